@@ -218,6 +218,11 @@ class Bench {
   }
 
   double wireSeconds() { return s_.wireSeconds(kBitsPerByte); }
+  bench::Turns turns() {
+    kivsim::Simulator::LinkTiming timing;
+    s_.simThread.call([&] { timing = s_.dev.sim->linkTiming(); });
+    return bench::turnsOf(timing);
+  }
   // The data logger's wait, each warm start's own 10 s (the system
   // variables' one with 1 s before it and 1 s before the reconnect) and the
   // wait after each user display.
@@ -271,6 +276,9 @@ int main(int argc, char** argv) {
               "taken (%d baud, 10 bits a byte)\n",
               done ? "yes" : "NO", seconds, wire, waits, wire + waits > 0 ? seconds / (wire + waits) : 0.0, cpuPercent,
               baud);
+  const bench::Turns turns = bench.turns();
+  bench::printTurns(turns);
+  std::printf("processor %.0f us a request\n", 1e4 * cpuPercent * seconds / std::max(1, turns.count + 1));
   std::printf("goals: requests made equal to the minimum, ratio within 1.05\n");
   sandbox.printMessages();
   bench.stop();

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "app/settings.h"
 #include "bench_cpu.h"
@@ -37,6 +39,44 @@ inline bool openSimulatorLink(SimulatorThread& thread, kivsim::Simulator& sim, i
     return false;
   }
   return true;
+}
+
+// The exchanges' turns as the simulator timed them (see
+// Simulator::LinkTiming), in microseconds an exchange: the median turn from
+// a reply's last byte to the next request's first byte, their mean over the
+// turns under 50 ms (a run's fixed waits left out), and how late a reply's
+// last byte left after its wire time on average.
+struct Turns {
+  int count = 0;
+  double medianUs = 0;
+  double meanUs = 0;
+  double lateUs = 0;
+};
+
+inline Turns turnsOf(const kivsim::Simulator::LinkTiming& timing) {
+  Turns t;
+  std::vector<qint64> turns = timing.turnUs;
+  t.count = static_cast<int>(turns.size());
+  if (!turns.empty()) {
+    std::sort(turns.begin(), turns.end());
+    t.medianUs = static_cast<double>(turns[turns.size() / 2]);
+    double sum = 0;
+    int n = 0;
+    for (qint64 us : turns) {
+      if (us >= 50000) break;
+      sum += static_cast<double>(us);
+      ++n;
+    }
+    if (n > 0) t.meanUs = sum / n;
+  }
+  if (timing.replies > 0) t.lateUs = static_cast<double>(timing.replyLateUs) / static_cast<double>(timing.replies);
+  return t;
+}
+
+inline void printTurns(const Turns& t) {
+  std::printf("turns: %d, from a reply's last byte to the next request's first byte %.0f us at the median, %.0f us on "
+              "average (under 50 ms); a reply's last byte %.0f us after its wire time on average\n",
+              t.count, t.medianUs, t.meanUs, t.lateUs);
 }
 
 }  // namespace bench

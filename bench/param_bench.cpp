@@ -75,6 +75,12 @@ struct Outcome {
   double wireSeconds = 0;  // all runs
   double cpuPercent = 0;   // the program's thread, of the time taken
   double simCpuPercent = 0;  // the simulator's thread, of the time taken
+  // Per exchange, in microseconds: a reply's last byte to the next request's
+  // first byte as the simulator saw them (the median), the program's
+  // processor time, and how late the simulator wrote a reply's last byte.
+  double turnUs = 0;
+  double cpuUs = 0;
+  double lateUs = 0;
 };
 
 // The soft point parameters of points 1, 2, ... in order, `count` rows.
@@ -192,8 +198,16 @@ class Bench {
     out.cpuPercent = t.cpuPercent();
     out.simCpuPercent = out.seconds > 0 ? 100.0 * (simThread_.cpuSeconds() - simCpu0) / out.seconds : 0.0;
     QList<QByteArray> requests;
-    simThread_.call([&] { requests = sim_->requests(); });
+    kivsim::Simulator::LinkTiming timing;
+    simThread_.call([&] {
+      requests = sim_->requests();
+      timing = sim_->linkTiming();
+    });
     out.requests = static_cast<int>(requests.size()) / out.runs;
+    const bench::Turns turns = bench::turnsOf(timing);
+    out.turnUs = turns.medianUs;
+    out.lateUs = turns.lateUs;
+    if (!requests.isEmpty()) out.cpuUs = 1e4 * out.cpuPercent * out.seconds / static_cast<double>(requests.size());
     out.wireSeconds = static_cast<double>(wireBytes(store_, requests)) * kBitsPerByte / baud_;
     return out;
   }
@@ -235,18 +249,22 @@ int main(int argc, char** argv) {
   Bench bench;
   if (!bench.start(databases, baud)) return 1;
 
-  std::printf("%-6s %6s %5s %4s %9s %9s %9s %10s %10s %7s %7s %7s\n", "list", "params", "runs", "ok", "requests",
-              "frame min", "bound min", "taken s", "wire s", "ratio", "cpu %", "sim %");
+  std::printf("%-6s %6s %5s %4s %9s %9s %9s %10s %10s %7s %7s %7s %8s %8s %8s\n", "list", "params", "runs", "ok",
+              "requests", "frame min", "bound min", "taken s", "wire s", "ratio", "cpu %", "sim %", "turn us", "cpu us",
+              "late us");
   for (int size : sizes) {
     if (size <= 0) continue;
     for (bool read : {true, false}) {
       const Outcome o = bench.run(size, read);
-      std::printf("%-6s %6d %5d %4s %9d %9d %9d %10.3f %10.3f %7.3f %7.1f %7.1f\n", read ? "read" : "write", size,
-                  o.runs, o.ok ? "yes" : "NO", o.requests, o.minimumRequests, o.boundsMinimum, o.seconds,
-                  o.wireSeconds, o.wireSeconds > 0 ? o.seconds / o.wireSeconds : 0.0, o.cpuPercent, o.simCpuPercent);
+      std::printf("%-6s %6d %5d %4s %9d %9d %9d %10.3f %10.3f %7.3f %7.1f %7.1f %8.0f %8.0f %8.0f\n",
+                  read ? "read" : "write", size, o.runs, o.ok ? "yes" : "NO", o.requests, o.minimumRequests,
+                  o.boundsMinimum, o.seconds, o.wireSeconds, o.wireSeconds > 0 ? o.seconds / o.wireSeconds : 0.0,
+                  o.cpuPercent, o.simCpuPercent, o.turnUs, o.cpuUs, o.lateUs);
       std::fflush(stdout);
     }
   }
+  std::printf("turn us: a reply's last byte to the next request's first byte, as the simulator saw them (the median); cpu us: the "
+              "program's processor time; late us: a reply's last byte after its wire time; each an exchange\n");
   std::printf("requests per run; goals: requests equal to the frame minimum, ratio within 1.05, the program's "
               "processor time at most 5 %% of the time taken at 9600 baud, 15 %% at 115200 (%d baud, no key delays)\n",
               baud);

@@ -164,7 +164,7 @@ struct Simulator::Impl {
             line.requestTimer.start((wait - kSleepWithinUs) / 1000 + 1);
             return;
           }
-          std::this_thread::sleep_for(std::chrono::microseconds(wait));
+          detail::sleepOnLine(wait);
         }
       }
       line.dropReceived(length);
@@ -407,6 +407,17 @@ int Simulator::requestCount() const { return static_cast<int>(d->requests.size()
 void Simulator::clearRequests() {
   d->requests.clear();
   d->replyBytes = 0;
+  for (const auto& line : d->lines) line->timing = {};
+}
+
+Simulator::LinkTiming Simulator::linkTiming() const {
+  LinkTiming sum;
+  for (const auto& line : d->lines) {
+    sum.turnUs.insert(sum.turnUs.end(), line->timing.turnUs.begin(), line->timing.turnUs.end());
+    sum.replies += line->timing.replies;
+    sum.replyLateUs += line->timing.replyLateUs;
+  }
+  return sum;
 }
 
 qint64 Simulator::replyBytes() const { return d->replyBytes; }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kivsim {
 
@@ -144,6 +145,19 @@ class Simulator {
   // the requests were last cleared.
   qint64 replyBytes() const;
   void clearRequests();
+
+  // How the exchanges since the requests were last cleared were timed on
+  // the lines: for each reply followed by a request, the time from the
+  // reply's last byte written to the request's first byte read (the
+  // program's turn and the line's two crossings), and how late, in all, the
+  // replies' last bytes left after their wire time ended (the simulator's
+  // waking). Microseconds.
+  struct LinkTiming {
+    std::vector<qint64> turnUs;
+    qint64 replies = 0;
+    qint64 replyLateUs = 0;
+  };
+  LinkTiming linkTiming() const;
 
  private:
   struct Impl;

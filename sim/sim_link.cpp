@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -39,6 +40,14 @@ int commandNumber(const QByteArray& text, qsizetype& i) {
 }
 
 }  // namespace
+
+void sleepOnLine(qint64 us) {
+  if (us <= 0) return;
+  // Per thread: the simulator may run on a thread of its own.
+  thread_local const bool precise = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+  (void)precise;
+  std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
 
 // --- Line ---------------------------------------------------------------------
 
@@ -65,6 +74,8 @@ void Line::clearReceived() {
 void Line::deviceBytes(const char* data, qint64 size) {
   if (size <= 0) return;
   const qint64 now = app::usecs();
+  if (rx.isEmpty() && replyWrittenUs_ >= 0) timing.turnUs.push_back(now - replyWrittenUs_);
+  replyWrittenUs_ = -1;
   rx.append(data, size);
   rxTimes.insert(rxTimes.end(), static_cast<std::size_t>(size), now);
   if (onDeviceBytes) onDeviceBytes(*this);
@@ -104,7 +115,7 @@ void Line::pump() {
     // whole milliseconds and may wake late, which would send it late, so the
     // line waits for it here.
     const qint64 wait = queuedEnd() - app::usecs();
-    if (wait > 0 && wait <= kSleepWithinUs) std::this_thread::sleep_for(std::chrono::microseconds(wait));
+    if (wait > 0 && wait <= kSleepWithinUs) sleepOnLine(wait);
   }
   qint64 allowed = out_.size();
   const qint64 now = app::usecs();
@@ -116,12 +127,18 @@ void Line::pump() {
     allowed = std::min(allowed, done - paced_);
   }
   if (allowed > 0) {
+    const qint64 end = baud_ > 0 ? queuedEnd() : now;
     const qint64 n = writeRaw(out_.constData(), allowed);
     if (n < 0) {
       out_.clear();  // the line is gone; what was queued is lost
     } else if (n > 0) {
       out_.remove(0, n);
       paced_ += n;
+      if (out_.isEmpty()) {
+        replyWrittenUs_ = app::usecs();
+        ++timing.replies;
+        timing.replyLateUs += std::max<qint64>(0, replyWrittenUs_ - end);
+      }
     }
   }
   if (out_.isEmpty()) {

@@ -19,6 +19,12 @@ class QTcpSocket;
 
 namespace kivsim::detail {
 
+// Sleeps `us` microseconds on the line's own thread, woken as close to the
+// end as the kernel can: a paced line sleeps out the last stretch before a
+// request is in and before a reply's last byte is due, and the kernel's
+// default slack (50 microseconds a sleep) would add to every exchange.
+void sleepOnLine(qint64 us);
+
 class Line : public std::enable_shared_from_this<Line> {
  public:
   Line();
@@ -66,6 +72,9 @@ class Line : public std::enable_shared_from_this<Line> {
   // Stops every timer and event of the line; it is about to be released.
   virtual void shutDown();
 
+  // See Simulator::linkTiming.
+  Simulator::LinkTiming timing;
+
  protected:
   // Writes bytes to the other end now; returns how many were taken (0: try
   // again later), or -1 when the line is gone and the bytes are lost.
@@ -89,6 +98,7 @@ class Line : public std::enable_shared_from_this<Line> {
   qint64 paceStart_ = 0;   // program time (microseconds) at which the first queued byte may leave
   qint64 paced_ = 0;       // bytes written since paceStart_
   int baud_ = 0;
+  qint64 replyWrittenUs_ = -1;  // when the last reply's last byte was written (-1: none since a request)
   app::Timer pumpTimer_;
   quint64 session_ = 0;
 };

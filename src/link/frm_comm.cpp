@@ -397,10 +397,9 @@ QString frmComm::modemCommand(const QString& command, double waitSeconds) {
   return dataReceived_ ? modemReply(command) : QString();
 }
 
-void frmComm::logAndFlushReceived() {
+void frmComm::logReceived() {
   if (rxCount_ > 0) {
     updateCommDebug(kDebugReceived, rx_, rxCount_, {});
-    if (port_) port_->flushReceive();
     rxCount_ = 0;
   }
 }
@@ -491,7 +490,9 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
       rxLen = n;
       result = kTransportOk;
     }
-    logAndFlushReceived();
+    // What came in is shown; the line itself is flushed before the next
+    // request is written, which drops whatever arrives after this reply.
+    logReceived();
   } catch (const rt::Error& e) {
     rxLen = 0;
     if (e.number() == rt::kObjectDoesNotSupport) {

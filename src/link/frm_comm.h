@@ -97,7 +97,7 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   void onLineLost();
   void reportLineLost();
   void watchCarrier();
-  void logAndFlushReceived();
+  void logReceived();
   void reset();
   void retire();
   QString modemReply(const QString& command) const;

@@ -27,6 +27,7 @@
 #include "dictionary/feature_support.h"
 #include "dictionary/form_funcs_values.h"
 #include "link/device_text.h"
+#include "link/wire_work.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "transfer/download_items.h"
@@ -154,7 +155,10 @@ struct frmDownloadConfiguration::Run {
     const auto found = counts.find(pointType);
     return found == counts.end() ? 0 : found->second;
   }
-  void showPointNumber(int point) { form.label(5, QStringLiteral("#") + QString::number(point)); }
+  // The point's number shows once its first request is on the wire.
+  void showPointNumber(int point) {
+    wirework::queue([f = &form, point] { f->label(5, QStringLiteral("#") + QString::number(point)); });
+  }
 
   // "Config From File" in the device's event log, with the file's name.
   void logEvent() {
@@ -714,14 +718,24 @@ bool frmDownloadConfiguration::DownloadConfig() {
   std::shared_ptr<State> held = state_;
   State& s = *held;
   ui::ProgressBar& bar = control<ui::ProgressBar>(QStringLiteral("ProgressBar"));
-  s.op.onProgress = [&bar](int done, int total) {
+  // A step's bar is painted while the next request is on the wire, once
+  // however many steps came before it; what the run leaves queued at its
+  // end is dropped, the bar's last value then painted with the window.
+  bool paintQueued = false;
+  const wirework::Scope painting;
+  s.op.onProgress = [&bar, &paintQueued](int done, int total) {
     if (done == 0) {
       bar.setValue(0);
       bar.setMax(std::max(total, 1));
       return;
     }
     bar.setValue(std::min(done, bar.Max()));
-    bar.widget()->repaint();
+    if (paintQueued) return;
+    paintQueued = true;
+    wirework::queue([&bar, &paintQueued] {
+      paintQueued = false;
+      bar.widget()->repaint();
+    });
   };
   struct ProgressOff {
     app::LongOperation& op;

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iterator>
@@ -119,7 +120,18 @@ class SerialTransport final : public Transport {
   void write(const QByteArray& bytes) override {
     if (!port_->isOpen()) fail(detail::notOpenText());
     if (bytes.isEmpty()) return;
-    if (port_->write(bytes) != bytes.size()) {
+    qint64 written = 0;
+    if (port_->bytesToWrite() == 0) {
+      // Nothing of Qt's is queued: the bytes go to the driver at once, without
+      // enabling the write notifier for a turn of the event loop; what the
+      // driver does not take now is queued as before.
+      const ssize_t n =
+          ::write(static_cast<int>(port_->handle()), bytes.constData(), static_cast<size_t>(bytes.size()));
+      if (n > 0) written = n;
+      if (written == bytes.size()) return;
+    }
+    const QByteArray rest = written > 0 ? bytes.mid(written) : bytes;
+    if (port_->write(rest) != rest.size()) {
       const QString reason = port_->errorString();
       port_->clearError();
       fail(QStringLiteral("Writing to the serial port %1 failed: %2.").arg(settings_.devicePath, reason));
