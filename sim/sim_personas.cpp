@@ -12,6 +12,7 @@
 #include "sim_personas_modules.h"
 #include "sim_mvs_sensor.h"
 #include "sim_mvs_poll_modes.h"
+#include "sim_mvs_personas.h"
 #include "sim_meter_values.h"
 #include "sim_keypad_personas.h"
 #include "sim_pid.h"
@@ -1399,6 +1400,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : meterValuesPersonas()) names << name;
   for (const auto& [name, persona] : keypadPersonas()) names << name;
   for (const auto& [name, persona] : modulePersonas()) names << name;
+  for (const auto& [name, persona] : mvsSensorPersonas()) names << name;
   return names;
 }
 
@@ -1414,6 +1416,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   for (auto& [n, persona] : modulePersonas())
     if (n == name) return persona;
+  if (name.startsWith(QLatin1String("mvs-")))
+    for (auto& [n, persona] : mvsSensorPersonas())
+      if (n == name) return persona;
   return std::nullopt;
 }
 
@@ -1545,6 +1550,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     // The handlers keep the sensor's state.
     MvsSensor sensor(device, store);
     sensor.setConfigurationReads(persona.mvsSensorReads);
+    sensor.setInputStep(persona.mvsInputStep);
     sensor.setDefaultsReads(persona.mvsSensorReads);
   }
   if (persona.mvsPollModeReads > 0) {

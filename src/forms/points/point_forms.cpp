@@ -24,6 +24,7 @@
 #include "forms/points/frm_meter_setup_turbine_960.h"
 #include "forms/points/frm_meter_values_960.h"
 #include "forms/calibration/frm_multi_variable_sensor.h"
+#include "forms/calibration/frm_multi_variable_sensor_960.h"
 #include "forms/calibration/frm_mvs_calibration.h"
 #include "formkit/form_bindings.h"
 #include "link/cls_comm.h"
@@ -126,6 +127,7 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       // The older series' multivariable sensors and their calibration values.
       entryOf<frmMultiVariableSensor>(kSlotMultiVariableSensor, win::frmMultiVariableSensor, devfamily::kOlderSeriesTypes),
       entryOf<frmMVSCalibration>(kSlotMvsCalibration, win::frmMVSCalibration, devfamily::kOlderSeriesTypes),
+      entryOf<frmMultiVariableSensor_960>(kSlotMultiVariableSensor960, win::frmMultiVariableSensor_960, devfamily::kFlagshipTypes),
   };
   return entries;
 }

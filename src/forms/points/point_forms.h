@@ -89,6 +89,7 @@ enum PointFormSlot : int {
   kSlotMeterSetupTurbine960 = 37,
   kSlotMultiVariableSensor = 14,
   kSlotMvsCalibration = 15,
+  kSlotMultiVariableSensor960 = 48,
 };
 
 // One built point form: its registry slot, its name, how it is made and a
