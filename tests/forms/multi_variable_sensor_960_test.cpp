@@ -703,7 +703,10 @@ TEST_F(MultiVariableSensor960, EachPageAndTheFrozenCalibrationPageAreDrawnToAPic
   f->SSTab().setTab(Form::kAlarmsTab);
   QCoreApplication::processEvents();
   pages << testui::checkedGrab(*f);
-  savePagesSideBySide(pages, f->Name() + QStringLiteral(".png"));
+  // One picture of each page, the frozen Calibration page after the live one.
+  const char* names[] = {"general", "advanced", "calibration", "frozen", "alarms"};
+  for (int i = 0; i < pages.size(); ++i)
+    savePagesSideBySide({pages[i]}, f->Name() + QStringLiteral("_%1.png").arg(QString::fromLatin1(names[i])));
   EXPECT_EQ(pollModesWritten(), (QList<qint64>{2, 1}));
 }
 
