@@ -10,6 +10,7 @@
 #include "app/program_options.h"
 #include "app/settings.h"
 #include "device/kiv_utility_requests.h"
+#include "dictionary/device_families.h"
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/view_access.h"
@@ -27,9 +28,6 @@
 
 namespace {
 
-constexpr qint16 kKiv960 = 6;
-constexpr qint16 kPv4400 = 11;
-constexpr qint16 kKiv960L = 15;
 constexpr qint16 kModulePointType = 139;
 constexpr qint16 kModuleFirmware = 6;
 constexpr qint16 kModulePartNumber = 7;
@@ -110,22 +108,22 @@ QString frmMultiVariableSensor_960::SensorTypeText(qint32 code) {
 }
 
 bool frmMultiVariableSensor_960::disablesPressureTap(qint16 kivType, const QString& version) {
-  return kivType == kKiv960 && rt::compareVersionText(version, QStringLiteral("1.40")) <= 0;
+  return devfamily::isKiv960(kivType) && rt::compareVersionText(version, QStringLiteral("1.40")) <= 0;
 }
 
 bool frmMultiVariableSensor_960::bindsSensorKind(qint16 kivType, const QString& version) {
-  return (kivType == kKiv960 && atLeast(version, "2.02")) || (kivType == kPv4400 && atLeast(version, "2.00")) ||
-         kivType == kKiv960L;
+  return (devfamily::isKiv960(kivType) && atLeast(version, "2.02")) || (devfamily::isPv4400(kivType) && atLeast(version, "2.00")) ||
+         devfamily::isKiv960L(kivType);
 }
 
 bool frmMultiVariableSensor_960::showsTemperatureBias(qint16 kivType, const QString& version) {
-  return (kivType == kKiv960 && atLeast(version, "3.20")) || (kivType == kPv4400 && atLeast(version, "2.20")) ||
-         (kivType == kKiv960L && atLeast(version, "1.10"));
+  return (devfamily::isKiv960(kivType) && atLeast(version, "3.20")) || (devfamily::isPv4400(kivType) && atLeast(version, "2.20")) ||
+         (devfamily::isKiv960L(kivType) && atLeast(version, "1.10"));
 }
 
 bool frmMultiVariableSensor_960::namesSensorType(qint16 kivType, const QString& version) {
-  return (kivType == kKiv960 && atLeast(version, "3.60")) || (kivType == kKiv960L && atLeast(version, "1.40")) ||
-         (kivType == kPv4400 && atLeast(version, "2.40"));
+  return (devfamily::isKiv960(kivType) && atLeast(version, "3.60")) || (devfamily::isKiv960L(kivType) && atLeast(version, "1.40")) ||
+         (devfamily::isPv4400(kivType) && atLeast(version, "2.40"));
 }
 
 // --- the window ---------------------------------------------------------------------------------
@@ -248,8 +246,6 @@ void frmMultiVariableSensor_960::buildAdvancedPage() {
   beginFrame(kFrame, kZeroShiftFrame, QStringLiteral("DP &Zero Shift"));
   box(30, 12, {});
   end();
-  end();
-  beginRow();
   optionColumn(9, QStringLiteral("Action on Failure"),
                {{14, "Hold Last Value", {6, 255, 0}}, {15, "Set To Fault Value", {6, 255, 1}}});
   optionColumn(10, QStringLiteral("Reference Temperature"), {{16, "68 Deg F", {4, 255, 1}}, {17, "60 Deg F", {4, 255, 0}}});
@@ -262,9 +258,6 @@ void frmMultiVariableSensor_960::buildAdvancedPage() {
 void frmMultiVariableSensor_960::buildCalibrationPage() {
   beginPage(QStringLiteral("Calibration"));
   beginRow();
-  addCommandButton(kButton, kFreeze, QStringLiteral("Freeze"));
-  end();
-  box(kScanModeBox, Bind(), "Scan Mode :", kDisplay);
   beginFrame(kFrame, 15, QStringLiteral("Freeze Values"));
   beginRow();
   struct Column {
@@ -288,6 +281,13 @@ void frmMultiVariableSensor_960::buildCalibrationPage() {
     addCommandButton(kButton, c.firstButton + 2, QString::fromLatin1(c.trim));
     end();
   }
+  end();
+  end();
+  // Freeze and the scan mode beside the values they act on.
+  ui::Frame& freeze = beginFrame(QStringLiteral("fraFreeze"), 0);
+  borderless(freeze);
+  addCommandButton(kButton, kFreeze, QStringLiteral("Freeze"));
+  box(kScanModeBox, Bind(), "Scan Mode :", kDisplay);
   end();
   end();
   endPage();
@@ -378,7 +378,7 @@ void frmMultiVariableSensor_960::beforeLoad() {
 void frmMultiVariableSensor_960::BuildMvsModuleTable() {
   ViewAccess* view = parentView();
   ConfigSource* config = view ? view->Config() : nullptr;
-  lastModuleText_.clear();
+  lastModuleFirmware_.clear();
   if (!config) return;
   // The counts are those of the form's own view, whichever view is active.
   const int sensors = config->NumPoints(kSensorPointType, true);
@@ -407,7 +407,7 @@ void frmMultiVariableSensor_960::BuildMvsModuleTable() {
     const QString version = fromFirstDigit(firmware);
     mModuleFirmware[i] = version;
     mModulePartNumber[i] = version.isEmpty() ? QString() : rows[m + i].Value.trimmed();
-    lastModuleText_ = firmware;
+    lastModuleFirmware_ = firmware;
   }
 }
 
@@ -418,7 +418,7 @@ void frmMultiVariableSensor_960::DecideSensorLabel() {
     if (!partNumber.isEmpty() && p == partNumber) show = false;
   if (show && !namesSensorType(kivType(), protocolVersion())) show = false;
   // The module's firmware text from its sixth character on names its sensor interface.
-  if (show && rt::compareVersionText(lastModuleText_.mid(5), QStringLiteral("1.14")) < 0) show = false;
+  if (show && rt::compareVersionText(lastModuleFirmware_.mid(5), QStringLiteral("1.14")) < 0) show = false;
   TextBox(kSensorTypeBox).setVisible(show);
 }
 
@@ -588,7 +588,7 @@ void frmMultiVariableSensor_960::frozenButtons(bool atEntry) {
   const qint16 type = kivType();
   const QString version = protocolVersion();
   enableCalibrationButtons(true);
-  if (type == kKiv960 && !atLeast(version, "2.02")) enableButton(kOffsetButton, false);
+  if (devfamily::isKiv960(type) && !atLeast(version, "2.02")) enableButton(kOffsetButton, false);
   enableButton(kRtdBiasButton, showsTemperatureBias(type, version) && !mReadOnly);
   // The sensor of kind 2 trims its inputs only on a module of firmware "2.00" or later.
   if (mSensorKind2 && rt::compareVersionText(GetMvsFirmwareVersion(), QStringLiteral("2.00")) < 0)

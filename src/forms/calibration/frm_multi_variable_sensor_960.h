@@ -96,7 +96,7 @@ class frmMultiVariableSensor_960 : public MvsSensorForm {
 
   app::Timer timer2_;
   // The flash revision text of the last module read ("" when none was read).
-  QString lastModuleText_;
+  QString lastModuleFirmware_;
   // The tag and address as last read: an edit of either is a sensor setting.
   QString readTag_, readAddress_;
 };
