@@ -210,30 +210,7 @@ void frmMultiVariableSensor::buildAdvancedPage() {
 
 void frmMultiVariableSensor::buildCalibrationPage() {
   beginPage(QStringLiteral("Calibration"));
-  beginFrame(kFrame, 14, QStringLiteral("Freeze Values"));
-  beginRow();
-  struct Column {
-    int label;
-    const char* caption;
-    int box;
-    int firstButton;
-    const char* trim;
-  };
-  static constexpr Column kColumns[] = {{31, "Diff Pressure", 26, 11, "Zero Shift"},
-                                        {32, "Static Pressure", 28, 31, "Offset"},
-                                        {33, "Temperature", 29, 41, "RTD Bias"}};
-  for (const Column& c : kColumns) {
-    ui::Frame& column = beginFrame(QStringLiteral("fraInput"), c.label);
-    borderless(column);
-    addLabel(kLabel, c.label, QString::fromLatin1(c.caption));
-    makeDisplayOnly(addTextBox(kBox, c.box));
-    addCommandButton(kButton, c.firstButton, QStringLiteral("Verify"));
-    addCommandButton(kButton, c.firstButton + 1, QStringLiteral("Calibrate"));
-    addCommandButton(kButton, c.firstButton + 2, QString::fromLatin1(c.trim));
-    end();
-  }
-  end();
-  end();
+  freezeValueColumns(14);
   beginRow();
   addCommandButton(kButton, kFreeze, QStringLiteral("Freeze"));
   end();

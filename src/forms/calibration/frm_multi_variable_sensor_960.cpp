@@ -258,31 +258,7 @@ void frmMultiVariableSensor_960::buildAdvancedPage() {
 void frmMultiVariableSensor_960::buildCalibrationPage() {
   beginPage(QStringLiteral("Calibration"));
   beginRow();
-  beginFrame(kFrame, 15, QStringLiteral("Freeze Values"));
-  beginRow();
-  struct Column {
-    int label;
-    const char* caption;
-    int box;
-    int firstButton;
-    const char* trim;
-  };
-  static constexpr Column kColumns[] = {{31, "Diff Pressure", 35, 11, "Zero Shift"},
-                                        {32, "Static Pressure", 36, 31, "Offset"},
-                                        {33, "Temperature", 37, 41, "RTD Bias"}};
-  for (const Column& c : kColumns) {
-    ui::Frame& column = beginFrame(QStringLiteral("fraInput"), c.label);
-    borderless(column);
-    addLabel(kLabel, c.label, QString::fromLatin1(c.caption));
-    // The live values are shown, never written: no binding of their own.
-    makeDisplayOnly(addTextBox(kBox, c.box));
-    addCommandButton(kButton, c.firstButton, QStringLiteral("Verify"));
-    addCommandButton(kButton, c.firstButton + 1, QStringLiteral("Calibrate"));
-    addCommandButton(kButton, c.firstButton + 2, QString::fromLatin1(c.trim));
-    end();
-  }
-  end();
-  end();
+  freezeValueColumns(15);
   // Freeze and the scan mode beside the values they act on.
   ui::Frame& freeze = beginFrame(QStringLiteral("fraFreeze"), 0);
   borderless(freeze);

@@ -9,6 +9,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/view_access.h"
 #include "formkit/common_handlers.h"
+#include "formkit/control_arrays.h"
 #include "formkit/form_data.h"
 #include "formkit/form_utils.h"
 #include "forms/calibration/ai_calibration.h"
@@ -212,6 +213,27 @@ void MvsSensorForm::tabClicked() {
 
 void MvsSensorForm::enableCalibrationButtons(bool enabled) {
   for (int b : kCalibrationButtons) enableButton(b, enabled && !mReadOnly);
+}
+
+void MvsSensorForm::freezeValueColumns(int frameIndex) {
+  beginFrame(controlarray::kFrame, frameIndex, QStringLiteral("Freeze Values"));
+  beginRow();
+  static const char* const kCaptions[] = {"Diff Pressure", "Static Pressure", "Temperature"};
+  static const char* const kTrims[] = {"Zero Shift", "Offset", "RTD Bias"};
+  for (int i = 0; i < 3; ++i) {
+    const int label = 31 + i;
+    const int firstButton = i == 0 ? 11 : 21 + 10 * i;
+    ui::Frame& column = beginFrame(QStringLiteral("fraInput"), label);
+    borderless(column);
+    addLabel(controlarray::kLabel, label, QString::fromLatin1(kCaptions[i]));
+    makeDisplayOnly(addTextBox(controlarray::kTextBox, layout_.liveBoxes[static_cast<size_t>(i)]));
+    addCommandButton(controlarray::kCommandButton, firstButton, QStringLiteral("Verify"));
+    addCommandButton(controlarray::kCommandButton, firstButton + 1, QStringLiteral("Calibrate"));
+    addCommandButton(controlarray::kCommandButton, firstButton + 2, QString::fromLatin1(kTrims[i]));
+    end();
+  }
+  end();
+  end();
 }
 
 void MvsSensorForm::enterCalibrationTab() {

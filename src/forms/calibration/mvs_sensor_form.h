@@ -98,6 +98,11 @@ class MvsSensorForm : public PointForm {
   // The buttons of the transfer and the Calibration page; false for any other button.
   bool sensorButtonClicked(int index);
   void enableCalibrationButtons(bool enabled);
+  // The Calibration page's "Freeze Values" frame (Frame `frameIndex`): a
+  // column for each input with its caption (Label 31 to 33), its live value
+  // (the layout's live boxes, shown and never written: no binding of their
+  // own) and its Verify, Calibrate and trim buttons.
+  void freezeValueColumns(int frameIndex);
 
   bool readValue(qint16 parameter, QString& value);
   bool writeValue(qint16 point, qint16 parameter, qint32 value);
