@@ -303,7 +303,12 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"960-modules-2.01", 6}, {"960-modules-2.02", 6}, {"960-s1-modules", 6}, {"960-base-only", 6},
       {"pv4400-modules-1.99", 11}, {"pv4400-modules-2.00", 11}, {"960l-modules", 15}, {"237-slots-2", 10},
       {"237-slots-4", 10}, {"237-slots-6", 10}, {"237-slots-8", 10}, {"237-modules-1.19", 10},
-      {"237-modules-1.20", 10}, {"237-modules-1.50", 10}};
+      {"237-modules-1.20", 10}, {"237-modules-1.50", 10},
+      // The flagship multivariable sensor form's version gates.
+      {"mvs-960-1.40", 6}, {"mvs-960-1.50", 6}, {"mvs-960-2.01", 6}, {"mvs-960-2.02", 6}, {"mvs-960-3.19", 6},
+      {"mvs-960-3.20", 6}, {"mvs-960-3.60", 6}, {"mvs-960-kind2", 6}, {"mvs-960-part", 6},
+      {"mvs-pv4400-1.99", 11}, {"mvs-pv4400-2.00", 11}, {"mvs-pv4400-2.20", 11}, {"mvs-pv4400-2.40", 11},
+      {"mvs-960l-1.00", 15}, {"mvs-960l-1.10", 15}, {"mvs-960l-1.40", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   app::options().setAppTypeId(0);

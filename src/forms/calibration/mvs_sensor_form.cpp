@@ -146,34 +146,50 @@ void MvsSensorForm::readButton() {
   if (self) configurationCommandEnded();
 }
 
-std::optional<bool> MvsSensorForm::runConfigurationCommand(qint32 mode, qint64 waitMs, bool (*busy)(qint32)) {
+MvsSensorForm::CommandEnd MvsSensorForm::runConfigurationCommand(qint32 mode, qint64 waitMs,
+                                                                bool (*busy)(qint32)) {
   const qint16 n = selectedPoint();
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   if (!writeValue(n, layout_.pollMode, mode)) {
     ui::setMousePointer(*this, ui::MousePointer::Default);
     warn(QStringLiteral("Set Poll Mode - FAILED."));
-    return std::nullopt;
+    return CommandEnd::NotStarted;
   }
   ui::FormRef<MvsSensorForm> self(this);
+  bool readFailed = false;
   // The device leaves the command's modes when it is done; a failed read ends the wait.
-  return app::pollEverySecond(
+  const bool done = app::pollEverySecond(
       [&] {
         if (!self) return app::Poll::GiveUp;
         QString text;
-        if (!readValue(layout_.pollMode, text)) return app::Poll::GiveUp;
+        if (!readValue(layout_.pollMode, text)) {
+          readFailed = true;
+          return app::Poll::GiveUp;
+        }
         return busy(wholeNumberOf(text)) ? app::Poll::Again : app::Poll::Done;
       },
       waitMs, true);
+  if (done) return CommandEnd::Done;
+  return readFailed ? CommandEnd::ReadFailed : CommandEnd::TimedOut;
+}
+
+QString MvsSensorForm::failedText(const char* operation, qint32 mode, CommandEnd end) const {
+  QString text = QStringLiteral("%1 Sensor Configuration FAILED.").arg(QString::fromLatin1(operation));
+  if (end == CommandEnd::TimedOut)
+    text += QStringLiteral("\r\nThe sensor did not finish in time: it may still be in poll mode %1 (%2).")
+                .arg(mode)
+                .arg(scanModeText(mode));
+  return text;
 }
 
 bool MvsSensorForm::WriteSensorConfig() {
   ui::FormRef<MvsSensorForm> self(this);
   try {
-    const std::optional<bool> done = runConfigurationCommand(kSetTagAddress, layout_.writeWaitMs, writeBusy);
-    if (!done || !self) return false;
+    const CommandEnd end = runConfigurationCommand(kSetTagAddress, layout_.writeWaitMs, writeBusy);
+    if (end == CommandEnd::NotStarted || !self) return false;
     ui::setMousePointer(*this, ui::MousePointer::Default);
-    if (*done) inform(QStringLiteral("Write Sensor Configuration COMPLETED."));
-    else warn(QStringLiteral("Write Sensor Configuration FAILED."));
+    if (end == CommandEnd::Done) inform(QStringLiteral("Write Sensor Configuration COMPLETED."));
+    else warn(failedText("Write", kSetTagAddress, end));
     return true;
   } catch (const rt::Error& e) {
     if (self) ui::setMousePointer(*this, ui::MousePointer::Default);
@@ -184,11 +200,11 @@ bool MvsSensorForm::WriteSensorConfig() {
 
 bool MvsSensorForm::ReadSensorConfig() {
   ui::FormRef<MvsSensorForm> self(this);
-  const std::optional<bool> done = runConfigurationCommand(kPollConfig, layout_.readWaitMs, readBusy);
-  if (!done || !self) return false;
+  const CommandEnd end = runConfigurationCommand(kPollConfig, layout_.readWaitMs, readBusy);
+  if (end == CommandEnd::NotStarted || !self) return false;
   ui::setMousePointer(*this, ui::MousePointer::Default);
-  if (!*done) {
-    warn(QStringLiteral("Read Sensor Configuration FAILED."));
+  if (end != CommandEnd::Done) {
+    warn(failedText("Read", kPollConfig, end));
     return true;
   }
   configurationRead();

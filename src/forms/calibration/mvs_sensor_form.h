@@ -107,9 +107,14 @@ class MvsSensorForm : public PointForm {
   bool readValue(qint16 parameter, QString& value);
   bool writeValue(qint16 point, qint16 parameter, qint32 value);
 
-  // The poll mode command and its wait; true when the device left the busy modes in time.
-  // none: the command could not be written (the person was told).
-  std::optional<bool> runConfigurationCommand(qint32 mode, qint64 waitMs, bool (*busy)(qint32));
+  // How the poll mode command and its wait ended: the command could not be
+  // written (the person was told), the device left the busy modes in time,
+  // it was still busy at the end of the wait, or a read of the mode failed.
+  enum class CommandEnd { NotStarted, Done, TimedOut, ReadFailed };
+  CommandEnd runConfigurationCommand(qint32 mode, qint64 waitMs, bool (*busy)(qint32));
+  // The FAILED text of a command that did not end well; after a timeout it
+  // says that the sensor may still be carrying the command out.
+  QString failedText(const char* operation, qint32 mode, CommandEnd end) const;
   void writeButton();
   void readButton();
   bool WriteSensorConfig();
