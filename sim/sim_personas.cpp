@@ -15,6 +15,7 @@
 #include "sim_personas_outputs_modbus.h"
 #include "sim_mvs_sensor.h"
 #include "sim_mvs_poll_modes.h"
+#include "sim_mvs_personas.h"
 #include "sim_meter_values.h"
 #include "sim_keypad_personas.h"
 #include "sim_pid.h"
@@ -1406,6 +1407,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : modbusPersonas960()) names << name;
   for (const auto& [name, persona] : userDisplayPersonas()) names << name;
   for (const auto& [name, persona] : outputsModbusPersonas()) names << name;
+  for (const auto& [name, persona] : mvsSensorPersonas()) names << name;
   return names;
 }
 
@@ -1428,6 +1430,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   for (auto& [n, persona] : outputsModbusPersonas())
     if (n == name) return persona;
+  if (name.startsWith(QLatin1String("mvs-")))
+    for (auto& [n, persona] : mvsSensorPersonas())
+      if (n == name) return persona;
   return std::nullopt;
 }
 
@@ -1559,6 +1564,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     // The handlers keep the sensor's state.
     MvsSensor sensor(device, store);
     sensor.setConfigurationReads(persona.mvsSensorReads);
+    sensor.setInputStep(persona.mvsInputStep);
     sensor.setDefaultsReads(persona.mvsSensorReads);
   }
   if (persona.mvsPollModeReads > 0) {

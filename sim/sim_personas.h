@@ -128,6 +128,8 @@ struct Persona {
   // Above 0: its multivariable sensors (point type 108) leave poll mode 4
   // and clear a factory-default command after this many reads (MvsSensor).
   int mvsSensorReads = 0;
+  // What every read of a sensor input adds to it while the sensor is not frozen (MvsSensor).
+  float mvsInputStep = 0;
   // The float values of the meter runs' values points (114, 116) move on
   // every parameter read (installMovingMeterValues).
   bool movingMeterValues = false;

@@ -313,7 +313,12 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"outputs-960-3.00", 6}, {"outputs-960-3.01", 6}, {"outputs-pv4400-1.12", 11}, {"outputs-pv4400-1.13", 11},
       {"outputs-960l", 15}, {"modbus-523-2.43", 4}, {"modbus-523-2.44", 4}, {"modbus-524-2.43", 5},
       {"modbus-524-2.44", 5}, {"modbus-233-1.99", 8}, {"modbus-233-2.00", 8}, {"modbus-233-2.11", 8},
-      {"modbus-233-2.12", 8}};
+      {"modbus-233-2.12", 8},
+      // The flagship multivariable sensor form's version gates.
+      {"mvs-960-1.40", 6}, {"mvs-960-1.50", 6}, {"mvs-960-2.01", 6}, {"mvs-960-2.02", 6}, {"mvs-960-3.19", 6},
+      {"mvs-960-3.20", 6}, {"mvs-960-3.60", 6}, {"mvs-960-kind2", 6}, {"mvs-960-part", 6},
+      {"mvs-pv4400-1.99", 11}, {"mvs-pv4400-2.00", 11}, {"mvs-pv4400-2.20", 11}, {"mvs-pv4400-2.40", 11},
+      {"mvs-960l-1.00", 15}, {"mvs-960l-1.10", 15}, {"mvs-960l-1.40", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   app::options().setAppTypeId(0);

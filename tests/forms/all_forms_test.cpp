@@ -160,8 +160,8 @@ class AllForms : public FormsTest {
   // takes its tag, address and options only through Write.
   QString messagesBeyondNotices(const BoundForm& f) const {
     QStringList texts = messages->texts();
-    if (win::frmMultiVariableSensor.is(f.Name()))
-      texts.removeIf([](const QString& t) { return t.startsWith(QStringLiteral("After changing Tag, Address, Units")); });
+    if (win::frmMultiVariableSensor.is(f.Name()) || win::frmMultiVariableSensor_960.is(f.Name()))
+      texts.removeIf([](const QString& t) { return t.startsWith(QStringLiteral("After changing")); });
     return texts.join(QStringLiteral(" | "));
   }
 

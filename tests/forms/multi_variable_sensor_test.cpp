@@ -306,7 +306,10 @@ TEST_F(MultiVariableSensor, WriteAndReadWaitForTheDeviceToLeaveTheirModes) {
     f->cmdButton_Click(c.button);
     const qint64 took = app::msecs() - start;
     sim->setFaultChooser(nullptr);
-    EXPECT_TRUE(messages->texts().contains(QString::fromLatin1(c.message))) << said(*messages).toStdString();
+    // A sensor still busy at the end of the wait may still be carrying the command out.
+    const QStringList said_ = messages->texts().filter(QString::fromLatin1(c.message));
+    ASSERT_EQ(said_.size(), 1) << said(*messages).toStdString();
+    EXPECT_EQ(said_[0].contains(QStringLiteral("may still be in poll mode")), c.leastMs >= 10000) << said_[0].toStdString();
     EXPECT_GE(took, c.leastMs);
     EXPECT_LE(took, c.mostMs);
     const qint64 mode = c.button == frmMultiVariableSensor::kWrite ? 5 : 4;

@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <cmath>
 
-#include "app/clock.h"
-#include "db/connection.h"
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/view_access.h"
@@ -16,17 +14,12 @@
 #include "formkit/form_def.h"
 #include "formkit/form_utils.h"
 #include "forms/calibration/ai_calibration.h"
-#include "forms/calibration/calibration_dialog.h"
-#include "forms/calibration/calibration_notice.h"
-#include "forms/calibration/calibration_report.h"
-#include "forms/calibration/live_value_tick.h"
 #include "forms/calibration/frm_mvs_alarm_limits.h"
 #include "forms/calibration/multi_variable_sensor_gates.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "shell/registry.h"
 #include "ui/interaction.h"
-#include "ui/mouse_pointer.h"
 #include "forms/window_ids.h"
 #include "shell/window_ids.h"
 
@@ -38,10 +31,6 @@ constexpr qint16 kPollMode = 3;
 constexpr qint16 kDp = 8;
 constexpr qint16 kStaticPressure = 9;
 constexpr qint16 kTemperature = 10;
-constexpr qint32 kInputFreeze = 2;
-constexpr qint32 kNormalPoll = 1;
-constexpr qint32 kPollConfig = 4;
-constexpr qint32 kSetTagAddress = 5;
 constexpr qint16 kMarlix237 = 10;
 constexpr qint32 kSensorTypeWithVoltage = 4;
 
@@ -71,37 +60,6 @@ const QString kModifyLimitsButton = QStringLiteral("cmdModifyLimits");
 using controlarray::kFrame;
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
-void inform(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Information); }
-
-// A whole number of a box's text, 0 when it holds none (or one out of range).
-qint32 wholeNumberOf(const QString& text) {
-  const double v = FormFuncs::StringToDouble(text);
-  if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) return 0;
-  return static_cast<qint32>(std::lround(v));
-}
-
-// The calibration kind of a button by its last digit (Verify 2, Calibrate 0,
-// the trim 1) and its input by its tens (1 DP, 3 static pressure, 4 temperature).
-qint16 calibrationKind(int index) {
-  switch (index % 10) {
-    case 1: return 2;
-    case 2: return 0;
-    default: return 1;
-  }
-}
-int inputOf(int index) {
-  if (index % 10 < 1 || index % 10 > 3) return -1;
-  switch (index / 10) {
-    case 1: return 0;
-    case 3: return 1;
-    case 4: return 2;
-    default: return -1;
-  }
-}
-const char* const kInputNames[] = {"Diff Pressure", "Static Pressure", "Temperature"};
-
-bool writeBusy(qint32 mode) { return mode == 4 || mode == 5 || mode == 7 || mode == 8 || mode == 9; }
-bool readBusy(qint32 mode) { return mode == kPollConfig; }
 
 }  // namespace
 
@@ -146,8 +104,15 @@ QString frmMultiVariableSensor::SensorAlarmText(qint32 status) {
 // --- the window -----------------------------------------------------------------------------
 
 frmMultiVariableSensor::frmMultiVariableSensor()
-    : PointForm(win::frmMultiVariableSensor.toString(), QStringLiteral("Multi-Variable Sensor"), kSensorPointType,
-                {.tagBoxIndex = 1, .autoScan = false}) {
+    : MvsSensorForm(win::frmMultiVariableSensor.toString(), QStringLiteral("Multi-Variable Sensor"),
+                    {.pointType = kSensorPointType,
+                     .pollMode = kPollMode,
+                     .inputs = {kDp, kStaticPressure, kTemperature},
+                     .liveBoxes = {kLiveBoxes[0], kLiveBoxes[1], kLiveBoxes[2]},
+                     .scanModeBox = kScanModeBox,
+                     .writeWaitMs = kWriteWaitMs,
+                     .readWaitMs = kReadWaitMs},
+                    {.tagBoxIndex = 1, .autoScan = false}) {
   pointSelector(QStringLiteral("&MVS :"));
   beginRow();
   box(kSensorTypeBox, Bind(), "&Sensor:", kDisplay).setVisible(false);
@@ -167,8 +132,6 @@ frmMultiVariableSensor::frmMultiVariableSensor()
     TextBox(i).Change = [this] {
       if (!filling()) mSensorConfigChanged = true;
     };
-  timer1_.setInterval(kLiveValueIntervalMs);
-  timer1_.onTimeout = [this] { Timer1_Timer(); };
 }
 
 // --- the pages --------------------------------------------------------------------------------
@@ -247,30 +210,7 @@ void frmMultiVariableSensor::buildAdvancedPage() {
 
 void frmMultiVariableSensor::buildCalibrationPage() {
   beginPage(QStringLiteral("Calibration"));
-  beginFrame(kFrame, 14, QStringLiteral("Freeze Values"));
-  beginRow();
-  struct Column {
-    int label;
-    const char* caption;
-    int box;
-    int firstButton;
-    const char* trim;
-  };
-  static constexpr Column kColumns[] = {{31, "Diff Pressure", 26, 11, "Zero Shift"},
-                                        {32, "Static Pressure", 28, 31, "Offset"},
-                                        {33, "Temperature", 29, 41, "RTD Bias"}};
-  for (const Column& c : kColumns) {
-    ui::Frame& column = beginFrame(QStringLiteral("fraInput"), c.label);
-    borderless(column);
-    addLabel(kLabel, c.label, QString::fromLatin1(c.caption));
-    makeDisplayOnly(addTextBox(kBox, c.box));
-    addCommandButton(kButton, c.firstButton, QStringLiteral("Verify"));
-    addCommandButton(kButton, c.firstButton + 1, QStringLiteral("Calibrate"));
-    addCommandButton(kButton, c.firstButton + 2, QString::fromLatin1(c.trim));
-    end();
-  }
-  end();
-  end();
+  freezeValueColumns(14);
   beginRow();
   addCommandButton(kButton, kFreeze, QStringLiteral("Freeze"));
   end();
@@ -317,16 +257,6 @@ void frmMultiVariableSensor::buildAlarmsPage() {
 }
 
 // --- opening and every read ------------------------------------------------------------------
-
-void frmMultiVariableSensor::resetFlags() {
-  mScanArmed = false;
-  mTimerBusy = false;
-  mFreezeRequested = false;
-  mScanModeChanged = false;
-  calibrationDialog_.reset();
-  calibrationTabShown_ = false;
-  timer1_.stop();
-}
 
 void frmMultiVariableSensor::beforeLoad() {
   const qint16 type = kivType();
@@ -411,33 +341,9 @@ bool frmMultiVariableSensor::acceptButton(int index) {
   return true;
 }
 
-// --- the device -------------------------------------------------------------------------------
-
-bool frmMultiVariableSensor::readValue(qint16 parameter, QString& value) {
-  return readPointParameter(parentView(), kSensorPointType, selectedPoint(), parameter, value);
-}
-
-bool frmMultiVariableSensor::writeValue(qint16 point, qint16 parameter, qint32 value) {
-  return writePointParameter(parentView(), kSensorPointType, point, parameter, value);
-}
-
-// A user who may not write this screen, or a configuration file, changes nothing in the sensor.
-bool frmMultiVariableSensor::actsOnDevice() const { return !mReadOnly && isOnlineView(); }
-
 // --- the buttons ------------------------------------------------------------------------------
 
-void frmMultiVariableSensor::ownButtonClicked(int index) {
-  switch (index) {
-    case kWrite: writeButton(); return;
-    case kRead: readButton(); return;
-    case kFreeze:
-      if (actsOnDevice()) Freeze();
-      return;
-    default:
-      if (inputOf(index) >= 0 && actsOnDevice()) BeginCalibration(index);
-      return;
-  }
-}
+void frmMultiVariableSensor::ownButtonClicked(int index) { sensorButtonClicked(index); }
 
 void frmMultiVariableSensor::ModifyLimits(qint16 alarmType) {
   // The dialog edits the boxes only; a user who may not write this screen
@@ -447,217 +353,35 @@ void frmMultiVariableSensor::ModifyLimits(qint16 alarmType) {
   if (!limits) return;
   ui::FormRef<frmMultiVariableSensor> self(this);
   limits->m_AlarmType = alarmType;
+  limits->m_FirstBox = frmMvsAlarmLimits::kFirstSensorBox;
+  limits->m_FirstCheckBox = -1;
   limits->ShowTheForm(*this, [self] {
     if (self) self->SetDataChanged();
   });
 }
 
-void frmMultiVariableSensor::writeButton() {
-  if (!actsOnDevice()) return;
-  mScanArmed = false;
-  ui::FormRef<frmMultiVariableSensor> self(this);
-  if (mDataChanged) {
-    // Yes saves the edits; No drops them: the sensor gets what the device holds.
-    const bool yes = FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes);
-    if (!self) return;
-    bool saved = false;
-    const bool closing = Common::Common_cmdButton_Click(*this, formDef, yes ? kButtonApply : kButtonUpdate, saved, yes);
-    if (!self || closing) return;
-    UpdateFormControls();
-  }
-  WriteSensorConfig();
-}
-
-void frmMultiVariableSensor::readButton() {
-  if (!actsOnDevice()) return;
-  mScanArmed = false;
-  ui::FormRef<frmMultiVariableSensor> self(this);
-  bool saved = false;
-  if (mDataChanged) {
-    Common::Common_cmdButton_Click(*this, formDef, kButtonApply, saved, true);
-    if (!self) return;
-  }
-  ReadSensorConfig();
-  if (!self) return;
-  // What the sensor brought, in the whole form (also after a failed read).
-  saved = false;
-  if (!Common::Common_cmdButton_Click(*this, formDef, kButtonUpdate, saved, true) && self) UpdateFormControls();
-}
-
-std::optional<bool> frmMultiVariableSensor::runConfigurationCommand(qint32 mode, qint64 waitMs, bool (*busy)(qint32)) {
-  const qint16 n = selectedPoint();
-  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  if (!writeValue(n, kPollMode, mode)) {
-    ui::setMousePointer(*this, ui::MousePointer::Default);
-    warn(QStringLiteral("Set Poll Mode - FAILED."));
-    return std::nullopt;
-  }
-  ui::FormRef<frmMultiVariableSensor> self(this);
-  // The device leaves the command's modes when it is done; a failed read ends the wait.
-  return app::pollEverySecond(
-      [&] {
-        if (!self) return app::Poll::GiveUp;
-        QString text;
-        if (!readValue(kPollMode, text)) return app::Poll::GiveUp;
-        return busy(wholeNumberOf(text)) ? app::Poll::Again : app::Poll::Done;
-      },
-      waitMs, true);
-}
-
-bool frmMultiVariableSensor::WriteSensorConfig() {
-  ui::FormRef<frmMultiVariableSensor> self(this);
-  try {
-    const std::optional<bool> done = runConfigurationCommand(kSetTagAddress, kWriteWaitMs, writeBusy);
-    if (!done || !self) return false;
-    ui::setMousePointer(*this, ui::MousePointer::Default);
-    if (*done) inform(QStringLiteral("Write Sensor Configuration COMPLETED."));
-    else warn(QStringLiteral("Write Sensor Configuration FAILED."));
-    return true;
-  } catch (const rt::Error& e) {
-    if (self) ui::setMousePointer(*this, ui::MousePointer::Default);
-    ui::reportError(Name() + QStringLiteral(":WriteSensorConfig"), e, ui::Icon::Warning);
-    return false;
-  }
-}
-
-bool frmMultiVariableSensor::ReadSensorConfig() {
-  ui::FormRef<frmMultiVariableSensor> self(this);
-  const std::optional<bool> done = runConfigurationCommand(kPollConfig, kReadWaitMs, readBusy);
-  if (!done || !self) return false;
-  ui::setMousePointer(*this, ui::MousePointer::Default);
-  if (!*done) {
-    warn(QStringLiteral("Read Sensor Configuration FAILED."));
-    return true;
-  }
-  // The sensor's own tag shows in the view's tree at once.
-  QString tag;
-  if (readValue(kTag, tag) && self && tag.trimmed() != TextBox(1).Text().trimmed())
-    mvsgates::showTagInTree(mParentView, kSensorPointType, selectedPoint(), tag.trimmed());
-  if (!self) return false;
-  inform(QStringLiteral("Read Sensor Configuration COMPLETED."));
-  return true;
-}
-
 // --- the Calibration page ----------------------------------------------------------------------
 
-void frmMultiVariableSensor::tabClicked() {
-  PointForm::tabClicked();
-  const int current = SSTab().Tab();
-  if (current == kCalibrationTab && !calibrationTabShown_) {
-    calibrationTabShown_ = true;
-    enterCalibrationTab();
-  } else if (current != kCalibrationTab && calibrationTabShown_) {
-    calibrationTabShown_ = false;
-    leaveCalibrationTab();
-  }
-}
-
-void frmMultiVariableSensor::enableCalibrationButtons(bool enabled) {
-  for (int b : kCalibrationButtons) enableButton(b, enabled && !mReadOnly);
-}
-
-void frmMultiVariableSensor::enterCalibrationTab() {
-  ComboBox(0).setEnabled(false);
-  ui::FormRef<frmMultiVariableSensor> self(this);
-  qint32 mode = 0;
-  if (!ReadScanMode(mode) || !self) return;
-  mSavedScanMode = mode;
-  if (mode == kInputFreeze) {
-    // Frozen already: calibrate at once, without a report or the module check.
-    enableButton(kFreeze, false);
-    enableCalibrationButtons(true);
-    return;
-  }
-  enableButton(kFreeze, !mReadOnly);
-  enableCalibrationButtons(false);
-  timer1_.start();
-  mScanArmed = true;
-}
-
-void frmMultiVariableSensor::leaveCalibrationTab() {
-  mScanArmed = false;
-  mFreezeRequested = false;
-  timer1_.stop();
-  ui::FormRef<frmMultiVariableSensor> self(this);
-  RestoreScanMode();
-  if (!self) return;
-  ComboBox(0).setEnabled(true);
-}
-
-bool frmMultiVariableSensor::ReadScanMode(qint32& mode) {
-  if (!readPointNumber(parentView(), kSensorPointType, selectedPoint(), kPollMode, mode)) {
-    warn(QStringLiteral("Request to read scan mode FAILED."));
-    return false;
-  }
-  TextBox(kScanModeBox).setText(PollModeName(mode));
-  return true;
-}
-
-void frmMultiVariableSensor::ReadFreezeValues() {
-  ViewAccess* view = parentView();
-  if (!view || !view->Config()) return;
-  const qint16 p = selectedPoint();
-  TLP_List list{{kSensorPointType, p, kDp, {}}, {kSensorPointType, p, kStaticPressure, {}},
-                {kSensorPointType, p, kTemperature, {}}};
-  try {
-    if (view->Config()->GetParameterValues(list) != 0 || list.size() != 3) return;
-  } catch (const rt::Error&) {
-    return;
-  }
-  for (int i = 0; i < 3; ++i) TextBox(kLiveBoxes[i]).setText(list[static_cast<size_t>(i)].Value);
-}
-
-void frmMultiVariableSensor::Timer1_Timer() {
-  if (!mScanArmed || mTimerBusy) return;
-  ui::FormRef<frmMultiVariableSensor> self(this);
-  if (!runLiveValueTick(*this, mTimerBusy, [this] { ReadFreezeValues(); })) return;
-  if (mCloseRequested) {
-    Unload();
-    return;
-  }
-  if (mFreezeRequested) {
-    mScanArmed = false;
-    timer1_.stop();
-    // Subject to the busy guard, as a click is.
-    cmdButton_Click(kFreeze);
-    if (!self) return;
-    mFreezeRequested = false;
-  }
-}
-
-bool frmMultiVariableSensor::stopTicks() {
-  mScanTimerOn = false;
-  mScanArmed = false;
-  return mInScanTick || mTimerBusy;
-}
-
-void frmMultiVariableSensor::Freeze() {
-  if (mScanArmed) {
-    // The live values are running: the next tick freezes after its read.
-    mFreezeRequested = true;
-    return;
-  }
-  timer1_.stop();
-  mReportFileName.clear();
-  mCreateReport = false;
-  mReportHeaderWritten = false;
-  ui::FormRef<frmMultiVariableSensor> self(this);
-  const std::optional<QString> path = askCalibrationReportFile();
-  if (!self) return;
-  // The file dialog was cancelled: nothing is frozen, and the live values
-  // stay stopped until the page is shown again.
-  if (!path) return;
-  if (!path->isEmpty()) {
-    mCreateReport = true;
-    mReportFileName = *path;
-  }
-  if (!SetScanModeManual() || !self) return;
-  timer1_.stop();
-  enableButton(kFreeze, false);
+void frmMultiVariableSensor::frozenButtons(bool atEntry) {
   enableCalibrationButtons(true);
-  // The "2570" sensor trims its inputs only on a module that knows how.
-  if (mIsSensorType2 && !mvsgates::trimsSensorVariant2(GetModuleVersion()))
+  // Found frozen: calibrate at once, without the module check. After a
+  // freeze, the "2570" sensor trims its inputs only on a module that knows how.
+  if (!atEntry && mIsSensorType2 && !mvsgates::trimsSensorVariant2(GetModuleVersion()))
     for (int b : {13, 33, 43}) enableButton(b, false);
+}
+
+void frmMultiVariableSensor::calibrationTabLeft() { ComboBox(0).setEnabled(true); }
+
+ui::WindowId frmMultiVariableSensor::calibrationDialogWindow() const {
+  ViewAccess* view = parentView();
+  return view && view->KivType() == kMarlix237 ? win::frmCalibrate_230 : win::frmCalibrate_452;
+}
+
+void frmMultiVariableSensor::configurationRead() {
+  // The sensor's own tag shows in the view's tree at once.
+  QString tag;
+  if (readValue(kTag, tag) && tag.trimmed() != TextBox(1).Text().trimmed())
+    mvsgates::showTagInTree(mParentView, kSensorPointType, selectedPoint(), tag.trimmed());
 }
 
 QString frmMultiVariableSensor::GetModuleVersion() const {
@@ -668,111 +392,3 @@ QString frmMultiVariableSensor::GetModuleVersion() const {
   return module < mModuleVersion.size() ? mModuleVersion[module] : QString();
 }
 
-bool frmMultiVariableSensor::SetScanModeManual() {
-  mScanModeChanged = false;
-  ui::FormRef<frmMultiVariableSensor> self(this);
-  qint32 mode = 0;
-  if (!ReadScanMode(mode) || !self) return false;
-  mSavedScanMode = mode;
-  mScanModePointNumber = selectedPoint();
-  if (mode == kInputFreeze) return true;
-  if (!writeValue(mScanModePointNumber, kPollMode, kInputFreeze)) {
-    if (self) warn(QStringLiteral("Request to set scan mode to manual FAILED."));
-    return false;
-  }
-  if (!self) return false;
-  // The device took Input Freeze: it is put back whether or not the mode reads back now.
-  mScanModeChanged = true;
-  qint32 shown = 0;
-  ReadScanMode(shown);
-  return static_cast<bool>(self);
-}
-
-void frmMultiVariableSensor::RestoreScanMode() {
-  if (!mScanModeChanged) return;
-  // Cleared in every case: a failed write is not tried again.
-  mScanModeChanged = false;
-  if (mSavedScanMode != kNormalPoll &&
-      FormFuncs::AskPutPointOnScan(QStringLiteral("The MVS point")) != static_cast<int>(ui::Answer::Yes))
-    return;
-  ui::FormRef<frmMultiVariableSensor> self(this);
-  if (!writeValue(mScanModePointNumber, kPollMode, kNormalPoll)) {
-    warn(QStringLiteral("Request to set scan mode to enabled FAILED."));
-    return;
-  }
-  if (self) TextBox(kScanModeBox).setText(PollModeName(kNormalPoll));
-}
-
-bool frmMultiVariableSensor::BeginCalibration(int index) {
-  const int input = inputOf(index);
-  if (input < 0) return false;
-  ui::FormRef<frmMultiVariableSensor> self(this);
-  try {
-    ViewAccess* view = parentView();
-    if (!view) throw rt::Error(rt::kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-    // The dialog of the device type, kept for every later button of this opening.
-    SensorCalibrationDialog* dialog =
-        calibrationDialog_.find(view->KivType() == kMarlix237 ? win::frmCalibrate_230 : win::frmCalibrate_452);
-    if (!dialog) return false;
-    const qint16 p = selectedPoint();
-    if (!handCalibrationReport(*dialog, *this, mCreateReport, mReportHeaderWritten,
-                               [this](SensorCalibrationDialog& d) { return makeReport(d); }))
-      return false;
-    if (!calibrationnotice::showBeforeSensorCalibration(this) || !self) return false;
-    dialog->m_ParentView = mParentView;
-    dialog->m_ReadOnly = mReadOnly;
-    dialog->mTextBox2 = TextBox(1).Text().trimmed() + QStringLiteral(" - ") + QString::fromLatin1(kInputNames[input]);
-    const qint16 kind = calibrationKind(index);
-    const qint16 calPoint = static_cast<qint16>(input + 1);
-    if (dialog->dialogName() == QLatin1String("frmCalibrate_230"))
-      dialog->ShowTheForm(kind, kSensorPointType, p, calPoint, mIsSensorType2 ? 2 : 0, GetModuleVersion(), mSensorType);
-    else
-      dialog->ShowTheForm(kind, kSensorPointType, p, calPoint);
-    return true;
-  } catch (const rt::Error& e) {
-    if (self) ui::reportError(Name() + QStringLiteral(":BeginCalibration"), e, ui::Icon::None);
-    return false;
-  }
-}
-
-bool frmMultiVariableSensor::makeReport(SensorCalibrationDialog& dialog) {
-  ViewAccess* view = parentView();
-  if (!view) return false;
-  ui::FormRef<frmMultiVariableSensor> self(this);
-  const qint16 p = selectedPoint();
-  CalibrationHeaderColumns header;
-  header.copyUserData = true;
-  // "Muli-Variable Sensor" is the text the printed reports carry.
-  header.columns = {{QStringLiteral("MeterPoint"), db::Value(TextBox(1).Text())},
-                    {QStringLiteral("MeterDescription"), db::Value(QStringLiteral("Muli-Variable Sensor"))},
-                    {QStringLiteral("MeterCalPoint"), db::Value(QStringLiteral("40,%1").arg(p))}};
-  std::optional<CalibrationReport> report =
-      createCalibrationReport(*view, mReportFileName, header, [&self] { return static_cast<bool>(self); });
-  if (!report || !self) return false;
-  // The report of an earlier Freeze is closed before the dialog takes this one.
-  if (dialog.m_cnCalReport && dialog.m_cnCalReport != report->connection) dialog.m_cnCalReport->close();
-  dialog.m_MeterCalHeaderID = report->headerId;
-  dialog.m_CreateCalReport = true;
-  dialog.MeterPointType = kSensorPointType;
-  dialog.MeterPointNumber = p;
-  dialog.m_cnCalReport = std::move(report->connection);
-  mReportHeaderWritten = true;
-  return true;
-}
-
-// --- closing ------------------------------------------------------------------------------------
-
-void frmMultiVariableSensor::unloadDialog() { calibrationDialog_.unload(); }
-
-void frmMultiVariableSensor::unloadStep() {
-  PointForm::unloadStep();
-  mScanArmed = false;
-  mFreezeRequested = false;
-  timer1_.stop();
-  // The dialog goes first, then the point back on scan.
-  unloadDialog();
-  try {
-    RestoreScanMode();
-  } catch (const rt::Error&) {
-  }
-}

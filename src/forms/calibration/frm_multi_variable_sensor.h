@@ -9,29 +9,18 @@
 // input, and the point back on scan when the page is left or the form closes.
 #pragma once
 
-#include "app/timer.h"
-#include "forms/calibration/calibration_dialog.h"
-#include "formkit/point_form.h"
+#include "forms/calibration/mvs_sensor_form.h"
 
-#include <optional>
 #include <vector>
 
-class frmMultiVariableSensor : public PointForm {
+class frmMultiVariableSensor : public MvsSensorForm {
  public:
   static constexpr int kGeneralTab = 0;
   static constexpr int kAdvancedTab = 1;
-  static constexpr int kCalibrationTab = 2;
   static constexpr int kAlarmsTab = 3;
-  static constexpr int kWrite = 104;
-  static constexpr int kRead = 105;
-  static constexpr int kFreeze = 98;
-  // The calibration buttons: DP 11 to 13, static pressure 31 to 33,
-  // temperature 41 to 43 (Verify, Calibrate, then Zero Shift, Offset or RTD Bias).
-  static constexpr int kCalibrationButtons[] = {11, 12, 13, 31, 32, 33, 41, 42, 43};
   // The sensor's configuration waits.
   static constexpr qint64 kWriteWaitMs = 20000;
   static constexpr qint64 kReadWaitMs = 10000;
-  static constexpr qint64 kLiveValueIntervalMs = 1000;
 
   frmMultiVariableSensor();
 
@@ -40,22 +29,11 @@ class frmMultiVariableSensor : public PointForm {
   static QString SensorTypeName(qint32 code);
   static QString SensorAlarmText(qint32 status);
 
-  // --- the form's state (Part of it for the calibration page) -----------------------------
-  qint16 mSensorType = 0;
+  // --- the form's state (the Calibration page's is MvsSensorForm's) ---------------------------
   bool mIsSensorType2 = false;
   qint16 mMetricUnits = 0;
   bool mSensorConfigChanged = false;
-  bool mTimerBusy = false;
-  bool mScanArmed = false;
   std::vector<QString> mModuleVersion;
-  qint32 mSavedScanMode = 0;
-  qint16 mScanModePointNumber = 0;
-  bool mScanModeChanged = false;
-  bool mFreezeRequested = false;
-  bool mCreateReport = false;
-  QString mReportFileName;
-  bool mReportHeaderWritten = false;
-  const app::Timer& timer1() const { return timer1_; }
 
   // The four alarm limit boxes of an alarm type (0 DP, 1 pressure, 2
   // temperature): Low, High, Deadband and Fault Value, TextBox 14 + 4 * type + i.
@@ -67,8 +45,6 @@ class frmMultiVariableSensor : public PointForm {
   }
   void ModifyLimits(qint16 alarmType);
 
-  // One tick of the calibration page's live values.
-  void Timer1_Timer();
   // The version text of the sensor module of the selected point ("" when none is known).
   QString GetModuleVersion() const;
 
@@ -80,10 +56,14 @@ class frmMultiVariableSensor : public PointForm {
   void optionClicked(int index) override;
   bool filterKey(int index, int& keyAscii) override;
   bool marksChange(int index) const override;
-  void tabClicked() override;
-  void unloadStep() override;
-  bool stopTicks() override;
-  void resetFlags() override;
+
+  QString scanModeText(qint32 mode) const override { return PollModeName(mode); }
+  void frozenButtons(bool atEntry) override;
+  ui::WindowId calibrationDialogWindow() const override;
+  qint16 dialogSensorKind() const override { return mIsSensorType2 ? 2 : 0; }
+  QString moduleFirmwareVersion() const override { return GetModuleVersion(); }
+  void calibrationTabLeft() override;
+  void configurationRead() override;
 
  private:
   // The constructor's pages, in the order of their tabs.
@@ -91,33 +71,5 @@ class frmMultiVariableSensor : public PointForm {
   void buildAdvancedPage();
   void buildCalibrationPage();
   void buildAlarmsPage();
-  bool readValue(qint16 parameter, QString& value);
-  bool writeValue(qint16 point, qint16 parameter, qint32 value);
-  bool actsOnDevice() const;
   void RefreshSensorDisplay();
-  // Write and Read: the pending edits first, then the sensor's configuration.
-  void writeButton();
-  void readButton();
-  bool WriteSensorConfig();
-  bool ReadSensorConfig();
-  // The poll mode command and its wait; true when the device left the busy modes in time.
-  // none: the command could not be written (the person was told).
-  std::optional<bool> runConfigurationCommand(qint32 mode, qint64 waitMs, bool (*busy)(qint32));
-  // The calibration page.
-  void enterCalibrationTab();
-  void leaveCalibrationTab();
-  void enableCalibrationButtons(bool enabled);
-  bool ReadScanMode(qint32& mode);
-  void ReadFreezeValues();
-  void Freeze();
-  bool SetScanModeManual();
-  void RestoreScanMode();
-  bool BeginCalibration(int index);
-  bool makeReport(SensorCalibrationDialog& dialog);
-  void unloadDialog();
-
-  app::Timer timer1_;
-  bool calibrationTabShown_ = false;
-  // The calibration dialog in use; none after every opening until the first calibration button.
-  HeldCalibrationDialog calibrationDialog_;
 };

@@ -1,4 +1,4 @@
-// The alarm limits dialog of an older-series multivariable sensor.
+// The alarm limits dialog of a multivariable sensor.
 #include "forms/calibration/frm_mvs_alarm_limits.h"
 #include "formkit/control_arrays.h"
 
@@ -10,6 +10,7 @@ namespace {
 
 const QString& kBox = controlarray::kTextBox;
 const QString& kButton = controlarray::kCommandButton;
+const QString& kCheck = controlarray::kCheckBox;
 
 }  // namespace
 
@@ -32,6 +33,13 @@ void frmMvsAlarmLimits::ShowTheForm(ui::Form& sensor, std::function<void()> setD
     b.Change = [this] { mDataChanged = true; };
     selectAllOnFocus(b);
   }
+  if (sensorCheckBox(0) >= 0) {
+    f->beginRow();
+    const char* checks[] = {"RBX On Alarm &Set", "RBX On Alarm &Clear"};
+    for (int i = 0; i < 2; ++i)
+      f->addCheckBox(kCheck, i, {}, QString::fromLatin1(checks[i])).Click = [this] { mDataChanged = true; };
+    f->end();
+  }
   f->end();
   f->beginRow(true);
   ui::CommandButton& ok = f->addCommandButton(kButton, kOk, QStringLiteral("    OK"));
@@ -44,7 +52,11 @@ void frmMvsAlarmLimits::ShowTheForm(ui::Form& sensor, std::function<void()> setD
   f->Form_Load = [this, f] {
     // A type without boxes of the sensor form copies nothing either way.
     if (ui::Form* s = sensor_.get(); s && knownType())
+    {
       for (int i = 0; i < kBoxes; ++i) f->control<ui::TextBox>(kBox, i).setText(s->control<ui::TextBox>(kBox, sensorBox(i)).Text());
+      for (int i = 0; i < 2 && sensorCheckBox(i) >= 0; ++i)
+        f->control<ui::CheckBox>(kCheck, i).setValue(s->control<ui::CheckBox>(kCheck, sensorCheckBox(i)).Value());
+    }
     switch (m_AlarmType) {
       case 0: f->setCaption(QStringLiteral("Diff Pressure Alarms")); break;
       case 1: f->setCaption(QStringLiteral("Pressure Alarms")); break;
@@ -64,7 +76,11 @@ void frmMvsAlarmLimits::cmdButton_Click(int index) {
   if (index == kOk && mDataChanged && s && knownType()) {
     if (setDataChanged_) setDataChanged_();
     if ((s = sensor_.get()))
+    {
       for (int i = 0; i < kBoxes; ++i) s->control<ui::TextBox>(kBox, sensorBox(i)).setText(f->control<ui::TextBox>(kBox, i).Text());
+      for (int i = 0; i < 2 && sensorCheckBox(i) >= 0; ++i)
+        s->control<ui::CheckBox>(kCheck, sensorCheckBox(i)).setValue(f->control<ui::CheckBox>(kCheck, i).Value());
+    }
   }
   if ((f = form_.get())) f->Unload();
 }

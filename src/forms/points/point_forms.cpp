@@ -25,6 +25,7 @@
 #include "forms/points/frm_meter_setup_turbine_960.h"
 #include "forms/points/frm_meter_values_960.h"
 #include "forms/calibration/frm_multi_variable_sensor.h"
+#include "forms/calibration/frm_multi_variable_sensor_960.h"
 #include "forms/calibration/frm_mvs_calibration.h"
 #include "formkit/form_bindings.h"
 #include "link/cls_comm.h"
@@ -132,6 +133,7 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       {kSlotDiscreteOutputVirtual, win::frmDiscreteOutputVirtual.toString(),
        [] { return new frmDiscreteOutput_960(frmDiscreteOutput_960::Variant::Virtual); },
        devfamily::kFlagshipTypes, win::frmDiscreteOutputVirtual},
+      entryOf<frmMultiVariableSensor_960>(kSlotMultiVariableSensor960, win::frmMultiVariableSensor_960, devfamily::kFlagshipTypes),
   };
   return entries;
 }

@@ -91,6 +91,7 @@ enum PointFormSlot : int {
   kSlotMvsCalibration = 15,
   kSlotDiscreteOutput960 = 31,
   kSlotDiscreteOutputVirtual = 112,
+  kSlotMultiVariableSensor960 = 48,
 };
 
 // One built point form: its registry slot, its name, how it is made and a
