@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -92,5 +94,18 @@ class PersonaDevice {
   int baud_ = 9600;
   qint64 replyBytes0_ = 0;
 };
+
+// The line rate and the seconds an auto-scan benchmark runs for, from its
+// "--baud RATE" and "--seconds N"; false, with the usage on stderr, when
+// either is out of range.
+inline bool readScanArguments(const QStringList& args, const char* benchName, int& baud, int& seconds) {
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--baud") && i + 1 < args.size()) baud = args[++i].toInt();
+    else if (args[i] == QLatin1String("--seconds") && i + 1 < args.size()) seconds = args[++i].toInt();
+  }
+  if (baud > 0 && seconds >= 1) return true;
+  std::fprintf(stderr, "usage: %s [--baud RATE] [--seconds N]\n", benchName);
+  return false;
+}
 
 }  // namespace bench

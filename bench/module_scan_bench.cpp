@@ -35,15 +35,7 @@ int main(int argc, char** argv) {
 
   int baud = 9600;
   int seconds = 20;
-  const QStringList args = qapp.arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--baud") && i + 1 < args.size()) baud = args[++i].toInt();
-    else if (args[i] == QLatin1String("--seconds") && i + 1 < args.size()) seconds = args[++i].toInt();
-  }
-  if (baud <= 0 || seconds < 1) {
-    std::fprintf(stderr, "usage: bench_module_scan [--baud RATE] [--seconds N]\n");
-    return 2;
-  }
+  if (!bench::readScanArguments(qapp.arguments(), "bench_module_scan", baud, seconds)) return 2;
   if (!sandbox.copyDeviceDatabases()) return 1;
   bench::PersonaDevice device;
   if (!device.start("bench_module_scan", sandbox.databases, baud, QStringLiteral("237-status"))) return 1;

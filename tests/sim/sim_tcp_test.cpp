@@ -275,7 +275,9 @@ TEST_F(SimTcp, LateReplyComesAfterItsDelayOfProgramTime) {
   const qint64 sent = app::msecs();
   client->send(req);
   ASSERT_TRUE(waitUntil([&] { return sim.requestCount() == 1; }));
-  settle(100);
+  // Program time only: each yield skips ahead, so a settle held to a minimum
+  // of real time could run past the whole delay on a fast machine.
+  settle(100, 0);
   EXPECT_TRUE(client->received().isEmpty());
   ASSERT_TRUE(client->waitFor(8));
   EXPECT_GE(app::msecs() - sent, 4000);
