@@ -95,8 +95,12 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   formLayout()->setContentsMargins(0, 0, 0, 0);
   formLayout()->addWidget(toolbar_, 0, 0);
   formLayout()->addWidget(tools_, 1, 0);
-  formLayout()->addWidget(scroll_, 2, 0);
+  // The canvas takes all the room the window gives it; a display larger
+  // than the window scrolls.
+  scroll_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  formLayout()->addWidget(scroll_, 2, 0, 1, -1);
   formLayout()->setRowStretch(2, 1);
+  formLayout()->setColumnStretch(0, 1);
   // The reading feedback over the canvas's place.
   beginRow();
   lbReadingDisplay_ = &addLabel(QStringLiteral("lbReadingDisplay"), -1, QStringLiteral("Reading display from device"));

@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QToolBar>
 
 #include "app/program_session.h"
@@ -189,6 +191,19 @@ TEST_F(DisplayWindow, ShowsTheValuesAndEvaluatesTheDisplayFunctions) {
   ASSERT_TRUE(f->scriptFunctions().parameterData());
   EXPECT_TRUE(f->scriptFunctions().parameterData()->find(QStringLiteral("113.1.0")));
   EXPECT_EQ(f->CountDisplayTLPs(), 1);
+}
+
+TEST_F(DisplayWindow, TheCanvasTakesTheWholeWindow) {
+  openFile(runDisplay());
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr) << messages->texts().join('|').toStdString();
+  auto* area = f->findChild<QScrollArea*>(QStringLiteral("pbCanvasArea"));
+  ASSERT_NE(area, nullptr);
+  f->resize(900, 600);
+  f->layout()->activate();
+  // Narrower than the window, the display would stand cut behind a scroll bar.
+  EXPECT_GE(area->width(), f->width() - 16);
+  EXPECT_GE(area->height(), f->height() / 2);
 }
 
 TEST_F(DisplayWindow, TheScriptFunctions) {
