@@ -5,7 +5,7 @@
 // configuration transfer's poll-mode wait on the test clock, auto scan and
 // its pauses, the Calibration page (Freeze, the report file, the dialog, the
 // point back on scan) and the alarm limits dialog.
-#include "calibration_fixture.h"
+#include "mvs_fixture.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -33,23 +33,15 @@ using Form = frmMultiVariableSensor_960;
 
 QString said(const HookedInteraction& m) { return m.texts().join(QStringLiteral(" | ")); }
 
-class MultiVariableSensor960 : public CalibrationFormsTest {
+class MultiVariableSensor960 : public MvsFormsTest {
  protected:
   void SetUp() override {
-    CalibrationFormsTest::SetUp();
+    MvsFormsTest::SetUp();
     // The person chose earlier not to see the calibration notice again.
     app::saveSetting(QStringLiteral("CalFormInfo"), QStringLiteral("ShowState"), QStringLiteral("True"));
     // The engineer may open and write the screen.
     for (int row = 0; row < 2; ++row) app::session().setScreenAccess(row, 14, 0);
     app::session().setAccessLevel(3);
-  }
-
-  void TearDown() override {
-    closeForms();
-    if (tree) tree->Unload();
-    tree.reset();
-    area.reset();
-    CalibrationFormsTest::TearDown();
   }
 
   // The persona's device with its online view; its sensors take `reads`
@@ -60,20 +52,12 @@ class MultiVariableSensor960 : public CalibrationFormsTest {
     const float step = p->mvsInputStep;
     p->mvsSensorReads = 0;
     // The window of an earlier view goes with it.
-    closeForms();
-    if (tree) tree->Unload();
-    tree.reset();
+    dropTree();
     connectPersona(*p, {});
     sensor = std::make_unique<kivsim::MvsSensor>(*device, *store);
     sensor->setConfigurationReads(reads);
     sensor->setInputStep(step);
-    // The view's tree window, whose module table names the sensor modules.
-    composition::installTreeServices();
-    area = std::make_unique<QMdiArea>();
-    tree = std::make_shared<frmConfigTree>(area.get());
-    view->ConfigTree(tree);
-    tree->mView(view);
-    tree->BuildTree();
+    buildTree();
     // The first sensor's place among the device's I/O points.
     place = 0;
     for (const kivsim::Persona::Value& v : p->values)
@@ -82,48 +66,13 @@ class MultiVariableSensor960 : public CalibrationFormsTest {
     messages->clear();
   }
 
-  // Opens the form in its slot as the dispatch does (modeless, so that the test goes on).
-  Form* openSensor(bool readOnly = false) {
-    auto* screen = dynamic_cast<PointScreen*>(window->registry().form(kSlotMultiVariableSensor960));
-    if (!screen) return nullptr;
-    screen->mParentView = view;
-    screen->mReadOnly = readOnly;
-    screen->ShowTheForm(1, 0);
-    auto* f = dynamic_cast<Form*>(screen->openForm());
-    if (!f || !f->isVisible()) return nullptr;
-    forms.emplace_back(f);
-    if (sim) sim->clearRequests();
-    messages->clear();
-    return f;
-  }
+  Form* openSensor(bool readOnly = false) { return openSlot<Form>(kSlotMultiVariableSensor960, 1, readOnly); }
 
   int pollMode() const { return static_cast<quint8>(value(108, place, 2).at(0)); }
   void setPollMode(int mode) { setValue(108, place, 2, intBytes(mode, 1)); }
-  QList<qint64> pollModesWritten() const {
-    QList<qint64> out;
-    for (const WrittenRow& r : writtenParameterRows())
-      if (r.pointType == 108 && r.parameter == 2) out << static_cast<quint8>(r.bytes.at(0));
-    return out;
-  }
-
-  // Freeze from the live values, the report question answered (`report` a
-  // path, or No); the next tick carries it out.
-  void freeze(Form& f, const QString& report = {}) {
-    if (report.isEmpty()) {
-      messages->queueAnswer(ui::Answer::No);
-    } else {
-      messages->queueAnswer(ui::Answer::Yes);
-      messages->queueFileName(report);
-    }
-    f.cmdButton_Click(Form::kFreeze);
-    runFor(1100);
-  }
-
-  QString reportPath(const QString& name) const { return QDir(dir.path()).filePath(name); }
+  QList<qint64> pollModesWritten() const { return pollModesWrittenTo(108, 2); }
 
   std::unique_ptr<kivsim::MvsSensor> sensor;
-  std::unique_ptr<QMdiArea> area;
-  std::shared_ptr<frmConfigTree> tree;
   qint16 place = 0;
 };
 

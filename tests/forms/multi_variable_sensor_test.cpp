@@ -4,7 +4,7 @@
 // module, the sensor's configuration transfer on the test clock, the
 // Calibration page (live values, Freeze, the report files, the dialogs and
 // the point back on scan) and the calibration values' factory defaults.
-#include "calibration_fixture.h"
+#include "mvs_fixture.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -57,22 +57,19 @@ TEST(MultiVariableSensorNames, PollModesSensorTypesAndAlarmBits) {
   }
 }
 
-class MultiVariableSensor : public CalibrationFormsTest {
+class MultiVariableSensor : public MvsFormsTest {
  protected:
   void SetUp() override {
-    CalibrationFormsTest::SetUp();
+    MvsFormsTest::SetUp();
     // The person chose earlier not to see the calibration notice again: the
     // calibrations here go straight on (the notice's own tests show it).
     app::saveSetting(QStringLiteral("CalFormInfo"), QStringLiteral("ShowState"), QStringLiteral("True"));
   }
 
   void TearDown() override {
-    closeForms();
-    if (tree) tree->Unload();
-    tree.reset();
-    area.reset();
+    dropTree();
     sensors.reset();
-    CalibrationFormsTest::TearDown();
+    MvsFormsTest::TearDown();
   }
 
   // The persona's device with its online view, its sensors run by a machine
@@ -86,32 +83,11 @@ class MultiVariableSensor : public CalibrationFormsTest {
     connectPersona(*p, {});
     sensors = std::make_unique<kivsim::MvsPollModes>(*device, *store);
     sensors->setSensorTag(0, QStringLiteral("FT-101 MVS"));
-    if (withTree) {
-      composition::installTreeServices();
-      area = std::make_unique<QMdiArea>();
-      tree = std::make_shared<frmConfigTree>(area.get());
-      view->ConfigTree(tree);
-      tree->mView(view);
-      tree->BuildTree();
-    }
+    if (withTree) buildTree();
     sim->clearRequests();
     messages->clear();
   }
 
-  template <class F>
-  F* openSlot(int slot, qint16 point = 1, bool readOnly = false) {
-    auto* screen = dynamic_cast<PointScreen*>(window->registry().form(slot));
-    if (!screen) return nullptr;
-    screen->mParentView = view;
-    screen->mReadOnly = readOnly;
-    screen->ShowTheForm(point, 0);
-    auto* f = dynamic_cast<F*>(screen->openForm());
-    if (!f || !f->isVisible()) return nullptr;
-    forms.emplace_back(f);
-    if (sim) sim->clearRequests();
-    messages->clear();
-    return f;
-  }
   frmMultiVariableSensor* openSensor(qint16 point = 1, bool readOnly = false) {
     return openSlot<frmMultiVariableSensor>(kSlotMultiVariableSensor, point, readOnly);
   }
@@ -124,32 +100,9 @@ class MultiVariableSensor : public CalibrationFormsTest {
     return v;
   }
   void setPollMode(qint16 point, int mode) { setValue(40, point, 3, intBytes(mode, 1)); }
-  // The poll modes written, in order.
-  QList<qint64> pollModesWritten() const {
-    QList<qint64> out;
-    for (const WrittenRow& r : writtenParameterRows())
-      if (r.pointType == 40 && r.parameter == 3) out << static_cast<quint8>(r.bytes.at(0));
-    return out;
-  }
-
-  // Freezes from the live values: Freeze, the report question answered
-  // (`report` a path, or No), and the next tick carries it out.
-  void freeze(frmMultiVariableSensor& f, const QString& report = {}) {
-    if (report.isEmpty()) {
-      messages->queueAnswer(ui::Answer::No);
-    } else {
-      messages->queueAnswer(ui::Answer::Yes);
-      messages->queueFileName(report);
-    }
-    f.cmdButton_Click(frmMultiVariableSensor::kFreeze);
-    runFor(1100);
-  }
-
-  QString reportPath(const QString& name) const { return QDir(dir.path()).filePath(name); }
+  QList<qint64> pollModesWritten() const { return pollModesWrittenTo(40, 3); }
 
   std::unique_ptr<kivsim::MvsPollModes> sensors;
-  std::unique_ptr<QMdiArea> area;
-  std::shared_ptr<frmConfigTree> tree;
 };
 
 // --- opening ---------------------------------------------------------------------------

@@ -252,6 +252,23 @@ void MvsSensorForm::freezeValueColumns(int frameIndex) {
   end();
 }
 
+void MvsSensorForm::sensorConfigurationFrame() {
+  beginFrame(controlarray::kFrame, 11, QStringLiteral("Sensor Configuration"));
+  beginRow();
+  addCommandButton(controlarray::kCommandButton, kWrite, QStringLiteral("Write"));
+  addCommandButton(controlarray::kCommandButton, kRead, QStringLiteral("Read"));
+  end();
+  end();
+}
+
+void MvsSensorForm::activeAlarmsFrame(int frameIndex, const std::array<qint16, 3>& alarmParameters) {
+  beginFrame(controlarray::kFrame, frameIndex, QStringLiteral("Active Alarms"));
+  static const char* const kCaptions[] = {"Diff Pressure :", "Pressure :", "Temperature :"};
+  for (size_t i = 0; i < 3; ++i)
+    box(9 + static_cast<int>(i), Bind::activeAlarms(alarmParameters[i]), kCaptions[i], kDisplay);
+  end();
+}
+
 void MvsSensorForm::enterCalibrationTab() {
   ComboBox(0).setEnabled(false);
   ui::FormRef<MvsSensorForm> self(this);

@@ -103,6 +103,12 @@ class MvsSensorForm : public PointForm {
   // (the layout's live boxes, shown and never written: no binding of their
   // own) and its Verify, Calibrate and trim buttons.
   void freezeValueColumns(int frameIndex);
+  // The General page's "Sensor Configuration" frame (Frame 11) with Write and Read.
+  void sensorConfigurationFrame();
+  // The General page's "Active Alarms" frame (Frame `frameIndex`): the alarm
+  // texts of DP, pressure and temperature (boxes 9 to 11) from the point's
+  // alarm status parameters.
+  void activeAlarmsFrame(int frameIndex, const std::array<qint16, 3>& alarmParameters);
 
   bool readValue(qint16 parameter, QString& value);
   bool writeValue(qint16 point, qint16 parameter, qint32 value);
