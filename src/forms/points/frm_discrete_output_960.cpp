@@ -91,9 +91,15 @@ frmDiscreteOutput_960::frmDiscreteOutput_960(Variant variant)
                                              : QStringLiteral("Virtual Discrete Output"),
                 variant == Variant::Physical ? kPhysicalOutputs : kVirtualOutputs, {.tagBoxIndex = 0}),
       variant_(variant) {
-  const bool physical = variant == Variant::Physical;
   pointSelector(QStringLiteral("&Discrete Outputs :"), QStringLiteral("Ta&g :"));
+  buildGeneralPage();
+  buildAdvancedPage();
+  buildTdoAndAlarmsPages();
+  finish();
+}
 
+void frmDiscreteOutput_960::buildGeneralPage() {
+  const bool physical = variant_ == Variant::Physical;
   beginPage(QStringLiteral("General"));
   if (physical) {
     pointNumberRow(QStringLiteral("Point Number :"), 1);
@@ -165,7 +171,10 @@ frmDiscreteOutput_960::frmDiscreteOutput_960(Variant variant)
   }
   activeAlarmsRow(2, 14, 6);
   endPage();
+}
 
+void frmDiscreteOutput_960::buildAdvancedPage() {
+  const bool physical = variant_ == Variant::Physical;
   beginPage(QStringLiteral("Advanced"));
   options(kOutputFrame, "Outpu&t",
           {{kOutputNormal, "Normal", {kOutputOnOthers, 1, 0}}, {kOutputInverted, "Inverted", {kOutputOnOthers, 1, 1}}});
@@ -178,7 +187,9 @@ frmDiscreteOutput_960::frmDiscreteOutput_960(Variant variant)
           {{11, "Retain Last State", {7, 255, 0}}, {10, "Use Failsafe State", {7, 255, 1}}});
   box(3, 9, "Accu&mulated Value : ");
   endPage();
+}
 
+void frmDiscreteOutput_960::buildTdoAndAlarmsPages() {
   beginPage(QStringLiteral("TDO Parameters"));
   box(4, 15, "C&ycle Time :");
   unitText("lblCycleSeconds", -1, "Seconds");
@@ -196,7 +207,6 @@ frmDiscreteOutput_960::frmDiscreteOutput_960(Variant variant)
   options(kAlarmingFrame, "Ala&rming", {{13, "Enabled", {3, 255, 1}}, {14, "Disabled", {3, 255, 0}}});
   checks(kRbxFrame, "RB&X", {{0, "On Alarm Set", 5}, {1, "On Alarm Clear", 4}});
   endPage();
-  finish();
 }
 
 void frmDiscreteOutput_960::beforeLoad() {

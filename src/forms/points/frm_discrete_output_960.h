@@ -48,6 +48,10 @@ class frmDiscreteOutput_960 : public PointForm {
   void optionClicked(int index) override;
 
  private:
+  // The pages, built once by the constructor.
+  void buildGeneralPage();
+  void buildAdvancedPage();
+  void buildTdoAndAlarmsPages();
   // The DOUT type of the mode values just read.
   void refreshDoutType();
   // The Time On box and the momentary indicators as the DOUT type option asks.
