@@ -16,6 +16,7 @@
 #include "sim_mvs_sensor.h"
 #include "sim_mvs_poll_modes.h"
 #include "sim_mvs_personas.h"
+#include "sim_hart_personas.h"
 #include "sim_meter_values.h"
 #include "sim_keypad_personas.h"
 #include "sim_pid.h"
@@ -1366,7 +1367,7 @@ const std::map<QString, Persona>& personas() {
 bool ioPointType(int reportedType, int pointType) {
   if (reportedType == 10 || reportedType == 4) return pointType >= 1 && pointType <= 5;
   return (pointType >= 1 && pointType <= 5) || (pointType >= 101 && pointType <= 109) || pointType == 140 ||
-         pointType == 141;
+         pointType == 141 || pointType == 85;
 }
 
 void setTags(Device& device, PointStore& store, const Persona& persona) {
@@ -1408,6 +1409,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : userDisplayPersonas()) names << name;
   for (const auto& [name, persona] : outputsModbusPersonas()) names << name;
   for (const auto& [name, persona] : mvsSensorPersonas()) names << name;
+  for (const auto& [name, persona] : hartPersonas()) names << name;
   return names;
 }
 
@@ -1432,6 +1434,9 @@ std::optional<Persona> namedPersona(const QString& name) {
     if (n == name) return persona;
   if (name.startsWith(QLatin1String("mvs-")))
     for (auto& [n, persona] : mvsSensorPersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("hart-")))
+    for (auto& [n, persona] : hartPersonas())
       if (n == name) return persona;
   return std::nullopt;
 }

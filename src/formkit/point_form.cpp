@@ -65,12 +65,14 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode, qint16 tab) {
   if (hasTabs()) SSTab().setTab(tab >= 0 && tab < SSTab().Tabs() ? tab : 0);
 
   ui::FormRef<PointForm> self(this);
-  // The layout step may want the point it opens on.
-  formDef.PointNumber = iPointNumber;
   try {
     // A form without its device or file has nothing to read: that is reported, not passed over.
     if (!parentView()) throw rt::Error(91);
-    ShowBound(loadPointType(), iPointNumber, Mode, options_.pointList);
+    if (options_.openingPoint) iPointNumber = options_.openingPoint(iPointNumber);
+    // The layout step may want the point it opens on.
+    formDef.PointNumber = iPointNumber;
+    ShowBound(loadPointType(), iPointNumber, Mode,
+              options_.pointList && (!options_.enginePointList || options_.enginePointList()));
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":ShowTheForm Error "), e, ui::Icon::Warning);
     if (self) Unload();

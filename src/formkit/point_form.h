@@ -86,6 +86,12 @@ struct PointFormOptions {
   bool pointList = true;
 
   // --- the steps only some forms take (empty: the standard behaviour) -------
+  // The point the form opens on for the number it is given (a channel the
+  // caller names by its I/O place, say).
+  std::function<qint16(qint16 given)> openingPoint;
+  // False: the load leaves the point list to the form, which fills it in its
+  // afterLoad (items that are not "n - tag"); asked at every load.
+  std::function<bool()> enginePointList;
   // The point type the form reads its point of, in place of its own: one the
   // parent view's device type keeps the same values in (the clock's 136).
   std::function<qint16()> loadPointType;

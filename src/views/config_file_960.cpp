@@ -10,6 +10,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "device/kiv_point_support.h"
+#include "device/kiv_support_960.h"
 #include "dictionary/db_support.h"
 #include "dictionary/options.h"
 #include "dictionary/tlp_text.h"
@@ -599,31 +600,8 @@ void clsConfigFile_960::LoadSmartModuleTypes() {
 }
 
 void clsConfigFile_960::loadHartModuleInfo() {
-  // The rule the device object follows for a connected device, on the file's rows.
-  constexpr qint16 kModulePointType = 139;
-  constexpr qint16 kSmartHartModule = 33;
-  const int a = std::max<int>(NumPoints(kHartPointType, true), 0);
-  const int b = std::max<int>(NumPoints(kHartSmartPointType, true), 0);
-  const int modules = a / kChannelsPerModule;
-  mSmartHartModule.assign(static_cast<std::size_t>(modules), 0);
-  mPT84LogicalXref.assign(static_cast<std::size_t>(a) + 1, 0);
-  if (a == 0 || b == 0) return;
-  if (b == a) {
-    std::fill(mSmartHartModule.begin(), mSmartHartModule.end(), 1);
-    for (int i = 0; i <= a; ++i) mPT84LogicalXref[i] = static_cast<qint16>(i);
-    return;
-  }
-  const int known = std::min({modules, kModuleSlots, std::max<int>(NumPoints(kModulePointType, true), 0)});
-  if (known <= 0) return;
-  ParameterList list;
-  for (int m = 0; m < known; ++m) list.push_back({{kModulePointType, static_cast<qint16>(m + 1), 0}, {}});
-  if (ReadValues(list) != 0) return;
-  int next84 = 1;
-  for (int m = 0; m < known; ++m) {
-    const ParameterValue& type = list[m].value;
-    if (type.fileRowText().isEmpty() || ConfigFileFormat::wholeNumber(type) != kSmartHartModule) continue;
-    mSmartHartModule[m] = 1;
-    for (int c = 1; c <= kChannelsPerModule && next84 <= std::min(a, b); ++c, ++next84)
-      mPT84LogicalXref[next84] = static_cast<qint16>(kChannelsPerModule * m + c);
-  }
+  // The survey the device object makes of a connected device, on the file's
+  // own rows: a HART module's kind is the module code of its slot, the slot
+  // its channels' I/O places name.
+  KivSupport_960::GetHartModuleInfo_960(*this, mSmartHartModule, mPT84LogicalXref);
 }

@@ -198,20 +198,23 @@ TEST_F(FileAccess, IoNumberingFollowsTheFilesOwnTableWhateverViewIsActive) {
 // point is the fifth HART point.
 TEST_F(FileAccess, ASmartHartPointIsNumberedAtItsHartChannel) {
   ConfigFileBuilder b = flagshipFile(6);
+  // Two HART modules of four channels: a legacy one in slot 2 (places 32 to
+  // 35) and a smart one in slot 3 (places 48 to 51); slot m's module code is
+  // point m + 1's.
   std::vector<std::uint8_t> positions(240, 0);
-  for (int c = 0; c < 8; ++c) positions[static_cast<std::size_t>(32 + c)] = 85;
+  for (int c = 0; c < 4; ++c) positions[static_cast<std::size_t>(32 + c)] = positions[static_cast<std::size_t>(48 + c)] = 85;
   b.position(positions).configByte(10, 1);
   b.configByte(flagshipCountIndex(85), 8).configByte(flagshipCountIndex(84), 4);
-  b.configByte(flagshipCountIndex(139), 2).value(139, 1, 0, QStringLiteral("29")).value(139, 2, 0, QStringLiteral("33"));
+  b.configByte(flagshipCountIndex(139), 4).value(139, 3, 0, QStringLiteral("29")).value(139, 4, 0, QStringLiteral("33"));
   OpenedFile opened = open(b);
   clsConfigFile_960& reader = *opened.reader;
   EXPECT_EQ(reader.Logical84to85(1), 5);
-  EXPECT_EQ(reader.IoPointNumber(85, 5), 36);
-  EXPECT_EQ(reader.IoPointNumber(84, 1), 36);
-  EXPECT_EQ(reader.IoPointNumber(84, 4), 39);
+  EXPECT_EQ(reader.IoPointNumber(85, 5), 48);
+  EXPECT_EQ(reader.IoPointNumber(84, 1), 48);
+  EXPECT_EQ(reader.IoPointNumber(84, 4), 51);
   EXPECT_EQ(reader.IoPointNumber(84, 5), 0) << "beyond the smart points' count";
   EXPECT_EQ(reader.PhysicalLocation(6, 84, 1), reader.PhysicalLocation(6, 85, 5));
-  EXPECT_EQ(reader.PhysicalLocation(6, 84, 2), QStringLiteral("2-6")) << "position 37, 16 to a module";
+  EXPECT_EQ(reader.PhysicalLocation(6, 84, 2), QStringLiteral("3-2")) << "position 49, 16 to a module";
 }
 
 struct LocationCase {

@@ -346,6 +346,10 @@ TEST_F(OpeningDetails, HartTablesFollowTheModuleTypes) {
   ConfigFileBuilder b = flagshipFile(6);
   b.configByte(flagshipCountIndex(85), 8).configByte(flagshipCountIndex(84), 4).configByte(flagshipCountIndex(139), 2);
   b.value(139, 1, 0, "5").value(139, 2, 0, "33");
+  // The two modules' channels on the places of slots 0 and 1: slot m's module code is point m + 1's.
+  std::vector<std::uint8_t> places(240, 0);
+  for (int c = 0; c < 4; ++c) places[static_cast<size_t>(c)] = places[static_cast<size_t>(16 + c)] = 85;
+  b.position(places);
   b.value(84, 5, 0, "HART-1");  // the first point of type 84 is stored under its type-85 number
   OpenedFile opened = openFileView(b.write(path("a.960")));
   ASSERT_EQ(opened.result, 0) << messageTexts().join(" | ").toStdString();

@@ -92,6 +92,7 @@ enum PointFormSlot : int {
   kSlotDiscreteOutput960 = 31,
   kSlotDiscreteOutputVirtual = 112,
   kSlotMultiVariableSensor960 = 48,
+  kSlotHart960 = 94,
 };
 
 // One built point form: its registry slot, its name, how it is made and a

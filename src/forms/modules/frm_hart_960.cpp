@@ -1,0 +1,652 @@
+// frmHart_960: the HART channel form's controls, bindings and layouts, its
+// channel list, the termination resistor, the A/D presets of a file and the
+// calibration of the channel.
+#include "forms/modules/frm_hart_960.h"
+
+#include "device/flagship_points.h"
+#include "dictionary/config_source.h"
+#include "dictionary/device_families.h"
+#include "dictionary/tlp_text.h"
+#include "dictionary/view_access.h"
+#include "formkit/common_handlers.h"
+#include "formkit/control_arrays.h"
+#include "formkit/form_utils.h"
+#include "forms/calibration/calibration_dialog.h"
+#include "runtime/convert.h"
+#include "shell/registry.h"
+#include "shell/window_ids.h"
+#include "forms/window_ids.h"
+#include "ui/interaction.h"
+
+#include <QLabel>
+#include <array>
+
+namespace {
+
+using namespace controlarray;
+
+const QString kOptionButtonName = QStringLiteral("OptionButton");
+const QString kDeviceFrame = QStringLiteral("devFrame");
+
+// The controls of field device d (0 to 4) whose indices the form keeps in lists.
+struct DeviceControls {
+  int skip, pvOnly, processVariables, dynamicVariables, update;  // poll mode options
+  int retain, failsafe, downloadPv;                                // PV on reset / failure
+  int pvUnits, svUnits, tvUnits, fvUnits;                          // hidden unit-code labels
+  std::array<int, 4> slotUnits;
+  int sensorUnits, rangeUnits;
+  int alarmingOff, alarmingOn;  // extended alarming options
+  int alarmCode, alarmNames, lowAlarm, highAlarm, deadband, downloadValue, livePv;
+  int inUseLive, inUseFailsafe, inUseDownload, inUseCode, inUseText;
+};
+
+DeviceControls deviceControls(int d) {
+  static constexpr int kPvUnits[] = {242, 255, 265, 275, 285};
+  static constexpr int kSvUnits[] = {243, 254, 264, 274, 284};
+  static constexpr int kTvUnits[] = {244, 253, 263, 273, 283};
+  static constexpr int kFvUnits[] = {245, 252, 262, 272, 282};
+  static constexpr int kSlotUnits[4][5] = {
+      {246, 259, 269, 279, 289}, {247, 258, 268, 278, 288}, {248, 257, 267, 277, 287}, {249, 256, 266, 276, 286}};
+  static constexpr int kSensorUnits[] = {250, 261, 271, 281, 291};
+  static constexpr int kRangeUnits[] = {251, 260, 270, 280, 290};
+  static constexpr int kAlarmingOff[] = {32, 59, 64, 67, 72};
+  static constexpr int kAlarmingOn[] = {37, 46, 65, 66, 73};
+  static constexpr int kAlarmCode[] = {237, 238, 235, 236, 239};
+  static constexpr int kAlarmNames[] = {207, 216, 221, 226, 231};
+  static constexpr int kLow[] = {208, 215, 222, 225, 232};
+  static constexpr int kHigh[] = {205, 218, 219, 228, 229};
+  static constexpr int kDeadband[] = {209, 214, 223, 224, 233};
+  static constexpr int kDownload[] = {206, 217, 220, 227, 230};
+  static constexpr int kLive[] = {240, 243, 244, 245, 246};
+  static constexpr int kInUseLive[] = {25, 61, 62, 69, 70};
+  static constexpr int kInUseFailsafe[] = {30, 60, 63, 68, 71};
+  static constexpr int kInUseCode[] = {241, 247, 249, 251, 253};
+  static constexpr int kInUseText[] = {242, 248, 250, 252, 254};
+  DeviceControls c{};
+  c.skip = 14 + 7 * d;
+  c.pvOnly = 12 + 7 * d;
+  c.processVariables = 13 + 7 * d;
+  c.dynamicVariables = 17 + 7 * d;
+  c.update = 15 + 7 * d;
+  c.retain = 50 + 2 * d;
+  c.failsafe = 49 + 2 * d;
+  c.downloadPv = 74 + d;
+  c.pvUnits = kPvUnits[d];
+  c.svUnits = kSvUnits[d];
+  c.tvUnits = kTvUnits[d];
+  c.fvUnits = kFvUnits[d];
+  for (int s = 0; s < 4; ++s) c.slotUnits[static_cast<size_t>(s)] = kSlotUnits[s][d];
+  c.sensorUnits = kSensorUnits[d];
+  c.rangeUnits = kRangeUnits[d];
+  c.alarmingOff = kAlarmingOff[d];
+  c.alarmingOn = kAlarmingOn[d];
+  c.alarmCode = kAlarmCode[d];
+  c.alarmNames = kAlarmNames[d];
+  c.lowAlarm = kLow[d];
+  c.highAlarm = kHigh[d];
+  c.deadband = kDeadband[d];
+  c.downloadValue = kDownload[d];
+  c.livePv = kLive[d];
+  c.inUseLive = kInUseLive[d];
+  c.inUseFailsafe = kInUseFailsafe[d];
+  c.inUseDownload = 81 + d;
+  c.inUseCode = kInUseCode[d];
+  c.inUseText = kInUseText[d];
+  return c;
+}
+
+QString tag84(int parameter) { return QStringLiteral("84.%1").arg(parameter); }
+QString tag84Bits(int parameter, int mask, int value) {
+  return QStringLiteral("84.%1.%2.%3").arg(parameter).arg(mask).arg(value);
+}
+QString tag85(int parameter) { return QStringLiteral("85.%1").arg(parameter); }
+
+// Frames of the form's own (the Part's frames keep their numbers below 100).
+enum OwnFrame {
+  kIoTypeFrame = 100,
+  kCommModeFrame,
+  kOutputModeFrame,
+  kScanningFrame,
+  kEuFrame,
+  kAdValuesFrame,
+  kAoResetFrame,
+  kPassThroughFrame,
+  kCalibrationFrame,
+  kFirstDeviceFrame = 120,  // seven frames a device page from here
+};
+
+}  // namespace
+
+const QString frmHart_960::kCalibrationNote = QStringLiteral(
+    "Analog Input Calibration:  In order to calibrate the Analog Input for this HART card, confirm the device "
+    "values are either not being used, or the device(s) poll mode is \"Skip This Device\".  This will ensure that "
+    "values being used for control or as inputs to calculations (meter runs) do not get updated unexpectedly when "
+    "the HART Communicator is attached to the channel.  Following the completion of the calibration routine, "
+    "ensure the device poll mode is configured back to the proper setting.");
+
+const QString frmHart_960::kGeneralNote = QStringLiteral(
+    "NOTE:\r\n\r\nHART field devices used for control may be configured to accept either the analog signal or a "
+    "HART parameter as its input.\r\n\r\nPlacing the Output Mode to Manual will prevent the analog value of the "
+    "channel from being written to by another task but it does not prevent HART parameters from being "
+    "changed.\r\n\r\nIf the field HART device is configured to accept a HART parameter then there is no provision "
+    "for preventing the HART point type parameters from being written to the device.");
+
+frmHart_960::frmHart_960()
+    : PointForm(win::frmHart_960.toString(), QStringLiteral("HART"), kHartPointType,
+                [this] {
+                  PointFormOptions o;
+                  o.tagBoxIndex = -1;
+                  o.openingPoint = [this](qint16 given) { return openingChannel(given); };
+                  // The 237's channel list is the engine's; the flagship series' names each channel's place.
+                  o.enginePointList = [this] { return devfamily::isMarlix237(kivType()); };
+                  o.formSteps.ownPointChange = [this] { SetFormDef(); };
+                  return o;
+                }()) {
+  showAlso(kExtendedPointType);
+  showAlso(20);
+  buildTopRow();
+  buildGeneralPage();
+  buildAdvancedPage();
+  buildCalibrationPage();
+  for (int d = 1; d <= 5; ++d) buildDevicePage(d);
+  finish();
+  SaveExtendedTags();
+  ComboBox(2).Click = [this] { ioTypeChosen(); };
+}
+
+// --- the controls ---------------------------------------------------------------------------
+
+void frmHart_960::buildTopRow() {
+  beginRow();
+  addComboBox(kComboBox, 0, QStringLiteral("85.999"), QStringLiteral("&Point Number :"));
+  addTextBox(kTextBox, 200, tag85(0), QStringLiteral("&Tag :"));
+  // The installed modules of a 237 (bound on the 237 only).
+  addTextBox(kTextBox, 202).setVisible(false);
+  end();
+}
+
+void frmHart_960::buildGeneralPage() {
+  beginPage(QStringLiteral("General"));
+  beginRow();
+  options(kIoTypeFrame, QStringLiteral("I/O Type"),
+          {{0, "Analog Input", {1, 1, 0}}, {1, "Analog Output", {1, 1, 1}}});
+  ui::Frame& ioColumn = beginFrame(QStringLiteral("fraColumn"), 0);
+  borderless(ioColumn);
+  ui::ComboBox& ioType = addComboBox(kComboBox, 2, tagOf(Bits{1, 255, 2}), QStringLiteral("I/O Type :"));
+  ioType.AddItem(QStringLiteral("Analog Input"));
+  ioType.setItemData(0, 0);
+  ioType.AddItem(QStringLiteral("Analog Output"));
+  ioType.setItemData(1, 1);
+  box(5, 0, "Version :", kDisplay);
+  box(6, Bind(), {}, kDisplay);
+  ui::ComboBox& devices = addComboBox(kComboBox, 1, tagOf(Bits{3, 255, 2}), QStringLiteral("Devices :"));
+  for (int n = 1; n <= 5; ++n) {
+    devices.AddItem(QString::number(n));
+    devices.setItemData(n - 1, n);
+  }
+  addLabel(kLabel, 292, {}, tag85(4)).setVisible(false);
+  box(193, Bind(), "Comm Status :", kDisplay);
+  box(201, Bind(), "Integrity :", kDisplay);
+  end();
+  end();
+
+  beginRow();
+  options(kCommModeFrame, QStringLiteral("Communication &Mode"),
+          {{5, "Disabled", {2, 3, 0}}, {9, "Point to Point", {2, 3, 1}}, {7, "Multidrop", {2, 3, 2}}});
+  options(kMasterModeFrame, QStringLiteral("Master Mode"),
+          {{18, "Primary", {2, 128, 0}}, {23, "Secondary", {2, 128, 128}}});
+  end();
+
+  beginRow();
+  options(kOutputModeFrame, QStringLiteral("&Output Mode"),
+          {{3, "Auto", {5, 3, 1}}, {8, "Manual", {5, 3, 2}}, {2, "Disabled", {5, 3, 0}}});
+  options(kScanningFrame, QStringLiteral("Analog &Scanning"), {{4, "Enabled", {5, 3, 1}}, {6, "Disabled", {5, 3, 0}}});
+  end();
+
+  beginRow();
+  beginFrame(kFrame, kEuFrame, QStringLiteral("&EU"));
+  box(8, 8, "&EU Value :", kDisplay);
+  box(4, 16, "&Low Reading EU :");
+  box(7, 17, "&High Reading EU :");
+  addTextBox(kTextBox, 255, tag84(50), QStringLiteral("Units Tag :"));
+  end();
+  beginFrame(kFrame, kOutputValuesFrame, QStringLiteral("Output Values"));
+  box(9, 11, "Ma&nual Value :");
+  box(11, 12, "Au&to Value :");
+  box(10, 13, "Physical Value :", kDisplay);
+  end();
+  beginFrame(kFrame, kTerminationFrame, QStringLiteral("250 Ohm Termination Resistor"));
+  beginRow();
+  addOptionButton(kOptionButtonName, kResistorEnabled, {}, QStringLiteral("Enabled"));
+  addOptionButton(kOptionButtonName, kResistorDisabled, {}, QStringLiteral("Disabled"));
+  end();
+  end();
+  end();
+
+  beginRow();
+  beginFrame(kFrame, kAdValuesFrame, QStringLiteral("A/D Values"));
+  box(2, 18, "Raw A/D Input :", kDisplay);
+  box(204, 14, "Raw D/A Output :", kDisplay);
+  box(0, 19, "Adjusted A/D 0% :", kDisplay);
+  box(1, 20, "Adjusted A/D 100% :", kDisplay);
+  end();
+  beginFrame(kFrame, kAoResetFrame, QStringLiteral("Analog Output EU &Value on Reset"));
+  beginRow();
+  addOptions({{10, "Retain Last Value", {9, 1, 0}}, {11, "Use Failsafe Value", {9, 1, 1}}});
+  end();
+  box(12, 10, "&Failsafe Value :");
+  end();
+  end();
+
+  beginFrame(kDeviceFrame, 0, QStringLiteral("Channel I/O Alarming"));
+  beginRow();
+  addOptionButton(kOptionButtonName, 44, tag84Bits(0, 255, 0), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButtonName, 39, tag84Bits(0, 255, 1), QStringLiteral("Enabled"));
+  end();
+  addTextBox(kTextBox, 234, tag84(1)).setVisible(false);
+  makeDisplayOnly(addTextBox(kTextBox, 213, QStringLiteral("84.997.1"), QStringLiteral("Active Alarm :")));
+  addTextBox(kTextBox, 212, tag84(2), QStringLiteral("AI Lo&w Alarm :"));
+  addTextBox(kTextBox, 211, tag84(3), QStringLiteral("AI Hi&gh Alarm :"));
+  addTextBox(kTextBox, 210, tag84(4), QStringLiteral("AI Alarm &Deadband :"));
+  end();
+
+  ui::Label& note = addLabel(QStringLiteral("Label2"), -1, kGeneralNote);
+  note.label()->setWordWrap(true);
+  endPage();
+}
+
+void frmHart_960::buildAdvancedPage() {
+  beginPage(QStringLiteral("Advanced"));
+  optionColumn(kPassThroughFrame, QStringLiteral("Pa&ss Through"),
+               {{47, "Disabled", {6, 255, 0}},
+                {48, "Enabled - Strip all bytes, including preambles, before message.", {6, 255, 1}},
+                {16, "Enabled - Don't alter the message, return all bytes.", {6, 255, 2}}});
+  box(kParameter7Box, 7, "&Timeout :");
+  unitText("Label", 236, "milliseconds");
+  endPage();
+}
+
+void frmHart_960::buildCalibrationPage() {
+  beginPage(QStringLiteral("Calibration"));
+  ui::Label& note = addLabel(QStringLiteral("Label1"), -1, kCalibrationNote);
+  note.label()->setWordWrap(true);
+  beginFrame(kFrame, kCalibrationFrame, QStringLiteral("Analog Input"));
+  box(3, 8, "Freeze Value :", kDisplay);
+  beginRow();
+  addCommandButton(kCommandButton, kVerify, QStringLiteral("Verify"));
+  addCommandButton(kCommandButton, kCalibrate, QStringLiteral("Cali&brate"));
+  end();
+  end();
+  endPage();
+}
+
+void frmHart_960::buildDevicePage(int device) {
+  const int d = device - 1;
+  const int b = hart::deviceBlock(device);
+  const int x = hart::extendedBlock(device);
+  const int t = 36 * d;  // the text boxes of device d are device 1's plus 36 d
+  const DeviceControls c = deviceControls(d);
+  const int frames = kFirstDeviceFrame + 7 * d;
+  auto hiddenLabel = [&](int index, int offset) { addLabel(kLabel, index, {}, tag85(b + offset)).setVisible(false); };
+
+  beginPage(QStringLiteral("Device %1").arg(device));
+  beginRow();
+  optionColumn(frames, QStringLiteral("Poll &Mode"),
+               {{c.skip, "Skip This Device", {b, 127, 0}},
+                {c.pvOnly, "PV Only", {b, 127, 1}},
+                {c.processVariables, "Process Variables", {b, 127, 2}},
+                {c.dynamicVariables, "Dynamic Variables", {b, 127, 3}},
+                {c.update, "Update", {b, 127, 4}}});
+  beginFrame(kFrame, frames + 1, QStringLiteral("HART"));
+  box(30 + t, b + 1, "Poll Addres&s :", kDisplay);
+  box(29 + t, b + 4, "Ta&g :");
+  hiddenLabel(293 + d, 2);
+  box(195 + d, Bind(), "Status :", kDisplay);
+  box(48 + t, b + 3, "Actual Scan Period :", kDisplay);
+  box(31 + t, b + 5, "Device Status :", kDisplay);
+  box(32 + t, b + 6, "Active Alarms :", kDisplay);
+  box(33 + t, b + 7, "Current (mA) :", kDisplay);
+  box(34 + t, b + 8, "% of Range :", kDisplay);
+  end();
+  optionColumn(28 + d, QStringLiteral("Process Variables on &Reset"),
+               {{c.retain, "Retain Last Value", {b + 9, 255, 0}},
+                {c.failsafe, "Use Failsafe Value", {b + 9, 255, 1}},
+                {c.downloadPv, "Use Download PV", {b + 9, 255, 2}}});
+  end();
+
+  beginRow();
+  beginFrame(kFrame, frames + 2, QStringLiteral("Process Variables"));
+  hiddenLabel(c.pvUnits, 10);
+  box(13 + t, b + 11, "P&V :");
+  box(14 + t, b + 12, "PV &Fail Safe :");
+  hiddenLabel(c.svUnits, 13);
+  box(15 + t, b + 14, "&SV :", kDisplay);
+  box(16 + t, b + 15, "SV &Fail Safe :");
+  hiddenLabel(c.tvUnits, 16);
+  box(17 + t, b + 17, "&TV :", kDisplay);
+  box(18 + t, b + 18, "TV &Fail Safe :");
+  hiddenLabel(c.fvUnits, 19);
+  box(19 + t, b + 20, "&QV :", kDisplay);
+  box(20 + t, b + 21, "QV &Fail Safe :");
+  end();
+  beginFrame(kFrame, frames + 3, QStringLiteral("Dynamic Variables"));
+  for (int s = 0; s < 4; ++s) {
+    const int first = b + 22 + 3 * s;
+    box(21 + 2 * s + t, first, QStringLiteral("Slot &%1 Assignment :").arg(s));
+    hiddenLabel(c.slotUnits[static_cast<size_t>(s)], 23 + 3 * s);
+    box(22 + 2 * s + t, first + 2, QStringLiteral("Slot %1 Value :").arg(s), kDisplay);
+  }
+  end();
+  end();
+
+  beginRow();
+  beginFrame(kFrame, frames + 4, QStringLiteral("Device"));
+  box(35 + t, b + 34, "M&essage :");
+  box(36 + t, b + 35, "&Descriptor :");
+  box(37 + t, b + 36, "Device ID :", kDisplay);
+  box(38 + t, b + 37, "PV Sensor Serial Number :", kDisplay);
+  box(39 + t, b + 38, "ID Number :", kDisplay);
+  hiddenLabel(c.sensorUnits, 39);
+  box(40 + t, Bind(), "Sensor Units :", kDisplay);
+  box(41 + t, b + 40, "PV Upper Sensor Limit :", kDisplay);
+  box(42 + t, b + 41, "PV Lower Sensor Limit :", kDisplay);
+  end();
+  ui::Frame& ranges = beginFrame(QStringLiteral("fraColumn"), 1 + device);
+  borderless(ranges);
+  beginFrame(kFrame, frames + 5, QStringLiteral("Analog Output"));
+  box(43 + t, b + 42, "PV Minimum Span :", kDisplay);
+  hiddenLabel(c.rangeUnits, 43);
+  box(44 + t, Bind(), "PV Range Units :", kDisplay);
+  box(45 + t, b + 44, "PV Upper Range Limit :", kDisplay);
+  box(46 + t, b + 45, "PV Lower Range Limit :", kDisplay);
+  end();
+  beginFrame(kFrame, frames + 6, QStringLiteral("Process Input"));
+  box(47 + t, b + 46, "PV Damping Value :", kDisplay);
+  end();
+  end();
+  end();
+
+  beginFrame(kDeviceFrame, device, QStringLiteral("Extended Parameters"));
+  beginRow();
+  addLabel(QStringLiteral("lblAlarming"), device, QStringLiteral("Alarming"));
+  addOptionButton(kOptionButtonName, c.alarmingOff, tag84Bits(x, 255, 0), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButtonName, c.alarmingOn, tag84Bits(x, 255, 1), QStringLiteral("Enabled"));
+  end();
+  addTextBox(kTextBox, c.alarmCode, tag84(x + 1)).setVisible(false);
+  makeDisplayOnly(
+      addTextBox(kTextBox, c.alarmNames, QStringLiteral("84.997.%1").arg(x + 1), QStringLiteral("Active Alarm :")));
+  addTextBox(kTextBox, c.lowAlarm, tag84(x + 2), QStringLiteral("Lo&w Alarm :"));
+  addTextBox(kTextBox, c.highAlarm, tag84(x + 3), QStringLiteral("Hi&gh Alarm :"));
+  addTextBox(kTextBox, c.deadband, tag84(x + 4), QStringLiteral("Alarm &Deadband :"));
+  addTextBox(kTextBox, c.downloadValue, tag84(x + 5), QStringLiteral("Download PV :"));
+  makeDisplayOnly(addTextBox(kTextBox, c.livePv, tag84(x + 6), QStringLiteral("Live PV :")));
+  beginRow();
+  addLabel(QStringLiteral("lblInUseSelection"), device, QStringLiteral("In Use Selection"));
+  addOptionButton(kOptionButtonName, c.inUseLive, tag84Bits(x + 7, 255, 0), QStringLiteral("Live Value"));
+  addOptionButton(kOptionButtonName, c.inUseFailsafe, tag84Bits(x + 7, 255, 1), QStringLiteral("Failsafe Value"));
+  addOptionButton(kOptionButtonName, c.inUseDownload, tag84Bits(x + 7, 255, 2), QStringLiteral("Download Value"));
+  end();
+  addTextBox(kTextBox, c.inUseCode, tag84(x + 8)).setVisible(false);
+  makeDisplayOnly(addTextBox(kTextBox, c.inUseText, {}, QStringLiteral("In Use Status :")));
+  end();
+  endPage();
+}
+
+// --- the definition of the current channel ----------------------------------------------------
+
+qint16 frmHart_960::openingChannel(qint16 given) {
+  qint16 channel = given;
+  if (given < 0) {
+    ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+    channel = config ? config->LogicalPointNumber(kHartPointType, static_cast<qint16>(-given)) : 0;
+  }
+  return channel < 1 ? 1 : channel;
+}
+
+void frmHart_960::SaveExtendedTags() {
+  mExtendedTags.clear();
+  const std::vector<ui::Control*> all = controls();
+  for (size_t i = 0; i < all.size(); ++i) {
+    const QString tag = all[i]->Tag();
+    if (tag.isEmpty()) continue;
+    if (FormFuncs::ParseTagProperty(tag).PointType == kExtendedPointType) mExtendedTags[static_cast<int>(i)] = tag;
+  }
+  extendedTagsSaved_ = true;
+}
+
+void frmHart_960::ClearExtendedTags() {
+  const std::vector<ui::Control*> all = controls();
+  for (const auto& [place, tag] : mExtendedTags)
+    if (place < static_cast<int>(all.size())) all[static_cast<size_t>(place)]->setTag({});
+  extendedPoint_ = 0;
+}
+
+void frmHart_960::BindExtendedTags(qint16 extendedPoint) {
+  const std::vector<ui::Control*> all = controls();
+  for (const auto& [place, tag] : mExtendedTags)
+    if (place < static_cast<int>(all.size()))
+      all[static_cast<size_t>(place)]->setTag(hart::extendedTag(tag, extendedPoint));
+  extendedPoint_ = extendedPoint;
+}
+
+void frmHart_960::applyLayout() {
+  const qint16 t = kivType();
+  const QString v = protocolVersion();
+  const qint16 channel = formDef.PointNumber;
+  ViewAccess* view = parentView();
+  FlagshipPointMap* map = view ? view->as<FlagshipPointMap>() : nullptr;
+  bool smart = false;
+  if (!devfamily::isMarlix237(t) && map) {
+    try {
+      smart = map->IsSmartHartPoint960(channel);
+    } catch (const rt::Error&) {
+      smart = false;  // a channel outside the module table is no smart one
+    }
+  }
+  layout_ = hart::layoutFor(t, smart);
+  const bool legacy = layout_ == hart::Layout::Legacy;
+  const bool marlix = layout_ == hart::Layout::Marlix237;
+
+  // Parameter 0 and the I/O type are bound by the control the layout shows, never by a hidden one.
+  TextBox(200).setVisible(marlix);
+  TextBox(200).setTag(marlix ? tag85(0) : QString());
+  TextBox(5).setVisible(legacy);
+  TextBox(5).setTag(legacy ? tag85(0) : QString());
+  TextBox(6).setVisible(legacy);
+  Frame(kIoTypeFrame).setVisible(legacy);
+  OptionButton(0).setTag(legacy ? tagOf(Bits{1, 1, 0}) : QString());
+  OptionButton(1).setTag(legacy ? tagOf(Bits{1, 1, 1}) : QString());
+  ComboBox(2).setVisible(!legacy);
+  ComboBox(2).setTag(legacy ? QString() : tagOf(Bits{1, 255, 2}));
+  Frame(kMasterModeFrame).setVisible(!legacy);
+  TextBox(201).setVisible(marlix);
+  // On a legacy module parameter 7 is the pass-through time-out; elsewhere the resistor's bit, set by its options.
+  TextBox(kParameter7Box).setVisible(legacy);
+  Label(236).setVisible(legacy);
+  Frame(kTerminationFrame).setVisible(!legacy);
+  Frame(kTerminationFrame).setEnabled(!legacy);
+  TextBox(202).setTag(marlix ? QStringLiteral("20.8L1") : QString());
+  for (int device = 1; device <= 5; ++device) {
+    const DeviceControls c = deviceControls(device - 1);
+    OptionButton(c.update).setTag(hart::updateOptionTag(device, layout_));
+    OptionButton(c.downloadPv).setVisible(layout_ == hart::Layout::Smart);
+    Frame(28 + device - 1)
+        .setCaption(layout_ == hart::Layout::Smart ? QStringLiteral("Process Variables on Failure")
+                                                   : QStringLiteral("Process Variables on &Reset"));
+  }
+
+  // The extended controls follow the channel's point of type 84; a channel
+  // without one shows none of them and binds no point 0.
+  bool extended = false;
+  if (layout_ == hart::Layout::Smart) {
+    qint16 point = 0;
+    try {
+      point = map ? map->Logical85to84(channel) : 0;
+    } catch (const rt::Error&) {
+      point = 0;
+    }
+    if (point > 0) {
+      BindExtendedTags(point);
+      extended = true;
+    } else {
+      ClearExtendedTags();
+      if (!missingExtendedReported_) {
+        missingExtendedReported_ = true;
+        ui::msgBox(QStringLiteral("HART channel %1 has no extended data on this device: its alarming and failure "
+                                  "values are not shown.")
+                       .arg(channel),
+                   ui::Buttons::OK, ui::Icon::Warning);
+      }
+    }
+  } else {
+    ClearExtendedTags();
+  }
+  for (int frame = 0; frame <= 5; ++frame) control<ui::Frame>(kDeviceFrame, frame).setVisible(extended);
+  const bool unitsTag = extended && hart::showsUnitsTag(t, v);
+  TextBox(255).setVisible(unitsTag);
+  if (!unitsTag) TextBox(255).setTag({});
+
+  // The download values by firmware.
+  const bool download = layout_ == hart::Layout::Smart && hart::showsDownloadValues(t, v);
+  for (int d = 0; d < 5; ++d) {
+    const DeviceControls c = deviceControls(d);
+    if (!download) OptionButton(c.downloadPv).setVisible(false);
+    OptionButton(c.inUseDownload).setVisible(download);
+    TextBox(c.downloadValue).setVisible(download);
+  }
+}
+
+bool frmHart_960::SetFormDef() {
+  try {
+    applyLayout();
+    return Common::Common_Form_Load(*this, formDef, keyFilter, devfamily::isMarlix237(kivType()));
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":SetFormDef Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
+
+void frmHart_960::beforeLoad() {
+  if (!extendedTagsSaved_) SaveExtendedTags();
+  missingExtendedReported_ = false;
+  mIoType = -1;
+  applyLayout();
+}
+
+void frmHart_960::afterLoad() {
+  if (!devfamily::isMarlix237(kivType())) FillChannelList(formDef.PointNumber);
+}
+
+void frmHart_960::FillChannelList(qint16 point) {
+  ui::ComboBox& list = ComboBox(0);
+  list.Clear();
+  ViewAccess* view = parentView();
+  ConfigSource* config = view ? view->Config() : nullptr;
+  // The channels of the form's own view, not of whichever view is active.
+  const qint16 n = config ? config->NumPoints(kHartPointType, true) : 0;
+  list.setEnabled(false);
+  for (qint16 i = 1; i <= n; ++i) {
+    list.AddItem(QStringLiteral("%1 - %2").arg(i).arg(FormFuncs::GetPhysicalLocation(kHartPointType, i, view)));
+    list.setItemData(i - 1, i);
+  }
+  if (point >= 1 && point <= n) list.setListIndex(point - 1);
+  list.setEnabled(true);
+}
+
+// --- after each read ------------------------------------------------------------------------
+
+int frmHart_960::ChannelIoType() const {
+  if (layout_ == hart::Layout::Legacy) return OptionButton(1).Value() ? 1 : 0;
+  const ui::ComboBox& list = ComboBox(2);
+  return list.ListIndex() >= 0 && list.ItemData(list.ListIndex()) == 1 ? 1 : 0;
+}
+
+void frmHart_960::updateDerivedControls() {
+  if (devfamily::isMarlix237(kivType())) FormFuncs::UpdatePointListTag(ComboBox(0), TextBox(200).Text());
+  mIoType = ChannelIoType();
+  showIoTypeFrames();
+  // The termination resistor as bit 31 of parameter 7 says (set: disabled).
+  if (layout_ != hart::Layout::Legacy) {
+    const bool filling = filling_;
+    filling_ = true;
+    const quint32 parameter7 = static_cast<quint32>(rt::cDbl(TextBox(kParameter7Box).Text().trimmed()));
+    const bool disabled = (parameter7 & 0x80000000u) != 0;
+    OptionButton(disabled ? kResistorDisabled : kResistorEnabled).setValue(true);
+    filling_ = filling;
+  }
+}
+
+void frmHart_960::showIoTypeFrames() {
+  const bool output = ChannelIoType() == 1;
+  // One of the two groups over the scan mode shows, by the channel's type:
+  // the hidden one is never edited, so it never writes.
+  Frame(kOutputModeFrame).setVisible(output);
+  Frame(kScanningFrame).setVisible(!output);
+  Frame(kOutputValuesFrame).setVisible(output);
+  Frame(kAoResetFrame).setVisible(output);
+  Frame(kTerminationFrame).setVisible(layout_ != hart::Layout::Legacy && !output);
+  TextBox(2).setVisible(!output);
+  TextBox(204).setVisible(output);
+}
+
+// --- the user's edits -------------------------------------------------------------------------
+
+void frmHart_960::optionClicked(int index) {
+  if (filling_ || !Frame(kTerminationFrame).Enabled()) return;
+  if (index != kResistorEnabled && index != kResistorDisabled) return;
+  // The resistor is bit 31 of parameter 7: the other bits stay as read.
+  const quint32 read = static_cast<quint32>(rt::cDbl(TextBox(kParameter7Box).Text().trimmed()));
+  const quint32 merged = hart::withTerminationResistor(read, index == kResistorEnabled);
+  TextBox(kParameter7Box).setText(QString::number(merged));
+  SetDataChanged();
+}
+
+void frmHart_960::ioTypeChosen() {
+  if (filling_) return;
+  SetDataChanged();
+  showIoTypeFrames();
+  // In a configuration file the channel's A/D end points follow its type.
+  ViewAccess* view = parentView();
+  if (!view || view->ViewType() != kViewConfigFile960) return;
+  const int type = ChannelIoType();
+  if (type == mIoType) return;
+  mIoType = type;
+  const hart::AdPresets presets = hart::adPresetsFor(type);
+  TextBox(0).setText(QString::number(presets.zero));
+  TextBox(1).setText(QString::number(presets.span));
+}
+
+void frmHart_960::ownButtonClicked(int index) {
+  if (index == kVerify) {
+    // The engine has nothing to do for Verify: the derived displays are shown again.
+    updateDerivedControls();
+    return;
+  }
+  if (index == kCalibrate) calibrate();
+}
+
+void frmHart_960::calibrate() {
+  if (mReadOnly) {
+    ui::msgBox(QStringLiteral("This form is read-only: the channel cannot be calibrated."), ui::Buttons::OK,
+               ui::Icon::Warning);
+    return;
+  }
+  if (!isOnlineView()) {
+    ui::msgBox(QStringLiteral("A channel is calibrated on a connected device, not in a configuration file."),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  SensorCalibrationDialog* dialog = calibrationDialogOf(programRegistry(), win::frmCalibrate_230);
+  if (!dialog) {
+    ui::msgBox(windowNotBuiltText(win::frmCalibrate_230.toString()), ui::Buttons::OK, ui::Icon::Information);
+    return;
+  }
+  const qint16 channel = static_cast<qint16>(ComboBox(0).ListIndex() + 1);
+  dialog->m_cnCalReport.reset();
+  dialog->m_MeterCalHeaderID = 0;
+  dialog->m_CreateCalReport = false;
+  dialog->m_ParentView = mParentView;
+  dialog->m_ReadOnly = mReadOnly;
+  dialog->mTextBox2 = QStringLiteral("HART Channel ") + QString::number(channel);
+  dialog->ShowTheForm(0, kHartPointType, channel, 0, 0, QString(), 0);
+}

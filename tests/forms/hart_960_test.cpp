@@ -1,0 +1,264 @@
+// The HART channel form over simulated devices with a smart and a legacy
+// HART module (sim/sim_hart_personas.h), opened through its screen slot as
+// the dispatch opens it: the layout, gates and extended bindings by device
+// type, firmware and module kind, chosen again at each channel change; the
+// channel list; the bits the options merge into the channel's parameters;
+// the A/D presets of a configuration file; and Calibrate, which hands the
+// channel to the shared calibration dialog.
+#include "calibration_fixture.h"
+
+#include "forms/modules/frm_hart_960.h"
+#include "transfer/frm_save_config.h"
+#include "transfer/save_configuration.h"
+
+using namespace formstest;
+
+namespace {
+
+using Form = frmHart_960;
+
+// The I/O place of flagship channel k: the smart module's four channels on
+// places 32 to 35, the legacy module's on 48 to 51; the device's point of the
+// place, counted from 1 as the fixture's values are, is one more.
+int placeOf(int channel) { return channel <= 4 ? 31 + channel : 43 + channel; }
+qint16 pointOf(int channel) { return static_cast<qint16>(placeOf(channel) + 1); }
+
+QString said(const HookedInteraction& m) { return m.texts().join(QStringLiteral(" | ")); }
+
+class Hart960 : public CalibrationFormsTest {
+ protected:
+  void connectTo(const char* persona) {
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
+    ASSERT_TRUE(p) << persona;
+    closeForms();
+    connectPersona(*p, {});
+    sim->clearRequests();
+    messages->clear();
+  }
+
+  // Opens the form as the dispatch does, on `point` (below 0: an I/O place).
+  Form* openChannel(qint16 point, bool readOnly = false, std::shared_ptr<clsView> on = nullptr) {
+    auto* screen = dynamic_cast<PointScreen*>(window->registry().form(kSlotHart960));
+    if (!screen) return nullptr;
+    screen->mParentView = on ? on : view;
+    screen->mReadOnly = readOnly;
+    screen->ShowTheForm(point, 0);
+    auto* f = dynamic_cast<Form*>(screen->openForm());
+    if (!f || !f->isVisible()) return nullptr;
+    forms.emplace_back(f);
+    if (sim) sim->clearRequests();
+    messages->clear();
+    return f;
+  }
+
+  // The channel list's pick, as the person makes it (the choice raises the list's Click).
+  static void pick(Form& f, int channel) { f.ComboBox(0).setListIndex(channel - 1); }
+};
+
+// --- layouts and gates ---------------------------------------------------------------------
+
+TEST_F(Hart960, EachDeviceTypeFirmwareAndModuleKindHasItsLayoutAndGates) {
+  struct Case {
+    const char* persona;
+    qint16 channel;
+    const char* version;  // the protocol version identification gives
+    hart::Layout layout;
+    bool download, unitsTag;
+    qint16 extended;  // the extended point the channel's controls are bound to
+  };
+  using L = hart::Layout;
+  const Case cases[] = {
+      {"hart-960-3.09", 1, "3.04", L::Smart, false, false, 1},
+      {"hart-960-3.10", 1, "3.10", L::Smart, true, false, 1},
+      {"hart-960-3.10", 6, "3.10", L::Legacy, false, false, 0},
+      {"hart-pv4400-2.19", 2, "2.11", L::Smart, false, false, 2},
+      {"hart-pv4400-2.20", 2, "2.20", L::Smart, true, true, 2},
+      {"hart-960l-1.01", 3, "1.00", L::Smart, true, false, 3},
+      {"hart-960l-1.02", 3, "1.02", L::Smart, true, true, 3},
+      {"hart-960-legacy", 1, "3.30", L::Legacy, false, false, 0},
+      {"hart-237", 2, "1.51", L::Marlix237, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.persona) + " channel " + std::to_string(c.channel));
+    connectTo(c.persona);
+    EXPECT_EQ(view->KivProtocolVersion(), QString::fromLatin1(c.version));
+    Form* f = openChannel(c.channel);
+    ASSERT_TRUE(f) << said(*messages).toStdString();
+    EXPECT_EQ(f->layout(), c.layout);
+    EXPECT_EQ(f->ComboBox(0).ListIndex(), c.channel - 1);
+    const bool legacy = c.layout == L::Legacy;
+    const bool marlix = c.layout == L::Marlix237;
+    EXPECT_EQ(f->TextBox(200).Visible(), marlix);
+    EXPECT_EQ(f->TextBox(5).Visible(), legacy);
+    EXPECT_EQ(f->ComboBox(2).Visible(), !legacy);
+    EXPECT_EQ(f->Frame(Form::kMasterModeFrame).Visible(), !legacy);
+    EXPECT_EQ(f->TextBox(Form::kParameter7Box).Visible(), legacy);
+    EXPECT_EQ(f->Frame(Form::kTerminationFrame).Enabled(), !legacy);
+    EXPECT_EQ(f->control<ui::Frame>(QStringLiteral("devFrame"), 3).Visible(), c.extended > 0);
+    // Update is value 4 of the poll mode's low seven bits on legacy modules, bit 7 elsewhere.
+    EXPECT_EQ(f->OptionButton(15).Tag(), legacy ? QStringLiteral("85.21.127.4") : QStringLiteral("85.21.128.128"));
+    EXPECT_EQ(f->OptionButton(43).Tag(), legacy ? QStringLiteral("85.209.127.4") : QStringLiteral("85.209.128.128"));
+    EXPECT_EQ(f->OptionButton(74).Visible(), c.download);
+    EXPECT_EQ(f->OptionButton(81).Visible(), c.download);
+    EXPECT_EQ(f->TextBox(206).Visible(), c.download);
+    EXPECT_EQ(f->TextBox(255).Visible(), c.unitsTag);
+    EXPECT_EQ(f->extendedPoint(), c.extended);
+    if (c.extended > 0) {
+      // Device 3's alarming is bound to the channel's extended point, with one "L".
+      EXPECT_EQ(f->OptionButton(65).Tag(), QStringLiteral("84.23.255.1L%1").arg(c.extended));
+      EXPECT_EQ(f->TextBox(213).Text(), QStringLiteral("High Alarm"));
+      EXPECT_EQ(f->TextBox(207).Text(), QStringLiteral("Low Alarm"));
+    } else {
+      EXPECT_TRUE(f->OptionButton(65).Tag().isEmpty());
+    }
+    if (c.unitsTag) {
+      EXPECT_EQ(f->TextBox(255).Text().trimmed(), QStringLiteral("PSIG"));
+    }
+    // The device's tag and message, read with the channel.
+    EXPECT_EQ(f->TextBox(29).Text().trimmed(), QStringLiteral("PT-%1%2").arg(c.channel).arg(1));
+    EXPECT_EQ(f->TextBox(35).Text().trimmed(), QStringLiteral("PRESSURE TRANSMITTER"));
+    EXPECT_TRUE(messages->messages.empty()) << said(*messages).toStdString();
+    closeForms();
+  }
+}
+
+TEST_F(Hart960, TheChannelListNamesEachChannelsPlaceAndAChangeReshapesTheForm) {
+  connectTo("hart-960-3.10");
+  Form* f = openChannel(0);
+  ASSERT_TRUE(f) << said(*messages).toStdString();
+  ui::ComboBox& list = f->ComboBox(0);
+  ASSERT_EQ(list.ListCount(), 8);
+  EXPECT_EQ(list.ListIndex(), 0);
+  for (int i = 1; i <= 8; ++i)
+    EXPECT_EQ(list.List(i - 1), QStringLiteral("%1 - %2").arg(i).arg(FormFuncs::GetPhysicalLocation(85, i, view.get())));
+
+  // Channel 2, then 5: the extended controls follow channel 2's point, then the legacy layout has none.
+  pick(*f, 2);
+  EXPECT_EQ(f->layout(), hart::Layout::Smart);
+  EXPECT_EQ(f->OptionButton(65).Tag(), QStringLiteral("84.23.255.1L2"));
+  EXPECT_EQ(f->TextBox(29).Text().trimmed(), QStringLiteral("PT-21"));
+  pick(*f, 4);
+  EXPECT_EQ(f->OptionButton(65).Tag(), QStringLiteral("84.23.255.1L4"));
+  pick(*f, 5);
+  EXPECT_EQ(f->layout(), hart::Layout::Legacy);
+  EXPECT_TRUE(f->OptionButton(65).Tag().isEmpty());
+  EXPECT_TRUE(f->TextBox(5).Visible());
+  EXPECT_FALSE(f->control<ui::Frame>(QStringLiteral("devFrame"), 1).Visible());
+  // And back to a smart channel: the extended controls come back, bound once.
+  pick(*f, 1);
+  EXPECT_EQ(f->OptionButton(65).Tag(), QStringLiteral("84.23.255.1L1"));
+  EXPECT_TRUE(f->control<ui::Frame>(QStringLiteral("devFrame"), 1).Visible());
+  EXPECT_TRUE(messages->messages.empty()) << said(*messages).toStdString();
+}
+
+TEST_F(Hart960, TheFormOpensOnChannelOneOrOnTheChannelOfAnIoPlace) {
+  connectTo("hart-960-3.10");
+  struct Case {
+    qint16 given;
+    int channel;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{static_cast<qint16>(-placeOf(3)), 3},
+                        Case{static_cast<qint16>(-placeOf(6)), 6}}) {
+    SCOPED_TRACE(c.given);
+    Form* f = openChannel(c.given);
+    ASSERT_TRUE(f) << said(*messages).toStdString();
+    EXPECT_EQ(f->formDef.PointNumber, c.channel);
+    EXPECT_EQ(f->ComboBox(0).ListIndex(), c.channel - 1);
+    closeForms();
+  }
+}
+
+// --- what the options write --------------------------------------------------------------
+
+TEST_F(Hart960, OptionsMergeTheirBitsAndTheExtendedOptionsWriteTheExtendedPoint) {
+  connectTo("hart-960-3.10");
+  // Channel 1 in point to point with bit 7 (secondary master) set; parameter 7's low bits hold 5.
+  setValue(85, pointOf(1), 2, intBytes(0x81, 1));
+  setValue(85, pointOf(1), 7, intBytes(5, 4));
+  Form* f = openChannel(1);
+  ASSERT_TRUE(f) << said(*messages).toStdString();
+  EXPECT_TRUE(f->OptionButton(23).Value());
+  EXPECT_TRUE(f->OptionButton(Form::kResistorEnabled).Value());
+  f->OptionButton(7).setValue(true);                         // Multidrop
+  f->OptionButton(Form::kResistorDisabled).setValue(true);  // the resistor off: bit 31
+  f->OptionButton(65).setValue(true);                        // device 3's alarming on
+  EXPECT_TRUE(f->mDataChanged);
+  f->cmdButton_Click(kButtonApply);
+  EXPECT_TRUE(messages->messages.empty()) << said(*messages).toStdString();
+  EXPECT_EQ(static_cast<quint8>(value(85, pointOf(1), 2).at(0)), 0x82);
+  EXPECT_EQ(value(85, pointOf(1), 7), intBytes(0x80000005u, 4));
+  // Parameter 23 of point type 84 at the channel's extended point, not at the channel's own parameter 23.
+  EXPECT_EQ(static_cast<quint8>(value(84, pointOf(1), 23).at(0)), 1);
+  bool wroteChannelParameter23 = false;
+  for (const WrittenRow& r : writtenParameterRows())
+    if (r.pointType == 85 && r.parameter == 23) wroteChannelParameter23 = true;
+  EXPECT_FALSE(wroteChannelParameter23);
+
+  // Secondary to primary keeps the mode bits; the resistor enabled clears bit 31 only.
+  f->OptionButton(18).setValue(true);
+  f->OptionButton(Form::kResistorEnabled).setValue(true);
+  f->cmdButton_Click(kButtonApply);
+  EXPECT_EQ(static_cast<quint8>(value(85, pointOf(1), 2).at(0)), 0x02);
+  EXPECT_EQ(value(85, pointOf(1), 7), intBytes(5, 4));
+}
+
+TEST_F(Hart960, VerifyWritesNothingAndCalibrateHandsTheChannelToTheDialog) {
+  connectTo("hart-960-3.10");
+  Form* f = openChannel(3);
+  ASSERT_TRUE(f) << said(*messages).toStdString();
+  f->cmdButton_Click(Form::kVerify);
+  EXPECT_FALSE(wroteSomething());
+  f->cmdButton_Click(Form::kCalibrate);
+  RecordingCalibrationDialog& dialog = standIn(win::frmCalibrate_230);
+  ASSERT_EQ(dialog.showings.size(), 1U);
+  const RecordingCalibrationDialog::Showing& s = dialog.showings.front();
+  EXPECT_EQ(s.calibrationType, 0);
+  EXPECT_EQ(s.pointType, 85);
+  EXPECT_EQ(s.pointNumber, 3);
+  EXPECT_EQ(s.calibrationPoint, 0);
+  EXPECT_EQ(s.tag, QStringLiteral("HART Channel 3"));
+  EXPECT_EQ(s.view, view.get());
+  closeForms();
+
+  // A read-only form refuses, and so does a file view.
+  Form* readOnly = openChannel(3, true);
+  ASSERT_TRUE(readOnly);
+  readOnly->cmdButton_Click(Form::kCalibrate);
+  EXPECT_EQ(dialog.showings.size(), 1U);
+  EXPECT_TRUE(asked(QStringLiteral("read-only")));
+}
+
+// --- a configuration file ----------------------------------------------------------------
+
+TEST_F(Hart960, InAFileTheIoTypePresetsTheAdEndPointsAndTheChannelReadsBack) {
+  connectTo("hart-960-3.10");
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("hart.960"));
+  ASSERT_EQ(saveConfigurationFile(view, path, SaveCaller::CommandLine), kSaveCompleted) << said(*messages).toStdString();
+  file = cfgtest::openFileView(path, true);
+  ASSERT_EQ(file.result, 0);
+  Form* f = openChannel(1, false, file.view);
+  ASSERT_TRUE(f) << said(*messages).toStdString();
+  EXPECT_EQ(f->layout(), hart::Layout::Smart);
+  EXPECT_EQ(f->TextBox(29).Text().trimmed(), QStringLiteral("PT-11"));
+  EXPECT_EQ(f->TextBox(213).Text(), QStringLiteral("High Alarm"));
+  EXPECT_EQ(f->TextBox(0).Text(), QStringLiteral("740"));
+  // Analog input to analog output and back.
+  f->ComboBox(2).setListIndex(1);
+  EXPECT_EQ(f->TextBox(0).Text(), QStringLiteral("5150"));
+  EXPECT_EQ(f->TextBox(1).Text(), QStringLiteral("26400"));
+  f->ComboBox(2).setListIndex(0);
+  EXPECT_EQ(f->TextBox(0).Text(), QStringLiteral("740"));
+  EXPECT_EQ(f->TextBox(1).Text(), QStringLiteral("3700"));
+  // Calibration needs the device.
+  f->cmdButton_Click(Form::kCalibrate);
+  EXPECT_TRUE(standIn(win::frmCalibrate_230).showings.empty());
+  closeForms();
+
+  // On the device the same choice changes no value.
+  Form* online = openChannel(1);
+  ASSERT_TRUE(online);
+  online->ComboBox(2).setListIndex(1);
+  EXPECT_EQ(online->TextBox(0).Text(), QStringLiteral("740"));
+}
+
+}  // namespace
