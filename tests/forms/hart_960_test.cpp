@@ -262,3 +262,32 @@ TEST_F(Hart960, InAFileTheIoTypePresetsTheAdEndPointsAndTheChannelReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures of the three layouts, General and Device 1, for a person to look at (only when asked for).
+TEST_F(Hart960, Renders) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  struct Case {
+    const char* persona;
+    qint16 channel;
+    const char* file;
+  };
+  for (const Case& c : {Case{"hart-960-3.10", 1, "hart_smart.png"}, Case{"hart-960-3.10", 5, "hart_legacy.png"},
+                        Case{"hart-237", 1, "hart_237.png"}}) {
+    SCOPED_TRACE(c.file);
+    connectTo(c.persona);
+    Form* f = openChannel(c.channel);
+    ASSERT_TRUE(f) << said(*messages).toStdString();
+    QList<QPixmap> pages;
+    for (int tab : {Form::kGeneralTab, Form::kAdvancedTab, Form::kFirstDeviceTab}) {
+      f->SSTab().setTab(tab);
+      app::doEvents();
+      pages << f->grab();
+    }
+    EXPECT_FALSE(testui::savePagesSideBySide(pages, QString::fromLatin1(c.file)).isEmpty());
+    closeForms();
+  }
+}
+
+}  // namespace

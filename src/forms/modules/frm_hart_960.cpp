@@ -19,6 +19,8 @@
 #include "ui/interaction.h"
 
 #include <QLabel>
+#include <QWidget>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -27,6 +29,9 @@ using namespace controlarray;
 
 const QString kOptionButtonName = QStringLiteral("OptionButton");
 const QString kDeviceFrame = QStringLiteral("devFrame");
+const QString kColumn = QStringLiteral("fraColumn");
+const QString kInUseFrame = QStringLiteral("fraInUse");
+const QString kCodesFrame = QStringLiteral("fraCodes");
 
 // The controls of field device d (0 to 4) whose indices the form keeps in lists.
 struct DeviceControls {
@@ -112,7 +117,7 @@ enum OwnFrame {
   kAoResetFrame,
   kPassThroughFrame,
   kCalibrationFrame,
-  kFirstDeviceFrame = 120,  // seven frames a device page from here
+  kFirstDeviceFrame = 120,  // eight frames a device page from here
 };
 
 }  // namespace
@@ -142,14 +147,15 @@ frmHart_960::frmHart_960()
                   o.formSteps.ownPointChange = [this] { SetFormDef(); };
                   return o;
                 }()) {
+  // The 237's installed-module box is bound to point type 20 at run time, on the 237 only.
   showAlso(kExtendedPointType);
-  showAlso(20);
   buildTopRow();
   buildGeneralPage();
   buildAdvancedPage();
   buildCalibrationPage();
   for (int d = 1; d <= 5; ++d) buildDevicePage(d);
   finish();
+  fitBoxesAndPages();
   SaveExtendedTags();
   ComboBox(2).Click = [this] { ioTypeChosen(); };
 }
@@ -168,10 +174,11 @@ void frmHart_960::buildTopRow() {
 void frmHart_960::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   beginRow();
-  options(kIoTypeFrame, QStringLiteral("I/O Type"),
-          {{0, "Analog Input", {1, 1, 0}}, {1, "Analog Output", {1, 1, 1}}});
-  ui::Frame& ioColumn = beginFrame(QStringLiteral("fraColumn"), 0);
-  borderless(ioColumn);
+  // Three columns of frames, so that the page is no taller than a screen.
+  ui::Frame& left = beginFrame(kColumn, 0);
+  borderless(left);
+  optionColumn(kIoTypeFrame, QStringLiteral("I/O Type"),
+               {{0, "Analog Input", {1, 1, 0}}, {1, "Analog Output", {1, 1, 1}}});
   ui::ComboBox& ioType = addComboBox(kComboBox, 2, tagOf(Bits{1, 255, 2}), QStringLiteral("I/O Type :"));
   ioType.AddItem(QStringLiteral("Analog Input"));
   ioType.setItemData(0, 0);
@@ -184,26 +191,20 @@ void frmHart_960::buildGeneralPage() {
     devices.AddItem(QString::number(n));
     devices.setItemData(n - 1, n);
   }
-  addLabel(kLabel, 292, {}, tag85(4)).setVisible(false);
   box(193, Bind(), "Comm Status :", kDisplay);
   box(201, Bind(), "Integrity :", kDisplay);
-  end();
-  end();
-
-  beginRow();
-  options(kCommModeFrame, QStringLiteral("Communication &Mode"),
-          {{5, "Disabled", {2, 3, 0}}, {9, "Point to Point", {2, 3, 1}}, {7, "Multidrop", {2, 3, 2}}});
-  options(kMasterModeFrame, QStringLiteral("Master Mode"),
-          {{18, "Primary", {2, 128, 0}}, {23, "Secondary", {2, 128, 128}}});
+  optionColumn(kCommModeFrame, QStringLiteral("Communication &Mode"),
+               {{5, "Disabled", {2, 3, 0}}, {9, "Point to Point", {2, 3, 1}}, {7, "Multidrop", {2, 3, 2}}});
+  optionColumn(kMasterModeFrame, QStringLiteral("Master Mode"),
+               {{18, "Primary", {2, 128, 0}}, {23, "Secondary", {2, 128, 128}}});
   end();
 
-  beginRow();
-  options(kOutputModeFrame, QStringLiteral("&Output Mode"),
-          {{3, "Auto", {5, 3, 1}}, {8, "Manual", {5, 3, 2}}, {2, "Disabled", {5, 3, 0}}});
-  options(kScanningFrame, QStringLiteral("Analog &Scanning"), {{4, "Enabled", {5, 3, 1}}, {6, "Disabled", {5, 3, 0}}});
-  end();
-
-  beginRow();
+  ui::Frame& middle = beginFrame(kColumn, 1);
+  borderless(middle);
+  optionColumn(kOutputModeFrame, QStringLiteral("&Output Mode"),
+               {{3, "Auto", {5, 3, 1}}, {8, "Manual", {5, 3, 2}}, {2, "Disabled", {5, 3, 0}}});
+  optionColumn(kScanningFrame, QStringLiteral("Analog &Scanning"),
+               {{4, "Enabled", {5, 3, 1}}, {6, "Disabled", {5, 3, 0}}});
   beginFrame(kFrame, kEuFrame, QStringLiteral("&EU"));
   box(8, 8, "&EU Value :", kDisplay);
   box(4, 16, "&Low Reading EU :");
@@ -223,7 +224,8 @@ void frmHart_960::buildGeneralPage() {
   end();
   end();
 
-  beginRow();
+  ui::Frame& right = beginFrame(kColumn, 2);
+  borderless(right);
   beginFrame(kFrame, kAdValuesFrame, QStringLiteral("A/D Values"));
   box(2, 18, "Raw A/D Input :", kDisplay);
   box(204, 14, "Raw D/A Output :", kDisplay);
@@ -231,27 +233,30 @@ void frmHart_960::buildGeneralPage() {
   box(1, 20, "Adjusted A/D 100% :", kDisplay);
   end();
   beginFrame(kFrame, kAoResetFrame, QStringLiteral("Analog Output EU &Value on Reset"));
-  beginRow();
   addOptions({{10, "Retain Last Value", {9, 1, 0}}, {11, "Use Failsafe Value", {9, 1, 1}}});
-  end();
   box(12, 10, "&Failsafe Value :");
   end();
-  end();
-
   beginFrame(kDeviceFrame, 0, QStringLiteral("Channel I/O Alarming"));
   beginRow();
   addOptionButton(kOptionButtonName, 44, tag84Bits(0, 255, 0), QStringLiteral("Disabled"));
   addOptionButton(kOptionButtonName, 39, tag84Bits(0, 255, 1), QStringLiteral("Enabled"));
   end();
-  addTextBox(kTextBox, 234, tag84(1)).setVisible(false);
   makeDisplayOnly(addTextBox(kTextBox, 213, QStringLiteral("84.997.1"), QStringLiteral("Active Alarm :")));
   addTextBox(kTextBox, 212, tag84(2), QStringLiteral("AI Lo&w Alarm :"));
   addTextBox(kTextBox, 211, tag84(3), QStringLiteral("AI Hi&gh Alarm :"));
   addTextBox(kTextBox, 210, tag84(4), QStringLiteral("AI Alarm &Deadband :"));
   end();
+  end();
+  end();
 
   ui::Label& note = addLabel(QStringLiteral("Label2"), -1, kGeneralNote);
   note.label()->setWordWrap(true);
+  // The channel's comm status and alarm codes, which the page spells out: hidden, out of the rows.
+  ui::Frame& codes = beginFrame(kCodesFrame, 0);
+  addLabel(kLabel, 292, {}, tag85(4));
+  addTextBox(kTextBox, 234, tag84(1));
+  end();
+  codes.setVisible(false);
   endPage();
 }
 
@@ -286,21 +291,41 @@ void frmHart_960::buildDevicePage(int device) {
   const int x = hart::extendedBlock(device);
   const int t = 36 * d;  // the text boxes of device d are device 1's plus 36 d
   const DeviceControls c = deviceControls(d);
-  const int frames = kFirstDeviceFrame + 7 * d;
-  auto hiddenLabel = [&](int index, int offset) { addLabel(kLabel, index, {}, tag85(b + offset)).setVisible(false); };
+  const int frames = kFirstDeviceFrame + 8 * d;
+  auto column = [&](int k) { borderless(beginFrame(kColumn, 10 + 4 * d + k)); };
 
   beginPage(QStringLiteral("Device %1").arg(device));
   beginRow();
-  optionColumn(frames, QStringLiteral("Poll &Mode"),
-               {{c.skip, "Skip This Device", {b, 127, 0}},
-                {c.pvOnly, "PV Only", {b, 127, 1}},
-                {c.processVariables, "Process Variables", {b, 127, 2}},
-                {c.dynamicVariables, "Dynamic Variables", {b, 127, 3}},
-                {c.update, "Update", {b, 127, 4}}});
+  column(0);
+  beginFrame(kFrame, frames, QStringLiteral("Poll &Mode"));
+  addOptions({{c.skip, "Skip This Device", {b, 127, 0}},
+              {c.pvOnly, "PV Only", {b, 127, 1}},
+              {c.processVariables, "Process Variables", {b, 127, 2}},
+              {c.dynamicVariables, "Dynamic Variables", {b, 127, 3}}});
+  // Update is a group of its own: where it is a flag beside the poll mode
+  // (bit 7), choosing it keeps the mode chosen.
+  borderless(beginFrame(QStringLiteral("fraUpdate"), device));
+  addOptions({{c.update, "Update", {b, 127, 4}}});
+  end();
+  end();
+  optionColumn(28 + d, QStringLiteral("Process Variables on &Reset"),
+               {{c.retain, "Retain Last Value", {b + 9, 255, 0}},
+                {c.failsafe, "Use Failsafe Value", {b + 9, 255, 1}},
+                {c.downloadPv, "Use Download PV", {b + 9, 255, 2}}});
+  // The extended in-use selection beside the poll mode: it shows and hides with the extended parameters.
+  beginFrame(kInUseFrame, device, QStringLiteral("In Use Selection"));
+  addOptions({{c.inUseLive, "Live Value", {}}, {c.inUseFailsafe, "Failsafe Value", {}}, {c.inUseDownload, "Download Value", {}}});
+  OptionButton(c.inUseLive).setTag(tag84Bits(x + 7, 255, 0));
+  OptionButton(c.inUseFailsafe).setTag(tag84Bits(x + 7, 255, 1));
+  OptionButton(c.inUseDownload).setTag(tag84Bits(x + 7, 255, 2));
+  makeDisplayOnly(addTextBox(kTextBox, c.inUseText, {}, QStringLiteral("In Use Status :")));
+  end();
+  end();
+
+  column(1);
   beginFrame(kFrame, frames + 1, QStringLiteral("HART"));
   box(30 + t, b + 1, "Poll Addres&s :", kDisplay);
   box(29 + t, b + 4, "Ta&g :");
-  hiddenLabel(293 + d, 2);
   box(195 + d, Bind(), "Status :", kDisplay);
   box(48 + t, b + 3, "Actual Scan Period :", kDisplay);
   box(31 + t, b + 5, "Device Status :", kDisplay);
@@ -308,24 +333,30 @@ void frmHart_960::buildDevicePage(int device) {
   box(33 + t, b + 7, "Current (mA) :", kDisplay);
   box(34 + t, b + 8, "% of Range :", kDisplay);
   end();
-  optionColumn(28 + d, QStringLiteral("Process Variables on &Reset"),
-               {{c.retain, "Retain Last Value", {b + 9, 255, 0}},
-                {c.failsafe, "Use Failsafe Value", {b + 9, 255, 1}},
-                {c.downloadPv, "Use Download PV", {b + 9, 255, 2}}});
+  beginFrame(kDeviceFrame, device, QStringLiteral("Extended Parameters"));
+  beginRow();
+  addLabel(QStringLiteral("lblAlarming"), device, QStringLiteral("Alarming"));
+  addOptionButton(kOptionButtonName, c.alarmingOff, tag84Bits(x, 255, 0), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButtonName, c.alarmingOn, tag84Bits(x, 255, 1), QStringLiteral("Enabled"));
+  end();
+  makeDisplayOnly(
+      addTextBox(kTextBox, c.alarmNames, QStringLiteral("84.997.%1").arg(x + 1), QStringLiteral("Active Alarm :")));
+  addTextBox(kTextBox, c.lowAlarm, tag84(x + 2), QStringLiteral("Lo&w Alarm :"));
+  addTextBox(kTextBox, c.highAlarm, tag84(x + 3), QStringLiteral("Hi&gh Alarm :"));
+  addTextBox(kTextBox, c.deadband, tag84(x + 4), QStringLiteral("Alarm &Deadband :"));
+  addTextBox(kTextBox, c.downloadValue, tag84(x + 5), QStringLiteral("Download PV :"));
+  makeDisplayOnly(addTextBox(kTextBox, c.livePv, tag84(x + 6), QStringLiteral("Live PV :")));
+  end();
   end();
 
-  beginRow();
+  column(2);
   beginFrame(kFrame, frames + 2, QStringLiteral("Process Variables"));
-  hiddenLabel(c.pvUnits, 10);
   box(13 + t, b + 11, "P&V :");
   box(14 + t, b + 12, "PV &Fail Safe :");
-  hiddenLabel(c.svUnits, 13);
   box(15 + t, b + 14, "&SV :", kDisplay);
   box(16 + t, b + 15, "SV &Fail Safe :");
-  hiddenLabel(c.tvUnits, 16);
   box(17 + t, b + 17, "&TV :", kDisplay);
   box(18 + t, b + 18, "TV &Fail Safe :");
-  hiddenLabel(c.fvUnits, 19);
   box(19 + t, b + 20, "&QV :", kDisplay);
   box(20 + t, b + 21, "QV &Fail Safe :");
   end();
@@ -333,29 +364,24 @@ void frmHart_960::buildDevicePage(int device) {
   for (int s = 0; s < 4; ++s) {
     const int first = b + 22 + 3 * s;
     box(21 + 2 * s + t, first, QStringLiteral("Slot &%1 Assignment :").arg(s));
-    hiddenLabel(c.slotUnits[static_cast<size_t>(s)], 23 + 3 * s);
     box(22 + 2 * s + t, first + 2, QStringLiteral("Slot %1 Value :").arg(s), kDisplay);
   }
   end();
   end();
 
-  beginRow();
+  column(3);
   beginFrame(kFrame, frames + 4, QStringLiteral("Device"));
   box(35 + t, b + 34, "M&essage :");
   box(36 + t, b + 35, "&Descriptor :");
   box(37 + t, b + 36, "Device ID :", kDisplay);
   box(38 + t, b + 37, "PV Sensor Serial Number :", kDisplay);
   box(39 + t, b + 38, "ID Number :", kDisplay);
-  hiddenLabel(c.sensorUnits, 39);
   box(40 + t, Bind(), "Sensor Units :", kDisplay);
   box(41 + t, b + 40, "PV Upper Sensor Limit :", kDisplay);
   box(42 + t, b + 41, "PV Lower Sensor Limit :", kDisplay);
   end();
-  ui::Frame& ranges = beginFrame(QStringLiteral("fraColumn"), 1 + device);
-  borderless(ranges);
   beginFrame(kFrame, frames + 5, QStringLiteral("Analog Output"));
   box(43 + t, b + 42, "PV Minimum Span :", kDisplay);
-  hiddenLabel(c.rangeUnits, 43);
   box(44 + t, Bind(), "PV Range Units :", kDisplay);
   box(45 + t, b + 44, "PV Upper Range Limit :", kDisplay);
   box(46 + t, b + 45, "PV Lower Range Limit :", kDisplay);
@@ -366,30 +392,36 @@ void frmHart_960::buildDevicePage(int device) {
   end();
   end();
 
-  beginFrame(kDeviceFrame, device, QStringLiteral("Extended Parameters"));
-  beginRow();
-  addLabel(QStringLiteral("lblAlarming"), device, QStringLiteral("Alarming"));
-  addOptionButton(kOptionButtonName, c.alarmingOff, tag84Bits(x, 255, 0), QStringLiteral("Disabled"));
-  addOptionButton(kOptionButtonName, c.alarmingOn, tag84Bits(x, 255, 1), QStringLiteral("Enabled"));
+  // The codes the device keeps beside the values (status, units, alarm and
+  // in-use codes), which the page spells out: hidden, out of the rows.
+  ui::Frame& codes = beginFrame(kCodesFrame, device);
+  addLabel(kLabel, 293 + d, {}, tag85(b + 2));
+  const std::pair<int, int> units[] = {{c.pvUnits, 10}, {c.svUnits, 13}, {c.tvUnits, 16}, {c.fvUnits, 19},
+                                       {c.slotUnits[0], 23}, {c.slotUnits[1], 26}, {c.slotUnits[2], 29},
+                                       {c.slotUnits[3], 32}, {c.sensorUnits, 39}, {c.rangeUnits, 43}};
+  for (const auto& [label, offset] : units) addLabel(kLabel, label, {}, tag85(b + offset));
+  addTextBox(kTextBox, c.alarmCode, tag84(x + 1));
+  addTextBox(kTextBox, c.inUseCode, tag84(x + 8));
   end();
-  addTextBox(kTextBox, c.alarmCode, tag84(x + 1)).setVisible(false);
-  makeDisplayOnly(
-      addTextBox(kTextBox, c.alarmNames, QStringLiteral("84.997.%1").arg(x + 1), QStringLiteral("Active Alarm :")));
-  addTextBox(kTextBox, c.lowAlarm, tag84(x + 2), QStringLiteral("Lo&w Alarm :"));
-  addTextBox(kTextBox, c.highAlarm, tag84(x + 3), QStringLiteral("Hi&gh Alarm :"));
-  addTextBox(kTextBox, c.deadband, tag84(x + 4), QStringLiteral("Alarm &Deadband :"));
-  addTextBox(kTextBox, c.downloadValue, tag84(x + 5), QStringLiteral("Download PV :"));
-  makeDisplayOnly(addTextBox(kTextBox, c.livePv, tag84(x + 6), QStringLiteral("Live PV :")));
-  beginRow();
-  addLabel(QStringLiteral("lblInUseSelection"), device, QStringLiteral("In Use Selection"));
-  addOptionButton(kOptionButtonName, c.inUseLive, tag84Bits(x + 7, 255, 0), QStringLiteral("Live Value"));
-  addOptionButton(kOptionButtonName, c.inUseFailsafe, tag84Bits(x + 7, 255, 1), QStringLiteral("Failsafe Value"));
-  addOptionButton(kOptionButtonName, c.inUseDownload, tag84Bits(x + 7, 255, 2), QStringLiteral("Download Value"));
-  end();
-  addTextBox(kTextBox, c.inUseCode, tag84(x + 8)).setVisible(false);
-  makeDisplayOnly(addTextBox(kTextBox, c.inUseText, {}, QStringLiteral("In Use Status :")));
-  end();
+  codes.setVisible(false);
   endPage();
+}
+
+void frmHart_960::fitBoxesAndPages() {
+  // One width for the value boxes, whatever their data type, so that the
+  // columns line up; a device's message and descriptor are texts of 32 and 16.
+  for (ui::Control* c : controls()) {
+    if (c->Kind() != ui::ControlKind::TextBox || c->Name() != kTextBox) continue;
+    const int index = c->Index();
+    const bool message = index >= 35 && index <= 192 && (index - 35) % 36 == 0;
+    const bool descriptor = index >= 36 && index <= 192 && (index - 36) % 36 == 0;
+    c->setWidth(message ? 3600 : descriptor ? 2400 : kValueBoxWidth);
+  }
+  // Every page as wide as the widest (a device page with all its frames), so
+  // that the pages of few controls leave no wide empty band beside them.
+  int widest = 0;
+  for (int page = 0; page < pages(); ++page) widest = std::max(widest, frTab(page).widget()->sizeHint().width());
+  for (int page = 0; page < pages(); ++page) frTab(page).widget()->setMinimumWidth(widest);
 }
 
 // --- the definition of the current channel ----------------------------------------------------
@@ -502,6 +534,7 @@ void frmHart_960::applyLayout() {
     ClearExtendedTags();
   }
   for (int frame = 0; frame <= 5; ++frame) control<ui::Frame>(kDeviceFrame, frame).setVisible(extended);
+  for (int device = 1; device <= 5; ++device) control<ui::Frame>(kInUseFrame, device).setVisible(extended);
   const bool unitsTag = extended && hart::showsUnitsTag(t, v);
   TextBox(255).setVisible(unitsTag);
   if (!unitsTag) TextBox(255).setTag({});
