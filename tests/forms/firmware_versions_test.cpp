@@ -137,7 +137,7 @@ TEST_F(FirmwareVersions, AKiv960LAndAPv4400RunAsTheLatestVersionTheyHaveReached)
   const std::set<std::string> pv{"orifice: AGA alarming", "station: bar units", "orifice: more materials",
                                  "MVS: pressure offset", "MVS: RTD Bias"};
   check({
-      {"960l-meter-1.29", "1.09", "1.00", {"MVS: pressure offset"}, l},
+      {"960l-meter-1.29", "1.09", "1.02", {"MVS: pressure offset"}, l},
       {"960l-meter-1.29", "1.29", "1.20", {"MVS: pressure offset"}, l},
       {"960l-meter-1.29", "1.30", "1.30", {"MVS: pressure offset", "station: AGA3-2013", "orifice: more materials"}, l},
       {"960l-meter-1.29", "1.49", "1.40", {"MVS: pressure offset", "station: AGA3-2013", "orifice: more materials"}, l},

@@ -168,6 +168,48 @@ TEST_F(Hart960, TheFormOpensOnChannelOneOrOnTheChannelOfAnIoPlace) {
   }
 }
 
+// --- clicks during an exchange -------------------------------------------------------------
+
+TEST_F(Hart960, ChannelPicksDuringAReadMakeOneMoreReadAndACloseDuringATickWaitsForIt) {
+  connectTo("hart-960-3.10");
+  Form* f = openChannel(1);
+  ASSERT_TRUE(f) << said(*messages).toStdString();
+  ui::FormRef<Form> ref(f);
+  // The requests of one channel's read.
+  pick(*f, 2);
+  const qsizetype perRead = requestOpcodes().size();
+  ASSERT_GT(perRead, 0);
+  sim->clearRequests();
+
+  // Four more picks while the read of the first waits for its replies: one
+  // more read, of the last pick (a smart channel, read as channel 2 was).
+  sim->setReplyDelay(50);
+  app::singleShot(100, [&] {
+    for (int channel : {5, 6, 7, 4}) pick(*ref, channel);
+  });
+  pick(*f, 3);
+  runFor(100);
+  sim->setReplyDelay(0);
+  EXPECT_EQ(requestOpcodes().size(), 2 * perRead);
+  EXPECT_EQ(f->formDef.PointNumber, 4);
+  EXPECT_EQ(f->extendedPoint(), 4);
+
+  // A close during an auto-scan tick's read is refused at first and done when the tick ends.
+  app::options().setAutoUpdateInterval(1000.0f);
+  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  EXPECT_EQ(f->cmdButton(PointForm::kButtonAutoScan).Caption(), QStringLiteral("St&op Scan"));
+  EXPECT_FALSE(f->ComboBox(0).Enabled());
+  sim->setReplyDelay(50);
+  bool refused = false;
+  app::singleShot(1150, [&] {
+    if (ref && ref->mInScanTick) refused = !ref->Unload() && ref;
+  });
+  runFor(4000);
+  sim->setReplyDelay(0);
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(ref);
+}
+
 // --- what the options write --------------------------------------------------------------
 
 TEST_F(Hart960, OptionsMergeTheirBitsAndTheExtendedOptionsWriteTheExtendedPoint) {
