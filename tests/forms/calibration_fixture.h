@@ -127,6 +127,24 @@ class CalibrationFormsTest : public FormsTest {
 
   static void after(qint64 ms, std::function<void()> step) { app::singleShot(ms, std::move(step)); }
 
+  // Opens the form of `slot` on `point` of the view `on` (the device's when
+  // none) as the dispatch does: modeless, so that the test goes on; null
+  // when it does not show.
+  template <class F>
+  F* openSlot(int slot, qint16 point = 1, bool readOnly = false, std::shared_ptr<clsView> on = nullptr) {
+    auto* screen = dynamic_cast<PointScreen*>(window->registry().form(slot));
+    if (!screen) return nullptr;
+    screen->mParentView = on ? on : view;
+    screen->mReadOnly = readOnly;
+    screen->ShowTheForm(point, 0);
+    auto* f = dynamic_cast<F*>(screen->openForm());
+    if (!f || !f->isVisible()) return nullptr;
+    forms.emplace_back(f);
+    if (sim) sim->clearRequests();
+    messages->clear();
+    return f;
+  }
+
   std::unique_ptr<mdiVantrel> window;
   cfgtest::OpenedFile file;  // a file view a test opened
   // Set before SetUp by a fixture that calibrates with the program's own dialogs.

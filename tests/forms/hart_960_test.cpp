@@ -38,17 +38,7 @@ class Hart960 : public CalibrationFormsTest {
 
   // Opens the form as the dispatch does, on `point` (below 0: an I/O place).
   Form* openChannel(qint16 point, bool readOnly = false, std::shared_ptr<clsView> on = nullptr) {
-    auto* screen = dynamic_cast<PointScreen*>(window->registry().form(kSlotHart960));
-    if (!screen) return nullptr;
-    screen->mParentView = on ? on : view;
-    screen->mReadOnly = readOnly;
-    screen->ShowTheForm(point, 0);
-    auto* f = dynamic_cast<Form*>(screen->openForm());
-    if (!f || !f->isVisible()) return nullptr;
-    forms.emplace_back(f);
-    if (sim) sim->clearRequests();
-    messages->clear();
-    return f;
+    return openSlot<Form>(kSlotHart960, point, readOnly, std::move(on));
   }
 
   // The channel list's pick, as the person makes it (the choice raises the list's Click).

@@ -1,7 +1,6 @@
 // Shared fixture of the multivariable sensor forms of both series: the
 // calibration fixture with the view's tree window (whose module table names
-// the sensor modules), the forms opened through their screen slots as the
-// dispatch opens them, a freeze from the live values and the poll modes the
+// the sensor modules), a freeze from the live values and the poll modes the
 // device was sent.
 #pragma once
 
@@ -38,23 +37,6 @@ class MvsFormsTest : public CalibrationFormsTest {
     view->ConfigTree(tree);
     tree->mView(view);
     tree->BuildTree();
-  }
-
-  // Opens the form of `slot` on `point` as the dispatch does (modeless, so
-  // that the test goes on); null when it does not show.
-  template <class F>
-  F* openSlot(int slot, qint16 point = 1, bool readOnly = false) {
-    auto* screen = dynamic_cast<PointScreen*>(window->registry().form(slot));
-    if (!screen) return nullptr;
-    screen->mParentView = view;
-    screen->mReadOnly = readOnly;
-    screen->ShowTheForm(point, 0);
-    auto* f = dynamic_cast<F*>(screen->openForm());
-    if (!f || !f->isVisible()) return nullptr;
-    forms.emplace_back(f);
-    if (sim) sim->clearRequests();
-    messages->clear();
-    return f;
   }
 
   // Freeze from the live values, the report question answered (`report` a

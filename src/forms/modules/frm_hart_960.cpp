@@ -349,6 +349,32 @@ void frmHart_960::buildDevicePage(int device) {
   end();
   end();
 
+  buildDeviceValueColumns(device);
+  end();
+
+  // The codes the device keeps beside the values (status, units, alarm and
+  // in-use codes), which the page spells out: hidden, out of the rows.
+  ui::Frame& codes = beginFrame(kCodesFrame, device);
+  addLabel(kLabel, 293 + d, {}, tag85(b + 2));
+  const std::pair<int, int> units[] = {{c.pvUnits, 10}, {c.svUnits, 13}, {c.tvUnits, 16}, {c.fvUnits, 19},
+                                       {c.slotUnits[0], 23}, {c.slotUnits[1], 26}, {c.slotUnits[2], 29},
+                                       {c.slotUnits[3], 32}, {c.sensorUnits, 39}, {c.rangeUnits, 43}};
+  for (const auto& [label, offset] : units) addLabel(kLabel, label, {}, tag85(b + offset));
+  addTextBox(kTextBox, c.alarmCode, tag84(x + 1));
+  addTextBox(kTextBox, c.inUseCode, tag84(x + 8));
+  end();
+  codes.setVisible(false);
+  endPage();
+}
+
+// The device's variables, dynamic variables, identity and ranges: the page's
+// third and fourth columns, bound to the device's block of point type 85.
+void frmHart_960::buildDeviceValueColumns(int device) {
+  const int d = device - 1;
+  const int b = hart::deviceBlock(device);
+  const int t = 36 * d;
+  const int frames = kFirstDeviceFrame + 8 * d;
+  auto column = [&](int k) { borderless(beginFrame(kColumn, 10 + 4 * d + k)); };
   column(2);
   beginFrame(kFrame, frames + 2, QStringLiteral("Process Variables"));
   box(13 + t, b + 11, "P&V :");
@@ -390,21 +416,6 @@ void frmHart_960::buildDevicePage(int device) {
   box(47 + t, b + 46, "PV Damping Value :", kDisplay);
   end();
   end();
-  end();
-
-  // The codes the device keeps beside the values (status, units, alarm and
-  // in-use codes), which the page spells out: hidden, out of the rows.
-  ui::Frame& codes = beginFrame(kCodesFrame, device);
-  addLabel(kLabel, 293 + d, {}, tag85(b + 2));
-  const std::pair<int, int> units[] = {{c.pvUnits, 10}, {c.svUnits, 13}, {c.tvUnits, 16}, {c.fvUnits, 19},
-                                       {c.slotUnits[0], 23}, {c.slotUnits[1], 26}, {c.slotUnits[2], 29},
-                                       {c.slotUnits[3], 32}, {c.sensorUnits, 39}, {c.rangeUnits, 43}};
-  for (const auto& [label, offset] : units) addLabel(kLabel, label, {}, tag85(b + offset));
-  addTextBox(kTextBox, c.alarmCode, tag84(x + 1));
-  addTextBox(kTextBox, c.inUseCode, tag84(x + 8));
-  end();
-  codes.setVisible(false);
-  endPage();
 }
 
 void frmHart_960::fitBoxesAndPages() {
@@ -446,18 +457,14 @@ void frmHart_960::SaveExtendedTags() {
   extendedTagsSaved_ = true;
 }
 
-void frmHart_960::ClearExtendedTags() {
-  const std::vector<ui::Control*> all = controls();
-  for (const auto& [place, tag] : mExtendedTags)
-    if (place < static_cast<int>(all.size())) all[static_cast<size_t>(place)]->setTag({});
-  extendedPoint_ = 0;
-}
+void frmHart_960::ClearExtendedTags() { BindExtendedTags(0); }
 
 void frmHart_960::BindExtendedTags(qint16 extendedPoint) {
+  // Point 0: the controls get no Tag, so that the engine leaves them alone.
   const std::vector<ui::Control*> all = controls();
   for (const auto& [place, tag] : mExtendedTags)
     if (place < static_cast<int>(all.size()))
-      all[static_cast<size_t>(place)]->setTag(hart::extendedTag(tag, extendedPoint));
+      all[static_cast<size_t>(place)]->setTag(extendedPoint > 0 ? hart::extendedTag(tag, extendedPoint) : QString());
   extendedPoint_ = extendedPoint;
 }
 

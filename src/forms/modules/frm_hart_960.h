@@ -61,6 +61,7 @@ class frmHart_960 : public PointForm {
   void buildAdvancedPage();
   void buildCalibrationPage();
   void buildDevicePage(int device);
+  void buildDeviceValueColumns(int device);
   void fitBoxesAndPages();
 
   // The layout of the current channel, set on the controls (no read).
