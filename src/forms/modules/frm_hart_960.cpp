@@ -120,6 +120,15 @@ enum OwnFrame {
   kFirstDeviceFrame = 120,  // eight frames a device page from here
 };
 
+// A note of several lines, wrapped at a width of about 90 characters: a
+// wrapped label asks its layout for the height of that width, so the page
+// is as tall as the note needs and no taller.
+void wrapNote(ui::Label& note) {
+  QLabel* label = note.label();
+  label->setWordWrap(true);
+  label->setMaximumWidth(label->fontMetrics().averageCharWidth() * 90);
+}
+
 }  // namespace
 
 const QString frmHart_960::kCalibrationNote = QStringLiteral(
@@ -250,7 +259,7 @@ void frmHart_960::buildGeneralPage() {
   end();
 
   ui::Label& note = addLabel(QStringLiteral("Label2"), -1, kGeneralNote);
-  note.label()->setWordWrap(true);
+  wrapNote(note);
   // The channel's comm status and alarm codes, which the page spells out: hidden, out of the rows.
   ui::Frame& codes = beginFrame(kCodesFrame, 0);
   addLabel(kLabel, 292, {}, tag85(4));
@@ -274,7 +283,7 @@ void frmHart_960::buildAdvancedPage() {
 void frmHart_960::buildCalibrationPage() {
   beginPage(QStringLiteral("Calibration"));
   ui::Label& note = addLabel(QStringLiteral("Label1"), -1, kCalibrationNote);
-  note.label()->setWordWrap(true);
+  wrapNote(note);
   beginFrame(kFrame, kCalibrationFrame, QStringLiteral("Analog Input"));
   box(3, 8, "Freeze Value :", kDisplay);
   beginRow();
@@ -575,6 +584,8 @@ void frmHart_960::beforeLoad() {
 
 void frmHart_960::afterLoad() {
   if (!devfamily::isMarlix237(kivType())) FillChannelList(formDef.PointNumber);
+  // The window opens at the size of the layout shown, not of every control the form has.
+  adjustSize();
 }
 
 void frmHart_960::FillChannelList(qint16 point) {
