@@ -76,7 +76,7 @@ QByteArray displayOf(const std::vector<Bound>& bound) {
     o.Left = 200 + 2600 * column, o.Top = 200 + 400 * row, o.Width = 2400, o.Height = 285;
     doc.fillProperties(o, [](const QString&) { return std::optional<QString>(); });
     o.Tag = QStringLiteral("%1.%2L%3").arg(kAnalogInput).arg(b.parameter).arg(b.point);
-    doc.mObjectKeys.insert(o.key(), n);
+    doc.mObjectIds.insert(o.key(), n);
     ++doc.mObjectCount;
   }
   DisplayDeviceFacts facts;
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
               device.wireSeconds(kBitsPerByte), cpu);
   std::printf("goals: requests at the minimum, ratio at most 1.05, processor at most 10 %%\n");
   sandbox.printMessages();
-  window->m_DisplayChanged() = false;
+  window->mDisplayChanged() = false;
   window->Unload();
   device.stop();
   return tickRequests > 0 && reads > 0 ? 0 : 1;

@@ -526,7 +526,7 @@ class Reader {
     const auto flagship = [](int type) { return type == 6 || type == 11 || type == 15; };
     const bool suits = flagship(v) ? flagship(kivType) : kivType == v;
     if (!suits)
-      ui::msgBox(QStringLiteral("The selected ") + doc_.DocumentKindName() +
+      ui::msgBox(QStringLiteral("The selected ") + doc_.DisplayKindText() +
                      QStringLiteral(" doesn't appear to be intended for this device.\r\nSome items may not load "
                                     "correctly while others may not display the correct information."),
                  ui::Buttons::OK, ui::Icon::Critical);
@@ -552,7 +552,7 @@ class Reader {
 
  private:
   bool invalid() {
-    ui::msgBox(QStringLiteral("The file selected is either not a valid ") + doc_.DocumentKindName() +
+    ui::msgBox(QStringLiteral("The file selected is either not a valid ") + doc_.DisplayKindText() +
                    QStringLiteral(" file or is corrupt."),
                ui::Buttons::OK, ui::Icon::Warning);
     return false;
@@ -654,7 +654,7 @@ class Reader {
     return o;
   }
   void enter(DisplayObjectRecord& o) {
-    doc_.mObjectKeys.insert(o.key(), o.ObjectNumber);
+    doc_.mObjectIds.insert(o.key(), o.ObjectNumber);
     ++doc_.mObjectCount;
   }
 
@@ -830,7 +830,7 @@ class Reader {
                                       {QStringLiteral("TabOrder"), QString::number(r.further)}};
     for (int i = 0; i < kTabPages; ++i) values.insert(QStringLiteral("Caption") + QString::number(i + 1), doc_.mTabs.captions[i]);
     doc_.fillProperties(o, from(values));
-    doc_.mObjectKeys.insert(o.key(), n);
+    doc_.mObjectIds.insert(o.key(), n);
     doc_.mTabControlObject = static_cast<qint16>(n);
     giveId(o.key());
     for (int i = 0; i < kTabPages; ++i)
