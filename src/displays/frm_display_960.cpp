@@ -842,7 +842,7 @@ QString frmDisplay960::ConvertTLPtoTPL(const QString& objectKey) {
     if (o->ControlName == QLatin1String("CheckBox") || o->ControlName == QLatin1String("OptionButton"))
       out += QLatin1Char('.') + QString::number(o->MaskValue) + QLatin1Char('.') + QString::number(o->MatchValue);
     if (!(doc_->mFormType == 2 && doc_->IsPointTypeForLogicalListings(r.PointType)))
-      out += QLatin1Char('L') + QString::number(r.Logical == 0 ? 1 : r.Logical);
+      out += QLatin1Char('L') + QString::number(DisplayTagPointOfLogical(parentView(), r.PointType, r.Logical));
     return out;
   } catch (const rt::Error& e) {
     ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":ConvertTLPtoTPL Error "), e);

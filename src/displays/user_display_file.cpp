@@ -423,7 +423,7 @@ class Writer {
     if (tlpText.contains(QLatin1Char('.'))) return tlpText;
     QString text = tlpText;
     const TLPRecord r = FormFuncs::ParseTLPOrThrow(facts_.view, text);
-    return ConvertTLPtoTAG(doc_, r.PointType, r.Logical, r.Parameter);
+    return ConvertTLPtoTAG(doc_, r.PointType, DisplayTagPointOfLogical(facts_.view, r.PointType, r.Logical), r.Parameter);
   }
 
   const UserDisplayDocument& doc_;
@@ -1110,14 +1110,30 @@ bool ExportDisplayObjects(UserDisplayDocument& doc, const QString& path, const D
   return ok;
 }
 
+// Both numberings come from the display's own view, never the active one:
+// the display may belong to a view that is not in front.
+qint16 DisplayLogicalOfTagPoint(ViewAccess* view, qint16 pointType, qint16 tagPoint) {
+  ConfigSource* config = view ? view->Config() : nullptr;
+  return config ? config->IoPointNumber(pointType, tagPoint) : static_cast<qint16>(tagPoint - 1);
+}
+
+qint16 DisplayTagPointOfLogical(ViewAccess* view, qint16 pointType, qint16 logical) {
+  constexpr qint16 kFamily8 = 8, kPointType56 = 56;
+  ConfigSource* config = view ? view->Config() : nullptr;
+  if (!config || (view->KivType() == kFamily8 && pointType == kPointType56)) return static_cast<qint16>(logical + 1);
+  return config->LogicalPointNumber(pointType, logical);
+}
+
 QString GetObjectTlpText(const QString& tag, ViewAccess* view) {
   if (tag.isEmpty()) return {};
   if (tag.contains(QLatin1Char(','))) return tag;
   const TagProperty t = FormFuncs::ParseTagPropertyOrThrow(tag);
-  const TLPRecord r{t.PointType, static_cast<qint16>(t.PointNumber == 0 ? 1 : t.PointNumber), t.Parameter};
-  if (app::options().displayTlp() == kNamedTlps && view && view->ConfigData()) {
-    // A TLP the dictionary cannot name keeps its numbers rather than
-    // becoming "Undefined".
+  const qint16 point = t.PointNumber == 0 ? 1 : t.PointNumber;
+  const TLPRecord r{t.PointType, DisplayLogicalOfTagPoint(view, t.PointType, point), t.Parameter};
+  ConfigSource* config = view ? view->Config() : nullptr;
+  if (app::options().displayTlp() == kNamedTlps && config && view->ConfigData() && config->NumPoints(t.PointType) > 0) {
+    // Only the TLP the numbers name is named: one the dictionary cannot
+    // name keeps its numbers rather than becoming "Undefined".
     try {
       return FormFuncs::TLPtoStringOrThrow(view, r);
     } catch (const rt::Error&) {
@@ -1148,10 +1164,9 @@ QString ConvertTLPtoTagWithMask(const UserDisplayDocument& doc, int pointType, i
   const qint64 whole = static_cast<qint64>(rt::roundHalfEven(maskValue));
   qint64 value = whole % 1000;
   qint64 mask = whole / 1000;
-  if (mask == 0) {
-    mask = 255;
-    if (checkBoxOfVersion1 && whole == 0) value = 1;
-  }
+  // A check box of the first object format kept no bit: it stands for bit value 1.
+  if (checkBoxOfVersion1 && mask == 0) value = 1;
+  if (mask == 0) mask = 255;
   QString tag = QString::number(pointType) + QLatin1Char('.') + QString::number(parameter) + QLatin1Char('.') +
                 QString::number(mask) + QLatin1Char('.') + QString::number(value);
   if (!(doc.mFormType == 2 && doc.IsPointTypeForLogicalListings(pointType)))

@@ -110,7 +110,8 @@ TEST_F(DisplayFile, AChartKeepsItsTlpsInTheirSlots) {
   addObject(*doc, QStringLiteral("Chart"), {}, 100, 100, 4000, 3000,
             {{QStringLiteral("Header"), QStringLiteral("Pressures")}, {QStringLiteral("TLP3"), QStringLiteral("7,2,3")}});
   const QByteArray bytes = image(*doc);
-  EXPECT_EQ(tlpEntries(bytes).toHex(), (entry(1, 0, 0, 0) + entry(1, 0, 0, 0) + entry(1, 7, 2, 3)).toHex());
+  // The file numbers points from 1 as Tags do: device point 2 is entry point 3.
+  EXPECT_EQ(tlpEntries(bytes).toHex(), (entry(1, 0, 0, 0) + entry(1, 0, 0, 0) + entry(1, 7, 3, 3)).toHex());
   auto back = readBack(bytes);
   const DisplayObjectRecord& c = back->mObjects[1];
   EXPECT_EQ(c.Values.value(QStringLiteral("TLP1")), QString());
