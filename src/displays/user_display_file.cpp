@@ -212,11 +212,30 @@ class Writer {
     return list;
   }
 
+  // The containers the order never reaches (a frame inside a hidden or
+  // missing container), with what lies inside them: they are left out.
+  QSet<QString> unplacedContainers(const std::vector<const DisplayObjectRecord*>& placed) const {
+    QSet<QString> keys;
+    for (const DisplayObjectRecord* c : placed) keys.insert(c->key());
+    QSet<QString> out;
+    for (size_t k = 1; k < doc_.mObjects.size(); ++k) {
+      const DisplayObjectRecord& o = doc_.mObjects[k];
+      if ((o.ControlName == QLatin1String("Frame") || o.ControlName == QLatin1String("TabControl")) && !keys.contains(o.key())) {
+        out.insert(o.key());
+        if (o.ControlName == QLatin1String("TabControl"))
+          for (int i = 0; i < kTabPages; ++i) out.insert(ObjectKey(displayctl::kTabPage, i));
+      }
+    }
+    return out;
+  }
+
   void walk() {
     ids_.clear();
     objectNumber_ = 1;
     tlpEntries_ = 0;
-    for (const DisplayObjectRecord* c : containerList()) {
+    const std::vector<const DisplayObjectRecord*> containers = containerList();
+    const QSet<QString> unplaced = unplacedContainers(containers);
+    for (const DisplayObjectRecord* c : containers) {
       if (!selectedOrContainer(*c)) continue;
       const int own = containerId(c->ContainerKey);
       ids_.insert(c->key(), static_cast<int>(ids_.size()) + 1);
@@ -236,7 +255,8 @@ class Writer {
     for (size_t k = 1; k < doc_.mObjects.size(); ++k) {
       const DisplayObjectRecord& o = doc_.mObjects[k];
       if (o.ControlName.isEmpty() || o.ControlIndex <= 0 || !selectedOrContainer(o) ||
-          !doc_.isVisibleContainer(o.ContainerKey))
+          !doc_.isVisibleContainer(o.ContainerKey) || unplaced.contains(o.ContainerKey) ||
+          (o.ControlName == QLatin1String("Frame") && unplaced.contains(o.key())))
         continue;
       writeObject(o, containerId(o.ContainerKey));
     }
@@ -381,17 +401,14 @@ class Writer {
       }
       done();
     } else if (name == QLatin1String("Chart")) {
-      // Every slot up to the last set one has its entry, an empty slot
-      // (0, 0, 0), so that the TLPs come back in the slots they were in.
-      std::array<Tlp, kChartSlots> chartTlps{};
-      int last = -1;
+      // An entry for each set slot, in slot order: the format keeps no slot
+      // numbers, so a reader fills the slots from the first.
       for (int i = 0; i < kChartSlots; ++i) {
         const QString tlpText = o.Values.value(QStringLiteral("TLP") + QString::number(i + 1));
         if (tlpText.trimmed().isEmpty()) continue;
-        chartTlps[i] = tlpOfTag(FormFuncs::ParseTagPropertyOrThrow(tagOfTlpText(tlpText)));
-        if (chartTlps[i].named()) last = i;
+        const Tlp t = tlpOfTag(FormFuncs::ParseTagPropertyOrThrow(tagOfTlpText(tlpText)));
+        if (t.named()) entry(t);
       }
-      for (int i = 0; i <= last; ++i) entry(chartTlps[i]);
       const QString header = prop(o, "Header");
       checkPart(o, header, false);
       if (!counting_) {
@@ -610,8 +627,9 @@ class Reader {
   Record head() {
     Record r;
     r.container = u16();
-    r.left = u16();
-    r.top = u16();
+    // Left and Top as written: a position left of or above its container stays there.
+    r.left = s16();
+    r.top = s16();
     r.height = u16();
     r.width = u16();
     return r;
@@ -939,8 +957,11 @@ class Reader {
     QStringList parts;
     DisplayObjectRecord& o = newObject(QStringLiteral("Chart"), r, parts);
     o.ChartTags = tags;
-    o.ObjectText = r.text;
-    QHash<QString, QString> values = {{QStringLiteral("Header"), r.text}, {QStringLiteral("Visible"), QStringLiteral("1")}};
+    // The header is the text before a character 12; what follows is Visible.
+    const QStringList pieces = r.text.split(QChar(12));
+    o.ObjectText = pieces.value(0);
+    QHash<QString, QString> values = {{QStringLiteral("Header"), pieces.value(0)},
+                                      {QStringLiteral("Visible"), pieces.size() > 1 ? pieces[1] : QStringLiteral("1")}};
     for (int i = 0; i < kChartSlots; ++i) values.insert(QStringLiteral("TLP") + QString::number(i + 1), GetObjectTlpText(tags[i], facts_.view));
     doc_.fillProperties(o, from(values));
     enter(o);
