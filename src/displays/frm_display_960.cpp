@@ -310,7 +310,10 @@ void frmDisplay960::TestDisplay() {
   showEditing(false);
   mDisplayMode = kModeShown;
   SetModeButtons();
+  ui::FormRef<frmDisplay960> self(this);
   ShowTheForm(1);
+  // A close asked while the display was read is carried out now.
+  if (self) closeIfAsked();
 }
 
 void frmDisplay960::SaveDisplayAs() {
