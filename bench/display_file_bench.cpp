@@ -36,7 +36,7 @@ void add(UserDisplayDocument& doc, const QString& name, const QString& container
     return std::nullopt;
   });
   o.ObjectText = QStringLiteral("Object %1").arg(n);
-  doc.mObjectKeys.insert(o.key(), n);
+  doc.mObjectIds.insert(o.key(), n);
   ++doc.mObjectCount;
 }
 

@@ -15,7 +15,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -69,6 +71,27 @@ class DisplayViewWindow : public ViewWindow {
   ui::FormRef<frmDisplay960> form_;
 };
 
+// One of the window's flags raised for an operation and put back as it was on
+// every way out of it, error paths included (a nested operation leaves it
+// raised for the outer one); a window deleted meanwhile is left alone.
+class RaisedFlag {
+ public:
+  RaisedFlag(frmDisplay960* form, bool& flag) : form_(form), flag_(&flag), before_(flag) { flag = true; }
+  ~RaisedFlag() {
+    if (form_) *flag_ = before_;
+  }
+  RaisedFlag(const RaisedFlag&) = delete;
+  RaisedFlag& operator=(const RaisedFlag&) = delete;
+  bool wasRaised() const { return before_; }
+
+ private:
+  QPointer<frmDisplay960> form_;
+  bool* flag_;
+  bool before_;
+};
+
+const QString kSaveAsCaption = QStringLiteral("&Save As");
+
 QString buttonCaption(int index) {
   switch (index) {
     case kPrint: return QStringLiteral("&Print");
@@ -83,7 +106,9 @@ QString buttonCaption(int index) {
 }  // namespace
 
 frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
-    : BoundForm(QString::fromLatin1(kName), -1), members_(std::move(members)) {
+    : BoundForm(QString::fromLatin1(kName), -1,
+                BoundFormSteps{.pauseAsked = [this] { return mAskedToPauseAuto; }}),
+      members_(std::move(members)) {
   setAttribute(Qt::WA_DeleteOnClose, true);
   buildToolbars();
   scroll_ = new QScrollArea(this);
@@ -93,8 +118,8 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   canvas_->canvas()->setObjectName(QStringLiteral("pbCanvas"));
   scroll_->setWidget(canvas_->canvas());
   formLayout()->setContentsMargins(0, 0, 0, 0);
-  formLayout()->addWidget(toolbar_, 0, 0);
-  formLayout()->addWidget(tools_, 1, 0);
+  formLayout()->addWidget(toolbar_, 0, 0, 1, -1);
+  formLayout()->addWidget(tools_, 1, 0, 1, -1);
   // The canvas takes all the room the window gives it; a display larger
   // than the window scrolls.
   scroll_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -140,6 +165,9 @@ void frmDisplay960::buildToolbars() {
     // The editor's commands come with the editor; the lock works now.
     a->setEnabled(false);
   }
+  QAction* test = toolbarButton(QStringLiteral("Test"));
+  test->setEnabled(true);
+  QObject::connect(test, &QAction::triggered, this, [this] { TestDisplay(); });
   QAction* lock = toolbarButton(QStringLiteral("Lock"));
   lock->setCheckable(true);
   lock->setEnabled(true);
@@ -212,6 +240,8 @@ void frmDisplay960::IsReport(bool isReport) {
 
 bool frmDisplay960::isReport() const { return doc_->mIsReport; }
 
+QString frmDisplay960::DisplayKindText() const { return doc_->DisplayKindText(); }
+
 // ------------------------------------------------------------ activation --
 
 void frmDisplay960::activateStep() {
@@ -239,21 +269,63 @@ void frmDisplay960::showEditing(bool editing) {
   tools_->setVisible(editing);
 }
 
-void frmDisplay960::UpdateButtonBar() {
+void frmDisplay960::SetModeButtons() {
   cmdButton(kAutoScan).setCaption(QStringLiteral("Aut&o Scan"));
-  const bool running = mDisplayMode != kModeEditing;
-  for (int index : kButtonOrder) cmdButton(index).setVisible(running);
-  if (!running) return;
+  if (mDisplayMode == kModeEditing) {
+    for (int index : kButtonOrder) cmdButton(index).setVisible(false);
+    return;
+  }
+  if (mDisplayMode != kModeShown && mDisplayMode != kModeAutoScan) return;
   ui::CommandButton& edit = cmdButton(kEdit);
-  edit.setCaption(mViewedFromFile ? QStringLiteral("&Save As") : QStringLiteral("&Edit"));
-  // Editing comes with the display editor; never offered on a read-only display.
+  edit.setEnabled(true);
+  edit.setCaption(mDisplayFromDevice ? kSaveAsCaption : QStringLiteral("&Edit"));
+  // Edit and Save As from access level 5, never on a display opened read-only.
   edit.setVisible(app::session().accessLevel() >= kEditAccessLevel && !mReadOnly);
-  edit.setEnabled(false);
+  for (int index : {kAutoScan, kUpdate, kApply, kClose, kPrint}) cmdButton(index).setVisible(true);
+  // Printing comes with the display's printed page; Apply follows a changed value.
   cmdButton(kPrint).setEnabled(false);
   cmdButton(kApply).setEnabled(false);
   cmdButton(kUpdate).setEnabled(true);
   cmdButton(kAutoScan).setEnabled(true);
   cmdButton(kClose).setEnabled(true);
+}
+
+void frmDisplay960::EditDisplay() {
+  // Never from auto scan (the button is disabled then), nor for a user the
+  // button is not shown to.
+  if (mDisplayMode != kModeShown || mAutoScanOn) return;
+  if (mReadOnly || app::session().accessLevel() < kEditAccessLevel) return;
+  mDisplayMode = kModeEditing;
+  showEditing(true);
+  SetModeButtons();
+  // The objects back in their edit state, the run's values dropped.
+  canvas_->show(*doc_);
+  for (QLineEdit* box : canvas_->canvas()->findChildren<QLineEdit*>()) box->setContextMenuPolicy(Qt::NoContextMenu);
+  canvas_->canvas()->setFocus();
+}
+
+void frmDisplay960::TestDisplay() {
+  if (mDisplayMode != kModeEditing) return;
+  canvas_->canvas()->setFocus();
+  showEditing(false);
+  mDisplayMode = kModeShown;
+  SetModeButtons();
+  ui::FormRef<frmDisplay960> self(this);
+  ShowTheForm(1);
+  // A close asked while the display was read is carried out now.
+  if (self) closeIfAsked();
+}
+
+void frmDisplay960::SaveDisplayAs() {
+  QFile from(members_->mDisplayFileName);
+  qint16 kind = 0;
+  const QString path = programRegistry().selectSaveAsFile(QStringLiteral("DISPLAY"), kind, QString());
+  if (path.isEmpty()) return;
+  // The copy is written whole or not at all: a failure keeps an older file.
+  QSaveFile to(path);
+  if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly) || to.write(from.readAll()) < 0 || !to.commit())
+    ui::msgBox(QStringLiteral("The ") + DisplayKindText() + QStringLiteral(" could not be saved to ") + path + QLatin1Char('.'),
+               ui::Buttons::OK, ui::Icon::Critical);
 }
 
 void frmDisplay960::NewDisplay() {
@@ -262,7 +334,7 @@ void frmDisplay960::NewDisplay() {
   mDisplayMode = kModeEditing;
   ClearDisplay(false);
   showEditing(true);
-  UpdateButtonBar();
+  SetModeButtons();
   canvas_->show(*doc_);
 }
 
@@ -272,35 +344,35 @@ void frmDisplay960::NewReport() {
   mDisplayMode = kModeEditing;
   ClearDisplay(false);
   showEditing(true);
-  UpdateButtonBar();
+  SetModeButtons();
   canvas_->show(*doc_);
 }
 
 bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumber) {
-  if (mScanTickBusy) return false;
+  if (mTickBusy) return false;
   ui::FormRef<frmDisplay960> self(this);
+  bool nested = false;
+  bool shown = false;
   try {
+    // Shown as the last step of a device display's read: a close asked
+    // during that read stays asked.
+    RaisedFlag opening(this, mOpeningDisplay);
+    nested = opening.wasRaised();
+    if (!nested) mUnloadRequested = false;
     timer1_.stop();
     mAutoScanOn = false;
     ClearDisplay(false);
     showEditing(false);
     mDisplayMode = kModeShown;
-    mViewedFromFile = !mReadingDisplay;
-    UpdateButtonBar();
-    if (!QFileInfo(sFile).isWritable()) cmdButton(kEdit).setVisible(false);
-    // Shown as the last step of a device display's read: a close asked
-    // during that read stays asked.
-    const bool nested = mReadingDisplay;
-    mReadingDisplay = true;
-    if (!nested) mCloseWhenIdle = false;
+    SetModeButtons();
+    if (!QFileInfo(sFile).isWritable() && !mDisplayFromDevice) cmdButton(kEdit).setVisible(false);
     const bool read = ReadDisplayFromFile(*doc_, sFile, deviceFactsOf(parentView()));
     if (!self) return false;
-    bool shown = false;
     if (read) {
       members_->mDisplayFileName = sFile;
-      members_->m_DisplayChanged = false;
+      members_->mDisplayChanged = false;
       if (!nested) {
-        QString caption = doc_->DocumentKindName() + QStringLiteral(" - ") + QFileInfo(sFile).fileName();
+        QString caption = DisplayKindText() + QStringLiteral(" - ") + QFileInfo(sFile).fileName();
         const DisplayDeviceFacts facts = deviceFactsOf(parentView());
         if (!facts.stationName.isEmpty()) caption += QStringLiteral(" - ") + facts.stationName;
         setCaption(caption);
@@ -308,17 +380,14 @@ bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumbe
       shown = ShowTheForm(iPointNumber);
       if (!self) return false;
     }
-    if (!nested) {
-      mReadingDisplay = false;
-      closeIfAsked();
-    }
-    return shown;
   } catch (const rt::Error& e) {
     if (!self) return false;
-    mReadingDisplay = false;
     ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":ViewDisplayFromFile Error "), e);
-    return false;
+    shown = false;
   }
+  if (!self) return false;
+  if (!nested) closeIfAsked();
+  return shown;
 }
 
 DisplayWindowMembers::~DisplayWindowMembers() {
@@ -333,12 +402,23 @@ QString frmDisplay960::keepDisplayBytes(const QByteArray& bytes, bool own) {
 }
 
 bool frmDisplay960::ViewDisplayFromKiv(qint16 iDisplayNumber, qint16 iPointNumber) {
-  if (mScanTickBusy || mReadingDisplay) {
+  if (mTickBusy) {
     mStopScanRequested = true;
     return false;
   }
+  if (mOpeningDisplay) return false;
+  ui::FormRef<frmDisplay960> self(this);
+  mUnloadRequested = false;
+  const bool shown = readAndShowFromKiv(iDisplayNumber, iPointNumber);
+  if (!self) return false;
+  closeIfAsked();
+  return shown;
+}
+
+bool frmDisplay960::readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumber) {
   ui::FormRef<frmDisplay960> self(this);
   const std::shared_ptr<ViewAccess> view = mParentView;
+  RaisedFlag opening(this, mOpeningDisplay);
   bool shown = false;
   try {
     timer1_.stop();
@@ -347,9 +427,6 @@ bool frmDisplay960::ViewDisplayFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
     showEditing(false);
     cmdButton(kEdit).setVisible(false);
     mDisplayMode = kModeShown;
-    mViewedFromFile = false;
-    mReadingDisplay = true;
-    mCloseWhenIdle = false;
     ConfigSource* config = view ? view->Config() : nullptr;
     ConfigDataStore* data = view ? view->ConfigData() : nullptr;
     if (!config || !data) throw rt::Error(rt::kObjectNotSet);
@@ -386,11 +463,7 @@ bool frmDisplay960::ViewDisplayFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
       if (!self) return false;
       lbReadingDisplay_->setVisible(false);
       progressBar_->setVisible(false);
-      if (!read || bytes.isEmpty()) {
-        mReadingDisplay = false;
-        closeIfAsked();
-        return false;
-      }
+      if (!read || bytes.isEmpty()) return false;
       path = keepDisplayBytes(bytes, false);
       if (cached && !cached->IsCachedDisplay(iDisplayNumber)) cached->CachedDisplayAdd(iDisplayNumber);
       UserProgramDbSupport::UserProgramDbDisplayPut(*view, iDisplayNumber, bytes);
@@ -398,7 +471,11 @@ bool frmDisplay960::ViewDisplayFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
     const QString before = members_->cachedDisplayFiles.value(cacheKey);
     if (!before.isEmpty() && before != path) QFile::remove(before);
     members_->cachedDisplayFiles.insert(cacheKey, path);
-    shown = ViewDisplayFromFile(path, iPointNumber);
+    {
+      // The display from the device: button 11 offers Save As for it.
+      RaisedFlag fromDevice(this, mDisplayFromDevice);
+      shown = ViewDisplayFromFile(path, iPointNumber);
+    }
     if (!self) return false;
     members_->mDisplayFileName = path;
     setCaption(data->StationName() + QStringLiteral(" - ") + doc_->mDisplayName);
@@ -408,14 +485,12 @@ bool frmDisplay960::ViewDisplayFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
     progressBar_->setVisible(false);
     ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":ViewDisplayFromKiv Error "), e);
   }
-  mReadingDisplay = false;
-  closeIfAsked();
   return shown;
 }
 
 void frmDisplay960::closeIfAsked() {
-  if (!mCloseWhenIdle || mScanTickBusy || mReadingDisplay) return;
-  mCloseWhenIdle = false;
+  if (!mUnloadRequested || mTickBusy || mOpeningDisplay || mCommandBusy) return;
+  mUnloadRequested = false;
   Unload();
 }
 
@@ -423,6 +498,13 @@ void frmDisplay960::closeIfAsked() {
 
 bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
   ui::FormRef<frmDisplay960> self(this);
+  // Lowered on every way out: a failed read or an error never leaves the
+  // window ignoring the user's changes.
+  RaisedFlag updating(this, mUpdatingControls);
+  RaisedFlag busy(this, mCommandBusy);
+  mAutoScanOn = false;
+  mAskedToPauseAuto = false;
+  mDataChanged = false;
   mPointNumber = iPointNumber < 1 ? 1 : iPointNumber;
   canvas_->show(*doc_);
   scroll_->widget()->adjustSize();
@@ -454,6 +536,7 @@ std::optional<TLP_Row> frmDisplay960::tlpOfTag(const QString& tag) const {
 
 bool frmDisplay960::readValues() {
   ui::FormRef<frmDisplay960> self(this);
+  RaisedFlag updating(this, mUpdatingControls);
   const std::shared_ptr<ViewAccess> view = mParentView;
   ConfigSource* config = view ? view->Config() : nullptr;
   TLP_List list;
@@ -471,6 +554,7 @@ bool frmDisplay960::readValues() {
     if (!self) return false;
     // A failed read leaves the values as they were: nothing is shown for them.
     if (result != 0) return true;
+    mDataChanged = false;
     for (size_t i = 0; i < list.size(); ++i) {
       values.push_back({tlpText(list[i].PointType, list[i].PointNumber, list[i].Parameter), list[i].Value});
       showValue(*bound[i], list[i].Value);
@@ -559,11 +643,18 @@ void frmDisplay960::UpdateDisplay() {
   ui::FormRef<frmDisplay960> self(this);
   if (mDisplayMode == kModeEditing || read_.busy()) return;
   app::LongOperationRun run(read_);
-  mReadingDisplay = true;
-  const bool read = readValues();
-  if (!self) return;
-  mReadingDisplay = false;
-  if (read) EvaluateExpression(false);
+  // Outside a tick the read is a command of its own: a close waits for it.
+  std::optional<RaisedFlag> busy;
+  if (!mTickBusy) busy.emplace(this, mCommandBusy);
+  try {
+    const bool read = readValues();
+    if (!self) return;
+    if (read) EvaluateExpression(false);
+  } catch (const rt::Error& e) {
+    if (!self) return;
+    ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":UpdateDisplay Error "), e);
+  }
+  if (self && mDisplayMode == kModeAutoScan) mAskedToPauseAuto = false;
 }
 
 // ------------------------------------------------------------ auto scan --
@@ -592,10 +683,11 @@ void frmDisplay960::StopAutoScan() {
 }
 
 void frmDisplay960::Timer1_Timer() {
-  if (!mAutoScanOn || mScanTickBusy) return;
+  if (!mAutoScanOn || mTickBusy) return;
   if (mAskedToPauseAuto) return;
   if (mStopScanRequested) {
     StopAutoScan();
+    closeIfAsked();
     return;
   }
   QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
@@ -603,7 +695,7 @@ void frmDisplay960::Timer1_Timer() {
   if (!active) return;
   // The tick waits its turn on the link: a read under way elsewhere ends first.
   if (turn_.waiting()) return;
-  mScanTickBusy = true;
+  mTickBusy = true;
   ui::FormRef<frmDisplay960> self(this);
   turn_.whenFree(
       [self] {
@@ -613,27 +705,48 @@ void frmDisplay960::Timer1_Timer() {
         if (!self) return;
         app::doEvents();
         if (!self) return;
-        f->mScanTickBusy = false;
+        f->mTickBusy = false;
         f->closeIfAsked();
       },
       [self] {
         if (frmDisplay960* f = self.get()) {
-          f->mScanTickBusy = false;
+          f->mTickBusy = false;
           f->closeIfAsked();
         }
       });
 }
 
 void frmDisplay960::cmdButton_Click(int index) {
-  switch (index) {
-    case kClose: Unload(); break;
-    case kUpdate: UpdateDisplay(); break;
-    case kAutoScan:
-      if (mAutoScanOn) StopAutoScan();
-      else StartAutoScan();
-      break;
-    default: break;
+  if (mOpeningDisplay || mDisplayMode == kModeEditing) return;
+  if (mCommandBusy) {
+    // A command runs: only Stop Scan and Close of a running scan are kept, for the next tick.
+    if (mDisplayMode == kModeAutoScan && index == kAutoScan) mStopScanRequested = true;
+    if (mDisplayMode == kModeAutoScan && index == kClose) mUnloadRequested = true;
+    return;
   }
+  if (index == kClose) {
+    mAutoScanOn = false;
+    if (mTickBusy) mUnloadRequested = true;
+    else Unload();
+    return;
+  }
+  ui::FormRef<frmDisplay960> self(this);
+  {
+    RaisedFlag busy(this, mCommandBusy);
+    switch (index) {
+      case kUpdate: UpdateDisplay(); break;
+      case kAutoScan:
+        if (mAutoScanOn) StopAutoScan();
+        else StartAutoScan();
+        break;
+      case kEdit:
+        if (cmdButton(kEdit).Caption() == kSaveAsCaption) SaveDisplayAs();
+        else EditDisplay();
+        break;
+      default: break;
+    }
+  }
+  if (self) closeIfAsked();
 }
 
 // -------------------------------------------------------------- closing --
@@ -641,8 +754,8 @@ void frmDisplay960::cmdButton_Click(int index) {
 void frmDisplay960::queryUnloadStep(bool& cancel, int) {
   mFormUnloading = true;
   mAutoScanOn = false;
-  if (mScanTickBusy || mReadingDisplay) {
-    mCloseWhenIdle = true;
+  if (mTickBusy || mOpeningDisplay || mCommandBusy) {
+    mUnloadRequested = true;
     cancel = true;
     return;
   }
@@ -651,9 +764,9 @@ void frmDisplay960::queryUnloadStep(bool& cancel, int) {
 }
 
 int frmDisplay960::AskToSaveDisplay() {
-  if (!members_->m_DisplayChanged) return 7;
+  if (!members_->mDisplayChanged) return 7;
   ui::bringToFront(this);
-  const ui::Answer answer = ui::msgBox(QStringLiteral("Do you want to save ") + doc_->DocumentKindName() + QStringLiteral(" changes?"),
+  const ui::Answer answer = ui::msgBox(QStringLiteral("Do you want to save ") + doc_->DisplayKindText() + QStringLiteral(" changes?"),
                                        ui::Buttons::YesNoCancel, ui::Icon::Question);
   if (answer == ui::Answer::Yes) {
     qint16 kind = 0;
@@ -662,11 +775,11 @@ int frmDisplay960::AskToSaveDisplay() {
     if (path.isEmpty()) return 2;
     if (!SaveDisplayToFile(*doc_, path, deviceFactsOf(parentView()))) return 2;
     members_->mDisplayFileName = path;
-    members_->m_DisplayChanged = false;
+    members_->mDisplayChanged = false;
     return 6;
   }
   if (answer == ui::Answer::No) {
-    members_->m_DisplayChanged = false;
+    members_->mDisplayChanged = false;
     return 7;
   }
   return 2;
@@ -732,7 +845,7 @@ QString frmDisplay960::ConvertTLPtoTPL(const QString& objectKey) {
     if (o->ControlName == QLatin1String("CheckBox") || o->ControlName == QLatin1String("OptionButton"))
       out += QLatin1Char('.') + QString::number(o->MaskValue) + QLatin1Char('.') + QString::number(o->MatchValue);
     if (!(doc_->mFormType == 2 && doc_->IsPointTypeForLogicalListings(r.PointType)))
-      out += QLatin1Char('L') + QString::number(r.Logical == 0 ? 1 : r.Logical);
+      out += QLatin1Char('L') + QString::number(DisplayTagPointOfLogical(parentView(), r.PointType, r.Logical));
     return out;
   } catch (const rt::Error& e) {
     ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":ConvertTLPtoTPL Error "), e);

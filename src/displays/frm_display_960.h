@@ -50,7 +50,7 @@ struct DisplayWindowMembers : RegisteredWindow {
   bool mControlsLocked = false;
   int mToolbarHeight = 0;
   bool activatedBefore = false;
-  bool m_DisplayChanged = false;
+  bool mDisplayChanged = false;
   QString mDisplayFileName;
   ui::FormRef<frmDisplay960> window;
   // The files of the device displays read this run, by device and number:
@@ -74,10 +74,19 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   bool FormUnloading() const { return mFormUnloading; }
   bool AskedToPauseAuto() const { return mAskedToPauseAuto; }
   bool autoScanOn() const { return mAutoScanOn; }
-  bool scanTickBusy() const { return mScanTickBusy; }
-  bool readingDisplay() const { return mReadingDisplay; }
-  bool closeWhenIdle() const { return mCloseWhenIdle; }
-  bool& m_DisplayChanged() { return members_->m_DisplayChanged; }
+  bool tickBusy() const { return mTickBusy; }
+  bool openingDisplay() const { return mOpeningDisplay; }
+  bool unloadRequested() const { return mUnloadRequested; }
+  bool commandBusy() const { return mCommandBusy; }
+  bool updatingControls() const { return mUpdatingControls; }
+  bool stopScanRequested() const { return mStopScanRequested; }
+  bool displayFromDevice() const { return mDisplayFromDevice; }
+  // "Report" or "Display": the kind every message names.
+  QString DisplayKindText() const;
+  void SetDisplayChanged() { members_->mDisplayChanged = true; }
+  // Lays out the run-mode buttons for the mode (none while nothing is open).
+  void SetModeButtons();
+  bool& mDisplayChanged() { return members_->mDisplayChanged; }
   const QString& mDisplayFileName() const { return members_->mDisplayFileName; }
   bool mControlsLocked() const { return members_->mControlsLocked; }
   UserDisplayDocument& document() const { return *doc_; }
@@ -111,6 +120,11 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // false after an error, which was shown.
   bool EvaluateExpression(bool visibleEnabledOnly);
   void cmdButton_Click(int index);
+  // The editor toolbar's Test: the display edited runs against its view.
+  void TestDisplay();
+
+  // A value the user changed in run mode and has not applied.
+  bool mDataChanged = false;
 
   // --- what the script functions ask --------------------------------------
   bool IsPointTypeForLogicalListings(int pointType) const override;
@@ -134,8 +148,10 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   void setUp();
   void buildToolbars();
   void buildButtonBar();
-  void UpdateButtonBar();
   void showEditing(bool editing);
+  // Button 11 in run mode: into edit mode, or the device display's file copied.
+  void EditDisplay();
+  void SaveDisplayAs();
   // Shows the document read and reads its values (false: the window went away).
   bool ShowTheForm(qint16 iPointNumber);
   // The values of the display's bound parameters into the cache and the controls.
@@ -144,6 +160,8 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   void showValue(const DisplayObjectRecord& o, const QString& value);
   // The TLP of an object's Tag with its point resolved (none: no Tag).
   std::optional<TLP_Row> tlpOfTag(const QString& tag) const;
+  // ViewDisplayFromKiv's work, while its opening flag is raised.
+  bool readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumber);
   // A close refused while busy, carried out now that it is idle.
   void closeIfAsked();
   void removeOwnFiles();
@@ -171,10 +189,12 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   bool mAskedToPauseAuto = false;
   bool mAutoScanOn = false;
   bool mStopScanRequested = false;
-  bool mScanTickBusy = false;
-  bool mReadingDisplay = false;
-  bool mCloseWhenIdle = false;
-  bool mViewedFromFile = false;
+  bool mTickBusy = false;
+  bool mOpeningDisplay = false;
+  bool mUnloadRequested = false;
+  bool mDisplayFromDevice = false;
+  bool mCommandBusy = false;
+  bool mUpdatingControls = false;
 };
 
 namespace DisplaySupport {

@@ -82,7 +82,7 @@ void UserDisplayDocument::clear() {
   // The display's own settings start at the catalogue's defaults.
   fillProperties(mObjects[0], [](const QString&) { return std::optional<QString>(); });
   mObjectCount = 1;
-  mObjectKeys.clear();
+  mObjectIds.clear();
   mTabControlObject = -1;
   mTabs = TabControlState{};
   for (int i = 0; i < kTabPages; ++i) mTabs.captions[i] = QStringLiteral("Tab ") + QString::number(i + 1);
@@ -108,8 +108,8 @@ DisplayObjectRecord& UserDisplayDocument::objectAt(int n) {
 }
 
 const DisplayObjectRecord* UserDisplayDocument::objectOfKey(const QString& key) const {
-  const auto it = mObjectKeys.constFind(key);
-  if (it == mObjectKeys.cend() || *it < 0 || static_cast<size_t>(*it) >= mObjects.size()) return nullptr;
+  const auto it = mObjectIds.constFind(key);
+  if (it == mObjectIds.cend() || *it < 0 || static_cast<size_t>(*it) >= mObjects.size()) return nullptr;
   return &mObjects[static_cast<size_t>(*it)];
 }
 

@@ -156,7 +156,7 @@ class UserDisplayDocument {
   // The object table: element 0 is the display itself.
   std::vector<DisplayObjectRecord> mObjects;
   qint16 mObjectCount = 1;
-  QHash<QString, int> mObjectKeys;
+  QHash<QString, int> mObjectIds;
   qint16 mTabControlObject = -1;
   TabControlState mTabs;
 
@@ -190,7 +190,7 @@ class UserDisplayDocument {
   // no value for starts at the catalogue's default).
   void fillProperties(DisplayObjectRecord& object, const std::function<std::optional<QString>(const QString&)>& valueOf) const;
 
-  QString DocumentKindName() const { return mIsReport ? QStringLiteral("Report") : QStringLiteral("Display"); }
+  QString DisplayKindText() const { return mIsReport ? QStringLiteral("Report") : QStringLiteral("Display"); }
   bool IsPointTypeForLogicalListings(int pointType) const;
   bool IsObjectSelected(const QString& key) const { return mSelectedControls.contains(key); }
   bool isVisibleContainer(const QString& key) const;

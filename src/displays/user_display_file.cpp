@@ -212,11 +212,30 @@ class Writer {
     return list;
   }
 
+  // The containers the order never reaches (a frame inside a hidden or
+  // missing container), with what lies inside them: they are left out.
+  QSet<QString> unplacedContainers(const std::vector<const DisplayObjectRecord*>& placed) const {
+    QSet<QString> keys;
+    for (const DisplayObjectRecord* c : placed) keys.insert(c->key());
+    QSet<QString> out;
+    for (size_t k = 1; k < doc_.mObjects.size(); ++k) {
+      const DisplayObjectRecord& o = doc_.mObjects[k];
+      if ((o.ControlName == QLatin1String("Frame") || o.ControlName == QLatin1String("TabControl")) && !keys.contains(o.key())) {
+        out.insert(o.key());
+        if (o.ControlName == QLatin1String("TabControl"))
+          for (int i = 0; i < kTabPages; ++i) out.insert(ObjectKey(displayctl::kTabPage, i));
+      }
+    }
+    return out;
+  }
+
   void walk() {
     ids_.clear();
     objectNumber_ = 1;
     tlpEntries_ = 0;
-    for (const DisplayObjectRecord* c : containerList()) {
+    const std::vector<const DisplayObjectRecord*> containers = containerList();
+    const QSet<QString> unplaced = unplacedContainers(containers);
+    for (const DisplayObjectRecord* c : containers) {
       if (!selectedOrContainer(*c)) continue;
       const int own = containerId(c->ContainerKey);
       ids_.insert(c->key(), static_cast<int>(ids_.size()) + 1);
@@ -236,7 +255,8 @@ class Writer {
     for (size_t k = 1; k < doc_.mObjects.size(); ++k) {
       const DisplayObjectRecord& o = doc_.mObjects[k];
       if (o.ControlName.isEmpty() || o.ControlIndex <= 0 || !selectedOrContainer(o) ||
-          !doc_.isVisibleContainer(o.ContainerKey))
+          !doc_.isVisibleContainer(o.ContainerKey) || unplaced.contains(o.ContainerKey) ||
+          (o.ControlName == QLatin1String("Frame") && unplaced.contains(o.key())))
         continue;
       writeObject(o, containerId(o.ContainerKey));
     }
@@ -381,17 +401,14 @@ class Writer {
       }
       done();
     } else if (name == QLatin1String("Chart")) {
-      // Every slot up to the last set one has its entry, an empty slot
-      // (0, 0, 0), so that the TLPs come back in the slots they were in.
-      std::array<Tlp, kChartSlots> chartTlps{};
-      int last = -1;
+      // An entry for each set slot, in slot order: the format keeps no slot
+      // numbers, so a reader fills the slots from the first.
       for (int i = 0; i < kChartSlots; ++i) {
         const QString tlpText = o.Values.value(QStringLiteral("TLP") + QString::number(i + 1));
         if (tlpText.trimmed().isEmpty()) continue;
-        chartTlps[i] = tlpOfTag(FormFuncs::ParseTagPropertyOrThrow(tagOfTlpText(tlpText)));
-        if (chartTlps[i].named()) last = i;
+        const Tlp t = tlpOfTag(FormFuncs::ParseTagPropertyOrThrow(tagOfTlpText(tlpText)));
+        if (t.named()) entry(t);
       }
-      for (int i = 0; i <= last; ++i) entry(chartTlps[i]);
       const QString header = prop(o, "Header");
       checkPart(o, header, false);
       if (!counting_) {
@@ -423,7 +440,7 @@ class Writer {
     if (tlpText.contains(QLatin1Char('.'))) return tlpText;
     QString text = tlpText;
     const TLPRecord r = FormFuncs::ParseTLPOrThrow(facts_.view, text);
-    return ConvertTLPtoTAG(doc_, r.PointType, r.Logical, r.Parameter);
+    return ConvertTLPtoTAG(doc_, r.PointType, DisplayTagPointOfLogical(facts_.view, r.PointType, r.Logical), r.Parameter);
   }
 
   const UserDisplayDocument& doc_;
@@ -526,7 +543,7 @@ class Reader {
     const auto flagship = [](int type) { return type == 6 || type == 11 || type == 15; };
     const bool suits = flagship(v) ? flagship(kivType) : kivType == v;
     if (!suits)
-      ui::msgBox(QStringLiteral("The selected ") + doc_.DocumentKindName() +
+      ui::msgBox(QStringLiteral("The selected ") + doc_.DisplayKindText() +
                      QStringLiteral(" doesn't appear to be intended for this device.\r\nSome items may not load "
                                     "correctly while others may not display the correct information."),
                  ui::Buttons::OK, ui::Icon::Critical);
@@ -552,7 +569,7 @@ class Reader {
 
  private:
   bool invalid() {
-    ui::msgBox(QStringLiteral("The file selected is either not a valid ") + doc_.DocumentKindName() +
+    ui::msgBox(QStringLiteral("The file selected is either not a valid ") + doc_.DisplayKindText() +
                    QStringLiteral(" file or is corrupt."),
                ui::Buttons::OK, ui::Icon::Warning);
     return false;
@@ -610,8 +627,9 @@ class Reader {
   Record head() {
     Record r;
     r.container = u16();
-    r.left = u16();
-    r.top = u16();
+    // Left and Top as written: a position left of or above its container stays there.
+    r.left = s16();
+    r.top = s16();
     r.height = u16();
     r.width = u16();
     return r;
@@ -654,7 +672,7 @@ class Reader {
     return o;
   }
   void enter(DisplayObjectRecord& o) {
-    doc_.mObjectKeys.insert(o.key(), o.ObjectNumber);
+    doc_.mObjectIds.insert(o.key(), o.ObjectNumber);
     ++doc_.mObjectCount;
   }
 
@@ -830,7 +848,7 @@ class Reader {
                                       {QStringLiteral("TabOrder"), QString::number(r.further)}};
     for (int i = 0; i < kTabPages; ++i) values.insert(QStringLiteral("Caption") + QString::number(i + 1), doc_.mTabs.captions[i]);
     doc_.fillProperties(o, from(values));
-    doc_.mObjectKeys.insert(o.key(), n);
+    doc_.mObjectIds.insert(o.key(), n);
     doc_.mTabControlObject = static_cast<qint16>(n);
     giveId(o.key());
     for (int i = 0; i < kTabPages; ++i)
@@ -939,8 +957,11 @@ class Reader {
     QStringList parts;
     DisplayObjectRecord& o = newObject(QStringLiteral("Chart"), r, parts);
     o.ChartTags = tags;
-    o.ObjectText = r.text;
-    QHash<QString, QString> values = {{QStringLiteral("Header"), r.text}, {QStringLiteral("Visible"), QStringLiteral("1")}};
+    // The header is the text before a character 12; what follows is Visible.
+    const QStringList pieces = r.text.split(QChar(12));
+    o.ObjectText = pieces.value(0);
+    QHash<QString, QString> values = {{QStringLiteral("Header"), pieces.value(0)},
+                                      {QStringLiteral("Visible"), pieces.size() > 1 ? pieces[1] : QStringLiteral("1")}};
     for (int i = 0; i < kChartSlots; ++i) values.insert(QStringLiteral("TLP") + QString::number(i + 1), GetObjectTlpText(tags[i], facts_.view));
     doc_.fillProperties(o, from(values));
     enter(o);
@@ -1110,14 +1131,30 @@ bool ExportDisplayObjects(UserDisplayDocument& doc, const QString& path, const D
   return ok;
 }
 
+// Both numberings come from the display's own view, never the active one:
+// the display may belong to a view that is not in front.
+qint16 DisplayLogicalOfTagPoint(ViewAccess* view, qint16 pointType, qint16 tagPoint) {
+  ConfigSource* config = view ? view->Config() : nullptr;
+  return config ? config->IoPointNumber(pointType, tagPoint) : static_cast<qint16>(tagPoint - 1);
+}
+
+qint16 DisplayTagPointOfLogical(ViewAccess* view, qint16 pointType, qint16 logical) {
+  constexpr qint16 kFamily8 = 8, kPointType56 = 56;
+  ConfigSource* config = view ? view->Config() : nullptr;
+  if (!config || (view->KivType() == kFamily8 && pointType == kPointType56)) return static_cast<qint16>(logical + 1);
+  return config->LogicalPointNumber(pointType, logical);
+}
+
 QString GetObjectTlpText(const QString& tag, ViewAccess* view) {
   if (tag.isEmpty()) return {};
   if (tag.contains(QLatin1Char(','))) return tag;
   const TagProperty t = FormFuncs::ParseTagPropertyOrThrow(tag);
-  const TLPRecord r{t.PointType, static_cast<qint16>(t.PointNumber == 0 ? 1 : t.PointNumber), t.Parameter};
-  if (app::options().displayTlp() == kNamedTlps && view && view->ConfigData()) {
-    // A TLP the dictionary cannot name keeps its numbers rather than
-    // becoming "Undefined".
+  const qint16 point = t.PointNumber == 0 ? 1 : t.PointNumber;
+  const TLPRecord r{t.PointType, DisplayLogicalOfTagPoint(view, t.PointType, point), t.Parameter};
+  ConfigSource* config = view ? view->Config() : nullptr;
+  if (app::options().displayTlp() == kNamedTlps && config && view->ConfigData() && config->NumPoints(t.PointType) > 0) {
+    // Only the TLP the numbers name is named: one the dictionary cannot
+    // name keeps its numbers rather than becoming "Undefined".
     try {
       return FormFuncs::TLPtoStringOrThrow(view, r);
     } catch (const rt::Error&) {
@@ -1148,10 +1185,9 @@ QString ConvertTLPtoTagWithMask(const UserDisplayDocument& doc, int pointType, i
   const qint64 whole = static_cast<qint64>(rt::roundHalfEven(maskValue));
   qint64 value = whole % 1000;
   qint64 mask = whole / 1000;
-  if (mask == 0) {
-    mask = 255;
-    if (checkBoxOfVersion1 && whole == 0) value = 1;
-  }
+  // A check box of the first object format kept no bit: it stands for bit value 1.
+  if (checkBoxOfVersion1 && mask == 0) value = 1;
+  if (mask == 0) mask = 255;
   QString tag = QString::number(pointType) + QLatin1Char('.') + QString::number(parameter) + QLatin1Char('.') +
                 QString::number(mask) + QLatin1Char('.') + QString::number(value);
   if (!(doc.mFormType == 2 && doc.IsPointTypeForLogicalListings(pointType)))

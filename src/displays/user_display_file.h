@@ -64,12 +64,19 @@ bool ImportDisplayObjects(UserDisplayDocument& doc, const QString& path, const D
 // Writes only the selected objects (and their selected containers) to `path`.
 bool ExportDisplayObjects(UserDisplayDocument& doc, const QString& path, const DisplayDeviceFacts& facts);
 
-// The TLP text of an object's Tag: point type, point number (1 when the Tag
-// names none), parameter joined by commas, or in the named form against the
-// view's dictionary when the TLP display option asks for names; the Tag
-// itself when it holds a comma; empty for an empty Tag.
+// The TLP text of an object's Tag: point type, the device's logical number
+// of the Tag's point (point 1 when the Tag names none), parameter joined by
+// commas, or in the named form against the view's dictionary when the TLP
+// display option asks for names and the view has points of the type; the
+// Tag itself when it holds a comma; empty for an empty Tag.
 inline constexpr qint16 kNamedTlps = 1;
 QString GetObjectTlpText(const QString& tag, ViewAccess* view = nullptr);
+// The device's logical number (from 0) of a Tag's point number (from 1), and
+// back, as the display's view numbers its points (without a view the Tag's
+// number less one); a family-8 device's point type 56 counts its points from
+// the logical number plus one.
+qint16 DisplayLogicalOfTagPoint(ViewAccess* view, qint16 pointType, qint16 tagPoint);
+qint16 DisplayTagPointOfLogical(ViewAccess* view, qint16 pointType, qint16 logical);
 // A Tag from a TLP entry: "pt.prm" for a point type the display lists by
 // point (form type 2), else "pt.prmLn" (a point number 0 counts as 1). A
 // form type other than 1 or 2 is reported and gives an empty Tag.

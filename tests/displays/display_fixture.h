@@ -38,7 +38,7 @@ inline DisplayObjectRecord& addObject(UserDisplayDocument& doc, const QString& c
   doc.fillProperties(o, [](const QString&) { return std::optional<QString>(); });
   for (const auto& [code, value] : values) o.Values.set(code, value);
   o.ObjectText = o.Values.value(controlName == QLatin1String("TextBox") ? QStringLiteral("Text") : QStringLiteral("Caption"));
-  doc.mObjectKeys.insert(o.key(), n);
+  doc.mObjectIds.insert(o.key(), n);
   if (controlName == QLatin1String("TabControl")) doc.mTabControlObject = static_cast<qint16>(n);
   ++doc.mObjectCount;
   return o;

@@ -3,6 +3,7 @@
 // device and shown with its values, its copy kept for the device, a display
 // shown for the point chosen, a refused read, and a close asked while a slow
 // read or an auto-scan tick waits for the device.
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -114,6 +115,42 @@ TEST_F(DeviceDisplays, ARefusedReadShowsNoDisplayAndCachesNothing) {
   ASSERT_NE(f, nullptr) << "the window opened for the read stays, empty";
   EXPECT_EQ(f->document().mObjectCount, 1);
   EXPECT_FALSE(gViews().ActiveView()->ConfigData()->as<CachedDisplays>()->IsCachedDisplay(1)) << "nothing cached after a failed read";
+  // No flag outlives the failed read: the next click and close are not ignored.
+  EXPECT_FALSE(f->openingDisplay());
+  EXPECT_FALSE(f->commandBusy());
+  EXPECT_FALSE(f->updatingControls());
+  EXPECT_FALSE(f->displayFromDevice());
+}
+
+// Button 11 of a device display is Save As, from access level 5 only; it
+// copies the display's file as it came from the device.
+TEST_F(DeviceDisplays, SaveAsCopiesTheDisplayReadFromTheDevice) {
+  const qint16 level = app::session().accessLevel();
+  const struct {
+    qint16 level;
+    bool offered;
+  } cases[] = {{4, false}, {5, true}};
+  for (const auto& c : cases) {
+    app::session().setAccessLevel(c.level);
+    ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+    frmDisplay960* f = shown();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->cmdButton(11).widget()->isVisibleTo(f), c.offered) << "level " << c.level;
+    EXPECT_EQ(f->cmdButton(11).Caption(), QStringLiteral("&Save As")) << "level " << c.level;
+    EXPECT_FALSE(f->displayFromDevice()) << "only while the device display is opened";
+    if (c.offered) {
+      const QString copy = path(QStringLiteral("copy.dsp"));
+      messages->queueFileName(copy);
+      f->cmdButton_Click(11);
+      EXPECT_EQ(f->DisplayMode(), 0) << "Save As never enters edit mode";
+      QFile file(copy);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll(), kivsim::inputsDisplayImage());
+    }
+    ASSERT_TRUE(f->Unload());
+    shelltest::flushDeletes();
+  }
+  app::session().setAccessLevel(level);
 }
 
 TEST_F(DeviceDisplays, ACloseDuringASlowReadIsCarriedOutWhenTheReadEnds) {
@@ -141,7 +178,7 @@ TEST_F(DeviceDisplays, ACloseDuringAnAutoScanTickIsCarriedOutByTheTick) {
   bool refused = false, busyThen = false;
   app::singleShot(150, [&] {
     if (frmDisplay960* g = shown()) {
-      busyThen = g->scanTickBusy();
+      busyThen = g->tickBusy();
       refused = !g->Unload();
     }
   });

@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include "app/program_session.h"
+#include "common/page_sheet.h"
 #include "common/config_file_builder.h"
 #include "common/program_window_fixture.h"
 #include "display_fixture.h"
@@ -42,7 +43,7 @@ class DisplayWindow : public shelltest::ShellFixture {
   }
   void TearDown() override {
     if (frmDisplay960* f = shown()) {
-      f->m_DisplayChanged() = false;
+      f->mDisplayChanged() = false;
       f->Unload();
     }
     if (QMdiArea* area = ui::mainArea())
@@ -164,7 +165,7 @@ TEST_F(DisplayWindow, TheSaveQuestionCanKeepTheWindowOpen) {
   programRegistry().openUserDisplay(0, gViews().ActiveView(), 0, 1);
   frmDisplay960* f = shown();
   ASSERT_NE(f, nullptr);
-  f->m_DisplayChanged() = true;
+  f->mDisplayChanged() = true;
   messages->answers.push_back(ui::Answer::Cancel);
   EXPECT_FALSE(f->Unload());
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save Display changes?")});
@@ -304,6 +305,133 @@ TEST_F(DisplayWindow, AnEndlessScriptEndsWithAnError) {
   ASSERT_EQ(messages->texts().size(), 1);
   EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("frmDisplay960: EvaluateExpression Error 1700\n")))
       << messages->texts().first().toStdString();
+}
+
+// Button 11 of a file display is Edit, from access level 5 only, never on a
+// display opened read-only; the kind is named in the window's messages.
+TEST_F(DisplayWindow, EditIsOfferedByAccessLevelAndKind) {
+  const QString file = runDisplay();
+  const qint16 level = app::session().accessLevel();
+  const struct {
+    qint16 level;
+    int write;  // the display file function's write level
+    bool offered;
+  } cases[] = {{4, 0, false}, {5, 0, true}, {5, 9, false}};
+  for (const auto& c : cases) {
+    app::session().setAccessLevel(c.level);
+    displayAccess(0, c.write);
+    ASSERT_TRUE(openFile(file));
+    frmDisplay960* f = shown();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->cmdButton(11).widget()->isVisibleTo(f), c.offered) << "level " << c.level << ", write " << c.write;
+    EXPECT_EQ(f->cmdButton(11).Caption(), QStringLiteral("&Edit"));
+    EXPECT_EQ(f->DisplayKindText(), QStringLiteral("Display"));
+    ASSERT_TRUE(f->Unload());
+    shelltest::flushDeletes();
+  }
+  app::session().setAccessLevel(level);
+  displayAccess(0, 0);
+  programRegistry().openUserDisplay(3, gViews().ActiveView(), 0, 1);
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->DisplayKindText(), QStringLiteral("Report"));
+  EXPECT_EQ(f->toolbarButton(QStringLiteral("Save"))->toolTip(), QStringLiteral("Save Report to File"));
+  f->SetDisplayChanged();
+  messages->answers.push_back(ui::Answer::No);
+  EXPECT_TRUE(f->Unload());
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save Report changes?")});
+}
+
+// Edit takes a running display into edit mode and Test back, never from a
+// running auto scan; the run's values come back with Test.
+TEST_F(DisplayWindow, EditAndTestSwitchTheModes) {
+  const qint16 level = app::session().accessLevel();
+  app::session().setAccessLevel(5);
+  ASSERT_TRUE(openFile(runDisplay()));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  auto* text = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|1")));
+  ASSERT_NE(text, nullptr);
+  f->cmdButton_Click(12);
+  ASSERT_EQ(f->DisplayMode(), 1);
+  EXPECT_FALSE(f->cmdButton(11).widget()->isEnabled());
+  f->cmdButton_Click(11);
+  EXPECT_EQ(f->DisplayMode(), 1) << "no edit mode from a running scan";
+  f->cmdButton_Click(12);
+  ASSERT_EQ(f->DisplayMode(), 0);
+  f->cmdButton_Click(11);
+  EXPECT_EQ(f->DisplayMode(), 2);
+  EXPECT_TRUE(f->Toolbar()->isVisibleTo(f));
+  for (int index : {0, 2, 3, 11, 12, 13}) EXPECT_FALSE(f->cmdButton(index).widget()->isVisibleTo(f)) << index;
+  text = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|1")));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->contextMenuPolicy(), Qt::NoContextMenu) << "an edited text box shows no context menu";
+  f->cmdButton_Click(3);
+  EXPECT_EQ(f->DisplayMode(), 2) << "run-mode buttons do nothing while editing";
+  f->toolbarButton(QStringLiteral("Test"))->trigger();
+  EXPECT_EQ(f->DisplayMode(), 0);
+  EXPECT_FALSE(f->Toolbar()->isVisibleTo(f));
+  text = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|1")));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text().trimmed(), QStringLiteral("Run One"));
+  EXPECT_FALSE(f->commandBusy());
+  EXPECT_FALSE(f->updatingControls());
+  app::session().setAccessLevel(level);
+}
+
+// A click of the window's own buttons while an Update runs is dropped, but
+// Stop Scan and Close of a running scan are kept: the next tick stops the
+// scan and closes the window.
+TEST_F(DisplayWindow, StopScanAndCloseDuringAnUpdateWaitForTheNextTick) {
+  ASSERT_TRUE(openFile(runDisplay(QStringLiteral(
+      "Function VO960CommonFunction()\r\n  If Not IsEmpty(Probe) Then VO960CommonFunction = Probe.Click\r\nEnd Function"))));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  // The Update's evaluation clicks as a person would while it runs.
+  struct Clicker : script::HostObject {
+    frmDisplay960* form = nullptr;
+    bool busy = false;
+    script::Value invoke(const QString&, const script::Values&) override {
+      busy = form->commandBusy();
+      form->cmdButton_Click(12);
+      form->cmdButton_Click(0);
+      return script::Value(QStringLiteral("clicked"));
+    }
+  };
+  auto clicker = std::make_shared<Clicker>();
+  clicker->form = f;
+  f->ScriptControl().AddObject(QStringLiteral("Probe"), clicker);
+  f->cmdButton_Click(12);
+  ASSERT_EQ(f->DisplayMode(), 1);
+  ui::FormRef<frmDisplay960> self(f);
+  f->UpdateDisplay();
+  EXPECT_TRUE(clicker->busy) << "the update counts as a command";
+  ASSERT_TRUE(self) << "a close during the update waits for it";
+  EXPECT_EQ(f->DisplayMode(), 1) << "the scan runs on until the next tick";
+  EXPECT_TRUE(f->stopScanRequested());
+  EXPECT_TRUE(f->unloadRequested());
+  f->Timer1_Timer();
+  shelltest::flushDeletes();
+  EXPECT_EQ(shown(), nullptr) << "the tick stopped the scan and closed the window";
+}
+
+TEST_F(DisplayWindow, Renders) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  const qint16 level = app::session().accessLevel();
+  app::session().setAccessLevel(5);
+  ASSERT_TRUE(openFile(runDisplay()));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  // The window as its frame in the main area shows it.
+  QWidget* frame = f->parentWidget() ? f->parentWidget() : f;
+  if (QWidget* area = frame->parentWidget()) area->window()->resize(1000, 700);
+  frame->resize(900, 600);
+  app::doEvents();
+  const QPixmap run = f->grab();
+  f->cmdButton_Click(11);
+  app::doEvents();
+  EXPECT_FALSE(testui::savePagesSideBySide({run, f->grab()}, QStringLiteral("display_window_run_edit.png")).isEmpty());
+  app::session().setAccessLevel(level);
 }
 
 }  // namespace

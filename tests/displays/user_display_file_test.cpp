@@ -105,17 +105,78 @@ TEST_F(DisplayFile, AButtonWithoutActionIsWrittenWithAnEmptyTextAndAWarning) {
   EXPECT_EQ(b.Values.value(QStringLiteral("Enabled")), QStringLiteral("1"));
 }
 
-TEST_F(DisplayFile, AChartKeepsItsTlpsInTheirSlots) {
+// A chart's entries carry no slot: the set ones are written in slot order
+// and read back into the first slots.
+TEST_F(DisplayFile, ChartEntriesCloseUpOnReading) {
   auto doc = newDocument();
   addObject(*doc, QStringLiteral("Chart"), {}, 100, 100, 4000, 3000,
-            {{QStringLiteral("Header"), QStringLiteral("Pressures")}, {QStringLiteral("TLP3"), QStringLiteral("7,2,3")}});
+            {{QStringLiteral("Header"), QStringLiteral("Pressures")}, {QStringLiteral("TLP1"), QStringLiteral("7,0,3")},
+             {QStringLiteral("TLP3"), QStringLiteral("7,2,3")}});
+  addObject(*doc, QStringLiteral("Chart"), {}, 100, 3200, 4000, 3000,
+            {{QStringLiteral("Header"), QStringLiteral("Flows")}, {QStringLiteral("TLP2"), QStringLiteral("7,1,4")}});
   const QByteArray bytes = image(*doc);
-  EXPECT_EQ(tlpEntries(bytes).toHex(), (entry(1, 0, 0, 0) + entry(1, 0, 0, 0) + entry(1, 7, 2, 3)).toHex());
+  // The file numbers points from 1 as Tags do: device point 2 is entry point 3.
+  EXPECT_EQ(tlpEntries(bytes).toHex(), (entry(1, 7, 1, 3) + entry(1, 7, 3, 3) + entry(2, 7, 2, 4)).toHex());
+  EXPECT_EQ(objectRecords(bytes).toHex(), (QByteArray(1, '\x0d') + geometry(0, 100, 100, 3000, 4000) + cstr("Pressures") +
+                                           QByteArray(1, '\x0d') + geometry(0, 100, 3200, 3000, 4000) + cstr("Flows"))
+                                              .toHex());
   auto back = readBack(bytes);
-  const DisplayObjectRecord& c = back->mObjects[1];
-  EXPECT_EQ(c.Values.value(QStringLiteral("TLP1")), QString());
-  EXPECT_EQ(c.Values.value(QStringLiteral("TLP3")), QStringLiteral("7,2,3"));
-  EXPECT_EQ(c.Values.value(QStringLiteral("Header")), QStringLiteral("Pressures"));
+  ASSERT_EQ(back->mObjects.size(), 3u);
+  const DisplayObjectRecord& first = back->mObjects[1];
+  EXPECT_EQ(first.Values.value(QStringLiteral("TLP1")), QStringLiteral("7,0,3"));
+  EXPECT_EQ(first.Values.value(QStringLiteral("TLP2")), QStringLiteral("7,2,3"));
+  EXPECT_EQ(first.Values.value(QStringLiteral("TLP3")), QString());
+  EXPECT_EQ(first.Values.value(QStringLiteral("Header")), QStringLiteral("Pressures"));
+  EXPECT_EQ(back->mObjects[2].Values.value(QStringLiteral("TLP1")), QStringLiteral("7,1,4"));
+  EXPECT_EQ(back->mObjects[2].Values.value(QStringLiteral("TLP2")), QString());
+}
+
+// Records as a device or another program wrote them, read field by field.
+TEST_F(DisplayFile, RecordsReadAsTheFormatHasThem) {
+  const QByteArray combo = QByteArray(1, '\x07') + geometry(0, 300, 200, 999, 2400) + u16(4) + cstr("A,B\x0c" "0\x0c" "1");
+  const QByteArray bareCombo = QByteArray(1, '\x07') + geometry(0, 300, 700, 300, 2000) + u16(0) + cstr("X,Y");
+  const QByteArray chart = QByteArray(1, '\x0d') + geometry(0, 100, 100, 3000, 4000) + cstr("Head\x0c" "0");
+  const QByteArray leftOf = QByteArray(1, '\x02') + geometry(0, -120, 100, 300, 1200) + u16(0) + cstr("left of the canvas");
+  bool ok = false;
+  auto doc = readBack(displayImage(entry(1, 7, 0, 3) + entry(4, 7, 2, 9), combo + bareCombo + chart + leftOf), &ok);
+  ASSERT_TRUE(ok) << shown().join('|').toStdString();
+  ASSERT_EQ(doc->mObjects.size(), 5u);
+  const DisplayObjectRecord& c = doc->mObjects[1];
+  EXPECT_EQ(c.Tag, QStringLiteral("7.3L1")) << "point 0 counts as point 1";
+  EXPECT_EQ(c.Width, 2400);
+  EXPECT_EQ(c.Values.value(QStringLiteral("ItemList")), QStringLiteral("A,B"));
+  EXPECT_EQ(c.Values.value(QStringLiteral("Visible")), QStringLiteral("0"));
+  EXPECT_EQ(c.Values.value(QStringLiteral("TabOrder")), QStringLiteral("4"));
+  EXPECT_EQ(c.Values.value(QStringLiteral("DataEntry")), QStringLiteral("1")) << "the record keeps no data entry";
+  const DisplayObjectRecord& bare = doc->mObjects[2];
+  EXPECT_EQ(bare.Tag, QString()) << "the next object's entry is not taken";
+  EXPECT_EQ(bare.Values.value(QStringLiteral("Visible")), QStringLiteral("1"));
+  EXPECT_EQ(doc->mObjects[3].Values.value(QStringLiteral("Header")), QStringLiteral("Head")) << "the header ends at character 12";
+  EXPECT_EQ(doc->mObjects[4].Left, -120) << "a negative Left survives";
+  EXPECT_EQ(doc->mObjects[4].Tag, QStringLiteral("7.9L2"));
+}
+
+TEST_F(DisplayFile, AFirstFormatCheckBoxWithoutMaskHasBitValueOne) {
+  const QByteArray check = QByteArray(1, '\x04') + geometry(0, 100, 100, 195, 1500) + u16(0) + '\0' + cstr("Alarm") +
+                           '\x04' + QByteArray::fromHex("00000000");
+  auto doc = readBack(displayImage(entry(1, 8, 1, 3), check, 1));
+  ASSERT_EQ(doc->mObjects.size(), 2u);
+  EXPECT_EQ(doc->mObjects[1].Tag, QStringLiteral("8.3.255.1L1"));
+}
+
+// A frame whose container is never written (a frame inside a hidden frame)
+// is left out with what it holds; the save ends and keeps the rest.
+TEST_F(DisplayFile, AFrameInNoWrittenContainerIsLeftOutWithItsObjects) {
+  auto doc = newDocument();
+  addObject(*doc, QStringLiteral("Frame"), QStringLiteral("Nowhere|3"), 100, 100, 2000, 3000);
+  addObject(*doc, QStringLiteral("Label"), QStringLiteral("Frame|1"), 100, 100, 300, 1200,
+            {{QStringLiteral("Caption"), QStringLiteral("inside")}}).Tag = QStringLiteral("7.3L1");
+  addObject(*doc, QStringLiteral("Label"), {}, 100, 100, 300, 1200, {{QStringLiteral("Caption"), QStringLiteral("kept")}});
+  const QByteArray bytes = image(*doc);
+  EXPECT_EQ(tlpEntries(bytes).toHex(), QByteArray().toHex());
+  auto back = readBack(bytes);
+  ASSERT_EQ(back->mObjects.size(), 2u);
+  EXPECT_EQ(back->mObjects[1].Values.value(QStringLiteral("Caption")), QStringLiteral("kept"));
 }
 
 TEST_F(DisplayFile, ImagePicturesFollowTheObjectSectionVersion) {

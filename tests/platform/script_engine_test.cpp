@@ -85,6 +85,12 @@ const ExprCase kExpressions[] = {
     {"1 + _\n 2", Value(3)},
     {"Sgn(-3) + Abs(-2)", Value(1)},
     {"1.5E2", Value(150.0)},
+    {"UBound(Array(1, 2, 3)) & LBound(Array(1))", Value(QStringLiteral("20"))},
+    {"UBound(Array())", Value(-1)},
+    {"IsArray(Array()) And Not IsArray(\"a\")", Value(true)},
+    {"Join(Split(\"a,b,,c\", \",\"), \"-\")", Value(QStringLiteral("a-b--c"))},
+    {"Join(Split(\"a,b,c\", \",\", 2), \"|\")", Value(QStringLiteral("a|b,c"))},
+    {"UBound(Split(\"\"))", Value(-1)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Grammar, Expressions, ::testing::ValuesIn(kExpressions));
@@ -137,6 +143,21 @@ const ErrorCase kErrors[] = {
     {"a block not closed", "Function F()\r\n  If 1 Then\r\n    F = 1\r\nEnd Function", false, script::kExpectedStatement,
      4, 1},
     {"an error in the second line", "Function F()\r\n  x = 1\r\n  F = x / 0\r\nEnd Function", false, 11, 3, 9},
+    {"an index past the bound", "Function F()\r\n  Dim a(2)\r\n  F = a(3)\r\nEnd Function", false, 9, 3, 7},
+    {"a negative index", "Function F()\r\n  Dim a(2)\r\n  a(-1) = 1\r\nEnd Function", false, 9, 3, 3},
+    {"too few indexes", "Function F()\r\n  Dim a(2, 2)\r\n  F = a(1)\r\nEnd Function", false, 9, 3, 7},
+    {"an element of no array", "Function F()\r\n  x = 1\r\n  x(0) = 2\r\nEnd Function", false, 13, 3, 3},
+    {"UBound of an erased array", "Function F()\r\n  ReDim a(3)\r\n  Erase a\r\n  F = UBound(a)\r\nEnd Function",
+     false, 9, 4, 7},
+    {"an array too big to hold", "Function F()\r\n  Dim a(99999, 99999)\r\nEnd Function", false, 7, 2, 3},
+    {"For Each over a number", "Function F()\r\n  For Each v In 5\r\n  Next\r\nEnd Function", false, 451, 2, 3},
+    {"a statement before the first Case", "Function F()\r\n  Select Case 1\r\n  F = 2\r\n  End Select\r\nEnd Function",
+     false, script::kExpectedCase, 3, 3},
+    {"a Case after Case Else", "Function F()\r\n  Select Case 1\r\n  Case Else\r\n  Case 1\r\n  End Select\r\nEnd Function",
+     false, script::kExpectedEnd, 4, 3},
+    {"a Select not closed", "Function F()\r\n  Select Case 1\r\n  Case 1\r\nEnd Function", false,
+     script::kExpectedStatement, 4, 1},
+    {"ReDim without a size", "Function F()\r\n  ReDim a\r\nEnd Function", false, script::kExpectedOpenParen, 2, 10},
 };
 
 INSTANTIATE_TEST_SUITE_P(Script, Errors, ::testing::ValuesIn(kErrors),
@@ -162,6 +183,111 @@ TEST(ScriptStatements, FunctionsOfANamedModuleRunWithTheirStatements) {
       "End Function"));
   EXPECT_EQ(engine.Run(QStringLiteral("Common"), QStringLiteral("F")).toString(),
             QStringLiteral("1,4,7,10,...one2"));
+}
+
+struct SelectCase {
+  const char* function;
+  const char* argument;  // an expression
+  const char* expected;
+};
+
+class SelectCases : public ::testing::TestWithParam<SelectCase> {};
+
+// The first Case holding a value equal to the selector runs, and only it.
+TEST_P(SelectCases, RunTheFirstMatchingCase) {
+  const SelectCase& c = GetParam();
+  Engine engine;
+  engine.AddCode(QStringLiteral(
+      "Function F(x)\r\n"
+      "  Select Case x\r\n"
+      "    Case 1, 2: F = \"one or two\"\r\n"
+      "    Case \"a\", 2 + 1\r\n"
+      "      F = \"a or three\"\r\n"
+      "    Case 3: F = \"three again\"\r\n"
+      "    Case Else\r\n"
+      "      F = \"else\"\r\n"
+      "  End Select\r\n"
+      "End Function\r\n"
+      "Function G(x)\r\n"
+      "  G = \"none\"\r\n"
+      "  Select Case x\r\n    Case 1: G = \"one\"\r\n  End Select\r\n"
+      "End Function\r\n"
+      "Function H(x)\r\n"
+      "  Do\r\n    Select Case x\r\n      Case 1: Exit Do\r\n    End Select\r\n    x = x - 1\r\n  Loop\r\n"
+      "  H = \"left at \" & x\r\n"
+      "End Function"));
+  EXPECT_EQ(engine.Eval(QStringLiteral("%1(%2)").arg(QString::fromLatin1(c.function), QString::fromLatin1(c.argument))).toString(),
+            QString::fromLatin1(c.expected))
+      << c.function << "(" << c.argument << ")";
+}
+
+const SelectCase kSelectCases[] = {
+    {"F", "2", "one or two"},
+    {"F", "3", "a or three"},  // the first matching Case only
+    {"F", "\"a\"", "a or three"},
+    {"F", "\"A\"", "else"},  // texts compare by their codes
+    {"F", "\"2\"", "one or two"},  // a text that reads as a number matches the number
+    {"F", "Null", "else"},  // Null equals nothing
+    {"F", "Empty", "else"},
+    {"G", "5", "none"},  // no Case Else: nothing runs
+    {"H", "4", "left at 1"},  // Exit Do reaches out of the Select
+};
+
+INSTANTIATE_TEST_SUITE_P(Script, SelectCases, ::testing::ValuesIn(kSelectCases));
+
+TEST(ScriptArrays, HoldElementsByIndexAndCopyOnAssignment) {
+  Engine engine;
+  engine.AddCodeToModule(QStringLiteral("M"), QStringLiteral(
+      "Dim table(2, 1)\r\n"
+      "Function Fill()\r\n"
+      "  Dim i, j\r\n"
+      "  For i = 0 To 2: For j = 0 To 1: table(i, j) = i * 10 + j: Next: Next\r\n"
+      "  Fill = table(2, 1) & \",\" & UBound(table, 1) & UBound(table, 2)\r\n"
+      "End Function\r\n"
+      "Function Copies()\r\n"
+      "  Dim a, b\r\n"
+      "  a = Array(1, 2, 3)\r\n"
+      "  b = a\r\n"
+      "  b(0) = 9\r\n"
+      "  Copies = a(0) & b(0)\r\n"
+      "End Function\r\n"
+      "Function Grow()\r\n"
+      "  Dim d()\r\n"
+      "  ReDim d(1)\r\n"
+      "  d(0) = \"x\": d(1) = \"y\"\r\n"
+      "  ReDim Preserve d(3)\r\n"
+      "  d(3) = \"z\"\r\n"
+      "  Grow = Join(d, \".\")\r\n"
+      "  ReDim d(1)\r\n"
+      "  Grow = Grow & \"|\" & IsEmpty(d(0))\r\n"
+      "End Function\r\n"
+      "Function Sum()\r\n"
+      "  Dim v\r\n"
+      "  For Each v In Array(1, 2, 3, 4)\r\n    If v = 4 Then Exit For\r\n    Sum = Sum + v\r\n  Next\r\n"
+      "End Function\r\n"
+      "Function Cleared()\r\n"
+      "  Dim f(1)\r\n  f(1) = 5\r\n  Erase f\r\n"
+      "  Cleared = UBound(f) & IsEmpty(f(1))\r\n"
+      "End Function"));
+  EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("Fill")).toString(), QStringLiteral("21,21"));
+  EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("Copies")).toString(), QStringLiteral("19"));
+  EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("Grow")).toString(), QStringLiteral("x.y..z|True"));
+  EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("Sum")).toLong(), 6);
+  EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("Cleared")).toString(), QStringLiteral("1True"))
+      << "a fixed array keeps its size when erased";
+}
+
+TEST(ScriptArrays, AnEndlessWalkOverAnArrayStopsAtTheStepLimit) {
+  Engine engine;
+  engine.setStepLimit(5000);
+  engine.AddCodeToModule(QStringLiteral("M"), QStringLiteral(
+      "Function F()\r\n  Dim a(10), v\r\n  Do\r\n    For Each v In a\r\n    Next\r\n  Loop\r\nEnd Function"));
+  try {
+    engine.Run(QStringLiteral("M"), QStringLiteral("F"));
+    FAIL() << "the walk ended by itself";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.number(), script::kStepLimitReached);
+  }
 }
 
 TEST(ScriptStatements, ALaterFunctionOfTheSameNameReplacesTheEarlier) {

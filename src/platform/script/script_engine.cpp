@@ -32,164 +32,188 @@ struct Token {
 bool isIdentStart(QChar c) { return c.isLetter() && c.unicode() < 128; }
 bool isIdentPart(QChar c) { return (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('_'); }
 
-std::vector<Token> lex(const QString& src) {
-  std::vector<Token> out;
-  int line = 1, col = 1;
-  qsizetype i = 0;
-  const qsizetype n = src.size();
-  auto push = [&](Tok k, const QString& text, int l, int c) {
+// Reads the source into tokens, one kind of token per member; positions
+// count lines and columns from 1.
+class Lexer {
+ public:
+  explicit Lexer(const QString& src) : src_(src), n_(src.size()) {}
+
+  std::vector<Token> tokens() {
+    while (i_ < n_) {
+      if (lineEnd() || blank() || comment() || separator() || continuation()) continue;
+      const int l = line_, c = col_;
+      if (text(l, c) || number(l, c) || radixNumber(l, c) || word(l, c) || op(l, c)) continue;
+      throw ScriptError(kInvalidCharacter, QStringLiteral("Invalid character"), l, c);
+    }
+    push(Tok::NewLine, {}, line_, col_);
+    push(Tok::End, {}, line_, col_);
+    return std::move(out_);
+  }
+
+ private:
+  QChar at(qsizetype k) const { return k < n_ ? src_[k] : QChar(); }
+  bool is(qsizetype k, char c) const { return k < n_ && src_[k] == QLatin1Char(c); }
+  bool isBreak(qsizetype k) const { return is(k, '\r') || is(k, '\n'); }
+  void advance(qsizetype count) {
+    i_ += count;
+    col_ += static_cast<int>(count);
+  }
+  void newLine() {
+    ++line_;
+    col_ = 1;
+  }
+  void push(Tok k, const QString& text, int l, int c, double number = 0, bool whole = false) {
     Token t;
     t.kind = k;
     t.text = text;
+    t.number = number;
+    t.whole = whole;
     t.line = l;
     t.column = c;
-    out.push_back(t);
-  };
-  auto advance = [&](qsizetype count) {
-    i += count;
-    col += static_cast<int>(count);
-  };
-  while (i < n) {
-    const QChar c = src[i];
-    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-      push(Tok::NewLine, {}, line, col);
-      if (c == QLatin1Char('\r') && i + 1 < n && src[i + 1] == QLatin1Char('\n')) ++i;
-      ++i;
-      ++line;
-      col = 1;
-      continue;
-    }
-    if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
-      advance(1);
-      continue;
-    }
-    if (c == QLatin1Char('\'')) {
-      while (i < n && src[i] != QLatin1Char('\r') && src[i] != QLatin1Char('\n')) advance(1);
-      continue;
-    }
-    if (c == QLatin1Char(':')) {
-      push(Tok::NewLine, {}, line, col);
-      advance(1);
-      continue;
-    }
-    // A line continuation: a blank, "_" and the end of the line.
-    if (c == QLatin1Char('_') && (i + 1 >= n || src[i + 1] == QLatin1Char('\r') || src[i + 1] == QLatin1Char('\n')) &&
-        i > 0 && (src[i - 1] == QLatin1Char(' ') || src[i - 1] == QLatin1Char('\t'))) {
-      advance(1);
-      if (i < n && src[i] == QLatin1Char('\r')) ++i;
-      if (i < n && src[i] == QLatin1Char('\n')) ++i;
-      ++line;
-      col = 1;
-      continue;
-    }
-    const int l = line, cc = col;
-    if (c == QLatin1Char('"')) {
-      QString s;
-      advance(1);
-      for (;;) {
-        if (i >= n || src[i] == QLatin1Char('\r') || src[i] == QLatin1Char('\n'))
-          throw ScriptError(kUnterminatedString, QStringLiteral("Unterminated string constant"), l, cc);
-        if (src[i] == QLatin1Char('"')) {
-          if (i + 1 < n && src[i + 1] == QLatin1Char('"')) {
-            s += QLatin1Char('"');
-            advance(2);
-            continue;
-          }
-          advance(1);
-          break;
+    out_.push_back(t);
+  }
+  void skipToLineEnd() {
+    while (i_ < n_ && !isBreak(i_)) advance(1);
+  }
+
+  bool lineEnd() {
+    if (!isBreak(i_)) return false;
+    push(Tok::NewLine, {}, line_, col_);
+    if (is(i_, '\r') && is(i_ + 1, '\n')) ++i_;
+    ++i_;
+    newLine();
+    return true;
+  }
+  bool blank() {
+    if (!is(i_, ' ') && !is(i_, '\t')) return false;
+    advance(1);
+    return true;
+  }
+  bool comment() {
+    if (!is(i_, '\'')) return false;
+    skipToLineEnd();
+    return true;
+  }
+  // ":" parts statements as a line end does.
+  bool separator() {
+    if (!is(i_, ':')) return false;
+    push(Tok::NewLine, {}, line_, col_);
+    advance(1);
+    return true;
+  }
+  // A line continuation: a blank, "_" and the end of the line.
+  bool continuation() {
+    if (!is(i_, '_') || !(i_ + 1 >= n_ || isBreak(i_ + 1)) || i_ == 0 || !(is(i_ - 1, ' ') || is(i_ - 1, '\t')))
+      return false;
+    advance(1);
+    if (is(i_, '\r')) ++i_;
+    if (is(i_, '\n')) ++i_;
+    newLine();
+    return true;
+  }
+  // A text in double quotes, a doubled quote standing for one.
+  bool text(int l, int c) {
+    if (!is(i_, '"')) return false;
+    QString s;
+    advance(1);
+    for (;;) {
+      if (i_ >= n_ || isBreak(i_)) throw ScriptError(kUnterminatedString, QStringLiteral("Unterminated string constant"), l, c);
+      if (is(i_, '"')) {
+        if (is(i_ + 1, '"')) {
+          s += QLatin1Char('"');
+          advance(2);
+          continue;
         }
-        s += src[i];
         advance(1);
-      }
-      push(Tok::String, s, l, cc);
-      continue;
-    }
-    if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && src[i + 1].isDigit())) {
-      qsizetype j = i;
-      while (j < n && src[j].isDigit()) ++j;
-      bool whole = true;
-      if (j < n && src[j] == QLatin1Char('.')) {
-        whole = false;
-        ++j;
-        while (j < n && src[j].isDigit()) ++j;
-      }
-      if (j < n && (src[j] == QLatin1Char('e') || src[j] == QLatin1Char('E'))) {
-        qsizetype k = j + 1;
-        if (k < n && (src[k] == QLatin1Char('+') || src[k] == QLatin1Char('-'))) ++k;
-        if (k < n && src[k].isDigit()) {
-          whole = false;
-          j = k;
-          while (j < n && src[j].isDigit()) ++j;
-        }
-      }
-      Token t;
-      t.kind = Tok::Number;
-      t.number = src.mid(i, j - i).toDouble();
-      t.whole = whole;
-      t.line = l;
-      t.column = cc;
-      out.push_back(t);
-      advance(j - i);
-      continue;
-    }
-    if (c == QLatin1Char('&') && i + 1 < n && (src[i + 1] == QLatin1Char('H') || src[i + 1] == QLatin1Char('h') ||
-                                                src[i + 1] == QLatin1Char('O') || src[i + 1] == QLatin1Char('o'))) {
-      const bool hex = src[i + 1].toUpper() == QLatin1Char('H');
-      qsizetype j = i + 2;
-      while (j < n && (hex ? isxdigit(src[j].toLatin1()) : (src[j] >= QLatin1Char('0') && src[j] <= QLatin1Char('7')))) ++j;
-      if (j < n && src[j] == QLatin1Char('&')) ++j;
-      if (j == i + 2) throw ScriptError(kSyntaxError, QStringLiteral("Syntax error"), l, cc);
-      QString digits = src.mid(i + 2, j - i - 2);
-      if (digits.endsWith(QLatin1Char('&'))) digits.chop(1);
-      bool ok = false;
-      const qulonglong v = digits.toULongLong(&ok, hex ? 16 : 8);
-      if (!ok || v > 0xFFFFFFFFull) throw ScriptError(rt::kOverflow, rt::standardDescription(rt::kOverflow), l, cc);
-      Token t;
-      t.kind = Tok::Number;
-      // Four hexadecimal digits at most read as a 16-bit number, more as 32-bit.
-      t.number = (hex && digits.size() <= 4 && v > 0x7FFF) ? static_cast<double>(static_cast<qint16>(v))
-                                                           : static_cast<double>(static_cast<qint32>(static_cast<quint32>(v)));
-      t.whole = true;
-      t.line = l;
-      t.column = cc;
-      out.push_back(t);
-      advance(j - i);
-      continue;
-    }
-    if (isIdentStart(c)) {
-      qsizetype j = i;
-      while (j < n && isIdentPart(src[j])) ++j;
-      const QString word = src.mid(i, j - i);
-      if (word.compare(QLatin1String("Rem"), Qt::CaseInsensitive) == 0) {
-        while (i < n && src[i] != QLatin1Char('\r') && src[i] != QLatin1Char('\n')) advance(1);
-        continue;
-      }
-      push(Tok::Ident, word, l, cc);
-      advance(j - i);
-      continue;
-    }
-    static const char* const twoChar[] = {"<=", ">=", "<>"};
-    bool two = false;
-    for (const char* op : twoChar) {
-      if (i + 1 < n && src[i] == QLatin1Char(op[0]) && src[i + 1] == QLatin1Char(op[1])) {
-        push(Tok::Op, QString::fromLatin1(op), l, cc);
-        advance(2);
-        two = true;
         break;
       }
-    }
-    if (two) continue;
-    if (QStringLiteral("=<>+-*/\\^&(),.").contains(c)) {
-      push(Tok::Op, QString(c), l, cc);
+      s += src_[i_];
       advance(1);
-      continue;
     }
-    throw ScriptError(kInvalidCharacter, QStringLiteral("Invalid character"), l, cc);
+    push(Tok::String, s, l, c);
+    return true;
   }
-  push(Tok::NewLine, {}, line, col);
-  push(Tok::End, {}, line, col);
-  return out;
-}
+  qsizetype digitsFrom(qsizetype j) const {
+    while (j < n_ && src_[j].isDigit()) ++j;
+    return j;
+  }
+  // A decimal number with its fraction and exponent.
+  bool number(int l, int c) {
+    if (!at(i_).isDigit() && !(is(i_, '.') && at(i_ + 1).isDigit())) return false;
+    qsizetype j = digitsFrom(i_);
+    bool whole = true;
+    if (is(j, '.')) {
+      whole = false;
+      j = digitsFrom(j + 1);
+    }
+    if (is(j, 'e') || is(j, 'E')) {
+      qsizetype k = j + 1;
+      if (is(k, '+') || is(k, '-')) ++k;
+      if (at(k).isDigit()) {
+        whole = false;
+        j = digitsFrom(k);
+      }
+    }
+    push(Tok::Number, {}, l, c, src_.mid(i_, j - i_).toDouble(), whole);
+    advance(j - i_);
+    return true;
+  }
+  // "&H" and "&O" numbers, with an optional closing "&".
+  bool radixNumber(int l, int c) {
+    if (!is(i_, '&') || !(is(i_ + 1, 'H') || is(i_ + 1, 'h') || is(i_ + 1, 'O') || is(i_ + 1, 'o'))) return false;
+    const bool hex = at(i_ + 1).toUpper() == QLatin1Char('H');
+    qsizetype j = i_ + 2;
+    while (j < n_ && (hex ? isxdigit(src_[j].toLatin1()) : (src_[j] >= QLatin1Char('0') && src_[j] <= QLatin1Char('7')))) ++j;
+    if (j == i_ + 2) throw ScriptError(kSyntaxError, QStringLiteral("Syntax error"), l, c);
+    const QString digits = src_.mid(i_ + 2, j - i_ - 2);
+    if (is(j, '&')) ++j;
+    bool ok = false;
+    const qulonglong v = digits.toULongLong(&ok, hex ? 16 : 8);
+    if (!ok || v > 0xFFFFFFFFull) throw ScriptError(rt::kOverflow, rt::standardDescription(rt::kOverflow), l, c);
+    // Four hexadecimal digits at most read as a 16-bit number, more as 32-bit.
+    const double value = (hex && digits.size() <= 4 && v > 0x7FFF) ? static_cast<double>(static_cast<qint16>(v))
+                                                                  : static_cast<double>(static_cast<qint32>(static_cast<quint32>(v)));
+    push(Tok::Number, {}, l, c, value, true);
+    advance(j - i_);
+    return true;
+  }
+  // A name or a keyword; "Rem" starts a comment.
+  bool word(int l, int c) {
+    if (!isIdentStart(at(i_))) return false;
+    qsizetype j = i_;
+    while (j < n_ && isIdentPart(src_[j])) ++j;
+    const QString w = src_.mid(i_, j - i_);
+    if (w.compare(QLatin1String("Rem"), Qt::CaseInsensitive) == 0) {
+      skipToLineEnd();
+      return true;
+    }
+    push(Tok::Ident, w, l, c);
+    advance(j - i_);
+    return true;
+  }
+  bool op(int l, int c) {
+    static const char* const twoChar[] = {"<=", ">=", "<>"};
+    for (const char* o : twoChar) {
+      if (is(i_, o[0]) && is(i_ + 1, o[1])) {
+        push(Tok::Op, QString::fromLatin1(o), l, c);
+        advance(2);
+        return true;
+      }
+    }
+    if (!QStringLiteral("=<>+-*/\\^&(),.").contains(at(i_))) return false;
+    push(Tok::Op, QString(at(i_)), l, c);
+    advance(1);
+    return true;
+  }
+
+  const QString& src_;
+  const qsizetype n_;
+  qsizetype i_ = 0;
+  int line_ = 1, col_ = 1;
+  std::vector<Token> out_;
+};
+
+std::vector<Token> lex(const QString& src) { return Lexer(src).tokens(); }
 
 // ------------------------------------------------------------------ AST --
 
@@ -209,15 +233,22 @@ struct Stmt;
 using StmtP = std::unique_ptr<Stmt>;
 using Block = std::vector<StmtP>;
 struct Stmt {
-  enum class Kind { Assign, Call, If, Do, For, Exit, Dim, OnErrorResume, OnErrorGoto0 } kind = Kind::Call;
+  enum class Kind { Assign, Call, If, Select, Do, For, ForEach, Exit, Dim, ReDim, Erase, OnErrorResume, OnErrorGoto0 } kind = Kind::Call;
   ExprP target;  // an assignment's name or member
   ExprP expr;    // the value, the called expression, a loop's condition, a For's start
   ExprP limit, step;
   QString var;   // a For's variable (lower case); Exit's kind
   std::vector<std::pair<ExprP, Block>> branches;  // If: conditions and blocks (a null condition is Else)
+  std::vector<std::pair<std::vector<ExprP>, Block>> cases;  // Select: each Case's values (none: Case Else)
   Block body;
   bool until = false, testAtEnd = false;
-  QStringList names;  // Dim
+  struct Declared {
+    QString name;  // lower case
+    bool array = false;  // declared with parentheses
+    std::vector<ExprP> bounds;  // each dimension's upper bound (none: a dynamic array)
+  };
+  std::vector<Declared> declared;  // Dim, ReDim, Erase
+  bool preserve = false;  // ReDim Preserve
   int line = 0, column = 0;
 };
 
@@ -301,7 +332,8 @@ class Parser {
   static bool reserved(const QString& w) {
     static const char* const words[] = {"and", "or", "not", "xor", "eqv", "imp", "mod", "if", "then", "else",
                                         "elseif", "end", "function", "sub", "dim", "do", "loop", "while", "wend",
-                                        "until", "for", "to", "step", "next", "exit", "call", "set", "on", "new"};
+                                        "until", "for", "to", "step", "next", "exit", "call", "set", "on", "new",
+                                        "select", "case", "redim", "preserve", "each", "in", "erase"};
     for (const char* r : words)
       if (w.compare(QLatin1String(r), Qt::CaseInsensitive) == 0) return true;
     return false;
@@ -353,7 +385,7 @@ class Parser {
           if (!isWordAt(static_cast<size_t>(k), words[k].toLatin1().constData())) match = false;
         if (match) return b;
       }
-      if (isWord("End") && (isWordAt(1, "Function") || isWordAt(1, "Sub") || isWordAt(1, "If")))
+      if (isWord("End") && (isWordAt(1, "Function") || isWordAt(1, "Sub") || isWordAt(1, "If") || isWordAt(1, "Select")))
         fail(kExpectedStatement, "Expected statement");
       b.push_back(statement());
       if (!at(Tok::End)) endOfStatement();
@@ -369,17 +401,9 @@ class Parser {
   }
 
   StmtP statement() {
-    if (isWord("Dim")) {
-      StmtP s = make(Stmt::Kind::Dim);
-      next();
-      for (;;) {
-        s->names << identifier().toLower();
-        if (!isOp(",")) break;
-        next();
-      }
-      return s;
-    }
+    if (isWord("Dim") || isWord("ReDim") || isWord("Erase")) return declaration();
     if (isWord("If")) return ifStatement();
+    if (isWord("Select")) return selectStatement();
     if (isWord("Do")) return doStatement();
     if (isWord("While")) {
       StmtP s = make(Stmt::Kind::Do);
@@ -426,7 +450,6 @@ class Parser {
     ExprP target = postfix();
     if (isOp("=")) {
       next();
-      if (target->kind == Expr::Kind::Call && !target->args.empty()) fail(kSyntaxError, "Syntax error");
       s->target = std::move(target);
       s->expr = expression();
       return s;
@@ -444,6 +467,63 @@ class Parser {
       }
     }
     s->expr = std::move(target);
+    return s;
+  }
+
+  // "Dim a, b(3), c(2, 4), d()", "ReDim [Preserve] d(n)", "Erase a, d".
+  StmtP declaration() {
+    const Stmt::Kind kind = isWord("Dim") ? Stmt::Kind::Dim : (isWord("ReDim") ? Stmt::Kind::ReDim : Stmt::Kind::Erase);
+    StmtP s = make(kind);
+    next();
+    if (kind == Stmt::Kind::ReDim && isWord("Preserve")) {
+      s->preserve = true;
+      next();
+    }
+    for (;;) {
+      Stmt::Declared d;
+      d.name = identifier().toLower();
+      if (kind != Stmt::Kind::Erase && isOp("(")) {
+        d.array = true;
+        d.bounds = arguments();
+        if (kind == Stmt::Kind::ReDim && d.bounds.empty()) fail(kSyntaxError, "Syntax error");
+      } else if (kind == Stmt::Kind::ReDim) {
+        fail(kExpectedOpenParen, "Expected '('");
+      }
+      s->declared.push_back(std::move(d));
+      if (!isOp(",")) break;
+      next();
+    }
+    return s;
+  }
+
+  // "Select Case x", then "Case a, b" blocks and an optional "Case Else", "End Select".
+  StmtP selectStatement() {
+    StmtP s = make(Stmt::Kind::Select);
+    next();
+    expectWord("Case");
+    s->expr = expression();
+    endOfStatement();
+    bool sawElse = false;
+    while (isWord("Case")) {
+      if (sawElse) fail(kExpectedEnd, "Expected 'End'");
+      next();
+      std::vector<ExprP> values;
+      if (isWord("Else")) {
+        next();
+        sawElse = true;
+      } else {
+        for (;;) {
+          values.push_back(expression());
+          if (!isOp(",")) break;
+          next();
+        }
+      }
+      Block b = block({"case", "end select"});
+      s->cases.emplace_back(std::move(values), std::move(b));
+    }
+    if (!isWord("End")) fail(kExpectedCase, "Expected 'Case'");
+    next();
+    expectWord("Select");
     return s;
   }
 
@@ -512,6 +592,18 @@ class Parser {
   StmtP forStatement() {
     StmtP s = make(Stmt::Kind::For);
     next();
+    if (isWord("Each")) {
+      next();
+      s->kind = Stmt::Kind::ForEach;
+      s->var = identifier().toLower();
+      expectWord("In");
+      s->expr = expression();
+      endOfStatement();
+      s->body = block({"next"});
+      next();
+      if (at(Tok::Ident) && cur().text.toLower() == s->var) next();
+      return s;
+    }
     s->var = identifier().toLower();
     expectOp("=", kExpectedEquals, "Expected '='");
     s->expr = expression();
@@ -665,6 +757,9 @@ class Parser {
 
 enum class Flow { Normal, ExitFunction, ExitDo, ExitFor };
 
+constexpr int kOutOfMemory = 7;
+constexpr int kNotACollection = 451;
+
 constexpr int kMaxDepth = 200;
 
 bool isWholeType(const Value& v) {
@@ -758,12 +853,102 @@ qint32 lengthArg(const Value& v) {
   return n;
 }
 
+// Scripts come from outside: an array of more elements than this is refused
+// as the language refuses one that does not fit in memory.
+constexpr qint64 kMaxArrayElements = 1'000'000;
+
+std::shared_ptr<ArrayData> makeArray(const std::vector<int>& upper) {
+  qint64 count = 1;
+  for (int u : upper) {
+    if (u < -1) throw rt::Error(rt::kSubscriptOutOfRange);
+    count *= static_cast<qint64>(u) + 1;
+    if (count > kMaxArrayElements) throw rt::Error(kOutOfMemory, QStringLiteral("Out of memory"));
+  }
+  auto a = std::make_shared<ArrayData>();
+  a->upper = upper;
+  a->items.resize(static_cast<size_t>(count));
+  return a;
+}
+
+// The place of an element in `items`, the first index changing fastest.
+size_t elementIndex(const ArrayData& a, const Values& index) {
+  if (index.size() != static_cast<qsizetype>(a.upper.size()) || a.upper.empty()) throw rt::Error(rt::kSubscriptOutOfRange);
+  size_t at = 0, stride = 1;
+  for (size_t d = 0; d < a.upper.size(); ++d) {
+    const qint32 i = index[static_cast<qsizetype>(d)].toLong();
+    if (i < 0 || i > a.upper[d]) throw rt::Error(rt::kSubscriptOutOfRange);
+    at += static_cast<size_t>(i) * stride;
+    stride *= static_cast<size_t>(a.upper[d]) + 1;
+  }
+  return at;
+}
+
+Value arrayOf(const Values& items) {
+  auto a = makeArray({static_cast<int>(items.size()) - 1});
+  for (qsizetype k = 0; k < items.size(); ++k) a->items[static_cast<size_t>(k)] = items[k].copied();
+  return Value(a);
+}
+
+// Array, UBound, LBound, IsArray, Split and Join; false for other names.
+bool arrayBuiltin(const QString& name, const Values& a, Value& out) {
+  auto is = [&](const char* n) { return name == QLatin1String(n); };
+  if (is("array")) {
+    out = arrayOf(a);
+  } else if (is("isarray")) {
+    needArgs(a, 1, 1);
+    out = Value(a[0].isArray());
+  } else if (is("ubound") || is("lbound")) {
+    needArgs(a, 1, 2);
+    const std::shared_ptr<ArrayData> array = a[0].toArray();
+    const qint32 dimension = a.size() > 1 ? a[1].toLong() : 1;
+    if (dimension < 1 || dimension > static_cast<qint32>(array->upper.size())) throw rt::Error(rt::kSubscriptOutOfRange);
+    out = Value(is("lbound") ? 0 : array->upper[static_cast<size_t>(dimension - 1)]);
+  } else if (is("split")) {
+    needArgs(a, 1, 3);
+    const QString text = a[0].isNull() ? QString() : a[0].toString();
+    const QString delimiter = a.size() > 1 ? a[1].toString() : QStringLiteral(" ");
+    const qint32 most = a.size() > 2 ? a[2].toLong() : -1;
+    if (most < -1) throw rt::Error(rt::kInvalidArgument);
+    Values parts;
+    if (!text.isEmpty()) {
+      if (delimiter.isEmpty()) {
+        parts.push_back(Value(text));
+      } else {
+        qsizetype from = 0;
+        for (;;) {
+          const qsizetype at = (most != -1 && parts.size() + 1 >= most) ? -1 : text.indexOf(delimiter, from);
+          if (at < 0) {
+            parts.push_back(Value(text.mid(from)));
+            break;
+          }
+          parts.push_back(Value(text.mid(from, at - from)));
+          from = at + delimiter.size();
+        }
+      }
+    }
+    if (most == 0) parts.clear();
+    out = arrayOf(parts);
+  } else if (is("join")) {
+    needArgs(a, 1, 2);
+    const std::shared_ptr<ArrayData> array = a[0].toArray();
+    if (array->upper.size() > 1) throw rt::Error(rt::kTypeMismatch);
+    const QString delimiter = a.size() > 1 ? a[1].toString() : QStringLiteral(" ");
+    QStringList texts;
+    for (const Value& v : array->items) texts << (v.isNull() ? QString() : v.toString());
+    out = Value(texts.join(delimiter));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // The language's own functions; false when `name` is none of them.
 bool builtin(const QString& name, const Values& a, Value& out) {
   auto is = [&](const char* n) { return name == QLatin1String(n); };
   auto text = [&](int k) { return a[k].toString(); };
   if (is("createobject") || is("getobject"))
     throw rt::Error(kCannotCreateObject, QStringLiteral("ActiveX component can't create object"));
+  if (arrayBuiltin(name, a, out)) return true;
   if (is("cint")) { needArgs(a, 1, 1); out = Value(static_cast<qint32>(rt::cInt(a[0].toDouble()))); return true; }
   if (is("clng")) { needArgs(a, 1, 1); out = Value(rt::cLng(a[0].toDouble())); return true; }
   if (is("cdbl")) { needArgs(a, 1, 1); out = Value(a[0].toDouble()); return true; }
@@ -973,11 +1158,51 @@ class Interpreter {
   Flow execOne(const Stmt& s) {
     switch (s.kind) {
       case Stmt::Kind::Dim:
-        for (const QString& n : s.names) {
-          if (frame_ && frame_->function) frame_->locals.insert(n, Value());
-          else if (!module_->variables.contains(n)) module_->variables.insert(n, Value());
+        for (const Stmt::Declared& d : s.declared) {
+          Value v;
+          if (d.array) {
+            const std::shared_ptr<ArrayData> a = makeArray(upperBounds(d.bounds));
+            a->dynamic = d.bounds.empty();
+            v = Value(a);
+          }
+          if (frame_ && frame_->function) frame_->locals.insert(d.name, v);
+          else if (d.array || !module_->variables.contains(d.name)) module_->variables.insert(d.name, v);
         }
         return Flow::Normal;
+      case Stmt::Kind::ReDim:
+        for (const Stmt::Declared& d : s.declared) redim(d, s.preserve);
+        return Flow::Normal;
+      case Stmt::Kind::Erase:
+        for (const Stmt::Declared& d : s.declared) erase(d.name);
+        return Flow::Normal;
+      case Stmt::Kind::Select: {
+        const Value selector = eval(*s.expr);
+        for (const auto& [values, block] : s.cases) {
+          bool match = values.empty();
+          for (const ExprP& v : values) {
+            const Value candidate = eval(*v);
+            if (!selector.isNull() && !candidate.isNull() && compare(selector, candidate) == 0) {
+              match = true;
+              break;
+            }
+          }
+          if (match) return exec(block);
+        }
+        return Flow::Normal;
+      }
+      case Stmt::Kind::ForEach: {
+        const Value collection = eval(*s.expr);
+        if (!collection.isArray()) throw rt::Error(kNotACollection, QStringLiteral("Object not a collection"));
+        const std::shared_ptr<ArrayData> a = collection.toArray();
+        for (size_t k = 0; k < a->items.size(); ++k) {
+          setVariable(s.var, a->items[k]);
+          const Flow f = exec(s.body);
+          if (f == Flow::ExitFor) break;
+          if (f != Flow::Normal) return f;
+          step(s.line, s.column);
+        }
+        return Flow::Normal;
+      }
       case Stmt::Kind::Assign: assign(*s.target, eval(*s.expr)); return Flow::Normal;
       case Stmt::Kind::Call: {
         const Expr& e = *s.expr;
@@ -1033,6 +1258,58 @@ class Interpreter {
 
   static bool truth(const Value& v) { return !v.isNull() && v.toBool(); }
 
+  std::vector<int> upperBounds(const std::vector<ExprP>& bounds) {
+    std::vector<int> upper;
+    for (const ExprP& b : bounds) upper.push_back(eval(*b).toLong());
+    return upper;
+  }
+
+  // A new size; Preserve keeps every element whose indexes still fit.
+  void redim(const Stmt::Declared& d, bool preserve) {
+    const std::shared_ptr<ArrayData> fresh = makeArray(upperBounds(d.bounds));
+    fresh->dynamic = true;
+    Value* v = nullptr;
+    if (preserve && findVariable(d.name, &v) && v->isArray()) {
+      const ArrayData& old = *v->toArray();
+      if (old.upper.size() == fresh->upper.size()) {
+        for (size_t k = 0; k < fresh->items.size(); ++k) {
+          size_t rest = k, at = 0, stride = 1;
+          bool inside = true;
+          for (size_t dim = 0; dim < fresh->upper.size(); ++dim) {
+            const size_t extent = static_cast<size_t>(fresh->upper[dim]) + 1;
+            const size_t i = rest % extent;
+            rest /= extent;
+            if (static_cast<int>(i) > old.upper[dim]) inside = false;
+            at += i * stride;
+            stride *= static_cast<size_t>(old.upper[dim]) + 1;
+          }
+          if (inside) fresh->items[k] = old.items[at];
+        }
+      } else if (!old.items.empty()) {
+        throw rt::Error(rt::kSubscriptOutOfRange);
+      }
+    }
+    if (findVariable(d.name, &v)) {
+      *v = Value(fresh);
+      return;
+    }
+    if (frame_ && frame_->function) frame_->locals.insert(d.name, Value(fresh));
+    else module_->variables.insert(d.name, Value(fresh));
+  }
+
+  // A fixed array's elements become empty; a dynamic one loses them.
+  void erase(const QString& n) {
+    Value* v = nullptr;
+    if (!findVariable(n, &v) || !v->isArray()) throw rt::Error(rt::kTypeMismatch);
+    const std::shared_ptr<ArrayData> a = v->toArray();
+    if (a->dynamic) {
+      a->upper.clear();
+      a->items.clear();
+      return;
+    }
+    for (Value& item : a->items) item = Value();
+  }
+
   bool findVariable(const QString& n, Value** where) {
     if (frame_ && frame_->function && frame_->locals.contains(n)) {
       *where = &frame_->locals[n];
@@ -1057,16 +1334,24 @@ class Interpreter {
   void setVariable(const QString& n, const Value& value) {
     Value* v = nullptr;
     if (findVariable(n, &v)) {
-      *v = value;
+      *v = value.copied();
       return;
     }
     Value ignored;
     if (constant(n, ignored) || objects_.contains(n)) throw rt::Error(501, QStringLiteral("Illegal assignment: '") + n + QLatin1Char('\''));
-    if (frame_ && frame_->function) frame_->locals.insert(n, value);
-    else module_->variables.insert(n, value);
+    if (frame_ && frame_->function) frame_->locals.insert(n, value.copied());
+    else module_->variables.insert(n, value.copied());
   }
 
   void assign(const Expr& target, const Value& value) {
+    if (target.kind == Expr::Kind::Call && !target.args.empty()) {
+      // An element: "a(i, j) = value".
+      Value* v = nullptr;
+      if (!findVariable(target.name, &v) || !v->isArray()) throw rt::Error(rt::kTypeMismatch);
+      const std::shared_ptr<ArrayData> a = v->toArray();
+      a->items[elementIndex(*a, argsOf(target))] = value.copied();
+      return;
+    }
     if (target.kind == Expr::Kind::Name || target.kind == Expr::Kind::Call) {
       setVariable(target.name, value);
       return;
@@ -1121,6 +1406,11 @@ class Interpreter {
       }
       case Expr::Kind::Call: {
         const Values args = argsOf(e);
+        Value* v = nullptr;
+        if (findVariable(e.name, &v) && v->isArray()) {
+          const std::shared_ptr<ArrayData> a = v->toArray();
+          return a->items[elementIndex(*a, args)];
+        }
         return callByName(e.name, args, e.line, e.column);
       }
       case Expr::Kind::Member: {

@@ -12,7 +12,9 @@
 // The language: Function and Sub with ByVal/ByRef parameters, Dim, Set and
 // plain assignment, If (block and single-line), Do/Loop with While or Until,
 // While/Wend, For/Next with Step, Exit, Call, On Error Resume Next and On
-// Error GoTo 0; the operators ^ - * / \ Mod + & = <> < > <= >= Not And Or Xor
+// Error GoTo 0, Select Case with lists of values and Case Else, arrays of
+// one or more dimensions (Dim, ReDim [Preserve], Erase, For Each, the
+// functions Array, UBound, LBound, IsArray, Split and Join); the operators ^ - * / \ Mod + & = <> < > <= >= Not And Or Xor
 // Eqv Imp; the conversions and text, number and test functions of the
 // language (CInt, CLng, CDbl, CSng, CStr, CBool, CByte, Int, Fix, Abs, Sgn,
 // Round, Sqr, Len, Left, Right, Mid, InStr, Replace, UCase, LCase, Trim,
@@ -54,6 +56,9 @@ enum CompileError : int {
   kUnterminatedString = 1033,
   kExpectedEndOfStatement = 1025,
   kExpectedStatement = 1024,
+  kExpectedOpenParen = 1005,
+  kExpectedEnd = 1014,
+  kExpectedCase = 1021,
 };
 // Run-time numbers of its own: a run past its step limit, recursion too deep,
 // a function the script does not know, an object the sandbox will not create.

@@ -39,7 +39,8 @@ double Value::toDouble() const {
       if (!numericText(std::get<QString>(data_), &d)) throw rt::Error(rt::kTypeMismatch);
       return d;
     }
-    case Type::Object: break;
+    case Type::Object:
+    case Type::Array: break;
   }
   throw rt::Error(rt::kTypeMismatch);
 }
@@ -71,7 +72,8 @@ QString Value::toString() const {
       return QString::number(d, 'g', 15);
     }
     case Type::String: return std::get<QString>(data_);
-    case Type::Object: break;
+    case Type::Object:
+    case Type::Array: break;
   }
   throw rt::Error(rt::kTypeMismatch);
 }
@@ -79,6 +81,16 @@ QString Value::toString() const {
 std::shared_ptr<HostObject> Value::toObject() const {
   if (type() != Type::Object || !std::get<std::shared_ptr<HostObject>>(data_)) throw rt::Error(424, QStringLiteral("Object required"));
   return std::get<std::shared_ptr<HostObject>>(data_);
+}
+
+std::shared_ptr<ArrayData> Value::toArray() const {
+  if (type() != Type::Array) throw rt::Error(rt::kTypeMismatch);
+  return std::get<std::shared_ptr<ArrayData>>(data_);
+}
+
+Value Value::copied() const {
+  if (type() != Type::Array) return *this;
+  return Value(std::make_shared<ArrayData>(*std::get<std::shared_ptr<ArrayData>>(data_)));
 }
 
 void HostObject::setProperty(const QString&, const Value&) { throw rt::Error(rt::kObjectDoesNotSupport); }

@@ -1,20 +1,31 @@
 // script::Value: the tagged value of the display scripts (empty, null,
-// Boolean, whole number, floating point, text or a host object) with the
-// conversions and operators the scripts' language gives them.
+// Boolean, whole number, floating point, text, a host object or an array)
+// with the conversions and operators the scripts' language gives them.
 #pragma once
 
 #include <QString>
 #include <QVector>
 #include <memory>
 #include <variant>
+#include <vector>
 
 namespace script {
 
 class HostObject;
+class Value;
+
+// The elements of an array, every dimension counted from 0: `upper` holds
+// each dimension's upper bound (-1 for an array of no elements), and the
+// elements lie with the first index changing fastest.
+struct ArrayData {
+  std::vector<int> upper;
+  std::vector<Value> items;
+  bool dynamic = false;  // sized by ReDim: Erase drops its elements
+};
 
 class Value {
  public:
-  enum class Type { Empty, Null, Boolean, Long, Double, String, Object };
+  enum class Type { Empty, Null, Boolean, Long, Double, String, Object, Array };
 
   Value() = default;
   static Value null() {
@@ -28,12 +39,14 @@ class Value {
   Value(const QString& s) : data_(s) {}
   Value(const char* s) : data_(QString::fromUtf8(s)) {}
   Value(std::shared_ptr<HostObject> o) : data_(std::move(o)) {}
+  Value(std::shared_ptr<ArrayData> a) : data_(std::move(a)) {}
 
   Type type() const { return static_cast<Type>(data_.index()); }
   bool isEmpty() const { return type() == Type::Empty; }
   bool isNull() const { return type() == Type::Null; }
   bool isObject() const { return type() == Type::Object; }
   bool isString() const { return type() == Type::String; }
+  bool isArray() const { return type() == Type::Array; }
   // A number, a Boolean, the empty value or a text that reads as a number.
   bool isNumeric() const;
 
@@ -44,6 +57,11 @@ class Value {
   bool toBool() const;
   QString toString() const;
   std::shared_ptr<HostObject> toObject() const;  // 424 object required
+  // The array's elements, shared with every copy of this value; 13 type
+  // mismatch for any other value.
+  std::shared_ptr<ArrayData> toArray() const;
+  // This value with an array's elements copied, as an assignment copies them.
+  Value copied() const;
 
   bool operator==(const Value& other) const { return data_ == other.data_; }
 
@@ -51,7 +69,9 @@ class Value {
   struct NullTag {
     bool operator==(const NullTag&) const { return true; }
   };
-  std::variant<std::monostate, NullTag, bool, qint32, double, QString, std::shared_ptr<HostObject>> data_;
+  std::variant<std::monostate, NullTag, bool, qint32, double, QString, std::shared_ptr<HostObject>,
+               std::shared_ptr<ArrayData>>
+      data_;
 };
 
 using Values = QVector<Value>;
