@@ -6,10 +6,10 @@
 #include "sim_bytes.h"
 #include "sim_device.h"
 
-#include <QTimer>
 #include <span>
 
 #include "app/clock.h"
+#include "app/timer.h"
 #include "link/crc16.h"
 
 namespace kivsim {
@@ -75,6 +75,7 @@ constexpr int kUpdatePoint = 90;
 constexpr int kSystemPoint = 91;
 constexpr int kClearParameter = 20;
 constexpr int kEcho = 4;
+constexpr int kLineDropAfterMs = 1000;
 // Value widths of the update point's parameters 0 to 6.
 constexpr int kWidths[] = {1, 1, 2, 4, 1, 4, 2};
 
@@ -101,7 +102,23 @@ void finish(FirmwareUpdate& u, int command, int state, int status) {
   else u.state = state == 0 ? 7 : 0;
 }
 
-void command(FirmwareUpdate& u, Device& device, int c) {
+// The restart after the last sector: the line drops once the reply that
+// told the program has gone.
+void restart(FirmwareUpdate& u, Device& device) {
+  u.restartPending = false;
+  ++u.restarts;
+  u.restartedAt = app::msecs();
+  const QByteArray config = device.configReplyData();
+  u.runningConfigByte = config.isEmpty() ? 1 : byteAt(config, 0);
+  // A moment later on the program's clock, so that the reply is out first.
+  Simulator* sim = &device.simulator();
+  u.dropTimer = std::make_shared<app::Timer>();
+  u.dropTimer->setSingleShot(true);
+  u.dropTimer->onTimeout = [sim] { sim->disconnectTcpClients(); };
+  u.dropTimer->start(kLineDropAfterMs);
+}
+
+void command(FirmwareUpdate& u, int c) {
   u.commands.push_back(c);
   switch (c) {
     case 10:
@@ -126,15 +143,8 @@ void command(FirmwareUpdate& u, Device& device, int c) {
       else if (crcOf(u.sector) != u.sectorCrc) status = -5;
       if (status == 1) u.bytesLoaded += static_cast<quint32>(u.sector.size());
       finish(u, c, 0, status);
-      if (status == 1 && u.failCommand != c && u.imageSize > 0 && u.bytesLoaded >= u.imageSize) {
-        // The whole image is in: the device restarts once this reply has gone.
-        ++u.restarts;
-        u.restartedAt = app::msecs();
-        const QByteArray config = device.configReplyData();
-        u.runningConfigByte = config.isEmpty() ? 1 : byteAt(config, 0);
-        Simulator* sim = &device.simulator();
-        QTimer::singleShot(0, [sim] { sim->disconnectTcpClients(); });
-      }
+      // The whole image is in: the device restarts once it has said so.
+      if (status == 1 && u.failCommand != c && u.imageSize > 0 && u.bytesLoaded >= u.imageSize) u.restartPending = true;
       return;
     }
     case 40:
@@ -192,12 +202,12 @@ std::shared_ptr<FirmwareUpdate> installFirmwareUpdate(Device& device) {
         if (values.count(5)) u->sectorAddress = values[5];
         if (values.count(6)) u->sectorCrc = values[6];
         QByteArray reply = write ? write(data) : QByteArray();
-        if (values.count(2)) command(*u, *d, static_cast<int>(values[2]));
+        if (values.count(2)) command(*u, static_cast<int>(values[2]));
         return reply;
       },
       Access::Write);
   const Device::Handler read = device.handler(kOpReadPoint);
-  device.setHandler(kOpReadPoint, [u, read](const QByteArray& data) {
+  device.setHandler(kOpReadPoint, [u, d, read](const QByteArray& data) {
     QByteArray reply = read ? read(data) : QByteArray();
     if (!u->active || data.size() < kEcho || byteAt(data, 0) != kUpdatePoint) return reply;
     // The update's state and status stand in the reply's first two values.
@@ -210,6 +220,7 @@ std::shared_ptr<FirmwareUpdate> installFirmwareUpdate(Device& device) {
       if (p == 1) reply[at] = static_cast<char>(u->status);
       at += kWidths[p];
     }
+    if (u->restartPending && first == 0 && u->state == 0) restart(*u, *d);
     return reply;
   });
   // After the restart: silent, then in firmware update mode, then running.

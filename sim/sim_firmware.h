@@ -15,6 +15,10 @@
 #include <memory>
 #include <vector>
 
+namespace app {
+class Timer;
+}
+
 namespace kivsim {
 
 class Device;
@@ -69,6 +73,8 @@ struct FirmwareUpdate {
   quint32 sectorAddress = 0;
   quint32 sectorCrc = 0;
   QByteArray sector;
+  bool restartPending = false;
+  std::shared_ptr<app::Timer> dropTimer;
   qint64 restartedAt = -1;
   int runningConfigByte = 1;
 };
