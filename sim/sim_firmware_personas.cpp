@@ -39,7 +39,7 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
       {"fw-pv4400-1.00-locked", "pv4400-download", "1.00", 0, 1},
       {"fw-pv4400-1.10-locked", "pv4400-download", "1.10", 0, 1},
       {"fw-pv4400-1.10", "pv4400-download", "1.10", 0, 0},
-      {"fw-960l-locked", "960l", "", 0, 1},
+      {"fw-960l", "960l", "", 0, -1},
   };
   std::vector<std::pair<QString, Persona>> all;
   for (const Made& m : kMade) {

@@ -49,6 +49,9 @@ bool identifiedOutsideUpdateMode(clsView& view) {
 RestartPlan flagshipCpuPlan() { return {}; }
 
 int waitWhileFlashing(const RestartPlan& plan, const RestartHost& host, bool compressed) {
+  // The restarting device drops the line: the program lets it go first,
+  // since the line it would lose is reopened after the wait anyway.
+  commForm().ClosePort();
   app::delay(plan.firstPauseMs);
   if (host.lamps) host.lamps(true);
   int outcome = kCompleted;

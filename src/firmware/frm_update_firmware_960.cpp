@@ -70,6 +70,12 @@ QString colourStyle(const QColor& c) {
   return c.isValid() ? QStringLiteral("background-color: %1;").arg(c.name()) : QString();
 }
 
+// A lamp: its colour, or the button face while it is off.
+QString lampStyle(const QColor& c) {
+  return QStringLiteral("border: 1px solid gray; border-radius: 7px; background-color: %1;")
+      .arg(c.isValid() ? c.name() : QStringLiteral("palette(button)"));
+}
+
 }  // namespace
 
 // --- building -----------------------------------------------------------------------------
@@ -99,7 +105,7 @@ void frmUpdateFirmware_960::buildCpuTab() {
   beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("File Information"));
   ui::TextBox& info = addTextBox(QStringLiteral("txtInfo"), -1, {}, {}, true);
   info.setLocked(true);
-  info.widget()->setMinimumHeight(150);
+  info.widget()->setMinimumHeight(175);
   QFont fixed(QStringLiteral("Monospace"));
   fixed.setStyleHint(QFont::TypeWriter);
   info.widget()->setFont(fixed);
@@ -131,10 +137,11 @@ void frmUpdateFirmware_960::buildStatusRow() {
   for (int i : {0, 1}) {
     ui::Label& lamp = addLabel(QStringLiteral("Shape"), i);
     lamp.widget()->setFixedSize(14, 14);
+    lamp.label()->setStyleSheet(lampStyle(QColor()));
     lamp.setVisible(false);
   }
   end();
-  addProgressBar(QStringLiteral("ProgressBar"));
+  addProgressBar(QStringLiteral("ProgressBar")).widget()->setMinimumWidth(500);
   beginRow(true);
   addCommandButton(QStringLiteral("cmdStart"), -1, QStringLiteral("&Start"));
   addCommandButton(QStringLiteral("cmdCancel"), -1, QStringLiteral("&Close"));
@@ -215,9 +222,9 @@ void frmUpdateFirmware_960::findRadioModule() {
 // --- lamps, cancel and close ------------------------------------------------------------------
 
 void frmUpdateFirmware_960::Timer1_Timer() {
-  const bool zeroRed = Shape(0).label()->styleSheet() == colourStyle(kRed);
-  Shape(0).label()->setStyleSheet(zeroRed ? QString() : colourStyle(kRed));
-  Shape(1).label()->setStyleSheet(zeroRed ? colourStyle(kGreen) : QString());
+  lampZeroRed_ = !lampZeroRed_;
+  Shape(0).label()->setStyleSheet(lampStyle(lampZeroRed_ ? kRed : QColor()));
+  Shape(1).label()->setStyleSheet(lampStyle(lampZeroRed_ ? QColor() : kGreen));
 }
 
 void frmUpdateFirmware_960::cmdCancel_Click() {

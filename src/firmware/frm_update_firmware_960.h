@@ -113,6 +113,7 @@ class frmUpdateFirmware_960 : public ui::Form {
   app::Timer timer1_;
   QColor statusColour_;
   bool locked_ = false;
+  bool lampZeroRed_ = false;
   int radioSlot_ = -1;
   int lastConfigOption_ = 0;
   std::array<bool, 13> textChanged_{};

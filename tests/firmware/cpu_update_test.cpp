@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "common/scoped_test_context.h"
+#include "common/page_sheet.h"
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
 #include "common/test_databases.h"
@@ -286,6 +287,7 @@ TEST_F(CpuUpdateTest, OpeningChecksThePortAndTheLocks) {
     const char* persona;
     bool ethernet;
     const char* lock;  // empty: not locked
+    bool setLock = false;  // the device's lock set before the form opens
   };
   const Case cases[] = {
       {"960", true, ""},
@@ -293,10 +295,12 @@ TEST_F(CpuUpdateTest, OpeningChecksThePortAndTheLocks) {
       {"fw-pv4400-1.00-locked", false, ""},
       {"fw-pv4400-1.10", false, ""},
       {"fw-pv4400-1.10-locked", false, "Firmware Update NOT allowed - Weights and Measures Lock is Locked."},
-      {"fw-960l-locked", false, "Firmware Update NOT allowed - Configuration is Locked."},
+      {"fw-960l", false, ""},
+      {"fw-960l", false, "Firmware Update NOT allowed - Configuration is Locked.", true},
   };
   for (const Case& c : cases) {
     connect(QString::fromLatin1(c.persona));
+    if (c.setLock) store->setValue(91, 0, 51, QByteArray(1, '\x01'));
     openForm();
     EXPECT_EQ(form->lblCpuFirmwareUpdate().Visible(), c.ethernet) << c.persona;
     EXPECT_EQ(form->frTab(0).Visible(), !c.ethernet) << c.persona;
@@ -312,7 +316,7 @@ TEST_F(CpuUpdateTest, OpeningChecksThePortAndTheLocks) {
 }
 
 TEST_F(CpuUpdateTest, AFailedLockReadKeepsTheUpdateLocked) {
-  connect(QStringLiteral("fw-960l-locked"));
+  connect(QStringLiteral("fw-960l"));
   sim->setErrorReply(180, 21);
   openForm();
   EXPECT_TRUE(form->mLocked());
@@ -406,6 +410,43 @@ TEST_F(CpuUpdateTest, ADeviceThatNeverReturnsFailsTheReconnect) {
   EXPECT_EQ(form->lastOutcome(), std::optional<int>(2));
   EXPECT_EQ(form->statusText(), QStringLiteral("Reconnect to device FAILED."));
   EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED")));
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures for review only: idle with an image chosen, running, locked, and
+// reached through the Ethernet port.
+TEST_F(CpuUpdateTest, RendersForReview) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  QList<QPixmap> pages;
+  connect(QStringLiteral("fw-960-s0"));
+  openForm();
+  testfw::Dli dli;
+  dli.compression = 1;
+  form->TextBox(frmUpdateFirmware_960::kImageBox).setText(image(dli));
+  form->TextBox_LostFocus(frmUpdateFirmware_960::kImageBox);
+  pages << form->grab();
+  messages->queueAnswer(ui::Answer::Yes);
+  app::Timer shot;
+  shot.setSingleShot(true);
+  shot.onTimeout = [&] {
+    if (form) pages << form->grab();
+  };
+  shot.start(40000);
+  form->cmdStart_Click();
+  form->Unload();
+  detachOnlineView();
+  connect(QStringLiteral("fw-pv4400-1.10-locked"));
+  openForm();
+  pages << form->grab();
+  form->Unload();
+  detachOnlineView();
+  connect(QStringLiteral("960"));
+  openForm();
+  pages << form->grab();
+  EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("update_firmware_960.png")).isEmpty());
 }
 
 }  // namespace
