@@ -12,10 +12,12 @@
 #include <memory>
 
 #include "common/scoped_test_context.h"
+#include "common/config_file_builder.h"
 #include "common/page_sheet.h"
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
 #include "common/test_databases.h"
+#include "app/program_session.h"
 #include "dictionary/data_environments.h"
 #include "dictionary/databases.h"
 #include "firmware/cpu_download.h"
@@ -38,6 +40,8 @@ class CpuUpdateTest : public ::testing::Test,
   void SetUp() override {
     ASSERT_TRUE(testdb::openDatabaseCopies(dir));
     installScriptedServices();
+    // The program's user is logged in at a level that may download.
+    app::session().setAccessLevel(3);
   }
   void TearDown() override {
     if (frmUpdateFirmware_960* f = form.get()) f->Unload();
@@ -207,10 +211,7 @@ TEST_F(CpuUpdateTest, TheImageGoesSectorBySector) {
     testfw::Dli dli;
     dli.bodySize = c.size;
     dli.version = "3.10";
-    const bool sent = download(image(dli));
-    QStringList seen;
-    for (int x : update->commands) seen << QString::number(x);
-    ASSERT_TRUE(sent) << c.persona << " " << c.size << ": " << texts().toStdString() << " commands " << seen.join(QLatin1Char(',')).toStdString() << " restarts " << update->restarts << " requests " << sim->requestCount() << " status " << lastStatus.toStdString();
+    ASSERT_TRUE(download(image(dli))) << c.persona << " " << c.size << ": " << texts().toStdString();
     EXPECT_EQ(lastStatus, QStringLiteral("Firmware Update sent to device. "));
     EXPECT_EQ(update->clears, 1);
     EXPECT_EQ(update->sectorAddresses, c.sectors) << c.persona << " " << c.size;
@@ -355,6 +356,108 @@ TEST_F(CpuUpdateTest, TheConfigurationFileIsChecked) {
   form->TextBox(frmUpdateFirmware_960::kConfigBox).setText(notDb);
   EXPECT_FALSE(form->IsValidConfigFile());
   EXPECT_TRUE(texts().endsWith(QStringLiteral(" is not a valid configuration file.")));
+}
+
+// Restore only: the ".960" must hold a configuration of this device's type.
+TEST_F(CpuUpdateTest, TheRestoreFileMustBeOfThisDevice) {
+  connect(QStringLiteral("fw-960-s0"));
+  openForm();
+  form->CheckBox(frmUpdateFirmware_960::kRestoreBox).setValue(1);
+  form->CheckBox_Click();
+  struct Case {
+    const char* name;
+    QString file;
+    bool valid;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"this type", cfgtest::ConfigFileBuilder(6).write(path(QStringLiteral("six.960"))), true, ""},
+      {"another type", cfgtest::ConfigFileBuilder(15).write(path(QStringLiteral("fifteen.960"))), false,
+       "Configuration file is not valid for this device."},
+      {"a Config of 24 bytes", cfgtest::ConfigFileBuilder(6).configLength(24).write(path(QStringLiteral("short.960"))),
+       false, " is not a valid configuration file."},
+  };
+  for (const Case& c : cases) {
+    messages->clear();
+    form->TextBox(frmUpdateFirmware_960::kConfigBox).setText(c.file);
+    EXPECT_EQ(form->IsValidConfigFile(), c.valid) << c.name;
+    if (*c.message) {
+      EXPECT_TRUE(texts().endsWith(QString::fromLatin1(c.message))) << c.name << ": " << texts().toStdString();
+    } else {
+      EXPECT_TRUE(texts().isEmpty()) << c.name << ": " << texts().toStdString();
+    }
+  }
+}
+
+// The notices about what new firmware changes, by image version and device
+// type; the download then stops at the image's CRC, before the device is touched.
+TEST_F(CpuUpdateTest, NewFirmwareNoticesByVersionAndType) {
+  struct Case {
+    const char* persona;
+    const char* version;
+    int family;
+    bool keypadNotice;
+  };
+  const Case cases[] = {{"fw-960-s0", "2.10", 0x80, true},
+                        {"fw-960-s0", "2.01", 0x80, false},
+                        {"fw-960-s2", "10.00", 0x00, false},
+                        {"fw-960l", "2.50", 0x80, false}};
+  for (const Case& c : cases) {
+    connect(QString::fromLatin1(c.persona));
+    openForm();
+    testfw::Dli dli;
+    dli.family = c.family;
+    dli.version = c.version;
+    dli.badCrc = true;
+    form->TextBox(frmUpdateFirmware_960::kImageBox).setText(image(dli));
+    form->TextBox_LostFocus(frmUpdateFirmware_960::kImageBox);
+    messages->clear();
+    messages->queueAnswer(ui::Answer::Yes);
+    form->cmdStart_Click();
+    EXPECT_EQ(texts().contains(QStringLiteral("KIV Keypad Display now requires a user program")), c.keypadNotice)
+        << c.persona << " " << c.version << ": " << texts().toStdString();
+    EXPECT_FALSE(texts().contains(QStringLiteral("user points in the range of 239-254"))) << c.persona;
+    EXPECT_TRUE(texts().endsWith(QStringLiteral("Calculated Image CRC does not match CRC in Image Header.")))
+        << c.persona << ": " << texts().toStdString();
+    EXPECT_EQ(form->lastOutcome(), std::optional<int>(1)) << "a failed download ends the update";
+    EXPECT_EQ(update->clears, 0);
+    form->Unload();
+    detachOnlineView();
+  }
+}
+
+// Saved before the update and restored after it, the two reported on the status.
+TEST_F(CpuUpdateTest, TheConfigurationIsSavedAndRestoredAroundTheUpdate) {
+  connect(QStringLiteral("fw-960-s0"));
+  openForm();
+  testfw::Dli dli;
+  form->TextBox(frmUpdateFirmware_960::kImageBox).setText(image(dli));
+  form->TextBox_LostFocus(frmUpdateFirmware_960::kImageBox);
+  for (int box : {frmUpdateFirmware_960::kSaveBox, frmUpdateFirmware_960::kRestoreBox}) {
+    form->CheckBox(box).setValue(1);
+    form->CheckBox_Click();
+  }
+  const QString saved = path(QStringLiteral("before-update.960"));
+  form->TextBox(frmUpdateFirmware_960::kConfigBox).setText(saved);
+  QStringList steps;
+  app::Timer watch;
+  watch.setInterval(50);
+  watch.onTimeout = [&] {
+    if (form && (steps.isEmpty() || steps.last() != form->statusText())) steps << form->statusText();
+  };
+  watch.start();
+  messages->queueAnswer(ui::Answer::Yes);
+  form->cmdStart_Click();
+  watch.stop();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(QFile::exists(saved));
+  EXPECT_EQ(steps.value(0), QStringLiteral("Saving device configuration...")) << steps.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(steps.contains(QStringLiteral("Restoring device configuration...")));
+  EXPECT_EQ(form->statusText(), QStringLiteral("Restore device configuration COMPLETED.")) << texts().toStdString();
+  EXPECT_EQ(form->lastOutcome(), std::optional<int>(0)) << texts().toStdString();
+  EXPECT_TRUE(texts().endsWith(QStringLiteral("Firmware Update COMPLETED.")));
+  EXPECT_EQ(form->lastOutcome(), std::optional<int>(0)) << texts().toStdString();
+  EXPECT_TRUE(texts().endsWith(QStringLiteral("Firmware Update COMPLETED.")));
 }
 
 TEST_F(CpuUpdateTest, AReadOnlyUserChangesNoFirmware) {
