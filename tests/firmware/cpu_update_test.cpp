@@ -255,6 +255,15 @@ TEST_F(CpuUpdateTest, FailuresEndTheDownload) {
     EXPECT_EQ(lastStatus, QStringLiteral("Firmware Update Terminated.")) << c.name;
     detachOnlineView();
   }
+  // An image too large for the download's block counts is refused before anything is sent.
+  connect(QStringLiteral("fw-960-s0"));
+  testfw::Dli large;
+  large.bodySize = static_cast<int>(firmware::kLargestCpuImage) + 1;
+  EXPECT_FALSE(download(image(large, QStringLiteral("large.dli"))));
+  EXPECT_TRUE(texts().startsWith(QStringLiteral("The image is too large to download"))) << texts().toStdString();
+  EXPECT_EQ(sim->requestCount(), 0);
+  detachOnlineView();
+  messages->clear();
   connect(QStringLiteral("fw-960-s0"));
   testfw::Dli bad;
   bad.badCrc = true;
@@ -458,6 +467,27 @@ TEST_F(CpuUpdateTest, TheConfigurationIsSavedAndRestoredAroundTheUpdate) {
   EXPECT_TRUE(texts().endsWith(QStringLiteral("Firmware Update COMPLETED.")));
   EXPECT_EQ(form->lastOutcome(), std::optional<int>(0)) << texts().toStdString();
   EXPECT_TRUE(texts().endsWith(QStringLiteral("Firmware Update COMPLETED.")));
+}
+
+// A save that fails stops the update before the device is changed.
+TEST_F(CpuUpdateTest, AFailedSaveChangesNothing) {
+  connect(QStringLiteral("fw-960-s0"));
+  openForm();
+  testfw::Dli dli;
+  form->TextBox(frmUpdateFirmware_960::kImageBox).setText(image(dli));
+  form->TextBox_LostFocus(frmUpdateFirmware_960::kImageBox);
+  form->CheckBox(frmUpdateFirmware_960::kSaveBox).setValue(1);
+  form->CheckBox_Click();
+  form->TextBox(frmUpdateFirmware_960::kConfigBox).setText(path(QStringLiteral("before.960")));
+  messages->queueAnswer(ui::Answer::Yes);
+  sim->dropLineAfter(3);
+  form->cmdStart_Click();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->lastOutcome(), std::optional<int>(2)) << texts().toStdString();
+  EXPECT_EQ(form->statusText(), QStringLiteral("Save device configuration FAILED."));
+  EXPECT_EQ(update->clears, 0);
+  EXPECT_TRUE(update->commands.empty());
+  EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED")));
 }
 
 TEST_F(CpuUpdateTest, AReadOnlyUserChangesNoFirmware) {
