@@ -7,7 +7,7 @@ set(VANTREL_FOLDER_ORDER platform link dictionary device directory views formkit
 
 # The feature folders stand side by side above the shell: each sees itself,
 # the folders below the shell, and of the shell only the headers listed next.
-set(VANTREL_FEATURE_FOLDERS tree forms transfer security collect history logview fst reports displays)
+set(VANTREL_FEATURE_FOLDERS tree forms transfer security collect history logview fst reports displays firmware)
 
 # Which feature folders each feature folder may use, one list per folder
 # (VANTREL_FEATURE_USES_<folder>, empty when it uses none). The uses form an
@@ -27,6 +27,8 @@ set(VANTREL_FEATURE_USES_logview history)
 set(VANTREL_FEATURE_USES_fst)
 set(VANTREL_FEATURE_USES_reports)
 set(VANTREL_FEATURE_USES_displays)
+# The CPU update saves the configuration before it and restores it after.
+set(VANTREL_FEATURE_USES_firmware transfer)
 
 # What a feature folder may include from src/shell: the registry's public
 # header (windows, commands, screen slots and routes), the program state

@@ -13,6 +13,11 @@
 #include <QtGlobal>
 #include <map>
 #include <memory>
+#include <vector>
+
+namespace app {
+class Timer;
+}
 
 namespace kivsim {
 
@@ -28,6 +33,58 @@ struct FlashBlocks {
 // then the bytes) by keeping the block; a request without a whole address
 // is refused with error 4. The handler keeps the blocks, which are returned.
 std::shared_ptr<FlashBlocks> installFlashWrites(Device& device);
+
+// The CPU image update as the device carries it out through its update
+// point (point type 90, point 0) and the flash clear (91.20): command 10
+// prepares an update of the size and compression written with it; each
+// sector is its address (90.5), command 20 (state 1), its blocks, its CRC
+// (90.6) and command 30, after which the device checks the sector's address
+// and CRC (state 0 with status 1, or a failure status); command 40 cancels.
+// After the last sector the device restarts: it drops the line and stays
+// silent for `silentMs` of program time, then answers in firmware update
+// mode (configuration byte 6 is 0) for `updateModeMs`, then runs again.
+struct FirmwareUpdate {
+  // What the device saw.
+  int clears = 0;                  // writes of 1 to 91.20
+  std::vector<int> commands;       // 90.2 as written, in order
+  std::vector<quint32> sectorAddresses;
+  quint32 imageSize = 0;
+  int compression = 0;
+  quint32 bytesLoaded = 0;         // bytes of the sectors the device took
+  bool cancelled = false;
+  int restarts = 0;
+  FlashBlocks flash;
+  // The device's update point (answered from the first preparation on).
+  bool active = false;
+  int state = 0;
+  int status = 1;
+  // Faults: the status the device reports after command `failCommand`
+  // (0: none); a device that never reaches the state a command leads to.
+  int failCommand = 0;
+  int failStatus = 0;
+  // The failure status is reported with the state left as it was before.
+  bool failInWrongState = false;
+  bool neverReachState = false;
+  // The restart after the last sector.
+  qint64 silentMs = 60000;
+  qint64 updateModeMs = 40000;
+
+  // Internal: the sector under way and the restart's start.
+  quint32 sectorAddress = 0;
+  quint32 sectorCrc = 0;
+  QByteArray sector;
+  bool restartPending = false;
+  std::shared_ptr<app::Timer> dropTimer;
+  qint64 restartedAt = -1;
+  int runningConfigByte = 1;
+};
+
+// Makes `device` carry out CPU image updates (and keep its flash blocks);
+// its point requests must be installed first. The update object is returned,
+// and later found with firmwareUpdateOf.
+std::shared_ptr<FirmwareUpdate> installFirmwareUpdate(Device& device);
+// The update installed into `device` (null when none).
+std::shared_ptr<FirmwareUpdate> firmwareUpdateOf(const Device& device);
 
 // How the device spoils its answer to the session-key request.
 enum class SessionKeyFault {

@@ -22,6 +22,7 @@
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
 #include "sim_firmware.h"
+#include "sim_firmware_personas.h"
 
 #include "kiv_sim.h"
 #include "sim_bytes.h"
@@ -1410,6 +1411,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : outputsModbusPersonas()) names << name;
   for (const auto& [name, persona] : mvsSensorPersonas()) names << name;
   for (const auto& [name, persona] : hartPersonas()) names << name;
+  for (const auto& [name, persona] : firmwarePersonas()) names << name;
   return names;
 }
 
@@ -1437,6 +1439,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("hart-")))
     for (auto& [n, persona] : hartPersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("fw-")))
+    for (auto& [n, persona] : firmwarePersonas())
       if (n == name) return persona;
   return std::nullopt;
 }
@@ -1581,7 +1586,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   }
   if (persona.movingMeterValues) installMovingMeterValues(device, store);
   if (flagship(reported)) installKeypadDisplayHandler(device);
-  if (flagship(reported)) installFlashWrites(device);
+  if (flagship(reported)) installFirmwareUpdate(device);
   if (!persona.logPointerWords.empty()) {
     const Device::Handler pointers = device.handler(kLogPointers);
     device.setHandler(kLogPointers, [pointers, words = persona.logPointerWords](const QByteArray& data) {

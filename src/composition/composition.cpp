@@ -32,6 +32,7 @@
 #include "forms/modbus/modbus_forms_520.h"
 #include "collect/collect_windows.h"
 #include "displays/displays_windows.h"
+#include "firmware/firmware_windows.h"
 #include "history/history_windows.h"
 #include "logview/logview_windows.h"
 #include "reports/reports_windows.h"
@@ -130,6 +131,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerDisplaysWindows(window.registry());
   registerModbusForms(window.registry());
   registerModbusForms520(window.registry());
+  registerFirmwareWindows(window.registry());
 }
 
 void endProgram() {

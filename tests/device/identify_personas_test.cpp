@@ -321,7 +321,10 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"mvs-960l-1.00", 15}, {"mvs-960l-1.10", 15}, {"mvs-960l-1.40", 15},
       // The HART form's devices and version gates.
       {"hart-960-3.09", 6}, {"hart-960-3.10", 6}, {"hart-pv4400-2.19", 11}, {"hart-pv4400-2.20", 11},
-      {"hart-960l-1.01", 15}, {"hart-960l-1.02", 15}, {"hart-960-legacy", 6}, {"hart-237", 10}};
+      {"hart-960l-1.01", 15}, {"hart-960l-1.02", 15}, {"hart-960-legacy", 6}, {"hart-237", 10},
+      // The firmware update form's devices on device port 2.
+      {"fw-960-s0", 6}, {"fw-960-s1", 6}, {"fw-960-s2", 6}, {"fw-pv4400-1.00-locked", 11},
+      {"fw-pv4400-1.10-locked", 11}, {"fw-pv4400-1.10", 11}, {"fw-960l", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   app::options().setAppTypeId(0);

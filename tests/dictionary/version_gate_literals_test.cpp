@@ -335,6 +335,10 @@ const Placed kPlacedByHand[] = {
     {"forms/settings/frm_kiv_information_960.cpp", "1.03A", {}, "the firmware text itself"},
     {"device/cls_kiv_request_support.h", "*", {}, "no gate"},
     {"forms/calibration/calibration_run.cpp", "1.12", {}, "a sensor's firmware"},
+    {"firmware/cpu_image.cpp", "3.00", {}, "a CPU image's series boundary"},
+    {"firmware/cpu_image.cpp", "2.00", {}, "a CPU image's series boundary"},
+    {"firmware/frm_update_firmware_960.cpp", "2.02", {}, "a CPU image's version"},
+    {"firmware/frm_update_firmware_960.cpp", "3.30", {}, "a CPU image's version"},
 };
 
 const Placed* byHand(const QString& file, const QString& version) {

@@ -1,0 +1,21 @@
+// The flagship devices of the firmware update form: reached through device
+// port 2 (the CPU tab is not offered over the Ethernet port 1), a Kiv960 of
+// each series code, and the devices whose lock refuses the update.
+#pragma once
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "sim_personas.h"
+
+namespace kivsim {
+
+// "fw-960-s0", "fw-960-s1", "fw-960-s2" (series codes 0, 1, 2),
+// "fw-pv4400-1.00-locked" (locked, on a firmware before the lock),
+// "fw-pv4400-1.10-locked", "fw-pv4400-1.10" (the lock off) and "fw-960l".
+// A Kiv960L with its lock set stays no persona: its save asks whether to go
+// on, so it is no device a save without a person completes.
+std::vector<std::pair<QString, Persona>> firmwarePersonas();
+
+}  // namespace kivsim

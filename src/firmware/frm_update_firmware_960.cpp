@@ -1,0 +1,624 @@
+// The firmware update form: its CPU tab, the device checks at opening, the
+// file choices and checks, the lamps, Cancel and Close, and Start's CPU
+// firmware update.
+#include "firmware/frm_update_firmware_960.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "app/clock.h"
+#include "app/settings.h"
+#include "db/connection.h"
+#include "device/kiv_utility_requests.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/config_reply_cache.h"
+#include "dictionary/device_identity.h"
+#include "device/device_link_facts.h"
+#include "firmware/cpu_download.h"
+#include "firmware/cpu_image.h"
+#include "firmware/firmware_windows.h"
+#include "runtime/error.h"
+#include "runtime/version_text.h"
+#include "shell/tree_window.h"
+#include "shell/window_ids.h"
+#include "transfer/download_configuration.h"
+#include "transfer/save_configuration.h"
+#include "ui/file_dialog_folder.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+#include "views/config_file_tables.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr int kSlotUpdateFirmware = 42;
+const QString& kBox = controlarray::kTextBox;
+const QString& kButton = controlarray::kCommandButton;
+const QString& kCheck = controlarray::kCheckBox;
+const QString kCrLf = QStringLiteral("\r\n");
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+const QColor kYellow(255, 255, 0);
+// The device waits for new firmware while byte 6 of its configuration reply is 0.
+constexpr int kUpdateModeByte = 6;
+// The device port that is its Ethernet port.
+constexpr int kEthernetPort = 1;
+// The module type of the network radio module, and the slots looked at.
+constexpr int kRadioModule = 173;
+constexpr int kModuleSlots = 28;
+// The lock: point type 91, parameter 51, from these versions on.
+constexpr qint16 kSystemPointType = 91;
+constexpr qint16 kLockParameter = 51;
+const QString kLockFromVersion = QStringLiteral("1.10");
+// The image versions whose firmware changes what the device offers.
+const QString kKeypadProgramVersion = QStringLiteral("2.02");
+const QString kUserPointsVersion = QStringLiteral("3.30");
+// The configuration file's device type (byte 24 of the configuration reply).
+constexpr int kConfigTypeByte = 24;
+const QString kFolderSection = QStringLiteral("InitDir");
+const QString kConfigKey = QStringLiteral("ConfigurationFile");
+const QString kImageKey = QStringLiteral("FirmwareUpdate");
+
+void warn(const QString& text, const QString& title = {}) {
+  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning, title);
+}
+
+QString invalidConfigMessage(const QString& file) { return file + kCrLf + QStringLiteral(" is not a valid configuration file."); }
+
+QString colourStyle(const QColor& c) {
+  return c.isValid() ? QStringLiteral("background-color: %1;").arg(c.name()) : QString();
+}
+
+// A lamp: its colour, or the button face while it is off.
+QString lampStyle(const QColor& c) {
+  return QStringLiteral("border: 1px solid gray; border-radius: 7px; background-color: %1;")
+      .arg(c.isValid() ? c.name() : QStringLiteral("palette(button)"));
+}
+
+}  // namespace
+
+// --- building -----------------------------------------------------------------------------
+
+frmUpdateFirmware_960::frmUpdateFirmware_960() : ui::Form(win::frmUpdateFirmware_960.toString()) {
+  setCaption(QStringLiteral("Update Firmware"));
+  buildCpuTab();
+  buildStatusRow();
+  connectEvents();
+  timer1_.setInterval(300);
+  timer1_.onTimeout = [this] { Timer1_Timer(); };
+}
+
+frmUpdateFirmware_960::~frmUpdateFirmware_960() = default;
+
+void frmUpdateFirmware_960::buildCpuTab() {
+  beginTabs(QStringLiteral("SSTab"));
+  beginTab(QStringLiteral("CPU Firmware"));
+  beginFrame(QStringLiteral("frTab"), 0);
+  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Firmware Image to Download"));
+  beginRow();
+  ui::TextBox& image = addTextBox(kBox, kImageBox);
+  image.widget()->setMinimumWidth(360);
+  addCommandButton(kButton, kImageBox, QStringLiteral("Br&owse..."));
+  end();
+  end();
+  beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("File Information"));
+  ui::TextBox& info = addTextBox(QStringLiteral("txtInfo"), -1, {}, {}, true);
+  info.setLocked(true);
+  info.widget()->setMinimumHeight(175);
+  QFont fixed(QStringLiteral("Monospace"));
+  fixed.setStyleHint(QFont::TypeWriter);
+  info.widget()->setFont(fixed);
+  end();
+  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Device Configuration"));
+  addCheckBox(kCheck, kSaveBox, {}, QStringLiteral("S&ave Device Configuration Before Firmware Update"));
+  addCheckBox(kCheck, kRestoreBox, {}, QStringLiteral("&Restore Device Configuration After Firmware Update"));
+  beginRow();
+  ui::TextBox& config = addTextBox(kBox, kConfigBox);
+  config.widget()->setMinimumWidth(360);
+  addCommandButton(kButton, kConfigBox, QStringLiteral("&Browse..."));
+  end();
+  end();
+  end();
+  addLabel(QStringLiteral("lblCpuFirmwareUpdate"), -1,
+           QStringLiteral("CPU Firmware Update is not available via Ethernet connection."))
+      .setVisible(false);
+  end();
+  end();
+}
+
+void frmUpdateFirmware_960::buildStatusRow() {
+  addTextBox(kBox, kLockBox).setVisible(false);
+  TextBox(kLockBox).setLocked(true);
+  beginRow();
+  addLabel(controlarray::kLabel, 0, QStringLiteral("Status :"));
+  ui::Label& status = addLabel(QStringLiteral("lblStatus"));
+  status.widget()->setMinimumWidth(380);
+  for (int i : {0, 1}) {
+    ui::Label& lamp = addLabel(QStringLiteral("Shape"), i);
+    lamp.widget()->setFixedSize(14, 14);
+    lamp.label()->setStyleSheet(lampStyle(QColor()));
+    lamp.setVisible(false);
+  }
+  end();
+  addProgressBar(QStringLiteral("ProgressBar")).widget()->setMinimumWidth(500);
+  beginRow(true);
+  addCommandButton(QStringLiteral("cmdStart"), -1, QStringLiteral("&Start"));
+  addCommandButton(QStringLiteral("cmdCancel"), -1, QStringLiteral("&Close"));
+  end();
+}
+
+void frmUpdateFirmware_960::connectEvents() {
+  cmdStart().Click = [this] { cmdStart_Click(); };
+  cmdCancel().Click = [this] { cmdCancel_Click(); };
+  for (int i : {kConfigBox, kImageBox}) {
+    cmdButton(i).Click = [this, i] { cmdButton_Click(i); };
+    TextBox(i).Change = [this, i] { textChanged_[static_cast<std::size_t>(i)] = true; };
+    TextBox(i).GotFocus = [this, i] { TextBox(i).setSelStart(0), TextBox(i).setSelLength(TextBox(i).Text().size()); };
+    TextBox(i).LostFocus = [this, i] { TextBox_LostFocus(i); };
+  }
+  for (int i : {kSaveBox, kRestoreBox}) CheckBox(i).Click = [this] { CheckBox_Click(); };
+}
+
+void frmUpdateFirmware_960::setStatus(const QString& text, const QColor& colour) {
+  statusColour_ = colour;
+  lblStatus().setCaption(text);
+  lblStatus().label()->setAutoFillBackground(colour.isValid());
+  lblStatus().label()->setStyleSheet(colourStyle(colour));
+}
+
+// --- opening ----------------------------------------------------------------------------
+
+void frmUpdateFirmware_960::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
+  if (!mParentView) throw rt::Error(91, QStringLiteral("The window has no view."));
+  mCancelRequested = false;
+  mDownloading = false;
+  mModuleBusy = false;
+  locked_ = false;
+  const qint16 type = mParentView->KivType();
+  const QString version = mParentView->KivProtocolVersion();
+  SSTab().setTab(0);
+  setStatus(QString(), QColor());
+  const ConfigReplyCache* config = mParentView->as<ConfigReplyCache>();
+  const bool updateMode = !config || config->KivConfig(kUpdateModeByte) == 0;
+  const DeviceLinkFacts* facts = mParentView->as<DeviceLinkFacts>();
+  if (facts && facts->KivCommPort() == kEthernetPort) {
+    frTab(0).setVisible(false);
+    lblCpuFirmwareUpdate().setVisible(true);
+  }
+  setConfigBoxLocked(true);
+  cmdStart().setEnabled(false);
+  TextBox(kLockBox).setVisible(false);
+  checkLock(type, version);
+  if (!updateMode) findRadioModule();
+  Show(Mode == 1);
+}
+
+void frmUpdateFirmware_960::checkLock(qint16 kivType, const QString& version) {
+  if (!(kivType == 11 && rt::versionAtLeast(version, kLockFromVersion)) && kivType != 15) return;
+  TLP_List lock{{kSystemPointType, 1, kLockParameter, {}}};
+  ConfigSource* source = mParentView->Config();
+  const bool read = source && source->GetParameterValues(lock) == 0;
+  // A lock that cannot be read may be set: the update stays refused.
+  if (read && lock[0].Value.trimmed() != QLatin1String("1")) return;
+  locked_ = true;
+  frTab(0).setEnabled(false);
+  TextBox(kLockBox).setText(!read ? QStringLiteral("Firmware Update NOT allowed - the lock of the device could not be read.")
+                            : kivType != 15 ? QStringLiteral("Firmware Update NOT allowed - Weights and Measures Lock is Locked.")
+                                            : QStringLiteral("Firmware Update NOT allowed - Configuration is Locked."));
+  TextBox(kLockBox).setVisible(true);
+  cmdStart().setEnabled(false);
+}
+
+void frmUpdateFirmware_960::findRadioModule() {
+  for (qint16 slot = 0; slot < kModuleSlots; ++slot)
+    if (KivReadWriteSupport::ModuleType(*mParentView, slot) == kRadioModule) {
+      // The radio module's own firmware check comes with the module updates.
+      radioSlot_ = slot;
+      return;
+    }
+}
+
+// --- lamps, cancel and close ------------------------------------------------------------------
+
+void frmUpdateFirmware_960::Timer1_Timer() {
+  lampZeroRed_ = !lampZeroRed_;
+  Shape(0).label()->setStyleSheet(lampStyle(lampZeroRed_ ? kRed : QColor()));
+  Shape(1).label()->setStyleSheet(lampStyle(lampZeroRed_ ? QColor() : kGreen));
+}
+
+void frmUpdateFirmware_960::cmdCancel_Click() {
+  if (mDownloading) {
+    setStatus(QStringLiteral("Canceling Firmware Update, Please Wait..."), statusColour_);
+    mCancelRequested = true;
+  } else if (mModuleBusy || mBusy()) {
+    mCancelRequested = true;
+  } else {
+    Unload();
+  }
+}
+
+void frmUpdateFirmware_960::formQueryUnload(bool& cancel, int mode) {
+  ui::Form::formQueryUnload(cancel, mode);
+  // Every close waits for the running update, whoever asks.
+  (void)mode;
+  if (mBusy()) cancel = true;
+}
+
+void frmUpdateFirmware_960::formUnload(bool& cancel) {
+  if (mBusy()) {
+    cancel = true;
+    return;
+  }
+  timer1_.stop();
+  turn_.cancel();
+  mParentView.reset();
+}
+
+// --- file choices and checks -----------------------------------------------------------------
+
+int frmUpdateFirmware_960::GetConfigOption() const {
+  return (CheckBox(kSaveBox).Value() == 1 ? 2 : 0) + (CheckBox(kRestoreBox).Value() == 1 ? 1 : 0);
+}
+
+void frmUpdateFirmware_960::setConfigBoxLocked(bool locked) {
+  ui::TextBox& box = TextBox(kConfigBox);
+  if (locked) box.setText(QString());
+  box.setLocked(locked);
+  box.setBackColor(locked ? ui::kColorButtonFace : ui::kColorWindow);
+  box.widget()->setFocusPolicy(locked ? Qt::NoFocus : Qt::StrongFocus);
+  cmdButton(kConfigBox).setEnabled(!locked);
+}
+
+void frmUpdateFirmware_960::CheckBox_Click() {
+  const int option = GetConfigOption();
+  // A file chosen for saving is not taken for restoring.
+  if ((lastConfigOption_ == 2 || lastConfigOption_ == 3) && option == 1) TextBox(kConfigBox).setText(QString());
+  setConfigBoxLocked(option == 0);
+  lastConfigOption_ = option;
+}
+
+void frmUpdateFirmware_960::cmdButton_Click(int Index) {
+  if (mBusy()) return;
+  const bool config = Index == kConfigBox;
+  const int option = GetConfigOption();
+  if (config && option == 0) return;
+  const QString key = config ? kConfigKey : kImageKey;
+  ui::TextBox& box = TextBox(config ? kConfigBox : kImageBox);
+  QString folder = ui::fileDialogFolder(key);
+  QString preset;
+  if (const QString current = box.Text(); !current.isEmpty()) {
+    const QFileInfo info(current);
+    folder = info.absolutePath();
+    preset = info.fileName();
+  }
+  QString chosen;
+  if (config && option != 1) {
+    chosen = ui::interaction().saveFileName(QString(), folder, QStringLiteral("Config File (*.960)"), preset,
+                                            QStringLiteral("960"));
+  } else if (config) {
+    chosen = ui::interaction().openFileName(QStringLiteral("Select Config File"), QDir(folder).filePath(preset),
+                                            QStringLiteral("Config File (*.960)"));
+  } else {
+    chosen = ui::interaction().openFileName(QStringLiteral("Select Image File"), QDir(folder).filePath(preset),
+                                            QStringLiteral("Kiv960 Image (*.dli);;All Files (*)"));
+  }
+  if (chosen.isEmpty()) return;
+  ui::rememberFileDialogChoice(key, chosen);
+  box.setText(chosen);
+  // Leaving the box runs its check.
+  TextBox_LostFocus(config ? kConfigBox : kImageBox);
+}
+
+void frmUpdateFirmware_960::TextBox_LostFocus(int Index) {
+  if (Index != kConfigBox && Index != kImageBox) return;
+  ui::TextBox& box = TextBox(Index);
+  if (Index == kImageBox && box.Text().isEmpty()) {
+    txtInfo().setText(QString());
+    return;
+  }
+  bool& changed = textChanged_[static_cast<std::size_t>(Index)];
+  if (box.Text().isEmpty() || !changed) return;
+  changed = false;
+  try {
+    if (Index == kConfigBox) {
+      IsValidConfigFile();
+    } else if (IsValidImageFile()) {
+      ShowImageFileInfo();
+      if (!locked_) cmdStart().setEnabled(true);
+    } else {
+      txtInfo().setText(QString());
+    }
+  } catch (const rt::Error& e) {
+    ui::msgBox(Name() + QStringLiteral(":TextBox_LostFocus Error ") + QString::number(e.number()) + kCrLf +
+                   e.description(),
+               ui::Buttons::OK, ui::Icon::Critical);
+  }
+}
+
+void frmUpdateFirmware_960::ShowImageFileInfo() {
+  txtInfo().setText(QString());
+  mImageVersion.clear();
+  const std::optional<firmware::CpuImageHeader> h = firmware::readCpuImageHeader(TextBox(kImageBox).Text());
+  if (!h || !h->magicMatches()) return;
+  mImageCompressed = h->compressed();
+  txtInfo().setText(firmware::cpuImageInfoText(*h));
+  mImageVersion = h->version;
+}
+
+bool frmUpdateFirmware_960::IsValidImageFile() {
+  const QString path = TextBox(kImageBox).Text();
+  if (path.isEmpty()) {
+    warn(QStringLiteral("Please select an Image file."));
+    TextBox(kImageBox).SetFocus();
+    return false;
+  }
+  const std::optional<firmware::CpuImageHeader> h = firmware::readCpuImageHeader(path);
+  if (!h) {
+    // A file that opens but is shorter than a header is no image either.
+    if (QFileInfo(path).isFile()) warn(path + kCrLf + QStringLiteral("is not a valid image file for this device."));
+    return false;
+  }
+  if (!h->magicMatches() || !h->bodyInFile()) {
+    warn(path + kCrLf + QStringLiteral("is not a valid image file for this device."));
+    return false;
+  }
+  mImageVersionClean = h->version;
+  const DeviceIdentity* identity = mParentView ? mParentView->as<DeviceIdentity>() : nullptr;
+  const QString refusal = firmware::seriesRefusal(identity ? identity->KivSeries() : 0, h->version, h->family());
+  if (!refusal.isEmpty()) {
+    warn(refusal);
+    return false;
+  }
+  return true;
+}
+
+bool frmUpdateFirmware_960::configFileWritable(const QString& path) {
+  const QFileInfo info(path);
+  if (info.exists()) return true;
+  // A unique file of our own proves the folder writable; only it is removed.
+  QTemporaryFile probe(QDir(info.absolutePath()).filePath(QStringLiteral(".vantrel-probe-XXXXXX")));
+  return info.absoluteDir().exists() && probe.open();
+}
+
+bool frmUpdateFirmware_960::IsValidConfigFile() {
+  const int option = GetConfigOption();
+  const QString file = TextBox(kConfigBox).Text();
+  if (option != 0 && file.isEmpty()) {
+    warn(QStringLiteral("Please select a Configuration file."));
+    TextBox(kConfigBox).SetFocus();
+    return false;
+  }
+  bool valid = true;
+  if (option == 2 || option == 3) {
+    if (!configFileWritable(file)) {
+      warn(invalidConfigMessage(file));
+      return false;
+    }
+  } else if (option == 1) {
+    try {
+      db::Connection cn(file, db::OpenMode::ReadOnly, {.fromOutside = true});
+      QByteArray config, position;
+      if (!ConfigFileTables(cn).firstConfig(config, position) || config.size() < kConfigTypeByte + 1) {
+        warn(invalidConfigMessage(file));
+        return false;
+      }
+      if (static_cast<quint8>(config[kConfigTypeByte]) != mParentView->KivType()) {
+        warn(QStringLiteral("Configuration file is not valid for this device."));
+        return false;
+      }
+    } catch (const rt::Error&) {
+      warn(invalidConfigMessage(file));
+      return false;
+    }
+  }
+  if (valid && !locked_) cmdStart().setEnabled(true);
+  return valid;
+}
+
+// --- control states --------------------------------------------------------------------------
+
+void frmUpdateFirmware_960::SetBusyControls() {
+  cmdCancel().setCaption(QStringLiteral("&Cancel"));
+  cmdStart().setEnabled(false);
+  for (int i : {kConfigBox, kImageBox}) {
+    cmdButton(i).setEnabled(false);
+    TextBox(i).setEnabled(false);
+  }
+  for (int i : {kSaveBox, kRestoreBox}) CheckBox(i).setEnabled(false);
+}
+
+void frmUpdateFirmware_960::SetIdleControls() {
+  cmdCancel().setCaption(QStringLiteral("&Close"));
+  cmdStart().setEnabled(!locked_);
+  for (int i : {kConfigBox, kImageBox}) {
+    cmdButton(i).setEnabled(true);
+    TextBox(i).setEnabled(true);
+  }
+  for (int i : {kSaveBox, kRestoreBox}) CheckBox(i).setEnabled(true);
+  cmdButton(kConfigBox).setEnabled(GetConfigOption() != 0);
+}
+
+// --- Start ----------------------------------------------------------------------------------
+
+void frmUpdateFirmware_960::cmdStart_Click() {
+  if (mBusy()) return;
+  ui::FormRef<frmUpdateFirmware_960> self(this);
+  turn_.whenFree([self] {
+    if (self) self->runStart();
+  }, [self] {
+    if (self) self->setStatus(QStringLiteral("Firmware Update FAILED."), kRed);
+  });
+}
+
+void frmUpdateFirmware_960::runStart() {
+  app::LongOperationRun running(run_);
+  if (!running.started()) return;
+  ui::FormRef<frmUpdateFirmware_960> self(this);
+  mCancelRequested = false;
+  setStatus(QString(), QColor());
+  // A user without write access changes no firmware, whatever the buttons allow.
+  if (mReadOnly || locked_) {
+    warn(QStringLiteral("You do not have the access needed to update the firmware of this device."));
+    return;
+  }
+  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  std::optional<int> outcome;
+  try {
+    outcome = runCpuUpdate();
+  } catch (const rt::Error& e) {
+    if (self)
+      ui::msgBox(Name() + QStringLiteral(":cmdStart_Click Error ") + QString::number(e.number()) + kCrLf +
+                     e.description(),
+                 ui::Buttons::OK, ui::Icon::Warning);
+    outcome = firmware::kFailed;
+  }
+  if (!self) return;
+  app::doEvents();
+  if (!self) return;
+  mModuleBusy = false;
+  mDownloading = false;
+  ui::setMousePointer(*this, ui::MousePointer::Default);
+  // The busy state was entered only once the checks and questions passed.
+  if (outcome && *outcome >= 0) {
+    lastOutcome_ = outcome;
+    SetIdleControls();
+  }
+}
+
+void frmUpdateFirmware_960::newFirmwareWarnings() {
+  if (mParentView->KivType() != 6) return;
+  const QString twoBreaks = kCrLf + kCrLf;
+  if (rt::versionAtLeast(mImageVersion, kKeypadProgramVersion))
+    ui::msgBox(QStringLiteral("With version 2.02 or greater of the Kiv960 firmware, the KIV Keypad Display now requires a "
+                              "user program to function.") +
+                   twoBreaks +
+                   QStringLiteral("After you complete the firmware upgrade, you must download and install the "
+                                  "KeypadDisplay.tar file to communicate with the keypad display.") +
+                   twoBreaks +
+                   QStringLiteral("Note: You can find the user program for the keypad display on the Kiv960 firmware "
+                                  ".zip file on Kesmaryn."),
+               ui::Buttons::OK, ui::Icon::Information, QStringLiteral("WARNING"));
+  if (!rt::versionAtLeast(mImageVersionClean, kUserPointsVersion)) return;
+  ConfigSource* source = mParentView->Config();
+  for (qint16 type = 239; type <= 254 && source; ++type) {
+    if (source->NumPoints(type, true) <= 0) continue;
+    ui::msgBox(QStringLiteral("With version 3.30 or greater of the Kiv960 firmware, user points in the range of 239-254 "
+                              "will not be available.") +
+                   twoBreaks + QStringLiteral("This Kiv960 is using point type ") + QString::number(type) +
+                   QStringLiteral(" and will be unavailable after the firmware update process is complete."),
+               ui::Buttons::OK, ui::Icon::Information, QStringLiteral("WARNING"));
+    return;
+  }
+}
+
+// The CPU update: -1 when it ended before the busy state, else its outcome.
+int frmUpdateFirmware_960::runCpuUpdate() {
+  ui::FormRef<frmUpdateFirmware_960> self(this);
+  if (!IsValidConfigFile() || !IsValidImageFile()) return -1;
+  const QString current = mParentView->ConfigData() ? mParentView->ConfigData()->FirmwareVersion : QString();
+  if (ui::msgBox(QStringLiteral("Update current firmware ") + current + kCrLf + QStringLiteral("with Version ") +
+                     mImageVersion + QStringLiteral(" ?"),
+                 ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Update Firmware")) != ui::Answer::Yes)
+    return -1;
+  if (!self) return -1;
+  newFirmwareWarnings();
+  if (!self) return -1;
+  SetBusyControls();
+  const std::shared_ptr<clsView> view = mParentView;
+  const QString configFile = TextBox(kConfigBox).Text();
+  int outcome = firmware::kCompleted;
+  if (CheckBox(kSaveBox).Value() == 1) {
+    setStatus(QStringLiteral("Saving device configuration..."), QColor());
+    outcome = saveConfigurationFile(view, configFile, SaveCaller::FirmwareUpdate);
+    if (!self) return firmware::kFailed;
+    if (outcome == 1) setStatus(QStringLiteral("Save device configuration CANCELLED."), kYellow);
+    else if (outcome == 2) setStatus(QStringLiteral("Save device configuration FAILED."), kRed);
+    else setStatus(QStringLiteral("Save device configuration COMPLETED."), QColor());
+  }
+  firmware::RestartHost host;
+  host.status = [self](const QString& text, const QColor& colour) {
+    if (self) self->setStatus(text, colour);
+  };
+  host.dot = [self] {
+    if (self) self->lblStatus().setCaption(self->lblStatus().Caption() + QLatin1Char('.'));
+  };
+  host.lamps = [self](bool on) {
+    if (!self) return;
+    for (int i : {0, 1}) self->Shape(i).setVisible(on);
+    if (on) self->timer1_.start();
+    else self->timer1_.stop();
+  };
+  host.cancelRequested = [self] { return self && self->mCancelRequested; };
+  host.stillOpen = [self] { return static_cast<bool>(self); };
+  if (outcome == firmware::kCompleted) {
+    mDownloading = true;
+    mModuleBusy = false;
+    const DeviceIdentity* identity = view->as<DeviceIdentity>();
+    firmware::DownloadHost dl;
+    dl.status = host.status;
+    dl.cancelRequested = host.cancelRequested;
+    dl.progress = [self](int value, int maximum) {
+      if (!self) return;
+      self->ProgressBar().setMax(std::max(1, maximum));
+      self->ProgressBar().setValue(std::min(value, std::max(1, maximum)));
+    };
+    firmware::CpuImageDownload download(view, identity ? identity->KivSeries() : 0, dl);
+    const bool sent = download.DownloadImage(TextBox(kImageBox).Text());
+    if (!self) return firmware::kFailed;
+    outcome = sent ? firmware::kCompleted : firmware::kCancelled;
+    mModuleBusy = true;
+    mDownloading = false;
+  }
+  cmdCancel().setCaption(QStringLiteral("&Close"));
+  if (outcome == firmware::kCompleted) outcome = firmware::waitWhileFlashing(restartPlan, host, mImageCompressed);
+  if (!self) return firmware::kCancelled;
+  host.lamps(false);
+  if (outcome == firmware::kCompleted) outcome = firmware::reconnectAfterRestart(view, restartPlan, host);
+  if (!self) return outcome;
+  if (outcome == firmware::kCompleted && CheckBox(kRestoreBox).Value() == 1) {
+    setStatus(QStringLiteral("Restoring device configuration..."), QColor());
+    outcome = downloadConfigurationFile(view, configFile, DownloadCaller::FirmwareUpdate);
+    if (!self) return outcome;
+    if (outcome == 1) setStatus(QStringLiteral("Restore device configuration CANCELLED."), kYellow);
+    else if (outcome == 2) setStatus(QStringLiteral("Restore device configuration FAILED."), kRed);
+    else setStatus(QStringLiteral("Restore device configuration COMPLETED."), QColor());
+  }
+  if (outcome == firmware::kCompleted)
+    ui::msgBox(QStringLiteral("Firmware Update COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
+  return outcome;
+}
+
+// --- the screen slot ---------------------------------------------------------------------------
+
+namespace {
+
+// The one form at a time: a new opening closes the form still open first.
+class UpdateFirmwareScreen : public ScreenForm {
+ public:
+  QString formName() const override { return win::frmUpdateFirmware_960.toString(); }
+  bool isMdiChild() const override { return false; }
+  void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> = std::nullopt) override {
+    if (frmUpdateFirmware_960* open = form_.get())
+      if (!open->Unload()) return;
+    auto* form = new frmUpdateFirmware_960();
+    form->mParentView = mParentView;
+    form->mReadOnly = mReadOnly;
+    form_ = form;
+    viewWindow_ = std::make_shared<FormViewWindow<frmUpdateFirmware_960>>(form, formName(), mParentView);
+    registerViewWindow(viewWindow_);
+    form->ShowTheForm(iPointNumber, Mode);
+  }
+
+ private:
+  ui::FormRef<frmUpdateFirmware_960> form_;
+  std::shared_ptr<ViewWindow> viewWindow_;
+};
+
+}  // namespace
+
+void registerFirmwareWindows(WindowRegistry& registry) {
+  registry.setForm(kSlotUpdateFirmware, std::make_shared<UpdateFirmwareScreen>());
+  registry.addWindow({win::frmUpdateFirmware_960, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly,
+                      kSlotUpdateFirmware});
+}

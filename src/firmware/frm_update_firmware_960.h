@@ -1,0 +1,121 @@
+// frmUpdateFirmware_960 ("Update Firmware"): the firmware update of a
+// connected flagship device. Its CPU tab names a CPU image (".dli", its
+// header shown) and the configuration file that is saved before the update
+// and restored after it; Start checks both, asks, warns about what the new
+// firmware changes, saves, downloads the image, waits while the device
+// flashes it, reconnects and restores. The form refuses the update on a
+// device whose lock is set and shows only a notice on a device reached
+// through its Ethernet port. While an update runs the form stays open and
+// its Cancel button asks the run to stop at its next check.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "app/long_operation.h"
+#include "app/timer.h"
+#include "firmware/device_restart.h"
+#include "formkit/control_arrays.h"
+#include "link/link_turn.h"
+#include "shell/registry.h"
+#include "ui/form.h"
+
+class clsView;
+
+class frmUpdateFirmware_960 : public ui::Form {
+ public:
+  // The file name boxes and browse buttons of the CPU tab.
+  enum : int { kConfigBox = 0, kImageBox = 1, kLockBox = 9 };
+  enum : int { kSaveBox = 0, kRestoreBox = 1 };
+
+  frmUpdateFirmware_960();
+  ~frmUpdateFirmware_960() override;
+
+  std::shared_ptr<clsView> mParentView;
+  bool mReadOnly = false;
+
+  // Checks the device and shows the form (modal when Mode is 1).
+  void ShowTheForm(qint16 iPointNumber, qint16 Mode);
+
+  // --- the handlers (the controls call them; tests may too) ----------------
+  void cmdStart_Click();
+  void cmdCancel_Click();
+  void cmdButton_Click(int Index);
+  void CheckBox_Click();
+  void TextBox_LostFocus(int Index);
+
+  // --- the checks the update runs ------------------------------------------
+  bool IsValidConfigFile();
+  bool IsValidImageFile();
+  void ShowImageFileInfo();
+  // 2 when the save box is ticked, plus 1 when the restore box is.
+  int GetConfigOption() const;
+  void SetBusyControls();
+  void SetIdleControls();
+
+  // --- what the form holds -------------------------------------------------
+  bool mBusy() const { return run_.busy() || turn_.waiting(); }
+  bool mLocked() const { return locked_; }
+  bool AskedToCancel() const { return mCancelRequested; }
+  bool mCancelRequested = false;
+  bool mDownloading = false;
+  bool mModuleBusy = false;
+  bool mImageCompressed = false;
+  QString mImageVersion;
+  QString mImageVersionClean;
+  // The slot of the first network radio module the form found (none: -1).
+  int radioModuleSlot() const { return radioSlot_; }
+  // The last update's outcome (0 completed, 1 cancelled, 2 failed; none before one).
+  std::optional<int> lastOutcome() const { return lastOutcome_; }
+  QString statusText() const { return lblStatus().Caption(); }
+  QColor statusColour() const { return statusColour_; }
+  // The plan of the waits and the reconnect after the download.
+  firmware::RestartPlan restartPlan = firmware::flagshipCpuPlan();
+
+  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(controlarray::kTextBox, index); }
+  ui::CommandButton& cmdButton(int index) const {
+    return control<ui::CommandButton>(controlarray::kCommandButton, index);
+  }
+  ui::CheckBox& CheckBox(int index) const { return control<ui::CheckBox>(controlarray::kCheckBox, index); }
+  ui::CommandButton& cmdStart() const { return control<ui::CommandButton>(QStringLiteral("cmdStart")); }
+  ui::CommandButton& cmdCancel() const { return control<ui::CommandButton>(QStringLiteral("cmdCancel")); }
+  ui::TextBox& txtInfo() const { return control<ui::TextBox>(QStringLiteral("txtInfo")); }
+  ui::Label& lblStatus() const { return control<ui::Label>(QStringLiteral("lblStatus")); }
+  ui::Frame& frTab(int index) const { return control<ui::Frame>(QStringLiteral("frTab"), index); }
+  ui::Label& lblCpuFirmwareUpdate() const { return control<ui::Label>(QStringLiteral("lblCpuFirmwareUpdate")); }
+  ui::Label& Shape(int index) const { return control<ui::Label>(QStringLiteral("Shape"), index); }
+  ui::ProgressBar& ProgressBar() const { return control<ui::ProgressBar>(QStringLiteral("ProgressBar")); }
+  ui::TabStrip& SSTab() const { return control<ui::TabStrip>(QStringLiteral("SSTab")); }
+
+ protected:
+  void formQueryUnload(bool& cancel, int mode) override;
+  void formUnload(bool& cancel) override;
+
+ private:
+  void buildCpuTab();
+  void buildStatusRow();
+  void connectEvents();
+  void setStatus(const QString& text, const QColor& colour);
+  void Timer1_Timer();
+  void checkLock(qint16 kivType, const QString& version);
+  void findRadioModule();
+  void runStart();
+  int runCpuUpdate();
+  void newFirmwareWarnings();
+  void setConfigBoxLocked(bool locked);
+  bool configFileWritable(const QString& path);
+
+  app::LongOperation run_;
+  LinkTurn turn_;
+  app::Timer timer1_;
+  QColor statusColour_;
+  bool locked_ = false;
+  bool lampZeroRed_ = false;
+  int radioSlot_ = -1;
+  int lastConfigOption_ = 0;
+  std::array<bool, 13> textChanged_{};
+  std::optional<int> lastOutcome_;
+};
