@@ -500,10 +500,14 @@ TEST_F(PrintConfig, RecordsShowValuesAsTheUserReadsThem) {
         {7, 1, 45, QStringLiteral("Manual")},
         {7, 1, 48, QStringLiteral("Manual")}}},
       // HART smart points are stored under the channel the file's
-      // cross-reference maps them to (its second module is the smart one).
+      // cross-reference maps them to (its second module, in slot 1, is the
+      // smart one: slot m's module code is point m + 1's).
       {"HartSmartPointsByTheFilesCrossReference",
        [] {
+         std::vector<std::uint8_t> places(240, 0);
+         for (int c = 0; c < 4; ++c) places[static_cast<size_t>(c)] = places[static_cast<size_t>(16 + c)] = 85;
          return cfgtest::flagshipFile(6)
+             .position(places)
              .configByte(flagshipCountIndex(85), 8)
              .configByte(flagshipCountIndex(84), 4)
              .configByte(flagshipCountIndex(139), 2)
