@@ -26,7 +26,8 @@ set(VANTREL_FEATURE_USES_history)
 set(VANTREL_FEATURE_USES_logview history)
 set(VANTREL_FEATURE_USES_fst)
 set(VANTREL_FEATURE_USES_reports)
-set(VANTREL_FEATURE_USES_displays)
+# The LCD display form of the older series opens as the point forms do.
+set(VANTREL_FEATURE_USES_displays forms)
 
 # What a feature folder may include from src/shell: the registry's public
 # header (windows, commands, screen slots and routes), the program state

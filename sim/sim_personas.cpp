@@ -18,6 +18,7 @@
 #include "sim_mvs_personas.h"
 #include "sim_meter_values.h"
 #include "sim_keypad_personas.h"
+#include "sim_lcd_personas.h"
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
 #include "sim_firmware.h"
@@ -1408,6 +1409,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : userDisplayPersonas()) names << name;
   for (const auto& [name, persona] : outputsModbusPersonas()) names << name;
   for (const auto& [name, persona] : mvsSensorPersonas()) names << name;
+  for (const auto& [name, persona] : lcdPersonas()) names << name;
   return names;
 }
 
@@ -1432,6 +1434,9 @@ std::optional<Persona> namedPersona(const QString& name) {
     if (n == name) return persona;
   if (name.startsWith(QLatin1String("mvs-")))
     for (auto& [n, persona] : mvsSensorPersonas())
+      if (n == name) return persona;
+  if (name.endsWith(QLatin1String("-lcd")))
+    for (auto& [n, persona] : lcdPersonas())
       if (n == name) return persona;
   return std::nullopt;
 }
