@@ -318,9 +318,10 @@ TEST_F(KeypadEditor, TransferFaultsAreReportedAndABadImageLeavesTheEditorEmpty) 
   messages->clear();
   messages->queueAnswer(ui::Answer::No);  // not saved to a file first
   e.cmdButton_Click(3);
-  EXPECT_TRUE(std::any_of(messages->texts().begin(), messages->texts().end(), [](const QString& t) {
+  const QStringList texts = messages->texts();
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) {
     return t.startsWith(QStringLiteral("Write configuration to device FAILED.\n0 of "));
-  })) << messages->texts().join(QLatin1Char('|')).toStdString();
+  })) << texts.join(QLatin1Char('|')).toStdString();
   EXPECT_FALSE(messages->texts().contains(QStringLiteral("Write configuration to device COMPLETED.")));
   EXPECT_TRUE(e.dataChanged());
 }
