@@ -26,7 +26,8 @@ set(VANTREL_FEATURE_USES_history)
 set(VANTREL_FEATURE_USES_logview history)
 set(VANTREL_FEATURE_USES_fst)
 set(VANTREL_FEATURE_USES_reports)
-set(VANTREL_FEATURE_USES_displays)
+# The LCD display form of the older series opens as the point forms do.
+set(VANTREL_FEATURE_USES_displays forms)
 # The CPU update saves the configuration before it and restores it after.
 set(VANTREL_FEATURE_USES_firmware transfer)
 

@@ -25,6 +25,7 @@
 #include "sim_device.h"
 #include "sim_displays.h"
 #include "sim_keypad_personas.h"
+#include "sim_old_style_displays.h"
 #include "sim_event_entries.h"
 #include "sim_files.h"
 #include "sim_firmware.h"
@@ -386,6 +387,12 @@ int main(int argc, char** argv) {
   kivsim::KeypadDisplay keypad;
   keypad.setDefinition(type == 6 || type == 11 || type == 15 ? kivsim::keypadSiteImage() : sample);
   kivsim::installDisplayHandlers(device, keypad);
+  // The older series' old-style displays 0 and 1.
+  kivsim::OldStyleDisplays oldStyleDisplays;
+  if (type == 2 || type == 3 || type == 16 || type == 18) {
+    kivsim::fillSiteOldStyleDisplays(oldStyleDisplays);
+    kivsim::installOldStyleDisplayHandler(device, oldStyleDisplays);
+  }
   // Two FSTs with code and texts (a persona's own FSTs instead, set with
   // their run status below); their code sizes are parameter 25 of the FST points.
   kivsim::FstStore fsts;

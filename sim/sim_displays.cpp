@@ -74,4 +74,11 @@ void installDisplayHandlers(Device& device, KeypadDisplay& keypad) {
   });
 }
 
+Simulator::FaultChooser keypadSilentFrom(const KeypadDisplay& keypad, int index) {
+  return [&keypad, index](std::uint8_t opcode, const QByteArray&) -> std::optional<Fault> {
+    if (opcode != kOpKeypadDisplay || keypad.requests() < index) return std::nullopt;
+    return Fault{FaultKind::NoReply};
+  };
+}
+
 }  // namespace kivsim

@@ -12,6 +12,8 @@
 // configuration is locked.
 #pragma once
 
+#include "kiv_sim.h"
+
 #include <QByteArray>
 #include <QList>
 #include <cstdint>
@@ -66,5 +68,11 @@ class KeypadDisplay {
 
 // Makes `device` answer opcode 201 from `keypad`, which must outlive the handler's use.
 void installDisplayHandlers(Device& device, KeypadDisplay& keypad);
+
+// The simulator's fault chooser for a device that goes silent in a transfer:
+// the opcode-201 requests from this index on (as KeypadDisplay::requests()
+// counts them, retries included) are carried out and not answered (a written
+// piece is kept). `keypad` must outlive the chooser's use.
+Simulator::FaultChooser keypadSilentFrom(const KeypadDisplay& keypad, int index);
 
 }  // namespace kivsim

@@ -82,14 +82,8 @@ DeviceExtras::DeviceExtras(Device& device) : clock(device), device_(device) {
       },
       Access::Write);
   device.setHandler(150, [this](const QByteArray& data) {
-    if (data.size() != 3 || at(data, 1) != 3 || at(data, 2) > 18) refuse(kErrInvalidRequest);
-    const int first = at(data, 2);
-    if (displayFailFromLine >= 0 && first >= displayFailFromLine) refuse(kErrInvalidRequest);
-    const auto it = displays_.find(at(data, 0));
-    if (it == displays_.end()) refuse(kErrInvalidRequest);
-    QByteArray reply = data;
-    for (int k = 0; k < 3; ++k) reply.append(it->second[static_cast<std::size_t>(first + k)]);
-    return reply;
+    oldStyleDisplays_.failFromLine = displayFailFromLine;
+    return oldStyleDisplays_.answer150(data);
   });
   device.setHandler(139, [this](const QByteArray& data) {
     if (data.size() != 2 || at(data, 0) != 0) refuse(kErrInvalidRequest);
@@ -114,11 +108,7 @@ DeviceExtras::DeviceExtras(Device& device) : clock(device), device_(device) {
 }
 
 void DeviceExtras::setDisplayLine(int display, int line, const QByteArray& text) {
-  auto& lines = displays_[display];
-  for (QByteArray& l : lines) {
-    if (l.isEmpty()) l = QByteArray(80, ' ');
-  }
-  lines[static_cast<std::size_t>(line)] = text.leftJustified(80, ' ', true);
+  oldStyleDisplays_.setLine(display, line, text);
 }
 
 void DeviceExtras::installRestartRequests(int silentRequests) {

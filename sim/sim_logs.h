@@ -10,6 +10,7 @@
 #include <QByteArray>
 
 #include "sim_clock.h"
+#include "sim_old_style_displays.h"
 #include <QDateTime>
 #include <QList>
 #include <array>
@@ -78,7 +79,7 @@ class DeviceExtras {
 
  private:
   Device& device_;
-  std::map<int, std::array<QByteArray, 21>> displays_;
+  OldStyleDisplays oldStyleDisplays_;
   int restarts_ = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "sim_hart_personas.h"
 #include "sim_meter_values.h"
 #include "sim_keypad_personas.h"
+#include "sim_lcd_personas.h"
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
 #include "sim_firmware.h"
@@ -1412,6 +1413,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : mvsSensorPersonas()) names << name;
   for (const auto& [name, persona] : hartPersonas()) names << name;
   for (const auto& [name, persona] : firmwarePersonas()) names << name;
+  for (const auto& [name, persona] : lcdPersonas()) names << name;
   return names;
 }
 
@@ -1442,6 +1444,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("fw-")))
     for (auto& [n, persona] : firmwarePersonas())
+      if (n == name) return persona;
+  if (name.endsWith(QLatin1String("-lcd")))
+    for (auto& [n, persona] : lcdPersonas())
       if (n == name) return persona;
   return std::nullopt;
 }

@@ -69,6 +69,14 @@ void takePiece(const frame::Buffer& rx, int dataEnd, int from, int count, QByteA
   std::copy_n(rx.begin() + from, count, image.begin() + offset);
 }
 
+// Counts `done` bytes of the transfer as moved and moves its progress bar along.
+void showProgress(KeypadTransfer& transfer, qint64 done) {
+  transfer.done = done;
+  if (!transfer.progress) return;
+  if (done == 0) transfer.progress->setMax(static_cast<int>(std::max<qint64>(transfer.total, 1)));
+  transfer.progress->setValue(static_cast<int>(std::min<qint64>(done, transfer.progress->Max())));
+}
+
 std::shared_ptr<FstVersionReader>& fstVersionReader() { return app::service<FstVersionReader, "FstVersionReader">(); }
 
 }  // namespace
@@ -123,6 +131,12 @@ bool KivDisplayRequests::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& b
 }
 
 bool KivDisplayRequests::ReadKivKeypadDisplay_960(QByteArray& buffer) {
+  KeypadTransfer transfer;
+  return ReadKivKeypadDisplay_960(buffer, transfer);
+}
+
+bool KivDisplayRequests::ReadKivKeypadDisplay_960(QByteArray& buffer, KeypadTransfer& transfer) {
+  transfer.done = transfer.total = 0;
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
@@ -143,10 +157,13 @@ bool KivDisplayRequests::ReadKivKeypadDisplay_960(QByteArray& buffer) {
         total = checkedTotal(le32(rx, kKeypadTotalAt), QStringLiteral("a keypad display definition"));
         image = QByteArray(static_cast<qsizetype>(total), '\0');
         first = false;
+        transfer.total = total;
+        showProgress(transfer, 0);
       }
       const int n = d - kKeypadHeaderBytes;
       takePiece(rx, end, kKeypadBytesAt, n, image, received);
       received += n;
+      showProgress(transfer, received);
     }
     buffer = image;
     return true;
@@ -157,11 +174,19 @@ bool KivDisplayRequests::ReadKivKeypadDisplay_960(QByteArray& buffer) {
 }
 
 bool KivDisplayRequests::WriteKivKeypadDisplay_960(const QByteArray& buffer) {
+  KeypadTransfer transfer;
+  return WriteKivKeypadDisplay_960(buffer, transfer);
+}
+
+bool KivDisplayRequests::WriteKivKeypadDisplay_960(const QByteArray& buffer, KeypadTransfer& transfer) {
+  transfer.done = 0;
+  transfer.total = buffer.size();
   try {
     const qint64 total = buffer.size();
     // Nothing to write is no successful write.
     if (total == 0) throw rt::Error(rt::kInvalidArgument, QStringLiteral("There is no keypad display definition to write."));
     if (total > clsKiv::kMaxDisplaySize) throw rt::Error(rt::kOverflow);
+    showProgress(transfer, 0);
     qint64 sent = 0;
     while (sent < total) {
       const int n = static_cast<int>(std::min<qint64>(kKeypadPiece, total - sent));
@@ -175,6 +200,7 @@ bool KivDisplayRequests::WriteKivKeypadDisplay_960(const QByteArray& buffer) {
       std::copy_n(buffer.constBegin() + sent, n, tx.begin() + frame::kPosData + 13);
       if (send(tx, n + 13, rx, rxLen) != 0) return false;
       sent += n;
+      showProgress(transfer, sent);
     }
     return true;
   } catch (const rt::Error& e) {

@@ -21,6 +21,10 @@ class KivDisplayRequests : public UserDisplaySource, private DeviceRequestModule
   // The whole keypad display definition, read and written in pieces.
   bool ReadKivKeypadDisplay_960(QByteArray& buffer) override;
   bool WriteKivKeypadDisplay_960(const QByteArray& buffer) override;
+  // The same with their progress; a write that fails part-way counts the
+  // pieces the device took (it keeps them).
+  bool ReadKivKeypadDisplay_960(QByteArray& buffer, KeypadTransfer& transfer) override;
+  bool WriteKivKeypadDisplay_960(const QByteArray& buffer, KeypadTransfer& transfer) override;
 };
 
 // KivFstVersions: an FST's version and description texts of the device, from

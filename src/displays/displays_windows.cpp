@@ -2,6 +2,7 @@
 
 #include "displays/frm_display_960.h"
 #include "displays/keypad_editor_windows.h"
+#include "displays/older_displays_windows.h"
 #include "views/views.h"
 #include "shell/window_ids.h"
 #include "ui/interaction.h"
@@ -10,4 +11,5 @@ void registerDisplaysWindows(WindowRegistry& registry) {
   // The display window: new displays and reports, display files and the device's displays.
   registerDisplayWindow(registry);
   registerKeypadEditorWindows(registry);
+  registerOlderDisplaysWindows(registry);
 }

@@ -4,6 +4,7 @@
 #include "displays/keypad_editor.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -11,10 +12,12 @@
 #include <QPalette>
 #include <QVariant>
 #include <QPointer>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 
 #include "device/user_display_source.h"
 #include "dictionary/db_support.h"
@@ -43,6 +46,10 @@ constexpr quint32 kColorHighlight = 0x8000000D;
 constexpr quint32 kColorHighlightText = 0x8000000E;
 // A drag starts once the pointer has moved this far from where the button went down.
 constexpr int kDragPixels = 3;
+// The tree's narrowest and first widths beside the property area, and the progress bar's width.
+constexpr int kTreeMinTwips = 1000;
+constexpr int kTreeStartTwips = 3300;
+constexpr int kProgressTwips = 2400;
 // Frames of the property panel.
 constexpr int kColumnFrame = 8;
 constexpr int kScreenFrame = 1, kLinesFrame = 2, kFieldFrame = 3, kGroupFrame = 4, kUserFrame = 5, kFormatFrame = 6;
@@ -61,6 +68,17 @@ void paintRow(ui::Label& label, bool selected) {
 
 // The pop-up's separators (items 3, 6 and 10) are never greyed.
 bool isSeparator(int item) { return item == 3 || item == 6 || item == 10; }
+
+// The row layout, at any depth under `layout`, that holds `widget`.
+QBoxLayout* rowHolding(QLayout* layout, QWidget* widget) {
+  if (!layout) return nullptr;
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == widget) return qobject_cast<QBoxLayout*>(layout);
+    if (QBoxLayout* inner = rowHolding(item->layout(), widget)) return inner;
+  }
+  return nullptr;
+}
 
 int toNumber(const QString& text) {
   bool ok = false;
@@ -92,10 +110,45 @@ frmKeypadDisplayEditor::~frmKeypadDisplayEditor() = default;
 
 void frmKeypadDisplayEditor::buildControls() {
   beginRow();
+  buildTree();
+  beginFrame(QStringLiteral("Frame"), 0);
+  // The screen, its lines and field on the left, the access grids beside them.
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), kColumnFrame);
+  buildScreenFrames();
+  buildFieldFrame();
+  end();  // the left column
+  buildAccessFrames();
+  end();  // the row
+  end();  // Frame 0
+  end();  // tree and panel
+  buildButtons();
+  styleControls();
+  placeSplitter();
+}
+
+void frmKeypadDisplayEditor::styleControls() {
+  // Display-only boxes have the button face.
+  for (int i : {1, 2, 3, 6}) {
+    auto& box = control<ui::TextBox>(QStringLiteral("TextBox"), i);
+    box.setLocked(true);
+    box.setBackColor(ui::kColorButtonFace);
+    box.setTabStop(false);
+  }
+  for (int f = kScreenFrame; f <= kUserFrame; ++f) control(QStringLiteral("Frame"), f).setVisible(false);
+  // The property area and its left column have no border of their own.
+  for (int f : {0, kColumnFrame})
+    if (auto* box = qobject_cast<QGroupBox*>(control(QStringLiteral("Frame"), f).widget())) {
+      box->setFlat(true);
+      box->setObjectName(QStringLiteral("keypadArea%1").arg(f));
+      box->setStyleSheet(QStringLiteral("QGroupBox#keypadArea%1 { border: 0; margin: 0; padding: 0; }").arg(f));
+    }
+}
+
+void frmKeypadDisplayEditor::buildTree() {
   ui::TreeView& tree = addTreeView(QStringLiteral("TreeView"));
   tree.setLabelEdit(ui::TreeView::LabelEditMode::Manual);
-  tree.widget()->setMinimumWidth(220);
-  auto images = std::make_shared<ui::ImageList>();
+    auto images = std::make_shared<ui::ImageList>();
   QStyle* st = QApplication::style();
   images->Add(st->standardIcon(QStyle::SP_DirIcon), QStringLiteral("menu"));
   images->Add(st->standardIcon(QStyle::SP_FileIcon), QStringLiteral("screen"));
@@ -105,11 +158,9 @@ void frmKeypadDisplayEditor::buildControls() {
   images->Add(st->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("calibration"));
   images->Add(st->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("history"));
   tree.setImageList(images);
+}
 
-  beginFrame(QStringLiteral("Frame"), 0);
-  // The screen, its lines and field on the left, the access grids beside them.
-  beginRow();
-  beginFrame(QStringLiteral("Frame"), kColumnFrame);
+void frmKeypadDisplayEditor::buildScreenFrames() {
   // Screen properties.
   beginFrame(QStringLiteral("Frame"), kScreenFrame, QStringLiteral("Screen "));
   addTextBox(QStringLiteral("TextBox"), 0, {}, QStringLiteral("Title :"));
@@ -142,6 +193,9 @@ void frmKeypadDisplayEditor::buildControls() {
   addCommandButton(QStringLiteral("cmdButton"), 14, QStringLiteral("Move Down"));
   end();
   end();
+}
+
+void frmKeypadDisplayEditor::buildFieldFrame() {
   // The selected field.
   beginFrame(QStringLiteral("Frame"), kFieldFrame, QStringLiteral("Field"));
   ui::ComboBox& type = addComboBox(QStringLiteral("ComboBox"), 0, {}, QStringLiteral("Value :"));
@@ -175,8 +229,9 @@ void frmKeypadDisplayEditor::buildControls() {
   end();
   end();
   end();
-  end();  // the left column
-  // Access.
+}
+
+void frmKeypadDisplayEditor::buildAccessFrames() {
   beginFrame(QStringLiteral("Frame"), kGroupFrame, QStringLiteral("Group Access"));
   addLabel(QStringLiteral("lblGroupLevels"), 0, QStringLiteral("Group"));
   for (int l = 0; l < keypad::kAccessLevels; ++l)
@@ -197,32 +252,67 @@ void frmKeypadDisplayEditor::buildControls() {
       sameRow().addCheckBox(QStringLiteral("Check2"), 3 * u + l).setToolTipText(QString::fromLatin1(kLevelCaptions[l]));
   }
   end();
-  end();  // the row
-  end();  // Frame 0
-  end();  // tree and panel
+}
+
+void frmKeypadDisplayEditor::buildButtons() {
   beginRow(true);
+  // A transfer's progress, shown while it runs.
+  progress_ = &addProgressBar(QStringLiteral("ProgressBar1"));
+  progress_->widget()->setMinimumWidth(ui::twipsToPixels(kProgressTwips));
+  progress_->setVisible(false);
   addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("Open File"));
   addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("Read Device"));
   addCommandButton(QStringLiteral("cmdButton"), 2, QStringLiteral("Save As"));
   addCommandButton(QStringLiteral("cmdButton"), 3, QStringLiteral("Download"));
   addCommandButton(QStringLiteral("cmdButton"), 4, QStringLiteral("    Cancel"));
   end();
-  // Display-only boxes have the button face.
-  for (int i : {1, 2, 3, 6}) {
-    auto& box = control<ui::TextBox>(QStringLiteral("TextBox"), i);
-    box.setLocked(true);
-    box.setBackColor(ui::kColorButtonFace);
-    box.setTabStop(false);
-  }
-  for (int f = kScreenFrame; f <= kUserFrame; ++f) control(QStringLiteral("Frame"), f).setVisible(false);
-  // The property area and its left column have no border of their own.
-  for (int f : {0, kColumnFrame})
-    if (auto* box = qobject_cast<QGroupBox*>(control(QStringLiteral("Frame"), f).widget())) {
-      box->setFlat(true);
-      box->setObjectName(QStringLiteral("keypadArea%1").arg(f));
-      box->setStyleSheet(QStringLiteral("QGroupBox#keypadArea%1 { border: 0; margin: 0; padding: 0; }").arg(f));
-    }
 }
+
+// The splitter: a narrow bar between the tree and the property area that the
+// user drags with the left button to divide the two.
+class KeypadSplitterBar : public QWidget {
+ public:
+  explicit KeypadSplitterBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Splitter"));
+    setFixedWidth(kSplitterPixels);
+    setCursor(Qt::SplitHCursor);
+  }
+  std::function<void()> pressed;
+  std::function<void(int dx)> dragged;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return;
+    startX_ = e->globalPosition().x();
+    if (pressed) pressed();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!(e->buttons() & Qt::LeftButton)) return;
+    if (dragged) dragged(static_cast<int>(e->globalPosition().x() - startX_));
+  }
+
+ private:
+  static constexpr int kSplitterPixels = 5;
+  double startX_ = 0;
+};
+
+void frmKeypadDisplayEditor::placeSplitter() {
+  QWidget* tree = control(QStringLiteral("TreeView")).widget();
+  QWidget* area = control(QStringLiteral("Frame"), 0).widget();
+  QBoxLayout* row = tree->parentWidget() ? rowHolding(tree->parentWidget()->layout(), tree) : nullptr;
+  if (!row) return;
+  tree->setFixedWidth(ui::twipsToPixels(kTreeStartTwips));
+  splitter_ = new KeypadSplitterBar(tree->parentWidget());
+  splitter_->pressed = [this, tree] { treeWidthAtPress_ = tree->width(); };
+  splitter_->dragged = [this, tree](int dx) {
+    // At least 1000 twips, at most half the window.
+    const int most = std::max(ui::twipsToPixels(kTreeMinTwips), width() / 2);
+    tree->setFixedWidth(std::clamp(treeWidthAtPress_ + dx, ui::twipsToPixels(kTreeMinTwips), most));
+  };
+  row->insertWidget(row->indexOf(area), splitter_);
+}
+
+QWidget* frmKeypadDisplayEditor::splitter() const { return splitter_; }
 
 void frmKeypadDisplayEditor::connectEvents() {
   auto& tree = control<ui::TreeView>(QStringLiteral("TreeView"));
@@ -1169,13 +1259,21 @@ bool frmKeypadDisplayEditor::Download() {
     if (!bytes) return false;
     auto* target = mParentView ? mParentView->as<UserDisplaySource>() : nullptr;
     if (!target) throw rt::Error(rt::kObjectDoesNotSupport, QStringLiteral("The view cannot take a keypad display."));
-    if (!target->WriteKivKeypadDisplay_960(*bytes)) {
-      ui::msgBox(QStringLiteral("Write configuration to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    KeypadTransfer transfer = startTransfer();
+    const bool written = target->WriteKivKeypadDisplay_960(*bytes, transfer);
+    endTransfer();
+    if (!written) {
+      // The device keeps the pieces it took: say how far the write got.
+      ui::msgBox(QStringLiteral("Write configuration to device FAILED.\n%1 of %2 bytes were written.")
+                     .arg(transfer.done)
+                     .arg(transfer.total),
+                 ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
     ui::msgBox(QStringLiteral("Write configuration to device COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
     return true;
   } catch (const rt::Error& e) {
+    endTransfer();
     ui::reportError(QStringLiteral("frmKeypadDisplayEditor:Download Error "), e, ui::Icon::Warning);
     return false;
   }
@@ -1186,7 +1284,10 @@ bool frmKeypadDisplayEditor::ReadDisplayFromDevice() {
     auto* source = mParentView ? mParentView->as<UserDisplaySource>() : nullptr;
     if (!source) throw rt::Error(rt::kObjectDoesNotSupport, QStringLiteral("The view has no keypad display."));
     QByteArray bytes;
-    if (!source->ReadKivKeypadDisplay_960(bytes)) {
+    KeypadTransfer transfer = startTransfer();
+    const bool read = source->ReadKivKeypadDisplay_960(bytes, transfer);
+    endTransfer();
+    if (!read) {
       ui::msgBox(QStringLiteral("Read configuration from device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
@@ -1202,6 +1303,7 @@ bool frmKeypadDisplayEditor::ReadDisplayFromDevice() {
     ui::msgBox(QStringLiteral("Read configuration from device COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
     return true;
   } catch (const rt::Error& e) {
+    endTransfer();
     ui::reportError(QStringLiteral("frmKeypadDisplayEditor:ReadDisplayFromDevice Error "), e, ui::Icon::Warning);
     return false;
   }
@@ -1220,6 +1322,14 @@ bool frmKeypadDisplayEditor::WriteDisplayToConfigFile() {
     return false;
   }
 }
+
+KeypadTransfer frmKeypadDisplayEditor::startTransfer() {
+  progress_->setValue(0);
+  progress_->setVisible(true);
+  return KeypadTransfer{progress_};
+}
+
+void frmKeypadDisplayEditor::endTransfer() { progress_->setVisible(false); }
 
 bool frmKeypadDisplayEditor::treeWindowClosing() const {
   if (!mParentView) return false;

@@ -15,7 +15,13 @@
 #include "displays/keypad_model.h"
 #include "ui/form.h"
 
+class KeypadSplitterBar;
+class QWidget;
 class clsView;
+struct KeypadTransfer;
+namespace ui {
+class ProgressBar;
+}
 
 class frmKeypadDisplayEditor : public ui::Form {
  public:
@@ -66,9 +72,18 @@ class frmKeypadDisplayEditor : public ui::Form {
   void treeDragOver(int x, int y);
   void treeDragDrop();
   bool treeDragging() const { return mDragging; }
+  // The bar the user drags between the tree and the property area.
+  QWidget* splitter() const;
 
  private:
   void buildControls();
+  void buildTree();
+  void buildScreenFrames();
+  void buildFieldFrame();
+  void buildAccessFrames();
+  void buildButtons();
+  void styleControls();
+  void placeSplitter();
   void connectEvents();
   void newModels();
   void refreshTree();
@@ -112,6 +127,9 @@ class frmKeypadDisplayEditor : public ui::Form {
   bool WriteDisplayToConfigFile();
   bool readFromFile(const QString& path);
   bool treeWindowClosing() const;
+  // Shows the progress bar for a transfer; hides it again when the transfer ends.
+  KeypadTransfer startTransfer();
+  void endTransfer();
 
   std::unique_ptr<keypad::KeypadDisplayModel> model_;
   std::unique_ptr<keypad::KeypadAccessModel> access_;
@@ -125,6 +143,9 @@ class frmKeypadDisplayEditor : public ui::Form {
   QString downKey_;
   int downX_ = 0, downY_ = 0;
   QString highlightKey_;
+  KeypadSplitterBar* splitter_ = nullptr;
+  int treeWidthAtPress_ = 0;
+  ui::ProgressBar* progress_ = nullptr;
   // The screen shown on the panel, by its ScreenID.
   qint32 shownId_ = 0;
 };

@@ -80,6 +80,8 @@ class clsConfigFile_960 : public ConfigSource,
   // --- displays, keypad display, HART and module tables ---------------------------
   // The read with a progress bar and label falls back on this one.
   using UserDisplaySource::ReadKivDisplay_960;
+  using UserDisplaySource::ReadKivKeypadDisplay_960;
+  using UserDisplaySource::WriteKivKeypadDisplay_960;
   bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& image) override;
   bool ReadKivKeypadDisplay_960(QByteArray& image) override;
   bool WriteKivKeypadDisplay_960(const QByteArray& image) override;

@@ -324,7 +324,9 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"hart-960l-1.01", 15}, {"hart-960l-1.02", 15}, {"hart-960-legacy", 6}, {"hart-237", 10},
       // The firmware update form's devices on device port 2.
       {"fw-960-s0", 6}, {"fw-960-s1", 6}, {"fw-960-s2", 6}, {"fw-pv4400-1.00-locked", 11},
-      {"fw-pv4400-1.10-locked", 11}, {"fw-pv4400-1.10", 11}, {"fw-960l", 15}};
+      {"fw-pv4400-1.10-locked", 11}, {"fw-pv4400-1.10", 11}, {"fw-960l", 15},
+      // The older series' LCD display points.
+      {"610-lcd", 3}, {"610-mc-lcd", 18}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   app::options().setAppTypeId(0);

@@ -2,7 +2,12 @@
 // it: the panel by node kind, the line grid and field lengths, the node
 // commands with their paste and drop rules, and the transfers to and from a
 // simulated device.
+#include <algorithm>
+
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
+#include <QProgressBar>
 #include <QTreeWidget>
 
 #include "common/config_file_builder.h"
@@ -16,6 +21,7 @@
 #include "shell/screen_forms.h"
 #include "sim_displays.h"
 #include "sim_keypad_personas.h"
+#include "sim_refusals.h"
 #include "ui/form_registry.h"
 
 using keypad::Node;
@@ -312,10 +318,106 @@ TEST_F(KeypadEditor, TransferFaultsAreReportedAndABadImageLeavesTheEditorEmpty) 
   messages->clear();
   messages->queueAnswer(ui::Answer::No);  // not saved to a file first
   e.cmdButton_Click(3);
-  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Write configuration to device FAILED.")))
-      << messages->texts().join(QLatin1Char('|')).toStdString();
+  const QStringList texts = messages->texts();
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) {
+    return t.startsWith(QStringLiteral("Write configuration to device FAILED.\n0 of "));
+  })) << texts.join(QLatin1Char('|')).toStdString();
   EXPECT_FALSE(messages->texts().contains(QStringLiteral("Write configuration to device COMPLETED.")));
   EXPECT_TRUE(e.dataChanged());
+}
+
+TEST_F(KeypadEditor, AFailedWriteSaysHowFarItGotAndTheProgressFollowsEachPiece) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  e.cmdButton_Click(1);
+  const qsizetype size = keypad::DisplayImageBytes(e.model())->size();
+  ASSERT_GT(size, 2 * 234) << "three pieces at least";
+  const auto failed = [size](qsizetype written) {
+    return QStringLiteral("Write configuration to device FAILED.\n%1 of %2 bytes were written.").arg(written).arg(size);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(kivsim::Simulator&, kivsim::KeypadDisplay&)> fault;
+    QString message;
+  };
+  const Case cases[] = {
+      {"refused first piece",
+       [](kivsim::Simulator&, kivsim::KeypadDisplay& k) { k.failRequestAt(k.requests()); }, failed(0)},
+      {"refused third piece",
+       [](kivsim::Simulator&, kivsim::KeypadDisplay& k) { k.failRequestAt(k.requests() + 2); }, failed(468)},
+      {"no reply from the second piece on",
+       [](kivsim::Simulator& s, kivsim::KeypadDisplay& k) {
+         s.setFaultChooser(kivsim::keypadSilentFrom(k, k.requests() + 1));
+       },
+       failed(234)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.fault(*sim, keypadDevice);
+    messages->clear();
+    e.cmdButton_Click(3);
+    sim->setFaultChooser({});
+    EXPECT_TRUE(messages->texts().contains(c.message)) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(messages->texts().contains(QStringLiteral("Write configuration to device COMPLETED.")));
+    EXPECT_FALSE(e.control(QStringLiteral("ProgressBar1")).widget()->isVisibleTo(&e)) << "hidden once it ended";
+  }
+
+  // A read that gets no reply fails, and leaves what the editor held.
+  sim->setFaultChooser(kivsim::keypadSilentFrom(keypadDevice, keypadDevice.requests() + 1));
+  messages->clear();
+  e.cmdButton_Click(1);
+  sim->setFaultChooser({});
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Read configuration from device FAILED.")))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(keypad::DisplayImageBytes(e.model())->size(), size);
+
+  // While a transfer runs the bar shows the bytes moved so far.
+  auto& bar = e.control<ui::ProgressBar>(QStringLiteral("ProgressBar1"));
+  QList<std::pair<bool, int>> seen;
+  sim->setFaultChooser(kivsim::watching([&](std::uint8_t opcode, const QByteArray&) {
+    if (opcode == 201) seen.append({bar.widget()->isVisibleTo(&e), bar.progressBar()->value()});
+  }));
+  e.cmdButton_Click(3);
+  sim->setFaultChooser({});
+  const qsizetype pieces = (size + 233) / 234;
+  ASSERT_EQ(seen.size(), pieces);
+  for (int i = 0; i < seen.size(); ++i) {
+    EXPECT_TRUE(seen[i].first) << i;
+    EXPECT_EQ(seen[i].second, 234 * i) << i;
+  }
+  EXPECT_EQ(bar.Max(), size);
+  EXPECT_FALSE(bar.widget()->isVisibleTo(&e));
+}
+
+TEST_F(KeypadEditor, TheSplitterKeepsTheTreeBetween1000TwipsAndHalfTheWindow) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  QWidget* bar = e.splitter();
+  ASSERT_NE(bar, nullptr);
+  QWidget* tree = e.control(QStringLiteral("TreeView")).widget();
+  QWidget* area = e.control(QStringLiteral("Frame"), 0).widget();
+  e.resize(1400, 900);
+  e.show();
+  QCoreApplication::processEvents();
+  struct Case {
+    int wanted, expected;
+  };
+  const int least = ui::twipsToPixels(1000);
+  const Case cases[] = {{10, least}, {300, 300}, {1000, e.width() / 2}};
+  for (const Case& c : cases) {
+    // The user drags the bar from where it is by the tree's change of width.
+    const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+    const QPointF to = at + QPointF(c.wanted - tree->width(), 0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(bar, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(bar, &release);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->width(), c.expected) << c.wanted;
+    // The bar stands between the two, and the property area keeps the rest of the row.
+    EXPECT_LE(tree->geometry().right(), bar->geometry().left()) << c.wanted;
+    EXPECT_LE(bar->geometry().right(), area->geometry().left()) << c.wanted;
+  }
 }
 
 TEST_F(KeypadEditor, AReadOnlyUserNeverGetsDownloadButCanSaveAFile) {
