@@ -6,7 +6,8 @@
 #include "device/cls_kiv_request_support.h"
 #include "device/point_tag_refresh.h"
 
-#include "dictionary/db_support.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/parameter_def_cache.h"
 #include "dictionary/parameter_values.h"
 #include "link/cls_comm.h"
 #include "link/device_text.h"
@@ -33,9 +34,9 @@ std::shared_ptr<PointTagRefresh>& tagRefresh() { return app::service<PointTagRef
 // One row of the list, as the dictionary and the device numbering see it.
 struct PreparedRow {
   bool defined = false;
-  QString dataType;
-  qint16 length = 0;  // the bytes the row takes in a request
-  ValueType type;     // the value's type, as the conversions read and write it
+  bool acText = false;  // an AC text: a tag when it is parameter 0
+  qint16 length = 0;    // the bytes the row takes in a request
+  ValueType type;       // the value's type, as the conversions read and write it
   int devicePoint = 0;
 };
 
@@ -61,15 +62,19 @@ constexpr int kLargestWriteValue = kWriteFrameLimit - kFirstTlp - 3;
 std::vector<PreparedRow> prepareRows(ConfigSource& kiv, const ParameterList& list, int largestValue) {
   std::vector<PreparedRow> rows(list.size());
   ConfigDataStore* data = kiv.ConfigData().get();
+  // The definitions are the dictionary's, looked up once a parameter and
+  // kept with the view's metadata: a device without metadata has none.
+  ParameterDefCache* defs = data ? &data->parameterDefs() : nullptr;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const ParameterKey& row = list[i].key;
     PreparedRow& p = rows[i];
-    p.defined = DbSupport::GetParameterDataDef(data, row.PointType, row.Parameter, p.dataType, p.length);
+    if (!defs) continue;
+    const ParameterRequestDef& def = defs->find(*data, row.PointType, row.Parameter);
+    p.defined = def.found;
     if (!p.defined) continue;
-    // The size the value conversions use: a fixed-size type's own size, the
-    // dictionary's length for texts.
-    const qint16 dictionaryLength = p.length;
-    p.type = ValueType::ofCode(FormFuncs::GetDataTypeCode(p.dataType, p.length), dictionaryLength);
+    p.acText = def.acText;
+    p.length = def.length;
+    p.type = def.type;
     if (p.length > largestValue || p.length < 0) refuseOversizedRow(row, p.length, largestValue);
     p.devicePoint = kiv.IoPointNumber(row.PointType, row.PointNumber);
     kivrequest::requestByte(row.PointType, "Point type");
@@ -136,7 +141,7 @@ qint16 KivParameterListRequests::ReadValues(ParameterList& list) {
           showCommunicationError(QStringLiteral("The reply does not hold every TLP requested."));
           return false;
         }
-        list[index].value = FormFuncs::GetParameterValue(def.dataType, def.length, p, reply);
+        list[index].value = FormFuncs::GetParameterValue(def.type, p, reply);
         p += def.length;
       }
       taken.clear();
@@ -232,7 +237,7 @@ qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
           return lastResult;
         }
       }
-      if (t.Parameter == 0 && r.dataType == QLatin1String("AC"))
+      if (t.Parameter == 0 && r.acText)
         pendingTags.push_back({t.PointType, t.PointNumber, t.Parameter, list[i].value.toText(view, true)});
       ++k;
       dataLength += r.length + 3;

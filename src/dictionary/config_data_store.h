@@ -22,6 +22,7 @@
 
 namespace db { class Recordset; }
 class clsUserDataPoints;
+class ParameterDefCache;
 class ViewAccess;
 
 class ConfigDataStore {
@@ -55,6 +56,8 @@ class ConfigDataStore {
   // point-type search (-99: none) and the bookmark of its first row.
   qint16 LastPointType = -99;
   QVariant PointTypeBookmark = QVariant::fromValue<qint16>(0);
+  // The definitions requests take from rsKivParameters, kept per parameter.
+  ParameterDefCache& parameterDefs();
 
   // The view's user-defined point types and their private scratch database.
   clsUserDataPoints* UserDataPoints() const { return userDataPoints_.get(); }
@@ -94,6 +97,7 @@ class ConfigDataStore {
 
  private:
   app::PartMap parts_;
+  std::unique_ptr<ParameterDefCache> parameterDefs_;
   std::shared_ptr<clsUserDataPoints> userDataPoints_;
   qint16 kivAddress_ = 0;
   qint16 kivGroup_ = 0;

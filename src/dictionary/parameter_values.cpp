@@ -88,7 +88,16 @@ void SetParameterValue(ViewAccess* view, const QString& typeName, qint16& length
 ParameterValue GetParameterValue(const QString& typeName, qint16 length, int offset,
                                  std::span<const std::uint8_t> buffer) {
   try {
-    return ParameterValue::decode(ValueType::of(typeName, length), buffer, offset);
+    return GetParameterValue(ValueType::of(typeName, length), offset, buffer);
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetParameterValue Error "), e);
+    return ParameterValue::text(QString());
+  }
+}
+
+ParameterValue GetParameterValue(ValueType type, int offset, std::span<const std::uint8_t> buffer) {
+  try {
+    return ParameterValue::decode(type, buffer, offset);
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("GetParameterValue Error "), e);
     return ParameterValue::text(QString());

@@ -73,6 +73,7 @@ void SetParameterValue(ViewAccess* view, const QString& typeName, qint16& length
 // nothing), `offset` advanced by the field's size.
 ParameterValue GetParameterValue(const QString& typeName, qint16 length, int offset,
                                  std::span<const std::uint8_t> buffer);
+ParameterValue GetParameterValue(ValueType type, int offset, std::span<const std::uint8_t> buffer);
 void SetParameterValue(ViewAccess* view, ValueType type, int& offset, std::span<std::uint8_t> buffer,
                        const ParameterValue& value);
 

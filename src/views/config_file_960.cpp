@@ -13,6 +13,7 @@
 #include "device/kiv_support_960.h"
 #include "dictionary/db_support.h"
 #include "dictionary/options.h"
+#include "dictionary/parameter_def_cache.h"
 #include "dictionary/tlp_text.h"
 #include "link/device_text.h"
 #include "runtime/error.h"
@@ -466,6 +467,7 @@ void clsConfigFile_960::UpdateSegmentNumPoints(const std::vector<qint16>& iNumPo
   rebuildRowIndex();
   file->LastPointType = -99;
   file->PointTypeBookmark = QVariant::fromValue<qint16>(0);
+  file->parameterDefs().clear();
 }
 
 // ---- FST versions -------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "db_fixture.h"
+#include "dictionary/parameter_def_cache.h"
+#include "dictionary/parameter_values.h"
 #include "dictionary/user_data_points.h"
 
 namespace {
@@ -265,6 +267,51 @@ TEST_F(DictionaryLookup, BitNamesOfTheSetBits) {
         << c.pointType << "." << c.parameter << " = " << c.value;
   closeProgramDatabases();
   EXPECT_EQ(DbSupport::GetBitParameterNames(3, 5, 5), QString());
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+// The definitions requests take are the look-up's, kept per parameter, and
+// a dictionary built again for another firmware is read afresh.
+TEST_F(DictionaryLookup, RequestDefinitionsFollowTheLookUpAndARebuiltDictionary) {
+  auto view = makeView(6, "2.00");
+  ConfigDataStore& data = view->data;
+  struct Case {
+    qint16 pointType, parameter;
+    bool found, acText;
+    qint16 length;
+    ValueType type;
+  };
+  const Case cases[] = {
+      {3, 2, true, false, 4, {kDataTypeFL, 4}},
+      {3, 0, true, true, 10, {kDataTypeACBase + 10, 10}},
+      {3, 5, true, false, 1, {kDataTypeBIN, 1}},
+      {1, 1, false, false, 0, {}},   // a later point type has parameter 1
+      {3, 7, false, false, 0, {}},   // from 3.00 on
+      {99, 0, false, false, 0, {}},  // no such point type
+  };
+  for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from what was kept
+    for (const Case& c : cases) {
+      const ParameterRequestDef& def = data.parameterDefs().find(data, c.pointType, c.parameter);
+      SCOPED_TRACE(testing::Message() << c.pointType << "." << c.parameter << " pass " << pass);
+      EXPECT_EQ(def.found, c.found);
+      if (!c.found) continue;
+      EXPECT_EQ(def.acText, c.acText);
+      EXPECT_EQ(def.length, c.length);
+      EXPECT_EQ(def.type, c.type);
+    }
+  }
+
+  view->data.FirmwareVersion = QStringLiteral("3.00");
+  buildDictionary(data);
+  const ParameterRequestDef& added = data.parameterDefs().find(data, 3, 7);
+  EXPECT_TRUE(added.found) << "the new dictionary's row, not the old dictionary's miss";
+  EXPECT_EQ(added.type, (ValueType{kDataTypeFL, 4}));
+
+  // Not open: nothing found, nothing kept for when it opens.
+  data.rsKivParameters = std::make_shared<db::Recordset>();
+  EXPECT_FALSE(data.parameterDefs().find(data, 3, 2).found);
+  buildDictionary(data);
+  EXPECT_TRUE(data.parameterDefs().find(data, 3, 2).found);
   EXPECT_TRUE(messages->messages.empty());
 }
 
