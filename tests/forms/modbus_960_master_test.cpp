@@ -6,6 +6,8 @@
 // device's faults.
 #include "modbus_960_fixture.h"
 
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 #include "forms/modbus/modbus_master_ip.h"
 #include "sim_modbus_960.h"
 #include "ui/controls.h"
@@ -82,6 +84,9 @@ TEST_F(ModbusMaster, TheMasterModemAndTablesFollowTheCommPort) {
     EXPECT_EQ(f->ComboBox(19).ListIndex(), c.modem - 1);
     EXPECT_EQ(itemsOf(f->ComboBox(1)), c.tables);
     EXPECT_EQ(f->TextBox(33).Text(), QString::fromLatin1(c.commPort));
+    // The modem's own fields are those of its point (the 237 binds none).
+    EXPECT_EQ(f->TextBox(46).Text(), marlix ? QString() : QStringLiteral("Modem %1").arg(c.modem));
+    EXPECT_EQ(f->TextBox(110).Text(), marlix ? QString() : QString::number(c.modem));
     EXPECT_FALSE(f->mDataChanged) << "the comm port box is no edit";
     closeForms();
     tree.release();
@@ -168,7 +173,7 @@ TEST_F(ModbusMaster, TheFlagshipNetworkPortShowsTheTargetsOfEachTable) {
   Screen* f = openOn("modbus-960", "3.10", 2);
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->SSTab().TabEnabled(Screen::kTabMasterTable));
-  EXPECT_NEAR(f->MSHFlexGrid(0).ColWidth(1), 1400, 15) << "in whole pixels";
+  EXPECT_GE(f->MSHFlexGrid(0).ColWidth(1), 1390) << "in whole pixels, and no narrower than its widest address";
   EXPECT_EQ(f->MSHFlexGrid(0).Col(), 1);
   EXPECT_EQ((QStringList{cell(*f, 1, 1), cell(*f, 1, 2), cell(*f, 2, 1), cell(*f, 2, 2), cell(*f, 3, 1)}),
             (QStringList{"10.0.0.5", "502", "192.168.1.20", "40000", ""}));
@@ -456,6 +461,40 @@ TEST_F(ModbusMaster, NoTestRunsWhereThePersonMayOnlyLookOrOnAFile) {
   f->cmdButtonClick(Screen::kButtonTestConnection);
   EXPECT_TRUE(requestsOf(181).isEmpty());
   EXPECT_TRUE(requestsOf(180).isEmpty());
+}
+
+// --- the pages drawn ------------------------------------------------------------------------------------
+
+TEST_F(ModbusMaster, TheMasterPagesAreLaidOutWhole) {
+  struct Case {
+    const char* persona;
+    const char* firmware;
+    qint16 port;
+    int tab;
+    bool test;  // a finished connection test on the first target
+    const char* file;
+  };
+  const Case cases[] = {{"modbus-960", "3.10", 3, Screen::kTabMasterTable, false, "serial"},
+                        {"modbus-960", "3.10", 2, Screen::kTabMasterTable, true, "network"},
+                        {"modbus-960", "3.10", 4, Screen::kTabMasterModem, false, "modem"},
+                        {"modbus-237", "1.30", 3, Screen::kTabMasterTable, true, "module"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Screen* f = openOn(c.persona, c.firmware, c.port, QByteArray(c.persona) == "modbus-237");
+    ASSERT_NE(f, nullptr);
+    f->SSTab().setTab(c.tab);
+    if (c.test) {
+      goTo(*f, 1, 1);
+      f->cmdButtonClick(Screen::kButtonTestConnection);
+      EXPECT_EQ(testStatus(*f), QStringLiteral("Connect Success"));
+    }
+    f->adjustSize();
+    QCoreApplication::processEvents();
+    const QPixmap page = testui::checkedGrab(*f);
+    savePagesSideBySide({page}, QStringLiteral("frmModbusConfiguration_960_master_%1.png").arg(QString::fromLatin1(c.file)));
+    closeForms();
+    tree.release();
+  }
 }
 
 }  // namespace

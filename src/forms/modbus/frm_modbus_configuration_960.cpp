@@ -262,7 +262,9 @@ void frmModbusConfiguration_960::buildMasterModem() {
   beginPage(QStringLiteral("Master Modem"));
   beginRow();
   addComboBox(kComboBox, 19, {}, QStringLiteral("Master Modem :"));
-  addTextBox(kTextBox, 46, QStringLiteral("120.0"), QStringLiteral("Tag :")).setMaxLength(10);
+  // The fields are at the master modem of the comm port chosen, not at the comm port's own number: each
+  // read sets their point (the "L1" only keeps the engine from giving them the screen's point).
+  addTextBox(kTextBox, 46, QStringLiteral("120.0L1"), QStringLiteral("Tag :")).setMaxLength(10);
   end();
   beginRow();
   addLabel(kLabel, 60, {});
@@ -274,8 +276,8 @@ void frmModbusConfiguration_960::buildMasterModem() {
     beginRow();
     columns[0].push_back(addLabel(kLabel, 62 + n, QString::number(n)).widget());
     columns[1].push_back(
-        addTextBox(kTextBox, kFirstModemBox + 2 * (n - 1), QStringLiteral("120.%1").arg(2 * n - 1)).widget());
-    columns[2].push_back(addTextBox(kTextBox, kFirstModemBox + 2 * (n - 1) + 1, QStringLiteral("120.%1").arg(2 * n))
+        addTextBox(kTextBox, kFirstModemBox + 2 * (n - 1), QStringLiteral("120.%1L1").arg(2 * n - 1)).widget());
+    columns[2].push_back(addTextBox(kTextBox, kFirstModemBox + 2 * (n - 1) + 1, QStringLiteral("120.%1L1").arg(2 * n))
                              .widget());
     end();
   }
@@ -509,6 +511,12 @@ void frmModbusConfiguration_960::beforeLoad() {
   CheckEnhancedCommModule();
   SetModbusMasterLogical();
   BuildMasterTableList();
+  // The first read already shows the master modem of the port opened.
+  for (const BoundControl& bound : boundControls()) {
+    if (bound.tag.PointType != kMasterModem) continue;
+    if (ui::Control* c = findControl(bound.name, bound.index))
+      c->setTag(QStringLiteral("%1.%2L%3").arg(kMasterModem).arg(bound.tag.Parameter).arg(std::max<qint16>(1, mCurrentPoint(kMasterModem))));
+  }
   fillConversionList();
   fillRegisterLists();
   mCurrentPoint(kModbusPort) = iPointNumber;

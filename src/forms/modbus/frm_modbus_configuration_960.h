@@ -206,4 +206,6 @@ class frmModbusConfiguration_960 : public PointForm {
   // The TCP time-out boxes are bound to what the device or file keeps.
   std::array<bool, 2> tcpTimeoutBound_{};
   quint32 testStatusColour_ = 0;
+  // The widths of the target address and port columns while they are shown, in twips.
+  std::array<int, 2> targetWidths_{1400, 800};
 };

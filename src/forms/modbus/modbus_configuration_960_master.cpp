@@ -37,6 +37,8 @@ constexpr int kEntryParameters = 6;
 const QString kEditCommStatus960 = QStringLiteral("2.02");
 // The light 3-D surface: the look of a column that is not edited.
 constexpr quint32 kColorLight3D = 0x80000016;
+// Room beside a cell's text, in twips.
+constexpr int kCellMargin = 200;
 
 // The number a text starts with (blanks before it aside); 0 when it starts with none.
 double leadingNumber(const QString& text) {
@@ -115,6 +117,19 @@ void frmModbusConfiguration_960::Setup_MasterGrid() {
                                QStringLiteral("Comm") + br + QStringLiteral("Status"),
                                QStringLiteral("Comm") + br + QStringLiteral("Status") + br + QStringLiteral("Text")};
     for (int c = 0; c < grid.Cols(); ++c) grid.setTextMatrix(0, c, headings.at(c));
+    // Each column at least as wide as its heading's lines and the texts it shows, so that none is cut.
+    auto fit = [&](int c, const QStringList& more = {}) {
+      int width = 0;
+      for (const QString& line : headings.at(c).split(br) + more) width = std::max(width, TextWidth(line) + kCellMargin);
+      return std::max(grid.ColWidth(c), width);
+    };
+    QStringList codeTexts;
+    for (int i = 0; i < ComboBox(2).ListCount(); ++i) codeTexts << ComboBox(2).List(i);
+    for (int c = 3; c < grid.Cols(); ++c)
+      grid.setColWidth(c, fit(c, c == 4   ? codeTexts
+                                 : c == 9 ? QStringList{QStringLiteral("Invalid Function Code")}
+                                          : QStringList{QStringLiteral("00000")}));
+    targetWidths_ = {std::max(1400, fit(1, {QStringLiteral("255.255.255.255")})), std::max(800, fit(2, {QStringLiteral("00000")}))};
     for (int r = 1; r <= kEntries; ++r) grid.setTextMatrix(r, 0, QString::number(r));
     for (int c = 1; c < grid.Cols(); ++c) grid.setColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
     if (!CanEditCommStatus()) {
@@ -215,8 +230,8 @@ void frmModbusConfiguration_960::SetFormData_MasterTable() {
     const bool network960 = p == 1 && mEthernet960;
     grid.setRow(1);
     if (mEnhancedCommModule || network960) {
-      grid.setColWidth(1, 1400);
-      grid.setColWidth(2, 800);
+      grid.setColWidth(1, targetWidths_[0]);
+      grid.setColWidth(2, targetWidths_[1]);
       grid.setCol(1);
     } else {
       grid.setColWidth(1, 0);
