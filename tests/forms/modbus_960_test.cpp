@@ -8,10 +8,11 @@
 // read, and the same screen on a ".960" file.
 #include "modbus_960_fixture.h"
 
-#include "common/config_file_builder.h"
 #include "common/file_view.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
+#include "transfer/frm_save_config.h"
+#include "transfer/save_configuration.h"
 
 namespace {
 
@@ -512,40 +513,36 @@ TEST_F(ModbusScreen, ARefusedTableWriteSaysSoAndKeepsTheEdits) {
 
 // --- the same screen on a configuration file ----------------------------------------------------
 
-TEST_F(ModbusScreen, OnAConfigurationFileATableWithoutRowsShowsNothing) {
-  disconnect();
-  cfgtest::ConfigFileBuilder b(6);
-  b.configByte(95 - 35, 3).configByte(117 - 35, 3).configByte(118 - 35, 2).configByte(119 - 35, 1);
-  b.point(95, 1, {QStringLiteral("Local Port")}).point(95, 2, {QStringLiteral("Ethernet")});
-  b.point(95, 3, {QStringLiteral("RS-232")});
-  std::vector<QString> port3 = zeros(30);
-  port3[3] = QStringLiteral("2");
-  b.point(117, 1, zeros(30)).point(117, 2, zeros(30)).point(117, 3, port3);
-  std::vector<QString> table1 = zeros(91);
-  table1[0] = QStringLiteral("File Map");
-  table1[1] = QStringLiteral("300");
-  table1[3] = QStringLiteral("0,0,0");
-  table1[6] = QStringLiteral("255");
-  b.point(118, 1, table1);
-  // Table 2 has lost its rows.
-  b.point(119, 1, zeros(124));
-  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("modbus.960")));
-  cfgtest::OpenedFile file = cfgtest::openFileView(path);
+TEST_F(ModbusScreen, OnASavedConfigurationFileTheScreenShowsAndWritesTheFile) {
+  // The device saved into a ".960" file by the program's own save.
+  connectTo("modbus-960", "3.10");
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("modbus.960"));
+  ASSERT_EQ(saveConfigurationFile(view, path, SaveCaller::CommandLine), kSaveCompleted)
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+  ASSERT_EQ(file.result, 0);
   ASSERT_TRUE(file.view);
   Screen* f = openScreen(3, false, file.view);
   ASSERT_NE(f, nullptr) << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(f->TextBox(24).Text(), QStringLiteral("Illegal Data Address"));
-  EXPECT_EQ(f->MSHFlexGrid(1).TextMatrix(1, 1), QStringLiteral("300"));
+  EXPECT_EQ(f->TextBox(28).Text(), QStringLiteral("Host Map"));
+  EXPECT_EQ(f->MSHFlexGrid(1).TextMatrix(1, 1), QStringLiteral("100"));
   EXPECT_EQ(f->MSHFlexGrid(1).TextMatrix(1, 6), QStringLiteral("All Comm Ports"));
   choose(f->ComboBox(6), 1);
-  EXPECT_EQ(f->TextBox(28).Text(), QString());
-  EXPECT_EQ(f->MSHFlexGrid(1).TextMatrix(1, 1), QString()) << "table 1's cells are not left in view";
+  EXPECT_EQ(f->TextBox(28).Text(), QStringLiteral("SCADA"));
+  EXPECT_EQ(f->MSHFlexGrid(1).TextMatrix(1, 1), QStringLiteral("400")) << "table 1's cells are not left in view";
+  EXPECT_EQ(f->MSHFlexGrid(1).TextMatrix(3, 1), QStringLiteral("0"));
   choose(f->ComboBox(6), 0);
   editCell(*f, 1, 1, 2, QStringLiteral("0309"));
   f->cmdButtonClick(kButtonApply);
   TLP_List rows{{118, 1, 2, {}}};
   ASSERT_EQ(file.view->Config()->GetParameterValues(rows), 0);
   EXPECT_EQ(rows[0].Value, QStringLiteral("309"));
+  // The network port's targets come from the file; a file runs no connection test.
+  choose(f->ComboBox(0), 1);
+  EXPECT_EQ(f->MSHFlexGrid(0).TextMatrix(1, 1), QStringLiteral("10.0.0.5"));
+  EXPECT_EQ(f->MSHFlexGrid(0).TextMatrix(1, 2), QStringLiteral("502"));
+  EXPECT_FALSE(f->cmdButton(Screen::kButtonTestConnection).Visible());
   closeForms();
   releaseView(file.view);
 }
