@@ -1605,6 +1605,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     });
   }
   installSettingsActionHandlers(device, store, persona.flashWriteReads);
+  if (persona.numPoints.count(137) || persona.numPoints.count(80)) installConnectionTests(device, store);
   reportAddress(device, store);
 }
 

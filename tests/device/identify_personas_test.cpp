@@ -307,6 +307,7 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"237-many-points", 10}, {"237-slot5-empty", 10},
       // The Modbus configuration screen's devices.
       {"modbus-960", 6}, {"modbus-960-s1", 6}, {"modbus-pv4400", 11}, {"modbus-960l", 15}, {"modbus-237", 10},
+      {"modbus-237-slot5", 10}, {"modbus-237-both", 10},
       // The user displays' device with whole display images.
       {"960-user-displays", 6},
       // The discrete output screens' and the mid series' Modbus screens' devices.

@@ -6,115 +6,17 @@
 // request a table, of the cells edited), the save questions, the clicks that
 // come during a read, read-only, a refused write, a view closed during a
 // read, and the same screen on a ".960" file.
-#include "forms_fixture.h"
+#include "modbus_960_fixture.h"
 
-#include "common/config_file_builder.h"
 #include "common/file_view.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
-#include "common/view_tree.h"
-#include "forms/modbus/frm_modbus_configuration_960.h"
-#include "forms/modbus/modbus_forms_960.h"
-#include "forms/points/point_forms.h"
-#include "shell/screen_forms.h"
-#include "ui/grid.h"
-#include "ui/tab_strip.h"
-
-using namespace formstest;
+#include "transfer/frm_save_config.h"
+#include "transfer/save_configuration.h"
 
 namespace {
 
-using Screen = frmModbusConfiguration_960;
-
-QStringList itemsOf(const ui::ComboBox& list) {
-  QStringList items;
-  for (int i = 0; i < list.ListCount(); ++i) items << list.List(i);
-  return items;
-}
-QList<int> dataOf(const ui::ComboBox& list) {
-  QList<int> data;
-  for (int i = 0; i < list.ListCount(); ++i) data << list.ItemData(i);
-  return data;
-}
-
-class ModbusScreen : public FormsTest {
- protected:
-  void SetUp() override {
-    FormsTest::SetUp();
-    registerModbusForms(registry);
-    registry.fill();
-  }
-  void TearDown() override {
-    closeForms();
-    tree.release();
-    FormsTest::TearDown();
-  }
-
-  // The persona running `firmware`, identified; with `withTree` the view's tree is built as a connect builds it.
-  void connectTo(const char* persona, const char* firmware, bool withTree = false) {
-    connectPersona(QString::fromLatin1(persona), QString::fromLatin1(firmware));
-    if (withTree) {
-      ASSERT_TRUE(tree.build(view, QStringLiteral("Device")));
-      sim->clearRequests();
-    }
-  }
-
-  // The screen as the main window opens it from its slot, on comm port `port`.
-  Screen* openScreen(qint16 port = 1, bool readOnly = false, std::shared_ptr<clsView> on = nullptr) {
-    auto* screen = dynamic_cast<PointScreen*>(registry.form(kSlotModbusConfiguration960));
-    if (!screen) return nullptr;
-    screen->mParentView = on ? on : view;
-    screen->mReadOnly = readOnly;
-    screen->ShowTheForm(port, 0);
-    auto* f = dynamic_cast<Screen*>(screen->openForm());
-    if (!f || !f->isVisible()) return nullptr;
-    forms.emplace_back(f);
-    if (sim) sim->clearRequests();
-    messages->clear();
-    return f;
-  }
-
-  // Chooses an item of a list as a person does.
-  static void choose(ui::ComboBox& list, int index) { list.setListIndex(index); }
-
-  // An edit of a register or history cell as the cell editors make it.
-  static void editCell(Screen& f, int grid, int row, int col, const QString& text) {
-    ui::Grid& g = f.MSHFlexGrid(grid);
-    g.setRow(row);
-    g.setCol(col);
-    g.setTextMatrix(row, col, text);
-    f.SetDataChanged(grid);
-  }
-  // An edit of a code cell through its list: the item whose code is `code` (of two alike, the last).
-  static void pickInCell(Screen& f, int row, int col, int code, bool last = false) {
-    ui::Grid& g = f.MSHFlexGrid(Screen::kRegistersGrid);
-    g.setRow(row);
-    g.setCol(col);
-    ui::ComboBox& list = f.ComboBox(col - 1);
-    const int item = last ? dataOf(list).lastIndexOf(code) : dataOf(list).indexOf(code);
-    ASSERT_GE(item, 0) << code;
-    list.setListIndex(item);
-  }
-
-  // The rows written to point type `pointType`, as "point.parameter=bytes in hex".
-  QStringList writtenTo(int pointType) const {
-    QStringList out;
-    for (const WrittenRow& r : writtenParameterRows())
-      if (r.pointType == pointType)
-        out << QStringLiteral("%1.%2=%3").arg(r.point).arg(r.parameter).arg(QString::fromLatin1(r.bytes.toHex()));
-    return out;
-  }
-  // Whole-point reads of a point type since the requests were cleared.
-  int pointReads(int pointType) const {
-    int n = 0;
-    for (const QByteArray& frame : requestsOf(167))
-      if (frame.size() > 6 && static_cast<std::uint8_t>(frame[6]) == pointType) ++n;
-    return n;
-  }
-
-  ScreenFormRegistry registry;
-  testtree::ViewTree tree;
-};
+using namespace modbustest;
 
 // --- gates by device type and firmware --------------------------------------------------
 
@@ -149,12 +51,13 @@ TEST_F(ModbusScreen, TheGatesFollowTheFirmwareOfEachDeviceType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.persona) + " " + c.firmware);
-    connectTo(c.persona, c.firmware);
+    const bool flagship = QByteArray(c.persona) != "modbus-237";
+    // The 237's module slots come from the view's tree, as a connect builds it.
+    connectTo(c.persona, c.firmware, !flagship);
     Screen* f = openScreen();
     ASSERT_NE(f, nullptr) << messages->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f->Frame(7).Visible(), c.masterTimeouts);
     EXPECT_EQ(f->mEthernet960, c.ethernet);
-    const bool flagship = QByteArray(c.persona) != "modbus-237";
     if (flagship) {
       EXPECT_EQ(f->Frame(8).Visible(), c.historyIndexMode);
       EXPECT_EQ(f->OptionButton(10).Visible(), c.overrideMode2);
@@ -164,14 +67,18 @@ TEST_F(ModbusScreen, TheGatesFollowTheFirmwareOfEachDeviceType) {
     EXPECT_EQ(codes.contains(37), c.code37);
     EXPECT_EQ(codes.contains(73), c.code73);
     EXPECT_EQ(codes.contains(30), c.code30);
-    EXPECT_EQ(f->cmdButton(Screen::kButtonTestConnection).Visible(), c.testConnection);
+    // The test belongs to the network port: the first port opened hides it, the network port shows it.
+    EXPECT_FALSE(f->cmdButton(Screen::kButtonTestConnection).Visible());
     EXPECT_FALSE(f->cmdButton(Screen::kButtonTestConnection).Enabled());
     // The Ethernet master reads the second port's time-out from point type 137; a flagship device keeps
     // no enhanced comm module's, the 237 two.
     EXPECT_EQ(f->TextBox(136).Tag(), c.ethernet ? QStringLiteral("137.171L1") : flagship ? QString() : QStringLiteral("80.16L2"));
     EXPECT_FALSE(f->Frame(41).Visible()) << "the first port has no TCP master";
     EXPECT_EQ(f->Frame(36).Visible(), !flagship);
+    choose(f->ComboBox(0), flagship ? 1 : 2);
+    EXPECT_EQ(f->cmdButton(Screen::kButtonTestConnection).Visible(), c.testConnection);
     closeForms();
+    tree.release();
   }
 }
 
@@ -606,40 +513,36 @@ TEST_F(ModbusScreen, ARefusedTableWriteSaysSoAndKeepsTheEdits) {
 
 // --- the same screen on a configuration file ----------------------------------------------------
 
-TEST_F(ModbusScreen, OnAConfigurationFileATableWithoutRowsShowsNothing) {
-  disconnect();
-  cfgtest::ConfigFileBuilder b(6);
-  b.configByte(95 - 35, 3).configByte(117 - 35, 3).configByte(118 - 35, 2).configByte(119 - 35, 1);
-  b.point(95, 1, {QStringLiteral("Local Port")}).point(95, 2, {QStringLiteral("Ethernet")});
-  b.point(95, 3, {QStringLiteral("RS-232")});
-  std::vector<QString> port3 = zeros(30);
-  port3[3] = QStringLiteral("2");
-  b.point(117, 1, zeros(30)).point(117, 2, zeros(30)).point(117, 3, port3);
-  std::vector<QString> table1 = zeros(91);
-  table1[0] = QStringLiteral("File Map");
-  table1[1] = QStringLiteral("300");
-  table1[3] = QStringLiteral("0,0,0");
-  table1[6] = QStringLiteral("255");
-  b.point(118, 1, table1);
-  // Table 2 has lost its rows.
-  b.point(119, 1, zeros(124));
-  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("modbus.960")));
-  cfgtest::OpenedFile file = cfgtest::openFileView(path);
+TEST_F(ModbusScreen, OnASavedConfigurationFileTheScreenShowsAndWritesTheFile) {
+  // The device saved into a ".960" file by the program's own save.
+  connectTo("modbus-960", "3.10");
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("modbus.960"));
+  ASSERT_EQ(saveConfigurationFile(view, path, SaveCaller::CommandLine), kSaveCompleted)
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+  ASSERT_EQ(file.result, 0);
   ASSERT_TRUE(file.view);
   Screen* f = openScreen(3, false, file.view);
   ASSERT_NE(f, nullptr) << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(f->TextBox(24).Text(), QStringLiteral("Illegal Data Address"));
-  EXPECT_EQ(f->MSHFlexGrid(1).TextMatrix(1, 1), QStringLiteral("300"));
+  EXPECT_EQ(f->TextBox(28).Text(), QStringLiteral("Host Map"));
+  EXPECT_EQ(f->MSHFlexGrid(1).TextMatrix(1, 1), QStringLiteral("100"));
   EXPECT_EQ(f->MSHFlexGrid(1).TextMatrix(1, 6), QStringLiteral("All Comm Ports"));
   choose(f->ComboBox(6), 1);
-  EXPECT_EQ(f->TextBox(28).Text(), QString());
-  EXPECT_EQ(f->MSHFlexGrid(1).TextMatrix(1, 1), QString()) << "table 1's cells are not left in view";
+  EXPECT_EQ(f->TextBox(28).Text(), QStringLiteral("SCADA"));
+  EXPECT_EQ(f->MSHFlexGrid(1).TextMatrix(1, 1), QStringLiteral("400")) << "table 1's cells are not left in view";
+  EXPECT_EQ(f->MSHFlexGrid(1).TextMatrix(3, 1), QStringLiteral("0"));
   choose(f->ComboBox(6), 0);
   editCell(*f, 1, 1, 2, QStringLiteral("0309"));
   f->cmdButtonClick(kButtonApply);
   TLP_List rows{{118, 1, 2, {}}};
   ASSERT_EQ(file.view->Config()->GetParameterValues(rows), 0);
   EXPECT_EQ(rows[0].Value, QStringLiteral("309"));
+  // The network port's targets come from the file; a file runs no connection test.
+  choose(f->ComboBox(0), 1);
+  EXPECT_EQ(f->MSHFlexGrid(0).TextMatrix(1, 1), QStringLiteral("10.0.0.5"));
+  EXPECT_EQ(f->MSHFlexGrid(0).TextMatrix(1, 2), QStringLiteral("502"));
+  EXPECT_FALSE(f->cmdButton(Screen::kButtonTestConnection).Visible());
   closeForms();
   releaseView(file.view);
 }

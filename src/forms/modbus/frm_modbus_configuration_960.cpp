@@ -59,6 +59,9 @@ constexpr qint16 kEnhancedCommModuleType = 45;
 // The first parameter of point type 137 read for the master's TCP/IP settings, and how many.
 constexpr qint16 kEthernetFirstParameter = 18;
 constexpr int kEthernetParameters = 158;
+// The first of the "Modbus Format" option buttons (two a frame) and of the master modem's boxes (two a row).
+constexpr int kFirstFormatOption = 80;
+constexpr int kFirstModemBox = 110;
 
 const QString kFormName = win::frmModbusConfiguration_960.toString();
 
@@ -79,6 +82,16 @@ int itemWithData(const ui::ComboBox& list, int data) {
   for (int i = 0; i < list.ListCount(); ++i)
     if (list.ItemData(i) == data) return i;
   return -1;
+}
+
+// Each column as wide as its widest heading or field, so that the headings stand over their fields.
+void alignColumns(std::vector<std::vector<QWidget*>>& columns) {
+  for (std::vector<QWidget*>& column : columns) {
+    int width = 0;
+    for (QWidget* w : column)
+      width = std::max(width, qobject_cast<QLineEdit*>(w) ? w->minimumWidth() : w->sizeHint().width());
+    for (QWidget* w : column) w->setFixedWidth(width);
+  }
 }
 
 void addItem(ui::ComboBox& list, const QString& text, int data) {
@@ -121,6 +134,7 @@ frmModbusConfiguration_960::frmModbusConfiguration_960()
     cmdButton_KeyDown(kButtonTlpPicker, keyCode, shift);
   };
   cmdButton(kButtonTlpPicker).LostFocus = [this] { cmdButton_LostFocus(kButtonTlpPicker); };
+  MSHFlexGrid(kMasterGrid).RowColChange = [this] { updateTestButton(); };
 }
 
 // --- the pages -----------------------------------------------------------------------
@@ -194,19 +208,89 @@ void frmModbusConfiguration_960::buildMasterTable() {
   beginPage(QStringLiteral("Master Table"));
   beginRow();
   addComboBox(kComboBox, 1, {}, QStringLiteral("Master Table :"));
+  addTextBox(kTextBox, 25, {}, QStringLiteral("Tag :")).setMaxLength(10);
   addCommandButton(kCommandButton, kButtonTestConnection, QStringLiteral("Test Connection"));
   end();
-  // The master table's grid shows once its columns are laid out.
-  addGrid(QStringLiteral("MSHFlexGrid"), kMasterGrid).setVisible(false);
-  // The cell editor of the master table.
-  addComboBox(kComboBox, 2).setVisible(false);
+  beginRow();
+  addLabel(QStringLiteral("lbTesting"), -1, {});
+  addLabel(QStringLiteral("lbTestStatus"), -1, {});
+  end();
+  // The "Modbus Format" of the chosen table on a network port: one frame a module and table (point
+  // type 80) or a table of point type 137; only the frame of the table shown is in sight.
+  beginRow();
+  struct FormatFrame {
+    int frame;
+    const char* tag;
+  };
+  const FormatFrame formats[] = {{31, "80.20.255.%1L1"},  {33, "80.71.255.%1L1"},  {34, "80.20.255.%1L2"},
+                                 {35, "80.71.255.%1L2"},  {37, "137.18.255.%1L1"}, {38, "137.69.255.%1L1"},
+                                 {39, "137.120.255.%1L1"}};
+  int option = kFirstFormatOption;
+  for (const FormatFrame& f : formats) {
+    beginFrame(kFrame, f.frame, QStringLiteral("Modbus Format"));
+    beginRow();
+    addOptionButton(kOptionButton, option++, QString::fromLatin1(f.tag).arg(0), QStringLiteral("TCP"));
+    addOptionButton(kOptionButton, option++, QString::fromLatin1(f.tag).arg(1), QStringLiteral("Standard Wrapped"));
+    end();
+    end();
+    Frame(f.frame).setVisible(false);
+  }
+  end();
+  addGrid(QStringLiteral("MSHFlexGrid"), kMasterGrid);
+  // The cell editor of the master table: the function codes.
+  ui::ComboBox& codes = addComboBox(kComboBox, 2);
+  const std::pair<int, const char*> functionCodes[] = {{0, "0 - Disabled"},
+                                                       {1, "1 - Read Coil Status"},
+                                                       {2, "2 - Read Input Status"},
+                                                       {3, "3 - Read Holding Registers"},
+                                                       {4, "4 - Read Input Registers"},
+                                                       {5, "5 - Force Single Coil"},
+                                                       {6, "6 - Preset Single Register"},
+                                                       {15, "15 -Force Multiple Coils"},
+                                                       {16, "16 - Preset Multiple Registers"}};
+  for (const auto& [code, text] : functionCodes) addItem(codes, QString::fromLatin1(text), code);
+  codes.setVisible(false);
   endPage();
+  // A tag typed is an edit of the master table point, recorded with its cells.
+  TextBox(25).Change = [this] {
+    if (mLoading || !mTextsReady) return;
+    mChangedCells[kMasterGrid][QStringLiteral("121.0")] = TextBox(25).Text();
+  };
 }
 
 void frmModbusConfiguration_960::buildMasterModem() {
   beginPage(QStringLiteral("Master Modem"));
+  beginRow();
   addComboBox(kComboBox, 19, {}, QStringLiteral("Master Modem :"));
+  // The fields are at the master modem of the comm port chosen, not at the comm port's own number: each
+  // read sets their point (the "L1" only keeps the engine from giving them the screen's point).
+  addTextBox(kTextBox, 46, QStringLiteral("120.0L1"), QStringLiteral("Tag :")).setMaxLength(10);
+  end();
+  beginRow();
+  addLabel(kLabel, 60, {});
+  addLabel(kLabel, 61, QStringLiteral("RTU\nAddress"));
+  addLabel(kLabel, 62, QStringLiteral("Connect Command"));
+  end();
+  std::vector<std::vector<QWidget*>> columns(3);
+  for (int n = 1; n <= 6; ++n) {
+    beginRow();
+    columns[0].push_back(addLabel(kLabel, 62 + n, QString::number(n)).widget());
+    columns[1].push_back(
+        addTextBox(kTextBox, kFirstModemBox + 2 * (n - 1), QStringLiteral("120.%1L1").arg(2 * n - 1)).widget());
+    columns[2].push_back(addTextBox(kTextBox, kFirstModemBox + 2 * (n - 1) + 1, QStringLiteral("120.%1L1").arg(2 * n))
+                             .widget());
+    end();
+  }
+  beginRow();
+  makeDisplayOnly(addTextBox(kTextBox, 33, {}, QStringLiteral("Corresponding Comm Port:")));
+  end();
   endPage();
+  columns[0].insert(columns[0].begin(), Label(60).widget());
+  columns[1].insert(columns[1].begin(), Label(61).widget());
+  columns[2].insert(columns[2].begin(), Label(62).widget());
+  TextBox(kFirstModemBox).setMinimumTextWidth(TextWidth(QStringLiteral("000000")) / ui::kTwipsPerPixel);
+  TextBox(kFirstModemBox + 1).setMinimumTextWidth(TextWidth(QStringLiteral("ATDT0000000000")) / ui::kTwipsPerPixel);
+  alignColumns(columns);
 }
 
 void frmModbusConfiguration_960::buildRegisters() {
@@ -318,12 +402,7 @@ void frmModbusConfiguration_960::buildHistory237() {
   const int digits = TextWidth(QStringLiteral("000000")) / ui::kTwipsPerPixel;
   for (int box = 40; box <= 45; ++box) TextBox(box).setMinimumTextWidth(digits);
   for (int box = 50; box < 50 + 3 * kHistoryGroups; ++box) TextBox(box).setMinimumTextWidth(digits);
-  for (std::vector<QWidget*>& column : columns) {
-    int width = 0;
-    for (QWidget* w : column)
-      width = std::max(width, qobject_cast<QLineEdit*>(w) ? w->minimumWidth() : w->sizeHint().width());
-    for (QWidget* w : column) w->setFixedWidth(width);
-  }
+  alignColumns(columns);
 }
 
 // --- controls reached by name ----------------------------------------------------------
@@ -384,6 +463,7 @@ void frmModbusConfiguration_960::beforeLoad() {
 
   cmdButton(kButtonTestConnection).setVisible(false);
   cmdButton(kButtonTestConnection).setEnabled(false);
+  clearTestLabels();
   SSTab().setTab(kTabGeneral);
   Setup_AllGrids();
   // The editors' tab-order sentinels stand off the form.
@@ -427,8 +507,16 @@ void frmModbusConfiguration_960::beforeLoad() {
     else if (list.ListCount() > 0) list.setListIndex(0);
     list.setEnabled(true);
   }
+  // A port served over the network shows its targets from the first read on.
+  CheckEnhancedCommModule();
   SetModbusMasterLogical();
   BuildMasterTableList();
+  // The first read already shows the master modem of the port opened.
+  for (const BoundControl& bound : boundControls()) {
+    if (bound.tag.PointType != kMasterModem) continue;
+    if (ui::Control* c = findControl(bound.name, bound.index))
+      c->setTag(QStringLiteral("%1.%2L%3").arg(kMasterModem).arg(bound.tag.Parameter).arg(std::max<qint16>(1, mCurrentPoint(kMasterModem))));
+  }
   fillConversionList();
   fillRegisterLists();
   mCurrentPoint(kModbusPort) = iPointNumber;

@@ -70,6 +70,16 @@ class frmModbusConfiguration_960 : public PointForm {
 
   // The text an exception status code shows.
   static QString exceptionStatusText(double code);
+  // The text of a master table entry's comm status (the cell's text).
+  static QString GetMasterCommStatusText(const QString& sStatus);
+  // Whether the master table's comm status codes may be edited on this device.
+  bool CanEditCommStatus() const;
+  // The settings of the flagship group's connection test: how long it waits for the device to end it.
+  static const QString kTestSettingsSection;
+  static const QString kTestDeadlineKey;
+  static constexpr int kDefaultTestDeadlineSeconds = 60;
+  // The colour the test status shows on (a classic colour value).
+  quint32 testStatusColour() const { return testStatusColour_; }
 
   ui::Grid& MSHFlexGrid(int index) const;
 
@@ -110,28 +120,27 @@ class frmModbusConfiguration_960 : public PointForm {
   bool acceptLoad() override;
   void afterLoad() override;
   void tabClicked() override;
+  // The box of the comm port a master modem belongs to only shows it.
+  bool marksChange(int index) const override { return index != 33; }
   void activateStep() override;
   void unloadStep() override;
   void showEvent(QShowEvent* event) override;
 
-  // --- what the other parts of the screen fill ---------------------------------------
-  virtual void Setup_MasterGrid() {}
-  virtual void SetModbusMasterLogical() {}
-  virtual void BuildMasterTableList() {}
-  virtual void SetFormData_MasterModem() {}
-  virtual void SetFormData_MasterTable() {}
-  virtual void SetFormData_Ethernet960(const TLP_List& values) { (void)values; }
-  virtual void SetFormData_EnhancedCommModule() {}
-  // False when the write failed.
-  virtual bool SaveFormData_MasterTable(qint16 iPointType, qint16 iPointNumber, int iGrid) {
-    (void)iPointType;
-    (void)iPointNumber;
-    (void)iGrid;
-    return true;
-  }
-  virtual void CheckEnhancedCommModule() {}
-  virtual void TestConnection(qint16 iModule) { (void)iModule; }
-  virtual void TestConnection_960() {}
+  // --- the master table and modem (modbus_configuration_960_master.cpp) ---------------
+  void Setup_MasterGrid();
+  void SetModbusMasterLogical();
+  void BuildMasterTableList();
+  void SetFormData_MasterModem();
+  void SetFormData_MasterTable();
+  // False when the write failed or an address was refused (the edits stay).
+  bool SaveFormData_MasterTable(qint16 iPointType, qint16 iPointNumber, int iGrid);
+  // --- the network ports' targets and the connection test ---------------------------
+  void SetFormData_Ethernet960(const TLP_List& values);
+  void SetFormData_EnhancedCommModule();
+  void CheckEnhancedCommModule();
+  // True when a status was obtained and shown.
+  bool TestConnection(qint16 iModule);
+  bool TestConnection_960();
   virtual void MoveGridCell(int iGrid, int keyCode) {
     (void)iGrid;
     (void)keyCode;
@@ -180,10 +189,23 @@ class frmModbusConfiguration_960 : public PointForm {
   // Writes one table's rows; reports a failure.
   bool writeTable(TLP_List& rows, const char* procedure);
   bool flagship() const;
+  // The test labels cleared, the status on the button-face colour.
+  void clearTestLabels();
+  void showTestStatus(const QString& text, bool green);
+  // The address and port of the master grid's current row.
+  QString testAddressText() const;
+  int testPort() const;
+  // Whether this screen may run a test now: an online view the person may write to.
+  bool testAllowed() const;
+  // "Test Connection" is enabled while the master table's target address or port is the current cell.
+  void updateTestButton();
 
   qint16 kivType_ = -1;
   QString version_;
   bool viewClosed_ = false;
   // The TCP time-out boxes are bound to what the device or file keeps.
   std::array<bool, 2> tcpTimeoutBound_{};
+  quint32 testStatusColour_ = 0;
+  // The widths of the target address and port columns while they are shown, in twips.
+  std::array<int, 2> targetWidths_{1400, 800};
 };

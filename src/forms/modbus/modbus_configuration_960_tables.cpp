@@ -2,6 +2,7 @@
 // two grids' layout, filling them from the table point read, and writing
 // back only the cells edited (and a register table's tag), one request a table.
 #include "forms/modbus/frm_modbus_configuration_960.h"
+#include "forms/modbus/modbus_grid_sizes.h"
 
 #include "dictionary/form_funcs_values.h"
 #include "formkit/control_arrays.h"
@@ -35,6 +36,16 @@ const QString kRegistersFormat = QStringLiteral(
 
 QString cellKey(int row, int col) { return QStringLiteral("%1.%2").arg(row).arg(col); }
 
+// A whole number as the device stores it, from a cell's text ("0042" is 42, "" is 0).
+QString wholeNumberText(const QString& text) {
+  const double v = FormFuncs::StringToDouble(text);
+  return QString::number(v, 'g', 15);
+}
+
+}  // namespace
+
+namespace modbusgrid {
+
 // How many data rows of a grid are in sight: the rows before the first whose
 // running total of heights passes the grid's height.
 int visibleRows(const ui::Grid& grid) {
@@ -59,13 +70,7 @@ void sizeToRows(ui::Grid& grid, int rows) {
   table->setMinimumSize(grid.widthForColumns(), height);
 }
 
-// A whole number as the device stores it, from a cell's text ("0042" is 42, "" is 0).
-QString wholeNumberText(const QString& text) {
-  const double v = FormFuncs::StringToDouble(text);
-  return QString::number(v, 'g', 15);
-}
-
-}  // namespace
+}  // namespace modbusgrid
 
 void frmModbusConfiguration_960::Setup_AllGrids() {
   Setup_MasterGrid();
@@ -90,8 +95,8 @@ void frmModbusConfiguration_960::Setup_RegistersGrid() {
     grid.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid.setRedraw(true);
     grid.setFillStyle(ui::Grid::kFillSingle);
-    sizeToRows(grid, kRegisterRows);
-    mVisibleRows[kRegistersGrid] = visibleRows(grid);
+    modbusgrid::sizeToRows(grid, kRegisterRows);
+    mVisibleRows[kRegistersGrid] = modbusgrid::visibleRows(grid);
     grid.setRow(1);
     grid.setCol(1);
   } catch (const rt::Error& e) {
@@ -127,8 +132,8 @@ void frmModbusConfiguration_960::Setup_HistoryGrid() {
     for (int g = 1; g <= kHistoryGroups; ++g) grid.setTextMatrix(g, 0, QString::number(g));
     grid.setRedraw(true);
     grid.setFillStyle(ui::Grid::kFillSingle);
-    sizeToRows(grid, kHistoryGroupsInSight);
-    mVisibleRows[kHistoryGrid] = visibleRows(grid);
+    modbusgrid::sizeToRows(grid, kHistoryGroupsInSight);
+    mVisibleRows[kHistoryGrid] = modbusgrid::visibleRows(grid);
     grid.setRow(1);
     grid.setCol(1);
   } catch (const rt::Error& e) {
