@@ -618,10 +618,11 @@ void frmConfigTree::fillPanelChannels(qint16 type) {
     mRowPointNumber[static_cast<size_t>(r)] = n;
     p->lbIoTag(r)->clear();
     p->cmdButton(4 + r)->setEnabled(false);
-    if (t <= 0) continue;
+    // A channel the device gives no point has no tag to show.
+    if (t <= 0 || n < 1) continue;
     const std::optional<QStringList>& list = tags(t);
     if (!list) continue;
-    if (n < 1 || n > list->size()) {
+    if (n > list->size()) {
       outOfRange = QStringLiteral("Channel %1: point %2 of point type %3").arg(r + 1).arg(n).arg(t);
       continue;
     }

@@ -392,7 +392,7 @@ QLineEdit* ModulePanel::addDisplayBox(int index, QWidget* parent, int width) {
   e->setReadOnly(true);
   e->setFocusPolicy(Qt::NoFocus);
   e->setMaximumWidth(width);
-  e->setMinimumWidth(std::min(width, 120));
+  e->setMinimumWidth(width);
   // A box that only shows is painted as the buttons are.
   QPalette pal = e->palette();
   pal.setColor(QPalette::Base, pal.color(QPalette::Button));

@@ -8,6 +8,8 @@
 #include "tree_fixture.h"
 
 #include "common/file_view.h"
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 #include "kiv_sim.h"
 #include "link/link_services.h"
 #include "shell/menu_states.h"
@@ -702,6 +704,77 @@ TEST_F(ModuleView, IoSetupShowsTheResistorRowsOfTheAnalogChannels) {
   tree->cmdButton_Click(2);
   EXPECT_EQ(fromLe(store->value(20, 7, 11)) & 0xFF, 0x1Fu);
   EXPECT_FALSE(panel->frGroup(22)->isVisibleTo(panel));
+}
+
+TEST_F(ModuleView, ThePimPageShowsItsSensorsUnitsAndNeedle) {
+  open("237-module-types");
+  tree->ShowTheForm(1, 1, 8);
+  EXPECT_EQ(panel->TextBox(0)->text(), QStringLiteral("Integral PIM"));
+  EXPECT_TRUE(panel->frPIM()->isVisibleTo(panel));
+  EXPECT_EQ(panel->Label2(12)->text(), QStringLiteral("kPa"));
+  EXPECT_EQ(panel->Label2(14)->text(), QStringLiteral("PSIG"));
+  EXPECT_EQ(panel->TextBox(20)->text(), QStringLiteral("Counterclockwise"));
+  EXPECT_EQ(panel->TextBox(16)->text(), QStringLiteral("100.0"));
+  EXPECT_EQ(panel->TextBox(21)->text(), QStringLiteral("P1-0042"));
+  EXPECT_EQ(panel->Picture1()->position(), 12);
+  // The sensors' values are analog inputs 1 and 2.
+  EXPECT_FALSE(panel->TextBox(10)->text().isEmpty());
+  EXPECT_FALSE(panel->TextBox(11)->text().isEmpty());
+  EXPECT_EQ(panel->TextBox(25)->text(), QStringLiteral("Installed"));
+  EXPECT_TRUE(panel->cmdUninstallSensor(1)->isEnabled());
+  // The wellhead shows its four-channel groups with the resistor rows of its analog channels.
+  tree->ShowTheForm(10, 1, 3);
+  EXPECT_TRUE(panel->Frame(19)->isVisibleTo(panel));
+  EXPECT_FALSE(panel->Frame(16)->isVisibleTo(panel));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(!panel->frGroup(32 + i)->isHidden(), i != 2) << i;
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Every control the panel shows on each tab of a module lies inside its
+// frame and shows its whole text; the tabs are rendered when asked for.
+TEST_F(ModuleView, ThePanelsTabsFitTheirControls) {
+  struct Case {
+    const char* persona;
+    int slotIndex;
+    const char* name;
+  };
+  const Case cases[] = {{"237-status", 0, "cpu"},          {"237-module-types", 1, "pim"},
+                        {"237-status", 1, "dvs"},          {"237-status", 4, "six_point"},
+                        {"237-status", 7, "eight_point"},  {"237-status", 6, "radio"},
+                        {"237-module-types", 10, "wellhead"}, {"237-status", 2, "lcd"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.persona);
+    ASSERT_FALSE(HasFatalFailure());
+    area->resize(1400, 900);
+    area->show();
+    tree->Show();
+    if (QWidget* w = tree->window()) w->showMaximized();
+    tree->ShowTheForm(static_cast<qint16>(c.slotIndex), 1, 0);
+    app::doEvents();
+    QList<QPixmap> pages;
+    for (int t = 0; t < modulepanel::kTabs; ++t) {
+      if (!panel->tabShown(t)) continue;
+      panel->setCurrentTab(t);
+      app::doEvents();
+      QWidget* page = panel->tabFrame(t);
+      for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(page)) continue;
+        const QString fault = testui::layoutdetail::textFault(w);
+        EXPECT_TRUE(fault.isEmpty()) << w->objectName().toStdString() << " " << fault.toStdString() << " on tab " << t;
+        QWidget* parent = w->parentWidget();
+        EXPECT_TRUE(!parent || parent->rect().contains(w->geometry()))
+            << w->objectName().toStdString() << " lies outside its parent on tab " << t;
+      }
+      pages << panel->grab();
+    }
+    if (!testui::rendersFolder().isEmpty()) {
+      EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("module_panel_%1.png").arg(QLatin1String(c.name)))
+                       .isEmpty());
+    }
+    tree.reset();
+    endSession();
+  }
 }
 
 TEST_F(ModuleView, TheJoinKeyNeverReachesTheCommunicationsMonitorInTheClear) {
