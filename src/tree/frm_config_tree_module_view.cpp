@@ -74,6 +74,14 @@ bool bitOf(qint64 value, int n) { return ((static_cast<quint64>(value) >> n) & 1
 // A module parameter's text as a whole number (0 for text that is none).
 qint64 wholeOf(const QString& text) { return static_cast<qint64>(rt::roundHalfEven(modulepanel::boxNumber(text))); }
 
+// An integrity box: red while it names a fault, the buttons' colour otherwise.
+void showIntegrity(const QWidget* panel, QLineEdit* box, const QString& text) {
+  box->setText(text);
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::Base, text.isEmpty() ? panel->palette().color(QPalette::Button) : QColor(255, 0, 0));
+  box->setPalette(pal);
+}
+
 QString hex8(qint64 v) {
   return QStringLiteral("%1").arg(static_cast<quint32>(v & 0xFFFFFFFF), 8, 16, QLatin1Char('0')).toUpper();
 }
@@ -429,11 +437,7 @@ void frmConfigTree::fillPanelHeader(qint16 type) {
   const QString integrity = modulepanel::integrityLine(
       KivSupport_230::ModuleIntegrity_230(mPanelModule, type, static_cast<double>(status)),
       static_cast<qint16>(wholeOf(param(1))), status, param(25).trimmed());
-  QLineEdit* line = p->TextBox(8);
-  line->setText(integrity);
-  QPalette pal = line->palette();
-  pal.setColor(QPalette::Base, integrity.isEmpty() ? p->palette().color(QPalette::Button) : QColor(255, 0, 0));
-  line->setPalette(pal);
+  showIntegrity(p, p->TextBox(8), integrity);
   // The options bound to the module's bits: none stays on from another module or read.
   for (const modulepanel::OptionBits& o : modulepanel::optionBindings(type)) {
     QRadioButton* b = p->OptionButton(o.option);
@@ -564,10 +568,7 @@ void frmConfigTree::fillPanelPages(qint16 type) {
       const std::pair<int, int> kBoxes[] = {{38, 2}, {35, 3}, {33, 4}, {36, 5}, {34, 6}, {40, 28}, {31, 29}};
       for (const auto& [box, k] : kBoxes) p->TextBox(box)->setText(item(k));
       const QString t = KivSupport_230::ModuleIntegrity_230(kLcdInfoPoint, 21, static_cast<double>(wholeOf(item(10))));
-      p->TextBox(39)->setText(t);
-      QPalette pal = p->TextBox(39)->palette();
-      pal.setColor(QPalette::Base, t.isEmpty() ? p->palette().color(QPalette::Button) : QColor(255, 0, 0));
-      p->TextBox(39)->setPalette(pal);
+      showIntegrity(p, p->TextBox(39), t);
     }
   } else if (type == 18) {
     p->frDVS()->show();

@@ -488,26 +488,27 @@ ModulePanel::ModulePanel(QWidget* parent) : QWidget(parent) {
   showTabs({0});
 }
 
+int ModulePanel::addIdentityRows(QGridLayout* g, QWidget* p, const std::array<int, 10>& boxes, bool general) {
+  // A module's identity: the same ten captions on the General and the LCD tab.
+  static const char* const kCaptions[] = {"Installed Module :", "Actual Module :", "Description :", "Integrity :",
+                                          "Part Number :",      "Serial Number :", "Revision :",    "Build Date :",
+                                          "Boot Revision :",    "Boot Build Date :"};
+  static const int kWidths[] = {200, 200, 200, 320, 160, 160, 160, 160, 160, 160};
+  for (int r = 0; r < 10; ++r) {
+    const QString text = QString::fromLatin1(kCaptions[r]);
+    // The General tab's build date has a caption the DVS hides, and its description is edited.
+    g->addWidget(general && r == 7 ? addLabel(5, text, p) : caption(text, p), r, 0);
+    QLineEdit* e = general && r == 2 ? addBox(boxes[r], p, 20) : addDisplayBox(boxes[r], p, kWidths[r]);
+    if (general && r == 2) e->setMaximumWidth(kWidths[r]);
+    g->addWidget(e, r, 1);
+  }
+  return 10;
+}
+
 void ModulePanel::buildGeneralPage(QWidget* p) {
   // The module's identity, its integrity and the actions that apply to its type.
   auto* g = new QGridLayout(p);
-  const struct {
-    int box;
-    const char* caption;
-    int width;
-  } kRows[] = {{0, "Installed Module :", 200}, {5, "Actual Module :", 200}, {6, "Description :", 200},
-               {8, "Integrity :", 320},        {1, "Part Number :", 160},  {2, "Serial Number :", 160},
-               {3, "Revision :", 160},         {4, "Build Date :", 160},   {29, "Boot Revision :", 160},
-               {30, "Boot Build Date :", 160}};
-  int r = 0;
-  for (const auto& row : kRows) {
-    QLabel* l = row.box == 4 ? addLabel(5, QString::fromLatin1(row.caption), p) : caption(QString::fromLatin1(row.caption), p);
-    g->addWidget(l, r, 0);
-    QLineEdit* e = row.box == 6 ? addBox(6, p, 20) : addDisplayBox(row.box, p, row.width);
-    if (row.box == 6) e->setMaximumWidth(200);
-    g->addWidget(e, r, 1);
-    ++r;
-  }
+  int r = addIdentityRows(g, p, {0, 5, 6, 8, 1, 2, 3, 4, 29, 30}, true);
   commPort_ = new QGroupBox(QStringLiteral("Comm Port Configuration"), p);
   commPort_->setObjectName(QStringLiteral("frCommPortCfg"));
   auto* ch = new QHBoxLayout(commPort_);
@@ -658,20 +659,7 @@ void ModulePanel::buildIoPointsPage(QWidget* p) {
 void ModulePanel::buildLcdPage(QWidget* p) {
   // The LCD's own identity, as the General tab gives a module's.
   auto* g = new QGridLayout(p);
-  const struct {
-    int box;
-    const char* caption;
-    int width;
-  } kRows[] = {{32, "Installed Module :", 200}, {37, "Actual Module :", 200}, {38, "Description :", 200},
-               {39, "Integrity :", 320},        {33, "Part Number :", 160},  {34, "Serial Number :", 160},
-               {35, "Revision :", 160},         {36, "Build Date :", 160},   {40, "Boot Revision :", 160},
-               {31, "Boot Build Date :", 160}};
-  int r = 0;
-  for (const auto& row : kRows) {
-    g->addWidget(caption(QString::fromLatin1(row.caption), p), r, 0);
-    g->addWidget(addDisplayBox(row.box, p, row.width), r, 1);
-    ++r;
-  }
+  const int r = addIdentityRows(g, p, {32, 37, 38, 39, 33, 34, 35, 36, 40, 31}, false);
   g->setColumnStretch(2, 1);
   g->setRowStretch(r, 1);
 }

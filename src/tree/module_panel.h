@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,6 +239,8 @@ class ModulePanel : public QWidget {
                       const QString& secondCaption, QWidget* parent);
   QGroupBox* optionGroup(const QString& caption, std::initializer_list<std::pair<int, const char*>> items,
                          QWidget* parent);
+  // The ten identity rows from row 0 of `grid`; the rows taken.
+  int addIdentityRows(QGridLayout* grid, QWidget* page, const std::array<int, 10>& boxes, bool general);
   void buildGeneralPage(QWidget* page);
   void buildCpuPage(QWidget* page);
   void buildSensorPage(QWidget* page);
