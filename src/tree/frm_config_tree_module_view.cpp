@@ -66,6 +66,8 @@ constexpr int kNetwork2 = 13;
 constexpr int kNetwork3 = 14;
 constexpr int kNetwork4 = 22;
 constexpr int kStaleTimeout = 24;
+// The network radio module's encryption key: eight words of the device point.
+constexpr qint16 kFirstNetworkKeyWord = 26;
 
 const QString kNotWritable = QStringLiteral("You do not have write access to the module view: nothing was changed.");
 
@@ -1017,15 +1019,49 @@ void frmConfigTree::UninstallModule() {
   const std::shared_ptr<clsView> view = mView();
   if (!view || view->ViewType() != kViewOnline || !view->Config()) return;
   if (refusedForReadOnly()) return;
-  if (ui::msgBox(QStringLiteral("The selected module will be set to 'Not Installed'.\r\n\r\nDo want to continue?"),
+  if (ui::msgBox(QStringLiteral("The selected module will be set to 'Not Installed'\r\nand configuration will be set "
+                                "to factory defaults.\r\n\r\nDo want to continue?"),
                  ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
     return;
+  std::weak_ptr<bool> alive = alive_;
+  ModulePanel* p = panel();
+  const bool radio = !mModuleInfo.isEmpty() && wholeOf(mModuleInfo.at(0)) == kNetworkModule;
+  if (p) p->lbStatus()->setText(QStringLiteral("Uninstalling Module..."));
   TLP_List list{{pointtype::kModule, mPanelModule, 0, QStringLiteral("0")}};
-  if (view->Config()->SetParameterValues(list) != 0) {
+  const bool uninstalled = view->Config()->SetParameterValues(list) == 0;
+  if (alive.expired()) return;
+  if (!uninstalled) {
     ui::msgBox(QStringLiteral("Uninstall Module request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    if (ModulePanel* q = panel()) q->lbStatus()->clear();
     return;
   }
-  RefreshModulePanel();
+  // The radio module's network key goes with it, once the module is uninstalled.
+  if (radio) {
+    if (ModulePanel* q = panel()) q->keyBox()->setText(QString(32, QLatin1Char('0')));
+    TLP_List key;
+    for (qint16 k = kFirstNetworkKeyWord; k < kFirstNetworkKeyWord + 8; ++k)
+      key.push_back({pointtype::kDevice, 1, k, QStringLiteral("0")});
+    view->Config()->SetParameterValues(key);
+    if (alive.expired()) return;
+  }
+  if (WarmStartModule()) {
+    if (alive.expired()) return;
+    if (ModulePanel* q = panel()) q->lbStatus()->setText(QStringLiteral("Performing Reconnect..."));
+    auto* kiv = dynamic_cast<clsKiv*>(view->Config());
+    const bool reconnected = kiv && kiv->Reconnect(*view);
+    if (alive.expired()) return;
+    if (reconnected) {
+      readPanelModule();
+      RefreshModulePanel();
+      if (alive.expired()) return;
+      if (ModulePanel* q = panel()) q->lbStatus()->clear();
+      ui::msgBox(QStringLiteral("Uninstall module COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
+    } else {
+      ui::msgBox(QStringLiteral("Reconnect to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    }
+  }
+  if (alive.expired()) return;
+  if (ModulePanel* q = panel()) q->lbStatus()->clear();
 }
 
 void frmConfigTree::cmdUninstallSensor_Click(int index) {

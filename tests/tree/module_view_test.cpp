@@ -493,6 +493,11 @@ TEST_F(ModuleView, ModuleAndSensorUninstallAskFirst) {
   messages->queueAnswer(ui::Answer::Yes);
   tree->cmdButton_Click(1);
   EXPECT_EQ(store->value(20, 7, 0), QByteArray(1, '\0'));
+  // Then the device is warm started and the link made again.
+  EXPECT_EQ(device->restartCount(), 1);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Uninstall module COMPLETED.")))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(panel->TextBox(0)->text(), QStringLiteral("Not Installed"));
   // The sensor's uninstall clears its bit after the question, then warm starts.
   ASSERT_TRUE(store->setValue(20, 1, 11, le32(0x3)));
   tree->ShowTheForm(1, 1, -1);
@@ -505,7 +510,7 @@ TEST_F(ModuleView, ModuleAndSensorUninstallAskFirst) {
   messages->queueAnswer(ui::Answer::Yes);
   tree->cmdUninstallSensor_Click(0);
   EXPECT_EQ(fromLe(store->value(20, 1, 11)), 2u);
-  EXPECT_EQ(device->restartCount(), 1);
+  EXPECT_EQ(device->restartCount(), 2);
   EXPECT_TRUE(messages->texts().contains(QStringLiteral("Uninstall Sensor COMPLETED.")))
       << messages->texts().join(QLatin1Char('|')).toStdString();
 }
@@ -704,6 +709,38 @@ TEST_F(ModuleView, IoSetupShowsTheResistorRowsOfTheAnalogChannels) {
   tree->cmdButton_Click(2);
   EXPECT_EQ(fromLe(store->value(20, 7, 11)) & 0xFF, 0x1Fu);
   EXPECT_FALSE(panel->frGroup(22)->isVisibleTo(panel));
+}
+
+TEST_F(ModuleView, ARadioModulesUninstallClearsItsKeyOnlyOnceTheModuleIsGone) {
+  open("237-status");
+  tree->ShowTheForm(6, 1, -1);
+  ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("43"));
+  // A refused uninstall writes no key (a write request's first TLP follows its count, byte 6).
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (opcode != 181 || data.size() < 4 || quint8(data[1]) != 20) return std::nullopt;
+    kivsim::Fault f;
+    f.kind = kivsim::FaultKind::ErrorReply;
+    f.errorCode = 3;
+    return f;
+  });
+  messages->queueAnswer(ui::Answer::Yes);
+  tree->cmdButton_Click(1);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Uninstall Module request FAILED.")));
+  ASSERT_FALSE(requestsOf(181).isEmpty());
+  for (const QByteArray& r : requestsOf(181)) EXPECT_NE(quint8(r.size() > 7 ? r[7] : char(0)), 15) << r.toHex().toStdString();
+  EXPECT_EQ(device->restartCount(), 0);
+  // Accepted: the module, then its key, then the warm start.
+  sim->setFaultChooser(nullptr);
+  messages->clear();
+  sim->clearRequests();
+  messages->queueAnswer(ui::Answer::Yes);
+  tree->cmdButton_Click(1);
+  const QList<QByteArray> writes = requestsOf(181);
+  ASSERT_GE(writes.size(), 2);
+  EXPECT_EQ(quint8(writes[0].size() > 7 ? writes[0][7] : char(0)), 20);
+  EXPECT_EQ(quint8(writes[1].size() > 7 ? writes[1][7] : char(0)), 15);
+  EXPECT_EQ(device->restartCount(), 1);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Uninstall module COMPLETED.")));
 }
 
 TEST_F(ModuleView, ThePimPageShowsItsSensorsUnitsAndNeedle) {
