@@ -805,6 +805,8 @@ TEST_F(ModuleView, ThePanelsTabsFitTheirControls) {
       }
       pages << panel->grab();
     }
+    // The whole window, the panel below its device picture.
+    pages << area->grab();
     if (!testui::rendersFolder().isEmpty()) {
       EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("module_panel_%1.png").arg(QLatin1String(c.name)))
                        .isEmpty());
