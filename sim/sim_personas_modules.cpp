@@ -3,6 +3,8 @@
 // its slot module codes and the variant bytes of its modules.
 #include "sim_personas_modules.h"
 
+#include <tuple>
+
 namespace kivsim {
 
 namespace {
@@ -173,6 +175,32 @@ Persona marlix237ManyPoints() {
   return p;
 }
 
+// A Marlix 237 with one module of every kind the module panel lays out its
+// own way: the integral PIM (both sensors, turned to position 12, kPa and
+// PSIG) in place of the DVS, the wellhead/tank module, the enhanced comm
+// module, the IEC 62591 module, an RTD, an MVS and a HART module.
+Persona marlix237ModuleTypes() {
+  Persona p = marlix237(8, "1.51");
+  p.numPoints[20] = 16;
+  // Slot, module type and channel configuration (the PIM's two sensors, the wellhead's digital third channel).
+  const std::tuple<int, int, std::uint32_t> kinds[] = {{1, 19, 3},  {5, 45, 0},  {10, 37, 4}, {12, 28, 0},
+                                                       {13, 26, 0}, {14, 33, 0}, {15, 36, 0}};
+  for (const auto& [slot, type, config] : kinds) {
+    p.modules[slot] = {type, 0, QString(), config};
+    p.values.push_back({20, slot + 1, 1, byte(type)});
+    p.values.push_back({20, slot + 1, 2, QByteArray("Slot ") + QByteArray::number(slot)});
+  }
+  p.values.push_back({20, 2, 14, word32(1)});
+  p.values.push_back({20, 2, 17, QByteArray::fromHex("0000C842")});  // 100
+  p.values.push_back({20, 2, 18, QByteArray::fromHex("00007A44")});  // 1000
+  p.values.push_back({20, 2, 22, word32(12)});
+  p.values.push_back({20, 2, 23, byte(4)});
+  p.values.push_back({20, 2, 24, QByteArray("\x01\x00", 2)});
+  p.values.push_back({20, 2, 26, QByteArray("P1-0042")});
+  p.values.push_back({20, 2, 27, QByteArray("P2-0043")});
+  return p;
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, Persona>> modulePersonas() {
@@ -206,6 +234,7 @@ std::vector<std::pair<QString, Persona>> modulePersonas() {
   empty.modules[5] = {0, 0, QString()};
   empty.values.push_back({20, 6, 1, byte(0)});
   all.emplace_back(QStringLiteral("237-slot5-empty"), empty);
+  all.emplace_back(QStringLiteral("237-module-types"), marlix237ModuleTypes());
   return all;
 }
 

@@ -14,13 +14,47 @@ std::shared_ptr<LinkDialogs>& dialogs() { return app::serviceWithStandIn<LinkDia
 
 std::shared_ptr<CommMonitor>& monitor() { return app::service<CommMonitor, "CommMonitor">(); }
 
+// The secret exchanges open now, and whether the last request sent was one.
+int gSecretScopes = 0;
+bool gLastRequestSecret = false;
+
+// Every byte past the header: the data and the CRC.
+std::vector<bool> pastHeader(std::size_t n) {
+  std::vector<bool> mask(n, false);
+  for (std::size_t i = frame::kPosData; i < n; ++i) mask[i] = true;
+  return mask;
+}
+
 }  // namespace
 
 LinkDialogs& linkDialogs() { return *dialogs(); }
 void setLinkDialogs(std::shared_ptr<LinkDialogs> d) { dialogs() = d ? std::move(d) : std::make_shared<LinkDialogs>(); }
 
 CommMonitor* commMonitor() { return monitor().get(); }
-void setCommMonitor(std::shared_ptr<CommMonitor> m) { monitor() = std::move(m); }
+void setCommMonitor(std::shared_ptr<CommMonitor> m) {
+  monitor() = std::move(m);
+  gLastRequestSecret = false;
+}
+
+SecretExchange::SecretExchange() { ++gSecretScopes; }
+SecretExchange::~SecretExchange() { --gSecretScopes; }
+bool secretExchangeActive() { return gSecretScopes > 0; }
+
+std::vector<bool> commDebugSecretMask(int kind, std::span<const std::uint8_t> bytes) {
+  switch (kind) {
+    case kDebugSent:
+      gLastRequestSecret = secretExchangeActive();
+      return gLastRequestSecret ? pastHeader(bytes.size()) : requestSecretMask(bytes);
+    case kDebugReceived:
+    case kDebugFlushed:
+      // Received bytes may start with foreign ones, so no header can be told
+      // apart with certainty: every byte is masked.
+      return secretExchangeActive() || gLastRequestSecret ? std::vector<bool>(bytes.size(), true)
+                                                          : std::vector<bool>();
+    default:
+      return {};
+  }
+}
 
 QString commDebugHexLine(std::span<const std::uint8_t> bytes, const std::vector<bool>& masked) {
   static const char kDigits[] = "0123456789ABCDEF";

@@ -68,6 +68,24 @@ QString commDebugHexLine(std::span<const std::uint8_t> bytes, const std::vector<
 // when the frame holds none.
 std::vector<bool> requestSecretMask(std::span<const std::uint8_t> frame);
 
+// While one of these lives, the exchanges carry a secret the caller knows of
+// (a network join or encryption key written or read): the monitor shows the
+// data and CRC bytes of their requests as "** " (the addresses, opcode and
+// length stay), and every byte received or flushed after such a request (a
+// late reply too) until the next request that carries none.
+class SecretExchange {
+ public:
+  SecretExchange();
+  ~SecretExchange();
+  SecretExchange(const SecretExchange&) = delete;
+  SecretExchange& operator=(const SecretExchange&) = delete;
+};
+bool secretExchangeActive();
+
+// The monitor's mask of a line of `kind` of `count` bytes: empty when it shows
+// no secret. A sent line settles whether the bytes that follow it are secret.
+std::vector<bool> commDebugSecretMask(int kind, std::span<const std::uint8_t> bytes);
+
 // True while the communications monitor window is open; nothing is logged otherwise.
 bool gCommMonitorOpen();
 CommMonitor* commMonitor();

@@ -57,8 +57,8 @@ void updateCommDebug(int kind, std::span<const std::uint8_t> bytes, int count, c
     if (!monitor) return;
     if (count < 0 || static_cast<std::size_t>(count) > bytes.size()) throw rt::Error(rt::kSubscriptOutOfRange);
     const auto line = bytes.first(static_cast<std::size_t>(count));
-    // A password never reaches the monitor in the clear.
-    const std::vector<bool> secret = kind == kDebugSent ? requestSecretMask(line) : std::vector<bool>();
+    // A password or a key never reaches the monitor in the clear.
+    const std::vector<bool> secret = commDebugSecretMask(kind, line);
     if (secret.empty())
       monitor->UpdateDebug(kind, line, text);
     else

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <set>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -303,7 +304,21 @@ class frmConfigTree : public ShellTreeWindow {
   void noteStatusRead(int which, bool ok);
   bool readModuleDetails(bool alarms);
   bool readPanelModule();
+  // Whether the panel's module point carries a network join key (its exchanges are secret).
+  bool panelHoldsJoinKey() const;
   void fillPanel();
+  // The refresh's steps, each reporting its own failure.
+  void fillPanelHeader(qint16 type);
+  void fillPanelButtons(qint16 type);
+  void fillPanelPages(qint16 type);
+  void fillPanelChannels(qint16 type);
+  // Whether the panel's module is the enhanced comm module the program's link runs through.
+  bool panelCarriesLink() const;
+  // Opens the screen a click on a slot or hot spot asked for (none below 1);
+  // false when the window went meanwhile.
+  bool openClickedScreen(qint16 screen, qint16 point, const std::weak_ptr<bool>& alive);
+  // The refresh steps whose failure was reported since the panel opened.
+  std::set<QString> mReportedSteps;
   void applySequence(int button);
   // The save of the panel's changed controls, then the read back; false when the save failed.
   bool savePanel();

@@ -18,6 +18,7 @@
 #include "runtime/format.h"
 #include "tree/device_picture_pane.h"
 #include "app/clock.h"
+#include "link/link_services.h"
 #include "link/status_line.h"
 #include "shell/registry.h"
 #include "tree/device_picture_model.h"
@@ -222,7 +223,12 @@ bool frmConfigTree::SetEncryptionKey(const QString& key) {
     const quint32 value = digits.mid(word * 8, 8).toUInt(nullptr, 16);
     list.push_back({pointtype::kDevice, 1, static_cast<qint16>(kFirstKeyWord + word), QString::number(value)});
   }
-  if (view->Config()->SetParameterValues(list) != 0) {
+  bool written = false;
+  {
+    const SecretExchange secret;
+    written = view->Config()->SetParameterValues(list) == 0;
+  }
+  if (!written) {
     ui::msgBox(QStringLiteral("The network key could not be written to the device."), ui::Buttons::OK,
                ui::Icon::Warning);
     return false;

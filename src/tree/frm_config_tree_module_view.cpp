@@ -12,12 +12,15 @@
 #include <QMdiSubWindow>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <set>
 
 #include "app/clock.h"
 #include "app/timer.h"
 #include "device/cls_kiv.h"
 #include "device/kiv_support_230.h"
+#include "device/program_user.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/config_source.h"
@@ -25,6 +28,7 @@
 #include "dictionary/device_identity.h"
 #include "dictionary/point_type_numbers.h"
 #include "dictionary/tlp_text.h"
+#include "link/link_services.h"
 #include "link/status_line.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -48,8 +52,12 @@ constexpr qint16 kApplicationModule = 27;
 constexpr qint16 kWirelessHartModule = 36;
 constexpr qint16 kNetworkModule = 43;
 constexpr qint16 kLcdController = 20;
+// The meters a CPU lists.
+constexpr qint16 kMeterPointType = 46;
 // The LCD controller's rate codes are kept at module point 3.
 constexpr qint16 kLcdRatePoint = 3;
+// The LCD's own identity is at module point 4.
+constexpr qint16 kLcdInfoPoint = 4;
 
 // The module parameters the panel's controls show and Apply compares.
 constexpr int kConfiguration = 11;
@@ -58,6 +66,8 @@ constexpr int kNetwork2 = 13;
 constexpr int kNetwork3 = 14;
 constexpr int kNetwork4 = 22;
 constexpr int kStaleTimeout = 24;
+// The network radio module's encryption key: eight words of the device point.
+constexpr qint16 kFirstNetworkKeyWord = 26;
 
 const QString kNotWritable = QStringLiteral("You do not have write access to the module view: nothing was changed.");
 
@@ -65,6 +75,14 @@ bool bitOf(qint64 value, int n) { return ((static_cast<quint64>(value) >> n) & 1
 
 // A module parameter's text as a whole number (0 for text that is none).
 qint64 wholeOf(const QString& text) { return static_cast<qint64>(rt::roundHalfEven(modulepanel::boxNumber(text))); }
+
+// An integrity box: red while it names a fault, the buttons' colour otherwise.
+void showIntegrity(const QWidget* panel, QLineEdit* box, const QString& text) {
+  box->setText(text);
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::Base, text.isEmpty() ? panel->palette().color(QPalette::Button) : QColor(255, 0, 0));
+  box->setPalette(pal);
+}
 
 QString hex8(qint64 v) {
   return QStringLiteral("%1").arg(static_cast<quint32>(v & 0xFFFFFFFF), 8, 16, QLatin1Char('0')).toUpper();
@@ -253,6 +271,7 @@ void frmConfigTree::ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabInd
   mInTimerTick = false;
   mAutoScanActive = false;
   mScanState = 0;
+  mReportedSteps.clear();
   if (devfamily::isMarlix237(view->KivType())) {
     if (iPointNumber >= 0 && iPointNumber < kModuleSlotCount)
       mPanelModule = static_cast<qint16>(iPointNumber + 1);
@@ -284,9 +303,22 @@ void frmConfigTree::ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabInd
   if (QWidget* w = window()) w->unsetCursor();
 }
 
+bool frmConfigTree::panelHoldsJoinKey() const {
+  const std::shared_ptr<clsView> view = mView();
+  const int record = mPanelModule - 1;
+  if (view && record >= 0 && record < kModuleSlotCount) {
+    const ModuleSlot& slot = view->ModuleSlots()[static_cast<size_t>(record)];
+    if (slot.moduleType == kWirelessHartModule || slot.ActualModuleType == kWirelessHartModule) return true;
+  }
+  return !mModuleParameters.isEmpty() && wholeOf(mModuleParameters.at(0)) == kWirelessHartModule;
+}
+
 bool frmConfigTree::readPanelModule() {
   const std::shared_ptr<clsView> view = mView();
   if (!view || !view->Config()) return false;
+  // The join key's words come with the module's point.
+  std::optional<SecretExchange> secret;
+  if (panelHoldsJoinKey()) secret.emplace();
   const std::optional<PointValues> values = view->Config()->GetPointData(pointtype::kModule, mPanelModule);
   if (!values) return false;
   QStringList parameters;
@@ -327,39 +359,21 @@ void frmConfigTree::fillPanel() {
   mUpdating = true;
   auto param = [this](int k) { return k < mModuleParameters.size() ? mModuleParameters.at(k) : QString(); };
   const qint16 type = mModuleParameters.isEmpty() ? 0 : static_cast<qint16>(wholeOf(param(0)));
-  mModuleInfo = QStringList{QString::number(type)};
-  p->showTabs(modulepanel::tabsOf(type));
-  p->moduleText()->setText(QStringLiteral("Module %1: ").arg(mPanelModule) +
-                           KivSupport_230::GetModuleTypeName(type, false));
-  p->identityText()->setText(QStringLiteral("Revision : %1\nPart Number : %2\nSerial Number : %3")
-                                 .arg(param(3).trimmed(), param(4).trimmed(), param(6).trimmed()));
-  // A sensor's install state: bits 0 and 1 of the configuration value.
-  const qint64 config = wholeOf(param(kConfiguration));
-  const bool sensors = type == 18 || type == 19;
-  for (int i = 0; i < 2; ++i) {
-    const bool installed = bitOf(config, i);
-    p->sensorText(i)->setText(QStringLiteral("P%1 : ").arg(i + 1) +
-                              (installed ? QStringLiteral("Installed") : QStringLiteral("Not Installed")));
-    p->sensorText(i)->setVisible(sensors);
-    p->cmdUninstallSensor(i)->setVisible(sensors);
-    p->cmdUninstallSensor(i)->setEnabled(installed);
-  }
-  // The channel rows: each channel's point and its tag.
-  const int record = mPanelModule - 1;
-  const ModuleSlot slot = record >= 0 && record < kModuleSlotCount ? view->ModuleSlots()[static_cast<size_t>(record)]
-                                                                     : ModuleSlot{};
-  for (int r = 0; r < 8; ++r) {
-    const bool application = slot.moduleType == kApplicationModule;
-    mRowPointType[static_cast<size_t>(r)] = application ? 0 : slot.channelPointTypes[static_cast<size_t>(r)];
-    mRowPointNumber[static_cast<size_t>(r)] = application ? 0 : slot.channelLogical[static_cast<size_t>(r)];
-    const qint16 t = mRowPointType[static_cast<size_t>(r)];
-    const qint16 n = mRowPointNumber[static_cast<size_t>(r)];
-    const bool used = t > 0 && n > 0;
-    p->ioRow(r)->setText(used ? QStringLiteral("Channel %1 : point type %2, point %3").arg(r + 1).arg(t).arg(n)
-                              : QString());
-    p->ioRow(r)->setVisible(used);
-    p->cmdButton(4 + r)->setVisible(used);
-  }
+  mModuleInfo = mModuleParameters;
+  // Each step reports its own failure, once an opening, and the refresh goes on.
+  auto step = [this](const char* name, const std::function<void()>& work) {
+    try {
+      work();
+    } catch (const rt::Error& e) {
+      if (mReportedSteps.insert(QString::fromLatin1(name)).second)
+        ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":SetFormData Error "), e),
+                   ui::Buttons::OK, ui::Icon::Warning);
+    }
+  };
+  step("header", [&] { fillPanelHeader(type); });
+  step("buttons", [&] { fillPanelButtons(type); });
+  step("tabs", [&] { fillPanelPages(type); });
+  step("channels", [&] { fillPanelChannels(type); });
   if (type == kLcdController) p->TextBox(43)->setText(QString::number(wholeOf(param(kNetwork2))));
   if (type == kWirelessHartModule) {
     p->TextBox(49)->setText(QString::number(wholeOf(param(kConfiguration))));
@@ -372,13 +386,23 @@ void frmConfigTree::fillPanel() {
       p->TextBox(targets[w])->setText(QString::number(static_cast<qint32>(static_cast<quint32>(v & 0xFFFFFFFF))));
     }
   }
+  bool reselect = false;
   if (type == kNetworkModule) {
-    const qint64 id = wholeOf(param(kConfiguration));
+    const qint64 v = wholeOf(param(kConfiguration));
+    // Bits 16 and 17 give the encryption type; the rest is the ID and, above its byte, the channel.
+    const modulepanel::EncryptionType encryption = modulepanel::encryptionTypeOf(v);
+    p->TextBox(68)->setText(encryption.text);
+    if (encryption.code == 1 || encryption.code == 2) p->TextBox(69)->setText(encryption.text);
+    mEncryptionKeySize = encryption.code;
+    const qint64 id = v & ~encryption.bits;
     p->TextBox(55)->setText(QString::number(id & 0xFF));
     p->Combo1()->setEnabled(false);
     p->Combo1()->setCurrentIndex(static_cast<int>(std::clamp<qint64>(id / 256, 0, 14)));
     p->Combo1()->setEnabled(true);
-    p->TextBox(56)->setText(QString::number(id));
+    p->TextBox(56)->setText(QString::number(v));
+    // A module joined to a network whose encryption is not configured yet is selected again.
+    reselect = v != 0 && p->Combo1()->currentIndex() != 0 && encryption.code == 3 &&
+               wholeOf(param(1)) == kNetworkModule;
     const qint64 flags = wholeOf(param(kNetwork1));
     p->CheckBox(0)->setChecked(bitOf(flags, 0));
     const bool nap = bitOf(flags, 0);
@@ -398,6 +422,227 @@ void frmConfigTree::fillPanel() {
   }
   mUpdating = wasUpdating;
   if (modulePane_) modulePane_->panelResized();
+  if (reselect) picModule_Click(mPanelModule - 1);
+}
+
+void frmConfigTree::fillPanelHeader(qint16 type) {
+  ModulePanel* p = panel();
+  auto param = [this](int k) { return k < mModuleParameters.size() ? mModuleParameters.at(k) : QString(); };
+  p->TextBox(5)->setText(KivSupport_230::GetModuleTypeName(static_cast<qint16>(wholeOf(param(1))), false));
+  p->TextBox(0)->setText(KivSupport_230::GetModuleTypeName(type, false));
+  // The boxes bound to the module's own parameters.
+  static const std::pair<int, int> kBound[] = {{6, 2},   {3, 3},   {1, 4},   {4, 5},   {2, 6},   {29, 28},
+                                               {30, 29}, {9, 17},  {12, 18}, {13, 19}, {14, 20}, {15, 21},
+                                               {16, 17}, {17, 18}, {18, 20}, {19, 21}, {21, 26}, {22, 27}};
+  for (const auto& [box, parameter] : kBound) p->TextBox(box)->setText(param(parameter).trimmed());
+  const qint64 status = wholeOf(param(10));
+  const QString integrity = modulepanel::integrityLine(
+      KivSupport_230::ModuleIntegrity_230(mPanelModule, type, static_cast<double>(status)),
+      static_cast<qint16>(wholeOf(param(1))), status, param(25).trimmed());
+  showIntegrity(p, p->TextBox(8), integrity);
+  // The options bound to the module's bits: none stays on from another module or read.
+  for (const modulepanel::OptionBits& o : modulepanel::optionBindings(type)) {
+    QRadioButton* b = p->OptionButton(o.option);
+    b->setAutoExclusive(false);
+    b->setChecked((wholeOf(param(o.parameter)) & o.mask) == (o.bits & o.mask));
+    b->setAutoExclusive(true);
+  }
+}
+
+bool frmConfigTree::panelCarriesLink() const {
+  // The enhanced comm module the program's link runs through: configuration byte 85 names its port.
+  const std::shared_ptr<clsView> view = mView();
+  const auto* replies = view && view->ConfigData() ? view->ConfigData()->as<ConfigReplyCache>() : nullptr;
+  if (!replies) return false;
+  const int port = replies->KivConfig(85);
+  return (port == 2 && mPanelModule - 1 == 6) || (port == 3 && mPanelModule - 1 == 5);
+}
+
+void frmConfigTree::fillPanelButtons(qint16 type) {
+  ModulePanel* p = panel();
+  const std::shared_ptr<clsView> view = mView();
+  const bool online = view->ViewType() == kViewOnline;
+  const bool accessPoint = bitOf(wholeOf(kNetwork1 < mModuleParameters.size() ? mModuleParameters.at(kNetwork1)
+                                                                                : QString()),
+                                 0);
+  const modulepanel::TypeControls c =
+      modulepanel::typeControls(type, online, type == kNetworkModule && accessPoint, type == 45 && panelCarriesLink());
+  p->cmdButton(1)->setEnabled(c.uninstallEnabled);
+  if (type == kWirelessHartModule) p->cmdButton(14)->setEnabled(c.commissionEnabled);
+  p->frCommPortCfg()->setVisible(c.commPortVisible);
+  p->cmdButton(14)->setVisible(c.commissionVisible);
+  p->cmdButton(15)->setVisible(c.configureVisible);
+  if (type == kNetworkModule)
+    for (int b : {15, 16, 17}) p->cmdButton(b)->setEnabled(c.configureEnabled);
+  // The I/O Setup groups of the module's kind and the rows its bits ask.
+  if (const std::optional<modulepanel::IoSetupLayout> l =
+          modulepanel::ioSetupLayout(type, wholeOf(kConfiguration < mModuleParameters.size()
+                                                       ? mModuleParameters.at(kConfiguration)
+                                                       : QString()))) {
+    p->Frame(0)->setVisible(l->frame0);
+    p->Frame(6)->setVisible(l->frame6);
+    p->Frame(16)->setVisible(l->frame16);
+    p->Frame(17)->setVisible(l->frame17);
+    p->Frame(19)->setVisible(l->frame19);
+    p->Frame(20)->setVisible(l->frame20);
+    p->frGroup(5)->setVisible(l->row5);
+    p->frGroup(6)->setVisible(l->row6);
+    p->frGroup(16)->setVisible(l->rows16and17);
+    p->frGroup(17)->setVisible(l->rows16and17);
+    for (int i = 0; i < 8; ++i) p->frGroup(18 + i)->setVisible(l->resistor8[static_cast<size_t>(i)]);
+    for (int i = 0; i < 4; ++i) p->frGroup(32 + i)->setVisible(l->resistor4[static_cast<size_t>(i)]);
+    // A configuration file's I/O types are the device's to say.
+    for (int o = 0; o <= 100; ++o)
+      if ((o <= 19 || o >= 49) && p->OptionButton(o) && o != 6 && o != 7 && (o < 89 || o > 92))
+        p->OptionButton(o)->setEnabled(online);
+  }
+}
+
+void frmConfigTree::fillPanelPages(qint16 type) {
+  ModulePanel* p = panel();
+  const std::shared_ptr<clsView> view = mView();
+  auto param = [this](int k) { return k < mModuleParameters.size() ? mModuleParameters.at(k) : QString(); };
+  p->frCPU()->hide();
+  p->frPIM()->hide();
+  p->frDVS()->hide();
+  p->Label(5)->show();
+  p->TextBox(4)->show();
+  std::vector<int> tabs = modulepanel::tabsOf(type);
+  // The field device list of an IEC 62591 module is not built yet: its tab stays hidden.
+  tabs.erase(std::remove(tabs.begin(), tabs.end(), 10), tabs.end());
+  if (type == kNetworkModule && (mEncryptionKeySize == 1 || mEncryptionKeySize == 2) && gAccessLevel() > 2)
+    tabs.push_back(13);
+  p->showTabs(tabs);
+  // An analog input's value (parameter 14), empty when the read failed.
+  auto inputValue = [&view](qint16 point) {
+    TLP_List list{{3, point, 14, {}}};
+    return view->Config()->GetParameterValues(list) == 0 ? list[0].Value : QString();
+  };
+  if (type == 16) {
+    p->frCPU()->show();
+    const bool commModule = [this] {
+      for (qint16 slot : {5, 6}) {
+        const qint16 t = ModuleType(slot);
+        if (t == 45 || t == kNetworkModule) return true;
+      }
+      return false;
+    }();
+    if (commModule) {
+      p->OptionButton(20)->setEnabled(false);
+      p->OptionButton(27)->setEnabled(false);
+    } else {
+      p->OptionButton(20)->setEnabled(true);
+      p->OptionButton(27)->setEnabled(true);
+      // Sleep is for the slowest scan only.
+      if (!p->OptionButton(31)->isChecked()) {
+        p->OptionButton(20)->setEnabled(false);
+        p->OptionButton(29)->setEnabled(true);
+        p->OptionButton(30)->setEnabled(true);
+      }
+    }
+  } else if (type == 19) {
+    p->frPIM()->show();
+    p->Label2(12)->setText(modulepanel::pressureUnitsText(modulepanel::boxNumber(param(23))));
+    p->Label2(14)->setText(modulepanel::pressureUnitsText(modulepanel::boxNumber(param(24))));
+    p->TextBox(20)->setText(modulepanel::boxNumber(param(14)) == 1 ? QStringLiteral("Counterclockwise")
+                                                                 : QStringLiteral("Clockwise"));
+    const qint64 sensors = wholeOf(param(kConfiguration));
+    qint16 n = 0;
+    for (int i = 0; i < 2; ++i) {
+      const bool installed = bitOf(sensors, i);
+      p->TextBox(25 + i)->setText(installed ? QStringLiteral("Installed") : QStringLiteral("Not Installed"));
+      p->cmdUninstallSensor(i)->setEnabled(installed);
+      // The first installed sensor is analog input 1, the second 2.
+      p->TextBox(10 + i)->setText(installed ? inputValue(++n) : QString());
+      for (QWidget* w : {static_cast<QWidget*>(p->Label2(i == 0 ? 15 : 13)), static_cast<QWidget*>(p->TextBox(16 + i)),
+                         static_cast<QWidget*>(p->Label2(i == 0 ? 12 : 14)), static_cast<QWidget*>(p->TextBox(10 + i))})
+        w->setVisible(installed);
+    }
+    p->Picture1()->setPosition(static_cast<int>(wholeOf(param(22))));
+  } else if (type == kLcdController) {
+    // The LCD itself is module point 4, an LCD/touchscreen.
+    if (const std::optional<PointValues> lcd = view->Config()->GetPointData(pointtype::kModule, kLcdInfoPoint)) {
+      QStringList v;
+      for (const auto& [key, text] : *lcd) v << text;
+      auto item = [&v](int k) { return k < v.size() ? v.at(k).trimmed() : QString(); };
+      p->TextBox(32)->setText(KivSupport_230::GetModuleTypeName(static_cast<qint16>(wholeOf(item(0))), false));
+      p->TextBox(37)->setText(KivSupport_230::GetModuleTypeName(static_cast<qint16>(wholeOf(item(1))), false));
+      const std::pair<int, int> kBoxes[] = {{38, 2}, {35, 3}, {33, 4}, {36, 5}, {34, 6}, {40, 28}, {31, 29}};
+      for (const auto& [box, k] : kBoxes) p->TextBox(box)->setText(item(k));
+      const QString t = KivSupport_230::ModuleIntegrity_230(kLcdInfoPoint, 21, static_cast<double>(wholeOf(item(10))));
+      showIntegrity(p, p->TextBox(39), t);
+    }
+  } else if (type == 18) {
+    p->frDVS()->show();
+    p->Label2(20)->setText(modulepanel::pressureUnitsText(modulepanel::boxNumber(param(23))));
+    p->Label2(21)->setText(modulepanel::pressureUnitsText(modulepanel::boxNumber(param(24))));
+    p->Label(5)->hide();
+    p->TextBox(4)->hide();
+    p->TextBox(24)->setText(p->TextBox(16)->text());
+    p->TextBox(23)->setText(p->TextBox(17)->text());
+    p->TextBox(27)->setText(inputValue(1));
+    p->TextBox(28)->setText(inputValue(2));
+  }
+}
+
+void frmConfigTree::fillPanelChannels(qint16 type) {
+  ModulePanel* p = panel();
+  const std::shared_ptr<clsView> view = mView();
+  const qint64 ioBits = wholeOf(kConfiguration < mModuleParameters.size() ? mModuleParameters.at(kConfiguration)
+                                                                           : QString());
+  const int record = mPanelModule - 1;
+  const ModuleSlot slot = record >= 0 && record < kModuleSlotCount ? view->ModuleSlots()[static_cast<size_t>(record)]
+                                                                     : ModuleSlot{};
+  const std::array<bool, modulepanel::kChannelRows> shown = modulepanel::channelRowsShown(type, ioBits);
+  for (int r = 0; r < modulepanel::kChannelRows; ++r)
+    for (QWidget* w : {static_cast<QWidget*>(p->lbIoType(r)), static_cast<QWidget*>(p->lbIoTag(r)),
+                       static_cast<QWidget*>(p->cmdButton(4 + r))})
+      w->setVisible(shown[static_cast<size_t>(r)]);
+  if (const auto captions = modulepanel::channelCaptions(type, ioBits, slot.channelConfig))
+    for (int r = 0; r < modulepanel::kChannelRows; ++r)
+      if (!(*captions)[static_cast<size_t>(r)].isNull()) p->lbIoType(r)->setText((*captions)[static_cast<size_t>(r)]);
+  // Counts and tags come from the panel's own view; a point number the device gave is checked first.
+  std::map<qint16, std::optional<QStringList>> tagsOf;
+  auto tags = [&](qint16 pointType) -> const std::optional<QStringList>& {
+    auto it = tagsOf.find(pointType);
+    if (it != tagsOf.end()) return it->second;
+    std::optional<QStringList> found;
+    const qint16 n = view->Config()->NumPoints(pointType, true);
+    QStringList list;
+    if (n > 0 && GetPointTags(pointType, n, list)) found = list;
+    return tagsOf[pointType] = found;
+  };
+  QString outOfRange;
+  for (int r = 0; r < modulepanel::kChannelRows; ++r) {
+    const bool application = slot.moduleType == kApplicationModule;
+    const qint16 t = application ? 0 : slot.channelPointTypes[static_cast<size_t>(r)];
+    const qint16 n = application ? 0 : slot.channelLogical[static_cast<size_t>(r)];
+    mRowPointType[static_cast<size_t>(r)] = t;
+    mRowPointNumber[static_cast<size_t>(r)] = n;
+    p->lbIoTag(r)->clear();
+    p->cmdButton(4 + r)->setEnabled(false);
+    // A channel the device gives no point has no tag to show.
+    if (t <= 0 || n < 1) continue;
+    const std::optional<QStringList>& list = tags(t);
+    if (!list) continue;
+    if (n > list->size()) {
+      outOfRange = QStringLiteral("Channel %1: point %2 of point type %3").arg(r + 1).arg(n).arg(t);
+      continue;
+    }
+    p->lbIoTag(r)->setText(list->at(n - 1));
+    p->cmdButton(4 + r)->setEnabled(true);
+  }
+  if (type == 16) {
+    const qint16 meters = view->Config()->NumPoints(kMeterPointType, true);
+    for (int j = 0; j < modulepanel::kMeterRows; ++j)
+      for (QWidget* w : {static_cast<QWidget*>(p->lbMeterNumber(j)), static_cast<QWidget*>(p->lbMeterTag(j)),
+                         static_cast<QWidget*>(p->cmdButton(21 + j))})
+        w->setVisible(j < meters);
+    if (const std::optional<QStringList>& list = tags(kMeterPointType))
+      for (int j = 0; j < std::min<int>(meters, modulepanel::kMeterRows) && j < list->size(); ++j)
+        p->lbMeterTag(j)->setText(list->at(j));
+  }
+  if (!outOfRange.isEmpty()) throw rt::Error(rt::kSubscriptOutOfRange, outOfRange);
 }
 
 // --- the panel: the auto scan --------------------------------------------------------------
@@ -645,12 +890,25 @@ bool frmConfigTree::savePanel() {
     put(kNetwork3, wholeOf(p->TextBox(57)->text()));
     put(kStaleTimeout, wholeOf(p->TextBox(67)->text()));
   }
+  // The options on the module's bits, and its description.
+  const std::vector<modulepanel::OptionBits> bindings = modulepanel::optionBindings(type);
+  std::set<int> bound;
+  for (const modulepanel::OptionBits& o : bindings) bound.insert(o.parameter);
+  for (int k : bound)
+    put(k, modulepanel::applyOptions(wholeOf(param(k)), k, bindings,
+                                     [p](int o) { return p->OptionButton(o)->isChecked(); }));
+  if (!mModuleParameters.isEmpty() && p->TextBox(6)->text() != param(2).trimmed())
+    list.push_back({pointtype::kModule, mPanelModule, 2, p->TextBox(6)->text()});
+  std::optional<SecretExchange> secret;
+  if (type == kWirelessHartModule) secret.emplace();
   if (!list.empty() && view->Config()->SetParameterValues(list) != 0) {
+    secret.reset();
     ui::msgBox(QStringLiteral("The module's settings could not be written to the device."), ui::Buttons::OK,
                ui::Icon::Warning);
     readPanelModule();
     return false;
   }
+  secret.reset();
   mDataChanged = false;
   readPanelModule();
   return true;
@@ -761,15 +1019,49 @@ void frmConfigTree::UninstallModule() {
   const std::shared_ptr<clsView> view = mView();
   if (!view || view->ViewType() != kViewOnline || !view->Config()) return;
   if (refusedForReadOnly()) return;
-  if (ui::msgBox(QStringLiteral("The selected module will be set to 'Not Installed'.\r\n\r\nDo want to continue?"),
+  if (ui::msgBox(QStringLiteral("The selected module will be set to 'Not Installed'\r\nand configuration will be set "
+                                "to factory defaults.\r\n\r\nDo want to continue?"),
                  ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
     return;
+  std::weak_ptr<bool> alive = alive_;
+  ModulePanel* p = panel();
+  const bool radio = !mModuleInfo.isEmpty() && wholeOf(mModuleInfo.at(0)) == kNetworkModule;
+  if (p) p->lbStatus()->setText(QStringLiteral("Uninstalling Module..."));
   TLP_List list{{pointtype::kModule, mPanelModule, 0, QStringLiteral("0")}};
-  if (view->Config()->SetParameterValues(list) != 0) {
+  const bool uninstalled = view->Config()->SetParameterValues(list) == 0;
+  if (alive.expired()) return;
+  if (!uninstalled) {
     ui::msgBox(QStringLiteral("Uninstall Module request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    if (ModulePanel* q = panel()) q->lbStatus()->clear();
     return;
   }
-  RefreshModulePanel();
+  // The radio module's network key goes with it, once the module is uninstalled.
+  if (radio) {
+    if (ModulePanel* q = panel()) q->keyBox()->setText(QString(32, QLatin1Char('0')));
+    TLP_List key;
+    for (qint16 k = kFirstNetworkKeyWord; k < kFirstNetworkKeyWord + 8; ++k)
+      key.push_back({pointtype::kDevice, 1, k, QStringLiteral("0")});
+    view->Config()->SetParameterValues(key);
+    if (alive.expired()) return;
+  }
+  if (WarmStartModule()) {
+    if (alive.expired()) return;
+    if (ModulePanel* q = panel()) q->lbStatus()->setText(QStringLiteral("Performing Reconnect..."));
+    auto* kiv = dynamic_cast<clsKiv*>(view->Config());
+    const bool reconnected = kiv && kiv->Reconnect(*view);
+    if (alive.expired()) return;
+    if (reconnected) {
+      readPanelModule();
+      RefreshModulePanel();
+      if (alive.expired()) return;
+      if (ModulePanel* q = panel()) q->lbStatus()->clear();
+      ui::msgBox(QStringLiteral("Uninstall module COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
+    } else {
+      ui::msgBox(QStringLiteral("Reconnect to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    }
+  }
+  if (alive.expired()) return;
+  if (ModulePanel* q = panel()) q->lbStatus()->clear();
 }
 
 void frmConfigTree::cmdUninstallSensor_Click(int index) {
@@ -963,6 +1255,19 @@ void frmConfigTree::placeHighlight(QWidget* w) {
   h->raise();
 }
 
+bool frmConfigTree::openClickedScreen(qint16 screen, qint16 point, const std::weak_ptr<bool>& alive) {
+  if (screen <= 0) return true;
+  if (modulePane_) modulePane_->picToolTip()->hide();
+  if (QWidget* w = window()) w->setCursor(Qt::WaitCursor);
+  if (screen == kModuleViewScreen)
+    ShowTheForm(point, 1, -1);
+  else
+    programRegistry().showScreen(screen, point, 0, false);
+  if (alive.expired()) return false;
+  if (QWidget* w = window()) w->unsetCursor();
+  return true;
+}
+
 void frmConfigTree::imgHotSpot_Click(int index) {
   if (mModuleBusy || mAutoScanActive) return;
   mModuleBusy = true;
@@ -988,16 +1293,7 @@ void frmConfigTree::imgHotSpot_Click(int index) {
         }
       }
     }
-    if (screen > 0) {
-      if (QWidget* w = window()) w->setCursor(Qt::WaitCursor);
-      if (screen == kModuleViewScreen)
-        ShowTheForm(point, 1, -1);
-      else
-        programRegistry().showScreen(screen, point, 0, false);
-      if (alive.expired()) return;
-      if (QWidget* w = window()) w->unsetCursor();
-      if (modulePane_) modulePane_->picToolTip()->hide();
-    }
+    if (!openClickedScreen(screen, point, alive)) return;
   } catch (const rt::Error& e) {
     if (alive.expired()) return;
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(": Error "), e), ui::Buttons::OK,
@@ -1175,16 +1471,7 @@ void frmConfigTree::picModule_Click(int index) {
         default: break;
       }
     }
-    if (screen > 0) {
-      if (modulePane_) modulePane_->picToolTip()->hide();
-      if (QWidget* w = window()) w->setCursor(Qt::WaitCursor);
-      if (screen == kModuleViewScreen)
-        ShowTheForm(point, 1, -1);
-      else
-        programRegistry().showScreen(screen, point, 0, false);
-      if (alive.expired()) return;
-      if (QWidget* w = window()) w->unsetCursor();
-    }
+    if (!openClickedScreen(screen, point, alive)) return;
   } catch (const rt::Error& e) {
     if (alive.expired()) return;
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":picModule_Click Error "), e),

@@ -6,10 +6,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/convert.h"
@@ -27,14 +29,218 @@ QString tabCaption(int tab) {
 
 std::vector<int> tabsOf(qint16 moduleType) {
   switch (moduleType) {
-    case 16: return {0, 7};
-    case 20: return {0, 6};
-    case 18: case 19: case 23: case 25: case 26: case 28: case 29: case 30: case 31: case 33: case 37:
-      return {0, 4};
-    case 36: return {0, 9};
-    case 43: return {0, 11, 12, 13};
+    case 16: return {0, 1, 4, 7, 8};
+    case 19: return {0, 2, 4, 8};
+    case 18: return {0, 4, 8};
+    case 20: return {0, 5, 6};
+    case 23: case 25: case 29: case 31: case 37: return {0, 3, 4};
+    case 24: case 26: case 28: case 30: case 33: return {0, 4};
+    case 36: return {0, 9, 10};
+    case 43: return {0, 11, 12};
     default: return {0};
   }
+}
+
+QString integrityLine(const QString& integrity, qint16 actualType, qint64 status, const QString& applicationText) {
+  if (actualType != 27) return integrity;
+  QStringList x;
+  if (status & 1) x << applicationText;
+  if (status & 2) x << QStringLiteral("Module Revision Mismatch");
+  if (status & 4) x << QStringLiteral("Module Point Type Mismatch");
+  const QString extra = x.join(QStringLiteral(", "));
+  if (integrity.isEmpty()) return extra;
+  if (extra.isEmpty()) return integrity;
+  return integrity + QStringLiteral(", ") + extra;
+}
+
+TypeControls typeControls(qint16 type, bool online, bool accessPoint, bool carriesLink) {
+  TypeControls c;
+  c.uninstallEnabled = online && type != 16 && type != 20 && !(type == 45 && carriesLink);
+  c.commissionVisible = type == 36;
+  c.commissionEnabled = type == 36 && online;
+  c.commPortVisible = type == 40 || type == 41 || type == 42 || type == 45;
+  c.configureVisible = type == 43;
+  c.configureEnabled = type == 43 && (accessPoint || online);
+  return c;
+}
+
+std::optional<IoSetupLayout> ioSetupLayout(qint16 type, qint64 ioBits) {
+  // An option pair's first button (the analog variant) is on while its bit is clear.
+  auto analog = [ioBits](int bit) { return ((static_cast<quint64>(ioBits) >> bit) & 1u) == 0; };
+  IoSetupLayout l;
+  switch (type) {
+    case 23: case 25:
+      l.frame0 = true;
+      l.row5 = analog(0);
+      l.row6 = analog(1);
+      l.frame6 = l.row5 || l.row6;
+      return l;
+    case 29:
+      l.frame16 = true;
+      l.rows16and17 = true;
+      for (int i = 0; i < 8; ++i) l.resistor8[static_cast<size_t>(i)] = analog(i);
+      l.frame17 = std::find(l.resistor8.begin(), l.resistor8.end(), true) != l.resistor8.end();
+      return l;
+    case 31:
+      l.frame16 = true;
+      return l;
+    case 37:
+      l.frame19 = true;
+      for (int i = 0; i < 4; ++i) l.resistor4[static_cast<size_t>(i)] = analog(i);
+      l.frame20 = std::find(l.resistor4.begin(), l.resistor4.end(), true) != l.resistor4.end();
+      return l;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::array<bool, kChannelRows> channelRowsShown(qint16 type, qint64 ioBits) {
+  std::array<bool, kChannelRows> shown{};
+  int k = 0;
+  switch (type) {
+    case 16: k = 5; break;
+    case 18: k = 2; break;
+    case 23: k = 7; break;
+    case 24: k = 1; break;
+    case 25: case 26: case 30: case 31: case 37: k = 6; break;
+    case 28: k = 3; break;
+    case 29: k = 8; break;
+    case 33: k = 4; break;
+    case 45: k = 2; break;
+    case 19:
+      shown[0] = (ioBits & 1) != 0;
+      shown[1] = (ioBits & 2) != 0;
+      shown[2] = shown[3] = true;
+      break;
+    default: break;
+  }
+  for (int i = 0; i < k; ++i) shown[static_cast<size_t>(i)] = true;
+  return shown;
+}
+
+QString IoChannelTypeText(qint32 channelConfig, int channel) {
+  static const char* const kDigital[] = {"DI-1", "DI-2", "DO-1", "", "DI-3", "DI-4"};
+  static const char* const kAnalog[] = {"AI-1", "AI-2", "AO-1", "DO-2", "PI-1", "PI-2"};
+  if (channel < 0 || channel > 5) return {};
+  const bool digital = ((static_cast<quint32>(channelConfig) >> channel) & 1u) != 0;
+  return QString::fromLatin1(digital ? kDigital[channel] : kAnalog[channel]);
+}
+
+std::optional<std::array<QString, kChannelRows>> channelCaptions(qint16 type, qint64 ioBits, qint32 channelConfig) {
+  std::array<QString, kChannelRows> c;
+  auto numbered = [&](int rows, const char* prefix) {
+    for (int i = 0; i < rows; ++i) c[static_cast<size_t>(i)] = QString::fromLatin1(prefix) + QString::number(i + 1);
+  };
+  auto byBit = [&](int rows, const char* set, const char* clear) {
+    for (int i = 0; i < rows; ++i)
+      c[static_cast<size_t>(i)] = QString::fromLatin1(((static_cast<quint64>(ioBits) >> i) & 1u) ? set : clear) +
+                                  QString::number(i + 1);
+  };
+  switch (type) {
+    case 16: numbered(5, "SYS AI-"); break;
+    case 18: c[0] = QStringLiteral("DP"); c[1] = QStringLiteral("SP"); break;
+    case 19:
+      c[0] = QStringLiteral("P1"); c[1] = QStringLiteral("P2"); c[2] = QStringLiteral("PI-1"); c[3] = QStringLiteral("PI-2");
+      break;
+    case 24: c[0] = QStringLiteral("RTD"); break;
+    case 23: case 25:
+      for (int i = 0; i < 6; ++i) c[static_cast<size_t>(i)] = IoChannelTypeText(channelConfig, i);
+      if (type == 23) c[6] = QStringLiteral("RTD");
+      break;
+    case 26: numbered(6, "MVS-"); break;
+    case 28: numbered(3, "RTD-"); break;
+    case 29: byBit(8, "DI-", "AI-"); break;
+    case 30: numbered(6, "DO-"); break;
+    case 31: byBit(6, "DO-", "AO-"); break;
+    case 33: numbered(4, "HRT-"); break;
+    case 37:
+      byBit(4, "DI-", "AI-");
+      c[4] = QStringLiteral("DO-1");
+      c[5] = QStringLiteral("DO-2");
+      break;
+    default: return std::nullopt;
+  }
+  return c;
+}
+
+qint16 channelScreen(qint16 pointType) {
+  switch (pointType) {
+    case 1: return 7;
+    case 2: return 8;
+    case 3: return 1;
+    case 4: return 2;
+    case 5: return 19;
+    case 40: return 14;
+    case 85: return 63;
+    default: return 0;
+  }
+}
+
+std::vector<OptionBits> optionBindings(qint16 type) {
+  std::vector<OptionBits> b;
+  // A pair on one bit: the first option with the bit clear, the second with it set.
+  auto pair = [&b](int first, int second, int parameter, qint64 mask) {
+    b.push_back({first, parameter, mask, 0});
+    b.push_back({second, parameter, mask, mask});
+  };
+  switch (type) {
+    case 16:
+      pair(21, 20, 11, 1);   // sleep mode
+      pair(23, 22, 11, 2);   // loop output voltage
+      pair(24, 25, 11, 4);   // LEDs
+      b.push_back({27, 12, 255, 0});
+      b.push_back({28, 12, 255, 1});
+      b.push_back({26, 12, 255, 2});
+      b.push_back({30, 13, 255, 0});
+      b.push_back({29, 13, 255, 1});
+      b.push_back({31, 13, 255, 2});
+      break;
+    case 23: case 25:
+      pair(0, 1, 11, 1);
+      pair(2, 3, 11, 2);
+      pair(4, 5, 11, 4);
+      pair(8, 9, 11, 16);
+      pair(10, 11, 11, 32);
+      pair(12, 13, 11, 64);
+      pair(14, 15, 11, 128);
+      pair(17, 16, 11, 256);
+      pair(19, 18, 11, 512);
+      break;
+    case 29: case 31:
+      for (int i = 0; i < (type == 29 ? 8 : 6); ++i) pair(49 + 2 * i, 50 + 2 * i, 11, qint64(1) << i);
+      if (type == 29)
+        for (int i = 0; i < 8; ++i) pair(65 + 2 * i, 66 + 2 * i, 11, qint64(1) << (i + 8));
+      break;
+    case 37:
+      for (int i = 0; i < 4; ++i) pair(81 + 2 * i, 82 + 2 * i, 11, qint64(1) << i);
+      for (int i = 0; i < 4; ++i) pair(93 + 2 * i, 94 + 2 * i, 11, qint64(1) << (i + 4));
+      break;
+    default: break;
+  }
+  return b;
+}
+
+qint64 applyOptions(qint64 value, int parameter, const std::vector<OptionBits>& bindings,
+                    const std::function<bool(int)>& chosen) {
+  for (const OptionBits& o : bindings)
+    if (o.parameter == parameter && chosen(o.option)) value = (value & ~o.mask) | (o.bits & o.mask);
+  return value;
+}
+
+QString pressureUnitsText(double code) {
+  static const char* const kUnits[] = {"PSIG", "PSIA", "InH2O", "kPa", "kPag", "kPaa"};
+  if (code >= 1 && code <= 6 && code == std::floor(code)) return QString::fromLatin1(kUnits[static_cast<int>(code) - 1]);
+  return QStringLiteral("?");
+}
+
+QLineF rotationNeedle(int position, QSizeF size, double margin) {
+  // 40 positions of 9 degrees; the device's own figure for pi is kept so the needle lies where it always did.
+  const int p = std::min(position, 39);
+  const double w = size.width() / 2;
+  const double h = size.height() / 2;
+  const double r = w - margin;
+  const double angle = (9.0 * p + 270.0) * 3.141 / 180.0;
+  return QLineF(w, h, w + r * std::cos(angle), h + r * std::sin(angle));
 }
 
 namespace {
@@ -105,6 +311,15 @@ bool twelveDevicesAllowed(const QList<qint16>* commissioned) {
   return !commissioned || commissioned->isEmpty() || commissioned->last() < 14;
 }
 
+EncryptionType encryptionTypeOf(qint64 v) {
+  const bool b17 = (v >> 17) & 1;
+  const bool b16 = (v >> 16) & 1;
+  if (b17 && b16) return {3, QStringLiteral("Not Configured"), qint64(3) << 16};
+  if (b17) return {2, QStringLiteral("256 Bit"), qint64(1) << 17};
+  if (b16) return {1, QStringLiteral("128 Bit"), qint64(1) << 16};
+  return {0, QStringLiteral("None"), 0};
+}
+
 QString DbmToMilliwatts(int dbm) {
   const double mw = std::pow(10.0, (dbm - 30) / 10.0) * 1000.0;
   if (mw >= 500) return QStringLiteral("500");
@@ -129,7 +344,25 @@ QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
   return w;
 }
 
+QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
 }  // namespace
+
+void RotationPicture::setPosition(int position) {
+  position_ = position;
+  update();
+}
+
+QLineF RotationPicture::needle() const { return modulepanel::rotationNeedle(position_, QSizeF(size()), 10); }
+
+void RotationPicture::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+  painter.drawEllipse(QRectF(QPointF(0, 0), QSizeF(size())).adjusted(4, 4, -4, -4));
+  painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+  painter.drawLine(needle());
+}
 
 QPushButton* ModulePanel::addButton(int index, const QString& caption, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
@@ -154,6 +387,19 @@ QLineEdit* ModulePanel::addBox(int index, QWidget* parent, int maxLength) {
   return e;
 }
 
+QLineEdit* ModulePanel::addDisplayBox(int index, QWidget* parent, int width) {
+  QLineEdit* e = addBox(index, parent);
+  e->setReadOnly(true);
+  e->setFocusPolicy(Qt::NoFocus);
+  e->setMaximumWidth(width);
+  e->setMinimumWidth(width);
+  // A box that only shows is painted as the buttons are.
+  QPalette pal = e->palette();
+  pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+  e->setPalette(pal);
+  return e;
+}
+
 QRadioButton* ModulePanel::addOption(int index, const QString& caption, QWidget* parent) {
   auto* o = new QRadioButton(caption, parent);
   o->setObjectName(QStringLiteral("OptionButton") + QString::number(index));
@@ -171,6 +417,47 @@ QLabel* ModulePanel::addLabel(int index, const QString& caption, QWidget* parent
   return l;
 }
 
+QLabel* ModulePanel::addLabel2(int index, const QString& caption, QWidget* parent) {
+  auto* l = new QLabel(caption, parent);
+  l->setObjectName(QStringLiteral("Label2_") + QString::number(index));
+  labels2_[index] = l;
+  return l;
+}
+
+QWidget* ModulePanel::optionPair(int group, const QString& text, int first, const QString& firstCaption, int second,
+                                 const QString& secondCaption, QWidget* parent) {
+  // Each pair is a row of its own: its two buttons exclude each other only.
+  auto* w = new QWidget(parent);
+  auto* h = new QHBoxLayout(w);
+  h->setContentsMargins(0, 0, 0, 0);
+  auto* l = new QLabel(text, w);
+  l->setMinimumWidth(48);
+  h->addWidget(l);
+  h->addWidget(addOption(first, firstCaption, w));
+  h->addWidget(addOption(second, secondCaption, w));
+  h->addStretch(1);
+  if (group >= 0) {
+    w->setObjectName(QStringLiteral("frGroup") + QString::number(group));
+    groups_[group] = w;
+  }
+  return w;
+}
+
+QGroupBox* ModulePanel::addFrame(int index, const QString& caption, QWidget* parent) {
+  auto* f = new QGroupBox(caption, parent);
+  f->setObjectName(QStringLiteral("Frame") + QString::number(index));
+  frames_[index] = f;
+  return f;
+}
+
+QGroupBox* ModulePanel::optionGroup(const QString& caption, std::initializer_list<std::pair<int, const char*>> items,
+                                    QWidget* parent) {
+  auto* g = new QGroupBox(caption, parent);
+  auto* v = new QVBoxLayout(g);
+  for (const auto& [index, text] : items) v->addWidget(addOption(index, QString::fromLatin1(text), g));
+  return g;
+}
+
 ModulePanel::ModulePanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frModuleInfo"));
   auto* outer = new QVBoxLayout(this);
@@ -183,182 +470,408 @@ ModulePanel::ModulePanel(QWidget* parent) : QWidget(parent) {
     pages_.push_back(page);
     tabs_->addTab(page, modulepanel::tabCaption(t));
   }
+  buildGeneralPage(pages_[0]);
+  buildCpuPage(pages_[1]);
+  buildSensorPage(pages_[2]);
+  buildIoSetupPage(pages_[3]);
+  buildIoPointsPage(pages_[4]);
+  buildLcdPage(pages_[5]);
+  buildLcdAdvancedPage(pages_[6]);
+  buildMeterPointsPage(pages_[7]);
+  buildDiagnosticPage(pages_[8]);
+  buildWirelessHartPage(pages_[9]);
+  buildRadioNetworkPage(pages_[11]);
+  buildRadioAdvancedPage(pages_[12]);
+  buildEncryptionPage(pages_[13]);
+  buildButtonRow(outer);
+  QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { fitToCurrentTab(); });
+  showTabs({0});
+}
 
-  // General: the module, a sensor's install state, and the links.
-  {
-    QWidget* p = pages_[0];
-    auto* v = new QVBoxLayout(p);
-    moduleText_ = new QLabel(p);
-    moduleText_->setObjectName(QStringLiteral("lbModuleType"));
-    identity_ = new QLabel(p);
-    identity_->setObjectName(QStringLiteral("lbModuleIdentity"));
-    v->addWidget(moduleText_);
-    v->addWidget(identity_);
-    for (int i = 0; i < 2; ++i) {
-      auto* text = new QLabel(p);
-      sensorTexts_.push_back(text);
-      auto* b = new QPushButton(i == 0 ? QStringLiteral("Uninstall  P1") : QStringLiteral("Uninstall  P2"), p);
-      b->setObjectName(QStringLiteral("cmdUninstallSensor") + QString::number(i));
-      sensorButtons_[i] = b;
-      QObject::connect(b, &QPushButton::clicked, this, [this, i] {
-        if (UninstallSensorClick) UninstallSensorClick(i);
-      });
-      v->addWidget(row(p, {text, b}));
-    }
-    auto* commLabel = new QLabel(QStringLiteral("Comm Port Configuration"), p);
-    v->addWidget(row(p, {commLabel, addButton(13, QStringLiteral("..."), p)}));
-    v->addWidget(row(p, {addButton(1, QStringLiteral("Uninstall"), p), addButton(14, QStringLiteral("Commission"), p),
-                         addButton(15, QStringLiteral("Configure"), p)}));
-    v->addStretch(1);
+int ModulePanel::addIdentityRows(QGridLayout* g, QWidget* p, const std::array<int, 10>& boxes, bool general) {
+  // A module's identity: the same ten captions on the General and the LCD tab.
+  static const char* const kCaptions[] = {"Installed Module :", "Actual Module :", "Description :", "Integrity :",
+                                          "Part Number :",      "Serial Number :", "Revision :",    "Build Date :",
+                                          "Boot Revision :",    "Boot Build Date :"};
+  static const int kWidths[] = {200, 200, 200, 320, 160, 160, 160, 160, 160, 160};
+  for (int r = 0; r < 10; ++r) {
+    const QString text = QString::fromLatin1(kCaptions[r]);
+    // The General tab's build date has a caption the DVS hides, and its description is edited.
+    g->addWidget(general && r == 7 ? addLabel(5, text, p) : caption(text, p), r, 0);
+    QLineEdit* e = general && r == 2 ? addBox(boxes[r], p, 20) : addDisplayBox(boxes[r], p, kWidths[r]);
+    if (general && r == 2) e->setMaximumWidth(kWidths[r]);
+    g->addWidget(e, r, 1);
   }
-  // Advanced (CPU): sleep mode and scan period.
-  {
-    QWidget* p = pages_[1];
-    auto* h = new QHBoxLayout(p);
-    auto* sleep = new QGroupBox(QStringLiteral("Sleep Mode"), p);
-    auto* sv = new QVBoxLayout(sleep);
-    sv->addWidget(addOption(20, QStringLiteral("Enabled"), sleep));
-    sv->addWidget(addOption(21, QStringLiteral("Disabled"), sleep));
-    auto* scan = new QGroupBox(QStringLiteral("Scan Period"), p);
-    auto* cv = new QVBoxLayout(scan);
-    cv->addWidget(addOption(30, QStringLiteral("50 ms"), scan));
-    cv->addWidget(addOption(29, QStringLiteral("100 ms"), scan));
-    cv->addWidget(addOption(31, QStringLiteral("1000 ms"), scan));
-    h->addWidget(sleep);
-    h->addWidget(scan);
-    h->addStretch(1);
-  }
-  // I/O Points: a row per channel with its point form.
-  {
-    QWidget* p = pages_[4];
-    auto* g = new QGridLayout(p);
-    for (int r = 0; r < 8; ++r) {
-      auto* text = new QLabel(p);
-      ioRows_.push_back(text);
-      g->addWidget(text, r, 0);
-      g->addWidget(addButton(4 + r, QStringLiteral("..."), p), r, 1);
-    }
-    g->setColumnStretch(0, 1);
-  }
-  // Advanced (LCD): the inactivity time.
-  {
-    QWidget* p = pages_[6];
-    auto* v = new QVBoxLayout(p);
-    auto* frame = new QGroupBox(QStringLiteral("Inactivity Time"), p);
-    auto* h = new QHBoxLayout(frame);
-    h->addWidget(addBox(43, frame));
-    h->addWidget(new QLabel(QStringLiteral("Minutes"), frame));
-    h->addStretch(1);
-    v->addWidget(frame);
-    v->addStretch(1);
-  }
-  // Meter Points: a row per meter with its meter form.
-  {
-    QWidget* p = pages_[7];
-    auto* g = new QGridLayout(p);
-    for (int r = 0; r < 4; ++r) {
-      auto* text = new QLabel(QStringLiteral("Meter %1").arg(r + 1), p);
-      meterRows_.push_back(text);
-      g->addWidget(text, r, 0);
-      g->addWidget(addButton(21 + r, QStringLiteral("..."), p), r, 1);
-    }
-    g->setColumnStretch(0, 1);
-  }
-  // Network (IEC 62591 module): the join key, left to right 48, 47, 44, 45, and the network ID.
-  {
-    QWidget* p = pages_[9];
-    auto* v = new QVBoxLayout(p);
-    auto* keyRow = new QWidget(p);
-    auto* kh = new QHBoxLayout(keyRow);
-    kh->setContentsMargins(0, 0, 0, 0);
-    kh->addWidget(new QLabel(QStringLiteral("Join Key (hex) :"), keyRow));
-    for (int box : {48, 47, 44, 45}) {
-      QLineEdit* e = addBox(box, keyRow, 8);
-      e->setEchoMode(QLineEdit::Password);
-      kh->addWidget(e);
-    }
-    kh->addStretch(1);
-    v->addWidget(keyRow);
-    auto* idLabel = new QLabel(QStringLiteral("Network ID :"), p);
-    v->addWidget(row(p, {idLabel, addBox(49, p, 5)}));
-    for (int box : {51, 52, 53, 54}) addBox(box, p)->hide();
-    v->addWidget(row(p, {addButton(18, QStringLiteral("Enable Active Advertising"), p)}));
-    v->addStretch(1);
-  }
-  // Network (radio module).
-  {
-    QWidget* p = pages_[11];
-    auto* g = new QGridLayout(p);
-    g->addWidget(new QLabel(QStringLiteral("Network ID :"), p), 0, 0);
-    g->addWidget(addBox(55, p, 3), 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Channel :"), p), 0, 2);
-    channel_ = new QComboBox(p);
-    channel_->setObjectName(QStringLiteral("Combo1"));
-    for (int c = 0; c <= 14; ++c) channel_->addItem(QString::number(c));
-    QObject::connect(channel_, &QComboBox::activated, this, [this](int) {
-      if (ComboClick) ComboClick();
-    });
-    g->addWidget(channel_, 0, 3);
-    addBox(56, p)->hide();
-    nap_ = new QCheckBox(QStringLiteral("Network Access Point :"), p);
-    nap_->setObjectName(QStringLiteral("CheckBox0"));
-    nap_->setLayoutDirection(Qt::RightToLeft);
-    QObject::connect(nap_, &QCheckBox::clicked, this, [this] {
-      if (CheckBoxClick) CheckBoxClick(0);
-    });
-    g->addWidget(nap_, 1, 0, 1, 2);
-    networkSize_ = new QGroupBox(QStringLiteral("Network Size"), p);
-    networkSize_->setObjectName(QStringLiteral("Frame1"));
-    auto* nv = new QVBoxLayout(networkSize_);
-    nv->addWidget(addOption(101, QStringLiteral("Up to 12 Devices"), networkSize_));
-    nv->addWidget(addOption(102, QStringLiteral("Up to 24 Devices"), networkSize_));
-    g->addWidget(networkSize_, 2, 0, 1, 2);
-    auto* sync = new QGroupBox(QStringLiteral("Time Sync"), p);
-    auto* tv = new QVBoxLayout(sync);
-    tv->addWidget(addOption(103, QStringLiteral("Enabled"), sync));
-    tv->addWidget(addOption(104, QStringLiteral("Disabled"), sync));
-    g->addWidget(sync, 2, 2, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Radio Transmit Power :"), p), 3, 0);
-    g->addWidget(row(p, {addBox(57, p, 2), new QLabel(QStringLiteral("dBm"), p), addBox(66, p),
-                         new QLabel(QStringLiteral("mW"), p)}),
-                 3, 1, 1, 3);
-    TextBox(66)->setReadOnly(true);
-    g->addWidget(new QLabel(QStringLiteral("Stale Data Timeout :"), p), 4, 0);
-    g->addWidget(row(p, {addBox(67, p, 4), new QLabel(QStringLiteral("seconds"), p)}), 4, 1, 1, 3);
-    g->addWidget(row(p, {addButton(16, QStringLiteral("Configure"), p)}), 5, 0, 1, 4);
-    g->setColumnStretch(4, 1);
-  }
-  // Advanced (radio module): the link quality and the network's own actions.
-  {
-    QWidget* p = pages_[12];
-    auto* g = new QGridLayout(p);
-    g->addWidget(addLabel(53, QStringLiteral("Signal Strength :"), p), 0, 0);
-    g->addWidget(addBox(58, p), 0, 1);
-    g->addWidget(addLabel(58, QStringLiteral("% Good Packets :"), p), 1, 0);
-    g->addWidget(addBox(60, p), 1, 1);
-    TextBox(58)->setReadOnly(true);
-    TextBox(60)->setReadOnly(true);
-    g->addWidget(row(p, {addButton(17, QStringLiteral("Configure"), p),
-                         addButton(25, QStringLiteral("Clear Imports and Exports"), p)}),
-                 2, 0, 1, 3);
-    g->setColumnStretch(2, 1);
-    g->setRowStretch(3, 1);
-  }
-  // Encryption: the network key.
-  {
-    QWidget* p = pages_[13];
-    auto* v = new QVBoxLayout(p);
-    key_ = new QLineEdit(p);
-    key_->setObjectName(QStringLiteral("txtEncryptionKey"));
-    key_->setEchoMode(QLineEdit::Password);
-    key_->setMaxLength(64);
-    QObject::connect(key_, &QLineEdit::textEdited, this, [this] {
-      if (TextChange) TextChange(70);
-    });
-    v->addWidget(row(p, {new QLabel(QStringLiteral("Encryption Key (hex) : "), p), key_}));
-    v->addStretch(1);
-  }
+  return 10;
+}
 
+void ModulePanel::buildGeneralPage(QWidget* p) {
+  // The module's identity, its integrity and the actions that apply to its type.
+  auto* g = new QGridLayout(p);
+  int r = addIdentityRows(g, p, {0, 5, 6, 8, 1, 2, 3, 4, 29, 30}, true);
+  commPort_ = new QGroupBox(QStringLiteral("Comm Port Configuration"), p);
+  commPort_->setObjectName(QStringLiteral("frCommPortCfg"));
+  auto* ch = new QHBoxLayout(commPort_);
+  ch->addWidget(addButton(13, QStringLiteral("..."), commPort_));
+  ch->addStretch(1);
+  g->addWidget(commPort_, r++, 0, 1, 2);
+  g->addWidget(row(p, {addButton(1, QStringLiteral("Uninstall"), p), addButton(14, QStringLiteral("Commission"), p),
+                       addButton(15, QStringLiteral("Configure"), p)}),
+               r++, 0, 1, 2);
+  g->setColumnStretch(2, 1);
+  g->setRowStretch(r, 1);
+}
+
+void ModulePanel::buildCpuPage(QWidget* p) {
+  // The CPU's settings, each an option group on bits of its parameters.
+  auto* g = new QGridLayout(p);
+  g->addWidget(optionGroup(QStringLiteral("Scan Period (I/O, PID, FST)"), {{30, "50 ms"}, {29, "100 ms"}, {31, "1000 ms"}}, p),
+               0, 0);
+  g->addWidget(
+      optionGroup(QStringLiteral("Clock Speed"), {{27, "3.6864 MHz"}, {28, "14.7456 MHz"}, {26, "29.4912 MHz"}}, p), 0, 1);
+  g->addWidget(optionGroup(QStringLiteral("LED Control"), {{24, "LEDs On"}, {25, "LEDs Off"}}, p), 0, 2);
+  g->addWidget(optionGroup(QStringLiteral("Loop Output Voltage"), {{23, "24 volts"}, {22, "10 volts"}}, p), 1, 0);
+  g->addWidget(optionGroup(QStringLiteral("Sleep Mode"), {{21, "Disabled"}, {20, "Enabled"}}, p), 1, 1);
+  g->setColumnStretch(3, 1);
+  g->setRowStretch(2, 1);
+}
+
+void ModulePanel::buildSensorPage(QWidget* p) {
+  // The integral PIM's pressure sensors, each with its uninstall.
+  auto* v = new QVBoxLayout(p);
+  auto* frame = new QGroupBox(QStringLiteral("Pressure Sensors"), p);
+  auto* g = new QGridLayout(frame);
+  for (int i = 0; i < 2; ++i) {
+    g->addWidget(caption(i == 0 ? QStringLiteral("P1 :") : QStringLiteral("P2 :"), frame), i, 0);
+    g->addWidget(addDisplayBox(25 + i, frame, 120), i, 1);
+    auto* b = new QPushButton(i == 0 ? QStringLiteral("Uninstall  P1") : QStringLiteral("Uninstall  P2"), frame);
+    b->setObjectName(QStringLiteral("cmdUninstallSensor") + QString::number(i));
+    sensorButtons_[i] = b;
+    QObject::connect(b, &QPushButton::clicked, this, [this, i] {
+      if (UninstallSensorClick) UninstallSensorClick(i);
+    });
+    g->addWidget(b, i, 2);
+  }
+  g->setColumnStretch(3, 1);
+  v->addWidget(frame);
+  v->addStretch(1);
+}
+
+void ModulePanel::buildIoSetupPage(QWidget* p) {
+  // One I/O type group per module kind, with its resistor questions; the refresh shows the module's.
+  auto* v = new QVBoxLayout(p);
+  auto* top = new QWidget(p);
+  auto* th = new QHBoxLayout(top);
+  th->setContentsMargins(0, 0, 0, 0);
+  v->addWidget(top);
+  // Six-point I/O.
+  QGroupBox* f0 = addFrame(0, QStringLiteral("I/O Type"), top);
+  auto* v0 = new QVBoxLayout(f0);
+  v0->addWidget(optionPair(-1, QString(), 0, QStringLiteral("AI-1"), 1, QStringLiteral("DI-1"), f0));
+  v0->addWidget(optionPair(-1, QString(), 2, QStringLiteral("AI-2"), 3, QStringLiteral("DI-2"), f0));
+  v0->addWidget(optionPair(-1, QString(), 4, QStringLiteral("AO-1"), 5, QStringLiteral("DO-1"), f0));
+  QWidget* fixed = optionPair(-1, QString(), 6, QStringLiteral("DO-2"), 7, QStringLiteral("dummy"), f0);
+  OptionButton(6)->setChecked(true);
+  OptionButton(6)->setEnabled(false);
+  OptionButton(7)->hide();
+  v0->addWidget(fixed);
+  v0->addWidget(optionPair(-1, QString(), 8, QStringLiteral("PI-1"), 9, QStringLiteral("DI-3"), f0));
+  v0->addWidget(optionPair(-1, QString(), 10, QStringLiteral("PI-2"), 11, QStringLiteral("DI-4"), f0));
+  th->addWidget(f0);
+  QGroupBox* f6 = addFrame(6, QStringLiteral("250 Ohm Resistor Installed"), top);
+  auto* v6 = new QVBoxLayout(f6);
+  v6->addWidget(optionPair(5, QStringLiteral("AI-1"), 12, QStringLiteral("Yes"), 13, QStringLiteral("No"), f6));
+  v6->addWidget(optionPair(6, QStringLiteral("AI-2"), 14, QStringLiteral("Yes"), 15, QStringLiteral("No"), f6));
+  v6->addStretch(1);
+  th->addWidget(f6);
+  QGroupBox* f9 = addFrame(9, QStringLiteral("PI Level"), top);
+  auto* v9 = new QVBoxLayout(f9);
+  v9->addWidget(optionPair(-1, QStringLiteral("PI-1"), 17, QStringLiteral("High"), 16, QStringLiteral("Low"), f9));
+  v9->addWidget(optionPair(-1, QStringLiteral("PI-2"), 19, QStringLiteral("High"), 18, QStringLiteral("Low"), f9));
+  v9->addStretch(1);
+  th->addWidget(f9);
+  // Eight channels (also the six-point AO/DO module's, re-captioned by the refresh).
+  QGroupBox* f16 = addFrame(16, QStringLiteral("I/O Type"), top);
+  auto* v16 = new QVBoxLayout(f16);
+  for (int i = 0; i < 8; ++i) {
+    const QString n = QString::number(i + 1);
+    v16->addWidget(optionPair(i >= 6 ? 10 + i : -1, QString(), 49 + 2 * i, QStringLiteral("AI-") + n, 50 + 2 * i,
+                              QStringLiteral("DI-") + n, f16));
+  }
+  th->addWidget(f16);
+  QGroupBox* f17 = addFrame(17, QStringLiteral("250 Ohm Resistor Installed"), top);
+  auto* v17 = new QVBoxLayout(f17);
+  for (int i = 0; i < 8; ++i)
+    v17->addWidget(optionPair(18 + i, QStringLiteral("AI-") + QString::number(i + 1), 65 + 2 * i, QStringLiteral("Yes"),
+                              66 + 2 * i, QStringLiteral("No"), f17));
+  th->addWidget(f17);
+  // Four channels and two outputs (the wellhead/tank module).
+  QGroupBox* f19 = addFrame(19, QStringLiteral("I/O Type"), top);
+  auto* v19 = new QVBoxLayout(f19);
+  for (int i = 0; i < 4; ++i) {
+    const QString n = QString::number(i + 1);
+    v19->addWidget(optionPair(-1, QString(), 81 + 2 * i, QStringLiteral("AI-") + n, 82 + 2 * i, QStringLiteral("DI-") + n, f19));
+  }
+  for (int i = 0; i < 2; ++i) {
+    QWidget* w = optionPair(-1, QString(), 89 + 2 * i, QStringLiteral("DO-") + QString::number(i + 1), 90 + 2 * i,
+                            QStringLiteral("n/a"), f19);
+    OptionButton(89 + 2 * i)->setChecked(true);
+    OptionButton(89 + 2 * i)->setEnabled(false);
+    OptionButton(90 + 2 * i)->setEnabled(false);
+    v19->addWidget(w);
+  }
+  th->addWidget(f19);
+  QGroupBox* f20 = addFrame(20, QStringLiteral("250 Ohm Resistor Installed"), top);
+  auto* v20 = new QVBoxLayout(f20);
+  for (int i = 0; i < 4; ++i)
+    v20->addWidget(optionPair(32 + i, QStringLiteral("AI-") + QString::number(i + 1), 93 + 2 * i, QStringLiteral("Yes"),
+                              94 + 2 * i, QStringLiteral("No"), f20));
+  v20->addStretch(1);
+  th->addWidget(f20);
+  th->addStretch(1);
+  v->addStretch(1);
+}
+
+void ModulePanel::buildIoPointsPage(QWidget* p) {
+  // A row per channel: what it is, the tag of its point and the point's form.
+  auto* g = new QGridLayout(p);
+  g->addWidget(caption(QStringLiteral("POINT"), p), 0, 0);
+  g->addWidget(caption(QStringLiteral("TAG"), p), 0, 1);
+  g->addWidget(caption(QStringLiteral("CONFIGURATION"), p), 0, 2);
+  static const char* const kDesign[] = {"AI-1/DI-1", "AI-2/DI-2", "AO-1/DO-1", "DO-2",
+                                        "PI-1/DI-3", "PI-2/DI-4", "RTD",       "PI-2/DI-4"};
+  for (int r = 0; r < modulepanel::kChannelRows; ++r) {
+    auto* type = new QLabel(QString::fromLatin1(kDesign[r]), p);
+    type->setObjectName(QStringLiteral("lbIoType") + QString::number(r));
+    type->setMinimumWidth(80);
+    auto* tag = new QLabel(QStringLiteral("MMMMMMMMMM"), p);
+    tag->setObjectName(QStringLiteral("lbIoTag") + QString::number(r));
+    tag->setMinimumWidth(110);
+    ioTypes_.push_back(type);
+    ioTags_.push_back(tag);
+    g->addWidget(type, r + 1, 0);
+    g->addWidget(tag, r + 1, 1);
+    g->addWidget(addButton(4 + r, QStringLiteral("..."), p), r + 1, 2, Qt::AlignLeft);
+  }
+  g->setColumnStretch(3, 1);
+}
+
+void ModulePanel::buildLcdPage(QWidget* p) {
+  // The LCD's own identity, as the General tab gives a module's.
+  auto* g = new QGridLayout(p);
+  const int r = addIdentityRows(g, p, {32, 37, 38, 39, 33, 34, 35, 36, 40, 31}, false);
+  g->setColumnStretch(2, 1);
+  g->setRowStretch(r, 1);
+}
+
+void ModulePanel::buildLcdAdvancedPage(QWidget* p) {
+  auto* v = new QVBoxLayout(p);
+  auto* frame = new QGroupBox(QStringLiteral("Inactivity Time"), p);
+  auto* h = new QHBoxLayout(frame);
+  h->addWidget(addBox(43, frame));
+  h->addWidget(new QLabel(QStringLiteral("Minutes"), frame));
+  h->addStretch(1);
+  v->addWidget(frame);
+  v->addStretch(1);
+}
+
+void ModulePanel::buildMeterPointsPage(QWidget* p) {
+  // A row per meter with its tag and the meter's form.
+  auto* g = new QGridLayout(p);
+  g->addWidget(caption(QStringLiteral("METER"), p), 0, 0);
+  g->addWidget(caption(QStringLiteral("TAG"), p), 0, 1);
+  g->addWidget(caption(QStringLiteral("CONFIGURATION"), p), 0, 2);
+  for (int r = 0; r < modulepanel::kMeterRows; ++r) {
+    auto* number = new QLabel(QString::number(r + 1), p);
+    number->setObjectName(QStringLiteral("lbMeterNumber") + QString::number(r));
+    auto* tag = new QLabel(p);
+    tag->setObjectName(QStringLiteral("lbMeterTag") + QString::number(r));
+    tag->setMinimumWidth(110);
+    meterNumbers_.push_back(number);
+    meterTags_.push_back(tag);
+    g->addWidget(number, r + 1, 0);
+    g->addWidget(tag, r + 1, 1);
+    g->addWidget(addButton(21 + r, QStringLiteral("..."), p), r + 1, 2, Qt::AlignLeft);
+  }
+  g->setColumnStretch(3, 1);
+}
+
+void ModulePanel::buildDiagnosticPage(QWidget* p) {
+  // One frame per module kind; the refresh shows the module's.
+  auto* v = new QVBoxLayout(p);
+  cpu_ = new QGroupBox(p);
+  cpu_->setObjectName(QStringLiteral("frCPU"));
+  {
+    auto* g = new QGridLayout(cpu_);
+    const struct {
+      int box;
+      const char* caption;
+      const char* unit;
+    } kRows[] = {{9, "Not Used  ", ""},
+                 {12, "Aux Pwr In :", "mA"},
+                 {13, "Average I/O Scan Time :", "seconds"},
+                 {14, "Good I/O SPI Messages :", ""},
+                 {15, "Bad I/O SPI Messages :", ""}};
+    int r = 0;
+    for (const auto& row : kRows) {
+      g->addWidget(caption(QString::fromLatin1(row.caption), cpu_), r, 0);
+      g->addWidget(addDisplayBox(row.box, cpu_, 110), r, 1);
+      g->addWidget(caption(QString::fromLatin1(row.unit), cpu_), r, 2);
+      ++r;
+    }
+    g->setColumnStretch(3, 1);
+  }
+  v->addWidget(cpu_);
+  pim_ = new QGroupBox(p);
+  pim_->setObjectName(QStringLiteral("frPIM"));
+  {
+    auto* g = new QGridLayout(pim_);
+    g->addWidget(addLabel2(15, QStringLiteral("P1 Range :"), pim_), 0, 0);
+    g->addWidget(addDisplayBox(16, pim_, 90), 0, 1);
+    g->addWidget(addLabel2(12, QString(), pim_), 0, 2);
+    g->addWidget(addDisplayBox(10, pim_, 90), 0, 3);
+    g->addWidget(addLabel2(13, QStringLiteral("P2 Range :"), pim_), 1, 0);
+    g->addWidget(addDisplayBox(17, pim_, 90), 1, 1);
+    g->addWidget(addLabel2(14, QString(), pim_), 1, 2);
+    g->addWidget(addDisplayBox(11, pim_, 90), 1, 3);
+    g->addWidget(caption(QStringLiteral("P1 Serial Number :"), pim_), 2, 0);
+    g->addWidget(addDisplayBox(21, pim_, 140), 2, 1, 1, 3);
+    g->addWidget(caption(QStringLiteral("P2 Serial Number :"), pim_), 3, 0);
+    g->addWidget(addDisplayBox(22, pim_, 140), 3, 1, 1, 3);
+    g->addWidget(caption(QStringLiteral("Direction :"), pim_), 4, 0);
+    g->addWidget(addDisplayBox(20, pim_, 140), 4, 1, 1, 3);
+    g->addWidget(caption(QStringLiteral("Switch Alignment Errors :"), pim_), 5, 0);
+    g->addWidget(addDisplayBox(19, pim_, 90), 5, 1);
+    g->addWidget(caption(QStringLiteral("Last Rotation Time :"), pim_), 6, 0);
+    g->addWidget(addDisplayBox(18, pim_, 90), 6, 1);
+    g->addWidget(caption(QStringLiteral("mSeconds"), pim_), 6, 2);
+    auto* rotation = new QGroupBox(QStringLiteral("Rotation Position"), pim_);
+    auto* rv = new QVBoxLayout(rotation);
+    needle_ = new RotationPicture(rotation);
+    needle_->setObjectName(QStringLiteral("Picture1"));
+    needle_->setFixedSize(90, 90);
+    rv->addWidget(needle_);
+    g->addWidget(rotation, 0, 4, 7, 1, Qt::AlignTop);
+    g->setColumnStretch(5, 1);
+  }
+  v->addWidget(pim_);
+  dvs_ = new QGroupBox(p);
+  dvs_->setObjectName(QStringLiteral("frDVS"));
+  {
+    auto* g = new QGridLayout(dvs_);
+    g->addWidget(caption(QStringLiteral("DP Range :"), dvs_), 0, 0);
+    g->addWidget(addDisplayBox(24, dvs_, 90), 0, 1);
+    g->addWidget(addLabel2(20, QString(), dvs_), 0, 2);
+    g->addWidget(caption(QStringLiteral("Current Value :"), dvs_), 0, 3);
+    g->addWidget(addDisplayBox(27, dvs_, 90), 0, 4);
+    g->addWidget(caption(QStringLiteral("SP Range :"), dvs_), 1, 0);
+    g->addWidget(addDisplayBox(23, dvs_, 90), 1, 1);
+    g->addWidget(addLabel2(21, QString(), dvs_), 1, 2);
+    g->addWidget(caption(QStringLiteral("Current Value :"), dvs_), 1, 3);
+    g->addWidget(addDisplayBox(28, dvs_, 90), 1, 4);
+    g->setColumnStretch(5, 1);
+  }
+  v->addWidget(dvs_);
+  v->addStretch(1);
+}
+
+void ModulePanel::buildWirelessHartPage(QWidget* p) {
+  // The join key, left to right 48, 47, 44, 45, and the network ID.
+  auto* v = new QVBoxLayout(p);
+  auto* keyRow = new QWidget(p);
+  auto* kh = new QHBoxLayout(keyRow);
+  kh->setContentsMargins(0, 0, 0, 0);
+  kh->addWidget(new QLabel(QStringLiteral("Join Key (hex) :"), keyRow));
+  for (int box : {48, 47, 44, 45}) {
+    QLineEdit* e = addBox(box, keyRow, 8);
+    e->setEchoMode(QLineEdit::Password);
+    kh->addWidget(e);
+  }
+  kh->addStretch(1);
+  v->addWidget(keyRow);
+  auto* idLabel = new QLabel(QStringLiteral("Network ID :"), p);
+  v->addWidget(row(p, {idLabel, addBox(49, p, 5)}));
+  for (int box : {51, 52, 53, 54}) addBox(box, p)->hide();
+  v->addWidget(row(p, {addButton(18, QStringLiteral("Enable Active Advertising"), p)}));
+  v->addStretch(1);
+}
+
+void ModulePanel::buildRadioNetworkPage(QWidget* p) {
+  auto* g = new QGridLayout(p);
+  g->addWidget(new QLabel(QStringLiteral("Network ID :"), p), 0, 0);
+  g->addWidget(addBox(55, p, 3), 0, 1);
+  g->addWidget(new QLabel(QStringLiteral("Channel :"), p), 0, 2);
+  channel_ = new QComboBox(p);
+  channel_->setObjectName(QStringLiteral("Combo1"));
+  for (int c = 0; c <= 14; ++c) channel_->addItem(QString::number(c));
+  QObject::connect(channel_, &QComboBox::activated, this, [this](int) {
+    if (ComboClick) ComboClick();
+  });
+  g->addWidget(channel_, 0, 3);
+  addBox(56, p)->hide();
+  nap_ = new QCheckBox(QStringLiteral("Network Access Point :"), p);
+  nap_->setObjectName(QStringLiteral("CheckBox0"));
+  nap_->setLayoutDirection(Qt::RightToLeft);
+  QObject::connect(nap_, &QCheckBox::clicked, this, [this] {
+    if (CheckBoxClick) CheckBoxClick(0);
+  });
+  g->addWidget(nap_, 1, 0, 1, 2);
+  g->addWidget(new QLabel(QStringLiteral("Encryption Type :"), p), 1, 2);
+  g->addWidget(addDisplayBox(68, p, 110), 1, 3);
+  networkSize_ = new QGroupBox(QStringLiteral("Network Size"), p);
+  networkSize_->setObjectName(QStringLiteral("Frame1"));
+  auto* nv = new QVBoxLayout(networkSize_);
+  nv->addWidget(addOption(101, QStringLiteral("Up to 12 Devices"), networkSize_));
+  nv->addWidget(addOption(102, QStringLiteral("Up to 24 Devices"), networkSize_));
+  g->addWidget(networkSize_, 2, 0, 1, 2);
+  auto* sync = new QGroupBox(QStringLiteral("Time Sync"), p);
+  auto* tv = new QVBoxLayout(sync);
+  tv->addWidget(addOption(103, QStringLiteral("Enabled"), sync));
+  tv->addWidget(addOption(104, QStringLiteral("Disabled"), sync));
+  g->addWidget(sync, 2, 2, 1, 2);
+  g->addWidget(new QLabel(QStringLiteral("Radio Transmit Power :"), p), 3, 0);
+  g->addWidget(row(p, {addBox(57, p, 2), new QLabel(QStringLiteral("dBm"), p), addBox(66, p),
+                       new QLabel(QStringLiteral("mW"), p)}),
+               3, 1, 1, 3);
+  TextBox(66)->setReadOnly(true);
+  g->addWidget(new QLabel(QStringLiteral("Stale Data Timeout :"), p), 4, 0);
+  g->addWidget(row(p, {addBox(67, p, 4), new QLabel(QStringLiteral("seconds"), p)}), 4, 1, 1, 3);
+  g->addWidget(row(p, {addButton(16, QStringLiteral("Configure"), p)}), 5, 0, 1, 4);
+  g->setColumnStretch(4, 1);
+}
+
+void ModulePanel::buildRadioAdvancedPage(QWidget* p) {
+  // The link quality and the network's own actions.
+  auto* g = new QGridLayout(p);
+  g->addWidget(addLabel(53, QStringLiteral("Signal Strength :"), p), 0, 0);
+  g->addWidget(addBox(58, p), 0, 1);
+  g->addWidget(addLabel(58, QStringLiteral("% Good Packets :"), p), 1, 0);
+  g->addWidget(addBox(60, p), 1, 1);
+  TextBox(58)->setReadOnly(true);
+  TextBox(60)->setReadOnly(true);
+  g->addWidget(row(p, {addButton(17, QStringLiteral("Configure"), p),
+                       addButton(25, QStringLiteral("Clear Imports and Exports"), p)}),
+               2, 0, 1, 3);
+  g->setColumnStretch(2, 1);
+  g->setRowStretch(3, 1);
+}
+
+void ModulePanel::buildEncryptionPage(QWidget* p) {
+  // The network key, never shown in the clear.
+  auto* v = new QVBoxLayout(p);
+  v->addWidget(row(p, {new QLabel(QStringLiteral("Encryption Type : "), p), addDisplayBox(69, p, 110)}));
+  key_ = new QLineEdit(p);
+  key_->setObjectName(QStringLiteral("txtEncryptionKey"));
+  key_->setEchoMode(QLineEdit::Password);
+  key_->setMaxLength(64);
+  QObject::connect(key_, &QLineEdit::textEdited, this, [this] {
+    if (TextChange) TextChange(70);
+  });
+  v->addWidget(row(p, {new QLabel(QStringLiteral("Encryption Key (hex) : "), p), key_}));
+  v->addStretch(1);
+}
+
+void ModulePanel::buildButtonRow(QVBoxLayout* outer) {
   // Below the tabs: the status line and the panel's buttons.
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("lbStatus"));
@@ -371,8 +884,6 @@ ModulePanel::ModulePanel(QWidget* parent) : QWidget(parent) {
   bh->addWidget(addButton(3, QStringLiteral("    &Update"), buttons));
   bh->addWidget(addButton(2, QStringLiteral("  &Apply"), buttons));
   outer->addWidget(buttons);
-  QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { fitToCurrentTab(); });
-  showTabs({0});
 }
 
 void ModulePanel::showTabs(const std::vector<int>& tabs) {

@@ -10,14 +10,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineF>
 #include <QList>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -28,8 +32,78 @@ namespace modulepanel {
 // The tabs in their order: their captions, by index.
 constexpr int kTabs = 14;
 QString tabCaption(int tab);
-// The tabs a module type shows, General first.
+// The tabs a module type shows, General first, in ascending order. The
+// Encryption tab is never among them: the radio module's refresh shows it
+// when the module has a key.
 std::vector<int> tabsOf(qint16 moduleType);
+
+// --- the header ------------------------------------------------------------------------
+// The "Integrity :" line: the module's integrity text and, for an
+// application module (`actualType` 27), the texts of status bits 0 to 2 (bit
+// 0 the application's own text), comma-separated.
+QString integrityLine(const QString& integrity, qint16 actualType, qint64 status, const QString& applicationText);
+
+// --- buttons and frames by module type ------------------------------------------------
+struct TypeControls {
+  bool uninstallEnabled = false;
+  bool commissionVisible = false;
+  bool commissionEnabled = false;  // only set for type 36; other types keep theirs
+  bool commPortVisible = false;
+  bool configureVisible = false;  // the General tab's Configure
+  bool configureEnabled = false;  // the three Configure buttons of a radio module
+};
+// `online`: a device view; `accessPoint`: the radio module is its network's
+// access point; `carriesLink`: an enhanced comm module the program's link runs through.
+TypeControls typeControls(qint16 type, bool online, bool accessPoint, bool carriesLink);
+
+// --- I/O Setup ---------------------------------------------------------------------------
+// The I/O Setup groups and rows a module type shows from its I/O
+// configuration bits (parameter 11); empty for a type without groups, whose
+// frames keep their state.
+struct IoSetupLayout {
+  bool frame0 = false, frame6 = false, frame16 = false, frame17 = false, frame19 = false, frame20 = false;
+  bool row5 = false, row6 = false;   // the six-point module's two resistor questions
+  bool rows16and17 = false;          // the eight-channel type rows of channels 7 and 8
+  std::array<bool, 8> resistor8{};   // the eight-channel resistor rows
+  std::array<bool, 4> resistor4{};   // the four-channel resistor rows
+};
+std::optional<IoSetupLayout> ioSetupLayout(qint16 type, qint64 ioBits);
+
+// --- the channel and meter rows ---------------------------------------------------------
+constexpr int kChannelRows = 8;
+constexpr int kMeterRows = 4;
+// The channel rows a module type shows (the integral PIM's first two by its
+// sensors, bits 0 and 1 of `ioBits`).
+std::array<bool, kChannelRows> channelRowsShown(qint16 type, qint64 ioBits);
+// A six-point module's channel caption by the slot's channel configuration bits.
+QString IoChannelTypeText(qint32 channelConfig, int channel);
+// The captions of the channel rows; no value for a type the panel gives no
+// captions (its rows keep theirs).
+std::optional<std::array<QString, kChannelRows>> channelCaptions(qint16 type, qint64 ioBits, qint32 channelConfig);
+// The screen function that configures a channel's point type (0: none).
+qint16 channelScreen(qint16 pointType);
+
+// An option button on the bits of a module parameter: on while
+// (value & mask) == bits; choosing it sets those bits so.
+struct OptionBits {
+  int option;
+  int parameter;
+  qint64 mask;
+  qint64 bits;
+};
+// The options a module type's pages bind (none for a type without).
+std::vector<OptionBits> optionBindings(qint16 type);
+// A parameter's value after the options chosen: `value` with each chosen
+// option's bits set under its mask.
+qint64 applyOptions(qint64 value, int parameter, const std::vector<OptionBits>& bindings,
+                    const std::function<bool(int)>& chosen);
+
+// --- the pages ---------------------------------------------------------------------------------
+// A pressure unit code's text ("?" for a code without one).
+QString pressureUnitsText(double code);
+// The PIM's rotation needle in an area of `size`, `margin` short of its
+// edge: from the centre to position `position` of 40 (0 up, turning clockwise).
+QLineF rotationNeedle(int position, QSizeF size, double margin);
 
 // What a key typed into text box `box` becomes: the key itself, another
 // (a to f become capitals in the hexadecimal boxes), or none (dropped).
@@ -63,10 +137,34 @@ QString normaliseRate(const QString& text);
 // device (the view's list, the last the highest) is 14 or more.
 bool twelveDevicesAllowed(const QList<qint16>* commissioned);
 extern const char* const kNetworkSizeMessage;
+// The radio module's encryption type from bits 17 and 16 of its network
+// value: its code (0 none, 1 128-bit, 2 256-bit, 3 not configured), its text
+// and the bits that carry it.
+struct EncryptionType {
+  qint16 code;
+  QString text;
+  qint64 bits;
+};
+EncryptionType encryptionTypeOf(qint64 networkValue);
 // A radio's power in dBm as milliwatts, at most "500".
 QString DbmToMilliwatts(int dbm);
 
 }  // namespace modulepanel
+
+// The PIM's rotation position: a dial with a needle at one of 40 positions.
+class RotationPicture : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void setPosition(int position);
+  int position() const { return position_; }
+  QLineF needle() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int position_ = 0;
+};
 
 class ModulePanel : public QWidget {
  public:
@@ -87,17 +185,24 @@ class ModulePanel : public QWidget {
   QLineEdit* TextBox(int i) const { return at(boxes_, i); }
   QRadioButton* OptionButton(int i) const { return at(options_, i); }
   QLabel* Label(int i) const { return at(labels_, i); }
+  QLabel* Label2(int i) const { return at(labels2_, i); }
+  // The I/O Setup groups and their rows.
+  QGroupBox* Frame(int i) const { return at(frames_, i); }
+  QWidget* frGroup(int i) const { return at(groups_, i); }
+  QGroupBox* frCommPortCfg() const { return commPort_; }
+  QGroupBox* frCPU() const { return cpu_; }
+  QGroupBox* frPIM() const { return pim_; }
+  QGroupBox* frDVS() const { return dvs_; }
+  RotationPicture* Picture1() const { return needle_; }
   QCheckBox* CheckBox(int i) const { return i == 0 ? nap_ : nullptr; }
   QComboBox* Combo1() const { return channel_; }
   QGroupBox* Frame1() const { return networkSize_; }
   QLabel* lbStatus() const { return status_; }
   // The I/O Points tab's rows (0 to 7) and the Meter Points tab's (0 to 3).
-  QLabel* ioRow(int row) const { return ioRows_.at(static_cast<size_t>(row)); }
-  QLabel* meterRow(int row) const { return meterRows_.at(static_cast<size_t>(row)); }
-  // The General tab's texts: the module type and its identity lines.
-  QLabel* moduleText() const { return moduleText_; }
-  QLabel* identityText() const { return identity_; }
-  QLabel* sensorText(int i) const { return sensorTexts_.at(static_cast<size_t>(i)); }
+  QLabel* lbIoType(int row) const { return ioTypes_.at(static_cast<size_t>(row)); }
+  QLabel* lbIoTag(int row) const { return ioTags_.at(static_cast<size_t>(row)); }
+  QLabel* lbMeterNumber(int row) const { return meterNumbers_.at(static_cast<size_t>(row)); }
+  QLabel* lbMeterTag(int row) const { return meterTags_.at(static_cast<size_t>(row)); }
   // The network key (the Encryption tab), never shown in the clear.
   QLineEdit* keyBox() const { return key_; }
 
@@ -123,8 +228,33 @@ class ModulePanel : public QWidget {
   }
   QPushButton* addButton(int index, const QString& caption, QWidget* parent);
   QLineEdit* addBox(int index, QWidget* parent, int maxLength = 0);
+  // A box that only shows a value: locked, out of the tab order.
+  QLineEdit* addDisplayBox(int index, QWidget* parent, int width);
   QRadioButton* addOption(int index, const QString& caption, QWidget* parent);
   QLabel* addLabel(int index, const QString& caption, QWidget* parent);
+  QLabel* addLabel2(int index, const QString& caption, QWidget* parent);
+  QGroupBox* addFrame(int index, const QString& caption, QWidget* parent);
+  // A row of two options that exclude each other; `group` >= 0 names the row.
+  QWidget* optionPair(int group, const QString& text, int first, const QString& firstCaption, int second,
+                      const QString& secondCaption, QWidget* parent);
+  QGroupBox* optionGroup(const QString& caption, std::initializer_list<std::pair<int, const char*>> items,
+                         QWidget* parent);
+  // The ten identity rows from row 0 of `grid`; the rows taken.
+  int addIdentityRows(QGridLayout* grid, QWidget* page, const std::array<int, 10>& boxes, bool general);
+  void buildGeneralPage(QWidget* page);
+  void buildCpuPage(QWidget* page);
+  void buildSensorPage(QWidget* page);
+  void buildIoSetupPage(QWidget* page);
+  void buildIoPointsPage(QWidget* page);
+  void buildLcdPage(QWidget* page);
+  void buildLcdAdvancedPage(QWidget* page);
+  void buildMeterPointsPage(QWidget* page);
+  void buildDiagnosticPage(QWidget* page);
+  void buildWirelessHartPage(QWidget* page);
+  void buildRadioNetworkPage(QWidget* page);
+  void buildRadioAdvancedPage(QWidget* page);
+  void buildEncryptionPage(QWidget* page);
+  void buildButtonRow(QVBoxLayout* outer);
 
   QTabWidget* tabs_ = nullptr;
   std::vector<QWidget*> pages_;
@@ -133,15 +263,22 @@ class ModulePanel : public QWidget {
   std::map<int, QLineEdit*> boxes_;
   std::map<int, QRadioButton*> options_;
   std::map<int, QLabel*> labels_;
-  std::vector<QLabel*> ioRows_;
-  std::vector<QLabel*> meterRows_;
-  std::vector<QLabel*> sensorTexts_;
+  std::map<int, QLabel*> labels2_;
+  std::map<int, QGroupBox*> frames_;
+  std::map<int, QWidget*> groups_;
+  std::vector<QLabel*> ioTypes_;
+  std::vector<QLabel*> ioTags_;
+  std::vector<QLabel*> meterNumbers_;
+  std::vector<QLabel*> meterTags_;
+  QGroupBox* commPort_ = nullptr;
+  QGroupBox* cpu_ = nullptr;
+  QGroupBox* pim_ = nullptr;
+  QGroupBox* dvs_ = nullptr;
+  RotationPicture* needle_ = nullptr;
   QCheckBox* nap_ = nullptr;
   QComboBox* channel_ = nullptr;
   QGroupBox* networkSize_ = nullptr;
   QLabel* status_ = nullptr;
-  QLabel* moduleText_ = nullptr;
-  QLabel* identity_ = nullptr;
   QLineEdit* key_ = nullptr;
   bool inValidate_ = false;
 };

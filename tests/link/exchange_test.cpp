@@ -287,6 +287,69 @@ TEST_F(LinkTest, PasswordsOfLoginAndLogoutRequestsAreMaskedInTheMonitor) {
   }
 }
 
+namespace {
+// A monitor line rendered as text: "** " for each byte from `from` on, hex before it.
+QString maskedFrom(const QByteArray& bytes, int from) {
+  QString line;
+  for (int i = 0; i < bytes.size(); ++i)
+    line += i >= from ? QStringLiteral("** ") : QString::fromLatin1(bytes.mid(i, 1).toHex().toUpper()) + u' ';
+  return line;
+}
+// A key word written to a module point, and the device's echo of it.
+const QByteArray kKeyWrite = QByteArray::fromHex("0114010C1A2B3C4D");
+}  // namespace
+
+TEST_F(LinkTest, KeysOfASecretExchangeNeverReachTheMonitorInTheClear) {
+  ASSERT_TRUE(openTcp());
+  sim->setReply(181, kKeyWrite);
+  {
+    const SecretExchange secret;
+    EXPECT_EQ(exchange(181, kKeyWrite), 0);
+  }
+  // The device object still gets the reply whole; the monitor only its frame's head.
+  const QByteArray replyFrame = frame::build(3, 1, 240, 240, 181, kKeyWrite);
+  EXPECT_EQ(replyBytes(), replyFrame);
+  const auto sent = linesOfKind(kDebugSent);
+  const auto received = linesOfKind(kDebugReceived);
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_TRUE(sent[0].bytes.isEmpty());
+  EXPECT_EQ(sent[0].text, maskedFrom(frame::build(240, 240, 3, 1, 181, kKeyWrite), frame::kPosData));
+  // Received bytes are masked whole: foreign bytes before a reply would shift its head.
+  EXPECT_TRUE(received[0].bytes.isEmpty());
+  EXPECT_EQ(received[0].text, maskedFrom(replyFrame, 0));
+
+  // The next exchange without a secret is shown byte for byte.
+  monitor->lines.clear();
+  sim->setReply(7, QByteArray::fromHex("02"));
+  EXPECT_EQ(exchange(7), 0);
+  ASSERT_EQ(linesOfKind(kDebugSent).size(), 1u);
+  EXPECT_EQ(linesOfKind(kDebugSent)[0].bytes, frame::build(240, 240, 3, 1, 7, {}));
+  ASSERT_EQ(linesOfKind(kDebugReceived).size(), 1u);
+  EXPECT_EQ(linesOfKind(kDebugReceived)[0].bytes, frame::build(3, 1, 240, 240, 7, QByteArray::fromHex("02")));
+}
+
+TEST_F(LinkTest, ALateReplyToASecretExchangeIsFlushedMasked) {
+  ASSERT_TRUE(openTcp());
+  gComm().TotalTimeoutConstant(0.5f);
+  sim->setReply(181, kKeyWrite);
+  sim->injectFault({kivsim::FaultKind::LateReply, 0, 1500});
+  {
+    const SecretExchange secret;
+    EXPECT_EQ(exchange(181, kKeyWrite), -2);
+  }
+  app::delay(2000);  // the late reply arrives after the secret exchange ended
+  sim->setReply(7, QByteArray::fromHex("02"));
+  EXPECT_EQ(exchange(7), 0);
+  const auto flushed = linesOfKind(kDebugFlushed);
+  ASSERT_EQ(flushed.size(), 1u);
+  EXPECT_TRUE(flushed[0].bytes.isEmpty());
+  EXPECT_EQ(flushed[0].text, maskedFrom(frame::build(3, 1, 240, 240, 181, kKeyWrite), 0));
+  const auto sent = linesOfKind(kDebugSent);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().bytes, frame::build(240, 240, 3, 1, 7, {}));
+}
+
 TEST_F(LinkTest, WorkLeftForTheWireRunsOnceTheNextRequestIsWritten) {
   ASSERT_TRUE(openTcp());
   sim->setReply(180, QByteArray::fromHex("01"));

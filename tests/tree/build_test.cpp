@@ -106,17 +106,16 @@ INSTANTIATE_TEST_SUITE_P(Personas, PersonaTrees, ::testing::ValuesIn(kBuilds), [
 TEST_F(TreeTest, The237ListsItsModulesWithTheirChannelsAndApplications) {
   connect("237-apps");
   tree->BuildTree();
+  // The module panel the tree opens on the CPU reads the channels' tags, which their nodes then show.
   EXPECT_EQ(outline(tree->TreeView1().Nodes(QStringLiteral("Modules"))),
-            QStringLiteral("M1=CPU{M_INFO1=Module Information, AI6M1=System AI-1, AI7M1=System AI-2, "
-                           "AI8M1=System AI-3, AI9M1=System AI-4, AI10M1=System AI-5}, "
-                           "M2=SENSOR - Integral DVS{M_INFO2=Module Information, AI1M2=DP, AI2M2=SP}, "
+            QStringLiteral("M1=CPU{M_INFO1=Module Information, AI6M1=System AI-1, Sys 1, AI7M1=System AI-2, Sys 2, "
+                           "AI8M1=System AI-3, Sys 3, AI9M1=System AI-4, Sys 4, AI10M1=System AI-5, Sys 5}, "
+                           "M2=SENSOR - Integral DVS{M_INFO2=Module Information, AI1M2=DP, DP, AI2M2=SP, SP}, "
                            "M3=LCD Controller{M_INFO3=Module Information}, "
-                           "M5=SLOT 0 - On-Board 6-Point IO{M_INFO5=Module Information, AI3M5=RTD, AI4M5=AI-1, "
-                           "AI5M5=AI-2, AO1M5=AO-1, DO1M5=DO-2, PI1M5=PI-1, PI2M5=PI-2}, "
-                           "M6=SLOT 1 - Pump Control{M_INFO6=Module Information, "
-                           "UserC3M6=Pump Control{UserDisplay1M6=Display #1, Pump Status}}, "
-                           "M7=SLOT 2 - Pump Control{M_INFO7=Module Information, "
-                           "UserC3M7=Pump Control{UserDisplay1M7=Display #1, Pump Status}}"));
+                           "M5=SLOT 0 - On-Board 6-Point IO{M_INFO5=Module Information, AI3M5=RTD, Meter Temp, "
+                           "AI4M5=AI-1, AI-1, AI5M5=AI-2, AI-2, AO1M5=AO-1, DO1M5=DO-2, PI1M5=PI-1, PI2M5=PI-2}, "
+                           "M6=SLOT 1 - Pump Control{M_INFO6=Module Information, UserC3M6=Pump Control{UserDisplay1M6=Display #1, Pump Status}}, "
+                           "M7=SLOT 2 - Pump Control{M_INFO7=Module Information, UserC3M7=Pump Control{UserDisplay1M7=Display #1, Pump Status}}"));
   // The slot table keeps each channel's point, and each application module its place and peers.
   const auto& table = tree->mView()->ModuleSlots();
   EXPECT_EQ(table[4].channelPointTypes, (std::array<qint16, 8>{3, 3, 4, 2, 5, 5, 3, 0}));

@@ -383,9 +383,9 @@ TEST_F(ModulePanel, ShowsTheFirstSlotsModule) {
   ASSERT_TRUE(store->setValue(20, 0, 0, QByteArray(1, char(45))));
   ASSERT_TRUE(store->setValue(20, 2, 0, QByteArray(1, char(27))));
   tree->BuildTree();
-  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("27")});
+  EXPECT_EQ(tree->mModuleInfo.value(0), QStringLiteral("27"));
   tree->ShowTheForm(0, 1, -1);
-  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("45")});
+  EXPECT_EQ(tree->mModuleInfo.value(0), QStringLiteral("45"));
   const std::shared_ptr<clsView> owner = tree->mView();
   EXPECT_EQ(owner->ModuleType(0), 45);
   EXPECT_EQ(owner->ModuleType(2), 27);
@@ -430,7 +430,7 @@ TEST_F(ModulePanel, TheModuleViewOpensThePanelOnItsSlot) {
   request.pointNumber = 2;
   request.readOnly = true;
   openTreeWindow(request);
-  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("45")});
+  EXPECT_EQ(tree->mModuleInfo.value(0), QStringLiteral("45"));
   EXPECT_EQ(tree->mPanelModule, 3);
   EXPECT_TRUE(panel->readOnly());
   EXPECT_FALSE(tree->PreSaveFormData());

@@ -8,7 +8,10 @@
 #include "tree_fixture.h"
 
 #include "common/file_view.h"
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 #include "kiv_sim.h"
+#include "link/link_services.h"
 #include "shell/menu_states.h"
 #include "sim_device.h"
 #include "sim_personas_modules.h"
@@ -202,7 +205,7 @@ TEST_F(ModuleView, AMarkClickOpensTheModuleViewOnItsModuleAndTab) {
   openTreeWindow(request);
   EXPECT_EQ(tree->mPanelModule, 8);
   EXPECT_EQ(panel->currentTab(), 4);
-  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("29")});
+  EXPECT_EQ(tree->mModuleInfo.value(0), QStringLiteral("29"));
 }
 
 TEST_F(ModuleView, AFailedStatusReadClearsTheMarksAndIsSaidOnce) {
@@ -331,7 +334,7 @@ TEST_F(ModuleView, AStopOrACloseAskedDuringATickTakesEffectAfterIt) {
 TEST_F(ModuleView, TheInactivityTimeIsCheckedAndWrittenByApply) {
   open("237-status");
   tree->ShowTheForm(2, 1, -1);
-  ASSERT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("20")});
+  ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("20"));
   ASSERT_TRUE(panel->tabShown(6));
   EXPECT_EQ(panel->TextBox(43)->text(), QStringLiteral("5"));
   struct Case {
@@ -376,7 +379,7 @@ TEST_F(ModuleView, UpdateRewritesTheLcdRateOnlyWhereItNeedsIt) {
 TEST_F(ModuleView, TheRadioModulesNetworkIdTakesItsChannel) {
   open("237-status");
   tree->ShowTheForm(6, 1, 11);
-  ASSERT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("43")});
+  ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("43"));
   EXPECT_EQ(panel->currentTab(), 11);
   EXPECT_EQ(panel->TextBox(55)->text(), QStringLiteral("7"));
   EXPECT_EQ(panel->Combo1()->currentIndex(), 3);
@@ -422,7 +425,7 @@ TEST_F(ModuleView, AWarmStartTheDeviceNeverAnswersSkipsTheReconnect) {
 TEST_F(ModuleView, TheWirelessHartNetworkIdAndJoinKey) {
   open("237-wihart");
   tree->ShowTheForm(5, 1, 9);
-  ASSERT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("36")});
+  ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("36"));
   EXPECT_EQ(panel->TextBox(48)->text(), QStringLiteral("FFFFFFFF"));
   EXPECT_EQ(panel->TextBox(48)->echoMode(), QLineEdit::Password);
   EXPECT_EQ(panel->TextBox(44)->text(), QStringLiteral("12345678"));
@@ -490,6 +493,11 @@ TEST_F(ModuleView, ModuleAndSensorUninstallAskFirst) {
   messages->queueAnswer(ui::Answer::Yes);
   tree->cmdButton_Click(1);
   EXPECT_EQ(store->value(20, 7, 0), QByteArray(1, '\0'));
+  // Then the device is warm started and the link made again.
+  EXPECT_EQ(device->restartCount(), 1);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Uninstall module COMPLETED.")))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(panel->TextBox(0)->text(), QStringLiteral("Not Installed"));
   // The sensor's uninstall clears its bit after the question, then warm starts.
   ASSERT_TRUE(store->setValue(20, 1, 11, le32(0x3)));
   tree->ShowTheForm(1, 1, -1);
@@ -502,7 +510,7 @@ TEST_F(ModuleView, ModuleAndSensorUninstallAskFirst) {
   messages->queueAnswer(ui::Answer::Yes);
   tree->cmdUninstallSensor_Click(0);
   EXPECT_EQ(fromLe(store->value(20, 1, 11)), 2u);
-  EXPECT_EQ(device->restartCount(), 1);
+  EXPECT_EQ(device->restartCount(), 2);
   EXPECT_TRUE(messages->texts().contains(QStringLiteral("Uninstall Sensor COMPLETED.")))
       << messages->texts().join(QLatin1Char('|')).toStdString();
 }
@@ -620,6 +628,216 @@ TEST_F(ModuleView, FlagshipHotSpotsSlotsAndTheirMenus) {
 }
 
 // --- the picture of a saved file -----------------------------------------------------------
+
+// --- the panel by module type ----------------------------------------------------------------
+
+TEST_F(ModuleView, ThePanelShowsEachModuleTypesTabsRowsAndButtons) {
+  open("237-status");
+  struct Case {
+    int slotIndex;
+    const char* installed;
+    std::vector<int> tabs;
+    std::vector<QString> channels;  // captions of the rows shown
+    bool uninstall;
+  };
+  const Case cases[] = {
+      {0, "CPU", {0, 1, 4, 7, 8}, {"SYS AI-1", "SYS AI-2", "SYS AI-3", "SYS AI-4", "SYS AI-5"}, false},
+      {1, "Integral DVS", {0, 4, 8}, {"DP", "SP"}, true},
+      {2, "LCD Controller", {0, 5, 6}, {}, false},
+      {4, "On-Board 6-Point IO", {0, 3, 4}, {"AI-1", "AI-2", "AO-1", "DO-2", "PI-1", "PI-2", "RTD"}, true},
+      {6, "Network Radio Module", {0, 11, 12}, {}, true},
+      {7, "8-Pt AI/DI", {0, 3, 4}, {"DI-1", "DI-2", "DI-3", "DI-4", "AI-5", "AI-6", "AI-7", "AI-8"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.installed);
+    tree->ShowTheForm(static_cast<qint16>(c.slotIndex), 1, 0);
+    EXPECT_EQ(tree->mPanelModule, c.slotIndex + 1);
+    EXPECT_EQ(panel->TextBox(0)->text(), QString::fromLatin1(c.installed));
+    std::vector<int> tabs;
+    for (int t = 0; t < modulepanel::kTabs; ++t)
+      if (panel->tabShown(t)) tabs.push_back(t);
+    EXPECT_EQ(tabs, c.tabs);
+    std::vector<QString> channels;
+    for (int r = 0; r < modulepanel::kChannelRows; ++r)
+      if (!panel->lbIoType(r)->isHidden()) channels.push_back(panel->lbIoType(r)->text());
+    EXPECT_EQ(channels, c.channels);
+    EXPECT_EQ(panel->cmdButton(1)->isEnabled(), c.uninstall);
+  }
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ModuleView, ChannelRowsCarryTheirPointsTagsAndOpenTheirForms) {
+  open("237-status");
+  tree->ShowTheForm(0, 1, 4);
+  // The CPU's system inputs are analog inputs 6 to 10, with their tags.
+  ASSERT_TRUE(panel->lbIoTag(0)->isVisibleTo(panel));
+  QStringList tags;
+  for (int r = 0; r < 5; ++r) tags << panel->lbIoTag(r)->text();
+  EXPECT_EQ(tags, (QStringList{"Battery V", "Charge In", "Board Temp", "Loop V", "Panel T"}));
+  EXPECT_TRUE(panel->cmdButton(4)->isEnabled());
+  dispatched.clear();
+  tree->cmdButton_Click(4);
+  ASSERT_FALSE(dispatched.isEmpty());
+  EXPECT_TRUE(dispatched[0].startsWith(QStringLiteral("screen 1 point 6"))) << dispatched[0].toStdString();
+  // The integrity line: empty on a sound CPU, with the button face's colour.
+  EXPECT_NE(panel->TextBox(8)->palette().color(QPalette::Base), QColor(255, 0, 0));
+  // The DVS: its ranges, the current values of analog inputs 1 and 2, no build date.
+  tree->ShowTheForm(1, 1, 8);
+  EXPECT_TRUE(panel->frDVS()->isVisibleTo(panel));
+  EXPECT_FALSE(panel->frCPU()->isVisibleTo(panel));
+  EXPECT_FALSE(panel->TextBox(4)->isVisibleTo(panel));
+  EXPECT_FALSE(panel->TextBox(27)->text().isEmpty());
+  EXPECT_FALSE(panel->TextBox(28)->text().isEmpty());
+  // Back on another module the build date shows again.
+  tree->ShowTheForm(4, 1, 0);
+  EXPECT_TRUE(panel->TextBox(4)->isVisibleTo(panel));
+  EXPECT_FALSE(panel->frDVS()->isVisibleTo(panel));
+}
+
+TEST_F(ModuleView, IoSetupShowsTheResistorRowsOfTheAnalogChannels) {
+  open("237-status");
+  // The eight-channel module's first four channels are digital.
+  tree->ShowTheForm(7, 1, 3);
+  EXPECT_TRUE(panel->Frame(16)->isVisibleTo(panel));
+  EXPECT_FALSE(panel->Frame(0)->isVisibleTo(panel));
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(panel->frGroup(18 + i)->isVisibleTo(panel), i >= 4) << i;
+  EXPECT_TRUE(panel->OptionButton(50)->isChecked());
+  EXPECT_TRUE(panel->OptionButton(57)->isChecked());
+  // Channel 5 made digital by Apply sets its bit.
+  panel->OptionButton(58)->setChecked(true);
+  tree->OptionButton_Click(58);
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(fromLe(store->value(20, 7, 11)) & 0xFF, 0x1Fu);
+  EXPECT_FALSE(panel->frGroup(22)->isVisibleTo(panel));
+}
+
+TEST_F(ModuleView, ARadioModulesUninstallClearsItsKeyOnlyOnceTheModuleIsGone) {
+  open("237-status");
+  tree->ShowTheForm(6, 1, -1);
+  ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("43"));
+  // A refused uninstall writes no key (a write request's first TLP follows its count, byte 6).
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (opcode != 181 || data.size() < 4 || quint8(data[1]) != 20) return std::nullopt;
+    kivsim::Fault f;
+    f.kind = kivsim::FaultKind::ErrorReply;
+    f.errorCode = 3;
+    return f;
+  });
+  messages->queueAnswer(ui::Answer::Yes);
+  tree->cmdButton_Click(1);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Uninstall Module request FAILED.")));
+  ASSERT_FALSE(requestsOf(181).isEmpty());
+  for (const QByteArray& r : requestsOf(181)) EXPECT_NE(quint8(r.size() > 7 ? r[7] : char(0)), 15) << r.toHex().toStdString();
+  EXPECT_EQ(device->restartCount(), 0);
+  // Accepted: the module, then its key, then the warm start.
+  sim->setFaultChooser(nullptr);
+  messages->clear();
+  sim->clearRequests();
+  messages->queueAnswer(ui::Answer::Yes);
+  tree->cmdButton_Click(1);
+  const QList<QByteArray> writes = requestsOf(181);
+  ASSERT_GE(writes.size(), 2);
+  EXPECT_EQ(quint8(writes[0].size() > 7 ? writes[0][7] : char(0)), 20);
+  EXPECT_EQ(quint8(writes[1].size() > 7 ? writes[1][7] : char(0)), 15);
+  EXPECT_EQ(device->restartCount(), 1);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Uninstall module COMPLETED.")));
+}
+
+TEST_F(ModuleView, ThePimPageShowsItsSensorsUnitsAndNeedle) {
+  open("237-module-types");
+  tree->ShowTheForm(1, 1, 8);
+  EXPECT_EQ(panel->TextBox(0)->text(), QStringLiteral("Integral PIM"));
+  EXPECT_TRUE(panel->frPIM()->isVisibleTo(panel));
+  EXPECT_EQ(panel->Label2(12)->text(), QStringLiteral("kPa"));
+  EXPECT_EQ(panel->Label2(14)->text(), QStringLiteral("PSIG"));
+  EXPECT_EQ(panel->TextBox(20)->text(), QStringLiteral("Counterclockwise"));
+  EXPECT_EQ(panel->TextBox(16)->text(), QStringLiteral("100.0"));
+  EXPECT_EQ(panel->TextBox(21)->text(), QStringLiteral("P1-0042"));
+  EXPECT_EQ(panel->Picture1()->position(), 12);
+  // The sensors' values are analog inputs 1 and 2.
+  EXPECT_FALSE(panel->TextBox(10)->text().isEmpty());
+  EXPECT_FALSE(panel->TextBox(11)->text().isEmpty());
+  EXPECT_EQ(panel->TextBox(25)->text(), QStringLiteral("Installed"));
+  EXPECT_TRUE(panel->cmdUninstallSensor(1)->isEnabled());
+  // The wellhead shows its four-channel groups with the resistor rows of its analog channels.
+  tree->ShowTheForm(10, 1, 3);
+  EXPECT_TRUE(panel->Frame(19)->isVisibleTo(panel));
+  EXPECT_FALSE(panel->Frame(16)->isVisibleTo(panel));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(!panel->frGroup(32 + i)->isHidden(), i != 2) << i;
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Every control the panel shows on each tab of a module lies inside its
+// frame and shows its whole text; the tabs are rendered when asked for.
+TEST_F(ModuleView, ThePanelsTabsFitTheirControls) {
+  struct Case {
+    const char* persona;
+    int slotIndex;
+    const char* name;
+  };
+  const Case cases[] = {{"237-status", 0, "cpu"},          {"237-module-types", 1, "pim"},
+                        {"237-status", 1, "dvs"},          {"237-status", 4, "six_point"},
+                        {"237-status", 7, "eight_point"},  {"237-status", 6, "radio"},
+                        {"237-module-types", 10, "wellhead"}, {"237-status", 2, "lcd"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.persona);
+    ASSERT_FALSE(HasFatalFailure());
+    area->resize(1400, 900);
+    area->show();
+    tree->Show();
+    if (QWidget* w = tree->window()) w->showMaximized();
+    tree->ShowTheForm(static_cast<qint16>(c.slotIndex), 1, 0);
+    app::doEvents();
+    QList<QPixmap> pages;
+    for (int t = 0; t < modulepanel::kTabs; ++t) {
+      if (!panel->tabShown(t)) continue;
+      panel->setCurrentTab(t);
+      app::doEvents();
+      QWidget* page = panel->tabFrame(t);
+      for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(page)) continue;
+        const QString fault = testui::layoutdetail::textFault(w);
+        EXPECT_TRUE(fault.isEmpty()) << w->objectName().toStdString() << " " << fault.toStdString() << " on tab " << t;
+        QWidget* parent = w->parentWidget();
+        EXPECT_TRUE(!parent || parent->rect().contains(w->geometry()))
+            << w->objectName().toStdString() << " lies outside its parent on tab " << t;
+      }
+      pages << panel->grab();
+    }
+    // The whole window, the panel below its device picture.
+    pages << area->grab();
+    if (!testui::rendersFolder().isEmpty()) {
+      EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("module_panel_%1.png").arg(QLatin1String(c.name)))
+                       .isEmpty());
+    }
+    tree.reset();
+    endSession();
+  }
+}
+
+TEST_F(ModuleView, TheJoinKeyNeverReachesTheCommunicationsMonitorInTheClear) {
+  struct Lines : CommMonitor {
+    void UpdateDebug(int kind, std::span<const std::uint8_t> bytes, const QString& text) override {
+      shown << (bytes.empty() ? text : commDebugHexLine(bytes));
+      (void)kind;
+    }
+    QStringList shown;
+  };
+  open("237-wihart");
+  auto monitor = std::make_shared<Lines>();
+  setCommMonitor(monitor);
+  app::linkState().setCommMonitorOpen(true);
+  tree->ShowTheForm(5, 1, 9);
+  panel->TextBox(47)->setText(QStringLiteral("00000002"));
+  tree->cmdButton_Click(2);
+  app::linkState().setCommMonitorOpen(false);
+  setCommMonitor(nullptr);
+  ASSERT_FALSE(monitor->shown.isEmpty());
+  EXPECT_EQ(fromLe(store->value(20, 5, 13)), 2u);
+  // The key's word 12345678 as the wire carries it, read and written back.
+  for (const QString& line : monitor->shown) EXPECT_FALSE(line.contains(QStringLiteral("78 56 34 12"))) << line.toStdString();
+}
 
 // Each picture persona saved to a file by the program's save and opened by
 // its open shows the picture its live device showed.
