@@ -31,6 +31,8 @@
 #include "device/user_display_source.h"
 #include "dictionary/config_data_store.h"
 #include "displays/display_catalogue.h"
+#include "displays/display_editor_mouse.h"
+#include "displays/display_property_grid.h"
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_file.h"
 #include "formkit/form_def.h"
@@ -109,6 +111,17 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   lbReadingDisplay_->setVisible(false);
   progressBar_->setVisible(false);
   buildButtonBar();
+  // The editing: the canvas objects' mouse and, beside the canvas, the property frame.
+  editor_ = std::make_unique<DisplayEditorMouse>(*this);
+  properties_ = std::make_unique<DisplayPropertyGrid>(*this);
+  QWidget* frame = properties_->frProperties().widget();
+  formLayout()->removeWidget(frame);
+  formLayout()->removeWidget(scroll_);
+  formLayout()->addWidget(scroll_, 2, 0);
+  formLayout()->addWidget(frame, 2, 1);
+  frame->setVisible(false);
+  editor_->selectionChanged = [this] { properties_->ShowProperties(editor_->currentObject()); };
+  editor_->geometryChanged = [this] { properties_->ShowProperties(editor_->currentObject(), true); };
   timer1_.onTimeout = [this] { Timer1_Timer(); };
   resize(ui::twipsToPixels(9600), ui::twipsToPixels(7200));
   setUp();
@@ -237,6 +250,75 @@ void frmDisplay960::resizeEvent(QResizeEvent* event) {
 void frmDisplay960::showEditing(bool editing) {
   toolbar_->setVisible(editing);
   tools_->setVisible(editing);
+  properties_->frProperties().widget()->setVisible(editing);
+}
+
+void frmDisplay960::showCanvas() {
+  canvas_->show(*doc_);
+  editor_->attach();
+}
+
+void frmDisplay960::refreshCanvas() {
+  showCanvas();
+  scroll_->widget()->adjustSize();
+}
+
+bool frmDisplay960::focusChainStep(bool next) {
+  return mDisplayMode == kModeEditing && properties_->gridNav(next);
+}
+
+void frmDisplay960::EnterEditMode() {
+  timer1_.stop();
+  mAutoScanOn = false;
+  canvas_->canvas()->setFocus();
+  mDisplayMode = kModeEditing;
+  editor_->ClearSelection();
+  showEditing(true);
+  UpdateButtonBar();
+  // The objects go back to their edit-time state, as the document holds them.
+  showCanvas();
+  properties_->ShowProperties(QString(), true);
+}
+
+std::optional<QString> frmDisplay960::buttonValueOf(const QString& objectKey) {
+  DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
+  if (!o) return std::nullopt;
+  ui::FormRef<frmDisplay960> self(this);
+  clsScriptFunctions& f = *mScriptFunctions;
+  try {
+    f.This = script::Value(0);
+    if (const std::optional<TLP_Row> row = tlpOfTag(o->Tag); row && mParameterData)
+      if (const ParameterDataCache::Row* cached = mParameterData->find(tlpText(row->PointType, row->PointNumber, row->Parameter)))
+        f.This = cached->Value;
+    f.ThisTLP = o->Tag;
+    f.ThisObject = o->key();
+    f.CurrentObjectId = o->ObjectNumber;
+    f.CurrentExprType = kExprExpression;
+    const QString text = o->Values.value(QStringLiteral("Expression")).trimmed();
+    script::Value v;
+    if (text.contains(QLatin1String("function "), Qt::CaseInsensitive)) {
+      engine_.AddCodeToModule(kCommonModule, text);
+      v = engine_.Run(kCommonModule, kCommonFunction);
+    } else {
+      v = engine_.Eval(text);
+    }
+    if (!self) return std::nullopt;
+    const QString value = v.isNull() ? QString() : v.toString();
+    o->Values.set(QStringLiteral("ButtonValue"), value);
+    return value;
+  } catch (const rt::Error& e) {
+    if (!self) return std::nullopt;
+    ui::reportError(QString::fromLatin1(kName) + QStringLiteral(": EvaluateExpression Error "), e);
+    return std::nullopt;
+  }
+}
+
+qint16 frmDisplay960::writeValues(TLP_List& list) {
+  const std::shared_ptr<ViewAccess> view = mParentView;
+  ConfigSource* config = view ? view->Config() : nullptr;
+  if (!config || read_.busy()) return -1;
+  app::LongOperationRun run(read_);
+  return config->SetParameterValues(list);
 }
 
 void frmDisplay960::UpdateButtonBar() {
@@ -248,7 +330,8 @@ void frmDisplay960::UpdateButtonBar() {
   edit.setCaption(mViewedFromFile ? QStringLiteral("&Save As") : QStringLiteral("&Edit"));
   // Editing comes with the display editor; never offered on a read-only display.
   edit.setVisible(app::session().accessLevel() >= kEditAccessLevel && !mReadOnly);
-  edit.setEnabled(false);
+  // Save As of a display viewed from a file comes with the window's commands.
+  edit.setEnabled(!mViewedFromFile);
   cmdButton(kPrint).setEnabled(false);
   cmdButton(kApply).setEnabled(false);
   cmdButton(kUpdate).setEnabled(true);
@@ -263,7 +346,8 @@ void frmDisplay960::NewDisplay() {
   ClearDisplay(false);
   showEditing(true);
   UpdateButtonBar();
-  canvas_->show(*doc_);
+  showCanvas();
+  properties_->ShowProperties(QString(), true);
 }
 
 void frmDisplay960::NewReport() {
@@ -273,7 +357,8 @@ void frmDisplay960::NewReport() {
   ClearDisplay(false);
   showEditing(true);
   UpdateButtonBar();
-  canvas_->show(*doc_);
+  showCanvas();
+  properties_->ShowProperties(QString(), true);
 }
 
 bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumber) {
@@ -424,7 +509,7 @@ void frmDisplay960::closeIfAsked() {
 bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
   ui::FormRef<frmDisplay960> self(this);
   mPointNumber = iPointNumber < 1 ? 1 : iPointNumber;
-  canvas_->show(*doc_);
+  showCanvas();
   scroll_->widget()->adjustSize();
   // Text boxes keep their own context menu in run mode only.
   for (QLineEdit* box : canvas_->canvas()->findChildren<QLineEdit*>())
@@ -627,6 +712,9 @@ void frmDisplay960::Timer1_Timer() {
 void frmDisplay960::cmdButton_Click(int index) {
   switch (index) {
     case kClose: Unload(); break;
+    case kEdit:
+      if (!mViewedFromFile && !mReadOnly) EnterEditMode();
+      break;
     case kUpdate: UpdateDisplay(); break;
     case kAutoScan:
       if (mAutoScanOn) StopAutoScan();
@@ -678,6 +766,7 @@ void frmDisplay960::unloadStep() {
   const QString file = members_->mDisplayFileName;
   if (file.contains(QLatin1String(".dsp_tmp")) && ownFiles_.contains(file)) QFile::remove(file);
   ClearDisplay(true);
+  properties_->unload();
   engine_.Reset();
   mScriptFunctions.reset();
   removeOwnFiles();
@@ -695,7 +784,8 @@ void frmDisplay960::ClearDisplay(bool bUnloading) {
   doc_->clear();
   mParameterData.reset();
   if (mScriptFunctions) mScriptFunctions->ParameterData(nullptr);
-  if (!bUnloading) canvas_->show(*doc_);
+  editor_->ClearSelection();
+  if (!bUnloading) showCanvas();
   QAction* tab = toolbarButton(QStringLiteral("TabControl"));
   if (tab) tab->setEnabled(false);
 }
