@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRubberBand>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -70,7 +69,7 @@ QString DisplayEditorMouse::keyOfWidget(QObject* w) const {
 void DisplayEditorMouse::attach() {
   // The handles were children of controls the canvas just replaced.
   sizers_.clear();
-  band_ = nullptr;
+  band_.clear();
   UserDisplayCanvas& canvas = window_.canvas();
   canvas.canvas()->installEventFilter(this);
   for (QWidget* w : canvas.canvas()->findChildren<QWidget*>()) w->installEventFilter(this);
@@ -108,7 +107,7 @@ void DisplayEditorMouse::ClearSelection() {
 }
 
 void DisplayEditorMouse::clearHandles() {
-  for (QWidget* s : sizers_) delete s;
+  for (const QPointer<QWidget>& s : sizers_) delete s.data();
   sizers_.clear();
 }
 
@@ -210,12 +209,13 @@ ObjectLimitSet DisplayEditorMouse::ObjectLimits(const QString& key) const {
 // ------------------------------------------------------------- handles --
 
 QWidget* DisplayEditorMouse::sizer(int index) const {
-  return index >= 0 && index < static_cast<int>(sizers_.size()) ? sizers_[index] : nullptr;
+  return index >= 0 && index < static_cast<int>(sizers_.size()) ? sizers_[index].data() : nullptr;
 }
 
 void DisplayEditorMouse::HideSizers() {
   // A handle being pressed keeps the mouse: it stops showing, not existing.
-  for (QWidget* s : sizers_) s->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+  for (const QPointer<QWidget>& s : sizers_)
+    if (s) s->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
 }
 
 void DisplayEditorMouse::RefreshSelectionSizers() {
@@ -388,6 +388,7 @@ void DisplayEditorMouse::MyMouseDown(const QString& key, int button, int shift, 
     if (!w) return;
     bandContainer_ = key;
     bandFrom_ = QPoint(x, y);
+    delete band_.data();
     band_ = new QRubberBand(QRubberBand::Rectangle, w);
     band_->setGeometry(ui::twipsToPixels(x), ui::twipsToPixels(y), 0, 0);
     band_->show();
@@ -435,7 +436,8 @@ void DisplayEditorMouse::MyMouseMove(const QString& key, int button, int, int x,
   for (const auto& [k, a] : moveStart_)
     if (k == key) own = &a;
   if (!own) return;
-  const QPoint now = (isLine(*pressed) ? QPoint(own->Left, own->Top) : QPoint(own->Left, own->Top)) + QPoint(x, y);
+  // The press point, now: the mouse in the pressed object as it stands.
+  const QPoint now = toContainer(key, x, y);
   int dx = now.x() - moveFrom_.x(), dy = now.y() - moveFrom_.y();
   // Not past the container's size nor below 0: the group's bounds decide.
   int top = INT_MAX, left = INT_MAX, bottom = INT_MIN, right = INT_MIN;
@@ -472,8 +474,8 @@ void DisplayEditorMouse::MyMouseUp(const QString&, int button, int, int, int) {
   if (band_) {
     const QRect r(band_->geometry().left() * ui::kTwipsPerPixel, band_->geometry().top() * ui::kTwipsPerPixel,
                   band_->geometry().width() * ui::kTwipsPerPixel, band_->geometry().height() * ui::kTwipsPerPixel);
-    delete band_;
-    band_ = nullptr;
+    delete band_.data();
+    band_.clear();
     const QString container = bandContainer_.startsWith(QLatin1String("pbCanvas|")) ? bandContainer_ : bandContainer_;
     for (size_t k = 1; k < window_.document().mObjects.size(); ++k) {
       const DisplayObjectRecord& o = window_.document().mObjects[k];

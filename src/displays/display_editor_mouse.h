@@ -8,14 +8,15 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
+#include <QRubberBand>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
 #include <vector>
 
-class QRubberBand;
-class QWidget;
 class frmDisplay960;
 struct DisplayObjectRecord;
 
@@ -103,10 +104,11 @@ class DisplayEditorMouse : public QObject {
   bool moved_ = false;
   QPoint moveFrom_;
   std::vector<std::pair<QString, SizeAnchor>> moveStart_;
-  QRubberBand* band_ = nullptr;
+  // Children of the canvas controls: gone when the canvas shows anew.
+  QPointer<QRubberBand> band_;
   QString bandContainer_;
   QPoint bandFrom_;
-  std::vector<QWidget*> sizers_;
+  std::vector<QPointer<QWidget>> sizers_;
   bool mSwitchingTab = false;
   int shownTab_ = 0;
 };

@@ -26,7 +26,7 @@
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_document.h"
 #include "formkit/frm_select_point_types.h"
-#include "formkit/frm_tlp.h"
+#include "formkit/form_services.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/form.h"
@@ -280,9 +280,9 @@ void DisplayPropertyGrid::MSHFlexGrid_RowColChange() {
     }
     mUpdating = false;
     if (atOnce) {
-      if (common_->widget()->isVisible()) {
+      if (common_->widget()->isVisibleTo(frame_->widget())) {
         QTimer::singleShot(0, common_->widget(), [this] { cmdCommon_Click(); });
-      } else if (list_->widget()->isVisible()) {
+      } else if (list_->widget()->isVisibleTo(frame_->widget())) {
         QComboBox* combo = list_->comboBox();
         QTimer::singleShot(0, combo, [combo] {
           if (combo->isVisible()) combo->showPopup();
@@ -339,7 +339,9 @@ void DisplayPropertyGrid::ListBox_Click() {
 }
 
 bool DisplayPropertyGrid::gridNav(bool next) {
-  const bool shown = edit_->widget()->isVisible() || list_->widget()->isVisible() || common_->widget()->isVisible();
+  QWidget* frame = frame_->widget();
+  const bool shown = edit_->widget()->isVisibleTo(frame) || list_->widget()->isVisibleTo(frame) ||
+                     common_->widget()->isVisibleTo(frame);
   if (!shown || defs_.empty()) return false;
   placing_ = true;
   grid_->setCol(0);
@@ -381,7 +383,7 @@ void DisplayPropertyGrid::cmdCommon_Click() {
     const QString v = rec->Values.value(def.CodeName);
     const std::shared_ptr<ViewAccess> view = window_.mParentView;
     if (commonTag_ == QLatin1String("TLP")) {
-      QString t = FormFuncs::PromptForTLP(view.get(), v, -1, false, false);
+      QString t = FormServices::PromptForTLP(view.get(), v, -1, false, false);
       if (!self) return;
       const TLPRecord p = FormFuncs::ParseTLP(view.get(), t, false);
       if (p.PointType == 0 && p.Logical == 0 && p.Parameter == 0) t.clear();

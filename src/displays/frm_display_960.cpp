@@ -117,8 +117,13 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   QWidget* frame = properties_->frProperties().widget();
   formLayout()->removeWidget(frame);
   formLayout()->removeWidget(scroll_);
-  formLayout()->addWidget(scroll_, 2, 0);
-  formLayout()->addWidget(frame, 2, 1);
+  auto* side = new QHBoxLayout;
+  side->setContentsMargins(0, 0, 0, 0);
+  formLayout()->addLayout(side, 2, 0, 1, -1);
+  side->addWidget(scroll_, 1);
+  side->addWidget(frame, 0);
+  // Moved into the row: shown with the window again.
+  scroll_->show();
   frame->setVisible(false);
   editor_->selectionChanged = [this] { properties_->ShowProperties(editor_->currentObject()); };
   editor_->geometryChanged = [this] { properties_->ShowProperties(editor_->currentObject(), true); };

@@ -16,7 +16,8 @@
 #include "dictionary/tlp_text.h"
 #include "dictionary/view_access.h"
 #include "displays/script_functions.h"
-#include "formkit/frm_tlp.h"
+#include "displays/window_ids.h"
+#include "formkit/form_services.h"
 #include "runtime/convert.h"
 #include "script/script_engine.h"
 #include "ui/interaction.h"
@@ -111,7 +112,7 @@ QString definedFunctionName(const QString& text) {
   return name.trimmed();
 }
 
-frmExpressionBuilder::frmExpressionBuilder() : ui::Form(QString::fromLatin1(kName)) {
+frmExpressionBuilder::frmExpressionBuilder() : ui::Form(win::frmExpressionBuilder.toString()) {
   setCaption(QStringLiteral("Expression Builder"));
   ui::TextBox& expression = addTextBox(QStringLiteral("txtExpression"), -1, {}, {}, true);
   QFont mono(QStringLiteral("Courier New"));
@@ -319,7 +320,7 @@ void frmExpressionBuilder::cmdButton_Click(int index) {
     const QString selected = box.SelText();
     const int start = box.SelStart();
     ui::FormRef<frmExpressionBuilder> self(this);
-    const QString chosen = FormFuncs::PromptForTLP(mParentView.get(), selected, -1, false, false);
+    const QString chosen = FormServices::PromptForTLP(mParentView.get(), selected, -1, false, false);
     if (!self) return;
     if (chosen != selected) {
       const TLPRecord r = FormFuncs::ParseTLP(mParentView.get(), chosen, false);

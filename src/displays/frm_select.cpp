@@ -14,6 +14,7 @@
 
 #include "runtime/error.h"
 #include "ui/control.h"
+#include "displays/window_ids.h"
 #include "ui/interaction.h"
 
 namespace {
@@ -35,7 +36,7 @@ void placeTwips(QWidget* w, int left, int top, int width, int height) {
 
 }  // namespace
 
-frmSelect::frmSelect() : ui::Form(QString::fromLatin1(kName)) {
+frmSelect::frmSelect() : ui::Form(win::frmSelect.toString()) {
   setCaption(QStringLiteral("Item List"));
   addLabel(QStringLiteral("Label2"), -1, QStringLiteral("Associate a TLP value with a list item (string)."));
   ui::Frame& frame = beginFrame(QStringLiteral("Frame"), -1, QStringLiteral("Item List"));
