@@ -67,6 +67,8 @@ DisplayPropertyGrid::DisplayPropertyGrid(frmDisplay960& window) : window_(window
   QTableWidget* table = grid_->tableWidget();
   table->setTabKeyNavigation(false);
   table->setMinimumWidth(ui::twipsToPixels(3600));
+  table->setMinimumHeight(ui::twipsToPixels(3000));
+  frame_->widget()->setMinimumWidth(ui::twipsToPixels(3900));
   edit_ = &window_.add<ui::TextBox>(QStringLiteral("EditBox"), -1);
   list_ = &window_.add<ui::ComboBox>(QStringLiteral("ListBox"), -1, ui::ComboStyle::DropdownList);
   common_ = &window_.add<ui::CommandButton>(QStringLiteral("cmdCommon"), -1);
@@ -161,8 +163,10 @@ void DisplayPropertyGrid::ShowProperties(const QString& objectKey, bool force) {
     grid_->setRowHeight(i + 1, hidden ? 0 : kRowHeight);
     widest = std::max(widest, ui::pixelsToTwips(metrics.horizontalAdvance(d.Name)));
   }
-  grid_->setColWidth(0, widest + 90);
-  const int width = ui::pixelsToTwips(grid_->tableWidget()->viewport()->width());
+  // The names whole, with the cell's margins.
+  grid_->setColWidth(0, widest + 90 + 180);
+  const int width = std::max(ui::pixelsToTwips(grid_->tableWidget()->viewport()->width()),
+                             ui::pixelsToTwips(grid_->tableWidget()->minimumWidth()));
   grid_->setColWidth(1, std::max(0, width - grid_->ColWidth(0) - 90));
   grid_->setRow(0);
   grid_->setCol(0);

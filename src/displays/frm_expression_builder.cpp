@@ -114,15 +114,14 @@ QString definedFunctionName(const QString& text) {
 
 frmExpressionBuilder::frmExpressionBuilder() : ui::Form(win::frmExpressionBuilder.toString()) {
   setCaption(QStringLiteral("Expression Builder"));
+  // The label stands above the box.
+  addLabel(QStringLiteral("lblExpression"), -1, QStringLiteral("&Expression :"));
   ui::TextBox& expression = addTextBox(QStringLiteral("txtExpression"), -1, {}, {}, true);
   QFont mono(QStringLiteral("Courier New"));
   mono.setStyleHint(QFont::Monospace);
   expression.widget()->setFont(mono);
   expression.widget()->setMinimumWidth(ui::twipsToPixels(7095));
   expression.widget()->setMinimumHeight(ui::twipsToPixels(1600));
-  // The label stands above the box.
-  place(add<ui::Label>(QStringLiteral("lblExpression"), -1));
-  control<ui::Label>(QStringLiteral("lblExpression")).setCaption(QStringLiteral("&Expression :"));
 
   beginFrame(QStringLiteral("Frame"), 0);
   beginRow();
@@ -153,7 +152,7 @@ frmExpressionBuilder::frmExpressionBuilder() : ui::Form(win::frmExpressionBuilde
   ui::CommandButton& add = addCommandButton(QStringLiteral("cmdButton"), kAddButton, QStringLiteral("&Add"));
   add.Click = [this] { cmdButton_Click(kAddButton); };
   ui::Label& syntax = addLabel(QStringLiteral("lblSyntax"), -1);
-  syntax.label()->setWordWrap(true);
+  syntax.label()->setMinimumWidth(ui::twipsToPixels(4800));
   end();
   ui::Label& description = addLabel(QStringLiteral("lblDescription"), -1);
   description.label()->setWordWrap(true);

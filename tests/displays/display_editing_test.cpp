@@ -449,6 +449,9 @@ TEST_F(DisplayEditing, RendersForReview) {
   ASSERT_NE(f, nullptr);
   f->EnterEditMode();
   press(*f, QStringLiteral("TextBox|1"));
+  if (QWidget* sub = f->parentWidget()) sub->resize(ui::twipsToPixels(12600), ui::twipsToPixels(7800));
+  f->resize(ui::twipsToPixels(12000), ui::twipsToPixels(7200));
+  QApplication::processEvents();
   f->propertyGrid().MSHFlexGrid().setRow(5);
   QApplication::processEvents();
   EXPECT_TRUE(f->grab().save(folder + QStringLiteral("/display-editor.png"), "PNG"));
