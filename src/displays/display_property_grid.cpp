@@ -263,6 +263,8 @@ void DisplayPropertyGrid::MSHFlexGrid_RowColChange() {
         list_->setListIndex(selected);
         if (!isVisibleOrEnabled(d.CodeName) || (selected != 2 && selected != -1)) {
           QWidget* w = list_->widget();
+          // The list as wide as its cell, whatever its items' widths.
+          list_->comboBox()->setMinimumWidth(ui::twipsToPixels(width));
           w->setGeometry(ui::twipsToPixels(std::max(0, left - 20)), ui::twipsToPixels(std::max(0, top - 30)),
                          ui::twipsToPixels(width), std::max(ui::twipsToPixels(kRowHeight), w->sizeHint().height()));
           w->show();
