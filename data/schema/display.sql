@@ -67,3 +67,46 @@ CREATE TABLE tKeypadDisplayFields (
   ReservedU32 INTEGER NOT NULL DEFAULT 0
 ) STRICT;
 CREATE INDEX ixKeypadDisplayFieldsScreen ON tKeypadDisplayFields (ScreenID, LineNumber, FieldNumber);
+
+-- The value lists of the property grid's list properties: tList names the
+-- list of a PropertyTypeId, tListItems holds its entries in Sequence order
+-- (the text shown and the value stored).
+CREATE TABLE tList (
+  ListItemId INTEGER PRIMARY KEY,
+  PropertyTypeId INTEGER NOT NULL,
+  Sequence INTEGER NOT NULL
+) STRICT;
+
+CREATE TABLE tListItems (
+  ListItemId INTEGER NOT NULL REFERENCES tList (ListItemId),
+  ItemText TEXT NOT NULL,
+  ItemValue INTEGER NOT NULL
+) STRICT;
+
+-- The catalogue of the expression builder: main groups, their sub groups,
+-- the functions and which sub group lists which function.
+CREATE TABLE tScriptGroupsMain (
+  ID INTEGER PRIMARY KEY,
+  GroupName TEXT NOT NULL,
+  Sequence INTEGER NOT NULL
+) STRICT;
+
+CREATE TABLE tScriptGroups (
+  ID INTEGER PRIMARY KEY,
+  GroupName TEXT NOT NULL,
+  ParentGroupId INTEGER NOT NULL REFERENCES tScriptGroupsMain (ID),
+  Sequence INTEGER NOT NULL
+) STRICT;
+
+CREATE TABLE tScriptFunctions (
+  ID1 INTEGER PRIMARY KEY,
+  Name TEXT NOT NULL,
+  Syntax TEXT,
+  Description TEXT
+) STRICT;
+
+CREATE TABLE tLinkScriptGroups (
+  MainGroupId INTEGER NOT NULL REFERENCES tScriptGroupsMain (ID),
+  SubGroupId INTEGER NOT NULL REFERENCES tScriptGroups (ID),
+  FunctionId INTEGER NOT NULL REFERENCES tScriptFunctions (ID1)
+) STRICT;

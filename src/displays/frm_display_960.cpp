@@ -33,6 +33,8 @@
 #include "device/user_display_source.h"
 #include "dictionary/config_data_store.h"
 #include "displays/display_catalogue.h"
+#include "displays/display_editor_mouse.h"
+#include "displays/display_property_grid.h"
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_file.h"
 #include "formkit/form_def.h"
@@ -134,6 +136,22 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   lbReadingDisplay_->setVisible(false);
   progressBar_->setVisible(false);
   buildButtonBar();
+  // The editing: the canvas objects' mouse and, beside the canvas, the property frame.
+  editor_ = std::make_unique<DisplayEditorMouse>(*this);
+  properties_ = std::make_unique<DisplayPropertyGrid>(*this);
+  QWidget* frame = properties_->frProperties().widget();
+  formLayout()->removeWidget(frame);
+  formLayout()->removeWidget(scroll_);
+  auto* side = new QHBoxLayout;
+  side->setContentsMargins(0, 0, 0, 0);
+  formLayout()->addLayout(side, 2, 0, 1, -1);
+  side->addWidget(scroll_, 1);
+  side->addWidget(frame, 0);
+  // Moved into the row: shown with the window again.
+  scroll_->show();
+  frame->setVisible(false);
+  editor_->selectionChanged = [this] { properties_->ShowProperties(editor_->currentObject()); };
+  editor_->geometryChanged = [this] { properties_->ShowProperties(editor_->currentObject(), true); };
   timer1_.onTimeout = [this] { Timer1_Timer(); };
   resize(ui::twipsToPixels(9600), ui::twipsToPixels(7200));
   setUp();
@@ -267,6 +285,76 @@ void frmDisplay960::resizeEvent(QResizeEvent* event) {
 void frmDisplay960::showEditing(bool editing) {
   toolbar_->setVisible(editing);
   tools_->setVisible(editing);
+  properties_->frProperties().widget()->setVisible(editing);
+}
+
+void frmDisplay960::showCanvas() {
+  canvas_->show(*doc_);
+  editor_->attach();
+}
+
+void frmDisplay960::refreshCanvas() {
+  showCanvas();
+  scroll_->widget()->adjustSize();
+}
+
+bool frmDisplay960::focusChainStep(bool next) {
+  return mDisplayMode == kModeEditing && properties_->gridNav(next);
+}
+
+void frmDisplay960::EnterEditMode() {
+  timer1_.stop();
+  mAutoScanOn = false;
+  canvas_->canvas()->setFocus();
+  mDisplayMode = kModeEditing;
+  editor_->ClearSelection();
+  showEditing(true);
+  SetModeButtons();
+  // The objects go back to their edit-time state, as the document holds them.
+  showCanvas();
+  for (QLineEdit* box : canvas_->canvas()->findChildren<QLineEdit*>()) box->setContextMenuPolicy(Qt::NoContextMenu);
+  properties_->ShowProperties(QString(), true);
+}
+
+std::optional<QString> frmDisplay960::buttonValueOf(const QString& objectKey) {
+  DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
+  if (!o) return std::nullopt;
+  ui::FormRef<frmDisplay960> self(this);
+  clsScriptFunctions& f = *mScriptFunctions;
+  try {
+    f.This = script::Value(0);
+    if (const std::optional<TLP_Row> row = tlpOfTag(o->Tag); row && mParameterData)
+      if (const ParameterDataCache::Row* cached = mParameterData->find(tlpText(row->PointType, row->PointNumber, row->Parameter)))
+        f.This = cached->Value;
+    f.ThisTLP = o->Tag;
+    f.ThisObject = o->key();
+    f.CurrentObjectId = o->ObjectNumber;
+    f.CurrentExprType = kExprExpression;
+    const QString text = o->Values.value(QStringLiteral("Expression")).trimmed();
+    script::Value v;
+    if (text.contains(QLatin1String("function "), Qt::CaseInsensitive)) {
+      engine_.AddCodeToModule(kCommonModule, text);
+      v = engine_.Run(kCommonModule, kCommonFunction);
+    } else {
+      v = engine_.Eval(text);
+    }
+    if (!self) return std::nullopt;
+    const QString value = v.isNull() ? QString() : v.toString();
+    o->Values.set(QStringLiteral("ButtonValue"), value);
+    return value;
+  } catch (const rt::Error& e) {
+    if (!self) return std::nullopt;
+    ui::reportError(QString::fromLatin1(kName) + QStringLiteral(": EvaluateExpression Error "), e);
+    return std::nullopt;
+  }
+}
+
+qint16 frmDisplay960::writeValues(TLP_List& list) {
+  const std::shared_ptr<ViewAccess> view = mParentView;
+  ConfigSource* config = view ? view->Config() : nullptr;
+  if (!config || read_.busy()) return -1;
+  app::LongOperationRun run(read_);
+  return config->SetParameterValues(list);
 }
 
 void frmDisplay960::SetModeButtons() {
@@ -295,13 +383,7 @@ void frmDisplay960::EditDisplay() {
   // button is not shown to.
   if (mDisplayMode != kModeShown || mAutoScanOn) return;
   if (mReadOnly || app::session().accessLevel() < kEditAccessLevel) return;
-  mDisplayMode = kModeEditing;
-  showEditing(true);
-  SetModeButtons();
-  // The objects back in their edit state, the run's values dropped.
-  canvas_->show(*doc_);
-  for (QLineEdit* box : canvas_->canvas()->findChildren<QLineEdit*>()) box->setContextMenuPolicy(Qt::NoContextMenu);
-  canvas_->canvas()->setFocus();
+  EnterEditMode();
 }
 
 void frmDisplay960::TestDisplay() {
@@ -335,7 +417,8 @@ void frmDisplay960::NewDisplay() {
   ClearDisplay(false);
   showEditing(true);
   SetModeButtons();
-  canvas_->show(*doc_);
+  showCanvas();
+  properties_->ShowProperties(QString(), true);
 }
 
 void frmDisplay960::NewReport() {
@@ -345,7 +428,8 @@ void frmDisplay960::NewReport() {
   ClearDisplay(false);
   showEditing(true);
   SetModeButtons();
-  canvas_->show(*doc_);
+  showCanvas();
+  properties_->ShowProperties(QString(), true);
 }
 
 bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumber) {
@@ -506,7 +590,7 @@ bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
   mAskedToPauseAuto = false;
   mDataChanged = false;
   mPointNumber = iPointNumber < 1 ? 1 : iPointNumber;
-  canvas_->show(*doc_);
+  showCanvas();
   scroll_->widget()->adjustSize();
   // Text boxes keep their own context menu in run mode only.
   for (QLineEdit* box : canvas_->canvas()->findChildren<QLineEdit*>())
@@ -791,6 +875,7 @@ void frmDisplay960::unloadStep() {
   const QString file = members_->mDisplayFileName;
   if (file.contains(QLatin1String(".dsp_tmp")) && ownFiles_.contains(file)) QFile::remove(file);
   ClearDisplay(true);
+  properties_->unload();
   engine_.Reset();
   mScriptFunctions.reset();
   removeOwnFiles();
@@ -808,7 +893,8 @@ void frmDisplay960::ClearDisplay(bool bUnloading) {
   doc_->clear();
   mParameterData.reset();
   if (mScriptFunctions) mScriptFunctions->ParameterData(nullptr);
-  if (!bUnloading) canvas_->show(*doc_);
+  editor_->ClearSelection();
+  if (!bUnloading) showCanvas();
   QAction* tab = toolbarButton(QStringLiteral("TabControl"));
   if (tab) tab->setEnabled(false);
 }

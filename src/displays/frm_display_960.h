@@ -39,6 +39,8 @@ class QAction;
 class UserDisplayCanvas;
 class UserDisplayDocument;
 class frmDisplay960;
+class DisplayEditorMouse;
+class DisplayPropertyGrid;
 
 namespace ui {
 class Label;
@@ -134,6 +136,21 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // The display's object number of an object key (0 for none).
   qint16 ObjectId(const QString& objectKey) const;
 
+  // --- editing ---
+  DisplayEditorMouse& editorMouse() const { return *editor_; }
+  DisplayPropertyGrid& propertyGrid() const { return *properties_; }
+  // Edit: the display shown goes into edit mode, its own properties in the grid.
+  void EnterEditMode();
+  // Shows the document's objects anew after an edit.
+  void refreshCanvas();
+  qint16 PointNumber() const { return mPointNumber; }
+  void askToPauseAuto() { mAskedToPauseAuto = true; }
+  bool exchangeBusy() const { return read_.busy(); }
+  // The value a button object's Expression gives now (none after an error, shown).
+  std::optional<QString> buttonValueOf(const QString& objectKey);
+  // Writes values through the window's own view; the write's result.
+  qint16 writeValues(TLP_List& list);
+
   // Offers to save changes: 6 saved, 7 not, 2 cancelled.
   int AskToSaveDisplay();
   // Each activation: the window's view becomes the active view, the menus follow.
@@ -143,8 +160,10 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   void queryUnloadStep(bool& cancel, int mode) override;
   void unloadStep() override;
   void resizeEvent(QResizeEvent* event) override;
+  bool focusChainStep(bool next) override;
 
  private:
+  void showCanvas();
   void setUp();
   void buildToolbars();
   void buildButtonBar();
@@ -170,6 +189,8 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   std::shared_ptr<DisplayWindowMembers> members_;
   std::unique_ptr<UserDisplayDocument> doc_;
   std::unique_ptr<UserDisplayCanvas> canvas_;
+  std::unique_ptr<DisplayEditorMouse> editor_;
+  std::unique_ptr<DisplayPropertyGrid> properties_;
   std::shared_ptr<clsScriptFunctions> mScriptFunctions;
   std::shared_ptr<ParameterDataCache> mParameterData;
   script::Engine engine_;

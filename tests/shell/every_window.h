@@ -6,6 +6,7 @@
 
 #include "collect/window_ids.h"
 #include "directory/window_ids.h"
+#include "displays/window_ids.h"
 #include "formkit/window_ids.h"
 #include "forms/window_ids.h"
 #include "fst/window_ids.h"
@@ -30,5 +31,6 @@ inline std::vector<ui::WindowId> everyWindowId() {
   add(win::kFstWindows);
   add(win::kCollectWindows);
   add(win::kSecurityWindows);
+  add(win::kDisplaysWindows);
   return ids;
 }

@@ -3,6 +3,7 @@
 #include "runtime/error.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QGuiApplication>
 #include <cstdio>
 #include <QDir>
@@ -100,6 +101,14 @@ QString ScriptedInteraction::openFileName(const QString& t, const QString& folde
   return {};
 }
 
+bool ScriptedInteraction::chooseColour(quint32 initial, quint32& chosen) {
+  colourDialogs.push_back(initial);
+  if (colours.empty()) return false;
+  chosen = colours.front();
+  colours.pop_front();
+  return true;
+}
+
 QStringList ScriptedInteraction::texts() const {
   QStringList list;
   for (const auto& m : messages) list << m.text;
@@ -169,6 +178,15 @@ QString QtInteraction::saveFileName(const QString& t, const QString& folder, con
 
 QString QtInteraction::openFileName(const QString& t, const QString& folder, const QString& filter) {
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), t, folder, filter);
+}
+
+bool QtInteraction::chooseColour(quint32 initial, quint32& chosen) {
+  // Colour values keep red in the low byte.
+  const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
+  const QColor c = QColorDialog::getColor(start, QApplication::activeWindow());
+  if (!c.isValid()) return false;
+  chosen = quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+  return true;
 }
 
 namespace {

@@ -45,6 +45,13 @@ class Interaction {
   // chosen there); `filter` is a Qt name filter. Returns the chosen path, or
   // the empty text when cancelled.
   virtual QString openFileName(const QString& title, const QString& folder, const QString& filter) = 0;
+  // A colour dialog opened on `initial` (0x00BBGGRR); true with the colour
+  // chosen in `chosen`, false when cancelled. Default: cancelled.
+  virtual bool chooseColour(quint32 initial, quint32& chosen) {
+    (void)initial;
+    (void)chosen;
+    return false;
+  }
   // True when nobody can answer: boxes are answered at once (UnattendedInteraction).
   virtual bool unattended() const { return false; }
 };
@@ -85,6 +92,8 @@ class ScriptedInteraction : public Interaction {
                        const QString& defaultName, const QString& defaultExt) override;
   // Recorded among the file dialogs; answered from the same queue of names.
   QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
+  // Recorded in `colourDialogs`; answered from `colours` (none queued: cancelled).
+  bool chooseColour(quint32 initial, quint32& chosen) override;
 
   void queueAnswer(Answer a) { answers.push_back(a); }
   void queueInput(const QString& text) { inputs.push_back(text); }
@@ -97,6 +106,8 @@ class ScriptedInteraction : public Interaction {
   std::deque<QString> inputs;
   std::vector<FileDialogCall> fileDialogs;
   std::deque<QString> fileNames;
+  std::vector<quint32> colourDialogs;  // the initial colour of each
+  std::deque<quint32> colours;
 };
 
 // Installs a fresh scripted service and returns it (for tests).
@@ -110,6 +121,7 @@ class QtInteraction : public Interaction {
   QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                        const QString& defaultName, const QString& defaultExt) override;
   QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
+  bool chooseColour(quint32 initial, quint32& chosen) override;
 };
 
 // The program's service when no person can answer (no display, and the

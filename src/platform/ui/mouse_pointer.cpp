@@ -25,16 +25,34 @@ void setScreenMousePointer(MousePointer pointer) {
 
 MousePointer screenMousePointer() { return screenPointer(); }
 
+namespace {
+struct PointerShape {
+  MousePointer pointer;
+  Qt::CursorShape shape;
+};
+constexpr PointerShape kShapes[] = {
+    {MousePointer::Cross, Qt::CrossCursor},        {MousePointer::SizeNESW, Qt::SizeBDiagCursor},
+    {MousePointer::SizeNS, Qt::SizeVerCursor},     {MousePointer::SizeNWSE, Qt::SizeFDiagCursor},
+    {MousePointer::SizeWE, Qt::SizeHorCursor},     {MousePointer::Hourglass, Qt::WaitCursor},
+    {MousePointer::NoDrop, Qt::ForbiddenCursor},
+};
+}  // namespace
+
 void setMousePointer(QWidget& window, MousePointer pointer) {
-  if (pointer == MousePointer::Hourglass)
-    window.setCursor(Qt::WaitCursor);
-  else
-    window.unsetCursor();
+  for (const PointerShape& s : kShapes) {
+    if (s.pointer == pointer) {
+      window.setCursor(s.shape);
+      return;
+    }
+  }
+  window.unsetCursor();
 }
 
 MousePointer mousePointer(const QWidget& window) {
-  return window.testAttribute(Qt::WA_SetCursor) && window.cursor().shape() == Qt::WaitCursor ? MousePointer::Hourglass
-                                                                                              : MousePointer::Default;
+  if (!window.testAttribute(Qt::WA_SetCursor)) return MousePointer::Default;
+  for (const PointerShape& s : kShapes)
+    if (window.cursor().shape() == s.shape) return s.pointer;
+  return MousePointer::Default;
 }
 
 WaitPointer::WaitPointer() : before_(screenMousePointer()) { setScreenMousePointer(MousePointer::Hourglass); }

@@ -6,7 +6,16 @@ class QWidget;
 
 namespace ui {
 
-enum class MousePointer { Default = 0, Hourglass = 11 };
+enum class MousePointer {
+  Default = 0,
+  Cross = 2,
+  SizeNESW = 6,
+  SizeNS = 7,
+  SizeNWSE = 8,
+  SizeWE = 9,
+  Hourglass = 11,
+  NoDrop = 12,
+};
 
 // The pointer over every window of the program.
 void setScreenMousePointer(MousePointer pointer);
