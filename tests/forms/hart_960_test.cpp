@@ -28,6 +28,9 @@ qint16 pointOf(int channel) { return static_cast<qint16>(placeOf(channel) + 1); 
 
 QString said(const HookedInteraction& m) { return m.texts().join(QStringLiteral(" | ")); }
 
+// A box the person can type into: unlocked by the layout and not disabled by the read-only pass.
+bool typable(const ui::TextBox& box) { return !box.Locked() && box.Enabled(); }
+
 class Hart960 : public CalibrationFormsTest {
  protected:
   void connectTo(const char* persona) {
@@ -66,8 +69,8 @@ TEST_F(Hart960, EachDeviceTypeFirmwareAndModuleKindHasItsLayoutAndGates) {
       {"hart-960-3.10", 6, "3.10", L::Legacy, false, false, 0},
       {"hart-pv4400-2.19", 2, "2.11", L::Smart, false, false, 2},
       {"hart-pv4400-2.20", 2, "2.20", L::Smart, true, true, 2},
-      {"hart-960l-1.01", 3, "1.00", L::Smart, true, false, 3},
-      {"hart-960l-1.02", 3, "1.02", L::Smart, true, true, 3},
+      {"hart-960l-1.01", 4, "1.00", L::Smart, true, false, 4},
+      {"hart-960l-1.02", 4, "1.02", L::Smart, true, true, 4},
       {"hart-960-legacy", 1, "3.30", L::Legacy, false, false, 0},
       {"hart-237", 2, "1.51", L::Marlix237, false, false, 0},
   };
@@ -404,11 +407,11 @@ TEST_F(Hart960, TheIoTypeDeviceTypeAndFirmwareSetWhatMayBeEditedAndTheTabsShown)
     Form* f = openChannel(c.channel, c.readOnly);
     ASSERT_TRUE(f) << said(*messages).toStdString();
     const bool editable = !c.readOnly;
-    EXPECT_EQ(!f->TextBox(0).Locked(), c.adjusted);
-    EXPECT_EQ(!f->TextBox(1).Locked(), c.adjusted);
-    EXPECT_EQ(!f->TextBox(4).Locked(), c.range && editable);
-    EXPECT_EQ(!f->TextBox(12).Locked(), c.output && editable);
-    EXPECT_EQ(!f->TextBox(13).Locked(), c.output && editable);
+    EXPECT_EQ(typable(f->TextBox(0)), c.adjusted);
+    EXPECT_EQ(typable(f->TextBox(1)), c.adjusted);
+    EXPECT_EQ(typable(f->TextBox(4)), c.range && editable);
+    EXPECT_EQ(typable(f->TextBox(12)), c.output && editable);
+    EXPECT_EQ(typable(f->TextBox(13)), c.output && editable);
     if (editable) {
       EXPECT_EQ(f->OptionButton(10).Enabled(), c.output);
       EXPECT_EQ(f->OptionButton(7).Enabled(), !c.output);
@@ -485,7 +488,7 @@ TEST_F(Hart960, AFailingStepAfterAReadIsReportedOnceAndLeavesAReadOnlyFormLocked
   connectTo("hart-960-3.10");
   Form* f = openChannel(1, true);
   ASSERT_TRUE(f) << said(*messages).toStdString();
-  ASSERT_TRUE(f->TextBox(4).Locked());
+  ASSERT_FALSE(typable(f->TextBox(4)));
   // The device stops answering: the next read fails, and the form stays as it was, locked.
   messages->clear();
   sim->setFaultChooser([](std::uint8_t, const QByteArray&) -> std::optional<kivsim::Fault> {
@@ -496,8 +499,8 @@ TEST_F(Hart960, AFailingStepAfterAReadIsReportedOnceAndLeavesAReadOnlyFormLocked
   });
   f->cmdButton_Click(kButtonUpdate);
   sim->setFaultChooser({});
-  EXPECT_TRUE(f->TextBox(4).Locked());
-  EXPECT_TRUE(f->TextBox(0).Locked());
+  EXPECT_FALSE(typable(f->TextBox(4)));
+  EXPECT_FALSE(typable(f->TextBox(0)));
   EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
 }
 
@@ -513,8 +516,9 @@ TEST_F(Hart960, Renders) {
     qint16 channel;
     const char* file;
   };
-  for (const Case& c : {Case{"hart-960-3.10", 1, "hart_smart.png"}, Case{"hart-960-3.10", 5, "hart_legacy.png"},
-                        Case{"hart-237", 1, "hart_237.png"}}) {
+  for (const Case& c : {Case{"hart-960-3.10", 1, "hart_smart.png"}, Case{"hart-960-3.10", 3, "hart_smart_ao.png"},
+                        Case{"hart-960-3.10", 5, "hart_legacy.png"}, Case{"hart-237", 1, "hart_237.png"},
+                        Case{"hart-237", 3, "hart_237_ao.png"}}) {
     SCOPED_TRACE(c.file);
     connectTo(c.persona);
     Form* f = openChannel(c.channel);
@@ -528,6 +532,15 @@ TEST_F(Hart960, Renders) {
     EXPECT_FALSE(testui::savePagesSideBySide(pages, QString::fromLatin1(c.file)).isEmpty());
     closeForms();
   }
+  // The device status tip over device 1's status box.
+  connectTo("hart-960-3.10");
+  Form* f = openChannel(1);
+  ASSERT_TRUE(f);
+  f->SSTab().setTab(Form::kFirstDeviceTab);
+  app::doEvents();
+  f->TextBox_MouseMove(31, 300, 120);
+  app::doEvents();
+  EXPECT_FALSE(testui::savePagesSideBySide({f->grab()}, QStringLiteral("hart_tooltip.png")).isEmpty());
 }
 
 }  // namespace

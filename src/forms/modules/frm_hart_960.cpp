@@ -402,19 +402,24 @@ void frmHart_960::buildDeviceValueColumns(int device) {
   auto column = [&](int k) { borderless(beginFrame(kColumn, 10 + 4 * d + k)); };
   column(2);
   beginFrame(kFrame, frames + 2, QStringLiteral("Process Variables"));
-  // Each variable's units beside its value, from the unit code read with it.
+  // Each variable's units beside its value, from the unit code read with it:
+  // as wide as the longest unit text, so that a read never widens the page.
   const int l = 44 * d;
+  auto units = [&](int index) {
+    QLabel* label = unitText(kLabelName, index, "").label();
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("MetTon/day")));
+  };
   box(13 + t, b + 11, "P&V :");
-  unitText(kLabelName, 22 + l, "");
+  units(22 + l);
   box(14 + t, b + 12, "PV &Fail Safe :");
   box(15 + t, b + 14, "&SV :", kDisplay);
-  unitText(kLabelName, 23 + l, "");
+  units(23 + l);
   box(16 + t, b + 15, "SV &Fail Safe :");
   box(17 + t, b + 17, "&TV :", kDisplay);
-  unitText(kLabelName, 24 + l, "");
+  units(24 + l);
   box(18 + t, b + 18, "TV &Fail Safe :");
   box(19 + t, b + 20, "&QV :", kDisplay);
-  unitText(kLabelName, 25 + l, "");
+  units(25 + l);
   box(20 + t, b + 21, "QV &Fail Safe :");
   end();
   beginFrame(kFrame, frames + 3, QStringLiteral("Dynamic Variables"));
@@ -422,7 +427,7 @@ void frmHart_960::buildDeviceValueColumns(int device) {
     const int first = b + 22 + 3 * s;
     box(21 + 2 * s + t, first, QStringLiteral("Slot &%1 Assignment :").arg(s));
     box(22 + 2 * s + t, first + 2, QStringLiteral("Slot %1 Value :").arg(s), kDisplay);
-    unitText(kLabelName, 34 + s + l, "");
+    units(34 + s + l);
   }
   end();
   end();
@@ -649,7 +654,8 @@ void frmHart_960::updateDerivedControls() {
     if (layout_ != hart::Layout::Legacy && Frame(kTerminationFrame).Enabled()) {
       const bool filling = filling_;
       filling_ = true;
-      const quint32 parameter7 = static_cast<quint32>(rt::cDbl(TextBox(kParameter7Box).Text().trimmed()));
+      const QString text = TextBox(kParameter7Box).Text().trimmed();
+      const quint32 parameter7 = static_cast<quint32>(FormFuncs::StringToDouble(text));
       const bool disabled = (parameter7 & 0x80000000u) != 0;
       OptionButton(disabled ? kResistorDisabled : kResistorEnabled).setValue(true);
       filling_ = filling;
@@ -712,13 +718,15 @@ void frmHart_960::showModuleIntegrity() {
     }
   };
   QString line;
-  const quint32 mask = static_cast<quint32>(rt::cDbl(TextBox(202).Text().trimmed()));
+  const quint32 mask = static_cast<quint32>(FormFuncs::StringToDouble(TextBox(202).Text().trimmed()));
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (slot >= 0 && slot < 32 && (mask & (1u << slot)) != 0 && config) {
     const qint16 point = static_cast<qint16>(slot + 1);
     TLP_List list{{20, point, 10, {}}, {20, point, 20, {}}, {20, point, 21, {}}};
     if (config->GetParameterValues(list) == 0) {
-      auto bits = [&](size_t i) { return static_cast<quint32>(static_cast<qint64>(rt::cDbl(list[i].Value.trimmed()))); };
+      auto bits = [&](size_t i) {
+        return static_cast<quint32>(static_cast<qint64>(FormFuncs::StringToDouble(list[i].Value.trimmed())));
+      };
       std::array<QString, 5> tags;
       for (int d = 0; d < 5; ++d) tags[static_cast<size_t>(d)] = TextBox(29 + 36 * d).Text();
       const hart::Integrity r = hart::integrityOf(channel, bits(0), bits(1), bits(2), tags);
