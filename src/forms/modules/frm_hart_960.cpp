@@ -463,7 +463,9 @@ void frmHart_960::fitBoxesAndPages() {
     const int index = c->Index();
     const bool message = index >= 35 && index <= 192 && (index - 35) % 36 == 0;
     const bool descriptor = index >= 36 && index <= 192 && (index - 36) % 36 == 0;
-    c->setWidth(message ? 3600 : descriptor ? 2400 : kValueBoxWidth);
+    // The in-use status texts are long: they take the width of a descriptor.
+    const bool inUse = index == 242 || index == 248 || index == 250 || index == 252 || index == 254;
+    c->setWidth(message ? 3600 : descriptor || inUse ? 2400 : kValueBoxWidth);
   }
   // Every page as wide as the widest (a device page with all its frames), so
   // that the pages of few controls leave no wide empty band beside them.
@@ -612,8 +614,10 @@ void frmHart_960::beforeLoad() {
 
 void frmHart_960::afterLoad() {
   if (!devfamily::isMarlix237(kivType())) FillChannelList(formDef.PointNumber);
-  // The window opens at the size of the layout shown, not of every control the form has.
-  adjustSize();
+  // The window opens at the size of the layout shown, not of every control
+  // the form has; at its whole width (the pages fit a screen of 1350 pixels),
+  // not at the two thirds of the screen a window's own adjustment stops at.
+  resize(sizeHint().expandedTo(minimumSizeHint()));
 }
 
 void frmHart_960::FillChannelList(qint16 point) {
@@ -740,13 +744,16 @@ void frmHart_960::showModuleIntegrity() {
   TextBox(201).setBackColor(line.isEmpty() ? ui::kColorButtonFace : ui::kColorRed);
 }
 
+hart::CommMode frmHart_960::commMode() const {
+  if (OptionButton(9).Value()) return hart::CommMode::PointToPoint;
+  return OptionButton(7).Value() ? hart::CommMode::Multidrop : hart::CommMode::Disabled;
+}
+
 void frmHart_960::showIoTypeFrames() {
   const int type = ChannelIoType();
   // An I/O type list without a choice keeps the arrangement shown.
   if (type != 0 && type != 1) return;
-  const hart::CommMode mode = OptionButton(9).Value()   ? hart::CommMode::PointToPoint
-                              : OptionButton(7).Value() ? hart::CommMode::Multidrop
-                                                        : hart::CommMode::Disabled;
+  const hart::CommMode mode = commMode();
   showIoLayout(hart::ioLayoutFor(type, kivType(), protocolVersion(), mode, ComboBox(1).ListIndex()));
 }
 
@@ -795,9 +802,7 @@ void frmHart_960::showIoLayout(const hart::IoLayout& l) {
 
 void frmHart_960::EnableCalibrationTab() {
   ViewAccess* view = parentView();
-  const hart::CommMode mode = OptionButton(9).Value()   ? hart::CommMode::PointToPoint
-                              : OptionButton(7).Value() ? hart::CommMode::Multidrop
-                                                        : hart::CommMode::Disabled;
+  const hart::CommMode mode = commMode();
   SSTab().setTabEnabled(kCalibrationTab, hart::calibrationTabEnabled(view && view->ViewType() == kViewOnline, mReadOnly,
                                                                      mode, ChannelIoType(), OptionButton(4).Value()));
 }

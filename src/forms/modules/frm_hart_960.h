@@ -88,6 +88,8 @@ class frmHart_960 : public PointForm {
   // editable by type and firmware, the device tabs and the Calibration tab.
   void showIoTypeFrames();
   void showIoLayout(const hart::IoLayout& l);
+  // The communication mode chosen ("Disabled", "Point to Point", "Multidrop").
+  hart::CommMode commMode() const;
   void EnableCalibrationTab();
   // The texts of the codes just read: status, units, in-use, the device tab captions.
   void showCodeTexts();
