@@ -465,7 +465,9 @@ void frmHart_960::fitBoxesAndPages() {
     const bool descriptor = index >= 36 && index <= 192 && (index - 36) % 36 == 0;
     // The in-use status texts are long: they take the width of a descriptor.
     const bool inUse = index == 242 || index == 248 || index == 250 || index == 252 || index == 254;
-    c->setWidth(message ? 3600 : descriptor || inUse ? 2400 : kValueBoxWidth);
+    // The 237's integrity line names up to two channel faults and five devices.
+    const bool integrity = index == 201;
+    c->setWidth(message ? 3600 : integrity ? 3000 : descriptor || inUse ? 2400 : kValueBoxWidth);
   }
   // Every page as wide as the widest (a device page with all its frames), so
   // that the pages of few controls leave no wide empty band beside them.
