@@ -53,7 +53,14 @@ void addChannel(Persona& p, int point, int k, bool smart, bool extended) {
     const int b = deviceBlock(d);
     p.values.push_back({kHart, point, b, byte(2)});
     p.values.push_back({kHart, point, b + 1, byte(multidrop ? d : 0)});
-    p.values.push_back({kHart, point, b + 2, byte(1)});
+    // Channel 2's devices stand in each comm state: communicating, a comm error, no device.
+    p.values.push_back({kHart, point, b + 2, byte(multidrop ? (d == 1 ? 1 : d == 2 ? 2 : 0) : 1)});
+    // The first channel's device reports a malfunction with its PV out of limits.
+    p.values.push_back({kHart, point, b + 5, byte(k == 1 && d == 1 ? 0x81 : 0)});
+    // Units: PV and range in PSI, SV in degC, TV undefined, FV "Special", the slots by the variables.
+    for (const auto& [offset, unit] : std::initializer_list<std::pair<int, int>>{
+             {10, 6}, {13, 32}, {16, 0}, {19, 253}, {23, 6}, {26, 32}, {29, 57}, {32, 39}, {39, 6}, {43, 6}})
+      p.values.push_back({kHart, point, b + offset, byte(unit)});
     const QByteArray tag = QByteArray("PT-") + QByteArray::number(k) + QByteArray::number(d);
     p.values.push_back({kHart, point, b + 4, text(tag.constData(), 8)});
     p.values.push_back({kHart, point, b + 11, floatBytes(120.0F + static_cast<float>(10 * k + d))});
@@ -128,6 +135,34 @@ Persona marlix237Hart() {
   return p;
 }
 
+// The Marlix 237 with HART interface modules in slots 5 and 6 (channels 1
+// to 4 and 5 to 8), both in the installed-module mask, with the faults of
+// channels 1, 2 and 5: channel 1's analog input out of range and its device
+// 1 failing to answer, channel 2's analog output readback, channel 5's
+// analog input out of range and its device 1's status in error.
+Persona marlix237TwoHartModules() {
+  std::optional<Persona> base = namedPersona(QStringLiteral("237-slots-8"));
+  Persona p = base ? *base : Persona{};
+  p.modules[5] = {kSmartHartModule, 0, QString()};
+  p.modules[6] = {kSmartHartModule, 0, QString()};
+  for (int point : {6, 7}) {
+    p.values.push_back({20, point, 1, byte(kSmartHartModule)});
+    p.values.push_back({20, point, 2, QByteArray("HART Interface")});
+  }
+  p.values.push_back({20, 1, 8, numberBytes((1u << 5) | (1u << 6), 4)});
+  p.values.push_back({20, 6, 10, numberBytes(0x21, 4)});
+  p.values.push_back({20, 6, 20, numberBytes(0x01, 2)});
+  p.values.push_back({20, 6, 21, numberBytes(0x00, 1)});
+  p.values.push_back({20, 7, 10, numberBytes(0x01, 4)});
+  p.values.push_back({20, 7, 20, numberBytes(0x00, 2)});
+  p.values.push_back({20, 7, 21, numberBytes(0x01, 1)});
+  p.tags[kHart] = {};
+  for (int k = 1; k <= 8; ++k) p.tags[kHart] << QStringLiteral("HART %1").arg(k);
+  p.numPoints[kHart] = 8;
+  for (int k = 1; k <= 8; ++k) addChannel(p, k, k, true, false);
+  return p;
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, Persona>> hartPersonas() {
@@ -147,6 +182,7 @@ std::vector<std::pair<QString, Persona>> hartPersonas() {
     all.emplace_back(QString::fromLatin1(m.name), flagshipHart(m.type, m.version, m.part, {true, false}));
   all.emplace_back(QStringLiteral("hart-960-legacy"), flagshipHart(6, "3.30", "W68001X", {false}));
   all.emplace_back(QStringLiteral("hart-237"), marlix237Hart());
+  all.emplace_back(QStringLiteral("hart-237-two-modules"), marlix237TwoHartModules());
   return all;
 }
 

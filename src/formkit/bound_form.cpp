@@ -115,8 +115,14 @@ void BoundForm::ClearDataChanged() {
 }
 
 void BoundForm::UpdateFormControls() {
-  if (steps_.afterRead) steps_.afterRead();
-  updateDerivedControls();
+  // A failing step still leaves the form unchanged and a read-only form locked.
+  try {
+    if (steps_.afterRead) steps_.afterRead();
+    updateDerivedControls();
+  } catch (...) {
+    ClearDataChanged();
+    throw;
+  }
   ClearDataChanged();
 }
 

@@ -323,6 +323,7 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       // The HART form's devices and version gates.
       {"hart-960-3.09", 6}, {"hart-960-3.10", 6}, {"hart-pv4400-2.19", 11}, {"hart-pv4400-2.20", 11},
       {"hart-960l-1.01", 15}, {"hart-960l-1.02", 15}, {"hart-960-legacy", 6}, {"hart-237", 10},
+      {"hart-237-two-modules", 10},
       // The firmware update form's devices on device port 2.
       {"fw-960-s0", 6}, {"fw-960-s1", 6}, {"fw-960-s2", 6}, {"fw-pv4400-1.00-locked", 11},
       {"fw-pv4400-1.10-locked", 11}, {"fw-pv4400-1.10", 11}, {"fw-960l", 15},

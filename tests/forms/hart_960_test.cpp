@@ -10,6 +10,9 @@
 #include "forms/modules/frm_hart_960.h"
 #include "transfer/frm_save_config.h"
 #include "transfer/save_configuration.h"
+#include "tree/frm_config_tree.h"
+
+#include <QMdiArea>
 
 using namespace formstest;
 
@@ -24,6 +27,9 @@ int placeOf(int channel) { return channel <= 4 ? 31 + channel : 43 + channel; }
 qint16 pointOf(int channel) { return static_cast<qint16>(placeOf(channel) + 1); }
 
 QString said(const HookedInteraction& m) { return m.texts().join(QStringLiteral(" | ")); }
+
+// A box the person can type into: unlocked by the layout and not disabled by the read-only pass.
+bool typable(const ui::TextBox& box) { return !box.Locked() && box.Enabled(); }
 
 class Hart960 : public CalibrationFormsTest {
  protected:
@@ -63,8 +69,8 @@ TEST_F(Hart960, EachDeviceTypeFirmwareAndModuleKindHasItsLayoutAndGates) {
       {"hart-960-3.10", 6, "3.10", L::Legacy, false, false, 0},
       {"hart-pv4400-2.19", 2, "2.11", L::Smart, false, false, 2},
       {"hart-pv4400-2.20", 2, "2.20", L::Smart, true, true, 2},
-      {"hart-960l-1.01", 3, "1.00", L::Smart, true, false, 3},
-      {"hart-960l-1.02", 3, "1.02", L::Smart, true, true, 3},
+      {"hart-960l-1.01", 4, "1.00", L::Smart, true, false, 4},
+      {"hart-960l-1.02", 4, "1.02", L::Smart, true, true, 4},
       {"hart-960-legacy", 1, "3.30", L::Legacy, false, false, 0},
       {"hart-237", 2, "1.51", L::Marlix237, false, false, 0},
   };
@@ -293,6 +299,211 @@ TEST_F(Hart960, InAFileTheIoTypePresetsTheAdEndPointsAndTheChannelReadsBack) {
   EXPECT_EQ(online->TextBox(0).Text(), QStringLiteral("740"));
 }
 
+// --- the values shown after each read ------------------------------------------------------
+
+TEST_F(Hart960, EachReadSpellsOutStatusUnitsAndInUseCodesAndNamesTheDeviceTabs) {
+  connectTo("hart-960-3.10");
+  Form* f = openChannel(1);
+  ASSERT_TRUE(f) << said(*messages).toStdString();
+  EXPECT_EQ(f->TextBox(193).Text(), QStringLiteral("Scanning"));
+  EXPECT_EQ(f->TextBox(195).Text(), QStringLiteral("Communicating"));
+  // A device that is not there: its codes read 0.
+  EXPECT_EQ(f->TextBox(196).Text(), QStringLiteral("No Device"));
+  EXPECT_EQ(f->TextBox(40).Text(), QStringLiteral("PSI"));
+  EXPECT_EQ(f->TextBox(44).Text(), QStringLiteral("PSI"));
+  EXPECT_EQ(f->TextBox(76).Text(), QStringLiteral("Undef"));
+  // The variables' and slots' units beside their values: PV, SV, TV, FV, slots 0 to 3.
+  struct Unit {
+    int label;
+    const char* text;
+  };
+  for (const Unit& u : {Unit{22, "PSI"}, Unit{23, "degC"}, Unit{24, "Undef"}, Unit{25, "Special"}, Unit{34, "PSI"},
+                        Unit{35, "degC"}, Unit{36, "%"}, Unit{37, "mA"}, Unit{66, "Undef"}}) {
+    SCOPED_TRACE(u.label);
+    EXPECT_EQ(f->Label(u.label).Caption(), QString::fromLatin1(u.text));
+  }
+  EXPECT_EQ(f->TextBox(242).Text(), QStringLiteral("Live or Last Live Value, No Failure"));
+  EXPECT_EQ(f->SSTab().TabCaption(Form::kFirstDeviceTab), QStringLiteral("PT-11"));
+  EXPECT_EQ(f->SSTab().TabCaption(Form::kFirstDeviceTab + 3), QStringLiteral("Device 4"));
+
+  // Channel 2 runs three devices in multidrop, one in each comm state; a changed in-use code reads again.
+  setValue(84, pointOf(2), 13, intBytes(9, 1));
+  pick(*f, 2);
+  EXPECT_EQ(f->TextBox(195).Text(), QStringLiteral("Communicating"));
+  EXPECT_EQ(f->TextBox(196).Text(), QStringLiteral("Comm Error"));
+  EXPECT_EQ(f->TextBox(197).Text(), QStringLiteral("No Device"));
+  EXPECT_EQ(f->TextBox(242).Text(), QStringLiteral("9"));
+  EXPECT_EQ(f->SSTab().TabCaption(Form::kFirstDeviceTab + 1), QStringLiteral("PT-22"));
+  // The limits of the HART texts, whatever the parameters' lengths.
+  for (int d = 0; d < 5; ++d) {
+    EXPECT_EQ(f->TextBox(29 + 36 * d).MaxLength(), 8);
+    EXPECT_EQ(f->TextBox(35 + 36 * d).MaxLength(), 32);
+    EXPECT_EQ(f->TextBox(36 + 36 * d).MaxLength(), 16);
+  }
+  EXPECT_FALSE(f->mDataChanged);
+  EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
+  EXPECT_TRUE(messages->messages.empty()) << said(*messages).toStdString();
+}
+
+TEST_F(Hart960, TagsAreTypedInUpperCaseAndTheDeviceStatusTipNamesItsBits) {
+  connectTo("hart-960-3.10");
+  Form* f = openChannel(1);
+  ASSERT_TRUE(f) << said(*messages).toStdString();
+  // Typed keys: a tag box upper-cases them, a numeric box refuses letters.
+  struct Key {
+    int box;
+    int key;
+    int typed;
+  };
+  for (const Key& k : {Key{29, 'a', 'A'}, Key{35, 'z', 'Z'}, Key{180, 'q', 'Q'}, Key{29, '-', '-'}, Key{4, 'a', 0},
+                       Key{4, '5', '5'}}) {
+    SCOPED_TRACE(k.box);
+    int key = k.key;
+    f->TextBox(k.box).raiseKeyPress(key);
+    EXPECT_EQ(key, k.typed);
+  }
+
+  EXPECT_EQ(f->TextBox(31).Text().trimmed(), QStringLiteral("129"));
+  ui::ToolTipBox* tip = f->picToolTip();
+  ASSERT_TRUE(tip);
+  f->SSTab().setTab(Form::kFirstDeviceTab);
+  app::doEvents();
+  f->TextBox_MouseMove(31, 150, 60);
+  ASSERT_TRUE(tip->isVisibleTo(f));
+  EXPECT_EQ(tip->text(), QStringLiteral("Field Device Malfunction\r\nPrimary Variable Out of Limits"));
+  // The tip stands 350 twips below the pointer, through every container of the box.
+  const QPoint pointer = f->TextBox(31).widget()->mapTo(f, QPoint(ui::twipsToPixels(150), ui::twipsToPixels(60)));
+  EXPECT_EQ(tip->pos(), pointer + QPoint(0, ui::twipsToPixels(350)));
+  // A status of 0 leaves the tip as it is; any other box hides it.
+  f->TextBox_MouseMove(67, 10, 10);
+  EXPECT_TRUE(tip->isVisibleTo(f));
+  f->TextBox_MouseMove(29, 10, 10);
+  EXPECT_FALSE(tip->isVisibleTo(f));
+}
+
+TEST_F(Hart960, TheIoTypeDeviceTypeAndFirmwareSetWhatMayBeEditedAndTheTabsShown) {
+  struct Case {
+    const char* persona;
+    qint16 channel;
+    bool readOnly;
+    bool output;
+    bool adjusted, range;  // adjusted 0%/100%, low/high reading EU editable
+    int tabs;              // device tabs shown
+    bool calibration;
+  };
+  const Case cases[] = {
+      {"hart-960-3.09", 1, false, false, false, false, 1, true},
+      {"hart-960-3.10", 1, false, false, true, true, 1, true},
+      {"hart-960-3.10", 2, false, false, true, true, 3, false},
+      {"hart-960-3.10", 3, false, true, true, true, 1, false},
+      {"hart-960-3.10", 1, true, false, false, false, 1, false},
+      {"hart-pv4400-2.19", 3, false, true, false, true, 1, false},
+      {"hart-237", 3, false, true, true, true, 1, false},
+      {"hart-237", 1, false, false, false, false, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.persona) + " channel " + std::to_string(c.channel));
+    connectTo(c.persona);
+    Form* f = openChannel(c.channel, c.readOnly);
+    ASSERT_TRUE(f) << said(*messages).toStdString();
+    const bool editable = !c.readOnly;
+    EXPECT_EQ(typable(f->TextBox(0)), c.adjusted);
+    EXPECT_EQ(typable(f->TextBox(1)), c.adjusted);
+    EXPECT_EQ(typable(f->TextBox(4)), c.range && editable);
+    EXPECT_EQ(typable(f->TextBox(12)), c.output && editable);
+    EXPECT_EQ(typable(f->TextBox(13)), c.output && editable);
+    if (editable) {
+      EXPECT_EQ(f->OptionButton(10).Enabled(), c.output);
+      EXPECT_EQ(f->OptionButton(7).Enabled(), !c.output);
+    }
+    EXPECT_EQ(f->Frame(Form::kOutputValuesFrame).Visible(), c.output);
+    EXPECT_EQ(f->TextBox(204).Visible(), c.output);
+    EXPECT_EQ(f->TextBox(2).Visible(), !c.output);
+    EXPECT_EQ(BoundForm::rowCaption(f->TextBox(0)),
+              c.output ? QStringLiteral("Adjusted D/A 0% :") : QStringLiteral("Adjusted A/D 0% :"));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(f->SSTab().TabVisible(Form::kFirstDeviceTab + i), i < c.tabs) << i;
+    EXPECT_EQ(f->SSTab().TabEnabled(Form::kCalibrationTab), c.calibration);
+    EXPECT_FALSE(f->mDataChanged);
+    EXPECT_TRUE(messages->messages.empty()) << said(*messages).toStdString();
+    closeForms();
+  }
+
+  // An analog input of three devices made an analog output keeps device 1's tab only; scanning off closes Calibration.
+  connectTo("hart-960-3.10");
+  Form* f = openChannel(2);
+  ASSERT_TRUE(f);
+  f->ComboBox(2).setListIndex(1);
+  EXPECT_TRUE(f->SSTab().TabVisible(Form::kFirstDeviceTab));
+  EXPECT_FALSE(f->SSTab().TabVisible(Form::kFirstDeviceTab + 1));
+  EXPECT_FALSE(f->SSTab().TabVisible(Form::kFirstDeviceTab + 2));
+  EXPECT_TRUE(f->Frame(Form::kOutputValuesFrame).Visible());
+  EXPECT_TRUE(f->mDataChanged);
+  closeForms();
+  f = openChannel(1);
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->SSTab().TabEnabled(Form::kCalibrationTab));
+  f->OptionButton(6).setValue(true);  // Analog Scanning Disabled
+  EXPECT_FALSE(f->SSTab().TabEnabled(Form::kCalibrationTab));
+  f->OptionButton(7).setValue(true);  // Multidrop of the listed count
+  EXPECT_EQ(f->SSTab().TabVisible(Form::kFirstDeviceTab + 1), false);
+  f->ComboBox(1).setListIndex(3);
+  EXPECT_TRUE(f->SSTab().TabVisible(Form::kFirstDeviceTab + 3));
+  EXPECT_FALSE(f->SSTab().TabVisible(Form::kFirstDeviceTab + 4));
+}
+
+TEST_F(Hart960, OnThe237EachChannelShowsItsOwnModulesFaults) {
+  connectTo("hart-237-two-modules");
+  // The tree's "Modules" branch fills the view's slot table, as the program's tree window does.
+  QMdiArea area;
+  auto tree = std::make_shared<frmConfigTree>(&area);
+  view->ConfigTree(tree);
+  tree->mView(view);
+  tree->BuildTree();
+  messages->clear();
+  Form* f = openChannel(1);
+  ASSERT_TRUE(f) << said(*messages).toStdString();
+  struct Case {
+    int channel;
+    const char* line;
+    bool status1Red, deviceStatus1Red;
+  };
+  for (const Case& c : {Case{1, "AI Out of Range, PT-11 Error", true, false}, Case{2, "AO Readback Error", false, false},
+                        Case{3, "", false, false}, Case{5, "AI Out of Range, PT-51 Error", false, true},
+                        Case{6, "", false, false}, Case{1, "AI Out of Range, PT-11 Error", true, false}}) {
+    SCOPED_TRACE(c.channel);
+    pick(*f, c.channel);
+    EXPECT_EQ(f->formDef.PointNumber, c.channel);
+    EXPECT_EQ(f->TextBox(201).Text(), QString::fromLatin1(c.line));
+    EXPECT_EQ(f->TextBox(201).BackColor(), *c.line ? ui::kColorRed : ui::kColorButtonFace);
+    EXPECT_EQ(f->TextBox(195).BackColor(), c.status1Red ? ui::kColorRed : ui::kColorButtonFace);
+    EXPECT_EQ(f->TextBox(31).BackColor(), c.deviceStatus1Red ? ui::kColorRed : ui::kColorButtonFace);
+    EXPECT_FALSE(f->mDataChanged);
+  }
+  EXPECT_TRUE(messages->messages.empty()) << said(*messages).toStdString();
+  closeForms();
+  view->ConfigTree(nullptr);
+}
+
+TEST_F(Hart960, AFailingStepAfterAReadIsReportedOnceAndLeavesAReadOnlyFormLocked) {
+  connectTo("hart-960-3.10");
+  Form* f = openChannel(1, true);
+  ASSERT_TRUE(f) << said(*messages).toStdString();
+  ASSERT_FALSE(typable(f->TextBox(4)));
+  // The device stops answering: the next read fails, and the form stays as it was, locked.
+  messages->clear();
+  sim->setFaultChooser([](std::uint8_t, const QByteArray&) -> std::optional<kivsim::Fault> {
+    kivsim::Fault fault;
+    fault.kind = kivsim::FaultKind::ErrorReply;
+    fault.errorCode = 3;
+    return fault;
+  });
+  f->cmdButton_Click(kButtonUpdate);
+  sim->setFaultChooser({});
+  EXPECT_FALSE(typable(f->TextBox(4)));
+  EXPECT_FALSE(typable(f->TextBox(0)));
+  EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
+}
+
 }  // namespace
 
 namespace {
@@ -305,8 +516,9 @@ TEST_F(Hart960, Renders) {
     qint16 channel;
     const char* file;
   };
-  for (const Case& c : {Case{"hart-960-3.10", 1, "hart_smart.png"}, Case{"hart-960-3.10", 5, "hart_legacy.png"},
-                        Case{"hart-237", 1, "hart_237.png"}}) {
+  for (const Case& c : {Case{"hart-960-3.10", 1, "hart_smart.png"}, Case{"hart-960-3.10", 3, "hart_smart_ao.png"},
+                        Case{"hart-960-3.10", 5, "hart_legacy.png"}, Case{"hart-237", 1, "hart_237.png"},
+                        Case{"hart-237", 3, "hart_237_ao.png"}}) {
     SCOPED_TRACE(c.file);
     connectTo(c.persona);
     Form* f = openChannel(c.channel);
@@ -320,6 +532,15 @@ TEST_F(Hart960, Renders) {
     EXPECT_FALSE(testui::savePagesSideBySide(pages, QString::fromLatin1(c.file)).isEmpty());
     closeForms();
   }
+  // The device status tip over device 1's status box.
+  connectTo("hart-960-3.10");
+  Form* f = openChannel(1);
+  ASSERT_TRUE(f);
+  f->SSTab().setTab(Form::kFirstDeviceTab);
+  app::doEvents();
+  f->TextBox_MouseMove(31, 300, 120);
+  app::doEvents();
+  EXPECT_FALSE(testui::savePagesSideBySide({f->grab()}, QStringLiteral("hart_tooltip.png")).isEmpty());
 }
 
 }  // namespace

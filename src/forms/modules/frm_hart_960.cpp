@@ -17,6 +17,8 @@
 #include "shell/window_ids.h"
 #include "forms/window_ids.h"
 #include "ui/interaction.h"
+#include "views/views.h"
+#include "dictionary/form_funcs_values.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -32,6 +34,7 @@ const QString kDeviceFrame = QStringLiteral("devFrame");
 const QString kColumn = QStringLiteral("fraColumn");
 const QString kInUseFrame = QStringLiteral("fraInUse");
 const QString kCodesFrame = QStringLiteral("fraCodes");
+constexpr const char* kLabelName = "Label";
 
 // The controls of field device d (0 to 4) whose indices the form keeps in lists.
 struct DeviceControls {
@@ -167,6 +170,18 @@ frmHart_960::frmHart_960()
   fitBoxesAndPages();
   SaveExtendedTags();
   ComboBox(2).Click = [this] { ioTypeChosen(); };
+  // The count of devices in multidrop sets the device tabs shown.
+  ComboBox(1).Click = [this] {
+    if (!filling_) showIoTypeFrames();
+  };
+  for (ui::Control* c : controls()) {
+    if (c->Kind() != ui::ControlKind::TextBox || c->Name() != kTextBox) continue;
+    const int index = c->Index();
+    c->MouseMove = [this, index](int, int, int x, int y) { TextBox_MouseMove(index, x, y); };
+  }
+  toolTip_ = new ui::ToolTipBox(this);
+  toolTip_->setObjectName(QStringLiteral("picToolTip"));
+  toolTip_->hide();
 }
 
 // --- the controls ---------------------------------------------------------------------------
@@ -260,6 +275,7 @@ void frmHart_960::buildGeneralPage() {
 
   ui::Label& note = addLabel(QStringLiteral("Label2"), -1, kGeneralNote);
   wrapNote(note);
+  note_ = &note;
   // The channel's comm status and alarm codes, which the page spells out: hidden, out of the rows.
   ui::Frame& codes = beginFrame(kCodesFrame, 0);
   addLabel(kLabel, 292, {}, tag85(4));
@@ -386,13 +402,24 @@ void frmHart_960::buildDeviceValueColumns(int device) {
   auto column = [&](int k) { borderless(beginFrame(kColumn, 10 + 4 * d + k)); };
   column(2);
   beginFrame(kFrame, frames + 2, QStringLiteral("Process Variables"));
+  // Each variable's units beside its value, from the unit code read with it:
+  // as wide as the longest unit text, so that a read never widens the page.
+  const int l = 44 * d;
+  auto units = [&](int index) {
+    QLabel* label = unitText(kLabelName, index, "").label();
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("MetTon/day")));
+  };
   box(13 + t, b + 11, "P&V :");
+  units(22 + l);
   box(14 + t, b + 12, "PV &Fail Safe :");
   box(15 + t, b + 14, "&SV :", kDisplay);
+  units(23 + l);
   box(16 + t, b + 15, "SV &Fail Safe :");
   box(17 + t, b + 17, "&TV :", kDisplay);
+  units(24 + l);
   box(18 + t, b + 18, "TV &Fail Safe :");
   box(19 + t, b + 20, "&QV :", kDisplay);
+  units(25 + l);
   box(20 + t, b + 21, "QV &Fail Safe :");
   end();
   beginFrame(kFrame, frames + 3, QStringLiteral("Dynamic Variables"));
@@ -400,6 +427,7 @@ void frmHart_960::buildDeviceValueColumns(int device) {
     const int first = b + 22 + 3 * s;
     box(21 + 2 * s + t, first, QStringLiteral("Slot &%1 Assignment :").arg(s));
     box(22 + 2 * s + t, first + 2, QStringLiteral("Slot %1 Value :").arg(s), kDisplay);
+    units(34 + s + l);
   }
   end();
   end();
@@ -435,7 +463,11 @@ void frmHart_960::fitBoxesAndPages() {
     const int index = c->Index();
     const bool message = index >= 35 && index <= 192 && (index - 35) % 36 == 0;
     const bool descriptor = index >= 36 && index <= 192 && (index - 36) % 36 == 0;
-    c->setWidth(message ? 3600 : descriptor ? 2400 : kValueBoxWidth);
+    // The in-use status texts are long: they take the width of a descriptor.
+    const bool inUse = index == 242 || index == 248 || index == 250 || index == 252 || index == 254;
+    // The 237's integrity line names up to two channel faults and five devices.
+    const bool integrity = index == 201;
+    c->setWidth(message ? 3600 : integrity ? 3000 : descriptor || inUse ? 2400 : kValueBoxWidth);
   }
   // Every page as wide as the widest (a device page with all its frames), so
   // that the pages of few controls leave no wide empty band beside them.
@@ -584,8 +616,10 @@ void frmHart_960::beforeLoad() {
 
 void frmHart_960::afterLoad() {
   if (!devfamily::isMarlix237(kivType())) FillChannelList(formDef.PointNumber);
-  // The window opens at the size of the layout shown, not of every control the form has.
-  adjustSize();
+  // The window opens at the size of the layout shown, not of every control
+  // the form has; at its whole width (the pages fit a screen of 1350 pixels),
+  // not at the two thirds of the screen a window's own adjustment stops at.
+  resize(sizeHint().expandedTo(minimumSizeHint()));
 }
 
 void frmHart_960::FillChannelList(qint16 point) {
@@ -609,41 +643,213 @@ void frmHart_960::FillChannelList(qint16 point) {
 int frmHart_960::ChannelIoType() const {
   if (layout_ == hart::Layout::Legacy) return OptionButton(1).Value() ? 1 : 0;
   const ui::ComboBox& list = ComboBox(2);
-  return list.ListIndex() >= 0 && list.ItemData(list.ListIndex()) == 1 ? 1 : 0;
+  if (list.ListIndex() < 0) return -1;
+  return list.ItemData(list.ListIndex());
 }
 
 void frmHart_960::updateDerivedControls() {
-  if (devfamily::isMarlix237(kivType())) FormFuncs::UpdatePointListTag(ComboBox(0), TextBox(200).Text());
-  mIoType = ChannelIoType();
-  showIoTypeFrames();
-  // The termination resistor as bit 31 of parameter 7 says (set: disabled).
-  if (layout_ != hart::Layout::Legacy) {
-    const bool filling = filling_;
-    filling_ = true;
-    const quint32 parameter7 = static_cast<quint32>(rt::cDbl(TextBox(kParameter7Box).Text().trimmed()));
-    const bool disabled = (parameter7 & 0x80000000u) != 0;
-    OptionButton(disabled ? kResistorDisabled : kResistorEnabled).setValue(true);
-    filling_ = filling;
+  // One report for a step that fails; the skeleton still clears the changed
+  // flag and runs the read-only pass after it.
+  try {
+    if (devfamily::isMarlix237(kivType())) {
+      FormFuncs::UpdatePointListTag(ComboBox(0), TextBox(200).Text());
+      mIoType = ChannelIoType();
+      showModuleIntegrity();
+    }
+    // The termination resistor as bit 31 of parameter 7 says (set: disabled).
+    if (layout_ != hart::Layout::Legacy && Frame(kTerminationFrame).Enabled()) {
+      const bool filling = filling_;
+      filling_ = true;
+      const QString text = TextBox(kParameter7Box).Text().trimmed();
+      const quint32 parameter7 = static_cast<quint32>(FormFuncs::StringToDouble(text));
+      const bool disabled = (parameter7 & 0x80000000u) != 0;
+      OptionButton(disabled ? kResistorDisabled : kResistorEnabled).setValue(true);
+      filling_ = filling;
+    }
+    for (int d = 1; d <= 5; ++d)
+      SSTab().setTabCaption(kFirstDeviceTab + d - 1, hart::deviceTabCaption(d, TextBox(29 + 36 * (d - 1)).Text()));
+    showIoTypeFrames();
+    showCodeTexts();
+    SetDeviceTextLimits();
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":SetFormData Error "), e, ui::Icon::Warning);
   }
 }
 
+void frmHart_960::showCodeTexts() {
+  TextBox(193).setText(hart::commStatusText(hart::codeOf(Label(292).Caption())));
+  for (int d = 0; d < 5; ++d) {
+    const DeviceControls c = deviceControls(d);
+    const int t = 36 * d;
+    const int l = 44 * d;
+    TextBox(195 + d).setText(hart::DeviceStatusText(hart::codeOf(Label(293 + d).Caption())));
+    TextBox(40 + t).setText(hart::HartUnitText(hart::codeOf(Label(c.sensorUnits).Caption())));
+    TextBox(44 + t).setText(hart::HartUnitText(hart::codeOf(Label(c.rangeUnits).Caption())));
+    const int codes[] = {c.pvUnits, c.svUnits, c.tvUnits, c.fvUnits,
+                         c.slotUnits[0], c.slotUnits[1], c.slotUnits[2], c.slotUnits[3]};
+    const int captions[] = {22 + l, 23 + l, 24 + l, 25 + l, 34 + l, 35 + l, 36 + l, 37 + l};
+    for (size_t i = 0; i < std::size(codes); ++i)
+      Label(captions[i]).setCaption(hart::HartUnitText(hart::codeOf(Label(codes[i]).Caption())));
+    TextBox(c.inUseText).setText(hart::InUseStatusText(hart::codeOf(TextBox(c.inUseCode).Text())));
+  }
+}
+
+void frmHart_960::SetDeviceTextLimits() {
+  for (int d = 0; d < 5; ++d)
+    for (int index : {29 + 36 * d, 35 + 36 * d, 36 + 36 * d}) TextBox(index).setMaxLength(hart::hartTextLimit(index));
+}
+
+void frmHart_960::showModuleIntegrity() {
+  // The channel's module from the view's slot table, which the tree's
+  // "Modules" branch fills: the HART modules hold the channels in slot order
+  // (the k-th from 0 holds channels 4k + 1 to 4k + 4; the table numbers each
+  // module's channels 1 to 4, so it cannot tell the modules' channels apart).
+  static constexpr qint16 kHartModule = 33;
+  auto* view = dynamic_cast<clsView*>(parentView());
+  int slot = -1;
+  const int channel = formDef.PointNumber >= 1 ? (formDef.PointNumber - 1) % 4 + 1 : 0;
+  if (view && formDef.PointNumber >= 1) {
+    const ModuleSlotTable& table = view->ModuleSlots();
+    int k = 0;
+    for (int s = 0; s < kModuleSlotCount && slot < 0; ++s) {
+      if (table[static_cast<size_t>(s)].moduleType != kHartModule) continue;
+      if ((formDef.PointNumber - 1) / 4 == k) slot = s;
+      ++k;
+    }
+  }
+  auto colour = [this](const hart::Integrity& r) {
+    for (int d = 0; d < 5; ++d) {
+      TextBox(195 + d).setBackColor(r.statusRed[static_cast<size_t>(d)] ? ui::kColorRed : ui::kColorButtonFace);
+      TextBox(31 + 36 * d).setBackColor(r.deviceStatusRed[static_cast<size_t>(d)] ? ui::kColorRed : ui::kColorButtonFace);
+    }
+  };
+  QString line;
+  const quint32 mask = static_cast<quint32>(FormFuncs::StringToDouble(TextBox(202).Text().trimmed()));
+  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+  if (slot >= 0 && slot < 32 && (mask & (1u << slot)) != 0 && config) {
+    const qint16 point = static_cast<qint16>(slot + 1);
+    TLP_List list{{20, point, 10, {}}, {20, point, 20, {}}, {20, point, 21, {}}};
+    if (config->GetParameterValues(list) == 0) {
+      auto bits = [&](size_t i) {
+        return static_cast<quint32>(static_cast<qint64>(FormFuncs::StringToDouble(list[i].Value.trimmed())));
+      };
+      std::array<QString, 5> tags;
+      for (int d = 0; d < 5; ++d) tags[static_cast<size_t>(d)] = TextBox(29 + 36 * d).Text();
+      const hart::Integrity r = hart::integrityOf(channel, bits(0), bits(1), bits(2), tags);
+      colour(r);
+      line = r.text;
+    }
+  } else {
+    colour(hart::Integrity{});
+  }
+  TextBox(201).setText(line);
+  TextBox(201).setBackColor(line.isEmpty() ? ui::kColorButtonFace : ui::kColorRed);
+}
+
+hart::CommMode frmHart_960::commMode() const {
+  if (OptionButton(9).Value()) return hart::CommMode::PointToPoint;
+  return OptionButton(7).Value() ? hart::CommMode::Multidrop : hart::CommMode::Disabled;
+}
+
 void frmHart_960::showIoTypeFrames() {
-  const bool output = ChannelIoType() == 1;
+  const int type = ChannelIoType();
+  // An I/O type list without a choice keeps the arrangement shown.
+  if (type != 0 && type != 1) return;
+  const hart::CommMode mode = commMode();
+  showIoLayout(hart::ioLayoutFor(type, kivType(), protocolVersion(), mode, ComboBox(1).ListIndex()));
+}
+
+void frmHart_960::showIoLayout(const hart::IoLayout& l) {
+  // Values set here are no edits of the person's.
+  const bool filling = filling_;
+  filling_ = true;
+  const bool output = l.output;
+  TextBox(6).setText(l.ioText);
+  if (note_) note_->setVisible(output);
+  OptionButton(7).setEnabled(!output);
+  ComboBox(1).setEnabled(!output);
   // One of the two groups over the scan mode shows, by the channel's type:
   // the hidden one is never edited, so it never writes.
   Frame(kOutputModeFrame).setVisible(output);
   Frame(kScanningFrame).setVisible(!output);
   Frame(kOutputValuesFrame).setVisible(output);
-  Frame(kAoResetFrame).setVisible(output);
-  Frame(kTerminationFrame).setVisible(layout_ != hart::Layout::Legacy && !output);
+  OptionButton(10).setEnabled(output);
+  OptionButton(11).setEnabled(output);
+  setEditable(TextBox(12), output);
+  setEditable(TextBox(4), l.rangeEditable);
+  setEditable(TextBox(7), l.rangeEditable);
+  setEditable(TextBox(0), l.adjustedEditable);
+  setEditable(TextBox(1), l.adjustedEditable);
+  TextBox(8).setVisible(!output);
   TextBox(2).setVisible(!output);
   TextBox(204).setVisible(output);
+  Frame(kAdValuesFrame).setCaption(l.frameCaption);
+  setRowCaption(TextBox(0), l.zeroCaption);
+  setRowCaption(TextBox(1), l.spanCaption);
+  setRowCaption(TextBox(2), l.rawCaption);
+  setRowCaption(TextBox(204), l.rawCaption);
+  for (int d = 0; d < 5; ++d) setEditable(TextBox(13 + 36 * d), l.pvEditable);
+  if (l.deviceTabs >= 0) {
+    for (int i = 0; i < 5; ++i) SSTab().setTabVisible(kFirstDeviceTab + i, i < l.deviceTabs);
+  } else {
+    for (int i = 1; i < 5; ++i) SSTab().setTabVisible(kFirstDeviceTab + i, false);
+  }
+  // The units tag needs the channel's extended point as well.
+  const bool unitsTag = l.unitsTag && extendedPoint_ > 0;
+  TextBox(255).setVisible(unitsTag);
+  Frame(kTerminationFrame).setVisible(layout_ != hart::Layout::Legacy && !output);
+  EnableCalibrationTab();
+  filling_ = filling;
+}
+
+void frmHart_960::EnableCalibrationTab() {
+  ViewAccess* view = parentView();
+  const hart::CommMode mode = commMode();
+  SSTab().setTabEnabled(kCalibrationTab, hart::calibrationTabEnabled(view && view->ViewType() == kViewOnline, mReadOnly,
+                                                                     mode, ChannelIoType(), OptionButton(4).Value()));
+}
+
+bool frmHart_960::filterKey(int index, int& keyAscii) {
+  // The devices' HART texts take upper case only; the other boxes the standard filter.
+  if (!hart::isHartTextBox(index)) return false;
+  keyAscii = hart::upperCaseKey(keyAscii);
+  return true;
+}
+
+void frmHart_960::TextBox_MouseMove(int index, int x, int y) {
+  const bool deviceStatus = index >= 31 && index <= 175 && (index - 31) % 36 == 0;
+  if (!deviceStatus) {
+    if (toolTip_) toolTip_->hide();
+    return;
+  }
+  const qint64 value = static_cast<qint64>(FormFuncs::StringToDouble(TextBox(index).Text().trimmed()));
+  // No bit set: a tip already shown stays as it is.
+  if (value == 0) return;
+  ShowToolTip(hart::deviceStatusToolTip(value), TextBox(index).widget(), x, y);
+}
+
+void frmHart_960::ShowToolTip(const QString& text, QWidget* ctl, int x, int y) {
+  if (!toolTip_) return;
+  if (text.isEmpty() || !ctl) {
+    toolTip_->hide();
+    return;
+  }
+  // 350 twips below the pointer, in the form's own coordinates through every container.
+  const QPoint at = ctl->mapTo(this, QPoint(ui::twipsToPixels(x), ui::twipsToPixels(y) + ui::twipsToPixels(350)));
+  toolTip_->ShowText(text, at);
 }
 
 // --- the user's edits -------------------------------------------------------------------------
 
 void frmHart_960::optionClicked(int index) {
-  if (filling_ || !Frame(kTerminationFrame).Enabled()) return;
+  if (filling_) return;
+  // The I/O type, communication mode and scanning set the layout, the device tabs and the Calibration tab.
+  static constexpr int kLayoutOptions[] = {0, 1, 4, 5, 6, 7, 9};
+  if (std::find(std::begin(kLayoutOptions), std::end(kLayoutOptions), index) != std::end(kLayoutOptions)) {
+    showIoTypeFrames();
+    return;
+  }
+  if (!Frame(kTerminationFrame).Enabled()) return;
   if (index != kResistorEnabled && index != kResistorDisabled) return;
   // The resistor is bit 31 of parameter 7: the other bits stay as read.
   const quint32 read = static_cast<quint32>(rt::cDbl(TextBox(kParameter7Box).Text().trimmed()));
@@ -660,7 +866,7 @@ void frmHart_960::ioTypeChosen() {
   ViewAccess* view = parentView();
   if (!view || view->ViewType() != kViewConfigFile960) return;
   const int type = ChannelIoType();
-  if (type == mIoType) return;
+  if (type < 0 || type == mIoType) return;
   mIoType = type;
   const hart::AdPresets presets = hart::adPresetsFor(type);
   TextBox(0).setText(QString::number(presets.zero));

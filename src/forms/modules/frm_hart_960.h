@@ -12,6 +12,7 @@
 
 #include "formkit/point_form.h"
 #include "forms/modules/hart_form_rules.h"
+#include "ui/picture_layer.h"
 
 #include <map>
 
@@ -53,6 +54,14 @@ class frmHart_960 : public PointForm {
   void updateDerivedControls() override;
   void optionClicked(int index) override;
   void ownButtonClicked(int index) override;
+  bool filterKey(int index, int& keyAscii) override;
+
+ public:
+  // The device status tool tip of a mouse move over text box `index` at (x, y)
+  // twips from its top left: the set bits over a device's status, hidden elsewhere.
+  void TextBox_MouseMove(int index, int x, int y);
+  // The form's tool tip (hidden at rest).
+  ui::ToolTipBox* picToolTip() const { return toolTip_; }
 
  private:
   // The pages, built once by the constructor.
@@ -71,11 +80,23 @@ class frmHart_960 : public PointForm {
   void SaveExtendedTags();
   void ClearExtendedTags();
   void BindExtendedTags(qint16 extendedPoint);
-  // The I/O channel type of the values shown: 0 analog input, 1 analog output.
+  // The I/O channel type of the values shown: 0 analog input, 1 analog output,
+  // -1 for an I/O type list without a choice.
   int ChannelIoType() const;
   // The frames of the channel's I/O type shown, the others hidden (a hidden
-  // group over the scan mode is never edited, so it never writes).
+  // group over the scan mode is never edited, so it never writes), the values
+  // editable by type and firmware, the device tabs and the Calibration tab.
   void showIoTypeFrames();
+  void showIoLayout(const hart::IoLayout& l);
+  // The communication mode chosen ("Disabled", "Point to Point", "Multidrop").
+  hart::CommMode commMode() const;
+  void EnableCalibrationTab();
+  // The texts of the codes just read: status, units, in-use, the device tab captions.
+  void showCodeTexts();
+  // The 237's line of the channel's module faults, with the device boxes in red.
+  void showModuleIntegrity();
+  void SetDeviceTextLimits();
+  void ShowToolTip(const QString& text, QWidget* ctl, int x, int y);
   // The channel list of the flagship series: "n - location" per channel of the form's view.
   void FillChannelList(qint16 point);
   // The channel the form opens on for the number it is given (below 0: an I/O place).
@@ -90,4 +111,6 @@ class frmHart_960 : public PointForm {
   std::map<int, QString> mExtendedTags;
   bool extendedTagsSaved_ = false;
   bool missingExtendedReported_ = false;
+  ui::Label* note_ = nullptr;
+  ui::ToolTipBox* toolTip_ = nullptr;
 };
