@@ -18,6 +18,7 @@
 #include "sim_mvs_personas.h"
 #include "sim_meter_values.h"
 #include "sim_keypad_personas.h"
+#include "sim_device_security.h"
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
 #include "sim_firmware.h"
@@ -1408,6 +1409,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : userDisplayPersonas()) names << name;
   for (const auto& [name, persona] : outputsModbusPersonas()) names << name;
   for (const auto& [name, persona] : mvsSensorPersonas()) names << name;
+  for (const auto& [name, persona] : deviceSecurityPersonas()) names << name;
   return names;
 }
 
@@ -1432,6 +1434,9 @@ std::optional<Persona> namedPersona(const QString& name) {
     if (n == name) return persona;
   if (name.startsWith(QLatin1String("mvs-")))
     for (auto& [n, persona] : mvsSensorPersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("security-")))
+    for (auto& [n, persona] : deviceSecurityPersonas())
       if (n == name) return persona;
   return std::nullopt;
 }
@@ -1577,6 +1582,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (persona.movingMeterValues) installMovingMeterValues(device, store);
   if (flagship(reported)) installKeypadDisplayHandler(device);
   if (flagship(reported)) installFlashWrites(device);
+  if (flagship(reported)) installDeviceSecurity(device, store);
   if (!persona.logPointerWords.empty()) {
     const Device::Handler pointers = device.handler(kLogPointers);
     device.setHandler(kLogPointers, [pointers, words = persona.logPointerWords](const QByteArray& data) {
