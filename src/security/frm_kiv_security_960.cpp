@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTableWidget>
 
 #include "app/clock.h"
 #include "device/device_link_facts.h"
@@ -232,14 +233,19 @@ void frmKivSecurity_960::beforeLoad() {
   tabs.setTab(kUsersPage);
   // A page the device has no data for cannot be chosen.
   for (int page = kGroupsPage; page <= kSummaryPage; ++page) tabs.setTabEnabled(page, pageSelectable(page));
-  // A page that cannot be chosen reads nothing.
-  for (int g = 0; g < kGroups; ++g) TextBox(g).setTag(mGroupSecuritySupported ? QStringLiteral("123.%1L1").arg(g) : QString());
+  // A page that cannot be chosen reads nothing, nor a point the device does not have.
+  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
+  const bool names = config && config->NumPoints(kGroupNames, true) >= 1;
+  const int ports = config ? std::min<int>(kPorts, config->NumPoints(kPortsPointType, true)) : 0;
+  for (int g = 0; g < kGroups; ++g)
+    TextBox(g).setTag(mGroupSecuritySupported && names ? QStringLiteral("123.%1L1").arg(g) : QString());
   for (int p = 0; p < kPorts; ++p) {
     const QString point = QStringLiteral("L%1").arg(p + 1);
+    control<ui::Frame>(kFrame, p).setVisible(p < ports);
     for (int m = 0; m < 3; ++m)
       control<ui::OptionButton>(kOptionButton, 3 * p + m)
-          .setTag(mAccessLevelSupported ? QStringLiteral("95.44.255.%1").arg(m) + point : QString());
-    const bool timeout = mAccessLevelSupported && mInactivityTimeoutSupported;
+          .setTag(mAccessLevelSupported && p < ports ? QStringLiteral("95.44.255.%1").arg(m) + point : QString());
+    const bool timeout = mAccessLevelSupported && mInactivityTimeoutSupported && p < ports;
     TextBox(kFirstTimeout + p).setTag(timeout ? QStringLiteral("95.47") + point : QString());
     TextBox(kFirstTimeout + p).setVisible(mInactivityTimeoutSupported);
     control<ui::Label>(QStringLiteral("lblTimeout"), 2 * p).setVisible(mInactivityTimeoutSupported);
@@ -250,7 +256,12 @@ void frmKivSecurity_960::beforeLoad() {
   control<ui::Label>(kLabel, 1).setEnabled(true);
 }
 
-bool frmKivSecurity_960::acceptLoad() { return ReadOperatorList() == 0; }
+bool frmKivSecurity_960::acceptLoad() {
+  if (ReadOperatorList() == 0) return true;
+  // The form closes unshown; the person is told why.
+  ui::msgBox(QStringLiteral("Read device security parameters FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+  return false;
+}
 
 void frmKivSecurity_960::afterLoad() {
   // The matrix shows the users the device holds, a page at a time.
@@ -302,7 +313,8 @@ qint16 frmKivSecurity_960::ReadOperatorList() {
 void frmKivSecurity_960::SetupOperatorGrid() {
   ui::Grid& grid = MSHFlexGrid();
   grid.setFillStyle(ui::Grid::kFillRepeat);
-  grid.setRows(1 + users_);
+  // A grid keeps a row below its heading: a device without users shows one empty row.
+  grid.setRows(1 + std::max(users_, 1));
   grid.setCols(5);
   grid.setFixedRows(1);
   grid.setFixedCols(1);
@@ -323,6 +335,11 @@ void frmKivSecurity_960::SetupOperatorGrid() {
     grid.setColWidth(1, 960);
     grid.setColWidth(2, 960);
   }
+  // Every column in sight, and as many rows as the page has room for.
+  grid.tableWidget()->setMinimumWidth(grid.widthForColumns());
+  const int rowPixels = ui::twipsToPixels(grid.RowHeight(grid.Rows() > 1 ? 1 : 0));
+  grid.tableWidget()->setMinimumHeight(ui::twipsToPixels(grid.RowHeight(0)) + rowPixels * std::min(users_, 16) +
+                                       2 * grid.tableWidget()->frameWidth());
   if (users_ >= 1) {
     grid.setRow(1);
     grid.setCol(1);
@@ -351,8 +368,9 @@ void frmKivSecurity_960::fillGridRows() {
     }
   }
   grid.setRedraw(true);
-  if (row >= 0 && row < grid.Rows()) grid.setRow(row);
-  if (col >= 0 && col < grid.Cols()) grid.setCol(col);
+  // A device without users has only the heading row: there is no cell to go back to.
+  if (row >= grid.FixedRows() && row < grid.Rows()) grid.setRow(row);
+  if (col >= grid.FixedCols() && col < grid.Cols() && grid.Rows() > grid.FixedRows()) grid.setCol(col);
 }
 
 void frmKivSecurity_960::FillOperatorGrid() {
@@ -496,11 +514,6 @@ bool frmKivSecurity_960::SaveGroupMembership() {
 }
 
 // --- events ---------------------------------------------------------------------------------------------
-
-void frmKivSecurity_960::checkBoxClicked(int index) {
-  (void)index;
-  if (busy_) return;
-}
 
 void frmKivSecurity_960::tabClicked() {
   ui::TabStrip& tabs = control<ui::TabStrip>(kTabControl, 0);

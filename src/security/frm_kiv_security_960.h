@@ -75,7 +75,6 @@ class frmKivSecurity_960 : public BoundForm {
   void beforeLoad() override;
   bool acceptLoad() override;
   void afterLoad() override;
-  void checkBoxClicked(int index) override;
   void tabClicked() override;
 
  private:

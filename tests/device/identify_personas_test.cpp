@@ -318,7 +318,11 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"mvs-960-1.40", 6}, {"mvs-960-1.50", 6}, {"mvs-960-2.01", 6}, {"mvs-960-2.02", 6}, {"mvs-960-3.19", 6},
       {"mvs-960-3.20", 6}, {"mvs-960-3.60", 6}, {"mvs-960-kind2", 6}, {"mvs-960-part", 6},
       {"mvs-pv4400-1.99", 11}, {"mvs-pv4400-2.00", 11}, {"mvs-pv4400-2.20", 11}, {"mvs-pv4400-2.40", 11},
-      {"mvs-960l-1.00", 15}, {"mvs-960l-1.10", 15}, {"mvs-960l-1.40", 15}};
+      {"mvs-960l-1.00", 15}, {"mvs-960l-1.10", 15}, {"mvs-960l-1.40", 15},
+      // The device security screen's gates.
+      {"security-960-1.20", 6}, {"security-960-1.21", 6}, {"security-960-1.50", 6}, {"security-960-3.89", 6},
+      {"security-960-3.90", 6}, {"security-960-3.90-long", 6}, {"security-pv4400-2.60", 11},
+      {"security-960l-1.70-long", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   app::options().setAppTypeId(0);

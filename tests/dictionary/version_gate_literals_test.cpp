@@ -335,6 +335,9 @@ const Placed kPlacedByHand[] = {
     {"forms/settings/frm_kiv_information_960.cpp", "1.03A", {}, "the firmware text itself"},
     {"device/cls_kiv_request_support.h", "*", {}, "no gate"},
     {"forms/calibration/calibration_run.cpp", "1.12", {}, "a sensor's firmware"},
+    {"security/frm_user_id_pswd.cpp", "1.40", {10}, "the 237's LCD option and security time-out"},
+    {"security/frm_user_id_pswd.h", "1.00", {10}, "the 237's list rights"},
+    {"security/frm_user_id_pswd.h", "1.40", {10}, "the 237's security time-out"},
 };
 
 const Placed* byHand(const QString& file, const QString& version) {

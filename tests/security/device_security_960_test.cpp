@@ -426,4 +426,16 @@ TEST_F(DeviceSecurity960, AReadOnlyFormOpensNoEditorAndWritesNothing) {
   EXPECT_EQ(programEnds, 0);
 }
 
+TEST_F(DeviceSecurity960, ADeviceWithoutUsersOrGroupNamesShowsAnEmptyGrid) {
+  frmKivSecurity_960* f = open(QStringLiteral("960"));
+  ASSERT_NE(f, nullptr) << messages->texts().join('|').toStdString();
+  EXPECT_EQ(f->users(), 0);
+  EXPECT_EQ(f->MSHFlexGrid().Rows(), 2);
+  EXPECT_EQ(f->MSHFlexGrid().TextMatrix(1, 1), QString());
+  EXPECT_FALSE(f->control<ui::Frame>(QStringLiteral("Frame"), 5).Visible()) << "a comm port the device lacks";
+  f->MSHFlexGrid().setRow(1);
+  f->MSHFlexGrid_Click(1);
+  EXPECT_FALSE(ui::isFormLoaded(QString::fromLatin1(frmUserIdPswd::kName)));
+}
+
 }  // namespace
