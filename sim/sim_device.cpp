@@ -209,6 +209,9 @@ void Device::setIoPosition(int index, std::uint8_t pointType) {
 // --- login and session key --------------------------------------------------------------
 
 void Device::addOperator(const Operator& op) { operators_.append(op); }
+void Device::removeOperator(const QString& id) {
+  operators_.removeIf([&id](const Operator& op) { return op.id == id; });
+}
 void Device::clearOperators() { operators_.clear(); }
 
 void Device::dropLogin() {

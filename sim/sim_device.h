@@ -102,6 +102,8 @@ class Device {
   // --- login and session key ------------------------------------------------------
   void addOperator(const Operator& op);
   void clearOperators();
+  // Takes the operator of that ID out (nothing when there is none).
+  void removeOperator(const QString& id);
   bool loggedIn() const { return loggedIn_; }
   QString loggedInOperator() const { return loggedInOperator_; }
   bool lastLoginWasLong() const { return lastLoginLong_; }

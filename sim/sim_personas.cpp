@@ -20,6 +20,7 @@
 #include "sim_meter_values.h"
 #include "sim_keypad_personas.h"
 #include "sim_lcd_personas.h"
+#include "sim_device_security.h"
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
 #include "sim_firmware.h"
@@ -1414,6 +1415,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : hartPersonas()) names << name;
   for (const auto& [name, persona] : firmwarePersonas()) names << name;
   for (const auto& [name, persona] : lcdPersonas()) names << name;
+  for (const auto& [name, persona] : deviceSecurityPersonas()) names << name;
   return names;
 }
 
@@ -1447,6 +1449,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.endsWith(QLatin1String("-lcd")))
     for (auto& [n, persona] : lcdPersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("security-")))
+    for (auto& [n, persona] : deviceSecurityPersonas())
       if (n == name) return persona;
   return std::nullopt;
 }
@@ -1592,6 +1597,8 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (persona.movingMeterValues) installMovingMeterValues(device, store);
   if (flagship(reported)) installKeypadDisplayHandler(device);
   if (flagship(reported)) installFirmwareUpdate(device);
+  if (flagship(reported)) installFlashWrites(device);
+  if (flagship(reported)) installDeviceSecurity(device, store);
   if (!persona.logPointerWords.empty()) {
     const Device::Handler pointers = device.handler(kLogPointers);
     device.setHandler(kLogPointers, [pointers, words = persona.logPointerWords](const QByteArray& data) {

@@ -35,11 +35,16 @@ struct DeviceLinkFacts {
   // The device uses the long (enhanced security) logon.
   bool IsLongLogons() const { return isLongLogons_; }
   void IsLongLogons(bool on) { isLongLogons_ = on; }
+  // The device has just been switched to the long logons: the login the
+  // program holds is gone, and closing the view sends no logout.
+  bool SkipLogout() const { return skipLogout_; }
+  void SkipLogout(bool on) { skipLogout_ = on; }
 
  private:
   bool inFirmwareUpdateMode_ = false;
   qint32 kivCommPort_ = 0;
   bool isLongLogons_ = false;
+  bool skipLogout_ = false;
 };
 
 // The displays whose bytes lie in a temporary file during this connection.

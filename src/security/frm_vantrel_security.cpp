@@ -142,12 +142,9 @@ std::vector<SavedRow> writeAccounts(db::Connection& cn, const std::vector<Planne
     if (!p.account) {
       // A placeholder stands for a password stored under another account.
       if (isPlaceholder) continue;
-      cn.execute(QStringLiteral("INSERT INTO tTypeLookup2 (Password, Access_Level, UsrGrp) VALUES (?, ?, ?)"),
-                 {ProgramPasswords::storedForm(p.password), p.level, p.group});
-      const qint64 passwordId = cn.lastInsertRowId();
-      cn.execute(QStringLiteral("INSERT INTO tTypeLookup (User_Name, PasswordID) VALUES (?, ?)"),
-                 {p.operatorId, passwordId});
-      saved.push_back({p.row, cn.lastInsertRowId(), p.password.size() >= 8});
+      const qint64 lookupRow =
+          ProgramAccounts::insertAccount(cn, p.operatorId, ProgramPasswords::storedForm(p.password), p.level, p.group);
+      saved.push_back({p.row, lookupRow, p.password.size() >= 8});
       continue;
     }
     cn.execute(QStringLiteral("UPDATE tTypeLookup SET User_Name = ? WHERE rowid = ?"),
@@ -156,8 +153,8 @@ std::vector<SavedRow> writeAccounts(db::Connection& cn, const std::vector<Planne
       cn.execute(QStringLiteral("UPDATE tTypeLookup2 SET Access_Level = ?, UsrGrp = ? WHERE ID = ?"),
                  {p.level, p.group, p.account->passwordId});
     } else {
-      cn.execute(QStringLiteral("UPDATE tTypeLookup2 SET Password = ?, Access_Level = ?, UsrGrp = ? WHERE ID = ?"),
-                 {ProgramPasswords::storedForm(p.password), p.level, p.group, p.account->passwordId});
+      ProgramAccounts::updatePassword(cn, p.account->passwordId, ProgramPasswords::storedForm(p.password), p.level,
+                                      p.group);
     }
     saved.push_back({p.row, p.account->lookupRow, !isPlaceholder && p.password.size() >= 8});
   }
@@ -165,6 +162,24 @@ std::vector<SavedRow> writeAccounts(db::Connection& cn, const std::vector<Planne
 }
 
 }  // namespace
+
+namespace ProgramAccounts {
+
+qint64 insertAccount(db::Connection& cn, const QString& userName, const QString& storedPassword, int level,
+                     int group) {
+  cn.execute(QStringLiteral("INSERT INTO tTypeLookup2 (Password, Access_Level, UsrGrp) VALUES (?, ?, ?)"),
+             {storedPassword, level, group});
+  const qint64 passwordId = cn.lastInsertRowId();
+  cn.execute(QStringLiteral("INSERT INTO tTypeLookup (User_Name, PasswordID) VALUES (?, ?)"), {userName, passwordId});
+  return cn.lastInsertRowId();
+}
+
+void updatePassword(db::Connection& cn, qint64 passwordId, const QString& storedPassword, int level, int group) {
+  cn.execute(QStringLiteral("UPDATE tTypeLookup2 SET Password = ?, Access_Level = ?, UsrGrp = ? WHERE ID = ?"),
+             {storedPassword, level, group, passwordId});
+}
+
+}  // namespace ProgramAccounts
 
 frmVantrelSecurity::frmVantrelSecurity() : ui::Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog);

@@ -16,6 +16,17 @@
 #include "ui/form.h"
 #include "shell/window_ids.h"
 
+namespace db { class Connection; }
+
+// The account writes of the accounts editor, which the device security's
+// new administrator takes too: a new account (its password row, then its
+// look-up row, whose rowid is returned) and a new password, level and group
+// of an account's password row.
+namespace ProgramAccounts {
+qint64 insertAccount(db::Connection& cn, const QString& userName, const QString& storedPassword, int level, int group);
+void updatePassword(db::Connection& cn, qint64 passwordId, const QString& storedPassword, int level, int group);
+}  // namespace ProgramAccounts
+
 class frmVantrelSecurity : public ui::Form {
  public:
   static constexpr const char* kName = win::frmVantrelSecurity.c_str();

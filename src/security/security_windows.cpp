@@ -1,6 +1,7 @@
 // The security windows' entries in the program's window registry.
 #include "security/security_windows.h"
 
+#include "security/frm_kiv_security_960.h"
 #include "security/frm_vantrel_security.h"
 #include "security/frm_vantrel_security2.h"
 #include "security/window_ids.h"
@@ -23,4 +24,5 @@ void registerSecurityWindows(WindowRegistry& registry) {
                         form->ShowTheForm();
                         return true;
                       }});
+  registerKivSecurity960(registry);
 }

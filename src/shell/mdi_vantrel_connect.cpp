@@ -115,6 +115,7 @@ void mdiVantrel::installHooks() {
     return SelectFileToOpen(sDialogTitle, sFileType);
   });
   registry_.setHelpViewer([](const QString& topic) { ShowHelpDocument(topic); });
+  registry_.setProgramEnder([this] { close(); });
   // The communications monitor (one for the program) is a child window of the main window.
   registry_.addWindow({win::frmDiagnostics, WindowKind::MdiChild, kOpensFromSlot,
                        ScreenFormRegistry::kSlotCommunicationsMonitor,

@@ -238,6 +238,10 @@ class WindowRegistry {
   // (a page of the document) when one is given, as Help Topics shows it;
   // nothing happens while no main window runs or the document cannot be shown.
   virtual void showHelp(const QString& topic) const = 0;
+  // Ends the program as closing the main window does (every view closed,
+  // the window's settings kept, this instance's scratch files removed);
+  // nothing while no main window runs.
+  virtual void endProgram() const = 0;
   // Shows a pop-up menu of the main window ("mnuOfflinePopup") at the
   // pointer, with the items named in `states` set first and the others as a
   // feature last set them through their commands (cmd::menuItem(menu,

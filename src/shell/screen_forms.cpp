@@ -521,6 +521,11 @@ void ScreenFormRegistry::showHelp(const QString& topic) const {
   if (viewer) viewer(topic);
 }
 
+void ScreenFormRegistry::endProgram() const {
+  const std::function<void()> ender = mProgramEnder;
+  if (ender) ender();
+}
+
 MenuStates& ScreenFormRegistry::menuStates() const {
   class Unchanged final : public MenuStates {
    public:

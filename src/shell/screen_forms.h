@@ -142,6 +142,8 @@ class ScreenFormRegistry final : public WindowRegistry {
   void showPopupMenu(const QString& menuName, const std::vector<PopupItemState>& states) const override;
   using HelpViewer = std::function<void(const QString& topic)>;
   void setHelpViewer(HelpViewer viewer) { mHelpViewer = std::move(viewer); }
+  void endProgram() const override;
+  void setProgramEnder(std::function<void()> ender) { mProgramEnder = std::move(ender); }
 
   // --- commands ---
   void addCommand(CommandId id, std::function<void()> action,
@@ -167,6 +169,7 @@ class ScreenFormRegistry final : public WindowRegistry {
   SaveAsChooser mSaveAsChooser;
   OpenChooser mOpenChooser;
   HelpViewer mHelpViewer;
+  std::function<void()> mProgramEnder;
   std::array<std::array<quint8, kMaxScreenFunction + 1>, kMaxKivType + 1> mScreenFormIndex{};
 };
 

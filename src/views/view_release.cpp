@@ -2,6 +2,7 @@
 #include "views/view_release.h"
 
 #include "app/program_context.h"
+#include "device/device_link_facts.h"
 #include "device/device_session.h"
 #include "device/program_user.h"
 #include "dictionary/config_data_store.h"
@@ -153,6 +154,10 @@ void finishPendingRelease() { pending().turn.finishNow(); }
 void clsView::Logout() {
   if (ViewType() != kViewOnline) return;
   viewlink::Release release;
+  if (const DeviceLinkFacts* facts = as<DeviceLinkFacts>(); facts && facts->SkipLogout()) {
+    viewlink::logoutWhenFree(std::move(release));
+    return;
+  }
   try {
     release.config = ConfigShared();
     release.data = ConfigDataShared();

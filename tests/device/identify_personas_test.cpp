@@ -328,7 +328,11 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"fw-960-s0", 6}, {"fw-960-s1", 6}, {"fw-960-s2", 6}, {"fw-pv4400-1.00-locked", 11},
       {"fw-pv4400-1.10-locked", 11}, {"fw-pv4400-1.10", 11}, {"fw-960l", 15},
       // The older series' LCD display points.
-      {"610-lcd", 3}, {"610-mc-lcd", 18}};
+      {"610-lcd", 3}, {"610-mc-lcd", 18},
+      // The device security screen's gates.
+      {"security-960-1.20", 6}, {"security-960-1.21", 6}, {"security-960-1.50", 6}, {"security-960-3.89", 6},
+      {"security-960-3.90", 6}, {"security-960-3.90-long", 6}, {"security-pv4400-2.60", 11},
+      {"security-960l-1.70-long", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   app::options().setAppTypeId(0);

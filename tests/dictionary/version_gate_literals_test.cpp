@@ -339,6 +339,9 @@ const Placed kPlacedByHand[] = {
     {"firmware/cpu_image.cpp", "2.00", {}, "a CPU image's series boundary"},
     {"firmware/frm_update_firmware_960.cpp", "2.02", {}, "a CPU image's version"},
     {"firmware/frm_update_firmware_960.cpp", "3.30", {}, "a CPU image's version"},
+    {"security/frm_user_id_pswd.cpp", "1.40", {10}, "the 237's LCD option and security time-out"},
+    {"security/frm_user_id_pswd.h", "1.00", {10}, "the 237's list rights"},
+    {"security/frm_user_id_pswd.h", "1.40", {10}, "the 237's security time-out"},
 };
 
 const Placed* byHand(const QString& file, const QString& version) {
