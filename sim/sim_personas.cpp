@@ -1597,7 +1597,6 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (persona.movingMeterValues) installMovingMeterValues(device, store);
   if (flagship(reported)) installKeypadDisplayHandler(device);
   if (flagship(reported)) installFirmwareUpdate(device);
-  if (flagship(reported)) installFlashWrites(device);
   if (flagship(reported)) installDeviceSecurity(device, store);
   if (!persona.logPointerWords.empty()) {
     const Device::Handler pointers = device.handler(kLogPointers);
