@@ -190,6 +190,11 @@ Persona marlix237ModuleTypes() {
     p.values.push_back({20, slot + 1, 1, byte(type)});
     p.values.push_back({20, slot + 1, 2, QByteArray("Slot ") + QByteArray::number(slot)});
   }
+  // The integral PIM's pulse inputs on their places 4 and 5, before the base unit's two.
+  p.ioPositions[4] = 5;
+  p.ioPositions[5] = 5;
+  p.tags[5] = {"PI-CW", "PI-CCW", "Turbine 1", "Water Mtr"};
+  p.numPoints[5] = 4;
   p.values.push_back({20, 2, 14, word32(1)});
   p.values.push_back({20, 2, 17, QByteArray::fromHex("0000C842")});  // 100
   p.values.push_back({20, 2, 18, QByteArray::fromHex("00007A44")});  // 1000
