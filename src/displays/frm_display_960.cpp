@@ -410,9 +410,11 @@ void frmDisplay960::SaveDisplayAs() {
                ui::Buttons::OK, ui::Icon::Critical);
 }
 
-void frmDisplay960::NewDisplay() {
+void frmDisplay960::NewDisplay() { startNewDocument(QStringLiteral("Display Editor")); }
+
+void frmDisplay960::startNewDocument(const QString& caption) {
   timer1_.stop();
-  setCaption(QStringLiteral("Display Editor"));
+  setCaption(caption);
   mDisplayMode = kModeEditing;
   ClearDisplay(false);
   showEditing(true);
@@ -421,16 +423,7 @@ void frmDisplay960::NewDisplay() {
   properties_->ShowProperties(QString(), true);
 }
 
-void frmDisplay960::NewReport() {
-  timer1_.stop();
-  setCaption(QStringLiteral("Custom EFM Report Editor"));
-  mDisplayMode = kModeEditing;
-  ClearDisplay(false);
-  showEditing(true);
-  SetModeButtons();
-  showCanvas();
-  properties_->ShowProperties(QString(), true);
-}
+void frmDisplay960::NewReport() { startNewDocument(QStringLiteral("Custom EFM Report Editor")); }
 
 bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumber) {
   if (mTickBusy) return false;

@@ -163,6 +163,8 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   bool focusChainStep(bool next) override;
 
  private:
+  // An empty display or report in edit mode, under the editor's caption.
+  void startNewDocument(const QString& caption);
   void showCanvas();
   void setUp();
   void buildToolbars();
