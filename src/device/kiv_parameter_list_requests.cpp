@@ -11,9 +11,11 @@
 #include "dictionary/parameter_values.h"
 #include "link/cls_comm.h"
 #include "link/device_text.h"
+#include "link/link_services.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -38,6 +40,7 @@ struct PreparedRow {
   qint16 length = 0;    // the bytes the row takes in a request
   ValueType type;       // the value's type, as the conversions read and write it
   int devicePoint = 0;
+  bool secret = false;  // the dictionary marks it a secret
 };
 
 // The largest value a request can carry alone: one row must leave a read
@@ -75,6 +78,7 @@ std::vector<PreparedRow> prepareRows(ConfigSource& kiv, const ParameterList& lis
     p.acText = def.acText;
     p.length = def.length;
     p.type = def.type;
+    p.secret = def.secret;
     if (p.length > largestValue || p.length < 0) refuseOversizedRow(row, p.length, largestValue);
     p.devicePoint = kiv.IoPointNumber(row.PointType, row.PointNumber);
     kivrequest::requestByte(row.PointType, "Point type");
@@ -116,7 +120,11 @@ qint16 KivParameterListRequests::ReadValues(ParameterList& list) {
       tx[frame::kPosData] = static_cast<std::uint8_t>(k);
       int received = 0;
       rx.fill(0);
-      sent = send(tx, 3 * k + 1, rx, received);
+      {
+        std::optional<SecretExchange> secret;
+        if (std::any_of(taken.begin(), taken.end(), [&](std::size_t i) { return rows[i].secret; })) secret.emplace();
+        sent = send(tx, 3 * k + 1, rx, received);
+      }
       if (sent != 0) return false;
 
       const int end = kivrequest::replyDataEnd(rx, received);
@@ -201,12 +209,17 @@ qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
     qint16 lastResult = 0;
     TLP_List pendingTags;  // tags in the request being built
     TLP_List writtenTags;  // tags of the requests the device accepted
+    bool pendingSecret = false;  // the request being built carries a secret
 
     const auto sendTaken = [&]() -> qint16 {
       tx[frame::kPosOpcode] = kivrequest::kOpWriteList;
       tx[frame::kPosData] = static_cast<std::uint8_t>(k);
       int received = 0;
+      std::optional<SecretExchange> secret;
+      if (pendingSecret) secret.emplace();
       const qint16 result = send(tx, dataLength, rx, received);
+      secret.reset();
+      pendingSecret = false;
       if (result == 0) writtenTags.insert(writtenTags.end(), pendingTags.begin(), pendingTags.end());
       pendingTags.clear();
       dataLength = 1;
@@ -240,6 +253,7 @@ qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
       if (t.Parameter == 0 && r.acText)
         pendingTags.push_back({t.PointType, t.PointNumber, t.Parameter, list[i].value.toText(view, true)});
       ++k;
+      pendingSecret = pendingSecret || r.secret;
       dataLength += r.length + 3;
       kivrequest::putByte(tx, position, t.PointType, "Point type");
       kivrequest::putByte(tx, position + 1, r.devicePoint, "Point number");

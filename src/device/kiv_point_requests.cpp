@@ -9,10 +9,13 @@
 #include "dictionary/device_families.h"
 #include "dictionary/parameter_values.h"
 #include "link/device_text.h"
+#include "link/link_services.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
 
 #include <QHash>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -57,6 +60,13 @@ class PointDefs {
     if (parameter < 0 || static_cast<std::size_t>(parameter) >= defs_.size()) return false;
     def = defs_[static_cast<std::size_t>(parameter)];
     return def.found;
+  }
+  // True when one of the `count` parameters from `first` is a secret: their
+  // exchange then never shows in the communications monitor in the clear.
+  bool anySecret(int first, int count) const {
+    for (int p = std::max(first, 0); p < first + count && static_cast<std::size_t>(p) < defs_.size(); ++p)
+      if (defs_[static_cast<std::size_t>(p)].secret) return true;
+    return false;
   }
 
  private:
@@ -117,7 +127,10 @@ std::optional<PointValues> KivPointRequests::GetPointData(qint16 iPointType, qin
       kivrequest::putByte(tx, kPosCount, k, "Number of parameters");
       kivrequest::putByte(tx, kPosFirst, start, "Starting parameter");
       int received = 0;
+      std::optional<SecretExchange> secret;
+      if (defs.anySecret(start, k)) secret.emplace();
       if (send(tx, kEchoLength, rx, received) != 0) return std::nullopt;
+      secret.reset();
 
       const int end = kivrequest::replyDataEnd(rx, received);
       if (end < kPosValues) {
@@ -241,7 +254,10 @@ qint16 KivPointRequests::SetPointData(qint16 iPointType, qint16 iPointNumber, co
       }
       kivrequest::putByte(tx, kPosCount, k, "Number of parameters");
       int received = 0;
+      std::optional<SecretExchange> secret;
+      if (pointDefs.anySecret(start - k, k)) secret.emplace();
       result = send(tx, dataLength, rx, received);
+      secret.reset();
       // The rest of the point is not written after a request the device refused.
       if (result != 0) return result;
     }

@@ -38,6 +38,9 @@ struct ParameterDataDef {
   QString dataType;
   qint16 length = 0;
   bool found = false;
+  // The dictionary marks the parameter a secret on some point (any
+  // tParameters.Secret mark, whatever module type it names).
+  bool secret = false;
 };
 
 // --- building a view's dictionary ---------------------------------------------

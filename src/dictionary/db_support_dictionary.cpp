@@ -240,6 +240,7 @@ std::vector<ParameterDataDef> GetPointTypeDataDefs(ConfigDataStore* configData, 
     // The rows run in parameter order within the point type; of two rows of
     // one parameter the first counts, as with GetParameterDataDef.
     db::Recordset& rs = *configData->rsKivParameters;
+    const bool marksSecrets = rs.FieldNames().contains(QStringLiteral("Secret"), Qt::CaseInsensitive);
     for (; !rs.Eof() && isNumber(rs.Fields(QStringLiteral("PointType")).Value(), pointType); rs.MoveNext()) {
       const db::Value number = rs.Fields(QStringLiteral("Parameter")).Value();
       if (number.isNull()) continue;
@@ -252,6 +253,7 @@ std::vector<ParameterDataDef> GetPointTypeDataDefs(ConfigDataStore* configData, 
       def.found = true;
       def.dataType = rs.Fields(QStringLiteral("DataType")).Value().text();
       def.length = static_cast<qint16>(rs.Fields(QStringLiteral("Length")).Value().toInt());
+      def.secret = marksSecrets && !rs.Fields(QStringLiteral("Secret")).Value().isNull();
     }
     return defs;
   } catch (const rt::Error& e) {

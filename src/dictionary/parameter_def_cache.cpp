@@ -46,6 +46,7 @@ const ParameterRequestDef& ParameterDefCache::find(ConfigDataStore& data, qint16
     def.type = ValueType::ofCode(FormFuncs::GetDataTypeCode(dataType, length), dictionaryLength);
     def.length = length;
     def.acText = dataType == QLatin1String("AC");
+    def.secret = DbSupport::ParameterSecret(&data, pointType, parameter).has_value();
   }
   return defs_.emplace(key, def).first->second;
 }

@@ -24,6 +24,9 @@ struct ParameterRequestDef {
   // the dictionary's length for texts and unlisted types.
   qint16 length = 0;
   ValueType type;
+  // The dictionary marks it a secret on some point: an exchange carrying it
+  // never shows its bytes in the communications monitor.
+  bool secret = false;
 };
 
 class ParameterDefCache {

@@ -8,6 +8,7 @@
 
 #include "app/timer.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 using namespace pointtest;
@@ -421,6 +422,55 @@ TEST_F(TagRefresh, TagsTheDeviceRefusedAreNotShown) {
   TLP_List one{{102, 1, 0, QStringLiteral("X")}};
   EXPECT_EQ(kiv->SetParameterValues(one), 255);
   EXPECT_TRUE(refreshed.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// What the communications monitor shows of each request and reply.
+class ShownLines : public CommMonitor {
+ public:
+  void UpdateDebug(int kind, std::span<const std::uint8_t> bytes, const QString& text) override {
+    if (kind != kDebugSent && kind != kDebugReceived) return;
+    const QByteArray raw(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    lines << (raw.isEmpty() ? text.trimmed() : QString::fromLatin1(raw.toHex(' ').toUpper()));
+  }
+  QStringList lines;
+};
+
+TEST_F(PointRequestTest, ListsCarryingAPasswordShowNoneOfItsBytesInTheMonitor) {
+  auto monitor = std::make_shared<ShownLines>();
+  setCommMonitor(monitor);
+  app::linkState().setCommMonitorOpen(true);
+  constexpr qint16 kOperators = 92;
+  const QByteArray password = textBytes("A5Z9Q7W3", 40);
+  store->setValue(kOperators, 0, 27, password);
+
+  // A read and a write of the long-logon password beside a plain value.
+  TLP_List rows{{kSoftPoint, 1, 1, {}}, {kOperators, 1, 27, {}}};
+  ASSERT_EQ(kiv->GetParameterValues(rows), 0);
+  EXPECT_EQ(rows[1].Value.trimmed(), QStringLiteral("A5Z9Q7W3"));
+  rows[1].Value = QStringLiteral("NEWPASS1");
+  ASSERT_EQ(kiv->SetParameterValues(rows), 0);
+  EXPECT_EQ(store->value(kOperators, 0, 27), textBytes("NEWPASS1", 40));
+  ASSERT_EQ(monitor->lines.size(), 4);
+  for (const QString& line : monitor->lines) {
+    EXPECT_FALSE(line.contains(QStringLiteral("41 35 5A 39"))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("4E 45 57 50"))) << line.toStdString();
+  }
+  // Requests keep their head (addresses, opcode, length); replies show nothing.
+  const QString head = QString::fromLatin1(readFrames(rows, {2})[0].left(6).toHex(' ').toUpper());
+  EXPECT_TRUE(monitor->lines[0].startsWith(head + QStringLiteral(" ** **"))) << monitor->lines[0].toStdString();
+  EXPECT_FALSE(monitor->lines[1].contains(QRegularExpression(QStringLiteral("[0-9A-F]{2}"))));
+
+  // A list of plain values alone shows byte for byte again.
+  monitor->lines.clear();
+  TLP_List plain{{kSoftPoint, 1, 1, {}}};
+  ASSERT_EQ(kiv->GetParameterValues(plain), 0);
+  ASSERT_EQ(monitor->lines.size(), 2);
+  EXPECT_EQ(monitor->lines[0], QString::fromLatin1(readFrames(plain, {1})[0].toHex(' ').toUpper()));
+  EXPECT_FALSE(monitor->lines[1].contains(QStringLiteral("**")));
 }
 
 }  // namespace

@@ -320,3 +320,52 @@ TEST_F(SaveTest, AnFstWhoseCodeDoesNotDecodeIsStoredWithoutText) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the communications monitor shows of each request and reply.
+class ShownLines : public CommMonitor {
+ public:
+  void UpdateDebug(int kind, std::span<const std::uint8_t> bytes, const QString& text) override {
+    if (kind != kDebugSent && kind != kDebugReceived) return;
+    const QByteArray raw(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    lines << (raw.isEmpty() ? text.trimmed() : QString::fromLatin1(raw.toHex(' ').toUpper()));
+  }
+  QStringList lines;
+};
+
+// A save reads every point, passwords and module keys included: with the
+// communications monitor open, none of their bytes shows there, while the
+// file still gets them and the other exchanges show byte for byte.
+TEST_F(SaveTest, TheSaveShowsNoPasswordOrKeyInTheCommunicationsMonitor) {
+  startDevice(QStringLiteral("237"));
+  fillAndIdentify();
+  const QByteArray key = QByteArray::fromHex("A55AC33C");
+  for (int point = 0; point < device->numPoints(20); ++point)
+    for (int p : {11, 12, 13, 14, 22}) store->setValue(20, point, p, key);
+  store->setValue(57, 0, 8, QByteArray("Q7W3A5Z9").leftJustified(40, ' '));
+  auto monitor = std::make_shared<ShownLines>();
+  setCommMonitor(monitor);
+  app::linkState().setCommMonitorOpen(true);
+
+  const QString file = path(QStringLiteral("keys.960"));
+  ASSERT_EQ(saveConfigurationFile(view, file, SaveCaller::CommandLine), kSaveCompleted)
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(count(file, QStringLiteral("tConfigData WHERE PointType = 20 AND Parameter = 14")),
+            device->numPoints(20));
+  EXPECT_EQ(rows(file, QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 57 AND PointNumber = 1 "
+                                      "AND Parameter = 8")),
+            (QList<QStringList>{{QStringLiteral("Q7W3A5Z9")}}));
+  ASSERT_GT(device->numPoints(20), 0);
+  int masked = 0;
+  int plain = 0;
+  for (const QString& line : monitor->lines) {
+    EXPECT_FALSE(line.contains(QStringLiteral("A5 5A C3 3C"))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("51 37 57 33"))) << line.toStdString();
+    (line.contains(QStringLiteral("**")) ? masked : plain) += 1;
+  }
+  EXPECT_GT(masked, 0);
+  EXPECT_GT(plain, masked);
+}
+
+}  // namespace
