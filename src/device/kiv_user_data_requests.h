@@ -23,6 +23,15 @@ class KivUserDataRequests : private DeviceRequestModule {
   bool ReadUserPointDef_960(ConfigDataStore& configData);
 
  private:
+  struct DisplayTables;
+  // The kind byte of each display slot (a user program's number, a display
+  // of the user's own, or none); the 237's program slots move up past the
+  // extra user programs.
+  void ReadDisplayKinds(qint16 iKivType, int slotCount, int userPrograms, DisplayTables& tables);
+  // Name, point type, menu and tree definition of each slot in use, from its head.
+  void ReadDisplayHeads(int slotCount, DisplayTables& tables);
+  // The flagship's point-type kinds, in one request.
+  void ReadPointTypeKinds_960(std::vector<std::uint8_t>& table);
   // Point-type kind tables of the small series, from the user template points.
   bool ReadPointTypePointType(qint16 iKivType, std::vector<std::uint8_t>& table);
   bool ReadPointTypeType(qint16 iKivType, std::vector<std::uint8_t>& table);

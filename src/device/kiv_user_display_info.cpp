@@ -74,6 +74,87 @@ std::uint8_t tableByte(qint32 value) {
 
 }  // namespace
 
+// The tables the user display information fills, each of a slot or a point
+// type; a slot without a display keeps "none" (255) and empty texts.
+struct KivUserDataRequests::DisplayTables {
+  std::vector<std::uint8_t> kinds = std::vector<std::uint8_t>(kTableSize, kNone);
+  std::vector<std::uint8_t> displayPointTypes = std::vector<std::uint8_t>(kTableSize, kNone);
+  std::vector<std::uint8_t> pointTypeKinds = std::vector<std::uint8_t>(kTableSize, kNone);
+  std::vector<std::uint8_t> pointTypePointTypes = std::vector<std::uint8_t>(kTableSize, kNone);
+  QStringList names = QStringList(kTableSize, QString());
+  QStringList menus = QStringList(kTableSize, QString());
+  QStringList trees = QStringList(kTableSize, QString());
+};
+
+void KivUserDataRequests::ReadDisplayKinds(qint16 iKivType, int slotCount, int userPrograms, DisplayTables& t) {
+  frame::Buffer tx{}, rx{};
+  int rxLen = 0;
+  tx[frame::kPosOpcode] = kivrequest::kOpUserData;
+  tx[frame::kPosData] = kKindDisplaySlots;
+  if (send(tx, 1, rx, rxLen) != 0) {
+    warn(QStringLiteral("Read display info from device FAILED."));
+    return;
+  }
+  // Only the kind bytes the reply holds are taken; the others stay "no display".
+  const int end = kivrequest::replyDataEnd(rx, rxLen);
+  for (int j = 0; j < slotCount && 7 + j < end; ++j) t.kinds[j] = rx[7 + j];
+  if (!devfamily::isMarlix237(iKivType)) return;
+  for (int j = 40; j <= 77 && j < slotCount; ++j) {
+    // Only a user program's number moves with the extra program slots; a
+    // display of the user's own (254) would otherwise pass 255.
+    if (t.kinds[j] >= kOwnDisplay) continue;
+    const int kind = t.kinds[j] + (userPrograms > 6 ? 1 : 0) + (userPrograms > 7 ? 1 : 0);
+    t.kinds[j] = static_cast<std::uint8_t>(std::min(kind, 253));
+  }
+}
+
+void KivUserDataRequests::ReadDisplayHeads(int slotCount, DisplayTables& t) {
+  for (int j = 0; j < slotCount; ++j) {
+    if (t.kinds[j] == kNone) continue;
+    frame::Buffer htx{}, hrx{};
+    int rxLen = 0;
+    htx[frame::kPosOpcode] = kivrequest::kOpUserData;
+    htx[6] = kKindDisplayHead;
+    htx[7] = static_cast<std::uint8_t>(j);
+    if (send(htx, 6, hrx, rxLen) != 0) {
+      warn(QStringLiteral("Read display name from device FAILED."));
+      continue;
+    }
+    // Each slot's head starts from zeros: bytes of a longer head read
+    // before never pass for this one's.
+    const int end = kivrequest::replyDataEnd(hrx, rxLen);
+    const int n = std::min<int>(hrx[16], std::max(0, end - 17));
+    QByteArray head(kTableSize, '\0');
+    std::copy_n(hrx.begin() + 17, n, head.begin());
+    t.names[j] = displayNameShown(head);
+    int formType = 0, pointType = kNone;
+    if (GetDisplayFormType(head, formType, pointType) && formType == 2) {
+      t.displayPointTypes[j] = static_cast<std::uint8_t>(pointType);
+    }
+    QString menu, tree;
+    if (GetMenuAndTreeDefinition(head, menu, tree)) {
+      t.menus[j] = menu;
+      t.trees[j] = tree;
+    }
+  }
+}
+
+void KivUserDataRequests::ReadPointTypeKinds_960(std::vector<std::uint8_t>& table) {
+  frame::Buffer ktx{}, krx{};
+  int rxLen = 0;
+  ktx[frame::kPosOpcode] = kivrequest::kOpUserData;
+  ktx[6] = kKindPointTypeKinds;
+  ktx[7] = 0;
+  ktx[8] = 240;
+  if (send(ktx, 3, krx, rxLen) != 0) {
+    warn(QStringLiteral("Read point type info from device FAILED."));
+    return;
+  }
+  const int end = kivrequest::replyDataEnd(krx, rxLen);
+  const int m = std::min<int>(krx[8], 240);
+  for (int i = 0; i < m && 9 + i < end; ++i) table[i] = krx[9 + i];
+}
+
 bool KivUserDataRequests::ReadUserDisplayInfo(qint16 iKivType) {
   try {
     ConfigDataStore& d = data();
@@ -82,94 +163,33 @@ bool KivUserDataRequests::ReadUserDisplayInfo(qint16 iKivType) {
     if (!slotsFound) return true;
     const int slotCount = *slotsFound;
 
-    std::vector<std::uint8_t> kinds(kTableSize, kNone), displayPointTypes(kTableSize, kNone);
-    std::vector<std::uint8_t> pointTypeKinds(kTableSize, kNone), pointTypePointTypes(kTableSize, kNone);
-    QStringList names, menus, trees;
-    for (int i = 0; i < kTableSize; ++i) names << QString(), menus << QString(), trees << QString();
-
+    DisplayTables t;
     const bool hasDisplays = devfamily::isFlagship(iKivType) || devfamily::isSmallSeries(iKivType);
     if (slotCount > 0 && hasDisplays) {
-      frame::Buffer tx{}, rx{};
-      int rxLen = 0;
-      tx[frame::kPosOpcode] = kivrequest::kOpUserData;
-      tx[frame::kPosData] = kKindDisplaySlots;
-      if (send(tx, 1, rx, rxLen) == 0) {
-        // Only the kind bytes the reply holds are taken; the others stay "no display".
-        const int end = kivrequest::replyDataEnd(rx, rxLen);
-        for (int j = 0; j < slotCount && 7 + j < end; ++j) kinds[j] = rx[7 + j];
-        if (devfamily::isMarlix237(iKivType)) {
-          for (int j = 40; j <= 77 && j < slotCount; ++j) {
-            // Only a user program's number moves with the extra program slots; a
-            // display of the user's own (254) would otherwise pass 255.
-            if (kinds[j] >= kOwnDisplay) continue;
-            const int kind = kinds[j] + (userPrograms > 6 ? 1 : 0) + (userPrograms > 7 ? 1 : 0);
-            kinds[j] = static_cast<std::uint8_t>(std::min(kind, 253));
-          }
-        }
-      } else {
-        warn(QStringLiteral("Read display info from device FAILED."));
-      }
-
-      for (int j = 0; j < slotCount; ++j) {
-        if (kinds[j] == kNone) continue;
-        frame::Buffer htx{}, hrx{};
-        htx[frame::kPosOpcode] = kivrequest::kOpUserData;
-        htx[6] = kKindDisplayHead;
-        htx[7] = static_cast<std::uint8_t>(j);
-        if (send(htx, 6, hrx, rxLen) != 0) {
-          warn(QStringLiteral("Read display name from device FAILED."));
-          continue;
-        }
-        // Each slot's head starts from zeros: bytes of a longer head read
-        // before never pass for this one's.
-        const int end = kivrequest::replyDataEnd(hrx, rxLen);
-        const int n = std::min<int>(hrx[16], std::max(0, end - 17));
-        QByteArray head(kTableSize, '\0');
-        std::copy_n(hrx.begin() + 17, n, head.begin());
-        names[j] = displayNameShown(head);
-        int formType = 0, pointType = kNone;
-        if (GetDisplayFormType(head, formType, pointType) && formType == 2) {
-          displayPointTypes[j] = static_cast<std::uint8_t>(pointType);
-        }
-        QString menu, tree;
-        if (GetMenuAndTreeDefinition(head, menu, tree)) {
-          menus[j] = menu;
-          trees[j] = tree;
-        }
-      }
-
+      ReadDisplayKinds(iKivType, slotCount, userPrograms, t);
+      ReadDisplayHeads(slotCount, t);
       if (devfamily::isMarlix233(iKivType)) {
-        ReadPointTypePointType(devfamily::kMarlix233, pointTypePointTypes);
+        ReadPointTypePointType(devfamily::kMarlix233, t.pointTypePointTypes);
         for (int h = 0; h < slotCount; ++h) {
-          if (kinds[h] < kOwnDisplay && displayPointTypes[h] != kNone) pointTypeKinds[displayPointTypes[h]] = kinds[h];
+          if (t.kinds[h] < kOwnDisplay && t.displayPointTypes[h] != kNone)
+            t.pointTypeKinds[t.displayPointTypes[h]] = t.kinds[h];
         }
       } else if (devfamily::isMarlix237(iKivType)) {
-        ReadPointTypePointType(devfamily::kMarlix237, pointTypePointTypes);
-        ReadPointTypeType(devfamily::kMarlix237, pointTypeKinds);
+        ReadPointTypePointType(devfamily::kMarlix237, t.pointTypePointTypes);
+        ReadPointTypeType(devfamily::kMarlix237, t.pointTypeKinds);
       } else {
-        frame::Buffer ktx{}, krx{};
-        ktx[frame::kPosOpcode] = kivrequest::kOpUserData;
-        ktx[6] = kKindPointTypeKinds;
-        ktx[7] = 0;
-        ktx[8] = 240;
-        if (send(ktx, 3, krx, rxLen) == 0) {
-          const int end = kivrequest::replyDataEnd(krx, rxLen);
-          const int m = std::min<int>(krx[8], 240);
-          for (int i = 0; i < m && 9 + i < end; ++i) pointTypeKinds[i] = krx[9 + i];
-        } else {
-          warn(QStringLiteral("Read point type info from device FAILED."));
-        }
+        ReadPointTypeKinds_960(t.pointTypeKinds);
       }
     }
 
     UserDisplayTables& tables = cache<UserDisplayTables>();
-    tables.StoreKivDisplayType(kinds);
-    tables.StoreKivDisplayPointType(displayPointTypes);
-    tables.StoreKivPointTypeType(pointTypeKinds);
-    tables.StoreKivPointTypePointType(pointTypePointTypes);
-    tables.StoreKivDisplayName(names);
-    tables.StoreKivDisplayMenuDef(menus);
-    tables.StoreKivDisplayTreeDef(trees);
+    tables.StoreKivDisplayType(t.kinds);
+    tables.StoreKivDisplayPointType(t.displayPointTypes);
+    tables.StoreKivPointTypeType(t.pointTypeKinds);
+    tables.StoreKivPointTypePointType(t.pointTypePointTypes);
+    tables.StoreKivDisplayName(t.names);
+    tables.StoreKivDisplayMenuDef(t.menus);
+    tables.StoreKivDisplayTreeDef(t.trees);
     return true;
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("clsKIV:ReadUserProgramDisplayInfo Error "), e, ui::Icon::Warning);

@@ -404,6 +404,92 @@ void frmComm::logReceived() {
   }
 }
 
+// Writes one request: stale bytes shown and dropped, the line keyed for the
+// request's time on a serial port, the frame logged and written; then the
+// work the program left for this wait runs beside the wire time.
+void frmComm::writeRequest(std::span<const std::uint8_t> txBuf, int txLen) {
+  const bool serial = linkSettings().CommPort() >= 1;
+  const qint32 keyOnMs = serial ? milliseconds(linkSettings().KeyOnDelay()) : 0;
+  const qint32 keyOffMs = serial ? milliseconds(linkSettings().KeyOffDelay()) : 0;
+
+  app::doEvents();
+  if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
+  const QByteArray bytes(reinterpret_cast<const char*>(txBuf.data()), txLen);
+
+  // Stale bytes (a late reply to an earlier request) are shown and dropped.
+  dataReceived_ = false;
+  if (rxCount_ > 0) updateCommDebug(kDebugFlushed, rx_, rxCount_, {});
+  port_->flushReceive();
+  rxCount_ = 0;
+
+  if (keyOnMs > 0) {
+    port_->setRts(true);
+    app::delay(keyOnMs);
+    if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
+  }
+  updateCommDebug(kDebugSent, txBuf, txLen, {});
+  port_->flushTransmit();
+  port_->write(bytes);
+
+  // Wait for the frame to leave, without yielding, at most 50 ms of real
+  // time (the port's own, whatever clock the program runs on).
+  QElapsedTimer sent;
+  sent.start();
+  while (port_->bytesToWrite() > 0 && !sent.hasExpired(50)) QThread::usleep(100);
+
+  if (keyOffMs > 0) {
+    app::delay(keyOffMs);
+    if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
+  }
+  if (port_->rts()) port_->setRts(false);
+
+  // The request is on its way: what the program left for this wait runs
+  // now, beside the wire time of the request and its reply.
+  wirework::run();
+  if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
+}
+
+// Waits for the reply to `txBuf`: its start is looked for among whatever has
+// arrived, then the wait lasts until its last byte is in, the time-out
+// passes, the link goes, or the user cancels the connect. The reply, when
+// whole, is copied into `rxbuf`.
+qint16 frmComm::awaitReply(std::span<const std::uint8_t> txBuf, frame::Buffer& rxbuf, int& rxLen) {
+  int j = 0;
+  int start = -1;
+  int dataLength = 0;
+  bool complete = false;
+  bool gone = false;
+  const bool cancelledBefore = linkDialogs().connectProgressCancelled();
+  auto replyIn = [&] {
+    if (!port_ || !port_->isOpen()) return gone = true;
+    while (start < 0 && rxCount_ > j + 5) {
+      if (frame::isReplyStart(txBuf.data(), rx_.data(), j)) {
+        start = j;
+        dataLength = rx_[j + frame::kPosDataLength];
+      } else {
+        ++j;
+      }
+    }
+    complete = start >= 0 && rxCount_ - start >= dataLength + frame::kOverhead;
+    return complete || (!cancelledBefore && linkDialogs().connectProgressCancelled());
+  };
+  app::doEvents();
+  app::waitUntil(replyIn, milliseconds(linkSettings().TotalTimeoutConstant()));
+  if (gone) throw rt::Error(rt::kObjectDoesNotSupport);
+
+  qint16 result = kTransportTimeout;
+  if (complete && dataLength + frame::kOverhead <= frame::kFrameSize) {
+    const int n = std::min(rxCount_ - start, frame::kFrameSize);
+    std::copy_n(rx_.begin() + start, n, rxbuf.begin());
+    rxLen = n;
+    result = kTransportOk;
+  }
+  // What came in is shown; the line itself is flushed before the next
+  // request is written, which drops whatever arrives after this reply.
+  logReceived();
+  return result;
+}
+
 qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, frame::Buffer& rxbuf, int& rxLen) {
   rxLen = 0;
   // The attempt waits in the event loop: the form stays alive for it even
@@ -418,81 +504,8 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
   try {
     if (txLen < frame::kOverhead || static_cast<std::size_t>(txLen) > txBuf.size())
       throw rt::Error(rt::kSubscriptOutOfRange);
-    const bool serial = linkSettings().CommPort() >= 1;
-    const qint32 keyOnMs = serial ? milliseconds(linkSettings().KeyOnDelay()) : 0;
-    const qint32 keyOffMs = serial ? milliseconds(linkSettings().KeyOffDelay()) : 0;
-
-    app::doEvents();
-    if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
-    const QByteArray bytes(reinterpret_cast<const char*>(txBuf.data()), txLen);
-
-    // Stale bytes (a late reply to an earlier request) are shown and dropped.
-    dataReceived_ = false;
-    if (rxCount_ > 0) updateCommDebug(kDebugFlushed, rx_, rxCount_, {});
-    port_->flushReceive();
-    rxCount_ = 0;
-
-    if (keyOnMs > 0) {
-      port_->setRts(true);
-      app::delay(keyOnMs);
-      if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
-    }
-    updateCommDebug(kDebugSent, txBuf, txLen, {});
-    port_->flushTransmit();
-    port_->write(bytes);
-
-    // Wait for the frame to leave, without yielding, at most 50 ms of real
-    // time (the port's own, whatever clock the program runs on).
-    QElapsedTimer sent;
-    sent.start();
-    while (port_->bytesToWrite() > 0 && !sent.hasExpired(50)) QThread::usleep(100);
-
-    if (keyOffMs > 0) {
-      app::delay(keyOffMs);
-      if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
-    }
-    if (port_->rts()) port_->setRts(false);
-
-    // The request is on its way: what the program left for this wait runs
-    // now, beside the wire time of the request and its reply.
-    wirework::run();
-    if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
-
-    // The reply's start is looked for among whatever has arrived, then the
-    // wait lasts until its last byte is in, the time-out passes, the link
-    // goes, or the user cancels the connect.
-    int j = 0;
-    int start = -1;
-    int dataLength = 0;
-    bool complete = false;
-    bool gone = false;
-    const bool cancelledBefore = linkDialogs().connectProgressCancelled();
-    auto replyIn = [&] {
-      if (!port_ || !port_->isOpen()) return gone = true;
-      while (start < 0 && rxCount_ > j + 5) {
-        if (frame::isReplyStart(txBuf.data(), rx_.data(), j)) {
-          start = j;
-          dataLength = rx_[j + frame::kPosDataLength];
-        } else {
-          ++j;
-        }
-      }
-      complete = start >= 0 && rxCount_ - start >= dataLength + frame::kOverhead;
-      return complete || (!cancelledBefore && linkDialogs().connectProgressCancelled());
-    };
-    app::doEvents();
-    app::waitUntil(replyIn, milliseconds(linkSettings().TotalTimeoutConstant()));
-    if (gone) throw rt::Error(rt::kObjectDoesNotSupport);
-
-    if (complete && dataLength + frame::kOverhead <= frame::kFrameSize) {
-      const int n = std::min(rxCount_ - start, frame::kFrameSize);
-      std::copy_n(rx_.begin() + start, n, rxbuf.begin());
-      rxLen = n;
-      result = kTransportOk;
-    }
-    // What came in is shown; the line itself is flushed before the next
-    // request is written, which drops whatever arrives after this reply.
-    logReceived();
+    writeRequest(txBuf, txLen);
+    result = awaitReply(txBuf, rxbuf, rxLen);
   } catch (const rt::Error& e) {
     rxLen = 0;
     if (e.number() == rt::kObjectDoesNotSupport) {

@@ -98,6 +98,8 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   void reportLineLost();
   void watchCarrier();
   void logReceived();
+  void writeRequest(std::span<const std::uint8_t> txBuf, int txLen);
+  qint16 awaitReply(std::span<const std::uint8_t> txBuf, frame::Buffer& rxbuf, int& rxLen);
   void reset();
   void retire();
   QString modemReply(const QString& command) const;
