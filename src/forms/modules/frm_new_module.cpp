@@ -13,6 +13,8 @@
 #include "views/views.h"
 
 #include <QGroupBox>
+#include <QSizePolicy>
+#include <QWidget>
 
 namespace {
 
@@ -41,7 +43,10 @@ void frmNewModule::build() {
   buildAoDo();
   buildAuxIo();
   buildAiDi();
-  addRichTextBox(kBox).setLocked(true);
+  auto& box = addRichTextBox(kBox);
+  box.setLocked(true);
+  // Wide enough for the longest caption and a progress line of a point's defaults.
+  box.widget()->setMinimumSize(420, 180);
   addLabel(QStringLiteral("m_ctrlLabel"), 0);
   beginRow(true);
   addCommandButton(kButton, kStart, QStringLiteral("Start")).Click = [this] { m_ctrlButton_Click(kStart); };
@@ -50,7 +55,13 @@ void frmNewModule::build() {
 }
 
 // A channel frame without a border: its number on top, one choice of two.
-static void flatten(ui::Frame& frame) { frame.groupBox()->setFlat(true); }
+// A hidden resistor choice keeps its place, so the other channels stay put.
+static void flatten(ui::Frame& frame) {
+  frame.groupBox()->setFlat(true);
+  QSizePolicy policy = frame.widget()->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  frame.widget()->setSizePolicy(policy);
+}
 
 void frmNewModule::buildAoDo() {
   beginFrame(kFrame, 0, QStringLiteral("AO / DO Configuration"));
