@@ -237,6 +237,65 @@ TEST_F(NewModuleTest, ANetworkRadioRaisesItsFourCounts) {
   EXPECT_EQ(s.value(139, 2, 0), QStringLiteral("43"));
 }
 
+TEST_F(NewModuleTest, VariantsGiveTheirOwnDefaultsAndExtraPoints) {
+  struct Case {
+    const char* name;
+    int menuIndex;
+    std::vector<std::pair<int, int>> counts;  // byte, value after
+    std::vector<std::tuple<int, int, int, const char*>> rows;
+    const char* typeId;
+  };
+  const Case cases[] = {
+      {"HART 2 brings its extended points", 15, {{49, 6}, {50, 4}}, {{84, 3, 0, nullptr}, {84, 6, 0, nullptr}}, "33"},
+      {"plain HART", 14, {{49, 2}, {50, 4}}, {}, "0"},
+      {"MVS I/O", 16, {{73, 6}}, {{108, 1, 65, "1"}, {108, 6, 65, "1"}, {108, 6, 0, "MVS Deflt"}}, "26"},
+      {"MVS", 17, {{73, 6}}, {{108, 1, 65, "0"}}, "0"},
+      {"solid state DO", 13, {{67, 5}}, {{102, 5, 25, "1"}, {102, 5, 1, "Percent"}}, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cfgtest::ConfigFileBuilder b = flagship();
+    // Two extended points of type 84 are in the file already.
+    b.configByte(49, 2).point(84, 1, {QStringLiteral("X1")}).point(84, 2, {QStringLiteral("X2")});
+    const QString path = b.write(file(QStringLiteral("variant.960")));
+    ASSERT_TRUE(run(flagshipRequest(path, c.menuIndex, 2))) << shown.join(QStringLiteral(" | ")).toStdString();
+    const Stored s = readBack(path);
+    for (const auto& [byte, value] : c.counts) EXPECT_EQ(s.count(byte), value) << byte;
+    for (const auto& [t, n, p, text] : c.rows) {
+      if (text) {
+        EXPECT_EQ(s.value(t, n, p), QString::fromLatin1(text)) << t << "," << n << "," << p;
+      } else {
+        EXPECT_TRUE(s.values.count({t, n, p})) << t << "," << n << "," << p;
+      }
+    }
+    EXPECT_EQ(s.value(84, 1, 0), QStringLiteral("X1"));
+    EXPECT_EQ(s.value(139, 2, 0), QString::fromLatin1(c.typeId));
+    QFile::remove(path);
+  }
+}
+
+TEST_F(NewModuleTest, NewPointsTakeTheDictionaryOfTheFilesVersion) {
+  // A parameter of the analog input that only version 3.40 and later have.
+  db::Connection& kiv = gcnKivDB();
+  kiv.execute(QStringLiteral("INSERT INTO tParameters (ParameterID, PointType, Parameter, Name, Access, DataType, "
+                             "Length) VALUES (900101, 103, 240, 'Later', 'R/W', 'UINT8', 1)"));
+  kiv.execute(QStringLiteral("INSERT INTO tLinkParameterKivTypeVersion (ParameterID, KivTypeID, KivVersionID) "
+                             "SELECT 900101, 6, KivVersionID FROM tKivVersion WHERE KivTypeID = 6 AND Version = '3.40'"));
+  for (const char* version : {"3.30", "3.40"}) {
+    SCOPED_TRACE(version);
+    cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6, QStringLiteral("W68123      ver ") + QLatin1String(version));
+    b.configByte(10, 0);
+    const QString path = b.write(file(QStringLiteral("version.960")));
+    ASSERT_TRUE(run(flagshipRequest(path, 8, 2)));
+    const Stored s = readBack(path);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Reading firmware version: v") + QLatin1String(version)));
+    EXPECT_EQ(s.value(103, 1, 0), QStringLiteral("AI Default"));
+    EXPECT_EQ(s.value(103, 1, 1), QString());
+    EXPECT_EQ(s.values.count({103, 4, 240}), std::string(version) == "3.40" ? 1u : 0u);
+    QFile::remove(path);
+  }
+}
+
 TEST_F(NewModuleTest, FailuresLeaveTheFileAsItWas) {
   struct Case {
     const char* name;
