@@ -30,6 +30,7 @@
 #include "forms/calibration/frm_plate_change_960.h"
 #include "forms/modbus/modbus_forms_960.h"
 #include "forms/modbus/modbus_forms_520.h"
+#include "forms/modules/frm_new_module.h"
 #include "collect/collect_windows.h"
 #include "displays/displays_windows.h"
 #include "firmware/firmware_windows.h"
@@ -132,6 +133,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerModbusForms(window.registry());
   registerModbusForms520(window.registry());
   registerFirmwareWindows(window.registry());
+  registerModuleForms(window.registry());
 }
 
 void endProgram() {

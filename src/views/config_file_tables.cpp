@@ -163,6 +163,42 @@ QString ConfigFileTables::rowValue(qint64 row) const {
   return cn_.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE rowid = ?"), {row}).text();
 }
 
+void ConfigFileTables::setFirstImages(const db::Value& config, const db::Value& position) {
+  cn_.execute(QStringLiteral("UPDATE tConfig SET Config = ?, Position = ? WHERE rowid = (SELECT min(rowid) FROM tConfig)"),
+              {config, position});
+}
+
+std::vector<ConfigFileTables::StoredValue> ConfigFileTables::valuesOf(int pointType) const {
+  std::vector<StoredValue> out;
+  db::Statement st(cn_, QStringLiteral("SELECT PointNumber, Parameter, Value FROM tConfigData WHERE PointType = ? "
+                                       "ORDER BY ConfigHeaderID, PointNumber, Parameter"));
+  st.bind({pointType});
+  while (st.step()) out.push_back({st.column(0).toInt(), st.column(1).toInt(), st.column(2)});
+  return out;
+}
+
+std::vector<ConfigFileTables::StoredValue> ConfigFileTables::valuesInRowOrder(int pointType, int parameter) const {
+  std::vector<StoredValue> out;
+  db::Statement st(cn_, QStringLiteral("SELECT PointNumber, Parameter, Value FROM tConfigData WHERE PointType = ? "
+                                       "AND Parameter = ? ORDER BY rowid"));
+  st.bind({pointType, parameter});
+  while (st.step()) out.push_back({st.column(0).toInt(), st.column(1).toInt(), st.column(2)});
+  return out;
+}
+
+void ConfigFileTables::shiftPointsAbove(int pointType, int lastStaying, int by) {
+  const db::Value top = cn_.scalar(QStringLiteral("SELECT max(PointNumber) FROM tConfigData WHERE PointType = ?"),
+                                   {pointType});
+  if (top.isNull() || by == 0) return;
+  const qint64 aside = top.toLongLong() + 1;
+  cn_.execute(QStringLiteral("UPDATE tConfigData SET PointNumber = PointNumber + ? WHERE PointType = ? AND "
+                             "PointNumber > ?"),
+              {aside, pointType, lastStaying});
+  cn_.execute(QStringLiteral("UPDATE tConfigData SET PointNumber = PointNumber - ? + ? WHERE PointType = ? AND "
+                             "PointNumber > ?"),
+              {aside, by, pointType, lastStaying + aside});
+}
+
 std::vector<ConfigFileTables::StoredDisplay> ConfigFileTables::displays() const {
   std::vector<StoredDisplay> out;
   db::Statement st(cn_, QStringLiteral("SELECT DisplayNumber, Type, Data, Data2 FROM tKivDisplay ORDER BY rowid"));

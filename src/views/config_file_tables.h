@@ -71,6 +71,23 @@ class ConfigFileTables {
   void setRowValue(qint64 row, const QString& value);
   QString rowValue(qint64 row) const;
 
+  // --- adding a module to a file ---------------------------------------------------
+  // Replaces both images of the first configuration row.
+  void setFirstImages(const db::Value& config, const db::Value& position);
+  struct StoredValue {
+    int pointNumber = 0;
+    int parameter = 0;
+    db::Value value;
+  };
+  // The rows of a point type in the open file's order (upload, point number, parameter).
+  std::vector<StoredValue> valuesOf(int pointType) const;
+  // The rows of a point type and parameter in stored (row) order.
+  std::vector<StoredValue> valuesInRowOrder(int pointType, int parameter) const;
+  // Every point of `pointType` numbered above `lastStaying` moves up by `by`,
+  // all its parameters with it. The unique address index would meet a row
+  // still waiting to move, so the points first step out of the way.
+  void shiftPointsAbove(int pointType, int lastStaying, int by);
+
   // --- user displays ------------------------------------------------------------
   struct StoredDisplay {
     int number = 0;  // from 0

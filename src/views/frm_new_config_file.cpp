@@ -79,6 +79,8 @@ void setNewConfigFileOpener(std::shared_ptr<NewConfigFileOpener> installed) {
   opener() = std::move(installed);
 }
 
+std::shared_ptr<NewConfigFileOpener> newConfigFileOpener() { return opener(); }
+
 frmNewConfigFile::frmNewConfigFile() : ui::Form(win::frmNewConfigFile) {
   build();
   Form_Load = [this] { load(); };

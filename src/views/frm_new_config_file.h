@@ -104,6 +104,8 @@ class NewConfigFileOpener {
   virtual void openNewConfigFile(const QString& fileName) = 0;
 };
 void setNewConfigFileOpener(std::shared_ptr<NewConfigFileOpener> opener);
+// The opener installed; null while none is (other windows open a changed file by it too).
+std::shared_ptr<NewConfigFileOpener> newConfigFileOpener();
 
 // Shows the new configuration file form modally (File > New, toolbar button 1).
 void showNewConfigFileForm();
