@@ -101,7 +101,9 @@ TEST_F(DeviceDisplays, ADisplayOfAPointTypeShowsThePointChosen) {
       << "a listed point type reads the point shown, whatever the script writes";
 }
 
-TEST_F(DeviceDisplays, ARefusedReadShowsNoDisplayAndCachesNothing) {
+// A display the device refuses is said to be unreadable, and the window
+// opened for its read closes with nothing cached.
+TEST_F(DeviceDisplays, ARefusedReadIsToldAndClosesTheWindowCachingNothing) {
   sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
     // The display's own read (kind 6) is refused.
     if (opcode != 100 || data.isEmpty() || static_cast<std::uint8_t>(data[0]) != 6) return std::nullopt;
@@ -111,15 +113,19 @@ TEST_F(DeviceDisplays, ARefusedReadShowsNoDisplayAndCachesNothing) {
     return fault;
   });
   EXPECT_FALSE(openDeviceDisplay(1));
-  frmDisplay960* f = shown();
-  ASSERT_NE(f, nullptr) << "the window opened for the read stays, empty";
-  EXPECT_EQ(f->document().mObjectCount, 1);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Display 1 could not be read from the device.")))
+      << messages->texts().join('|').toStdString();
+  shelltest::flushDeletes();
+  EXPECT_EQ(shown(), nullptr) << "the window opened for the read closed";
   EXPECT_FALSE(gViews().ActiveView()->ConfigData()->as<CachedDisplays>()->IsCachedDisplay(1)) << "nothing cached after a failed read";
-  // No flag outlives the failed read: the next click and close are not ignored.
-  EXPECT_FALSE(f->openingDisplay());
-  EXPECT_FALSE(f->commandBusy());
-  EXPECT_FALSE(f->updatingControls());
-  EXPECT_FALSE(f->displayFromDevice());
+  // The next opening is not refused by a flag the failed read left raised.
+  sim->setFaultChooser(nullptr);
+  messages->clear();
+  EXPECT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_FALSE(shown()->openingDisplay());
+  EXPECT_FALSE(shown()->commandBusy());
+  EXPECT_FALSE(shown()->updatingControls());
 }
 
 // Button 11 of a device display is Save As, from access level 5 only; it

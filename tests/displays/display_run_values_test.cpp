@@ -1,0 +1,249 @@
+// A display's values in run mode on a configuration file's view: a change
+// the user makes moves the objects depending on it from the values read,
+// with no read; Apply writes the changes and reads them back, never on a
+// display opened read-only; a click during auto scan pauses it. And the
+// display's Tags and TLP buttons as the property grid's changes keep them.
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "display_window_fixture.h"
+#include "displays/display_property_grid.h"
+#include "displays/user_display_canvas.h"
+
+namespace {
+
+using displaytest::DisplayWindow;
+
+class DisplayRunValues : public DisplayWindow {
+ protected:
+  void SetUp() override {
+    DisplayWindow::SetUp();
+    // A file of its own: two runs with the bits and text the display binds.
+    cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+    b.configByte(cfgtest::flagshipCountIndex(113), 2);
+    b.value(113, 1, 0, "Run One").value(113, 2, 0, "Run Two").value(113, 1, 1, "North run");
+    b.value(113, 1, 7, "7").value(113, 2, 7, "13").value(113, 2, 5, "0");
+    window->ShowSelectedFile(b.write(path(QStringLiteral("bits.960"))), QString());
+    messages->clear();
+  }
+
+  // A check box on bits 4 of run 1's alarms, an option on bits 3 (value 2)
+  // of run 2's, a check box without a mask on run 2's alarm-clear option and
+  // a text box on run 1's description.
+  QString bitsDisplay() {
+    UserDisplayDocument doc(displaytest::catalogue());
+    doc.mDisplayName = QStringLiteral("Bits");
+    displaytest::addObject(doc, QStringLiteral("CheckBox"), {}, 300, 300, 2400, 285).Tag = QStringLiteral("113.7.4.4L1");
+    displaytest::addObject(doc, QStringLiteral("OptionButton"), {}, 300, 700, 2400, 285).Tag = QStringLiteral("113.7.3.2L2");
+    displaytest::addObject(doc, QStringLiteral("CheckBox"), {}, 300, 1100, 2400, 285).Tag = QStringLiteral("113.5.255.1L2");
+    displaytest::addObject(doc, QStringLiteral("TextBox"), {}, 300, 1500, 2400, 285).Tag = QStringLiteral("113.1L1");
+    return displayFile(QStringLiteral("bits.dsp"), doc);
+  }
+
+  frmDisplay960* openBits() {
+    EXPECT_TRUE(openFile(bitsDisplay()));
+    frmDisplay960* f = shown();
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    return f;
+  }
+
+  static QString row(frmDisplay960* f, const char* tlp) {
+    const ParameterDataCache::Row* r = f->scriptFunctions().parameterData()->find(QString::fromLatin1(tlp));
+    return r ? r->Value.toString() : QStringLiteral("(none)");
+  }
+
+  static QAbstractButton* button(frmDisplay960* f, const char* key) {
+    return qobject_cast<QAbstractButton*>(f->canvas().control(QString::fromLatin1(key)));
+  }
+
+  // Types text as a person does, at the end of the box.
+  static void type(QLineEdit* box, const QString& text) {
+    box->setCursorPosition(static_cast<int>(box->text().size()));
+    for (QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(box, &press);
+    }
+  }
+
+  // The catalogue row of a property of an object type.
+  int propertyRow(frmDisplay960* f, qint16 typeId, const char* codeName) {
+    const QVector<ObjectPropertyDef>& defs = f->document().GetObjectPropertyDefs(typeId);
+    for (int i = 0; i < defs.size(); ++i)
+      if (defs[i].CodeName == QLatin1String(codeName)) return i + 1;
+    ADD_FAILURE() << codeName;
+    return 0;
+  }
+};
+
+// Checking, clearing and choosing move the bits of the values read, all 16
+// of them; the other bits stay; Apply enables with the first change.
+TEST_F(DisplayRunValues, ClicksMoveTheBitsOfTheValuesRead) {
+  frmDisplay960* f = openBits();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(button(f, "CheckBox|1")->isChecked()) << "7 has bit 4";
+  EXPECT_FALSE(button(f, "OptionButton|1")->isChecked()) << "13 has 1 under mask 3";
+  EXPECT_FALSE(f->cmdButton(2).widget()->isEnabled()) << "nothing changed yet";
+  const struct {
+    const char* key;
+    const char* tlp;
+    const char* after;
+  } cases[] = {
+      {"CheckBox|1", "113.1.7", "3"},        // cleared: 7 without bit 4
+      {"CheckBox|1", "113.1.7", "7"},        // checked again
+      {"OptionButton|1", "113.2.7", "14"},   // 2 under mask 3 of 13
+      {"CheckBox|2", "113.2.5", "1"},        // no mask: its value
+      {"CheckBox|2", "113.2.5", "0"},        // no mask, cleared: 0
+  };
+  for (const auto& c : cases) {
+    button(f, c.key)->click();
+    EXPECT_EQ(row(f, c.tlp), QString::fromLatin1(c.after)) << c.key;
+    EXPECT_TRUE(f->mDataChanged) << c.key;
+    EXPECT_TRUE(f->cmdButton(2).widget()->isEnabled()) << c.key << ": Apply";
+    EXPECT_FALSE(f->updatingControls()) << c.key;
+  }
+  EXPECT_EQ(row(f, "113.2.7"), QStringLiteral("14")) << "the option's row kept its value";
+}
+
+// Typing marks the data changed and leaves the values read alone; Apply
+// writes what changed and reads it back, which disables it again.
+TEST_F(DisplayRunValues, ApplyWritesTheChangesAndReadsThemBack) {
+  frmDisplay960* f = openBits();
+  ASSERT_NE(f, nullptr);
+  auto* box = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|1")));
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->text().trimmed(), QStringLiteral("North run"));
+  type(box, QStringLiteral(" 2"));
+  EXPECT_TRUE(f->mDataChanged);
+  EXPECT_TRUE(f->cmdButton(2).widget()->isEnabled());
+  EXPECT_EQ(row(f, "113.1.1").trimmed(), QStringLiteral("North run")) << "typing leaves the values read alone";
+  button(f, "CheckBox|1")->click();
+  f->cmdButton_Click(2);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+  EXPECT_EQ(row(f, "113.1.1").trimmed(), QStringLiteral("North run 2")) << "read back after the write";
+  EXPECT_EQ(row(f, "113.1.7"), QStringLiteral("3"));
+  EXPECT_FALSE(button(f, "CheckBox|1")->isChecked());
+  EXPECT_FALSE(f->mDataChanged);
+  EXPECT_FALSE(f->cmdButton(2).widget()->isEnabled());
+  // The file's view holds the values: a new opening shows them.
+  ASSERT_TRUE(f->Unload());
+  shelltest::flushDeletes();
+  f = openBits();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(row(f, "113.1.7"), QStringLiteral("3"));
+  EXPECT_FALSE(button(f, "CheckBox|1")->isChecked());
+}
+
+// A display opened read-only writes nothing, whatever its Enabled
+// expressions let the user change.
+TEST_F(DisplayRunValues, AReadOnlyDisplayRefusesApply) {
+  displayAccess(0, 9);
+  frmDisplay960* f = openBits();
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->mReadOnly);
+  QAbstractButton* check = button(f, "CheckBox|1");
+  ASSERT_TRUE(check->isEnabled()) << "its Enabled expression \"1\" enabled it again";
+  check->click();
+  ASSERT_TRUE(f->cmdButton(2).widget()->isEnabled());
+  f->cmdButton_Click(2);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("This display is read-only: the values were not written.")});
+  messages->clear();
+  f->cmdButton_Click(3);
+  EXPECT_EQ(row(f, "113.1.7"), QStringLiteral("7")) << "nothing was written";
+  EXPECT_TRUE(check->isChecked());
+}
+
+// During auto scan the user's click pauses the scan and Apply ends the
+// pause; the window's own filling of its controls never pauses it.
+TEST_F(DisplayRunValues, AClickDuringAutoScanPausesIt) {
+  frmDisplay960* f = openBits();
+  ASSERT_NE(f, nullptr);
+  f->cmdButton_Click(12);
+  ASSERT_EQ(f->DisplayMode(), 1);
+  f->UpdateDisplay();
+  EXPECT_FALSE(f->AskedToPauseAuto()) << "filling the controls is not a click";
+  button(f, "CheckBox|1")->click();
+  EXPECT_TRUE(f->AskedToPauseAuto());
+  f->cmdButton_Click(2);
+  EXPECT_FALSE(f->AskedToPauseAuto());
+  EXPECT_EQ(f->DisplayMode(), 1);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+}
+
+// The point-list property and the point types re-derive the Tags: an object
+// on a listed point type follows the window's point, the others keep theirs.
+TEST_F(DisplayRunValues, ThePointListSettingsRederiveTheTags) {
+  const qint16 level = app::session().accessLevel();
+  app::session().setAccessLevel(5);
+  frmDisplay960* f = openBits();
+  ASSERT_NE(f, nullptr);
+  f->cmdButton_Click(11);
+  ASSERT_EQ(f->DisplayMode(), 2);
+  UserDisplayDocument& doc = f->document();
+  auto tag = [&](const char* key) { return doc.objectOfKey(QString::fromLatin1(key))->Tag; };
+  const int list = propertyRow(f, kObjDisplay, "LogicalPointList");
+  const int types = propertyRow(f, kObjDisplay, "PointType");
+  const QString canvas;  // the display itself
+  const struct {
+    int row;
+    const char* value;
+    const char* text, *check, *option;
+  } cases[] = {
+      {types, "113", "113.1L1", "113.7.4.4L1", "113.7.3.2L2"},  // listed, but an ordinary display
+      {list, "2", "113.1", "113.7.4.4", "113.7.3.2"},           // a point list of 113
+      {types, "101", "113.1L1", "113.7.4.4L1", "113.7.3.2L2"},  // 113 not listed: each its own point again
+      {types, "113", "113.1", "113.7.4.4", "113.7.3.2"},
+      {list, "1", "113.1L1", "113.7.4.4L1", "113.7.3.2L2"},
+  };
+  for (const auto& c : cases) {
+    f->propertyGrid().SavePropertyValue(canvas, c.row, QString::fromLatin1(c.value));
+    EXPECT_EQ(tag("TextBox|1"), QString::fromLatin1(c.text)) << c.row << "=" << c.value;
+    EXPECT_EQ(tag("CheckBox|1"), QString::fromLatin1(c.check)) << c.row << "=" << c.value;
+    EXPECT_EQ(tag("OptionButton|1"), QString::fromLatin1(c.option)) << c.row << "=" << c.value;
+  }
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+  f->mDisplayChanged() = false;
+  app::session().setAccessLevel(level);
+}
+
+// A text box on a TLP-typed parameter has a TLP button; a button freed by
+// one text box goes to the next that needs one before a new one is made.
+TEST_F(DisplayRunValues, TlpButtonsFollowTheParameterType) {
+  UserDisplayDocument d(displaytest::catalogue());
+  d.mDisplayName = QStringLiteral("Inputs");
+  for (int i = 0; i < 4; ++i)
+    displaytest::addObject(d, QStringLiteral("TextBox"), {}, 300, 300 + 400 * i, 2400, 285).Tag =
+        i == 0 ? QStringLiteral("113.24L1") : QStringLiteral("113.1L1");
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("inputs.dsp"), d)));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  ASSERT_NE(f->canvas().tlpButton(QStringLiteral("TextBox|1")), nullptr) << "113.24 holds a TLP";
+  EXPECT_EQ(f->canvas().tlpButton(QStringLiteral("TextBox|1"))->objectName(), QStringLiteral("cmdTlpButton|1"));
+  EXPECT_EQ(f->canvas().tlpButton(QStringLiteral("TextBox|2")), nullptr);
+  UserDisplayDocument& doc = f->document();
+  const struct {
+    int box;
+    const char* tag;
+    QVector<int> buttons;  // the text box each button serves, from button 1
+  } cases[] = {
+      {2, "113.25L1", {1, 2}},     // a second TLP input: a new button
+      {1, "113.1L1", {0, 2}},      // no longer a TLP: its button is free
+      {3, "113.27L2", {3, 2}},     // the free button is taken
+      {4, "113.29L1", {3, 2, 4}},  // none free: a new one
+      {4, "113.29L1", {3, 2, 4}},  // already served
+  };
+  for (const auto& c : cases) {
+    const QString key = ObjectKey(QStringLiteral("TextBox"), c.box);
+    doc.objectOfKey(key)->Tag = QString::fromLatin1(c.tag);
+    f->ManageCmdTlpButton(key);
+    EXPECT_EQ(doc.mTlpButtonTextBoxes.mid(1), c.buttons) << c.box << " " << c.tag;
+  }
+  f->refreshCanvas();
+  EXPECT_EQ(f->canvas().tlpButton(QStringLiteral("TextBox|3"))->objectName(), QStringLiteral("cmdTlpButton|1"));
+  EXPECT_EQ(f->canvas().tlpButton(QStringLiteral("TextBox|1")), nullptr);
+  f->ManageCmdTlpButton(QStringLiteral("CheckBox|1"));  // not a text box: nothing
+  EXPECT_EQ(doc.mTlpButtonTextBoxes.size(), 4);
+}
+
+}  // namespace
