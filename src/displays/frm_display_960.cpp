@@ -566,8 +566,10 @@ bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumbe
         if (!facts.stationName.isEmpty()) caption += QStringLiteral(" - ") + facts.stationName;
         setCaption(caption);
       }
-      shown = ShowTheForm(iPointNumber);
+      // Read is shown: a display the user chose to see without values too.
+      ShowTheForm(iPointNumber);
       if (!self) return false;
+      shown = true;
     }
   } catch (const rt::Error& e) {
     if (!self) return false;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "dictionary/db_support.h"
 #include "display_window_fixture.h"
 #include "displays/display_property_grid.h"
 #include "displays/user_display_canvas.h"
@@ -244,6 +245,67 @@ TEST_F(DisplayRunValues, TlpButtonsFollowTheParameterType) {
   EXPECT_EQ(f->canvas().tlpButton(QStringLiteral("TextBox|1")), nullptr);
   f->ManageCmdTlpButton(QStringLiteral("CheckBox|1"));  // not a text box: nothing
   EXPECT_EQ(doc.mTlpButtonTextBoxes.size(), 4);
+}
+
+// The device lacking point types the display binds is asked about before
+// anything is read; No leaves the display without values, whoever showed it.
+TEST_F(DisplayRunValues, MissingPointTypesAreAskedAbout) {
+  const QString intended = gKivTypeNames().value(10);
+  ASSERT_FALSE(intended.isEmpty());
+  const struct {
+    const char* what;
+    QStringList tags;
+    quint8 kivType;  // the device type the display was made for
+    QString question;
+  } cases[] = {
+      {"one type", {"113.0L1", "114.0L1"}, 6,
+       "PointType 114 is not configured in the device.\n\nDo you want to continue?"},
+      {"two types", {"114.0L1", "113.0L1", "115.3L1", "114.2L1"}, 6,
+       "PointTypes 114, 115 are not configured in the device.\n\nDo you want to continue?"},
+      {"another device type", {"114.0L1"}, 10,
+       "PointType 114 is not configured in the device.\nThe Display appears to be intended for device type " + intended +
+           ".\n\nDo you want to continue?"},
+      {"a user program's type", {"70.0L1"}, 6,
+       "PointType 70 is not configured in the device.\nVerify that the required User Program is installed and "
+       "running.\n\nDo you want to continue?"},
+      {"all configured", {"113.0L1", "113.1L2"}, 6, ""},
+  };
+  for (const auto& c : cases) {
+    UserDisplayDocument doc(displaytest::catalogue());
+    doc.mDisplayName = QStringLiteral("Types");
+    for (int i = 0; i < c.tags.size(); ++i)
+      displaytest::addObject(doc, QStringLiteral("TextBox"), {}, 300, 300 + 400 * i, 2400, 285).Tag = c.tags[i];
+    DisplayDeviceFacts facts;
+    facts.kivType = c.kivType;
+    const QString file = path(QStringLiteral("types.dsp"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(WriteDisplay2(doc, doc.mFormType, facts, QStringLiteral("3.20"), 0));
+    out.close();
+    for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+      messages->clear();
+      // A display for another device type is said to be so as it is read.
+      if (c.kivType != 6) messages->answers.push_back(ui::Answer::OK);
+      messages->answers.push_back(answer);
+      openFile(file);
+      frmDisplay960* f = shown();
+      ASSERT_NE(f, nullptr) << c.what << ": " << messages->texts().join('|').toStdString();
+      if (c.question.isEmpty()) {
+        messages->answers.clear();
+        EXPECT_TRUE(messages->texts().isEmpty()) << c.what << ": " << messages->texts().join('|').toStdString();
+      } else {
+        ASSERT_FALSE(messages->texts().isEmpty()) << c.what;
+        EXPECT_EQ(messages->texts().last(), c.question) << c.what;
+        EXPECT_EQ(messages->texts().size(), c.kivType != 6 ? 2 : 1) << c.what;
+      }
+      const bool read = c.question.isEmpty() || answer == ui::Answer::Yes;
+      EXPECT_EQ(f->cmdButton(3).widget()->isEnabled(), read) << c.what << ": Update";
+      EXPECT_EQ(f->cmdButton(12).widget()->isEnabled(), read) << c.what << ": Auto Scan";
+      EXPECT_EQ(static_cast<bool>(f->scriptFunctions().parameterData()), read) << c.what << ": values read";
+      ASSERT_TRUE(f->Unload());
+      shelltest::flushDeletes();
+    }
+  }
 }
 
 }  // namespace
