@@ -23,8 +23,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 #include "app/clock.h"
+#include "chart/trend_chart.h"
 #include "app/program_files.h"
 #include "app/program_options.h"
 #include "app/program_session.h"
@@ -62,6 +64,8 @@ constexpr int kExprVisible = 1, kExprEnabled = 2, kExprExpression = 3;
 // The button bar, right to left: Apply, Close, Update, Auto Scan, Edit, Print.
 constexpr int kApply = 2, kClose = 0, kUpdate = 3, kAutoScan = 12, kEdit = 11, kPrint = 13;
 constexpr int kButtonOrder[] = {kPrint, kEdit, kAutoScan, kUpdate, kClose, kApply};
+// A chart keeps the last 120 reads and, when full, moves on by 30.
+constexpr int kChartSeries = 4, kChartPoints = 120, kChartShift = 30;
 
 // The display window as a window of its view: the tree's closing asks it to
 // close, which a read or a tick carries out when it ends.
@@ -729,6 +733,7 @@ bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
     return false;
   }
   if (!self) return false;
+  SetupCharts();
   if (!readValues() || !self) return false;
   mScriptFunctions->ResetTlpDependency();
   mScriptFunctions->BuildTlpDependency = true;
@@ -807,13 +812,23 @@ bool frmDisplay960::readValues() {
   const std::shared_ptr<ViewAccess> view = mParentView;
   ConfigSource* config = view ? view->Config() : nullptr;
   TLP_List list;
-  std::vector<const DisplayObjectRecord*> bound;
+  // Each row's object, and the chart series it feeds (-1: the object's own value).
+  std::vector<std::pair<const DisplayObjectRecord*, int>> bound;
+  chartValues_.clear();
   for (size_t k = 1; k < doc_->mObjects.size(); ++k) {
     const DisplayObjectRecord& o = doc_->mObjects[k];
     if (const std::optional<TLP_Row> row = tlpOfTag(o.Tag)) {
       list.push_back(*row);
-      bound.push_back(&o);
+      bound.push_back({&o, -1});
     }
+    if (o.ControlName != QLatin1String("Chart")) continue;
+    // A series without a value read is a gap in its line.
+    chartValues_.insert(o.key(), QVector<double>(o.ChartTags.size(), std::numeric_limits<double>::quiet_NaN()));
+    for (int n = 0; n < o.ChartTags.size(); ++n)
+      if (const std::optional<TLP_Row> row = tlpOfTag(o.ChartTags[n])) {
+        list.push_back(*row);
+        bound.push_back({&o, n});
+      }
   }
   std::vector<std::pair<QString, QString>> values;
   if (config && !list.empty()) {
@@ -822,8 +837,17 @@ bool frmDisplay960::readValues() {
     // A failed read leaves the values as they were: nothing is shown for them.
     if (result != 0) return true;
     for (size_t i = 0; i < list.size(); ++i) {
+      const auto& [o, series] = bound[i];
+      if (series >= 0) {
+        // No value is a gap; a value that is no number is drawn as 0.
+        bool numeric = false;
+        const QString text = list[i].Value.trimmed();
+        const double v = text.toDouble(&numeric);
+        if (!text.isEmpty()) chartValues_[o->key()][series] = numeric ? v : 0;
+      } else {
+        showValue(*o, list[i].Value);
+      }
       values.push_back({tlpText(list[i].PointType, list[i].PointNumber, list[i].Parameter), list[i].Value});
-      showValue(*bound[i], list[i].Value);
     }
   }
   CreateParameterDataRecordset(values);
@@ -916,7 +940,7 @@ void frmDisplay960::UpdateDisplay() {
   try {
     const bool read = readValues();
     if (!self) return;
-    if (read) EvaluateExpression(false);
+    if (read && EvaluateExpression(false) && self) UpdateChartData();
   } catch (const rt::Error& e) {
     if (!self) return;
     ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":UpdateDisplay Error "), e);
@@ -1102,14 +1126,19 @@ void frmDisplay960::setObjectTag(const QString& objectKey, const QString& tag) {
 
 QString frmDisplay960::ConvertTLPtoTPL(const QString& objectKey) {
   const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
-  if (!o || o->Tag.isEmpty()) return {};
+  return o ? tagOfTlpText(*o, o->Tag) : QString();
+}
+
+QString frmDisplay960::tagOfTlpText(const DisplayObjectRecord& object, const QString& tlp) {
+  const DisplayObjectRecord* o = &object;
+  if (tlp.isEmpty()) return {};
   static const char* const withTlp[] = {"Label", "TextBox", "CheckBox", "OptionButton", "imComboBox", "Chart", "CommandButton"};
   bool carries = false;
   for (const char* n : withTlp) carries = carries || o->ControlName == QLatin1String(n);
   if (!carries) return {};
-  if (o->Tag.contains(QLatin1Char('.'))) return o->Tag;
+  if (tlp.contains(QLatin1Char('.'))) return tlp;
   try {
-    QString text = o->Tag;
+    QString text = tlp;
     const TLPRecord r = FormFuncs::ParseTLPOrThrow(parentView(), text);
     QString out = QString::number(r.PointType) + QLatin1Char('.') + QString::number(r.Parameter);
     if (o->ControlName == QLatin1String("CheckBox") || o->ControlName == QLatin1String("OptionButton"))
@@ -1157,6 +1186,75 @@ void frmDisplay960::ManageCmdTlpButton(const QString& objectKey) {
   }
   doc_->ManageCmdTlpButton(*o, tlp);
   o->TlpButtonEnabled = o->HasTlpButton && o->DataEntry;
+}
+
+// --------------------------------------------------------------- charts --
+
+void frmDisplay960::SetupCharts() {
+  const std::shared_ptr<ViewAccess> view = mParentView;
+  ConfigSource* config = view ? view->Config() : nullptr;
+  static const QColor colours[] = {QColor(0, 0, 192), QColor(192, 0, 0), QColor(0, 128, 0), QColor(192, 128, 0)};
+  for (size_t k = 1; k < doc_->mObjects.size(); ++k) {
+    DisplayObjectRecord& o = doc_->mObjects[k];
+    if (o.ControlName != QLatin1String("Chart")) continue;
+    auto* c = dynamic_cast<chart::TrendChart*>(canvas_->control(o.key()));
+    try {
+      QStringList tags;
+      QVector<QPair<QString, QColor>> series;
+      // One series per TLP set, in slot order.
+      for (int n = 1; n <= kChartSeries; ++n) {
+        const QString t = o.Values.value(QStringLiteral("TLP") + QString::number(n));
+        if (t.isEmpty()) continue;
+        const QString tag = tagOfTlpText(o, t);
+        tags << tag;
+        QString label;
+        const TagProperty p = tag.isEmpty() ? TagProperty{} : FormFuncs::ParseTagPropertyOrThrow(tag);
+        const qint16 count = config && p.PointType > 0 ? config->NumPoints(p.PointType, true) : 0;
+        QStringList pointTags;
+        if (count > 0 && DbSupport::PointTypeHasTag(*view, p.PointType) &&
+            FormServices::GetPointTags(view.get(), p.PointType, count, pointTags)) {
+          // A series on the window's point takes the tag of the point shown.
+          const int point = p.PointNumber > 0 ? p.PointNumber : mPointNumber;
+          const QString pointTag = pointTags.value(point - 1).trimmed();
+          if (!pointTag.isEmpty()) label = pointTag + QStringLiteral(", ");
+        }
+        series.append({label + t, colours[series.size()]});
+      }
+      o.ChartTags = tags;
+      if (!c) continue;
+      c->suspendRedraw();
+      c->setSeries(1, series);
+      c->setXWindow(0, kChartPoints - 1);
+      c->resumeRedraw();
+    } catch (const rt::Error& e) {
+      ui::reportError(QString::fromLatin1(kName) + QStringLiteral(": Error "), e);
+    }
+  }
+}
+
+void frmDisplay960::UpdateChartData() {
+  for (size_t k = 1; k < doc_->mObjects.size(); ++k) {
+    const DisplayObjectRecord& o = doc_->mObjects[k];
+    if (o.ControlName != QLatin1String("Chart")) continue;
+    auto* c = dynamic_cast<chart::TrendChart*>(canvas_->control(o.key()));
+    // Its own visibility counts: a chart on a tab page not shown still takes its points.
+    if (!c || c->isHidden() || c->seriesCount(1) == 0) continue;
+    QVector<double> values = chartValues_.value(o.key());
+    // A read that gave no value leaves a gap.
+    values.resize(c->seriesCount(1), std::numeric_limits<double>::quiet_NaN());
+    c->suspendRedraw();
+    int last = c->count(1);
+    if (last >= kChartPoints) {
+      // Full: the window moves on by the points dropped.
+      for (int i = 0; i < kChartShift; ++i) c->dropFirst(1);
+      const double min = c->xMin() + kChartShift;
+      c->setXWindow(min, min + kChartPoints - 1);
+      last = kChartPoints - kChartShift;
+    }
+    const int slot = last + 1;
+    c->setSample(1, slot, slot + c->xMin(), values);
+    c->resumeRedraw();
+  }
 }
 
 // -------------------------------------------------------------- opening --

@@ -116,6 +116,11 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   void StartAutoScan();
   void StopAutoScan();
   void Timer1_Timer();
+  // Prepares the display's charts for run mode: one series per TLP set,
+  // labelled with its point's tag, and an empty window of 120 reads.
+  void SetupCharts();
+  // One point per series to every visible chart from the read just made.
+  void UpdateChartData();
   // Reads the values of the display's parameters and evaluates its expressions.
   void UpdateDisplay();
   // One evaluation pass (only Visible and Enabled when `visibleEnabledOnly`);
@@ -205,6 +210,8 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   bool ShowTheForm(qint16 iPointNumber);
   // Asks whether to go on when the device lacks point types the display binds.
   bool ConfirmPointTypes();
+  // The Tag an object of this kind takes for a TLP text (a Tag is kept as it is).
+  QString tagOfTlpText(const DisplayObjectRecord& o, const QString& tlp);
   // The values of the display's bound parameters into the cache and the controls.
   bool readValues();
   void CreateParameterDataRecordset(const std::vector<std::pair<QString, QString>>& values);
@@ -238,6 +245,8 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   QStringList ownFiles_;
   // The objects whose values the user changed since the last read, in order.
   QStringList changedObjects_;
+  // Each chart's values of the last read, by series (NaN: none).
+  QHash<QString, QVector<double>> chartValues_;
   qint16 mDisplayMode = -1;
   qint16 mPointNumber = 1;
   bool mFormUnloading = false;

@@ -4,6 +4,7 @@
 // display opened read-only; a click during auto scan pauses it. And the
 // display's Tags and TLP buttons as the property grid's changes keep them.
 #include <QAbstractButton>
+#include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,11 @@
 #include "display_window_fixture.h"
 #include "displays/display_property_grid.h"
 #include "displays/user_display_canvas.h"
+#include "chart/trend_chart.h"
+
+#include <QChart>
+#include <QAbstractSeries>
+#include <cmath>
 
 namespace {
 
@@ -306,6 +312,79 @@ TEST_F(DisplayRunValues, MissingPointTypesAreAskedAbout) {
       shelltest::flushDeletes();
     }
   }
+}
+
+// A chart takes one point per read of each series set, in a window of 120
+// reads that moves on by 30 when full; a hidden chart takes none, and a read
+// that fails leaves a gap, never a 0.
+TEST_F(DisplayRunValues, ChartsTakeOnePointPerRead) {
+  UserDisplayDocument doc(displaytest::catalogue());
+  doc.mDisplayName = QStringLiteral("Trends");
+  displaytest::addObject(doc, QStringLiteral("Chart"), {}, 300, 300, 6000, 3000,
+                         {{QStringLiteral("TLP1"), QStringLiteral("113,0,7")}, {QStringLiteral("TLP3"), QStringLiteral("113,1,7")},
+                          {QStringLiteral("Header"), QStringLiteral("Alarms")}});
+  displaytest::addObject(doc, QStringLiteral("Chart"), {}, 300, 3600, 6000, 3000, {{QStringLiteral("TLP1"), QStringLiteral("113,0,7")}});
+  const qint16 level = app::session().accessLevel();
+  app::session().setAccessLevel(5);
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("trends.dsp"), doc)));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  // The second chart is hidden as its designer would, and the display tested.
+  f->cmdButton_Click(11);
+  f->propertyGrid().SavePropertyValue(QStringLiteral("Chart|2"), propertyRow(f, kObjChart, "Visible"), QStringLiteral("0"));
+  f->toolbarButton(QStringLiteral("Test"))->trigger();
+  app::session().setAccessLevel(level);
+  ASSERT_EQ(f->DisplayMode(), 0);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+  auto* c = dynamic_cast<chart::TrendChart*>(f->canvas().control(QStringLiteral("Chart|1")));
+  auto* hidden = dynamic_cast<chart::TrendChart*>(f->canvas().control(QStringLiteral("Chart|2")));
+  ASSERT_TRUE(c && hidden);
+  ASSERT_EQ(c->seriesCount(1), 2) << "one series per TLP set";
+  QStringList names;
+  for (QAbstractSeries* s : c->chart()->series()) names << s->name();
+  EXPECT_TRUE(names.contains(QStringLiteral("Run One, OM 1, ACTALA"))) << names.join('|').toStdString();
+  EXPECT_TRUE(names.contains(QStringLiteral("Run Two, OM 2, ACTALA"))) << names.join('|').toStdString();
+  EXPECT_EQ(c->count(1), 0) << "showing is no read of the chart";
+  const struct {
+    int reads;  // in all
+    int count;
+    double xMin, firstX, lastX;
+  } cases[] = {{1, 1, 0, 1, 1}, {120, 120, 0, 1, 120}, {121, 91, 30, 31, 121}, {151, 91, 60, 61, 151}};
+  int reads = 0;
+  for (const auto& k : cases) {
+    while (reads < k.reads) {
+      f->UpdateDisplay();
+      ++reads;
+    }
+    ASSERT_EQ(c->count(1), k.count) << k.reads;
+    EXPECT_EQ(c->xMin(), k.xMin) << k.reads;
+    EXPECT_EQ(c->xMax(), k.xMin + 119) << k.reads;
+    EXPECT_EQ(c->xOf(1, 1), k.firstX) << k.reads;
+    EXPECT_EQ(c->xOf(1, k.count), k.lastX) << k.reads;
+    EXPECT_EQ(c->value(1, 1, k.count), 7) << k.reads;
+    EXPECT_EQ(c->value(1, 2, k.count), 13) << k.reads;
+  }
+  EXPECT_EQ(hidden->count(1), 0) << "a hidden chart takes no point";
+  ASSERT_TRUE(f->Unload());
+  shelltest::flushDeletes();
+
+  // On a point type the file does not have, every read fails.
+  UserDisplayDocument lost(displaytest::catalogue());
+  lost.mDisplayName = QStringLiteral("Lost");
+  displaytest::addObject(lost, QStringLiteral("Chart"), {}, 300, 300, 6000, 3000,
+                         {{QStringLiteral("TLP1"), QStringLiteral("114,0,0")}});
+  messages->answers.push_back(ui::Answer::Yes);  // shown without its point type
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("lost.dsp"), lost)));
+  f = shown();
+  ASSERT_NE(f, nullptr);
+  messages->clear();
+  c = dynamic_cast<chart::TrendChart*>(f->canvas().control(QStringLiteral("Chart|1")));
+  ASSERT_TRUE(c);
+  f->UpdateDisplay();
+  f->UpdateDisplay();
+  ASSERT_EQ(c->count(1), 2);
+  EXPECT_TRUE(std::isnan(c->value(1, 1, 1))) << c->value(1, 1, 1) << " " << messages->texts().join('|').toStdString();
+  EXPECT_TRUE(std::isnan(c->value(1, 1, 2)));
 }
 
 }  // namespace
