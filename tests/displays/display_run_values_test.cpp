@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/page_sheet.h"
 #include "dictionary/db_support.h"
 #include "display_window_fixture.h"
 #include "displays/display_property_grid.h"
@@ -385,6 +386,35 @@ TEST_F(DisplayRunValues, ChartsTakeOnePointPerRead) {
   ASSERT_EQ(c->count(1), 2);
   EXPECT_TRUE(std::isnan(c->value(1, 1, 1))) << c->value(1, 1, 1) << " " << messages->texts().join('|').toStdString();
   EXPECT_TRUE(std::isnan(c->value(1, 1, 2)));
+}
+
+TEST_F(DisplayRunValues, RendersAChartAfter130Reads) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  UserDisplayDocument doc(displaytest::catalogue());
+  doc.mDisplayName = QStringLiteral("Trends");
+  displaytest::addObject(doc, QStringLiteral("Label"), {}, 300, 150, 4000, 285, {{QStringLiteral("Caption"), QStringLiteral("Alarm bits")}});
+  displaytest::addObject(doc, QStringLiteral("Chart"), {}, 300, 500, 7000, 3600,
+                         {{QStringLiteral("TLP1"), QStringLiteral("113,0,7")}, {QStringLiteral("TLP2"), QStringLiteral("113,1,7")},
+                          {QStringLiteral("Header"), QStringLiteral("Alarms")}});
+  displaytest::addObject(doc, QStringLiteral("CheckBox"), {}, 300, 4300, 2400, 285, {{QStringLiteral("Caption"), QStringLiteral("Bit 4")}})
+      .Tag = QStringLiteral("113.7.4.4L1");
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("trends.dsp"), doc)));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  QWidget* frame = f->parentWidget() ? f->parentWidget() : f;
+  if (QWidget* area = frame->parentWidget()) area->window()->resize(1000, 700);
+  frame->resize(900, 600);
+  for (int i = 0; i < 130; ++i) {
+    // The bits change now and then, as a device's alarms would.
+    if (i % 20 == 10) {
+      button(f, "CheckBox|1")->click();
+      f->cmdButton_Click(2);
+    } else {
+      f->UpdateDisplay();
+    }
+  }
+  app::doEvents();
+  EXPECT_FALSE(testui::savePagesSideBySide({f->grab()}, QStringLiteral("display_chart_130_reads.png")).isEmpty());
 }
 
 }  // namespace

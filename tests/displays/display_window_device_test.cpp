@@ -16,6 +16,7 @@
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
+#include "display_window_fixture.h"
 #include "device/device_link_facts.h"
 #include "dictionary/config_data_store.h"
 #include "displays/frm_display_960.h"
@@ -51,13 +52,7 @@ class DeviceDisplays : public shelltest::ShellFixture, public testsim::SimSessio
     ShellFixture::TearDown();
     endSession();
   }
-  static frmDisplay960* shown() {
-    QMdiArea* area = ui::mainArea();
-    if (!area) return nullptr;
-    for (QMdiSubWindow* w : area->subWindowList())
-      if (auto* f = dynamic_cast<frmDisplay960*>(w->widget()); f && f->isLoaded()) return f;
-    return nullptr;
-  }
+  static frmDisplay960* shown() { return displaytest::shownDisplayWindow(); }
   // The tags of the persona's first two analog inputs.
   static QString tagOf(int point) { return point == 1 ? QStringLiteral("FT-101 DP") : QStringLiteral("PT-101"); }
   static QString text(frmDisplay960& f, const char* key) {

@@ -17,6 +17,15 @@
 
 namespace displaytest {
 
+// The display window loaded in the main area, null when none.
+inline frmDisplay960* shownDisplayWindow() {
+  QMdiArea* area = ui::mainArea();
+  if (!area) return nullptr;
+  for (QMdiSubWindow* w : area->subWindowList())
+    if (auto* f = dynamic_cast<frmDisplay960*>(w->widget()); f && f->isLoaded()) return f;
+  return nullptr;
+}
+
 constexpr int kDisplayFileFunction = 56;
 
 class DisplayWindow : public shelltest::ShellFixture {
@@ -78,13 +87,7 @@ class DisplayWindow : public shelltest::ShellFixture {
 
   bool openFile(const QString& file) { return programRegistry().openUserDisplayFile(gViews().ActiveView(), file, 1); }
 
-  static frmDisplay960* shown() {
-    QMdiArea* area = ui::mainArea();
-    if (!area) return nullptr;
-    for (QMdiSubWindow* w : area->subWindowList())
-      if (auto* f = dynamic_cast<frmDisplay960*>(w->widget()); f && f->isLoaded()) return f;
-    return nullptr;
-  }
+  static frmDisplay960* shown() { return shownDisplayWindow(); }
 };
 
 }  // namespace displaytest
