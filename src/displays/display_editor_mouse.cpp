@@ -573,9 +573,10 @@ void DisplayEditorMouse::CommandButton_Click(const QString& key) {
   window_.cmdButton_Click(kUpdateButton);
 }
 
-void DisplayEditorMouse::ValueControl_Click(const QString&) {
+void DisplayEditorMouse::ValueControl_Click(const QString& key) {
   if (window_.DisplayMode() == kModeEditing) return;
   if (window_.autoScanOn()) window_.askToPauseAuto();
+  window_.RunModeControlChanged(key);
 }
 
 void DisplayEditorMouse::TabControl_Click(int previous) {

@@ -396,7 +396,7 @@ void DisplayPropertyGrid::cmdCommon_Click() {
       if (t != v) {
         storeShown(r, t, t);
         DisplayObjectRecord* o = window_.document().objectOfKey(key);
-        if (o && o->ControlName == QLatin1String("TextBox")) o->HasTlpButton = false;
+        if (o) window_.ManageCmdTlpButton(key);
         // A read-only parameter takes no entry: its Enabled row goes.
         const bool readOnly = view && !t.isEmpty() && DbSupport::IsReadOnlyParameter(*view, p.PointType, p.Parameter);
         if (o) {
@@ -527,22 +527,20 @@ void DisplayPropertyGrid::SavePropertyValue(const QString& objectKey, int row, c
         break;
       }
       case 29: o->PicturePath = value; break;
+      case 6: doc.mFormType = n == 2 ? 2 : 1; window_.AdjustObjectTagProperty(); break;
       case 7: {
         QByteArray types;
         for (const QString& p : value.split(QLatin1Char(',')))
           types.append(char(p.trimmed() == QLatin1String("Undefined") ? 255 : rt::cInt(rt::val(p))));
         doc.mPointTypes = types.isEmpty() ? QByteArray(1, char(255)) : types;
+        window_.AdjustObjectTagProperty();
         break;
       }
       case 10: {
         // The Tag follows the TLP: point type, parameter and the point after "L".
         const TLPRecord t = FormFuncs::ParseTLP(window_.parentView(), value, false);
-        if (t.PointType == 0 && t.Parameter == 0) o->Tag.clear();
-        else if (doc.mFormType == 2 && doc.IsPointTypeForLogicalListings(t.PointType))
-          o->Tag = QString::number(t.PointType) + QLatin1Char('.') + QString::number(t.Parameter);
-        else
-          o->Tag = QString::number(t.PointType) + QLatin1Char('.') + QString::number(t.Parameter) + QLatin1Char('L') +
-                   QString::number(t.Logical + 1);
+        o->Tag = t.PointType == 0 && t.Parameter == 0 ? QString() : value;
+        o->Tag = window_.ConvertTLPtoTPL(o->key());
         break;
       }
       default:

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,8 +23,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 #include "app/clock.h"
+#include "chart/trend_chart.h"
 #include "app/program_files.h"
 #include "app/program_options.h"
 #include "app/program_session.h"
@@ -32,12 +35,15 @@
 #include "device/kiv_user_program_db.h"
 #include "device/user_display_source.h"
 #include "dictionary/config_data_store.h"
+#include "dictionary/db_support.h"
+#include "dictionary/tlp_text.h"
 #include "displays/display_catalogue.h"
 #include "displays/display_editor_mouse.h"
 #include "displays/display_property_grid.h"
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_file.h"
 #include "formkit/form_def.h"
+#include "formkit/form_services.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "shell/screen_access.h"
@@ -58,6 +64,8 @@ constexpr int kExprVisible = 1, kExprEnabled = 2, kExprExpression = 3;
 // The button bar, right to left: Apply, Close, Update, Auto Scan, Edit, Print.
 constexpr int kApply = 2, kClose = 0, kUpdate = 3, kAutoScan = 12, kEdit = 11, kPrint = 13;
 constexpr int kButtonOrder[] = {kPrint, kEdit, kAutoScan, kUpdate, kClose, kApply};
+// A chart keeps the last 120 reads and, when full, moves on by 30.
+constexpr int kChartSeries = 4, kChartPoints = 120, kChartShift = 30;
 
 // The display window as a window of its view: the tree's closing asks it to
 // close, which a read or a tick carries out when it ends.
@@ -291,6 +299,114 @@ void frmDisplay960::showEditing(bool editing) {
 void frmDisplay960::showCanvas() {
   canvas_->show(*doc_);
   editor_->attach();
+  connectRunModeControls();
+}
+
+void frmDisplay960::connectRunModeControls() {
+  // Only the user's typing counts: the values the window writes in do not.
+  for (QLineEdit* box : canvas_->canvas()->findChildren<QLineEdit*>()) {
+    const QString key = box->objectName();
+    if (!doc_->objectOfKey(key)) continue;
+    connect(box, &QLineEdit::textEdited, this, [this, key] {
+      if (mDisplayMode == kModeEditing) return;
+      if (mAutoScanOn) askToPauseAuto();
+      RunModeControlChanged(key);
+    });
+  }
+}
+
+void frmDisplay960::RunModeControlChanged(const QString& objectKey) {
+  if (mDisplayMode == kModeEditing || mUpdatingControls) return;
+  if (!objectKey.isEmpty()) {
+    RaisedFlag updating(this, mUpdatingControls);
+    UpdateDependentObjects(objectKey);
+    if (!changedObjects_.contains(objectKey)) changedObjects_ << objectKey;
+  }
+  mDataChanged = true;
+  cmdButton(kApply).setEnabled(true);
+}
+
+void frmDisplay960::UpdateDependentObjects(const QString& objectKey) {
+  const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
+  if (!o || o->Tag.isEmpty() || !mParameterData || mParameterData->empty()) return;
+  const TagProperty t = FormFuncs::ParseTagPropertyOrThrow(o->Tag);
+  const std::optional<TLP_Row> row = tlpOfTag(o->Tag);
+  if (!row || (row->PointType == 0 && row->PointNumber == 0 && row->Parameter == 0)) return;
+  const QString tlp = tlpText(row->PointType, row->PointNumber, row->Parameter);
+  const ParameterDataCache::Row* cached = mParameterData->find(tlp);
+  if (!cached) return;
+  // The parameter's 16 bits, unsigned: a value above 32767 keeps its high bit.
+  const auto bits16 = [](double v) { return static_cast<quint16>(static_cast<qint64>(std::llround(v)) & 0xFFFF); };
+  const quint16 current = bits16(rt::val(cached->Value.toString()));
+  const bool masked = t.NumFields >= 4 && t.Mask != 255;
+  const quint16 mask = bits16(t.Mask), value = bits16(t.Value);
+  QWidget* w = canvas_->control(objectKey);
+  QString text;
+  if (o->ControlName == QLatin1String("OptionButton")) {
+    text = QString::number(masked ? quint16(value | (current & ~mask)) : value);
+  } else if (o->ControlName == QLatin1String("CheckBox")) {
+    const auto* box = qobject_cast<QAbstractButton*>(w);
+    const bool checked = box && box->isChecked();
+    if (!masked) text = checked ? QString::number(value) : QStringLiteral("0");
+    else text = QString::number(checked ? quint16(value | (current & ~mask)) : quint16(current & ~mask));
+  } else if (o->ControlName == QLatin1String("CommandButton")) {
+    text = o->Values.value(QStringLiteral("ButtonValue"));
+  } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    text = combo->currentData().toString();
+  } else {
+    return;
+  }
+  mParameterData->set(tlp, script::Value(text));
+  EvaluateExpression(true);
+}
+
+void frmDisplay960::PostReadFormData() {
+  cmdButton(kApply).setEnabled(false);
+  mDataChanged = false;
+  changedObjects_.clear();
+  if (!mReadOnly) return;
+  // A display opened read-only takes no entries.
+  for (const DisplayObjectRecord& o : doc_->mObjects) {
+    QWidget* w = canvas_->control(o.key());
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+      w->setEnabled(false);
+  }
+}
+
+void frmDisplay960::ApplyChanges() {
+  mAskedToPauseAuto = false;
+  if (mReadOnly) {
+    // Whatever an Enabled expression re-enabled, a read-only display writes nothing.
+    ui::msgBox(QStringLiteral("This display is read-only: the values were not written."), ui::Buttons::OK, ui::Icon::Information);
+    return;
+  }
+  TLP_List list;
+  for (const QString& key : changedObjects_) {
+    const DisplayObjectRecord* o = doc_->objectOfKey(key);
+    const std::optional<TLP_Row> row = o ? tlpOfTag(o->Tag) : std::nullopt;
+    if (!row) continue;
+    TLP_Row r = *row;
+    if (auto* box = qobject_cast<QLineEdit*>(canvas_->control(key))) {
+      r.Value = box->text();
+    } else if (const ParameterDataCache::Row* cached =
+                   mParameterData ? mParameterData->find(tlpText(r.PointType, r.PointNumber, r.Parameter)) : nullptr) {
+      r.Value = cached->Value.toString();
+    } else {
+      continue;
+    }
+    list.push_back(r);
+  }
+  ui::FormRef<frmDisplay960> self(this);
+  if (!list.empty()) {
+    const qint16 result = writeValues(list);
+    if (!self) return;
+    if (result != 0) {
+      ui::msgBox(QStringLiteral("The ") + DisplayKindText() + QStringLiteral("'s values could not be written."), ui::Buttons::OK,
+                 ui::Icon::Critical);
+      return;
+    }
+  }
+  UpdateDisplay();
 }
 
 void frmDisplay960::refreshCanvas() {
@@ -454,8 +570,10 @@ bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumbe
         if (!facts.stationName.isEmpty()) caption += QStringLiteral(" - ") + facts.stationName;
         setCaption(caption);
       }
-      shown = ShowTheForm(iPointNumber);
+      // Read is shown: a display the user chose to see without values too.
+      ShowTheForm(iPointNumber);
       if (!self) return false;
+      shown = true;
     }
   } catch (const rt::Error& e) {
     if (!self) return false;
@@ -514,6 +632,7 @@ bool frmDisplay960::readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
     if (cached && cached->IsCachedDisplay(iDisplayNumber) && QFile::exists(members_->cachedDisplayFiles.value(cacheKey)))
       path = members_->cachedDisplayFiles.value(cacheKey);
     QByteArray bytes;
+    bool fromDevice = false;
     // Otherwise the copy the user-program database keeps for this device.
     if (path.isEmpty() && UserProgramDbSupport::UserProgramDbDisplayGet(*view, iDisplayNumber, bytes) && !bytes.isEmpty()) {
       if (!self) return false;
@@ -540,21 +659,34 @@ bool frmDisplay960::readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
       if (!self) return false;
       lbReadingDisplay_->setVisible(false);
       progressBar_->setVisible(false);
-      if (!read || bytes.isEmpty()) return false;
+      if (!read || bytes.size() < 2) {
+        // Said before the window opened for the read closes.
+        ui::msgBox(DisplayKindText() + QLatin1Char(' ') + QString::number(iDisplayNumber) +
+                       QStringLiteral(" could not be read from the device."),
+                   ui::Buttons::OK, ui::Icon::Warning);
+        if (self) mUnloadRequested = true;
+        return false;
+      }
       path = keepDisplayBytes(bytes, false);
-      if (cached && !cached->IsCachedDisplay(iDisplayNumber)) cached->CachedDisplayAdd(iDisplayNumber);
-      UserProgramDbSupport::UserProgramDbDisplayPut(*view, iDisplayNumber, bytes);
+      fromDevice = true;
     }
-    const QString before = members_->cachedDisplayFiles.value(cacheKey);
-    if (!before.isEmpty() && before != path) QFile::remove(before);
-    members_->cachedDisplayFiles.insert(cacheKey, path);
     {
       // The display from the device: button 11 offers Save As for it.
-      RaisedFlag fromDevice(this, mDisplayFromDevice);
+      RaisedFlag shownFromDevice(this, mDisplayFromDevice);
+      members_->mDisplayFileName.clear();
       shown = ViewDisplayFromFile(path, iPointNumber);
     }
     if (!self) return false;
-    members_->mDisplayFileName = path;
+    // Only a copy that opened is kept for the connection and the next runs.
+    if (members_->mDisplayFileName != path) {
+      if (!members_->cachedDisplayFiles.values().contains(path)) QFile::remove(path);
+      return shown;
+    }
+    if (cached && !cached->IsCachedDisplay(iDisplayNumber)) cached->CachedDisplayAdd(iDisplayNumber);
+    if (fromDevice) UserProgramDbSupport::UserProgramDbDisplayPut(*view, iDisplayNumber, bytes);
+    const QString before = members_->cachedDisplayFiles.value(cacheKey);
+    if (!before.isEmpty() && before != path) QFile::remove(before);
+    members_->cachedDisplayFiles.insert(cacheKey, path);
     setCaption(data->StationName() + QStringLiteral(" - ") + doc_->mDisplayName);
   } catch (const rt::Error& e) {
     if (!self) return false;
@@ -591,13 +723,76 @@ bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
   mScriptFunctions->mParentView = mParentView;
   mScriptFunctions->DisplayType = doc_->mFormType;
   mScriptFunctions->PointNumber = mPointNumber;
+  cmdButton(kUpdate).setEnabled(true);
+  cmdButton(kAutoScan).setEnabled(true);
+  if (!ConfirmPointTypes()) {
+    if (!self) return false;
+    // Declined: the display stays without values, nothing reads it.
+    cmdButton(kUpdate).setEnabled(false);
+    cmdButton(kAutoScan).setEnabled(false);
+    return false;
+  }
+  if (!self) return false;
+  SetupCharts();
   if (!readValues() || !self) return false;
   mScriptFunctions->ResetTlpDependency();
   mScriptFunctions->BuildTlpDependency = true;
   EvaluateExpression(false);
   if (!self) return false;
   mScriptFunctions->BuildTlpDependency = false;
+  if (mDisplayMode == kModeShown && rt::val(doc_->mObjects[0].Values.value(QStringLiteral("UpdateMode"))) == 1)
+    StartAutoScan();
   return true;
+}
+
+QString frmDisplay960::MissingPointTypesQuestion() const {
+  const std::shared_ptr<ViewAccess> view = mParentView;
+  ConfigSource* config = view ? view->Config() : nullptr;
+  if (!config) return {};
+  // The point type the display lists by point, else the first one bound.
+  int listed = -1;
+  if (doc_->mFormType == 2 && !doc_->mPointTypes.isEmpty() && static_cast<quint8>(doc_->mPointTypes[0]) != 255)
+    listed = static_cast<quint8>(doc_->mPointTypes[0]);
+  QList<qint16> types;
+  for (size_t k = 1; k < doc_->mObjects.size(); ++k) {
+    const DisplayObjectRecord& o = doc_->mObjects[k];
+    QStringList tags = o.ChartTags;
+    tags.prepend(o.Tag);
+    for (const QString& tag : tags) {
+      if (!tag.contains(QLatin1Char('.'))) continue;
+      const qint16 type = FormFuncs::ParseTagPropertyOrThrow(tag).PointType;
+      if (listed < 0) listed = type;
+      if (!types.contains(type)) types << type;
+    }
+  }
+  if (listed <= 0) return {};
+  QStringList missing;
+  bool userProgram = false;
+  for (qint16 type : types) {
+    if (config->NumPoints(type, false) > 0) continue;
+    missing << QString::number(type);
+    userProgram = userProgram || FormFuncs::IsUserDefinedPointType(view->KivType(), type);
+  }
+  if (missing.isEmpty()) return {};
+  QString text = missing.size() == 1 ? QStringLiteral("PointType ") + missing[0] + QStringLiteral(" is")
+                                     : QStringLiteral("PointTypes ") + missing.join(QStringLiteral(", ")) + QStringLiteral(" are");
+  text += QStringLiteral(" not configured in the device.\n");
+  if (doc_->mDisplayKivType != view->KivType()) {
+    const QStringList& names = gKivTypeNames();
+    const int t = doc_->mDisplayKivType;
+    text += QStringLiteral("The ") + DisplayKindText() + QStringLiteral(" appears to be intended for device type ") +
+            (t >= 0 && t < names.size() ? names[t] : QString()) + QStringLiteral(".\n");
+  } else if (userProgram) {
+    text += QStringLiteral("Verify that the required User Program is installed and running.\n");
+  }
+  return text + QStringLiteral("\nDo you want to continue?");
+}
+
+bool frmDisplay960::ConfirmPointTypes() {
+  const QString question = MissingPointTypesQuestion();
+  if (question.isEmpty()) return true;
+  // No is kept whoever showed the display, the editor's Test too.
+  return ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
 }
 
 std::optional<TLP_Row> frmDisplay960::tlpOfTag(const QString& tag) const {
@@ -617,13 +812,23 @@ bool frmDisplay960::readValues() {
   const std::shared_ptr<ViewAccess> view = mParentView;
   ConfigSource* config = view ? view->Config() : nullptr;
   TLP_List list;
-  std::vector<const DisplayObjectRecord*> bound;
+  // Each row's object, and the chart series it feeds (-1: the object's own value).
+  std::vector<std::pair<const DisplayObjectRecord*, int>> bound;
+  chartValues_.clear();
   for (size_t k = 1; k < doc_->mObjects.size(); ++k) {
     const DisplayObjectRecord& o = doc_->mObjects[k];
     if (const std::optional<TLP_Row> row = tlpOfTag(o.Tag)) {
       list.push_back(*row);
-      bound.push_back(&o);
+      bound.push_back({&o, -1});
     }
+    if (o.ControlName != QLatin1String("Chart")) continue;
+    // A series without a value read is a gap in its line.
+    chartValues_.insert(o.key(), QVector<double>(o.ChartTags.size(), std::numeric_limits<double>::quiet_NaN()));
+    for (int n = 0; n < o.ChartTags.size(); ++n)
+      if (const std::optional<TLP_Row> row = tlpOfTag(o.ChartTags[n])) {
+        list.push_back(*row);
+        bound.push_back({&o, n});
+      }
   }
   std::vector<std::pair<QString, QString>> values;
   if (config && !list.empty()) {
@@ -631,13 +836,22 @@ bool frmDisplay960::readValues() {
     if (!self) return false;
     // A failed read leaves the values as they were: nothing is shown for them.
     if (result != 0) return true;
-    mDataChanged = false;
     for (size_t i = 0; i < list.size(); ++i) {
+      const auto& [o, series] = bound[i];
+      if (series >= 0) {
+        // No value is a gap; a value that is no number is drawn as 0.
+        bool numeric = false;
+        const QString text = list[i].Value.trimmed();
+        const double v = text.toDouble(&numeric);
+        if (!text.isEmpty()) chartValues_[o->key()][series] = numeric ? v : 0;
+      } else {
+        showValue(*o, list[i].Value);
+      }
       values.push_back({tlpText(list[i].PointType, list[i].PointNumber, list[i].Parameter), list[i].Value});
-      showValue(*bound[i], list[i].Value);
     }
   }
   CreateParameterDataRecordset(values);
+  PostReadFormData();
   return true;
 }
 
@@ -726,7 +940,7 @@ void frmDisplay960::UpdateDisplay() {
   try {
     const bool read = readValues();
     if (!self) return;
-    if (read) EvaluateExpression(false);
+    if (read && EvaluateExpression(false) && self) UpdateChartData();
   } catch (const rt::Error& e) {
     if (!self) return;
     ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":UpdateDisplay Error "), e);
@@ -767,9 +981,9 @@ void frmDisplay960::Timer1_Timer() {
     closeIfAsked();
     return;
   }
-  QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-  const bool active = sub ? sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub : isActiveWindow();
-  if (!active) return;
+  // Kinds are compared: any display window being the active one lets the tick read.
+  const ui::Form* active = FormServices::activeChildForm();
+  if (!active || active->Name() != QLatin1String(kName)) return;
   // The tick waits its turn on the link: a read under way elsewhere ends first.
   if (turn_.waiting()) return;
   mTickBusy = true;
@@ -812,6 +1026,7 @@ void frmDisplay960::cmdButton_Click(int index) {
     RaisedFlag busy(this, mCommandBusy);
     switch (index) {
       case kUpdate: UpdateDisplay(); break;
+      case kApply: ApplyChanges(); break;
       case kAutoScan:
         if (mAutoScanOn) StopAutoScan();
         else StartAutoScan();
@@ -911,14 +1126,19 @@ void frmDisplay960::setObjectTag(const QString& objectKey, const QString& tag) {
 
 QString frmDisplay960::ConvertTLPtoTPL(const QString& objectKey) {
   const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
-  if (!o || o->Tag.isEmpty()) return {};
+  return o ? tagOfTlpText(*o, o->Tag) : QString();
+}
+
+QString frmDisplay960::tagOfTlpText(const DisplayObjectRecord& object, const QString& tlp) {
+  const DisplayObjectRecord* o = &object;
+  if (tlp.isEmpty()) return {};
   static const char* const withTlp[] = {"Label", "TextBox", "CheckBox", "OptionButton", "imComboBox", "Chart", "CommandButton"};
   bool carries = false;
   for (const char* n : withTlp) carries = carries || o->ControlName == QLatin1String(n);
   if (!carries) return {};
-  if (o->Tag.contains(QLatin1Char('.'))) return o->Tag;
+  if (tlp.contains(QLatin1Char('.'))) return tlp;
   try {
-    QString text = o->Tag;
+    QString text = tlp;
     const TLPRecord r = FormFuncs::ParseTLPOrThrow(parentView(), text);
     QString out = QString::number(r.PointType) + QLatin1Char('.') + QString::number(r.Parameter);
     if (o->ControlName == QLatin1String("CheckBox") || o->ControlName == QLatin1String("OptionButton"))
@@ -935,6 +1155,106 @@ QString frmDisplay960::ConvertTLPtoTPL(const QString& objectKey) {
 qint16 frmDisplay960::ObjectId(const QString& objectKey) const {
   const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
   return o ? o->ObjectNumber : 0;
+}
+
+void frmDisplay960::AdjustObjectTagProperty() {
+  for (size_t i = 1; i < doc_->mObjects.size(); ++i) {
+    DisplayObjectRecord& o = doc_->mObjects[i];
+    const QString t = o.Tag;
+    // The run-time point list keeps its own Tag.
+    if (t.isEmpty() || o.ControlName == QLatin1String("ComboBox")) continue;
+    const TagProperty tag = FormFuncs::ParseTagPropertyOrThrow(t);
+    const qsizetype p = t.indexOf(QLatin1Char('L'));
+    if (doc_->mFormType == 2 && doc_->IsPointTypeForLogicalListings(tag.PointType)) {
+      if (p >= 0) o.Tag = t.left(p);
+    } else if (p < 0) {
+      if (!o.Values.contains(QStringLiteral("TLP"))) throw rt::Error(rt::kInvalidArgument, o.key() + QStringLiteral(" has no TLP."));
+      o.Tag = o.Values.value(QStringLiteral("TLP"));
+      o.Tag = ConvertTLPtoTPL(o.key());
+    }
+  }
+}
+
+void frmDisplay960::ManageCmdTlpButton(const QString& objectKey) {
+  DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
+  if (!o || o->ControlName != QLatin1String("TextBox")) return;
+  const std::shared_ptr<ViewAccess> view = mParentView;
+  bool tlp = false;
+  if (view && !o->Tag.isEmpty()) {
+    const TagProperty tag = FormFuncs::ParseTagPropertyOrThrow(o->Tag);
+    tlp = DbSupport::IsTlpParameter(view->ConfigData(), tag.PointType, tag.Parameter);
+  }
+  doc_->ManageCmdTlpButton(*o, tlp);
+  o->TlpButtonEnabled = o->HasTlpButton && o->DataEntry;
+}
+
+// --------------------------------------------------------------- charts --
+
+void frmDisplay960::SetupCharts() {
+  const std::shared_ptr<ViewAccess> view = mParentView;
+  ConfigSource* config = view ? view->Config() : nullptr;
+  static const QColor colours[] = {QColor(0, 0, 192), QColor(192, 0, 0), QColor(0, 128, 0), QColor(192, 128, 0)};
+  for (size_t k = 1; k < doc_->mObjects.size(); ++k) {
+    DisplayObjectRecord& o = doc_->mObjects[k];
+    if (o.ControlName != QLatin1String("Chart")) continue;
+    auto* c = dynamic_cast<chart::TrendChart*>(canvas_->control(o.key()));
+    try {
+      QStringList tags;
+      QVector<QPair<QString, QColor>> series;
+      // One series per TLP set, in slot order.
+      for (int n = 1; n <= kChartSeries; ++n) {
+        const QString t = o.Values.value(QStringLiteral("TLP") + QString::number(n));
+        if (t.isEmpty()) continue;
+        const QString tag = tagOfTlpText(o, t);
+        tags << tag;
+        QString label;
+        const TagProperty p = tag.isEmpty() ? TagProperty{} : FormFuncs::ParseTagPropertyOrThrow(tag);
+        const qint16 count = config && p.PointType > 0 ? config->NumPoints(p.PointType, true) : 0;
+        QStringList pointTags;
+        if (count > 0 && DbSupport::PointTypeHasTag(*view, p.PointType) &&
+            FormServices::GetPointTags(view.get(), p.PointType, count, pointTags)) {
+          // A series on the window's point takes the tag of the point shown.
+          const int point = p.PointNumber > 0 ? p.PointNumber : mPointNumber;
+          const QString pointTag = pointTags.value(point - 1).trimmed();
+          if (!pointTag.isEmpty()) label = pointTag + QStringLiteral(", ");
+        }
+        series.append({label + t, colours[series.size()]});
+      }
+      o.ChartTags = tags;
+      if (!c) continue;
+      c->suspendRedraw();
+      c->setSeries(1, series);
+      c->setXWindow(0, kChartPoints - 1);
+      c->resumeRedraw();
+    } catch (const rt::Error& e) {
+      ui::reportError(QString::fromLatin1(kName) + QStringLiteral(": Error "), e);
+    }
+  }
+}
+
+void frmDisplay960::UpdateChartData() {
+  for (size_t k = 1; k < doc_->mObjects.size(); ++k) {
+    const DisplayObjectRecord& o = doc_->mObjects[k];
+    if (o.ControlName != QLatin1String("Chart")) continue;
+    auto* c = dynamic_cast<chart::TrendChart*>(canvas_->control(o.key()));
+    // Its own visibility counts: a chart on a tab page not shown still takes its points.
+    if (!c || c->isHidden() || c->seriesCount(1) == 0) continue;
+    QVector<double> values = chartValues_.value(o.key());
+    // A read that gave no value leaves a gap.
+    values.resize(c->seriesCount(1), std::numeric_limits<double>::quiet_NaN());
+    c->suspendRedraw();
+    int last = c->count(1);
+    if (last >= kChartPoints) {
+      // Full: the window moves on by the points dropped.
+      for (int i = 0; i < kChartShift; ++i) c->dropFirst(1);
+      const double min = c->xMin() + kChartShift;
+      c->setXWindow(min, min + kChartPoints - 1);
+      last = kChartPoints - kChartShift;
+    }
+    const int slot = last + 1;
+    c->setSample(1, slot, slot + c->xMin(), values);
+    c->resumeRedraw();
+  }
 }
 
 // -------------------------------------------------------------- opening --

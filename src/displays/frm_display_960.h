@@ -116,6 +116,11 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   void StartAutoScan();
   void StopAutoScan();
   void Timer1_Timer();
+  // Prepares the display's charts for run mode: one series per TLP set,
+  // labelled with its point's tag, and an empty window of 120 reads.
+  void SetupCharts();
+  // One point per series to every visible chart from the read just made.
+  void UpdateChartData();
   // Reads the values of the display's parameters and evaluates its expressions.
   void UpdateDisplay();
   // One evaluation pass (only Visible and Enabled when `visibleEnabledOnly`);
@@ -133,8 +138,19 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   QString objectTag(const QString& objectKey) const override;
   void setObjectTag(const QString& objectKey, const QString& tag) override;
   QString ConvertTLPtoTPL(const QString& objectKey) override;
+  // The question shown when the device lacks point types the display binds
+  // (empty: it has them all, or the display binds none).
+  QString MissingPointTypesQuestion() const;
   // The display's object number of an object key (0 for none).
   qint16 ObjectId(const QString& objectKey) const;
+  // Re-derives every object's Tag after the display type or its point types
+  // changed: an object on a listed point type follows the window's point
+  // number, every other one keeps its fixed point. Throws when an object
+  // with a Tag has no TLP value.
+  void AdjustObjectTagProperty();
+  // Keeps a text box's TLP button in step with its parameter's data type
+  // (asked of the window's own view).
+  void ManageCmdTlpButton(const QString& objectKey);
 
   // --- editing ---
   DisplayEditorMouse& editorMouse() const { return *editor_; }
@@ -144,7 +160,19 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // Shows the document's objects anew after an edit.
   void refreshCanvas();
   qint16 PointNumber() const { return mPointNumber; }
-  void askToPauseAuto() { mAskedToPauseAuto = true; }
+  // A user's click or key press during auto scan pauses it; the window's own
+  // filling of its controls never does.
+  void askToPauseAuto() {
+    if (!mUpdatingControls) mAskedToPauseAuto = true;
+  }
+  // A value the user changed in a control of the display (by object key):
+  // the objects depending on it follow from the values read, Apply enables.
+  void RunModeControlChanged(const QString& objectKey);
+  // The new value of a changed object's parameter goes into the values read
+  // and the Visible and Enabled expressions are evaluated again, with no device read.
+  void UpdateDependentObjects(const QString& objectKey);
+  // The common end of every read of the display's values.
+  void PostReadFormData();
   bool exchangeBusy() const { return read_.busy(); }
   // The value a button object's Expression gives now (none after an error, shown).
   std::optional<QString> buttonValueOf(const QString& objectKey);
@@ -173,8 +201,17 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // Button 11 in run mode: into edit mode, or the device display's file copied.
   void EditDisplay();
   void SaveDisplayAs();
-  // Shows the document read and reads its values (false: the window went away).
+  // Apply: the values the user changed are written, then read back.
+  void ApplyChanges();
+  // The run-mode change events of the controls just placed on the canvas.
+  void connectRunModeControls();
+  // Shows the document read and reads its values (false: the window went
+  // away, or the user declined to show it without its point types).
   bool ShowTheForm(qint16 iPointNumber);
+  // Asks whether to go on when the device lacks point types the display binds.
+  bool ConfirmPointTypes();
+  // The Tag an object of this kind takes for a TLP text (a Tag is kept as it is).
+  QString tagOfTlpText(const DisplayObjectRecord& o, const QString& tlp);
   // The values of the display's bound parameters into the cache and the controls.
   bool readValues();
   void CreateParameterDataRecordset(const std::vector<std::pair<QString, QString>>& values);
@@ -206,6 +243,10 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   ui::ProgressBar* progressBar_ = nullptr;
   std::shared_ptr<class ViewWindow> viewWindow_;
   QStringList ownFiles_;
+  // The objects whose values the user changed since the last read, in order.
+  QStringList changedObjects_;
+  // Each chart's values of the last read, by series (NaN: none).
+  QHash<QString, QVector<double>> chartValues_;
   qint16 mDisplayMode = -1;
   qint16 mPointNumber = 1;
   bool mFormUnloading = false;

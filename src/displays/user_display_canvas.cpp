@@ -147,9 +147,9 @@ void UserDisplayCanvas::show(const UserDisplayDocument& doc) {
       canvas_->place(w, container, o.Left, o.Top, o.Width, o.Height);
       if (o.ControlName == QLatin1String("Label") && o.AutoSize) w->adjustSize();
     }
-    if (o.HasTlpButton) {
+    if (const int slot = o.HasTlpButton ? doc.tlpButtonOf(o.ControlIndex) : 0; slot > 0) {
       auto* button = new QPushButton(QStringLiteral("..."));
-      button->setObjectName(QStringLiteral("cmdTlpButton|") + QString::number(tlpButtons_.size() + 1));
+      button->setObjectName(QStringLiteral("cmdTlpButton|") + QString::number(slot));
       canvas_->place(button, container, o.Left + o.Width + kTlpButtonGap, o.Top, kTlpButtonSize, kTlpButtonSize);
       button->setEnabled(o.TlpButtonEnabled);
       tlpButtons_.insert(o.key(), button);

@@ -93,10 +93,37 @@ void UserDisplayDocument::clear() {
   mDisplayKivType = 0;
   mObjectSectionVersion = 3;
   mSelectedControls.clear();
+  mTlpButtonTextBoxes.resize(1);
   loaded_.clear();
   for (const QString& file : pictures_) QFile::remove(file);
   pictures_.clear();
   chosenPictures_.clear();
+}
+
+int UserDisplayDocument::tlpButtonOf(int textBoxIndex) const {
+  for (int k = 1; k < mTlpButtonTextBoxes.size(); ++k)
+    if (mTlpButtonTextBoxes[k] == textBoxIndex) return k;
+  return 0;
+}
+
+void UserDisplayDocument::ManageCmdTlpButton(DisplayObjectRecord& o, bool tlpParameter) {
+  if (o.ControlName != QLatin1String("TextBox")) return;
+  int free = 0;
+  int own = 0;
+  for (int k = 1; k < mTlpButtonTextBoxes.size(); ++k) {
+    if (mTlpButtonTextBoxes[k] == 0) free = k;
+    if (mTlpButtonTextBoxes[k] == o.ControlIndex) {
+      own = k;
+      break;
+    }
+  }
+  if (!tlpParameter) {
+    if (own > 0) mTlpButtonTextBoxes[own] = 0;
+  } else if (own == 0) {
+    if (free > 0) mTlpButtonTextBoxes[free] = o.ControlIndex;
+    else mTlpButtonTextBoxes.append(o.ControlIndex);
+  }
+  o.HasTlpButton = tlpParameter;
 }
 
 int UserDisplayDocument::loadNextControl(const QString& controlName) { return ++loaded_[controlName]; }

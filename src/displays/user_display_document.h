@@ -175,6 +175,18 @@ class UserDisplayDocument {
   bool mExportSelectedOnly = false;
   QSet<QString> mSelectedControls;  // object keys
 
+  // The text boxes' TLP buttons: element k (from 1) is the index of the text
+  // box that button k serves, 0 a free button kept for the next one; element 0
+  // serves none. Buttons are never unloaded while the display lasts, so a
+  // button freed by one text box goes to the next that needs one.
+  QVector<int> mTlpButtonTextBoxes = QVector<int>(1, 0);
+  qint16 mTlpButtonCount() const { return static_cast<qint16>(mTlpButtonTextBoxes.size() - 1); }
+  // The TLP button serving a text box (0: none).
+  int tlpButtonOf(int textBoxIndex) const;
+  // Gives a text box its TLP button when its parameter holds a TLP, and
+  // frees the button of one whose parameter does not; other objects are left alone.
+  void ManageCmdTlpButton(DisplayObjectRecord& o, bool tlpParameter);
+
   // The next index of a control array (element 0 is the design-time one).
   int loadNextControl(const QString& controlName);
   // Extends the table to hold object `n` and returns it.

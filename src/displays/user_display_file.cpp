@@ -774,10 +774,8 @@ class Reader {
                                  {QStringLiteral("Enabled"), partOf(parts, 2)},
                                  {QStringLiteral("Visible"), partOf(parts, 1)},
                                  {QStringLiteral("TabOrder"), QString::number(r.further)}}));
-    if (!o.Tag.isEmpty() && facts_.isTlpParameter && facts_.isTlpParameter(tag.PointType, tag.Parameter)) {
-      o.HasTlpButton = true;
-      o.TlpButtonEnabled = o.DataEntry;
-    }
+    doc_.ManageCmdTlpButton(o, !o.Tag.isEmpty() && facts_.isTlpParameter && facts_.isTlpParameter(tag.PointType, tag.Parameter));
+    o.TlpButtonEnabled = o.HasTlpButton && o.DataEntry;
     enter(o);
   }
 

@@ -16,6 +16,7 @@
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
+#include "display_window_fixture.h"
 #include "device/device_link_facts.h"
 #include "dictionary/config_data_store.h"
 #include "displays/frm_display_960.h"
@@ -51,13 +52,7 @@ class DeviceDisplays : public shelltest::ShellFixture, public testsim::SimSessio
     ShellFixture::TearDown();
     endSession();
   }
-  static frmDisplay960* shown() {
-    QMdiArea* area = ui::mainArea();
-    if (!area) return nullptr;
-    for (QMdiSubWindow* w : area->subWindowList())
-      if (auto* f = dynamic_cast<frmDisplay960*>(w->widget()); f && f->isLoaded()) return f;
-    return nullptr;
-  }
+  static frmDisplay960* shown() { return displaytest::shownDisplayWindow(); }
   // The tags of the persona's first two analog inputs.
   static QString tagOf(int point) { return point == 1 ? QStringLiteral("FT-101 DP") : QStringLiteral("PT-101"); }
   static QString text(frmDisplay960& f, const char* key) {
@@ -101,7 +96,9 @@ TEST_F(DeviceDisplays, ADisplayOfAPointTypeShowsThePointChosen) {
       << "a listed point type reads the point shown, whatever the script writes";
 }
 
-TEST_F(DeviceDisplays, ARefusedReadShowsNoDisplayAndCachesNothing) {
+// A display the device refuses is said to be unreadable, and the window
+// opened for its read closes with nothing cached.
+TEST_F(DeviceDisplays, ARefusedReadIsToldAndClosesTheWindowCachingNothing) {
   sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
     // The display's own read (kind 6) is refused.
     if (opcode != 100 || data.isEmpty() || static_cast<std::uint8_t>(data[0]) != 6) return std::nullopt;
@@ -111,15 +108,19 @@ TEST_F(DeviceDisplays, ARefusedReadShowsNoDisplayAndCachesNothing) {
     return fault;
   });
   EXPECT_FALSE(openDeviceDisplay(1));
-  frmDisplay960* f = shown();
-  ASSERT_NE(f, nullptr) << "the window opened for the read stays, empty";
-  EXPECT_EQ(f->document().mObjectCount, 1);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Display 1 could not be read from the device.")))
+      << messages->texts().join('|').toStdString();
+  shelltest::flushDeletes();
+  EXPECT_EQ(shown(), nullptr) << "the window opened for the read closed";
   EXPECT_FALSE(gViews().ActiveView()->ConfigData()->as<CachedDisplays>()->IsCachedDisplay(1)) << "nothing cached after a failed read";
-  // No flag outlives the failed read: the next click and close are not ignored.
-  EXPECT_FALSE(f->openingDisplay());
-  EXPECT_FALSE(f->commandBusy());
-  EXPECT_FALSE(f->updatingControls());
-  EXPECT_FALSE(f->displayFromDevice());
+  // The next opening is not refused by a flag the failed read left raised.
+  sim->setFaultChooser(nullptr);
+  messages->clear();
+  EXPECT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_FALSE(shown()->openingDisplay());
+  EXPECT_FALSE(shown()->commandBusy());
+  EXPECT_FALSE(shown()->updatingControls());
 }
 
 // Button 11 of a device display is Save As, from access level 5 only; it

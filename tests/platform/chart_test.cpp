@@ -8,7 +8,11 @@
 #include "ui/control.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QLineSeries>
 #include <QMouseEvent>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -77,6 +81,35 @@ TEST_F(TrendChartTest, DroppingTheFirstSlotMovesTheOthersDown) {
   EXPECT_EQ(chart.xOf(1, 1), 2);
   EXPECT_THROW(chart.value(1, 1, 4), std::out_of_range);
   EXPECT_THROW(chart.setSample(1, 9, 9, {1, 2}), std::out_of_range) << "a slot beyond the next one";
+}
+
+// A sample that is not a number breaks its series' line: the points on each
+// side are drawn as lines of their own, under the series' one legend entry.
+TEST_F(TrendChartTest, ANaNSampleIsAGapInItsSeries) {
+  const double gap = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    std::vector<double> sp;
+    std::vector<int> lines;  // points of each line of SP drawn
+  } cases[] = {
+      {{1, 2, gap, 4, 5}, {2, 2}},
+      {{gap, 2, 3}, {2}},
+      {{1, gap, gap, 4, gap, 6}, {1, 1, 1}},
+      {{1, 2, 3}, {3}},
+  };
+  for (const auto& c : cases) {
+    chart.clearSamples();
+    for (double v : c.sp) add(chart.count(1) + 1, v, 50, 1);
+    std::vector<int> lines;
+    int markers = 0;
+    for (QAbstractSeries* a : chart.chart()->series()) {
+      auto* line = static_cast<QLineSeries*>(a);
+      if (line->pen().color() == QColor(Qt::red) && line->count() > 0) lines.push_back(static_cast<int>(line->count()));
+      markers += a->name().isEmpty() ? 0 : 1;
+    }
+    EXPECT_EQ(lines, c.lines) << c.sp.size();
+    EXPECT_EQ(markers, 3) << "one named line per series";
+    EXPECT_TRUE(std::isnan(chart.value(1, 1, 1)) == std::isnan(c.sp[0]));
+  }
 }
 
 TEST_F(TrendChartTest, ASuspendedChartRedrawsOnceWhenResumed) {

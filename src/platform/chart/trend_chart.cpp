@@ -9,6 +9,7 @@
 #include <QDateTimeAxis>
 #include <QGraphicsLayout>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPen>
@@ -61,6 +62,12 @@ void TrendChart::setSeries(int g, const QVector<QPair<QString, QColor>>& series)
     chart()->removeSeries(s);
     delete s;
   }
+  for (const QVector<QLineSeries*>& pieces : gr.pieces)
+    for (QLineSeries* s : pieces) {
+      chart()->removeSeries(s);
+      delete s;
+    }
+  gr.pieces.clear();
   gr.series.clear();
   gr.x.clear();
   gr.values.clear();
@@ -74,6 +81,7 @@ void TrendChart::setSeries(int g, const QVector<QPair<QString, QColor>>& series)
     s->attachAxis(xAxis());
     s->attachAxis(gr.y);
     gr.series.push_back(s);
+    gr.pieces.push_back({});
     gr.values.push_back({});
   }
   redraw();
@@ -133,6 +141,12 @@ void TrendChart::setTimeAxis(const QString& format) {
         s->detachAxis(x_);
         s->attachAxis(time_);
       }
+    for (Group& gr : groups_)
+      for (const QVector<QLineSeries*>& pieces : gr.pieces)
+        for (QLineSeries* s : pieces) {
+          s->detachAxis(x_);
+          s->attachAxis(time_);
+        }
     // Hidden first: a removed axis can leave its last drawing in the view's cache.
     x_->setVisible(false);
     chart()->removeAxis(x_);
@@ -252,17 +266,22 @@ void TrendChart::redraw() {
     double lo = std::numeric_limits<double>::infinity();
     double hi = -lo;
     for (int s = 0; s < gr.series.size(); ++s) {
-      QList<QPointF> points;
-      points.reserve(gr.x.size());
+      // Each run of values between gaps is a line of its own.
+      QList<QList<QPointF>> runs(1);
       for (int i = 0; i < gr.x.size(); ++i) {
         const double v = gr.values[s][i];
-        points.append(QPointF(drawnX(gr.x[i]), v));
-        if (std::isfinite(v)) {
-          lo = std::min(lo, v);
-          hi = std::max(hi, v);
+        if (!std::isfinite(v)) {
+          if (!runs.last().isEmpty()) runs.append(QList<QPointF>());
+          continue;
         }
+        runs.last().append(QPointF(drawnX(gr.x[i]), v));
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
       }
-      gr.series[s]->replace(points);
+      if (runs.size() > 1 && runs.last().isEmpty()) runs.removeLast();
+      gr.series[s]->replace(runs[0]);
+      for (int k = 1; k < runs.size(); ++k) piece(gr, s, k - 1)->replace(runs[k]);
+      for (int k = static_cast<int>(runs.size()) - 1; k < gr.pieces[s].size(); ++k) gr.pieces[s][k]->clear();
     }
     if (!gr.series.isEmpty())
       for (double x : gr.x) {
@@ -292,6 +311,20 @@ void TrendChart::redraw() {
     }
     time_->setRange(fromDate(xLo), fromDate(xHi));
   }
+}
+
+QLineSeries* TrendChart::piece(Group& gr, int series, int k) {
+  QVector<QLineSeries*>& pieces = gr.pieces[series];
+  while (pieces.size() <= k) {
+    auto* s = new QLineSeries;
+    s->setPen(gr.series[series]->pen());
+    chart()->addSeries(s);
+    s->attachAxis(xAxis());
+    s->attachAxis(gr.y);
+    for (QLegendMarker* m : chart()->legend()->markers(s)) m->setVisible(false);
+    pieces.push_back(s);
+  }
+  return pieces[k];
 }
 
 QRect TrendChart::plotAreaPixels() const {

@@ -73,7 +73,8 @@ class TrendChart : public QChartView {
   // The number of slots a group holds (the same for each of its series).
   int count(int group) const;
   // Puts the sample of every series of the group into the slot (from 1; one
-  // past the last slot adds a slot).
+  // past the last slot adds a slot). A value that is not a number (NaN) is a
+  // gap: the series' line stops before it and starts again after it.
   void setSample(int group, int slot, double x, const QVector<double>& values);
   // The value of a series (from 1) of the group in a slot, and the slot's X value.
   double value(int group, int series, int slot) const;
@@ -115,6 +116,8 @@ class TrendChart : public QChartView {
  private:
   struct Group {
     QVector<QLineSeries*> series;
+    // Per series, the pieces drawn after each gap (same pen, no legend entry).
+    QVector<QVector<QLineSeries*>> pieces;
     QVector<double> x;
     QVector<QVector<double>> values;  // per series, per slot
     QValueAxis* y = nullptr;
@@ -127,6 +130,8 @@ class TrendChart : public QChartView {
   Group& group(int g);
   const Group& group(int g) const;
   void redraw();
+  // The piece of a series drawn after its gap `k` (from 0), made when first needed.
+  QLineSeries* piece(Group& gr, int series, int k);
   QAbstractAxis* xAxis() const;
   double drawnX(double x) const;
   double valueX(double drawn) const;
