@@ -211,6 +211,22 @@ std::vector<OptionBits> optionBindings(qint16 type) {
       if (type == 29)
         for (int i = 0; i < 8; ++i) pair(65 + 2 * i, 66 + 2 * i, 11, qint64(1) << (i + 8));
       break;
+    case 20:
+      pair(37, 36, 11, 1);  // port owner
+      pair(35, 32, 11, 2);  // LCD mode
+      pair(38, 39, 11, 8);  // power savings
+      b.push_back({40, 12, 65535, 9600});
+      b.push_back({41, 12, 65535, 19200});
+      b.push_back({34, 12, 65535, 38400});
+      b.push_back({33, 12, 65535, 57600});
+      b.push_back({47, 13, 65535, 1});
+      b.push_back({48, 13, 65535, 2});
+      b.push_back({45, 14, 65535, 7});
+      b.push_back({46, 14, 65535, 8});
+      b.push_back({42, 15, 65535, 0});
+      b.push_back({43, 15, 65535, 1});
+      b.push_back({44, 15, 65535, 2});
+      break;
     case 37:
       for (int i = 0; i < 4; ++i) pair(81 + 2 * i, 82 + 2 * i, 11, qint64(1) << i);
       for (int i = 0; i < 4; ++i) pair(93 + 2 * i, 94 + 2 * i, 11, qint64(1) << (i + 4));
@@ -665,13 +681,28 @@ void ModulePanel::buildLcdPage(QWidget* p) {
 }
 
 void ModulePanel::buildLcdAdvancedPage(QWidget* p) {
+  // The display's inactivity time, then the settings of the port the LCD runs on.
   auto* v = new QVBoxLayout(p);
-  auto* frame = new QGroupBox(QStringLiteral("Inactivity Time"), p);
+  QGroupBox* frame = addFrame(18, QStringLiteral("Inactivity Time"), p);
   auto* h = new QHBoxLayout(frame);
   h->addWidget(addBox(43, frame));
   h->addWidget(new QLabel(QStringLiteral("Minutes"), frame));
   h->addStretch(1);
   v->addWidget(frame);
+  QGroupBox* port = addFrame(12, QString(), p);
+  auto* g = new QGridLayout(port);
+  g->addWidget(optionGroup(QStringLiteral("&Port Owner"), {{37, "LCD Master"}, {36, "Kiv/Modbus Slave"}}, port), 0, 0);
+  g->addWidget(optionGroup(QStringLiteral("&LCD Mode"), {{35, "Normal"}, {32, "BLM"}}, port), 0, 1);
+  g->addWidget(optionGroup(QStringLiteral("&Power Savings Mode"), {{38, "Normal"}, {39, "Low Power"}}, port), 0, 2);
+  g->addWidget(
+      optionGroup(QStringLiteral("&Baud Rate"), {{40, "9600"}, {41, "19.2 K"}, {34, "38.4 K"}, {33, "57.6 K"}}, port),
+      1, 0);
+  g->addWidget(optionGroup(QStringLiteral("&Stop Bits"), {{47, "1"}, {48, "2"}}, port), 1, 1);
+  g->addWidget(optionGroup(QStringLiteral("&Data Bits"), {{45, "7"}, {46, "8"}}, port), 1, 2);
+  g->addWidget(optionGroup(QStringLiteral("Pa&rity"), {{42, "None"}, {43, "Even"}, {44, "Odd"}}, port), 1, 3);
+  g->addWidget(row(port, {new QLabel(QStringLiteral("Valid &Receive Counter :"), port), addDisplayBox(41, port, 90)}),
+               2, 0, 1, 4);
+  v->addWidget(port);
   v->addStretch(1);
 }
 
@@ -834,8 +865,8 @@ void ModulePanel::buildRadioNetworkPage(QWidget* p) {
                        new QLabel(QStringLiteral("mW"), p)}),
                3, 1, 1, 3);
   TextBox(66)->setReadOnly(true);
-  g->addWidget(new QLabel(QStringLiteral("Stale Data Timeout :"), p), 4, 0);
-  g->addWidget(row(p, {addBox(67, p, 4), new QLabel(QStringLiteral("seconds"), p)}), 4, 1, 1, 3);
+  g->addWidget(addLabel(66, QStringLiteral("Stale Data Timeout :"), p), 4, 0);
+  g->addWidget(row(p, {addBox(67, p, 4), addLabel(67, QStringLiteral("sec"), p)}), 4, 1, 1, 3);
   g->addWidget(row(p, {addButton(16, QStringLiteral("Configure"), p)}), 5, 0, 1, 4);
   g->setColumnStretch(4, 1);
 }
