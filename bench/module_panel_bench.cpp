@@ -9,7 +9,7 @@
 //    whether any of them repeats another of the same refresh, and the floor
 //    its replies' data give (a reply holds at most 248 data bytes).
 // 2. The warm start the panel's Apply and Uninstall end with, on a device
-//    that leaves its first polls unanswered while it restarts: the
+//    that restarts without answering the restart write: the
 //    program's processor share over the wait (goal: at most 10 %).
 //
 //   bench_module_panel [--baud RATE] [--seconds N]   (N: refreshes per module)
@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "app/clock.h"
 #include "bench_cpu.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(tree->window())) area.setActiveSubWindow(sub);
 
   std::printf("device: Marlix 237 with 12 module points at %d baud\n", baud);
-  double worst = 0;
+  std::vector<double> ratios;
   bool repeats = false;
   for (int slot : {0, 6, 7}) {
     for (int r = 0; r < rounds; ++r) {
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
       const qint64 replyData = std::llround(wire * baud / 10) - requestBytes - frame::kOverhead * requests.size();
       const qint64 floor = (std::max<qint64>(replyData, 0) + frame::kMaxDataLength - 1) / frame::kMaxDataLength;
       const double ratio = wire > 0 ? taken / wire : 0;
-      worst = std::max(worst, ratio);
+      ratios.push_back(ratio);
       if (r == 0) {
         std::printf("slot %d refresh: %lld requests (%s; replies' floor %lld), %.3f s against wire %.3f s: %.3f\n",
                     slot, static_cast<long long>(requests.size()),
@@ -90,11 +91,14 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::printf("refresh: at most %.3f of its wire time (goal: at most 1.05); %s\n", worst,
+  std::sort(ratios.begin(), ratios.end());
+  const double median = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+  std::printf("refresh: median %.3f, at most %.3f of its wire time (goal: at most 1.05); %s\n", median,
+              ratios.empty() ? 0 : ratios.back(),
               repeats ? "a request repeated within a refresh" : "no request repeated within a refresh");
 
-  // The warm start on a device that leaves its first polls unanswered.
-  device.simThread.call([&] { device.device->setRestartSilence(2); });
+  // The warm start on a device that restarts without answering the write.
+  device.simThread.call([&] { device.device->setRestartSilence(1); });
   device.clearRequests();
   bench::CpuClock w;
   w.start();
