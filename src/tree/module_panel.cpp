@@ -700,8 +700,9 @@ void ModulePanel::buildLcdAdvancedPage(QWidget* p) {
   g->addWidget(optionGroup(QStringLiteral("&Stop Bits"), {{47, "1"}, {48, "2"}}, port), 1, 1);
   g->addWidget(optionGroup(QStringLiteral("&Data Bits"), {{45, "7"}, {46, "8"}}, port), 1, 2);
   g->addWidget(optionGroup(QStringLiteral("Pa&rity"), {{42, "None"}, {43, "Even"}, {44, "Odd"}}, port), 1, 3);
-  g->addWidget(row(port, {new QLabel(QStringLiteral("Valid &Receive Counter :"), port), addDisplayBox(41, port, 90)}),
-               2, 0, 1, 4);
+  auto* counter = new QLabel(QStringLiteral("Valid &Receive Counter :"), port);
+  counter->setBuddy(addDisplayBox(41, port, 90));
+  g->addWidget(row(port, {counter, TextBox(41)}), 2, 0, 1, 4);
   v->addWidget(port);
   v->addStretch(1);
 }
