@@ -183,17 +183,17 @@ std::vector<OptionBits> optionBindings(qint16 type) {
     b.push_back({first, parameter, mask, 0});
     b.push_back({second, parameter, mask, mask});
   };
+  // Options each on one whole value of a parameter under `mask`.
+  auto values = [&b](int parameter, qint64 mask, std::initializer_list<std::pair<int, qint64>> options) {
+    for (const auto& [option, value] : options) b.push_back({option, parameter, mask, value});
+  };
   switch (type) {
     case 16:
       pair(21, 20, 11, 1);   // sleep mode
       pair(23, 22, 11, 2);   // loop output voltage
       pair(24, 25, 11, 4);   // LEDs
-      b.push_back({27, 12, 255, 0});
-      b.push_back({28, 12, 255, 1});
-      b.push_back({26, 12, 255, 2});
-      b.push_back({30, 13, 255, 0});
-      b.push_back({29, 13, 255, 1});
-      b.push_back({31, 13, 255, 2});
+      values(12, 255, {{27, 0}, {28, 1}, {26, 2}});  // clock speed
+      values(13, 255, {{30, 0}, {29, 1}, {31, 2}});  // scan period
       break;
     case 23: case 25:
       pair(0, 1, 11, 1);
@@ -215,17 +215,10 @@ std::vector<OptionBits> optionBindings(qint16 type) {
       pair(37, 36, 11, 1);  // port owner
       pair(35, 32, 11, 2);  // LCD mode
       pair(38, 39, 11, 8);  // power savings
-      b.push_back({40, 12, 65535, 9600});
-      b.push_back({41, 12, 65535, 19200});
-      b.push_back({34, 12, 65535, 38400});
-      b.push_back({33, 12, 65535, 57600});
-      b.push_back({47, 13, 65535, 1});
-      b.push_back({48, 13, 65535, 2});
-      b.push_back({45, 14, 65535, 7});
-      b.push_back({46, 14, 65535, 8});
-      b.push_back({42, 15, 65535, 0});
-      b.push_back({43, 15, 65535, 1});
-      b.push_back({44, 15, 65535, 2});
+      values(12, 65535, {{40, 9600}, {41, 19200}, {34, 38400}, {33, 57600}});  // baud rate
+      values(13, 65535, {{47, 1}, {48, 2}});                                  // stop bits
+      values(14, 65535, {{45, 7}, {46, 8}});                                  // data bits
+      values(15, 65535, {{42, 0}, {43, 1}, {44, 2}});                         // parity
       break;
     case 37:
       for (int i = 0; i < 4; ++i) pair(81 + 2 * i, 82 + 2 * i, 11, qint64(1) << i);
