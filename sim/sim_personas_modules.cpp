@@ -243,8 +243,12 @@ std::vector<std::pair<QString, Persona>> modulePersonas() {
   // The module panel's firmware gates: the LCD's port settings after 1.00, its
   // inactivity time after 1.31 or on Measurement Canada firmware (whose
   // dictionary version is 1.00), the radio's stale data timeout from 1.70.
-  for (const char* v : {"1.00", "1.31", "1.70"})
+  for (const char* v : {"1.00", "1.31"})
     all.emplace_back(QStringLiteral("237-panel-") + QString::fromLatin1(v), marlix237(8, v));
+  // Its network radio module runs firmware 1.10, newer than a controller below 1.80 takes.
+  Persona newerRadio = marlix237(8, "1.70");
+  newerRadio.values.push_back({20, 7, 3, QByteArray("Ver. 1.10")});
+  all.emplace_back(QStringLiteral("237-panel-1.70"), newerRadio);
   Persona mc = marlix237(8, "1.31");
   mc.measurementCanada = true;
   all.emplace_back(QStringLiteral("237-panel-mc"), mc);

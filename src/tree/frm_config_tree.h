@@ -324,6 +324,8 @@ class frmConfigTree : public ShellTreeWindow {
   bool openClickedScreen(qint16 screen, qint16 point, const std::weak_ptr<bool>& alive);
   // The refresh steps whose failure was reported since the panel opened.
   std::set<QString> mReportedSteps;
+  // The radio module's firmware was compared with the controller's in this opening.
+  bool mFirmwareCompared = false;
   void applySequence(int button);
   // The save of the panel's changed controls, then the read back; false when the save failed.
   bool savePanel();

@@ -272,6 +272,7 @@ void frmConfigTree::ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabInd
   mAutoScanActive = false;
   mScanState = 0;
   mReportedSteps.clear();
+  mFirmwareCompared = false;
   if (devfamily::isMarlix237(view->KivType())) {
     if (iPointNumber >= 0 && iPointNumber < kModuleSlotCount)
       mPanelModule = static_cast<qint16>(iPointNumber + 1);
@@ -406,6 +407,18 @@ void frmConfigTree::fillPanel() {
     }
   }
   bool reselect = false;
+  if (type == kNetworkModule && devfamily::isMarlix237(view->KivType()) && !mFirmwareCompared) {
+    // Once an opening, not at each scan tick: the module's firmware against the controller's, as texts.
+    mFirmwareCompared = true;
+    const QString controller = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : QString();
+    const QString module = param(3).mid(5, 4);
+    if (controller < QStringLiteral("1.80") && module > QStringLiteral("1.00"))
+      ui::msgBox(QStringLiteral("Warning there is incompatible firmware between the controller and the module. Please "
+                                "take action to correct this incompatiblity by upgrading the controller or the "
+                                "module.\r\n\r\n VU237 Firmware: ") +
+                     controller + QStringLiteral("\r\n NRM Firmware: ") + module,
+                 ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("Warning"));
+  }
   if (type == kNetworkModule) {
     const qint64 v = wholeOf(param(kConfiguration));
     // Bits 16 and 17 give the encryption type; the rest is the ID and, above its byte, the channel.

@@ -872,6 +872,28 @@ TEST_F(ModuleView, ThePanelShowsTheControlsOfTheDevicesFirmware) {
   }
 }
 
+// A network radio module newer than its controller's firmware takes is
+// warned of once an opening, not at each refresh.
+TEST_F(ModuleView, ARadioModuleNewerThanItsControllerIsWarnedOfOnceAnOpening) {
+  open("237-panel-1.70");
+  tree->ShowTheForm(6, 1, -1);
+  ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("43"));
+  ASSERT_EQ(messages->texts().size(), 1);
+  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("Warning there is incompatible firmware")));
+  EXPECT_TRUE(messages->texts()[0].endsWith(QStringLiteral("\r\n\r\n VU237 Firmware: 1.70\r\n NRM Firmware: 1.10")))
+      << messages->texts()[0].toStdString();
+  tree->cmdButton_Click(3);
+  EXPECT_EQ(messages->texts().size(), 1);
+  tree->ShowTheForm(6, 1, -1);
+  EXPECT_EQ(messages->texts().size(), 2);
+  // A module whose revision gives no newer firmware is not warned of.
+  tree.reset();
+  endSession();
+  open("237-status");
+  tree->ShowTheForm(6, 1, -1);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
 // The LCD controller's port settings are options on its bits and values; Apply writes the choice.
 TEST_F(ModuleView, TheLcdPortSettingsShowAndWriteTheControllersValues) {
   open("237-status");
