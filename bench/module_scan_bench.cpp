@@ -23,6 +23,7 @@
 #include "bench_databases.h"
 #include "bench_persona.h"
 #include "bench_sandbox.h"
+#include "bench_tree_window.h"
 #include "composition/composition.h"
 #include "shell/feature_context.h"
 #include "tree/frm_config_tree.h"
@@ -43,15 +44,7 @@ int main(int argc, char** argv) {
   const std::shared_ptr<clsView> view = device.online.view;
 
   QMdiArea area;
-  area.resize(1200, 900);
-  area.show();
-  auto tree = std::make_shared<frmConfigTree>(&area);
-  view->ConfigTree(tree);
-  tree->mView(view);
-  tree->Caption(QStringLiteral("On Line - Serial"));
-  tree->BuildTree();
-  tree->Show();
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(tree->window())) area.setActiveSubWindow(sub);
+  std::shared_ptr<frmConfigTree> tree = bench::openTreeWindow(area, view);
 
   app::options().setAutoUpdateInterval(1000.0f);
   device.clearRequests();

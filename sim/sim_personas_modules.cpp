@@ -140,9 +140,9 @@ Persona marlix237Status() {
   p.values.push_back({20, 10, 10, word32(0x80000003u)});
   p.values.push_back({20, 10, 25, QByteArray("Tank High")});
   p.values.push_back({20, 12, 10, word32(0x03)});
-  // The LCD controller: its rate code and inactivity time.
+  // The LCD controller's rate code and the LCD's inactivity time.
   p.values.push_back({20, 3, 12, word32(19201)});
-  p.values.push_back({20, 3, 13, word32(5)});
+  p.values.push_back({20, 4, 13, word32(5)});
   // The network radio module: network ID 7 on channel 3, 24 devices, 20 dBm, a minute's stale data.
   p.values.push_back({20, 7, 11, word32(7 + 256 * 3)});
   p.values.push_back({20, 7, 12, word32(0)});
@@ -178,13 +178,13 @@ Persona marlix237ManyPoints() {
 // A Marlix 237 with one module of every kind the module panel lays out its
 // own way: the integral PIM (both sensors, turned to position 12, kPa and
 // PSIG) in place of the DVS, the wellhead/tank module, the enhanced comm
-// module, the IEC 62591 module, an RTD, an MVS and a HART module.
+// module, the IEC 62591 module, an RTD, an MVS and a HART module, each in
+// one of the rack's slots 5 to 11 beside the AO/DO module of slot 11.
 Persona marlix237ModuleTypes() {
   Persona p = marlix237(8, "1.51");
-  p.numPoints[20] = 16;
   // Slot, module type and channel configuration (the PIM's two sensors, the wellhead's digital third channel).
-  const std::tuple<int, int, std::uint32_t> kinds[] = {{1, 19, 3},  {5, 45, 0},  {10, 37, 4}, {12, 28, 0},
-                                                       {13, 26, 0}, {14, 33, 0}, {15, 36, 0}};
+  const std::tuple<int, int, std::uint32_t> kinds[] = {{1, 19, 3}, {5, 45, 0}, {6, 36, 0}, {7, 28, 0},
+                                                       {8, 26, 0}, {9, 33, 0}, {10, 37, 4}};
   for (const auto& [slot, type, config] : kinds) {
     p.modules[slot] = {type, 0, QString(), config};
     p.values.push_back({20, slot + 1, 1, byte(type)});
@@ -240,6 +240,18 @@ std::vector<std::pair<QString, Persona>> modulePersonas() {
   empty.values.push_back({20, 6, 1, byte(0)});
   all.emplace_back(QStringLiteral("237-slot5-empty"), empty);
   all.emplace_back(QStringLiteral("237-module-types"), marlix237ModuleTypes());
+  // The module panel's firmware gates: the LCD's port settings after 1.00, its
+  // inactivity time after 1.31 or on Measurement Canada firmware (whose
+  // dictionary version is 1.00), the radio's stale data timeout from 1.70.
+  for (const char* v : {"1.00", "1.31"})
+    all.emplace_back(QStringLiteral("237-panel-") + QString::fromLatin1(v), marlix237(8, v));
+  // Its network radio module runs firmware 1.10, newer than a controller below 1.80 takes.
+  Persona newerRadio = marlix237(8, "1.70");
+  newerRadio.values.push_back({20, 7, 3, QByteArray("Ver. 1.10")});
+  all.emplace_back(QStringLiteral("237-panel-1.70"), newerRadio);
+  Persona mc = marlix237(8, "1.31");
+  mc.measurementCanada = true;
+  all.emplace_back(QStringLiteral("237-panel-mc"), mc);
   return all;
 }
 

@@ -7,6 +7,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/view_access.h"
 #include "app/clock.h"
+#include "link/cls_comm.h"
 #include "link/status_line.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -71,8 +72,14 @@ bool WarmStart_230(ViewAccess& view) {
   if (view.ViewType() != kViewOnline) return true;
   ConfigSource& config = configOf(view);
   TLP_List list{{kDevicePointType, 1, kWarmStartParameter, QStringLiteral("1")}};
-  config.SetParameterValues(list);  // the device may restart before it answers the write
+  // The device may restart before it answers the write: only a write it
+  // refused fails here, a missing reply is judged by the poll below.
+  const qint16 written = config.SetParameterValues(list);
   status(QStringLiteral("Performing Warm Start..."));
+  if (written == kExchangeErrorReply || written == kExchangeBusy) {
+    status(QStringLiteral("Warm Start FAILED."));
+    return false;
+  }
   FormFuncs::Delay(kFirstWaitMs);
   const qint64 t0 = app::msecs();
   qint16 result = config.GetParameterValues(list);

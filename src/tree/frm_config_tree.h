@@ -21,6 +21,7 @@
 #include <set>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "shell/tree_window.h"
@@ -175,6 +176,8 @@ class frmConfigTree : public ShellTreeWindow {
   bool mKeyEdited = false;
   bool mReturnToEncryptionTab = false;
   qint16 mEncryptionKeySize = 3;
+  // The display's inactivity time as last read from the LCD's own point; Apply writes the box only when it differs.
+  std::optional<qint64> mInactivityTime;
   bool mRightButtonDown = false;
   bool mHotSpotPopupShown = false;
   // The panel's module parameters as last read: item k is parameter k.
@@ -306,6 +309,8 @@ class frmConfigTree : public ShellTreeWindow {
   bool readPanelModule();
   // Whether the panel's module point carries a network join key (its exchanges are secret).
   bool panelHoldsJoinKey() const;
+  // Shows the panel's controls the device's firmware has.
+  void applyVersionGates();
   void fillPanel();
   // The refresh's steps, each reporting its own failure.
   void fillPanelHeader(qint16 type);
@@ -319,6 +324,8 @@ class frmConfigTree : public ShellTreeWindow {
   bool openClickedScreen(qint16 screen, qint16 point, const std::weak_ptr<bool>& alive);
   // The refresh steps whose failure was reported since the panel opened.
   std::set<QString> mReportedSteps;
+  // The radio module's firmware was compared with the controller's in this opening.
+  bool mFirmwareCompared = false;
   void applySequence(int button);
   // The save of the panel's changed controls, then the read back; false when the save failed.
   bool savePanel();

@@ -272,6 +272,7 @@ void frmConfigTree::ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabInd
   mAutoScanActive = false;
   mScanState = 0;
   mReportedSteps.clear();
+  mFirmwareCompared = false;
   if (devfamily::isMarlix237(view->KivType())) {
     if (iPointNumber >= 0 && iPointNumber < kModuleSlotCount)
       mPanelModule = static_cast<qint16>(iPointNumber + 1);
@@ -294,6 +295,7 @@ void frmConfigTree::ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabInd
     } else {
       selected->hide();
     }
+    applyVersionGates();
     RefreshModulePanel();
     if (alive.expired()) return;
     if (iTabIndex >= 0 && panel()) panel()->setCurrentTab(iTabIndex);
@@ -301,6 +303,25 @@ void frmConfigTree::ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabInd
   mModuleBusy = false;
   mUpdating = false;
   if (QWidget* w = window()) w->unsetCursor();
+}
+
+void frmConfigTree::applyVersionGates() {
+  ModulePanel* p = panel();
+  const std::shared_ptr<clsView> view = mView();
+  if (!p || !view) return;
+  const ConfigDataStore* data = view->ConfigData();
+  const QString version = data ? data->KivProtocolVersion : QString();
+  const bool measurementCanada = data && data->hasMeasurementCanadaFlag() && data->IsMeasurementCanada;
+  if (devfamily::isMarlix237(view->KivType())) {
+    // The LCD's port settings came after the first firmware; its inactivity time
+    // after 1.31, and from the start on Measurement Canada firmware.
+    p->Frame(12)->setVisible(rt::compareVersionText(version, QStringLiteral("1.00")) > 0);
+    p->Frame(18)->setVisible(rt::compareVersionText(version, QStringLiteral("1.31")) > 0 || measurementCanada);
+    const bool staleTimeout = rt::compareVersionText(version, QStringLiteral("1.70")) >= 0;
+    p->Label(66)->setVisible(staleTimeout);
+    p->Label(67)->setVisible(staleTimeout);
+    p->TextBox(67)->setVisible(staleTimeout);
+  }
 }
 
 bool frmConfigTree::panelHoldsJoinKey() const {
@@ -374,7 +395,6 @@ void frmConfigTree::fillPanel() {
   step("buttons", [&] { fillPanelButtons(type); });
   step("tabs", [&] { fillPanelPages(type); });
   step("channels", [&] { fillPanelChannels(type); });
-  if (type == kLcdController) p->TextBox(43)->setText(QString::number(wholeOf(param(kNetwork2))));
   if (type == kWirelessHartModule) {
     p->TextBox(49)->setText(QString::number(wholeOf(param(kConfiguration))));
     const int words[] = {kNetwork1, kNetwork2, kNetwork3, kNetwork4};
@@ -387,6 +407,18 @@ void frmConfigTree::fillPanel() {
     }
   }
   bool reselect = false;
+  if (type == kNetworkModule && devfamily::isMarlix237(view->KivType()) && !mFirmwareCompared) {
+    // Once an opening, not at each scan tick: the module's firmware against the controller's, as texts.
+    mFirmwareCompared = true;
+    const QString controller = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : QString();
+    const QString module = param(3).mid(5, 4);
+    if (controller < QStringLiteral("1.80") && module > QStringLiteral("1.00"))
+      ui::msgBox(QStringLiteral("Warning there is incompatible firmware between the controller and the module. Please "
+                                "take action to correct this incompatiblity by upgrading the controller or the "
+                                "module.\r\n\r\n VU237 Firmware: ") +
+                     controller + QStringLiteral("\r\n NRM Firmware: ") + module,
+                 ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("Warning"));
+  }
   if (type == kNetworkModule) {
     const qint64 v = wholeOf(param(kConfiguration));
     // Bits 16 and 17 give the encryption type; the rest is the ID and, above its byte, the channel.
@@ -432,7 +464,7 @@ void frmConfigTree::fillPanelHeader(qint16 type) {
   p->TextBox(0)->setText(KivSupport_230::GetModuleTypeName(type, false));
   // The boxes bound to the module's own parameters.
   static const std::pair<int, int> kBound[] = {{6, 2},   {3, 3},   {1, 4},   {4, 5},   {2, 6},   {29, 28},
-                                               {30, 29}, {9, 17},  {12, 18}, {13, 19}, {14, 20}, {15, 21},
+                                               {30, 29}, {9, 17},  {12, 18}, {13, 19}, {14, 20}, {15, 21}, {41, 20},
                                                {16, 17}, {17, 18}, {18, 20}, {19, 21}, {21, 26}, {22, 27}};
   for (const auto& [box, parameter] : kBound) p->TextBox(box)->setText(param(parameter).trimmed());
   const qint64 status = wholeOf(param(10));
@@ -561,6 +593,7 @@ void frmConfigTree::fillPanelPages(qint16 type) {
     p->Picture1()->setPosition(static_cast<int>(wholeOf(param(22))));
   } else if (type == kLcdController) {
     // The LCD itself is module point 4, an LCD/touchscreen.
+    mInactivityTime.reset();
     if (const std::optional<PointValues> lcd = view->Config()->GetPointData(pointtype::kModule, kLcdInfoPoint)) {
       QStringList v;
       for (const auto& [key, text] : *lcd) v << text;
@@ -569,6 +602,8 @@ void frmConfigTree::fillPanelPages(qint16 type) {
       p->TextBox(37)->setText(KivSupport_230::GetModuleTypeName(static_cast<qint16>(wholeOf(item(1))), false));
       const std::pair<int, int> kBoxes[] = {{38, 2}, {35, 3}, {33, 4}, {36, 5}, {34, 6}, {40, 28}, {31, 29}};
       for (const auto& [box, k] : kBoxes) p->TextBox(box)->setText(item(k));
+      mInactivityTime = wholeOf(item(kNetwork2));
+      p->TextBox(43)->setText(QString::number(*mInactivityTime));
       const QString t = KivSupport_230::ModuleIntegrity_230(kLcdInfoPoint, 21, static_cast<double>(wholeOf(item(10))));
       showIntegrity(p, p->TextBox(39), t);
     }
@@ -866,7 +901,10 @@ bool frmConfigTree::savePanel() {
   };
   if (type == kLcdController) {
     if (!inRange(43)) return false;
-    put(kNetwork2, wholeOf(p->TextBox(43)->text()));
+    // The inactivity time belongs to the LCD itself, not to its controller's point.
+    const qint64 minutes = wholeOf(p->TextBox(43)->text());
+    if (!mInactivityTime || *mInactivityTime != minutes)
+      list.push_back({pointtype::kModule, kLcdInfoPoint, kNetwork2, QString::number(minutes)});
   } else if (type == kWirelessHartModule) {
     if (!inRange(49)) return false;
     put(kConfiguration, wholeOf(p->TextBox(49)->text()));

@@ -183,17 +183,17 @@ std::vector<OptionBits> optionBindings(qint16 type) {
     b.push_back({first, parameter, mask, 0});
     b.push_back({second, parameter, mask, mask});
   };
+  // Options each on one whole value of a parameter under `mask`.
+  auto values = [&b](int parameter, qint64 mask, std::initializer_list<std::pair<int, qint64>> options) {
+    for (const auto& [option, value] : options) b.push_back({option, parameter, mask, value});
+  };
   switch (type) {
     case 16:
       pair(21, 20, 11, 1);   // sleep mode
       pair(23, 22, 11, 2);   // loop output voltage
       pair(24, 25, 11, 4);   // LEDs
-      b.push_back({27, 12, 255, 0});
-      b.push_back({28, 12, 255, 1});
-      b.push_back({26, 12, 255, 2});
-      b.push_back({30, 13, 255, 0});
-      b.push_back({29, 13, 255, 1});
-      b.push_back({31, 13, 255, 2});
+      values(12, 255, {{27, 0}, {28, 1}, {26, 2}});  // clock speed
+      values(13, 255, {{30, 0}, {29, 1}, {31, 2}});  // scan period
       break;
     case 23: case 25:
       pair(0, 1, 11, 1);
@@ -210,6 +210,15 @@ std::vector<OptionBits> optionBindings(qint16 type) {
       for (int i = 0; i < (type == 29 ? 8 : 6); ++i) pair(49 + 2 * i, 50 + 2 * i, 11, qint64(1) << i);
       if (type == 29)
         for (int i = 0; i < 8; ++i) pair(65 + 2 * i, 66 + 2 * i, 11, qint64(1) << (i + 8));
+      break;
+    case 20:
+      pair(37, 36, 11, 1);  // port owner
+      pair(35, 32, 11, 2);  // LCD mode
+      pair(38, 39, 11, 8);  // power savings
+      values(12, 65535, {{40, 9600}, {41, 19200}, {34, 38400}, {33, 57600}});  // baud rate
+      values(13, 65535, {{47, 1}, {48, 2}});                                  // stop bits
+      values(14, 65535, {{45, 7}, {46, 8}});                                  // data bits
+      values(15, 65535, {{42, 0}, {43, 1}, {44, 2}});                         // parity
       break;
     case 37:
       for (int i = 0; i < 4; ++i) pair(81 + 2 * i, 82 + 2 * i, 11, qint64(1) << i);
@@ -665,13 +674,29 @@ void ModulePanel::buildLcdPage(QWidget* p) {
 }
 
 void ModulePanel::buildLcdAdvancedPage(QWidget* p) {
+  // The display's inactivity time, then the settings of the port the LCD runs on.
   auto* v = new QVBoxLayout(p);
-  auto* frame = new QGroupBox(QStringLiteral("Inactivity Time"), p);
+  QGroupBox* frame = addFrame(18, QStringLiteral("Inactivity Time"), p);
   auto* h = new QHBoxLayout(frame);
   h->addWidget(addBox(43, frame));
   h->addWidget(new QLabel(QStringLiteral("Minutes"), frame));
   h->addStretch(1);
   v->addWidget(frame);
+  QGroupBox* port = addFrame(12, QString(), p);
+  auto* g = new QGridLayout(port);
+  g->addWidget(optionGroup(QStringLiteral("&Port Owner"), {{37, "LCD Master"}, {36, "Kiv/Modbus Slave"}}, port), 0, 0);
+  g->addWidget(optionGroup(QStringLiteral("&LCD Mode"), {{35, "Normal"}, {32, "BLM"}}, port), 0, 1);
+  g->addWidget(optionGroup(QStringLiteral("&Power Savings Mode"), {{38, "Normal"}, {39, "Low Power"}}, port), 0, 2);
+  g->addWidget(
+      optionGroup(QStringLiteral("&Baud Rate"), {{40, "9600"}, {41, "19.2 K"}, {34, "38.4 K"}, {33, "57.6 K"}}, port),
+      1, 0);
+  g->addWidget(optionGroup(QStringLiteral("&Stop Bits"), {{47, "1"}, {48, "2"}}, port), 1, 1);
+  g->addWidget(optionGroup(QStringLiteral("&Data Bits"), {{45, "7"}, {46, "8"}}, port), 1, 2);
+  g->addWidget(optionGroup(QStringLiteral("Pa&rity"), {{42, "None"}, {43, "Even"}, {44, "Odd"}}, port), 1, 3);
+  auto* counter = new QLabel(QStringLiteral("Valid &Receive Counter :"), port);
+  counter->setBuddy(addDisplayBox(41, port, 90));
+  g->addWidget(row(port, {counter, TextBox(41)}), 2, 0, 1, 4);
+  v->addWidget(port);
   v->addStretch(1);
 }
 
@@ -834,8 +859,8 @@ void ModulePanel::buildRadioNetworkPage(QWidget* p) {
                        new QLabel(QStringLiteral("mW"), p)}),
                3, 1, 1, 3);
   TextBox(66)->setReadOnly(true);
-  g->addWidget(new QLabel(QStringLiteral("Stale Data Timeout :"), p), 4, 0);
-  g->addWidget(row(p, {addBox(67, p, 4), new QLabel(QStringLiteral("seconds"), p)}), 4, 1, 1, 3);
+  g->addWidget(addLabel(66, QStringLiteral("Stale Data Timeout :"), p), 4, 0);
+  g->addWidget(row(p, {addBox(67, p, 4), addLabel(67, QStringLiteral("sec"), p)}), 4, 1, 1, 3);
   g->addWidget(row(p, {addButton(16, QStringLiteral("Configure"), p)}), 5, 0, 1, 4);
   g->setColumnStretch(4, 1);
 }

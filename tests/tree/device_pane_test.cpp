@@ -237,8 +237,9 @@ TEST_F(DevicePicture, NoPaneNoPicture) {
   EXPECT_FALSE(tree->modulePane());
 }
 
-// Apply on the module panel of a type 10 device: the LCD controller's
-// inactivity time is parameter 13 of its module point (record 2, point 3);
+// Apply on the module panel of a type 10 device: the LCD controller sits in
+// record 2 (point 3), the display's inactivity time is parameter 13 of the
+// LCD's own module point (record 3, point 4);
 // a network module's key is parameters 26 on of point type 15.
 class ModulePanel : public TreeTest {
  protected:
@@ -251,7 +252,7 @@ class ModulePanel : public TreeTest {
     connect(*p);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(store->setValue(20, 2, 0, QByteArray(1, char(20))));
-    ASSERT_TRUE(store->setValue(20, 2, 13, le32(15)));
+    ASSERT_TRUE(store->setValue(20, 3, 13, le32(15)));
     // The user may change modules (the module view's screen function).
     app::session().setScreenAccess(1, 65, 0);
     tree->BuildTree();
@@ -269,7 +270,7 @@ class ModulePanel : public TreeTest {
     return b;
   }
   quint32 inactivity() const {
-    const QByteArray b = store->value(20, 2, 13);
+    const QByteArray b = store->value(20, 3, 13);
     quint32 v = 0;
     for (int i = 0; i < 4 && i < b.size(); ++i) v |= quint32(quint8(b[i])) << (8 * i);
     return v;

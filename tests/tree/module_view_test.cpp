@@ -354,7 +354,7 @@ TEST_F(ModuleView, TheInactivityTimeIsCheckedAndWrittenByApply) {
   EXPECT_TRUE(panel->cmdButton(2)->isEnabled());
   messages->clear();
   tree->cmdButton_Click(2);
-  EXPECT_EQ(fromLe(store->value(20, 2, 13)), 12u);
+  EXPECT_EQ(fromLe(store->value(20, 3, 13)), 12u);
   // The LCD's rate code is written back normalised, which warm starts the device.
   EXPECT_EQ(fromLe(store->value(20, 2, 12)), 19200u);
   EXPECT_EQ(device->restartCount(), 1);
@@ -420,6 +420,59 @@ TEST_F(ModuleView, AWarmStartTheDeviceNeverAnswersSkipsTheReconnect) {
   EXPECT_EQ(menus->menuPasses, 0);
   EXPECT_FALSE(tree->mUpdating);
   EXPECT_FALSE(tree->mModuleBusy);
+}
+
+// Uninstall on a device that fails one step of the warm start and reconnect:
+// each fault ends with its own message, none with the uninstall completed.
+TEST_F(ModuleView, AnUninstallEndsWithTheMessageOfTheStepThatFailed) {
+  struct Case {
+    const char* fault;
+    const char* message;
+    int silence;            // requests the restarting device leaves unanswered
+    std::uint8_t refused;   // the opcode the device refuses (0: none)
+    std::uint8_t pointType; // of a refused write's first row
+    bool reconnects;
+  };
+  const Case cases[] = {
+      {"silent past ten seconds", "Warm Start request FAILED.", 100000, 0, 0, false},
+      {"restart write refused", "Warm Start request FAILED.", 0, 181, 13, false},
+      {"reconnect fails", "Reconnect to device FAILED.", 0, 6, 0, true},
+      {"slow restart", "Uninstall module COMPLETED.", 3, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    open("237-status");
+    ASSERT_FALSE(HasFatalFailure());
+    tree->ShowTheForm(7, 1, -1);
+    ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("29"));
+    device->setRestartSilence(c.silence);
+    if (c.refused != 0) {
+      const std::uint8_t opcode = c.refused, pointType = c.pointType;
+      sim->setFaultChooser([opcode, pointType](std::uint8_t op, const QByteArray& data) -> std::optional<kivsim::Fault> {
+        if (op != opcode || (pointType != 0 && (data.size() < 2 || quint8(data[1]) != pointType))) return std::nullopt;
+        kivsim::Fault f;
+        f.kind = kivsim::FaultKind::ErrorReply;
+        f.errorCode = 3;
+        return f;
+      });
+    }
+    sim->clearRequests();
+    messages->queueAnswer(ui::Answer::Yes);
+    tree->cmdButton_Click(1);
+    sim->setFaultChooser(nullptr);
+    // The module went first, then the restart.
+    const QList<QByteArray> writes = requestsOf(181);
+    ASSERT_GE(writes.size(), 2);
+    EXPECT_EQ(quint8(writes[0][7]), 20);
+    EXPECT_EQ(quint8(writes[1][7]), 13);
+    EXPECT_EQ(messages->texts().last(), QString::fromLatin1(c.message))
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(requestsOf(6).isEmpty(), !c.reconnects);
+    EXPECT_TRUE(panel->lbStatus()->text().isEmpty());
+    EXPECT_FALSE(tree->mModuleBusy);
+    tree.reset();
+    endSession();
+  }
 }
 
 TEST_F(ModuleView, TheWirelessHartNetworkIdAndJoinKey) {
@@ -764,6 +817,105 @@ TEST_F(ModuleView, ThePimPageShowsItsSensorsUnitsAndNeedle) {
   EXPECT_TRUE(panel->Frame(19)->isVisibleTo(panel));
   EXPECT_FALSE(panel->Frame(16)->isVisibleTo(panel));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(!panel->frGroup(32 + i)->isHidden(), i != 2) << i;
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The rack of the persona with one module of each kind: every module in a
+// slot of its own on the picture, none beyond the eight slots.
+TEST_F(ModuleView, EveryModuleOfTheKindsSitsOnASlotOfItsOwn) {
+  open("237-module-types");
+  const QStringList expected{"Enhanced Comm Module", "IEC62591 Module", "3-Pt RTD",   "MVS Module",
+                             "HART Interface",       "Wellhead/Tank Module", "6-Pt AO/DO"};
+  QStringList tags;
+  std::vector<QRect> boxes;
+  for (int i = 5; i < DevicePicturePane::kModulePictures; ++i) {
+    ui::StretchedPicture* box = pane->picModule(i);
+    if (!box->isVisibleTo(pane)) continue;
+    tags << box->Tag;
+    const QRect r(box->mapTo(pane, QPoint(0, 0)), box->size());
+    for (const QRect& other : boxes) EXPECT_FALSE(r.intersects(other)) << "slot " << i << " covers another slot";
+    EXPECT_TRUE(QRect(pane->picDevice()->mapTo(pane, QPoint(0, 0)), pane->picDevice()->size()).contains(r)) << i;
+    boxes.push_back(r);
+  }
+  EXPECT_EQ(tags, expected);
+  for (size_t k = 12; k < tree->mView()->ModuleSlots().size(); ++k)
+    EXPECT_EQ(tree->mView()->ModuleSlots()[k].moduleType, 0) << k;
+}
+
+// The panel's controls that came with later firmware, through the version the device identifies with.
+TEST_F(ModuleView, ThePanelShowsTheControlsOfTheDevicesFirmware) {
+  struct Case {
+    const char* persona;
+    bool portSettings;  // the LCD's option group
+    bool inactivity;
+    bool staleTimeout;
+  };
+  const Case cases[] = {
+      {"237-panel-1.00", false, false, false},
+      {"237-panel-1.31", true, false, false},
+      {"237-panel-mc", false, true, false},  // Measurement Canada firmware runs as 1.00
+      {"237-status", true, true, false},     // 1.51
+      {"237-panel-1.70", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.persona);
+    open(c.persona);
+    ASSERT_FALSE(HasFatalFailure());
+    tree->ShowTheForm(2, 1, 6);
+    EXPECT_EQ(!panel->Frame(12)->isHidden(), c.portSettings);
+    EXPECT_EQ(!panel->Frame(18)->isHidden(), c.inactivity);
+    for (QWidget* w : {static_cast<QWidget*>(panel->Label(66)), static_cast<QWidget*>(panel->Label(67)),
+                       static_cast<QWidget*>(panel->TextBox(67))})
+      EXPECT_EQ(!w->isHidden(), c.staleTimeout) << w->objectName().toStdString();
+    tree.reset();
+    endSession();
+  }
+}
+
+// A network radio module newer than its controller's firmware takes is
+// warned of once an opening, not at each refresh.
+TEST_F(ModuleView, ARadioModuleNewerThanItsControllerIsWarnedOfOnceAnOpening) {
+  open("237-panel-1.70");
+  tree->ShowTheForm(6, 1, -1);
+  ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("43"));
+  ASSERT_EQ(messages->texts().size(), 1);
+  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("Warning there is incompatible firmware")));
+  EXPECT_TRUE(messages->texts()[0].endsWith(QStringLiteral("\r\n\r\n VU237 Firmware: 1.70\r\n NRM Firmware: 1.10")))
+      << messages->texts()[0].toStdString();
+  tree->cmdButton_Click(3);
+  EXPECT_EQ(messages->texts().size(), 1);
+  tree->ShowTheForm(6, 1, -1);
+  EXPECT_EQ(messages->texts().size(), 2);
+  // A module whose revision gives no newer firmware is not warned of.
+  tree.reset();
+  endSession();
+  open("237-status");
+  tree->ShowTheForm(6, 1, -1);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The LCD controller's port settings are options on its bits and values; Apply writes the choice.
+TEST_F(ModuleView, TheLcdPortSettingsShowAndWriteTheControllersValues) {
+  open("237-status");
+  ASSERT_EQ(store->setValue(20, 2, 11, le32(0x09)), true);  // Kiv/Modbus slave, low power
+  ASSERT_EQ(store->setValue(20, 2, 13, le32(2)), true);
+  ASSERT_EQ(store->setValue(20, 2, 14, le32(8)), true);
+  ASSERT_EQ(store->setValue(20, 2, 15, QByteArray(1, char(1))), true);
+  ASSERT_EQ(store->setValue(20, 2, 20, le32(321).left(2)), true);
+  tree->ShowTheForm(2, 1, 6);
+  for (int option : {36, 35, 39, 48, 46, 43}) EXPECT_TRUE(panel->OptionButton(option)->isChecked()) << option;
+  for (int option : {37, 32, 38, 47, 45, 42, 44}) EXPECT_FALSE(panel->OptionButton(option)->isChecked()) << option;
+  EXPECT_EQ(panel->TextBox(41)->text(), QStringLiteral("321"));
+  // Odd parity and one stop bit; the other bits of parameter 11 stay.
+  panel->TextBox(43)->setText(QStringLiteral("12"));
+  panel->OptionButton(44)->setChecked(true);
+  panel->OptionButton(47)->setChecked(true);
+  panel->OptionButton(37)->setChecked(true);
+  tree->OptionButton_Click(44);
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(fromLe(store->value(20, 2, 15)), 2u);
+  EXPECT_EQ(fromLe(store->value(20, 2, 13)), 1u);
+  EXPECT_EQ(fromLe(store->value(20, 2, 11)), 0x08u);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
