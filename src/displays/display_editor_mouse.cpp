@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,10 +21,12 @@
 #include "displays/frm_display_960.h"
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_document.h"
+#include "formkit/common_handlers.h"
 #include "formkit/form_def.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/control.h"
+#include "ui/controls.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/twip_canvas.h"
@@ -72,7 +76,12 @@ void DisplayEditorMouse::attach() {
   band_.clear();
   UserDisplayCanvas& canvas = window_.canvas();
   canvas.canvas()->installEventFilter(this);
-  for (QWidget* w : canvas.canvas()->findChildren<QWidget*>()) w->installEventFilter(this);
+  canvas.canvas()->setAcceptDrops(true);
+  for (QWidget* w : canvas.canvas()->findChildren<QWidget*>()) {
+    w->installEventFilter(this);
+    w->setAcceptDrops(true);
+  }
+  enableTools();
   for (QAbstractButton* b : canvas.canvas()->findChildren<QAbstractButton*>()) {
     const QString key = b->objectName();
     if (!record(key)) continue;
@@ -81,6 +90,11 @@ void DisplayEditorMouse::attach() {
       if (key.startsWith(QLatin1String("CommandButton|"))) CommandButton_Click(key);
       else ValueControl_Click(key);
     });
+  }
+  for (QLineEdit* box : canvas.canvas()->findChildren<QLineEdit*>()) {
+    const QString key = box->objectName();
+    if (!record(key)) continue;
+    QObject::connect(box, &QLineEdit::textEdited, this, [this, key] { window_.ObjectValueChanged(key); });
   }
   if (QTabWidget* tab = canvas.tabControl()) {
     shownTab_ = tab->currentIndex();
@@ -499,6 +513,12 @@ void DisplayEditorMouse::MyMouseUp(const QString&, int button, int, int, int) {
 
 bool DisplayEditorMouse::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::KeyPress && window_.DisplayMode() != kModeEditing && qobject_cast<QLineEdit*>(watched)) {
+    const QString key = keyOfWidget(watched);
+    return !key.isEmpty() && filterEntryKey(key, *static_cast<QKeyEvent*>(event));
+  }
+  if (isDragEvent(type)) return dragEvent(watched, event);
+  if (watched->property("displayTool").isValid()) return toolEvent(watched, event);
   const bool press = type == QEvent::MouseButtonPress, release = type == QEvent::MouseButtonRelease,
              move = type == QEvent::MouseMove, dbl = type == QEvent::MouseButtonDblClick;
   if (!press && !release && !move && !dbl) return false;
@@ -544,6 +564,8 @@ void DisplayEditorMouse::CommandButton_Click(const QString& key) {
   ui::FormRef<frmDisplay960> self(&window_);
   // A click while an exchange runs is refused: never a second one.
   if (window_.openingDisplay() || window_.tickBusy() || window_.exchangeBusy()) return;
+  // Edits not applied are offered first, whatever the button does.
+  if (!window_.AskToSavePendingEdits() || !self) return;
   const DisplayObjectRecord* o = record(key);
   if (!o || o->ObjectNumber <= 0) return;
   if (rt::val(o->Values.value(QStringLiteral("Action"))) != 1) return;
@@ -573,13 +595,29 @@ void DisplayEditorMouse::CommandButton_Click(const QString& key) {
   window_.cmdButton_Click(kUpdateButton);
 }
 
-void DisplayEditorMouse::ValueControl_Click(const QString&) {
+void DisplayEditorMouse::ValueControl_Click(const QString& key) {
   if (window_.DisplayMode() == kModeEditing) return;
+  ui::FormRef<frmDisplay960> self(&window_);
+  window_.ObjectValueChanged(key);
+  if (self && window_.autoScanOn()) window_.askToPauseAuto();
+}
+
+bool DisplayEditorMouse::filterEntryKey(const QString& key, QKeyEvent& event) {
+  auto* box = qobject_cast<QLineEdit*>(widgetOf(key));
+  const QString typed = event.text();
+  if (!box || typed.size() != 1 || !typed[0].isPrint()) return false;
+  // The skeleton's filter reads the box's text and selection as they stand.
+  ui::TextBox probe(nullptr);
+  probe.setText(box->text());
+  const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+  probe.setSelStart(start);
+  probe.setSelLength(static_cast<int>(box->selectedText().size()));
+  const int kept = Common::FilterNumericKey(probe, typed[0].unicode(), window_.KeyFilterModeOf(key));
   if (window_.autoScanOn()) window_.askToPauseAuto();
+  return kept == 0;
 }
 
 void DisplayEditorMouse::TabControl_Click(int previous) {
-  (void)previous;
   if (mSwitchingTab) return;
   if (window_.DisplayMode() == kModeEditing) {
     ClearSelection();
@@ -590,6 +628,19 @@ void DisplayEditorMouse::TabControl_Click(int previous) {
     if (QTabWidget* tab = window_.canvas().tabControl()) mDropContainer = ObjectKey(displayctl::kTabPage, tab->currentIndex());
     mLastClickX = mLastClickY = 0;
     return;
+  }
+  QTabWidget* tab = window_.canvas().tabControl();
+  if (window_.mDataChanged && tab) {
+    // The question is about the page being left: it shows while asked.
+    ui::FormRef<frmDisplay960> self(&window_);
+    const int chosen = tab->currentIndex();
+    mSwitchingTab = true;
+    tab->setCurrentIndex(previous);
+    window_.cmdButton_Click(kUpdateButton);
+    if (!self) return;
+    tab = window_.canvas().tabControl();
+    if (tab) tab->setCurrentIndex(chosen);
+    mSwitchingTab = false;
   }
   window_.cmdButton_Click(kUpdateButton);
 }

@@ -18,6 +18,9 @@
 #include <vector>
 
 class frmDisplay960;
+class QKeyEvent;
+class QMimeData;
+class QToolBar;
 struct DisplayObjectRecord;
 
 // The geometry a handle drag starts from, in twips.
@@ -74,6 +77,26 @@ class DisplayEditorMouse : public QObject {
   // The tab control shows another page (`previous` the page it showed).
   void TabControl_Click(int previous);
 
+  // --- new objects (display_editor_drop.cpp) ---
+  // The object tool bar: each kind's button drags a new object of its kind
+  // onto the canvas, a frame or a tab page.
+  void attachToolbox(QToolBar* tools);
+  // The tool bar's kind being dragged (its button's position from 1; 0 none).
+  int currentTool() const { return mCurrentTool; }
+  // The drag data of a new object of a kind ("Label|0").
+  static QMimeData* newObjectMime(const QString& controlName);
+  // A new object of `controlName` in the container `containerKey`, with the
+  // catalogue's defaults, its caption or text its name and number; its key
+  // (empty when the display cannot hold it: a second tab control).
+  QString CreateNewObject(const QString& controlName, const QString& containerKey);
+  // A drop of a new object's drag (`source` "Label|0") on the object
+  // `targetKey` at x, y (twips in the target): created in the container
+  // there, selected, its first property open. Its key, empty when nothing was made.
+  QString MyDragDrop(const QString& source, const QString& targetKey, int x, int y);
+  // Whether a drag may end on the object (the canvas, a tab page, a frame or
+  // an object that sits in one; never a shape or the property frame).
+  bool isDropTarget(const QString& targetKey) const;
+
   // Called when the selection or the object shown in the grid changes.
   std::function<void()> selectionChanged;
   // Called after an object's geometry changed (the grid shows it anew).
@@ -90,6 +113,13 @@ class DisplayEditorMouse : public QObject {
   void recordAnchor(const QString& key);
   QPoint toContainer(const QString& key, int x, int y) const;
   void clearHandles();
+  bool filterEntryKey(const QString& key, QKeyEvent& event);
+  static bool isDragEvent(int type);
+  bool dragEvent(QObject* watched, QEvent* event);
+  bool toolEvent(QObject* watched, QEvent* event);
+  // The object key of the nearest canvas control of `w` (tab pages included).
+  QString dropKeyOf(QObject* w) const;
+  void enableTools();
 
   frmDisplay960& window_;
   QStringList mSelectedControls;
@@ -110,5 +140,8 @@ class DisplayEditorMouse : public QObject {
   QPoint bandFrom_;
   std::vector<QPointer<QWidget>> sizers_;
   bool mSwitchingTab = false;
+  QPointer<QToolBar> tools_;
+  int mCurrentTool = 0;
+  QPoint toolPress_;
   int shownTab_ = 0;
 };

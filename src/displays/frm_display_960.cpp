@@ -138,6 +138,7 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   buildButtonBar();
   // The editing: the canvas objects' mouse and, beside the canvas, the property frame.
   editor_ = std::make_unique<DisplayEditorMouse>(*this);
+  editor_->attachToolbox(tools_);
   properties_ = std::make_unique<DisplayPropertyGrid>(*this);
   QWidget* frame = properties_->frProperties().widget();
   formLayout()->removeWidget(frame);
@@ -811,7 +812,10 @@ void frmDisplay960::cmdButton_Click(int index) {
   {
     RaisedFlag busy(this, mCommandBusy);
     switch (index) {
-      case kUpdate: UpdateDisplay(); break;
+      case kUpdate:
+        if (AskToSavePendingEdits()) UpdateDisplay();
+        break;
+      case kApply: ApplyValues(); break;
       case kAutoScan:
         if (mAutoScanOn) StopAutoScan();
         else StartAutoScan();

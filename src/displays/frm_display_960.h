@@ -218,6 +218,29 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   bool mDisplayFromDevice = false;
   bool mCommandBusy = false;
   bool mUpdatingControls = false;
+
+  // --- run-mode data entry (display_run_entry.cpp) ---
+ public:
+  // A value the user changed on an object: stored in the value cache, the
+  // expressions evaluated over it, Apply enabled.
+  void ObjectValueChanged(const QString& objectKey);
+  // Apply: the changed values written through the window's own view, then read again.
+  void ApplyValues();
+  // Asks about the edits not applied (Yes applies them); false when the
+  // window went away meanwhile. The edits are dropped whatever the answer.
+  bool AskToSavePendingEdits();
+  // The key filter of a text object's parameter (none for other objects).
+  qint16 KeyFilterModeOf(const QString& objectKey) const;
+  // Whether the user may enter a value on the object in run mode.
+  bool acceptsEntry(const QString& objectKey) const;
+  const QStringList& changedObjects() const { return mChangedObjects; }
+
+ private:
+  // The value an object's control holds now, as its parameter is written.
+  std::optional<QString> controlValue(const DisplayObjectRecord& o) const;
+  // Writes the changed values (the changes dropped first); false when the window went away.
+  bool writeChangedValues();
+  QStringList mChangedObjects;
 };
 
 namespace DisplaySupport {

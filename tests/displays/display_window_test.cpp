@@ -17,7 +17,7 @@
 #include "common/page_sheet.h"
 #include "common/config_file_builder.h"
 #include "common/program_window_fixture.h"
-#include "display_fixture.h"
+#include "display_window_fixture.h"
 #include "displays/frm_display_960.h"
 #include "displays/user_display_canvas.h"
 #include "shell/registry.h"
@@ -25,50 +25,8 @@
 
 namespace {
 
-constexpr int kDisplayFileFunction = 56;
-
-class DisplayWindow : public shelltest::ShellFixture {
+class DisplayWindow : public displaytest::DisplayWindowFixture {
  protected:
-  void SetUp() override {
-    ShellFixture::SetUp();
-    makeComposedWindow();
-    ASSERT_TRUE(window->MDIForm_Load(environment()));
-    cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
-    b.configByte(cfgtest::flagshipCountIndex(113), 2);
-    b.value(113, 1, 0, "Run One").value(113, 2, 0, "Run Two").value(113, 1, 1, "North run");
-    window->ShowSelectedFile(b.write(path(QStringLiteral("host.960"))), QString());
-    ASSERT_TRUE(gViews().ActiveView());
-    displayAccess(0, 0);
-    messages->clear();
-  }
-  void TearDown() override {
-    if (frmDisplay960* f = shown()) {
-      f->mDisplayChanged() = false;
-      f->Unload();
-    }
-    if (QMdiArea* area = ui::mainArea())
-      for (QMdiSubWindow* w : area->subWindowList()) delete w;
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    shelltest::flushDeletes();
-    ShellFixture::TearDown();
-  }
-
-  // Gives the logged-in user the levels of the display file function.
-  static void displayAccess(int read, int write) {
-    app::session().setScreenAccess(0, kDisplayFileFunction, static_cast<qint16>(read));
-    app::session().setScreenAccess(1, kDisplayFileFunction, static_cast<qint16>(write));
-  }
-
-  QString displayFile(const QString& name, const UserDisplayDocument& doc) {
-    DisplayDeviceFacts facts;
-    facts.kivType = 6;
-    const QString p = path(name);
-    QFile f(p);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(WriteDisplay2(doc, doc.mFormType, facts, QStringLiteral("3.20"), 0));
-    return p;
-  }
-
   // A display of a caption, a text on the first run's tag, a text on a
   // parameter that the script reads, and a caption whose expression uses the
   // display functions.
@@ -84,15 +42,6 @@ class DisplayWindow : public shelltest::ShellFixture {
     return displayFile(QStringLiteral("runs.dsp"), doc);
   }
 
-  bool openFile(const QString& file) { return programRegistry().openUserDisplayFile(gViews().ActiveView(), file, 1); }
-
-  static frmDisplay960* shown() {
-    QMdiArea* area = ui::mainArea();
-    if (!area) return nullptr;
-    for (QMdiSubWindow* w : area->subWindowList())
-      if (auto* f = dynamic_cast<frmDisplay960*>(w->widget()); f && f->isLoaded()) return f;
-    return nullptr;
-  }
 };
 
 TEST_F(DisplayWindow, OpensByModeAndAccess) {

@@ -1,0 +1,280 @@
+// New objects dragged in from the object tool bar and dropped on the canvas,
+// a frame or a tab page; run-mode data entry with its key filter, Apply and
+// the question about edits not applied; the clock and Err in display
+// expressions; on a configuration file's view.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "display_window_fixture.h"
+#include "displays/display_editor_mouse.h"
+#include "displays/display_property_grid.h"
+#include "displays/user_display_canvas.h"
+#include "ui/grid.h"
+#include "ui/twip_canvas.h"
+
+namespace {
+
+class DisplayEditorEntry : public displaytest::DisplayWindowFixture {
+ protected:
+  // A display: a frame, a tab control, a line, a text on the first run's
+  // low alarm limit (a float), a text on its tag and a check box on bit 0 of
+  // its process alarming.
+  frmDisplay960* open() {
+    UserDisplayDocument doc(displaytest::catalogue());
+    doc.mDisplayName = QStringLiteral("Entry");
+    displaytest::addObject(doc, QStringLiteral("Frame"), {}, 6000, 300, 3000, 2000,
+                           {{QStringLiteral("Caption"), QStringLiteral("Frame")}});
+    displaytest::addObject(doc, QStringLiteral("TabControl"), {}, 300, 3600, 6000, 3000);
+    doc.mTabs.visible[0] = doc.mTabs.visible[1] = true;
+    doc.mTabs.captions[0] = QStringLiteral("One");
+    doc.mTabs.captions[1] = QStringLiteral("Two");
+    DisplayObjectRecord& line = displaytest::addObject(doc, QStringLiteral("Line"), {}, 0, 0, 0, 0);
+    line.X1 = 300, line.Y1 = 3300, line.X2 = 2300, line.Y2 = 3300;
+    DisplayObjectRecord& limit = displaytest::addObject(doc, QStringLiteral("TextBox"), {}, 300, 300, 1800, 285);
+    limit.Tag = QStringLiteral("113.8L1");
+    limit.DataEntry = true;
+    DisplayObjectRecord& tag = displaytest::addObject(doc, QStringLiteral("TextBox"), {}, 300, 800, 1800, 285);
+    tag.Tag = QStringLiteral("113.0L1");
+    tag.DataEntry = true;
+    DisplayObjectRecord& check = displaytest::addObject(doc, QStringLiteral("CheckBox"), {}, 300, 1300, 1800, 195,
+                                                         {{QStringLiteral("Caption"), QStringLiteral("Alarming")}});
+    check.Tag = QStringLiteral("113.4L1");
+    check.MaskValue = 1, check.MatchValue = 1;
+    check.DataEntry = true;
+    openFile(displayFile(QStringLiteral("entry.dsp"), doc));
+    return shown();
+  }
+  // Drops a new object of `kind` on the control of `target` at x, y (twips in it).
+  static void drop(frmDisplay960& f, const QString& kind, QWidget* target, int x, int y) {
+    std::unique_ptr<QMimeData> mime(DisplayEditorMouse::newObjectMime(kind));
+    const QPointF at(ui::twipsToPixels(x), ui::twipsToPixels(y));
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent dropped(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    (void)f;
+  }
+  static void type(QLineEdit* box, const QString& text) {
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(box, &press);
+    }
+  }
+  static QString fileValue(int point, int parameter) {
+    TLP_List list(1);
+    list[0].PointType = 113, list[0].PointNumber = static_cast<qint16>(point), list[0].Parameter = static_cast<qint16>(parameter);
+    EXPECT_EQ(gViews().ActiveView()->Config()->GetParameterValues(list), 0);
+    return list[0].Value.trimmed();
+  }
+};
+
+TEST_F(DisplayEditorEntry, ANewObjectIsDroppedIntoTheContainerUnderTheMouse) {
+  const struct {
+    const char* what;
+    const char* kind;
+    const char* target;  // the control dropped on (frTab|n: a tab page)
+    int x, y;
+    const char* key;  // the new object (empty: none made)
+    const char* container;
+    int left, top;
+    const char* caption;
+  } cases[] = {
+      // Drop points lie on whole pixels (15 twips).
+      {"a caption on the canvas at the drop point", "Label", "pbCanvas|0", 3000, 1995, "Label|1", "pbCanvas|0", 3000, 1995, "Label1"},
+      {"a text box into the frame", "TextBox", "Frame|1", 600, 495, "TextBox|3", "Frame|1", 600, 495, "TextBox3"},
+      {"a button past the frame's side stays inside it", "CommandButton", "Frame|1", 2895, 495, "CommandButton|1",
+       "Frame|1", 1740, 495, "CommandButton1"},
+      {"a check box onto the second tab page", "CheckBox", "frTab|1", 300, 405, "CheckBox|2", "frTab|1", 300, 405, "CheckBox2"},
+      {"a frame on a text box goes beside it, in its container", "Frame", "TextBox|2", 105, 0, "Frame|2", "pbCanvas|0",
+       405, 800, "Frame2"},
+      {"a line on the canvas", "Line", "pbCanvas|0", 3000, 6000, "Line|2", "pbCanvas|0", 3000, 6000, ""},
+      {"nothing on a line", "Label", "Line|1", 15, 0, "", "", 0, 0, ""},
+      {"no second tab control", "TabControl", "pbCanvas|0", 300, 300, "", "", 0, 0, ""},
+  };
+  for (const auto& c : cases) {
+    frmDisplay960* f = open();
+    ASSERT_NE(f, nullptr) << c.what;
+    f->EnterEditMode();
+    const QString targetKey = QString::fromLatin1(c.target);
+    if (targetKey.startsWith(QLatin1String("frTab|"))) f->canvas().tabControl()->setCurrentIndex(targetKey.section('|', 1).toInt());
+    QWidget* target = f->canvas().control(targetKey);
+    ASSERT_NE(target, nullptr) << c.what;
+    const int before = f->document().mObjectCount;
+    drop(*f, QString::fromLatin1(c.kind), target, c.x, c.y);
+    const QString key = QString::fromLatin1(c.key);
+    if (key.isEmpty()) {
+      EXPECT_EQ(f->document().mObjectCount, before) << c.what;
+      EXPECT_FALSE(f->mDisplayChanged()) << c.what;
+    } else {
+      const DisplayObjectRecord* o = f->document().objectOfKey(key);
+      ASSERT_NE(o, nullptr) << c.what;
+      EXPECT_EQ(o->ObjectNumber, before) << c.what;
+      EXPECT_EQ(o->ContainerKey, QString::fromLatin1(c.container)) << c.what;
+      if (o->ControlName == QLatin1String("Line")) {
+        EXPECT_EQ(o->X1, c.left) << c.what;
+        EXPECT_EQ(o->Y1, c.top) << c.what;
+        EXPECT_GT(o->X2, o->X1) << c.what;
+      } else {
+        EXPECT_EQ(o->Left, c.left) << c.what;
+        EXPECT_EQ(o->Top, c.top) << c.what;
+        EXPECT_EQ(o->Values.value(QStringLiteral("Left")), QString::number(c.left)) << c.what;
+      }
+      if (*c.caption) {
+        const QString code = o->ControlName == QLatin1String("TextBox") ? QStringLiteral("Text") : QStringLiteral("Caption");
+        EXPECT_EQ(o->Values.value(code), QString::fromLatin1(c.caption)) << c.what;
+      }
+      EXPECT_NE(f->canvas().control(key), nullptr) << c.what << ": shown on the canvas";
+      EXPECT_EQ(f->editorMouse().selectedControls(), QStringList{key}) << c.what;
+      EXPECT_EQ(f->editorMouse().currentObject(), key) << c.what;
+      EXPECT_TRUE(f->mDisplayChanged()) << c.what;
+      EXPECT_EQ(f->editorMouse().currentTool(), 0) << c.what;
+    }
+    f->mDisplayChanged() = false;
+    ASSERT_TRUE(f->Unload());
+    shelltest::flushDeletes();
+  }
+}
+
+TEST_F(DisplayEditorEntry, ANewObjectKeepsItsPlaceInTheSavedFile) {
+  frmDisplay960* f = open();
+  ASSERT_NE(f, nullptr);
+  f->EnterEditMode();
+  drop(*f, QStringLiteral("OptionButton"), f->canvas().control(QStringLiteral("Frame|1")), 900, 600);
+  // The property grid opened the new object's first row.
+  EXPECT_EQ(f->propertyGrid().lbProperties().Caption(), QStringLiteral("OptionButton(1)"));
+  EXPECT_EQ(f->propertyGrid().MSHFlexGrid().Row(), 1);
+  const QString saved = path(QStringLiteral("saved.dsp"));
+  DisplayDeviceFacts facts;
+  facts.kivType = 6;
+  ASSERT_TRUE(SaveDisplayToFile(f->document(), saved, facts));
+  auto doc = std::make_unique<UserDisplayDocument>(displaytest::catalogue());
+  ASSERT_TRUE(ReadDisplayFromFile(*doc, saved, facts));
+  const DisplayObjectRecord* o = doc->objectOfKey(QStringLiteral("OptionButton|1"));
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->ContainerKey, QStringLiteral("Frame|1"));
+  EXPECT_EQ(o->Left, 900);
+  EXPECT_EQ(o->Top, 600);
+  EXPECT_EQ(o->ObjectText, QStringLiteral("OptionButton1"));
+}
+
+TEST_F(DisplayEditorEntry, TypedValuesAreFilteredAndAppliedThroughTheView) {
+  frmDisplay960* f = open();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->DisplayMode(), 0);
+  auto* limit = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|1")));
+  ASSERT_NE(limit, nullptr);
+  EXPECT_FALSE(f->cmdButton(2).Enabled());
+  limit->selectAll();
+  // A float takes digits and one separator, no letters.
+  type(limit, QStringLiteral("1x2.5.a"));
+  EXPECT_EQ(limit->text(), QStringLiteral("12.5"));
+  EXPECT_TRUE(f->mDataChanged);
+  EXPECT_TRUE(f->cmdButton(2).Enabled());
+  auto* check = qobject_cast<QCheckBox*>(f->canvas().control(QStringLiteral("CheckBox|1")));
+  ASSERT_NE(check, nullptr);
+  const bool wasChecked = check->isChecked();
+  const int before = fileValue(1, 4).toInt();
+  check->click();
+  EXPECT_EQ(f->changedObjects(), (QStringList{QStringLiteral("TextBox|1"), QStringLiteral("CheckBox|1")}));
+  f->cmdButton_Click(2);
+  EXPECT_EQ(fileValue(1, 8).toDouble(), 12.5);
+  // Only the check box's bit changed.
+  EXPECT_EQ(fileValue(1, 4).toInt(), wasChecked ? before & ~1 : before | 1);
+  EXPECT_FALSE(f->mDataChanged);
+  EXPECT_FALSE(f->cmdButton(2).Enabled());
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+  // Read back: the box shows the file's value.
+  EXPECT_EQ(limit->text().toDouble(), 12.5);
+}
+
+TEST_F(DisplayEditorEntry, EditsNotAppliedAreAskedAboutBeforeTheyAreLost) {
+  const struct {
+    const char* what;
+    ui::Answer answer;
+    bool throughTab;  // the edit is left by a change of tab page, else by Update
+    const char* stored;
+  } cases[] = {
+      {"Update, No: dropped, the value read again", ui::Answer::No, false, "Run One"},
+      {"Update, Yes: written first", ui::Answer::Yes, false, "Changed"},
+      {"another tab page, Yes: written first", ui::Answer::Yes, true, "Again"},
+  };
+  for (const auto& c : cases) {
+    frmDisplay960* f = open();
+    ASSERT_NE(f, nullptr) << c.what;
+    auto* tag = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|2")));
+    ASSERT_NE(tag, nullptr);
+    tag->selectAll();
+    type(tag, QString::fromLatin1(c.throughTab ? "Again" : "Changed"));
+    ASSERT_TRUE(f->mDataChanged) << c.what;
+    messages->clear();
+    messages->answers.push_back(c.answer);
+    if (c.throughTab) f->canvas().tabControl()->setCurrentIndex(1);
+    else f->cmdButton_Click(3);
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")}) << c.what;
+    EXPECT_EQ(fileValue(1, 0), QString::fromLatin1(c.stored)) << c.what;
+    EXPECT_EQ(tag->text().trimmed(), QString::fromLatin1(c.stored)) << c.what;
+    EXPECT_FALSE(f->mDataChanged) << c.what;
+    if (c.throughTab) {
+      EXPECT_EQ(f->canvas().tabControl()->currentIndex(), 1) << c.what;
+    }
+    ASSERT_TRUE(f->Unload());
+    shelltest::flushDeletes();
+  }
+}
+
+TEST_F(DisplayEditorEntry, AReadOnlyDisplayTakesNoEntry) {
+  displayAccess(0, 9);
+  frmDisplay960* f = open();
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->mReadOnly);
+  auto* tag = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|2")));
+  ASSERT_NE(tag, nullptr);
+  tag->selectAll();
+  type(tag, QStringLiteral("Changed"));
+  auto* check = qobject_cast<QCheckBox*>(f->canvas().control(QStringLiteral("CheckBox|1")));
+  ASSERT_NE(check, nullptr);
+  const bool wasChecked = check->isChecked();
+  check->click();
+  // Each edit is undone at once: the controls show what was read.
+  EXPECT_EQ(tag->text().trimmed(), QStringLiteral("Run One"));
+  EXPECT_EQ(check->isChecked(), wasChecked);
+  EXPECT_FALSE(f->mDataChanged);
+  EXPECT_FALSE(f->cmdButton(2).Enabled());
+  EXPECT_EQ(fileValue(1, 0), QStringLiteral("Run One"));
+}
+
+TEST_F(DisplayEditorEntry, ExpressionsReadTheClockAndTheLastError) {
+  const struct {
+    const char* expression;
+    const char* shown;  // empty: any non-empty text
+  } cases[] = {
+      {"Len(Now) > Len(Date)", "True"},
+      {"Len(Time) > 0", "True"},
+      {"Function VO960CommonFunction()\r\nOn Error Resume Next\r\nx = 1 / 0\r\nVO960CommonFunction = err.Number() & \" \" & Err.Description\r\nEnd Function",
+       "11 Division by zero"},
+      {"Function VO960CommonFunction()\r\nOn Error Resume Next\r\nx = 1 / 0\r\nErr.Clear\r\nVO960CommonFunction = Err.Number\r\nEnd Function", "0"},
+  };
+  for (const auto& c : cases) {
+    UserDisplayDocument doc(displaytest::catalogue());
+    DisplayObjectRecord& label = displaytest::addObject(doc, QStringLiteral("Label"), {}, 300, 300, 6000, 285);
+    label.Values.set(QStringLiteral("Expression"), QString::fromLatin1(c.expression));
+    ASSERT_TRUE(openFile(displayFile(QStringLiteral("clock.dsp"), doc))) << c.expression;
+    frmDisplay960* f = shown();
+    ASSERT_NE(f, nullptr);
+    auto* shownLabel = qobject_cast<QLabel*>(f->canvas().control(QStringLiteral("Label|1")));
+    ASSERT_NE(shownLabel, nullptr);
+    EXPECT_EQ(shownLabel->text(), QString::fromLatin1(c.shown)) << c.expression << messages->texts().join('|').toStdString();
+    ASSERT_TRUE(f->Unload());
+    shelltest::flushDeletes();
+  }
+}
+
+}  // namespace

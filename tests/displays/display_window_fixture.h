@@ -1,0 +1,77 @@
+// The display window on a configuration file's view, as the program opens
+// it: a flagship file with two meter runs (the first with a low alarm limit)
+// made the active view, the display file function's access levels, display
+// files written for it, and the one display window among the main area's.
+#pragma once
+
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/program_session.h"
+#include "common/config_file_builder.h"
+#include "common/program_window_fixture.h"
+#include "display_fixture.h"
+#include "displays/frm_display_960.h"
+#include "shell/registry.h"
+#include "ui/main_area.h"
+
+namespace displaytest {
+
+class DisplayWindowFixture : public shelltest::ShellFixture {
+ protected:
+  static constexpr int kDisplayFileFunction = 56;
+
+  void SetUp() override {
+    ShellFixture::SetUp();
+    makeComposedWindow();
+    ASSERT_TRUE(window->MDIForm_Load(environment()));
+    cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+    b.configByte(cfgtest::flagshipCountIndex(113), 2);
+    b.value(113, 1, 0, "Run One").value(113, 2, 0, "Run Two").value(113, 1, 1, "North run").value(113, 1, 8, "1.5");
+    window->ShowSelectedFile(b.write(path(QStringLiteral("host.960"))), QString());
+    ASSERT_TRUE(gViews().ActiveView());
+    displayAccess(0, 0);
+    messages->clear();
+  }
+  void TearDown() override {
+    if (frmDisplay960* f = shown()) {
+      f->mDisplayChanged() = false;
+      f->Unload();
+    }
+    if (QMdiArea* area = ui::mainArea())
+      for (QMdiSubWindow* w : area->subWindowList()) delete w;
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    shelltest::flushDeletes();
+    ShellFixture::TearDown();
+  }
+
+  // Gives the logged-in user the levels of the display file function.
+  static void displayAccess(int read, int write) {
+    app::session().setScreenAccess(0, kDisplayFileFunction, static_cast<qint16>(read));
+    app::session().setScreenAccess(1, kDisplayFileFunction, static_cast<qint16>(write));
+  }
+
+  // The display file `name` of the test's folder holding `doc`.
+  QString displayFile(const QString& name, const UserDisplayDocument& doc) {
+    DisplayDeviceFacts facts;
+    facts.kivType = 6;
+    const QString p = path(name);
+    QFile f(p);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(WriteDisplay2(doc, doc.mFormType, facts, QStringLiteral("3.20"), 0));
+    return p;
+  }
+
+  bool openFile(const QString& file) { return programRegistry().openUserDisplayFile(gViews().ActiveView(), file, 1); }
+
+  static frmDisplay960* shown() {
+    QMdiArea* area = ui::mainArea();
+    if (!area) return nullptr;
+    for (QMdiSubWindow* w : area->subWindowList())
+      if (auto* f = dynamic_cast<frmDisplay960*>(w->widget()); f && f->isLoaded()) return f;
+    return nullptr;
+  }
+};
+
+}  // namespace displaytest
