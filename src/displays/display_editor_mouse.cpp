@@ -1,8 +1,10 @@
 // The display editor's mouse on the canvas objects and the sizing handles,
 // and the run-mode clicks of button objects, value controls and tab pages.
 #include "displays/display_editor_mouse.h"
+#include "displays/display_property_grid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -42,6 +44,26 @@ const char* const kSizerProperty = "displaySizer";
 
 bool isLine(const DisplayObjectRecord& o) { return o.ControlName == QLatin1String("Line"); }
 
+// The key codes the editor's keys are written in.
+int virtualKeyOf(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_C: return 67;
+    case Qt::Key_Q: return 81;
+    case Qt::Key_V: return 86;
+    case Qt::Key_X: return 88;
+    case Qt::Key_F5: return 116;
+    default: return 0;
+  }
+}
+
 ui::MousePointer pointerOfHandle(int k, bool line) {
   switch (k) {
     case 0: case 1: return ui::MousePointer::SizeNS;
@@ -77,6 +99,9 @@ void DisplayEditorMouse::attach() {
   UserDisplayCanvas& canvas = window_.canvas();
   canvas.canvas()->installEventFilter(this);
   canvas.canvas()->setAcceptDrops(true);
+  // The editor's keys reach it from the canvas and from the window itself.
+  canvas.canvas()->setFocusPolicy(Qt::StrongFocus);
+  window_.installEventFilter(this);
   for (QWidget* w : canvas.canvas()->findChildren<QWidget*>()) {
     w->installEventFilter(this);
     w->setAcceptDrops(true);
@@ -378,6 +403,7 @@ QPoint DisplayEditorMouse::toContainer(const QString& key, int x, int y) const {
 
 void DisplayEditorMouse::MyMouseDown(const QString& key, int button, int shift, int x, int y) {
   if (window_.DisplayMode() != kModeEditing) return;
+  window_.canvas().canvas()->setFocus();
   mLastClickX = x;
   mLastClickY = y;
   mDropContainer = key;
@@ -513,6 +539,28 @@ void DisplayEditorMouse::MyMouseUp(const QString&, int button, int, int, int) {
 
 bool DisplayEditorMouse::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && window_.DisplayMode() == kModeEditing) {
+    // Keys typed in the property frame's editors stay there.
+    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* frame = window_.propertyGrid().frProperties().widget();
+    if (focus && (focus == frame || frame->isAncestorOf(focus))) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    const int code = virtualKeyOf(k->key());
+    int shift = 0;
+    if (k->modifiers() & Qt::ShiftModifier) shift |= 1;
+    if (k->modifiers() & Qt::ControlModifier) shift |= 2;
+    if (k->modifiers() & Qt::AltModifier) shift |= 4;
+    if (type == QEvent::KeyRelease) {
+      Form_KeyUp(code, shift);
+      return false;
+    }
+    return code != 0 && Form_KeyDown(code, shift);
+  }
+  if (type == QEvent::KeyRelease && watched == &window_) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    Form_KeyUp(virtualKeyOf(k->key()), k->modifiers() == Qt::NoModifier ? 0 : 1);
+    return false;
+  }
   if (type == QEvent::KeyPress && window_.DisplayMode() != kModeEditing && qobject_cast<QLineEdit*>(watched)) {
     const QString key = keyOfWidget(watched);
     return !key.isEmpty() && filterEntryKey(key, *static_cast<QKeyEvent*>(event));

@@ -9,13 +9,17 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QRubberBand>
 #include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "displays/user_display_document.h"
 
 class frmDisplay960;
 class QKeyEvent;
@@ -97,6 +101,18 @@ class DisplayEditorMouse : public QObject {
   // an object that sits in one; never a shape or the property frame).
   bool isDropTarget(const QString& targetKey) const;
 
+  // --- keys (display_editor_keys.cpp) ---
+  // A key in edit mode (`shift`: 1 Shift, 2 Ctrl, 4 Alt); true when it was
+  // taken: F5 runs the display, Shift and Ctrl with an arrow resize and move
+  // the selection, Ctrl+X, C and V cut, copy and paste it, Delete removes it.
+  bool Form_KeyDown(int key, int shift);
+  // Ctrl or Shift released: the handles show again.
+  void Form_KeyUp(int key, int shift);
+  // Rounds both values to the editor's 30-twip grid, halves up.
+  static void SnapToGrid(int& left, int& top);
+  // The objects last cut or copied, as they were then.
+  int clipboardCount() const { return static_cast<int>(mClipboardObjects.size()); }
+
   // Called when the selection or the object shown in the grid changes.
   std::function<void()> selectionChanged;
   // Called after an object's geometry changed (the grid shows it anew).
@@ -120,6 +136,15 @@ class DisplayEditorMouse : public QObject {
   // The object key of the nearest canvas control of `w` (tab pages included).
   QString dropKeyOf(QObject* w) const;
   void enableTools();
+  void resizeSelection(int key, int step);
+  void moveSelection(int key, int step);
+  void cutOrCopy(bool cut);
+  void paste();
+  void deleteSelection();
+  // Removes an object from the display, and every object it held.
+  void removeObject(const QString& key);
+  // The inner size of an object's container, twips.
+  QSize containerSize(const DisplayObjectRecord& o) const;
 
   frmDisplay960& window_;
   QStringList mSelectedControls;
@@ -143,5 +168,9 @@ class DisplayEditorMouse : public QObject {
   QPointer<QToolBar> tools_;
   int mCurrentTool = 0;
   QPoint toolPress_;
+  // The clipboard: each object cut or copied as it was then, with the
+  // objects it held (a record, not the object: a paste after the object was
+  // deleted still has its Tag and properties).
+  std::vector<std::vector<DisplayObjectRecord>> mClipboardObjects;
   int shownTab_ = 0;
 };

@@ -234,6 +234,8 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // Whether the user may enter a value on the object in run mode.
   bool acceptsEntry(const QString& objectKey) const;
   const QStringList& changedObjects() const { return mChangedObjects; }
+  // Esc in run mode: a paused scan reads again.
+  void resumeAuto() { mAskedToPauseAuto = false; }
 
  private:
   // The value an object's control holds now, as its parameter is written.

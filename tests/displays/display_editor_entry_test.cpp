@@ -278,3 +278,184 @@ TEST_F(DisplayEditorEntry, ExpressionsReadTheClockAndTheLastError) {
 }
 
 }  // namespace
+
+namespace {
+
+class DisplayEditorKeys : public displaytest::DisplayWindowFixture {
+ protected:
+  // Captions at Left 60 (250 wide) and 20, a rectangle 70 wide, a combo
+  // list, a frame with a caption near its right side, a line at y 10 and a
+  // tab control.
+  frmDisplay960* open() {
+    UserDisplayDocument doc(displaytest::catalogue());
+    displaytest::addObject(doc, QStringLiteral("Label"), {}, 60, 600, 250, 285,
+                           {{QStringLiteral("Caption"), QStringLiteral("First")}});
+    displaytest::addObject(doc, QStringLiteral("Label"), {}, 20, 900, 1200, 285);
+    displaytest::addObject(doc, QStringLiteral("Rectangle"), {}, 300, 1500, 70, 600);
+    displaytest::addObject(doc, QStringLiteral("imComboBox"), {}, 300, 2400, 1500, 315);
+    DisplayObjectRecord& frame = displaytest::addObject(doc, QStringLiteral("Frame"), {}, 3000, 300, 3000, 2000);
+    DisplayObjectRecord& inside = displaytest::addObject(doc, QStringLiteral("Label"), frame.key(), 1800, 600, 1200, 285,
+                                                          {{QStringLiteral("Caption"), QStringLiteral("Inside")}});
+    inside.Tag = QStringLiteral("113.0L1");
+    DisplayObjectRecord& line = displaytest::addObject(doc, QStringLiteral("Line"), {}, 0, 0, 0, 0);
+    line.X1 = 300, line.Y1 = 10, line.X2 = 900, line.Y2 = 10;
+    displaytest::addObject(doc, QStringLiteral("TabControl"), {}, 300, 4200, 6000, 2400);
+    doc.mTabs.visible[0] = true;
+    openFile(displayFile(QStringLiteral("keys.dsp"), doc));
+    frmDisplay960* f = shown();
+    if (f) f->EnterEditMode();
+    return f;
+  }
+  static void key(QWidget* w, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, mods);
+    QApplication::sendEvent(w, &release);
+  }
+  static void select(frmDisplay960& f, const QStringList& keys) {
+    f.editorMouse().ClearSelection();
+    for (const QString& k : keys) f.editorMouse().AddToSelectedControls(k, 30, 30);
+  }
+  static int liveObjects(const frmDisplay960& f) {
+    int n = 0;
+    for (size_t k = 1; k < f.document().mObjects.size(); ++k) n += !f.document().mObjects[k].ControlName.isEmpty();
+    return n;
+  }
+};
+
+TEST_F(DisplayEditorKeys, ArrowKeysMoveAndResizeWithinTheContainer) {
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+  const struct {
+    const char* what;
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* object;
+    int left, top, width, height;  // after the key (a line: x1, y1, x2, y2)
+  } cases[] = {
+      {"Ctrl+Right from 60: 90", Qt::Key_Right, ctrl, "Label|1", 90, 600, 250, 285},
+      {"a pixel more from 60: 75 snaps to 90", Qt::Key_Right, ctrl | Qt::AltModifier, "Label|1", 90, 600, 250, 285},
+      {"a pixel less from 60: 45 snaps back to 60", Qt::Key_Left, ctrl | Qt::AltModifier, "Label|1", 60, 600, 250, 285},
+      {"Ctrl+Left from 20: 0", Qt::Key_Left, ctrl, "Label|2", 0, 900, 1200, 285},
+      {"a line at y 10 does not move up", Qt::Key_Up, ctrl, "Line|1", 300, 10, 900, 10},
+      {"a rectangle 70 wide narrows to 60", Qt::Key_Left, shift, "Rectangle|1", 300, 1500, 60, 600},
+      {"a caption 250 wide narrows to 240", Qt::Key_Left, shift, "Label|1", 60, 600, 240, 285},
+      {"a combo list keeps its height", Qt::Key_Up, shift, "imComboBox|1", 300, 2400, 1500, 315},
+      {"Shift+Ctrl takes the resize", Qt::Key_Right, shift | ctrl, "Label|1", 60, 600, 280, 285},
+      {"the frame's side stops a move", Qt::Key_Right, ctrl, "Label|3", 1800, 600, 1200, 285},
+      {"the frame's side stops a widening", Qt::Key_Right, shift, "Label|3", 1800, 600, 1200, 285},
+  };
+  for (const auto& c : cases) {
+    frmDisplay960* f = open();
+    ASSERT_NE(f, nullptr) << c.what;
+    const QString k = QString::fromLatin1(c.object);
+    select(*f, {k});
+    key(f->canvas().canvas(), c.key, c.mods);
+    const DisplayObjectRecord* o = f->document().objectOfKey(k);
+    ASSERT_NE(o, nullptr) << c.what;
+    if (o->ControlName == QLatin1String("Line")) {
+      EXPECT_EQ(QList<int>({o->X1, o->Y1, o->X2, o->Y2}), QList<int>({c.left, c.top, c.width, c.height})) << c.what;
+    } else {
+      EXPECT_EQ(QList<int>({o->Left, o->Top, o->Width, o->Height}), QList<int>({c.left, c.top, c.width, c.height})) << c.what;
+    }
+    f->mDisplayChanged() = false;
+    ASSERT_TRUE(f->Unload());
+    shelltest::flushDeletes();
+  }
+}
+
+TEST_F(DisplayEditorKeys, CutCopyAndPasteKeepRecordsAndLayout) {
+  frmDisplay960* f = open();
+  ASSERT_NE(f, nullptr);
+  QWidget* canvas = f->canvas().canvas();
+  const int objects = liveObjects(*f);
+  // Nothing selected: the clipboard empties, a paste makes nothing.
+  select(*f, {});
+  key(canvas, Qt::Key_C, Qt::ControlModifier);
+  key(canvas, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f->editorMouse().clipboardCount(), 0);
+  EXPECT_EQ(liveObjects(*f), objects);
+  // The tab control among the selection: nothing is cut.
+  select(*f, {QStringLiteral("Label|1"), QStringLiteral("TabControl|0")});
+  key(canvas, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(f->editorMouse().clipboardCount(), 0);
+  EXPECT_EQ(liveObjects(*f), objects);
+  EXPECT_EQ(f->editorMouse().selectedControls().size(), 2);
+  // A caption cut and pasted into the frame: at its origin with its Tag and caption.
+  select(*f, {QStringLiteral("Label|3")});
+  key(canvas, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(f->document().objectOfKey(QStringLiteral("Label|3")), nullptr);
+  EXPECT_EQ(liveObjects(*f), objects - 1);
+  f->editorMouse().MyMouseDown(QStringLiteral("Frame|1"), 1, 0, 600, 600);
+  f->editorMouse().MyMouseUp(QStringLiteral("Frame|1"), 1, 0, 600, 600);
+  key(canvas, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(f->editorMouse().selectedControls().size(), 1);
+  const DisplayObjectRecord* pasted = f->document().objectOfKey(f->editorMouse().selectedControls().first());
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->ContainerKey, QStringLiteral("Frame|1"));
+  EXPECT_EQ(QList<int>({pasted->Left, pasted->Top}), QList<int>({0, 0}));
+  EXPECT_EQ(pasted->Tag, QStringLiteral("113.0L1"));
+  EXPECT_EQ(pasted->Values.value(QStringLiteral("Caption")), QStringLiteral("Inside"));
+  EXPECT_EQ(liveObjects(*f), objects);
+  EXPECT_TRUE(f->mDisplayChanged()) << "a cut and a paste are changes to save";
+  // Three objects copied onto the canvas keep their layout, the group at the origin.
+  select(*f, {QStringLiteral("Label|1"), QStringLiteral("Label|2"), QStringLiteral("Rectangle|1")});
+  key(canvas, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(f->editorMouse().clipboardCount(), 3);
+  key(canvas, Qt::Key_V, Qt::ControlModifier);
+  const QStringList copies = f->editorMouse().selectedControls();
+  ASSERT_EQ(copies.size(), 3);
+  QList<int> at;
+  for (const QString& k : copies) at << f->document().objectOfKey(k)->Left << f->document().objectOfKey(k)->Top;
+  EXPECT_EQ(at, QList<int>({40, 0, 0, 300, 280, 900}));
+  EXPECT_EQ(liveObjects(*f), objects + 3);
+}
+
+TEST_F(DisplayEditorKeys, DeleteAsksAndTakesTheFrameWithWhatItHolds) {
+  frmDisplay960* f = open();
+  ASSERT_NE(f, nullptr);
+  const int objects = liveObjects(*f);
+  select(*f, {QStringLiteral("Frame|1")});
+  messages->answers.push_back(ui::Answer::No);
+  key(f->canvas().canvas(), Qt::Key_Delete);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Delete selected object(s)?")});
+  EXPECT_EQ(liveObjects(*f), objects);
+  messages->answers.push_back(ui::Answer::Yes);
+  key(f->canvas().canvas(), Qt::Key_Delete);
+  EXPECT_EQ(liveObjects(*f), objects - 2);
+  EXPECT_EQ(f->canvas().control(QStringLiteral("Label|3")), nullptr);
+  EXPECT_TRUE(f->editorMouse().selectedControls().isEmpty());
+  EXPECT_TRUE(f->mDisplayChanged());
+  // Saved without them.
+  const QString saved = path(QStringLiteral("deleted.dsp"));
+  DisplayDeviceFacts facts;
+  facts.kivType = 6;
+  ASSERT_TRUE(SaveDisplayToFile(f->document(), saved, facts));
+  auto doc = std::make_unique<UserDisplayDocument>(displaytest::catalogue());
+  ASSERT_TRUE(ReadDisplayFromFile(*doc, saved, facts));
+  EXPECT_EQ(doc->mObjectCount - 1, objects - 2);
+  EXPECT_EQ(doc->objectOfKey(QStringLiteral("Frame|1")), nullptr);
+}
+
+TEST_F(DisplayEditorKeys, KeysInTheGridsEditorNeverReachTheObjects) {
+  frmDisplay960* f = open();
+  ASSERT_NE(f, nullptr);
+  select(*f, {QStringLiteral("Label|1")});
+  DisplayPropertyGrid& grid = f->propertyGrid();
+  grid.MSHFlexGrid().setRow(1);
+  grid.MSHFlexGrid_RowColChange();
+  QWidget* editor = grid.EditBox().widget();
+  ASSERT_TRUE(editor->isVisibleTo(f));
+  editor->setFocus();
+  for (const auto& [k, mods] : {std::pair{Qt::Key_Delete, Qt::KeyboardModifiers()}, {Qt::Key_Right, Qt::ControlModifier},
+                                {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_X, Qt::ControlModifier}})
+    key(editor, k, mods);
+  const DisplayObjectRecord* o = f->document().objectOfKey(QStringLiteral("Label|1"));
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(QList<int>({o->Left, o->Width}), QList<int>({60, 250}));
+  EXPECT_TRUE(messages->texts().isEmpty());
+  // F5 runs the display.
+  key(f->canvas().canvas(), Qt::Key_F5, Qt::ShiftModifier);
+  EXPECT_EQ(f->DisplayMode(), 0);
+}
+
+}  // namespace
