@@ -37,7 +37,7 @@ QSize startSizeOf(const QString& controlName) {
                {"TextBox", 1200, 285},     {"OptionButton", 1500, 195}, {"CheckBox", 1500, 195},
                {"imComboBox", 1500, 315},  {"Line", 1200, 0},       {"Rectangle", 1200, 900},
                {"Oval", 1200, 900},        {"Image", 1200, 900},    {"Chart", 4800, 3000},
-               {"CommandButton", 1200, 375}};
+               {"CommandButton", 1800, 375}};
   for (const auto& s : sizes)
     if (controlName == QLatin1String(s.name)) return {s.width, s.height};
   return {1200, 285};

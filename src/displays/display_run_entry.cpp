@@ -28,20 +28,6 @@ constexpr qint16 kModeEditing = 2;
 constexpr int kApplyButton = 2;
 constexpr int kAnswerYes = 6;
 
-qint16 keyFilterOfType(qint16 dataTypeCode) {
-  switch (dataTypeCode) {
-    case kDataTypeUINT8:
-    case kDataTypeUINT16:
-    case kDataTypeUINT32: return kKeyFilterUnsignedInteger;
-    case kDataTypeFL:
-    case kDataTypeDOUBLE: return kKeyFilterFloat;
-    case kDataTypeINT8:
-    case kDataTypeINT16:
-    case kDataTypeINT32: return kKeyFilterSignedInteger;
-    default: return kKeyFilterNone;
-  }
-}
-
 bool isEntryKind(const QString& controlName) {
   return controlName == QLatin1String("TextBox") || controlName == QLatin1String("CheckBox") ||
          controlName == QLatin1String("OptionButton");
@@ -90,7 +76,7 @@ qint16 frmDisplay960::KeyFilterModeOf(const QString& objectKey) const {
   qint16 length = 0;
   if (!DbSupport::GetParameterDataDef(view->ConfigData(), t.PointType, t.Parameter, dataType, length))
     return kKeyFilterNone;
-  return keyFilterOfType(FormFuncs::GetDataTypeCode(dataType, length));
+  return Common::KeyFilterModeOf(FormFuncs::GetDataTypeCode(dataType, length));
 }
 
 std::optional<QString> frmDisplay960::controlValue(const DisplayObjectRecord& o) const {

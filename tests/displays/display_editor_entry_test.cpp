@@ -91,7 +91,7 @@ TEST_F(DisplayEditorEntry, ANewObjectIsDroppedIntoTheContainerUnderTheMouse) {
       {"a caption on the canvas at the drop point", "Label", "pbCanvas|0", 3000, 1995, "Label|1", "pbCanvas|0", 3000, 1995, "Label1"},
       {"a text box into the frame", "TextBox", "Frame|1", 600, 495, "TextBox|3", "Frame|1", 600, 495, "TextBox3"},
       {"a button past the frame's side stays inside it", "CommandButton", "Frame|1", 2895, 495, "CommandButton|1",
-       "Frame|1", 1740, 495, "CommandButton1"},
+       "Frame|1", 1140, 495, "CommandButton1"},
       {"a check box onto the second tab page", "CheckBox", "frTab|1", 300, 405, "CheckBox|2", "frTab|1", 300, 405, "CheckBox2"},
       {"a frame on a text box goes beside it, in its container", "Frame", "TextBox|2", 105, 0, "Frame|2", "pbCanvas|0",
        405, 800, "Frame2"},
@@ -137,9 +137,7 @@ TEST_F(DisplayEditorEntry, ANewObjectIsDroppedIntoTheContainerUnderTheMouse) {
       EXPECT_TRUE(f->mDisplayChanged()) << c.what;
       EXPECT_EQ(f->editorMouse().currentTool(), 0) << c.what;
     }
-    f->mDisplayChanged() = false;
-    ASSERT_TRUE(f->Unload());
-    shelltest::flushDeletes();
+    closeWithoutSaving(f);
   }
 }
 
@@ -151,12 +149,8 @@ TEST_F(DisplayEditorEntry, ANewObjectKeepsItsPlaceInTheSavedFile) {
   // The property grid opened the new object's first row.
   EXPECT_EQ(f->propertyGrid().lbProperties().Caption(), QStringLiteral("OptionButton(1)"));
   EXPECT_EQ(f->propertyGrid().MSHFlexGrid().Row(), 1);
-  const QString saved = path(QStringLiteral("saved.dsp"));
-  DisplayDeviceFacts facts;
-  facts.kivType = 6;
-  ASSERT_TRUE(SaveDisplayToFile(f->document(), saved, facts));
-  auto doc = std::make_unique<UserDisplayDocument>(displaytest::catalogue());
-  ASSERT_TRUE(ReadDisplayFromFile(*doc, saved, facts));
+  const std::unique_ptr<UserDisplayDocument> doc = savedAndRead(*f, QStringLiteral("saved.dsp"));
+  ASSERT_NE(doc, nullptr);
   const DisplayObjectRecord* o = doc->objectOfKey(QStringLiteral("OptionButton|1"));
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(o->ContainerKey, QStringLiteral("Frame|1"));
@@ -225,8 +219,7 @@ TEST_F(DisplayEditorEntry, EditsNotAppliedAreAskedAboutBeforeTheyAreLost) {
     if (c.throughTab) {
       EXPECT_EQ(f->canvas().tabControl()->currentIndex(), 1) << c.what;
     }
-    ASSERT_TRUE(f->Unload());
-    shelltest::flushDeletes();
+    closeWithoutSaving(f);
   }
 }
 
@@ -272,8 +265,7 @@ TEST_F(DisplayEditorEntry, ExpressionsReadTheClockAndTheLastError) {
     auto* shownLabel = qobject_cast<QLabel*>(f->canvas().control(QStringLiteral("Label|1")));
     ASSERT_NE(shownLabel, nullptr);
     EXPECT_EQ(shownLabel->text(), QString::fromLatin1(c.shown)) << c.expression << messages->texts().join('|').toStdString();
-    ASSERT_TRUE(f->Unload());
-    shelltest::flushDeletes();
+    closeWithoutSaving(f);
   }
 }
 
@@ -357,9 +349,7 @@ TEST_F(DisplayEditorKeys, ArrowKeysMoveAndResizeWithinTheContainer) {
     } else {
       EXPECT_EQ(QList<int>({o->Left, o->Top, o->Width, o->Height}), QList<int>({c.left, c.top, c.width, c.height})) << c.what;
     }
-    f->mDisplayChanged() = false;
-    ASSERT_TRUE(f->Unload());
-    shelltest::flushDeletes();
+    closeWithoutSaving(f);
   }
 }
 
@@ -426,12 +416,8 @@ TEST_F(DisplayEditorKeys, DeleteAsksAndTakesTheFrameWithWhatItHolds) {
   EXPECT_TRUE(f->editorMouse().selectedControls().isEmpty());
   EXPECT_TRUE(f->mDisplayChanged());
   // Saved without them.
-  const QString saved = path(QStringLiteral("deleted.dsp"));
-  DisplayDeviceFacts facts;
-  facts.kivType = 6;
-  ASSERT_TRUE(SaveDisplayToFile(f->document(), saved, facts));
-  auto doc = std::make_unique<UserDisplayDocument>(displaytest::catalogue());
-  ASSERT_TRUE(ReadDisplayFromFile(*doc, saved, facts));
+  const std::unique_ptr<UserDisplayDocument> doc = savedAndRead(*f, QStringLiteral("deleted.dsp"));
+  ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->mObjectCount - 1, objects - 2);
   EXPECT_EQ(doc->objectOfKey(QStringLiteral("Frame|1")), nullptr);
 }
@@ -456,6 +442,33 @@ TEST_F(DisplayEditorKeys, KeysInTheGridsEditorNeverReachTheObjects) {
   // F5 runs the display.
   key(f->canvas().canvas(), Qt::Key_F5, Qt::ShiftModifier);
   EXPECT_EQ(f->DisplayMode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisplayEditorEntry, RendersForReview) {
+  const QString folder = qEnvironmentVariable("VANTREL_RENDERS");
+  if (folder.isEmpty()) GTEST_SKIP() << "VANTREL_RENDERS names no folder";
+  frmDisplay960* f = open();
+  ASSERT_NE(f, nullptr);
+  if (QWidget* sub = f->parentWidget()) sub->resize(ui::twipsToPixels(12600), ui::twipsToPixels(9000));
+  f->resize(ui::twipsToPixels(12000), ui::twipsToPixels(8400));
+  // Run mode with an edit not applied: Apply is enabled.
+  auto* limit = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|1")));
+  limit->selectAll();
+  type(limit, QStringLiteral("7.25"));
+  QApplication::processEvents();
+  EXPECT_TRUE(f->grab().save(folder + QStringLiteral("/display-run-entry.png"), "PNG"));
+  messages->answers.push_back(ui::Answer::No);
+  f->cmdButton_Click(3);
+  f->EnterEditMode();
+  drop(*f, QStringLiteral("CheckBox"), f->canvas().control(QStringLiteral("Frame|1")), 300, 600);
+  drop(*f, QStringLiteral("CommandButton"), f->canvas().control(QStringLiteral("frTab|0")), 300, 300);
+  QApplication::processEvents();
+  EXPECT_TRUE(f->grab().save(folder + QStringLiteral("/display-editor-dropped.png"), "PNG"));
+  closeWithoutSaving(f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <memory>
 
 #include "app/program_session.h"
 #include "common/config_file_builder.h"
@@ -64,6 +65,23 @@ class DisplayWindowFixture : public shelltest::ShellFixture {
   }
 
   bool openFile(const QString& file) { return programRegistry().openUserDisplayFile(gViews().ActiveView(), file, 1); }
+
+  // The window's display saved to `name` and read back (none when either failed).
+  std::unique_ptr<UserDisplayDocument> savedAndRead(frmDisplay960& f, const QString& name) {
+    DisplayDeviceFacts facts;
+    facts.kivType = 6;
+    const QString file = path(name);
+    auto doc = std::make_unique<UserDisplayDocument>(catalogue());
+    if (!SaveDisplayToFile(f.document(), file, facts) || !ReadDisplayFromFile(*doc, file, facts)) return nullptr;
+    return doc;
+  }
+
+  // Closes the display window without the save question, for the next case.
+  static void closeWithoutSaving(frmDisplay960* f) {
+    f->mDisplayChanged() = false;
+    ASSERT_TRUE(f->Unload());
+    shelltest::flushDeletes();
+  }
 
   static frmDisplay960* shown() {
     QMdiArea* area = ui::mainArea();
