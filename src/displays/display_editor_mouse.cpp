@@ -1,12 +1,16 @@
 // The display editor's mouse on the canvas objects and the sizing handles,
 // and the run-mode clicks of button objects, value controls and tab pages.
 #include "displays/display_editor_mouse.h"
+#include "displays/display_property_grid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,10 +23,12 @@
 #include "displays/frm_display_960.h"
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_document.h"
+#include "formkit/common_handlers.h"
 #include "formkit/form_def.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/control.h"
+#include "ui/controls.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/twip_canvas.h"
@@ -37,6 +43,26 @@ constexpr int kTabPageWidthLess = 60, kTabPageHeightLess = 360;
 const char* const kSizerProperty = "displaySizer";
 
 bool isLine(const DisplayObjectRecord& o) { return o.ControlName == QLatin1String("Line"); }
+
+// The key codes the editor's keys are written in.
+int virtualKeyOf(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_C: return 67;
+    case Qt::Key_Q: return 81;
+    case Qt::Key_V: return 86;
+    case Qt::Key_X: return 88;
+    case Qt::Key_F5: return 116;
+    default: return 0;
+  }
+}
 
 ui::MousePointer pointerOfHandle(int k, bool line) {
   switch (k) {
@@ -72,7 +98,15 @@ void DisplayEditorMouse::attach() {
   band_.clear();
   UserDisplayCanvas& canvas = window_.canvas();
   canvas.canvas()->installEventFilter(this);
-  for (QWidget* w : canvas.canvas()->findChildren<QWidget*>()) w->installEventFilter(this);
+  canvas.canvas()->setAcceptDrops(true);
+  // The editor's keys reach it from the canvas and from the window itself.
+  canvas.canvas()->setFocusPolicy(Qt::StrongFocus);
+  window_.installEventFilter(this);
+  for (QWidget* w : canvas.canvas()->findChildren<QWidget*>()) {
+    w->installEventFilter(this);
+    w->setAcceptDrops(true);
+  }
+  enableTools();
   for (QAbstractButton* b : canvas.canvas()->findChildren<QAbstractButton*>()) {
     const QString key = b->objectName();
     if (!record(key)) continue;
@@ -364,6 +398,7 @@ QPoint DisplayEditorMouse::toContainer(const QString& key, int x, int y) const {
 
 void DisplayEditorMouse::MyMouseDown(const QString& key, int button, int shift, int x, int y) {
   if (window_.DisplayMode() != kModeEditing) return;
+  window_.canvas().canvas()->setFocus();
   mLastClickX = x;
   mLastClickY = y;
   mDropContainer = key;
@@ -499,6 +534,34 @@ void DisplayEditorMouse::MyMouseUp(const QString&, int button, int, int, int) {
 
 bool DisplayEditorMouse::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && window_.DisplayMode() == kModeEditing) {
+    // Keys typed in the property frame's editors stay there.
+    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* frame = window_.propertyGrid().frProperties().widget();
+    if (focus && (focus == frame || frame->isAncestorOf(focus))) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    const int code = virtualKeyOf(k->key());
+    int shift = 0;
+    if (k->modifiers() & Qt::ShiftModifier) shift |= 1;
+    if (k->modifiers() & Qt::ControlModifier) shift |= 2;
+    if (k->modifiers() & Qt::AltModifier) shift |= 4;
+    if (type == QEvent::KeyRelease) {
+      Form_KeyUp(code, shift);
+      return false;
+    }
+    return code != 0 && Form_KeyDown(code, shift);
+  }
+  if (type == QEvent::KeyRelease && watched == &window_) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    Form_KeyUp(virtualKeyOf(k->key()), k->modifiers() == Qt::NoModifier ? 0 : 1);
+    return false;
+  }
+  if (type == QEvent::KeyPress && window_.DisplayMode() != kModeEditing && qobject_cast<QLineEdit*>(watched)) {
+    const QString key = keyOfWidget(watched);
+    return !key.isEmpty() && filterEntryKey(key, *static_cast<QKeyEvent*>(event));
+  }
+  if (isDragEvent(type)) return dragEvent(watched, event);
+  if (watched->property("displayTool").isValid()) return toolEvent(watched, event);
   const bool press = type == QEvent::MouseButtonPress, release = type == QEvent::MouseButtonRelease,
              move = type == QEvent::MouseMove, dbl = type == QEvent::MouseButtonDblClick;
   if (!press && !release && !move && !dbl) return false;
@@ -544,6 +607,8 @@ void DisplayEditorMouse::CommandButton_Click(const QString& key) {
   ui::FormRef<frmDisplay960> self(&window_);
   // A click while an exchange runs is refused: never a second one.
   if (window_.openingDisplay() || window_.tickBusy() || window_.exchangeBusy()) return;
+  // Edits not applied are offered first, whatever the button does.
+  if (!window_.AskToSavePendingEdits() || !self) return;
   const DisplayObjectRecord* o = record(key);
   if (!o || o->ObjectNumber <= 0) return;
   if (rt::val(o->Values.value(QStringLiteral("Action"))) != 1) return;
@@ -575,12 +640,27 @@ void DisplayEditorMouse::CommandButton_Click(const QString& key) {
 
 void DisplayEditorMouse::ValueControl_Click(const QString& key) {
   if (window_.DisplayMode() == kModeEditing) return;
-  if (window_.autoScanOn()) window_.askToPauseAuto();
+  ui::FormRef<frmDisplay960> self(&window_);
   window_.RunModeControlChanged(key);
+  if (self && window_.autoScanOn()) window_.askToPauseAuto();
+}
+
+bool DisplayEditorMouse::filterEntryKey(const QString& key, QKeyEvent& event) {
+  auto* box = qobject_cast<QLineEdit*>(widgetOf(key));
+  const QString typed = event.text();
+  if (!box || typed.size() != 1 || !typed[0].isPrint()) return false;
+  // The skeleton's filter reads the box's text and selection as they stand.
+  ui::TextBox probe(nullptr);
+  probe.setText(box->text());
+  const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+  probe.setSelStart(start);
+  probe.setSelLength(static_cast<int>(box->selectedText().size()));
+  const int kept = Common::FilterNumericKey(probe, typed[0].unicode(), window_.KeyFilterModeOf(key));
+  if (window_.autoScanOn()) window_.askToPauseAuto();
+  return kept == 0;
 }
 
 void DisplayEditorMouse::TabControl_Click(int previous) {
-  (void)previous;
   if (mSwitchingTab) return;
   if (window_.DisplayMode() == kModeEditing) {
     ClearSelection();
@@ -591,6 +671,19 @@ void DisplayEditorMouse::TabControl_Click(int previous) {
     if (QTabWidget* tab = window_.canvas().tabControl()) mDropContainer = ObjectKey(displayctl::kTabPage, tab->currentIndex());
     mLastClickX = mLastClickY = 0;
     return;
+  }
+  QTabWidget* tab = window_.canvas().tabControl();
+  if (window_.mDataChanged && tab) {
+    // The question is about the page being left: it shows while asked.
+    ui::FormRef<frmDisplay960> self(&window_);
+    const int chosen = tab->currentIndex();
+    mSwitchingTab = true;
+    tab->setCurrentIndex(previous);
+    window_.cmdButton_Click(kUpdateButton);
+    if (!self) return;
+    tab = window_.canvas().tabControl();
+    if (tab) tab->setCurrentIndex(chosen);
+    mSwitchingTab = false;
   }
   window_.cmdButton_Click(kUpdateButton);
 }

@@ -9,15 +9,22 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QRubberBand>
 #include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "displays/user_display_document.h"
+
 class frmDisplay960;
+class QKeyEvent;
+class QMimeData;
+class QToolBar;
 struct DisplayObjectRecord;
 
 // The geometry a handle drag starts from, in twips.
@@ -74,6 +81,38 @@ class DisplayEditorMouse : public QObject {
   // The tab control shows another page (`previous` the page it showed).
   void TabControl_Click(int previous);
 
+  // --- new objects (display_editor_drop.cpp) ---
+  // The object tool bar: each kind's button drags a new object of its kind
+  // onto the canvas, a frame or a tab page.
+  void attachToolbox(QToolBar* tools);
+  // The tool bar's kind being dragged (its button's position from 1; 0 none).
+  int currentTool() const { return mCurrentTool; }
+  // The drag data of a new object of a kind ("Label|0").
+  static QMimeData* newObjectMime(const QString& controlName);
+  // A new object of `controlName` in the container `containerKey`, with the
+  // catalogue's defaults, its caption or text its name and number; its key
+  // (empty when the display cannot hold it: a second tab control).
+  QString CreateNewObject(const QString& controlName, const QString& containerKey);
+  // A drop of a new object's drag (`source` "Label|0") on the object
+  // `targetKey` at x, y (twips in the target): created in the container
+  // there, selected, its first property open. Its key, empty when nothing was made.
+  QString MyDragDrop(const QString& source, const QString& targetKey, int x, int y);
+  // Whether a drag may end on the object (the canvas, a tab page, a frame or
+  // an object that sits in one; never a shape or the property frame).
+  bool isDropTarget(const QString& targetKey) const;
+
+  // --- keys (display_editor_keys.cpp) ---
+  // A key in edit mode (`shift`: 1 Shift, 2 Ctrl, 4 Alt); true when it was
+  // taken: F5 runs the display, Shift and Ctrl with an arrow resize and move
+  // the selection, Ctrl+X, C and V cut, copy and paste it, Delete removes it.
+  bool Form_KeyDown(int key, int shift);
+  // Ctrl or Shift released: the handles show again.
+  void Form_KeyUp(int key, int shift);
+  // Rounds both values to the editor's 30-twip grid, halves up.
+  static void SnapToGrid(int& left, int& top);
+  // The objects last cut or copied, as they were then.
+  int clipboardCount() const { return static_cast<int>(mClipboardObjects.size()); }
+
   // Called when the selection or the object shown in the grid changes.
   std::function<void()> selectionChanged;
   // Called after an object's geometry changed (the grid shows it anew).
@@ -90,6 +129,22 @@ class DisplayEditorMouse : public QObject {
   void recordAnchor(const QString& key);
   QPoint toContainer(const QString& key, int x, int y) const;
   void clearHandles();
+  bool filterEntryKey(const QString& key, QKeyEvent& event);
+  static bool isDragEvent(int type);
+  bool dragEvent(QObject* watched, QEvent* event);
+  bool toolEvent(QObject* watched, QEvent* event);
+  // The object key of the nearest canvas control of `w` (tab pages included).
+  QString dropKeyOf(QObject* w) const;
+  void enableTools();
+  void resizeSelection(int key, int step);
+  void moveSelection(int key, int step);
+  void cutOrCopy(bool cut);
+  void paste();
+  void deleteSelection();
+  // Removes an object from the display, and every object it held.
+  void removeObject(const QString& key);
+  // The inner size of an object's container, twips.
+  QSize containerSize(const DisplayObjectRecord& o) const;
 
   frmDisplay960& window_;
   QStringList mSelectedControls;
@@ -110,5 +165,12 @@ class DisplayEditorMouse : public QObject {
   QPoint bandFrom_;
   std::vector<QPointer<QWidget>> sizers_;
   bool mSwitchingTab = false;
+  QPointer<QToolBar> tools_;
+  int mCurrentTool = 0;
+  QPoint toolPress_;
+  // The clipboard: each object cut or copied as it was then, with the
+  // objects it held (a record, not the object: a paste after the object was
+  // deleted still has its Tag and properties).
+  std::vector<std::vector<DisplayObjectRecord>> mClipboardObjects;
   int shownTab_ = 0;
 };

@@ -146,6 +146,7 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   buildButtonBar();
   // The editing: the canvas objects' mouse and, beside the canvas, the property frame.
   editor_ = std::make_unique<DisplayEditorMouse>(*this);
+  editor_->attachToolbox(tools_);
   properties_ = std::make_unique<DisplayPropertyGrid>(*this);
   QWidget* frame = properties_->frProperties().widget();
   formLayout()->removeWidget(frame);
@@ -318,9 +319,11 @@ void frmDisplay960::connectRunModeControls() {
 void frmDisplay960::RunModeControlChanged(const QString& objectKey) {
   if (mDisplayMode == kModeEditing || mUpdatingControls) return;
   if (!objectKey.isEmpty()) {
+    if (refuseEntry(objectKey)) return;
     RaisedFlag updating(this, mUpdatingControls);
     UpdateDependentObjects(objectKey);
-    if (!changedObjects_.contains(objectKey)) changedObjects_ << objectKey;
+    if (!mDataChanged) mChangedObjects.clear();
+    if (!mChangedObjects.contains(objectKey)) mChangedObjects << objectKey;
   }
   mDataChanged = true;
   cmdButton(kApply).setEnabled(true);
@@ -363,7 +366,7 @@ void frmDisplay960::UpdateDependentObjects(const QString& objectKey) {
 void frmDisplay960::PostReadFormData() {
   cmdButton(kApply).setEnabled(false);
   mDataChanged = false;
-  changedObjects_.clear();
+  mChangedObjects.clear();
   if (!mReadOnly) return;
   // A display opened read-only takes no entries.
   for (const DisplayObjectRecord& o : doc_->mObjects) {
@@ -371,42 +374,6 @@ void frmDisplay960::PostReadFormData() {
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
       w->setEnabled(false);
   }
-}
-
-void frmDisplay960::ApplyChanges() {
-  mAskedToPauseAuto = false;
-  if (mReadOnly) {
-    // Whatever an Enabled expression re-enabled, a read-only display writes nothing.
-    ui::msgBox(QStringLiteral("This display is read-only: the values were not written."), ui::Buttons::OK, ui::Icon::Information);
-    return;
-  }
-  TLP_List list;
-  for (const QString& key : changedObjects_) {
-    const DisplayObjectRecord* o = doc_->objectOfKey(key);
-    const std::optional<TLP_Row> row = o ? tlpOfTag(o->Tag) : std::nullopt;
-    if (!row) continue;
-    TLP_Row r = *row;
-    if (auto* box = qobject_cast<QLineEdit*>(canvas_->control(key))) {
-      r.Value = box->text();
-    } else if (const ParameterDataCache::Row* cached =
-                   mParameterData ? mParameterData->find(tlpText(r.PointType, r.PointNumber, r.Parameter)) : nullptr) {
-      r.Value = cached->Value.toString();
-    } else {
-      continue;
-    }
-    list.push_back(r);
-  }
-  ui::FormRef<frmDisplay960> self(this);
-  if (!list.empty()) {
-    const qint16 result = writeValues(list);
-    if (!self) return;
-    if (result != 0) {
-      ui::msgBox(QStringLiteral("The ") + DisplayKindText() + QStringLiteral("'s values could not be written."), ui::Buttons::OK,
-                 ui::Icon::Critical);
-      return;
-    }
-  }
-  UpdateDisplay();
 }
 
 void frmDisplay960::refreshCanvas() {
@@ -1025,8 +992,10 @@ void frmDisplay960::cmdButton_Click(int index) {
   {
     RaisedFlag busy(this, mCommandBusy);
     switch (index) {
-      case kUpdate: UpdateDisplay(); break;
-      case kApply: ApplyChanges(); break;
+      case kUpdate:
+        if (AskToSavePendingEdits()) UpdateDisplay();
+        break;
+      case kApply: ApplyValues(); break;
       case kAutoScan:
         if (mAutoScanOn) StopAutoScan();
         else StartAutoScan();

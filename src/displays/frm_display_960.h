@@ -201,8 +201,6 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // Button 11 in run mode: into edit mode, or the device display's file copied.
   void EditDisplay();
   void SaveDisplayAs();
-  // Apply: the values the user changed are written, then read back.
-  void ApplyChanges();
   // The run-mode change events of the controls just placed on the canvas.
   void connectRunModeControls();
   // Shows the document read and reads its values (false: the window went
@@ -243,8 +241,6 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   ui::ProgressBar* progressBar_ = nullptr;
   std::shared_ptr<class ViewWindow> viewWindow_;
   QStringList ownFiles_;
-  // The objects whose values the user changed since the last read, in order.
-  QStringList changedObjects_;
   // Each chart's values of the last read, by series (NaN: none).
   QHash<QString, QVector<double>> chartValues_;
   qint16 mDisplayMode = -1;
@@ -259,6 +255,32 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   bool mDisplayFromDevice = false;
   bool mCommandBusy = false;
   bool mUpdatingControls = false;
+
+  // --- run-mode data entry (display_run_entry.cpp) ---
+ public:
+  // A text box, check box or option button that takes no entry (a read-only
+  // display or parameter, data entry off, a TLP picked, not typed) shows the
+  // value read again: true when the change was refused so.
+  bool refuseEntry(const QString& objectKey);
+  // Apply: the changed values written through the window's own view, then read again.
+  void ApplyValues();
+  // Asks about the edits not applied (Yes applies them); false when the
+  // window went away meanwhile. The edits are dropped whatever the answer.
+  bool AskToSavePendingEdits();
+  // The key filter of a text object's parameter (none for other objects).
+  qint16 KeyFilterModeOf(const QString& objectKey) const;
+  // Whether the user may enter a value on the object in run mode.
+  bool acceptsEntry(const QString& objectKey) const;
+  const QStringList& changedObjects() const { return mChangedObjects; }
+  // Esc in run mode: a paused scan reads again.
+  void resumeAuto() { mAskedToPauseAuto = false; }
+
+ private:
+  // The value an object's control holds now, as its parameter is written.
+  std::optional<QString> controlValue(const DisplayObjectRecord& o) const;
+  // Writes the changed values (the changes dropped first); false when the window went away.
+  bool writeChangedValues();
+  QStringList mChangedObjects;
 };
 
 namespace DisplaySupport {

@@ -1,6 +1,8 @@
 // Writing and reading format-2 display files.
 #include "displays/user_display_file.h"
 
+#include "displays/display_text_reader.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -1088,10 +1090,7 @@ bool ReadDisplayFromFile(UserDisplayDocument& doc, const QString& path, const Di
         qint16 formType = 1;
         return ReadDisplay2(doc, image, formType, facts);
       }
-      case DisplayFileFormat::Text1:
-        ui::msgBox(QStringLiteral("Displays of the older text format cannot be opened here yet."), ui::Buttons::OK,
-                   ui::Icon::Information);
-        return false;
+      case DisplayFileFormat::Text1: return ReadDisplay1(doc, image, facts);
       case DisplayFileFormat::None: break;
     }
     ui::msgBox(QStringLiteral("The File is either corrupt, of the incorrect format, or the file is of a newer version."),

@@ -48,20 +48,6 @@ int textBoxSlots(const BoundForm& form) {
   return count;
 }
 
-qint16 modeOf(qint16 dataTypeCode) {
-  switch (dataTypeCode) {
-    case kDataTypeUINT8:
-    case kDataTypeUINT16:
-    case kDataTypeUINT32: return kKeyFilterUnsignedInteger;
-    case kDataTypeFL:
-    case kDataTypeDOUBLE: return kKeyFilterFloat;
-    case kDataTypeINT16:
-    case kDataTypeINT8:
-    case kDataTypeINT32: return kKeyFilterSignedInteger;
-    default: return kKeyFilterNone;
-  }
-}
-
 int maxLengthOf(const ControlDef& d) {
   const qint16 code = d.DataTypeCode;
   switch (code) {
@@ -126,6 +112,20 @@ bool readAfterSave(BoundForm& form, FormDef& formDef) {
 
 }  // namespace
 
+qint16 KeyFilterModeOf(qint16 dataTypeCode) {
+  switch (dataTypeCode) {
+    case kDataTypeUINT8:
+    case kDataTypeUINT16:
+    case kDataTypeUINT32: return kKeyFilterUnsignedInteger;
+    case kDataTypeFL:
+    case kDataTypeDOUBLE: return kKeyFilterFloat;
+    case kDataTypeINT16:
+    case kDataTypeINT8:
+    case kDataTypeINT32: return kKeyFilterSignedInteger;
+    default: return kKeyFilterNone;
+  }
+}
+
 bool Common_Form_Load(BoundForm& form, FormDef& formDef, std::vector<qint16>& keyFilter, bool fillPointList) {
   const char* place = "Common_Form_Load Error ";
   if (form.arrayCount(controlarray::kTextBox) > 0) keyFilter.assign(static_cast<size_t>(textBoxSlots(form)), 0);
@@ -157,7 +157,7 @@ bool Common_Form_Load(BoundForm& form, FormDef& formDef, std::vector<qint16>& ke
     keyFilter.assign(static_cast<size_t>(textBoxSlots(form)), 0);
     for (const ControlDef& d : formDef.Controls) {
       if (d.ControlKind != kControlTextBox) continue;
-      qint16 mode = modeOf(d.DataTypeCode);
+      qint16 mode = KeyFilterModeOf(d.DataTypeCode);
       ui::Control& control = form.Controls(d.ControlPosition);
       if (form.binding(control)) {
         db::Recordset& range = DataEnv1().rsRange_960;

@@ -66,6 +66,8 @@ void CopyPointParameters(BoundForm& form, const FormDef& formDef);
 // Puts copied values back into the same controls (only those whose parameter is writable).
 void PastePointParameters(BoundForm& form);
 
+// The key filter of a parameter's data type (a dictionary data type code).
+qint16 KeyFilterModeOf(qint16 dataTypeCode);
 // The key to keep (0: drop it) for a key typed into a bound text box.
 int FilterNumericKey(const ui::TextBox& box, int keyAscii, qint16 mode);
 // True when the box's value is refused (the focus stays, the text is selected).

@@ -17,7 +17,7 @@
 #include "app/timer.h"
 #include "common/config_file_builder.h"
 #include "common/program_window_fixture.h"
-#include "display_fixture.h"
+#include "display_window_fixture.h"
 #include "displays/display_editor_mouse.h"
 #include "displays/display_property_grid.h"
 #include "displays/frm_display_960.h"
@@ -30,44 +30,8 @@
 
 namespace {
 
-constexpr int kDisplayFileFunction = 56;
-
-class DisplayEditing : public shelltest::ShellFixture {
+class DisplayEditing : public displaytest::DisplayWindowFixture {
  protected:
-  void SetUp() override {
-    ShellFixture::SetUp();
-    makeComposedWindow();
-    ASSERT_TRUE(window->MDIForm_Load(environment()));
-    cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
-    b.configByte(cfgtest::flagshipCountIndex(113), 2);
-    b.value(113, 1, 0, "Run One").value(113, 2, 0, "Run Two");
-    window->ShowSelectedFile(b.write(path(QStringLiteral("host.960"))), QString());
-    ASSERT_TRUE(gViews().ActiveView());
-    access(0, 0);
-    messages->clear();
-  }
-  void TearDown() override {
-    if (frmDisplay960* f = shown()) {
-      f->mDisplayChanged() = false;
-      f->Unload();
-    }
-    if (QMdiArea* area = ui::mainArea())
-      for (QMdiSubWindow* w : area->subWindowList()) delete w;
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    shelltest::flushDeletes();
-    ShellFixture::TearDown();
-  }
-  static void access(int read, int write) {
-    app::session().setScreenAccess(0, kDisplayFileFunction, static_cast<qint16>(read));
-    app::session().setScreenAccess(1, kDisplayFileFunction, static_cast<qint16>(write));
-  }
-  static frmDisplay960* shown() {
-    QMdiArea* area = ui::mainArea();
-    if (!area) return nullptr;
-    for (QMdiSubWindow* w : area->subWindowList())
-      if (auto* f = dynamic_cast<frmDisplay960*>(w->widget()); f && f->isLoaded()) return f;
-    return nullptr;
-  }
   // A display: a text on the first run's tag, a frame with a caption in
   // it, a check box, a line and two button objects that write their value.
   frmDisplay960* open() {
@@ -90,14 +54,7 @@ class DisplayEditing : public shelltest::ShellFixture {
                                                         {QStringLiteral("Expression"), QStringLiteral("\"Written\"")}});
       b.Tag = QString::fromLatin1(tag);
     }
-    DisplayDeviceFacts facts;
-    facts.kivType = 6;
-    const QString p = path(QStringLiteral("editing.dsp"));
-    QFile f(p);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(WriteDisplay2(doc, doc.mFormType, facts, QStringLiteral("3.20"), 0));
-    f.close();
-    programRegistry().openUserDisplayFile(gViews().ActiveView(), p, 1);
+    openFile(displayFile(QStringLiteral("editing.dsp"), doc));
     return shown();
   }
   static void mouse(QWidget* w, QEvent::Type type, int xTwips, int yTwips, Qt::MouseButton button = Qt::LeftButton) {
@@ -205,7 +162,7 @@ TEST_F(DisplayEditing, AnActionOneButtonWritesItsValueThroughTheView) {
       {"no point part: the display's point", "CommandButton|1", 0, "Written", "Written", false},
   };
   for (const auto& c : cases) {
-    access(0, c.write);
+    displayAccess(0, c.write);
     frmDisplay960* f = open();
     ASSERT_NE(f, nullptr) << c.what << messages->texts().join('|').toStdString();
     messages->clear();

@@ -43,10 +43,16 @@ class DisplayRunValues : public DisplayWindow {
   QString bitsDisplay() {
     UserDisplayDocument doc(displaytest::catalogue());
     doc.mDisplayName = QStringLiteral("Bits");
-    displaytest::addObject(doc, QStringLiteral("CheckBox"), {}, 300, 300, 2400, 285).Tag = QStringLiteral("113.7.4.4L1");
-    displaytest::addObject(doc, QStringLiteral("OptionButton"), {}, 300, 700, 2400, 285).Tag = QStringLiteral("113.7.3.2L2");
-    displaytest::addObject(doc, QStringLiteral("CheckBox"), {}, 300, 1100, 2400, 285).Tag = QStringLiteral("113.5.255.1L2");
-    displaytest::addObject(doc, QStringLiteral("TextBox"), {}, 300, 1500, 2400, 285).Tag = QStringLiteral("113.1L1");
+    // Each takes data entry, as the editor's new objects do.
+    const auto entry = [&](const char* kind, int top, const char* tag) {
+      DisplayObjectRecord& o = displaytest::addObject(doc, QLatin1String(kind), {}, 300, top, 2400, 285);
+      o.Tag = QLatin1String(tag);
+      o.DataEntry = true;
+    };
+    entry("CheckBox", 300, "113.7.4.4L1");
+    entry("OptionButton", 700, "113.7.3.2L2");
+    entry("CheckBox", 1100, "113.5.255.1L2");
+    entry("TextBox", 1500, "113.1L1");
     return displayFile(QStringLiteral("bits.dsp"), doc);
   }
 
@@ -143,8 +149,9 @@ TEST_F(DisplayRunValues, ApplyWritesTheChangesAndReadsThemBack) {
   EXPECT_FALSE(button(f, "CheckBox|1")->isChecked());
 }
 
-// A display opened read-only writes nothing, whatever its Enabled
-// expressions let the user change.
+// A display opened read-only takes no entry, whatever its Enabled
+// expressions let the user click: the click is undone at once, Apply stays
+// off, and nothing is written.
 TEST_F(DisplayRunValues, AReadOnlyDisplayRefusesApply) {
   displayAccess(0, 9);
   frmDisplay960* f = openBits();
@@ -153,10 +160,10 @@ TEST_F(DisplayRunValues, AReadOnlyDisplayRefusesApply) {
   QAbstractButton* check = button(f, "CheckBox|1");
   ASSERT_TRUE(check->isEnabled()) << "its Enabled expression \"1\" enabled it again";
   check->click();
-  ASSERT_TRUE(f->cmdButton(2).widget()->isEnabled());
-  f->cmdButton_Click(2);
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("This display is read-only: the values were not written.")});
-  messages->clear();
+  EXPECT_TRUE(check->isChecked()) << "the value read shows again";
+  EXPECT_FALSE(f->cmdButton(2).widget()->isEnabled());
+  EXPECT_FALSE(f->mDataChanged);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
   f->cmdButton_Click(3);
   EXPECT_EQ(row(f, "113.1.7"), QStringLiteral("7")) << "nothing was written";
   EXPECT_TRUE(check->isChecked());

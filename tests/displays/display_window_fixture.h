@@ -1,11 +1,13 @@
-// The display window as the program opens it, for the tests of its run
-// mode: the composed main window with a configuration file's view open,
-// display files written from documents, and the window shown in the main area.
+// The display window on a configuration file's view, as the program opens
+// it: a flagship file with two meter runs (the first with a low alarm limit)
+// made the active view, the display file function's access levels, display
+// files written for it, and the one display window among the main area's.
 #pragma once
 
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <memory>
 
 #include "app/program_session.h"
 #include "common/config_file_builder.h"
@@ -28,7 +30,7 @@ inline frmDisplay960* shownDisplayWindow() {
 
 constexpr int kDisplayFileFunction = 56;
 
-class DisplayWindow : public shelltest::ShellFixture {
+class DisplayWindowFixture : public shelltest::ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
@@ -36,7 +38,7 @@ class DisplayWindow : public shelltest::ShellFixture {
     ASSERT_TRUE(window->MDIForm_Load(environment()));
     cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
     b.configByte(cfgtest::flagshipCountIndex(113), 2);
-    b.value(113, 1, 0, "Run One").value(113, 2, 0, "Run Two").value(113, 1, 1, "North run");
+    b.value(113, 1, 0, "Run One").value(113, 2, 0, "Run Two").value(113, 1, 1, "North run").value(113, 1, 8, "1.5");
     window->ShowSelectedFile(b.write(path(QStringLiteral("host.960"))), QString());
     ASSERT_TRUE(gViews().ActiveView());
     displayAccess(0, 0);
@@ -60,6 +62,7 @@ class DisplayWindow : public shelltest::ShellFixture {
     app::session().setScreenAccess(1, kDisplayFileFunction, static_cast<qint16>(write));
   }
 
+  // The display file `name` of the test's folder holding `doc`.
   QString displayFile(const QString& name, const UserDisplayDocument& doc) {
     DisplayDeviceFacts facts;
     facts.kivType = 6;
@@ -69,6 +72,27 @@ class DisplayWindow : public shelltest::ShellFixture {
     f.write(WriteDisplay2(doc, doc.mFormType, facts, QStringLiteral("3.20"), 0));
     return p;
   }
+
+  bool openFile(const QString& file) { return programRegistry().openUserDisplayFile(gViews().ActiveView(), file, 1); }
+
+  // The window's display saved to `name` and read back (none when either failed).
+  std::unique_ptr<UserDisplayDocument> savedAndRead(frmDisplay960& f, const QString& name) {
+    DisplayDeviceFacts facts;
+    facts.kivType = 6;
+    const QString file = path(name);
+    auto doc = std::make_unique<UserDisplayDocument>(catalogue());
+    if (!SaveDisplayToFile(f.document(), file, facts) || !ReadDisplayFromFile(*doc, file, facts)) return nullptr;
+    return doc;
+  }
+
+  // Closes the display window without the save question, for the next case.
+  static void closeWithoutSaving(frmDisplay960* f) {
+    f->mDisplayChanged() = false;
+    ASSERT_TRUE(f->Unload());
+    shelltest::flushDeletes();
+  }
+
+  static frmDisplay960* shown() { return shownDisplayWindow(); }
 
   // A display of a caption, a text on the first run's tag, a text on a
   // parameter that the script reads, and a caption whose expression uses the
@@ -84,10 +108,8 @@ class DisplayWindow : public shelltest::ShellFixture {
     result.Values.set(QStringLiteral("Expression"), expression);
     return displayFile(QStringLiteral("runs.dsp"), doc);
   }
-
-  bool openFile(const QString& file) { return programRegistry().openUserDisplayFile(gViews().ActiveView(), file, 1); }
-
-  static frmDisplay960* shown() { return shownDisplayWindow(); }
 };
+
+using DisplayWindow = DisplayWindowFixture;
 
 }  // namespace displaytest

@@ -17,13 +17,11 @@
 #include "common/page_sheet.h"
 #include "common/config_file_builder.h"
 #include "common/program_window_fixture.h"
-#include "display_fixture.h"
+#include "display_window_fixture.h"
 #include "displays/frm_display_960.h"
 #include "displays/user_display_canvas.h"
 #include "shell/registry.h"
 #include "ui/main_area.h"
-
-#include "display_window_fixture.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // expression trees, and a tree-walking interpreter with a step limit.
 #include "script/script_engine.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <cctype>
 #include <cmath>
@@ -965,6 +966,10 @@ bool builtin(const QString& name, const Values& a, Value& out) {
   if (is("isnumeric")) { needArgs(a, 1, 1); out = Value(a[0].isNumeric() && !(a[0].isString() && a[0].toString().trimmed().isEmpty())); return true; }
   if (is("isempty")) { needArgs(a, 1, 1); out = Value(a[0].isEmpty()); return true; }
   if (is("isnull")) { needArgs(a, 1, 1); out = Value(a[0].isNull()); return true; }
+  // The clock's readings, as the user's locale writes them.
+  if (is("now")) { needArgs(a, 0, 0); out = Value(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat)); return true; }
+  if (is("date")) { needArgs(a, 0, 0); out = Value(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)); return true; }
+  if (is("time")) { needArgs(a, 0, 0); out = Value(QLocale().toString(QTime::currentTime(), QLocale::LongFormat)); return true; }
   // The rest give Null for a Null argument.
   static const char* const names[] = {"int", "fix", "abs", "sgn", "round", "sqr", "len", "left", "right", "mid",
                                       "instr", "replace", "ucase", "lcase", "trim", "ltrim", "rtrim", "space", "chr",
@@ -1088,6 +1093,26 @@ struct Engine::State {
 
 namespace {
 
+// Err: the error a statement under "On Error Resume Next" raised last.
+class ErrObject : public HostObject {
+ public:
+  Value invoke(const QString& member, const Values& args) override {
+    const QString m = member.toLower();
+    if (m == QLatin1String("clear")) {
+      needArgs(args, 0, 0);
+      number = 0;
+      description.clear();
+      return Value();
+    }
+    needArgs(args, 0, 0);
+    if (m == QLatin1String("number")) return Value(number);
+    if (m == QLatin1String("description")) return Value(description);
+    throw rt::Error(rt::kObjectDoesNotSupport);
+  }
+  qint32 number = 0;
+  QString description;
+};
+
 class Interpreter {
  public:
   Interpreter(QHash<QString, std::shared_ptr<HostObject>>& objects, Module& global, Module* module, qint64 limit)
@@ -1147,8 +1172,10 @@ class Interpreter {
         f = execOne(*s);
       } catch (const ScriptError& e) {
         if (e.number() == kStepLimitReached || e.number() == kOutOfStackSpace || !frame_ || !frame_->resumeNext) throw;
+        err_->number = e.number(), err_->description = e.description();
       } catch (const rt::Error& e) {
         if (!frame_ || !frame_->resumeNext) throw ScriptError(e.number(), e.description(), s->line, s->column);
+        err_->number = e.number(), err_->description = e.description();
       }
       if (f != Flow::Normal) return f;
     }
@@ -1248,9 +1275,11 @@ class Interpreter {
         return Flow::ExitFunction;
       case Stmt::Kind::OnErrorResume:
         if (frame_) frame_->resumeNext = true;
+        err_->number = 0, err_->description.clear();
         return Flow::Normal;
       case Stmt::Kind::OnErrorGoto0:
         if (frame_) frame_->resumeNext = false;
+        err_->number = 0, err_->description.clear();
         return Flow::Normal;
     }
     return Flow::Normal;
@@ -1399,6 +1428,7 @@ class Interpreter {
         Value c;
         if (constant(e.name, c)) return c;
         if (auto o = objects_.value(e.name)) return Value(o);
+        if (e.name == QLatin1String("err")) return Value(std::static_pointer_cast<HostObject>(err_));
         if (function(e.name)) return callByName(e.name, {}, e.line, e.column);
         Value out;
         if (builtin(e.name, {}, out)) return out;
@@ -1467,6 +1497,7 @@ class Interpreter {
   Module& global_;
   Module* module_;
   Frame* frame_ = nullptr;
+  std::shared_ptr<ErrObject> err_ = std::make_shared<ErrObject>();
   qint64 limit_;
   qint64 steps_ = 0;
   int depth_ = 0;

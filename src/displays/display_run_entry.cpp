@@ -1,0 +1,144 @@
+// The display window's run-mode data entry: which objects take entry (the
+// others show the value read again), the key filter of a text object, and
+// Apply, which writes the changed values through the window's own view and
+// reads them back. Update, a button object and a change of tab page ask
+// about edits not applied first.
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "dictionary/config_data_store.h"
+#include "dictionary/db_support.h"
+#include "dictionary/parameter_values.h"
+#include "dictionary/view_access.h"
+#include "displays/frm_display_960.h"
+#include "displays/user_display_canvas.h"
+#include "displays/user_display_document.h"
+#include "formkit/common_handlers.h"
+#include "formkit/form_data.h"
+#include "formkit/form_def.h"
+#include "runtime/convert.h"
+#include "ui/interaction.h"
+
+namespace {
+
+constexpr qint16 kModeEditing = 2;
+constexpr int kApplyButton = 2;
+constexpr int kAnswerYes = 6;
+
+bool isEntryKind(const QString& controlName) {
+  return controlName == QLatin1String("TextBox") || controlName == QLatin1String("CheckBox") ||
+         controlName == QLatin1String("OptionButton");
+}
+
+// The window's flag raised for one step (it may go away meanwhile).
+class FlagUp {
+ public:
+  FlagUp(QObject* form, bool& flag) : form_(form), flag_(&flag), before_(flag) { flag = true; }
+  ~FlagUp() {
+    if (form_) *flag_ = before_;
+  }
+  FlagUp(const FlagUp&) = delete;
+  FlagUp& operator=(const FlagUp&) = delete;
+
+ private:
+  QPointer<QObject> form_;
+  bool* flag_;
+  bool before_;
+};
+
+}  // namespace
+
+bool frmDisplay960::acceptsEntry(const QString& objectKey) const {
+  const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
+  // A TLP text is chosen with its picker, never typed.
+  return o && !mReadOnly && isEntryKind(o->ControlName) && !o->Tag.isEmpty() && o->DataEntry && !o->ReadOnly &&
+         !o->HasTlpButton;
+}
+
+qint16 frmDisplay960::KeyFilterModeOf(const QString& objectKey) const {
+  const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
+  if (!o || o->ControlName != QLatin1String("TextBox") || o->Tag.isEmpty()) return kKeyFilterNone;
+  const std::shared_ptr<ViewAccess> view = mParentView;
+  if (!view) return kKeyFilterNone;
+  const TagProperty t = FormFuncs::ParseTagProperty(o->Tag);
+  QString dataType;
+  qint16 length = 0;
+  if (!DbSupport::GetParameterDataDef(view->ConfigData(), t.PointType, t.Parameter, dataType, length))
+    return kKeyFilterNone;
+  return Common::KeyFilterModeOf(FormFuncs::GetDataTypeCode(dataType, length));
+}
+
+std::optional<QString> frmDisplay960::controlValue(const DisplayObjectRecord& o) const {
+  if (auto* box = qobject_cast<QLineEdit*>(canvas_->control(o.key()))) return box->text();
+  // A check box, option button, combo box or button object writes the value
+  // its change put into the values read (UpdateDependentObjects).
+  const std::optional<TLP_Row> row = tlpOfTag(o.Tag);
+  if (!row || !mParameterData) return std::nullopt;
+  const ParameterDataCache::Row* cached = mParameterData->find(tlpText(row->PointType, row->PointNumber, row->Parameter));
+  if (!cached) return std::nullopt;
+  return cached->Value.toString();
+}
+
+bool frmDisplay960::refuseEntry(const QString& objectKey) {
+  const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
+  if (!o || !isEntryKind(o->ControlName) || acceptsEntry(objectKey)) return false;
+  FlagUp updating(this, mUpdatingControls);
+  const std::optional<TLP_Row> row = tlpOfTag(o->Tag);
+  const ParameterDataCache::Row* cached =
+      row && mParameterData ? mParameterData->find(tlpText(row->PointType, row->PointNumber, row->Parameter)) : nullptr;
+  showValue(*o, cached ? cached->Value.toString() : QString());
+  return true;
+}
+
+bool frmDisplay960::writeChangedValues() {
+  ui::FormRef<frmDisplay960> self(this);
+  const QStringList changed = mChangedObjects;
+  mChangedObjects.clear();
+  mDataChanged = false;
+  cmdButton(kApplyButton).setEnabled(false);
+  if (mReadOnly) {
+    // A display opened read-only writes nothing.
+    ui::msgBox(QStringLiteral("This display is read-only: the values were not written."), ui::Buttons::OK,
+               ui::Icon::Information);
+    return static_cast<bool>(self);
+  }
+  TLP_List list;
+  for (const QString& key : changed) {
+    const DisplayObjectRecord* o = doc_->objectOfKey(key);
+    if (!o || !acceptsEntry(key)) continue;
+    std::optional<TLP_Row> row = tlpOfTag(o->Tag);
+    const std::optional<QString> value = controlValue(*o);
+    if (!row || !value) continue;
+    row->Value = *value;
+    // Objects on one parameter write it once, merged in the cache.
+    std::erase_if(list, [&](const TLP_Row& r) {
+      return r.PointType == row->PointType && r.PointNumber == row->PointNumber && r.Parameter == row->Parameter;
+    });
+    list.push_back(*row);
+  }
+  if (list.empty()) return true;
+  // The device object reports a failed write itself; the read after it
+  // shows what the device holds.
+  writeValues(list);
+  return static_cast<bool>(self);
+}
+
+void frmDisplay960::ApplyValues() {
+  if (mDisplayMode == kModeEditing) return;
+  mAskedToPauseAuto = false;
+  if (!writeChangedValues()) return;
+  UpdateDisplay();
+}
+
+bool frmDisplay960::AskToSavePendingEdits() {
+  if (!mDataChanged) return true;
+  ui::FormRef<frmDisplay960> self(this);
+  const int answer = FormFuncs::AskToSaveChanges();
+  if (!self) return false;
+  if (answer == kAnswerYes) return writeChangedValues();
+  mChangedObjects.clear();
+  mDataChanged = false;
+  cmdButton(kApplyButton).setEnabled(false);
+  return true;
+}

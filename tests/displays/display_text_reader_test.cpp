@@ -1,0 +1,136 @@
+// The older text display files: their lines read into display objects with
+// object keys and property lists, frames holding objects, the lines skipped,
+// an error that stops the reading, a second file after a clear, an import
+// after the objects held, and a file opened in the display window.
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "display_fixture.h"
+#include "display_window_fixture.h"
+#include "displays/user_display_canvas.h"
+
+namespace {
+
+class TextDisplayFile : public displaytest::DisplayFileTest {
+ protected:
+  QString write(const QString& name, const QByteArray& text) {
+    const QString p = folder_.filePath(name);
+    QFile f(p);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return p;
+  }
+  QTemporaryDir folder_;
+};
+
+TEST_F(TextDisplayFile, LinesBecomeObjects) {
+  const struct {
+    const char* what;
+    const char* text;
+    const char* key;  // the object looked at
+    const char* container;
+    const char* caption;  // Caption or Text
+    int left, top, mask, match;
+    bool dataEntry;
+    int objects;  // objects read, the display not counted
+  } cases[] = {
+      {"a caption with a Tag", "BEGIN Label\r\nLeft 120\r\nTop 240\r\nCaption Flow Rate\r\nTag 91.41L1\r\nEND\r\n",
+       "Label|1", "pbCanvas|0", "Flow Rate", 120, 240, 0, 0, false, 1},
+      {"a check box without a Tag", "BEGIN CheckBox\nCaption On\nTabStop 1\nEND\n", "CheckBox|1", "pbCanvas|0", "On", 0, 0,
+       255, 0, true, 1},
+      {"a check box on a parameter without a mask shows bit 0", "BEGIN CheckBox\nTag 113.4L1\nEND\n", "CheckBox|1",
+       "pbCanvas|0", "", 0, 0, 1, 1, false, 1},
+      {"blanks around and inside a caption", "   BEGIN Label\n   Caption    Gas   Flow  \nEND", "Label|1", "pbCanvas|0",
+       "Gas   Flow", 0, 0, 255, 0, false, 1},
+      {"a lower-case keyword and blank lines are skipped", "BEGIN Label\n\ncaption Lower\nCaption Upper\nEND\n", "Label|1",
+       "pbCanvas|0", "Upper", 0, 0, 255, 0, false, 1},
+      {"Frame(3) holds the object after it", "BEGIN Frame\nIndex 3\nCaption Box\nEND\nBEGIN TextBox\nContainer Frame(3)\n"
+       "Text 12\nLeft 60\nTabStop 0\nEND\n", "TextBox|1", "Frame|1", "12", 60, 0, 255, 0, false, 2},
+      {"a Text line on a caption is not its caption", "BEGIN Label\nText Not\nEND\n", "Label|1", "pbCanvas|0", "", 0, 0,
+       255, 0, false, 1},
+      {"a kind the format does not know is left out", "BEGIN Shape\nEND2\nBEGIN OptionButton\nCaption B\nEND\n",
+       "OptionButton|1", "pbCanvas|0", "B", 0, 0, 255, 0, false, 1},
+  };
+  for (const auto& c : cases) {
+    auto doc = newDocument();
+    ASSERT_TRUE(ReadDisplayFromFile(*doc, write(QStringLiteral("old.dsp"), c.text), facts())) << c.what;
+    EXPECT_TRUE(shown().isEmpty()) << c.what << shown().join('|').toStdString();
+    EXPECT_EQ(doc->mObjectCount, c.objects + 1) << c.what;
+    const DisplayObjectRecord* o = doc->objectOfKey(QString::fromLatin1(c.key));
+    ASSERT_NE(o, nullptr) << c.what;
+    EXPECT_EQ(o->ContainerKey, QString::fromLatin1(c.container)) << c.what;
+    EXPECT_EQ(o->ObjectText, QString::fromLatin1(c.caption)) << c.what;
+    EXPECT_EQ(o->Left, c.left) << c.what;
+    EXPECT_EQ(o->Top, c.top) << c.what;
+    EXPECT_EQ(o->MaskValue, c.mask) << c.what;
+    EXPECT_EQ(o->MatchValue, c.match) << c.what;
+    EXPECT_EQ(o->DataEntry, c.dataEntry) << c.what;
+    // The kind's property list, filled from the lines.
+    EXPECT_EQ(o->Values.size(), doc->GetObjectPropertyDefs(o->typeId()).size()) << c.what;
+    EXPECT_EQ(o->Values.value(QStringLiteral("Left")), QString::number(c.left)) << c.what;
+    EXPECT_EQ(doc->mObjectIds.value(o->key()), o->ObjectNumber) << c.what;
+  }
+}
+
+TEST_F(TextDisplayFile, AnErrorStopsTheReadingAndKeepsWhatWasRead) {
+  const struct {
+    const char* what;
+    const char* text;
+    int objects;
+  } cases[] = {
+      {"a container no frame introduced", "BEGIN Label\nEND\nBEGIN Label\nContainer Frame(4)\nEND\nBEGIN Label\nEND\n", 2},
+      {"two frames of one number", "BEGIN Frame\nIndex 1\nEND\nBEGIN Frame\nIndex 1\nEND\n", 2},
+      {"a position after an unknown kind", "BEGIN Label\nEND\nBEGIN Picture\nLeft 30\nEND\n", 1},
+  };
+  for (const auto& c : cases) {
+    messages->clear();
+    auto doc = newDocument();
+    EXPECT_FALSE(ReadDisplayFromFile(*doc, write(QStringLiteral("bad.dsp"), c.text), facts())) << c.what;
+    ASSERT_EQ(shown().size(), 1) << c.what;
+    EXPECT_TRUE(shown()[0].startsWith(QStringLiteral("frmDisplay960:ReadDisplay1FromFile Error "))) << c.what
+                                                                                                   << shown()[0].toStdString();
+    EXPECT_EQ(doc->mObjectCount, c.objects + 1) << c.what;
+  }
+}
+
+TEST_F(TextDisplayFile, ASecondFileAfterAClearStartsAtOneAndAnImportAddsAfter) {
+  const QString file = write(QStringLiteral("two.dsp"), "BEGIN Label\nCaption A\nEND\nBEGIN Label\nCaption B\nEND\n");
+  auto doc = newDocument();
+  ASSERT_TRUE(ReadDisplayFromFile(*doc, file, facts()));
+  doc->clear();
+  ASSERT_TRUE(ReadDisplayFromFile(*doc, file, facts()));
+  ASSERT_NE(doc->objectOfKey(QStringLiteral("Label|2")), nullptr);
+  EXPECT_EQ(doc->objectOfKey(QStringLiteral("Label|1"))->ObjectNumber, 1);
+  EXPECT_EQ(doc->objectOfKey(QStringLiteral("Label|3")), nullptr);
+  ASSERT_TRUE(ImportDisplayObjects(*doc, file, facts()));
+  EXPECT_EQ(doc->mObjectCount, 5);
+  EXPECT_EQ(doc->objectOfKey(QStringLiteral("Label|1"))->ObjectText, QStringLiteral("A"));
+  EXPECT_EQ(doc->objectOfKey(QStringLiteral("Label|4"))->ObjectText, QStringLiteral("B"));
+  EXPECT_EQ(doc->objectOfKey(QStringLiteral("Label|4"))->ObjectNumber, 4);
+}
+
+class TextDisplayWindow : public displaytest::DisplayWindowFixture {};
+
+TEST_F(TextDisplayWindow, AnOldDisplayOpensFromItsFileAndShowsItsValues) {
+  const QString p = path(QStringLiteral("old.dsp"));
+  QFile f(p);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("BEGIN Frame\r\nIndex 1\r\nCaption Runs\r\nLeft 300\r\nTop 300\r\nHeight 1500\r\nWidth 4000\r\nEND\r\n"
+          "BEGIN Label\r\nContainer Frame(1)\r\nLeft 120\r\nTop 360\r\nHeight 285\r\nWidth 3000\r\nTag 113.0L2\r\nEND\r\n");
+  f.close();
+  ASSERT_TRUE(openFile(p)) << messages->texts().join('|').toStdString();
+  frmDisplay960* w = shown();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->DisplayMode(), 0);
+  auto* frame = qobject_cast<QGroupBox*>(w->canvas().control(QStringLiteral("Frame|1")));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->title(), QStringLiteral("Runs"));
+  auto* label = qobject_cast<QLabel*>(w->canvas().control(QStringLiteral("Label|1")));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->parentWidget(), frame);
+  EXPECT_EQ(label->text().trimmed(), QStringLiteral("Run Two"));
+}
+
+}  // namespace
