@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <cmath>
 #include <limits>
@@ -284,13 +285,7 @@ bool frmModbusConfiguration_960::focusControl(ui::Control& control) {
 }
 
 void frmModbusConfiguration_960::hideCellEditors(int iGrid) {
-  const bool was = placingEditors_;
-  placingEditors_ = true;
-  struct Restore {
-    bool& flag;
-    bool value;
-    ~Restore() { flag = value; }
-  } restore{placingEditors_, was};
+  const QScopedValueRollback<bool> placing(placingEditors_, true);
   TextBox(cellTextEditor(iGrid)).setVisible(false);
   for (int index : cellLists(iGrid)) {
     ComboBox(index).comboBox()->hidePopup();
@@ -312,16 +307,10 @@ bool frmModbusConfiguration_960::cellEditorOpen(int iGrid) const {
 }
 
 void frmModbusConfiguration_960::focusGrid(int iGrid) {
-  const bool was = placingEditors_;
-  placingEditors_ = true;
-  ui::Grid& grid = MSHFlexGrid(iGrid);
-  try {
-    focusControl(grid);
-  } catch (...) {
-    placingEditors_ = was;
-    throw;
+  {
+    const QScopedValueRollback<bool> placing(placingEditors_, true);
+    focusControl(MSHFlexGrid(iGrid));
   }
-  placingEditors_ = was;
   hideCellEditors(iGrid);
 }
 
@@ -383,13 +372,7 @@ void frmModbusConfiguration_960::EditCurrentCell(int iGrid) {
 void frmModbusConfiguration_960::ShowCellTextBox(int iGrid) {
   ui::Grid& grid = MSHFlexGrid(iGrid);
   ui::TextBox& box = TextBox(cellTextEditor(iGrid));
-  const bool was = placingEditors_;
-  placingEditors_ = true;
-  struct Restore {
-    bool& flag;
-    bool value;
-    ~Restore() { flag = value; }
-  } restore{placingEditors_, was};
+  const QScopedValueRollback<bool> placing(placingEditors_, true);
   grid.placeOverCurrentCell(*box.widget(), 30, 30, -40, grid.CellHeight() - 40);
   mTextsReady = false;
   box.setMaxLength(iGrid == kMasterGrid && grid.Col() == kAddressColumn ? kAddressLength : 0);
@@ -408,13 +391,7 @@ void frmModbusConfiguration_960::ShowCellTextBox(int iGrid) {
 void frmModbusConfiguration_960::ShowCellCombo(int iGrid, int iCombo) {
   ui::Grid& grid = MSHFlexGrid(iGrid);
   ui::ComboBox& list = ComboBox(iCombo);
-  const bool was = placingEditors_;
-  placingEditors_ = true;
-  struct Restore {
-    bool& flag;
-    bool value;
-    ~Restore() { flag = value; }
-  } restore{placingEditors_, was};
+  const QScopedValueRollback<bool> placing(placingEditors_, true);
   QWidget* box = list.widget();
   grid.placeOverCurrentCell(*box, -10, -10, 10,
                             std::max(grid.CellHeight() + 20, ui::pixelsToTwips(box->sizeHint().height())));
@@ -442,13 +419,7 @@ void frmModbusConfiguration_960::ShowCellCombo(int iGrid, int iCombo) {
 void frmModbusConfiguration_960::ShowCellTlpButton() {
   ui::Grid& grid = MSHFlexGrid(kRegistersGrid);
   ui::CommandButton& button = cmdButton(kButtonTlpPicker);
-  const bool was = placingEditors_;
-  placingEditors_ = true;
-  struct Restore {
-    bool& flag;
-    bool value;
-    ~Restore() { flag = value; }
-  } restore{placingEditors_, was};
+  const QScopedValueRollback<bool> placing(placingEditors_, true);
   QWidget* w = button.widget();
   const int width = kPickerWidth;
   const int cellWidth = grid.CellWidth();
@@ -465,18 +436,8 @@ void frmModbusConfiguration_960::ShowCellTlpButton() {
 
 void frmModbusConfiguration_960::moveCell(int iGrid, int row, int col, int topRow) {
   ui::Grid& grid = MSHFlexGrid(iGrid);
-  const bool was = movingCell_;
-  movingCell_ = true;
-  mScrollByCode[static_cast<size_t>(iGrid)] = true;
-  struct Restore {
-    frmModbusConfiguration_960& f;
-    int g;
-    bool moving;
-    ~Restore() {
-      f.mScrollByCode[static_cast<size_t>(g)] = false;
-      f.movingCell_ = moving;
-    }
-  } restore{*this, iGrid, was};
+  const QScopedValueRollback<bool> moving(movingCell_, true);
+  const QScopedValueRollback<bool> byCode(mScrollByCode[static_cast<size_t>(iGrid)], true);
   if (topRow != grid.TopRow()) grid.setTopRow(topRow);
   grid.setRow(row);
   grid.setCol(col);
@@ -730,16 +691,12 @@ void frmModbusConfiguration_960::cellEditorKeyDown(int iGrid, int& keyCode, int 
       keyCode = 0;
       const bool down = key == ui::key::PageDown;
       if (down ? grid.Row() >= grid.Rows() - 1 : grid.Row() <= 1) return;
-      mPaging = true;
       {
-        const bool was = movingCell_;
-        movingCell_ = true;
-        mScrollByCode[static_cast<size_t>(iGrid)] = true;
+        const QScopedValueRollback<bool> paging(mPaging, true);
+        const QScopedValueRollback<bool> moving(movingCell_, true);
+        const QScopedValueRollback<bool> byCode(mScrollByCode[static_cast<size_t>(iGrid)], true);
         grid.movePage(down);
-        mScrollByCode[static_cast<size_t>(iGrid)] = false;
-        movingCell_ = was;
       }
-      mPaging = false;
       EditCurrentCell(iGrid);
       break;
     }
