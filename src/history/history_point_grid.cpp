@@ -217,11 +217,6 @@ void HistoryPointGrid::focusOn(QWidget* widget) {
   widget->setFocus(Qt::OtherFocusReason);
 }
 
-void HistoryPointGrid::placeOver(QWidget* widget, int left, int top, int width, int height) {
-  widget->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
-                      ui::twipsToPixels(height));
-}
-
 void HistoryPointGrid::RefreshCellEditor() {
   if (mReadOnly) return;
   const bool was = placingEditors_;
@@ -242,7 +237,7 @@ void HistoryPointGrid::RefreshCellEditor() {
       text_->widget()->hide();
       picker_->widget()->hide();
       QWidget* box = list_->widget();
-      placeOver(box, x - 10, y - 10, w + 10, std::max(h + 20, ui::pixelsToTwips(box->sizeHint().height())));
+      grid_->placeOverCurrentCell(*box, -10, -10, 10, std::max(h + 20, ui::pixelsToTwips(box->sizeHint().height())));
       box->show();
       box->raise();
       focusOn(box);
@@ -276,7 +271,7 @@ void HistoryPointGrid::RefreshCellEditor() {
       filling_ = true;
       text_->setText(grid_->Text());
       filling_ = false;
-      placeOver(text_->widget(), x, y, w, h);
+      grid_->placeOverCurrentCell(*text_->widget(), 0, 0, 0, h);
       text_->widget()->show();
       text_->widget()->raise();
       focusOn(text_->widget());

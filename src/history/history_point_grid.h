@@ -132,7 +132,6 @@ class HistoryPointGrid : public HistoryForm {
  private:
   void hideEditors();
   void focusOn(QWidget* widget);
-  void placeOver(QWidget* widget, int left, int top, int width, int height);
   void listClicked();
   void pick();
   void gridScrolled();

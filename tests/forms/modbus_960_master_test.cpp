@@ -32,10 +32,11 @@ class ModbusMaster : public ModbusScreen {
   }
   // An edit of a master table cell as the cell editors make it.
   static void editMaster(Screen& f, int row, int col, const QString& text) { editCell(f, Screen::kMasterGrid, row, col, text); }
-  // Makes a cell of the master table current, as a click does.
+  // Makes a cell of the master table current, as a click does: its editor opens.
   static void goTo(Screen& f, int row, int col) {
     f.MSHFlexGrid(Screen::kMasterGrid).setRow(row);
     f.MSHFlexGrid(Screen::kMasterGrid).setCol(col);
+    f.EditCurrentCell(Screen::kMasterGrid);
   }
   static QString cell(const Screen& f, int row, int col) { return f.MSHFlexGrid(Screen::kMasterGrid).TextMatrix(row, col); }
   static QStringList visibleFrames(const Screen& f, std::initializer_list<int> frames) {

@@ -21,6 +21,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/tab_strip.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -134,7 +135,7 @@ frmModbusConfiguration_960::frmModbusConfiguration_960()
     cmdButton_KeyDown(kButtonTlpPicker, keyCode, shift);
   };
   cmdButton(kButtonTlpPicker).LostFocus = [this] { cmdButton_LostFocus(kButtonTlpPicker); };
-  MSHFlexGrid(kMasterGrid).RowColChange = [this] { updateTestButton(); };
+  wireCellEditors();
 }
 
 // --- the pages -----------------------------------------------------------------------
@@ -250,11 +251,13 @@ void frmModbusConfiguration_960::buildMasterTable() {
                                                        {16, "16 - Preset Multiple Registers"}};
   for (const auto& [code, text] : functionCodes) addItem(codes, QString::fromLatin1(text), code);
   codes.setVisible(false);
+  add<ui::TextBox>(kTextBox, cellTextEditor(kMasterGrid));
   endPage();
   // A tag typed is an edit of the master table point, recorded with its cells.
   TextBox(25).Change = [this] {
     if (mLoading || !mTextsReady) return;
     mChangedCells[kMasterGrid][QStringLiteral("121.0")] = TextBox(25).Text();
+    SetDataChanged(-1);
   };
 }
 
@@ -310,7 +313,14 @@ void frmModbusConfiguration_960::buildRegisters() {
   addComboBox(kComboBox, 4).setVisible(false);
   addComboBox(kComboBox, 5).setVisible(false);
   end();
+  add<ui::TextBox>(kTextBox, cellTextEditor(kRegistersGrid));
   endPage();
+  // The register table's tag is written with the table's cells.
+  TextBox(28).Change = [this] {
+    if (mLoading || !mTextsReady) return;
+    mChangedCells[kRegistersGrid][QStringLiteral("118.0")] = TextBox(28).Text();
+    SetDataChanged(-1);
+  };
 }
 
 void frmModbusConfiguration_960::buildHistory() {
@@ -334,6 +344,7 @@ void frmModbusConfiguration_960::buildHistory() {
   for (int code : {0, 65, 66, 67, 68, 69, 70, 71, 72}) addItem(conversion, QString::number(code), code);
   conversion.setVisible(false);
   end();
+  add<ui::TextBox>(kTextBox, cellTextEditor(kHistoryGrid));
   endPage();
 }
 
@@ -466,11 +477,6 @@ void frmModbusConfiguration_960::beforeLoad() {
   clearTestLabels();
   SSTab().setTab(kTabGeneral);
   Setup_AllGrids();
-  // The editors' tab-order sentinels stand off the form.
-  for (ui::CommandButton* nav : controlArray<ui::CommandButton>(QStringLiteral("cmdGridNav"))) {
-    nav->setLeft(-10000);
-    nav->setTabStop(false);
-  }
   borderless(Frame(7));
   Frame(7).setVisible(flagship() ? hasFeature(kMasterTimeouts) : true);
 
@@ -519,6 +525,7 @@ void frmModbusConfiguration_960::beforeLoad() {
   }
   fillConversionList();
   fillRegisterLists();
+  fitListColumns();
   mCurrentPoint(kModbusPort) = iPointNumber;
   formDef.PointType = kModbusPort;
 }
@@ -736,6 +743,8 @@ bool frmModbusConfiguration_960::GetFormData_(bool bTablesOnly) {
       if (self) ui::reportError(Name() + QStringLiteral(":GetFormData_ Error "), e, ui::Icon::Warning);
     }
   };
+  // An editor open over a cell would show the text from before the read.
+  for (int g = kMasterGrid; g <= kHistoryGrid; ++g) hideCellEditors(g);
   const int p = ComboBox(0).ListIndex() + 1;
   if (!bTablesOnly) {
     step([&] {
@@ -849,18 +858,21 @@ void frmModbusConfiguration_960::SetDataChanged(int iGrid) {
   if (mLoading) return;
   try {
     if (iGrid >= kMasterGrid && iGrid <= kHistoryGrid) {
-      ui::Grid& grid = MSHFlexGrid(iGrid);
-      const int row = grid.Row();
-      const int col = grid.Col();
-      QString text = grid.TextMatrix(row, col);
-      if (iGrid == kMasterGrid && col == 4) text = QString::number(FormFuncs::StringToDouble(text), 'g', 15);
-      mChangedCells[static_cast<size_t>(iGrid)][QStringLiteral("%1.%2").arg(row).arg(col)] = text;
+      const ui::Grid& grid = MSHFlexGrid(iGrid);
+      recordChangedCell(iGrid, grid.Row(), grid.Col());
     }
     mDataChanged = true;
     enableButton(kButtonApply, true);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":SetDataChanged Error "), e, ui::Icon::Warning);
   }
+}
+
+void frmModbusConfiguration_960::recordChangedCell(int iGrid, int row, int col) {
+  QString text = MSHFlexGrid(iGrid).TextMatrix(row, col);
+  // The function code is kept as its number, whatever text its list shows.
+  if (iGrid == kMasterGrid && col == 4) text = QString::number(FormFuncs::StringToDouble(text), 'g', 15);
+  mChangedCells[static_cast<size_t>(iGrid)][QStringLiteral("%1.%2").arg(row).arg(col)] = text;
 }
 
 // --- buttons --------------------------------------------------------------------------
@@ -928,16 +940,21 @@ void frmModbusConfiguration_960::pickDeviceParameter() {
 void frmModbusConfiguration_960::cmdButton_KeyDown(int index, int& keyCode, int shift) {
   (void)shift;
   if (index != kButtonTlpPicker) return;
-  if (keyCode == ui::key::Left || keyCode == ui::key::Right || keyCode == ui::key::Up || keyCode == ui::key::Down) {
-    MoveGridCell(kRegistersGrid, keyCode);
-    keyCode = 0;
+  switch (keyCode) {
+    case ui::key::Left: GridMovePrevious(kRegistersGrid); break;
+    case ui::key::Right: GridMoveNext(kRegistersGrid); break;
+    case ui::key::Up: GridMoveUp(kRegistersGrid); break;
+    case ui::key::Down: GridMoveDown(kRegistersGrid); break;
+    default: return;
   }
+  keyCode = 0;
 }
 
 void frmModbusConfiguration_960::cmdButton_LostFocus(int index) {
   if (index != kButtonTlpPicker) return;
-  for (int nav : {12, 13})
-    if (ui::Control* c = findControl(QStringLiteral("cmdGridNav"), nav)) c->setTabStop(false);
+  // The picker's own dialog takes the focus while it is open; the button closes once the focus is back here.
+  const QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus->window() == window()) cmdButton(kButtonTlpPicker).setVisible(false);
 }
 
 // --- the lists ------------------------------------------------------------------------

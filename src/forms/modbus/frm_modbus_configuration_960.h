@@ -83,6 +83,36 @@ class frmModbusConfiguration_960 : public PointForm {
 
   ui::Grid& MSHFlexGrid(int index) const;
 
+  // --- editing the tables cell by cell (modbus_configuration_960_cells.cpp) -------------
+  // Opens the editor that suits the current cell of grid iGrid (a text box,
+  // a list or the "..." picker), or gives the grid the focus; none on a
+  // read-only screen.
+  void EditCurrentCell(int iGrid);
+  // The moves of the current cell; each opens the editor of the cell it reaches.
+  void GridMoveNext(int iGrid);
+  void GridMovePrevious(int iGrid);
+  void GridMoveUp(int iGrid);
+  void GridMoveDown(int iGrid);
+  // The check of a text cell editor's text in a column: whether the column
+  // has one, the value the cell takes, or the message that refuses it with
+  // the part of the text to select (selLength -1: the whole text).
+  struct CellCheck {
+    bool checked = false;
+    QString value;
+    QString message;
+    int selStart = 0;
+    int selLength = -1;
+    bool refused() const { return !message.isEmpty(); }
+  };
+  static CellCheck checkCellText(int iGrid, int col, const QString& text);
+  // Whether a key typed into a text cell editor is kept: `text` the editor's
+  // text, `selLength` the length of its selection.
+  static bool cellKeyKept(int iGrid, int col, int keyAscii, const QString& text, int selLength);
+  // Whether pasting `pasted` over the selection gives a text the column's keys could have typed.
+  static bool cellPasteKept(int iGrid, int col, const QString& pasted, const QString& result);
+  // The text editor of each grid (TextBox 26, 27, 32).
+  static int cellTextEditor(int iGrid);
+
   // --- the screen's state ------------------------------------------------------
   // The definition of the main point: point type 117, point = comm port.
   FormDef& mFormDef;
@@ -114,6 +144,12 @@ class frmModbusConfiguration_960 : public PointForm {
   QHash<QString, QString> mTableData;
   // The code an edited code cell holds (the item chosen in its list), by grid and key.
   std::array<std::map<QString, int>, 3> mChangedCodes;
+  // The cell editing's state of each grid.
+  std::array<bool, 3> mGridHasFocus{};
+  std::array<bool, 3> mCellMoved{};
+  std::array<bool, 3> mScrollByCode{};
+  std::array<QString, 3> mCellTextBefore;
+  bool mPaging = false;
 
  protected:
   void beforeLoad() override;
@@ -121,7 +157,13 @@ class frmModbusConfiguration_960 : public PointForm {
   void afterLoad() override;
   void tabClicked() override;
   // The box of the comm port a master modem belongs to only shows it.
-  bool marksChange(int index) const override { return index != 33; }
+  // The cell editors' typing is recorded by the screen itself, the tag boxes' with their tables.
+  bool marksChange(int index) const override {
+    return index != 33 && index != 25 && index != 28 && cellTextEditorGrid(index) < 0;
+  }
+  bool filterKey(int index, int& keyAscii) override;
+  bool validateTextBox(ui::TextBox& box) override;
+  bool focusChainStep(bool next) override;
   void activateStep() override;
   void unloadStep() override;
   void showEvent(QShowEvent* event) override;
@@ -141,10 +183,6 @@ class frmModbusConfiguration_960 : public PointForm {
   // True when a status was obtained and shown.
   bool TestConnection(qint16 iModule);
   bool TestConnection_960();
-  virtual void MoveGridCell(int iGrid, int keyCode) {
-    (void)iGrid;
-    (void)keyCode;
-  }
 
   // --- the register and history tables ---------------------------------------------
   void Setup_RegistersGrid();
@@ -197,9 +235,48 @@ class frmModbusConfiguration_960 : public PointForm {
   int testPort() const;
   // Whether this screen may run a test now: an online view the person may write to.
   bool testAllowed() const;
-  // "Test Connection" is enabled while the master table's target address or port is the current cell.
+  // "Test Connection" is enabled while the master table's text editor is open on a target address or port.
   void updateTestButton();
 
+  // --- the cell editors ---
+  void wireCellEditors();
+  // The columns edited with a list as wide as their list needs.
+  void fitListColumns();
+  void ShowCellTextBox(int iGrid);
+  void ShowCellCombo(int iGrid, int iCombo);
+  void ShowCellTlpButton();
+  // Hides every editor of a grid.
+  void hideCellEditors(int iGrid);
+  bool cellEditorOpen(int iGrid) const;
+  // Gives the grid the focus (its editor closes).
+  void focusGrid(int iGrid);
+  // The current cell moved by the screen itself, the rows scrolled to show it.
+  void moveCell(int iGrid, int row, int col, int topRow);
+  // Runs the text editor's check on the cell it was opened on; true when accepted (and written).
+  bool commitCellEditor(int iGrid);
+  void cellEditorKeyPress(int iGrid, int& keyAscii);
+  void cellEditorKeyDown(int iGrid, int& keyCode, int shift);
+  void gridKeyDown(int iGrid, int& keyCode);
+  void gridGotFocus(int iGrid);
+  void gridScrolled(int iGrid);
+  // The grid whose table or editor holds the focus, -1 for none.
+  int gridWithFocus() const;
+  // The master table reaches its slaves over the network (its target columns shown).
+  bool masterNetworkForm() const;
+  // Gives the focus to a control that can take it; false when it cannot.
+  bool focusControl(ui::Control& control);
+  // The grid of a text cell editor's index, -1 for another box.
+  static int cellTextEditorGrid(int index);
+  // Records a cell of a grid as changed (the cell's text, the code of a function code cell).
+  void recordChangedCell(int iGrid, int row, int col);
+
+  // The cell each text editor was last opened on.
+  std::array<std::pair<int, int>, 3> editorCell_{{{-1, -1}, {-1, -1}, {-1, -1}}};
+  // Set while the screen itself shows, hides and focuses editors and moves cells.
+  bool placingEditors_ = false;
+  bool movingCell_ = false;
+  // The master table's text editor is open on a target address or port.
+  bool editingTarget_ = false;
   qint16 kivType_ = -1;
   QString version_;
   bool viewClosed_ = false;

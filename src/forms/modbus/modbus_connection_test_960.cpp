@@ -69,9 +69,7 @@ void frmModbusConfiguration_960::showTestStatus(const QString& text, bool green)
 bool frmModbusConfiguration_960::testAllowed() const { return isOnlineView() && !mReadOnly; }
 
 void frmModbusConfiguration_960::updateTestButton() {
-  const ui::Grid& grid = MSHFlexGrid(kMasterGrid);
-  const int col = grid.Col();
-  cmdButton(kButtonTestConnection).setEnabled(testAllowed() && (col == 1 || col == 2));
+  cmdButton(kButtonTestConnection).setEnabled(testAllowed() && editingTarget_);
 }
 
 QString frmModbusConfiguration_960::testAddressText() const {

@@ -390,6 +390,35 @@ int Grid::CellTop() const { return pixelsToTwips(cellRect().top()); }
 int Grid::CellWidth() const { return pixelsToTwips(cellRect().width()); }
 int Grid::CellHeight() const { return pixelsToTwips(cellRect().height()); }
 
+void Grid::placeOverCurrentCell(QWidget& editor, int leftDelta, int topDelta, int widthDelta, int height) const {
+  if (editor.parentWidget() != table_) editor.setParent(table_);
+  const int h = height > 0 ? twipsToPixels(height) : editor.height();
+  editor.setGeometry(twipsToPixels(CellLeft() + leftDelta), twipsToPixels(CellTop() + topDelta),
+                     std::max(twipsToPixels(CellWidth() + widthDelta), 1), std::max(h, 1));
+}
+
+void Grid::movePage(bool down) {
+  const int first = fixedRows_;
+  const int last = Rows() - 1;
+  if (last < first) return;
+  // A page is the rows wholly in sight, at least one.
+  const int room = table_->viewport()->height();
+  int page = 0;
+  int used = 0;
+  for (int r = TopRow(); r <= last; ++r) {
+    if (table_->isRowHidden(r)) continue;
+    used += table_->rowHeight(r);
+    if (used > room) break;
+    ++page;
+  }
+  page = std::max(page, 1);
+  const int step = down ? page : -page;
+  const int row = std::clamp(row_ + step, first, last);
+  if (row == row_) return;
+  setTopRow(std::clamp(TopRow() + step, first, last));
+  setRow(row);
+}
+
 int Grid::RowHeight(int row) const {
   checkRow(row, Rows());
   return pixelsToTwips(table_->rowHeight(row));

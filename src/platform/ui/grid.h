@@ -115,6 +115,14 @@ class Grid : public Control {
   int CellTop() const;
   int CellWidth() const;
   int CellHeight() const;
+  // Lays `editor` (made a child of the grid's widget when it is not) over the
+  // current cell: its left, top and width those of the cell moved by the
+  // twips given, its height `height` twips (its own height for 0).
+  void placeOverCurrentCell(QWidget& editor, int leftDelta, int topDelta, int widthDelta, int height = 0) const;
+  // Moves the current cell a page of rows down (or up), as the Page Down key
+  // of the grid does, the rows scrolling by as much; at the last (first)
+  // row nothing moves. RowColChange and Scroll are raised as for any move.
+  void movePage(bool down);
   int RowHeight(int row) const;
   // A row's height in twips (a header row of three lines, say).
   void setRowHeight(int row, int twips);
