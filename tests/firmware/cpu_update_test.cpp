@@ -495,6 +495,8 @@ TEST_F(CpuUpdateTest, AReadOnlyUserChangesNoFirmware) {
   openForm(true);
   testfw::Dli dli;
   form->TextBox(frmUpdateFirmware_960::kImageBox).setText(image(dli));
+  // What the device holds is read at opening; Start itself sends nothing.
+  sim->clearRequests();
   form->cmdStart_Click();
   EXPECT_TRUE(texts().contains(QStringLiteral("access")));
   EXPECT_EQ(sim->requestCount(), 0);
