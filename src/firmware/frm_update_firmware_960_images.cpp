@@ -84,6 +84,9 @@ void frmUpdateFirmware_960::buildImageTab(int tab) {
     addCommandButton(kButton, kTabButton[tab], QStringLiteral("&Browse..."));
     end();
     end();
+  }
+  // The module images' own header lines come with their update.
+  if (box != kNoBox && tab <= firmware::kLastDeviceImageType) {
     beginFrame(QStringLiteral("Frame"), tab * 10 + 1, QStringLiteral("File Information"));
     for (int line = 0; line < 5; ++line) {
       beginRow();
@@ -94,7 +97,7 @@ void frmUpdateFirmware_960::buildImageTab(int tab) {
       end();
     }
     end();
-  } else {
+  } else if (box == kNoBox) {
     beginFrame(QStringLiteral("Frame1"), -1, QStringLiteral("Procedure"));
     const char* const steps[] = {
         "1. Copy the module's firmware files to the root folder of a USB flash drive.",
