@@ -60,6 +60,13 @@ void ParseHeader(const QByteArray& bytes, int start, DeviceImageHeader& h) {
   h.Reserved2 = static_cast<qint32>(bigEndian(bytes, at, 2));
 }
 
+void ParseIdentity(const QByteArray& bytes, DeviceImageHeader& h) {
+  h.Magic = textAt(bytes, 0, 13);
+  h.ImageType = static_cast<qint16>(bigEndian(bytes, 17, 2));
+  h.Version = textAt(bytes, 19, 21);
+  h.Description = textAt(bytes, 40, 21);
+}
+
 QString GetImageTypeName(int type) {
   switch (type) {
     case 1: return QStringLiteral("Keypad Display Image");

@@ -40,6 +40,11 @@ constexpr int kLastDeviceImageType = 8;
 // decoded before it.
 void ParseHeader(const QByteArray& bytes, int start, DeviceImageHeader& header);
 
+// What the tab check reads of a header: the magic, the image type (read as
+// unsigned), the version and the description; rt::Error 9 when `bytes` end
+// before the description does.
+void ParseIdentity(const QByteArray& bytes, DeviceImageHeader& header);
+
 // "Keypad Display Image" ... "APP 485 Image"; "Undefined Type " and the code otherwise.
 QString GetImageTypeName(int type);
 

@@ -66,6 +66,17 @@ void warn(const QString& text, const QString& title = {}) {
   ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning, title);
 }
 
+// The file's header block (its first 128 bytes, fewer when it is shorter);
+// none after the open failure's message.
+std::optional<QByteArray> headerBlockOf(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    warn(QStringLiteral("Open ") + path + QStringLiteral(" FAILED."));
+    return std::nullopt;
+  }
+  return file.read(firmware::kDdiHeaderBlock);
+}
+
 int boxOf(int tab) { return tab >= 0 && tab < frmUpdateFirmware_960::kTabCount ? kTabBox[tab] : kNoBox; }
 
 }  // namespace
@@ -174,29 +185,14 @@ bool frmUpdateFirmware_960::IsValidDdiImageFile() {
     TextBox(box).SetFocus();
     return false;
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    warn(QStringLiteral("Open ") + path + QStringLiteral(" FAILED."));
-    return false;
-  }
-  const QByteArray head = file.read(firmware::kDdiHeaderBlock);
-  file.close();
+  const std::optional<QByteArray> head = headerBlockOf(path);
+  if (!head) return false;
   firmware::DeviceImageHeader h;
   try {
-    firmware::ParseHeader(head, 0, h);
-  } catch (const rt::Error& e) {
-    // A header cut short or with values out of range is no image the device takes.
-    if (!firmware::isDeviceImageMagic(h.Magic)) {
-      warn(invalid);
-      TextBox(box).SetFocus();
-      return false;
-    }
-    if (h.Version.isNull()) {
-      warn(invalid);
-      return false;
-    }
-    ui::reportError(Name() + QStringLiteral(":IsValidDdiImageFile Error "), e);
-    return false;
+    firmware::ParseIdentity(*head, h);
+  } catch (const rt::Error&) {
+    // A file that ends inside the header's texts is no device image.
+    h.Magic.clear();
   }
   if (!firmware::isDeviceImageMagic(h.Magic)) {
     warn(invalid);
@@ -218,16 +214,11 @@ void frmUpdateFirmware_960::ShowDdiImageFileInfo() {
   const QString path = GetSelectedImageFileName();
   const int tab = GetSelectedImageType();
   if (path.isEmpty() || !IsValidDdiImageFile()) return;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    warn(QStringLiteral("Open ") + path + QStringLiteral(" FAILED."));
-    return;
-  }
-  const QByteArray head = file.read(firmware::kDdiHeaderBlock);
-  file.close();
+  const std::optional<QByteArray> head = headerBlockOf(path);
+  if (!head) return;
   firmware::DeviceImageHeader h;
   try {
-    firmware::ParseHeader(head, 0, h);
+    firmware::ParseHeader(*head, 0, h);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":ShowDdiImageFileInfo Error "), e);
     return;

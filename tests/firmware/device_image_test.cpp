@@ -19,6 +19,7 @@
 #include "dictionary/data_environments.h"
 #include "dictionary/databases.h"
 #include "firmware/ddi_builder.h"
+#include "firmware/firmware_form_fixture.h"
 #include "firmware/device_image.h"
 #include "firmware/device_image_update.h"
 #include "firmware/frm_update_firmware_960.h"
@@ -30,45 +31,17 @@
 
 namespace {
 
-class DeviceImageTest : public ::testing::Test,
-                        protected testctx::ScopedTestContext,
-                        public testui::ScriptedServices<>,
-                        protected testsim::OnlineSession {
+class DeviceImageTest : public testfw::FirmwareFormTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(testdb::openDatabaseCopies(dir));
-    installScriptedServices();
-    app::session().setAccessLevel(3);
+    FirmwareFormTest::SetUp();
     // Numbers follow the locale: pinned for the texts below.
     saved = QLocale();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   }
   void TearDown() override {
-    if (frmUpdateFirmware_960* f = form.get()) f->Unload();
-    detachOnlineView();
-    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
-    endDataEnvironments();
-    closeProgramDatabases();
+    FirmwareFormTest::TearDown();
     QLocale::setDefault(saved);
-  }
-  QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
-  QString texts() const { return messages->texts().join(QLatin1Char('|')); }
-
-  void connect(const QString& persona) {
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(persona);
-    ASSERT_TRUE(p.has_value()) << persona.toStdString();
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    images = kivsim::deviceImagesOf(*device);
-    ASSERT_TRUE(images);
-    ASSERT_TRUE(attachIdentifiedView({})) << texts().toStdString();
-    sim->clearRequests();
-    messages->clear();
-  }
-  void openForm() {
-    auto* f = new frmUpdateFirmware_960();
-    f->mParentView = view;
-    form = f;
-    f->ShowTheForm(0, 0);
   }
   QString ddi(const testfw::Ddi& d, const QString& name = QStringLiteral("image.ddi")) {
     const QString p = path(name);
@@ -89,10 +62,7 @@ class DeviceImageTest : public ::testing::Test,
     return out;
   }
 
-  QTemporaryDir dir;
   QLocale saved;
-  std::shared_ptr<kivsim::DeviceImages> images;
-  ui::FormRef<frmUpdateFirmware_960> form;
 };
 
 TEST(DeviceImageHeader, DecodesBigEndianFieldsAndRefusesWhatDoesNotFit) {
@@ -382,10 +352,7 @@ TEST_F(DeviceImageTest, StartSetsThePortOwnerAsideAndWarmStartsABackplane) {
     ASSERT_TRUE(p);
     p->configBytes[7] = static_cast<std::uint8_t>(c.port);
     p->values.push_back({95, c.port + 1, 43, QByteArray(1, static_cast<char>(c.owner))});
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    images = kivsim::deviceImagesOf(*device);
-    ASSERT_TRUE(attachIdentifiedView({})) << c.what << texts().toStdString();
-    messages->clear();
+    connect(*p);
     std::vector<int> writes;
     kivsim::watchParameterLists(
         *device, *store,
