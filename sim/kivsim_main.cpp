@@ -296,6 +296,7 @@ int main(int argc, char** argv) {
   if (parser.isSet(QStringLiteral("audit-log-full"))) device.setAuditLogFull(true);
   // A flagship device keeps the firmware update's flash blocks (a persona's does already).
   if (!persona && device.isFlagship()) kivsim::installFirmwareUpdate(device);
+  if (!persona && device.isFlagship()) kivsim::installDeviceImages(device, points);
   if (parser.isSet(QStringLiteral("session-key"))) {
     const QString how = parser.value(QStringLiteral("session-key"));
     if (how != QLatin1String("refused") && how != QLatin1String("damaged")) {

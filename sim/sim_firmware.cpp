@@ -5,7 +5,9 @@
 #include "kiv_sim.h"
 #include "sim_bytes.h"
 #include "sim_device.h"
+#include "sim_points.h"
 
+#include <algorithm>
 #include <span>
 
 #include "app/clock.h"
@@ -246,3 +248,153 @@ std::shared_ptr<FirmwareUpdate> firmwareUpdateOf(const Device& device) {
 
 }  // namespace kivsim
 
+
+namespace kivsim {
+
+namespace {
+
+constexpr std::uint8_t kOpDeviceImage = 202;
+constexpr std::uint8_t kOpModule = 190;
+constexpr int kEntriesPerReply = 3;
+constexpr int kDescriptionBytes = 40;
+constexpr int kVersionBytes = 20;
+constexpr int kApp485Module = 27;
+
+std::map<const Device*, std::weak_ptr<DeviceImages>>& deviceImageStates() {
+  static std::map<const Device*, std::weak_ptr<DeviceImages>> states;
+  return states;
+}
+
+QByteArray fixed(const QByteArray& text, int width) {
+  QByteArray b = text.left(width);
+  b.append(QByteArray(width - b.size(), ' '));
+  return b;
+}
+
+QByteArray answerDeviceImage(DeviceImages& d, const QByteArray& data) {
+  if (data.isEmpty()) throw ErrorAnswer{kErrInvalidRequest};
+  const int function = byteAt(data, 0);
+  d.functions.push_back(function);
+  const int type = data.size() >= 3 ? word16At(data, 1) : -1;
+  switch (function) {
+    case 7: {
+      if (data.size() < 5 || std::find(d.failingLists.begin(), d.failingLists.end(), type) != d.failingLists.end())
+        throw ErrorAnswer{kErrInvalidRequest};
+      const std::vector<DeviceImages::Unit>& units = d.units[type];
+      const int first = word16At(data, 3);
+      const int total = static_cast<int>(units.size());
+      const int count = std::clamp(total - first, 0, kEntriesPerReply);
+      QByteArray r(1, static_cast<char>(function));
+      r += numberBytes(static_cast<quint64>(total), 2);
+      r += numberBytes(static_cast<quint64>(count), 2);
+      for (int i = 0; i < count; ++i) {
+        const DeviceImages::Unit& u = units[static_cast<std::size_t>(first + i)];
+        r += numberBytes(u.id, 4) + fixed(u.description, kDescriptionBytes) + fixed(u.version, kVersionBytes);
+      }
+      return r;
+    }
+    case 2: {
+      if (data.size() < 9 || data.size() < 9 + byteAt(data, 8)) throw ErrorAnswer{kErrInvalidRequest};
+      d.header = data.mid(9, byteAt(data, 8));
+      d.headerType = type;
+      d.image.clear();
+      d.blockSizes.clear();
+      d.imageType = type;
+      return QByteArray(1, static_cast<char>(function));
+    }
+    case 3: {
+      if (data.size() < 11) throw ErrorAnswer{kErrInvalidRequest};
+      const quint32 offset = word32At(data, 4);
+      const int count = byteAt(data, 10);
+      const QByteArray block = data.mid(11);
+      quint8 a = 0xA5, b = 0x5A;
+      for (char c : block) {
+        a = static_cast<quint8>(a + static_cast<quint8>(c));
+        b = static_cast<quint8>(b + a);
+      }
+      // A block out of order, of another length than it says, or with wrong sums is refused.
+      if (block.size() != count || offset != static_cast<quint32>(d.image.size()) || a != byteAt(data, 8) ||
+          b != byteAt(data, 9) || type != d.headerType) {
+        ++d.badBlocks;
+        throw ErrorAnswer{kErrInvalidRequest};
+      }
+      d.image += block;
+      d.blockSizes.push_back(count);
+      return QByteArray(1, static_cast<char>(function));
+    }
+    case 5: {
+      if (data.size() < 8 || d.image.isEmpty()) throw ErrorAnswer{kErrInvalidRequest};
+      d.updatedUnits.push_back(word32At(data, 4));
+      d.pollsSinceUpdate = 0;
+      return QByteArray(1, static_cast<char>(function));
+    }
+    case 6: {
+      ++d.polls;
+      const int n = d.pollsSinceUpdate++;
+      if (d.silentAfter >= 0 && n >= d.silentAfter) throw ErrorAnswer{kErrInvalidRequest};
+      const std::size_t at = std::min(static_cast<std::size_t>(n), d.statusScript.size() - 1);
+      QByteArray r(1, static_cast<char>(function));
+      r.append(static_cast<char>(d.statusScript.empty() ? 2 : d.statusScript[at]));
+      return r;
+    }
+    case 0: {
+      QByteArray r(1, static_cast<char>(function));
+      const bool has = type == d.headerType && !d.header.isEmpty();
+      r += numberBytes(has ? static_cast<quint64>(d.header.size()) : 0, 4);
+      r += QByteArray(4, '\0');
+      r.append(static_cast<char>(has ? d.header.size() : 0));
+      if (has) r += d.header;
+      return r;
+    }
+    default: throw ErrorAnswer{kErrInvalidRequest};
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<DeviceImages> installDeviceImages(Device& device, PointStore& store) {
+  auto& states = deviceImageStates();
+  if (auto known = states[&device].lock()) return known;
+  auto d = std::make_shared<DeviceImages>();
+  states[&device] = d;
+  // What a flagship device of the field holds: its keypad display, its CPU
+  // backplane, and its I/O modules by kind.
+  d->units[1] = {{101, "Keypad Display", "1.04"}};
+  d->units[2] = {{201, "CPU Backplane", "2.10"}};
+  d->units[3] = {{301, "Expanded Backplane 1", "1.20"}, {302, "Expanded Backplane 2", "1.20"},
+                 {303, "Expanded Backplane 3", "1.21"}};
+  d->units[5] = {{501, "ACIO Module Slot 1", "1.30"}, {502, "ACIO Module Slot 2", "1.30"},
+                 {503, "ACIO Module Slot 4", "1.31"}, {504, "ACIO Module Slot 5", "1.31"},
+                 {505, "ACIO Module Slot 6", "1.32"}};
+  d->units[6] = {{601, "MVS Module Slot 3", "1.05"}};
+  d->units[7] = {{701, "HART Module Slot 7", "2.01"}};
+  device.setHandler(
+      kOpDeviceImage, [d](const QByteArray& data) { return answerDeviceImage(*d, data); }, Access::Write);
+  const Device::Handler before = device.handler(kOpModule);
+  device.setHandler(kOpModule, [d, before, &store](const QByteArray& data) {
+    // The application module's information: function 2, its slot, 164, 1, 0.
+    if (data.size() >= 5 && byteAt(data, 0) == 2 && byteAt(data, 2) == 164 && byteAt(data, 3) == 1) {
+      const int slot = byteAt(data, 1);
+      d->app485Requests.push_back(slot);
+      std::pair<QByteArray, QByteArray> info;
+      if (const auto it = d->app485.find(slot); it != d->app485.end()) info = it->second;
+      else if (slot >= 1 && numberOf(store.value(139, slot - 1, 0).left(1)) == kApp485Module)
+        info = {"RS-485 Application", "  1.0" + QByteArray::number(slot) + " "};
+      else throw ErrorAnswer{kErrInvalidRequest};
+      QByteArray r(1, '\3');
+      r += QByteArray(6, '\0');
+      r += fixed(info.first, 20) + fixed(info.second, 10);
+      return r;
+    }
+    if (before) return before(data);
+    throw ErrorAnswer{kErrInvalidRequest};
+  });
+  return d;
+}
+
+std::shared_ptr<DeviceImages> deviceImagesOf(const Device& device) {
+  const auto it = deviceImageStates().find(&device);
+  return it == deviceImageStates().end() ? nullptr : it->second.lock();
+}
+
+}  // namespace kivsim

@@ -22,6 +22,7 @@ class Timer;
 namespace kivsim {
 
 class Device;
+class PointStore;
 
 // The blocks written to the device's flash, by their address; a block
 // written again at an address replaces the one before.
@@ -99,5 +100,53 @@ void spoilSessionKeys(Device& device, SessionKeyFault fault, int times = -1, int
 // values they hold under a count of `count` parameters, so that the count
 // runs past the reply.
 void overstatePointReadCounts(Device& device, int count, int times = 1);
+
+}  // namespace kivsim
+
+namespace kivsim {
+
+// The device images a flagship device holds and takes (opcode 202): its
+// installed units by image type, listed three to a reply (function 7); the
+// header block (2) and the image data (3), whose blocks must follow each
+// other and carry their sums A and B (a block that does not is refused
+// with error 4); per unit the update request (5) and its status poll (6),
+// answered from the unit's script; the header query (0). Opcode 190's
+// information request of the application modules is answered from
+// `app485` by the module's 1-based slot; other opcode-190 requests go to the
+// handler installed before.
+struct DeviceImages {
+  struct Unit {
+    quint32 id = 0;
+    QByteArray description;
+    QByteArray version;
+  };
+  std::map<int, std::vector<Unit>> units;  // by image type
+  // Image types whose list request is refused.
+  std::vector<int> failingLists;
+  // The statuses the polls after an update request report in turn (the
+  // last one repeats); `silentAfter` polls answered, then every one refused.
+  std::vector<int> statusScript{1, 1, 1, 2};
+  int silentAfter = -1;
+  // Application modules by slot: subtype and version as sent.
+  std::map<int, std::pair<QByteArray, QByteArray>> app485;
+
+  // What the device saw.
+  std::vector<int> functions;  // the function code of each opcode-202 request
+  QByteArray header;
+  int headerType = -1;
+  QByteArray image;
+  int imageType = -1;
+  std::vector<int> blockSizes;
+  int badBlocks = 0;
+  std::vector<quint32> updatedUnits;
+  int polls = 0;
+  int pollsSinceUpdate = 0;
+  std::vector<int> app485Requests;  // slots asked
+};
+
+// The application modules answer from the module types of `store` (27 in
+// 139.0 of the slot's point) unless `app485` names the slot.
+std::shared_ptr<DeviceImages> installDeviceImages(Device& device, PointStore& store);
+std::shared_ptr<DeviceImages> deviceImagesOf(const Device& device);
 
 }  // namespace kivsim

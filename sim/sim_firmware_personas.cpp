@@ -22,6 +22,24 @@ Persona onSerialPort(Persona p, std::uint8_t series, int locked) {
   return p;
 }
 
+// A Kiv960 that holds device images and modules: two expansions of its
+// four (15 module slots), application modules in slots 1, 5 and 12, IEC62591
+// modules in slots 2 and 14, an RTU network module in slot 3, free flash and
+// the owner of its device port 2.
+Persona withModules(Persona p) {
+  p.numPoints[139] = 15;
+  p.numPoints[87] = 5;
+  for (int e = 2; e <= 5; ++e) p.values.push_back({87, e, 6, numberBytes(e <= 3 ? 1 : 0, 1)});
+  const std::pair<int, int> modules[] = {{1, 27}, {2, 36}, {3, 43}, {5, 27}, {12, 27}, {14, 36}};
+  for (const auto& [slot, type] : modules) {
+    p.values.push_back({139, slot, 0, numberBytes(static_cast<quint64>(type), 1)});
+    p.values.push_back({139, slot, 6, QByteArray("2.1") + QByteArray::number(slot % 10)});
+  }
+  p.values.push_back({91, 1, 42, floatBytes(1234567)});
+  p.values.push_back({95, 3, 43, numberBytes(0, 1)});
+  return p;
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, Persona>> firmwarePersonas() {
@@ -31,6 +49,7 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
     const char* firmware;  // empty: the base's own
     std::uint8_t series;
     int locked;  // the lock's value (below 0: left alone)
+    bool modules = false;
   };
   static const Made kMade[] = {
       {"fw-960-s0", "960", "", 0, -1},
@@ -40,12 +59,15 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
       {"fw-pv4400-1.10-locked", "pv4400-download", "1.10", 0, 1},
       {"fw-pv4400-1.10", "pv4400-download", "1.10", 0, 0},
       {"fw-960l", "960l", "", 0, -1},
+      {"fw-960-1.40", "960", "1.40", 0, -1, true},
+      {"fw-960-1.50", "960", "1.50", 0, -1, true},
   };
   std::vector<std::pair<QString, Persona>> all;
   for (const Made& m : kMade) {
     std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
     if (!base) continue;
     Persona p = *m.firmware ? withFirmware(*base, QString::fromLatin1(m.firmware)) : *base;
+    if (m.modules) p = withModules(p);
     all.emplace_back(QString::fromLatin1(m.name), onSerialPort(p, m.series, m.locked));
   }
   return all;

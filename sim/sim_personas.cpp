@@ -1612,6 +1612,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   }
   installSettingsActionHandlers(device, store, persona.flashWriteReads);
   if (persona.numPoints.count(137) || persona.numPoints.count(80)) installConnectionTests(device, store);
+  if (flagship(reported)) installDeviceImages(device, store);
   reportAddress(device, store);
 }
 

@@ -51,6 +51,8 @@ constexpr int kModuleSlots = 28;
 constexpr qint16 kSystemPointType = 91;
 constexpr qint16 kLockParameter = 51;
 const QString kLockFromVersion = QStringLiteral("1.10");
+// Device images and modules have tabs of their own from these versions on.
+const QString kDeviceImagesFromVersion = QStringLiteral("1.50");
 // The image versions whose firmware changes what the device offers.
 const QString kKeypadProgramVersion = QStringLiteral("2.02");
 const QString kUserPointsVersion = QStringLiteral("3.30");
@@ -62,6 +64,17 @@ const QString kImageKey = QStringLiteral("FirmwareUpdate");
 
 void warn(const QString& text, const QString& title = {}) {
   ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning, title);
+}
+
+// The file name box a browse button fills (-1: none).
+int imageBoxOfButton(int button) {
+  switch (button) {
+    case 10: return 8;
+    case 17: return 10;
+    case 19: return 11;
+    case 20: return 12;
+    default: return button >= 0 && button <= 7 ? button : -1;
+  }
 }
 
 QString invalidConfigMessage(const QString& file) { return file + kCrLf + QStringLiteral(" is not a valid configuration file."); }
@@ -124,6 +137,7 @@ void frmUpdateFirmware_960::buildCpuTab() {
            QStringLiteral("CPU Firmware Update is not available via Ethernet connection."))
       .setVisible(false);
   end();
+  for (int tab = 1; tab < kTabCount; ++tab) buildImageTab(tab);
   end();
 }
 
@@ -158,6 +172,7 @@ void frmUpdateFirmware_960::connectEvents() {
     TextBox(i).LostFocus = [this, i] { TextBox_LostFocus(i); };
   }
   for (int i : {kSaveBox, kRestoreBox}) CheckBox(i).Click = [this] { CheckBox_Click(); };
+  SSTab().Click = [this] { SSTab_Click(); };
 }
 
 void frmUpdateFirmware_960::setStatus(const QString& text, const QColor& colour) {
@@ -188,6 +203,17 @@ void frmUpdateFirmware_960::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
   }
   setConfigBoxLocked(true);
   cmdStart().setEnabled(false);
+  // Only the CPU tab until the device says what else it holds.
+  for (int tab = 1; tab < kTabCount; ++tab) {
+    SSTab().setTabVisible(tab, false);
+    SSTab().setTabEnabled(tab, false);
+    tabInfoRead_[static_cast<std::size_t>(tab)] = false;
+  }
+  const bool deviceImages = (type == 6 && rt::versionAtLeast(version, kDeviceImagesFromVersion)) || type == 11 || type == 15;
+  if (!updateMode && deviceImages) {
+    for (int tab = 1; tab < kTabCount; ++tab) GetDeviceInfoFromKiv(tab, true);
+    ShowFlashSpaceRemaining();
+  }
   TextBox(kLockBox).setVisible(false);
   checkLock(type, version);
   if (!updateMode) findRadioModule();
@@ -283,8 +309,10 @@ void frmUpdateFirmware_960::cmdButton_Click(int Index) {
   const bool config = Index == kConfigBox;
   const int option = GetConfigOption();
   if (config && option == 0) return;
+  const int boxIndex = imageBoxOfButton(Index);
+  if (boxIndex < 0) return;
   const QString key = config ? kConfigKey : kImageKey;
-  ui::TextBox& box = TextBox(config ? kConfigBox : kImageBox);
+  ui::TextBox& box = TextBox(boxIndex);
   QString folder = ui::fileDialogFolder(key);
   QString preset;
   if (const QString current = box.Text(); !current.isEmpty()) {
@@ -300,18 +328,29 @@ void frmUpdateFirmware_960::cmdButton_Click(int Index) {
     chosen = ui::interaction().openFileName(QStringLiteral("Select Config File"), QDir(folder).filePath(preset),
                                             QStringLiteral("Config File (*.960)"));
   } else {
-    chosen = ui::interaction().openFileName(QStringLiteral("Select Image File"), QDir(folder).filePath(preset),
-                                            QStringLiteral("Kiv960 Image (*.dli);;All Files (*)"));
+    const QString filter = Index == kImageBox ? QStringLiteral("Kiv960 Image (*.dli);;All Files (*)")
+                           : boxIndex >= 11   ? QStringLiteral("Kiv960 Device Image (*.bin);;All Files (*)")
+                                              : QStringLiteral("Kiv960 Device Image (*.ddi);;All Files (*)");
+    chosen = ui::interaction().openFileName(QStringLiteral("Select Image File"), QDir(folder).filePath(preset), filter);
   }
   if (chosen.isEmpty()) return;
   ui::rememberFileDialogChoice(key, chosen);
   box.setText(chosen);
   // Leaving the box runs its check.
-  TextBox_LostFocus(config ? kConfigBox : kImageBox);
+  TextBox_LostFocus(boxIndex);
 }
 
 void frmUpdateFirmware_960::TextBox_LostFocus(int Index) {
-  if (Index != kConfigBox && Index != kImageBox) return;
+  if (Index != kConfigBox && Index != kImageBox) {
+    if (Index == kLockBox || Index < 0 || Index > 12) return;
+    bool& changed = textChanged_[static_cast<std::size_t>(Index)];
+    const QString text = TextBox(Index).Text();
+    if (text.isEmpty() || !changed) return;
+    changed = false;
+    if (Index >= 11) IsValidBinImageFile(text);
+    else if (IsValidDdiImageFile()) ShowDdiImageFileInfo();
+    return;
+  }
   ui::TextBox& box = TextBox(Index);
   if (Index == kImageBox && box.Text().isEmpty()) {
     txtInfo().setText(QString());
@@ -426,6 +465,7 @@ void frmUpdateFirmware_960::SetBusyControls() {
     TextBox(i).setEnabled(false);
   }
   for (int i : {kSaveBox, kRestoreBox}) CheckBox(i).setEnabled(false);
+  setImageTabControls(false);
 }
 
 void frmUpdateFirmware_960::SetIdleControls() {
@@ -437,6 +477,18 @@ void frmUpdateFirmware_960::SetIdleControls() {
   }
   for (int i : {kSaveBox, kRestoreBox}) CheckBox(i).setEnabled(true);
   cmdButton(kConfigBox).setEnabled(GetConfigOption() != 0);
+  setImageTabControls(true);
+}
+
+// The selected image tab's file controls, and whether the other present tabs can be selected.
+void frmUpdateFirmware_960::setImageTabControls(bool idle) {
+  const int selected = SSTab().Tab();
+  for (int button : {2, 3, 4, 5, 6, 7, 10, 17, 19, 20}) {
+    cmdButton(button).setEnabled(idle);
+    TextBox(imageBoxOfButton(button)).setEnabled(idle);
+  }
+  for (int tab = 0; tab < kTabCount; ++tab)
+    if (tab != selected && SSTab().TabVisible(tab)) SSTab().setTabEnabled(tab, idle);
 }
 
 // --- Start ----------------------------------------------------------------------------------
@@ -465,7 +517,7 @@ void frmUpdateFirmware_960::runStart() {
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   std::optional<int> outcome;
   try {
-    outcome = runCpuUpdate();
+    outcome = GetSelectedImageType() == 0 ? runCpuUpdate() : runModuleDispatch();
   } catch (const rt::Error& e) {
     if (self)
       ui::msgBox(Name() + QStringLiteral(":cmdStart_Click Error ") + QString::number(e.number()) + kCrLf +

@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <optional>
@@ -56,6 +57,28 @@ class frmUpdateFirmware_960 : public ui::Form {
   void SetBusyControls();
   void SetIdleControls();
 
+  // --- the device image and module tabs ------------------------------------
+  // Tab = image type code: 1 to 8 device images (".ddi"), 9 the application
+  // module, 10 the IEC62591 module, 11 the RTU network module.
+  enum : int { kTabCount = 12, kApp485Tab = 9, kIecTab = 10, kRtuTab = 11 };
+  int GetSelectedImageType() const;
+  int GetImageFileBoxIndex() const;
+  QString GetSelectedImageFileName() const;
+  bool IsValidDdiImageFile();
+  void ShowDdiImageFileInfo();
+  // Fills the tab's installed grid from the device (probe: only decides
+  // whether the device has the tab); true when the grid was filled.
+  bool GetDeviceInfoFromKiv(int tab, bool probe);
+  void ShowFlashSpaceRemaining();
+  void SSTab_Click();
+  bool UpdateDeviceFirmware();
+  bool IsValidBinImageFile(const QString& file);
+  // The module image updates not built yet record their calls here.
+  const QStringList& moduleUpdateCalls() const { return moduleCalls_; }
+  bool tabPresent(int tab) const;
+  bool tabSelectable(int tab) const;
+  bool tabInfoRead(int tab) const { return tabInfoRead_[static_cast<std::size_t>(tab)]; }
+
   // --- what the form holds -------------------------------------------------
   bool mBusy() const { return run_.busy() || turn_.waiting(); }
   bool mLocked() const { return locked_; }
@@ -89,6 +112,14 @@ class frmUpdateFirmware_960 : public ui::Form {
   ui::Label& Shape(int index) const { return control<ui::Label>(QStringLiteral("Shape"), index); }
   ui::ProgressBar& ProgressBar() const { return control<ui::ProgressBar>(QStringLiteral("ProgressBar")); }
   ui::TabStrip& SSTab() const { return control<ui::TabStrip>(QStringLiteral("SSTab")); }
+  ui::Grid& MSHFlexGrid(int index) const { return control<ui::Grid>(QStringLiteral("MSHFlexGrid"), index); }
+  // The five header values of a device image tab (version, description,
+  // date and time, length, CRC) and their captions.
+  ui::Label& lblInfo(int tab, int line) const { return control<ui::Label>(QStringLiteral("lblInfo"), tab * 5 + line); }
+  ui::Label& lblInfoCaption(int tab, int line) const {
+    return control<ui::Label>(QStringLiteral("lblInfoCaption"), tab * 5 + line);
+  }
+  ui::Label& lblFlashSpace(int tab) const { return control<ui::Label>(QStringLiteral("lblFlashSpace"), tab); }
 
  protected:
   void formQueryUnload(bool& cancel, int mode) override;
@@ -97,6 +128,14 @@ class frmUpdateFirmware_960 : public ui::Form {
  private:
   void buildCpuTab();
   void buildStatusRow();
+  void buildImageTab(int tab);
+  void layoutGrid(int tab, int rows);
+  void setTabAvailable(int tab, bool available);
+  void setImageTabControls(bool idle);
+  int runModuleDispatch();
+  bool UpdateModuleFirmware();
+  void UpdateIEC62591Module();
+  bool backplaneRestart(bool& cancelled);
   void connectEvents();
   void setStatus(const QString& text, const QColor& colour);
   void Timer1_Timer();
@@ -117,5 +156,8 @@ class frmUpdateFirmware_960 : public ui::Form {
   int radioSlot_ = -1;
   int lastConfigOption_ = 0;
   std::array<bool, 13> textChanged_{};
+  std::array<bool, kTabCount> tabInfoRead_{};
+  QStringList moduleCalls_;
+  bool declined_ = false;
   std::optional<int> lastOutcome_;
 };

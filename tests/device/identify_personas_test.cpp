@@ -327,7 +327,7 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"hart-237-two-modules", 10},
       // The firmware update form's devices on device port 2.
       {"fw-960-s0", 6}, {"fw-960-s1", 6}, {"fw-960-s2", 6}, {"fw-pv4400-1.00-locked", 11},
-      {"fw-pv4400-1.10-locked", 11}, {"fw-pv4400-1.10", 11}, {"fw-960l", 15},
+      {"fw-pv4400-1.10-locked", 11}, {"fw-pv4400-1.10", 11}, {"fw-960l", 15}, {"fw-960-1.40", 6}, {"fw-960-1.50", 6},
       // The older series' LCD display points.
       {"610-lcd", 3}, {"610-mc-lcd", 18},
       // The device security screen's gates.

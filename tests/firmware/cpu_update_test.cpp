@@ -24,6 +24,7 @@
 #include "firmware/cpu_image.h"
 #include "firmware/frm_update_firmware_960.h"
 #include "firmware/dli_builder.h"
+#include "firmware/firmware_form_fixture.h"
 #include "sim_firmware.h"
 #include "sim_personas.h"
 #include "views/views.h"
@@ -32,44 +33,8 @@ namespace {
 
 using firmware::CpuImageDownload;
 
-class CpuUpdateTest : public ::testing::Test,
-                      protected testctx::ScopedTestContext,
-                      public testui::ScriptedServices<>,
-                      protected testsim::OnlineSession {
+class CpuUpdateTest : public testfw::FirmwareFormTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(testdb::openDatabaseCopies(dir));
-    installScriptedServices();
-    // The program's user is logged in at a level that may download.
-    app::session().setAccessLevel(3);
-  }
-  void TearDown() override {
-    if (frmUpdateFirmware_960* f = form.get()) f->Unload();
-    detachOnlineView();
-    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
-    endDataEnvironments();
-    closeProgramDatabases();
-  }
-  QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
-  QString texts() const { return messages->texts().join(QLatin1Char('|')); }
-
-  void connect(const QString& persona) {
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(persona);
-    ASSERT_TRUE(p.has_value()) << persona.toStdString();
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    ASSERT_TRUE(attachIdentifiedView({})) << texts().toStdString();
-    update = kivsim::firmwareUpdateOf(*device);
-    ASSERT_TRUE(update);
-    sim->clearRequests();
-    messages->clear();
-  }
-  void openForm(bool readOnly = false) {
-    auto* f = new frmUpdateFirmware_960();
-    f->mParentView = view;
-    f->mReadOnly = readOnly;
-    form = f;
-    f->ShowTheForm(0, 0);
-  }
   QString image(const testfw::Dli& dli, const QString& name = QStringLiteral("cpu.dli")) {
     const QString p = path(name);
     EXPECT_TRUE(dli.write(p));
@@ -85,9 +50,6 @@ class CpuUpdateTest : public ::testing::Test,
   }
   qint16 identitySeries() const;
 
-  QTemporaryDir dir;
-  std::shared_ptr<kivsim::FirmwareUpdate> update;
-  ui::FormRef<frmUpdateFirmware_960> form;
   QString lastStatus;
 };
 
@@ -495,6 +457,8 @@ TEST_F(CpuUpdateTest, AReadOnlyUserChangesNoFirmware) {
   openForm(true);
   testfw::Dli dli;
   form->TextBox(frmUpdateFirmware_960::kImageBox).setText(image(dli));
+  // What the device holds is read at opening; Start itself sends nothing.
+  sim->clearRequests();
   form->cmdStart_Click();
   EXPECT_TRUE(texts().contains(QStringLiteral("access")));
   EXPECT_EQ(sim->requestCount(), 0);

@@ -154,6 +154,19 @@ void Grid::setTextMatrix(int row, int col, const QString& text) {
   }
 }
 
+void Grid::setCellCheckable(int row, int col, bool checked) {
+  checkCell(row, col);
+  QTableWidgetItem* item = cell(row, col);
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool Grid::CellChecked(int row, int col) const {
+  checkCell(row, col);
+  const QTableWidgetItem* item = table_->item(row, col);
+  return item && (item->flags() & Qt::ItemIsUserCheckable) && item->checkState() == Qt::Checked;
+}
+
 void Grid::Clear() {
   for (int r = 0; r < Rows(); ++r)
     for (int c = 0; c < Cols(); ++c)

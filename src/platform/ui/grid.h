@@ -48,6 +48,10 @@ class Grid : public Control {
   // Empties every cell; sizes stay.
   void Clear();
 
+  // A cell holding a tick box that a click on it toggles, and its state.
+  void setCellCheckable(int row, int col, bool checked);
+  bool CellChecked(int row, int col) const;
+
   int ColWidth(int col) const;
   void setColWidth(int col, int twips);
 
