@@ -44,13 +44,11 @@ Persona flagshipAcio(int type, const char* version, const char* part, int backpl
   p.dictionaryVersion = QString::fromLatin1(version);
   p.versionText = QString::fromLatin1(part) + QStringLiteral("    Ver") + QString::fromLatin1(version);
   p.configBytes[10] = 0;
-  for (int c = 0; c < 4; ++c) p.ioPositions[kPlacesPerModule + c] = 103;
-  p.tags[103] = {"FT-101 DP", "PT-101", "TT-101", "LT-201"};
-  p.numPoints[103] = 4;
-  p.tags[95] = {"Local Port", "Comm 1", "Comm 2", "Ethernet"};
-  p.numPoints[95] = 4;
-  p.numPoints[91] = 1;
+  // The device's own comm ports and information point, and the module slots of its picture.
   p.numPoints[kSlotModule] = 27;
+  p.numPoints[91] = 1;
+  p.tags[95] = {"LOI", "COM1", "COM2", "LAN"};
+  p.numPoints[95] = 4;
   constexpr int slot = 2;
   for (int c = 0; c < kChannels; ++c) {
     const int place = slot * kPlacesPerModule + c;

@@ -3,8 +3,6 @@
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 
-#include <QLocale>
-
 namespace acio {
 
 namespace {
@@ -93,16 +91,6 @@ std::vector<int> staleFlagParameters(const Flags& was, const Flags& now) {
 
 bool showsFailureAction(qint16 kivType, const QString& protocolVersion) {
   return devfamily::hasFeature(kFailureAction, kivType, protocolVersion);
-}
-
-bool scanPeriodInRange(float seconds) { return seconds >= kLowestScanPeriod && seconds <= kHighestScanPeriod; }
-
-QString scanPeriodRangeMessage() {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  const auto single = [&](float x) { return locale.toString(static_cast<double>(x), 'g', 7); };
-  return QStringLiteral("Value must be between ") + single(kLowestScanPeriod) + QStringLiteral(" and ") +
-         single(kHighestScanPeriod);
 }
 
 }  // namespace acio

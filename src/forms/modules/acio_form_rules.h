@@ -1,8 +1,8 @@
 // The rules of the AC I/O module form as plain functions, without a window:
 // the texts of the channel mode, the AC power input and the relay status,
 // the pages each channel mode shows, the output type behind the three flag
-// parameters and the writes that clear a stale flag before a save, the
-// Failure Action gate and the module scan period's range.
+// parameters and the writes that clear a stale flag before a save, and the
+// Failure Action gate.
 #pragma once
 
 #include <QString>
@@ -62,13 +62,5 @@ std::vector<int> staleFlagParameters(const Flags& was, const Flags& now);
 
 // The Failure Action frame: a Kiv960 from "2.10", every PV4400 and Kiv960L.
 bool showsFailureAction(qint16 kivType, const QString& protocolVersion);
-
-// The module scan period of a device with expansion backplanes, in seconds,
-// taken as single precision.
-constexpr float kLowestScanPeriod = 0.05f;
-constexpr float kHighestScanPeriod = 43200.0f;
-bool scanPeriodInRange(float seconds);
-// "Value must be between 0.05 and 43200", the numbers in the locale's form.
-QString scanPeriodRangeMessage();
 
 }  // namespace acio

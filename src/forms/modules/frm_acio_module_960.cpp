@@ -6,6 +6,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
 #include "formkit/control_arrays.h"
+#include "forms/points/frm_discrete_input.h"
 #include "runtime/convert.h"
 #include "shell/window_ids.h"
 #include "ui/interaction.h"
@@ -15,8 +16,6 @@ namespace {
 using controlarray::kCommandButton;
 using controlarray::kLabel;
 
-// The point type whose points are the expansion backplanes of a flagship device.
-constexpr qint16 kBackplanePointType = 87;
 constexpr qint16 kRelayStatusParameter = 40;
 
 // The frames of the pages.
@@ -188,7 +187,7 @@ void frmACIOModule_960::buildOutputPages() {
   unitText("lblFrequencyHertz", -1, "Hz");
   box(kRelayBox, kRelayStatusParameter, {}, kHidden);
   beginRow();
-  box(kRelayTextBox, Bind(), "Relay Status :", kDisplay);
+  box(kRelayTextBox, Bind(), "Relay Status :", kDisplay).setWidth(1900);
   addCommandButton(kCommandButton, kFaultReset, QStringLiteral("Fault Re&set"));
   end();
   endPage();
@@ -237,6 +236,7 @@ void frmACIOModule_960::showRelayStatus() {
   ui::TextBox& b = TextBox(kRelayTextBox);
   b.setText(s.text);
   b.setBackColor(s.fault ? ui::kColorRed : ui::kColorButtonFace);
+  b.setForeColor(s.fault ? ui::kColorWhite : ui::kColorWindowText);
   enableButton(kFaultReset, s.fault);
 }
 
@@ -325,28 +325,15 @@ void frmACIOModule_960::faultReset() {
   showRelayStatus();
 }
 
-bool frmACIOModule_960::hasBackplanes() const {
-  // The form's own device or file decides, not whichever view is active.
-  ViewAccess* view = parentView();
-  ConfigSource* config = view ? view->Config() : nullptr;
-  return config && config->NumPoints(kBackplanePointType, true) >= 1;
-}
-
-bool frmACIOModule_960::scanPeriodRefused() {
-  ui::TextBox& b = TextBox(kScanPeriodBox);
-  if (acio::scanPeriodInRange(static_cast<float>(FormFuncs::StringToDouble(b.Text())))) return false;
-  ui::msgBox(acio::scanPeriodRangeMessage(), ui::Buttons::OK, ui::Icon::Warning);
-  b.setSelStart(0);
-  b.setSelLength(static_cast<int>(b.Text().size()));
-  return true;
-}
-
 bool frmACIOModule_960::validateTextBox(ui::TextBox& box) {
-  if (box.Index() == kScanPeriodBox && hasBackplanes()) return scanPeriodRefused();
+  // The form's own device or file decides, not whichever view is active.
+  if (box.Index() == kScanPeriodBox && frmDiscreteInput_960::hasScanPeriodRange(parentView()))
+    return frmDiscreteInput_960::scanPeriodRefused(box);
   return PointForm::validateTextBox(box);
 }
 
 bool frmACIOModule_960::acceptButton(int index) {
   // A value pasted or typed without leaving the box is held to the range as well.
-  return !(writesEdits(index) && hasBackplanes() && scanPeriodRefused());
+  return !(writesEdits(index) && frmDiscreteInput_960::hasScanPeriodRange(parentView()) &&
+           frmDiscreteInput_960::scanPeriodRefused(TextBox(kScanPeriodBox)));
 }

@@ -67,10 +67,6 @@ class frmACIOModule_960 : public PointForm {
   void showTimeOn(acio::OutputType type);
   // Writes 0 into the relay status only, then reads it back.
   void faultReset();
-  // The device or file of the form has expansion backplanes: the scan period has a range then.
-  bool hasBackplanes() const;
-  // The scan period's range rule: true refuses the text (said, the text selected).
-  bool scanPeriodRefused();
   acio::Flags boxFlags() const;
 
   // The flags as last read and shown.
