@@ -17,6 +17,7 @@
 #include "sim_mvs_poll_modes.h"
 #include "sim_mvs_personas.h"
 #include "sim_hart_personas.h"
+#include "sim_io_module_personas.h"
 #include "sim_meter_values.h"
 #include "sim_keypad_personas.h"
 #include "sim_lcd_personas.h"
@@ -1416,6 +1417,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : firmwarePersonas()) names << name;
   for (const auto& [name, persona] : lcdPersonas()) names << name;
   for (const auto& [name, persona] : deviceSecurityPersonas()) names << name;
+  for (const auto& [name, persona] : ioModulePersonas()) names << name;
   return names;
 }
 
@@ -1452,6 +1454,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("security-")))
     for (auto& [n, persona] : deviceSecurityPersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("acio-")))
+    for (auto& [n, persona] : ioModulePersonas())
       if (n == name) return persona;
   return std::nullopt;
 }

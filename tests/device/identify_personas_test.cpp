@@ -333,7 +333,10 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       // The device security screen's gates.
       {"security-960-1.20", 6}, {"security-960-1.21", 6}, {"security-960-1.50", 6}, {"security-960-3.89", 6},
       {"security-960-3.90", 6}, {"security-960-3.90-long", 6}, {"security-pv4400-2.60", 11},
-      {"security-960l-1.70-long", 15}};
+      {"security-960l-1.70-long", 15},
+      // The AC I/O module form's devices.
+      {"acio-960-2.02", 6}, {"acio-960-2.10", 6}, {"acio-960-backplanes", 6}, {"acio-pv4400", 11},
+      {"acio-960l", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   app::options().setAppTypeId(0);

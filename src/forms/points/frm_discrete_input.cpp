@@ -142,15 +142,12 @@ frmDiscreteInput_960::frmDiscreteInput_960()
   finish();
 }
 
-bool frmDiscreteInput_960::hasScanPeriodRange() const {
-  // The form's own device or file decides, not whichever view is active.
-  ViewAccess* view = parentView();
+bool frmDiscreteInput_960::hasScanPeriodRange(ViewAccess* view) {
   ConfigSource* config = view ? view->Config() : nullptr;
   return config && config->NumPoints(kBackplanePointType, true) >= 1;
 }
 
-bool frmDiscreteInput_960::scanPeriodRefused() {
-  ui::TextBox& b = TextBox(kScanPeriodBox);
+bool frmDiscreteInput_960::scanPeriodRefused(ui::TextBox& b) {
   const float v = static_cast<float>(FormFuncs::StringToDouble(b.Text()));
   if (v >= kLowestScanPeriod && v <= kHighestScanPeriod) return false;
   QLocale locale;
@@ -165,13 +162,15 @@ bool frmDiscreteInput_960::scanPeriodRefused() {
 }
 
 bool frmDiscreteInput_960::TextBox_Validate(int index) {
-  if (index != kScanPeriodBox || !hasScanPeriodRange()) return Common::ValidateTextBox(TextBox(index), formDef);
-  return scanPeriodRefused();
+  // The form's own device or file decides, not whichever view is active.
+  if (index != kScanPeriodBox || !hasScanPeriodRange(parentView()))
+    return Common::ValidateTextBox(TextBox(index), formDef);
+  return scanPeriodRefused(TextBox(kScanPeriodBox));
 }
 
 bool frmDiscreteInput_960::acceptButton(int index) {
   // A value pasted or typed without leaving the box is held to the range as well.
-  return !(writesEdits(index) && hasScanPeriodRange() && scanPeriodRefused());
+  return !(writesEdits(index) && hasScanPeriodRange(parentView()) && scanPeriodRefused(TextBox(kScanPeriodBox)));
 }
 
 bool frmDiscreteInput_960::filterKey(int index, int& keyAscii) {

@@ -32,14 +32,15 @@ class frmDiscreteInput_960 : public PointForm {
   // refuses the text (the user was told why, the text is selected).
   bool TextBox_Validate(int index);
 
+  // True when the module scan period of a flagship I/O point of `view`'s
+  // device or file follows the expansion backplanes' range (the other I/O
+  // module forms hold their scan period to it too).
+  static bool hasScanPeriodRange(ViewAccess* view);
+  // The range rule of a module scan period box: true refuses its text (said, the text selected).
+  static bool scanPeriodRefused(ui::TextBox& box);
+
  protected:
   bool filterKey(int index, int& keyAscii) override;
   bool validateTextBox(ui::TextBox& box) override { return TextBox_Validate(box.Index()); }
   bool acceptButton(int index) override;
-
- private:
-  // True when the module scan period follows the expansion backplanes' range.
-  bool hasScanPeriodRange() const;
-  // The range rule of the module scan period: true refuses the text.
-  bool scanPeriodRefused();
 };

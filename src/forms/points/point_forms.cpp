@@ -28,6 +28,7 @@
 #include "forms/calibration/frm_multi_variable_sensor_960.h"
 #include "forms/calibration/frm_mvs_calibration.h"
 #include "forms/modules/frm_hart_960.h"
+#include "forms/modules/frm_acio_module_960.h"
 #include "formkit/form_bindings.h"
 #include "link/cls_comm.h"
 #include "link/link_turn.h"
@@ -137,6 +138,8 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       entryOf<frmMultiVariableSensor_960>(kSlotMultiVariableSensor960, win::frmMultiVariableSensor_960, devfamily::kFlagshipTypes),
       // The HART channels of the flagship series and the Marlix 237.
       entryOf<frmHart_960>(kSlotHart960, win::frmHart_960, {6, 10, 11, 15}),
+      // The AC I/O modules of the flagship series.
+      entryOf<frmACIOModule_960>(kSlotAcioModule960, win::frmACIOModule_960, {6, 11, 15}),
   };
   return entries;
 }

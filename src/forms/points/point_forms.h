@@ -93,6 +93,7 @@ enum PointFormSlot : int {
   kSlotDiscreteOutputVirtual = 112,
   kSlotMultiVariableSensor960 = 48,
   kSlotHart960 = 94,
+  kSlotAcioModule960 = 103,
 };
 
 // One built point form: its registry slot, its name, how it is made and a
