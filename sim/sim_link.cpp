@@ -46,7 +46,15 @@ void sleepOnLine(qint64 us) {
   // Per thread: the simulator may run on a thread of its own.
   thread_local const bool precise = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
   (void)precise;
-  std::this_thread::sleep_for(std::chrono::microseconds(us));
+  // A sleep wakes tens of microseconds late: the last stretch is waited out
+  // awake, on the real clock, so that a byte due now leaves now, as a
+  // device's UART sends it.
+  using Clock = std::chrono::steady_clock;
+  constexpr std::chrono::microseconds kAwake(120);
+  const Clock::time_point until = Clock::now() + std::chrono::microseconds(us);
+  if (std::chrono::microseconds(us) > kAwake) std::this_thread::sleep_until(until - kAwake);
+  while (Clock::now() < until) {
+  }
 }
 
 // --- Line ---------------------------------------------------------------------
