@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <cmath>
 
 #include "app/clock.h"
@@ -121,7 +123,8 @@ void frmUpdateFirmware_960::buildImageTab(int tab) {
   }
   beginFrame(QStringLiteral("Frame"), tab * 10 + 2, QStringLiteral("Firmware Currently Installed"));
   ui::Grid& grid = addGrid(QStringLiteral("MSHFlexGrid"), tab - 1);
-  grid.widget()->setMinimumSize(ui::twipsToPixels(kGridWidth) + 4, 110);
+  // The header and four units in sight.
+  grid.widget()->setMinimumSize(ui::twipsToPixels(kGridWidth) + 4, 160);
   end();
   if (tab <= firmware::kLastDeviceImageType) {
     beginFrame(QStringLiteral("Frame"), tab * 10 + 3, QStringLiteral("Flash File System"));
@@ -255,7 +258,9 @@ void frmUpdateFirmware_960::layoutGrid(int tab, int rows) {
   grid.Clear();
   grid.setFixedRows(1);
   grid.setFixedCols(0);
-  const int w = kGridWidth - 120;
+  // The columns leave room for the frame and the vertical scroll bar: no
+  // horizontal one for text that fits.
+  const int w = kGridWidth - 120 - ui::pixelsToTwips(grid.tableWidget()->verticalScrollBar()->sizeHint().width());
   if (app) {
     grid.setColWidth(0, 350);
     grid.setColWidth(1, 500);

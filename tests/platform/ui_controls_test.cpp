@@ -623,6 +623,29 @@ TEST_F(ControlTest, GridTopRowAndTheCurrentCellsPlace) {
   EXPECT_GT(grid.TopRow(), 10);
 }
 
+// A press and its release that come in together (a quick click, or one sent
+// by a tool) raise the Click on the cell pressed, not on the one before it.
+TEST_F(ControlTest, AGridsClickSeesTheCellPressedEvenWithItsReleaseAtOnce) {
+  ui::Form* f = makeForm();
+  ui::Grid& grid = f->addGrid("MSHFlexGrid");
+  grid.setRows(6);
+  grid.setCols(4);
+  grid.tableWidget()->setFixedSize(400, 200);
+  f->Show();
+  grid.setRow(1);
+  grid.setCol(1);
+  QList<QPoint> clicks;
+  grid.Click = [&] { clicks << QPoint(grid.Col(), grid.Row()); };
+  QTableWidget* table = grid.tableWidget();
+  for (const QPoint cell : {QPoint(2, 3), QPoint(3, 2), QPoint(1, 4)}) {
+    const QPoint at = table->visualRect(table->model()->index(cell.y(), cell.x())).center();
+    // No event loop turn between the two.
+    uitest::mouseEvent(table->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    uitest::mouseEvent(table->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  }
+  EXPECT_EQ(clicks, (QList<QPoint>{{2, 3}, {3, 2}, {1, 4}}));
+}
+
 TEST_F(ControlTest, AGroupedColumnSpansEachHeadingOverItsGroup) {
   ui::Form* f = makeForm();
   ui::Grid& grid = f->addGrid("MSHFlexGrid");

@@ -518,6 +518,13 @@ bool Grid::filterEvent(QObject* watched, QEvent* event) {
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
     mouseRow_ = table_->rowAt(at.y());
     mouseCol_ = table_->columnAt(at.x());
+    // The press moved Qt's current cell; a release that comes in with it,
+    // before the queued take has run, must not raise its Click on the cell
+    // the grid held before the press.
+    if (type != QEvent::MouseButtonPress && syncQueued_) {
+      syncQueued_ = false;
+      takeSelectionFromView();
+    }
   }
   return Control::filterEvent(watched, event);
 }
