@@ -3,6 +3,7 @@
 // byte; TLPs the dictionary lacks; replies whose TLPs do not match or that
 // stop short; rows too long for any request; and the tag refresh of the
 // device's own view after tag writes.
+#include "common/shown_monitor_lines.h"
 #include "point_request_fixture.h"
 #include "common/service_fakes.h"
 
@@ -428,16 +429,7 @@ TEST_F(TagRefresh, TagsTheDeviceRefusedAreNotShown) {
 
 namespace {
 
-// What the communications monitor shows of each request and reply.
-class ShownLines : public CommMonitor {
- public:
-  void UpdateDebug(int kind, std::span<const std::uint8_t> bytes, const QString& text) override {
-    if (kind != kDebugSent && kind != kDebugReceived) return;
-    const QByteArray raw(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    lines << (raw.isEmpty() ? text.trimmed() : QString::fromLatin1(raw.toHex(' ').toUpper()));
-  }
-  QStringList lines;
-};
+using testmonitor::ShownLines;
 
 TEST_F(PointRequestTest, ListsCarryingAPasswordShowNoneOfItsBytesInTheMonitor) {
   auto monitor = std::make_shared<ShownLines>();

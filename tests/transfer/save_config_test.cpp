@@ -6,6 +6,7 @@
 // Weights and Measures refusal).
 #include <QFile>
 
+#include "common/shown_monitor_lines.h"
 #include "app/clock.h"
 #include "app/timer.h"
 #include "fst/fst_text_source.h"
@@ -323,16 +324,7 @@ TEST_F(SaveTest, AnFstWhoseCodeDoesNotDecodeIsStoredWithoutText) {
 
 namespace {
 
-// What the communications monitor shows of each request and reply.
-class ShownLines : public CommMonitor {
- public:
-  void UpdateDebug(int kind, std::span<const std::uint8_t> bytes, const QString& text) override {
-    if (kind != kDebugSent && kind != kDebugReceived) return;
-    const QByteArray raw(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    lines << (raw.isEmpty() ? text.trimmed() : QString::fromLatin1(raw.toHex(' ').toUpper()));
-  }
-  QStringList lines;
-};
+using testmonitor::ShownLines;
 
 // A save reads every point, passwords and module keys included: with the
 // communications monitor open, none of their bytes shows there, while the

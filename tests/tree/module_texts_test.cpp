@@ -9,31 +9,16 @@
 #include "tree/module_panel.h"
 #include "tree/module_status.h"
 
+#include "module_table_fixture.h"
+
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
 using namespace modulestatus;
 
-QString lines(std::initializer_list<const char*> l) {
-  QStringList out;
-  for (const char* s : l) out << QString::fromLatin1(s);
-  return out.join(QStringLiteral("\r\n"));
-}
-
-// A module table with one module of interest at a position.
-ModuleSlotTable table(int position, qint16 type, qint32 alarmBits, qint32 integrityBits, qint32 channelConfig = 0,
-                      const QString& appError = {}) {
-  ModuleSlotTable t{};
-  t[0].moduleType = 16;
-  ModuleSlot& m = t[static_cast<size_t>(position)];
-  m.moduleType = type;
-  m.AlarmBits = alarmBits;
-  m.IntegrityBits = integrityBits;
-  m.channelConfig = channelConfig;
-  m.AppErrorText = appError;
-  return t;
-}
+using moduletest::lines;
+using moduletest::table;
 
 TEST(ModuleMarkTexts, AlarmToolTipsByPositionKindAndBits) {
   struct Case {

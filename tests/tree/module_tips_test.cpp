@@ -9,26 +9,14 @@
 #include "tree/module_status.h"
 #include "tree/module_tips.h"
 
+#include "module_table_fixture.h"
+
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
-QString lines(std::initializer_list<const char*> l) {
-  QStringList out;
-  for (const char* s : l) out << QString::fromLatin1(s);
-  return out.join(QStringLiteral("\r\n"));
-}
-
-ModuleSlotTable withModule(int position, qint16 type, qint32 alarmBits, qint32 integrityBits, qint32 channelConfig) {
-  ModuleSlotTable t{};
-  t[0].moduleType = 16;
-  ModuleSlot& m = t[static_cast<size_t>(position)];
-  m.moduleType = type;
-  m.AlarmBits = alarmBits;
-  m.IntegrityBits = integrityBits;
-  m.channelConfig = channelConfig;
-  return t;
-}
+using moduletest::lines;
+using moduletest::table;
 
 TEST(ModuleTips, AlarmAndIntegrityLinesOfTheModuleKinds) {
   struct Case {
@@ -55,14 +43,14 @@ TEST(ModuleTips, AlarmAndIntegrityLinesOfTheModuleKinds) {
   constexpr int kPosition = 6;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ModuleSlotTable t = withModule(kPosition, c.type, c.alarm, c.integrity, c.channelConfig);
+    const ModuleSlotTable t = table(kPosition, c.type, c.alarm, c.integrity, c.channelConfig);
     EXPECT_EQ(modulestatus::alarmToolTip(kPosition, t), c.alarmText);
     EXPECT_EQ(modulestatus::integrityToolTip(kPosition, t), c.integrityText);
   }
 }
 
 TEST(ModuleTips, AnUnknownKindOrAPositionOutsideTheTableGivesNoLines) {
-  const ModuleSlotTable t = withModule(6, 99, -1, 0x00FFFFFF, 0);
+  const ModuleSlotTable t = table(6, 99, -1, 0x00FFFFFF, 0);
   EXPECT_EQ(modulestatus::alarmToolTip(6, t), QString());
   EXPECT_EQ(modulestatus::integrityToolTip(6, t), QString());
   EXPECT_EQ(modulestatus::alarmToolTip(kModuleSlotCount, t), QString());
