@@ -1,6 +1,6 @@
 // Test entry point: a Qt application on the offscreen platform, the C locale,
-// a settings file of each test's own, home and per-user folders of the test
-// process's own, the scripted interaction service and a recording status bar,
+// a settings file of each test's own, home, per-user and temporary folders of
+// the test process's own, the scripted interaction service and a recording status bar,
 // and the fast-forward clock so waits of seconds cost nothing.
 #include <gtest/gtest.h>
 
@@ -37,6 +37,17 @@ void usePrivateUserFolders(const QString& root) {
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// Temporary files and folders of this process and of every program it starts
+// (a death test's second run of this program, the simulator, the program
+// under test) go below `root`, which this process removes at its end: a child
+// that ends by an abort, before its own folders are removed, leaves nothing in
+// the machine's temporary folder.
+void useTemporaryFolderBelow(const QString& root) {
+  const QString path = QDir(root).filePath(QStringLiteral("tmp"));
+  QDir().mkpath(path);
+  qputenv("TMPDIR", QFile::encodeName(path));
+}
+
 // Each test starts with a settings store of its own, empty, in a folder
 // removed when the test ends: what one test saves (a window's last choice,
 // a folder) never reaches the next, also when a program runs all its tests
@@ -63,7 +74,10 @@ class OwnSettingsPerTest : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir userFolders;
-  if (userFolders.isValid()) usePrivateUserFolders(userFolders.path());
+  if (userFolders.isValid()) {
+    usePrivateUserFolders(userFolders.path());
+    useTemporaryFolderBelow(userFolders.path());
+  }
   QApplication qapp(argc, argv);
   QLocale::setDefault(QLocale::c());
   QTemporaryDir settingsDir;
