@@ -248,6 +248,37 @@ TEST_F(ModuleView, AFailedStatusReadClearsTheMarksAndIsSaidOnce) {
   EXPECT_EQ(statusTexts().filter(QStringLiteral("status could not be read")).size(), before + 2);
 }
 
+// The flagged modules' bits come in one list: when the device refuses it, the
+// marks it would explain hide (the meter mark follows the masks' own read), and
+// each kind's failure is said once.
+TEST_F(ModuleView, AFailedDetailsReadHidesTheMarksItCannotExplain) {
+  open("237-status");
+  tree->ShowTheForm(7, 1, -1);
+  ASSERT_EQ(shownIntegrity(), (std::vector<int>{2, 5, 9, 11}));
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (opcode != 180 || data.size() < 4 || quint8(data[1]) != 20 || quint8(data[3]) != 9) return std::nullopt;
+    kivsim::Fault f;
+    f.kind = kivsim::FaultKind::ErrorReply;
+    f.errorCode = 3;
+    return f;
+  });
+  auto said = [this](const char* text) { return statusTexts().filter(QString::fromLatin1(text)).size(); };
+  const qsizetype alarms = said("alarm details could not be read");
+  const qsizetype integrity = said("integrity details could not be read");
+  tree->RefreshModulePanel();
+  tree->RefreshModulePanel();
+  EXPECT_EQ(shownAlarms(), (std::vector<int>{13}));
+  EXPECT_TRUE(shownIntegrity().empty());
+  EXPECT_EQ(view->ModuleSlots()[5].IntegrityBits, 0);
+  EXPECT_EQ(said("alarm details could not be read"), alarms + 1);
+  EXPECT_EQ(said("integrity details could not be read"), integrity + 1);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  sim->setFaultChooser({});
+  tree->RefreshModulePanel();
+  EXPECT_EQ(shownIntegrity(), (std::vector<int>{2, 5, 9, 11}));
+  EXPECT_EQ(view->ModuleSlots()[5].IntegrityBits, -1);
+}
+
 TEST_F(ModuleView, MoreModulePointsThanMarksNeverOverlapAndRaiseNothing) {
   open("237-many-points");
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
