@@ -127,10 +127,12 @@ class frmConfigTree : public ShellTreeWindow {
   void ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabIndex);
   // Reads the module status and the panel's module again and fills the panel.
   void RefreshModulePanel();
-  // The status reads the refresh makes, in this order.
-  void GetOverallModuleStatus();
-  bool ReadModuleAlarmDetails();
-  bool ReadModuleIntegrityDetails();
+  // The status reads the refresh makes, in this order: the masks (taken
+  // from `cpuPoint`, module point 1's parameters as just read, when given),
+  // then the details of the modules they flag (the panel's own module from
+  // its point as just read, when `panelPointRead`).
+  void GetOverallModuleStatus(const QStringList* cpuPoint = nullptr);
+  bool ReadModuleDetails(bool panelPointRead = false);
   void StartAutoScan();
   void StopAutoScan();
   // One tick of the auto scan.
@@ -305,7 +307,6 @@ class frmConfigTree : public ShellTreeWindow {
   void showMarks();
   // Says once that a status read failed, until a read of it succeeds again.
   void noteStatusRead(int which, bool ok);
-  bool readModuleDetails(bool alarms);
   bool readPanelModule();
   // Whether the panel's module point carries a network join key (its exchanges are secret).
   bool panelHoldsJoinKey() const;

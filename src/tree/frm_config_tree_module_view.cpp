@@ -163,14 +163,19 @@ void frmConfigTree::showMarks() {
   }
 }
 
-void frmConfigTree::GetOverallModuleStatus() {
+void frmConfigTree::GetOverallModuleStatus(const QStringList* cpuPoint) {
   const std::shared_ptr<clsView> view = mView();
   if (!view || !view->Config() || !modulePane_) return;
   try {
     modulestatus::Marks marks = mMarks;
     const int n = moduleCount();
-    const bool ok = modulestatus::GetOverallModuleStatus(*view->Config(), n, modulePane_->state().mSlotCount,
-                                                         moduleSlots(), marks);
+    bool ok = true;
+    if (cpuPoint && cpuPoint->size() > 9)
+      modulestatus::TakeOverallModuleStatus(cpuPoint->at(7), cpuPoint->at(8), cpuPoint->at(9), n,
+                                            modulePane_->state().mSlotCount, moduleSlots(), marks);
+    else
+      ok = modulestatus::GetOverallModuleStatus(*view->Config(), n, modulePane_->state().mSlotCount, moduleSlots(),
+                                                marks);
     noteStatusRead(0, ok);
     if (ok) {
       mMarks = marks;
@@ -188,27 +193,32 @@ void frmConfigTree::GetOverallModuleStatus() {
   }
 }
 
-bool frmConfigTree::ReadModuleAlarmDetails() { return readModuleDetails(true); }
-
-bool frmConfigTree::ReadModuleIntegrityDetails() { return readModuleDetails(false); }
-
-bool frmConfigTree::readModuleDetails(bool alarms) {
+bool frmConfigTree::ReadModuleDetails(bool panelPointRead) {
   const std::shared_ptr<clsView> view = mView();
   if (!view || !view->Config()) return false;
   const int n = moduleCount();
-  const ModuleSlot& cpu = moduleSlots()[0];
-  const quint32 mask = static_cast<quint32>(alarms ? cpu.AlarmMask : cpu.IntegrityMask);
-  const bool flagged = (mask & (n >= 32 ? 0xFFFFFFFFu : ((1u << std::max(0, n)) - 1u))) != 0;
-  const bool ok = alarms ? modulestatus::ReadModuleAlarmDetails(*view->Config(), n, moduleSlots())
-                         : modulestatus::ReadModuleIntegrityDetails(*view->Config(), n, moduleSlots());
+  // The panel's module was read whole just before: its bits come from that read.
+  std::optional<modulestatus::ModuleRead> own;
+  if (panelPointRead && mPanelModule >= 1 && mModuleParameters.size() > 25) {
+    own.emplace();
+    own->index = mPanelModule - 1;
+    own->alarmBits = mModuleParameters.at(9);
+    own->integrityBits = mModuleParameters.at(10);
+    own->appErrorText = mModuleParameters.at(25);
+  }
+  const modulestatus::DetailsRead read =
+      modulestatus::ReadModuleDetails(*view->Config(), n, moduleSlots(), own ? &*own : nullptr);
   // No module flagged is no failure; a read that failed hides the marks it could not explain.
-  if (flagged) noteStatusRead(alarms ? 1 : 2, ok);
-  if (flagged && !ok) {
-    auto& marks = alarms ? mMarks.alarm : mMarks.integrity;
-    for (int i = 0; i < std::min(n, modulestatus::kMarkedPositions); ++i) marks[static_cast<size_t>(i)] = false;
+  if (read.alarmsFlagged) noteStatusRead(1, read.ok);
+  if (read.integrityFlagged) noteStatusRead(2, read.ok);
+  if (!read.ok) {
+    for (int i = 0; i < std::min(n, modulestatus::kMarkedPositions); ++i) {
+      if (read.alarmsFlagged) mMarks.alarm[static_cast<size_t>(i)] = false;
+      if (read.integrityFlagged) mMarks.integrity[static_cast<size_t>(i)] = false;
+    }
     showMarks();
   }
-  return ok;
+  return read.ok;
 }
 
 void frmConfigTree::lbAlarms_MouseMove(int index, int x, int y) {
@@ -353,13 +363,13 @@ void frmConfigTree::RefreshModulePanel() {
   if (!view || !devfamily::isMarlix237(view->KivType()) || !panel()) return;
   std::weak_ptr<bool> alive = alive_;
   try {
-    GetOverallModuleStatus();
+    // The module's own point first: module point 1's carries the masks, and
+    // every point its own alarm and integrity bits.
+    const bool read = readPanelModule();
     if (alive.expired()) return;
-    ReadModuleAlarmDetails();
+    GetOverallModuleStatus(read && mPanelModule == 1 ? &mModuleParameters : nullptr);
     if (alive.expired()) return;
-    ReadModuleIntegrityDetails();
-    if (alive.expired()) return;
-    readPanelModule();
+    ReadModuleDetails(read);
     if (alive.expired()) return;
     fillPanel();
     mKeyEdited = false;

@@ -63,15 +63,21 @@ bool GetOverallModuleStatus(ConfigSource& config, int n, int slotCount, ModuleSl
                 {pointtype::kModule, 1, kIntegrityMask, {}},
                 {pointtype::kModule, 1, kAlarmBits, {}}};
   if (config.GetParameterValues(list) != 0) return false;
-  qint32 a = word(list[0].Value);
+  TakeOverallModuleStatus(list[0].Value, list[1].Value, list[2].Value, n, slotCount, modules, marks);
+  return true;
+}
+
+void TakeOverallModuleStatus(const QString& alarmMask, const QString& integrityMask, const QString& cpuAlarmBits,
+                             int n, int slotCount, ModuleSlotTable& modules, Marks& marks) {
+  qint32 a = word(alarmMask);
   modules[0].AlarmMask = a;
-  const qint32 cpu = word(list[2].Value);
+  const qint32 cpu = word(cpuAlarmBits);
   // The CPU's mark stands for its other alarms; the meter mark below it for the meters'.
   if (bit(a, 0) && (static_cast<quint32>(cpu) & ~kMeterAlarms) == 0) a ^= 1;
   const int positions = std::min({n, kMarkedPositions, kModuleSlotCount});
   for (int i = 0; i < positions; ++i) marks.alarm[static_cast<size_t>(i)] = bit(a, i);
   if (n > 0) marks.alarm[kMeterMark] = (static_cast<quint32>(cpu) & kMeterAlarms) != 0;
-  const qint32 g = word(list[1].Value);
+  const qint32 g = word(integrityMask);
   modules[0].IntegrityMask = g;
   for (int i = 0; i < positions; ++i) {
     bool show = bit(g, i);
@@ -79,44 +85,52 @@ bool GetOverallModuleStatus(ConfigSource& config, int n, int slotCount, ModuleSl
     if (i == 1 && slotCount == 2) show = false;
     marks.integrity[static_cast<size_t>(i)] = show;
   }
-  return true;
 }
 
-bool ReadModuleAlarmDetails(ConfigSource& config, int n, ModuleSlotTable& modules) {
+DetailsRead ReadModuleDetails(ConfigSource& config, int n, ModuleSlotTable& modules, const ModuleRead* known) {
   const qint32 a = modules[0].AlarmMask;
-  TLP_List list;
+  const qint32 g = modules[0].IntegrityMask;
   const int count = std::min(n, kModuleSlotCount);
+  const int own = known ? known->index : -1;
+  DetailsRead result;
+  // One list for every flagged module: the alarm bits, then the integrity
+  // bits, then the texts of the application modules among the latter (read
+  // with the bits, so that no second exchange waits on them; a text counts
+  // only when the module's bit 0 says it has one).
+  TLP_List list;
   for (int i = 0; i < count; ++i) {
     modules[static_cast<size_t>(i)].AlarmBits = 0;
-    if (bit(a, i)) list.push_back({pointtype::kModule, pointOf(i), kAlarmBits, {}});
+    result.alarmsFlagged = result.alarmsFlagged || bit(a, i);
+    if (bit(a, i) && i != own) list.push_back({pointtype::kModule, pointOf(i), kAlarmBits, {}});
   }
-  if (list.empty()) return false;
-  if (config.GetParameterValues(list) != 0) return false;
-  for (const TLP_Row& row : list) modules[static_cast<size_t>(row.PointNumber - 1)].AlarmBits = word(row.Value);
-  return true;
-}
-
-bool ReadModuleIntegrityDetails(ConfigSource& config, int n, ModuleSlotTable& modules) {
-  const qint32 g = modules[0].IntegrityMask;
-  TLP_List list;
-  const int count = std::min(n, kModuleSlotCount);
   for (int i = 0; i < count; ++i) {
     modules[static_cast<size_t>(i)].IntegrityBits = 0;
-    if (bit(g, i)) list.push_back({pointtype::kModule, pointOf(i), kIntegrityBits, {}});
+    result.integrityFlagged = result.integrityFlagged || bit(g, i);
+    if (bit(g, i) && i != own) list.push_back({pointtype::kModule, pointOf(i), kIntegrityBits, {}});
   }
-  if (list.empty()) return false;
-  if (config.GetParameterValues(list) != 0) return false;
-  TLP_List texts;
+  for (int i = 0; i < count; ++i)
+    if (bit(g, i) && i != own && modules[static_cast<size_t>(i)].moduleType == kApplicationModule)
+      list.push_back({pointtype::kModule, pointOf(i), kAppErrorText, {}});
+  if (!list.empty() && config.GetParameterValues(list) != 0) return result;
+  // The module whose own point was just read takes its values from that read.
+  if (own >= 0 && own < count) {
+    list.push_back({pointtype::kModule, pointOf(own), kAlarmBits, bit(a, own) ? known->alarmBits : QString()});
+    list.push_back({pointtype::kModule, pointOf(own), kIntegrityBits, bit(g, own) ? known->integrityBits : QString()});
+    list.push_back({pointtype::kModule, pointOf(own), kAppErrorText, known->appErrorText});
+  }
   for (const TLP_Row& row : list) {
     ModuleSlot& m = modules[static_cast<size_t>(row.PointNumber - 1)];
-    m.IntegrityBits = word(row.Value);
-    if (m.moduleType == kApplicationModule && bit(m.IntegrityBits, 0))
-      texts.push_back({pointtype::kModule, row.PointNumber, kAppErrorText, {}});
+    if (row.Parameter == kAlarmBits) m.AlarmBits = word(row.Value);
+    else if (row.Parameter == kIntegrityBits) m.IntegrityBits = word(row.Value);
   }
-  if (texts.empty()) return true;
-  if (config.GetParameterValues(texts) == 0)
-    for (const TLP_Row& row : texts) modules[static_cast<size_t>(row.PointNumber - 1)].AppErrorText = row.Value;
-  return true;
+  for (const TLP_Row& row : list) {
+    ModuleSlot& m = modules[static_cast<size_t>(row.PointNumber - 1)];
+    if (row.Parameter == kAppErrorText && bit(g, row.PointNumber - 1) && m.moduleType == kApplicationModule &&
+        bit(m.IntegrityBits, 0))
+      m.AppErrorText = row.Value;
+  }
+  result.ok = true;
+  return result;
 }
 
 // --- alarm texts --------------------------------------------------------------------------

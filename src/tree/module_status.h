@@ -37,15 +37,31 @@ struct Marks {
 // two-slot base unit, `slotCount` 2). False, with records and marks as they
 // were, when the read failed.
 bool GetOverallModuleStatus(ConfigSource& config, int n, int slotCount, ModuleSlotTable& modules, Marks& marks);
+// Record 0's masks and the marks as GetOverallModuleStatus takes them, from
+// parameters 7, 8 and 9 of module point 1 read by the caller.
+void TakeOverallModuleStatus(const QString& alarmMask, const QString& integrityMask, const QString& cpuAlarmBits,
+                             int n, int slotCount, ModuleSlotTable& modules, Marks& marks);
+// A module whose point the caller has just read: its record index and its
+// parameters 9, 10 and 25 as read.
+struct ModuleRead {
+  int index = -1;
+  QString alarmBits;
+  QString integrityBits;
+  QString appErrorText;
+};
+struct DetailsRead {
+  bool alarmsFlagged = false;     // record 0's alarm mask flags a module
+  bool integrityFlagged = false;  // its integrity mask does
+  bool ok = false;                // false: the read failed
+};
 // The alarm bits (parameter 9) of the modules flagged in record 0's alarm
-// mask; every other module's are 0. False when no module is flagged or the
-// read failed (every module's bits then 0).
-bool ReadModuleAlarmDetails(ConfigSource& config, int n, ModuleSlotTable& modules);
-// The integrity bits (parameter 10, all 32 kept) of the modules flagged in
-// record 0's integrity mask, then the error text (parameter 25) of each
-// flagged application module whose bit 0 is set. False when no module is
-// flagged or the first read failed.
-bool ReadModuleIntegrityDetails(ConfigSource& config, int n, ModuleSlotTable& modules);
+// mask and the integrity bits (parameter 10, all 32 kept) of those flagged in
+// its integrity mask, with the error text (parameter 25) of each flagged
+// application module whose bit 0 is set, in one read; `known`'s module takes
+// its values from its own read. Every other module's bits are 0, and so are
+// every module's when the read failed.
+DetailsRead ReadModuleDetails(ConfigSource& config, int n, ModuleSlotTable& modules,
+                              const ModuleRead* known = nullptr);
 
 // --- the texts: lines joined by CR LF, empty when no bit matches -------------------
 QString MeterAlarmText(qint32 bits);

@@ -164,13 +164,31 @@ TEST_F(ModuleView, TheMasksSetTheMarksAndTheDetailsTheirToolTips) {
             QStringLiteral("CommFailure\r\nTankHigh\r\nModuleRevisionMismatch"));
   EXPECT_EQ(tipOfIntegrity(11), QStringLiteral("AO-1 Readback Failure\r\nAO-2 Readback Failure"));
 
-  // A refresh reads the masks, then the flagged modules only, in ascending order.
-  sim->clearRequests();
-  tree->RefreshModulePanel();
-  const QStringList rows = readRows();
-  ASSERT_GE(rows.size(), 10);
-  EXPECT_EQ(rows.mid(0, 10), (QStringList{"1.7", "1.8", "1.9", "1.9", "8.9", "10.9", "3.10", "6.10", "10.10", "12.10"}));
-  EXPECT_TRUE(rows.contains(QStringLiteral("10.25")));
+  // A refresh reads the panel's module whole, the masks (from that read when it is
+  // the CPU), then the other flagged modules in one list, in ascending order,
+  // the application module's text with them.
+  struct Case {
+    qint16 record;
+    QStringList rows;
+  };
+  const Case cases[] = {
+      {0, {"8.9", "10.9", "3.10", "6.10", "10.10", "12.10", "10.25"}},
+      {7, {"1.7", "1.8", "1.9", "1.9", "10.9", "3.10", "6.10", "10.10", "12.10", "10.25"}},
+      {9, {"1.7", "1.8", "1.9", "1.9", "8.9", "3.10", "6.10", "12.10"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    tree->ShowTheForm(c.record, 1, -1);
+    sim->clearRequests();
+    tree->RefreshModulePanel();
+    EXPECT_EQ(readRows(), c.rows);
+    EXPECT_EQ(requestsOf(180).size(), c.record == 0 ? 1 : 2);
+    EXPECT_EQ(m[5].IntegrityBits, -1);
+    EXPECT_EQ(m[9].AppErrorText.trimmed(), QStringLiteral("Tank High"));
+    EXPECT_EQ(tipOfAlarm(7), QStringLiteral("DI-1 Alarm\r\nDI-3 Alarm"));
+    EXPECT_EQ(tipOfIntegrity(9).remove(QLatin1Char(' ')),
+              QStringLiteral("CommFailure\r\nTankHigh\r\nModuleRevisionMismatch"));
+  }
 }
 
 TEST_F(ModuleView, AMarkClickOpensTheModuleViewOnItsModuleAndTab) {
@@ -211,6 +229,8 @@ TEST_F(ModuleView, AMarkClickOpensTheModuleViewOnItsModuleAndTab) {
 TEST_F(ModuleView, AFailedStatusReadClearsTheMarksAndIsSaidOnce) {
   open("237-status");
   ASSERT_FALSE(shownAlarms().empty());
+  // On a module other than the CPU the masks take a read of their own.
+  tree->ShowTheForm(7, 1, -1);
   refuseMaskReads();
   const int before = statusTexts().filter(QStringLiteral("status could not be read")).size();
   tree->RefreshModulePanel();
@@ -226,6 +246,37 @@ TEST_F(ModuleView, AFailedStatusReadClearsTheMarksAndIsSaidOnce) {
   refuseMaskReads();
   tree->RefreshModulePanel();
   EXPECT_EQ(statusTexts().filter(QStringLiteral("status could not be read")).size(), before + 2);
+}
+
+// The flagged modules' bits come in one list: when the device refuses it, the
+// marks it would explain hide (the meter mark follows the masks' own read), and
+// each kind's failure is said once.
+TEST_F(ModuleView, AFailedDetailsReadHidesTheMarksItCannotExplain) {
+  open("237-status");
+  tree->ShowTheForm(7, 1, -1);
+  ASSERT_EQ(shownIntegrity(), (std::vector<int>{2, 5, 9, 11}));
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (opcode != 180 || data.size() < 4 || quint8(data[1]) != 20 || quint8(data[3]) != 9) return std::nullopt;
+    kivsim::Fault f;
+    f.kind = kivsim::FaultKind::ErrorReply;
+    f.errorCode = 3;
+    return f;
+  });
+  auto said = [this](const char* text) { return statusTexts().filter(QString::fromLatin1(text)).size(); };
+  const qsizetype alarms = said("alarm details could not be read");
+  const qsizetype integrity = said("integrity details could not be read");
+  tree->RefreshModulePanel();
+  tree->RefreshModulePanel();
+  EXPECT_EQ(shownAlarms(), (std::vector<int>{13}));
+  EXPECT_TRUE(shownIntegrity().empty());
+  EXPECT_EQ(view->ModuleSlots()[5].IntegrityBits, 0);
+  EXPECT_EQ(said("alarm details could not be read"), alarms + 1);
+  EXPECT_EQ(said("integrity details could not be read"), integrity + 1);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  sim->setFaultChooser({});
+  tree->RefreshModulePanel();
+  EXPECT_EQ(shownIntegrity(), (std::vector<int>{2, 5, 9, 11}));
+  EXPECT_EQ(view->ModuleSlots()[5].IntegrityBits, -1);
 }
 
 TEST_F(ModuleView, MoreModulePointsThanMarksNeverOverlapAndRaiseNothing) {
@@ -259,7 +310,9 @@ TEST_F(ModuleView, TheAutoScanUpdatesOnlyWhileATreeWindowIsActive) {
   EXPECT_EQ(tree->Timer1().interval(), static_cast<qint64>(gAutoUpdateInterval()));
   sim->clearRequests();
   tree->Timer1_Timer();
-  EXPECT_TRUE(readRows().contains(QStringLiteral("1.7")));
+  // A tick reads the module's point and the status of the modules the masks flag.
+  EXPECT_FALSE(requestsOf(167).isEmpty());
+  EXPECT_FALSE(requestsOf(180).isEmpty());
   // Clicks on the picture do nothing while the scan runs.
   dispatched.clear();
   tree->picModule_Click(7);
@@ -273,6 +326,7 @@ TEST_F(ModuleView, TheAutoScanUpdatesOnlyWhileATreeWindowIsActive) {
   sim->clearRequests();
   tree->Timer1_Timer();
   EXPECT_TRUE(requestsOf(180).isEmpty());
+  EXPECT_TRUE(requestsOf(167).isEmpty());
   EXPECT_EQ(tree->mScanState, 1);
   area->removeSubWindow(&other);
   activate();
