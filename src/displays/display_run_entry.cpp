@@ -11,6 +11,7 @@
 #include "dictionary/db_support.h"
 #include "dictionary/parameter_values.h"
 #include "dictionary/view_access.h"
+#include "dictionary/form_ops.h"
 #include "displays/frm_display_960.h"
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_document.h"
@@ -28,7 +29,7 @@ constexpr int kAnswerYes = 6;
 
 bool isEntryKind(const QString& controlName) {
   return controlName == QLatin1String("TextBox") || controlName == QLatin1String("CheckBox") ||
-         controlName == QLatin1String("OptionButton");
+         controlName == QLatin1String("OptionButton") || controlName == QLatin1String("imComboBox");
 }
 
 // The window's flag raised for one step (it may go away meanwhile).
@@ -91,8 +92,51 @@ bool frmDisplay960::refuseEntry(const QString& objectKey) {
   return true;
 }
 
+bool frmDisplay960::TextBox_Validate(const QString& objectKey) {
+  if (mDisplayMode == kModeEditing) return false;
+  const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
+  auto* box = qobject_cast<QLineEdit*>(canvas_->control(objectKey));
+  if (!o || !box || box->isReadOnly() || !acceptsEntry(objectKey)) return false;
+  const std::shared_ptr<ViewAccess> view = mParentView;
+  ConfigDataStore* data = view ? view->ConfigData() : nullptr;
+  const std::optional<TLP_Row> row = tlpOfTag(o->Tag);
+  if (!data || !row) return false;
+  ControlDef d;
+  QString dataType;
+  qint16 length = 0;
+  if (!DbSupport::GetParameterDataDef(data, row->PointType, row->Parameter, dataType, length)) return false;
+  d.DataTypeCode = FormFuncs::GetDataTypeCode(dataType, length);
+  d.DataLength = length;
+  FormFuncs::ReadParameterLimits(*data->rsKivParameters, d);
+  d.PointType = row->PointType;
+  d.PointNumber = row->PointNumber;
+  d.Parameter = row->Parameter;
+  if (mParameterData)
+    if (const ParameterDataCache::Row* cached = mParameterData->find(tlpText(row->PointType, row->PointNumber, row->Parameter)))
+      d.CurrentValue = cached->Value.toString();
+  switch (Common::CheckTypedValue(box->text(), d)) {
+    case Common::TypedValue::Empty: {
+      FlagUp updating(this, mUpdatingControls);
+      box->setText(d.CurrentValue);
+      return false;
+    }
+    case Common::TypedValue::Refused: FormFuncs::SelectAllText(*box); return true;
+    default: return false;
+  }
+}
+
 bool frmDisplay960::writeChangedValues() {
   ui::FormRef<frmDisplay960> self(this);
+  // A value out of its parameter's range is not written: the box keeps the focus.
+  for (const QString& key : mChangedObjects) {
+    if (!TextBox_Validate(key)) {
+      if (!self) return false;
+      continue;
+    }
+    if (self)
+      if (QWidget* box = canvas_->control(key)) box->setFocus();
+    return false;
+  }
   const QStringList changed = mChangedObjects;
   mChangedObjects.clear();
   mDataChanged = false;
