@@ -27,9 +27,7 @@
 #include "app/program_options.h"
 #include "app/program_session.h"
 #include "bench_cpu.h"
-#include "bench_databases.h"
-#include "bench_persona.h"
-#include "bench_sandbox.h"
+#include "bench_display_window.h"
 #include "dictionary/db_support.h"
 #include "displays/display_catalogue.h"
 #include "displays/displays_windows.h"
@@ -45,14 +43,9 @@ namespace {
 
 constexpr int kInputs = 4;
 constexpr int kParametersPerInput = 25;
-constexpr qint16 kAnalogInput = 103;
-constexpr qint16 kDisplayFileFunction = 56;
+constexpr qint16 kAnalogInput = bench::kAnalogInputType;
 
-struct Bound {
-  qint16 point;  // from 1
-  qint16 parameter;
-  int bytes;
-};
+using Bound = bench::BoundParameter;
 
 constexpr int kRounds = 20;
 constexpr double kDefaultInterval = 1000;
@@ -108,51 +101,16 @@ int main(int argc, char** argv) {
   int baud = 9600;
   int seconds = 20;
   if (!bench::readScanArguments(qapp.arguments(), "bench_display_expressions", baud, seconds)) return 2;
-  if (!QDir().mkpath(sandbox.databases) ||
-      !bench::copyDatabases("bench_display_expressions", sandbox.databases,
-                            bench::kDeviceDatabases + QStringList{QStringLiteral("display.mdb")}))
-    return 1;
   bench::PersonaDevice device;
-  if (!device.start("bench_display_expressions", sandbox.databases, baud, QStringLiteral("960"))) return 1;
+  if (!bench::startDisplayDevice("bench_display_expressions", sandbox, baud, device)) return 1;
   const std::shared_ptr<clsView> view = device.online.view;
-  ProgramFiles::setPaths(sandbox.databases);
-  app::session().setScreenAccess(0, kDisplayFileFunction, 0);
-  app::session().setScreenAccess(1, kDisplayFileFunction, 0);
-
   std::vector<Bound> bound;
-  for (qint16 point = 1; point <= kInputs; ++point)
-    for (qint16 parameter = 0; parameter < kParametersPerInput; ++parameter) {
-      QString type;
-      qint16 length = 0;
-      if (!DbSupport::GetParameterDataDef(view->ConfigData(), kAnalogInput, parameter, type, length)) {
-        std::fprintf(stderr, "bench_display_expressions: the dictionary lacks %d.%d\n", kAnalogInput, parameter);
-        return 1;
-      }
-      bound.push_back({point, parameter, length});
-    }
-  const QString file = sandbox.file(QStringLiteral("inputs.dsp"));
-  QFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || out.write(displayOf(bound)) <= 0) return 1;
-  out.close();
-
+  if (!bench::analogInputParameters("bench_display_expressions", view, kInputs, kParametersPerInput, bound)) return 1;
   // The window opens in the program's main area, through its registry entry.
   QMainWindow main;
-  auto* area = new QMdiArea;
-  main.setCentralWidget(area);
-  main.resize(1400, 900);
-  main.show();
   ScreenFormRegistry registry;
-  registerDisplaysWindows(registry);
-  if (!registry.openUserDisplayFile(view, file, 1)) {
-    std::fprintf(stderr, "bench_display_expressions: the display did not open\n");
-    sandbox.printMessages(stderr);
-    return 1;
-  }
-  frmDisplay960* window = nullptr;
-  for (QMdiSubWindow* w : area->subWindowList())
-    if (auto* f = dynamic_cast<frmDisplay960*>(w->widget())) window = f;
+  frmDisplay960* window = bench::openDisplayImage("bench_display_expressions", sandbox, view, displayOf(bound), main, registry);
   if (!window) return 1;
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) area->setActiveSubWindow(sub);
 
   // Whole evaluations, as each Update and tick makes one.
   app::waitForEvents(200);

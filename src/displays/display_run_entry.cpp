@@ -18,6 +18,7 @@
 #include "formkit/common_handlers.h"
 #include "formkit/form_data.h"
 #include "formkit/form_def.h"
+#include "formkit/form_services.h"
 #include "runtime/convert.h"
 #include "ui/interaction.h"
 
@@ -50,11 +51,42 @@ class FlagUp {
 
 }  // namespace
 
+bool frmDisplay960::takesValue(const QString& objectKey) const {
+  const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
+  return o && !mReadOnly && isEntryKind(o->ControlName) && !o->Tag.isEmpty() && o->DataEntry && !o->ReadOnly;
+}
+
 bool frmDisplay960::acceptsEntry(const QString& objectKey) const {
   const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
   // A TLP text is chosen with its picker, never typed.
-  return o && !mReadOnly && isEntryKind(o->ControlName) && !o->Tag.isEmpty() && o->DataEntry && !o->ReadOnly &&
-         !o->HasTlpButton;
+  return takesValue(objectKey) && !o->HasTlpButton;
+}
+
+void frmDisplay960::cmdTlpButton_Click(const QString& textKey) {
+  if (mDisplayMode == kModeEditing || mOpeningDisplay) return;
+  auto* box = qobject_cast<QLineEdit*>(canvas_->control(textKey));
+  if (!box) return;
+  if (mReadOnly) {
+    ui::msgBox(QStringLiteral("This display is read-only: the value was not written."), ui::Buttons::OK,
+               ui::Icon::Information);
+    return;
+  }
+  if (!takesValue(textKey)) return;
+  ui::FormRef<frmDisplay960> self(this);
+  if (mAutoScanOn) askToPauseAuto();
+  const std::shared_ptr<ViewAccess> view = mParentView;
+  const QString current = box->text().trimmed();
+  const QString chosen = FormServices::PromptForTLP(view.get(), current, -1, false, false);
+  if (!self || chosen.isEmpty() || chosen == current) return;
+  {
+    FlagUp updating(this, mUpdatingControls);
+    box->setText(chosen);
+  }
+  // The TLP picked waits for Apply, as a typed value does.
+  if (!mDataChanged) mChangedObjects.clear();
+  if (!mChangedObjects.contains(textKey)) mChangedObjects << textKey;
+  mDataChanged = true;
+  cmdButton(kApplyButton).setEnabled(true);
 }
 
 qint16 frmDisplay960::KeyFilterModeOf(const QString& objectKey) const {
@@ -150,7 +182,7 @@ bool frmDisplay960::writeChangedValues() {
   TLP_List list;
   for (const QString& key : changed) {
     const DisplayObjectRecord* o = doc_->objectOfKey(key);
-    if (!o || !acceptsEntry(key)) continue;
+    if (!o || !takesValue(key)) continue;
     std::optional<TLP_Row> row = tlpOfTag(o->Tag);
     const std::optional<QString> value = controlValue(*o);
     if (!row || !value) continue;

@@ -319,6 +319,8 @@ void frmDisplay960::connectRunModeControls() {
     connect(box, &QLineEdit::editingFinished, this, [this, key, box] {
       if (box->isModified() && TextBox_Validate(key)) box->setFocus();
     });
+    if (QPushButton* picker = canvas_->tlpButton(key))
+      connect(picker, &QPushButton::clicked, this, [this, key] { cmdTlpButton_Click(key); });
   }
   for (QComboBox* combo : canvas_->canvas()->findChildren<QComboBox*>()) {
     const QString key = combo->objectName();

@@ -275,6 +275,11 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   qint16 KeyFilterModeOf(const QString& objectKey) const;
   // Whether the user may enter a value on the object in run mode.
   bool acceptsEntry(const QString& objectKey) const;
+  // Whether a value the user gives the object is written (typed, or a TLP picked).
+  bool takesValue(const QString& objectKey) const;
+  // A text box's "..." button in run mode: the TLP picked goes into the box
+  // and waits for Apply.
+  void cmdTlpButton_Click(const QString& textKey);
   const QStringList& changedObjects() const { return mChangedObjects; }
   // A text box's typed value checked against its parameter's limits when
   // it is left: true (cancel) when refused, the text selected for another

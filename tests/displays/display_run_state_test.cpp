@@ -5,11 +5,14 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "display_window_fixture.h"
 #include "displays/display_run_state.h"
+#include "common/form_service_fakes.h"
 #include "dictionary/config_source.h"
+#include "dictionary/tlp_text.h"
 #include "dictionary/view_access.h"
 #include "displays/user_display_canvas.h"
 #include "ui/twip_canvas.h"
@@ -243,6 +246,54 @@ TEST_F(DisplayRunStateWindow, UpdateReadsThePageShown) {
     EXPECT_EQ(row(f, "113.1.7"), QLatin1String(c.alarms));
   }
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+}
+
+// A text box on a TLP parameter takes the TLP picked with its "..." button,
+// which waits for Apply like a typed value; a read-only display refuses it.
+TEST_F(DisplayRunStateWindow, ATlpPickedWaitsForApply) {
+  UserDisplayDocument doc(displaytest::catalogue());
+  doc.mDisplayName = QStringLiteral("Picker");
+  DisplayObjectRecord& o = displaytest::addObject(doc, QStringLiteral("TextBox"), {}, 300, 300, 2400, 285);
+  o.Tag = QStringLiteral("113.24L1");  // a TLP input
+  o.DataEntry = true;
+  const QString file = displayFile(QStringLiteral("picker.dsp"), doc);
+  ASSERT_TRUE(openFile(file));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  const QString picked = FormFuncs::TLPtoStringOrThrow(f->mParentView.get(), TLPRecord{113, 1, 8});
+  QStringList asked;
+  FormServices::setTlpSelector(testsvc::tlpPrompt([&](ViewAccess*, const QString& current, int, bool, bool) {
+    asked << current;
+    return picked;
+  }));
+  auto* box = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|1")));
+  QPushButton* button = f->canvas().tlpButton(QStringLiteral("TextBox|1"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(box->isReadOnly()) << "a TLP is picked, never typed";
+  const QString before = box->text().trimmed();
+  ASSERT_NE(before, picked);
+  button->click();
+  EXPECT_EQ(asked, QStringList{before});
+  EXPECT_EQ(box->text(), picked);
+  EXPECT_TRUE(f->cmdButton(2).widget()->isEnabled());
+  EXPECT_EQ(row(f, "113.1.24").trimmed(), before) << "nothing written before Apply";
+  f->cmdButton_Click(2);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+  EXPECT_FALSE(f->mDataChanged) << "written, then read again";
+  EXPECT_FALSE(f->cmdButton(2).widget()->isEnabled());
+  closeWithoutSaving(f);
+
+  displayAccess(0, 9);
+  ASSERT_TRUE(openFile(file));
+  f = shown();
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->mReadOnly);
+  asked.clear();
+  f->canvas().tlpButton(QStringLiteral("TextBox|1"))->click();
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("This display is read-only: the value was not written.")});
+  EXPECT_FALSE(f->mDataChanged);
 }
 
 }  // namespace
