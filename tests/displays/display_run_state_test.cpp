@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "common/page_sheet.h"
 #include "display_window_fixture.h"
 #include "displays/display_run_state.h"
 #include "common/form_service_fakes.h"
@@ -294,6 +295,19 @@ TEST_F(DisplayRunStateWindow, ATlpPickedWaitsForApply) {
   EXPECT_TRUE(asked.isEmpty());
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("This display is read-only: the value was not written.")});
   EXPECT_FALSE(f->mDataChanged);
+}
+
+// For a person to look at: VANTREL_RENDERS names the folder the running
+// display of the state fixture is drawn into, its combo box list open.
+TEST_F(DisplayRunStateWindow, RendersTheRunState) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  frmDisplay960* f = openState();
+  ASSERT_NE(f, nullptr);
+  QWidget* frame = f->parentWidget() ? f->parentWidget() : f;
+  if (QWidget* area = frame->parentWidget()) area->window()->resize(1000, 700);
+  frame->resize(900, 600);
+  app::doEvents();
+  EXPECT_FALSE(testui::savePagesSideBySide({f->grab()}, QStringLiteral("display_run_state.png")).isEmpty());
 }
 
 }  // namespace
