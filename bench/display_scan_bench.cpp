@@ -24,9 +24,7 @@
 #include "app/program_options.h"
 #include "app/program_session.h"
 #include "bench_cpu.h"
-#include "bench_databases.h"
-#include "bench_persona.h"
-#include "bench_sandbox.h"
+#include "bench_display_window.h"
 #include "dictionary/db_support.h"
 #include "displays/display_catalogue.h"
 #include "displays/displays_windows.h"
@@ -47,18 +45,13 @@ constexpr int kAutoScanButton = 12;
 constexpr int kBitsPerByte = 10;
 constexpr int kInputs = 4;
 constexpr int kParametersPerInput = 10;
-constexpr qint16 kAnalogInput = 103;
-constexpr qint16 kDisplayFileFunction = 56;
+constexpr qint16 kAnalogInput = bench::kAnalogInputType;
 // A reply frame holds at most this many bytes before its CRC: the head, the
 // row count, then each row's TLP and value.
 constexpr int kReplyRoom = frame::kFrameSize - 2;
 constexpr int kReplyStart = frame::kHeaderSize + 1;
 
-struct Bound {
-  qint16 point;  // from 1
-  qint16 parameter;
-  int bytes;
-};
+using Bound = bench::BoundParameter;
 
 // The display's text boxes, one a parameter, as the editor lays them out.
 QByteArray displayOf(const std::vector<Bound>& bound) {
@@ -107,51 +100,16 @@ int main(int argc, char** argv) {
   int baud = 9600;
   int seconds = 20;
   if (!bench::readScanArguments(qapp.arguments(), "bench_display_scan", baud, seconds)) return 2;
-  if (!QDir().mkpath(sandbox.databases) ||
-      !bench::copyDatabases("bench_display_scan", sandbox.databases,
-                            bench::kDeviceDatabases + QStringList{QStringLiteral("display.mdb")}))
-    return 1;
   bench::PersonaDevice device;
-  if (!device.start("bench_display_scan", sandbox.databases, baud, QStringLiteral("960"))) return 1;
+  if (!bench::startDisplayDevice("bench_display_scan", sandbox, baud, device)) return 1;
   const std::shared_ptr<clsView> view = device.online.view;
-  ProgramFiles::setPaths(sandbox.databases);
-  app::session().setScreenAccess(0, kDisplayFileFunction, 0);
-  app::session().setScreenAccess(1, kDisplayFileFunction, 0);
-
   std::vector<Bound> bound;
-  for (qint16 point = 1; point <= kInputs; ++point)
-    for (qint16 parameter = 0; parameter < kParametersPerInput; ++parameter) {
-      QString type;
-      qint16 length = 0;
-      if (!DbSupport::GetParameterDataDef(view->ConfigData(), kAnalogInput, parameter, type, length)) {
-        std::fprintf(stderr, "bench_display_scan: the dictionary lacks %d.%d\n", kAnalogInput, parameter);
-        return 1;
-      }
-      bound.push_back({point, parameter, length});
-    }
-  const QString file = sandbox.file(QStringLiteral("inputs.dsp"));
-  QFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || out.write(displayOf(bound)) <= 0) return 1;
-  out.close();
-
+  if (!bench::analogInputParameters("bench_display_scan", view, kInputs, kParametersPerInput, bound)) return 1;
   // The window opens in the program's main area, through its registry entry.
   QMainWindow main;
-  auto* area = new QMdiArea;
-  main.setCentralWidget(area);
-  main.resize(1400, 900);
-  main.show();
   ScreenFormRegistry registry;
-  registerDisplaysWindows(registry);
-  if (!registry.openUserDisplayFile(view, file, 1)) {
-    std::fprintf(stderr, "bench_display_scan: the display did not open\n");
-    sandbox.printMessages(stderr);
-    return 1;
-  }
-  frmDisplay960* window = nullptr;
-  for (QMdiSubWindow* w : area->subWindowList())
-    if (auto* f = dynamic_cast<frmDisplay960*>(w->widget())) window = f;
+  frmDisplay960* window = bench::openDisplayImage("bench_display_scan", sandbox, view, displayOf(bound), main, registry);
   if (!window) return 1;
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) area->setActiveSubWindow(sub);
 
   // One tick alone: its requests and its time against its wire time.
   app::waitForEvents(200);

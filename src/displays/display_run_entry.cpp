@@ -11,12 +11,14 @@
 #include "dictionary/db_support.h"
 #include "dictionary/parameter_values.h"
 #include "dictionary/view_access.h"
+#include "dictionary/form_ops.h"
 #include "displays/frm_display_960.h"
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_document.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_data.h"
 #include "formkit/form_def.h"
+#include "formkit/form_services.h"
 #include "runtime/convert.h"
 #include "ui/interaction.h"
 
@@ -28,7 +30,7 @@ constexpr int kAnswerYes = 6;
 
 bool isEntryKind(const QString& controlName) {
   return controlName == QLatin1String("TextBox") || controlName == QLatin1String("CheckBox") ||
-         controlName == QLatin1String("OptionButton");
+         controlName == QLatin1String("OptionButton") || controlName == QLatin1String("imComboBox");
 }
 
 // The window's flag raised for one step (it may go away meanwhile).
@@ -49,11 +51,42 @@ class FlagUp {
 
 }  // namespace
 
+bool frmDisplay960::takesValue(const QString& objectKey) const {
+  const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
+  return o && !mReadOnly && isEntryKind(o->ControlName) && !o->Tag.isEmpty() && o->DataEntry && !o->ReadOnly;
+}
+
 bool frmDisplay960::acceptsEntry(const QString& objectKey) const {
   const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
   // A TLP text is chosen with its picker, never typed.
-  return o && !mReadOnly && isEntryKind(o->ControlName) && !o->Tag.isEmpty() && o->DataEntry && !o->ReadOnly &&
-         !o->HasTlpButton;
+  return takesValue(objectKey) && !o->HasTlpButton;
+}
+
+void frmDisplay960::cmdTlpButton_Click(const QString& textKey) {
+  if (mDisplayMode == kModeEditing || mOpeningDisplay) return;
+  auto* box = qobject_cast<QLineEdit*>(canvas_->control(textKey));
+  if (!box) return;
+  if (mReadOnly) {
+    ui::msgBox(QStringLiteral("This display is read-only: the value was not written."), ui::Buttons::OK,
+               ui::Icon::Information);
+    return;
+  }
+  if (!takesValue(textKey)) return;
+  ui::FormRef<frmDisplay960> self(this);
+  if (mAutoScanOn) askToPauseAuto();
+  const std::shared_ptr<ViewAccess> view = mParentView;
+  const QString current = box->text().trimmed();
+  const QString chosen = FormServices::PromptForTLP(view.get(), current, -1, false, false);
+  if (!self || chosen.isEmpty() || chosen == current) return;
+  {
+    FlagUp updating(this, mUpdatingControls);
+    box->setText(chosen);
+  }
+  // The TLP picked waits for Apply, as a typed value does.
+  if (!mDataChanged) mChangedObjects.clear();
+  if (!mChangedObjects.contains(textKey)) mChangedObjects << textKey;
+  mDataChanged = true;
+  cmdButton(kApplyButton).setEnabled(true);
 }
 
 qint16 frmDisplay960::KeyFilterModeOf(const QString& objectKey) const {
@@ -91,8 +124,51 @@ bool frmDisplay960::refuseEntry(const QString& objectKey) {
   return true;
 }
 
+bool frmDisplay960::TextBox_Validate(const QString& objectKey) {
+  if (mDisplayMode == kModeEditing) return false;
+  const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
+  auto* box = qobject_cast<QLineEdit*>(canvas_->control(objectKey));
+  if (!o || !box || box->isReadOnly() || !acceptsEntry(objectKey)) return false;
+  const std::shared_ptr<ViewAccess> view = mParentView;
+  ConfigDataStore* data = view ? view->ConfigData() : nullptr;
+  const std::optional<TLP_Row> row = tlpOfTag(o->Tag);
+  if (!data || !row) return false;
+  ControlDef d;
+  QString dataType;
+  qint16 length = 0;
+  if (!DbSupport::GetParameterDataDef(data, row->PointType, row->Parameter, dataType, length)) return false;
+  d.DataTypeCode = FormFuncs::GetDataTypeCode(dataType, length);
+  d.DataLength = length;
+  FormFuncs::ReadParameterLimits(*data->rsKivParameters, d);
+  d.PointType = row->PointType;
+  d.PointNumber = row->PointNumber;
+  d.Parameter = row->Parameter;
+  if (mParameterData)
+    if (const ParameterDataCache::Row* cached = mParameterData->find(tlpText(row->PointType, row->PointNumber, row->Parameter)))
+      d.CurrentValue = cached->Value.toString();
+  switch (Common::CheckTypedValue(box->text(), d)) {
+    case Common::TypedValue::Empty: {
+      FlagUp updating(this, mUpdatingControls);
+      box->setText(d.CurrentValue);
+      return false;
+    }
+    case Common::TypedValue::Refused: FormFuncs::SelectAllText(*box); return true;
+    default: return false;
+  }
+}
+
 bool frmDisplay960::writeChangedValues() {
   ui::FormRef<frmDisplay960> self(this);
+  // A value out of its parameter's range is not written: the box keeps the focus.
+  for (const QString& key : mChangedObjects) {
+    if (!TextBox_Validate(key)) {
+      if (!self) return false;
+      continue;
+    }
+    if (self)
+      if (QWidget* box = canvas_->control(key)) box->setFocus();
+    return false;
+  }
   const QStringList changed = mChangedObjects;
   mChangedObjects.clear();
   mDataChanged = false;
@@ -106,7 +182,7 @@ bool frmDisplay960::writeChangedValues() {
   TLP_List list;
   for (const QString& key : changed) {
     const DisplayObjectRecord* o = doc_->objectOfKey(key);
-    if (!o || !acceptsEntry(key)) continue;
+    if (!o || !takesValue(key)) continue;
     std::optional<TLP_Row> row = tlpOfTag(o->Tag);
     const std::optional<QString> value = controlValue(*o);
     if (!row || !value) continue;

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QSaveFile>
@@ -37,6 +38,7 @@
 #include "dictionary/config_data_store.h"
 #include "dictionary/db_support.h"
 #include "dictionary/tlp_text.h"
+#include "displays/display_run_state.h"
 #include "displays/display_catalogue.h"
 #include "displays/display_editor_mouse.h"
 #include "displays/display_property_grid.h"
@@ -299,6 +301,7 @@ void frmDisplay960::showEditing(bool editing) {
 
 void frmDisplay960::showCanvas() {
   canvas_->show(*doc_);
+  DisplayRunState::ArrangeZOrder(*doc_, *canvas_);
   editor_->attach();
   connectRunModeControls();
 }
@@ -312,6 +315,18 @@ void frmDisplay960::connectRunModeControls() {
       if (mDisplayMode == kModeEditing) return;
       if (mAutoScanOn) askToPauseAuto();
       RunModeControlChanged(key);
+    });
+    connect(box, &QLineEdit::editingFinished, this, [this, key, box] {
+      if (box->isModified() && TextBox_Validate(key)) box->setFocus();
+    });
+    if (QPushButton* picker = canvas_->tlpButton(key))
+      connect(picker, &QPushButton::clicked, this, [this, key] { cmdTlpButton_Click(key); });
+  }
+  for (QComboBox* combo : canvas_->canvas()->findChildren<QComboBox*>()) {
+    const QString key = combo->objectName();
+    if (!doc_->objectOfKey(key)) continue;
+    connect(combo, &QComboBox::activated, this, [this, key] {
+      if (mDisplayMode != kModeEditing) RunModeControlChanged(key);
     });
   }
 }
@@ -353,7 +368,7 @@ void frmDisplay960::UpdateDependentObjects(const QString& objectKey) {
     if (!masked) text = checked ? QString::number(value) : QStringLiteral("0");
     else text = QString::number(checked ? quint16(value | (current & ~mask)) : quint16(current & ~mask));
   } else if (o->ControlName == QLatin1String("CommandButton")) {
-    text = o->Values.value(QStringLiteral("ButtonValue"));
+    text = mButtonValues.value(objectKey, o->Values.value(QStringLiteral("ButtonValue")));
   } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
     text = combo->currentData().toString();
   } else {
@@ -413,18 +428,16 @@ std::optional<QString> frmDisplay960::buttonValueOf(const QString& objectKey) {
     f.ThisObject = o->key();
     f.CurrentObjectId = o->ObjectNumber;
     f.CurrentExprType = kExprExpression;
-    const QString text = o->Values.value(QStringLiteral("Expression")).trimmed();
-    script::Value v;
-    if (text.contains(QLatin1String("function "), Qt::CaseInsensitive)) {
-      engine_.AddCodeToModule(kCommonModule, text);
-      v = engine_.Run(kCommonModule, kCommonFunction);
-    } else {
-      v = engine_.Eval(text);
-    }
+    const script::Value v = EvaluateDisplayExpression(engine_, o->Values.value(QStringLiteral("Expression")).trimmed());
     if (!self) return std::nullopt;
     const QString value = v.isNull() ? QString() : v.toString();
-    o->Values.set(QStringLiteral("ButtonValue"), value);
+    // Kept beside the record: a save still writes the designed value.
+    mButtonValues.insert(o->key(), value);
     return value;
+  } catch (const script::ScriptError& e) {
+    if (self) ui::msgBox(ExpressionErrorMessage(e, o->ControlName, o->ControlIndex, QStringLiteral("Expression")),
+                         ui::Buttons::OK, ui::Icon::None);
+    return std::nullopt;
   } catch (const rt::Error& e) {
     if (!self) return std::nullopt;
     ui::reportError(QString::fromLatin1(kName) + QStringLiteral(": EvaluateExpression Error "), e);
@@ -683,6 +696,7 @@ bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
   mDataChanged = false;
   mPointNumber = iPointNumber < 1 ? 1 : iPointNumber;
   showCanvas();
+  if (mDisplayMode != kModeEditing) DisplayRunState::StoreObjectProperties(*doc_, *canvas_, QString::fromLatin1(kName));
   scroll_->widget()->adjustSize();
   // Text boxes keep their own context menu in run mode only.
   for (QLineEdit* box : canvas_->canvas()->findChildren<QLineEdit*>())
@@ -773,7 +787,7 @@ std::optional<TLP_Row> frmDisplay960::tlpOfTag(const QString& tag) const {
   return row;
 }
 
-bool frmDisplay960::readValues() {
+bool frmDisplay960::readValues(bool wholeDisplay) {
   ui::FormRef<frmDisplay960> self(this);
   RaisedFlag updating(this, mUpdatingControls);
   const std::shared_ptr<ViewAccess> view = mParentView;
@@ -782,8 +796,10 @@ bool frmDisplay960::readValues() {
   // Each row's object, and the chart series it feeds (-1: the object's own value).
   std::vector<std::pair<const DisplayObjectRecord*, int>> bound;
   chartValues_.clear();
+  const bool byPage = !wholeDisplay && mParameterData && canvas_->tabControl() && !canvas_->tabControl()->isHidden();
   for (size_t k = 1; k < doc_->mObjects.size(); ++k) {
     const DisplayObjectRecord& o = doc_->mObjects[k];
+    if (byPage && DisplayRunState::OnHiddenTabPage(*doc_, *canvas_, o)) continue;
     if (const std::optional<TLP_Row> row = tlpOfTag(o.Tag)) {
       list.push_back(*row);
       bound.push_back({&o, -1});
@@ -817,7 +833,13 @@ bool frmDisplay960::readValues() {
       values.push_back({tlpText(list[i].PointType, list[i].PointNumber, list[i].Parameter), list[i].Value});
     }
   }
-  CreateParameterDataRecordset(values);
+  if (byPage) {
+    // The rows of the page read change; the other pages keep theirs.
+    for (const auto& [tlp, value] : values)
+      if (mParameterData->find(tlp)) mParameterData->set(tlp, script::Value(value));
+  } else {
+    CreateParameterDataRecordset(values);
+  }
   PostReadFormData();
   return true;
 }
@@ -835,6 +857,8 @@ void frmDisplay960::showValue(const DisplayObjectRecord& o, const QString& value
     box->setText(value);
   } else if (auto* label = qobject_cast<QLabel*>(w)) {
     label->setText(value);
+  } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    DisplayRunState::showComboValue(combo, value);
   } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable()) {
     // Checked when the value's bits under the mask equal the match value.
     const qint32 v = static_cast<qint32>(rt::val(value));
@@ -862,14 +886,10 @@ bool frmDisplay960::EvaluateExpression(bool visibleEnabledOnly) {
       QWidget* w = canvas_->control(o.key());
       auto evaluate = [&](const QString& code, int kind) -> script::Value {
         const QString text = code.trimmed();
-        if (text == QLatin1String("0")) return script::Value(false);
-        if (text == QLatin1String("1")) return script::Value(true);
+        // "0" and "1" take effect as they are, without the evaluator.
+        if (text == QLatin1String("0") || text == QLatin1String("1")) return script::Value(text);
         f.CurrentExprType = static_cast<qint16>(kind);
-        if (text.contains(QLatin1String("function "), Qt::CaseInsensitive)) {
-          engine_.AddCodeToModule(kCommonModule, text);
-          return engine_.Run(kCommonModule, kCommonFunction);
-        }
-        return engine_.Eval(text);
+        return EvaluateDisplayExpression(engine_, text);
       };
       const struct {
         const char* code;
@@ -881,12 +901,33 @@ bool frmDisplay960::EvaluateExpression(bool visibleEnabledOnly) {
         if (e.kind == kExprExpression && visibleEnabledOnly) continue;
         const QString code = o.Values.value(codeName);
         if (code.trimmed().isEmpty()) continue;
-        const script::Value v = evaluate(code, e.kind);
+        script::Value v;
+        try {
+          v = evaluate(code, e.kind);
+        } catch (const script::ScriptError& error) {
+          if (!self) return false;
+          // That kind has no effect; the next one is evaluated.
+          const QString target = o.ControlName == QLatin1String("imComboBox") ? QStringLiteral("ComboBox") : o.ControlName;
+          ui::msgBox(ExpressionErrorMessage(error, target, o.ControlIndex, codeName), ui::Buttons::OK, ui::Icon::None);
+          if (!self) return false;
+          continue;
+        }
         if (!self) return false;
         if (!w) continue;
-        if (e.kind == kExprVisible) w->setVisible(!v.isNull() && v.toBool());
-        else if (e.kind == kExprEnabled) w->setEnabled(!v.isNull() && v.toBool());
-        else if (!v.isNull() && !v.isObject()) showValue(o, v.toString());
+        // A numeric result counts by its value (the empty value as 0); any
+        // other shows the object and disables it.
+        const bool numeric = v.isNumeric();
+        const bool nonZero = numeric && v.toDouble() != 0;
+        if (e.kind == kExprVisible) {
+          w->setVisible(!numeric || nonZero);
+          if (QWidget* picker = canvas_->tlpButton(o.key())) picker->setVisible(!numeric || nonZero);
+        } else if (e.kind == kExprEnabled) {
+          DisplayRunState::SetRuntimeProperty(o, *canvas_, nonZero);
+        } else if (o.ControlName == QLatin1String("CommandButton")) {
+          mButtonValues.insert(o.key(), v.isNull() ? QString() : v.toString());
+        } else if (!v.isNull() && !v.isObject()) {
+          showValue(o, v.toString());
+        }
       }
     }
   } catch (const rt::Error& e) {
@@ -905,7 +946,7 @@ void frmDisplay960::UpdateDisplay() {
   std::optional<RaisedFlag> busy;
   if (!mTickBusy) busy.emplace(this, mCommandBusy);
   try {
-    const bool read = readValues();
+    const bool read = readValues(false);
     if (!self) return;
     if (read && EvaluateExpression(false) && self) UpdateChartData();
   } catch (const rt::Error& e) {
@@ -1069,6 +1110,7 @@ void frmDisplay960::ClearDisplay(bool bUnloading) {
   // Only the pictures this display wrote go; another window's stay.
   doc_->clear();
   mParameterData.reset();
+  mButtonValues.clear();
   if (mScriptFunctions) mScriptFunctions->ParameterData(nullptr);
   editor_->ClearSelection();
   if (!bUnloading) showCanvas();

@@ -211,7 +211,9 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // The Tag an object of this kind takes for a TLP text (a Tag is kept as it is).
   QString tagOfTlpText(const DisplayObjectRecord& o, const QString& tlp);
   // The values of the display's bound parameters into the cache and the controls.
-  bool readValues();
+  // With `wholeDisplay` false and the tab control shown, only the page shown
+  // and the objects outside the tab control are read, and only their rows change.
+  bool readValues(bool wholeDisplay = true);
   void CreateParameterDataRecordset(const std::vector<std::pair<QString, QString>>& values);
   void showValue(const DisplayObjectRecord& o, const QString& value);
   // The TLP of an object's Tag with its point resolved (none: no Tag).
@@ -243,6 +245,8 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   QStringList ownFiles_;
   // Each chart's values of the last read, by series (NaN: none).
   QHash<QString, QVector<double>> chartValues_;
+  // Each command button's value its Expression gave last, by object key.
+  QHash<QString, QString> mButtonValues;
   qint16 mDisplayMode = -1;
   qint16 mPointNumber = 1;
   bool mFormUnloading = false;
@@ -271,14 +275,24 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   qint16 KeyFilterModeOf(const QString& objectKey) const;
   // Whether the user may enter a value on the object in run mode.
   bool acceptsEntry(const QString& objectKey) const;
+  // Whether a value the user gives the object is written (typed, or a TLP picked).
+  bool takesValue(const QString& objectKey) const;
+  // A text box's "..." button in run mode: the TLP picked goes into the box
+  // and waits for Apply.
+  void cmdTlpButton_Click(const QString& textKey);
   const QStringList& changedObjects() const { return mChangedObjects; }
+  // A text box's typed value checked against its parameter's limits when
+  // it is left: true (cancel) when refused, the text selected for another
+  // try; an empty box shows the value read again.
+  bool TextBox_Validate(const QString& objectKey);
   // Esc in run mode: a paused scan reads again.
   void resumeAuto() { mAskedToPauseAuto = false; }
 
  private:
   // The value an object's control holds now, as its parameter is written.
   std::optional<QString> controlValue(const DisplayObjectRecord& o) const;
-  // Writes the changed values (the changes dropped first); false when the window went away.
+  // Writes the changed values (the changes dropped first); false when the
+  // window went away or a typed value was refused (nothing was written).
   bool writeChangedValues();
   QStringList mChangedObjects;
 };

@@ -7,6 +7,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
 #include "dictionary/view_access.h"
+#include "displays/frm_expression_builder.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 
@@ -250,4 +251,19 @@ QStringList displayModuleFunctions() {
   for (const auto& p : pieces)
     out << QString::fromLatin1(p[0]) + QStringLiteral("\r\n") + QString::fromLatin1(p[1]) + QStringLiteral("\r\nEnd Function");
   return out;
+}
+
+script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& text) {
+  const QString name = definedFunctionName(text);
+  if (name.isEmpty()) return engine.Eval(text);
+  engine.AddCodeToModule(kCommonModule, renameFunction(text, name, kCommonFunction));
+  return engine.Run(kCommonModule, kCommonFunction);
+}
+
+QString ExpressionErrorMessage(const script::ScriptError& e, const QString& controlName, int index,
+                               const QString& codeName) {
+  return QStringLiteral("Expression Compiler Error.  VBScript Error Number: ") + QString::number(e.number()) +
+         QStringLiteral(" in \r\n") + controlName + QLatin1Char('(') + QString::number(index) + QStringLiteral(") ") +
+         codeName + QStringLiteral(" property.\r\n") + e.description() + QStringLiteral(" at line ") +
+         QString::number(e.line()) + QStringLiteral(", column ") + QString::number(e.column()) + QLatin1Char('.');
 }

@@ -117,3 +117,14 @@ QStringList displayModuleFunctions();
 inline const QString kCommonModule = QStringLiteral("VO960CommonModule");
 inline const QString kCommonFunction = QStringLiteral("VO960CommonFunction");
 inline const QString kScriptObjectName = QStringLiteral("VO960Script");
+
+// One expression text of a display object. A function definition ("Function
+// F()" CR LF ... "End Function") has its name renamed, as a whole identifier,
+// to VO960CommonFunction, replaces the common module's function and is run;
+// any other text is evaluated. Throws script::ScriptError: a definition that
+// does not compile is never run, so no earlier object's function answers.
+script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& text);
+// The message of a script error in the expression of kind `codeName`
+// ("Visible", "Enabled", "Expression") of control `controlName`(`index`).
+QString ExpressionErrorMessage(const script::ScriptError& e, const QString& controlName, int index,
+                               const QString& codeName);

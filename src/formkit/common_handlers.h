@@ -72,6 +72,11 @@ qint16 KeyFilterModeOf(qint16 dataTypeCode);
 int FilterNumericKey(const ui::TextBox& box, int keyAscii, qint16 mode);
 // True when the box's value is refused (the focus stays, the text is selected).
 bool ValidateTextBox(ui::TextBox& box, const FormDef& formDef);
+// A typed value against its parameter's limits: an empty text takes the
+// value read again; a refused one has been reported.
+enum class TypedValue { Valid, Empty, Refused };
+TypedValue CheckTypedValue(const QString& text, const ControlDef& controlDef);
+bool RangeCheckText_960(const QString& text, const ControlDef& controlDef, bool& valid);
 // True when the flagship series' range table has a row for the control's parameter; valid tells the outcome.
 bool RangeCheck_960(ui::TextBox& box, const ControlDef& controlDef, bool& valid);
 // Index into formDef.Controls of the box's ControlDef, -1 when none.

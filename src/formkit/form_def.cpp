@@ -122,6 +122,8 @@ void readLimits(db::Recordset& rs, ControlDef& d) {
 
 }  // namespace
 
+void ReadParameterLimits(db::Recordset& rs, ControlDef& d) { readLimits(rs, d); }
+
 bool GetFormDef(BoundForm& form, FormDef& formDef) {
   ViewAccess* view = form.parentView();
   ConfigDataStore* data = view ? view->ConfigData() : nullptr;

@@ -15,6 +15,9 @@
 
 namespace ui { class Control; }
 class BoundForm;
+namespace db {
+class Recordset;
+}
 
 // A Tag as ParseTagProperty reads it.
 struct TagProperty {
@@ -126,6 +129,9 @@ TagControlKind ControlKindOf(const ui::Control& control);
 // The form engine's kind of a control; any other kind is reported
 // ("Need to handle ControlType ...") and gives 0.
 qint16 GetControlType(const ui::Control& control);
+
+// The limits and conversion of the dictionary row `rs` stands on into `d`.
+void ReadParameterLimits(db::Recordset& rs, ControlDef& d);
 
 // Builds the form definition from the form's Tags against its parent view's
 // dictionary and point counts. Controls whose parameter the device lacks are

@@ -102,6 +102,10 @@ qint16 FindTextBoxDef(const ui::TextBox& box, const FormDef& formDef) {
 }
 
 bool RangeCheck_960(ui::TextBox& box, const ControlDef& controlDef, bool& valid) {
+  return RangeCheckText_960(box.Text(), controlDef, valid);
+}
+
+bool RangeCheckText_960(const QString& text, const ControlDef& controlDef, bool& valid) {
   valid = true;
   bool found = false;
   try {
@@ -109,7 +113,6 @@ bool RangeCheck_960(ui::TextBox& box, const ControlDef& controlDef, bool& valid)
     range.Filter(QStringLiteral("[PointType]=%1 AND [Parameter]=%2").arg(controlDef.PointType).arg(controlDef.Parameter));
     if (range.Eof()) return false;
     found = true;
-    const QString text = box.Text();
     const double value = FormFuncs::StringToDouble(text);
     const QString lowText = range.Fields(QStringLiteral("Low")).Value().text();
     const QString highText = range.Fields(QStringLiteral("High")).Value().text();
@@ -176,11 +179,19 @@ bool RangeCheck_960(ui::TextBox& box, const ControlDef& controlDef, bool& valid)
 }
 
 bool ValidateTextBox(ui::TextBox& box, const FormDef& formDef) {
+  const qint16 idx = FindTextBoxDef(box, formDef);
+  if (idx < 0) return false;
+  const ControlDef& d = formDef.Controls[static_cast<size_t>(idx)];
+  switch (CheckTypedValue(box.Text(), d)) {
+    case TypedValue::Empty: box.setText(d.CurrentValue); return false;
+    case TypedValue::Refused: selectAll(box); return true;
+    default: return false;
+  }
+}
+
+TypedValue CheckTypedValue(const QString& text, const ControlDef& d) {
   bool valid = true;
   try {
-    const qint16 idx = FindTextBoxDef(box, formDef);
-    if (idx < 0) return false;
-    const ControlDef& d = formDef.Controls[static_cast<size_t>(idx)];
     switch (d.DataTypeCode) {
       case kDataTypeUINT8:
       case kDataTypeUINT16:
@@ -191,18 +202,15 @@ bool ValidateTextBox(ui::TextBox& box, const FormDef& formDef) {
       case kDataTypeINT8:
       case kDataTypeDOUBLE:
       case kDataTypeINT32: break;
-      default: return false;
+      default: return TypedValue::Valid;
     }
-    if (box.Text().isEmpty()) {
-      box.setText(d.CurrentValue);
-      return false;
-    }
-    const double value = FormFuncs::StringToDouble(box.Text());
+    if (text.isEmpty()) return TypedValue::Empty;
+    const double value = FormFuncs::StringToDouble(text);
     double low = d.LowLimit;
     double high = d.HighLimit;
     bool check = true;
     if (low == 0 && high == 0) {
-      if (RangeCheck_960(box, d, valid)) check = false;
+      if (RangeCheckText_960(text, d, valid)) check = false;
       else if (d.DataTypeCode == kDataTypeFL || d.DataTypeCode == kDataTypeDOUBLE) check = false;
       else naturalRange(d.DataTypeCode, low, high);
     }
@@ -212,14 +220,9 @@ bool ValidateTextBox(ui::TextBox& box, const FormDef& formDef) {
           ui::Buttons::OK, ui::Icon::Warning);
       valid = false;
     }
-    if (!valid) {
-      selectAll(box);
-      return true;
-    }
-    return false;
   } catch (...) {
-    return !valid;
   }
+  return valid ? TypedValue::Valid : TypedValue::Refused;
 }
 
 }  // namespace Common

@@ -219,7 +219,9 @@ TEST_F(DisplayWindow, AScriptErrorIsShownWithItsNumber) {
   openFile(runDisplay(QStringLiteral("1 / 0")));
   ASSERT_NE(shown(), nullptr);
   ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
-  EXPECT_EQ(messages->texts().first(), QStringLiteral("frmDisplay960: EvaluateExpression Error 11\nDivision by zero"));
+  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral(
+      "Expression Compiler Error.  VBScript Error Number: 11 in \r\nLabel(2) Expression property.\r\nDivision by zero at line 1, column ")))
+      << messages->texts().first().toStdString();
 }
 
 TEST_F(DisplayWindow, AnExpressionWrittenAsAFunctionRunsInTheCommonModule) {
@@ -235,7 +237,8 @@ TEST_F(DisplayWindow, AnEndlessScriptEndsWithAnError) {
   openFile(runDisplay(QStringLiteral("Function VO960CommonFunction()\r\n  Do\r\n  Loop\r\nEnd Function")));
   ASSERT_NE(shown(), nullptr);
   ASSERT_EQ(messages->texts().size(), 1);
-  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("frmDisplay960: EvaluateExpression Error 1700\n")))
+  EXPECT_TRUE(messages->texts().first().startsWith(
+      QStringLiteral("Expression Compiler Error.  VBScript Error Number: 1700 in \r\nLabel(2) Expression property.\r\n")))
       << messages->texts().first().toStdString();
 }
 

@@ -1,0 +1,139 @@
+// User display expressions benchmark: a simulated Kiv960 over a real
+// pseudo-terminal, and a display file of 300 objects opened on its view by
+// the display window's own opener: 100 text boxes each bound to a parameter
+// of the analog inputs, 100 labels whose Expression reads bound parameters
+// through TLP, IIF and Bit, and 100 labels whose Expression is a function
+// with a loop over them. It times one whole evaluation of the display's
+// expressions (Visible, Enabled and Expression of every object) and counts
+// the device requests it makes; goals: within a tenth of the default scan
+// interval, no request (every parameter read is bound, so the values read
+// answer it).
+//
+//   bench_display_expressions [--baud RATE] [--seconds N]
+//
+// The program's databases are taken from the folder of this executable
+// (copies in a temporary folder are used).
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+#include <memory>
+
+#include "app/clock.h"
+#include "app/program_options.h"
+#include "app/program_session.h"
+#include "bench_cpu.h"
+#include "bench_display_window.h"
+#include "dictionary/db_support.h"
+#include "displays/display_catalogue.h"
+#include "displays/displays_windows.h"
+#include "displays/frm_display_960.h"
+#include "displays/user_display_document.h"
+#include "displays/user_display_file.h"
+#include "link/frame.h"
+#include "shell/program_globals.h"
+#include "shell/screen_forms.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr int kInputs = 4;
+constexpr int kParametersPerInput = 25;
+constexpr qint16 kAnalogInput = bench::kAnalogInputType;
+
+using Bound = bench::BoundParameter;
+
+constexpr int kRounds = 20;
+constexpr double kDefaultInterval = 1000;
+
+void addObject(UserDisplayDocument& doc, const QString& kind, int left, int top, const QString& tag,
+               const QString& expression) {
+  const int n = doc.mObjectCount;
+  DisplayObjectRecord& o = doc.objectAt(n);
+  o = DisplayObjectRecord{};
+  o.ObjectNumber = static_cast<qint16>(n);
+  o.ControlName = kind;
+  o.ControlIndex = doc.loadNextControl(o.ControlName);
+  o.ContainerKey = ObjectKey(displayctl::kCanvas, 0);
+  o.Left = left, o.Top = top, o.Width = 2400, o.Height = 285;
+  doc.fillProperties(o, [](const QString&) { return std::optional<QString>(); });
+  o.Tag = tag;
+  if (!expression.isEmpty()) o.Values.set(QStringLiteral("Expression"), expression);
+  doc.mObjectIds.insert(o.key(), n);
+  ++doc.mObjectCount;
+}
+
+// The display: a text box per parameter, then two labels for each reading it.
+QByteArray displayOf(const std::vector<Bound>& bound) {
+  UserDisplayDocument doc(DisplayCatalogue::LoadObjectPropertyDefs(app::files().displayDbFile()));
+  doc.mDisplayName = QStringLiteral("Expressions");
+  int k = 0;
+  for (const Bound& b : bound) {
+    const int column = k / 20, row = k % 20;
+    const QString tlp = QStringLiteral("%1, %2, %3").arg(kAnalogInput).arg(b.point).arg(b.parameter);
+    addObject(doc, QStringLiteral("TextBox"), 200 + 7600 * column, 200 + 400 * row,
+              QStringLiteral("%1.%2L%3").arg(kAnalogInput).arg(b.parameter).arg(b.point), QString());
+    addObject(doc, QStringLiteral("Label"), 2700 + 7600 * column, 200 + 400 * row, QString(),
+              QStringLiteral("IIF(Bit(0, TLP(%1)), \"set\", \"clear\") & \" \" & TLP(%1)").arg(tlp));
+    addObject(doc, QStringLiteral("Label"), 5200 + 7600 * column, 200 + 400 * row, QString(),
+              QStringLiteral("Function Sum()\r\n  Dim i, t\r\n  For i = 0 To 4\r\n    t = t & Left(TLP(%1, %2, i), 2)\r\n"
+                             "  Next\r\n  Sum = t\r\nEnd Function")
+                  .arg(kAnalogInput)
+                  .arg(b.point));
+    ++k;
+  }
+  DisplayDeviceFacts facts;
+  facts.kivType = 6;
+  return WriteDisplay2(doc, doc.mFormType, facts, QStringLiteral("3.30"), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qapp(argc, argv);
+  bench::Sandbox sandbox("bench_display_expressions");
+
+  int baud = 9600;
+  int seconds = 20;
+  if (!bench::readScanArguments(qapp.arguments(), "bench_display_expressions", baud, seconds)) return 2;
+  bench::PersonaDevice device;
+  if (!bench::startDisplayDevice("bench_display_expressions", sandbox, baud, device)) return 1;
+  const std::shared_ptr<clsView> view = device.online.view;
+  std::vector<Bound> bound;
+  if (!bench::analogInputParameters("bench_display_expressions", view, kInputs, kParametersPerInput, bound)) return 1;
+  // The window opens in the program's main area, through its registry entry.
+  QMainWindow main;
+  ScreenFormRegistry registry;
+  frmDisplay960* window = bench::openDisplayImage("bench_display_expressions", sandbox, view, displayOf(bound), main, registry);
+  if (!window) return 1;
+
+  // Whole evaluations, as each Update and tick makes one.
+  app::waitForEvents(200);
+  device.clearRequests();
+  std::vector<double> times;
+  bool ok = true;
+  for (int i = 0; i < kRounds; ++i) {
+    bench::CpuClock round;
+    round.start();
+    ok = window->EvaluateExpression(false) && ok;
+    times.push_back(round.wallSeconds() * 1000);
+  }
+  const int requests = static_cast<int>(device.requests().size());
+  std::sort(times.begin(), times.end());
+  const double median = times[times.size() / 2];
+  std::printf("device: Kiv960 3.30, a display of %d objects, %d of them bound (%d baud)\n",
+              static_cast<int>(bound.size()) * 3, static_cast<int>(bound.size()), baud);
+  std::printf("one evaluation: median %.2f ms, slowest %.2f ms of %d; %d device requests\n", median, times.back(),
+              kRounds, requests);
+  std::printf("goals: at most %.0f ms (a tenth of the default scan interval), no request\n", kDefaultInterval / 10);
+  sandbox.printMessages();
+  window->mDisplayChanged() = false;
+  window->Unload();
+  device.stop();
+  return ok ? 0 : 1;
+}
