@@ -91,7 +91,7 @@ void addApmPoint(Persona& p, int point) {
   put(21, u32(1234));
   put(22, u32(1200));
   put(23, floatBytes(12.34567F));
-  put(24, floatBytes(1234567.891F));
+  put(24, floatBytes(98.7654F));
   put(25, byte(1));
   put(28, byte(first ? 0x02 : 0x80));
   put(29, byte(first ? 0x10 : 0));

@@ -45,7 +45,11 @@ enum OtherFrames : int {
   kModuleSrbxFrame,
   kRatePeriodFrame,
   kEuInput1Frame,  // to kEuInput1Frame + 3
+  kPoLeftFrame = kEuInput1Frame + 6,
+  kPoMiddleFrame,
+  kPoRightFrame,
 };
+static_assert(kEuInput1Frame + 4 == frmAdvancedPulseModule_960::kFidelityTotalsFrame);
 
 const char* const kApiBits[] = {"Sequence Out of Order Error",    "Phase Discrepancy Detected",
                                 "Pulse Synchronization Error",    "Frequency Discrepancy Detected",
@@ -104,6 +108,9 @@ void frmAdvancedPulseModule_960::buildPulseInputPage() {
   end();
 
   beginFrame(kFrame, kFidelityFrame, QStringLiteral("Pulse Fidelity"));
+  beginRow();
+  // The pairs' totals on the left, the bad-pulse and marker groups on the right.
+  borderless(beginFrame(kFrame, kFidelityTotalsFrame));
   box(kTotalAccum1, 17, "Total Accum Pair 1 :", kDisplay);
   box(kFrequency1, 18, "Frequency Pair 1 :", kDisplay);
   box(kReverse1, 60, "Reverse Accum Pair 1 :", kDisplay);
@@ -112,6 +119,8 @@ void frmAdvancedPulseModule_960::buildPulseInputPage() {
   box(kFrequency2, 20, "Frequency Pair 2 :", kDisplay);
   box(kReverse2, 61, "Reverse Accum Pair 2 :", kDisplay);
   box(kForward2, 71, "Forward Accum Pair 2 :", kDisplay);
+  end();
+  borderless(beginFrame(kFrame, kFidelityGroupsFrame));
   borderless(beginFrame(kFrame, kBadPulseFrame));
   box(kBadPulseCounter, 72, "Bad Pulse Counter :", kDisplay);
   box(kAlarmThreshold, 73, "Alarm Threshold :");
@@ -139,23 +148,8 @@ void frmAdvancedPulseModule_960::buildPulseInputPage() {
   end();
   end();
   end();
-
-  beginRow();
-  beginFrame(kFrame, kPulseInfoFrame, QStringLiteral("Pulse Info"));
-  for (int row = 0; row < 2; ++row) {
-    beginRow();
-    for (int n = 2 * row + 1; n <= 2 * row + 2; ++n) {
-      beginFrame(kFrame, kInput1Frame + n - 1, QStringLiteral("Pulse Input %1").arg(n));
-      box(kPiTagBox + n - 1, 61 + n, "Tag :");
-      box(n, 2 + 3 * n, "Raw Pulse Count :", kDisplay);
-      box(4 + n, 3 + 3 * n, "Frequency  (Hz) :", kDisplay);
-      box(8 + n, 4 + 3 * n, "Scan Period (Sec) :");
-      if (n == 4) box(kPi4ConfigBox, Bind(), "Configuration :", kDisplay);
-      end();
-    }
-    end();
-  }
   end();
+
   beginFrame(kFrame, kFlowDirectionFrame, QStringLiteral("Flow Direction"));
   beginFrame(kFrame, kFlow1Frame, QStringLiteral("Pair 1"));
   box(kFlowText1, Bind(), {}, kDisplay);
@@ -163,6 +157,20 @@ void frmAdvancedPulseModule_960::buildPulseInputPage() {
   beginFrame(kFrame, kFlow2Frame, QStringLiteral("Pair 2"));
   box(kFlowText2, Bind(), {}, kDisplay);
   end();
+  end();
+  end();
+
+  beginFrame(kFrame, kPulseInfoFrame, QStringLiteral("Pulse Info"));
+  beginRow();
+  for (int n = 1; n <= 4; ++n) {
+    beginFrame(kFrame, kInput1Frame + n - 1, QStringLiteral("Pulse Input %1").arg(n));
+    box(kPiTagBox + n - 1, 61 + n, "Tag :");
+    box(n, 2 + 3 * n, "Raw Pulse Count :", kDisplay);
+    box(4 + n, 3 + 3 * n, "Frequency  (Hz) :", kDisplay);
+    box(8 + n, 4 + 3 * n, "Scan Period (Sec) :");
+    if (n == 4) box(kPi4ConfigBox, Bind(), "Configuration :", kDisplay);
+    end();
+  }
   end();
   end();
   box(kFlowHolder1, 38, {}, kHidden);
@@ -174,20 +182,28 @@ void frmAdvancedPulseModule_960::buildPulseInputPage() {
 void frmAdvancedPulseModule_960::buildPulseOutputPage() {
   beginPage(QStringLiteral("Pulse Output"));
   beginFrame(kFrame, kPoFrame, QStringLiteral("Pulse Output"));
+  beginRow();
+  borderless(beginFrame(kFrame, kPoLeftFrame));
   box(kPoPi4ConfigBox, Bind(), "PI-4 Configuration :", kDisplay);
   box(kPoScanPeriod, 44, "PO Scan Period :");
-  beginRow();
-  box(kPoInputTlp, 45, "PO Input TLP :", kDisplay).setWidth(kDefinitionBoxWidth);
-  addCommandButton(kCommandButton, kPoInputPicker, QStringLiteral("...")).setWidth(kPickerButtonWidth);
-  end();
   addComboBox(controlarray::kComboBox, 1, tagOf(Bind(46)), QStringLiteral("PO Input Mode :"));
   ComboBox(1).AddItem(QStringLiteral("Rate"));
   ComboBox(1).setItemData(0, 0);
   ComboBox(1).AddItem(QStringLiteral("Accumulation"));
   ComboBox(1).setItemData(1, 1);
+  end();
+  borderless(beginFrame(kFrame, kPoMiddleFrame));
+  beginRow();
+  box(kPoInputTlp, 45, "PO Input TLP :", kDisplay).setWidth(kDefinitionBoxWidth);
+  addCommandButton(kCommandButton, kPoInputPicker, QStringLiteral("...")).setWidth(kPickerButtonWidth);
+  end();
   box(46, 47, "PO Accumulator :", kDisplay);
+  end();
+  borderless(beginFrame(kFrame, kPoRightFrame));
   box(47, 48, "PO Scaling Value :");
   box(48, 51, "PO Max Frequency :");
+  end();
+  end();
   end();
   endPage();
 }
@@ -220,7 +236,6 @@ void frmAdvancedPulseModule_960::buildProverPage() {
   box(kMeterInterpolatedHolder, 23, {}, kHidden);
   box(kMasterInterpolatedHolder, 24, {}, kHidden);
   end();
-  end();
   beginFrame(kFrame, kDetectorFrame, QStringLiteral("Detector Switches"));
   const char* const detectorCaptions[] = {"Detector Switch One Status :", "Detector Switch Two Status :",
                                           "Detector Switch State :"};
@@ -233,6 +248,7 @@ void frmAdvancedPulseModule_960::buildProverPage() {
   box(kMaxTime, 41, "Max Time (milliseconds) :");
   end();
   addCommandButton(kCommandButton, kDetectorReset, commandCaption(kDetectorReset));
+  end();
   end();
   endPage();
 }
@@ -300,21 +316,19 @@ void frmAdvancedPulseModule_960::buildEuDataPage() {
                 {33, "EU\\Hour", {88, 255, 2}},
                 {32, "EU\\Day", {88, 255, 3}}});
   end();
-  for (int row = 0; row < 2; ++row) {
-    beginRow();
-    for (int n = 2 * row + 1; n <= 2 * row + 2; ++n) {
-      beginFrame(kFrame, kEuInput1Frame + n - 1, QStringLiteral("Pulse Input %1").arg(n));
-      // The description heads its input's frame; its "Desc :" caption is not shown.
-      box(68 + n, 88 + n, {});
-      box(72 + n, 92 + n, "Pulses Today:", kDisplay);
-      box(76 + n, 96 + n, "EU Today:", kDisplay);
-      box(80 + n, 100 + n, "EU Yesterday:", kDisplay);
-      box(84 + n, 104 + n, "EU Calc Rate:", kDisplay);
-      box(88 + n, 108 + n, "EU Conv Value");
-      end();
-    }
+  beginRow();
+  for (int n = 1; n <= 4; ++n) {
+    beginFrame(kFrame, kEuInput1Frame + n - 1, QStringLiteral("Pulse Input %1").arg(n));
+    // The description heads its input's frame; its "Desc :" caption is not shown.
+    box(68 + n, 88 + n, {});
+    box(72 + n, 92 + n, "Pulses Today:", kDisplay);
+    box(76 + n, 96 + n, "EU Today:", kDisplay);
+    box(80 + n, 100 + n, "EU Yesterday:", kDisplay);
+    box(84 + n, 104 + n, "EU Calc Rate:", kDisplay);
+    box(88 + n, 108 + n, "EU Conv Value");
     end();
   }
+  end();
   endPage();
 }
 
@@ -366,6 +380,17 @@ void frmAdvancedPulseModule_960::showBadPulseRows(const apm::Pair1Layout& layout
   control<ui::Label>(QStringLiteral("lblHz"), 0).setVisible(layout.inhibitRows);
 }
 
+void frmAdvancedPulseModule_960::hideEmptyGroups() {
+  // The borderless groups of the fidelity frame only hold rows: one with
+  // none of its rows shown is no group on the page.
+  const bool badRows = TextBox(kBadPulseCounter).Visible() || TextBox(kInhibitFrequency).Visible() ||
+                       Frame(kInhibitActionFrame).Visible();
+  if (!badRows) Frame(kBadPulseFrame).setVisible(false);
+  Frame(kFidelityTotalsFrame).setVisible(TextBox(kTotalAccum1).Visible() || TextBox(kTotalAccum2).Visible());
+  Frame(kFidelityGroupsFrame)
+      .setVisible(Frame(kBadPulseFrame).Visible() || Frame(kMarker1Frame).Visible() || Frame(kMarker2Frame).Visible());
+}
+
 void frmAdvancedPulseModule_960::ApplyLevelLayout(int option) {
   const bool pair1 = (option >= kPair1LevelA && option < kPair2LevelA) || option == kPair1Marker;
   const bool pair2 = (option >= kPair2LevelA && option < kPair2LevelA + 5) || option == kPair2Marker;
@@ -384,6 +409,7 @@ void frmAdvancedPulseModule_960::ApplyLevelLayout(int option) {
     Frame(kMarker2Frame).setVisible(l.markerFrame);
     Frame(kFlow2Frame).setVisible(l.flowFrame);
   }
+  hideEmptyGroups();
 }
 
 bool frmAdvancedPulseModule_960::alarmLabelActive(int k) const {
@@ -415,6 +441,8 @@ void frmAdvancedPulseModule_960::UpdateStatusDisplay() {
   Frame(kFlow1Frame).setVisible(level1 == apm::kLevelB);
   TextBox(kFlowText2).setText(apm::flowDirectionText(TextBox(kFlowHolder2).Text()));
   Frame(kFlow2Frame).setVisible(level2 == apm::kLevelB);
+
+  hideEmptyGroups();
 
   detectorLabel(0).setCaption(apm::detectorSwitchText(TextBox(kSwitchOneBox).Text()));
   detectorLabel(1).setCaption(apm::detectorSwitchText(TextBox(kSwitchTwoBox).Text()));
@@ -509,8 +537,9 @@ bool frmAdvancedPulseModule_960::validateTextBox(ui::TextBox& box) {
 
 bool frmAdvancedPulseModule_960::acceptButton(int index) {
   if (!writesEdits(index)) return true;
-  // A value typed or pasted without leaving its box is held to the same rules.
-  for (int box : {kPoScanPeriod, kMaxTime, kBufferWarning})
+  // A value typed or pasted without leaving its box is held to its range
+  // (the buffer pair is checked as either box is left, against the other).
+  for (int box : {kPoScanPeriod, kMaxTime})
     if (!TextBox(box).Text().trimmed().isEmpty() && validateTextBox(TextBox(box))) return false;
   return true;
 }

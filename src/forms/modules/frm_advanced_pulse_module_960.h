@@ -57,6 +57,9 @@ class frmAdvancedPulseModule_960 : public PointForm {
     kFlow1Frame,
     kFlow2Frame,
   };
+  // The two borderless columns of the fidelity frame.
+  static constexpr int kFidelityTotalsFrame = kFlow2Frame + 25;
+  static constexpr int kFidelityGroupsFrame = kFidelityTotalsFrame + 1;
 
   frmAdvancedPulseModule_960();
 
@@ -93,6 +96,7 @@ class frmAdvancedPulseModule_960 : public PointForm {
   void showPair1Totals(bool visible);
   void showPair2Totals(bool visible);
   void showBadPulseRows(const apm::Pair1Layout& layout);
+  void hideEmptyGroups();
   int selectedLevel(int firstOption, int markerOption) const;
   // Writes `parameter` = 1 of the point chosen and reads the point again.
   void writeCommand(qint16 parameter);
