@@ -389,6 +389,7 @@ void frmAdvancedPulseModule_960::hideEmptyGroups() {
   Frame(kFidelityTotalsFrame).setVisible(TextBox(kTotalAccum1).Visible() || TextBox(kTotalAccum2).Visible());
   Frame(kFidelityGroupsFrame)
       .setVisible(Frame(kBadPulseFrame).Visible() || Frame(kMarker1Frame).Visible() || Frame(kMarker2Frame).Visible());
+  Frame(kFlowDirectionFrame).setVisible(Frame(kFlow1Frame).Visible() || Frame(kFlow2Frame).Visible());
 }
 
 void frmAdvancedPulseModule_960::ApplyLevelLayout(int option) {
@@ -441,7 +442,6 @@ void frmAdvancedPulseModule_960::UpdateStatusDisplay() {
   Frame(kFlow1Frame).setVisible(level1 == apm::kLevelB);
   TextBox(kFlowText2).setText(apm::flowDirectionText(TextBox(kFlowHolder2).Text()));
   Frame(kFlow2Frame).setVisible(level2 == apm::kLevelB);
-
   hideEmptyGroups();
 
   detectorLabel(0).setCaption(apm::detectorSwitchText(TextBox(kSwitchOneBox).Text()));
