@@ -37,18 +37,24 @@ void addChannel(Persona& p, int point, int k) {
   put(46, byte(1));
 }
 
-Persona flagshipAcio(int type, const char* version, const char* part, int backplanes) {
+// A flagship device of `type` at `version`: its own comm ports and
+// information point, and the module slots of its picture.
+Persona flagshipDevice(int type, const char* version, const char* part) {
   Persona p;
   p.reportedType = static_cast<std::uint8_t>(type);
   p.dictionaryType = type;
   p.dictionaryVersion = QString::fromLatin1(version);
   p.versionText = QString::fromLatin1(part) + QStringLiteral("    Ver") + QString::fromLatin1(version);
   p.configBytes[10] = 0;
-  // The device's own comm ports and information point, and the module slots of its picture.
   p.numPoints[kSlotModule] = 27;
   p.numPoints[91] = 1;
   p.tags[95] = {"LOI", "COM1", "COM2", "LAN"};
   p.numPoints[95] = 4;
+  return p;
+}
+
+Persona flagshipAcio(int type, const char* version, const char* part, int backplanes) {
+  Persona p = flagshipDevice(type, version, part);
   constexpr int slot = 2;
   for (int c = 0; c < kChannels; ++c) {
     const int place = slot * kPlacesPerModule + c;
@@ -112,17 +118,8 @@ void addApmPoint(Persona& p, int point) {
 }
 
 Persona flagshipApm(int type, const char* version, const char* part, int series) {
-  Persona p;
-  p.reportedType = static_cast<std::uint8_t>(type);
-  p.dictionaryType = type;
-  p.dictionaryVersion = QString::fromLatin1(version);
-  p.versionText = QString::fromLatin1(part) + QStringLiteral("    Ver") + QString::fromLatin1(version);
+  Persona p = flagshipDevice(type, version, part);
   p.series = static_cast<std::uint8_t>(series);
-  p.configBytes[10] = 0;
-  p.numPoints[kSlotModule] = 27;
-  p.numPoints[91] = 1;
-  p.tags[95] = {"LOI", "COM1", "COM2", "LAN"};
-  p.numPoints[95] = 4;
   p.tags[kApm] = {"APM 1", "APM 2"};
   p.numPoints[kApm] = 2;
   addApmPoint(p, 1);

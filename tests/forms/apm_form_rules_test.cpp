@@ -84,11 +84,14 @@ TEST(ApmFormRules, OwnBoxesAreHeldToTheirRules) {
       EXPECT_EQ(r->message, c.message ? QStringLiteral("Value must be between 0.5 and 43200") : QString());
     }
   }
-  const auto maxTime = apm::checkMaxTime(QStringLiteral("1600"), QStringLiteral("3.62"));
+  const auto maxTime = apm::checkMaxTime(QStringLiteral("1600"), 6, QStringLiteral("3.62"));
   ASSERT_TRUE(maxTime);
   EXPECT_EQ(maxTime->message, QStringLiteral("Value must be between 0 and 1500"));
-  EXPECT_FALSE(apm::checkMaxTime(QStringLiteral("1500"), QStringLiteral("3.62")));
-  EXPECT_FALSE(apm::checkMaxTime(QStringLiteral("1600"), QStringLiteral("3.70")));
+  EXPECT_FALSE(apm::checkMaxTime(QStringLiteral("1500"), 6, QStringLiteral("3.62")));
+  EXPECT_FALSE(apm::checkMaxTime(QStringLiteral("1600"), 6, QStringLiteral("3.70")));
+  // The PV4400 and the Kiv960L keep the range on every firmware they have.
+  EXPECT_TRUE(apm::checkMaxTime(QStringLiteral("1600"), 11, QStringLiteral("2.60")));
+  EXPECT_TRUE(apm::checkMaxTime(QStringLiteral("1600"), 15, QStringLiteral("1.70")));
 
   EXPECT_FALSE(apm::checkBufferWarning(QStringLiteral("99"), QStringLiteral("100")));
   for (const char* warning : {"100", "101"}) {

@@ -13,6 +13,9 @@ constexpr devfamily::FlagshipFeature kMarkerGate{"3.10", "2.20", "1.00"};
 constexpr devfamily::FlagshipFeature kExtraBitsGate{"3.10", "2.20", devfamily::kFromFirst};
 // The EU data does not depend on the series.
 constexpr devfamily::FlagshipFeature kEuDataGate{"3.50", "2.40", "1.30"};
+// The detector filter time leaves its 0 to 1500 ms range to the dictionary
+// from the Kiv960's "3.70"; every firmware of the others lies below it.
+constexpr devfamily::FlagshipFeature kOpenMaxTime{"3.70", devfamily::kNever, devfamily::kNever};
 
 double numberOf(const QString& raw) { return FormFuncs::StringToDouble(raw); }
 
@@ -75,8 +78,8 @@ std::optional<Refusal> checkPoScanPeriod(const QString& text) {
   return Refusal{rangeMessage(QStringLiteral("0.5"), QStringLiteral("43200"))};
 }
 
-std::optional<Refusal> checkMaxTime(const QString& text, const QString& version) {
-  if (devfamily::atLeast(version, QStringLiteral("3.70")) || !numeric(text)) return std::nullopt;
+std::optional<Refusal> checkMaxTime(const QString& text, qint16 kivType, const QString& version) {
+  if (devfamily::hasFeature(kOpenMaxTime, kivType, version) || !numeric(text)) return std::nullopt;
   const double v = text.trimmed().toDouble();
   if (v >= 0 && v <= 1500) return std::nullopt;
   return Refusal{rangeMessage(QStringLiteral("0"), QStringLiteral("1500"))};

@@ -45,9 +45,10 @@ struct Refusal {
 };
 // "PO Scan Period :": 0, or 0.5 to 43200.
 std::optional<Refusal> checkPoScanPeriod(const QString& text);
-// "Max Time (milliseconds) :" below "3.70": 0 to 1500 (from "3.70" on no
-// rule of its own). nullopt: the standard check decides.
-std::optional<Refusal> checkMaxTime(const QString& text, const QString& protocolVersion);
+// "Max Time (milliseconds) :" below the Kiv960's "3.70" (and on every other
+// device type): 0 to 1500; from there on no rule of its own. nullopt: the
+// standard check decides.
+std::optional<Refusal> checkMaxTime(const QString& text, qint16 kivType, const QString& protocolVersion);
 // The buffer warning set point must lie below the maximum buffered pulses.
 std::optional<Refusal> checkBufferWarning(const QString& warning, const QString& maximum);
 

@@ -527,7 +527,7 @@ bool frmAdvancedPulseModule_960::validateTextBox(ui::TextBox& box) {
   switch (box.Index()) {
     case kPoScanPeriod: return refuse(apm::checkPoScanPeriod(box.Text()));
     case kMaxTime:
-      return refuse(apm::checkMaxTime(box.Text(), protocolVersion())) || PointForm::validateTextBox(box);
+      return refuse(apm::checkMaxTime(box.Text(), kivType(), protocolVersion())) || PointForm::validateTextBox(box);
     case kBufferWarning:
     case kMaxBuffered:
       return refuse(apm::checkBufferWarning(TextBox(kBufferWarning).Text(), TextBox(kMaxBuffered).Text()));
