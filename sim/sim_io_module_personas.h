@@ -20,4 +20,11 @@ namespace kivsim {
 // output whose relay failed.
 std::vector<std::pair<QString, Persona>> ioModulePersonas();
 
+// Flagship devices with two advanced pulse module points (point type 141)
+// on either side of the module form's firmware gates: "apm-960-3.20" and
+// "apm-960-3.60" (Kiv960 series 0), "apm-960s1-3.10", "apm-960s1-3.69" and
+// "apm-960s1-3.70" (series 1), "apm-pv4400-2.20", "apm-pv4400-2.40" and
+// "apm-960l-1.30".
+std::vector<std::pair<QString, Persona>> apmPersonas();
+
 }  // namespace kivsim

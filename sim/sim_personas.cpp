@@ -1418,6 +1418,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : lcdPersonas()) names << name;
   for (const auto& [name, persona] : deviceSecurityPersonas()) names << name;
   for (const auto& [name, persona] : ioModulePersonas()) names << name;
+  for (const auto& [name, persona] : apmPersonas()) names << name;
   return names;
 }
 
@@ -1457,6 +1458,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("acio-")))
     for (auto& [n, persona] : ioModulePersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("apm-")))
+    for (auto& [n, persona] : apmPersonas())
       if (n == name) return persona;
   return std::nullopt;
 }

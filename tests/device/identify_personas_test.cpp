@@ -336,7 +336,10 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"security-960l-1.70-long", 15},
       // The AC I/O module form's devices.
       {"acio-960-2.02", 6}, {"acio-960-2.10", 6}, {"acio-960-backplanes", 6}, {"acio-pv4400", 11},
-      {"acio-960l", 15}};
+      {"acio-960l", 15},
+      // The advanced pulse module form's devices.
+      {"apm-960-3.20", 6}, {"apm-960-3.60", 6}, {"apm-960s1-3.10", 6}, {"apm-960s1-3.69", 6}, {"apm-960s1-3.70", 6},
+      {"apm-pv4400-2.20", 11}, {"apm-pv4400-2.40", 11}, {"apm-960l-1.30", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   app::options().setAppTypeId(0);

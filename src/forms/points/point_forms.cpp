@@ -29,6 +29,7 @@
 #include "forms/calibration/frm_mvs_calibration.h"
 #include "forms/modules/frm_hart_960.h"
 #include "forms/modules/frm_acio_module_960.h"
+#include "forms/modules/frm_advanced_pulse_module_960.h"
 #include "formkit/form_bindings.h"
 #include "link/cls_comm.h"
 #include "link/link_turn.h"
@@ -140,6 +141,7 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       entryOf<frmHart_960>(kSlotHart960, win::frmHart_960, {6, 10, 11, 15}),
       // The AC I/O modules of the flagship series.
       entryOf<frmACIOModule_960>(kSlotAcioModule960, win::frmACIOModule_960, {6, 11, 15}),
+      entryOf<frmAdvancedPulseModule_960>(kSlotAdvancedPulseModule960, win::frmAdvancedPulseModule_960, {6, 11, 15}),
   };
   return entries;
 }

@@ -94,6 +94,7 @@ enum PointFormSlot : int {
   kSlotMultiVariableSensor960 = 48,
   kSlotHart960 = 94,
   kSlotAcioModule960 = 103,
+  kSlotAdvancedPulseModule960 = 102,
 };
 
 // One built point form: its registry slot, its name, how it is made and a
