@@ -673,4 +673,5 @@ void registerFirmwareWindows(WindowRegistry& registry) {
   registry.setForm(kSlotUpdateFirmware, std::make_shared<UpdateFirmwareScreen>());
   registry.addWindow({win::frmUpdateFirmware_960, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly,
                       kSlotUpdateFirmware});
+  registerFirmware233Window(registry);
 }
