@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <optional>
 
 #include "app/clock.h"
@@ -17,6 +16,7 @@
 #include "device/program_user.h"
 #include "dictionary/config_data_store.h"
 #include "firmware/device_restart.h"
+#include "firmware/firmware_file_choice.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/small_download.h"
 #include "firmware/small_image.h"
@@ -27,7 +27,6 @@
 #include "transfer/download_configuration.h"
 #include "transfer/run_window.h"
 #include "transfer/save_configuration.h"
-#include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/config_file_tables.h"
@@ -44,8 +43,6 @@ const QColor kYellow(255, 255, 0);
 // Firmware from this version on keeps nothing of the configuration of the firmware before it.
 const QString kClearingVersion = QStringLiteral("1.40");
 constexpr int kConfigTypeByte = 24;
-const QString kConfigKey = QStringLiteral("ConfigurationFile");
-const QString kImageKey = QStringLiteral("FirmwareUpdate");
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
@@ -225,12 +222,7 @@ int frmUpdateFirmware_233::GetConfigOptions() const {
 }
 
 void frmUpdateFirmware_233::setConfigBoxLocked(bool locked) {
-  ui::TextBox& box = TextBox(kConfigBox);
-  if (locked) box.setText(QString());
-  box.setLocked(locked);
-  box.setBackColor(locked ? ui::kColorButtonFace : ui::kColorWindow);
-  box.widget()->setFocusPolicy(locked ? Qt::NoFocus : Qt::StrongFocus);
-  cmdButton(kConfigBox).setEnabled(!locked);
+  firmware::lockConfigBox(TextBox(kConfigBox), cmdButton(kConfigBox), locked);
 }
 
 void frmUpdateFirmware_233::CheckBox_Click() {
@@ -247,28 +239,10 @@ void frmUpdateFirmware_233::cmdButton_Click(int Index) {
   const int option = GetConfigOptions();
   const bool config = Index == kConfigBox;
   if (config && option == 0) return;
-  const QString key = config ? kConfigKey : kImageKey;
   ui::TextBox& box = TextBox(Index);
-  QString folder = ui::fileDialogFolder(key);
-  QString preset;
-  if (const QString current = box.Text().trimmed(); !current.isEmpty()) {
-    const QFileInfo info(current);
-    folder = info.absolutePath();
-    preset = info.fileName();
-  }
-  QString chosen;
-  if (config && option != 1) {
-    chosen = ui::interaction().saveFileName(QString(), folder, QStringLiteral("Config File (*.960)"), preset,
-                                            QStringLiteral("960"));
-  } else if (config) {
-    chosen = ui::interaction().openFileName(QStringLiteral("Select Config File"), QDir(folder).filePath(preset),
-                                            QStringLiteral("Config File (*.960)"));
-  } else {
-    chosen = ui::interaction().openFileName(QStringLiteral("Select Image File"), QDir(folder).filePath(preset),
-                                            QStringLiteral("Firmware Image (*.bin);;All Files (*)"));
-  }
+  const QString chosen = config ? firmware::chooseConfigFile(box, option != 1)
+                                : firmware::chooseImageFile(box, QStringLiteral("Firmware Image (*.bin);;All Files (*)"));
   if (chosen.isEmpty()) return;
-  ui::rememberFileDialogChoice(key, chosen);
   box.setText(chosen);
   TextBox_LostFocus(Index);
 }
@@ -344,14 +318,6 @@ bool frmUpdateFirmware_233::IsValidImageFile() {
   return false;
 }
 
-bool frmUpdateFirmware_233::configFileWritable(const QString& path) const {
-  const QFileInfo info(path);
-  if (info.exists()) return info.isFile();
-  // A unique file of our own proves the folder writable; only it is removed.
-  QTemporaryFile probe(QDir(info.absolutePath()).filePath(QStringLiteral(".vantrel-probe-XXXXXX")));
-  return info.absoluteDir().exists() && probe.open();
-}
-
 bool frmUpdateFirmware_233::IsValidConfigFile() {
   const int option = GetConfigOptions();
   const QString file = TextBox(kConfigBox).Text().trimmed();
@@ -362,7 +328,7 @@ bool frmUpdateFirmware_233::IsValidConfigFile() {
   }
   if (option == 0) return true;
   if (option != 1) {
-    if (configFileWritable(file)) return true;
+    if (firmware::configFileWritable(file)) return true;
     warn(invalidConfigMessage(file));
     return false;
   }

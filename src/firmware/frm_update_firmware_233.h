@@ -96,7 +96,6 @@ class frmUpdateFirmware_233 : public ui::Form {
   void endRun();
   int runMainUnit();
   int confirm();
-  bool configFileWritable(const QString& path) const;
   firmware::UpdateHost makeHost();
   void unattendedRun();
 

@@ -90,6 +90,26 @@ SmallImageDownload::Sent SmallImageDownload::writePieces(const QByteArray& data,
   return Sent::Done;
 }
 
+bool SmallImageDownload::prepareSmall() {
+  if (!request(RequestFamily::Small, 1, QStringLiteral("Sending Prepare-For-Update message..."),
+               QStringLiteral("Send Prepare-For-Update request FAILED.")))
+    return false;
+  app::delay(200);
+  if (!request(RequestFamily::Small, 2, QStringLiteral("Sending Update-In-Progress message..."),
+               QStringLiteral("Send Update-In-Progress request FAILED.")))
+    return false;
+  app::delay(1000);
+  return true;
+}
+
+bool SmallImageDownload::completeSmall(qint32 checksum) {
+  if (host_.progress) host_.progress(progressMax_, progressMax_);
+  host_.setStatus(QStringLiteral("Sending CRC to device..."));
+  if (!writeUpdatePoint(host_, kCrcParameter, checksum)) return fail(kCrcFailed);
+  return request(RequestFamily::Small, 3, QStringLiteral("Sending Update-Completed message..."),
+                 QStringLiteral("Send Update-Completed request FAILED."));
+}
+
 bool SmallImageDownload::DownloadImage_233(const QString& path) {
   progress_ = 0;
   if (host_.progress) host_.progress(0, 1);
@@ -106,23 +126,11 @@ bool SmallImageDownload::DownloadImage_233(const QString& path) {
   if (h->startAddress == 0) flashCode = 5;
   else if (h->startAddress == kApplicationStart233) flashCode = 6;
   else return fail(QStringLiteral("Invalid Image File."));
-  if (!request(RequestFamily::Small, 1, QStringLiteral("Sending Prepare-For-Update message..."),
-               QStringLiteral("Send Prepare-For-Update request FAILED.")))
-    return false;
-  app::delay(200);
-  if (!request(RequestFamily::Small, 2, QStringLiteral("Sending Update-In-Progress message..."),
-               QStringLiteral("Send Update-In-Progress request FAILED.")))
-    return false;
-  app::delay(1000);
+  if (!prepareSmall()) return false;
   progressMax_ = static_cast<int>(image.size() / kPieceSmall) + 1;
   host_.setStatus(kDownloading);
   if (writePieces(image, 0, kPieceSmall, false, 4) != Sent::Done) return false;
-  if (host_.progress) host_.progress(progressMax_, progressMax_);
-  host_.setStatus(QStringLiteral("Sending CRC to device..."));
-  if (!writeUpdatePoint(host_, kCrcParameter, h->checksum)) return fail(kCrcFailed);
-  if (!request(RequestFamily::Small, 3, QStringLiteral("Sending Update-Completed message..."),
-               QStringLiteral("Send Update-Completed request FAILED.")))
-    return false;
+  if (!completeSmall(h->checksum)) return false;
   host_.setStatus(QStringLiteral("Sending Program-Flash message..."));
   if (!writeUpdatePoint(host_, kCodeParameter, flashCode)) return fail(QStringLiteral("Send Program-Flash request FAILED."));
   host_.setStatus(QStringLiteral("Firmware Update sent. "));
@@ -144,23 +152,11 @@ bool SmallImageDownload::DownloadImage_230(const QString& path) {
   if (crc != static_cast<quint16>(h->checksum) || (h->checksum & ~0xFFFF) != 0) return fail(kCrcMismatch);
   // The size and checksum go with the image, in front of it.
   const QByteArray data = file.mid(128, 8) + image;
-  if (!request(RequestFamily::Small, 1, QStringLiteral("Sending Prepare-For-Update message..."),
-               QStringLiteral("Send Prepare-For-Update request FAILED.")))
-    return false;
-  app::delay(200);
-  if (!request(RequestFamily::Small, 2, QStringLiteral("Sending Update-In-Progress message..."),
-               QStringLiteral("Send Update-In-Progress request FAILED.")))
-    return false;
-  app::delay(1000);
+  if (!prepareSmall()) return false;
   progressMax_ = static_cast<int>(data.size() / kPieceSmall) + 1;
   host_.setStatus(kDownloading);
   if (writePieces(data, 0, kPieceSmall, true, 0) != Sent::Done) return false;
-  if (host_.progress) host_.progress(progressMax_, progressMax_);
-  host_.setStatus(QStringLiteral("Sending CRC to device..."));
-  if (!writeUpdatePoint(host_, kCrcParameter, h->checksum)) return fail(kCrcFailed);
-  if (!request(RequestFamily::Small, 3, QStringLiteral("Sending Update-Completed message..."),
-               QStringLiteral("Send Update-Completed request FAILED.")))
-    return false;
+  if (!completeSmall(h->checksum)) return false;
   if (!request(RequestFamily::Small, h->imageType == 17 ? 5 : 6, QStringLiteral("Sending Program-Flash message..."),
                QStringLiteral("Send Program-Flash request FAILED.")))
     return false;

@@ -32,6 +32,9 @@ class SmallImageDownload {
 
  private:
   bool fail(const QString& text);
+  // Requests 1 and 2 with their pauses; the check value and request 3 after the image.
+  bool prepareSmall();
+  bool completeSmall(qint32 checksum);
   bool cancelled(bool warmStart, int abortCode);
   bool request(RequestFamily family, int code, const QString& statusText, const QString& defaultFailure);
   // Writes `data` from `first`, `count` bytes in pieces of `piece` at `address` onward.

@@ -195,8 +195,9 @@ int reconnectAfterFlash(UpdateHost& host, int attempts) {
       outcome = 1;
       break;
     }
-    // The restarted device may listen at 19200 whatever the link's rate was.
-    if (base != kRestartBaud) {
+    // The restarted device may listen at 19200 whatever the line's rate was
+    // (a TCP/IP link has no rate).
+    if (base != kRestartBaud && gComm().CommPort() >= 0) {
       const qint32 next = gComm().BaudRate() != kRestartBaud ? kRestartBaud : base;
       gComm().BaudRate(next);
       commForm().setBaudRate(next);
