@@ -17,6 +17,7 @@
 #include "dictionary/config_data_store.h"
 #include "firmware/device_restart.h"
 #include "firmware/firmware_file_choice.h"
+#include "firmware/firmware_screen.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/small_download.h"
 #include "firmware/small_image.h"
@@ -552,33 +553,11 @@ int frmUpdateFirmware_233::runMainUnit() {
 namespace {
 
 constexpr int kSlotUpdateFirmware233 = 79;
-
-// The one form at a time: a new opening closes the form still open first.
-class UpdateFirmware233Screen : public ScreenForm {
- public:
-  QString formName() const override { return win::frmUpdateFirmware_233.toString(); }
-  bool isMdiChild() const override { return false; }
-  void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> = std::nullopt) override {
-    if (frmUpdateFirmware_233* open = form_.get())
-      if (!open->Unload()) return;
-    auto* form = new frmUpdateFirmware_233();
-    form->mParentView = mParentView;
-    form->mReadOnly = mReadOnly;
-    form_ = form;
-    viewWindow_ = std::make_shared<FormViewWindow<frmUpdateFirmware_233>>(form, formName(), mParentView);
-    registerViewWindow(viewWindow_);
-    form->ShowTheForm(iPointNumber, Mode);
-  }
-
- private:
-  ui::FormRef<frmUpdateFirmware_233> form_;
-  std::shared_ptr<ViewWindow> viewWindow_;
-};
-
 }  // namespace
 
 void registerFirmware233Window(WindowRegistry& registry) {
-  registry.setForm(kSlotUpdateFirmware233, std::make_shared<UpdateFirmware233Screen>());
+  registry.setForm(kSlotUpdateFirmware233,
+                   std::make_shared<firmware::FirmwareScreen<frmUpdateFirmware_233>>(win::frmUpdateFirmware_233.toString()));
   registry.addWindow({win::frmUpdateFirmware_233, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly,
                       kSlotUpdateFirmware233});
 }

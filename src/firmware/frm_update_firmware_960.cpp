@@ -17,6 +17,7 @@
 #include "firmware/cpu_download.h"
 #include "firmware/cpu_image.h"
 #include "firmware/firmware_file_choice.h"
+#include "firmware/firmware_screen.h"
 #include "firmware/firmware_windows.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
@@ -614,34 +615,9 @@ int frmUpdateFirmware_960::runCpuUpdate() {
 
 // --- the screen slot ---------------------------------------------------------------------------
 
-namespace {
-
-// The one form at a time: a new opening closes the form still open first.
-class UpdateFirmwareScreen : public ScreenForm {
- public:
-  QString formName() const override { return win::frmUpdateFirmware_960.toString(); }
-  bool isMdiChild() const override { return false; }
-  void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> = std::nullopt) override {
-    if (frmUpdateFirmware_960* open = form_.get())
-      if (!open->Unload()) return;
-    auto* form = new frmUpdateFirmware_960();
-    form->mParentView = mParentView;
-    form->mReadOnly = mReadOnly;
-    form_ = form;
-    viewWindow_ = std::make_shared<FormViewWindow<frmUpdateFirmware_960>>(form, formName(), mParentView);
-    registerViewWindow(viewWindow_);
-    form->ShowTheForm(iPointNumber, Mode);
-  }
-
- private:
-  ui::FormRef<frmUpdateFirmware_960> form_;
-  std::shared_ptr<ViewWindow> viewWindow_;
-};
-
-}  // namespace
-
 void registerFirmwareWindows(WindowRegistry& registry) {
-  registry.setForm(kSlotUpdateFirmware, std::make_shared<UpdateFirmwareScreen>());
+  registry.setForm(kSlotUpdateFirmware,
+                   std::make_shared<firmware::FirmwareScreen<frmUpdateFirmware_960>>(win::frmUpdateFirmware_960.toString()));
   registry.addWindow({win::frmUpdateFirmware_960, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly,
                       kSlotUpdateFirmware});
   registerFirmware233Window(registry);
