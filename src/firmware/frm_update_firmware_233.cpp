@@ -21,6 +21,7 @@
 #include "firmware/firmware_windows.h"
 #include "firmware/small_download.h"
 #include "firmware/small_image.h"
+#include "link/frm_comm.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "shell/tree_window.h"
@@ -509,6 +510,9 @@ int frmUpdateFirmware_233::runMainUnit() {
   }
   cmdCancel().setCaption(QStringLiteral("&Close"));
   if (outcome == firmware::kCompleted) {
+    // The device drops the line while it programs its flash: the program
+    // lets it go first (the reconnect opens it again).
+    commForm().ClosePort();
     setStatus(QStringLiteral("Waiting for device to program Flash."), QColor());
     const int seconds = type == 4 || type == 5 ? 50 : type == 10 ? 10 : 30;
     for (int i = 0; i < seconds; ++i) {
