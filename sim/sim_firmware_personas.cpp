@@ -40,6 +40,38 @@ Persona withModules(Persona p) {
   return p;
 }
 
+// The main-unit update of the small and mid series: a Marlix 523 and a 524
+// (the mid series), a Marlix 233 and a 237, each on firmware on both sides
+// of "1.40" (the 237's gate), and a 237 reached through its Enhanced Comm
+// module. All of them carry out the update on point type 59.
+std::vector<std::pair<QString, Persona>> smallSeriesPersonas() {
+  struct Made {
+    const char* name;
+    const char* base;
+    const char* firmware;
+    int reportedType;  // 0: the base's own
+  };
+  static const Made kMade[] = {
+      {"fw-523-1.10", "523", "1.10", 0},       {"fw-523-2.00", "523", "2.00", 0},
+      {"fw-524-1.10", "523", "1.10", 5},       {"fw-524-2.00", "523", "2.00", 5},
+      {"fw-233-1.20", "523-as-233", "1.20", 0}, {"fw-233-2.00", "523-as-233", "2.00", 0},
+      {"fw-237-1.30", "237", "1.30", 0},       {"fw-237-1.40", "237", "1.40", 0},
+      {"fw-237-ecm-1.30", "237-enhanced-comm", "1.30", 0},
+  };
+  std::vector<std::pair<QString, Persona>> all;
+  for (const Made& m : kMade) {
+    std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
+    if (!base) continue;
+    if (m.reportedType != 0) {
+      base->reportedType = static_cast<std::uint8_t>(m.reportedType);
+      base->dictionaryType = m.reportedType;
+      base->versionText = QStringLiteral("W40005X    Ver1.10");
+    }
+    all.emplace_back(QString::fromLatin1(m.name), withFirmware(*base, QString::fromLatin1(m.firmware)));
+  }
+  return all;
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, Persona>> firmwarePersonas() {
@@ -63,6 +95,7 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
       {"fw-960-1.50", "960", "1.50", 0, -1, true},
   };
   std::vector<std::pair<QString, Persona>> all;
+  for (auto& small : smallSeriesPersonas()) all.push_back(std::move(small));
   for (const Made& m : kMade) {
     std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
     if (!base) continue;

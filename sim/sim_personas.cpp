@@ -26,6 +26,7 @@
 #include "sim_settings_actions.h"
 #include "sim_firmware.h"
 #include "sim_firmware_personas.h"
+#include "sim_firmware_small.h"
 
 #include "kiv_sim.h"
 #include "sim_bytes.h"
@@ -1606,6 +1607,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (persona.movingMeterValues) installMovingMeterValues(device, store);
   if (flagship(reported)) installKeypadDisplayHandler(device);
   if (flagship(reported)) installFirmwareUpdate(device);
+  if (!flagship(reported)) installSmallFirmwareUpdate(device, store, persona.dictionaryType);
   if (flagship(reported)) installDeviceSecurity(device, store);
   if (!persona.logPointerWords.empty()) {
     const Device::Handler pointers = device.handler(kLogPointers);

@@ -3,5 +3,7 @@
 
 #include "shell/registry.h"
 
-// The flagship firmware update form in its screen slot (42).
+// The flagship firmware update form in its screen slot (42), and the small
+// and mid series' form in its own (79).
 void registerFirmwareWindows(WindowRegistry& registry);
+void registerFirmware233Window(WindowRegistry& registry);

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -17,6 +16,8 @@
 #include "device/device_link_facts.h"
 #include "firmware/cpu_download.h"
 #include "firmware/cpu_image.h"
+#include "firmware/firmware_file_choice.h"
+#include "firmware/firmware_screen.h"
 #include "firmware/firmware_windows.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
@@ -24,7 +25,6 @@
 #include "shell/window_ids.h"
 #include "transfer/download_configuration.h"
 #include "transfer/save_configuration.h"
-#include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/config_file_tables.h"
@@ -59,8 +59,6 @@ const QString kUserPointsVersion = QStringLiteral("3.30");
 // The configuration file's device type (byte 24 of the configuration reply).
 constexpr int kConfigTypeByte = 24;
 const QString kFolderSection = QStringLiteral("InitDir");
-const QString kConfigKey = QStringLiteral("ConfigurationFile");
-const QString kImageKey = QStringLiteral("FirmwareUpdate");
 
 void warn(const QString& text, const QString& title = {}) {
   ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning, title);
@@ -288,12 +286,7 @@ int frmUpdateFirmware_960::GetConfigOption() const {
 }
 
 void frmUpdateFirmware_960::setConfigBoxLocked(bool locked) {
-  ui::TextBox& box = TextBox(kConfigBox);
-  if (locked) box.setText(QString());
-  box.setLocked(locked);
-  box.setBackColor(locked ? ui::kColorButtonFace : ui::kColorWindow);
-  box.widget()->setFocusPolicy(locked ? Qt::NoFocus : Qt::StrongFocus);
-  cmdButton(kConfigBox).setEnabled(!locked);
+  firmware::lockConfigBox(TextBox(kConfigBox), cmdButton(kConfigBox), locked);
 }
 
 void frmUpdateFirmware_960::CheckBox_Click() {
@@ -311,30 +304,17 @@ void frmUpdateFirmware_960::cmdButton_Click(int Index) {
   if (config && option == 0) return;
   const int boxIndex = imageBoxOfButton(Index);
   if (boxIndex < 0) return;
-  const QString key = config ? kConfigKey : kImageKey;
   ui::TextBox& box = TextBox(boxIndex);
-  QString folder = ui::fileDialogFolder(key);
-  QString preset;
-  if (const QString current = box.Text(); !current.isEmpty()) {
-    const QFileInfo info(current);
-    folder = info.absolutePath();
-    preset = info.fileName();
-  }
   QString chosen;
-  if (config && option != 1) {
-    chosen = ui::interaction().saveFileName(QString(), folder, QStringLiteral("Config File (*.960)"), preset,
-                                            QStringLiteral("960"));
-  } else if (config) {
-    chosen = ui::interaction().openFileName(QStringLiteral("Select Config File"), QDir(folder).filePath(preset),
-                                            QStringLiteral("Config File (*.960)"));
+  if (config) {
+    chosen = firmware::chooseConfigFile(box, option != 1);
   } else {
     const QString filter = Index == kImageBox ? QStringLiteral("Kiv960 Image (*.dli);;All Files (*)")
                            : boxIndex >= 11   ? QStringLiteral("Kiv960 Device Image (*.bin);;All Files (*)")
                                               : QStringLiteral("Kiv960 Device Image (*.ddi);;All Files (*)");
-    chosen = ui::interaction().openFileName(QStringLiteral("Select Image File"), QDir(folder).filePath(preset), filter);
+    chosen = firmware::chooseImageFile(box, filter);
   }
   if (chosen.isEmpty()) return;
-  ui::rememberFileDialogChoice(key, chosen);
   box.setText(chosen);
   // Leaving the box runs its check.
   TextBox_LostFocus(boxIndex);
@@ -412,14 +392,6 @@ bool frmUpdateFirmware_960::IsValidImageFile() {
   return true;
 }
 
-bool frmUpdateFirmware_960::configFileWritable(const QString& path) {
-  const QFileInfo info(path);
-  if (info.exists()) return true;
-  // A unique file of our own proves the folder writable; only it is removed.
-  QTemporaryFile probe(QDir(info.absolutePath()).filePath(QStringLiteral(".vantrel-probe-XXXXXX")));
-  return info.absoluteDir().exists() && probe.open();
-}
-
 bool frmUpdateFirmware_960::IsValidConfigFile() {
   const int option = GetConfigOption();
   const QString file = TextBox(kConfigBox).Text();
@@ -430,7 +402,7 @@ bool frmUpdateFirmware_960::IsValidConfigFile() {
   }
   bool valid = true;
   if (option == 2 || option == 3) {
-    if (!configFileWritable(file)) {
+    if (!firmware::configFileWritable(file)) {
       warn(invalidConfigMessage(file));
       return false;
     }
@@ -643,34 +615,10 @@ int frmUpdateFirmware_960::runCpuUpdate() {
 
 // --- the screen slot ---------------------------------------------------------------------------
 
-namespace {
-
-// The one form at a time: a new opening closes the form still open first.
-class UpdateFirmwareScreen : public ScreenForm {
- public:
-  QString formName() const override { return win::frmUpdateFirmware_960.toString(); }
-  bool isMdiChild() const override { return false; }
-  void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> = std::nullopt) override {
-    if (frmUpdateFirmware_960* open = form_.get())
-      if (!open->Unload()) return;
-    auto* form = new frmUpdateFirmware_960();
-    form->mParentView = mParentView;
-    form->mReadOnly = mReadOnly;
-    form_ = form;
-    viewWindow_ = std::make_shared<FormViewWindow<frmUpdateFirmware_960>>(form, formName(), mParentView);
-    registerViewWindow(viewWindow_);
-    form->ShowTheForm(iPointNumber, Mode);
-  }
-
- private:
-  ui::FormRef<frmUpdateFirmware_960> form_;
-  std::shared_ptr<ViewWindow> viewWindow_;
-};
-
-}  // namespace
-
 void registerFirmwareWindows(WindowRegistry& registry) {
-  registry.setForm(kSlotUpdateFirmware, std::make_shared<UpdateFirmwareScreen>());
+  registry.setForm(kSlotUpdateFirmware,
+                   std::make_shared<firmware::FirmwareScreen<frmUpdateFirmware_960>>(win::frmUpdateFirmware_960.toString()));
   registry.addWindow({win::frmUpdateFirmware_960, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly,
                       kSlotUpdateFirmware});
+  registerFirmware233Window(registry);
 }

@@ -145,7 +145,6 @@ class frmUpdateFirmware_960 : public ui::Form {
   int runCpuUpdate();
   void newFirmwareWarnings();
   void setConfigBoxLocked(bool locked);
-  bool configFileWritable(const QString& path);
 
   app::LongOperation run_;
   LinkTurn turn_;

@@ -1,0 +1,567 @@
+// The small and mid series' firmware update form: its CPU tab, the file
+// choices and checks, Cancel and Close, and Start's main-unit update.
+#include "firmware/frm_update_firmware_233.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <optional>
+
+#include "app/clock.h"
+#include "app/program_options.h"
+#include "db/connection.h"
+#include "db/statement.h"
+#include "device/device_link_facts.h"
+#include "device/device_logs.h"
+#include "device/kiv_utility_requests.h"
+#include "device/program_user.h"
+#include "dictionary/config_data_store.h"
+#include "firmware/device_restart.h"
+#include "firmware/firmware_file_choice.h"
+#include "firmware/firmware_screen.h"
+#include "firmware/firmware_windows.h"
+#include "firmware/small_download.h"
+#include "firmware/small_image.h"
+#include "link/frm_comm.h"
+#include "runtime/error.h"
+#include "runtime/version_text.h"
+#include "shell/tree_window.h"
+#include "shell/window_ids.h"
+#include "transfer/download_configuration.h"
+#include "transfer/run_window.h"
+#include "transfer/save_configuration.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+#include "views/config_file_tables.h"
+#include "views/views.h"
+
+namespace {
+
+const QString& kBox = controlarray::kTextBox;
+const QString& kButton = controlarray::kCommandButton;
+const QString& kCheck = controlarray::kCheckBox;
+const QString kCrLf = QStringLiteral("\r\n");
+const QColor kRed(255, 0, 0);
+const QColor kYellow(255, 255, 0);
+// Firmware from this version on keeps nothing of the configuration of the firmware before it.
+const QString kClearingVersion = QStringLiteral("1.40");
+constexpr int kConfigTypeByte = 24;
+
+void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
+
+QString invalidConfigMessage(const QString& file) { return file + kCrLf + QStringLiteral(" is not a valid configuration file."); }
+
+QString colourStyle(const QColor& c) {
+  return c.isValid() ? QStringLiteral("background-color: %1;").arg(c.name()) : QString();
+}
+
+bool inUpdateMode(const clsView& view) {
+  const DeviceLinkFacts* facts = view.as<DeviceLinkFacts>();
+  return facts && facts->InFirmwareUpdateMode();
+}
+
+bool measurementCanada(const clsView& view) {
+  const ConfigDataStore* data = view.ConfigData();
+  return data && data->IsMeasurementCanada;
+}
+
+}  // namespace
+
+// --- building -----------------------------------------------------------------------------
+
+frmUpdateFirmware_233::frmUpdateFirmware_233() : ui::Form(win::frmUpdateFirmware_233.toString()) {
+  setCaption(QStringLiteral("Update Firmware"));
+  build();
+  cmdStart().Click = [this] { cmdStart_Click(); };
+  cmdCancel().Click = [this] { cmdCancel_Click(); };
+  for (int i : {kConfigBox, kImageBox}) {
+    cmdButton(i).Click = [this, i] { cmdButton_Click(i); };
+    TextBox(i).LostFocus = [this, i] { TextBox_LostFocus(i); };
+  }
+  for (int i : {kSaveBox, kRestoreBox}) CheckBox(i).Click = [this] { CheckBox_Click(); };
+  const bool otherIdentity = app::options().appTypeId() == 1;
+  mProductId = otherIdentity ? 2570 : 233;
+  mProductFamily = otherIdentity ? 9 : 4;
+  transfer::stayWhileRunning(*this, run_);
+}
+
+frmUpdateFirmware_233::~frmUpdateFirmware_233() = default;
+
+void frmUpdateFirmware_233::build() {
+  beginTabs(QStringLiteral("SSTab"));
+  beginTab(QStringLiteral("CPU"));
+  beginFrame(QStringLiteral("frTab"), 0);
+  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Device Configuration"));
+  addCheckBox(kCheck, kSaveBox, {}, QStringLiteral("S&ave Device Configuration Before Firmware Update"));
+  addCheckBox(kCheck, kRestoreBox, {}, QStringLiteral("&Restore Device Configuration After Firmware Update"));
+  beginRow();
+  ui::TextBox& config = addTextBox(kBox, kConfigBox, {}, QStringLiteral("&File Name :"));
+  config.widget()->setMinimumWidth(360);
+  addCommandButton(kButton, kConfigBox, QStringLiteral("&Browse..."));
+  end();
+  end();
+  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Firmware Image to Download"));
+  beginRow();
+  ui::TextBox& image = addTextBox(kBox, kImageBox, {}, QStringLiteral("File &Name :"));
+  image.widget()->setMinimumWidth(360);
+  addCommandButton(kButton, kImageBox, QStringLiteral("Br&owse..."));
+  end();
+  ui::TextBox& info = addTextBox(QStringLiteral("txtInfo"), 0, {}, {}, true);
+  info.setLocked(true);
+  info.widget()->setMinimumHeight(130);
+  QFont fixed(QStringLiteral("Courier New"));
+  fixed.setStyleHint(QFont::TypeWriter);
+  info.widget()->setFont(fixed);
+  end();
+  end();
+  end();
+  end();
+  beginRow();
+  addLabel(controlarray::kLabel, 0, QStringLiteral("Status :"));
+  addLabel(QStringLiteral("lblStatus")).widget()->setMinimumWidth(420);
+  end();
+  addProgressBar(QStringLiteral("ProgressBar")).widget()->setMinimumWidth(500);
+  beginRow(true);
+  addCommandButton(QStringLiteral("cmdStart"), -1, QStringLiteral("&Start"));
+  addCommandButton(QStringLiteral("cmdCancel"), -1, QStringLiteral("&Close"));
+  end();
+  setConfigBoxLocked(true);
+}
+
+void frmUpdateFirmware_233::setStatus(const QString& text, const QColor& colour) {
+  lblStatus().setCaption(text);
+  lblStatus().label()->setAutoFillBackground(colour.isValid());
+  lblStatus().label()->setStyleSheet(colourStyle(colour));
+}
+
+// --- opening --------------------------------------------------------------------------------
+
+int frmUpdateFirmware_233::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
+  if (!mParentView) throw rt::Error(91, QStringLiteral("The window has no view."));
+  mCancelRequested = false;
+  mDownloading = false;
+  mWaitingForDevice = false;
+  SSTab().setTab(0);
+  setStatus(QString(), QColor());
+  // A 237 waiting for its firmware has no configuration to save or restore.
+  if (mParentView->KivType() == 10 && inUpdateMode(*mParentView)) {
+    for (int i : {kSaveBox, kRestoreBox}) {
+      CheckBox(i).setValue(0);
+      CheckBox(i).setEnabled(false);
+    }
+    setConfigBoxLocked(true);
+    TextBox(kConfigBox).setEnabled(false);
+  }
+  ui::FormRef<frmUpdateFirmware_233> self(this);
+  Show(Mode == 1);
+  if (Mode != 1 || !self) return 0;
+  return result();
+}
+
+void frmUpdateFirmware_233::formActivate() {
+  if (!mUpgradingHardware || mActivated) return;
+  mActivated = true;
+  ui::FormRef<frmUpdateFirmware_233> self(this);
+  activateTimer_.setSingleShot(true);
+  activateTimer_.onTimeout = [self] {
+    if (self) self->unattendedRun();
+  };
+  activateTimer_.start(0);
+}
+
+void frmUpdateFirmware_233::unattendedRun() {
+  ui::FormRef<frmUpdateFirmware_233> self(this);
+  for (int i : {kSaveBox, kRestoreBox}) CheckBox(i).setValue(0);
+  CheckBox_Click();
+  for (;;) {
+    const QString before = TextBox(kImageBox).Text();
+    TextBox(kImageBox).setText(QString());
+    cmdButton_Click(kImageBox);
+    if (!self) return;
+    if (TextBox(kImageBox).Text().isEmpty()) {
+      TextBox(kImageBox).setText(before);
+      mCancelRequested = true;
+      break;
+    }
+    if (IsValidImageFile()) {
+      cmdStart_Click();
+      break;
+    }
+    if (!self) return;
+  }
+  if (self) Unload();
+}
+
+// --- cancel and close ---------------------------------------------------------------------------
+
+void frmUpdateFirmware_233::cmdCancel_Click() {
+  if (mDownloading) {
+    setStatus(QStringLiteral("Canceling Firmware Update, Please Wait..."), QColor());
+    mCancelRequested = true;
+  } else if (mWaitingForDevice || mBusy()) {
+    mCancelRequested = true;
+  } else {
+    Unload();
+  }
+}
+
+void frmUpdateFirmware_233::formQueryUnload(bool& cancel, int mode) {
+  ui::Form::formQueryUnload(cancel, mode);
+  if (mBusy()) cancel = true;
+}
+
+void frmUpdateFirmware_233::formUnload(bool& cancel) {
+  if (mBusy()) {
+    cancel = true;
+    return;
+  }
+  mParentView.reset();
+}
+
+// --- file choices and checks ---------------------------------------------------------------------
+
+int frmUpdateFirmware_233::GetConfigOptions() const {
+  return (CheckBox(kSaveBox).Value() == 1 ? 2 : 0) + (CheckBox(kRestoreBox).Value() == 1 ? 1 : 0);
+}
+
+void frmUpdateFirmware_233::setConfigBoxLocked(bool locked) {
+  firmware::lockConfigBox(TextBox(kConfigBox), cmdButton(kConfigBox), locked);
+}
+
+void frmUpdateFirmware_233::CheckBox_Click() {
+  const int option = GetConfigOptions();
+  // A file chosen as a save target need not exist: it is not taken for a restore.
+  if ((mConfigOptions == 2 || mConfigOptions == 3) && option == 1) TextBox(kConfigBox).setText(QString());
+  setConfigBoxLocked(option == 0);
+  mConfigOptions = option;
+}
+
+void frmUpdateFirmware_233::cmdButton_Click(int Index) {
+  if (Index != kConfigBox && Index != kImageBox) return;
+  setStatus(QString(), QColor());
+  const int option = GetConfigOptions();
+  const bool config = Index == kConfigBox;
+  if (config && option == 0) return;
+  ui::TextBox& box = TextBox(Index);
+  const QString chosen = config ? firmware::chooseConfigFile(box, option != 1)
+                                : firmware::chooseImageFile(box, QStringLiteral("Firmware Image (*.bin);;All Files (*)"));
+  if (chosen.isEmpty()) return;
+  box.setText(chosen);
+  TextBox_LostFocus(Index);
+}
+
+void frmUpdateFirmware_233::TextBox_LostFocus(int Index) {
+  if (Index != kImageBox) return;
+  try {
+    txtInfo().setText(QString());
+    ShowMainUnitImageInfo();
+  } catch (const rt::Error& e) {
+    ui::msgBox(Name() + QStringLiteral(":TextBox_LostFocus Error ") + QString::number(e.number()) + kCrLf + e.description(),
+               ui::Buttons::OK, ui::Icon::Critical);
+  }
+}
+
+void frmUpdateFirmware_233::ShowMainUnitImageInfo() {
+  txtInfo().setText(QString());
+  const QString path = TextBox(kImageBox).Text().trimmed();
+  switch (mParentView ? mParentView->KivType() : 0) {
+    case 8:
+      if (const auto h = firmware::readImageHeader233(path)) txtInfo().setText(firmware::imageInfoText233(*h));
+      return;
+    case 10:
+      if (const auto h = firmware::readImageHeader230(path)) txtInfo().setText(firmware::imageInfoText230(*h));
+      return;
+    default:
+      return;
+  }
+}
+
+bool frmUpdateFirmware_233::IsValidImageFile() {
+  const qint16 type = mParentView ? mParentView->KivType() : 0;
+  const QString path = TextBox(kImageBox).Text().trimmed();
+  if (type != 4 && type != 5 && type != 8 && type != 10) return false;
+  if (path.isEmpty()) {
+    warn(QStringLiteral("Please select an image file."));
+    TextBox(kImageBox).SetFocus();
+    return false;
+  }
+  const QString notValid = path + kCrLf + QStringLiteral("is not a valid image file for the connected device.");
+  if (type == 4 || type == 5) {
+    // The mid series takes four whole sectors: any other length is no image of it.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() != firmware::kMidImageBytes) {
+      warn(notValid);
+      return false;
+    }
+    return true;
+  }
+  if (type == 8) {
+    const auto h = firmware::readImageHeader233(path);
+    if (!h) {
+      warn(QStringLiteral("Unable to open file."));
+      return false;
+    }
+    if (h->productFamily != mProductFamily || (h->startAddress != firmware::kApplicationStart233 && h->startAddress != 0) ||
+        h->productId != mProductId) {
+      warn(notValid);
+      return false;
+    }
+    return true;
+  }
+  const bool updateMode = inUpdateMode(*mParentView);
+  const auto h = firmware::readImageHeader230(path);
+  if (!h) return false;
+  const bool product = measurementCanada(*mParentView) ? h->productId == 231 : true;
+  const bool imageType = h->imageType == 16 || (h->imageType == 17 && !updateMode);
+  if (product && imageType) return true;
+  if (updateMode)
+    warn(QStringLiteral("Device is in Firmware Update Mode.") + kCrLf + QStringLiteral("Only Application Firmware can be updated."));
+  else
+    warn(notValid);
+  return false;
+}
+
+bool frmUpdateFirmware_233::IsValidConfigFile() {
+  const int option = GetConfigOptions();
+  const QString file = TextBox(kConfigBox).Text().trimmed();
+  if (option != 0 && file.isEmpty()) {
+    warn(QStringLiteral("Please select a configuration file."));
+    TextBox(kConfigBox).SetFocus();
+    return false;
+  }
+  if (option == 0) return true;
+  if (option != 1) {
+    if (firmware::configFileWritable(file)) return true;
+    warn(invalidConfigMessage(file));
+    return false;
+  }
+  const qint16 type = mParentView->KivType();
+  try {
+    db::Connection cn(file, db::OpenMode::ReadOnly, {.fromOutside = true});
+    QByteArray config, position;
+    if (!ConfigFileTables(cn).firstConfig(config, position) || config.size() < kConfigTypeByte + 1) {
+      warn(invalidConfigMessage(file));
+      return false;
+    }
+    int fileType = static_cast<quint8>(config[kConfigTypeByte]);
+    // A 237's file made by a configuration of type 4 names its own type in the header.
+    if (type == 10 && fileType == 4) {
+      db::Statement h(cn, QStringLiteral("SELECT KivType FROM tKivHeader ORDER BY rowid LIMIT 1"));
+      fileType = h.step() ? h.column(0).toInt() : -1;
+    }
+    if (fileType == type) return true;
+    warn(QStringLiteral("Configuration file is not valid for this device."));
+    return false;
+  } catch (const rt::Error&) {
+    warn(invalidConfigMessage(file));
+    return false;
+  }
+}
+
+// --- Start ---------------------------------------------------------------------------------------
+
+void frmUpdateFirmware_233::disableForRun() {
+  SSTab().setEnabled(false);
+  cmdStart().setEnabled(false);
+  cmdCancel().setCaption(QStringLiteral("&Cancel"));
+}
+
+void frmUpdateFirmware_233::endRun() {
+  app::doEvents();
+  mDownloading = false;
+  mWaitingForDevice = false;
+  ui::setMousePointer(*this, ui::MousePointer::Default);
+  cmdStart().setEnabled(true);
+  cmdCancel().setCaption(QStringLiteral("&Close"));
+  SSTab().setEnabled(true);
+}
+
+firmware::UpdateHost frmUpdateFirmware_233::makeHost() {
+  ui::FormRef<frmUpdateFirmware_233> self(this);
+  firmware::UpdateHost host;
+  host.view = mParentView;
+  host.status = [self](const QString& text, const QColor& colour) {
+    if (self) self->setStatus(text, colour);
+  };
+  host.statusText = [self] { return self ? self->lblStatus().Caption() : QString(); };
+  host.progress = [self](int value, int maximum) {
+    if (!self) return;
+    self->ProgressBar().setMax(std::max(1, maximum));
+    self->ProgressBar().setValue(std::min(value, std::max(1, maximum)));
+  };
+  host.cancelRequested = [self] { return self && self->mCancelRequested; };
+  host.stillOpen = [self] { return static_cast<bool>(self); };
+  host.warn = [](const QString& text) { warn(text); };
+  return host;
+}
+
+void frmUpdateFirmware_233::cmdStart_Click() {
+  if (mBusy()) return;
+  app::LongOperationRun running(run_);
+  if (!running.started()) return;
+  ui::FormRef<frmUpdateFirmware_233> self(this);
+  mCancelRequested = false;
+  mDownloading = false;
+  mWaitingForDevice = false;
+  mUpdateFailed = false;
+  ProgressBar().setValue(0);
+  setStatus(QString(), QColor());
+  // A user without write access changes no firmware, whatever the buttons allow.
+  if (mReadOnly) {
+    warn(QStringLiteral("You do not have the access needed to update the firmware of this device."));
+    mCancelRequested = true;
+    return;
+  }
+  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  updateModeRun_ = mParentView->KivType() == 10 && inUpdateMode(*mParentView);
+  int outcome = firmware::kCompleted;
+  try {
+    outcome = runMainUnit();
+  } catch (const rt::Error& e) {
+    if (self)
+      ui::msgBox(Name() + QStringLiteral(":cmdStart_Click Error ") + QString::number(e.number()) + kCrLf + e.description(),
+                 ui::Buttons::OK, ui::Icon::Warning);
+    outcome = firmware::kFailed;
+  }
+  if (!self) return;
+  if (outcome == firmware::kFailed) mUpdateFailed = true;
+  endRun();
+}
+
+// The confirmation: -1 refused before any change (the run ends), else 0.
+int frmUpdateFirmware_233::confirm() {
+  QString question = QStringLiteral("WARNING: History, Events, and Alarms will be cleared during Firmware Update. ") + kCrLf +
+                     QStringLiteral("Do you want to start the Firmware Update process?");
+  if (mParentView->KivType() == 10) {
+    const auto h = firmware::readImageHeader230(TextBox(kImageBox).Text());
+    const QString imageVersion = h ? firmware::revisionVersion(h->revision) : QString();
+    if (imageVersion.isEmpty()) {
+      mCancelRequested = true;
+      return -1;
+    }
+    const QString deviceVersion = mParentView->KivProtocolVersion();
+    const bool imageBelow = rt::compareVersionText(imageVersion, kClearingVersion) < 0;
+    const bool deviceBelow = rt::compareVersionText(deviceVersion, kClearingVersion) < 0;
+    if (imageBelow != deviceBelow) {
+      const DeviceLinkFacts* facts = mParentView->as<DeviceLinkFacts>();
+      if (facts && KivReadWriteSupport::IsEnhancedCommPort(*mParentView, facts->KivCommPort())) {
+        ui::msgBox(QStringLiteral("A Firmware Update is not allowed using an Ethernet connection.") + kCrLf + kCrLf +
+                       QStringLiteral("Please disconnect and trying again using a local connection."),
+                   ui::Buttons::OK, ui::Icon::Critical);
+        mCancelRequested = true;
+        return -1;
+      }
+      question = QStringLiteral("WARNING: History, Events, Alarms, and ALL CONFIGURATION DATA will be cleared during "
+                                "Firmware Update.") +
+                 kCrLf + kCrLf;
+      if (CheckBox(kSaveBox).Value() != 1)
+        question += QStringLiteral("It is recommended to save the configuration before beginning the Firmware Update "
+                                   "process.") +
+                    kCrLf + kCrLf;
+      question += QStringLiteral("Do you want to start the Firmware Update process?");
+    }
+  }
+  if (ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Update")) != ui::Answer::Yes) {
+    mCancelRequested = true;
+    return -1;
+  }
+  return 0;
+}
+
+int frmUpdateFirmware_233::runMainUnit() {
+  ui::FormRef<frmUpdateFirmware_233> self(this);
+  if (!IsValidConfigFile() || !IsValidImageFile()) return firmware::kCompleted;
+  if (confirm() < 0 || !self) return firmware::kCompleted;
+  disableForRun();
+  firmware::UpdateHost host = makeHost();
+  const std::shared_ptr<clsView> view = mParentView;
+  const qint16 type = view->KivType();
+  int outcome = firmware::kCompleted;
+  if (!firmware::warmStartAndWait(host, true)) outcome = firmware::kFailed;
+  if (!self) return firmware::kFailed;
+  setStatus(QStringLiteral("Sending Measurement Canada flag..."), QColor());
+  if (!firmware::writeUpdatePoint(host, 12, 90)) {
+    if (self) warn(QStringLiteral("Sending Measurement Canada flag FAILED."));
+    if (self) setStatus(QString(), QColor());
+    return firmware::kFailed;
+  }
+  if (mCancelRequested) {
+    setStatus(QStringLiteral("Firmware Update CANCELLED."), kYellow);
+    outcome = firmware::kCancelled;
+  }
+  const QString configFile = TextBox(kConfigBox).Text().trimmed();
+  if (outcome == firmware::kCompleted && CheckBox(kSaveBox).Value() == 1) {
+    setStatus(QStringLiteral("Saving device configuration..."), QColor());
+    outcome = saveConfigurationFile(view, configFile, SaveCaller::FirmwareUpdate);
+    if (!self) return firmware::kFailed;
+    if (outcome == 1) setStatus(QStringLiteral("Save device configuration CANCELLED."), kYellow);
+    else if (outcome == 2) setStatus(QStringLiteral("Save device configuration FAILED."), kRed);
+    else setStatus(QStringLiteral("Save device configuration COMPLETED."), QColor());
+  }
+  if (outcome == firmware::kCompleted) {
+    mDownloading = true;
+    mWaitingForDevice = false;
+    firmware::SmallImageDownload download(host, type);
+    const bool sent = download.DownloadImage(TextBox(kImageBox).Text().trimmed());
+    if (!self) return firmware::kFailed;
+    downloadWrites_ = download.writes();
+    if (!sent) outcome = mCancelRequested ? firmware::kCancelled : firmware::kFailed;
+    mWaitingForDevice = true;
+    mDownloading = false;
+  }
+  cmdCancel().setCaption(QStringLiteral("&Close"));
+  if (outcome == firmware::kCompleted) {
+    // The device drops the line while it programs its flash: the program
+    // lets it go first (the reconnect opens it again).
+    commForm().ClosePort();
+    setStatus(QStringLiteral("Waiting for device to program Flash."), QColor());
+    const int seconds = type == 4 || type == 5 ? 50 : type == 10 ? 10 : 30;
+    for (int i = 0; i < seconds; ++i) {
+      app::delay(1000);
+      if (!self) return firmware::kCancelled;
+      if (mCancelRequested) {
+        outcome = firmware::kCancelled;
+        break;
+      }
+    }
+  }
+  if (!updateModeRun_ && outcome == firmware::kCompleted) {
+    outcome = firmware::reconnectAfterFlash(host, reconnectAttempts);
+    if (!self) return outcome;
+  }
+  if (!updateModeRun_ && outcome == firmware::kCompleted) {
+    if (DeviceLogs* logs = view->as<DeviceLogs>()) {
+      logs->LogKivEvent(248, 1, 0, gUserName(), QStringLiteral("FW Update "));
+      const ConfigDataStore* data = view->ConfigData();
+      logs->LogKivEvent(248, 1, 0, gUserName(), data ? data->FirmwareVersion : QString());
+    }
+    if (CheckBox(kRestoreBox).Value() == 1) {
+      setStatus(QStringLiteral("Restoring device configuration..."), QColor());
+      outcome = downloadConfigurationFile(view, configFile, DownloadCaller::FirmwareUpdate);
+      if (!self) return outcome;
+      if (outcome == 1) setStatus(QStringLiteral("Restore device configuration CANCELLED."), kYellow);
+      else if (outcome == 2) setStatus(QStringLiteral("Restore device configuration FAILED."), kRed);
+      else setStatus(QStringLiteral("Restore device configuration COMPLETED."), QColor());
+    }
+  }
+  if (outcome == firmware::kCancelled) mCancelRequested = true;
+  if (outcome == firmware::kCompleted && !mUpgradingHardware) {
+    setStatus(QString(), QColor());
+    ui::msgBox(QStringLiteral("Firmware Update COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
+    if (self && updateModeRun_) ui::msgBox(QStringLiteral("Please reconnect to device."), ui::Buttons::OK, ui::Icon::Information);
+  }
+  return outcome;
+}
+
+// --- the screen slot ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kSlotUpdateFirmware233 = 79;
+}  // namespace
+
+void registerFirmware233Window(WindowRegistry& registry) {
+  registry.setForm(kSlotUpdateFirmware233,
+                   std::make_shared<firmware::FirmwareScreen<frmUpdateFirmware_233>>(win::frmUpdateFirmware_233.toString()));
+  registry.addWindow({win::frmUpdateFirmware_233, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly,
+                      kSlotUpdateFirmware233});
+}

@@ -1,0 +1,212 @@
+// The operation requests of the firmware update point, the warm start, the
+// USB port following and the reconnect after a flash.
+#include "firmware/update_host.h"
+
+#include "app/clock.h"
+#include "device/cls_kiv.h"
+#include "device/connect_services.h"
+#include "device/device_link_facts.h"
+#include "device/kiv_support_230.h"
+#include "device/kiv_utility_requests.h"
+#include "link/cls_comm.h"
+#include "link/frm_comm.h"
+#include "link/pc_com_ports.h"
+#include "runtime/error.h"
+#include "views/views.h"
+
+namespace firmware {
+
+namespace {
+
+constexpr qint16 kUpdatePoint = 59;
+constexpr qint16 kStateParameter = 0;
+constexpr qint16 kStatusParameter = 1;
+constexpr qint16 kCodeParameter = 2;
+constexpr int kLoadSector = 20;
+constexpr int kRequestWaitMs = 30000;
+constexpr int kPollMs = 1000;
+// The USB port of an Enhanced Comm module leaves the PC while the device
+// programs its flash, and comes back once it runs again.
+constexpr int kPortPhaseMs = 20000;
+constexpr int kPortGoneCheckMs = 500;
+constexpr int kPortBackCheckMs = 1000;
+constexpr qint32 kRestartBaud = 19200;
+const QColor kRed(255, 0, 0);
+const QColor kYellow(255, 255, 0);
+
+ConfigSource* configOf(const UpdateHost& host) { return host.view ? host.view->Config() : nullptr; }
+
+bool readState(UpdateHost& host, int& state, int& status) {
+  ConfigSource* config = configOf(host);
+  if (!config) return false;
+  TLP_List rows{{kUpdatePoint, 1, kStateParameter, {}}, {kUpdatePoint, 1, kStatusParameter, {}}};
+  try {
+    if (config->GetParameterValues(rows) != 0) return false;
+  } catch (const rt::Error&) {
+    return false;
+  }
+  bool okState = false, okStatus = false;
+  state = rows[0].Value.trimmed().toInt(&okState);
+  status = rows[1].Value.trimmed().toInt(&okStatus);
+  return okState && okStatus;
+}
+
+bool portListed(qint16 port) {
+  refreshPcCommPorts();
+  return gCommPortNumbers().contains(port);
+}
+
+// Waits while `listed` stays what it is, checking every `everyMs`, for at
+// most kPortPhaseMs: true once it changed.
+bool waitForPortChange(const UpdateHost& host, qint16 port, bool listed, int everyMs) {
+  const qint64 began = app::msecs();
+  while (app::msecs() - began < kPortPhaseMs) {
+    app::delay(everyMs);
+    if (host.gone()) return false;
+    if (portListed(port) != listed) return true;
+  }
+  return false;
+}
+
+// The device reprograms its flash behind an Enhanced Comm module: its USB
+// port leaves the PC and comes back. The link's port is let go meanwhile
+// and opened again once the port is back; false when it never came back.
+bool followUsbPort(UpdateHost& host, QString& error) {
+  const qint16 port = gComm().CommPort();
+  if (comm::Transport* t = commForm().transport()) t->close();
+  host.setStatus(QStringLiteral("Waiting for device to program Flash."));
+  // A port that never left is looked for as one that comes back.
+  waitForPortChange(host, port, true, kPortGoneCheckMs);
+  if (!portListed(port) && !waitForPortChange(host, port, false, kPortBackCheckMs)) {
+    error = QStringLiteral("The device's USB port did not come back.");
+    host.setStatus(error, kRed);
+    return false;
+  }
+  if (comm::Transport* t = commForm().transport()) t->open();
+  return true;
+}
+
+bool isProgramFlash(int code) { return code == 5 || code == 6; }
+
+}  // namespace
+
+QString operationStatusText(int status) {
+  switch (status) {
+    case 0: return QStringLiteral("No Status Yet.");
+    case -1: return QStringLiteral("Flash Failure.");
+    case -2: return QStringLiteral("Host Failure.");
+    case -4: return QStringLiteral("Size Limit Exceeded.");
+    case -5: return QStringLiteral("CRC Error.");
+    case -6: return QStringLiteral("EEPROM Failure.");
+    default: return QStringLiteral("Undefined Error.");
+  }
+}
+
+bool writeUpdatePoint(UpdateHost& host, std::initializer_list<std::pair<int, qint64>> rows) {
+  ConfigSource* config = configOf(host);
+  if (!config) return false;
+  TLP_List list;
+  for (const auto& [parameter, value] : rows)
+    list.push_back({kUpdatePoint, 1, static_cast<qint16>(parameter), QString::number(value)});
+  try {
+    return config->SetParameterValues(list) == 0;
+  } catch (const rt::Error&) {
+    return false;
+  }
+}
+
+bool writeUpdatePoint(UpdateHost& host, int parameter, qint64 value) { return writeUpdatePoint(host, {{parameter, value}}); }
+
+bool sendOperationRequest(UpdateHost& host, RequestFamily family, int code, QString& error) {
+  error.clear();
+  const bool loadSector = family == RequestFamily::Mid && code == kLoadSector;
+  const bool written = loadSector ? writeUpdatePoint(host, kCodeParameter, code)
+                                  : writeUpdatePoint(host, {{kStateParameter, 1}, {kCodeParameter, code}});
+  if (!written) return false;
+  if (family == RequestFamily::Small && isProgramFlash(code) && host.view &&
+      KivReadWriteSupport::IsEnhancedCommPort(*host.view, gComm().CommPort()))
+    return followUsbPort(host, error);
+  const qint64 began = app::msecs();
+  while (app::msecs() - began < kRequestWaitMs) {
+    app::delay(kPollMs);
+    if (host.gone()) return false;
+    int state = 0, status = 0;
+    if (!readState(host, state, status)) continue;
+    if (loadSector) {
+      if (state != 1 || status > 0) continue;
+      if (status == 0) return true;
+      error = QStringLiteral("Operation Request Error: ") + QString::number(status);
+      return false;
+    }
+    if (state != 0) continue;
+    if (status == 1) return true;
+    // A 237 left in its running firmware after a refused request starts again.
+    if (family == RequestFamily::Small && host.view && host.view->KivType() == 10) {
+      const DeviceLinkFacts* facts = host.view->as<DeviceLinkFacts>();
+      if (!facts || !facts->InFirmwareUpdateMode()) warmStartAndWait(host, false);
+    }
+    error = QStringLiteral("Operation Request Error: ") + operationStatusText(status);
+    return false;
+  }
+  return false;
+}
+
+bool warmStartAndWait(UpdateHost& host, bool wait) {
+  host.setStatus(QStringLiteral("Performing Warm Start..."));
+  bool answered = false;
+  if (!wait) {
+    if (ConfigSource* config = configOf(host)) {
+      TLP_List row{{13, 1, 16, QStringLiteral("1")}};
+      try {
+        config->SetParameterValues(row);
+      } catch (const rt::Error&) {
+      }
+    }
+  } else if (host.view) {
+    answered = KivSupport_230::WarmStart_230(*host.view);
+    if (!answered && host.warn && !host.gone()) host.warn(QStringLiteral("Warm Start request FAILED."));
+  }
+  if (!host.gone()) host.setStatus(QString());
+  return answered;
+}
+
+int reconnectAfterFlash(UpdateHost& host, int attempts) {
+  host.setStatus(QStringLiteral("Trying to reconnect to device..."));
+  commForm().OpenCommPort(-1, false);
+  const qint32 base = gComm().BaudRate();
+  int outcome = 2;
+  for (int attempt = 0; attempt < attempts && host.view; ++attempt) {
+    if (host.statusText) host.setStatus(host.statusText() + QLatin1Char('.'));
+    bool back = false;
+    if (clsKiv* kiv = host.view->as<clsKiv>()) {
+      try {
+        back = kiv->Reconnect(*host.view);
+      } catch (const rt::Error&) {
+        back = false;
+      }
+    }
+    if (host.gone()) return 1;
+    if (back) {
+      outcome = 0;
+      break;
+    }
+    app::delay(kPollMs);
+    if (host.cancelled()) {
+      outcome = 1;
+      break;
+    }
+    // The restarted device may listen at 19200 whatever the line's rate was
+    // (a TCP/IP link has no rate).
+    if (base != kRestartBaud && gComm().CommPort() >= 0) {
+      const qint32 next = gComm().BaudRate() != kRestartBaud ? kRestartBaud : base;
+      gComm().BaudRate(next);
+      commForm().setBaudRate(next);
+    }
+  }
+  if (outcome == 0) host.setStatus(QStringLiteral("Reconnect to device COMPLETED."));
+  else if (outcome == 1) host.setStatus(QStringLiteral("Reconnect to device CANCELLED."), kYellow);
+  else host.setStatus(QStringLiteral("Reconnect to device FAILED."), kRed);
+  return outcome;
+}
+
+}  // namespace firmware

@@ -1,0 +1,468 @@
+// The main-unit firmware update of the small and mid series against
+// simulated devices identified under an online view: the image headers and
+// their texts, the image and configuration file checks, the "1.40" gate of
+// the Marlix 237 with its Ethernet refusal, each family's whole update on
+// the test clock (warm start, flag, download, flash wait, reconnect, event
+// log), the device's failure statuses, a cancel, a reconnect that fails and
+// a read-only user.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/program_session.h"
+#include "app/clock.h"
+#include "app/timer.h"
+#include "common/page_sheet.h"
+#include "common/scoped_test_context.h"
+#include "common/scripted_services.h"
+#include "common/sim_session.h"
+#include "common/test_databases.h"
+#include "dictionary/data_environments.h"
+#include "dictionary/databases.h"
+#include "firmware/frm_update_firmware_233.h"
+#include "firmware/small_image.h"
+#include "firmware/small_image_builder.h"
+#include "firmware/update_host.h"
+#include "sim_firmware_small.h"
+#include "sim_personas.h"
+#include "views/views.h"
+
+namespace {
+
+using testfw::Image230;
+using testfw::Image233;
+
+TEST(SmallImage, StatusTexts) {
+  const std::pair<int, const char*> cases[] = {{0, "No Status Yet."},   {-1, "Flash Failure."},  {-2, "Host Failure."},
+                                               {-3, "Undefined Error."}, {-4, "Size Limit Exceeded."}, {-5, "CRC Error."},
+                                               {-6, "EEPROM Failure."},  {1, "Undefined Error."}, {7, "Undefined Error."}};
+  for (const auto& [status, text] : cases) EXPECT_EQ(firmware::operationStatusText(status).toStdString(), text) << status;
+}
+
+TEST(SmallImage, HeadersAndTheirTexts) {
+  QTemporaryDir dir;
+  const QString p = QDir(dir.path()).filePath(QStringLiteral("a.bin"));
+  Image230 app;
+  app.revision = QByteArray("Rev. 1.40\0", 10);
+  app.product = 231;
+  ASSERT_TRUE(testfw::writeFile(p, app.bytes()));
+  auto h = firmware::readImageHeader230(p);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->size, 1000);
+  EXPECT_EQ(firmware::revisionVersion(h->revision), QStringLiteral("1.40"));
+  const QString text = firmware::imageInfoText230(*h);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Product Id:     VU237MC\r\nImage Type:     Application Code\r\n"
+                                             "Revision:       Rev. 1.40 \r\nBuild Date:     Dec 28 2026         \r\n")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Start Address:  0x10000\r\nSize:           1000\r\n")));
+  // A module image's size and checksum are the 16-bit words.
+  Image230 module;
+  module.type = 28;
+  QByteArray b = module.bytes();
+  testfw::putLe(b, 128, 0x00050200, 4);
+  ASSERT_TRUE(testfw::writeFile(p, b));
+  h = firmware::readImageHeader230(p);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->size, 0x200);
+  EXPECT_EQ(h->checksum, 5);
+  // A file of another product, or shorter than its header, is no image of this family.
+  for (const QByteArray& bad : {Image230{.product = 232}.bytes(), Image230{}.bytes().left(100)}) {
+    ASSERT_TRUE(testfw::writeFile(p, bad));
+    EXPECT_FALSE(firmware::readImageHeader230(p));
+  }
+  // No version without "Rev. " and a digit after it.
+  for (const char* rev : {"1.40", "Rev. x", "Rev."}) EXPECT_TRUE(firmware::revisionVersion(rev).isEmpty()) << rev;
+  // The 233's image type follows its start address.
+  const std::pair<qint32, const char*> starts[] = {
+      {0, "Boot Code"}, {firmware::kApplicationStart233, "Application Code"}, {6, ""}, {0x100000, "UNKNOWN"}};
+  for (const auto& [start, type] : starts) {
+    ASSERT_TRUE(testfw::writeFile(p, Image233{.start = start}.bytes()));
+    const auto h233 = firmware::readImageHeader233(p);
+    ASSERT_TRUE(h233);
+    EXPECT_TRUE(firmware::imageInfoText233(*h233).startsWith(QStringLiteral("Image Type:       ") + QLatin1String(type) +
+                                                             QStringLiteral("\r\n")))
+        << start;
+    EXPECT_TRUE(firmware::imageInfoText233(*h233).contains(QStringLiteral("Size:             1000\r\n")));
+  }
+  EXPECT_EQ(firmware::CleanText(QByteArray("Rev\0 1.2", 8)), QStringLiteral("Rev  1.2"));
+}
+
+class SmallUpdateTest : public ::testing::Test,
+                        protected testctx::ScopedTestContext,
+                        public testui::ScriptedServices<>,
+                        protected testsim::OnlineSession {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(testdb::openDatabaseCopies(dir));
+    installScriptedServices();
+    app::session().setAccessLevel(3);
+  }
+  void TearDown() override {
+    if (frmUpdateFirmware_233* f = form.get()) f->Unload();
+    detachOnlineView();
+    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
+    endDataEnvironments();
+    closeProgramDatabases();
+  }
+  QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+  QString texts() const { return messages->texts().join(QLatin1Char('|')); }
+
+  void connect(const QString& persona) {
+    const std::optional<kivsim::Persona> p = kivsim::namedPersona(persona);
+    ASSERT_TRUE(p.has_value()) << persona.toStdString();
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    ASSERT_TRUE(attachIdentifiedView({})) << texts().toStdString();
+    update = kivsim::smallFirmwareUpdateOf(*device);
+    ASSERT_TRUE(update);
+    sim->clearRequests();
+    messages->clear();
+  }
+  void openForm(bool readOnly = false) {
+    auto* f = new frmUpdateFirmware_233();
+    f->mParentView = view;
+    f->mReadOnly = readOnly;
+    form = f;
+    f->ShowTheForm(0, 0);
+  }
+  void chooseImage(const QByteArray& bytes) {
+    const QString p = path(QStringLiteral("image.bin"));
+    ASSERT_TRUE(testfw::writeFile(p, bytes));
+    form->TextBox(frmUpdateFirmware_233::kImageBox).setText(p);
+    form->TextBox_LostFocus(frmUpdateFirmware_233::kImageBox);
+  }
+  // Start with the confirmation answered.
+  void start(ui::Answer answer = ui::Answer::Yes) {
+    messages->queueAnswer(answer);
+    form->cmdStart_Click();
+    ASSERT_TRUE(form);
+  }
+  // The texts of the entries the program wrote into the device's event log (opcode 18).
+  QStringList events() const {
+    QStringList out;
+    for (const QByteArray& r : requestsOf(18)) out << QString::fromLatin1(r.mid(6 + 6, 10)).trimmed();
+    return out;
+  }
+
+  QTemporaryDir dir;
+  std::shared_ptr<kivsim::SmallFirmwareUpdate> update;
+  ui::FormRef<frmUpdateFirmware_233> form;
+};
+
+// Images the connected device refuses before anything is asked or sent.
+TEST_F(SmallUpdateTest, ImagesTheDeviceCannotTakeAreRefused) {
+  struct Case {
+    const char* persona;
+    QByteArray image;
+    const char* message;
+  };
+  const char* notValid = "is not a valid image file for the connected device.";
+  const Case cases[] = {
+      {"fw-233-1.20", Image233{.family = 9}.bytes(), notValid},
+      {"fw-233-1.20", Image233{.product = 2570}.bytes(), notValid},
+      {"fw-233-1.20", Image233{.start = 0x100000}.bytes(), notValid},
+      {"523-as-237-mc", Image230{}.bytes(), notValid},
+      {"237-update", Image230{.type = 17}.bytes(), "Only Application Firmware can be updated."},
+      {"fw-523-1.10", testfw::midImage(262143), notValid},
+      {"fw-523-1.10", testfw::midImage(262145), notValid},
+  };
+  for (const Case& c : cases) {
+    connect(QString::fromLatin1(c.persona));
+    openForm();
+    chooseImage(c.image);
+    sim->clearRequests();
+    form->cmdStart_Click();
+    EXPECT_TRUE(texts().contains(QLatin1String(c.message))) << c.persona << ": " << texts().toStdString();
+    EXPECT_FALSE(texts().contains(QStringLiteral("Confirm"))) << c.persona;
+    EXPECT_EQ(requestOpcodes().size(), 0) << c.persona;
+    EXPECT_TRUE(form->cmdStart().Enabled());
+    form->Unload();
+    detachOnlineView();
+  }
+}
+
+// The confirmation by the two versions: a crossing of "1.40" warns that the whole configuration goes.
+TEST_F(SmallUpdateTest, TheWarningFollowsTheFirmwareVersions) {
+  struct Case {
+    const char* persona;
+    const char* revision;
+    bool save;
+    const char* expected;  // in the question
+    bool recommends;
+  };
+  const Case cases[] = {
+      {"fw-237-1.30", "Rev. 1.40", false, "ALL CONFIGURATION DATA", true},
+      {"fw-237-1.30", "Rev. 1.40", true, "ALL CONFIGURATION DATA", false},
+      {"fw-237-1.40", "Rev. 1.39", false, "ALL CONFIGURATION DATA", true},
+      {"fw-237-1.40", "Rev. 1.41", false, "History, Events, and Alarms will be cleared", false},
+      {"fw-237-1.30", "Rev. 1.31", false, "History, Events, and Alarms will be cleared", false},
+  };
+  for (const Case& c : cases) {
+    connect(QString::fromLatin1(c.persona));
+    openForm();
+    if (c.save) {
+      form->CheckBox(frmUpdateFirmware_233::kSaveBox).setValue(1);
+      form->CheckBox_Click();
+      form->TextBox(frmUpdateFirmware_233::kConfigBox).setText(path(QStringLiteral("before.960")));
+    }
+    chooseImage(Image230{.revision = c.revision}.bytes());
+    start(ui::Answer::No);
+    EXPECT_TRUE(texts().contains(QLatin1String(c.expected))) << c.persona << " " << c.revision << ": " << texts().toStdString();
+    EXPECT_EQ(texts().contains(QStringLiteral("It is recommended to save")), c.recommends) << c.persona << " " << c.revision;
+    EXPECT_EQ(form->result(), 1) << c.persona;
+    EXPECT_TRUE(update->requests.empty());
+    EXPECT_EQ(update->warmStarts, 0);
+    form->Unload();
+    detachOnlineView();
+  }
+  // A revision without a version ends the run without a word.
+  connect(QStringLiteral("fw-237-1.30"));
+  openForm();
+  chooseImage(Image230{.revision = "Release"}.bytes());
+  form->cmdStart_Click();
+  EXPECT_TRUE(messages->texts().isEmpty()) << texts().toStdString();
+  EXPECT_EQ(form->result(), 1);
+}
+
+// Each family's whole update on the test clock.
+TEST_F(SmallUpdateTest, EachFamilyRunsTheWholeUpdate) {
+  struct Case {
+    const char* persona;
+    QByteArray image;
+    std::vector<int> requests;
+    int writes;
+  };
+  const Case cases[] = {
+      // 1000 bytes and the 8 of size and checksum: 5 pieces.
+      {"fw-237-1.30", Image230{}.bytes(), {1, 2, 3, 6}, 5},
+      {"fw-237-1.30", Image230{.type = 17, .size = 235 * 4 - 8}.bytes(), {1, 2, 3, 5}, 4},
+      {"fw-233-1.20", Image233{}.bytes(), {1, 2, 3, 6}, 5},
+      {"fw-233-1.20", Image233{.start = 0, .size = 235 * 3}.bytes(), {1, 2, 3, 5}, 3},
+      {"fw-523-1.10", testfw::midImage(), {10, 20, 30, 20, 30, 20, 30, 20, 30}, 274 * 4},
+      {"fw-524-2.00", testfw::midImage(), {10, 20, 30, 20, 30, 20, 30, 20, 30}, 274 * 4},
+  };
+  for (const Case& c : cases) {
+    connect(QString::fromLatin1(c.persona));
+    openForm();
+    chooseImage(c.image);
+    bool refusedWhileBusy = false;
+    app::Timer probe;
+    probe.setSingleShot(true);
+    probe.onTimeout = [&] {
+      if (form && form->mBusy()) refusedWhileBusy = !form->Unload();
+    };
+    probe.start(2000);
+    start();
+    EXPECT_TRUE(refusedWhileBusy) << c.persona;
+    EXPECT_EQ(form->result(), 0) << c.persona << ": " << texts().toStdString() << " / " << form->statusText().toStdString();
+    EXPECT_EQ(update->requests, c.requests) << c.persona;
+    EXPECT_EQ(update->writes, c.writes) << c.persona;
+    EXPECT_EQ(form->downloadWrites(), c.writes) << c.persona;
+    EXPECT_EQ(update->warmStarts, 1) << c.persona;
+    EXPECT_EQ(update->measurementCanadaFlags, 1) << c.persona;
+    EXPECT_EQ(update->restarts, 1) << c.persona;
+    EXPECT_TRUE(texts().endsWith(QStringLiteral("Firmware Update COMPLETED."))) << texts().toStdString();
+    ASSERT_EQ(events().size(), 2) << c.persona;
+    EXPECT_EQ(events()[0], QStringLiteral("FW Update"));
+    EXPECT_FALSE(events()[1].isEmpty());
+    EXPECT_EQ(form->ProgressBar().Value(), form->ProgressBar().Max()) << c.persona;
+    EXPECT_EQ(form->cmdCancel().Caption(), QStringLiteral("&Close"));
+    EXPECT_TRUE(form->cmdStart().Enabled());
+    form->Unload();
+    detachOnlineView();
+  }
+}
+
+// A device that answers with a failure status, a wrong check value, and a request never carried out.
+TEST_F(SmallUpdateTest, TheDevicesFailuresEndTheDownload) {
+  struct Case {
+    const char* persona;
+    QByteArray image;
+    int failRequest, failStatus, stuckRequest;
+    const char* message;
+    int requestsSent;
+  };
+  const Case cases[] = {
+      {"fw-237-1.30", Image230{}.bytes(), 1, -5, 0, "Operation Request Error: CRC Error.", 1},
+      {"fw-237-1.30", Image230{}.bytes(), 3, -3, 0, "Operation Request Error: Undefined Error.", 3},
+      {"fw-237-1.30", Image230{}.bytes(), 0, 0, 2, "Send Update-In-Progress request FAILED.", 2},
+      {"fw-523-1.10", testfw::midImage(), 20, -2, 0, "Operation Request Error: -2", 2},
+      {"fw-523-1.10", testfw::midImage(), 0, 0, 10, "Send Prepare-For-Update request FAILED.", 1},
+      {"fw-233-1.20", Image233{.crcOffset = 1}.bytes(), 0, 0, 0, "Calculated Checksum does not match Image Checksum.", 0},
+      {"fw-237-1.30", Image230{.crcOffset = 1}.bytes(), 0, 0, 0, "Calculated Checksum does not match Image Checksum.", 0},
+      {"fw-237-1.30", Image230{.sizeOffset = 1}.bytes(), 0, 0, 0, "Invalid Image File.", 0},
+  };
+  for (const Case& c : cases) {
+    connect(QString::fromLatin1(c.persona));
+    update->failRequest = c.failRequest;
+    update->failStatus = c.failStatus;
+    update->stuckRequest = c.stuckRequest;
+    openForm();
+    chooseImage(c.image);
+    start();
+    EXPECT_TRUE(texts().contains(QLatin1String(c.message))) << c.persona << ": " << texts().toStdString();
+    EXPECT_EQ(static_cast<int>(update->requests.size()), c.requestsSent) << c.persona << " " << c.message;
+    EXPECT_EQ(form->result(), 2) << c.persona << " " << c.message;
+    EXPECT_EQ(form->statusText(), QStringLiteral("Firmware Update Terminated.")) << c.message;
+    EXPECT_EQ(update->restarts, 0);
+    EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED")));
+    form->Unload();
+    detachOnlineView();
+  }
+}
+
+// Cancel during the download: the 237 is warm-started, the 233 and the mid series get their abort request.
+TEST_F(SmallUpdateTest, CancelDuringTheDownload) {
+  struct Case {
+    const char* persona;
+    QByteArray image;
+    int abortRequest;  // 0: a warm start instead
+  };
+  const Case cases[] = {
+      {"fw-237-1.30", Image230{.size = 235 * 40}.bytes(), 0},
+      {"fw-233-1.20", Image233{.size = 235 * 40}.bytes(), 4},
+      {"fw-523-1.10", testfw::midImage(), 40},
+  };
+  for (const Case& c : cases) {
+    connect(QString::fromLatin1(c.persona));
+    openForm();
+    chooseImage(c.image);
+    app::Timer cancel;
+    cancel.onTimeout = [&] {
+      if (form && form->mDownloading && form->ProgressBar().Value() >= 1) {
+        form->cmdCancel_Click();
+        cancel.stop();
+      }
+    };
+    cancel.start(1);
+    start();
+    EXPECT_EQ(form->result(), 1) << c.persona << ": " << texts().toStdString();
+    EXPECT_TRUE(texts().contains(QStringLiteral("Update Firmware CANCELLED."))) << c.persona;
+    EXPECT_LT(update->writes, 40) << c.persona;
+    if (c.abortRequest) {
+      EXPECT_EQ(update->requests.back(), c.abortRequest) << c.persona;
+    } else {
+      EXPECT_EQ(update->warmStarts, 2) << c.persona;
+    }
+    EXPECT_EQ(update->restarts, 0);
+    EXPECT_TRUE(events().isEmpty());
+    form->Unload();
+    detachOnlineView();
+  }
+}
+
+// Cancel during the flash wait ends it within a second, without a reconnect.
+TEST_F(SmallUpdateTest, CancelDuringTheFlashWait) {
+  connect(QStringLiteral("fw-233-1.20"));
+  openForm();
+  chooseImage(Image233{}.bytes());
+  qint64 cancelledAt = -1, endedAt = -1;
+  app::Timer cancel;
+  cancel.onTimeout = [&] {
+    if (form && form->mWaitingForDevice && form->statusText() == QStringLiteral("Waiting for device to program Flash.") &&
+        cancelledAt < 0) {
+      cancelledAt = app::msecs();
+      form->cmdCancel_Click();
+    }
+  };
+  cancel.start(100);
+  start();
+  endedAt = app::msecs();
+  ASSERT_GE(cancelledAt, 0);
+  EXPECT_LE(endedAt - cancelledAt, 1100);
+  EXPECT_EQ(form->result(), 1);
+  EXPECT_TRUE(events().isEmpty());
+  EXPECT_FALSE(form->statusText().contains(QStringLiteral("reconnect")));
+}
+
+TEST_F(SmallUpdateTest, ADeviceThatNeverReturnsFailsTheReconnect) {
+  connect(QStringLiteral("fw-237-1.30"));
+  update->silentMs = 10LL * 60 * 1000;
+  openForm();
+  form->reconnectAttempts = 3;
+  chooseImage(Image230{}.bytes());
+  start();
+  EXPECT_EQ(form->result(), 2);
+  EXPECT_EQ(form->statusText(), QStringLiteral("Reconnect to device FAILED."));
+  EXPECT_TRUE(events().isEmpty());
+  EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED")));
+}
+
+// A 237 waiting for its firmware: no save or restore, no reconnect, no event, then the reminder.
+TEST_F(SmallUpdateTest, ADeviceInUpdateModeIsNotReconnected) {
+  connect(QStringLiteral("237-update"));
+  openForm();
+  EXPECT_FALSE(form->CheckBox(frmUpdateFirmware_233::kSaveBox).Enabled());
+  EXPECT_FALSE(form->CheckBox(frmUpdateFirmware_233::kRestoreBox).Enabled());
+  chooseImage(Image230{.revision = "Rev. 1.20"}.bytes());
+  start();
+  EXPECT_EQ(form->result(), 0) << texts().toStdString();
+  EXPECT_TRUE(texts().endsWith(QStringLiteral("Firmware Update COMPLETED.|Please reconnect to device.")))
+      << texts().toStdString();
+  EXPECT_TRUE(events().isEmpty());
+}
+
+// The configuration file checks, and a read-only user, before anything reaches the device.
+TEST_F(SmallUpdateTest, RefusalsBeforeTheDeviceIsChanged) {
+  connect(QStringLiteral("fw-233-1.20"));
+  openForm(true);
+  chooseImage(Image233{}.bytes());
+  form->cmdStart_Click();
+  EXPECT_TRUE(texts().contains(QStringLiteral("access"))) << texts().toStdString();
+  EXPECT_EQ(requestOpcodes().size(), 0);
+  EXPECT_EQ(form->result(), 1);
+  form->Unload();
+  messages->clear();
+  openForm();
+  chooseImage(Image233{}.bytes());
+  // A save into a folder that takes no file.
+  QDir(dir.path()).mkdir(QStringLiteral("locked"));
+  const QString locked = path(QStringLiteral("locked"));
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  form->CheckBox(frmUpdateFirmware_233::kSaveBox).setValue(1);
+  form->CheckBox_Click();
+  form->TextBox(frmUpdateFirmware_233::kConfigBox).setText(QDir(locked).filePath(QStringLiteral("a.960")));
+  // (A user who may write anywhere finds no such folder.)
+  if (!QFileInfo(locked).isWritable()) {
+    form->cmdStart_Click();
+    EXPECT_TRUE(texts().contains(QStringLiteral(" is not a valid configuration file."))) << texts().toStdString();
+  }
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_TRUE(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  messages->clear();
+  // Restore only, from a file that is no configuration file; then with no name at all.
+  form->CheckBox(frmUpdateFirmware_233::kSaveBox).setValue(0);
+  form->CheckBox(frmUpdateFirmware_233::kRestoreBox).setValue(1);
+  form->CheckBox_Click();
+  EXPECT_TRUE(form->TextBox(frmUpdateFirmware_233::kConfigBox).Text().isEmpty());
+  ASSERT_TRUE(testfw::writeFile(path(QStringLiteral("junk.960")), "not a database"));
+  form->TextBox(frmUpdateFirmware_233::kConfigBox).setText(path(QStringLiteral("junk.960")));
+  form->cmdStart_Click();
+  EXPECT_TRUE(texts().contains(QStringLiteral(" is not a valid configuration file."))) << texts().toStdString();
+  form->TextBox(frmUpdateFirmware_233::kConfigBox).setText(QString());
+  form->cmdStart_Click();
+  EXPECT_TRUE(texts().contains(QStringLiteral("Please select a configuration file.")));
+  EXPECT_EQ(update->warmStarts, 0);
+  EXPECT_TRUE(update->requests.empty());
+}
+
+// Pictures for review only: the form with an image of each layout chosen.
+TEST_F(SmallUpdateTest, RendersForReview) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  QList<QPixmap> pages;
+  const std::pair<const char*, QByteArray> layouts[] = {
+      {"fw-237-1.30", Image230{}.bytes()}, {"fw-233-1.20", Image233{}.bytes()}, {"fw-523-1.10", testfw::midImage()}};
+  for (const auto& [persona, image] : layouts) {
+    connect(QString::fromLatin1(persona));
+    openForm();
+    chooseImage(image);
+    pages << form->grab();
+    form->Unload();
+    detachOnlineView();
+  }
+  EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("update_firmware_233.png")).isEmpty());
+}
+
+}  // namespace
