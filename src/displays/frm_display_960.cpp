@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -42,10 +41,12 @@
 #include "displays/display_property_grid.h"
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_file.h"
+#include "db/whole_file.h"
 #include "formkit/form_def.h"
 #include "formkit/form_services.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "shell/shell_services.h"
 #include "shell/screen_access.h"
 #include "shell/tree_window.h"
 #include "shell/window_ids.h"
@@ -147,6 +148,7 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   // The editing: the canvas objects' mouse and, beside the canvas, the property frame.
   editor_ = std::make_unique<DisplayEditorMouse>(*this);
   editor_->attachToolbox(tools_);
+  attachEditorToolbar();
   properties_ = std::make_unique<DisplayPropertyGrid>(*this);
   QWidget* frame = properties_->frProperties().widget();
   formLayout()->removeWidget(frame);
@@ -453,8 +455,8 @@ void frmDisplay960::SetModeButtons() {
   // Edit and Save As from access level 5, never on a display opened read-only.
   edit.setVisible(app::session().accessLevel() >= kEditAccessLevel && !mReadOnly);
   for (int index : {kAutoScan, kUpdate, kApply, kClose, kPrint}) cmdButton(index).setVisible(true);
-  // Printing comes with the display's printed page; Apply follows a changed value.
-  cmdButton(kPrint).setEnabled(false);
+  // Apply follows a changed value.
+  cmdButton(kPrint).setEnabled(true);
   cmdButton(kApply).setEnabled(false);
   cmdButton(kUpdate).setEnabled(true);
   cmdButton(kAutoScan).setEnabled(true);
@@ -482,15 +484,27 @@ void frmDisplay960::TestDisplay() {
 }
 
 void frmDisplay960::SaveDisplayAs() {
-  QFile from(members_->mDisplayFileName);
   qint16 kind = 0;
   const QString path = programRegistry().selectSaveAsFile(QStringLiteral("DISPLAY"), kind, QString());
   if (path.isEmpty()) return;
-  // The copy is written whole or not at all: a failure keeps an older file.
-  QSaveFile to(path);
-  if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly) || to.write(from.readAll()) < 0 || !to.commit())
-    ui::msgBox(QStringLiteral("The ") + DisplayKindText() + QStringLiteral(" could not be saved to ") + path + QLatin1Char('.'),
-               ui::Buttons::OK, ui::Icon::Critical);
+  try {
+    QFile from(members_->mDisplayFileName);
+    if (!from.open(QIODevice::ReadOnly)) throw rt::Error(rt::kPathFileAccessError, from.errorString());
+    const QByteArray bytes = from.readAll();
+    from.close();
+    // The copy is written whole under a temporary name and takes the chosen
+    // name only at the end: a failure keeps an older file there.
+    db::WholeFile file(path);
+    QFile to(file.path());
+    if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate) || to.write(bytes) != bytes.size() || !to.flush())
+      throw rt::Error(rt::kPathFileAccessError, to.errorString());
+    to.close();
+    file.commit();
+  } catch (const rt::Error& e) {
+    ui::msgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description() +
+                   QStringLiteral("\r\nSave ") + DisplayKindText() + QStringLiteral(" to file FAILED."),
+               ui::Buttons::OK, ui::Icon::Warning);
+  }
 }
 
 void frmDisplay960::NewDisplay() { startNewDocument(QStringLiteral("Display Editor")); }
@@ -1004,6 +1018,7 @@ void frmDisplay960::cmdButton_Click(int index) {
         if (cmdButton(kEdit).Caption() == kSaveAsCaption) SaveDisplayAs();
         else EditDisplay();
         break;
+      case kPrint: PrintDisplay(); break;
       default: break;
     }
   }
@@ -1027,23 +1042,33 @@ void frmDisplay960::queryUnloadStep(bool& cancel, int) {
 int frmDisplay960::AskToSaveDisplay() {
   if (!members_->mDisplayChanged) return 7;
   ui::bringToFront(this);
-  const ui::Answer answer = ui::msgBox(QStringLiteral("Do you want to save ") + doc_->DisplayKindText() + QStringLiteral(" changes?"),
-                                       ui::Buttons::YesNoCancel, ui::Icon::Question);
-  if (answer == ui::Answer::Yes) {
-    qint16 kind = 0;
-    const QString path = programRegistry().selectSaveAsFile(doc_->mIsReport ? QStringLiteral("REPORT") : QStringLiteral("DISPLAY"),
-                                                            kind, members_->mDisplayFileName);
-    if (path.isEmpty()) return 2;
-    if (!SaveDisplayToFile(*doc_, path, deviceFactsOf(parentView()))) return 2;
-    members_->mDisplayFileName = path;
-    members_->mDisplayChanged = false;
-    return 6;
+  // While the view's tree closes the display cannot stay: no Cancel, and a
+  // cancelled file dialog asks again.
+  const std::shared_ptr<clsView> view = parentClsView();
+  const bool treeClosing = view && shellServices().treeWindowUnloading(*view);
+  for (;;) {
+    const ui::Answer answer =
+        ui::msgBox(QStringLiteral("Do you want to save ") + doc_->DisplayKindText() + QStringLiteral(" changes?"),
+                   treeClosing ? ui::Buttons::YesNo : ui::Buttons::YesNoCancel, ui::Icon::Question);
+    if (answer == ui::Answer::Yes) {
+      qint16 kind = 0;
+      const QString path = programRegistry().selectSaveAsFile(
+          doc_->mIsReport ? QStringLiteral("REPORT") : QStringLiteral("DISPLAY"), kind, members_->mDisplayFileName);
+      if (path.isEmpty()) {
+        if (treeClosing) continue;
+        return 2;
+      }
+      if (!SaveDisplayToFile(*doc_, path, deviceFactsOf(parentView()))) return 2;
+      members_->mDisplayFileName = path;
+      members_->mDisplayChanged = false;
+      return 6;
+    }
+    if (answer == ui::Answer::No) {
+      members_->mDisplayChanged = false;
+      return 7;
+    }
+    return 2;
   }
-  if (answer == ui::Answer::No) {
-    members_->mDisplayChanged = false;
-    return 7;
-  }
-  return 2;
 }
 
 void frmDisplay960::unloadStep() {

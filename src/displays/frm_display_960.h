@@ -201,6 +201,8 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // Button 11 in run mode: into edit mode, or the device display's file copied.
   void EditDisplay();
   void SaveDisplayAs();
+  // Print: the display as it looks, previewed (display_print.cpp).
+  void PrintDisplay();
   // The run-mode change events of the controls just placed on the canvas.
   void connectRunModeControls();
   // Shows the document read and reads its values (false: the window went
@@ -255,6 +257,24 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   bool mDisplayFromDevice = false;
   bool mCommandBusy = false;
   bool mUpdatingControls = false;
+
+  // --- the editor toolbar (display_toolbar.cpp) ---
+ public:
+  // A click on the face of the editor toolbar's button of that key: New,
+  // Open and Save (after the save question), and the first command of the
+  // Align, Size, Vspace and Hspace menus.
+  void Toolbar_ButtonClick(const QString& key);
+  // The object pop-up's item states for a right click on `objectKey` (the
+  // canvas "pbCanvas|0", a tab page, a frame or another object): what may be
+  // added, cut, copied, pasted or deleted there, and the Show/Hide captions.
+  std::vector<PopupItemState> PrepareDisplayPopupMenu(const QString& objectKey) const;
+  // The main window's object pop-up, prepared for the object, at the pointer.
+  void ShowDisplayPopupMenu(const QString& objectKey) const;
+
+ private:
+  // The toolbar's New, Open and Save and its arrange menus, once the editor exists.
+  void attachEditorToolbar();
+  void OpenDisplayFile();
 
   // --- run-mode data entry (display_run_entry.cpp) ---
  public:
