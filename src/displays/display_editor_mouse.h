@@ -148,6 +148,7 @@ class DisplayEditorMouse : public QObject {
   void cutOrCopy(bool cut);
   void paste();
   void deleteSelection();
+  void quickDisplay();
   // Removes an object from the display, and every object it held.
   void removeObject(const QString& key);
   // The inner size of an object's container, twips.

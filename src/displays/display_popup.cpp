@@ -7,6 +7,7 @@
 #include "displays/display_property_grid.h"
 #include "displays/frm_display_960.h"
 #include "displays/user_display_document.h"
+#include "shell/popup_item_caption.h"
 #include "shell/registry.h"
 
 namespace {
@@ -45,22 +46,28 @@ std::vector<PopupItemState> frmDisplay960::PrepareDisplayPopupMenu(const QString
     addTab = false;
   }
   std::vector<PopupItemState> states;
-  auto set = [&](int index, bool enabled, const QString& caption = {}) {
-    states.push_back(PopupItemState{kMenu, index, enabled, true, caption});
-  };
+  auto set = [&](int index, bool enabled) { states.push_back(PopupItemState{kMenu, index, enabled, true}); };
   set(kAddTabControl, addTab);
   for (int n = kFirstAdd; n <= kLastAdd; ++n) set(n, adds);
   set(kCut, cutCopy);
   set(kCopy, cutCopy);
   set(kPaste, paste);
   set(kDelete, remove);
-  set(kToolbarItem, true, toolbar_->isHidden() ? QStringLiteral("Show Toolbar") : QStringLiteral("Hide Toolbar"));
-  set(kPropertiesItem, true,
-      properties_->frProperties().widget()->isHidden() ? QStringLiteral("Show Properties")
-                                                       : QStringLiteral("Hide Properties"));
+  set(kToolbarItem, true);
+  set(kPropertiesItem, true);
   return states;
 }
 
+std::vector<PopupItemCaption> frmDisplay960::DisplayPopupCaptions() const {
+  return {{kMenu, kToolbarItem, toolbar_->isHidden() ? QStringLiteral("Show Toolbar") : QStringLiteral("Hide Toolbar")},
+          {kMenu, kPropertiesItem,
+           properties_->frProperties().widget()->isHidden() ? QStringLiteral("Show Properties")
+                                                            : QStringLiteral("Hide Properties")}};
+}
+
 void frmDisplay960::ShowDisplayPopupMenu(const QString& objectKey) const {
+  // The tab-order editor takes every click as a number.
+  if (mSettingTabOrder) return;
+  setPopupItemCaptions(DisplayPopupCaptions());
   programRegistry().showPopupMenu(kMenu, PrepareDisplayPopupMenu(objectKey));
 }

@@ -52,6 +52,7 @@ const Menu kMenus[] = {
       {"Horizontal Spacing Increase ", "Hincrease"},
       {"Horizontal Spacing Decrease ", "Hdecrease"},
       {"Horizontal Spacing Remove", "Hremove"}}},
+    {"OtherTools", {{"Set Tab-Key Order", "TabOrder"}}},
 };
 
 }  // namespace
@@ -70,8 +71,9 @@ void frmDisplay960::attachEditorToolbar() {
       }
       QAction* a = menu->addAction(QString::fromLatin1(item.text));
       a->setObjectName(QString::fromLatin1(item.key));
-      QObject::connect(a, &QAction::triggered, &editor, [&editor, key = a->objectName()] {
-        editor.ArrangeSelection(key);
+      QObject::connect(a, &QAction::triggered, &editor, [this, &editor, key = a->objectName()] {
+        if (key == QLatin1String("TabOrder")) StartTabOrderHelper();
+        else editor.ArrangeSelection(key);
         editor.ShowSelectionSizers();
       });
     }
@@ -80,7 +82,12 @@ void frmDisplay960::attachEditorToolbar() {
     if (auto* face = qobject_cast<QToolButton*>(toolbar_->widgetForAction(button)))
       face->setPopupMode(QToolButton::MenuButtonPopup);
   }
-  for (const char* key : {"New", "Open", "Save", "Align", "Size", "Vspace", "Hspace"}) {
+  // Each selection while the tab-order editor runs numbers the object chosen.
+  editor.selectionChanged = [this, shown = editor.selectionChanged] {
+    if (mSettingTabOrder) numberTabOrder();
+    if (shown) shown();
+  };
+  for (const char* key : {"New", "Open", "Save", "Align", "Size", "Vspace", "Hspace", "OtherTools"}) {
     QAction* button = toolbarButton(QString::fromLatin1(key));
     if (!button) continue;
     button->setEnabled(true);
@@ -93,6 +100,7 @@ void frmDisplay960::Toolbar_ButtonClick(const QString& key) {
                                                 {QStringLiteral("Size"), QStringLiteral("Widest")},
                                                 {QStringLiteral("Vspace"), QStringLiteral("Vequal")},
                                                 {QStringLiteral("Hspace"), QStringLiteral("Hequal")}};
+  if (key == QLatin1String("OtherTools")) return;  // its face does nothing: the menu holds its commands
   if (faces.contains(key)) {
     editor_->ArrangeSelection(faces.value(key));
     editor_->ShowSelectionSizers();

@@ -148,7 +148,6 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   // The editing: the canvas objects' mouse and, beside the canvas, the property frame.
   editor_ = std::make_unique<DisplayEditorMouse>(*this);
   editor_->attachToolbox(tools_);
-  attachEditorToolbar();
   properties_ = std::make_unique<DisplayPropertyGrid>(*this);
   QWidget* frame = properties_->frProperties().widget();
   formLayout()->removeWidget(frame);
@@ -163,6 +162,7 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   frame->setVisible(false);
   editor_->selectionChanged = [this] { properties_->ShowProperties(editor_->currentObject()); };
   editor_->geometryChanged = [this] { properties_->ShowProperties(editor_->currentObject(), true); };
+  attachEditorToolbar();
   timer1_.onTimeout = [this] { Timer1_Timer(); };
   resize(ui::twipsToPixels(9600), ui::twipsToPixels(7200));
   setUp();
@@ -698,6 +698,7 @@ bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
   mPointNumber = iPointNumber < 1 ? 1 : iPointNumber;
   showCanvas();
   scroll_->widget()->adjustSize();
+  ApplyTabOrder();
   // Text boxes keep their own context menu in run mode only.
   for (QLineEdit* box : canvas_->canvas()->findChildren<QLineEdit*>())
     box->setContextMenuPolicy(mDisplayMode == kModeEditing ? Qt::NoContextMenu : Qt::DefaultContextMenu);

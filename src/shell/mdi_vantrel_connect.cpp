@@ -91,7 +91,6 @@ class MainMenuStates final : public MenuStates {
       if (ui::MenuItem* item = window_->menu(s.menu).findItem(s.index)) {
         item->setEnabled(s.enabled);
         item->setVisible(s.visible);
-        if (!s.caption.isEmpty()) item->setCaption(s.caption);
       }
     ui::PopupMenu(window_->menu(menuName));
   }

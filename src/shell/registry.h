@@ -171,7 +171,6 @@ struct PopupItemState {
   int index = 0;
   bool enabled = true;
   bool visible = true;
-  QString caption;  // empty: the caption the item has
 };
 
 // The program's windows and commands, as a feature registers and opens them.
