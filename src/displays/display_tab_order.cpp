@@ -66,14 +66,11 @@ void frmDisplay960::StartTabOrderHelper() {
     layout->addWidget(ok, 0, Qt::AlignRight);
     frame->setFixedWidth(ui::twipsToPixels(3600));
     QObject::connect(ok, &QPushButton::clicked, this, [this] { cmdTabOrderOk_Click(); });
+    formLayout()->addWidget(frame, 2, 0, Qt::AlignLeft | Qt::AlignBottom);
     frTabOrder_ = frame;
   }
-  // Below the toolbar, under Other Tools.
-  int left = 0;
-  if (QAction* tools = toolbarButton(QStringLiteral("OtherTools")))
-    if (QWidget* face = toolbar_->widgetForAction(tools)) left = face->mapTo(this, QPoint(0, 0)).x();
+  // Over the canvas's bottom-left corner, where it hides the fewest objects.
   frTabOrder_->adjustSize();
-  frTabOrder_->move(left, toolbar_->mapTo(this, QPoint(0, 0)).y() + toolbar_->height());
   frTabOrder_->show();
   frTabOrder_->raise();
   mTabOrderCount = 0;

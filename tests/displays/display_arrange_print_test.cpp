@@ -1,6 +1,7 @@
 // The display editor's arrange commands reached from the toolbar's drop-down
 // menus, and the display window's Print with its preview.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
@@ -40,14 +41,7 @@ class DisplayArrange : public displaytest::DisplayWindowFixture {
     if (f) f->EnterEditMode();
     return f;
   }
-  // The menu item of the editor toolbar with that key, null when none.
-  static QAction* menuItem(frmDisplay960& f, const QString& key) {
-    for (QAction* button : f.Toolbar()->actions())
-      if (QMenu* menu = button->menu())
-        for (QAction* item : menu->actions())
-          if (item->objectName() == key) return item;
-    return nullptr;
-  }
+  static QAction* menuItem(frmDisplay960& f, const QString& key) { return displaytest::toolbarMenuItem(f, key); }
   static Obj geometry(const DisplayObjectRecord& o) {
     if (o.ControlName == QLatin1String("Line")) return {"Line", o.X1, o.Y1, o.X2, o.Y2};
     return {"Rectangle", o.Left, o.Top, o.Width, o.Height};
@@ -195,6 +189,27 @@ TEST_F(DisplayPrint, PrintPreviewsTheDisplayWithItsStation) {
     EXPECT_TRUE(messages->texts().isEmpty()) << c.what << ": " << messages->texts().join(QStringLiteral(" | ")).toStdString();
     closeWithoutSaving(f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The printout's first page, for a person to look at.
+TEST_F(DisplayPrint, RendersForReview) {
+  const QString folder = qEnvironmentVariable("VANTREL_RENDERS");
+  if (folder.isEmpty()) GTEST_SKIP() << "VANTREL_RENDERS names no folder";
+  ASSERT_TRUE(openFile(runDisplay()));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  reporttest::whilePreviewShows(
+      [&](report::ReportPreview& p) {
+        EXPECT_TRUE(report::pageImage(p.pages(), 0, 96).save(folder + QStringLiteral("/display-printout.png"), "PNG"));
+        QApplication::processEvents();
+        EXPECT_TRUE(p.grab().save(folder + QStringLiteral("/display-print-preview.png"), "PNG"));
+      },
+      [&] { f->cmdButton(13).pushButton()->click(); });
+  closeWithoutSaving(f);
 }
 
 }  // namespace

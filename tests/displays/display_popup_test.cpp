@@ -39,12 +39,7 @@ class DisplayPopup : public displaytest::DisplayWindowFixture {
   static void rightClick(frmDisplay960& f, const QString& key) {
     QWidget* w = key.startsWith(QLatin1String("pbCanvas|")) ? f.canvas().canvas() : f.canvas().control(key);
     ASSERT_NE(w, nullptr) << key.toStdString();
-    const QPointF at(ui::twipsToPixels(45), ui::twipsToPixels(45));
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(type, at, w->mapToGlobal(at), Qt::RightButton,
-                    type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(w, &e);
-    }
+    displaytest::clickAt(w, Qt::RightButton);
   }
 };
 

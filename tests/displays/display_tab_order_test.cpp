@@ -31,22 +31,11 @@ class DisplayTabOrder : public displaytest::DisplayWindowFixture {
     if (f) f->EnterEditMode();
     return f;
   }
-  static QAction* tabOrderItem(frmDisplay960& f) {
-    for (QAction* button : f.Toolbar()->actions())
-      if (QMenu* menu = button->menu())
-        for (QAction* item : menu->actions())
-          if (item->objectName() == QLatin1String("TabOrder")) return item;
-    return nullptr;
-  }
+  static QAction* tabOrderItem(frmDisplay960& f) { return displaytest::toolbarMenuItem(f, QStringLiteral("TabOrder")); }
   static void click(frmDisplay960& f, const QString& key) {
     QWidget* w = f.canvas().control(key);
     ASSERT_NE(w, nullptr) << key.toStdString();
-    const QPointF at(ui::twipsToPixels(60), ui::twipsToPixels(60));
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
-                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(w, &e);
-    }
+    displaytest::clickAt(w, Qt::LeftButton, 60, 60);
   }
   static QString number(const frmDisplay960& f, const char* key) {
     return f.document().objectOfKey(QString::fromLatin1(key))->Values.value(QStringLiteral("TabOrder"));
@@ -91,6 +80,42 @@ TEST_F(DisplayTabOrder, ClicksCAThenBNumberThemAndTheRunFollows) {
   EXPECT_EQ(c->nextInFocusChain(), a);
   EXPECT_EQ(a->nextInFocusChain(), b);
   EXPECT_EQ(b->nextInFocusChain(), f->cmdButton(13).widget()) << "the window's buttons follow the objects";
+  closeWithoutSaving(f);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures for a person to look at: the editor with its Align menu, the
+// tab-order frame, the object pop-up and the first page of the printout.
+TEST_F(DisplayTabOrder, RendersForReview) {
+  const QString folder = qEnvironmentVariable("VANTREL_RENDERS");
+  if (folder.isEmpty()) GTEST_SKIP() << "VANTREL_RENDERS names no folder";
+  frmDisplay960* f = openInEditor();
+  ASSERT_NE(f, nullptr);
+  if (QWidget* sub = f->parentWidget()) sub->resize(ui::twipsToPixels(12600), ui::twipsToPixels(7800));
+  QApplication::processEvents();
+  for (QAction* button : f->Toolbar()->actions())
+    if (button->objectName() == QLatin1String("Align") && button->menu()) {
+      QMenu* menu = button->menu();
+      menu->popup(f->Toolbar()->mapToGlobal(QPoint(0, f->Toolbar()->height())));
+      QApplication::processEvents();
+      EXPECT_TRUE(menu->grab().save(folder + QStringLiteral("/display-align-menu.png"), "PNG"));
+      menu->hide();
+    }
+  tabOrderItem(*f)->trigger();
+  click(*f, QStringLiteral("TextBox|2"));
+  QApplication::processEvents();
+  EXPECT_TRUE(f->grab().save(folder + QStringLiteral("/display-tab-order.png"), "PNG"));
+  f->cmdTabOrderOk_Click();
+  f->ShowDisplayPopupMenu(QStringLiteral("TextBox|1"));
+  QApplication::processEvents();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) {
+      EXPECT_TRUE(m->grab().save(folder + QStringLiteral("/display-popup.png"), "PNG"));
+      m->hide();
+    }
   closeWithoutSaving(f);
 }
 
