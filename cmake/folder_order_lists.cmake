@@ -44,7 +44,8 @@ set(VANTREL_SHELL_HEADERS_FOR_FEATURES
   screen_access.h
   tree_window.h
   shell_services.h
-  window_ids.h)
+  window_ids.h
+  popup_item_caption.h)
 
 # Checks the graph of the feature folders' uses: every folder named is a
 # feature folder, and no folder reaches itself along its uses. Stops with the

@@ -10,6 +10,7 @@
 #include "displays/frm_display_960.h"
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_document.h"
+#include "dictionary/form_ops.h"
 #include "runtime/error.h"
 #include "ui/control.h"
 #include "ui/interaction.h"
@@ -21,7 +22,7 @@ constexpr qint16 kModeEditing = 2, kModeAutoScan = 1;
 constexpr int kStep = 30;
 constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 constexpr int kKeyShift = 16, kKeyCtrl = 17, kKeyEsc = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40,
-              kKeyDelete = 46, kKeyC = 67, kKeyV = 86, kKeyX = 88, kKeyF5 = 116;
+              kKeyDelete = 46, kKeyC = 67, kKeyQ = 81, kKeyV = 86, kKeyX = 88, kKeyF5 = 116;
 constexpr int kTabPageWidthLess = 60, kTabPageHeightLess = 360;
 
 bool isLine(const DisplayObjectRecord& o) { return o.ControlName == QLatin1String("Line"); }
@@ -65,6 +66,7 @@ bool DisplayEditorMouse::Form_KeyDown(int key, int shift) {
     if (shift & kCtrl) {
       if (key == kKeyX || key == kKeyC) cutOrCopy(key == kKeyX);
       else if (key == kKeyV) paste();
+      else if (key == kKeyQ) quickDisplay();
       else if (arrow) moveSelection(key, step);
       else return false;
       return true;
@@ -78,6 +80,14 @@ bool DisplayEditorMouse::Form_KeyDown(int key, int shift) {
     return true;
   }
   return false;
+}
+
+void DisplayEditorMouse::quickDisplay() {
+  // For the display's own (first) point type, when the device has points of it.
+  const QByteArray& types = window_.document().mPointTypes;
+  const int pointType = types.isEmpty() ? 255 : static_cast<quint8>(types[0]);
+  if (pointType < 255 && FormFuncs::GetNumPoints(static_cast<qint16>(pointType)) > 0)
+    window_.QuickPointTypeDisplay(pointType);
 }
 
 void DisplayEditorMouse::Form_KeyUp(int key, int shift) {

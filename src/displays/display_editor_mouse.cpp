@@ -503,8 +503,9 @@ void DisplayEditorMouse::MyMouseMove(const QString& key, int button, int, int x,
   }
 }
 
-void DisplayEditorMouse::MyMouseUp(const QString&, int button, int, int, int) {
+void DisplayEditorMouse::MyMouseUp(const QString& key, int button, int, int, int) {
   if (window_.DisplayMode() != kModeEditing) return;
+  if (button == ui::kRightButton) window_.ShowDisplayPopupMenu(key);
   if (button != ui::kLeftButton) return;
   if (band_) {
     const QRect r(band_->geometry().left() * ui::kTwipsPerPixel, band_->geometry().top() * ui::kTwipsPerPixel,

@@ -113,6 +113,13 @@ class DisplayEditorMouse : public QObject {
   // The objects last cut or copied, as they were then.
   int clipboardCount() const { return static_cast<int>(mClipboardObjects.size()); }
 
+  // --- align, size and spacing (display_align.cpp) ---
+  // An arrange command by its menu key ("Left", "Widest", "Vequal", ...) on
+  // the selection, which it reads and never changes; false for another key.
+  bool ArrangeSelection(const QString& commandKey);
+  // The handles of every selected object shown again, the last one current.
+  void ShowSelectionSizers();
+
   // Called when the selection or the object shown in the grid changes.
   std::function<void()> selectionChanged;
   // Called after an object's geometry changed (the grid shows it anew).
@@ -141,6 +148,7 @@ class DisplayEditorMouse : public QObject {
   void cutOrCopy(bool cut);
   void paste();
   void deleteSelection();
+  void quickDisplay();
   // Removes an object from the display, and every object it held.
   void removeObject(const QString& key);
   // The inner size of an object's container, twips.

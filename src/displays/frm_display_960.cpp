@@ -19,7 +19,6 @@
 #include <QTabWidget>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -44,10 +43,12 @@
 #include "displays/display_property_grid.h"
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_file.h"
+#include "db/whole_file.h"
 #include "formkit/form_def.h"
 #include "formkit/form_services.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "shell/shell_services.h"
 #include "shell/screen_access.h"
 #include "shell/tree_window.h"
 #include "shell/window_ids.h"
@@ -163,6 +164,7 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   frame->setVisible(false);
   editor_->selectionChanged = [this] { properties_->ShowProperties(editor_->currentObject()); };
   editor_->geometryChanged = [this] { properties_->ShowProperties(editor_->currentObject(), true); };
+  attachEditorToolbar();
   timer1_.onTimeout = [this] { Timer1_Timer(); };
   resize(ui::twipsToPixels(9600), ui::twipsToPixels(7200));
   setUp();
@@ -466,8 +468,8 @@ void frmDisplay960::SetModeButtons() {
   // Edit and Save As from access level 5, never on a display opened read-only.
   edit.setVisible(app::session().accessLevel() >= kEditAccessLevel && !mReadOnly);
   for (int index : {kAutoScan, kUpdate, kApply, kClose, kPrint}) cmdButton(index).setVisible(true);
-  // Printing comes with the display's printed page; Apply follows a changed value.
-  cmdButton(kPrint).setEnabled(false);
+  // Apply follows a changed value.
+  cmdButton(kPrint).setEnabled(true);
   cmdButton(kApply).setEnabled(false);
   cmdButton(kUpdate).setEnabled(true);
   cmdButton(kAutoScan).setEnabled(true);
@@ -495,15 +497,27 @@ void frmDisplay960::TestDisplay() {
 }
 
 void frmDisplay960::SaveDisplayAs() {
-  QFile from(members_->mDisplayFileName);
   qint16 kind = 0;
   const QString path = programRegistry().selectSaveAsFile(QStringLiteral("DISPLAY"), kind, QString());
   if (path.isEmpty()) return;
-  // The copy is written whole or not at all: a failure keeps an older file.
-  QSaveFile to(path);
-  if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly) || to.write(from.readAll()) < 0 || !to.commit())
-    ui::msgBox(QStringLiteral("The ") + DisplayKindText() + QStringLiteral(" could not be saved to ") + path + QLatin1Char('.'),
-               ui::Buttons::OK, ui::Icon::Critical);
+  try {
+    QFile from(members_->mDisplayFileName);
+    if (!from.open(QIODevice::ReadOnly)) throw rt::Error(rt::kPathFileAccessError, from.errorString());
+    const QByteArray bytes = from.readAll();
+    from.close();
+    // The copy is written whole under a temporary name and takes the chosen
+    // name only at the end: a failure keeps an older file there.
+    db::WholeFile file(path);
+    QFile to(file.path());
+    if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate) || to.write(bytes) != bytes.size() || !to.flush())
+      throw rt::Error(rt::kPathFileAccessError, to.errorString());
+    to.close();
+    file.commit();
+  } catch (const rt::Error& e) {
+    ui::msgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description() +
+                   QStringLiteral("\r\nSave ") + DisplayKindText() + QStringLiteral(" to file FAILED."),
+               ui::Buttons::OK, ui::Icon::Warning);
+  }
 }
 
 void frmDisplay960::NewDisplay() { startNewDocument(QStringLiteral("Display Editor")); }
@@ -698,6 +712,7 @@ bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
   showCanvas();
   if (mDisplayMode != kModeEditing) DisplayRunState::StoreObjectProperties(*doc_, *canvas_, QString::fromLatin1(kName));
   scroll_->widget()->adjustSize();
+  ApplyTabOrder();
   // Text boxes keep their own context menu in run mode only.
   for (QLineEdit* box : canvas_->canvas()->findChildren<QLineEdit*>())
     box->setContextMenuPolicy(mDisplayMode == kModeEditing ? Qt::NoContextMenu : Qt::DefaultContextMenu);
@@ -1045,6 +1060,7 @@ void frmDisplay960::cmdButton_Click(int index) {
         if (cmdButton(kEdit).Caption() == kSaveAsCaption) SaveDisplayAs();
         else EditDisplay();
         break;
+      case kPrint: PrintDisplay(); break;
       default: break;
     }
   }
@@ -1068,23 +1084,33 @@ void frmDisplay960::queryUnloadStep(bool& cancel, int) {
 int frmDisplay960::AskToSaveDisplay() {
   if (!members_->mDisplayChanged) return 7;
   ui::bringToFront(this);
-  const ui::Answer answer = ui::msgBox(QStringLiteral("Do you want to save ") + doc_->DisplayKindText() + QStringLiteral(" changes?"),
-                                       ui::Buttons::YesNoCancel, ui::Icon::Question);
-  if (answer == ui::Answer::Yes) {
-    qint16 kind = 0;
-    const QString path = programRegistry().selectSaveAsFile(doc_->mIsReport ? QStringLiteral("REPORT") : QStringLiteral("DISPLAY"),
-                                                            kind, members_->mDisplayFileName);
-    if (path.isEmpty()) return 2;
-    if (!SaveDisplayToFile(*doc_, path, deviceFactsOf(parentView()))) return 2;
-    members_->mDisplayFileName = path;
-    members_->mDisplayChanged = false;
-    return 6;
+  // While the view's tree closes the display cannot stay: no Cancel, and a
+  // cancelled file dialog asks again.
+  const std::shared_ptr<clsView> view = parentClsView();
+  const bool treeClosing = view && shellServices().treeWindowUnloading(*view);
+  for (;;) {
+    const ui::Answer answer =
+        ui::msgBox(QStringLiteral("Do you want to save ") + doc_->DisplayKindText() + QStringLiteral(" changes?"),
+                   treeClosing ? ui::Buttons::YesNo : ui::Buttons::YesNoCancel, ui::Icon::Question);
+    if (answer == ui::Answer::Yes) {
+      qint16 kind = 0;
+      const QString path = programRegistry().selectSaveAsFile(
+          doc_->mIsReport ? QStringLiteral("REPORT") : QStringLiteral("DISPLAY"), kind, members_->mDisplayFileName);
+      if (path.isEmpty()) {
+        if (treeClosing) continue;
+        return 2;
+      }
+      if (!SaveDisplayToFile(*doc_, path, deviceFactsOf(parentView()))) return 2;
+      members_->mDisplayFileName = path;
+      members_->mDisplayChanged = false;
+      return 6;
+    }
+    if (answer == ui::Answer::No) {
+      members_->mDisplayChanged = false;
+      return 7;
+    }
+    return 2;
   }
-  if (answer == ui::Answer::No) {
-    members_->mDisplayChanged = false;
-    return 7;
-  }
-  return 2;
 }
 
 void frmDisplay960::unloadStep() {

@@ -41,6 +41,7 @@ class UserDisplayDocument;
 class frmDisplay960;
 class DisplayEditorMouse;
 class DisplayPropertyGrid;
+struct PopupItemCaption;
 
 namespace ui {
 class Label;
@@ -201,6 +202,8 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // Button 11 in run mode: into edit mode, or the device display's file copied.
   void EditDisplay();
   void SaveDisplayAs();
+  // Print: the display as it looks, previewed (display_print.cpp).
+  void PrintDisplay();
   // The run-mode change events of the controls just placed on the canvas.
   void connectRunModeControls();
   // Shows the document read and reads its values (false: the window went
@@ -259,6 +262,44 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   bool mDisplayFromDevice = false;
   bool mCommandBusy = false;
   bool mUpdatingControls = false;
+
+  // --- the editor toolbar (display_toolbar.cpp) ---
+ public:
+  // A click on the face of the editor toolbar's button of that key: New,
+  // Open and Save (after the save question), and the first command of the
+  // Align, Size, Vspace and Hspace menus.
+  void Toolbar_ButtonClick(const QString& key);
+  // The object pop-up's item states for a right click on `objectKey` (the
+  // canvas "pbCanvas|0", a tab page, a frame or another object): what may be
+  // added, cut, copied, pasted or deleted there.
+  std::vector<PopupItemState> PrepareDisplayPopupMenu(const QString& objectKey) const;
+  // The Show/Hide captions of its last two items, as the toolbar and the property frame stand.
+  std::vector<PopupItemCaption> DisplayPopupCaptions() const;
+  // The main window's object pop-up, prepared for the object, at the pointer.
+  void ShowDisplayPopupMenu(const QString& objectKey) const;
+  // Ctrl+Q: a caption and a text box per parameter of the point type, from
+  // the window's view's dictionary rows (display_quick.cpp).
+  void QuickPointTypeDisplay(int pointType);
+  // The tab-order editor (display_tab_order.cpp): Other Tools > Set Tab-Key
+  // Order resets every object's number and numbers them by clicks until OK.
+  void StartTabOrderHelper();
+  void cmdTabOrderOk_Click();
+  bool settingTabOrder() const { return mSettingTabOrder; }
+  QWidget* frTabOrder() const { return frTabOrder_; }
+  // Run mode: the objects take the focus in the order of their numbers, each
+  // TLP button right after its text box, then the window's buttons.
+  void ApplyTabOrder();
+
+ private:
+  // The toolbar's New, Open and Save and its arrange menus, once the editor exists.
+  void attachEditorToolbar();
+  void OpenDisplayFile();
+  // The object just selected takes the next number while the tab-order editor runs.
+  void numberTabOrder();
+  bool mSettingTabOrder = false;
+  int mTabOrderCount = 0;
+  bool lockedBeforeTabOrder_ = false;
+  QWidget* frTabOrder_ = nullptr;
 
   // --- run-mode data entry (display_run_entry.cpp) ---
  public:

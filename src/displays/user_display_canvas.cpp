@@ -90,7 +90,7 @@ void UserDisplayCanvas::show(const UserDisplayDocument& doc) {
       tab_ = new QTabWidget;
       for (int i = 0; i < kTabPages; ++i) {
         auto* page = new QWidget;
-        page->setObjectName(displayctl::kTabPage + QString::number(i));
+        page->setObjectName(ObjectKey(displayctl::kTabPage, i));
         tab_->addTab(page, doc.mTabs.captions[i]);
         tab_->setTabVisible(i, doc.mTabs.visible[i]);
         controls_.insert(ObjectKey(displayctl::kTabPage, i), page);

@@ -4,6 +4,7 @@
 // shown for the point chosen, a refused read, and a close asked while a slow
 // read or an auto-scan tick waits for the device.
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -147,6 +148,15 @@ TEST_F(DeviceDisplays, SaveAsCopiesTheDisplayReadFromTheDevice) {
       QFile file(copy);
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
       EXPECT_EQ(file.readAll(), kivsim::inputsDisplayImage());
+      // A folder that is not there: the error and the failure are said, the display stays.
+      messages->clear();
+      messages->queueFileName(path(QStringLiteral("missing/copy.dsp")));
+      f->cmdButton_Click(11);
+      ASSERT_EQ(messages->texts().size(), 1);
+      EXPECT_TRUE(messages->texts().front().startsWith(QStringLiteral("Error 75\r\n"))) << messages->texts().front().toStdString();
+      EXPECT_TRUE(messages->texts().front().endsWith(QStringLiteral("\r\nSave Display to file FAILED.")));
+      EXPECT_EQ(shown(), f);
+      EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing"))));
     }
     ASSERT_TRUE(f->Unload());
     shelltest::flushDeletes();

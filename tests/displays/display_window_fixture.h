@@ -4,7 +4,12 @@
 // files written for it, and the one display window among the main area's.
 #pragma once
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <memory>
@@ -16,6 +21,7 @@
 #include "displays/frm_display_960.h"
 #include "shell/registry.h"
 #include "ui/main_area.h"
+#include "ui/twip_canvas.h"
 
 namespace displaytest {
 
@@ -25,6 +31,25 @@ inline frmDisplay960* shownDisplayWindow() {
   if (!area) return nullptr;
   for (QMdiSubWindow* w : area->subWindowList())
     if (auto* f = dynamic_cast<frmDisplay960*>(w->widget()); f && f->isLoaded()) return f;
+  return nullptr;
+}
+
+// A click of `button` on a widget at x, y twips: its press, then its release.
+inline void clickAt(QWidget* w, Qt::MouseButton button, int xTwips = 45, int yTwips = 45) {
+  const QPointF at(ui::twipsToPixels(xTwips), ui::twipsToPixels(yTwips));
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, type == QEvent::MouseButtonPress ? button : Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+}
+
+// The item of the editor toolbar's drop-down menus with that key, null when none.
+inline QAction* toolbarMenuItem(const frmDisplay960& f, const QString& key) {
+  for (QAction* button : f.Toolbar()->actions())
+    if (QMenu* menu = button->menu())
+      for (QAction* item : menu->actions())
+        if (item->objectName() == key) return item;
   return nullptr;
 }
 

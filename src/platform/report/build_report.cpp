@@ -72,65 +72,78 @@ void bordered(Control& c) {
 }  // namespace
 
 void BuildReport(int viewType, const ui::Form& form, Report& report) {
-  Section& detail = report.detail;
-  int bottom = detail.height;
-  auto grow = [&](const QRect& box) { bottom = std::max(bottom, box.bottom() + 1); };
+  std::vector<ScreenControl> shown;
   const std::vector<ui::Control*> controls = form.controls();
-  // The containers first, so that what sits in them is printed over their boxes.
   for (ui::Control* c : controls) {
-    const ui::ControlKind kind = c->Kind();
-    if (kind != ui::ControlKind::Frame && kind != ui::ControlKind::TabStrip && kind != ui::ControlKind::PictureBox)
-      continue;
     QWidget* w = c->widget();
     if (!w || !w->isVisibleTo(&form)) continue;
+    const ui::ControlKind kind = c->Kind();
     const QString lower = c->Name().toLower();
     if (lower == QLatin1String("pbcanvas") || lower == QLatin1String("frtab")) continue;
-    const QRect box = twipsOf(w, form);
-    if (box.left() < 0) continue;
-    QString caption;
-    if (auto* f = dynamic_cast<ui::Frame*>(c)) caption = f->Caption();
-    // A tab control's caption is its shown tab's.
-    if (auto* t = dynamic_cast<ui::TabStrip*>(c)) caption = t->TabCaption(t->Tab());
-    detail.frame(c->Name(), box, caption);
-    grow(box);
-  }
-  for (ui::Control* c : controls) {
-    QWidget* w = c->widget();
-    if (!w || !w->isVisibleTo(&form)) continue;
     if (viewType == 9 && ((c->Name() == QLatin1String("ComboBox") && c->Index() == 0) ||
                           c->Name() == QLatin1String("lblPointNumber")))
       continue;
-    const QRect box = twipsOf(w, form);
-    if (box.left() < 0 || box.top() < 0) continue;
-    switch (c->Kind()) {
-      case ui::ControlKind::Label: {
-        const QString caption = static_cast<ui::Label*>(c)->Caption();
-        const Align align = alignOf(static_cast<ui::Label*>(c)->label());
-        detail.label(c->Name(), labelBox(box, caption, align), caption, {}, align).middle = true;
+    ScreenControl s{kind, c->Name(), twipsOf(w, form), {}, Align::Left, false};
+    switch (kind) {
+      case ui::ControlKind::Frame: s.text = static_cast<ui::Frame*>(c)->Caption(); break;
+      // A tab control's caption is its shown tab's.
+      case ui::ControlKind::TabStrip: {
+        auto* t = static_cast<ui::TabStrip*>(c);
+        s.text = t->TabCaption(t->Tab());
         break;
       }
-      case ui::ControlKind::TextBox:
-        bordered(detail.label(c->Name(), box, static_cast<ui::TextBox*>(c)->Text()));
+      case ui::ControlKind::PictureBox: break;
+      case ui::ControlKind::Label:
+        s.text = static_cast<ui::Label*>(c)->Caption();
+        s.align = alignOf(static_cast<ui::Label*>(c)->label());
         break;
-      case ui::ControlKind::ComboBox:
-        bordered(detail.label(c->Name(), box, static_cast<ui::ComboBox*>(c)->Text()));
+      case ui::ControlKind::TextBox: s.text = static_cast<ui::TextBox*>(c)->Text(); break;
+      case ui::ControlKind::ComboBox: s.text = static_cast<ui::ComboBox*>(c)->Text(); break;
+      case ui::ControlKind::ListBox: s.text = static_cast<ui::ListBox*>(c)->Text(); break;
+      case ui::ControlKind::CheckBox:
+        s.text = static_cast<ui::CheckBox*>(c)->Caption();
+        s.on = static_cast<ui::CheckBox*>(c)->Value() == 1;
         break;
-      case ui::ControlKind::ListBox:
-        bordered(detail.label(c->Name(), box, static_cast<ui::ListBox*>(c)->Text()));
+      case ui::ControlKind::OptionButton:
+        s.text = static_cast<ui::OptionButton*>(c)->Caption();
+        s.on = static_cast<ui::OptionButton*>(c)->Value();
         break;
-      case ui::ControlKind::CheckBox: {
-        auto* b = static_cast<ui::CheckBox*>(c);
-        detail.checkBox(c->Name(), checkBoxBox(box, b->Caption()), b->Caption(), {}, b->Value() == 1);
-        break;
-      }
-      case ui::ControlKind::OptionButton: {
-        auto* o = static_cast<ui::OptionButton*>(c);
-        detail.label(c->Name(), box, (o->Value() ? kOptionOn : kOptionOff) + o->Caption()).middle = true;
-        break;
-      }
       default: continue;  // buttons, bars, pictures, lists of their own
     }
-    grow(box);
+    shown.push_back(std::move(s));
+  }
+  BuildReport(shown, report);
+}
+
+void BuildReport(const std::vector<ScreenControl>& controls, Report& report) {
+  Section& detail = report.detail;
+  int bottom = detail.height;
+  auto grow = [&](const QRect& box) { bottom = std::max(bottom, box.bottom() + 1); };
+  auto container = [](ui::ControlKind kind) {
+    return kind == ui::ControlKind::Frame || kind == ui::ControlKind::TabStrip || kind == ui::ControlKind::PictureBox;
+  };
+  // The containers first, so that what sits in them is printed over their boxes.
+  for (const ScreenControl& c : controls) {
+    if (!container(c.kind) || c.box.left() < 0) continue;
+    detail.frame(c.name, c.box, c.text);
+    grow(c.box);
+  }
+  for (const ScreenControl& c : controls) {
+    if (container(c.kind) || c.box.left() < 0 || c.box.top() < 0) continue;
+    switch (c.kind) {
+      case ui::ControlKind::Label:
+        detail.label(c.name, labelBox(c.box, c.text, c.align), c.text, {}, c.align).middle = true;
+        break;
+      case ui::ControlKind::TextBox:
+      case ui::ControlKind::ComboBox:
+      case ui::ControlKind::ListBox: bordered(detail.label(c.name, c.box, c.text)); break;
+      case ui::ControlKind::CheckBox: detail.checkBox(c.name, checkBoxBox(c.box, c.text), c.text, {}, c.on); break;
+      case ui::ControlKind::OptionButton:
+        detail.label(c.name, c.box, (c.on ? kOptionOn : kOptionOff) + c.text).middle = true;
+        break;
+      default: continue;
+    }
+    grow(c.box);
   }
   detail.height = bottom;
   // Nothing is bound to data: a report without records prints its detail once.

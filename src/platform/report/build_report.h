@@ -9,6 +9,9 @@
 #pragma once
 
 #include "report/report.h"
+#include "ui/control.h"
+
+#include <vector>
 
 namespace ui { class Form; }
 
@@ -19,5 +22,22 @@ namespace report {
 // records is given one empty record, so that its detail prints once. `viewType` 9 (a
 // report view) leaves out the point selector ("ComboBox" 0, "lblPointNumber").
 void BuildReport(int viewType, const ui::Form& form, Report& report);
+
+// One control of a window drawn by its owner rather than held as a form
+// control (a user display's objects): its kind, its place on the page in
+// twips, its text (a label's caption, a text box's value, a frame's caption)
+// and, for a check box or option button, whether it is set.
+struct ScreenControl {
+  ui::ControlKind kind = ui::ControlKind::Label;
+  QString name;
+  QRect box;
+  QString text;
+  Align align = Align::Left;
+  bool on = false;
+};
+
+// The same for controls listed by their owner: containers (Frame, TabStrip,
+// PictureBox) are boxes with their captions, the rest as above.
+void BuildReport(const std::vector<ScreenControl>& controls, Report& report);
 
 }  // namespace report

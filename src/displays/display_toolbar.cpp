@@ -1,0 +1,143 @@
+// The display editor's toolbar: New, Open and Save of the display or report
+// edited (each after the save question), and the drop-down menus of Align,
+// Size, Vspace and Hspace, whose faces run their menus' first commands.
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "displays/display_editor_mouse.h"
+#include "displays/display_property_grid.h"
+#include "displays/frm_display_960.h"
+#include "displays/user_display_file.h"
+#include "runtime/error.h"
+#include "shell/registry.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+
+namespace {
+
+struct Item {
+  const char* text;
+  const char* key;  // none: a separator
+};
+
+struct Menu {
+  const char* button;
+  std::initializer_list<Item> items;
+};
+
+// The texts end in a blank where the program has always shown one.
+const Menu kMenus[] = {
+    {"Align",
+     {{"Align Lefts", "Left"},
+      {"Align Centers", "Center"},
+      {"Align Rights", "Right"},
+      {"-", nullptr},
+      {"Align Tops", "Top"},
+      {"Align Middles", "Middle"},
+      {"Align Bottoms", "Bottom"}}},
+    {"Size",
+     {{"Size to Widest", "Widest"},
+      {"Size to Narrowest", "Narrowest"},
+      {"Size to Tallest", "Tallest"},
+      {"Size to Shortest", "Shortest"}}},
+    {"Vspace",
+     {{"Vertical Spacing Equal ", "Vequal"},
+      {"Vertical Spacing Increase ", "Vincrease"},
+      {"Vertical Spacing Decrease ", "Vdecrease"},
+      {"Vertical Spacing Remove", "Vremove"}}},
+    {"Hspace",
+     {{"Horizontal Spacing Equal ", "Hequal"},
+      {"Horizontal Spacing Increase ", "Hincrease"},
+      {"Horizontal Spacing Decrease ", "Hdecrease"},
+      {"Horizontal Spacing Remove", "Hremove"}}},
+    {"OtherTools", {{"Set Tab-Key Order", "TabOrder"}}},
+};
+
+}  // namespace
+
+void frmDisplay960::attachEditorToolbar() {
+  DisplayEditorMouse& editor = *editor_;
+  for (const Menu& m : kMenus) {
+    QAction* button = toolbarButton(QString::fromLatin1(m.button));
+    if (!button) continue;
+    auto* menu = new QMenu(toolbar_);
+    menu->setObjectName(QLatin1String(m.button) + QStringLiteral("Menu"));
+    for (const Item& item : m.items) {
+      if (!item.key) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* a = menu->addAction(QString::fromLatin1(item.text));
+      a->setObjectName(QString::fromLatin1(item.key));
+      QObject::connect(a, &QAction::triggered, &editor, [this, &editor, key = a->objectName()] {
+        if (key == QLatin1String("TabOrder")) StartTabOrderHelper();
+        else editor.ArrangeSelection(key);
+        editor.ShowSelectionSizers();
+      });
+    }
+    button->setMenu(menu);
+    // The arrow beside the face opens the menu.
+    if (auto* face = qobject_cast<QToolButton*>(toolbar_->widgetForAction(button)))
+      face->setPopupMode(QToolButton::MenuButtonPopup);
+  }
+  // Each selection while the tab-order editor runs numbers the object chosen.
+  editor.selectionChanged = [this, shown = editor.selectionChanged] {
+    if (mSettingTabOrder) numberTabOrder();
+    if (shown) shown();
+  };
+  for (const char* key : {"New", "Open", "Save", "Align", "Size", "Vspace", "Hspace", "OtherTools"}) {
+    QAction* button = toolbarButton(QString::fromLatin1(key));
+    if (!button) continue;
+    button->setEnabled(true);
+    QObject::connect(button, &QAction::triggered, this, [this, k = button->objectName()] { Toolbar_ButtonClick(k); });
+  }
+}
+
+void frmDisplay960::Toolbar_ButtonClick(const QString& key) {
+  static const QHash<QString, QString> faces = {{QStringLiteral("Align"), QStringLiteral("Left")},
+                                                {QStringLiteral("Size"), QStringLiteral("Widest")},
+                                                {QStringLiteral("Vspace"), QStringLiteral("Vequal")},
+                                                {QStringLiteral("Hspace"), QStringLiteral("Hequal")}};
+  if (key == QLatin1String("OtherTools")) return;  // its face does nothing: the menu holds its commands
+  if (faces.contains(key)) {
+    editor_->ArrangeSelection(faces.value(key));
+    editor_->ShowSelectionSizers();
+    return;
+  }
+  if (key == QLatin1String("New")) {
+    editor_->HideSizers();
+    if (AskToSaveDisplay() == 2) return;
+    ClearDisplay(false);
+    members_->mDisplayFileName.clear();
+    members_->mDisplayChanged = false;
+    properties_->ShowProperties(QString(), true);
+  } else if (key == QLatin1String("Open")) {
+    ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+    OpenDisplayFile();
+    ui::setScreenMousePointer(ui::MousePointer::Default);
+  } else if (key == QLatin1String("Save")) {
+    qint16 kind = 0;
+    const QString path = programRegistry().selectSaveAsFile(
+        doc_->mIsReport ? QStringLiteral("REPORT") : QStringLiteral("DISPLAY"), kind, members_->mDisplayFileName);
+    // The name shown stays the file opened: the next Save proposes it again.
+    if (!path.isEmpty() && SaveDisplayToFile(*doc_, path, deviceFactsOf(parentView())))
+      members_->mDisplayChanged = false;
+  }
+}
+
+void frmDisplay960::OpenDisplayFile() {
+  editor_->HideSizers();
+  if (AskToSaveDisplay() == 2) return;
+  // The file is asked for before the display is emptied: a cancel leaves the
+  // display and its file name as they were.
+  const QString path = programRegistry().selectFileToOpen(QStringLiteral("Open"), DisplayKindText());
+  if (path.isEmpty()) return;
+  ClearDisplay(false);
+  const bool read = ReadDisplayFromFile(*doc_, path, deviceFactsOf(parentView()));
+  refreshCanvas();
+  if (read) members_->mDisplayFileName = path;
+  members_->mDisplayChanged = false;
+  properties_->ShowProperties(QString(), true);
+}

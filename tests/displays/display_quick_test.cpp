@@ -1,0 +1,87 @@
+// Ctrl+Q in the display editor: a quick display of the display's point type,
+// a caption and a text box per parameter of the view's dictionary rows.
+#include "db/recordset.h"
+#include "dictionary/config_data_store.h"
+#include "display_window_fixture.h"
+#include "displays/display_editor_mouse.h"
+#include "displays/frm_display_960.h"
+#include "views/views.h"
+
+namespace {
+
+class DisplayQuick : public displaytest::DisplayWindowFixture {
+ protected:
+  frmDisplay960* openInEditor(int pointType) {
+    UserDisplayDocument doc(displaytest::catalogue());
+    doc.mDisplayName = QStringLiteral("Quick");
+    doc.mFormType = 2;
+    doc.mPointTypes = QByteArray(1, static_cast<char>(pointType));
+    if (!openFile(displayFile(QStringLiteral("quick.dsp"), doc))) return nullptr;
+    frmDisplay960* f = shown();
+    if (f) f->EnterEditMode();
+    return f;
+  }
+  struct Row {
+    QString name, access, dataType;
+  };
+  // The dictionary rows of a point type, as the view holds them.
+  static std::vector<Row> rowsOf(int pointType) {
+    db::Recordset rows = gViews().ActiveView()->ConfigData()->rsKivParameters->Clone();
+    rows.Filter(QStringLiteral("[PointType]=%1").arg(pointType));
+    std::vector<Row> out;
+    for (; !rows.Eof(); rows.MoveNext())
+      out.push_back({rows.Fields(QStringLiteral("Name")).Value().text(), rows.Fields(QStringLiteral("Access")).Value().text(),
+                     rows.Fields(QStringLiteral("DataType")).Value().text()});
+    return out;
+  }
+  static std::vector<const DisplayObjectRecord*> objectsOf(const frmDisplay960& f, const QString& kind) {
+    std::vector<const DisplayObjectRecord*> out;
+    for (size_t k = 1; k < f.document().mObjects.size(); ++k)
+      if (f.document().mObjects[k].ControlName == kind) out.push_back(&f.document().mObjects[k]);
+    return out;
+  }
+};
+
+TEST_F(DisplayQuick, CtrlQLaysOutARowPerParameterOfThePointType) {
+  const std::vector<Row> rows = rowsOf(113);
+  ASSERT_GE(rows.size(), 4u);
+  frmDisplay960* f = openInEditor(113);
+  ASSERT_NE(f, nullptr);
+  f->mDisplayChanged() = false;
+  ASSERT_EQ(f->document().mPointTypes, QByteArray(1, static_cast<char>(113)));
+  ASSERT_TRUE(f->editorMouse().Form_KeyDown(81, 2));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  const auto labels = objectsOf(*f, QStringLiteral("Label"));
+  const auto texts = objectsOf(*f, QStringLiteral("TextBox"));
+  ASSERT_EQ(labels.size(), rows.size());
+  ASSERT_EQ(texts.size(), rows.size());
+  for (size_t r = 0; r < 4; ++r) {
+    const int y = 330 * static_cast<int>(r) + 850;
+    // Within the editor's 30-twip grid of the points dropped at.
+    EXPECT_NEAR(texts[r]->Left, 3000, 15) << r;
+    EXPECT_NEAR(texts[r]->Top, y, 15) << r;
+    EXPECT_NEAR(labels[r]->Top, y + 30, 15) << r;
+    EXPECT_NEAR(labels[r]->Left + labels[r]->Width, 2940, 30) << r << ": the caption ends left of its box";
+    EXPECT_EQ(labels[r]->ObjectText, rows[r].name) << r;
+    EXPECT_EQ(labels[r]->Alignment, 1) << r << ": right-aligned";
+    EXPECT_TRUE(texts[r]->Tag.startsWith(QStringLiteral("113."))) << r << ": " << texts[r]->Tag.toStdString();
+  }
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const bool writable = rows[r].access.contains(QLatin1Char('w'), Qt::CaseInsensitive);
+    EXPECT_EQ(texts[r]->DataEntry, writable) << rows[r].name.toStdString();
+    EXPECT_EQ(texts[r]->HasTlpButton, writable && rows[r].dataType == QLatin1String("TLP")) << rows[r].name.toStdString();
+  }
+  EXPECT_TRUE(f->mDisplayChanged());
+  closeWithoutSaving(f);
+}
+
+TEST_F(DisplayQuick, CtrlQOnADisplayWithoutAPointTypeAddsNothing) {
+  frmDisplay960* f = openInEditor(255);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->editorMouse().Form_KeyDown(81, 2));
+  EXPECT_EQ(f->document().mObjectCount, 1);
+  EXPECT_TRUE(objectsOf(*f, QStringLiteral("Label")).empty());
+  closeWithoutSaving(f);
+}
+
+}  // namespace

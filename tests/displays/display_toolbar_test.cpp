@@ -1,0 +1,156 @@
+// The display editor's toolbar: New, Open and Save with the save question
+// before a display is replaced, and the question while the view's tree
+// closes, answered through scripted dialogs.
+#include <QAction>
+#include <QFileInfo>
+
+#include "display_window_fixture.h"
+#include "displays/display_editor_mouse.h"
+#include "displays/frm_display_960.h"
+#include "shell/shell_services.h"
+#include "views/views.h"
+
+namespace {
+
+const QString kQuestion = QStringLiteral("Do you want to save Display changes?");
+
+class DisplayToolbar : public displaytest::DisplayWindowFixture {
+ protected:
+  // A display file of one caption, `caption`.
+  QString captionFile(const QString& name, const QString& caption) {
+    UserDisplayDocument doc(displaytest::catalogue());
+    doc.mDisplayName = name;
+    displaytest::addObject(doc, QStringLiteral("Label"), {}, 300, 300, 2400, 285, {{QStringLiteral("Caption"), caption}});
+    return displayFile(name + QStringLiteral(".dsp"), doc);
+  }
+  // A new display in the editor.
+  frmDisplay960* newDisplay() {
+    programRegistry().openUserDisplay(0, gViews().ActiveView(), 0, 1);
+    frmDisplay960* f = shown();
+    if (f) messages->clear();
+    return f;
+  }
+  static void click(frmDisplay960& f, const char* key) { f.toolbarButton(QString::fromLatin1(key))->trigger(); }
+  static QString firstCaption(const frmDisplay960& f) {
+    const DisplayObjectRecord* o = f.document().objectOfKey(QStringLiteral("Label|1"));
+    return o ? o->ObjectText : QString();
+  }
+};
+
+// Open asks for the file after the save question; the file dialog's answer decides.
+TEST_F(DisplayToolbar, OpenReadsTheChosenFileAndACancelKeepsTheDisplay) {
+  const QString first = captionFile(QStringLiteral("First"), QStringLiteral("One"));
+  const QString second = captionFile(QStringLiteral("Second"), QStringLiteral("Two"));
+  frmDisplay960* f = newDisplay();
+  ASSERT_NE(f, nullptr);
+  messages->queueFileName(first);
+  click(*f, "Open");
+  EXPECT_TRUE(messages->texts().isEmpty()) << "an unchanged display is not asked about";
+  EXPECT_EQ(firstCaption(*f), QStringLiteral("One"));
+  EXPECT_EQ(f->mDisplayFileName(), first);
+  EXPECT_EQ(f->DisplayMode(), 2);
+  EXPECT_FALSE(f->mDisplayChanged());
+
+  // Changed, No to the question, and the dialog cancelled: the display shown stays.
+  f->SetDisplayChanged();
+  messages->queueAnswer(ui::Answer::No);
+  click(*f, "Open");
+  EXPECT_EQ(messages->texts(), QStringList{kQuestion});
+  EXPECT_EQ(firstCaption(*f), QStringLiteral("One"));
+  EXPECT_EQ(f->mDisplayFileName(), first);
+
+  // Cancel at the question opens nothing.
+  messages->clear();
+  f->SetDisplayChanged();
+  const size_t dialogs = messages->fileDialogs.size();
+  messages->queueAnswer(ui::Answer::Cancel);
+  click(*f, "Open");
+  EXPECT_EQ(messages->fileDialogs.size(), dialogs) << "no file is asked for after Cancel";
+  EXPECT_TRUE(f->mDisplayChanged());
+
+  messages->queueAnswer(ui::Answer::No);
+  messages->queueFileName(second);
+  click(*f, "Open");
+  EXPECT_EQ(firstCaption(*f), QStringLiteral("Two"));
+  EXPECT_EQ(f->mDisplayFileName(), second);
+  closeWithoutSaving(f);
+}
+
+// Save proposes the file opened, also after a save to another file, and a
+// cancelled dialog leaves the changed mark.
+TEST_F(DisplayToolbar, SaveProposesTheFileOpened) {
+  const QString first = captionFile(QStringLiteral("First"), QStringLiteral("One"));
+  frmDisplay960* f = newDisplay();
+  ASSERT_NE(f, nullptr);
+  messages->queueFileName(first);
+  click(*f, "Open");
+  f->SetDisplayChanged();
+  click(*f, "Save");  // cancelled
+  EXPECT_TRUE(f->mDisplayChanged());
+  const QString other = path(QStringLiteral("other.dsp"));
+  messages->queueFileName(other);
+  click(*f, "Save");
+  EXPECT_FALSE(f->mDisplayChanged());
+  EXPECT_TRUE(QFileInfo::exists(other));
+  click(*f, "Save");
+  ASSERT_GE(messages->fileDialogs.size(), 4u);
+  for (size_t n = messages->fileDialogs.size() - 3; n < messages->fileDialogs.size(); ++n)
+    EXPECT_EQ(QFileInfo(messages->fileDialogs[n].defaultName).fileName(), QFileInfo(first).fileName()) << n;
+  EXPECT_EQ(f->mDisplayFileName(), first);
+  closeWithoutSaving(f);
+}
+
+// New empties the display after the question; Cancel keeps it.
+TEST_F(DisplayToolbar, NewAfterTheQuestion) {
+  struct Case {
+    const char* what;
+    bool changed;
+    std::vector<ui::Answer> answers;
+    bool emptied;
+    int questions;
+  } cases[] = {
+      {"unchanged: no question", false, {}, true, 0},
+      {"No: emptied", true, {ui::Answer::No}, true, 1},
+      {"Cancel: kept", true, {ui::Answer::Cancel}, false, 1},
+      {"Yes, dialog cancelled: kept", true, {ui::Answer::Yes}, false, 1},
+  };
+  const QString first = captionFile(QStringLiteral("First"), QStringLiteral("One"));
+  for (const Case& c : cases) {
+    frmDisplay960* f = newDisplay();
+    ASSERT_NE(f, nullptr) << c.what;
+    messages->queueFileName(first);
+    click(*f, "Open");
+    messages->clear();
+    f->mDisplayChanged() = c.changed;
+    for (ui::Answer a : c.answers) messages->queueAnswer(a);
+    click(*f, "New");
+    EXPECT_EQ(messages->texts().size(), c.questions) << c.what;
+    EXPECT_EQ(firstCaption(*f).isEmpty(), c.emptied) << c.what;
+    EXPECT_EQ(f->mDisplayFileName().isEmpty(), c.emptied) << c.what;
+    closeWithoutSaving(f);
+  }
+}
+
+// While the view's tree closes, the question has no Cancel, and Yes with a
+// cancelled dialog asks again until a file is chosen.
+TEST_F(DisplayToolbar, TheQuestionWhileTheTreeClosesCannotBeCancelled) {
+  frmDisplay960* f = newDisplay();
+  ASSERT_NE(f, nullptr);
+  f->SetDisplayChanged();
+  const QString saved = path(QStringLiteral("kept.dsp"));
+  messages->queueAnswer(ui::Answer::Yes);
+  messages->queueFileName(QString());
+  messages->queueAnswer(ui::Answer::Yes);
+  messages->queueFileName(saved);
+  shellServices().closeTreeWindow(gViews().ActiveView());
+  shelltest::flushDeletes();
+  ASSERT_EQ(messages->messages.size(), 2u) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  for (const ui::Message& m : messages->messages) {
+    EXPECT_EQ(m.text, kQuestion);
+    EXPECT_EQ(m.buttons, ui::Buttons::YesNo);
+  }
+  EXPECT_TRUE(QFileInfo::exists(saved));
+  EXPECT_EQ(shown(), nullptr);
+}
+
+}  // namespace
