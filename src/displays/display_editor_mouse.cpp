@@ -27,6 +27,7 @@
 #include "formkit/form_def.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "shell/registry.h"
 #include "ui/control.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
@@ -505,6 +506,12 @@ void DisplayEditorMouse::MyMouseMove(const QString& key, int button, int, int x,
 
 void DisplayEditorMouse::MyMouseUp(const QString&, int button, int, int, int) {
   if (window_.DisplayMode() != kModeEditing) return;
+  if (button == ui::kRightButton) {
+    // The object pop-up menu at the pointer; its items come back through
+    // the window's mnuDisplayAdd_Click.
+    if (!window_.propertyGrid().mSettingTabOrder) programRegistry().showPopupMenu(QStringLiteral("mnuDisplayPopup"), {});
+    return;
+  }
   if (button != ui::kLeftButton) return;
   if (band_) {
     const QRect r(band_->geometry().left() * ui::kTwipsPerPixel, band_->geometry().top() * ui::kTwipsPerPixel,
