@@ -90,6 +90,10 @@ class PaneMouse : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type t = event->type();
+    if (t == QEvent::Resize) {
+      if (watched == grid_.MSHFlexGrid().tableWidget()->viewport()) grid_.fitValueColumn();
+      return false;
+    }
     if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease) return false;
     auto* e = static_cast<QMouseEvent*>(event);
     const int button = (e->buttons() | e->button()) & Qt::LeftButton ? 1 : (e->buttons() | e->button()) ? 2 : 0;
@@ -137,6 +141,7 @@ DisplayPropertyGrid::DisplayPropertyGrid(frmDisplay960& window) : window_(window
   paneFilter_ = std::make_unique<PaneMouse>(*this);
   frame_->widget()->installEventFilter(paneFilter_.get());
   caption_->widget()->installEventFilter(paneFilter_.get());
+  table->viewport()->installEventFilter(paneFilter_.get());
   frame_->widget()->setMouseTracking(true);
   caption_->widget()->setMouseTracking(true);
   grid_->RowColChange = [this] { MSHFlexGrid_RowColChange(); };
@@ -236,9 +241,7 @@ void DisplayPropertyGrid::ShowProperties(const QString& objectKey, bool force) {
   }
   // The names whole, with the cell's margins.
   grid_->setColWidth(0, widest + 90 + 180);
-  const int width = std::max(ui::pixelsToTwips(grid_->tableWidget()->viewport()->width()),
-                             ui::pixelsToTwips(grid_->tableWidget()->minimumWidth()));
-  grid_->setColWidth(1, std::max(0, width - grid_->ColWidth(0) - 90));
+  fitValueColumn();
   grid_->setRow(0);
   grid_->setCol(0);
   placing_ = wasPlacing;
@@ -738,9 +741,15 @@ void DisplayPropertyGrid::setPaneTwips(int left, int top, int width) {
   // Both edges on their own pixels, so the edge that stays does not creep.
   const int x = ui::twipsToPixels(left);
   f->setGeometry(x, ui::twipsToPixels(top), ui::twipsToPixels(left + width) - x, f->height());
-  const int columns = std::max(0, width - kPaneEdge - grid_->ColWidth(0) - 90);
-  grid_->setColWidth(1, columns);
+  if (QLayout* rows = f->layout()) rows->activate();
+  fitValueColumn();
   PositionPropertyEditor();
+}
+
+void DisplayPropertyGrid::fitValueColumn() {
+  // The values take what the names leave of the grid, without a sideways scroll bar.
+  const int inner = ui::pixelsToTwips(grid_->tableWidget()->viewport()->width());
+  grid_->setColWidth(1, std::max(0, inner - grid_->ColWidth(0)));
 }
 
 void DisplayPropertyGrid::placePane() {

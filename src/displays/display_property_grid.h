@@ -85,6 +85,8 @@ class DisplayPropertyGrid {
   void frProperties_MouseUp(int button, int x, int y);
   void lbProperties_MouseDown(int button, int x, int y);
   void lbProperties_MouseMove(int button, int x, int y);
+  // The value column takes the grid's width that the names leave.
+  void fitValueColumn();
   // Refits the editor over the value column to its width.
   void PositionPropertyEditor();
   // The pane's place and size in the window, twips.

@@ -367,4 +367,24 @@ TEST_F(DisplayPropertyValues, ThePaneMovesByItsTitleAndKeepsItsWidthLimits) {
   EXPECT_NEAR(grid.paneTwips().left(), 60, 15);
 }
 
+TEST_F(DisplayPropertyValues, RendersThePaneForReview) {
+  const QString folder = qEnvironmentVariable("VANTREL_RENDERS");
+  if (folder.isEmpty()) GTEST_SKIP() << "VANTREL_RENDERS names no folder";
+  frmDisplay960* f = open();
+  ASSERT_NE(f, nullptr);
+  if (QWidget* sub = f->parentWidget()) sub->resize(ui::twipsToPixels(12600), ui::twipsToPixels(9600));
+  f->resize(ui::twipsToPixels(12000), ui::twipsToPixels(9000));
+  f->EnterEditMode();
+  QApplication::processEvents();
+  for (const char* key : {"", "TextBox|1", "TabControl|0"}) {
+    if (*key) f->editorMouse().AddToSelectedControls(QString::fromLatin1(key), 0, 0);
+    f->propertyGrid().ShowProperties(QString::fromLatin1(key), true);
+    QApplication::processEvents();
+    const QString name = *key ? QString::fromLatin1(key).section(QLatin1Char('|'), 0, 0) : QStringLiteral("Display");
+    EXPECT_TRUE(f->propertyGrid().frProperties().widget()->grab().save(
+        folder + QStringLiteral("/property-pane-") + name + QStringLiteral(".png"), "PNG"));
+    f->editorMouse().ClearSelection();
+  }
+}
+
 }  // namespace
