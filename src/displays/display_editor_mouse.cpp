@@ -429,15 +429,23 @@ void DisplayEditorMouse::MyMouseDown(const QString& key, int button, int shift, 
     band_->setGeometry(ui::twipsToPixels(x), ui::twipsToPixels(y), 0, 0);
     band_->show();
   };
-  if (shift & 3) {
+  if (shift == 1 || shift == 2) {
     if (container) startBand();
     else AddToSelectedControls(key, x, y);
     return;
   }
+  // Shift and Ctrl together, or with Alt: nothing more.
+  if (shift != 0) return;
   if (canvas || page) {
     ClearSelection();
     AddToSelectedControls(key, 0, 0);
     startBand();
+    return;
+  }
+  // Locked controls are selected, never moved.
+  if (window_.mControlsLocked()) {
+    ClearSelection();
+    AddToSelectedControls(key, x, y);
     return;
   }
   if (!(mSelectedControls.size() > 1 && mSelectedControls.contains(key))) {
@@ -533,6 +541,12 @@ void DisplayEditorMouse::MyMouseUp(const QString&, int button, int, int, int) {
   const bool moved = moved_;
   moving_ = false;
   moved_ = false;
+  // One object dropped lands on the editor's 30-twip grid; a line keeps its place.
+  if (moved && moveStart_.size() == 1)
+    if (DisplayObjectRecord* o = record(moveStart_.front().first); o && !isLine(*o)) {
+      SnapToGrid(o->Left, o->Top);
+      applyGeometry(*o);
+    }
   moveStart_.clear();
   recordAnchor(mCurrentObject);
   RefreshSelectionSizers();
