@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 #include "displays/display_catalogue.h"
 #include "displays/display_editor_mouse.h"
@@ -18,6 +19,8 @@
 #include "displays/frm_display_960.h"
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_document.h"
+#include "ui/control.h"
+#include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
 #include "ui/twip_canvas.h"
@@ -27,6 +30,7 @@ namespace {
 constexpr qint16 kModeEditing = 2;
 const QString kNewObjectMime = QStringLiteral("application/x-vantrel-display-object");
 const char* const kToolProperty = "displayTool";
+constexpr double kToolDragTwips = 15;
 
 // The size a new object of a kind starts with, in twips (width, height).
 QSize startSizeOf(const QString& controlName) {
@@ -84,11 +88,13 @@ bool DisplayEditorMouse::toolEvent(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
       if (mouse->button() != Qt::LeftButton) return false;
       mCurrentTool = tool;
-      toolPress_ = mouse->position().toPoint();
+      toolPress_ = mouse->position();
       return true;
     case QEvent::MouseMove: {
       if (mCurrentTool != tool || !(mouse->buttons() & Qt::LeftButton)) return false;
-      if ((mouse->position().toPoint() - toolPress_).manhattanLength() < QApplication::startDragDistance()) return true;
+      // A drag starts once the pointer moved more than 15 twips either way.
+      const QPointF moved = (mouse->position() - toolPress_) * ui::kTwipsPerPixel;
+      if (std::abs(moved.x()) <= kToolDragTwips && std::abs(moved.y()) <= kToolDragTwips) return true;
       const QString kind = button->defaultAction() ? button->defaultAction()->objectName() : QString();
       auto* drag = new QDrag(button);
       drag->setMimeData(newObjectMime(kind == QLatin1String("ComboBox") ? QStringLiteral("imComboBox") : kind));
@@ -172,12 +178,17 @@ QString DisplayEditorMouse::CreateNewObject(const QString& controlName, const QS
   o.Width = size.width();
   o.Height = size.height();
   doc.fillProperties(o, [](const QString&) { return std::optional<QString>(); });
-  // The caption or text names the new object, as "Label3".
-  const QString name = (controlName == QLatin1String("imComboBox") ? QStringLiteral("ComboBox") : controlName) +
-                       QString::number(tab ? 1 : o.ControlIndex);
-  if (o.Values.contains(QStringLiteral("Caption"))) o.Values.set(QStringLiteral("Caption"), name);
-  else if (o.Values.contains(QStringLiteral("Text"))) o.Values.set(QStringLiteral("Text"), name);
-  o.ObjectText = o.Values.contains(QStringLiteral("Caption")) || o.Values.contains(QStringLiteral("Text")) ? name : QString();
+  // The caption or text names the new object, as "Label(3)" or "Button(1)";
+  // a kind without either keeps "?".
+  static const QStringList named = {QStringLiteral("Label"), QStringLiteral("Frame"), QStringLiteral("OptionButton"),
+                                    QStringLiteral("CheckBox"), QStringLiteral("TextBox"), QStringLiteral("CommandButton")};
+  QString name = QStringLiteral("?");
+  if (named.contains(controlName)) {
+    const QString word = controlName == QLatin1String("CommandButton") ? QStringLiteral("Button") : controlName;
+    name = word + QLatin1Char('(') + QString::number(o.ControlIndex) + QLatin1Char(')');
+    o.Values.set(controlName == QLatin1String("TextBox") ? QStringLiteral("Text") : QStringLiteral("Caption"), name);
+  }
+  o.ObjectText = name;
   o.DataEntry = o.Values.value(QStringLiteral("DataEntry")) != QLatin1String("0");
   if (o.Values.contains(QStringLiteral("MaskValue"))) o.MaskValue = static_cast<qint16>(o.Values.value(QStringLiteral("MaskValue")).toInt());
   if (o.Values.contains(QStringLiteral("MatchValue"))) o.MatchValue = static_cast<qint16>(o.Values.value(QStringLiteral("MatchValue")).toInt());
@@ -243,4 +254,33 @@ QString DisplayEditorMouse::MyDragDrop(const QString& source, const QString& tar
     }
   }
   return key;
+}
+
+void DisplayEditorMouse::mnuDisplayAdd_Click(int index) {
+  if (window_.DisplayMode() != kModeEditing) return;
+  constexpr int kCtrlShift = 2, kKeyDelete = 46, kKeyC = 67, kKeyV = 86, kKeyX = 88;
+  if (index >= kObjTabControl && index <= kObjCommandButton) {
+    // In edit mode a combo box shows as its picture.
+    const QString kind = index == kObjComboBox ? QStringLiteral("imComboBox") : GetObjectTypeName(static_cast<qint16>(index));
+    const QString target = mDropContainer.isEmpty() ? ObjectKey(displayctl::kCanvas, 0) : mDropContainer;
+    ClearSelection();
+    if (!MyDragDrop(kind + QStringLiteral("|0"), target, mLastClickX, mLastClickY).isEmpty()) window_.SetDisplayChanged();
+    return;
+  }
+  switch (index) {
+    case 15: Form_KeyDown(kKeyX, kCtrlShift); break;
+    case 16: Form_KeyDown(kKeyC, kCtrlShift); break;
+    case 17: Form_KeyDown(kKeyV, kCtrlShift); break;
+    case 19: Form_KeyDown(kKeyDelete, 0); break;
+    case 21:
+      if (QToolBar* bar = window_.Toolbar()) bar->setVisible(!bar->isVisibleTo(&window_));
+      break;
+    case 22: {
+      QWidget* pane = window_.propertyGrid().frProperties().widget();
+      pane->setVisible(!pane->isVisibleTo(&window_));
+      if (pane->isVisibleTo(&window_)) window_.propertyGrid().placePane();
+      break;
+    }
+    default: break;
+  }
 }

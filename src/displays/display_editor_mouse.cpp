@@ -27,6 +27,7 @@
 #include "formkit/form_def.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "shell/registry.h"
 #include "ui/control.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
@@ -428,15 +429,23 @@ void DisplayEditorMouse::MyMouseDown(const QString& key, int button, int shift, 
     band_->setGeometry(ui::twipsToPixels(x), ui::twipsToPixels(y), 0, 0);
     band_->show();
   };
-  if (shift & 3) {
+  if (shift == 1 || shift == 2) {
     if (container) startBand();
     else AddToSelectedControls(key, x, y);
     return;
   }
+  // Shift and Ctrl together, or with Alt: nothing more.
+  if (shift != 0) return;
   if (canvas || page) {
     ClearSelection();
     AddToSelectedControls(key, 0, 0);
     startBand();
+    return;
+  }
+  // Locked controls are selected, never moved.
+  if (window_.mControlsLocked()) {
+    ClearSelection();
+    AddToSelectedControls(key, x, y);
     return;
   }
   if (!(mSelectedControls.size() > 1 && mSelectedControls.contains(key))) {
@@ -505,7 +514,13 @@ void DisplayEditorMouse::MyMouseMove(const QString& key, int button, int, int x,
 
 void DisplayEditorMouse::MyMouseUp(const QString& key, int button, int, int, int) {
   if (window_.DisplayMode() != kModeEditing) return;
-  if (button == ui::kRightButton) window_.ShowDisplayPopupMenu(key);
+  if (button == ui::kRightButton) {
+    // The object pop-up menu at the pointer, its items enabled for the object
+    // clicked; a click on one comes back through the window's
+    // mnuDisplayAdd_Click.
+    window_.ShowDisplayPopupMenu(key);
+    return;
+  }
   if (button != ui::kLeftButton) return;
   if (band_) {
     const QRect r(band_->geometry().left() * ui::kTwipsPerPixel, band_->geometry().top() * ui::kTwipsPerPixel,
@@ -527,6 +542,12 @@ void DisplayEditorMouse::MyMouseUp(const QString& key, int button, int, int, int
   const bool moved = moved_;
   moving_ = false;
   moved_ = false;
+  // One object dropped lands on the editor's 30-twip grid; a line keeps its place.
+  if (moved && moveStart_.size() == 1)
+    if (DisplayObjectRecord* o = record(moveStart_.front().first); o && !isLine(*o)) {
+      SnapToGrid(o->Left, o->Top);
+      applyGeometry(*o);
+    }
   moveStart_.clear();
   recordAnchor(mCurrentObject);
   RefreshSelectionSizers();

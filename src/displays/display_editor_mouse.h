@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QSize>
 #include <QRubberBand>
@@ -97,6 +98,11 @@ class DisplayEditorMouse : public QObject {
   // `targetKey` at x, y (twips in the target): created in the container
   // there, selected, its first property open. Its key, empty when nothing was made.
   QString MyDragDrop(const QString& source, const QString& targetKey, int x, int y);
+  // An item of the object pop-up menu: 1 to 13 add an object of that kind
+  // (the catalogue's type numbers) where the mouse was last pressed; 15, 16
+  // and 17 cut, copy and paste, 19 deletes, 21 and 22 show or hide the
+  // editor's tool bar and the property pane.
+  void mnuDisplayAdd_Click(int index);
   // Whether a drag may end on the object (the canvas, a tab page, a frame or
   // an object that sits in one; never a shape or the property frame).
   bool isDropTarget(const QString& targetKey) const;
@@ -175,7 +181,7 @@ class DisplayEditorMouse : public QObject {
   bool mSwitchingTab = false;
   QPointer<QToolBar> tools_;
   int mCurrentTool = 0;
-  QPoint toolPress_;
+  QPointF toolPress_;
   // The clipboard: each object cut or copied as it was then, with the
   // objects it held (a record, not the object: a paste after the object was
   // deleted still has its Tag and properties).

@@ -5,8 +5,14 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QImage>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
@@ -15,11 +21,14 @@
 #include "app/program_files.h"
 #include "db/connection.h"
 #include "db/recordset.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
 #include "dictionary/tlp_text.h"
 #include "dictionary/view_access.h"
 #include "displays/display_catalogue.h"
 #include "displays/display_editor_mouse.h"
+#include "displays/display_picture.h"
 #include "displays/frm_display_960.h"
 #include "displays/frm_expression_builder.h"
 #include "displays/frm_select.h"
@@ -47,11 +56,64 @@ bool isVisibleOrEnabled(const QString& codeName) {
 }
 
 // A property text the display file can keep: no code 0 or 12, no "|".
+// A colour text as files hold it: "&H" and the BGR digits (never a 16-bit
+// negative: "&HFFFF" is yellow) or a decimal number, system colours negative.
+qint32 colourNumber(const QString& value) {
+  const QString t = value.trimmed();
+  if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
+    bool ok = false;
+    const quint32 v = t.mid(2).toUInt(&ok, 16);
+    if (ok) return static_cast<qint32>(v);
+  }
+  return rt::cLng(rt::val(t));
+}
+
+// The captions of the tab control's shown tabs, joined with "|".
+QString visibleTabCaptions(const UserDisplayDocument& doc) {
+  QStringList captions;
+  for (int i = 0; i < kTabPages; ++i)
+    if (doc.mTabs.visible[i]) captions << doc.mTabs.captions[i];
+  return captions.join(QLatin1Char('|'));
+}
+
 bool keepableText(const QString& text) {
   return !text.contains(QChar(0)) && !text.contains(QChar(12)) && !text.contains(QLatin1Char('|'));
 }
 
 }  // namespace
+
+// The pane's frame and title hand their mouse to the grid, in twips.
+class PaneMouse : public QObject {
+ public:
+  explicit PaneMouse(DisplayPropertyGrid& grid) : grid_(grid) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Resize) {
+      if (watched == grid_.MSHFlexGrid().tableWidget()->viewport()) grid_.fitValueColumn();
+      return false;
+    }
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease) return false;
+    auto* e = static_cast<QMouseEvent*>(event);
+    const int button = (e->buttons() | e->button()) & Qt::LeftButton ? 1 : (e->buttons() | e->button()) ? 2 : 0;
+    const int x = ui::pixelsToTwips(static_cast<int>(e->position().x()));
+    const int y = ui::pixelsToTwips(static_cast<int>(e->position().y()));
+    if (watched == grid_.lbProperties().widget()) {
+      if (t == QEvent::MouseButtonPress) grid_.lbProperties_MouseDown(button, x, y);
+      else if (t == QEvent::MouseMove) grid_.lbProperties_MouseMove(button, x, y);
+      else grid_.frProperties_MouseUp(button, x, y);
+      return t != QEvent::MouseButtonRelease;
+    }
+    if (t == QEvent::MouseButtonPress) grid_.frProperties_MouseDown(button, x, y);
+    else if (t == QEvent::MouseMove) grid_.frProperties_MouseMove(button, x, y);
+    else grid_.frProperties_MouseUp(button, x, y);
+    return false;
+  }
+
+ private:
+  DisplayPropertyGrid& grid_;
+};
 
 DisplayPropertyGrid::DisplayPropertyGrid(frmDisplay960& window) : window_(window) {
   frame_ = &window_.beginFrame(QStringLiteral("frProperties"), -1, QStringLiteral("Properties"));
@@ -66,9 +128,7 @@ DisplayPropertyGrid::DisplayPropertyGrid(frmDisplay960& window) : window_(window
   grid_->setFollowsCurrentCell(true);
   QTableWidget* table = grid_->tableWidget();
   table->setTabKeyNavigation(false);
-  table->setMinimumWidth(ui::twipsToPixels(3600));
   table->setMinimumHeight(ui::twipsToPixels(3000));
-  frame_->widget()->setMinimumWidth(ui::twipsToPixels(3900));
   edit_ = &window_.add<ui::TextBox>(QStringLiteral("EditBox"), -1);
   list_ = &window_.add<ui::ComboBox>(QStringLiteral("ListBox"), -1, ui::ComboStyle::DropdownList);
   common_ = &window_.add<ui::CommandButton>(QStringLiteral("cmdCommon"), -1);
@@ -78,6 +138,12 @@ DisplayPropertyGrid::DisplayPropertyGrid(frmDisplay960& window) : window_(window
     c->widget()->hide();
   }
   common_->widget()->setFixedSize(ui::twipsToPixels(285), ui::twipsToPixels(285));
+  paneFilter_ = std::make_unique<PaneMouse>(*this);
+  frame_->widget()->installEventFilter(paneFilter_.get());
+  caption_->widget()->installEventFilter(paneFilter_.get());
+  table->viewport()->installEventFilter(paneFilter_.get());
+  frame_->widget()->setMouseTracking(true);
+  caption_->widget()->setMouseTracking(true);
   grid_->RowColChange = [this] { MSHFlexGrid_RowColChange(); };
   grid_->MouseMove = [this](int, int, int x, int) { gridMouseMove(x); };
   grid_->KeyDown = [this](int& keyCode, int) { MSHFlexGrid_KeyDown(keyCode); };
@@ -157,17 +223,19 @@ void DisplayPropertyGrid::ShowProperties(const QString& objectKey, bool force) {
   int widest = 0;
   for (int i = 0; i < static_cast<int>(defs_.size()); ++i) {
     const ObjectPropertyDef& d = defs_[i];
-    grid_->setTextMatrix(i + 1, 0, d.Name);
+    // A report names its own kind.
+    const QString label = d.Name == QLatin1String("Display Name")
+                              ? window_.document().DisplayKindText() + QStringLiteral(" Name")
+                              : d.Name;
+    grid_->setTextMatrix(i + 1, 0, label);
     grid_->setTextMatrix(i + 1, 1, GetPropertyDisplayValue(d, o->Values.value(d.CodeName)));
     const bool hidden = !d.Visible || (d.CodeName == QLatin1String("Enabled") && o->ReadOnly);
     grid_->setRowHeight(i + 1, hidden ? 0 : kRowHeight);
-    widest = std::max(widest, ui::pixelsToTwips(metrics.horizontalAdvance(d.Name)));
+    widest = std::max(widest, ui::pixelsToTwips(metrics.horizontalAdvance(label)));
   }
   // The names whole, with the cell's margins.
   grid_->setColWidth(0, widest + 90 + 180);
-  const int width = std::max(ui::pixelsToTwips(grid_->tableWidget()->viewport()->width()),
-                             ui::pixelsToTwips(grid_->tableWidget()->minimumWidth()));
-  grid_->setColWidth(1, std::max(0, width - grid_->ColWidth(0) - 90));
+  fitValueColumn();
   grid_->setRow(0);
   grid_->setCol(0);
   placing_ = wasPlacing;
@@ -183,7 +251,7 @@ QString DisplayPropertyGrid::GetPropertyDisplayValue(const ObjectPropertyDef& de
     if (def.InputTypeId == 4) {
       if (value.isEmpty() || value == QLatin1String("255") || value == QLatin1String("Undefined"))
         return QStringLiteral("Undefined");
-      return value;
+      return pointTypeText(value);
     }
     if (def.InputTypeId == 6 && def.PropertyTypeId == 29)
       return value.isEmpty() || value == QLatin1String("(None)") ? QStringLiteral("(None)") : QStringLiteral("(Bitmap)");
@@ -192,6 +260,21 @@ QString DisplayPropertyGrid::GetPropertyDisplayValue(const ObjectPropertyDef& de
     ui::reportError(QStringLiteral("GetPropertyDisplayValue Error "), e);
     return QStringLiteral("?");
   }
+}
+
+QString DisplayPropertyGrid::pointTypeText(const QString& value) const {
+  const std::shared_ptr<ViewAccess> view = window_.mParentView;
+  if (!view || !view->Config()) return value;
+  const std::shared_ptr<ConfigDataStore> data = view->Config()->ConfigData();
+  if (!data || !data->rsKivPointTypes) return value;
+  db::Recordset rows = data->rsKivPointTypes->Clone();
+  if (rows.RecordCount() == 0) return value;
+  for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+    const QString type = QString::number(rt::cInt(rows.Fields(QStringLiteral("PointType")).Value().toDouble()));
+    if (type == value.trimmed())
+      return type + QStringLiteral(" - ") + rows.Fields(QStringLiteral("Description")).Value().text();
+  }
+  return value;
 }
 
 std::vector<std::pair<QString, int>> DisplayPropertyGrid::GetPropertyListItems(qint16 propertyTypeId) const {
@@ -432,14 +515,13 @@ void DisplayPropertyGrid::cmdCommon_Click() {
     } else if (commonTag_ == QLatin1String("PICTURE")) {
       const QString path = ui::interaction().openFileName(QStringLiteral("Select Picture File"), QString(), kPictureFilter);
       if (!self || path.isEmpty()) return;
-      QImage test(path);
-      if (test.isNull()) {
-        ui::msgBox(QStringLiteral("Selected file is not a valid image file."), ui::Buttons::OK, ui::Icon::Warning);
-        return;
-      }
       ui::WaitPointer wait;
       // Only the picture chosen here goes into the display when it is saved.
       window_.document().pictureChosen(path);
+      if (displaypicture::load(window_.document(), path).isNull()) {
+        ui::msgBox(QStringLiteral("Invalid picture file."), ui::Buttons::OK, ui::Icon::Warning);
+        return;
+      }
       storeShown(r, QStringLiteral("(Bitmap)"), path);
       window_.editorMouse().RefreshSelectionSizers();
     } else if (commonTag_ == QLatin1String("ITEMLIST")) {
@@ -447,10 +529,7 @@ void DisplayPropertyGrid::cmdCommon_Click() {
       if (!self) return;
       if (n != v) storeShown(r, n, n);
     } else if (commonTag_ == QLatin1String("COLOR")) {
-      QString text = v.trimmed();
-      const qint32 initial = text.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)
-                                 ? static_cast<qint32>(text.mid(2).toUInt(nullptr, 16))
-                                 : static_cast<qint32>(rt::cLng(rt::val(text)));
+      const qint32 initial = colourNumber(v);
       quint32 chosen = 0;
       // A system colour starts the dialog on the colour it stands for.
       const QColor start = ui::colourOfValue(initial);
@@ -502,57 +581,251 @@ void DisplayPropertyGrid::SavePropertyValue(const QString& objectKey, int row, c
   if (row < 1 || row > list.size()) return;
   try {
     const ObjectPropertyDef& d = list[row - 1];
+    // Property texts are numbers in the C locale, so a display reads the
+    // same on every desktop; "&H" texts are hexadecimal.
+    const double number = rt::val(value);
+    // The text first: it stays even when applying it fails.
     if (!o->Values.set(d.CodeName, value)) o->Values.add(d.CodeName, value);
-    const int n = static_cast<int>(rt::val(value));
+    const QString& kind = o->ControlName;
+    const bool bitObject = kind == QLatin1String("OptionButton") || kind == QLatin1String("CheckBox");
     switch (d.PropertyTypeId) {
-      case 1: o->Top = n; break;
-      case 2: o->Left = n; break;
-      case 3: o->Height = n; break;
-      case 4: o->Width = n; break;
-      case 46: o->X1 = n; break;
-      case 47: o->Y1 = n; break;
-      case 48: o->X2 = n; break;
-      case 49: o->Y2 = n; break;
-      case 33: o->BorderWidth = n; break;
       case 5: doc.mDisplayName = value; break;
-      case 8: case 9: case 41: o->ObjectText = value; break;
-      case 11: o->DataEntry = n != 0; break;
-      case 12: case 32: case 36: o->MatchValue = static_cast<qint16>(n); break;
-      case 13: case 35: o->MaskValue = static_cast<qint16>(n); break;
-      case 28: o->Alignment = n; break;
-      case 34: {
-        const QString t = value.trimmed();
-        o->Colour = t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) ? static_cast<qint32>(t.mid(2).toUInt(nullptr, 16))
-                                                                           : static_cast<qint32>(rt::cLng(rt::val(t)));
-        break;
-      }
-      case 29: o->PicturePath = value; break;
-      case 6: doc.mFormType = n == 2 ? 2 : 1; window_.AdjustObjectTagProperty(); break;
+      case 6: doc.mFormType = number == 2 ? 2 : 1; break;
       case 7: {
         QByteArray types;
-        for (const QString& p : value.split(QLatin1Char(',')))
-          types.append(char(p.trimmed() == QLatin1String("Undefined") ? 255 : rt::cInt(rt::val(p))));
-        doc.mPointTypes = types.isEmpty() ? QByteArray(1, char(255)) : types;
-        window_.AdjustObjectTagProperty();
-        break;
-      }
-      case 10: {
-        // The Tag follows the TLP: point type, parameter and the point after "L".
-        const TLPRecord t = FormFuncs::ParseTLP(window_.parentView(), value, false);
-        o->Tag = t.PointType == 0 && t.Parameter == 0 ? QString() : value;
-        o->Tag = window_.ConvertTLPtoTPL(o->key());
-        break;
-      }
-      default:
-        if (d.PropertyTypeId >= 51 && d.PropertyTypeId <= 62) doc.mTabs.captions[d.PropertyTypeId - 51] = value;
-        if (d.PropertyTypeId == 14) {
-          const int tabs = std::clamp(n, 1, kTabPages);
-          for (int i = 0; i < kTabPages; ++i) doc.mTabs.visible[i] = i < tabs;
+        for (const QString& p : value.split(QLatin1Char(','))) {
+          const QString t = p.trimmed();
+          types.append(char(t.isEmpty() || t == QLatin1String("Undefined") ? 255 : rt::cInt(rt::val(t)) & 0xFF));
         }
+        doc.mPointTypes = types.isEmpty() ? QByteArray(1, char(255)) : types;
         break;
+      }
+      case 8: case 9: case 41: o->ObjectText = value; break;
+      case 10:
+        // A bit object bound anew tests its whole mask.
+        if (bitObject && o->MaskValue != 255 && o->MatchValue != 0) o->MatchValue = o->MaskValue;
+        break;
+      case 11: o->DataEntry = number != 0; break;
+      case 12: case 32: case 36: o->MatchValue = rt::cInt(number); break;
+      case 13: case 35: o->MaskValue = rt::cInt(number); break;
+      default: break;
     }
-    window_.refreshCanvas();
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("SavePropertyValue Error "), e);
+    return;
+  }
+  ApplyPropertyValue(objectKey, row, value);
+}
+
+bool DisplayPropertyGrid::ApplyPropertyValue(const QString& objectKey, int row, const QString& value) {
+  UserDisplayDocument& doc = window_.document();
+  DisplayObjectRecord* o = objectKey.isEmpty() ? &doc.mObjects[0] : doc.objectOfKey(objectKey);
+  if (!o) return false;
+  const QVector<ObjectPropertyDef>& list = doc.GetObjectPropertyDefs(o->typeId());
+  if (row < 1 || row > list.size()) return false;
+  const bool editing = window_.DisplayMode() == kModeEditing;
+  try {
+    const qint16 id = list[row - 1].PropertyTypeId;
+    const double number = rt::val(value);
+    const QString& kind = o->ControlName;
+    const bool option = kind == QLatin1String("OptionButton"), check = kind == QLatin1String("CheckBox");
+    // Geometry and widths as the canvas places them, in whole twips.
+    const auto twips = [number] { return static_cast<int>(rt::cLng(number)); };
+    const auto rebuildTag = [&] {
+      const QString tlp = o->Values.value(QStringLiteral("TLP"));
+      // A TLP of nothing (0, 0, 0) binds nothing.
+      const TLPRecord t = FormFuncs::ParseTLP(window_.parentView(), tlp, false);
+      o->Tag = t.PointType == 0 && t.Parameter == 0 ? QString() : tlp;
+      o->Tag = window_.ConvertTLPtoTPL(o->key());
+    };
+    bool shown = true;  // whether the canvas shows the change
+    switch (id) {
+      case 1: o->Top = twips(); break;
+      case 2: o->Left = twips(); break;
+      case 3: o->Height = twips(); break;
+      case 4: o->Width = twips(); break;
+      case 46: o->X1 = twips(); break;
+      case 47: o->Y1 = twips(); break;
+      case 48: o->X2 = twips(); break;
+      case 49: o->Y2 = twips(); break;
+      case 6: case 7: window_.AdjustObjectTagProperty(); break;
+      case 10: rebuildTag(); break;
+      case 12: case 13: case 35: if (option || check) rebuildTag(); break;
+      case 32: if (option) rebuildTag(); break;
+      case 36: if (check) rebuildTag(); break;
+      case 14: {
+        // Never more tabs than the control has, nor fewer than none.
+        const int tabs = std::clamp(static_cast<int>(rt::cInt(number)), 0, kTabPages);
+        for (int i = 0; i < kTabPages; ++i) doc.mTabs.visible[i] = i < tabs;
+        o->ObjectText = visibleTabCaptions(doc);
+        break;
+      }
+      case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 27:
+      case 52: case 53: case 54: case 55:
+        doc.mTabs.captions[id <= 27 ? id - 20 : id - 44] = value;
+        o->ObjectText = visibleTabCaptions(doc);
+        break;
+      case 28: o->Alignment = twips(); break;
+      case 29: {
+        if (value.isEmpty() || value == QLatin1String("(None)")) {
+          o->PicturePath.clear();
+          break;
+        }
+        const QImage picture = displaypicture::load(doc, value);
+        if (picture.isNull() || picture.width() <= 0) {
+          ui::msgBox(QStringLiteral("Invalid picture file."), ui::Buttons::OK, ui::Icon::Warning);
+          return false;
+        }
+        o->PicturePath = value;
+        // An image keeps its width and takes the picture's proportions.
+        if (!objectKey.isEmpty())
+          o->Height = static_cast<int>(rt::cLng(static_cast<double>(o->Width) * picture.height() / picture.width()));
+        break;
+      }
+      case 30: case 31: {
+        shown = false;
+        // In edit mode only the stored text changes; an expression is the
+        // run mode's to evaluate.
+        if (editing || (number != 0 && number != 1)) break;
+        if (QWidget* w = window_.canvas().control(o->key()))
+          id == 30 ? w->setEnabled(number == 1) : w->setVisible(number == 1);
+        break;
+      }
+      case 33: o->BorderWidth = number > 0 ? twips() : 1; break;
+      case 34:
+        if (kind == QLatin1String("Rectangle") || kind == QLatin1String("Oval") || kind == QLatin1String("Line"))
+          o->Colour = colourNumber(value);
+        break;
+      default: break;
+    }
+    if (shown && editing) window_.refreshCanvas();
+    return true;
+  } catch (const rt::Error& e) {
+    ui::reportError(QString::fromLatin1(frmDisplay960::kName) + QStringLiteral(":ApplyPropertyValue Error "), e);
+    return false;
+  }
+}
+
+// ------------------------------------------------------------- the pane --
+
+QRect DisplayPropertyGrid::paneTwips() const {
+  const QRect g = frame_->widget()->geometry();
+  return {ui::pixelsToTwips(g.x()), ui::pixelsToTwips(g.y()), ui::pixelsToTwips(g.width()), ui::pixelsToTwips(g.height())};
+}
+
+QRect DisplayPropertyGrid::paneRoom() const {
+  // The window's rows where they stand now, shown yet or not.
+  if (QLayout* rows = window_.layout()) rows->activate();
+  QWidget* area = window_.canvas().canvas()->parentWidget();
+  auto* scroll = area ? qobject_cast<QScrollArea*>(area->parentWidget()) : nullptr;
+  // Below the editor's tool bars.
+  int top = 0;
+  for (QToolBar* bar : {window_.Toolbar(), window_.tbarTools()})
+    if (bar && bar->isVisibleTo(&window_)) top = std::max(top, bar->geometry().bottom() + 1);
+  if (!scroll) return {0, ui::pixelsToTwips(top), ui::pixelsToTwips(window_.width()), ui::pixelsToTwips(window_.height() - top)};
+  const QRect g(scroll->mapTo(&window_, QPoint(0, 0)), scroll->size());
+  const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int right = g.right() + 1 - bar, bottom = g.bottom() + 1 - bar;
+  return {0, ui::pixelsToTwips(top), ui::pixelsToTwips(right), ui::pixelsToTwips(std::max(top, bottom) - top)};
+}
+
+void DisplayPropertyGrid::setPaneTwips(int left, int top, int width) {
+  QWidget* f = frame_->widget();
+  paneWidth_ = width;
+  // Both edges on their own pixels, so the edge that stays does not creep.
+  const int x = ui::twipsToPixels(left);
+  f->setGeometry(x, ui::twipsToPixels(top), ui::twipsToPixels(left + width) - x, f->height());
+  if (QLayout* rows = f->layout()) rows->activate();
+  fitValueColumn();
+  PositionPropertyEditor();
+}
+
+void DisplayPropertyGrid::fitValueColumn() {
+  // The values take what the names leave of the grid, without a sideways scroll bar.
+  const int inner = ui::pixelsToTwips(grid_->tableWidget()->viewport()->width());
+  grid_->setColWidth(1, std::max(0, inner - grid_->ColWidth(0)));
+}
+
+void DisplayPropertyGrid::placePane() {
+  QWidget* f = frame_->widget();
+  if (f->parentWidget() != &window_) return;
+  const QRect room = paneRoom();
+  const int width = std::clamp(paneWidth_, kPaneMinWidth, kPaneMaxWidth);
+  const int height = std::max(3600, room.height() - 120);
+  f->resize(f->width(), ui::twipsToPixels(std::min(height, std::max(0, room.height() - 60))));
+  setPaneTwips(std::max(60, room.right() - width - 60), room.top(), width);
+  f->raise();
+}
+
+void DisplayPropertyGrid::frProperties_MouseDown(int button, int x, int) {
+  if (button != 1) return;
+  if (!window_.settingTabOrder()) frame_->widget()->raise();
+  paneResizing_ = x < kPaneEdge;
+}
+
+void DisplayPropertyGrid::frProperties_MouseMove(int button, int x, int) {
+  QWidget* f = frame_->widget();
+  if (button == 0) {
+    ui::setMousePointer(*f, x < kPaneEdge ? ui::MousePointer::SizeWE : ui::MousePointer::Default);
+    return;
+  }
+  if (button != 1 || !paneResizing_) return;
+  // The right edge stays; the left edge follows the pointer.
+  const QRect pane = paneTwips();
+  const int right = pane.left() + pane.width();
+  int left = pane.left() + x, width = pane.width() - x;
+  if (left <= 0) left = 0, width = right;
+  if (width <= kPaneMinWidth) width = kPaneMinWidth, left = right - kPaneMinWidth;
+  else if (width >= kPaneMaxWidth) width = kPaneMaxWidth, left = right - kPaneMaxWidth;
+  setPaneTwips(left, pane.top(), width);
+}
+
+void DisplayPropertyGrid::frProperties_MouseUp(int, int, int) {
+  paneResizing_ = false;
+  ui::setMousePointer(*frame_->widget(), ui::MousePointer::Default);
+}
+
+void DisplayPropertyGrid::lbProperties_MouseDown(int button, int x, int y) {
+  if (button != 1) return;
+  if (!window_.settingTabOrder()) frame_->widget()->raise();
+  mPaneDownX = static_cast<float>(x);
+  mPaneDownY = static_cast<float>(y);
+}
+
+void DisplayPropertyGrid::lbProperties_MouseMove(int button, int x, int y) {
+  if (button == 0) {
+    ui::setMousePointer(*frame_->widget(), ui::MousePointer::Default);
+    return;
+  }
+  if (button != 1) return;
+  const QRect pane = paneTwips();
+  const QRect room = paneRoom();
+  int top = pane.top() + y - static_cast<int>(mPaneDownY);
+  int left = pane.left() + x - static_cast<int>(mPaneDownX);
+  if (top <= room.top()) top = room.top();
+  // The bottom and right limits win in a window too small for the pane.
+  if (top + pane.height() > room.top() + room.height() - 60) top = room.top() + room.height() - pane.height() - 60;
+  if (left <= 60) left = 60;
+  if (left + pane.width() >= room.right() + 1 - 60) left = room.right() + 1 - pane.width() - 60;
+  frame_->widget()->move(ui::twipsToPixels(left), ui::twipsToPixels(top));
+}
+
+void DisplayPropertyGrid::PositionPropertyEditor() {
+  const int w = grid_->ColWidth(1);
+  if (w <= 0 || grid_->Row() < 1) return;
+  QWidget* frame = frame_->widget();
+  if (edit_->widget()->isVisibleTo(frame)) {
+    if (w - 60 > 0) {
+      QWidget* e = edit_->widget();
+      e->resize(ui::twipsToPixels(w - 60), e->height());
+      edit_->setSelStart(static_cast<int>(edit_->Text().size()));
+    }
+  } else if (list_->widget()->isVisibleTo(frame)) {
+    QWidget* l = list_->widget();
+    list_->comboBox()->setMinimumWidth(0);
+    l->resize(ui::twipsToPixels(std::max(0, w - 15)), l->height());
+  } else if (common_->widget()->isVisibleTo(frame)) {
+    QWidget* b = common_->widget();
+    b->move(ui::twipsToPixels(grid_->CellLeft() + w) - b->width(), b->y());
   }
 }

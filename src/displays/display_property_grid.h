@@ -8,6 +8,8 @@
 // marks the display changed.
 #pragma once
 
+#include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -67,6 +69,29 @@ class DisplayPropertyGrid {
   std::vector<std::pair<QString, int>> GetPropertyListItems(qint16 propertyTypeId) const;
   // Stores a property value of row `row` (from 1) of an object and applies it.
   void SavePropertyValue(const QString& objectKey, int row, const QString& value);
+  // Makes a stored value show on the object (the display itself for an empty
+  // key) by the property's number; false when it could not (reported).
+  bool ApplyPropertyValue(const QString& objectKey, int row, const QString& value);
+
+  // --- the pane: a frame floating over the canvas ---
+  static constexpr int kPaneMinWidth = 1000;
+  static constexpr int kPaneMaxWidth = 4000;
+  static constexpr int kPaneEdge = 120;
+  // Places the pane at the right of the canvas, below the editor's tool bars.
+  void placePane();
+  // The pane's mouse, in twips of the frame or of its title.
+  void frProperties_MouseDown(int button, int x, int y);
+  void frProperties_MouseMove(int button, int x, int y);
+  void frProperties_MouseUp(int button, int x, int y);
+  void lbProperties_MouseDown(int button, int x, int y);
+  void lbProperties_MouseMove(int button, int x, int y);
+  // The value column takes the grid's width that the names leave.
+  void fitValueColumn();
+  // Refits the editor over the value column to its width.
+  void PositionPropertyEditor();
+  // The pane's place and size in the window, twips.
+  QRect paneTwips() const;
+
   frmExpressionBuilder* expressionBuilder() const;
   void unload();
 
@@ -78,8 +103,19 @@ class DisplayPropertyGrid {
   void setCell(int row, const QString& text);
   void storeShown(int row, const QString& shown, const QString& stored);
   std::shared_ptr<db::Connection> displayDb() const;
+  // "12 - " and the description of a point type of the view; the text itself when none.
+  QString pointTypeText(const QString& value) const;
+
+  void setPaneTwips(int left, int top, int width);
+  // The room the pane may take in the window: below the tool bars, inside the
+  // canvas's scroll bars, twips.
+  QRect paneRoom() const;
 
   frmDisplay960& window_;
+  std::unique_ptr<QObject> paneFilter_;
+  float mPaneDownX = 0, mPaneDownY = 0;
+  bool paneResizing_ = false;
+  int paneWidth_ = 3900;
   ui::Frame* frame_ = nullptr;
   ui::Label* caption_ = nullptr;
   ui::Grid* grid_ = nullptr;

@@ -151,16 +151,11 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   editor_ = std::make_unique<DisplayEditorMouse>(*this);
   editor_->attachToolbox(tools_);
   properties_ = std::make_unique<DisplayPropertyGrid>(*this);
+  // The property frame floats over the canvas, where the user moves it.
   QWidget* frame = properties_->frProperties().widget();
   formLayout()->removeWidget(frame);
-  formLayout()->removeWidget(scroll_);
-  auto* side = new QHBoxLayout;
-  side->setContentsMargins(0, 0, 0, 0);
-  formLayout()->addLayout(side, 2, 0, 1, -1);
-  side->addWidget(scroll_, 1);
-  side->addWidget(frame, 0);
-  // Moved into the row: shown with the window again.
-  scroll_->show();
+  frame->setParent(this);
+  frame->setAutoFillBackground(true);
   frame->setVisible(false);
   editor_->selectionChanged = [this] { properties_->ShowProperties(editor_->currentObject()); };
   editor_->geometryChanged = [this] { properties_->ShowProperties(editor_->currentObject(), true); };
@@ -291,6 +286,7 @@ void frmDisplay960::activateStep() {
 void frmDisplay960::resizeEvent(QResizeEvent* event) {
   BoundForm::resizeEvent(event);
   if (isMinimized()) return;
+  if (properties_ && properties_->frProperties().widget()->isVisibleTo(this)) properties_->placePane();
 }
 
 // ------------------------------------------------------------ the modes --
@@ -299,6 +295,7 @@ void frmDisplay960::showEditing(bool editing) {
   toolbar_->setVisible(editing);
   tools_->setVisible(editing);
   properties_->frProperties().widget()->setVisible(editing);
+  if (editing) properties_->placePane();
 }
 
 void frmDisplay960::showCanvas() {
@@ -1347,7 +1344,11 @@ void registerDisplayWindow(WindowRegistry& registry) {
       return DisplaySupport::OpenUserDisplay(m, 1, r.view, r.file, r.pointNumber);
     if (r.member == QLatin1String("OpenUserDisplay") && r.args.size() >= 2)
       return DisplaySupport::OpenUserDisplay(m, r.args[0].toInt(), r.view, r.args[1], r.pointNumber);
-    // The editor's pop-up menu comes with the display editor.
+    // The object pop-up menu's items, for the window that showed it.
+    if (r.member == QLatin1String("mnuDisplayAdd_Click") && !r.args.isEmpty() && m->window) {
+      m->window->editorMouse().mnuDisplayAdd_Click(r.args[0].toInt());
+      return true;
+    }
     return false;
   };
   registry.addWindow(entry);

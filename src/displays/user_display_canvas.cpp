@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "chart/trend_chart.h"
+#include "displays/display_picture.h"
 #include "displays/user_display_document.h"
 #include "ui/control.h"
 #include "ui/twip_canvas.h"
@@ -54,7 +55,7 @@ void UserDisplayCanvas::show(const UserDisplayDocument& doc) {
   clear();
   controls_.insert(ObjectKey(displayctl::kCanvas, 0), canvas_);
   const QString background = doc.mObjects[0].Values.value(QStringLiteral("PictureFile"));
-  if (!background.isEmpty()) canvas_->setBackgroundPicture(QImage(background));
+  canvas_->setBackgroundPicture(displaypicture::load(doc, background));
 
   // Every control first, so that a container exists when its objects are placed.
   for (size_t k = 1; k < doc.mObjects.size(); ++k) {
@@ -99,7 +100,7 @@ void UserDisplayCanvas::show(const UserDisplayDocument& doc) {
       w = tab_;
     } else if (name == QLatin1String("Image")) {
       auto* image = new ui::TwipImage;
-      if (!o.PicturePath.isEmpty()) image->setPicture(QImage(o.PicturePath));
+      image->setPicture(displaypicture::load(doc, o.PicturePath));
       w = image;
     } else if (name == QLatin1String("Rectangle") || name == QLatin1String("Oval")) {
       auto* shape = new ui::TwipShape(name == QLatin1String("Oval") ? ui::TwipShape::Kind::Oval

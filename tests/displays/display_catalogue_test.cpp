@@ -28,7 +28,7 @@ TEST(DisplayCatalogue, PropertiesCarryTheNumbersTheyAreAppliedBy) {
       {kCheckBox, 35, "MaskValue"}, {kCheckBox, 36, "MatchValue"}, {kTabControl, 14, "NumTabs"},
       {kTabControl, 20, "Caption1"}, {kTabControl, 27, "Caption8"}, {kTabControl, 52, "Caption9"},
       {kTabControl, 55, "Caption12"}, {kChart, 41, "Header"},     {kChart, 42, "TLP1"},
-      {kChart, 45, "TLP4"},
+      {kChart, 45, "TLP4"},         {kTextBox, 30, "Enabled"},    {kTextBox, 31, "Visible"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(codeOf(c.type, c.propertyTypeId), QString::fromLatin1(c.codeName)) << c.type << ": " << c.propertyTypeId;

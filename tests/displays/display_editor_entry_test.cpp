@@ -88,14 +88,14 @@ TEST_F(DisplayEditorEntry, ANewObjectIsDroppedIntoTheContainerUnderTheMouse) {
     const char* caption;
   } cases[] = {
       // Drop points lie on whole pixels (15 twips).
-      {"a caption on the canvas at the drop point", "Label", "pbCanvas|0", 3000, 1995, "Label|1", "pbCanvas|0", 3000, 1995, "Label1"},
-      {"a text box into the frame", "TextBox", "Frame|1", 600, 495, "TextBox|3", "Frame|1", 600, 495, "TextBox3"},
+      {"a caption on the canvas at the drop point", "Label", "pbCanvas|0", 3000, 1995, "Label|1", "pbCanvas|0", 3000, 1995, "Label(1)"},
+      {"a text box into the frame", "TextBox", "Frame|1", 600, 495, "TextBox|3", "Frame|1", 600, 495, "TextBox(3)"},
       {"a button past the frame's side stays inside it", "CommandButton", "Frame|1", 2895, 495, "CommandButton|1",
-       "Frame|1", 1140, 495, "CommandButton1"},
-      {"a check box onto the second tab page", "CheckBox", "frTab|1", 300, 405, "CheckBox|2", "frTab|1", 300, 405, "CheckBox2"},
+       "Frame|1", 1140, 495, "Button(1)"},
+      {"a check box onto the second tab page", "CheckBox", "frTab|1", 300, 405, "CheckBox|2", "frTab|1", 300, 405, "CheckBox(2)"},
       {"a frame on a text box goes beside it, in its container", "Frame", "TextBox|2", 105, 0, "Frame|2", "pbCanvas|0",
-       405, 800, "Frame2"},
-      {"a line on the canvas", "Line", "pbCanvas|0", 3000, 6000, "Line|2", "pbCanvas|0", 3000, 6000, ""},
+       405, 800, "Frame(2)"},
+      {"a line on the canvas", "Line", "pbCanvas|0", 3000, 6000, "Line|2", "pbCanvas|0", 3000, 6000, "?"},
       {"nothing on a line", "Label", "Line|1", 15, 0, "", "", 0, 0, ""},
       {"no second tab control", "TabControl", "pbCanvas|0", 300, 300, "", "", 0, 0, ""},
   };
@@ -127,7 +127,8 @@ TEST_F(DisplayEditorEntry, ANewObjectIsDroppedIntoTheContainerUnderTheMouse) {
         EXPECT_EQ(o->Top, c.top) << c.what;
         EXPECT_EQ(o->Values.value(QStringLiteral("Left")), QString::number(c.left)) << c.what;
       }
-      if (*c.caption) {
+      EXPECT_EQ(o->ObjectText, QString::fromLatin1(c.caption)) << c.what;
+      if (o->ControlName != QLatin1String("Line")) {
         const QString code = o->ControlName == QLatin1String("TextBox") ? QStringLiteral("Text") : QStringLiteral("Caption");
         EXPECT_EQ(o->Values.value(code), QString::fromLatin1(c.caption)) << c.what;
       }
@@ -156,7 +157,7 @@ TEST_F(DisplayEditorEntry, ANewObjectKeepsItsPlaceInTheSavedFile) {
   EXPECT_EQ(o->ContainerKey, QStringLiteral("Frame|1"));
   EXPECT_EQ(o->Left, 900);
   EXPECT_EQ(o->Top, 600);
-  EXPECT_EQ(o->ObjectText, QStringLiteral("OptionButton1"));
+  EXPECT_EQ(o->ObjectText, QStringLiteral("OptionButton(1)"));
 }
 
 TEST_F(DisplayEditorEntry, TypedValuesAreFilteredAndAppliedThroughTheView) {
