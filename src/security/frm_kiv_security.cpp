@@ -193,6 +193,23 @@ void KivOperatorsForm::layOutGrid(int cols, const QString& format) {
   for (int r = 1; r <= operators_; ++r) grid.setTextMatrix(r, 0, QString::number(r));
   grid.setColAlignment(0, Qt::AlignCenter);
   grid.setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+  // Whole rows in sight, ten at most: the rest scroll.
+  const int rowPixels = ui::twipsToPixels(grid.RowHeight(1));
+  grid.tableWidget()->setMinimumHeight(ui::twipsToPixels(grid.RowHeight(0)) + rowPixels * std::clamp(operators_, 1, 10) +
+                                       2 * grid.tableWidget()->frameWidth());
+}
+
+void KivOperatorsForm::fitColumns() {
+  // Every column shown holds its heading and its widest cell whole.
+  ui::Grid& grid = MSHFlexGrid();
+  const int margin = TextWidth(QStringLiteral("nn"));
+  for (int c = 1; c < grid.Cols(); ++c) {
+    if (grid.ColWidth(c) <= 0) continue;
+    int needed = TextWidth(grid.TextMatrix(0, c).trimmed());
+    for (int r = 1; r < grid.Rows(); ++r) needed = std::max(needed, TextWidth(grid.TextMatrix(r, c)));
+    if (grid.ColWidth(c) < needed + margin) grid.setColWidth(c, needed + margin);
+  }
+  grid.tableWidget()->setMinimumWidth(grid.widthForColumns());
 }
 
 void KivOperatorsForm::FillOperatorGrid() {
@@ -200,6 +217,7 @@ void KivOperatorsForm::FillOperatorGrid() {
   const int row = grid.Row(), col = grid.Col();
   grid.setRedraw(false);
   fillCells();
+  fitColumns();
   grid.setRedraw(true);
   if (row >= grid.FixedRows() && row < grid.Rows()) grid.setRow(row);
   if (col >= grid.FixedCols() && col < grid.Cols() && grid.Rows() > grid.FixedRows()) grid.setCol(col);
@@ -270,6 +288,7 @@ void KivOperatorsForm::refreshAfterButton(bool keepEdits) {
     ui::Grid& grid = MSHFlexGrid();
     grid.setRedraw(false);
     fillCells();
+    fitColumns();
     grid.setRedraw(true);
   } else {
     FillOperatorGrid();

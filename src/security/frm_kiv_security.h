@@ -88,6 +88,7 @@ class KivOperatorsForm : public BoundForm {
   // operator, read through the view; the read's result (0: every value read).
   qint16 ReadOperatorList();
   void FillOperatorGrid();
+  void fitColumns();
   // The value text of operator k's (from 1) record row `offset`.
   QString recordValue(int k, int offset) const;
   // The grid's rows and columns laid out: the header, one row per operator
