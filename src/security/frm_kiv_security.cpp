@@ -595,27 +595,11 @@ bool frmKivSecurity_230::switchToEnhancedSecurity() {
       ui::Answer::OK)
     return stop();
   ui::FormRef<frmKivSecurity_230> self(this);
-  auto* dialog = new frmNewLongPass;
-  ui::FormRef<frmNewLongPass> dialogRef(dialog);
-  dialog->ShowTheForm();
+  const std::optional<NewAdministrator> administrator = askNewAdministrator();
   if (!self) return false;
-  if (!dialogRef) return stop();
-  if (!dialog->m_valid) {
-    dialog->Unload();
-    return stop();
-  }
-  const QString userId = dialog->m_userId;
-  QString password = dialog->m_pw;
-  const bool addToProgram = dialog->m_addToVO960;
-  dialog->m_userId.clear();
-  dialog->m_pw.clear();
-  dialog->Unload();
-  const QByteArray digest = devsecurity::passwordDigest(password);
-  const QString digestHex = devsecurity::passwordDigestHex(password);
-  password.fill(QLatin1Char(' '));
-  password.clear();
+  if (!administrator) return stop();
   // Without a session key nothing is sent: the switch stays off.
-  const std::optional<QByteArray> value = devsecurity::longPasswordValue(*mParentView, digest);
+  const std::optional<QByteArray> value = devsecurity::longPasswordValue(*mParentView, administrator->digest);
   if (!self) return false;
   if (!value) return stop();
   const auto writeTwice = [&](const ParameterList& list) {
@@ -631,11 +615,11 @@ bool frmKivSecurity_230::switchToEnhancedSecurity() {
     }
     return false;
   };
-  const ParameterList administrator{row(kOperators, 1, 7, ParameterValue::text(devsecurity::longUserId(userId))),
+  const ParameterList firstUser{row(kOperators, 1, 7, ParameterValue::text(devsecurity::longUserId(administrator->userId))),
                                     row(kOperators, 1, 8, devsecurity::longPasswordParameter(*value)),
                                     row(kOperators, 1, 1, ParameterValue::text(QStringLiteral("5"))),
                                     row(kOperators, 1, 4, ParameterValue::text(QStringLiteral("0")))};
-  if (!writeTwice(administrator)) {
+  if (!writeTwice(firstUser)) {
     if (self) {
       ui::msgBox(kCommunicationsIssue + QStringLiteral("\r\n\r\n   Nothing was changed on the device."), ui::Buttons::OK,
                  ui::Icon::Information);
@@ -644,19 +628,7 @@ bool frmKivSecurity_230::switchToEnhancedSecurity() {
     return false;
   }
   // The device took the new administrator: the program may know it too.
-  if (addToProgram) {
-    if (!FormFuncs::HasWriteAccess(kSecurityScreenFunction)) {
-      ui::msgBox(QStringLiteral("Your access level does not allow adding program users: ") + userId.trimmed() +
-                     QStringLiteral(" was not added to the program's logins."),
-                 ui::Buttons::OK, ui::Icon::Warning);
-    } else {
-      try {
-        AddUserToProgramLogins(userId, digestHex);
-      } catch (const rt::Error& e) {
-        ui::reportError(Name() + QStringLiteral(":AddUserToProgramLogins Error "), e, ui::Icon::Warning);
-      }
-    }
-  }
+  addAdministratorToProgram(*administrator, Name());
   if (!writeTwice({row(15, 1, 34, ParameterValue::text(QStringLiteral("1")))})) {
     if (self) {
       ui::msgBox(kCommunicationsIssue + QStringLiteral("\r\n\r\n   The new user was written to the device, but enhanced "

@@ -93,17 +93,6 @@ class DeviceSecuritySeries : public DeviceSecurityTest {
   ui::FormRef<KivOperatorsForm> screen_;
 };
 
-// The new administrator typed into the new-logon dialog, then OK.
-void newAdministrator(const QString& id, const QString& password, bool addToProgram) {
-  testui::whenShown<frmNewLongPass>([id, password, addToProgram](frmNewLongPass& d) {
-    typeInto(d.TextBox(0), id);
-    typeInto(d.TextBox(1), password);
-    typeInto(d.TextBox(2), password);
-    d.cbAddToZQ().setValue(addToProgram ? 1 : 0);
-    d.cmdButton_Click(0);
-  });
-}
-
 // --- what each firmware gives ---------------------------------------------------------------------
 
 TEST_F(DeviceSecuritySeries, The237sLayoutsFollowItsFirmwareAndLogonMode) {
