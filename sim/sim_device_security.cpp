@@ -11,6 +11,7 @@
 #include "kiv_sim.h"
 #include "runtime/ansi.h"
 #include "sim_device.h"
+#include "sim_device_security_series.h"
 #include "sim_points.h"
 
 namespace kivsim {
@@ -76,23 +77,36 @@ QByteArray decipher(const QByteArray& cipher, const QByteArray& key) {
   return plain;
 }
 
+// Where a series keeps its operators: the flagship family's point type 92,
+// every other series' 57 (the access level in parameter 5 on the 452, 1
+// elsewhere; the 237's long logons in 7 and 8).
+struct OperatorFields {
+  int pointType, shortId, shortPassword, level, longId, longPassword;
+};
+constexpr OperatorFields kFlagshipFields{kOperators, kShortId, kShortPassword, kLevel, kLongId, kLongPassword};
+constexpr OperatorFields kSmallFields{57, 0, 4, 1, 7, 8};
+constexpr OperatorFields kSingleBoxFields{57, 0, 4, 5, -1, -1};
+
 // The operators the security table's writes made: user n (device point
 // n - 1) is accepted under its long-logon user ID once one is written, with
 // the digest its last long password write carried, else under its short
 // operator ID and password; its access level is the point's.
 class SecurityTable {
  public:
-  SecurityTable(Device& device, const PointStore& store) : device_(device), store_(store) {}
+  SecurityTable(Device& device, const PointStore& store, OperatorFields fields)
+      : device_(device), store_(store), f_(fields) {}
   void written(const WrittenValue& w) {
-    if (w.pointType != kOperators) return;
-    if (w.parameter == kLongPassword) digests_[w.point] = rt::fromAnsi(decipher(w.value, device_.sessionKey()));
-    else if (w.parameter != kShortId && w.parameter != kShortPassword && w.parameter != kLevel && w.parameter != kLongId)
+    if (w.pointType != f_.pointType) return;
+    if (f_.longPassword >= 0 && w.parameter == f_.longPassword)
+      digests_[w.point] = rt::fromAnsi(decipher(w.value, device_.sessionKey()));
+    else if (w.parameter != f_.shortId && w.parameter != f_.shortPassword && w.parameter != f_.level &&
+             w.parameter != f_.longId)
       return;
     QString& registered = registeredAs_[w.point];
     if (!registered.isEmpty()) device_.removeOperator(registered);
     registered.clear();
-    const QString longId = trimmedText(store_.value(kOperators, w.point, kLongId));
-    const QByteArray level = store_.value(kOperators, w.point, kLevel);
+    const QString longId = f_.longId < 0 ? QString() : trimmedText(store_.value(f_.pointType, w.point, f_.longId));
+    const QByteArray level = store_.value(f_.pointType, w.point, f_.level);
     const auto accessLevel = static_cast<std::uint8_t>(level.isEmpty() ? 0 : level[0]);
     if (!longId.isEmpty()) {
       const auto digest = digests_.find(w.point);
@@ -101,25 +115,29 @@ class SecurityTable {
       device_.addOperator({longId, digest->second, accessLevel});
       return;
     }
-    const QString shortId = trimmedText(store_.value(kOperators, w.point, kShortId));
+    const QString shortId = trimmedText(store_.value(f_.pointType, w.point, f_.shortId));
     if (shortId.isEmpty()) return;
     registered = shortId;
-    device_.addOperator({shortId, QString::number(static_cast<qint64>(floatOf(store_.value(kOperators, w.point, kShortPassword)))),
-                         accessLevel});
+    device_.addOperator(
+        {shortId, QString::number(static_cast<qint64>(floatOf(store_.value(f_.pointType, w.point, f_.shortPassword)))),
+         accessLevel});
   }
   void read(const ReadParameter&) {}
 
  private:
   Device& device_;
   const PointStore& store_;
+  OperatorFields f_;
   std::map<int, QString> digests_;       // by device point
   std::map<int, QString> registeredAs_;  // by device point
 };
 
 bool touches(const WrittenValue& w, SecurityWrite write) {
   switch (write) {
-    case SecurityWrite::LongUserId: return w.pointType == kOperators && w.parameter == kLongId;
-    case SecurityWrite::EnhancedSwitch: return w.pointType == 91 && w.parameter == 81;
+    case SecurityWrite::LongUserId:
+      return (w.pointType == kOperators && w.parameter == kLongId) || (w.pointType == 57 && w.parameter == 7);
+    case SecurityWrite::EnhancedSwitch:
+      return (w.pointType == 91 && w.parameter == 81) || (w.pointType == 15 && w.parameter == 34);
     case SecurityWrite::GroupSlots:
       return w.pointType == kOperators && w.parameter >= kFirstGroupSlot && w.parameter <= kLastGroupSlot;
   }
@@ -179,7 +197,10 @@ Persona withSecurityTable(Persona p, int users, bool longLogons) {
 }  // namespace
 
 void installDeviceSecurity(Device& device, PointStore& store) {
-  watchParameterLists(device, store, std::make_shared<SecurityTable>(device, store));
+  const int t = device.kivType();
+  const bool flagship = t == 6 || t == 11 || t == 15;
+  const OperatorFields fields = flagship ? kFlagshipFields : (t == 2 || t == 16) ? kSingleBoxFields : kSmallFields;
+  watchParameterLists(device, store, std::make_shared<SecurityTable>(device, store, fields));
 }
 
 void refuseSecurityWrite(Device& device, PointStore& store, SecurityWrite write, int count) {
@@ -221,6 +242,7 @@ std::vector<std::pair<QString, Persona>> deviceSecurityPersonas() {
     all.emplace_back(QString::fromLatin1(m.name),
                      withSecurityTable(withFirmware(*base, QString::fromLatin1(m.firmware)), m.users, m.longLogons));
   }
+  for (auto& named : seriesSecurityPersonas()) all.push_back(std::move(named));
   return all;
 }
 

@@ -1608,7 +1608,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (flagship(reported)) installKeypadDisplayHandler(device);
   if (flagship(reported)) installFirmwareUpdate(device);
   if (!flagship(reported)) installSmallFirmwareUpdate(device, store, persona.dictionaryType);
-  if (flagship(reported)) installDeviceSecurity(device, store);
+  installDeviceSecurity(device, store);
   if (!persona.logPointerWords.empty()) {
     const Device::Handler pointers = device.handler(kLogPointers);
     device.setHandler(kLogPointers, [pointers, words = persona.logPointerWords](const QByteArray& data) {

@@ -619,32 +619,16 @@ bool frmKivSecurity_960::optIn() {
       ui::Answer::OK)
     return stop();
   ui::FormRef<frmKivSecurity_960> self(this);
-  auto* dialog = new frmNewLongPass;
-  ui::FormRef<frmNewLongPass> dialogRef(dialog);
-  dialog->ShowTheForm();
+  const std::optional<NewAdministrator> administrator = askNewAdministrator();
   if (!self) return false;
-  if (!dialogRef) return stop();
-  if (!dialog->m_valid) {
-    dialog->Unload();
-    return stop();
-  }
-  const QString userId = dialog->m_userId;
-  QString password = dialog->m_pw;
-  const bool addToProgram = dialog->m_addToVO960;
-  dialog->m_userId.clear();
-  dialog->m_pw.clear();
-  dialog->Unload();
-  const QByteArray digest = devsecurity::passwordDigest(password);
-  const QString digestHex = devsecurity::passwordDigestHex(password);
-  password.fill(QLatin1Char(' '));
-  password.clear();
+  if (!administrator) return stop();
   // Without a session key nothing is sent: the switch stays off.
-  const std::optional<QByteArray> value = devsecurity::longPasswordValue(*mParentView, digest);
+  const std::optional<QByteArray> value = devsecurity::longPasswordValue(*mParentView, administrator->digest);
   if (!self) return false;
   if (!value) return failure();
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return failure();
-  const ParameterList user{row(kOperators, 1, 26, ParameterValue::text(devsecurity::longUserId(userId))),
+  const ParameterList user{row(kOperators, 1, 26, ParameterValue::text(devsecurity::longUserId(administrator->userId))),
                            row(kOperators, 1, 27, devsecurity::longPasswordParameter(*value)),
                            row(kOperators, 1, 28, ParameterValue::text(QStringLiteral("0")))};
   qint16 result = -1;
@@ -656,19 +640,7 @@ bool frmKivSecurity_960::optIn() {
   if (!self) return false;
   if (result != 0) return failure();
   // The device took the new administrator: the program may know it too.
-  if (addToProgram) {
-    if (!FormFuncs::HasWriteAccess(kSecurityScreenFunction)) {
-      ui::msgBox(QStringLiteral("Your access level does not allow adding program users: ") + userId.trimmed() +
-                     QStringLiteral(" was not added to the program's logins."),
-                 ui::Buttons::OK, ui::Icon::Warning);
-    } else {
-      try {
-        AddUserToProgramLogins(userId, digestHex);
-      } catch (const rt::Error& e) {
-        ui::reportError(Name() + QStringLiteral(":AddUserToProgramLogins Error "), e, ui::Icon::Warning);
-      }
-    }
-  }
+  addAdministratorToProgram(*administrator, Name());
   result = -1;
   try {
     result = config->WriteValues({row(91, 1, 81, ParameterValue::text(QStringLiteral("1")))});

@@ -6,7 +6,11 @@
 #include "db/connection.h"
 #include "db/recordset.h"
 #include "db/transaction.h"
+#include "runtime/error.h"
+#include "security/device_operators.h"
 #include "security/frm_vantrel_security.h"
+#include "security/security_windows.h"
+#include "shell/screen_access.h"
 #include "shell/feature_context.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
@@ -112,4 +116,42 @@ void AddUserToProgramLogins(const QString& userId, const QString& passwordDigest
     ProgramAccounts::updatePassword(cn, passwordId, passwordDigestHex, 5, 0);
   }
   transaction.commit();
+}
+
+std::optional<NewAdministrator> askNewAdministrator() {
+  auto* dialog = new frmNewLongPass;
+  ui::FormRef<frmNewLongPass> dialogRef(dialog);
+  dialog->ShowTheForm();
+  if (!dialogRef) return std::nullopt;
+  if (!dialog->m_valid) {
+    dialog->Unload();
+    return std::nullopt;
+  }
+  NewAdministrator administrator;
+  administrator.userId = dialog->m_userId;
+  QString password = dialog->m_pw;
+  administrator.addToProgram = dialog->m_addToVO960;
+  dialog->m_userId.clear();
+  dialog->m_pw.clear();
+  dialog->Unload();
+  administrator.digest = devsecurity::passwordDigest(password);
+  administrator.digestHex = devsecurity::passwordDigestHex(password);
+  password.fill(QLatin1Char(' '));
+  password.clear();
+  return administrator;
+}
+
+void addAdministratorToProgram(const NewAdministrator& administrator, const QString& formName) {
+  if (!administrator.addToProgram) return;
+  if (!FormFuncs::HasWriteAccess(kSecurityScreenFunction)) {
+    ui::msgBox(QStringLiteral("Your access level does not allow adding program users: ") + administrator.userId.trimmed() +
+                   QStringLiteral(" was not added to the program's logins."),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  try {
+    AddUserToProgramLogins(administrator.userId, administrator.digestHex);
+  } catch (const rt::Error& e) {
+    ui::reportError(formName + QStringLiteral(":AddUserToProgramLogins Error "), e, ui::Icon::Warning);
+  }
 }

@@ -6,7 +6,9 @@
 // the same name, with access level 5 and the password's digest.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -47,3 +49,21 @@ class frmNewLongPass : public ui::Form {
 // names) that level, group and digest. One transaction: a failure leaves
 // the tables as they were and is thrown as rt::Error.
 void AddUserToProgramLogins(const QString& userId, const QString& passwordDigestHex);
+
+// The new administrator of a switch to enhanced security, as the dialog
+// took it: the user ID as typed, the password only as its SHA-256 digest
+// (32 bytes and 64 hexadecimal characters), and whether the program learns
+// the user too.
+struct NewAdministrator {
+  QString userId;
+  QByteArray digest;
+  QString digestHex;
+  bool addToProgram = false;
+};
+// Shows the new-logon dialog modally; none when it was cancelled, closed or
+// not valid. The dialog's password is emptied and the dialog unloaded.
+std::optional<NewAdministrator> askNewAdministrator();
+// After the device took the administrator: the program user too, when the
+// dialog asked for it and the logged-in user may add program users; a
+// failure is said, on behalf of `formName`.
+void addAdministratorToProgram(const NewAdministrator& administrator, const QString& formName);

@@ -190,7 +190,7 @@ bool frmUserIdPswd::prepare(qint16 iPointNumber, const QStringList& sData, qint1
       for (int i = 4; i <= 6; ++i) mData[i] = need(i);
       for (int list = 1; list <= 3; ++list) showListChoice(list, numberOf(mData[4]));
       showListChoice(kStandardList, numberOf(mData[5]));
-      OptionButton(numberOf(mData[6]) == 1 ? 1 : 0).setValue(true);
+      OptionButton(numberOf(mData[6]) != 0 ? 1 : 0).setValue(true);
     } else if (isOlderTimeout()) {
       TextBox(kLcdTimeout).setVisible(true);
     } else if (devsecurity::isFlagship(facts_.kivType)) {
@@ -557,8 +557,9 @@ bool frmUserIdPswd::SaveUser() {
     if (lists != numberOf(element(4))) list.push_back(row(57, p, 1, numberValue(lists)));
     const int standard = listCode(kStandardList) | (numberOf(element(5)) & 0x7E);
     if (standard != numberOf(element(5))) list.push_back(row(57, p, 2, numberValue(standard)));
-    const int lcd = OptionButton(1).Value() ? 1 : 0;
-    if (lcd != numberOf(element(6))) list.push_back(row(57, p, 3, numberValue(lcd)));
+    // Any value but 0 is on: the byte is written only when the choice shown changed.
+    const bool lcd = OptionButton(1).Value();
+    if (lcd != (numberOf(element(6)) != 0)) list.push_back(row(57, p, 3, numberValue(lcd ? 1 : 0)));
   }
   if (hasLists237()) {
     int lists = 0;
@@ -569,7 +570,8 @@ bool frmUserIdPswd::SaveUser() {
     if (OptionButton(1).Value()) standard |= 0x02;
     if (!from140) standard |= numberOf(element(5)) & 0x7C;
     if (standard != numberOf(element(5))) list.push_back(row(57, p, 2, numberValue(standard)));
-    if (hasSecurityTimeout()) list.push_back(row(57, p, 5, textValue(TextBox(kSecurityTimeout).Text())));
+    if (hasSecurityTimeout() && TextBox(kSecurityTimeout).Text() != element(6))
+      list.push_back(row(57, p, 5, textValue(TextBox(kSecurityTimeout).Text())));
   }
   if (list.empty()) return true;
   qint16 result = -1;

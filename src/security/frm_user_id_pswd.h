@@ -92,7 +92,8 @@ class frmUserIdPswd : public ui::Form {
   QString element(int i) const { return i < mData.size() ? mData[i] : QString(); }
   int groupBase() const { return facts_.longLogons ? 5 : 4; }
   bool isType10() const { return facts_.kivType == 10; }
-  bool isType2() const { return facts_.kivType == 2; }
+  // The Marlix 452 and its Measurement Canada type.
+  bool isType2() const { return facts_.kivType == 2 || facts_.kivType == 16; }
   bool isOlderTimeout() const { return facts_.kivType == 3 || facts_.kivType == 18; }
   bool hasLists237() const { return isType10() && devsecurity::above(facts_.protocolVersion, QStringLiteral("1.00")); }
   bool hasSecurityTimeout() const {

@@ -1,6 +1,7 @@
 // The security windows' entries in the program's window registry.
 #include "security/security_windows.h"
 
+#include "security/frm_kiv_security.h"
 #include "security/frm_kiv_security_960.h"
 #include "security/frm_vantrel_security.h"
 #include "security/frm_vantrel_security2.h"
@@ -25,4 +26,5 @@ void registerSecurityWindows(WindowRegistry& registry) {
                         return true;
                       }});
   registerKivSecurity960(registry);
+  registerKivSecurityScreens(registry);
 }

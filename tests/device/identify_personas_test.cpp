@@ -336,6 +336,12 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"security-960-1.20", 6}, {"security-960-1.21", 6}, {"security-960-1.50", 6}, {"security-960-3.89", 6},
       {"security-960-3.90", 6}, {"security-960-3.90-long", 6}, {"security-pv4400-2.60", 11},
       {"security-960l-1.70-long", 15},
+      // The other series' device security screens.
+      {"security-237-1.00", 10}, {"security-237-1.39", 10}, {"security-237-1.40", 10}, {"security-237-1.90", 10},
+      {"security-237-1.90-long", 10}, {"security-237-mc", 10}, {"security-610-2.20", 3}, {"security-610-2.21", 3},
+      {"security-610-mc", 18}, {"security-523", 4}, {"security-524", 5}, {"security-233", 8},
+      {"security-lattor-dr", 12}, {"security-lattor-lpp", 13}, {"security-452-1.09", 2}, {"security-452-1.10", 2},
+      {"security-452-mc-1.09", 16}, {"security-452-mc-1.10", 16},
       // The AC I/O module form's devices.
       {"acio-960-2.02", 6}, {"acio-960-2.10", 6}, {"acio-960-backplanes", 6}, {"acio-pv4400", 11},
       {"acio-960l", 15},

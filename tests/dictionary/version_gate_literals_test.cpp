@@ -342,6 +342,9 @@ const Placed kPlacedByHand[] = {
     {"security/frm_user_id_pswd.cpp", "1.40", {10}, "the 237's LCD option and security time-out"},
     {"security/frm_user_id_pswd.h", "1.00", {10}, "the 237's list rights"},
     {"security/frm_user_id_pswd.h", "1.40", {10}, "the 237's security time-out"},
+    {"security/frm_kiv_security.cpp", "1.10", {2, 16}, "the 452's access levels and ports"},
+    {"security/frm_kiv_security.cpp", "1.40", {10}, "the 237's standard layout"},
+    {"security/frm_kiv_security.cpp", "1.90", {10}, "the 237's long-logon layout and its switch"},
 };
 
 const Placed* byHand(const QString& file, const QString& version) {

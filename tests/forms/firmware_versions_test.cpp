@@ -155,7 +155,8 @@ TEST_F(FirmwareVersions, AKiv960LAndAPv4400RunAsTheLatestVersionTheyHaveReached)
 TEST_F(FirmwareVersions, AMarlix452RunsAsTheLatestVersionItHasReached) {
   const std::set<std::string> units{"452 meter: Energy Units"};
   check({
-      {"452-meter-1.10", "1.09", "1.00", {}, units},  // not the highest, 1.20
+      {"452-meter-1.10", "1.05", "1.00", {}, units},  // not the highest, 1.20
+      {"452-meter-1.10", "1.09", "1.09", {}, units},  // the security screens' gate below 1.10
       {"452-meter-1.10", "1.10", "1.10", {"452 meter: Energy Units"}, units},
       {"452-meter-1.10", "1.11", "1.10", {"452 meter: Energy Units"}, units},
       {"452-meter-1.10", "1.30", "1.20", {"452 meter: Energy Units"}, units},

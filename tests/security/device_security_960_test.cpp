@@ -259,17 +259,6 @@ TEST_F(DeviceSecurity960, RemoveClearsTheUserAndItsGroups) {
 
 // --- the enhanced security opt-in -------------------------------------------------------
 
-// The new administrator typed into the new-logon dialog, then OK.
-void newAdministrator(const QString& id, const QString& password, bool addToProgram) {
-  testui::whenShown<frmNewLongPass>([id, password, addToProgram](frmNewLongPass& d) {
-    typeInto(d.TextBox(0), id);
-    typeInto(d.TextBox(1), password);
-    typeInto(d.TextBox(2), password);
-    d.cbAddToZQ().setValue(addToProgram ? 1 : 0);
-    d.cmdButton_Click(0);
-  });
-}
-
 TEST_F(DeviceSecurity960, TheOptInWritesTheAdministratorThenTheSwitchAndEndsTheProgram) {
   frmKivSecurity_960* f = open(QStringLiteral("security-960-3.90"));
   ASSERT_NE(f, nullptr);

@@ -56,6 +56,17 @@ inline void retype(ui::TextBox& box, const QString& text) {
   typeInto(box, text);
 }
 
+// The new administrator typed into the new-logon dialog, then OK.
+inline void newAdministrator(const QString& id, const QString& password, bool addToProgram) {
+  testui::whenShown<frmNewLongPass>([id, password, addToProgram](frmNewLongPass& d) {
+    typeInto(d.TextBox(0), id);
+    typeInto(d.TextBox(1), password);
+    typeInto(d.TextBox(2), password);
+    d.cbAddToZQ().setValue(addToProgram ? 1 : 0);
+    d.cmdButton_Click(0);
+  });
+}
+
 class DeviceSecurityTest : public ::testing::Test,
                            protected testctx::ScopedTestContext,
                            public testui::ScriptedServices<>,
