@@ -436,6 +436,18 @@ void frmConfigTree::fillPanel() {
     p->TextBox(68)->setText(encryption.text);
     if (encryption.code == 1 || encryption.code == 2) p->TextBox(69)->setText(encryption.text);
     mEncryptionKeySize = encryption.code;
+    // The key and its tab are for users above level 2 only; a 128-bit key fills the first four words.
+    const bool keyed = encryption.code == 1 || encryption.code == 2;
+    if (keyed && gAccessLevel() > 2) {
+      p->setKeyWordsShown(encryption.code == 2 ? modulepanel::kKeyBoxes : 4);
+      std::vector<int> shown;
+      for (int t = 0; t < modulepanel::kTabs; ++t)
+        if (t == 13 || p->tabShown(t)) shown.push_back(t);
+      p->showTabs(shown);
+    }
+    const QString controller = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : QString();
+    if (view->KivType() == 10 && controller > QStringLiteral("1.70") && gAccessLevel() > 2)
+      GetEncryptionKey(encryption.code);
     const qint64 id = v & ~encryption.bits;
     p->TextBox(55)->setText(QString::number(id & 0xFF));
     p->Combo1()->setEnabled(false);
@@ -552,8 +564,8 @@ void frmConfigTree::fillPanelPages(qint16 type) {
   std::vector<int> tabs = modulepanel::tabsOf(type);
   // The field device list of an IEC 62591 module is not built yet: its tab stays hidden.
   tabs.erase(std::remove(tabs.begin(), tabs.end(), 10), tabs.end());
-  if (type == kNetworkModule && (mEncryptionKeySize == 1 || mEncryptionKeySize == 2) && gAccessLevel() > 2)
-    tabs.push_back(13);
+  // The radio module's key tab is its encryption type's to show (below, with the key).
+  if (type == kNetworkModule && p->tabShown(13) && gAccessLevel() > 2) tabs.push_back(13);
   p->showTabs(tabs);
   // An analog input's value (parameter 14), empty when the read failed.
   auto inputValue = [&view](qint16 point) {
@@ -993,8 +1005,10 @@ void frmConfigTree::applySequence(int button) {
     }
     if (type == kNetworkModule && p->currentTab() == 13) mReturnToEncryptionTab = true;
   }
+  // A refused save changed nothing on the device: no warm start follows it.
+  bool saved = true;
   if (button == 2)
-    savePanel();
+    saved = savePanel();
   else
     updatePanel();
   if (alive.expired()) return;
@@ -1020,7 +1034,7 @@ void frmConfigTree::applySequence(int button) {
         changed = true;
     }
   }
-  if (button == 2 && !scanning && changed) {
+  if (button == 2 && !scanning && changed && saved) {
     if (WarmStartModule()) {
       if (alive.expired()) return;
       p->lbStatus()->setText(QStringLiteral("Performing Reconnect..."));
@@ -1085,7 +1099,12 @@ void frmConfigTree::UninstallModule() {
   }
   // The radio module's network key goes with it, once the module is uninstalled.
   if (radio) {
-    if (ModulePanel* q = panel()) q->keyBox()->setText(QString(32, QLatin1Char('0')));
+    if (ModulePanel* q = panel()) {
+      const bool wasUpdating = mUpdating;
+      mUpdating = true;
+      for (int i = 0; i < modulepanel::kKeyBoxes; ++i) q->TextBox(modulepanel::kFirstKeyBox + i)->setText(QString(8, QLatin1Char('0')));
+      mUpdating = wasUpdating;
+    }
     TLP_List key;
     for (qint16 k = kFirstNetworkKeyWord; k < kFirstNetworkKeyWord + 8; ++k)
       key.push_back({pointtype::kDevice, 1, k, QStringLiteral("0")});
@@ -1261,7 +1280,11 @@ void frmConfigTree::OptionButton_Click(int index) {
 
 void frmConfigTree::TextBox_Change(int index) {
   if (index == 56 || index == 66) return;
-  if (index >= 70 && index <= 77) mKeyEdited = true;
+  if (index >= modulepanel::kFirstKeyBox && index < modulepanel::kFirstKeyBox + modulepanel::kKeyBoxes) {
+    // A refresh filling the boxes is no edit.
+    if (mUpdating) return;
+    mKeyEdited = true;
+  }
   MarkPanelChanged();
 }
 

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
+#include <QValidator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -299,6 +300,41 @@ qint32 joinKeyWord(const QString& hex) {
       digits.startsWith(QLatin1Char('-')) || digits.contains(QLatin1Char('x'), Qt::CaseInsensitive))
     throw rt::Error(rt::kTypeMismatch);
   return static_cast<qint32>(v);
+}
+
+QString ConvertDecimalToHexadecimal(double word) {
+  // The word as the device holds it: an unsigned 32-bit value, nibble by nibble from the lowest.
+  const quint32 v = static_cast<quint32>(static_cast<quint64>(static_cast<qint64>(word)) & 0xFFFFFFFFu);
+  static const char kDigits[] = "0123456789ABCDEF";
+  QString text;
+  for (int nibble = 0; nibble < 8; ++nibble) text.prepend(QLatin1Char(kDigits[(v >> (4 * nibble)) & 0xFu]));
+  return text;
+}
+
+int ConvertHexDigitToDecimal(QChar c) {
+  if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return c.unicode() - '0';
+  if (c >= QLatin1Char('A') && c <= QLatin1Char('F')) return c.unicode() - 'A' + 10;
+  if (c >= QLatin1Char('a') && c <= QLatin1Char('f')) return c.unicode() - 'a' + 10;
+  return 0;
+}
+
+double ConvertHexadecimalToDecimal(const QString& text) {
+  double sum = 0;
+  double weight = 1;
+  for (qsizetype i = text.size() - 1; i >= 0; --i) {
+    sum += ConvertHexDigitToDecimal(text.at(i)) * weight;
+    weight *= 16;
+  }
+  return sum;
+}
+
+bool isKeyWordText(const QString& text) {
+  if (text.size() > 8) return false;
+  for (QChar c : text)
+    if (!c.isDigit() && !(c >= QLatin1Char('A') && c <= QLatin1Char('F')) &&
+        !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
+      return false;
+  return true;
 }
 
 qint32 radioNetworkValue(const QString& idText, int channel) {
@@ -881,19 +917,58 @@ void ModulePanel::buildRadioAdvancedPage(QWidget* p) {
   g->setRowStretch(3, 1);
 }
 
+namespace {
+// A key word box takes hexadecimal digits only, typed or pasted, as capitals.
+class KeyWordValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    if (!modulepanel::isKeyWordText(input)) return Invalid;
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+}  // namespace
+
 void ModulePanel::buildEncryptionPage(QWidget* p) {
-  // The network key, never shown in the clear.
+  // The network key, masked until asked for.
   auto* v = new QVBoxLayout(p);
   v->addWidget(row(p, {new QLabel(QStringLiteral("Encryption Type : "), p), addDisplayBox(69, p, 110)}));
-  key_ = new QLineEdit(p);
-  key_->setObjectName(QStringLiteral("txtEncryptionKey"));
-  key_->setEchoMode(QLineEdit::Password);
-  key_->setMaxLength(64);
-  QObject::connect(key_, &QLineEdit::textEdited, this, [this] {
-    if (TextChange) TextChange(70);
+  v->addWidget(new QLabel(QStringLiteral("Encryption Key (hex) : "), p));
+  auto* words = new QWidget(p);
+  auto* g = new QGridLayout(words);
+  g->setContentsMargins(0, 0, 0, 0);
+  auto* validator = new KeyWordValidator(words);
+  for (int i = 0; i < modulepanel::kKeyBoxes; ++i) {
+    const int index = modulepanel::kFirstKeyBox + i;
+    QLineEdit* e = addBox(index, words, 8);
+    e->setEchoMode(QLineEdit::Password);
+    e->setValidator(validator);
+    const int width = e->fontMetrics().horizontalAdvance(QStringLiteral("DDDDDDDD")) + 16;
+    e->setMinimumWidth(width);
+    e->setMaximumWidth(width);
+    g->addWidget(e, i / 4, i % 4);
+    QObject::connect(e, &QLineEdit::textEdited, this, [this, e, i] {
+      const int next = i + 1;
+      if (e->text().size() == 8 && e->cursorPosition() == 8 && next < keyWordsShown_)
+        if (QLineEdit* n = TextBox(modulepanel::kFirstKeyBox + next)) n->setFocus();
+    });
+  }
+  g->setColumnStretch(4, 1);
+  v->addWidget(words);
+  showKey_ = new QCheckBox(QStringLiteral("Show Key"), p);
+  showKey_->setObjectName(QStringLiteral("chkShowKey"));
+  QObject::connect(showKey_, &QCheckBox::toggled, this, [this](bool shown) {
+    for (int i = 0; i < modulepanel::kKeyBoxes; ++i)
+      TextBox(modulepanel::kFirstKeyBox + i)->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
   });
-  v->addWidget(row(p, {new QLabel(QStringLiteral("Encryption Key (hex) : "), p), key_}));
+  v->addWidget(showKey_);
   v->addStretch(1);
+}
+
+void ModulePanel::setKeyWordsShown(int words) {
+  keyWordsShown_ = words;
+  for (int i = 0; i < modulepanel::kKeyBoxes; ++i) TextBox(modulepanel::kFirstKeyBox + i)->setVisible(i < words);
 }
 
 void ModulePanel::buildButtonRow(QVBoxLayout* outer) {

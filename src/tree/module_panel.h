@@ -128,6 +128,21 @@ constexpr int kMaxWirelessHartNetworkId = 36863;
 // A join-key word: up to 8 hexadecimal digits as one signed 32-bit value
 // (FFFFFFFF is -1). rt::Error 13 for an empty or malformed text.
 qint32 joinKeyWord(const QString& hex);
+// The network radio module's key words. A word's text: eight upper-case
+// hexadecimal digits, most significant first, leading zeros kept.
+QString ConvertDecimalToHexadecimal(double word);
+// A text's value, the rightmost digit weighing 1, the next 16 and so on; a
+// character that is no hexadecimal digit counts as a zero in its place, and an
+// empty text is 0.
+double ConvertHexadecimalToDecimal(const QString& text);
+// "0" to "9" and "A" (or "a") to "F" (or "f") give 0 to 15; any other character 0.
+int ConvertHexDigitToDecimal(QChar c);
+// Whether a key box's text may be written: hexadecimal digits only, at most eight.
+bool isKeyWordText(const QString& text);
+// The radio module's key boxes, the first word's first.
+constexpr int kFirstKeyBox = 70;
+constexpr int kKeyBoxes = 8;
+
 // The radio module's combined network ID: the ID plus 256 times the channel.
 qint32 radioNetworkValue(const QString& idText, int channel);
 // The LCD's rate codes as the device reports them, normalised: "19201" is
@@ -203,8 +218,12 @@ class ModulePanel : public QWidget {
   QLabel* lbIoTag(int row) const { return ioTags_.at(static_cast<size_t>(row)); }
   QLabel* lbMeterNumber(int row) const { return meterNumbers_.at(static_cast<size_t>(row)); }
   QLabel* lbMeterTag(int row) const { return meterTags_.at(static_cast<size_t>(row)); }
-  // The network key (the Encryption tab), never shown in the clear.
-  QLineEdit* keyBox() const { return key_; }
+  // The network key's words shown on the Encryption tab (4 or 8); a word
+  // filled to its end passes the caret on to the next one shown.
+  void setKeyWordsShown(int words);
+  int keyWordsShown() const { return keyWordsShown_; }
+  // The key shows masked until the user asks to see it.
+  QCheckBox* chkShowKey() const { return showKey_; }
 
   // The controls' events, by control index.
   std::function<void(int)> ButtonClick;
@@ -279,6 +298,7 @@ class ModulePanel : public QWidget {
   QComboBox* channel_ = nullptr;
   QGroupBox* networkSize_ = nullptr;
   QLabel* status_ = nullptr;
-  QLineEdit* key_ = nullptr;
+  QCheckBox* showKey_ = nullptr;
+  int keyWordsShown_ = modulepanel::kKeyBoxes;
   bool inValidate_ = false;
 };

@@ -203,3 +203,43 @@ TEST(ModulePanelRules, TheRadioModulesEncryptionTypeFromItsNetworkValue) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace modulepanel;
+
+// The radio key's words: the device's number as eight digits and back, and
+// what a key box may hold before it is written.
+TEST(ModulePanelRules, KeyWordsTurnIntoEightDigitsAndBack) {
+  const struct {
+    double value;
+    const char* text;
+  } words[] = {{0, "00000000"},          {4294967295.0, "FFFFFFFF"}, {2147483648.0, "80000000"},
+               {65535, "0000FFFF"},      {305419896, "12345678"},    {-1, "FFFFFFFF"}};
+  for (const auto& w : words) {
+    EXPECT_EQ(ConvertDecimalToHexadecimal(w.value), QString::fromLatin1(w.text)) << w.value;
+    if (w.value >= 0) {
+      EXPECT_EQ(ConvertHexadecimalToDecimal(QString::fromLatin1(w.text)), w.value) << w.text;
+    }
+  }
+  const struct {
+    const char* text;
+    double value;
+    bool writable;
+  } texts[] = {
+      {"ffffffff", 4294967295.0, true},  // lower case is the same digit
+      {"000000aB", 171, true},           // leading zeros change nothing
+      {"", 0, true},
+      {"1G", 16, false},                 // no digit: a zero in its place
+      {"123456789", 4886718345.0, false},  // nine digits are no word
+      {"12 4", 4612, false},
+  };
+  for (const auto& t : texts) {
+    EXPECT_EQ(ConvertHexadecimalToDecimal(QString::fromLatin1(t.text)), t.value) << t.text;
+    EXPECT_EQ(isKeyWordText(QString::fromLatin1(t.text)), t.writable) << t.text;
+  }
+  EXPECT_EQ(ConvertHexDigitToDecimal(QLatin1Char('f')), 15);
+  EXPECT_EQ(ConvertHexDigitToDecimal(QLatin1Char('-')), 0);
+}
+
+}  // namespace

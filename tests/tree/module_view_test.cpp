@@ -948,6 +948,194 @@ TEST_F(ModuleView, ARadioModuleNewerThanItsControllerIsWarnedOfOnceAnOpening) {
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
+// --- the network radio module's key ----------------------------------------------------------
+
+class RadioKey : public ModuleView {
+ protected:
+  // The radio module of the eight-slot rack is on module record 6.
+  void openKey(const char* persona, quint32 networkWord = 0) {
+    open(persona);
+    if (HasFatalFailure()) return;
+    if (networkWord != 0) {
+      ASSERT_TRUE(store->setValue(20, 6, 11, le32(networkWord)));
+    }
+    tree->ShowTheForm(6, 1, -1);
+    ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("43"));
+    sim->clearRequests();
+    messages->clear();
+  }
+  static QByteArray le32(quint32 v) {
+    QByteArray b;
+    for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return b;
+  }
+  QLineEdit* word(int i) const { return panel->TextBox(modulepanel::kFirstKeyBox + i); }
+  quint32 deviceWord(int i) const { return fromLe(store->value(15, 0, 26 + i)); }
+  // Reads and writes of the key (point type 15 from parameter 26): a request's
+  // first TLP follows its count, byte 6.
+  int keyReads() const {
+    int n = 0;
+    for (const QByteArray& r : requestsOf(180))
+      if (r.size() > 9 && quint8(r[7]) == 15 && quint8(r[9]) == 26) ++n;
+    return n;
+  }
+  int keyWrites() const {
+    int n = 0;
+    for (const QByteArray& r : requestsOf(181))
+      if (r.size() > 7 && quint8(r[7]) == 15) ++n;
+    return n;
+  }
+  void refuseKeyReads() {
+    sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+      if (opcode != 180 || data.size() < 4 || quint8(data[1]) != 15) return std::nullopt;
+      kivsim::Fault f;
+      f.kind = kivsim::FaultKind::ErrorReply;
+      f.errorCode = 3;
+      return f;
+    });
+  }
+  static constexpr quint32 k256 = (1u << 17) | 0x0307u;
+  static constexpr quint32 k128 = (1u << 16) | 0x0307u;
+};
+
+// From firmware 1.80 the key is read into the boxes and an edited word is
+// written with the other seven; up to 1.70 it is neither read nor written.
+TEST_F(RadioKey, IsReadAndWrittenOnlyOnTheFirmwareThatKeepsIt) {
+  const struct {
+    const char* persona;
+    bool kept;
+  } cases[] = {{"237-panel-1.70", false}, {"237-panel-1.80", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.persona);
+    tree.reset();
+    endSession();
+    open(c.persona);
+    ASSERT_TRUE(store->setValue(20, 6, 11, le32(k256)));
+    tree->ShowTheForm(6, 1, -1);
+    EXPECT_TRUE(panel->tabShown(13));
+    EXPECT_EQ(keyReads() > 0, c.kept);
+    EXPECT_EQ(word(0)->text(), c.kept ? QStringLiteral("00112233") : QString());
+    EXPECT_EQ(word(5)->text(), c.kept ? QStringLiteral("80000000") : QString());
+    EXPECT_EQ(word(6)->text(), c.kept ? QStringLiteral("FFFFFFFF") : QString());
+    EXPECT_EQ(word(0)->echoMode(), QLineEdit::Password);
+    sim->clearRequests();
+    messages->clear();
+    word(1)->setText(QStringLiteral("DEADBEEF"));
+    tree->cmdButton_Click(2);
+    EXPECT_EQ(keyWrites(), c.kept ? 1 : 0);
+    if (c.kept) {
+      EXPECT_EQ(deviceWord(0), 0x00112233u);
+      EXPECT_EQ(deviceWord(1), 0xDEADBEEFu);
+      EXPECT_EQ(deviceWord(6), 0xFFFFFFFFu);
+      // The panel comes back on the key's tab.
+      EXPECT_EQ(panel->currentTab(), 13);
+    }
+  }
+}
+
+// Nothing is written from boxes the user did not edit, nor from boxes a failed read left empty.
+TEST_F(RadioKey, IsWrittenOnlyAfterAnEditOfAGoodRead) {
+  openKey("237-panel-1.80");
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(keyWrites(), 0);
+  EXPECT_EQ(word(3)->text(), QStringLiteral("CCDDEEFF"));
+  // A refused read leaves the boxes empty and says so.
+  refuseKeyReads();
+  tree->cmdButton_Click(3);
+  sim->setFaultChooser(nullptr);
+  EXPECT_EQ(word(0)->text(), QString());
+  EXPECT_EQ(panel->lbStatus()->text(), QStringLiteral("The encryption key could not be read."));
+  sim->clearRequests();
+  word(0)->setText(QStringLiteral("00000001"));
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(keyWrites(), 0);
+  EXPECT_EQ(deviceWord(0), 0x00112233u);
+}
+
+// A 128-bit key fills and shows the first four boxes; its write still sends all eight words.
+TEST_F(RadioKey, A128BitKeyShowsFourWordsAndWritesEight) {
+  openKey("237-panel-1.80", k128);
+  EXPECT_EQ(word(3)->text(), QStringLiteral("CCDDEEFF"));
+  EXPECT_EQ(word(4)->text(), QString());
+  EXPECT_FALSE(word(3)->isHidden());
+  EXPECT_TRUE(word(4)->isHidden());
+  word(2)->setText(QStringLiteral("0000ABCD"));
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(keyWrites(), 1);
+  EXPECT_EQ(deviceWord(2), 0xABCDu);
+  EXPECT_EQ(deviceWord(4), 0u);
+  EXPECT_EQ(deviceWord(6), 0u);
+}
+
+// A word that is no key word is refused before anything is sent; a paste of one never lands.
+TEST_F(RadioKey, AWordThatIsNoHexadecimalWordIsRefused) {
+  openKey("237-panel-1.80");
+  word(0)->selectAll();
+  word(0)->insert(QStringLiteral("12G45678"));
+  EXPECT_EQ(word(0)->text(), QStringLiteral("00112233"));
+  word(0)->selectAll();
+  word(0)->insert(QStringLiteral("abcdef01"));
+  EXPECT_EQ(word(0)->text(), QStringLiteral("ABCDEF01"));
+  word(1)->setText(QStringLiteral("XYZ"));
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(keyWrites(), 0);
+  // Nothing was changed: the module is not warm started for it.
+  EXPECT_EQ(device->restartCount(), 0);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(deviceWord(0), 0x00112233u);
+}
+
+// Users up to level 2 neither see the key's tab nor have the key read.
+TEST_F(RadioKey, IsForUsersAboveLevelTwoOnly) {
+  app::session().setAccessLevel(2);
+  open("237-panel-1.80");
+  tree->ShowTheForm(6, 1, -1);
+  EXPECT_FALSE(panel->tabShown(13));
+  EXPECT_EQ(keyReads(), 0);
+  EXPECT_EQ(word(0)->text(), QString());
+}
+
+// The key shows on demand, and never reaches the communications monitor in the clear.
+TEST_F(RadioKey, ShowsOnDemandAndNeverInTheMonitor) {
+  struct Lines : CommMonitor {
+    void UpdateDebug(int kind, std::span<const std::uint8_t> bytes, const QString& text) override {
+      shown << (bytes.empty() ? text : commDebugHexLine(bytes));
+      (void)kind;
+    }
+    QStringList shown;
+  };
+  open("237-panel-1.80");
+  auto monitor = std::make_shared<Lines>();
+  setCommMonitor(monitor);
+  app::linkState().setCommMonitorOpen(true);
+  tree->ShowTheForm(6, 1, -1);
+  word(0)->setText(QStringLiteral("DEADBEEF"));
+  tree->cmdButton_Click(2);
+  app::linkState().setCommMonitorOpen(false);
+  setCommMonitor(nullptr);
+  ASSERT_EQ(deviceWord(0), 0xDEADBEEFu);
+  ASSERT_FALSE(monitor->shown.isEmpty());
+  for (const QString& line : monitor->shown) {
+    EXPECT_FALSE(line.contains(QStringLiteral("EF BE AD DE"))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("77 66 55 44"))) << line.toStdString();
+  }
+  panel->chkShowKey()->setChecked(true);
+  EXPECT_EQ(word(0)->echoMode(), QLineEdit::Normal);
+  panel->chkShowKey()->setChecked(false);
+  EXPECT_EQ(word(7)->echoMode(), QLineEdit::Password);
+}
+
+// Clear Imports and Exports asks first; No sends nothing, Yes the module's reset.
+TEST_F(RadioKey, ClearImportsAndExportsAsksFirst) {
+  openKey("237-panel-1.80");
+  messages->queueAnswer(ui::Answer::No);
+  tree->cmdButton_Click(25);
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+  messages->queueAnswer(ui::Answer::Yes);
+  tree->cmdButton_Click(25);
+  EXPECT_EQ(fromLe(store->value(20, 6, 22)), 1u);
+}
+
 // The LCD controller's port settings are options on its bits and values; Apply writes the choice.
 TEST_F(ModuleView, TheLcdPortSettingsShowAndWriteTheControllersValues) {
   open("237-status");
