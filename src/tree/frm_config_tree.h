@@ -273,6 +273,8 @@ class frmConfigTree : public ShellTreeWindow {
   // Reads the network module's key words into the key boxes: the first four
   // for a 128-bit key (size 1), all eight for a 256-bit key (2), none otherwise.
   void GetEncryptionKey(qint16 iEncryptionType);
+  // The channel rows' integrity and alarm columns and the CPU's meter alarms, from the module's bits.
+  void fillChannelStatus(qint16 type);
   // Writes the eight key boxes' words (an empty box is 0); false, with a
   // message, when a box holds no key word or the device refuses them.
   bool SetEncryptionKey();

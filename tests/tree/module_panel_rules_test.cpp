@@ -243,3 +243,46 @@ TEST(ModulePanelRules, KeyWordsTurnIntoEightDigitsAndBack) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace modulepanel;
+
+// The integrity column by module type and status bits; a module condition fills every row.
+TEST(ModulePanelRules, StatusBitsNameTheirChannelsIntegrity) {
+  const QString none;
+  const struct {
+    qint16 type;
+    qint64 status;
+    std::map<int, QString> rows;  // rows not listed are empty
+    bool whole;
+  } cases[] = {
+      {29, (1LL << 31) | (1LL << 27) | 0xFF, {}, true},
+      {16, 0, {}, false},
+      {19, 10, {{0, QStringLiteral("Out of Range")}}, false},
+      {19, 4, {{1, QStringLiteral("Comm Failure")}}, false},
+      {23, 1, {{6, QStringLiteral("Out of Range")}}, false},
+      {23, 2, {{2, QStringLiteral("Readback Error")}}, false},
+      {33, 4113, {{0, QStringLiteral("Out of Range, Readback Error,  Field Error")}}, false},
+      {37, 48, {{4, QStringLiteral("Relay Failure")}, {5, QStringLiteral("Relay Failure")}}, false},
+      {16, 0x80, {{0, QStringLiteral("Out of Range")}}, false},
+      {27, 0xFF, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.status));
+    const ChannelIntegrity got = channelIntegrity(c.type, c.status);
+    EXPECT_EQ(got.wholeModule, c.whole);
+    for (int r = 0; r < kChannelRows; ++r) {
+      const QString want = c.whole ? QStringLiteral("Comm Failure") : (c.rows.count(r) ? c.rows.at(r) : none);
+      EXPECT_EQ(got.texts[static_cast<size_t>(r)], want) << "row " << r;
+    }
+  }
+  // Alarm bits: the auxiliary I/O module skips bit 0, the application module has none.
+  EXPECT_EQ(alarmRows(25).front(), -1);
+  EXPECT_EQ(alarmRows(16), (std::vector<int>{4, 3, 2, 1, 0}));
+  EXPECT_TRUE(alarmRows(27).empty());
+  EXPECT_EQ(alarmParameterOf(3), std::optional<qint16>(16));
+  EXPECT_EQ(alarmParameterOf(40), std::nullopt);
+}
+
+}  // namespace

@@ -166,7 +166,8 @@ TEST_F(ModuleView, TheMasksSetTheMarksAndTheDetailsTheirToolTips) {
 
   // A refresh reads the panel's module whole, the masks (from that read when it is
   // the CPU), then the other flagged modules in one list, in ascending order,
-  // the application module's text with them.
+  // the application module's text with them; the CPU's alarmed system input
+  // has the names of its alarm bits read in one more.
   struct Case {
     qint16 record;
     QStringList rows;
@@ -182,7 +183,7 @@ TEST_F(ModuleView, TheMasksSetTheMarksAndTheDetailsTheirToolTips) {
     sim->clearRequests();
     tree->RefreshModulePanel();
     EXPECT_EQ(readRows(), c.rows);
-    EXPECT_EQ(requestsOf(180).size(), c.record == 0 ? 1 : 2);
+    EXPECT_EQ(requestsOf(180).size(), 2u);
     EXPECT_EQ(m[5].IntegrityBits, -1);
     EXPECT_EQ(m[9].AppErrorText.trimmed(), QStringLiteral("Tank High"));
     EXPECT_EQ(tipOfAlarm(7), QStringLiteral("DI-1 Alarm\r\nDI-3 Alarm"));
@@ -948,6 +949,56 @@ TEST_F(ModuleView, ARadioModuleNewerThanItsControllerIsWarnedOfOnceAnOpening) {
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
+// The I/O Points tab's status columns: integrity in red from the module's
+// status bits, alarms in yellow from its alarm bits with the names of the
+// point's alarm bits, "Active Alarm" where they cannot be read.
+TEST_F(ModuleView, TheChannelRowsShowTheirIntegrityAndAlarms) {
+  open("237-status");
+  // The AO/DO module of slot 11 reports two readbacks.
+  tree->ShowTheForm(11, 1, -1);
+  for (int r = 0; r < 6; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(panel->lbIoIntegrity(r)->text(), r < 2 ? QStringLiteral("Readback Error") : QString());
+    EXPECT_EQ(ModulePanel::highlighted(panel->lbIoIntegrity(r)), r < 2);
+  }
+  // The comm module's every fault bit: its first module condition on every row.
+  tree->ShowTheForm(5, 1, -1);
+  for (int r = 0; r < modulepanel::kChannelRows; ++r)
+    EXPECT_EQ(panel->lbIoIntegrity(r)->text(), QStringLiteral("Comm Failure")) << r;
+  // The AI/DI module's alarm bits 0 and 2; the others clear their rows.
+  tree->ShowTheForm(7, 1, -1);
+  for (int r = 0; r < modulepanel::kChannelRows; ++r)
+    EXPECT_EQ(ModulePanel::highlighted(panel->lbIoAlarm(r)), r == 0 || r == 2) << r;
+  EXPECT_EQ(panel->lbIoIntegrity(0)->text(), QString());
+  // A refused read of the alarm parameter says "Active Alarm".
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (opcode != 180 || data.size() < 2 || quint8(data[1]) == 20) return std::nullopt;
+    kivsim::Fault f;
+    f.kind = kivsim::FaultKind::ErrorReply;
+    f.errorCode = 3;
+    return f;
+  });
+  tree->cmdButton_Click(3);
+  sim->setFaultChooser(nullptr);
+  EXPECT_EQ(panel->lbIoAlarm(0)->text(), QStringLiteral("Active Alarm"));
+  EXPECT_EQ(panel->lbIoAlarm(2)->text(), QStringLiteral("Active Alarm"));
+  EXPECT_TRUE(panel->lbIoAlarm(1)->text().isEmpty());
+  // The CPU: its system input of bit 4 (row 0).
+  tree->ShowTheForm(0, 1, -1);
+  EXPECT_TRUE(ModulePanel::highlighted(panel->lbIoAlarm(0)));
+  for (int r = 1; r <= 4; ++r) EXPECT_FALSE(ModulePanel::highlighted(panel->lbIoAlarm(r))) << r;
+}
+
+// The CPU's meter rows: the first meter's alarm bit (bit 8) shows its alarms, the second's row is clear.
+TEST_F(ModuleView, TheCpusMeterRowsShowTheirAlarms) {
+  open("237-panel-1.80");
+  tree->ShowTheForm(0, 1, -1);
+  EXPECT_TRUE(ModulePanel::highlighted(panel->lbMeterAlarm(0)));
+  EXPECT_FALSE(ModulePanel::highlighted(panel->lbMeterAlarm(1)));
+  EXPECT_TRUE(panel->lbMeterAlarm(1)->text().isEmpty());
+  EXPECT_FALSE(panel->lbMeterAlarm(2)->isVisibleTo(panel->tabFrame(7)));
+}
+
 // --- the network radio module's key ----------------------------------------------------------
 
 class RadioKey : public ModuleView {
@@ -1172,7 +1223,8 @@ TEST_F(ModuleView, ThePanelsTabsFitTheirControls) {
   const Case cases[] = {{"237-status", 0, "cpu"},          {"237-module-types", 1, "pim"},
                         {"237-status", 1, "dvs"},          {"237-status", 4, "six_point"},
                         {"237-status", 7, "eight_point"},  {"237-status", 6, "radio"},
-                        {"237-module-types", 10, "wellhead"}, {"237-status", 2, "lcd"}};
+                        {"237-module-types", 10, "wellhead"}, {"237-status", 2, "lcd"},
+                        {"237-panel-1.80", 6, "radio_key"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     open(c.persona);
