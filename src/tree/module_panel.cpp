@@ -336,18 +336,15 @@ ChannelIntegrity channelIntegrity(qint16 type, qint64 status) {
       put(0, 1, kRange);
       break;
     case 23:
-      put(3, 0, kRange);
-      put(2, 1, kRange);
-      put(1, 2, "Readback Error");
-      put(0, 6, kRange);
-      break;
-    case 24:
-      put(0, 0, kRange);
-      break;
     case 25:
       put(3, 0, kRange);
       put(2, 1, kRange);
       put(1, 2, "Readback Error");
+      // The on-board module's RTD is its seventh row.
+      if (type == 23) put(0, 6, kRange);
+      break;
+    case 24:
+      put(0, 0, kRange);
       break;
     case 26:
       for (int b = 0; b <= 5; ++b) put(b, b, "Integrity Failure");

@@ -7,6 +7,9 @@
 // menus for adding a module on a configuration file.
 #include "tree_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "common/file_view.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
@@ -1015,11 +1018,6 @@ class RadioKey : public ModuleView {
     sim->clearRequests();
     messages->clear();
   }
-  static QByteArray le32(quint32 v) {
-    QByteArray b;
-    for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return b;
-  }
   QLineEdit* word(int i) const { return panel->TextBox(modulepanel::kFirstKeyBox + i); }
   quint32 deviceWord(int i) const { return fromLe(store->value(15, 0, 26 + i)); }
   // Reads and writes of the key (point type 15 from parameter 26): a request's
@@ -1116,6 +1114,35 @@ TEST_F(RadioKey, A128BitKeyShowsFourWordsAndWritesEight) {
   EXPECT_EQ(deviceWord(2), 0xABCDu);
   EXPECT_EQ(deviceWord(4), 0u);
   EXPECT_EQ(deviceWord(6), 0u);
+}
+
+// A word typed to its eighth digit passes on to the next word shown, never past the last.
+TEST_F(RadioKey, AFullWordPassesTheCaretOnToTheNextWordShown) {
+  const struct {
+    quint32 network;
+    bool onToTheFifth;
+  } cases[] = {{k256, true}, {k128, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.network);
+    tree.reset();
+    endSession();
+    openKey("237-panel-1.80", c.network);
+    area->show();
+    tree->Show();
+    panel->setCurrentTab(13);
+    if (QWidget* w = tree->window()) w->window()->activateWindow();
+    app::doEvents();
+    word(3)->setFocus();
+    app::doEvents();
+    ASSERT_EQ(QApplication::focusWidget(), word(3));
+    word(3)->clear();
+    for (char ch : std::string("0123456a")) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(ch)));
+      QApplication::sendEvent(word(3), &press);
+    }
+    EXPECT_EQ(word(3)->text(), QStringLiteral("0123456A"));
+    EXPECT_EQ(QApplication::focusWidget() == word(4), c.onToTheFifth);
+  }
 }
 
 // A word that is no key word is refused before anything is sent; a paste of one never lands.
