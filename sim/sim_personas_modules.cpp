@@ -249,6 +249,18 @@ std::vector<std::pair<QString, Persona>> modulePersonas() {
   Persona newerRadio = marlix237(8, "1.70");
   newerRadio.values.push_back({20, 7, 3, QByteArray("Ver. 1.10")});
   all.emplace_back(QStringLiteral("237-panel-1.70"), newerRadio);
+  // A controller that keeps its radio network's 256-bit key (network 7 on channel 3).
+  Persona keyed = marlix237(8, "1.80");
+  keyed.values.push_back({20, 7, 3, QByteArray("Ver. 1.10")});
+  keyed.values.push_back({20, 7, 11, word32((1u << 17) | 0x0307u)});
+  const quint32 key[] = {0x00112233u, 0x44556677u, 0x8899AABBu, 0xCCDDEEFFu,
+                         0x0000FFFFu, 0x80000000u, 0xFFFFFFFFu, 0x00000000u};
+  for (int i = 0; i < 8; ++i) keyed.values.push_back({15, 1, 26 + i, word32(key[i])});
+  // Two meters, the first in alarm.
+  keyed.tags[46] = {"Meter 1", "Meter 2"};
+  keyed.numPoints[46] = 2;
+  keyed.values.push_back({20, 1, 9, word32(1u << 8)});
+  all.emplace_back(QStringLiteral("237-panel-1.80"), keyed);
   Persona mc = marlix237(8, "1.31");
   mc.measurementCanada = true;
   all.emplace_back(QStringLiteral("237-panel-mc"), mc);

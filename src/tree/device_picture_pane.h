@@ -91,13 +91,10 @@ class DevicePicturePane : public QWidget {
   // The module panel below the picture (type 10).
   ModulePanel* modulePanel() const { return panel_; }
   QLineEdit* TextBox43() const { return panel_->TextBox(43); }
-  QLineEdit* keyBox() const { return panel_->keyBox(); }
   QPushButton* applyButton() const { return panel_->cmdButton(2); }
   bool panelVisible() const { return !panel_->isHidden(); }
   // Lays the picture out again after the panel changed its size (its tabs).
   void panelResized() { applyGeometry(); }
-  // The key the panel showed when it was filled; a save writes the key only when it differs.
-  QString shownKey;
   bool readOnly() const { return readOnly_; }
   void setReadOnly(bool readOnly);
 

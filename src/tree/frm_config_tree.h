@@ -113,8 +113,8 @@ class frmConfigTree : public ShellTreeWindow {
   // Type 10: moves each module's alarm and integrity marks beside its slot.
   void PlaceModuleStatusLabels();
   // The module panel's save hook, before its bound controls are saved:
-  // writes a network module's key when it changed. False when the save must
-  // stop (a refused key or a failed write).
+  // writes a network module's key when a word was edited after a good read.
+  // False when the save must stop (a refused key or a failed write).
   bool PreSaveFormData();
   // Item 1 of what the panel read of its module: its module type number.
   QStringList mModuleInfo;
@@ -176,6 +176,8 @@ class frmConfigTree : public ShellTreeWindow {
   qint16 mScanState = 0;
   bool mDataChanged = false;
   bool mKeyEdited = false;
+  // The key boxes hold what the device returned: only then may an edit of them be written.
+  bool mKeyRead = false;
   bool mReturnToEncryptionTab = false;
   qint16 mEncryptionKeySize = 3;
   // The display's inactivity time as last read from the LCD's own point; Apply writes the box only when it differs.
@@ -268,9 +270,14 @@ class frmConfigTree : public ShellTreeWindow {
   void keepSplitterInBounds();
   // The pane was resized: type 10 places its labels, then the bars follow.
   void paneResized();
-  // Writes a network module's key (32 or 64 hexadecimal digits) to the
-  // device; false, with a message, when it is refused or not written.
-  bool SetEncryptionKey(const QString& key);
+  // Reads the network module's key words into the key boxes: the first four
+  // for a 128-bit key (size 1), all eight for a 256-bit key (2), none otherwise.
+  void GetEncryptionKey(qint16 iEncryptionType);
+  // The channel rows' integrity and alarm columns and the CPU's meter alarms, from the module's bits.
+  void fillChannelStatus(qint16 type);
+  // Writes the eight key boxes' words (an empty box is 0); false, with a
+  // message, when a box holds no key word or the device refuses them.
+  bool SetEncryptionKey();
   void fillStationMeters(const clsView& view);
   // The branches of a build, each chosen by the view's device type and protocol version.
   void BuildStationTree(const std::shared_ptr<clsView>& view);

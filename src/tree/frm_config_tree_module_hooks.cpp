@@ -5,7 +5,6 @@
 // panel's save hook, which writes a network module's key.
 #include "tree/frm_config_tree.h"
 
-#include <QRegularExpression>
 #include <QScrollBar>
 
 #include "dictionary/config_data_store.h"
@@ -166,8 +165,11 @@ void frmConfigTree::RefreshDevicePicture(qint16 kivType) {
   }
   mModuleInfo = QStringList{QString::number(moduleSlots()[0].moduleType)};
   modulePane_->setReadOnly(!FormFuncs::HasWriteAccess(kModuleViewScreen));
-  modulePane_->keyBox()->clear();
-  modulePane_->shownKey.clear();
+  if (ModulePanel* p = modulePane_->modulePanel()) {
+    for (int i = 0; i < modulepanel::kKeyBoxes; ++i) p->TextBox(modulepanel::kFirstKeyBox + i)->clear();
+    p->chkShowKey()->setChecked(false);
+  }
+  mKeyRead = false;
   mEncryptionKeyWritten = false;
   mMarks = {};
   statusReadNoted_ = {};
@@ -207,21 +209,52 @@ qint16 frmConfigTree::ActualModuleType(qint16 iModule) const {
   return moduleSlots()[static_cast<size_t>(iModule)].ActualModuleType;
 }
 
-bool frmConfigTree::SetEncryptionKey(const QString& key) {
+void frmConfigTree::GetEncryptionKey(qint16 iEncryptionType) {
   const std::shared_ptr<clsView> view = mView();
-  if (!view || !view->Config()) return false;
-  // A 128-bit key is 32 hexadecimal digits, a 256-bit key 64: four or eight words.
-  const QString digits = key.trimmed();
-  static const QRegularExpression kHex(QStringLiteral("^[0-9A-Fa-f]*$"));
-  if ((digits.size() != 32 && digits.size() != 64) || !kHex.match(digits).hasMatch()) {
-    ui::msgBox(QStringLiteral("The network key must be 32 or 64 hexadecimal digits."), ui::Buttons::OK,
-               ui::Icon::Warning);
-    return false;
+  ModulePanel* p = panel();
+  if (!view || !view->Config() || !p) return;
+  try {
+    TLP_List list;
+    for (int i = 0; i < modulepanel::kKeyBoxes; ++i)
+      list.push_back({pointtype::kDevice, 1, static_cast<qint16>(kFirstKeyWord + i), {}});
+    bool read = false;
+    {
+      const SecretExchange secret;
+      read = view->Config()->GetParameterValues(list) == 0;
+    }
+    const int words = iEncryptionType == 1 ? 4 : iEncryptionType == 2 ? 8 : 0;
+    if (!read) {
+      // Boxes that show no key are never written back as one.
+      mKeyRead = false;
+      for (int i = 0; i < modulepanel::kKeyBoxes; ++i) p->TextBox(modulepanel::kFirstKeyBox + i)->clear();
+      if (words > 0) p->lbStatus()->setText(QStringLiteral("The encryption key could not be read."));
+      return;
+    }
+    for (int i = 0; i < words; ++i)
+      p->TextBox(modulepanel::kFirstKeyBox + i)
+          ->setText(modulepanel::ConvertDecimalToHexadecimal(rt::val(list[static_cast<size_t>(i)].Value)));
+    mKeyRead = words > 0;
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":GetEncryptionKey Error "), e),
+               ui::Buttons::OK, ui::Icon::Warning);
   }
+}
+
+bool frmConfigTree::SetEncryptionKey() {
+  const std::shared_ptr<clsView> view = mView();
+  ModulePanel* p = panel();
+  if (!view || !view->Config() || !p) return false;
+  // Every word is checked before any is sent: a box holds at most eight hexadecimal digits.
   TLP_List list;
-  for (int word = 0; word < digits.size() / 8; ++word) {
-    const quint32 value = digits.mid(word * 8, 8).toUInt(nullptr, 16);
-    list.push_back({pointtype::kDevice, 1, static_cast<qint16>(kFirstKeyWord + word), QString::number(value)});
+  for (int i = 0; i < modulepanel::kKeyBoxes; ++i) {
+    const QString text = p->TextBox(modulepanel::kFirstKeyBox + i)->text();
+    if (!modulepanel::isKeyWordText(text)) {
+      ui::msgBox(QStringLiteral("Each word of the encryption key is up to 8 hexadecimal digits (0-9, A-F)."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
+    list.push_back({pointtype::kDevice, 1, static_cast<qint16>(kFirstKeyWord + i),
+                    QString::number(static_cast<quint32>(modulepanel::ConvertHexadecimalToDecimal(text)))});
   }
   bool written = false;
   {
@@ -229,7 +262,7 @@ bool frmConfigTree::SetEncryptionKey(const QString& key) {
     written = view->Config()->SetParameterValues(list) == 0;
   }
   if (!written) {
-    ui::msgBox(QStringLiteral("The network key could not be written to the device."), ui::Buttons::OK,
+    ui::msgBox(QStringLiteral("The encryption key could not be written to the device."), ui::Buttons::OK,
                ui::Icon::Warning);
     return false;
   }
@@ -246,13 +279,13 @@ bool frmConfigTree::PreSaveFormData() {
     const QString version = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : view->KivProtocolVersion();
     if (!mModuleInfo.isEmpty() && rt::val(mModuleInfo.at(0)) == kNetworkModule &&
         devfamily::atLeast(version, devfamily::version::kNetworkModuleKey)) {
-      const QString key = pane->keyBox()->text();
-      if (key != pane->shownKey) {
-        if (!SetEncryptionKey(key)) return false;
-        pane->shownKey = key;
+      // Only a key the user changed after a good read is written: never boxes left empty or zeroed.
+      if (mKeyEdited && mKeyRead) {
+        if (!SetEncryptionKey()) return false;
         mEncryptionKeyWritten = true;
+        mKeyEdited = false;
+        mReturnToEncryptionTab = true;
       }
-      if (ModulePanel* p = panel(); p && p->currentTab() == 13) mReturnToEncryptionTab = true;
     }
     return true;
   } catch (const rt::Error& e) {

@@ -24,6 +24,7 @@
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/config_source.h"
+#include "dictionary/db_support.h"
 #include "dictionary/device_families.h"
 #include "dictionary/device_identity.h"
 #include "dictionary/point_type_numbers.h"
@@ -405,6 +406,7 @@ void frmConfigTree::fillPanel() {
   step("buttons", [&] { fillPanelButtons(type); });
   step("tabs", [&] { fillPanelPages(type); });
   step("channels", [&] { fillPanelChannels(type); });
+  step("channel status", [&] { fillChannelStatus(type); });
   if (type == kWirelessHartModule) {
     p->TextBox(49)->setText(QString::number(wholeOf(param(kConfiguration))));
     const int words[] = {kNetwork1, kNetwork2, kNetwork3, kNetwork4};
@@ -436,6 +438,18 @@ void frmConfigTree::fillPanel() {
     p->TextBox(68)->setText(encryption.text);
     if (encryption.code == 1 || encryption.code == 2) p->TextBox(69)->setText(encryption.text);
     mEncryptionKeySize = encryption.code;
+    // The key and its tab are for users above level 2 only; a 128-bit key fills the first four words.
+    const bool keyed = encryption.code == 1 || encryption.code == 2;
+    if (keyed && gAccessLevel() > 2) {
+      p->setKeyWordsShown(encryption.code == 2 ? modulepanel::kKeyBoxes : 4);
+      std::vector<int> shown;
+      for (int t = 0; t < modulepanel::kTabs; ++t)
+        if (t == 13 || p->tabShown(t)) shown.push_back(t);
+      p->showTabs(shown);
+    }
+    const QString controller = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : QString();
+    if (view->KivType() == 10 && controller > QStringLiteral("1.70") && gAccessLevel() > 2)
+      GetEncryptionKey(encryption.code);
     const qint64 id = v & ~encryption.bits;
     p->TextBox(55)->setText(QString::number(id & 0xFF));
     p->Combo1()->setEnabled(false);
@@ -552,8 +566,8 @@ void frmConfigTree::fillPanelPages(qint16 type) {
   std::vector<int> tabs = modulepanel::tabsOf(type);
   // The field device list of an IEC 62591 module is not built yet: its tab stays hidden.
   tabs.erase(std::remove(tabs.begin(), tabs.end(), 10), tabs.end());
-  if (type == kNetworkModule && (mEncryptionKeySize == 1 || mEncryptionKeySize == 2) && gAccessLevel() > 2)
-    tabs.push_back(13);
+  // The radio module's key tab is its encryption type's to show (below, with the key).
+  if (type == kNetworkModule && p->tabShown(13) && gAccessLevel() > 2) tabs.push_back(13);
   p->showTabs(tabs);
   // An analog input's value (parameter 14), empty when the read failed.
   auto inputValue = [&view](qint16 point) {
@@ -641,7 +655,8 @@ void frmConfigTree::fillPanelChannels(qint16 type) {
   const std::array<bool, modulepanel::kChannelRows> shown = modulepanel::channelRowsShown(type, ioBits);
   for (int r = 0; r < modulepanel::kChannelRows; ++r)
     for (QWidget* w : {static_cast<QWidget*>(p->lbIoType(r)), static_cast<QWidget*>(p->lbIoTag(r)),
-                       static_cast<QWidget*>(p->cmdButton(4 + r))})
+                       static_cast<QWidget*>(p->cmdButton(4 + r)), static_cast<QWidget*>(p->lbIoIntegrity(r)),
+                       static_cast<QWidget*>(p->lbIoAlarm(r))})
       w->setVisible(shown[static_cast<size_t>(r)]);
   if (const auto captions = modulepanel::channelCaptions(type, ioBits, slot.channelConfig))
     for (int r = 0; r < modulepanel::kChannelRows; ++r)
@@ -681,13 +696,72 @@ void frmConfigTree::fillPanelChannels(qint16 type) {
     const qint16 meters = view->Config()->NumPoints(kMeterPointType, true);
     for (int j = 0; j < modulepanel::kMeterRows; ++j)
       for (QWidget* w : {static_cast<QWidget*>(p->lbMeterNumber(j)), static_cast<QWidget*>(p->lbMeterTag(j)),
-                         static_cast<QWidget*>(p->cmdButton(21 + j))})
+                         static_cast<QWidget*>(p->cmdButton(21 + j)), static_cast<QWidget*>(p->lbMeterAlarm(j))})
         w->setVisible(j < meters);
     if (const std::optional<QStringList>& list = tags(kMeterPointType))
       for (int j = 0; j < std::min<int>(meters, modulepanel::kMeterRows) && j < list->size(); ++j)
         p->lbMeterTag(j)->setText(list->at(j));
   }
   if (!outOfRange.isEmpty()) throw rt::Error(rt::kSubscriptOutOfRange, outOfRange);
+}
+
+void frmConfigTree::fillChannelStatus(qint16 type) {
+  ModulePanel* p = panel();
+  const std::shared_ptr<clsView> view = mView();
+  if (!p || !view || !view->Config()) return;
+  // The module's status bits are its parameter 10, its alarm bits parameter 9.
+  auto param = [this](int k) { return k < mModuleParameters.size() ? mModuleParameters.at(k) : QString(); };
+  const qint64 status = wholeOf(param(10));
+  const qint64 alarms = wholeOf(param(9));
+  const modulepanel::ChannelIntegrity integrity = modulepanel::channelIntegrity(type, status);
+  for (int r = 0; r < modulepanel::kChannelRows; ++r) {
+    const QString& text = integrity.texts[static_cast<size_t>(r)];
+    p->lbIoIntegrity(r)->setText(text);
+    ModulePanel::setHighlighted(p->lbIoIntegrity(r), !text.isEmpty());
+  }
+  // Each alarm label its bit reaches: cleared, or highlighted with the names
+  // of its point's set alarm bits, all of them read in one request.
+  struct Alarmed {
+    QLabel* label;
+    std::optional<size_t> row;  // in the request; none: a point type without alarm bits
+  };
+  std::vector<Alarmed> alarmed;
+  TLP_List list;
+  auto reach = [&](QLabel* label, bool set, qint16 pointType, qint16 pointNumber, std::optional<qint16> parameter) {
+    ModulePanel::setHighlighted(label, set);
+    label->clear();
+    if (!set) return;
+    std::optional<size_t> row;
+    if (parameter && pointNumber >= 1) {
+      row = list.size();
+      list.push_back({pointType, pointNumber, *parameter, {}});
+    }
+    alarmed.push_back({label, row});
+  };
+  if (type == 16) {
+    // The meter count from the panel's own view, never more rows than the page has.
+    const int meters = std::min<int>(view->Config()->NumPoints(kMeterPointType, true), modulepanel::kMeterRows);
+    for (int j = 0; j < meters; ++j)
+      reach(p->lbMeterAlarm(j), bitOf(alarms, j + 8), kMeterPointType, static_cast<qint16>(j + 1),
+            modulepanel::kMeterAlarmParameter);
+  }
+  const std::vector<int> rows = modulepanel::alarmRows(type);
+  for (size_t bit = 0; bit < rows.size(); ++bit) {
+    const int r = rows[bit];
+    if (r < 0) continue;
+    const qint16 t = mRowPointType[static_cast<size_t>(r)];
+    reach(p->lbIoAlarm(r), bitOf(alarms, static_cast<int>(bit)), t, mRowPointNumber[static_cast<size_t>(r)],
+          modulepanel::alarmParameterOf(t));
+  }
+  const bool read = !list.empty() && view->Config()->GetParameterValues(list) == 0;
+  for (const Alarmed& a : alarmed) {
+    if (!read || !a.row) {
+      a.label->setText(QStringLiteral("Active Alarm"));
+      continue;
+    }
+    const TLP_Row& e = list[*a.row];
+    a.label->setText(DbSupport::GetBitParameterNames(e.PointType, e.Parameter, static_cast<qint32>(wholeOf(e.Value))));
+  }
 }
 
 // --- the panel: the auto scan --------------------------------------------------------------
@@ -993,8 +1067,10 @@ void frmConfigTree::applySequence(int button) {
     }
     if (type == kNetworkModule && p->currentTab() == 13) mReturnToEncryptionTab = true;
   }
+  // A refused save changed nothing on the device: no warm start follows it.
+  bool saved = true;
   if (button == 2)
-    savePanel();
+    saved = savePanel();
   else
     updatePanel();
   if (alive.expired()) return;
@@ -1020,7 +1096,7 @@ void frmConfigTree::applySequence(int button) {
         changed = true;
     }
   }
-  if (button == 2 && !scanning && changed) {
+  if (button == 2 && !scanning && changed && saved) {
     if (WarmStartModule()) {
       if (alive.expired()) return;
       p->lbStatus()->setText(QStringLiteral("Performing Reconnect..."));
@@ -1085,7 +1161,12 @@ void frmConfigTree::UninstallModule() {
   }
   // The radio module's network key goes with it, once the module is uninstalled.
   if (radio) {
-    if (ModulePanel* q = panel()) q->keyBox()->setText(QString(32, QLatin1Char('0')));
+    if (ModulePanel* q = panel()) {
+      const bool wasUpdating = mUpdating;
+      mUpdating = true;
+      for (int i = 0; i < modulepanel::kKeyBoxes; ++i) q->TextBox(modulepanel::kFirstKeyBox + i)->setText(QString(8, QLatin1Char('0')));
+      mUpdating = wasUpdating;
+    }
     TLP_List key;
     for (qint16 k = kFirstNetworkKeyWord; k < kFirstNetworkKeyWord + 8; ++k)
       key.push_back({pointtype::kDevice, 1, k, QStringLiteral("0")});
@@ -1261,7 +1342,11 @@ void frmConfigTree::OptionButton_Click(int index) {
 
 void frmConfigTree::TextBox_Change(int index) {
   if (index == 56 || index == 66) return;
-  if (index >= 70 && index <= 77) mKeyEdited = true;
+  if (index >= modulepanel::kFirstKeyBox && index < modulepanel::kFirstKeyBox + modulepanel::kKeyBoxes) {
+    // A refresh filling the boxes is no edit.
+    if (mUpdating) return;
+    mKeyEdited = true;
+  }
   MarkPanelChanged();
 }
 

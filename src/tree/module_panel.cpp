@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
+#include <QValidator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -301,6 +302,148 @@ qint32 joinKeyWord(const QString& hex) {
   return static_cast<qint32>(v);
 }
 
+ChannelIntegrity channelIntegrity(qint16 type, qint64 status) {
+  ChannelIntegrity result;
+  auto set = [status](int n) { return ((static_cast<quint64>(status) >> n) & 1u) != 0; };
+  static const std::pair<int, const char*> kModuleConditions[] = {{31, "Comm Failure"},
+                                                                  {30, "Invalid Module"},
+                                                                  {29, "Module Mismatch"},
+                                                                  {28, "Boot Mode"},
+                                                                  {27, "Module Failure"}};
+  for (const auto& [bit, text] : kModuleConditions) {
+    if (!set(bit)) continue;
+    result.texts.fill(QString::fromLatin1(text));
+    result.wholeModule = true;
+    return result;
+  }
+  auto put = [&](int bit, int row, const char* text) {
+    if (set(bit)) result.texts[static_cast<size_t>(row)] = QString::fromLatin1(text);
+  };
+  const char* const kRange = "Out of Range";
+  switch (type) {
+    case 16:
+      for (int bit = 7; bit >= 3; --bit) put(bit, 7 - bit, kRange);
+      break;
+    case 18:
+      put(1, 0, kRange);
+      put(0, 1, kRange);
+      break;
+    case 19:
+      // A sensor out of range says so over its comm failure.
+      put(3, 0, "Comm Failure");
+      put(2, 1, "Comm Failure");
+      put(1, 0, kRange);
+      put(0, 1, kRange);
+      break;
+    case 23:
+    case 25:
+      put(3, 0, kRange);
+      put(2, 1, kRange);
+      put(1, 2, "Readback Error");
+      // The on-board module's RTD is its seventh row.
+      if (type == 23) put(0, 6, kRange);
+      break;
+    case 24:
+      put(0, 0, kRange);
+      break;
+    case 26:
+      for (int b = 0; b <= 5; ++b) put(b, b, "Integrity Failure");
+      break;
+    case 28:
+      for (int b = 0; b <= 2; ++b) put(b, b, kRange);
+      break;
+    case 29:
+      for (int b = 0; b <= 7; ++b) put(b, b, kRange);
+      break;
+    case 30:
+      for (int b = 0; b <= 5; ++b) put(b, b, "Relay Failure");
+      break;
+    case 31:
+      for (int b = 0; b <= 5; ++b) put(b, b, "Readback Error");
+      break;
+    case 33:
+      // Each HART channel's four conditions in one text; users know " Field Error" with its space.
+      for (int r = 0; r < 4; ++r) {
+        QStringList texts;
+        if (set(r)) texts << QStringLiteral("Out of Range");
+        if (set(r + 4)) texts << QStringLiteral("Readback Error");
+        if (set(r + 8)) texts << QStringLiteral("Comm Error");
+        if (set(r + 12)) texts << QStringLiteral(" Field Error");
+        result.texts[static_cast<size_t>(r)] = texts.join(QStringLiteral(", "));
+      }
+      break;
+    case 37:
+      for (int b = 0; b <= 3; ++b) put(b, b, kRange);
+      for (int b = 4; b <= 5; ++b) put(b, b, "Relay Failure");
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
+std::vector<int> alarmRows(qint16 type) {
+  switch (type) {
+    case 16: return {4, 3, 2, 1, 0};
+    case 18: return {1, 0};
+    case 19: return {1, 0, 2, 3};
+    case 23: return {6, 0, 1, 2, 3, 4, 5};
+    case 24: return {0};
+    case 25: return {-1, 0, 1, 2, 3, 4, 5};
+    case 26: case 30: case 31: case 37: return {0, 1, 2, 3, 4, 5};
+    case 28: return {0, 1, 2};
+    case 29: case 45: return {0, 1, 2, 3, 4, 5, 6, 7};
+    case 33: return {0, 1, 2, 3};
+    default: return {};
+  }
+}
+
+std::optional<qint16> alarmParameterOf(qint16 pointType) {
+  switch (pointType) {
+    case 1: return 4;
+    case 2: return 5;
+    case 3: return 16;
+    case 4: return 8;
+    case 5: return 15;
+    default: return std::nullopt;
+  }
+}
+
+QString ConvertDecimalToHexadecimal(double word) {
+  // The word as the device holds it: an unsigned 32-bit value, nibble by nibble from the lowest.
+  const quint32 v = static_cast<quint32>(static_cast<quint64>(static_cast<qint64>(word)) & 0xFFFFFFFFu);
+  static const char kDigits[] = "0123456789ABCDEF";
+  QString text;
+  for (int nibble = 0; nibble < 8; ++nibble) text.prepend(QLatin1Char(kDigits[(v >> (4 * nibble)) & 0xFu]));
+  return text;
+}
+
+int ConvertHexDigitToDecimal(QChar c) {
+  if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return c.unicode() - '0';
+  if (c >= QLatin1Char('A') && c <= QLatin1Char('F')) return c.unicode() - 'A' + 10;
+  if (c >= QLatin1Char('a') && c <= QLatin1Char('f')) return c.unicode() - 'a' + 10;
+  return 0;
+}
+
+double ConvertHexadecimalToDecimal(const QString& text) {
+  double sum = 0;
+  double weight = 1;
+  for (qsizetype i = text.size() - 1; i >= 0; --i) {
+    sum += ConvertHexDigitToDecimal(text.at(i)) * weight;
+    weight *= 16;
+  }
+  return sum;
+}
+
+bool isKeyWordText(const QString& text) {
+  if (text.size() > 8) return false;
+  for (QChar c : text)
+    if (!c.isDigit() && !(c >= QLatin1Char('A') && c <= QLatin1Char('F')) &&
+        !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
+      return false;
+  return true;
+}
+
 qint32 radioNetworkValue(const QString& idText, int channel) {
   return static_cast<qint32>(rt::roundHalfEven(boxNumber(idText))) + 256 * channel;
 }
@@ -354,6 +497,20 @@ QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
 }
 
 QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
+// A status column's label: its colour is drawn only while it is highlighted.
+QLabel* statusLabel(const QString& name, const QColor& colour, QWidget* parent) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setMinimumWidth(110);
+  l->setMaximumWidth(260);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::Window, colour);
+  pal.setColor(QPalette::WindowText, QColor(0, 0, 0));
+  l->setPalette(pal);
+  l->setAutoFillBackground(false);
+  return l;
+}
 
 }  // namespace
 
@@ -661,8 +818,17 @@ void ModulePanel::buildIoPointsPage(QWidget* p) {
     g->addWidget(type, r + 1, 0);
     g->addWidget(tag, r + 1, 1);
     g->addWidget(addButton(4 + r, QStringLiteral("..."), p), r + 1, 2, Qt::AlignLeft);
+    auto* integrity = statusLabel(QStringLiteral("lbIoIntegrity") + QString::number(r), QColor(255, 0, 0), p);
+    auto* alarm = statusLabel(QStringLiteral("lbIoAlarm") + QString::number(r), QColor(255, 255, 0), p);
+    ioIntegrity_.push_back(integrity);
+    ioAlarms_.push_back(alarm);
+    g->addWidget(integrity, r + 1, 3);
+    g->addWidget(alarm, r + 1, 4);
   }
-  g->setColumnStretch(3, 1);
+  g->addWidget(caption(QStringLiteral("INTEGRITY"), p), 0, 3);
+  g->addWidget(caption(QStringLiteral("ALARMS"), p), 0, 4);
+  g->setHorizontalSpacing(12);
+  g->setColumnStretch(5, 1);
 }
 
 void ModulePanel::buildLcdPage(QWidget* p) {
@@ -717,8 +883,13 @@ void ModulePanel::buildMeterPointsPage(QWidget* p) {
     g->addWidget(number, r + 1, 0);
     g->addWidget(tag, r + 1, 1);
     g->addWidget(addButton(21 + r, QStringLiteral("..."), p), r + 1, 2, Qt::AlignLeft);
+    auto* alarm = statusLabel(QStringLiteral("lbMeterAlarm") + QString::number(r), QColor(255, 255, 0), p);
+    meterAlarms_.push_back(alarm);
+    g->addWidget(alarm, r + 1, 3);
   }
-  g->setColumnStretch(3, 1);
+  g->addWidget(caption(QStringLiteral("ALARMS"), p), 0, 3);
+  g->setHorizontalSpacing(12);
+  g->setColumnStretch(4, 1);
 }
 
 void ModulePanel::buildDiagnosticPage(QWidget* p) {
@@ -881,19 +1052,60 @@ void ModulePanel::buildRadioAdvancedPage(QWidget* p) {
   g->setRowStretch(3, 1);
 }
 
+namespace {
+// A key word box takes hexadecimal digits only, typed or pasted, as capitals.
+class KeyWordValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    if (!modulepanel::isKeyWordText(input)) return Invalid;
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+}  // namespace
+
 void ModulePanel::buildEncryptionPage(QWidget* p) {
-  // The network key, never shown in the clear.
+  // The network key, masked until asked for.
   auto* v = new QVBoxLayout(p);
   v->addWidget(row(p, {new QLabel(QStringLiteral("Encryption Type : "), p), addDisplayBox(69, p, 110)}));
-  key_ = new QLineEdit(p);
-  key_->setObjectName(QStringLiteral("txtEncryptionKey"));
-  key_->setEchoMode(QLineEdit::Password);
-  key_->setMaxLength(64);
-  QObject::connect(key_, &QLineEdit::textEdited, this, [this] {
-    if (TextChange) TextChange(70);
+  v->addWidget(new QLabel(QStringLiteral("Encryption Key (hex) : "), p));
+  auto* words = new QWidget(p);
+  auto* g = new QGridLayout(words);
+  g->setContentsMargins(0, 0, 0, 0);
+  auto* validator = new KeyWordValidator(words);
+  for (int i = 0; i < modulepanel::kKeyBoxes; ++i) {
+    const int index = modulepanel::kFirstKeyBox + i;
+    QLineEdit* e = addBox(index, words, 8);
+    e->setEchoMode(QLineEdit::Password);
+    e->setValidator(validator);
+    const int width = e->fontMetrics().horizontalAdvance(QStringLiteral("DDDDDDDD")) + 16;
+    e->setMinimumWidth(width);
+    e->setMaximumWidth(width);
+    g->addWidget(e, i / 4, i % 4);
+    QObject::connect(e, &QLineEdit::textEdited, this, [this, e, i] {
+      const int next = i + 1;
+      if (e->text().size() == 8 && e->cursorPosition() == 8 && next < keyWordsShown_)
+        if (QLineEdit* n = TextBox(modulepanel::kFirstKeyBox + next)) n->setFocus();
+    });
+  }
+  g->setColumnStretch(4, 1);
+  v->addWidget(words);
+  showKey_ = new QCheckBox(QStringLiteral("Show Key"), p);
+  showKey_->setObjectName(QStringLiteral("chkShowKey"));
+  QObject::connect(showKey_, &QCheckBox::toggled, this, [this](bool shown) {
+    for (int i = 0; i < modulepanel::kKeyBoxes; ++i)
+      TextBox(modulepanel::kFirstKeyBox + i)->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
   });
-  v->addWidget(row(p, {new QLabel(QStringLiteral("Encryption Key (hex) : "), p), key_}));
+  v->addWidget(showKey_);
   v->addStretch(1);
+}
+
+void ModulePanel::setHighlighted(QLabel* label, bool on) { label->setAutoFillBackground(on); }
+
+void ModulePanel::setKeyWordsShown(int words) {
+  keyWordsShown_ = words;
+  for (int i = 0; i < modulepanel::kKeyBoxes; ++i) TextBox(modulepanel::kFirstKeyBox + i)->setVisible(i < words);
 }
 
 void ModulePanel::buildButtonRow(QVBoxLayout* outer) {

@@ -128,6 +128,39 @@ constexpr int kMaxWirelessHartNetworkId = 36863;
 // A join-key word: up to 8 hexadecimal digits as one signed 32-bit value
 // (FFFFFFFF is -1). rt::Error 13 for an empty or malformed text.
 qint32 joinKeyWord(const QString& hex);
+// --- the channels' status columns ------------------------------------------------------------
+// The channel rows' integrity texts from a module's status bits (its
+// parameter 10). A module condition (bits 31 to 27, the highest set) fills
+// every row whatever the type (`wholeModule`); else each type's channel bits
+// name their rows. An empty text is a row without a fault.
+struct ChannelIntegrity {
+  std::array<QString, kChannelRows> texts;
+  bool wholeModule = false;
+};
+ChannelIntegrity channelIntegrity(qint16 type, qint64 status);
+// The row of each alarm bit of a module's alarm bits (its parameter 9), from
+// bit 0: -1 for a bit the type does not show; the type's bits end with the list.
+std::vector<int> alarmRows(qint16 type);
+// The parameter whose bits are a channel point's alarms (nothing for a point type without one).
+std::optional<qint16> alarmParameterOf(qint16 pointType);
+// A meter's alarm bits: parameter 54 of its meter point.
+constexpr qint16 kMeterAlarmParameter = 54;
+
+// The network radio module's key words. A word's text: eight upper-case
+// hexadecimal digits, most significant first, leading zeros kept.
+QString ConvertDecimalToHexadecimal(double word);
+// A text's value, the rightmost digit weighing 1, the next 16 and so on; a
+// character that is no hexadecimal digit counts as a zero in its place, and an
+// empty text is 0.
+double ConvertHexadecimalToDecimal(const QString& text);
+// "0" to "9" and "A" (or "a") to "F" (or "f") give 0 to 15; any other character 0.
+int ConvertHexDigitToDecimal(QChar c);
+// Whether a key box's text may be written: hexadecimal digits only, at most eight.
+bool isKeyWordText(const QString& text);
+// The radio module's key boxes, the first word's first.
+constexpr int kFirstKeyBox = 70;
+constexpr int kKeyBoxes = 8;
+
 // The radio module's combined network ID: the ID plus 256 times the channel.
 qint32 radioNetworkValue(const QString& idText, int channel);
 // The LCD's rate codes as the device reports them, normalised: "19201" is
@@ -203,8 +236,20 @@ class ModulePanel : public QWidget {
   QLabel* lbIoTag(int row) const { return ioTags_.at(static_cast<size_t>(row)); }
   QLabel* lbMeterNumber(int row) const { return meterNumbers_.at(static_cast<size_t>(row)); }
   QLabel* lbMeterTag(int row) const { return meterTags_.at(static_cast<size_t>(row)); }
-  // The network key (the Encryption tab), never shown in the clear.
-  QLineEdit* keyBox() const { return key_; }
+  // The status columns: a channel's integrity (red when it names a fault) and
+  // alarms (yellow), and a meter's alarms.
+  QLabel* lbIoIntegrity(int row) const { return ioIntegrity_.at(static_cast<size_t>(row)); }
+  QLabel* lbIoAlarm(int row) const { return ioAlarms_.at(static_cast<size_t>(row)); }
+  QLabel* lbMeterAlarm(int row) const { return meterAlarms_.at(static_cast<size_t>(row)); }
+  // A status label highlighted (its colour drawn behind its text) or plain.
+  static void setHighlighted(QLabel* label, bool on);
+  static bool highlighted(const QLabel* label) { return label->autoFillBackground(); }
+  // The network key's words shown on the Encryption tab (4 or 8); a word
+  // filled to its end passes the caret on to the next one shown.
+  void setKeyWordsShown(int words);
+  int keyWordsShown() const { return keyWordsShown_; }
+  // The key shows masked until the user asks to see it.
+  QCheckBox* chkShowKey() const { return showKey_; }
 
   // The controls' events, by control index.
   std::function<void(int)> ButtonClick;
@@ -270,6 +315,9 @@ class ModulePanel : public QWidget {
   std::vector<QLabel*> ioTags_;
   std::vector<QLabel*> meterNumbers_;
   std::vector<QLabel*> meterTags_;
+  std::vector<QLabel*> ioIntegrity_;
+  std::vector<QLabel*> ioAlarms_;
+  std::vector<QLabel*> meterAlarms_;
   QGroupBox* commPort_ = nullptr;
   QGroupBox* cpu_ = nullptr;
   QGroupBox* pim_ = nullptr;
@@ -279,6 +327,7 @@ class ModulePanel : public QWidget {
   QComboBox* channel_ = nullptr;
   QGroupBox* networkSize_ = nullptr;
   QLabel* status_ = nullptr;
-  QLineEdit* key_ = nullptr;
+  QCheckBox* showKey_ = nullptr;
+  int keyWordsShown_ = modulepanel::kKeyBoxes;
   bool inValidate_ = false;
 };

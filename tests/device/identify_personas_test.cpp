@@ -305,7 +305,7 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"237-slots-4", 10}, {"237-slots-6", 10}, {"237-slots-8", 10}, {"237-modules-1.19", 10},
       {"237-modules-1.20", 10}, {"237-modules-1.50", 10}, {"237-status", 10}, {"237-wihart", 10},
       {"237-many-points", 10}, {"237-slot5-empty", 10}, {"237-module-types", 10},
-      {"237-panel-1.00", 10}, {"237-panel-1.31", 10}, {"237-panel-1.70", 10}, {"237-panel-mc", 10},
+      {"237-panel-1.00", 10}, {"237-panel-1.31", 10}, {"237-panel-1.70", 10}, {"237-panel-1.80", 10}, {"237-panel-mc", 10},
       // The Modbus configuration screen's devices.
       {"modbus-960", 6}, {"modbus-960-s1", 6}, {"modbus-pv4400", 11}, {"modbus-960l", 15}, {"modbus-237", 10},
       {"modbus-237-slot5", 10}, {"modbus-237-both", 10},

@@ -1,7 +1,7 @@
 // The tree window's right pane: the device picture scrolls with bars only
 // where it exceeds the pane, the slot labels of a type 10 device follow their
-// slots, and the module panel's Apply writes the LCD inactivity time and a
-// network module's key before the panel's bound controls are saved.
+// slots, and the module panel's Apply writes the LCD inactivity time before
+// the panel's bound controls are saved.
 #include "common/config_source_double.h"
 #include "tree_fixture.h"
 
@@ -239,8 +239,7 @@ TEST_F(DevicePicture, NoPaneNoPicture) {
 
 // Apply on the module panel of a type 10 device: the LCD controller sits in
 // record 2 (point 3), the display's inactivity time is parameter 13 of the
-// LCD's own module point (record 3, point 4);
-// a network module's key is parameters 26 on of point type 15.
+// LCD's own module point (record 3, point 4).
 class ModulePanel : public TreeTest {
  protected:
   void SetUp() override {
@@ -275,7 +274,6 @@ class ModulePanel : public TreeTest {
     for (int i = 0; i < 4 && i < b.size(); ++i) v |= quint32(quint8(b[i])) << (8 * i);
     return v;
   }
-  QByteArray keyWord(int word) const { return store->value(15, 0, 26 + word); }
 
   DevicePicturePane* panel = nullptr;
 };
@@ -348,36 +346,6 @@ TEST_F(ModulePanel, AReadOnlyPanelWritesNothing) {
   EXPECT_FALSE(panel->applyButton()->isEnabled());
 }
 
-TEST_F(ModulePanel, ANetworkModulesKeyIsWrittenWhenChangedFromItsVersionOn) {
-  struct Case {
-    const char* version;
-    qint16 moduleType;
-    bool written;
-  };
-  const Case cases[] = {{"1.80", 43, true}, {"1.75", 43, false}, {"1.80", 42, false}};
-  const QString key = QStringLiteral("00112233445566778899AABBCCDDEEFF");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.version) + " " + std::to_string(c.moduleType));
-    data->KivProtocolVersion = QString::fromLatin1(c.version);
-    tree->mModuleInfo = QStringList{QString::number(c.moduleType)};
-    tree->mEncryptionKeyWritten = false;
-    panel->shownKey.clear();
-    for (int w = 0; w < 4; ++w) ASSERT_TRUE(store->setValue(15, 0, 26 + w, le32(0)));
-    panel->keyBox()->setText(key);
-    EXPECT_EQ(panel->keyBox()->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(tree->PreSaveFormData()) << messages->texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(tree->mEncryptionKeyWritten, c.written);
-    EXPECT_EQ(keyWord(0), c.written ? le32(0x00112233) : le32(0));
-    EXPECT_EQ(keyWord(3), c.written ? le32(0xCCDDEEFF) : le32(0));
-    // The key never shows in what the program reports.
-    for (const QString& text : messages->texts() + statusTexts()) EXPECT_FALSE(text.contains(key));
-  }
-  // An unchanged key is not written again.
-  sim->clearRequests();
-  EXPECT_TRUE(tree->PreSaveFormData());
-  EXPECT_TRUE(requestsOf(181).isEmpty());
-}
-
 // The panel's module is the one shown before a rebuild, the first slot's when
 // asked, as the device reports its type; the view holds the slot table the build read.
 TEST_F(ModulePanel, ShowsTheFirstSlotsModule) {
@@ -439,15 +407,6 @@ TEST_F(ModulePanel, TheModuleViewOpensThePanelOnItsSlot) {
   openTreeWindow(request);
   EXPECT_FALSE(panel->readOnly());
   EXPECT_TRUE(tree->PreSaveFormData());
-}
-
-TEST_F(ModulePanel, AKeyOfTheWrongLengthIsRefused) {
-  data->KivProtocolVersion = QStringLiteral("1.80");
-  tree->mModuleInfo = QStringList{QStringLiteral("43")};
-  panel->keyBox()->setText(QStringLiteral("12345"));
-  EXPECT_FALSE(tree->PreSaveFormData());
-  EXPECT_FALSE(tree->mEncryptionKeyWritten);
-  EXPECT_EQ(messages->texts().size(), 1);
 }
 
 TEST_F(ModulePanel, ApplyIsTheButtonsWork) {

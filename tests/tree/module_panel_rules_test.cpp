@@ -203,3 +203,86 @@ TEST(ModulePanelRules, TheRadioModulesEncryptionTypeFromItsNetworkValue) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace modulepanel;
+
+// The radio key's words: the device's number as eight digits and back, and
+// what a key box may hold before it is written.
+TEST(ModulePanelRules, KeyWordsTurnIntoEightDigitsAndBack) {
+  const struct {
+    double value;
+    const char* text;
+  } words[] = {{0, "00000000"},          {4294967295.0, "FFFFFFFF"}, {2147483648.0, "80000000"},
+               {65535, "0000FFFF"},      {305419896, "12345678"},    {-1, "FFFFFFFF"}};
+  for (const auto& w : words) {
+    EXPECT_EQ(ConvertDecimalToHexadecimal(w.value), QString::fromLatin1(w.text)) << w.value;
+    if (w.value >= 0) {
+      EXPECT_EQ(ConvertHexadecimalToDecimal(QString::fromLatin1(w.text)), w.value) << w.text;
+    }
+  }
+  const struct {
+    const char* text;
+    double value;
+    bool writable;
+  } texts[] = {
+      {"ffffffff", 4294967295.0, true},  // lower case is the same digit
+      {"000000aB", 171, true},           // leading zeros change nothing
+      {"", 0, true},
+      {"1G", 16, false},                 // no digit: a zero in its place
+      {"123456789", 4886718345.0, false},  // nine digits are no word
+      {"12 4", 4612, false},
+  };
+  for (const auto& t : texts) {
+    EXPECT_EQ(ConvertHexadecimalToDecimal(QString::fromLatin1(t.text)), t.value) << t.text;
+    EXPECT_EQ(isKeyWordText(QString::fromLatin1(t.text)), t.writable) << t.text;
+  }
+  EXPECT_EQ(ConvertHexDigitToDecimal(QLatin1Char('f')), 15);
+  EXPECT_EQ(ConvertHexDigitToDecimal(QLatin1Char('-')), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace modulepanel;
+
+// The integrity column by module type and status bits; a module condition fills every row.
+TEST(ModulePanelRules, StatusBitsNameTheirChannelsIntegrity) {
+  const QString none;
+  const struct {
+    qint16 type;
+    qint64 status;
+    std::map<int, QString> rows;  // rows not listed are empty
+    bool whole;
+  } cases[] = {
+      {29, (1LL << 31) | (1LL << 27) | 0xFF, {}, true},
+      {16, 0, {}, false},
+      {19, 10, {{0, QStringLiteral("Out of Range")}}, false},
+      {19, 4, {{1, QStringLiteral("Comm Failure")}}, false},
+      {23, 1, {{6, QStringLiteral("Out of Range")}}, false},
+      {23, 2, {{2, QStringLiteral("Readback Error")}}, false},
+      {33, 4113, {{0, QStringLiteral("Out of Range, Readback Error,  Field Error")}}, false},
+      {37, 48, {{4, QStringLiteral("Relay Failure")}, {5, QStringLiteral("Relay Failure")}}, false},
+      {16, 0x80, {{0, QStringLiteral("Out of Range")}}, false},
+      {27, 0xFF, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.status));
+    const ChannelIntegrity got = channelIntegrity(c.type, c.status);
+    EXPECT_EQ(got.wholeModule, c.whole);
+    for (int r = 0; r < kChannelRows; ++r) {
+      const QString want = c.whole ? QStringLiteral("Comm Failure") : (c.rows.count(r) ? c.rows.at(r) : none);
+      EXPECT_EQ(got.texts[static_cast<size_t>(r)], want) << "row " << r;
+    }
+  }
+  // Alarm bits: the auxiliary I/O module skips bit 0, the application module has none.
+  EXPECT_EQ(alarmRows(25).front(), -1);
+  EXPECT_EQ(alarmRows(16), (std::vector<int>{4, 3, 2, 1, 0}));
+  EXPECT_TRUE(alarmRows(27).empty());
+  EXPECT_EQ(alarmParameterOf(3), std::optional<qint16>(16));
+  EXPECT_EQ(alarmParameterOf(40), std::nullopt);
+}
+
+}  // namespace

@@ -7,6 +7,9 @@
 // menus for adding a module on a configuration file.
 #include "tree_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "common/file_view.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
@@ -166,7 +169,8 @@ TEST_F(ModuleView, TheMasksSetTheMarksAndTheDetailsTheirToolTips) {
 
   // A refresh reads the panel's module whole, the masks (from that read when it is
   // the CPU), then the other flagged modules in one list, in ascending order,
-  // the application module's text with them.
+  // the application module's text with them; the CPU's alarmed system input
+  // has the names of its alarm bits read in one more.
   struct Case {
     qint16 record;
     QStringList rows;
@@ -182,7 +186,7 @@ TEST_F(ModuleView, TheMasksSetTheMarksAndTheDetailsTheirToolTips) {
     sim->clearRequests();
     tree->RefreshModulePanel();
     EXPECT_EQ(readRows(), c.rows);
-    EXPECT_EQ(requestsOf(180).size(), c.record == 0 ? 1 : 2);
+    EXPECT_EQ(requestsOf(180).size(), 2u);
     EXPECT_EQ(m[5].IntegrityBits, -1);
     EXPECT_EQ(m[9].AppErrorText.trimmed(), QStringLiteral("Tank High"));
     EXPECT_EQ(tipOfAlarm(7), QStringLiteral("DI-1 Alarm\r\nDI-3 Alarm"));
@@ -948,6 +952,268 @@ TEST_F(ModuleView, ARadioModuleNewerThanItsControllerIsWarnedOfOnceAnOpening) {
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
+// The I/O Points tab's status columns: integrity in red from the module's
+// status bits, alarms in yellow from its alarm bits with the names of the
+// point's alarm bits, "Active Alarm" where they cannot be read.
+TEST_F(ModuleView, TheChannelRowsShowTheirIntegrityAndAlarms) {
+  open("237-status");
+  // The AO/DO module of slot 11 reports two readbacks.
+  tree->ShowTheForm(11, 1, -1);
+  for (int r = 0; r < 6; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(panel->lbIoIntegrity(r)->text(), r < 2 ? QStringLiteral("Readback Error") : QString());
+    EXPECT_EQ(ModulePanel::highlighted(panel->lbIoIntegrity(r)), r < 2);
+  }
+  // The comm module's every fault bit: its first module condition on every row.
+  tree->ShowTheForm(5, 1, -1);
+  for (int r = 0; r < modulepanel::kChannelRows; ++r)
+    EXPECT_EQ(panel->lbIoIntegrity(r)->text(), QStringLiteral("Comm Failure")) << r;
+  // The AI/DI module's alarm bits 0 and 2; the others clear their rows.
+  tree->ShowTheForm(7, 1, -1);
+  for (int r = 0; r < modulepanel::kChannelRows; ++r)
+    EXPECT_EQ(ModulePanel::highlighted(panel->lbIoAlarm(r)), r == 0 || r == 2) << r;
+  EXPECT_EQ(panel->lbIoIntegrity(0)->text(), QString());
+  // A refused read of the alarm parameter says "Active Alarm".
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (opcode != 180 || data.size() < 2 || quint8(data[1]) == 20) return std::nullopt;
+    kivsim::Fault f;
+    f.kind = kivsim::FaultKind::ErrorReply;
+    f.errorCode = 3;
+    return f;
+  });
+  tree->cmdButton_Click(3);
+  sim->setFaultChooser(nullptr);
+  EXPECT_EQ(panel->lbIoAlarm(0)->text(), QStringLiteral("Active Alarm"));
+  EXPECT_EQ(panel->lbIoAlarm(2)->text(), QStringLiteral("Active Alarm"));
+  EXPECT_TRUE(panel->lbIoAlarm(1)->text().isEmpty());
+  // The CPU: its system input of bit 4 (row 0).
+  tree->ShowTheForm(0, 1, -1);
+  EXPECT_TRUE(ModulePanel::highlighted(panel->lbIoAlarm(0)));
+  for (int r = 1; r <= 4; ++r) EXPECT_FALSE(ModulePanel::highlighted(panel->lbIoAlarm(r))) << r;
+}
+
+// The CPU's meter rows: the first meter's alarm bit (bit 8) shows its alarms, the second's row is clear.
+TEST_F(ModuleView, TheCpusMeterRowsShowTheirAlarms) {
+  open("237-panel-1.80");
+  tree->ShowTheForm(0, 1, -1);
+  EXPECT_TRUE(ModulePanel::highlighted(panel->lbMeterAlarm(0)));
+  EXPECT_FALSE(ModulePanel::highlighted(panel->lbMeterAlarm(1)));
+  EXPECT_TRUE(panel->lbMeterAlarm(1)->text().isEmpty());
+  EXPECT_FALSE(panel->lbMeterAlarm(2)->isVisibleTo(panel->tabFrame(7)));
+}
+
+// --- the network radio module's key ----------------------------------------------------------
+
+class RadioKey : public ModuleView {
+ protected:
+  // The radio module of the eight-slot rack is on module record 6.
+  void openKey(const char* persona, quint32 networkWord = 0) {
+    open(persona);
+    if (HasFatalFailure()) return;
+    if (networkWord != 0) {
+      ASSERT_TRUE(store->setValue(20, 6, 11, le32(networkWord)));
+    }
+    tree->ShowTheForm(6, 1, -1);
+    ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("43"));
+    sim->clearRequests();
+    messages->clear();
+  }
+  QLineEdit* word(int i) const { return panel->TextBox(modulepanel::kFirstKeyBox + i); }
+  quint32 deviceWord(int i) const { return fromLe(store->value(15, 0, 26 + i)); }
+  // Reads and writes of the key (point type 15 from parameter 26): a request's
+  // first TLP follows its count, byte 6.
+  int keyReads() const {
+    int n = 0;
+    for (const QByteArray& r : requestsOf(180))
+      if (r.size() > 9 && quint8(r[7]) == 15 && quint8(r[9]) == 26) ++n;
+    return n;
+  }
+  int keyWrites() const {
+    int n = 0;
+    for (const QByteArray& r : requestsOf(181))
+      if (r.size() > 7 && quint8(r[7]) == 15) ++n;
+    return n;
+  }
+  void refuseKeyReads() {
+    sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+      if (opcode != 180 || data.size() < 4 || quint8(data[1]) != 15) return std::nullopt;
+      kivsim::Fault f;
+      f.kind = kivsim::FaultKind::ErrorReply;
+      f.errorCode = 3;
+      return f;
+    });
+  }
+  static constexpr quint32 k256 = (1u << 17) | 0x0307u;
+  static constexpr quint32 k128 = (1u << 16) | 0x0307u;
+};
+
+// From firmware 1.80 the key is read into the boxes and an edited word is
+// written with the other seven; up to 1.70 it is neither read nor written.
+TEST_F(RadioKey, IsReadAndWrittenOnlyOnTheFirmwareThatKeepsIt) {
+  const struct {
+    const char* persona;
+    bool kept;
+  } cases[] = {{"237-panel-1.70", false}, {"237-panel-1.80", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.persona);
+    tree.reset();
+    endSession();
+    open(c.persona);
+    ASSERT_TRUE(store->setValue(20, 6, 11, le32(k256)));
+    tree->ShowTheForm(6, 1, -1);
+    EXPECT_TRUE(panel->tabShown(13));
+    EXPECT_EQ(keyReads() > 0, c.kept);
+    EXPECT_EQ(word(0)->text(), c.kept ? QStringLiteral("00112233") : QString());
+    EXPECT_EQ(word(5)->text(), c.kept ? QStringLiteral("80000000") : QString());
+    EXPECT_EQ(word(6)->text(), c.kept ? QStringLiteral("FFFFFFFF") : QString());
+    EXPECT_EQ(word(0)->echoMode(), QLineEdit::Password);
+    sim->clearRequests();
+    messages->clear();
+    word(1)->setText(QStringLiteral("DEADBEEF"));
+    tree->cmdButton_Click(2);
+    EXPECT_EQ(keyWrites(), c.kept ? 1 : 0);
+    if (c.kept) {
+      EXPECT_EQ(deviceWord(0), 0x00112233u);
+      EXPECT_EQ(deviceWord(1), 0xDEADBEEFu);
+      EXPECT_EQ(deviceWord(6), 0xFFFFFFFFu);
+      // The panel comes back on the key's tab.
+      EXPECT_EQ(panel->currentTab(), 13);
+    }
+  }
+}
+
+// Nothing is written from boxes the user did not edit, nor from boxes a failed read left empty.
+TEST_F(RadioKey, IsWrittenOnlyAfterAnEditOfAGoodRead) {
+  openKey("237-panel-1.80");
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(keyWrites(), 0);
+  EXPECT_EQ(word(3)->text(), QStringLiteral("CCDDEEFF"));
+  // A refused read leaves the boxes empty and says so.
+  refuseKeyReads();
+  tree->cmdButton_Click(3);
+  sim->setFaultChooser(nullptr);
+  EXPECT_EQ(word(0)->text(), QString());
+  EXPECT_EQ(panel->lbStatus()->text(), QStringLiteral("The encryption key could not be read."));
+  sim->clearRequests();
+  word(0)->setText(QStringLiteral("00000001"));
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(keyWrites(), 0);
+  EXPECT_EQ(deviceWord(0), 0x00112233u);
+}
+
+// A 128-bit key fills and shows the first four boxes; its write still sends all eight words.
+TEST_F(RadioKey, A128BitKeyShowsFourWordsAndWritesEight) {
+  openKey("237-panel-1.80", k128);
+  EXPECT_EQ(word(3)->text(), QStringLiteral("CCDDEEFF"));
+  EXPECT_EQ(word(4)->text(), QString());
+  EXPECT_FALSE(word(3)->isHidden());
+  EXPECT_TRUE(word(4)->isHidden());
+  word(2)->setText(QStringLiteral("0000ABCD"));
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(keyWrites(), 1);
+  EXPECT_EQ(deviceWord(2), 0xABCDu);
+  EXPECT_EQ(deviceWord(4), 0u);
+  EXPECT_EQ(deviceWord(6), 0u);
+}
+
+// A word typed to its eighth digit passes on to the next word shown, never past the last.
+TEST_F(RadioKey, AFullWordPassesTheCaretOnToTheNextWordShown) {
+  const struct {
+    quint32 network;
+    bool onToTheFifth;
+  } cases[] = {{k256, true}, {k128, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.network);
+    tree.reset();
+    endSession();
+    openKey("237-panel-1.80", c.network);
+    area->show();
+    tree->Show();
+    panel->setCurrentTab(13);
+    if (QWidget* w = tree->window()) w->window()->activateWindow();
+    app::doEvents();
+    word(3)->setFocus();
+    app::doEvents();
+    ASSERT_EQ(QApplication::focusWidget(), word(3));
+    word(3)->clear();
+    for (char ch : std::string("0123456a")) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(ch)));
+      QApplication::sendEvent(word(3), &press);
+    }
+    EXPECT_EQ(word(3)->text(), QStringLiteral("0123456A"));
+    EXPECT_EQ(QApplication::focusWidget() == word(4), c.onToTheFifth);
+  }
+}
+
+// A word that is no key word is refused before anything is sent; a paste of one never lands.
+TEST_F(RadioKey, AWordThatIsNoHexadecimalWordIsRefused) {
+  openKey("237-panel-1.80");
+  word(0)->selectAll();
+  word(0)->insert(QStringLiteral("12G45678"));
+  EXPECT_EQ(word(0)->text(), QStringLiteral("00112233"));
+  word(0)->selectAll();
+  word(0)->insert(QStringLiteral("abcdef01"));
+  EXPECT_EQ(word(0)->text(), QStringLiteral("ABCDEF01"));
+  word(1)->setText(QStringLiteral("XYZ"));
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(keyWrites(), 0);
+  // Nothing was changed: the module is not warm started for it.
+  EXPECT_EQ(device->restartCount(), 0);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(deviceWord(0), 0x00112233u);
+}
+
+// Users up to level 2 neither see the key's tab nor have the key read.
+TEST_F(RadioKey, IsForUsersAboveLevelTwoOnly) {
+  app::session().setAccessLevel(2);
+  open("237-panel-1.80");
+  tree->ShowTheForm(6, 1, -1);
+  EXPECT_FALSE(panel->tabShown(13));
+  EXPECT_EQ(keyReads(), 0);
+  EXPECT_EQ(word(0)->text(), QString());
+}
+
+// The key shows on demand, and never reaches the communications monitor in the clear.
+TEST_F(RadioKey, ShowsOnDemandAndNeverInTheMonitor) {
+  struct Lines : CommMonitor {
+    void UpdateDebug(int kind, std::span<const std::uint8_t> bytes, const QString& text) override {
+      shown << (bytes.empty() ? text : commDebugHexLine(bytes));
+      (void)kind;
+    }
+    QStringList shown;
+  };
+  open("237-panel-1.80");
+  auto monitor = std::make_shared<Lines>();
+  setCommMonitor(monitor);
+  app::linkState().setCommMonitorOpen(true);
+  tree->ShowTheForm(6, 1, -1);
+  word(0)->setText(QStringLiteral("DEADBEEF"));
+  tree->cmdButton_Click(2);
+  app::linkState().setCommMonitorOpen(false);
+  setCommMonitor(nullptr);
+  ASSERT_EQ(deviceWord(0), 0xDEADBEEFu);
+  ASSERT_FALSE(monitor->shown.isEmpty());
+  for (const QString& line : monitor->shown) {
+    EXPECT_FALSE(line.contains(QStringLiteral("EF BE AD DE"))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("77 66 55 44"))) << line.toStdString();
+  }
+  panel->chkShowKey()->setChecked(true);
+  EXPECT_EQ(word(0)->echoMode(), QLineEdit::Normal);
+  panel->chkShowKey()->setChecked(false);
+  EXPECT_EQ(word(7)->echoMode(), QLineEdit::Password);
+}
+
+// Clear Imports and Exports asks first; No sends nothing, Yes the module's reset.
+TEST_F(RadioKey, ClearImportsAndExportsAsksFirst) {
+  openKey("237-panel-1.80");
+  messages->queueAnswer(ui::Answer::No);
+  tree->cmdButton_Click(25);
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+  messages->queueAnswer(ui::Answer::Yes);
+  tree->cmdButton_Click(25);
+  EXPECT_EQ(fromLe(store->value(20, 6, 22)), 1u);
+}
+
 // The LCD controller's port settings are options on its bits and values; Apply writes the choice.
 TEST_F(ModuleView, TheLcdPortSettingsShowAndWriteTheControllersValues) {
   open("237-status");
@@ -984,7 +1250,8 @@ TEST_F(ModuleView, ThePanelsTabsFitTheirControls) {
   const Case cases[] = {{"237-status", 0, "cpu"},          {"237-module-types", 1, "pim"},
                         {"237-status", 1, "dvs"},          {"237-status", 4, "six_point"},
                         {"237-status", 7, "eight_point"},  {"237-status", 6, "radio"},
-                        {"237-module-types", 10, "wellhead"}, {"237-status", 2, "lcd"}};
+                        {"237-module-types", 10, "wellhead"}, {"237-status", 2, "lcd"},
+                        {"237-panel-1.80", 6, "radio_key"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     open(c.persona);
