@@ -42,6 +42,16 @@ void lockConfigBox(ui::TextBox& box, ui::CommandButton& browse, bool locked) {
   browse.setEnabled(!locked);
 }
 
+int configOptionOf(const ui::CheckBox& save, const ui::CheckBox& restore) {
+  return (save.Value() == 1 ? 2 : 0) + (restore.Value() == 1 ? 1 : 0);
+}
+
+void configOptionClicked(ui::TextBox& box, ui::CommandButton& browse, int option, int& lastOption) {
+  if ((lastOption == 2 || lastOption == 3) && option == 1) box.setText(QString());
+  lockConfigBox(box, browse, option == 0);
+  lastOption = option;
+}
+
 QString chooseConfigFile(const ui::TextBox& box, bool saveTarget) {
   QString folder, preset;
   startingPoint(box, kConfigKey, folder, preset);

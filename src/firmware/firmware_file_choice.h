@@ -8,6 +8,7 @@
 #include <QString>
 
 namespace ui {
+class CheckBox;
 class CommandButton;
 class TextBox;
 }
@@ -16,6 +17,16 @@ namespace firmware {
 
 // The configuration box and its browse button locked (emptied) or open.
 void lockConfigBox(ui::TextBox& box, ui::CommandButton& browse, bool locked);
+
+// The save and restore options as one number: 2 save, 1 restore, 3 both, 0
+// neither.
+int configOptionOf(const ui::CheckBox& save, const ui::CheckBox& restore);
+
+// A click on the save or restore option, `option` the options now and
+// `lastOption` those before (updated): the box locks with neither, and a
+// save target's name leaves it when only restore is left (a file chosen for
+// saving need not exist, so it is not taken for restoring).
+void configOptionClicked(ui::TextBox& box, ui::CommandButton& browse, int option, int& lastOption);
 
 // The file chosen for `box` (empty when the dialog was cancelled): a
 // configuration file to save to (`saveTarget`) or to restore from, or an

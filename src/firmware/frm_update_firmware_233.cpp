@@ -220,7 +220,7 @@ void frmUpdateFirmware_233::formUnload(bool& cancel) {
 // --- file choices and checks ---------------------------------------------------------------------
 
 int frmUpdateFirmware_233::GetConfigOptions() const {
-  return (CheckBox(kSaveBox).Value() == 1 ? 2 : 0) + (CheckBox(kRestoreBox).Value() == 1 ? 1 : 0);
+  return firmware::configOptionOf(CheckBox(kSaveBox), CheckBox(kRestoreBox));
 }
 
 void frmUpdateFirmware_233::setConfigBoxLocked(bool locked) {
@@ -228,11 +228,7 @@ void frmUpdateFirmware_233::setConfigBoxLocked(bool locked) {
 }
 
 void frmUpdateFirmware_233::CheckBox_Click() {
-  const int option = GetConfigOptions();
-  // A file chosen as a save target need not exist: it is not taken for a restore.
-  if ((mConfigOptions == 2 || mConfigOptions == 3) && option == 1) TextBox(kConfigBox).setText(QString());
-  setConfigBoxLocked(option == 0);
-  mConfigOptions = option;
+  firmware::configOptionClicked(TextBox(kConfigBox), cmdButton(kConfigBox), GetConfigOptions(), mConfigOptions);
 }
 
 void frmUpdateFirmware_233::cmdButton_Click(int Index) {

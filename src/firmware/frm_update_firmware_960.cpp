@@ -282,7 +282,7 @@ void frmUpdateFirmware_960::formUnload(bool& cancel) {
 // --- file choices and checks -----------------------------------------------------------------
 
 int frmUpdateFirmware_960::GetConfigOption() const {
-  return (CheckBox(kSaveBox).Value() == 1 ? 2 : 0) + (CheckBox(kRestoreBox).Value() == 1 ? 1 : 0);
+  return firmware::configOptionOf(CheckBox(kSaveBox), CheckBox(kRestoreBox));
 }
 
 void frmUpdateFirmware_960::setConfigBoxLocked(bool locked) {
@@ -290,11 +290,7 @@ void frmUpdateFirmware_960::setConfigBoxLocked(bool locked) {
 }
 
 void frmUpdateFirmware_960::CheckBox_Click() {
-  const int option = GetConfigOption();
-  // A file chosen for saving is not taken for restoring.
-  if ((lastConfigOption_ == 2 || lastConfigOption_ == 3) && option == 1) TextBox(kConfigBox).setText(QString());
-  setConfigBoxLocked(option == 0);
-  lastConfigOption_ = option;
+  firmware::configOptionClicked(TextBox(kConfigBox), cmdButton(kConfigBox), GetConfigOption(), lastConfigOption_);
 }
 
 void frmUpdateFirmware_960::cmdButton_Click(int Index) {
