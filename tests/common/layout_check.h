@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <string>
 #include <vector>
 
 namespace testui {
@@ -146,7 +147,8 @@ inline QStringList layoutFaults(ui::Form& f) {
 // The window's picture as it stands, its layout checked first: a fault
 // fails the test that takes it.
 inline QPixmap checkedGrab(ui::Form& f) {
-  EXPECT_EQ(layoutFaults(f).join(QLatin1Char('\n')), QString()) << f.Name().toStdString();
+  // Compared as standard strings, so that a failure prints the faults as text.
+  EXPECT_EQ(layoutFaults(f).join(QLatin1Char('\n')).toStdString(), std::string()) << f.Name().toStdString();
   return f.grab();
 }
 

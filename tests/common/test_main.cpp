@@ -43,9 +43,7 @@ void usePrivateUserFolders(const QString& root) {
 // that ends by an abort, before its own folders are removed, leaves nothing in
 // the machine's temporary folder.
 void useTemporaryFolderBelow(const QString& root) {
-  const QString path = QDir(root).filePath(QStringLiteral("tmp"));
-  QDir().mkpath(path);
-  qputenv("TMPDIR", QFile::encodeName(path));
+  qputenv("TMPDIR", QFile::encodeName(root));
 }
 
 // Each test starts with a settings store of its own, empty, in a folder
@@ -73,7 +71,9 @@ class OwnSettingsPerTest : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir userFolders;
+  // A short name: the temporary files' paths, which some windows show, stay
+  // about as long as they are outside the tests.
+  QTemporaryDir userFolders(QDir::tempPath() + QStringLiteral("/vt-XXXXXX"));
   if (userFolders.isValid()) {
     usePrivateUserFolders(userFolders.path());
     useTemporaryFolderBelow(userFolders.path());
