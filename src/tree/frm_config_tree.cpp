@@ -26,6 +26,7 @@
 #include "link/status_line.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "ui/grid.h"
 #include "shell/feature_context.h"
 #include "shell/registry.h"
 #include "views/view_release.h"
@@ -165,6 +166,25 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
   tree_->treeWidget()->setVisible(false);
   pane->setVisible(false);
 
+  // The WirelessHART device grid: out of sight until the module panel's
+  // Transmitter tab takes it. Point, Tag and Integrity over one header row.
+  wiHartGrid_ = std::make_unique<ui::Grid>(body);
+  wiHartGridWidget_ = wiHartGrid_->widget();
+  wiHartGridWidget_->setObjectName(QStringLiteral("WiHartDeviceGrid"));
+  wiHartGridWidget_->hide();
+  wiHartGridWidget_->setMinimumHeight(ui::twipsToPixels(1800));
+  wiHartGrid_->setFixedCols(0);
+  wiHartGrid_->setCols(3);
+  wiHartGrid_->setFormatString(
+      QStringLiteral("^Point     |<Tag                                   |<Integrity    "));
+  wiHartGrid_->setSelectionByRow(true);
+  wiHartGridWidget_->setMinimumWidth(wiHartGrid_->widthForColumns());
+  wiHartGrid_->DblClick = [this] { WiHartDeviceGrid_DblClick(); };
+  wiHartGrid_->MouseDown = [this](int Button, int Shift, int x, int y) {
+    WiHartDeviceGrid_MouseDown(Button, Shift, x, y);
+  };
+  GetWiHartCommisionedList();
+
   // The module view's auto scan: off until its button starts it.
   timer1_ = std::make_unique<app::Timer>();
   timer1_->onTimeout = [this] { Timer1_Timer(); };
@@ -227,6 +247,7 @@ frmConfigTree::~frmConfigTree() {
   QWidget* shown = sub_ ? static_cast<QWidget*>(sub_) : body_.data();
   if (wasLoaded) ui::markFormUnloaded(QString::fromLatin1(kName), shown);
   tree_.reset();
+  wiHartGrid_.reset();
   if (sub_) {
     sub_->close();
   } else if (body_) {
