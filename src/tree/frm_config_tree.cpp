@@ -7,12 +7,15 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -178,6 +181,13 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
   wiHartGrid_->setFormatString(
       QStringLiteral("^Point     |<Tag                                   |<Integrity    "));
   wiHartGrid_->setSelectionByRow(true);
+  // The integrity texts keep to one line, their column as wide as its longest.
+  if (auto* table = qobject_cast<QTableWidget*>(wiHartGridWidget_.data())) table->setWordWrap(false);
+  const QFontMetrics metrics = wiHartGridWidget_->fontMetrics();
+  const int integrityWidth = ui::pixelsToTwips(std::max(metrics.horizontalAdvance(QStringLiteral("Comm Error")),
+                                                        metrics.horizontalAdvance(QStringLiteral("Field Error"))) +
+                                               24);
+  wiHartGrid_->setColWidth(2, std::max(wiHartGrid_->ColWidth(2), integrityWidth));
   wiHartGridWidget_->setMinimumWidth(wiHartGrid_->widthForColumns());
   wiHartGrid_->DblClick = [this] { WiHartDeviceGrid_DblClick(); };
   wiHartGrid_->MouseDown = [this](int Button, int Shift, int x, int y) {

@@ -1499,7 +1499,7 @@ TEST_F(ModuleView, ThePanelsTabsFitTheirControls) {
                         {"237-status", 1, "dvs"},          {"237-status", 4, "six_point"},
                         {"237-status", 7, "eight_point"},  {"237-status", 6, "radio"},
                         {"237-module-types", 10, "wellhead"}, {"237-status", 2, "lcd"},
-                        {"237-panel-1.80", 6, "radio_key"}};
+                        {"237-panel-1.80", 6, "radio_key"}, {"237-wihart", 5, "iec62591"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     open(c.persona);
