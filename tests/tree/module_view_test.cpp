@@ -598,6 +598,36 @@ TEST_F(ModuleView, AUserWhoMayNotChangeModulesIsRefusedEveryWrite) {
   EXPECT_EQ(device->restartCount(), 0);
 }
 
+// A user who may not change modules finds the panel's entries locked after
+// each refresh; opened again with write access, they take entries again.
+TEST_F(ModuleView, AReadOnlyUserFindsThePanelsEntriesLocked) {
+  app::session().setScreenAccess(1, 65, 6);
+  open("237-status");
+  tree->ShowTheForm(6, 1, -1);
+  ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("43"));
+  EXPECT_TRUE(panel->TextBox(6)->isReadOnly());
+  EXPECT_TRUE(panel->TextBox(55)->isReadOnly());
+  EXPECT_FALSE(panel->Combo1()->isEnabled());
+  EXPECT_FALSE(panel->CheckBox(0)->isEnabled());
+  EXPECT_FALSE(panel->OptionButton(101)->isEnabled());
+  tree->cmdButton_Click(3);
+  EXPECT_TRUE(panel->TextBox(6)->isReadOnly());
+  // Opened through the module view's screen by a user who may write.
+  WindowOpenRequest request;
+  request.view = view;
+  request.member = QStringLiteral("ShowTheForm");
+  request.pointNumber = 6;
+  request.readOnly = false;
+  ASSERT_TRUE(openTreeWindow(request));
+  EXPECT_FALSE(panel->TextBox(6)->isReadOnly());
+  EXPECT_FALSE(panel->TextBox(55)->isReadOnly());
+  EXPECT_TRUE(panel->Combo1()->isEnabled());
+  EXPECT_TRUE(panel->CheckBox(0)->isEnabled());
+  // The boxes that only show a value stay locked.
+  EXPECT_TRUE(panel->TextBox(62)->isReadOnly());
+  EXPECT_TRUE(panel->TextBox(68)->isReadOnly());
+}
+
 TEST_F(ModuleView, ModuleAndSensorUninstallAskFirst) {
   open("237-status");
   tree->ShowTheForm(7, 1, -1);
@@ -1196,6 +1226,19 @@ TEST_F(WirelessHartList, ADoubleClickOpensTheDeviceAndTheFormsCloseRebuildsTheLi
   EXPECT_EQ(dispatched.size(), 1);
   EXPECT_TRUE(dispatched.value(0).startsWith(QStringLiteral("screen 77 point 3 tab 3"))) << dispatched.value(0).toStdString();
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A configuration file saved from the device lists the same devices from its own rows.
+TEST_F(WirelessHartList, AConfigurationFileListsItsDevicesToo) {
+  build("237-wihart");
+  openSavedFile(QStringLiteral("wihart.960"));
+  ASSERT_FALSE(HasFatalFailure());
+  const ui::Grid& g = fileTree->WiHartDeviceGrid();
+  ASSERT_EQ(g.Rows(), 3);
+  EXPECT_EQ(g.TextMatrix(1, 0) + QLatin1Char(' ') + g.TextMatrix(1, 1), QStringLiteral("2 FT-7"));
+  EXPECT_EQ(g.TextMatrix(2, 0) + QLatin1Char(' ') + g.TextMatrix(2, 1), QStringLiteral("5 PT-12"));
+  EXPECT_TRUE(fileTree->TreeView1().Nodes.find(QStringLiteral("WIHART5")));
+  EXPECT_TRUE(fileTree->TreeView1().Nodes.find(QStringLiteral("WIHART5M6")));
 }
 
 // The network radio module keeps its access point's commissioned devices
