@@ -1274,6 +1274,15 @@ TEST_F(ModuleView, TheRadioModuleReadsItsCommissionedDevicesOnceAnOpening) {
   sim->setFaultChooser(nullptr);
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Read Commissioned Device List - FAILED.")});
   EXPECT_TRUE(view->RtuNetworkCommissioned()->isEmpty());
+  // With entry 15 commissioned the network cannot shrink to twelve devices.
+  ASSERT_TRUE(store->setValue(173, 14, 14, QByteArray(1, '\1')));
+  tree->ShowTheForm(6, 1, -1);
+  EXPECT_EQ(*view->RtuNetworkCommissioned(), (QList<qint16>{0, 1, 4, 14}));
+  messages->clear();
+  panel->OptionButton(101)->setChecked(true);
+  tree->OptionButton_Click(101);
+  EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(modulepanel::kNetworkSizeMessage)});
+  EXPECT_TRUE(panel->OptionButton(102)->isChecked());
 }
 
 // The I/O Points tab's "Integrity :" line goes with a refresh that looks at
