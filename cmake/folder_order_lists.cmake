@@ -7,14 +7,17 @@ set(VANTREL_FOLDER_ORDER platform link dictionary device directory views formkit
 
 # The feature folders stand side by side above the shell: each sees itself,
 # the folders below the shell, and of the shell only the headers listed next.
-set(VANTREL_FEATURE_FOLDERS tree forms transfer security collect history logview fst reports displays firmware)
+set(VANTREL_FEATURE_FOLDERS rtunet tree forms transfer security collect history logview fst reports displays firmware)
 
 # Which feature folders each feature folder may use, one list per folder
 # (VANTREL_FEATURE_USES_<folder>, empty when it uses none). The uses form an
 # acyclic graph: shared feature code stays in the feature that owns it, and a
 # folder that uses it says so here. A folder also sees what the folders it
 # uses see, since their headers include their own uses.
-set(VANTREL_FEATURE_USES_tree)
+# The radio module panel shows the radio's power and keeps the network's
+# commissioned devices as the RTU network's window does.
+set(VANTREL_FEATURE_USES_tree rtunet)
+set(VANTREL_FEATURE_USES_rtunet)
 set(VANTREL_FEATURE_USES_forms)
 # The save and download ask the FST editor for an FST's text and code; the
 # save checks the keypad display image it moves with the image reader.

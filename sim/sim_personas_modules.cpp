@@ -152,7 +152,9 @@ Persona marlix237Status() {
   return p;
 }
 
-// A Marlix 237 with an IEC 62591 module in slot 5, its network ID and join key.
+// A Marlix 237 with an IEC 62591 module in slot 5, its network ID and join
+// key, on-line; six field device points, of which 2 (FT-7, whose link
+// fails) and 5 (PT-12, in field error) are commissioned.
 Persona marlix237WirelessHart() {
   Persona p = marlix237(8, "1.51");
   p.modules[5] = {36, 0, QString()};
@@ -162,6 +164,17 @@ Persona marlix237WirelessHart() {
   p.values.push_back({20, 6, 13, word32(1)});
   p.values.push_back({20, 6, 14, word32(0x12345678u)});
   p.values.push_back({20, 6, 22, word32(0)});
+  p.values.push_back({20, 6, 16, word32(4)});
+  p.values.push_back({20, 6, 10, word32((1u << 1) | (1u << 4))});
+  p.values.push_back({20, 6, 20, word32(1u << 1)});
+  p.values.push_back({20, 6, 21, word32((1u << 1) | (1u << 4))});
+  p.numPoints[177] = 6;
+  const std::pair<int, const char*> commissioned[] = {{2, "FT-7"}, {5, "PT-12"}};
+  for (int n = 1; n <= 6; ++n) p.values.push_back({177, n, 9, byte(0)});
+  for (const auto& [n, tag] : commissioned) {
+    p.values.push_back({177, n, 9, byte(1)});
+    p.values.push_back({177, n, 0, QByteArray(tag)});
+  }
   return p;
 }
 
@@ -260,6 +273,12 @@ std::vector<std::pair<QString, Persona>> modulePersonas() {
   keyed.tags[46] = {"Meter 1", "Meter 2"};
   keyed.numPoints[46] = 2;
   keyed.values.push_back({20, 1, 9, word32(1u << 8)});
+  // The access point's device list: 24 entries, the first, second and fifth commissioned.
+  keyed.numPoints[173] = 24;
+  for (int n : {1, 2, 5}) keyed.values.push_back({173, n, 14, byte(1)});
+  // Joined and commissioned, at 13 dBm.
+  keyed.values.push_back({20, 7, 14, word32(13)});
+  keyed.values.push_back({20, 7, 23, byte(3)});
   all.emplace_back(QStringLiteral("237-panel-1.80"), keyed);
   Persona mc = marlix237(8, "1.31");
   mc.measurementCanada = true;

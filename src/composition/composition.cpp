@@ -37,6 +37,7 @@
 #include "history/history_windows.h"
 #include "logview/logview_windows.h"
 #include "reports/reports_windows.h"
+#include "rtunet/rtu_network_support.h"
 #include "fst/fst_windows.h"
 #include "fst/fst_hidden_editor.h"
 #include "fst/fst_text_source.h"
@@ -118,6 +119,7 @@ void attachMainWindow(mdiVantrel& window) { ui::setStatusBar(window.programStatu
 void registerFeatureWindows(mdiVantrel& window) {
   registerPointForms(window.registry());
   registerSettingsForms(window.registry());
+  registerRtuNetworkWindows(window.registry());
   registerTreeWindows(window.registry());
   registerTransferWindows(window.registry());
   registerSecurityWindows(window.registry());

@@ -7,12 +7,15 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -26,6 +29,7 @@
 #include "link/status_line.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "ui/grid.h"
 #include "shell/feature_context.h"
 #include "shell/registry.h"
 #include "views/view_release.h"
@@ -165,6 +169,32 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
   tree_->treeWidget()->setVisible(false);
   pane->setVisible(false);
 
+  // The WirelessHART device grid: out of sight until the module panel's
+  // Transmitter tab takes it. Point, Tag and Integrity over one header row.
+  wiHartGrid_ = std::make_unique<ui::Grid>(body);
+  wiHartGridWidget_ = wiHartGrid_->widget();
+  wiHartGridWidget_->setObjectName(QStringLiteral("WiHartDeviceGrid"));
+  wiHartGridWidget_->hide();
+  wiHartGridWidget_->setMinimumHeight(ui::twipsToPixels(1800));
+  wiHartGrid_->setFixedCols(0);
+  wiHartGrid_->setCols(3);
+  wiHartGrid_->setFormatString(
+      QStringLiteral("^Point     |<Tag                                   |<Integrity    "));
+  wiHartGrid_->setSelectionByRow(true);
+  // The integrity texts keep to one line, their column as wide as its longest.
+  if (auto* table = qobject_cast<QTableWidget*>(wiHartGridWidget_.data())) table->setWordWrap(false);
+  const QFontMetrics metrics = wiHartGridWidget_->fontMetrics();
+  const int integrityWidth = ui::pixelsToTwips(std::max(metrics.horizontalAdvance(QStringLiteral("Comm Error")),
+                                                        metrics.horizontalAdvance(QStringLiteral("Field Error"))) +
+                                               24);
+  wiHartGrid_->setColWidth(2, std::max(wiHartGrid_->ColWidth(2), integrityWidth));
+  wiHartGridWidget_->setMinimumWidth(wiHartGrid_->widthForColumns());
+  wiHartGrid_->DblClick = [this] { WiHartDeviceGrid_DblClick(); };
+  wiHartGrid_->MouseDown = [this](int Button, int Shift, int x, int y) {
+    WiHartDeviceGrid_MouseDown(Button, Shift, x, y);
+  };
+  GetWiHartCommisionedList();
+
   // The module view's auto scan: off until its button starts it.
   timer1_ = std::make_unique<app::Timer>();
   timer1_->onTimeout = [this] { Timer1_Timer(); };
@@ -227,6 +257,7 @@ frmConfigTree::~frmConfigTree() {
   QWidget* shown = sub_ ? static_cast<QWidget*>(sub_) : body_.data();
   if (wasLoaded) ui::markFormUnloaded(QString::fromLatin1(kName), shown);
   tree_.reset();
+  wiHartGrid_.reset();
   if (sub_) {
     sub_->close();
   } else if (body_) {

@@ -37,6 +37,7 @@ class clsUserDataPoints;
 class ConfigSource;
 class DevicePicturePane;
 class ModulePanel;
+namespace ui { class Grid; }
 namespace app { class Timer; }
 namespace rt { class Error; }
 
@@ -205,11 +206,24 @@ class frmConfigTree : public ShellTreeWindow {
   qint16 mSlotLogicalClicked = 0;
   // The name of channel `channel` of the six-point I/O module of record `iModule`, by its configuration bits.
   QString SixPointChannelName(qint16 iModule, qint16 channel) const;
-  // Under an IEC 62591 module's node: one node per commissioned device of its
-  // network, as the module panel's device list holds them (none until the
-  // panel has read the network).
-  void AddWirelessHartDeviceNodes(const ui::Node& moduleNode);
-  QStringList mWiHartDevices;
+  // --- the WirelessHART field devices (point type 177) ---
+  // The grid of the commissioned devices on the module panel's Transmitter
+  // tab: the point, its tag and its integrity, a row each, or the one row
+  // "No Devices". It is the list's only store; made with the window.
+  ui::Grid& WiHartDeviceGrid() const;
+  // Reads the commissioned devices (parameter 9 is 1) and their tags into the grid.
+  void GetWiHartCommisionedList();
+  // Under `nodParent`: a node "#n, tag" per device row of the grid, keyed
+  // by the parent's key and n (under a module node "WIHART", n and its key).
+  void AddWiHartDeviceNodes(const ui::Node& nodParent);
+  // After the WirelessHART form closed: the list read again, the device
+  // nodes under "WIHART" and the IEC 62591 module's node rebuilt, and on a
+  // Marlix 237 the module panel updated.
+  void UpdateWiHartTree();
+  // The grid's double click opens the WirelessHART form on the row's device;
+  // a left press selects the whole row under the pointer.
+  void WiHartDeviceGrid_DblClick();
+  void WiHartDeviceGrid_MouseDown(int Button, int Shift, int x, int y);
 
   // The module slot table is the view's (clsView::ModuleSlots): the module
   // branch build (BuildModuleTree_230) fills it when it finds the installed
@@ -356,6 +370,12 @@ class frmConfigTree : public ShellTreeWindow {
   QPointer<QSplitter> splitter_;
   QPointer<QScrollArea> pic0_;
   QPointer<DevicePicturePane> modulePane_;
+  // The WirelessHART device grid, its table kept apart while the window lives.
+  std::unique_ptr<ui::Grid> wiHartGrid_;
+  QPointer<QWidget> wiHartGridWidget_;
+  // The grid's integrity column from the IEC 62591 module's bits (its
+  // parameter 10, and 20 and 21 for the devices' communication and field errors).
+  void fillWiHartIntegrity(qint64 status, qint64 commErrors, qint64 fieldErrors);
   std::unique_ptr<ui::TreeView> tree_;
   QString caption_;
   bool enabled_ = true;

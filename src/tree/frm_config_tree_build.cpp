@@ -114,7 +114,11 @@ void frmConfigTree::AddPointTypeNode(const std::shared_ptr<clsView>& view, const
   const qint16 n = config->NumPoints(t);
   if (n <= 0) return;
   nodes.Add(parentKey, ui::Relationship::Child, key, caption).setImage(imageKey(imageNumber));
-  if (t == kWirelessHartPointType) return;  // the module view lists the commissioned devices under it
+  // The WirelessHART group lists the commissioned devices only.
+  if (t == kWirelessHartPointType) {
+    AddWiHartDeviceNodes(nodes(key));
+    return;
+  }
   for (qint16 m = 1; m <= n; ++m) {
     QString text = QStringLiteral("#") + QString::number(m);
     if (t == kHistorySegmentPointType) {
@@ -183,6 +187,8 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   // Type 10 lists its modules first; the build fills the slot table the
   // application branches read.
   view->ModuleSlots() = {};
+  // The commissioned WirelessHART devices, which the module and group nodes list.
+  GetWiHartCommisionedList();
   if (devfamily::isMarlix237(kivType)) BuildModuleTree_230(view);
   addGroupBranches(view);
   addUserDataBranch(view);

@@ -33,6 +33,7 @@
 #include "link/status_line.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "rtunet/rtu_network_support.h"
 #include "shell/feature_context.h"
 #include "shell/registry.h"
 #include "shell/screen_access.h"
@@ -129,6 +130,7 @@ void frmConfigTree::wireModuleView(DevicePicturePane* pane) {
   p->TextLostFocus = [this](int i) { TextBox_LostFocus(i); };
   p->TextValidate = [this](int i) { return TextBox_Validate(i); };
   QObject::connect(p->SSTab(), &QTabWidget::currentChanged, pane, [pane](int) { pane->panelResized(); });
+  p->holdDeviceGrid(wiHartGridWidget_);
 }
 
 // --- the status reads and the marks --------------------------------------------------------
@@ -378,6 +380,8 @@ void frmConfigTree::RefreshModulePanel() {
     mReturnToEncryptionTab = false;
     mDataChanged = false;
     panel()->cmdButton(2)->setEnabled(false);
+    // A user who may not change modules gets the panel's entries locked again.
+    panel()->lockEdits(modulePane_ && modulePane_->readOnly());
   } catch (const rt::Error& e) {
     if (!alive.expired()) reportError("RefreshModulePanel", e);
   }
@@ -408,6 +412,9 @@ void frmConfigTree::fillPanel() {
   step("channels", [&] { fillPanelChannels(type); });
   step("channel status", [&] { fillChannelStatus(type); });
   if (type == kWirelessHartModule) {
+    // Each device's integrity: its bit of the module's status bits, then of
+    // its communication (parameter 20) and field (21) error bits.
+    step("device integrity", [&] { fillWiHartIntegrity(wholeOf(param(10)), wholeOf(param(20)), wholeOf(param(21))); });
     p->TextBox(49)->setText(QString::number(wholeOf(param(kConfiguration))));
     const int words[] = {kNetwork1, kNetwork2, kNetwork3, kNetwork4};
     const int boxes[] = {48, 47, 44, 45};
@@ -417,6 +424,10 @@ void frmConfigTree::fillPanel() {
       p->TextBox(boxes[w])->setText(hex8(v));
       p->TextBox(targets[w])->setText(QString::number(static_cast<qint32>(static_cast<quint32>(v & 0xFFFFFFFF))));
     }
+    // The module's state word (parameter 16): red while a failure bit is set.
+    const modulepanel::WirelessHartStatus status = modulepanel::wirelessHartStatusOf(wholeOf(param(16)));
+    showIntegrity(p, p->TextBox(46), status.failed ? status.text : QString());
+    p->TextBox(46)->setText(status.text);
   }
   bool reselect = false;
   if (type == kNetworkModule && devfamily::isMarlix237(view->KivType()) && !mFirmwareCompared) {
@@ -430,6 +441,11 @@ void frmConfigTree::fillPanel() {
                                 "module.\r\n\r\n VU237 Firmware: ") +
                      controller + QStringLiteral("\r\n NRM Firmware: ") + module,
                  ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("Warning"));
+    // The access point's commissioned devices, which the network size is checked against.
+    step("commissioned devices", [&] {
+      view->RtuNetworkCommissioned(
+          std::make_shared<QList<qint16>>(RtuNetworkSupport::GetCommissionedDevices(*view)));
+    });
   }
   if (type == kNetworkModule) {
     const qint64 v = wholeOf(param(kConfiguration));
@@ -471,10 +487,11 @@ void frmConfigTree::fillPanel() {
     p->OptionButton(bitOf(wholeOf(param(kNetwork2)), 0) ? 102 : 101)->setChecked(true);
     const qint64 power = wholeOf(param(kNetwork3));
     p->TextBox(57)->setText(QString::number(power));
-    p->TextBox(66)->setText(modulepanel::DbmToMilliwatts(static_cast<int>(power)));
+    p->TextBox(66)->setText(RtuNetworkSupport::DbmToMilliwatts(static_cast<qint16>(power)));
     p->TextBox(67)->setText(QString::number(wholeOf(param(kStaleTimeout))));
-    p->TextBox(58)->setText(param(18).trimmed());
-    p->TextBox(60)->setText(param(19).trimmed());
+    p->TextBox(58)->setText(nap ? QString() : param(18).trimmed());
+    p->TextBox(60)->setText(nap ? QString() : param(19).trimmed());
+    p->TextBox(62)->setText(modulepanel::networkStatusText(wholeOf(param(23))));
   }
   mUpdating = wasUpdating;
   if (modulePane_) modulePane_->panelResized();
@@ -564,8 +581,6 @@ void frmConfigTree::fillPanelPages(qint16 type) {
   p->Label(5)->show();
   p->TextBox(4)->show();
   std::vector<int> tabs = modulepanel::tabsOf(type);
-  // The field device list of an IEC 62591 module is not built yet: its tab stays hidden.
-  tabs.erase(std::remove(tabs.begin(), tabs.end(), 10), tabs.end());
   // The radio module's key tab is its encryption type's to show (below, with the key).
   if (type == kNetworkModule && p->tabShown(13) && gAccessLevel() > 2) tabs.push_back(13);
   p->showTabs(tabs);
@@ -714,6 +729,11 @@ void frmConfigTree::fillChannelStatus(qint16 type) {
   const qint64 status = wholeOf(param(10));
   const qint64 alarms = wholeOf(param(9));
   const modulepanel::ChannelIntegrity integrity = modulepanel::channelIntegrity(type, status);
+  // The module's "Integrity :" line stays as it was while a module condition fills every row.
+  if (!integrity.wholeModule) {
+    p->Label(35)->hide();
+    p->TextBox(42)->hide();
+  }
   for (int r = 0; r < modulepanel::kChannelRows; ++r) {
     const QString& text = integrity.texts[static_cast<size_t>(r)];
     p->lbIoIntegrity(r)->setText(text);
@@ -1353,8 +1373,12 @@ void frmConfigTree::TextBox_Change(int index) {
 void frmConfigTree::TextBox_LostFocus(int index) {
   ModulePanel* p = panel();
   if (!p || index != 57) return;
-  p->TextBox(66)->setText(
-      modulepanel::DbmToMilliwatts(static_cast<int>(std::lround(modulepanel::boxNumber(p->TextBox(57)->text())))));
+  const long dbm = std::lround(modulepanel::boxNumber(p->TextBox(57)->text()));
+  try {
+    p->TextBox(66)->setText(RtuNetworkSupport::DbmToMilliwatts(static_cast<qint16>(std::clamp<long>(dbm, -32768, 32767))));
+  } catch (const rt::Error& e) {
+    reportError("TextBox_LostFocus", e);
+  }
 }
 
 bool frmConfigTree::TextBox_Validate(int index) {

@@ -315,7 +315,7 @@ void frmConfigTree::addModuleChannels(ConfigSource& config, int slot, const QStr
                                       std::vector<int>& applicationSlots) {
   ModuleChannels channels{config, tree_->Nodes, moduleSlots()[static_cast<size_t>(slot)], moduleKey, slot};
   if (channels.addByModuleType()) applicationSlots.push_back(slot);
-  if (channels.module.moduleType == kWirelessHartModule) AddWirelessHartDeviceNodes(tree_->Nodes(moduleKey));
+  if (channels.module.moduleType == kWirelessHartModule) AddWiHartDeviceNodes(tree_->Nodes(moduleKey));
 }
 
 void frmConfigTree::buildApplicationModules(ConfigSource& config, const std::vector<int>& applicationSlots) {
@@ -349,13 +349,4 @@ void frmConfigTree::buildApplicationModules(ConfigSource& config, const std::vec
 QString frmConfigTree::SixPointChannelName(qint16 iModule, qint16 channel) const {
   if (iModule < 0 || iModule >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
   return devicepicture::sixPointChannelName(moduleSlots()[static_cast<size_t>(iModule)].channelConfig, channel);
-}
-
-void frmConfigTree::AddWirelessHartDeviceNodes(const ui::Node& moduleNode) {
-  if (!moduleNode) return;
-  const QString key = moduleNode.Key();
-  for (int i = 0; i < mWiHartDevices.size(); ++i)
-    tree_->Nodes.Add(key, ui::Relationship::Child, QStringLiteral("WIHART") + QString::number(i + 1) + key,
-                     mWiHartDevices.at(i))
-        .setImage(imageKey(150));
 }

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -472,12 +473,40 @@ EncryptionType encryptionTypeOf(qint64 v) {
   return {0, QStringLiteral("None"), 0};
 }
 
-QString DbmToMilliwatts(int dbm) {
-  const double mw = std::pow(10.0, (dbm - 30) / 10.0) * 1000.0;
-  if (mw >= 500) return QStringLiteral("500");
-  // Tenths below 10 mW, whole milliwatts above.
-  const double shown = mw < 10 ? std::round(mw * 10) / 10 : std::round(mw);
-  return QString::number(shown, 'g', 6);
+
+WirelessHartStatus wirelessHartStatusOf(qint64 stateWord) {
+  static const char* const kStates[] = {"Initializing",
+                                        "Detecting Radio",
+                                        "Setting Network Configuration",
+                                        "Waiting to Join Network",
+                                        "On-line",
+                                        "On-line, Active Advertising Enabled"};
+  WirelessHartStatus s;
+  const auto word = static_cast<quint64>(stateWord);
+  if ((word >> 7) & 1u)
+    s.text = QStringLiteral("Radio Failure");
+  else if ((word >> 6) & 1u)
+    s.text = QStringLiteral("HART Server Failure");
+  s.failed = !s.text.isEmpty();
+  // The separator goes with a failure alone, also before a state without a text.
+  if (s.failed) s.text += QStringLiteral(", ");
+  const quint64 state = word & 63u;
+  if (state < std::size(kStates)) s.text += QString::fromLatin1(kStates[state]);
+  return s;
+}
+
+QString networkStatusText(qint64 code) {
+  switch (code) {
+    case 0: return QStringLiteral("Initializing");
+    case 1: return QStringLiteral("Not Joined");
+    case 2: return QStringLiteral("Joined - Not Commissioned");
+    case 3: return QStringLiteral("Joined - Commissioned");
+    case 128: return QStringLiteral("Radio Failure");
+    case 129: return QStringLiteral("Invalid Network Configuration");
+    case 130: return QStringLiteral("Backplane UART Failure");
+    case 131: return QStringLiteral("Invalid Device ID");
+    default: return QString();
+  }
 }
 
 }  // namespace modulepanel
@@ -646,12 +675,48 @@ ModulePanel::ModulePanel(QWidget* parent) : QWidget(parent) {
   buildMeterPointsPage(pages_[7]);
   buildDiagnosticPage(pages_[8]);
   buildWirelessHartPage(pages_[9]);
+  // The Transmitter tab holds the tree window's device grid (holdDeviceGrid).
+  new QVBoxLayout(pages_[10]);
   buildRadioNetworkPage(pages_[11]);
   buildRadioAdvancedPage(pages_[12]);
   buildEncryptionPage(pages_[13]);
   buildButtonRow(outer);
   QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { fitToCurrentTab(); });
   showTabs({0});
+}
+
+void ModulePanel::lockEdits(bool lock) {
+  if (!lock) {
+    for (const QPointer<QLineEdit>& b : lockedBoxes_)
+      if (b) b->setReadOnly(false);
+    for (const QPointer<QWidget>& w : lockedControls_)
+      if (w) w->setEnabled(true);
+    lockedBoxes_.clear();
+    lockedControls_.clear();
+    return;
+  }
+  for (const auto& [index, box] : boxes_)
+    if (!box->isReadOnly()) {
+      box->setReadOnly(true);
+      lockedBoxes_.emplace_back(box);
+    }
+  std::vector<QWidget*> controls;
+  for (const auto& [index, option] : options_) controls.push_back(option);
+  controls.push_back(nap_);
+  controls.push_back(channel_);
+  for (QWidget* w : controls)
+    if (w && w->isEnabled()) {
+      w->setEnabled(false);
+      lockedControls_.emplace_back(w);
+    }
+}
+
+void ModulePanel::holdDeviceGrid(QWidget* grid) {
+  QLayout* l = pages_[10]->layout();
+  if (!grid || grid->parentWidget() == pages_[10]) return;
+  grid->setParent(pages_[10]);
+  l->addWidget(grid);
+  grid->show();
 }
 
 int ModulePanel::addIdentityRows(QGridLayout* g, QWidget* p, const std::array<int, 10>& boxes, bool general) {
@@ -827,6 +892,9 @@ void ModulePanel::buildIoPointsPage(QWidget* p) {
   }
   g->addWidget(caption(QStringLiteral("INTEGRITY"), p), 0, 3);
   g->addWidget(caption(QStringLiteral("ALARMS"), p), 0, 4);
+  // The module's own condition below its channels.
+  g->addWidget(addLabel(35, QStringLiteral("Integrity :"), p), modulepanel::kChannelRows + 1, 0);
+  g->addWidget(addDisplayBox(42, p, 220), modulepanel::kChannelRows + 1, 1, 1, 3);
   g->setHorizontalSpacing(12);
   g->setColumnStretch(5, 1);
 }
@@ -987,6 +1055,7 @@ void ModulePanel::buildWirelessHartPage(QWidget* p) {
   v->addWidget(keyRow);
   auto* idLabel = new QLabel(QStringLiteral("Network ID :"), p);
   v->addWidget(row(p, {idLabel, addBox(49, p, 5)}));
+  v->addWidget(row(p, {new QLabel(QStringLiteral("Status :"), p), addDisplayBox(46, p, 260)}));
   for (int box : {51, 52, 53, 54}) addBox(box, p)->hide();
   v->addWidget(row(p, {addButton(18, QStringLiteral("Enable Active Advertising"), p)}));
   v->addStretch(1);
@@ -1045,11 +1114,13 @@ void ModulePanel::buildRadioAdvancedPage(QWidget* p) {
   g->addWidget(addBox(60, p), 1, 1);
   TextBox(58)->setReadOnly(true);
   TextBox(60)->setReadOnly(true);
+  g->addWidget(new QLabel(QStringLiteral("Network Status :"), p), 2, 0);
+  g->addWidget(addDisplayBox(62, p, 200), 2, 1, 1, 2);
   g->addWidget(row(p, {addButton(17, QStringLiteral("Configure"), p),
                        addButton(25, QStringLiteral("Clear Imports and Exports"), p)}),
-               2, 0, 1, 3);
+               3, 0, 1, 3);
   g->setColumnStretch(2, 1);
-  g->setRowStretch(3, 1);
+  g->setRowStretch(4, 1);
 }
 
 namespace {

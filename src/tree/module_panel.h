@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QLineF>
 #include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -179,8 +180,19 @@ struct EncryptionType {
   qint64 bits;
 };
 EncryptionType encryptionTypeOf(qint64 networkValue);
-// A radio's power in dBm as milliwatts, at most "500".
-QString DbmToMilliwatts(int dbm);
+
+// The IEC 62591 module's "Status :" from its state word (parameter 16): the
+// failure of bit 7 ("Radio Failure") or else bit 6 ("HART Server Failure"),
+// ", " after a failure, then the text of the state in bits 0 to 5 (none for
+// a state above 5); `failed` when a failure bit is set.
+struct WirelessHartStatus {
+  QString text;
+  bool failed = false;
+};
+WirelessHartStatus wirelessHartStatusOf(qint64 stateWord);
+// The network radio module's "Network Status :" from its status code
+// (parameter 23); an empty text for a code without one.
+QString networkStatusText(qint64 code);
 
 }  // namespace modulepanel
 
@@ -212,6 +224,12 @@ class ModulePanel : public QWidget {
   void setCurrentTab(int t);
   bool tabShown(int t) const;
   void fitToCurrentTab();
+  // Lays the WirelessHART device grid (the tree window's) on the Transmitter tab.
+  void holdDeviceGrid(QWidget* grid);
+  // For a user who may not change modules: every box that takes an entry
+  // becomes read-only and every option, tick box and list disabled; unlocked,
+  // the controls this locked take their state back.
+  void lockEdits(bool lock);
 
   QPushButton* cmdButton(int i) const { return at(buttons_, i); }
   QPushButton* cmdUninstallSensor(int i) const { return at(sensorButtons_, i); }
@@ -329,5 +347,7 @@ class ModulePanel : public QWidget {
   QLabel* status_ = nullptr;
   QCheckBox* showKey_ = nullptr;
   int keyWordsShown_ = modulepanel::kKeyBoxes;
+  std::vector<QPointer<QLineEdit>> lockedBoxes_;
+  std::vector<QPointer<QWidget>> lockedControls_;
   bool inValidate_ = false;
 };

@@ -84,6 +84,9 @@ bool openTreeWindow(const WindowOpenRequest& request) {
     // The module view (screen function 65): the panel on module record pointNumber, from 0.
     if (DevicePicturePane* pane = window->modulePane()) pane->setReadOnly(request.readOnly);
     window->ShowTheForm(request.pointNumber, request.mode, request.tab.value_or(-1));
+  } else if (request.member == QLatin1String("UpdateWiHartTree")) {
+    // The WirelessHART form closed: its devices may have changed.
+    window->UpdateWiHartTree();
   }
   return true;
 }

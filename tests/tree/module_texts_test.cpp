@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "rtunet/rtu_network_support.h"
 #include "runtime/error.h"
 #include "tree/module_panel.h"
 #include "tree/module_status.h"
@@ -166,9 +167,47 @@ TEST(ModulePanelRules, EntryChecksAndConversions) {
   EXPECT_TRUE(twelveDevicesAllowed(&none));
   EXPECT_TRUE(twelveDevicesAllowed(nullptr));
 
-  EXPECT_EQ(DbmToMilliwatts(27), QStringLiteral("500"));
-  EXPECT_EQ(DbmToMilliwatts(20), QStringLiteral("100"));
-  EXPECT_EQ(DbmToMilliwatts(0), QStringLiteral("1"));
+  EXPECT_EQ(RtuNetworkSupport::DbmToMilliwatts(27), QStringLiteral("500"));
+  EXPECT_EQ(RtuNetworkSupport::DbmToMilliwatts(20), QStringLiteral("100"));
+  EXPECT_EQ(RtuNetworkSupport::DbmToMilliwatts(0), QStringLiteral("1"));
+}
+
+// The IEC 62591 module's status from its state word, and the radio network's status codes.
+TEST(ModulePanelRules, WirelessHartAndNetworkStatusTexts) {
+  using namespace modulepanel;
+  const struct {
+    quint32 word;
+    const char* text;
+    bool failed;
+  } states[] = {
+      {4, "On-line", false},
+      {0, "Initializing", false},
+      {0x80 | 5, "Radio Failure, On-line, Active Advertising Enabled", true},
+      // A failure keeps its separator before a state without a text.
+      {0x40 | 7, "HART Server Failure, ", true},
+      // Bit 7 comes before bit 6.
+      {0xC0 | 3, "Radio Failure, Waiting to Join Network", true},
+      {6, "", false},
+      {63, "", false},
+  };
+  for (const auto& c : states) {
+    const WirelessHartStatus s = wirelessHartStatusOf(c.word);
+    EXPECT_EQ(s.text, QString::fromLatin1(c.text)) << c.word;
+    EXPECT_EQ(s.failed, c.failed) << c.word;
+  }
+  const std::pair<int, const char*> codes[] = {{0, "Initializing"},
+                                               {1, "Not Joined"},
+                                               {2, "Joined - Not Commissioned"},
+                                               {3, "Joined - Commissioned"},
+                                               {4, ""},
+                                               {127, ""},
+                                               {128, "Radio Failure"},
+                                               {129, "Invalid Network Configuration"},
+                                               {130, "Backplane UART Failure"},
+                                               {131, "Invalid Device ID"},
+                                               {132, ""},
+                                               {-1, ""}};
+  for (const auto& [code, text] : codes) EXPECT_EQ(networkStatusText(code), QString::fromLatin1(text)) << code;
 }
 
 TEST(ModulePanelRules, KeyFilters) {

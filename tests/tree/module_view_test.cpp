@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTableWidget>
 
 #include "common/file_view.h"
 #include "common/layout_check.h"
@@ -22,6 +24,8 @@
 #include "transfer/save_configuration.h"
 #include "tree/device_picture_pane.h"
 #include "tree/module_panel.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
 #include "views/config_file_960.h"
 
 namespace treetest {
@@ -594,6 +598,36 @@ TEST_F(ModuleView, AUserWhoMayNotChangeModulesIsRefusedEveryWrite) {
   EXPECT_EQ(device->restartCount(), 0);
 }
 
+// A user who may not change modules finds the panel's entries locked after
+// each refresh; opened again with write access, they take entries again.
+TEST_F(ModuleView, AReadOnlyUserFindsThePanelsEntriesLocked) {
+  app::session().setScreenAccess(1, 65, 6);
+  open("237-status");
+  tree->ShowTheForm(6, 1, -1);
+  ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("43"));
+  EXPECT_TRUE(panel->TextBox(6)->isReadOnly());
+  EXPECT_TRUE(panel->TextBox(55)->isReadOnly());
+  EXPECT_FALSE(panel->Combo1()->isEnabled());
+  EXPECT_FALSE(panel->CheckBox(0)->isEnabled());
+  EXPECT_FALSE(panel->OptionButton(101)->isEnabled());
+  tree->cmdButton_Click(3);
+  EXPECT_TRUE(panel->TextBox(6)->isReadOnly());
+  // Opened through the module view's screen by a user who may write.
+  WindowOpenRequest request;
+  request.view = view;
+  request.member = QStringLiteral("ShowTheForm");
+  request.pointNumber = 6;
+  request.readOnly = false;
+  ASSERT_TRUE(openTreeWindow(request));
+  EXPECT_FALSE(panel->TextBox(6)->isReadOnly());
+  EXPECT_FALSE(panel->TextBox(55)->isReadOnly());
+  EXPECT_TRUE(panel->Combo1()->isEnabled());
+  EXPECT_TRUE(panel->CheckBox(0)->isEnabled());
+  // The boxes that only show a value stay locked.
+  EXPECT_TRUE(panel->TextBox(62)->isReadOnly());
+  EXPECT_TRUE(panel->TextBox(68)->isReadOnly());
+}
+
 TEST_F(ModuleView, ModuleAndSensorUninstallAskFirst) {
   open("237-status");
   tree->ShowTheForm(7, 1, -1);
@@ -1002,6 +1036,272 @@ TEST_F(ModuleView, TheCpusMeterRowsShowTheirAlarms) {
   EXPECT_FALSE(panel->lbMeterAlarm(2)->isVisibleTo(panel->tabFrame(7)));
 }
 
+// --- the WirelessHART device list ----------------------------------------------------------
+
+class WirelessHartList : public ModuleView {
+ protected:
+  // A device, identified, whose tree is built after `prepare` (faults, values) ran.
+  void build(const char* persona, const std::function<void()>& prepare = {}) {
+    connect(persona);
+    ASSERT_FALSE(HasFatalFailure());
+    if (prepare) prepare();
+    tree->BuildTree();
+    pane = tree->modulePane();
+    panel = pane ? pane->modulePanel() : nullptr;
+  }
+  // The grid's data rows as "point|tag|integrity".
+  QStringList gridRows() const {
+    QStringList rows;
+    const ui::Grid& g = tree->WiHartDeviceGrid();
+    for (int r = 1; r < g.Rows(); ++r)
+      rows << g.TextMatrix(r, 0) + QLatin1Char('|') + g.TextMatrix(r, 1) + QLatin1Char('|') + g.TextMatrix(r, 2);
+    return rows;
+  }
+  // The children of a node as "key=text".
+  QStringList children(const QString& key) const {
+    QStringList list;
+    const ui::Node node = tree->TreeView1().Nodes.find(key);
+    if (!node) return {QStringLiteral("(no node)")};
+    for (ui::Node c = node.Child(); c; c = c.Next()) list << c.Key() + QLatin1Char('=') + c.Text();
+    return list;
+  }
+  // A refused read of parameter `parameter` of the device points.
+  void refuseDeviceReads(int parameter) {
+    sim->setFaultChooser([parameter](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+      if (opcode != 180 || data.size() < 4 || quint8(data[1]) != 177 || quint8(data[3]) != parameter)
+        return std::nullopt;
+      kivsim::Fault f;
+      f.kind = kivsim::FaultKind::ErrorReply;
+      f.errorCode = 3;
+      return f;
+    });
+  }
+  int deviceReads() const {
+    int n = 0;
+    for (const QByteArray& r : requestsOf(180))
+      if (r.size() > 7 && quint8(r[7]) == 177) ++n;
+    return n;
+  }
+  static QByteArray tag(const char* text) { return QByteArray(text).leftJustified(10, '\0'); }
+};
+
+// Devices 2 and 5 of six are commissioned: the grid lists them, the
+// WirelessHART group and the IEC 62591 module's node (slot 6) hold a node
+// each, and the Transmitter tab shows their integrity from the module's bits.
+TEST_F(WirelessHartList, FillsTheGridTheGroupAndTheModuleNode) {
+  build("237-wihart");
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(gridRows(), (QStringList{"2|FT-7|", "5|PT-12|"}));
+  EXPECT_EQ(children(QStringLiteral("WIHART")), (QStringList{"WIHART2=#2, FT-7", "WIHART5=#5, PT-12"}));
+  const QStringList module = children(QStringLiteral("M6"));
+  ASSERT_EQ(module.size(), 3);
+  EXPECT_EQ(module[0], QStringLiteral("M_INFO6=Module Information"));
+  EXPECT_EQ(module.mid(1), (QStringList{"WIHART2M6=#2, FT-7", "WIHART5M6=#5, PT-12"}));
+  EXPECT_EQ(tree->TreeView1().Nodes(QStringLiteral("WIHART2")).Image(), 0);
+
+  tree->ShowTheForm(5, 1, 10);
+  ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("36"));
+  EXPECT_TRUE(panel->tabShown(9));
+  EXPECT_TRUE(panel->tabShown(10));
+  EXPECT_EQ(panel->currentTab(), 10);
+  EXPECT_TRUE(tree->WiHartDeviceGrid().widget()->isVisibleTo(panel));
+  // Device 2 fails its link (a comm error before its field error), device 5 is in field error.
+  EXPECT_EQ(gridRows(), (QStringList{"2|FT-7|Comm Error", "5|PT-12|Field Error"}));
+  EXPECT_EQ(tree->WiHartDeviceGrid().CellBackColorAt(1, 2), 0x000000FFu);
+  EXPECT_EQ(tree->WiHartDeviceGrid().CellBackColorAt(1, 1), ui::kColorWindow);
+  EXPECT_EQ(panel->TextBox(46)->text(), QStringLiteral("On-line"));
+  // The bits clear again: the cells go back to the window colour, empty.
+  ASSERT_TRUE(store->setValue(20, 5, 10, le32(0)));
+  tree->cmdButton_Click(3);
+  EXPECT_EQ(gridRows(), (QStringList{"2|FT-7|", "5|PT-12|"}));
+  EXPECT_EQ(tree->WiHartDeviceGrid().CellBackColorAt(1, 2), ui::kColorWindow);
+  // A failed state word shows red.
+  ASSERT_TRUE(store->setValue(20, 5, 16, QByteArray(1, char(0x85))));
+  tree->cmdButton_Click(3);
+  EXPECT_EQ(panel->TextBox(46)->text(), QStringLiteral("Radio Failure, On-line, Active Advertising Enabled"));
+  EXPECT_EQ(panel->TextBox(46)->palette().color(QPalette::Base), QColor(255, 0, 0));
+  // The auto scan's updates do not read the list again.
+  sim->clearRequests();
+  tree->cmdButton_Click(3);
+  EXPECT_EQ(deviceReads(), 0);
+}
+
+// No points, none commissioned, or a read refused: the one "No Devices" row
+// and no device nodes; a refused read says which.
+TEST_F(WirelessHartList, ShowsNoDevicesWhereThereAreNoneToShow) {
+  const struct {
+    const char* name;
+    const char* persona;
+    std::function<void()> prepare;
+    QStringList messages;
+    int reads;
+  } cases[] = {
+      {"no points", "237-status", {}, {}, 0},
+      {"none commissioned", "237-wihart",
+       [this] {
+         for (int n : {1, 4}) ASSERT_TRUE(store->setValue(177, n, 9, QByteArray(1, '\0')));
+       },
+       {}, 1},
+      {"list refused", "237-wihart", [this] { refuseDeviceReads(9); },
+       {"Read Commissioned Device List - Failed"}, 1},
+      {"tags refused", "237-wihart", [this] { refuseDeviceReads(0); },
+       {"Read Commissioned Device Parameters - Failed"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree.reset();
+    endSession();
+    build(c.persona, [&] {
+      if (c.prepare) c.prepare();
+      sim->clearRequests();
+      messages->clear();
+    });
+    EXPECT_EQ(gridRows(), QStringList{QStringLiteral("|No Devices|")});
+    EXPECT_EQ(messages->texts(), c.messages);
+    EXPECT_EQ(deviceReads(), c.reads);
+    if (QString(c.persona) == QLatin1String("237-wihart")) {
+      EXPECT_TRUE(children(QStringLiteral("WIHART")).isEmpty());
+      EXPECT_EQ(children(QStringLiteral("M6")).size(), 1);
+    } else {
+      EXPECT_FALSE(tree->TreeView1().Nodes.find(QStringLiteral("WIHART")));
+    }
+    sim->setFaultChooser(nullptr);
+  }
+}
+
+// A double click on a device row opens the WirelessHART form on it (tab
+// Transmitter); on the header or the "No Devices" row nothing opens. The
+// form's close has the tree read the list again and rebuild its nodes.
+TEST_F(WirelessHartList, ADoubleClickOpensTheDeviceAndTheFormsCloseRebuildsTheList) {
+  build("237-wihart");
+  ASSERT_TRUE(panel);
+  tree->ShowTheForm(5, 1, 10);
+  ui::Grid& grid = tree->WiHartDeviceGrid();
+  auto* table = qobject_cast<QTableWidget*>(grid.widget());
+  ASSERT_TRUE(table);
+  // A press on the second device's tag selects its whole row; a double click opens it.
+  const QPoint at = table->visualRect(table->model()->index(2, 1)).center();
+  auto mouse = [table, at](QEvent::Type type) {
+    QMouseEvent e(type, QPointF(at), table->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &e);
+  };
+  mouse(QEvent::MouseButtonPress);
+  mouse(QEvent::MouseButtonRelease);
+  app::doEvents();
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(std::min(grid.Col(), grid.ColSel()), 0);
+  EXPECT_EQ(std::max(grid.Col(), grid.ColSel()), 2);
+  dispatched.clear();
+  mouse(QEvent::MouseButtonPress);
+  mouse(QEvent::MouseButtonRelease);
+  mouse(QEvent::MouseButtonDblClick);
+  mouse(QEvent::MouseButtonRelease);
+  app::doEvents();
+  ASSERT_EQ(dispatched.size(), 1);
+  EXPECT_TRUE(dispatched[0].startsWith(QStringLiteral("screen 77 point 5 tab 3"))) << dispatched[0].toStdString();
+  dispatched.clear();
+  grid.setRow(0);
+  tree->WiHartDeviceGrid_DblClick();
+  EXPECT_TRUE(dispatched.isEmpty());
+
+  // Device 3 was commissioned meanwhile: the close of the form rebuilds the list.
+  ASSERT_TRUE(store->setValue(177, 2, 9, QByteArray(1, '\1')));
+  ASSERT_TRUE(store->setValue(177, 2, 0, tag("LT-3")));
+  WindowOpenRequest request;
+  request.view = view;
+  request.member = QStringLiteral("UpdateWiHartTree");
+  EXPECT_TRUE(openTreeWindow(request));
+  EXPECT_EQ(gridRows(), (QStringList{"2|FT-7|Comm Error", "3|LT-3|", "5|PT-12|Field Error"}));
+  EXPECT_EQ(children(QStringLiteral("WIHART")),
+            (QStringList{"WIHART2=#2, FT-7", "WIHART3=#3, LT-3", "WIHART5=#5, PT-12"}));
+  const QStringList module = children(QStringLiteral("M6"));
+  ASSERT_EQ(module.size(), 4);
+  EXPECT_EQ(module[0], QStringLiteral("M_INFO6=Module Information"));
+  EXPECT_EQ(module.mid(1), (QStringList{"WIHART2M6=#2, FT-7", "WIHART3M6=#3, LT-3", "WIHART5M6=#5, PT-12"}));
+  // The device nodes open the device's form as the grid does.
+  dispatched.clear();
+  tree->TreeView1().setSelectedItem(tree->TreeView1().Nodes(QStringLiteral("WIHART3M6")));
+  tree->TreeView1_DblClick();
+  EXPECT_EQ(dispatched.size(), 1);
+  EXPECT_TRUE(dispatched.value(0).startsWith(QStringLiteral("screen 77 point 3 tab 3"))) << dispatched.value(0).toStdString();
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A configuration file saved from the device lists the same devices from its own rows.
+TEST_F(WirelessHartList, AConfigurationFileListsItsDevicesToo) {
+  build("237-wihart");
+  openSavedFile(QStringLiteral("wihart.960"));
+  ASSERT_FALSE(HasFatalFailure());
+  const ui::Grid& g = fileTree->WiHartDeviceGrid();
+  ASSERT_EQ(g.Rows(), 3);
+  EXPECT_EQ(g.TextMatrix(1, 0) + QLatin1Char(' ') + g.TextMatrix(1, 1), QStringLiteral("2 FT-7"));
+  EXPECT_EQ(g.TextMatrix(2, 0) + QLatin1Char(' ') + g.TextMatrix(2, 1), QStringLiteral("5 PT-12"));
+  EXPECT_TRUE(fileTree->TreeView1().Nodes.find(QStringLiteral("WIHART5")));
+  EXPECT_TRUE(fileTree->TreeView1().Nodes.find(QStringLiteral("WIHART5M6")));
+}
+
+// The network radio module keeps its access point's commissioned devices
+// (entries 1, 2 and 5 of 24: 0, 1 and 4), shows its power in mW and its
+// network status; a refused list read is said once an opening.
+TEST_F(ModuleView, TheRadioModuleReadsItsCommissionedDevicesOnceAnOpening) {
+  open("237-panel-1.80");
+  tree->ShowTheForm(6, 1, -1);
+  ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("43"));
+  ASSERT_TRUE(view->RtuNetworkCommissioned());
+  EXPECT_EQ(*view->RtuNetworkCommissioned(), (QList<qint16>{0, 1, 4}));
+  EXPECT_EQ(panel->TextBox(66)->text(), QStringLiteral("20"));
+  EXPECT_EQ(panel->TextBox(62)->text(), QStringLiteral("Joined - Commissioned"));
+  auto listReads = [this] {
+    int n = 0;
+    for (const QByteArray& r : requestsOf(180))
+      if (r.size() > 7 && quint8(r[7]) == 173) ++n;
+    return n;
+  };
+  sim->clearRequests();
+  tree->cmdButton_Click(3);
+  EXPECT_EQ(listReads(), 0);
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (opcode != 180 || data.size() < 4 || quint8(data[1]) != 173) return std::nullopt;
+    kivsim::Fault f;
+    f.kind = kivsim::FaultKind::ErrorReply;
+    f.errorCode = 3;
+    return f;
+  });
+  messages->clear();
+  tree->ShowTheForm(6, 1, -1);
+  tree->cmdButton_Click(3);
+  sim->setFaultChooser(nullptr);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Read Commissioned Device List - FAILED.")});
+  EXPECT_TRUE(view->RtuNetworkCommissioned()->isEmpty());
+  // With entry 15 commissioned the network cannot shrink to twelve devices.
+  ASSERT_TRUE(store->setValue(173, 14, 14, QByteArray(1, '\1')));
+  tree->ShowTheForm(6, 1, -1);
+  EXPECT_EQ(*view->RtuNetworkCommissioned(), (QList<qint16>{0, 1, 4, 14}));
+  messages->clear();
+  panel->OptionButton(101)->setChecked(true);
+  tree->OptionButton_Click(101);
+  EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(modulepanel::kNetworkSizeMessage)});
+  EXPECT_TRUE(panel->OptionButton(102)->isChecked());
+}
+
+// The I/O Points tab's "Integrity :" line goes with a refresh that looks at
+// the channel bits, and a module condition, which fills every row, leaves it so.
+TEST_F(ModuleView, TheIoPointsIntegrityLineGoesWithoutAModuleCondition) {
+  ModulePanel fresh;
+  EXPECT_TRUE(fresh.TextBox(42)->isVisibleTo(fresh.tabFrame(4)));
+  EXPECT_TRUE(fresh.Label(35)->isVisibleTo(fresh.tabFrame(4)));
+  open("237-status");
+  const QWidget* page = panel->tabFrame(4);
+  for (int slot : {11, 5}) {
+    SCOPED_TRACE(slot);
+    tree->ShowTheForm(static_cast<qint16>(slot), 1, -1);
+    EXPECT_FALSE(panel->TextBox(42)->isVisibleTo(page));
+    EXPECT_FALSE(panel->Label(35)->isVisibleTo(page));
+  }
+  EXPECT_EQ(panel->lbIoIntegrity(0)->text(), QStringLiteral("Comm Failure"));
+}
+
 // --- the network radio module's key ----------------------------------------------------------
 
 class RadioKey : public ModuleView {
@@ -1251,7 +1551,7 @@ TEST_F(ModuleView, ThePanelsTabsFitTheirControls) {
                         {"237-status", 1, "dvs"},          {"237-status", 4, "six_point"},
                         {"237-status", 7, "eight_point"},  {"237-status", 6, "radio"},
                         {"237-module-types", 10, "wellhead"}, {"237-status", 2, "lcd"},
-                        {"237-panel-1.80", 6, "radio_key"}};
+                        {"237-panel-1.80", 6, "radio_key"}, {"237-wihart", 5, "iec62591"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     open(c.persona);

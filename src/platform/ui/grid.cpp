@@ -251,7 +251,17 @@ void Grid::takeSelectionFromView() {
       col = c == g.leftColumn() ? g.rightColumn() : g.leftColumn();
     }
   }
+  if (byRow_ && Cols() > 0) {
+    // The whole row: from its first column to its last, the current cell in column 0.
+    moveAndShow(row, 0, r, Cols() - 1);
+    return;
+  }
   moveTo(row, col, r, c);
+}
+
+void Grid::setSelectionByRow(bool on) {
+  byRow_ = on;
+  table_->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
 }
 
 void Grid::showHeader(const QStringList& labels) {

@@ -65,6 +65,10 @@ class Grid : public Control {
   void setCol(int col);
   void setRowSel(int row);
   void setColSel(int col);
+  // On, a click or key selects the whole row of the cell it reaches (the
+  // selection runs from column 0 to the last); code may still set any range.
+  void setSelectionByRow(bool on);
+  bool SelectionByRow() const { return byRow_; }
 
   std::function<void()> RowColChange;
   std::function<void()> SelChange;
@@ -200,6 +204,7 @@ class Grid : public Control {
   std::map<int, int> columnAlignment_;  // from the format string
   int mouseRow_ = -1, mouseCol_ = -1;
   int groupedCol_ = -1;
+  bool byRow_ = false;
   QAbstractItemDelegate* groupHeadings_ = nullptr;  // the grouped column's cells, made on first use
 };
 

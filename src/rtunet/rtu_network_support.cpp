@@ -1,0 +1,58 @@
+// The radio power conversion and the commissioned-device list of the RTU network.
+#include "rtunet/rtu_network_support.h"
+
+#include <cmath>
+
+#include "dictionary/config_source.h"
+#include "runtime/error.h"
+#include "shell/registry.h"
+#include "ui/interaction.h"
+#include "views/views.h"
+
+namespace {
+
+// The access point's list of network devices and an entry's commissioned state.
+constexpr qint16 kDeviceListPointType = 173;
+constexpr qint16 kCommissionedParameter = 14;
+
+}  // namespace
+
+namespace RtuNetworkSupport {
+
+QString DbmToMilliwatts(qint16 iDbm) {
+  // The difference is a 16-bit number, as the device's power is.
+  const int difference = int(iDbm) - 30;
+  if (difference < -32768) throw rt::Error(rt::kOverflow);
+  const double milliwatts = std::pow(10.0, difference / 10.0) * 1000.0;
+  if (milliwatts > 500.0) return QStringLiteral("500");
+  return QString::number(static_cast<qint64>(std::round(milliwatts)));
+}
+
+QList<qint16> GetCommissionedDevices(clsView& view) {
+  QList<qint16> commissioned;
+  ConfigSource* config = view.Config();
+  if (!config) throw rt::Error(rt::kObjectNotSet);
+  const qint16 n = config->NumPoints(kDeviceListPointType);
+  if (n < 1) return commissioned;
+  TLP_List list;
+  for (qint16 i = 0; i < n; ++i)
+    list.push_back({kDeviceListPointType, static_cast<qint16>(i + 1), kCommissionedParameter, {}});
+  if (config->GetParameterValues(list) != 0) {
+    ui::msgBox(QStringLiteral("Read Commissioned Device List - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return commissioned;
+  }
+  for (qint16 i = 0; i < n; ++i) {
+    bool ok = false;
+    const double v = list[static_cast<size_t>(i)].Value.trimmed().toDouble(&ok);
+    if (ok && std::llround(v) == 1) commissioned.push_back(i);
+  }
+  return commissioned;
+}
+
+}  // namespace RtuNetworkSupport
+
+void registerRtuNetworkWindows(WindowRegistry& registry) {
+  // The network's own window is reached through its screen function's route;
+  // nothing else of the network opens by itself yet.
+  (void)registry;
+}
