@@ -75,7 +75,8 @@ qint16 uint16ToInt16(quint32 value) { return value <= 0xFFFF ? static_cast<qint1
 // --- the image file -----------------------------------------------------------------------
 
 void frmUpdateFirmware_960::buildModuleInfoFrame(int tab) {
-  beginFrame(QStringLiteral("Frame"), tab * 10 + 1, QStringLiteral("File Information"));
+  // Hidden until an image is shown: no empty band before.
+  beginFrame(QStringLiteral("Frame"), tab * 10 + 1, QStringLiteral("File Information")).setVisible(false);
   for (int line = 0; line < kLines; ++line) {
     beginRow();
     ui::Label& caption =
@@ -101,7 +102,9 @@ bool frmUpdateFirmware_960::IsValidModuleImage(const QString& path) {
     firmware::ModuleImageHeader h;
     if (!firmware::ReadModuleImageHeader(h, path)) return false;
     // Either module type passes on either tab.
-    return h.ImageType == firmware::kAppModuleImage || h.ImageType == firmware::kRadioModuleImage;
+    const bool valid = h.ImageType == firmware::kAppModuleImage || h.ImageType == firmware::kRadioModuleImage;
+    if (valid && !locked_) cmdStart().setEnabled(true);
+    return valid;
   } catch (const rt::Error& e) {
     reportImageError(e);
     return false;
@@ -116,6 +119,7 @@ void frmUpdateFirmware_960::ShowModuleImageInfo(const QString& path) {
   const QByteArray b = file.read(132);
   file.close();
   int line = 0;
+  control<ui::Frame>(QStringLiteral("Frame"), tab * 10 + 1).setVisible(true);
   auto show = [&](const QString& text) {
     lblModuleCaption(tab, line).setVisible(true);
     lblModuleInfo(tab, line).setVisible(true);

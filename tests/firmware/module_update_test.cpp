@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "common/page_sheet.h"
 #include "firmware/firmware_form_fixture.h"
 #include "firmware/frm_update_firmware_960.h"
 #include "firmware/module_image.h"
@@ -192,6 +193,8 @@ TEST_F(ModuleUpdateTest, MarkedApplicationModulesTakeImageDisplaysAndSubType) {
   image.sections[8] = 300;
   image.sections[10] = 256;
   choose(kApp, write(image));
+  // A valid image lets the user start.
+  EXPECT_TRUE(form->cmdStart().Enabled());
   mark({1, 12});
   const int restarts = device->restartCount();
   start();
@@ -411,6 +414,27 @@ TEST_F(ModuleUpdateTest, DeclinedUnmarkedAndReadOnlyRunsSendNothing) {
   form->cmdStart_Click();
   EXPECT_EQ(moduleRequests(), 0);
   EXPECT_TRUE(texts().contains(QStringLiteral("You do not have the access needed"))) << texts().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModuleUpdateTest, RendersForReview) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  connectModules();
+  openForm();
+  testfw::ModuleImage image;
+  image.sections[8] = 300;
+  choose(kApp, write(image));
+  mark({1, 12});
+  QList<QPixmap> pages;
+  pages << form->grab();
+  image.type = 43;
+  image.recordExtra = 8;
+  choose(kRtu, write(image, QStringLiteral("radio.bin")));
+  pages << form->grab();
+  EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("update_firmware_960_modules.png")).isEmpty());
 }
 
 }  // namespace
