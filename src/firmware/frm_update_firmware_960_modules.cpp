@@ -182,7 +182,8 @@ bool frmUpdateFirmware_960::UpdateModuleFirmware() {
                      ui::appTitle() + QStringLiteral(" in frmUpdateFirmware_960.UpdateModuleFirmware") + kCrLf + kCrLf +
                      QStringLiteral("  Description: ") + e.description(),
                  ui::Buttons::OK, ui::Icon::Critical);
-      done = moduleSuccess_;
+      // A run broken off by an error has not updated its modules.
+      done = false;
     }
   }
   if (!self) return false;

@@ -15,6 +15,8 @@
 #include "firmware/frm_update_firmware_960.h"
 #include "firmware/module_image.h"
 #include "firmware/module_image_builder.h"
+#include "app/settings.h"
+#include "device/module_flash_guard.h"
 #include "sim_device.h"
 #include "sim_module_boot.h"
 #include "sim_points.h"
@@ -311,6 +313,23 @@ TEST_F(ModuleUpdateTest, RefusalsAndBootStates) {
     form->Unload();
     detachOnlineView();
   }
+}
+
+TEST_F(ModuleUpdateTest, AGuardSettingThatIsNoNumberStopsTheRunBeforeTheErase) {
+  connectModules(QStringLiteral("fw-960-module-in-boot"));
+  openForm();
+  testfw::ModuleImage image;
+  image.subType = 101;
+  choose(kApp, write(image));
+  mark({5});
+  app::saveSetting(QLatin1String(moduleflash::kSettingsSection), QLatin1String(moduleflash::kGuardKey),
+                   QStringLiteral("not hex"));
+  start();
+  EXPECT_TRUE(texts().contains(QStringLiteral("Error Number 5"))) << texts().toStdString();
+  EXPECT_TRUE(texts().contains(QStringLiteral(" in frmUpdateFirmware_960.UpdateModuleFirmware"))) << texts().toStdString();
+  EXPECT_EQ(loaders->count(5, 15), 0);
+  EXPECT_EQ(form->lastOutcome(), std::optional<int>(2));
+  EXPECT_EQ(form->cmdCancel().Caption(), QStringLiteral("&Close"));
 }
 
 TEST_F(ModuleUpdateTest, ModuleInBootModeNeedsNoWayIn) {
