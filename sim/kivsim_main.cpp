@@ -29,6 +29,7 @@
 #include "sim_event_entries.h"
 #include "sim_files.h"
 #include "sim_firmware.h"
+#include "sim_module_boot.h"
 #include "sim_fst.h"
 #include "sim_fst_registers.h"
 #include "sim_history_points.h"
@@ -297,6 +298,7 @@ int main(int argc, char** argv) {
   // A flagship device keeps the firmware update's flash blocks (a persona's does already).
   if (!persona && device.isFlagship()) kivsim::installFirmwareUpdate(device);
   if (!persona && device.isFlagship()) kivsim::installDeviceImages(device, points);
+  if (!persona && device.isFlagship()) kivsim::installModuleBootLoaders(device, points);
   if (parser.isSet(QStringLiteral("session-key"))) {
     const QString how = parser.value(QStringLiteral("session-key"));
     if (how != QLatin1String("refused") && how != QLatin1String("damaged")) {

@@ -35,6 +35,11 @@ Persona withModules(Persona p) {
     p.values.push_back({139, slot, 0, numberBytes(static_cast<quint64>(type), 1)});
     p.values.push_back({139, slot, 6, QByteArray("2.1") + QByteArray::number(slot % 10)});
   }
+  // The application modules' sub-types (100 takes an image of any sub-type)
+  // and every module running its firmware.
+  for (const auto& [slot, subType] : {std::pair{1, 100}, {5, 101}, {12, 100}})
+    p.values.push_back({139, slot, 12, numberBytes(static_cast<quint64>(subType), 2)});
+  for (int slot : {1, 3, 5, 12}) p.values.push_back({139, slot, 1, numberBytes(0, 1)});
   p.values.push_back({91, 1, 42, floatBytes(1234567)});
   p.values.push_back({95, 3, 43, numberBytes(0, 1)});
   return p;
@@ -82,6 +87,7 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
     std::uint8_t series;
     int locked;  // the lock's value (below 0: left alone)
     bool modules = false;
+    int moduleInBoot = 0;  // the slot of a module left in boot mode (0: none)
   };
   static const Made kMade[] = {
       {"fw-960-s0", "960", "", 0, -1},
@@ -93,6 +99,7 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
       {"fw-960l", "960l", "", 0, -1},
       {"fw-960-1.40", "960", "1.40", 0, -1, true},
       {"fw-960-1.50", "960", "1.50", 0, -1, true},
+      {"fw-960-module-in-boot", "960", "1.50", 0, -1, true, 5},
   };
   std::vector<std::pair<QString, Persona>> all;
   for (auto& small : smallSeriesPersonas()) all.push_back(std::move(small));
@@ -101,6 +108,7 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
     if (!base) continue;
     Persona p = *m.firmware ? withFirmware(*base, QString::fromLatin1(m.firmware)) : *base;
     if (m.modules) p = withModules(p);
+    if (m.moduleInBoot) p.values.push_back({139, m.moduleInBoot, 1, numberBytes(1, 1)});
     all.emplace_back(QString::fromLatin1(m.name), onSerialPort(p, m.series, m.locked));
   }
   return all;

@@ -15,7 +15,9 @@ namespace kivsim {
 // "fw-pv4400-1.00-locked" (locked, on a firmware before the lock),
 // "fw-pv4400-1.10-locked", "fw-pv4400-1.10" (the lock off), "fw-960l", and
 // "fw-960-1.40" and "fw-960-1.50": a Kiv960 with device images, modules,
-// expansions and application modules on each side of the device image tabs.
+// expansions and application modules on each side of the device image tabs,
+// and "fw-960-module-in-boot": the same with the application module of slot
+// 5 left in boot mode.
 // A Kiv960L with its lock set stays no persona: its save asks whether to go
 // on, so it is no device a save without a person completes.
 std::vector<std::pair<QString, Persona>> firmwarePersonas();

@@ -25,6 +25,7 @@
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
 #include "sim_firmware.h"
+#include "sim_module_boot.h"
 #include "sim_firmware_personas.h"
 #include "sim_firmware_small.h"
 
@@ -1624,6 +1625,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   installSettingsActionHandlers(device, store, persona.flashWriteReads);
   if (persona.numPoints.count(137) || persona.numPoints.count(80)) installConnectionTests(device, store);
   if (flagship(reported)) installDeviceImages(device, store);
+  if (flagship(reported)) installModuleBootLoaders(device, store);
   reportAddress(device, store);
 }
 

@@ -323,7 +323,9 @@ void frmUpdateFirmware_960::TextBox_LostFocus(int Index) {
     const QString text = TextBox(Index).Text();
     if (text.isEmpty() || !changed) return;
     changed = false;
-    if (Index >= 11) IsValidBinImageFile(text);
+    if (Index >= 11) {
+      if (IsValidModuleImage(text)) ShowModuleImageInfo(text);
+    }
     else if (IsValidDdiImageFile()) ShowDdiImageFileInfo();
     return;
   }

@@ -25,6 +25,9 @@
 #include "ui/form.h"
 
 class clsView;
+namespace firmware {
+struct ModuleRun;
+}
 
 class frmUpdateFirmware_960 : public ui::Form {
  public:
@@ -72,8 +75,13 @@ class frmUpdateFirmware_960 : public ui::Form {
   void ShowFlashSpaceRemaining();
   void SSTab_Click();
   bool UpdateDeviceFirmware();
-  bool IsValidBinImageFile(const QString& file);
-  // The module image updates not built yet record their calls here.
+  // The module image of tab 9 or 11: checked, and its header shown in the
+  // tab's "File Information" frame.
+  bool IsValidModuleImage(const QString& path);
+  void ShowModuleImageInfo(const QString& path);
+  // The 1-based slot of the first module of smart-module type `type`; 0 when none.
+  int FindSmartModuleSlot(qint16 type);
+  // The IEC62591 module's update, not built yet, records its calls here.
   const QStringList& moduleUpdateCalls() const { return moduleCalls_; }
   bool tabPresent(int tab) const;
   bool tabSelectable(int tab) const;
@@ -119,6 +127,13 @@ class frmUpdateFirmware_960 : public ui::Form {
   ui::Label& lblInfoCaption(int tab, int line) const {
     return control<ui::Label>(QStringLiteral("lblInfoCaption"), tab * 5 + line);
   }
+  // The eight header values of a module image tab and their captions.
+  ui::Label& lblModuleInfo(int tab, int line) const {
+    return control<ui::Label>(QStringLiteral("lblModuleInfo"), tab * 8 + line);
+  }
+  ui::Label& lblModuleCaption(int tab, int line) const {
+    return control<ui::Label>(QStringLiteral("lblModuleCaption"), tab * 8 + line);
+  }
   ui::Label& lblFlashSpace(int tab) const { return control<ui::Label>(QStringLiteral("lblFlashSpace"), tab); }
 
  protected:
@@ -134,6 +149,11 @@ class frmUpdateFirmware_960 : public ui::Form {
   void setImageTabControls(bool idle);
   int runModuleDispatch();
   bool UpdateModuleFirmware();
+  bool updateModules(int tab);
+  bool updateOneModule(int tab, int slot, const QString& path, const firmware::ModuleRun& run, bool& endAll);
+  bool moduleRestart(bool& endAll);
+  void moduleFailure(const QString& text);
+  void buildModuleInfoFrame(int tab);
   void UpdateIEC62591Module();
   bool backplaneRestart(bool& cancelled);
   void connectEvents();
@@ -158,5 +178,7 @@ class frmUpdateFirmware_960 : public ui::Form {
   std::array<bool, kTabCount> tabInfoRead_{};
   QStringList moduleCalls_;
   bool declined_ = false;
+  // The module update's success flag, as a run-time error finds it.
+  bool moduleSuccess_ = false;
   std::optional<int> lastOutcome_;
 };

@@ -98,8 +98,9 @@ void frmUpdateFirmware_960::buildImageTab(int tab) {
     end();
     end();
   }
-  // The module images' own header lines come with their update.
-  if (box != kNoBox && tab <= firmware::kLastDeviceImageType) {
+  if (box != kNoBox && tab > firmware::kLastDeviceImageType) {
+    buildModuleInfoFrame(tab);
+  } else if (box != kNoBox) {
     beginFrame(QStringLiteral("Frame"), tab * 10 + 1, QStringLiteral("File Information"));
     for (int line = 0; line < 5; ++line) {
       beginRow();
@@ -235,17 +236,6 @@ void frmUpdateFirmware_960::ShowDdiImageFileInfo() {
                              locale.toString(h.BuildTime.time(), QLocale::LongFormat));
   lblInfo(tab, 3).setCaption(firmware::groupedNumber(h.ImageLength) + QStringLiteral(" Bytes"));
   lblInfo(tab, 4).setCaption(QStringLiteral("0x") + QString::number(h.ImageCrc, 16).toUpper());
-}
-
-bool frmUpdateFirmware_960::IsValidBinImageFile(const QString& file) {
-  if (file.isEmpty()) {
-    warn(QStringLiteral("Please select an image file."));
-    return false;
-  }
-  moduleCalls_ << QStringLiteral("IsValidBinImageFile ") + file;
-  // Module images of the application and network modules are not read yet.
-  warn(QStringLiteral("Updating the firmware of this module is not available yet."));
-  return false;
 }
 
 // --- what the device holds ----------------------------------------------------------------------
@@ -504,24 +494,6 @@ void frmUpdateFirmware_960::UpdateIEC62591Module() {
              ui::Buttons::OK, ui::Icon::Information);
 }
 
-bool frmUpdateFirmware_960::UpdateModuleFirmware() {
-  declined_ = ui::msgBox(QStringLiteral("Do you want to start the Firmware Update process?"), ui::Buttons::YesNo,
-                         ui::Icon::Question, QStringLiteral("Confirm Update")) != ui::Answer::Yes;
-  if (declined_) return false;
-  ui::FormRef<frmUpdateFirmware_960> self(this);
-  const int tab = GetSelectedImageType();
-  bool done = false;
-  if (tab != kApp485Tab && tab != kRtuTab) {
-    done = UpdateDeviceFirmware();
-  } else {
-    moduleCalls_ << QStringLiteral("UpdateModuleFirmware %1").arg(tab);
-  }
-  if (!self) return false;
-  ui::setMousePointer(*this, ui::MousePointer::Default);
-  SetIdleControls();
-  return done;
-}
-
 // The warm start and reconnect after a backplane took new firmware; true
 // only when the device came back.
 bool frmUpdateFirmware_960::backplaneRestart(bool& cancelled) {
@@ -553,7 +525,7 @@ int frmUpdateFirmware_960::runModuleDispatch() {
   const int tab = GetSelectedImageType();
   bool valid = false;
   if (tab == kApp485Tab || tab == kRtuTab) {
-    valid = IsValidBinImageFile(TextBox(boxOf(tab)).Text());
+    valid = IsValidModuleImage(TextBox(boxOf(tab)).Text());
   } else if (tab == kIecTab) {
     UpdateIEC62591Module();
     return -1;

@@ -388,13 +388,16 @@ TEST_F(DeviceImageTest, StartSetsThePortOwnerAsideAndWarmStartsABackplane) {
   }
 }
 
-TEST_F(DeviceImageTest, StandInsOfTheModuleUpdatesSaySo) {
+TEST_F(DeviceImageTest, TheIecStandInSaysSoAndModuleTabsCheckTheirImage) {
   connect(QStringLiteral("fw-960-1.50"));
   openForm();
   form->SSTab().setTab(9);
   form->TextBox(11).setText(path(QStringLiteral("app.bin")));
+  sim->clearRequests();
   form->cmdStart_Click();
-  EXPECT_TRUE(texts().contains(QStringLiteral("not available yet")));
+  // A module image that is not there starts nothing: no question, no request.
+  EXPECT_FALSE(texts().contains(QStringLiteral("Confirm")));
+  EXPECT_EQ(sim->requestCount(), 0);
   form->SSTab().setTab(10);
   messages->queueAnswer(ui::Answer::Yes);
   form->cmdStart_Click();

@@ -1,0 +1,242 @@
+// The plug-in modules' boot loaders of a simulated flagship device.
+#include "sim_module_boot.h"
+
+#include <algorithm>
+
+#include "device/module_flash_guard.h"
+#include "kiv_sim.h"
+#include "sim_bytes.h"
+#include "sim_device.h"
+#include "sim_points.h"
+
+namespace kivsim {
+
+namespace {
+
+constexpr std::uint8_t kOpModule = 190;
+constexpr int kToModule = 2;
+constexpr int kAccepted = 3;
+constexpr int kRefused = 2;
+constexpr int kModulePointType = 139;
+constexpr int kSystemMode = 1;
+constexpr int kSubType = 12;
+constexpr int kAppModule = 27;
+constexpr int kRadioModule = 43;
+constexpr int kInformation = 164;
+constexpr int kDisplayBlock = 128;
+constexpr int kErrInvalidRequest = 4;
+
+struct Refusal {};
+
+std::map<const Device*, std::weak_ptr<ModuleBootLoaders>>& loaderStates() {
+  static std::map<const Device*, std::weak_ptr<ModuleBootLoaders>> states;
+  return states;
+}
+
+int moduleType(const PointStore& store, int slot) {
+  return slot >= 1 ? static_cast<int>(numberOf(store.value(kModulePointType, slot - 1, 0).left(1))) : 0;
+}
+
+void setSystemMode(PointStore& store, int slot, int mode) {
+  store.setValue(kModulePointType, slot - 1, kSystemMode, numberBytes(static_cast<quint64>(mode), 1));
+}
+
+class Loaders {
+ public:
+  Loaders(std::shared_ptr<ModuleBootLoaders> state, Device& device, PointStore& store)
+      : s_(std::move(state)), device_(device), store_(store) {}
+
+  ModuleBootLoaders::Module& module(int slot) {
+    auto [it, made] = s_->modules.try_emplace(slot);
+    // A module first seen takes its boot state from its system mode.
+    if (made && numberOf(store_.value(kModulePointType, slot - 1, kSystemMode).left(1)) == 1) it->second.bootState = 1;
+    return it->second;
+  }
+
+  // The ways in and out of boot mode that a restart since has carried out.
+  void settle() {
+    const int restarts = device_.restartCount();
+    for (auto& [slot, m] : s_->modules) {
+      if (m.enterAskedAt >= 0 && restarts > m.enterAskedAt) {
+        m.enterAskedAt = -1;
+        if (!s_->neverEnterBoot.count(slot)) {
+          m.bootState = 1;
+          m.erased = false;
+          setSystemMode(store_, slot, 1);
+        }
+      }
+      if (m.exitAskedAt >= 0 && restarts > m.exitAskedAt) {
+        m.exitAskedAt = -1;
+        const bool whole = !m.flash.isEmpty() && (moduleType(store_, slot) != kRadioModule || m.imageClosed);
+        m.bootState = s_->stayInBoot.count(slot) ? 1 : (whole && !s_->failAfterExit.count(slot)) ? 0 : 2;
+        if (const auto odd = s_->bootStateAfterExit.find(slot); odd != s_->bootStateAfterExit.end()) m.bootState = odd->second;
+        setSystemMode(store_, slot, m.bootState == 1 ? 1 : m.bootState == 2 ? 2 : 0);
+      }
+    }
+  }
+
+  // Whether the module of the request's slot has a boot loader of these.
+  bool serves(const QByteArray& data) const {
+    const int type = moduleType(store_, byteAt(data, 1));
+    return type == kAppModule || type == kRadioModule;
+  }
+
+  QByteArray answer(const QByteArray& data) {
+    const int slot = byteAt(data, 1);
+    const int type = moduleType(store_, slot);
+    settle();
+    ModuleBootLoaders::Module& m = module(slot);
+    if (byteAt(data, 2) == kInformation) {
+      s_->commands.emplace_back(slot, kInformation);
+      refuseIfAsked(slot, kInformation);
+      return information(slot, m);
+    }
+    if (byteAt(data, 2) != 0 || data.size() < 4) throw Refusal{};
+    const int command = byteAt(data, 3);
+    s_->commands.emplace_back(slot, command);
+    refuseIfAsked(slot, command);
+    const QByteArray args = data.mid(4);
+    switch (command) {
+      case 13:
+        if (m.bootState == 1) throw Refusal{};
+        m.enterAskedAt = device_.restartCount();
+        break;
+      case 14:
+        if (m.bootState != 1) throw Refusal{};
+        m.exitAskedAt = device_.restartCount();
+        break;
+      case 15:
+        if (m.bootState != 1 || args != moduleflash::guardBytes()) throw Refusal{};
+        m.erased = true;
+        m.flash.clear();
+        m.imageClosed = false;
+        ++m.eraseCount;
+        break;
+      case 16: imageBlock(m, type, args); break;
+      case 50:
+        if (m.bootState != 0) throw Refusal{};
+        m.displaysOpen = true;
+        m.displays.clear();
+        m.displaySize = -1;
+        break;
+      case 51:
+        if (!m.displaysOpen || args.size() != 2) throw Refusal{};
+        m.displaySize = word16At(args, 0);
+        m.display.clear();
+        break;
+      case 52: {
+        if (m.displaySize < 0 || args.size() < 3) throw Refusal{};
+        const int offset = word16At(args, 0);
+        const int n = byteAt(args, 2);
+        const QByteArray bytes = args.mid(3);
+        if (n < 1 || n > kDisplayBlock || bytes.size() != n || offset != m.display.size() ||
+            m.display.size() + n > m.displaySize)
+          throw Refusal{};
+        m.display += bytes;
+        break;
+      }
+      case 53:
+        if (m.displaySize < 0 || m.display.size() != m.displaySize) throw Refusal{};
+        m.displays.push_back(m.display);
+        m.displaySize = -1;
+        break;
+      case 54:
+        if (m.displays.empty()) throw Refusal{};
+        ++m.verified;
+        break;
+      case 60:
+        if (m.bootState != 0 || args.size() != 1) throw Refusal{};
+        store_.setValue(kModulePointType, slot - 1, kSubType, numberBytes(static_cast<quint64>(byteAt(args, 0)), 2));
+        break;
+      default: throw Refusal{};
+    }
+    return QByteArray(1, static_cast<char>(kAccepted));
+  }
+
+  Device::Handler before;
+
+ private:
+  void refuseIfAsked(int slot, int command) const {
+    if (s_->refused.count({slot, command}) || s_->refused.count({0, command})) throw Refusal{};
+  }
+
+  void imageBlock(ModuleBootLoaders::Module& m, int type, const QByteArray& args) {
+    if (m.bootState != 1 || !m.erased || args.size() < 6) throw Refusal{};
+    const quint32 address = word32At(args, 0);
+    const int n = word16At(args, 4);
+    const QByteArray bytes = args.mid(6);
+    const int most = type == kRadioModule ? 128 : 220;
+    if (bytes.size() != n || n > most) throw Refusal{};
+    if (n == 0) {
+      // The empty block closes the image: its address is the last block's.
+      if (m.flash.isEmpty() || address != m.lastBlockAddress) throw Refusal{};
+      m.imageClosed = true;
+      return;
+    }
+    if (m.flash.isEmpty()) m.startAddress = address;
+    else if (m.imageClosed || address != m.startAddress + static_cast<quint32>(m.flash.size())) throw Refusal{};
+    m.flash += bytes;
+    m.lastBlockAddress = address;
+    s_->blockSizes.push_back(n);
+  }
+
+  QByteArray information(int slot, const ModuleBootLoaders::Module& m) {
+    QByteArray r;
+    if (before) {
+      try {
+        r = before(QByteArray::fromRawData("\2", 1) + QByteArray(1, static_cast<char>(slot)) + QByteArray("\xA4\1\0", 3));
+      } catch (const ErrorAnswer&) {
+        r.clear();
+      }
+    }
+    if (r.size() < 7) {
+      r = QByteArray(1, static_cast<char>(kAccepted)) + QByteArray(6, '\0');
+      QByteArray text = type(slot) == kRadioModule ? QByteArray("Rtu Network Module") : QByteArray("Application Module");
+      r += text.leftJustified(20, ' ') + QByteArray("1.00").leftJustified(10, ' ');
+    }
+    r[1] = static_cast<char>(numberOf(store_.value(kModulePointType, slot - 1, kSubType).left(1)));
+    r[6] = static_cast<char>(m.bootState);
+    return r;
+  }
+  int type(int slot) const { return moduleType(store_, slot); }
+
+  std::shared_ptr<ModuleBootLoaders> s_;
+  Device& device_;
+  PointStore& store_;
+};
+
+}  // namespace
+
+int ModuleBootLoaders::count(int slot, int command) const {
+  return static_cast<int>(std::count(commands.begin(), commands.end(), std::make_pair(slot, command)));
+}
+
+std::shared_ptr<ModuleBootLoaders> installModuleBootLoaders(Device& device, PointStore& store) {
+  auto& states = loaderStates();
+  // A new device may stand where an old one stood: its modules start afresh.
+  auto s = std::make_shared<ModuleBootLoaders>();
+  states[&device] = s;
+  auto loaders = std::make_shared<Loaders>(s, device, store);
+  loaders->before = device.handler(kOpModule);
+  device.setHandler(
+      kOpModule,
+      [loaders](const QByteArray& data) -> QByteArray {
+        if (data.size() >= 3 && byteAt(data, 0) == kToModule && loaders->serves(data)) {
+          try {
+            return loaders->answer(data);
+          } catch (const Refusal&) {
+            return QByteArray(1, static_cast<char>(kRefused));
+          }
+        }
+        if (loaders->before) return loaders->before(data);
+        throw ErrorAnswer{kErrInvalidRequest};
+      });
+  return s;
+}
+
+std::shared_ptr<ModuleBootLoaders> moduleBootLoadersOf(const Device& device) {
+  const auto it = loaderStates().find(&device);
+  return it == loaderStates().end() ? nullptr : it->second.lock();
+}
+
+}  // namespace kivsim

@@ -1,0 +1,130 @@
+// The module boot loader's commands over the module pass-through.
+#include "firmware/module_boot_loader.h"
+
+#include "device/cls_kiv_request_support.h"
+#include "device/device_requests.h"
+#include "device/module_flash_guard.h"
+#include "dictionary/view_access.h"
+#include "link/frame.h"
+#include "runtime/error.h"
+
+namespace firmware {
+
+namespace {
+
+constexpr std::uint8_t kOpModule = 190;
+// Pass the command to the module of the slot.
+constexpr int kToModule = 2;
+constexpr int kAccepted = 3;
+// Module commands (the byte after the leading 0).
+constexpr int kEnterBoot = 13;
+constexpr int kExitBoot = 14;
+constexpr int kErase = 15;
+constexpr int kImageBlock = 16;
+constexpr int kDisplayInit = 50;
+constexpr int kDisplayStart = 51;
+constexpr int kDisplayData = 52;
+constexpr int kDisplayFinalize = 53;
+constexpr int kDisplayVerify = 54;
+constexpr int kWriteSubType = 60;
+constexpr int kReadInformation = 164;
+// Reply bytes of Read-Module-Information (frame positions).
+constexpr int kReplySubType = 7;
+constexpr int kReplyBootState = 12;
+
+void put16(QByteArray& b, int value) {
+  b.append(static_cast<char>(value & 0xFF));
+  b.append(static_cast<char>((value >> 8) & 0xFF));
+}
+void put32(QByteArray& b, quint32 value) {
+  for (int i = 0; i < 4; ++i) b.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+QByteArray command(int code) {
+  QByteArray c(1, '\0');
+  c.append(static_cast<char>(code));
+  return c;
+}
+
+}  // namespace
+
+ModuleBootLoader::ModuleBootLoader(std::shared_ptr<ViewAccess> view, int slot) : view_(std::move(view)), slot_(slot) {}
+
+bool ModuleBootLoader::send(const QByteArray& cmd, QByteArray* reply, qint16* result) {
+  DeviceRequests* device = view_ ? view_->as<DeviceRequests>() : nullptr;
+  if (!device) {
+    if (result) *result = static_cast<qint16>(rt::kObjectDoesNotSupport);
+    return false;
+  }
+  frame::Buffer tx{};
+  tx[frame::kPosOpcode] = kOpModule;
+  tx[frame::kPosDataLength] = static_cast<std::uint8_t>(cmd.size() + 2);
+  tx[frame::kPosData] = kToModule;
+  tx[frame::kPosData + 1] = static_cast<std::uint8_t>(slot_);
+  for (int i = 0; i < cmd.size(); ++i)
+    tx[static_cast<std::size_t>(frame::kPosData + 2 + i)] = static_cast<std::uint8_t>(cmd[i]);
+  frame::Buffer rx{};
+  int rxLen = 0;
+  const qint16 sent = device->SendMessage(tx, frame::kHeaderSize + 2 + static_cast<int>(cmd.size()), rx, rxLen);
+  if (result) *result = sent;
+  if (sent != 0) return false;
+  const int end = kivrequest::replyDataEnd(rx, rxLen);
+  if (reply) *reply = QByteArray(reinterpret_cast<const char*>(rx.data()), end);
+  return end > frame::kPosData && rx[frame::kPosData] == kAccepted;
+}
+
+bool ModuleBootLoader::EnterBootMode() {
+  QByteArray c = command(kEnterBoot);
+  c.append('\0');
+  qint16 result = -1;
+  send(c, nullptr, &result);
+  return result == 0;
+}
+
+bool ModuleBootLoader::ExitBootMode() { return send(command(kExitBoot)); }
+
+bool ModuleBootLoader::EraseFlash() { return send(command(kErase) + moduleflash::guardBytes()); }
+
+bool ModuleBootLoader::SendImageBlock(quint32 address, const QByteArray& bytes) {
+  QByteArray c = command(kImageBlock);
+  put32(c, address);
+  put16(c, static_cast<int>(bytes.size()));
+  return send(c + bytes);
+}
+
+bool ModuleBootLoader::InitializeDisplayWrite() { return send(command(kDisplayInit)); }
+
+bool ModuleBootLoader::StartDisplayWrite(int size) {
+  QByteArray c = command(kDisplayStart);
+  put16(c, size);
+  return send(c);
+}
+
+bool ModuleBootLoader::SendDisplayBlock(int offset, const QByteArray& bytes) {
+  QByteArray c = command(kDisplayData);
+  put16(c, offset);
+  c.append(static_cast<char>(bytes.size()));
+  return send(c + bytes);
+}
+
+bool ModuleBootLoader::FinalizeDisplayWrite() { return send(command(kDisplayFinalize)); }
+bool ModuleBootLoader::VerifyDisplayWrite() { return send(command(kDisplayVerify)); }
+
+bool ModuleBootLoader::WriteModuleSubtype(int subType) {
+  QByteArray c = command(kWriteSubType);
+  c.append(static_cast<char>(subType));
+  return send(c);
+}
+
+std::optional<ModuleInformation> ModuleBootLoader::ReadModuleInformation() {
+  QByteArray c;
+  c.append(static_cast<char>(kReadInformation));
+  c.append('\1');
+  c.append('\0');
+  QByteArray reply;
+  if (!send(c, &reply)) return std::nullopt;
+  // A reply too short to hold the boot state is no answer.
+  if (reply.size() <= kReplyBootState) return std::nullopt;
+  return ModuleInformation{static_cast<quint8>(reply[kReplySubType]), static_cast<quint8>(reply[kReplyBootState])};
+}
+
+}  // namespace firmware

@@ -1,0 +1,76 @@
+// The boot loader of a plug-in module, reached through the controller's
+// module pass-through (opcode 190): request byte 6 is 2 (pass to a module),
+// byte 7 the module's slot, the module command from byte 8. A reply is
+// taken when the exchange succeeded and its byte 6 is 3; 2 is the module's
+// refusal. Each kind of module the boot loader serves has its own row of
+// parameters: the image bytes of one block, the bytes its image record
+// carries beyond the image length, whether an empty block closes the image,
+// and whether its sub-type is checked and written.
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <memory>
+#include <optional>
+
+class ViewAccess;
+
+namespace firmware {
+
+struct ModuleKind {
+  int blockSize = 0;
+  int recordExtra = 0;
+  bool endOfImage = false;
+  bool subTypes = false;
+};
+
+// The application module (tab "App 485 Module") and the network radio
+// module (tab "Rtu Network Module") of the flagship series.
+inline constexpr ModuleKind kAppModuleKind{220, 4, false, true};
+inline constexpr ModuleKind kRadioModuleKind{128, 8, true, false};
+
+// The most display bytes one display data block carries.
+constexpr int kDisplayBlock = 128;
+
+// Boot states of Read-Module-Information.
+constexpr int kBootRunning = 0;
+constexpr int kBootMode = 1;
+constexpr int kBootFailure = 2;
+
+struct ModuleInformation {
+  int subType = 0;    // reply byte 7
+  int bootState = 0;  // reply byte 12
+};
+
+class ModuleBootLoader {
+ public:
+  ModuleBootLoader(std::shared_ptr<ViewAccess> view, int slot);
+
+  // Each is true when the module took the command. Enter-Boot-Mode counts
+  // as sent when the exchange succeeded, whatever the module answered.
+  bool EnterBootMode();
+  bool ExitBootMode();
+  bool EraseFlash();
+  // Image bytes at `address` (at most the kind's block size); with no bytes
+  // the end of the image, whose address is the last block's.
+  bool SendImageBlock(quint32 address, const QByteArray& bytes);
+  bool InitializeDisplayWrite();
+  bool StartDisplayWrite(int size);
+  bool SendDisplayBlock(int offset, const QByteArray& bytes);
+  bool FinalizeDisplayWrite();
+  bool VerifyDisplayWrite();
+  bool WriteModuleSubtype(int subType);
+  // Read-Module-Information (also the boot mode's read); none when refused.
+  std::optional<ModuleInformation> ReadModuleInformation();
+
+  int slot() const { return slot_; }
+
+ private:
+  // Sends the module command; the exchange's result in `result`.
+  bool send(const QByteArray& command, QByteArray* reply = nullptr, qint16* result = nullptr);
+
+  std::shared_ptr<ViewAccess> view_;
+  int slot_;
+};
+
+}  // namespace firmware
