@@ -1,6 +1,7 @@
 // The display editor's toolbar: New, Open and Save of the display or report
-// edited (each after the save question), and the drop-down menus of Align,
-// Size, Vspace and Hspace, whose faces run their menus' first commands.
+// edited (each after the save question), the drop-down menus of Align,
+// Size, Vspace and Hspace, whose faces run their menus' first commands, and
+// Other Tools (tab order, import, export of the selection).
 #include <QAction>
 #include <QMenu>
 #include <QToolBar>
@@ -52,7 +53,8 @@ const Menu kMenus[] = {
       {"Horizontal Spacing Increase ", "Hincrease"},
       {"Horizontal Spacing Decrease ", "Hdecrease"},
       {"Horizontal Spacing Remove", "Hremove"}}},
-    {"OtherTools", {{"Set Tab-Key Order", "TabOrder"}}},
+    {"OtherTools",
+     {{"Set Tab-Key Order", "TabOrder"}, {"Import Display Objects", "Import"}, {"Export Selected Objects", "Export"}}},
 };
 
 }  // namespace
@@ -72,12 +74,19 @@ void frmDisplay960::attachEditorToolbar() {
       QAction* a = menu->addAction(QString::fromLatin1(item.text));
       a->setObjectName(QString::fromLatin1(item.key));
       QObject::connect(a, &QAction::triggered, &editor, [this, &editor, key = a->objectName()] {
+        // Import and export leave the handles hidden.
+        if (key == QLatin1String("Import")) return ImportDisplayObjects();
+        if (key == QLatin1String("Export")) return ExportDisplayObjects();
         if (key == QLatin1String("TabOrder")) StartTabOrderHelper();
         else editor.ArrangeSelection(key);
         editor.ShowSelectionSizers();
       });
     }
     button->setMenu(menu);
+    // Export only while objects are selected.
+    if (QAction* exportItem = menu->findChild<QAction*>(QStringLiteral("Export"), Qt::FindDirectChildrenOnly))
+      QObject::connect(menu, &QMenu::aboutToShow, exportItem,
+                       [exportItem, &editor] { exportItem->setEnabled(!editor.selectedControls().isEmpty()); });
     // The arrow beside the face opens the menu.
     if (auto* face = qobject_cast<QToolButton*>(toolbar_->widgetForAction(button)))
       face->setPopupMode(QToolButton::MenuButtonPopup);

@@ -133,6 +133,9 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   formLayout()->setContentsMargins(0, 0, 0, 0);
   formLayout()->addWidget(toolbar_, 0, 0, 1, -1);
   formLayout()->addWidget(tools_, 1, 0, 1, -1);
+  // The point list takes the object tool bar's place in run mode.
+  buildPointList();
+  formLayout()->addWidget(pointBar_, 1, 0, 1, -1);
   // The canvas takes all the room the window gives it; a display larger
   // than the window scrolls.
   scroll_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -294,6 +297,7 @@ void frmDisplay960::resizeEvent(QResizeEvent* event) {
 void frmDisplay960::showEditing(bool editing) {
   toolbar_->setVisible(editing);
   tools_->setVisible(editing);
+  if (editing) pointBar_->setVisible(false);
   properties_->frProperties().widget()->setVisible(editing);
   if (editing) properties_->placePane();
 }
@@ -483,6 +487,13 @@ void frmDisplay960::EditDisplay() {
 
 void frmDisplay960::TestDisplay() {
   if (mDisplayMode != kModeEditing) return;
+  // The values come from the window's own view; without one the display stays in the editor.
+  if (!mParentView) {
+    ui::msgBox(QStringLiteral("Test needs a device or a configuration file to read the ") + DisplayKindText() +
+                   QStringLiteral("'s values from."),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
   canvas_->canvas()->setFocus();
   showEditing(false);
   mDisplayMode = kModeShown;
@@ -716,6 +727,7 @@ bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
   mScriptFunctions->mParentView = mParentView;
   mScriptFunctions->DisplayType = doc_->mFormType;
   mScriptFunctions->PointNumber = mPointNumber;
+  showPointList();
   cmdButton(kUpdate).setEnabled(true);
   cmdButton(kAutoScan).setEnabled(true);
   if (!ConfirmPointTypes()) {
@@ -733,6 +745,7 @@ bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
   EvaluateExpression(false);
   if (!self) return false;
   mScriptFunctions->BuildTlpDependency = false;
+  if (pointBar_->isVisibleTo(this)) pointList_->setFocus();
   if (mDisplayMode == kModeShown && rt::val(doc_->mObjects[0].Values.value(QStringLiteral("UpdateMode"))) == 1)
     StartAutoScan();
   return true;
@@ -953,6 +966,7 @@ bool frmDisplay960::EvaluateExpression(bool visibleEnabledOnly) {
 void frmDisplay960::UpdateDisplay() {
   ui::FormRef<frmDisplay960> self(this);
   if (mDisplayMode == kModeEditing || read_.busy()) return;
+  takeListedPoint();
   app::LongOperationRun run(read_);
   // Outside a tick the read is a command of its own: a close waits for it.
   std::optional<RaisedFlag> busy;
