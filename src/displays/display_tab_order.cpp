@@ -18,18 +18,16 @@
 #include "displays/user_display_document.h"
 #include "runtime/convert.h"
 #include "ui/controls.h"
+#include "ui/toolbar.h"
 #include "ui/twip_canvas.h"
 
 namespace {
 
 const QString kTabOrder = QStringLiteral("TabOrder");
 
-QAction* tabOrderItem(QToolBar* toolbar) {
-  for (QAction* button : toolbar->actions())
-    if (QMenu* menu = button->menu())
-      for (QAction* item : menu->actions())
-        if (item->objectName() == kTabOrder) return item;
-  return nullptr;
+QAction* tabOrderItem(const ui::Toolbar& toolbar) {
+  ui::ToolbarButton* tools = toolbar.findButton(QStringLiteral("OtherTools"));
+  return tools ? tools->buttonMenu(kTabOrder) : nullptr;
 }
 
 // The frame follows the mouse from the point where the left button went
@@ -76,7 +74,7 @@ class FrameDrag : public QObject {
 }  // namespace
 
 void frmDisplay960::StartTabOrderHelper() {
-  if (QAction* item = tabOrderItem(toolbar_)) item->setEnabled(false);
+  if (QAction* item = tabOrderItem(*editorBar_)) item->setEnabled(false);
   editor_->ClearSelection();
   properties_->ShowProperties(QString(), true);
   canvas_->canvas()->setFocus();
@@ -147,7 +145,7 @@ void frmDisplay960::cmdTabOrderOk_Click() {
   mSettingTabOrder = false;
   members_->mControlsLocked = lockedBeforeTabOrder_;
   if (frTabOrder_) frTabOrder_->hide();
-  if (QAction* item = tabOrderItem(toolbar_)) item->setEnabled(true);
+  if (QAction* item = tabOrderItem(*editorBar_)) item->setEnabled(true);
 }
 
 void frmDisplay960::ApplyTabOrder() {

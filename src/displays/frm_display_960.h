@@ -47,6 +47,7 @@ struct PopupItemCaption;
 namespace ui {
 class Label;
 class ProgressBar;
+class Toolbar;
 }  // namespace ui
 
 // What the one display window keeps from one opening to the next.
@@ -99,6 +100,8 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   script::Engine& ScriptControl() { return engine_; }
   const app::Timer& Timer1() const { return timer1_; }
   QToolBar* Toolbar() const { return toolbar_; }
+  // The editor toolbar: its buttons by key, the lock's pressed state, the drop-down menus.
+  ui::Toolbar& editorToolbar() const { return *editorBar_; }
   QToolBar* tbarTools() const { return tools_; }
   QAction* toolbarButton(const QString& key) const;
   ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(controlarray::kCommandButton, index); }
@@ -242,6 +245,7 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   LinkTurn turn_;
   app::LongOperation read_;
   QScrollArea* scroll_ = nullptr;
+  std::unique_ptr<ui::Toolbar> editorBar_;
   QToolBar* toolbar_ = nullptr;
   QToolBar* tools_ = nullptr;
   ui::Label* lbReadingDisplay_ = nullptr;
