@@ -119,7 +119,7 @@ void frmDisplay960::StartTabOrderHelper() {
   if (QAction* tools = toolbarButton(QStringLiteral("OtherTools")))
     if (QWidget* button = toolbar_->widgetForAction(tools)) left = button->mapTo(this, QPoint(0, 0)).x();
   left = std::clamp(left, 0, std::max(0, width() - frTabOrder_->width()));
-  frTabOrder_->move(left, toolbar_->isVisible() ? toolbar_->geometry().bottom() + 1 : 0);
+  frTabOrder_->move(left, toolbar_->isVisibleTo(this) ? toolbar_->geometry().bottom() + 1 : 0);
   frTabOrder_->show();
   frTabOrder_->raise();
   mTabOrderCount = 0;

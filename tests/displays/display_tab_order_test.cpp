@@ -141,6 +141,8 @@ TEST_F(DisplayTabOrder, RendersForReview) {
   if (folder.isEmpty()) GTEST_SKIP() << "VANTREL_RENDERS names no folder";
   frmDisplay960* f = openInEditor();
   ASSERT_NE(f, nullptr);
+  // On screen, so that the frame finds the toolbar laid out.
+  ui::mainArea()->window()->show();
   if (QWidget* sub = f->parentWidget()) sub->resize(ui::twipsToPixels(12600), ui::twipsToPixels(7800));
   QApplication::processEvents();
   for (QAction* button : f->Toolbar()->actions())
