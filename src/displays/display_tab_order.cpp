@@ -3,6 +3,7 @@
 // the focus order those numbers give the display's controls.
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,24 +18,63 @@
 #include "displays/user_display_document.h"
 #include "runtime/convert.h"
 #include "ui/controls.h"
+#include "ui/toolbar.h"
 #include "ui/twip_canvas.h"
 
 namespace {
 
 const QString kTabOrder = QStringLiteral("TabOrder");
 
-QAction* tabOrderItem(QToolBar* toolbar) {
-  for (QAction* button : toolbar->actions())
-    if (QMenu* menu = button->menu())
-      for (QAction* item : menu->actions())
-        if (item->objectName() == kTabOrder) return item;
-  return nullptr;
+QAction* tabOrderItem(const ui::Toolbar& toolbar) {
+  ui::ToolbarButton* tools = toolbar.findButton(QStringLiteral("OtherTools"));
+  return tools ? tools->buttonMenu(kTabOrder) : nullptr;
 }
+
+// The frame follows the mouse from the point where the left button went
+// down on its body or its caption text, kept inside the window.
+class FrameDrag : public QObject {
+ public:
+  FrameDrag(QWidget* frame, QObject* parent) : QObject(parent), frame_(frame) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton) return false;
+        grab_ = w->mapTo(frame_, e->position().toPoint());
+        dragging_ = true;
+        return true;
+      }
+      case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return false;
+        QWidget* area = frame_->parentWidget();
+        QPoint to = w->mapTo(area, e->position().toPoint()) - grab_;
+        to.setX(std::clamp(to.x(), 0, std::max(0, area->width() - frame_->width())));
+        to.setY(std::clamp(to.y(), 0, std::max(0, area->height() - frame_->height())));
+        frame_->move(to);
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) dragging_ = false;
+        return false;
+      default: return false;
+    }
+  }
+
+ private:
+  QWidget* frame_;
+  QPoint grab_;
+  bool dragging_ = false;
+};
 
 }  // namespace
 
 void frmDisplay960::StartTabOrderHelper() {
-  if (QAction* item = tabOrderItem(toolbar_)) item->setEnabled(false);
+  if (QAction* item = tabOrderItem(*editorBar_)) item->setEnabled(false);
   editor_->ClearSelection();
   properties_->ShowProperties(QString(), true);
   canvas_->canvas()->setFocus();
@@ -66,11 +106,20 @@ void frmDisplay960::StartTabOrderHelper() {
     layout->addWidget(ok, 0, Qt::AlignRight);
     frame->setFixedWidth(ui::twipsToPixels(3600));
     QObject::connect(ok, &QPushButton::clicked, this, [this] { cmdTabOrderOk_Click(); });
-    formLayout()->addWidget(frame, 2, 0, Qt::AlignLeft | Qt::AlignBottom);
+    // It floats over the canvas, where the user drags it by its body or its text.
+    auto* drag = new FrameDrag(frame, frame);
+    frame->installEventFilter(drag);
+    title->installEventFilter(drag);
+    text->installEventFilter(drag);
     frTabOrder_ = frame;
   }
-  // Over the canvas's bottom-left corner, where it hides the fewest objects.
+  // Under the editor toolbar, at the Other Tools button.
   frTabOrder_->adjustSize();
+  int left = 0;
+  if (QAction* tools = toolbarButton(QStringLiteral("OtherTools")))
+    if (QWidget* button = toolbar_->widgetForAction(tools)) left = button->mapTo(this, QPoint(0, 0)).x();
+  left = std::clamp(left, 0, std::max(0, width() - frTabOrder_->width()));
+  frTabOrder_->move(left, toolbar_->isVisibleTo(this) ? toolbar_->geometry().bottom() + 1 : 0);
   frTabOrder_->show();
   frTabOrder_->raise();
   mTabOrderCount = 0;
@@ -96,7 +145,7 @@ void frmDisplay960::cmdTabOrderOk_Click() {
   mSettingTabOrder = false;
   members_->mControlsLocked = lockedBeforeTabOrder_;
   if (frTabOrder_) frTabOrder_->hide();
-  if (QAction* item = tabOrderItem(toolbar_)) item->setEnabled(true);
+  if (QAction* item = tabOrderItem(*editorBar_)) item->setEnabled(true);
 }
 
 void frmDisplay960::ApplyTabOrder() {

@@ -1,10 +1,8 @@
 // The display editor's toolbar: New, Open and Save of the display or report
-// edited (each after the save question), and the drop-down menus of Align,
-// Size, Vspace and Hspace, whose faces run their menus' first commands.
+// edited (each after the save question), the drop-down menus of Align,
+// Size, Vspace and Hspace, whose faces run their menus' first commands, and
+// Other Tools (tab order, import, export of the selection).
 #include <QAction>
-#include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
 
 #include "displays/display_editor_mouse.h"
 #include "displays/display_property_grid.h"
@@ -14,12 +12,13 @@
 #include "shell/registry.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
+#include "ui/toolbar.h"
 
 namespace {
 
 struct Item {
   const char* text;
-  const char* key;  // none: a separator
+  const char* key;  // none: a separator ("-")
 };
 
 struct Menu {
@@ -52,7 +51,8 @@ const Menu kMenus[] = {
       {"Horizontal Spacing Increase ", "Hincrease"},
       {"Horizontal Spacing Decrease ", "Hdecrease"},
       {"Horizontal Spacing Remove", "Hremove"}}},
-    {"OtherTools", {{"Set Tab-Key Order", "TabOrder"}}},
+    {"OtherTools",
+     {{"Set Tab-Key Order", "TabOrder"}, {"Import Display Objects", "Import"}, {"Export Selected Objects", "Export"}}},
 };
 
 }  // namespace
@@ -60,39 +60,31 @@ const Menu kMenus[] = {
 void frmDisplay960::attachEditorToolbar() {
   DisplayEditorMouse& editor = *editor_;
   for (const Menu& m : kMenus) {
-    QAction* button = toolbarButton(QString::fromLatin1(m.button));
+    ui::ToolbarButton* button = editorBar_->findButton(QString::fromLatin1(m.button));
     if (!button) continue;
-    auto* menu = new QMenu(toolbar_);
-    menu->setObjectName(QLatin1String(m.button) + QStringLiteral("Menu"));
-    for (const Item& item : m.items) {
-      if (!item.key) {
-        menu->addSeparator();
-        continue;
-      }
-      QAction* a = menu->addAction(QString::fromLatin1(item.text));
-      a->setObjectName(QString::fromLatin1(item.key));
-      QObject::connect(a, &QAction::triggered, &editor, [this, &editor, key = a->objectName()] {
-        if (key == QLatin1String("TabOrder")) StartTabOrderHelper();
-        else editor.ArrangeSelection(key);
-        editor.ShowSelectionSizers();
-      });
-    }
-    button->setMenu(menu);
-    // The arrow beside the face opens the menu.
-    if (auto* face = qobject_cast<QToolButton*>(toolbar_->widgetForAction(button)))
-      face->setPopupMode(QToolButton::MenuButtonPopup);
+    for (const Item& item : m.items)
+      button->addButtonMenu(QString::fromLatin1(item.text), item.key ? QString::fromLatin1(item.key) : QString());
   }
+  editorBar_->ButtonMenuClick = [this, &editor](int, const QString& key) {
+    // Import and export leave the handles hidden.
+    if (key == QLatin1String("Import")) return ImportDisplayObjects();
+    if (key == QLatin1String("Export")) return ExportDisplayObjects();
+    if (key == QLatin1String("TabOrder")) StartTabOrderHelper();
+    else editor.ArrangeSelection(key);
+    editor.ShowSelectionSizers();
+  };
+  // Export only while objects are selected.
+  editorBar_->ButtonDropDown = [this, &editor](int index) {
+    if (QAction* item = editorBar_->Buttons(index).buttonMenu(QStringLiteral("Export")))
+      item->setEnabled(!editor.selectedControls().isEmpty());
+  };
   // Each selection while the tab-order editor runs numbers the object chosen.
   editor.selectionChanged = [this, shown = editor.selectionChanged] {
     if (mSettingTabOrder) numberTabOrder();
     if (shown) shown();
   };
-  for (const char* key : {"New", "Open", "Save", "Align", "Size", "Vspace", "Hspace", "OtherTools"}) {
-    QAction* button = toolbarButton(QString::fromLatin1(key));
-    if (!button) continue;
-    button->setEnabled(true);
-    QObject::connect(button, &QAction::triggered, this, [this, k = button->objectName()] { Toolbar_ButtonClick(k); });
-  }
+  for (const char* key : {"New", "Open", "Save", "Align", "Size", "Vspace", "Hspace", "OtherTools"})
+    if (ui::ToolbarButton* button = editorBar_->findButton(QString::fromLatin1(key))) button->setEnabled(true);
 }
 
 void frmDisplay960::Toolbar_ButtonClick(const QString& key) {
@@ -101,6 +93,8 @@ void frmDisplay960::Toolbar_ButtonClick(const QString& key) {
                                                 {QStringLiteral("Vspace"), QStringLiteral("Vequal")},
                                                 {QStringLiteral("Hspace"), QStringLiteral("Hequal")}};
   if (key == QLatin1String("OtherTools")) return;  // its face does nothing: the menu holds its commands
+  if (key == QLatin1String("Test")) return TestDisplay();
+  if (key == QLatin1String("Lock")) return;  // the pressed state is the lock
   if (faces.contains(key)) {
     editor_->ArrangeSelection(faces.value(key));
     editor_->ShowSelectionSizers();

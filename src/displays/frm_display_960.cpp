@@ -2,6 +2,7 @@
 // and closing, clearing a display, and the run mode's reads, value cache,
 // expressions and auto scan.
 #include "displays/frm_display_960.h"
+#include "ui/toolbar.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -133,6 +134,9 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   formLayout()->setContentsMargins(0, 0, 0, 0);
   formLayout()->addWidget(toolbar_, 0, 0, 1, -1);
   formLayout()->addWidget(tools_, 1, 0, 1, -1);
+  // The point list takes the object tool bar's place in run mode.
+  buildPointList();
+  formLayout()->addWidget(pointBar_, 1, 0, 1, -1);
   // The canvas takes all the room the window gives it; a display larger
   // than the window scrolls.
   scroll_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -168,39 +172,54 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
 frmDisplay960::~frmDisplay960() { removeOwnFiles(); }
 
 void frmDisplay960::buildToolbars() {
-  toolbar_ = new QToolBar(this);
-  toolbar_->setObjectName(QStringLiteral("Toolbar"));
+  editorBar_ = std::make_unique<ui::Toolbar>(QStringLiteral("Toolbar"), this);
+  toolbar_ = editorBar_->qtoolbar();
+  // The faces read as their keys.
+  toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
   struct Button {
     const char* key;
     const char* tip;
   };
-  static const Button editor[] = {{"New", "New Display"},
-                                  {"Open", "Open Display File"},
-                                  {"Save", "Save Display to File"},
-                                  {"Test", "Test"},
-                                  {"Align", "Align Lefts"},
-                                  {"Size", "Size to Widest"},
-                                  {"Vspace", "Make Vertical Spacing Equal"},
-                                  {"Hspace", "Make Horizontal Spacing Equal"},
-                                  {"OtherTools", "Other Tools"},
-                                  {"Lock", "Lock Controls"}};
-  for (const Button& b : editor) {
-    QAction* a = toolbar_->addAction(QString::fromLatin1(b.key));
-    a->setObjectName(QString::fromLatin1(b.key));
-    a->setToolTip(QString::fromLatin1(b.tip));
+  using Style = ui::ToolbarButton::Style;
+  struct EditorButton {
+    const char* key;  // none: a separator
+    const char* tip;
+    Style style;
+  };
+  static const EditorButton editor[] = {{"New", "New Display", Style::Default},
+                                        {"Open", "Open Display File", Style::Default},
+                                        {"Save", "Save Display to File", Style::Default},
+                                        {nullptr, nullptr, Style::Default},
+                                        {"Test", "Test", Style::Default},
+                                        {nullptr, nullptr, Style::Default},
+                                        {"Align", "Align Lefts", Style::DropDown},
+                                        {"Size", "Size to Widest", Style::DropDown},
+                                        {"Vspace", "Make Vertical Spacing Equal", Style::DropDown},
+                                        {"Hspace", "Make Horizontal Spacing Equal", Style::DropDown},
+                                        {"OtherTools", "Other Tools", Style::DropDown},
+                                        {"Lock", "Lock Controls", Style::Check}};
+  int picture = 0;
+  for (const EditorButton& b : editor) {
+    if (!b.key) {
+      editorBar_->addButton(0, QString());
+      continue;
+    }
+    ui::ToolbarButton& button = editorBar_->addButton(++picture, QString::fromLatin1(b.tip));
+    button.setKey(QString::fromLatin1(b.key));
+    button.action()->setText(QString::fromLatin1(b.key));
+    button.setStyle(b.style);
     // The editor's commands come with the editor; the lock works now.
-    a->setEnabled(false);
+    button.setEnabled(false);
   }
-  QAction* test = toolbarButton(QStringLiteral("Test"));
-  test->setEnabled(true);
-  QObject::connect(test, &QAction::triggered, this, [this] { TestDisplay(); });
-  QAction* lock = toolbarButton(QStringLiteral("Lock"));
-  lock->setCheckable(true);
-  lock->setEnabled(true);
-  QObject::connect(lock, &QAction::toggled, this, [this, lock](bool down) {
+  editorBar_->Buttons(QStringLiteral("Test")).setEnabled(true);
+  ui::ToolbarButton& lock = editorBar_->Buttons(QStringLiteral("Lock"));
+  lock.setEnabled(true);
+  // Pressed is locked, however the button came to be pressed.
+  QObject::connect(lock.action(), &QAction::toggled, this, [this, &lock](bool down) {
     members_->mControlsLocked = down;
-    lock->setToolTip(down ? QStringLiteral("Unlock Controls") : QStringLiteral("Lock Controls"));
+    lock.setToolTipText(down ? QStringLiteral("Unlock Controls") : QStringLiteral("Lock Controls"));
   });
+  editorBar_->ButtonClick = [this](int index) { Toolbar_ButtonClick(editorBar_->Buttons(index).Key()); };
   tools_ = new QToolBar(this);
   tools_->setObjectName(QStringLiteral("tbarTools"));
   static const Button kinds[] = {{"TabControl", "Tab Control"}, {"Frame", "Frame"},       {"Label", "Label"},
@@ -217,7 +236,8 @@ void frmDisplay960::buildToolbars() {
 }
 
 QAction* frmDisplay960::toolbarButton(const QString& key) const {
-  for (QToolBar* bar : {toolbar_, tools_})
+  if (ui::ToolbarButton* b = editorBar_->findButton(key)) return b->action();
+  for (QToolBar* bar : {tools_})
     for (QAction* a : bar->actions())
       if (a->objectName() == key) return a;
   return nullptr;
@@ -294,6 +314,7 @@ void frmDisplay960::resizeEvent(QResizeEvent* event) {
 void frmDisplay960::showEditing(bool editing) {
   toolbar_->setVisible(editing);
   tools_->setVisible(editing);
+  if (editing) pointBar_->setVisible(false);
   properties_->frProperties().widget()->setVisible(editing);
   if (editing) properties_->placePane();
 }
@@ -483,6 +504,13 @@ void frmDisplay960::EditDisplay() {
 
 void frmDisplay960::TestDisplay() {
   if (mDisplayMode != kModeEditing) return;
+  // The values come from the window's own view; without one the display stays in the editor.
+  if (!mParentView) {
+    ui::msgBox(QStringLiteral("Test needs a device or a configuration file to read the ") + DisplayKindText() +
+                   QStringLiteral("'s values from."),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
   canvas_->canvas()->setFocus();
   showEditing(false);
   mDisplayMode = kModeShown;
@@ -716,6 +744,7 @@ bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
   mScriptFunctions->mParentView = mParentView;
   mScriptFunctions->DisplayType = doc_->mFormType;
   mScriptFunctions->PointNumber = mPointNumber;
+  showPointList();
   cmdButton(kUpdate).setEnabled(true);
   cmdButton(kAutoScan).setEnabled(true);
   if (!ConfirmPointTypes()) {
@@ -733,6 +762,7 @@ bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
   EvaluateExpression(false);
   if (!self) return false;
   mScriptFunctions->BuildTlpDependency = false;
+  if (pointBar_->isVisibleTo(this)) pointList_->setFocus();
   if (mDisplayMode == kModeShown && rt::val(doc_->mObjects[0].Values.value(QStringLiteral("UpdateMode"))) == 1)
     StartAutoScan();
   return true;
@@ -953,6 +983,7 @@ bool frmDisplay960::EvaluateExpression(bool visibleEnabledOnly) {
 void frmDisplay960::UpdateDisplay() {
   ui::FormRef<frmDisplay960> self(this);
   if (mDisplayMode == kModeEditing || read_.busy()) return;
+  takeListedPoint();
   app::LongOperationRun run(read_);
   // Outside a tick the read is a command of its own: a close waits for it.
   std::optional<RaisedFlag> busy;

@@ -33,6 +33,7 @@
 #include <vector>
 
 class clsView;
+class QComboBox;
 class QScrollArea;
 class QToolBar;
 class QAction;
@@ -46,6 +47,7 @@ struct PopupItemCaption;
 namespace ui {
 class Label;
 class ProgressBar;
+class Toolbar;
 }  // namespace ui
 
 // What the one display window keeps from one opening to the next.
@@ -98,6 +100,8 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   script::Engine& ScriptControl() { return engine_; }
   const app::Timer& Timer1() const { return timer1_; }
   QToolBar* Toolbar() const { return toolbar_; }
+  // The editor toolbar: its buttons by key, the lock's pressed state, the drop-down menus.
+  ui::Toolbar& editorToolbar() const { return *editorBar_; }
   QToolBar* tbarTools() const { return tools_; }
   QAction* toolbarButton(const QString& key) const;
   ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(controlarray::kCommandButton, index); }
@@ -128,7 +132,8 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // false after an error, which was shown.
   bool EvaluateExpression(bool visibleEnabledOnly);
   void cmdButton_Click(int index);
-  // The editor toolbar's Test: the display edited runs against its view.
+  // The editor toolbar's Test (and F5): the display edited runs against its
+  // view; with no view it is refused with a message and stays in the editor.
   void TestDisplay();
 
   // A value the user changed in run mode and has not applied.
@@ -240,6 +245,7 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   LinkTurn turn_;
   app::LongOperation read_;
   QScrollArea* scroll_ = nullptr;
+  std::unique_ptr<ui::Toolbar> editorBar_;
   QToolBar* toolbar_ = nullptr;
   QToolBar* tools_ = nullptr;
   ui::Label* lbReadingDisplay_ = nullptr;
@@ -284,6 +290,15 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // Order resets every object's number and numbers them by clicks until OK.
   void StartTabOrderHelper();
   void cmdTabOrderOk_Click();
+  // Other Tools > Import Display Objects: the objects of a display file
+  // chosen added after the display's own, its own settings kept; a file
+  // that cannot be read whole, or that brings a second tab control, adds
+  // nothing (display_import_export.cpp).
+  void ImportDisplayObjects();
+  // Other Tools > Export Selected Objects: the selected objects, with what
+  // the selected containers hold directly, written to a display file of
+  // their own (never the display's own file).
+  void ExportDisplayObjects();
   bool settingTabOrder() const { return mSettingTabOrder; }
   QWidget* frTabOrder() const { return frTabOrder_; }
   // Run mode: the objects take the focus in the order of their numbers, each
@@ -300,6 +315,28 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   int mTabOrderCount = 0;
   bool lockedBeforeTabOrder_ = false;
   QWidget* frTabOrder_ = nullptr;
+
+  // --- the run-mode point list (display_point_list.cpp) ---
+ public:
+  // "Point Number :" and its list, shown in run mode for a display that
+  // lists a point type's points: the points of the type on the window's
+  // view, each with its tag.
+  QComboBox* pointList() const { return pointList_; }
+  // A point chosen in the list: the display read again for it. Choices made
+  // while that read runs give one more read, for the point chosen last.
+  void PointList_Click();
+  // The point type whose points the list offers (-1: none).
+  qint16 listedPointType() const;
+
+ private:
+  void buildPointList();
+  // Fills and shows the list for the display shown (hidden in edit mode).
+  void showPointList();
+  // The point the list shows becomes the display's point.
+  void takeListedPoint();
+  QWidget* pointBar_ = nullptr;
+  QComboBox* pointList_ = nullptr;
+  int mPointListClicks = 0;
 
   // --- run-mode data entry (display_run_entry.cpp) ---
  public:

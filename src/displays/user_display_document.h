@@ -148,6 +148,7 @@ class UserDisplayDocument {
   UserDisplayDocument& operator=(const UserDisplayDocument&) = delete;
 
   const DisplayCatalogue& catalogue() const { return *catalogue_; }
+  const std::shared_ptr<const DisplayCatalogue>& sharedCatalogue() const { return catalogue_; }
 
   // Empties the display: no objects, no tab control, the counters back at
   // their start, and the pictures written for this display removed.

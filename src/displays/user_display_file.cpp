@@ -1081,21 +1081,75 @@ bool ReadDisplay2(UserDisplayDocument& doc, const QByteArray& image, qint16& for
   }
 }
 
+namespace {
+
+// Reads a display image of either format into the document.
+bool readDisplayImage(UserDisplayDocument& doc, const QByteArray& image, const DisplayDeviceFacts& facts) {
+  switch (DetectDisplayFormat(image.left(260))) {
+    case DisplayFileFormat::Binary2: {
+      qint16 formType = 1;
+      return ReadDisplay2(doc, image, formType, facts);
+    }
+    case DisplayFileFormat::Text1: return ReadDisplay1(doc, image, facts);
+    case DisplayFileFormat::None: break;
+  }
+  ui::msgBox(QStringLiteral("The File is either corrupt, of the incorrect format, or the file is of a newer version."),
+             ui::Buttons::OK);
+  return false;
+}
+
+// What an import or an export changes of the document only while it runs,
+// put back on every way out.
+class ImportExportState {
+ public:
+  explicit ImportExportState(UserDisplayDocument& doc)
+      : doc_(doc),
+        display_(doc.mObjects[0]),
+        name_(doc.mDisplayName),
+        number_(doc.mDisplayNumber),
+        formType_(doc.mFormType),
+        kivType_(doc.mDisplayKivType),
+        pointTypes_(doc.mPointTypes),
+        importing_(doc.mImporting),
+        offset_(doc.mImportNumberOffset),
+        exporting_(doc.mExportSelectedOnly) {}
+  ~ImportExportState() {
+    doc_.mImporting = importing_;
+    doc_.mImportNumberOffset = offset_;
+    doc_.mExportSelectedOnly = exporting_;
+    if (!headerKept_) return;
+    doc_.mObjects[0] = display_;
+    doc_.mDisplayName = name_;
+    doc_.mDisplayNumber = number_;
+    doc_.mFormType = formType_;
+    doc_.mDisplayKivType = kivType_;
+    doc_.mPointTypes = pointTypes_;
+  }
+  ImportExportState(const ImportExportState&) = delete;
+  ImportExportState& operator=(const ImportExportState&) = delete;
+  // The display's own settings are put back too (an import reads another header).
+  void keepHeader() { headerKept_ = true; }
+
+ private:
+  UserDisplayDocument& doc_;
+  const DisplayObjectRecord display_;
+  const QString name_;
+  const double number_;
+  const qint16 formType_;
+  const quint8 kivType_;
+  const QByteArray pointTypes_;
+  const bool importing_;
+  const qint16 offset_;
+  const bool exporting_;
+  bool headerKept_ = false;
+};
+
+}  // namespace
+
 bool ReadDisplayFromFile(UserDisplayDocument& doc, const QString& path, const DisplayDeviceFacts& facts) {
   try {
     if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
-    const QByteArray image = readWholeFile(path);
-    switch (DetectDisplayFormat(image.left(260))) {
-      case DisplayFileFormat::Binary2: {
-        qint16 formType = 1;
-        return ReadDisplay2(doc, image, formType, facts);
-      }
-      case DisplayFileFormat::Text1: return ReadDisplay1(doc, image, facts);
-      case DisplayFileFormat::None: break;
-    }
-    ui::msgBox(QStringLiteral("The File is either corrupt, of the incorrect format, or the file is of a newer version."),
-               ui::Buttons::OK);
-    return false;
+    return readDisplayImage(doc, readWholeFile(path), facts);
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(place("ReadDisplayFromFile"), e), ui::Buttons::OK, ui::Icon::Warning);
     return false;
@@ -1103,29 +1157,43 @@ bool ReadDisplayFromFile(UserDisplayDocument& doc, const QString& path, const Di
 }
 
 bool ImportDisplayObjects(UserDisplayDocument& doc, const QString& path, const DisplayDeviceFacts& facts) {
-  const DisplayObjectRecord display = doc.mObjects[0];
-  const QString name = doc.mDisplayName;
-  const double number = doc.mDisplayNumber;
-  const qint16 formType = doc.mFormType;
-  const QByteArray pointTypes = doc.mPointTypes;
+  QByteArray image;
+  try {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) throw rt::Error(rt::kFileNotFound, path);
+    image = readWholeFile(path);
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(place("ReadDisplayFromFile"), e), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
+  // The file is read whole on its own first: one that fails, or that would
+  // give the display a second tab control, adds nothing.
+  {
+    UserDisplayDocument trial(doc.sharedCatalogue());
+    try {
+      if (!readDisplayImage(trial, image, facts)) return false;
+    } catch (const rt::Error& e) {
+      ui::msgBox(rt::errorReportText(place("ReadDisplayFromFile"), e), ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
+    if (trial.mTabControlObject >= 0 && doc.mTabControlObject >= 0)
+      throw rt::Error(rt::kInvalidArgument, QStringLiteral("The display already holds a tab control; a display holds one."));
+  }
+  ImportExportState kept(doc);
+  kept.keepHeader();
   doc.mImporting = true;
   doc.mImportNumberOffset = static_cast<qint16>(doc.mObjectCount - 1);
-  const bool ok = ReadDisplayFromFile(doc, path, facts);
-  doc.mImporting = false;
-  doc.mImportNumberOffset = 0;
-  doc.mObjects[0] = display;
-  doc.mDisplayName = name;
-  doc.mDisplayNumber = number;
-  doc.mFormType = formType;
-  doc.mPointTypes = pointTypes;
-  return ok;
+  try {
+    return readDisplayImage(doc, image, facts);
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(place("ReadDisplayFromFile"), e), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
 }
 
 bool ExportDisplayObjects(UserDisplayDocument& doc, const QString& path, const DisplayDeviceFacts& facts) {
+  ImportExportState kept(doc);
   doc.mExportSelectedOnly = true;
-  const bool ok = SaveDisplayToFile(doc, path, facts);
-  doc.mExportSelectedOnly = false;
-  return ok;
+  return SaveDisplayToFile(doc, path, facts);
 }
 
 // Both numberings come from the display's own view, never the active one:

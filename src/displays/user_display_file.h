@@ -59,9 +59,13 @@ bool ReadDisplay2(UserDisplayDocument& doc, const QByteArray& image, qint16& for
 bool ReadDisplayFromFile(UserDisplayDocument& doc, const QString& path, const DisplayDeviceFacts& facts);
 
 // Adds the objects of a display file to the open display, numbered after its
-// own; the display's own settings stay.
+// own; the display's own settings stay. The file is read whole on its own
+// first: one that cannot be read (reported as the reader reports it) adds
+// nothing and gives false. Throws rt::Error, adding nothing, when the file
+// holds a tab control and the display already has one.
 bool ImportDisplayObjects(UserDisplayDocument& doc, const QString& path, const DisplayDeviceFacts& facts);
-// Writes only the selected objects (and their selected containers) to `path`.
+// Writes the selected objects and the objects whose direct container is
+// selected to `path`, under the display's header and canvas settings.
 bool ExportDisplayObjects(UserDisplayDocument& doc, const QString& path, const DisplayDeviceFacts& facts);
 
 // The TLP text of an object's Tag: point type, the device's logical number

@@ -89,11 +89,60 @@ namespace {
 
 // Pictures for a person to look at: the editor with its Align menu, the
 // tab-order frame, the object pop-up and the first page of the printout.
+// The frame opens under the toolbar at Other Tools and follows a drag by
+// its text with the left button, within the window; the right button leaves it.
+TEST_F(DisplayTabOrder, TheFrameOpensUnderTheToolbarAndIsDraggedByItsText) {
+  frmDisplay960* f = openInEditor();
+  ASSERT_NE(f, nullptr);
+  // On screen, as the program shows it.
+  ui::mainArea()->window()->show();
+  if (QWidget* sub = f->parentWidget()) sub->resize(ui::twipsToPixels(12600), ui::twipsToPixels(7800));
+  QApplication::processEvents();
+  tabOrderItem(*f)->trigger();
+  QWidget* frame = f->frTabOrder();
+  ASSERT_NE(frame, nullptr);
+  QWidget* tools = f->Toolbar()->widgetForAction(f->toolbarButton(QStringLiteral("OtherTools")));
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(frame->y(), f->Toolbar()->geometry().bottom() + 1);
+  EXPECT_EQ(frame->x(), std::min(tools->mapTo(f, QPoint(0, 0)).x(), f->width() - frame->width()));
+  auto* text = frame->findChild<QWidget*>(QStringLiteral("lbTabOrder"));
+  ASSERT_NE(text, nullptr);
+  auto send = [](QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : button,
+                  held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  struct Step {
+    const char* what;
+    Qt::MouseButton button;
+    QPoint by;
+    QPoint moved;
+  } steps[] = {
+      {"left drag", Qt::LeftButton, {-40, 30}, {-40, 30}},
+      {"right drag", Qt::RightButton, {25, 25}, {0, 0}},
+      {"past the window's corner", Qt::LeftButton, {-5000, -5000}, {}},
+  };
+  for (const Step& s : steps) {
+    const QPoint start = frame->pos();
+    const QPoint grab(5, 5);
+    send(text, QEvent::MouseButtonPress, grab, s.button);
+    send(text, QEvent::MouseMove, grab + s.by, s.button);
+    send(text, QEvent::MouseButtonRelease, grab + s.by, s.button);
+    if (s.by.x() < -1000) EXPECT_EQ(frame->pos(), QPoint(0, 0)) << s.what;
+    else EXPECT_EQ(frame->pos() - start, s.moved) << s.what;
+  }
+  f->cmdTabOrderOk_Click();
+  closeWithoutSaving(f);
+}
+
 TEST_F(DisplayTabOrder, RendersForReview) {
   const QString folder = qEnvironmentVariable("VANTREL_RENDERS");
   if (folder.isEmpty()) GTEST_SKIP() << "VANTREL_RENDERS names no folder";
   frmDisplay960* f = openInEditor();
   ASSERT_NE(f, nullptr);
+  // On screen, so that the frame finds the toolbar laid out.
+  ui::mainArea()->window()->show();
   if (QWidget* sub = f->parentWidget()) sub->resize(ui::twipsToPixels(12600), ui::twipsToPixels(7800));
   QApplication::processEvents();
   for (QAction* button : f->Toolbar()->actions())

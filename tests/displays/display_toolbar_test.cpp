@@ -7,7 +7,9 @@
 #include "display_window_fixture.h"
 #include "displays/display_editor_mouse.h"
 #include "displays/frm_display_960.h"
+#include "runtime/error.h"
 #include "shell/shell_services.h"
+#include "ui/toolbar.h"
 #include "views/views.h"
 
 namespace {
@@ -151,6 +153,43 @@ TEST_F(DisplayToolbar, TheQuestionWhileTheTreeClosesCannotBeCancelled) {
   }
   EXPECT_TRUE(QFileInfo::exists(saved));
   EXPECT_EQ(shown(), nullptr);
+}
+
+// The toolbar's buttons are found by key in the design's order (separators
+// at 4 and 6); two Lock clicks return the button, its tool tip and the lock
+// to where they began; the drop-downs hold their menus' items by key.
+TEST_F(DisplayToolbar, ButtonsByKeyTheLockAndTheDropDowns) {
+  frmDisplay960* f = newDisplay();
+  ASSERT_NE(f, nullptr);
+  ui::Toolbar& bar = f->editorToolbar();
+  ASSERT_EQ(bar.Count(), 12);
+  const char* keys[] = {"New", "Open", "Save", nullptr, "Test", nullptr,
+                        "Align", "Size", "Vspace", "Hspace", "OtherTools", "Lock"};
+  for (int i = 1; i <= 12; ++i) {
+    const char* key = keys[i - 1];
+    EXPECT_EQ(bar.Buttons(i).isSeparator(), key == nullptr) << i;
+    if (key) {
+      EXPECT_EQ(bar.Buttons(QString::fromLatin1(key)).Index(), i) << key;
+    }
+  }
+  EXPECT_THROW(bar.Buttons(QStringLiteral("Print")), rt::Error);
+  for (const char* key : {"Align", "Size", "Vspace", "Hspace", "OtherTools"})
+    EXPECT_NE(bar.Buttons(QString::fromLatin1(key)).ButtonMenus(), nullptr) << key;
+  EXPECT_EQ(bar.Buttons(QStringLiteral("New")).ButtonMenus(), nullptr);
+  EXPECT_NE(bar.Buttons(QStringLiteral("Hspace")).buttonMenu(QStringLiteral("Hremove")), nullptr);
+
+  ui::ToolbarButton& lock = bar.Buttons(QStringLiteral("Lock"));
+  const bool first = f->mControlsLocked();
+  const QString firstTip = lock.ToolTipText();
+  bar.click(lock.Index());
+  EXPECT_NE(f->mControlsLocked(), first);
+  EXPECT_EQ(lock.Value(), f->mControlsLocked());
+  EXPECT_EQ(lock.ToolTipText(), f->mControlsLocked() ? QStringLiteral("Unlock Controls") : QStringLiteral("Lock Controls"));
+  bar.click(lock.Index());
+  EXPECT_EQ(f->mControlsLocked(), first);
+  EXPECT_EQ(lock.Value(), first);
+  EXPECT_EQ(lock.ToolTipText(), firstTip);
+  closeWithoutSaving(f);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // device and shown with its values, its copy kept for the device, a display
 // shown for the point chosen, a refused read, and a close asked while a slow
 // read or an auto-scan tick waits for the device.
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -199,6 +201,73 @@ TEST_F(DeviceDisplays, ACloseDuringAnAutoScanTickIsCarriedOutByTheTick) {
   EXPECT_TRUE(refused);
   shelltest::flushDeletes();
   EXPECT_EQ(shown(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A display listing a point type's points shows "Point Number :" with the
+// device's points; a choice reads the display for that point, and choices
+// made during a slow read give one more read, for the point chosen last.
+TEST_F(DeviceDisplays, ThePointListReadsThePointChosenAndFoldsQuickChoices) {
+  ASSERT_TRUE(openDeviceDisplay(2, 1)) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  QComboBox* list = f->pointList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isVisibleTo(f));
+  auto* caption = f->findChild<QLabel*>(QStringLiteral("lblPointNumber"));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), QStringLiteral("Point Number :"));
+  ASSERT_GE(list->count(), 2);
+  EXPECT_EQ(list->itemText(0), QStringLiteral("1 - ") + tagOf(1));
+  EXPECT_EQ(list->itemText(1), QStringLiteral("2 - ") + tagOf(2));
+  EXPECT_EQ(list->currentIndex(), 0);
+
+  // One choice: one read, for that point.
+  qsizetype before = sim->requests().size();
+  list->setCurrentIndex(1);
+  f->PointList_Click();
+  const qsizetype onePass = sim->requests().size() - before;
+  ASSERT_GT(onePass, 0);
+  EXPECT_EQ(text(*f, "TextBox|1"), tagOf(2));
+  EXPECT_EQ(f->scriptFunctions().PointNumber, 2);
+
+  // Three quick choices while the read of another runs.
+  sim->setReplyDelay(300);
+  before = sim->requests().size();
+  int choice = 0;
+  for (int at : {60, 120, 180})
+    app::singleShot(at, [&, list] {
+      if (frmDisplay960* g = shown()) {
+        list->setCurrentIndex(choice++ % 2 == 0 ? 1 : 0);
+        g->PointList_Click();
+      }
+    });
+  // The last of them (1, 0, 1) chooses point 2 again.
+  list->setCurrentIndex(0);
+  f->PointList_Click();
+  testwait::settle(400);
+  ASSERT_EQ(shown(), f);
+  EXPECT_EQ(choice, 3);
+  EXPECT_EQ(sim->requests().size() - before, 2 * onePass) << "the pass begun and one more";
+  EXPECT_EQ(text(*f, "TextBox|1"), tagOf(2));
+  EXPECT_EQ(f->scriptFunctions().PointNumber, 2);
+  EXPECT_FALSE(f->commandBusy());
+
+  // In the editor the list is put away.
+  f->EnterEditMode();
+  EXPECT_FALSE(list->isVisibleTo(f));
+  f->mDisplayChanged() = false;
+}
+
+// A display of no listed point type has no point list.
+TEST_F(DeviceDisplays, ADisplayOfFixedPointsHasNoPointList) {
+  ASSERT_TRUE(openDeviceDisplay(1));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->pointList()->isVisibleTo(f));
 }
 
 }  // namespace
