@@ -1,6 +1,8 @@
 // The flagship device with whole user display images.
 #include "sim_display_personas.h"
 
+#include "sim_bytes.h"
+
 namespace kivsim {
 
 QByteArray inputsDisplayImage() {
@@ -12,6 +14,48 @@ QByteArray inputPointDisplayImage() {
   return QByteArray::fromHex(
       "03e80000002603020000496e70757420706f696e740002016700031e2006000000000000000003e900000011030002670000000367000103ea0000004a03020000012c012c011d09600000416e616c6f6720696e7075740c310c00030000012c02bc011d09600000010c310c3100030000012c044c011d09600000010c310c3100");
 }
+
+namespace {
+
+// The display slots the display administrator lists: displays of the user's
+// own, one of a user program, and empty slots between them.
+Persona withAdministeredDisplays(Persona p) {
+  p.displays[0] = {254, QStringLiteral("Station Overview"), QString(), QByteArray()};
+  p.displays[1] = {254, QStringLiteral("Tank Levels"), QString(), QByteArray()};
+  p.displays[3] = {3, QStringLiteral("Program Display"), QString(), QByteArray()};
+  p.displays[4] = {254, QStringLiteral("Old Trend"), QString(), QByteArray()};
+  p.displays[5] = {254, QString(), QString(), QByteArray()};
+  return p;
+}
+
+// The flagship types report their display flash as two parameters of the system point.
+Persona withFlashParameters(Persona p, float used, float free) {
+  p.values.push_back({91, 1, 41, floatBytes(used)});
+  p.values.push_back({91, 1, 42, floatBytes(free)});
+  return p;
+}
+
+std::vector<std::pair<QString, Persona>> administratorPersonas() {
+  std::vector<std::pair<QString, Persona>> out;
+  out.emplace_back(QStringLiteral("admin-960"),
+                   withFlashParameters(withAdministeredDisplays(*namedPersona(QStringLiteral("960"))), 131072, 393216));
+  out.emplace_back(QStringLiteral("admin-pv4400"),
+                   withFlashParameters(withAdministeredDisplays(*namedPersona(QStringLiteral("960-as-pv4400"))), 65536, 196608));
+  out.emplace_back(QStringLiteral("admin-960l"),
+                   withFlashParameters(withAdministeredDisplays(*namedPersona(QStringLiteral("960l"))), 65536, 458752));
+  // A Marlix 233 on the firmware that keeps user displays.
+  Persona marlix233 = withAdministeredDisplays(*namedPersona(QStringLiteral("523-as-233")));
+  marlix233.dictionaryVersion = QStringLiteral("2.12");
+  marlix233.versionText = QStringLiteral("W40003X    Ver2.12");
+  out.emplace_back(QStringLiteral("admin-233"), marlix233);
+  // A Marlix 237 of 78 display slots, with one in use past the first 40.
+  Persona marlix237 = withAdministeredDisplays(*namedPersona(QStringLiteral("237")));
+  marlix237.displays[60] = {254, QStringLiteral("Well Test"), QString(), QByteArray()};
+  out.emplace_back(QStringLiteral("admin-237"), marlix237);
+  return out;
+}
+
+}  // namespace
 
 std::vector<std::pair<QString, Persona>> userDisplayPersonas() {
   Persona p = *namedPersona(QStringLiteral("960"));
@@ -28,7 +72,9 @@ std::vector<std::pair<QString, Persona>> userDisplayPersonas() {
   point.name = QStringLiteral("Input point");
   point.image = inputPointDisplayImage();
   p.displays[2] = point;
-  return {{QStringLiteral("960-user-displays"), p}};
+  std::vector<std::pair<QString, Persona>> out{{QStringLiteral("960-user-displays"), p}};
+  for (auto& admin : administratorPersonas()) out.push_back(std::move(admin));
+  return out;
 }
 
 }  // namespace kivsim

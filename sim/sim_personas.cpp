@@ -1438,7 +1438,7 @@ std::optional<Persona> namedPersona(const QString& name) {
     if (n == name) return persona;
   for (auto& [n, persona] : modbusPersonas960())
     if (n == name) return persona;
-  if (name == QLatin1String("960-user-displays"))
+  if (name == QLatin1String("960-user-displays") || name.startsWith(QLatin1String("admin-")))
     for (auto& [n, persona] : userDisplayPersonas())
       if (n == name) return persona;
   for (auto& [n, persona] : outputsModbusPersonas())

@@ -7,7 +7,10 @@
 //   100 kind 2: 2, point type, offset (4 bytes)     reply: 2, point type, total (4), offset (4), n, n bytes
 //   100 kind 11: 11, first point type, count        reply: 11, first, m, m kind bytes
 //   100 kind 5: 5, slot, total (4), offset (4), n (1 to 220), n bytes  reply: 5, slot
-//               (chunks in order from offset 0; the last one completes the display)
+//               (chunks in order from offset 0; the last one completes the
+//               display, and the slot becomes a display of the user's own);
+//               total, offset and n all 0 remove the slot's display
+//   100 kind 13: 13                                 reply: 13, 0, total flash (4), free flash (4)
 //   123: template index, first parameter, count     reply: index, then 34 bytes per parameter
 //   124: slot                                       reply: in use, 22 bytes, 32 bytes of name
 #include "sim_user_data.h"
@@ -75,6 +78,16 @@ QByteArray UserData::answer100(const QByteArray& request) {
       const int index = static_cast<int>(displayWrites_.size());
       displayWrites_.push_back({slot, total, offset, static_cast<quint32>(n)});
       if (index == failDisplayWriteAt_) refuse(kErrorInvalidRequest);
+      if (total == 0 && offset == 0 && n == 0 && slot < kDisplaySlots) {
+        // A removal: the slot holds no display any more.
+        pendingDisplays_.erase(slot);
+        heads_.erase(slot);
+        displayKinds_.at(slot) = 255;
+        QByteArray out;
+        out.append(static_cast<char>(kind));
+        out.append(static_cast<char>(slot));
+        return out;
+      }
       QByteArray& pending = pendingDisplays_[slot];
       if (offset == 0) pending.clear();
       // A chunk out of order, empty, too long, past its total or beyond the request refuses the write.
@@ -87,10 +100,20 @@ QByteArray UserData::answer100(const QByteArray& request) {
       if (static_cast<quint32>(pending.size()) == total) {
         heads_[slot] = pending;
         pendingDisplays_.erase(slot);
+        displayKinds_.at(slot) = 254;
       }
       QByteArray out;
       out.append(static_cast<char>(kind));
       out.append(static_cast<char>(slot));
+      return out;
+    }
+    case 13: {
+      if (failFlashRead_) refuse(kErrorInvalidRequest);
+      QByteArray out;
+      out.append(static_cast<char>(kind));
+      out.append('\0');
+      append32(out, flashTotal_);
+      append32(out, flashFree_);
       return out;
     }
     case 7: {

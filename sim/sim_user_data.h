@@ -2,7 +2,8 @@
 // user displays, and the requests that read it: the user display slots, a
 // display's head, the kind byte of every point type and the definition of a
 // flagship user point type (opcode 100, kinds 7, 6, 11 and 2), the writes
-// of a user display in chunks (opcode 100, kind 5), the parameter
+// of a user display in chunks and its removal (opcode 100, kind 5), the
+// display flash space (opcode 100, kind 13), the parameter
 // records of an older-series user template (opcode 123) and the user program
 // slots of the small series (opcode 124).
 #pragma once
@@ -60,6 +61,12 @@ class UserData {
   }
   // The display write with this index (from 0) is refused (-1: none).
   void failDisplayWriteAt(int index) { failDisplayWriteAt_ = index; }
+  // The display flash the device reports (kind 13), and a refusal of that read.
+  void setFlashSpace(quint32 total, quint32 free) {
+    flashTotal_ = total;
+    flashFree_ = free;
+  }
+  void failFlashRead(bool on) { failFlashRead_ = on; }
 
   QByteArray answer100(const QByteArray& request);
   QByteArray answer123(const QByteArray& request) const;
@@ -82,6 +89,9 @@ class UserData {
   std::map<int, QByteArray> pendingDisplays_;
   std::vector<DisplayChunk> displayWrites_;
   int failDisplayWriteAt_ = -1;
+  quint32 flashTotal_ = 1048576;
+  quint32 flashFree_ = 917504;
+  bool failFlashRead_ = false;
 };
 
 // Makes `device` answer opcodes 100, 123 and 124 from `userData`, which must

@@ -25,6 +25,9 @@
 namespace {
 
 constexpr std::uint8_t kKindUserDisplay = 6;
+constexpr std::uint8_t kKindWriteDisplay = 5;
+// Write request data: kind, slot, total (4), offset (4), count, then the bytes.
+constexpr int kWriteHeaderBytes = 11;
 constexpr std::uint8_t kOpKeypadDisplay = 201;
 constexpr std::uint8_t kKeypadWrite = 0;
 constexpr std::uint8_t kKeypadRead = 3;
@@ -208,6 +211,48 @@ bool KivDisplayRequests::WriteKivKeypadDisplay_960(const QByteArray& buffer, Key
                ui::Icon::None);
     return false;
   }
+}
+
+bool KivDisplayRequests::sendDisplayBlock(qint16 iDisplayIndex, quint32 total, quint32 offset, const QByteArray& bytes,
+                                          int count) {
+  frame::Buffer tx{}, rx{};
+  int rxLen = 0;
+  tx[frame::kPosOpcode] = kivrequest::kOpUserData;
+  tx[frame::kPosData] = kKindWriteDisplay;
+  kivrequest::putByte(tx, frame::kPosData + 1, iDisplayIndex, "Display number");
+  putLe32(tx, frame::kPosData + 2, total);
+  putLe32(tx, frame::kPosData + 6, offset);
+  tx[frame::kPosData + 10] = static_cast<std::uint8_t>(count);
+  std::copy_n(bytes.constBegin() + offset, count, tx.begin() + frame::kPosData + kWriteHeaderBytes);
+  return send(tx, kWriteHeaderBytes + count, rx, rxLen) == 0;
+}
+
+bool KivDisplayRequests::WriteKivDisplay_960(qint16 iDisplayIndex, const QByteArray& bytes, DisplayWrite& transfer) {
+  const std::vector<DisplayBlock> blocks = displayBlocks(bytes.size());
+  transfer.blocks = static_cast<int>(blocks.size());
+  transfer.blocksTaken = 0;
+  // Nothing to write is no display written; the whole length travels in a 32-bit field.
+  if (bytes.isEmpty()) throw rt::Error(rt::kInvalidArgument, QStringLiteral("There is no display to write."));
+  if (bytes.size() > clsKiv::kMaxDisplaySize)
+    throw rt::Error(rt::kOverflow, QStringLiteral("The display is longer than a display can be."));
+  if (iDisplayIndex < 0 || iDisplayIndex > 255) throw rt::Error(rt::kInvalidArgument);
+  if (transfer.progress) {
+    transfer.progress->setValue(0);
+    transfer.progress->setMax(static_cast<int>(bytes.size()));
+  }
+  const auto total = static_cast<quint32>(bytes.size());
+  for (const DisplayBlock& b : blocks) {
+    if (transfer.progress)
+      transfer.progress->setValue(std::min(transfer.progress->Value() + b.length, transfer.progress->Max()));
+    if (!sendDisplayBlock(iDisplayIndex, total, b.offset, bytes, b.length)) return false;
+    ++transfer.blocksTaken;
+  }
+  return true;
+}
+
+bool KivDisplayRequests::RemoveKivDisplay_960(qint16 iDisplayIndex) {
+  if (iDisplayIndex < 0 || iDisplayIndex > 255) throw rt::Error(rt::kInvalidArgument);
+  return sendDisplayBlock(iDisplayIndex, 0, 0, QByteArray(), 0);
 }
 
 qint16 KivFstVersions::GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) {

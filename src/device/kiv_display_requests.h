@@ -25,6 +25,15 @@ class KivDisplayRequests : public UserDisplaySource, private DeviceRequestModule
   // pieces the device took (it keeps them).
   bool ReadKivKeypadDisplay_960(QByteArray& buffer, KeypadTransfer& transfer) override;
   bool WriteKivKeypadDisplay_960(const QByteArray& buffer, KeypadTransfer& transfer) override;
+  // A user display into a slot (opcode 100 kind 5), and its removal. An
+  // empty image, one too long for the length field or a slot beyond a byte
+  // is rt::Error 5 before any request.
+  bool WriteKivDisplay_960(qint16 iDisplayIndex, const QByteArray& bytes, DisplayWrite& transfer) override;
+  bool RemoveKivDisplay_960(qint16 iDisplayIndex) override;
+
+ private:
+  // One kind-5 request: `count` bytes of `bytes` from `offset`, with `total`.
+  bool sendDisplayBlock(qint16 iDisplayIndex, quint32 total, quint32 offset, const QByteArray& bytes, int count);
 };
 
 // KivFstVersions: an FST's version and description texts of the device, from

@@ -8,8 +8,16 @@
 
 #include "device/device_request_module.h"
 
+#include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+// The display slots a device of the type keeps: 246 on the flagship types;
+// 40 on type 8 from the protocol version that reads them (none below); 40
+// on type 10, 78 from protocol 1.20, 12 more with at least seven user
+// programs; 0 on the small series; none known for any other type.
+std::optional<int> userDisplaySlots(qint16 kivType, const QString& protocolVersion, int userPrograms);
 
 class KivUserDataRequests : private DeviceRequestModule {
  public:

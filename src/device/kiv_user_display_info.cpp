@@ -37,8 +37,9 @@ constexpr qint16 kTemplatePointType = 21;
 constexpr qint16 kTemplateAddressParameter = 1;
 constexpr qint16 kTemplatePointTypeParameter = 3;
 
-// Display slots examined by device type; none for a type without displays.
-std::optional<int> displaySlots(qint16 kivType, const QString& protocolVersion, int userPrograms) {
+}  // namespace
+
+std::optional<int> userDisplaySlots(qint16 kivType, const QString& protocolVersion, int userPrograms) {
   switch (kivType) {
     case 2: case 3: case 16: case 18: return 0;
     case 6: case 11: case 15: return 246;
@@ -49,6 +50,8 @@ std::optional<int> displaySlots(qint16 kivType, const QString& protocolVersion, 
     default: return std::nullopt;
   }
 }
+
+namespace {
 
 // The template point (point type 21, from 1) of a user point type, and back.
 int templatePointOf(int pointType) { return pointType <= 77 ? pointType - 21 : pointType - 121; }
@@ -159,7 +162,7 @@ bool KivUserDataRequests::ReadUserDisplayInfo(qint16 iKivType) {
   try {
     ConfigDataStore& d = data();
     const int userPrograms = devfamily::isMarlix237(iKivType) ? device().NumPoints(pointtype::kUserProgram, true) : 0;
-    const std::optional<int> slotsFound = displaySlots(iKivType, d.KivProtocolVersion, userPrograms);
+    const std::optional<int> slotsFound = userDisplaySlots(iKivType, d.KivProtocolVersion, userPrograms);
     if (!slotsFound) return true;
     const int slotCount = *slotsFound;
 

@@ -3,6 +3,23 @@
 
 #include "ui/controls.h"
 
+#include <algorithm>
+
+std::vector<DisplayBlock> displayBlocks(qsizetype total) {
+  std::vector<DisplayBlock> out;
+  for (qsizetype offset = 0; offset < total; offset += kMaxDisplayBlock)
+    out.push_back({static_cast<quint32>(offset), static_cast<int>(std::min<qsizetype>(kMaxDisplayBlock, total - offset))});
+  return out;
+}
+
+bool UserDisplaySource::WriteKivDisplay_960(qint16, const QByteArray& bytes, DisplayWrite& transfer) {
+  transfer.blocks = static_cast<int>(displayBlocks(bytes.size()).size());
+  transfer.blocksTaken = 0;
+  return false;
+}
+
+bool UserDisplaySource::RemoveKivDisplay_960(qint16) { return false; }
+
 bool UserDisplaySource::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
                                            ui::Label* label) {
   if (!ReadKivDisplay_960(iDisplayNumber, bytes)) return false;

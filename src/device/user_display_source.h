@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <vector>
 
 namespace ui {
 class Label;
@@ -16,6 +17,26 @@ struct KeypadTransfer {
   ui::ProgressBar* progress = nullptr;
   qint64 done = 0;
   qint64 total = 0;
+};
+
+// A user display goes into the device in blocks of at most this many bytes,
+// so that a request stays within one frame.
+inline constexpr int kMaxDisplayBlock = 220;
+struct DisplayBlock {
+  quint32 offset;
+  int length;
+  bool operator==(const DisplayBlock&) const = default;
+};
+// The blocks of a display of `total` bytes, in order from offset 0.
+std::vector<DisplayBlock> displayBlocks(qsizetype total);
+
+// How far a user display write got: the blocks of the display and those the
+// device took (a write refused part-way leaves them in the slot), and the
+// progress bar, when one is given, advanced by the bytes of each block sent.
+struct DisplayWrite {
+  ui::ProgressBar* progress = nullptr;
+  int blocks = 0;
+  int blocksTaken = 0;
 };
 
 class UserDisplaySource {
@@ -32,4 +53,10 @@ class UserDisplaySource {
   // write answers at once: all or nothing of it counts as moved.
   virtual bool ReadKivKeypadDisplay_960(QByteArray& buffer, KeypadTransfer& transfer);
   virtual bool WriteKivKeypadDisplay_960(const QByteArray& buffer, KeypadTransfer& transfer);
+  // A whole display image written into display slot `iDisplayIndex` (from
+  // 0), block by block, each block carrying the image's whole length; false
+  // when the device refused a block. A source without a device writes nothing.
+  virtual bool WriteKivDisplay_960(qint16 iDisplayIndex, const QByteArray& bytes, DisplayWrite& transfer);
+  // The display of slot `iDisplayIndex` removed: one write of no bytes.
+  virtual bool RemoveKivDisplay_960(qint16 iDisplayIndex);
 };

@@ -1,6 +1,6 @@
 // The download's user displays and the configurable I/O of device type 8:
-// each display of the file written into the device in chunks of at most
-// 220 bytes (opcode 100, function 5) with the device's wait after it, and
+// each display of the file written into the device through its user display
+// requests, with the device's wait after it, and
 // the configurable I/O byte carried over (bits 6 and 7 kept as the device
 // has them), followed by its warm start and the reconnect.
 #include <algorithm>
@@ -8,7 +8,7 @@
 
 #include "db/connection.h"
 #include "device/cls_kiv.h"
-#include "device/device_requests.h"
+#include "device/user_display_source.h"
 #include "dictionary/config_source.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/form_funcs_values.h"
@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr std::uint8_t kDisplayRequest = 100;
-constexpr std::uint8_t kWriteDisplay = 5;
 constexpr qint16 kConfigurableIoPointType = 13;
 constexpr qint16 kConfigurableIo = 26;
 constexpr qint16 kWarmStartRequest = 16;
@@ -47,8 +45,7 @@ namespace download {
 
 std::vector<DisplayChunk> displayChunks(qsizetype total) {
   std::vector<DisplayChunk> out;
-  for (qsizetype offset = 0; offset < total; offset += kMaxDisplayChunk)
-    out.push_back({static_cast<quint32>(offset), static_cast<int>(std::min<qsizetype>(kMaxDisplayChunk, total - offset))});
+  for (const DisplayBlock& b : displayBlocks(total)) out.push_back({b.offset, b.length});
   return out;
 }
 
@@ -84,7 +81,7 @@ bool frmDownloadConfiguration::DownloadUserDisplays(QStringList& failed) {
       throw rt::Error(91, QStringLiteral("The configuration file is closed."));
     const clsFileData_960& data = *s.file->fileData();
     const std::vector<ConfigFileTables::StoredDisplay> displays = ConfigFileTables(*data.cnConfigDB).displays();
-    DeviceRequests& device = supported(s.view->Config()->as<DeviceRequests>());
+    UserDisplaySource& display = supported(s.view->Config()->as<UserDisplaySource>());
     for (const ConfigFileTables::StoredDisplay& d : displays) {
       if (!download::downloadsDisplay(d.type, supported(data.as<UserDisplayTables>()).KivDisplayPointType(d.number))) continue;
       if (d.bytes.isEmpty()) continue;
@@ -92,27 +89,8 @@ bool frmDownloadConfiguration::DownloadUserDisplays(QStringList& failed) {
       if (static_cast<quint64>(d.bytes.size()) > std::numeric_limits<quint32>::max())
         throw rt::Error(5, QStringLiteral("User display %1 is longer than a display can be.").arg(d.number + 1));
       label(5, QStringLiteral("#") + QString::number(d.number + 1));
-      const quint32 total = static_cast<quint32>(d.bytes.size());
-      bool written = true;
-      for (const download::DisplayChunk& chunk : download::displayChunks(d.bytes.size())) {
-        frame::Buffer tx{}, rx{};
-        int rxLen = 0;
-        tx[frame::kPosOpcode] = kDisplayRequest;
-        tx[frame::kPosDataLength] = static_cast<std::uint8_t>(chunk.length + 11);
-        tx[frame::kPosData] = kWriteDisplay;
-        tx[frame::kPosData + 1] = static_cast<std::uint8_t>(d.number);
-        for (int b = 0; b < 4; ++b) {
-          tx[frame::kPosData + 2 + b] = static_cast<std::uint8_t>((total >> (8 * b)) & 0xFF);
-          tx[frame::kPosData + 6 + b] = static_cast<std::uint8_t>((chunk.offset >> (8 * b)) & 0xFF);
-        }
-        tx[frame::kPosData + 10] = static_cast<std::uint8_t>(chunk.length);
-        std::copy_n(reinterpret_cast<const std::uint8_t*>(d.bytes.constData()) + chunk.offset, chunk.length,
-                    tx.begin() + frame::kPosData + 11);
-        if (device.SendMessage(tx, frame::kPosData + 11 + chunk.length, rx, rxLen) != 0) {
-          written = false;
-          break;
-        }
-      }
+      DisplayWrite transfer;
+      const bool written = display.WriteKivDisplay_960(static_cast<qint16>(d.number), d.bytes, transfer);
       if (!written) {
         ui::msgBox(QStringLiteral("Download User Display ") + QString::number(d.number + 1) +
                        QStringLiteral(" FAILED."),

@@ -88,6 +88,7 @@ class frmConfigTree : public ShellTreeWindow {
   // --- branches other windows rebuild or extend ---
   // The "User Display" branch: the device's displays that belong to no user program.
   void BuildUserDisplayTree();
+  void RebuildUserDisplayBranch() override;
   // Under the node of an application module of a type 10 device: the
   // module's application, the displays defined for it and, under each, the
   // points of the display's point type that belong to this module.

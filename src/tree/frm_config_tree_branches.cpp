@@ -514,6 +514,15 @@ void frmConfigTree::BuildUserProgramTree_452(const std::shared_ptr<clsView>& vie
 
 // --- displays of no program ---------------------------------------------------------------------
 
+void frmConfigTree::RebuildUserDisplayBranch() {
+  ui::TreeNodes& nodes = tree_->Nodes;
+  // A tree without the branch raises the look-up's error to the caller.
+  const bool expanded = nodes(QStringLiteral("DSP")).Expanded();
+  nodes.Remove(QStringLiteral("DSP"));
+  BuildUserDisplayTree();
+  if (ui::Node branch = nodes.find(QStringLiteral("DSP"))) branch.setExpanded(expanded);
+}
+
 void frmConfigTree::BuildUserDisplayTree() {
   // Inside a build the flag stays the build's: only a run of its own clears it.
   const bool nested = mBuildingTree;

@@ -47,6 +47,10 @@ class ConfigTreeWindow {
     return 0;
   }
   virtual qint16 SlotLogicalClicked() const { return 0; }
+  // Builds the "User Display" branch (key "DSP") again from the view's
+  // display table, after the device's displays changed: the branch keeps
+  // whether it was expanded. rt::Error where the tree holds no such branch.
+  virtual void RebuildUserDisplayBranch() {}
 };
 
 // ViewTypeCode: see dictionary/view_access.h. A view whose kind was never set.

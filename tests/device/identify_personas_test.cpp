@@ -311,6 +311,7 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"modbus-237-slot5", 10}, {"modbus-237-both", 10},
       // The user displays' device with whole display images.
       {"960-user-displays", 6},
+      {"admin-960", 6}, {"admin-pv4400", 11}, {"admin-960l", 15}, {"admin-233", 8}, {"admin-237", 10},
       // The discrete output screens' and the mid series' Modbus screens' devices.
       {"outputs-960-3.00", 6}, {"outputs-960-3.01", 6}, {"outputs-pv4400-1.12", 11}, {"outputs-pv4400-1.13", 11},
       {"outputs-960l", 15}, {"modbus-523-2.43", 4}, {"modbus-523-2.44", 4}, {"modbus-524-2.43", 5},

@@ -249,6 +249,27 @@ TEST_F(OwnViewTest, AFailingBranchIsReportedAndTheBuildGoesOn) {
   EXPECT_FALSE(tree->buildingTree());
 }
 
+// After the device's displays changed, the branch is built again from the
+// table and keeps whether it was open; a tree without the branch says so.
+TEST_F(OwnViewTest, TheUserDisplayBranchIsRebuiltAndKeepsItsExpansion) {
+  makeView(6, QStringLiteral("1.22"), 1);
+  storeDisplays({{3, 254, "Tanks", 255}});
+  tree->BuildTree();
+  for (bool expanded : {true, false}) {
+    SCOPED_TRACE(expanded);
+    tree->TreeView1().Nodes(QStringLiteral("DSP")).setExpanded(expanded);
+    storeDisplays({{3, 254, "Tanks", 255}, {7, 254, "Pumps", 255}});
+    tree->RebuildUserDisplayBranch();
+    EXPECT_TRUE(outline().endsWith(
+        QStringLiteral("DSP=User Display{DSP9999=Administrator, DSP4=Display #4 - Tanks, DSP8=Display #8 - Pumps}")))
+        << outline().toStdString();
+    EXPECT_EQ(tree->TreeView1().Nodes(QStringLiteral("DSP")).Expanded(), expanded);
+  }
+  tree->TreeView1().Nodes.Remove(QStringLiteral("DSP"));
+  EXPECT_THROW(tree->RebuildUserDisplayBranch(), rt::Error);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
 // Runs the device reports without a list of their stations: the branch is
 // reported as failed and the tree shows what was built before and after.
 TEST_F(OwnViewTest, MeterRunsWithoutAStationListAreReportedWithWhatWasBuilt) {
