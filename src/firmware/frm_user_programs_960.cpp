@@ -423,6 +423,15 @@ void frmUserPrograms_960::UserProgramDisplayStatus() {
     }
   };
   const bool small = kivType() == 10;
+  // Sizes and handles the device keeps as floating point values read as whole numbers.
+  step([&] {
+    for (int i : {static_cast<int>(kLabelHandle), 25, 26, 28, 29}) {
+      bool numeric = false;
+      const double v = Label(i).Caption().toDouble(&numeric);
+      if (numeric && v == std::floor(v) && std::fabs(v) < 1e15)
+        Label(i).setCaption(QString::number(static_cast<qint64>(v)));
+    }
+  });
   step([&] {
     if (small && !Label(kLabelHandle).Caption().isEmpty())
       Label(kLabelHandle).setCaption(hexOf(Label(kLabelHandle).Caption()));
