@@ -320,6 +320,22 @@ TEST_F(UserProgramsTest, SlotValuesAndTheProcessIdGates) {
   }
 }
 
+TEST_F(UserProgramsTest, DeviceWithoutSlotsOpensWithAnEmptyList) {
+  const std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("up-960"));
+  ASSERT_TRUE(p);
+  startPersona(*p, path(QStringLiteral("kiv.mdb")));
+  ASSERT_TRUE(attachIdentifiedView({{94, 0}})) << texts().toStdString();
+  openForm(1);
+  ASSERT_TRUE(form) << texts().toStdString();
+  EXPECT_EQ(form->ListBox().ListCount(), 0);
+  EXPECT_TRUE(texts().isEmpty()) << texts().toStdString();
+  // Nothing to act on: a command over all slots sends no slot request.
+  form->CheckBox(0).setValue(1);
+  sim->clearRequests();
+  form->cmdButtonClick(Form::kButtonStop);
+  EXPECT_FALSE(requestOpcodes().contains(181));
+}
+
 TEST_F(UserProgramsTest, ArrowKeysReadOnlyTheSlotWhereTheSelectionStops) {
   connect(QStringLiteral("up-960"));
   openForm(1);
