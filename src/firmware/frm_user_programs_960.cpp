@@ -887,8 +887,13 @@ void frmUserPrograms_960::SelectUserProgramFile() {
     if (h->productId == (mc ? 231u : 230u)) {
       selectSlot(slotIndex + 1);
       ShowSelectedProgram();
-      Label(kLabelFileName).setCaption(rt::fromAnsi(h->name));
-      Label(kLabelFileVersion).setCaption(rt::fromAnsi(h->revision));
+      // The texts as stored, ending at their first zero byte.
+      const auto stored = [](const QByteArray& b) {
+        const qsizetype end = b.indexOf('\0');
+        return rt::fromAnsi(end < 0 ? b : b.left(end));
+      };
+      Label(kLabelFileName).setCaption(stored(h->name));
+      Label(kLabelFileVersion).setCaption(stored(h->revision));
       Label(kLabelFileCreated)
           .setCaption(rt::formatDateTime(FormFuncs::ConvertSecondsSince1970ToDate(h->buildTime),
                                          QStringLiteral("mm/dd/yyyy hh:nn:ss")));

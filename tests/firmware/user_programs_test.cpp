@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "app/program_session.h"
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 #include "common/scoped_test_context.h"
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
@@ -554,6 +556,27 @@ TEST_F(UserProgramsTest, Marlix237ProgramHeaders) {
   ASSERT_TRUE(form);
   EXPECT_EQ(form->lastDisplayNumber(), 89);
   EXPECT_EQ(form->Label(Form::kLabelDisplays).Caption(), QStringLiteral("1, 2"));
+}
+
+// Every text fits and no control lies outside its frame: a flagship, a
+// locked PV4400 and a Marlix 237 with a program file chosen; the pictures
+// go to the renders folder when one is asked for.
+TEST_F(UserProgramsTest, LayoutOfEachSeries) {
+  QList<QPixmap> pages;
+  const std::pair<const char*, QByteArray> cases[] = {{"up-960", tarOf({{"a.elf", pattern(100)}})},
+                                                      {"up-pv4400-locked", {}},
+                                                      {"up-237", program230(230, 0xFFFF, 2)}};
+  for (const auto& [persona, chosen] : cases) {
+    connect(QString::fromLatin1(persona));
+    openForm(1);
+    ASSERT_TRUE(form) << persona;
+    if (!chosen.isEmpty()) choose(file(QStringLiteral("chosen.bin"), chosen));
+    form->resize(form->sizeHint());
+    pages << testui::checkedGrab(*form);
+  }
+  if (!testui::rendersFolder().isEmpty()) {
+    EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("user_programs_960.png")).isEmpty());
+  }
 }
 
 }  // namespace
