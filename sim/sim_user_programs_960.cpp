@@ -154,8 +154,7 @@ std::shared_ptr<UserProgramTransfers> installUserPrograms960(Device& device, Poi
         if (!data.isEmpty() && static_cast<quint8>(data[0]) == kTransferFunction) return machine->transfer(data);
         if (!before) throw ErrorAnswer{kErrInvalidRequest};
         return before(data);
-      },
-      Access::Write);
+      });
   // A transfer request chosen to go unanswered; the faults chosen before stay.
   Simulator& sim = device.simulator();
   sim.setFaultChooser([t, chosen = sim.faultChooser()](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
