@@ -271,6 +271,12 @@ bool frmUserPrograms_960::writeSlot(int slot, int parameter, int value) {
   return writeRows(row);
 }
 
+void frmUserPrograms_960::keepWritesRefused() {
+  if (!mReadOnly) return;
+  for (int i : {kButtonClear, kButtonStart, kButtonStop, kButtonDownload, kButtonDownloadStart, kButtonResetCounter})
+    cmdButton(i).setEnabled(false);
+}
+
 bool frmUserPrograms_960::refusedReadOnly() const {
   if (!mReadOnly) return false;
   warn(kReadOnlyText);
@@ -475,12 +481,14 @@ void frmUserPrograms_960::EnableProgramCommands() {
     for (int i = 0; i < ListBox().ListCount(); ++i)
       if (ListBox().List(i) != emptyItem(i + 1)) {
         enable(true);
-        return;
+        break;
       }
+    keepWritesRefused();
     return;
   }
   const int slot = GetSelectedProgramNumber();
   enable(slot >= 1 && ListBox().List(slot - 1) != emptyItem(slot));
+  keepWritesRefused();
 }
 
 bool frmUserPrograms_960::weightsAndMeasuresLocked() {
@@ -506,6 +514,7 @@ void frmUserPrograms_960::ShowWeightsAndMeasuresLock() {
     lock.setVisible(locked);
   }
   if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
+  keepWritesRefused();
 }
 
 // --- list and option events ----------------------------------------------------------------------
@@ -543,6 +552,7 @@ void frmUserPrograms_960::checkBoxClicked(int index) {
   cmdButton(kButtonClear).setCaption(all ? QStringLiteral("Clear All") : QStringLiteral("Clear"));
   cmdButton(kButtonStart).setCaption(all ? QStringLiteral("Start All") : QStringLiteral("Start"));
   cmdButton(kButtonStop).setCaption(all ? QStringLiteral("Stop All") : QStringLiteral("Stop"));
+  keepWritesRefused();
 }
 
 // --- the buttons -----------------------------------------------------------------------------------
@@ -837,6 +847,7 @@ void frmUserPrograms_960::downloadCommand(bool start) {
   ProgressBar().setValue(0);
   for (int i : {kButtonDownload, kButtonDownloadStart}) cmdButton(i).setEnabled(true);
   cmdButton(kButtonClose).setCaption(QStringLiteral("Close"));
+  keepWritesRefused();
 }
 
 // --- program files -----------------------------------------------------------------------------------------
@@ -910,6 +921,7 @@ void frmUserPrograms_960::SelectUserProgramFile() {
   app::saveSetting(kSection, kProgramsKey, chosen);
   TextBox(kBoxFile).setText(chosen);
   for (int i : {kButtonDownload, kButtonDownloadStart}) cmdButton(i).setEnabled(allow);
+  keepWritesRefused();
 }
 
 int frmUserPrograms_960::DownloadSelectedFile(const QString& path) {

@@ -103,6 +103,8 @@ class frmUserPrograms_960 : public BoundForm {
   // The PV4400's lock read from the device; a failed read counts as locked.
   bool weightsAndMeasuresLocked();
   bool refusedReadOnly() const;
+  // A read-only form keeps every command that writes disabled, whatever re-enabled it.
+  void keepWritesRefused();
   void formEngineUpdate();
   void selectSlot(int slot);
   QString emptyItem(int slot) const;

@@ -499,6 +499,25 @@ TEST_F(UserProgramsTest, ReadOnlyUserChangesNothing) {
   connect(QStringLiteral("up-960"));
   openForm(1, true);
   ASSERT_TRUE(form);
+  // List clicks, the option, re-reads and a file choice enable no command that writes.
+  const auto writesDisabled = [this] {
+    for (int b : {Form::kButtonStart, Form::kButtonStop, Form::kButtonClear, Form::kButtonDownload,
+                  Form::kButtonDownloadStart, Form::kButtonResetCounter})
+      if (form->cmdButton(b).Enabled()) return false;
+    return true;
+  };
+  EXPECT_TRUE(writesDisabled());
+  form->ListBox().setListIndex(1);
+  form->ListBox_Click();
+  EXPECT_TRUE(writesDisabled());
+  form->CheckBox(0).setValue(1);
+  EXPECT_TRUE(writesDisabled());
+  form->CheckBox(0).setValue(0);
+  form->cmdButtonClick(3);
+  EXPECT_TRUE(writesDisabled());
+  choose(file(QStringLiteral("q.elf"), pattern(50)));
+  EXPECT_TRUE(writesDisabled());
+  messages->clear();
   form->TextBox(Form::kBoxFile).setText(file(QStringLiteral("p.elf"), pattern(50)));
   sim->clearRequests();
   for (int b : {Form::kButtonStart, Form::kButtonStop, Form::kButtonClear, Form::kButtonDownload,
