@@ -715,7 +715,11 @@ void frmUserPrograms_960::RunProgramCommand(int index, int slot, bool all) {
     if (!self) return;
     FormFuncs::Delay(500);
     if (!self) return;
-    if (ListBox().List(n - 1).contains(kNoProgram, Qt::CaseInsensitive)) continue;
+    if (ListBox().List(n - 1).contains(kNoProgram, Qt::CaseInsensitive)) {
+      // The one slot asked for holds no program: nothing was done to it.
+      if (!all) failed << QString::number(n);
+      continue;
+    }
     bool done = false;
     if (index == kButtonClear) done = ClearUserProgram(n);
     else if (index == kButtonStart) done = StartUserProgram(n, false);

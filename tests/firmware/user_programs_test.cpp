@@ -451,6 +451,12 @@ TEST_F(UserProgramsTest, SlotCommandsOneAndAll) {
   EXPECT_EQ(texts(), QStringLiteral("Clear User Program 2?|Clear User Program 2 request COMPLETED."));
   EXPECT_EQ(form->ListBox().List(1), QStringLiteral("2 - No Program          "));
   EXPECT_EQ(userData->displayKind(7), 255);
+  // A command on the one slot that holds no program does nothing and says so.
+  messages->clear();
+  sim->clearRequests();
+  form->cmdButtonClick(Form::kButtonStart);
+  EXPECT_EQ(texts(), QStringLiteral("Start User Program 2 request FAILED for slot 2."));
+  EXPECT_FALSE(requestOpcodes().contains(181));
 }
 
 TEST_F(UserProgramsTest, AllOverEmptySlotsSendsNoSlotRequest) {
