@@ -330,6 +330,7 @@ void Simulator::injectFault(const Fault& fault, int count) {
 void Simulator::clearFaults() { d->faults.clear(); }
 
 void Simulator::setFaultChooser(FaultChooser chooser) { d->faultChooser = std::move(chooser); }
+Simulator::FaultChooser Simulator::faultChooser() const { return d->faultChooser; }
 
 void Simulator::setReplyDelay(int ms) { d->replyDelayMs = std::max(0, ms); }
 

@@ -87,6 +87,8 @@ class Simulator {
   // fault is waiting; nothing chosen: the request is answered as usual.
   using FaultChooser = std::function<std::optional<Fault>(std::uint8_t opcode, const QByteArray& requestData)>;
   void setFaultChooser(FaultChooser chooser);
+  // The chooser set last (a behaviour that adds its own faults keeps it for the rest).
+  FaultChooser faultChooser() const;
   // The device goes away halfway: the next `requests` requests are answered
   // as usual, and from then on every request meets a line drop (LineDrop).
   // Below 0: the line never drops (the start value).

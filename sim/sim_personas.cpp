@@ -28,6 +28,8 @@
 #include "sim_module_boot.h"
 #include "sim_firmware_personas.h"
 #include "sim_firmware_small.h"
+#include "sim_user_program_personas.h"
+#include "sim_user_programs_960.h"
 
 #include "kiv_sim.h"
 #include "sim_bytes.h"
@@ -1421,6 +1423,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : deviceSecurityPersonas()) names << name;
   for (const auto& [name, persona] : ioModulePersonas()) names << name;
   for (const auto& [name, persona] : apmPersonas()) names << name;
+  for (const auto& [name, persona] : userProgramPersonas()) names << name;
   return names;
 }
 
@@ -1463,6 +1466,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("apm-")))
     for (auto& [n, persona] : apmPersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("up-")))
+    for (auto& [n, persona] : userProgramPersonas())
       if (n == name) return persona;
   return std::nullopt;
 }
@@ -1626,6 +1632,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (persona.numPoints.count(137) || persona.numPoints.count(80)) installConnectionTests(device, store);
   if (flagship(reported)) installDeviceImages(device, store);
   if (flagship(reported)) installModuleBootLoaders(device, store);
+  if (flagship(reported) || persona.dictionaryType == 10) installUserPrograms960(device, store, userData);
   reportAddress(device, store);
 }
 

@@ -32,6 +32,7 @@ class UserData {
 
   // Display kind of each slot (255: no display), 246 slots.
   void setDisplayKind(int slot, std::uint8_t kind) { displayKinds_.at(slot) = kind; }
+  std::uint8_t displayKind(int slot) const { return displayKinds_.at(slot); }
   // A display image (or its head alone), read in chunks of at most `chunk` bytes.
   void setDisplayHead(int slot, const QByteArray& head) { heads_[slot] = head; }
   // Kind byte of each point type (255: none), 240 point types.

@@ -3,7 +3,8 @@
 
 #include "shell/registry.h"
 
-// The flagship firmware update form in its screen slot (42), and the small
-// and mid series' form in its own (79).
+// The flagship firmware update form in its screen slot (42), the small and
+// mid series' form in its own (79) and the flagship user program
+// administrator in its (82).
 void registerFirmwareWindows(WindowRegistry& registry);
 void registerFirmware233Window(WindowRegistry& registry);

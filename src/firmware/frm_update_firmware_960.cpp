@@ -19,6 +19,7 @@
 #include "firmware/firmware_file_choice.h"
 #include "firmware/firmware_screen.h"
 #include "firmware/firmware_windows.h"
+#include "firmware/frm_user_programs_960.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "shell/tree_window.h"
@@ -619,4 +620,5 @@ void registerFirmwareWindows(WindowRegistry& registry) {
   registry.addWindow({win::frmUpdateFirmware_960, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly,
                       kSlotUpdateFirmware});
   registerFirmware233Window(registry);
+  registerUserProgramsWindow(registry);
 }

@@ -1,0 +1,21 @@
+// ReplyTimeoutRaise: raises the link's reply time-out for a scope (a long
+// transfer whose device needs longer to answer each request) and puts the
+// time-out back however the scope ends, an exception included.
+#pragma once
+
+#include "link/link_settings.h"
+
+class ReplyTimeoutRaise {
+ public:
+  ReplyTimeoutRaise(LinkSettings& settings, float extraSeconds)
+      : settings_(settings), kept_(settings.TotalTimeoutConstant()) {
+    settings_.TotalTimeoutConstant(kept_ + extraSeconds);
+  }
+  ~ReplyTimeoutRaise() { settings_.TotalTimeoutConstant(kept_); }
+  ReplyTimeoutRaise(const ReplyTimeoutRaise&) = delete;
+  ReplyTimeoutRaise& operator=(const ReplyTimeoutRaise&) = delete;
+
+ private:
+  LinkSettings& settings_;
+  float kept_;
+};
