@@ -1,7 +1,7 @@
-// The firmware form's tests: copies of the program's databases in a
-// folder of the test's own, the scripted messages, a simulated flagship
-// device identified under an online view, and the form opened on it as the
-// screen slot opens it.
+// The firmware folder's form tests: copies of the program's databases in a
+// folder of the test's own, the scripted messages, a simulated device
+// identified under an online view, and the form opened on it as its screen
+// slot opens it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,10 +25,12 @@
 
 namespace testfw {
 
-class FirmwareFormTest : public ::testing::Test,
-                         protected testctx::ScopedTestContext,
-                         public testui::ScriptedServices<>,
-                         protected testsim::OnlineSession {
+// What every firmware folder form's test stands on, `FormT` the form.
+template <class FormT>
+class OnlineFormTest : public ::testing::Test,
+                       protected testctx::ScopedTestContext,
+                       public testui::ScriptedServices<>,
+                       protected testsim::OnlineSession {
  protected:
   void SetUp() override {
     ASSERT_TRUE(testdb::openDatabaseCopies(dir));
@@ -37,41 +39,62 @@ class FirmwareFormTest : public ::testing::Test,
     app::session().setAccessLevel(3);
   }
   void TearDown() override {
-    if (frmUpdateFirmware_960* f = form.get()) f->Unload();
-    detachOnlineView();
-    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
+    if (FormT* f = form.get()) f->Unload();
+    releaseViews();
     endDataEnvironments();
     closeProgramDatabases();
+  }
+  void releaseViews() {
+    detachOnlineView();
+    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
   }
   QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
   QString texts() const { return messages->texts().join(QLatin1Char('|')); }
 
+  // The persona started and identified under an online view.
+  void startIdentified(const QString& persona) {
+    const std::optional<kivsim::Persona> p = kivsim::namedPersona(persona);
+    ASSERT_TRUE(p.has_value()) << persona.toStdString();
+    startIdentified(*p);
+  }
+  void startIdentified(const kivsim::Persona& persona) {
+    startPersona(persona, path(QStringLiteral("kiv.mdb")));
+    ASSERT_TRUE(attachIdentifiedView({})) << texts().toStdString();
+  }
+  // The form shown on the view as its screen slot shows it.
+  void showForm(qint16 index, bool readOnly) {
+    auto* f = new FormT();
+    f->mParentView = view;
+    f->mReadOnly = readOnly;
+    form = f;
+    f->ShowTheForm(index, 0);
+  }
+
+  QTemporaryDir dir;
+  ui::FormRef<FormT> form;
+};
+
+// The flagship firmware form on a flagship device.
+class FirmwareFormTest : public OnlineFormTest<frmUpdateFirmware_960> {
+ protected:
   void connect(const QString& persona) {
     const std::optional<kivsim::Persona> p = kivsim::namedPersona(persona);
     ASSERT_TRUE(p.has_value()) << persona.toStdString();
     connect(*p);
   }
   void connect(const kivsim::Persona& persona) {
-    startPersona(persona, path(QStringLiteral("kiv.mdb")));
-    ASSERT_TRUE(attachIdentifiedView({})) << texts().toStdString();
+    startIdentified(persona);
+    if (HasFatalFailure()) return;
     update = kivsim::firmwareUpdateOf(*device);
     images = kivsim::deviceImagesOf(*device);
     ASSERT_TRUE(update && images);
     sim->clearRequests();
     messages->clear();
   }
-  void openForm(bool readOnly = false) {
-    auto* f = new frmUpdateFirmware_960();
-    f->mParentView = view;
-    f->mReadOnly = readOnly;
-    form = f;
-    f->ShowTheForm(0, 0);
-  }
+  void openForm(bool readOnly = false) { showForm(0, readOnly); }
 
-  QTemporaryDir dir;
   std::shared_ptr<kivsim::FirmwareUpdate> update;
   std::shared_ptr<kivsim::DeviceImages> images;
-  ui::FormRef<frmUpdateFirmware_960> form;
 };
 
 }  // namespace testfw

@@ -20,6 +20,7 @@
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
 #include "common/test_databases.h"
+#include "firmware/firmware_form_fixture.h"
 #include "dictionary/data_environments.h"
 #include "dictionary/databases.h"
 #include "firmware/frm_update_firmware_233.h"
@@ -90,43 +91,17 @@ TEST(SmallImage, HeadersAndTheirTexts) {
   EXPECT_EQ(firmware::CleanText(QByteArray("Rev\0 1.2", 8)), QStringLiteral("Rev  1.2"));
 }
 
-class SmallUpdateTest : public ::testing::Test,
-                        protected testctx::ScopedTestContext,
-                        public testui::ScriptedServices<>,
-                        protected testsim::OnlineSession {
+class SmallUpdateTest : public testfw::OnlineFormTest<frmUpdateFirmware_233> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(testdb::openDatabaseCopies(dir));
-    installScriptedServices();
-    app::session().setAccessLevel(3);
-  }
-  void TearDown() override {
-    if (frmUpdateFirmware_233* f = form.get()) f->Unload();
-    detachOnlineView();
-    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
-    endDataEnvironments();
-    closeProgramDatabases();
-  }
-  QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
-  QString texts() const { return messages->texts().join(QLatin1Char('|')); }
-
   void connect(const QString& persona) {
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(persona);
-    ASSERT_TRUE(p.has_value()) << persona.toStdString();
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    ASSERT_TRUE(attachIdentifiedView({})) << texts().toStdString();
+    startIdentified(persona);
+    if (HasFatalFailure()) return;
     update = kivsim::smallFirmwareUpdateOf(*device);
     ASSERT_TRUE(update);
     sim->clearRequests();
     messages->clear();
   }
-  void openForm(bool readOnly = false) {
-    auto* f = new frmUpdateFirmware_233();
-    f->mParentView = view;
-    f->mReadOnly = readOnly;
-    form = f;
-    f->ShowTheForm(0, 0);
-  }
+  void openForm(bool readOnly = false) { showForm(0, readOnly); }
   void chooseImage(const QByteArray& bytes) {
     const QString p = path(QStringLiteral("image.bin"));
     ASSERT_TRUE(testfw::writeFile(p, bytes));
@@ -146,9 +121,7 @@ class SmallUpdateTest : public ::testing::Test,
     return out;
   }
 
-  QTemporaryDir dir;
   std::shared_ptr<kivsim::SmallFirmwareUpdate> update;
-  ui::FormRef<frmUpdateFirmware_233> form;
 };
 
 // Images the connected device refuses before anything is asked or sent.

@@ -19,6 +19,7 @@
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
 #include "common/test_databases.h"
+#include "firmware/firmware_form_fixture.h"
 #include "dictionary/data_environments.h"
 #include "dictionary/databases.h"
 #include "firmware/frm_user_programs_960.h"
@@ -230,47 +231,19 @@ TEST(UserProgramFiles, TimeoutRaisedForTheTransferAndRestored) {
   EXPECT_FLOAT_EQ(gComm().TotalTimeoutConstant(), before);
 }
 
-class UserProgramsTest : public ::testing::Test,
-                         protected testctx::ScopedTestContext,
-                         public testui::ScriptedServices<>,
-                         protected testsim::OnlineSession {
+class UserProgramsTest : public testfw::OnlineFormTest<Form> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(testdb::openDatabaseCopies(dir));
-    installScriptedServices();
-    app::session().setAccessLevel(3);
-  }
-  void TearDown() override {
-    if (Form* f = form.get()) f->Unload();
-    detachOnlineView();
-    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
-    endDataEnvironments();
-    closeProgramDatabases();
-  }
-  QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
-  QString texts() const { return messages->texts().join(QLatin1Char('|')); }
-
+  // A device of its own: the form and views of an earlier one closed first.
   void connect(const QString& persona) {
     if (form) form->Unload();
-    if (view) {
-      detachOnlineView();
-      for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
-    }
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(persona);
-    ASSERT_TRUE(p.has_value()) << persona.toStdString();
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    ASSERT_TRUE(attachIdentifiedView({})) << texts().toStdString();
+    if (view) releaseViews();
+    startIdentified(persona);
+    if (HasFatalFailure()) return;
     programs = kivsim::userProgramsOf(*device);
     ASSERT_TRUE(programs);
     messages->clear();
   }
-  void openForm(qint16 slot = 1, bool readOnly = false) {
-    auto* f = new Form();
-    f->mParentView = view;
-    f->mReadOnly = readOnly;
-    form = f;
-    f->ShowTheForm(slot, 0);
-  }
+  void openForm(qint16 slot = 1, bool readOnly = false) { showForm(slot, readOnly); }
   QString file(const QString& name, const QByteArray& bytes) {
     QFile out(path(name));
     EXPECT_TRUE(out.open(QIODevice::WriteOnly));
@@ -283,9 +256,7 @@ class UserProgramsTest : public ::testing::Test,
   }
   QByteArray slotValue(int slot, int parameter) const { return store->value(94, slot - 1, parameter); }
 
-  QTemporaryDir dir;
   std::shared_ptr<kivsim::UserProgramTransfers> programs;
-  ui::FormRef<Form> form;
 };
 
 TEST_F(UserProgramsTest, SlotValuesAndTheProcessIdGates) {
