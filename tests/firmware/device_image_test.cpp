@@ -378,7 +378,7 @@ TEST_F(DeviceImageTest, StartSetsThePortOwnerAsideAndWarmStartsABackplane) {
     EXPECT_EQ(form->lastOutcome(), std::optional<int>(c.outcome)) << c.what << " " << texts().toStdString();
     EXPECT_TRUE(texts().endsWith(QString::fromLatin1(c.lastMessage))) << c.what << " " << texts().toStdString();
     EXPECT_EQ(writes, c.ownerWrites) << c.what;
-    EXPECT_EQ(device->restartCount(), restarts + c.restarts) << c.what;
+    EXPECT_EQ(device->restartCount(), restarts + c.restarts) << c.what << " " << texts().toStdString();
     // After a completed update the tab's installed units are read again.
     EXPECT_EQ(images->functions.back() == 7, c.outcome == 0) << c.what;
     EXPECT_TRUE(form->cmdStart().Enabled()) << c.what;
