@@ -1,0 +1,192 @@
+// A device display in run mode against the simulated flagship device: a
+// parameter that no object binds, which an expression asks for, is read from
+// the device once per evaluation; and the display reads that go wrong on the
+// wire or bring back an image that cannot be a display are told and leave
+// no copy kept for the device; two devices keep their own display of the
+// same number.
+#include <QLineEdit>
+
+#include "app/program_session.h"
+#include "common/program_window_fixture.h"
+#include "common/settle.h"
+#include "common/sim_session.h"
+#include "device/device_link_facts.h"
+#include "display_window_fixture.h"
+#include "displays/frm_display_960.h"
+#include "displays/user_display_canvas.h"
+#include "link/frame.h"
+#include "shell/registry.h"
+#include "sim_display_personas.h"
+#include "sim_personas.h"
+#include "sim_user_data.h"
+
+namespace {
+
+constexpr int kDeviceDisplayFunction = 68;
+constexpr std::uint8_t kUserDataOpcode = 100;
+constexpr std::uint8_t kDisplayReadKind = 6;
+
+class DeviceDisplayRun : public shelltest::ShellFixture, public testsim::SimSession {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("960-user-displays"));
+    ASSERT_TRUE(p);
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    startOnlineAt(port);
+    app::session().setScreenAccess(0, kDeviceDisplayFunction, 0);
+    app::session().setScreenAccess(1, kDeviceDisplayFunction, 0);
+  }
+  void TearDown() override {
+    sim->setFaultChooser(nullptr);
+    if (frmDisplay960* f = shown()) f->Unload();
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    shelltest::flushDeletes();
+    ShellFixture::TearDown();
+    endSession();
+  }
+  static frmDisplay960* shown() { return displaytest::shownDisplayWindow(); }
+  bool openDeviceDisplay(int number) {
+    return programRegistry().openUserDisplay(2, gViews().ActiveView(), number, 1);
+  }
+  qsizetype requestCount() const { return sim->requests().size(); }
+  bool cached(int number) const {
+    return gViews().ActiveView()->ConfigData()->as<CachedDisplays>()->IsCachedDisplay(static_cast<qint16>(number));
+  }
+};
+
+// The display binds the first input's tag and units alone. An expression
+// asking twice for the system's version text, which no object binds, makes
+// one read; the next evaluation (an Update's) reads it again, as the value
+// may have changed.
+TEST_F(DeviceDisplayRun, AParameterNoObjectBindsIsReadOncePerEvaluation) {
+  ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  const auto rows = [f] { return f->scriptFunctions().parameterData(); };
+  ASSERT_NE(rows(), nullptr);
+  ASSERT_NE(rows()->find(QStringLiteral("103.1.0")), nullptr) << "the tag is bound";
+  QStringList bound;
+  for (const ParameterDataCache::Row& r : rows()->rows()) bound << r.TLP;
+  ASSERT_EQ(rows()->find(QStringLiteral("91.1.3")), nullptr) << bound.join(' ').toStdString();
+
+  const struct {
+    const char* expression;
+    qsizetype reads;
+  } cases[] = {
+      {"TLP(91, 0, 3) & \"|\" & TLP(91, 0, 3)", 1},  // unbound, twice in one evaluation
+      {"TLP(91, 0, 3)", 0},                         // still this evaluation: kept
+  };
+  for (const auto& c : cases) {
+    const qsizetype before = requestCount();
+    f->ScriptControl().Eval(QString::fromLatin1(c.expression));
+    EXPECT_EQ(requestCount() - before, c.reads) << c.expression;
+  }
+  const QString version = f->ScriptControl().Eval(QStringLiteral("TLP(91, 0, 3)")).toString();
+  EXPECT_TRUE(version.contains(QStringLiteral("Ver"))) << "the device's own text: " << version.toStdString();
+  // An Update reads the bound values and evaluates again: the unbound
+  // parameter is no longer among the rows, and is read anew when asked.
+  f->cmdButton_Click(3);
+  testwait::settle(200);
+  EXPECT_EQ(rows()->find(QStringLiteral("91.1.3")), nullptr) << "the evaluation's own read is not kept";
+  const qsizetype before = requestCount();
+  EXPECT_EQ(f->ScriptControl().Eval(QStringLiteral("TLP(91, 0, 3)")).toString(), version);
+  EXPECT_EQ(requestCount() - before, 1) << "read once more in the new evaluation";
+}
+
+// Each way a display read can fail: told, nothing kept; a read that brought
+// nothing closes the window opened for it, an image that does not open
+// leaves it empty. Once the device answers again the display opens.
+TEST_F(DeviceDisplayRun, AFailedDisplayReadIsToldAndKeepsNoCopy) {
+  const QByteArray image = *userData->displayHead(1);
+  ASSERT_GT(image.size(), 100);
+  const struct {
+    const char* name;
+    bool noReplyOnSecondPiece;
+    QByteArray served;  // the image the device holds (empty: its own)
+    const char* told;
+    bool closes;  // a read that brought nothing closes the window opened for it
+  } cases[] = {
+      {"no reply mid-image", true, QByteArray(), "Display 1 could not be read from the device.", true},
+      {"an image of one byte", false, QByteArray(1, '\x01'), "Display 1 could not be read from the device.", true},
+      {"an image of garbage", false, QByteArray(400, '\xA5'),
+       "The File is either corrupt, of the incorrect format, or the file is of a newer version.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages->clear();
+    userData->setChunkSize(60);
+    userData->setDisplayHead(1, c.served.isEmpty() ? image : c.served);
+    int pieces = 0;
+    if (c.noReplyOnSecondPiece)
+      sim->setFaultChooser([&pieces](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+        if (opcode != kUserDataOpcode || data.isEmpty() || static_cast<std::uint8_t>(data[0]) != kDisplayReadKind)
+          return std::nullopt;
+        if (++pieces < 2) return std::nullopt;
+        return kivsim::Fault{};
+      });
+    EXPECT_FALSE(openDeviceDisplay(1));
+    EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.told)});
+    shelltest::flushDeletes();
+    if (c.closes) {
+      EXPECT_EQ(shown(), nullptr) << "the window opened for the read closed";
+    } else if (frmDisplay960* f = shown()) {
+      EXPECT_EQ(f->document().mObjectCount, 1) << "nothing of the image is shown";
+    }
+    EXPECT_FALSE(cached(1));
+    sim->setFaultChooser(nullptr);
+    testwait::settle(200);
+  }
+  // The device's own image, in small pieces, opens.
+  messages->clear();
+  userData->setDisplayHead(1, image);
+  ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+  EXPECT_NE(shown(), nullptr);
+  EXPECT_TRUE(cached(1));
+}
+
+// Two devices whose display 1 differ, each in a view of its own: each view's
+// display 1 is read from its own device and kept for that view alone; the
+// first view's display opens again from its own copy, asking no device.
+TEST_F(DeviceDisplayRun, TwoDevicesKeepTheirOwnDisplayOfTheSameNumber) {
+  const std::shared_ptr<clsView> first = gViews().ActiveView();
+  ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << shown()->windowTitle().toStdString();
+  ASSERT_TRUE(shown()->Unload());
+  shelltest::flushDeletes();
+
+  // The second device holds another display in slot 1; the link now reaches it.
+  std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("960-user-displays"));
+  ASSERT_TRUE(p);
+  p->displays[1].name = QStringLiteral("Input point");
+  p->displays[1].image = kivsim::inputPointDisplayImage();
+  testsim::OnlineSession other;
+  other.startPersona(*p, path(QStringLiteral("kiv.mdb")));
+  ASSERT_TRUE(other.attachIdentifiedView({}));
+  const std::shared_ptr<clsView> second = other.view;
+  ASSERT_NE(second, first);
+  messages->clear();
+  ASSERT_TRUE(programRegistry().openUserDisplay(2, second, 1, 1)) << messages->texts().join('|').toStdString();
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Input point"))) << shown()->windowTitle().toStdString();
+  EXPECT_FALSE(other.requestsOf(kUserDataOpcode).isEmpty()) << "the second device was read";
+  EXPECT_TRUE(second->ConfigData()->as<CachedDisplays>()->IsCachedDisplay(1));
+  ASSERT_TRUE(shown()->Unload());
+  shelltest::flushDeletes();
+
+  // The first view's display 1 comes from its own copy: no device is asked.
+  other.sim->clearRequests();
+  ASSERT_TRUE(programRegistry().openUserDisplay(2, first, 1, 1)) << messages->texts().join('|').toStdString();
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << shown()->windowTitle().toStdString();
+  for (const QByteArray& r : other.requestsOf(kUserDataOpcode))
+    EXPECT_NE(static_cast<std::uint8_t>(r[frame::kHeaderSize]), kDisplayReadKind) << "a display read for a kept display";
+  ASSERT_TRUE(shown()->Unload());
+  shelltest::flushDeletes();
+  other.detachOnlineView();
+}
+
+}  // namespace
