@@ -5,6 +5,10 @@
 // no copy kept for the device; two devices keep their own display of the
 // same number.
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/program_options.h"
 
 #include "app/program_session.h"
 #include "common/program_window_fixture.h"
@@ -187,6 +191,42 @@ TEST_F(DeviceDisplayRun, TwoDevicesKeepTheirOwnDisplayOfTheSameNumber) {
   ASSERT_TRUE(shown()->Unload());
   shelltest::flushDeletes();
   other.detachOnlineView();
+}
+
+// The auto scan ticks at the option's interval, rounded to whole
+// milliseconds; a tick reads the display's values only while a display
+// window is the main window's active child.
+TEST_F(DeviceDisplayRun, AnAutoScanTickReadsOnlyWhileTheDisplayIsActive) {
+  const float interval = app::options().autoUpdateInterval();
+  app::options().setAutoUpdateInterval(1500.4f);
+  ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  f->cmdButton_Click(12);
+  EXPECT_EQ(f->DisplayMode(), 1);
+  EXPECT_EQ(f->Timer1().interval(), 1500);
+  const auto tickReads = [&] {
+    sim->clearRequests();
+    f->Timer1_Timer();
+    testwait::settle(300);
+    return sim->requests().size();
+  };
+  EXPECT_GT(tickReads(), 0) << "the display is the active window";
+  // Another child window made active: the tick leaves the device alone.
+  QMdiArea* area = window->mdiArea();
+  QMdiSubWindow* other = area->addSubWindow(new QWidget);
+  other->show();
+  area->setActiveSubWindow(other);
+  app::doEvents();
+  EXPECT_EQ(tickReads(), 0) << "another window is active";
+  area->removeSubWindow(other);
+  delete other;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) area->setActiveSubWindow(sub);
+  app::doEvents();
+  EXPECT_GT(tickReads(), 0) << "the display is active again";
+  f->cmdButton_Click(12);
+  EXPECT_EQ(f->DisplayMode(), 0) << "the second click stops the scan";
+  app::options().setAutoUpdateInterval(interval);
 }
 
 }  // namespace
