@@ -3,7 +3,9 @@
 // the device once per evaluation; and the display reads that go wrong on the
 // wire or bring back an image that cannot be a display are told and leave
 // no copy kept for the device; two devices keep their own display of the
-// same number.
+// same number; the auto scan's tick reads only while a display window is
+// active; and the copy the user-program database keeps serves a reconnect
+// and, damaged, gives way to a read.
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,7 +16,9 @@
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
+#include "device/cls_kiv.h"
 #include "device/device_link_facts.h"
+#include "device/kiv_user_program_db.h"
 #include "display_window_fixture.h"
 #include "displays/frm_display_960.h"
 #include "displays/user_display_canvas.h"
@@ -227,6 +231,88 @@ TEST_F(DeviceDisplayRun, AnAutoScanTickReadsOnlyWhileTheDisplayIsActive) {
   f->cmdButton_Click(12);
   EXPECT_EQ(f->DisplayMode(), 0) << "the second click stops the scan";
   app::options().setAutoUpdateInterval(interval);
+}
+
+}  // namespace
+
+namespace {
+
+// A Kiv960L whose liquid application (program slot 0) owns its display 1:
+// the display's copy is kept in the user-program database for that program.
+class ProgramDisplayRun : public shelltest::ShellFixture, public testsim::SimSession {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("960l-liquid"));
+    ASSERT_TRUE(p);
+    kivsim::Persona::UserDisplay inputs;
+    inputs.type = 0;
+    inputs.name = QStringLiteral("Inputs");
+    inputs.image = kivsim::inputsDisplayImage();
+    p->displays[0] = inputs;
+    p->displays[1] = inputs;
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    startOnlineAt(port);
+    app::session().setScreenAccess(0, kDeviceDisplayFunction, 0);
+    app::session().setScreenAccess(1, kDeviceDisplayFunction, 0);
+  }
+  void TearDown() override {
+    if (frmDisplay960* f = displaytest::shownDisplayWindow()) f->Unload();
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    shelltest::flushDeletes();
+    ShellFixture::TearDown();
+    endSession();
+  }
+};
+
+// After a reconnect the display comes from the database copy with no
+// display read; a copy that does not open is forgotten, the display read
+// from the device again and its copy put back whole.
+TEST_F(ProgramDisplayRun, AReconnectShowsTheDatabaseCopyAndReadsADamagedOneAgain) {
+  const std::shared_ptr<clsView> view = gViews().ActiveView();
+  auto* kiv = dynamic_cast<clsKiv*>(view->Config());
+  ASSERT_TRUE(kiv);
+  const auto displayReads = [&] {
+    int reads = 0;
+    for (const QByteArray& r : requestsOf(kUserDataOpcode))
+      if (static_cast<std::uint8_t>(r[frame::kHeaderSize]) == kDisplayReadKind) ++reads;
+    return reads;
+  };
+  // Opens display 1 after a reconnect; the display reads it took (-1: not
+  // shown). The probe of a damaged copy says the file is corrupt.
+  const auto openAfterReconnect = [&](const QStringList& told) -> int {
+    if (!kiv->Reconnect(*view)) return -1;
+    messages->clear();
+    sim->clearRequests();
+    frmDisplay960* f = nullptr;
+    if (!programRegistry().openUserDisplay(2, view, 1, 1) || !(f = displaytest::shownDisplayWindow())) return -1;
+    EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << f->windowTitle().toStdString();
+    EXPECT_EQ(messages->texts(), told);
+    const int reads = displayReads();
+    EXPECT_TRUE(f->Unload());
+    shelltest::flushDeletes();
+    return reads;
+  };
+  sim->clearRequests();
+  ASSERT_TRUE(programRegistry().openUserDisplay(2, view, 1, 1)) << messages->texts().join('|').toStdString();
+  EXPECT_GT(displayReads(), 0);
+  ASSERT_TRUE(displaytest::shownDisplayWindow()->Unload());
+  shelltest::flushDeletes();
+  QByteArray copy;
+  ASSERT_TRUE(UserProgramDbSupport::UserProgramDbDisplayGet(*view, 1, copy)) << "the display read was kept";
+  EXPECT_EQ(copy, *userData->displayHead(1));
+
+  EXPECT_EQ(openAfterReconnect({}), 0) << "shown from the database copy";
+  ASSERT_TRUE(UserProgramDbSupport::UserProgramDbDisplayDelete(*view, 1));
+  ASSERT_TRUE(UserProgramDbSupport::UserProgramDbDisplayPut(*view, 1, QByteArray(300, '\x5A')));
+  EXPECT_GT(openAfterReconnect({QStringLiteral(
+                "The File is either corrupt, of the incorrect format, or the file is of a newer version.")}),
+            0)
+      << "the damaged copy gave way to a read";
+  ASSERT_TRUE(UserProgramDbSupport::UserProgramDbDisplayGet(*view, 1, copy));
+  EXPECT_EQ(copy, *userData->displayHead(1)) << "the copy read again replaced the damaged one";
 }
 
 }  // namespace
