@@ -1,8 +1,8 @@
 // User display auto scan benchmark: a simulated Kiv960 throttled to a serial
 // line rate over a real pseudo-terminal; a display file of 40 text boxes, each
-// bound to a parameter of the analog inputs, opened on the device's view by
-// the display window's own opener and left to scan at the auto-scan option's
-// interval. It prints the requests one tick makes against the fewest that
+// bound to a parameter of the analog inputs, opened on the device's view in
+// the program's main window by the display window's own opener and left to
+// scan at the auto-scan option's interval as the active child window. It prints the requests one tick makes against the fewest that
 // can carry its replies, a tick's time against the wire time of its frames,
 // and the program's processor share over the run, most of which is spent
 // waiting for the wire and the timer; goals: requests at the minimum, a tick
