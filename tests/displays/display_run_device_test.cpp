@@ -13,6 +13,7 @@
 #include "app/program_options.h"
 
 #include "app/program_session.h"
+#include "common/page_sheet.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
@@ -195,6 +196,20 @@ TEST_F(DeviceDisplayRun, TwoDevicesKeepTheirOwnDisplayOfTheSameNumber) {
   ASSERT_TRUE(shown()->Unload());
   shelltest::flushDeletes();
   other.detachOnlineView();
+}
+
+// For a person to look at: VANTREL_RENDERS names the folder the device's
+// display 1, read from the simulator and shown with its values, is drawn into.
+TEST_F(DeviceDisplayRun, RendersADeviceDisplay) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  QWidget* frame = f->parentWidget() ? f->parentWidget() : f;
+  if (QWidget* area = frame->parentWidget()) area->window()->resize(1000, 700);
+  frame->resize(900, 600);
+  app::doEvents();
+  EXPECT_FALSE(testui::savePagesSideBySide({f->grab()}, QStringLiteral("display_device_run.png")).isEmpty());
 }
 
 // The auto scan ticks at the option's interval, rounded to whole
