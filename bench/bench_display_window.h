@@ -20,6 +20,7 @@
 #include "dictionary/db_support.h"
 #include "displays/displays_windows.h"
 #include "displays/frm_display_960.h"
+#include "shell/mdi_vantrel.h"
 #include "shell/program_globals.h"
 #include "shell/screen_forms.h"
 #include "views/views.h"
@@ -83,6 +84,31 @@ inline frmDisplay960* openDisplayImage(const char* name, Sandbox& sandbox, const
     sandbox.printMessages(stderr);
     return nullptr;
   }
+  frmDisplay960* window = nullptr;
+  for (QMdiSubWindow* w : area->subWindowList())
+    if (auto* f = dynamic_cast<frmDisplay960*>(w->widget())) window = f;
+  if (window)
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) area->setActiveSubWindow(sub);
+  return window;
+}
+
+// Writes the image to the sandbox and opens it in the program's main window
+// through the window's own registry, the display made the active child
+// window; null (said) when it did not open.
+inline frmDisplay960* openDisplayImage(const char* name, Sandbox& sandbox, const std::shared_ptr<clsView>& view,
+                                       const QByteArray& image, mdiVantrel& main) {
+  const QString file = sandbox.file(QStringLiteral("display.dsp"));
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(image) <= 0) return nullptr;
+  out.close();
+  main.resize(1400, 900);
+  main.show();
+  if (!main.registry().openUserDisplayFile(view, file, 1)) {
+    std::fprintf(stderr, "%s: the display did not open\n", name);
+    sandbox.printMessages(stderr);
+    return nullptr;
+  }
+  QMdiArea* area = main.mdiArea();
   frmDisplay960* window = nullptr;
   for (QMdiSubWindow* w : area->subWindowList())
     if (auto* f = dynamic_cast<frmDisplay960*>(w->widget())) window = f;

@@ -1,8 +1,8 @@
 // User display auto scan benchmark: a simulated Kiv960 throttled to a serial
 // line rate over a real pseudo-terminal; a display file of 40 text boxes, each
-// bound to a parameter of the analog inputs, opened on the device's view by
-// the display window's own opener and left to scan at the auto-scan option's
-// interval. It prints the requests one tick makes against the fewest that
+// bound to a parameter of the analog inputs, opened on the device's view in
+// the program's main window by the display window's own opener and left to
+// scan at the auto-scan option's interval as the active child window. It prints the requests one tick makes against the fewest that
 // can carry its replies, a tick's time against the wire time of its frames,
 // and the program's processor share over the run, most of which is spent
 // waiting for the wire and the timer; goals: requests at the minimum, a tick
@@ -14,7 +14,6 @@
 // (copies in a temporary folder are used).
 #include <QApplication>
 #include <QFile>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <cstdio>
@@ -25,6 +24,8 @@
 #include "app/program_session.h"
 #include "bench_cpu.h"
 #include "bench_display_window.h"
+#include "composition/composition.h"
+#include "shell/feature_context.h"
 #include "dictionary/db_support.h"
 #include "displays/display_catalogue.h"
 #include "displays/displays_windows.h"
@@ -105,10 +106,23 @@ int main(int argc, char** argv) {
   const std::shared_ptr<clsView> view = device.online.view;
   std::vector<Bound> bound;
   if (!bench::analogInputParameters("bench_display_scan", view, kInputs, kParametersPerInput, bound)) return 1;
-  // The window opens in the program's main area, through its registry entry.
-  QMainWindow main;
-  ScreenFormRegistry registry;
-  frmDisplay960* window = bench::openDisplayImage("bench_display_scan", sandbox, view, displayOf(bound), main, registry);
+  // The window opens in the program's main window, through its registry
+  // entry; the composition's services answer which child window is active,
+  // which the auto scan's tick asks before it reads.
+  composition::installMainWindowServices();
+  // The main window's menus follow the user's rights in the security database.
+  if (!bench::copyDatabases("bench_display_scan", sandbox.databases, {QStringLiteral("vantrel_security.mdb")}))
+    return 1;
+  try {
+    gcnSecurityDB().open(QDir(sandbox.databases).filePath(QStringLiteral("vantrel_security.mdb")));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_display_scan: the security database did not open: %s\n", e.what());
+    return 1;
+  }
+  auto main = std::make_unique<mdiVantrel>();
+  main->onEnd = [] {};
+  composition::registerFeatureWindows(*main);
+  frmDisplay960* window = bench::openDisplayImage("bench_display_scan", sandbox, view, displayOf(bound), *main);
   if (!window) return 1;
 
   // One tick alone: its requests and its time against its wire time.

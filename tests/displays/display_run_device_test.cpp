@@ -1,0 +1,333 @@
+// A device display in run mode against the simulated flagship device: a
+// parameter that no object binds, which an expression asks for, is read from
+// the device once per evaluation; and the display reads that go wrong on the
+// wire or bring back an image that cannot be a display are told and leave
+// no copy kept for the device; two devices keep their own display of the
+// same number; the auto scan's tick reads only while a display window is
+// active; and the copy the user-program database keeps serves a reconnect
+// and, damaged, gives way to a read.
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/program_options.h"
+
+#include "app/program_session.h"
+#include "common/page_sheet.h"
+#include "common/program_window_fixture.h"
+#include "common/settle.h"
+#include "common/sim_session.h"
+#include "device/cls_kiv.h"
+#include "device/device_link_facts.h"
+#include "device/kiv_user_program_db.h"
+#include "display_window_fixture.h"
+#include "displays/frm_display_960.h"
+#include "displays/user_display_canvas.h"
+#include "link/frame.h"
+#include "shell/registry.h"
+#include "sim_display_personas.h"
+#include "sim_personas.h"
+#include "sim_user_data.h"
+
+namespace {
+
+constexpr int kDeviceDisplayFunction = 68;
+constexpr std::uint8_t kUserDataOpcode = 100;
+constexpr std::uint8_t kDisplayReadKind = 6;
+
+class DeviceDisplayRun : public shelltest::ShellFixture, public testsim::SimSession {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("960-user-displays"));
+    ASSERT_TRUE(p);
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    startOnlineAt(port);
+    app::session().setScreenAccess(0, kDeviceDisplayFunction, 0);
+    app::session().setScreenAccess(1, kDeviceDisplayFunction, 0);
+  }
+  void TearDown() override {
+    sim->setFaultChooser(nullptr);
+    if (frmDisplay960* f = shown()) f->Unload();
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    shelltest::flushDeletes();
+    ShellFixture::TearDown();
+    endSession();
+  }
+  static frmDisplay960* shown() { return displaytest::shownDisplayWindow(); }
+  bool openDeviceDisplay(int number) {
+    return programRegistry().openUserDisplay(2, gViews().ActiveView(), number, 1);
+  }
+  qsizetype requestCount() const { return sim->requests().size(); }
+  bool cached(int number) const {
+    return gViews().ActiveView()->ConfigData()->as<CachedDisplays>()->IsCachedDisplay(static_cast<qint16>(number));
+  }
+};
+
+// The display binds the first input's tag and units alone. An expression
+// asking twice for the system's version text, which no object binds, makes
+// one read; the next evaluation (an Update's) reads it again, as the value
+// may have changed.
+TEST_F(DeviceDisplayRun, AParameterNoObjectBindsIsReadOncePerEvaluation) {
+  ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  const auto rows = [f] { return f->scriptFunctions().parameterData(); };
+  ASSERT_NE(rows(), nullptr);
+  ASSERT_NE(rows()->find(QStringLiteral("103.1.0")), nullptr) << "the tag is bound";
+  QStringList bound;
+  for (const ParameterDataCache::Row& r : rows()->rows()) bound << r.TLP;
+  ASSERT_EQ(rows()->find(QStringLiteral("91.1.3")), nullptr) << bound.join(' ').toStdString();
+
+  const struct {
+    const char* expression;
+    qsizetype reads;
+  } cases[] = {
+      {"TLP(91, 0, 3) & \"|\" & TLP(91, 0, 3)", 1},  // unbound, twice in one evaluation
+      {"TLP(91, 0, 3)", 0},                         // still this evaluation: kept
+  };
+  for (const auto& c : cases) {
+    const qsizetype before = requestCount();
+    f->ScriptControl().Eval(QString::fromLatin1(c.expression));
+    EXPECT_EQ(requestCount() - before, c.reads) << c.expression;
+  }
+  const QString version = f->ScriptControl().Eval(QStringLiteral("TLP(91, 0, 3)")).toString();
+  EXPECT_TRUE(version.contains(QStringLiteral("Ver"))) << "the device's own text: " << version.toStdString();
+  // An Update reads the bound values and evaluates again: the unbound
+  // parameter is no longer among the rows, and is read anew when asked.
+  f->cmdButton_Click(3);
+  testwait::settle(200);
+  EXPECT_EQ(rows()->find(QStringLiteral("91.1.3")), nullptr) << "the evaluation's own read is not kept";
+  const qsizetype before = requestCount();
+  EXPECT_EQ(f->ScriptControl().Eval(QStringLiteral("TLP(91, 0, 3)")).toString(), version);
+  EXPECT_EQ(requestCount() - before, 1) << "read once more in the new evaluation";
+}
+
+// Each way a display read can fail: told, nothing kept; a read that brought
+// nothing closes the window opened for it, an image that does not open
+// leaves it empty. Once the device answers again the display opens.
+TEST_F(DeviceDisplayRun, AFailedDisplayReadIsToldAndKeepsNoCopy) {
+  const QByteArray image = *userData->displayHead(1);
+  ASSERT_GT(image.size(), 100);
+  const struct {
+    const char* name;
+    bool noReplyOnSecondPiece;
+    QByteArray served;  // the image the device holds (empty: its own)
+    const char* told;
+    bool closes;  // a read that brought nothing closes the window opened for it
+  } cases[] = {
+      {"no reply mid-image", true, QByteArray(), "Display 1 could not be read from the device.", true},
+      {"an image of one byte", false, QByteArray(1, '\x01'), "Display 1 could not be read from the device.", true},
+      {"an image of garbage", false, QByteArray(400, '\xA5'),
+       "The File is either corrupt, of the incorrect format, or the file is of a newer version.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages->clear();
+    userData->setChunkSize(60);
+    userData->setDisplayHead(1, c.served.isEmpty() ? image : c.served);
+    int pieces = 0;
+    if (c.noReplyOnSecondPiece)
+      sim->setFaultChooser([&pieces](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+        if (opcode != kUserDataOpcode || data.isEmpty() || static_cast<std::uint8_t>(data[0]) != kDisplayReadKind)
+          return std::nullopt;
+        if (++pieces < 2) return std::nullopt;
+        return kivsim::Fault{};
+      });
+    EXPECT_FALSE(openDeviceDisplay(1));
+    EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.told)});
+    shelltest::flushDeletes();
+    if (c.closes) {
+      EXPECT_EQ(shown(), nullptr) << "the window opened for the read closed";
+    } else if (frmDisplay960* f = shown()) {
+      EXPECT_EQ(f->document().mObjectCount, 1) << "nothing of the image is shown";
+    }
+    EXPECT_FALSE(cached(1));
+    sim->setFaultChooser(nullptr);
+    testwait::settle(200);
+  }
+  // The device's own image, in small pieces, opens.
+  messages->clear();
+  userData->setDisplayHead(1, image);
+  ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+  EXPECT_NE(shown(), nullptr);
+  EXPECT_TRUE(cached(1));
+}
+
+// Two devices whose display 1 differ, each in a view of its own: each view's
+// display 1 is read from its own device and kept for that view alone; the
+// first view's display opens again from its own copy, asking no device.
+TEST_F(DeviceDisplayRun, TwoDevicesKeepTheirOwnDisplayOfTheSameNumber) {
+  const std::shared_ptr<clsView> first = gViews().ActiveView();
+  ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << shown()->windowTitle().toStdString();
+  ASSERT_TRUE(shown()->Unload());
+  shelltest::flushDeletes();
+
+  // The second device holds another display in slot 1; the link now reaches it.
+  std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("960-user-displays"));
+  ASSERT_TRUE(p);
+  p->displays[1].name = QStringLiteral("Input point");
+  p->displays[1].image = kivsim::inputPointDisplayImage();
+  testsim::OnlineSession other;
+  other.startPersona(*p, path(QStringLiteral("kiv.mdb")));
+  ASSERT_TRUE(other.attachIdentifiedView({}));
+  const std::shared_ptr<clsView> second = other.view;
+  ASSERT_NE(second, first);
+  messages->clear();
+  ASSERT_TRUE(programRegistry().openUserDisplay(2, second, 1, 1)) << messages->texts().join('|').toStdString();
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Input point"))) << shown()->windowTitle().toStdString();
+  EXPECT_FALSE(other.requestsOf(kUserDataOpcode).isEmpty()) << "the second device was read";
+  EXPECT_TRUE(second->ConfigData()->as<CachedDisplays>()->IsCachedDisplay(1));
+  ASSERT_TRUE(shown()->Unload());
+  shelltest::flushDeletes();
+
+  // The first view's display 1 comes from its own copy: no device is asked.
+  other.sim->clearRequests();
+  ASSERT_TRUE(programRegistry().openUserDisplay(2, first, 1, 1)) << messages->texts().join('|').toStdString();
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << shown()->windowTitle().toStdString();
+  for (const QByteArray& r : other.requestsOf(kUserDataOpcode))
+    EXPECT_NE(static_cast<std::uint8_t>(r[frame::kHeaderSize]), kDisplayReadKind) << "a display read for a kept display";
+  ASSERT_TRUE(shown()->Unload());
+  shelltest::flushDeletes();
+  other.detachOnlineView();
+}
+
+// For a person to look at: VANTREL_RENDERS names the folder the device's
+// display 1, read from the simulator and shown with its values, is drawn into.
+TEST_F(DeviceDisplayRun, RendersADeviceDisplay) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  QWidget* frame = f->parentWidget() ? f->parentWidget() : f;
+  if (QWidget* area = frame->parentWidget()) area->window()->resize(1000, 700);
+  frame->resize(900, 600);
+  app::doEvents();
+  EXPECT_FALSE(testui::savePagesSideBySide({f->grab()}, QStringLiteral("display_device_run.png")).isEmpty());
+}
+
+// The auto scan ticks at the option's interval, rounded to whole
+// milliseconds; a tick reads the display's values only while a display
+// window is the main window's active child.
+TEST_F(DeviceDisplayRun, AnAutoScanTickReadsOnlyWhileTheDisplayIsActive) {
+  const float interval = app::options().autoUpdateInterval();
+  app::options().setAutoUpdateInterval(1500.4f);
+  ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  f->cmdButton_Click(12);
+  EXPECT_EQ(f->DisplayMode(), 1);
+  EXPECT_EQ(f->Timer1().interval(), 1500);
+  const auto tickReads = [&] {
+    sim->clearRequests();
+    f->Timer1_Timer();
+    testwait::settle(300);
+    return sim->requests().size();
+  };
+  EXPECT_GT(tickReads(), 0) << "the display is the active window";
+  // Another child window made active: the tick leaves the device alone.
+  QMdiArea* area = window->mdiArea();
+  QMdiSubWindow* other = area->addSubWindow(new QWidget);
+  other->show();
+  area->setActiveSubWindow(other);
+  app::doEvents();
+  EXPECT_EQ(tickReads(), 0) << "another window is active";
+  area->removeSubWindow(other);
+  delete other;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) area->setActiveSubWindow(sub);
+  app::doEvents();
+  EXPECT_GT(tickReads(), 0) << "the display is active again";
+  f->cmdButton_Click(12);
+  EXPECT_EQ(f->DisplayMode(), 0) << "the second click stops the scan";
+  app::options().setAutoUpdateInterval(interval);
+}
+
+}  // namespace
+
+namespace {
+
+// A Kiv960L whose liquid application (program slot 0) owns its display 1:
+// the display's copy is kept in the user-program database for that program.
+class ProgramDisplayRun : public shelltest::ShellFixture, public testsim::SimSession {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("960l-liquid"));
+    ASSERT_TRUE(p);
+    kivsim::Persona::UserDisplay inputs;
+    inputs.type = 0;
+    inputs.name = QStringLiteral("Inputs");
+    inputs.image = kivsim::inputsDisplayImage();
+    p->displays[0] = inputs;
+    p->displays[1] = inputs;
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    startOnlineAt(port);
+    app::session().setScreenAccess(0, kDeviceDisplayFunction, 0);
+    app::session().setScreenAccess(1, kDeviceDisplayFunction, 0);
+  }
+  void TearDown() override {
+    if (frmDisplay960* f = displaytest::shownDisplayWindow()) f->Unload();
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    shelltest::flushDeletes();
+    ShellFixture::TearDown();
+    endSession();
+  }
+};
+
+// After a reconnect the display comes from the database copy with no
+// display read; a copy that does not open is forgotten, the display read
+// from the device again and its copy put back whole.
+TEST_F(ProgramDisplayRun, AReconnectShowsTheDatabaseCopyAndReadsADamagedOneAgain) {
+  const std::shared_ptr<clsView> view = gViews().ActiveView();
+  auto* kiv = dynamic_cast<clsKiv*>(view->Config());
+  ASSERT_TRUE(kiv);
+  const auto displayReads = [&] {
+    int reads = 0;
+    for (const QByteArray& r : requestsOf(kUserDataOpcode))
+      if (static_cast<std::uint8_t>(r[frame::kHeaderSize]) == kDisplayReadKind) ++reads;
+    return reads;
+  };
+  // Opens display 1 after a reconnect; the display reads it took (-1: not
+  // shown). The probe of a damaged copy says the file is corrupt.
+  const auto openAfterReconnect = [&](const QStringList& told) -> int {
+    if (!kiv->Reconnect(*view)) return -1;
+    messages->clear();
+    sim->clearRequests();
+    frmDisplay960* f = nullptr;
+    if (!programRegistry().openUserDisplay(2, view, 1, 1) || !(f = displaytest::shownDisplayWindow())) return -1;
+    EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << f->windowTitle().toStdString();
+    EXPECT_EQ(messages->texts(), told);
+    const int reads = displayReads();
+    EXPECT_TRUE(f->Unload());
+    shelltest::flushDeletes();
+    return reads;
+  };
+  sim->clearRequests();
+  ASSERT_TRUE(programRegistry().openUserDisplay(2, view, 1, 1)) << messages->texts().join('|').toStdString();
+  EXPECT_GT(displayReads(), 0);
+  ASSERT_TRUE(displaytest::shownDisplayWindow()->Unload());
+  shelltest::flushDeletes();
+  QByteArray copy;
+  ASSERT_TRUE(UserProgramDbSupport::UserProgramDbDisplayGet(*view, 1, copy)) << "the display read was kept";
+  EXPECT_EQ(copy, *userData->displayHead(1));
+
+  EXPECT_EQ(openAfterReconnect({}), 0) << "shown from the database copy";
+  ASSERT_TRUE(UserProgramDbSupport::UserProgramDbDisplayDelete(*view, 1));
+  ASSERT_TRUE(UserProgramDbSupport::UserProgramDbDisplayPut(*view, 1, QByteArray(300, '\x5A')));
+  EXPECT_GT(openAfterReconnect({QStringLiteral(
+                "The File is either corrupt, of the incorrect format, or the file is of a newer version.")}),
+            0)
+      << "the damaged copy gave way to a read";
+  ASSERT_TRUE(UserProgramDbSupport::UserProgramDbDisplayGet(*view, 1, copy));
+  EXPECT_EQ(copy, *userData->displayHead(1)) << "the copy read again replaced the damaged one";
+}
+
+}  // namespace
