@@ -18,6 +18,7 @@
 #include "app/program_session.h"
 #include "app/clock.h"
 #include "app/timer.h"
+#include "common/config_file_builder.h"
 #include "common/page_sheet.h"
 #include "common/scoped_test_context.h"
 #include "common/scripted_services.h"
@@ -543,6 +544,47 @@ TEST_F(SmallUpdateTest, RefusalsBeforeTheDeviceIsChanged) {
   EXPECT_TRUE(texts().contains(QStringLiteral("Please select a configuration file.")));
   EXPECT_EQ(update->warmStarts, 0);
   EXPECT_TRUE(update->requests.empty());
+}
+
+// The restore file is checked for the connected device's type, opened for
+// reading only: a file of the device's type reaches the confirmation, one of
+// another type is refused.
+TEST_F(SmallUpdateTest, TheRestoreFileMustBeOfTheDevicesType) {
+  struct Case {
+    const char* persona;
+    std::uint8_t fileType;
+    bool accepted;
+  };
+  const Case cases[] = {{"fw-233-1.20", 8, true}, {"fw-233-1.20", 4, false}, {"fw-233-1.20", 10, false},
+                        {"fw-237-1.30", 10, true}, {"fw-523-1.10", 4, true},  {"fw-523-1.10", 8, false}};
+  for (const Case& c : cases) {
+    connect(QString::fromLatin1(c.persona));
+    openForm();
+    const QString file = cfgtest::ConfigFileBuilder(c.fileType).write(path(QStringLiteral("restore.960")));
+    ASSERT_FALSE(file.isEmpty());
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    form->CheckBox(frmUpdateFirmware_233::kRestoreBox).setValue(1);
+    form->CheckBox_Click();
+    form->TextBox(frmUpdateFirmware_233::kConfigBox).setText(file);
+    chooseImage(QByteArray(c.persona).startsWith("fw-523") ? testfw::midImage()
+                : QByteArray(c.persona).startsWith("fw-233") ? Image233{}.bytes()
+                                                               : Image230{}.bytes());
+    start(ui::Answer::No);
+    EXPECT_EQ(texts().contains(QStringLiteral("Do you want to start")), c.accepted) << c.persona << " " << int(c.fileType)
+                                                                                   << ": " << texts().toStdString();
+    EXPECT_EQ(texts().contains(QStringLiteral("Configuration file is not valid for this device.")), !c.accepted)
+        << c.persona << " " << int(c.fileType);
+    EXPECT_TRUE(update->requests.empty());
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes) << c.persona;
+    form->Unload();
+    detachOnlineView();
+    QFile::remove(file);
+  }
 }
 
 // Pictures for review only: the form with an image of each layout chosen.
