@@ -388,8 +388,11 @@ TEST_F(SmallUpdateTest, ADeviceThatNeverReturnsFailsTheReconnect) {
   update->silentMs = 10LL * 60 * 1000;
   openForm();
   form->reconnectAttempts = 3;
+  // A TCP/IP link has no rate to alternate: three tries leave it as it was.
+  gComm().BaudRate(9600);
   chooseImage(Image230{}.bytes());
   start();
+  EXPECT_EQ(gComm().BaudRate(), 9600);
   EXPECT_EQ(form->result(), 2);
   EXPECT_EQ(form->statusText(), QStringLiteral("Reconnect to device FAILED."));
   EXPECT_TRUE(events().isEmpty());
