@@ -55,6 +55,7 @@ std::vector<std::pair<QString, Persona>> smallSeriesPersonas() {
     const char* base;
     const char* firmware;
     int reportedType;  // 0: the base's own
+    bool enhancedComm = false;  // linked through an Enhanced Comm module in slot 6
   };
   static const Made kMade[] = {
       {"fw-523-1.10", "523", "1.10", 0},       {"fw-523-2.00", "523", "2.00", 0},
@@ -62,6 +63,9 @@ std::vector<std::pair<QString, Persona>> smallSeriesPersonas() {
       {"fw-233-1.20", "523-as-233", "1.20", 0}, {"fw-233-2.00", "523-as-233", "2.00", 0},
       {"fw-237-1.30", "237", "1.30", 0},       {"fw-237-1.40", "237", "1.40", 0},
       {"fw-237-ecm-1.30", "237-enhanced-comm", "1.30", 0},
+      // A 237 that identifies as a 523 of sub type 237 names the port the
+      // program is linked through: here its Enhanced Comm module's.
+      {"fw-523-as-237-ecm-1.30", "523-as-237-mc", "1.30", 0, true},
   };
   std::vector<std::pair<QString, Persona>> all;
   for (const Made& m : kMade) {
@@ -71,6 +75,11 @@ std::vector<std::pair<QString, Persona>> smallSeriesPersonas() {
       base->reportedType = static_cast<std::uint8_t>(m.reportedType);
       base->dictionaryType = m.reportedType;
       base->versionText = QStringLiteral("W40005X    Ver1.10");
+    }
+    if (m.enhancedComm) {
+      base->numPoints[20] = 7;
+      base->modules[6] = {45, 0, QString()};
+      base->configBytes[85] = 2;
     }
     all.emplace_back(QString::fromLatin1(m.name), withFirmware(*base, QString::fromLatin1(m.firmware)));
   }

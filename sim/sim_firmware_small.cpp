@@ -107,7 +107,7 @@ class Machine {
       u_->state = 0;
       return;
     }
-    if (!u_->midFamily && (code == 5 || code == 6) && u_->familyType == 8) {
+    if (!u_->midFamily && (code == 5 || code == 6) && (u_->familyType == 8 || !u_->usbSerialNumber.isEmpty())) {
       programFlash();
       return;
     }
@@ -163,6 +163,21 @@ class Machine {
     ++u_->restarts;
     u_->active = false;
     silence(u_->silentMs, true);
+    if (!u_->usbSerialNumber.isEmpty()) usbPortAway();
+  }
+
+  // The module's USB port leaves the PC and comes back renamed.
+  void usbPortAway() {
+    u_->usbPortPath.clear();
+    if (u_->usbNeverBack) return;
+    Simulator* sim = &device_.simulator();
+    std::weak_ptr<SmallFirmwareUpdate> weak = u_;
+    usbTimer_ = std::make_shared<app::Timer>();
+    usbTimer_->setSingleShot(true);
+    usbTimer_->onTimeout = [sim, weak] {
+      if (const std::shared_ptr<SmallFirmwareUpdate> u = weak.lock()) u->usbPortPath = sim->openPty();
+    };
+    usbTimer_->start(static_cast<int>(u_->usbGoneMs));
   }
 
   // The device restarts: silent for `ms` of program time; a flash restart
@@ -181,6 +196,7 @@ class Machine {
   Device& device_;
   PointStore& store_;
   std::shared_ptr<app::Timer> dropTimer_;
+  std::shared_ptr<app::Timer> usbTimer_;
 };
 
 }  // namespace

@@ -52,6 +52,15 @@ struct SmallFirmwareUpdate {
   // The restart after the flash is programmed, and after a warm start.
   qint64 silentMs = 8000;
   qint64 warmStartSilentMs = 2000;
+  // A link through the USB port of an Enhanced Comm module (a non-empty
+  // serial number): the program-flash requests (5, 6) restart the device at
+  // once, and its USB port leaves the PC for `usbGoneMs` and comes back as a
+  // new pseudo-terminal under another name, unless `usbNeverBack`.
+  // `usbPortPath` is the port as the PC lists it now (empty while gone).
+  QString usbSerialNumber;
+  QString usbPortPath;
+  qint64 usbGoneMs = 3000;
+  bool usbNeverBack = false;
 
   // Internal.
   int state = 0;

@@ -2,6 +2,9 @@
 // USB port following and the reconnect after a flash.
 #include "firmware/update_host.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/clock.h"
 #include "device/cls_kiv.h"
 #include "device/connect_services.h"
@@ -11,6 +14,7 @@
 #include "link/cls_comm.h"
 #include "link/frm_comm.h"
 #include "link/pc_com_ports.h"
+#include "comm/transport.h"
 #include "runtime/error.h"
 #include "views/views.h"
 
@@ -51,38 +55,68 @@ bool readState(UpdateHost& host, int& state, int& status) {
   return okState && okStatus;
 }
 
-bool portListed(qint16 port) {
-  refreshPcCommPorts();
-  return gCommPortNumbers().contains(port);
+std::vector<PcSerialPort> listedPorts() {
+  const std::shared_ptr<PcSerialPortSource> source = pcSerialPortSource();
+  return source ? source->ports() : pcSerialPorts();
 }
 
-// Waits while `listed` stays what it is, checking every `everyMs`, for at
-// most kPortPhaseMs: true once it changed.
-bool waitForPortChange(const UpdateHost& host, qint16 port, bool listed, int everyMs) {
+// The link's port as the PC lists it: found by its serial number when the
+// port had one as the follow began (the port may come back under another
+// name), else by its number. The refresh keeps the program's port list and
+// its numbering up to date. Returns the port's number, 0 when not listed.
+qint16 findPort(qint16 port, const QString& serialNumber) {
+  refreshPcCommPorts();
+  if (serialNumber.isEmpty()) return gCommPortNumbers().contains(port) ? port : 0;
+  for (const PcSerialPort& p : listedPorts()) {
+    if (p.serialNumber != serialNumber) continue;
+    for (qint16 number : gCommPortNumbers())
+      if (comm::serialDevicePath(number) == p.devicePath) return number;
+  }
+  return 0;
+}
+
+QString serialNumberOf(qint16 port) {
+  const QString path = comm::serialDevicePath(port);
+  for (const PcSerialPort& p : listedPorts())
+    if (p.devicePath == path) return p.serialNumber;
+  return {};
+}
+
+// Checks every `everyMs`, for at most kPortPhaseMs, until whether the port is
+// listed differs from `listed`; the port's number then (0 once it has gone),
+// -1 when the phase ran out or the window went.
+int waitForPortChange(const UpdateHost& host, qint16 port, const QString& serialNumber, bool listed, int everyMs) {
   const qint64 began = app::msecs();
   while (app::msecs() - began < kPortPhaseMs) {
     app::delay(everyMs);
-    if (host.gone()) return false;
-    if (portListed(port) != listed) return true;
+    if (host.gone()) return -1;
+    const qint16 found = findPort(port, serialNumber);
+    if ((found != 0) != listed) return found;
   }
-  return false;
+  return -1;
 }
 
 // The device reprograms its flash behind an Enhanced Comm module: its USB
-// port leaves the PC and comes back. The link's port is let go meanwhile
-// and opened again once the port is back; false when it never came back.
-bool followUsbPort(UpdateHost& host, QString& error) {
-  const qint16 port = gComm().CommPort();
-  if (comm::Transport* t = commForm().transport()) t->close();
+// port leaves the PC and comes back, possibly under another name and so
+// another number, which the link then takes. The link's port is let go
+// meanwhile and opened again once the port is back; false when it never
+// came back.
+bool followUsbPort(UpdateHost& host, qint16 port, const QString& serialNumber, QString& error) {
+  commForm().ClosePort();
   host.setStatus(QStringLiteral("Waiting for device to program Flash."));
   // A port that never left is looked for as one that comes back.
-  waitForPortChange(host, port, true, kPortGoneCheckMs);
-  if (!portListed(port) && !waitForPortChange(host, port, false, kPortBackCheckMs)) {
+  waitForPortChange(host, port, serialNumber, true, kPortGoneCheckMs);
+  if (host.gone()) return false;
+  qint16 back = findPort(port, serialNumber);
+  if (back == 0) back = static_cast<qint16>(std::max(0, waitForPortChange(host, port, serialNumber, false, kPortBackCheckMs)));
+  if (host.gone()) return false;
+  if (back == 0) {
     error = QStringLiteral("The device's USB port did not come back.");
     host.setStatus(error, kRed);
     return false;
   }
-  if (comm::Transport* t = commForm().transport()) t->open();
+  gComm().CommPort(back);
+  commForm().OpenCommPort(-1, false);
   return true;
 }
 
@@ -120,12 +154,15 @@ bool writeUpdatePoint(UpdateHost& host, int parameter, qint64 value) { return wr
 bool sendOperationRequest(UpdateHost& host, RequestFamily family, int code, QString& error) {
   error.clear();
   const bool loadSector = family == RequestFamily::Mid && code == kLoadSector;
+  // The USB port's serial number is noted before the device may let the port go.
+  const bool follow = family == RequestFamily::Small && isProgramFlash(code) && host.view &&
+                      KivReadWriteSupport::IsEnhancedCommPort(*host.view, gComm().CommPort());
+  const qint16 port = gComm().CommPort();
+  const QString serialNumber = follow ? serialNumberOf(port) : QString();
   const bool written = loadSector ? writeUpdatePoint(host, kCodeParameter, code)
                                   : writeUpdatePoint(host, {{kStateParameter, 1}, {kCodeParameter, code}});
   if (!written) return false;
-  if (family == RequestFamily::Small && isProgramFlash(code) && host.view &&
-      KivReadWriteSupport::IsEnhancedCommPort(*host.view, gComm().CommPort()))
-    return followUsbPort(host, error);
+  if (follow) return followUsbPort(host, port, serialNumber, error);
   const qint64 began = app::msecs();
   while (app::msecs() - began < kRequestWaitMs) {
     app::delay(kPollMs);

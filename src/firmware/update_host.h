@@ -50,7 +50,9 @@ enum class RequestFamily {
 // came in time; false with "Operation Request Error: ..." when the device
 // reported a failure. On the small family the program-flash codes (5, 6)
 // over an Enhanced Comm port follow the module's USB port instead of the
-// wait; False, with its text, when that port never came back.
+// wait: the port is found again by its serial number, under whatever name
+// and number it comes back, and the link takes that number; False, with its
+// text, when that port never came back.
 bool sendOperationRequest(UpdateHost& host, RequestFamily family, int code, QString& error);
 
 // "Performing Warm Start...", the warm start; with `wait` the read-back

@@ -135,7 +135,7 @@ void RefreshCommPortList(const std::vector<PcSerialPort>& ports) {
 std::vector<PcSerialPort> pcSerialPorts() {
   std::vector<PcSerialPort> ports;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-    ports.push_back(PcSerialPort{info.systemLocation(), info.description(), info.portName()});
+    ports.push_back(PcSerialPort{info.systemLocation(), info.description(), info.portName(), info.serialNumber()});
   return ports;
 }
 

@@ -29,6 +29,9 @@ struct PcSerialPort {
   QString devicePath;   // "/dev/ttyUSB0"
   QString description;  // the device's own description; may be empty
   QString portName;     // "ttyUSB0"
+  // The USB device's serial number; empty for a port without one. A USB
+  // port that leaves the PC and comes back under another name keeps it.
+  QString serialNumber = {};
 };
 
 // The serial ports present on the PC.

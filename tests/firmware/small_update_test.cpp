@@ -3,21 +3,26 @@
 // their texts, the image and configuration file checks, the "1.40" gate of
 // the Marlix 237 with its Ethernet refusal, each family's whole update on
 // the test clock (warm start, flag, download, flash wait, reconnect, event
-// log), the device's failure statuses, a cancel, a reconnect that fails and
-// a read-only user.
+// log), the device's failure statuses, a cancel, a reconnect that fails, the
+// USB port of an Enhanced Comm module followed by its serial number, the
+// unattended run and a read-only user.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <map>
+#include <set>
 
 #include "app/program_session.h"
 #include "app/clock.h"
 #include "app/timer.h"
+#include "common/config_file_builder.h"
 #include "common/page_sheet.h"
 #include "common/scoped_test_context.h"
 #include "common/scripted_services.h"
+#include "common/service_fakes.h"
 #include "common/sim_session.h"
 #include "common/test_databases.h"
 #include "firmware/firmware_form_fixture.h"
@@ -27,6 +32,11 @@
 #include "firmware/small_image.h"
 #include "firmware/small_image_builder.h"
 #include "firmware/update_host.h"
+#include "comm/transport.h"
+#include "device/connect_services.h"
+#include "device/kiv_utility_requests.h"
+#include "link/cls_comm.h"
+#include "link/pc_com_ports.h"
 #include "sim_firmware_small.h"
 #include "sim_personas.h"
 #include "views/views.h"
@@ -96,6 +106,15 @@ class SmallUpdateTest : public testfw::OnlineFormTest<frmUpdateFirmware_233> {
   void connect(const QString& persona) {
     startIdentified(persona);
     if (HasFatalFailure()) return;
+    // The module types the view's tree would have read from the device.
+    std::map<int, int> moduleTypes;
+    const std::optional<kivsim::Persona> made = kivsim::namedPersona(persona);
+    ASSERT_TRUE(made.has_value());
+    for (const auto& [slot, module] : made->modules) moduleTypes[slot] = module.type;
+    KivReadWriteSupport::setModuleTypeLookup(testsvc::moduleTypes([moduleTypes](ViewAccess&, qint16 slot) {
+      const auto it = moduleTypes.find(slot);
+      return static_cast<qint16>(it == moduleTypes.end() ? 0 : it->second);
+    }));
     update = kivsim::smallFirmwareUpdateOf(*device);
     ASSERT_TRUE(update);
     sim->clearRequests();
@@ -119,6 +138,12 @@ class SmallUpdateTest : public testfw::OnlineFormTest<frmUpdateFirmware_233> {
     QStringList out;
     for (const QByteArray& r : requestsOf(18)) out << QString::fromLatin1(r.mid(6 + 6, 10)).trimmed();
     return out;
+  }
+
+  void TearDown() override {
+    OnlineFormTest::TearDown();
+    KivReadWriteSupport::setModuleTypeLookup(nullptr);
+    setPcSerialPortSource(nullptr);
   }
 
   std::shared_ptr<kivsim::SmallFirmwareUpdate> update;
@@ -171,6 +196,11 @@ TEST_F(SmallUpdateTest, TheWarningFollowsTheFirmwareVersions) {
       {"fw-237-1.40", "Rev. 1.39", false, "ALL CONFIGURATION DATA", true},
       {"fw-237-1.40", "Rev. 1.41", false, "History, Events, and Alarms will be cleared", false},
       {"fw-237-1.30", "Rev. 1.31", false, "History, Events, and Alarms will be cleared", false},
+      // Through the Enhanced Comm module a crossing is refused before any question.
+      {"fw-523-as-237-ecm-1.30", "Rev. 1.40", false,
+       "A Firmware Update is not allowed using an Ethernet connection.\r\n\r\nPlease disconnect and trying again using a "
+       "local connection.",
+       false},
   };
   for (const Case& c : cases) {
     connect(QString::fromLatin1(c.persona));
@@ -180,13 +210,16 @@ TEST_F(SmallUpdateTest, TheWarningFollowsTheFirmwareVersions) {
       form->CheckBox_Click();
       form->TextBox(frmUpdateFirmware_233::kConfigBox).setText(path(QStringLiteral("before.960")));
     }
-    chooseImage(Image230{.revision = c.revision}.bytes());
+    chooseImage(Image230{.product = 231, .revision = c.revision}.bytes());
     start(ui::Answer::No);
     EXPECT_TRUE(texts().contains(QLatin1String(c.expected))) << c.persona << " " << c.revision << ": " << texts().toStdString();
     EXPECT_EQ(texts().contains(QStringLiteral("It is recommended to save")), c.recommends) << c.persona << " " << c.revision;
     EXPECT_EQ(form->result(), 1) << c.persona;
+    EXPECT_EQ(texts().contains(QStringLiteral("Do you want to start")), !QByteArray(c.expected).startsWith("A Firmware"))
+        << c.persona;
     EXPECT_TRUE(update->requests.empty());
     EXPECT_EQ(update->warmStarts, 0);
+    EXPECT_TRUE(form->cmdStart().Enabled());
     form->Unload();
     detachOnlineView();
   }
@@ -355,12 +388,107 @@ TEST_F(SmallUpdateTest, ADeviceThatNeverReturnsFailsTheReconnect) {
   update->silentMs = 10LL * 60 * 1000;
   openForm();
   form->reconnectAttempts = 3;
+  // A TCP/IP link has no rate to alternate: three tries leave it as it was.
+  gComm().BaudRate(9600);
   chooseImage(Image230{}.bytes());
   start();
+  EXPECT_EQ(gComm().BaudRate(), 9600);
   EXPECT_EQ(form->result(), 2);
   EXPECT_EQ(form->statusText(), QStringLiteral("Reconnect to device FAILED."));
   EXPECT_TRUE(events().isEmpty());
   EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED")));
+}
+
+// A 237 linked through its Enhanced Comm module's USB port: while the device
+// programs its flash the port leaves the PC and comes back as another
+// terminal, found again by its serial number; the link takes its new number,
+// and the reconnect alternates the line's rate with 19200. A port that never
+// comes back fails the update with a status text.
+TEST_F(SmallUpdateTest, TheUsbPortIsFollowedByItsSerialNumber) {
+  struct Case {
+    bool comesBack;
+    int result;
+  };
+  for (const Case& c : {Case{true, 0}, Case{false, 2}}) {
+    connect(QStringLiteral("fw-237-ecm-1.30"));
+    // The link goes over the module's USB port instead of TCP.
+    const int endedBefore = sim->connectionsEnded();
+    gComm().ClosePort();
+    ASSERT_TRUE(app::waitUntil([&] { return sim->connectionsEnded() > endedBefore; }, 2000));
+    gComm().BaudRate(9600);
+    ASSERT_TRUE(openSerialLink(3));
+    ASSERT_TRUE(KivReadWriteSupport::IsEnhancedCommPort(*view, gComm().CommPort()));
+    update->usbSerialNumber = QStringLiteral("ECM0237A");
+    update->usbPortPath = serialPath;
+    update->usbNeverBack = !c.comesBack;
+    // The device stays away long enough for the reconnect to try both rates.
+    update->silentMs = 30000;
+    setPcSerialPortSource(testsvc::listedPorts([u = update] {
+      if (u->usbPortPath.isEmpty()) return std::vector<PcSerialPort>{};
+      return std::vector<PcSerialPort>{PcSerialPort{u->usbPortPath, QStringLiteral("Enhanced Comm"),
+                                                    QFileInfo(u->usbPortPath).fileName(), u->usbSerialNumber}};
+    }));
+    openForm();
+    chooseImage(Image230{}.bytes());
+    std::set<qint32> rates;
+    app::Timer watch;
+    watch.onTimeout = [&] {
+      if (form && form->statusText().startsWith(QStringLiteral("Trying to reconnect"))) rates.insert(gComm().BaudRate());
+    };
+    watch.start(200);
+    start();
+    watch.stop();
+    EXPECT_EQ(form->result(), c.result) << texts().toStdString() << " / " << form->statusText().toStdString();
+    EXPECT_FALSE(texts().contains(QStringLiteral("DEBUG"))) << texts().toStdString();
+    EXPECT_EQ(update->restarts, 1);
+    if (c.comesBack) {
+      ASSERT_FALSE(update->usbPortPath.isEmpty());
+      EXPECT_NE(update->usbPortPath, serialPath);
+      EXPECT_NE(gComm().CommPort(), 3);
+      EXPECT_EQ(comm::serialDevicePath(gComm().CommPort()), update->usbPortPath);
+      EXPECT_EQ(rates, (std::set<qint32>{9600, 19200}));
+      EXPECT_EQ(events().size(), 2);
+    } else {
+      EXPECT_TRUE(texts().contains(QStringLiteral("The device's USB port did not come back."))) << texts().toStdString();
+      EXPECT_TRUE(events().isEmpty());
+    }
+    form->Unload();
+    detachOnlineView();
+  }
+}
+
+// Driven unattended: the form asks for the image itself (a refused file asks
+// again), runs the update without the closing box and unloads itself; a
+// dialog cancelled ends it as cancelled.
+TEST_F(SmallUpdateTest, UpgradingHardwareRunsUnattended) {
+  connect(QStringLiteral("fw-233-1.20"));
+  const QString bad = path(QStringLiteral("other.bin"));
+  const QString good = path(QStringLiteral("image.bin"));
+  ASSERT_TRUE(testfw::writeFile(bad, Image233{.family = 9}.bytes()));
+  ASSERT_TRUE(testfw::writeFile(good, Image233{}.bytes()));
+  messages->queueFileName(bad);
+  messages->queueFileName(good);
+  auto* f = new frmUpdateFirmware_233();
+  f->mParentView = view;
+  f->UpgradingHardware(true);
+  form = f;
+  f->ShowTheForm(0, 0);
+  ASSERT_TRUE(app::waitUntil([&] { return !form; }, 200000));
+  EXPECT_TRUE(texts().contains(QStringLiteral("is not a valid image file for the connected device."))) << texts().toStdString();
+  EXPECT_FALSE(texts().contains(QStringLiteral("Firmware Update COMPLETED."))) << texts().toStdString();
+  EXPECT_EQ(update->restarts, 1);
+  EXPECT_EQ(events().size(), 2);
+  detachOnlineView();
+  // The dialog cancelled: nothing reaches the device.
+  connect(QStringLiteral("fw-233-1.20"));
+  f = new frmUpdateFirmware_233();
+  f->mParentView = view;
+  f->UpgradingHardware(true);
+  form = f;
+  f->ShowTheForm(0, 0);
+  ASSERT_TRUE(app::waitUntil([&] { return !form; }, 5000));
+  EXPECT_TRUE(update->requests.empty());
+  EXPECT_EQ(update->warmStarts, 0);
 }
 
 // A 237 waiting for its firmware: no save or restore, no reconnect, no event, then the reminder.
@@ -419,6 +547,47 @@ TEST_F(SmallUpdateTest, RefusalsBeforeTheDeviceIsChanged) {
   EXPECT_TRUE(texts().contains(QStringLiteral("Please select a configuration file.")));
   EXPECT_EQ(update->warmStarts, 0);
   EXPECT_TRUE(update->requests.empty());
+}
+
+// The restore file is checked for the connected device's type, opened for
+// reading only: a file of the device's type reaches the confirmation, one of
+// another type is refused.
+TEST_F(SmallUpdateTest, TheRestoreFileMustBeOfTheDevicesType) {
+  struct Case {
+    const char* persona;
+    std::uint8_t fileType;
+    bool accepted;
+  };
+  const Case cases[] = {{"fw-233-1.20", 8, true}, {"fw-233-1.20", 4, false}, {"fw-233-1.20", 10, false},
+                        {"fw-237-1.30", 10, true}, {"fw-523-1.10", 4, true},  {"fw-523-1.10", 8, false}};
+  for (const Case& c : cases) {
+    connect(QString::fromLatin1(c.persona));
+    openForm();
+    const QString file = cfgtest::ConfigFileBuilder(c.fileType).write(path(QStringLiteral("restore.960")));
+    ASSERT_FALSE(file.isEmpty());
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    form->CheckBox(frmUpdateFirmware_233::kRestoreBox).setValue(1);
+    form->CheckBox_Click();
+    form->TextBox(frmUpdateFirmware_233::kConfigBox).setText(file);
+    chooseImage(QByteArray(c.persona).startsWith("fw-523") ? testfw::midImage()
+                : QByteArray(c.persona).startsWith("fw-233") ? Image233{}.bytes()
+                                                               : Image230{}.bytes());
+    start(ui::Answer::No);
+    EXPECT_EQ(texts().contains(QStringLiteral("Do you want to start")), c.accepted) << c.persona << " " << int(c.fileType)
+                                                                                   << ": " << texts().toStdString();
+    EXPECT_EQ(texts().contains(QStringLiteral("Configuration file is not valid for this device.")), !c.accepted)
+        << c.persona << " " << int(c.fileType);
+    EXPECT_TRUE(update->requests.empty());
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes) << c.persona;
+    form->Unload();
+    detachOnlineView();
+    QFile::remove(file);
+  }
 }
 
 // Pictures for review only: the form with an image of each layout chosen.
