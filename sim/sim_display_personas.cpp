@@ -73,6 +73,10 @@ std::vector<std::pair<QString, Persona>> userDisplayPersonas() {
   point.image = inputPointDisplayImage();
   p.displays[2] = point;
   std::vector<std::pair<QString, Persona>> out{{QStringLiteral("960-user-displays"), p}};
+  // The same device whose analog inputs' live values move on every read.
+  Persona stepping = p;
+  stepping.polledInputValues = true;
+  out.emplace_back(QStringLiteral("960-stepping-displays"), stepping);
   for (auto& admin : administratorPersonas()) out.push_back(std::move(admin));
   return out;
 }
