@@ -133,8 +133,8 @@ struct Persona {
   // The float values of the meter runs' values points (114, 116) move on
   // every parameter read (installMovingMeterValues).
   bool movingMeterValues = false;
-  // The live values of its analog inputs on scan (point type 103) move on
-  // every parameter read (installPolledAnalogInputs).
+  // The live values of its analog inputs (point type 103) move on every
+  // parameter read (installPolledAnalogInputs).
   bool polledInputValues = false;
   // The FSTs the device holds, by number from 1: texts, byte code and
   // whether it runs (parameter 24 of its FST point non-zero).

@@ -13,7 +13,6 @@ namespace kivsim {
 namespace {
 
 constexpr int kAnalogInput = 103;
-constexpr int kScanMode = 2;
 constexpr int kLiveValue = 21;
 constexpr int kParameterRead = 180;
 
@@ -36,7 +35,6 @@ void PolledAnalogInputs::move(int step) {
     if (device_.ioPosition(place) == kAnalogInput) points.insert(place);
   for (int point = 0; point < device_.numPoints(kAnalogInput); ++point) points.insert(point);
   for (int point : points) {
-    if (numberOf(store_.value(kAnalogInput, point, kScanMode)) != 1) continue;
     store_.setValue(kAnalogInput, point, kLiveValue, floatBytes(valueAt(point, step)));
   }
 }

@@ -1,9 +1,8 @@
 // kivsim::PolledAnalogInputs: the flagship family's analog inputs whose live
 // value (point type 103, parameter 21) moves on every poll, not on a clock:
-// each parameter-list read (opcode 180) moves the value of every input on
-// scan (parameter 2 = 1) one step before it is answered, so two reads never
-// see the same value, as a window that shows fresh values on each of its
-// reads needs.
+// each parameter-list read (opcode 180) moves the value of every input one
+// step before it is answered, so two reads never see the same value, as a
+// window that shows fresh values on each of its reads needs.
 #pragma once
 
 #include "sim_stepping_values.h"

@@ -1,6 +1,6 @@
 // Analog input values that move on every poll: each parameter read of the
-// device that holds them answers a value the read before did not, while the
-// input is on scan; an input off scan, or a device without them, holds.
+// device that holds them answers a value the read before did not; a device
+// without them holds.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -36,18 +36,16 @@ float floatAtEnd(const QByteArray& reply) {
   return v;
 }
 
-TEST_F(SimPolledInputs, EveryReadOfAnInputOnScanSeesANewValue) {
+TEST_F(SimPolledInputs, EveryReadOfAnInputSeesANewValue) {
   const struct {
     const char* persona;
-    char scanMode;
     bool moves;
   } cases[] = {
-      {"960-stepping-displays", 1, true},
-      {"960-stepping-displays", 0, false},
-      {"960-user-displays", 1, false},
+      {"960-stepping-displays", true},
+      {"960-user-displays", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.persona) + " scan mode " + std::to_string(c.scanMode));
+    SCOPED_TRACE(c.persona);
     const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QString::fromLatin1(c.persona));
     ASSERT_TRUE(persona);
     kivsim::Simulator sim;
@@ -59,7 +57,6 @@ TEST_F(SimPolledInputs, EveryReadOfAnInputOnScanSeesANewValue) {
     for (int place = 0; place < device.ioPositionCount() && point < 0; ++place)
       if (device.ioPosition(place) == 103) point = place;
     ASSERT_GE(point, 0);
-    ASSERT_TRUE(store.setValue(103, point, 2, QByteArray(1, c.scanMode)));
     const kivsim::Device::Handler read = device.handler(180);
     ASSERT_TRUE(read);
     // One parameter: the count, then type, point and parameter.
