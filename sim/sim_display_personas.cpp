@@ -73,6 +73,17 @@ std::vector<std::pair<QString, Persona>> userDisplayPersonas() {
   point.image = inputPointDisplayImage();
   p.displays[2] = point;
   std::vector<std::pair<QString, Persona>> out{{QStringLiteral("960-user-displays"), p}};
+  // The same device whose analog inputs' live values move on every read; its
+  // display 2 shows the chosen input's live value (parameter 21) in place of
+  // its units.
+  Persona stepping = p;
+  stepping.polledInputValues = true;
+  QByteArray live = inputPointDisplayImage();
+  const QByteArray unitsTlp = QByteArray::fromHex("03670001");
+  const qsizetype at = live.indexOf(unitsTlp);
+  if (at >= 0) live[at + 3] = 21;
+  stepping.displays[2].image = live;
+  out.emplace_back(QStringLiteral("960-stepping-displays"), stepping);
   for (auto& admin : administratorPersonas()) out.push_back(std::move(admin));
   return out;
 }

@@ -19,6 +19,7 @@
 #include "sim_hart_personas.h"
 #include "sim_io_module_personas.h"
 #include "sim_meter_values.h"
+#include "sim_polled_inputs.h"
 #include "sim_keypad_personas.h"
 #include "sim_lcd_personas.h"
 #include "sim_device_security.h"
@@ -1441,7 +1442,8 @@ std::optional<Persona> namedPersona(const QString& name) {
     if (n == name) return persona;
   for (auto& [n, persona] : modbusPersonas960())
     if (n == name) return persona;
-  if (name == QLatin1String("960-user-displays") || name.startsWith(QLatin1String("admin-")))
+  if (name == QLatin1String("960-user-displays") || name == QLatin1String("960-stepping-displays") ||
+      name.startsWith(QLatin1String("admin-")))
     for (auto& [n, persona] : userDisplayPersonas())
       if (n == name) return persona;
   for (auto& [n, persona] : outputsModbusPersonas())
@@ -1612,6 +1614,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     for (const auto& [point, tag] : persona.mvsSensorTags) sensors.setSensorTag(point - 1, tag);
   }
   if (persona.movingMeterValues) installMovingMeterValues(device, store);
+  if (persona.polledInputValues) installPolledAnalogInputs(device, store);
   if (flagship(reported)) installKeypadDisplayHandler(device);
   if (flagship(reported)) installFirmwareUpdate(device);
   if (!flagship(reported)) installSmallFirmwareUpdate(device, store, persona.dictionaryType);

@@ -133,6 +133,9 @@ struct Persona {
   // The float values of the meter runs' values points (114, 116) move on
   // every parameter read (installMovingMeterValues).
   bool movingMeterValues = false;
+  // The live values of its analog inputs (point type 103) move on every
+  // parameter read (installPolledAnalogInputs).
+  bool polledInputValues = false;
   // The FSTs the device holds, by number from 1: texts, byte code and
   // whether it runs (parameter 24 of its FST point non-zero).
   struct Fst {

@@ -310,7 +310,7 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"modbus-960", 6}, {"modbus-960-s1", 6}, {"modbus-pv4400", 11}, {"modbus-960l", 15}, {"modbus-237", 10},
       {"modbus-237-slot5", 10}, {"modbus-237-both", 10},
       // The user displays' device with whole display images.
-      {"960-user-displays", 6},
+      {"960-user-displays", 6}, {"960-stepping-displays", 6},
       {"admin-960", 6}, {"admin-pv4400", 11}, {"admin-960l", 15}, {"admin-233", 8}, {"admin-237", 10},
       // The user program administrator's devices.
       {"up-960", 6}, {"up-960-3.01", 6}, {"up-960l", 15}, {"up-pv4400", 11}, {"up-pv4400-locked", 11},

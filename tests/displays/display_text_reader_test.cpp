@@ -2,11 +2,13 @@
 // object keys and property lists, frames holding objects, the lines skipped,
 // an error that stops the reading, a second file after a clear, an import
 // after the objects held, and a file opened in the display window.
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include "common/page_sheet.h"
 #include "display_fixture.h"
 #include "display_window_fixture.h"
 #include "displays/user_display_canvas.h"
@@ -131,6 +133,35 @@ TEST_F(TextDisplayWindow, AnOldDisplayOpensFromItsFileAndShowsItsValues) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->parentWidget(), frame);
   EXPECT_EQ(label->text().trimmed(), QStringLiteral("Run Two"));
+}
+
+// An older display of every kind the format knows, in run mode with its
+// values, for a person to look at.
+TEST_F(TextDisplayWindow, RendersAnOldDisplayInRunMode) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  const QString p = path(QStringLiteral("old-all.dsp"));
+  QFile f(p);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("BEGIN Frame\r\nIndex 1\r\nCaption Meter Run\r\nLeft 240\r\nTop 240\r\nHeight 2400\r\nWidth 5400\r\nEND\r\n"
+          "BEGIN Label\r\nContainer Frame(1)\r\nLeft 240\r\nTop 360\r\nHeight 285\r\nWidth 1800\r\nCaption Run name\r\nEND\r\n"
+          "BEGIN TextBox\r\nContainer Frame(1)\r\nLeft 2160\r\nTop 360\r\nHeight 285\r\nWidth 3000\r\nTag 113.0L2\r\n"
+          "TabStop 1\r\nEND\r\n"
+          "BEGIN CheckBox\r\nContainer Frame(1)\r\nLeft 240\r\nTop 960\r\nHeight 285\r\nWidth 3000\r\nCaption Included\r\n"
+          "END\r\n"
+          "BEGIN OptionButton\r\nContainer Frame(1)\r\nLeft 240\r\nTop 1440\r\nHeight 285\r\nWidth 3000\r\n"
+          "Caption Gauge pressure\r\nEND\r\n"
+          "BEGIN Label\r\nLeft 240\r\nTop 2880\r\nHeight 285\r\nWidth 5400\r\nCaption Older display, read from its text file\r\n"
+          "END\r\n");
+  f.close();
+  ASSERT_TRUE(openFile(p)) << messages->texts().join('|').toStdString();
+  frmDisplay960* w = shown();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->DisplayMode(), 0);
+  QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
+  if (QWidget* area = frame->parentWidget()) area->window()->resize(1000, 700);
+  frame->resize(900, 600);
+  QApplication::processEvents();
+  EXPECT_FALSE(testui::savePagesSideBySide({w->grab()}, QStringLiteral("display_text_file_run.png")).isEmpty());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class DeviceDisplays : public shelltest::ShellFixture, public testsim::SimSessio
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("960-user-displays"));
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona_));
     ASSERT_TRUE(p);
     startPersona(*p, path(QStringLiteral("kiv.mdb")));
     const quint16 port = sim->listenTcp();
@@ -56,6 +56,7 @@ class DeviceDisplays : public shelltest::ShellFixture, public testsim::SimSessio
     endSession();
   }
   static frmDisplay960* shown() { return displaytest::shownDisplayWindow(); }
+  const char* persona_ = "960-user-displays";
   // The tags of the persona's first two analog inputs.
   static QString tagOf(int point) { return point == 1 ? QStringLiteral("FT-101 DP") : QStringLiteral("PT-101"); }
   static QString text(frmDisplay960& f, const char* key) {
@@ -268,6 +269,38 @@ TEST_F(DeviceDisplays, ADisplayOfFixedPointsHasNoPointList) {
   frmDisplay960* f = shown();
   ASSERT_NE(f, nullptr);
   EXPECT_FALSE(f->pointList()->isVisibleTo(f));
+}
+
+}  // namespace
+
+namespace {
+
+// The device whose inputs move on every poll: each read of the display
+// shows the value of that read, for the point chosen.
+class SteppingDeviceDisplays : public DeviceDisplays {
+ protected:
+  SteppingDeviceDisplays() { persona_ = "960-stepping-displays"; }
+};
+
+TEST_F(SteppingDeviceDisplays, EachReadShowsTheValueItRead) {
+  ASSERT_TRUE(openDeviceDisplay(2, 1)) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  const QString first = text(*f, "TextBox|2");
+  bool number = false;
+  first.toDouble(&number);
+  EXPECT_TRUE(number) << first.toStdString();
+  f->UpdateDisplay();
+  const QString second = text(*f, "TextBox|2");
+  EXPECT_NE(second, first) << "a second read shows the value it read";
+  // The second point's value lies ten above the first's.
+  QComboBox* list = f->pointList();
+  ASSERT_NE(list, nullptr);
+  list->setCurrentIndex(1);
+  f->PointList_Click();
+  EXPECT_EQ(text(*f, "TextBox|1"), tagOf(2));
+  EXPECT_GT(text(*f, "TextBox|2").toDouble(), second.toDouble() + 5) << text(*f, "TextBox|2").toStdString();
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // references, and the display scripts with their functions over the
 // display's value cache, on a configuration file's view.
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -348,6 +350,34 @@ TEST_F(DisplayWindow, StopScanAndCloseDuringAnUpdateWaitForTheNextTick) {
   f->Timer1_Timer();
   shelltest::flushDeletes();
   EXPECT_EQ(shown(), nullptr) << "the tick stopped the scan and closed the window";
+}
+
+// Esc, let go on the display, resumes an auto scan that a click paused;
+// with a modifier held, or without a scan, it does nothing.
+TEST_F(DisplayWindow, EscResumesAPausedScan) {
+  ASSERT_TRUE(openFile(runDisplay()));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  // Let go on the display itself, the key reaches the window through its parents.
+  QWidget* canvas = f->canvas().canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto release = [canvas](Qt::KeyboardModifiers mods) {
+    QKeyEvent k(QEvent::KeyRelease, Qt::Key_Escape, mods);
+    QApplication::sendEvent(canvas, &k);
+  };
+  // No scan: the key changes nothing.
+  release(Qt::NoModifier);
+  EXPECT_EQ(f->DisplayMode(), 0);
+  f->cmdButton_Click(12);
+  ASSERT_EQ(f->DisplayMode(), 1);
+  f->askToPauseAuto();
+  release(Qt::ShiftModifier);
+  EXPECT_TRUE(f->AskedToPauseAuto()) << "Shift+Esc is not Esc";
+  release(Qt::NoModifier);
+  EXPECT_FALSE(f->AskedToPauseAuto());
+  EXPECT_EQ(f->DisplayMode(), 1);
+  f->cmdButton_Click(12);
+  EXPECT_EQ(f->DisplayMode(), 0);
 }
 
 TEST_F(DisplayWindow, Renders) {
