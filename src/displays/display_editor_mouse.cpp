@@ -573,6 +573,15 @@ bool DisplayEditorMouse::eventFilter(QObject* watched, QEvent* event) {
     }
     return code != 0 && Form_KeyDown(code, shift);
   }
+  // Esc let go in a run-mode text box, where the click that paused the scan
+  // leaves the focus, resumes the scan as it does anywhere else on the window.
+  if (type == QEvent::KeyRelease && window_.DisplayMode() != kModeEditing && qobject_cast<QLineEdit*>(watched)) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->key() == Qt::Key_Escape) {
+      Form_KeyUp(virtualKeyOf(k->key()), k->modifiers() == Qt::NoModifier ? 0 : 1);
+      return true;
+    }
+  }
   if (type == QEvent::KeyRelease && watched == &window_) {
     auto* k = static_cast<QKeyEvent*>(event);
     Form_KeyUp(virtualKeyOf(k->key()), k->modifiers() == Qt::NoModifier ? 0 : 1);

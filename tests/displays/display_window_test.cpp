@@ -376,6 +376,13 @@ TEST_F(DisplayWindow, EscResumesAPausedScan) {
   release(Qt::NoModifier);
   EXPECT_FALSE(f->AskedToPauseAuto());
   EXPECT_EQ(f->DisplayMode(), 1);
+  // Let go in a text box, which holds the focus after the click that paused the scan.
+  auto* box = canvas->findChild<QLineEdit*>();
+  ASSERT_NE(box, nullptr);
+  f->askToPauseAuto();
+  QKeyEvent inBox(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(box, &inBox);
+  EXPECT_FALSE(f->AskedToPauseAuto()) << "Esc in a text box";
   f->cmdButton_Click(12);
   EXPECT_EQ(f->DisplayMode(), 0);
 }
