@@ -699,6 +699,9 @@ bool frmDisplay960::readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
     // Only a copy that opened is kept for the connection and the next runs.
     if (members_->mDisplayFileName != path) {
       if (!members_->cachedDisplayFiles.values().contains(path)) QFile::remove(path);
+      // An image read from the device that does not open closes the window
+      // opened for it, as a read that brought nothing does.
+      if (fromDevice && !shown) mUnloadRequested = true;
       return shown;
     }
     if (cached && !cached->IsCachedDisplay(iDisplayNumber)) cached->CachedDisplayAdd(iDisplayNumber);

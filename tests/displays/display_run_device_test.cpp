@@ -105,9 +105,8 @@ TEST_F(DeviceDisplayRun, AParameterNoObjectBindsIsReadOncePerEvaluation) {
   EXPECT_EQ(requestCount() - before, 1) << "read once more in the new evaluation";
 }
 
-// Each way a display read can fail: told, nothing kept; a read that brought
-// nothing closes the window opened for it, an image that does not open
-// leaves it empty. Once the device answers again the display opens.
+// Each way a display read can fail: told, nothing kept, and the window
+// opened for the read closed. Once the device answers again the display opens.
 TEST_F(DeviceDisplayRun, AFailedDisplayReadIsToldAndKeepsNoCopy) {
   const QByteArray image = *userData->displayHead(1);
   ASSERT_GT(image.size(), 100);
@@ -116,12 +115,11 @@ TEST_F(DeviceDisplayRun, AFailedDisplayReadIsToldAndKeepsNoCopy) {
     bool noReplyOnSecondPiece;
     QByteArray served;  // the image the device holds (empty: its own)
     const char* told;
-    bool closes;  // a read that brought nothing closes the window opened for it
   } cases[] = {
-      {"no reply mid-image", true, QByteArray(), "Display 1 could not be read from the device.", true},
-      {"an image of one byte", false, QByteArray(1, '\x01'), "Display 1 could not be read from the device.", true},
+      {"no reply mid-image", true, QByteArray(), "Display 1 could not be read from the device."},
+      {"an image of one byte", false, QByteArray(1, '\x01'), "Display 1 could not be read from the device."},
       {"an image of garbage", false, QByteArray(400, '\xA5'),
-       "The File is either corrupt, of the incorrect format, or the file is of a newer version.", false},
+       "The File is either corrupt, of the incorrect format, or the file is of a newer version."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,11 +137,7 @@ TEST_F(DeviceDisplayRun, AFailedDisplayReadIsToldAndKeepsNoCopy) {
     EXPECT_FALSE(openDeviceDisplay(1));
     EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.told)});
     shelltest::flushDeletes();
-    if (c.closes) {
-      EXPECT_EQ(shown(), nullptr) << "the window opened for the read closed";
-    } else if (frmDisplay960* f = shown()) {
-      EXPECT_EQ(f->document().mObjectCount, 1) << "nothing of the image is shown";
-    }
+    EXPECT_EQ(shown(), nullptr) << "the window opened for the read closed";
     EXPECT_FALSE(cached(1));
     sim->setFaultChooser(nullptr);
     testwait::settle(200);
