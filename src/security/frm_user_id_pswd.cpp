@@ -141,120 +141,29 @@ qint16 frmUserIdPswd::ShowTheForm(qint16 iPointNumber, QStringList& sData, qint1
   return result;
 }
 
+namespace {
+// Element i of the user's record; the device's record must hold it.
+QString needElement(const QStringList& sData, int i) {
+  if (i >= sData.size()) throw rt::Error(rt::kSubscriptOutOfRange);
+  return sData[i];
+}
+}  // namespace
+
 bool frmUserIdPswd::prepare(qint16 iPointNumber, const QStringList& sData, qint16 iNumAccess5,
                             bool bAccessLevelSupported, bool bGroupSecuritySupported) {
   try {
     if (!mParentView) throw rt::Error(91, QStringLiteral("Object variable not set"));
     facts_ = devsecurity::factsOf(*mParentView);
-    const auto need = [&sData](int i) {
-      if (i >= sData.size()) throw rt::Error(rt::kSubscriptOutOfRange);
-      return sData[i];
-    };
-    mData = QStringList();
-    passedGroups_ = QStringList();
-    for (int i = 0; i < sData.size(); ++i) mData << QString();
-    mIdValid = mPasswordValid = mLevelValid = mConfirmPending = mPasswordConfirmed = false;
-    mPinValid = true;
-    mResult = 2;
-    cmdButton(kRemove).setEnabled(false);
-    filling_ = true;
-    const int idLength = facts_.longLogons ? devsecurity::kLongIdLength : 3;
-    const int passwordLength = facts_.longLogons ? 32 : 4;
-    TextBox(kId).setMaxLength(idLength);
-    // Long logons: the identity entries hold 30 and 32 characters.
-    for (int i = kId; i <= kConfirm; ++i)
-      TextBox(i).setMinimumTextWidth(facts_.longLogons ? TextWidth(QString(24, QLatin1Char('n'))) / ui::kTwipsPerPixel : 0);
-    TextBox(kPassword).setMaxLength(passwordLength);
-    TextBox(kConfirm).setMaxLength(passwordLength);
-    const int lastCopied = isOlderTimeout() ? 4 : 3;
-    for (int i = 0; i <= lastCopied; ++i) {
-      mData[i] = need(i);
-      TextBox(i == 4 ? int(kLcdTimeout) : i).setText(mData[i]);
-    }
+    resetEntries(sData);
     pointNumber_ = iPointNumber;
     bAccessLevelSupported_ = bAccessLevelSupported;
     bGroupSecuritySupported_ = bGroupSecuritySupported && devsecurity::isFlagship(facts_.kivType);
     mOnlyLevel5User = mData[3] == QLatin1String("5") && iNumAccess5 <= 1;
-
-    for (int f = kLcdFrame; f <= kGroupFrame; ++f) Frame(f).setVisible(false);
-    TextBox(kLcdTimeout).setVisible(false);
-    TextBox(kSecurityTimeout).setVisible(false);
-    control<ui::Label>(QStringLiteral("Label"), 0).setVisible(false);
-    TextBox(kPin).setVisible(false);
-    Frame(kLcdFrame).setCaption(QStringLiteral("&LCD Display Always ON"));
-
-    if (isType2()) {
-      Frame(kLcdFrame).setVisible(true);
-      for (int list = 1; list <= 3; ++list) Frame(kFirstListFrame + list - 1).setVisible(true);
-      Frame(kStandardFrame).setVisible(true);
-      for (int i = 4; i <= 6; ++i) mData[i] = need(i);
-      for (int list = 1; list <= 3; ++list) showListChoice(list, numberOf(mData[4]));
-      showListChoice(kStandardList, numberOf(mData[5]));
-      OptionButton(numberOf(mData[6]) != 0 ? 1 : 0).setValue(true);
-    } else if (isOlderTimeout()) {
-      TextBox(kLcdTimeout).setVisible(true);
-    } else if (devsecurity::isFlagship(facts_.kivType)) {
-      if (facts_.longLogons) {
-        TextBox(kPin).setVisible(true);
-        TextBox(kPin).setMaxLength(8);
-        mData[4] = need(4);
-        filling_ = false;
-        TextBox(kPin).setText(mData[4]);  // the PIN rule runs on the value passed in
-        TextBox_Change(kPin);
-        filling_ = true;
-      }
-      if (bGroupSecuritySupported_) {
-        Frame(kGroupFrame).setVisible(true);
-        for (int j = 0; j < kGroups; ++j) {
-          const int e = groupBase() + j;
-          mData[e] = need(e);
-          passedGroups_ << mData[e];
-          CheckBox(j).setCaption(j < groupNames.size() && !groupNames[j].trimmed().isEmpty()
-                                     ? groupNames[j].trimmed()
-                                     : QString::number(j + 1));
-          CheckBox(j).setValue(numberOf(mData[e]) == 1 ? 1 : 0);
-        }
-      }
-    } else if (hasLists237()) {
-      const bool lcd = devsecurity::atLeast(facts_.protocolVersion, QStringLiteral("1.40"));
-      if (lcd) {
-        Frame(kLcdFrame).setVisible(true);
-        Frame(kLcdFrame).setCaption(QStringLiteral("LCD Display ON"));
-      }
-      for (int list = 1; list <= 4; ++list) Frame(kFirstListFrame + list - 1).setVisible(true);
-      Frame(kStandardFrame).setVisible(true);
-      mData[4] = need(4);
-      mData[5] = need(5);
-      if (hasSecurityTimeout()) mData[6] = need(6);
-      for (int list = 1; list <= 4; ++list) showListChoice(list, numberOf(mData[4]));
-      showListChoice(kStandardList, numberOf(mData[5]));
-      OptionButton((numberOf(mData[5]) & 0x02) ? 1 : 0).setValue(true);
-    }
-    if (isType10() && facts_.longLogons) mData[7] = need(7);
-
-    TextBox(kLevel).setVisible(bAccessLevelSupported);
-    LevelList().setVisible(bAccessLevelSupported);
-    if (bAccessLevelSupported) {
-      const int level = numberOf(mData[3]);
-      if (level < 0 || level > 5) throw rt::Error(380, QStringLiteral("Invalid property value"));
-      LevelList().setListIndex(level);
-      TextBox(kLevel).setText(mData[3]);
-    }
-    if (isType10()) {
-      if (hasSecurityTimeout()) {
-        TextBox(kSecurityTimeout).setVisible(true);
-        control<ui::Label>(QStringLiteral("Label"), 0).setVisible(true);
-        TextBox(kSecurityTimeout).setText(mData[6]);
-      }
-      if (facts_.longLogons) {
-        TextBox(kPin).setVisible(true);
-        TextBox(kPin).setMaxLength(4);
-        filling_ = false;
-        TextBox(kPin).setText(mData[7]);
-        TextBox_Change(kPin);
-        filling_ = true;
-      }
-    }
+    hideFamilyFields();
+    showFamilyFields(sData);
+    if (isType10() && facts_.longLogons) mData[7] = needElement(sData, 7);
+    showLevel(bAccessLevelSupported);
+    if (isType10()) showType10Fields();
     filling_ = false;
     if (!mData[0].isEmpty()) {
       mIdValid = true;
@@ -270,6 +179,113 @@ bool frmUserIdPswd::prepare(qint16 iPointNumber, const QStringList& sData, qint1
     ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":ShowTheForm Error "), e);
     return false;
   }
+}
+
+void frmUserIdPswd::resetEntries(const QStringList& sData) {
+  mData = QStringList();
+  passedGroups_ = QStringList();
+  for (int i = 0; i < sData.size(); ++i) mData << QString();
+  mIdValid = mPasswordValid = mLevelValid = mConfirmPending = mPasswordConfirmed = false;
+  mPinValid = true;
+  mResult = 2;
+  cmdButton(kRemove).setEnabled(false);
+  filling_ = true;
+  const int idLength = facts_.longLogons ? devsecurity::kLongIdLength : 3;
+  const int passwordLength = facts_.longLogons ? 32 : 4;
+  TextBox(kId).setMaxLength(idLength);
+  // Long logons: the identity entries hold 30 and 32 characters.
+  for (int i = kId; i <= kConfirm; ++i)
+    TextBox(i).setMinimumTextWidth(facts_.longLogons ? TextWidth(QString(24, QLatin1Char('n'))) / ui::kTwipsPerPixel : 0);
+  TextBox(kPassword).setMaxLength(passwordLength);
+  TextBox(kConfirm).setMaxLength(passwordLength);
+  const int lastCopied = isOlderTimeout() ? 4 : 3;
+  for (int i = 0; i <= lastCopied; ++i) {
+    mData[i] = needElement(sData, i);
+    TextBox(i == 4 ? int(kLcdTimeout) : i).setText(mData[i]);
+  }
+}
+
+void frmUserIdPswd::hideFamilyFields() {
+  for (int f = kLcdFrame; f <= kGroupFrame; ++f) Frame(f).setVisible(false);
+  TextBox(kLcdTimeout).setVisible(false);
+  TextBox(kSecurityTimeout).setVisible(false);
+  control<ui::Label>(QStringLiteral("Label"), 0).setVisible(false);
+  TextBox(kPin).setVisible(false);
+  Frame(kLcdFrame).setCaption(QStringLiteral("&LCD Display Always ON"));
+}
+
+void frmUserIdPswd::showFamilyFields(const QStringList& sData) {
+  if (isType2()) {
+    Frame(kLcdFrame).setVisible(true);
+    for (int list = 1; list <= 3; ++list) Frame(kFirstListFrame + list - 1).setVisible(true);
+    Frame(kStandardFrame).setVisible(true);
+    for (int i = 4; i <= 6; ++i) mData[i] = needElement(sData, i);
+    for (int list = 1; list <= 3; ++list) showListChoice(list, numberOf(mData[4]));
+    showListChoice(kStandardList, numberOf(mData[5]));
+    OptionButton(numberOf(mData[6]) != 0 ? 1 : 0).setValue(true);
+  } else if (isOlderTimeout()) {
+    TextBox(kLcdTimeout).setVisible(true);
+  } else if (devsecurity::isFlagship(facts_.kivType)) {
+    showFlagshipFields(sData);
+  } else if (hasLists237()) {
+    if (devsecurity::atLeast(facts_.protocolVersion, QStringLiteral("1.40"))) {
+      Frame(kLcdFrame).setVisible(true);
+      Frame(kLcdFrame).setCaption(QStringLiteral("LCD Display ON"));
+    }
+    for (int list = 1; list <= 4; ++list) Frame(kFirstListFrame + list - 1).setVisible(true);
+    Frame(kStandardFrame).setVisible(true);
+    mData[4] = needElement(sData, 4);
+    mData[5] = needElement(sData, 5);
+    if (hasSecurityTimeout()) mData[6] = needElement(sData, 6);
+    for (int list = 1; list <= 4; ++list) showListChoice(list, numberOf(mData[4]));
+    showListChoice(kStandardList, numberOf(mData[5]));
+    OptionButton((numberOf(mData[5]) & 0x02) ? 1 : 0).setValue(true);
+  }
+}
+
+void frmUserIdPswd::showFlagshipFields(const QStringList& sData) {
+  if (facts_.longLogons) {
+    mData[4] = needElement(sData, 4);
+    showPin(8, mData[4]);  // the PIN rule runs on the value passed in
+  }
+  if (!bGroupSecuritySupported_) return;
+  Frame(kGroupFrame).setVisible(true);
+  for (int j = 0; j < kGroups; ++j) {
+    const int e = groupBase() + j;
+    mData[e] = needElement(sData, e);
+    passedGroups_ << mData[e];
+    CheckBox(j).setCaption(j < groupNames.size() && !groupNames[j].trimmed().isEmpty() ? groupNames[j].trimmed()
+                                                                                      : QString::number(j + 1));
+    CheckBox(j).setValue(numberOf(mData[e]) == 1 ? 1 : 0);
+  }
+}
+
+void frmUserIdPswd::showLevel(bool bAccessLevelSupported) {
+  TextBox(kLevel).setVisible(bAccessLevelSupported);
+  LevelList().setVisible(bAccessLevelSupported);
+  if (!bAccessLevelSupported) return;
+  const int level = numberOf(mData[3]);
+  if (level < 0 || level > 5) throw rt::Error(380, QStringLiteral("Invalid property value"));
+  LevelList().setListIndex(level);
+  TextBox(kLevel).setText(mData[3]);
+}
+
+void frmUserIdPswd::showType10Fields() {
+  if (hasSecurityTimeout()) {
+    TextBox(kSecurityTimeout).setVisible(true);
+    control<ui::Label>(QStringLiteral("Label"), 0).setVisible(true);
+    TextBox(kSecurityTimeout).setText(mData[6]);
+  }
+  if (facts_.longLogons) showPin(4, mData[7]);
+}
+
+void frmUserIdPswd::showPin(int maxLength, const QString& pin) {
+  TextBox(kPin).setVisible(true);
+  TextBox(kPin).setMaxLength(maxLength);
+  filling_ = false;
+  TextBox(kPin).setText(pin);
+  TextBox_Change(kPin);
+  filling_ = true;
 }
 
 // --- the lists --------------------------------------------------------------------------------------

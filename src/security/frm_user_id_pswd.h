@@ -76,6 +76,17 @@ class frmUserIdPswd : public ui::Form {
   // The preparation; false when it failed (reported).
   bool prepare(qint16 iPointNumber, const QStringList& sData, qint16 iNumAccess5, bool bAccessLevelSupported,
                bool bGroupSecuritySupported);
+  // Its steps: the entries cleared and the common fields copied, the
+  // family's fields hidden and then shown, the level list and the Marlix
+  // 237's timeout and PIN.
+  void resetEntries(const QStringList& sData);
+  void hideFamilyFields();
+  void showFamilyFields(const QStringList& sData);
+  void showFlagshipFields(const QStringList& sData);
+  void showLevel(bool bAccessLevelSupported);
+  void showType10Fields();
+  // Shows the PIN box with the value passed in, running its rule on it.
+  void showPin(int maxLength, const QString& pin);
   void TextBox_KeyPress(int index, int& keyAscii);
   void TextBox_Change(int index);
   void TextBox_LostFocus(int index);
