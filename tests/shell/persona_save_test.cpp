@@ -21,12 +21,9 @@
 
 #include "common/simulator_program.h"
 #include "common/test_databases.h"
-#include "kiv_sim.h"
-#include "sim_device.h"
 #include "sim_keypad_personas.h"
 #include "sim_personas.h"
-#include "sim_points.h"
-#include "sim_user_data.h"
+#include "sim/sim_persona_device.h"
 
 namespace {
 
@@ -36,14 +33,9 @@ const QStringList kDatabases{"kiv.mdb",     "kiv_user.mdb",         "db960.mdb",
 
 // The simulated device of a persona as the simulator program holds it: its
 // point counts and the values of its points.
-struct SimulatedDevice {
-  explicit SimulatedDevice(const kivsim::Persona& p) : sim(240, 240), device(sim, p.reportedType) {
-    kivsim::applyPersona(device, store, userData, p, testdb::builtDatabase(QStringLiteral("kiv.mdb")));
-  }
-  kivsim::Simulator sim;
-  kivsim::Device device;
-  kivsim::PointStore store;
-  kivsim::UserData userData;
+struct SimulatedDevice : simtest::PersonaDevice {
+  explicit SimulatedDevice(const kivsim::Persona& p)
+      : PersonaDevice(p, testdb::builtDatabase(QStringLiteral("kiv.mdb"))) {}
 };
 
 class PersonaSave : public ::testing::TestWithParam<std::string> {

@@ -4,40 +4,19 @@
 // else, and the expansion backplanes of the flagship family only.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include "common/test_databases.h"
-#include "kiv_sim.h"
-#include "sim_device.h"
 #include "sim_discrete.h"
-#include "sim_personas.h"
-#include "sim_points.h"
-#include "sim_user_data.h"
+#include "sim/sim_persona_device.h"
 
 namespace {
 
-class SimDiscrete : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    dictionary = QDir(dir.path()).filePath(QStringLiteral("kiv.mdb"));
-    ASSERT_TRUE(QFile::copy(testdb::builtDatabase(QStringLiteral("kiv.mdb")), dictionary));
-  }
-
-  QTemporaryDir dir;
-  QString dictionary;
-};
+using SimDiscrete = simtest::PersonaDictionaryTest;
 
 TEST_F(SimDiscrete, IoPointsAreTheirPlacesAndTheSiteValuesGoThere) {
   const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("237"));
   ASSERT_TRUE(persona);
-  kivsim::Simulator sim(240, 240);
-  kivsim::Device device(sim, persona->reportedType);
-  kivsim::PointStore store;
-  kivsim::UserData userData;
-  kivsim::applyPersona(device, store, userData, *persona, dictionary);
+  simtest::PersonaDevice site(*persona, dictionary, 240, 240);
+  kivsim::Device& device = site.device;
+  kivsim::PointStore& store = site.store;
   // Two pulse inputs at I/O places 7 and 8, nothing else of that type.
   for (int i = 0; i < device.ioPositionCount(); ++i)
     if (device.ioPosition(i) == 5) device.setIoPosition(i, 0);

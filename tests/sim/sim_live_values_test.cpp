@@ -3,31 +3,12 @@
 // rule, on the points the device numbers by their I/O position.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include "common/test_databases.h"
-#include "kiv_sim.h"
-#include "sim_device.h"
 #include "sim_live_values.h"
-#include "sim_personas.h"
-#include "sim_points.h"
-#include "sim_user_data.h"
+#include "sim/sim_persona_device.h"
 
 namespace {
 
-class SimLiveValues : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    dictionary = QDir(dir.path()).filePath(QStringLiteral("kiv.mdb"));
-    ASSERT_TRUE(QFile::copy(testdb::builtDatabase(QStringLiteral("kiv.mdb")), dictionary));
-  }
-
-  QTemporaryDir dir;
-  QString dictionary;
-};
+using SimLiveValues = simtest::PersonaDictionaryTest;
 
 QByteArray littleEndian(qint64 value, int length) {
   QByteArray b;
@@ -52,15 +33,11 @@ TEST_F(SimLiveValues, AnInputOnScanMovesAndAnInputOffScanHolds) {
     SCOPED_TRACE(std::string(c.persona) + " scan mode " + std::to_string(c.scanMode));
     const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QString::fromLatin1(c.persona));
     ASSERT_TRUE(persona);
-    kivsim::Simulator sim;
-    kivsim::Device device(sim, persona->reportedType);
-    kivsim::PointStore store;
-    kivsim::UserData userData;
-    kivsim::applyPersona(device, store, userData, *persona, dictionary);
+    simtest::PersonaDevice site(*persona, dictionary);
+    kivsim::Device& device = site.device;
+    kivsim::PointStore& store = site.store;
     // The device's first input of the type, by its place in the I/O position table.
-    int point = -1;
-    for (int place = 0; place < device.ioPositionCount() && point < 0; ++place)
-      if (device.ioPosition(place) == c.pointType) point = place;
+    const int point = site.firstPointOf(c.pointType);
     ASSERT_GE(point, 0);
     const kivsim::ParameterDef* mode = store.parameter(c.pointType, c.scanModeParameter);
     ASSERT_TRUE(mode);

@@ -2,31 +2,11 @@
 // group the simulator answers at, on both families' device points; a point
 // type can be cut short to fewer parameters than the dictionary lists.
 #include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include "common/test_databases.h"
-#include "kiv_sim.h"
-#include "sim_device.h"
-#include "sim_personas.h"
-#include "sim_points.h"
-#include "sim_user_data.h"
+#include "sim/sim_persona_device.h"
 
 namespace {
 
-class SimPersonas : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    dictionary = QDir(dir.path()).filePath(QStringLiteral("kiv.mdb"));
-    ASSERT_TRUE(QFile::copy(testdb::builtDatabase(QStringLiteral("kiv.mdb")), dictionary));
-  }
-
-  QTemporaryDir dir;
-  QString dictionary;
-};
+using SimPersonas = simtest::PersonaDictionaryTest;
 
 TEST_F(SimPersonas, TheDevicePointReportsTheAddressAndGroupTheDeviceAnswersAt) {
   const struct {
@@ -38,11 +18,9 @@ TEST_F(SimPersonas, TheDevicePointReportsTheAddressAndGroupTheDeviceAnswersAt) {
     SCOPED_TRACE(std::string(c.persona) + " at " + std::to_string(c.address) + "/" + std::to_string(c.group));
     const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QString::fromLatin1(c.persona));
     ASSERT_TRUE(persona);
-    kivsim::Simulator sim(c.address, c.group);
-    kivsim::Device device(sim, persona->reportedType);
-    kivsim::PointStore store;
-    kivsim::UserData userData;
-    kivsim::applyPersona(device, store, userData, *persona, dictionary);
+    simtest::PersonaDevice site(*persona, dictionary, c.address, c.group);
+    kivsim::Device& device = site.device;
+    kivsim::PointStore& store = site.store;
     const QByteArray address = store.value(c.devicePoint, 0, 0);
     const QByteArray group = store.value(c.devicePoint, 0, 1);
     ASSERT_FALSE(address.isEmpty());
@@ -59,11 +37,8 @@ TEST_F(SimPersonas, TheDevicePointReportsTheAddressAndGroupTheDeviceAnswersAt) {
 TEST_F(SimPersonas, APointTypeCutShortKeepsItsFirstParametersOnly) {
   const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("960"));
   ASSERT_TRUE(persona);
-  kivsim::Simulator sim;
-  kivsim::Device device(sim, persona->reportedType);
-  kivsim::PointStore store;
-  kivsim::UserData userData;
-  kivsim::applyPersona(device, store, userData, *persona, dictionary);
+  simtest::PersonaDevice site(*persona, dictionary);
+  kivsim::PointStore& store = site.store;
   ASSERT_TRUE(store.hasPointType(103));
   const int whole = store.parameterCount(103);
   ASSERT_GT(whole, 4);

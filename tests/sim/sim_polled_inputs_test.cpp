@@ -3,32 +3,14 @@
 // without them holds.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstring>
 
-#include "common/test_databases.h"
-#include "kiv_sim.h"
-#include "sim_device.h"
-#include "sim_personas.h"
-#include "sim_points.h"
 #include "sim_polled_inputs.h"
-#include "sim_user_data.h"
+#include "sim/sim_persona_device.h"
 
 namespace {
 
-class SimPolledInputs : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    dictionary = QDir(dir.path()).filePath(QStringLiteral("kiv.mdb"));
-    ASSERT_TRUE(QFile::copy(testdb::builtDatabase(QStringLiteral("kiv.mdb")), dictionary));
-  }
-
-  QTemporaryDir dir;
-  QString dictionary;
-};
+using SimPolledInputs = simtest::PersonaDictionaryTest;
 
 float floatAtEnd(const QByteArray& reply) {
   float v = 0;
@@ -48,14 +30,9 @@ TEST_F(SimPolledInputs, EveryReadOfAnInputSeesANewValue) {
     SCOPED_TRACE(c.persona);
     const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QString::fromLatin1(c.persona));
     ASSERT_TRUE(persona);
-    kivsim::Simulator sim;
-    kivsim::Device device(sim, persona->reportedType);
-    kivsim::PointStore store;
-    kivsim::UserData userData;
-    kivsim::applyPersona(device, store, userData, *persona, dictionary);
-    int point = -1;
-    for (int place = 0; place < device.ioPositionCount() && point < 0; ++place)
-      if (device.ioPosition(place) == 103) point = place;
+    simtest::PersonaDevice site(*persona, dictionary);
+    kivsim::Device& device = site.device;
+    const int point = site.firstPointOf(103);
     ASSERT_GE(point, 0);
     const kivsim::Device::Handler read = device.handler(180);
     ASSERT_TRUE(read);
