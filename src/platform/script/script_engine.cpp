@@ -943,13 +943,9 @@ bool arrayBuiltin(const QString& name, const Values& a, Value& out) {
   return true;
 }
 
-// The language's own functions; false when `name` is none of them.
-bool builtin(const QString& name, const Values& a, Value& out) {
+// The conversions, tests and clock readings; false when `name` is none of them.
+bool conversionBuiltin(const QString& name, const Values& a, Value& out) {
   auto is = [&](const char* n) { return name == QLatin1String(n); };
-  auto text = [&](int k) { return a[k].toString(); };
-  if (is("createobject") || is("getobject"))
-    throw rt::Error(kCannotCreateObject, QStringLiteral("ActiveX component can't create object"));
-  if (arrayBuiltin(name, a, out)) return true;
   if (is("cint")) { needArgs(a, 1, 1); out = Value(static_cast<qint32>(rt::cInt(a[0].toDouble()))); return true; }
   if (is("clng")) { needArgs(a, 1, 1); out = Value(rt::cLng(a[0].toDouble())); return true; }
   if (is("cdbl")) { needArgs(a, 1, 1); out = Value(a[0].toDouble()); return true; }
@@ -961,7 +957,7 @@ bool builtin(const QString& name, const Values& a, Value& out) {
     out = Value(static_cast<qint32>(r));
     return true;
   }
-  if (is("cstr")) { needArgs(a, 1, 1); out = Value(text(0)); return true; }
+  if (is("cstr")) { needArgs(a, 1, 1); out = Value(a[0].toString()); return true; }
   if (is("cbool")) { needArgs(a, 1, 1); out = Value(a[0].toBool()); return true; }
   if (is("isnumeric")) { needArgs(a, 1, 1); out = Value(a[0].isNumeric() && !(a[0].isString() && a[0].toString().trimmed().isEmpty())); return true; }
   if (is("isempty")) { needArgs(a, 1, 1); out = Value(a[0].isEmpty()); return true; }
@@ -970,17 +966,19 @@ bool builtin(const QString& name, const Values& a, Value& out) {
   if (is("now")) { needArgs(a, 0, 0); out = Value(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat)); return true; }
   if (is("date")) { needArgs(a, 0, 0); out = Value(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)); return true; }
   if (is("time")) { needArgs(a, 0, 0); out = Value(QLocale().toString(QTime::currentTime(), QLocale::LongFormat)); return true; }
-  // The rest give Null for a Null argument.
-  static const char* const names[] = {"int", "fix", "abs", "sgn", "round", "sqr", "len", "left", "right", "mid",
-                                      "instr", "replace", "ucase", "lcase", "trim", "ltrim", "rtrim", "space", "chr",
-                                      "asc", "hex", "oct", "strcomp", "formatnumber"};
-  bool known = false;
-  for (const char* n : names) known = known || is(n);
-  if (!known) return false;
-  if (!a.isEmpty() && a[0].isNull() && !is("instr")) {
-    out = Value::null();
-    return true;
-  }
+  return false;
+}
+
+// `s` without its leading and (or) trailing spaces; other blanks stay.
+QString withoutSpaces(QString s, bool leading, bool trailing) {
+  while (leading && s.startsWith(QLatin1Char(' '))) s.remove(0, 1);
+  while (trailing && s.endsWith(QLatin1Char(' '))) s.chop(1);
+  return s;
+}
+
+// The arithmetic functions; false when `name` is none of them.
+bool numberBuiltin(const QString& name, const Values& a, Value& out) {
+  auto is = [&](const char* n) { return name == QLatin1String(n); };
   auto keepType = [&](double d) { return isWholeType(a[0]) ? wholeOrDouble(static_cast<qint64>(d)) : Value(d); };
   if (is("int")) { needArgs(a, 1, 1); out = keepType(std::floor(a[0].toDouble())); }
   else if (is("fix")) { needArgs(a, 1, 1); out = keepType(std::trunc(a[0].toDouble())); }
@@ -996,7 +994,38 @@ bool builtin(const QString& name, const Values& a, Value& out) {
     const double d = a[0].toDouble();
     if (d < 0) throw rt::Error(rt::kInvalidArgument);
     out = Value(std::sqrt(d));
-  } else if (is("len")) { needArgs(a, 1, 1); out = Value(static_cast<qint32>(text(0).size())); }
+  } else if (is("formatnumber")) {
+    needArgs(a, 1, 2);
+    const qint32 places = a.size() > 1 ? a[1].toLong() : 2;
+    if (places < 0 || places > 30) throw rt::Error(rt::kInvalidArgument);
+    out = Value(QLocale().toString(rt::roundToDecimals(a[0].toDouble(), places), 'f', places));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// InStr([start,] text, sought): the place of the first match from 1, 0 for none.
+Value inStr(const Values& a) {
+  needArgs(a, 2, 3);
+  qint32 start = 1;
+  int k = 0;
+  if (a.size() == 3) {
+    start = a[0].toLong();
+    if (start < 1) throw rt::Error(rt::kInvalidArgument);
+    k = 1;
+  }
+  if (a[k].isNull() || a[k + 1].isNull()) return Value::null();
+  const QString s = a[k].toString(), f = a[k + 1].toString();
+  if (start > s.size() + 1) return Value(0);
+  return Value(static_cast<qint32>(s.indexOf(f, start - 1) + 1));
+}
+
+// The text functions; false when `name` is none of them.
+bool textBuiltin(const QString& name, const Values& a, Value& out) {
+  auto is = [&](const char* n) { return name == QLatin1String(n); };
+  auto text = [&](int k) { return a[k].toString(); };
+  if (is("len")) { needArgs(a, 1, 1); out = Value(static_cast<qint32>(text(0).size())); }
   else if (is("left")) { needArgs(a, 2, 2); out = Value(text(0).left(lengthArg(a[1]))); }
   else if (is("right")) { needArgs(a, 2, 2); out = Value(text(0).right(lengthArg(a[1]))); }
   else if (is("mid")) {
@@ -1005,30 +1034,16 @@ bool builtin(const QString& name, const Values& a, Value& out) {
     if (start < 1) throw rt::Error(rt::kInvalidArgument);
     out = Value(a.size() > 2 ? text(0).mid(start - 1, lengthArg(a[2])) : text(0).mid(start - 1));
   } else if (is("instr")) {
-    needArgs(a, 2, 3);
-    qint32 start = 1;
-    int k = 0;
-    if (a.size() == 3) {
-      start = a[0].toLong();
-      if (start < 1) throw rt::Error(rt::kInvalidArgument);
-      k = 1;
-    }
-    if (a[k].isNull() || a[k + 1].isNull()) {
-      out = Value::null();
-      return true;
-    }
-    const QString s = text(k), f = text(k + 1);
-    if (start > s.size() + 1) out = Value(0);
-    else out = Value(static_cast<qint32>(s.indexOf(f, start - 1) + 1));
+    out = inStr(a);
   } else if (is("replace")) {
     needArgs(a, 3, 3);
     const QString f = text(1);
     out = Value(f.isEmpty() ? text(0) : QString(text(0)).replace(f, text(2)));
   } else if (is("ucase")) { needArgs(a, 1, 1); out = Value(text(0).toUpper()); }
   else if (is("lcase")) { needArgs(a, 1, 1); out = Value(text(0).toLower()); }
-  else if (is("trim")) { needArgs(a, 1, 1); QString s = text(0); while (s.startsWith(QLatin1Char(' '))) s.remove(0, 1); while (s.endsWith(QLatin1Char(' '))) s.chop(1); out = Value(s); }
-  else if (is("ltrim")) { needArgs(a, 1, 1); QString s = text(0); while (s.startsWith(QLatin1Char(' '))) s.remove(0, 1); out = Value(s); }
-  else if (is("rtrim")) { needArgs(a, 1, 1); QString s = text(0); while (s.endsWith(QLatin1Char(' '))) s.chop(1); out = Value(s); }
+  else if (is("trim")) { needArgs(a, 1, 1); out = Value(withoutSpaces(text(0), true, true)); }
+  else if (is("ltrim")) { needArgs(a, 1, 1); out = Value(withoutSpaces(text(0), true, false)); }
+  else if (is("rtrim")) { needArgs(a, 1, 1); out = Value(withoutSpaces(text(0), false, true)); }
   else if (is("space")) {
     needArgs(a, 1, 1);
     const qint32 n = lengthArg(a[0]);
@@ -1054,13 +1069,29 @@ bool builtin(const QString& name, const Values& a, Value& out) {
     const bool textMode = a.size() > 2 && a[2].toLong() == 1;
     const int c = QString::compare(text(0), text(1), textMode ? Qt::CaseInsensitive : Qt::CaseSensitive);
     out = Value(c < 0 ? -1 : (c > 0 ? 1 : 0));
-  } else {  // formatnumber
-    needArgs(a, 1, 2);
-    const qint32 places = a.size() > 1 ? a[1].toLong() : 2;
-    if (places < 0 || places > 30) throw rt::Error(rt::kInvalidArgument);
-    out = Value(QLocale().toString(rt::roundToDecimals(a[0].toDouble(), places), 'f', places));
+  } else {
+    return false;
   }
   return true;
+}
+
+// The language's own functions; false when `name` is none of them.
+bool builtin(const QString& name, const Values& a, Value& out) {
+  if (name == QLatin1String("createobject") || name == QLatin1String("getobject"))
+    throw rt::Error(kCannotCreateObject, QStringLiteral("ActiveX component can't create object"));
+  if (arrayBuiltin(name, a, out) || conversionBuiltin(name, a, out)) return true;
+  // The rest give Null for a Null argument, InStr's start excepted.
+  static const char* const names[] = {"int", "fix", "abs", "sgn", "round", "sqr", "len", "left", "right", "mid",
+                                      "instr", "replace", "ucase", "lcase", "trim", "ltrim", "rtrim", "space", "chr",
+                                      "asc", "hex", "oct", "strcomp", "formatnumber"};
+  bool known = false;
+  for (const char* n : names) known = known || name == QLatin1String(n);
+  if (!known) return false;
+  if (!a.isEmpty() && a[0].isNull() && name != QLatin1String("instr")) {
+    out = Value::null();
+    return true;
+  }
+  return numberBuiltin(name, a, out) || textBuiltin(name, a, out);
 }
 
 bool constant(const QString& name, Value& out) {
@@ -1185,16 +1216,7 @@ class Interpreter {
   Flow execOne(const Stmt& s) {
     switch (s.kind) {
       case Stmt::Kind::Dim:
-        for (const Stmt::Declared& d : s.declared) {
-          Value v;
-          if (d.array) {
-            const std::shared_ptr<ArrayData> a = makeArray(upperBounds(d.bounds));
-            a->dynamic = d.bounds.empty();
-            v = Value(a);
-          }
-          if (frame_ && frame_->function) frame_->locals.insert(d.name, v);
-          else if (d.array || !module_->variables.contains(d.name)) module_->variables.insert(d.name, v);
-        }
+        for (const Stmt::Declared& d : s.declared) declare(d);
         return Flow::Normal;
       case Stmt::Kind::ReDim:
         for (const Stmt::Declared& d : s.declared) redim(d, s.preserve);
@@ -1202,34 +1224,8 @@ class Interpreter {
       case Stmt::Kind::Erase:
         for (const Stmt::Declared& d : s.declared) erase(d.name);
         return Flow::Normal;
-      case Stmt::Kind::Select: {
-        const Value selector = eval(*s.expr);
-        for (const auto& [values, block] : s.cases) {
-          bool match = values.empty();
-          for (const ExprP& v : values) {
-            const Value candidate = eval(*v);
-            if (!selector.isNull() && !candidate.isNull() && compare(selector, candidate) == 0) {
-              match = true;
-              break;
-            }
-          }
-          if (match) return exec(block);
-        }
-        return Flow::Normal;
-      }
-      case Stmt::Kind::ForEach: {
-        const Value collection = eval(*s.expr);
-        if (!collection.isArray()) throw rt::Error(kNotACollection, QStringLiteral("Object not a collection"));
-        const std::shared_ptr<ArrayData> a = collection.toArray();
-        for (size_t k = 0; k < a->items.size(); ++k) {
-          setVariable(s.var, a->items[k]);
-          const Flow f = exec(s.body);
-          if (f == Flow::ExitFor) break;
-          if (f != Flow::Normal) return f;
-          step(s.line, s.column);
-        }
-        return Flow::Normal;
-      }
+      case Stmt::Kind::Select: return execSelect(s);
+      case Stmt::Kind::ForEach: return execForEach(s);
       case Stmt::Kind::Assign: assign(*s.target, eval(*s.expr)); return Flow::Normal;
       case Stmt::Kind::Call: {
         const Expr& e = *s.expr;
@@ -1242,33 +1238,8 @@ class Interpreter {
           if (!cond || truth(eval(*cond))) return exec(block);
         }
         return Flow::Normal;
-      case Stmt::Kind::Do:
-        for (;;) {
-          if (s.expr && !s.testAtEnd && truth(eval(*s.expr)) == s.until) break;
-          const Flow f = exec(s.body);
-          if (f == Flow::ExitDo) break;
-          if (f != Flow::Normal) return f;
-          step(s.line, s.column);
-          if (s.expr && s.testAtEnd && truth(eval(*s.expr)) == s.until) break;
-        }
-        return Flow::Normal;
-      case Stmt::Kind::For: {
-        const double start = eval(*s.expr).toDouble();
-        const double limit = eval(*s.limit).toDouble();
-        const double by = s.step ? eval(*s.step).toDouble() : 1.0;
-        Value counter = (std::floor(start) == start && std::floor(by) == by) ? wholeOrDouble(static_cast<qint64>(start)) : Value(start);
-        setVariable(s.var, counter);
-        for (;;) {
-          const double v = variable(s.var).toDouble();
-          if ((by >= 0 && v > limit) || (by < 0 && v < limit)) break;
-          const Flow f = exec(s.body);
-          if (f == Flow::ExitFor) break;
-          if (f != Flow::Normal) return f;
-          step(s.line, s.column);
-          setVariable(s.var, arithmetic(QStringLiteral("+"), variable(s.var), by == std::floor(by) ? wholeOrDouble(static_cast<qint64>(by)) : Value(by)));
-        }
-        return Flow::Normal;
-      }
+      case Stmt::Kind::Do: return execDo(s);
+      case Stmt::Kind::For: return execFor(s);
       case Stmt::Kind::Exit:
         if (s.var == QLatin1String("do")) return Flow::ExitDo;
         if (s.var == QLatin1String("for")) return Flow::ExitFor;
@@ -1281,6 +1252,77 @@ class Interpreter {
         if (frame_) frame_->resumeNext = false;
         err_->number = 0, err_->description.clear();
         return Flow::Normal;
+    }
+    return Flow::Normal;
+  }
+
+  void declare(const Stmt::Declared& d) {
+    Value v;
+    if (d.array) {
+      const std::shared_ptr<ArrayData> a = makeArray(upperBounds(d.bounds));
+      a->dynamic = d.bounds.empty();
+      v = Value(a);
+    }
+    if (frame_ && frame_->function) frame_->locals.insert(d.name, v);
+    else if (d.array || !module_->variables.contains(d.name)) module_->variables.insert(d.name, v);
+  }
+
+  Flow execSelect(const Stmt& s) {
+    const Value selector = eval(*s.expr);
+    for (const auto& [values, block] : s.cases) {
+      bool match = values.empty();
+      for (const ExprP& v : values) {
+        const Value candidate = eval(*v);
+        if (!selector.isNull() && !candidate.isNull() && compare(selector, candidate) == 0) {
+          match = true;
+          break;
+        }
+      }
+      if (match) return exec(block);
+    }
+    return Flow::Normal;
+  }
+
+  Flow execForEach(const Stmt& s) {
+    const Value collection = eval(*s.expr);
+    if (!collection.isArray()) throw rt::Error(kNotACollection, QStringLiteral("Object not a collection"));
+    const std::shared_ptr<ArrayData> a = collection.toArray();
+    for (size_t k = 0; k < a->items.size(); ++k) {
+      setVariable(s.var, a->items[k]);
+      const Flow f = exec(s.body);
+      if (f == Flow::ExitFor) break;
+      if (f != Flow::Normal) return f;
+      step(s.line, s.column);
+    }
+    return Flow::Normal;
+  }
+
+  Flow execDo(const Stmt& s) {
+    for (;;) {
+      if (s.expr && !s.testAtEnd && truth(eval(*s.expr)) == s.until) break;
+      const Flow f = exec(s.body);
+      if (f == Flow::ExitDo) break;
+      if (f != Flow::Normal) return f;
+      step(s.line, s.column);
+      if (s.expr && s.testAtEnd && truth(eval(*s.expr)) == s.until) break;
+    }
+    return Flow::Normal;
+  }
+
+  Flow execFor(const Stmt& s) {
+    const double start = eval(*s.expr).toDouble();
+    const double limit = eval(*s.limit).toDouble();
+    const double by = s.step ? eval(*s.step).toDouble() : 1.0;
+    Value counter = (std::floor(start) == start && std::floor(by) == by) ? wholeOrDouble(static_cast<qint64>(start)) : Value(start);
+    setVariable(s.var, counter);
+    for (;;) {
+      const double v = variable(s.var).toDouble();
+      if ((by >= 0 && v > limit) || (by < 0 && v < limit)) break;
+      const Flow f = exec(s.body);
+      if (f == Flow::ExitFor) break;
+      if (f != Flow::Normal) return f;
+      step(s.line, s.column);
+      setVariable(s.var, arithmetic(QStringLiteral("+"), variable(s.var), by == std::floor(by) ? wholeOrDouble(static_cast<qint64>(by)) : Value(by)));
     }
     return Flow::Normal;
   }
