@@ -86,7 +86,8 @@ class arEfmReportCustom final : public EfmSection {
       m_Report = efmReport();
       if (!m_Report) throw rt::Error(rt::kObjectNotSet, QStringLiteral("The report has no model."));
       const QString file = m_Report->ReportFileName();
-      if (!QFileInfo(file).isFile()) throw rt::Error(rt::kFileNotFound, QStringLiteral("Could not find file '%1'.").arg(file));
+      if (!QFileInfo(file).isFile())
+        throw rt::Error(rt::kFileNotFound, QStringLiteral("Could not find file '%1'.").arg(file));
       auto* window = new frmDisplay960(std::make_shared<DisplayWindowMembers>());
       m_Display = ui::FormRef<frmDisplay960>(window);
       window->mParentView = m_Report->mParentView;

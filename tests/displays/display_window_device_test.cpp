@@ -232,7 +232,8 @@ const MidTickCase kMidTick[] = {
        QCoreApplication::sendEvent(box, &press);
      },
      true, 1, false},
-    {"StopScanStopsItOnceTheReadEnds", [](frmDisplay960& f) { f.cmdButton(12).pushButton()->click(); }, false, 0, false},
+    {"StopScanStopsItOnceTheReadEnds", [](frmDisplay960& f) { f.cmdButton(12).pushButton()->click(); }, false, 0,
+     false},
     {"CloseClosesTheWindowOnceTheReadEnds", [](frmDisplay960& f) { f.cmdButton(0).pushButton()->click(); }, false, 0,
      true},
     {"TheCloseBoxClosesTheWindowOnceTheReadEnds",

@@ -61,8 +61,9 @@ TEST_F(EfmCustomDialog, PreviewsTheDesignAndItsColumnsAndLeavesTheDisplayWindowA
   d->control<ui::CommandButton>(QStringLiteral("cmdButton"), 2).pushButton()->click();
 
   report::Document pages;
+  ui::CommandButton& preview = d->control<ui::CommandButton>(QStringLiteral("cmdButton"), 0);
   reporttest::whilePreviewShows([&](report::ReportPreview& p) { pages = p.pages(); },
-                                [&] { d->control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).pushButton()->click(); });
+                                [&] { preview.pushButton()->click(); });
   ASSERT_GE(pages.pageCount(), 1);
   testui::savePagesSideBySide({QPixmap::fromImage(report::pageImage(pages, 0, 96))},
                               QStringLiteral("efm_custom_report.png"));
