@@ -28,7 +28,8 @@ set(VANTREL_FEATURE_USES_history)
 # The log viewers report errors as the archive setup's windows do.
 set(VANTREL_FEATURE_USES_logview history)
 set(VANTREL_FEATURE_USES_fst)
-set(VANTREL_FEATURE_USES_reports)
+# The custom EFM report lays out its design in a display window of its own.
+set(VANTREL_FEATURE_USES_reports displays)
 # The LCD display form of the older series opens as the point forms do.
 set(VANTREL_FEATURE_USES_displays forms)
 # The CPU update saves the configuration before it and restores it after.

@@ -352,7 +352,13 @@ void frmDisplay960::connectRunModeControls() {
 }
 
 void frmDisplay960::RunModeControlChanged(const QString& objectKey) {
-  if (mDisplayMode == kModeEditing || mUpdatingControls) return;
+  if (mDisplayMode == kModeEditing) return;
+  // A change the user makes while a read waits for the device counts once the read has ended.
+  if (mWaitingForValues) {
+    if (!objectKey.isEmpty() && !mChangedWhileWaiting.contains(objectKey)) mChangedWhileWaiting << objectKey;
+    return;
+  }
+  if (mUpdatingControls) return;
   if (!objectKey.isEmpty()) {
     if (refuseEntry(objectKey)) return;
     RaisedFlag updating(this, mUpdatingControls);
@@ -838,6 +844,7 @@ bool frmDisplay960::readValues(bool wholeDisplay) {
   const std::shared_ptr<ViewAccess> view = mParentView;
   ConfigSource* config = view ? view->Config() : nullptr;
   TLP_List list;
+  mChangedWhileWaiting.clear();
   // Each row's object, and the chart series it feeds (-1: the object's own value).
   std::vector<std::pair<const DisplayObjectRecord*, int>> bound;
   chartValues_.clear();
@@ -860,7 +867,11 @@ bool frmDisplay960::readValues(bool wholeDisplay) {
   }
   std::vector<std::pair<QString, QString>> values;
   if (config && !list.empty()) {
-    const qint16 result = config->GetParameterValues(list);
+    qint16 result = 0;
+    {
+      RaisedFlag waiting(this, mWaitingForValues);
+      result = config->GetParameterValues(list);
+    }
     if (!self) return false;
     // A failed read leaves the values as they were: nothing is shown for them.
     if (result != 0) return true;
@@ -872,11 +883,14 @@ bool frmDisplay960::readValues(bool wholeDisplay) {
         const QString text = list[i].Value.trimmed();
         const double v = text.toDouble(&numeric);
         if (!text.isEmpty()) chartValues_[o->key()][series] = numeric ? v : 0;
-      } else {
+      } else if (!mAskedToPauseAuto) {
+        // A pause asked meanwhile stops the filling: what the user types stays.
         showValue(*o, list[i].Value);
       }
       values.push_back({tlpText(list[i].PointType, list[i].PointNumber, list[i].Parameter), list[i].Value});
     }
+    // Filled without a pause, the controls show what was read: no change of the user's is left.
+    if (!mAskedToPauseAuto) mChangedWhileWaiting.clear();
   }
   if (byPage) {
     // The rows of the page read change; the other pages keep theirs.
@@ -988,6 +1002,7 @@ void frmDisplay960::UpdateDisplay() {
   if (mDisplayMode == kModeEditing || read_.busy()) return;
   takeListedPoint();
   app::LongOperationRun run(read_);
+  const bool pausedBefore = mAskedToPauseAuto;
   // Outside a tick the read is a command of its own: a close waits for it.
   std::optional<RaisedFlag> busy;
   if (!mTickBusy) busy.emplace(this, mCommandBusy);
@@ -995,11 +1010,17 @@ void frmDisplay960::UpdateDisplay() {
     const bool read = readValues(false);
     if (!self) return;
     if (read && EvaluateExpression(false) && self) UpdateChartData();
+    // The changes made during the read wait for Apply, as changes made after it do.
+    const QStringList changed = std::exchange(mChangedWhileWaiting, {});
+    for (const QString& key : changed)
+      if (self) RunModeControlChanged(key);
   } catch (const rt::Error& e) {
     if (!self) return;
     ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":UpdateDisplay Error "), e);
   }
-  if (self && mDisplayMode == kModeAutoScan) mAskedToPauseAuto = false;
+  // The update ends a pause asked before it; one the user asked while it
+  // waited for the device holds, so that the next tick leaves the value typed alone.
+  if (self && mDisplayMode == kModeAutoScan && pausedBefore) mAskedToPauseAuto = false;
 }
 
 // ------------------------------------------------------------ auto scan --

@@ -166,10 +166,10 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // Shows the document's objects anew after an edit.
   void refreshCanvas();
   qint16 PointNumber() const { return mPointNumber; }
-  // A user's click or key press during auto scan pauses it; the window's own
-  // filling of its controls never does.
+  // A user's click or key press during auto scan pauses it, also while a
+  // read waits for the device; the window's own filling of its controls never does.
   void askToPauseAuto() {
-    if (!mUpdatingControls) mAskedToPauseAuto = true;
+    if (!mUpdatingControls || mWaitingForValues) mAskedToPauseAuto = true;
   }
   // A value the user changed in a control of the display (by object key):
   // the objects depending on it follow from the values read, Apply enables.
@@ -268,6 +268,9 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   bool mDisplayFromDevice = false;
   bool mCommandBusy = false;
   bool mUpdatingControls = false;
+  // A read of the display's values waits for the device: what the user does meanwhile is the user's.
+  bool mWaitingForValues = false;
+  QStringList mChangedWhileWaiting;
 
   // --- the editor toolbar (display_toolbar.cpp) ---
  public:

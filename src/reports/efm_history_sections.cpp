@@ -107,9 +107,11 @@ class EfmHistorySection : public EfmSection {
       clsEfmReport& m = *model;
       const HistoryMeter meter = meterOf(m);
       const HistoryColumnSet columns = historyColumns(meter);
+      // A custom column set starts from every column hidden, then shows the
+      // design's headings.
+      if (columns.known && columns.custom) HideAllColumns();
       applyHeadings(columns);
       if (!columns.known) return;
-      if (columns.custom) HideAllColumns();
       const int h = hourly_ ? contractDayOffset(m.ContractHour(), m.ReportPeriodSort()) : 0;
       const auto [start, end] = hourly_ ? hourlyPeriod(m.ReportPeriodStart(), m.ReportPeriodEnd(), h)
                                         : dailyPeriod(m.ReportPeriodStart(), m.ReportPeriodEnd(), m.ContractHour());

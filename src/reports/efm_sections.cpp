@@ -1,7 +1,7 @@
 // The EFM report's sections: the common parameter-section machinery, the
 // system, station, gas composition and input point sections, the input
-// point definitions, the alarm and event logs, and the custom section,
-// printed as its title for now.
+// point definitions and the alarm and event logs (the custom section is in
+// efm_report_custom.cpp).
 #include "reports/efm_sections.h"
 
 #include "db/connection.h"
@@ -310,18 +310,6 @@ class EfmLogSection final : public EfmSection {
   QString query_;
 };
 
-// The custom section names the layout it prints.
-class EfmReportCustom final : public EfmSection {
- public:
-  EfmReportCustom()
-      : EfmSection(QStringLiteral("arEfmReportCustom"), QStringLiteral("Label46"), QStringLiteral("Custom Report")) {}
-
- protected:
-  void ReportStart() override {
-    if (const auto m = efmReport()) setTitle(QStringLiteral("Custom Report: ") + m->ReportFileName());
-  }
-};
-
 }  // namespace
 
 QString inputCfgDpTitle(qint16 t, qint16 meterType) {
@@ -369,4 +357,3 @@ std::shared_ptr<EfmSection> newEfmReportEvents() {
                                        {"Description", 7740, 2250, "Description", "Description", 7740, 2790}});
 }
 
-std::shared_ptr<EfmSection> newEfmReportCustom() { return std::make_shared<EfmReportCustom>(); }

@@ -4,7 +4,8 @@
 // model's rows, two parameters to a line; the input point definitions print
 // the rows of the point behind each meter input; the history sections print
 // the EFM history table (efm_history_columns.h); the alarm and event sections
-// list the data file's logs; the custom layout prints its title alone for now.
+// list the data file's logs; the custom section prints the user's report
+// design and names the history columns it asks for (efm_report_custom.cpp).
 #pragma once
 
 #include <QString>

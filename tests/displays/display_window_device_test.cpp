@@ -2,7 +2,8 @@
 // flagship device that holds whole display images: a display read from the
 // device and shown with its values, its copy kept for the device, a display
 // shown for the point chosen, a refused read, and a close asked while a slow
-// read or an auto-scan tick waits for the device.
+// read or an auto-scan tick waits for the device, and what a person does
+// while a tick's read waits on the test clock (typing, Stop Scan, Close).
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +42,7 @@ class DeviceDisplays : public shelltest::ShellFixture, public testsim::SimSessio
     ShellFixture::SetUp();
     std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona_));
     ASSERT_TRUE(p);
+    adjust(*p);
     startPersona(*p, path(QStringLiteral("kiv.mdb")));
     const quint16 port = sim->listenTcp();
     ASSERT_NE(port, 0);
@@ -49,6 +51,7 @@ class DeviceDisplays : public shelltest::ShellFixture, public testsim::SimSessio
     app::session().setScreenAccess(1, kDeviceDisplayFunction, 0);
   }
   void TearDown() override {
+    sim->setFaultChooser(nullptr);
     if (frmDisplay960* f = shown()) f->Unload();
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     shelltest::flushDeletes();
@@ -56,6 +59,8 @@ class DeviceDisplays : public shelltest::ShellFixture, public testsim::SimSessio
     endSession();
   }
   static frmDisplay960* shown() { return displaytest::shownDisplayWindow(); }
+  // What a case changes in the device before it starts.
+  virtual void adjust(kivsim::Persona&) {}
   const char* persona_ = "960-user-displays";
   // The tags of the persona's first two analog inputs.
   static QString tagOf(int point) { return point == 1 ? QStringLiteral("FT-101 DP") : QStringLiteral("PT-101"); }
@@ -203,6 +208,111 @@ TEST_F(DeviceDisplays, ACloseDuringAnAutoScanTickIsCarriedOutByTheTick) {
   shelltest::flushDeletes();
   EXPECT_EQ(shown(), nullptr);
 }
+
+// What a person does while an auto-scan tick waits for the device's reply,
+// on the test clock: the tick's read is held 400 ms and the deed comes 100 ms
+// into it. Typing pauses the scan and keeps the text typed; Stop Scan stops
+// it; Close and the window's close box close the window once the read ends.
+struct MidTickCase {
+  const char* name;
+  void (*deed)(frmDisplay960& f);
+  bool paused;
+  qint16 modeAfter;
+  bool closed;
+};
+
+const MidTickCase kMidTick[] = {
+    {"TypingPausesTheScanAndKeepsTheText",
+     [](frmDisplay960& f) {
+       auto* box = qobject_cast<QLineEdit*>(f.canvas().control(QStringLiteral("TextBox|1")));
+       ASSERT_NE(box, nullptr);
+       box->setFocus();
+       box->setCursorPosition(static_cast<int>(box->text().size()));
+       QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("X"));
+       QCoreApplication::sendEvent(box, &press);
+     },
+     true, 1, false},
+    {"StopScanStopsItOnceTheReadEnds", [](frmDisplay960& f) { f.cmdButton(12).pushButton()->click(); }, false, 0,
+     false},
+    {"CloseClosesTheWindowOnceTheReadEnds", [](frmDisplay960& f) { f.cmdButton(0).pushButton()->click(); }, false, 0,
+     true},
+    {"TheCloseBoxClosesTheWindowOnceTheReadEnds",
+     [](frmDisplay960& f) {
+       if (auto* sub = qobject_cast<QMdiSubWindow*>(f.parentWidget())) sub->close();
+     },
+     false, 0, true},
+};
+
+// Display 1 of the device is a text box that takes entry, on the first
+// analog input's tag.
+class MidTick : public DeviceDisplays, public ::testing::WithParamInterface<MidTickCase> {
+ protected:
+  void adjust(kivsim::Persona& p) override {
+    UserDisplayDocument doc(displaytest::catalogue());
+    doc.mDisplayName = QStringLiteral("Entry");
+    DisplayObjectRecord& box = displaytest::addObject(doc, QStringLiteral("TextBox"), {}, 300, 300, 2400, 285,
+                                                      {{QStringLiteral("DataEntry"), QStringLiteral("1")}});
+    box.Tag = QStringLiteral("103.0L1");
+    box.DataEntry = true;
+    DisplayDeviceFacts facts;
+    facts.kivType = 6;
+    p.displays[1].image = WriteDisplay2(doc, doc.mFormType, facts, QStringLiteral("3.30"), 0);
+  }
+};
+
+TEST_P(MidTick, TheDeedTakesEffectAndTheTickEnds) {
+  const MidTickCase& c = GetParam();
+  constexpr std::uint8_t kReadList = 180;
+  ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  ui::FormRef<frmDisplay960> self(f);
+  const auto rawText = [&f] {
+    auto* box = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|1")));
+    return box ? box->text() : QStringLiteral("<none>");
+  };
+  const QString before = rawText();
+  f->cmdButton(12).pushButton()->click();
+  ASSERT_EQ(f->DisplayMode(), 1);
+  bool armed = true, done = false, busyThen = false;
+  sim->setFaultChooser([&](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
+    if (opcode != kReadList || !armed) return std::nullopt;
+    armed = false;
+    app::singleShot(100, [&] {
+      if (frmDisplay960* g = self.get()) {
+        busyThen = g->tickBusy();
+        c.deed(*g);
+      }
+      done = true;
+    });
+    return kivsim::Fault{kivsim::FaultKind::LateReply, 0, 400};
+  });
+  // The timer's own tick, at the option's interval.
+  ASSERT_TRUE(app::waitUntil([&] { return done && (!self || !self->tickBusy()); }, 10000));
+  sim->setFaultChooser(nullptr);
+  EXPECT_TRUE(busyThen) << "the deed came while the tick waited";
+  shelltest::flushDeletes();
+  if (c.closed) {
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    return;
+  }
+  ASSERT_TRUE(self);
+  EXPECT_EQ(f->DisplayMode(), c.modeAfter);
+  EXPECT_EQ(f->AskedToPauseAuto(), c.paused);
+  EXPECT_EQ(rawText(), c.paused ? before + QStringLiteral("X") : before)
+      << "the read ended after the typing";
+  EXPECT_EQ(f->changedObjects(), c.paused ? QStringList{QStringLiteral("TextBox|1")} : QStringList());
+  EXPECT_EQ(f->cmdButton(2).widget()->isEnabled(), c.paused) << "Apply follows a value typed";
+  // The next intervals: a paused or stopped scan reads nothing.
+  sim->clearRequests();
+  app::waitUntil([] { return false; }, 2500);
+  EXPECT_EQ(sim->requests().size(), 0);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceDisplays, MidTick, ::testing::ValuesIn(kMidTick),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

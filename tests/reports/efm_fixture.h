@@ -25,6 +25,7 @@
 #include "report/report_preview.h"
 #include "reports/cls_efm_report.h"
 #include "reports/report_view.h"
+#include "shell/program_globals.h"
 #include "preview_wait.h"
 #include "ui/interaction.h"
 #include "views/views.h"
@@ -92,6 +93,9 @@ class EfmTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     openProgramDatabases(dir.path());
+    // The program's own files beside them, as the start-up names them (the
+    // custom report's display window reads its property catalogue there).
+    ProgramFiles::setPaths(dir.path());
     messages = ui::installScriptedInteraction();
     settingsBefore_ = app::settingsFile();
     app::setSettingsFile(path(QStringLiteral("settings.ini")));

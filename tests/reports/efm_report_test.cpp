@@ -3,6 +3,7 @@
 // the page header from the file, the information block, the parameter
 // sections' rows, and the report view's life with its preview.
 #include "efm_fixture.h"
+#include "efm_report_design.h"
 #include "common/report_fit.h"
 
 #include <QCryptographicHash>
@@ -67,7 +68,9 @@ class EfmReportTest : public EfmTest {
     for (int i = 0; i < efmreport::kSectionCount; ++i)
       m->SectionSelected(i, std::find(sections.begin(), sections.end(), i) != sections.end());
     m->IsCustomReport(custom);
-    m->ReportFileName(custom ? QStringLiteral("/layouts/mine.rpt") : QString());
+    m->ReportFileName(custom ? writeReportDesign(path(QStringLiteral("mine.rpt")),
+                                                 {{"Label", 600, 300, 3000, 285, "My layout"}})
+                             : QString());
     auto r = std::make_shared<arEfmReport>();
     r->EfmReport(m);
     r->mParentView = m->mParentView;
@@ -119,8 +122,8 @@ const PlacementCase kPlacements[] = {
       "Daily Volume Report", "Alarms", "Events"}},
     {"WithoutConfigurationOnlyTheChosenSectionsFollowTheInformation", 113, 1, {2, 4}, false,
      {"EFM Report Information", "Daily Volume Report", "Events"}},
-    {"ACustomReportPrintsItsLayoutAndTheChosenSectionsOnly", 113, 1, {0, 1, 3}, true,
-     {"Custom Report: /layouts/mine.rpt", "Archive Data", "Alarms"}},
+    // The layout prints without a title of its own.
+    {"ACustomReportPrintsItsLayoutAndTheChosenSectionsOnly", 113, 1, {0, 1, 3}, true, {"Archive Data", "Alarms"}},
 };
 
 class SectionPlacement : public EfmReportTest, public ::testing::WithParamInterface<PlacementCase> {};
