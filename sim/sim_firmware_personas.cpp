@@ -1,6 +1,7 @@
 // The flagship devices of the firmware update form.
 #include "sim_firmware_personas.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "sim_bytes.h"
@@ -86,6 +87,94 @@ std::vector<std::pair<QString, Persona>> smallSeriesPersonas() {
   return all;
 }
 
+// One module of a 237's firmware personas: slot (from 0), module type, sub-type
+// (parameter 15), the revision text (a head of five characters, then the
+// version) and the build date.
+struct Module237 {
+  int slot;
+  int type;
+  int subType;
+  const char* revision;
+  const char* buildDate;
+};
+
+// A 237 whose modules the device detects in their slots, each with its firmware texts.
+Persona with237Modules(Persona p, std::initializer_list<Module237> modules, int slotCount) {
+  p.numPoints[20] = std::max(p.numPoints[20], slotCount);
+  for (const Module237& m : modules) {
+    Persona::Module& module = p.modules[m.slot];
+    module.type = m.type;
+    module.version = QString::fromLatin1(m.revision);
+    p.values.push_back({20, m.slot + 1, 1, numberBytes(static_cast<quint64>(m.type), 1)});
+    p.values.push_back({20, m.slot + 1, 5, QByteArray(m.buildDate)});
+    p.values.push_back({20, m.slot + 1, 15, numberBytes(static_cast<quint64>(m.subType), 1)});
+  }
+  return p;
+}
+
+// The module firmware of the 237: the on-board I/O, three I/O modules of
+// different kinds (one tab), a network radio module whose firmware is 1.10,
+// a HART interface and an Enhanced Comm module.
+Persona withModuleKinds237(Persona p) {
+  return with237Modules(p,
+                        {{4, 23, 0, "IO6  2.05", "Mar 02 2025"},
+                         {5, 28, 0, "RTD  1.02", "Apr 11 2025"},
+                         {7, 29, 0, "AIDI 1.04", "Apr 12 2025"},
+                         {8, 30, 0, "DOR  1.01", "Apr 13 2025"},
+                         {9, 43, 0, "NRM  1.10", "May 20 2025"},
+                         {10, 33, 0, "HART 1.20", "Jun 01 2025"},
+                         {11, 45, 0, "ECM  1.06", "Jun 02 2025"}},
+                        12);
+}
+
+// The application modules of "237-apps" (slots 5 and 6) with their sub-type 5.
+Persona withApplicationFirmware237(Persona p) {
+  return with237Modules(p, {{5, 27, 5, "APP  1.00", "Jan 05 2026"}, {6, 27, 5, "APP  1.00", "Jan 05 2026"}}, 7);
+}
+
+// A 233 with its I/O termination board (point 1 of point type 58, of the
+// given revision) and its pulse input module (point 2), and the termination
+// type that lets the board be offered.
+Persona with233Modules(Persona p, const char* boardRevision) {
+  p.numPoints[58] = 2;
+  p.values.push_back({58, 1, 0, QByteArray("IO Termination Board")});
+  p.values.push_back({58, 1, 1, QByteArray("W40123X0012")});
+  p.values.push_back({58, 1, 2, QByteArray(boardRevision)});
+  p.values.push_back({58, 2, 0, QByteArray("Pulse Input Module")});
+  p.values.push_back({58, 2, 1, QByteArray("W40188X0012")});
+  p.values.push_back({58, 2, 2, QByteArray("1.00")});
+  p.values.push_back({13, 1, 24, numberBytes(3, 1)});
+  return p;
+}
+
+// The module tabs of the small series: 237s with every kind of firmware
+// module on each side of "1.80" (the network radio module's gate), 237s
+// with two application modules, and 233s with a termination board and a
+// pulse input module on each side of "2.12" (the board's gate).
+std::vector<std::pair<QString, Persona>> moduleTabPersonas() {
+  struct Made {
+    const char* name;
+    const char* base;
+    const char* firmware;
+    Persona (*modules)(Persona);
+  };
+  static const Made kMade[] = {
+      {"fw-237-modules-1.70", "237", "1.70", withModuleKinds237},
+      {"fw-237-modules-1.80", "237", "1.80", withModuleKinds237},
+      {"fw-237-app-modules-1.80", "237-apps", "1.80", withApplicationFirmware237},
+      {"fw-233-board-2.12", "523-as-233", "2.12", [](Persona p) { return with233Modules(p, "1.01"); }},
+      {"fw-233-board-2.11", "523-as-233", "2.11", [](Persona p) { return with233Modules(p, "1.01"); }},
+      {"fw-233-old-board-2.12", "523-as-233", "2.12", [](Persona p) { return with233Modules(p, "1.00"); }},
+  };
+  std::vector<std::pair<QString, Persona>> all;
+  for (const Made& m : kMade) {
+    std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
+    if (!base) continue;
+    all.emplace_back(QString::fromLatin1(m.name), m.modules(withFirmware(*base, QString::fromLatin1(m.firmware))));
+  }
+  return all;
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, Persona>> firmwarePersonas() {
@@ -112,6 +201,7 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
   };
   std::vector<std::pair<QString, Persona>> all;
   for (auto& small : smallSeriesPersonas()) all.push_back(std::move(small));
+  for (auto& tabs : moduleTabPersonas()) all.push_back(std::move(tabs));
   for (const Made& m : kMade) {
     std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
     if (!base) continue;

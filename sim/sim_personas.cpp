@@ -1634,7 +1634,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   installSettingsActionHandlers(device, store, persona.flashWriteReads);
   if (persona.numPoints.count(137) || persona.numPoints.count(80)) installConnectionTests(device, store);
   if (flagship(reported)) installDeviceImages(device, store);
-  if (flagship(reported)) installModuleBootLoaders(device, store);
+  if (flagship(reported) || persona.dictionaryType == 10) installModuleBootLoaders(device, store);
   if (flagship(reported) || persona.dictionaryType == 10) installUserPrograms960(device, store, userData);
   reportAddress(device, store);
 }
