@@ -98,14 +98,14 @@ struct Module237 {
   const char* buildDate;
 };
 
-// A 237 whose modules the device detects in their slots, each with its firmware texts.
+// A 237 whose modules the device detects in their slots (parameter 1), each
+// with its firmware texts; the configuration keeps the slots it had (the
+// modules detected there are not installed in it unless it says so).
 Persona with237Modules(Persona p, std::initializer_list<Module237> modules, int slotCount) {
   p.numPoints[20] = std::max(p.numPoints[20], slotCount);
   for (const Module237& m : modules) {
-    Persona::Module& module = p.modules[m.slot];
-    module.type = m.type;
-    module.version = QString::fromLatin1(m.revision);
     p.values.push_back({20, m.slot + 1, 1, numberBytes(static_cast<quint64>(m.type), 1)});
+    p.values.push_back({20, m.slot + 1, 3, QByteArray(m.revision)});
     p.values.push_back({20, m.slot + 1, 5, QByteArray(m.buildDate)});
     p.values.push_back({20, m.slot + 1, 15, numberBytes(static_cast<quint64>(m.subType), 1)});
   }

@@ -82,7 +82,7 @@ void frmUpdateFirmware_233::buildModuleTab(int tab) {
   beginFrame(QStringLiteral("Frame"), installedFrame(tab), QStringLiteral("Firmware Currently Installed"));
   ui::TextBox& current = addTextBox(QStringLiteral("txtCurrent"), tab, {}, {}, true);
   current.setLocked(true);
-  current.widget()->setMinimumHeight(100);
+  current.widget()->setMinimumHeight(90);
   current.widget()->setFont(fixedFont());
   addLabel(QStringLiteral("lblUpdate"), tab, QStringLiteral("Update"));
   for (int k = 0; k < kRowsPerTab; ++k) {
@@ -91,7 +91,9 @@ void frmUpdateFirmware_233::buildModuleTab(int tab) {
     ui::CheckBox& box = addCheckBox(QStringLiteral("cbUpdate"), index);
     box.widget()->setMinimumWidth(110);
     box.setVisible(false);
-    addLabel(QStringLiteral("lbUpdateStatus"), index).widget()->setMinimumWidth(110);
+    ui::Label& status = addLabel(QStringLiteral("lbUpdateStatus"), index);
+    status.widget()->setMinimumWidth(110);
+    status.setVisible(false);
     end();
   }
   end();
@@ -103,7 +105,7 @@ void frmUpdateFirmware_233::buildModuleTab(int tab) {
   end();
   ui::TextBox& info = addTextBox(QStringLiteral("txtInfo"), tab, {}, {}, true);
   info.setLocked(true);
-  info.widget()->setMinimumHeight(110);
+  info.widget()->setMinimumHeight(90);
   info.widget()->setFont(fixedFont());
   end();
   end();
@@ -171,7 +173,10 @@ bool frmUpdateFirmware_233::GetFirmwareInfo_230() {
       mModuleTabs.push_back(ModuleTabInfo{first, firstSub, 0, {}});
       ModuleTabInfo& tab = mModuleTabs.back();
       txtCurrent(tabs).setText(QString());
-      for (int k = 0; k < kRowsPerTab; ++k) cbUpdate((tabs - 1) * kRowsPerTab + k).setVisible(false);
+      for (int k = 0; k < kRowsPerTab; ++k) {
+        cbUpdate((tabs - 1) * kRowsPerTab + k).setVisible(false);
+        lbUpdateStatus((tabs - 1) * kRowsPerTab + k).setVisible(false);
+      }
       QString lines;
       QStringList unlisted;
       for (int j = s; j < n; ++j) {
@@ -193,6 +198,7 @@ bool frmUpdateFirmware_233::GetFirmwareInfo_230() {
         const int row = (tabs - 1) * kRowsPerTab + tab.ModuleCount;
         cbUpdate(row).setCaption(KivSupport_230::GetSlotName(static_cast<qint16>(j)));
         cbUpdate(row).setVisible(true);
+        lbUpdateStatus(row).setVisible(true);
         tab.Slots.push_back(static_cast<qint16>(j));
         ++tab.ModuleCount;
       }

@@ -29,9 +29,12 @@ constexpr int kRows = frmUpdateFirmware_233::kRowsPerTab;
 class ModuleTabsTest : public testfw::OnlineFormTest<frmUpdateFirmware_233> {
  protected:
   void connect(const char* persona) {
+    messages->clear();
     startIdentified(QString::fromLatin1(persona));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(tree.build(view, QStringLiteral("On Line - Ethernet")));
+    // The tree reads the device's modules without a fault.
+    EXPECT_TRUE(texts().isEmpty()) << persona << ": " << texts().toStdString();
     loaders = kivsim::moduleBootLoadersOf(*device);
     sim->clearRequests();
     messages->clear();
