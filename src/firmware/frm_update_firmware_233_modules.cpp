@@ -153,7 +153,6 @@ bool frmUpdateFirmware_233::GetFirmwareInfo_230() {
       if (position[static_cast<size_t>(s)] >= 0) subType[static_cast<size_t>(s)] = rt::cInt(rt::val(text(s, 2)));
 
     mModuleTabs.assign(1, ModuleTabInfo{});
-    hideModuleTabs();
     int tabs = 0;
     QString radioVersion;
     for (int s = 1; s < n; ++s) {
@@ -207,6 +206,8 @@ bool frmUpdateFirmware_233::GetFirmwareInfo_230() {
         warn(QStringLiteral("A module tab has %1 rows: the modules of ").arg(kRowsPerTab) + unlisted.join(QStringLiteral(", ")) +
              QStringLiteral(" are not listed on the tab \"") + SSTab().TabCaption(tabs) + QStringLiteral("\"."));
     }
+    // Tabs no module group needs any more go; the tab shown stays where it can.
+    for (int t = tabs + 1; t <= kModuleTabs; ++t) SSTab().setTabVisible(t, false);
     const QString controller = view.KivProtocolVersion();
     if (!radioVersion.isEmpty() && rt::compareVersionText(controller, kRadioModuleControllerVersion) < 0 &&
         rt::compareVersionText(radioVersion, kRadioModuleVersion) > 0) {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <algorithm>
 
+#include "common/page_sheet.h"
 #include "common/view_tree.h"
 #include "device/kiv_utility_requests.h"
 #include "firmware/firmware_form_fixture.h"
@@ -309,6 +310,8 @@ TEST_F(ModuleTabsTest, AFailedRowDoesNotStopTheNextAndTheClosingBoxSaysFailed) {
                                     "Firmware Update procedure FAILED."));
   EXPECT_EQ(word(tab, 0), QStringLiteral("FAILED"));
   EXPECT_TRUE(wordStyle(tab, 0).contains(QStringLiteral("#ff0000")));
+  // The tab stays in front with its rows' outcomes, read again after the update.
+  EXPECT_EQ(form->SSTab().Tab(), tab);
   EXPECT_EQ(word(tab, 1), QStringLiteral("UPDATED"));
   EXPECT_TRUE(word(tab, 2).isEmpty());
   // The failed module got no image; the controller was warm-started at the end all the same.
@@ -438,6 +441,30 @@ TEST_F(ModuleTabsTest, ApplicationModulesKeepTheirPointsAndTakeTheImagesDisplays
       if (r.contains(QByteArray::fromRawData("\x14", 1) + QByteArray(1, static_cast<char>(s)) + QByteArray(1, '\0')))
         ++uninstalls;
   EXPECT_GE(uninstalls, 4);
+}
+
+TEST_F(ModuleTabsTest, RendersForReview) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  QList<QPixmap> pages;
+  connect("fw-237-modules-1.80");
+  openForm();
+  ASSERT_TRUE(form);
+  // The I/O tab after an update of two of its three modules, the first of which failed.
+  const int io = tabOf(28);
+  loaders->refused.insert({form->mModuleTabs[static_cast<size_t>(io)].Slots[0], 15});
+  ModuleImage237 image;
+  image.type = 50;
+  choose(io, image);
+  tick(io, {0, 1});
+  start();
+  pages << form->grab();
+  for (int type : {43, 23}) {
+    form->SSTab().setTab(tabOf(type));
+    pages << form->grab();
+  }
+  form->SSTab().setTab(0);
+  pages << form->grab();
+  EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("update_firmware_233_modules.png")).isEmpty());
 }
 
 }  // namespace
