@@ -132,6 +132,19 @@ Persona withApplicationFirmware237(Persona p) {
   return with237Modules(p, {{5, 27, 5, "APP  1.00", "Jan 05 2026"}, {6, 27, 5, "APP  1.00", "Jan 05 2026"}}, 7);
 }
 
+// Seven I/O modules of the 237 (slots 4 to 10), one more than a tab has rows for.
+Persona withSevenIoModules237(Persona p) {
+  return with237Modules(p,
+                        {{4, 28, 0, "RTD  1.02", "Apr 11 2025"},
+                         {5, 29, 0, "AIDI 1.04", "Apr 12 2025"},
+                         {6, 30, 0, "DOR  1.01", "Apr 13 2025"},
+                         {7, 31, 0, "AODO 1.03", "Apr 14 2025"},
+                         {8, 25, 0, "AUX  1.00", "Apr 15 2025"},
+                         {9, 28, 0, "RTD  1.02", "Apr 11 2025"},
+                         {10, 29, 0, "AIDI 1.04", "Apr 12 2025"}},
+                        11);
+}
+
 // A 233 with its I/O termination board (point 1 of point type 58, of the
 // given revision) and its pulse input module (point 2), and the termination
 // type that lets the board be offered.
@@ -162,6 +175,7 @@ std::vector<std::pair<QString, Persona>> moduleTabPersonas() {
       {"fw-237-modules-1.70", "237", "1.70", withModuleKinds237},
       {"fw-237-modules-1.80", "237", "1.80", withModuleKinds237},
       {"fw-237-app-modules-1.80", "237-apps", "1.80", withApplicationFirmware237},
+      {"fw-237-seven-io-1.80", "237", "1.80", withSevenIoModules237},
       {"fw-233-board-2.12", "523-as-233", "2.12", [](Persona p) { return with233Modules(p, "1.01"); }},
       {"fw-233-board-2.11", "523-as-233", "2.11", [](Persona p) { return with233Modules(p, "1.01"); }},
       {"fw-233-old-board-2.12", "523-as-233", "2.12", [](Persona p) { return with233Modules(p, "1.00"); }},

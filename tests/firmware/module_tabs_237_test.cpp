@@ -361,30 +361,51 @@ TEST_F(ModuleTabsTest, BootStatesDecideTheWayIntoBootMode) {
 }
 
 TEST_F(ModuleTabsTest, RefusalsBeforeTheControllerIsTouched) {
+  auto application = [](std::array<qint32, 8> displays, qint16 subType) {
+    ModuleImage237 image;
+    image.type = 27;
+    image.subType = 5;
+    image.subType2 = subType;
+    image.displays = displays;
+    return image;
+  };
+  ModuleImage237 cut;
+  cut.cutAt = 300;
+  ModuleImage237 display70000 = application({70000, 0, 0, 0, 0, 0, 0, 0}, 5);
+  display70000.cutAt = 1000;
+  ModuleImage237 subType300 = application({}, 5);
+  subType300.subType = 300;
+  subType300.subType2 = 5;
   struct Case {
     const char* what;
+    const char* persona;
+    int tabType;
     bool readOnly;
     bool ticked;
-    int cutAt;
+    ModuleImage237 image;
     ui::Answer answer;
     const char* message;
   };
   const Case cases[] = {
-      {"nothing ticked", false, false, -1, ui::Answer::Yes, "Please select module(s) to update."},
-      {"the confirmation declined", false, true, -1, ui::Answer::No, "Do you want to start the Firmware Update process?"},
-      {"an image shorter than its header says", false, true, 300, ui::Answer::Yes,
+      {"nothing ticked", "fw-237-modules-1.80", 28, false, false, {}, ui::Answer::Yes, "Please select module(s) to update."},
+      {"the confirmation declined", "fw-237-modules-1.80", 28, false, true, {}, ui::Answer::No,
+       "Do you want to start the Firmware Update process?"},
+      {"an image shorter than its header says", "fw-237-modules-1.80", 28, false, true, cut, ui::Answer::Yes,
        "The image file is shorter than its header says."},
-      {"a user without write access", true, true, -1, ui::Answer::Yes,
+      {"a display above 65535 bytes", "fw-237-app-modules-1.80", 27, false, true, display70000, ui::Answer::Yes,
+       "A display of the image is larger than 65535 bytes."},
+      {"a sub-type above 255", "fw-237-app-modules-1.80", 27, false, true, subType300, ui::Answer::Yes,
+       "The image's sub-type 300 is outside 0 to 255."},
+      {"a user without write access", "fw-237-modules-1.80", 28, true, true, {}, ui::Answer::Yes,
        "You do not have the access needed to update the firmware of this device."},
   };
   for (const Case& c : cases) {
-    connect("fw-237-modules-1.80");
+    connect(c.persona);
     openForm(c.readOnly);
     ASSERT_TRUE(form);
-    const int tab = tabOf(28);
-    ModuleImage237 image;
-    image.cutAt = c.cutAt;
-    choose(tab, image);
+    const int tab = tabOf(c.tabType);
+    ASSERT_GT(tab, 0) << c.what;
+    choose(tab, c.image);
     if (c.ticked) tick(tab, {0});
     const int restarts = device->restartCount();
     sim->clearRequests();
@@ -397,6 +418,18 @@ TEST_F(ModuleTabsTest, RefusalsBeforeTheControllerIsTouched) {
     EXPECT_TRUE(form->cmdStart().Enabled()) << c.what;
     form->Unload();
   }
+}
+
+TEST_F(ModuleTabsTest, ASeventhModuleOfAGroupIsNamedAndLeftOffItsTab) {
+  connect("fw-237-seven-io-1.80");
+  openForm();
+  ASSERT_TRUE(form);
+  const int io = tabOf(28);
+  ASSERT_GT(io, 0);
+  EXPECT_EQ(form->mModuleTabs[static_cast<size_t>(io)].ModuleCount, kRows);
+  EXPECT_EQ(form->mModuleTabs[static_cast<size_t>(io)].Slots, (std::vector<qint16>{4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(texts().toStdString(), "A module tab has 6 rows: the modules of SLOT 6 are not listed on the tab \"Aux IO\".");
+  EXPECT_EQ(form->txtCurrent(io).Text().count(QStringLiteral("\r\n")), kRows - 1);
 }
 
 TEST_F(ModuleTabsTest, ApplicationModulesKeepTheirPointsAndTakeTheImagesDisplaysAndSubType) {
