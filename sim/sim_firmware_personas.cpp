@@ -127,8 +127,38 @@ Persona withModuleKinds237(Persona p) {
                         12);
 }
 
-// The application modules of "237-apps" (slots 5 and 6) with their sub-type 5.
+// The head of a user display of form type 2, the display of one point type's
+// points: as any display head (section 1000 with its length and version,
+// format 2, the display number, the name ended by a zero byte), the form
+// type 2, a zero, the point type, then the version, device type, time stamp
+// and update mode, an empty menu definition, a reserved byte and no tree
+// definition. Numbers go high byte first.
+QByteArray pointTypeDisplayHead(int slot, const QByteArray& name, int pointType) {
+  QByteArray head = QByteArray("\x03\xE8", 2) + QByteArray(4, '\0') + QByteArray("\3\2", 2);
+  head.append(static_cast<char>((slot >> 8) & 0xFF));
+  head.append(static_cast<char>(slot & 0xFF));
+  head += name + '\0';
+  head += QByteArray("\2\0", 2) + QByteArray(1, static_cast<char>(pointType));
+  head += QByteArray("\1\0\0", 3) + QByteArray(1, '\x0A') + QByteArray(4, '\0') + QByteArray(1, '\0');
+  head += QByteArray(3, '\0');
+  for (int i = 0; i < 4; ++i) head[2 + i] = static_cast<char>((head.size() >> (8 * (3 - i))) & 0xFF);
+  return head;
+}
+
+// The application modules of "237-apps" (slots 5 and 6) with their sub-type
+// 5, and the application's points: user point type 22 ("Pump Data", three
+// points) behind the application's display.
 Persona withApplicationFirmware237(Persona p) {
+  p.userPointTypes[22] = {0, "Pump Data", "PUMP",
+                          {{10, 0, "Point tag", "TAG"}, {7, 0, "Pump speed", "SPEED"}, {2, 0, "Pump mode", "MODE"}}};
+  p.numPoints[21] = 1;
+  p.numPoints[22] = 3;
+  for (int k = 1; k <= 3; ++k) {
+    p.values.push_back({22, k, 0, QByteArray("Pump ") + QByteArray::number(k)});
+    p.values.push_back({22, k, 1, floatBytes(1000.0F + static_cast<float>(k))});
+    p.values.push_back({22, k, 2, numberBytes(static_cast<quint64>(k), 1)});
+  }
+  p.displays[0].image = pointTypeDisplayHead(0, "Pump Status", 22);
   return with237Modules(p, {{5, 27, 5, "APP  1.00", "Jan 05 2026"}, {6, 27, 5, "APP  1.00", "Jan 05 2026"}}, 7);
 }
 

@@ -150,6 +150,7 @@ class Loaders {
       case 15:
         if (m.bootState != 1 || args != moduleflash::guardBytes()) throw Refusal{};
         m.erased = true;
+        clearErasedPoints();
         m.flash.clear();
         m.imageClosed = false;
         ++m.eraseCount;
@@ -200,6 +201,14 @@ class Loaders {
   Device::Handler before;
 
  private:
+  void clearErasedPoints() {
+    for (int pointType : s_->erasedPointTypes)
+      for (int point = 0; point < device_.numPoints(pointType); ++point)
+        for (int parameter = 0; parameter < store_.parameterCount(pointType); ++parameter)
+          if (const ParameterDef* def = store_.parameter(pointType, parameter))
+            store_.setValue(pointType, point, parameter, QByteArray(def->length, '\0'));
+  }
+
   void refuseIfAsked(int slot, int command) const {
     if (s_->refused.count({slot, command}) || s_->refused.count({0, command})) throw Refusal{};
   }

@@ -69,6 +69,9 @@ struct ModuleBootLoaders {
   // A 237's modules found in boot mode; boot states reported whatever the module's own.
   std::set<int> startInBoot;
   std::map<int, int> reportedBootState;
+  // Point types whose points an erase of a module's flash leaves empty (an
+  // application module's own points).
+  std::set<int> erasedPointTypes;
 
   int count(int slot, int command) const;
 };

@@ -439,6 +439,8 @@ TEST_F(ModuleTabsTest, ApplicationModulesKeepTheirPointsAndTakeTheImagesDisplays
   const int tab = tabOf(27);
   ASSERT_GT(tab, 0);
   const std::vector<qint16> moduleSlots = form->mModuleTabs[static_cast<size_t>(tab)].Slots;
+  // The tree found the application's point type behind its modules.
+  EXPECT_EQ(view->ModuleSlots()[static_cast<size_t>(moduleSlots[0])].channelPointTypes[0], 22);
   ModuleImage237 image;
   image.type = 27;
   // Accepted through its second sub-type: the modules take the first.
@@ -447,6 +449,9 @@ TEST_F(ModuleTabsTest, ApplicationModulesKeepTheirPointsAndTakeTheImagesDisplays
   image.displays = {260, 0, 40, 0, 0, 0, 0, 0};
   choose(tab, image);
   tick(tab, {0, 1});
+  ASSERT_EQ(store->value(22, 1, 0).left(6), QByteArray("Pump 2"));
+  // The modules' erase loses the application's points.
+  loaders->erasedPointTypes.insert(22);
   sim->clearRequests();
   messages->clear();
   start();
@@ -474,6 +479,52 @@ TEST_F(ModuleTabsTest, ApplicationModulesKeepTheirPointsAndTakeTheImagesDisplays
       if (r.contains(QByteArray::fromRawData("\x14", 1) + QByteArray(1, static_cast<char>(s)) + QByteArray(1, '\0')))
         ++uninstalls;
   EXPECT_GE(uninstalls, 4);
+  // The application's three points were read before the update and written back after it.
+  auto pointRequests = [&](int opcode) {
+    int n = 0;
+    for (const QByteArray& r : requestsOf(opcode))
+      if (r.size() > 6 && static_cast<quint8>(r[6]) == 22) ++n;
+    return n;
+  };
+  EXPECT_EQ(pointRequests(167), 3);
+  EXPECT_EQ(pointRequests(166), 3);
+  EXPECT_EQ(store->value(22, 1, 0).left(6), QByteArray("Pump 2"));
+  EXPECT_EQ(store->value(22, 2, 2), QByteArray(1, 3));
+}
+
+TEST_F(ModuleTabsTest, APointThatCouldNotBeSavedIsNotWrittenBack) {
+  connect("fw-237-app-modules-1.80");
+  openForm();
+  ASSERT_TRUE(form);
+  const int tab = tabOf(27);
+  ASSERT_GT(tab, 0);
+  loaders->erasedPointTypes.insert(22);
+  // The device refuses every read of the second point of the application's point type.
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (opcode == 167 && data.size() >= 2 && static_cast<quint8>(data[0]) == 22 && static_cast<quint8>(data[1]) == 1)
+      return kivsim::Fault{kivsim::FaultKind::ErrorReply, 3};
+    return std::nullopt;
+  });
+  ModuleImage237 image;
+  image.type = 27;
+  image.subType = 5;
+  choose(tab, image);
+  tick(tab, {0});
+  sim->clearRequests();
+  messages->clear();
+  start();
+  EXPECT_EQ(texts(), QStringLiteral("Do you want to start the Firmware Update process?|Save configuration point type 22, "
+                                    "logical 1 FAILED.|Firmware Update procedure COMPLETED."));
+  int written = 0;
+  for (const QByteArray& r : requestsOf(166))
+    if (r.size() > 7 && static_cast<quint8>(r[6]) == 22) {
+      ++written;
+      EXPECT_NE(static_cast<quint8>(r[7]), 1) << "the point that was not read";
+    }
+  EXPECT_EQ(written, 2);
+  EXPECT_EQ(store->value(22, 0, 0).left(6), QByteArray("Pump 1"));
+  EXPECT_EQ(store->value(22, 1, 0).left(6), QByteArray(6, '\0'));
+  sim->setFaultChooser(nullptr);
 }
 
 TEST_F(ModuleTabsTest, RendersForReview) {
