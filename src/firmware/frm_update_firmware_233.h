@@ -140,6 +140,7 @@ class frmUpdateFirmware_233 : public ui::Form {
   bool UpdateSelectedModule();
   // The steps of one ticked row; false when one failed (its text shown).
   struct ModuleUpdateRun;
+  bool moduleRunAccepted(ModuleUpdateRun& run);
   bool updateModuleRow(ModuleUpdateRun& run, int row);
   bool moduleBootSteps(ModuleUpdateRun& run, int slot);
   bool appDisplaySteps(ModuleUpdateRun& run, int slot);

@@ -95,6 +95,43 @@ QString imageRefusal(const firmware::ImageFileHeaderRecord& h, qint64 downloadLe
 
 }  // namespace
 
+// The image, the ticked rows and the person's confirmation; false (its
+// message shown) when the run must not start.
+bool frmUpdateFirmware_233::moduleRunAccepted(ModuleUpdateRun& run) {
+  ui::FormRef<frmUpdateFirmware_233> self(this);
+  if (run.path.isEmpty()) {
+    warn(QStringLiteral("Please select a valid image file."));
+    return false;
+  }
+  const QString notValid = run.path + kCrLf + QStringLiteral("is not a valid image file for the installed module.");
+  if (!IsValidModuleImage_230()) {
+    if (self) warn(notValid);
+    return false;
+  }
+  const auto header = firmware::readImageHeader230(run.path);
+  if (!header) {
+    warn(notValid);
+    return false;
+  }
+  run.header = *header;
+  run.downloadLength = static_cast<qint64>(run.header.size) + run.kind->recordExtra;
+  const QString refusal = imageRefusal(run.header, run.downloadLength, run.application, QFileInfo(run.path).size());
+  if (!refusal.isEmpty()) {
+    warn(notValid + kCrLf + kCrLf + refusal);
+    return false;
+  }
+  for (int r = 0; r < run.info.ModuleCount; ++r)
+    if (cbUpdate((run.tab - 1) * kRowsPerTab + r).Value() == 1) run.rows.push_back(r);
+  if (run.rows.empty()) {
+    warn(QStringLiteral("Please select module(s) to update."));
+    return false;
+  }
+  if (ui::msgBox(QStringLiteral("Do you want to start the Firmware Update process?"), ui::Buttons::YesNo,
+                 ui::Icon::Question, QStringLiteral("Confirm Update")) != ui::Answer::Yes)
+    return false;
+  return static_cast<bool>(self);
+}
+
 bool frmUpdateFirmware_233::UpdateModuleFirmware_230() {
   ui::FormRef<frmUpdateFirmware_233> self(this);
   ModuleUpdateRun run;
@@ -110,37 +147,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230() {
     run.application = run.info.ModuleType == kApplicationModule;
 
     // Everything is checked and confirmed before the controller is touched.
-    if (run.path.isEmpty()) {
-      warn(QStringLiteral("Please select a valid image file."));
-      return false;
-    }
-    const QString notValid = run.path + kCrLf + QStringLiteral("is not a valid image file for the installed module.");
-    if (!IsValidModuleImage_230()) {
-      if (self) warn(notValid);
-      return false;
-    }
-    const auto header = firmware::readImageHeader230(run.path);
-    if (!header) {
-      warn(notValid);
-      return false;
-    }
-    run.header = *header;
-    run.downloadLength = static_cast<qint64>(run.header.size) + run.kind->recordExtra;
-    const QString refusal = imageRefusal(run.header, run.downloadLength, run.application, QFileInfo(run.path).size());
-    if (!refusal.isEmpty()) {
-      warn(notValid + kCrLf + kCrLf + refusal);
-      return false;
-    }
-    for (int r = 0; r < run.info.ModuleCount; ++r)
-      if (cbUpdate((run.tab - 1) * kRowsPerTab + r).Value() == 1) run.rows.push_back(r);
-    if (run.rows.empty()) {
-      warn(QStringLiteral("Please select module(s) to update."));
-      return false;
-    }
-    if (ui::msgBox(QStringLiteral("Do you want to start the Firmware Update process?"), ui::Buttons::YesNo,
-                   ui::Icon::Question, QStringLiteral("Confirm Update")) != ui::Answer::Yes)
-      return false;
-    if (!self) return false;
+    if (!moduleRunAccepted(run) || !self) return false;
 
     // The controller starts afresh; the reconnect may refill the boxes.
     run.host = makeHost();

@@ -84,7 +84,8 @@ void frmUpdateFirmware_233::buildModuleTab(int tab) {
   current.setLocked(true);
   current.widget()->setMinimumHeight(90);
   current.widget()->setFont(fixedFont());
-  addLabel(QStringLiteral("lblUpdate"), tab, QStringLiteral("Update"));
+  // The column of tick boxes shows on the tabs whose modules have rows.
+  addLabel(QStringLiteral("lblUpdate"), tab, QStringLiteral("Update")).setVisible(false);
   for (int k = 0; k < kRowsPerTab; ++k) {
     const int index = (tab - 1) * kRowsPerTab + k;
     beginRow();
@@ -202,6 +203,7 @@ bool frmUpdateFirmware_233::GetFirmwareInfo_230() {
         ++tab.ModuleCount;
       }
       txtCurrent(tabs).setText(lines);
+      control<ui::Label>(QStringLiteral("lblUpdate"), tabs).setVisible(tab.ModuleCount > 0);
       if (!unlisted.isEmpty())
         warn(QStringLiteral("A module tab has %1 rows: the modules of ").arg(kRowsPerTab) + unlisted.join(QStringLiteral(", ")) +
              QStringLiteral(" are not listed on the tab \"") + SSTab().TabCaption(tabs) + QStringLiteral("\"."));
