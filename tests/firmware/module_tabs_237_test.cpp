@@ -524,6 +524,9 @@ TEST_F(ModuleTabsTest, APointThatCouldNotBeSavedIsNotWrittenBack) {
   EXPECT_EQ(written, 2);
   EXPECT_EQ(store->value(22, 0, 0).left(6), QByteArray("Pump 1"));
   EXPECT_EQ(store->value(22, 1, 0).left(6), QByteArray(6, '\0'));
+  // An image of the module's own sub-type and no displays: no display command, no sub-type written.
+  const int slot = form->mModuleTabs[static_cast<size_t>(tab)].Slots[0];
+  for (int command : {50, 51, 52, 53, 54, 60}) EXPECT_EQ(loaders->count(slot, command), 0) << command;
   sim->setFaultChooser(nullptr);
 }
 
