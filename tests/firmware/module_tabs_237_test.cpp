@@ -530,6 +530,34 @@ TEST_F(ModuleTabsTest, APointThatCouldNotBeSavedIsNotWrittenBack) {
   sim->setFaultChooser(nullptr);
 }
 
+TEST_F(ModuleTabsTest, TheLastUninstallNamesEveryTickedApplicationModuleAfterAFailedOne) {
+  connect("fw-237-app-modules-1.80");
+  openForm();
+  ASSERT_TRUE(form);
+  const int tab = tabOf(27);
+  ASSERT_GT(tab, 0);
+  const std::vector<qint16> moduleSlots = form->mModuleTabs[static_cast<size_t>(tab)].Slots;
+  loaders->refused.insert({moduleSlots[0], 16});
+  ModuleImage237 image;
+  image.type = 27;
+  image.subType = 5;
+  choose(tab, image);
+  tick(tab, {0, 1});
+  sim->clearRequests();
+  messages->clear();
+  start();
+  EXPECT_EQ(word(tab, 0), QStringLiteral("FAILED"));
+  EXPECT_EQ(word(tab, 1), QStringLiteral("UPDATED"));
+  // The last write of parameter 0 of point type 20 before the closing warm start names both modules.
+  QByteArray last;
+  for (const QByteArray& r : requestsOf(181))
+    if (r.size() > 10 && static_cast<quint8>(r[7]) == 20) last = r;
+  ASSERT_FALSE(last.isEmpty());
+  EXPECT_EQ(static_cast<quint8>(last[6]), 2) << "rows in the write";
+  for (qint16 s : moduleSlots)
+    EXPECT_TRUE(last.contains(QByteArray(1, 20) + QByteArray(1, static_cast<char>(s)) + QByteArray(1, '\0'))) << s;
+}
+
 TEST_F(ModuleTabsTest, RendersForReview) {
   if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
   QList<QPixmap> pages;
