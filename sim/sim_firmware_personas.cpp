@@ -1,6 +1,7 @@
 // The flagship devices of the firmware update form.
 #include "sim_firmware_personas.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "sim_bytes.h"
@@ -86,6 +87,138 @@ std::vector<std::pair<QString, Persona>> smallSeriesPersonas() {
   return all;
 }
 
+// One module of a 237's firmware personas: slot (from 0), module type, sub-type
+// (parameter 15), the revision text (a head of five characters, then the
+// version) and the build date.
+struct Module237 {
+  int slot;
+  int type;
+  int subType;
+  const char* revision;
+  const char* buildDate;
+};
+
+// A 237 whose modules the device detects in their slots (parameter 1), each
+// with its firmware texts; the configuration keeps the slots it had (the
+// modules detected there are not installed in it unless it says so).
+Persona with237Modules(Persona p, std::initializer_list<Module237> modules, int slotCount) {
+  p.numPoints[20] = std::max(p.numPoints[20], slotCount);
+  for (const Module237& m : modules) {
+    p.values.push_back({20, m.slot + 1, 1, numberBytes(static_cast<quint64>(m.type), 1)});
+    p.values.push_back({20, m.slot + 1, 3, QByteArray(m.revision)});
+    p.values.push_back({20, m.slot + 1, 5, QByteArray(m.buildDate)});
+    p.values.push_back({20, m.slot + 1, 15, numberBytes(static_cast<quint64>(m.subType), 1)});
+  }
+  return p;
+}
+
+// The module firmware of the 237: the on-board I/O, three I/O modules of
+// different kinds (one tab), a network radio module whose firmware is 1.10,
+// a HART interface and an Enhanced Comm module.
+Persona withModuleKinds237(Persona p) {
+  return with237Modules(p,
+                        {{4, 23, 0, "IO6  2.05", "Mar 02 2025"},
+                         {5, 28, 0, "RTD  1.02", "Apr 11 2025"},
+                         {7, 29, 0, "AIDI 1.04", "Apr 12 2025"},
+                         {8, 30, 0, "DOR  1.01", "Apr 13 2025"},
+                         {9, 43, 0, "NRM  1.10", "May 20 2025"},
+                         {10, 33, 0, "HART 1.20", "Jun 01 2025"},
+                         {11, 45, 0, "ECM  1.06", "Jun 02 2025"}},
+                        12);
+}
+
+// The head of a user display of form type 2, the display of one point type's
+// points: as any display head (section 1000 with its length and version,
+// format 2, the display number, the name ended by a zero byte), the form
+// type 2, a zero, the point type, then the version, device type, time stamp
+// and update mode, an empty menu definition, a reserved byte and no tree
+// definition. Numbers go high byte first.
+QByteArray pointTypeDisplayHead(int slot, const QByteArray& name, int pointType) {
+  QByteArray head = QByteArray("\x03\xE8", 2) + QByteArray(4, '\0') + QByteArray("\3\2", 2);
+  head.append(static_cast<char>((slot >> 8) & 0xFF));
+  head.append(static_cast<char>(slot & 0xFF));
+  head += name + '\0';
+  head += QByteArray("\2\0", 2) + QByteArray(1, static_cast<char>(pointType));
+  head += QByteArray("\1\0\0", 3) + QByteArray(1, '\x0A') + QByteArray(4, '\0') + QByteArray(1, '\0');
+  head += QByteArray(3, '\0');
+  for (int i = 0; i < 4; ++i) head[2 + i] = static_cast<char>((head.size() >> (8 * (3 - i))) & 0xFF);
+  return head;
+}
+
+// The application modules of "237-apps" (slots 5 and 6) with their sub-type
+// 5, and the application's points: user point type 22 ("Pump Data", three
+// points) behind the application's display.
+Persona withApplicationFirmware237(Persona p) {
+  p.userPointTypes[22] = {0, "Pump Data", "PUMP",
+                          {{10, 0, "Point tag", "TAG"}, {7, 0, "Pump speed", "SPEED"}, {2, 0, "Pump mode", "MODE"}}};
+  p.numPoints[21] = 1;
+  p.numPoints[22] = 3;
+  for (int k = 1; k <= 3; ++k) {
+    p.values.push_back({22, k, 0, QByteArray("Pump ") + QByteArray::number(k)});
+    p.values.push_back({22, k, 1, floatBytes(1000.0F + static_cast<float>(k))});
+    p.values.push_back({22, k, 2, numberBytes(static_cast<quint64>(k), 1)});
+  }
+  p.displays[0].image = pointTypeDisplayHead(0, "Pump Status", 22);
+  return with237Modules(p, {{5, 27, 5, "APP  1.00", "Jan 05 2026"}, {6, 27, 5, "APP  1.00", "Jan 05 2026"}}, 7);
+}
+
+// Seven I/O modules of the 237 (slots 4 to 10), one more than a tab has rows for.
+Persona withSevenIoModules237(Persona p) {
+  return with237Modules(p,
+                        {{4, 28, 0, "RTD  1.02", "Apr 11 2025"},
+                         {5, 29, 0, "AIDI 1.04", "Apr 12 2025"},
+                         {6, 30, 0, "DOR  1.01", "Apr 13 2025"},
+                         {7, 31, 0, "AODO 1.03", "Apr 14 2025"},
+                         {8, 25, 0, "AUX  1.00", "Apr 15 2025"},
+                         {9, 28, 0, "RTD  1.02", "Apr 11 2025"},
+                         {10, 29, 0, "AIDI 1.04", "Apr 12 2025"}},
+                        11);
+}
+
+// A 233 with its I/O termination board (point 1 of point type 58, of the
+// given revision) and its pulse input module (point 2), and the termination
+// type that lets the board be offered.
+Persona with233Modules(Persona p, const char* boardRevision) {
+  p.numPoints[58] = 2;
+  p.values.push_back({58, 1, 0, QByteArray("IO Termination Board")});
+  p.values.push_back({58, 1, 1, QByteArray("W40123X0012")});
+  p.values.push_back({58, 1, 2, QByteArray(boardRevision)});
+  p.values.push_back({58, 2, 0, QByteArray("Pulse Input Module")});
+  p.values.push_back({58, 2, 1, QByteArray("W40188X0012")});
+  p.values.push_back({58, 2, 2, QByteArray("1.00")});
+  p.values.push_back({13, 1, 24, numberBytes(3, 1)});
+  return p;
+}
+
+// The module tabs of the small series: 237s with every kind of firmware
+// module on each side of "1.80" (the network radio module's gate), 237s
+// with two application modules, and 233s with a termination board and a
+// pulse input module on each side of "2.12" (the board's gate).
+std::vector<std::pair<QString, Persona>> moduleTabPersonas() {
+  struct Made {
+    const char* name;
+    const char* base;
+    const char* firmware;
+    Persona (*modules)(Persona);
+  };
+  static const Made kMade[] = {
+      {"fw-237-modules-1.70", "237", "1.70", withModuleKinds237},
+      {"fw-237-modules-1.80", "237", "1.80", withModuleKinds237},
+      {"fw-237-app-modules-1.80", "237-apps", "1.80", withApplicationFirmware237},
+      {"fw-237-seven-io-1.80", "237", "1.80", withSevenIoModules237},
+      {"fw-233-board-2.12", "523-as-233", "2.12", [](Persona p) { return with233Modules(p, "1.01"); }},
+      {"fw-233-board-2.11", "523-as-233", "2.11", [](Persona p) { return with233Modules(p, "1.01"); }},
+      {"fw-233-old-board-2.12", "523-as-233", "2.12", [](Persona p) { return with233Modules(p, "1.00"); }},
+  };
+  std::vector<std::pair<QString, Persona>> all;
+  for (const Made& m : kMade) {
+    std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
+    if (!base) continue;
+    all.emplace_back(QString::fromLatin1(m.name), m.modules(withFirmware(*base, QString::fromLatin1(m.firmware))));
+  }
+  return all;
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, Persona>> firmwarePersonas() {
@@ -112,6 +245,7 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
   };
   std::vector<std::pair<QString, Persona>> all;
   for (auto& small : smallSeriesPersonas()) all.push_back(std::move(small));
+  for (auto& tabs : moduleTabPersonas()) all.push_back(std::move(tabs));
   for (const Made& m : kMade) {
     std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
     if (!base) continue;

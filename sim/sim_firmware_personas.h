@@ -18,6 +18,13 @@ namespace kivsim {
 // expansions and application modules on each side of the device image tabs,
 // and "fw-960-module-in-boot": the same with the application module of slot
 // 5 left in boot mode.
+// The module tabs of the small series: "fw-237-modules-1.70" and
+// "fw-237-modules-1.80" (the on-board I/O, three I/O modules, a network
+// radio module of firmware 1.10, a HART interface and an Enhanced Comm
+// module), "fw-237-app-modules-1.80" (two application modules of sub-type
+// 5), "fw-237-seven-io-1.80" (seven I/O modules), "fw-233-board-2.12" and
+// "fw-233-board-2.11" (a termination board of revision 1.01 and a pulse
+// input module), "fw-233-old-board-2.12" (the board of revision 1.00).
 // A Kiv960L with its lock set stays no persona: its save asks whether to go
 // on, so it is no device a save without a person completes.
 std::vector<std::pair<QString, Persona>> firmwarePersonas();

@@ -22,6 +22,8 @@ constexpr int kSystemMode = 1;
 constexpr int kSubType = 12;
 constexpr int kAppModule = 27;
 constexpr int kRadioModule = 43;
+constexpr int kEnhancedComm = 45;
+constexpr int kHart = 33;
 constexpr int kInformation = 164;
 constexpr int kDisplayBlock = 128;
 constexpr int kErrInvalidRequest = 4;
@@ -33,7 +35,18 @@ std::map<const Device*, std::weak_ptr<ModuleBootLoaders>>& loaderStates() {
   return states;
 }
 
-int moduleType(const PointStore& store, int slot) {
+// The 237's module points (point type 20, the slot's own number from 0):
+// the module the device detects (parameter 1, else the one configured) and
+// its sub-type (15).
+constexpr int kSmallModulePointType = 20;
+constexpr int kSmallActualType = 1;
+constexpr int kSmallSubType = 15;
+
+int moduleType(const PointStore& store, int slot, bool small) {
+  if (small) {
+    const int actual = static_cast<int>(numberOf(store.value(kSmallModulePointType, slot, kSmallActualType).left(1)));
+    return actual != 0 ? actual : static_cast<int>(numberOf(store.value(kSmallModulePointType, slot, 0).left(1)));
+  }
   return slot >= 1 ? static_cast<int>(numberOf(store.value(kModulePointType, slot - 1, 0).left(1))) : 0;
 }
 
@@ -41,15 +54,30 @@ void setSystemMode(PointStore& store, int slot, int mode) {
   store.setValue(kModulePointType, slot - 1, kSystemMode, numberBytes(static_cast<quint64>(mode), 1));
 }
 
+// The modules of the 237 that carry a boot loader of these (the pulse input,
+// LCD and IEC 62591 modules and the comm ports' own modules update otherwise).
+bool smallBootModule(int type) {
+  return type != 0 && type != 18 && type != 19 && type != 21 && type != 36 && type != 40 && type != 41 && type != 42 &&
+         type != 44;
+}
+
+// The boot loader's commands (the byte after the leading 0).
+bool bootCommand(int command) {
+  return command == 13 || command == 14 || command == 15 || command == 16 || (command >= 50 && command <= 54) ||
+         command == 60;
+}
+
 class Loaders {
  public:
   Loaders(std::shared_ptr<ModuleBootLoaders> state, Device& device, PointStore& store)
-      : s_(std::move(state)), device_(device), store_(store) {}
+      : s_(std::move(state)), device_(device), store_(store), small_(!device.isFlagship()) {}
 
   ModuleBootLoaders::Module& module(int slot) {
     auto [it, made] = s_->modules.try_emplace(slot);
-    // A module first seen takes its boot state from its system mode.
-    if (made && numberOf(store_.value(kModulePointType, slot - 1, kSystemMode).left(1)) == 1) it->second.bootState = 1;
+    // A flagship module first seen takes its boot state from its system mode.
+    if (made && !small_ && numberOf(store_.value(kModulePointType, slot - 1, kSystemMode).left(1)) == 1)
+      it->second.bootState = 1;
+    if (made && small_ && s_->startInBoot.count(slot)) it->second.bootState = 1;
     return it->second;
   }
 
@@ -67,23 +95,31 @@ class Loaders {
       }
       if (m.exitAskedAt >= 0 && restarts > m.exitAskedAt) {
         m.exitAskedAt = -1;
-        const bool whole = !m.flash.isEmpty() && (moduleType(store_, slot) != kRadioModule || m.imageClosed);
-        m.bootState = s_->stayInBoot.count(slot) ? 1 : (whole && !s_->failAfterExit.count(slot)) ? 0 : 2;
-        if (const auto odd = s_->bootStateAfterExit.find(slot); odd != s_->bootStateAfterExit.end()) m.bootState = odd->second;
-        setSystemMode(store_, slot, m.bootState == 1 ? 1 : m.bootState == 2 ? 2 : 0);
+        leaveBoot(slot, m);
       }
     }
   }
 
+  void leaveBoot(int slot, ModuleBootLoaders::Module& m) {
+    const int type = moduleType(store_, slot, small_);
+    const bool closes = type == kRadioModule || (small_ && type == kEnhancedComm);
+    const bool whole = !m.flash.isEmpty() && (!closes || m.imageClosed);
+    m.bootState = s_->stayInBoot.count(slot) ? 1 : (whole && !s_->failAfterExit.count(slot)) ? 0 : 2;
+    if (const auto odd = s_->bootStateAfterExit.find(slot); odd != s_->bootStateAfterExit.end()) m.bootState = odd->second;
+    if (!small_) setSystemMode(store_, slot, m.bootState == 1 ? 1 : m.bootState == 2 ? 2 : 0);
+  }
+
   // Whether the module of the request's slot has a boot loader of these.
   bool serves(const QByteArray& data) const {
-    const int type = moduleType(store_, byteAt(data, 1));
-    return type == kAppModule || type == kRadioModule;
+    const int type = moduleType(store_, byteAt(data, 1), small_);
+    if (!small_) return type == kAppModule || type == kRadioModule;
+    const bool command = byteAt(data, 2) == kInformation || (byteAt(data, 2) == 0 && data.size() >= 4 && bootCommand(byteAt(data, 3)));
+    return smallBootModule(type) && command;
   }
 
   QByteArray answer(const QByteArray& data) {
     const int slot = byteAt(data, 1);
-    const int type = moduleType(store_, slot);
+    const int type = moduleType(store_, slot, small_);
     settle();
     ModuleBootLoaders::Module& m = module(slot);
     if (byteAt(data, 2) == kInformation) {
@@ -97,17 +133,24 @@ class Loaders {
     refuseIfAsked(slot, command);
     const QByteArray args = data.mid(4);
     switch (command) {
+      // A 237's module takes the way in or out at once; a flagship's at the controller's next restart.
       case 13:
         if (m.bootState == 1) throw Refusal{};
-        m.enterAskedAt = device_.restartCount();
+        if (!small_) m.enterAskedAt = device_.restartCount();
+        else if (!s_->neverEnterBoot.count(slot)) {
+          m.bootState = 1;
+          m.erased = false;
+        }
         break;
       case 14:
         if (m.bootState != 1) throw Refusal{};
-        m.exitAskedAt = device_.restartCount();
+        if (!small_) m.exitAskedAt = device_.restartCount();
+        else leaveBoot(slot, m);
         break;
       case 15:
         if (m.bootState != 1 || args != moduleflash::guardBytes()) throw Refusal{};
         m.erased = true;
+        clearErasedPoints();
         m.flash.clear();
         m.imageClosed = false;
         ++m.eraseCount;
@@ -146,7 +189,9 @@ class Loaders {
         break;
       case 60:
         if (m.bootState != 0 || args.size() != 1) throw Refusal{};
-        store_.setValue(kModulePointType, slot - 1, kSubType, numberBytes(static_cast<quint64>(byteAt(args, 0)), 2));
+        if (small_) store_.setValue(kSmallModulePointType, slot, kSmallSubType, numberBytes(static_cast<quint64>(byteAt(args, 0)), 1));
+        else store_.setValue(kModulePointType, slot - 1, kSubType, numberBytes(static_cast<quint64>(byteAt(args, 0)), 2));
+        ++m.subTypeWrites;
         break;
       default: throw Refusal{};
     }
@@ -156,6 +201,14 @@ class Loaders {
   Device::Handler before;
 
  private:
+  void clearErasedPoints() {
+    for (int pointType : s_->erasedPointTypes)
+      for (int point = 0; point < device_.numPoints(pointType); ++point)
+        for (int parameter = 0; parameter < store_.parameterCount(pointType); ++parameter)
+          if (const ParameterDef* def = store_.parameter(pointType, parameter))
+            store_.setValue(pointType, point, parameter, QByteArray(def->length, '\0'));
+  }
+
   void refuseIfAsked(int slot, int command) const {
     if (s_->refused.count({slot, command}) || s_->refused.count({0, command})) throw Refusal{};
   }
@@ -165,7 +218,7 @@ class Loaders {
     const quint32 address = word32At(args, 0);
     const int n = word16At(args, 4);
     const QByteArray bytes = args.mid(6);
-    const int most = type == kRadioModule ? 128 : 220;
+    const int most = type == kRadioModule || (small_ && (type == kEnhancedComm || type == kHart)) ? 128 : 220;
     if (bytes.size() != n || n > most) throw Refusal{};
     if (n == 0) {
       // The empty block closes the image: its address is the last block's.
@@ -194,15 +247,17 @@ class Loaders {
       QByteArray text = type(slot) == kRadioModule ? QByteArray("Rtu Network Module") : QByteArray("Application Module");
       r += text.leftJustified(20, ' ') + QByteArray("1.00").leftJustified(10, ' ');
     }
-    r[1] = static_cast<char>(numberOf(store_.value(kModulePointType, slot - 1, kSubType).left(1)));
-    r[6] = static_cast<char>(m.bootState);
+    r[1] = static_cast<char>(small_ ? numberOf(store_.value(kSmallModulePointType, slot, kSmallSubType).left(1))
+                                    : numberOf(store_.value(kModulePointType, slot - 1, kSubType).left(1)));
+    r[6] = static_cast<char>(s_->reportedBootState.count(slot) ? s_->reportedBootState.at(slot) : m.bootState);
     return r;
   }
-  int type(int slot) const { return moduleType(store_, slot); }
+  int type(int slot) const { return moduleType(store_, slot, small_); }
 
   std::shared_ptr<ModuleBootLoaders> s_;
   Device& device_;
   PointStore& store_;
+  bool small_;
 };
 
 }  // namespace

@@ -1,8 +1,12 @@
-// The boot loaders of a simulated flagship device's plug-in modules, behind
-// the controller's module pass-through (opcode 190, byte 0 of the data 2,
-// byte 1 the 1-based slot, the module command after them). Each module
-// keeps its boot state: Enter-Boot-Mode and Exit-Boot-Mode take effect at
-// the controller's next restart (a warm start); in boot mode the module
+// The boot loaders of a simulated device's plug-in modules, behind the
+// controller's module pass-through (opcode 190, byte 0 of the data 2, byte 1
+// the slot: 1-based on the flagship series, the 237's slot from 0; the
+// module command after them). Each module keeps its boot state: on the
+// flagship series Enter-Boot-Mode and Exit-Boot-Mode take effect at the
+// controller's next restart (a warm start), on the 237 at once (its
+// module's detected type is parameter 1 of point type 20, its sub-type
+// parameter 15, and its blocks are of 128 bytes on the network radio,
+// Enhanced Comm and HART modules, 220 elsewhere); in boot mode the module
 // takes an erase carrying the flash guard value and then image blocks whose
 // addresses follow each other without a gap; out of boot mode it takes its
 // displays (initialize, start with the size, data blocks in order, finalize,
@@ -43,6 +47,7 @@ struct ModuleBootLoaders {
     std::vector<QByteArray> displays;  // finalized, in order
     int verified = 0;
     int eraseCount = 0;
+    int subTypeWrites = 0;
   };
   std::map<int, Module> modules;  // by 1-based slot
 
@@ -61,6 +66,12 @@ struct ModuleBootLoaders {
   std::set<int> neverEnterBoot;
   // The boot state a module reports after its way out, whatever its image.
   std::map<int, int> bootStateAfterExit;
+  // A 237's modules found in boot mode; boot states reported whatever the module's own.
+  std::set<int> startInBoot;
+  std::map<int, int> reportedBootState;
+  // Point types whose points an erase of a module's flash leaves empty (an
+  // application module's own points).
+  std::set<int> erasedPointTypes;
 
   int count(int slot, int command) const;
 };

@@ -881,6 +881,37 @@ void setPointPadded(PointStore& store, int pointType, int point, int parameter, 
   store.setValue(pointType, point, parameter, bytes.left(def->length).leftJustified(def->length, '\0'));
 }
 
+// A 237's user point type as its device defines it: its template point
+// (point type 21, one point per user point type from 22) with the type's
+// name and parameter count, the template's parameters (opcode 123, their
+// data types in the older series' codes: 2 UINT8, 4 UINT16, 7 FL, 10 AC of
+// 20), and the point type's parameters in the device's points.
+void defineUserPointType237(PointStore& store, UserData& userData, int pointType, const Persona::UserPointType& type) {
+  const int index = pointType <= 77 ? pointType - 22 : pointType - 122;
+  std::vector<ParameterDef> parameters;
+  std::vector<TemplateParameter> templates;
+  for (std::size_t i = 0; i < type.parameters.size(); ++i) {
+    const Persona::UserParameter& u = type.parameters[i];
+    const std::pair<const char*, int> kind = u.dataType == 2   ? std::pair{"UINT8", 1}
+                                             : u.dataType == 4 ? std::pair{"UINT16", 2}
+                                             : u.dataType == 7 ? std::pair{"FL", 4}
+                                                               : std::pair{"AC", 20};
+    parameters.push_back({static_cast<int>(i), QString::fromLatin1(kind.first), kind.second});
+    TemplateParameter t;
+    t.pointType = static_cast<std::uint8_t>(pointType);
+    t.access = u.access == 0 ? 1 : 0;
+    t.dataType = u.dataType;
+    t.parameter = static_cast<std::uint8_t>(i);
+    t.abbreviation = u.abbreviation;
+    t.name = u.description;
+    templates.push_back(t);
+  }
+  store.definePointType(pointType, parameters);
+  setPointPadded(store, 21, index, 0, type.description);
+  setPointPadded(store, 21, index, 2, numberBytes(static_cast<quint64>(type.parameters.size()), 2));
+  userData.setTemplateParameters(index, templates);
+}
+
 // Single-box meters of types 2, 3, 16 and 18: an orifice meter (1992,
 // alarming, entered heating value, wet basis, a composition of exactly 100
 // mole percent, its differential pressure from analog input 1) and a metric
@@ -1589,6 +1620,9 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     setPointPadded(store, 20, slot, 11, config);
     if (!module.version.isEmpty()) setPointPadded(store, 20, slot, 3, rt::toAnsi(module.version));
   }
+  // A 237's user point types are defined before the persona's values fill them.
+  if (persona.dictionaryType == 10)
+    for (const auto& [pointType, type] : persona.userPointTypes) defineUserPointType237(store, userData, pointType, type);
   for (const Persona::Value& v : persona.values) setPointPadded(store, v.pointType, v.point - 1, v.parameter, v.bytes);
   for (const auto& [slot, display] : persona.displays) {
     userData.setDisplayKind(slot, display.type);
@@ -1634,7 +1668,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   installSettingsActionHandlers(device, store, persona.flashWriteReads);
   if (persona.numPoints.count(137) || persona.numPoints.count(80)) installConnectionTests(device, store);
   if (flagship(reported)) installDeviceImages(device, store);
-  if (flagship(reported)) installModuleBootLoaders(device, store);
+  if (flagship(reported) || persona.dictionaryType == 10) installModuleBootLoaders(device, store);
   if (flagship(reported) || persona.dictionaryType == 10) installUserPrograms960(device, store, userData);
   reportAddress(device, store);
 }

@@ -7,6 +7,7 @@
 #include "link/frame.h"
 #include "runtime/error.h"
 #include "dictionary/view_access.h"
+#include "firmware/le_bytes.h"
 
 namespace firmware {
 
@@ -28,13 +29,6 @@ constexpr int kUnitStopped3 = 3;
 // The application module's information request and its accepted reply.
 constexpr int kModuleInfoReply = 3;
 
-void put16(QByteArray& b, int value) {
-  b.append(static_cast<char>(value & 0xFF));
-  b.append(static_cast<char>((value >> 8) & 0xFF));
-}
-void put32(QByteArray& b, quint32 value) {
-  for (int i = 0; i < 4; ++i) b.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
 quint32 le(const QByteArray& b, int at, int width) {
   if (at + width > b.size())
     throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply to opcode 202 ends before byte %1.").arg(at + width));
@@ -48,7 +42,7 @@ QString text(const QByteArray& b, int at, int width) { return QString::fromLatin
 QByteArray imageRequest(int function, int type) {
   QByteArray r;
   r.append(static_cast<char>(function));
-  put16(r, type);
+  appendLe16(r, type);
   return r;
 }
 
@@ -85,7 +79,7 @@ qint16 DeviceImageRequests::send(std::uint8_t opcode, const QByteArray& request,
 
 std::optional<InstalledPage> DeviceImageRequests::installed(int type, int first) {
   QByteArray r = imageRequest(kFnList, type);
-  put16(r, first);
+  appendLe16(r, first);
   QByteArray reply;
   if (send(kOpDeviceImage, r, &reply) != 0) return std::nullopt;
   InstalledPage page;
@@ -112,7 +106,7 @@ std::optional<InstalledPage> DeviceImageRequests::installed(int type, int first)
 bool DeviceImageRequests::SendImageHeader(int type, const QByteArray& block) {
   QByteArray r = imageRequest(kFnHeader, type);
   r.append(static_cast<char>(kUnitByte));
-  put32(r, 0);
+  appendLe32(r, 0);
   r.append(static_cast<char>(block.size()));
   r.append(block);
   return send(kOpDeviceImage, r) == 0;
@@ -132,7 +126,7 @@ bool DeviceImageRequests::SendImageData(int type, const QByteArray& image, const
     const auto [a, b] = blockSums(block);
     QByteArray r = imageRequest(kFnData, type);
     r.append(static_cast<char>(kUnitByte));
-    put32(r, static_cast<quint32>(offset));
+    appendLe32(r, static_cast<quint32>(offset));
     r.append(static_cast<char>(a));
     r.append(static_cast<char>(b));
     r.append(static_cast<char>(block.size()));
@@ -148,7 +142,7 @@ bool DeviceImageRequests::RequestDeviceUpdate(int type, quint32 id, const ImageU
   silent = false;
   QByteArray r = imageRequest(kFnUpdate, type);
   r.append(static_cast<char>(kUnitByte));
-  put32(r, id);
+  appendLe32(r, id);
   if (send(kOpDeviceImage, r) != 0) return false;
   const QByteArray poll = imageRequest(kFnStatus, type);
   int status = 1;

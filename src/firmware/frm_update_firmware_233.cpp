@@ -73,10 +73,11 @@ frmUpdateFirmware_233::frmUpdateFirmware_233() : ui::Form(win::frmUpdateFirmware
   build();
   cmdStart().Click = [this] { cmdStart_Click(); };
   cmdCancel().Click = [this] { cmdCancel_Click(); };
-  for (int i : {kConfigBox, kImageBox}) {
+  for (int i = kConfigBox; i <= kModuleTabs + 1; ++i) {
     cmdButton(i).Click = [this, i] { cmdButton_Click(i); };
     TextBox(i).LostFocus = [this, i] { TextBox_LostFocus(i); };
   }
+  SSTab().Click = [this] { setStatus(QString(), QColor()); };
   for (int i : {kSaveBox, kRestoreBox}) CheckBox(i).Click = [this] { CheckBox_Click(); };
   const bool otherIdentity = app::options().appTypeId() == 1;
   mProductId = otherIdentity ? 2570 : 233;
@@ -114,6 +115,7 @@ void frmUpdateFirmware_233::build() {
   end();
   end();
   end();
+  for (int tab = 1; tab <= kModuleTabs; ++tab) buildModuleTab(tab);
   end();
   beginRow();
   addLabel(controlarray::kLabel, 0, QStringLiteral("Status :"));
@@ -140,8 +142,13 @@ int frmUpdateFirmware_233::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
   mCancelRequested = false;
   mDownloading = false;
   mWaitingForDevice = false;
+  mTerminationBoardPoint = 0;
+  mPulseInputPoint = 0;
   SSTab().setTab(0);
   setStatus(QString(), QColor());
+  hideModuleTabs();
+  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  if (mParentView->KivType() == 8) GetModuleFirmwareInfo_233();
   // A 237 waiting for its firmware has no configuration to save or restore.
   if (mParentView->KivType() == 10 && inUpdateMode(*mParentView)) {
     for (int i : {kSaveBox, kRestoreBox}) {
@@ -150,7 +157,10 @@ int frmUpdateFirmware_233::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
     }
     setConfigBoxLocked(true);
     TextBox(kConfigBox).setEnabled(false);
+  } else if (mParentView->KivType() == 10) {
+    GetFirmwareInfo_230();
   }
+  ui::setMousePointer(*this, ui::MousePointer::Default);
   ui::FormRef<frmUpdateFirmware_233> self(this);
   Show(Mode == 1);
   if (Mode != 1 || !self) return 0;
@@ -232,7 +242,7 @@ void frmUpdateFirmware_233::CheckBox_Click() {
 }
 
 void frmUpdateFirmware_233::cmdButton_Click(int Index) {
-  if (Index != kConfigBox && Index != kImageBox) return;
+  if (Index < kConfigBox || Index > kModuleTabs + 1) return;
   setStatus(QString(), QColor());
   const int option = GetConfigOptions();
   const bool config = Index == kConfigBox;
@@ -246,10 +256,11 @@ void frmUpdateFirmware_233::cmdButton_Click(int Index) {
 }
 
 void frmUpdateFirmware_233::TextBox_LostFocus(int Index) {
-  if (Index != kImageBox) return;
+  if (Index < kImageBox || Index > kModuleTabs + 1) return;
   try {
-    txtInfo().setText(QString());
-    ShowMainUnitImageInfo();
+    txtInfo(Index - 1).setText(QString());
+    if (Index == kImageBox) ShowMainUnitImageInfo();
+    else ShowModuleFileInfo();
   } catch (const rt::Error& e) {
     ui::msgBox(Name() + QStringLiteral(":TextBox_LostFocus Error ") + QString::number(e.number()) + kCrLf + e.description(),
                ui::Buttons::OK, ui::Icon::Critical);
@@ -411,6 +422,14 @@ void frmUpdateFirmware_233::cmdStart_Click() {
   updateModeRun_ = mParentView->KivType() == 10 && inUpdateMode(*mParentView);
   int outcome = firmware::kCompleted;
   try {
+    if (SSTab().Tab() != 0) {
+      runModules();
+      if (!self) return;
+      mCancelRequested = false;
+      endRun();
+      cmdCancel().setEnabled(true);
+      return;
+    }
     outcome = runMainUnit();
   } catch (const rt::Error& e) {
     if (self)

@@ -7,12 +7,18 @@
 // while the device programs its flash, reconnects, notes the update in the
 // device's event log and restores, each step in the status line. Cancel
 // asks the running step to stop at its next check; every close waits for
-// the run.
+// the run. Its module tabs list the modules the device carries with their
+// firmware, one tab per kind of module, and update the ticked modules of a
+// tab from a module image (frm_update_firmware_233_modules.cpp and
+// frm_update_firmware_233_module_update.cpp).
 #pragma once
 
 #include <QColor>
 #include <QString>
+#include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/long_operation.h"
 #include "app/timer.h"
@@ -22,10 +28,26 @@
 
 class clsView;
 
+namespace firmware {
+struct ImageFileHeaderRecord;
+}
+
+// One module tab of a Marlix 237: the type and sub-type of its first module,
+// and the slot of each of its rows.
+struct ModuleTabInfo {
+  qint32 ModuleType = 0;
+  qint16 SubType = 0;
+  qint16 ModuleCount = 0;
+  std::vector<qint16> Slots;
+};
+
 class frmUpdateFirmware_233 : public ui::Form {
  public:
   enum : int { kConfigBox = 0, kImageBox = 1 };
   enum : int { kSaveBox = 0, kRestoreBox = 1 };
+  // Tabs 1 to 11 carry modules, six rows each.
+  static constexpr int kModuleTabs = 11;
+  static constexpr int kRowsPerTab = 6;
 
   frmUpdateFirmware_233();
   ~frmUpdateFirmware_233() override;
@@ -55,6 +77,23 @@ class frmUpdateFirmware_233 : public ui::Form {
   bool IsValidImageFile();
   void ShowMainUnitImageInfo();
 
+  // --- the module tabs ------------------------------------------------------------
+  // The modules of a Marlix 237, one tab per group; false after a run-time error.
+  bool GetFirmwareInfo_230();
+  // The termination board and pulse input module of a Marlix 233 (tabs 1 and 2).
+  void GetModuleFirmwareInfo_233();
+  void ShowModuleFileInfo();
+  // The selected tab's image against the tab's modules and the ticked slots.
+  bool IsValidModuleImage_230();
+  bool IsValidModuleType_230(qint32& moduleType);
+  // The update of the ticked modules of the selected tab.
+  bool UpdateModuleFirmware_230();
+  std::vector<ModuleTabInfo> mModuleTabs;  // element 0 unused
+  qint16 mTerminationBoardPoint = 0;
+  qint16 mPulseInputPoint = 0;
+  // Description, part number and revision of each point of point type 58 (from point 1).
+  std::vector<std::array<QString, 3>> mModuleInfoText;
+
   // --- state ---------------------------------------------------------------------
   bool mBusy() const { return run_.busy(); }
   bool mCancelRequested = false;
@@ -82,6 +121,10 @@ class frmUpdateFirmware_233 : public ui::Form {
   ui::Label& lblStatus() const { return control<ui::Label>(QStringLiteral("lblStatus")); }
   ui::ProgressBar& ProgressBar() const { return control<ui::ProgressBar>(QStringLiteral("ProgressBar")); }
   ui::TabStrip& SSTab() const { return control<ui::TabStrip>(QStringLiteral("SSTab")); }
+  ui::TextBox& txtInfo(int tab) const { return control<ui::TextBox>(QStringLiteral("txtInfo"), tab); }
+  ui::TextBox& txtCurrent(int tab) const { return control<ui::TextBox>(QStringLiteral("txtCurrent"), tab); }
+  ui::CheckBox& cbUpdate(int index) const { return control<ui::CheckBox>(QStringLiteral("cbUpdate"), index); }
+  ui::Label& lbUpdateStatus(int index) const { return control<ui::Label>(QStringLiteral("lbUpdateStatus"), index); }
 
  protected:
   void formQueryUnload(bool& cancel, int mode) override;
@@ -90,6 +133,20 @@ class frmUpdateFirmware_233 : public ui::Form {
 
  private:
   void build();
+  void buildModuleTab(int tab);
+  void setStatusWord(int index, const QString& text, const QColor& colour);
+  void hideModuleTabs();
+  bool runModules();
+  bool UpdateSelectedModule();
+  // The steps of one ticked row; false when one failed (its text shown).
+  struct ModuleUpdateRun;
+  bool moduleRunAccepted(ModuleUpdateRun& run);
+  bool updateModuleRow(ModuleUpdateRun& run, int row);
+  bool moduleBootSteps(ModuleUpdateRun& run, int slot);
+  bool appDisplaySteps(ModuleUpdateRun& run, int slot);
+  void saveAppPoints(ModuleUpdateRun& run);
+  void restoreAppPoints(ModuleUpdateRun& run);
+  void moduleStepFailed(const QString& text);
   void setStatus(const QString& text, const QColor& colour);
   void setConfigBoxLocked(bool locked);
   void disableForRun();

@@ -384,7 +384,7 @@ bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& pa
     address += static_cast<quint32>(block.size());
     at += block.size();
     step();
-    wait(200);
+    wait(run.kind->blockWaitMs);
   }
   if (run.kind->endOfImage) {
     const bool sent = loader.SendImageBlock(lastAddress, {});

@@ -5,6 +5,7 @@
 #include "device/device_requests.h"
 #include "device/module_flash_guard.h"
 #include "dictionary/view_access.h"
+#include "firmware/le_bytes.h"
 #include "link/frame.h"
 #include "runtime/error.h"
 
@@ -32,13 +33,6 @@ constexpr int kReadInformation = 164;
 constexpr int kReplySubType = 7;
 constexpr int kReplyBootState = 12;
 
-void put16(QByteArray& b, int value) {
-  b.append(static_cast<char>(value & 0xFF));
-  b.append(static_cast<char>((value >> 8) & 0xFF));
-}
-void put32(QByteArray& b, quint32 value) {
-  for (int i = 0; i < 4; ++i) b.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
 QByteArray command(int code) {
   QByteArray c(1, '\0');
   c.append(static_cast<char>(code));
@@ -46,6 +40,17 @@ QByteArray command(int code) {
 }
 
 }  // namespace
+
+const ModuleKind& moduleKind237(int moduleType) {
+  switch (moduleType) {
+    case 43:  // network radio module
+    case 45:  // Enhanced Comm module
+      return kNetworkModuleKind237;
+    case 33:  // HART interface
+      return kHartModuleKind237;
+    default: return kOtherModuleKind237;
+  }
+}
 
 ModuleBootLoader::ModuleBootLoader(std::shared_ptr<ViewAccess> view, int slot) : view_(std::move(view)), slot_(slot) {}
 
@@ -86,22 +91,24 @@ bool ModuleBootLoader::EraseFlash() { return send(command(kErase) + moduleflash:
 
 bool ModuleBootLoader::SendImageBlock(quint32 address, const QByteArray& bytes) {
   QByteArray c = command(kImageBlock);
-  put32(c, address);
-  put16(c, static_cast<int>(bytes.size()));
+  appendLe32(c, address);
+  appendLe16(c, static_cast<int>(bytes.size()));
   return send(c + bytes);
 }
 
 bool ModuleBootLoader::InitializeDisplayWrite() { return send(command(kDisplayInit)); }
 
-bool ModuleBootLoader::StartDisplayWrite(int size) {
+bool ModuleBootLoader::StartDisplayWrite(int size, bool anyReply) {
   QByteArray c = command(kDisplayStart);
-  put16(c, size);
-  return send(c);
+  appendLe16(c, size);
+  qint16 result = -1;
+  const bool accepted = send(c, nullptr, &result);
+  return anyReply ? result == 0 : accepted;
 }
 
 bool ModuleBootLoader::SendDisplayBlock(int offset, const QByteArray& bytes) {
   QByteArray c = command(kDisplayData);
-  put16(c, offset);
+  appendLe16(c, offset);
   c.append(static_cast<char>(bytes.size()));
   return send(c + bytes);
 }

@@ -5,7 +5,8 @@
 // refusal. Each kind of module the boot loader serves has its own row of
 // parameters: the image bytes of one block, the bytes its image record
 // carries beyond the image length, whether an empty block closes the image,
-// and whether its sub-type is checked and written.
+// whether its sub-type is checked and written, and the pause the module
+// needs after each block.
 #pragma once
 
 #include <QByteArray>
@@ -22,12 +23,22 @@ struct ModuleKind {
   int recordExtra = 0;
   bool endOfImage = false;
   bool subTypes = false;
+  int blockWaitMs = 200;
 };
 
 // The application module (tab "App 485 Module") and the network radio
 // module (tab "Rtu Network Module") of the flagship series.
-inline constexpr ModuleKind kAppModuleKind{220, 4, false, true};
-inline constexpr ModuleKind kRadioModuleKind{128, 8, true, false};
+inline constexpr ModuleKind kAppModuleKind{220, 4, false, true, 200};
+inline constexpr ModuleKind kRadioModuleKind{128, 8, true, false, 200};
+// The Marlix 237's modules: the network radio and Enhanced Comm modules
+// (32-bit size and checksum words, an empty block after the image), the HART
+// interface, and every other module (the application module among them,
+// whose sub-type steps are its own).
+inline constexpr ModuleKind kNetworkModuleKind237{128, 8, true, false, 50};
+inline constexpr ModuleKind kHartModuleKind237{128, 4, false, false, 200};
+inline constexpr ModuleKind kOtherModuleKind237{220, 4, false, false, 200};
+// The row of a 237 module type.
+const ModuleKind& moduleKind237(int moduleType);
 
 // The most display bytes one display data block carries.
 constexpr int kDisplayBlock = 128;
@@ -55,7 +66,8 @@ class ModuleBootLoader {
   // the end of the image, whose address is the last block's.
   bool SendImageBlock(quint32 address, const QByteArray& bytes);
   bool InitializeDisplayWrite();
-  bool StartDisplayWrite(int size);
+  // With `anyReply` the start counts as sent when the exchange succeeded (the 237's modules).
+  bool StartDisplayWrite(int size, bool anyReply = false);
   bool SendDisplayBlock(int offset, const QByteArray& bytes);
   bool FinalizeDisplayWrite();
   bool VerifyDisplayWrite();

@@ -54,6 +54,7 @@ std::optional<ImageFileHeaderRecord> readImageHeader230(const QString& path) {
   h.buildDate = b.mid(22, 20);
   h.appSubType = static_cast<qint16>(le16(b, 42));
   h.appSubType2 = static_cast<qint16>(le16(b, 44));
+  for (int k = 0; k < 8; ++k) h.displaySizes[static_cast<std::size_t>(k)] = le32(b, 46 + 4 * k);
   if (wideFields(h.imageType)) {
     h.size = le32(b, 128);
     h.checksum = le32(b, 132);

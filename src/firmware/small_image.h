@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <optional>
 
 namespace firmware {
@@ -24,6 +25,8 @@ struct ImageFileHeaderRecord {
   QByteArray buildDate;  // 20 bytes
   qint16 appSubType = 0;
   qint16 appSubType2 = 0;
+  // The sizes of the eight displays an application module image carries after its image.
+  std::array<qint32, 8> displaySizes{};
   qint32 size = 0;
   qint32 checksum = 0;
 };

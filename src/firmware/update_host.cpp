@@ -246,4 +246,19 @@ int reconnectAfterFlash(UpdateHost& host, int attempts) {
   return outcome;
 }
 
+bool reconnectDevice(UpdateHost& host) {
+  host.setStatus(QStringLiteral("Performing reconnect..."));
+  bool back = false;
+  if (clsKiv* kiv = host.view ? host.view->as<clsKiv>() : nullptr) {
+    try {
+      back = kiv->Reconnect(*host.view);
+    } catch (const rt::Error&) {
+      back = false;
+    }
+  }
+  if (host.gone()) return false;
+  host.setStatus(back ? QStringLiteral("Reconnect to device COMPLETED.") : QStringLiteral("Reconnect to device FAILED."));
+  return back;
+}
+
 }  // namespace firmware

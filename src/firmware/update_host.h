@@ -66,6 +66,10 @@ bool warmStartAndWait(UpdateHost& host, bool wait);
 // 1 cancelled, 2 failed; the outcome stands in the status line.
 int reconnectAfterFlash(UpdateHost& host, int attempts = 60);
 
+// "Performing reconnect...", the device object's reconnect of the host's
+// view (renewed in place), and its outcome in the status line.
+bool reconnectDevice(UpdateHost& host);
+
 // Writes one row of the firmware update point; true when the device took it.
 bool writeUpdatePoint(UpdateHost& host, int parameter, qint64 value);
 bool writeUpdatePoint(UpdateHost& host, std::initializer_list<std::pair<int, qint64>> rows);

@@ -1,0 +1,55 @@
+// Module image files of the Marlix 237 for the tests: the 136-byte header
+// (product, image type, start address, texts, the two application
+// sub-types, the eight display sizes), from offset 128 the size and check
+// words (16-bit, or 32-bit for the network radio and Enhanced Comm modules)
+// and the image, then the displays one after another.
+#pragma once
+
+#include <QByteArray>
+#include <array>
+
+#include "firmware/small_image.h"
+#include "firmware/small_image_builder.h"
+
+namespace testfw {
+
+struct ModuleImage237 {
+  qint32 product = 230;
+  qint32 type = 28;
+  qint32 start = 0x20000;
+  qint16 subType = 0;
+  qint16 subType2 = 0;
+  std::array<qint32, 8> displays{};
+  int size = 436;
+  int cutAt = -1;  // the file ends there (below 0: whole)
+
+  bool wide() const { return type == 43 || type == 45; }
+  // The bytes the module's flash must receive: the size and check words, then the image.
+  QByteArray download() const {
+    QByteArray words(wide() ? 8 : 4, '\0');
+    putLe(words, 0, static_cast<quint32>(size), wide() ? 4 : 2);
+    putLe(words, wide() ? 4 : 2, 0xA5C3, wide() ? 4 : 2);
+    return words + imageBytes(size);
+  }
+  QByteArray display(int k) const {
+    QByteArray d(displays[static_cast<std::size_t>(k - 1)], '\0');
+    for (int i = 0; i < d.size(); ++i) d[i] = static_cast<char>((i * 3 + k * 17) & 0xFF);
+    return d;
+  }
+  QByteArray bytes() const {
+    QByteArray h(128, '\0');
+    putLe(h, 0, static_cast<quint32>(product), 4);
+    putLe(h, 4, static_cast<quint32>(type), 4);
+    putLe(h, 8, static_cast<quint32>(start), 4);
+    h.replace(12, 9, QByteArray("Rev. 1.05"));
+    h.replace(22, 11, QByteArray("Jan 12 2026"));
+    putLe(h, 42, static_cast<quint16>(subType), 2);
+    putLe(h, 44, static_cast<quint16>(subType2), 2);
+    for (int k = 0; k < 8; ++k) putLe(h, 46 + 4 * k, static_cast<quint32>(displays[static_cast<std::size_t>(k)]), 4);
+    QByteArray b = h + download();
+    for (int k = 1; k <= 8; ++k) b += display(k);
+    return cutAt >= 0 ? b.left(cutAt) : b;
+  }
+};
+
+}  // namespace testfw
