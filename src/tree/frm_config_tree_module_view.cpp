@@ -291,6 +291,8 @@ void frmConfigTree::ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabInd
       mPanelModule = static_cast<qint16>(iPointNumber + 1);
     else if (mPanelModule < 1)
       mPanelModule = 1;
+    // The panel's point: the module point of the slot.
+    if (ModulePanel* p = panel()) p->showSlot(mPanelModule);
     // The module shown is marked on the picture: the base unit's first five by their hot spots.
     QWidget* marked = nullptr;
     if (mPanelModule == 3)
