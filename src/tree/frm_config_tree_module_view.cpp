@@ -496,6 +496,8 @@ void frmConfigTree::fillPanel() {
     p->TextBox(62)->setText(modulepanel::networkStatusText(wholeOf(param(23))));
   }
   mUpdating = wasUpdating;
+  // The tab shown may have gained or lost rows: the panel follows its height.
+  p->fitToCurrentTab();
   if (modulePane_) modulePane_->panelResized();
   if (reselect) picModule_Click(mPanelModule - 1);
 }
@@ -782,7 +784,10 @@ void frmConfigTree::fillChannelStatus(qint16 type) {
       continue;
     }
     const TLP_Row& e = list[*a.row];
-    a.label->setText(DbSupport::GetBitParameterNames(e.PointType, e.Parameter, static_cast<qint32>(wholeOf(e.Value))));
+    const QString names =
+        DbSupport::GetBitParameterNames(e.PointType, e.Parameter, static_cast<qint32>(wholeOf(e.Value)));
+    // The module says the channel is in alarm: a highlighted row never stands there empty.
+    a.label->setText(names.isEmpty() ? QStringLiteral("Active Alarm") : names);
   }
 }
 

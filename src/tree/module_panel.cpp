@@ -644,9 +644,12 @@ QWidget* ModulePanel::optionPair(int group, const QString& text, int first, cons
   auto* w = new QWidget(parent);
   auto* h = new QHBoxLayout(w);
   h->setContentsMargins(0, 0, 0, 0);
-  auto* l = new QLabel(text, w);
-  l->setMinimumWidth(48);
-  h->addWidget(l);
+  // A pair without a name of its own takes no room for one.
+  if (!text.isEmpty()) {
+    auto* l = new QLabel(text, w);
+    l->setMinimumWidth(48);
+    h->addWidget(l);
+  }
   h->addWidget(addOption(first, firstCaption, w));
   h->addWidget(addOption(second, secondCaption, w));
   h->addStretch(1);
@@ -682,15 +685,11 @@ QGroupBox* ModulePanel::optionGroup(const QString& caption, std::initializer_lis
 ModulePanel::ModulePanel(QWidget* parent) : BoundForm(QStringLiteral("frModuleInfo"), kModulePointType) {
   setParent(parent);
   // The form's own area holds the panel: its tabs, the status line and the buttons below them.
-  formLayout()->setContentsMargins(0, 0, 0, 0);
-  auto* body = new QWidget(this);
-  formLayout()->addWidget(body, 0, 0, 1, -1);
-  auto* outer = new QVBoxLayout(body);
+  QGridLayout* outer = formLayout();
   ui::TabStrip& strip = add<ui::TabStrip>(controlarray::kTabControl, 0);
   tabs_ = strip.tabWidget();
-  tabs_->setParent(body);
   tabs_->setObjectName(QStringLiteral("SSTab0"));
-  outer->addWidget(tabs_);
+  outer->addWidget(tabs_, 0, 0, 1, -1);
   for (int t = 0; t < modulepanel::kTabs; ++t) {
     // Each tab holds one frame, frTab of the tab's number, which the auto scan disables.
     const int tab = strip.addTab(modulepanel::tabCaption(t));
@@ -700,9 +699,8 @@ ModulePanel::ModulePanel(QWidget* parent) : BoundForm(QStringLiteral("frModuleIn
     place(frame);
     end();
     strip.page(tab)->layout()->setContentsMargins(0, 0, 0, 0);
-    QWidget* page = frame.groupBox();
-    page->setObjectName(QStringLiteral("frTab") + QString::number(t));
-    pages_.push_back(page);
+    // The frame keeps the name its border style goes by.
+    pages_.push_back(frame.groupBox());
   }
   buildGeneralPage(pages_[0]);
   buildCpuPage(pages_[1]);
@@ -719,7 +717,7 @@ ModulePanel::ModulePanel(QWidget* parent) : BoundForm(QStringLiteral("frModuleIn
   buildRadioNetworkPage(pages_[11]);
   buildRadioAdvancedPage(pages_[12]);
   buildEncryptionPage(pages_[13]);
-  buildButtonRow(outer, body);
+  buildButtonRow(outer);
   bindControls();
   QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { fitToCurrentTab(); });
   showTabs({0});
@@ -1233,19 +1231,19 @@ void ModulePanel::setKeyWordsShown(int words) {
   for (int i = 0; i < modulepanel::kKeyBoxes; ++i) TextBox(modulepanel::kFirstKeyBox + i)->setVisible(i < words);
 }
 
-void ModulePanel::buildButtonRow(QVBoxLayout* outer, QWidget* body) {
+void ModulePanel::buildButtonRow(QGridLayout* outer) {
   // Below the tabs: the status line and the panel's buttons.
-  status_ = arrayLabel(QStringLiteral("lbStatus"), -1, QString(), body);
+  status_ = arrayLabel(QStringLiteral("lbStatus"), -1, QString(), this);
   status_->setObjectName(QStringLiteral("lbStatus"));
-  outer->addWidget(status_);
-  auto* buttons = new QWidget(body);
+  outer->addWidget(status_, 1, 0, 1, -1);
+  auto* buttons = new QWidget(this);
   auto* bh = new QHBoxLayout(buttons);
   bh->setContentsMargins(0, 0, 0, 0);
   bh->addStretch(1);
   bh->addWidget(addButton(12, QStringLiteral("Aut&o Scan"), buttons));
   bh->addWidget(addButton(3, QStringLiteral("    &Update"), buttons));
   bh->addWidget(addButton(2, QStringLiteral("  &Apply"), buttons));
-  outer->addWidget(buttons);
+  outer->addWidget(buttons, 2, 0, 1, -1);
 }
 
 void ModulePanel::showTabs(const std::vector<int>& tabs) {
@@ -1256,8 +1254,12 @@ void ModulePanel::showTabs(const std::vector<int>& tabs) {
 }
 
 void ModulePanel::fitToCurrentTab() {
-  // The panel is as tall as the tab shown, not as the tallest of all.
+  // The panel is as tall as the tab shown, not as the tallest of all. Rows a
+  // refresh has just shown or hidden on it count, also while the panel is not
+  // on screen yet: every size the page's layouts keep is taken anew.
   QWidget* page = tabs_->currentWidget();
+  if (page)
+    for (QWidget* w : page->findChildren<QWidget*>()) w->updateGeometry();
   const int frame = tabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs_);
   const int h = tabs_->tabBar()->sizeHint().height() + (page ? page->sizeHint().height() : 0) + 2 * frame + 4;
   tabs_->setFixedHeight(h);

@@ -335,7 +335,7 @@ class ModulePanel : public BoundForm {
   void buildRadioNetworkPage(QWidget* page);
   void buildRadioAdvancedPage(QWidget* page);
   void buildEncryptionPage(QWidget* page);
-  void buildButtonRow(QVBoxLayout* outer, QWidget* body);
+  void buildButtonRow(QGridLayout* outer);
 
   QTabWidget* tabs_ = nullptr;
   std::vector<QWidget*> pages_;

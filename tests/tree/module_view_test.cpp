@@ -1023,6 +1023,8 @@ TEST_F(ModuleView, TheChannelRowsShowTheirIntegrityAndAlarms) {
   // The CPU: its system input of bit 4 (row 0).
   tree->ShowTheForm(0, 1, -1);
   EXPECT_TRUE(ModulePanel::highlighted(panel->lbIoAlarm(0)));
+  // Its point names no alarm bit set: the row still says it is in alarm.
+  EXPECT_EQ(panel->lbIoAlarm(0)->text(), QStringLiteral("Active Alarm"));
   for (int r = 1; r <= 4; ++r) EXPECT_FALSE(ModulePanel::highlighted(panel->lbIoAlarm(r))) << r;
 }
 
