@@ -507,11 +507,10 @@ void frmConfigTree::fillPanelHeader(qint16 type) {
   auto param = [this](int k) { return k < mModuleParameters.size() ? mModuleParameters.at(k) : QString(); };
   p->TextBox(5)->setText(KivSupport_230::GetModuleTypeName(static_cast<qint16>(wholeOf(param(1))), false));
   p->TextBox(0)->setText(KivSupport_230::GetModuleTypeName(type, false));
-  // The boxes bound to the module's own parameters.
-  static const std::pair<int, int> kBound[] = {{6, 2},   {3, 3},   {1, 4},   {4, 5},   {2, 6},   {29, 28},
-                                               {30, 29}, {9, 17},  {12, 18}, {13, 19}, {14, 20}, {15, 21}, {41, 20},
-                                               {16, 17}, {17, 18}, {18, 20}, {19, 21}, {21, 26}, {22, 27}};
-  for (const auto& [box, parameter] : kBound) p->TextBox(box)->setText(param(parameter).trimmed());
+  // The boxes bound to the module's own parameters, each by its Tag.
+  for (const BoundForm::BoundControl& b : p->boundControls())
+    if (b.name == QLatin1String("TextBox") && b.tag.NumFields == 2)
+      p->TextBox(b.index)->setText(param(b.tag.Parameter).trimmed());
   const qint64 status = wholeOf(param(10));
   const QString integrity = modulepanel::integrityLine(
       KivSupport_230::ModuleIntegrity_230(mPanelModule, type, static_cast<double>(status)),
