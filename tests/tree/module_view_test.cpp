@@ -1591,6 +1591,22 @@ TEST_F(ModuleView, ThePanelsTabsFitTheirControls) {
   }
 }
 
+// The panel is as tall as the tab it shows, also when a refresh changes the
+// rows of that tab: from the eight-channel module's I/O Points to the DVS's two.
+TEST_F(ModuleView, ThePanelIsAsTallAsTheRowsOfItsTab) {
+  open("237-status");
+  tree->ShowTheForm(7, 1, 4);
+  ASSERT_EQ(panel->currentTab(), 4);
+  const int eight = panel->SSTab()->height();
+  tree->ShowTheForm(1, 1, -1);
+  ASSERT_EQ(panel->currentTab(), 4);
+  const int two = panel->SSTab()->height();
+  EXPECT_LT(two, eight);
+  // Back on the eight rows, the tab takes their height again.
+  tree->ShowTheForm(7, 1, -1);
+  EXPECT_EQ(panel->SSTab()->height(), eight);
+}
+
 TEST_F(ModuleView, TheJoinKeyNeverReachesTheCommunicationsMonitorInTheClear) {
   struct Lines : CommMonitor {
     void UpdateDebug(int kind, std::span<const std::uint8_t> bytes, const QString& text) override {
