@@ -472,6 +472,49 @@ TEST_F(ModulePanel, IsABoundFormOnTheModulePointOfItsSlot) {
   EXPECT_FALSE(form->control(QStringLiteral("frTab"), 6).Enabled());
 }
 
+// A refresh step that fails is reported once an opening, in the window's
+// own words, and the refresh goes on: the HART module's device has fewer
+// HART points than the module has channels, so the look-up of the last two
+// channels' tags fails while the rows before them and the closing steps are done.
+TEST_F(TreeTest, AFailedRefreshStepIsReportedOnceAnOpeningAndTheRefreshGoesOn) {
+  std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("237-module-types"));
+  ASSERT_TRUE(p);
+  p->numPoints[85] = 2;
+  connect(*p);
+  ASSERT_FALSE(HasFatalFailure());
+  tree->BuildTree();
+  ASSERT_TRUE(tree->modulePane());
+  ::ModulePanel* form = tree->modulePane()->modulePanel();
+  messages->clear();
+  constexpr qint16 kHartSlot = 9;
+  auto reports = [this] {
+    int n = 0;
+    for (const QString& t : messages->texts())
+      if (t.startsWith(QStringLiteral("frmConfigTree:SetFormData Error 9"))) ++n;
+    return n;
+  };
+  tree->ShowTheForm(kHartSlot, 1, 4);
+  EXPECT_EQ(reports(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  for (int r = 0; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_FALSE(form->lbIoType(r)->isHidden());
+    EXPECT_EQ(form->cmdButton(4 + r)->isEnabled(), r < 2);
+    if (r >= 2) {
+      EXPECT_TRUE(form->lbIoTag(r)->text().isEmpty());
+    }
+  }
+  // The steps after it ran, and so did the closing ones.
+  EXPECT_EQ(form->TextBox(0)->text(), QStringLiteral("HART Interface"));
+  EXPECT_FALSE(form->cmdButton(2)->isEnabled());
+  EXPECT_FALSE(tree->mDataChanged);
+  // The Update of every scan tick says nothing more; a new opening says it again.
+  messages->clear();
+  tree->cmdButton_Click(3);
+  EXPECT_EQ(reports(), 0);
+  tree->ShowTheForm(kHartSlot, 1, -1);
+  EXPECT_EQ(reports(), 1);
+}
+
 TEST_F(ModulePanel, ApplyIsTheButtonsWork) {
   panel->TextBox43()->setText(QStringLiteral("12"));
   panel->applyButton()->click();
