@@ -904,6 +904,18 @@ TEST_F(ModuleView, ThePimPageShowsItsSensorsUnitsAndNeedle) {
   EXPECT_FALSE(panel->TextBox(11)->text().isEmpty());
   EXPECT_EQ(panel->TextBox(25)->text(), QStringLiteral("Installed"));
   EXPECT_TRUE(panel->cmdUninstallSensor(1)->isEnabled());
+  // A sensor value the device refuses shows an empty box, not the value read before.
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (opcode != 180 || data.size() < 2 || quint8(data[1]) != 3) return std::nullopt;
+    kivsim::Fault f;
+    f.kind = kivsim::FaultKind::ErrorReply;
+    f.errorCode = 3;
+    return f;
+  });
+  tree->cmdButton_Click(3);
+  sim->setFaultChooser(nullptr);
+  EXPECT_TRUE(panel->TextBox(10)->text().isEmpty());
+  EXPECT_TRUE(panel->TextBox(11)->text().isEmpty());
   // The wellhead shows its four-channel groups with the resistor rows of its analog channels.
   tree->ShowTheForm(10, 1, 3);
   EXPECT_TRUE(panel->Frame(19)->isVisibleTo(panel));
