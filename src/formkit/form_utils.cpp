@@ -53,11 +53,21 @@ void SetReadOnlyControls(BoundForm& form) {
   }
 }
 
+bool FrameOffPage(const ui::Control& frame) {
+  if (frame.Left() < 0) return true;
+  // A tab control keeps the frames of its other tabs off its page: those of a
+  // tab that is not the one shown, or is hidden altogether.
+  const ui::Control* holder = frame.Container();
+  if (!holder || holder->Kind() != ui::ControlKind::TabStrip || frame.ContainerTab() < 0) return false;
+  const auto* tabs = static_cast<const ui::TabStrip*>(holder);
+  return tabs->Tab() != frame.ContainerTab() || !tabs->TabVisible(frame.ContainerTab());
+}
+
 void EnableFrames(ui::Form& form) {
   const int count = form.ControlCount();
   for (int i = 0; i < count; ++i) {
     ui::Control& c = form.Controls(i);
-    if (c.Kind() == ui::ControlKind::Frame) c.setEnabled(c.Left() >= 0);
+    if (c.Kind() == ui::ControlKind::Frame) c.setEnabled(!FrameOffPage(c));
   }
 }
 

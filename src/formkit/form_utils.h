@@ -14,6 +14,7 @@ class BoundForm;
 class ViewAccess;
 namespace ui {
 class ComboBox;
+class Control;
 class Form;
 class TextBox;
 }  // namespace ui
@@ -25,7 +26,11 @@ namespace FormFuncs {
 // selector, and the editing command buttons). Nothing is ever enabled here.
 void SetReadOnlyControls(BoundForm& form);
 
-// Frames moved out of view (Left below 0) are disabled, the others enabled.
+// Whether a frame lies off the page: moved out of view (Left below 0), or
+// sitting on a tab of a tab control that is not the tab shown (a hidden tab
+// included), where the tab control keeps the frames of its other tabs.
+bool FrameOffPage(const ui::Control& frame);
+// Frames off the page are disabled, the others enabled.
 void EnableFrames(ui::Form& form);
 
 // Copies the selected cells of the active child form's grid "MSHFlexGrid" to

@@ -160,6 +160,7 @@ DevicePicturePane::DevicePicturePane(QWidget* parent) : QWidget(parent) {
 
 void DevicePicturePane::setReadOnly(bool readOnly) {
   readOnly_ = readOnly;
+  panel_->mReadOnly = readOnly;
   TextBox43()->setReadOnly(readOnly);
   for (int i = 0; i < modulepanel::kKeyBoxes; ++i) panel_->TextBox(modulepanel::kFirstKeyBox + i)->setReadOnly(readOnly);
   applyButton()->setEnabled(!readOnly);

@@ -291,6 +291,8 @@ void frmConfigTree::ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabInd
       mPanelModule = static_cast<qint16>(iPointNumber + 1);
     else if (mPanelModule < 1)
       mPanelModule = 1;
+    // The panel's point: the module point of the slot.
+    if (ModulePanel* p = panel()) p->showSlot(mPanelModule);
     // The module shown is marked on the picture: the base unit's first five by their hot spots.
     QWidget* marked = nullptr;
     if (mPanelModule == 3)
@@ -375,16 +377,19 @@ void frmConfigTree::RefreshModulePanel() {
     ReadModuleDetails(read);
     if (alive.expired()) return;
     fillPanel();
-    mKeyEdited = false;
-    if (mReturnToEncryptionTab) panel()->setCurrentTab(13);
-    mReturnToEncryptionTab = false;
-    mDataChanged = false;
-    panel()->cmdButton(2)->setEnabled(false);
-    // A user who may not change modules gets the panel's entries locked again.
-    panel()->lockEdits(modulePane_ && modulePane_->readOnly());
   } catch (const rt::Error& e) {
-    if (!alive.expired()) reportError("RefreshModulePanel", e);
+    if (alive.expired()) return;
+    reportError("RefreshModulePanel", e);
   }
+  if (alive.expired() || !panel()) return;
+  // The closing steps, whatever failed before them.
+  mKeyEdited = false;
+  if (mReturnToEncryptionTab) panel()->setCurrentTab(13);
+  mReturnToEncryptionTab = false;
+  mDataChanged = false;
+  panel()->cmdButton(2)->setEnabled(false);
+  // A user who may not change modules gets the panel's entries locked again.
+  panel()->lockEdits(modulePane_ && modulePane_->readOnly());
 }
 
 void frmConfigTree::fillPanel() {
@@ -415,19 +420,21 @@ void frmConfigTree::fillPanel() {
     // Each device's integrity: its bit of the module's status bits, then of
     // its communication (parameter 20) and field (21) error bits.
     step("device integrity", [&] { fillWiHartIntegrity(wholeOf(param(10)), wholeOf(param(20)), wholeOf(param(21))); });
-    p->TextBox(49)->setText(QString::number(wholeOf(param(kConfiguration))));
-    const int words[] = {kNetwork1, kNetwork2, kNetwork3, kNetwork4};
-    const int boxes[] = {48, 47, 44, 45};
-    const int targets[] = {51, 52, 53, 54};
-    for (int w = 0; w < 4; ++w) {
-      const qint64 v = wholeOf(param(words[w]));
-      p->TextBox(boxes[w])->setText(hex8(v));
-      p->TextBox(targets[w])->setText(QString::number(static_cast<qint32>(static_cast<quint32>(v & 0xFFFFFFFF))));
-    }
-    // The module's state word (parameter 16): red while a failure bit is set.
-    const modulepanel::WirelessHartStatus status = modulepanel::wirelessHartStatusOf(wholeOf(param(16)));
-    showIntegrity(p, p->TextBox(46), status.failed ? status.text : QString());
-    p->TextBox(46)->setText(status.text);
+    step("join key", [&] {
+      p->TextBox(49)->setText(QString::number(wholeOf(param(kConfiguration))));
+      const int words[] = {kNetwork1, kNetwork2, kNetwork3, kNetwork4};
+      const int boxes[] = {48, 47, 44, 45};
+      const int targets[] = {51, 52, 53, 54};
+      for (int w = 0; w < 4; ++w) {
+        const qint64 v = wholeOf(param(words[w]));
+        p->TextBox(boxes[w])->setText(hex8(v));
+        p->TextBox(targets[w])->setText(QString::number(static_cast<qint32>(static_cast<quint32>(v & 0xFFFFFFFF))));
+      }
+      // The module's state word (parameter 16): red while a failure bit is set.
+      const modulepanel::WirelessHartStatus status = modulepanel::wirelessHartStatusOf(wholeOf(param(16)));
+      showIntegrity(p, p->TextBox(46), status.failed ? status.text : QString());
+      p->TextBox(46)->setText(status.text);
+    });
   }
   bool reselect = false;
   if (type == kNetworkModule && devfamily::isMarlix237(view->KivType()) && !mFirmwareCompared) {
@@ -448,52 +455,56 @@ void frmConfigTree::fillPanel() {
     });
   }
   if (type == kNetworkModule) {
-    const qint64 v = wholeOf(param(kConfiguration));
-    // Bits 16 and 17 give the encryption type; the rest is the ID and, above its byte, the channel.
-    const modulepanel::EncryptionType encryption = modulepanel::encryptionTypeOf(v);
-    p->TextBox(68)->setText(encryption.text);
-    if (encryption.code == 1 || encryption.code == 2) p->TextBox(69)->setText(encryption.text);
-    mEncryptionKeySize = encryption.code;
-    // The key and its tab are for users above level 2 only; a 128-bit key fills the first four words.
-    const bool keyed = encryption.code == 1 || encryption.code == 2;
-    if (keyed && gAccessLevel() > 2) {
-      p->setKeyWordsShown(encryption.code == 2 ? modulepanel::kKeyBoxes : 4);
-      std::vector<int> shown;
-      for (int t = 0; t < modulepanel::kTabs; ++t)
-        if (t == 13 || p->tabShown(t)) shown.push_back(t);
-      p->showTabs(shown);
-    }
-    const QString controller = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : QString();
-    if (view->KivType() == 10 && controller > QStringLiteral("1.70") && gAccessLevel() > 2)
-      GetEncryptionKey(encryption.code);
-    const qint64 id = v & ~encryption.bits;
-    p->TextBox(55)->setText(QString::number(id & 0xFF));
-    p->Combo1()->setEnabled(false);
-    p->Combo1()->setCurrentIndex(static_cast<int>(std::clamp<qint64>(id / 256, 0, 14)));
-    p->Combo1()->setEnabled(true);
-    p->TextBox(56)->setText(QString::number(v));
-    // A module joined to a network whose encryption is not configured yet is selected again.
-    reselect = v != 0 && p->Combo1()->currentIndex() != 0 && encryption.code == 3 &&
-               wholeOf(param(1)) == kNetworkModule;
-    const qint64 flags = wholeOf(param(kNetwork1));
-    p->CheckBox(0)->setChecked(bitOf(flags, 0));
-    const bool nap = bitOf(flags, 0);
-    p->Label(53)->setVisible(!nap);
-    p->Label(58)->setVisible(!nap);
-    p->TextBox(58)->setVisible(!nap);
-    p->TextBox(60)->setVisible(!nap);
-    p->Frame1()->setVisible(nap);
-    p->OptionButton(bitOf(flags, 1) ? 104 : 103)->setChecked(true);
-    p->OptionButton(bitOf(wholeOf(param(kNetwork2)), 0) ? 102 : 101)->setChecked(true);
-    const qint64 power = wholeOf(param(kNetwork3));
-    p->TextBox(57)->setText(QString::number(power));
-    p->TextBox(66)->setText(RtuNetworkSupport::DbmToMilliwatts(static_cast<qint16>(power)));
-    p->TextBox(67)->setText(QString::number(wholeOf(param(kStaleTimeout))));
-    p->TextBox(58)->setText(nap ? QString() : param(18).trimmed());
-    p->TextBox(60)->setText(nap ? QString() : param(19).trimmed());
-    p->TextBox(62)->setText(modulepanel::networkStatusText(wholeOf(param(23))));
+    step("network radio", [&] {
+      const qint64 v = wholeOf(param(kConfiguration));
+      // Bits 16 and 17 give the encryption type; the rest is the ID and, above its byte, the channel.
+      const modulepanel::EncryptionType encryption = modulepanel::encryptionTypeOf(v);
+      p->TextBox(68)->setText(encryption.text);
+      if (encryption.code == 1 || encryption.code == 2) p->TextBox(69)->setText(encryption.text);
+      mEncryptionKeySize = encryption.code;
+      // The key and its tab are for users above level 2 only; a 128-bit key fills the first four words.
+      const bool keyed = encryption.code == 1 || encryption.code == 2;
+      if (keyed && gAccessLevel() > 2) {
+        p->setKeyWordsShown(encryption.code == 2 ? modulepanel::kKeyBoxes : 4);
+        std::vector<int> shown;
+        for (int t = 0; t < modulepanel::kTabs; ++t)
+          if (t == 13 || p->tabShown(t)) shown.push_back(t);
+        p->showTabs(shown);
+      }
+      const QString controller = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : QString();
+      if (view->KivType() == 10 && controller > QStringLiteral("1.70") && gAccessLevel() > 2)
+        GetEncryptionKey(encryption.code);
+      const qint64 id = v & ~encryption.bits;
+      p->TextBox(55)->setText(QString::number(id & 0xFF));
+      p->Combo1()->setEnabled(false);
+      p->Combo1()->setCurrentIndex(static_cast<int>(std::clamp<qint64>(id / 256, 0, 14)));
+      p->Combo1()->setEnabled(true);
+      p->TextBox(56)->setText(QString::number(v));
+      // A module joined to a network whose encryption is not configured yet is selected again.
+      reselect = v != 0 && p->Combo1()->currentIndex() != 0 && encryption.code == 3 &&
+                 wholeOf(param(1)) == kNetworkModule;
+      const qint64 flags = wholeOf(param(kNetwork1));
+      p->CheckBox(0)->setChecked(bitOf(flags, 0));
+      const bool nap = bitOf(flags, 0);
+      p->Label(53)->setVisible(!nap);
+      p->Label(58)->setVisible(!nap);
+      p->TextBox(58)->setVisible(!nap);
+      p->TextBox(60)->setVisible(!nap);
+      p->Frame1()->setVisible(nap);
+      p->OptionButton(bitOf(flags, 1) ? 104 : 103)->setChecked(true);
+      p->OptionButton(bitOf(wholeOf(param(kNetwork2)), 0) ? 102 : 101)->setChecked(true);
+      const qint64 power = wholeOf(param(kNetwork3));
+      p->TextBox(57)->setText(QString::number(power));
+      p->TextBox(66)->setText(RtuNetworkSupport::DbmToMilliwatts(static_cast<qint16>(power)));
+      p->TextBox(67)->setText(QString::number(wholeOf(param(kStaleTimeout))));
+      p->TextBox(58)->setText(nap ? QString() : param(18).trimmed());
+      p->TextBox(60)->setText(nap ? QString() : param(19).trimmed());
+      p->TextBox(62)->setText(modulepanel::networkStatusText(wholeOf(param(23))));
+    });
   }
   mUpdating = wasUpdating;
+  // The tab shown may have gained or lost rows: the panel follows its height.
+  p->fitToCurrentTab();
   if (modulePane_) modulePane_->panelResized();
   if (reselect) picModule_Click(mPanelModule - 1);
 }
@@ -503,11 +514,10 @@ void frmConfigTree::fillPanelHeader(qint16 type) {
   auto param = [this](int k) { return k < mModuleParameters.size() ? mModuleParameters.at(k) : QString(); };
   p->TextBox(5)->setText(KivSupport_230::GetModuleTypeName(static_cast<qint16>(wholeOf(param(1))), false));
   p->TextBox(0)->setText(KivSupport_230::GetModuleTypeName(type, false));
-  // The boxes bound to the module's own parameters.
-  static const std::pair<int, int> kBound[] = {{6, 2},   {3, 3},   {1, 4},   {4, 5},   {2, 6},   {29, 28},
-                                               {30, 29}, {9, 17},  {12, 18}, {13, 19}, {14, 20}, {15, 21}, {41, 20},
-                                               {16, 17}, {17, 18}, {18, 20}, {19, 21}, {21, 26}, {22, 27}};
-  for (const auto& [box, parameter] : kBound) p->TextBox(box)->setText(param(parameter).trimmed());
+  // The boxes bound to the module's own parameters, each by its Tag.
+  for (const BoundForm::BoundControl& b : p->boundControls())
+    if (b.name == QLatin1String("TextBox") && b.tag.NumFields == 2)
+      p->TextBox(b.index)->setText(param(b.tag.Parameter).trimmed());
   const qint64 status = wholeOf(param(10));
   const QString integrity = modulepanel::integrityLine(
       KivSupport_230::ModuleIntegrity_230(mPanelModule, type, static_cast<double>(status)),
@@ -780,7 +790,10 @@ void frmConfigTree::fillChannelStatus(qint16 type) {
       continue;
     }
     const TLP_Row& e = list[*a.row];
-    a.label->setText(DbSupport::GetBitParameterNames(e.PointType, e.Parameter, static_cast<qint32>(wholeOf(e.Value))));
+    const QString names =
+        DbSupport::GetBitParameterNames(e.PointType, e.Parameter, static_cast<qint32>(wholeOf(e.Value)));
+    // The module says the channel is in alarm: a highlighted row never stands there empty.
+    a.label->setText(names.isEmpty() ? QStringLiteral("Active Alarm") : names);
   }
 }
 

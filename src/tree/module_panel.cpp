@@ -19,6 +19,9 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
+#include "formkit/control_arrays.h"
+#include "ui/controls.h"
+#include "ui/tab_strip.h"
 
 namespace modulepanel {
 
@@ -155,6 +158,8 @@ std::optional<std::array<QString, kChannelRows>> channelCaptions(qint16 type, qi
     case 30: numbered(6, "DO-"); break;
     case 31: byBit(6, "DO-", "AO-"); break;
     case 33: numbered(4, "HRT-"); break;
+    // The enhanced comm module's two rows are its own, not the captions of the module shown before.
+    case 45: numbered(2, "COMM-"); break;
     case 37:
       byBit(4, "DI-", "AI-");
       c[4] = QStringLiteral("DO-1");
@@ -528,9 +533,7 @@ QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
 QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
 // A status column's label: its colour is drawn only while it is highlighted.
-QLabel* statusLabel(const QString& name, const QColor& colour, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
+QLabel* statusLabel(QLabel* l, const QColor& colour) {
   l->setMinimumWidth(110);
   l->setMaximumWidth(260);
   QPalette pal = l->palette();
@@ -560,7 +563,9 @@ void RotationPicture::paintEvent(QPaintEvent*) {
 }
 
 QPushButton* ModulePanel::addButton(int index, const QString& caption, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
+  QPushButton* b = add<ui::CommandButton>(QStringLiteral("cmdButton"), index).pushButton();
+  b->setParent(parent);
+  b->setText(caption);
   b->setObjectName(QStringLiteral("cmdButton") + QString::number(index));
   buttons_[index] = b;
   QObject::connect(b, &QPushButton::clicked, this, [this, index] {
@@ -570,9 +575,11 @@ QPushButton* ModulePanel::addButton(int index, const QString& caption, QWidget* 
 }
 
 QLineEdit* ModulePanel::addBox(int index, QWidget* parent, int maxLength) {
-  auto* e = new QLineEdit(parent);
+  ui::TextBox& box = add<ui::TextBox>(QStringLiteral("TextBox"), index);
+  QLineEdit* e = box.lineEdit();
+  e->setParent(parent);
   e->setObjectName(QStringLiteral("TextBox") + QString::number(index));
-  if (maxLength > 0) e->setMaxLength(maxLength);
+  if (maxLength > 0) box.setMaxLength(maxLength);
   e->setMaximumWidth(maxLength > 0 && maxLength <= 3 ? 50 : 90);
   boxes_[index] = e;
   e->installEventFilter(this);
@@ -596,7 +603,11 @@ QLineEdit* ModulePanel::addDisplayBox(int index, QWidget* parent, int width) {
 }
 
 QRadioButton* ModulePanel::addOption(int index, const QString& caption, QWidget* parent) {
-  auto* o = new QRadioButton(caption, parent);
+  QRadioButton* o = add<ui::OptionButton>(QStringLiteral("OptionButton"), index).radioButton();
+  o->setParent(parent);
+  o->setText(caption);
+  // Each group's buttons exclude each other as they sit together, also when set by the refresh.
+  o->setAutoExclusive(true);
   o->setObjectName(QStringLiteral("OptionButton") + QString::number(index));
   options_[index] = o;
   QObject::connect(o, &QRadioButton::clicked, this, [this, index] {
@@ -605,15 +616,23 @@ QRadioButton* ModulePanel::addOption(int index, const QString& caption, QWidget*
   return o;
 }
 
+QLabel* ModulePanel::arrayLabel(const QString& name, int index, const QString& caption, QWidget* parent) {
+  ui::Label& label = add<ui::Label>(name, index);
+  QLabel* l = label.label();
+  l->setParent(parent);
+  label.setCaption(caption);
+  l->setObjectName(name + QString::number(index));
+  return l;
+}
+
 QLabel* ModulePanel::addLabel(int index, const QString& caption, QWidget* parent) {
-  auto* l = new QLabel(caption, parent);
-  l->setObjectName(QStringLiteral("Label") + QString::number(index));
+  QLabel* l = arrayLabel(QStringLiteral("Label"), index, caption, parent);
   labels_[index] = l;
   return l;
 }
 
 QLabel* ModulePanel::addLabel2(int index, const QString& caption, QWidget* parent) {
-  auto* l = new QLabel(caption, parent);
+  QLabel* l = arrayLabel(QStringLiteral("Label2"), index, caption, parent);
   l->setObjectName(QStringLiteral("Label2_") + QString::number(index));
   labels2_[index] = l;
   return l;
@@ -625,9 +644,12 @@ QWidget* ModulePanel::optionPair(int group, const QString& text, int first, cons
   auto* w = new QWidget(parent);
   auto* h = new QHBoxLayout(w);
   h->setContentsMargins(0, 0, 0, 0);
-  auto* l = new QLabel(text, w);
-  l->setMinimumWidth(48);
-  h->addWidget(l);
+  // A pair without a name of its own takes no room for one.
+  if (!text.isEmpty()) {
+    auto* l = new QLabel(text, w);
+    l->setMinimumWidth(48);
+    h->addWidget(l);
+  }
   h->addWidget(addOption(first, firstCaption, w));
   h->addWidget(addOption(second, secondCaption, w));
   h->addStretch(1);
@@ -638,9 +660,16 @@ QWidget* ModulePanel::optionPair(int group, const QString& text, int first, cons
   return w;
 }
 
+QGroupBox* ModulePanel::namedFrame(const QString& name, int index, const QString& caption, QWidget* parent) {
+  QGroupBox* f = add<ui::Frame>(name, index).groupBox();
+  f->setParent(parent);
+  f->setTitle(caption);
+  f->setObjectName(index < 0 ? name : name + QString::number(index));
+  return f;
+}
+
 QGroupBox* ModulePanel::addFrame(int index, const QString& caption, QWidget* parent) {
-  auto* f = new QGroupBox(caption, parent);
-  f->setObjectName(QStringLiteral("Frame") + QString::number(index));
+  QGroupBox* f = namedFrame(QStringLiteral("Frame"), index, caption, parent);
   frames_[index] = f;
   return f;
 }
@@ -653,17 +682,25 @@ QGroupBox* ModulePanel::optionGroup(const QString& caption, std::initializer_lis
   return g;
 }
 
-ModulePanel::ModulePanel(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("frModuleInfo"));
-  auto* outer = new QVBoxLayout(this);
-  tabs_ = new QTabWidget(this);
+ModulePanel::ModulePanel(QWidget* parent) : BoundForm(QStringLiteral("frModuleInfo"), kModulePointType) {
+  setParent(parent);
+  // The form's own area holds the panel: its tabs, the status line and the buttons below them.
+  QGridLayout* outer = formLayout();
+  ui::TabStrip& strip = add<ui::TabStrip>(controlarray::kTabControl, 0);
+  tabs_ = strip.tabWidget();
   tabs_->setObjectName(QStringLiteral("SSTab0"));
-  outer->addWidget(tabs_);
+  outer->addWidget(tabs_, 0, 0, 1, -1);
   for (int t = 0; t < modulepanel::kTabs; ++t) {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("frTab") + QString::number(t));
-    pages_.push_back(page);
-    tabs_->addTab(page, modulepanel::tabCaption(t));
+    // Each tab holds one frame, frTab of the tab's number, which the auto scan disables.
+    const int tab = strip.addTab(modulepanel::tabCaption(t));
+    beginIn(&strip, tab);
+    ui::Frame& frame = add<ui::Frame>(QStringLiteral("frTab"), t);
+    borderless(frame);
+    place(frame);
+    end();
+    strip.page(tab)->layout()->setContentsMargins(0, 0, 0, 0);
+    // The frame keeps the name its border style goes by.
+    pages_.push_back(frame.groupBox());
   }
   buildGeneralPage(pages_[0]);
   buildCpuPage(pages_[1]);
@@ -681,8 +718,30 @@ ModulePanel::ModulePanel(QWidget* parent) : QWidget(parent) {
   buildRadioAdvancedPage(pages_[12]);
   buildEncryptionPage(pages_[13]);
   buildButtonRow(outer);
+  bindControls();
   QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { fitToCurrentTab(); });
   showTabs({0});
+}
+
+void ModulePanel::bindControls() {
+  // The boxes that show a parameter of the module point as it is.
+  static const std::pair<int, int> kBoxes[] = {{6, 2},   {3, 3},   {1, 4},   {4, 5},   {2, 6},   {29, 28}, {30, 29},
+                                               {41, 20}, {9, 17},  {12, 18}, {13, 19}, {14, 20}, {15, 21},
+                                               {16, 17}, {17, 18}, {18, 20}, {19, 21}, {21, 26}, {22, 27}, {67, 24}};
+  for (const auto& [box, parameter] : kBoxes)
+    control(QStringLiteral("TextBox"), box).setTag(tagOf(Bind(parameter)));
+  // The options on the module's bits, of every module kind that has them.
+  for (qint16 type : {16, 20, 23, 29, 37})
+    for (const modulepanel::OptionBits& o : modulepanel::optionBindings(type))
+      control(QStringLiteral("OptionButton"), o.option)
+          .setTag(tagOf(Bits{o.parameter, static_cast<int>(o.mask), static_cast<int>(o.bits)}));
+}
+
+qint16 ModulePanel::slot() const { return formDef.PointNumber; }
+
+void ModulePanel::showSlot(qint16 slot) {
+  formDef.PointType = kModulePointType;
+  formDef.PointNumber = slot;
 }
 
 void ModulePanel::lockEdits(bool lock) {
@@ -740,8 +799,7 @@ void ModulePanel::buildGeneralPage(QWidget* p) {
   // The module's identity, its integrity and the actions that apply to its type.
   auto* g = new QGridLayout(p);
   int r = addIdentityRows(g, p, {0, 5, 6, 8, 1, 2, 3, 4, 29, 30}, true);
-  commPort_ = new QGroupBox(QStringLiteral("Comm Port Configuration"), p);
-  commPort_->setObjectName(QStringLiteral("frCommPortCfg"));
+  commPort_ = namedFrame(QStringLiteral("frCommPortCfg"), -1, QStringLiteral("Comm Port Configuration"), p);
   auto* ch = new QHBoxLayout(commPort_);
   ch->addWidget(addButton(13, QStringLiteral("..."), commPort_));
   ch->addStretch(1);
@@ -775,7 +833,9 @@ void ModulePanel::buildSensorPage(QWidget* p) {
   for (int i = 0; i < 2; ++i) {
     g->addWidget(caption(i == 0 ? QStringLiteral("P1 :") : QStringLiteral("P2 :"), frame), i, 0);
     g->addWidget(addDisplayBox(25 + i, frame, 120), i, 1);
-    auto* b = new QPushButton(i == 0 ? QStringLiteral("Uninstall  P1") : QStringLiteral("Uninstall  P2"), frame);
+    QPushButton* b = add<ui::CommandButton>(QStringLiteral("cmdUninstallSensor"), i).pushButton();
+    b->setParent(frame);
+    b->setText(i == 0 ? QStringLiteral("Uninstall  P1") : QStringLiteral("Uninstall  P2"));
     b->setObjectName(QStringLiteral("cmdUninstallSensor") + QString::number(i));
     sensorButtons_[i] = b;
     QObject::connect(b, &QPushButton::clicked, this, [this, i] {
@@ -872,19 +932,17 @@ void ModulePanel::buildIoPointsPage(QWidget* p) {
   static const char* const kDesign[] = {"AI-1/DI-1", "AI-2/DI-2", "AO-1/DO-1", "DO-2",
                                         "PI-1/DI-3", "PI-2/DI-4", "RTD",       "PI-2/DI-4"};
   for (int r = 0; r < modulepanel::kChannelRows; ++r) {
-    auto* type = new QLabel(QString::fromLatin1(kDesign[r]), p);
-    type->setObjectName(QStringLiteral("lbIoType") + QString::number(r));
+    QLabel* type = arrayLabel(QStringLiteral("lbIoType"), r, QString::fromLatin1(kDesign[r]), p);
     type->setMinimumWidth(80);
-    auto* tag = new QLabel(QStringLiteral("MMMMMMMMMM"), p);
-    tag->setObjectName(QStringLiteral("lbIoTag") + QString::number(r));
+    QLabel* tag = arrayLabel(QStringLiteral("lbIoTag"), r, QStringLiteral("MMMMMMMMMM"), p);
     tag->setMinimumWidth(110);
     ioTypes_.push_back(type);
     ioTags_.push_back(tag);
     g->addWidget(type, r + 1, 0);
     g->addWidget(tag, r + 1, 1);
     g->addWidget(addButton(4 + r, QStringLiteral("..."), p), r + 1, 2, Qt::AlignLeft);
-    auto* integrity = statusLabel(QStringLiteral("lbIoIntegrity") + QString::number(r), QColor(255, 0, 0), p);
-    auto* alarm = statusLabel(QStringLiteral("lbIoAlarm") + QString::number(r), QColor(255, 255, 0), p);
+    QLabel* integrity = statusLabel(arrayLabel(QStringLiteral("lbIoIntegrity"), r, QString(), p), QColor(255, 0, 0));
+    QLabel* alarm = statusLabel(arrayLabel(QStringLiteral("lbIoAlarm"), r, QString(), p), QColor(255, 255, 0));
     ioIntegrity_.push_back(integrity);
     ioAlarms_.push_back(alarm);
     g->addWidget(integrity, r + 1, 3);
@@ -941,17 +999,15 @@ void ModulePanel::buildMeterPointsPage(QWidget* p) {
   g->addWidget(caption(QStringLiteral("TAG"), p), 0, 1);
   g->addWidget(caption(QStringLiteral("CONFIGURATION"), p), 0, 2);
   for (int r = 0; r < modulepanel::kMeterRows; ++r) {
-    auto* number = new QLabel(QString::number(r + 1), p);
-    number->setObjectName(QStringLiteral("lbMeterNumber") + QString::number(r));
-    auto* tag = new QLabel(p);
-    tag->setObjectName(QStringLiteral("lbMeterTag") + QString::number(r));
+    QLabel* number = arrayLabel(QStringLiteral("lbMeterNumber"), r, QString::number(r + 1), p);
+    QLabel* tag = arrayLabel(QStringLiteral("lbMeterTag"), r, QString(), p);
     tag->setMinimumWidth(110);
     meterNumbers_.push_back(number);
     meterTags_.push_back(tag);
     g->addWidget(number, r + 1, 0);
     g->addWidget(tag, r + 1, 1);
     g->addWidget(addButton(21 + r, QStringLiteral("..."), p), r + 1, 2, Qt::AlignLeft);
-    auto* alarm = statusLabel(QStringLiteral("lbMeterAlarm") + QString::number(r), QColor(255, 255, 0), p);
+    QLabel* alarm = statusLabel(arrayLabel(QStringLiteral("lbMeterAlarm"), r, QString(), p), QColor(255, 255, 0));
     meterAlarms_.push_back(alarm);
     g->addWidget(alarm, r + 1, 3);
   }
@@ -963,8 +1019,7 @@ void ModulePanel::buildMeterPointsPage(QWidget* p) {
 void ModulePanel::buildDiagnosticPage(QWidget* p) {
   // One frame per module kind; the refresh shows the module's.
   auto* v = new QVBoxLayout(p);
-  cpu_ = new QGroupBox(p);
-  cpu_->setObjectName(QStringLiteral("frCPU"));
+  cpu_ = namedFrame(QStringLiteral("frCPU"), -1, QString(), p);
   {
     auto* g = new QGridLayout(cpu_);
     const struct {
@@ -986,8 +1041,7 @@ void ModulePanel::buildDiagnosticPage(QWidget* p) {
     g->setColumnStretch(3, 1);
   }
   v->addWidget(cpu_);
-  pim_ = new QGroupBox(p);
-  pim_->setObjectName(QStringLiteral("frPIM"));
+  pim_ = namedFrame(QStringLiteral("frPIM"), -1, QString(), p);
   {
     auto* g = new QGridLayout(pim_);
     g->addWidget(addLabel2(15, QStringLiteral("P1 Range :"), pim_), 0, 0);
@@ -1019,8 +1073,7 @@ void ModulePanel::buildDiagnosticPage(QWidget* p) {
     g->setColumnStretch(5, 1);
   }
   v->addWidget(pim_);
-  dvs_ = new QGroupBox(p);
-  dvs_->setObjectName(QStringLiteral("frDVS"));
+  dvs_ = namedFrame(QStringLiteral("frDVS"), -1, QString(), p);
   {
     auto* g = new QGridLayout(dvs_);
     g->addWidget(caption(QStringLiteral("DP Range :"), dvs_), 0, 0);
@@ -1083,8 +1136,7 @@ void ModulePanel::buildRadioNetworkPage(QWidget* p) {
   g->addWidget(nap_, 1, 0, 1, 2);
   g->addWidget(new QLabel(QStringLiteral("Encryption Type :"), p), 1, 2);
   g->addWidget(addDisplayBox(68, p, 110), 1, 3);
-  networkSize_ = new QGroupBox(QStringLiteral("Network Size"), p);
-  networkSize_->setObjectName(QStringLiteral("Frame1"));
+  networkSize_ = namedFrame(QStringLiteral("Frame"), 1, QStringLiteral("Network Size"), p);
   auto* nv = new QVBoxLayout(networkSize_);
   nv->addWidget(addOption(101, QStringLiteral("Up to 12 Devices"), networkSize_));
   nv->addWidget(addOption(102, QStringLiteral("Up to 24 Devices"), networkSize_));
@@ -1179,11 +1231,11 @@ void ModulePanel::setKeyWordsShown(int words) {
   for (int i = 0; i < modulepanel::kKeyBoxes; ++i) TextBox(modulepanel::kFirstKeyBox + i)->setVisible(i < words);
 }
 
-void ModulePanel::buildButtonRow(QVBoxLayout* outer) {
+void ModulePanel::buildButtonRow(QGridLayout* outer) {
   // Below the tabs: the status line and the panel's buttons.
-  status_ = new QLabel(this);
+  status_ = arrayLabel(QStringLiteral("lbStatus"), -1, QString(), this);
   status_->setObjectName(QStringLiteral("lbStatus"));
-  outer->addWidget(status_);
+  outer->addWidget(status_, 1, 0, 1, -1);
   auto* buttons = new QWidget(this);
   auto* bh = new QHBoxLayout(buttons);
   bh->setContentsMargins(0, 0, 0, 0);
@@ -1191,7 +1243,7 @@ void ModulePanel::buildButtonRow(QVBoxLayout* outer) {
   bh->addWidget(addButton(12, QStringLiteral("Aut&o Scan"), buttons));
   bh->addWidget(addButton(3, QStringLiteral("    &Update"), buttons));
   bh->addWidget(addButton(2, QStringLiteral("  &Apply"), buttons));
-  outer->addWidget(buttons);
+  outer->addWidget(buttons, 2, 0, 1, -1);
 }
 
 void ModulePanel::showTabs(const std::vector<int>& tabs) {
@@ -1202,8 +1254,12 @@ void ModulePanel::showTabs(const std::vector<int>& tabs) {
 }
 
 void ModulePanel::fitToCurrentTab() {
-  // The panel is as tall as the tab shown, not as the tallest of all.
+  // The panel is as tall as the tab shown, not as the tallest of all. Rows a
+  // refresh has just shown or hidden on it count, also while the panel is not
+  // on screen yet: every size the page's layouts keep is taken anew.
   QWidget* page = tabs_->currentWidget();
+  if (page)
+    for (QWidget* w : page->findChildren<QWidget*>()) w->updateGeometry();
   const int frame = tabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs_);
   const int h = tabs_->tabBar()->sizeHint().height() + (page ? page->sizeHint().height() : 0) + 2 * frame + 4;
   tabs_->setFixedHeight(h);

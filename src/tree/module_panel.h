@@ -3,9 +3,13 @@
 // Scan, the uninstalls, the links to the point, meter, network and
 // commissioning screens), the radio module's channel list, network access
 // point box and option buttons, and the text boxes with their key filters
-// and range checks. The widget raises its controls' events; the tree
-// window's module view handles them. The rules the handlers follow that
-// need no widget are the pure functions of modulepanel below.
+// and range checks. The panel is a bound form on the module point (point
+// type 20, one point per slot; the slot shown, from 1, is its point
+// number): its boxes and options carry the Tags of the module parameters
+// they show, its tab control is the form's SSTab with a frame frTab per
+// tab. It lies inside the tree window, which owns it, raises its controls'
+// events, and whose module view handles them. The rules the handlers follow
+// that need no widget are the pure functions of modulepanel below.
 #pragma once
 
 #include <QCheckBox>
@@ -27,6 +31,8 @@
 #include <map>
 #include <optional>
 #include <vector>
+
+#include "formkit/bound_form.h"
 
 namespace modulepanel {
 
@@ -211,9 +217,15 @@ class RotationPicture : public QWidget {
   int position_ = 0;
 };
 
-class ModulePanel : public QWidget {
+class ModulePanel : public BoundForm {
  public:
   explicit ModulePanel(QWidget* parent = nullptr);
+
+  // The module point: one point per slot.
+  static constexpr qint16 kModulePointType = 20;
+  // The panel's point: the slot shown (from 1; 0 before any), its point number.
+  qint16 slot() const;
+  void showSlot(qint16 slot);
 
   QTabWidget* SSTab() const { return tabs_; }
   // The page of tab `t` (its frame, which the auto scan disables).
@@ -297,6 +309,12 @@ class ModulePanel : public QWidget {
   QLabel* addLabel(int index, const QString& caption, QWidget* parent);
   QLabel* addLabel2(int index, const QString& caption, QWidget* parent);
   QGroupBox* addFrame(int index, const QString& caption, QWidget* parent);
+  // A frame of the form: element `index` of the array `name` (below 0: a frame outside an array).
+  QGroupBox* namedFrame(const QString& name, int index, const QString& caption, QWidget* parent);
+  // A label of the form: element `index` of the array `name`.
+  QLabel* arrayLabel(const QString& name, int index, const QString& caption, QWidget* parent);
+  // Gives the boxes and options the Tags of the module parameters they show.
+  void bindControls();
   // A row of two options that exclude each other; `group` >= 0 names the row.
   QWidget* optionPair(int group, const QString& text, int first, const QString& firstCaption, int second,
                       const QString& secondCaption, QWidget* parent);
@@ -317,7 +335,7 @@ class ModulePanel : public QWidget {
   void buildRadioNetworkPage(QWidget* page);
   void buildRadioAdvancedPage(QWidget* page);
   void buildEncryptionPage(QWidget* page);
-  void buildButtonRow(QVBoxLayout* outer);
+  void buildButtonRow(QGridLayout* outer);
 
   QTabWidget* tabs_ = nullptr;
   std::vector<QWidget*> pages_;

@@ -73,6 +73,58 @@ TEST_F(Utilities, FramesOutOfViewAreDisabled) {
   EXPECT_TRUE(here.Enabled());
 }
 
+// A tab control keeps the frames of the tabs it does not show off its page:
+// the frame of each tab is enabled exactly while its tab is the one shown,
+// also after the tab shown changed or was hidden; a frame inside a tab's
+// frame keeps its own state.
+TEST_F(Utilities, FramesOfTabsNotShownAreDisabled) {
+  auto& tabs = form->beginTabs(QStringLiteral("SSTab"), 0);
+  std::vector<ui::Frame*> frTab;
+  ui::Frame* inner = nullptr;
+  for (int t = 0; t < 3; ++t) {
+    form->beginTab(QStringLiteral("Tab %1").arg(t));
+    frTab.push_back(&form->beginFrame(QStringLiteral("frTab"), t));
+    if (t == 1) {
+      inner = &form->beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Inner"));
+      form->end();
+    }
+    form->end();
+    form->end();
+  }
+  form->end();
+  ASSERT_EQ(tabs.Tabs(), 3);
+  // Each step, then the tab whose frame alone is enabled.
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const std::vector<Step> steps = {
+      {"first tab shown", [&] { tabs.setTab(0); }},
+      {"second tab chosen", [&] { tabs.setTab(1); }},
+      {"third tab chosen", [&] { tabs.setTab(2); }},
+      // Hiding the tab shown moves the control on to another tab.
+      {"third tab hidden", [&] { tabs.setTabVisible(2, false); }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    FormFuncs::EnableFrames(*form);
+    const int shown = tabs.Tab();
+    ASSERT_GE(shown, 0);
+    for (int t = 0; t < 3; ++t) EXPECT_EQ(frTab[static_cast<size_t>(t)]->Enabled(), t == shown) << t;
+  }
+  EXPECT_NE(tabs.Tab(), 2);
+  EXPECT_TRUE(FormFuncs::FrameOffPage(*frTab[2]));
+  ASSERT_NE(inner, nullptr);
+  EXPECT_TRUE(inner->Enabled());
+  EXPECT_FALSE(FormFuncs::FrameOffPage(*inner));
+  // Moved out of view, a frame is off the page whatever tab it is on.
+  tabs.setTab(0);
+  frTab[0]->setLeft(-75000);
+  FormFuncs::EnableFrames(*form);
+  EXPECT_FALSE(frTab[0]->Enabled());
+}
+
 class GridCopy : public Utilities {
  protected:
   void SetUp() override {

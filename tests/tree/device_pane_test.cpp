@@ -16,7 +16,9 @@
 #include "device/cls_kiv_data.h"
 #include "dictionary/config_data_store.h"
 #include "kiv_sim.h"
+#include "formkit/form_utils.h"
 #include "tree/device_picture_pane.h"
+#include "tree/module_panel.h"
 #include "shell/screen_access.h"
 #include "tree/tree_services.h"
 
@@ -402,11 +404,115 @@ TEST_F(ModulePanel, TheModuleViewOpensThePanelOnItsSlot) {
   EXPECT_EQ(tree->mModuleInfo.value(0), QStringLiteral("45"));
   EXPECT_EQ(tree->mPanelModule, 3);
   EXPECT_TRUE(panel->readOnly());
+  EXPECT_TRUE(panel->modulePanel()->mReadOnly);
+  EXPECT_EQ(panel->modulePanel()->formDef.PointNumber, 3);
   EXPECT_FALSE(tree->PreSaveFormData());
   request.readOnly = false;
   openTreeWindow(request);
   EXPECT_FALSE(panel->readOnly());
   EXPECT_TRUE(tree->PreSaveFormData());
+}
+
+// The panel is a bound form on the module point of the slot it shows: its
+// boxes and options carry the Tags of the parameters and bits they stand for,
+// and each tab holds its own frame, which lies off the page while the tab is
+// not the one shown.
+TEST_F(ModulePanel, IsABoundFormOnTheModulePointOfItsSlot) {
+  ::ModulePanel* form = panel->modulePanel();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->formDef.PointType, 20);
+  EXPECT_EQ(form->formDef.PointNumber, 3);
+  EXPECT_EQ(form->slot(), 3);
+  struct Case {
+    const char* name;
+    int index;
+    const char* tag;  // empty: unbound
+  };
+  const Case cases[] = {
+      {"TextBox", 6, "20.2"},    {"TextBox", 3, "20.3"},    {"TextBox", 4, "20.5"},     {"TextBox", 29, "20.28"},
+      {"TextBox", 41, "20.20"},  {"TextBox", 16, "20.17"},   {"TextBox", 22, "20.27"},
+      {"TextBox", 67, "20.24"},  {"TextBox", 0, ""},        {"TextBox", 8, ""},
+      // The CPU's, the six-point module's, the eight- and four-channel modules' and the LCD's bits.
+      {"OptionButton", 20, "20.11.1.1"},        {"OptionButton", 21, "20.11.1.0"},
+      {"OptionButton", 27, "20.12.255.0"},      {"OptionButton", 31, "20.13.255.2"},
+      {"OptionButton", 12, "20.11.64.0"},       {"OptionButton", 16, "20.11.256.256"},
+      {"OptionButton", 63, "20.11.128.0"},      {"OptionButton", 80, "20.11.32768.32768"},
+      {"OptionButton", 88, "20.11.8.8"},        {"OptionButton", 93, "20.11.16.0"},
+      {"OptionButton", 36, "20.11.1.1"},        {"OptionButton", 33, "20.12.65535.57600"},
+      {"OptionButton", 44, "20.15.65535.2"},    {"OptionButton", 6, ""},
+      {"OptionButton", 89, ""},                 {"OptionButton", 101, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.index));
+    const ui::Control& control = form->control(QString::fromLatin1(c.name), c.index);
+    EXPECT_EQ(control.Tag(), QString::fromLatin1(c.tag));
+    const ControlBinding* bound = form->binding(control);
+    EXPECT_EQ(bound != nullptr, *c.tag != 0);
+    if (bound) {
+      EXPECT_EQ(bound->Tag.PointType, 20);
+    }
+  }
+  // Each tab's frame sits on its tab of the form's tab control.
+  const ui::TabStrip& tabs = form->control<ui::TabStrip>(QStringLiteral("SSTab"), 0);
+  ASSERT_EQ(tabs.Tabs(), modulepanel::kTabs);
+  for (int t = 0; t < modulepanel::kTabs; ++t) {
+    const ui::Control& frame = form->control(QStringLiteral("frTab"), t);
+    EXPECT_EQ(frame.Container(), &tabs);
+    EXPECT_EQ(frame.ContainerTab(), t);
+    EXPECT_EQ(frame.widget(), form->tabFrame(t));
+  }
+  // The LCD controller's tabs: General, LCD and its Advanced tab; the frames of the others lie off the page.
+  form->setCurrentTab(6);
+  FormFuncs::EnableFrames(*form);
+  for (int t = 0; t < modulepanel::kTabs; ++t)
+    EXPECT_EQ(form->control(QStringLiteral("frTab"), t).Enabled(), t == 6) << t;
+  form->setCurrentTab(0);
+  FormFuncs::EnableFrames(*form);
+  EXPECT_TRUE(form->control(QStringLiteral("frTab"), 0).Enabled());
+  EXPECT_FALSE(form->control(QStringLiteral("frTab"), 6).Enabled());
+}
+
+// A refresh step that fails is reported once an opening, in the window's
+// own words, and the refresh goes on: the HART module's device has fewer
+// HART points than the module has channels, so the look-up of the last two
+// channels' tags fails while the rows before them and the closing steps are done.
+TEST_F(TreeTest, AFailedRefreshStepIsReportedOnceAnOpeningAndTheRefreshGoesOn) {
+  std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("237-module-types"));
+  ASSERT_TRUE(p);
+  p->numPoints[85] = 2;
+  connect(*p);
+  ASSERT_FALSE(HasFatalFailure());
+  tree->BuildTree();
+  ASSERT_TRUE(tree->modulePane());
+  ::ModulePanel* form = tree->modulePane()->modulePanel();
+  messages->clear();
+  constexpr qint16 kHartSlot = 9;
+  auto reports = [this] {
+    int n = 0;
+    for (const QString& t : messages->texts())
+      if (t.startsWith(QStringLiteral("frmConfigTree:SetFormData Error 9"))) ++n;
+    return n;
+  };
+  tree->ShowTheForm(kHartSlot, 1, 4);
+  EXPECT_EQ(reports(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  for (int r = 0; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_FALSE(form->lbIoType(r)->isHidden());
+    EXPECT_EQ(form->cmdButton(4 + r)->isEnabled(), r < 2);
+    if (r >= 2) {
+      EXPECT_TRUE(form->lbIoTag(r)->text().isEmpty());
+    }
+  }
+  // The steps after it ran, and so did the closing ones.
+  EXPECT_EQ(form->TextBox(0)->text(), QStringLiteral("HART Interface"));
+  EXPECT_FALSE(form->cmdButton(2)->isEnabled());
+  EXPECT_FALSE(tree->mDataChanged);
+  // The Update of every scan tick says nothing more; a new opening says it again.
+  messages->clear();
+  tree->cmdButton_Click(3);
+  EXPECT_EQ(reports(), 0);
+  tree->ShowTheForm(kHartSlot, 1, -1);
+  EXPECT_EQ(reports(), 1);
 }
 
 TEST_F(ModulePanel, ApplyIsTheButtonsWork) {

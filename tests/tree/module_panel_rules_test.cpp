@@ -143,9 +143,12 @@ TEST(ModulePanelRules, ChannelRowsAndCaptionsByTypeAndBits) {
       if (shown[static_cast<size_t>(r)]) got.push_back(captions ? (*captions)[static_cast<size_t>(r)] : QStringLiteral("?"));
     EXPECT_EQ(got, c.captions);
   }
-  // The enhanced comm module shows two rows but gives them no captions.
+  // The enhanced comm module shows two rows with captions of its own.
   EXPECT_EQ(channelRowsShown(45, 0), (std::array<bool, 8>{true, true}));
-  EXPECT_FALSE(channelCaptions(45, 0, 0));
+  const auto comm = channelCaptions(45, 0, 0);
+  ASSERT_TRUE(comm);
+  EXPECT_EQ((*comm)[0], QStringLiteral("COMM-1"));
+  EXPECT_EQ((*comm)[1], QStringLiteral("COMM-2"));
 }
 
 TEST(ModulePanelRules, ChannelPointTypesOpenTheirScreens) {

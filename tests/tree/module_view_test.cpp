@@ -904,6 +904,18 @@ TEST_F(ModuleView, ThePimPageShowsItsSensorsUnitsAndNeedle) {
   EXPECT_FALSE(panel->TextBox(11)->text().isEmpty());
   EXPECT_EQ(panel->TextBox(25)->text(), QStringLiteral("Installed"));
   EXPECT_TRUE(panel->cmdUninstallSensor(1)->isEnabled());
+  // A sensor value the device refuses shows an empty box, not the value read before.
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (opcode != 180 || data.size() < 2 || quint8(data[1]) != 3) return std::nullopt;
+    kivsim::Fault f;
+    f.kind = kivsim::FaultKind::ErrorReply;
+    f.errorCode = 3;
+    return f;
+  });
+  tree->cmdButton_Click(3);
+  sim->setFaultChooser(nullptr);
+  EXPECT_TRUE(panel->TextBox(10)->text().isEmpty());
+  EXPECT_TRUE(panel->TextBox(11)->text().isEmpty());
   // The wellhead shows its four-channel groups with the resistor rows of its analog channels.
   tree->ShowTheForm(10, 1, 3);
   EXPECT_TRUE(panel->Frame(19)->isVisibleTo(panel));
@@ -1023,6 +1035,8 @@ TEST_F(ModuleView, TheChannelRowsShowTheirIntegrityAndAlarms) {
   // The CPU: its system input of bit 4 (row 0).
   tree->ShowTheForm(0, 1, -1);
   EXPECT_TRUE(ModulePanel::highlighted(panel->lbIoAlarm(0)));
+  // Its point names no alarm bit set: the row still says it is in alarm.
+  EXPECT_EQ(panel->lbIoAlarm(0)->text(), QStringLiteral("Active Alarm"));
   for (int r = 1; r <= 4; ++r) EXPECT_FALSE(ModulePanel::highlighted(panel->lbIoAlarm(r))) << r;
 }
 
@@ -1587,6 +1601,22 @@ TEST_F(ModuleView, ThePanelsTabsFitTheirControls) {
     tree.reset();
     endSession();
   }
+}
+
+// The panel is as tall as the tab it shows, also when a refresh changes the
+// rows of that tab: from the eight-channel module's I/O Points to the DVS's two.
+TEST_F(ModuleView, ThePanelIsAsTallAsTheRowsOfItsTab) {
+  open("237-status");
+  tree->ShowTheForm(7, 1, 4);
+  ASSERT_EQ(panel->currentTab(), 4);
+  const int eight = panel->SSTab()->height();
+  tree->ShowTheForm(1, 1, -1);
+  ASSERT_EQ(panel->currentTab(), 4);
+  const int two = panel->SSTab()->height();
+  EXPECT_LT(two, eight);
+  // Back on the eight rows, the tab takes their height again.
+  tree->ShowTheForm(7, 1, -1);
+  EXPECT_EQ(panel->SSTab()->height(), eight);
 }
 
 TEST_F(ModuleView, TheJoinKeyNeverReachesTheCommunicationsMonitorInTheClear) {
