@@ -567,7 +567,13 @@ Frame& Form::beginFrame(const QString& name, int index, const QString& caption) 
   Frame& f = add<Frame>(name, index);
   f.setCaption(caption);
   place(f);
-  open_.push_back(OpenArea{&rowsOf(f.groupBox(), &f, -1)});
+  const OpenArea& outer = open_.back();
+  OpenArea inner{&rowsOf(f.groupBox(), &f, -1)};
+  if (!outer.row && outer.rows) {
+    inner.parent = outer.rows;
+    inner.parentRow = outer.rows->lastRow;
+  }
+  open_.push_back(inner);
   return f;
 }
 
@@ -620,8 +626,13 @@ void Form::beginIn(Control* frameOrTabs, int tab) {
 
 void Form::end() {
   if (open_.size() <= 1) throw rt::Error(rt::kInvalidArgument, QStringLiteral("No area is open"));
-  const OpenArea& top = open_.back();
+  const OpenArea top = open_.back();
   if (top.row && !top.alignRight) top.row->addStretch(1);
+  if (top.parent && top.parentRow >= 0 && top.rows && top.rows->expanding && !top.parent->expanding) {
+    top.parent->grid->setRowStretch(top.parentRow, 1);
+    top.parent->expanding = true;
+    updateFiller(*top.parent);
+  }
   open_.pop_back();
   sameRow_ = false;
 }

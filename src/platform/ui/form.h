@@ -280,6 +280,10 @@ class Form : public QWidget {
     QHBoxLayout* row = nullptr;
     bool alignRight = false;
     TabStrip* tabs = nullptr;
+    // For a frame begun here: the area and grid row it stands in, so that a
+    // frame holding a control that takes the height takes it in turn.
+    AreaRows* parent = nullptr;
+    int parentRow = -1;
   };
 
   Control& requireControl(const QString& name, int index) const;
