@@ -111,7 +111,7 @@ void KivDeviceInformation::readUserProgramConfiguration() {
       // The name is taken only from a reply that holds it whole.
       if (send(tx, length - frame::kHeaderSize, rx, rxLen) != 0) continue;
       const std::optional<userprogram::SlotInfo> info = userprogram::readSlotReply(rx, rxLen);
-      if (info && info->present) names[slot] = rt::fromAnsi(info->name).trimmed();
+      if (info && info->inUse == 1) names[slot] = rt::fromAnsi(info->name).trimmed();
     }
     cache<UserProgramTable>().StoreUserProgramId(ids);
     cache<UserProgramNames>().StoreUserProgramName(names);

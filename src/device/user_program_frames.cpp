@@ -60,6 +60,7 @@ std::optional<SlotInfo> readSlotReply(const frame::Buffer& rx, int rxLen) {
   if (kivrequest::replyDataEnd(rx, rxLen) < frame::kPosData + kSlotReplyBytes) return std::nullopt;
   constexpr int d = frame::kPosData;
   SlotInfo s;
+  s.inUse = rx[d];
   s.present = rx[d] != 0;
   s.codeBase = le32(rx, d + 1);
   s.codeSegmentSize = le32(rx, d + 5);

@@ -37,7 +37,8 @@ int buildRemoveDisplayFrame(frame::Buffer& tx, std::uint8_t displayNumber);
 
 // What the device reports of one user program slot (opcode 124).
 struct SlotInfo {
-  bool present = false;
+  std::uint8_t inUse = 0;  // the reply's first byte as it came
+  bool present = false;    // a program is installed (inUse not 0)
   quint32 codeBase = 0;
   quint32 codeSegmentSize = 0;
   int firstCodeSegment = 0;
