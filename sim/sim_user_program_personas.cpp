@@ -111,8 +111,10 @@ std::vector<std::pair<QString, Persona>> userProgramPersonas() {
     if (m.lock >= 0) p.values.push_back({91, 1, 51, numberBytes(static_cast<quint64>(m.lock), 1)});
     all.emplace_back(QString::fromLatin1(m.name), p);
   }
-  // A Marlix 233 on each side of the firmware that takes the programs' displays.
-  for (const char* firmware : {"2.00", "2.11"}) {
+  // A Marlix 233 on each side of the firmware that takes the programs'
+  // displays, and one on the firmware from which the program reads the
+  // device's display table.
+  for (const char* firmware : {"2.00", "2.11", "2.12"}) {
     std::optional<Persona> base = namedPersona(QStringLiteral("523-as-233"));
     if (!base) continue;
     all.emplace_back(QStringLiteral("up-233-") + QLatin1String(firmware), with233Programs(withFirmware(*base, QLatin1String(firmware))));

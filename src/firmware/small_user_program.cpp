@@ -290,12 +290,13 @@ int SmallUserProgramDownload::sendPass(const QByteArray& data, const Source& sou
 }
 
 bool SmallUserProgramDownload::restartAnswered() {
+  // The device drops the line as it restarts: the program lets it go first,
+  // and opens it again as it was set once the device had its time.
+  if (profile_.reopenPort) commForm().ClosePort();
   wait(profile_.restartWaitMs);
   if (!profile_.reopenPort) return !host_.gone();
   status(QStringLiteral("Waiting for device to restart ..."));
-  // The device restarted and dropped the line: it is opened again as it was set.
-  commForm().ClosePort();
-  if (!commForm().OpenCommPort(-1, true)) return false;
+  if (host_.gone() || !commForm().OpenCommPort(-1, true)) return false;
   for (int attempt = 0; attempt < kRestartTries; ++attempt) {
     if (host_.statusText) status(host_.statusText() + QLatin1Char('.'));
     ConfigSource* config = host_.view ? host_.view->Config() : nullptr;
