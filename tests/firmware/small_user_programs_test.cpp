@@ -11,6 +11,7 @@
 #include <QFile>
 #include <span>
 
+#include "app/timer.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
 #include "device/user_program_frames.h"
@@ -525,6 +526,28 @@ TEST_F(SmallUserProgramsTest, FailuresNeverReportCompletion) {
     form->cmdButton_Click(Form233::kButtonDownload);
     EXPECT_EQ(texts().toStdString(), QString(QLatin1String(c.texts)).toStdString()) << c.what;
   }
+}
+
+TEST_F(SmallUserProgramsTest, CancelInTheRestartWaitFails) {
+  connect(QStringLiteral("up-233-2.11"));
+  openForm(1);
+  ASSERT_TRUE(form);
+  choose(File233{}.bytes());
+  update->silentMs = 3600000;
+  // Cancel, pressed once the program waits for the restarted device.
+  app::Timer press;
+  press.onTimeout = [this] {
+    if (form && form->statusText().startsWith(QStringLiteral("Waiting for device to restart")))
+      form->cmdButton_Click(Form233::kButtonClose);
+  };
+  press.start(50);
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);
+  form->cmdButton_Click(Form233::kButtonDownload);
+  press.stop();
+  EXPECT_TRUE(form->mCancelRequested);
+  EXPECT_EQ(texts().toStdString(),
+            QString(QStringLiteral("Download \"Tank Farm                       \" ?|No response from device.")).toStdString());
 }
 
 // The PNG of the administrator with three programs installed and a file chosen.
