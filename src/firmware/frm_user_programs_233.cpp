@@ -293,31 +293,28 @@ void frmUserPrograms_233::ClearProgramInformation() {
     cmdButton(i).setEnabled(false);
 }
 
-bool frmUserPrograms_233::readSlot(int slot, bool& unsupported) {
+frmUserPrograms_233::SlotRead frmUserPrograms_233::readSlot(int slot) {
   DeviceRequests* device = mParentView ? mParentView->as<DeviceRequests>() : nullptr;
-  if (!device) return false;
+  if (!device) return SlotRead::Failed;
   frame::Buffer tx{}, rx{};
   int rxLen = 0;
   const int length = userprogram::buildSlotRequest(tx, slot);
   const qint16 result = device->SendMessage(tx, length, rx, rxLen);
-  if (result == kExchangeErrorReply) {
-    unsupported = true;
-    return false;
-  }
-  if (result != 0) return false;
+  if (result == kExchangeErrorReply) return SlotRead::Unsupported;
+  if (result != 0) return SlotRead::Failed;
   // The reply must hold every field before one is taken.
   const std::optional<userprogram::SlotInfo> info = userprogram::readSlotReply(rx, rxLen);
-  if (!info) return false;
+  if (!info) return SlotRead::Failed;
   SlotInfo& s = mSlotInfo[static_cast<std::size_t>(slot)];
   s = SlotInfo{};
   s.device = *info;
-  if (!info->present) return true;
+  if (!info->present) return SlotRead::Read;
   using firmware::segmentsInsideMap;
   if (!segmentsInsideMap(info->firstCodeSegment, info->codeSegments, firmware::kCodeSegments233) ||
       !segmentsInsideMap(info->firstDataSegment, info->dataSegments, firmware::kDataSegments233)) {
     warn(QStringLiteral("The device reports the program of ") + slotName(slot).simplified() +
          QStringLiteral(" outside its memory map."));
-    return false;
+    return SlotRead::Reported;
   }
   std::array<std::uint8_t, 240> memory{};
   const qint64 address = qint64(info->firstCodeSegment) * firmware::kCodeSegmentBytes233 + info->codeBase;
@@ -339,17 +336,17 @@ bool frmUserPrograms_233::readSlot(int slot, bool& unsupported) {
     mDataSegmentUsed[static_cast<std::size_t>(d)] = true;
     Shape1().setLook(kDataRow, d, ui::SegmentMap::Look::Used);
   }
-  return true;
+  return SlotRead::Read;
 }
 
 bool frmUserPrograms_233::ReadUserProgramData() {
   ClearProgramInformation();
   for (int slot = 0; slot < kSlots; ++slot) {
-    bool unsupported = false;
-    if (readSlot(slot, unsupported)) continue;
-    if (unsupported)
+    const SlotRead read = readSlot(slot);
+    if (read == SlotRead::Read) continue;
+    if (read == SlotRead::Unsupported)
       ui::msgBox(QStringLiteral("User Programs are not supported by the version of firmware in this device."));
-    else
+    else if (read == SlotRead::Failed)
       warn(kReadFailed);
     return false;
   }

@@ -97,7 +97,9 @@ class frmUserPrograms_233 : public ui::Form {
   ConfigSource* config() const;
 
   bool ReadUserProgramData();
-  bool readSlot(int slot, bool& unsupported);
+  // Read, failed, refused by firmware without user programs, or refused with its own message.
+  enum class SlotRead { Read, Failed, Unsupported, Reported };
+  SlotRead readSlot(int slot);
   void ClearProgramInformation();
   void SelectUserProgramFile();
   void checkChosenFile(const QString& path);

@@ -8,7 +8,10 @@
 // eight displays, the seventh slot's path, the displays removed on Clear).
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <functional>
 #include <span>
 
 #include "app/timer.h"
@@ -244,13 +247,53 @@ TEST_F(SmallUserProgramsTest, SlotsTheirAddressesAndTheMemoryMap) {
     EXPECT_FALSE(form->cmdButton(b).Enabled()) << b;
 }
 
-TEST_F(SmallUserProgramsTest, FirmwareThatRefusesTheSlotReadClosesTheForm) {
-  connect(QStringLiteral("up-233-2.11"));
-  userData->refuseProgramSlots(true);
-  openForm(1);
-  EXPECT_FALSE(form);
-  EXPECT_EQ(texts().toStdString(), QString(QStringLiteral("User Programs are not supported by the version of firmware in this device.|"
-                                    "Read User Program data FAILED.")).toStdString());
+TEST_F(SmallUserProgramsTest, WhatTheDeviceReportsIsCheckedBeforeItIsShown) {
+  struct Case {
+    const char* what;
+    std::function<void(kivsim::Simulator&, kivsim::UserData&)> fault;
+    const char* texts;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"firmware without user programs", [](kivsim::Simulator&, kivsim::UserData& u) { u.refuseProgramSlots(true); },
+       "User Programs are not supported by the version of firmware in this device.|Read User Program data FAILED.", false},
+      {"segments outside the map",
+       [](kivsim::Simulator&, kivsim::UserData& u) {
+         kivsim::UserData::ProgramSlot s = *u.programSlot(0);
+         s.firstCodeSegment = 6;
+         s.codeSegments = 2;
+         u.setProgramSlot(0, s);
+       },
+       "The device reports the program of User Pgm 1 outside its memory map.|Read User Program data FAILED.", false},
+      {"a failed memory read", [](kivsim::Simulator& sim, kivsim::UserData&) { sim.setErrorReply(148, 4); }, "", true},
+  };
+  for (const Case& c : cases) {
+    connect(QStringLiteral("up-233-2.11"));
+    c.fault(*sim, *userData);
+    openForm(1);
+    EXPECT_EQ(static_cast<bool>(form), c.opens) << c.what;
+    EXPECT_EQ(texts().toStdString(), std::string(c.texts)) << c.what;
+    if (form) {
+      EXPECT_EQ(form->TextBox(0).Text(), QStringLiteral("Gas Calc, CRC 0x?")) << c.what;
+    }
+  }
+}
+
+TEST(SmallUserProgramDownload, SeventhSlotFilesMustBeStandardPrograms) {
+  QTemporaryDir dir;
+  QFile out(QDir(dir.path()).filePath(QStringLiteral("c7.bin")));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  QByteArray bytes = file237(6, 0xFFF8, 300, {});
+  bytes[0] = static_cast<char>(231);
+  out.write(bytes);
+  out.close();
+  firmware::SmallProgramHost host;
+  QStringList warned;
+  host.warn = [&warned](const QString& text) { warned << text; };
+  firmware::SmallUserProgramDownload download(host, firmware::profile237());
+  EXPECT_EQ(download.DownloadUserC7(out.fileName()), 2);
+  EXPECT_EQ(warned, QStringList{QStringLiteral("Please select a valid image file.")});
+  EXPECT_EQ(download.writes(), 0);
 }
 
 TEST_F(SmallUserProgramsTest, FileChecksAndTheirTexts) {
