@@ -21,7 +21,10 @@
 #include "firmware/firmware_form_fixture.h"
 #include "firmware/frm_user_programs_233.h"
 #include "firmware/frm_user_programs_960.h"
+#include "firmware/firmware_windows.h"
 #include "firmware/small_image.h"
+#include "shell/screen_forms.h"
+#include "ui/form_registry.h"
 #include "link/crc16.h"
 #include "sim_firmware_small.h"
 #include "sim_user_data.h"
@@ -591,6 +594,22 @@ TEST_F(SmallUserProgramsTest, CancelInTheRestartWaitFails) {
   EXPECT_TRUE(form->mCancelRequested);
   EXPECT_EQ(texts().toStdString(),
             QString(QStringLiteral("Download \"Tank Farm                       \" ?|No response from device.")).toStdString());
+}
+
+TEST_F(SmallUserProgramsTest, ItsScreenSlotOpensItOnTheView) {
+  connect(QStringLiteral("up-233-2.11"));
+  ScreenFormRegistry registry;
+  registerFirmwareWindows(registry);
+  ScreenForm* screen = registry.form(80);
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->formName(), QStringLiteral("frmUserPrograms_233"));
+  screen->mParentView = view;
+  screen->ShowTheForm(1, 0);
+  auto* opened = ui::loadedFormAs<Form233>(QStringLiteral("frmUserPrograms_233"));
+  ASSERT_TRUE(opened) << texts().toStdString();
+  form = opened;
+  EXPECT_EQ(opened->ListBox().ListCount(), 2);
+  EXPECT_EQ(opened->ListBox().ListIndex(), 0);
 }
 
 // The PNG of the administrator with three programs installed and a file chosen.
