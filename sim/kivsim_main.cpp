@@ -36,6 +36,7 @@
 #include "sim_history_tags.h"
 #include "sim_live_values.h"
 #include "sim_memory.h"
+#include "sim_user_programs_small.h"
 #include "sim_settings_points.h"
 #include "sim_calibration.h"
 #include "sim_input_calibration.h"
@@ -355,6 +356,8 @@ int main(int argc, char** argv) {
   }
   kivsim::fillSettingsMemory(device, memory);
   kivsim::installMemoryHandlers(device, memory);
+  // A 233's user program code memory stays its own.
+  kivsim::keepSmallUserProgramMemory(device);
   kivsim::DeviceFiles files;
   QByteArray sample;
   for (int i = 0; i < 490; ++i) sample.append(static_cast<char>(i & 0xFF));

@@ -76,6 +76,11 @@ class Machine {
   }
 
   QByteArray memoryWrite(const QByteArray& data, const Device::Handler& before) {
+    if (u_->extension && u_->extension->takesMemoryWrites()) {
+      if (data.size() < 4 || !u_->extension->memoryWrite(word32At(data, 0), data.mid(4))) throw ErrorAnswer{kErrInvalidRequest};
+      ++u_->writes;
+      return QByteArray();
+    }
     if (!u_->active) return before ? before(data) : QByteArray();
     if (data.size() < 4) throw ErrorAnswer{kErrInvalidRequest};
     const quint32 address = word32At(data, 0);
@@ -98,6 +103,18 @@ class Machine {
     if (code == u_->stuckRequest) {
       u_->state = u_->midFamily && code == 20 ? 0 : 1;
       u_->pending = 0;
+      return;
+    }
+    if (u_->extension && u_->extension->takes(code)) {
+      const UpdateRequestExtension::Restart restart = u_->extension->requested(code, *u_);
+      if (restart != UpdateRequestExtension::kNone) {
+        ++u_->restarts;
+        silence(restart == UpdateRequestExtension::kDropLine ? u_->silentMs : u_->warmStartSilentMs,
+                restart == UpdateRequestExtension::kDropLine);
+      }
+      u_->pending = code;
+      u_->readsLeft = u_->readsUntilDone;
+      u_->state = 1;
       return;
     }
     // Requests written without a wait for their outcome act at once.
@@ -146,6 +163,7 @@ class Machine {
       default:
         break;
     }
+    if (u_->extension && u_->extension->takes(code)) status = u_->extension->finished(code, *u_);
     if (code == u_->failRequest) status = u_->failStatus;
     if (u_->midFamily && code == 20) {
       u_->state = 1;

@@ -26,6 +26,23 @@ namespace kivsim {
 
 class Device;
 class PointStore;
+struct SmallFirmwareUpdate;
+
+// Requests of the update point that another behaviour of the device carries
+// out (the user program requests), with the memory writes between them.
+class UpdateRequestExtension {
+ public:
+  enum Restart { kNone, kDropLine, kSilent };
+  virtual ~UpdateRequestExtension() = default;
+  virtual bool takes(int code) const = 0;
+  // At the write of the code; how the device restarts after it.
+  virtual Restart requested(int code, const SmallFirmwareUpdate& update) = 0;
+  // When the device is done with it: the status (1 success).
+  virtual int finished(int code, const SmallFirmwareUpdate& update) = 0;
+  virtual bool takesMemoryWrites() const = 0;
+  // False refuses the write.
+  virtual bool memoryWrite(quint32 address, const QByteArray& bytes) = 0;
+};
 
 struct SmallFirmwareUpdate {
   int familyType = 0;
@@ -61,6 +78,9 @@ struct SmallFirmwareUpdate {
   QString usbPortPath;
   qint64 usbGoneMs = 3000;
   bool usbNeverBack = false;
+
+  // The user program requests, when the device takes them.
+  std::shared_ptr<UpdateRequestExtension> extension;
 
   // Internal.
   int state = 0;

@@ -29,6 +29,7 @@
 #include "sim_module_boot.h"
 #include "sim_firmware_personas.h"
 #include "sim_firmware_small.h"
+#include "sim_user_programs_small.h"
 #include "sim_user_program_personas.h"
 #include "sim_user_programs_960.h"
 
@@ -1652,6 +1653,10 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (flagship(reported)) installKeypadDisplayHandler(device);
   if (flagship(reported)) installFirmwareUpdate(device);
   if (!flagship(reported)) installSmallFirmwareUpdate(device, store, persona.dictionaryType);
+  if (!flagship(reported))
+    if (const std::shared_ptr<SmallUserPrograms> programs =
+            installSmallUserPrograms(device, store, userData, persona.dictionaryType))
+      for (const auto& [slot, program] : persona.smallPrograms) placeSmallUserProgram(*programs, userData, slot, program);
   installDeviceSecurity(device, store);
   if (!persona.logPointerWords.empty()) {
     const Device::Handler pointers = device.handler(kLogPointers);

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "sim_user_data.h"
+
 namespace kivsim {
 
 class Device;
@@ -155,6 +157,9 @@ struct Persona {
   // The code offsets of each FST's steps (by number, from 1), along which
   // the FST registers' instruction pointer walks (sim_fst_registers.h).
   std::map<int, std::vector<int>> fstSteps;
+  // The user programs installed in a Marlix 233's slots (from 0), as opcode
+  // 124 reports them (sim_user_programs_small.h).
+  std::map<int, UserData::ProgramSlot> smallPrograms;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary

@@ -7,12 +7,16 @@
 //   100 kind 2: 2, point type, offset (4 bytes)     reply: 2, point type, total (4), offset (4), n, n bytes
 //   100 kind 11: 11, first point type, count        reply: 11, first, m, m kind bytes
 //   100 kind 5: 5, slot, total (4), offset (4), n (1 to 220), n bytes  reply: 5, slot
+//   100 kind 12: 12, slot, total (4), offset (4), n (1 to 218), owner, n bytes  reply: 12, slot
 //               (chunks in order from offset 0; the last one completes the
 //               display, and the slot becomes a display of the user's own);
 //               total, offset and n all 0 remove the slot's display
 //   100 kind 13: 13                                 reply: 13, 0, total flash (4), free flash (4)
 //   123: template index, first parameter, count     reply: index, then 34 bytes per parameter
-//   124: slot                                       reply: in use, 22 bytes, 32 bytes of name
+//   124: slot                                       reply: in use, code base (4), code segment size (4),
+//        an unused byte, first code segment, code segments, data base (4),
+//        data segment size (4), an unused byte, first data segment, data
+//        segments, 32 bytes of name
 #include "sim_user_data.h"
 
 #include "kiv_sim.h"
@@ -30,6 +34,7 @@ constexpr int kPointTypes = 240;
 constexpr int kErrorInvalidRequest = 4;
 constexpr int kRecordSize = 34;
 constexpr int kMaxDisplayChunk = 220;
+constexpr int kMaxProgramDisplayChunk = 218;
 
 [[noreturn]] void refuse(int code) { throw ErrorAnswer{code}; }
 
@@ -70,15 +75,19 @@ UserData::UserData() : displayKinds_(kDisplaySlots, 255), pointTypeKinds_(kPoint
 QByteArray UserData::answer100(const QByteArray& request) {
   const std::uint8_t kind = at(request, 0);
   switch (kind) {
-    case 5: {
+    case 5:
+    case 12: {
       const int slot = at(request, 1);
       const quint32 total = le32(request, 2);
       const quint32 offset = le32(request, 6);
       const int n = at(request, 10);
+      // Kind 12 names the owning program's slot before the bytes.
+      const int header = kind == 12 ? 12 : 11;
+      const int owner = kind == 12 ? at(request, 11) : -1;
       const int index = static_cast<int>(displayWrites_.size());
-      displayWrites_.push_back({slot, total, offset, static_cast<quint32>(n)});
+      displayWrites_.push_back({slot, total, offset, static_cast<quint32>(n), kind, owner});
       if (index == failDisplayWriteAt_) refuse(kErrorInvalidRequest);
-      if (total == 0 && offset == 0 && n == 0 && slot < kDisplaySlots) {
+      if (kind == 5 && total == 0 && offset == 0 && n == 0 && slot < kDisplaySlots) {
         // A removal: the slot holds no display any more.
         pendingDisplays_.erase(slot);
         heads_.erase(slot);
@@ -91,16 +100,16 @@ QByteArray UserData::answer100(const QByteArray& request) {
       QByteArray& pending = pendingDisplays_[slot];
       if (offset == 0) pending.clear();
       // A chunk out of order, empty, too long, past its total or beyond the request refuses the write.
-      if (n < 1 || n > kMaxDisplayChunk || request.size() < 11 + n || offset != static_cast<quint32>(pending.size()) ||
-          quint64(offset) + n > total || slot >= kDisplaySlots) {
+      if (n < 1 || n > (kind == 12 ? kMaxProgramDisplayChunk : kMaxDisplayChunk) || request.size() < header + n ||
+          offset != static_cast<quint32>(pending.size()) || quint64(offset) + n > total || slot >= kDisplaySlots) {
         pendingDisplays_.erase(slot);
         refuse(kErrorInvalidRequest);
       }
-      pending.append(request.mid(11, n));
+      pending.append(request.mid(header, n));
       if (static_cast<quint32>(pending.size()) == total) {
         heads_[slot] = pending;
         pendingDisplays_.erase(slot);
-        displayKinds_.at(slot) = 254;
+        displayKinds_.at(slot) = kind == 12 ? static_cast<std::uint8_t>(owner) : 254;
       }
       QByteArray out;
       out.append(static_cast<char>(kind));
@@ -161,12 +170,22 @@ QByteArray UserData::answer123(const QByteArray& request) const {
 }
 
 QByteArray UserData::answer124(const QByteArray& request) const {
+  if (refuseProgramSlots_) refuse(kErrorInvalidRequest);
   const int slot = at(request, 0);
   QByteArray out(55, '\0');
   const auto it = programs_.find(slot);
   if (it == programs_.end()) return out;
-  out[0] = static_cast<char>(it->second.second);
-  out.replace(23, 32, it->second.first.left(32).leftJustified(32, ' '));
+  const ProgramSlot& p = it->second;
+  out[0] = static_cast<char>(p.inUse);
+  out.replace(1, 4, numberBytes(p.codeBase, 4));
+  out.replace(5, 4, numberBytes(p.codeSegmentSize, 4));
+  out[10] = static_cast<char>(p.firstCodeSegment);
+  out[11] = static_cast<char>(p.codeSegments);
+  out.replace(12, 4, numberBytes(p.dataBase, 4));
+  out.replace(16, 4, numberBytes(p.dataSegmentSize, 4));
+  out[21] = static_cast<char>(p.firstDataSegment);
+  out[22] = static_cast<char>(p.dataSegments);
+  out.replace(23, 32, p.name.left(32).leftJustified(32, ' '));
   return out;
 }
 

@@ -45,13 +45,40 @@ class UserData {
   void setDefinition(int pointType, const QByteArray& definition) { definitions_[pointType] = definition; }
   void setChunkSize(int chunk) { chunk_ = chunk; }
   // A user program in a slot (0 to 4) of the small series; `inUse` is reply byte 6.
-  void setUserProgram(int slot, const QByteArray& name, std::uint8_t inUse = 1) { programs_[slot] = {name, inUse}; }
+  void setUserProgram(int slot, const QByteArray& name, std::uint8_t inUse = 1) {
+    ProgramSlot p;
+    p.inUse = inUse;
+    p.name = name;
+    programs_[slot] = p;
+  }
+  // The whole of a small-series slot as opcode 124 reports it.
+  struct ProgramSlot {
+    std::uint8_t inUse = 1;
+    quint32 codeBase = 0x790000;
+    quint32 codeSegmentSize = 0x10000;
+    std::uint8_t firstCodeSegment = 0, codeSegments = 0;
+    quint32 dataBase = 0x46C000;
+    quint32 dataSegmentSize = 0x1000;
+    std::uint8_t firstDataSegment = 0, dataSegments = 0;
+    QByteArray name;  // 32 bytes, blank filled
+  };
+  void setProgramSlot(int slot, const ProgramSlot& program) { programs_[slot] = program; }
+  void clearProgramSlot(int slot) { programs_.erase(slot); }
+  const ProgramSlot* programSlot(int slot) const {
+    const auto it = programs_.find(slot);
+    return it == programs_.end() ? nullptr : &it->second;
+  }
+  // Firmware without user programs refuses opcode 124 with an error reply.
+  void refuseProgramSlots(bool on) { refuseProgramSlots_ = on; }
 
-  // A display written in chunks (kind 5) replaces the slot's image once its
-  // last chunk has arrived; what the device saw of the writes.
+  // A display written in chunks (kind 5, or kind 12 with the owning
+  // program's slot) replaces the slot's image once its last chunk has
+  // arrived; what the device saw of the writes.
   struct DisplayChunk {
     int slot = 0;
     quint32 total = 0, offset = 0, length = 0;
+    int kind = 5;
+    int owner = -1;  // kind 12: the program slot that owns the display
     bool operator==(const DisplayChunk&) const = default;
   };
   const std::vector<DisplayChunk>& displayWrites() const { return displayWrites_; }
@@ -85,7 +112,8 @@ class UserData {
   std::map<int, QByteArray> heads_;
   std::map<int, std::vector<TemplateParameter>> templates_;
   std::map<int, QByteArray> definitions_;
-  std::map<int, std::pair<QByteArray, std::uint8_t>> programs_;
+  std::map<int, ProgramSlot> programs_;
+  bool refuseProgramSlots_ = false;
   int chunk_ = 231;
   std::map<int, QByteArray> pendingDisplays_;
   std::vector<DisplayChunk> displayWrites_;

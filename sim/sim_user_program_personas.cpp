@@ -1,9 +1,11 @@
 // The devices of the flagship user program administrator.
 #include "sim_user_program_personas.h"
 
+#include <QLatin1String>
 #include <optional>
 
 #include "sim_bytes.h"
+#include "sim_user_data.h"
 
 namespace kivsim {
 
@@ -53,6 +55,29 @@ Persona withPrograms(Persona p, int slotTotal, const std::vector<Program>& progr
   return p;
 }
 
+UserData::ProgramSlot slot233(int firstCode, int codeSegments, int firstData, int dataSegments, const char* name) {
+  UserData::ProgramSlot s;
+  s.firstCodeSegment = static_cast<std::uint8_t>(firstCode);
+  s.codeSegments = static_cast<std::uint8_t>(codeSegments);
+  s.firstDataSegment = static_cast<std::uint8_t>(firstData);
+  s.dataSegments = static_cast<std::uint8_t>(dataSegments);
+  s.name = QByteArray(name).leftJustified(32, ' ');
+  return s;
+}
+
+// Two programs: "Gas Calc" in User Pgm 1 (code segment 1, data segments 1
+// and 2), enabled and owning display 4; "LOI Driver" in User Comm Pgm 1
+// (code segments 3 and 4, data segment 5), disabled.
+Persona with233Programs(Persona p) {
+  p.smallPrograms[0] = slot233(0, 1, 0, 2, "Gas Calc");
+  p.smallPrograms[2] = slot233(2, 2, 4, 1, "LOI Driver");
+  p.values.push_back({13, 1, 7, numberBytes(1, 1)});
+  p.values.push_back({13, 1, 3, numberBytes(0, 1)});
+  p.displays[3] = {0, QStringLiteral("Gas Calc 4"), QString()};
+  p.displays[12] = {254, QStringLiteral("Site Overview"), QString()};
+  return p;
+}
+
 const std::vector<Program>& flagshipPrograms() {
   static const std::vector<Program> programs = {
       {1, "Pump Logic", 2, {2, 4}}, {2, "Tank Levels", 1, {7}}, {4, "Gas Chromat", 130, {}}};
@@ -85,6 +110,14 @@ std::vector<std::pair<QString, Persona>> userProgramPersonas() {
               : withPrograms(p, 4, flagshipPrograms(), false);
     if (m.lock >= 0) p.values.push_back({91, 1, 51, numberBytes(static_cast<quint64>(m.lock), 1)});
     all.emplace_back(QString::fromLatin1(m.name), p);
+  }
+  // A Marlix 233 on each side of the firmware that takes the programs'
+  // displays, and one on the firmware from which the program reads the
+  // device's display table.
+  for (const char* firmware : {"2.00", "2.11", "2.12"}) {
+    std::optional<Persona> base = namedPersona(QStringLiteral("523-as-233"));
+    if (!base) continue;
+    all.emplace_back(QStringLiteral("up-233-") + QLatin1String(firmware), with233Programs(withFirmware(*base, QLatin1String(firmware))));
   }
   return all;
 }

@@ -15,6 +15,7 @@
 #include "device/kiv_support_960.h"
 #include "device/kiv_user_data_requests.h"
 #include "device/kiv_user_program_db.h"
+#include "device/user_program_frames.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/device_families.h"
 #include "dictionary/device_identity.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr std::uint8_t kOpUserProgramSlot = 124;
 constexpr int kSmallSeriesProgramSlots = 5;
 
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
@@ -107,12 +107,11 @@ void KivDeviceInformation::readUserProgramConfiguration() {
       names << QString();
       frame::Buffer tx{}, rx{};
       int rxLen = 0;
-      tx[frame::kPosOpcode] = kOpUserProgramSlot;
-      tx[frame::kPosData] = static_cast<std::uint8_t>(slot);
+      const int length = userprogram::buildSlotRequest(tx, slot);
       // The name is taken only from a reply that holds it whole.
-      if (send(tx, 1, rx, rxLen) == 0 && rx[6] == 1 && rx[frame::kPosDataLength] >= 55 && rxLen >= 63) {
-        names[slot] = rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(rx.data()) + 29, 32)).trimmed();
-      }
+      if (send(tx, length - frame::kHeaderSize, rx, rxLen) != 0) continue;
+      const std::optional<userprogram::SlotInfo> info = userprogram::readSlotReply(rx, rxLen);
+      if (info && info->inUse == 1) names[slot] = rt::fromAnsi(info->name).trimmed();
     }
     cache<UserProgramTable>().StoreUserProgramId(ids);
     cache<UserProgramNames>().StoreUserProgramName(names);

@@ -15,6 +15,7 @@
 
 #include "device/cls_kiv_request_support.h"
 #include "device/fst_version_support.h"
+#include "device/user_program_frames.h"
 #include "link/cls_comm.h"
 #include "runtime/error.h"
 #include "ui/controls.h"
@@ -25,9 +26,6 @@
 namespace {
 
 constexpr std::uint8_t kKindUserDisplay = 6;
-constexpr std::uint8_t kKindWriteDisplay = 5;
-// Write request data: kind, slot, total (4), offset (4), count, then the bytes.
-constexpr int kWriteHeaderBytes = 11;
 constexpr std::uint8_t kOpKeypadDisplay = 201;
 constexpr std::uint8_t kKeypadWrite = 0;
 constexpr std::uint8_t kKeypadRead = 3;
@@ -217,14 +215,12 @@ bool KivDisplayRequests::sendDisplayBlock(qint16 iDisplayIndex, quint32 total, q
                                           int count) {
   frame::Buffer tx{}, rx{};
   int rxLen = 0;
-  tx[frame::kPosOpcode] = kivrequest::kOpUserData;
-  tx[frame::kPosData] = kKindWriteDisplay;
-  kivrequest::putByte(tx, frame::kPosData + 1, iDisplayIndex, "Display number");
-  putLe32(tx, frame::kPosData + 2, total);
-  putLe32(tx, frame::kPosData + 6, offset);
-  tx[frame::kPosData + 10] = static_cast<std::uint8_t>(count);
-  std::copy_n(bytes.constBegin() + offset, count, tx.begin() + frame::kPosData + kWriteHeaderBytes);
-  return send(tx, kWriteHeaderBytes + count, rx, rxLen) == 0;
+  const auto number = kivrequest::requestByte(iDisplayIndex, "Display number");
+  const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.constData()) + (count > 0 ? offset : 0);
+  const int length = userprogram::buildDisplayFrame(tx, userprogram::kFunctionDisplay, number, total, offset,
+                                                    std::span<const std::uint8_t>(first, static_cast<std::size_t>(count)),
+                                                    std::nullopt);
+  return send(tx, length - frame::kHeaderSize, rx, rxLen) == 0;
 }
 
 bool KivDisplayRequests::WriteKivDisplay_960(qint16 iDisplayIndex, const QByteArray& bytes, DisplayWrite& transfer) {

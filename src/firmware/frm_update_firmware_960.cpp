@@ -19,6 +19,7 @@
 #include "firmware/firmware_file_choice.h"
 #include "firmware/firmware_screen.h"
 #include "firmware/firmware_windows.h"
+#include "firmware/frm_user_programs_233.h"
 #include "firmware/frm_user_programs_960.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
@@ -621,4 +622,5 @@ void registerFirmwareWindows(WindowRegistry& registry) {
                       kSlotUpdateFirmware});
   registerFirmware233Window(registry);
   registerUserProgramsWindow(registry);
+  registerUserPrograms233Window(registry);
 }

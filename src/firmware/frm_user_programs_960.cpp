@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <algorithm>
 #include <initializer_list>
 
 #include "app/clock.h"
@@ -19,6 +20,7 @@
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/user_display_tables.h"
+#include "firmware/small_user_program.h"
 #include "firmware/user_program_files.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_utils.h"
@@ -38,6 +40,7 @@
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
+#include "views/views.h"
 
 namespace {
 
@@ -637,6 +640,7 @@ bool frmUserPrograms_960::SetUserProgramRunFlag(int slot, int value, bool warmSt
 
 bool frmUserPrograms_960::SendClearRequest(int slot, bool warmStart) {
   const bool written = writeSlot(slot, kClearCommand, 1);
+  if (written && kivType() == 10) ClearUserProgramDisplays(slot);
   if (written && warmStart && kivType() == 10) WarmStartAndWait();
   return written;
 }
@@ -929,11 +933,77 @@ void frmUserPrograms_960::SelectUserProgramFile() {
 }
 
 int frmUserPrograms_960::DownloadSelectedFile(const QString& path) {
-  if (kivType() == 10) {
-    warn(QStringLiteral("The download of user programs into this device is not available in this version."));
-    return 2;
-  }
+  if (kivType() == 10) return DownloadUserProgram_230(path);
   return DownloadUserProgram_960(path);
+}
+
+void frmUserPrograms_960::fillSmallHost(firmware::SmallProgramHost& host) {
+  ui::FormRef<frmUserPrograms_960> self(this);
+  host.view = std::dynamic_pointer_cast<clsView>(mParentView);
+  host.formName = Name();
+  host.status = [this, self](const QString& text, const QColor&) {
+    if (self) setStatus(text);
+  };
+  host.statusText = [this, self] { return self ? statusText() : QString(); };
+  host.progress = [this, self](int value, int maximum) {
+    if (!self) return;
+    ProgressBar().setMax(std::max(1, maximum));
+    ProgressBar().setValue(std::min(value, std::max(1, maximum)));
+  };
+  host.cancelRequested = [this, self] { return !self || mCancelRequested; };
+  host.stillOpen = [self] { return static_cast<bool>(self); };
+  host.warn = [self](const QString& text) {
+    if (self) ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
+  };
+  host.wait = [](int ms) { FormFuncs::Delay(ms); };
+  host.warmStartAndWait = [this, self] { return self && WarmStartAndWait(); };
+  host.showCancelled = [this, self] {
+    if (self) ShowDownloadCancelled();
+  };
+  host.showFailed = [this, self] {
+    if (self) setStatus(QStringLiteral("User Program Download FAILED."));
+  };
+  host.showFileSlot = [this, self](int slot) {
+    if (!self) return;
+    selectSlot(slot + 1);
+    ShowSelectedProgram();
+  };
+}
+
+int frmUserPrograms_960::DownloadUserProgram_230(const QString& path) {
+  mCancelRequested = false;
+  lblStatus().setCaption(QString());
+  lblStatus().setVisible(true);
+  firmware::SmallProgramHost host;
+  fillSmallHost(host);
+  if (!host.view) return 2;
+  firmware::SmallUserProgramDownload download(host, firmware::profile237());
+  return download.DownloadUserProgram(path);
+}
+
+void frmUserPrograms_960::ClearUserProgramDisplays(int slot) {
+  const UserDisplayTables* tables = mParentView ? mParentView->as<UserDisplayTables>() : nullptr;
+  if (!tables) return;
+  ui::FormRef<frmUserPrograms_960> self(this);
+  for (int d = 0; d <= 39 && self; ++d) {
+    int type = kNoDisplay;
+    try {
+      type = tables->KivDisplayType(d);
+    } catch (const rt::Error&) {
+      break;  // the device keeps no more displays than this
+    }
+    if (type != slot - 1) continue;
+    setStatus(QStringLiteral("Clearing user program display ") + QString::number(d + 1) + QStringLiteral(" ..."));
+    RemoveUserDisplay(d);
+  }
+}
+
+bool frmUserPrograms_960::RemoveUserDisplay(int displayNumber) {
+  firmware::SmallProgramHost host;
+  fillSmallHost(host);
+  if (!host.view) return false;
+  firmware::SmallUserProgramDownload download(host, firmware::profile237());
+  return download.RemoveUserDisplay(displayNumber);
 }
 
 int frmUserPrograms_960::DownloadUserProgram_960(const QString& path) {

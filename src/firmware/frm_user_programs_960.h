@@ -15,6 +15,9 @@
 #include "formkit/bound_form.h"
 
 class WindowRegistry;
+namespace firmware {
+struct SmallProgramHost;
+}
 
 class frmUserPrograms_960 : public BoundForm {
  public:
@@ -129,6 +132,11 @@ class frmUserPrograms_960 : public BoundForm {
   void SelectUserProgramFile();
   int DownloadSelectedFile(const QString& path);
   int DownloadUserProgram_960(const QString& path);
+  // The Marlix 237's ".bin" programs and the displays its programs own.
+  void fillSmallHost(firmware::SmallProgramHost& host);
+  int DownloadUserProgram_230(const QString& path);
+  void ClearUserProgramDisplays(int slot);
+  bool RemoveUserDisplay(int displayNumber);
 };
 
 // Sets the administrator into its screen slot (82).

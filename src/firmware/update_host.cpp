@@ -27,7 +27,6 @@ constexpr qint16 kStateParameter = 0;
 constexpr qint16 kStatusParameter = 1;
 constexpr qint16 kCodeParameter = 2;
 constexpr int kLoadSector = 20;
-constexpr int kRequestWaitMs = 30000;
 constexpr int kPollMs = 1000;
 // The USB port of an Enhanced Comm module leaves the PC while the device
 // programs its flash, and comes back once it runs again.
@@ -152,6 +151,10 @@ bool writeUpdatePoint(UpdateHost& host, std::initializer_list<std::pair<int, qin
 bool writeUpdatePoint(UpdateHost& host, int parameter, qint64 value) { return writeUpdatePoint(host, {{parameter, value}}); }
 
 bool sendOperationRequest(UpdateHost& host, RequestFamily family, int code, QString& error) {
+  return sendOperationRequest(host, family, code, error, RequestWait{});
+}
+
+bool sendOperationRequest(UpdateHost& host, RequestFamily family, int code, QString& error, const RequestWait& wait) {
   error.clear();
   const bool loadSector = family == RequestFamily::Mid && code == kLoadSector;
   // The USB port's serial number is noted before the device may let the port go.
@@ -164,8 +167,8 @@ bool sendOperationRequest(UpdateHost& host, RequestFamily family, int code, QStr
   if (!written) return false;
   if (follow) return followUsbPort(host, port, serialNumber, error);
   const qint64 began = app::msecs();
-  while (app::msecs() - began < kRequestWaitMs) {
-    app::delay(kPollMs);
+  while (app::msecs() - began < wait.totalMs) {
+    app::delay(wait.pollMs);
     if (host.gone()) return false;
     int state = 0, status = 0;
     if (!readState(host, state, status)) continue;
@@ -178,7 +181,7 @@ bool sendOperationRequest(UpdateHost& host, RequestFamily family, int code, QStr
     if (state != 0) continue;
     if (status == 1) return true;
     // A 237 left in its running firmware after a refused request starts again.
-    if (family == RequestFamily::Small && host.view && host.view->KivType() == 10) {
+    if (wait.restartRefused237 && family == RequestFamily::Small && host.view && host.view->KivType() == 10) {
       const DeviceLinkFacts* facts = host.view->as<DeviceLinkFacts>();
       if (!facts || !facts->InFirmwareUpdateMode()) warmStartAndWait(host, false);
     }

@@ -54,6 +54,14 @@ enum class RequestFamily {
 // and number it comes back, and the link takes that number; False, with its
 // text, when that port never came back.
 bool sendOperationRequest(UpdateHost& host, RequestFamily family, int code, QString& error);
+// How long and how often a request's outcome is read; whether a Marlix 237
+// that refused a request is started again.
+struct RequestWait {
+  int totalMs = 30000;
+  int pollMs = 1000;
+  bool restartRefused237 = true;
+};
+bool sendOperationRequest(UpdateHost& host, RequestFamily family, int code, QString& error, const RequestWait& wait);
 
 // "Performing Warm Start...", the warm start; with `wait` the read-back
 // until the device answers (3 s, then at most 10 s): true when it did, a

@@ -314,7 +314,8 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"admin-960", 6}, {"admin-pv4400", 11}, {"admin-960l", 15}, {"admin-233", 8}, {"admin-237", 10},
       // The user program administrator's devices.
       {"up-960", 6}, {"up-960-3.01", 6}, {"up-960l", 15}, {"up-pv4400", 11}, {"up-pv4400-locked", 11},
-      {"up-pv4400-2.10", 11}, {"up-237", 10}, {"up-237-1.33", 10},
+      {"up-pv4400-2.10", 11}, {"up-237", 10}, {"up-237-1.33", 10}, {"up-233-2.00", 8}, {"up-233-2.11", 8},
+      {"up-233-2.12", 8},
       // The discrete output screens' and the mid series' Modbus screens' devices.
       {"outputs-960-3.00", 6}, {"outputs-960-3.01", 6}, {"outputs-pv4400-1.12", 11}, {"outputs-pv4400-1.13", 11},
       {"outputs-960l", 15}, {"modbus-523-2.43", 4}, {"modbus-523-2.44", 4}, {"modbus-524-2.43", 5},
