@@ -29,6 +29,8 @@
 #include "sim_module_boot.h"
 #include "sim_firmware_personas.h"
 #include "sim_firmware_small.h"
+#include "sim_segment_flash.h"
+#include "sim_flash_personas.h"
 #include "sim_user_program_personas.h"
 #include "sim_user_programs_960.h"
 
@@ -1425,6 +1427,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : ioModulePersonas()) names << name;
   for (const auto& [name, persona] : apmPersonas()) names << name;
   for (const auto& [name, persona] : userProgramPersonas()) names << name;
+  for (const auto& [name, persona] : singleBoxFlashPersonas()) names << name;
   return names;
 }
 
@@ -1471,6 +1474,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("up-")))
     for (auto& [n, persona] : userProgramPersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("flash-")))
+    for (auto& [n, persona] : singleBoxFlashPersonas())
       if (n == name) return persona;
   return std::nullopt;
 }
@@ -1618,6 +1624,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (flagship(reported)) installKeypadDisplayHandler(device);
   if (flagship(reported)) installFirmwareUpdate(device);
   if (!flagship(reported)) installSmallFirmwareUpdate(device, store, persona.dictionaryType);
+  installSegmentFlash(device, store, persona.dictionaryType);
   installDeviceSecurity(device, store);
   if (!persona.logPointerWords.empty()) {
     const Device::Handler pointers = device.handler(kLogPointers);

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "sim_user_programs.h"
+
 namespace kivsim {
 
 class Device;
@@ -113,6 +115,9 @@ struct Persona {
     quint16 period = 0;
   };
   std::vector<HistoryTag> historyTags;
+  // The user programs a single-box device keeps in its memory, one entry per
+  // segment (kivsim serves its own two without them).
+  std::vector<UserProgramSlot> singleBoxPrograms;
   // 16-bit words of the log pointer reply (opcode 120) set over the
   // device's own (data position of the low byte, value).
   std::map<int, quint16> logPointerWords;

@@ -65,6 +65,14 @@ bool warmStartAndWait(UpdateHost& host, bool wait);
 // link's rate and 19200 when the link's rate is not 19200. 0 reconnected,
 // 1 cancelled, 2 failed; the outcome stands in the status line.
 int reconnectAfterFlash(UpdateHost& host, int attempts = 60);
+// The same with its own first status text and, without `alternateRates`,
+// every try at the link's own rate.
+struct ReconnectOptions {
+  QString tryingText = QStringLiteral("Trying to reconnect to device...");
+  bool alternateRates = true;
+  int attempts = 60;
+};
+int reconnectAfterFlash(UpdateHost& host, const ReconnectOptions& options);
 
 // Writes one row of the firmware update point; true when the device took it.
 bool writeUpdatePoint(UpdateHost& host, int parameter, qint64 value);
