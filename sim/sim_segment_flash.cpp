@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "app/clock.h"
-#include "app/timer.h"
 
 namespace kivsim {
 
@@ -23,7 +22,6 @@ constexpr int kPrepare = 1;
 constexpr int kProgram = 5;
 constexpr int kPrepared = 4;
 constexpr int kSegmentBytes = 65536;
-constexpr int kLineDropAfterMs = 500;
 
 std::map<const Device*, std::weak_ptr<SegmentFlash>>& flashes() {
   static std::map<const Device*, std::weak_ptr<SegmentFlash>> all;
@@ -34,7 +32,7 @@ quint32 addressOf(qint32 segment, int offset) { return (static_cast<quint32>(seg
 
 class Flash {
  public:
-  Flash(std::shared_ptr<SegmentFlash> f, Device& device, PointStore& store) : f_(std::move(f)), device_(device), store_(store) {}
+  Flash(std::shared_ptr<SegmentFlash> f, PointStore& store) : f_(std::move(f)), store_(store) {}
 
   void written(const WrittenValue& w) {
     if (w.pointType != kFlashPoint || w.point != 0) return;
@@ -128,20 +126,16 @@ class Flash {
     f_->restartArmed = true;
   }
 
+  // The device restarts into its new code: it answers nothing for a while.
+  // The link stays up (the line belongs to the serial port or the network
+  // converter in front of the device), so nothing reports it lost.
   void restart() {
     ++f_->restarts;
     f_->silentUntil = app::msecs() + f_->restartSilentMs;
-    Simulator* sim = &device_.simulator();
-    dropTimer_ = std::make_shared<app::Timer>();
-    dropTimer_->setSingleShot(true);
-    dropTimer_->onTimeout = [sim] { sim->disconnectTcpClients(); };
-    dropTimer_->start(kLineDropAfterMs);
   }
 
   std::shared_ptr<SegmentFlash> f_;
-  Device& device_;
   PointStore& store_;
-  std::shared_ptr<app::Timer> dropTimer_;
 };
 
 }  // namespace
@@ -150,7 +144,7 @@ std::shared_ptr<SegmentFlash> installSegmentFlash(Device& device, PointStore& st
   if (familyType != 2 && familyType != 3 && familyType != 16 && familyType != 18) return nullptr;
   auto f = std::make_shared<SegmentFlash>();
   flashes()[&device] = f;
-  auto flash = std::make_shared<Flash>(f, device, store);
+  auto flash = std::make_shared<Flash>(f, store);
   watchParameterLists(device, store, flash);
   device.setHandler(
       kOpWriteMemory, [flash](const QByteArray& data) { return flash->memoryWrite(data); }, Access::Write);

@@ -9,7 +9,7 @@
 // writes elsewhere go straight to memory. Command 5 programs the copy into
 // the flash (parameter 0 reads 0 when done). A device whose flash was
 // programmed restarts at the first request that is not the preparation of
-// another segment: it drops the line and stays silent for a while.
+// another segment: it stays silent for a while.
 #pragma once
 
 #include <QByteArray>
