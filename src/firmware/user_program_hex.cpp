@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+#include "firmware/flash_download.h"
 #include "runtime/ansi.h"
 
 namespace firmware {
@@ -124,6 +125,19 @@ DownloadCheck checkDownload(const UserProgramPanel& panel, const std::vector<use
   }
   check.text = (start ? QStringLiteral("Download & Start \"") : QStringLiteral("Download \"")) + title + QStringLiteral("\" ?");
   return check;
+}
+
+bool programUserProgramFile(UpdateHost& host, qint16 kivType, const QString& path) {
+  QByteArray image = blankSegmentImage();
+  const HexConversion c = convertIntelHex(path, image, userProgramHexRules());
+  if (!c.ok()) return false;
+  FlashDownload download(host, userProgramFlashVariant(kivType));
+  download.startProgress(c.size);
+  // The program's header carries its load address; no header is made up.
+  const quint32 linear = static_cast<quint32>(c.segment) * 16;
+  for (int b = 0; b < 4; ++b) image[24 + b] = static_cast<char>((linear >> (8 * b)) & 0xFF);
+  const bool sent = download.downloadImage(image, c.size, QByteArray(kImageHeaderBytes, '\0'));
+  return sent && !host.cancelled();
 }
 
 }  // namespace firmware

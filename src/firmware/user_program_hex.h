@@ -15,6 +15,7 @@
 
 #include "device/user_program_allocation.h"
 #include "firmware/intel_hex.h"
+#include "firmware/update_host.h"
 
 namespace firmware {
 
@@ -66,5 +67,12 @@ struct DownloadCheck {
 };
 DownloadCheck checkDownload(const UserProgramPanel& panel, const std::vector<userprog::UserProgramEntry>& installed,
                             const std::array<bool, userprog::kSegments>& inUse, bool start);
+
+// The administrator's program download of a ".H00" file: converted and
+// written into its load segment by the user program variant of the block
+// download (prepared and programmed only where the segment is flash). True
+// when the download succeeded and no cancel came; a file that does not
+// convert sends nothing.
+bool programUserProgramFile(UpdateHost& host, qint16 kivType, const QString& path);
 
 }  // namespace firmware

@@ -59,6 +59,12 @@ inline QByteArray countingBytes(int n, int first = 0) {
   return b;
 }
 
+inline QByteArray le32(quint32 v) {
+  QByteArray b;
+  for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return b;
+}
+
 inline bool writeText(const QString& path, const QByteArray& text) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();

@@ -20,6 +20,7 @@
 #include "firmware/frm_update_firmware_452.h"
 #include "firmware/intel_hex.h"
 #include "firmware/intel_hex_builder.h"
+#include "firmware/user_program_hex.h"
 #include "sim_history_points.h"
 #include "sim_segment_flash.h"
 #include "views/views.h"
@@ -372,6 +373,50 @@ TEST_F(SingleBoxUpdateTest, RendersForReview) {
   form->txtInfo().setText(firmware::segmentListLine(QStringLiteral("main.hex"), 0xF000, 0x259) +
                           firmware::segmentListLine(QStringLiteral("IO.HEX"), 0xC000, 0x64));
   EXPECT_FALSE(testui::savePagesSideBySide({form->grab()}, QStringLiteral("update_firmware_452.png")).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The user program variant of the download: blocks of 240 bytes, the CRC
+// in the header's bytes 30 and 31, and the flash requests and the segment's
+// event only for a segment in the device type's flash.
+TEST_F(SingleBoxUpdateTest, AUserProgramIsWrittenIntoItsLoadSegment) {
+  struct Case {
+    const char* persona;
+    int loadSegment;
+    bool flashSegment;
+  };
+  const Case cases[] = {{"flash-452", 0xA800, true}, {"flash-452", 0x6400, false}, {"flash-610", 0xA800, false},
+                        {"flash-610", 0xD000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.persona) + " " + std::to_string(c.loadSegment));
+    connect(QString::fromLatin1(c.persona));
+    QByteArray program = testfw::countingBytes(600, 9);
+    program.replace(0, 16, "ALLOCATED LOAD  ");
+    program.replace(32, 10, "PUMP CTRL ");
+    program.replace(30, 2, QByteArray(2, '\0'));
+    const QString file = path(QStringLiteral("prog.H00"));
+    ASSERT_TRUE(testfw::writeText(file, HexText().segment(c.loadSegment).data({{0, program}}).end().text()));
+    firmware::UpdateHost host;
+    host.view = view;
+    host.warn = [](const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); };
+    EXPECT_TRUE(firmware::programUserProgramFile(host, view->KivType(), file)) << texts().toStdString();
+    const auto at = [&](int offset) { return (static_cast<quint32>(c.loadSegment) << 16) | static_cast<quint32>(offset); };
+    EXPECT_EQ(flash->writeAddresses, (std::vector<quint32>{at(0), at(240), at(480)}));
+    EXPECT_EQ(flash->writeLengths, (std::vector<int>{240, 240, 120}));
+    EXPECT_EQ(flash->commands, (c.flashSegment ? std::vector<int>{1, 5} : std::vector<int>{}));
+    EXPECT_EQ(events().size(), c.flashSegment ? 2 : 1);
+    EXPECT_TRUE(events().value(0).startsWith(QStringLiteral("PUMP CTRL"))) << events().value(0).toStdString();
+    if (c.flashSegment) {
+      const QByteArray written = flash->flash[c.loadSegment];
+      // The CRC of the image as it stood before the CRC went in.
+      EXPECT_NE(written.mid(30, 2), QByteArray(2, '\0'));
+      EXPECT_EQ(written.mid(24, 4), testfw::le32(static_cast<quint32>(c.loadSegment) * 16));
+    }
+    detachOnlineView();
+  }
 }
 
 }  // namespace
