@@ -47,6 +47,7 @@
 #include "sim_inputs960.h"
 #include "sim_log_records.h"
 #include "sim_personas.h"
+#include "sim_segment_flash.h"
 #include "sim_history_logs.h"
 #include "sim_history_520.h"
 #include "sim_history_view.h"
@@ -351,9 +352,14 @@ int main(int argc, char** argv) {
                         {6, 2, 300, 0x6000}, {7, 2, 400, 0x7000}});
   // A 452-family device runs two user programs: one over slots 0 and 1, one in slot 4.
   if (type == 2 || type == 3 || type == 16 || type == 18) {
-    kivsim::setUserPrograms(memory, 0x00200000, 0x00280000,
-                            {{0, 17, 4, "GASFLOW"}, {1, 17, 0, {}}, {3, 35, 0, {}}, {4, 18, 2, "TANKS"}});
+    const std::vector<kivsim::UserProgramSlot> served =
+        persona && !persona->singleBoxPrograms.empty()
+            ? persona->singleBoxPrograms
+            : std::vector<kivsim::UserProgramSlot>{{0, 17, 4, "GASFLOW"}, {1, 17, 0, {}}, {3, 35, 0, {}}, {4, 18, 2, "TANKS"}};
+    kivsim::setUserPrograms(memory, kivsim::kUserProgramPointerBlock, kivsim::kUserProgramStatusTable, served);
   }
+  // What the device programs into its flash shows to memory reads.
+  if (const std::shared_ptr<kivsim::SegmentFlash> flash = kivsim::segmentFlashOf(device)) flash->memory = &memory;
   kivsim::fillSettingsMemory(device, memory);
   kivsim::installMemoryHandlers(device, memory);
   // A 233's user program code memory stays its own.

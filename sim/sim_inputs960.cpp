@@ -114,14 +114,16 @@ QList<int> moduleQuerySlots(const QList<QByteArray>& requests) {
 }
 
 ModuleQueryFaults::ModuleQueryFaults(Simulator& sim) : sim_(sim) {
-  sim_.setFaultChooser([this](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
-    if (opcode != kReadList || slotAsked(data) == 0) return std::nullopt;
-    if (lose_ > 0) {
-      --lose_;
-      return Fault{FaultKind::NoReply};
+  // The device's own faults (a restart's silence) still apply to every other request.
+  sim_.setFaultChooser([this, before = sim_.faultChooser()](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
+    if (opcode == kReadList && slotAsked(data) != 0) {
+      if (lose_ > 0) {
+        --lose_;
+        return Fault{FaultKind::NoReply};
+      }
+      if (delayMs_ > 0) return Fault{FaultKind::LateReply, 0, delayMs_};
     }
-    if (delayMs_ > 0) return Fault{FaultKind::LateReply, 0, delayMs_};
-    return std::nullopt;
+    return before ? before(opcode, data) : std::nullopt;
   });
 }
 

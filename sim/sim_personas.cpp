@@ -30,6 +30,8 @@
 #include "sim_firmware_personas.h"
 #include "sim_firmware_small.h"
 #include "sim_user_programs_small.h"
+#include "sim_segment_flash.h"
+#include "sim_flash_personas.h"
 #include "sim_user_program_personas.h"
 #include "sim_user_programs_960.h"
 
@@ -1457,6 +1459,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : ioModulePersonas()) names << name;
   for (const auto& [name, persona] : apmPersonas()) names << name;
   for (const auto& [name, persona] : userProgramPersonas()) names << name;
+  for (const auto& [name, persona] : singleBoxFlashPersonas()) names << name;
   return names;
 }
 
@@ -1503,6 +1506,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("up-")))
     for (auto& [n, persona] : userProgramPersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("flash-")))
+    for (auto& [n, persona] : singleBoxFlashPersonas())
       if (n == name) return persona;
   return std::nullopt;
 }
@@ -1657,6 +1663,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     if (const std::shared_ptr<SmallUserPrograms> programs =
             installSmallUserPrograms(device, store, userData, persona.dictionaryType))
       for (const auto& [slot, program] : persona.smallPrograms) placeSmallUserProgram(*programs, userData, slot, program);
+  installSegmentFlash(device, store, persona.dictionaryType);
   installDeviceSecurity(device, store);
   if (!persona.logPointerWords.empty()) {
     const Device::Handler pointers = device.handler(kLogPointers);

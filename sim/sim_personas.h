@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sim_user_data.h"
+#include "sim_user_programs.h"
 
 namespace kivsim {
 
@@ -115,6 +116,9 @@ struct Persona {
     quint16 period = 0;
   };
   std::vector<HistoryTag> historyTags;
+  // The user programs a single-box device keeps in its memory, one entry per
+  // segment (kivsim serves its own two without them).
+  std::vector<UserProgramSlot> singleBoxPrograms;
   // 16-bit words of the log pointer reply (opcode 120) set over the
   // device's own (data position of the low byte, value).
   std::map<int, quint16> logPointerWords;

@@ -29,7 +29,13 @@ void setUserPrograms(MemoryImage& image, quint32 pointerBlock, quint32 statusTab
     status[s.slot] = static_cast<char>(s.status);
     if (s.name.isEmpty()) continue;
     QByteArray block(kNameStart + kNameLength, '\0');
+    block.replace(0, 16, QByteArrayLiteral("ALLOCATED LOAD  "));
+    block[16] = static_cast<char>(s.codeSegments);
+    block[17] = static_cast<char>(s.dataStart);
+    block[18] = static_cast<char>(s.dataSegments);
     block[kTaskByte] = static_cast<char>(s.task);
+    block.replace(24, 4, numberBytes((userProgramSlotAddress(s.slot) >> 16) * 16, 4));
+    block.replace(30, 2, numberBytes(s.crc, 2));
     block.replace(kNameStart, kNameLength, s.name.left(kNameLength).leftJustified(kNameLength, ' '));
     image.write(userProgramSlotAddress(s.slot), block);
   }

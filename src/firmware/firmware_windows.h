@@ -8,3 +8,5 @@
 // administrator in its (82).
 void registerFirmwareWindows(WindowRegistry& registry);
 void registerFirmware233Window(WindowRegistry& registry);
+// The single-box series' firmware update form in its slot (86).
+void registerFirmware452Window(WindowRegistry& registry);

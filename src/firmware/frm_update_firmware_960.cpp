@@ -621,6 +621,7 @@ void registerFirmwareWindows(WindowRegistry& registry) {
   registry.addWindow({win::frmUpdateFirmware_960, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly,
                       kSlotUpdateFirmware});
   registerFirmware233Window(registry);
+  registerFirmware452Window(registry);
   registerUserProgramsWindow(registry);
   registerUserPrograms233Window(registry);
 }

@@ -211,7 +211,14 @@ bool warmStartAndWait(UpdateHost& host, bool wait) {
 }
 
 int reconnectAfterFlash(UpdateHost& host, int attempts) {
-  host.setStatus(QStringLiteral("Trying to reconnect to device..."));
+  ReconnectOptions options;
+  options.attempts = attempts;
+  return reconnectAfterFlash(host, options);
+}
+
+int reconnectAfterFlash(UpdateHost& host, const ReconnectOptions& options) {
+  const int attempts = options.attempts;
+  host.setStatus(options.tryingText);
   commForm().OpenCommPort(-1, false);
   const qint32 base = gComm().BaudRate();
   int outcome = 2;
@@ -237,7 +244,7 @@ int reconnectAfterFlash(UpdateHost& host, int attempts) {
     }
     // The restarted device may listen at 19200 whatever the line's rate was
     // (a TCP/IP link has no rate).
-    if (base != kRestartBaud && gComm().CommPort() >= 0) {
+    if (options.alternateRates && base != kRestartBaud && gComm().CommPort() >= 0) {
       const qint32 next = gComm().BaudRate() != kRestartBaud ? kRestartBaud : base;
       gComm().BaudRate(next);
       commForm().setBaudRate(next);

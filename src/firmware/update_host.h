@@ -73,6 +73,14 @@ bool warmStartAndWait(UpdateHost& host, bool wait);
 // link's rate and 19200 when the link's rate is not 19200. 0 reconnected,
 // 1 cancelled, 2 failed; the outcome stands in the status line.
 int reconnectAfterFlash(UpdateHost& host, int attempts = 60);
+// The same with its own first status text and, without `alternateRates`,
+// every try at the link's own rate.
+struct ReconnectOptions {
+  QString tryingText = QStringLiteral("Trying to reconnect to device...");
+  bool alternateRates = true;
+  int attempts = 60;
+};
+int reconnectAfterFlash(UpdateHost& host, const ReconnectOptions& options);
 
 // "Performing reconnect...", the device object's reconnect of the host's
 // view (renewed in place), and its outcome in the status line.

@@ -14,6 +14,7 @@
 #include "device/cls_kiv_data.h"
 #include "device/kiv_identify.h"
 #include "device/kiv_utility_requests.h"
+#include "device/user_program_allocation.h"
 #include "dictionary/config_data_store.h"
 #include "link/status_line.h"
 #include "dictionary/user_data_points.h"
@@ -60,22 +61,6 @@ ConfigDataStore& dataOf(const clsView& view) {
 QString displayCaption(int w, const QString& name) {
   return QStringLiteral("Display #") + QString::number(w + 1) + QStringLiteral(", ") +
          (name.isEmpty() ? QStringLiteral("#NAME#") : name);
-}
-
-// A 4-byte pointer of a memory block, least significant byte first.
-quint32 pointerAt(const std::array<std::uint8_t, 256>& block, int offset) {
-  return quint32(block[offset]) | quint32(block[offset + 1]) << 8 | quint32(block[offset + 2]) << 16 |
-         quint32(block[offset + 3]) << 24;
-}
-
-// Reads a memory block of the view's device; true only when the reply holds
-// at least `needed` bytes, so that no byte of an earlier block is taken for
-// one of this block.
-bool readBlock(clsView& view, quint32 address, std::array<std::uint8_t, 256>& block, int needed) {
-  block.fill(0);
-  int received = 0;
-  if (KivReadWriteSupport::KivReadMemory(static_cast<qint32>(address), block, &view, &received) != 0) return false;
-  return received >= needed;
 }
 
 // The "User Program" group under the root, with its "Administrator" node
@@ -462,42 +447,19 @@ void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& vie
 }
 
 void frmConfigTree::BuildUserProgramTree_452(const std::shared_ptr<clsView>& view) {
-  // The device keeps a status byte per program slot in a table reached
-  // through two pointers from a fixed block; each slot's block holds the
-  // program's name and the task it runs in.
-  static constexpr quint32 kRootBlock = 268435456;
-  static constexpr int kPointerToTables = 0;
-  static constexpr int kPointerToSlotTable = 204;
-  static constexpr int kSlots = 24;
-  static constexpr int kTaskByte = 19;
-  static constexpr int kNameStart = 32;
-  static constexpr int kNameLength = 32;
+  // Each program is named by its header; a program whose header cannot be
+  // read is left out of the tree.
   static const char* const kTaskNames[] = {"COM1", "COM2", "LOI", "LCD", "USER1", "USER2", "USER3", "USER4"};
   try {
     QStringList programs;
-    std::array<std::uint8_t, 256> block{};
-    bool found = readBlock(*view, kRootBlock, block, kPointerToTables + 4) &&
-                 readBlock(*view, pointerAt(block, kPointerToTables), block, kPointerToSlotTable + 4) &&
-                 readBlock(*view, pointerAt(block, kPointerToSlotTable), block, kSlots);
-    if (found) {
-      const std::array<std::uint8_t, 256> status = block;
-      std::uint8_t previous = 0;
-      for (int s = 0; s < kSlots; ++s) {
-        const std::uint8_t b = status[static_cast<size_t>(s)];
-        // A program that fills several slots in a row is listed once.
-        if (b != previous && (b & 0x0F) != 0 && (b & 0x20) == 0) {
-          const quint32 address = (s < 8 ? 0x60000000u + quint32(s) * 0x04000000u
-                                         : 0xA0000000u + quint32(s - 8) * 0x04000000u);
-          if (readBlock(*view, address, block, kNameStart + kNameLength)) {
-            QByteArray bytes(reinterpret_cast<const char*>(block.data()) + kNameStart, kNameLength);
-            QString text = rt::fromAnsi(bytes);
-            const std::uint8_t task = block[kTaskByte];
-            if (task <= 7)
-              text = rt::trimBlanks(text) + QStringLiteral(", ") + QString::fromLatin1(kTaskNames[task]);
-            programs << text;
-          }
-        }
-        previous = b;
+    const userprog::AllocationTable table = userprog::readAllocationTable(*view);
+    if (table.found) {
+      for (int start : userprog::programStarts(table.owners)) {
+        userprog::UserProgramEntry e;
+        if (!userprog::readProgramHeader(*view, start, e)) continue;
+        QString text = rt::fromAnsi(e.name);
+        if (e.slot <= 7) text = rt::trimBlanks(text) + QStringLiteral(", ") + QString::fromLatin1(kTaskNames[e.slot]);
+        programs << text;
       }
     }
     ui::TreeNodes& nodes = tree_->Nodes;

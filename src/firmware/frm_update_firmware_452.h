@@ -1,0 +1,91 @@
+// frmUpdateFirmware_452 ("Update Firmware"): the firmware update of a
+// connected Marlix 452 (device types 2 and 16) or Kiv610 (3 and 18). The
+// firmware is an image list (".lst") naming one Intel hex file per memory
+// segment, all in the list's folder. Start checks the list and the
+// configuration file, asks, saves the device's configuration when asked,
+// converts every file and then programs each segment into the device's
+// flash, reopens the link and reconnects (Cancel ends the tries), and
+// restores the configuration when asked.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "app/long_operation.h"
+#include "firmware/update_host.h"
+#include "formkit/control_arrays.h"
+#include "ui/form.h"
+
+class clsView;
+
+class frmUpdateFirmware_452 : public ui::Form {
+ public:
+  enum : int { kConfigBox = 0, kImageBox = 1 };
+  enum : int { kSaveBox = 0, kRestoreBox = 1 };
+
+  frmUpdateFirmware_452();
+  ~frmUpdateFirmware_452() override;
+
+  std::shared_ptr<clsView> mParentView;
+  bool mReadOnly = false;
+
+  void ShowTheForm(qint16 iPointNumber, qint16 Mode);
+  void DownloadCancelled();
+  void DownloadCompleted();
+  void DownloadTerminated();
+
+  // --- the handlers --------------------------------------------------------
+  void cmdStart_Click();
+  void cmdCancel_Click();
+  void cmdButton_Click(int Index);
+  void CheckBox_Click();
+  void TextBox_LostFocus(int Index);
+
+  int GetConfigOption() const;
+  bool CheckImageFile();
+  bool CheckConfigFile();
+  // Converts every file of the list, then programs each segment; true when all were programmed.
+  bool ProgramFlash();
+
+  bool busy() const { return run_.busy(); }
+  bool flashing() const { return mFlashing; }
+  bool cancelRequested() const { return mCancelRequested; }
+  QString statusText() const { return lblStatus().Caption(); }
+  // The memory writes of the last flash.
+  int flashWrites() const { return flashWrites_; }
+  // The reconnect's tries (60; fewer where a test waits for a failure).
+  int reconnectAttempts = 60;
+
+  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(controlarray::kTextBox, index); }
+  ui::CommandButton& cmdButton(int index) const {
+    return control<ui::CommandButton>(controlarray::kCommandButton, index);
+  }
+  ui::CheckBox& CheckBox(int index) const { return control<ui::CheckBox>(controlarray::kCheckBox, index); }
+  ui::CommandButton& cmdStart() const { return control<ui::CommandButton>(QStringLiteral("cmdStart")); }
+  ui::CommandButton& cmdCancel() const { return control<ui::CommandButton>(QStringLiteral("cmdCancel")); }
+  ui::TextBox& txtInfo() const { return control<ui::TextBox>(QStringLiteral("txtInfo"), 0); }
+  ui::Label& lblStatus() const { return control<ui::Label>(QStringLiteral("lblStatus")); }
+  ui::ProgressBar& ProgressBar() const { return control<ui::ProgressBar>(QStringLiteral("ProgressBar")); }
+
+ protected:
+  void formQueryUnload(bool& cancel, int mode) override;
+  void formUnload(bool& cancel) override;
+
+ private:
+  void build();
+  void setStatus(const QString& text);
+  void setControlsEnabled(bool on);
+  void runStart();
+  int reconnect();
+  firmware::UpdateHost makeHost();
+  void reportError(const char* place, int number, const QString& description);
+
+  app::LongOperation run_;
+  bool mFlashing = false;
+  bool mAfterFlash = false;
+  bool mCancelRequested = false;
+  // The boxes open checked: the last option is that of both.
+  int mLastOption = 3;
+  int flashWrites_ = 0;
+};
+
