@@ -219,6 +219,46 @@ std::vector<std::pair<QString, Persona>> moduleTabPersonas() {
   return all;
 }
 
+// A flagship with a network radio module in slot 3 (its first I/O place
+// holds the radio's point type 173) whose firmware text (parameter 6 of
+// point 3 of the module point type) ends in the given version.
+Persona withRadioModule(Persona p, const char* radioVersion) {
+  constexpr int kRadioSlot = 3;
+  constexpr int kPlacesPerModule = 16;
+  constexpr int kRadioPointType = 173;
+  p.ioPositions[kRadioSlot * kPlacesPerModule] = kRadioPointType;
+  p.numPoints[kRadioPointType] = std::max(p.numPoints[kRadioPointType], 1);
+  p.numPoints[139] = std::max(p.numPoints[139], kRadioSlot + 1);
+  p.values.push_back({139, kRadioSlot, 0, numberBytes(43, 1)});
+  p.values.push_back({139, kRadioSlot, 6, QByteArray("NRM  ") + radioVersion});
+  return p;
+}
+
+// Kiv960s on each side of "3.70" and Kiv960Ls on each side of "1.50" (the
+// controller firmware a radio module above "1.00" needs), and a Kiv960
+// whose radio module runs "1.00".
+std::vector<std::pair<QString, Persona>> radioModulePersonas() {
+  struct Made {
+    const char* name;
+    const char* base;
+    const char* firmware;
+    const char* radio;
+  };
+  static const Made kMade[] = {
+      {"fw-960-nrm-3.60", "960", "3.60", "1.10"},   {"fw-960-nrm-3.70", "960", "3.70", "1.10"},
+      {"fw-960-nrm-1.00-3.60", "960", "3.60", "1.00"}, {"fw-960l-nrm-1.40", "960l", "1.40", "1.01"},
+      {"fw-960l-nrm-1.50", "960l", "1.50", "1.01"},
+  };
+  std::vector<std::pair<QString, Persona>> all;
+  for (const Made& m : kMade) {
+    std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
+    if (!base) continue;
+    Persona p = withRadioModule(withFirmware(*base, QString::fromLatin1(m.firmware)), m.radio);
+    all.emplace_back(QString::fromLatin1(m.name), onSerialPort(p, 0, -1));
+  }
+  return all;
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, Persona>> firmwarePersonas() {
@@ -246,6 +286,7 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
   std::vector<std::pair<QString, Persona>> all;
   for (auto& small : smallSeriesPersonas()) all.push_back(std::move(small));
   for (auto& tabs : moduleTabPersonas()) all.push_back(std::move(tabs));
+  for (auto& radio : radioModulePersonas()) all.push_back(std::move(radio));
   for (const Made& m : kMade) {
     std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
     if (!base) continue;
