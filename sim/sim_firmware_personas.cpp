@@ -175,6 +175,15 @@ Persona withSevenIoModules237(Persona p) {
                         11);
 }
 
+// Two pulse input modules of the 237 (slots 5 and 6) beside its on-board I/O.
+Persona withPulseInputs237(Persona p) {
+  return with237Modules(p,
+                        {{4, 23, 0, "IO6  2.05", "Mar 02 2025"},
+                         {5, 19, 0, "PI   1.00", "Feb 10 2025"},
+                         {6, 19, 0, "PI   1.00", "Feb 10 2025"}},
+                        7);
+}
+
 // A 233 with its I/O termination board (point 1 of point type 58, of the
 // given revision) and its pulse input module (point 2), and the termination
 // type that lets the board be offered.
@@ -206,6 +215,7 @@ std::vector<std::pair<QString, Persona>> moduleTabPersonas() {
       {"fw-237-modules-1.80", "237", "1.80", withModuleKinds237},
       {"fw-237-app-modules-1.80", "237-apps", "1.80", withApplicationFirmware237},
       {"fw-237-seven-io-1.80", "237", "1.80", withSevenIoModules237},
+      {"fw-237-pulse-inputs-1.80", "237", "1.80", withPulseInputs237},
       {"fw-233-board-2.12", "523-as-233", "2.12", [](Persona p) { return with233Modules(p, "1.01"); }},
       {"fw-233-board-2.11", "523-as-233", "2.11", [](Persona p) { return with233Modules(p, "1.01"); }},
       {"fw-233-old-board-2.12", "523-as-233", "2.12", [](Persona p) { return with233Modules(p, "1.00"); }},

@@ -225,3 +225,42 @@ TEST_F(ModuleUpdate233, AFailedStepStopsTheUpdateWithItsText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 237's pulse input tab: one ticked module, addressed as module 0, with
+// its status row; none ticked or two ticked are refused with a message.
+TEST_F(ModuleUpdate233, AMarlix237PulseInputTabUpdatesItsOneTickedModule) {
+  connect("fw-237-pulse-inputs-1.80");
+  ASSERT_FALSE(HasFatalFailure());
+  int tab = 0;
+  for (size_t t = 1; t < form->mModuleTabs.size(); ++t)
+    if (form->mModuleTabs[t].ModuleType == 19) tab = static_cast<int>(t);
+  ASSERT_GT(tab, 0);
+  ASSERT_EQ(form->mModuleTabs[static_cast<size_t>(tab)].ModuleCount, 2);
+  const int first = (tab - 1) * frmUpdateFirmware_233::kRowsPerTab;
+  struct Case {
+    std::vector<int> ticked;
+    const char* message;  // the box after the choice (the refusal, or the closing box)
+  };
+  const Case cases[] = {
+      {{}, "Please select module(s) to update."},
+      {{0, 1}, "Only one pulse input module can be updated at a time."},
+      {{1}, "Module Firmware Update COMPLETED."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    for (int r = 0; r < 2; ++r)
+      form->cbUpdate(first + r).setValue(std::find(c.ticked.begin(), c.ticked.end(), r) != c.ticked.end() ? 1 : 0);
+    messages->clear();
+    choose(tab, Image233{});
+    EXPECT_TRUE(form->txtInfo(tab).Text().startsWith(QStringLiteral("Image Id:          1025\r\n")));
+    start();
+    EXPECT_EQ(messages->texts().last(), QLatin1String(c.message));
+  }
+  EXPECT_EQ(modules->count(0, 3), 1);
+  EXPECT_TRUE(modules->modules[0].programmed);
+  EXPECT_EQ(form->lbUpdateStatus(first).Caption(), QStringLiteral("UPDATED"));
+}
+
+}  // namespace
