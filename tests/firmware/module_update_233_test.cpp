@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include "app/clock.h"
+#include "app/timer.h"
 #include "common/view_tree.h"
 #include "firmware/firmware_form_fixture.h"
 #include "firmware/frm_update_firmware_233.h"
@@ -27,7 +28,7 @@ quint16 crcOf(const QByteArray& bytes) {
 
 // A module image: the header's fields, then the boot and vector regions of
 // 512 bytes and the main image.
-struct Image233 {
+struct ModuleFile233 {
   qint32 id = 1025;
   qint32 type = 0;
   QByteArray boot = QByteArray(130, '\x11');
@@ -77,7 +78,7 @@ class ModuleUpdate233 : public testfw::OnlineFormTest<frmUpdateFirmware_233> {
     tree.release();
     OnlineFormTest::TearDown();
   }
-  void choose(int tab, const Image233& image) {
+  void choose(int tab, const ModuleFile233& image) {
     const QString p = path(QStringLiteral("module.bin"));
     ASSERT_TRUE(testfw::writeFile(p, image.bytes()));
     form->SSTab().setTab(tab);
@@ -102,23 +103,23 @@ TEST_F(ModuleUpdate233, ImagesThatDoNotFitAreRefusedBeforeTheConfirmation) {
   struct Case {
     const char* what;
     int tab;
-    Image233 image;
+    ModuleFile233 image;
     const char* refusal;
   };
   auto with = [](auto change) {
-    Image233 i;
+    ModuleFile233 i;
     change(i);
     return i;
   };
   const Case cases[] = {
-      {"a byte longer", 2, with([](Image233& i) { i.extra = 1; }), "is not a valid image file."},
-      {"a byte shorter", 2, with([](Image233& i) { i.extra = -1; }), "is not a valid image file."},
-      {"another id", 2, with([](Image233& i) { i.id = 1024; }), "is not a valid image file."},
-      {"a boot size above 512", 2, with([](Image233& i) { i.bootSize = 513; }), "is not a valid image file."},
-      {"a vector size above 512", 2, with([](Image233& i) { i.vectorSize = 600; }), "is not a valid image file."},
-      {"no main image", 2, with([](Image233& i) { i.main.clear(); }), "is not a valid image file."},
-      {"a pulse input image on the board's tab", 1, Image233{}, "is not a valid image file for the selected module."},
-      {"a board image on the pulse input tab", 2, with([](Image233& i) { i.type = 1; }),
+      {"a byte longer", 2, with([](ModuleFile233& i) { i.extra = 1; }), "is not a valid image file."},
+      {"a byte shorter", 2, with([](ModuleFile233& i) { i.extra = -1; }), "is not a valid image file."},
+      {"another id", 2, with([](ModuleFile233& i) { i.id = 1024; }), "is not a valid image file."},
+      {"a boot size above 512", 2, with([](ModuleFile233& i) { i.bootSize = 513; }), "is not a valid image file."},
+      {"a vector size above 512", 2, with([](ModuleFile233& i) { i.vectorSize = 600; }), "is not a valid image file."},
+      {"no main image", 2, with([](ModuleFile233& i) { i.main.clear(); }), "is not a valid image file."},
+      {"a pulse input image on the board's tab", 1, ModuleFile233{}, "is not a valid image file for the selected module."},
+      {"a board image on the pulse input tab", 2, with([](ModuleFile233& i) { i.type = 1; }),
        "is not a valid image file for the selected module."},
   };
   for (const Case& c : cases) {
@@ -130,7 +131,7 @@ TEST_F(ModuleUpdate233, ImagesThatDoNotFitAreRefusedBeforeTheConfirmation) {
     EXPECT_TRUE(modules->messages.empty());
   }
   // The header shown when the box is left.
-  choose(2, Image233{});
+  choose(2, ModuleFile233{});
   EXPECT_EQ(form->txtInfo(2).Text().toStdString(),
             "Image Id:          1025\r\nImage Type:        Pulse Input Module\r\nRevision:          1.02\r\n"
             "Boot Image Size:   130\r\nBoot Image CRC:    0x" +
@@ -158,7 +159,7 @@ TEST_F(ModuleUpdate233, TheModulesTakeTheirImagesInBlocksAndProgramTheirFlash) {
     modules->messages.clear();
     modules->messageLengths.clear();
     messages->clear();
-    Image233 image;
+    ModuleFile233 image;
     image.type = module;
     choose(tab, image);
     start();
@@ -182,6 +183,29 @@ TEST_F(ModuleUpdate233, TheModulesTakeTheirImagesInBlocksAndProgramTheirFlash) {
     EXPECT_TRUE(m.programmed);
     EXPECT_EQ(form->statusText(), QStringLiteral("Module Firmware Update COMPLETED."));
   }
+}
+
+// Cancel while an image goes out stops it after the block being sent; no
+// further image or command follows and the form says the update was cancelled.
+TEST_F(ModuleUpdate233, CancelStopsTheImagesAfterTheCurrentBlock) {
+  connect();
+  ASSERT_FALSE(HasFatalFailure());
+  choose(2, ModuleFile233{});
+  app::Timer cancel;
+  cancel.onTimeout = [&] {
+    if (form && form->ProgressBar().Value() >= 1) {
+      form->cmdCancel_Click();
+      cancel.stop();
+    }
+  };
+  cancel.start(1);
+  start();
+  EXPECT_EQ(messages->texts().last(), QStringLiteral("Module Firmware Update CANCELLED."));
+  EXPECT_EQ(form->statusText(), QStringLiteral("Module Firmware Update CANCELLED."));
+  EXPECT_EQ(modules->count(0, 100), 2);
+  EXPECT_EQ(modules->count(0, 101), 0);
+  EXPECT_EQ(modules->count(0, 1), 0);
+  EXPECT_FALSE(modules->modules[0].programmed);
 }
 
 // A failed step stops the update with its text: a Read CRC reporting a
@@ -208,7 +232,7 @@ TEST_F(ModuleUpdate233, AFailedStepStopsTheUpdateWithItsText) {
     *modules = kivsim::SmallModules233{};
     c.fault(*modules);
     messages->clear();
-    choose(2, Image233{});
+    choose(2, ModuleFile233{});
     const qint64 started = app::msecs();
     start();
     EXPECT_EQ(messages->texts().value(1), QLatin1String(c.failure));
@@ -253,7 +277,7 @@ TEST_F(ModuleUpdate233, AMarlix237PulseInputTabUpdatesItsOneTickedModule) {
     for (int r = 0; r < 2; ++r)
       form->cbUpdate(first + r).setValue(std::find(c.ticked.begin(), c.ticked.end(), r) != c.ticked.end() ? 1 : 0);
     messages->clear();
-    choose(tab, Image233{});
+    choose(tab, ModuleFile233{});
     EXPECT_TRUE(form->txtInfo(tab).Text().startsWith(QStringLiteral("Image Id:          1025\r\n")));
     start();
     EXPECT_EQ(messages->texts().last(), QLatin1String(c.message));
