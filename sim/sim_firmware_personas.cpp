@@ -229,18 +229,29 @@ std::vector<std::pair<QString, Persona>> moduleTabPersonas() {
   return all;
 }
 
-// A flagship with a network radio module in slot 3 (its first I/O place
-// holds the radio's point type 173) whose firmware text (parameter 6 of
-// point 3 of the module point type) ends in the given version.
+// A flagship with a network radio module in the first slot from 3 that its
+// I/O points leave free: its first I/O place holds the radio's point type
+// 173, and its firmware text (parameter 6 of the slot's point of the module
+// point type) ends in the given version. The I/O places the device gave its
+// points on its own are written out, so that they keep them.
 Persona withRadioModule(Persona p, const char* radioVersion) {
-  constexpr int kRadioSlot = 3;
   constexpr int kPlacesPerModule = 16;
   constexpr int kRadioPointType = 173;
-  p.ioPositions[kRadioSlot * kPlacesPerModule] = kRadioPointType;
+  int place = 0;
+  if (p.ioPositions.empty())
+    for (const auto& [pointType, tags] : p.tags) {
+      const bool io = (pointType >= 1 && pointType <= 5) || (pointType >= 101 && pointType <= 109) ||
+                      pointType == 140 || pointType == 141 || pointType == 85;
+      if (io)
+        for (qsizetype i = 0; i < tags.size(); ++i) p.ioPositions[place++] = static_cast<std::uint8_t>(pointType);
+    }
+  for (const auto& [at, pointType] : p.ioPositions) place = std::max(place, at + 1);
+  const int slot = std::max(3, (place + kPlacesPerModule - 1) / kPlacesPerModule);
+  p.ioPositions[slot * kPlacesPerModule] = kRadioPointType;
   p.numPoints[kRadioPointType] = std::max(p.numPoints[kRadioPointType], 1);
-  p.numPoints[139] = std::max(p.numPoints[139], kRadioSlot + 1);
-  p.values.push_back({139, kRadioSlot, 0, numberBytes(43, 1)});
-  p.values.push_back({139, kRadioSlot, 6, QByteArray("NRM  ") + radioVersion});
+  p.numPoints[139] = std::max(p.numPoints[139], slot + 1);
+  p.values.push_back({139, slot, 0, numberBytes(43, 1)});
+  p.values.push_back({139, slot, 6, QByteArray("NRM  ") + radioVersion});
   return p;
 }
 
