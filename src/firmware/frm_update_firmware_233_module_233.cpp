@@ -37,7 +37,10 @@ struct FormClosed {};
 bool frmUpdateFirmware_233::IsValidModuleImage_233(const QString& path, qint16 expectedType) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    warn(QStringLiteral("Unable to open file.") + kCrLf + QStringLiteral("Error 53") + kCrLf + file.errorString());
+    // The error numbers of a file that is not there and of one that cannot be read.
+    const int number = file.exists() ? 75 : 53;
+    warn(QStringLiteral("Unable to open file.") + kCrLf + QStringLiteral("Error ") + QString::number(number) + kCrLf +
+         file.errorString());
     return false;
   }
   const auto header = firmware::parseModuleImageHeader233(file.read(firmware::kModuleHeaderBytes233));

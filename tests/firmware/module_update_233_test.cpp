@@ -10,6 +10,7 @@
 
 #include "app/clock.h"
 #include "app/timer.h"
+#include "common/page_sheet.h"
 #include "common/view_tree.h"
 #include "firmware/firmware_form_fixture.h"
 #include "firmware/frm_update_firmware_233.h"
@@ -285,6 +286,22 @@ TEST_F(ModuleUpdate233, AMarlix237PulseInputTabUpdatesItsOneTickedModule) {
   EXPECT_EQ(modules->count(0, 3), 1);
   EXPECT_TRUE(modules->modules[0].programmed);
   EXPECT_EQ(form->lbUpdateStatus(first).Caption(), QStringLiteral("UPDATED"));
+}
+
+TEST_F(ModuleUpdate233, RendersForReview) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  QList<QPixmap> pages;
+  connect();
+  ASSERT_FALSE(HasFatalFailure());
+  // The pulse input tab after a completed update, and the board's tab with its image shown.
+  choose(2, ModuleFile233{});
+  start();
+  pages << form->grab();
+  ModuleFile233 board;
+  board.type = 1;
+  choose(1, board);
+  pages << form->grab();
+  EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("update_firmware_233_own_modules.png")).isEmpty());
 }
 
 }  // namespace
