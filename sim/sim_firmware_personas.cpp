@@ -175,6 +175,15 @@ Persona withSevenIoModules237(Persona p) {
                         11);
 }
 
+// Two pulse input modules of the 237 (slots 5 and 6) beside its on-board I/O.
+Persona withPulseInputs237(Persona p) {
+  return with237Modules(p,
+                        {{4, 23, 0, "IO6  2.05", "Mar 02 2025"},
+                         {5, 19, 0, "PI   1.00", "Feb 10 2025"},
+                         {6, 19, 0, "PI   1.00", "Feb 10 2025"}},
+                        7);
+}
+
 // A 233 with its I/O termination board (point 1 of point type 58, of the
 // given revision) and its pulse input module (point 2), and the termination
 // type that lets the board be offered.
@@ -206,6 +215,7 @@ std::vector<std::pair<QString, Persona>> moduleTabPersonas() {
       {"fw-237-modules-1.80", "237", "1.80", withModuleKinds237},
       {"fw-237-app-modules-1.80", "237-apps", "1.80", withApplicationFirmware237},
       {"fw-237-seven-io-1.80", "237", "1.80", withSevenIoModules237},
+      {"fw-237-pulse-inputs-1.80", "237", "1.80", withPulseInputs237},
       {"fw-233-board-2.12", "523-as-233", "2.12", [](Persona p) { return with233Modules(p, "1.01"); }},
       {"fw-233-board-2.11", "523-as-233", "2.11", [](Persona p) { return with233Modules(p, "1.01"); }},
       {"fw-233-old-board-2.12", "523-as-233", "2.12", [](Persona p) { return with233Modules(p, "1.00"); }},
@@ -215,6 +225,57 @@ std::vector<std::pair<QString, Persona>> moduleTabPersonas() {
     std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
     if (!base) continue;
     all.emplace_back(QString::fromLatin1(m.name), m.modules(withFirmware(*base, QString::fromLatin1(m.firmware))));
+  }
+  return all;
+}
+
+// A flagship with a network radio module in the first slot from 3 that its
+// I/O points leave free: its first I/O place holds the radio's point type
+// 173, and its firmware text (parameter 6 of the slot's point of the module
+// point type) ends in the given version. The I/O places the device gave its
+// points on its own are written out, so that they keep them.
+Persona withRadioModule(Persona p, const char* radioVersion) {
+  constexpr int kPlacesPerModule = 16;
+  constexpr int kRadioPointType = 173;
+  int place = 0;
+  if (p.ioPositions.empty())
+    for (const auto& [pointType, tags] : p.tags) {
+      const bool io = (pointType >= 1 && pointType <= 5) || (pointType >= 101 && pointType <= 109) ||
+                      pointType == 140 || pointType == 141 || pointType == 85;
+      if (io)
+        for (qsizetype i = 0; i < tags.size(); ++i) p.ioPositions[place++] = static_cast<std::uint8_t>(pointType);
+    }
+  for (const auto& [at, pointType] : p.ioPositions) place = std::max(place, at + 1);
+  const int slot = std::max(3, (place + kPlacesPerModule - 1) / kPlacesPerModule);
+  p.ioPositions[slot * kPlacesPerModule] = kRadioPointType;
+  p.numPoints[kRadioPointType] = std::max(p.numPoints[kRadioPointType], 1);
+  p.numPoints[139] = std::max(p.numPoints[139], slot + 1);
+  p.values.push_back({139, slot, 0, numberBytes(43, 1)});
+  p.values.push_back({139, slot, 6, QByteArray("NRM  ") + radioVersion});
+  return p;
+}
+
+// Kiv960s on each side of "3.70" and Kiv960Ls on each side of "1.50" (the
+// controller firmware a radio module above "1.00" needs), and a Kiv960
+// whose radio module runs "1.00".
+std::vector<std::pair<QString, Persona>> radioModulePersonas() {
+  struct Made {
+    const char* name;
+    const char* base;
+    const char* firmware;
+    const char* radio;
+  };
+  static const Made kMade[] = {
+      {"fw-960-nrm-3.60", "960", "3.60", "1.10"},   {"fw-960-nrm-3.70", "960", "3.70", "1.10"},
+      {"fw-960-nrm-1.00-3.60", "960", "3.60", "1.00"}, {"fw-960l-nrm-1.40", "960l", "1.40", "1.01"},
+      {"fw-960l-nrm-1.50", "960l", "1.50", "1.01"},
+  };
+  std::vector<std::pair<QString, Persona>> all;
+  for (const Made& m : kMade) {
+    std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
+    if (!base) continue;
+    Persona p = withRadioModule(withFirmware(*base, QString::fromLatin1(m.firmware)), m.radio);
+    all.emplace_back(QString::fromLatin1(m.name), onSerialPort(p, 0, -1));
   }
   return all;
 }
@@ -246,6 +307,7 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
   std::vector<std::pair<QString, Persona>> all;
   for (auto& small : smallSeriesPersonas()) all.push_back(std::move(small));
   for (auto& tabs : moduleTabPersonas()) all.push_back(std::move(tabs));
+  for (auto& radio : radioModulePersonas()) all.push_back(std::move(radio));
   for (const Made& m : kMade) {
     std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
     if (!base) continue;

@@ -27,6 +27,7 @@
 #include "sim_settings_actions.h"
 #include "sim_firmware.h"
 #include "sim_module_boot.h"
+#include "sim_module_233.h"
 #include "sim_firmware_personas.h"
 #include "sim_firmware_small.h"
 #include "sim_user_programs_small.h"
@@ -1681,6 +1682,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (persona.numPoints.count(137) || persona.numPoints.count(80)) installConnectionTests(device, store);
   if (flagship(reported)) installDeviceImages(device, store);
   if (flagship(reported) || persona.dictionaryType == 10) installModuleBootLoaders(device, store);
+  if (persona.dictionaryType == 8 || persona.dictionaryType == 10) installSmallModules233(device);
   if (flagship(reported) || persona.dictionaryType == 10) installUserPrograms960(device, store, userData);
   reportAddress(device, store);
 }

@@ -30,6 +30,7 @@ class clsView;
 
 namespace firmware {
 struct ImageFileHeaderRecord;
+struct ModuleImages233;
 }
 
 // One module tab of a Marlix 237: the type and sub-type of its first module,
@@ -88,6 +89,10 @@ class frmUpdateFirmware_233 : public ui::Form {
   bool IsValidModuleType_230(qint32& moduleType);
   // The update of the ticked modules of the selected tab.
   bool UpdateModuleFirmware_230();
+  // The Marlix 233's own modules (type 8 tabs 1 and 2) and a 237's pulse input module tab.
+  bool UpdateModuleFirmware_233();
+  bool IsValidModuleImage_233(const QString& path, qint16 expectedType);
+  void ShowModuleImageInfo_233();
   std::vector<ModuleTabInfo> mModuleTabs;  // element 0 unused
   qint16 mTerminationBoardPoint = 0;
   qint16 mPulseInputPoint = 0;
@@ -147,6 +152,8 @@ class frmUpdateFirmware_233 : public ui::Form {
   void saveAppPoints(ModuleUpdateRun& run);
   void restoreAppPoints(ModuleUpdateRun& run);
   void moduleStepFailed(const QString& text);
+  bool isPulseInputTab237(int tab) const;
+  bool sendModuleImages233(const firmware::ModuleImages233& images, int module);
   void setStatus(const QString& text, const QColor& colour);
   void setConfigBoxLocked(bool locked);
   void disableForRun();

@@ -278,8 +278,12 @@ void frmUpdateFirmware_233::GetModuleFirmwareInfo_233() {
 
 void frmUpdateFirmware_233::ShowModuleFileInfo() {
   const int tab = SSTab().Tab();
-  if (tab < 1 || tab > kModuleTabs || !mParentView || mParentView->KivType() != 10) return;
-  if (tab < static_cast<int>(mModuleTabs.size()) && mModuleTabs[static_cast<size_t>(tab)].ModuleType == 19) return;
+  if (tab < 1 || tab > kModuleTabs || !mParentView) return;
+  if (mParentView->KivType() == 8 || isPulseInputTab237(tab)) {
+    ShowModuleImageInfo_233();
+    return;
+  }
+  if (mParentView->KivType() != 10) return;
   if (const auto h = firmware::readImageHeader230(TextBox(tab + 1).Text().trimmed()))
     txtInfo(tab).setText(firmware::imageInfoText230(*h));
 }
@@ -367,6 +371,7 @@ bool frmUpdateFirmware_233::UpdateSelectedModule() {
     moduleType = mModuleTabs[static_cast<size_t>(tab)].ModuleType;
   if (type == 10 && moduleType != 0 && moduleType != 19 && moduleType != 21 && moduleType != 36)
     return UpdateModuleFirmware_230();
+  if (type == 8 || (type == 10 && moduleType == 19)) return UpdateModuleFirmware_233();
   if (type == 8 || type == 10)
     ui::msgBox(QStringLiteral("The firmware of this module cannot be updated from this window yet."), ui::Buttons::OK,
                ui::Icon::Information);

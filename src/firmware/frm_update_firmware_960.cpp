@@ -13,6 +13,7 @@
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/device_identity.h"
+#include "dictionary/tlp_text.h"
 #include "device/device_link_facts.h"
 #include "firmware/cpu_download.h"
 #include "firmware/cpu_image.h"
@@ -49,6 +50,20 @@ constexpr int kEthernetPort = 1;
 // The module type of the network radio module, and the slots looked at.
 constexpr int kRadioModule = 173;
 constexpr int kModuleSlots = 28;
+// The device's I/O place table holds 240 places.
+constexpr int kLastIoPlace = 239;
+// The radio module's firmware version: parameter 6 of its slot's module point.
+constexpr qint16 kModulePointType = 139;
+constexpr qint16 kModuleVersionParameter = 6;
+// A radio module firmware above this one needs a controller firmware of at least the gate's.
+const QString kRadioModuleNewer = QStringLiteral("1.00");
+struct RadioModuleGate {
+  qint16 kivType;
+  QString below;
+  const char* controller;
+};
+const RadioModuleGate kRadioModuleGates[] = {{6, QStringLiteral("3.70"), "Kiv960 Firmware: "},
+                                             {15, QStringLiteral("1.50"), "Kiv960L Firmware: "}};
 // The lock: point type 91, parameter 51, from these versions on.
 constexpr qint16 kSystemPointType = 91;
 constexpr qint16 kLockParameter = 51;
@@ -237,12 +252,43 @@ void frmUpdateFirmware_960::checkLock(qint16 kivType, const QString& version) {
 }
 
 void frmUpdateFirmware_960::findRadioModule() {
-  for (qint16 slot = 0; slot < kModuleSlots; ++slot)
-    if (KivReadWriteSupport::ModuleType(*mParentView, slot) == kRadioModule) {
-      // The radio module's own firmware check comes with the module updates.
+  // A slot's module type is the point type of its first I/O place, as the
+  // device picture of the view's tree shows it.
+  const ConfigDataStore* data = mParentView->ConfigData();
+  const auto* places = data ? data->as<ConfigReplyCache>() : nullptr;
+  if (!places) return;
+  const int perModule = FormFuncs::GetPointsPerModule(data);
+  if (perModule <= 0) return;
+  for (qint16 slot = 0; slot < kModuleSlots && slot * perModule <= kLastIoPlace; ++slot)
+    if (places->PointTypePosition(slot * perModule) == kRadioModule) {
       radioSlot_ = slot;
+      CheckNrmFirmwareCompatibility(slot);
       return;
     }
+}
+
+void frmUpdateFirmware_960::CheckNrmFirmwareCompatibility(const qint16& slot) {
+  try {
+    TLP_List version{{kModulePointType, slot, kModuleVersionParameter, {}}};
+    ConfigSource* source = mParentView->Config();
+    const QString text = source && source->GetParameterValues(version) == 0 ? version[0].Value : QStringLiteral("?");
+    const QString module = text.mid(5, 4);
+    const ConfigDataStore* data = mParentView->ConfigData();
+    const QString tested = data ? data->KivProtocolVersion : QString();
+    QString controller;
+    for (const RadioModuleGate& gate : kRadioModuleGates)
+      if (gate.kivType == mParentView->KivType() && rt::compareVersionText(tested, gate.below) < 0 &&
+          rt::compareVersionText(module, kRadioModuleNewer) > 0)
+        controller = QString::fromLatin1(gate.controller);
+    if (controller.isEmpty()) return;
+    warn(QStringLiteral("Warning there is incompatible firmware between the controller and the module. Please take "
+                        "action to correct this incompatiblity by upgrading the controller or the module.") +
+             kCrLf + kCrLf + controller + mParentView->KivProtocolVersion() + kCrLf + QStringLiteral("NRM Firmware: ") +
+             module,
+         QStringLiteral("Warning"));
+  } catch (const rt::Error& e) {
+    warn(QStringLiteral("NRM Firmware Check Error ") + QString::number(e.number()) + kCrLf + e.description());
+  }
 }
 
 // --- lamps, cancel and close ------------------------------------------------------------------

@@ -99,6 +99,8 @@ class frmUpdateFirmware_960 : public ui::Form {
   QString mImageVersionClean;
   // The slot of the first network radio module the form found (none: -1).
   int radioModuleSlot() const { return radioSlot_; }
+  // Warns when the radio module in the slot runs firmware too new for the controller's.
+  void CheckNrmFirmwareCompatibility(const qint16& slot);
   // The last update's outcome (0 completed, 1 cancelled, 2 failed; none before one).
   std::optional<int> lastOutcome() const { return lastOutcome_; }
   QString statusText() const { return lblStatus().Caption(); }

@@ -335,10 +335,12 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       // The firmware update form's devices on device port 2.
       {"fw-960-s0", 6}, {"fw-960-s1", 6}, {"fw-960-s2", 6}, {"fw-pv4400-1.00-locked", 11},
       {"fw-pv4400-1.10-locked", 11}, {"fw-pv4400-1.10", 11}, {"fw-960l", 15}, {"fw-960-1.40", 6}, {"fw-960-1.50", 6}, {"fw-960-module-in-boot", 6},
+      {"fw-960-nrm-3.60", 6}, {"fw-960-nrm-3.70", 6}, {"fw-960-nrm-1.00-3.60", 6}, {"fw-960l-nrm-1.40", 15},
+      {"fw-960l-nrm-1.50", 15},
       {"fw-523-1.10", 4}, {"fw-523-2.00", 4}, {"fw-524-1.10", 5}, {"fw-524-2.00", 5}, {"fw-233-1.20", 8},
       {"fw-233-2.00", 8}, {"fw-237-1.30", 10}, {"fw-237-1.40", 10}, {"fw-237-ecm-1.30", 10}, {"fw-523-as-237-ecm-1.30", 10},
       {"fw-237-modules-1.70", 10}, {"fw-237-modules-1.80", 10}, {"fw-237-app-modules-1.80", 10},
-      {"fw-237-seven-io-1.80", 10},
+      {"fw-237-seven-io-1.80", 10}, {"fw-237-pulse-inputs-1.80", 10},
       {"fw-233-board-2.12", 8}, {"fw-233-board-2.11", 8}, {"fw-233-old-board-2.12", 8},
       // The older series' LCD display points.
       {"610-lcd", 3}, {"610-mc-lcd", 18},
