@@ -337,6 +337,8 @@ const Placed kPlacedByHand[] = {
     {"forms/calibration/calibration_run.cpp", "1.12", {}, "a sensor's firmware"},
     {"firmware/cpu_image.cpp", "3.00", {}, "a CPU image's series boundary"},
     {"firmware/cpu_image.cpp", "2.00", {}, "a CPU image's series boundary"},
+    {"firmware/frm_update_firmware_233_modules.cpp", "2.12", {8}, "the 233's termination board tab"},
+    {"firmware/frm_update_firmware_233_modules.cpp", "1.80", {10}, "the 237's network radio module warning"},
     {"firmware/frm_update_firmware_960.cpp", "2.02", {}, "a CPU image's version"},
     {"firmware/frm_update_firmware_960.cpp", "3.30", {}, "a CPU image's version"},
     {"security/frm_user_id_pswd.cpp", "1.40", {10}, "the 237's LCD option and security time-out"},
