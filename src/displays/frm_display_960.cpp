@@ -20,7 +20,6 @@
 #include <QTabWidget>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -55,6 +54,7 @@
 #include "shell/window_ids.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
+#include "ui/percent_scroll_area.h"
 #include "ui/twip_canvas.h"
 #include "views/views.h"
 
@@ -125,8 +125,7 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
       members_(std::move(members)) {
   setAttribute(Qt::WA_DeleteOnClose, true);
   buildToolbars();
-  scroll_ = new QScrollArea(this);
-  scroll_->setWidgetResizable(false);
+  scroll_ = new ui::PercentScrollArea(this);
   scroll_->setObjectName(QStringLiteral("pbCanvasArea"));
   canvas_ = std::make_unique<UserDisplayCanvas>(nullptr);
   canvas_->canvas()->setObjectName(QStringLiteral("pbCanvas"));
@@ -412,8 +411,8 @@ void frmDisplay960::PostReadFormData() {
 }
 
 void frmDisplay960::refreshCanvas() {
+  // The canvas takes the size its objects need (UserDisplayCanvas::show).
   showCanvas();
-  scroll_->widget()->adjustSize();
 }
 
 bool frmDisplay960::focusChainStep(bool next) {
@@ -739,7 +738,6 @@ bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
   mPointNumber = iPointNumber < 1 ? 1 : iPointNumber;
   showCanvas();
   if (mDisplayMode != kModeEditing) DisplayRunState::StoreObjectProperties(*doc_, *canvas_, QString::fromLatin1(kName));
-  scroll_->widget()->adjustSize();
   ApplyTabOrder();
   // Text boxes keep their own context menu in run mode only.
   for (QLineEdit* box : canvas_->canvas()->findChildren<QLineEdit*>())
