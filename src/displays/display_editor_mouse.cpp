@@ -265,11 +265,12 @@ void DisplayEditorMouse::RefreshSelectionSizers() {
     if (!o || !w) continue;
     QWidget* container = window_.canvas().control(o->ContainerKey);
     if (!container) container = window_.canvas().canvas();
-    const int half = kSizerSize / 2;
+    const int half = kSizerSize / 2, side = kSizerSize;
+    // Just outside the object's box, by the handle's role.
     const int l = o->Left, t = o->Top, r = o->Left + o->Width, b = o->Top + o->Height;
-    const int cx = (l + r) / 2, cy = (t + b) / 2;
-    const std::array<QPoint, 8> at = {QPoint(cx, t), QPoint(cx, b), QPoint(r, cy), QPoint(l, cy),
-                                      QPoint(l, t),  QPoint(r, b),  QPoint(l, b),  QPoint(r, t)};
+    const int cx = l + o->Width / 2 - half, cy = t + o->Height / 2 - half;
+    const std::array<QPoint, 8> at = {QPoint(cx, t - side),        QPoint(cx, b), QPoint(r, cy),        QPoint(l - side, cy),
+                                      QPoint(l - side, t - side), QPoint(r, b),  QPoint(l - side, b), QPoint(r, t - side)};
     for (int k = 0; k < 8; ++k) {
       auto* s = new QWidget(container);
       s->setObjectName(QStringLiteral("Sizers|") + QString::number(8 * n + k));
@@ -277,8 +278,9 @@ void DisplayEditorMouse::RefreshSelectionSizers() {
       s->setAttribute(Qt::WA_StyledBackground, true);
       s->setStyleSheet(QStringLiteral("background: #000080; border: 1px solid white;"));
       QPoint p = at[k];
-      if (isLine(*o)) p = k == 2 ? QPoint(o->X2, o->Y2) : QPoint(o->X1, o->Y1);
-      ui::TwipCanvas::setGeometryTwips(s, p.x() - half, p.y() - half, kSizerSize, kSizerSize);
+      // A line's two handles are centred on its end points.
+      if (isLine(*o)) p = (k == 2 ? QPoint(o->X2, o->Y2) : QPoint(o->X1, o->Y1)) - QPoint(half, half);
+      ui::TwipCanvas::setGeometryTwips(s, p.x(), p.y(), kSizerSize, kSizerSize);
       ui::setMousePointer(*s, pointerOfHandle(k, isLine(*o)));
       s->installEventFilter(this);
       // A line shows only its two end points.

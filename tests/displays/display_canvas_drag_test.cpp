@@ -355,4 +355,40 @@ TEST_F(DisplayCanvasDrag, NewEntryObjectsStartDisabled) {
   closeWithoutSaving(f);
 }
 
+// For a person to look at: VANTREL_RENDERS names the folder the editor is
+// drawn into, with three objects of a frame on a tab page selected.
+TEST_F(DisplayCanvasDrag, RendersForReview) {
+  const QString folder = qEnvironmentVariable("VANTREL_RENDERS");
+  if (folder.isEmpty()) GTEST_SKIP() << "VANTREL_RENDERS names no folder";
+  UserDisplayDocument doc(displaytest::catalogue());
+  doc.mDisplayName = QStringLiteral("Selection");
+  displaytest::addObject(doc, QStringLiteral("TabControl"), {}, 300, 300, 7200, 4800);
+  doc.mTabs.visible[0] = doc.mTabs.visible[1] = true;
+  doc.mTabs.captions[0] = QStringLiteral("Meter");
+  doc.mTabs.captions[1] = QStringLiteral("Alarms");
+  const QString frame = displaytest::addObject(doc, QStringLiteral("Frame"), QStringLiteral("frTab|0"), 300, 300, 6000,
+                                               3300, {{QStringLiteral("Caption"), QStringLiteral("Run")}})
+                            .key();
+  displaytest::addObject(doc, QStringLiteral("Label"), frame, 300, 450, 1800, 285,
+                         {{QStringLiteral("Caption"), QStringLiteral("Flow rate")}});
+  displaytest::addObject(doc, QStringLiteral("TextBox"), frame, 2400, 420, 1800, 315);
+  displaytest::addObject(doc, QStringLiteral("CommandButton"), frame, 300, 1200, 1800, 420,
+                         {{QStringLiteral("Caption"), QStringLiteral("Apply")},
+                          {QStringLiteral("Action"), QStringLiteral("1")},
+                          {QStringLiteral("Expression"), QStringLiteral("1")}});
+  displaytest::addObject(doc, QStringLiteral("Rectangle"), frame, 300, 2100, 3900, 900);
+  openFile(displayFile(QStringLiteral("selection.dsp"), doc));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  f->EnterEditMode();
+  onScreen(f);
+  if (QWidget* sub = f->parentWidget()) sub->resize(ui::twipsToPixels(13200), ui::twipsToPixels(8400));
+  QApplication::processEvents();
+  run(*f, "c Label|1 30 30; c^ TextBox|1 30 30; c^ CommandButton|1 30 30");
+  EXPECT_EQ(f->editorMouse().selectedControls().size(), 3);
+  QApplication::processEvents();
+  EXPECT_TRUE(f->grab().save(folder + QStringLiteral("/display-editor-selection.png"), "PNG"));
+  closeWithoutSaving(f);
+}
+
 }  // namespace
