@@ -46,26 +46,6 @@ const char* const kSizerProperty = "displaySizer";
 
 bool isLine(const DisplayObjectRecord& o) { return o.ControlName == QLatin1String("Line"); }
 
-// The key codes the editor's keys are written in.
-int virtualKeyOf(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_C: return 67;
-    case Qt::Key_Q: return 81;
-    case Qt::Key_V: return 86;
-    case Qt::Key_X: return 88;
-    case Qt::Key_F5: return 116;
-    default: return 0;
-  }
-}
-
 ui::MousePointer pointerOfHandle(int k, bool line) {
   switch (k) {
     case 0: case 1: return ui::MousePointer::SizeNS;
@@ -77,8 +57,29 @@ ui::MousePointer pointerOfHandle(int k, bool line) {
 
 }  // namespace
 
-DisplayEditorMouse::DisplayEditorMouse(frmDisplay960& window) : window_(window) {
+namespace {
+
+// Notes the control each key is bound for, ahead of the window's key preview.
+class KeyReceiverWatch : public QObject {
+ public:
+  explicit KeyReceiverWatch(QPointer<QWidget>& into) : into_(into) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+      if (auto* w = qobject_cast<QWidget*>(watched)) into_ = w;
+    return false;
+  }
+
+ private:
+  QPointer<QWidget>& into_;
+};
+
+}  // namespace
+
+DisplayEditorMouse::DisplayEditorMouse(frmDisplay960& window)
+    : window_(window), keyWatch_(std::make_unique<KeyReceiverWatch>(keyReceiver_)) {
   drag_.dragOver = [this](QWidget* target, int state) { MyDragOver(dropKeyOf(target), state); };
+  // Installed after the window's key preview, so it runs before it.
+  QCoreApplication::instance()->installEventFilter(keyWatch_.get());
 }
 
 DisplayEditorMouse::~DisplayEditorMouse() = default;
@@ -103,9 +104,8 @@ void DisplayEditorMouse::attach() {
   UserDisplayCanvas& canvas = window_.canvas();
   canvas.canvas()->installEventFilter(this);
   canvas.canvas()->setAcceptDrops(true);
-  // The editor's keys reach it from the canvas and from the window itself.
+  // The editor's keys reach it through the window's key preview.
   canvas.canvas()->setFocusPolicy(Qt::StrongFocus);
-  window_.installEventFilter(this);
   for (QWidget* w : canvas.canvas()->findChildren<QWidget*>()) {
     w->installEventFilter(this);
     w->setAcceptDrops(true);
@@ -305,6 +305,10 @@ void DisplayEditorMouse::applyGeometry(DisplayObjectRecord& o) {
     o.Values.set(QStringLiteral("Height"), QString::number(o.Height));
     o.Values.set(QStringLiteral("Width"), QString::number(o.Width));
     if (w) ui::TwipCanvas::setGeometryTwips(w, o.Left, o.Top, o.Width, o.Height);
+    // A text object's "..." picker button stays beside it.
+    if (QPushButton* button = window_.canvas().tlpButton(o.key()))
+      ui::TwipCanvas::setGeometryTwips(button, o.Left + o.Width + UserDisplayCanvas::kTlpButtonGap, o.Top,
+                                       UserDisplayCanvas::kTlpButtonSize, UserDisplayCanvas::kTlpButtonSize);
   }
   if (o.ControlName == QLatin1String("TabControl")) {
     // The page shown follows the tab control's size.
@@ -319,6 +323,8 @@ void DisplayEditorMouse::applyGeometry(DisplayObjectRecord& o) {
 void DisplayEditorMouse::Sizers_MouseDown(int, int button, int, int x, int y) {
   if (button != ui::kLeftButton) return;
   if (mSelectedControls.size() == 1) HideSizers();
+  // The drag starts from the object as it stands, however it was selected.
+  recordAnchor(mCurrentObject);
   mLastClickX = x;
   mLastClickY = y;
   mResizing = true;
@@ -647,37 +653,6 @@ void DisplayEditorMouse::MyMouseUp(const QString& key, int button, int, int x, i
 
 bool DisplayEditorMouse::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && window_.DisplayMode() == kModeEditing) {
-    // Keys typed in the property frame's editors stay there.
-    const QWidget* focus = QApplication::focusWidget();
-    const QWidget* frame = window_.propertyGrid().frProperties().widget();
-    if (focus && (focus == frame || frame->isAncestorOf(focus))) return false;
-    auto* k = static_cast<QKeyEvent*>(event);
-    const int code = virtualKeyOf(k->key());
-    int shift = 0;
-    if (k->modifiers() & Qt::ShiftModifier) shift |= 1;
-    if (k->modifiers() & Qt::ControlModifier) shift |= 2;
-    if (k->modifiers() & Qt::AltModifier) shift |= 4;
-    if (type == QEvent::KeyRelease) {
-      Form_KeyUp(code, shift);
-      return false;
-    }
-    return code != 0 && Form_KeyDown(code, shift);
-  }
-  // Esc let go in a run-mode text box, where the click that paused the scan
-  // leaves the focus, resumes the scan as it does anywhere else on the window.
-  if (type == QEvent::KeyRelease && window_.DisplayMode() != kModeEditing && qobject_cast<QLineEdit*>(watched)) {
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (k->key() == Qt::Key_Escape) {
-      Form_KeyUp(virtualKeyOf(k->key()), k->modifiers() == Qt::NoModifier ? 0 : 1);
-      return true;
-    }
-  }
-  if (type == QEvent::KeyRelease && watched == &window_) {
-    auto* k = static_cast<QKeyEvent*>(event);
-    Form_KeyUp(virtualKeyOf(k->key()), k->modifiers() == Qt::NoModifier ? 0 : 1);
-    return false;
-  }
   if (type == QEvent::KeyPress && window_.DisplayMode() != kModeEditing && qobject_cast<QLineEdit*>(watched)) {
     const QString key = keyOfWidget(watched);
     return !key.isEmpty() && filterEntryKey(key, *static_cast<QKeyEvent*>(event));
@@ -719,6 +694,26 @@ bool DisplayEditorMouse::eventFilter(QObject* watched, QEvent* event) {
   else if (move && ui::buttonsOf(mouse->buttons()) == ui::kLeftButton) MyMouseMove(key, ui::kLeftButton, shift, x, y);
   // The design keeps its look: no control takes the click itself.
   return true;
+}
+
+// ----------------------------------------------------------------- keys --
+
+bool DisplayEditorMouse::previewKeyDown(int key, int shift) {
+  if (window_.DisplayMode() != kModeEditing || key == 0 || typingInThePane()) return false;
+  return Form_KeyDown(key, shift);
+}
+
+void DisplayEditorMouse::previewKeyUp(int key, int shift) {
+  if (window_.DisplayMode() == kModeEditing && typingInThePane()) return;
+  Form_KeyUp(key, shift);
+}
+
+bool DisplayEditorMouse::typingInThePane() const {
+  // Keys typed in the property frame's editors stay there.
+  const QWidget* frame = window_.propertyGrid().frProperties().widget();
+  for (const QWidget* w : {QApplication::focusWidget(), keyReceiver_.data()})
+    if (w && (w == frame || frame->isAncestorOf(w))) return true;
+  return false;
 }
 
 // ------------------------------------------------------------- run mode --

@@ -134,8 +134,12 @@ class DisplayEditorMouse : public QObject {
   // taken: F5 runs the display, Shift and Ctrl with an arrow resize and move
   // the selection, Ctrl+X, C and V cut, copy and paste it, Delete removes it.
   bool Form_KeyDown(int key, int shift);
-  // Ctrl or Shift released: the handles show again.
+  // Ctrl or Shift released: the handles show again; Esc let go in mode 1
+  // resumes a paused scan.
   void Form_KeyUp(int key, int shift);
+  // The window's key preview: keys typed in the property pane stay there.
+  bool previewKeyDown(int key, int shift);
+  void previewKeyUp(int key, int shift);
   // Rounds both values to the editor's 30-twip grid, halves up.
   static void SnapToGrid(int& left, int& top);
   // The objects last cut or copied, as they were then.
@@ -165,6 +169,7 @@ class DisplayEditorMouse : public QObject {
   QPoint toContainer(const QString& key, int x, int y) const;
   void clearHandles();
   bool filterEntryKey(const QString& key, QKeyEvent& event);
+  bool typingInThePane() const;
   bool toolEvent(QObject* watched, QEvent* event);
   // The drag under way follows the mouse; the release drops it.
   bool dragMouseEvent(QEvent* event);
@@ -221,6 +226,9 @@ class DisplayEditorMouse : public QObject {
   int mCurrentTool = 0;
   QPointF toolPress_;
   QString toolKind_;
+  // The control the key being handled was sent to.
+  QPointer<QWidget> keyReceiver_;
+  std::unique_ptr<QObject> keyWatch_;
   // The clipboard: each object cut or copied as it was then, with the
   // objects it held (a record, not the object: a paste after the object was
   // deleted still has its Tag and properties).

@@ -151,8 +151,12 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   progressBar_->setVisible(false);
   buildButtonBar();
   // The editing: the canvas objects' mouse and, beside the canvas, the property frame.
+  // The editor's keys and Esc let go reach the window before its controls.
+  setKeyPreview(true);
   editor_ = std::make_unique<DisplayEditorMouse>(*this);
   editor_->attachToolbox(tools_);
+  Form_KeyDown = [this](int key, int shift) { return editor_->previewKeyDown(key, shift); };
+  Form_KeyUp = [this](int key, int shift) { editor_->previewKeyUp(key, shift); };
   properties_ = std::make_unique<DisplayPropertyGrid>(*this);
   // The property frame floats over the canvas, where the user moves it.
   QWidget* frame = properties_->frProperties().widget();

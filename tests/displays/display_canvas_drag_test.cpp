@@ -191,12 +191,15 @@ TEST_F(DisplayCanvasDrag, ADragShowsTheNoDropPointerOverControlsThatRefuseIt) {
                {"TextBox|1", ui::MousePointer::Default}};
   run(*f, "p Label|1 30 30");
   ASSERT_TRUE(f->editorMouse().drag().active());
+  // The label pressed keeps the mouse: every move goes to it.
+  QWidget* label = f->canvas().control(QStringLiteral("Label|1"));
   for (const auto& s : steps) {
-    run(*f, (std::string("m ") + s.over + " 30 30").c_str());
+    const QPointF global = controlOf(*f, QString::fromLatin1(s.over))->mapToGlobal(QPointF(2, 2));
+    QMouseEvent move(QEvent::MouseMove, label->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &move);
     EXPECT_EQ(f->editorMouse().drag().pointer(), s.pointer) << s.over;
   }
-  // Pressing again left the outline there: the release ends the drag.
-  QWidget* label = f->canvas().control(QStringLiteral("Label|1"));
+  // The release over the text box drops the caption into its frame.
   const QPointF global = f->canvas().control(QStringLiteral("TextBox|1"))->mapToGlobal(QPointF(5, 5));
   QMouseEvent release(QEvent::MouseButtonRelease, label->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
@@ -204,6 +207,25 @@ TEST_F(DisplayCanvasDrag, ADragShowsTheNoDropPointerOverControlsThatRefuseIt) {
   EXPECT_FALSE(f->editorMouse().drag().active());
   EXPECT_EQ(f->document().objectOfKey(QStringLiteral("Label|1"))->ContainerKey, QStringLiteral("Frame|1"));
   EXPECT_EQ(ui::mousePointer(*label), ui::MousePointer::Default);
+  closeWithoutSaving(f);
+}
+
+TEST_F(DisplayCanvasDrag, AHandleDragStartsFromTheObjectAsItStandsHoweverItWasSelected) {
+  frmDisplay960* f = open();
+  ASSERT_NE(f, nullptr);
+  // A click on one caption, then a rubber band that picks only the other.
+  run(*f, "c Label|2 30 30; p pbCanvas|0 210 360; m pbCanvas|0 450 510; r pbCanvas|0 450 510");
+  ASSERT_EQ(f->editorMouse().selectedControls(), QStringList{QStringLiteral("Label|1")});
+  QWidget* top = f->editorMouse().sizer(0);
+  ASSERT_NE(top, nullptr);
+  for (const auto& [type, y] : {std::pair{QEvent::MouseButtonPress, 3}, {QEvent::MouseMove, 5}, {QEvent::MouseButtonRelease, 5}}) {
+    const QPointF at(3, y);
+    QMouseEvent e(type, at, top->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton), Qt::NoModifier);
+    QApplication::sendEvent(top, &e);
+  }
+  const DisplayObjectRecord* o = f->document().objectOfKey(QStringLiteral("Label|1"));
+  EXPECT_EQ(QList<int>({o->Top, o->Height}), QList<int>({330, 255}));
   closeWithoutSaving(f);
 }
 
