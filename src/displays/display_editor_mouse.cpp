@@ -2,6 +2,7 @@
 // and the run-mode clicks of button objects, value controls and tab pages.
 #include "displays/display_editor_mouse.h"
 #include "displays/display_property_grid.h"
+#include "displays/display_run_state.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,26 +46,6 @@ const char* const kSizerProperty = "displaySizer";
 
 bool isLine(const DisplayObjectRecord& o) { return o.ControlName == QLatin1String("Line"); }
 
-// The key codes the editor's keys are written in.
-int virtualKeyOf(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_C: return 67;
-    case Qt::Key_Q: return 81;
-    case Qt::Key_V: return 86;
-    case Qt::Key_X: return 88;
-    case Qt::Key_F5: return 116;
-    default: return 0;
-  }
-}
-
 ui::MousePointer pointerOfHandle(int k, bool line) {
   switch (k) {
     case 0: case 1: return ui::MousePointer::SizeNS;
@@ -76,7 +57,30 @@ ui::MousePointer pointerOfHandle(int k, bool line) {
 
 }  // namespace
 
-DisplayEditorMouse::DisplayEditorMouse(frmDisplay960& window) : window_(window) {}
+namespace {
+
+// Notes the control each key is bound for, ahead of the window's key preview.
+class KeyReceiverWatch : public QObject {
+ public:
+  explicit KeyReceiverWatch(QPointer<QWidget>& into) : into_(into) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+      if (auto* w = qobject_cast<QWidget*>(watched)) into_ = w;
+    return false;
+  }
+
+ private:
+  QPointer<QWidget>& into_;
+};
+
+}  // namespace
+
+DisplayEditorMouse::DisplayEditorMouse(frmDisplay960& window)
+    : window_(window), keyWatch_(std::make_unique<KeyReceiverWatch>(keyReceiver_)) {
+  drag_.dragOver = [this](QWidget* target, int state) { MyDragOver(dropKeyOf(target), state); };
+  // Installed after the window's key preview, so it runs before it.
+  QCoreApplication::instance()->installEventFilter(keyWatch_.get());
+}
 
 DisplayEditorMouse::~DisplayEditorMouse() = default;
 
@@ -100,9 +104,8 @@ void DisplayEditorMouse::attach() {
   UserDisplayCanvas& canvas = window_.canvas();
   canvas.canvas()->installEventFilter(this);
   canvas.canvas()->setAcceptDrops(true);
-  // The editor's keys reach it from the canvas and from the window itself.
+  // The editor's keys reach it through the window's key preview.
   canvas.canvas()->setFocusPolicy(Qt::StrongFocus);
-  window_.installEventFilter(this);
   for (QWidget* w : canvas.canvas()->findChildren<QWidget*>()) {
     w->installEventFilter(this);
     w->setAcceptDrops(true);
@@ -262,11 +265,12 @@ void DisplayEditorMouse::RefreshSelectionSizers() {
     if (!o || !w) continue;
     QWidget* container = window_.canvas().control(o->ContainerKey);
     if (!container) container = window_.canvas().canvas();
-    const int half = kSizerSize / 2;
+    const int half = kSizerSize / 2, side = kSizerSize;
+    // Just outside the object's box, by the handle's role.
     const int l = o->Left, t = o->Top, r = o->Left + o->Width, b = o->Top + o->Height;
-    const int cx = (l + r) / 2, cy = (t + b) / 2;
-    const std::array<QPoint, 8> at = {QPoint(cx, t), QPoint(cx, b), QPoint(r, cy), QPoint(l, cy),
-                                      QPoint(l, t),  QPoint(r, b),  QPoint(l, b),  QPoint(r, t)};
+    const int cx = l + o->Width / 2 - half, cy = t + o->Height / 2 - half;
+    const std::array<QPoint, 8> at = {QPoint(cx, t - side),        QPoint(cx, b), QPoint(r, cy),        QPoint(l - side, cy),
+                                      QPoint(l - side, t - side), QPoint(r, b),  QPoint(l - side, b), QPoint(r, t - side)};
     for (int k = 0; k < 8; ++k) {
       auto* s = new QWidget(container);
       s->setObjectName(QStringLiteral("Sizers|") + QString::number(8 * n + k));
@@ -274,8 +278,9 @@ void DisplayEditorMouse::RefreshSelectionSizers() {
       s->setAttribute(Qt::WA_StyledBackground, true);
       s->setStyleSheet(QStringLiteral("background: #000080; border: 1px solid white;"));
       QPoint p = at[k];
-      if (isLine(*o)) p = k == 2 ? QPoint(o->X2, o->Y2) : QPoint(o->X1, o->Y1);
-      ui::TwipCanvas::setGeometryTwips(s, p.x() - half, p.y() - half, kSizerSize, kSizerSize);
+      // A line's two handles are centred on its end points.
+      if (isLine(*o)) p = (k == 2 ? QPoint(o->X2, o->Y2) : QPoint(o->X1, o->Y1)) - QPoint(half, half);
+      ui::TwipCanvas::setGeometryTwips(s, p.x(), p.y(), kSizerSize, kSizerSize);
       ui::setMousePointer(*s, pointerOfHandle(k, isLine(*o)));
       s->installEventFilter(this);
       // A line shows only its two end points.
@@ -300,6 +305,10 @@ void DisplayEditorMouse::applyGeometry(DisplayObjectRecord& o) {
     o.Values.set(QStringLiteral("Height"), QString::number(o.Height));
     o.Values.set(QStringLiteral("Width"), QString::number(o.Width));
     if (w) ui::TwipCanvas::setGeometryTwips(w, o.Left, o.Top, o.Width, o.Height);
+    // A text object's "..." picker button stays beside it.
+    if (QPushButton* button = window_.canvas().tlpButton(o.key()))
+      ui::TwipCanvas::setGeometryTwips(button, o.Left + o.Width + UserDisplayCanvas::kTlpButtonGap, o.Top,
+                                       UserDisplayCanvas::kTlpButtonSize, UserDisplayCanvas::kTlpButtonSize);
   }
   if (o.ControlName == QLatin1String("TabControl")) {
     // The page shown follows the tab control's size.
@@ -314,6 +323,8 @@ void DisplayEditorMouse::applyGeometry(DisplayObjectRecord& o) {
 void DisplayEditorMouse::Sizers_MouseDown(int, int button, int, int x, int y) {
   if (button != ui::kLeftButton) return;
   if (mSelectedControls.size() == 1) HideSizers();
+  // The drag starts from the object as it stands, however it was selected.
+  recordAnchor(mCurrentObject);
   mLastClickX = x;
   mLastClickY = y;
   mResizing = true;
@@ -397,6 +408,37 @@ QPoint DisplayEditorMouse::toContainer(const QString& key, int x, int y) const {
   return {o->Left + x, o->Top + y};
 }
 
+void DisplayEditorMouse::ArrangeZOrderNow() { DisplayRunState::ArrangeZOrder(window_.document(), window_.canvas()); }
+
+QPoint DisplayEditorMouse::pointInContainer(const QString& key, int x, int y, const QString& containerKey) const {
+  if (key == containerKey) return {x, y};
+  QWidget* from = key == ObjectKey(displayctl::kCanvas, 0) ? window_.canvas().canvas() : widgetOf(key);
+  QWidget* to = window_.canvas().control(containerKey);
+  if (!to) to = window_.canvas().canvas();
+  if (!from) return {x, y};
+  const QPointF p = from->mapTo(to, QPointF(x / double(ui::kTwipsPerPixel), y / double(ui::kTwipsPerPixel)));
+  return {static_cast<int>(std::lround(p.x() * ui::kTwipsPerPixel)), static_cast<int>(std::lround(p.y() * ui::kTwipsPerPixel))};
+}
+
+void DisplayEditorMouse::beginObjectDrag(const QString& key, QWidget* grabber) {
+  const DisplayObjectRecord* o = record(key);
+  QWidget* w = widgetOf(key);
+  if (!o || !w) return;
+  // The outline of the object where it stands; the object stays until the drop.
+  QRect box = isLine(*o) ? QRect(std::min(o->X1, o->X2), std::min(o->Y1, o->Y2), std::abs(o->X2 - o->X1),
+                                 std::abs(o->Y2 - o->Y1))
+                         : QRect(o->Left, o->Top, o->Width, o->Height);
+  QWidget* surface = window_.canvas().canvas();
+  QWidget* container = window_.canvas().control(o->ContainerKey);
+  if (!container) container = surface;
+  const QPoint corner = container->mapTo(surface, QPoint(ui::twipsToPixels(box.left()), ui::twipsToPixels(box.top())));
+  ClearSelection();
+  drag_.begin(&window_, surface, grabber ? grabber : w,
+              QRect(corner, QSize(ui::twipsToPixels(box.width()), ui::twipsToPixels(box.height()))),
+              QPoint(ui::twipsToPixels(mLastClickX), ui::twipsToPixels(mLastClickY)), key);
+  dragNew_ = false;
+}
+
 void DisplayEditorMouse::MyMouseDown(const QString& key, int button, int shift, int x, int y) {
   if (window_.DisplayMode() != kModeEditing) return;
   window_.canvas().canvas()->setFocus();
@@ -405,24 +447,45 @@ void DisplayEditorMouse::MyMouseDown(const QString& key, int button, int shift, 
   mDropContainer = key;
   moving_ = false;
   moved_ = false;
-  const bool canvas = key == ObjectKey(displayctl::kCanvas, 0);
-  const bool page = key.startsWith(displayctl::kTabPage + QLatin1Char('|'));
-  if (button == ui::kRightButton) {
-    if (canvas) {
-      ClearSelection();
-      AddToSelectedControls(key, 0, 0);
-    } else if (!mSelectedControls.contains(page ? ObjectKey(QStringLiteral("TabControl"), 0) : key)) {
+  if (window_.settingTabOrder()) {
+    if (key != ObjectKey(displayctl::kCanvas, 0)) {
       ClearSelection();
       AddToSelectedControls(key, x, y);
     }
     return;
   }
+  // A press on a line, rectangle or oval reaches the control beneath it.
+  QString k = key;
+  int px = x, py = y;
+  bool shapePress = false;
+  const DisplayObjectRecord* pressed = record(key);
+  if (IsContainer(key) || (pressed && pressed->ControlName == QLatin1String("Image"))) {
+    if (const QString shape = FindShapeAtPoint(key, px, py); !shape.isEmpty()) {
+      k = shape;
+      mLastClickX = px;
+      mLastClickY = py;
+      mDropContainer = shape;
+      shapePress = true;
+    }
+  }
+  const bool canvas = k == ObjectKey(displayctl::kCanvas, 0);
+  const bool page = k.startsWith(displayctl::kTabPage + QLatin1Char('|'));
+  const QString tabKey = ObjectKey(QStringLiteral("TabControl"), 0);
+  if (button == ui::kRightButton) {
+    if (canvas) {
+      ClearSelection();
+      AddToSelectedControls(k, 0, 0);
+    } else if (!mSelectedControls.contains(page ? tabKey : k)) {
+      ClearSelection();
+      AddToSelectedControls(k, px, py);
+    }
+    return;
+  }
   if (button != ui::kLeftButton) return;
-  const bool container = canvas || page || key.startsWith(QLatin1String("Frame|"));
   auto startBand = [&] {
-    QWidget* w = widgetOf(key);
+    QWidget* w = canvas ? window_.canvas().canvas() : widgetOf(k);
     if (!w) return;
-    bandContainer_ = key;
+    bandContainer_ = k;
     bandFrom_ = QPoint(x, y);
     delete band_.data();
     band_ = new QRubberBand(QRubberBand::Rectangle, w);
@@ -430,41 +493,53 @@ void DisplayEditorMouse::MyMouseDown(const QString& key, int button, int shift, 
     band_->show();
   };
   if (shift == 1 || shift == 2) {
-    if (container) startBand();
-    else AddToSelectedControls(key, x, y);
+    if (IsContainer(k)) startBand();
+    else AddToSelectedControls(k, px, py);
     return;
   }
   // Shift and Ctrl together, or with Alt: nothing more.
   if (shift != 0) return;
-  if (canvas || page) {
+  if (canvas) {
     ClearSelection();
-    AddToSelectedControls(key, 0, 0);
+    AddToSelectedControls(k, 0, 0);
     startBand();
     return;
+  }
+  if (page) {
+    // A press on a tab page stands for the tab control, at that point of it.
+    const QPoint corner = cornerOf(k);
+    px = corner.x() + x;
+    py = corner.y() + y;
+    k = tabKey;
   }
   // Locked controls are selected, never moved.
   if (window_.mControlsLocked()) {
     ClearSelection();
-    AddToSelectedControls(key, x, y);
+    AddToSelectedControls(k, px, py);
     return;
   }
-  if (!(mSelectedControls.size() > 1 && mSelectedControls.contains(key))) {
-    ClearSelection();
-    AddToSelectedControls(key, x, y);
+  if (mSelectedControls.size() > 1 && mSelectedControls.contains(k)) {
+    // The selection moves with the mouse from here, measured in its container.
+    (void)shapePress;
+    moving_ = true;
+    moveContainer_ = record(mSelectedControls.first())->ContainerKey;
+    if (moveContainer_.isEmpty()) moveContainer_ = ObjectKey(displayctl::kCanvas, 0);
+    moveFrom_ = pointInContainer(key, x, y, moveContainer_);
+    moveStart_.clear();
+    for (const QString& m : mSelectedControls) {
+      recordAnchor(m);
+      moveStart_.push_back({m, mSizeAnchor});
+    }
+    recordAnchor(mCurrentObject);
+    return;
   }
-  // The selection moves with the mouse from here.
-  moving_ = true;
-  moveFrom_ = toContainer(key, x, y);
-  moveStart_.clear();
-  for (const QString& k : mSelectedControls) {
-    recordAnchor(k);
-    moveStart_.push_back({k, mSizeAnchor});
-  }
-  recordAnchor(mCurrentObject);
+  if (k == tabKey) mLastClickX = px, mLastClickY = py;
+  QWidget* grabber = key == ObjectKey(displayctl::kCanvas, 0) ? window_.canvas().canvas() : widgetOf(key);
+  beginObjectDrag(k, grabber);
 }
 
 void DisplayEditorMouse::MyMouseMove(const QString& key, int button, int, int x, int y) {
-  if (window_.DisplayMode() != kModeEditing || button != ui::kLeftButton) return;
+  if (window_.DisplayMode() != kModeEditing || button != ui::kLeftButton || window_.settingTabOrder()) return;
   if (band_) {
     const QPoint to(x, y);
     const QRect r = QRect(bandFrom_, to).normalized();
@@ -473,29 +548,18 @@ void DisplayEditorMouse::MyMouseMove(const QString& key, int button, int, int x,
     return;
   }
   if (!moving_ || moveStart_.empty()) return;
-  // The press point moved by the travel in the pressed object's container.
-  const DisplayObjectRecord* pressed = record(key);
-  if (!pressed) return;
-  const SizeAnchor* own = nullptr;
-  for (const auto& [k, a] : moveStart_)
-    if (k == key) own = &a;
-  if (!own) return;
-  // The press point, now: the mouse in the pressed object as it stands.
-  const QPoint now = toContainer(key, x, y);
+  const QPoint now = pointInContainer(key, x, y, moveContainer_);
   int dx = now.x() - moveFrom_.x(), dy = now.y() - moveFrom_.y();
-  // Not past the container's size nor below 0: the group's bounds decide.
+  // The group's bounds stay within its container: past an edge the step is
+  // not made in that direction.
   int top = INT_MAX, left = INT_MAX, bottom = INT_MIN, right = INT_MIN;
   for (const auto& [k, a] : moveStart_) {
     top = std::min(top, a.Top), left = std::min(left, a.Left);
     bottom = std::max(bottom, a.Top + a.Height), right = std::max(right, a.Left + a.Width);
   }
-  const DisplayObjectRecord* frame = record(pressed->ContainerKey);
-  QWidget* containerWidget = window_.canvas().control(pressed->ContainerKey);
-  if (!containerWidget) containerWidget = window_.canvas().canvas();
-  const int innerW = frame ? frame->Width : ui::pixelsToTwips(containerWidget->width());
-  const int innerH = frame ? frame->Height : ui::pixelsToTwips(containerWidget->height());
-  dx = std::clamp(dx, -left, std::max(-left, innerW - right));
-  dy = std::clamp(dy, -top, std::max(-top, innerH - bottom));
+  const QSize room = containerSize(*record(moveStart_.front().first));
+  dx = std::clamp(dx, -left, std::max(-left, room.width() - right));
+  dy = std::clamp(dy, -top, std::max(-top, room.height() - bottom));
   if (!moved_) {
     HideSizers();
     moved_ = true;
@@ -512,9 +576,60 @@ void DisplayEditorMouse::MyMouseMove(const QString& key, int button, int, int x,
   }
 }
 
-void DisplayEditorMouse::MyMouseUp(const QString& key, int button, int, int, int) {
+void DisplayEditorMouse::pickInBand(const QString& releasedKey) {
+  const QRect g = band_->geometry();
+  const int L = ui::pixelsToTwips(g.left()), T = ui::pixelsToTwips(g.top());
+  const int R = ui::pixelsToTwips(g.left() + g.width()), B = ui::pixelsToTwips(g.top() + g.height());
+  delete band_.data();
+  band_.clear();
+  const QString container = bandContainer_;
+  auto between = [](int v, int lo, int hi) { return lo < v && v < hi; };
+  QStringList picked;
+  for (size_t k = 1; k < window_.document().mObjects.size(); ++k) {
+    const DisplayObjectRecord& o = window_.document().mObjects[k];
+    if (o.ControlName.isEmpty() || !IsDisplayObject(o.key())) continue;
+    const QString holder = o.ContainerKey.isEmpty() ? ObjectKey(displayctl::kCanvas, 0) : o.ContainerKey;
+    const QWidget* w = widgetOf(o.key());
+    if (holder != container || !w || w->isHidden()) continue;
+    if (o.ControlName != QLatin1String("TabControl") && o.ControlIndex <= 0) continue;
+    const int l = isLine(o) ? std::min(o.X1, o.X2) : o.Left, r = isLine(o) ? std::max(o.X1, o.X2) : o.Left + o.Width;
+    const int t = isLine(o) ? std::min(o.Y1, o.Y2) : o.Top, b = isLine(o) ? std::max(o.Y1, o.Y2) : o.Top + o.Height;
+    // An edge inside the box each way, or reaching across it one way with
+    // an edge inside the other; an object around the whole box is not picked.
+    const bool rows = between(t, T, B) || between(b, T, B);
+    const bool overlap = ((between(l, L, R) || between(r, L, R)) && (rows || (t < T && b > B))) ||
+                         (l < L && r > R && rows);
+    if (overlap) picked << o.key();
+  }
+  if (picked.isEmpty()) {
+    AddToSelectedControls(releasedKey, 0, 0);
+    return;
+  }
+  for (const QString& key : picked) AddToSelectedControls(key, 0, 0);
+  if (picked.size() == 1) {
+    // The one object caught is where the pop-up menu's commands act.
+    mDropContainer = picked.front();
+    if (mDropContainer == ObjectKey(QStringLiteral("TabControl"), 0))
+      if (QTabWidget* tab = window_.canvas().tabControl()) mDropContainer = ObjectKey(displayctl::kTabPage, tab->currentIndex());
+    mLastClickX = mLastClickY = 0;
+  }
+}
+
+void DisplayEditorMouse::MyMouseUp(const QString& key, int button, int, int x, int y) {
   if (window_.DisplayMode() != kModeEditing) return;
+  if (drag_.active() && button == ui::kLeftButton) {
+    // A release that reaches the control itself: the outline drops there.
+    const QString source = drag_.tag();
+    const bool refused = drag_.pointer() == ui::MousePointer::NoDrop;
+    const bool isNew = dragNew_;
+    drag_.cancel();
+    dragNew_ = false;
+    if (!refused) placeDropped(source, key, x, y, mLastClickX, mLastClickY);
+    if (!refused && isNew) window_.SetDisplayChanged();
+    return;
+  }
   if (button == ui::kRightButton) {
+    if (window_.settingTabOrder()) return;
     // The object pop-up menu at the pointer, its items enabled for the object
     // clicked; a click on one comes back through the window's
     // mnuDisplayAdd_Click.
@@ -522,80 +637,32 @@ void DisplayEditorMouse::MyMouseUp(const QString& key, int button, int, int, int
     return;
   }
   if (button != ui::kLeftButton) return;
-  if (band_) {
-    const QRect r(band_->geometry().left() * ui::kTwipsPerPixel, band_->geometry().top() * ui::kTwipsPerPixel,
-                  band_->geometry().width() * ui::kTwipsPerPixel, band_->geometry().height() * ui::kTwipsPerPixel);
-    delete band_.data();
-    band_.clear();
-    const QString container = bandContainer_.startsWith(QLatin1String("pbCanvas|")) ? bandContainer_ : bandContainer_;
-    for (size_t k = 1; k < window_.document().mObjects.size(); ++k) {
-      const DisplayObjectRecord& o = window_.document().mObjects[k];
-      const QString holder = o.ContainerKey.isEmpty() ? ObjectKey(displayctl::kCanvas, 0) : o.ContainerKey;
-      if (holder != container || !widgetOf(o.key())) continue;
-      const QRect box = isLine(o) ? QRect(QPoint(std::min(o.X1, o.X2), std::min(o.Y1, o.Y2)),
-                                          QPoint(std::max(o.X1, o.X2), std::max(o.Y1, o.Y2)))
-                                  : QRect(o.Left, o.Top, o.Width, o.Height);
-      if (r.contains(box)) AddToSelectedControls(o.key(), 0, 0);
-    }
-    return;
-  }
   const bool moved = moved_;
   moving_ = false;
   moved_ = false;
-  // One object dropped lands on the editor's 30-twip grid; a line keeps its place.
-  if (moved && moveStart_.size() == 1)
-    if (DisplayObjectRecord* o = record(moveStart_.front().first); o && !isLine(*o)) {
-      SnapToGrid(o->Left, o->Top);
-      applyGeometry(*o);
-    }
   moveStart_.clear();
+  if (band_) {
+    pickInBand(key);
+    return;
+  }
+  ArrangeZOrderNow();
   recordAnchor(mCurrentObject);
-  RefreshSelectionSizers();
+  ShowSelectionSizers();
   if (moved && geometryChanged) geometryChanged();
 }
 
 bool DisplayEditorMouse::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && window_.DisplayMode() == kModeEditing) {
-    // Keys typed in the property frame's editors stay there.
-    const QWidget* focus = QApplication::focusWidget();
-    const QWidget* frame = window_.propertyGrid().frProperties().widget();
-    if (focus && (focus == frame || frame->isAncestorOf(focus))) return false;
-    auto* k = static_cast<QKeyEvent*>(event);
-    const int code = virtualKeyOf(k->key());
-    int shift = 0;
-    if (k->modifiers() & Qt::ShiftModifier) shift |= 1;
-    if (k->modifiers() & Qt::ControlModifier) shift |= 2;
-    if (k->modifiers() & Qt::AltModifier) shift |= 4;
-    if (type == QEvent::KeyRelease) {
-      Form_KeyUp(code, shift);
-      return false;
-    }
-    return code != 0 && Form_KeyDown(code, shift);
-  }
-  // Esc let go in a run-mode text box, where the click that paused the scan
-  // leaves the focus, resumes the scan as it does anywhere else on the window.
-  if (type == QEvent::KeyRelease && window_.DisplayMode() != kModeEditing && qobject_cast<QLineEdit*>(watched)) {
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (k->key() == Qt::Key_Escape) {
-      Form_KeyUp(virtualKeyOf(k->key()), k->modifiers() == Qt::NoModifier ? 0 : 1);
-      return true;
-    }
-  }
-  if (type == QEvent::KeyRelease && watched == &window_) {
-    auto* k = static_cast<QKeyEvent*>(event);
-    Form_KeyUp(virtualKeyOf(k->key()), k->modifiers() == Qt::NoModifier ? 0 : 1);
-    return false;
-  }
   if (type == QEvent::KeyPress && window_.DisplayMode() != kModeEditing && qobject_cast<QLineEdit*>(watched)) {
     const QString key = keyOfWidget(watched);
     return !key.isEmpty() && filterEntryKey(key, *static_cast<QKeyEvent*>(event));
   }
-  if (isDragEvent(type)) return dragEvent(watched, event);
-  if (watched->property("displayTool").isValid()) return toolEvent(watched, event);
   const bool press = type == QEvent::MouseButtonPress, release = type == QEvent::MouseButtonRelease,
              move = type == QEvent::MouseMove, dbl = type == QEvent::MouseButtonDblClick;
   if (!press && !release && !move && !dbl) return false;
+  // A drag under way keeps the mouse, wherever the events arrive.
+  if (drag_.active()) return dragMouseEvent(event);
+  if (watched->property("displayTool").isValid()) return toolEvent(watched, event);
   auto* mouse = static_cast<QMouseEvent*>(event);
   const QVariant sizerIndex = watched->property(kSizerProperty);
   if (sizerIndex.isValid()) {
@@ -614,10 +681,8 @@ bool DisplayEditorMouse::eventFilter(QObject* watched, QEvent* event) {
   if (key.isEmpty()) return false;
   QWidget* target = key == ObjectKey(displayctl::kCanvas, 0) ? window_.canvas().canvas() : widgetOf(key);
   if (!target) return false;
-  const QPoint at = target->mapFromGlobal(mouse->globalPosition().toPoint());
-  int x = ui::pixelsToTwips(at.x()), y = ui::pixelsToTwips(at.y());
-  const DisplayObjectRecord* o = record(key);
-  if (o && isLine(*o)) x = ui::pixelsToTwips(at.x()), y = ui::pixelsToTwips(at.y());
+  const QPointF at = target->mapFromGlobal(mouse->globalPosition()) * ui::kTwipsPerPixel;
+  const int x = static_cast<int>(std::lround(at.x())), y = static_cast<int>(std::lround(at.y()));
   int shift = 0;
   if (mouse->modifiers() & Qt::ShiftModifier) shift |= 1;
   if (mouse->modifiers() & Qt::ControlModifier) shift |= 2;
@@ -629,6 +694,26 @@ bool DisplayEditorMouse::eventFilter(QObject* watched, QEvent* event) {
   else if (move && ui::buttonsOf(mouse->buttons()) == ui::kLeftButton) MyMouseMove(key, ui::kLeftButton, shift, x, y);
   // The design keeps its look: no control takes the click itself.
   return true;
+}
+
+// ----------------------------------------------------------------- keys --
+
+bool DisplayEditorMouse::previewKeyDown(int key, int shift) {
+  if (window_.DisplayMode() != kModeEditing || key == 0 || typingInThePane()) return false;
+  return Form_KeyDown(key, shift);
+}
+
+void DisplayEditorMouse::previewKeyUp(int key, int shift) {
+  if (window_.DisplayMode() == kModeEditing && typingInThePane()) return;
+  Form_KeyUp(key, shift);
+}
+
+bool DisplayEditorMouse::typingInThePane() const {
+  // Keys typed in the property frame's editors stay there.
+  const QWidget* frame = window_.propertyGrid().frProperties().widget();
+  for (const QWidget* w : {QApplication::focusWidget(), keyReceiver_.data()})
+    if (w && (w == frame || frame->isAncestorOf(w))) return true;
+  return false;
 }
 
 // ------------------------------------------------------------- run mode --

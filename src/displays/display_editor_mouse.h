@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "displays/user_display_document.h"
+#include "ui/control_drag.h"
 
 class frmDisplay960;
 class QKeyEvent;
@@ -73,6 +74,23 @@ class DisplayEditorMouse : public QObject {
   void MyMouseDown(const QString& key, int button, int shift, int x, int y);
   void MyMouseMove(const QString& key, int button, int shift, int x, int y);
   void MyMouseUp(const QString& key, int button, int shift, int x, int y);
+  // The drag of an object's outline over the control `targetKey` (empty: a
+  // control of the window that is no display object): `state` 0 entered, 1
+  // left, 2 moved over. Where no drop is taken the no-drop pointer shows.
+  void MyDragOver(const QString& targetKey, int state);
+  // The drag under way (its outline, its pointer), inactive when none.
+  const ui::ControlDrag& drag() const { return drag_; }
+  // The line, rectangle or oval of the display under x, y (twips in the
+  // object `key`: a container or a picture), the lowest object number
+  // first; on a hit x and y become the point in the shape's box. Empty when none.
+  QString FindShapeAtPoint(const QString& key, int& x, int& y) const;
+  // Whether the object `key` holds others: the canvas, a frame or a tab page.
+  static bool IsContainer(const QString& key);
+  // Whether the object `key` is one of the display's objects.
+  bool IsDisplayObject(const QString& key) const;
+  // The object whose container or place the mouse last acted on (a paste
+  // goes there; an added object is dropped onto it).
+  const QString& mouseObject() const { return mDropContainer; }
 
   // --- run mode ---
   // The button object's action: Action 1 writes its ButtonValue, then Update.
@@ -88,15 +106,19 @@ class DisplayEditorMouse : public QObject {
   void attachToolbox(QToolBar* tools);
   // The tool bar's kind being dragged (its button's position from 1; 0 none).
   int currentTool() const { return mCurrentTool; }
-  // The drag data of a new object of a kind ("Label|0").
-  static QMimeData* newObjectMime(const QString& controlName);
+  // The outline a new object of a kind is dragged with, twips (width, height).
+  static QSize newObjectSize(const QString& controlName);
   // A new object of `controlName` in the container `containerKey`, with the
   // catalogue's defaults, its caption or text its name and number; its key
   // (empty when the display cannot hold it: a second tab control).
   QString CreateNewObject(const QString& controlName, const QString& containerKey);
-  // A drop of a new object's drag (`source` "Label|0") on the object
-  // `targetKey` at x, y (twips in the target): created in the container
-  // there, selected, its first property open. Its key, empty when nothing was made.
+  // A drop of a drag (`source` an object key; "Label|0" a new object of a
+  // kind) on the object `targetKey` at x, y (twips in the target): the
+  // object goes into the container there (or beside the target), kept
+  // inside it and on the 30-twip grid (lines as they are), and is
+  // selected; a new one is made first and its first property opens. An
+  // object moved keeps its press point under the pointer; a new one lands
+  // with its corner at x, y. Its key, empty when nothing was placed.
   QString MyDragDrop(const QString& source, const QString& targetKey, int x, int y);
   // An item of the object pop-up menu: 1 to 13 add an object of that kind
   // (the catalogue's type numbers) where the mouse was last pressed; 15, 16
@@ -112,8 +134,12 @@ class DisplayEditorMouse : public QObject {
   // taken: F5 runs the display, Shift and Ctrl with an arrow resize and move
   // the selection, Ctrl+X, C and V cut, copy and paste it, Delete removes it.
   bool Form_KeyDown(int key, int shift);
-  // Ctrl or Shift released: the handles show again.
+  // Ctrl or Shift released: the handles show again; Esc let go in mode 1
+  // resumes a paused scan.
   void Form_KeyUp(int key, int shift);
+  // The window's key preview: keys typed in the property pane stay there.
+  bool previewKeyDown(int key, int shift);
+  void previewKeyUp(int key, int shift);
   // Rounds both values to the editor's 30-twip grid, halves up.
   static void SnapToGrid(int& left, int& top);
   // The objects last cut or copied, as they were then.
@@ -143,9 +169,23 @@ class DisplayEditorMouse : public QObject {
   QPoint toContainer(const QString& key, int x, int y) const;
   void clearHandles();
   bool filterEntryKey(const QString& key, QKeyEvent& event);
-  static bool isDragEvent(int type);
-  bool dragEvent(QObject* watched, QEvent* event);
+  bool typingInThePane() const;
   bool toolEvent(QObject* watched, QEvent* event);
+  // The drag under way follows the mouse; the release drops it.
+  bool dragMouseEvent(QEvent* event);
+  void beginObjectDrag(const QString& key, QWidget* grabber);
+  void dropDragged(const QString& source, QWidget* target, const QPointF& global, int grabX, int grabY);
+  QString placeDropped(const QString& source, const QString& targetKey, int x, int y, int grabX, int grabY);
+  // Puts an object's control into the control of its container key.
+  void reparent(const DisplayObjectRecord& o);
+  // The object holding `key` (a tab page: the tab control; the canvas: none).
+  QString containerOf(const QString& key) const;
+  bool isChildOf(const QString& key, const QString& ancestor) const;
+  // An object's corner in its container, twips (a tab page: in the tab control).
+  QPoint cornerOf(const QString& key) const;
+  void pickInBand(const QString& releasedKey);
+  void ArrangeZOrderNow();
+  QPoint pointInContainer(const QString& key, int x, int y, const QString& containerKey) const;
   // The object key of the nearest canvas control of `w` (tab pages included).
   QString dropKeyOf(QObject* w) const;
   void enableTools();
@@ -172,6 +212,9 @@ class DisplayEditorMouse : public QObject {
   bool moving_ = false;
   bool moved_ = false;
   QPoint moveFrom_;
+  QString moveContainer_;
+  ui::ControlDrag drag_;
+  bool dragNew_ = false;
   std::vector<std::pair<QString, SizeAnchor>> moveStart_;
   // Children of the canvas controls: gone when the canvas shows anew.
   QPointer<QRubberBand> band_;
@@ -182,6 +225,10 @@ class DisplayEditorMouse : public QObject {
   QPointer<QToolBar> tools_;
   int mCurrentTool = 0;
   QPointF toolPress_;
+  QString toolKind_;
+  // The control the key being handled was sent to.
+  QPointer<QWidget> keyReceiver_;
+  std::unique_ptr<QObject> keyWatch_;
   // The clipboard: each object cut or copied as it was then, with the
   // objects it held (a record, not the object: a paste after the object was
   // deleted still has its Tag and properties).

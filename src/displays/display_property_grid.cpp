@@ -8,7 +8,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QScrollArea>
+#include "ui/percent_scroll_area.h"
 #include <QScrollBar>
 #include <QToolBar>
 #include <QPushButton>
@@ -717,15 +717,15 @@ QRect DisplayPropertyGrid::paneRoom() const {
   // The window's rows where they stand now, shown yet or not.
   if (QLayout* rows = window_.layout()) rows->activate();
   QWidget* area = window_.canvas().canvas()->parentWidget();
-  auto* scroll = area ? qobject_cast<QScrollArea*>(area->parentWidget()) : nullptr;
+  auto* scroll = area ? dynamic_cast<ui::PercentScrollArea*>(area->parentWidget()) : nullptr;
   // Below the editor's tool bars.
   int top = 0;
   for (QToolBar* bar : {window_.Toolbar(), window_.tbarTools()})
     if (bar && bar->isVisibleTo(&window_)) top = std::max(top, bar->geometry().bottom() + 1);
   if (!scroll) return {0, ui::pixelsToTwips(top), ui::pixelsToTwips(window_.width()), ui::pixelsToTwips(window_.height() - top)};
   const QRect g(scroll->mapTo(&window_, QPoint(0, 0)), scroll->size());
-  const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  const int right = g.right() + 1 - bar, bottom = g.bottom() + 1 - bar;
+  const int right = g.right() + 1 - scroll->verticalScrollBar()->width();
+  const int bottom = g.bottom() + 1 - scroll->horizontalScrollBar()->height();
   return {0, ui::pixelsToTwips(top), ui::pixelsToTwips(right), ui::pixelsToTwips(std::max(top, bottom) - top)};
 }
 

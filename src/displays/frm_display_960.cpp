@@ -20,7 +20,6 @@
 #include <QTabWidget>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -55,6 +54,7 @@
 #include "shell/window_ids.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
+#include "ui/percent_scroll_area.h"
 #include "ui/twip_canvas.h"
 #include "views/views.h"
 
@@ -125,8 +125,7 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
       members_(std::move(members)) {
   setAttribute(Qt::WA_DeleteOnClose, true);
   buildToolbars();
-  scroll_ = new QScrollArea(this);
-  scroll_->setWidgetResizable(false);
+  scroll_ = new ui::PercentScrollArea(this);
   scroll_->setObjectName(QStringLiteral("pbCanvasArea"));
   canvas_ = std::make_unique<UserDisplayCanvas>(nullptr);
   canvas_->canvas()->setObjectName(QStringLiteral("pbCanvas"));
@@ -152,8 +151,12 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   progressBar_->setVisible(false);
   buildButtonBar();
   // The editing: the canvas objects' mouse and, beside the canvas, the property frame.
+  // The editor's keys and Esc let go reach the window before its controls.
+  setKeyPreview(true);
   editor_ = std::make_unique<DisplayEditorMouse>(*this);
   editor_->attachToolbox(tools_);
+  Form_KeyDown = [this](int key, int shift) { return editor_->previewKeyDown(key, shift); };
+  Form_KeyUp = [this](int key, int shift) { editor_->previewKeyUp(key, shift); };
   properties_ = std::make_unique<DisplayPropertyGrid>(*this);
   // The property frame floats over the canvas, where the user moves it.
   QWidget* frame = properties_->frProperties().widget();
@@ -418,8 +421,8 @@ void frmDisplay960::PostReadFormData() {
 }
 
 void frmDisplay960::refreshCanvas() {
+  // The canvas takes the size its objects need (UserDisplayCanvas::show).
   showCanvas();
-  scroll_->widget()->adjustSize();
 }
 
 bool frmDisplay960::focusChainStep(bool next) {
@@ -745,7 +748,6 @@ bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
   mPointNumber = iPointNumber < 1 ? 1 : iPointNumber;
   showCanvas();
   if (mDisplayMode != kModeEditing) DisplayRunState::StoreObjectProperties(*doc_, *canvas_, QString::fromLatin1(kName));
-  scroll_->widget()->adjustSize();
   ApplyTabOrder();
   // Text boxes keep their own context menu in run mode only.
   for (QLineEdit* box : canvas_->canvas()->findChildren<QLineEdit*>())

@@ -34,7 +34,6 @@
 
 class clsView;
 class QComboBox;
-class QScrollArea;
 class QToolBar;
 class QAction;
 class UserDisplayCanvas;
@@ -46,6 +45,7 @@ struct PopupItemCaption;
 
 namespace ui {
 class Label;
+class PercentScrollArea;
 class ProgressBar;
 class Toolbar;
 }  // namespace ui
@@ -244,7 +244,7 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   app::Timer timer1_;
   LinkTurn turn_;
   app::LongOperation read_;
-  QScrollArea* scroll_ = nullptr;
+  ui::PercentScrollArea* scroll_ = nullptr;
   std::unique_ptr<ui::Toolbar> editorBar_;
   QToolBar* toolbar_ = nullptr;
   QToolBar* tools_ = nullptr;

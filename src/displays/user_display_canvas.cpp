@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kTlpButtonSize = 300;
-constexpr int kTlpButtonGap = 30;
 constexpr int kTabPageWidthLess = 60;
 constexpr int kTabPageHeightLess = 360;
 constexpr int kChartSeries = 4;

@@ -28,6 +28,10 @@ class UserDisplayCanvas {
 
   ui::TwipCanvas* canvas() const { return canvas_; }
 
+  // A text object's "..." picker button: its side, and its gap to the text's right.
+  static constexpr int kTlpButtonSize = 300;
+  static constexpr int kTlpButtonGap = 30;
+
   // Shows the document's objects, in place of those shown before.
   void show(const UserDisplayDocument& doc);
 

@@ -59,11 +59,14 @@ TEST_F(DisplayCanvasMouse, DragsSnapLockedControlsStayAndShiftWithCtrlSelectsNot
     ASSERT_NE(lock, nullptr);
     lock->setChecked(c.locked);
     const QString key = QString::fromLatin1(c.key);
-    QWidget* w = f->canvas().control(key);
+    // A line lets the mouse through: it is pressed on the canvas beneath it.
+    const bool line = key.startsWith(QLatin1String("Line|"));
+    QWidget* w = line ? f->canvas().canvas() : f->canvas().control(key);
     ASSERT_NE(w, nullptr);
-    mouse(w, QEvent::MouseButtonPress, 30, 30, c.keys);
-    mouse(w, QEvent::MouseMove, 30 + c.dx, 30, c.keys);
-    mouse(w, QEvent::MouseButtonRelease, 30 + c.dx, 30, c.keys);
+    const int x = line ? 330 : 30, y = line ? 3000 : 30;
+    mouse(w, QEvent::MouseButtonPress, x, y, c.keys);
+    mouse(w, QEvent::MouseMove, x + c.dx, y, c.keys);
+    mouse(w, QEvent::MouseButtonRelease, x + c.dx, y, c.keys);
     const DisplayObjectRecord* o = f->document().objectOfKey(key);
     EXPECT_EQ(o->ControlName == QLatin1String("Line") ? o->X1 : o->Left, c.left);
     EXPECT_EQ(f->editorMouse().selectedControls().contains(key), c.selected);

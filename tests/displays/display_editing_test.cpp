@@ -74,8 +74,13 @@ class DisplayEditing : public displaytest::DisplayWindowFixture {
   static void press(frmDisplay960& f, const QString& key) {
     QWidget* w = f.canvas().control(key);
     ASSERT_NE(w, nullptr) << key.toStdString();
-    mouse(w, QEvent::MouseButtonPress, 30, 30);
-    mouse(w, QEvent::MouseButtonRelease, 30, 30);
+    // A line lets the mouse through to the canvas beneath it.
+    const DisplayObjectRecord* o = f.document().objectOfKey(key);
+    const bool line = o && o->ControlName == QLatin1String("Line");
+    const int x = line ? o->X1 + 30 : 30, y = line ? o->Y1 : 30;
+    if (line) w = f.canvas().canvas();
+    mouse(w, QEvent::MouseButtonPress, x, y);
+    mouse(w, QEvent::MouseButtonRelease, x, y);
   }
 };
 

@@ -5,13 +5,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "display_window_fixture.h"
 #include "displays/display_editor_mouse.h"
@@ -50,17 +50,31 @@ class DisplayEditorEntry : public displaytest::DisplayWindowFixture {
     check.MaskValue = 1, check.MatchValue = 1;
     check.DataEntry = true;
     openFile(displayFile(QStringLiteral("entry.dsp"), doc));
+    onScreen(shown());
     return shown();
   }
-  // Drops a new object of `kind` on the control of `target` at x, y (twips in it).
+  // Drags a new object of `kind` out of its toolbox button and lets it go
+  // over `target` where its top-left corner lands at x, y (twips in it, on
+  // whole pixels): the pointer holds the middle of the outline.
   static void drop(frmDisplay960& f, const QString& kind, QWidget* target, int x, int y) {
-    std::unique_ptr<QMimeData> mime(DisplayEditorMouse::newObjectMime(kind));
-    const QPointF at(ui::twipsToPixels(x), ui::twipsToPixels(y));
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent dropped(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &dropped);
-    (void)f;
+    QToolButton* tool = nullptr;
+    for (QAction* a : f.tbarTools()->actions())
+      if (a->objectName() == kind) tool = qobject_cast<QToolButton*>(f.tbarTools()->widgetForAction(a));
+    ASSERT_NE(tool, nullptr) << kind.toStdString();
+    const QSize size = DisplayEditorMouse::newObjectSize(kind);
+    const QPointF at(ui::twipsToPixels(x) + ui::twipsToPixels(size.width() / 2),
+                     ui::twipsToPixels(y) + ui::twipsToPixels(size.height() / 2));
+    const QPointF global = target->mapToGlobal(at);
+    auto send = [&](QEvent::Type type, const QPointF& where) {
+      const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+      QMouseEvent e(type, tool->mapFromGlobal(where), where, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                    held, Qt::NoModifier);
+      QApplication::sendEvent(tool, &e);
+    };
+    send(QEvent::MouseButtonPress, tool->mapToGlobal(QPointF(4, 4)));
+    send(QEvent::MouseMove, tool->mapToGlobal(QPointF(8, 4)));
+    send(QEvent::MouseMove, global);
+    send(QEvent::MouseButtonRelease, global);
   }
   static void type(QLineEdit* box, const QString& text) {
     for (const QChar c : text) {
@@ -87,16 +101,17 @@ TEST_F(DisplayEditorEntry, ANewObjectIsDroppedIntoTheContainerUnderTheMouse) {
     int left, top;
     const char* caption;
   } cases[] = {
-      // Drop points lie on whole pixels (15 twips).
-      {"a caption on the canvas at the drop point", "Label", "pbCanvas|0", 3000, 1995, "Label|1", "pbCanvas|0", 3000, 1995, "Label(1)"},
-      {"a text box into the frame", "TextBox", "Frame|1", 600, 495, "TextBox|3", "Frame|1", 600, 495, "TextBox(3)"},
-      {"a button past the frame's side stays inside it", "CommandButton", "Frame|1", 2895, 495, "CommandButton|1",
-       "Frame|1", 1140, 495, "Button(1)"},
-      {"a check box onto the second tab page", "CheckBox", "frTab|1", 300, 405, "CheckBox|2", "frTab|1", 300, 405, "CheckBox(2)"},
+      // Each lands on the 30-twip grid, a half step rounding up.
+      {"a caption on the canvas at the drop point", "Label", "pbCanvas|0", 3000, 1995, "Label|1", "pbCanvas|0", 3000, 2010, "Label(1)"},
+      {"a text box into the frame", "TextBox", "Frame|1", 600, 495, "TextBox|3", "Frame|1", 600, 510, "TextBox(3)"},
+      {"a button past the frame's side stays inside it", "CommandButton", "Frame|1", 1995, 495, "CommandButton|1",
+       "Frame|1", 1200, 510, "Button(1)"},
+      {"a check box onto the second tab page", "CheckBox", "frTab|1", 300, 405, "CheckBox|2", "frTab|1", 300, 420, "CheckBox(2)"},
       {"a frame on a text box goes beside it, in its container", "Frame", "TextBox|2", 105, 0, "Frame|2", "pbCanvas|0",
-       405, 800, "Frame(2)"},
-      {"a line on the canvas", "Line", "pbCanvas|0", 3000, 6000, "Line|2", "pbCanvas|0", 3000, 6000, "?"},
-      {"nothing on a line", "Label", "Line|1", 15, 0, "", "", 0, 0, ""},
+       420, 810, "Frame(2)"},
+      {"a line on the canvas, neither kept inside nor snapped", "Line", "pbCanvas|0", 7515, 3015, "Line|2", "pbCanvas|0", 7515, 3015, "?"},
+      {"a line lets the drop through to the canvas", "Label", "Line|1", 15, 0, "Label|1", "pbCanvas|0", 300, 3300, "Label(1)"},
+      {"nothing on the tab strip", "Label", "tabStrip", 600, 30, "", "", 0, 0, ""},
       {"no second tab control", "TabControl", "pbCanvas|0", 300, 300, "", "", 0, 0, ""},
   };
   for (const auto& c : cases) {
@@ -105,7 +120,8 @@ TEST_F(DisplayEditorEntry, ANewObjectIsDroppedIntoTheContainerUnderTheMouse) {
     f->EnterEditMode();
     const QString targetKey = QString::fromLatin1(c.target);
     if (targetKey.startsWith(QLatin1String("frTab|"))) f->canvas().tabControl()->setCurrentIndex(targetKey.section('|', 1).toInt());
-    QWidget* target = f->canvas().control(targetKey);
+    QWidget* target = targetKey == QLatin1String("tabStrip") ? f->canvas().tabControl()->tabBar()
+                                                             : f->canvas().control(targetKey);
     ASSERT_NE(target, nullptr) << c.what;
     const int before = f->document().mObjectCount;
     drop(*f, QString::fromLatin1(c.kind), target, c.x, c.y);

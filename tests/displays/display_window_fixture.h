@@ -119,6 +119,16 @@ class DisplayWindowFixture : public shelltest::ShellFixture {
 
   static frmDisplay960* shown() { return shownDisplayWindow(); }
 
+  // The main window on screen with the display window large enough for the
+  // whole canvas, laid out as a person sees it (a drag finds the control
+  // under the pointer by what is on screen).
+  void onScreen(frmDisplay960* f) {
+    if (!f) return;
+    window->show();
+    if (QWidget* sub = f->parentWidget()) sub->resize(ui::twipsToPixels(21000), ui::twipsToPixels(15000));
+    QApplication::processEvents();
+  }
+
   // A display of a caption, a text on the first run's tag, a text on a
   // parameter that the script reads, and a caption whose expression uses the
   // display functions.

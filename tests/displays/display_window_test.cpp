@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 
 #include "app/program_session.h"
@@ -24,6 +24,7 @@
 #include "displays/user_display_canvas.h"
 #include "shell/registry.h"
 #include "ui/main_area.h"
+#include "ui/percent_scroll_area.h"
 
 namespace {
 
@@ -132,13 +133,52 @@ TEST_F(DisplayWindow, TheCanvasTakesTheWholeWindow) {
   openFile(runDisplay());
   frmDisplay960* f = shown();
   ASSERT_NE(f, nullptr) << messages->texts().join('|').toStdString();
-  auto* area = f->findChild<QScrollArea*>(QStringLiteral("pbCanvasArea"));
+  auto* area = f->findChild<ui::PercentScrollArea*>(QStringLiteral("pbCanvasArea"));
   ASSERT_NE(area, nullptr);
   f->resize(900, 600);
   f->layout()->activate();
   // Narrower than the window, the display would stand cut behind a scroll bar.
   EXPECT_GE(area->width(), f->width() - 16);
   EXPECT_GE(area->height(), f->height() / 2);
+}
+
+TEST_F(DisplayWindow, TheScrollBarsMoveTheCanvasByPercentagesOfWhatIsHidden) {
+  openFile(runDisplay());
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  auto* area = f->findChild<ui::PercentScrollArea*>(QStringLiteral("pbCanvasArea"));
+  ASSERT_NE(area, nullptr);
+  // On screen in a window smaller than the canvas.
+  onScreen(f);
+  f->parentWidget()->resize(500, 420);
+  QApplication::processEvents();
+  QWidget* canvas = f->canvas().canvas();
+  QScrollBar* h = area->horizontalScrollBar();
+  QScrollBar* v = area->verticalScrollBar();
+  const int width = area->width(), height = area->height();
+  ASSERT_GT(canvas->width(), width);
+  ASSERT_GT(canvas->height(), height);
+  EXPECT_EQ(QList<int>({h->minimum(), h->maximum(), h->singleStep(), h->pageStep()}), QList<int>({0, 100, 1, 1}));
+  const struct {
+    int h, v;
+  } steps[] = {{100, 100}, {50, 25}, {0, 0}};
+  for (const auto& s : steps) {
+    h->setValue(s.h);
+    v->setValue(s.v);
+    const int hidden = canvas->width() - (width - v->width()), hiddenDown = canvas->height() - (height - h->height());
+    EXPECT_NEAR(-canvas->x(), hidden * s.h / 100.0, 0.5) << s.h;
+    EXPECT_NEAR(-canvas->y(), hiddenDown * s.v / 100.0, 0.5) << s.v;
+  }
+  // At 100 the canvas's right edge meets the vertical bar; at 0 its left edge is the window's.
+  h->setValue(100);
+  EXPECT_EQ(canvas->mapTo(area, QPoint(canvas->width(), 0)).x(), v->x());
+  h->setValue(0);
+  EXPECT_EQ(canvas->mapTo(area, QPoint(0, 0)).x(), 0);
+  // A canvas that fits stays at the corner, whatever the bars say.
+  f->parentWidget()->resize(canvas->width() + 300, canvas->height() + 400);
+  QApplication::processEvents();
+  v->setValue(100);
+  EXPECT_EQ(canvas->pos(), QPoint(0, 0));
 }
 
 TEST_F(DisplayWindow, TheScriptFunctions) {

@@ -8,7 +8,9 @@
 #include "runtime/error.h"
 #include "ui/form_registry.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -64,6 +66,61 @@ TEST_F(FormTest, ControlsKeepCreationOrderAndAreFoundByNameAndIndex) {
     if (f->Controls(i).Tag().contains('.')) bound << i;
   EXPECT_EQ(bound, (QList<int>{0, 1, 2, 4}));
   EXPECT_EQ(f->Controls(0).TypeName(), "ComboBox");
+}
+
+TEST_F(FormTest, TheKeyPreviewSeesEveryKeyOfItsControlsOnceAndFirst) {
+  ui::Form* f = pointForm(makeForm());
+  QList<QPair<int, int>> downs, ups;
+  f->Form_KeyDown = [&](int code, int shift) {
+    downs << qMakePair(code, shift);
+    return code == 46;  // the form takes Delete
+  };
+  f->Form_KeyUp = [&](int code, int shift) { ups << qMakePair(code, shift); };
+  auto* text = qobject_cast<QLineEdit*>(f->control<ui::TextBox>("TextBox", 0).widget());
+  ASSERT_NE(text, nullptr);
+  text->setText("abc");
+  text->setCursorPosition(0);
+  auto key = [&](QWidget* w, int qtKey, Qt::KeyboardModifiers mods, const QString& typed = {}) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, typed);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, mods, typed);
+    QApplication::sendEvent(w, &release);
+  };
+  // Off: the form hears nothing.
+  key(text, Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_TRUE(downs.isEmpty());
+  EXPECT_EQ(text->text(), "bc");
+  f->setKeyPreview(true);
+  EXPECT_TRUE(f->KeyPreview());
+  const struct {
+    int qtKey;
+    Qt::KeyboardModifiers mods;
+    int code, shift;
+  } keys[] = {{Qt::Key_F5, Qt::ShiftModifier, 116, 1},
+              {Qt::Key_Q, Qt::ControlModifier, 81, 2},
+              {Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier, 37, 6},
+              {Qt::Key_twosuperior, Qt::NoModifier, 0, 0}};
+  for (const auto& k : keys) {
+    downs.clear();
+    ups.clear();
+    key(text, k.qtKey, k.mods);
+    // A key the text box lets pass goes on to its parents: the form hears it once.
+    EXPECT_EQ(downs, (QList<QPair<int, int>>{qMakePair(k.code, k.shift)})) << k.qtKey;
+    EXPECT_EQ(ups, (QList<QPair<int, int>>{qMakePair(k.code, k.shift)})) << k.qtKey;
+  }
+  // A key the form takes never reaches the control.
+  key(text, Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_EQ(text->text(), "bc");
+  // A key of another window is not the form's.
+  downs.clear();
+  QLineEdit other;
+  key(&other, Qt::Key_F5, Qt::NoModifier);
+  EXPECT_TRUE(downs.isEmpty());
+  f->setKeyPreview(false);
+  text->setCursorPosition(0);
+  key(text, Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_TRUE(downs.isEmpty());
+  EXPECT_EQ(text->text(), "c");
 }
 
 TEST_F(FormTest, MissingOrMismatchedControlsAreRunTimeErrors) {

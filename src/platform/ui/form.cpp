@@ -281,6 +281,71 @@ bool Form::focusNextPrevChild(bool next) {
 
 // Enter clicks the focused command button, else the Default one; Esc clicks
 // the Cancel button. Keys reach here when the focused control leaves them.
+namespace {
+
+// The code of a key, as the program's key handlers are written.
+int keyCodeOf(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+  static const struct {
+    int qt, code;
+  } codes[] = {{Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},     {Qt::Key_Return, 13},  {Qt::Key_Enter, 13},
+               {Qt::Key_Shift, 16},    {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},     {Qt::Key_Escape, 27},
+               {Qt::Key_Space, 32},    {Qt::Key_PageUp, 33},  {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
+               {Qt::Key_Home, 36},     {Qt::Key_Left, 37},    {Qt::Key_Up, 38},      {Qt::Key_Right, 39},
+               {Qt::Key_Down, 40},     {Qt::Key_Insert, 45},  {Qt::Key_Delete, 46}};
+  for (const auto& c : codes)
+    if (c.qt == key) return c.code;
+  return 0;
+}
+
+// Hands every event of the application to a function first.
+class PreviewFilter : public QObject {
+ public:
+  explicit PreviewFilter(std::function<bool(QObject*, QEvent*)> look) : look_(std::move(look)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override { return look_(watched, event); }
+
+ private:
+  std::function<bool(QObject*, QEvent*)> look_;
+};
+
+}  // namespace
+
+void Form::setKeyPreview(bool on) {
+  if (on == KeyPreview()) return;
+  if (!on) {
+    keyPreview_.reset();
+    return;
+  }
+  keyPreview_ = std::make_unique<PreviewFilter>([this](QObject* receiver, QEvent* event) { return previewKey(receiver, event); });
+  QCoreApplication::instance()->installEventFilter(keyPreview_.get());
+}
+
+bool Form::previewKey(QObject* receiver, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+  auto* w = qobject_cast<QWidget*>(receiver);
+  if (!w || (w != this && !isAncestorOf(w))) return false;
+  // A key its control let pass goes on to the control's parents: seen once.
+  if (event == previewed_ && previewedAt_ && previewedAt_ != w && w->isAncestorOf(previewedAt_)) return false;
+  previewed_ = event;
+  previewedAt_ = w;
+  auto* key = static_cast<QKeyEvent*>(event);
+  int shift = 0;
+  if (key->modifiers() & Qt::ShiftModifier) shift |= 1;
+  if (key->modifiers() & Qt::ControlModifier) shift |= 2;
+  if (key->modifiers() & Qt::AltModifier) shift |= 4;
+  const int code = keyCodeOf(key->key());
+  QPointer<Form> self(this);
+  if (type == QEvent::KeyRelease) {
+    if (Form_KeyUp) Form_KeyUp(code, shift);
+    return false;
+  }
+  const bool taken = Form_KeyDown && Form_KeyDown(code, shift);
+  return taken || !self;
+}
+
 void Form::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   const bool escape = event->key() == Qt::Key_Escape;

@@ -104,6 +104,15 @@ class Form : public QWidget {
   std::function<void(bool& Cancel, int UnloadMode)> Form_QueryUnload;
   std::function<void(bool& Cancel)> Form_Unload;
   std::function<void()> Form_Activate;
+  // With the key preview on, each key pressed or let go in any control of
+  // the form reaches the form first: KeyCode the key's code (16 Shift, 17
+  // Ctrl, 37 to 40 the arrows, 46 Delete, 112 on F1 ...; 0 for others),
+  // Shift 1 Shift, 2 Ctrl, 4 Alt added together. A press the handler takes
+  // (true) never reaches the control.
+  void setKeyPreview(bool on);
+  bool KeyPreview() const { return keyPreview_ != nullptr; }
+  std::function<bool(int KeyCode, int Shift)> Form_KeyDown;
+  std::function<void(int KeyCode, int Shift)> Form_KeyUp;
 
   // --- The controls ---
   int ControlCount() const { return static_cast<int>(controls_.size()); }
@@ -255,6 +264,9 @@ class Form : public QWidget {
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
+  // The key preview's look at a key event bound for `receiver`: true when
+  // the form took it.
+  bool previewKey(QObject* receiver, QEvent* event);
 
  private:
   friend class Control;
@@ -311,6 +323,11 @@ class Form : public QWidget {
   State state_ = State::NotLoaded;
   bool unloading_ = false;
   bool closesItself_ = false;
+  std::unique_ptr<QObject> keyPreview_;
+  // The key event the preview saw last and where, so that a key a control
+  // lets pass to its parents is seen once.
+  const QEvent* previewed_ = nullptr;
+  QPointer<QWidget> previewedAt_;
   bool cancelAnswers_ = false;
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<Control*> loadedAtRunTime_;

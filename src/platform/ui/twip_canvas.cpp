@@ -42,6 +42,9 @@ void TwipCanvas::paintEvent(QPaintEvent* event) {
 
 TwipShape::TwipShape(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
   setAttribute(Qt::WA_TranslucentBackground, true);
+  // A painted piece: a click on it reaches the control beneath, whose owner
+  // finds the piece by its own hit test.
+  setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }
 
 void TwipShape::setBorder(const QColor& colour, int widthPixels) {

@@ -36,7 +36,7 @@ class TwipCanvas : public QWidget {
 
 // A rectangle, an oval or a line, painted. A shape has a border colour and,
 // when opaque, a fill; a line runs between two points given relative to the
-// widget's own box.
+// widget's own box. Shapes let the mouse through to the control beneath.
 class TwipShape : public QWidget {
  public:
   enum class Kind { Rectangle, Oval, Line };
