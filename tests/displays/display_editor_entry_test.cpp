@@ -370,6 +370,48 @@ TEST_F(DisplayEditorKeys, ArrowKeysMoveAndResizeWithinTheContainer) {
   }
 }
 
+// Held down, a key stops at the limit: the tab control at its tabs' height
+// and 120, an object on the canvas at the canvas's lower edge.
+TEST_F(DisplayEditorKeys, HeldKeysStopAtTheTabControlsTabsAndTheCanvasBottom) {
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+  const struct {
+    const char* what;
+    const char* object;
+    int key;
+    Qt::KeyboardModifiers mods;
+  } cases[] = {
+      {"the tab control narrows down to its tabs", "TabControl|0", Qt::Key_Up, shift},
+      {"a caption grows down to the canvas's edge", "Label|2", Qt::Key_Down, shift},
+      {"a caption moves down to the canvas's edge", "Label|2", Qt::Key_Down, ctrl},
+  };
+  for (const auto& c : cases) {
+    frmDisplay960* f = open();
+    ASSERT_NE(f, nullptr) << c.what;
+    const QString k = QString::fromLatin1(c.object);
+    select(*f, {k});
+    const DisplayObjectRecord* o = f->document().objectOfKey(k);
+    ASSERT_NE(o, nullptr) << c.what;
+    QRect was;
+    for (int press = 0; press < 2000 && was != QRect(o->Left, o->Top, o->Width, o->Height); ++press) {
+      was = QRect(o->Left, o->Top, o->Width, o->Height);
+      key(f->canvas().canvas(), c.key, c.mods);
+    }
+    ASSERT_EQ(was, QRect(o->Left, o->Top, o->Width, o->Height)) << c.what << ": never stopped";
+    if (c.key == Qt::Key_Up) {
+      const QTabWidget* tabs = f->canvas().tabControl();
+      ASSERT_NE(tabs, nullptr);
+      const int least = ui::pixelsToTwips(tabs->tabBar()->sizeHint().height()) + 120;
+      EXPECT_GE(o->Height, least) << c.what;
+      EXPECT_LT(o->Height - 30, least) << c.what;
+    } else {
+      const int bottom = ui::pixelsToTwips(f->canvas().canvas()->height());
+      EXPECT_LE(o->Top + o->Height, bottom) << c.what;
+      EXPECT_GT(o->Top + o->Height + 30, bottom) << c.what;
+    }
+    closeWithoutSaving(f);
+  }
+}
+
 TEST_F(DisplayEditorKeys, CutCopyAndPasteKeepRecordsAndLayout) {
   frmDisplay960* f = open();
   ASSERT_NE(f, nullptr);
