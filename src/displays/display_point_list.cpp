@@ -55,10 +55,18 @@ void frmDisplay960::buildPointList() {
   QObject::connect(pointList_, &QComboBox::activated, this, [this](int) { PointList_Click(); });
 }
 
+void frmDisplay960::SetPointListTag() {
+  const bool listed = doc_->mFormType == 2 && !doc_->mPointTypes.isEmpty() &&
+                      static_cast<quint8>(doc_->mPointTypes[0]) != 255;
+  mPointListTag = listed ? QString::number(static_cast<quint8>(doc_->mPointTypes[0])) + QStringLiteral(".999")
+                         : QString();
+}
+
 qint16 frmDisplay960::listedPointType() const {
-  if (doc_->mFormType != 2 || doc_->mPointTypes.isEmpty()) return -1;
-  const quint8 type = static_cast<quint8>(doc_->mPointTypes[0]);
-  return type == 255 ? static_cast<qint16>(-1) : static_cast<qint16>(type);
+  if (!mPointListTag.contains(QStringLiteral(".999"))) return -1;
+  bool ok = false;
+  const int type = mPointListTag.section(QLatin1Char('.'), 0, 0).toInt(&ok);
+  return ok && type >= 0 && type < 255 ? static_cast<qint16>(type) : static_cast<qint16>(-1);
 }
 
 void frmDisplay960::showPointList() {

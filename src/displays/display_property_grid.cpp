@@ -648,7 +648,10 @@ bool DisplayPropertyGrid::ApplyPropertyValue(const QString& objectKey, int row, 
       case 47: o->Y1 = twips(); break;
       case 48: o->X2 = twips(); break;
       case 49: o->Y2 = twips(); break;
-      case 6: case 7: window_.AdjustObjectTagProperty(); break;
+      case 6: case 7:
+        window_.SetPointListTag();
+        window_.AdjustObjectTagProperty();
+        break;
       case 10: rebuildTag(); break;
       case 12: case 13: case 35: if (option || check) rebuildTag(); break;
       case 32: if (option) rebuildTag(); break;

@@ -130,6 +130,7 @@ void frmDisplay960::OpenDisplayFile() {
   if (path.isEmpty()) return;
   ClearDisplay(false);
   const bool read = ReadDisplayFromFile(*doc_, path, deviceFactsOf(parentView()));
+  SetPointListTag();
   refreshCanvas();
   if (read) members_->mDisplayFileName = path;
   members_->mDisplayChanged = false;

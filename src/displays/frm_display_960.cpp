@@ -589,6 +589,7 @@ bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumbe
     if (!QFileInfo(sFile).isWritable() && !mDisplayFromDevice) cmdButton(kEdit).setVisible(false);
     const bool read = ReadDisplayFromFile(*doc_, sFile, deviceFactsOf(parentView()));
     if (!self) return false;
+    SetPointListTag();
     if (read) {
       members_->mDisplayFileName = sFile;
       members_->mDisplayChanged = false;
@@ -1189,6 +1190,7 @@ void frmDisplay960::removeOwnFiles() {
 void frmDisplay960::ClearDisplay(bool bUnloading) {
   // Only the pictures this display wrote go; another window's stay.
   doc_->clear();
+  SetPointListTag();
   mParameterData.reset();
   mButtonValues.clear();
   if (mScriptFunctions) mScriptFunctions->ParameterData(nullptr);

@@ -328,8 +328,14 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // A point chosen in the list: the display read again for it. Choices made
   // while that read runs give one more read, for the point chosen last.
   void PointList_Click();
-  // The point type whose points the list offers (-1: none).
+  // The point type whose points the list offers (-1: none), read from the
+  // list's Tag.
   qint16 listedPointType() const;
+  // The list's Tag: the display's first point type and ".999" for a display
+  // that lists a point type's points, else empty. Set when a display file is
+  // read (not by an import) and when the display's type or point types change.
+  const QString& pointListTag() const { return mPointListTag; }
+  void SetPointListTag();
 
  private:
   void buildPointList();
@@ -340,6 +346,7 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   QWidget* pointBar_ = nullptr;
   QComboBox* pointList_ = nullptr;
   int mPointListClicks = 0;
+  QString mPointListTag;
 
   // --- run-mode data entry (display_run_entry.cpp) ---
  public:

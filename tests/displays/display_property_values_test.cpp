@@ -95,9 +95,23 @@ TEST_F(DisplayPropertyValues, EachNumberStoresAndShowsItsValue) {
     Check check;
   } cases[] = {
       {"a point-type display", true, {}, 6, "2",
-       [](frmDisplay960& f, const DisplayObjectRecord&) { EXPECT_EQ(f.document().mFormType, 2); }},
+       [](frmDisplay960& f, const DisplayObjectRecord&) {
+         EXPECT_EQ(f.document().mFormType, 2);
+         // The point-number list's Tag names the first point type, if any.
+         EXPECT_EQ(f.pointListTag(), QString());
+         save(f, {}, 7, QStringLiteral("12"));
+         EXPECT_EQ(f.pointListTag(), QStringLiteral("12.999"));
+         EXPECT_EQ(f.listedPointType(), 12);
+         save(f, {}, 7, QStringLiteral("255"));
+         EXPECT_EQ(f.pointListTag(), QString());
+       }},
       {"any other display type", true, {}, 6, "3",
-       [](frmDisplay960& f, const DisplayObjectRecord&) { EXPECT_EQ(f.document().mFormType, 1); }},
+       [](frmDisplay960& f, const DisplayObjectRecord&) {
+         EXPECT_EQ(f.document().mFormType, 1);
+         save(f, {}, 7, QStringLiteral("12"));
+         EXPECT_EQ(f.pointListTag(), QString());
+         EXPECT_EQ(f.listedPointType(), -1);
+       }},
       {"three of five tabs", true, tab, 14, "3",
        [](frmDisplay960& f, const DisplayObjectRecord& o) {
          EXPECT_EQ(o.ObjectText, QStringLiteral("Tab 1|Tab 2|Tab 3"));
