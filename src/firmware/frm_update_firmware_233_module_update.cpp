@@ -281,24 +281,9 @@ bool frmUpdateFirmware_233::moduleBootSteps(ModuleUpdateRun& run, int slot) {
   if (!erased) return fail(QStringLiteral("Send Erase-Flash message FAILED."));
 
   setStatus(QStringLiteral("Downloading Image File..."), QColor());
-  quint32 address = static_cast<quint32>(run.header.startAddress);
-  quint32 lastAddress = address;
-  for (qsizetype at = 0; at < image.size();) {
-    const QByteArray block = image.mid(at, run.kind->blockSize);
-    const bool sent = loader.SendImageBlock(address, block);
-    check();
-    if (!sent) return fail(QStringLiteral("Download Image File FAILED."));
-    lastAddress = address;
-    address += static_cast<quint32>(block.size());
-    at += block.size();
-    ProgressBar().setValue(std::min(ProgressBar().Value() + 1, ProgressBar().Max()));
-    wait(run.kind->blockWaitMs);
-  }
-  if (run.kind->endOfImage) {
-    const bool sent = loader.SendImageBlock(lastAddress, {});
-    check();
-    if (!sent) return fail(QStringLiteral("Download Image File FAILED."));
-  }
+  const auto step = [this] { ProgressBar().setValue(std::min(ProgressBar().Value() + 1, ProgressBar().Max())); };
+  if (!loader.SendImage(image, static_cast<quint32>(run.header.startAddress), *run.kind, {check, step, wait}))
+    return fail(QStringLiteral("Download Image File FAILED."));
 
   setStatus(QStringLiteral("Sending Exit-Boot-Mode message..."), QColor());
   const bool left = loader.ExitBootMode();

@@ -373,24 +373,8 @@ bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& pa
 
   auto step = [this] { ProgressBar().setValue(std::min(ProgressBar().Value() + 1, ProgressBar().Max())); };
   setStatus(QStringLiteral("Downloading Image File..."), QColor());
-  quint32 address = h.StartingAddress;
-  quint32 lastAddress = address;
-  for (qsizetype at = 0; at < record.size();) {
-    const QByteArray block = record.mid(at, run.kind->blockSize);
-    const bool sent = loader.SendImageBlock(address, block);
-    check();
-    if (!sent) return fail(QStringLiteral("Download Image File FAILED."));
-    lastAddress = address;
-    address += static_cast<quint32>(block.size());
-    at += block.size();
-    step();
-    wait(run.kind->blockWaitMs);
-  }
-  if (run.kind->endOfImage) {
-    const bool sent = loader.SendImageBlock(lastAddress, {});
-    check();
-    if (!sent) return fail(QStringLiteral("Download Image File FAILED."));
-  }
+  if (!loader.SendImage(record, h.StartingAddress, *run.kind, {check, step, wait}))
+    return fail(QStringLiteral("Download Image File FAILED."));
 
   setStatus(QStringLiteral("Sending Exit-Boot-Mode message..."), QColor());
   const bool left = loader.ExitBootMode();

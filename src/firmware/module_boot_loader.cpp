@@ -96,6 +96,27 @@ bool ModuleBootLoader::SendImageBlock(quint32 address, const QByteArray& bytes) 
   return send(c + bytes);
 }
 
+bool ModuleBootLoader::SendImage(const QByteArray& image, quint32 start, const ModuleKind& kind,
+                                 const ImageHooks& hooks) {
+  quint32 address = start;
+  quint32 lastAddress = address;
+  for (qsizetype at = 0; at < image.size();) {
+    const QByteArray block = image.mid(at, kind.blockSize);
+    const bool sent = SendImageBlock(address, block);
+    hooks.check();
+    if (!sent) return false;
+    lastAddress = address;
+    address += static_cast<quint32>(block.size());
+    at += block.size();
+    hooks.blockSent();
+    hooks.pause(kind.blockWaitMs);
+  }
+  if (!kind.endOfImage) return true;
+  const bool sent = SendImageBlock(lastAddress, {});
+  hooks.check();
+  return sent;
+}
+
 bool ModuleBootLoader::InitializeDisplayWrite() { return send(command(kDisplayInit)); }
 
 bool ModuleBootLoader::StartDisplayWrite(int size, bool anyReply) {

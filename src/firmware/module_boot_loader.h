@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,6 +66,17 @@ class ModuleBootLoader {
   // Image bytes at `address` (at most the kind's block size); with no bytes
   // the end of the image, whose address is the last block's.
   bool SendImageBlock(quint32 address, const QByteArray& bytes);
+  // What the caller does around an image's blocks: `check` after every
+  // request (it throws when the caller's window closed), `blockSent` after
+  // each block the module took, `pause` for the kind's wait between blocks.
+  struct ImageHooks {
+    std::function<void()> check;
+    std::function<void()> blockSent;
+    std::function<void(qint64)> pause;
+  };
+  // The whole image from `start` in the kind's blocks, then the kind's end of
+  // the image; false at the first request the module refused.
+  bool SendImage(const QByteArray& image, quint32 start, const ModuleKind& kind, const ImageHooks& hooks);
   bool InitializeDisplayWrite();
   // With `anyReply` the start counts as sent when the exchange succeeded (the 237's modules).
   bool StartDisplayWrite(int size, bool anyReply = false);
