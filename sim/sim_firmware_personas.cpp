@@ -184,6 +184,11 @@ Persona withPulseInputs237(Persona p) {
                         7);
 }
 
+// An LCD/touchscreen module of the 237 in its own slot (3) beside the on-board I/O.
+Persona withLcdModule237(Persona p) {
+  return with237Modules(p, {{3, 21, 0, "LCD  1.02", "Mar 20 2025"}, {4, 23, 0, "IO6  2.05", "Mar 02 2025"}}, 5);
+}
+
 // A 233 with its I/O termination board (point 1 of point type 58, of the
 // given revision) and its pulse input module (point 2), and the termination
 // type that lets the board be offered.
@@ -201,7 +206,7 @@ Persona with233Modules(Persona p, const char* boardRevision) {
 
 // The module tabs of the small series: 237s with every kind of firmware
 // module on each side of "1.80" (the network radio module's gate), 237s
-// with two application modules, and 233s with a termination board and a
+// with two application modules, a 237 with an LCD module, and 233s with a termination board and a
 // pulse input module on each side of "2.12" (the board's gate).
 std::vector<std::pair<QString, Persona>> moduleTabPersonas() {
   struct Made {
@@ -216,6 +221,7 @@ std::vector<std::pair<QString, Persona>> moduleTabPersonas() {
       {"fw-237-app-modules-1.80", "237-apps", "1.80", withApplicationFirmware237},
       {"fw-237-seven-io-1.80", "237", "1.80", withSevenIoModules237},
       {"fw-237-pulse-inputs-1.80", "237", "1.80", withPulseInputs237},
+      {"fw-237-lcd-1.80", "237", "1.80", withLcdModule237},
       {"fw-233-board-2.12", "523-as-233", "2.12", [](Persona p) { return with233Modules(p, "1.01"); }},
       {"fw-233-board-2.11", "523-as-233", "2.11", [](Persona p) { return with233Modules(p, "1.01"); }},
       {"fw-233-old-board-2.12", "523-as-233", "2.12", [](Persona p) { return with233Modules(p, "1.00"); }},

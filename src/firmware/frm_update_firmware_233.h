@@ -24,6 +24,7 @@
 #include "app/timer.h"
 #include "firmware/update_host.h"
 #include "formkit/control_arrays.h"
+#include "link/frame.h"
 #include "ui/form.h"
 
 class clsView;
@@ -89,6 +90,11 @@ class frmUpdateFirmware_233 : public ui::Form {
   bool IsValidModuleType_230(qint32& moduleType);
   // The update of the ticked modules of the selected tab.
   bool UpdateModuleFirmware_230();
+  // The LCD module of a Marlix 237 (its first ticked row) from the tab's
+  // image; true when the update ran to its closing box, whatever the outcome.
+  bool UpdateModuleFirmware_230_LCD();
+  // One LCD module request and its status polls; true when the module reported it done.
+  bool ExchangeModuleMessage_230_LCD(frame::Buffer& request, int length, frame::Buffer& reply, int& replyLength);
   // The Marlix 233's own modules (type 8 tabs 1 and 2) and a 237's pulse input module tab.
   bool UpdateModuleFirmware_233();
   bool IsValidModuleImage_233(const QString& path, qint16 expectedType);
@@ -152,6 +158,10 @@ class frmUpdateFirmware_233 : public ui::Form {
   void saveAppPoints(ModuleUpdateRun& run);
   void restoreAppPoints(ModuleUpdateRun& run);
   void moduleStepFailed(const QString& text);
+  struct LcdUpdateRun;
+  bool lcdRunAccepted(LcdUpdateRun& run);
+  bool lcdModuleSteps(LcdUpdateRun& run);
+  QString lcdClosingText(const LcdUpdateRun& run) const;
   bool isPulseInputTab237(int tab) const;
   bool sendModuleImages233(const firmware::ModuleImages233& images, int module);
   void setStatus(const QString& text, const QColor& colour);

@@ -372,6 +372,8 @@ bool frmUpdateFirmware_233::UpdateSelectedModule() {
   if (type == 10 && moduleType != 0 && moduleType != 19 && moduleType != 21 && moduleType != 36)
     return UpdateModuleFirmware_230();
   if (type == 8 || (type == 10 && moduleType == 19)) return UpdateModuleFirmware_233();
+  // The LCD update writes its row's status word itself.
+  if (type == 10 && moduleType == 21) return UpdateModuleFirmware_230_LCD();
   if (type == 8 || type == 10)
     ui::msgBox(QStringLiteral("The firmware of this module cannot be updated from this window yet."), ui::Buttons::OK,
                ui::Icon::Information);

@@ -340,7 +340,7 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"fw-523-1.10", 4}, {"fw-523-2.00", 4}, {"fw-524-1.10", 5}, {"fw-524-2.00", 5}, {"fw-233-1.20", 8},
       {"fw-233-2.00", 8}, {"fw-237-1.30", 10}, {"fw-237-1.40", 10}, {"fw-237-ecm-1.30", 10}, {"fw-523-as-237-ecm-1.30", 10},
       {"fw-237-modules-1.70", 10}, {"fw-237-modules-1.80", 10}, {"fw-237-app-modules-1.80", 10},
-      {"fw-237-seven-io-1.80", 10}, {"fw-237-pulse-inputs-1.80", 10},
+      {"fw-237-seven-io-1.80", 10}, {"fw-237-pulse-inputs-1.80", 10}, {"fw-237-lcd-1.80", 10},
       {"fw-233-board-2.12", 8}, {"fw-233-board-2.11", 8}, {"fw-233-old-board-2.12", 8},
       // The older series' LCD display points.
       {"610-lcd", 3}, {"610-mc-lcd", 18},

@@ -1,0 +1,227 @@
+// The update of a Marlix 237's LCD/touchscreen module on its module tab:
+// the image and the ticked row checked and the update confirmed, a warm
+// start of the controller, then the module through its own messages (each
+// followed by status polls): its boot mode read and, when it is not in boot
+// mode, entered; its flash erased; the image in blocks of 220 bytes; the way
+// out of boot mode; a warm start and reconnect of the controller with the
+// tabs read again; and the boot mode read once more. The first ticked row
+// carries the status word; the closing box names every ticked row.
+#include "firmware/frm_update_firmware_233.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPalette>
+#include <algorithm>
+
+#include "app/clock.h"
+#include "firmware/lcd_module_messages.h"
+#include "firmware/small_image.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+#include "views/views.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+// Where the image's size and check words start in the file.
+constexpr qint64 kImageOffset = 128;
+// The size and check words sent in front of the image.
+constexpr qint64 kImageWords = 4;
+constexpr qint64 kModuleWaitMs = 2000;
+const QColor kGreen(0, 255, 0);
+const QColor kRed(255, 0, 0);
+
+void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
+
+// The form went away while the update waited.
+struct FormClosed {};
+
+}  // namespace
+
+struct frmUpdateFirmware_233::LcdUpdateRun {
+  int tab = 0;
+  QString path;
+  std::vector<int> rows;  // the ticked rows, in order; the first is updated
+  quint32 address = 0;
+  QByteArray image;  // the size and check words, then the image
+  bool success = false;
+  firmware::UpdateHost host;
+};
+
+bool frmUpdateFirmware_233::ExchangeModuleMessage_230_LCD(frame::Buffer& request, int length, frame::Buffer& reply,
+                                                          int& replyLength) {
+  if (!mParentView) throw rt::Error(rt::kObjectNotSet);
+  return firmware::exchangeLcdMessage(*mParentView, request, length, reply, replyLength);
+}
+
+// The image, the ticked rows and the person's confirmation; false (its
+// message shown) when the update must not start.
+bool frmUpdateFirmware_233::lcdRunAccepted(LcdUpdateRun& run) {
+  ui::FormRef<frmUpdateFirmware_233> self(this);
+  if (run.path.isEmpty()) {
+    warn(QStringLiteral("Please select a valid image file."));
+    return false;
+  }
+  const QString notValid = run.path + kCrLf + QStringLiteral("is not a valid image file for the installed module.");
+  if (!IsValidModuleImage_230()) {
+    if (self) warn(notValid);
+    return false;
+  }
+  if (!self) return false;
+  const ModuleTabInfo& info = mModuleTabs[static_cast<size_t>(run.tab)];
+  for (int r = 0; r < info.ModuleCount; ++r)
+    if (cbUpdate((run.tab - 1) * kRowsPerTab + r).Value() == 1) run.rows.push_back(r);
+  if (run.rows.empty()) {
+    warn(QStringLiteral("Please select module(s) to update."));
+    return false;
+  }
+  // The image goes as the header describes it, or not at all.
+  const auto header = firmware::readImageHeader230(run.path);
+  if (!header || header->size < 0) {
+    warn(notValid);
+    return false;
+  }
+  run.address = static_cast<quint32>(header->startAddress);
+  const qint64 length = static_cast<qint64>(header->size) + kImageWords;
+  QFile file(run.path);
+  if (file.open(QIODevice::ReadOnly) && file.seek(kImageOffset)) run.image = file.read(length);
+  file.close();
+  if (run.image.size() != length) {
+    warn(notValid + kCrLf + kCrLf + QStringLiteral("The image file is shorter than its header says."));
+    return false;
+  }
+  if (ui::msgBox(QStringLiteral("Do you want to start the Firmware Update process?"), ui::Buttons::YesNo,
+                 ui::Icon::Question, QStringLiteral("Comfirm Update")) != ui::Answer::Yes)
+    return false;
+  return static_cast<bool>(self);
+}
+
+bool frmUpdateFirmware_233::UpdateModuleFirmware_230_LCD() {
+  ui::FormRef<frmUpdateFirmware_233> self(this);
+  LcdUpdateRun run;
+  try {
+    ProgressBar().setValue(0);
+    cmdStart().setEnabled(false);
+    cmdCancel().setEnabled(false);
+    run.tab = SSTab().Tab();
+    if (run.tab < 1 || run.tab >= static_cast<int>(mModuleTabs.size())) return false;
+    run.path = TextBox(run.tab + 1).Text().trimmed();
+    if (!lcdRunAccepted(run) || !self) return false;
+
+    const qint64 blocks = run.image.size() / firmware::kLcdBlockBytes + 1;
+    ProgressBar().setMax(static_cast<int>(blocks * static_cast<qint64>(run.rows.size())));
+    run.host = makeHost();
+    run.success = firmware::warmStartAndWait(run.host, true);
+    if (!self) throw FormClosed{};
+    const int index = (run.tab - 1) * kRowsPerTab + run.rows.front();
+    if (run.success) {
+      setStatusWord(index, QStringLiteral("UPDATING..."), QApplication::palette().color(QPalette::ToolTipBase));
+      lcdModuleSteps(run);
+    }
+    setStatusWord(index, run.success ? QStringLiteral("UPDATED") : QStringLiteral("FAILED"), run.success ? kGreen : kRed);
+    if (run.success)
+      ui::msgBox(lcdClosingText(run), ui::Buttons::OK, ui::Icon::Information);
+    else
+      warn(lcdClosingText(run));
+    if (self) setStatus(QString(), QColor());
+    return true;
+  } catch (const FormClosed&) {
+    return false;
+  } catch (const rt::Error& e) {
+    if (self)
+      warn(Name() + QStringLiteral(":UpdateModuleFirmware_230_LCD Error ") + QString::number(e.number()) + kCrLf +
+           e.description());
+    return false;
+  }
+}
+
+// The closing box: the outcome, and with more than one ticked row the
+// outcome of each (the rows after the first are not updated).
+QString frmUpdateFirmware_233::lcdClosingText(const LcdUpdateRun& run) const {
+  QString text = run.success ? QStringLiteral("Firmware Update procedure COMPLETED.")
+                             : QStringLiteral("Firmware Update procedure FAILED.");
+  if (run.rows.size() < 2) return text;
+  text += kCrLf;
+  for (int r : run.rows) {
+    const int index = (run.tab - 1) * kRowsPerTab + r;
+    const QString outcome = r != run.rows.front() ? QStringLiteral("NOT UPDATED (one LCD module is updated at a time)")
+                            : run.success          ? QStringLiteral("UPDATED")
+                                                   : QStringLiteral("FAILED");
+    text += kCrLf + cbUpdate(index).Caption() + QStringLiteral(": ") + outcome;
+  }
+  return text;
+}
+
+bool frmUpdateFirmware_233::lcdModuleSteps(LcdUpdateRun& run) {
+  ui::FormRef<frmUpdateFirmware_233> self(this);
+  auto check = [&self] {
+    if (!self) throw FormClosed{};
+  };
+  auto wait = [&](qint64 ms) {
+    app::delay(ms);
+    check();
+  };
+  auto fail = [&](const QString& text) {
+    moduleStepFailed(text);
+    run.success = false;
+    return false;
+  };
+  frame::Buffer request{};
+  frame::Buffer reply{};
+  int replyLength = 0;
+  auto exchange = [&](int length) {
+    const bool done = ExchangeModuleMessage_230_LCD(request, length, reply, replyLength);
+    check();
+    return done;
+  };
+  auto command = [&](firmware::LcdCommand code, const QString& sending) {
+    setStatus(sending, QColor());
+    return exchange(firmware::lcdCommandRequest(request, code));
+  };
+  auto inBootMode = [&] { return firmware::lcdInBootMode(reply, replyLength); };
+  using C = firmware::LcdCommand;
+
+  if (!command(C::ReadBootMode, QStringLiteral("Sending Read-Module-Boot-Mode message...")))
+    return fail(QStringLiteral("Send Read-Module-Boot-Mode message FAILED."));
+  if (!inBootMode()) {
+    if (!command(C::EnterBootMode, QStringLiteral("Sending Enter-Boot-Mode message...")))
+      return fail(QStringLiteral("Send Enter-Boot-Mode message FAILED."));
+    wait(kModuleWaitMs);
+    if (!command(C::ReadBootMode, QStringLiteral("Sending Read-Boot-Mode message...")))
+      return fail(QStringLiteral("Send Read-Boot-Mode message FAILED."));
+    if (!inBootMode()) return fail(QStringLiteral("Module FAILED to enter boot mode."));
+  }
+  if (!command(C::EraseFlash, QStringLiteral("Sending Erase-Flash message...")))
+    return fail(QStringLiteral("Send Erase-Flash message FAILED."));
+
+  wait(kModuleWaitMs);
+  setStatus(QStringLiteral("Downloading Image File..."), QColor());
+  quint32 address = run.address;
+  for (qsizetype position = 0; position < run.image.size();) {
+    const QByteArray block = run.image.mid(position, firmware::kLcdBlockBytes);
+    if (!exchange(firmware::lcdBlockRequest(request, address, block)))
+      return fail(QStringLiteral("Download Image File FAILED."));
+    address += static_cast<quint32>(block.size());
+    position += block.size();
+    ProgressBar().setValue(std::min(ProgressBar().Value() + 1, ProgressBar().Max()));
+  }
+
+  if (!command(C::ExitBootMode, QStringLiteral("Sending Exit-Boot-Mode message...")))
+    return fail(QStringLiteral("Send Exit-Boot-Mode message FAILED."));
+  wait(kModuleWaitMs);
+  // The controller starts afresh; how that went decides nothing here.
+  if (firmware::warmStartAndWait(run.host, true)) {
+    check();
+    if (firmware::reconnectDevice(run.host)) {
+      check();
+      GetFirmwareInfo_230();
+    }
+  }
+  check();
+  if (!command(C::ReadBootMode, QStringLiteral("Sending Read-Module-Boot-Mode message...")))
+    return fail(QStringLiteral("Send Read-Module-Boot-Mode message FAILED."));
+  if (inBootMode()) return fail(QStringLiteral("Module is still in boot mode."));
+  firmware::warmStartAndWait(run.host, true);
+  check();
+  return true;
+}
