@@ -11,6 +11,7 @@
 #include <set>
 
 #include "app/clock.h"
+#include "common/page_sheet.h"
 #include "common/view_tree.h"
 #include "device/module_flash_guard.h"
 #include "firmware/firmware_form_fixture.h"
@@ -318,6 +319,19 @@ TEST_F(LcdModuleUpdate, OfTwoTickedRowsTheFirstIsUpdatedAndTheClosingBoxNamesBot
   EXPECT_EQ(word(0), QStringLiteral("UPDATED"));
   EXPECT_TRUE(word(1).isEmpty());
   EXPECT_EQ(lcd->flash, lcdImage(436).download());
+}
+
+TEST_F(LcdModuleUpdate, RendersForReview) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  connect();
+  ASSERT_FALSE(HasFatalFailure());
+  // The LCD tab with its image chosen, and after a completed update.
+  choose(lcdImage(436).bytes());
+  tick({0});
+  QList<QPixmap> pages{form->grab()};
+  start();
+  pages << form->grab();
+  EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("update_firmware_233_lcd.png")).isEmpty());
 }
 
 }  // namespace
