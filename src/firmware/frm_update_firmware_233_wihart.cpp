@@ -84,7 +84,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230_WIHART() {
     if (!self) return false;
     wiHartConfirmed_ = true;
     timer2_.start();
-    ProgressBar().setVisible(false);
+    firmware::hideKeepingItsPlace(ProgressBar());
     upgraded = WinUtils::UpdateIEC62591Firmware(mParentView, lblStatus());
     if (!self) return upgraded;
     timer2_.stop();

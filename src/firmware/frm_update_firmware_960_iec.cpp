@@ -27,7 +27,7 @@ void frmUpdateFirmware_960::UpdateIEC62591Module() {
   cmdCancel().setCaption(QStringLiteral("&Cancel"));
   mUpdating = true;
   timer2_.start();
-  ProgressBar().setVisible(false);
+  firmware::hideKeepingItsPlace(ProgressBar());
   try {
     const bool upgraded = WinUtils::UpdateIEC62591Firmware(mParentView, lblStatus());
     if (!self) return;
@@ -36,6 +36,8 @@ void frmUpdateFirmware_960::UpdateIEC62591Module() {
     if (mCancelRequested) {
       DownloadCancelled();
     } else if (upgraded) {
+      // The line says what became of the upgrade, not the last wait it showed.
+      setStatus(QStringLiteral("Firmware update COMPLETED."), QColor());
       tabInfoRead_[static_cast<std::size_t>(kIecTab)] = false;
       SSTab_Click();
       if (!self) return;

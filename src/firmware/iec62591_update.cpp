@@ -1,6 +1,9 @@
 // The IEC 62591 module's firmware upgrade from its USB flash drive.
 #include "firmware/iec62591_update.h"
 
+#include <QSizePolicy>
+#include <QWidget>
+
 #include "app/clock.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_request_support.h"
@@ -60,6 +63,13 @@ IecReply sendIecModuleMessage(clsView& view, int slot, const IecModuleMessage& m
   reply.accepted = end > frame::kPosData && rx[frame::kPosData] == kAccepted;
   if (end > kReplyData) reply.data = QByteArray(reinterpret_cast<const char*>(rx.data()) + kReplyData, end - kReplyData);
   return reply;
+}
+
+void hideKeepingItsPlace(ui::Control& control) {
+  QSizePolicy policy = control.widget()->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  control.widget()->setSizePolicy(policy);
+  control.setVisible(false);
 }
 
 }  // namespace firmware

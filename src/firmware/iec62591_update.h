@@ -15,6 +15,7 @@
 
 class clsView;
 namespace ui {
+class Control;
 class Form;
 class Label;
 }  // namespace ui
@@ -64,6 +65,10 @@ struct IecReply {
   QByteArray data;        // the reply's bytes from byte 11 on
 };
 IecReply sendIecModuleMessage(clsView& view, int slot, const IecModuleMessage& message);
+
+// Hides a control (the forms' progress bar while the upgrade runs) and
+// keeps its room, so that the window does not move under the user.
+void hideKeepingItsPlace(ui::Control& control);
 
 }  // namespace firmware
 

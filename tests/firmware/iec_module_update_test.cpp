@@ -180,7 +180,11 @@ TEST_F(FlagshipIecTest, ACompletedUpgradeRestartsReconnectsAndReadsTheTabAgain) 
   const QStringList phases = watch.phases();
   EXPECT_EQ(phases.mid(0, 4),
             (QStringList{"Waiting for Idle status.", "Waiting for upgrade to start.", "Upgrade In Progress", kReboot}));
-  EXPECT_EQ(phases.value(phases.size() - 1), QStringLiteral("Waiting for Reconnect to complete."));
+  // Then the warm start and the reconnect (each shown as long as it takes), and the outcome.
+  const QStringList closing{"Waiting for Warm Start to complete.", "Waiting for Reconnect to complete.",
+                            "Firmware update COMPLETED."};
+  for (const QString& later : phases.mid(4)) EXPECT_TRUE(closing.contains(later)) << later.toStdString();
+  EXPECT_EQ(form->statusText(), QStringLiteral("Firmware update COMPLETED."));
   // The reboot is waited out whole, and the module reported ready after it.
   EXPECT_GE(app::msecs() - began, 120000 + iec->upgradeMs);
   EXPECT_EQ(device->restartCount(), restarts + 1);
