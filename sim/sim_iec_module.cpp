@@ -59,9 +59,10 @@ class Modules {
     const int slot = byteAt(data, 1);
     const int kind = byteAt(data, 3);
     const int item = byteAt(data, 4);
-    s_->messages.emplace_back(slot, kind, item);
-    IecModules::Module& m = s_->modules[slot];
     const qint64 now = app::msecs();
+    s_->messages.emplace_back(slot, kind, item);
+    s_->messageTimes.push_back(now);
+    IecModules::Module& m = s_->modules[slot];
     if (s_->refused.count({kind, item})) return QByteArray(1, static_cast<char>(kRefused));
     if (kind == kWrite && item == kPrepareUpgrade) {
       m.preparedAt = now;

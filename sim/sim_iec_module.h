@@ -39,6 +39,7 @@ struct IecModules {
 
   // What the device saw: (slot, byte 3, byte 4) of each message.
   std::vector<std::tuple<int, int, int>> messages;
+  std::vector<qint64> messageTimes;  // the program time each arrived
   int count(int kind, int item) const;
 
   // The script of the upgrade; the status reported after the preparation

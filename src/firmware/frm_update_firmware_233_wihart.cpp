@@ -6,6 +6,7 @@
 #include "firmware/frm_update_firmware_233.h"
 
 #include <QGridLayout>
+#include <QLayout>
 #include <QWidget>
 
 #include "firmware/iec62591_update.h"
@@ -64,6 +65,7 @@ void frmUpdateFirmware_233::ShowWiHartProcedure(int tab) {
   if (wiHartCovered_ >= 0 && wiHartCovered_ != k) Frame(wiHartCovered_).setVisible(true);
   // The panel takes the frame's place in the tab's frame, in front of it.
   QWidget* panel = frWiHartProcedure().widget();
+  if (QLayout* old = panel->parentWidget() ? panel->parentWidget()->layout() : nullptr) old->removeWidget(panel);
   if (panel->parentWidget() != area) panel->setParent(area);
   grid->addWidget(panel, row, column, rows, columns);
   Frame(k).setVisible(false);

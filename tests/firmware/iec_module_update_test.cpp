@@ -14,6 +14,7 @@
 
 #include "app/clock.h"
 #include "app/timer.h"
+#include "common/page_sheet.h"
 #include "common/view_tree.h"
 #include "firmware/firmware_form_fixture.h"
 #include "firmware/frm_update_firmware_233.h"
@@ -155,6 +156,19 @@ TEST_F(FlagshipIecTest, DecliningTheConfirmationChangesNothingAndSendsNothing) {
   EXPECT_TRUE(form->lblStatus().Caption().isEmpty());
 }
 
+TEST_F(FlagshipIecTest, AReadOnlyUserIsRefusedBeforeTheQuestion) {
+  connect("fw-960-iec-1.50");
+  showForm(0, true);
+  ASSERT_TRUE(form);
+  form->SSTab().setTab(frmUpdateFirmware_960::kIecTab);
+  messages->clear();
+  sim->clearRequests();
+  start();
+  EXPECT_EQ(texts(), QStringLiteral("You do not have the access needed to update the firmware of this device."));
+  EXPECT_TRUE(requestsOf(190).isEmpty());
+  EXPECT_TRUE(iec->messages.empty());
+}
+
 TEST_F(FlagshipIecTest, ACompletedUpgradeRestartsReconnectsAndReadsTheTabAgain) {
   connect("fw-960-iec-1.50");
   openOnTab();
@@ -195,6 +209,46 @@ TEST_F(FlagshipIecTest, ACompletedUpgradeRestartsReconnectsAndReadsTheTabAgain) 
   EXPECT_TRUE(form->SSTab().Enabled());
   EXPECT_TRUE(form->cmdStart().Enabled());
   EXPECT_EQ(form->cmdCancel().Caption(), QStringLiteral("&Close"));
+}
+
+TEST_F(FlagshipIecTest, AnIdleModuleIsStillGivenItsSecondBeforeTheStart) {
+  connect("fw-960-iec-1.50");
+  openOnTab();
+  start();
+  // The preparation, the first status read (Idle at once), then the start a poll later.
+  ASSERT_GE(iec->messages.size(), 3u);
+  EXPECT_EQ(std::get<1>(iec->messages[1]), kRead);
+  EXPECT_EQ(std::get<1>(iec->messages[2]), kWrite);
+  EXPECT_GE(iec->messageTimes[2] - iec->messageTimes[1], 1000);
+}
+
+TEST_F(FlagshipIecTest, AFailedWarmStartOrReconnectStillEndsWithTheCompletedUpgrade) {
+  struct Case {
+    const char* what;
+    std::uint8_t opcode;  // refused once the module is back (181: the warm start's write)
+    const char* failure;
+  };
+  for (const Case& c : {Case{"warm start", 181, "Warm Start FAILED."}, Case{"reconnect", 6, "Reconnect FAILED."}}) {
+    connect("fw-960-iec-1.50");
+    openOnTab();
+    const int restarts = device->restartCount();
+    sim->setFaultChooser([this, c, restarts](std::uint8_t op, const QByteArray& data) -> std::optional<kivsim::Fault> {
+      const bool moduleBack = iec->count(kWrite, 1) > 0 && !iec->modules.empty() && iec->modules.begin()->second.upgraded;
+      const bool warmStart = op == 181 && data.contains(QByteArray("\x5b\x00\x1a", 3));
+      if (moduleBack && op == c.opcode && (c.opcode != 181 || warmStart) && (c.opcode != 6 || device->restartCount() > restarts))
+        return kivsim::Fault{kivsim::FaultKind::ErrorReply, 4};
+      return std::nullopt;
+    });
+    start();
+    sim->setFaultChooser({});
+    QStringList boxes = messages->texts();
+    ASSERT_GE(boxes.size(), 2) << c.what;
+    EXPECT_TRUE(boxes.contains(QString::fromLatin1(c.failure))) << c.what << ": " << texts().toStdString();
+    EXPECT_EQ(boxes.last(), QStringLiteral("Firmware update COMPLETED.")) << c.what;
+    form->Unload();
+    tree.release();
+    detachOnlineView();
+  }
 }
 
 TEST_F(FlagshipIecTest, FailuresShowTheirTextAndLeaveTheTabAsItWas) {
@@ -422,7 +476,9 @@ TEST_F(SmallIecTest, ACompletedUpgradeWarmStartsReconnectsAndRebuildsTheTabs) {
   EXPECT_TRUE(form->lblStatus().Caption().isEmpty());
   EXPECT_TRUE(form->ProgressBar().Visible());
   EXPECT_FALSE(form->timer2Running());
+  // The tabs built again keep the panel over the module's image frame.
   EXPECT_TRUE(form->frWiHartProcedure().Visible());
+  EXPECT_FALSE(form->Frame(frmUpdateFirmware_233::ImageFrameIndex(tab)).Visible());
 }
 
 TEST_F(SmallIecTest, TheModuleIsReadyOnlyOnceBit31OfItsIntegrityClears) {
@@ -481,6 +537,28 @@ TEST_F(SmallIecTest, DeclineCancelFailureAndReadOnly) {
     tree.release();
     detachOnlineView();
   }
+}
+
+// The two forms' IEC62591 tabs, for review.
+class IecRenders : public SmallIecTest {};
+
+TEST_F(IecRenders, TheProcedurePanelsForReview) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  connect("fw-237-iec-1.80");
+  openForm();
+  QList<QPixmap> pages{form->grab()};
+  form->Unload();
+  tree.release();
+  detachOnlineView();
+  connect("fw-960-iec-1.50");
+  auto* flagship = new frmUpdateFirmware_960();
+  flagship->mParentView = view;
+  ui::FormRef<frmUpdateFirmware_960> held(flagship);
+  flagship->ShowTheForm(0, 0);
+  flagship->SSTab().setTab(frmUpdateFirmware_960::kIecTab);
+  pages << flagship->grab();
+  flagship->Unload();
+  EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("update_firmware_iec62591.png")).isEmpty());
 }
 
 }  // namespace
