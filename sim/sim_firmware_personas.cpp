@@ -235,14 +235,13 @@ std::vector<std::pair<QString, Persona>> moduleTabPersonas() {
   return all;
 }
 
-// A flagship with a network radio module in the first slot from 3 that its
-// I/O points leave free: its first I/O place holds the radio's point type
-// 173, and its firmware text (parameter 6 of the slot's point of the module
-// point type) ends in the given version. The I/O places the device gave its
-// points on its own are written out, so that they keep them.
-Persona withRadioModule(Persona p, const char* radioVersion) {
+// A flagship with a module in the first slot from 3 that its I/O points
+// leave free: its first I/O place holds the module's point type, the slot's
+// point of the module point type its module code and its firmware text
+// (parameter 6). The I/O places the device gave its points on its own are
+// written out, so that they keep them. The slot is returned in `slotOut`.
+Persona withFlagshipModule(Persona p, int firstPointType, int moduleCode, const QByteArray& firmware, int* slotOut) {
   constexpr int kPlacesPerModule = 16;
-  constexpr int kRadioPointType = 173;
   int place = 0;
   if (p.ioPositions.empty())
     for (const auto& [pointType, tags] : p.tags) {
@@ -253,12 +252,37 @@ Persona withRadioModule(Persona p, const char* radioVersion) {
     }
   for (const auto& [at, pointType] : p.ioPositions) place = std::max(place, at + 1);
   const int slot = std::max(3, (place + kPlacesPerModule - 1) / kPlacesPerModule);
-  p.ioPositions[slot * kPlacesPerModule] = kRadioPointType;
-  p.numPoints[kRadioPointType] = std::max(p.numPoints[kRadioPointType], 1);
+  p.ioPositions[slot * kPlacesPerModule] = static_cast<std::uint8_t>(firstPointType);
+  p.numPoints[firstPointType] = std::max(p.numPoints[firstPointType], 1);
   p.numPoints[139] = std::max(p.numPoints[139], slot + 1);
-  p.values.push_back({139, slot, 0, numberBytes(43, 1)});
-  p.values.push_back({139, slot, 6, QByteArray("NRM  ") + radioVersion});
+  p.values.push_back({139, slot, 0, numberBytes(static_cast<quint64>(moduleCode), 1)});
+  p.values.push_back({139, slot, 6, firmware});
+  if (slotOut) *slotOut = slot;
   return p;
+}
+
+// A flagship with a network radio module (point type 173, module code 43)
+// whose firmware text ends in the given version.
+Persona withRadioModule(Persona p, const char* radioVersion) {
+  return withFlagshipModule(std::move(p), 173, 43, QByteArray("NRM  ") + radioVersion, nullptr);
+}
+
+// The IEC 62591 module's upgrade: a Kiv960 whose module (its field devices
+// of point type 177 on its I/O places, module code 36) reports its board
+// healthy, and a Marlix 237 with the module in slot 5, both running the
+// module's firmware 1.10.
+std::vector<std::pair<QString, Persona>> iecModulePersonas() {
+  std::vector<std::pair<QString, Persona>> all;
+  if (std::optional<Persona> base = namedPersona(QStringLiteral("960"))) {
+    int slot = 0;
+    Persona p = withFlagshipModule(withFirmware(*base, QStringLiteral("1.50")), 177, 36, "IEC  1.10", &slot);
+    p.values.push_back({139, slot, 2, numberBytes(0, 1)});
+    all.emplace_back(QStringLiteral("fw-960-iec-1.50"), onSerialPort(p, 0, -1));
+  }
+  if (std::optional<Persona> base = namedPersona(QStringLiteral("237-wihart")))
+    all.emplace_back(QStringLiteral("fw-237-iec-1.80"),
+                     with237Modules(withFirmware(*base, QStringLiteral("1.80")), {{5, 36, 0, "IEC  1.10", "Jul 07 2025"}}, 12));
+  return all;
 }
 
 // Kiv960s on each side of "3.70" and Kiv960Ls on each side of "1.50" (the
@@ -314,6 +338,7 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
   for (auto& small : smallSeriesPersonas()) all.push_back(std::move(small));
   for (auto& tabs : moduleTabPersonas()) all.push_back(std::move(tabs));
   for (auto& radio : radioModulePersonas()) all.push_back(std::move(radio));
+  for (auto& iec : iecModulePersonas()) all.push_back(std::move(iec));
   for (const Made& m : kMade) {
     std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
     if (!base) continue;

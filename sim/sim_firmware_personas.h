@@ -25,6 +25,9 @@ namespace kivsim {
 // 5), "fw-237-seven-io-1.80" (seven I/O modules), "fw-233-board-2.12" and
 // "fw-233-board-2.11" (a termination board of revision 1.01 and a pulse
 // input module), "fw-233-old-board-2.12" (the board of revision 1.00).
+// The IEC 62591 module's upgrade from its USB flash drive: "fw-960-iec-1.50"
+// (a Kiv960 with the module in the first free slot from 3) and
+// "fw-237-iec-1.80" (a Marlix 237 with the module in slot 5).
 // A Kiv960L with its lock set stays no persona: its save asks whether to go
 // on, so it is no device a save without a person completes.
 std::vector<std::pair<QString, Persona>> firmwarePersonas();

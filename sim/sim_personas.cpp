@@ -29,6 +29,7 @@
 #include "sim_module_boot.h"
 #include "sim_lcd_module.h"
 #include "sim_module_233.h"
+#include "sim_iec_module.h"
 #include "sim_firmware_personas.h"
 #include "sim_firmware_small.h"
 #include "sim_user_programs_small.h"
@@ -1685,6 +1686,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (flagship(reported) || persona.dictionaryType == 10) installModuleBootLoaders(device, store);
   if (persona.dictionaryType == 8 || persona.dictionaryType == 10) installSmallModules233(device);
   if (persona.dictionaryType == 10) installLcdModule(device, store);
+  if (flagship(reported) || persona.dictionaryType == 10) installIecModules(device, store);
   if (flagship(reported) || persona.dictionaryType == 10) installUserPrograms960(device, store, userData);
   reportAddress(device, store);
 }

@@ -71,6 +71,7 @@ bool measurementCanada(const clsView& view) {
 frmUpdateFirmware_233::frmUpdateFirmware_233() : ui::Form(win::frmUpdateFirmware_233.toString()) {
   setCaption(QStringLiteral("Update Firmware"));
   build();
+  buildWiHartProcedure();
   cmdStart().Click = [this] { cmdStart_Click(); };
   cmdCancel().Click = [this] { cmdCancel_Click(); };
   for (int i = kConfigBox; i <= kModuleTabs + 1; ++i) {

@@ -22,6 +22,7 @@
 
 #include "app/long_operation.h"
 #include "app/timer.h"
+#include "firmware/iec62591_update.h"
 #include "firmware/update_host.h"
 #include "formkit/control_arrays.h"
 #include "link/frame.h"
@@ -43,7 +44,7 @@ struct ModuleTabInfo {
   std::vector<qint16> Slots;
 };
 
-class frmUpdateFirmware_233 : public ui::Form {
+class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
  public:
   enum : int { kConfigBox = 0, kImageBox = 1 };
   enum : int { kSaveBox = 0, kRestoreBox = 1 };
@@ -64,7 +65,7 @@ class frmUpdateFirmware_233 : public ui::Form {
   // image itself, runs the update and closes.
   bool UpgradingHardware() const { return mUpgradingHardware; }
   void UpgradingHardware(bool on) { mUpgradingHardware = on; }
-  bool AskedToCancel() const { return mCancelRequested; }
+  bool AskedToCancel() const override { return mCancelRequested; }
 
   // --- the handlers --------------------------------------------------------
   void cmdStart_Click();
@@ -99,6 +100,15 @@ class frmUpdateFirmware_233 : public ui::Form {
   bool UpdateModuleFirmware_233();
   bool IsValidModuleImage_233(const QString& path, qint16 expectedType);
   void ShowModuleImageInfo_233();
+  // The IEC 62591 module's upgrade from its USB flash drive (a 237's tab of
+  // module type 36); false when the user declined or it did not complete.
+  bool UpdateModuleFirmware_230_WIHART();
+  void Timer2_Timer();
+  bool timer2Running() const { return timer2_.isActive(); }
+  // The "Firmware Image to Download" frame of a tab (-1 for no tab).
+  static qint16 ImageFrameIndex(int tab);
+  // Lays the IEC 62591 procedure panel over the tab's image frame.
+  void ShowWiHartProcedure(int tab);
   std::vector<ModuleTabInfo> mModuleTabs;  // element 0 unused
   qint16 mTerminationBoardPoint = 0;
   qint16 mPulseInputPoint = 0;
@@ -136,6 +146,9 @@ class frmUpdateFirmware_233 : public ui::Form {
   ui::TextBox& txtCurrent(int tab) const { return control<ui::TextBox>(QStringLiteral("txtCurrent"), tab); }
   ui::CheckBox& cbUpdate(int index) const { return control<ui::CheckBox>(QStringLiteral("cbUpdate"), index); }
   ui::Label& lbUpdateStatus(int index) const { return control<ui::Label>(QStringLiteral("lbUpdateStatus"), index); }
+  ui::Frame& Frame(int index) const { return control<ui::Frame>(QStringLiteral("Frame"), index); }
+  ui::Frame& frTab(int index) const { return control<ui::Frame>(QStringLiteral("frTab"), index); }
+  ui::Frame& frWiHartProcedure() const { return control<ui::Frame>(QStringLiteral("frWiHartProcedure")); }
 
  protected:
   void formQueryUnload(bool& cancel, int mode) override;
@@ -144,6 +157,9 @@ class frmUpdateFirmware_233 : public ui::Form {
 
  private:
   void build();
+  void buildWiHartProcedure();
+  void hideWiHartProcedure();
+  bool wiHartWithStatusWord();
   void buildModuleTab(int tab);
   void setStatusWord(int index, const QString& text, const QColor& colour);
   void hideModuleTabs();
@@ -175,6 +191,11 @@ class frmUpdateFirmware_233 : public ui::Form {
 
   app::LongOperation run_;
   app::Timer activateTimer_;
+  app::Timer timer2_;
+  // The image frame the procedure panel covers (-1: none).
+  int wiHartCovered_ = -1;
+  // The user said Yes to the IEC 62591 module's upgrade.
+  bool wiHartConfirmed_ = false;
   bool mUpgradingHardware = false;
   bool mActivated = false;
   bool updateModeRun_ = false;

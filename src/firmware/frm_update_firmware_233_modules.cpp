@@ -40,12 +40,14 @@ const QString kRadioModuleControllerVersion = QStringLiteral("1.80");
 const QString kRadioModuleVersion = QStringLiteral("1.00");
 constexpr int kIoGroup = 50;
 constexpr int kRadioModule = 43;
+constexpr int kIecModule = 36;
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
-// The frames of tab n: "Firmware Currently Installed" and "Firmware Image to Download".
-int installedFrame(int tab) { return tab == 1 ? 4 : tab == 2 ? 5 : 2 * tab; }
-int imageFrame(int tab) { return tab == 1 ? 1 : tab == 2 ? 3 : 2 * tab + 1; }
+// The "Firmware Currently Installed" frame of tab n; its "Firmware Image to
+// Download" frame is ImageFrameIndex(n).
+int installedFrame(int tab) { return tab == 1 ? 4 : tab == 2 ? 5 : tab >= 10 ? 2 * tab + 1 : 2 * tab; }
+int imageFrame(int tab) { return frmUpdateFirmware_233::ImageFrameIndex(tab); }
 
 QString tabCaption(int tab) {
   if (tab == 1) return QStringLiteral("I/O Termination Board");
@@ -154,6 +156,7 @@ bool frmUpdateFirmware_233::GetFirmwareInfo_230() {
       if (position[static_cast<size_t>(s)] >= 0) subType[static_cast<size_t>(s)] = rt::cInt(rt::val(text(s, 2)));
 
     mModuleTabs.assign(1, ModuleTabInfo{});
+    hideWiHartProcedure();
     int tabs = 0;
     QString radioVersion;
     for (int s = 1; s < n; ++s) {
@@ -204,6 +207,7 @@ bool frmUpdateFirmware_233::GetFirmwareInfo_230() {
       }
       txtCurrent(tabs).setText(lines);
       control<ui::Label>(QStringLiteral("lblUpdate"), tabs).setVisible(tab.ModuleCount > 0);
+      if (first == kIecModule) ShowWiHartProcedure(tabs);
       if (!unlisted.isEmpty())
         warn(QStringLiteral("A module tab has %1 rows: the modules of ").arg(kRowsPerTab) + unlisted.join(QStringLiteral(", ")) +
              QStringLiteral(" are not listed on the tab \"") + SSTab().TabCaption(tabs) + QStringLiteral("\"."));
@@ -374,6 +378,7 @@ bool frmUpdateFirmware_233::UpdateSelectedModule() {
   if (type == 8 || (type == 10 && moduleType == 19)) return UpdateModuleFirmware_233();
   // The LCD update writes its row's status word itself.
   if (type == 10 && moduleType == 21) return UpdateModuleFirmware_230_LCD();
+  if (type == 10 && moduleType == kIecModule) return wiHartWithStatusWord();
   if (type == 8 || type == 10)
     ui::msgBox(QStringLiteral("The firmware of this module cannot be updated from this window yet."), ui::Buttons::OK,
                ui::Icon::Information);

@@ -115,6 +115,8 @@ frmUpdateFirmware_960::frmUpdateFirmware_960() : ui::Form(win::frmUpdateFirmware
   connectEvents();
   timer1_.setInterval(300);
   timer1_.onTimeout = [this] { Timer1_Timer(); };
+  timer2_.setInterval(7000);
+  timer2_.onTimeout = [this] { Timer2_Timer(); };
 }
 
 frmUpdateFirmware_960::~frmUpdateFirmware_960() = default;
@@ -300,7 +302,7 @@ void frmUpdateFirmware_960::Timer1_Timer() {
 }
 
 void frmUpdateFirmware_960::cmdCancel_Click() {
-  if (mDownloading) {
+  if (mDownloading || mUpdating) {
     setStatus(QStringLiteral("Canceling Firmware Update, Please Wait..."), statusColour_);
     mCancelRequested = true;
   } else if (mModuleBusy || mBusy()) {
@@ -323,6 +325,7 @@ void frmUpdateFirmware_960::formUnload(bool& cancel) {
     return;
   }
   timer1_.stop();
+  timer2_.stop();
   turn_.cancel();
   mParentView.reset();
 }

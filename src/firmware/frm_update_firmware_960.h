@@ -19,6 +19,7 @@
 #include "app/long_operation.h"
 #include "app/timer.h"
 #include "firmware/device_restart.h"
+#include "firmware/iec62591_update.h"
 #include "formkit/control_arrays.h"
 #include "link/link_turn.h"
 #include "shell/registry.h"
@@ -29,7 +30,7 @@ namespace firmware {
 struct ModuleRun;
 }
 
-class frmUpdateFirmware_960 : public ui::Form {
+class frmUpdateFirmware_960 : public ui::Form, public firmware::CancelAsking {
  public:
   // The file name boxes and browse buttons of the CPU tab.
   enum : int { kConfigBox = 0, kImageBox = 1, kLockBox = 9 };
@@ -81,8 +82,6 @@ class frmUpdateFirmware_960 : public ui::Form {
   void ShowModuleImageInfo(const QString& path);
   // The 1-based slot of the first module of smart-module type `type`; 0 when none.
   int FindSmartModuleSlot(qint16 type);
-  // The IEC62591 module's update, not built yet, records its calls here.
-  const QStringList& moduleUpdateCalls() const { return moduleCalls_; }
   bool tabPresent(int tab) const;
   bool tabSelectable(int tab) const;
   bool tabInfoRead(int tab) const { return tabInfoRead_[static_cast<std::size_t>(tab)]; }
@@ -90,8 +89,14 @@ class frmUpdateFirmware_960 : public ui::Form {
   // --- what the form holds -------------------------------------------------
   bool mBusy() const { return run_.busy() || turn_.waiting(); }
   bool mLocked() const { return locked_; }
-  bool AskedToCancel() const { return mCancelRequested; }
+  bool AskedToCancel() const override { return mCancelRequested; }
   bool mCancelRequested = false;
+  // Set while the IEC62591 module's upgrade runs: Cancel then asks it to stop.
+  bool mUpdating = false;
+  // "Firmware Update Cancelled." on yellow in the status line.
+  void DownloadCancelled();
+  // Whether Timer2, which adds a dot to the status line every 7 seconds, runs.
+  bool timer2Running() const { return timer2_.isActive(); }
   bool mDownloading = false;
   bool mModuleBusy = false;
   bool mImageCompressed = false;
@@ -157,6 +162,7 @@ class frmUpdateFirmware_960 : public ui::Form {
   void moduleFailure(const QString& text);
   void buildModuleInfoFrame(int tab);
   void UpdateIEC62591Module();
+  void Timer2_Timer();
   bool backplaneRestart(bool& cancelled);
   void connectEvents();
   void setStatus(const QString& text, const QColor& colour);
@@ -171,6 +177,7 @@ class frmUpdateFirmware_960 : public ui::Form {
   app::LongOperation run_;
   LinkTurn turn_;
   app::Timer timer1_;
+  app::Timer timer2_;
   QColor statusColour_;
   bool locked_ = false;
   bool lampZeroRed_ = false;
@@ -178,7 +185,6 @@ class frmUpdateFirmware_960 : public ui::Form {
   int lastConfigOption_ = 0;
   std::array<bool, 13> textChanged_{};
   std::array<bool, kTabCount> tabInfoRead_{};
-  QStringList moduleCalls_;
   bool declined_ = false;
   // The module update's success flag, as a run-time error finds it.
   bool moduleSuccess_ = false;

@@ -114,11 +114,11 @@ void frmUpdateFirmware_960::buildImageTab(int tab) {
   } else if (box == kNoBox) {
     beginFrame(QStringLiteral("Frame1"), -1, QStringLiteral("Procedure"));
     const char* const steps[] = {
-        "1. Copy the module's firmware files to the root folder of a USB flash drive.",
-        "2. Insert the USB flash drive into the USB port of the IEC62591 module.",
-        "3. Press and hold the module's update button until its status lamp flashes.",
-        "4. Wait until the status lamp stays lit: the module has taken its new firmware.",
-        "5. Remove the USB flash drive; the installed version below shows after a new read."};
+        "1. Create the \"upgrade\" directory at the root of the USB flash drive.",
+        "2. Ensure the \"upgrade\" directory contains only one IEC62591 Firmware upgrade file.",
+        "3. Insert USB flash drive in the IEC62591 module.",
+        "4. Click Start to begin the firmware update process.",
+        "DO NOT REMOVE the USB flash drive until the firmware update process completes."};
     for (int i = 0; i < 5; ++i) addLabel(QStringLiteral("lblProcedure"), i, QString::fromLatin1(steps[i]));
     end();
   }
@@ -377,6 +377,8 @@ void frmUpdateFirmware_960::ShowFlashSpaceRemaining() {
 
 void frmUpdateFirmware_960::SSTab_Click() {
   const int tab = GetSelectedImageType();
+  // The IEC62591 module takes no image from the PC: Start needs no file check to be offered.
+  if (tab == kIecTab && !locked_ && !mBusy()) cmdStart().setEnabled(true);
   if (tab == 0 || tabInfoRead_[static_cast<std::size_t>(tab)]) return;
   SSTab().setEnabled(false);
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
@@ -481,18 +483,6 @@ bool frmUpdateFirmware_960::UpdateDeviceFirmware() {
 }
 
 // --- Start on the module tabs -----------------------------------------------------------------
-
-void frmUpdateFirmware_960::UpdateIEC62591Module() {
-  if (ui::msgBox(QStringLiteral("Do you want to start the Firmware Update process?"), ui::Buttons::YesNo,
-                 ui::Icon::Question, QStringLiteral("Confirm Update")) != ui::Answer::Yes)
-    return;
-  moduleCalls_ << QStringLiteral("UpdateIEC62591Module");
-  // The module updates itself from its USB flash drive; the program's own
-  // part of that procedure is not built yet.
-  ui::msgBox(QStringLiteral("The IEC62591 module is updated from a USB flash drive as the Procedure frame "
-                            "describes; the program takes no part in it yet."),
-             ui::Buttons::OK, ui::Icon::Information);
-}
 
 // The warm start and reconnect after a backplane took new firmware; true
 // only when the device came back.

@@ -342,6 +342,8 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"fw-237-modules-1.70", 10}, {"fw-237-modules-1.80", 10}, {"fw-237-app-modules-1.80", 10},
       {"fw-237-seven-io-1.80", 10}, {"fw-237-pulse-inputs-1.80", 10}, {"fw-237-lcd-1.80", 10},
       {"fw-233-board-2.12", 8}, {"fw-233-board-2.11", 8}, {"fw-233-old-board-2.12", 8},
+      // The IEC 62591 module's upgrade.
+      {"fw-960-iec-1.50", 6}, {"fw-237-iec-1.80", 10},
       // The older series' LCD display points.
       {"610-lcd", 3}, {"610-mc-lcd", 18},
       // The device security screen's gates.

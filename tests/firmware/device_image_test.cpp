@@ -388,7 +388,7 @@ TEST_F(DeviceImageTest, StartSetsThePortOwnerAsideAndWarmStartsABackplane) {
   }
 }
 
-TEST_F(DeviceImageTest, TheIecStandInSaysSoAndModuleTabsCheckTheirImage) {
+TEST_F(DeviceImageTest, TheIecTabAsksFirstAndModuleTabsCheckTheirImage) {
   connect(QStringLiteral("fw-960-1.50"));
   openForm();
   form->SSTab().setTab(9);
@@ -399,9 +399,14 @@ TEST_F(DeviceImageTest, TheIecStandInSaysSoAndModuleTabsCheckTheirImage) {
   EXPECT_FALSE(texts().contains(QStringLiteral("Confirm")));
   EXPECT_EQ(sim->requestCount(), 0);
   form->SSTab().setTab(10);
-  messages->queueAnswer(ui::Answer::Yes);
+  // The IEC62591 module's upgrade asks before it sends anything.
+  sim->clearRequests();
+  messages->clear();
+  messages->queueAnswer(ui::Answer::No);
   form->cmdStart_Click();
-  EXPECT_EQ(form->moduleUpdateCalls().last(), QStringLiteral("UpdateIEC62591Module"));
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_EQ(messages->messages[0].title, QStringLiteral("Comfirm Update"));
+  EXPECT_EQ(sim->requestCount(), 0);
   EXPECT_TRUE(images->functions.empty() || images->functions.back() == 7);
 }
 

@@ -1,0 +1,297 @@
+// The IEC 62591 module's firmware upgrade from its USB flash drive.
+#include "firmware/iec62591_update.h"
+
+#include <QSizePolicy>
+#include <QWidget>
+
+#include "app/clock.h"
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_request_support.h"
+#include "device/device_requests.h"
+#include "device/kiv_support_230.h"
+#include "device/kiv_support_960.h"
+#include "dictionary/config_source.h"
+#include "dictionary/form_funcs_values.h"
+#include "link/frame.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/format.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/interaction.h"
+#include "views/views.h"
+
+namespace firmware {
+
+namespace {
+
+constexpr std::uint8_t kOpModule = 190;
+constexpr int kToModule = 2;
+constexpr int kAccepted = 3;
+// Reply byte 11: the first byte of the data read.
+constexpr int kReplyData = 11;
+
+}  // namespace
+
+QString IecOperationStatus::text(int status) {
+  switch (status) {
+    case kGeneralError: return QStringLiteral("General Error");
+    case kUsbDriveNotInstalled: return QStringLiteral("USB Drive Not Installed");
+    case kUsbMountError: return QStringLiteral("USB Mount Error");
+    case kUsbReadError: return QStringLiteral("USB Read Error");
+    default: return {};
+  }
+}
+
+IecReply sendIecModuleMessage(clsView& view, int slot, const IecModuleMessage& message) {
+  IecReply reply;
+  DeviceRequests* device = view.as<DeviceRequests>();
+  if (!device) throw rt::Error(rt::kObjectDoesNotSupport);
+  frame::Buffer tx{};
+  tx[frame::kPosOpcode] = kOpModule;
+  tx[frame::kPosDataLength] = 5;
+  tx[frame::kPosData] = kToModule;
+  tx[frame::kPosData + 1] = static_cast<std::uint8_t>(slot);
+  tx[frame::kPosData + 2] = message.replyBytes;
+  tx[frame::kPosData + 3] = message.kind;
+  tx[frame::kPosData + 4] = message.item;
+  frame::Buffer rx{};
+  int rxLen = 0;
+  reply.sent = device->SendMessage(tx, frame::kHeaderSize + 5, rx, rxLen);
+  if (reply.sent != 0) return reply;
+  const int end = kivrequest::replyDataEnd(rx, rxLen);
+  reply.accepted = end > frame::kPosData && rx[frame::kPosData] == kAccepted;
+  if (end > kReplyData) reply.data = QByteArray(reinterpret_cast<const char*>(rx.data()) + kReplyData, end - kReplyData);
+  return reply;
+}
+
+void hideKeepingItsPlace(ui::Control& control) {
+  QSizePolicy policy = control.widget()->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  control.widget()->setSizePolicy(policy);
+  control.setVisible(false);
+}
+
+}  // namespace firmware
+
+// --- the slot look-ups and the cancel probe ----------------------------------------------------
+
+namespace {
+
+constexpr qint16 kFlagshipIecModule = 177;
+constexpr qint16 kSmallIecModule = 36;
+
+qint16 firstSlotOf(const clsView& view, qint16 type, qint16 first, qint16 last) {
+  const std::shared_ptr<ConfigTreeWindow>& tree = view.ConfigTree();
+  if (!tree) throw rt::Error(rt::kObjectNotSet, QStringLiteral("The view has no configuration tree."));
+  for (qint16 slot = first; slot <= last; ++slot)
+    if (tree->ModuleType(slot) == type) return slot;
+  return 0;
+}
+
+}  // namespace
+
+qint16 WinUtils::FindIEC62591Slot_960(const clsView& view) { return firstSlotOf(view, kFlagshipIecModule, 1, 27); }
+
+qint16 WinUtils::FindIEC62591Slot_230(const clsView& view) { return firstSlotOf(view, kSmallIecModule, 0, 11); }
+
+bool WiHartSupport::CancelRequested(const ui::Form* form) {
+  const auto* asking = dynamic_cast<const firmware::CancelAsking*>(form);
+  if (!asking) throw rt::Error(rt::kObjectDoesNotSupport, QStringLiteral("The window does not answer AskedToCancel."));
+  return asking->AskedToCancel();
+}
+
+// --- the upgrade ---------------------------------------------------------------------------------
+
+namespace {
+
+namespace status = firmware::IecOperationStatus;
+
+constexpr qint16 kGoOn = 0;
+constexpr qint16 kStartFailed = -1;
+constexpr qint16 kNoResponse = -2;
+constexpr qint16 kStatusReadFailed = -3;
+constexpr qint16 kModuleReadFailed = -4;
+constexpr qint16 kStartTimeout = -5;
+constexpr qint16 kRebootTimeout = -6;
+constexpr qint16 kIdleTimeout = -7;
+constexpr qint16 kCancelled = -99;
+
+constexpr qint64 kPollMs = 1000;
+constexpr qint64 kStatusWaitMs = 30 * 1000;
+constexpr int kRebootSeconds = 120;
+constexpr qint64 kReadyWaitMs = 5 * 60 * 1000;
+constexpr qint16 kSmallModulePointType = 20;
+constexpr qint16 kSmallIntegrityParameter = 10;
+constexpr qint16 kModulePointType = 139;
+constexpr qint16 kBoardHealthParameter = 2;
+constexpr qint16 kSmallSeries = 10;
+
+QString resultText(qint16 code) {
+  switch (code) {
+    case kStartFailed: return QStringLiteral("Start Upgrade request FAILED.");
+    case kNoResponse: return QStringLiteral("Failed to get response from module.");
+    case kStatusReadFailed: return QStringLiteral("Read Upgrade Status FAILED.");
+    case kModuleReadFailed: return QStringLiteral("Read Module Status FAILED.");
+    case kStartTimeout: return QStringLiteral("Timeout - module did not start upgrade as expected.");
+    case kRebootTimeout: return QStringLiteral("Timeout - module did not reboot as expected.");
+    case kIdleTimeout: return QStringLiteral("Timeout - status did not go to Idle as expected.");
+    default: return status::text(code);
+  }
+}
+
+void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
+
+class Upgrade {
+ public:
+  Upgrade(std::shared_ptr<clsView> view, ui::Label& label)
+      : view_(std::move(view)), label_(&label), form_(label.parentForm()) {}
+
+  // The sequence's result code: 0 when the module's upgrade completed.
+  qint16 run() {
+    if (!view_) throw rt::Error(rt::kObjectNotSet, QStringLiteral("The window has no view."));
+    small_ = view_->KivType() == kSmallSeries;
+    slot_ = small_ ? WinUtils::FindIEC62591Slot_230(*view_) : WinUtils::FindIEC62591Slot_960(*view_);
+    qint16 code = command(firmware::kIecUpgradePreparation);
+    if (code == kGoOn) code = waitForStatus(QStringLiteral("Waiting for Idle status."), status::kIdle, kIdleTimeout);
+    if (code == kGoOn) code = command(firmware::kIecStartUpgrade);
+    if (code == kGoOn)
+      code = waitForStatus(QStringLiteral("Waiting for upgrade to start."), status::kRunning, kStartTimeout);
+    if (code == kGoOn) code = followUpgrade();
+    if (code == kGoOn) code = waitForReboot();
+    if (code == kGoOn) code = waitUntilReady();
+    return code;
+  }
+
+  // The warm start and the reconnect after a completed upgrade; their
+  // failures have boxes of their own.
+  void restart() {
+    caption(QStringLiteral("Waiting for Warm Start to complete."));
+    const bool warm = small_ ? KivSupport_230::WarmStart_230(*view_) : KivSupport_960::WarmStart_960(*view_);
+    if (!warm) {
+      warn(QStringLiteral("Warm Start FAILED."));
+      return;
+    }
+    caption(QStringLiteral("Waiting for Reconnect to complete."));
+    clsKiv* kiv = view_->as<clsKiv>();
+    if (!kiv || !kiv->Reconnect(*view_)) warn(QStringLiteral("Reconnect FAILED."));
+  }
+
+  bool formOpen() const { return static_cast<bool>(form_); }
+  void caption(const QString& text) {
+    if (form_) label_->setCaption(text);
+  }
+  const std::shared_ptr<clsView>& view() const { return view_; }
+
+ private:
+  // A preparation or start of the upgrade.
+  qint16 command(const firmware::IecModuleMessage& message) {
+    const firmware::IecReply reply = firmware::sendIecModuleMessage(*view_, slot_, message);
+    if (reply.sent != 0) return kStartFailed;
+    return reply.accepted ? kGoOn : kNoResponse;
+  }
+
+  // The module's status byte in `value`; 0 when it was read.
+  qint16 readStatus(int& value) {
+    const firmware::IecReply reply = firmware::sendIecModuleMessage(*view_, slot_, firmware::kIecReadUpgradeStatus);
+    if (reply.sent != 0) return kStatusReadFailed;
+    if (!reply.accepted) return kNoResponse;
+    // A reply without its status byte read nothing.
+    if (reply.data.isEmpty()) return kStatusReadFailed;
+    value = static_cast<quint8>(reply.data.at(0));
+    return kGoOn;
+  }
+
+  // One second's wait, then the cancel check: false when the user cancelled
+  // (or the window holding the label is gone).
+  bool pause() {
+    FormFuncs::Delay(static_cast<qint32>(kPollMs));
+    if (!form_) return false;
+    return !WiHartSupport::CancelRequested(form_.get());
+  }
+
+  // Polls until the status is `awaited`, for at most 30 seconds; the
+  // deadline counts before the status of that poll is taken.
+  qint16 waitForStatus(const QString& text, int awaited, qint16 timeoutCode) {
+    caption(text);
+    const qint64 deadline = app::msecs() + kStatusWaitMs;
+    for (;;) {
+      int value = -1;
+      if (const qint16 code = readStatus(value); code != kGoOn) return code;
+      if (app::msecs() > deadline) return timeoutCode;
+      if (!pause()) return kCancelled;
+      if (value == awaited) return kGoOn;
+    }
+  }
+
+  // The upgrade runs until the module reports it finished or failed.
+  qint16 followUpgrade() {
+    caption(QStringLiteral("Upgrade In Progress"));
+    for (;;) {
+      int value = -1;
+      if (const qint16 code = readStatus(value); code != kGoOn) return code;
+      if (value >= status::kGeneralError && value <= status::kUsbReadError) return static_cast<qint16>(value);
+      if (!pause()) return kCancelled;
+      if (value == status::kFinished) return kGoOn;
+    }
+  }
+
+  qint16 waitForReboot() {
+    caption(QStringLiteral("Waiting for module to reboot."));
+    for (int second = 0; second < kRebootSeconds; ++second)
+      if (!pause()) return kCancelled;
+    return kGoOn;
+  }
+
+  // The device reports the module ready: on a Marlix 237 bit 31 of the
+  // module's integrity bits clears, elsewhere the board health reads 0.
+  qint16 waitUntilReady() {
+    const qint64 deadline = app::msecs() + kReadyWaitMs;
+    for (;;) {
+      TLP_List test{small_ ? TLP_Row{kSmallModulePointType, static_cast<qint16>(slot_ + 1), kSmallIntegrityParameter, {}}
+                           : TLP_Row{kModulePointType, slot_, kBoardHealthParameter, {}}};
+      ConfigSource* config = view_->Config();
+      if (!config || config->GetParameterValues(test) != 0) return kModuleReadFailed;
+      if (app::msecs() > deadline) return kRebootTimeout;
+      bool ready = false;
+      const QString text = test[0].Value.trimmed();
+      if (rt::isNumeric(text)) {
+        const double value = FormFuncs::StringToDouble(text);
+        ready = small_ ? !FormFuncs::IsBitSet(31, value) : rt::cLng(value) == 0;
+      }
+      if (!pause()) return kCancelled;
+      if (ready) return kGoOn;
+    }
+  }
+
+  std::shared_ptr<clsView> view_;
+  ui::Label* label_;
+  ui::FormRef<ui::Form> form_;
+  bool small_ = false;
+  qint16 slot_ = 0;
+};
+
+}  // namespace
+
+bool WinUtils::UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label& status) {
+  ui::FormRef<ui::Form> form(status.parentForm());
+  try {
+    Upgrade upgrade(view, status);
+    const qint16 code = upgrade.run();
+    if (code == kCancelled || !upgrade.formOpen()) return false;
+    if (code != kGoOn) {
+      upgrade.caption(resultText(code));
+      warn(resultText(code));
+      return false;
+    }
+    upgrade.restart();
+    if (!upgrade.formOpen()) return false;
+    // The reconnect renews the view it is given; the caller keeps that one.
+    view = upgrade.view();
+    ui::msgBox(QStringLiteral("Firmware update COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
+    return true;
+  } catch (const rt::Error& e) {
+    if (form) ui::reportError(QStringLiteral("UpdateIEC62591Firmware Error "), e);
+    return false;
+  }
+}

@@ -1,0 +1,100 @@
+// The firmware upgrade of an IEC 62591 (WirelessHART) module from the USB
+// flash drive plugged into the module itself: the PC sends no image, it
+// prepares the module, starts the upgrade and follows the module's status
+// to the end, waits while the module reboots and until the device reports it
+// ready, then warm-starts the device and reconnects. The module messages go
+// through the controller's module pass-through (opcode 190). Both firmware
+// update forms run it with their parent view and their status label; the
+// form that holds the label answers whether its user asked to cancel.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+class clsView;
+namespace ui {
+class Control;
+class Form;
+class Label;
+}  // namespace ui
+
+namespace firmware {
+
+// A window whose status label the upgrade writes: it answers, between the
+// upgrade's waits, whether its user pressed Cancel.
+class CancelAsking {
+ public:
+  virtual ~CancelAsking() = default;
+  virtual bool AskedToCancel() const = 0;
+};
+
+// One request to the IEC 62591 module: request byte 6 is 2 (pass to a
+// module), byte 7 the module's slot, then these bytes 8, 9 and 10 (byte 8
+// two more than the data bytes a read returns, 0 in a write; byte 9 95 a
+// read, 96 a write; byte 10 the item read or the action written). The reply
+// counts when the exchange succeeded and its byte 6 is 3; data read begins
+// at reply byte 11.
+struct IecModuleMessage {
+  quint8 replyBytes = 0;
+  quint8 kind = 0;
+  quint8 item = 0;
+};
+inline constexpr IecModuleMessage kIecUpgradePreparation{0, 96, 4};
+inline constexpr IecModuleMessage kIecStartUpgrade{0, 96, 1};
+inline constexpr IecModuleMessage kIecReadUpgradeStatus{3, 95, 1};
+
+// The status byte of the module's long operations (an upgrade, a backup).
+namespace IecOperationStatus {
+constexpr int kFinished = 0;
+constexpr int kRunning = 1;
+constexpr int kIdle = 2;
+constexpr int kGeneralError = 128;
+constexpr int kUsbDriveNotInstalled = 129;
+constexpr int kUsbMountError = 130;
+constexpr int kUsbReadError = 131;
+// The text of a failure code (128 to 131); empty for every other code.
+QString text(int status);
+}  // namespace IecOperationStatus
+
+// What one module message came back with.
+struct IecReply {
+  qint16 sent = -1;       // SendMessage's result, 0 when the exchange succeeded
+  bool accepted = false;  // reply byte 6 is 3
+  QByteArray data;        // the reply's bytes from byte 11 on
+};
+IecReply sendIecModuleMessage(clsView& view, int slot, const IecModuleMessage& message);
+
+// Hides a control (the forms' progress bar while the upgrade runs) and
+// keeps its room, so that the window does not move under the user.
+void hideKeepingItsPlace(ui::Control& control);
+
+}  // namespace firmware
+
+namespace WinUtils {
+
+// The module slot of the IEC 62591 module in the view's configuration tree:
+// the flagship family's first slot from 1 to 27 whose module type is 177, a
+// Marlix 237's first slot from 0 to 11 whose module type is 36; 0 when none.
+qint16 FindIEC62591Slot_960(const clsView& view);
+qint16 FindIEC62591Slot_230(const clsView& view);
+
+// Runs the module's upgrade on the view's device, writing its progress into
+// `status` and asking the label's form whether to cancel after every one-
+// second wait. True only when the module reported the upgrade completed
+// (the closing warm start or reconnect may still have failed, each with its
+// own box); false after a failure (its text in the label and in a box), a
+// cancel (no text) or a run-time error. The view is handed back through
+// `view`, as the reconnect leaves it.
+bool UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label& status);
+
+}  // namespace WinUtils
+
+namespace WiHartSupport {
+
+// Whether the user of `form` asked to cancel; rt::Error 438 for a window that
+// does not answer it.
+bool CancelRequested(const ui::Form* form);
+
+}  // namespace WiHartSupport
