@@ -166,6 +166,8 @@ class frmUpdateFirmware_233 : public ui::Form {
   app::LongOperation run_;
   app::Timer activateTimer_;
   bool mUpgradingHardware = false;
+  // The result of a modal showing, kept when the form unloads itself before it returns.
+  std::shared_ptr<int> modalResult_;
   bool mActivated = false;
   bool updateModeRun_ = false;
   int mConfigOptions = 0;
