@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/program_session.h"
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 #include "db/scratch.h"
 #include "dictionary/databases.h"
 #include "firmware/firmware_form_fixture.h"
@@ -364,6 +366,22 @@ TEST_F(UpgradeHardwareTest, AUserWithoutWriteAccessIsRefused) {
   EXPECT_TRUE(form->mTempConfigFile().isEmpty());
   EXPECT_TRUE(requestOpcodes().isEmpty());
   EXPECT_TRUE(scratchFiles().isEmpty());
+}
+
+// Every step's text fits its label and the highlight moves with the steps.
+TEST_F(UpgradeHardwareTest, LayoutOfTheSteps) {
+  connect(QStringLiteral("fw-233-2.00"));
+  openWizard();
+  form->resize(form->sizeHint());
+  QList<QPixmap> pages{testui::checkedGrab(*form)};
+  person->replies.push_back({QStringLiteral("Do you want to update firmware?"), ui::Answer::No});
+  next(2);
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(onlyThisStepHighlighted(4));
+  pages << testui::checkedGrab(*form);
+  if (!testui::rendersFolder().isEmpty()) {
+    EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("upgrade_hardware_233.png")).isEmpty());
+  }
 }
 
 }  // namespace
