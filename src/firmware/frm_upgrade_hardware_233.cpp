@@ -231,14 +231,17 @@ qint16 frmUpgradeHardware_233::SaveDeviceConfiguration() {
 qint16 frmUpgradeHardware_233::RunFirmwareUpdate() {
   status(QStringLiteral("Updating device firmware..."));
   ui::FormRef<frmUpgradeHardware_233> self(this);
-  auto* form = new frmUpdateFirmware_233();
-  form->mParentView = mParentView;
-  form->UpgradingHardware(true);
+  auto* made = new frmUpdateFirmware_233();
+  ui::FormRef<frmUpdateFirmware_233> form(made);
+  made->mParentView = mParentView;
+  made->UpgradingHardware(true);
   qint16 outcome = 2;
   try {
-    outcome = static_cast<qint16>(form->ShowTheForm(0, 1));
+    outcome = static_cast<qint16>(made->ShowTheForm(0, 1));
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("frmUpgradeHardware_233.RunFirmwareUpdate"), e);
+    if (form && form->isLoaded()) form->Unload();
+    else if (form) form->deleteLater();
   }
   if (!self) return outcome;
   reportOutcome(QStringLiteral("Firmware Update "), outcome);
@@ -335,10 +338,11 @@ void frmUpgradeHardware_233::removeTempConfigFile() {
 void frmUpgradeHardware_233::keepTempConfigFile() {
   if (tempConfigFile_.isEmpty() || !QFileInfo::exists(tempConfigFile_)) return;
   const QDir folder(userDatabaseFolder());
-  if (!folder.exists() && !QDir().mkpath(folder.path())) return;
-  const QString target = freeName(folder, QFileInfo(tempConfigFile_).completeBaseName(), QStringLiteral(".960"));
-  if (!QFile::rename(tempConfigFile_, target)) return;
-  keptConfigFile_ = target;
+  QString target;
+  if (folder.exists() || QDir().mkpath(folder.path()))
+    target = freeName(folder, QFileInfo(tempConfigFile_).completeBaseName(), QStringLiteral(".960"));
+  // A file that cannot move stays where it is, no longer removed with the wizard.
+  keptConfigFile_ = !target.isEmpty() && QFile::rename(tempConfigFile_, target) ? target : tempConfigFile_;
   tempConfigFile_.clear();
 }
 
