@@ -2,8 +2,8 @@
 // identified under an online view: the whole run (save, firmware, the user's
 // steps, flash clear, cold start, reconnect and restore), the "2.00" question,
 // steps that do not complete, Retry and Cancel of the reconnect, a restore the
-// device refuses (its file kept), a second click while a step runs, and a
-// user without write access.
+// device refuses (its file kept), the flash clear's wipe, a second click
+// while a step runs, a user without write access, and the steps' layout.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -305,6 +305,7 @@ TEST_F(UpgradeHardwareTest, ARestoreThatDoesNotFinishKeepsTheFile) {
     upToTheBoardChange();
     ASSERT_FALSE(HasFatalFailure());
     const QString temp = form->mTempConfigFile();
+    const QByteArray subType = store->value(15, 0, 24);
     if (c.refuseWrites) {
       sim->setFaultChooser(kivsim::refusePointWrites(15, 0));
     } else {
@@ -317,6 +318,11 @@ TEST_F(UpgradeHardwareTest, ARestoreThatDoesNotFinishKeepsTheFile) {
     sim->setFaultChooser({});
     sim->clearFaults();
     EXPECT_EQ(commands, kClearThenColdStart) << c.name;
+    // The flash clear took the configuration, not what the device is.
+    if (!c.refuseWrites) {
+      EXPECT_EQ(store->value(17, 0, 0), QByteArray(10, '\0')) << c.name;
+    }
+    EXPECT_EQ(store->value(15, 0, 24), subType) << c.name;
     const QString kept = form->keptConfigFile();
     ASSERT_FALSE(kept.isEmpty()) << c.name << ": " << texts().toStdString();
     EXPECT_EQ(QFileInfo(kept).absolutePath(), QFileInfo(userDatabaseFolder()).absoluteFilePath()) << c.name;
