@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QTimer>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kivsim {
 
@@ -26,6 +28,7 @@ constexpr int kClearHistory = 40;
 constexpr int kEthernet = 137;
 constexpr int kSegments = 124;
 constexpr int kFlags = 13;
+constexpr int kFlagsFlashClear = 11;
 constexpr int kFlagsColdStart = 15;
 constexpr int kFlagsFlashSave = 18;
 constexpr int kFlagsFlashStatus = 19;
@@ -46,6 +49,19 @@ void clearSegments(Device& device, PointStore& store) {
     }
 }
 
+// The clear of the flash memory of the older families: the configuration
+// goes (every value reads zero, 13.11 with it: the clear is done); what the
+// device is stays, its version name and sub type (15.11, 15.24).
+void wipeConfiguration(PointStore& store) {
+  constexpr int kSystemVariables = 15;
+  const int kept[] = {11, 24};
+  std::vector<std::pair<int, QByteArray>> identity;
+  for (int parameter : kept) identity.emplace_back(parameter, store.value(kSystemVariables, 0, parameter));
+  store.clearValues();
+  for (const auto& [parameter, bytes] : identity)
+    if (!bytes.isEmpty()) store.setValue(kSystemVariables, 0, parameter, bytes);
+}
+
 }  // namespace
 
 void installSettingsActionHandlers(Device& device, PointStore& store, int flagsFlashSaveReads) {
@@ -60,7 +76,7 @@ void installSettingsActionHandlers(Device& device, PointStore& store, int flagsF
       kWriteList,
       [&device, &store, write, flashReads, flagsFlashReads, dropContext, flagsFlashSaveReads](const QByteArray& data) {
         const QByteArray reply = write(data);
-        bool restart = false, dropTcp = false;
+        bool restart = false, dropTcp = false, wipe = false;
         for (const WrittenValue& w : writtenValues(data, store)) {
           if (!nonZero(w.value)) continue;
           if (device.isFlagship() && w.pointType == kSystem) {
@@ -72,6 +88,7 @@ void installSettingsActionHandlers(Device& device, PointStore& store, int flagsF
           }
           if (!device.isFlagship() && w.pointType == kFlags) {
             if (w.parameter == kFlagsColdStart) restart = true;
+            if (w.parameter == kFlagsFlashClear) wipe = true;
             if (w.parameter == kFlagsFlashSave) {
               store.setValue(kFlags, 0, kFlagsFlashStatus, QByteArray(1, '\0'));
               // A save that never ends keeps counting down for good.
@@ -83,6 +100,7 @@ void installSettingsActionHandlers(Device& device, PointStore& store, int flagsF
           if (device.isFlagship() && w.pointType == kSystem && w.parameter == kClearHistory) clearSegments(device, store);
           if ((w.pointType == kEthernet || w.pointType == kEcm) && (w.parameter == 7 || w.parameter == 12)) dropTcp = true;
         }
+        if (wipe) wipeConfiguration(store);
         if (restart) device.restart();
         if (dropTcp) {
           Simulator* sim = &device.simulator();

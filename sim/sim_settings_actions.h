@@ -7,8 +7,11 @@
 // Enhanced Comm module) closes the TCP/IP links once the reply is out. The
 // clear of the history (91.40) also empties the layout of every history
 // segment (124: sizes, entries, sample rate). On the older families a save to
-// flash memory (13.18 = 1) shows in 13.19 the same way, and a cold start
-// request (13.15) restarts the device. The
+// flash memory (13.18 = 1) shows in 13.19 the same way, a clear of the flash
+// memory (13.11) wipes the device's configuration (every value but the
+// version name and sub type of 15 reads zero, 13.11 too once the clear is
+// done), and a cold start request (13.15)
+// restarts the device. The
 // older types answer opcode 102: the station name and the active PID and
 // meter-run counts of point type 15 written from the 30 bytes of its first
 // parameters.

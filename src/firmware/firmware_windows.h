@@ -10,3 +10,5 @@ void registerFirmwareWindows(WindowRegistry& registry);
 void registerFirmware233Window(WindowRegistry& registry);
 // The single-box series' firmware update form in its slot (86).
 void registerFirmware452Window(WindowRegistry& registry);
+// Utilities > "Upgrade &Hardware" on a type-8 view: the termination board wizard, modal.
+void registerUpgradeHardware233Window(WindowRegistry& registry);

@@ -163,9 +163,12 @@ int frmUpdateFirmware_233::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
   }
   ui::setMousePointer(*this, ui::MousePointer::Default);
   ui::FormRef<frmUpdateFirmware_233> self(this);
+  // An unattended run unloads the form before Show returns: its result stays here.
+  auto outcome = std::make_shared<int>(0);
+  modalResult_ = outcome;
   Show(Mode == 1);
-  if (Mode != 1 || !self) return 0;
-  return result();
+  if (Mode != 1) return 0;
+  return self ? result() : *outcome;
 }
 
 void frmUpdateFirmware_233::formActivate() {
@@ -225,6 +228,7 @@ void frmUpdateFirmware_233::formUnload(bool& cancel) {
     cancel = true;
     return;
   }
+  if (modalResult_) *modalResult_ = result();
   mParentView.reset();
 }
 

@@ -197,6 +197,8 @@ class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
   // The user said Yes to the IEC 62591 module's upgrade.
   bool wiHartConfirmed_ = false;
   bool mUpgradingHardware = false;
+  // The result of a modal showing, kept when the form unloads itself before it returns.
+  std::shared_ptr<int> modalResult_;
   bool mActivated = false;
   bool updateModeRun_ = false;
   int mConfigOptions = 0;

@@ -673,4 +673,5 @@ void registerFirmwareWindows(WindowRegistry& registry) {
   registerFirmware452Window(registry);
   registerUserProgramsWindow(registry);
   registerUserPrograms233Window(registry);
+  registerUpgradeHardware233Window(registry);
 }

@@ -93,6 +93,8 @@ TEST_F(ComposedRegistry, EveryRegisteredWindowIsRegisteredOnceWithItsKind) {
       {win::frmEfmReport_960, WindowKind::Modal, 0, true},
       // File > Print Configuration opens it for the active view.
       {win::frmPrintConfiguration, WindowKind::Modal, kOpensForView, true},
+      // Utilities > Upgrade Hardware opens the termination board wizard on the active view.
+      {win::frmUpgradeHardware_233, WindowKind::Modal, kOpensForView, true},
   };
   for (const Expect& c : cases) {
     const WindowEntry* w = window->registry().window(c.id);
