@@ -199,6 +199,35 @@ TEST_F(ModuleView, TheMasksSetTheMarksAndTheDetailsTheirToolTips) {
   }
 }
 
+// The form engine reads the panel's module point: an opening once, and an
+// Update once (the refresh derives the rest from that read), in frames of
+// the module's own point; an Update with nothing edited writes nothing.
+TEST_F(ModuleView, AnOpeningAndAnUpdateReadTheModulesPointOnce) {
+  open("237-status");
+  auto pointReads = [this](int record) {
+    int n = 0;
+    for (const QByteArray& r : requestsOf(167)) {
+      EXPECT_GT(r.size(), 7);
+      if (r.size() > 7 && quint8(r[6]) == 20) {
+        EXPECT_EQ(quint8(r[7]), record);
+        ++n;
+      }
+    }
+    return n;
+  };
+  for (int record : {0, 6, 7, 9}) {
+    SCOPED_TRACE(record);
+    sim->clearRequests();
+    tree->ShowTheForm(static_cast<qint16>(record), 1, -1);
+    const int opening = pointReads(record);
+    EXPECT_GE(opening, 1);
+    sim->clearRequests();
+    tree->cmdButton_Click(3);
+    EXPECT_EQ(pointReads(record), opening);
+    EXPECT_TRUE(requestsOf(181).isEmpty());
+  }
+}
+
 TEST_F(ModuleView, AMarkClickOpensTheModuleViewOnItsModuleAndTab) {
   open("237-status");
   struct Case {
@@ -453,14 +482,14 @@ TEST_F(ModuleView, TheRadioModulesNetworkIdTakesItsChannel) {
   panel->Combo1()->setCurrentIndex(4);
   tree->Combo1_Click();
   EXPECT_EQ(panel->TextBox(56)->text(), QStringLiteral("1031"));
-  panel->CheckBox(0)->setChecked(true);
-  tree->CheckBox_Click(0);
+  // Ticked as a person ticks it: the form's check box, whose value the save writes, and its click.
+  panel->CheckBox(0)->click();
   EXPECT_TRUE(panel->Frame1()->isVisibleTo(panel));
   EXPECT_FALSE(panel->Label(53)->isVisibleTo(panel));
   // Choosing 12 devices with no commissioned device listed is accepted.
-  panel->OptionButton(101)->setChecked(true);
-  tree->OptionButton_Click(101);
+  panel->OptionButton(101)->click();
   EXPECT_TRUE(panel->OptionButton(101)->isChecked());
+  EXPECT_FALSE(panel->OptionButton(102)->isChecked());
   tree->cmdButton_Click(2);
   EXPECT_EQ(fromLe(store->value(20, 6, 11)), 1031u);
   EXPECT_EQ(fromLe(store->value(20, 6, 12)) & 1u, 1u);
@@ -558,7 +587,7 @@ TEST_F(ModuleView, TheWirelessHartNetworkIdAndJoinKey) {
   panel->TextBox(49)->setText(QStringLiteral("36863"));
   panel->TextBox(47)->setText(QStringLiteral("00000002"));
   tree->cmdButton_Click(2);
-  EXPECT_EQ(fromLe(store->value(20, 5, 11)), 36863u);
+  EXPECT_EQ(fromLe(store->value(20, 5, 11)), 36863u) << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(fromLe(store->value(20, 5, 12)), 0xFFFFFFFFu);
   EXPECT_EQ(fromLe(store->value(20, 5, 13)), 2u);
   EXPECT_EQ(device->restartCount(), 1);
@@ -849,8 +878,7 @@ TEST_F(ModuleView, IoSetupShowsTheResistorRowsOfTheAnalogChannels) {
   EXPECT_TRUE(panel->OptionButton(50)->isChecked());
   EXPECT_TRUE(panel->OptionButton(57)->isChecked());
   // Channel 5 made digital by Apply sets its bit.
-  panel->OptionButton(58)->setChecked(true);
-  tree->OptionButton_Click(58);
+  panel->OptionButton(58)->click();
   tree->cmdButton_Click(2);
   EXPECT_EQ(fromLe(store->value(20, 7, 11)) & 0xFF, 0x1Fu);
   EXPECT_FALSE(panel->frGroup(22)->isVisibleTo(panel));
@@ -1293,8 +1321,7 @@ TEST_F(ModuleView, TheRadioModuleReadsItsCommissionedDevicesOnceAnOpening) {
   tree->ShowTheForm(6, 1, -1);
   EXPECT_EQ(*view->RtuNetworkCommissioned(), (QList<qint16>{0, 1, 4, 14}));
   messages->clear();
-  panel->OptionButton(101)->setChecked(true);
-  tree->OptionButton_Click(101);
+  panel->OptionButton(101)->click();
   EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(modulepanel::kNetworkSizeMessage)});
   EXPECT_TRUE(panel->OptionButton(102)->isChecked());
 }
@@ -1385,7 +1412,7 @@ TEST_F(RadioKey, IsReadAndWrittenOnlyOnTheFirmwareThatKeepsIt) {
     messages->clear();
     word(1)->setText(QStringLiteral("DEADBEEF"));
     tree->cmdButton_Click(2);
-    EXPECT_EQ(keyWrites(), c.kept ? 1 : 0);
+    EXPECT_EQ(keyWrites(), c.kept ? 1 : 0) << messages->texts().join(QLatin1Char('|')).toStdString();
     if (c.kept) {
       EXPECT_EQ(deviceWord(0), 0x00112233u);
       EXPECT_EQ(deviceWord(1), 0xDEADBEEFu);
@@ -1542,10 +1569,8 @@ TEST_F(ModuleView, TheLcdPortSettingsShowAndWriteTheControllersValues) {
   EXPECT_EQ(panel->TextBox(41)->text(), QStringLiteral("321"));
   // Odd parity and one stop bit; the other bits of parameter 11 stay.
   panel->TextBox(43)->setText(QStringLiteral("12"));
-  panel->OptionButton(44)->setChecked(true);
-  panel->OptionButton(47)->setChecked(true);
-  panel->OptionButton(37)->setChecked(true);
-  tree->OptionButton_Click(44);
+  for (int option : {44, 47, 37}) panel->OptionButton(option)->click();
+  for (int option : {43, 48, 36}) EXPECT_FALSE(panel->OptionButton(option)->isChecked()) << option;
   tree->cmdButton_Click(2);
   EXPECT_EQ(fromLe(store->value(20, 2, 15)), 2u);
   EXPECT_EQ(fromLe(store->value(20, 2, 13)), 1u);
