@@ -616,6 +616,8 @@ void frmConfigTree::fillPanelButtons(qint16 type) {
                                                        ? mModuleParameters.at(kConfiguration)
                                                        : QString()))) {
     p->Frame(0)->setVisible(l->frame0);
+    // The pulse inputs' levels belong to the six-point module's I/O types.
+    p->Frame(9)->setVisible(l->frame0);
     p->Frame(6)->setVisible(l->frame6);
     p->Frame(16)->setVisible(l->frame16);
     p->Frame(17)->setVisible(l->frame17);

@@ -667,6 +667,9 @@ QWidget* ModulePanel::rowFrame(const QString& name, int index, QWidget* parent) 
   box->setParent(parent);
   box->setTitle(QString());
   borderless(frame);
+  // A row takes no room beyond its controls': it lines up with the plain rows beside it.
+  box->setStyleSheet(QStringLiteral("QGroupBox#borderless { border: none; margin: 0px; padding: 0px; }"));
+  box->setContentsMargins(0, 0, 0, 0);
   // The frame's name stays the one its border style goes by.
   return box;
 }
@@ -928,6 +931,8 @@ void ModulePanel::buildIoSetupPage(QWidget* p) {
   for (int i = 0; i < 8; ++i)
     v17->addWidget(optionPair(18 + i, QStringLiteral("AI-") + QString::number(i + 1), 65 + 2 * i, QStringLiteral("Yes"),
                               66 + 2 * i, QStringLiteral("No"), f17));
+  // The resistor rows stand together at the top, as the other resistor frames' do.
+  v17->addStretch(1);
   th->addWidget(f17);
   // Four channels and two outputs (the wellhead/tank module).
   QGroupBox* f19 = addFrame(19, QStringLiteral("I/O Type"), top);
