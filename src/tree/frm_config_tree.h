@@ -343,6 +343,8 @@ class frmConfigTree : public ShellTreeWindow {
   // The refresh of the panel from the module point just read: the status
   // reads, each step of the fill, and the closing steps.
   void SetFormData();
+  // One step of the refresh: its failure is said once an opening (":SetFormData Error "), and the refresh goes on.
+  void refreshStep(const char* name, const std::function<void()>& work);
   // The save hook's checks and its own write.
   bool panelEntriesInRange() const;
   bool writeInactivityTime();

@@ -441,17 +441,12 @@ void frmConfigTree::SetFormData() {
   std::weak_ptr<bool> alive = alive_;
   // A module point that could not be read leaves the panel as it is, but for its closing steps.
   if (!mModuleParameters.isEmpty()) {
-    try {
-      // Module point 1's read carries the masks, and every point its own alarm and integrity bits.
-      GetOverallModuleStatus(mPanelModule == 1 ? &mModuleParameters : nullptr);
-      if (alive.expired()) return;
-      ReadModuleDetails(true);
-      if (alive.expired()) return;
-      fillPanel();
-    } catch (const rt::Error& e) {
-      if (alive.expired()) return;
-      reportError("SetFormData", e);
-    }
+    // Module point 1's read carries the masks, and every point its own alarm and integrity bits.
+    refreshStep("module status", [this] { GetOverallModuleStatus(mPanelModule == 1 ? &mModuleParameters : nullptr); });
+    if (alive.expired()) return;
+    refreshStep("module details", [this] { ReadModuleDetails(true); });
+    if (alive.expired()) return;
+    fillPanel();
   }
   if (alive.expired() || !panel()) return;
   // The closing steps, whatever failed before them.
@@ -465,6 +460,17 @@ void frmConfigTree::SetFormData() {
   panel()->lockEdits(modulePane_ && modulePane_->readOnly());
 }
 
+void frmConfigTree::refreshStep(const char* name, const std::function<void()>& work) {
+  // Each step reports its own failure, once an opening, and the refresh goes on.
+  try {
+    work();
+  } catch (const rt::Error& e) {
+    if (mReportedSteps.insert(QString::fromLatin1(name)).second)
+      ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":SetFormData Error "), e),
+                 ui::Buttons::OK, ui::Icon::Warning);
+  }
+}
+
 void frmConfigTree::fillPanel() {
   ModulePanel* p = panel();
   const std::shared_ptr<clsView> view = mView();
@@ -474,16 +480,7 @@ void frmConfigTree::fillPanel() {
   auto param = [this](int k) { return k < mModuleParameters.size() ? mModuleParameters.at(k) : QString(); };
   const qint16 type = mModuleParameters.isEmpty() ? 0 : static_cast<qint16>(wholeOf(param(0)));
   mModuleInfo = mModuleParameters;
-  // Each step reports its own failure, once an opening, and the refresh goes on.
-  auto step = [this](const char* name, const std::function<void()>& work) {
-    try {
-      work();
-    } catch (const rt::Error& e) {
-      if (mReportedSteps.insert(QString::fromLatin1(name)).second)
-        ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":SetFormData Error "), e),
-                   ui::Buttons::OK, ui::Icon::Warning);
-    }
-  };
+  auto step = [this](const char* name, const std::function<void()>& work) { refreshStep(name, work); };
   step("header", [&] { fillPanelHeader(type); });
   step("buttons", [&] { fillPanelButtons(type); });
   step("tabs", [&] { fillPanelPages(type); });
