@@ -199,9 +199,10 @@ TEST_F(ModuleView, TheMasksSetTheMarksAndTheDetailsTheirToolTips) {
   }
 }
 
-// The form engine reads the panel's module point: an opening once, and an
-// Update once (the refresh derives the rest from that read), in frames of
-// the module's own point; an Update with nothing edited writes nothing.
+// The form engine reads the panel's module point: an opening as often as an
+// Update (the refresh derives the rest from that read, never reading it
+// again), in frames of the module's own point; an Update with nothing edited
+// writes nothing.
 TEST_F(ModuleView, AnOpeningAndAnUpdateReadTheModulesPointOnce) {
   open("237-status");
   auto pointReads = [this](int record) {
@@ -225,6 +226,8 @@ TEST_F(ModuleView, AnOpeningAndAnUpdateReadTheModulesPointOnce) {
     tree->cmdButton_Click(3);
     EXPECT_EQ(pointReads(record), opening);
     EXPECT_TRUE(requestsOf(181).isEmpty());
+    // The panel holds the view only while the engine works: the view, which owns the window, is never kept alive by it.
+    EXPECT_FALSE(panel->mParentView);
   }
 }
 
@@ -805,6 +808,9 @@ TEST_F(ModuleView, FlagshipHotSpotsSlotsAndTheirMenus) {
 
 // --- the panel by module type ----------------------------------------------------------------
 
+// Each module type's tabs, channel rows and Uninstall on the device and on
+// its saved ".960" file, whose panel the form engine loads from the file's
+// rows: the same module names and bound values, and no Uninstall on a file.
 TEST_F(ModuleView, ThePanelShowsEachModuleTypesTabsRowsAndButtons) {
   open("237-status");
   struct Case {
@@ -822,21 +828,47 @@ TEST_F(ModuleView, ThePanelShowsEachModuleTypesTabsRowsAndButtons) {
       {6, "Network Radio Module", {0, 11, 12}, {}, true},
       {7, "8-Pt AI/DI", {0, 3, 4}, {"DI-1", "DI-2", "DI-3", "DI-4", "AI-5", "AI-6", "AI-7", "AI-8"}, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.installed);
-    tree->ShowTheForm(static_cast<qint16>(c.slotIndex), 1, 0);
-    EXPECT_EQ(tree->mPanelModule, c.slotIndex + 1);
-    EXPECT_EQ(panel->TextBox(0)->text(), QString::fromLatin1(c.installed));
-    std::vector<int> tabs;
-    for (int t = 0; t < modulepanel::kTabs; ++t)
-      if (panel->tabShown(t)) tabs.push_back(t);
-    EXPECT_EQ(tabs, c.tabs);
-    std::vector<QString> channels;
-    for (int r = 0; r < modulepanel::kChannelRows; ++r)
-      if (!panel->lbIoType(r)->isHidden()) channels.push_back(panel->lbIoType(r)->text());
-    EXPECT_EQ(channels, c.channels);
-    EXPECT_EQ(panel->cmdButton(1)->isEnabled(), c.uninstall);
-  }
+  std::map<int, QStringList> bound;  // the device's description, revision and network word, by slot
+  auto check = [&](frmConfigTree& t, ModulePanel& p, bool online) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.installed);
+      t.ShowTheForm(static_cast<qint16>(c.slotIndex), 1, 0);
+      EXPECT_EQ(t.mPanelModule, c.slotIndex + 1);
+      EXPECT_EQ(p.TextBox(0)->text(), QString::fromLatin1(c.installed));
+      std::vector<int> tabs;
+      for (int tab = 0; tab < modulepanel::kTabs; ++tab)
+        if (p.tabShown(tab)) tabs.push_back(tab);
+      EXPECT_EQ(tabs, c.tabs);
+      std::vector<QString> channels;
+      for (int r = 0; r < modulepanel::kChannelRows; ++r)
+        if (!p.lbIoType(r)->isHidden()) channels.push_back(p.lbIoType(r)->text());
+      EXPECT_EQ(channels, c.channels);
+      EXPECT_EQ(p.cmdButton(1)->isEnabled(), online && c.uninstall);
+      const QStringList values{p.TextBox(6)->text(), p.TextBox(3)->text(), p.TextBox(56)->text()};
+      if (online)
+        bound[c.slotIndex] = values;
+      else
+        EXPECT_EQ(values, bound[c.slotIndex]);
+      // A file's I/O types are the device's to say.
+      if (c.slotIndex == 7) {
+        EXPECT_EQ(p.OptionButton(49)->isEnabled(), online);
+      }
+    }
+  };
+  check(*tree, *panel, true);
+  EXPECT_EQ(bound[6].value(2), QStringLiteral("775"));
+  openSavedFile(QStringLiteral("status.960"));
+  ASSERT_FALSE(HasFatalFailure());
+  ModulePanel& filePanel = *fileTree->modulePane()->modulePanel();
+  check(*fileTree, filePanel, false);
+  // The file takes an edit of a bound box through the engine's save, and no warm start follows.
+  fileTree->ShowTheForm(7, 1, 0);
+  filePanel.TextBox(6)->setText(QStringLiteral("Tank farm"));
+  fileTree->cmdButton_Click(2);
+  fileTree->ShowTheForm(4, 1, 0);
+  fileTree->ShowTheForm(7, 1, 0);
+  EXPECT_EQ(filePanel.TextBox(6)->text(), QStringLiteral("Tank farm"));
+  EXPECT_EQ(device->restartCount(), 0);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
