@@ -1468,10 +1468,13 @@ bool frmConfigTree::openClickedScreen(qint16 screen, qint16 point, const std::we
   if (screen <= 0) return true;
   if (modulePane_) modulePane_->picToolTip()->hide();
   if (QWidget* w = window()) w->setCursor(Qt::WaitCursor);
-  if (screen == kModuleViewScreen)
+  if (screen == kModuleViewScreen) {
+    // An opening of the window's own takes the user's write access to the module view anew, as the dispatch's does.
+    if (modulePane_) modulePane_->setReadOnly(!FormFuncs::HasWriteAccess(kModuleViewScreen));
     ShowTheForm(point, 1, -1);
-  else
+  } else {
     programRegistry().showScreen(screen, point, 0, false);
+  }
   if (alive.expired()) return false;
   if (QWidget* w = window()) w->unsetCursor();
   return true;

@@ -660,6 +660,27 @@ TEST_F(ModuleView, AReadOnlyUserFindsThePanelsEntriesLocked) {
   EXPECT_TRUE(panel->TextBox(68)->isReadOnly());
 }
 
+// A click on a slot opens the panel with the write access the user has now,
+// as the screen dispatch does: taken away, the entries lock and Apply writes nothing.
+TEST_F(ModuleView, ASlotClickTakesTheUsersWriteAccessAnew) {
+  open("237-status");
+  ASSERT_FALSE(pane->readOnly());
+  app::session().setScreenAccess(1, 65, 6);
+  tree->picModule_Click(7);
+  EXPECT_TRUE(pane->readOnly());
+  EXPECT_TRUE(panel->TextBox(6)->isReadOnly());
+  panel->TextBox(6)->setText(QStringLiteral("Renamed"));
+  sim->clearRequests();
+  messages->clear();
+  tree->cmdButton_Click(2);
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+  EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  app::session().setScreenAccess(1, 65, 0);
+  tree->picModule_Click(7);
+  EXPECT_FALSE(pane->readOnly());
+  EXPECT_FALSE(panel->TextBox(6)->isReadOnly());
+}
+
 TEST_F(ModuleView, ModuleAndSensorUninstallAskFirst) {
   open("237-status");
   tree->ShowTheForm(7, 1, -1);
