@@ -360,6 +360,9 @@ class frmConfigTree : public ShellTreeWindow {
   void fillPanelButtons(qint16 type);
   void fillPanelPages(qint16 type);
   void fillPanelChannels(qint16 type);
+  // The LCD port's communication options follow its owner: enabled for a
+  // Kiv/Modbus slave, disabled for the LCD master, left as they are for neither.
+  void EnablePortOptions();
   // Whether the panel's module is the enhanced comm module the program's link runs through.
   bool panelCarriesLink() const;
   // Opens the screen a click on a slot or hot spot asked for (none below 1);

@@ -439,6 +439,8 @@ void frmConfigTree::SetFormData() {
   const std::shared_ptr<clsView> view = mView();
   if (!view || !devfamily::isMarlix237(view->KivType()) || !panel()) return;
   std::weak_ptr<bool> alive = alive_;
+  // Entries a locked refresh took away come back first, so that the steps decide what stays disabled.
+  if (!(modulePane_ && modulePane_->readOnly())) panel()->lockEdits(false);
   // A module point that could not be read leaves the panel as it is, but for its closing steps.
   if (!mModuleParameters.isEmpty()) {
     // Module point 1's read carries the masks, and every point its own alarm and integrity bits.
@@ -501,6 +503,7 @@ void frmConfigTree::fillPanel() {
       p->TextBox(46)->setText(status.text);
     });
   }
+  step("port options", [this] { EnablePortOptions(); });
   bool reselect = false;
   if (type == kNetworkModule && devfamily::isMarlix237(view->KivType()) && !mFirmwareCompared) {
     // Once an opening, not at each scan tick: the module's firmware against the controller's, as texts.
@@ -568,6 +571,19 @@ void frmConfigTree::fillPanel() {
   p->fitToCurrentTab();
   if (modulePane_) modulePane_->panelResized();
   if (reselect) picModule_Click(mPanelModule - 1);
+}
+
+void frmConfigTree::EnablePortOptions() {
+  ModulePanel* p = panel();
+  const std::shared_ptr<clsView> view = mView();
+  if (!p || !view || view->KivType() != 10) return;
+  // The LCD's port takes its rate, parity, data and stop bits from here only while a Kiv/Modbus slave owns it.
+  bool enabled = false;
+  if (p->OptionButton(36)->isChecked())
+    enabled = true;
+  else if (!p->OptionButton(37)->isChecked())
+    return;
+  for (int o : {33, 34, 40, 41, 42, 43, 44, 45, 46, 47, 48}) p->OptionButton(o)->setEnabled(enabled);
 }
 
 void frmConfigTree::fillPanelHeader(qint16 type) {
@@ -1374,6 +1390,10 @@ void frmConfigTree::OptionButton_Click(int index) {
     if (QRadioButton* o = p->OptionButton(i)) o->setEnabled(on);
   };
   switch (index) {
+    case 36:
+    case 37:
+      EnablePortOptions();
+      break;
     case 20:
       enable(29, false);
       enable(30, false);

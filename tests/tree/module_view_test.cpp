@@ -1622,13 +1622,23 @@ TEST_F(ModuleView, TheLcdPortSettingsShowAndWriteTheControllersValues) {
   EXPECT_EQ(panel->TextBox(41)->text(), QStringLiteral("321"));
   // Odd parity and one stop bit; the other bits of parameter 11 stay.
   panel->TextBox(43)->setText(QStringLiteral("12"));
+  // A Kiv/Modbus slave owns the port: its communication options take entries.
+  for (int option : {33, 34, 40, 41, 42, 43, 44, 45, 46, 47, 48}) EXPECT_TRUE(panel->OptionButton(option)->isEnabled()) << option;
   for (int option : {44, 47, 37}) panel->OptionButton(option)->click();
   for (int option : {43, 48, 36}) EXPECT_FALSE(panel->OptionButton(option)->isChecked()) << option;
+  // The LCD master owns it now: they take none until the slave does again.
+  for (int option : {33, 34, 40, 44, 48}) EXPECT_FALSE(panel->OptionButton(option)->isEnabled()) << option;
+  panel->OptionButton(36)->click();
+  EXPECT_TRUE(panel->OptionButton(44)->isEnabled());
+  panel->OptionButton(37)->click();
   tree->cmdButton_Click(2);
   EXPECT_EQ(fromLe(store->value(20, 2, 15)), 2u);
   EXPECT_EQ(fromLe(store->value(20, 2, 13)), 1u);
   EXPECT_EQ(fromLe(store->value(20, 2, 11)), 0x08u);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  // Read back as the LCD master's, the refresh leaves the options without entries.
+  EXPECT_TRUE(panel->OptionButton(37)->isChecked());
+  EXPECT_FALSE(panel->OptionButton(40)->isEnabled());
 }
 
 // Every control the panel shows on each tab of a module lies inside its
