@@ -321,6 +321,12 @@ void frmConfigTree::ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabInd
     } else {
       selected->hide();
     }
+    // The panel's caption: the module type's long name and the slot's name.
+    if (ModulePanel* p = panel())
+      p->lbSelectedModule()->setText(KivSupport_230::GetSlotModuleText(
+          static_cast<qint16>(mPanelModule - 1),
+          mPanelModule - 1 < kModuleSlotCount ? view->ModuleSlots()[static_cast<size_t>(mPanelModule - 1)].moduleType
+                                              : qint16(0)));
     applyVersionGates();
     // The form engine loads the panel's point; the refresh derives the rest from it.
     loadPanel();

@@ -703,7 +703,14 @@ ModulePanel::ModulePanel(QWidget* parent) : BoundForm(QStringLiteral("frModuleIn
   ui::TabStrip& strip = add<ui::TabStrip>(controlarray::kTabControl, 0);
   tabs_ = strip.tabWidget();
   tabs_->setObjectName(QStringLiteral("SSTab0"));
-  outer->addWidget(tabs_, 0, 0, 1, -1);
+  // Above the tabs, the caption of the module shown: its type and the slot's name.
+  selected_ = arrayLabel(QStringLiteral("lbSelectedModule"), -1, QString(), this);
+  selected_->setObjectName(QStringLiteral("lbSelectedModule"));
+  QFont bold = selected_->font();
+  bold.setBold(true);
+  selected_->setFont(bold);
+  outer->addWidget(selected_, 0, 0, 1, -1);
+  outer->addWidget(tabs_, 1, 0, 1, -1);
   for (int t = 0; t < modulepanel::kTabs; ++t) {
     // Each tab holds one frame, frTab of the tab's number, which the auto scan disables.
     const int tab = strip.addTab(modulepanel::tabCaption(t));
@@ -1282,7 +1289,7 @@ void ModulePanel::buildButtonRow(QGridLayout* outer) {
   // Below the tabs: the status line and the panel's buttons.
   status_ = arrayLabel(QStringLiteral("lbStatus"), -1, QString(), this);
   status_->setObjectName(QStringLiteral("lbStatus"));
-  outer->addWidget(status_, 1, 0, 1, -1);
+  outer->addWidget(status_, 2, 0, 1, -1);
   auto* buttons = new QWidget(this);
   auto* bh = new QHBoxLayout(buttons);
   bh->setContentsMargins(0, 0, 0, 0);
@@ -1290,7 +1297,7 @@ void ModulePanel::buildButtonRow(QGridLayout* outer) {
   bh->addWidget(addButton(12, QStringLiteral("Aut&o Scan"), buttons));
   bh->addWidget(addButton(3, QStringLiteral("    &Update"), buttons));
   bh->addWidget(addButton(2, QStringLiteral("  &Apply"), buttons));
-  outer->addWidget(buttons, 2, 0, 1, -1);
+  outer->addWidget(buttons, 3, 0, 1, -1);
 }
 
 void ModulePanel::showTabs(const std::vector<int>& tabs) {

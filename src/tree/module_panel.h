@@ -268,6 +268,8 @@ class ModulePanel : public BoundForm {
   void setCheckBox(int i, bool on);
   QGroupBox* Frame1() const { return networkSize_; }
   QLabel* lbStatus() const { return status_; }
+  // The caption of the module shown.
+  QLabel* lbSelectedModule() const { return selected_; }
   // The I/O Points tab's rows (0 to 7) and the Meter Points tab's (0 to 3).
   QLabel* lbIoType(int row) const { return ioTypes_.at(static_cast<size_t>(row)); }
   QLabel* lbIoTag(int row) const { return ioTags_.at(static_cast<size_t>(row)); }
@@ -380,6 +382,7 @@ class ModulePanel : public BoundForm {
   ui::ComboBox* channel_ = nullptr;
   QGroupBox* networkSize_ = nullptr;
   QLabel* status_ = nullptr;
+  QLabel* selected_ = nullptr;
   ui::CheckBox* showKey_ = nullptr;
   // The boxes' own entry lengths, by box.
   std::map<int, int> ownLengths_;

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "common/file_view.h"
+#include "device/kiv_support_230.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
 #include "kiv_sim.h"
@@ -878,6 +879,11 @@ TEST_F(ModuleView, ThePanelShowsEachModuleTypesTabsRowsAndButtons) {
   };
   check(*tree, *panel, true);
   EXPECT_EQ(bound[6].value(2), QStringLiteral("775"));
+  // The panel's caption names the module shown and its slot.
+  EXPECT_EQ(panel->lbSelectedModule()->text(), KivSupport_230::GetSlotModuleText(7, 29));
+  EXPECT_TRUE(panel->lbSelectedModule()->text().contains(QStringLiteral("SLOT 3")));
+  tree->ShowTheForm(0, 1, -1);
+  EXPECT_EQ(panel->lbSelectedModule()->text(), QStringLiteral("CPU"));
   openSavedFile(QStringLiteral("status.960"));
   ASSERT_FALSE(HasFatalFailure());
   ModulePanel& filePanel = *fileTree->modulePane()->modulePanel();
