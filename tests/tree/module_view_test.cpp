@@ -941,6 +941,15 @@ TEST_F(ModuleView, IoSetupShowsTheResistorRowsOfTheAnalogChannels) {
   tree->cmdButton_Click(2);
   EXPECT_EQ(fromLe(store->value(20, 7, 11)) & 0xFF, 0x1Fu);
   EXPECT_FALSE(panel->frGroup(22)->isVisibleTo(panel));
+  // The AO/DO module's six pairs in the same frame read as outputs, without the last two rows; and back.
+  tree->ShowTheForm(11, 1, 3);
+  EXPECT_TRUE(panel->Frame(16)->isVisibleTo(panel));
+  EXPECT_EQ(panel->OptionButton(49)->text(), QStringLiteral("AO-1"));
+  EXPECT_EQ(panel->OptionButton(60)->text(), QStringLiteral("DO-6"));
+  EXPECT_FALSE(panel->frGroup(16)->isVisibleTo(panel));
+  tree->ShowTheForm(7, 1, 3);
+  EXPECT_EQ(panel->OptionButton(49)->text(), QStringLiteral("AI-1"));
+  EXPECT_EQ(panel->OptionButton(64)->text(), QStringLiteral("DI-8"));
 }
 
 TEST_F(ModuleView, ARadioModulesUninstallClearsItsKeyOnlyOnceTheModuleIsGone) {
