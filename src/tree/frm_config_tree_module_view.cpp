@@ -761,13 +761,10 @@ void frmConfigTree::fillPanelChannels(qint16 type) {
     for (int r = 0; r < modulepanel::kChannelRows; ++r)
       if (!(*captions)[static_cast<size_t>(r)].isNull()) p->lbIoType(r)->setText((*captions)[static_cast<size_t>(r)]);
   // One I/O Type frame serves the eight-channel module and the AO/DO module: its pairs take the module's captions.
-  if (type == 29 || type == 31) {
-    const bool outputs = type == 31;
-    for (int i = 0; i < (outputs ? 6 : 8); ++i) {
-      const QString n = QString::number(i + 1);
-      p->OptionButton(49 + 2 * i)->setText((outputs ? QStringLiteral("AO-") : QStringLiteral("AI-")) + n);
-      p->OptionButton(50 + 2 * i)->setText((outputs ? QStringLiteral("DO-") : QStringLiteral("DI-")) + n);
-    }
+  const std::vector<std::pair<QString, QString>> pairs = modulepanel::ioTypeOptionCaptions(type);
+  for (int i = 0; i < static_cast<int>(pairs.size()); ++i) {
+    p->OptionButton(49 + 2 * i)->setText(pairs[static_cast<size_t>(i)].first);
+    p->OptionButton(50 + 2 * i)->setText(pairs[static_cast<size_t>(i)].second);
   }
   // Counts and tags come from the panel's own view; a point number the device gave is checked first.
   std::map<qint16, std::optional<QStringList>> tagsOf;

@@ -170,6 +170,18 @@ std::optional<std::array<QString, kChannelRows>> channelCaptions(qint16 type, qi
   return c;
 }
 
+std::vector<std::pair<QString, QString>> ioTypeOptionCaptions(qint16 type) {
+  std::vector<std::pair<QString, QString>> c;
+  if (type != 29 && type != 31) return c;
+  const bool outputs = type == 31;
+  for (int i = 0; i < (outputs ? 6 : 8); ++i) {
+    const QString n = QString::number(i + 1);
+    c.emplace_back((outputs ? QStringLiteral("AO-") : QStringLiteral("AI-")) + n,
+                   (outputs ? QStringLiteral("DO-") : QStringLiteral("DI-")) + n);
+  }
+  return c;
+}
+
 qint16 channelScreen(qint16 pointType) {
   switch (pointType) {
     case 1: return 7;

@@ -90,6 +90,10 @@ QString IoChannelTypeText(qint32 channelConfig, int channel);
 // The captions of the channel rows; no value for a type the panel gives no
 // captions (its rows keep theirs).
 std::optional<std::array<QString, kChannelRows>> channelCaptions(qint16 type, qint64 ioBits, qint32 channelConfig);
+// The captions of the eight-channel I/O Type frame's option pairs (first:
+// the bit clear, second: set), which serve the eight-point module (29) and
+// the AO/DO module (31); empty for any other type.
+std::vector<std::pair<QString, QString>> ioTypeOptionCaptions(qint16 type);
 // The screen function that configures a channel's point type (0: none).
 qint16 channelScreen(qint16 pointType);
 
