@@ -261,6 +261,8 @@ std::vector<std::pair<QString, Persona>> modulePersonas() {
   // Its network radio module runs firmware 1.10, newer than a controller below 1.80 takes.
   Persona newerRadio = marlix237(8, "1.70");
   newerRadio.values.push_back({20, 7, 3, QByteArray("Ver. 1.10")});
+  // Its stale data timeout, which this firmware has: a minute.
+  newerRadio.values.push_back({20, 7, 24, QByteArray("\x3C\x00", 2)});
   all.emplace_back(QStringLiteral("237-panel-1.70"), newerRadio);
   // A controller that keeps its radio network's 256-bit key (network 7 on channel 3).
   Persona keyed = marlix237(8, "1.80");
@@ -279,6 +281,7 @@ std::vector<std::pair<QString, Persona>> modulePersonas() {
   // Joined and commissioned, at 13 dBm.
   keyed.values.push_back({20, 7, 14, word32(13)});
   keyed.values.push_back({20, 7, 23, byte(3)});
+  keyed.values.push_back({20, 7, 24, QByteArray("\x3C\x00", 2)});
   all.emplace_back(QStringLiteral("237-panel-1.80"), keyed);
   Persona mc = marlix237(8, "1.31");
   mc.measurementCanada = true;

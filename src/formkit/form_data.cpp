@@ -91,6 +91,12 @@ void setToolTip(ViewAccess& view, ui::Control& control, const ControlDef& d) {
   }
 }
 
+// The bits of a value as the device keeps them: a 32-bit word, also for an
+// unsigned value at or above 2^31 (a word with its top bit set).
+quint32 wordOf(double value) {
+  return static_cast<quint32>(static_cast<quint64>(static_cast<qint64>(rt::roundHalfEven(value))) & 0xFFFFFFFFu);
+}
+
 bool lookUp(const std::optional<FormPointData>& data, const QString& key, QString& text) {
   if (!data) return false;
   auto it = data->find(key);
@@ -139,13 +145,8 @@ void putIntoControl(BoundForm& form, const ControlDef& d, const FormValue& value
       if (failed) {
         button.setValue(false);
       } else {
-        qint32 v = 0;
-        try {
-          v = rt::cLng(value.number);
-        } catch (const rt::Error&) {
-          break;  // a value of 2^31 or more leaves the button alone
-        }
-        button.setValue((v & d.Mask) == d.Value);
+        // A value of 2^31 or more is a word with its top bit set, as any other.
+        button.setValue((wordOf(value.number) & static_cast<quint32>(d.Mask)) == static_cast<quint32>(d.Value));
       }
       break;
     }
@@ -353,7 +354,14 @@ struct SavedValue {
   double number = 0;
 };
 
-SavedValue wholeValue(qint32 value) { return {QString::number(value), static_cast<double>(value)}; }
+SavedValue wholeValue(qint64 value) { return {QString::number(value), static_cast<double>(value)}; }
+
+
+// `word` written back as `base` was read: a negative value stays signed, any
+// other as the unsigned word, so a merge never makes a value its type cannot hold.
+SavedValue wordValue(quint32 word, double base) {
+  return wholeValue(base < 0 ? static_cast<qint64>(static_cast<qint32>(word)) : static_cast<qint64>(word));
+}
 
 // The value a control now holds for its parameter, merged into `base` (the
 // value as read, or as already changed by a control of the same parameter)
@@ -377,9 +385,11 @@ std::optional<SavedValue> controlValue(BoundForm& form, const ControlDef& d, con
     case kControlCheckBox: {
       const int s = dynamic_cast<ui::CheckBox&>(form.Controls(d.ControlPosition)).Value();
       if (d.Mask == 0 && d.Value == 0) return changedNumber(wholeValue(s));
-      const qint32 bits = rt::cLng(cur) & d.Mask;
-      if (s == 1 && bits != d.Value) return changedNumber(wholeValue(d.Value | rt::cLng(base.number)));
-      if (s != 1 && bits == d.Value) return changedNumber(wholeValue(rt::cLng(base.number) & ~d.Mask));
+      const quint32 mask = static_cast<quint32>(d.Mask);
+      const quint32 value = static_cast<quint32>(d.Value);
+      const quint32 bits = wordOf(cur) & mask;
+      if (s == 1 && bits != value) return changedNumber(wordValue(value | wordOf(base.number), base.number));
+      if (s != 1 && bits == value) return changedNumber(wordValue(wordOf(base.number) & ~mask, base.number));
       break;
     }
     case kControlComboBox: {
@@ -398,10 +408,10 @@ std::optional<SavedValue> controlValue(BoundForm& form, const ControlDef& d, con
     }
     case kControlOptionButton: {
       if (!dynamic_cast<ui::OptionButton&>(form.Controls(d.ControlPosition)).Value()) break;
-      double t = cur;
-      if (t > 2147483647.0) t -= 4294967296.0;
-      if ((rt::cLng(t) & d.Mask) != d.Value)
-        return changedNumber(wholeValue(d.Value | (rt::cLng(base.number) & ~d.Mask)));
+      const quint32 mask = static_cast<quint32>(d.Mask);
+      const quint32 value = static_cast<quint32>(d.Value);
+      if ((wordOf(cur) & mask) != value)
+        return changedNumber(wordValue(value | (wordOf(base.number) & ~mask), base.number));
       break;
     }
     default:

@@ -115,8 +115,10 @@ class frmConfigTree : public ShellTreeWindow {
   // Type 10: moves each module's alarm and integrity marks beside its slot.
   void PlaceModuleStatusLabels();
   // The module panel's save hook, before its bound controls are saved:
-  // writes a network module's key when a word was edited after a good read.
-  // False when the save must stop (a refused key or a failed write).
+  // refuses a box outside its range, writes a network module's key when a
+  // word was edited after a good read and an LCD's changed inactivity time
+  // to the LCD's own point. False when the save must stop (a refused value
+  // or a failed write, each said).
   bool PreSaveFormData();
   // Item 1 of what the panel read of its module: its module type number.
   QStringList mModuleInfo;
@@ -127,7 +129,8 @@ class frmConfigTree : public ShellTreeWindow {
   // one), on tab iTabIndex (below 0: the tab it shows). Nothing while the
   // auto scan runs.
   void ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabIndex);
-  // Reads the module status and the panel's module again and fills the panel.
+  // Reads the panel's module again through the form engine (no question
+  // asked) and refreshes the panel from it.
   void RefreshModulePanel();
   // The status reads the refresh makes, in this order: the masks (taken
   // from `cpuPoint`, module point 1's parameters as just read, when given),
@@ -329,7 +332,24 @@ class frmConfigTree : public ShellTreeWindow {
   void showMarks();
   // Says once that a status read failed, until a read of it succeeds again.
   void noteStatusRead(int which, bool ok);
-  bool readPanelModule();
+  // Runs the form engine on the panel, which holds the window's view only
+  // meanwhile, then takes the module point it read; what `work` gave.
+  bool runPanelEngine(const std::function<bool(ModulePanel&)>& work);
+  void takePanelPoint();
+  // The form engine's load of the panel's point (an opening), and its Update
+  // (asking first to save edits when `ask`); false when it failed.
+  bool loadPanel();
+  bool readPanel(bool ask);
+  // The refresh of the panel from the module point just read: the status
+  // reads, each step of the fill, and the closing steps.
+  void SetFormData();
+  // One step of the refresh: its failure is said once an opening (":SetFormData Error "), and the refresh goes on.
+  void refreshStep(const char* name, const std::function<void()>& work);
+  // The save hook's checks and its own write.
+  bool panelEntriesInRange() const;
+  bool writeInactivityTime();
+  // The save hook refused the save (and said why).
+  bool mSaveRefused = false;
   // Whether the panel's module point carries a network join key (its exchanges are secret).
   bool panelHoldsJoinKey() const;
   // Shows the panel's controls the device's firmware has.
@@ -340,6 +360,9 @@ class frmConfigTree : public ShellTreeWindow {
   void fillPanelButtons(qint16 type);
   void fillPanelPages(qint16 type);
   void fillPanelChannels(qint16 type);
+  // The LCD port's communication options follow its owner: enabled for a
+  // Kiv/Modbus slave, disabled for the LCD master, left as they are for neither.
+  void EnablePortOptions();
   // Whether the panel's module is the enhanced comm module the program's link runs through.
   bool panelCarriesLink() const;
   // Opens the screen a click on a slot or hot spot asked for (none below 1);
@@ -350,10 +373,10 @@ class frmConfigTree : public ShellTreeWindow {
   // The radio module's firmware was compared with the controller's in this opening.
   bool mFirmwareCompared = false;
   void applySequence(int button);
-  // The save of the panel's changed controls, then the read back; false when the save failed.
+  // The form engine's Apply: the save hook, the changed controls, then the
+  // read back; false when the save failed (the device's values are read again).
   bool savePanel();
-  // The form engine's Update: asks to save unsaved edits, then reads.
-  void updatePanel();
+  // The engine's Update, then the refresh.
   void reReadPanel();
   // Refuses a write for a user without write access to the module view (a message says so).
   bool refusedForReadOnly() const;

@@ -276,6 +276,8 @@ bool frmConfigTree::PreSaveFormData() {
     if (!pane || !view || !view->Config() || !pane->panelVisible()) return true;
     // A read-only panel writes nothing.
     if (pane->readOnly()) return false;
+    // A value outside its box's range is refused before anything is written.
+    if (!panelEntriesInRange()) return false;
     const QString version = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : view->KivProtocolVersion();
     if (!mModuleInfo.isEmpty() && rt::val(mModuleInfo.at(0)) == kNetworkModule &&
         devfamily::atLeast(version, devfamily::version::kNetworkModuleKey)) {
@@ -287,7 +289,8 @@ bool frmConfigTree::PreSaveFormData() {
         mReturnToEncryptionTab = true;
       }
     }
-    return true;
+    // The display's inactivity time belongs to the LCD's own point, not to its controller's.
+    return writeInactivityTime();
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":PreSaveData Error "), e),
                ui::Buttons::OK, ui::Icon::Warning);

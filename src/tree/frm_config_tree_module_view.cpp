@@ -29,6 +29,7 @@
 #include "dictionary/device_identity.h"
 #include "dictionary/point_type_numbers.h"
 #include "dictionary/tlp_text.h"
+#include "formkit/common_handlers.h"
 #include "link/link_services.h"
 #include "link/status_line.h"
 #include "runtime/convert.h"
@@ -129,6 +130,16 @@ void frmConfigTree::wireModuleView(DevicePicturePane* pane) {
   p->TextChange = [this](int i) { TextBox_Change(i); };
   p->TextLostFocus = [this](int i) { TextBox_LostFocus(i); };
   p->TextValidate = [this](int i) { return TextBox_Validate(i); };
+  p->PreSave = [this] {
+    // An Update whose question was answered Yes saves too: a user who may not write is told so.
+    if (refusedForReadOnly()) {
+      mSaveRefused = true;
+      return false;
+    }
+    const bool go = PreSaveFormData();
+    mSaveRefused = !go;
+    return go;
+  };
   QObject::connect(p->SSTab(), &QTabWidget::currentChanged, pane, [pane](int) { pane->panelResized(); });
   p->holdDeviceGrid(wiHartGridWidget_);
 }
@@ -310,8 +321,17 @@ void frmConfigTree::ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabInd
     } else {
       selected->hide();
     }
+    // The panel's caption: the module type's long name and the slot's name.
+    if (ModulePanel* p = panel())
+      p->lbSelectedModule()->setText(KivSupport_230::GetSlotModuleText(
+          static_cast<qint16>(mPanelModule - 1),
+          mPanelModule - 1 < kModuleSlotCount ? view->ModuleSlots()[static_cast<size_t>(mPanelModule - 1)].moduleType
+                                              : qint16(0)));
     applyVersionGates();
-    RefreshModulePanel();
+    // The form engine loads the panel's point; the refresh derives the rest from it.
+    loadPanel();
+    if (alive.expired()) return;
+    SetFormData();
     if (alive.expired()) return;
     if (iTabIndex >= 0 && panel()) panel()->setCurrentTab(iTabIndex);
   }
@@ -349,37 +369,92 @@ bool frmConfigTree::panelHoldsJoinKey() const {
   return !mModuleParameters.isEmpty() && wholeOf(mModuleParameters.at(0)) == kWirelessHartModule;
 }
 
-bool frmConfigTree::readPanelModule() {
+bool frmConfigTree::runPanelEngine(const std::function<bool(ModulePanel&)>& work) {
+  QPointer<ModulePanel> p = panel();
   const std::shared_ptr<clsView> view = mView();
-  if (!view || !view->Config()) return false;
-  // The join key's words come with the module's point.
+  if (!p || !view || !view->Config()) return false;
+  std::weak_ptr<bool> alive = alive_;
+  // The join key's words come and go with the module's point.
   std::optional<SecretExchange> secret;
   if (panelHoldsJoinKey()) secret.emplace();
-  const std::optional<PointValues> values = view->Config()->GetPointData(pointtype::kModule, mPanelModule);
-  if (!values) return false;
+  // The panel holds the window's view only while the engine works on it: the
+  // view owns this window, so a panel holding it longer would keep both alive.
+  p->mParentView = view;
+  p->mDataChanged = mDataChanged;
+  const bool wasUpdating = mUpdating;
+  mUpdating = true;
+  bool ok = false;
+  try {
+    ok = work(*p);
+  } catch (...) {
+    if (p) p->mParentView.reset();
+    if (!alive.expired()) mUpdating = wasUpdating;
+    throw;
+  }
+  if (!p || alive.expired()) return false;
+  p->mParentView.reset();
+  mUpdating = wasUpdating;
+  mDataChanged = p->mDataChanged;
+  takePanelPoint();
+  return ok;
+}
+
+void frmConfigTree::takePanelPoint() {
+  // What the engine read of the module point: item k is parameter k.
   QStringList parameters;
-  for (const auto& [key, text] : *values) parameters << text;
+  ModulePanel* p = panel();
+  if (p && p->formDef.PointData) {
+    const FormPointData& data = *p->formDef.PointData;
+    for (int k = 0;; ++k) {
+      const auto it = data.find(QStringLiteral("%1.%2").arg(pointtype::kModule).arg(k));
+      if (it == data.end()) break;
+      parameters << it.value();
+    }
+  }
   mModuleParameters = parameters;
-  return true;
+  mModuleInfo = parameters;
+}
+
+bool frmConfigTree::loadPanel() {
+  const bool loaded = runPanelEngine([](ModulePanel& p) {
+    return Common::Common_Form_Load(p, p.formDef, p.keyFilter, false);
+  });
+  if (ModulePanel* p = panel()) p->keepOwnLengths();
+  return loaded;
+}
+
+bool frmConfigTree::readPanel(bool ask) {
+  return runPanelEngine([ask](ModulePanel& p) {
+    bool saved = false;
+    bool failed = false;
+    Common::Common_cmdButton_Click(p, p.formDef, kButtonUpdate, saved, ask, &failed);
+    return !failed;
+  });
 }
 
 void frmConfigTree::RefreshModulePanel() {
   const std::shared_ptr<clsView> view = mView();
   if (!view || !devfamily::isMarlix237(view->KivType()) || !panel()) return;
   std::weak_ptr<bool> alive = alive_;
-  try {
-    // The module's own point first: module point 1's carries the masks, and
-    // every point its own alarm and integrity bits.
-    const bool read = readPanelModule();
+  readPanel(false);
+  if (alive.expired()) return;
+  SetFormData();
+}
+
+void frmConfigTree::SetFormData() {
+  const std::shared_ptr<clsView> view = mView();
+  if (!view || !devfamily::isMarlix237(view->KivType()) || !panel()) return;
+  std::weak_ptr<bool> alive = alive_;
+  // Entries a locked refresh took away come back first, so that the steps decide what stays disabled.
+  if (!(modulePane_ && modulePane_->readOnly())) panel()->lockEdits(false);
+  // A module point that could not be read leaves the panel as it is, but for its closing steps.
+  if (!mModuleParameters.isEmpty()) {
+    // Module point 1's read carries the masks, and every point its own alarm and integrity bits.
+    refreshStep("module status", [this] { GetOverallModuleStatus(mPanelModule == 1 ? &mModuleParameters : nullptr); });
     if (alive.expired()) return;
-    GetOverallModuleStatus(read && mPanelModule == 1 ? &mModuleParameters : nullptr);
-    if (alive.expired()) return;
-    ReadModuleDetails(read);
+    refreshStep("module details", [this] { ReadModuleDetails(true); });
     if (alive.expired()) return;
     fillPanel();
-  } catch (const rt::Error& e) {
-    if (alive.expired()) return;
-    reportError("RefreshModulePanel", e);
   }
   if (alive.expired() || !panel()) return;
   // The closing steps, whatever failed before them.
@@ -387,9 +462,21 @@ void frmConfigTree::RefreshModulePanel() {
   if (mReturnToEncryptionTab) panel()->setCurrentTab(13);
   mReturnToEncryptionTab = false;
   mDataChanged = false;
+  panel()->mDataChanged = false;
   panel()->cmdButton(2)->setEnabled(false);
   // A user who may not change modules gets the panel's entries locked again.
   panel()->lockEdits(modulePane_ && modulePane_->readOnly());
+}
+
+void frmConfigTree::refreshStep(const char* name, const std::function<void()>& work) {
+  // Each step reports its own failure, once an opening, and the refresh goes on.
+  try {
+    work();
+  } catch (const rt::Error& e) {
+    if (mReportedSteps.insert(QString::fromLatin1(name)).second)
+      ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":SetFormData Error "), e),
+                 ui::Buttons::OK, ui::Icon::Warning);
+  }
 }
 
 void frmConfigTree::fillPanel() {
@@ -401,16 +488,7 @@ void frmConfigTree::fillPanel() {
   auto param = [this](int k) { return k < mModuleParameters.size() ? mModuleParameters.at(k) : QString(); };
   const qint16 type = mModuleParameters.isEmpty() ? 0 : static_cast<qint16>(wholeOf(param(0)));
   mModuleInfo = mModuleParameters;
-  // Each step reports its own failure, once an opening, and the refresh goes on.
-  auto step = [this](const char* name, const std::function<void()>& work) {
-    try {
-      work();
-    } catch (const rt::Error& e) {
-      if (mReportedSteps.insert(QString::fromLatin1(name)).second)
-        ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":SetFormData Error "), e),
-                   ui::Buttons::OK, ui::Icon::Warning);
-    }
-  };
+  auto step = [this](const char* name, const std::function<void()>& work) { refreshStep(name, work); };
   step("header", [&] { fillPanelHeader(type); });
   step("buttons", [&] { fillPanelButtons(type); });
   step("tabs", [&] { fillPanelPages(type); });
@@ -421,21 +499,17 @@ void frmConfigTree::fillPanel() {
     // its communication (parameter 20) and field (21) error bits.
     step("device integrity", [&] { fillWiHartIntegrity(wholeOf(param(10)), wholeOf(param(20)), wholeOf(param(21))); });
     step("join key", [&] {
-      p->TextBox(49)->setText(QString::number(wholeOf(param(kConfiguration))));
+      // The bound boxes hold the network ID and the key's words as read; the key shows as hexadecimal words.
       const int words[] = {kNetwork1, kNetwork2, kNetwork3, kNetwork4};
       const int boxes[] = {48, 47, 44, 45};
-      const int targets[] = {51, 52, 53, 54};
-      for (int w = 0; w < 4; ++w) {
-        const qint64 v = wholeOf(param(words[w]));
-        p->TextBox(boxes[w])->setText(hex8(v));
-        p->TextBox(targets[w])->setText(QString::number(static_cast<qint32>(static_cast<quint32>(v & 0xFFFFFFFF))));
-      }
+      for (int w = 0; w < 4; ++w) p->TextBox(boxes[w])->setText(hex8(wholeOf(param(words[w]))));
       // The module's state word (parameter 16): red while a failure bit is set.
       const modulepanel::WirelessHartStatus status = modulepanel::wirelessHartStatusOf(wholeOf(param(16)));
       showIntegrity(p, p->TextBox(46), status.failed ? status.text : QString());
       p->TextBox(46)->setText(status.text);
     });
   }
+  step("port options", [this] { EnablePortOptions(); });
   bool reselect = false;
   if (type == kNetworkModule && devfamily::isMarlix237(view->KivType()) && !mFirmwareCompared) {
     // Once an opening, not at each scan tick: the module's firmware against the controller's, as texts.
@@ -479,24 +553,20 @@ void frmConfigTree::fillPanel() {
       p->Combo1()->setEnabled(false);
       p->Combo1()->setCurrentIndex(static_cast<int>(std::clamp<qint64>(id / 256, 0, 14)));
       p->Combo1()->setEnabled(true);
-      p->TextBox(56)->setText(QString::number(v));
       // A module joined to a network whose encryption is not configured yet is selected again.
       reselect = v != 0 && p->Combo1()->currentIndex() != 0 && encryption.code == 3 &&
                  wholeOf(param(1)) == kNetworkModule;
       const qint64 flags = wholeOf(param(kNetwork1));
-      p->CheckBox(0)->setChecked(bitOf(flags, 0));
+      // The access point's bit, whatever else the word holds.
+      p->setCheckBox(0, bitOf(flags, 0));
       const bool nap = bitOf(flags, 0);
       p->Label(53)->setVisible(!nap);
       p->Label(58)->setVisible(!nap);
       p->TextBox(58)->setVisible(!nap);
       p->TextBox(60)->setVisible(!nap);
       p->Frame1()->setVisible(nap);
-      p->OptionButton(bitOf(flags, 1) ? 104 : 103)->setChecked(true);
-      p->OptionButton(bitOf(wholeOf(param(kNetwork2)), 0) ? 102 : 101)->setChecked(true);
       const qint64 power = wholeOf(param(kNetwork3));
-      p->TextBox(57)->setText(QString::number(power));
       p->TextBox(66)->setText(RtuNetworkSupport::DbmToMilliwatts(static_cast<qint16>(power)));
-      p->TextBox(67)->setText(QString::number(wholeOf(param(kStaleTimeout))));
       p->TextBox(58)->setText(nap ? QString() : param(18).trimmed());
       p->TextBox(60)->setText(nap ? QString() : param(19).trimmed());
       p->TextBox(62)->setText(modulepanel::networkStatusText(wholeOf(param(23))));
@@ -509,27 +579,29 @@ void frmConfigTree::fillPanel() {
   if (reselect) picModule_Click(mPanelModule - 1);
 }
 
+void frmConfigTree::EnablePortOptions() {
+  ModulePanel* p = panel();
+  const std::shared_ptr<clsView> view = mView();
+  if (!p || !view || view->KivType() != 10) return;
+  // The LCD's port takes its rate, parity, data and stop bits from here only while a Kiv/Modbus slave owns it.
+  bool enabled = false;
+  if (p->OptionButton(36)->isChecked())
+    enabled = true;
+  else if (!p->OptionButton(37)->isChecked())
+    return;
+  for (int o : {33, 34, 40, 41, 42, 43, 44, 45, 46, 47, 48}) p->OptionButton(o)->setEnabled(enabled);
+}
+
 void frmConfigTree::fillPanelHeader(qint16 type) {
   ModulePanel* p = panel();
   auto param = [this](int k) { return k < mModuleParameters.size() ? mModuleParameters.at(k) : QString(); };
   p->TextBox(5)->setText(KivSupport_230::GetModuleTypeName(static_cast<qint16>(wholeOf(param(1))), false));
   p->TextBox(0)->setText(KivSupport_230::GetModuleTypeName(type, false));
-  // The boxes bound to the module's own parameters, each by its Tag.
-  for (const BoundForm::BoundControl& b : p->boundControls())
-    if (b.name == QLatin1String("TextBox") && b.tag.NumFields == 2)
-      p->TextBox(b.index)->setText(param(b.tag.Parameter).trimmed());
   const qint64 status = wholeOf(param(10));
   const QString integrity = modulepanel::integrityLine(
       KivSupport_230::ModuleIntegrity_230(mPanelModule, type, static_cast<double>(status)),
       static_cast<qint16>(wholeOf(param(1))), status, param(25).trimmed());
   showIntegrity(p, p->TextBox(8), integrity);
-  // The options bound to the module's bits: none stays on from another module or read.
-  for (const modulepanel::OptionBits& o : modulepanel::optionBindings(type)) {
-    QRadioButton* b = p->OptionButton(o.option);
-    b->setAutoExclusive(false);
-    b->setChecked((wholeOf(param(o.parameter)) & o.mask) == (o.bits & o.mask));
-    b->setAutoExclusive(true);
-  }
 }
 
 bool frmConfigTree::panelCarriesLink() const {
@@ -563,6 +635,8 @@ void frmConfigTree::fillPanelButtons(qint16 type) {
                                                        ? mModuleParameters.at(kConfiguration)
                                                        : QString()))) {
     p->Frame(0)->setVisible(l->frame0);
+    // The pulse inputs' levels belong to the six-point module's I/O types.
+    p->Frame(9)->setVisible(l->frame0);
     p->Frame(6)->setVisible(l->frame6);
     p->Frame(16)->setVisible(l->frame16);
     p->Frame(17)->setVisible(l->frame17);
@@ -686,6 +760,12 @@ void frmConfigTree::fillPanelChannels(qint16 type) {
   if (const auto captions = modulepanel::channelCaptions(type, ioBits, slot.channelConfig))
     for (int r = 0; r < modulepanel::kChannelRows; ++r)
       if (!(*captions)[static_cast<size_t>(r)].isNull()) p->lbIoType(r)->setText((*captions)[static_cast<size_t>(r)]);
+  // One I/O Type frame serves the eight-channel module and the AO/DO module: its pairs take the module's captions.
+  const std::vector<std::pair<QString, QString>> pairs = modulepanel::ioTypeOptionCaptions(type);
+  for (int i = 0; i < static_cast<int>(pairs.size()); ++i) {
+    p->OptionButton(49 + 2 * i)->setText(pairs[static_cast<size_t>(i)].first);
+    p->OptionButton(50 + 2 * i)->setText(pairs[static_cast<size_t>(i)].second);
+  }
   // Counts and tags come from the panel's own view; a point number the device gave is checked first.
   std::map<qint16, std::optional<QStringList>> tagsOf;
   auto tags = [&](qint16 pointType) -> const std::optional<QStringList>& {
@@ -980,93 +1060,71 @@ void frmConfigTree::cmdButton_Click(int index) {
 
 void frmConfigTree::reReadPanel() {
   mUpdating = true;
-  updatePanel();
+  readPanel(true);
   if (ModulePanel* p = panel()) p->lbStatus()->clear();
-  RefreshModulePanel();
+  SetFormData();
   mUpdating = false;
-}
-
-void frmConfigTree::updatePanel() {
-  if (mDataChanged && ui::msgBox(QStringLiteral("Do you want to save changes?"), ui::Buttons::YesNo,
-                                 ui::Icon::Question) == ui::Answer::Yes) {
-    savePanel();
-    return;
-  }
-  readPanelModule();
 }
 
 bool frmConfigTree::savePanel() {
   ModulePanel* p = panel();
-  const std::shared_ptr<clsView> view = mView();
-  if (!p || !view || !view->Config()) return false;
-  if (refusedForReadOnly()) return false;
-  if (!PreSaveFormData()) return false;
-  auto param = [this](int k) { return k < mModuleParameters.size() ? mModuleParameters.at(k) : QString(); };
-  const qint16 type = mModuleParameters.isEmpty() ? 0 : static_cast<qint16>(wholeOf(param(0)));
-  TLP_List list;
-  auto put = [&](int parameter, qint64 value) {
-    if (param(parameter).isEmpty() || wholeOf(param(parameter)) != value)
-      list.push_back({pointtype::kModule, mPanelModule, static_cast<qint16>(parameter), QString::number(value)});
-  };
-  // A value outside its box's range is refused before anything is written.
-  auto inRange = [&](int box) {
-    const std::optional<modulepanel::Range> r = modulepanel::rangeOf(box);
-    const double v = modulepanel::boxNumber(p->TextBox(box)->text());
-    if (!r || (v >= r->low && v <= r->high)) return true;
-    ui::msgBox(modulepanel::rangeMessage(*r), ui::Buttons::OK);
-    return false;
-  };
-  if (type == kLcdController) {
-    if (!inRange(43)) return false;
-    // The inactivity time belongs to the LCD itself, not to its controller's point.
-    const qint64 minutes = wholeOf(p->TextBox(43)->text());
-    if (!mInactivityTime || *mInactivityTime != minutes)
-      list.push_back({pointtype::kModule, kLcdInfoPoint, kNetwork2, QString::number(minutes)});
-  } else if (type == kWirelessHartModule) {
-    if (!inRange(49)) return false;
-    put(kConfiguration, wholeOf(p->TextBox(49)->text()));
-    const int words[] = {kNetwork1, kNetwork2, kNetwork3, kNetwork4};
-    for (int w = 0; w < 4; ++w) {
-      // The device keeps each word as its 32 bits.
-      const qint64 v = static_cast<quint32>(static_cast<qint32>(wholeOf(p->TextBox(51 + w)->text())));
-      put(words[w], v);
-    }
-  } else if (type == kNetworkModule) {
-    for (int box : {55, 57, 67})
-      if (!inRange(box)) return false;
-    put(kConfiguration, wholeOf(p->TextBox(56)->text()));
-    qint64 flags = wholeOf(param(kNetwork1)) & ~qint64(3);
-    if (p->CheckBox(0)->isChecked()) flags |= 1;
-    if (p->OptionButton(104)->isChecked()) flags |= 2;
-    put(kNetwork1, flags);
-    qint64 size = wholeOf(param(kNetwork2)) & ~qint64(1);
-    if (p->OptionButton(102)->isChecked()) size |= 1;
-    put(kNetwork2, size);
-    put(kNetwork3, wholeOf(p->TextBox(57)->text()));
-    put(kStaleTimeout, wholeOf(p->TextBox(67)->text()));
-  }
-  // The options on the module's bits, and its description.
-  const std::vector<modulepanel::OptionBits> bindings = modulepanel::optionBindings(type);
-  std::set<int> bound;
-  for (const modulepanel::OptionBits& o : bindings) bound.insert(o.parameter);
-  for (int k : bound)
-    put(k, modulepanel::applyOptions(wholeOf(param(k)), k, bindings,
-                                     [p](int o) { return p->OptionButton(o)->isChecked(); }));
-  if (!mModuleParameters.isEmpty() && p->TextBox(6)->text() != param(2).trimmed())
-    list.push_back({pointtype::kModule, mPanelModule, 2, p->TextBox(6)->text()});
-  std::optional<SecretExchange> secret;
-  if (type == kWirelessHartModule) secret.emplace();
-  if (!list.empty() && view->Config()->SetParameterValues(list) != 0) {
-    secret.reset();
+  if (!p || refusedForReadOnly()) return false;
+  mSaveRefused = false;
+  std::weak_ptr<bool> alive = alive_;
+  const bool saved = runPanelEngine([](ModulePanel& form) {
+    bool made = false;
+    bool failed = false;
+    Common::Common_cmdButton_Click(form, form.formDef, kButtonApply, made, false, &failed);
+    return !failed;
+  });
+  if (saved || alive.expired()) return saved;
+  // The save hook said why it refused; a write the device did not take is said here.
+  if (!mSaveRefused)
     ui::msgBox(QStringLiteral("The module's settings could not be written to the device."), ui::Buttons::OK,
                ui::Icon::Warning);
-    readPanelModule();
-    return false;
-  }
-  secret.reset();
+  // The panel shows the device's values again.
   mDataChanged = false;
-  readPanelModule();
+  readPanel(false);
+  return false;
+}
+
+bool frmConfigTree::panelEntriesInRange() const {
+  ModulePanel* p = panel();
+  if (!p || mModuleParameters.isEmpty()) return true;
+  std::vector<int> boxes;
+  switch (wholeOf(mModuleParameters.at(0))) {
+    case kLcdController: boxes = {43}; break;
+    case kWirelessHartModule: boxes = {49}; break;
+    case kNetworkModule: boxes = {55, 57, 67}; break;
+    default: break;
+  }
+  for (int box : boxes) {
+    // A box the device's firmware does not have (hidden by its gate) holds nothing to check.
+    if (p->TextBox(box)->isHidden()) continue;
+    const std::optional<modulepanel::Range> r = modulepanel::rangeOf(box);
+    const double v = modulepanel::boxNumber(p->TextBox(box)->text());
+    if (r && (v < r->low || v > r->high)) {
+      ui::msgBox(modulepanel::rangeMessage(*r), ui::Buttons::OK);
+      return false;
+    }
+  }
   return true;
+}
+
+bool frmConfigTree::writeInactivityTime() {
+  ModulePanel* p = panel();
+  const std::shared_ptr<clsView> view = mView();
+  if (!p || !view || !view->Config() || mModuleParameters.isEmpty() ||
+      wholeOf(mModuleParameters.at(0)) != kLcdController)
+    return true;
+  // Written only when the box differs from the time last read.
+  const qint64 minutes = wholeOf(p->TextBox(43)->text());
+  if (mInactivityTime && *mInactivityTime == minutes) return true;
+  TLP_List list{{pointtype::kModule, kLcdInfoPoint, kNetwork2, QString::number(minutes)}};
+  if (view->Config()->SetParameterValues(list) == 0) return true;
+  ui::msgBox(QStringLiteral("The module's settings could not be written to the device."), ui::Buttons::OK,
+             ui::Icon::Warning);
+  return false;
 }
 
 void frmConfigTree::applySequence(int button) {
@@ -1105,9 +1163,11 @@ void frmConfigTree::applySequence(int button) {
   if (button == 2)
     saved = savePanel();
   else
-    updatePanel();
+    readPanel(true);
   if (alive.expired()) return;
   bool changed = false;
+  // A write after the engine's read: the point is read again before the refresh.
+  bool readAgain = false;
   if (present && !mModuleParameters.isEmpty() && wholeOf(param(0)) == kLcdController) {
     // The LCD reports its rates one above the rate; only a code that needs it is written back.
     const QString rate = param(kNetwork1);
@@ -1116,6 +1176,7 @@ void frmConfigTree::applySequence(int button) {
       TLP_List list{{pointtype::kModule, kLcdRatePoint, kNetwork1, normalised}};
       if (view->Config()->SetParameterValues(list) == 0) changed = true;
       if (alive.expired()) return;
+      readAgain = true;
     }
   }
   if (present && !mModuleParameters.isEmpty()) {
@@ -1136,7 +1197,8 @@ void frmConfigTree::applySequence(int button) {
       auto* kiv = dynamic_cast<clsKiv*>(view->Config());
       if (kiv && kiv->Reconnect(*view)) {
         if (alive.expired()) return;
-        updatePanel();
+        readPanel(true);
+        readAgain = false;
         programRegistry().EnableMenuItems();
       } else if (!alive.expired()) {
         ui::msgBox(QStringLiteral("Reconnect to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
@@ -1144,8 +1206,10 @@ void frmConfigTree::applySequence(int button) {
     }
     if (alive.expired()) return;
   }
+  if (readAgain) readPanel(false);
+  if (alive.expired()) return;
   p->lbStatus()->clear();
-  RefreshModulePanel();
+  SetFormData();
   mUpdating = false;
 }
 
@@ -1156,7 +1220,8 @@ void frmConfigTree::ConvertJoinKeyToDecimal() {
   // Each word is read before any is set: a malformed word leaves all four as they were.
   qint32 words[4];
   for (int i = 0; i < 4; ++i) words[i] = modulepanel::joinKeyWord(p->TextBox(pairs[i][0])->text());
-  for (int i = 0; i < 4; ++i) p->TextBox(pairs[i][1])->setText(QString::number(words[i]));
+  // The bound boxes take each word as the device keeps it: its 32 bits as an unsigned number.
+  for (int i = 0; i < 4; ++i) p->TextBox(pairs[i][1])->setText(QString::number(static_cast<quint32>(words[i])));
 }
 
 bool frmConfigTree::WarmStartModule() {
@@ -1213,8 +1278,9 @@ void frmConfigTree::UninstallModule() {
     const bool reconnected = kiv && kiv->Reconnect(*view);
     if (alive.expired()) return;
     if (reconnected) {
-      readPanelModule();
-      RefreshModulePanel();
+      readPanel(true);
+      if (alive.expired()) return;
+      SetFormData();
       if (alive.expired()) return;
       if (ModulePanel* q = panel()) q->lbStatus()->clear();
       ui::msgBox(QStringLiteral("Uninstall module COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
@@ -1253,8 +1319,9 @@ void frmConfigTree::cmdUninstallSensor_Click(int index) {
       auto* kiv = dynamic_cast<clsKiv*>(view->Config());
       if (kiv && kiv->Reconnect(*view)) {
         if (alive.expired()) return;
-        updatePanel();
-        RefreshModulePanel();
+        readPanel(true);
+        if (alive.expired()) return;
+        SetFormData();
         ui::msgBox(QStringLiteral("Uninstall Sensor COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
       } else if (!alive.expired()) {
         ui::msgBox(QStringLiteral("Reconnect to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
@@ -1335,6 +1402,10 @@ void frmConfigTree::OptionButton_Click(int index) {
     if (QRadioButton* o = p->OptionButton(i)) o->setEnabled(on);
   };
   switch (index) {
+    case 36:
+    case 37:
+      EnablePortOptions();
+      break;
     case 20:
       enable(29, false);
       enable(30, false);
@@ -1363,7 +1434,7 @@ void frmConfigTree::OptionButton_Click(int index) {
       const std::shared_ptr<QList<qint16>> list = view ? view->RtuNetworkCommissioned() : nullptr;
       if (!modulepanel::twelveDevicesAllowed(list.get())) {
         ui::msgBox(QString::fromLatin1(modulepanel::kNetworkSizeMessage), ui::Buttons::OK, ui::Icon::Warning);
-        p->OptionButton(102)->setChecked(true);
+        p->setOption(102, true);
         p->cmdButton(2)->setEnabled(applyWasEnabled);
       }
       break;
@@ -1429,10 +1500,13 @@ bool frmConfigTree::openClickedScreen(qint16 screen, qint16 point, const std::we
   if (screen <= 0) return true;
   if (modulePane_) modulePane_->picToolTip()->hide();
   if (QWidget* w = window()) w->setCursor(Qt::WaitCursor);
-  if (screen == kModuleViewScreen)
+  if (screen == kModuleViewScreen) {
+    // An opening of the window's own takes the user's write access to the module view anew, as the dispatch's does.
+    if (modulePane_) modulePane_->setReadOnly(!FormFuncs::HasWriteAccess(kModuleViewScreen));
     ShowTheForm(point, 1, -1);
-  else
+  } else {
     programRegistry().showScreen(screen, point, 0, false);
+  }
   if (alive.expired()) return false;
   if (QWidget* w = window()) w->unsetCursor();
   return true;

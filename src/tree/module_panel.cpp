@@ -170,6 +170,18 @@ std::optional<std::array<QString, kChannelRows>> channelCaptions(qint16 type, qi
   return c;
 }
 
+std::vector<std::pair<QString, QString>> ioTypeOptionCaptions(qint16 type) {
+  std::vector<std::pair<QString, QString>> c;
+  if (type != 29 && type != 31) return c;
+  const bool outputs = type == 31;
+  for (int i = 0; i < (outputs ? 6 : 8); ++i) {
+    const QString n = QString::number(i + 1);
+    c.emplace_back((outputs ? QStringLiteral("AO-") : QStringLiteral("AI-")) + n,
+                   (outputs ? QStringLiteral("DO-") : QStringLiteral("DI-")) + n);
+  }
+  return c;
+}
+
 qint16 channelScreen(qint16 pointType) {
   switch (pointType) {
     case 1: return 7;
@@ -579,7 +591,10 @@ QLineEdit* ModulePanel::addBox(int index, QWidget* parent, int maxLength) {
   QLineEdit* e = box.lineEdit();
   e->setParent(parent);
   e->setObjectName(QStringLiteral("TextBox") + QString::number(index));
-  if (maxLength > 0) box.setMaxLength(maxLength);
+  if (maxLength > 0) {
+    box.setMaxLength(maxLength);
+    ownLengths_[index] = maxLength;
+  }
   e->setMaximumWidth(maxLength > 0 && maxLength <= 3 ? 50 : 90);
   boxes_[index] = e;
   e->installEventFilter(this);
@@ -606,8 +621,8 @@ QRadioButton* ModulePanel::addOption(int index, const QString& caption, QWidget*
   QRadioButton* o = add<ui::OptionButton>(QStringLiteral("OptionButton"), index).radioButton();
   o->setParent(parent);
   o->setText(caption);
-  // Each group's buttons exclude each other as they sit together, also when set by the refresh.
-  o->setAutoExclusive(true);
+  // Each group's buttons exclude each other as they sit together: the form's
+  // option button keeps that itself, so that a load can also turn every one off.
   o->setObjectName(QStringLiteral("OptionButton") + QString::number(index));
   options_[index] = o;
   QObject::connect(o, &QRadioButton::clicked, this, [this, index] {
@@ -641,7 +656,8 @@ QLabel* ModulePanel::addLabel2(int index, const QString& caption, QWidget* paren
 QWidget* ModulePanel::optionPair(int group, const QString& text, int first, const QString& firstCaption, int second,
                                  const QString& secondCaption, QWidget* parent) {
   // Each pair is a row of its own: its two buttons exclude each other only.
-  auto* w = new QWidget(parent);
+  // A named row is the frame frGroup of its number, which the refresh shows or hides.
+  QWidget* w = group >= 0 ? rowFrame(QStringLiteral("frGroup"), group, parent) : new QWidget(parent);
   auto* h = new QHBoxLayout(w);
   h->setContentsMargins(0, 0, 0, 0);
   // A pair without a name of its own takes no room for one.
@@ -653,11 +669,21 @@ QWidget* ModulePanel::optionPair(int group, const QString& text, int first, cons
   h->addWidget(addOption(first, firstCaption, w));
   h->addWidget(addOption(second, secondCaption, w));
   h->addStretch(1);
-  if (group >= 0) {
-    w->setObjectName(QStringLiteral("frGroup") + QString::number(group));
-    groups_[group] = w;
-  }
+  if (group >= 0) groups_[group] = w;
   return w;
+}
+
+QWidget* ModulePanel::rowFrame(const QString& name, int index, QWidget* parent) {
+  ui::Frame& frame = add<ui::Frame>(name, index);
+  QGroupBox* box = frame.groupBox();
+  box->setParent(parent);
+  box->setTitle(QString());
+  borderless(frame);
+  // A row takes no room beyond its controls': it lines up with the plain rows beside it.
+  box->setStyleSheet(QStringLiteral("QGroupBox#borderless { border: none; margin: 0px; padding: 0px; }"));
+  box->setContentsMargins(0, 0, 0, 0);
+  // The frame's name stays the one its border style goes by.
+  return box;
 }
 
 QGroupBox* ModulePanel::namedFrame(const QString& name, int index, const QString& caption, QWidget* parent) {
@@ -689,7 +715,14 @@ ModulePanel::ModulePanel(QWidget* parent) : BoundForm(QStringLiteral("frModuleIn
   ui::TabStrip& strip = add<ui::TabStrip>(controlarray::kTabControl, 0);
   tabs_ = strip.tabWidget();
   tabs_->setObjectName(QStringLiteral("SSTab0"));
-  outer->addWidget(tabs_, 0, 0, 1, -1);
+  // Above the tabs, the caption of the module shown: its type and the slot's name.
+  selected_ = arrayLabel(QStringLiteral("lbSelectedModule"), -1, QString(), this);
+  selected_->setObjectName(QStringLiteral("lbSelectedModule"));
+  QFont bold = selected_->font();
+  bold.setBold(true);
+  selected_->setFont(bold);
+  outer->addWidget(selected_, 0, 0, 1, -1);
+  outer->addWidget(tabs_, 1, 0, 1, -1);
   for (int t = 0; t < modulepanel::kTabs; ++t) {
     // Each tab holds one frame, frTab of the tab's number, which the auto scan disables.
     const int tab = strip.addTab(modulepanel::tabCaption(t));
@@ -725,11 +758,20 @@ ModulePanel::ModulePanel(QWidget* parent) : BoundForm(QStringLiteral("frModuleIn
 
 void ModulePanel::bindControls() {
   // The boxes that show a parameter of the module point as it is.
+  // The IEC 62591 module's network ID and the four words of its join key
+  // (hidden: the key shows as hexadecimal words), and the network radio
+  // module's network word (hidden), radio power and stale data timeout.
   static const std::pair<int, int> kBoxes[] = {{6, 2},   {3, 3},   {1, 4},   {4, 5},   {2, 6},   {29, 28}, {30, 29},
                                                {41, 20}, {9, 17},  {12, 18}, {13, 19}, {14, 20}, {15, 21},
-                                               {16, 17}, {17, 18}, {18, 20}, {19, 21}, {21, 26}, {22, 27}, {67, 24}};
+                                               {16, 17}, {17, 18}, {18, 20}, {19, 21}, {21, 26}, {22, 27}, {49, 11},
+                                               {51, 12}, {52, 13}, {53, 14}, {54, 22}, {56, 11}, {57, 14}, {67, 24}};
   for (const auto& [box, parameter] : kBoxes)
     control(QStringLiteral("TextBox"), box).setTag(tagOf(Bind(parameter)));
+  // The network radio module's access point and time sync bits, and its network size.
+  control(QStringLiteral("CheckBox"), 0).setTag(tagOf(Bits{12, 1, 1}));
+  static const std::pair<int, Bits> kRadioOptions[] = {
+      {103, {12, 2, 0}}, {104, {12, 2, 2}}, {101, {13, 1, 0}}, {102, {13, 1, 1}}};
+  for (const auto& [option, bits] : kRadioOptions) control(QStringLiteral("OptionButton"), option).setTag(tagOf(bits));
   // The options on the module's bits, of every module kind that has them.
   for (qint16 type : {16, 20, 23, 29, 37})
     for (const modulepanel::OptionBits& o : modulepanel::optionBindings(type))
@@ -742,6 +784,19 @@ qint16 ModulePanel::slot() const { return formDef.PointNumber; }
 void ModulePanel::showSlot(qint16 slot) {
   formDef.PointType = kModulePointType;
   formDef.PointNumber = slot;
+}
+
+void ModulePanel::setOption(int i, bool on) { control<ui::OptionButton>(QStringLiteral("OptionButton"), i).setValue(on); }
+
+void ModulePanel::setCheckBox(int i, bool on) { control<ui::CheckBox>(QStringLiteral("CheckBox"), i).setValue(on ? 1 : 0); }
+
+void ModulePanel::keepOwnLengths() {
+  for (const auto& [index, length] : ownLengths_)
+    control<ui::TextBox>(QStringLiteral("TextBox"), index).setMaxLength(length);
+}
+
+void ModulePanel::PreSaveFormData() {
+  if (PreSave && !PreSave()) throw SaveRefused{};
 }
 
 void ModulePanel::lockEdits(bool lock) {
@@ -761,8 +816,8 @@ void ModulePanel::lockEdits(bool lock) {
     }
   std::vector<QWidget*> controls;
   for (const auto& [index, option] : options_) controls.push_back(option);
-  controls.push_back(nap_);
-  controls.push_back(channel_);
+  controls.push_back(CheckBox(0));
+  controls.push_back(Combo1());
   for (QWidget* w : controls)
     if (w && w->isEnabled()) {
       w->setEnabled(false);
@@ -895,6 +950,8 @@ void ModulePanel::buildIoSetupPage(QWidget* p) {
   for (int i = 0; i < 8; ++i)
     v17->addWidget(optionPair(18 + i, QStringLiteral("AI-") + QString::number(i + 1), 65 + 2 * i, QStringLiteral("Yes"),
                               66 + 2 * i, QStringLiteral("No"), f17));
+  // The resistor rows stand together at the top, as the other resistor frames' do.
+  v17->addStretch(1);
   th->addWidget(f17);
   // Four channels and two outputs (the wellhead/tank module).
   QGroupBox* f19 = addFrame(19, QStringLiteral("I/O Type"), top);
@@ -1119,21 +1176,27 @@ void ModulePanel::buildRadioNetworkPage(QWidget* p) {
   g->addWidget(new QLabel(QStringLiteral("Network ID :"), p), 0, 0);
   g->addWidget(addBox(55, p, 3), 0, 1);
   g->addWidget(new QLabel(QStringLiteral("Channel :"), p), 0, 2);
-  channel_ = new QComboBox(p);
-  channel_->setObjectName(QStringLiteral("Combo1"));
-  for (int c = 0; c <= 14; ++c) channel_->addItem(QString::number(c));
-  QObject::connect(channel_, &QComboBox::activated, this, [this](int) {
+  // The channel list: a control of the form outside any array, its list fixed.
+  channel_ = &add<ui::ComboBox>(QStringLiteral("Combo1"), -1);
+  QComboBox* combo = channel_->comboBox();
+  combo->setParent(p);
+  combo->setObjectName(QStringLiteral("Combo1"));
+  for (int c = 0; c <= 14; ++c) channel_->AddItem(QString::number(c));
+  QObject::connect(combo, &QComboBox::activated, this, [this](int) {
     if (ComboClick) ComboClick();
   });
-  g->addWidget(channel_, 0, 3);
+  g->addWidget(combo, 0, 3);
   addBox(56, p)->hide();
-  nap_ = new QCheckBox(QStringLiteral("Network Access Point :"), p);
-  nap_->setObjectName(QStringLiteral("CheckBox0"));
-  nap_->setLayoutDirection(Qt::RightToLeft);
-  QObject::connect(nap_, &QCheckBox::clicked, this, [this] {
+  nap_ = &add<ui::CheckBox>(QStringLiteral("CheckBox"), 0);
+  QCheckBox* nap = nap_->checkBox();
+  nap->setParent(p);
+  nap_->setCaption(QStringLiteral("Network Access Point :"));
+  nap->setObjectName(QStringLiteral("CheckBox0"));
+  nap->setLayoutDirection(Qt::RightToLeft);
+  QObject::connect(nap, &QCheckBox::clicked, this, [this] {
     if (CheckBoxClick) CheckBoxClick(0);
   });
-  g->addWidget(nap_, 1, 0, 1, 2);
+  g->addWidget(nap, 1, 0, 1, 2);
   g->addWidget(new QLabel(QStringLiteral("Encryption Type :"), p), 1, 2);
   g->addWidget(addDisplayBox(68, p, 110), 1, 3);
   networkSize_ = namedFrame(QStringLiteral("Frame"), 1, QStringLiteral("Network Size"), p);
@@ -1214,13 +1277,16 @@ void ModulePanel::buildEncryptionPage(QWidget* p) {
   }
   g->setColumnStretch(4, 1);
   v->addWidget(words);
-  showKey_ = new QCheckBox(QStringLiteral("Show Key"), p);
-  showKey_->setObjectName(QStringLiteral("chkShowKey"));
-  QObject::connect(showKey_, &QCheckBox::toggled, this, [this](bool shown) {
+  showKey_ = &add<ui::CheckBox>(QStringLiteral("chkShowKey"), -1);
+  QCheckBox* show = showKey_->checkBox();
+  show->setParent(p);
+  showKey_->setCaption(QStringLiteral("Show Key"));
+  show->setObjectName(QStringLiteral("chkShowKey"));
+  QObject::connect(show, &QCheckBox::toggled, this, [this](bool shown) {
     for (int i = 0; i < modulepanel::kKeyBoxes; ++i)
       TextBox(modulepanel::kFirstKeyBox + i)->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
   });
-  v->addWidget(showKey_);
+  v->addWidget(show);
   v->addStretch(1);
 }
 
@@ -1235,7 +1301,7 @@ void ModulePanel::buildButtonRow(QGridLayout* outer) {
   // Below the tabs: the status line and the panel's buttons.
   status_ = arrayLabel(QStringLiteral("lbStatus"), -1, QString(), this);
   status_->setObjectName(QStringLiteral("lbStatus"));
-  outer->addWidget(status_, 1, 0, 1, -1);
+  outer->addWidget(status_, 2, 0, 1, -1);
   auto* buttons = new QWidget(this);
   auto* bh = new QHBoxLayout(buttons);
   bh->setContentsMargins(0, 0, 0, 0);
@@ -1243,7 +1309,7 @@ void ModulePanel::buildButtonRow(QGridLayout* outer) {
   bh->addWidget(addButton(12, QStringLiteral("Aut&o Scan"), buttons));
   bh->addWidget(addButton(3, QStringLiteral("    &Update"), buttons));
   bh->addWidget(addButton(2, QStringLiteral("  &Apply"), buttons));
-  outer->addWidget(buttons, 2, 0, 1, -1);
+  outer->addWidget(buttons, 3, 0, 1, -1);
 }
 
 void ModulePanel::showTabs(const std::vector<int>& tabs) {

@@ -7,9 +7,10 @@
 // type 20, one point per slot; the slot shown, from 1, is its point
 // number): its boxes and options carry the Tags of the module parameters
 // they show, its tab control is the form's SSTab with a frame frTab per
-// tab. It lies inside the tree window, which owns it, raises its controls'
-// events, and whose module view handles them. The rules the handlers follow
-// that need no widget are the pure functions of modulepanel below.
+// tab, and the form engine's shared load and save read and write them. It
+// lies inside the tree window, which owns it, raises its controls' events,
+// and whose module view handles them. The rules the handlers follow that
+// need no widget are the pure functions of modulepanel below.
 #pragma once
 
 #include <QCheckBox>
@@ -33,6 +34,8 @@
 #include <vector>
 
 #include "formkit/bound_form.h"
+#include "ui/controls.h"
+#include "ui/list_controls.h"
 
 namespace modulepanel {
 
@@ -87,6 +90,10 @@ QString IoChannelTypeText(qint32 channelConfig, int channel);
 // The captions of the channel rows; no value for a type the panel gives no
 // captions (its rows keep theirs).
 std::optional<std::array<QString, kChannelRows>> channelCaptions(qint16 type, qint64 ioBits, qint32 channelConfig);
+// The captions of the eight-channel I/O Type frame's option pairs (first:
+// the bit clear, second: set), which serve the eight-point module (29) and
+// the AO/DO module (31); empty for any other type.
+std::vector<std::pair<QString, QString>> ioTypeOptionCaptions(qint16 type);
 // The screen function that configures a channel's point type (0: none).
 qint16 channelScreen(qint16 pointType);
 
@@ -257,10 +264,16 @@ class ModulePanel : public BoundForm {
   QGroupBox* frPIM() const { return pim_; }
   QGroupBox* frDVS() const { return dvs_; }
   RotationPicture* Picture1() const { return needle_; }
-  QCheckBox* CheckBox(int i) const { return i == 0 ? nap_ : nullptr; }
-  QComboBox* Combo1() const { return channel_; }
+  QCheckBox* CheckBox(int i) const { return i == 0 && nap_ ? nap_->checkBox() : nullptr; }
+  QComboBox* Combo1() const { return channel_ ? channel_->comboBox() : nullptr; }
+  // Sets an option button or the check box as the form engine does: the
+  // options beside it go off, and the value the engine saves follows.
+  void setOption(int i, bool on);
+  void setCheckBox(int i, bool on);
   QGroupBox* Frame1() const { return networkSize_; }
   QLabel* lbStatus() const { return status_; }
+  // The caption of the module shown.
+  QLabel* lbSelectedModule() const { return selected_; }
   // The I/O Points tab's rows (0 to 7) and the Meter Points tab's (0 to 3).
   QLabel* lbIoType(int row) const { return ioTypes_.at(static_cast<size_t>(row)); }
   QLabel* lbIoTag(int row) const { return ioTags_.at(static_cast<size_t>(row)); }
@@ -279,7 +292,15 @@ class ModulePanel : public BoundForm {
   void setKeyWordsShown(int words);
   int keyWordsShown() const { return keyWordsShown_; }
   // The key shows masked until the user asks to see it.
-  QCheckBox* chkShowKey() const { return showKey_; }
+  QCheckBox* chkShowKey() const { return showKey_ ? showKey_->checkBox() : nullptr; }
+  // After the form engine's load: the boxes whose entries are shorter than
+  // their parameter's type allows take their own length again.
+  void keepOwnLengths();
+
+  // The form engine's save hook, before the bound controls are written:
+  // false refuses the save (the hook has said why).
+  std::function<bool()> PreSave;
+  void PreSaveFormData() override;
 
   // The controls' events, by control index.
   std::function<void(int)> ButtonClick;
@@ -311,6 +332,8 @@ class ModulePanel : public BoundForm {
   QGroupBox* addFrame(int index, const QString& caption, QWidget* parent);
   // A frame of the form: element `index` of the array `name` (below 0: a frame outside an array).
   QGroupBox* namedFrame(const QString& name, int index, const QString& caption, QWidget* parent);
+  // A frame that only groups the controls of a row, without border or caption.
+  QWidget* rowFrame(const QString& name, int index, QWidget* parent);
   // A label of the form: element `index` of the array `name`.
   QLabel* arrayLabel(const QString& name, int index, const QString& caption, QWidget* parent);
   // Gives the boxes and options the Tags of the module parameters they show.
@@ -359,11 +382,14 @@ class ModulePanel : public BoundForm {
   QGroupBox* pim_ = nullptr;
   QGroupBox* dvs_ = nullptr;
   RotationPicture* needle_ = nullptr;
-  QCheckBox* nap_ = nullptr;
-  QComboBox* channel_ = nullptr;
+  ui::CheckBox* nap_ = nullptr;
+  ui::ComboBox* channel_ = nullptr;
   QGroupBox* networkSize_ = nullptr;
   QLabel* status_ = nullptr;
-  QCheckBox* showKey_ = nullptr;
+  QLabel* selected_ = nullptr;
+  ui::CheckBox* showKey_ = nullptr;
+  // The boxes' own entry lengths, by box.
+  std::map<int, int> ownLengths_;
   int keyWordsShown_ = modulepanel::kKeyBoxes;
   std::vector<QPointer<QLineEdit>> lockedBoxes_;
   std::vector<QPointer<QWidget>> lockedControls_;

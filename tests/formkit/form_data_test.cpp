@@ -85,6 +85,38 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"low seven bits", {"200.3.127.4", "200.3.127.2"}, 130, {false, true}, 0, 132},
                       OptionCase{"bit clear", {"200.3.8.0", "200.3.8.8"}, 8, {false, true}, 0, 0}));
 
+// A 32-bit word with its top bit set (a join key's word, say) shows in the
+// options and check boxes on its bits as any other, and a change of one of
+// them merges into the word as the device keeps it, its other bits kept.
+TEST_F(FormData, BitsOfAWordWithItsTopBitSetShowAndMergeAsAnyOther) {
+  struct Case {
+    const char* name;
+    bool option;  // else the check box
+    quint32 written;
+  };
+  const Case cases[] = {{"option of the low byte", true, 0x80000100u | 0x02u},
+                        {"check box of bit 0", false, 0x80000100u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setValue(kType, 2, 12, intBytes(0x80000101u, 4));
+    BoundForm* f = form();
+    f->addOptionButton(QStringLiteral("OptionButton"), 0, QStringLiteral("200.12.255.1"));
+    f->addOptionButton(QStringLiteral("OptionButton"), 1, QStringLiteral("200.12.255.2"));
+    f->addCheckBox(QStringLiteral("CheckBox"), 0, QStringLiteral("200.12.1.1"));
+    bindAndRead(f);
+    EXPECT_TRUE(option(f, 0).Value());
+    EXPECT_FALSE(option(f, 1).Value());
+    EXPECT_EQ(check(f, 0).Value(), 1);
+    if (c.option)
+      option(f, 1).setValue(true);
+    else
+      check(f, 0).setValue(0);
+    EXPECT_TRUE(FormFuncs::SaveFormData(*f, f->formDef)) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(kType, 2, 12), intBytes(c.written, 4));
+    f->Unload();
+  }
+}
+
 TEST_F(FormData, ACheckBoxCapsItsValueAt255AndOneOfTwoFieldsShowsAnyValue) {
   setValue(kType, 2, 12, intBytes(400, 4));
   BoundForm* f = form();

@@ -440,7 +440,13 @@ TEST_F(ModulePanel, IsABoundFormOnTheModulePointOfItsSlot) {
       {"OptionButton", 88, "20.11.8.8"},        {"OptionButton", 93, "20.11.16.0"},
       {"OptionButton", 36, "20.11.1.1"},        {"OptionButton", 33, "20.12.65535.57600"},
       {"OptionButton", 44, "20.15.65535.2"},    {"OptionButton", 6, ""},
-      {"OptionButton", 89, ""},                 {"OptionButton", 101, ""},
+      {"OptionButton", 89, ""},                 {"OptionButton", 101, "20.13.1.0"},
+      // The network modules' hidden words, their access point bit and the radio's time sync.
+      {"TextBox", 49, "20.11"},                 {"TextBox", 51, "20.12"},
+      {"TextBox", 54, "20.22"},                 {"TextBox", 56, "20.11"},
+      {"TextBox", 57, "20.14"},                 {"TextBox", 55, ""},
+      {"CheckBox", 0, "20.12.1.1"},             {"OptionButton", 104, "20.12.2.2"},
+      {"Combo1", -1, ""},                       {"chkShowKey", -1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.index));

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "common/file_view.h"
+#include "device/kiv_support_230.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
 #include "kiv_sim.h"
@@ -196,6 +197,38 @@ TEST_F(ModuleView, TheMasksSetTheMarksAndTheDetailsTheirToolTips) {
     EXPECT_EQ(tipOfAlarm(7), QStringLiteral("DI-1 Alarm\r\nDI-3 Alarm"));
     EXPECT_EQ(tipOfIntegrity(9).remove(QLatin1Char(' ')),
               QStringLiteral("CommFailure\r\nTankHigh\r\nModuleRevisionMismatch"));
+  }
+}
+
+// The form engine reads the panel's module point: an opening as often as an
+// Update (the refresh derives the rest from that read, never reading it
+// again), in frames of the module's own point; an Update with nothing edited
+// writes nothing.
+TEST_F(ModuleView, AnOpeningAndAnUpdateReadTheModulesPointOnce) {
+  open("237-status");
+  auto pointReads = [this](int record) {
+    int n = 0;
+    for (const QByteArray& r : requestsOf(167)) {
+      EXPECT_GT(r.size(), 7);
+      if (r.size() > 7 && quint8(r[6]) == 20) {
+        EXPECT_EQ(quint8(r[7]), record);
+        ++n;
+      }
+    }
+    return n;
+  };
+  for (int record : {0, 6, 7, 9}) {
+    SCOPED_TRACE(record);
+    sim->clearRequests();
+    tree->ShowTheForm(static_cast<qint16>(record), 1, -1);
+    const int opening = pointReads(record);
+    EXPECT_GE(opening, 1);
+    sim->clearRequests();
+    tree->cmdButton_Click(3);
+    EXPECT_EQ(pointReads(record), opening);
+    EXPECT_TRUE(requestsOf(181).isEmpty());
+    // The panel holds the view only while the engine works: the view, which owns the window, is never kept alive by it.
+    EXPECT_FALSE(panel->mParentView);
   }
 }
 
@@ -453,14 +486,14 @@ TEST_F(ModuleView, TheRadioModulesNetworkIdTakesItsChannel) {
   panel->Combo1()->setCurrentIndex(4);
   tree->Combo1_Click();
   EXPECT_EQ(panel->TextBox(56)->text(), QStringLiteral("1031"));
-  panel->CheckBox(0)->setChecked(true);
-  tree->CheckBox_Click(0);
+  // Ticked as a person ticks it: the form's check box, whose value the save writes, and its click.
+  panel->CheckBox(0)->click();
   EXPECT_TRUE(panel->Frame1()->isVisibleTo(panel));
   EXPECT_FALSE(panel->Label(53)->isVisibleTo(panel));
   // Choosing 12 devices with no commissioned device listed is accepted.
-  panel->OptionButton(101)->setChecked(true);
-  tree->OptionButton_Click(101);
+  panel->OptionButton(101)->click();
   EXPECT_TRUE(panel->OptionButton(101)->isChecked());
+  EXPECT_FALSE(panel->OptionButton(102)->isChecked());
   tree->cmdButton_Click(2);
   EXPECT_EQ(fromLe(store->value(20, 6, 11)), 1031u);
   EXPECT_EQ(fromLe(store->value(20, 6, 12)) & 1u, 1u);
@@ -558,7 +591,7 @@ TEST_F(ModuleView, TheWirelessHartNetworkIdAndJoinKey) {
   panel->TextBox(49)->setText(QStringLiteral("36863"));
   panel->TextBox(47)->setText(QStringLiteral("00000002"));
   tree->cmdButton_Click(2);
-  EXPECT_EQ(fromLe(store->value(20, 5, 11)), 36863u);
+  EXPECT_EQ(fromLe(store->value(20, 5, 11)), 36863u) << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(fromLe(store->value(20, 5, 12)), 0xFFFFFFFFu);
   EXPECT_EQ(fromLe(store->value(20, 5, 13)), 2u);
   EXPECT_EQ(device->restartCount(), 1);
@@ -626,6 +659,27 @@ TEST_F(ModuleView, AReadOnlyUserFindsThePanelsEntriesLocked) {
   // The boxes that only show a value stay locked.
   EXPECT_TRUE(panel->TextBox(62)->isReadOnly());
   EXPECT_TRUE(panel->TextBox(68)->isReadOnly());
+}
+
+// A click on a slot opens the panel with the write access the user has now,
+// as the screen dispatch does: taken away, the entries lock and Apply writes nothing.
+TEST_F(ModuleView, ASlotClickTakesTheUsersWriteAccessAnew) {
+  open("237-status");
+  ASSERT_FALSE(pane->readOnly());
+  app::session().setScreenAccess(1, 65, 6);
+  tree->picModule_Click(7);
+  EXPECT_TRUE(pane->readOnly());
+  EXPECT_TRUE(panel->TextBox(6)->isReadOnly());
+  panel->TextBox(6)->setText(QStringLiteral("Renamed"));
+  sim->clearRequests();
+  messages->clear();
+  tree->cmdButton_Click(2);
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+  EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  app::session().setScreenAccess(1, 65, 0);
+  tree->picModule_Click(7);
+  EXPECT_FALSE(pane->readOnly());
+  EXPECT_FALSE(panel->TextBox(6)->isReadOnly());
 }
 
 TEST_F(ModuleView, ModuleAndSensorUninstallAskFirst) {
@@ -776,6 +830,9 @@ TEST_F(ModuleView, FlagshipHotSpotsSlotsAndTheirMenus) {
 
 // --- the panel by module type ----------------------------------------------------------------
 
+// Each module type's tabs, channel rows and Uninstall on the device and on
+// its saved ".960" file, whose panel the form engine loads from the file's
+// rows: the same module names and bound values, and no Uninstall on a file.
 TEST_F(ModuleView, ThePanelShowsEachModuleTypesTabsRowsAndButtons) {
   open("237-status");
   struct Case {
@@ -793,21 +850,52 @@ TEST_F(ModuleView, ThePanelShowsEachModuleTypesTabsRowsAndButtons) {
       {6, "Network Radio Module", {0, 11, 12}, {}, true},
       {7, "8-Pt AI/DI", {0, 3, 4}, {"DI-1", "DI-2", "DI-3", "DI-4", "AI-5", "AI-6", "AI-7", "AI-8"}, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.installed);
-    tree->ShowTheForm(static_cast<qint16>(c.slotIndex), 1, 0);
-    EXPECT_EQ(tree->mPanelModule, c.slotIndex + 1);
-    EXPECT_EQ(panel->TextBox(0)->text(), QString::fromLatin1(c.installed));
-    std::vector<int> tabs;
-    for (int t = 0; t < modulepanel::kTabs; ++t)
-      if (panel->tabShown(t)) tabs.push_back(t);
-    EXPECT_EQ(tabs, c.tabs);
-    std::vector<QString> channels;
-    for (int r = 0; r < modulepanel::kChannelRows; ++r)
-      if (!panel->lbIoType(r)->isHidden()) channels.push_back(panel->lbIoType(r)->text());
-    EXPECT_EQ(channels, c.channels);
-    EXPECT_EQ(panel->cmdButton(1)->isEnabled(), c.uninstall);
-  }
+  std::map<int, QStringList> bound;  // the device's description, revision and network word, by slot
+  auto check = [&](frmConfigTree& t, ModulePanel& p, bool online) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.installed);
+      t.ShowTheForm(static_cast<qint16>(c.slotIndex), 1, 0);
+      EXPECT_EQ(t.mPanelModule, c.slotIndex + 1);
+      EXPECT_EQ(p.TextBox(0)->text(), QString::fromLatin1(c.installed));
+      std::vector<int> tabs;
+      for (int tab = 0; tab < modulepanel::kTabs; ++tab)
+        if (p.tabShown(tab)) tabs.push_back(tab);
+      EXPECT_EQ(tabs, c.tabs);
+      std::vector<QString> channels;
+      for (int r = 0; r < modulepanel::kChannelRows; ++r)
+        if (!p.lbIoType(r)->isHidden()) channels.push_back(p.lbIoType(r)->text());
+      EXPECT_EQ(channels, c.channels);
+      EXPECT_EQ(p.cmdButton(1)->isEnabled(), online && c.uninstall);
+      const QStringList values{p.TextBox(6)->text(), p.TextBox(3)->text(), p.TextBox(56)->text()};
+      if (online)
+        bound[c.slotIndex] = values;
+      else
+        EXPECT_EQ(values, bound[c.slotIndex]);
+      // A file's I/O types are the device's to say.
+      if (c.slotIndex == 7) {
+        EXPECT_EQ(p.OptionButton(49)->isEnabled(), online);
+      }
+    }
+  };
+  check(*tree, *panel, true);
+  EXPECT_EQ(bound[6].value(2), QStringLiteral("775"));
+  // The panel's caption names the module shown and its slot.
+  EXPECT_EQ(panel->lbSelectedModule()->text(), KivSupport_230::GetSlotModuleText(7, 29));
+  EXPECT_TRUE(panel->lbSelectedModule()->text().contains(QStringLiteral("SLOT 3")));
+  tree->ShowTheForm(0, 1, -1);
+  EXPECT_EQ(panel->lbSelectedModule()->text(), QStringLiteral("CPU"));
+  openSavedFile(QStringLiteral("status.960"));
+  ASSERT_FALSE(HasFatalFailure());
+  ModulePanel& filePanel = *fileTree->modulePane()->modulePanel();
+  check(*fileTree, filePanel, false);
+  // The file takes an edit of a bound box through the engine's save, and no warm start follows.
+  fileTree->ShowTheForm(7, 1, 0);
+  filePanel.TextBox(6)->setText(QStringLiteral("Tank farm"));
+  fileTree->cmdButton_Click(2);
+  fileTree->ShowTheForm(4, 1, 0);
+  fileTree->ShowTheForm(7, 1, 0);
+  EXPECT_EQ(filePanel.TextBox(6)->text(), QStringLiteral("Tank farm"));
+  EXPECT_EQ(device->restartCount(), 0);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -849,11 +937,19 @@ TEST_F(ModuleView, IoSetupShowsTheResistorRowsOfTheAnalogChannels) {
   EXPECT_TRUE(panel->OptionButton(50)->isChecked());
   EXPECT_TRUE(panel->OptionButton(57)->isChecked());
   // Channel 5 made digital by Apply sets its bit.
-  panel->OptionButton(58)->setChecked(true);
-  tree->OptionButton_Click(58);
+  panel->OptionButton(58)->click();
   tree->cmdButton_Click(2);
   EXPECT_EQ(fromLe(store->value(20, 7, 11)) & 0xFF, 0x1Fu);
   EXPECT_FALSE(panel->frGroup(22)->isVisibleTo(panel));
+  // The AO/DO module's six pairs in the same frame read as outputs, without the last two rows; and back.
+  tree->ShowTheForm(11, 1, 3);
+  EXPECT_TRUE(panel->Frame(16)->isVisibleTo(panel));
+  EXPECT_EQ(panel->OptionButton(49)->text(), QStringLiteral("AO-1"));
+  EXPECT_EQ(panel->OptionButton(60)->text(), QStringLiteral("DO-6"));
+  EXPECT_FALSE(panel->frGroup(16)->isVisibleTo(panel));
+  tree->ShowTheForm(7, 1, 3);
+  EXPECT_EQ(panel->OptionButton(49)->text(), QStringLiteral("AI-1"));
+  EXPECT_EQ(panel->OptionButton(64)->text(), QStringLiteral("DI-8"));
 }
 
 TEST_F(ModuleView, ARadioModulesUninstallClearsItsKeyOnlyOnceTheModuleIsGone) {
@@ -1293,8 +1389,7 @@ TEST_F(ModuleView, TheRadioModuleReadsItsCommissionedDevicesOnceAnOpening) {
   tree->ShowTheForm(6, 1, -1);
   EXPECT_EQ(*view->RtuNetworkCommissioned(), (QList<qint16>{0, 1, 4, 14}));
   messages->clear();
-  panel->OptionButton(101)->setChecked(true);
-  tree->OptionButton_Click(101);
+  panel->OptionButton(101)->click();
   EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(modulepanel::kNetworkSizeMessage)});
   EXPECT_TRUE(panel->OptionButton(102)->isChecked());
 }
@@ -1385,7 +1480,7 @@ TEST_F(RadioKey, IsReadAndWrittenOnlyOnTheFirmwareThatKeepsIt) {
     messages->clear();
     word(1)->setText(QStringLiteral("DEADBEEF"));
     tree->cmdButton_Click(2);
-    EXPECT_EQ(keyWrites(), c.kept ? 1 : 0);
+    EXPECT_EQ(keyWrites(), c.kept ? 1 : 0) << messages->texts().join(QLatin1Char('|')).toStdString();
     if (c.kept) {
       EXPECT_EQ(deviceWord(0), 0x00112233u);
       EXPECT_EQ(deviceWord(1), 0xDEADBEEFu);
@@ -1542,15 +1637,23 @@ TEST_F(ModuleView, TheLcdPortSettingsShowAndWriteTheControllersValues) {
   EXPECT_EQ(panel->TextBox(41)->text(), QStringLiteral("321"));
   // Odd parity and one stop bit; the other bits of parameter 11 stay.
   panel->TextBox(43)->setText(QStringLiteral("12"));
-  panel->OptionButton(44)->setChecked(true);
-  panel->OptionButton(47)->setChecked(true);
-  panel->OptionButton(37)->setChecked(true);
-  tree->OptionButton_Click(44);
+  // A Kiv/Modbus slave owns the port: its communication options take entries.
+  for (int option : {33, 34, 40, 41, 42, 43, 44, 45, 46, 47, 48}) EXPECT_TRUE(panel->OptionButton(option)->isEnabled()) << option;
+  for (int option : {44, 47, 37}) panel->OptionButton(option)->click();
+  for (int option : {43, 48, 36}) EXPECT_FALSE(panel->OptionButton(option)->isChecked()) << option;
+  // The LCD master owns it now: they take none until the slave does again.
+  for (int option : {33, 34, 40, 44, 48}) EXPECT_FALSE(panel->OptionButton(option)->isEnabled()) << option;
+  panel->OptionButton(36)->click();
+  EXPECT_TRUE(panel->OptionButton(44)->isEnabled());
+  panel->OptionButton(37)->click();
   tree->cmdButton_Click(2);
   EXPECT_EQ(fromLe(store->value(20, 2, 15)), 2u);
   EXPECT_EQ(fromLe(store->value(20, 2, 13)), 1u);
   EXPECT_EQ(fromLe(store->value(20, 2, 11)), 0x08u);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  // Read back as the LCD master's, the refresh leaves the options without entries.
+  EXPECT_TRUE(panel->OptionButton(37)->isChecked());
+  EXPECT_FALSE(panel->OptionButton(40)->isEnabled());
 }
 
 // Every control the panel shows on each tab of a module lies inside its
