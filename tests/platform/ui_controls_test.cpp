@@ -28,6 +28,9 @@
 #include <QTemporaryDir>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QToolButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -508,6 +511,52 @@ TEST_F(ControlTest, AHiddenTabsPageTakesNoRoom) {
   EXPECT_LT(tabs.tabWidget()->minimumSizeHint().width(), 600);
   tabs.setTabVisible(1, true);
   EXPECT_EQ(tabs.tabWidget()->sizeHint().width(), withWide);
+}
+
+// Tabs that do not fit scroll with the tab bar's arrows, also when the last
+// tabs are hidden; the right arrow goes grey only once the last tab shown is
+// in sight.
+TEST_F(ControlTest, TabsThatDoNotFitScrollAlsoWithTheLastTabsHidden) {
+  ui::Form* f = makeForm();
+  ui::TabStrip& tabs = f->beginTabs("SSTab");
+  for (int i = 0; i < 12; ++i) {
+    f->beginTab(QStringLiteral("Module Number %1").arg(i + 1));
+    f->end();
+  }
+  f->end();
+  tabs.setTabVisible(10, false);
+  tabs.setTabVisible(11, false);
+  QTabWidget* w = tabs.tabWidget();
+  f->Show();
+  w->setFixedWidth(400);
+  QApplication::processEvents();
+  QToolButton* right = nullptr;
+  for (QToolButton* b : w->tabBar()->findChildren<QToolButton*>()) {
+    if (b->arrowType() == Qt::RightArrow) right = b;
+  }
+  ASSERT_NE(right, nullptr);
+  ASSERT_TRUE(right->isVisible());
+  EXPECT_TRUE(right->isEnabled());
+  // Clicking on until the arrow goes grey brings the last tab shown into sight.
+  for (int i = 0; i < 20 && right->isEnabled(); ++i) {
+    right->click();
+    QApplication::processEvents();
+  }
+  EXPECT_FALSE(right->isEnabled());
+  const QRect last = w->tabBar()->tabRect(9);
+  EXPECT_LE(last.right(), w->tabBar()->width()) << "the last tab shown is out of sight";
+  // And back to the first tab with the left arrow.
+  QToolButton* left = nullptr;
+  for (QToolButton* b : w->tabBar()->findChildren<QToolButton*>()) {
+    if (b->arrowType() == Qt::LeftArrow) left = b;
+  }
+  ASSERT_NE(left, nullptr);
+  for (int i = 0; i < 20 && left->isEnabled(); ++i) {
+    left->click();
+    QApplication::processEvents();
+  }
+  EXPECT_GE(w->tabBar()->tabRect(0).left(), 0) << "the first tab is out of sight";
+  EXPECT_TRUE(right->isEnabled());
 }
 
 // Blanks that open a caption made room for a picture the button does not

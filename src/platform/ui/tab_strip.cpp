@@ -3,12 +3,69 @@
 
 #include "runtime/error.h"
 
+#include <algorithm>
+
+#include <QEvent>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace ui {
 
+namespace {
+
+// The tab bar greys its right scroll arrow by where its last tab ends, and a
+// hidden last tab ends nowhere: tabs that do not fit could then no longer be
+// scrolled to. The arrow is set again by the last tab shown, each time the
+// bar is painted, resized or turned to another tab, or the arrow changes.
+class ScrollArrowFix : public QObject {
+ public:
+  ScrollArrowFix(QTabBar* bar) : QObject(bar), bar_(bar) {
+    // The bar's two scroll arrows, by the names the bar gives them.
+    right_ = bar->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"), Qt::FindDirectChildrenOnly);
+    left_ = bar->findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"), Qt::FindDirectChildrenOnly);
+    bar->installEventFilter(this);
+    if (right_) right_->installEventFilter(this);
+    // A change of tab scrolls the bar to it and sets the arrows anew.
+    QObject::connect(bar, &QTabBar::currentChanged, this, [this] { fix(); });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if ((watched == bar_ && (event->type() == QEvent::Paint || event->type() == QEvent::Resize)) ||
+        (watched == right_ && event->type() == QEvent::EnabledChange)) {
+      fix();
+    }
+    return false;
+  }
+
+ private:
+  void fix() {
+    if (!right_ || !right_->isVisible() || fixing_) return;
+    int last = bar_->count() - 1;
+    while (last >= 0 && !bar_->isTabVisible(last)) --last;
+    if (last < 0) return;
+    // What the arrows cover is out of sight.
+    int edge = right_->x();
+    if (left_ && left_->isVisible()) edge = std::min(edge, left_->x());
+    const bool more = bar_->tabRect(last).right() > edge;
+    if (right_->isEnabled() == more) return;
+    fixing_ = true;
+    right_->setEnabled(more);
+    fixing_ = false;
+  }
+
+  QTabBar* bar_;
+  QToolButton* right_ = nullptr;
+  QToolButton* left_ = nullptr;
+  bool fixing_ = false;
+};
+
+}  // namespace
+
 TabStrip::TabStrip(QWidget* parent) : Control(ControlKind::TabStrip, new QTabWidget(parent)) {
   tabs_ = static_cast<QTabWidget*>(widget());
+  new ScrollArrowFix(tabs_->tabBar());
   QObject::connect(tabs_, &QTabWidget::currentChanged, connections(), [this](int tab) {
     if (tab == shown_) return;
     previousTab_ = shown_;
