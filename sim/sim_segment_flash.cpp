@@ -6,6 +6,7 @@
 #include "sim_device.h"
 #include "sim_memory.h"
 #include "sim_points.h"
+#include "sim_user_programs.h"
 
 #include <algorithm>
 
@@ -62,6 +63,7 @@ class Flash {
       f_->stagedEnd = std::max(f_->stagedEnd, offset + static_cast<int>(bytes.size()));
     } else if (f_->memory) {
       f_->memory->write(address, bytes);
+      noteUserProgramBlock(*f_->memory, address, bytes);
     }
     return QByteArray();
   }
@@ -118,7 +120,10 @@ class Flash {
     if (f_->stagedSegment >= 0) {
       f_->flash[f_->stagedSegment] = f_->staged;
       f_->programmed.push_back(f_->stagedSegment);
-      if (f_->memory && f_->stagedEnd > 0) f_->memory->write(addressOf(f_->stagedSegment, 0), f_->staged.left(f_->stagedEnd));
+      if (f_->memory && f_->stagedEnd > 0) {
+        f_->memory->write(addressOf(f_->stagedSegment, 0), f_->staged.left(f_->stagedEnd));
+        noteUserProgramBlock(*f_->memory, addressOf(f_->stagedSegment, 0), f_->staged.left(f_->stagedEnd));
+      }
     }
     f_->stagedSegment = -1;
     f_->staged.clear();
