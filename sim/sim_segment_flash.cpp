@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::uint8_t kOpWriteMemory = 149;
 constexpr std::uint8_t kOpWriteParameters = 181;
+constexpr std::uint8_t kOpEventEntry = 18;
 constexpr int kFlashPoint = 59;
 constexpr int kPrepare = 1;
 constexpr int kProgram = 5;
@@ -76,6 +77,9 @@ class Flash {
       f_->silentUntil = -1;
     }
     if (!f_->restartArmed) return std::nullopt;
+    // The program may still write memory and the event log (the clear of a
+    // program's data after its code) before it waits for the restart.
+    if (opcode == kOpWriteMemory || opcode == kOpEventEntry) return std::nullopt;
     if (opcode == kOpWriteParameters) {
       for (const WrittenValue& w : writtenValues(data, store_))
         if (w.pointType == kFlashPoint) {
