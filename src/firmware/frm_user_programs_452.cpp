@@ -6,6 +6,8 @@
 #include "firmware/frm_user_programs_452.h"
 
 #include <QFont>
+#include <QSizePolicy>
+#include <QWidget>
 #include <algorithm>
 
 #include "app/clock.h"
@@ -77,16 +79,21 @@ void frmUserPrograms_452::build() {
   addCommandButton(kButton, kButtonDisable, QStringLiteral("Disable"));
   addCommandButton(kButton, kButtonClear, QStringLiteral("Clear"));
   addLabel(kLabelArray, 1, QStringLiteral("Status :"));
-  ui::Label& status = addLabel(kLabelArray, kLabelStatus);
-  status.widget()->setMinimumWidth(40);
-  QFont bold = status.widget()->font();
+  ui::Label& value = addLabel(kLabelArray, kLabelStatus);
+  value.widget()->setMinimumWidth(40);
+  QFont bold = value.widget()->font();
   bold.setBold(true);
-  status.widget()->setFont(bold);
+  value.widget()->setFont(bold);
   end();
   end();
   buildSegmentMap();
   buildFilePanel();
-  addLabel(QStringLiteral("lblStatus")).widget()->setMinimumWidth(560);
+  QWidget* status = addLabel(QStringLiteral("lblStatus")).widget();
+  status->setMinimumWidth(560);
+  // The status line keeps its room while hidden: the form does not jump when it shows.
+  QSizePolicy keep = status->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  status->setSizePolicy(keep);
   addProgressBar(QStringLiteral("ProgressBar")).widget()->setMinimumWidth(560);
   beginRow(true);
   addCommandButton(kButton, kButtonClose, QStringLiteral("Close"));
