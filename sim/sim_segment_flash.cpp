@@ -6,6 +6,7 @@
 #include "sim_device.h"
 #include "sim_memory.h"
 #include "sim_points.h"
+#include "sim_user_programs.h"
 
 #include <algorithm>
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::uint8_t kOpWriteMemory = 149;
 constexpr std::uint8_t kOpWriteParameters = 181;
+constexpr std::uint8_t kOpEventEntry = 18;
 constexpr int kFlashPoint = 59;
 constexpr int kPrepare = 1;
 constexpr int kProgram = 5;
@@ -62,6 +64,7 @@ class Flash {
       f_->stagedEnd = std::max(f_->stagedEnd, offset + static_cast<int>(bytes.size()));
     } else if (f_->memory) {
       f_->memory->write(address, bytes);
+      noteUserProgramBlock(*f_->memory, address, bytes);
     }
     return QByteArray();
   }
@@ -74,6 +77,9 @@ class Flash {
       f_->silentUntil = -1;
     }
     if (!f_->restartArmed) return std::nullopt;
+    // The program may still write memory and the event log (the clear of a
+    // program's data after its code) before it waits for the restart.
+    if (opcode == kOpWriteMemory || opcode == kOpEventEntry) return std::nullopt;
     if (opcode == kOpWriteParameters) {
       for (const WrittenValue& w : writtenValues(data, store_))
         if (w.pointType == kFlashPoint) {
@@ -118,7 +124,10 @@ class Flash {
     if (f_->stagedSegment >= 0) {
       f_->flash[f_->stagedSegment] = f_->staged;
       f_->programmed.push_back(f_->stagedSegment);
-      if (f_->memory && f_->stagedEnd > 0) f_->memory->write(addressOf(f_->stagedSegment, 0), f_->staged.left(f_->stagedEnd));
+      if (f_->memory && f_->stagedEnd > 0) {
+        f_->memory->write(addressOf(f_->stagedSegment, 0), f_->staged.left(f_->stagedEnd));
+        noteUserProgramBlock(*f_->memory, addressOf(f_->stagedSegment, 0), f_->staged.left(f_->stagedEnd));
+      }
     }
     f_->stagedSegment = -1;
     f_->staged.clear();

@@ -9,7 +9,10 @@
 // writes elsewhere go straight to memory. Command 5 programs the copy into
 // the flash (parameter 0 reads 0 when done). A device whose flash was
 // programmed restarts at the first request that is not the preparation of
-// another segment: it stays silent for a while.
+// another segment, a memory write or an event-log entry: it stays silent for
+// a while. A user program header that
+// lands at the start of a program slot (written there or programmed into
+// flash) updates the device's program allocation (sim_user_programs.h).
 #pragma once
 
 #include <QByteArray>

@@ -36,6 +36,15 @@ quint32 userProgramSlotAddress(int slot);
 void setUserPrograms(MemoryImage& image, quint32 pointerBlock, quint32 statusTable,
                      const std::vector<UserProgramSlot>& programs);
 
+// A block written at the start of a program slot as the device takes it: a
+// user program's header (its marker "ALLOCATED LOAD  " in any case, or 16
+// blanks) allocates the slots its code and data need (a free program number,
+// bit 5 set on the data slots), in place of a program that started there; a
+// header whose marker is all zero (the clear of an area) frees every slot of
+// the status byte it lands on. Any other block, or a block elsewhere, leaves
+// the table as it is; so does an image without the pointer chain.
+void noteUserProgramBlock(MemoryImage& image, quint32 address, const QByteArray& bytes);
+
 // The pointer block and status table where the simulator keeps them.
 constexpr quint32 kUserProgramPointerBlock = 0x00200000;
 constexpr quint32 kUserProgramStatusTable = 0x00280000;

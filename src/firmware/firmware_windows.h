@@ -4,8 +4,9 @@
 #include "shell/registry.h"
 
 // The flagship firmware update form in its screen slot (42), the small and
-// mid series' form in its own (79) and the flagship user program
-// administrator in its (82).
+// mid series' form in its own (79), the user program administrators of the
+// flagship series in theirs (82), of the small series (80) and of the
+// single-box series (89).
 void registerFirmwareWindows(WindowRegistry& registry);
 void registerFirmware233Window(WindowRegistry& registry);
 // The single-box series' firmware update form in its slot (86).

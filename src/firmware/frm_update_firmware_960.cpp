@@ -21,6 +21,7 @@
 #include "firmware/firmware_screen.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/frm_user_programs_233.h"
+#include "firmware/frm_user_programs_452.h"
 #include "firmware/frm_user_programs_960.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
@@ -674,4 +675,5 @@ void registerFirmwareWindows(WindowRegistry& registry) {
   registerUserProgramsWindow(registry);
   registerUserPrograms233Window(registry);
   registerUpgradeHardware233Window(registry);
+  registerUserPrograms452Window(registry);
 }

@@ -127,9 +127,10 @@ DownloadCheck checkDownload(const UserProgramPanel& panel, const std::vector<use
   return check;
 }
 
-bool programUserProgramFile(UpdateHost& host, qint16 kivType, const QString& path) {
+bool programUserProgramFile(UpdateHost& host, qint16 kivType, const QString& path, HexConversion* conversion) {
   QByteArray image = blankSegmentImage();
   const HexConversion c = convertIntelHex(path, image, userProgramHexRules());
+  if (conversion) *conversion = c;
   if (!c.ok()) return false;
   FlashDownload download(host, userProgramFlashVariant(kivType));
   download.startProgress(c.size);

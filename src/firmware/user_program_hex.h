@@ -72,7 +72,7 @@ DownloadCheck checkDownload(const UserProgramPanel& panel, const std::vector<use
 // written into its load segment by the user program variant of the block
 // download (prepared and programmed only where the segment is flash). True
 // when the download succeeded and no cancel came; a file that does not
-// convert sends nothing.
-bool programUserProgramFile(UpdateHost& host, qint16 kivType, const QString& path);
+// convert sends nothing. The conversion's outcome goes to `conversion` when given.
+bool programUserProgramFile(UpdateHost& host, qint16 kivType, const QString& path, HexConversion* conversion = nullptr);
 
 }  // namespace firmware

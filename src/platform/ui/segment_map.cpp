@@ -28,10 +28,10 @@ class SegmentMapWidget : public QWidget {
   QSize sizeHint() const override {
     if (!map_) return {0, 0};
     const QFontMetrics fm(font());
-    const int width = captionWidth() + kGap + kColumn * map_->columns() + kGap;
+    const int width = captionWidth() + kGap + kColumn * visibleColumns() + kGap;
     int legend = 0;
     for (const QString& t : map_->legend()) legend += kSquare + 4 + fm.horizontalAdvance(t) + 2 * kGap;
-    return {std::max(width, legend), kLine * (map_->rowCount() + 2) + kGap};
+    return {std::max(width, legend), kLine * (bodyLines() + 1) + kGap};
   }
   QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -45,15 +45,34 @@ class SegmentMapWidget : public QWidget {
     const auto textAt = [&](int x, int line, int width, Qt::Alignment align, const QString& text) {
       p.drawText(QRect(x, line * kLine, width, kLine), align | Qt::AlignVCenter, text);
     };
-    textAt(0, 0, left - kGap, Qt::AlignRight, map_->columnsCaption());
-    for (int c = 0; c < map_->columns(); ++c) textAt(left + c * kColumn, 0, kColumn, Qt::AlignHCenter, QString::number(c + 1));
+    // The x of each column shown, hidden ones taking no room.
+    std::vector<int> xs(static_cast<std::size_t>(map_->columns()), -1);
+    for (int c = 0, x = left; c < map_->columns(); ++c)
+      if (map_->columnVisible(c)) {
+        xs[static_cast<std::size_t>(c)] = x;
+        x += kColumn;
+      }
+    const auto columnX = [&](int c) { return c < map_->columns() ? xs[static_cast<std::size_t>(c)] : -1; };
+    int line = 0;
+    for (const SegmentMap::Header& h : map_->headers()) {
+      textAt(0, line, left - kGap, Qt::AlignRight, h.caption);
+      for (std::size_t c = 0; c < h.labels.size(); ++c)
+        if (const int x = columnX(static_cast<int>(c)); x >= 0) textAt(x, line, kColumn, Qt::AlignHCenter, h.labels[c]);
+      ++line;
+    }
     for (int r = 0; r < map_->rowCount(); ++r) {
-      textAt(0, r + 1, left - kGap, Qt::AlignRight, map_->rows()[static_cast<std::size_t>(r)].caption);
+      const SegmentMap::Row& row = map_->rows()[static_cast<std::size_t>(r)];
+      textAt(0, line, left - kGap, Qt::AlignRight, row.caption);
       for (int s = 0; s < map_->squares(r); ++s)
-        drawSquare(p, left + s * kColumn + (kColumn - kSquare) / 2, (r + 1) * kLine + (kLine - kSquare) / 2, map_->look(r, s));
+        if (const int x = columnX(s); x >= 0) drawSquare(p, x + (kColumn - kSquare) / 2, line * kLine + (kLine - kSquare) / 2, map_->look(r, s));
+      ++line;
+      if (!row.marked) continue;
+      p.setPen(palette().color(QPalette::WindowText));
+      for (int s = 0; s < map_->squares(r); ++s)
+        if (const int x = columnX(s); x >= 0) textAt(x, line, kColumn, Qt::AlignHCenter, map_->mark(r, s));
+      ++line;
     }
     int x = 0;
-    const int line = map_->rowCount() + 1;
     for (std::size_t i = 0; i < map_->legend().size() && i < 3; ++i) {
       drawSquare(p, x, line * kLine + kGap + (kLine - kSquare) / 2, static_cast<SegmentMap::Look>(i));
       const QString& t = map_->legend()[i];
@@ -64,9 +83,21 @@ class SegmentMapWidget : public QWidget {
   }
 
  private:
+  int visibleColumns() const {
+    int n = 0;
+    for (int c = 0; c < map_->columns(); ++c) n += map_->columnVisible(c) ? 1 : 0;
+    return n;
+  }
+  // The header lines and every row's lines (a marked row takes two).
+  int bodyLines() const {
+    int n = static_cast<int>(map_->headers().size());
+    for (const SegmentMap::Row& r : map_->rows()) n += r.marked ? 2 : 1;
+    return n;
+  }
   int captionWidth() const {
     const QFontMetrics fm(font());
-    int w = fm.horizontalAdvance(map_->columnsCaption());
+    int w = 0;
+    for (const SegmentMap::Header& h : map_->headers()) w = std::max(w, fm.horizontalAdvance(h.caption));
     for (const SegmentMap::Row& r : map_->rows()) w = std::max(w, fm.horizontalAdvance(r.caption));
     return w + 2;
   }
@@ -102,8 +133,49 @@ SegmentMap::SegmentMap(QWidget* parent, std::vector<Row> rows, int columns, QStr
       columns_(columns),
       columnsCaption_(std::move(columnsCaption)),
       legend_(std::move(legend)) {
-  for (const Row& r : rows_) looks_.emplace_back(static_cast<std::size_t>(std::max(0, r.squares)), Look::Unused);
+  for (const Row& r : rows_) {
+    looks_.emplace_back(static_cast<std::size_t>(std::max(0, r.squares)), Look::Unused);
+    marks_.emplace_back(static_cast<std::size_t>(std::max(0, r.squares)));
+  }
+  visible_.assign(static_cast<std::size_t>(std::max(0, columns_)), true);
   static_cast<SegmentMapWidget*>(widget())->attach(this);
+}
+
+void SegmentMap::setHeaders(std::vector<Header> headers) {
+  headers_ = std::move(headers);
+  widget()->updateGeometry();
+  widget()->update();
+}
+
+std::vector<SegmentMap::Header> SegmentMap::headers() const {
+  if (!headers_.empty()) return headers_;
+  Header numbers{columnsCaption_, {}};
+  for (int c = 0; c < columns_; ++c) numbers.labels.push_back(QString::number(c + 1));
+  return {numbers};
+}
+
+QString SegmentMap::mark(int row, int square) const {
+  if (square < 0 || square >= squares(row) || !rows_[static_cast<std::size_t>(row)].marked)
+    throw rt::Error(rt::kSubscriptOutOfRange);
+  return marks_[static_cast<std::size_t>(row)][static_cast<std::size_t>(square)];
+}
+
+void SegmentMap::setMark(int row, int square, const QString& mark) {
+  (void)this->mark(row, square);
+  marks_[static_cast<std::size_t>(row)][static_cast<std::size_t>(square)] = mark;
+  widget()->update();
+}
+
+bool SegmentMap::columnVisible(int column) const {
+  if (column < 0 || column >= columns_) throw rt::Error(rt::kSubscriptOutOfRange);
+  return visible_[static_cast<std::size_t>(column)];
+}
+
+void SegmentMap::setColumnVisible(int column, bool visible) {
+  (void)columnVisible(column);
+  visible_[static_cast<std::size_t>(column)] = visible;
+  widget()->updateGeometry();
+  widget()->update();
 }
 
 int SegmentMap::squares(int row) const {
@@ -124,6 +196,7 @@ void SegmentMap::setLook(int row, int square, Look look) {
 
 void SegmentMap::reset() {
   for (auto& row : looks_) std::fill(row.begin(), row.end(), Look::Unused);
+  for (auto& row : marks_) std::fill(row.begin(), row.end(), QString());
   widget()->update();
 }
 

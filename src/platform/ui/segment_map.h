@@ -3,7 +3,9 @@
 // of the three looks a square takes: unused (a thin border in the window
 // text colour), used (a thick border in the highlight colour) and used by
 // the selected entry (filled with the highlight colour). The colours are
-// the palette's, so the map follows the desktop's colours.
+// the palette's, so the map follows the desktop's colours. A map may name
+// its columns with lines of labels of its own, put a letter under each
+// square of a row, and hide columns (a hidden column takes no room).
 #pragma once
 
 #include <QString>
@@ -19,6 +21,13 @@ class SegmentMap : public Control {
   struct Row {
     QString caption;
     int squares = 0;
+    // A line under the squares for a letter under each.
+    bool marked = false;
+  };
+  // One line of column labels over the squares, beside its caption.
+  struct Header {
+    QString caption;
+    std::vector<QString> labels;
   };
 
   // `columns` numbers "1" to `columns` over the squares, under `columnsCaption`;
@@ -30,7 +39,16 @@ class SegmentMap : public Control {
   // rt::Error 9 outside the rows and their squares.
   Look look(int row, int square) const;
   void setLook(int row, int square, Look look);
-  // Every square unused.
+  // The lines of labels over the columns in place of the numbers "1" to `columns`.
+  void setHeaders(std::vector<Header> headers);
+  std::vector<Header> headers() const;
+  // The letter under a square of a marked row (rt::Error 9 outside them).
+  QString mark(int row, int square) const;
+  void setMark(int row, int square, const QString& mark);
+  // rt::Error 9 outside the columns.
+  bool columnVisible(int column) const;
+  void setColumnVisible(int column, bool visible);
+  // Every square unused, every letter empty.
   void reset();
   // Every square of the selected entry back to used.
   void clearSelection();
@@ -43,6 +61,9 @@ class SegmentMap : public Control {
  private:
   std::vector<Row> rows_;
   std::vector<std::vector<Look>> looks_;
+  std::vector<std::vector<QString>> marks_;
+  std::vector<Header> headers_;
+  std::vector<bool> visible_;
   int columns_;
   QString columnsCaption_;
   std::vector<QString> legend_;
