@@ -338,6 +338,7 @@ const Placed kPlacedByHand[] = {
     {"firmware/cpu_image.cpp", "3.00", {}, "a CPU image's series boundary"},
     {"firmware/cpu_image.cpp", "2.00", {}, "a CPU image's series boundary"},
     {"firmware/frm_update_firmware_233_modules.cpp", "2.12", {8}, "the 233's termination board tab"},
+    {"firmware/frm_upgrade_hardware_233.cpp", "2.00", {8}, "the 233's smart termination board"},
     {"firmware/frm_update_firmware_233_modules.cpp", "1.80", {10}, "the 237's network radio module warning"},
     {"firmware/frm_update_firmware_960.cpp", "2.02", {}, "a CPU image's version"},
     {"firmware/frm_update_firmware_960.cpp", "3.30", {}, "a CPU image's version"},
