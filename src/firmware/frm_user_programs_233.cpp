@@ -36,8 +36,6 @@ constexpr int kCodeRowSquares = 16;
 constexpr int kRecordCrcAt = 22;
 constexpr int kCrcReadBytes = 24;
 const QString kClear = QStringLiteral(".CLEAR.");
-const QString kSection = QStringLiteral("InitDir");
-const QString kProgramsKey = QStringLiteral("UserPrograms");
 const QString kFilter = QStringLiteral("User Programs (*.bin)|*.bin|All Files (*.*)|*.*");
 const QString kReadFailed = QStringLiteral("Read User Program data FAILED.");
 const QString kQuote = QStringLiteral("\"");
@@ -393,14 +391,7 @@ void frmUserPrograms_233::ListBox_Click() {
 // --- the file ------------------------------------------------------------------------------------------
 
 void frmUserPrograms_233::SelectUserProgramFile() {
-  const QString last = app::getSetting(kSection, kProgramsKey);
-  const QString picked = ui::interaction().openFileName(QStringLiteral("Select User Program File"), last, kFilter);
-  // A cancelled dialog checks the file shown again.
-  const QString path = picked.isEmpty() ? TextBox(1).Text() : picked;
-  if (path.isEmpty()) return;
-  checkChosenFile(path);
-  TextBox(1).setText(path);
-  app::saveSetting(kSection, kProgramsKey, path);
+  chooseProgramFile(lastProgramFile(), kFilter);
 }
 
 void frmUserPrograms_233::checkChosenFile(const QString& path) {

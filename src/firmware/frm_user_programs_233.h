@@ -76,7 +76,7 @@ class frmUserPrograms_233 : public firmware::UserProgramAdministrator {
   SlotRead readSlot(int slot);
   void ClearProgramInformation();
   void SelectUserProgramFile() override;
-  void checkChosenFile(const QString& path);
+  void checkChosenFile(const QString& path) override;
   bool EnableUserProgram(int slot) { return SetUserProgramEnable(slot, 1); }
   bool DisableUserProgram(int slot) { return SetUserProgramEnable(slot, 0); }
   bool SetUserProgramEnable(int slot, int value);

@@ -36,8 +36,6 @@ constexpr qint16 kWarmStartParameter = 16;
 constexpr qint16 kRestartPollParameter = 7;
 constexpr int kRestartPolls = 30;
 const QString kClear = QStringLiteral(".CLEAR.");
-const QString kSection = QStringLiteral("InitDir");
-const QString kProgramsKey = QStringLiteral("UserPrograms");
 const QString kFilter = QStringLiteral("User Programs (*.H00);;All Files (*)");
 const QString kQuote = QStringLiteral("\"");
 const QString kCrLf = QStringLiteral("\r\n");
@@ -334,18 +332,8 @@ void frmUserPrograms_452::ListBox_Click() {
 // --- the file ------------------------------------------------------------------------------------------
 
 void frmUserPrograms_452::SelectUserProgramFile() {
-  const QString last = app::getSetting(kSection, kProgramsKey);
-  const QString folder = last.isEmpty() ? app::programFolder() : last;
-  const QString picked = ui::interaction().openFileName(QStringLiteral("Select User Program File"), folder, kFilter);
-  // A cancelled dialog checks the file shown again.
-  const QString path = picked.isEmpty() ? TextBox(1).Text() : picked;
-  if (path.isEmpty()) {
-    TextBox(1).setText(QString());
-    return;
-  }
-  checkChosenFile(path);
-  TextBox(1).setText(path);
-  app::saveSetting(kSection, kProgramsKey, path);
+  const QString last = lastProgramFile();
+  chooseProgramFile(last.isEmpty() ? app::programFolder() : last, kFilter);
 }
 
 void frmUserPrograms_452::checkChosenFile(const QString& path) {

@@ -72,7 +72,7 @@ class frmUserPrograms_452 : public firmware::UserProgramAdministrator {
   int slotOf(int n) const;
 
   void SelectUserProgramFile() override;
-  void checkChosenFile(const QString& path);
+  void checkChosenFile(const QString& path) override;
   bool IsValidForDeviceType() const;
   int OkToDownload(bool start);
 

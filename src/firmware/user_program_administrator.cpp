@@ -2,6 +2,7 @@
 // the user program administrators.
 #include "firmware/user_program_administrator.h"
 
+#include "app/settings.h"
 #include "dictionary/form_funcs_values.h"
 #include "firmware/form_commands.h"
 #include "runtime/error.h"
@@ -13,6 +14,8 @@ namespace firmware {
 namespace {
 
 constexpr qint16 kSystemPointType = 13;
+const QString kSection = QStringLiteral("InitDir");
+const QString kProgramsKey = QStringLiteral("UserPrograms");
 
 }  // namespace
 
@@ -57,6 +60,18 @@ bool UserProgramAdministrator::readEnableFlags(int count, const std::function<in
   } catch (const rt::Error&) {
     return false;
   }
+}
+
+QString UserProgramAdministrator::lastProgramFile() { return app::getSetting(kSection, kProgramsKey); }
+
+void UserProgramAdministrator::chooseProgramFile(const QString& folder, const QString& filter) {
+  const QString picked = ui::interaction().openFileName(QStringLiteral("Select User Program File"), folder, filter);
+  // A cancelled dialog checks the file shown again.
+  const QString path = picked.isEmpty() ? TextBox(1).Text() : picked;
+  if (path.isEmpty()) return;
+  checkChosenFile(path);
+  TextBox(1).setText(path);
+  app::saveSetting(kSection, kProgramsKey, path);
 }
 
 void UserProgramAdministrator::cmdButton_Click(int Index) {

@@ -63,6 +63,14 @@ class UserProgramAdministrator : public ui::Form {
   bool readEnableFlags(int count, const std::function<int(int slot)>& parameterOf,
                        const std::function<void(int slot, int value)>& store) const;
 
+  // The last program file chosen, empty when none has been.
+  static QString lastProgramFile();
+  // Offers the program files (`filter`) from `folder`; a cancelled choice
+  // checks the file shown again. The file checked is shown and kept for the
+  // next choice.
+  void chooseProgramFile(const QString& folder, const QString& filter);
+  virtual void checkChosenFile(const QString& path) = 0;
+
   // The commands the buttons run, and what keeps the writes refused after each.
   virtual void enableCommand(bool enable) = 0;
   virtual void clearCommand() = 0;
