@@ -17,6 +17,7 @@
 #include "dictionary/config_data_store.h"
 #include "firmware/device_restart.h"
 #include "firmware/firmware_file_choice.h"
+#include "firmware/form_commands.h"
 #include "firmware/firmware_screen.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/small_download.h"
@@ -395,13 +396,7 @@ firmware::UpdateHost frmUpdateFirmware_233::makeHost() {
     if (self) self->setStatus(text, colour);
   };
   host.statusText = [self] { return self ? self->lblStatus().Caption() : QString(); };
-  host.progress = [self](int value, int maximum) {
-    if (!self) return;
-    self->ProgressBar().setMax(std::max(1, maximum));
-    self->ProgressBar().setValue(std::min(value, std::max(1, maximum)));
-  };
-  host.cancelRequested = [self] { return self && self->mCancelRequested; };
-  host.stillOpen = [self] { return static_cast<bool>(self); };
+  firmware::bindFormProgress(host, *this, mCancelRequested);
   host.warn = [](const QString& text) { warn(text); };
   return host;
 }

@@ -166,6 +166,17 @@ class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
   bool runModules();
   bool UpdateSelectedModule();
   // The steps of one ticked row; false when one failed (its text shown).
+  // The steps every module update starts with: the progress emptied and
+  // Start and Cancel disabled, then the module tab and its image path;
+  // false when no module tab is shown.
+  bool beginModuleRun(int& tab, QString& path);
+  // A chosen image valid for the tab's module; false (its message shown)
+  // otherwise. `notValid` is the refusal text for this image.
+  bool moduleImageChosen(const QString& path, QString& notValid);
+  // The ticked rows of `modules` on the tab; false (its message shown) when none is ticked.
+  bool tickedModuleRows(int tab, int modules, std::vector<int>& rows);
+  // The person's yes to starting the update, asked in a box with `title`.
+  static bool confirmUpdateStart(const QString& title);
   struct ModuleUpdateRun;
   bool moduleRunAccepted(ModuleUpdateRun& run);
   bool updateModuleRow(ModuleUpdateRun& run, int row);

@@ -58,23 +58,10 @@ bool frmUpdateFirmware_233::ExchangeModuleMessage_230_LCD(frame::Buffer& request
 // message shown) when the update must not start.
 bool frmUpdateFirmware_233::lcdRunAccepted(LcdUpdateRun& run) {
   ui::FormRef<frmUpdateFirmware_233> self(this);
-  if (run.path.isEmpty()) {
-    warn(QStringLiteral("Please select a valid image file."));
-    return false;
-  }
-  const QString notValid = run.path + kCrLf + QStringLiteral("is not a valid image file for the installed module.");
-  if (!IsValidModuleImage_230()) {
-    if (self) warn(notValid);
-    return false;
-  }
-  if (!self) return false;
+  QString notValid;
+  if (!moduleImageChosen(run.path, notValid) || !self) return false;
   const ModuleTabInfo& info = mModuleTabs[static_cast<size_t>(run.tab)];
-  for (int r = 0; r < info.ModuleCount; ++r)
-    if (cbUpdate((run.tab - 1) * kRowsPerTab + r).Value() == 1) run.rows.push_back(r);
-  if (run.rows.empty()) {
-    warn(QStringLiteral("Please select module(s) to update."));
-    return false;
-  }
+  if (!tickedModuleRows(run.tab, info.ModuleCount, run.rows)) return false;
   // The image goes as the header describes it, or not at all.
   const auto header = firmware::readImageHeader230(run.path);
   if (!header || header->size < 0) {
@@ -90,9 +77,7 @@ bool frmUpdateFirmware_233::lcdRunAccepted(LcdUpdateRun& run) {
     warn(notValid + kCrLf + kCrLf + QStringLiteral("The image file is shorter than its header says."));
     return false;
   }
-  if (ui::msgBox(QStringLiteral("Do you want to start the Firmware Update process?"), ui::Buttons::YesNo,
-                 ui::Icon::Question, QStringLiteral("Comfirm Update")) != ui::Answer::Yes)
-    return false;
+  if (!confirmUpdateStart(QStringLiteral("Comfirm Update"))) return false;
   return static_cast<bool>(self);
 }
 
@@ -100,12 +85,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230_LCD() {
   ui::FormRef<frmUpdateFirmware_233> self(this);
   LcdUpdateRun run;
   try {
-    ProgressBar().setValue(0);
-    cmdStart().setEnabled(false);
-    cmdCancel().setEnabled(false);
-    run.tab = SSTab().Tab();
-    if (run.tab < 1 || run.tab >= static_cast<int>(mModuleTabs.size())) return false;
-    run.path = TextBox(run.tab + 1).Text().trimmed();
+    if (!beginModuleRun(run.tab, run.path)) return false;
     if (!lcdRunAccepted(run) || !self) return false;
 
     const qint64 blocks = run.image.size() / firmware::kLcdBlockBytes + 1;

@@ -115,9 +115,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_233() {
     warn(path + kCrLf + QStringLiteral("is not a valid image file."));
     return false;
   }
-  if (ui::msgBox(QStringLiteral("Do you want to start the Firmware Update process?"), ui::Buttons::YesNo,
-                 ui::Icon::Question, QStringLiteral("Comfirm Update")) != ui::Answer::Yes)
-    return false;
+  if (!confirmUpdateStart(QStringLiteral("Comfirm Update"))) return false;
   if (!self) return false;
   const int statusRow = (tab - 1) * kRowsPerTab;
   try {

@@ -99,15 +99,8 @@ QString imageRefusal(const firmware::ImageFileHeaderRecord& h, qint64 downloadLe
 // message shown) when the run must not start.
 bool frmUpdateFirmware_233::moduleRunAccepted(ModuleUpdateRun& run) {
   ui::FormRef<frmUpdateFirmware_233> self(this);
-  if (run.path.isEmpty()) {
-    warn(QStringLiteral("Please select a valid image file."));
-    return false;
-  }
-  const QString notValid = run.path + kCrLf + QStringLiteral("is not a valid image file for the installed module.");
-  if (!IsValidModuleImage_230()) {
-    if (self) warn(notValid);
-    return false;
-  }
+  QString notValid;
+  if (!moduleImageChosen(run.path, notValid)) return false;
   const auto header = firmware::readImageHeader230(run.path);
   if (!header) {
     warn(notValid);
@@ -120,15 +113,8 @@ bool frmUpdateFirmware_233::moduleRunAccepted(ModuleUpdateRun& run) {
     warn(notValid + kCrLf + kCrLf + refusal);
     return false;
   }
-  for (int r = 0; r < run.info.ModuleCount; ++r)
-    if (cbUpdate((run.tab - 1) * kRowsPerTab + r).Value() == 1) run.rows.push_back(r);
-  if (run.rows.empty()) {
-    warn(QStringLiteral("Please select module(s) to update."));
-    return false;
-  }
-  if (ui::msgBox(QStringLiteral("Do you want to start the Firmware Update process?"), ui::Buttons::YesNo,
-                 ui::Icon::Question, QStringLiteral("Confirm Update")) != ui::Answer::Yes)
-    return false;
+  if (!tickedModuleRows(run.tab, run.info.ModuleCount, run.rows)) return false;
+  if (!confirmUpdateStart(QStringLiteral("Confirm Update"))) return false;
   return static_cast<bool>(self);
 }
 
@@ -136,13 +122,8 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230() {
   ui::FormRef<frmUpdateFirmware_233> self(this);
   ModuleUpdateRun run;
   try {
-    ProgressBar().setValue(0);
-    cmdStart().setEnabled(false);
-    cmdCancel().setEnabled(false);
-    run.tab = SSTab().Tab();
-    if (run.tab < 1 || run.tab >= static_cast<int>(mModuleTabs.size())) return false;
+    if (!beginModuleRun(run.tab, run.path)) return false;
     run.info = mModuleTabs[static_cast<size_t>(run.tab)];
-    run.path = TextBox(run.tab + 1).Text().trimmed();
     run.kind = &firmware::moduleKind237(run.info.ModuleType);
     run.application = run.info.ModuleType == kApplicationModule;
 

@@ -314,6 +314,43 @@ bool knownImageType(qint32 t) {
 
 }  // namespace
 
+bool frmUpdateFirmware_233::beginModuleRun(int& tab, QString& path) {
+  ProgressBar().setValue(0);
+  cmdStart().setEnabled(false);
+  cmdCancel().setEnabled(false);
+  tab = SSTab().Tab();
+  if (tab < 1 || tab >= static_cast<int>(mModuleTabs.size())) return false;
+  path = TextBox(tab + 1).Text().trimmed();
+  return true;
+}
+
+bool frmUpdateFirmware_233::moduleImageChosen(const QString& path, QString& notValid) {
+  ui::FormRef<frmUpdateFirmware_233> self(this);
+  if (path.isEmpty()) {
+    warn(QStringLiteral("Please select a valid image file."));
+    return false;
+  }
+  notValid = path + kCrLf + QStringLiteral("is not a valid image file for the installed module.");
+  if (!IsValidModuleImage_230()) {
+    if (self) warn(notValid);
+    return false;
+  }
+  return true;
+}
+
+bool frmUpdateFirmware_233::tickedModuleRows(int tab, int modules, std::vector<int>& rows) {
+  for (int r = 0; r < modules; ++r)
+    if (cbUpdate((tab - 1) * kRowsPerTab + r).Value() == 1) rows.push_back(r);
+  if (!rows.empty()) return true;
+  warn(QStringLiteral("Please select module(s) to update."));
+  return false;
+}
+
+bool frmUpdateFirmware_233::confirmUpdateStart(const QString& title) {
+  return ui::msgBox(QStringLiteral("Do you want to start the Firmware Update process?"), ui::Buttons::YesNo,
+                    ui::Icon::Question, title) == ui::Answer::Yes;
+}
+
 bool frmUpdateFirmware_233::IsValidModuleImage_230() {
   try {
     const int t = SSTab().Tab();

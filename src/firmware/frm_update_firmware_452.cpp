@@ -12,6 +12,7 @@
 #include "db/connection.h"
 #include "firmware/device_restart.h"
 #include "firmware/firmware_file_choice.h"
+#include "firmware/form_commands.h"
 #include "firmware/firmware_screen.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/flash_download.h"
@@ -232,13 +233,7 @@ firmware::UpdateHost frmUpdateFirmware_452::makeHost() {
     if (self) self->setStatus(text);
   };
   host.statusText = [self] { return self ? self->lblStatus().Caption() : QString(); };
-  host.progress = [self](int value, int maximum) {
-    if (!self) return;
-    self->ProgressBar().setMax(std::max(1, maximum));
-    self->ProgressBar().setValue(std::min(value, std::max(1, maximum)));
-  };
-  host.cancelRequested = [self] { return self && self->mCancelRequested; };
-  host.stillOpen = [self] { return static_cast<bool>(self); };
+  firmware::bindFormProgress(host, *this, mCancelRequested);
   host.warn = [](const QString& text) { exclaim(text); };
   return host;
 }

@@ -36,12 +36,8 @@ constexpr int kCodeRowSquares = 16;
 constexpr int kRecordCrcAt = 22;
 constexpr int kCrcReadBytes = 24;
 const QString kClear = QStringLiteral(".CLEAR.");
-const QString kSection = QStringLiteral("InitDir");
-const QString kProgramsKey = QStringLiteral("UserPrograms");
 const QString kFilter = QStringLiteral("User Programs (*.bin)|*.bin|All Files (*.*)|*.*");
 const QString kReadFailed = QStringLiteral("Read User Program data FAILED.");
-const QString kReadOnlyText =
-    QStringLiteral("You do not have the access needed to change the user programs of this device.");
 const QString kQuote = QStringLiteral("\"");
 const QString kCrLf = QStringLiteral("\r\n");
 const QColor kGreen(0, 255, 0);
@@ -68,13 +64,10 @@ QString colourStyle(const QColor& c) {
 
 // --- building ---------------------------------------------------------------------------------
 
-frmUserPrograms_233::frmUserPrograms_233() : ui::Form(win::frmUserPrograms_233.toString()) {
+frmUserPrograms_233::frmUserPrograms_233() : UserProgramAdministrator(win::frmUserPrograms_233.toString()) {
   setCaption(QStringLiteral("User Program Administrator"));
   build();
-  ListBox().Click = [this] { ListBox_Click(); };
-  for (int i : {kButtonEnable, kButtonDisable, kButtonBrowse, kButtonDownload, kButtonClear, kButtonClose,
-                kButtonDownloadStart})
-    cmdButton(i).Click = [this, i] { cmdButton_Click(i); };
+  connectControls();
   const bool otherIdentity = app::options().appTypeId() == 1;
   mProductCode = otherIdentity ? 2570 : 233;
   mFamilyCode = otherIdentity ? 9 : 4;
@@ -191,8 +184,6 @@ void frmUserPrograms_233::build() {
 
 // --- small helpers -------------------------------------------------------------------------------
 
-ConfigSource* frmUserPrograms_233::config() const { return mParentView ? mParentView->Config() : nullptr; }
-
 void frmUserPrograms_233::setStatus(const QString& text) {
   lblStatus().setCaption(text);
   app::doEvents();
@@ -203,12 +194,6 @@ void frmUserPrograms_233::setEnableStatus(const QString& text, const QColor& col
   statusColour_ = colour;
   Label(kLabelStatus).label()->setAutoFillBackground(colour.isValid());
   Label(kLabelStatus).label()->setStyleSheet(colourStyle(colour));
-}
-
-bool frmUserPrograms_233::refusedReadOnly() const {
-  if (!mReadOnly) return false;
-  warn(kReadOnlyText);
-  return true;
 }
 
 void frmUserPrograms_233::keepWritesRefused() {
@@ -237,11 +222,6 @@ void frmUserPrograms_233::selectSlot(int slot) {
       ListBox_Click();
       return;
     }
-}
-
-void frmUserPrograms_233::formQueryUnload(bool& cancel, int mode) {
-  // Closing from the window's control box waits for a running command.
-  if (mode == 0 && mBusy) cancel = true;
 }
 
 // --- opening -------------------------------------------------------------------------------------
@@ -358,20 +338,8 @@ bool frmUserPrograms_233::ReadUserProgramData() {
 }
 
 bool frmUserPrograms_233::ReadAllEnableFlags() {
-  ConfigSource* source = config();
-  if (!source) return false;
-  try {
-    const std::optional<PointValues> values = source->GetPointData(kSystemPointType, 1);
-    if (!values || values->isEmpty()) return false;
-    for (int slot = 0; slot < kSlots; ++slot) {
-      const QString key = QStringLiteral("13.") + QString::number(EnableParameterOfSlot(slot));
-      for (const auto& [k, v] : *values)
-        if (k == key) mSlotInfo[static_cast<std::size_t>(slot)].enable = static_cast<int>(FormFuncs::StringToDouble(v));
-    }
-    return true;
-  } catch (const rt::Error&) {
-    return false;
-  }
+  return readEnableFlags(kSlots, EnableParameterOfSlot,
+                         [this](int slot, int value) { mSlotInfo[static_cast<std::size_t>(slot)].enable = value; });
 }
 
 bool frmUserPrograms_233::ReadUserProgramEnable(int slot) {
@@ -423,14 +391,7 @@ void frmUserPrograms_233::ListBox_Click() {
 // --- the file ------------------------------------------------------------------------------------------
 
 void frmUserPrograms_233::SelectUserProgramFile() {
-  const QString last = app::getSetting(kSection, kProgramsKey);
-  const QString picked = ui::interaction().openFileName(QStringLiteral("Select User Program File"), last, kFilter);
-  // A cancelled dialog checks the file shown again.
-  const QString path = picked.isEmpty() ? TextBox(1).Text() : picked;
-  if (path.isEmpty()) return;
-  checkChosenFile(path);
-  TextBox(1).setText(path);
-  app::saveSetting(kSection, kProgramsKey, path);
+  chooseProgramFile(lastProgramFile(), kFilter);
 }
 
 void frmUserPrograms_233::checkChosenFile(const QString& path) {
@@ -539,39 +500,6 @@ void frmUserPrograms_233::ShowDownloadCancelled() { setStatus(QStringLiteral("Us
 void frmUserPrograms_233::ShowDownloadFailed() { setStatus(QStringLiteral("User Program Download FAILED.")); }
 
 // --- the buttons ------------------------------------------------------------------------------------
-
-void frmUserPrograms_233::cmdButton_Click(int Index) {
-  if (mBusy) {
-    if (Index == kButtonClose && mDownloading) mCancelRequested = true;
-    return;
-  }
-  ui::FormRef<frmUserPrograms_233> self(this);
-  mBusy = true;
-  ListBox().setEnabled(false);
-  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  lblStatus().setCaption(QString());
-  try {
-    switch (Index) {
-      case kButtonEnable: enableCommand(true); break;
-      case kButtonDisable: enableCommand(false); break;
-      case kButtonBrowse: SelectUserProgramFile(); break;
-      case kButtonClear: clearCommand(); break;
-      case kButtonDownload: downloadCommand(false); break;
-      case kButtonDownloadStart: downloadCommand(true); break;
-      default: break;
-    }
-  } catch (const rt::Error& e) {
-    if (self) ui::reportError(Name() + QStringLiteral(":cmdButton_Click Error "), e, ui::Icon::Warning);
-  }
-  if (!self) return;
-  app::doEvents();
-  if (!self) return;
-  mBusy = false;
-  ListBox().setEnabled(true);
-  ui::setMousePointer(*this, ui::MousePointer::Default);
-  keepWritesRefused();
-  if (Index == kButtonClose) Unload();
-}
 
 void frmUserPrograms_233::enableCommand(bool enable) {
   if (refusedReadOnly()) return;

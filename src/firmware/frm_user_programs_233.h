@@ -9,42 +9,29 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <array>
-#include <memory>
 #include <optional>
 
 #include "device/user_program_frames.h"
 #include "firmware/small_user_program.h"
-#include "formkit/control_arrays.h"
-#include "ui/controls.h"
-#include "ui/form.h"
-#include "ui/list_controls.h"
-#include "ui/segment_map.h"
+#include "firmware/user_program_administrator.h"
 
-class ConfigSource;
-class clsView;
 class WindowRegistry;
 
-class frmUserPrograms_233 : public ui::Form {
+class frmUserPrograms_233 : public firmware::UserProgramAdministrator {
  public:
-  enum : int { kButtonEnable = 0, kButtonDisable = 1, kButtonBrowse = 2, kButtonDownload = 3, kButtonClear = 4,
-               kButtonClose = 5, kButtonDownloadStart = 6 };
-  enum : int { kLabelStatus = 12, kLabelFileTitle = 51, kLabelFileType = 52, kLabelFileSize = 53 };
   static constexpr int kSlots = 5;
   enum : int { kCodeRow = 0, kDataRow = 1 };
 
   frmUserPrograms_233();
   ~frmUserPrograms_233() override;
 
-  std::shared_ptr<clsView> mParentView;
-  bool mReadOnly = false;
-
   void ShowTheForm(qint16 iPointNumber, qint16 Mode);
 
   // --- the handlers (also for tests) -----------------------------------------
-  void cmdButton_Click(int Index);
-  void ListBox_Click();
+  void ListBox_Click() override;
 
   // --- what the download uses -------------------------------------------------
   int GetSelectedProgramNumber() const;
@@ -61,48 +48,35 @@ class frmUserPrograms_233 : public ui::Form {
   std::array<bool, firmware::kCodeSegments233> mCodeSegmentUsed{};
   std::array<bool, firmware::kDataSegments233> mDataSegmentUsed{};
   std::optional<firmware::UserProgramRecord> mFileRecord;
-  bool mBusy = false;
-  bool mDownloading = false;
-  bool mCancelRequested = false;
+  using UserProgramAdministrator::mBusy;
+  using UserProgramAdministrator::mCancelRequested;
+  using UserProgramAdministrator::mDownloading;
   int mProductCode = 233;
   int mFamilyCode = 4;
 
-  QString statusText() const { return lblStatus().Caption(); }
   // The colour behind the enable status ("ON" green, "OFF" red; invalid: the frame's).
   QColor enableStatusColour() const { return statusColour_; }
   static QString slotName(int slot);
   static int EnableParameterOfSlot(int slot);
 
-  ui::ListBox& ListBox() const { return control<ui::ListBox>(QStringLiteral("ListBox")); }
-  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(controlarray::kTextBox, index); }
-  ui::Label& Label(int index) const { return control<ui::Label>(controlarray::kLabel, index); }
-  ui::CommandButton& cmdButton(int index) const {
-    return control<ui::CommandButton>(controlarray::kCommandButton, index);
-  }
-  ui::Frame& Frame(int index) const { return control<ui::Frame>(controlarray::kFrame, index); }
-  ui::SegmentMap& Shape1() const { return control<ui::SegmentMap>(QStringLiteral("Shape1")); }
-  ui::ProgressBar& ProgressBar() const { return control<ui::ProgressBar>(QStringLiteral("ProgressBar")); }
-  ui::Label& lblStatus() const { return control<ui::Label>(QStringLiteral("lblStatus")); }
 
  protected:
-  void formQueryUnload(bool& cancel, int mode) override;
+  void afterCommand() override { keepWritesRefused(); }
 
  private:
   void build();
   void setStatus(const QString& text);
   void setEnableStatus(const QString& text, const QColor& colour);
-  bool refusedReadOnly() const;
   void keepWritesRefused();
   void enableSlotCommands();
-  ConfigSource* config() const;
 
   bool ReadUserProgramData();
   // Read, failed, refused by firmware without user programs, or refused with its own message.
   enum class SlotRead { Read, Failed, Unsupported, Reported };
   SlotRead readSlot(int slot);
   void ClearProgramInformation();
-  void SelectUserProgramFile();
-  void checkChosenFile(const QString& path);
+  void SelectUserProgramFile() override;
+  void checkChosenFile(const QString& path) override;
   bool EnableUserProgram(int slot) { return SetUserProgramEnable(slot, 1); }
   bool DisableUserProgram(int slot) { return SetUserProgramEnable(slot, 0); }
   bool SetUserProgramEnable(int slot, int value);
@@ -113,9 +87,9 @@ class frmUserPrograms_233 : public ui::Form {
   bool ReconnectDevice();
   void ApplyReadOnly();
 
-  void enableCommand(bool enable);
-  void clearCommand();
-  void downloadCommand(bool start);
+  void enableCommand(bool enable) override;
+  void clearCommand() override;
+  void downloadCommand(bool start) override;
   int DownloadUserProgram(const QString& pathOrClear);
   void selectSlot(int slot);
   QString recordTitle() const;

@@ -9,6 +9,7 @@
 #include <QSizePolicy>
 #include <QWidget>
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -18,6 +19,7 @@
 #include "firmware/firmware_screen.h"
 #include "firmware/flash_download.h"
 #include "firmware/update_host.h"
+#include "firmware/form_commands.h"
 #include "runtime/ansi.h"
 #include "runtime/error.h"
 #include "shell/registry.h"
@@ -34,11 +36,7 @@ constexpr qint16 kWarmStartParameter = 16;
 constexpr qint16 kRestartPollParameter = 7;
 constexpr int kRestartPolls = 30;
 const QString kClear = QStringLiteral(".CLEAR.");
-const QString kSection = QStringLiteral("InitDir");
-const QString kProgramsKey = QStringLiteral("UserPrograms");
 const QString kFilter = QStringLiteral("User Programs (*.H00);;All Files (*)");
-const QString kReadOnlyText =
-    QStringLiteral("You do not have the access needed to change the user programs of this device.");
 const QString kQuote = QStringLiteral("\"");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString& kLabelArray = controlarray::kLabel;
@@ -56,13 +54,10 @@ bool showsUpperSegments(qint16 kivType) { return kivType == 3 || kivType == 18; 
 
 // --- building ---------------------------------------------------------------------------------
 
-frmUserPrograms_452::frmUserPrograms_452() : ui::Form(win::frmUserPrograms_452.toString()) {
+frmUserPrograms_452::frmUserPrograms_452() : UserProgramAdministrator(win::frmUserPrograms_452.toString()) {
   setCaption(QStringLiteral("User Program Administrator"));
   build();
-  ListBox().Click = [this] { ListBox_Click(); };
-  for (int i : {kButtonEnable, kButtonDisable, kButtonBrowse, kButtonDownload, kButtonClear, kButtonClose,
-                kButtonDownloadStart})
-    cmdButton(i).Click = [this, i] { cmdButton_Click(i); };
+  connectControls();
   for (int i : {kButtonEnable, kButtonDisable, kButtonClear, kButtonDownload, kButtonDownloadStart})
     cmdButton(i).setEnabled(false);
   lblStatus().setCaption(QString());
@@ -165,17 +160,9 @@ void frmUserPrograms_452::buildFilePanel() {
 
 // --- small helpers -------------------------------------------------------------------------------
 
-ConfigSource* frmUserPrograms_452::config() const { return mParentView ? mParentView->Config() : nullptr; }
-
 void frmUserPrograms_452::setStatus(const QString& text) {
   lblStatus().setCaption(text);
   lblStatus().label()->repaint();
-}
-
-bool frmUserPrograms_452::refusedReadOnly() const {
-  if (!mReadOnly) return false;
-  warn(kReadOnlyText);
-  return true;
 }
 
 void frmUserPrograms_452::ApplyReadOnlyMode() {
@@ -194,8 +181,8 @@ void frmUserPrograms_452::setProgramCommandsEnabled(bool on) {
 }
 
 void frmUserPrograms_452::emptyFilePanel() {
-  for (int i : {kLabelFileTitle, kLabelFileType, kLabelFileSize, kLabelCodeStart, kLabelCodeSegments, kLabelDataStart,
-                kLabelDataSegments})
+  for (int i : std::initializer_list<int>{kLabelFileTitle, kLabelFileType, kLabelFileSize, kLabelCodeStart,
+                                         kLabelCodeSegments, kLabelDataStart, kLabelDataSegments})
     Label(i).setCaption(QString());
 }
 
@@ -225,11 +212,6 @@ int frmUserPrograms_452::slotEnable(int slot) const {
 QString frmUserPrograms_452::programName(int n) const {
   return n >= 0 && n < static_cast<int>(mPrograms.size()) ? rt::fromAnsi(mPrograms[static_cast<std::size_t>(n)].name)
                                                            : QString();
-}
-
-void frmUserPrograms_452::formQueryUnload(bool& cancel, int mode) {
-  // Closing from the window's control box waits for a running command.
-  if (mode == 0 && mBusy) cancel = true;
 }
 
 void frmUserPrograms_452::formUnload(bool& cancel) {
@@ -323,20 +305,9 @@ bool frmUserPrograms_452::ReadUserProgramData() {
 }
 
 bool frmUserPrograms_452::ReadUserProgramEnableFlags() {
-  ConfigSource* source = config();
-  if (!source) return false;
-  try {
-    const std::optional<PointValues> values = source->GetPointData(kSystemPointType, 1);
-    if (!values || values->isEmpty()) return false;
-    for (int slot = 0; slot < userprog::kSlots; ++slot) {
-      const QString key = QStringLiteral("13.") + QString::number(firmware::userProgramSlotParameter(slot));
-      for (const auto& [k, v] : *values)
-        if (k == key) mSlotEnable[static_cast<std::size_t>(slot)] = static_cast<int>(FormFuncs::StringToDouble(v));
-    }
-    return true;
-  } catch (const rt::Error&) {
-    return false;
-  }
+  return readEnableFlags(
+      userprog::kSlots, [](int slot) { return firmware::userProgramSlotParameter(slot); },
+      [this](int slot, int value) { mSlotEnable[static_cast<std::size_t>(slot)] = value; });
 }
 
 void frmUserPrograms_452::ShowUserProgramStatus(int n) {
@@ -361,18 +332,8 @@ void frmUserPrograms_452::ListBox_Click() {
 // --- the file ------------------------------------------------------------------------------------------
 
 void frmUserPrograms_452::SelectUserProgramFile() {
-  const QString last = app::getSetting(kSection, kProgramsKey);
-  const QString folder = last.isEmpty() ? app::programFolder() : last;
-  const QString picked = ui::interaction().openFileName(QStringLiteral("Select User Program File"), folder, kFilter);
-  // A cancelled dialog checks the file shown again.
-  const QString path = picked.isEmpty() ? TextBox(1).Text() : picked;
-  if (path.isEmpty()) {
-    TextBox(1).setText(QString());
-    return;
-  }
-  checkChosenFile(path);
-  TextBox(1).setText(path);
-  app::saveSetting(kSection, kProgramsKey, path);
+  const QString last = lastProgramFile();
+  chooseProgramFile(last.isEmpty() ? app::programFolder() : last, kFilter);
 }
 
 void frmUserPrograms_452::checkChosenFile(const QString& path) {
@@ -506,39 +467,6 @@ bool frmUserPrograms_452::ReconnectDevice() {
 
 // --- the buttons ------------------------------------------------------------------------------------
 
-void frmUserPrograms_452::cmdButton_Click(int Index) {
-  if (mBusy) {
-    if (Index == kButtonClose && mDownloading) mCancelRequested = true;
-    return;
-  }
-  ui::FormRef<frmUserPrograms_452> self(this);
-  mBusy = true;
-  ListBox().setEnabled(false);
-  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  lblStatus().setCaption(QString());
-  try {
-    switch (Index) {
-      case kButtonEnable: enableCommand(true); break;
-      case kButtonDisable: enableCommand(false); break;
-      case kButtonBrowse: SelectUserProgramFile(); break;
-      case kButtonClear: clearCommand(); break;
-      case kButtonDownload: downloadCommand(false); break;
-      case kButtonDownloadStart: downloadCommand(true); break;
-      default: break;
-    }
-  } catch (const rt::Error& e) {
-    if (self) ui::reportError(Name() + QStringLiteral(":cmdButton_Click Error "), e, ui::Icon::Warning);
-  }
-  if (!self) return;
-  app::doEvents();
-  if (!self) return;
-  mBusy = false;
-  ListBox().setEnabled(true);
-  ui::setMousePointer(*this, ui::MousePointer::Default);
-  ApplyReadOnlyMode();
-  if (Index == kButtonClose) Unload();
-}
-
 void frmUserPrograms_452::enableCommand(bool enable) {
   const int n = GetSelectedProgramIndex();
   if (n < 0 || refusedReadOnly()) return;
@@ -640,13 +568,7 @@ firmware::UpdateHost frmUserPrograms_452::makeHost() {
     if (self) self->setStatus(text);
   };
   host.statusText = [self] { return self ? self->statusText() : QString(); };
-  host.progress = [self](int value, int maximum) {
-    if (!self) return;
-    self->ProgressBar().setMax(std::max(1, maximum));
-    self->ProgressBar().setValue(std::min(value, std::max(1, maximum)));
-  };
-  host.cancelRequested = [self] { return self && self->mCancelRequested; };
-  host.stillOpen = [self] { return static_cast<bool>(self); };
+  firmware::bindFormProgress(host, *this, mCancelRequested);
   host.warn = [](const QString& text) { warn(text); };
   return host;
 }

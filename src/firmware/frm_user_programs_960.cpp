@@ -22,6 +22,7 @@
 #include "dictionary/user_display_tables.h"
 #include "firmware/small_user_program.h"
 #include "firmware/user_program_files.h"
+#include "firmware/form_commands.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_utils.h"
 #include "link/cls_comm.h"
@@ -561,17 +562,8 @@ void frmUserPrograms_960::checkBoxClicked(int index) {
 // --- the buttons -----------------------------------------------------------------------------------
 
 void frmUserPrograms_960::cmdButtonClick(int index) {
-  if (busy_) {
-    if (index == kButtonClose && mDownloading) mCancelRequested = true;
-    return;
-  }
-  ui::FormRef<frmUserPrograms_960> self(this);
-  busy_ = true;
-  ListBox().setEnabled(false);
-  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  lblStatus().setCaption(QString());
-  const bool all = CheckBox(0).Value() == 1;
-  try {
+  firmware::runButtonCommand(*this, index, {busy_, mDownloading, mCancelRequested, kButtonClose}, [this, index] {
+    const bool all = CheckBox(0).Value() == 1;
     switch (index) {
       case kButtonUpdate: updateCommand(); break;
       case kButtonClear:
@@ -583,16 +575,7 @@ void frmUserPrograms_960::cmdButtonClick(int index) {
       case kButtonResetCounter: resetCounter(); break;
       default: break;
     }
-  } catch (const rt::Error& e) {
-    if (self) ui::reportError(Name() + QStringLiteral(":cmdButton_Click Error "), e, ui::Icon::Warning);
-  }
-  if (!self) return;
-  app::doEvents();
-  if (!self) return;
-  busy_ = false;
-  ListBox().setEnabled(true);
-  ui::setMousePointer(*this, ui::MousePointer::Default);
-  if (index == kButtonClose) Unload();
+  });
 }
 
 void frmUserPrograms_960::updateCommand() {
