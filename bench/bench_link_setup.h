@@ -6,8 +6,16 @@
 
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "app/settings.h"
 #include "bench_cpu.h"
@@ -77,6 +85,61 @@ inline void printTurns(const Turns& t) {
   std::printf("turns: %d, from a reply's last byte to the next request's first byte %.0f us at the median, %.0f us on "
               "average (under 50 ms); a reply's last byte %.0f us after its wire time on average\n",
               t.count, t.medianUs, t.meanUs, t.lateUs);
+}
+
+// The pseudo-terminal's own round trip, in microseconds at the median of
+// `count`: one byte written at one end, read at the other and a byte written
+// back, between two threads that do nothing else (0 when no
+// pseudo-terminal can be opened). Every exchange of a benchmark crosses the
+// line twice this way, from a reply's last byte to the next request's
+// first, so a ratio cannot go under the wire time plus this turn.
+inline double lineRoundTripUs(int count = 2000) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0) return 0;
+  char name[128];
+  int slave = -1;
+  if (::grantpt(master) == 0 && ::unlockpt(master) == 0 && ::ptsname_r(master, name, sizeof name) == 0)
+    slave = ::open(name, O_RDWR | O_NOCTTY);
+  if (slave < 0) {
+    ::close(master);
+    return 0;
+  }
+  termios t{};
+  if (::tcgetattr(slave, &t) == 0) {
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave, TCSANOW, &t);
+  }
+  // One byte read once it is there, waiting in the kernel as the program and
+  // the simulator do; false when the end is gone.
+  const auto take = [](int fd) {
+    char byte = 0;
+    for (;;) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 1000) <= 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return false;
+      const ssize_t n = ::read(fd, &byte, 1);
+      if (n == 1) return true;
+      if (n == 0) return false;
+    }
+  };
+  std::thread echo([&] {
+    for (int i = 0; i < count; ++i) {
+      if (!take(master) || ::write(master, "r", 1) != 1) return;
+    }
+  });
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> turns;
+  turns.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const Clock::time_point sent = Clock::now();
+    if (::write(slave, "q", 1) != 1 || !take(slave)) break;
+    turns.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
+  }
+  ::close(slave);  // ends the echo's wait if the loop stopped early
+  echo.join();
+  ::close(master);
+  if (turns.empty()) return 0;
+  std::sort(turns.begin(), turns.end());
+  return turns[turns.size() / 2];
 }
 
 }  // namespace bench
