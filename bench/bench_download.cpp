@@ -278,6 +278,7 @@ int main(int argc, char** argv) {
               baud);
   const bench::Turns turns = bench.turns();
   bench::printTurns(turns);
+  bench::printLineFloor(wire, turns.count, waits);
   std::printf("processor %.0f us a request\n", 1e4 * cpuPercent * seconds / std::max(1, turns.count + 1));
   std::printf("goals: requests made equal to the minimum, ratio within 1.05\n");
   sandbox.printMessages();

@@ -87,13 +87,17 @@ inline void printTurns(const Turns& t) {
               t.count, t.medianUs, t.meanUs, t.lateUs);
 }
 
-// The pseudo-terminal's own round trip, in microseconds at the median of
-// `count`: one byte written at one end, read at the other and a byte written
-// back, between two threads that do nothing else (0 when no
-// pseudo-terminal can be opened). Every exchange of a benchmark crosses the
-// line twice this way, from a reply's last byte to the next request's
-// first, so a ratio cannot go under the wire time plus this turn.
-inline double lineRoundTripUs(int count = 2000) {
+// The pseudo-terminal's own turn, in microseconds at the median of `count`
+// exchanges of a byte each way between two threads that do nothing else (0
+// when no pseudo-terminal can be opened): the answering end holds each
+// answer for `holdUs`, as a device's reply is on the wire, and times the
+// turn as the simulator does, from its answer's write to the next byte's
+// arrival. Both ends wait in the kernel, as the program and the simulator
+// do, and both sit idle through the hold, as in a benchmark's exchanges.
+// The turn is the line's own share of every exchange, between a reply's
+// last byte and the next request's first, so no ratio goes under the wire
+// time plus this turn an exchange.
+inline double lineTurnUs(qint64 holdUs, int count) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0) return 0;
   char name[128];
@@ -109,8 +113,7 @@ inline double lineRoundTripUs(int count = 2000) {
     ::cfmakeraw(&t);
     ::tcsetattr(slave, TCSANOW, &t);
   }
-  // One byte read once it is there, waiting in the kernel as the program and
-  // the simulator do; false when the end is gone.
+  // One byte read once it is there; false when the other end is gone.
   const auto take = [](int fd) {
     char byte = 0;
     for (;;) {
@@ -121,25 +124,42 @@ inline double lineRoundTripUs(int count = 2000) {
       if (n == 0) return false;
     }
   };
-  std::thread echo([&] {
-    for (int i = 0; i < count; ++i) {
-      if (!take(master) || ::write(master, "r", 1) != 1) return;
-    }
-  });
   using Clock = std::chrono::steady_clock;
   std::vector<double> turns;
   turns.reserve(static_cast<std::size_t>(count));
+  std::thread device([&] {
+    Clock::time_point answered;
+    for (int i = 0; i < count; ++i) {
+      if (!take(master)) return;
+      if (i > 0) turns.push_back(std::chrono::duration<double, std::micro>(Clock::now() - answered).count());
+      std::this_thread::sleep_for(std::chrono::microseconds(holdUs));
+      if (::write(master, "r", 1) != 1) return;
+      answered = Clock::now();
+    }
+  });
   for (int i = 0; i < count; ++i) {
-    const Clock::time_point sent = Clock::now();
     if (::write(slave, "q", 1) != 1 || !take(slave)) break;
-    turns.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
   }
-  ::close(slave);  // ends the echo's wait if the loop stopped early
-  echo.join();
+  ::close(slave);  // ends the device's wait if the loop stopped early
+  device.join();
   ::close(master);
   if (turns.empty()) return 0;
   std::sort(turns.begin(), turns.end());
   return turns[turns.size() / 2];
+}
+
+// Times the bare line at the run's wire time an exchange and prints it with
+// the least ratio it leaves the run: its wire time, its fixed waits and the
+// line's turn each exchange, against the wire time and the waits.
+inline void printLineFloor(double wireSeconds, int exchanges, double waitSeconds = 0) {
+  if (wireSeconds <= 0 || exchanges <= 0) return;
+  const double wirePerExchange = wireSeconds / exchanges;
+  const int count = std::clamp(static_cast<int>(1.0 / wirePerExchange), 100, 2000);
+  const double turnUs = lineTurnUs(static_cast<qint64>(wirePerExchange * 1e6), count);
+  std::printf("line: the pseudo-terminal's bare turn %.0f us at the median, held %.0f us an exchange as the run's wire; "
+              "floor %.3f (the wire time, the waits and that turn an exchange, of the wire time and the waits)\n",
+              turnUs, wirePerExchange * 1e6,
+              1.0 + 1e-6 * turnUs * exchanges / (wireSeconds + waitSeconds));
 }
 
 }  // namespace bench

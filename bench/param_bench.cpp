@@ -7,10 +7,11 @@
 // time within 1.05 of the wire time. Beside the ratio it prints the processor
 // time of the program's thread as a share of the time taken (the simulator
 // runs on a thread of its own, its share printed apart); goals: at most 5 % at
-// 9600 baud, 15 % at 115200. It also times the pseudo-terminal's own round
-// trip with nothing else on it, and prints the least ratio that turn leaves
-// possible: each exchange crosses the line twice between a reply's last byte
-// and the next request's first, whatever the program does. Beside the frame's minimum it prints the fewest
+// 9600 baud, 15 % at 115200. It also times the pseudo-terminal's own turn
+// with nothing else on it, at each list's wire time an exchange, and prints
+// the least ratio that turn leaves possible: each exchange crosses the line
+// twice between a reply's last byte and the next request's first, whatever
+// the program does. Beside the frame's minimum it prints the fewest
 // the program's own packing bounds allow (a read request is closed once 7
 // plus 2 x length + 3 per row reaches 250; a write frame stays within 253
 // bytes before its CRC), which is where reads of many parameters stand.
@@ -84,7 +85,8 @@ struct Outcome {
   double turnUs = 0;
   double cpuUs = 0;
   double lateUs = 0;
-  double floorRatio = 0;  // the wire time and one bare round trip of the line an exchange, of the wire time
+  double lineUs = 0;      // the line's bare turn at this list's wire time an exchange (the median)
+  double floorRatio = 0;  // the wire time and that turn an exchange, of the wire time
 };
 
 // The soft point parameters of points 1, 2, ... in order, `count` rows.
@@ -177,7 +179,7 @@ class Bench {
     });
   }
 
-  Outcome run(int size, bool read, double lineUs) {
+  Outcome run(int size, bool read) {
     const TLP_List rows = mixedList(store_, size);
     TLP_List list = rows;
     for (std::size_t i = 0; i < list.size(); ++i) list[i].Value = QString::number(i % 200);
@@ -213,8 +215,13 @@ class Bench {
     out.lateUs = turns.lateUs;
     if (!requests.isEmpty()) out.cpuUs = 1e4 * out.cpuPercent * out.seconds / static_cast<double>(requests.size());
     out.wireSeconds = static_cast<double>(wireBytes(store_, requests)) * kBitsPerByte / baud_;
-    if (out.wireSeconds > 0)
-      out.floorRatio = 1.0 + 1e-6 * lineUs * static_cast<double>(requests.size()) / out.wireSeconds;
+    if (out.wireSeconds > 0 && !requests.isEmpty()) {
+      // The bare line held as long as this list's exchanges are on the wire, for about a second.
+      const double wirePerExchange = out.wireSeconds / static_cast<double>(requests.size());
+      const int exchanges = std::clamp(static_cast<int>(1.0 / wirePerExchange), 100, 2000);
+      out.lineUs = bench::lineTurnUs(static_cast<qint64>(wirePerExchange * 1e6), exchanges);
+      out.floorRatio = 1.0 + 1e-6 * out.lineUs * static_cast<double>(requests.size()) / out.wireSeconds;
+    }
     return out;
   }
 
@@ -254,27 +261,26 @@ int main(int argc, char** argv) {
   if (!sandbox.copyDeviceDatabases()) return 1;
   Bench bench;
   if (!bench.start(databases, baud)) return 1;
-  const double lineUs = bench::lineRoundTripUs();
 
-  std::printf("%-6s %6s %5s %4s %9s %9s %9s %10s %10s %7s %7s %7s %7s %8s %8s %8s\n", "list", "params", "runs",
+  std::printf("%-6s %6s %5s %4s %9s %9s %9s %10s %10s %7s %7s %7s %7s %8s %8s %8s %8s\n", "list", "params", "runs",
               "ok", "requests", "frame min", "bound min", "taken s", "wire s", "ratio", "floor", "cpu %", "sim %",
-              "turn us", "cpu us", "late us");
+              "turn us", "cpu us", "late us", "line us");
   for (int size : sizes) {
     if (size <= 0) continue;
     for (bool read : {true, false}) {
-      const Outcome o = bench.run(size, read, lineUs);
-      std::printf("%-6s %6d %5d %4s %9d %9d %9d %10.3f %10.3f %7.3f %7.3f %7.1f %7.1f %8.0f %8.0f %8.0f\n",
+      const Outcome o = bench.run(size, read);
+      std::printf("%-6s %6d %5d %4s %9d %9d %9d %10.3f %10.3f %7.3f %7.3f %7.1f %7.1f %8.0f %8.0f %8.0f %8.0f\n",
                   read ? "read" : "write", size, o.runs, o.ok ? "yes" : "NO", o.requests, o.minimumRequests,
                   o.boundsMinimum, o.seconds, o.wireSeconds, o.wireSeconds > 0 ? o.seconds / o.wireSeconds : 0.0,
-                  o.floorRatio, o.cpuPercent, o.simCpuPercent, o.turnUs, o.cpuUs, o.lateUs);
+                  o.floorRatio, o.cpuPercent, o.simCpuPercent, o.turnUs, o.cpuUs, o.lateUs, o.lineUs);
       std::fflush(stdout);
     }
   }
   std::printf("turn us: a reply's last byte to the next request's first byte, as the simulator saw them (the median); cpu us: the "
               "program's processor time; late us: a reply's last byte after its wire time; each an exchange\n");
-  std::printf("floor: the wire time and the line's bare round trip (%.0f us at the median: a byte each way between two "
-              "threads that do nothing else) an exchange, of the wire time; no program gets under it on this line\n",
-              lineUs);
+  std::printf("line us: the pseudo-terminal's bare turn (the median; a byte each way between two threads that do nothing "
+              "else, the answer held for the list's wire time an exchange); floor: the wire time and that turn an exchange, "
+              "of the wire time, which no program gets under on this line\n");
   std::printf("requests per run; goals: requests equal to the frame minimum, ratio within 1.05, the program's "
               "processor time at most 5 %% of the time taken at 9600 baud, 15 %% at 115200 (%d baud, no key delays)\n",
               baud);

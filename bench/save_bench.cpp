@@ -222,7 +222,9 @@ int main(int argc, char** argv) {
   std::printf("completed %s; taken %.3f s, wire %.3f s, ratio %.3f, processor %.1f %% of the time taken, the "
               "simulator's %.1f %% apart (%d baud, 10 bits a byte)\n",
               done ? "yes" : "NO", seconds, wire, wire > 0 ? seconds / wire : 0.0, cpuPercent, simCpuPercent, baud);
-  bench::printTurns(bench.turns());
+  const bench::Turns turns = bench.turns();
+  bench::printTurns(turns);
+  bench::printLineFloor(wire, turns.count);
   std::printf("goals: requests made equal to the minimum, ratio within 1.05, processor at most 5 %% at 9600 baud, "
               "15 %% at 115200\n");
   sandbox.printMessages();
