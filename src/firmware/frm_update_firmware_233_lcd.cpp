@@ -6,6 +6,7 @@
 // out of boot mode; a warm start and reconnect of the controller with the
 // tabs read again; and the boot mode read once more. The first ticked row
 // carries the status word; the closing box names every ticked row.
+#include "firmware/form_steps.h"
 #include "firmware/frm_update_firmware_233.h"
 
 #include <QApplication>
@@ -33,9 +34,6 @@ const QColor kRed(255, 0, 0);
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
-// The form went away while the update waited.
-struct FormClosed {};
-
 }  // namespace
 
 struct frmUpdateFirmware_233::LcdUpdateRun {
@@ -57,7 +55,7 @@ bool frmUpdateFirmware_233::ExchangeModuleMessage_230_LCD(frame::Buffer& request
 // The image, the ticked rows and the person's confirmation; false (its
 // message shown) when the update must not start.
 bool frmUpdateFirmware_233::lcdRunAccepted(LcdUpdateRun& run) {
-  ui::FormRef<frmUpdateFirmware_233> self(this);
+  const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   QString notValid;
   if (!moduleImageChosen(run.path, notValid) || !self) return false;
   const ModuleTabInfo& info = mModuleTabs[static_cast<size_t>(run.tab)];
@@ -82,7 +80,7 @@ bool frmUpdateFirmware_233::lcdRunAccepted(LcdUpdateRun& run) {
 }
 
 bool frmUpdateFirmware_233::UpdateModuleFirmware_230_LCD() {
-  ui::FormRef<frmUpdateFirmware_233> self(this);
+  const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   LcdUpdateRun run;
   try {
     if (!beginModuleRun(run.tab, run.path)) return false;
@@ -92,7 +90,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230_LCD() {
     ProgressBar().setMax(static_cast<int>(blocks * static_cast<qint64>(run.rows.size())));
     run.host = makeHost();
     run.success = firmware::warmStartAndWait(run.host, true);
-    if (!self) throw FormClosed{};
+    self.check();
     const int index = (run.tab - 1) * kRowsPerTab + run.rows.front();
     if (run.success) {
       setStatusWord(index, QStringLiteral("UPDATING..."), QApplication::palette().color(QPalette::ToolTipBase));
@@ -105,7 +103,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230_LCD() {
       warn(lcdClosingText(run));
     if (self) setStatus(QString(), QColor());
     return true;
-  } catch (const FormClosed&) {
+  } catch (const firmware::FormClosed&) {
     return false;
   } catch (const rt::Error& e) {
     if (self)
@@ -133,14 +131,7 @@ QString frmUpdateFirmware_233::lcdClosingText(const LcdUpdateRun& run) const {
 }
 
 bool frmUpdateFirmware_233::lcdModuleSteps(LcdUpdateRun& run) {
-  ui::FormRef<frmUpdateFirmware_233> self(this);
-  auto check = [&self] {
-    if (!self) throw FormClosed{};
-  };
-  auto wait = [&](qint64 ms) {
-    app::delay(ms);
-    check();
-  };
+  const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   auto fail = [&](const QString& text) {
     moduleStepFailed(text);
     run.success = false;
@@ -151,7 +142,7 @@ bool frmUpdateFirmware_233::lcdModuleSteps(LcdUpdateRun& run) {
   int replyLength = 0;
   auto exchange = [&](int length) {
     const bool done = ExchangeModuleMessage_230_LCD(request, length, reply, replyLength);
-    check();
+    self.check();
     return done;
   };
   auto command = [&](firmware::LcdCommand code, const QString& sending) {
@@ -166,7 +157,7 @@ bool frmUpdateFirmware_233::lcdModuleSteps(LcdUpdateRun& run) {
   if (!inBootMode()) {
     if (!command(C::EnterBootMode, QStringLiteral("Sending Enter-Boot-Mode message...")))
       return fail(QStringLiteral("Send Enter-Boot-Mode message FAILED."));
-    wait(kModuleWaitMs);
+    self.wait(kModuleWaitMs);
     if (!command(C::ReadBootMode, QStringLiteral("Sending Read-Boot-Mode message...")))
       return fail(QStringLiteral("Send Read-Boot-Mode message FAILED."));
     if (!inBootMode()) return fail(QStringLiteral("Module FAILED to enter boot mode."));
@@ -174,7 +165,7 @@ bool frmUpdateFirmware_233::lcdModuleSteps(LcdUpdateRun& run) {
   if (!command(C::EraseFlash, QStringLiteral("Sending Erase-Flash message...")))
     return fail(QStringLiteral("Send Erase-Flash message FAILED."));
 
-  wait(kModuleWaitMs);
+  self.wait(kModuleWaitMs);
   setStatus(QStringLiteral("Downloading Image File..."), QColor());
   quint32 address = run.address;
   for (qsizetype position = 0; position < run.image.size();) {
@@ -188,20 +179,20 @@ bool frmUpdateFirmware_233::lcdModuleSteps(LcdUpdateRun& run) {
 
   if (!command(C::ExitBootMode, QStringLiteral("Sending Exit-Boot-Mode message...")))
     return fail(QStringLiteral("Send Exit-Boot-Mode message FAILED."));
-  wait(kModuleWaitMs);
+  self.wait(kModuleWaitMs);
   // The controller starts afresh; how that went decides nothing here.
   if (firmware::warmStartAndWait(run.host, true)) {
-    check();
+    self.check();
     if (firmware::reconnectDevice(run.host)) {
-      check();
+      self.check();
       GetFirmwareInfo_230();
     }
   }
-  check();
+  self.check();
   if (!command(C::ReadBootMode, QStringLiteral("Sending Read-Module-Boot-Mode message...")))
     return fail(QStringLiteral("Send Read-Module-Boot-Mode message FAILED."));
   if (inBootMode()) return fail(QStringLiteral("Module is still in boot mode."));
   firmware::warmStartAndWait(run.host, true);
-  check();
+  self.check();
   return true;
 }

@@ -5,6 +5,7 @@
 // takes its boot, vector and main images in blocks, checks them against the
 // image's CRCs, reports the check and programs its flash; then the
 // controller is warm-started and the tabs read again.
+#include "firmware/form_steps.h"
 #include "firmware/frm_update_firmware_233.h"
 
 #include <QApplication>
@@ -28,9 +29,6 @@ const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
-
-// The form went away while the update waited.
-struct FormClosed {};
 
 }  // namespace
 
@@ -75,7 +73,7 @@ bool frmUpdateFirmware_233::isPulseInputTab237(int tab) const {
 }
 
 bool frmUpdateFirmware_233::UpdateModuleFirmware_233() {
-  ui::FormRef<frmUpdateFirmware_233> self(this);
+  const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   const int tab = SSTab().Tab();
   const qint16 type = mParentView ? mParentView->KivType() : 0;
   int module = 0;
@@ -125,7 +123,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_233() {
       setStatusWord(statusRow, done ? QStringLiteral("UPDATED") : mCancelRequested ? QStringLiteral("CANCELLED") : QStringLiteral("FAILED"),
                     done ? kGreen : mCancelRequested ? kYellow : kRed);
     return done;
-  } catch (const FormClosed&) {
+  } catch (const firmware::FormClosed&) {
     return false;
   } catch (const rt::Error& e) {
     if (self)
@@ -136,7 +134,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_233() {
 }
 
 bool frmUpdateFirmware_233::sendModuleImages233(const firmware::ModuleImages233& images, int module) {
-  ui::FormRef<frmUpdateFirmware_233> self(this);
+  const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   const int tab = SSTab().Tab();
   const bool statusRows = mParentView->KivType() == 10;
   const firmware::ModuleImageHeader_233& h = images.header;
@@ -146,7 +144,7 @@ bool frmUpdateFirmware_233::sendModuleImages233(const firmware::ModuleImages233&
     setStatusWord((tab - 1) * kRowsPerTab, QStringLiteral("UPDATING..."), QApplication::palette().color(QPalette::ToolTipBase));
   firmware::ModuleMessages233 messages(mParentView, module);
   messages.cancelled = [this, &self] {
-    if (!self) throw FormClosed{};
+    self.check();
     return mCancelRequested;
   };
   messages.progress = [this](int n) { ProgressBar().setValue(ProgressBar().Value() + n); };
@@ -154,7 +152,7 @@ bool frmUpdateFirmware_233::sendModuleImages233(const firmware::ModuleImages233&
   auto step = [&](const char* text, const char* failure, const std::function<bool()>& send) {
     setStatus(QString::fromLatin1(text), QColor());
     const bool sent = send();
-    if (!self) throw FormClosed{};
+    self.check();
     if (!sent) {
       setStatus(QString::fromLatin1(failure), QColor());
       warn(QString::fromLatin1(failure));
@@ -186,13 +184,13 @@ bool frmUpdateFirmware_233::sendModuleImages233(const firmware::ModuleImages233&
   mWaitingForDevice = true;
   setStatus(QStringLiteral("Waiting for device to program Flash."), QColor());
   app::delay(kProgramFlashWaitMs);
-  if (!self) throw FormClosed{};
+  self.check();
   firmware::UpdateHost host = makeHost();
   firmware::warmStartAndWait(host, true);
-  if (!self) throw FormClosed{};
+  self.check();
   if (mParentView->KivType() == 8) GetModuleFirmwareInfo_233();
   else GetFirmwareInfo_230();
-  if (!self) throw FormClosed{};
+  self.check();
   setStatus(QStringLiteral("Module Firmware Update COMPLETED."), QColor());
   ui::msgBox(QStringLiteral("Module Firmware Update COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
   return true;

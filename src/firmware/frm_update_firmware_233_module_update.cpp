@@ -5,6 +5,7 @@
 // and a last warm start and reconnect. An application module also keeps its
 // points (saved before, written back after), is uninstalled before its
 // erase, and takes the displays its image carries and the image's sub-type.
+#include "firmware/form_steps.h"
 #include "firmware/frm_update_firmware_233.h"
 
 #include <QApplication>
@@ -39,8 +40,6 @@ void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::War
 
 QColor toolTipColour() { return QApplication::palette().color(QPalette::ToolTipBase); }
 
-// The form went away while the update waited.
-struct FormClosed {};
 
 QByteArray readAt(const QString& path, qint64 offset, qint64 length) {
   QFile file(path);
@@ -98,7 +97,7 @@ QString imageRefusal(const firmware::ImageFileHeaderRecord& h, qint64 downloadLe
 // The image, the ticked rows and the person's confirmation; false (its
 // message shown) when the run must not start.
 bool frmUpdateFirmware_233::moduleRunAccepted(ModuleUpdateRun& run) {
-  ui::FormRef<frmUpdateFirmware_233> self(this);
+  const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   QString notValid;
   if (!moduleImageChosen(run.path, notValid)) return false;
   const auto header = firmware::readImageHeader230(run.path);
@@ -119,7 +118,7 @@ bool frmUpdateFirmware_233::moduleRunAccepted(ModuleUpdateRun& run) {
 }
 
 bool frmUpdateFirmware_233::UpdateModuleFirmware_230() {
-  ui::FormRef<frmUpdateFirmware_233> self(this);
+  const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   ModuleUpdateRun run;
   try {
     if (!beginModuleRun(run.tab, run.path)) return false;
@@ -156,25 +155,25 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230() {
 
     for (int r : run.rows) {
       const bool updated = updateModuleRow(run, r);
-      if (!self) throw FormClosed{};
+      self.check();
       if (!updated) run.everyRow = false;
     }
 
     if (run.application) {
       app::delay(3000);
-      if (!self) throw FormClosed{};
+      self.check();
       TLP_List uninstall;
       for (int r : run.rows)
         uninstall.push_back({kModulePointType, static_cast<qint16>(run.info.Slots[static_cast<size_t>(r)] + 1),
                              kInstallParameter, QStringLiteral("0")});
       if (ConfigSource* config = mParentView->Config()) config->SetParameterValues(uninstall);
-      if (!self) throw FormClosed{};
+      self.check();
     }
     if (firmware::warmStartAndWait(run.host, true) && self && firmware::reconnectDevice(run.host) && self)
       GetFirmwareInfo_230();
-    if (!self) throw FormClosed{};
+    self.check();
     if (run.application) restoreAppPoints(run);
-    if (!self) throw FormClosed{};
+    self.check();
 
     // The closing box speaks for every row.
     if (run.everyRow)
@@ -183,7 +182,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230() {
       warn(QStringLiteral("Firmware Update procedure FAILED."));
     if (self) setStatus(QString(), QColor());
     return true;
-  } catch (const FormClosed&) {
+  } catch (const firmware::FormClosed&) {
     return false;
   } catch (const rt::Error& e) {
     if (self)
@@ -194,26 +193,19 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230() {
 }
 
 bool frmUpdateFirmware_233::updateModuleRow(ModuleUpdateRun& run, int row) {
-  ui::FormRef<frmUpdateFirmware_233> self(this);
+  const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   const int index = (run.tab - 1) * kRowsPerTab + row;
   const int slot = run.info.Slots[static_cast<size_t>(row)];
   setStatusWord(index, QStringLiteral("UPDATING..."), toolTipColour());
   run.success = true;
   const bool done = moduleBootSteps(run, slot) && (!run.application || appDisplaySteps(run, slot));
-  if (!self) throw FormClosed{};
+  self.check();
   setStatusWord(index, done ? QStringLiteral("UPDATED") : QStringLiteral("FAILED"), done ? kGreen : kRed);
   return done;
 }
 
 bool frmUpdateFirmware_233::moduleBootSteps(ModuleUpdateRun& run, int slot) {
-  ui::FormRef<frmUpdateFirmware_233> self(this);
-  auto check = [&self] {
-    if (!self) throw FormClosed{};
-  };
-  auto wait = [&](qint64 ms) {
-    app::delay(ms);
-    check();
-  };
+  const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   auto fail = [&](const QString& text) {
     moduleStepFailed(text);
     run.success = false;
@@ -228,18 +220,18 @@ bool frmUpdateFirmware_233::moduleBootSteps(ModuleUpdateRun& run, int slot) {
 
   setStatus(QStringLiteral("Sending Read-Module-Boot-Mode message..."), QColor());
   std::optional<firmware::ModuleInformation> info = loader.ReadModuleInformation();
-  check();
+  self.check();
   if (!info) return fail(QStringLiteral("Send Read-Module-Boot-Mode message FAILED."));
   if (info->bootState > firmware::kBootFailure) return unknownState(info->bootState);
   if (info->bootState != firmware::kBootMode) {
     setStatus(QStringLiteral("Sending Enter-Boot-Mode message..."), QColor());
     const bool sent = loader.EnterBootMode();
-    check();
+    self.check();
     if (!sent) return fail(QStringLiteral("Send Enter-Boot-Mode message FAILED."));
-    wait(2000);
+    self.wait(2000);
     setStatus(QStringLiteral("Sending Read-Boot-Mode message..."), QColor());
     info = loader.ReadModuleInformation();
-    check();
+    self.check();
     if (!info) return fail(QStringLiteral("Send Read-Boot-Mode message FAILED."));
     if (info->bootState > firmware::kBootFailure) return unknownState(info->bootState);
     if (info->bootState != firmware::kBootMode) return fail(QStringLiteral("Module FAILED to enter boot mode."));
@@ -250,29 +242,30 @@ bool frmUpdateFirmware_233::moduleBootSteps(ModuleUpdateRun& run, int slot) {
     setStatus(QStringLiteral("Sending Uninstall-Module message..."), QColor());
     TLP_List uninstall{{kModulePointType, static_cast<qint16>(slot + 1), kInstallParameter, QStringLiteral("0")}};
     if (ConfigSource* config = mParentView->Config()) config->SetParameterValues(uninstall);
-    check();
+    self.check();
     setStatus(QStringLiteral("Sending Perform-Warm Start message..."), QColor());
     firmware::warmStartAndWait(run.host, true);
-    check();
+    self.check();
   }
 
   setStatus(QStringLiteral("Sending Erase-Flash message..."), QColor());
   const bool erased = loader.EraseFlash();
-  wait(2000);
+  self.wait(2000);
   if (!erased) return fail(QStringLiteral("Send Erase-Flash message FAILED."));
 
   setStatus(QStringLiteral("Downloading Image File..."), QColor());
   const auto step = [this] { ProgressBar().setValue(std::min(ProgressBar().Value() + 1, ProgressBar().Max())); };
-  if (!loader.SendImage(image, static_cast<quint32>(run.header.startAddress), *run.kind, {check, step, wait}))
+  if (!loader.SendImage(image, static_cast<quint32>(run.header.startAddress), *run.kind,
+                        {[&self] { self.check(); }, step, [&self](qint64 ms) { self.wait(ms); }}))
     return fail(QStringLiteral("Download Image File FAILED."));
 
   setStatus(QStringLiteral("Sending Exit-Boot-Mode message..."), QColor());
   const bool left = loader.ExitBootMode();
-  wait(2000);
+  self.wait(2000);
   if (!left) return fail(QStringLiteral("Send Exit-Boot-Mode message FAILED."));
   setStatus(QStringLiteral("Sending Read-Module-Boot-Mode message..."), QColor());
   info = loader.ReadModuleInformation();
-  check();
+  self.check();
   if (!info) return fail(QStringLiteral("Send Read-Module-Boot-Mode message FAILED."));
   if (info->bootState == firmware::kBootMode) return fail(QStringLiteral("Module is still in boot mode."));
   if (info->bootState > firmware::kBootFailure) return unknownState(info->bootState);
@@ -280,14 +273,7 @@ bool frmUpdateFirmware_233::moduleBootSteps(ModuleUpdateRun& run, int slot) {
 }
 
 bool frmUpdateFirmware_233::appDisplaySteps(ModuleUpdateRun& run, int slot) {
-  ui::FormRef<frmUpdateFirmware_233> self(this);
-  auto check = [&self] {
-    if (!self) throw FormClosed{};
-  };
-  auto wait = [&](qint64 ms) {
-    app::delay(ms);
-    check();
-  };
+  const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   auto sending = [this](const QString& step) {
     setStatus(QStringLiteral("Sending ") + step + QStringLiteral("..."), QColor());
   };
@@ -302,24 +288,24 @@ bool frmUpdateFirmware_233::appDisplaySteps(ModuleUpdateRun& run, int slot) {
     const QString init = QStringLiteral("Request to Initialize-Display-Write");
     sending(init);
     const bool initialized = loader.InitializeDisplayWrite();
-    check();
+    self.check();
     if (!initialized) fail(init + QStringLiteral(" FAILED."));
   }
-  wait(100);
+  self.wait(100);
   for (int i = 1; i <= kDisplays; ++i) {
     const qint32 d = sizes[static_cast<size_t>(i - 1)];
     if (d <= 0) continue;
     if (run.success) {
       sending(QStringLiteral("Request to Start-Display-Write"));
       const bool started = loader.StartDisplayWrite(d, true);
-      check();
+      self.check();
       if (!started) {
         setStatus(lblStatus().Caption() + QStringLiteral(" FAILED."), QColor());
         warn(QStringLiteral("Request to Start-Display-Write"));
         run.success = false;
       }
     }
-    wait(100);
+    self.wait(100);
     if (run.success) {
       const QByteArray display = readAt(run.path, position, d);
       const QString data = QStringLiteral("Display ") + QString::number(i) + QStringLiteral(" Data");
@@ -328,29 +314,29 @@ bool frmUpdateFirmware_233::appDisplaySteps(ModuleUpdateRun& run, int slot) {
         const QByteArray block = display.mid(offset, firmware::kDisplayBlock);
         sending(data);
         const bool sent = loader.SendDisplayBlock(offset, block);
-        check();
+        self.check();
         if (!sent) {
           fail(QStringLiteral("Send ") + data + QStringLiteral(" FAILED."));
           break;
         }
         offset += static_cast<int>(block.size());
         ProgressBar().setValue(std::min(ProgressBar().Value() + 1, ProgressBar().Max()));
-        wait(100);
+        self.wait(100);
       }
       if (run.success) {
         const QString finalize = QStringLiteral("Request to Finalize-Display-Write");
         sending(finalize);
         const bool finalized = loader.FinalizeDisplayWrite();
-        check();
+        self.check();
         if (!finalized) fail(finalize + QStringLiteral(" FAILED."));
       }
     }
-    wait(500);
+    self.wait(500);
     if (run.success) {
       const QString verify = QStringLiteral("Request to Verify-Display-Write");
       sending(verify);
       const bool verified = loader.VerifyDisplayWrite();
-      check();
+      self.check();
       if (!verified) fail(verify + QStringLiteral(" FAILED."));
     }
     position += d;
@@ -359,7 +345,7 @@ bool frmUpdateFirmware_233::appDisplaySteps(ModuleUpdateRun& run, int slot) {
     const QString write = QStringLiteral("Request to Write-Module-Subtype");
     sending(write);
     const bool written = loader.WriteModuleSubtype(run.header.appSubType);
-    check();
+    self.check();
     if (!written) fail(write + QStringLiteral(" FAILED."));
   }
   return run.success;
@@ -368,7 +354,7 @@ bool frmUpdateFirmware_233::appDisplaySteps(ModuleUpdateRun& run, int slot) {
 // --- the application module's points ---------------------------------------------------------
 
 void frmUpdateFirmware_233::saveAppPoints(ModuleUpdateRun& run) {
-  ui::FormRef<frmUpdateFirmware_233> self(this);
+  const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   setStatus(QStringLiteral("Saving point configuration..."), QColor());
   ConfigSource* config = mParentView->Config();
   if (!config) throw rt::Error(rt::kObjectNotSet);
@@ -385,7 +371,7 @@ void frmUpdateFirmware_233::saveAppPoints(ModuleUpdateRun& run) {
     if (it == run.counts.end()) continue;
     for (int k = 1; k <= it->second; ++k) {
       run.saved.push_back(config->GetPointData(p, static_cast<qint16>(k)));
-      if (!self) throw FormClosed{};
+      self.check();
       if (!run.saved.back())
         warn(QStringLiteral("Save configuration point type ") + QString::number(p) + QStringLiteral(", logical ") +
              QString::number(k - 1) + QStringLiteral(" FAILED."));
@@ -394,7 +380,7 @@ void frmUpdateFirmware_233::saveAppPoints(ModuleUpdateRun& run) {
 }
 
 void frmUpdateFirmware_233::restoreAppPoints(ModuleUpdateRun& run) {
-  ui::FormRef<frmUpdateFirmware_233> self(this);
+  const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   setStatus(QStringLiteral("Restoring point configuration..."), QColor());
   ConfigSource* config = mParentView->Config();
   DeviceSession* session = mParentView->as<DeviceSession>();
@@ -408,7 +394,7 @@ void frmUpdateFirmware_233::restoreAppPoints(ModuleUpdateRun& run) {
       // A point that could not be saved has nothing to give back.
       if (k > now || entry >= run.saved.size() || !run.saved[entry]) continue;
       const qint16 result = session->SetPointData(p, static_cast<qint16>(k), *run.saved[entry]);
-      if (!self) throw FormClosed{};
+      self.check();
       if (result != 0)
         warn(QStringLiteral("Restore point type ") + QString::number(p) + QStringLiteral(", logical ") +
              QString::number(k - 1) + QStringLiteral(" FAILED."));

@@ -4,6 +4,7 @@
 // warm start and reconnect of the controller), the erase, the image blocks,
 // the way out of boot mode (again with a warm start and reconnect), the
 // display data the image carries and the module's sub-type.
+#include "firmware/form_steps.h"
 #include "firmware/frm_update_firmware_960.h"
 
 #include <QFile>
@@ -48,8 +49,6 @@ constexpr int kLines = 8;
 const char* const kModuleCaptions[kLines] = {"Image ID:",    "Image Type:",  "Starting Addr:", "Revision:",
                                              "Build Date:", "Image Length:", "Image SOS:",     "Image Subtype:"};
 
-// The form went away while the update waited.
-struct FormClosed {};
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
@@ -166,7 +165,7 @@ bool frmUpdateFirmware_960::UpdateModuleFirmware() {
   declined_ = ui::msgBox(QStringLiteral("Do you want to start the Firmware Update process?"), ui::Buttons::YesNo,
                          ui::Icon::Question, QStringLiteral("Confirm Update")) != ui::Answer::Yes;
   if (declined_) return false;
-  ui::FormRef<frmUpdateFirmware_960> self(this);
+  const firmware::FormSteps<frmUpdateFirmware_960> self(this);
   const int tab = GetSelectedImageType();
   bool done = false;
   if (tab != kApp485Tab && tab != kRtuTab) {
@@ -174,7 +173,7 @@ bool frmUpdateFirmware_960::UpdateModuleFirmware() {
   } else {
     try {
       done = updateModules(tab);
-    } catch (const FormClosed&) {
+    } catch (const firmware::FormClosed&) {
       return false;
     } catch (const rt::Error& e) {
       if (!self) return false;
@@ -195,11 +194,11 @@ bool frmUpdateFirmware_960::UpdateModuleFirmware() {
 // The warm start and reconnect around the module's boot mode; false (with
 // `endAll` set) when the controller did not come back.
 bool frmUpdateFirmware_960::moduleRestart(bool& endAll) {
-  ui::FormRef<frmUpdateFirmware_960> self(this);
+  const firmware::FormSteps<frmUpdateFirmware_960> self(this);
   const std::shared_ptr<clsView> view = mParentView;
   setStatus(QStringLiteral("Performing Warm Start..."), QColor());
   const bool warm = KivSupport_960::WarmStart_960(*view);
-  if (!self) throw FormClosed{};
+  self.check();
   if (!warm) {
     moduleFailure(QStringLiteral("Perform Warm Start FAILED."));
     endAll = true;
@@ -208,7 +207,7 @@ bool frmUpdateFirmware_960::moduleRestart(bool& endAll) {
   setStatus(QStringLiteral("Performing Reconnect..."), QColor());
   clsKiv* kiv = view->as<clsKiv>();
   const bool back = kiv && kiv->Reconnect(*view);
-  if (!self) throw FormClosed{};
+  self.check();
   if (!back) {
     moduleFailure(QStringLiteral("Perform Reconnect FAILED."));
     endAll = true;
@@ -218,7 +217,7 @@ bool frmUpdateFirmware_960::moduleRestart(bool& endAll) {
 }
 
 bool frmUpdateFirmware_960::updateModules(int tab) {
-  ui::FormRef<frmUpdateFirmware_960> self(this);
+  const firmware::FormSteps<frmUpdateFirmware_960> self(this);
   moduleSuccess_ = true;
   SetBusyControls();
   ProgressBar().setValue(0);
@@ -285,7 +284,7 @@ bool frmUpdateFirmware_960::updateModules(int tab) {
     moduleSuccess_ = true;
     bool endAll = false;
     const bool updated = updateOneModule(tab, slot, run.path, run, endAll);
-    if (!self) throw FormClosed{};
+    self.check();
     if (!updated) everyModule = moduleSuccess_ = false;
     if (endAll) return false;
   }
@@ -298,14 +297,7 @@ bool frmUpdateFirmware_960::updateModules(int tab) {
 
 bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& path, const firmware::ModuleRun& run,
                                             bool& endAll) {
-  ui::FormRef<frmUpdateFirmware_960> self(this);
-  auto check = [&self] {
-    if (!self) throw FormClosed{};
-  };
-  auto wait = [&](qint64 ms) {
-    app::delay(ms);
-    check();
-  };
+  const firmware::FormSteps<frmUpdateFirmware_960> self(this);
   const std::shared_ptr<clsView> view = mParentView;
   firmware::ModuleBootLoader loader(view, slot);
   const firmware::ModuleImageHeader& h = run.header;
@@ -313,7 +305,7 @@ bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& pa
     ConfigSource* source = view->Config();
     TLP_List row{{kModulePointType, static_cast<qint16>(slot), parameter, {}}};
     const bool read = source && source->GetParameterValues(row) == 0;
-    check();
+    self.check();
     bool number = false;
     const int value = read ? row[0].Value.trimmed().toInt(&number) : 0;
     if (!read || !number) return std::nullopt;
@@ -356,34 +348,35 @@ bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& pa
   if (*systemMode != 1) {
     setStatus(QStringLiteral("Sending Enter-Boot-Mode message..."), QColor());
     const bool sent = loader.EnterBootMode();
-    wait(2000);
+    self.wait(2000);
     if (!sent) return fail(QStringLiteral("Send Enter-Boot-Mode message FAILED."));
     if (!moduleRestart(endAll)) return false;
     setStatus(QStringLiteral("Sending Read-Module-Boot-Mode message..."), QColor());
     const std::optional<firmware::ModuleInformation> info = loader.ReadModuleInformation();
-    check();
+    self.check();
     if (!info) return fail(QStringLiteral("Send Read-Module-Boot-Mode message FAILED."));
     if (info->bootState != firmware::kBootMode) return fail(QStringLiteral("Module FAILED to enter boot mode."));
   }
 
   setStatus(QStringLiteral("Sending Erase-Flash message..."), QColor());
   const bool erased = loader.EraseFlash();
-  wait(2000);
+  self.wait(2000);
   if (!erased) return fail(QStringLiteral("Send Erase-Flash message FAILED."));
 
   auto step = [this] { ProgressBar().setValue(std::min(ProgressBar().Value() + 1, ProgressBar().Max())); };
   setStatus(QStringLiteral("Downloading Image File..."), QColor());
-  if (!loader.SendImage(record, h.StartingAddress, *run.kind, {check, step, wait}))
+  if (!loader.SendImage(record, h.StartingAddress, *run.kind,
+                        {[&self] { self.check(); }, step, [&self](qint64 ms) { self.wait(ms); }}))
     return fail(QStringLiteral("Download Image File FAILED."));
 
   setStatus(QStringLiteral("Sending Exit-Boot-Mode message..."), QColor());
   const bool left = loader.ExitBootMode();
-  wait(2000);
+  self.wait(2000);
   if (!left) return fail(QStringLiteral("Send Exit-Boot-Mode message FAILED."));
   if (!moduleRestart(endAll)) return false;
   setStatus(QStringLiteral("Sending Read-Module-Boot-Mode message..."), QColor());
   const std::optional<firmware::ModuleInformation> after = loader.ReadModuleInformation();
-  wait(2000);
+  self.wait(2000);
   if (!after) return fail(QStringLiteral("Send Read-Module-Boot-Mode message FAILED."));
   if (after->bootState == firmware::kBootMode) return fail(QStringLiteral("Module is still in boot mode."));
   if (after->bootState == firmware::kBootFailure) return fail(QStringLiteral("Module is reporting failure."));
@@ -397,7 +390,7 @@ bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& pa
     const QString init = QStringLiteral("Request to Initialize-Display-Write");
     sending(init);
     const bool initialized = loader.InitializeDisplayWrite();
-    wait(100);
+    self.wait(100);
     if (!initialized) {
       moduleFailure(init + QStringLiteral(" FAILED."));
       endAll = true;
@@ -410,7 +403,7 @@ bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& pa
       const QString start = QStringLiteral("Request to Start-Display-Write");
       sending(start);
       const bool started = loader.StartDisplayWrite(d);
-      wait(100);
+      self.wait(100);
       if (!started) {
         moduleFailure(QStringLiteral("Sending ") + start + QStringLiteral("... FAILED."));
         endAll = true;
@@ -431,7 +424,7 @@ bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& pa
         const QByteArray block = display.mid(offset, firmware::kDisplayBlock);
         sending(data);
         const bool sent = loader.SendDisplayBlock(offset, block);
-        check();
+        self.check();
         if (!sent) {
           moduleFailure(QStringLiteral("Send ") + data + QStringLiteral(" FAILED."));
           endAll = true;
@@ -439,17 +432,17 @@ bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& pa
         }
         offset += static_cast<int>(block.size());
         step();
-        wait(100);
+        self.wait(100);
       }
       const QString finalize = QStringLiteral("Request to Finalize-Display-Write");
       sending(finalize);
       const bool finalized = loader.FinalizeDisplayWrite();
-      wait(500);
+      self.wait(500);
       if (!finalized) success = fail(finalize + QStringLiteral(" FAILED."));
       const QString verify = QStringLiteral("Request to Verify-Display-Write");
       sending(verify);
       const bool verified = loader.VerifyDisplayWrite();
-      check();
+      self.check();
       if (!verified) success = fail(verify + QStringLiteral(" FAILED."));
       position += d;
     }
@@ -459,13 +452,13 @@ bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& pa
   // The module takes the image's sub-type.
   if (tab == kApp485Tab) {
     const std::optional<firmware::ModuleInformation> info = loader.ReadModuleInformation();
-    check();
+    self.check();
     if (!info) return fail(QStringLiteral("Send Read-Module-Information message FAILED."));
     if (info->subType != h.SubType) {
       const QString write = QStringLiteral("Request to Write-Module-Subtype");
       setStatus(write, QColor());
       const bool written = loader.WriteModuleSubtype(h.SubType);
-      check();
+      self.check();
       if (!written) return fail(write + QStringLiteral(" FAILED."));
     }
   }

@@ -20,7 +20,7 @@ namespace {
 // bar is painted, resized or turned to another tab, or the arrow changes.
 class ScrollArrowFix : public QObject {
  public:
-  ScrollArrowFix(QTabBar* bar) : QObject(bar), bar_(bar) {
+  explicit ScrollArrowFix(QTabBar* bar) : QObject(bar), bar_(bar) {
     // The bar's two scroll arrows, by the names the bar gives them.
     right_ = bar->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"), Qt::FindDirectChildrenOnly);
     left_ = bar->findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"), Qt::FindDirectChildrenOnly);
