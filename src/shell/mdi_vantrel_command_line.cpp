@@ -215,13 +215,8 @@ bool mdiVantrel::connectDirective(const CommandLine::Directive& d, const Command
     if (given(d.fields, 4)) comm.StopBits(rt::cSng(d.fields[4]));
   }
   if (!ConnectToKiv(0, s.address, s.group)) return false;
-  // The wait for the device's configuration tree.
-  const qint64 limit = app::msecs() + treeWaitLimit;
-  while (!IsFormLoaded(win::frmConfigTree.toString())) {
-    if (app::msecs() >= limit) return false;
-    app::delay(500);
-  }
-  return true;
+  // The wait for the device's configuration tree, which ends as soon as it is loaded.
+  return app::waitUntil([this] { return IsFormLoaded(win::frmConfigTree.toString()); }, treeWaitLimit);
 }
 
 bool mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& menuRs) {
