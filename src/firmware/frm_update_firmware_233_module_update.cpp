@@ -40,7 +40,6 @@ void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::War
 
 QColor toolTipColour() { return QApplication::palette().color(QPalette::ToolTipBase); }
 
-
 QByteArray readAt(const QString& path, qint64 offset, qint64 length) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) return {};

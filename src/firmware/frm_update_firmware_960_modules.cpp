@@ -49,7 +49,6 @@ constexpr int kLines = 8;
 const char* const kModuleCaptions[kLines] = {"Image ID:",    "Image Type:",  "Starting Addr:", "Revision:",
                                              "Build Date:", "Image Length:", "Image SOS:",     "Image Subtype:"};
 
-
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
 // The file's box of a run-time error: number, source and description.
