@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
@@ -50,6 +51,24 @@ class OnlineFormTest : public ::testing::Test,
   }
   QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
   QString texts() const { return messages->texts().join(QLatin1Char('|')); }
+
+  // Start pressed, `answer` queued for its question; the form stays open.
+  void pressStart(ui::Answer answer = ui::Answer::Yes) {
+    messages->queueAnswer(answer);
+    form->cmdStart_Click();
+    ASSERT_TRUE(form);
+  }
+  // `bytes` written as the file `name` and typed into module tab `tab`'s
+  // file box, which then loses the focus, as a person chooses an image.
+  void chooseTabFile(int tab, const QByteArray& bytes, const QString& name) {
+    const QString p = path(name);
+    QFile file(p);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << p.toStdString();
+    file.close();
+    form->SSTab().setTab(tab);
+    form->TextBox(tab + 1).setText(p);
+    form->TextBox_LostFocus(tab + 1);
+  }
 
   // The persona started and identified under an online view.
   void startIdentified(const QString& persona) {

@@ -58,16 +58,7 @@ class ModuleTabsTest : public testfw::OnlineFormTest<frmUpdateFirmware_233> {
   }
   // Chooses the image on the tab as the user does: the box changed and left.
   void choose(int tab, const ModuleImage237& image, const QString& name = QStringLiteral("module.bin")) {
-    const QString p = path(name);
-    ASSERT_TRUE(testfw::writeFile(p, image.bytes()));
-    form->SSTab().setTab(tab);
-    form->TextBox(tab + 1).setText(p);
-    form->TextBox_LostFocus(tab + 1);
-  }
-  void start(ui::Answer answer = ui::Answer::Yes) {
-    messages->queueAnswer(answer);
-    form->cmdStart_Click();
-    ASSERT_TRUE(form);
+    chooseTabFile(tab, image.bytes(), name);
   }
   QString word(int tab, int row) const { return form->lbUpdateStatus((tab - 1) * kRows + row).Caption(); }
   QString wordStyle(int tab, int row) const {
@@ -269,7 +260,7 @@ TEST_F(ModuleTabsTest, EachModuleKindTakesItsBlocks) {
     tick(tab, {0});
     const int restarts = device->restartCount();
     messages->clear();
-    start();
+    pressStart();
     EXPECT_EQ(texts(), QStringLiteral("Do you want to start the Firmware Update process?|Firmware Update procedure COMPLETED."))
         << c.type;
     EXPECT_EQ(loaders->blockSizes, c.blocks) << c.type;
@@ -305,7 +296,7 @@ TEST_F(ModuleTabsTest, AFailedRowDoesNotStopTheNextAndTheClosingBoxSaysFailed) {
   tick(tab, {0, 1});
   const int restarts = device->restartCount();
   messages->clear();
-  start();
+  pressStart();
   EXPECT_EQ(texts(), QStringLiteral("Do you want to start the Firmware Update process?|Send Erase-Flash message FAILED.|"
                                     "Firmware Update procedure FAILED."));
   EXPECT_EQ(word(tab, 0), QStringLiteral("FAILED"));
@@ -348,7 +339,7 @@ TEST_F(ModuleTabsTest, BootStatesDecideTheWayIntoBootMode) {
     choose(tab, image);
     tick(tab, {0});
     messages->clear();
-    start();
+    pressStart();
     EXPECT_EQ(loaders->count(slot, 13), c.entered ? 1 : 0) << c.what;
     if (*c.failure) {
       EXPECT_TRUE(texts().contains(QString::fromLatin1(c.failure))) << c.what << ": " << texts().toStdString();
@@ -410,7 +401,7 @@ TEST_F(ModuleTabsTest, RefusalsBeforeTheControllerIsTouched) {
     const int restarts = device->restartCount();
     sim->clearRequests();
     messages->clear();
-    start(c.answer);
+    pressStart(c.answer);
     EXPECT_TRUE(texts().contains(QString::fromLatin1(c.message))) << c.what << ": " << texts().toStdString();
     EXPECT_EQ(moduleRequests(), 0) << c.what;
     EXPECT_EQ(device->restartCount(), restarts) << c.what;
@@ -454,7 +445,7 @@ TEST_F(ModuleTabsTest, ApplicationModulesKeepTheirPointsAndTakeTheImagesDisplays
   loaders->erasedPointTypes.insert(22);
   sim->clearRequests();
   messages->clear();
-  start();
+  pressStart();
   EXPECT_EQ(texts(), QStringLiteral("Do you want to start the Firmware Update process?|Firmware Update procedure COMPLETED."));
   for (int s : moduleSlots) {
     const kivsim::ModuleBootLoaders::Module& m = loaders->modules[s];
@@ -512,7 +503,7 @@ TEST_F(ModuleTabsTest, APointThatCouldNotBeSavedIsNotWrittenBack) {
   tick(tab, {0});
   sim->clearRequests();
   messages->clear();
-  start();
+  pressStart();
   EXPECT_EQ(texts(), QStringLiteral("Do you want to start the Firmware Update process?|Save configuration point type 22, "
                                     "logical 1 FAILED.|Firmware Update procedure COMPLETED."));
   int written = 0;
@@ -545,7 +536,7 @@ TEST_F(ModuleTabsTest, TheLastUninstallNamesEveryTickedApplicationModuleAfterAFa
   tick(tab, {0, 1});
   sim->clearRequests();
   messages->clear();
-  start();
+  pressStart();
   EXPECT_EQ(word(tab, 0), QStringLiteral("FAILED"));
   EXPECT_EQ(word(tab, 1), QStringLiteral("UPDATED"));
   // The last write of parameter 0 of point type 20 before the closing warm start names both modules.
@@ -571,7 +562,7 @@ TEST_F(ModuleTabsTest, RendersForReview) {
   image.type = 50;
   choose(io, image);
   tick(io, {0, 1});
-  start();
+  pressStart();
   pages << form->grab();
   for (int type : {43, 23}) {
     form->SSTab().setTab(tabOf(type));

@@ -79,18 +79,7 @@ class ModuleUpdate233 : public testfw::OnlineFormTest<frmUpdateFirmware_233> {
     tree.release();
     OnlineFormTest::TearDown();
   }
-  void choose(int tab, const ModuleFile233& image) {
-    const QString p = path(QStringLiteral("module.bin"));
-    ASSERT_TRUE(testfw::writeFile(p, image.bytes()));
-    form->SSTab().setTab(tab);
-    form->TextBox(tab + 1).setText(p);
-    form->TextBox_LostFocus(tab + 1);
-  }
-  void start(ui::Answer answer = ui::Answer::Yes) {
-    messages->queueAnswer(answer);
-    form->cmdStart_Click();
-    ASSERT_TRUE(form);
-  }
+  void choose(int tab, const ModuleFile233& image) { chooseTabFile(tab, image.bytes(), QStringLiteral("module.bin")); }
 
   testtree::ViewTree tree;
   std::shared_ptr<kivsim::SmallModules233> modules;
@@ -127,7 +116,7 @@ TEST_F(ModuleUpdate233, ImagesThatDoNotFitAreRefusedBeforeTheConfirmation) {
     SCOPED_TRACE(c.what);
     messages->clear();
     choose(c.tab, c.image);
-    start();
+    pressStart();
     EXPECT_EQ(messages->texts().value(0), path(QStringLiteral("module.bin")) + QStringLiteral("\r\n") + QLatin1String(c.refusal));
     EXPECT_TRUE(modules->messages.empty());
   }
@@ -143,7 +132,7 @@ TEST_F(ModuleUpdate233, ImagesThatDoNotFitAreRefusedBeforeTheConfirmation) {
                 QString::number(crcOf(QByteArray(250, '\x33')), 16).toUpper().toStdString());
   // No to the confirmation sends nothing and says nothing more.
   messages->clear();
-  start(ui::Answer::No);
+  pressStart(ui::Answer::No);
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to start the Firmware Update process?")});
   EXPECT_TRUE(modules->messages.empty());
 }
@@ -163,7 +152,7 @@ TEST_F(ModuleUpdate233, TheModulesTakeTheirImagesInBlocksAndProgramTheirFlash) {
     ModuleFile233 image;
     image.type = module;
     choose(tab, image);
-    start();
+    pressStart();
     EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("Do you want to start the Firmware Update process?"),
                                               QStringLiteral("Module Firmware Update COMPLETED.")}));
     const std::vector<std::pair<int, int>> expected = {
@@ -200,7 +189,7 @@ TEST_F(ModuleUpdate233, CancelStopsTheImagesAfterTheCurrentBlock) {
     }
   };
   cancel.start(1);
-  start();
+  pressStart();
   EXPECT_EQ(messages->texts().last(), QStringLiteral("Module Firmware Update CANCELLED."));
   EXPECT_EQ(form->statusText(), QStringLiteral("Module Firmware Update CANCELLED."));
   EXPECT_EQ(modules->count(0, 100), 2);
@@ -235,7 +224,7 @@ TEST_F(ModuleUpdate233, AFailedStepStopsTheUpdateWithItsText) {
     messages->clear();
     choose(2, ModuleFile233{});
     const qint64 started = app::msecs();
-    start();
+    pressStart();
     EXPECT_EQ(messages->texts().value(1), QLatin1String(c.failure));
     EXPECT_EQ(form->statusText(), QLatin1String(c.failure));
     ASSERT_FALSE(modules->messages.empty());
@@ -280,7 +269,7 @@ TEST_F(ModuleUpdate233, AMarlix237PulseInputTabUpdatesItsOneTickedModule) {
     messages->clear();
     choose(tab, ModuleFile233{});
     EXPECT_TRUE(form->txtInfo(tab).Text().startsWith(QStringLiteral("Image Id:          1025\r\n")));
-    start();
+    pressStart();
     EXPECT_EQ(messages->texts().last(), QLatin1String(c.message));
   }
   EXPECT_EQ(modules->count(0, 3), 1);
@@ -295,7 +284,7 @@ TEST_F(ModuleUpdate233, RendersForReview) {
   ASSERT_FALSE(HasFatalFailure());
   // The pulse input tab after a completed update, and the board's tab with its image shown.
   choose(2, ModuleFile233{});
-  start();
+  pressStart();
   pages << form->grab();
   ModuleFile233 board;
   board.type = 1;

@@ -70,18 +70,7 @@ class LcdModuleUpdate : public testfw::OnlineFormTest<frmUpdateFirmware_233> {
     for (int r = 0; r < kRows; ++r)
       form->cbUpdate((tab - 1) * kRows + r).setValue(std::find(rows.begin(), rows.end(), r) != rows.end() ? 1 : 0);
   }
-  void choose(const QByteArray& bytes) {
-    const QString p = path(QStringLiteral("lcd.bin"));
-    ASSERT_TRUE(testfw::writeFile(p, bytes));
-    form->SSTab().setTab(tab);
-    form->TextBox(tab + 1).setText(p);
-    form->TextBox_LostFocus(tab + 1);
-  }
-  void start(ui::Answer answer = ui::Answer::Yes) {
-    messages->queueAnswer(answer);
-    form->cmdStart_Click();
-    ASSERT_TRUE(form);
-  }
+  void choose(const QByteArray& bytes) { chooseTabFile(tab, bytes, QStringLiteral("lcd.bin")); }
   QString word(int row = 0) const { return form->lbUpdateStatus((tab - 1) * kRows + row).Caption(); }
   QString wordStyle(int row = 0) const { return form->lbUpdateStatus((tab - 1) * kRows + row).label()->styleSheet(); }
   // The LCD's requests as they went: the commands (byte 6 0) and the polls (1).
@@ -118,7 +107,7 @@ TEST_F(LcdModuleUpdate, TheImageGoesInBlocksOf220IntoTheModulesFlashAndTheModule
     choose(image.bytes());
     tick({0});
     const int restarts = device->restartCount();
-    start();
+    pressStart();
     EXPECT_EQ(texts(), kConfirm + QLatin1Char('|') + kCompleted);
     EXPECT_EQ(lcd->blocks, c.blocks);
     EXPECT_EQ(lcd->flash, image.download());
@@ -146,7 +135,7 @@ TEST_F(LcdModuleUpdate, TheRequestsAndPollsHaveTheModulesLayout) {
   ASSERT_FALSE(HasFatalFailure());
   choose(lcdImage(436).bytes());
   tick({0});
-  start();
+  pressStart();
   ASSERT_EQ(texts(), kConfirm + QLatin1Char('|') + kCompleted);
   // Each request's length as the module counted it: 13, the erase 17, a block n + 20.
   EXPECT_EQ(lcd->requestLengths, (std::vector<int>{13, 13, 13, 17, 240, 240, 13, 13}));
@@ -176,7 +165,7 @@ TEST_F(LcdModuleUpdate, AModuleInBootModeAlreadyGoesStraightToTheErase) {
   lcd->bootMode = true;
   choose(lcdImage(100).bytes());
   tick({0});
-  start();
+  pressStart();
   EXPECT_EQ(texts(), kConfirm + QLatin1Char('|') + kCompleted);
   EXPECT_EQ(lcd->commands, (std::vector<int>{2, 48, 49, 47, 2}));
   EXPECT_EQ(word(), QStringLiteral("UPDATED"));
@@ -213,7 +202,7 @@ TEST_F(LcdModuleUpdate, AFailedStepEndsTheUpdateWithItsTextAndTheRowFailed) {
     choose(lcdImage(436).bytes());
     tick({0});
     const int restarts = device->restartCount();
-    start();
+    pressStart();
     EXPECT_EQ(texts(), kConfirm + QLatin1Char('|') + QLatin1String(c.failure) + QLatin1Char('|') + kFailed);
     EXPECT_EQ(lcd->commands, c.commands);
     EXPECT_EQ(device->restartCount() - restarts, c.restarts);
@@ -232,7 +221,7 @@ TEST_F(LcdModuleUpdate, PollsThatNeverReportDoneGiveUpAfterFiveSecondsOfProgramT
   choose(lcdImage(100).bytes());
   tick({0});
   const qint64 before = app::msecs();
-  start();
+  pressStart();
   EXPECT_EQ(texts(), kConfirm + QStringLiteral("|Send Read-Module-Boot-Mode message FAILED.|") + kFailed);
   // A poll every 250 ms for 5 s (each exchange takes some program time of its own).
   EXPECT_GE(lcd->polls, 18);
@@ -246,7 +235,7 @@ TEST_F(LcdModuleUpdate, AFailedFirstWarmStartSendsTheModuleNothing) {
   choose(lcdImage(100).bytes());
   tick({0});
   device->setRestartSilence(100000);
-  start();
+  pressStart();
   EXPECT_EQ(texts(), kConfirm + QStringLiteral("|Warm Start request FAILED.|") + kFailed);
   EXPECT_TRUE(lcd->commands.empty());
   EXPECT_EQ(word(), QStringLiteral("FAILED"));
@@ -288,7 +277,7 @@ TEST_F(LcdModuleUpdate, RefusalsBeforeTheControllerIsTouched) {
     tick(c.ticked ? std::initializer_list<int>{0} : std::initializer_list<int>{});
     const int restarts = device->restartCount();
     sim->clearRequests();
-    start(c.answer);
+    pressStart(c.answer);
     EXPECT_TRUE(texts().contains(QString::fromLatin1(c.message))) << texts().toStdString();
     EXPECT_TRUE(lcd->commands.empty());
     EXPECT_EQ(device->restartCount(), restarts);
@@ -312,7 +301,7 @@ TEST_F(LcdModuleUpdate, OfTwoTickedRowsTheFirstIsUpdatedAndTheClosingBoxNamesBot
   ASSERT_EQ(form->mModuleTabs[static_cast<size_t>(tab)].Slots, (std::vector<qint16>{3, 5}));
   choose(lcdImage(436).bytes());
   tick({0, 1});
-  start();
+  pressStart();
   EXPECT_EQ(texts(), kConfirm + QLatin1Char('|') + kCompleted +
                          QStringLiteral("\r\n\r\nLCD: UPDATED\r\nSLOT 1: NOT UPDATED (one LCD module is updated at a time)"));
   EXPECT_EQ(form->ProgressBar().Max(), 6);
@@ -329,7 +318,7 @@ TEST_F(LcdModuleUpdate, RendersForReview) {
   choose(lcdImage(436).bytes());
   tick({0});
   QList<QPixmap> pages{form->grab()};
-  start();
+  pressStart();
   pages << form->grab();
   EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("update_firmware_233_lcd.png")).isEmpty());
 }

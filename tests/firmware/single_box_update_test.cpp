@@ -81,11 +81,6 @@ class SingleBoxUpdateTest : public testfw::OnlineFormTest<frmUpdateFirmware_452>
     writeList({{QStringLiteral("MAIN.HEX"), mainHex()}, {QStringLiteral("io.hex"), ioHex()}},
               "C:\\Firmware\\main.hex\r\n\r\nC:\\Firmware\\IO.HEX\r\n");
   }
-  void start(ui::Answer answer = ui::Answer::Yes) {
-    messages->queueAnswer(answer);
-    form->cmdStart_Click();
-    ASSERT_TRUE(form);
-  }
   // The texts of the entries the program wrote into the device's event log (opcode 18).
   QStringList events() const {
     QStringList out;
@@ -107,7 +102,7 @@ TEST_F(SingleBoxUpdateTest, EverySegmentIsProgrammedInListOrder) {
     connect(QString::fromLatin1(c.persona));
     openForm();
     chooseStandardList();
-    start();
+    pressStart();
     EXPECT_TRUE(texts().endsWith(QStringLiteral("Firmware Update COMPLETED."))) << texts().toStdString();
     EXPECT_EQ(form->statusText(), QStringLiteral("Reconnect to device COMPLETED."));
     EXPECT_EQ(flash->commands, (std::vector<int>{1, 5, 1, 5}));
@@ -152,7 +147,7 @@ TEST_F(SingleBoxUpdateTest, SaveAndRestoreAroundTheUpdate) {
   const QString file = path(QStringLiteral("before.960"));
   form->TextBox(kConfig).setText(file);
   chooseStandardList();
-  start();
+  pressStart();
   EXPECT_TRUE(QFile::exists(file));
   EXPECT_EQ(flash->programmed.size(), 2u);
   EXPECT_EQ(form->statusText(), QStringLiteral("Restore device donfiguration COMPLETED.")) << texts().toStdString();
@@ -196,7 +191,7 @@ TEST_F(SingleBoxUpdateTest, FailuresEndTheUpdate) {
     std::vector<std::pair<QString, QByteArray>> files;
     for (const auto& [name, text] : c.files) files.emplace_back(name, text);
     writeList(files, c.listed);
-    start();
+    pressStart();
     EXPECT_TRUE(texts().contains(c.message)) << texts().toStdString();
     EXPECT_EQ(form->statusText(), QStringLiteral("Firmware Update Terminated."));
     EXPECT_EQ(flash->commands, c.commands);
@@ -236,7 +231,7 @@ TEST_F(SingleBoxUpdateTest, CancelDuringTheFlash) {
       }
     };
     cancel.start(1);
-    start();
+    pressStart();
     if (c.inBlocks) {
       EXPECT_TRUE(texts().contains(QStringLiteral("Update Firmware CANCELLED."))) << texts().toStdString();
       EXPECT_EQ(form->statusText(), QStringLiteral("Firmware Update Cancelled."));
@@ -272,7 +267,7 @@ TEST_F(SingleBoxUpdateTest, CancelDuringTheReconnect) {
     }
   };
   cancel.start(50);
-  start();
+  pressStart();
   ASSERT_GE(cancelledAt, 0);
   EXPECT_EQ(form->statusText(), QStringLiteral("Reconnect to device CANCELLED."));
   EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED")));

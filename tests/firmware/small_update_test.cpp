@@ -128,11 +128,6 @@ class SmallUpdateTest : public testfw::OnlineFormTest<frmUpdateFirmware_233> {
     form->TextBox_LostFocus(frmUpdateFirmware_233::kImageBox);
   }
   // Start with the confirmation answered.
-  void start(ui::Answer answer = ui::Answer::Yes) {
-    messages->queueAnswer(answer);
-    form->cmdStart_Click();
-    ASSERT_TRUE(form);
-  }
   // The texts of the entries the program wrote into the device's event log (opcode 18).
   QStringList events() const {
     QStringList out;
@@ -211,7 +206,7 @@ TEST_F(SmallUpdateTest, TheWarningFollowsTheFirmwareVersions) {
       form->TextBox(frmUpdateFirmware_233::kConfigBox).setText(path(QStringLiteral("before.960")));
     }
     chooseImage(Image230{.product = 231, .revision = c.revision}.bytes());
-    start(ui::Answer::No);
+    pressStart(ui::Answer::No);
     EXPECT_TRUE(texts().contains(QLatin1String(c.expected))) << c.persona << " " << c.revision << ": " << texts().toStdString();
     EXPECT_EQ(texts().contains(QStringLiteral("It is recommended to save")), c.recommends) << c.persona << " " << c.revision;
     EXPECT_EQ(form->result(), 1) << c.persona;
@@ -260,7 +255,7 @@ TEST_F(SmallUpdateTest, EachFamilyRunsTheWholeUpdate) {
       if (form && form->mBusy()) refusedWhileBusy = !form->Unload();
     };
     probe.start(2000);
-    start();
+    pressStart();
     EXPECT_TRUE(refusedWhileBusy) << c.persona;
     EXPECT_EQ(form->result(), 0) << c.persona << ": " << texts().toStdString() << " / " << form->statusText().toStdString();
     EXPECT_EQ(update->requests, c.requests) << c.persona;
@@ -307,7 +302,7 @@ TEST_F(SmallUpdateTest, TheDevicesFailuresEndTheDownload) {
     update->stuckRequest = c.stuckRequest;
     openForm();
     chooseImage(c.image);
-    start();
+    pressStart();
     EXPECT_TRUE(texts().contains(QLatin1String(c.message))) << c.persona << ": " << texts().toStdString();
     EXPECT_EQ(static_cast<int>(update->requests.size()), c.requestsSent) << c.persona << " " << c.message;
     EXPECT_EQ(form->result(), 2) << c.persona << " " << c.message;
@@ -343,7 +338,7 @@ TEST_F(SmallUpdateTest, CancelDuringTheDownload) {
       }
     };
     cancel.start(1);
-    start();
+    pressStart();
     EXPECT_EQ(form->result(), 1) << c.persona << ": " << texts().toStdString();
     EXPECT_TRUE(texts().contains(QStringLiteral("Update Firmware CANCELLED."))) << c.persona;
     EXPECT_LT(update->writes, 40) << c.persona;
@@ -374,7 +369,7 @@ TEST_F(SmallUpdateTest, CancelDuringTheFlashWait) {
     }
   };
   cancel.start(100);
-  start();
+  pressStart();
   endedAt = app::msecs();
   ASSERT_GE(cancelledAt, 0);
   EXPECT_LE(endedAt - cancelledAt, 1100);
@@ -391,7 +386,7 @@ TEST_F(SmallUpdateTest, ADeviceThatNeverReturnsFailsTheReconnect) {
   // A TCP/IP link has no rate to alternate: three tries leave it as it was.
   gComm().BaudRate(9600);
   chooseImage(Image230{}.bytes());
-  start();
+  pressStart();
   EXPECT_EQ(gComm().BaudRate(), 9600);
   EXPECT_EQ(form->result(), 2);
   EXPECT_EQ(form->statusText(), QStringLiteral("Reconnect to device FAILED."));
@@ -436,7 +431,7 @@ TEST_F(SmallUpdateTest, TheUsbPortIsFollowedByItsSerialNumber) {
       if (form && form->statusText().startsWith(QStringLiteral("Trying to reconnect"))) rates.insert(gComm().BaudRate());
     };
     watch.start(200);
-    start();
+    pressStart();
     watch.stop();
     EXPECT_EQ(form->result(), c.result) << texts().toStdString() << " / " << form->statusText().toStdString();
     EXPECT_FALSE(texts().contains(QStringLiteral("DEBUG"))) << texts().toStdString();
@@ -498,7 +493,7 @@ TEST_F(SmallUpdateTest, ADeviceInUpdateModeIsNotReconnected) {
   EXPECT_FALSE(form->CheckBox(frmUpdateFirmware_233::kSaveBox).Enabled());
   EXPECT_FALSE(form->CheckBox(frmUpdateFirmware_233::kRestoreBox).Enabled());
   chooseImage(Image230{.revision = "Rev. 1.20"}.bytes());
-  start();
+  pressStart();
   EXPECT_EQ(form->result(), 0) << texts().toStdString();
   EXPECT_TRUE(texts().endsWith(QStringLiteral("Firmware Update COMPLETED.|Please reconnect to device.")))
       << texts().toStdString();
@@ -575,7 +570,7 @@ TEST_F(SmallUpdateTest, TheRestoreFileMustBeOfTheDevicesType) {
     chooseImage(QByteArray(c.persona).startsWith("fw-523") ? testfw::midImage()
                 : QByteArray(c.persona).startsWith("fw-233") ? Image233{}.bytes()
                                                                : Image230{}.bytes());
-    start(ui::Answer::No);
+    pressStart(ui::Answer::No);
     EXPECT_EQ(texts().contains(QStringLiteral("Do you want to start")), c.accepted) << c.persona << " " << int(c.fileType)
                                                                                    << ": " << texts().toStdString();
     EXPECT_EQ(texts().contains(QStringLiteral("Configuration file is not valid for this device.")), !c.accepted)
