@@ -134,9 +134,7 @@ class FlagshipIecTest : public IecFixture<frmUpdateFirmware_960> {
   }
   void start(ui::Answer answer = ui::Answer::Yes) {
     messages->answers.clear();
-    messages->queueAnswer(answer);
-    form->cmdStart_Click();
-    ASSERT_TRUE(form);
+    pressStart(answer);
   }
   QString installed() const { return form->MSHFlexGrid(frmUpdateFirmware_960::kIecTab - 1).TextMatrix(1, 2); }
 };
@@ -420,9 +418,7 @@ class SmallIecTest : public IecFixture<frmUpdateFirmware_233> {
   }
   void start(ui::Answer answer = ui::Answer::Yes) {
     messages->answers.clear();
-    messages->queueAnswer(answer);
-    form->cmdStart_Click();
-    ASSERT_TRUE(form);
+    pressStart(answer);
   }
   QString word() const { return form->lbUpdateStatus((tab - 1) * frmUpdateFirmware_233::kRowsPerTab).Caption(); }
   int tab = 0;
