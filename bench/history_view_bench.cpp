@@ -8,17 +8,23 @@
 // exchanged (10 bits a byte); goals: equal, and within 1.05. Then Select New
 // reads the 840 entries of a segment of twenty points, off the line's rate,
 // saves them as a history file and prints the time to open and show that
-// file (goal: within a second).
+// file (goal: within a second). Last, that file is cut to one time stamp and
+// given 3,000, 6,000 and 12,000 points, and each is opened: the time a point
+// takes stays flat as the points grow (goal: the 12,000 points' within twice
+// the 3,000 points', the whole within a few seconds), as the grid is sized
+// and styled once, not once a column.
 //
 //   bench_history_view [--baud RATE]
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
 
 #include "bench_cpu.h"
+#include "db/connection.h"
 #include "bench_flagship.h"
 #include "bench_history_site.h"
 #include "bench_sandbox.h"
@@ -142,6 +148,36 @@ int main(int argc, char** argv) {
                   opened->grid().Rows() - 1, opened->grid().Cols() - 3, shown ? "and shown" : "NOT shown",
                   open.nsecsElapsed() / 1e9);
       opened->Unload();
+      double perPointFirst = 0;
+      for (const int points : {3000, 6000, 12000}) {
+        const QString wide = sandbox.file(QStringLiteral("wide%1.pdb").arg(points));
+        QFile::copy(file, wide);
+        {
+          db::Connection cn(wide);
+          cn.executeScript(QStringLiteral(
+              "DELETE FROM tHistoryData WHERE TimeStampID > 1; DELETE FROM tTimeStamps WHERE TimeStampID > 1;"
+              "WITH RECURSIVE p(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM p WHERE i < %2) INSERT INTO "
+              "tHistoryPointParameters (HistorySegmentID, PointNumber, PointTag, UserTag, ArchiveType, "
+              "ArchiveTypeName, ParameterName) SELECT 1, i % 240, 'Point ' || i, '', 1, 'PGM DATA', 'Value' FROM p;"
+              "INSERT INTO tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID, Value) SELECT 1, "
+              "HistoryPointID, 1, HistoryPointID FROM tHistoryPointParameters WHERE HistoryPointID > %3;")
+                               .arg(kFilePoints + 1)
+                               .arg(points)
+                               .arg(kFilePoints));
+        }
+        auto* many = new frmHistoryDisplay_960();
+        QElapsedTimer manyOpen;
+        manyOpen.start();
+        const bool manyShown = many->DisplayHistoryFromFile(wide) && many->grid().Cols() == points + 3;
+        const double s = manyOpen.nsecsElapsed() / 1e9;
+        if (perPointFirst == 0) perPointFirst = s / points;
+        std::printf("history file of 1 entry of %d points opened %s in %.3f s, %.1f us a point (%.2f of the "
+                    "3,000 points')\n",
+                    points, manyShown ? "and shown" : "NOT shown", s, s / points * 1e6,
+                    perPointFirst > 0 ? s / points / perPointFirst : 0.0);
+        if (!manyShown) result = 1;
+        many->Unload();
+      }
     } else {
       std::printf("history of %d points NOT read and saved\n", kFilePoints);
       result = 1;

@@ -10,7 +10,12 @@
 - fuzz_keypad_image: keypad display images: the simulated site's (read from
   sim/sim_keypad_personas.cpp), the empty one, a format 0 one and cut copies;
 - fuzz_file_960: ".960" files, shrunk copies of a saved configuration given on
-  the command line (make_seeds.py --from-960 saved.960), when one is given.
+  the command line (make_seeds.py --from-960 saved.960), when one is given;
+- fuzz_history_file, fuzz_efm_file, fuzz_log_files: shrunk copies of a history
+  file, an EFM file and alarm or event log files the program saved, given as
+  --from-history saved.pdb, --from-efm saved.efm and --from-log saved.alm:
+  the tables their readers read, a few rows of each, in small pages, and the
+  copy cut after its first pages.
 """
 import os
 import shutil
@@ -172,6 +177,67 @@ def file960_seeds(saved):
         shutil.rmtree(work)
 
 
+# --- history, EFM and log files --------------------------------------------------------
+# The tables each reader reads; the rest of the data-file template is left out
+# so that a seed opens in a few pages.
+READ_TABLES = {
+    "fuzz_history_file": ["tFileInformation", "tKivHeader", "tHistoryHeader", "tHistoryDataHeader",
+                          "tHistoryPointParameters", "tTimeStamps", "tHistoryData"],
+    "fuzz_efm_file": ["tKivHeader", "tHistoryHeader", "tHistorySegmentParameters", "tHistoryDataHeader",
+                      "tHistoryPointParameters", "tTimeStamps", "tHistoryData", "tAlarms", "tEvents"],
+    "fuzz_log_files": ["tFileInformation", "tKivHeader", "tAlarmHeader", "tAlarms", "tEventHeader", "tEvents"],
+}
+
+
+def data_file_seeds(target, saved, rows=6):
+    work = tempfile.mkdtemp()
+    try:
+        copy = os.path.join(work, "seed.db")
+        shutil.copy(saved, copy)
+        cn = sqlite3.connect(copy)
+        keep = READ_TABLES[target]
+        for (kind, name) in cn.execute("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') "
+                                       "AND name NOT LIKE 'sqlite_%'").fetchall():
+            if name not in keep:
+                cn.execute(f'DROP {kind.upper()} IF EXISTS "{name}"')
+        for name in keep:
+            try:
+                cn.execute(f'DELETE FROM "{name}" WHERE rowid NOT IN (SELECT rowid FROM "{name}" ORDER BY rowid '
+                           f'LIMIT {rows})')
+            except sqlite3.DatabaseError:
+                pass
+        cn.commit()
+        cn.execute("PRAGMA page_size = 512")
+        cn.execute("VACUUM")
+        cn.close()
+        with open(copy, "rb") as f:
+            data = f.read()
+        base = os.path.splitext(os.path.basename(saved))[0] + os.path.splitext(saved)[1].replace(".", "_")
+        write(target, base, data)
+        if target == "fuzz_history_file":
+            # The file that once crashed the viewer: its tables views of 5,000,000 time stamps and 200 points.
+            crash = os.path.join(work, "crash.db")
+            with open(crash, "wb") as f:
+                f.write(data)
+            cn = sqlite3.connect(crash)
+            cn.executescript(
+                "DROP TABLE tTimeStamps; CREATE VIEW tTimeStamps AS WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL "
+                "SELECT i + 1 FROM s WHERE i < 5000000) SELECT i AS TimeStampID, '03/14/2026 11:00:00' AS TimeStamp "
+                "FROM s; DROP TABLE tHistoryPointParameters; CREATE VIEW tHistoryPointParameters AS WITH RECURSIVE "
+                "p(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM p WHERE i < 200) SELECT i AS HistoryPointID, 0 AS "
+                "PointNumber, 'P' AS PointTag, '' AS UserTag, 1 AS ArchiveType, 'PGM DATA' AS ArchiveTypeName, "
+                "'X' AS ParameterName, 1 AS HistorySegmentID FROM p;")
+            cn.close()
+            with open(crash, "rb") as f:
+                write(target, "views_5000000_stamps_200_points", f.read())
+        # Cut after its header and after its first pages: the prefixes a damaged copy leaves.
+        for cut in (100, 512, 1536, len(data) // 2):
+            if cut < len(data):
+                write(target, "%s_cut_%d" % (base, cut), data[:cut])
+    finally:
+        shutil.rmtree(work)
+
+
 # --- FST code ---------------------------------------------------------------------
 def fst_seeds():
     older, flagship, general = 0, 1, 2
@@ -228,5 +294,11 @@ if __name__ == "__main__":
         if args[0] == "--from-960" and len(args) > 1:
             file960_seeds(args[1])
             args = args[2:]
+        elif args[0] in ("--from-history", "--from-efm", "--from-log") and len(args) > 1:
+            target = {"--from-history": "fuzz_history_file", "--from-efm": "fuzz_efm_file",
+                      "--from-log": "fuzz_log_files"}[args[0]]
+            data_file_seeds(target, args[1])
+            args = args[2:]
         else:
-            sys.exit("usage: make_seeds.py [--from-960 saved.960]...")
+            sys.exit("usage: make_seeds.py [--from-960 saved.960] [--from-history saved.pdb] "
+                     "[--from-efm saved.efm] [--from-log saved.alm]...")

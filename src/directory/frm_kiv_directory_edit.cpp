@@ -13,6 +13,9 @@
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
 
+#include <QLineEdit>
+#include <QTimer>
+
 #include <initializer_list>
 #include <limits>
 #include <utility>
@@ -20,6 +23,13 @@
 namespace {
 
 const QString kForm = QString::fromLatin1(frmKivDirectory::kName);
+// The most characters a group's name and an entry's tag keep in the directory database.
+constexpr int kMaxName = 50;
+
+// The label editor takes no more than the database keeps.
+void limitLabelEditor(ui::TreeView& tree) {
+  if (QLineEdit* editor = tree.labelEditor()) editor->setMaxLength(kMaxName);
+}
 
 void report(const char* procedure, const rt::Error& e) {
   ui::reportError(kForm + QLatin1Char(':') + QString::fromLatin1(procedure) + QStringLiteral(" Error "), e);
@@ -220,6 +230,7 @@ void frmKivDirectory::startRename() {
   mAllowLabelEdit = true;
   TreeView1->StartLabelEdit();
   mAllowLabelEdit = false;
+  limitLabelEditor(*TreeView1);
 }
 
 // --- the device menu ------------------------------------------------------------------------
@@ -363,6 +374,9 @@ void frmKivDirectory::TreeView1_BeforeLabelEdit(bool& Cancel) {
   if (!mAllowLabelEdit)
     Cancel = isRootGroup(node) || isDirectConnectKey(key) || key != lastLabelEditKey_;
   lastLabelEditKey_ = key;
+  // The tree's own click makes its editor once this has allowed it (the
+  // tree's widget ends the wait should the form close first).
+  if (!Cancel) QTimer::singleShot(0, TreeView1->widget(), [this] { limitLabelEditor(*TreeView1); });
 }
 
 void frmKivDirectory::TreeView1_AfterLabelEdit(bool& Cancel, const QString& NewString) {
@@ -375,13 +389,13 @@ void frmKivDirectory::TreeView1_AfterLabelEdit(bool& Cancel, const QString& NewS
     const ui::Node node = TreeView1->SelectedItem();
     if (!node) return;
     const QString key = node.Key();
-    constexpr int kMaxName = 50;
-    // The row of the node's key takes the name.
+    // The row of the node's key takes the name, as much of it as the column keeps.
+    const QString kept = text.left(kMaxName);
     const auto rename = [&](db::Recordset& rs, const char* keyColumn, const char* nameColumn) {
       rs.Requery();
       rs.Filter(QStringLiteral("[%1] = ").arg(QLatin1String(keyColumn)) + QString::number(keyNumber(key)));
       if (!rs.Eof()) {
-        rs.Fields(QString::fromLatin1(nameColumn)) = text.left(kMaxName);
+        rs.Fields(QString::fromLatin1(nameColumn)) = kept;
         rs.Update();
       }
     };
@@ -389,6 +403,12 @@ void frmKivDirectory::TreeView1_AfterLabelEdit(bool& Cancel, const QString& NewS
       rename(commDef(), "KivID", "Tag");
     else if (key.startsWith(QLatin1Char('G')))
       rename(groupDef(), "GroupID", "GroupName");
+    // The tree shows what the database keeps, never a longer text.
+    if (kept != NewString) {
+      Cancel = true;
+      ui::Node shown = TreeView1->SelectedItem();
+      if (shown && shown.Key() == key) shown.setText(kept);
+    }
   } catch (const rt::Error& e) {
     // The label stays as the database has it.
     if (mrsCommDef) mrsCommDef->CancelUpdate();

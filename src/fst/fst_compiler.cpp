@@ -24,6 +24,8 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace fst {
@@ -43,6 +45,21 @@ bool isNumber(const QString& text) {
   bool ok = false;
   QLocale::c().toDouble(text.trimmed(), &ok);
   return ok;
+}
+
+// Whether the type a constant's text takes holds its value: a negative whole
+// number below -2147483648 or a whole number of 2 to the power 32 or more
+// has no type, nor has a number with a point beyond a single's range.
+bool constantFits(const QString& text) {
+  const double v = FstNumberValue(text);
+  if (!std::isfinite(v)) return false;
+  switch (GetConstantDataType(text)) {
+    case kTypeFloat: return std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+    case kTypeInt8: return v >= -128.0 && v <= 127.0;
+    case kTypeInt16: return v >= -32768.0 && v <= 32767.0;
+    case kTypeInt32: return v >= -2147483648.0 && v <= 2147483647.0;
+    default: return v < kTwoTo32;  // a hexadecimal text may read negative, as its bits
+  }
 }
 
 // The legacy parameters of point type 10 by name or number.
@@ -197,8 +214,7 @@ void Compiler::checkArgument(int row, int k, qint16 kind, const QString& command
     case kArgDbPointOrConstant:
       if (checks_.IsValidDbPoint(text)) return;
       if (!text.contains(QLatin1Char(',')) && isNumber(text)) {
-        // No data type holds a constant of 2 to the power 32 or more.
-        if (FstNumberValue(text) >= kTwoTo32)
+        if (!constantFits(text))
           error(QStringLiteral("    Error: ARG ") + arg + QStringLiteral(" - Constant out of range "), row, col);
         return;
       }

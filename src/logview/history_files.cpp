@@ -7,13 +7,16 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "device/kiv_log_support.h"
+#include "dictionary/device_families.h"
 #include "logview/history_blocks.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
 #include "ui/grid.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <new>
 #include <map>
 
 namespace historyfile {
@@ -188,9 +191,65 @@ void SaveHistoryToFile(const QString& file, qint32 kivHeaderId, Content& content
   tx.commit();
 }
 
-bool ReadHistoryFromFile(const QString& file, ui::Grid& grid, Header& out, const std::function<bool()>& goOn,
-                         const std::function<void(int col, const QString& text)>& widen) {
+qint64 largestArchive(qint16 kivType) {
+  // A flagship device divides one archive of 236555 entries among its
+  // segments; a view shows one segment's log.
+  if (devfamily::isFlagship(kivType)) return 236555;
+  // The small series' extended logs: the 237 keeps 401192 bytes, the 233 and
+  // 234 171206, at four bytes a value (its standard logs are smaller).
+  if (devfamily::isMarlix237(kivType)) return 401192 / 4;
+  if (devfamily::isMarlix233(kivType)) return 171206 / 4;
+  // No other device keeps more than a flagship one.
+  return 236555;
+}
+
+namespace {
+
+// The rows of a table, counted no further than `most` + 1.
+qint64 rowsUpTo(const db::Connection& cn, const char* table, qint64 most) {
+  db::Statement q(cn, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT ?)").arg(QLatin1String(table)));
+  q.bind({most + 1});
+  return q.step() && !q.column(0).isNull() ? q.column(0).toLongLong() : 0;
+}
+
+// The device type the file's header names; a file without one is held to the largest archive.
+qint16 fileKivType(const db::Connection& cn) {
+  try {
+    db::Statement q(cn, QStringLiteral("SELECT KivType FROM tKivHeader ORDER BY rowid LIMIT 1"));
+    if (q.step() && !q.column(0).isNull()) return static_cast<qint16>(q.column(0).toInt());
+  } catch (const rt::Error&) {
+    // An older header without the column.
+  }
+  return 0;
+}
+
+QString countText(qint64 n, qint64 most) {
+  return n > most ? QStringLiteral("more than %1").arg(most) : QString::number(n);
+}
+
+// The tables the reader reads. The program writes them as tables: one that
+// is a view could count without end, and is no file of the program's.
+constexpr const char* kReadTables[] = {"tFileInformation", "tKivHeader",       "tHistoryHeader", "tHistoryDataHeader",
+                                       "tHistoryPointParameters", "tTimeStamps", "tHistoryData"};
+
+void requireTables(const db::Connection& cn, const QString& file) {
+  db::Statement q(cn, QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
+  for (const char* table : kReadTables) {
+    q.reset();
+    q.bind({QString::fromLatin1(table)});
+    if (!q.step())
+      malformed(QStringLiteral("The history file %1 has no table %2.")
+                    .arg(QDir::toNativeSeparators(file), QLatin1String(table)));
+    if (q.column(0).text() != QLatin1String("table"))
+      malformed(QStringLiteral("The history file %1 is damaged: its %2 is no table.")
+                    .arg(QDir::toNativeSeparators(file), QLatin1String(table)));
+  }
+}
+
+bool readHistory(const QString& file, ui::Grid& grid, Header& out, const std::function<bool()>& goOn,
+                 const std::function<void(int col, const QString& text)>& widen) {
   db::Connection cn(file, db::OpenMode::ReadOnly, db::ConnectionOptions{true});
+  requireTables(cn, file);
   {
     db::Statement q(cn, QStringLiteral("SELECT FileType FROM tFileInformation ORDER BY rowid LIMIT 1"));
     const QString type = q.step() ? q.column(0).text().trimmed().toUpper() : QString();
@@ -205,6 +264,7 @@ bool ReadHistoryFromFile(const QString& file, ui::Grid& grid, Header& out, const
     out.header.KivGroup = static_cast<qint16>(q.column(1).isNull() ? 0 : q.column(1).toInt());
     out.header.StationName = q.column(2).text();
   }
+  const qint16 kivType = fileKivType(cn);
   {
     db::Statement q(cn, QStringLiteral("SELECT Operator, TimeUploaded FROM tHistoryHeader ORDER BY rowid LIMIT 1"));
     if (!q.step()) malformed(QStringLiteral("The file holds no history header."));
@@ -216,12 +276,27 @@ bool ReadHistoryFromFile(const QString& file, ui::Grid& grid, Header& out, const
     if (!q.step()) malformed(QStringLiteral("The file holds no history data header."));
     out.historyType = static_cast<qint16>(q.column(0).isNull() ? -1 : q.column(0).toInt());
   }
+  // The file's shape, before anything is sized by it: a time stamp's row
+  // holds a value of every point, and no device archives more values than
+  // its archive holds.
+  const qint64 most = largestArchive(kivType);
+  const qint64 points = rowsUpTo(cn, "tHistoryPointParameters", kMostPointId);
+  const qint64 stamps = rowsUpTo(cn, "tTimeStamps", most);
+  if (points > kMostPointId || stamps > most || stamps * std::max<qint64>(points, 1) > most)
+    malformed(QStringLiteral("The history file %1 holds %2 time stamps of %3 points: more values than a device of "
+                             "its type archives (%4).")
+                  .arg(QDir::toNativeSeparators(file), countText(stamps, most), countText(points, kMostPointId))
+                  .arg(most));
+  // The grid is sized once for the whole file.
+  grid.setCols(static_cast<int>(points) + kFirstValueColumn);
   // The points: the n-th row is value column n + 2.
   std::map<qint64, std::pair<int, int>> columnOf;  // point identity -> column, archive type
   int column = kFirstValueColumn - 1;
   {
     db::Statement q(cn, QStringLiteral("SELECT HistoryPointID, PointNumber, PointTag, UserTag, ArchiveType, "
-                                       "ArchiveTypeName, ParameterName FROM tHistoryPointParameters ORDER BY rowid"));
+                                       "ArchiveTypeName, ParameterName FROM tHistoryPointParameters ORDER BY rowid "
+                                       "LIMIT ?"));
+    q.bind({points});
     while (q.step()) {
       if (goOn && !goOn()) return false;
       const qint64 id = q.column(0).isNull() ? 0 : q.column(0).toLongLong();
@@ -234,7 +309,6 @@ bool ReadHistoryFromFile(const QString& file, ui::Grid& grid, Header& out, const
       const QString userTag = q.column(3).text();
       const QString middle = userTag.isEmpty() ? q.column(6).text() : userTag;
       columnOf[id] = {column, q.column(4).isNull() ? 0 : q.column(4).toInt()};
-      if (grid.Cols() <= column) grid.setCols(column + 1);
       const QString header = q.column(2).text() + QLatin1Char('\r') + middle + QLatin1Char('\r') + q.column(5).text();
       grid.setTextMatrix(0, column, header);
       // A point's values right-aligned under its centred heading, as in the device's viewer.
@@ -243,20 +317,18 @@ bool ReadHistoryFromFile(const QString& file, ui::Grid& grid, Header& out, const
       if (widen) widen(column, header);
     }
   }
-  grid.setCols(std::max(column + 1, kFirstValueColumn));
+  if (column + 1 != grid.Cols()) grid.setCols(std::max(column + 1, kFirstValueColumn));
   // The time stamps: the i-th row is grid row i.
   std::map<qint64, int> rowOf;
   const QDateTime epoch = rt::naiveDateTime(QDate(1970, 1, 1));
   {
-    db::Statement count(cn, QStringLiteral("SELECT COUNT(*) FROM tTimeStamps"));
-    count.step();
-    grid.setRows(static_cast<int>(std::min<qint64>(count.column(0).toLongLong(), 5000000)) + 1);
-    db::Statement q(cn, QStringLiteral("SELECT TimeStampID, TimeStamp FROM tTimeStamps ORDER BY rowid"));
+    grid.setRows(static_cast<int>(stamps) + 1);
+    db::Statement q(cn, QStringLiteral("SELECT TimeStampID, TimeStamp FROM tTimeStamps ORDER BY rowid LIMIT ?"));
+    q.bind({stamps});
     int i = 0;
     while (q.step()) {
       if (goOn && !goOn()) return false;
       ++i;
-      if (i >= grid.Rows()) grid.setRows(i + 1);
       const QDateTime t = KivReadWriteSupport::parseFileDateTime(q.column(1).text());
       const qint64 seconds = t.isValid() ? rt::secondsSince1970(t) : 0;
       grid.setTextMatrix(i, 0, QString::number(i));
@@ -264,10 +336,15 @@ bool ReadHistoryFromFile(const QString& file, ui::Grid& grid, Header& out, const
       grid.setTextMatrix(i, 2, !t.isValid() || t == epoch ? QString() : historyread::stampText(seconds));
       rowOf[q.column(0).isNull() ? 0 : q.column(0).toLongLong()] = i;
     }
-    grid.setRows(i + 1);
+    if (i + 1 != grid.Rows()) grid.setRows(i + 1);
   }
   {
-    db::Statement q(cn, QStringLiteral("SELECT TimeStampID, HistoryPointID, Value FROM tHistoryData ORDER BY rowid"));
+    // Each value has a cell of its own: a file with more values than cells does not add up.
+    const qint64 cells = stamps * points;
+    db::Statement q(cn, QStringLiteral("SELECT TimeStampID, HistoryPointID, Value FROM tHistoryData ORDER BY rowid "
+                                       "LIMIT ?"));
+    q.bind({cells + 1});
+    qint64 seen = 0;
     while (q.step()) {
       if (goOn && !goOn()) return false;
       const qint64 stampId = q.column(0).isNull() ? 0 : q.column(0).toLongLong();
@@ -276,12 +353,31 @@ bool ReadHistoryFromFile(const QString& file, ui::Grid& grid, Header& out, const
       if (row == rowOf.end()) malformed(QStringLiteral("A history value names the time stamp %1, which the file lacks.").arg(stampId));
       const auto col = columnOf.find(pointId);
       if (col == columnOf.end()) malformed(QStringLiteral("A history value names the point %1, which the file lacks.").arg(pointId));
+      if (++seen > cells)
+        malformed(QStringLiteral("The file holds more history values than its %1 time stamps of %2 points have "
+                                 "room for.")
+                      .arg(stamps)
+                      .arg(points));
       const QString text = cellText(col->second.second, q.column(2).isNull() ? 0.0 : q.column(2).toDouble());
       if (widen) widen(col->second.first, text);
       grid.setTextMatrix(row->second, col->second.first, text);
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadHistoryFromFile(const QString& file, ui::Grid& grid, Header& out, const std::function<bool()>& goOn,
+                         const std::function<void(int col, const QString& text)>& widen) {
+  try {
+    return readHistory(file, grid, out, goOn, widen);
+  } catch (const std::bad_alloc&) {
+    // The shape check keeps a file to what a device archives; memory that
+    // still runs out ends the read, not the program.
+    throw rt::Error(7, QStringLiteral("There is not enough memory to show the history file %1.")
+                           .arg(QDir::toNativeSeparators(file)));
+  }
 }
 
 }  // namespace historyfile

@@ -52,10 +52,17 @@ struct Header {
   qint16 historyType = 0;
 };
 
+// The most values (time stamps times points) a history of a device of
+// `kivType` holds: what its archive keeps.
+qint64 largestArchive(qint16 kivType);
+
 // Reads `file` into `grid` (row 0 the headers of the value columns, a row
 // per time stamp); `goOn` is asked before each row and stops the read
 // (false) when it says no. Throws rt::Error with a clear description for a
-// file that is not a history file or whose tables do not add up.
+// file that is not a history file, whose tables do not add up, or that holds
+// more values than a device of its type archives (the file named); the grid
+// is sized once, before it is filled. Running out of memory ends in an
+// rt::Error too.
 bool ReadHistoryFromFile(const QString& file, ui::Grid& grid, Header& out, const std::function<bool()>& goOn,
                          const std::function<void(int col, const QString& text)>& widen = {});
 

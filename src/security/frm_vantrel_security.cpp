@@ -18,6 +18,7 @@
 #include "db/recordset.h"
 #include "db/transaction.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "security/frm_vantrel_security2.h"
 #include "shell/feature_context.h"
 #include "ui/interaction.h"
@@ -646,10 +647,27 @@ bool frmVantrelSecurity::SaveAccounts() {
   // Committed: each row now stands for the account it was saved to.
   for (int r = 1; r < grid_->Rows(); ++r)
     if (cellValue(r, kColOperatorId).trimmed().isEmpty()) accounts_[static_cast<size_t>(r)].reset();
+  // An empty level or group was stored as 0: the grid shows it so, and the
+  // administrator is told which accounts took which default.
+  QStringList defaulted;
   for (const SavedRow& s : saved) {
     accounts_[static_cast<size_t>(s.row)] = s.lookupRow;
     if (s.masked) setCellValue(s.row, kColPassword, kStoredPlaceholder);
+    QStringList took;
+    for (const auto& [col, caption] :
+         {std::pair{int{kColAccessLevel}, "Access Level"}, std::pair{int{kColUserGroup}, "User Group"}})
+      if (cellValue(s.row, col).trimmed().isEmpty()) {
+        setCellValue(s.row, col, QStringLiteral("0"));
+        took << QLatin1String(caption) + QStringLiteral(" 0");
+      }
+    if (!took.isEmpty())
+      defaulted << QLatin1Char('"') + cellValue(s.row, kColOperatorId).trimmed() + QStringLiteral("\": ") +
+                       took.join(QStringLiteral(", "));
   }
+  if (!defaulted.isEmpty())
+    ui::msgBox(QStringLiteral("Saved without an Access Level or a User Group, these accounts took the defaults:") +
+                   rt::kCrLf + defaulted.join(rt::kCrLf),
+               ui::Buttons::OK, ui::Icon::Information);
   return true;
 }
 

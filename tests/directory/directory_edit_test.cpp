@@ -241,11 +241,15 @@ TEST_F(DirectoryEditTest, RenameStoresTheTrimmedTextUpTo50Characters) {
   EXPECT_EQ(d.TreeView1->Nodes("o10").Text(), "A");
   EXPECT_EQ(scalar(QStringLiteral("SELECT Tag FROM tCommDef WHERE KivID = 10")).text(), "A");
 
+  // The editor takes no more than the column keeps: of a leading blank and
+  // sixty characters, the blank and 49; the tree shows what is stored.
   const QString sixty = QStringLiteral(" ") + QString(60, QLatin1Char('x')) + QStringLiteral(" ");
   d.mnuCommDirKiv_Click(5, false);
+  ASSERT_NE(d.TreeView1->labelEditor(), nullptr);
+  EXPECT_EQ(d.TreeView1->labelEditor()->maxLength(), 50);
   typeLabel(d, sixty);
-  EXPECT_EQ(scalar(QStringLiteral("SELECT Tag FROM tCommDef WHERE KivID = 10")).text(), QString(50, QLatin1Char('x')));
-  EXPECT_EQ(d.TreeView1->Nodes("o10").Text(), sixty);  // the label as typed, until the next rebuild
+  EXPECT_EQ(scalar(QStringLiteral("SELECT Tag FROM tCommDef WHERE KivID = 10")).text(), QString(49, QLatin1Char('x')));
+  EXPECT_EQ(d.TreeView1->Nodes("o10").Text(), QString(49, QLatin1Char('x')));
 
   select(d, "G5");
   d.mnuCommDirGroup_Click(5);
@@ -254,6 +258,48 @@ TEST_F(DirectoryEditTest, RenameStoresTheTrimmedTextUpTo50Characters) {
   EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('\n').toStdString();
   // The Enter that ends an edit is the editor's: it connects nothing.
   EXPECT_TRUE(host->connects.empty());
+}
+
+// A name longer than the database keeps never stands in the tree: the
+// tree's own click-to-edit and Rename limit the editor to 50 characters, and
+// a longer text that reaches the end of an edit is cut to what is stored.
+TEST_F(DirectoryEditTest, ANameNeverStandsInTheTreeLongerThanTheDatabaseKeepsIt) {
+  frmKivDirectory& d = openExpanded();
+  const QString long61 = QString(61, QLatin1Char('g'));
+  struct Case {
+    const char* key;
+    bool rename;  // by the menu's Rename, else by the tree's second click
+    const char* query;
+  } cases[] = {{"G5", false, "SELECT GroupName FROM tGroupDef WHERE GroupID = 5"},
+               {"G6", true, "SELECT GroupName FROM tGroupDef WHERE GroupID = 6"},
+               {"o11", false, "SELECT Tag FROM tCommDef WHERE KivID = 11"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    select(d, QString::fromLatin1(c.key));
+    if (c.rename) {
+      d.mnuCommDirGroup_Click(5);
+    } else {
+      d.TreeView1->StartLabelEdit();
+      d.TreeView1->StartLabelEdit();
+    }
+    app::doEvents();
+    QLineEdit* editor = d.TreeView1->labelEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->maxLength(), 50);
+    typeLabel(d, long61);
+    EXPECT_EQ(scalar(QString::fromLatin1(c.query)).text(), QString(50, QLatin1Char('g')));
+    EXPECT_EQ(d.TreeView1->Nodes(QString::fromLatin1(c.key)).Text(), QString(50, QLatin1Char('g')));
+  }
+  // An editor left unlimited (a paste past it, say) is cut at the end of the edit all the same.
+  select(d, "G9");
+  d.mnuCommDirGroup_Click(5);
+  ASSERT_NE(d.TreeView1->labelEditor(), nullptr);
+  d.TreeView1->labelEditor()->setMaxLength(32767);
+  typeLabel(d, long61);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT GroupName FROM tGroupDef WHERE GroupID = 9")).text(),
+            QString(50, QLatin1Char('g')));
+  EXPECT_EQ(d.TreeView1->Nodes("G9").Text(), QString(50, QLatin1Char('g')));
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('\n').toStdString();
 }
 
 TEST_F(DirectoryEditTest, ClickToEditOpensOnTheSecondAttemptOnTheSameNodeOnly) {

@@ -176,6 +176,67 @@ TEST_F(FstBuild, StepsAreCheckedAndListedWithTheirErrors) {
   }
 }
 
+// A constant at each limit of the types a constant takes, on both signs: one
+// its type holds compiles with that type's kind byte, one beyond every type
+// (below -2147483648, from 2 to the power 32, a single's range passed) is
+// refused as the positive ones always were, on each byte order.
+TEST_F(FstBuild, ConstantsBeyondTheirTypeAreRefusedOnBothSigns) {
+  const std::string fltMax = "340282346638528859811704183484516925440.0";
+  const std::string pastFlt = "1" + std::string(39, '0') + ".0";
+  struct Limit {
+    std::string text;
+    int type;  // the kind byte's data type; 0 when refused
+  };
+  const std::vector<Limit> limits = {
+      {"0", fst::kTypeUInt8},
+      {"-0", fst::kTypeInt8},
+      {"127", fst::kTypeUInt8},
+      {"-128", fst::kTypeInt8},
+      {"255", fst::kTypeUInt8},
+      {"-129", fst::kTypeInt16},
+      {"256", fst::kTypeUInt16},
+      {"-32768", fst::kTypeInt16},
+      {"65535", fst::kTypeUInt16},
+      {"-32769", fst::kTypeInt32},
+      {"65536", fst::kTypeUInt32},
+      {"2147483647", fst::kTypeUInt32},
+      {"-2147483648", fst::kTypeInt32},
+      {"4294967295", fst::kTypeUInt32},
+      {"-2147483649", 0},
+      {"4294967296", 0},
+      {"-99999999999999999999", 0},
+      {"+99999999999999999999", 0},
+      {"99999999999999999999", 0},
+      {fltMax, fst::kTypeFloat},
+      {"-" + fltMax, fst::kTypeFloat},
+      {pastFlt, 0},
+      {"-" + pastFlt, 0},
+      {"-2147483649.0", fst::kTypeFloat},
+      {"4294967296.0", fst::kTypeFloat},
+  };
+  for (const char* persona : {"960", "452"}) {
+    connect(persona);
+    for (const Limit& l : limits) {
+      SCOPED_TRACE(std::string(persona) + " " + l.text);
+      model().erase(0, false);
+      write({{nullptr, "VAL", l.text.c_str(), nullptr}});
+      code = QByteArrayLiteral("previous");
+      const bool ok = compile();
+      if (l.type == 0) {
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(listing.text(fst::ListingColour::Red).toStdString(),
+                  "    Error: ARG 1 - Constant out of range \r\n\r\n2 lines, 7 bytes code, 1 error(s) detected.");
+        EXPECT_EQ(code, QByteArrayLiteral("previous"));
+        EXPECT_TRUE(model().isRed(0, 1, fst::kColArg1));
+      } else {
+        ASSERT_TRUE(ok) << listing.text().toStdString();
+        ASSERT_EQ(code.size(), 7);
+        EXPECT_EQ(static_cast<std::uint8_t>(code[1]), fst::KindByte(fst::kClassConstant, l.type));
+      }
+    }
+  }
+}
+
 // A lower-case end stays where it was typed and END follows it; a row
 // without a command is listed with offset 0 and produces no code.
 TEST_F(FstBuild, EveryRowUpToTheLastStepIsListed) {

@@ -417,6 +417,136 @@ TEST_F(HistoryDisplay960, HistoryFilesAreCheckedBeforeTheyAreShown) {
   }
 }
 
+// History files as a hostile sender or a damaged disk gives them, each opened
+// as a person opens one: the empty file, every page-sized prefix of a saved
+// file and cuts inside its first pages, tables made views that count
+// millions of time stamps or never end, views and tables of the wrong shape,
+// and more values than cells. None crashes or stalls the program: a file is
+// shown whole or refused with a message, a refusal for its size naming the
+// file; a file of a whole archive still shows.
+TEST_F(HistoryDisplay960, HostileHistoryFilesAreRefusedWithAMessageNeverACrash) {
+  connect();
+  frmHistoryDisplay_960* d = meterHistory();
+  ASSERT_TRUE(d);
+  const QString saved = path(QStringLiteral("saved.pdb"));
+  ASSERT_TRUE(d->saveTo(saved));
+  QByteArray bytes;
+
+  {
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    bytes = f.readAll();
+  }
+  // Time stamps counted by a recursive view: `n` of them, or without end.
+  const auto stampsView = [](const char* n) {
+    return QStringLiteral("DROP TABLE tTimeStamps; CREATE VIEW tTimeStamps AS WITH RECURSIVE s(i) AS (SELECT 1 "
+                          "UNION ALL SELECT i + 1 FROM s%1) SELECT i AS TimeStampID, '03/14/2026 11:00:00' AS "
+                          "TimeStamp FROM s;")
+        .arg(*n ? QStringLiteral(" WHERE i < ") + QLatin1String(n) : QString());
+  };
+  const QString pointsView200 = QStringLiteral(
+      "DROP TABLE tHistoryPointParameters; CREATE VIEW tHistoryPointParameters AS WITH RECURSIVE p(i) AS (SELECT 1 "
+      "UNION ALL SELECT i + 1 FROM p WHERE i < 200) SELECT i AS HistoryPointID, 0 AS PointNumber, 'P' AS PointTag, "
+      "'' AS UserTag, 1 AS ArchiveType, 'PGM DATA' AS ArchiveTypeName, 'X' AS ParameterName FROM p;");
+  // A flagship archive holds 236555 values: 47311 time stamps of the file's 5 points fill it.
+  const QString stampsUpTo = QStringLiteral(
+      "WITH RECURSIVE s(i) AS (SELECT 841 UNION ALL SELECT i + 1 FROM s WHERE i < %1) INSERT INTO tTimeStamps "
+      "(TimeStamp) SELECT '03/14/2026 11:00:00' FROM s;");
+  enum class Outcome { Shown, Refused, Either };
+  struct Case {
+    QString name;
+    std::function<void(const QString&)> make;  // writes the file
+    Outcome outcome;
+    QString says;  // part of the message when refused
+  };
+  const auto sql = [&](const QString& change) {
+    return [&saved, change](const QString& file) {
+      ASSERT_TRUE(QFile::copy(saved, file));
+      db::Connection cn(file);
+      cn.executeScript(change);
+    };
+  };
+  const auto cut = [&bytes](qsizetype n) {
+    return [&bytes, n](const QString& file) {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes.left(n));
+    };
+  };
+  std::vector<Case> cases = {
+      {QStringLiteral("empty"), cut(0), Outcome::Refused, QString()},
+      {QStringLiteral("5,000,000 time stamps of 200 points, both views"),
+       sql(stampsView("5000000") + pointsView200), Outcome::Refused, QStringLiteral("is no table")},
+      {QStringLiteral("time stamps without end"), sql(stampsView("")), Outcome::Refused,
+       QStringLiteral("tTimeStamps is no table")},
+      {QStringLiteral("40,000 points"),
+       sql(QStringLiteral("WITH RECURSIVE p(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM p WHERE i < 40000) INSERT "
+                          "INTO tHistoryPointParameters (HistorySegmentID, PointNumber, PointTag) SELECT 1, 0, 'P' "
+                          "FROM p;")),
+       Outcome::Refused, QStringLiteral("more values than a device")},
+      {QStringLiteral("a whole flagship archive"), sql(stampsUpTo.arg(47311)), Outcome::Shown, QString()},
+      {QStringLiteral("one time stamp beyond the archive"), sql(stampsUpTo.arg(47312)), Outcome::Refused,
+       QStringLiteral("more values than a device")},
+      {QStringLiteral("a point table of the wrong shape"),
+       sql(QStringLiteral("DROP TABLE tHistoryPointParameters; CREATE TABLE tHistoryPointParameters (HistoryPointID);"
+                          "INSERT INTO tHistoryPointParameters VALUES (1);")),
+       Outcome::Refused, QStringLiteral("ReadHistoryFromFile Error")},
+      {QStringLiteral("a time stamp table of the wrong shape"),
+       sql(QStringLiteral("DROP TABLE tTimeStamps; CREATE TABLE tTimeStamps (x);")), Outcome::Refused,
+       QStringLiteral("ReadHistoryFromFile Error")},
+      {QStringLiteral("every value twice"),
+       sql(QStringLiteral("INSERT INTO tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID, Value) SELECT "
+                          "HistoryDataHeaderID, HistoryPointID, TimeStampID, Value FROM tHistoryData;")),
+       Outcome::Refused, QStringLiteral("more history values")},
+      {QStringLiteral("values without end"),
+       sql(QStringLiteral("DROP TABLE tHistoryData; CREATE VIEW tHistoryData AS WITH RECURSIVE v(i) AS (SELECT 1 "
+                          "UNION ALL SELECT i + 1 FROM v) SELECT 1 AS TimeStampID, 1 AS HistoryPointID, i AS Value "
+                          "FROM v;")),
+       Outcome::Refused, QStringLiteral("tHistoryData is no table")},
+  };
+  // Every prefix that ends at a page of the file, and cuts inside its header and first pages.
+  std::vector<qsizetype> cuts = {1, 15, 16, 99, 100, 101, 511, 1023, 1500, 4095};
+  for (qsizetype n = 4096; n < bytes.size(); n += 4096) cuts.push_back(n);
+  cuts.push_back(bytes.size() - 1);
+  for (qsizetype n : cuts) cases.push_back({QStringLiteral("the first %1 bytes").arg(n), cut(n), Outcome::Either, QString()});
+
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    const QString file = path(QStringLiteral("hostile%1.pdb").arg(++k));
+    c.make(file);
+    messages->clear();
+    window->ShowSelectedFile(file, QStringLiteral("History"));
+    settle();
+    frmHistoryDisplay_960* opened = openedFile(d);
+    const QString said = messages->texts().join(QStringLiteral(" | "));
+    if (c.outcome == Outcome::Shown) {
+      EXPECT_TRUE(opened) << said.toStdString();
+    }
+    if (c.outcome == Outcome::Refused) {
+      EXPECT_FALSE(opened);
+    }
+    // A file not shown always says why.
+    if (!opened) {
+      EXPECT_FALSE(said.isEmpty());
+    }
+    if (!c.says.isEmpty()) {
+      EXPECT_TRUE(said.contains(c.says)) << said.toStdString();
+    }
+    if (c.says.startsWith(QLatin1String("more values")) || c.says.contains(QLatin1String("no table"))) {
+      EXPECT_TRUE(said.contains(QDir::toNativeSeparators(file))) << said.toStdString();
+    }
+    if (opened) {
+      if (c.outcome == Outcome::Shown) {
+        EXPECT_EQ(opened->grid().Rows(), 47311 + 1);
+        EXPECT_EQ(opened->grid().TextMatrix(7, 4), d->grid().TextMatrix(7, 4));
+      }
+      opened->Unload();
+    }
+    flushDeletes();
+  }
+}
+
 // Files of the mid-series display's kinds (min/max and extended history,
 // its FST minute and second archive types) show with their titles and
 // texts; a history type no display writes shows "?".

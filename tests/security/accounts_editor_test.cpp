@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QTableWidget>
+#include <QApplication>
+#include <QMouseEvent>
 #include <functional>
 
 #include "shell/frm_splash.h"
@@ -18,6 +20,14 @@ using Col = frmVantrelSecurity::Column;
 const QString kMasked = frmVantrelSecurity::kStoredPlaceholder;
 const QString kRefusedText = QStringLiteral("Passwords must be 4 or less or 8 more more characters.");
 const QString kDuplicateText = QStringLiteral("Duplicate User IDs are not allowed.");
+// The note of a save whose accounts took the default level or group, one line each.
+QString defaultsText(const QStringList& accounts) {
+  return QStringLiteral("Saved without an Access Level or a User Group, these accounts took the defaults:\r\n") +
+         accounts.join(QStringLiteral("\r\n"));
+}
+QString bothDefaults(const char* name) {
+  return QLatin1Char('"') + QLatin1String(name) + QStringLiteral("\": Access Level 0, User Group 0");
+}
 const QString kIncompleteText =
     QStringLiteral("Operator IDs without a Password or \r\nPasswords without an Operator ID will not be saved.");
 
@@ -87,13 +97,13 @@ std::vector<SaveCase> saveCases() {
          SecurityFixture::typeInto(f, 5, 1, QStringLiteral("Zed"));
          SecurityFixture::typeInto(f, 5, 2, QStringLiteral("eight ch"));
        },
-       {}, {}, with({{"Zed", digestOf(QStringLiteral("eight ch")), 0, 0}}), true},
+       {}, {defaultsText({bothDefaults("Zed")})}, with({{"Zed", digestOf(QStringLiteral("eight ch")), 0, 0}}), true},
       {"NewAccountThirtyTwoCharacters",
        [](F& f) {
          SecurityFixture::typeInto(f, 5, 1, QStringLiteral("Zed"));
          SecurityFixture::typeInto(f, 5, 2, QString(32, QLatin1Char('p')));
        },
-       {}, {}, with({{"Zed", digestOf(QString(32, QLatin1Char('p'))), 0, 0}}), true},
+       {}, {defaultsText({bothDefaults("Zed")})}, with({{"Zed", digestOf(QString(32, QLatin1Char('p'))), 0, 0}}), true},
       {"NewAccountFiveCharactersRefused",
        [](F& f) {
          SecurityFixture::typeInto(f, 5, 1, QStringLiteral("Zed"));
@@ -181,7 +191,7 @@ std::vector<SaveCase> saveCases() {
          SecurityFixture::typeInto(f, 5, 1, QStringLiteral("  Zed "));
          SecurityFixture::typeInto(f, 5, 2, QStringLiteral("abc"));
        },
-       {}, {}, with({{"Zed", "abc", 0, 0}}), true},
+       {}, {defaultsText({bothDefaults("Zed")})}, with({{"Zed", "abc", 0, 0}}), true},
       {"OtherCaseInAFreeRowIsRefusedOnSave",
        // Saved without leaving the Operator ID cell, where the duplicate check runs.
        [](F& f) {
@@ -211,7 +221,7 @@ std::vector<SaveCase> saveCases() {
          SecurityFixture::typeInto(f, 5, 1, QStringLiteral("Ann"));
          SecurityFixture::typeInto(f, 5, 2, QStringLiteral("n3w"));
        },
-       {}, {}, [] {
+       {}, {defaultsText({bothDefaults("Ann")})}, [] {
          auto a = kFixtureAccounts;
          a[0].userName = QStringLiteral("Anna");
          a.push_back({"Ann", "n3w", 0, 0});
@@ -268,7 +278,8 @@ TEST_F(AccountsEditor, ASecondSaveUpdatesTheAccountsTheFirstMade) {
   auto expected = kFixtureAccounts;
   expected.push_back({"Zoe", digestOf(QStringLiteral("Password9")), 2, 0});
   EXPECT_EQ(storedAccounts(), expected);
-  EXPECT_TRUE(messages->texts().isEmpty());
+  // The first save filled the defaults in: the second has none to take.
+  EXPECT_EQ(messages->texts(), QStringList{defaultsText({bothDefaults("Zed")})});
 }
 
 TEST_F(AccountsEditor, AFailingWriteLeavesBothTablesAsTheyWereAndTheFormOpen) {
@@ -468,6 +479,73 @@ TEST_F(AccountsEditor, ADuplicateOperatorIdInAnyCaseIsRefusedOnLeavingTheCell) {
   EXPECT_EQ(f.MSHFlexGrid().Col(), 1);
 }
 
+// An account saved without a level or a group says which default it took,
+// one line an account, and its cells then show what was stored; an account
+// given both says nothing.
+TEST_F(AccountsEditor, AnAccountSavedWithoutALevelOrGroupSaysWhichDefaultsItTook) {
+  frmVantrelSecurity& f = openAccounts();
+  typeInto(f, 5, 1, QStringLiteral("Zed"));
+  typeInto(f, 5, 2, QStringLiteral("abcd"));
+  typeInto(f, 5, 4, QStringLiteral("7"));
+  typeInto(f, 6, 1, QStringLiteral("Kim"));
+  typeInto(f, 6, 2, QStringLiteral("wxyz"));
+  typeInto(f, 6, 3, QStringLiteral("2"));
+  typeInto(f, 7, 1, QStringLiteral("Lee"));
+  typeInto(f, 7, 2, QStringLiteral("lmno"));
+  typeInto(f, 7, 3, QStringLiteral("1"));
+  typeInto(f, 7, 4, QStringLiteral("3"));
+  f.cmdButton_Click(0);
+  EXPECT_EQ(messages->texts(),
+            QStringList{defaultsText({QStringLiteral("\"Zed\": Access Level 0"), QStringLiteral("\"Kim\": User Group 0")})});
+  EXPECT_EQ(f.cellValue(5, Col::kColAccessLevel), QStringLiteral("0"));
+  EXPECT_EQ(f.cellValue(5, Col::kColUserGroup), QStringLiteral("7"));
+  EXPECT_EQ(f.cellValue(6, Col::kColUserGroup), QStringLiteral("0"));
+  auto expected = kFixtureAccounts;
+  expected.push_back({"Zed", "abcd", 0, 7});
+  expected.push_back({"Kim", "wxyz", 2, 0});
+  expected.push_back({"Lee", "lmno", 1, 3});
+  EXPECT_EQ(storedAccounts(), expected);
+}
+
+// After the duplicate warning the grid goes on taking what a person does
+// with the mouse and the keyboard: the refused cell is fixed by typing, a
+// click moves to another cell, and what is typed there lands in it.
+TEST_F(AccountsEditor, TheGridGoesOnTakingEditsAfterADuplicateOperatorId) {
+  frmVantrelSecurity& f = openAccounts();
+  QTableWidget* table = f.MSHFlexGrid().tableWidget();
+  const auto clickCell = [&](int row, int col) {
+    table->scrollTo(table->model()->index(row, col));
+    const QPoint at = table->visualRect(table->model()->index(row, col)).center();
+    const QPoint global = table->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &release);
+    QCoreApplication::processEvents();
+  };
+  clickCell(5, 1);
+  keyClicks(table, QStringLiteral("ann"));
+  clickCell(6, 2);
+  EXPECT_EQ(messages->texts(), QStringList{kDuplicateText});
+  EXPECT_EQ(f.MSHFlexGrid().Row(), 5);
+  EXPECT_EQ(f.MSHFlexGrid().Col(), 1);
+  // The refused cell takes a new name, and the click after it goes through.
+  keyClicks(table, QStringLiteral("Zed"));
+  EXPECT_EQ(f.cellValue(5, Col::kColOperatorId), QStringLiteral("Zed"));
+  clickCell(5, 2);
+  EXPECT_EQ(f.MSHFlexGrid().Col(), 2);
+  keyClicks(table, QStringLiteral("abcd"));
+  keyClick(table, Qt::Key_Return);
+  keyClicks(table, QStringLiteral("4"));
+  EXPECT_EQ(f.cellValue(5, Col::kColPassword), QStringLiteral("abcd"));
+  EXPECT_EQ(f.cellValue(5, Col::kColAccessLevel), QStringLiteral("4"));
+  EXPECT_EQ(messages->texts(), QStringList{kDuplicateText});
+  f.cmdButton_Click(0);
+  auto expected = kFixtureAccounts;
+  expected.push_back({"Zed", "abcd", 4, 0});
+  EXPECT_EQ(storedAccounts(), expected);
+}
+
 TEST_F(AccountsEditor, TheTableRefusesASecondAccountOfOneOperatorId) {
   gcnKivTypesDB().execute(QStringLiteral("INSERT INTO tTypeLookup2 (ID, Password) VALUES (9, 'x')"));
   EXPECT_THROW(gcnKivTypesDB().execute(QStringLiteral("INSERT INTO tTypeLookup (User_Name, PasswordID) VALUES "
@@ -565,7 +643,7 @@ TEST_F(AccountsEditor, MoreAccountsThanTheClassicRowsAreAllShownAndKept) {
   typeInto(f, 75, 1, QStringLiteral("last"));
   typeInto(f, 75, 2, QStringLiteral("1"));
   f.cmdButton_Click(0);
-  EXPECT_TRUE(messages->texts().isEmpty());
+  EXPECT_EQ(messages->texts(), QStringList{defaultsText({bothDefaults("last")})});
   const std::vector<StoredAccount> after = storedAccounts();
   ASSERT_EQ(after.size(), 75u);
   EXPECT_EQ(after[73].userName, QStringLiteral("user70"));
