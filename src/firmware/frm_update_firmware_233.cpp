@@ -3,6 +3,7 @@
 #include "firmware/frm_update_firmware_233.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -318,6 +319,17 @@ bool frmUpdateFirmware_233::IsValidImageFile() {
       warn(notValid);
       return false;
     }
+    // The image is checked whole now: the update warm-starts the device before it sends the first byte.
+    QFile file(path);
+    const QByteArray image = file.open(QIODevice::ReadOnly) ? file.readAll().mid(firmware::kHeader233Bytes) : QByteArray();
+    if (image.isEmpty()) {
+      warn(notValid + kCrLf + kCrLf + QStringLiteral("The image file holds no image."));
+      return false;
+    }
+    if (firmware::swappedCrc(image) != static_cast<quint16>(h->checksum) || (h->checksum & ~0xFFFF) != 0) {
+      warn(QStringLiteral("Calculated Checksum does not match Image Checksum."));
+      return false;
+    }
     return true;
   }
   const bool updateMode = inUpdateMode(*mParentView);
@@ -325,7 +337,16 @@ bool frmUpdateFirmware_233::IsValidImageFile() {
   if (!h) return false;
   const bool product = measurementCanada(*mParentView) ? h->productId == 231 : true;
   const bool imageType = h->imageType == 16 || (h->imageType == 17 && !updateMode);
-  if (product && imageType) return true;
+  if (product && imageType) {
+    // The image is checked whole now: the update warm-starts the device and sends its flags before the first byte.
+    if (const QString problem = firmware::imageFileChecksumProblem(path); !problem.isEmpty()) {
+      warn(problem == QLatin1String("Calculated Checksum does not match Image Checksum.")
+               ? problem
+               : notValid + kCrLf + kCrLf + problem);
+      return false;
+    }
+    return true;
+  }
   if (updateMode)
     warn(QStringLiteral("Device is in Firmware Update Mode.") + kCrLf + QStringLiteral("Only Application Firmware can be updated."));
   else

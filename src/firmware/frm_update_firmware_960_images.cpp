@@ -210,6 +210,24 @@ bool frmUpdateFirmware_960::IsValidDdiImageFile() {
          h.Description);
     return false;
   }
+  // The image data the header announces are checked whole now, before Start
+  // hands the device's port to the module update.
+  QString refusal;
+  if (head->size() < firmware::kDdiHeaderBlock) {
+    refusal = QStringLiteral("The image file is shorter than its 128-byte header.");
+  } else {
+    firmware::DeviceImageHeader whole;
+    try {
+      firmware::ParseHeader(*head, 0, whole);
+      refusal = firmware::imageDataRefusal(whole, info.size());
+    } catch (const rt::Error&) {
+      refusal = QStringLiteral("The image file's header holds a length or offset no image can have.");
+    }
+  }
+  if (!refusal.isEmpty()) {
+    warn(path + kCrLf + QStringLiteral("is not a valid image file.") + kCrLf + kCrLf + refusal);
+    return false;
+  }
   if (!locked_) cmdStart().setEnabled(true);
   return true;
 }

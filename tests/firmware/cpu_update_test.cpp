@@ -281,6 +281,9 @@ TEST_F(CpuUpdateTest, OpeningChecksThePortAndTheLocks) {
     if (*c.lock) {
       EXPECT_EQ(form->TextBox(frmUpdateFirmware_960::kLockBox).Text().toStdString(), std::string(c.lock));
     }
+    // A locked device takes no firmware on any tab: every tab's frame is disabled.
+    for (int tab = 0; tab < frmUpdateFirmware_960::kTabCount; ++tab)
+      EXPECT_EQ(form->frTab(tab).Enabled(), *c.lock == 0) << c.persona << " tab " << tab;
     EXPECT_FALSE(form->cmdStart().Enabled()) << c.persona;
     form->Unload();
     detachOnlineView();
@@ -544,6 +547,76 @@ TEST_F(CpuUpdateTest, RendersForReview) {
   openForm();
   pages << form->grab();
   EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("update_firmware_960.png")).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every image the download could not send whole is refused when it is
+// chosen and again at Start, before the first request: the first request
+// clears the device's configuration memory.
+TEST_F(CpuUpdateTest, ABadImageIsRefusedBeforeTheConfigurationIsCleared) {
+  struct Case {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    const char* message;
+  };
+  testfw::Dli good;
+  good.version = "2.50";
+  const auto with = [good](auto change) {
+    testfw::Dli d = good;
+    change(d);
+    return d.bytes();
+  };
+  const Case cases[] = {
+      {"an empty file", [] { return QByteArray(); }, "is not a valid image file for this device."},
+      {"a header alone announcing no body", [&] { return with([](testfw::Dli& d) { d.bodySize = 0; }); },
+       "holds no firmware"},
+      {"a body cut short", [&] { return with([](testfw::Dli& d) { d.truncateBy = 1; }); }, "is shorter than its header says"},
+      {"a body whose CRC is not the header's", [&] { return with([](testfw::Dli& d) { d.badCrc = true; }); },
+       "Calculated Image CRC does not match CRC in Image Header."},
+      {"a series 2 image", [&] { return with([](testfw::Dli& d) { d.version = "3.10"; }); },
+       "Series 2 firmware is not compatible with Series 1 hardware."},
+      {"no image file", [] { return QByteArray("not an image at all, just some text of more than 56 bytes......"); },
+       "is not a valid image file for this device."},
+      {"more than a download can count",
+       [&] {
+         QByteArray b = with([](testfw::Dli& d) { d.bodySize = 16; });
+         const quint32 huge = static_cast<quint32>(firmware::kLargestCpuImage + 1);
+         for (int i = 0; i < 4; ++i) b[16 + i] = static_cast<char>((huge >> (8 * i)) & 0xFF);
+         return b + QByteArray(static_cast<qsizetype>(huge), '\0');
+       },
+       "The image is too large to download"},
+  };
+  connect(QStringLiteral("fw-960-s0"));
+  openForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages->clear();
+    sim->clearRequests();
+    const QString file = path(QStringLiteral("bad.dli"));
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      const QByteArray b = c.bytes();
+      ASSERT_EQ(f.write(b), b.size());
+    }
+    // Chosen: the box is left, as a person leaves it.
+    form->TextBox(frmUpdateFirmware_960::kImageBox).setText(file);
+    form->TextBox_LostFocus(frmUpdateFirmware_960::kImageBox);
+    EXPECT_TRUE(texts().contains(QString::fromLatin1(c.message))) << texts().toStdString();
+    EXPECT_FALSE(form->cmdStart().Enabled());
+    // Start refuses it too, before any question or request.
+    messages->clear();
+    pressStart();
+    EXPECT_TRUE(texts().contains(QString::fromLatin1(c.message))) << texts().toStdString();
+    EXPECT_FALSE(texts().contains(QStringLiteral("Update current firmware ")));
+    EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED")));
+    EXPECT_EQ(update->clears, 0) << "the configuration is untouched";
+    EXPECT_TRUE(update->commands.empty());
+    EXPECT_TRUE(requestsOf(181).isEmpty()) << "no write reached the device";
+  }
 }
 
 }  // namespace
