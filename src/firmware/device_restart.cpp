@@ -69,7 +69,7 @@ int waitWhileFlashing(const RestartPlan& plan, const RestartHost& host, bool com
   if (outcome == kCancelled) {
     // The line stays closed: the update says so, and the main window shows the link as it is.
     if (host.status) host.status(QStringLiteral("Firmware Update CANCELLED."), kYellow);
-    ShowOffLine();
+    KivReadWriteSupport::ShowOffLine();
     programRegistry().EnableMenuItems();
   }
   return outcome;

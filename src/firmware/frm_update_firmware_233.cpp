@@ -149,6 +149,7 @@ int frmUpdateFirmware_233::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
   mPulseInputPoint = 0;
   SSTab().setTab(0);
   setStatus(QString(), QColor());
+  radioWarningShown_ = false;
   hideModuleTabs();
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   if (mParentView->KivType() == 8) GetModuleFirmwareInfo_233();

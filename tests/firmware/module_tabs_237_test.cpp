@@ -551,6 +551,24 @@ TEST_F(ModuleTabsTest, TheLastUninstallNamesEveryTickedApplicationModuleAfterAFa
     EXPECT_TRUE(last.contains(QByteArray(1, 20) + QByteArray(1, static_cast<char>(s)) + QByteArray(1, '\0'))) << s;
 }
 
+// The module information is read again after the update's reconnect: the
+// network radio module's warning is still shown once a run.
+TEST_F(ModuleTabsTest, TheRadioModuleWarningIsShownOnceARun) {
+  connect("fw-237-modules-1.70");
+  openForm();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(texts().count(QStringLiteral("NRM Firmware: ")), 1) << texts().toStdString();
+  const int tab = tabOf(28);
+  ASSERT_GT(tab, 0);
+  ModuleImage237 image;
+  image.type = 28;
+  choose(tab, image);
+  tick(tab, {0});
+  pressStart();
+  EXPECT_TRUE(texts().contains(QStringLiteral("Firmware Update procedure COMPLETED."))) << texts().toStdString();
+  EXPECT_EQ(texts().count(QStringLiteral("NRM Firmware: ")), 1) << texts().toStdString();
+}
+
 // A module image that is not whole is refused at Start before the
 // controller is touched: the module's boot loader would find out only once
 // its flash was erased.

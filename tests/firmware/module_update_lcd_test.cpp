@@ -109,6 +109,7 @@ TEST_F(LcdModuleUpdate, TheImageGoesInBlocksOf220IntoTheModulesFlashAndTheModule
     const int restarts = device->restartCount();
     pressStart();
     EXPECT_EQ(texts(), kConfirm + QLatin1Char('|') + kCompleted);
+    EXPECT_EQ(form->ProgressBar().Value(), form->ProgressBar().Max()) << "a completed update ends with the bar full";
     EXPECT_EQ(lcd->blocks, c.blocks);
     EXPECT_EQ(lcd->flash, image.download());
     EXPECT_EQ(lcd->startAddress, 0x8000u);
