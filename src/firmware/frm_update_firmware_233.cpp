@@ -335,7 +335,11 @@ bool frmUpdateFirmware_233::IsValidImageFile() {
   }
   const bool updateMode = inUpdateMode(*mParentView);
   const auto h = firmware::readImageHeader230(path);
-  if (!h) return false;
+  if (!h) {
+    // A file shorter than a header, or of another product, is said to be no image, not passed over in silence.
+    warn(notValid);
+    return false;
+  }
   const bool product = measurementCanada(*mParentView) ? h->productId == 231 : true;
   const bool imageType = h->imageType == 16 || (h->imageType == 17 && !updateMode);
   if (product && imageType) {

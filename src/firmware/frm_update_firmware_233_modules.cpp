@@ -436,6 +436,7 @@ bool frmUpdateFirmware_233::runModules() {
     ui::msgBox(QStringLiteral("Module Firmware Update CANCELLED."), ui::Buttons::OK, ui::Icon::Warning);
     if (!self) return updated;
   }
-  ProgressBar().setValue(0);
+  // A completed update leaves its bar full; one that did not complete starts it again.
+  if (!updated) ProgressBar().setValue(0);
   return updated;
 }

@@ -399,6 +399,8 @@ void frmUpdateFirmware_960::TextBox_LostFocus(int Index) {
       if (!locked_) cmdStart().setEnabled(true);
     } else {
       txtInfo().setText(QString());
+      // An image refused is not offered to Start.
+      cmdStart().setEnabled(false);
     }
   } catch (const rt::Error& e) {
     ui::msgBox(Name() + QStringLiteral(":TextBox_LostFocus Error ") + QString::number(e.number()) + kCrLf +

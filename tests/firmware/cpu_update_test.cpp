@@ -364,7 +364,7 @@ TEST_F(CpuUpdateTest, TheRestoreFileMustBeOfThisDevice) {
 }
 
 // The notices about what new firmware changes, by image version and device
-// type; the download then stops at the image's CRC, before the device is touched.
+// type; the download then stops at its first request, which the device refuses.
 TEST_F(CpuUpdateTest, NewFirmwareNoticesByVersionAndType) {
   struct Case {
     const char* persona;
@@ -382,16 +382,16 @@ TEST_F(CpuUpdateTest, NewFirmwareNoticesByVersionAndType) {
     testfw::Dli dli;
     dli.family = c.family;
     dli.version = c.version;
-    dli.badCrc = true;
     form->TextBox(frmUpdateFirmware_960::kImageBox).setText(image(dli));
     form->TextBox_LostFocus(frmUpdateFirmware_960::kImageBox);
     messages->clear();
     messages->queueAnswer(ui::Answer::Yes);
+    sim->setErrorReply(166, 21);
     form->cmdStart_Click();
     EXPECT_EQ(texts().contains(QStringLiteral("KIV Keypad Display now requires a user program")), c.keypadNotice)
         << c.persona << " " << c.version << ": " << texts().toStdString();
     EXPECT_FALSE(texts().contains(QStringLiteral("user points in the range of 239-254"))) << c.persona;
-    EXPECT_TRUE(texts().endsWith(QStringLiteral("Calculated Image CRC does not match CRC in Image Header.")))
+    EXPECT_TRUE(texts().endsWith(QStringLiteral("Send Clear-Config-Memory request FAILED.")))
         << c.persona << ": " << texts().toStdString();
     EXPECT_EQ(form->lastOutcome(), std::optional<int>(1)) << "a failed download ends the update";
     EXPECT_EQ(update->clears, 0);
@@ -595,7 +595,8 @@ TEST_F(CpuUpdateTest, ABadImageIsRefusedBeforeTheConfigurationIsCleared) {
     SCOPED_TRACE(c.name);
     messages->clear();
     sim->clearRequests();
-    const QString file = path(QStringLiteral("bad.dli"));
+    // A file of its own: the box checks a path it did not hold before.
+    const QString file = path(QStringLiteral("bad%1.dli").arg(&c - cases));
     {
       QFile f(file);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -615,7 +616,7 @@ TEST_F(CpuUpdateTest, ABadImageIsRefusedBeforeTheConfigurationIsCleared) {
     EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED")));
     EXPECT_EQ(update->clears, 0) << "the configuration is untouched";
     EXPECT_TRUE(update->commands.empty());
-    EXPECT_TRUE(requestsOf(181).isEmpty()) << "no write reached the device";
+    EXPECT_TRUE(requestsOf(166).isEmpty() && requestsOf(181).isEmpty()) << "no write reached the device";
   }
 }
 

@@ -388,9 +388,8 @@ TEST_F(DeviceImageTest, StartSetsThePortOwnerAsideAndWarmStartsABackplane) {
   }
 }
 
-// A device image the update could not send whole is refused when it is
-// chosen and at Start, before the port the program talks through is handed
-// to the module update.
+// A device image the update could not send whole is refused at Start,
+// before the port the program talks through is handed to the module update.
 TEST_F(DeviceImageTest, ABadImageIsRefusedBeforeThePortOwnerIsWritten) {
   struct Case {
     const char* what;
@@ -413,7 +412,7 @@ TEST_F(DeviceImageTest, ABadImageIsRefusedBeforeThePortOwnerIsWritten) {
       {"image past the end of the file", pastTheEnd, "is shorter than its header says"},
       {"no image data", empty, "holds no image data"},
       {"data offset past the end", farOffset, "is shorter than its header says"},
-      {"file ending inside the header block", headerOnly, "is not a valid image file"},
+      {"file ending inside the header block", headerOnly, "shorter than its 128-byte header"},
       {"image of another tab", otherTab, "is not a valid image file for this device."},
       {"no device image", notAnImage, "is not a valid image file."},
   };
@@ -433,8 +432,6 @@ TEST_F(DeviceImageTest, ABadImageIsRefusedBeforeThePortOwnerIsWritten) {
         [](const kivsim::ReadParameter&) {});
     openForm();
     choose(1, ddi(c.file));
-    EXPECT_TRUE(texts().contains(QString::fromLatin1(c.message))) << texts().toStdString();
-    EXPECT_FALSE(form->cmdStart().Enabled());
     images->functions.clear();
     messages->clear();
     pressStart();

@@ -585,7 +585,7 @@ TEST_F(ModuleTabsTest, AnImageThatIsNotWholeIsRefusedBeforeTheFirstRequest) {
       {"a bad 32-bit check word", 43, [](ModuleImage237& i) { i.badCheck = true; },
        "Calculated Checksum does not match Image Checksum."},
       {"an image cut short", 28, [](ModuleImage237& i) { i.cutAt = 136 + 200; }, "is shorter than its header says"},
-      {"no image", 28, [](ModuleImage237& i) { i.size = 0; }, "holds no image"},
+      {"no image", 28, [](ModuleImage237& i) { i.size = 0; }, "is not a valid image file for the installed module."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -628,7 +628,8 @@ TEST_F(ModuleTabsTest, TheBootLoaderRefusesAnImageWhoseCheckWordIsWrong) {
     firmware::ModuleBootLoader loader(view, slot);
     ASSERT_TRUE(loader.EnterBootMode());
     ASSERT_TRUE(loader.EraseFlash());
-    ASSERT_TRUE(loader.SendImage(image.download(), 0x20000, firmware::kOtherModuleKind237, {}));
+    const firmware::ModuleBootLoader::ImageHooks hooks{[] {}, [] {}, [](qint64) {}};
+    ASSERT_TRUE(loader.SendImage(image.download(), 0x20000, firmware::kOtherModuleKind237, hooks));
     ASSERT_TRUE(loader.ExitBootMode());
     const std::optional<firmware::ModuleInformation> info = loader.ReadModuleInformation();
     ASSERT_TRUE(info);

@@ -305,7 +305,9 @@ TEST_F(LcdModuleUpdate, OfTwoTickedRowsTheFirstIsUpdatedAndTheClosingBoxNamesBot
   pressStart();
   EXPECT_EQ(texts(), kConfirm + QLatin1Char('|') + kCompleted +
                          QStringLiteral("\r\n\r\nLCD: UPDATED\r\nSLOT 1: NOT UPDATED (one LCD module is updated at a time)"));
-  EXPECT_EQ(form->ProgressBar().Max(), 6);
+  // The bar measures the one module updated, and ends full.
+  EXPECT_EQ(form->ProgressBar().Max(), 3);
+  EXPECT_EQ(form->ProgressBar().Value(), 3);
   EXPECT_EQ(word(0), QStringLiteral("UPDATED"));
   EXPECT_TRUE(word(1).isEmpty());
   EXPECT_EQ(lcd->flash, lcdImage(436).download());

@@ -151,6 +151,7 @@ TEST_F(ModuleUpdateTest, ImageChecksAndHeaderLines) {
 
 TEST_F(ModuleUpdateTest, HeaderReaderCountsLengthsUnsigned) {
   testfw::ModuleImage image;
+  image.checked = false;  // the SOS word as the builder gives it
   image.length = 40000;
   image.sections[3] = 7;
   image.sections[8] = 300;
