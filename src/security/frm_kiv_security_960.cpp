@@ -5,7 +5,6 @@
 #include "security/frm_kiv_security_960.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -330,7 +329,8 @@ void frmKivSecurity_960::SetupOperatorGrid() {
   for (int c = 2; c <= 4; ++c) grid.setColAlignment(c, Qt::AlignCenter);
   if (mLongLogons) {
     grid.setColWidth(1, 2700);
-    grid.setColWidth(2, 2300);
+    // The long password's mask is shown whole, in whatever font the grid has.
+    grid.setColWidth(2, std::max(2300, TextWidth(kPasswordMaskLong) + 2 * 120));
   } else {
     grid.setColWidth(1, 960);
     grid.setColWidth(2, 960);

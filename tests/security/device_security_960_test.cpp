@@ -9,7 +9,11 @@
 #include "formkit/common_handlers.h"
 #include "device/cls_kiv.h"
 #include "runtime/ansi.h"
+#include "ui/grid.h"
 #include "ui/tab_strip.h"
+
+#include <QFontMetrics>
+#include <QTableWidget>
 
 using namespace securitytest;
 
@@ -507,6 +511,22 @@ TEST_F(DeviceSecurity960, ADeviceWithoutUsersOrGroupNamesShowsAnEmptyGrid) {
   f->MSHFlexGrid().setRow(1);
   f->MSHFlexGrid_Click(1);
   EXPECT_FALSE(ui::isFormLoaded(QString::fromLatin1(frmUserIdPswd::kName)));
+}
+
+}  // namespace
+
+namespace {
+
+// The long logons' password mask stands whole in its column.
+TEST_F(DeviceSecurity960, TheLongPasswordMaskIsNotCut) {
+  frmKivSecurity_960* f = open(QStringLiteral("security-960-3.90-long"));
+  ASSERT_NE(f, nullptr);
+  ui::Grid& grid = f->MSHFlexGrid();
+  const QString mask = grid.TextMatrix(1, 2);
+  ASSERT_EQ(mask, QString(32, QLatin1Char('*')));
+  QTableWidget* table = grid.tableWidget();
+  EXPECT_GE(table->columnWidth(2), table->fontMetrics().horizontalAdvance(mask) + 4)
+      << table->columnWidth(2) << " pixels for the mask";
 }
 
 }  // namespace
