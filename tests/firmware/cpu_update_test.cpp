@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -24,6 +25,9 @@
 #include "firmware/cpu_image.h"
 #include "firmware/frm_update_firmware_960.h"
 #include "firmware/dli_builder.h"
+#include "app/timer.h"
+#include "link/status_line.h"
+#include "ui/status_bar.h"
 #include "firmware/firmware_form_fixture.h"
 #include "sim_firmware.h"
 #include "sim_personas.h"
@@ -618,6 +622,39 @@ TEST_F(CpuUpdateTest, ABadImageIsRefusedBeforeTheConfigurationIsCleared) {
     EXPECT_TRUE(update->commands.empty());
     EXPECT_TRUE(requestsOf(166).isEmpty() && requestsOf(181).isEmpty()) << "no write reached the device";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Cancel pressed while the device flashes its memory: the update ends
+// CANCELLED, and the main window shows the link the update closed.
+TEST_F(CpuUpdateTest, CancelDuringTheFlashWaitEndsCancelledWithTheLinkShownClosed) {
+  connect(QStringLiteral("fw-960-s0"));
+  openForm();
+  testfw::Dli dli;
+  form->TextBox(frmUpdateFirmware_960::kImageBox).setText(image(dli));
+  form->TextBox_LostFocus(frmUpdateFirmware_960::kImageBox);
+  KivReadWriteSupport::ShowOnLine();
+  messages->queueAnswer(ui::Answer::Yes);
+  bool pressed = false;
+  app::Timer watch;
+  watch.onTimeout = [&] {
+    if (!pressed && form && form->statusText() == QStringLiteral("Waiting for device to flash memory.")) {
+      pressed = true;
+      form->cmdCancel().pushButton()->click();
+    }
+  };
+  watch.start(500);
+  form->cmdStart_Click();
+  watch.stop();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(form->lastOutcome(), std::optional<int>(1)) << texts().toStdString();
+  EXPECT_EQ(form->statusText(), QStringLiteral("Firmware Update CANCELLED."));
+  EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED"))) << texts().toStdString();
+  EXPECT_EQ(ui::statusBar().panelPicture(3), ui::kPictureOffLine);
 }
 
 }  // namespace
