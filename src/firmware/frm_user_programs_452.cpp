@@ -347,7 +347,9 @@ void frmUserPrograms_452::checkChosenFile(const QString& path) {
   emptyFilePanel();
   setDownloadsEnabled(false);
   if (!file.userProgram) {
-    warn(path + kCrLf + QStringLiteral("is not a valid User Program file."));
+    // A record the conversion refused is named with its line.
+    warn(path + kCrLf + QStringLiteral("is not a valid User Program file.") +
+         (c.refusal.isEmpty() ? QString() : kCrLf + kCrLf + c.refusal));
     return;
   }
   const firmware::UserProgramPanel& p = file.panel;
