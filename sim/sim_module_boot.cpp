@@ -2,8 +2,10 @@
 #include "sim_module_boot.h"
 
 #include <algorithm>
+#include <span>
 
 #include "device/module_flash_guard.h"
+#include "link/crc16.h"
 #include "kiv_sim.h"
 #include "sim_bytes.h"
 #include "sim_device.h"
@@ -103,10 +105,27 @@ class Loaders {
   void leaveBoot(int slot, ModuleBootLoaders::Module& m) {
     const int type = moduleType(store_, slot, small_);
     const bool closes = type == kRadioModule || (small_ && type == kEnhancedComm);
-    const bool whole = !m.flash.isEmpty() && (!closes || m.imageClosed);
+    const bool whole = !m.flash.isEmpty() && (!closes || m.imageClosed) && imageChecks(m.flash, type);
     m.bootState = s_->stayInBoot.count(slot) ? 1 : (whole && !s_->failAfterExit.count(slot)) ? 0 : 2;
     if (const auto odd = s_->bootStateAfterExit.find(slot); odd != s_->bootStateAfterExit.end()) m.bootState = odd->second;
     if (!small_) setSystemMode(store_, slot, m.bootState == 1 ? 1 : m.bootState == 2 ? 2 : 0);
+  }
+
+  // The image a module's flash took holds, as its size and check words say,
+  // an image whose byte-exchanged CRC-16 is the check word: the words are
+  // 32-bit on the network radio and Enhanced Comm modules, 16-bit elsewhere.
+  static bool imageChecks(const QByteArray& flash, int type) {
+    const bool wide = type == kRadioModule || type == kEnhancedComm;
+    const int words = wide ? 8 : 4;
+    if (flash.size() < words) return false;
+    const quint32 size = wide ? word32At(flash, 0) : static_cast<quint32>(word16At(flash, 0));
+    const quint32 check = wide ? word32At(flash, 4) : static_cast<quint32>(word16At(flash, 2));
+    if (size == 0 || size > static_cast<quint32>(flash.size() - words)) return false;
+    const QByteArray image = flash.mid(words, static_cast<qsizetype>(size));
+    const auto* b = reinterpret_cast<const std::uint8_t*>(image.constData());
+    const auto crc = static_cast<quint16>(KivReadWriteSupport::CalcCRC16(
+        std::span<const std::uint8_t>(b, static_cast<std::size_t>(image.size())), image.size(), 0));
+    return check == static_cast<quint32>(((crc & 0xFF) << 8) | (crc >> 8));
   }
 
   // Whether the module of the request's slot has a boot loader of these.

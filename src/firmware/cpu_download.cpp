@@ -121,12 +121,8 @@ bool CpuImageDownload::DownloadImage(const QString& path) {
   if (host_.status) host_.status(QStringLiteral("Opening Image File ..."), QColor());
   const std::optional<CpuImageHeader> header = readCpuImageHeader(path);
   if (!header) return fail(path + QStringLiteral("\r\nis not a valid image file for this device."));
-  // Lengths from the file are checked before anything reaches the device.
-  if (!header->bodyInFile())
-    return fail(path + QStringLiteral("\r\nis shorter than its header says: it is not a valid image file for this device."));
-  if (static_cast<qint64>(header->size) > kLargestCpuImage)
-    return fail(QStringLiteral("The image is too large to download: ") + QString::number(header->size) +
-                QStringLiteral(" bytes, at most ") + QString::number(kLargestCpuImage) + QStringLiteral("."));
+  // The whole image is checked before anything reaches the device: the first request clears its configuration.
+  if (const QString problem = cpuImageProblem(path); !problem.isEmpty()) return fail(problem);
   QByteArray body;
   {
     QFile file(path);

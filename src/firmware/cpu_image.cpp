@@ -2,8 +2,10 @@
 #include "firmware/cpu_image.h"
 
 #include <QFile>
+#include <span>
 
 #include "device/firmware_requests.h"
+#include "link/crc16.h"
 #include "runtime/ansi.h"
 #include "runtime/version_text.h"
 
@@ -40,6 +42,27 @@ std::optional<CpuImageHeader> readCpuImageHeader(const QString& path) {
   h.crc = static_cast<quint16>(static_cast<quint8>(b[54]) | (static_cast<quint8>(b[55]) << 8));
   h.fileSize = file.size();
   return h;
+}
+
+QString cpuImageProblem(const QString& path) {
+  const QString notAnImage = path + QStringLiteral("\r\nis not a valid image file for this device.");
+  const std::optional<CpuImageHeader> h = readCpuImageHeader(path);
+  if (!h || !h->magicMatches()) return notAnImage;
+  if (h->size == 0) return path + QStringLiteral("\r\nholds no firmware: it is not a valid image file for this device.");
+  if (!h->bodyInFile())
+    return path + QStringLiteral("\r\nis shorter than its header says: it is not a valid image file for this device.");
+  if (static_cast<qint64>(h->size) > kLargestCpuImage)
+    return QStringLiteral("The image is too large to download: ") + QString::number(h->size) +
+           QStringLiteral(" bytes, at most ") + QString::number(kLargestCpuImage) + QStringLiteral(".");
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || !file.seek(kCpuHeaderSize)) return notAnImage;
+  const QByteArray body = file.read(h->size);
+  if (body.size() != static_cast<qsizetype>(h->size)) return notAnImage;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.constData());
+  if (KivReadWriteSupport::CalcCRC16(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(body.size())),
+                                     body.size(), 0) != h->crc)
+    return QStringLiteral("Calculated Image CRC does not match CRC in Image Header.");
+  return {};
 }
 
 QString cpuImageInfoText(const CpuImageHeader& h) {

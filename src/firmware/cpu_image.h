@@ -39,6 +39,14 @@ struct CpuImageHeader {
 // shorter than a header.
 std::optional<CpuImageHeader> readCpuImageHeader(const QString& path);
 
+// Why the file at `path` is no whole CPU image, or empty when it is one: it
+// opens, holds a header with the magic, a body of at least one byte that
+// the file holds whole, no larger than a download can count, and the CRC
+// of that body matches the header's. Everything is checked here, before
+// the first request, because the download's first request clears the
+// device's configuration memory.
+QString cpuImageProblem(const QString& path);
+
 // The eight lines of the information box, each ended by CR LF.
 QString cpuImageInfoText(const CpuImageHeader& header);
 

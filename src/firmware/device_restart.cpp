@@ -7,7 +7,9 @@
 #include "link/cls_comm.h"
 #include "link/frame.h"
 #include "link/frm_comm.h"
+#include "link/status_line.h"
 #include "runtime/error.h"
+#include "shell/registry.h"
 #include "views/views.h"
 
 namespace firmware {
@@ -64,6 +66,12 @@ int waitWhileFlashing(const RestartPlan& plan, const RestartHost& host, bool com
     if (!waitSeconds(host, plan.flashSeconds)) outcome = kCancelled;
   }
   if (host.lamps) host.lamps(false);
+  if (outcome == kCancelled) {
+    // The line stays closed: the update says so, and the main window shows the link as it is.
+    if (host.status) host.status(QStringLiteral("Firmware Update CANCELLED."), kYellow);
+    KivReadWriteSupport::ShowOffLine();
+    programRegistry().EnableMenuItems();
+  }
   return outcome;
 }
 

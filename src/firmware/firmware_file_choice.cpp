@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include "app/settings.h"
 #include "ui/controls.h"
 #include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
@@ -66,6 +67,14 @@ QString chooseImageFile(const ui::TextBox& box, const QString& imageFilter) {
   startingPoint(box, kImageKey, folder, preset);
   return remembered(kImageKey, ui::interaction().openFileName(QStringLiteral("Select Image File"),
                                                               QDir(folder).filePath(preset), imageFilter));
+}
+
+QString userProgramDialogStart() {
+  const QString folder = ui::fileDialogFolder(QStringLiteral("UserPrograms"));
+  const QFileInfo last(app::getSetting(QStringLiteral("InitDir"), QStringLiteral("UserPrograms")));
+  const QFileInfo there(QDir(folder).filePath(last.fileName()));
+  return !last.fileName().isEmpty() && there.isFile() && there.absolutePath() == last.absolutePath() ? there.filePath()
+                                                                                                      : folder;
 }
 
 bool configFileWritable(const QString& path) {

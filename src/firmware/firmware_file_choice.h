@@ -34,6 +34,12 @@ void configOptionClicked(ui::TextBox& box, ui::CommandButton& browse, int option
 QString chooseConfigFile(const ui::TextBox& box, bool saveTarget);
 QString chooseImageFile(const ui::TextBox& box, const QString& imageFilter);
 
+// Where a user program file dialog starts: in the folder of the file last
+// chosen (setting "InitDir", key "UserPrograms"), on that file when it is
+// still there; the user's documents folder before any choice, never the
+// program's own folder.
+QString userProgramDialogStart();
+
 // True when `path` names a file, or a file can be made there: a unique file
 // of our own proves the folder writable, and only that file is removed.
 bool configFileWritable(const QString& path);

@@ -3,6 +3,7 @@
 #include "firmware/frm_update_firmware_233.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -148,6 +149,7 @@ int frmUpdateFirmware_233::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
   mPulseInputPoint = 0;
   SSTab().setTab(0);
   setStatus(QString(), QColor());
+  radioWarningShown_ = false;
   hideModuleTabs();
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   if (mParentView->KivType() == 8) GetModuleFirmwareInfo_233();
@@ -318,14 +320,38 @@ bool frmUpdateFirmware_233::IsValidImageFile() {
       warn(notValid);
       return false;
     }
+    // The image is checked whole now: the update warm-starts the device before it sends the first byte.
+    QFile file(path);
+    const QByteArray image = file.open(QIODevice::ReadOnly) ? file.readAll().mid(firmware::kHeader233Bytes) : QByteArray();
+    if (image.isEmpty()) {
+      warn(notValid + kCrLf + kCrLf + QStringLiteral("The image file holds no image."));
+      return false;
+    }
+    if (firmware::swappedCrc(image) != static_cast<quint16>(h->checksum) || (h->checksum & ~0xFFFF) != 0) {
+      warn(QStringLiteral("Calculated Checksum does not match Image Checksum."));
+      return false;
+    }
     return true;
   }
   const bool updateMode = inUpdateMode(*mParentView);
   const auto h = firmware::readImageHeader230(path);
-  if (!h) return false;
+  if (!h) {
+    // A file shorter than a header, or of another product, is said to be no image, not passed over in silence.
+    warn(notValid);
+    return false;
+  }
   const bool product = measurementCanada(*mParentView) ? h->productId == 231 : true;
   const bool imageType = h->imageType == 16 || (h->imageType == 17 && !updateMode);
-  if (product && imageType) return true;
+  if (product && imageType) {
+    // The image is checked whole now: the update warm-starts the device and sends its flags before the first byte.
+    if (const QString problem = firmware::imageFileChecksumProblem(path); !problem.isEmpty()) {
+      warn(problem == QLatin1String("Calculated Checksum does not match Image Checksum.")
+               ? problem
+               : notValid + kCrLf + kCrLf + problem);
+      return false;
+    }
+    return true;
+  }
   if (updateMode)
     warn(QStringLiteral("Device is in Firmware Update Mode.") + kCrLf + QStringLiteral("Only Application Firmware can be updated."));
   else

@@ -121,6 +121,8 @@ class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
   bool mDownloading = false;
   bool mWaitingForDevice = false;
   bool mUpdateFailed = false;
+  // The network radio module's firmware warning has been shown since the form opened.
+  bool radioWarningShown_ = false;
   int mProductId = 233;
   int mProductFamily = 4;
   // The result ShowTheForm gives for the last run.

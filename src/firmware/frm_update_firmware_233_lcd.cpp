@@ -87,7 +87,8 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230_LCD() {
     if (!lcdRunAccepted(run) || !self) return false;
 
     const qint64 blocks = run.image.size() / firmware::kLcdBlockBytes + 1;
-    ProgressBar().setMax(static_cast<int>(blocks * static_cast<qint64>(run.rows.size())));
+    // One LCD module is updated at a time: the bar measures that one's blocks.
+    ProgressBar().setMax(static_cast<int>(blocks));
     run.host = makeHost();
     run.success = firmware::warmStartAndWait(run.host, true);
     self.check();
@@ -95,6 +96,8 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230_LCD() {
     if (run.success) {
       setStatusWord(index, QStringLiteral("UPDATING..."), QApplication::palette().color(QPalette::ToolTipBase));
       lcdModuleSteps(run);
+      // A completed update ends with the bar full, whatever the last block's size.
+      if (run.success) ProgressBar().setValue(ProgressBar().Max());
     }
     setStatusWord(index, run.success ? QStringLiteral("UPDATED") : QStringLiteral("FAILED"), run.success ? kGreen : kRed);
     if (run.success)

@@ -111,6 +111,11 @@ bool frmUpdateFirmware_233::moduleRunAccepted(ModuleUpdateRun& run) {
     warn(notValid + kCrLf + kCrLf + refusal);
     return false;
   }
+  // The module's boot loader finds a bad image only once its flash is erased: the check comes first.
+  if (const QString problem = firmware::imageFileChecksumProblem(run.path); !problem.isEmpty()) {
+    warn(notValid + kCrLf + kCrLf + problem);
+    return false;
+  }
   if (!tickedModuleRows(run.tab, run.info.ModuleCount, run.rows)) return false;
   if (!confirmUpdateStart(QStringLiteral("Confirm Update"))) return false;
   return static_cast<bool>(self);

@@ -215,8 +215,11 @@ bool frmUpdateFirmware_233::GetFirmwareInfo_230() {
     // Tabs no module group needs any more go; the tab shown stays where it can.
     for (int t = tabs + 1; t <= kModuleTabs; ++t) SSTab().setTabVisible(t, false);
     const QString controller = view.KivProtocolVersion();
-    if (!radioVersion.isEmpty() && rt::compareVersionText(controller, kRadioModuleControllerVersion) < 0 &&
+    // Once a run: the module information is read again after every reconnect of an update.
+    if (!radioWarningShown_ && !radioVersion.isEmpty() &&
+        rt::compareVersionText(controller, kRadioModuleControllerVersion) < 0 &&
         rt::compareVersionText(radioVersion, kRadioModuleVersion) > 0) {
+      radioWarningShown_ = true;
       ui::msgBox(QStringLiteral("Warning there is incompatible firmware between the controller and the module. Please "
                                 "take action to correct this incompatiblity by upgrading the controller or the "
                                 "module.") +
@@ -433,6 +436,7 @@ bool frmUpdateFirmware_233::runModules() {
     ui::msgBox(QStringLiteral("Module Firmware Update CANCELLED."), ui::Buttons::OK, ui::Icon::Warning);
     if (!self) return updated;
   }
-  ProgressBar().setValue(0);
+  // A completed update leaves its bar full; one that did not complete starts it again.
+  if (!updated) ProgressBar().setValue(0);
   return updated;
 }

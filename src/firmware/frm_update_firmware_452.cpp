@@ -174,11 +174,19 @@ void frmUpdateFirmware_452::cmdButton_Click(int Index) {
                                 : firmware::chooseImageFile(box, QStringLiteral("Firmware Image (*.lst);;All Files (*)"));
   if (chosen.isEmpty()) return;
   box.setText(chosen);
+  if (!config) checkedList_.clear();
   TextBox_LostFocus(Index);
 }
 
 void frmUpdateFirmware_452::TextBox_LostFocus(int Index) {
-  if (Index == kImageBox) txtInfo().setText(QString());
+  if (Index != kImageBox) return;
+  txtInfo().setText(QString());
+  // Every file of the list is converted when it is chosen: a bad record is
+  // named now, with its line, not at the download.
+  const QString path = TextBox(kImageBox).Text().trimmed();
+  if (path.isEmpty() || path == checkedList_) return;
+  checkedList_ = path;
+  if (const QString refusal = firmware::imageListRefusal(path); !refusal.isEmpty()) exclaim(refusal);
 }
 
 bool frmUpdateFirmware_452::CheckImageFile() {
@@ -189,7 +197,13 @@ bool frmUpdateFirmware_452::CheckImageFile() {
     return false;
   }
   QFile f(path);
-  return f.open(QIODevice::ReadOnly);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  // Nothing is asked of the device for a list whose files do not all convert.
+  if (const QString refusal = firmware::imageListRefusal(path); !refusal.isEmpty()) {
+    exclaim(refusal);
+    return false;
+  }
+  return true;
 }
 
 bool frmUpdateFirmware_452::CheckConfigFile() {

@@ -87,5 +87,7 @@ class frmUpdateFirmware_452 : public ui::Form {
   // The boxes open checked: the last option is that of both.
   int mLastOption = 3;
   int flashWrites_ = 0;
+  // The image list last checked when its box was left (checked again when chosen anew).
+  QString checkedList_;
 };
 

@@ -233,6 +233,7 @@ void frmUpdateFirmware_960::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
     ShowFlashSpaceRemaining();
   }
   TextBox(kLockBox).setVisible(false);
+  for (int tab = 0; tab < kTabCount; ++tab) frTab(tab).setEnabled(true);
   checkLock(type, version);
   if (!updateMode) findRadioModule();
   Show(Mode == 1);
@@ -246,7 +247,8 @@ void frmUpdateFirmware_960::checkLock(qint16 kivType, const QString& version) {
   // A lock that cannot be read may be set: the update stays refused.
   if (read && lock[0].Value.trimmed() != QLatin1String("1")) return;
   locked_ = true;
-  frTab(0).setEnabled(false);
+  // A locked device takes no firmware of any kind: every tab's frame is disabled, not the CPU's alone.
+  for (int tab = 0; tab < kTabCount; ++tab) frTab(tab).setEnabled(false);
   TextBox(kLockBox).setText(!read ? QStringLiteral("Firmware Update NOT allowed - the lock of the device could not be read.")
                             : kivType != 15 ? QStringLiteral("Firmware Update NOT allowed - Weights and Measures Lock is Locked.")
                                             : QStringLiteral("Firmware Update NOT allowed - Configuration is Locked."));
@@ -397,6 +399,8 @@ void frmUpdateFirmware_960::TextBox_LostFocus(int Index) {
       if (!locked_) cmdStart().setEnabled(true);
     } else {
       txtInfo().setText(QString());
+      // An image refused is not offered to Start.
+      cmdStart().setEnabled(false);
     }
   } catch (const rt::Error& e) {
     ui::msgBox(Name() + QStringLiteral(":TextBox_LostFocus Error ") + QString::number(e.number()) + kCrLf +
@@ -428,11 +432,16 @@ bool frmUpdateFirmware_960::IsValidImageFile() {
     if (QFileInfo(path).isFile()) warn(path + kCrLf + QStringLiteral("is not a valid image file for this device."));
     return false;
   }
-  if (!h->magicMatches() || !h->bodyInFile()) {
+  if (!h->magicMatches()) {
     warn(path + kCrLf + QStringLiteral("is not a valid image file for this device."));
     return false;
   }
   mImageVersionClean = h->version;
+  // The whole image is checked now: the update's first request erases the device's configuration.
+  if (const QString problem = firmware::cpuImageProblem(path); !problem.isEmpty()) {
+    warn(problem);
+    return false;
+  }
   const DeviceIdentity* identity = mParentView ? mParentView->as<DeviceIdentity>() : nullptr;
   const QString refusal = firmware::seriesRefusal(identity ? identity->KivSeries() : 0, h->version, h->family());
   if (!refusal.isEmpty()) {

@@ -79,6 +79,23 @@ std::optional<QByteArray> headerBlockOf(const QString& path) {
   return file.read(firmware::kDdiHeaderBlock);
 }
 
+// Why the image data a ".ddi" file's header announces cannot be sent: the
+// header block cut short, a length or offset no image can have, or data
+// that run past the end of the file or are empty. Empty when they can.
+QString ddiDataRefusal(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("The image file cannot be read.");
+  const QByteArray head = file.read(firmware::kDdiHeaderBlock);
+  if (head.size() < firmware::kDdiHeaderBlock) return QStringLiteral("The image file is shorter than its 128-byte header.");
+  firmware::DeviceImageHeader h;
+  try {
+    firmware::ParseHeader(head, 0, h);
+  } catch (const rt::Error&) {
+    return QStringLiteral("The image file's header holds a length or offset no image can have.");
+  }
+  return firmware::imageDataRefusal(h, file.size());
+}
+
 int boxOf(int tab) { return tab >= 0 && tab < frmUpdateFirmware_960::kTabCount ? kTabBox[tab] : kNoBox; }
 
 }  // namespace
@@ -521,6 +538,14 @@ int frmUpdateFirmware_960::runModuleDispatch() {
     return -1;
   } else {
     valid = IsValidDdiImageFile();
+    // The image data are checked whole before the port is handed to the module update.
+    if (self && valid) {
+      const QString refusal = ddiDataRefusal(GetSelectedImageFileName());
+      if (!refusal.isEmpty()) {
+        warn(GetSelectedImageFileName() + kCrLf + QStringLiteral("is not a valid image file.") + kCrLf + kCrLf + refusal);
+        valid = false;
+      }
+    }
   }
   if (!self || !valid) return -1;
   mCancelRequested = false;

@@ -19,6 +19,7 @@
 #include "dictionary/config_source.h"
 #include "firmware/module_boot_loader.h"
 #include "firmware/module_image.h"
+#include "firmware/small_image.h"
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -238,6 +239,9 @@ bool frmUpdateFirmware_960::updateModules(int tab) {
     refusal = QStringLiteral("Invalid image Type for selected module.");
   } else {
     refusal = firmware::moduleImageRefusal(run.header, run.kind->recordExtra, QFileInfo(run.path).size());
+    // The record's length and check words: the module's boot loader finds a
+    // bad image only once its flash is erased, so the check comes first.
+    if (refusal.isEmpty()) refusal = firmware::imageFileChecksumProblem(run.path);
   }
   if (!refusal.isEmpty()) {
     setStatus(QStringLiteral("Please select a valid image file"), QColor());

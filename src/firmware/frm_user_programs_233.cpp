@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "firmware/firmware_file_choice.h"
 #include "app/clock.h"
 #include "app/program_options.h"
 #include "app/settings.h"
@@ -391,7 +392,7 @@ void frmUserPrograms_233::ListBox_Click() {
 // --- the file ------------------------------------------------------------------------------------------
 
 void frmUserPrograms_233::SelectUserProgramFile() {
-  chooseProgramFile(lastProgramFile(), kFilter);
+  chooseProgramFile(firmware::userProgramDialogStart(), kFilter);
 }
 
 void frmUserPrograms_233::checkChosenFile(const QString& path) {

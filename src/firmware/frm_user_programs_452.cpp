@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "firmware/firmware_file_choice.h"
 #include "app/clock.h"
 #include "app/settings.h"
 #include "device/cls_kiv.h"
@@ -332,8 +333,7 @@ void frmUserPrograms_452::ListBox_Click() {
 // --- the file ------------------------------------------------------------------------------------------
 
 void frmUserPrograms_452::SelectUserProgramFile() {
-  const QString last = lastProgramFile();
-  chooseProgramFile(last.isEmpty() ? app::programFolder() : last, kFilter);
+  chooseProgramFile(firmware::userProgramDialogStart(), kFilter);
 }
 
 void frmUserPrograms_452::checkChosenFile(const QString& path) {
@@ -347,7 +347,9 @@ void frmUserPrograms_452::checkChosenFile(const QString& path) {
   emptyFilePanel();
   setDownloadsEnabled(false);
   if (!file.userProgram) {
-    warn(path + kCrLf + QStringLiteral("is not a valid User Program file."));
+    // A record the conversion refused is named with its line.
+    warn(path + kCrLf + QStringLiteral("is not a valid User Program file.") +
+         (c.refusal.isEmpty() ? QString() : kCrLf + kCrLf + c.refusal));
     return;
   }
   const firmware::UserProgramPanel& p = file.panel;

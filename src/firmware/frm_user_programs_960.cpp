@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "firmware/firmware_file_choice.h"
 #include "app/clock.h"
 #include "app/settings.h"
 #include "device/cls_kiv.h"
@@ -846,8 +847,7 @@ void frmUserPrograms_960::downloadCommand(bool start) {
 void frmUserPrograms_960::SelectUserProgramFile() {
   bool allow = true;
   QString chosen = TextBox(kBoxFile).Text();
-  const QString last = app::getSetting(kSection, kProgramsKey);
-  const QString start = last.isEmpty() ? ui::documentsFolder() : last;
+  const QString start = firmware::userProgramDialogStart();
   const bool small = kivType() == 10;
   const QString picked =
       ui::interaction().openFileName(QStringLiteral("Select User Program File"), start, small ? kSmallFilter : kFlagshipFilter);

@@ -76,15 +76,23 @@ HexConversion convertIntelHexText(const QByteArray& text, QByteArray& image, con
   if (image.size() < kSegmentBytes) image.append(QByteArray(kSegmentBytes - image.size(), static_cast<char>(0xFF)));
   bool haveFirst = false, ended = false;
   qint32 first = 0, base = 0, end = 0;
+  int lineNumber = 0;
+  // A plain refusal names the record's line, as the file holds it.
+  const auto refuse = [&result, &lineNumber](const QByteArray& line, const char* why) {
+    result.line = lineNumber;
+    result.refusal = QStringLiteral("Line %1 %2: %3").arg(lineNumber).arg(QString::fromLatin1(why), QString::fromLatin1(line.left(80)));
+    return result;
+  };
   try {
     for (const QByteArray& line : linesOf(text)) {
-      if (line.isEmpty() || line[0] != ':') return result;
-      if (rules.maxLineLength > 0 && line.size() > rules.maxLineLength) return result;
+      ++lineNumber;
+      if (line.isEmpty() || line[0] != ':') return refuse(line, "is no Intel hex record");
+      if (rules.maxLineLength > 0 && line.size() > rules.maxLineLength) return refuse(line, "is too long");
       const int count = hexField(line, 1, 2);
-      if (rules.exactLength && line.size() != kRecordFrame + 2 * count) return result;
+      if (rules.exactLength && line.size() != kRecordFrame + 2 * count) return refuse(line, "does not hold its byte count");
       const int address = hexField(line, 3, 4);
       const int type = hexField(line, 7, 2);
-      if (rules.verifyChecksum && !checksumMatches(line, count)) return result;
+      if (rules.verifyChecksum && !checksumMatches(line, count)) return refuse(line, "has a bad record checksum");
       if (type == kRecordEnd) {
         ended = true;
         break;
@@ -101,7 +109,7 @@ HexConversion convertIntelHexText(const QByteArray& text, QByteArray& image, con
         }
         continue;
       }
-      if (type != kRecordData) return result;
+      if (type != kRecordData) return refuse(line, "has a record type no image takes");
       const qint32 at = address + (rules.segmentBase ? base : 0);
       if (at < 0 || at > kSegmentBytes - 1) continue;
       if (at + count > kSegmentBytes) throw Refusal{9, QStringLiteral("Subscript out of range")};
@@ -112,6 +120,7 @@ HexConversion convertIntelHexText(const QByteArray& text, QByteArray& image, con
   } catch (const Refusal& r) {
     result.errorNumber = r.number;
     result.errorDescription = r.description;
+    if (lineNumber > 0) result.line = lineNumber;
     return result;
   }
   result.size = end;
@@ -159,6 +168,25 @@ QString hexText(qint64 value) { return QString::number(static_cast<quint32>(valu
 QString segmentListLine(const QString& name, qint32 segment, qint32 size) {
   return name.rightJustified(16, QLatin1Char(' ')) + QStringLiteral("   Segment: 0x") + hexText(segment) +
          QStringLiteral("   Size: 0x") + hexText(size) + QStringLiteral("\r\n");
+}
+
+QString imageListRefusal(const QString& listPath) {
+  const std::optional<QList<ImageListEntry>> names = readImageList(listPath);
+  if (!names) return listPath + QStringLiteral("\r\ncannot be read.");
+  if (names->isEmpty()) return listPath + QStringLiteral("\r\nnames no image file.");
+  for (const ImageListEntry& e : *names) {
+    if (e.path.isEmpty()) return listPath + QStringLiteral("\r\nnames ") + e.name + QStringLiteral(", which is not there.");
+    QByteArray image = blankSegmentImage();
+    const HexConversion c = convertIntelHex(e.path, image, firmwareHexRules());
+    if (c.ok()) continue;
+    QString why = c.refusal;
+    if (why.isEmpty()) {
+      why = QStringLiteral("Error ") + QString::number(c.errorNumber) + QLatin1Char(' ') + c.errorDescription;
+      if (c.line > 0) why += QStringLiteral(" on line ") + QString::number(c.line);
+    }
+    return e.path + QStringLiteral("\r\nis not a valid image file: ") + why + QLatin1Char('.');
+  }
+  return {};
 }
 
 }  // namespace firmware

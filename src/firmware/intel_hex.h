@@ -45,8 +45,18 @@ struct HexConversion {
   // of a line's form or record type.
   int errorNumber = 0;
   QString errorDescription;
+  // The line (from 1) of the record that refused the file, and why, with
+  // the record as it stands: "" when no one line did.
+  int line = 0;
+  QString refusal;
   bool ok() const { return segment >= 0; }
 };
+
+// Why the Intel hex files an image list names cannot all be converted: the
+// first file that does not convert, with the record's line; empty when
+// every one converts. Run when the list is chosen and before anything is
+// asked of the device.
+QString imageListRefusal(const QString& listPath);
 
 // Converts the file at `path` into `image` (65536 bytes, filled with 0xFF by
 // the caller; only the bytes of data records change).

@@ -41,6 +41,29 @@ quint16 swappedCrc(const QByteArray& bytes) {
   return static_cast<quint16>(((crc & 0xFF) << 8) | (crc >> 8));
 }
 
+QString imageChecksumProblem(const QByteArray& file) {
+  if (file.size() < kHeader230Bytes) return QStringLiteral("The image file is shorter than its header.");
+  const bool wide = wideFields(le32(file, 4));
+  const qint64 start = wide ? kHeader230Bytes : 132;
+  const qint64 size = wide ? le32(file, 128) : le16(file, 128);
+  const qint64 check = wide ? static_cast<quint32>(le32(file, 132)) : le16(file, 130);
+  if (size <= 0) return QStringLiteral("The image file holds no image (its size is 0).");
+  if (start + size > file.size())
+    return QStringLiteral("The image file is shorter than its header says: %1 image bytes were announced, the file "
+                          "holds %2.")
+        .arg(size)
+        .arg(file.size() - start);
+  if (check > 0xFFFF || swappedCrc(file.mid(start, size)) != static_cast<quint16>(check))
+    return QStringLiteral("Calculated Checksum does not match Image Checksum.");
+  return {};
+}
+
+QString imageFileChecksumProblem(const QString& path) {
+  QFile f(path.trimmed());
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("Unable to open file.");
+  return imageChecksumProblem(f.readAll());
+}
+
 std::optional<ImageFileHeaderRecord> readImageHeader230(const QString& path) {
   if (path.trimmed().isEmpty()) return std::nullopt;
   const QByteArray b = readHead(path.trimmed(), kHeader230Bytes);

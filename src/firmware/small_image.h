@@ -16,6 +16,18 @@ namespace firmware {
 // The byte-exchanged CRC-16 the small series stores with its images.
 quint16 swappedCrc(const QByteArray& bytes);
 
+// Why the bytes of an image file with the 136-byte header layout (a
+// Marlix 237 main-unit or module image, a flagship module image) cannot be
+// sent: the size and check words at offset 128 (32-bit for image types 16,
+// 17, 43, 45 and 0xFFF0, else 16-bit) must announce an image of at least
+// one byte that the file holds whole, and its byte-exchanged CRC must be
+// the check word. Empty when the image is whole. A module's boot loader
+// refuses an image whose check fails only after its flash was erased, so
+// this runs before the first block.
+QString imageChecksumProblem(const QByteArray& file);
+// The same for the file at `path` (a file that cannot be read is refused).
+QString imageFileChecksumProblem(const QString& path);
+
 // The header of a device type 10 image.
 struct ImageFileHeaderRecord {
   qint32 productId = 0;

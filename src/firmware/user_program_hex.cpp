@@ -60,7 +60,8 @@ UserProgramFile readUserProgramFile(const QString& path) {
   UserProgramFile f;
   f.image = blankSegmentImage();
   f.conversion = convertIntelHex(path, f.image, userProgramHexRules());
-  f.userProgram = isUserProgramMarker(f.image);
+  // A file the conversion refused is no program, whatever its first records held: nothing half converted is sent.
+  f.userProgram = f.conversion.ok() && isUserProgramMarker(f.image);
   if (!f.userProgram) return f;
   const auto byte = [&f](int at) { return static_cast<quint8>(f.image.at(at)); };
   UserProgramPanel& p = f.panel;

@@ -34,6 +34,17 @@ DeviceFacts factsOf(const ViewAccess& view) {
 bool atLeast(const QString& version, const QString& threshold) { return rt::versionAtLeast(version, threshold); }
 bool above(const QString& version, const QString& threshold) { return rt::compareVersionText(version, threshold) > 0; }
 
+std::optional<QString> userIdProblem(const QString& id) {
+  if (id.size() < 3) return QStringLiteral("User IDs must be at least 3 characters long");
+  int shown = 0;
+  for (QChar c : id)
+    if (!c.isSpace()) ++shown;
+  if (shown < 3) return QStringLiteral("User IDs must have at least 3 characters that are not blanks");
+  if (id.front().isSpace() || id.back().isSpace())
+    return QStringLiteral("User IDs may not begin or end with a blank");
+  return std::nullopt;
+}
+
 QString longUserId(const QString& id) { return id.leftJustified(kLongIdLength, QLatin1Char(' '), true); }
 
 QString passwordDigestHex(const QString& password) { return modSha256::Sha256Hex(rt::toAnsi(password)); }

@@ -41,6 +41,12 @@ DeviceFacts factsOf(const ViewAccess& view);
 bool atLeast(const QString& version, const QString& threshold);
 bool above(const QString& version, const QString& threshold);
 
+// Why a user ID about to be written is refused, or none when it may be
+// written. A device compares IDs as they stand, blanks included, so an ID
+// of blanks, one of fewer than three characters that are not blanks, or one
+// with blanks before or after it could never be typed back at a logon.
+std::optional<QString> userIdProblem(const QString& id);
+
 // The user ID as the long logons' field holds it: filled with blanks to 30 characters.
 QString longUserId(const QString& id);
 // The 32 bytes of the SHA-256 digest of the password's ANSI bytes, and the

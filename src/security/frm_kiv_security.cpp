@@ -602,6 +602,10 @@ bool frmKivSecurity_230::switchToEnhancedSecurity() {
   const std::optional<QByteArray> value = devsecurity::longPasswordValue(*mParentView, administrator->digest);
   if (!self) return false;
   if (!value) return stop();
+  // The program user comes first: a device switched to long logons that the
+  // program was asked to know, but does not, would lock the program out.
+  if (!addAdministratorToProgram(*administrator, Name())) return self ? stop() : false;
+  if (!self) return false;
   const auto writeTwice = [&](const ParameterList& list) {
     for (int attempt = 0; attempt < 2; ++attempt) {
       qint16 result = -1;
@@ -627,8 +631,6 @@ bool frmKivSecurity_230::switchToEnhancedSecurity() {
     }
     return false;
   }
-  // The device took the new administrator: the program may know it too.
-  addAdministratorToProgram(*administrator, Name());
   if (!writeTwice({row(15, 1, 34, ParameterValue::text(QStringLiteral("1")))})) {
     if (self) {
       ui::msgBox(kCommunicationsIssue + QStringLiteral("\r\n\r\n   The new user was written to the device, but enhanced "

@@ -5,7 +5,6 @@
 #include "security/frm_kiv_security_960.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -330,7 +329,8 @@ void frmKivSecurity_960::SetupOperatorGrid() {
   for (int c = 2; c <= 4; ++c) grid.setColAlignment(c, Qt::AlignCenter);
   if (mLongLogons) {
     grid.setColWidth(1, 2700);
-    grid.setColWidth(2, 2300);
+    // The long password's mask is shown whole, in whatever font the grid has.
+    grid.setColWidth(2, std::max(2300, TextWidth(kPasswordMaskLong) + 2 * 120));
   } else {
     grid.setColWidth(1, 960);
     grid.setColWidth(2, 960);
@@ -622,12 +622,16 @@ bool frmKivSecurity_960::optIn() {
   const std::optional<NewAdministrator> administrator = askNewAdministrator();
   if (!self) return false;
   if (!administrator) return stop();
+  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
+  if (!config) return failure();
   // Without a session key nothing is sent: the switch stays off.
   const std::optional<QByteArray> value = devsecurity::longPasswordValue(*mParentView, administrator->digest);
   if (!self) return false;
   if (!value) return failure();
-  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
-  if (!config) return failure();
+  // The program user comes first: a device switched to long logons that the
+  // program was asked to know, but does not, would lock the program out.
+  if (!addAdministratorToProgram(*administrator, Name())) return self ? stop() : false;
+  if (!self) return false;
   const ParameterList user{row(kOperators, 1, 26, ParameterValue::text(devsecurity::longUserId(administrator->userId))),
                            row(kOperators, 1, 27, devsecurity::longPasswordParameter(*value)),
                            row(kOperators, 1, 28, ParameterValue::text(QStringLiteral("0")))};
@@ -639,8 +643,6 @@ bool frmKivSecurity_960::optIn() {
   }
   if (!self) return false;
   if (result != 0) return failure();
-  // The device took the new administrator: the program may know it too.
-  addAdministratorToProgram(*administrator, Name());
   result = -1;
   try {
     result = config->WriteValues({row(91, 1, 81, ParameterValue::text(QStringLiteral("1")))});

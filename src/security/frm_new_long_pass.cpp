@@ -71,7 +71,12 @@ void frmNewLongPass::cmdButton_Click(int index) {
   }
   const QString id = TextBox(0).Text();
   const QString pw = TextBox(1).Text();
-  if (id.size() < 3) return refuse(QStringLiteral("User IDs must be at least 3 characters long"));
+  // An ID the device could hold but no one could type back at a logon would lock the device out.
+  if (const std::optional<QString> problem = devsecurity::userIdProblem(id)) {
+    refuse(*problem);
+    TextBox(0).SetFocus();
+    return;
+  }
   if (pw.size() < 8) return refuse(QStringLiteral("Passwords must be at least 8 characters long"));
   if (TextBox(2).Text() != pw)
     return refuse(QStringLiteral("Passwords do not match. Note that the passwords are case-sensitive."));
@@ -141,17 +146,24 @@ std::optional<NewAdministrator> askNewAdministrator() {
   return administrator;
 }
 
-void addAdministratorToProgram(const NewAdministrator& administrator, const QString& formName) {
-  if (!administrator.addToProgram) return;
+bool addAdministratorToProgram(const NewAdministrator& administrator, const QString& formName) {
+  if (!administrator.addToProgram) return true;
   if (!FormFuncs::HasWriteAccess(kSecurityScreenFunction)) {
-    ui::msgBox(QStringLiteral("Your access level does not allow adding program users: ") + administrator.userId.trimmed() +
-                   QStringLiteral(" was not added to the program's logins."),
+    ui::msgBox(QStringLiteral("Your access level does not allow adding program users, so ") +
+                   administrator.userId.trimmed() +
+                   QStringLiteral(" cannot be added to the program's logins.\r\n\r\n   Enhanced security was not "
+                                  "enabled: nothing was changed on the device."),
                ui::Buttons::OK, ui::Icon::Warning);
-    return;
+    return false;
   }
   try {
     AddUserToProgramLogins(administrator.userId, administrator.digestHex);
   } catch (const rt::Error& e) {
     ui::reportError(formName + QStringLiteral(":AddUserToProgramLogins Error "), e, ui::Icon::Warning);
+    ui::msgBox(QStringLiteral("The new user could not be added to the program's logins.\r\n\r\n   Enhanced security "
+                              "was not enabled: nothing was changed on the device."),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return false;
   }
+  return true;
 }

@@ -63,7 +63,9 @@ struct NewAdministrator {
 // Shows the new-logon dialog modally; none when it was cancelled, closed or
 // not valid. The dialog's password is emptied and the dialog unloaded.
 std::optional<NewAdministrator> askNewAdministrator();
-// After the device took the administrator: the program user too, when the
-// dialog asked for it and the logged-in user may add program users; a
-// failure is said, on behalf of `formName`.
-void addAdministratorToProgram(const NewAdministrator& administrator, const QString& formName);
+// Before the device is written: the program user too, when the dialog
+// asked for it. False when it was asked for and could not be added (the
+// logged-in user may not add program users, or the login tables failed):
+// the person has been told why, on behalf of `formName`, and nothing may be
+// switched on, or the program could no longer log in to the device.
+bool addAdministratorToProgram(const NewAdministrator& administrator, const QString& formName);

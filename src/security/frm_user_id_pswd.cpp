@@ -462,6 +462,14 @@ bool frmUserIdPswd::AnyEntryChanged() const {
 void frmUserIdPswd::cmdButton_Click(int index) {
   switch (index) {
     case kOK: {
+      // A changed ID no one could type back at a logon is refused before anything is written.
+      if (TextBox(kId).Text() != element(0)) {
+        if (const std::optional<QString> problem = devsecurity::userIdProblem(TextBox(kId).Text())) {
+          ui::msgBox(*problem, ui::Buttons::OK, ui::Icon::Warning);
+          TextBox(kId).SetFocus();
+          return;
+        }
+      }
       ui::WaitPointer wait;
       if (TextBox(kPassword).Text() != TextBox(kConfirm).Text()) {
         ui::msgBox(kMismatch, ui::Buttons::OK, ui::Icon::Warning);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -24,6 +25,9 @@
 #include "firmware/cpu_image.h"
 #include "firmware/frm_update_firmware_960.h"
 #include "firmware/dli_builder.h"
+#include "app/timer.h"
+#include "link/status_line.h"
+#include "ui/status_bar.h"
 #include "firmware/firmware_form_fixture.h"
 #include "sim_firmware.h"
 #include "sim_personas.h"
@@ -281,6 +285,9 @@ TEST_F(CpuUpdateTest, OpeningChecksThePortAndTheLocks) {
     if (*c.lock) {
       EXPECT_EQ(form->TextBox(frmUpdateFirmware_960::kLockBox).Text().toStdString(), std::string(c.lock));
     }
+    // A locked device takes no firmware on any tab: every tab's frame is disabled.
+    for (int tab = 0; tab < frmUpdateFirmware_960::kTabCount; ++tab)
+      EXPECT_EQ(form->frTab(tab).Enabled(), *c.lock == 0) << c.persona << " tab " << tab;
     EXPECT_FALSE(form->cmdStart().Enabled()) << c.persona;
     form->Unload();
     detachOnlineView();
@@ -361,7 +368,7 @@ TEST_F(CpuUpdateTest, TheRestoreFileMustBeOfThisDevice) {
 }
 
 // The notices about what new firmware changes, by image version and device
-// type; the download then stops at the image's CRC, before the device is touched.
+// type; the download then stops at its first request, which the device refuses.
 TEST_F(CpuUpdateTest, NewFirmwareNoticesByVersionAndType) {
   struct Case {
     const char* persona;
@@ -379,16 +386,16 @@ TEST_F(CpuUpdateTest, NewFirmwareNoticesByVersionAndType) {
     testfw::Dli dli;
     dli.family = c.family;
     dli.version = c.version;
-    dli.badCrc = true;
     form->TextBox(frmUpdateFirmware_960::kImageBox).setText(image(dli));
     form->TextBox_LostFocus(frmUpdateFirmware_960::kImageBox);
     messages->clear();
     messages->queueAnswer(ui::Answer::Yes);
+    sim->setErrorReply(166, 21);
     form->cmdStart_Click();
     EXPECT_EQ(texts().contains(QStringLiteral("KIV Keypad Display now requires a user program")), c.keypadNotice)
         << c.persona << " " << c.version << ": " << texts().toStdString();
     EXPECT_FALSE(texts().contains(QStringLiteral("user points in the range of 239-254"))) << c.persona;
-    EXPECT_TRUE(texts().endsWith(QStringLiteral("Calculated Image CRC does not match CRC in Image Header.")))
+    EXPECT_TRUE(texts().endsWith(QStringLiteral("Send Clear-Config-Memory request FAILED.")))
         << c.persona << ": " << texts().toStdString();
     EXPECT_EQ(form->lastOutcome(), std::optional<int>(1)) << "a failed download ends the update";
     EXPECT_EQ(update->clears, 0);
@@ -544,6 +551,110 @@ TEST_F(CpuUpdateTest, RendersForReview) {
   openForm();
   pages << form->grab();
   EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("update_firmware_960.png")).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every image the download could not send whole is refused when it is
+// chosen and again at Start, before the first request: the first request
+// clears the device's configuration memory.
+TEST_F(CpuUpdateTest, ABadImageIsRefusedBeforeTheConfigurationIsCleared) {
+  struct Case {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    const char* message;
+  };
+  testfw::Dli good;
+  good.version = "2.50";
+  const auto with = [good](auto change) {
+    testfw::Dli d = good;
+    change(d);
+    return d.bytes();
+  };
+  const Case cases[] = {
+      {"an empty file", [] { return QByteArray(); }, "is not a valid image file for this device."},
+      {"a header alone announcing no body", [&] { return with([](testfw::Dli& d) { d.bodySize = 0; }); },
+       "holds no firmware"},
+      {"a body cut short", [&] { return with([](testfw::Dli& d) { d.truncateBy = 1; }); }, "is shorter than its header says"},
+      {"a body whose CRC is not the header's", [&] { return with([](testfw::Dli& d) { d.badCrc = true; }); },
+       "Calculated Image CRC does not match CRC in Image Header."},
+      {"a series 2 image", [&] { return with([](testfw::Dli& d) { d.version = "3.10"; }); },
+       "Series 2 firmware is not compatible with Series 1 hardware."},
+      {"no image file", [] { return QByteArray("not an image at all, just some text of more than 56 bytes......"); },
+       "is not a valid image file for this device."},
+      {"more than a download can count",
+       [&] {
+         QByteArray b = with([](testfw::Dli& d) { d.bodySize = 16; });
+         const quint32 huge = static_cast<quint32>(firmware::kLargestCpuImage + 1);
+         for (int i = 0; i < 4; ++i) b[16 + i] = static_cast<char>((huge >> (8 * i)) & 0xFF);
+         return b + QByteArray(static_cast<qsizetype>(huge), '\0');
+       },
+       "The image is too large to download"},
+  };
+  connect(QStringLiteral("fw-960-s0"));
+  openForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages->clear();
+    sim->clearRequests();
+    // A file of its own: the box checks a path it did not hold before.
+    const QString file = path(QStringLiteral("bad%1.dli").arg(&c - cases));
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      const QByteArray b = c.bytes();
+      ASSERT_EQ(f.write(b), b.size());
+    }
+    // Chosen: the box is left, as a person leaves it.
+    form->TextBox(frmUpdateFirmware_960::kImageBox).setText(file);
+    form->TextBox_LostFocus(frmUpdateFirmware_960::kImageBox);
+    EXPECT_TRUE(texts().contains(QString::fromLatin1(c.message))) << texts().toStdString();
+    EXPECT_FALSE(form->cmdStart().Enabled());
+    // Start refuses it too, before any question or request.
+    messages->clear();
+    pressStart();
+    EXPECT_TRUE(texts().contains(QString::fromLatin1(c.message))) << texts().toStdString();
+    EXPECT_FALSE(texts().contains(QStringLiteral("Update current firmware ")));
+    EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED")));
+    EXPECT_EQ(update->clears, 0) << "the configuration is untouched";
+    EXPECT_TRUE(update->commands.empty());
+    EXPECT_TRUE(requestsOf(166).isEmpty() && requestsOf(181).isEmpty()) << "no write reached the device";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Cancel pressed while the device flashes its memory: the update ends
+// CANCELLED, and the main window shows the link the update closed.
+TEST_F(CpuUpdateTest, CancelDuringTheFlashWaitEndsCancelledWithTheLinkShownClosed) {
+  connect(QStringLiteral("fw-960-s0"));
+  openForm();
+  testfw::Dli dli;
+  form->TextBox(frmUpdateFirmware_960::kImageBox).setText(image(dli));
+  form->TextBox_LostFocus(frmUpdateFirmware_960::kImageBox);
+  KivReadWriteSupport::ShowOnLine();
+  messages->queueAnswer(ui::Answer::Yes);
+  bool pressed = false;
+  app::Timer watch;
+  watch.onTimeout = [&] {
+    if (!pressed && form && form->statusText() == QStringLiteral("Waiting for device to flash memory.")) {
+      pressed = true;
+      form->cmdCancel().pushButton()->click();
+    }
+  };
+  watch.start(500);
+  form->cmdStart_Click();
+  watch.stop();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(form->lastOutcome(), std::optional<int>(1)) << texts().toStdString();
+  EXPECT_EQ(form->statusText(), QStringLiteral("Firmware Update CANCELLED."));
+  EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED"))) << texts().toStdString();
+  EXPECT_EQ(ui::statusBar().panelPicture(3), ui::kPictureOffLine);
 }
 
 }  // namespace

@@ -388,6 +388,62 @@ TEST_F(DeviceImageTest, StartSetsThePortOwnerAsideAndWarmStartsABackplane) {
   }
 }
 
+// A device image the update could not send whole is refused at Start,
+// before the port the program talks through is handed to the module update.
+TEST_F(DeviceImageTest, ABadImageIsRefusedBeforeThePortOwnerIsWritten) {
+  struct Case {
+    const char* what;
+    testfw::Ddi file;
+    const char* message;
+  };
+  testfw::Ddi pastTheEnd;
+  pastTheEnd.cutAt = 128 + 400;
+  testfw::Ddi empty;
+  empty.dataSize = 0;
+  testfw::Ddi farOffset;
+  farOffset.dataOffset = 100000;
+  testfw::Ddi headerOnly;
+  headerOnly.cutAt = 100;
+  testfw::Ddi otherTab;
+  otherTab.type = 4;
+  testfw::Ddi notAnImage;
+  notAnImage.magic = QByteArray("SOMETHINGELSE", 13);
+  const Case cases[] = {
+      {"image past the end of the file", pastTheEnd, "is shorter than its header says"},
+      {"no image data", empty, "holds no image data"},
+      {"data offset past the end", farOffset, "is shorter than its header says"},
+      {"file ending inside the header block", headerOnly, "shorter than its 128-byte header"},
+      {"image of another tab", otherTab, "is not a valid image file for this device."},
+      {"no device image", notAnImage, "is not a valid image file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("fw-960-1.50"));
+    ASSERT_TRUE(p);
+    p->configBytes[7] = 2;
+    p->values.push_back({95, 3, 43, QByteArray(1, '\0')});
+    connect(*p);
+    std::vector<int> writes;
+    kivsim::watchParameterLists(
+        *device, *store,
+        [&writes](const kivsim::WrittenValue& w) {
+          if (w.pointType == 95 && w.parameter == 43) writes.push_back(static_cast<std::uint8_t>(w.value[0]));
+        },
+        [](const kivsim::ReadParameter&) {});
+    openForm();
+    choose(1, ddi(c.file));
+    images->functions.clear();
+    messages->clear();
+    pressStart();
+    EXPECT_TRUE(texts().contains(QString::fromLatin1(c.message))) << texts().toStdString();
+    EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED")));
+    EXPECT_TRUE(writes.empty()) << "the port owner was written";
+    EXPECT_TRUE(images->functions.empty()) << "a request reached the device";
+    form->Unload();
+    detachOnlineView();
+  }
+}
+
 TEST_F(DeviceImageTest, TheIecTabAsksFirstAndModuleTabsCheckTheirImage) {
   connect(QStringLiteral("fw-960-1.50"));
   openForm();

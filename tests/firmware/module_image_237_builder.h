@@ -2,7 +2,8 @@
 // (product, image type, start address, texts, the two application
 // sub-types, the eight display sizes), from offset 128 the size and check
 // words (16-bit, or 32-bit for the network radio and Enhanced Comm modules)
-// and the image, then the displays one after another.
+// and the image (its check word the byte-exchanged CRC of the image unless
+// spoilt), then the displays one after another.
 #pragma once
 
 #include <QByteArray>
@@ -22,13 +23,16 @@ struct ModuleImage237 {
   std::array<qint32, 8> displays{};
   int size = 436;
   int cutAt = -1;  // the file ends there (below 0: whole)
+  bool badCheck = false;  // the check word does not match the image
 
   bool wide() const { return type == 43 || type == 45; }
   // The bytes the module's flash must receive: the size and check words, then the image.
   QByteArray download() const {
     QByteArray words(wide() ? 8 : 4, '\0');
     putLe(words, 0, static_cast<quint32>(size), wide() ? 4 : 2);
-    putLe(words, wide() ? 4 : 2, 0xA5C3, wide() ? 4 : 2);
+    // The image's byte-exchanged CRC, spoilt when the case asks for it.
+    const quint32 check = static_cast<quint32>(firmware::swappedCrc(imageBytes(size)) ^ (badCheck ? 0x5A5A : 0));
+    putLe(words, wide() ? 4 : 2, check, wide() ? 4 : 2);
     return words + imageBytes(size);
   }
   QByteArray display(int k) const {

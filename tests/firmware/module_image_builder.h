@@ -1,7 +1,8 @@
 // Module image files for the tests: the little-endian 128-byte header, the
 // image record from offset 128 (its length word, its SOS word, its bytes:
 // the image length plus 4 more on the network radio module), the sections
-// passed over and displays 1 to 8; any numbers, and a file cut short.
+// passed over and displays 1 to 8; any numbers, a check word right or
+// spoilt, and a file cut short.
 #pragma once
 
 #include <QByteArray>
@@ -9,6 +10,8 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+
+#include "firmware/small_image.h"
 
 namespace testfw {
 
@@ -26,6 +29,10 @@ struct ModuleImage {
   // Bytes of the record beyond the length: 4 (application module), 8 (network radio module).
   int recordExtra = 4;
   int cutAt = -1;
+  // The check word is the image's CRC (spoilt when `badCheck`); without
+  // `checked` the record carries the `sos` bytes as they are.
+  bool checked = true;
+  bool badCheck = false;
 
   static QByteArray le(quint64 v, int width) {
     QByteArray b;
@@ -40,8 +47,15 @@ struct ModuleImage {
   }
   // The image record as the module's flash must receive it.
   QByteArray record() const {
-    return le(static_cast<quint64>(length), 2) + QByteArray(reinterpret_cast<const char*>(sos), 2) +
-           pattern(length + recordExtra - 4, 3);
+    if (!checked)
+      return le(static_cast<quint64>(length), 2) + QByteArray(reinterpret_cast<const char*>(sos), 2) +
+             pattern(length + recordExtra - 4, 3);
+    // The length and check words (32-bit on the network radio module) and
+    // the image, whose byte-exchanged CRC the check word is.
+    const int width = recordExtra / 2;
+    const QByteArray image = pattern(length, 3);
+    const quint32 check = static_cast<quint32>(firmware::swappedCrc(image) ^ (badCheck ? 0x5A5A : 0));
+    return le(static_cast<quint64>(length), width) + le(check, width) + image;
   }
   QByteArray display(int k) const { return pattern(sections[static_cast<std::size_t>(k + 7)], 40 + k); }
   QByteArray bytes() const {

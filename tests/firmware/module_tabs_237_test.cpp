@@ -10,12 +10,14 @@
 
 #include <QDir>
 #include <algorithm>
+#include <functional>
 
 #include "common/page_sheet.h"
 #include "common/view_tree.h"
 #include "device/kiv_utility_requests.h"
 #include "firmware/firmware_form_fixture.h"
 #include "firmware/frm_update_firmware_233.h"
+#include "firmware/module_boot_loader.h"
 #include "firmware/module_image_237_builder.h"
 #include "sim_device.h"
 #include "sim_module_boot.h"
@@ -547,6 +549,93 @@ TEST_F(ModuleTabsTest, TheLastUninstallNamesEveryTickedApplicationModuleAfterAFa
   EXPECT_EQ(static_cast<quint8>(last[6]), 2) << "rows in the write";
   for (qint16 s : moduleSlots)
     EXPECT_TRUE(last.contains(QByteArray(1, 20) + QByteArray(1, static_cast<char>(s)) + QByteArray(1, '\0'))) << s;
+}
+
+// The module information is read again after the update's reconnect: the
+// network radio module's warning is still shown once a run.
+TEST_F(ModuleTabsTest, TheRadioModuleWarningIsShownOnceARun) {
+  connect("fw-237-modules-1.70");
+  openForm();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(texts().count(QStringLiteral("NRM Firmware: ")), 1) << texts().toStdString();
+  const int tab = tabOf(28);
+  ASSERT_GT(tab, 0);
+  ModuleImage237 image;
+  image.type = 28;
+  choose(tab, image);
+  tick(tab, {0});
+  pressStart();
+  EXPECT_TRUE(texts().contains(QStringLiteral("Firmware Update procedure COMPLETED."))) << texts().toStdString();
+  EXPECT_EQ(texts().count(QStringLiteral("NRM Firmware: ")), 1) << texts().toStdString();
+}
+
+// A module image that is not whole is refused at Start before the
+// controller is touched: the module's boot loader would find out only once
+// its flash was erased.
+TEST_F(ModuleTabsTest, AnImageThatIsNotWholeIsRefusedBeforeTheFirstRequest) {
+  struct Case {
+    const char* what;
+    int type;
+    std::function<void(ModuleImage237&)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a bad check word", 28, [](ModuleImage237& i) { i.badCheck = true; },
+       "Calculated Checksum does not match Image Checksum."},
+      {"a bad 32-bit check word", 43, [](ModuleImage237& i) { i.badCheck = true; },
+       "Calculated Checksum does not match Image Checksum."},
+      {"an image cut short", 28, [](ModuleImage237& i) { i.cutAt = 136 + 200; }, "is shorter than its header says"},
+      {"no image", 28, [](ModuleImage237& i) { i.size = 0; }, "is not a valid image file for the installed module."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    connect("fw-237-modules-1.80");
+    openForm();
+    ASSERT_TRUE(form);
+    const int tab = tabOf(c.type);
+    ASSERT_GT(tab, 0);
+    ModuleImage237 image;
+    image.type = c.type;
+    c.spoil(image);
+    choose(tab, image);
+    tick(tab, {0});
+    const int restarts = device->restartCount();
+    sim->clearRequests();
+    messages->clear();
+    pressStart();
+    EXPECT_TRUE(texts().contains(QString::fromLatin1(c.message))) << texts().toStdString();
+    EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED")));
+    EXPECT_EQ(moduleRequests(), 0);
+    EXPECT_EQ(device->restartCount(), restarts);
+    form->Unload();
+  }
+}
+
+// The simulated module's boot loader checks what its flash took as a device
+// does: an image whose check word is wrong leaves the module in failure.
+TEST_F(ModuleTabsTest, TheBootLoaderRefusesAnImageWhoseCheckWordIsWrong) {
+  for (const bool bad : {false, true}) {
+    SCOPED_TRACE(bad);
+    connect("fw-237-modules-1.80");
+    openForm();
+    ASSERT_TRUE(form);
+    const int tab = tabOf(28);
+    ASSERT_GT(tab, 0);
+    const int slot = form->mModuleTabs[static_cast<size_t>(tab)].Slots[0];
+    ModuleImage237 image;
+    image.type = 28;
+    image.badCheck = bad;
+    firmware::ModuleBootLoader loader(view, slot);
+    ASSERT_TRUE(loader.EnterBootMode());
+    ASSERT_TRUE(loader.EraseFlash());
+    const firmware::ModuleBootLoader::ImageHooks hooks{[] {}, [] {}, [](qint64) {}};
+    ASSERT_TRUE(loader.SendImage(image.download(), 0x20000, firmware::kOtherModuleKind237, hooks));
+    ASSERT_TRUE(loader.ExitBootMode());
+    const std::optional<firmware::ModuleInformation> info = loader.ReadModuleInformation();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->bootState, bad ? firmware::kBootFailure : firmware::kBootRunning);
+    form->Unload();
+  }
 }
 
 TEST_F(ModuleTabsTest, RendersForReview) {

@@ -109,6 +109,7 @@ TEST_F(LcdModuleUpdate, TheImageGoesInBlocksOf220IntoTheModulesFlashAndTheModule
     const int restarts = device->restartCount();
     pressStart();
     EXPECT_EQ(texts(), kConfirm + QLatin1Char('|') + kCompleted);
+    EXPECT_EQ(form->ProgressBar().Value(), form->ProgressBar().Max()) << "a completed update ends with the bar full";
     EXPECT_EQ(lcd->blocks, c.blocks);
     EXPECT_EQ(lcd->flash, image.download());
     EXPECT_EQ(lcd->startAddress, 0x8000u);
@@ -304,7 +305,9 @@ TEST_F(LcdModuleUpdate, OfTwoTickedRowsTheFirstIsUpdatedAndTheClosingBoxNamesBot
   pressStart();
   EXPECT_EQ(texts(), kConfirm + QLatin1Char('|') + kCompleted +
                          QStringLiteral("\r\n\r\nLCD: UPDATED\r\nSLOT 1: NOT UPDATED (one LCD module is updated at a time)"));
-  EXPECT_EQ(form->ProgressBar().Max(), 6);
+  // The bar measures the one module updated, and ends full.
+  EXPECT_EQ(form->ProgressBar().Max(), 3);
+  EXPECT_EQ(form->ProgressBar().Value(), 3);
   EXPECT_EQ(word(0), QStringLiteral("UPDATED"));
   EXPECT_TRUE(word(1).isEmpty());
   EXPECT_EQ(lcd->flash, lcdImage(436).download());

@@ -128,6 +128,7 @@ TEST_F(ModuleUpdateTest, ImageChecksAndHeaderLines) {
     testfw::ModuleImage image;
     image.type = s.type;
     image.length = s.length;
+    image.checked = false;  // the SOS bytes as the case gives them, for the display alone
     image.sos[0] = s.sos0;
     image.sos[1] = s.sos1;
     image.revision = s.revision;
@@ -150,6 +151,7 @@ TEST_F(ModuleUpdateTest, ImageChecksAndHeaderLines) {
 
 TEST_F(ModuleUpdateTest, HeaderReaderCountsLengthsUnsigned) {
   testfw::ModuleImage image;
+  image.checked = false;  // the SOS word as the builder gives it
   image.length = 40000;
   image.sections[3] = 7;
   image.sections[8] = 300;
@@ -402,6 +404,34 @@ TEST_F(ModuleUpdateTest, NothingIsSentForImagesTheModuleCannotTake) {
     EXPECT_TRUE(texts().contains(QString::fromLatin1(c.reason))) << c.what << texts().toStdString();
     EXPECT_EQ(moduleRequests(), 0) << c.what;
     EXPECT_EQ(form->lastOutcome(), std::optional<int>(2)) << c.what;
+    form->Unload();
+  }
+}
+
+// The image record's check word is the byte-exchanged CRC of the image:
+// one that does not match is refused before the module is touched, on both tabs.
+TEST_F(ModuleUpdateTest, AnImageWhoseCheckWordIsWrongSendsNothing) {
+  connectModules();
+  for (const int tab : {kApp, kRtu}) {
+    SCOPED_TRACE(tab);
+    openForm();
+    testfw::ModuleImage image;
+    image.badCheck = true;
+    if (tab == kRtu) {
+      image.type = 43;
+      image.recordExtra = 8;
+    }
+    choose(tab, write(image));
+    if (tab == kApp) mark({1});
+    const int restarts = device->restartCount();
+    sim->clearRequests();
+    messages->clear();
+    start();
+    EXPECT_TRUE(texts().contains(QStringLiteral("Calculated Checksum does not match Image Checksum.")))
+        << texts().toStdString();
+    EXPECT_EQ(moduleRequests(), 0);
+    EXPECT_EQ(device->restartCount(), restarts);
+    EXPECT_EQ(form->lastOutcome(), std::optional<int>(2));
     form->Unload();
   }
 }

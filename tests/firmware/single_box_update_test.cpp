@@ -156,6 +156,46 @@ TEST_F(SingleBoxUpdateTest, SaveAndRestoreAroundTheUpdate) {
 
 // What the device refuses, and lists the program refuses, end the update
 // where they happen; nothing after them is sent.
+// A list whose files do not all convert is refused when it is chosen,
+// naming the record's line, and again at Start before anything is asked or
+// sent: the device's flash stays as it was.
+TEST_F(SingleBoxUpdateTest, ABadListIsRefusedWhenChosenAndBeforeTheQuestion) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<QString, QByteArray>> files;
+    QByteArray listed;
+    QString message;
+  };
+  const QByteArray badChecksum = QByteArray(ioHex()).replace(hexRecord(0, 0, testfw::countingBytes(16, 3)),
+                                                           hexRecord(0, 0, testfw::countingBytes(16, 3), 1));
+  const Case cases[] = {
+      {"a bad record checksum after a good file", {{"MAIN.HEX", mainHex()}, {"IO.HEX", badChecksum}},
+       "MAIN.HEX\r\nIO.HEX\r\n", QStringLiteral("IO.HEX\r\nis not a valid image file: Line 2 has a bad record checksum")},
+      {"a name outside the folder", {{"MAIN.HEX", mainHex()}}, "MAIN.HEX\r\nfirmware\\..\r\n",
+       QStringLiteral("which is not there.")},
+      {"a missing file", {{"MAIN.HEX", mainHex()}}, "MAIN.HEX\r\nGONE.HEX\r\n", QStringLiteral("GONE.HEX\r\nis not a valid image file: Error 53 File not found.")},
+      {"a list without names", {}, "\r\n  \r\n", QStringLiteral("names no image file.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    connect(QStringLiteral("flash-452"));
+    openForm();
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (const auto& [name, text] : c.files) files.emplace_back(name, text);
+    writeList(files, c.listed);
+    EXPECT_TRUE(texts().contains(c.message)) << "when chosen: " << texts().toStdString();
+    messages->clear();
+    pressStart();
+    EXPECT_TRUE(texts().contains(c.message)) << "at Start: " << texts().toStdString();
+    EXPECT_FALSE(texts().contains(QStringLiteral("Do you want to start"))) << texts().toStdString();
+    EXPECT_TRUE(flash->commands.empty());
+    EXPECT_TRUE(flash->writeAddresses.empty());
+    EXPECT_EQ(flash->restarts, 0);
+    form->Unload();
+    detachOnlineView();
+  }
+}
+
 TEST_F(SingleBoxUpdateTest, FailuresEndTheUpdate) {
   struct Case {
     const char* what;
@@ -165,16 +205,7 @@ TEST_F(SingleBoxUpdateTest, FailuresEndTheUpdate) {
     QString message;
     std::vector<int> commands;
   };
-  const QByteArray badChecksum = QByteArray(ioHex()).replace(hexRecord(0, 0, testfw::countingBytes(16, 3)),
-                                                           hexRecord(0, 0, testfw::countingBytes(16, 3), 1));
   const Case cases[] = {
-      {"a bad file after a good one", {{"MAIN.HEX", mainHex()}, {"IO.HEX", badChecksum}}, "MAIN.HEX\r\nIO.HEX\r\n", 0, 0,
-       QStringLiteral("Convert_IntelHex_Code FAILED."), {}},
-      {"a name outside the folder", {{"MAIN.HEX", mainHex()}}, "MAIN.HEX\r\nfirmware\\..\r\n", 0, 0,
-       QStringLiteral("Convert_IntelHex_Code FAILED."), {}},
-      {"a missing file", {{"MAIN.HEX", mainHex()}}, "MAIN.HEX\r\nGONE.HEX\r\n", 0, 0,
-       QStringLiteral("frmUpdateFirmware_452:Convert_IntelHex_Code Error 53\r\nFile not found"), {}},
-      {"a list without names", {}, "\r\n  \r\n", 0, 0, QStringLiteral("frmUpdateFirmware_452:ProgramFlash Error 9"), {}},
       {"a refused prepare", {{"MAIN.HEX", mainHex()}}, "MAIN.HEX\r\n", -1, 0,
        QStringLiteral("Send Prepare-Flash-Memory request FAILED."), {1}},
       {"a prepare never done", {{"MAIN.HEX", mainHex()}}, "MAIN.HEX\r\n", 0, 1,

@@ -571,3 +571,35 @@ TEST_F(SingleBoxUserProgramsTest, Layout) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program file with a record whose checksum does not match is refused
+// when it is chosen, naming the record's line; nothing of it can be sent.
+TEST_F(SingleBoxUserProgramsTest, ABadRecordChecksumIsRefusedWhenChosenWithItsLine) {
+  connect(QStringLiteral("flash-452"));
+  openForm(1);
+  ASSERT_TRUE(form);
+  QList<QByteArray> lines = ProgramFile{}.text().split('\n');
+  ASSERT_GT(lines.size(), 4);
+  // The last record's checksum spoilt: every record before it converts.
+  int last = static_cast<int>(lines.size()) - 1;
+  while (last > 0 && !lines[last].trimmed().startsWith(":")) --last;
+  --last;  // the data record before the end record
+  QByteArray& record = lines[last];
+  const bool cr = record.endsWith('\r');
+  if (cr) record.chop(1);
+  const char old = record.at(record.size() - 1);
+  record[record.size() - 1] = old == '0' ? '1' : '0';
+  if (cr) record.append('\r');
+  choose(lines.join('\n'));
+  const QString file = path(QStringLiteral("PROGRAM.H00"));
+  EXPECT_TRUE(texts().startsWith(file + QStringLiteral("\r\nis not a valid User Program file.")))
+      << texts().toStdString();
+  EXPECT_TRUE(texts().contains(QStringLiteral("Line %1 has a bad record checksum").arg(last + 1)))
+      << texts().toStdString();
+  for (int b : {Form452::kButtonDownload, Form452::kButtonDownloadStart}) EXPECT_FALSE(form->cmdButton(b).Enabled()) << b;
+  app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("UserPrograms"), QString());
+}
+
+}  // namespace

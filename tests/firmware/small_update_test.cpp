@@ -276,6 +276,41 @@ TEST_F(SmallUpdateTest, EachFamilyRunsTheWholeUpdate) {
   }
 }
 
+// An image that is not whole is refused at Start before the device is
+// touched: no warm start, no Measurement Canada flag, no request.
+TEST_F(SmallUpdateTest, ABadImageIsRefusedBeforeTheWarmStart) {
+  struct Case {
+    const char* persona;
+    QByteArray image;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"fw-233-1.20", Image233{.crcOffset = 1}.bytes(), "Calculated Checksum does not match Image Checksum."},
+      {"fw-233-1.20", Image233{.size = 0}.bytes(), "holds no image"},
+      {"fw-237-1.30", Image230{.crcOffset = 1}.bytes(), "Calculated Checksum does not match Image Checksum."},
+      {"fw-237-1.30", Image230{.sizeOffset = 1}.bytes(), "is shorter than its header says"},
+      {"fw-237-1.30", Image230{.size = 0}.bytes(), "holds no image"},
+      {"fw-237-1.30", Image230{}.bytes().left(100), "is not a valid image file for the connected device."},
+      {"fw-523-1.10", testfw::midImage(1000), "is not a valid image file for the connected device."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    connect(QString::fromLatin1(c.persona));
+    openForm();
+    chooseImage(c.image);
+    pressStart();
+    EXPECT_TRUE(texts().contains(QLatin1String(c.message))) << c.persona << ": " << texts().toStdString();
+    EXPECT_FALSE(texts().contains(QStringLiteral("Do you want to start"))) << texts().toStdString();
+    EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED")));
+    EXPECT_TRUE(update->requests.empty()) << c.persona;
+    EXPECT_EQ(update->warmStarts, 0) << c.persona;
+    EXPECT_EQ(update->measurementCanadaFlags, 0) << c.persona;
+    EXPECT_EQ(update->restarts, 0);
+    form->Unload();
+    detachOnlineView();
+  }
+}
+
 // A device that answers with a failure status, a wrong check value, and a request never carried out.
 TEST_F(SmallUpdateTest, TheDevicesFailuresEndTheDownload) {
   struct Case {
@@ -291,9 +326,6 @@ TEST_F(SmallUpdateTest, TheDevicesFailuresEndTheDownload) {
       {"fw-237-1.30", Image230{}.bytes(), 0, 0, 2, "Send Update-In-Progress request FAILED.", 2},
       {"fw-523-1.10", testfw::midImage(), 20, -2, 0, "Operation Request Error: -2", 2},
       {"fw-523-1.10", testfw::midImage(), 0, 0, 10, "Send Prepare-For-Update request FAILED.", 1},
-      {"fw-233-1.20", Image233{.crcOffset = 1}.bytes(), 0, 0, 0, "Calculated Checksum does not match Image Checksum.", 0},
-      {"fw-237-1.30", Image230{.crcOffset = 1}.bytes(), 0, 0, 0, "Calculated Checksum does not match Image Checksum.", 0},
-      {"fw-237-1.30", Image230{.sizeOffset = 1}.bytes(), 0, 0, 0, "Invalid Image File.", 0},
   };
   for (const Case& c : cases) {
     connect(QString::fromLatin1(c.persona));

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -29,7 +31,10 @@
 #include "sim_personas.h"
 #include "sim_user_data.h"
 #include "sim_user_programs_960.h"
+#include "app/settings.h"
 #include "ui/controls.h"
+#include "ui/file_dialog_filter.h"
+#include "ui/file_dialog_folder.h"
 #include "ui/list_controls.h"
 #include "views/views.h"
 
@@ -573,6 +578,56 @@ TEST_F(UserProgramsTest, LayoutOfEachSeries) {
   if (!testui::rendersFolder().isEmpty()) {
     EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("user_programs_960.png")).isEmpty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Browse as a person presses it: the dialog lists the program files of the
+// device's series and all files, each as an entry of its own, and starts in
+// the documents folder, then on the file last chosen.
+TEST_F(UserProgramsTest, BrowseListsTheSeriesFilesAndStartsWhereTheLastChoiceWas) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"up-960", "User Programs (*.elf *.elf.gz *.tar);;All Files (*)"},
+      {"up-237", "User Programs (*.bin);;All Files (*)"},
+  };
+  for (const auto& [persona, entries] : cases) {
+    SCOPED_TRACE(persona);
+    app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("UserPrograms"), QString());
+    connect(QString::fromLatin1(persona));
+    openForm(1);
+    ASSERT_TRUE(form);
+    messages->fileDialogs.clear();
+    form->cmdButton(Form::kButtonBrowse).pushButton()->click();
+    ASSERT_EQ(messages->fileDialogs.size(), 1u);
+    EXPECT_EQ(ui::dialogFilter(messages->fileDialogs[0].filter), QString::fromLatin1(entries));
+    EXPECT_EQ(messages->fileDialogs[0].folder, ui::documentsFolder());
+    // A program file chosen (any file is one on the flagship series): the next dialog opens on it.
+    if (std::string(persona) != "up-960") continue;
+    const QString chosen = file(QStringLiteral("chosen.elf"), QByteArray(300, '\0'));
+    messages->queueFileName(chosen);
+    form->cmdButton(Form::kButtonBrowse).pushButton()->click();
+    messages->clear();
+    messages->fileDialogs.clear();
+    form->cmdButton(Form::kButtonBrowse).pushButton()->click();
+    ASSERT_EQ(messages->fileDialogs.size(), 1u);
+    EXPECT_EQ(QFileInfo(messages->fileDialogs[0].folder).absoluteFilePath(), QFileInfo(chosen).absoluteFilePath());
+  }
+}
+
+// The system's filter texts become the dialog's entries; a Qt filter stays as it is.
+TEST(FileDialogFilter, PairsBecomeEntries) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"User Programs (*.bin)|*.bin|All Files (*.*)|*.*", "User Programs (*.bin);;All Files (*)"},
+      {"Older Configuration Files (*.dcf;*.cfg)|*.dcf;*.cfg", "Older Configuration Files (*.dcf *.cfg)"},
+      {"Config File (*.960)|*.960", "Config File (*.960)"},
+      {"Hex Files|*.h00", "Hex Files (*.h00)"},
+      {"RTF Files (*.rtf)", "RTF Files (*.rtf)"},
+      {"A (*.a);;B (*.b)", "A (*.a);;B (*.b)"},
+      {"Images (*.bin)|", "Images (*.bin)"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(ui::dialogFilter(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include "formkit/common_handlers.h"
 #include "device/cls_kiv.h"
 #include "runtime/ansi.h"
+#include "ui/grid.h"
 #include "ui/tab_strip.h"
+
+#include <QFontMetrics>
+#include <QTableWidget>
 
 using namespace securitytest;
 
@@ -265,10 +269,10 @@ TEST_F(DeviceSecurity960, TheOptInWritesTheAdministratorThenTheSwitchAndEndsTheP
   const QStringList before = programUsers();
   f->CheckBox(frmKivSecurity_960::kEnhancedSecurity).setValue(1);
   messages->queueAnswer(ui::Answer::OK);
-  newAdministrator(QStringLiteral(" Admin's"), QStringLiteral("Secret 123"), true);
+  newAdministrator(QStringLiteral("Admin's"), QStringLiteral("Secret 123"), true);
   f->cmdButtonClick(kButtonOK);
   EXPECT_EQ(writtenRows(), (QStringList{"92.1.26", "92.1.27", "92.1.28", "91.1.81"}));
-  EXPECT_EQ(deviceValue(92, 1, 26), QByteArray(" Admin's") + QByteArray(22, ' ')) << "the ID as typed";
+  EXPECT_EQ(deviceValue(92, 1, 26), QByteArray("Admin's") + QByteArray(23, ' ')) << "the ID as typed";
   EXPECT_EQ(deviceNumber(91, 1, 81), 1);
   ASSERT_GE(messages->messages.size(), 2u);
   EXPECT_EQ(messages->messages.front().title, QStringLiteral("WARNING"));
@@ -276,10 +280,10 @@ TEST_F(DeviceSecurity960, TheOptInWritesTheAdministratorThenTheSwitchAndEndsTheP
   EXPECT_TRUE(messages->messages.back().text.startsWith(QStringLiteral("   Enhanced Security has been enabled.")));
   EXPECT_EQ(programEnds, 1);
   EXPECT_FALSE(form) << "the form closed";
-  // The program user, trimmed, with the digest; the device takes a long login with the new credentials.
+  // The program user with the digest; the device takes a long login with the new credentials.
   const QString digest = modSha256::Sha256Hex(rt::toAnsi(QStringLiteral("Secret 123")));
   EXPECT_EQ(programUsers(), before + QStringList{QStringLiteral("Admin's/") + digest + QStringLiteral("/5/0")});
-  EXPECT_EQ(kiv->KivLoginLong(QStringLiteral(" Admin's"), rt::fromAnsi(modSha256::HexToAnsiString(digest))), 0);
+  EXPECT_EQ(kiv->KivLoginLong(QStringLiteral("Admin's"), rt::fromAnsi(modSha256::HexToAnsiString(digest))), 0);
 }
 
 TEST_F(DeviceSecurity960, AProgramUserOfTheSameNameIsUpdatedNotAddedTwice) {
@@ -302,9 +306,11 @@ TEST_F(DeviceSecurity960, AFailedOrRefusedOptInStopsBeforeTheSwitchAndKeepsTheFo
     int programUsers;
   };
   const Case cases[] = {
-      {"the administrator refused", kivsim::SecurityWrite::LongUserId, true, false, false, 1},
+      // The program user is added before the device is written, and stays.
+      {"the administrator refused", kivsim::SecurityWrite::LongUserId, true, false, false, 2},
       {"the switch refused", kivsim::SecurityWrite::EnhancedSwitch, true, true, false, 2},
-      {"a user who may not add program users", std::nullopt, false, true, true, 1},
+      // A device switched to a user the program was asked to know, but does not, would lock the program out.
+      {"a user who may not add program users", std::nullopt, false, false, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -320,8 +326,15 @@ TEST_F(DeviceSecurity960, AFailedOrRefusedOptInStopsBeforeTheSwitchAndKeepsTheFo
     EXPECT_EQ(deviceValue(92, 1, 26).startsWith("administrator"), c.administratorTaken);
     EXPECT_EQ(deviceNumber(91, 1, 81), c.switched ? 1 : 0);
     EXPECT_EQ(programUsers().size(), c.programUsers);
-    if (c.refused) {
-      EXPECT_TRUE(messages->texts().contains(QStringLiteral("Error Opting-In")));
+    if (!c.mayWriteAccounts) {
+      EXPECT_TRUE(writtenRows().isEmpty()) << writtenRows().join(' ').toStdString();
+      EXPECT_TRUE(messages->texts().join('|').contains(QStringLiteral("Enhanced security was not enabled")))
+          << messages->texts().join('|').toStdString();
+    }
+    if (c.refused || !c.mayWriteAccounts) {
+      if (c.refused) {
+        EXPECT_TRUE(messages->texts().contains(QStringLiteral("Error Opting-In")));
+      }
       EXPECT_EQ(programEnds, 0);
       ASSERT_TRUE(form);
       EXPECT_EQ(f->CheckBox(frmKivSecurity_960::kEnhancedSecurity).Value(), 0);
@@ -371,7 +384,12 @@ TEST_F(DeviceSecurity960, TheNewLogonDialogChecksInOrder) {
       {"ab", "short", "short", "User IDs must be at least 3 characters long"},
       {"abc", "Seven77", "Seven77", "Passwords must be at least 8 characters long"},
       {"abc", "Password", "password", "Passwords do not match. Note that the passwords are case-sensitive."},
-      {"   ", "Password", "Password", nullptr},
+      // An ID no one could type back at a logon.
+      {"   ", "Password", "Password", "User IDs must have at least 3 characters that are not blanks"},
+      {"a b", "Password", "Password", "User IDs must have at least 3 characters that are not blanks"},
+      {" abc", "Password", "Password", "User IDs may not begin or end with a blank"},
+      {"abc ", "Password", "Password", "User IDs may not begin or end with a blank"},
+      {"a bc", "Password", "Password", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -381,8 +399,8 @@ TEST_F(DeviceSecurity960, TheNewLogonDialogChecksInOrder) {
       typeInto(shown.TextBox(0), QString::fromLatin1(c.id));
       typeInto(shown.TextBox(1), QString::fromLatin1(c.password));
       typeInto(shown.TextBox(2), QString::fromLatin1(c.confirm));
-      shown.cmdButton_Click(0);
-      if (shown.isVisible()) shown.cmdButton_Click(1);
+      press(shown.cmdButton(0));
+      if (shown.isVisible()) press(shown.cmdButton(1));
     });
     d->ShowTheForm();
     if (c.refusal) {
@@ -392,12 +410,80 @@ TEST_F(DeviceSecurity960, TheNewLogonDialogChecksInOrder) {
       EXPECT_TRUE(d->m_pw.isEmpty());
     } else {
       EXPECT_TRUE(d->m_valid);
-      // An ID of blanks adds no program user.
-      AddUserToProgramLogins(d->m_userId, modSha256::Sha256Hex("Password"));
-      EXPECT_EQ(programUsers().size(), 1);
+      EXPECT_EQ(d->m_userId, QString::fromLatin1(c.id));
     }
     d->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// An opt-in whose new administrator no one could type back writes nothing:
+// the device keeps its short logons and the program can still log in.
+TEST_F(DeviceSecurity960, AnOptInWithABlankIdWritesNothingAndKeepsTheLogins) {
+  for (const char* id : {"   ", " Admin", "Admin ", "a b"}) {
+    SCOPED_TRACE(id);
+    frmKivSecurity_960* f = open(QStringLiteral("security-960-3.90"));
+    ASSERT_NE(f, nullptr);
+    const QStringList before = programUsers();
+    const QByteArray firstId = deviceValue(92, 1, 26);
+    f->CheckBox(frmKivSecurity_960::kEnhancedSecurity).setValue(1);
+    messages->queueAnswer(ui::Answer::OK);
+    newAdministrator(QString::fromLatin1(id), QStringLiteral("Secret 123"), true);
+    f->cmdButtonClick(kButtonApply);
+    EXPECT_TRUE(writtenRows().filter(QStringLiteral("92.1.")).isEmpty()) << writtenRows().join(' ').toStdString();
+    EXPECT_FALSE(writtenRows().contains(QStringLiteral("91.1.81")));
+    EXPECT_EQ(deviceNumber(91, 1, 81), 0);
+    EXPECT_EQ(deviceValue(92, 1, 26), firstId);
+    EXPECT_EQ(programUsers(), before);
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_TRUE(messages->texts().join('|').contains(QStringLiteral("User IDs "))) << messages->texts().join('|').toStdString();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(f->CheckBox(frmKivSecurity_960::kEnhancedSecurity).Value(), 0);
+    f->mDataChanged = false;
+    form->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    detachOnlineView();
+  }
+}
+
+// The device user editor refuses, with a message, a changed ID no one could
+// type back at a logon, and writes nothing for it.
+TEST_F(DeviceSecurity960, TheEditorRefusesAnIdOfBlanksOrWithOuterBlanks) {
+  struct Case {
+    const char* persona;
+    const char* id;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"security-960-3.90-long", "   ", "User IDs must have at least 3 characters that are not blanks"},
+      {"security-960-3.90-long", "ab  ", "User IDs must have at least 3 characters that are not blanks"},
+      {"security-960-3.90-long", " abc", "User IDs may not begin or end with a blank"},
+      {"security-960-3.90-long", "abc ", "User IDs may not begin or end with a blank"},
+      {"security-960-3.90", "  ", "User IDs must be at least 3 characters long"},
+      {"security-960-3.90", " AB", "User IDs must have at least 3 characters that are not blanks"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.persona) + " '" + c.id + "'");
+    ASSERT_NE(open(QString::fromLatin1(c.persona)), nullptr);
+    const QByteArray before = deviceValue(92, 2, 0);
+    bool okEnabled = false, stayedOpen = false;
+    editRow(2, [&](frmUserIdPswd& e) {
+      retype(e.TextBox(frmUserIdPswd::kId), QString::fromLatin1(c.id));
+      okEnabled = e.cmdButton(frmUserIdPswd::kOK).Enabled();
+      if (okEnabled) press(e.cmdButton(frmUserIdPswd::kOK));
+      stayedOpen = e.isVisible();
+      if (stayedOpen) press(e.cmdButton(frmUserIdPswd::kCancel));
+    });
+    EXPECT_TRUE(stayedOpen);
+    if (okEnabled) {
+      EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.refusal)});
+    }
+    EXPECT_TRUE(writtenRows().isEmpty()) << writtenRows().join(' ').toStdString();
+    EXPECT_EQ(deviceValue(92, 2, 0), before);
+    messages->clear();
+    form->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    detachOnlineView();
   }
 }
 
@@ -425,6 +511,22 @@ TEST_F(DeviceSecurity960, ADeviceWithoutUsersOrGroupNamesShowsAnEmptyGrid) {
   f->MSHFlexGrid().setRow(1);
   f->MSHFlexGrid_Click(1);
   EXPECT_FALSE(ui::isFormLoaded(QString::fromLatin1(frmUserIdPswd::kName)));
+}
+
+}  // namespace
+
+namespace {
+
+// The long logons' password mask stands whole in its column.
+TEST_F(DeviceSecurity960, TheLongPasswordMaskIsNotCut) {
+  frmKivSecurity_960* f = open(QStringLiteral("security-960-3.90-long"));
+  ASSERT_NE(f, nullptr);
+  ui::Grid& grid = f->MSHFlexGrid();
+  const QString mask = grid.TextMatrix(1, 2);
+  ASSERT_EQ(mask, QString(32, QLatin1Char('*')));
+  QTableWidget* table = grid.tableWidget();
+  EXPECT_GE(table->columnWidth(2), table->fontMetrics().horizontalAdvance(mask) + 4)
+      << table->columnWidth(2) << " pixels for the mask";
 }
 
 }  // namespace

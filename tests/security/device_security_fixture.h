@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -56,14 +57,19 @@ inline void retype(ui::TextBox& box, const QString& text) {
   typeInto(box, text);
 }
 
-// The new administrator typed into the new-logon dialog, then OK.
+// The button pressed as a person presses it (a disabled one takes no press).
+inline void press(ui::CommandButton& button) { button.pushButton()->click(); }
+
+// The new administrator typed into the new-logon dialog, then OK pressed;
+// a dialog that refused the entries is given up with Cancel.
 inline void newAdministrator(const QString& id, const QString& password, bool addToProgram) {
   testui::whenShown<frmNewLongPass>([id, password, addToProgram](frmNewLongPass& d) {
     typeInto(d.TextBox(0), id);
     typeInto(d.TextBox(1), password);
     typeInto(d.TextBox(2), password);
     d.cbAddToZQ().setValue(addToProgram ? 1 : 0);
-    d.cmdButton_Click(0);
+    press(d.cmdButton(0));
+    if (d.isVisible()) press(d.cmdButton(1));
   });
 }
 

@@ -399,11 +399,47 @@ TEST_F(DeviceSecuritySeries, TheSwitchWritesTheAdministratorThenTheSwitchAndEnds
       EXPECT_TRUE(texts.last().startsWith(QStringLiteral("   There was a communications issue with the VU237.")));
       EXPECT_EQ(f->CheckBox(frmKivSecurity_230::kEnhancedSecurity).Value(), 0);
     }
-    // The program login follows the device's taking the administrator.
-    EXPECT_EQ(programUsers().size(), c.refused == kivsim::SecurityWrite::LongUserId && c.refusals == 2 ? 1 : 2);
+    // The program login is added before the device is written, and stays.
+    EXPECT_EQ(programUsers().size(), 2);
     closeScreen();
     programEnds = 0;
     gcnKivTypesDB().execute(QStringLiteral("DELETE FROM tTypeLookup WHERE User_Name <> 'LOI'"));
+  }
+}
+
+// The 237's switch with a new administrator no one could type back, or one
+// the program may not add to its logins, writes nothing: the device keeps its
+// short logons and the program can still log in.
+TEST_F(DeviceSecuritySeries, TheSwitchWithABlankIdOrWithoutTheProgramLoginWritesNothing) {
+  struct Case {
+    const char* id;
+    bool mayWriteAccounts;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"   ", true, "User IDs must have at least 3 characters that are not blanks"},
+      {"boss ", true, "User IDs may not begin or end with a blank"},
+      {"boss", false, "Enhanced security was not enabled: nothing was changed on the device."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    allowAccounts(c.mayWriteAccounts);
+    auto* f = openDevice<frmKivSecurity_230>(kSlotSmall, QStringLiteral("security-237-1.90"));
+    ASSERT_NE(f, nullptr);
+    const QStringList before = programUsers();
+    f->CheckBox(frmKivSecurity_230::kEnhancedSecurity).setValue(1);
+    messages->queueAnswer(ui::Answer::OK);
+    newAdministrator(QString::fromLatin1(c.id), QStringLiteral("Secret 123"), true);
+    f->cmdButtonClick(kButtonApply);
+    EXPECT_TRUE(writtenRows().filter(QStringLiteral("57.1.")).isEmpty()) << writtenRows().join(' ').toStdString();
+    EXPECT_FALSE(writtenRows().contains(QStringLiteral("15.1.34")));
+    EXPECT_EQ(deviceNumber(15, 1, 34), 0);
+    EXPECT_EQ(programUsers(), before);
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_TRUE(messages->texts().join('|').contains(QString::fromLatin1(c.said))) << messages->texts().join('|').toStdString();
+    ASSERT_TRUE(screen_);
+    EXPECT_EQ(f->CheckBox(frmKivSecurity_230::kEnhancedSecurity).Value(), 0);
+    closeScreen();
   }
 }
 

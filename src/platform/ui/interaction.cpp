@@ -1,5 +1,6 @@
 // The interaction service: scripted and Qt implementations.
 #include "ui/interaction.h"
+#include "ui/file_dialog_filter.h"
 #include "runtime/error.h"
 
 #include <QApplication>
@@ -166,7 +167,7 @@ QString QtInteraction::inputBox(const QString& prompt, const QString& t, const Q
 
 QString QtInteraction::saveFileName(const QString& t, const QString& folder, const QString& filter,
                                     const QString& defaultName, const QString& defaultExt) {
-  QFileDialog dialog(QApplication::activeWindow(), t, folder, filter);
+  QFileDialog dialog(QApplication::activeWindow(), t, folder, dialogFilter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(defaultExt);
@@ -177,7 +178,7 @@ QString QtInteraction::saveFileName(const QString& t, const QString& folder, con
 }
 
 QString QtInteraction::openFileName(const QString& t, const QString& folder, const QString& filter) {
-  return QFileDialog::getOpenFileName(QApplication::activeWindow(), t, folder, filter);
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), t, folder, dialogFilter(filter));
 }
 
 bool QtInteraction::chooseColour(quint32 initial, quint32& chosen) {
