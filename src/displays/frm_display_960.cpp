@@ -268,7 +268,7 @@ void frmDisplay960::setUp() {
   engine_.AddObject(kScriptObjectName, mScriptFunctions);
   for (const QString& piece : displayModuleFunctions()) engine_.AddCode(piece);
   engine_.AddModule(kCommonModule);
-  engine_.AddCodeToModule(kCommonModule, QStringLiteral("Function VO960CommonFunction()\r\nEnd Function"));
+  engine_.AddCodeToModule(kCommonModule, QStringLiteral("Function VANTREL960CommonFunction()\r\nEnd Function"));
   // The property catalogue of display.mdb; a catalogue that cannot be read
   // goes to the opener, which reports it.
   doc_ = std::make_unique<UserDisplayDocument>(DisplayCatalogue::LoadObjectPropertyDefs(app::files().displayDbFile()));
@@ -684,7 +684,9 @@ bool frmDisplay960::readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
       progressBar_->setVisible(true);
       app::LongOperationRun run(read_);
       bytes.clear();
-      const bool read = source->ReadKivDisplay_960(iDisplayNumber, bytes, progressBar_, lbReadingDisplay_);
+      // Display n lies in slot n - 1, where the administrator writes it and reads its head.
+      const bool read = iDisplayNumber >= 1 &&
+                        source->ReadKivDisplay_960(static_cast<qint16>(iDisplayNumber - 1), bytes, progressBar_, lbReadingDisplay_);
       if (!self) return false;
       lbReadingDisplay_->setVisible(false);
       progressBar_->setVisible(false);

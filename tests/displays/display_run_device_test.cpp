@@ -164,8 +164,8 @@ TEST_F(DeviceDisplayRun, TwoDevicesKeepTheirOwnDisplayOfTheSameNumber) {
   // The second device holds another display in slot 1; the link now reaches it.
   std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("960-user-displays"));
   ASSERT_TRUE(p);
-  p->displays[1].name = QStringLiteral("Input point");
-  p->displays[1].image = kivsim::inputPointDisplayImage();
+  p->displays[0].name = QStringLiteral("Input point");
+  p->displays[0].image = kivsim::inputPointDisplayImage();
   testsim::OnlineSession other;
   other.startPersona(*p, path(QStringLiteral("kiv.mdb")));
   ASSERT_TRUE(other.attachIdentifiedView({}));
@@ -259,7 +259,6 @@ class ProgramDisplayRun : public shelltest::ShellFixture, public testsim::SimSes
     inputs.name = QStringLiteral("Inputs");
     inputs.image = kivsim::inputsDisplayImage();
     p->displays[0] = inputs;
-    p->displays[1] = inputs;
     startPersona(*p, path(QStringLiteral("kiv.mdb")));
     const quint16 port = sim->listenTcp();
     ASSERT_NE(port, 0);
