@@ -31,20 +31,6 @@ const char* const kToolProperty = "displayTool";
 constexpr double kToolDragTwips = 15;
 constexpr int kDropMargin = 60;
 
-// The size a new object of a kind starts with, in twips (width, height).
-QSize startSizeOf(const QString& controlName) {
-  static const struct {
-    const char* name;
-    int width, height;
-  } sizes[] = {{"TabControl", 4920, 3000}, {"Frame", 2400, 1500},    {"Label", 1200, 285},
-               {"TextBox", 1200, 285},     {"OptionButton", 1500, 195}, {"CheckBox", 1500, 195},
-               {"imComboBox", 1500, 315},  {"Line", 1200, 0},       {"Rectangle", 1200, 900},
-               {"Oval", 1200, 900},        {"Image", 1200, 900},    {"Chart", 4800, 3000},
-               {"CommandButton", 1800, 375}};
-  for (const auto& s : sizes)
-    if (controlName == QLatin1String(s.name)) return {s.width, s.height};
-  return {1200, 285};
-}
 
 
 bool isLine(const DisplayObjectRecord& o) { return o.ControlName == QLatin1String("Line"); }
@@ -60,7 +46,7 @@ bool DisplayEditorMouse::IsContainer(const QString& key) {
          key.startsWith(QLatin1String("Frame|"));
 }
 
-QSize DisplayEditorMouse::newObjectSize(const QString& controlName) { return startSizeOf(controlName); }
+QSize DisplayEditorMouse::newObjectSize(const QString& controlName) { return StartSizeOfObject(controlName); }
 
 void DisplayEditorMouse::attachToolbox(QToolBar* tools) {
   tools_ = tools;
@@ -416,7 +402,7 @@ QString DisplayEditorMouse::CreateNewObject(const QString& controlName, const QS
   o.ControlName = controlName;
   o.ControlIndex = tab ? 0 : doc.loadNextControl(controlName);
   o.ContainerKey = containerKey.isEmpty() ? ObjectKey(displayctl::kCanvas, 0) : containerKey;
-  const QSize size = startSizeOf(controlName);
+  const QSize size = StartSizeOfObject(controlName);
   o.Width = size.width();
   o.Height = size.height();
   doc.fillProperties(o, [](const QString&) { return std::optional<QString>(); });

@@ -120,6 +120,8 @@ class DisplayEditorMouse : public QObject {
   // object moved keeps its press point under the pointer; a new one lands
   // with its corner at x, y. Its key, empty when nothing was placed.
   QString MyDragDrop(const QString& source, const QString& targetKey, int x, int y);
+  // The toolbox's tools enabled, the Tab Control's only while the display holds none.
+  void enableTools();
   // An item of the object pop-up menu: 1 to 13 add an object of that kind
   // (the catalogue's type numbers) where the mouse was last pressed; 15, 16
   // and 17 cut, copy and paste, 19 deletes, 21 and 22 show or hide the
@@ -188,7 +190,6 @@ class DisplayEditorMouse : public QObject {
   QPoint pointInContainer(const QString& key, int x, int y, const QString& containerKey) const;
   // The object key of the nearest canvas control of `w` (tab pages included).
   QString dropKeyOf(QObject* w) const;
-  void enableTools();
   void resizeSelection(int key, int step);
   void moveSelection(int key, int step);
   void cutOrCopy(bool cut);

@@ -83,6 +83,12 @@ class TextReader {
       if (code == QLatin1String("Caption") || code == QLatin1String("Text")) return QString();
       return std::nullopt;
     });
+    // An object whose lines give no size has its kind's, as one new from the toolbox.
+    const QSize size = StartSizeOfObject(kind);
+    o.Width = size.width();
+    o.Height = size.height();
+    o.Values.set(QStringLiteral("Width"), QString::number(o.Width));
+    o.Values.set(QStringLiteral("Height"), QString::number(o.Height));
     doc_.mObjectIds.insert(o.key(), n);
     ++doc_.mObjectCount;
     current_ = n;

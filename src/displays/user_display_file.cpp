@@ -181,6 +181,32 @@ class Writer {
     return doc_.IsObjectSelected(o.key()) || doc_.IsObjectSelected(o.ContainerKey);
   }
 
+  // Whether a container is shown, each answered once: a walk up from every
+  // object of thousands of nested frames would take seconds.
+  bool visibleContainer(const QString& key) {
+    const QString canvas = displayctl::kCanvas + QLatin1Char('|'), page = displayctl::kTabPage + QLatin1Char('|');
+    QStringList chain;
+    QString k = key;
+    bool visible = false;
+    for (;;) {
+      if (const auto known = visible_.constFind(k); known != visible_.cend()) {
+        visible = *known;
+        break;
+      }
+      const bool tooLong = static_cast<size_t>(chain.size()) > doc_.mObjects.size();
+      if (tooLong || k.isEmpty() || k.startsWith(canvas) || k.startsWith(page)) {
+        visible = !tooLong && doc_.isVisibleContainer(k);
+        break;
+      }
+      const DisplayObjectRecord* o = doc_.objectOfKey(k);
+      if (!o) break;
+      chain << k;
+      k = o->ContainerKey;
+    }
+    for (const QString& c : chain) visible_.insert(c, visible);
+    return visible;
+  }
+
   int containerId(const QString& containerKey) const {
     if (containerKey.isEmpty() || containerKey.startsWith(displayctl::kCanvas + QLatin1Char('|'))) return 0;
     return ids_.value(containerKey, 0);
@@ -233,6 +259,7 @@ class Writer {
 
   void walk() {
     ids_.clear();
+    visible_.clear();
     objectNumber_ = 1;
     tlpEntries_ = 0;
     const std::vector<const DisplayObjectRecord*> containers = containerList();
@@ -257,7 +284,7 @@ class Writer {
     for (size_t k = 1; k < doc_.mObjects.size(); ++k) {
       const DisplayObjectRecord& o = doc_.mObjects[k];
       if (o.ControlName.isEmpty() || o.ControlIndex <= 0 || !selectedOrContainer(o) ||
-          !doc_.isVisibleContainer(o.ContainerKey) || unplaced.contains(o.ContainerKey) ||
+          !visibleContainer(o.ContainerKey) || unplaced.contains(o.ContainerKey) ||
           (o.ControlName == QLatin1String("Frame") && unplaced.contains(o.key())))
         continue;
       writeObject(o, containerId(o.ContainerKey));
@@ -454,6 +481,7 @@ class Writer {
   int tlpEntries_ = 0;
   bool counting_ = false;
   QHash<QString, int> ids_;
+  QHash<QString, bool> visible_;  // containers' visibility, as found
 };
 
 // ---- the reader ------------------------------------------------------------------------

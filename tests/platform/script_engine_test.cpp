@@ -379,7 +379,9 @@ TEST_P(Hostile, IsRefusedWithAnErrorAtItsPlace) {
     FAIL() << c.what << ": no error";
   } catch (const ScriptError& e) {
     EXPECT_EQ(e.number(), c.number) << c.what << ": " << e.description().toStdString();
-    if (c.line) EXPECT_EQ(e.line(), c.line) << c.what;
+    if (c.line) {
+      EXPECT_EQ(e.line(), c.line) << c.what;
+    }
     EXPECT_GT(e.line(), 0) << c.what;
     EXPECT_GT(e.column(), 0) << c.what;
   }
@@ -417,8 +419,8 @@ const HostileCase kHostile[] = {
      false, script::kOutOfStackSpace, 0},
     {"deep expressions in deep recursion",
      [] {
-       return QStringLiteral("Function G(n)\r\n  If n > 0 Then G = ") + repeated("(", 200) + QStringLiteral("G(n - 1)") +
-              repeated(")", 200) + QStringLiteral("\r\nEnd Function\r\nFunction F()\r\n  F = G(150)\r\nEnd Function");
+       return QStringLiteral("Function G(n)\r\n  If n > 0 Then G = G(n - 1)") + repeated(" + 1", 200) +
+              QStringLiteral("\r\nEnd Function\r\nFunction F()\r\n  F = G(150)\r\nEnd Function");
      },
      false, script::kOutOfStackSpace, 2},
     {"Replace asking for gigabytes", [] { return QStringLiteral("Replace(Space(65535), \" \", Space(65535))"); }, true,

@@ -1,0 +1,299 @@
+// The display window against what a file or a person gives it: display files
+// whose expressions nest past the evaluator's limits or ask for gigabytes of
+// text, a display of thousands of nested frames, the same expressions typed
+// into the Expression Builder; and the window's state after Stop Scan, the
+// toolbar's New and Open, a non-number typed for a number property, a paste
+// on a scrolled canvas and File > Open over an edited display.
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QToolBar>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <functional>
+
+#include "app/timer.h"
+#include "display_window_fixture.h"
+#include "displays/display_editor_mouse.h"
+#include "displays/display_property_grid.h"
+#include "displays/frm_display_960.h"
+#include "displays/frm_expression_builder.h"
+#include "displays/user_display_canvas.h"
+#include "script/script_engine.h"
+#include "shell/registry.h"
+#include "ui/percent_scroll_area.h"
+#include "ui/twip_canvas.h"
+
+namespace displaytest {
+namespace {
+
+QString repeated(const char* piece, int times) { return QString::fromLatin1(piece).repeated(times); }
+
+struct HostileExpression {
+  const char* what;
+  std::function<QString()> code;
+  int number;
+};
+
+const HostileExpression kHostileExpressions[] = {
+    {"NestedParentheses", [] { return repeated("(", 3000) + QStringLiteral("1") + repeated(")", 3000); },
+     script::kOutOfStackSpace},
+    {"ChainedAdditions", [] { return QStringLiteral("1") + repeated("+1", 50000); }, script::kOutOfStackSpace},
+    {"UnaryMinusSigns", [] { return repeated("-", 50000) + QStringLiteral("1"); }, script::kOutOfStackSpace},
+    {"NestedCalls", [] { return repeated("Abs(", 3000) + QStringLiteral("1") + repeated(")", 3000); },
+     script::kOutOfStackSpace},
+    {"ReplaceAskingForGigabytes", [] { return QStringLiteral("Replace(Space(65535), \" \", Space(65535))"); },
+     script::kOutOfStringSpace},
+    {"FunctionDoublingAText",
+     [] {
+       return QStringLiteral("Function F()\r\n  s = \"ab\"\r\n  Do\r\n    s = s & s\r\n  Loop\r\n  F = s\r\nEnd Function");
+     },
+     script::kOutOfStringSpace},
+};
+
+class HostileDisplays : public DisplayWindowFixture, public ::testing::WithParamInterface<HostileExpression> {};
+
+// The display opens and shows its other objects; the expression's error is
+// told with its number, line and column.
+TEST_P(HostileDisplays, OpenWithTheExpressionsErrorTold) {
+  const HostileExpression& c = GetParam();
+  UserDisplayDocument doc(catalogue());
+  doc.mDisplayName = QStringLiteral("Hostile");
+  addObject(doc, QStringLiteral("Label"), {}, 300, 300, 2400, 285, {{QStringLiteral("Caption"), QStringLiteral("Kept")}});
+  DisplayObjectRecord& hostile = addObject(doc, QStringLiteral("Label"), {}, 300, 700, 2400, 285);
+  hostile.Values.set(QStringLiteral("Expression"), c.code());
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("hostile.dsp"), doc))) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+  const QString told = messages->texts().first();
+  EXPECT_TRUE(told.contains(QStringLiteral("VBScript Error Number: ") + QString::number(c.number))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral(" at line "))) << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral(" at line 0,"))) << told.toStdString();
+  auto* kept = f->canvas().control(QStringLiteral("Label|1"));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->isVisibleTo(f));
+}
+
+// Typed into the Expression Builder, Evaluate tells the same error.
+TEST_P(HostileDisplays, EvaluateInTheExpressionBuilderTellsTheError) {
+  const HostileExpression& c = GetParam();
+  UserDisplayDocument doc(catalogue());
+  addObject(doc, QStringLiteral("TextBox"), {}, 300, 300, 2400, 285);
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("builder.dsp"), doc)));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  f->cmdButton(11).pushButton()->click();
+  ASSERT_EQ(f->DisplayMode(), 2);
+  QWidget* box = f->canvas().control(QStringLiteral("TextBox|1"));
+  clickAt(box, Qt::LeftButton, 30, 30);
+  DisplayPropertyGrid& grid = f->propertyGrid();
+  int row = 0;
+  for (int r = 1; r < grid.MSHFlexGrid().Rows(); ++r)
+    if (grid.MSHFlexGrid().TextMatrix(r, 0) == QLatin1String("Expression")) row = r;
+  ASSERT_GT(row, 0);
+  grid.MSHFlexGrid().setRow(row);
+  ASSERT_TRUE(grid.cmdCommon().widget()->isVisibleTo(f));
+  QStringList told;
+  bool ran = false;
+  app::singleShot(100, [&] {
+    frmExpressionBuilder* b = grid.expressionBuilder();
+    if (!b || !b->isVisible()) return;
+    ran = true;
+    b->txtExpression().setText(c.code());
+    messages->clear();
+    for (QPushButton* button : b->findChildren<QPushButton*>())
+      if (button->text() == QLatin1String("&Evaluate")) button->click();
+    told = messages->texts();
+    for (QPushButton* button : b->findChildren<QPushButton*>())
+      if (button->text() == QLatin1String("Cancel") || button->text() == QLatin1String("&Cancel")) button->click();
+  });
+  grid.cmdCommon().pushButton()->click();
+  ASSERT_TRUE(ran);
+  ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+  EXPECT_TRUE(told.first().contains(QStringLiteral("VBScript Error Number: ") + QString::number(c.number)))
+      << told.first().toStdString();
+  EXPECT_FALSE(told.first().contains(QStringLiteral(" at line 0,"))) << told.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayWindow, HostileDisplays, ::testing::ValuesIn(kHostileExpressions),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// 3,000 frames, each inside the one before: the display opens, the
+// innermost frame in its place.
+TEST_F(DisplayWindow, ADisplayOfThousandsOfNestedFramesOpens) {
+  UserDisplayDocument doc(catalogue());
+  doc.mDisplayName = QStringLiteral("Nested");
+  QString container;
+  for (int k = 0; k < 3000; ++k)
+    container = addObject(doc, QStringLiteral("Frame"), container, 15, 15, 9000, 6000,
+                          {{QStringLiteral("Caption"), QStringLiteral("F")}})
+                    .key();
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("nested.dsp"), doc))) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  EXPECT_NE(f->canvas().control(container), nullptr);
+  onScreen(f);
+}
+
+// ---------------------------------------------------------------- state --
+
+using DisplayWindowState = DisplayWindowFixture;
+
+TEST_F(DisplayWindowState, StopScanGivesEditAndUpdateBack) {
+  ASSERT_TRUE(openFile(runDisplay()));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->cmdButton(11).widget()->isEnabled());
+  f->cmdButton(12).pushButton()->click();
+  ASSERT_EQ(f->DisplayMode(), 1);
+  EXPECT_FALSE(f->cmdButton(11).widget()->isEnabled());
+  f->cmdButton(12).pushButton()->click();
+  ASSERT_EQ(f->DisplayMode(), 0);
+  EXPECT_TRUE(f->cmdButton(11).widget()->isEnabled()) << "Edit";
+  EXPECT_TRUE(f->cmdButton(3).widget()->isEnabled()) << "Update";
+  f->cmdButton(11).pushButton()->click();
+  EXPECT_EQ(f->DisplayMode(), 2);
+}
+
+// The toolbox's Tab Control tool, by the name of its action.
+QAction* tabControlTool(const frmDisplay960& f) {
+  for (QToolBar* bar : f.findChildren<QToolBar*>())
+    for (QAction* a : bar->actions())
+      if (a->objectName() == QLatin1String("TabControl") && bar != f.Toolbar()) return a;
+  return nullptr;
+}
+
+TEST_F(DisplayWindowState, TheToolbarsNewAndOpenOfferTheTabControlAgainAndForgetTheOldFile) {
+  UserDisplayDocument doc(catalogue());
+  addObject(doc, QStringLiteral("TabControl"), {}, 300, 300, 4920, 3000);
+  const QString tabbed = displayFile(QStringLiteral("tabbed.dsp"), doc);
+  ASSERT_TRUE(openFile(tabbed));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  f->cmdButton(11).pushButton()->click();
+  QAction* tool = tabControlTool(*f);
+  ASSERT_NE(tool, nullptr);
+  EXPECT_FALSE(tool->isEnabled()) << "the display holds its tab control";
+  f->toolbarButton(QStringLiteral("New"))->trigger();
+  EXPECT_TRUE(tool->isEnabled()) << "a new display may have a tab control";
+  EXPECT_TRUE(f->mDisplayFileName().isEmpty());
+
+  // Open of the tabbed file takes the tool; Open of a file that cannot be
+  // read leaves no file name behind.
+  messages->queueFileName(tabbed);
+  f->toolbarButton(QStringLiteral("Open"))->trigger();
+  EXPECT_FALSE(tool->isEnabled());
+  EXPECT_EQ(f->mDisplayFileName(), tabbed);
+  QFile broken(path(QStringLiteral("broken.dsp")));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("no display at all");
+  broken.close();
+  messages->queueFileName(broken.fileName());
+  messages->clear();
+  f->toolbarButton(QStringLiteral("Open"))->trigger();
+  EXPECT_FALSE(messages->texts().isEmpty());
+  EXPECT_TRUE(f->mDisplayFileName().isEmpty()) << f->mDisplayFileName().toStdString();
+  EXPECT_TRUE(tool->isEnabled());
+}
+
+TEST_F(DisplayWindowState, ThePropertyGridRefusesANonNumberForANumberProperty) {
+  UserDisplayDocument doc(catalogue());
+  addObject(doc, QStringLiteral("TextBox"), {}, 300, 300, 2400, 285);
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("grid.dsp"), doc)));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  f->cmdButton(11).pushButton()->click();
+  clickAt(f->canvas().control(QStringLiteral("TextBox|1")), Qt::LeftButton, 30, 30);
+  DisplayPropertyGrid& grid = f->propertyGrid();
+  int row = 0;
+  for (int r = 1; r < grid.MSHFlexGrid().Rows(); ++r)
+    if (grid.MSHFlexGrid().TextMatrix(r, 0) == QLatin1String("Left")) row = r;
+  ASSERT_GT(row, 0);
+  grid.MSHFlexGrid().setRow(row);
+  ASSERT_TRUE(grid.EditBox().widget()->isVisibleTo(f));
+  auto* edit = qobject_cast<QLineEdit*>(grid.EditBox().widget());
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  messages->clear();
+  QTest::keyClicks(edit, QStringLiteral("6a"));
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The value of Left must be a number.")});
+  EXPECT_EQ(edit->text(), QStringLiteral("6"));
+  EXPECT_EQ(f->document().objectOfKey(QStringLiteral("TextBox|1"))->Left, 6);
+  // Past what the file's field keeps: refused as well, the value kept.
+  messages->clear();
+  edit->selectAll();
+  QTest::keyClicks(edit, QStringLiteral("40000"));
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The value of Left must be from -32768 to 32767.")});
+  EXPECT_EQ(f->document().objectOfKey(QStringLiteral("TextBox|1"))->Left, 4000);
+  f->mDisplayChanged() = false;
+}
+
+TEST_F(DisplayWindowState, PasteOnAScrolledCanvasPlacesTheCopyInView) {
+  UserDisplayDocument doc(catalogue());
+  doc.mDisplayName = QStringLiteral("Wide");
+  addObject(doc, QStringLiteral("Label"), {}, 300, 300, 1200, 285, {{QStringLiteral("Caption"), QStringLiteral("Copied")}});
+  // Far right and low, so that the canvas scrolls.
+  addObject(doc, QStringLiteral("Label"), {}, 30000, 20000, 1200, 285, {{QStringLiteral("Caption"), QStringLiteral("Far")}});
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("wide.dsp"), doc)));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  window->show();
+  if (QWidget* sub = f->parentWidget()) sub->resize(700, 500);
+  QApplication::processEvents();
+  f->cmdButton(11).pushButton()->click();
+  QApplication::processEvents();
+  QWidget* canvas = f->canvas().canvas();
+  clickAt(f->canvas().control(QStringLiteral("Label|1")), Qt::LeftButton, 30, 30);
+  QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+  auto* area = f->findChild<ui::PercentScrollArea*>(QStringLiteral("pbCanvasArea"));
+  ASSERT_NE(area, nullptr);
+  area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+  area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  ASSERT_GT(area->horizontalScrollBar()->value(), 0);
+  // A press on the canvas's grey part makes it the target.
+  const QPoint seen = canvas->mapFrom(area->viewport(), QPoint(20, 20));
+  clickAt(canvas, Qt::LeftButton, ui::pixelsToTwips(seen.x()), ui::pixelsToTwips(seen.y()));
+  QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(f->editorMouse().selectedControls().size(), 1);
+  QWidget* copy = f->canvas().control(f->editorMouse().selectedControls().first());
+  ASSERT_NE(copy, nullptr);
+  const QRect inView = QRect(QPoint(0, 0), area->viewport()->size());
+  const QRect at(copy->mapTo(area->viewport(), QPoint(0, 0)), copy->size());
+  EXPECT_TRUE(inView.contains(at)) << at.x() << "," << at.y() << " in " << inView.width() << "x" << inView.height();
+  f->mDisplayChanged() = false;
+}
+
+TEST_F(DisplayWindowState, FileOpenOverAnEditedDisplayAsksToSaveItFirst) {
+  ASSERT_TRUE(openFile(runDisplay()));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  const QString first = f->mDisplayFileName();
+  f->cmdButton(11).pushButton()->click();
+  // An edit a person makes: the caption's Delete.
+  clickAt(f->canvas().control(QStringLiteral("Label|1")), Qt::LeftButton, 30, 30);
+  messages->answers.push_back(ui::Answer::Yes);
+  QTest::keyClick(f->canvas().canvas(), Qt::Key_Delete);
+  ASSERT_TRUE(f->mDisplayChanged());
+  UserDisplayDocument other(catalogue());
+  addObject(other, QStringLiteral("TextBox"), {}, 300, 300, 2400, 285);
+  const QString second = displayFile(QStringLiteral("other.dsp"), other);
+  messages->clear();
+  messages->answers.push_back(ui::Answer::Cancel);
+  window->ShowSelectedFile(second, QString());
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save Display changes?")});
+  EXPECT_EQ(f->mDisplayFileName(), first) << "Cancel keeps the edited display";
+  EXPECT_TRUE(f->mDisplayChanged());
+  messages->clear();
+  messages->answers.push_back(ui::Answer::No);
+  window->ShowSelectedFile(second, QString());
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save Display changes?")});
+  EXPECT_EQ(shown()->mDisplayFileName(), second);
+}
+
+}  // namespace
+}  // namespace displaytest
