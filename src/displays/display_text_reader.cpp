@@ -107,6 +107,13 @@ class TextReader {
     const auto it = frames_.constFind(value.toLower());
     if (it == frames_.cend())
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The container %1 is no frame read before.").arg(value));
+    if (o.ControlName == QLatin1String("Frame")) {
+      const int depth = depth_.value(*it, 1) + 1;
+      if (depth > kMaxContainerNesting)
+        throw rt::Error(7,
+                        QStringLiteral("The display nests its frames deeper than %1 levels.").arg(kMaxContainerNesting));
+      depth_.insert(o.key(), depth);
+    }
     o.ContainerKey = *it;
   }
 
@@ -171,6 +178,7 @@ class TextReader {
   UserDisplayDocument& doc_;
   const DisplayDeviceFacts& facts_;
   QHash<QString, QString> frames_;  // "frame(n)" to the frame's object key
+  QHash<QString, int> depth_;  // frames' nesting (1: on the canvas)
   int current_ = -1;
 };
 

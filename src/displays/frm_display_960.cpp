@@ -1406,7 +1406,8 @@ bool OpenUserDisplay(const std::shared_ptr<DisplayWindowMembers>& members, int m
     case 1: shown = f->ViewDisplayFromFile(argument.toString(), pointNumber); break;
     default: shown = f->ViewDisplayFromKiv(static_cast<qint16>(rt::cInt(argument.toDouble())), pointNumber); break;
   }
-  if (self && !shown && !f->isVisible()) f->Unload();
+  // A window that shows nothing goes; one whose edited display a Cancel kept stays.
+  if (self && !shown && !f->isVisible() && !f->mDisplayChanged()) f->Unload();
   return shown;
 }
 

@@ -752,8 +752,12 @@ class Reader {
     r.further = u16();
     r.text = cstr();
     r.tag = tagOfEntry();
+    const int depth = (r.container == 0 ? 0 : frameDepth_.value(ids_.value(r.container), 0)) + 1;
+    if (depth > kMaxContainerNesting)
+      throw rt::Error(7, QStringLiteral("The display nests its frames deeper than %1 levels.").arg(kMaxContainerNesting));
     QStringList parts;
     DisplayObjectRecord& o = newObject(QStringLiteral("Frame"), r, parts);
+    frameDepth_.insert(o.key(), depth);
     doc_.fillProperties(o, from({{QStringLiteral("Caption"), o.ObjectText},
                                  {QStringLiteral("Enabled"), partOf(parts, 2)},
                                  {QStringLiteral("Visible"), partOf(parts, 1)},
@@ -1031,6 +1035,7 @@ class Reader {
   qint64 tlpPos_ = 0, objPos_ = 0;
   int formType_ = 1;
   QHash<int, QString> ids_;
+  QHash<QString, int> frameDepth_;  // frames' nesting, the canvas's own 1
 };
 
 QByteArray readWholeFile(const QString& path) {

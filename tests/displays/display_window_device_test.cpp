@@ -11,7 +11,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTest>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -440,7 +441,14 @@ TEST_F(DeviceDisplays, TheTreeNodeAndTheMenuItemShowTheDisplayTheyName) {
     widget->scrollToItem(item);
     widget->setCurrentItem(item);
     const QRect at = widget->visualItemRect(item);
-    QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, at.center());
+    // A person's double click: press, release, the double click and its release.
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+      const bool down = type != QEvent::MouseButtonRelease;
+      QMouseEvent e(type, QPointF(at.center()), widget->viewport()->mapToGlobal(QPointF(at.center())), Qt::LeftButton,
+                    down ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton), Qt::NoModifier);
+      QApplication::sendEvent(widget->viewport(), &e);
+    }
     ASSERT_TRUE(app::waitUntil([] { return shown() != nullptr; }, 5000)) << messages->texts().join('|').toStdString();
     EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - ") + QString::fromLatin1(name)))
         << key << ": " << shown()->windowTitle().toStdString();

@@ -6,7 +6,6 @@
 // on a scrolled canvas and File > Open over an edited display.
 #include <QApplication>
 #include <QFile>
-#include <QTest>
 #include <QToolBar>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,6 +21,7 @@
 #include "displays/frm_display_960.h"
 #include "displays/frm_expression_builder.h"
 #include "displays/user_display_canvas.h"
+#include "displays/user_display_file.h"
 #include "script/script_engine.h"
 #include "shell/registry.h"
 #include "ui/percent_scroll_area.h"
@@ -31,6 +31,18 @@ namespace displaytest {
 namespace {
 
 QString repeated(const char* piece, int times) { return QString::fromLatin1(piece).repeated(times); }
+
+// A key pressed and let go on a widget, with its text.
+void keyClick(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(w, &release);
+}
+// Each character typed in turn.
+void keyClicks(QWidget* w, const QString& text) {
+  for (QChar c : text) keyClick(w, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - 'A'), {}, QString(c));
+}
 
 struct HostileExpression {
   const char* what;
@@ -122,21 +134,34 @@ TEST_P(HostileDisplays, EvaluateInTheExpressionBuilderTellsTheError) {
 INSTANTIATE_TEST_SUITE_P(DisplayWindow, HostileDisplays, ::testing::ValuesIn(kHostileExpressions),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// 3,000 frames, each inside the one before: the display opens, the
-// innermost frame in its place.
-TEST_F(DisplayWindow, ADisplayOfThousandsOfNestedFramesOpens) {
-  UserDisplayDocument doc(catalogue());
-  doc.mDisplayName = QStringLiteral("Nested");
-  QString container;
-  for (int k = 0; k < 3000; ++k)
-    container = addObject(doc, QStringLiteral("Frame"), container, 15, 15, 9000, 6000,
-                          {{QStringLiteral("Caption"), QStringLiteral("F")}})
-                    .key();
-  ASSERT_TRUE(openFile(displayFile(QStringLiteral("nested.dsp"), doc))) << messages->texts().join('|').toStdString();
-  frmDisplay960* f = shown();
-  ASSERT_NE(f, nullptr);
-  EXPECT_NE(f->canvas().control(container), nullptr);
-  onScreen(f);
+// Frames each inside the one before: as deep as the readers take, the
+// display opens with the innermost frame in its place; 3,000 deep, the file
+// is refused at once with the reason, the window left with no display.
+TEST_F(DisplayWindow, NestedFramesOpenToTheLimitAndThousandsAreRefused) {
+  for (const int levels : {kMaxContainerNesting, 3000}) {
+    SCOPED_TRACE(levels);
+    UserDisplayDocument doc(catalogue());
+    doc.mDisplayName = QStringLiteral("Nested");
+    QString container;
+    for (int k = 0; k < levels; ++k)
+      container = addObject(doc, QStringLiteral("Frame"), container, 15, 15, 9000, 6000,
+                            {{QStringLiteral("Caption"), QStringLiteral("F")}})
+                      .key();
+    messages->clear();
+    const bool opened = openFile(displayFile(QStringLiteral("nested%1.dsp").arg(levels), doc));
+    if (levels == kMaxContainerNesting) {
+      ASSERT_TRUE(opened) << messages->texts().join('|').toStdString();
+      ASSERT_NE(shown(), nullptr);
+      EXPECT_NE(shown()->canvas().control(container), nullptr);
+      EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+      closeWithoutSaving(shown());
+    } else {
+      EXPECT_FALSE(opened);
+      ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+      EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("nests its frames deeper than 100 levels")))
+          << messages->texts().first().toStdString();
+    }
+  }
 }
 
 // ---------------------------------------------------------------- state --
@@ -219,14 +244,14 @@ TEST_F(DisplayWindowState, ThePropertyGridRefusesANonNumberForANumberProperty) {
   ASSERT_NE(edit, nullptr);
   edit->selectAll();
   messages->clear();
-  QTest::keyClicks(edit, QStringLiteral("6a"));
+  keyClicks(edit, QStringLiteral("6a"));
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The value of Left must be a number.")});
   EXPECT_EQ(edit->text(), QStringLiteral("6"));
   EXPECT_EQ(f->document().objectOfKey(QStringLiteral("TextBox|1"))->Left, 6);
   // Past what the file's field keeps: refused as well, the value kept.
   messages->clear();
   edit->selectAll();
-  QTest::keyClicks(edit, QStringLiteral("40000"));
+  keyClicks(edit, QStringLiteral("40000"));
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The value of Left must be from -32768 to 32767.")});
   EXPECT_EQ(f->document().objectOfKey(QStringLiteral("TextBox|1"))->Left, 4000);
   f->mDisplayChanged() = false;
@@ -248,7 +273,7 @@ TEST_F(DisplayWindowState, PasteOnAScrolledCanvasPlacesTheCopyInView) {
   QApplication::processEvents();
   QWidget* canvas = f->canvas().canvas();
   clickAt(f->canvas().control(QStringLiteral("Label|1")), Qt::LeftButton, 30, 30);
-  QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+  keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
   auto* area = f->findChild<ui::PercentScrollArea*>(QStringLiteral("pbCanvasArea"));
   ASSERT_NE(area, nullptr);
   area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
@@ -258,7 +283,7 @@ TEST_F(DisplayWindowState, PasteOnAScrolledCanvasPlacesTheCopyInView) {
   // A press on the canvas's grey part makes it the target.
   const QPoint seen = canvas->mapFrom(area->viewport(), QPoint(20, 20));
   clickAt(canvas, Qt::LeftButton, ui::pixelsToTwips(seen.x()), ui::pixelsToTwips(seen.y()));
-  QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+  keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
   ASSERT_EQ(f->editorMouse().selectedControls().size(), 1);
   QWidget* copy = f->canvas().control(f->editorMouse().selectedControls().first());
   ASSERT_NE(copy, nullptr);
@@ -277,8 +302,10 @@ TEST_F(DisplayWindowState, FileOpenOverAnEditedDisplayAsksToSaveItFirst) {
   // An edit a person makes: the caption's Delete.
   clickAt(f->canvas().control(QStringLiteral("Label|1")), Qt::LeftButton, 30, 30);
   messages->answers.push_back(ui::Answer::Yes);
-  QTest::keyClick(f->canvas().canvas(), Qt::Key_Delete);
+  keyClick(f->canvas().canvas(), Qt::Key_Delete);
   ASSERT_TRUE(f->mDisplayChanged());
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Delete selected object(s)?")});
+  EXPECT_TRUE(messages->answers.empty());
   UserDisplayDocument other(catalogue());
   addObject(other, QStringLiteral("TextBox"), {}, 300, 300, 2400, 285);
   const QString second = displayFile(QStringLiteral("other.dsp"), other);
