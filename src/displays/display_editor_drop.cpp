@@ -237,15 +237,15 @@ void DisplayEditorMouse::reparent(const DisplayObjectRecord& o) {
   }
 }
 
-QString DisplayEditorMouse::MyDragDrop(const QString& source, const QString& targetKey, int x, int y) {
+QString DisplayEditorMouse::MyDragDrop(const QString& source, const QString& targetKey, int x, int y, bool keepInside) {
   // A call of the program's own (an added object, the quick display): a new
   // object lands with its corner at the point, a moved one keeps its press point.
   const bool isNew = source.section(QLatin1Char('|'), 1).toInt() == 0;
-  return placeDropped(source, targetKey, x, y, isNew ? 0 : mLastClickX, isNew ? 0 : mLastClickY);
+  return placeDropped(source, targetKey, x, y, isNew ? 0 : mLastClickX, isNew ? 0 : mLastClickY, keepInside);
 }
 
 QString DisplayEditorMouse::placeDropped(const QString& source, const QString& targetKey, int x, int y, int grabX,
-                                         int grabY) {
+                                         int grabY, bool keepInside) {
   mCurrentTool = 0;
   if (window_.DisplayMode() != kModeEditing || !isDropTarget(targetKey)) return {};
   QString kind = source.section(QLatin1Char('|'), 0, 0);
@@ -312,8 +312,11 @@ QString DisplayEditorMouse::placeDropped(const QString& source, const QString& t
     const QSize room = containerSize(o);
     if (o.Top < 0) o.Top = kDropMargin;
     if (o.Left < 0) o.Left = kDropMargin;
-    if (o.Left + o.Width > room.width()) o.Left = room.width() - o.Width;
-    if (o.Top + o.Height > room.height()) o.Top = room.height() - o.Height;
+    const bool onCanvas = container.startsWith(displayctl::kCanvas + QLatin1Char('|'));
+    if (keepInside || !onCanvas) {
+      if (o.Left + o.Width > room.width()) o.Left = room.width() - o.Width;
+      if (o.Top + o.Height > room.height()) o.Top = room.height() - o.Height;
+    }
     SnapToGrid(o.Left, o.Top);
   }
   window_.SetDisplayChanged();
