@@ -367,8 +367,11 @@ class Writer {
   void writeObject(const DisplayObjectRecord& o, int container) {
     const QString& name = o.ControlName;
     if (name == QLatin1String("TextBox")) {
-      tabbedRecord(kRecText, container, o, joinParts(o, {prop(o, "Text"), prop(o, "Visible"), prop(o, "Enabled")}),
-                   o.DataEntry);
+      // A text box's Expression follows as a fourth part, only where it has
+      // one: the records of text boxes without stay as they always were.
+      QStringList parts{prop(o, "Text"), prop(o, "Visible"), prop(o, "Enabled")};
+      if (!prop(o, "Expression").isEmpty()) parts << prop(o, "Expression");
+      tabbedRecord(kRecText, container, o, joinParts(o, parts), o.DataEntry);
     } else if (name == QLatin1String("Label")) {
       QString lead;
       if (o.Alignment == 1) lead = QChar(1);
@@ -803,7 +806,7 @@ class Reader {
     o.TabIndex = r.further;
     doc_.fillProperties(o, from({{QStringLiteral("Text"), o.ObjectText},
                                  {QStringLiteral("TLP"), GetObjectTlpText(o.Tag, facts_.view)},
-                                 {QStringLiteral("Expression"), QString()},
+                                 {QStringLiteral("Expression"), partOf(parts, 3, QString())},
                                  {QStringLiteral("DataEntry"), o.DataEntry ? QStringLiteral("1") : QStringLiteral("0")},
                                  {QStringLiteral("Enabled"), partOf(parts, 2)},
                                  {QStringLiteral("Visible"), partOf(parts, 1)},
@@ -1074,7 +1077,7 @@ int CountDisplayTLPs(const UserDisplayDocument& doc, const DisplayDeviceFacts& f
 
 QByteArray WriteDisplay2(const UserDisplayDocument& doc, int formType, const DisplayDeviceFacts& facts,
                          const QString& appVersion, qint32 secondsSince1970, QStringList* warnings) {
-  const int n = CountDisplayTLPs(doc);
+  const int n = CountDisplayTLPs(doc, facts);
   return Writer(doc, facts, warnings).write(formType, appVersion, secondsSince1970, n);
 }
 

@@ -22,6 +22,8 @@
 #include "displays/frm_expression_builder.h"
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_file.h"
+#include "dictionary/tlp_text.h"
+#include "views/views.h"
 #include "script/script_engine.h"
 #include "shell/registry.h"
 #include "ui/percent_scroll_area.h"
@@ -320,6 +322,66 @@ TEST_F(DisplayWindowState, FileOpenOverAnEditedDisplayAsksToSaveItFirst) {
   window->ShowSelectedFile(second, QString());
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save Display changes?")});
   EXPECT_EQ(shown()->mDisplayFileName(), second);
+}
+
+}  // namespace
+}  // namespace displaytest
+
+namespace displaytest {
+namespace {
+
+// A display holding every object kind, saved on the file's view (the
+// program's own dictionary: TLPs in the picker's named form) and read back
+// as the window reads it: every property of every object comes back.
+TEST_F(DisplayWindow, EveryObjectKindIsSavedAndReadBackOnAView) {
+  const std::shared_ptr<clsView> view = gViews().ActiveView();
+  const QString runTlp = FormFuncs::TLPtoStringOrThrow(view.get(), {113, 0, 0});
+  const QString limitTlp = FormFuncs::TLPtoStringOrThrow(view.get(), {113, 1, 8});
+  UserDisplayDocument doc(catalogue());
+  doc.mDisplayName = QStringLiteral("Every kind");
+  addObject(doc, QStringLiteral("TabControl"), {}, 100, 4000, 6000, 3000);
+  doc.mTabs.visible[0] = doc.mTabs.visible[1] = true;
+  const QString frame = addObject(doc, QStringLiteral("Frame"), QStringLiteral("frTab|0"), 120, 120, 3000, 2000,
+                                  {{QStringLiteral("Caption"), QStringLiteral("Run")}})
+                            .key();
+  addObject(doc, QStringLiteral("Label"), frame, 100, 100, 1200, 300,
+            {{QStringLiteral("Caption"), QStringLiteral("Flow")}, {QStringLiteral("Expression"), QStringLiteral("\"A\" & 1")}});
+  // The Tag the editor makes of the TLP picked.
+  addObject(doc, QStringLiteral("TextBox"), {}, 100, 100, 1200, 285,
+            {{QStringLiteral("TLP"), runTlp}, {QStringLiteral("Expression"), QStringLiteral("TLP(113, 0, 0) & \"!\"")}})
+      .Tag = QStringLiteral("113.0L1");
+  addObject(doc, QStringLiteral("OptionButton"), {}, 100, 500, 1200, 195, {{QStringLiteral("Caption"), QStringLiteral("On")}});
+  addObject(doc, QStringLiteral("CheckBox"), {}, 100, 800, 1200, 195, {{QStringLiteral("Caption"), QStringLiteral("Set")}});
+  addObject(doc, QStringLiteral("imComboBox"), {}, 100, 1100, 1200, 315, {{QStringLiteral("ItemList"), QStringLiteral("0;Off|1;On")}});
+  DisplayObjectRecord& line = addObject(doc, QStringLiteral("Line"), {}, 0, 0, 0, 0);
+  line.X1 = 30, line.Y1 = 1500, line.X2 = 900, line.Y2 = 1500;
+  addObject(doc, QStringLiteral("Rectangle"), {}, 100, 1600, 500, 500, {{QStringLiteral("Color"), QStringLiteral("255")}});
+  addObject(doc, QStringLiteral("Oval"), QStringLiteral("frTab|1"), 100, 100, 500, 500);
+  addObject(doc, QStringLiteral("Chart"), {}, 2000, 100, 4000, 3000,
+            {{QStringLiteral("Header"), QStringLiteral("Limit")}, {QStringLiteral("TLP1"), limitTlp}});
+  addObject(doc, QStringLiteral("CommandButton"), {}, 100, 2200, 1200, 375,
+            {{QStringLiteral("Caption"), QStringLiteral("&Reset")}, {QStringLiteral("Action"), QStringLiteral("3")},
+             {QStringLiteral("Expression"), QStringLiteral("1 + 1")}});
+  const DisplayDeviceFacts facts = deviceFactsOf(view.get());
+  const QString file = path(QStringLiteral("every.dsp"));
+  ASSERT_TRUE(SaveDisplayToFile(doc, file, facts)) << messages->texts().join('|').toStdString();
+  UserDisplayDocument back(catalogue());
+  ASSERT_TRUE(ReadDisplayFromFile(back, file, facts)) << messages->texts().join('|').toStdString();
+  ASSERT_EQ(back.mObjectCount, doc.mObjectCount);
+  for (int k = 1; k < doc.mObjectCount; ++k) {
+    const DisplayObjectRecord& a = doc.mObjects[static_cast<size_t>(k)];
+    const DisplayObjectRecord& b = back.mObjects[static_cast<size_t>(k)];
+    SCOPED_TRACE(a.key().toStdString());
+    EXPECT_EQ(b.key(), a.key());
+    EXPECT_EQ(b.ContainerKey, a.ContainerKey);
+    for (const QString& code : {QStringLiteral("Caption"), QStringLiteral("Text"), QStringLiteral("Expression"),
+                                QStringLiteral("ItemList"), QStringLiteral("Action"), QStringLiteral("Header"),
+                                QStringLiteral("TLP"), QStringLiteral("TLP1"), QStringLiteral("Visible"), QStringLiteral("Enabled")})
+      if (a.Values.contains(code)) {
+        EXPECT_EQ(b.Values.value(code), a.Values.value(code)) << code.toStdString();
+      }
+  }
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
 
 }  // namespace
