@@ -386,3 +386,64 @@ TEST_F(DisplayWindow, EveryObjectKindIsSavedAndReadBackOnAView) {
 
 }  // namespace
 }  // namespace displaytest
+
+namespace displaytest {
+namespace {
+
+// The older text displays as File > Open shows them.
+class TextDisplays : public DisplayWindowFixture {
+ protected:
+  QString textFile(const QString& name, const QByteArray& text) {
+    QFile f(path(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return f.fileName();
+  }
+};
+
+TEST_F(TextDisplays, AnObjectWithoutASizeIsShownInFrontAndTheCaptionNamesTheFile) {
+  const QString file = textFile(QStringLiteral("older.dsp"),
+                                "BEGIN Frame\r\nIndex 1\r\nLeft 0\r\nTop 0\r\nWidth 4000\r\nHeight 3000\r\nEND\r\n"
+                                "BEGIN Label\r\n  Left 120\r\n  Top 240\r\n  Caption Flow Rate\r\n  Tag 91.41L1\r\nEND\r\n");
+  window->ShowSelectedFile(file, QString());
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr) << messages->texts().join('|').toStdString();
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+  onScreen(f);
+  QWidget* label = f->canvas().control(QStringLiteral("Label|1"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isVisibleTo(f));
+  EXPECT_GT(label->width(), 0);
+  EXPECT_GT(label->height(), 0);
+  // In front of the frame it lies over.
+  QWidget* canvas = f->canvas().canvas();
+  const QPoint middle = label->mapTo(canvas, label->rect().center());
+  QWidget* top = canvas->childAt(middle);
+  EXPECT_TRUE(top == label || label->isAncestorOf(top)) << (top ? top->objectName().toStdString() : "none");
+  EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("older.dsp"))) << f->windowTitle().toStdString();
+}
+
+TEST_F(TextDisplays, AnUnknownKindKeepsTheObjectsBeforeItAndSaysSo) {
+  window->ShowSelectedFile(textFile(QStringLiteral("first.dsp"), "BEGIN Label\r\nCaption One\r\nEND\r\n"), QString());
+  ASSERT_NE(shown(), nullptr);
+  messages->clear();
+  const QString file = textFile(QStringLiteral("unknown.dsp"),
+                                "BEGIN Label\r\nCaption Before\r\nEND\r\nBEGIN Shape\r\nLeft 10\r\nEND\r\n"
+                                "BEGIN Label\r\nCaption After\r\nEND\r\n");
+  window->ShowSelectedFile(file, QString());
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+  EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("ReadDisplay1FromFile Error")))
+      << messages->texts().first().toStdString();
+  QWidget* before = f->canvas().control(QStringLiteral("Label|1"));
+  ASSERT_NE(before, nullptr);
+  EXPECT_TRUE(before->isVisibleTo(f));
+  EXPECT_EQ(f->document().objectOfKey(QStringLiteral("Label|1"))->ObjectText, QStringLiteral("Before"));
+  EXPECT_EQ(f->canvas().control(QStringLiteral("Label|2")), nullptr);
+  EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("unknown.dsp"))) << f->windowTitle().toStdString();
+  EXPECT_TRUE(f->mDisplayFileName().isEmpty()) << "the part read is not taken for the whole file";
+}
+
+}  // namespace
+}  // namespace displaytest
