@@ -9,6 +9,14 @@
   point references show), the golden code of each family and the damaged shapes;
 - fuzz_keypad_image: keypad display images: the simulated site's (read from
   sim/sim_keypad_personas.cpp), the empty one, a format 0 one and cut copies;
+- fuzz_display_file: user display files: the simulated device's format-2 images
+  (read from sim/sim_display_personas.cpp), cut copies, 300 nested frames (a
+  thousand objects would bound the replay's speed; the display window's tests
+  open 3,000),
+  expressions nested 3,000 deep and one asking for gigabytes of text, and
+  format-1 text files (a caption, an unknown kind, 300 nested frames);
+- fuzz_script: display scripts (byte 0: expression, module or global code):
+  nesting past the evaluator's limit of every kind and texts past its size;
 - fuzz_file_960: ".960" files, shrunk copies of a saved configuration given on
   the command line (make_seeds.py --from-960 saved.960), when one is given;
 - fuzz_history_file, fuzz_efm_file, fuzz_log_files: shrunk copies of a history
@@ -283,12 +291,89 @@ def keypad_seeds():
     write("fuzz_keypad_image", "undefined_type", empty[:22] + bytes.fromhex("0009"))
 
 
+# --- user display files ----------------------------------------------------------
+def section(ident, body):
+    return struct.pack(">HI", ident, 6 + len(body)) + body
+
+
+def display_seeds():
+    import re
+    with open(os.path.join(HERE, "..", "sim", "sim_display_personas.cpp")) as f:
+        text = f.read()
+    images = [bytes.fromhex(h) for h in re.findall(r'"([0-9a-f]{40,})"', text)]
+    inputs = images[0]
+    for n, image in enumerate(images):
+        write("fuzz_display_file", "device_%d" % (n + 1), image)
+    for cut in (6, 37, 60, len(inputs) - 20, len(inputs) - 1):
+        write("fuzz_display_file", "cut_%d" % cut, inputs[:cut])
+    head_length = struct.unpack(">I", inputs[2:6])[0]
+    header = inputs[:head_length]
+    no_tlps = section(1001, b"\x03")
+
+    def objects(records):
+        return section(1002, b"\x03" + b"".join(records))
+
+    def record(kind, container, text, left=300, top=300, height=285, width=2400, extra=b""):
+        return (struct.pack(">BHhhHHH", kind, container, left, top, height, width, 0) + extra +
+                text.encode("latin-1") + b"\x00")
+
+    # Frame k (from 1) inside frame k - 1, the first on the canvas.
+    frames = [record(1, k, "F\x0c1\x0c1", 30, 30, 4000, 4000) for k in range(300)]
+    write("fuzz_display_file", "nested_frames_300", header + no_tlps + objects(frames))
+    deep = "(" * 3000 + "1" + ")" * 3000
+    write("fuzz_display_file", "deep_visible",
+          header + no_tlps + objects([record(2, 0, "Caption\x0c" + deep + "\x0c")]))
+    chained = "1" + "+1" * 5000
+    write("fuzz_display_file", "chained_expression",
+          header + no_tlps + objects([record(2, 0, "Caption\x0c1\x0c" + chained)]))
+    huge = 'Replace(Space(65535)," ",Space(65535))'
+    write("fuzz_display_file", "huge_text_expression",
+          header + no_tlps + objects([record(2, 0, "Caption\x0c1\x0c" + huge)]))
+    write("fuzz_display_file", "text_caption",
+          b"BEGIN Label\r\n  Left 120\r\n  Top 240\r\n  Caption Flow Rate\r\n  Tag 91.41L1\r\nEND\r\n")
+    write("fuzz_display_file", "text_unknown_kind",
+          b"BEGIN Frame\r\nIndex 3\r\nEND\r\nBEGIN TextBox\r\nContainer Frame(3)\r\nTabStop 1\r\nEND\r\n"
+          b"BEGIN Shape\r\nLeft 10\r\nEND\r\nBEGIN Label\r\nCaption after\r\nEND\r\n")
+    nested = [b"BEGIN Frame\r\nIndex %d\r\n%sEND\r\n" % (k, b"Container Frame(%d)\r\n" % (k - 1) if k else b"")
+              for k in range(300)]
+    write("fuzz_display_file", "text_nested_frames_300", b"".join(nested))
+
+
+# --- display scripts ----------------------------------------------------------
+def script_seeds():
+    expression, module, code = b"\x00", b"\x01", b"\x02"
+    seeds = {
+        "sum": expression + b"1 + 2 * 3 & \"a\"",
+        "function": module + b"Function F()\r\n  For i = 1 To 10\r\n    F = F & i\r\n  Next\r\nEnd Function",
+        "select": module + b"Function F()\r\n  Select Case 2\r\n  Case 1, 2\r\n    F = Array(1, 2)\r\n"
+                           b"  Case Else\r\n    F = Null\r\n  End Select\r\nEnd Function",
+        "global": code + b"Dim a(3)\r\na(1) = \"x\"\r\nIf a(1) = \"x\" Then b = Split(\"a b c\")",
+        "parentheses_3000": expression + b"(" * 3000 + b"1" + b")" * 3000,
+        "chained_5000": expression + b"1" + b"+1" * 5000,
+        "minus_5000": expression + b"-" * 5000 + b"1",
+        "not_3000": expression + b"Not " * 3000 + b"1",
+        "calls_3000": expression + b"Abs(" * 3000 + b"1" + b")" * 3000,
+        "if_blocks_3000": module + b"Function F()\r\n" + b"If 1 Then\r\n" * 3000 + b"F = 1\r\n" +
+                          b"End If\r\n" * 3000 + b"End Function",
+        "single_line_ifs_3000": module + b"Function F()\r\n" + b"If 1 Then " * 3000 + b"F = 1\r\nEnd Function",
+        "replace_gigabytes": expression + b'Replace(Space(65535), " ", Space(65535))',
+        "doubling": module + b"Function F()\r\n  s = \"ab\"\r\n  Do\r\n    s = s & s\r\n  Loop\r\nEnd Function",
+        "nested_arrays": module + b"Function F()\r\n  a = Array()\r\n  For i = 1 To 5000\r\n    a = Array(a)\r\n"
+                                  b"  Next\r\nEnd Function",
+        "recursion": module + b"Function F()\r\n  F = F()\r\nEnd Function",
+    }
+    for name, data in seeds.items():
+        write("fuzz_script", name, data)
+
+
 if __name__ == "__main__":
     link_seeds()
     firmware_seeds()
     binary_seeds()
     fst_seeds()
     keypad_seeds()
+    display_seeds()
+    script_seeds()
     args = sys.argv[1:]
     while args:
         if args[0] == "--from-960" and len(args) > 1:

@@ -63,15 +63,13 @@ std::vector<std::pair<QString, Persona>> userDisplayPersonas() {
   inputs.type = 254;
   inputs.name = QStringLiteral("Inputs");
   inputs.image = inputsDisplayImage();
-  // The program reads display n from slot n and files its copy under the
-  // table entry of slot n - 1: both hold the same display.
+  // Display n lies in slot n - 1.
   p.displays[0] = inputs;
-  p.displays[1] = inputs;
   Persona::UserDisplay point;
   point.type = 254;
   point.name = QStringLiteral("Input point");
   point.image = inputPointDisplayImage();
-  p.displays[2] = point;
+  p.displays[1] = point;
   std::vector<std::pair<QString, Persona>> out{{QStringLiteral("960-user-displays"), p}};
   // The same device whose analog inputs' live values move on every read; its
   // display 2 shows the chosen input's live value (parameter 21) in place of
@@ -82,7 +80,7 @@ std::vector<std::pair<QString, Persona>> userDisplayPersonas() {
   const QByteArray unitsTlp = QByteArray::fromHex("03670001");
   const qsizetype at = live.indexOf(unitsTlp);
   if (at >= 0) live[at + 3] = 21;
-  stepping.displays[2].image = live;
+  stepping.displays[1].image = live;
   out.emplace_back(QStringLiteral("960-stepping-displays"), stepping);
   for (auto& admin : administratorPersonas()) out.push_back(std::move(admin));
   return out;

@@ -31,20 +31,6 @@ const char* const kToolProperty = "displayTool";
 constexpr double kToolDragTwips = 15;
 constexpr int kDropMargin = 60;
 
-// The size a new object of a kind starts with, in twips (width, height).
-QSize startSizeOf(const QString& controlName) {
-  static const struct {
-    const char* name;
-    int width, height;
-  } sizes[] = {{"TabControl", 4920, 3000}, {"Frame", 2400, 1500},    {"Label", 1200, 285},
-               {"TextBox", 1200, 285},     {"OptionButton", 1500, 195}, {"CheckBox", 1500, 195},
-               {"imComboBox", 1500, 315},  {"Line", 1200, 0},       {"Rectangle", 1200, 900},
-               {"Oval", 1200, 900},        {"Image", 1200, 900},    {"Chart", 4800, 3000},
-               {"CommandButton", 1800, 375}};
-  for (const auto& s : sizes)
-    if (controlName == QLatin1String(s.name)) return {s.width, s.height};
-  return {1200, 285};
-}
 
 
 bool isLine(const DisplayObjectRecord& o) { return o.ControlName == QLatin1String("Line"); }
@@ -60,7 +46,7 @@ bool DisplayEditorMouse::IsContainer(const QString& key) {
          key.startsWith(QLatin1String("Frame|"));
 }
 
-QSize DisplayEditorMouse::newObjectSize(const QString& controlName) { return startSizeOf(controlName); }
+QSize DisplayEditorMouse::newObjectSize(const QString& controlName) { return StartSizeOfObject(controlName); }
 
 void DisplayEditorMouse::attachToolbox(QToolBar* tools) {
   tools_ = tools;
@@ -251,15 +237,15 @@ void DisplayEditorMouse::reparent(const DisplayObjectRecord& o) {
   }
 }
 
-QString DisplayEditorMouse::MyDragDrop(const QString& source, const QString& targetKey, int x, int y) {
+QString DisplayEditorMouse::MyDragDrop(const QString& source, const QString& targetKey, int x, int y, bool keepInside) {
   // A call of the program's own (an added object, the quick display): a new
   // object lands with its corner at the point, a moved one keeps its press point.
   const bool isNew = source.section(QLatin1Char('|'), 1).toInt() == 0;
-  return placeDropped(source, targetKey, x, y, isNew ? 0 : mLastClickX, isNew ? 0 : mLastClickY);
+  return placeDropped(source, targetKey, x, y, isNew ? 0 : mLastClickX, isNew ? 0 : mLastClickY, keepInside);
 }
 
 QString DisplayEditorMouse::placeDropped(const QString& source, const QString& targetKey, int x, int y, int grabX,
-                                         int grabY) {
+                                         int grabY, bool keepInside) {
   mCurrentTool = 0;
   if (window_.DisplayMode() != kModeEditing || !isDropTarget(targetKey)) return {};
   QString kind = source.section(QLatin1Char('|'), 0, 0);
@@ -326,8 +312,11 @@ QString DisplayEditorMouse::placeDropped(const QString& source, const QString& t
     const QSize room = containerSize(o);
     if (o.Top < 0) o.Top = kDropMargin;
     if (o.Left < 0) o.Left = kDropMargin;
-    if (o.Left + o.Width > room.width()) o.Left = room.width() - o.Width;
-    if (o.Top + o.Height > room.height()) o.Top = room.height() - o.Height;
+    const bool onCanvas = container.startsWith(displayctl::kCanvas + QLatin1Char('|'));
+    if (keepInside || !onCanvas) {
+      if (o.Left + o.Width > room.width()) o.Left = room.width() - o.Width;
+      if (o.Top + o.Height > room.height()) o.Top = room.height() - o.Height;
+    }
     SnapToGrid(o.Left, o.Top);
   }
   window_.SetDisplayChanged();
@@ -416,7 +405,7 @@ QString DisplayEditorMouse::CreateNewObject(const QString& controlName, const QS
   o.ControlName = controlName;
   o.ControlIndex = tab ? 0 : doc.loadNextControl(controlName);
   o.ContainerKey = containerKey.isEmpty() ? ObjectKey(displayctl::kCanvas, 0) : containerKey;
-  const QSize size = startSizeOf(controlName);
+  const QSize size = StartSizeOfObject(controlName);
   o.Width = size.width();
   o.Height = size.height();
   doc.fillProperties(o, [](const QString&) { return std::optional<QString>(); });

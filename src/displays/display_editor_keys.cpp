@@ -204,6 +204,20 @@ void DisplayEditorMouse::paste() {
     dx = std::min(dx, isLine(c) ? std::min(c.X1, c.X2) : c.Left);
     dy = std::min(dy, isLine(c) ? std::min(c.Y1, c.Y2) : c.Top);
   }
+  // On a scrolled canvas the origin is the corner of the part in view, so
+  // that the copy lands where it is seen.
+  int originX = 0, originY = 0;
+  if (target.startsWith(displayctl::kCanvas + QLatin1Char('|'))) {
+    QWidget* canvas = window_.canvas().canvas();
+    if (QWidget* view = canvas->parentWidget()) {
+      const QPoint seen = canvas->mapFrom(view, QPoint(0, 0));
+      originX = ui::pixelsToTwips(std::max(0, seen.x()));
+      originY = ui::pixelsToTwips(std::max(0, seen.y()));
+      SnapToGrid(originX, originY);
+    }
+  }
+  dx -= originX;
+  dy -= originY;
   ClearSelection();
   QStringList pasted;
   for (const auto& family : mClipboardObjects) {

@@ -119,7 +119,11 @@ class DisplayEditorMouse : public QObject {
   // selected; a new one is made first and its first property opens. An
   // object moved keeps its press point under the pointer; a new one lands
   // with its corner at x, y. Its key, empty when nothing was placed.
-  QString MyDragDrop(const QString& source, const QString& targetKey, int x, int y);
+  // `keepInside` false: the program's own rows (the quick display) stay
+  // where they are put below the canvas's edge, which the canvas then grows to.
+  QString MyDragDrop(const QString& source, const QString& targetKey, int x, int y, bool keepInside = true);
+  // The toolbox's tools enabled, the Tab Control's only while the display holds none.
+  void enableTools();
   // An item of the object pop-up menu: 1 to 13 add an object of that kind
   // (the catalogue's type numbers) where the mouse was last pressed; 15, 16
   // and 17 cut, copy and paste, 19 deletes, 21 and 22 show or hide the
@@ -175,7 +179,8 @@ class DisplayEditorMouse : public QObject {
   bool dragMouseEvent(QEvent* event);
   void beginObjectDrag(const QString& key, QWidget* grabber);
   void dropDragged(const QString& source, QWidget* target, const QPointF& global, int grabX, int grabY);
-  QString placeDropped(const QString& source, const QString& targetKey, int x, int y, int grabX, int grabY);
+  QString placeDropped(const QString& source, const QString& targetKey, int x, int y, int grabX, int grabY,
+                       bool keepInside = true);
   // Puts an object's control into the control of its container key.
   void reparent(const DisplayObjectRecord& o);
   // The object holding `key` (a tab page: the tab control; the canvas: none).
@@ -188,7 +193,6 @@ class DisplayEditorMouse : public QObject {
   QPoint pointInContainer(const QString& key, int x, int y, const QString& containerKey) const;
   // The object key of the nearest canvas control of `w` (tab pages included).
   QString dropKeyOf(QObject* w) const;
-  void enableTools();
   void resizeSelection(int key, int step);
   void moveSelection(int key, int step);
   void cutOrCopy(bool cut);

@@ -12,10 +12,13 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <QPushButton>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 #include "app/clock.h"
 #include "app/program_files.h"
@@ -66,6 +69,29 @@ qint32 colourNumber(const QString& value) {
     if (ok) return static_cast<qint32>(v);
   }
   return rt::cLng(rt::val(t));
+}
+
+// Why a typed value cannot be taken for a number property (empty: it can).
+// A number property takes a number only, and the position and size only
+// what the display file's 16-bit fields keep.
+QString refusalOf(const ObjectPropertyDef& d, const QString& value) {
+  const bool number = d.InputTypeId == 1 && (d.DataType == QLatin1String("Integer") || d.DataType == QLatin1String("Single") ||
+                                             d.DataType == QLatin1String("Long"));
+  if (!number) return {};
+  const QString t = value.trimmed();
+  // What a person types on the way to a number ("", "-", "1.") is let by.
+  static const QRegularExpression typing(QStringLiteral("^[+-]?[0-9]*\\.?[0-9]*$"));
+  bool ok = false;
+  const double v = QLocale::c().toDouble(t, &ok);
+  if (!typing.match(t).hasMatch() || (ok && !std::isfinite(v)))
+    return QStringLiteral("The value of ") + d.Name + QStringLiteral(" must be a number.");
+  if (!ok) return {};
+  const bool position = d.CodeName == QLatin1String("Left") || d.CodeName == QLatin1String("Top");
+  const bool size = d.CodeName == QLatin1String("Height") || d.CodeName == QLatin1String("Width");
+  if (position && (v < -32768 || v > 32767))
+    return QStringLiteral("The value of ") + d.Name + QStringLiteral(" must be from -32768 to 32767.");
+  if (size && (v < 0 || v > 65535)) return QStringLiteral("The value of ") + d.Name + QStringLiteral(" must be from 0 to 65535.");
+  return {};
 }
 
 // The captions of the tab control's shown tabs, joined with "|".
@@ -402,6 +428,7 @@ void DisplayPropertyGrid::EditBox_Change() {
   QString refusal;
   if (text.size() > kMaxText) refusal = QStringLiteral("A property holds at most 50 characters.");
   else if (!keepableText(text)) refusal = QStringLiteral("A property cannot hold the character \"|\" or a control code.");
+  else if (const int r = grid_->Row(); r >= 1 && r <= static_cast<int>(defs_.size())) refusal = refusalOf(defs_[r - 1], text);
   if (!refusal.isEmpty()) {
     // Refused, not cut: the text goes back to what it was.
     mUpdating = true;

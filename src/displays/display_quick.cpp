@@ -2,6 +2,7 @@
 // caption and a text box on each parameter of the type, one row per
 // parameter in the dictionary's order, added to what the canvas holds.
 #include <QFontMetrics>
+#include <algorithm>
 
 #include "db/recordset.h"
 #include "dictionary/config_data_store.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kRowHeight = 330, kFirstRow = 850, kTextLeft = 3000, kLabelGap = 60, kLabelLower = 30;
+constexpr int kRowHeight = 330, kFirstRow = 850, kTextLeft = 3000, kLabelGap = 60, kLabelLower = 30, kLabelMargin = 60;
 // Where the quick display writes its values, by the catalogue's rows.
 constexpr int kLabelCaptionRow = 1, kLabelAlignmentRow = 2, kTextTlpRow = 2, kTextDataEntryRow = 3;
 
@@ -43,13 +44,23 @@ void frmDisplay960::QuickPointTypeDisplay(int pointType) {
   rows.Filter(QStringLiteral("[PointType]=") + QString::number(pointType));
   const QString canvasKey = ObjectKey(displayctl::kCanvas, 0);
   const QFontMetrics metrics(font());
+  // The boxes stand right of the widest caption, so that every caption ends
+  // left of its box on its row.
+  int textLeft = kTextLeft;
+  for (; !rows.Eof(); rows.MoveNext()) {
+    const int width = ui::pixelsToTwips(metrics.horizontalAdvance(rows.Fields(QStringLiteral("Name")).Value().text())) + kLabelGap;
+    textLeft = std::max(textLeft, kLabelMargin + width + kLabelGap);
+  }
+  textLeft = (textLeft + 29) / 30 * 30;
+  rows.MoveFirst();
   for (int r = 0; !rows.Eof(); rows.MoveNext(), ++r) {
     const int y = kRowHeight * r + kFirstRow;
     try {
       const QString name = rows.Fields(QStringLiteral("Name")).Value().text();
       const int width = ui::pixelsToTwips(metrics.horizontalAdvance(name)) + kLabelGap;
-      const QString label = editor_->MyDragDrop(QStringLiteral("Label|0"), canvasKey, kTextLeft - width - kLabelGap,
-                                                y + kLabelLower);
+      // Row after row below the canvas's edge: the canvas grows to hold them.
+      const QString label = editor_->MyDragDrop(QStringLiteral("Label|0"), canvasKey, textLeft - width - kLabelGap,
+                                                y + kLabelLower, false);
       if (DisplayObjectRecord* o = doc_->objectOfKey(label)) {
         o->Width = width;
         o->Values.set(QStringLiteral("Width"), QString::number(width));
@@ -63,7 +74,7 @@ void frmDisplay960::QuickPointTypeDisplay(int pointType) {
       reportStep(e);
     }
     try {
-      const QString text = editor_->MyDragDrop(QStringLiteral("TextBox|0"), canvasKey, kTextLeft, y);
+      const QString text = editor_->MyDragDrop(QStringLiteral("TextBox|0"), canvasKey, textLeft, y, false);
       if (!text.isEmpty()) {
         const qint16 parameter = static_cast<qint16>(rows.Fields(QStringLiteral("Parameter")).Value().toInt());
         properties_->SavePropertyValue(

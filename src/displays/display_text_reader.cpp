@@ -83,6 +83,12 @@ class TextReader {
       if (code == QLatin1String("Caption") || code == QLatin1String("Text")) return QString();
       return std::nullopt;
     });
+    // An object whose lines give no size has its kind's, as one new from the toolbox.
+    const QSize size = StartSizeOfObject(kind);
+    o.Width = size.width();
+    o.Height = size.height();
+    o.Values.set(QStringLiteral("Width"), QString::number(o.Width));
+    o.Values.set(QStringLiteral("Height"), QString::number(o.Height));
     doc_.mObjectIds.insert(o.key(), n);
     ++doc_.mObjectCount;
     current_ = n;
@@ -101,6 +107,13 @@ class TextReader {
     const auto it = frames_.constFind(value.toLower());
     if (it == frames_.cend())
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The container %1 is no frame read before.").arg(value));
+    if (o.ControlName == QLatin1String("Frame")) {
+      const int depth = depth_.value(*it, 1) + 1;
+      if (depth > kMaxContainerNesting)
+        throw rt::Error(7,
+                        QStringLiteral("The display nests its frames deeper than %1 levels.").arg(kMaxContainerNesting));
+      depth_.insert(o.key(), depth);
+    }
     o.ContainerKey = *it;
   }
 
@@ -165,6 +178,7 @@ class TextReader {
   UserDisplayDocument& doc_;
   const DisplayDeviceFacts& facts_;
   QHash<QString, QString> frames_;  // "frame(n)" to the frame's object key
+  QHash<QString, int> depth_;  // frames' nesting (1: on the canvas)
   int current_ = -1;
 };
 

@@ -129,9 +129,13 @@ void frmDisplay960::OpenDisplayFile() {
   const QString path = programRegistry().selectFileToOpen(QStringLiteral("Open"), DisplayKindText());
   if (path.isEmpty()) return;
   ClearDisplay(false);
+  // The display emptied is no longer the file it came from, whatever this read gives.
+  members_->mDisplayFileName.clear();
   const bool read = ReadDisplayFromFile(*doc_, path, deviceFactsOf(parentView()));
   SetPointListTag();
   refreshCanvas();
+  // A tab control read from the file takes the toolbox's one.
+  editor_->enableTools();
   if (read) members_->mDisplayFileName = path;
   members_->mDisplayChanged = false;
   properties_->ShowProperties(QString(), true);

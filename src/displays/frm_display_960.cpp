@@ -268,7 +268,7 @@ void frmDisplay960::setUp() {
   engine_.AddObject(kScriptObjectName, mScriptFunctions);
   for (const QString& piece : displayModuleFunctions()) engine_.AddCode(piece);
   engine_.AddModule(kCommonModule);
-  engine_.AddCodeToModule(kCommonModule, QStringLiteral("Function VO960CommonFunction()\r\nEnd Function"));
+  engine_.AddCodeToModule(kCommonModule, QStringLiteral("Function VANTREL960CommonFunction()\r\nEnd Function"));
   // The property catalogue of display.mdb; a catalogue that cannot be read
   // goes to the opener, which reports it.
   doc_ = std::make_unique<UserDisplayDocument>(DisplayCatalogue::LoadObjectPropertyDefs(app::files().displayDbFile()));
@@ -572,6 +572,10 @@ void frmDisplay960::NewReport() { startNewDocument(QStringLiteral("Custom EFM Re
 bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumber) {
   if (mTickBusy) return false;
   ui::FormRef<frmDisplay960> self(this);
+  // A file opened over a display being edited: its changes are offered to be saved first.
+  if (!mOpeningDisplay && members_->mDisplayChanged) {
+    if (AskToSaveDisplay() == 2 || !self) return false;
+  }
   bool nested = false;
   bool shown = false;
   try {
@@ -583,6 +587,9 @@ bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumbe
     timer1_.stop();
     mAutoScanOn = false;
     ClearDisplay(false);
+    // The emptied display is no longer the file opened before, whatever this read gives.
+    members_->mDisplayFileName.clear();
+    members_->mDisplayChanged = false;
     showEditing(false);
     mDisplayMode = kModeShown;
     SetModeButtons();
@@ -590,15 +597,26 @@ bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumbe
     const bool read = ReadDisplayFromFile(*doc_, sFile, deviceFactsOf(parentView()));
     if (!self) return false;
     SetPointListTag();
-    if (read) {
-      members_->mDisplayFileName = sFile;
-      members_->mDisplayChanged = false;
-      if (!nested) {
-        QString caption = DisplayKindText() + QStringLiteral(" - ") + QFileInfo(sFile).fileName();
+    // A text display read up to a line it could not take shows the objects
+    // read before it (the message said where it stopped); it is not taken
+    // for the file, so that no save proposes to write the part over the whole.
+    bool partial = false;
+    if (!read && doc_->mObjectCount > 1) {
+      QFile file(sFile);
+      partial = file.open(QIODevice::ReadOnly) && DetectDisplayFormat(file.read(260)) == DisplayFileFormat::Text1;
+    }
+    if (!nested) {
+      QString caption = DisplayKindText();
+      if (read || partial) {
+        caption += QStringLiteral(" - ") + QFileInfo(sFile).fileName();
         const DisplayDeviceFacts facts = deviceFactsOf(parentView());
         if (!facts.stationName.isEmpty()) caption += QStringLiteral(" - ") + facts.stationName;
-        setCaption(caption);
       }
+      setCaption(caption);
+    }
+    if (read || partial) {
+      if (read) members_->mDisplayFileName = sFile;
+      members_->mDisplayChanged = false;
       // Read is shown: a display the user chose to see without values too.
       ShowTheForm(iPointNumber);
       if (!self) return false;
@@ -684,7 +702,9 @@ bool frmDisplay960::readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
       progressBar_->setVisible(true);
       app::LongOperationRun run(read_);
       bytes.clear();
-      const bool read = source->ReadKivDisplay_960(iDisplayNumber, bytes, progressBar_, lbReadingDisplay_);
+      // Display n lies in slot n - 1, where the administrator writes it and reads its head.
+      const bool read = iDisplayNumber >= 1 &&
+                        source->ReadKivDisplay_960(static_cast<qint16>(iDisplayNumber - 1), bytes, progressBar_, lbReadingDisplay_);
       if (!self) return false;
       lbReadingDisplay_->setVisible(false);
       progressBar_->setVisible(false);
@@ -1045,6 +1065,8 @@ void frmDisplay960::StopAutoScan() {
   mAutoScanOn = false;
   timer1_.stop();
   cmdButton(kAutoScan).setCaption(QStringLiteral("Aut&o Scan"));
+  // The scan took Edit (or Save As) and Update away; both come back.
+  cmdButton(kEdit).setEnabled(true);
   cmdButton(kUpdate).setEnabled(true);
   mDisplayMode = kModeShown;
   mStopScanRequested = false;
@@ -1196,8 +1218,8 @@ void frmDisplay960::ClearDisplay(bool bUnloading) {
   if (mScriptFunctions) mScriptFunctions->ParameterData(nullptr);
   editor_->ClearSelection();
   if (!bUnloading) showCanvas();
-  QAction* tab = toolbarButton(QStringLiteral("TabControl"));
-  if (tab) tab->setEnabled(false);
+  // The empty display holds no tab control: the toolbox offers one again.
+  editor_->enableTools();
 }
 
 int frmDisplay960::CountDisplayTLPs() const { return ::CountDisplayTLPs(*doc_, deviceFactsOf(parentView())); }
@@ -1384,7 +1406,8 @@ bool OpenUserDisplay(const std::shared_ptr<DisplayWindowMembers>& members, int m
     case 1: shown = f->ViewDisplayFromFile(argument.toString(), pointNumber); break;
     default: shown = f->ViewDisplayFromKiv(static_cast<qint16>(rt::cInt(argument.toDouble())), pointNumber); break;
   }
-  if (self && !shown && !f->isVisible()) f->Unload();
+  // A window that shows nothing goes; one whose edited display a Cancel kept stays.
+  if (self && !shown && !f->isVisible() && !f->mDisplayChanged()) f->Unload();
   return shown;
 }
 

@@ -4,7 +4,7 @@
 // it): closing the window drops its controls but keeps what the next opening
 // finds again (the lock state, the first activation, the changed mark and the
 // file name). Each opening sets the window up anew: the script engine with
-// "VO960Script", the display module and the module of the display's own
+// "VANTREL960Script", the display module and the module of the display's own
 // functions, an empty display, the layout of canvas, toolbars and buttons.
 //
 // A display read from a file or from the device shows its objects on the

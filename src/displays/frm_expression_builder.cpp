@@ -362,9 +362,9 @@ void frmExpressionBuilder::cmdEvaluate_Click() {
     try {
       const QString name = definedFunctionName(text);
       if (!name.isEmpty()) {
-        mScriptControl->AddCodeToModule(QStringLiteral("VO960CommonModule"),
-                                        renameFunction(text, name, QStringLiteral("VO960CommonFunction")));
-        result = mScriptControl->Run(QStringLiteral("VO960CommonModule"), QStringLiteral("VO960CommonFunction"));
+        mScriptControl->AddCodeToModule(QStringLiteral("VANTREL960CommonModule"),
+                                        renameFunction(text, name, QStringLiteral("VANTREL960CommonFunction")));
+        result = mScriptControl->Run(QStringLiteral("VANTREL960CommonModule"), QStringLiteral("VANTREL960CommonFunction"));
       } else {
         result = mScriptControl->Eval(text);
       }

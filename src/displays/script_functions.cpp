@@ -234,18 +234,18 @@ Value clsScriptFunctions::UserGroup() { return Value(static_cast<qint32>(app::se
 
 QStringList displayModuleFunctions() {
   static const char* const pieces[][2] = {
-      {"Function Display", "set Display=VO960Script.Display"},
-      {"Function PointNumber()", "PointNumber=VO960Script.PointNumber"},
-      {"Function This()", "This=VO960Script.This"},
-      {"Function ThisTLP()", "ThisTLP=VO960Script.ThisTLP"},
-      {"Function ThisObject()", "set ThisObject=VO960Script.ThisObject"},
-      {"Function TLP(T,L,P)", "TLP=VO960Script.TLP(T,L,P)"},
-      {"Function IIF(V,T,F)", "IIF=VO960Script.myIIF(V,T,F)"},
-      {"Function Choose(V,S)", "Choose=VO960Script.myChoose(V,S)"},
-      {"Function Bit(B,V)", "Bit=VO960Script.Bit(B,V)"},
-      {"Function ActiveAlarms(T,P,V)", "ActiveAlarms=VO960Script.myActiveAlarms(T,P,V)"},
-      {"Function MeterHistory(ArchivePt)", "MeterHistory=VO960Script.MeterHistory(ArchivePt)"},
-      {"Function UserGroup()", "UserGroup=VO960Script.UserGroup()"},
+      {"Function Display", "set Display=VANTREL960Script.Display"},
+      {"Function PointNumber()", "PointNumber=VANTREL960Script.PointNumber"},
+      {"Function This()", "This=VANTREL960Script.This"},
+      {"Function ThisTLP()", "ThisTLP=VANTREL960Script.ThisTLP"},
+      {"Function ThisObject()", "set ThisObject=VANTREL960Script.ThisObject"},
+      {"Function TLP(T,L,P)", "TLP=VANTREL960Script.TLP(T,L,P)"},
+      {"Function IIF(V,T,F)", "IIF=VANTREL960Script.myIIF(V,T,F)"},
+      {"Function Choose(V,S)", "Choose=VANTREL960Script.myChoose(V,S)"},
+      {"Function Bit(B,V)", "Bit=VANTREL960Script.Bit(B,V)"},
+      {"Function ActiveAlarms(T,P,V)", "ActiveAlarms=VANTREL960Script.myActiveAlarms(T,P,V)"},
+      {"Function MeterHistory(ArchivePt)", "MeterHistory=VANTREL960Script.MeterHistory(ArchivePt)"},
+      {"Function UserGroup()", "UserGroup=VANTREL960Script.UserGroup()"},
   };
   QStringList out;
   for (const auto& p : pieces)

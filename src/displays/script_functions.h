@@ -1,5 +1,5 @@
 // clsScriptFunctions: the object the display scripts reach as
-// "VO960Script". It holds what the display window sets before each
+// "VANTREL960Script". It holds what the display window sets before each
 // evaluation (the object evaluated, its TLP and value, the kind of
 // expression, the display type and the point shown), reads parameters
 // through the display's value cache or the view, and gives the display
@@ -109,18 +109,18 @@ class clsScriptFunctions : public script::HostObject, public std::enable_shared_
   QStringList mExtraTlps;
 };
 
-// The display module: the twelve functions that forward to "VO960Script",
+// The display module: the twelve functions that forward to "VANTREL960Script",
 // one code piece each, in the order they are added.
 QStringList displayModuleFunctions();
 // The named module display expressions written as functions go into, and
 // the function's name there.
-inline const QString kCommonModule = QStringLiteral("VO960CommonModule");
-inline const QString kCommonFunction = QStringLiteral("VO960CommonFunction");
-inline const QString kScriptObjectName = QStringLiteral("VO960Script");
+inline const QString kCommonModule = QStringLiteral("VANTREL960CommonModule");
+inline const QString kCommonFunction = QStringLiteral("VANTREL960CommonFunction");
+inline const QString kScriptObjectName = QStringLiteral("VANTREL960Script");
 
 // One expression text of a display object. A function definition ("Function
 // F()" CR LF ... "End Function") has its name renamed, as a whole identifier,
-// to VO960CommonFunction, replaces the common module's function and is run;
+// to VANTREL960CommonFunction, replaces the common module's function and is run;
 // any other text is evaluated. Throws script::ScriptError: a definition that
 // does not compile is never run, so no earlier object's function answers.
 script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& text);

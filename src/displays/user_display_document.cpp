@@ -45,6 +45,20 @@ QString GetObjectTypeName(qint16 typeId) {
   return typeNames()[typeId];
 }
 
+QSize StartSizeOfObject(const QString& controlName) {
+  static const struct {
+    const char* name;
+    int width, height;
+  } sizes[] = {{"TabControl", 4920, 3000}, {"Frame", 2400, 1500},    {"Label", 1200, 285},
+               {"TextBox", 1200, 285},     {"OptionButton", 1500, 195}, {"CheckBox", 1500, 195},
+               {"imComboBox", 1500, 315},  {"Line", 1200, 0},       {"Rectangle", 1200, 900},
+               {"Oval", 1200, 900},        {"Image", 1200, 900},    {"Chart", 4800, 3000},
+               {"CommandButton", 1800, 375}};
+  for (const auto& s : sizes)
+    if (controlName == QLatin1String(s.name)) return {s.width, s.height};
+  return {1200, 285};
+}
+
 QString ObjectKey(const QString& controlName, int index) {
   return controlName + QLatin1Char('|') + QString::number(index);
 }
@@ -168,15 +182,25 @@ bool UserDisplayDocument::IsPointTypeForLogicalListings(int pointType) const {
 }
 
 bool UserDisplayDocument::isVisibleContainer(const QString& key) const {
-  if (key.isEmpty() || key.startsWith(displayctl::kCanvas + QLatin1Char('|'))) return true;
-  if (key.startsWith(displayctl::kTabPage + QLatin1Char('|'))) {
-    const int page = key.mid(displayctl::kTabPage.size() + 1).toInt();
-    if (mTabControlObject < 0 || page < 0 || page >= kTabPages || !mTabs.visible[page]) return false;
-    const DisplayObjectRecord* tab = objectOfKey(ObjectKey(QStringLiteral("TabControl"), 0));
-    return tab && isVisibleContainer(tab->ContainerKey);
+  // Walked up one container at a time: containers may nest thousands deep,
+  // and a chain longer than the table (a loop) reaches no canvas.
+  const QString canvas = displayctl::kCanvas + QLatin1Char('|'), page = displayctl::kTabPage + QLatin1Char('|');
+  QString k = key;
+  for (size_t steps = 0; steps <= mObjects.size() + 1; ++steps) {
+    if (k.isEmpty() || k.startsWith(canvas)) return true;
+    if (k.startsWith(page)) {
+      const int p = k.mid(page.size()).toInt();
+      if (mTabControlObject < 0 || p < 0 || p >= kTabPages || !mTabs.visible[p]) return false;
+      const DisplayObjectRecord* tab = objectOfKey(ObjectKey(QStringLiteral("TabControl"), 0));
+      if (!tab) return false;
+      k = tab->ContainerKey;
+      continue;
+    }
+    const DisplayObjectRecord* o = objectOfKey(k);
+    if (!o) return false;
+    k = o->ContainerKey;
   }
-  const DisplayObjectRecord* o = objectOfKey(key);
-  return o && isVisibleContainer(o->ContainerKey);
+  return false;
 }
 
 QString writePrivateFile(const QString& pattern, const QByteArray& bytes) {

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -71,6 +72,9 @@ qint16 GetObjectTypeId(const QString& controlName);
 QString GetObjectTypeName(qint16 typeId);
 // The object key: control name, "|", index.
 QString ObjectKey(const QString& controlName, int index);
+// The size (twips: width, height) a new object of a kind starts with, from
+// the toolbox or from a display file that gives it none.
+QSize StartSizeOfObject(const QString& controlName);
 
 // The window-text system colour that shapes have as designed.
 inline constexpr qint32 kWindowTextColour = -2147483640;

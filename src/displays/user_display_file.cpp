@@ -181,6 +181,32 @@ class Writer {
     return doc_.IsObjectSelected(o.key()) || doc_.IsObjectSelected(o.ContainerKey);
   }
 
+  // Whether a container is shown, each answered once: a walk up from every
+  // object of thousands of nested frames would take seconds.
+  bool visibleContainer(const QString& key) {
+    const QString canvas = displayctl::kCanvas + QLatin1Char('|'), page = displayctl::kTabPage + QLatin1Char('|');
+    QStringList chain;
+    QString k = key;
+    bool visible = false;
+    for (;;) {
+      if (const auto known = visible_.constFind(k); known != visible_.cend()) {
+        visible = *known;
+        break;
+      }
+      const bool tooLong = static_cast<size_t>(chain.size()) > doc_.mObjects.size();
+      if (tooLong || k.isEmpty() || k.startsWith(canvas) || k.startsWith(page)) {
+        visible = !tooLong && doc_.isVisibleContainer(k);
+        break;
+      }
+      const DisplayObjectRecord* o = doc_.objectOfKey(k);
+      if (!o) break;
+      chain << k;
+      k = o->ContainerKey;
+    }
+    for (const QString& c : chain) visible_.insert(c, visible);
+    return visible;
+  }
+
   int containerId(const QString& containerKey) const {
     if (containerKey.isEmpty() || containerKey.startsWith(displayctl::kCanvas + QLatin1Char('|'))) return 0;
     return ids_.value(containerKey, 0);
@@ -233,6 +259,7 @@ class Writer {
 
   void walk() {
     ids_.clear();
+    visible_.clear();
     objectNumber_ = 1;
     tlpEntries_ = 0;
     const std::vector<const DisplayObjectRecord*> containers = containerList();
@@ -257,7 +284,7 @@ class Writer {
     for (size_t k = 1; k < doc_.mObjects.size(); ++k) {
       const DisplayObjectRecord& o = doc_.mObjects[k];
       if (o.ControlName.isEmpty() || o.ControlIndex <= 0 || !selectedOrContainer(o) ||
-          !doc_.isVisibleContainer(o.ContainerKey) || unplaced.contains(o.ContainerKey) ||
+          !visibleContainer(o.ContainerKey) || unplaced.contains(o.ContainerKey) ||
           (o.ControlName == QLatin1String("Frame") && unplaced.contains(o.key())))
         continue;
       writeObject(o, containerId(o.ContainerKey));
@@ -340,8 +367,11 @@ class Writer {
   void writeObject(const DisplayObjectRecord& o, int container) {
     const QString& name = o.ControlName;
     if (name == QLatin1String("TextBox")) {
-      tabbedRecord(kRecText, container, o, joinParts(o, {prop(o, "Text"), prop(o, "Visible"), prop(o, "Enabled")}),
-                   o.DataEntry);
+      // A text box's Expression follows as a fourth part, only where it has
+      // one: the records of text boxes without stay as they always were.
+      QStringList parts{prop(o, "Text"), prop(o, "Visible"), prop(o, "Enabled")};
+      if (!prop(o, "Expression").isEmpty()) parts << prop(o, "Expression");
+      tabbedRecord(kRecText, container, o, joinParts(o, parts), o.DataEntry);
     } else if (name == QLatin1String("Label")) {
       QString lead;
       if (o.Alignment == 1) lead = QChar(1);
@@ -454,6 +484,7 @@ class Writer {
   int tlpEntries_ = 0;
   bool counting_ = false;
   QHash<QString, int> ids_;
+  QHash<QString, bool> visible_;  // containers' visibility, as found
 };
 
 // ---- the reader ------------------------------------------------------------------------
@@ -724,8 +755,12 @@ class Reader {
     r.further = u16();
     r.text = cstr();
     r.tag = tagOfEntry();
+    const int depth = (r.container == 0 ? 0 : frameDepth_.value(ids_.value(r.container), 0)) + 1;
+    if (depth > kMaxContainerNesting)
+      throw rt::Error(7, QStringLiteral("The display nests its frames deeper than %1 levels.").arg(kMaxContainerNesting));
     QStringList parts;
     DisplayObjectRecord& o = newObject(QStringLiteral("Frame"), r, parts);
+    frameDepth_.insert(o.key(), depth);
     doc_.fillProperties(o, from({{QStringLiteral("Caption"), o.ObjectText},
                                  {QStringLiteral("Enabled"), partOf(parts, 2)},
                                  {QStringLiteral("Visible"), partOf(parts, 1)},
@@ -771,7 +806,7 @@ class Reader {
     o.TabIndex = r.further;
     doc_.fillProperties(o, from({{QStringLiteral("Text"), o.ObjectText},
                                  {QStringLiteral("TLP"), GetObjectTlpText(o.Tag, facts_.view)},
-                                 {QStringLiteral("Expression"), QString()},
+                                 {QStringLiteral("Expression"), partOf(parts, 3, QString())},
                                  {QStringLiteral("DataEntry"), o.DataEntry ? QStringLiteral("1") : QStringLiteral("0")},
                                  {QStringLiteral("Enabled"), partOf(parts, 2)},
                                  {QStringLiteral("Visible"), partOf(parts, 1)},
@@ -1003,6 +1038,7 @@ class Reader {
   qint64 tlpPos_ = 0, objPos_ = 0;
   int formType_ = 1;
   QHash<int, QString> ids_;
+  QHash<QString, int> frameDepth_;  // frames' nesting, the canvas's own 1
 };
 
 QByteArray readWholeFile(const QString& path) {
@@ -1041,7 +1077,7 @@ int CountDisplayTLPs(const UserDisplayDocument& doc, const DisplayDeviceFacts& f
 
 QByteArray WriteDisplay2(const UserDisplayDocument& doc, int formType, const DisplayDeviceFacts& facts,
                          const QString& appVersion, qint32 secondsSince1970, QStringList* warnings) {
-  const int n = CountDisplayTLPs(doc);
+  const int n = CountDisplayTLPs(doc, facts);
   return Writer(doc, facts, warnings).write(formType, appVersion, secondsSince1970, n);
 }
 

@@ -35,6 +35,10 @@ DisplayFileFormat DetectDisplayFormat(const QByteArray& head);
 
 // The largest display file that is read (a device's display space is far smaller).
 inline constexpr qint64 kMaxDisplayFileBytes = 64LL * 1024 * 1024;
+// The deepest frames are nested in a display that is read: each level is a
+// widget inside the one before, and thousands of them would hold the window
+// for seconds; no display a person draws comes near.
+inline constexpr int kMaxContainerNesting = 100;
 
 // The image of the display. Throws rt::Error when a value does not fit its
 // field or a text holds a character the format cannot keep; `warnings`

@@ -238,7 +238,7 @@ void exportLog() {
   const QString folder = ui::fileDialogFolder(QStringLiteral("CONFIG"));
   const QString fileName = ui::interaction().saveFileName(QStringLiteral("Export Communication Monitor"), folder,
                                                           QStringLiteral("RTF Files (*.rtf)"),
-                                                          QStringLiteral("VO960Capture"), QStringLiteral("RTF"));
+                                                          QStringLiteral("VANTREL960Capture"), QStringLiteral("RTF"));
   if (fileName.isEmpty()) return;
   // The dialog let events run: the monitor may have gone meanwhile.
   const frmDiagnostics* f = frmDiagnostics::loaded();

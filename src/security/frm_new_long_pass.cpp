@@ -31,7 +31,7 @@ frmNewLongPass::frmNewLongPass() : ui::Form(QString::fromLatin1(kName)) {
   TextBox(1).setPasswordChar(QStringLiteral("*"));
   TextBox(2).setPasswordChar(QStringLiteral("*"));
   for (int i = 0; i < 3; ++i) TextBox(i).setMinimumTextWidth(TextWidth(QString(32, QLatin1Char('W'))) / 15);
-  addCheckBox(QStringLiteral("cbAddToZQ"), -1, {}, QStringLiteral("Add User to VO960 Security"));
+  addCheckBox(QStringLiteral("cbAddToZQ"), -1, {}, QStringLiteral("Add User to VANTREL 960 Security"));
   beginRow(true);
   addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("    OK")).setDefault(true);
   addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel")).setCancel(true);
@@ -47,7 +47,7 @@ frmNewLongPass* frmNewLongPass::shown() {
 void frmNewLongPass::ShowTheForm() {
   Load();
   m_valid = false;
-  m_addToVO960 = false;
+  m_addToVantrel960 = false;
   m_userId.clear();
   m_pw.clear();
   for (int i = 0; i < 3; ++i) TextBox(i).setText({});
@@ -83,7 +83,7 @@ void frmNewLongPass::cmdButton_Click(int index) {
   m_valid = true;
   m_userId = id;
   m_pw = pw;
-  m_addToVO960 = cbAddToZQ().Value() == 1;
+  m_addToVantrel960 = cbAddToZQ().Value() == 1;
   for (int i = 0; i < 3; ++i) TextBox(i).setText({});
   Hide();
 }
@@ -135,7 +135,7 @@ std::optional<NewAdministrator> askNewAdministrator() {
   NewAdministrator administrator;
   administrator.userId = dialog->m_userId;
   QString password = dialog->m_pw;
-  administrator.addToProgram = dialog->m_addToVO960;
+  administrator.addToProgram = dialog->m_addToVantrel960;
   dialog->m_userId.clear();
   dialog->m_pw.clear();
   dialog->Unload();

@@ -30,8 +30,8 @@ class frmNewLongPass : public ui::Form {
   // soon as it has taken them.
   QString m_userId;
   QString m_pw;
-  // "Add User to VO960 Security" was checked at OK.
-  bool m_addToVO960 = false;
+  // "Add User to VANTREL 960 Security" was checked at OK.
+  bool m_addToVantrel960 = false;
 
   ui::TextBox& TextBox(int i) const { return control<ui::TextBox>(QStringLiteral("TextBox"), i); }
   ui::CheckBox& cbAddToZQ() const { return control<ui::CheckBox>(QStringLiteral("cbAddToZQ")); }

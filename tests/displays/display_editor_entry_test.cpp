@@ -268,9 +268,9 @@ TEST_F(DisplayEditorEntry, ExpressionsReadTheClockAndTheLastError) {
   } cases[] = {
       {"Len(Now) > Len(Date)", "True"},
       {"Len(Time) > 0", "True"},
-      {"Function VO960CommonFunction()\r\nOn Error Resume Next\r\nx = 1 / 0\r\nVO960CommonFunction = err.Number() & \" \" & Err.Description\r\nEnd Function",
+      {"Function VANTREL960CommonFunction()\r\nOn Error Resume Next\r\nx = 1 / 0\r\nVANTREL960CommonFunction = err.Number() & \" \" & Err.Description\r\nEnd Function",
        "11 Division by zero"},
-      {"Function VO960CommonFunction()\r\nOn Error Resume Next\r\nx = 1 / 0\r\nErr.Clear\r\nVO960CommonFunction = Err.Number\r\nEnd Function", "0"},
+      {"Function VANTREL960CommonFunction()\r\nOn Error Resume Next\r\nx = 1 / 0\r\nErr.Clear\r\nVANTREL960CommonFunction = Err.Number\r\nEnd Function", "0"},
   };
   for (const auto& c : cases) {
     UserDisplayDocument doc(displaytest::catalogue());

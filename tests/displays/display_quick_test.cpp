@@ -42,29 +42,48 @@ class DisplayQuick : public displaytest::DisplayWindowFixture {
   }
 };
 
-TEST_F(DisplayQuick, CtrlQLaysOutARowPerParameterOfThePointType) {
-  const std::vector<Row> rows = rowsOf(113);
+// A file whose point type has points, made the active view.
+class DisplayQuickRows : public DisplayQuick, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    DisplayQuick::SetUp();
+    cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+    b.configByte(cfgtest::flagshipCountIndex(GetParam()), 2);
+    window->ShowSelectedFile(b.write(path(QStringLiteral("quick.960"))), QString());
+    ASSERT_TRUE(gViews().ActiveView());
+    messages->clear();
+  }
+};
+
+// Every caption on its box's row, however many parameters the type has (the
+// analog input's rows run far below the first canvas's edge).
+TEST_P(DisplayQuickRows, CtrlQLaysOutARowPerParameterOfThePointType) {
+  const int pointType = GetParam();
+  const std::vector<Row> rows = rowsOf(pointType);
   ASSERT_GE(rows.size(), 4u);
-  frmDisplay960* f = openInEditor(113);
+  frmDisplay960* f = openInEditor(pointType);
   ASSERT_NE(f, nullptr);
   f->mDisplayChanged() = false;
-  ASSERT_EQ(f->document().mPointTypes, QByteArray(1, static_cast<char>(113)));
+  ASSERT_EQ(f->document().mPointTypes, QByteArray(1, static_cast<char>(pointType)));
   ASSERT_TRUE(f->editorMouse().Form_KeyDown(81, 2));
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   const auto labels = objectsOf(*f, QStringLiteral("Label"));
   const auto texts = objectsOf(*f, QStringLiteral("TextBox"));
   ASSERT_EQ(labels.size(), rows.size());
   ASSERT_EQ(texts.size(), rows.size());
-  for (size_t r = 0; r < 4; ++r) {
+  for (size_t r = 0; r < rows.size(); ++r) {
     const int y = 330 * static_cast<int>(r) + 850;
-    // Within the editor's 30-twip grid of the points dropped at.
-    EXPECT_NEAR(texts[r]->Left, 3000, 15) << r;
+    // Within the editor's 30-twip grid of the points dropped at; the boxes
+    // in one column right of the widest caption (at 3000 twips at least).
+    EXPECT_GE(texts[r]->Left, 3000) << r;
+    EXPECT_EQ(texts[r]->Left, texts[0]->Left) << r;
     EXPECT_NEAR(texts[r]->Top, y, 15) << r;
     EXPECT_NEAR(labels[r]->Top, y + 30, 15) << r;
-    EXPECT_NEAR(labels[r]->Left + labels[r]->Width, 2940, 30) << r << ": the caption ends left of its box";
+    EXPECT_GE(labels[r]->Left, 0) << r;
+    EXPECT_NEAR(labels[r]->Left + labels[r]->Width, texts[r]->Left - 60, 30) << r << ": the caption ends left of its box";
     EXPECT_EQ(labels[r]->ObjectText, rows[r].name) << r;
     EXPECT_EQ(labels[r]->Alignment, 1) << r << ": right-aligned";
-    EXPECT_TRUE(texts[r]->Tag.startsWith(QStringLiteral("113."))) << r << ": " << texts[r]->Tag.toStdString();
+    EXPECT_TRUE(texts[r]->Tag.startsWith(QString::number(pointType) + QLatin1Char('.'))) << r << ": " << texts[r]->Tag.toStdString();
   }
   for (size_t r = 0; r < rows.size(); ++r) {
     const bool writable = rows[r].access.contains(QLatin1Char('w'), Qt::CaseInsensitive);
@@ -74,6 +93,9 @@ TEST_F(DisplayQuick, CtrlQLaysOutARowPerParameterOfThePointType) {
   EXPECT_TRUE(f->mDisplayChanged());
   closeWithoutSaving(f);
 }
+
+// A meter run's few parameters, and the flagship analog input's many.
+INSTANTIATE_TEST_SUITE_P(DisplayQuick, DisplayQuickRows, ::testing::Values(113, 103));
 
 TEST_F(DisplayQuick, CtrlQOnADisplayWithoutAPointTypeAddsNothing) {
   frmDisplay960* f = openInEditor(255);

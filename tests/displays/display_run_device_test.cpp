@@ -108,7 +108,7 @@ TEST_F(DeviceDisplayRun, AParameterNoObjectBindsIsReadOncePerEvaluation) {
 // Each way a display read can fail: told, nothing kept, and the window
 // opened for the read closed. Once the device answers again the display opens.
 TEST_F(DeviceDisplayRun, AFailedDisplayReadIsToldAndKeepsNoCopy) {
-  const QByteArray image = *userData->displayHead(1);
+  const QByteArray image = *userData->displayHead(0);
   ASSERT_GT(image.size(), 100);
   const struct {
     const char* name;
@@ -125,7 +125,7 @@ TEST_F(DeviceDisplayRun, AFailedDisplayReadIsToldAndKeepsNoCopy) {
     SCOPED_TRACE(c.name);
     messages->clear();
     userData->setChunkSize(60);
-    userData->setDisplayHead(1, c.served.isEmpty() ? image : c.served);
+    userData->setDisplayHead(0, c.served.isEmpty() ? image : c.served);
     int pieces = 0;
     if (c.noReplyOnSecondPiece)
       sim->setFaultChooser([&pieces](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
@@ -144,7 +144,7 @@ TEST_F(DeviceDisplayRun, AFailedDisplayReadIsToldAndKeepsNoCopy) {
   }
   // The device's own image, in small pieces, opens.
   messages->clear();
-  userData->setDisplayHead(1, image);
+  userData->setDisplayHead(0, image);
   ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
   EXPECT_NE(shown(), nullptr);
   EXPECT_TRUE(cached(1));
@@ -164,8 +164,8 @@ TEST_F(DeviceDisplayRun, TwoDevicesKeepTheirOwnDisplayOfTheSameNumber) {
   // The second device holds another display in slot 1; the link now reaches it.
   std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("960-user-displays"));
   ASSERT_TRUE(p);
-  p->displays[1].name = QStringLiteral("Input point");
-  p->displays[1].image = kivsim::inputPointDisplayImage();
+  p->displays[0].name = QStringLiteral("Input point");
+  p->displays[0].image = kivsim::inputPointDisplayImage();
   testsim::OnlineSession other;
   other.startPersona(*p, path(QStringLiteral("kiv.mdb")));
   ASSERT_TRUE(other.attachIdentifiedView({}));
@@ -259,7 +259,6 @@ class ProgramDisplayRun : public shelltest::ShellFixture, public testsim::SimSes
     inputs.name = QStringLiteral("Inputs");
     inputs.image = kivsim::inputsDisplayImage();
     p->displays[0] = inputs;
-    p->displays[1] = inputs;
     startPersona(*p, path(QStringLiteral("kiv.mdb")));
     const quint16 port = sim->listenTcp();
     ASSERT_NE(port, 0);
@@ -311,7 +310,7 @@ TEST_F(ProgramDisplayRun, AReconnectShowsTheDatabaseCopyAndReadsADamagedOneAgain
   shelltest::flushDeletes();
   QByteArray copy;
   ASSERT_TRUE(UserProgramDbSupport::UserProgramDbDisplayGet(*view, 1, copy)) << "the display read was kept";
-  EXPECT_EQ(copy, *userData->displayHead(1));
+  EXPECT_EQ(copy, *userData->displayHead(0));
 
   EXPECT_EQ(openAfterReconnect({}), 0) << "shown from the database copy";
   ASSERT_TRUE(UserProgramDbSupport::UserProgramDbDisplayDelete(*view, 1));
@@ -321,7 +320,7 @@ TEST_F(ProgramDisplayRun, AReconnectShowsTheDatabaseCopyAndReadsADamagedOneAgain
             0)
       << "the damaged copy gave way to a read";
   ASSERT_TRUE(UserProgramDbSupport::UserProgramDbDisplayGet(*view, 1, copy));
-  EXPECT_EQ(copy, *userData->displayHead(1)) << "the copy read again replaced the damaged one";
+  EXPECT_EQ(copy, *userData->displayHead(0)) << "the copy read again replaced the damaged one";
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "app/clock.h"
 #include "app/timer.h"
@@ -27,6 +31,8 @@
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_document.h"
 #include "shell/registry.h"
+#include "tree/frm_config_tree.h"
+#include "ui/menu.h"
 #include "sim_display_personas.h"
 #include "sim_personas.h"
 #include "sim_points.h"
@@ -256,7 +262,7 @@ class MidTick : public DeviceDisplays, public ::testing::WithParamInterface<MidT
     box.DataEntry = true;
     DisplayDeviceFacts facts;
     facts.kivType = 6;
-    p.displays[1].image = WriteDisplay2(doc, doc.mFormType, facts, QStringLiteral("3.30"), 0);
+    p.displays[0].image = WriteDisplay2(doc, doc.mFormType, facts, QStringLiteral("3.30"), 0);
   }
 };
 
@@ -410,6 +416,53 @@ TEST_F(SteppingDeviceDisplays, EachReadShowsTheValueItRead) {
   f->PointList_Click();
   EXPECT_EQ(text(*f, "TextBox|1"), tagOf(2));
   EXPECT_GT(text(*f, "TextBox|2").toDouble(), second.toDouble() + 5) << text(*f, "TextBox|2").toStdString();
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Display n of the tree and of View > Display > From Device is the one in
+// slot n - 1, where the administrator writes it and reads its head: each
+// shows the display its caption names.
+TEST_F(DeviceDisplays, TheTreeNodeAndTheMenuItemShowTheDisplayTheyName) {
+  auto* tree = dynamic_cast<frmConfigTree*>(gViews().ActiveView()->ConfigTree().get());
+  ASSERT_NE(tree, nullptr);
+  for (const auto& [key, name] : {std::pair{"DSP1", "Inputs"}, std::pair{"DSP2", "Input point"}}) {
+    const ui::Node node = tree->TreeView1().Nodes.find(QString::fromLatin1(key));
+    ASSERT_TRUE(node) << key;
+    EXPECT_TRUE(node.Text().endsWith(QString::fromLatin1(name))) << node.Text().toStdString();
+    QTreeWidget* widget = tree->TreeView1().treeWidget();
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(widget); *it; ++it)
+      if ((*it)->text(0) == node.Text()) item = *it;
+    ASSERT_NE(item, nullptr) << key;
+    widget->scrollToItem(item);
+    widget->setCurrentItem(item);
+    const QRect at = widget->visualItemRect(item);
+    // A person's double click: press, release, the double click and its release.
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+      const bool down = type != QEvent::MouseButtonRelease;
+      QMouseEvent e(type, QPointF(at.center()), widget->viewport()->mapToGlobal(QPointF(at.center())), Qt::LeftButton,
+                    down ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton), Qt::NoModifier);
+      QApplication::sendEvent(widget->viewport(), &e);
+    }
+    ASSERT_TRUE(app::waitUntil([] { return shown() != nullptr; }, 5000)) << messages->texts().join('|').toStdString();
+    EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - ") + QString::fromLatin1(name)))
+        << key << ": " << shown()->windowTitle().toStdString();
+    ASSERT_TRUE(shown()->Unload());
+    shelltest::flushDeletes();
+  }
+  // The menu's second device display, chosen as a person chooses it.
+  ui::MenuItem* item = window->menu(QStringLiteral("mnuKivDisplay")).findItem(2);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->Visible()) << item->Caption().toStdString();
+  EXPECT_TRUE(item->Caption().contains(QStringLiteral("Input point"))) << item->Caption().toStdString();
+  item->action()->trigger();
+  ASSERT_TRUE(app::waitUntil([] { return shown() != nullptr; }, 5000)) << messages->texts().join('|').toStdString();
+  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Input point"))) << shown()->windowTitle().toStdString();
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
 

@@ -267,7 +267,7 @@ TEST_F(DisplayWindow, AScriptErrorIsShownWithItsNumber) {
 }
 
 TEST_F(DisplayWindow, AnExpressionWrittenAsAFunctionRunsInTheCommonModule) {
-  openFile(runDisplay(QStringLiteral("Function VO960CommonFunction()\r\n  VO960CommonFunction = Choose(1, \"a,b\") & Bit(1, 2)\r\nEnd Function")));
+  openFile(runDisplay(QStringLiteral("Function VANTREL960CommonFunction()\r\n  VANTREL960CommonFunction = Choose(1, \"a,b\") & Bit(1, 2)\r\nEnd Function")));
   frmDisplay960* f = shown();
   ASSERT_NE(f, nullptr);
   auto* result = qobject_cast<QLabel*>(f->canvas().control(QStringLiteral("Label|2")));
@@ -276,7 +276,7 @@ TEST_F(DisplayWindow, AnExpressionWrittenAsAFunctionRunsInTheCommonModule) {
 }
 
 TEST_F(DisplayWindow, AnEndlessScriptEndsWithAnError) {
-  openFile(runDisplay(QStringLiteral("Function VO960CommonFunction()\r\n  Do\r\n  Loop\r\nEnd Function")));
+  openFile(runDisplay(QStringLiteral("Function VANTREL960CommonFunction()\r\n  Do\r\n  Loop\r\nEnd Function")));
   ASSERT_NE(shown(), nullptr);
   ASSERT_EQ(messages->texts().size(), 1);
   EXPECT_TRUE(messages->texts().first().startsWith(
@@ -361,7 +361,7 @@ TEST_F(DisplayWindow, EditAndTestSwitchTheModes) {
 // scan and closes the window.
 TEST_F(DisplayWindow, StopScanAndCloseDuringAnUpdateWaitForTheNextTick) {
   ASSERT_TRUE(openFile(runDisplay(QStringLiteral(
-      "Function VO960CommonFunction()\r\n  If Not IsEmpty(Probe) Then VO960CommonFunction = Probe.Click\r\nEnd Function"))));
+      "Function VANTREL960CommonFunction()\r\n  If Not IsEmpty(Probe) Then VANTREL960CommonFunction = Probe.Click\r\nEnd Function"))));
   frmDisplay960* f = shown();
   ASSERT_NE(f, nullptr);
   // The Update's evaluation clicks as a person would while it runs.

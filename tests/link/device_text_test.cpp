@@ -47,7 +47,7 @@ TEST(DeviceText, ParseFirmwareVersion) {
 TEST(DeviceText, ParsePartNumberAlsoReplacesTheText) {
   struct Case { const char* text; const char* part; };
   for (Case c : {Case{"W68123X Version 1.50", "W68123X"}, Case{"  W6812 ", "W6812"},
-                 Case{"FlowBoss W681 2 Ver", "W681 2"}, Case{"ab W68", "W68"}, Case{"no capital w here", ""},
+                 Case{"Controller W681 2 Ver", "W681 2"}, Case{"ab W68", "W68"}, Case{"no capital w here", ""},
                  Case{"", ""}}) {
     QString text = QLatin1String(c.text);
     EXPECT_EQ(ParsePartNumber(text), QLatin1String(c.part)) << c.text;

@@ -365,7 +365,7 @@ TEST_F(MonitorTest, ExportWritesTheLogAsRichText) {
   EXPECT_EQ(d.title, QStringLiteral("Export Communication Monitor"));
   EXPECT_EQ(d.folder, dir.path());
   EXPECT_EQ(d.filter, QStringLiteral("RTF Files (*.rtf)"));
-  EXPECT_EQ(d.defaultName, QStringLiteral("VO960Capture"));
+  EXPECT_EQ(d.defaultName, QStringLiteral("VANTREL960Capture"));
   EXPECT_EQ(d.defaultExt, QStringLiteral("RTF"));
   EXPECT_TRUE(messages->messages.empty());
 

@@ -3,6 +3,8 @@
 // with their positions, the sandbox and the step limit.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "script/script_engine.h"
 
 namespace {
@@ -292,12 +294,12 @@ TEST(ScriptArrays, AnEndlessWalkOverAnArrayStopsAtTheStepLimit) {
 
 TEST(ScriptStatements, ALaterFunctionOfTheSameNameReplacesTheEarlier) {
   Engine engine;
-  engine.AddModule(QStringLiteral("VO960CommonModule"));
-  engine.AddCodeToModule(QStringLiteral("VO960CommonModule"), QStringLiteral("Function VO960CommonFunction()\r\nEnd Function"));
-  EXPECT_TRUE(engine.Run(QStringLiteral("VO960CommonModule"), QStringLiteral("VO960CommonFunction")).isEmpty());
-  engine.AddCodeToModule(QStringLiteral("VO960CommonModule"),
-                         QStringLiteral("Function VO960CommonFunction()\r\n  VO960CommonFunction = 42\r\nEnd Function"));
-  EXPECT_EQ(engine.Run(QStringLiteral("VO960CommonModule"), QStringLiteral("vo960commonfunction")).toLong(), 42);
+  engine.AddModule(QStringLiteral("VANTREL960CommonModule"));
+  engine.AddCodeToModule(QStringLiteral("VANTREL960CommonModule"), QStringLiteral("Function VANTREL960CommonFunction()\r\nEnd Function"));
+  EXPECT_TRUE(engine.Run(QStringLiteral("VANTREL960CommonModule"), QStringLiteral("VANTREL960CommonFunction")).isEmpty());
+  engine.AddCodeToModule(QStringLiteral("VANTREL960CommonModule"),
+                         QStringLiteral("Function VANTREL960CommonFunction()\r\n  VANTREL960CommonFunction = 42\r\nEnd Function"));
+  EXPECT_EQ(engine.Run(QStringLiteral("VANTREL960CommonModule"), QStringLiteral("vantrel960commonfunction")).toLong(), 42);
 }
 
 TEST(ScriptStatements, OnErrorResumeNextGoesOnButNeverPastTheStepLimit) {
@@ -333,18 +335,133 @@ class Counter : public script::HostObject {
 TEST(ScriptHostObject, ReachesOnlyItsFixedMembersByName) {
   Engine engine;
   auto counter = std::make_shared<Counter>();
-  engine.AddObject(QStringLiteral("VO960Script"), counter);
-  engine.AddCode(QStringLiteral("Function Add(v)\r\n  Add = VO960Script.Add(v)\r\nEnd Function\r\nvo960script.Value = 5"));
-  EXPECT_EQ(engine.Eval(QStringLiteral("Add(2) + VO960Script.Value")).toLong(), 8);
+  engine.AddObject(QStringLiteral("VANTREL960Script"), counter);
+  engine.AddCode(QStringLiteral("Function Add(v)\r\n  Add = VANTREL960Script.Add(v)\r\nEnd Function\r\nvantrel960script.Value = 5"));
+  EXPECT_EQ(engine.Eval(QStringLiteral("Add(2) + VANTREL960Script.Value")).toLong(), 8);
   EXPECT_EQ(counter->value.toLong(), 5);
   try {
-    engine.Eval(QStringLiteral("VO960Script.Shell(\"rm\")"));
+    engine.Eval(QStringLiteral("VANTREL960Script.Shell(\"rm\")"));
     FAIL() << "an unknown member ran";
   } catch (const ScriptError& e) {
     EXPECT_EQ(e.number(), rt::kObjectDoesNotSupport);
   }
   engine.Reset();
-  EXPECT_TRUE(engine.Eval(QStringLiteral("IsEmpty(VO960Script)")).toBool()) << "a reset drops the objects";
+  EXPECT_TRUE(engine.Eval(QStringLiteral("IsEmpty(VANTREL960Script)")).toBool()) << "a reset drops the objects";
 }
 
 }  // namespace
+
+// Hostile scripts, as a display file or a device may hold them: each is
+// refused with an error at its place, never by the end of the program nor by
+// asking for gigabytes.
+struct HostileCase {
+  const char* what;
+  std::function<QString()> code;  // a module's code with F, or an expression when `expression`
+  bool expression;
+  int number;
+  int line;  // 0: any line
+};
+
+QString repeated(const char* piece, int times) { return QString::fromLatin1(piece).repeated(times); }
+
+class Hostile : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(Hostile, IsRefusedWithAnErrorAtItsPlace) {
+  const HostileCase& c = GetParam();
+  Engine engine;
+  try {
+    if (c.expression) {
+      engine.Eval(c.code());
+    } else {
+      engine.AddCodeToModule(QStringLiteral("M"), c.code());
+      engine.Run(QStringLiteral("M"), QStringLiteral("F"));
+    }
+    FAIL() << c.what << ": no error";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.number(), c.number) << c.what << ": " << e.description().toStdString();
+    if (c.line) {
+      EXPECT_EQ(e.line(), c.line) << c.what;
+    }
+    EXPECT_GT(e.line(), 0) << c.what;
+    EXPECT_GT(e.column(), 0) << c.what;
+  }
+}
+
+const HostileCase kHostile[] = {
+    {"3000 nested parentheses", [] { return repeated("(", 3000) + QStringLiteral("1") + repeated(")", 3000); }, true,
+     script::kOutOfStackSpace, 1},
+    {"50000 chained additions", [] { return QStringLiteral("1") + repeated("+1", 50000); }, true,
+     script::kOutOfStackSpace, 1},
+    {"50000 chained texts", [] { return QStringLiteral("\"a\"") + repeated("&\"a\"", 50000); }, true,
+     script::kOutOfStackSpace, 1},
+    {"50000 unary minus signs", [] { return repeated("-", 50000) + QStringLiteral("1"); }, true,
+     script::kOutOfStackSpace, 1},
+    {"3000 Not", [] { return repeated("Not ", 3000) + QStringLiteral("1"); }, true, script::kOutOfStackSpace, 1},
+    {"3000 nested calls", [] { return repeated("Abs(", 3000) + QStringLiteral("1") + repeated(")", 3000); }, true,
+     script::kOutOfStackSpace, 1},
+    {"3000 powers", [] { return QStringLiteral("2") + repeated("^2", 3000); }, true, script::kOutOfStackSpace, 1},
+    {"a member chain of 3000", [] { return QStringLiteral("Err") + repeated(".Number", 3000); }, true,
+     script::kOutOfStackSpace, 1},
+    {"3000 nested If blocks",
+     [] {
+       return QStringLiteral("Function F()\r\n") + repeated("If 1 Then\r\n", 3000) + QStringLiteral("F = 1\r\n") +
+              repeated("End If\r\n", 3000) + QStringLiteral("End Function");
+     },
+     false, script::kOutOfStackSpace, 0},
+    {"3000 single-line Ifs",
+     [] { return QStringLiteral("Function F()\r\n") + repeated("If 1 Then ", 3000) + QStringLiteral("F = 1\r\nEnd Function"); },
+     false, script::kOutOfStackSpace, 2},
+    {"3000 nested loops",
+     [] {
+       return QStringLiteral("Function F()\r\n") + repeated("Do\r\n", 3000) + repeated("Loop\r\n", 3000) +
+              QStringLiteral("End Function");
+     },
+     false, script::kOutOfStackSpace, 0},
+    {"deep expressions in deep recursion",
+     [] {
+       return QStringLiteral("Function G(n)\r\n  If n > 0 Then G = G(n - 1)") + repeated(" + 1", 200) +
+              QStringLiteral("\r\nEnd Function\r\nFunction F()\r\n  F = G(150)\r\nEnd Function");
+     },
+     false, script::kOutOfStackSpace, 2},
+    {"Replace asking for gigabytes", [] { return QStringLiteral("Replace(Space(65535), \" \", Space(65535))"); }, true,
+     script::kOutOfStringSpace, 1},
+    {"a text doubled in a loop",
+     [] { return QStringLiteral("Function F()\r\n  s = \"ab\"\r\n  Do\r\n    s = s & s\r\n  Loop\r\nEnd Function"); }, false,
+     script::kOutOfStringSpace, 4},
+    {"a text doubled by +",
+     [] { return QStringLiteral("Function F()\r\n  s = \"ab\"\r\n  Do\r\n    s = s + s\r\n  Loop\r\nEnd Function"); }, false,
+     script::kOutOfStringSpace, 4},
+    {"Join of huge texts",
+     [] {
+       return QStringLiteral("Function F()\r\n  Dim a(200)\r\n  For i = 0 To 200\r\n    a(i) = Space(65535)\r\n  Next\r\n"
+                             "  F = Join(a, Space(65535))\r\nEnd Function");
+     },
+     false, script::kOutOfStringSpace, 6},
+};
+
+INSTANTIATE_TEST_SUITE_P(Script, Hostile, ::testing::ValuesIn(kHostile), [](const auto& info) {
+  std::string s = info.param.what;
+  for (char& ch : s)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return s;
+});
+
+TEST(ScriptLimits, NestingAndTextsWithinTheLimitsStillWork) {
+  Engine engine;
+  const int inside = script::kMaxNesting - 10;
+  EXPECT_EQ(engine.Eval(repeated("(", inside) + QStringLiteral("7") + repeated(")", inside)).toLong(), 7);
+  EXPECT_EQ(engine.Eval(QStringLiteral("1") + repeated("+1", inside)).toLong(), inside + 1);
+  EXPECT_EQ(engine.Eval(QStringLiteral("Len(Replace(Space(1000), \" \", \"ab\"))")).toLong(), 2000);
+  engine.AddCodeToModule(QStringLiteral("M"), QStringLiteral(
+      "Function F()\r\n  s = \"a\"\r\n  For i = 1 To 21\r\n    s = s & s\r\n  Next\r\n  F = Len(s)\r\nEnd Function"));
+  EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("F")).toLong(), 1 << 21);
+}
+
+TEST(ScriptLimits, ArraysNestedDeepInALoopAreLetGoWithoutACrash) {
+  Engine engine;
+  engine.AddCodeToModule(QStringLiteral("M"), QStringLiteral(
+      "Function F()\r\n  a = Array()\r\n  For i = 1 To 200000\r\n    a = Array(a)\r\n  Next\r\n"
+      "  b = Array(0)\r\n  For i = 1 To 200000\r\n    b(0) = b\r\n  Next\r\n  F = UBound(a)\r\nEnd Function"));
+  EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("F")).toLong(), 0);
+  engine.Reset();
+}

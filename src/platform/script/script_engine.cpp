@@ -227,6 +227,7 @@ struct Expr {
   ExprP left, right;  // a member's object; an operator's operands
   std::vector<ExprP> args;
   bool parens = false;  // a call or member written with parentheses
+  int depth = 1;  // the levels of this tree, its own included
   int line = 0, column = 0;
 };
 
@@ -270,6 +271,10 @@ struct Program {
 namespace {
 
 // --------------------------------------------------------------- parser --
+
+[[noreturn]] void tooDeep(int line, int column) {
+  throw ScriptError(kOutOfStackSpace, QStringLiteral("Out of stack space: the script nests deeper than %1 levels").arg(kMaxNesting), line, column);
+}
 
 class Parser {
  public:
@@ -374,6 +379,7 @@ class Parser {
 
   // Statements up to one of the ending words ("end if", "else", "loop", ...), which stay unread.
   Block block(std::initializer_list<const char*> endings) {
+    const Nest nest(*this);
     Block b;
     for (;;) {
       skipNewLines();
@@ -529,6 +535,7 @@ class Parser {
   }
 
   StmtP ifStatement() {
+    const Nest nest(*this);
     StmtP s = make(Stmt::Kind::If);
     next();
     ExprP cond = expression();
@@ -635,10 +642,14 @@ class Parser {
     e->name = op;
     e->left = std::move(l);
     e->right = std::move(r);
+    deepen(*e, at);
     return e;
   }
 
-  ExprP expression() { return level(0); }
+  ExprP expression() {
+    const Nest nest(*this);
+    return level(0);
+  }
 
   // The binary levels, lowest first; "not" stands between "and" and the comparisons.
   ExprP level(int k) {
@@ -647,10 +658,12 @@ class Parser {
         {"&"},   {"+", "-"}, {"mod"}, {"\\"}, {"*", "/"}};
     if (k == 5) {
       if (isWord("Not")) {
+        const Nest nest(*this);
         const Token t = next();
         ExprP e = node(Expr::Kind::Unary, t);
         e->name = QStringLiteral("not");
         e->left = level(5);
+        deepen(*e, t);
         return e;
       }
       return level(6);
@@ -672,14 +685,17 @@ class Parser {
 
   ExprP unary() {
     if (isOp("-") || isOp("+")) {
+      const Nest nest(*this);
       const Token t = next();
       ExprP e = node(Expr::Kind::Unary, t);
       e->name = t.text;
       e->left = unary();
+      deepen(*e, t);
       return e;
     }
     ExprP base = postfix();
     if (isOp("^")) {
+      const Nest nest(*this);
       const Token t = next();
       ExprP right = unary();  // "-2 ^ 2" is -(2 ^ 2); "2 ^ -1" takes the sign
       return binary(QStringLiteral("^"), std::move(base), std::move(right), t);
@@ -734,6 +750,7 @@ class Parser {
       e->kind = Expr::Kind::Call;
       e->parens = true;
       e->args = arguments();
+      deepen(*e, t);
     }
     while (isOp(".")) {
       const Token dot = next();
@@ -745,13 +762,38 @@ class Parser {
         m->parens = true;
         m->args = arguments();
       }
+      deepen(*m, dot);
       e = std::move(m);
     }
     return e;
   }
 
+  // One level of the parser's recursion, refused past the limit.
+  struct Nest {
+    Parser& p;
+    explicit Nest(Parser& parser) : p(parser) {
+      if (++p.nest_ > kMaxNesting) {
+        --p.nest_;
+        tooDeep(p.cur().line, p.cur().column);
+      }
+    }
+    ~Nest() { --p.nest_; }
+    Nest(const Nest&) = delete;
+    Nest& operator=(const Nest&) = delete;
+  };
+  // A node over its operands is one level deeper than the deepest of them.
+  void deepen(Expr& e, const Token& at) const {
+    int d = 0;
+    if (e.left) d = std::max(d, e.left->depth);
+    if (e.right) d = std::max(d, e.right->depth);
+    for (const ExprP& a : e.args) d = std::max(d, a->depth);
+    e.depth = d + 1;
+    if (e.depth > kMaxNesting) tooDeep(at.line, at.column);
+  }
+
   std::vector<Token> t_;
   size_t pos_ = 0;
+  int nest_ = 0;
 };
 
 // ---------------------------------------------------------- interpreter --
@@ -762,6 +804,24 @@ constexpr int kOutOfMemory = 7;
 constexpr int kNotACollection = 451;
 
 constexpr int kMaxDepth = 200;
+// The interpreter's own recursion over statements and expressions, calls
+// included: each tree is at most kMaxNesting deep, but calls stack them.
+constexpr int kMaxRunNesting = 4096;
+
+
+[[noreturn]] void outOfStringSpace() { throw rt::Error(kOutOfStringSpace, QStringLiteral("Out of string space")); }
+QString joined(const QString& a, const QString& b) {
+  if (a.size() + b.size() > kMaxText) outOfStringSpace();
+  return a + b;
+}
+// Replace's result, its length known before it is made.
+QString replaced(const QString& text, const QString& find, const QString& with) {
+  if (with.size() > find.size()) {
+    const qsizetype count = text.count(find);
+    if (count > 0 && text.size() + count * (with.size() - find.size()) > kMaxText) outOfStringSpace();
+  }
+  return QString(text).replace(find, with);
+}
 
 bool isWholeType(const Value& v) {
   return v.type() == Value::Type::Long || v.type() == Value::Type::Boolean || v.type() == Value::Type::Empty;
@@ -775,7 +835,7 @@ Value wholeOrDouble(qint64 n) {
 // A number stays whole where both operands are whole and the result fits.
 Value arithmetic(const QString& op, const Value& a, const Value& b) {
   if (a.isNull() || b.isNull()) return Value::null();
-  if (op == QLatin1String("+") && a.isString() && b.isString()) return Value(a.toString() + b.toString());
+  if (op == QLatin1String("+") && a.isString() && b.isString()) return Value(joined(a.toString(), b.toString()));
   const bool whole = isWholeType(a) && isWholeType(b);
   const double x = a.toDouble(), y = b.toDouble();
   if (op == QLatin1String("+")) return whole ? wholeOrDouble(static_cast<qint64>(x) + static_cast<qint64>(y)) : number(x + y);
@@ -917,6 +977,7 @@ bool arrayBuiltin(const QString& name, const Values& a, Value& out) {
       } else {
         qsizetype from = 0;
         for (;;) {
+          if (parts.size() >= kMaxArrayElements) throw rt::Error(kOutOfMemory, QStringLiteral("Out of memory"));
           const qsizetype at = (most != -1 && parts.size() + 1 >= most) ? -1 : text.indexOf(delimiter, from);
           if (at < 0) {
             parts.push_back(Value(text.mid(from)));
@@ -935,7 +996,12 @@ bool arrayBuiltin(const QString& name, const Values& a, Value& out) {
     if (array->upper.size() > 1) throw rt::Error(rt::kTypeMismatch);
     const QString delimiter = a.size() > 1 ? a[1].toString() : QStringLiteral(" ");
     QStringList texts;
-    for (const Value& v : array->items) texts << (v.isNull() ? QString() : v.toString());
+    qsizetype length = 0;
+    for (const Value& v : array->items) {
+      texts << (v.isNull() ? QString() : v.toString());
+      length += texts.back().size() + delimiter.size();
+      if (length > kMaxText + delimiter.size()) outOfStringSpace();
+    }
     out = Value(texts.join(delimiter));
   } else {
     return false;
@@ -1038,7 +1104,7 @@ bool textBuiltin(const QString& name, const Values& a, Value& out) {
   } else if (is("replace")) {
     needArgs(a, 3, 3);
     const QString f = text(1);
-    out = Value(f.isEmpty() ? text(0) : QString(text(0)).replace(f, text(2)));
+    out = Value(f.isEmpty() ? text(0) : replaced(text(0), f, text(2)));
   } else if (is("ucase")) { needArgs(a, 1, 1); out = Value(text(0).toUpper()); }
   else if (is("lcase")) { needArgs(a, 1, 1); out = Value(text(0).toLower()); }
   else if (is("trim")) { needArgs(a, 1, 1); out = Value(withoutSpaces(text(0), true, true)); }
@@ -1195,7 +1261,22 @@ class Interpreter {
       throw ScriptError(kStepLimitReached, QStringLiteral("The script ran longer than its step limit and was stopped"), line, column);
   }
 
+  // One level of the interpreter's recursion, refused past the limit.
+  struct Nest {
+    Interpreter& r;
+    Nest(Interpreter& run, int line, int column) : r(run) {
+      if (++r.nest_ > kMaxRunNesting) {
+        --r.nest_;
+        throw ScriptError(kOutOfStackSpace, QStringLiteral("Out of stack space"), line, column);
+      }
+    }
+    ~Nest() { --r.nest_; }
+    Nest(const Nest&) = delete;
+    Nest& operator=(const Nest&) = delete;
+  };
+
   Flow exec(const Block& b) {
+    const Nest nest(*this, b.empty() ? 0 : b.front()->line, b.empty() ? 0 : b.front()->column);
     for (const StmtP& s : b) {
       Flow f = Flow::Normal;
       try {
@@ -1452,6 +1533,7 @@ class Interpreter {
   }
 
   Value eval(const Expr& e) {
+    const Nest nest(*this, e.line, e.column);
     try {
       return evalInner(e);
     } catch (const ScriptError&) {
@@ -1509,7 +1591,7 @@ class Interpreter {
         const QString& op = e.name;
         if (op == QLatin1String("&")) {
           if (a.isNull() && b.isNull()) return Value::null();
-          return Value((a.isNull() ? QString() : a.toString()) + (b.isNull() ? QString() : b.toString()));
+          return Value(joined(a.isNull() ? QString() : a.toString(), b.isNull() ? QString() : b.toString()));
         }
         if (op == QLatin1String("is")) {
           if (!a.isObject() || !b.isObject()) throw rt::Error(424, QStringLiteral("Object required"));
@@ -1543,6 +1625,7 @@ class Interpreter {
   qint64 limit_;
   qint64 steps_ = 0;
   int depth_ = 0;
+  int nest_ = 0;
 };
 
 }  // namespace

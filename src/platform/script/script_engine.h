@@ -6,8 +6,9 @@
 //
 // Scripts come from display files and devices, so the engine is a sandbox:
 // no object can be created, there is no file, process or network access, the
-// host objects offer only their fixed members, and a run that takes more
-// steps than its limit (an endless loop) ends with an error.
+// host objects offer only their fixed members, a run that takes more
+// steps than its limit (an endless loop) ends with an error, and so does a
+// script nested too deep or a text too long (the limits below).
 //
 // The language: Function and Sub with ByVal/ByRef parameters, Dim, Set and
 // plain assignment, If (block and single-line), Do/Loop with While or Until,
@@ -66,6 +67,14 @@ inline constexpr int kStepLimitReached = 1700;
 inline constexpr int kOutOfStackSpace = 28;
 inline constexpr int kCannotCreateObject = 429;
 inline constexpr int kWrongArguments = 450;
+inline constexpr int kOutOfStringSpace = 14;
+
+// Scripts come from files and devices. The evaluator walks its trees by
+// recursion, so it refuses (error 28, at the place) a tree nested deeper
+// than this: parentheses, signs, chained operators, calls, blocks; and a
+// text longer than this (error 14) before asking for its memory.
+inline constexpr int kMaxNesting = 256;
+inline constexpr qsizetype kMaxText = 4 * 1024 * 1024;
 
 struct Program;
 

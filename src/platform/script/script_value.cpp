@@ -93,6 +93,31 @@ Value Value::copied() const {
   return Value(std::make_shared<ArrayData>(*std::get<std::shared_ptr<ArrayData>>(data_)));
 }
 
+std::shared_ptr<ArrayData> Value::takeArray() {
+  if (type() != Type::Array) return nullptr;
+  std::shared_ptr<ArrayData> a = std::move(std::get<std::shared_ptr<ArrayData>>(data_));
+  data_ = std::monostate{};
+  return a;
+}
+
+ArrayData::~ArrayData() {
+  std::vector<std::shared_ptr<ArrayData>> pending;
+  auto takeLast = [&pending](std::vector<Value>& values) {
+    for (Value& v : values) {
+      std::shared_ptr<ArrayData> inner = v.takeArray();
+      // Only the last holder's release would go on down the nesting.
+      if (inner && inner.use_count() == 1) pending.push_back(std::move(inner));
+    }
+    values.clear();
+  };
+  takeLast(items);
+  while (!pending.empty()) {
+    std::shared_ptr<ArrayData> next = std::move(pending.back());
+    pending.pop_back();
+    takeLast(next->items);
+  }
+}
+
 void HostObject::setProperty(const QString&, const Value&) { throw rt::Error(rt::kObjectDoesNotSupport); }
 
 }  // namespace script

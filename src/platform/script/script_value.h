@@ -18,6 +18,13 @@ class Value;
 // each dimension's upper bound (-1 for an array of no elements), and the
 // elements lie with the first index changing fastest.
 struct ArrayData {
+  ArrayData() = default;
+  ArrayData(const ArrayData&) = default;
+  ArrayData& operator=(const ArrayData&) = default;
+  // Arrays held in arrays may nest as deep as a script makes them: they are
+  // let go one after another, never by a recursion as deep as the nesting.
+  ~ArrayData();
+
   std::vector<int> upper;
   std::vector<Value> items;
   bool dynamic = false;  // sized by ReDim: Erase drops its elements
@@ -65,6 +72,10 @@ class Value {
 
   bool operator==(const Value& other) const { return data_ == other.data_; }
 
+  // An array's elements taken out of this value, which becomes empty; null
+  // for any other value.
+  std::shared_ptr<ArrayData> takeArray();
+
  private:
   struct NullTag {
     bool operator==(const NullTag&) const { return true; }
@@ -76,7 +87,7 @@ class Value {
 
 using Values = QVector<Value>;
 
-// The object a script reaches by name ("VO960Script"): a fixed set of
+// The object a script reaches by name ("VANTREL960Script"): a fixed set of
 // members, called by name without regard to case. A member it lacks is
 // error 438.
 class HostObject {

@@ -1,0 +1,449 @@
+// The display window against what a file or a person gives it: display files
+// whose expressions nest past the evaluator's limits or ask for gigabytes of
+// text, a display of thousands of nested frames, the same expressions typed
+// into the Expression Builder; and the window's state after Stop Scan, the
+// toolbar's New and Open, a non-number typed for a number property, a paste
+// on a scrolled canvas and File > Open over an edited display.
+#include <QApplication>
+#include <QFile>
+#include <QToolBar>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <functional>
+
+#include "app/timer.h"
+#include "display_window_fixture.h"
+#include "displays/display_editor_mouse.h"
+#include "displays/display_property_grid.h"
+#include "displays/frm_display_960.h"
+#include "displays/frm_expression_builder.h"
+#include "displays/user_display_canvas.h"
+#include "displays/user_display_file.h"
+#include "dictionary/tlp_text.h"
+#include "views/views.h"
+#include "script/script_engine.h"
+#include "shell/registry.h"
+#include "ui/percent_scroll_area.h"
+#include "ui/twip_canvas.h"
+
+namespace displaytest {
+namespace {
+
+QString repeated(const char* piece, int times) { return QString::fromLatin1(piece).repeated(times); }
+
+// A key pressed and let go on a widget, with its text.
+void keyClick(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(w, &release);
+}
+// Each character typed in turn.
+void keyClicks(QWidget* w, const QString& text) {
+  for (QChar c : text) keyClick(w, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - 'A'), {}, QString(c));
+}
+
+struct HostileExpression {
+  const char* what;
+  std::function<QString()> code;
+  int number;
+};
+
+const HostileExpression kHostileExpressions[] = {
+    {"NestedParentheses", [] { return repeated("(", 3000) + QStringLiteral("1") + repeated(")", 3000); },
+     script::kOutOfStackSpace},
+    {"ChainedAdditions", [] { return QStringLiteral("1") + repeated("+1", 50000); }, script::kOutOfStackSpace},
+    {"UnaryMinusSigns", [] { return repeated("-", 50000) + QStringLiteral("1"); }, script::kOutOfStackSpace},
+    {"NestedCalls", [] { return repeated("Abs(", 3000) + QStringLiteral("1") + repeated(")", 3000); },
+     script::kOutOfStackSpace},
+    {"ReplaceAskingForGigabytes", [] { return QStringLiteral("Replace(Space(65535), \" \", Space(65535))"); },
+     script::kOutOfStringSpace},
+    {"FunctionDoublingAText",
+     [] {
+       return QStringLiteral("Function F()\r\n  s = \"ab\"\r\n  Do\r\n    s = s & s\r\n  Loop\r\n  F = s\r\nEnd Function");
+     },
+     script::kOutOfStringSpace},
+};
+
+class HostileDisplays : public DisplayWindowFixture, public ::testing::WithParamInterface<HostileExpression> {};
+
+// The display opens and shows its other objects; the expression's error is
+// told with its number, line and column.
+TEST_P(HostileDisplays, OpenWithTheExpressionsErrorTold) {
+  const HostileExpression& c = GetParam();
+  UserDisplayDocument doc(catalogue());
+  doc.mDisplayName = QStringLiteral("Hostile");
+  addObject(doc, QStringLiteral("Label"), {}, 300, 300, 2400, 285, {{QStringLiteral("Caption"), QStringLiteral("Kept")}});
+  DisplayObjectRecord& hostile = addObject(doc, QStringLiteral("Label"), {}, 300, 700, 2400, 285);
+  hostile.Values.set(QStringLiteral("Expression"), c.code());
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("hostile.dsp"), doc))) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+  const QString told = messages->texts().first();
+  EXPECT_TRUE(told.contains(QStringLiteral("VBScript Error Number: ") + QString::number(c.number))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral(" at line "))) << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral(" at line 0,"))) << told.toStdString();
+  auto* kept = f->canvas().control(QStringLiteral("Label|1"));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->isVisibleTo(f));
+}
+
+// Typed into the Expression Builder, Evaluate tells the same error.
+TEST_P(HostileDisplays, EvaluateInTheExpressionBuilderTellsTheError) {
+  const HostileExpression& c = GetParam();
+  UserDisplayDocument doc(catalogue());
+  addObject(doc, QStringLiteral("TextBox"), {}, 300, 300, 2400, 285);
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("builder.dsp"), doc)));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  f->cmdButton(11).pushButton()->click();
+  ASSERT_EQ(f->DisplayMode(), 2);
+  QWidget* box = f->canvas().control(QStringLiteral("TextBox|1"));
+  clickAt(box, Qt::LeftButton, 30, 30);
+  DisplayPropertyGrid& grid = f->propertyGrid();
+  int row = 0;
+  for (int r = 1; r < grid.MSHFlexGrid().Rows(); ++r)
+    if (grid.MSHFlexGrid().TextMatrix(r, 0) == QLatin1String("Expression")) row = r;
+  ASSERT_GT(row, 0);
+  grid.MSHFlexGrid().setRow(row);
+  ASSERT_TRUE(grid.cmdCommon().widget()->isVisibleTo(f));
+  QStringList told;
+  bool ran = false;
+  app::singleShot(100, [&] {
+    frmExpressionBuilder* b = grid.expressionBuilder();
+    if (!b || !b->isVisible()) return;
+    ran = true;
+    b->txtExpression().setText(c.code());
+    messages->clear();
+    for (QPushButton* button : b->findChildren<QPushButton*>())
+      if (button->text() == QLatin1String("&Evaluate")) button->click();
+    told = messages->texts();
+    for (QPushButton* button : b->findChildren<QPushButton*>())
+      if (button->text() == QLatin1String("Cancel") || button->text() == QLatin1String("&Cancel")) button->click();
+  });
+  grid.cmdCommon().pushButton()->click();
+  ASSERT_TRUE(ran);
+  ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+  EXPECT_TRUE(told.first().contains(QStringLiteral("VBScript Error Number: ") + QString::number(c.number)))
+      << told.first().toStdString();
+  EXPECT_FALSE(told.first().contains(QStringLiteral(" at line 0,"))) << told.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayWindow, HostileDisplays, ::testing::ValuesIn(kHostileExpressions),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Frames each inside the one before: as deep as the readers take, the
+// display opens with the innermost frame in its place; 3,000 deep, the file
+// is refused at once with the reason, the window left with no display.
+TEST_F(DisplayWindow, NestedFramesOpenToTheLimitAndThousandsAreRefused) {
+  for (const int levels : {kMaxContainerNesting, 3000}) {
+    SCOPED_TRACE(levels);
+    UserDisplayDocument doc(catalogue());
+    doc.mDisplayName = QStringLiteral("Nested");
+    QString container;
+    for (int k = 0; k < levels; ++k)
+      container = addObject(doc, QStringLiteral("Frame"), container, 15, 15, 9000, 6000,
+                            {{QStringLiteral("Caption"), QStringLiteral("F")}})
+                      .key();
+    messages->clear();
+    const bool opened = openFile(displayFile(QStringLiteral("nested%1.dsp").arg(levels), doc));
+    if (levels == kMaxContainerNesting) {
+      ASSERT_TRUE(opened) << messages->texts().join('|').toStdString();
+      ASSERT_NE(shown(), nullptr);
+      EXPECT_NE(shown()->canvas().control(container), nullptr);
+      EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+      closeWithoutSaving(shown());
+    } else {
+      EXPECT_FALSE(opened);
+      ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+      EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("nests its frames deeper than 100 levels")))
+          << messages->texts().first().toStdString();
+    }
+  }
+}
+
+// ---------------------------------------------------------------- state --
+
+using DisplayWindowState = DisplayWindowFixture;
+
+TEST_F(DisplayWindowState, StopScanGivesEditAndUpdateBack) {
+  ASSERT_TRUE(openFile(runDisplay()));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->cmdButton(11).widget()->isEnabled());
+  f->cmdButton(12).pushButton()->click();
+  ASSERT_EQ(f->DisplayMode(), 1);
+  EXPECT_FALSE(f->cmdButton(11).widget()->isEnabled());
+  f->cmdButton(12).pushButton()->click();
+  ASSERT_EQ(f->DisplayMode(), 0);
+  EXPECT_TRUE(f->cmdButton(11).widget()->isEnabled()) << "Edit";
+  EXPECT_TRUE(f->cmdButton(3).widget()->isEnabled()) << "Update";
+  f->cmdButton(11).pushButton()->click();
+  EXPECT_EQ(f->DisplayMode(), 2);
+}
+
+// The toolbox's Tab Control tool, by the name of its action.
+QAction* tabControlTool(const frmDisplay960& f) {
+  for (QToolBar* bar : f.findChildren<QToolBar*>())
+    for (QAction* a : bar->actions())
+      if (a->objectName() == QLatin1String("TabControl") && bar != f.Toolbar()) return a;
+  return nullptr;
+}
+
+TEST_F(DisplayWindowState, TheToolbarsNewAndOpenOfferTheTabControlAgainAndForgetTheOldFile) {
+  UserDisplayDocument doc(catalogue());
+  addObject(doc, QStringLiteral("TabControl"), {}, 300, 300, 4920, 3000);
+  const QString tabbed = displayFile(QStringLiteral("tabbed.dsp"), doc);
+  ASSERT_TRUE(openFile(tabbed));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  f->cmdButton(11).pushButton()->click();
+  QAction* tool = tabControlTool(*f);
+  ASSERT_NE(tool, nullptr);
+  EXPECT_FALSE(tool->isEnabled()) << "the display holds its tab control";
+  f->toolbarButton(QStringLiteral("New"))->trigger();
+  EXPECT_TRUE(tool->isEnabled()) << "a new display may have a tab control";
+  EXPECT_TRUE(f->mDisplayFileName().isEmpty());
+
+  // Open of the tabbed file takes the tool; Open of a file that cannot be
+  // read leaves no file name behind.
+  messages->queueFileName(tabbed);
+  f->toolbarButton(QStringLiteral("Open"))->trigger();
+  EXPECT_FALSE(tool->isEnabled());
+  EXPECT_EQ(f->mDisplayFileName(), tabbed);
+  QFile broken(path(QStringLiteral("broken.dsp")));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("no display at all");
+  broken.close();
+  messages->queueFileName(broken.fileName());
+  messages->clear();
+  f->toolbarButton(QStringLiteral("Open"))->trigger();
+  EXPECT_FALSE(messages->texts().isEmpty());
+  EXPECT_TRUE(f->mDisplayFileName().isEmpty()) << f->mDisplayFileName().toStdString();
+  EXPECT_TRUE(tool->isEnabled());
+}
+
+TEST_F(DisplayWindowState, ThePropertyGridRefusesANonNumberForANumberProperty) {
+  UserDisplayDocument doc(catalogue());
+  addObject(doc, QStringLiteral("TextBox"), {}, 300, 300, 2400, 285);
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("grid.dsp"), doc)));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  f->cmdButton(11).pushButton()->click();
+  clickAt(f->canvas().control(QStringLiteral("TextBox|1")), Qt::LeftButton, 30, 30);
+  DisplayPropertyGrid& grid = f->propertyGrid();
+  int row = 0;
+  for (int r = 1; r < grid.MSHFlexGrid().Rows(); ++r)
+    if (grid.MSHFlexGrid().TextMatrix(r, 0) == QLatin1String("Left")) row = r;
+  ASSERT_GT(row, 0);
+  grid.MSHFlexGrid().setRow(row);
+  ASSERT_TRUE(grid.EditBox().widget()->isVisibleTo(f));
+  auto* edit = qobject_cast<QLineEdit*>(grid.EditBox().widget());
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  messages->clear();
+  keyClicks(edit, QStringLiteral("6a"));
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The value of Left must be a number.")});
+  EXPECT_EQ(edit->text(), QStringLiteral("6"));
+  EXPECT_EQ(f->document().objectOfKey(QStringLiteral("TextBox|1"))->Left, 6);
+  // Past what the file's field keeps: refused as well, the value kept.
+  messages->clear();
+  edit->selectAll();
+  keyClicks(edit, QStringLiteral("40000"));
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The value of Left must be from -32768 to 32767.")});
+  EXPECT_EQ(f->document().objectOfKey(QStringLiteral("TextBox|1"))->Left, 4000);
+  f->mDisplayChanged() = false;
+}
+
+TEST_F(DisplayWindowState, PasteOnAScrolledCanvasPlacesTheCopyInView) {
+  UserDisplayDocument doc(catalogue());
+  doc.mDisplayName = QStringLiteral("Wide");
+  addObject(doc, QStringLiteral("Label"), {}, 300, 300, 1200, 285, {{QStringLiteral("Caption"), QStringLiteral("Copied")}});
+  // Far right and low, so that the canvas scrolls.
+  addObject(doc, QStringLiteral("Label"), {}, 30000, 20000, 1200, 285, {{QStringLiteral("Caption"), QStringLiteral("Far")}});
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("wide.dsp"), doc)));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  window->show();
+  if (QWidget* sub = f->parentWidget()) sub->resize(700, 500);
+  QApplication::processEvents();
+  f->cmdButton(11).pushButton()->click();
+  QApplication::processEvents();
+  QWidget* canvas = f->canvas().canvas();
+  clickAt(f->canvas().control(QStringLiteral("Label|1")), Qt::LeftButton, 30, 30);
+  keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+  auto* area = f->findChild<ui::PercentScrollArea*>(QStringLiteral("pbCanvasArea"));
+  ASSERT_NE(area, nullptr);
+  area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+  area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  ASSERT_GT(area->horizontalScrollBar()->value(), 0);
+  // A press on the canvas's grey part makes it the target.
+  const QPoint seen = canvas->mapFrom(area->viewport(), QPoint(20, 20));
+  clickAt(canvas, Qt::LeftButton, ui::pixelsToTwips(seen.x()), ui::pixelsToTwips(seen.y()));
+  keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(f->editorMouse().selectedControls().size(), 1);
+  QWidget* copy = f->canvas().control(f->editorMouse().selectedControls().first());
+  ASSERT_NE(copy, nullptr);
+  const QRect inView = QRect(QPoint(0, 0), area->viewport()->size());
+  const QRect at(copy->mapTo(area->viewport(), QPoint(0, 0)), copy->size());
+  EXPECT_TRUE(inView.contains(at)) << at.x() << "," << at.y() << " in " << inView.width() << "x" << inView.height();
+  f->mDisplayChanged() = false;
+}
+
+TEST_F(DisplayWindowState, FileOpenOverAnEditedDisplayAsksToSaveItFirst) {
+  ASSERT_TRUE(openFile(runDisplay()));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  const QString first = f->mDisplayFileName();
+  f->cmdButton(11).pushButton()->click();
+  // An edit a person makes: the caption's Delete.
+  clickAt(f->canvas().control(QStringLiteral("Label|1")), Qt::LeftButton, 30, 30);
+  messages->answers.push_back(ui::Answer::Yes);
+  keyClick(f->canvas().canvas(), Qt::Key_Delete);
+  ASSERT_TRUE(f->mDisplayChanged());
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Delete selected object(s)?")});
+  EXPECT_TRUE(messages->answers.empty());
+  UserDisplayDocument other(catalogue());
+  addObject(other, QStringLiteral("TextBox"), {}, 300, 300, 2400, 285);
+  const QString second = displayFile(QStringLiteral("other.dsp"), other);
+  messages->clear();
+  messages->answers.push_back(ui::Answer::Cancel);
+  window->ShowSelectedFile(second, QString());
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save Display changes?")});
+  EXPECT_EQ(f->mDisplayFileName(), first) << "Cancel keeps the edited display";
+  EXPECT_TRUE(f->mDisplayChanged());
+  messages->clear();
+  messages->answers.push_back(ui::Answer::No);
+  window->ShowSelectedFile(second, QString());
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save Display changes?")});
+  EXPECT_EQ(shown()->mDisplayFileName(), second);
+}
+
+}  // namespace
+}  // namespace displaytest
+
+namespace displaytest {
+namespace {
+
+// A display holding every object kind, saved on the file's view (the
+// program's own dictionary: TLPs in the picker's named form) and read back
+// as the window reads it: every property of every object comes back.
+TEST_F(DisplayWindow, EveryObjectKindIsSavedAndReadBackOnAView) {
+  const std::shared_ptr<clsView> view = gViews().ActiveView();
+  const QString runTlp = FormFuncs::TLPtoStringOrThrow(view.get(), {113, 0, 0});
+  const QString limitTlp = FormFuncs::TLPtoStringOrThrow(view.get(), {113, 1, 8});
+  UserDisplayDocument doc(catalogue());
+  doc.mDisplayName = QStringLiteral("Every kind");
+  addObject(doc, QStringLiteral("TabControl"), {}, 100, 4000, 6000, 3000);
+  doc.mTabs.visible[0] = doc.mTabs.visible[1] = true;
+  const QString frame = addObject(doc, QStringLiteral("Frame"), QStringLiteral("frTab|0"), 120, 120, 3000, 2000,
+                                  {{QStringLiteral("Caption"), QStringLiteral("Run")}})
+                            .key();
+  addObject(doc, QStringLiteral("Label"), frame, 100, 100, 1200, 300,
+            {{QStringLiteral("Caption"), QStringLiteral("Flow")}, {QStringLiteral("Expression"), QStringLiteral("\"A\" & 1")}});
+  // The Tag the editor makes of the TLP picked.
+  addObject(doc, QStringLiteral("TextBox"), {}, 100, 100, 1200, 285,
+            {{QStringLiteral("TLP"), runTlp}, {QStringLiteral("Expression"), QStringLiteral("TLP(113, 0, 0) & \"!\"")}})
+      .Tag = QStringLiteral("113.0L1");
+  addObject(doc, QStringLiteral("OptionButton"), {}, 100, 500, 1200, 195, {{QStringLiteral("Caption"), QStringLiteral("On")}});
+  addObject(doc, QStringLiteral("CheckBox"), {}, 100, 800, 1200, 195, {{QStringLiteral("Caption"), QStringLiteral("Set")}});
+  addObject(doc, QStringLiteral("imComboBox"), {}, 100, 1100, 1200, 315, {{QStringLiteral("ItemList"), QStringLiteral("0;Off|1;On")}});
+  DisplayObjectRecord& line = addObject(doc, QStringLiteral("Line"), {}, 0, 0, 0, 0);
+  line.X1 = 30, line.Y1 = 1500, line.X2 = 900, line.Y2 = 1500;
+  addObject(doc, QStringLiteral("Rectangle"), {}, 100, 1600, 500, 500, {{QStringLiteral("Color"), QStringLiteral("255")}});
+  addObject(doc, QStringLiteral("Oval"), QStringLiteral("frTab|1"), 100, 100, 500, 500);
+  addObject(doc, QStringLiteral("Chart"), {}, 2000, 100, 4000, 3000,
+            {{QStringLiteral("Header"), QStringLiteral("Limit")}, {QStringLiteral("TLP1"), limitTlp}});
+  addObject(doc, QStringLiteral("CommandButton"), {}, 100, 2200, 1200, 375,
+            {{QStringLiteral("Caption"), QStringLiteral("&Reset")}, {QStringLiteral("Action"), QStringLiteral("3")},
+             {QStringLiteral("Expression"), QStringLiteral("1 + 1")}});
+  const DisplayDeviceFacts facts = deviceFactsOf(view.get());
+  const QString file = path(QStringLiteral("every.dsp"));
+  ASSERT_TRUE(SaveDisplayToFile(doc, file, facts)) << messages->texts().join('|').toStdString();
+  UserDisplayDocument back(catalogue());
+  ASSERT_TRUE(ReadDisplayFromFile(back, file, facts)) << messages->texts().join('|').toStdString();
+  ASSERT_EQ(back.mObjectCount, doc.mObjectCount);
+  for (int k = 1; k < doc.mObjectCount; ++k) {
+    const DisplayObjectRecord& a = doc.mObjects[static_cast<size_t>(k)];
+    const DisplayObjectRecord& b = back.mObjects[static_cast<size_t>(k)];
+    SCOPED_TRACE(a.key().toStdString());
+    EXPECT_EQ(b.key(), a.key());
+    EXPECT_EQ(b.ContainerKey, a.ContainerKey);
+    for (const QString& code : {QStringLiteral("Caption"), QStringLiteral("Text"), QStringLiteral("Expression"),
+                                QStringLiteral("ItemList"), QStringLiteral("Action"), QStringLiteral("Header"),
+                                QStringLiteral("TLP"), QStringLiteral("TLP1"), QStringLiteral("Visible"), QStringLiteral("Enabled")})
+      if (a.Values.contains(code)) {
+        EXPECT_EQ(b.Values.value(code), a.Values.value(code)) << code.toStdString();
+      }
+  }
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+}
+
+}  // namespace
+}  // namespace displaytest
+
+namespace displaytest {
+namespace {
+
+// The older text displays as File > Open shows them.
+class TextDisplays : public DisplayWindowFixture {
+ protected:
+  QString textFile(const QString& name, const QByteArray& text) {
+    QFile f(path(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return f.fileName();
+  }
+};
+
+TEST_F(TextDisplays, AnObjectWithoutASizeIsShownInFrontAndTheCaptionNamesTheFile) {
+  const QString file = textFile(QStringLiteral("older.dsp"),
+                                "BEGIN Frame\r\nIndex 1\r\nLeft 0\r\nTop 0\r\nWidth 4000\r\nHeight 3000\r\nEND\r\n"
+                                "BEGIN Label\r\n  Left 120\r\n  Top 240\r\n  Caption Flow Rate\r\n  Tag 91.41L1\r\nEND\r\n");
+  window->ShowSelectedFile(file, QString());
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr) << messages->texts().join('|').toStdString();
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+  onScreen(f);
+  QWidget* label = f->canvas().control(QStringLiteral("Label|1"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isVisibleTo(f));
+  EXPECT_GT(label->width(), 0);
+  EXPECT_GT(label->height(), 0);
+  // In front of the frame it lies over.
+  QWidget* canvas = f->canvas().canvas();
+  const QPoint middle = label->mapTo(canvas, label->rect().center());
+  QWidget* top = canvas->childAt(middle);
+  EXPECT_TRUE(top == label || label->isAncestorOf(top)) << (top ? top->objectName().toStdString() : "none");
+  EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("older.dsp"))) << f->windowTitle().toStdString();
+}
+
+TEST_F(TextDisplays, AnUnknownKindKeepsTheObjectsBeforeItAndSaysSo) {
+  window->ShowSelectedFile(textFile(QStringLiteral("first.dsp"), "BEGIN Label\r\nCaption One\r\nEND\r\n"), QString());
+  ASSERT_NE(shown(), nullptr);
+  messages->clear();
+  const QString file = textFile(QStringLiteral("unknown.dsp"),
+                                "BEGIN Label\r\nCaption Before\r\nEND\r\nBEGIN Shape\r\nLeft 10\r\nEND\r\n"
+                                "BEGIN Label\r\nCaption After\r\nEND\r\n");
+  window->ShowSelectedFile(file, QString());
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+  EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("ReadDisplay1FromFile Error")))
+      << messages->texts().first().toStdString();
+  QWidget* before = f->canvas().control(QStringLiteral("Label|1"));
+  ASSERT_NE(before, nullptr);
+  EXPECT_TRUE(before->isVisibleTo(f));
+  EXPECT_EQ(f->document().objectOfKey(QStringLiteral("Label|1"))->ObjectText, QStringLiteral("Before"));
+  EXPECT_EQ(f->canvas().control(QStringLiteral("Label|2")), nullptr);
+  EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("unknown.dsp"))) << f->windowTitle().toStdString();
+  EXPECT_TRUE(f->mDisplayFileName().isEmpty()) << "the part read is not taken for the whole file";
+}
+
+}  // namespace
+}  // namespace displaytest
