@@ -11,6 +11,7 @@
 #include "ui/grid.h"
 #include "ui/interaction.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
@@ -66,8 +67,25 @@ int visibleRows(const ui::Grid& grid) {
 void sizeToRows(ui::Grid& grid, int rows) {
   QTableWidget* table = grid.tableWidget();
   int height = 2 * table->frameWidth();
+  if (!table->horizontalHeader()->isHidden()) height += table->horizontalHeader()->height();
   for (int r = 0; r <= rows && r < grid.Rows(); ++r) height += ui::twipsToPixels(grid.RowHeight(r));
   table->setMinimumSize(grid.widthForColumns(), height);
+}
+
+// The heading row stands above the rows that scroll: the table's own header
+// shows its texts (line breaks kept) at its height, and the row itself,
+// kept for whoever reads the headings, is out of sight.
+void keepHeadingInSight(ui::Grid& grid) {
+  QTableWidget* table = grid.tableWidget();
+  QStringList labels;
+  for (int c = 0; c < grid.Cols(); ++c) labels << grid.TextMatrix(0, c).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  const int height = ui::twipsToPixels(grid.RowHeight(0));
+  grid.showHeader(labels);
+  QHeaderView* header = table->horizontalHeader();
+  header->setDefaultAlignment(Qt::AlignCenter);
+  header->setSectionsClickable(false);
+  header->setFixedHeight(std::max(height, header->sizeHint().height()));
+  table->setRowHidden(0, true);
 }
 
 }  // namespace modbusgrid
@@ -95,8 +113,8 @@ void frmModbusConfiguration_960::Setup_RegistersGrid() {
     grid.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid.setRedraw(true);
     grid.setFillStyle(ui::Grid::kFillSingle);
+    modbusgrid::keepHeadingInSight(grid);
     modbusgrid::sizeToRows(grid, kRegisterRows);
-    mVisibleRows[kRegistersGrid] = modbusgrid::visibleRows(grid);
     grid.setRow(1);
     grid.setCol(1);
   } catch (const rt::Error& e) {
@@ -132,8 +150,8 @@ void frmModbusConfiguration_960::Setup_HistoryGrid() {
     for (int g = 1; g <= kHistoryGroups; ++g) grid.setTextMatrix(g, 0, QString::number(g));
     grid.setRedraw(true);
     grid.setFillStyle(ui::Grid::kFillSingle);
+    modbusgrid::keepHeadingInSight(grid);
     modbusgrid::sizeToRows(grid, kHistoryGroupsInSight);
-    mVisibleRows[kHistoryGrid] = modbusgrid::visibleRows(grid);
     grid.setRow(1);
     grid.setCol(1);
   } catch (const rt::Error& e) {

@@ -13,5 +13,7 @@ namespace modbusgrid {
 int visibleRows(const ui::Grid& grid);
 // The grid as wide as its columns and as high as its heading and `rows` rows.
 void sizeToRows(ui::Grid& grid, int rows);
+// The heading row stays above the rows that scroll.
+void keepHeadingInSight(ui::Grid& grid);
 
 }  // namespace modbusgrid
