@@ -480,9 +480,18 @@ void answerNextBoxWithEnter(std::shared_ptr<QString> shown) {
   });
 }
 
-// Lets the window system's events after a closed box arrive.
+// Lets the window system's events arrive.
 void settleEvents() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A box has closed: the window system gives the activation back to the
+// window the box stood over, as a desktop's window manager does (the
+// offscreen platform leaves no window active).
+void activationComesBackTo(QWidget* window) {
+  settleEvents();
+  window->activateWindow();
+  settleEvents();
 }
 
 // The data rows of a grid wholly in sight now.
@@ -512,7 +521,7 @@ TEST_F(ModbusCells, ARealMessageBoxGivesTheFocusBackToTheCellItInterrupted) {
     editor(*f, Screen::kMasterGrid).setText(QStringLiteral("65536"));
     answerNextBoxWithEnter(shown);
     keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    settleEvents();
+    activationComesBackTo(f);
     EXPECT_EQ(*shown, QStringLiteral("Value must be between 0 and 65535."));
     EXPECT_EQ(focusOf(*f), QStringLiteral("text")) << "the focus is back in the cell's editor";
     // The next key typed goes into the cell, not to the comm port list.
@@ -561,14 +570,17 @@ TEST_F(ModbusCells, TheHeadingRowStaysInSightWhenATableScrolls) {
   for (int g : {Screen::kMasterGrid, Screen::kHistoryGrid}) {
     SCOPED_TRACE(g);
     ui::Grid& grid = f->MSHFlexGrid(g);
-    const QString heading = grid.TextMatrix(0, 1);
-    goTo(*f, g, grid.Rows() - 1, 1);
+    const int col = g == Screen::kMasterGrid ? 3 : 1;
+    QString heading = grid.TextMatrix(0, col);
+    heading.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    goTo(*f, g, grid.Rows() - 1, col);
     settleEvents();
     ASSERT_GT(grid.tableWidget()->verticalScrollBar()->value(), 0) << "the table scrolled to its last row";
     QTableWidget* table = grid.tableWidget();
-    const bool rowInSight = table->viewport()->rect().contains(table->visualRect(table->model()->index(0, 1)));
+    const bool rowInSight = !table->isRowHidden(0) &&
+                            table->viewport()->rect().contains(table->visualRect(table->model()->index(0, col)));
     const bool headerInSight = table->horizontalHeader()->isVisible() &&
-                               table->horizontalHeader()->model()->headerData(1, Qt::Horizontal).toString() == heading;
+                               table->horizontalHeader()->model()->headerData(col, Qt::Horizontal).toString() == heading;
     EXPECT_TRUE(rowInSight || headerInSight) << heading.toStdString();
     keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   }

@@ -57,7 +57,7 @@ Stored readBack(const QString& path) {
   while (rows.step()) {
     const Address a{rows.column(0).toInt(), rows.column(1).toInt(), rows.column(2).toInt()};
     s.values[a] = rows.column(3).text();
-    s.headers[a] = rows.column(4).toInt();
+    s.headers[a] = rows.column(4).isNull() ? 0 : rows.column(4).toInt();
   }
   return s;
 }
@@ -351,8 +351,11 @@ TEST_F(NewModuleTest, FailuresLeaveTheFileAsItWas) {
     EXPECT_FALSE(lines.contains(QStringLiteral("Add Module: SUCCESS")));
     EXPECT_EQ(lines.last(), QStringLiteral("Add Module: FAILED"));
     // What refuses the module is looked at before any point is renumbered.
-    for (const QString& line : lines)
-      if (QByteArray(c.name).startsWith("count at 252")) EXPECT_FALSE(line.startsWith(QStringLiteral("Adjusting point"))) << line.toStdString();
+    if (QByteArray(c.name).startsWith("count at 252")) {
+      for (const QString& line : lines) {
+        EXPECT_FALSE(line.startsWith(QStringLiteral("Adjusting point"))) << line.toStdString();
+      }
+    }
     EXPECT_EQ(contents(path), before);
     QFile::remove(path);
   }

@@ -470,6 +470,9 @@ TEST_F(PointFormSkeleton, ARealQuestionGivesTheFocusBackToTheListItWasAskedFrom)
   auto shown = std::make_shared<QString>();
   answerNextBox(shown, Qt::Key_Escape);
   f->ComboBox(0).setListIndex(1);
+  // The window system gives the activation back to the form the box stood over.
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  f->activateWindow();
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(*shown, QStringLiteral("Do you want to save changes?"));
   EXPECT_EQ(value(104, 1, 1), textBytes("OLD")) << "Esc answered No";

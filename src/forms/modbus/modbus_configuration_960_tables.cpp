@@ -47,18 +47,21 @@ QString wholeNumberText(const QString& text) {
 
 namespace modbusgrid {
 
-// How many data rows of a grid are in sight: the rows before the first whose
-// running total of heights passes the grid's height.
+// How many data rows of a grid are wholly in sight: the rows below the
+// heading before the first whose running total of heights passes the room
+// the grid's area leaves them.
 int visibleRows(const ui::Grid& grid) {
-  int rows = grid.Rows() - 2;
+  const QTableWidget* table = grid.tableWidget();
+  int room = table->viewport()->height();
+  for (int r = 0; r < grid.FixedRows() && r < grid.Rows(); ++r)
+    if (!table->isRowHidden(r)) room -= table->rowHeight(r);
+  int rows = 0;
   int total = 0;
-  const int height = grid.RowAreaHeight() + grid.RowHeight(0);
-  for (int r = 0; r < grid.Rows(); ++r) {
-    total += grid.RowHeight(r);
-    if (total > height) {
-      rows = r - 1;
-      break;
-    }
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+    if (table->isRowHidden(r)) continue;
+    total += table->rowHeight(r);
+    if (total > room) break;
+    ++rows;
   }
   return rows;
 }
@@ -68,7 +71,8 @@ void sizeToRows(ui::Grid& grid, int rows) {
   QTableWidget* table = grid.tableWidget();
   int height = 2 * table->frameWidth();
   if (!table->horizontalHeader()->isHidden()) height += table->horizontalHeader()->height();
-  for (int r = 0; r <= rows && r < grid.Rows(); ++r) height += ui::twipsToPixels(grid.RowHeight(r));
+  for (int r = 0; r <= rows && r < grid.Rows(); ++r)
+    if (!table->isRowHidden(r)) height += ui::twipsToPixels(grid.RowHeight(r));
   table->setMinimumSize(grid.widthForColumns(), height);
 }
 
@@ -84,7 +88,8 @@ void keepHeadingInSight(ui::Grid& grid) {
   QHeaderView* header = table->horizontalHeader();
   header->setDefaultAlignment(Qt::AlignCenter);
   header->setSectionsClickable(false);
-  header->setFixedHeight(std::max(height, header->sizeHint().height()));
+  // As high as the heading row was: its lines were sized to fit it.
+  header->setFixedHeight(height > 0 ? height : header->sizeHint().height());
   table->setRowHidden(0, true);
 }
 
