@@ -1,6 +1,8 @@
 // The SQL of a configuration file's tables.
 #include "views/config_file_tables.h"
 
+#include <algorithm>
+
 #include "db/catalog.h"
 #include "db/connection.h"
 #include "db/recordset.h"
@@ -190,7 +192,9 @@ void ConfigFileTables::shiftPointsAbove(int pointType, int lastStaying, int by) 
   const db::Value top = cn_.scalar(QStringLiteral("SELECT max(PointNumber) FROM tConfigData WHERE PointType = ?"),
                                    {pointType});
   if (top.isNull() || by == 0) return;
-  const qint64 aside = top.toLongLong() + 1;
+  // Each row is checked against the unique address as it moves: the rows go
+  // aside past every number they will take, then down to their new place.
+  const qint64 aside = top.toLongLong() + std::max(by, 0) + 1;
   cn_.execute(QStringLiteral("UPDATE tConfigData SET PointNumber = PointNumber + ? WHERE PointType = ? AND "
                              "PointNumber > ?"),
               {aside, pointType, lastStaying});

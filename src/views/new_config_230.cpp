@@ -178,7 +178,20 @@ class PointWriter {
         run_(run),
         tables_(file) {}
 
-  void fromDefaultTable(int type, int n) {
+  // The rows of a default-value table, and then every other parameter the
+  // dictionary lists for the type, as a new point holds it: the tables name
+  // only the parameters whose start differs.
+  void fromDefaultTable(int type, int n, const std::vector<DictionaryRow>* dictionary) {
+    written_.clear();
+    fromTable(type, n);
+    if (!dictionary) return;
+    for (const DictionaryRow& row : *dictionary) {
+      if (written_.count(row.parameter)) continue;
+      write(type, n, row.parameter, CleanConfigText(newconfig::newPointValue(row).trimmed()).left(kMaxValueLength));
+    }
+  }
+
+  void fromTable(int type, int n) {
     int position = -1;
     if (type == 8) {
       readTable(kHistoryL1Rows, type, n, 1, -1);
@@ -217,6 +230,7 @@ class PointWriter {
  private:
   void write(int type, int n, int parameter, const QString& value) {
     tables_.addValue(type, n, parameter, value);
+    written_.insert(parameter);
   }
 
   // Rows of a default-value table, written as they stand but for the tag of
@@ -321,6 +335,7 @@ class PointWriter {
   const Run& run_;
   ConfigFileTables tables_;
   std::set<std::pair<int, int>> refused_;
+  std::set<int> written_;  // the parameters of the point being written
 };
 
 void deriveCounts(NewConfigState& state) {
@@ -367,7 +382,7 @@ bool CreateConfigFile_230(const QString& path, const NewConfig230Choice& choice,
         },
         [&](int type, int n) {
           if ((type >= 1 && type <= 5) || (type == 8 && n == 1))
-            writer.fromDefaultTable(type, n);
+            writer.fromDefaultTable(type, n, dictionary.count(type) ? &dictionary.at(type) : nullptr);
           else
             writer.fromDictionary(type, n, dictionary.at(type));
         });

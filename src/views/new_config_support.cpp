@@ -9,11 +9,15 @@
 #include "db/transaction.h"
 #include "db/whole_file.h"
 #include "dictionary/databases.h"
+#include "dictionary/parameter_value.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <vector>
 
 namespace newconfig {
 
@@ -24,7 +28,7 @@ std::map<int, std::vector<DictionaryRow>> dictionaryRows(int kivType, const QStr
   const bool hasDefaults = columns.step();
   db::Statement query(
       gcnKivDB(),
-      QStringLiteral("SELECT p.PointType, p.Parameter, p.DataType, %1, v.Version FROM tParameters p "
+      QStringLiteral("SELECT p.PointType, p.Parameter, p.DataType, %1, v.Version, p.Length FROM tParameters p "
                      "JOIN tLinkParameterKivTypeVersion l ON l.ParameterID = p.ParameterID "
                      "JOIN tKivVersion v ON v.KivVersionID = l.KivVersionID "
                      "JOIN tKivTypes k ON k.KivTypeID = v.KivTypeID "
@@ -39,7 +43,8 @@ std::map<int, std::vector<DictionaryRow>> dictionaryRows(int kivType, const QStr
     if (rt::compareVersionText(rowVersion, version) > 0) continue;
     const int type = query.column(0).toInt();
     const int parameter = static_cast<int>(query.column(1).toDouble());
-    DictionaryRow row{parameter, query.column(2).text(), query.column(3), rowVersion};
+    DictionaryRow row{parameter, query.column(2).text(), query.column(3), rowVersion,
+                      static_cast<qint16>(query.column(5).toInt())};
     std::vector<DictionaryRow>& ofType = rows[type];
     if (!ofType.empty() && ofType.back().parameter == parameter) {
       if (rt::compareVersionText(rowVersion, ofType.back().version) > 0) ofType.back() = row;
@@ -48,6 +53,18 @@ std::map<int, std::vector<DictionaryRow>> dictionaryRows(int kivType, const QStr
     ofType.push_back(row);
   }
   return rows;
+}
+
+QString newPointValue(const DictionaryRow& row) {
+  if (!row.defaultValue.isNull()) return row.defaultValue.text();
+  try {
+    const ValueType type = ValueType::of(row.dataType, row.length);
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(std::max<int>(type.size, 8)), 0);
+    return ParameterValue::decode(type, zeros, 0).fileRowText();
+  } catch (const rt::Error&) {
+    // A type the conversions do not know: a number's zero, a text's nothing.
+  }
+  return row.dataType.startsWith(QLatin1String("AC")) ? QString() : QStringLiteral("0");
 }
 
 QString partNumber(const QString& key, const QString& fallback) {

@@ -36,7 +36,14 @@ struct DictionaryRow {
   QString dataType;
   db::Value defaultValue;  // Null where the row has none, or the dictionary no Default column
   QString version;         // the version that gave the row
+  qint16 length = 0;       // the dictionary's length of the value
 };
+
+// What a new point of the type holds in this parameter, as a ".960" row
+// keeps it: the dictionary's default, else the value of a field of zero
+// bytes, as a device sets up a point it adds (0, 0.0, an empty text, the
+// TLP 0, 0, 0).
+QString newPointValue(const DictionaryRow& row);
 
 // The dictionary rows of `kivType` at or below `version`, by point type in
 // parameter order. A parameter that several versions list comes once, as

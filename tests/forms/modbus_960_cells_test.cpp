@@ -2,15 +2,24 @@
 // simulator's Modbus personas: the editor each cell opens, the moves of keys
 // and Tab at a table's ends, read-only, each column's keys and range checks,
 // Esc, copy and paste, the user's scrolling, the Test Connection state, the
-// tag boxes, and the open editors drawn.
+// tag boxes, and the open editors drawn; a real message box that gives the
+// focus back, moves that stay inside the rows in sight, the heading in
+// sight, and a tab strip that stays put.
 #include "modbus_960_fixture.h"
 
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
 #include "ui/clipboard.h"
 #include "ui/controls.h"
+#include "ui/interaction.h"
+
+#include <memory>
+#include <optional>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -452,3 +461,145 @@ TEST_F(ModbusCells, EachEditorKindIsDrawnOverItsCell) {
 }
 
 }  // namespace
+
+// --- real boxes, the rows in sight, the comm port's room ---------------------------------------------
+
+namespace {
+
+// Answers the next message box the program shows, a real one, with Enter as
+// a person answers it, and keeps its text.
+void answerNextBoxWithEnter(std::shared_ptr<QString> shown) {
+  QTimer::singleShot(10, [shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+      answerNextBoxWithEnter(shown);
+      return;
+    }
+    *shown = box->text();
+    keyClick(box, Qt::Key_Return);
+  });
+}
+
+// Lets the window system's events arrive.
+void settleEvents() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A box has closed: the window system gives the activation back to the
+// window the box stood over, as a desktop's window manager does (the
+// offscreen platform leaves no window active).
+void activationComesBackTo(QWidget* window) {
+  settleEvents();
+  window->activateWindow();
+  settleEvents();
+}
+
+// The data rows of a grid wholly in sight now.
+QList<int> rowsWhollyInSight(const ui::Grid& grid) {
+  QTableWidget* table = grid.tableWidget();
+  const QRect area = table->viewport()->rect();
+  QList<int> rows;
+  for (int r = 1; r < grid.Rows(); ++r)
+    if (area.contains(table->visualRect(table->model()->index(r, 1)))) rows << r;
+  return rows;
+}
+
+}  // namespace
+
+TEST_F(ModbusCells, ARealMessageBoxGivesTheFocusBackToTheCellItInterrupted) {
+  Screen* f = openOn("modbus-960", "3.10", 2);
+  ASSERT_NE(f, nullptr);
+  const auto qt = std::make_shared<ui::QtInteraction>();
+  ui::setInteraction(qt);
+  goTo(*f, Screen::kMasterGrid, 1, 2);
+  ASSERT_EQ(focusOf(*f), QStringLiteral("text"));
+  ASSERT_TRUE(f->ComboBox(0).Visible()) << "the comm port list stands above the master table";
+  const int port = f->ComboBox(0).ListIndex();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto shown = std::make_shared<QString>();
+    editor(*f, Screen::kMasterGrid).setText(QStringLiteral("65536"));
+    answerNextBoxWithEnter(shown);
+    keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    activationComesBackTo(f);
+    EXPECT_EQ(*shown, QStringLiteral("Value must be between 0 and 65535."));
+    EXPECT_EQ(focusOf(*f), QStringLiteral("text")) << "the focus is back in the cell's editor";
+    // The next key typed goes into the cell, not to the comm port list.
+    editor(*f, Screen::kMasterGrid).setText(QString());
+    type(QStringLiteral("2"));
+    EXPECT_EQ(f->ComboBox(0).ListIndex(), port);
+    EXPECT_EQ(editor(*f, Screen::kMasterGrid).Text(), QStringLiteral("2"));
+  }
+  keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(f->MSHFlexGrid(Screen::kMasterGrid).TextMatrix(1, 2), QStringLiteral("2"));
+  EXPECT_EQ(f->ComboBox(0).ListIndex(), port);
+  ui::setInteraction(messages);
+}
+
+TEST_F(ModbusCells, AMoveInsideTheRowsInSightNeverScrollsWhateverTheWindowsSize) {
+  Screen* f = openOn("modbus-960", "3.10", 2);
+  ASSERT_NE(f, nullptr);
+  const QSize opened = f->size();
+  for (const int extra : {0, 160, -120}) {
+    SCOPED_TRACE(extra);
+    f->resize(opened.width(), opened.height() + extra);
+    settleEvents();
+    for (int g : {Screen::kMasterGrid, Screen::kRegistersGrid, Screen::kHistoryGrid}) {
+      SCOPED_TRACE(g);
+      ui::Grid& grid = f->MSHFlexGrid(g);
+      QScrollBar* bar = grid.tableWidget()->verticalScrollBar();
+      goTo(*f, g, 1, 1);
+      bar->setValue(0);
+      settleEvents();
+      const QList<int> inSight = rowsWhollyInSight(grid);
+      ASSERT_FALSE(inSight.isEmpty());
+      goTo(*f, g, 1, 1);
+      for (int r = 1; r < inSight.last(); ++r) {
+        ASSERT_EQ(grid.Row(), r);
+        keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(bar->value(), 0) << "a move to row " << r + 1 << " of the rows in sight scrolled";
+      }
+      keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+  }
+}
+
+TEST_F(ModbusCells, TheHeadingRowStaysInSightWhenATableScrolls) {
+  Screen* f = openOn("modbus-960", "3.10", 2);
+  ASSERT_NE(f, nullptr);
+  for (int g : {Screen::kMasterGrid, Screen::kHistoryGrid}) {
+    SCOPED_TRACE(g);
+    ui::Grid& grid = f->MSHFlexGrid(g);
+    const int col = g == Screen::kMasterGrid ? 3 : 1;
+    QString heading = grid.TextMatrix(0, col);
+    heading.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    goTo(*f, g, grid.Rows() - 1, col);
+    settleEvents();
+    ASSERT_GT(grid.tableWidget()->verticalScrollBar()->value(), 0) << "the table scrolled to its last row";
+    QTableWidget* table = grid.tableWidget();
+    const bool rowInSight = !table->isRowHidden(0) &&
+                            table->viewport()->rect().contains(table->visualRect(table->model()->index(0, col)));
+    const bool headerInSight = table->horizontalHeader()->isVisible() &&
+                               table->horizontalHeader()->model()->headerData(col, Qt::Horizontal).toString() == heading;
+    EXPECT_TRUE(rowInSight || headerInSight) << heading.toStdString();
+    keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  }
+}
+
+TEST_F(ModbusCells, TheCommPortRowKeepsItsRoomOnEveryPage) {
+  Screen* f = openOn("modbus-960", "3.10", 3);
+  ASSERT_NE(f, nullptr);
+  ui::TabStrip& tabs = f->SSTab();
+  QWidget* strip = tabs.widget();
+  std::optional<int> top;
+  for (int t = 0; t < tabs.Tabs(); ++t) {
+    if (!tabs.TabVisible(t) || !tabs.TabEnabled(t)) continue;
+    SCOPED_TRACE(t);
+    tabs.setTab(t);
+    settleEvents();
+    const int y = strip->mapTo(f, QPoint(0, 0)).y();
+    if (!top) top = y;
+    EXPECT_EQ(y, *top) << "the tab strip moved";
+  }
+  EXPECT_TRUE(top.has_value());
+}

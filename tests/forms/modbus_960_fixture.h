@@ -105,6 +105,20 @@ class ModbusScreen : public FormsTest {
     return n;
   }
 
+  // Parameters of the history point's groups (119.3 to 122) asked for in
+  // parameter lists since the requests were cleared.
+  int historyGroupReads() const {
+    int n = 0;
+    for (const QByteArray& frame : requestsOf(180)) {
+      if (frame.size() < 7) continue;
+      const QByteArray d = frame.mid(6, static_cast<std::uint8_t>(frame[5]));
+      for (int i = 0, at = 1; i < static_cast<std::uint8_t>(d[0]) && at + 3 <= d.size(); ++i, at += 3)
+        n += static_cast<std::uint8_t>(d[at]) == 119 && static_cast<std::uint8_t>(d[at + 2]) >= 3 &&
+             static_cast<std::uint8_t>(d[at + 2]) <= 122;
+    }
+    return n;
+  }
+
   ScreenFormRegistry registry;
   testtree::ViewTree tree;
 };

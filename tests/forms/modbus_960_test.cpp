@@ -14,6 +14,8 @@
 #include "transfer/frm_save_config.h"
 #include "transfer/save_configuration.h"
 
+#include <map>
+
 namespace {
 
 using namespace modbustest;
@@ -397,7 +399,7 @@ TEST_F(ModbusScreen, TheSaveQuestionsAnsweredNo) {
     f->cmdButtonClick(kButtonApply);
     EXPECT_FALSE(wroteSomething());
     EXPECT_EQ(pointReads(118), 1);
-    EXPECT_EQ(pointReads(119), 1);
+    EXPECT_EQ(historyGroupReads(), Screen::kHistoryGroups * 6);
     closeForms();
   }
   {
@@ -458,12 +460,12 @@ TEST_F(ModbusScreen, AViewClosedDuringAReadEndsTheReadNotTheScreen) {
     }
     return read(data);
   });
-  const int readsBefore = pointReads(119);
+  const int readsBefore = historyGroupReads();
   choose(f->ComboBox(0), 2);
   EXPECT_TRUE(closed);
   // The screen at work refused the close and is still whole; its read ended there.
   ASSERT_TRUE(ref);
-  EXPECT_EQ(pointReads(119), readsBefore) << "nothing more is read for a view that has closed";
+  EXPECT_EQ(historyGroupReads(), readsBefore) << "nothing more is read for a view that has closed";
   EXPECT_FALSE(f->busy());
   f->cmdButtonClick(kButtonCancel);
   EXPECT_FALSE(ref);
@@ -577,3 +579,53 @@ TEST_F(ModbusScreen, EveryPageIsLaidOutWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// How often each parameter ("type.point.parameter", the point counted from
+// 0) was asked for since the requests were cleared: the parameter lists and
+// the whole-point reads.
+std::map<QString, int> parameterReads(const QList<QByteArray>& lists, const QList<QByteArray>& points) {
+  std::map<QString, int> reads;
+  for (const QByteArray& frame : lists) {
+    if (frame.size() < 7) continue;
+    const QByteArray d = frame.mid(6, static_cast<std::uint8_t>(frame[5]));
+    for (int i = 0, at = 1; i < static_cast<std::uint8_t>(d[0]) && at + 3 <= d.size(); ++i, at += 3)
+      ++reads[QStringLiteral("%1.%2.%3")
+                  .arg(static_cast<std::uint8_t>(d[at]))
+                  .arg(static_cast<std::uint8_t>(d[at + 1]))
+                  .arg(static_cast<std::uint8_t>(d[at + 2]))];
+  }
+  for (const QByteArray& frame : points) {
+    if (frame.size() < 10) continue;
+    const int type = static_cast<std::uint8_t>(frame[6]);
+    const int point = static_cast<std::uint8_t>(frame[7]);
+    const int count = static_cast<std::uint8_t>(frame[8]);
+    const int first = static_cast<std::uint8_t>(frame[9]);
+    for (int p = first; p < first + count; ++p) ++reads[QStringLiteral("%1.%2.%3").arg(type).arg(point).arg(p)];
+  }
+  return reads;
+}
+
+}  // namespace
+
+TEST_F(ModbusScreen, AReadOfTheScreenAsksForEachParameterOnce) {
+  for (const qint16 port : {qint16(1), qint16(2)}) {
+    SCOPED_TRACE(port);
+    connectTo("modbus-960", "3.10");
+    Screen* f = openScreen(port);
+    ASSERT_NE(f, nullptr);
+    f->cmdButtonClick(kButtonUpdate);
+    const std::map<QString, int> reads = parameterReads(requestsOf(180), requestsOf(167));
+    ASSERT_FALSE(reads.empty());
+    for (const auto& [parameter, times] : reads) EXPECT_EQ(times, 1) << parameter.toStdString();
+    // The history table's groups and its boxes are all read.
+    for (const char* p : {"119.0.0", "119.0.2", "119.0.3", "119.0.122", "119.0.123"})
+      EXPECT_EQ(reads.count(QString::fromLatin1(p)), 1u) << p;
+    if (port == 2) {
+      for (const char* p : {"137.0.18", "137.0.19", "137.0.68", "137.0.171"})
+        EXPECT_EQ(reads.count(QString::fromLatin1(p)), 1u) << p;
+    }
+    closeForms();
+  }
+}

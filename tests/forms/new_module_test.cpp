@@ -1,8 +1,11 @@
 // Adding a module to an offline configuration file: the insertion run on
 // ".960" files of the flagship family and the Marlix 237 (images, renumbered
 // points, module records, new rows with their defaults, progress lines),
-// failures that leave the file as it was, and the dialog's layouts and its
-// one run from Start.
+// failures that leave the file as it was and say so in words, a module ahead
+// of the first of its kind, the 237's new points numbered as the reader
+// numbers their slot's positions and holding every parameter of their type
+// in a file the program wrote, and the dialog's layouts, its one run from
+// Start and its window kept through the RTD walk.
 #include "forms_fixture.h"
 
 #include "common/config_file_builder.h"
@@ -11,8 +14,15 @@
 #include "db/statement.h"
 #include "forms/modules/frm_new_module.h"
 #include "forms/modules/new_module_run.h"
+#include "views/config_file_960.h"
+#include "views/file_data_960.h"
+#include "views/new_config_230.h"
+#include "views/new_config_state.h"
+#include "views/new_config_support.h"
 
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
 #include <map>
 #include <tuple>
 
@@ -47,7 +57,7 @@ Stored readBack(const QString& path) {
   while (rows.step()) {
     const Address a{rows.column(0).toInt(), rows.column(1).toInt(), rows.column(2).toInt()};
     s.values[a] = rows.column(3).text();
-    s.headers[a] = rows.column(4).toInt();
+    s.headers[a] = rows.column(4).isNull() ? 0 : rows.column(4).toInt();
   }
   return s;
 }
@@ -106,17 +116,18 @@ class NewModuleTest : public FormsTest {
     return r;
   }
 
-  // A Marlix 237 file: on-board AI points 1 to 3 and, as a case asks, the
-  // analog inputs of an I/O module in slot 1 (points 4 and 5); module
-  // records of slots 0 to 7.
-  cfgtest::ConfigFileBuilder small(bool aiInSlot1, bool slot0Record = true) {
+  // A Marlix 237 file: on-board AI points 1 to `onboard` at the CPU's
+  // positions and, as a case asks, the analog inputs of an I/O module in
+  // slot 1 (the next two points); module records of slots 0 to 7.
+  cfgtest::ConfigFileBuilder small(bool aiInSlot1, bool slot0Record = true, int onboard = 3) {
     cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(10, QStringLiteral("W68200      Ver 1.40"));
     std::vector<std::uint8_t> position(240, 0);
-    int ai = 3;
+    for (int p = 0; p < onboard; ++p) position[static_cast<size_t>(p)] = 3;
+    int ai = onboard;
     if (aiInSlot1) {
       position[16] = 3;
       position[17] = 3;
-      ai = 5;
+      ai += 2;
     }
     b.position(position);
     b.configByte(7, static_cast<std::uint8_t>(ai));
@@ -308,13 +319,24 @@ TEST_F(NewModuleTest, FailuresLeaveTheFileAsItWas) {
       {"slot past the backplane", 8, 10, 0, [](cfgtest::ConfigFileBuilder&) {}, "Invalid target slot number"},
       {"HART 2 on slot 0", 15, 0, 0, [](cfgtest::ConfigFileBuilder&) {}, "Invalid target slot number"},
       {"count at 252", 8, 2, 0,
-       [](cfgtest::ConfigFileBuilder& b) { b.configByte(cfgtest::flagshipCountIndex(103), 252); }, "Error #  6"},
-      {"reply too long", 8, 2, 0, [](cfgtest::ConfigFileBuilder& b) { b.configLength(256); }, "Error #  9"},
+       [](cfgtest::ConfigFileBuilder& b) { b.configByte(cfgtest::flagshipCountIndex(103), 252); },
+       "The configuration file already counts 252 points of point type 103; the module's 4 more would pass the 255"},
+      {"count at 252 ahead of a later module of the kind", 8, 1, 0,
+       [](cfgtest::ConfigFileBuilder& b) {
+         std::vector<std::uint8_t> position(240, 0);
+         for (int i = 0; i < 4; ++i) position[static_cast<size_t>(48 + i)] = 103;
+         b.position(position).configByte(cfgtest::flagshipCountIndex(103), 252);
+         for (int n = 1; n <= 4; ++n) b.point(103, n, {QStringLiteral("AI %1").arg(n)});
+       },
+       "The configuration file already counts 252 points of point type 103"},
+      {"reply too long", 8, 2, 0, [](cfgtest::ConfigFileBuilder& b) { b.configLength(256); },
+       "The configuration file is damaged: its stored configuration reply holds 256 bytes"},
       {"no firmware row", 8, 2, 0,
        [](cfgtest::ConfigFileBuilder& b) { b.sql(QStringLiteral("DELETE FROM tConfigData WHERE PointType = 91 AND Parameter = 3")); },
        "The configuration file records no firmware version"},
       {"a new row meets a stale one", 8, 2, 0,
-       [](cfgtest::ConfigFileBuilder& b) { b.value(103, 1, 0, QStringLiteral("left over")); }, "Error # "},
+       [](cfgtest::ConfigFileBuilder& b) { b.value(103, 1, 0, QStringLiteral("left over")); },
+       "The module could not be added to fail.960: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -325,7 +347,15 @@ TEST_F(NewModuleTest, FailuresLeaveTheFileAsItWas) {
     EXPECT_FALSE(run(flagshipRequest(path, c.menuIndex, c.slot, c.backplane)));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QString::fromLatin1(c.message))) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].startsWith(QStringLiteral("Error"))) << "a message in words, not a raw error";
     EXPECT_FALSE(lines.contains(QStringLiteral("Add Module: SUCCESS")));
+    EXPECT_EQ(lines.last(), QStringLiteral("Add Module: FAILED"));
+    // What refuses the module is looked at before any point is renumbered.
+    if (QByteArray(c.name).startsWith("count at 252")) {
+      for (const QString& line : lines) {
+        EXPECT_FALSE(line.startsWith(QStringLiteral("Adjusting point"))) << line.toStdString();
+      }
+    }
     EXPECT_EQ(contents(path), before);
     QFile::remove(path);
   }
@@ -402,18 +432,20 @@ TEST_F(NewModuleTest, TheRtdModuleRenumbersTheLaterAnalogInputs) {
     bool aiInSlot1;
     int slot;
     std::optional<QString> slot0Code, slot0Config;
+    int onboard;  // the CPU's analog inputs in the position table
     bool added;
     int firstNew;  // the first new AI point
   };
   const Case cases[] = {
-      {"slot 1 without a slot-0 record", true, 1, std::nullopt, std::nullopt, true, 4},
-      {"slot 3 after slot 1's inputs", true, 3, std::nullopt, std::nullopt, true, 6},
-      {"code 23 with both on-board inputs used", true, 1, QStringLiteral("23"), QStringLiteral("3"), true, 2},
-      {"code 23 without its configuration", true, 1, QStringLiteral("23"), std::nullopt, false, 0},
+      {"slot 1 without a slot-0 record", true, 1, std::nullopt, std::nullopt, 3, true, 4},
+      {"slot 3 after slot 1's inputs", true, 3, std::nullopt, std::nullopt, 3, true, 6},
+      {"code 23 with both on-board inputs used", true, 1, QStringLiteral("23"), QStringLiteral("3"), 1, true, 2},
+      {"code 23 without its configuration", true, 1, QStringLiteral("23"), std::nullopt, 3, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    cfgtest::ConfigFileBuilder b = small(c.aiInSlot1, false);
+    cfgtest::ConfigFileBuilder b = small(c.aiInSlot1, false, c.onboard);
+    const int oldCount = c.onboard + (c.aiInSlot1 ? 2 : 0);
     if (c.slot0Code) b.value(20, 5, 0, *c.slot0Code);
     if (c.slot0Config) b.value(20, 5, 11, *c.slot0Config);
     const QString path = b.write(file(QStringLiteral("rtd.960")));
@@ -421,17 +453,143 @@ TEST_F(NewModuleTest, TheRtdModuleRenumbersTheLaterAnalogInputs) {
     ASSERT_EQ(run(smallRequest(path, 28, c.slot)), c.added) << shown.join(QStringLiteral(" | ")).toStdString();
     if (!c.added) {
       EXPECT_EQ(contents(path), before);
-      EXPECT_EQ(lines.size(), 6) << lines.join(QStringLiteral(" | ")).toStdString();
+      EXPECT_EQ(lines.size(), 7) << lines.join(QStringLiteral(" | ")).toStdString();
+      EXPECT_EQ(lines.last(), QStringLiteral("Add Module: FAILED"));
       QFile::remove(path);
       continue;
     }
     const Stored s = readBack(path);
-    EXPECT_EQ(s.count(7), 8);
+    EXPECT_EQ(s.count(7), oldCount + 3);
     for (int n = 1; n < c.firstNew; ++n) EXPECT_EQ(s.value(3, n, 0), QStringLiteral("AI %1").arg(n)) << n;
     for (int n = c.firstNew; n < c.firstNew + 3; ++n) EXPECT_EQ(s.value(3, n, 0), QStringLiteral("AI Default")) << n;
-    for (int n = c.firstNew; n <= 5; ++n) EXPECT_EQ(s.value(3, n + 3, 0), QStringLiteral("AI %1").arg(n)) << n;
+    for (int n = c.firstNew; n <= oldCount; ++n) EXPECT_EQ(s.value(3, n + 3, 0), QStringLiteral("AI %1").arg(n)) << n;
     const int first = c.slot == 7 ? 16 : 8 * c.slot + 8;
     for (int k = 0; k < 3; ++k) EXPECT_EQ(s.pos(first + k), 3);
+    QFile::remove(path);
+  }
+}
+
+TEST_F(NewModuleTest, AModuleAheadOfTheFirstOfItsKindRenumbersTheLaterOnes) {
+  // Discrete input modules in slots 2 and 3; the new one goes into slot 1,
+  // ahead of both: every point moves, further than the points it passes.
+  cfgtest::ConfigFileBuilder b = flagship();
+  std::vector<std::uint8_t> position(240, 0);
+  for (int i = 0; i < 8; ++i) position[static_cast<size_t>(32 + i)] = position[static_cast<size_t>(48 + i)] = 101;
+  b.position(position).configByte(cfgtest::flagshipCountIndex(101), 16);
+  for (int n = 1; n <= 16; ++n) b.point(101, n, {QStringLiteral("DI %1").arg(n), QStringLiteral("0")});
+  const QString path = b.write(file(QStringLiteral("ahead.960")));
+  ASSERT_TRUE(run(flagshipRequest(path, 10, 1))) << shown.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(QStringLiteral(" | ")).toStdString();
+  const Stored s = readBack(path);
+  EXPECT_EQ(s.count(66), 24);
+  for (int n = 1; n <= 8; ++n) EXPECT_EQ(s.value(101, n, 0), QStringLiteral("DI Default")) << n;
+  for (int n = 1; n <= 16; ++n) EXPECT_EQ(s.value(101, n + 8, 0), QStringLiteral("DI %1").arg(n)) << n;
+}
+
+namespace {
+
+// A Marlix 237 file as the program writes a new one: the CPU, its display
+// and on-board I/O, and in slot 4 a module of `code` with `bits`.
+QString new237File(const QString& path, int laterCode, qint32 laterBits) {
+  NewConfig230Choice choice;
+  choice.moduleTypes[8] = laterCode;
+  choice.slotIoConfig[8] = laterBits;
+  NewConfigState state;
+  state.SetupDefaultPoints();
+  return CreateConfigFile_230(path, choice, state) ? path : QString();
+}
+
+// The tag of the point the file's reader gives each I/O position, reopened as the program opens a file.
+std::map<int, QString> tagsByPosition(const QString& path) {
+  std::map<int, QString> tags;
+  const cfgtest::OpenedFile opened = cfgtest::openFileView(path, true, false);
+  if (!opened.reader) return tags;
+  const Stored s = readBack(path);
+  for (int p = 0; p < 69; ++p) {
+    const int type = s.pos(p);
+    if (type < 1 || type > 5) continue;
+    const int logical = opened.reader->LogicalPointNumber(static_cast<qint16>(type), static_cast<qint16>(p));
+    tags[p] = QStringLiteral("%1:%2").arg(type).arg(s.value(type, logical, 0));
+  }
+  if (opened.view) releaseView(opened.view);
+  return tags;
+}
+
+}  // namespace
+
+TEST_F(NewModuleTest, A237ModulesPointsTakeTheNumbersTheReaderGivesTheirSlot) {
+  struct Case {
+    const char* name;
+    int code;  // added to slot 2
+    newmodule::ChannelChoices choices;
+    int laterCode;  // already in slot 4
+    qint32 laterBits;
+  };
+  const Case cases[] = {
+      {"AI/DI all AI before an AI/DI all AI", 29, {{1, 3, 5, 7, 9, 11, 13, 15}, {}}, 29, 0},
+      {"AI/DI all DI before an AI/DI all DI", 29, {{2, 4, 6, 8, 10, 12, 14, 16}, {}}, 29, 0xFF},
+      {"aux I/O before an aux I/O", 25, {}, 25, 0},
+      {"AO/DO all AO before an AO/DO all AO", 31, {{1, 3, 5, 7, 9, 11}, {}}, 31, 0},
+      {"AO/DO all DO before a DO relay", 31, {{2, 4, 6, 8, 10, 12}, {}}, 30, 0},
+      {"DO relay before a DO relay", 30, {}, 30, 0},
+      {"RTD before an RTD", 28, {}, 28, 0},
+      {"RTD before an AI/DI all AI", 28, {}, 29, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = new237File(file(QStringLiteral("m237.960")), c.laterCode, c.laterBits);
+    ASSERT_FALSE(path.isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    const std::map<int, QString> before = tagsByPosition(path);
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(run(smallRequest(path, c.code, 2, c.choices))) << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QStringLiteral(" | ")).toStdString();
+    const std::map<int, QString> after = tagsByPosition(path);
+    const Stored s = readBack(path);
+    // Every other slot shows its own points; the new slot shows new points.
+    for (const auto& [p, tag] : before) EXPECT_EQ(after.count(p) ? after.at(p) : QString(), tag) << "position " << p;
+    int added = 0;
+    for (int p = 24; p < 32; ++p) {
+      if (s.pos(p) == 0) continue;
+      ++added;
+      ASSERT_TRUE(after.count(p)) << p;
+      EXPECT_TRUE(after.at(p).endsWith(QStringLiteral(" Default"))) << "position " << p << ": " << after.at(p).toStdString();
+    }
+    EXPECT_GT(added, 0);
+    QFile::remove(path);
+  }
+}
+
+TEST_F(NewModuleTest, A237ModulesNewPointsHoldEveryParameterOfTheirType) {
+  struct Case {
+    int code, slot, pointType;
+  };
+  for (const Case& c : {Case{33, 2, 85}, Case{26, 2, 40}, Case{40, 1, 14}, Case{29, 3, 3}}) {
+    SCOPED_TRACE(c.code);
+    const QString path = new237File(file(QStringLiteral("whole.960")), 0, 0);
+    ASSERT_FALSE(path.isEmpty());
+    const Stored before = readBack(path);
+    ASSERT_TRUE(run(smallRequest(path, c.code, c.slot))) << shown.join(QStringLiteral(" | ")).toStdString();
+    const Stored s = readBack(path);
+    const cfgtest::OpenedFile opened = cfgtest::openFileView(path, true, false);
+    ASSERT_TRUE(opened.view);
+    const QString version = opened.data().KivProtocolVersion;
+    const auto dictionary = newconfig::dictionaryRows(10, version);
+    ASSERT_TRUE(dictionary.count(c.pointType));
+    // The first new point: after the ones the file had.
+    int newPoint = 0;
+    for (int n = 1; n <= 255 && !newPoint; ++n)
+      if (before.value(c.pointType, n, 0) == QStringLiteral("<none>") && s.value(c.pointType, n, 0) != QStringLiteral("<none>"))
+        newPoint = n;
+    ASSERT_GT(newPoint, 0);
+    TLP_List list;
+    for (const newconfig::DictionaryRow& row : dictionary.at(c.pointType)) {
+      EXPECT_NE(s.value(c.pointType, newPoint, row.parameter), QStringLiteral("<none>")) << "parameter " << row.parameter;
+      list.push_back({static_cast<qint16>(c.pointType), static_cast<qint16>(newPoint), static_cast<qint16>(row.parameter), {}});
+    }
+    // The reopened file gives every value, none marked as unread.
+    EXPECT_EQ(opened.view->Config()->GetParameterValues(list), 0);
+    for (const TLP_Row& row : list) EXPECT_NE(row.Value, QStringLiteral("#TLP#")) << "parameter " << row.Parameter;
+    releaseView(opened.view);
     QFile::remove(path);
   }
 }
@@ -529,6 +687,25 @@ TEST_F(NewModuleDialog, AFailedStartOffersCloseAndKeepsTheViews) {
   EXPECT_TRUE(messages->texts().contains(QStringLiteral("Invalid target slot number")));
   d->m_ctrlButton_Click(0);
   EXPECT_EQ(gViews().Count(), 1);
+  releaseView(opened.view);
+}
+
+TEST_F(NewModuleDialog, TheWindowStaysThroughTheRtdWalkWhichYields) {
+  const QString path = small(true).write(file(QStringLiteral("walk.960")));
+  frmNewModule* d = open(path, 28, 0, 7);
+  ui::FormRef<frmNewModule> ref(d);
+  bool triedWhileRunning = false;
+  // A close box pressed while the walk yields to the event loop.
+  QTimer::singleShot(0, [ref, &triedWhileRunning] {
+    if (!ref) return;
+    triedWhileRunning = ref->running();
+    ref->close();
+  });
+  d->control<ui::CommandButton>(QStringLiteral("m_ctrlButton"), 1).pushButton()->click();
+  EXPECT_TRUE(triedWhileRunning) << "the walk let the event loop run";
+  ASSERT_TRUE(ref) << "the window stayed";
+  EXPECT_TRUE(d->moduleAdded());
+  EXPECT_TRUE(boxText(d).endsWith(QStringLiteral("Add Module: SUCCESS\r\n")));
   releaseView(opened.view);
 }
 

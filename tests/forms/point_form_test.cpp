@@ -2,10 +2,18 @@
 // simulated device: auto scan on the program clock, Stop Scan, Cancel and
 // closing while a tick reads, point changes that arrive while the point is
 // being read or written, copy and paste between two points, read-only mode,
-// a write the device refuses, and the questions before dropping edits.
+// a write the device refuses, the questions before dropping edits, and a
+// real question that gives the focus back.
 #include "forms_fixture.h"
 
 #include "forms/points/point_forms.h"
+#include "ui/interaction.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <memory>
 
 using namespace formstest;
 
@@ -424,6 +432,55 @@ TEST_F(PointFormSkeleton, PendingEditsAreSavedOrDroppedAsTheUserAnswers) {
     EXPECT_FALSE(f->mDataChanged) << c.name;
     f->Unload();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The next message box the program shows, a real one, answered with `key` as
+// a person answers it; its text is kept.
+void answerNextBox(std::shared_ptr<QString> shown, Qt::Key key) {
+  QTimer::singleShot(10, [shown, key] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+      answerNextBox(shown, key);
+      return;
+    }
+    *shown = box->text();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(box, &release);
+  });
+}
+
+TEST_F(PointFormSkeleton, ARealQuestionGivesTheFocusBackToTheListItWasAskedFrom) {
+  setValue(104, 1, 1, textBytes("OLD"));
+  auto* f = open<frmAnalogOutput_960>();
+  ASSERT_TRUE(f);
+  f->activateWindow();
+  QApplication::setActiveWindow(f);
+  ui::setInteraction(std::make_shared<ui::QtInteraction>());
+  f->TextBox(2).widget()->setFocus();
+  f->TextBox(2).setText(QStringLiteral("NEW"));
+  QWidget* list = f->ComboBox(0).widget();
+  list->setFocus();
+  ASSERT_TRUE(list->hasFocus() || list->isAncestorOf(QApplication::focusWidget()));
+  auto shown = std::make_shared<QString>();
+  answerNextBox(shown, Qt::Key_Escape);
+  f->ComboBox(0).setListIndex(1);
+  // The window system gives the activation back to the form the box stood over.
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  f->activateWindow();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(*shown, QStringLiteral("Do you want to save changes?"));
+  EXPECT_EQ(value(104, 1, 1), textBytes("OLD")) << "Esc answered No";
+  QWidget* focus = QApplication::focusWidget();
+  EXPECT_TRUE(focus == list || list->isAncestorOf(focus)) << "the focus is back in the point list";
+  EXPECT_EQ(f->ComboBox(0).ListIndex(), 1);
+  ui::setInteraction(messages);
+  f->Unload();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "views/file_data_960.h"
 #include "views/new_config_230.h"
 #include "views/new_config_960.h"
+#include "views/new_config_support.h"
 #include "views/views.h"
 
 #include <QDir>
@@ -198,9 +199,15 @@ TEST_P(Modules230Test, PositionsCountsAndDefaultTableRows) {
       EXPECT_EQ(w.value(point->type, n, 4), QString::fromLatin1(point->p4));
     }
   }
-  // Only the default table's parameters are written for an I/O point.
+  // An I/O point holds the default table's parameters and every other one
+  // the dictionary lists for its type; no point past the count is written.
   EXPECT_EQ(w.rowsOf(3, counts[3] + 1), 0);
-  EXPECT_EQ(w.value(3, 1, 20), QStringLiteral("<none>"));
+  const auto dictionary = newconfig::dictionaryRows(10, newconfig::newestVersion(10));
+  for (const auto& [type, count] : counts) {
+    if (count == 0 || !dictionary.count(type)) continue;
+    for (const newconfig::DictionaryRow& row : dictionary.at(type))
+      EXPECT_NE(w.value(type, 1, row.parameter), QStringLiteral("<none>")) << "point type " << type << ", parameter " << row.parameter;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Modules230Test, ::testing::ValuesIn(kModules),

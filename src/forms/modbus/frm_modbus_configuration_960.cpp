@@ -4,6 +4,8 @@
 // and the order of saving.
 #include "forms/modbus/frm_modbus_configuration_960.h"
 
+#include <QSizePolicy>
+
 #include "app/clock.h"
 #include "device/kiv_utility_requests.h"
 #include "dictionary/config_source.h"
@@ -60,6 +62,13 @@ constexpr qint16 kEnhancedCommModuleType = 45;
 // The first parameter of point type 137 read for the master's TCP/IP settings, and how many.
 constexpr qint16 kEthernetFirstParameter = 18;
 constexpr int kEthernetParameters = 158;
+// Each of the three tables of point type 137 takes its mode bits and then an
+// address and a port per entry.
+constexpr int kEthernetTableSpan = 51;
+constexpr int kEthernetEntries = 25;
+// The history point's groups start at parameter 3, six parameters each.
+constexpr qint16 kHistoryFirstParameter = 3;
+constexpr int kHistoryColumns = 6;
 // The first of the "Modbus Format" option buttons (two a frame) and of the master modem's boxes (two a row).
 constexpr int kFirstFormatOption = 80;
 constexpr int kFirstModemBox = 110;
@@ -112,6 +121,13 @@ frmModbusConfiguration_960::frmModbusConfiguration_960()
   addLabel(kLabel, 19, QStringLiteral("Comm Port :"));
   addComboBox(kComboBox, 0);
   end();
+  // The tables' pages hide the comm port, not its room: the tab strip below
+  // stays where it is on every page.
+  for (QWidget* w : {Label(19).widget(), ComboBox(0).widget()}) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+  }
   buildGeneral();
   buildScaleValues();
   buildMasterTable();
@@ -728,6 +744,23 @@ bool frmModbusConfiguration_960::readTable(qint16 pointType, qint16 pointNumber)
   return !mTableData.isEmpty();
 }
 
+bool frmModbusConfiguration_960::readTableParameters(qint16 pointType, qint16 pointNumber, qint16 first, int count) {
+  mTableData.clear();
+  ViewAccess* view = parentView();
+  if (!view || !view->Config()) {
+    viewClosed_ = true;
+    return false;
+  }
+  TLP_List list;
+  list.reserve(static_cast<size_t>(std::max(count, 0)));
+  for (int k = 0; k < count; ++k) list.push_back({pointType, pointNumber, static_cast<qint16>(first + k), {}});
+  const qint16 result = view->Config()->GetParameterValues(list);
+  mCurrentPoint(pointType) = pointNumber;
+  if (result != 0) return false;
+  for (const TLP_Row& row : list) mTableData.insert(QStringLiteral("%1.%2").arg(pointType).arg(row.Parameter), row.Value);
+  return !mTableData.isEmpty();
+}
+
 bool frmModbusConfiguration_960::GetFormData_(bool bTablesOnly) {
   ui::FormRef<frmModbusConfiguration_960> self(this);
   const bool wasFilling = filling_;
@@ -766,7 +799,9 @@ bool frmModbusConfiguration_960::GetFormData_(bool bTablesOnly) {
   });
   if (flagship()) {
     step([&] {
-      readTable(kHistoryTable, 1);
+      // The history point's first parameters and its mode bits are the
+      // screen's boxes, read with them: the table reads only its groups.
+      readTableParameters(kHistoryTable, 1, kHistoryFirstParameter, kHistoryGroups * kHistoryColumns);
       if (self) SetFormData_History();
     });
   }
@@ -779,10 +814,14 @@ bool frmModbusConfiguration_960::GetFormData_(bool bTablesOnly) {
   });
   if (flagship() && p == 2 && mEthernet960) {
     step([&] {
+      // The address and port of each entry of the table shown; the tables'
+      // mode bits and the time-out are the screen's boxes, read with them.
+      const int table = ComboBox(1).ListIndex();
+      const int offset = table <= 0 ? 0 : table == 1 ? kEthernetTableSpan : 2 * kEthernetTableSpan;
       TLP_List list;
-      list.reserve(kEthernetParameters);
-      for (int k = 0; k < kEthernetParameters; ++k)
-        list.push_back({kEthernetSettings, 1, static_cast<qint16>(kEthernetFirstParameter + k), {}});
+      list.reserve(2 * kEthernetEntries);
+      for (int k = 0; k < 2 * kEthernetEntries; ++k)
+        list.push_back({kEthernetSettings, 1, static_cast<qint16>(kEthernetFirstParameter + offset + 1 + k), {}});
       ViewAccess* view = parentView();
       if (!view || !view->Config()) {
         viewClosed_ = true;
@@ -791,7 +830,13 @@ bool frmModbusConfiguration_960::GetFormData_(bool bTablesOnly) {
       const qint16 result = view->Config()->GetParameterValues(list);
       if (!self) return;
       mCurrentPoint(kEthernetSettings) = 1;
-      if (result == 0) SetFormData_Ethernet960(list);
+      if (result != 0) return;
+      TLP_List all(static_cast<size_t>(kEthernetParameters));
+      for (const TLP_Row& row : list) {
+        const int at = row.Parameter - kEthernetFirstParameter;
+        if (at >= 0 && at < kEthernetParameters) all[static_cast<size_t>(at)] = row;
+      }
+      SetFormData_Ethernet960(all);
     });
   } else if (devfamily::isMarlix237(kivType_) && mEnhancedCommModule) {
     step([&] {

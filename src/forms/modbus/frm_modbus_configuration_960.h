@@ -139,7 +139,6 @@ class frmModbusConfiguration_960 : public PointForm {
   std::array<qint16, 2> mSlotModuleTypes{};
   // Pending clicks of each list (ComboBox 0 to 30).
   std::array<FoldedPicks, 31> mClickCount;
-  std::array<int, 3> mVisibleRows{};
   // The values of the table point last read, keyed point type & "." & parameter.
   QHash<QString, QString> mTableData;
   // The code an edited code cell holds (the item chosen in its list), by grid and key.
@@ -224,6 +223,11 @@ class frmModbusConfiguration_960 : public PointForm {
   void pickDeviceParameter();
   // Reads one table point into mTableData; false when nothing was read.
   bool readTable(qint16 pointType, qint16 pointNumber);
+  // Reads the given parameters of one point into mTableData (the point's
+  // other parameters are read with the screen's boxes); false when nothing was read.
+  bool readTableParameters(qint16 pointType, qint16 pointNumber, qint16 first, int count);
+  // The data rows of a grid in sight as it is laid out now.
+  int rowsInSight(int iGrid) const;
   // Writes one table's rows; reports a failure.
   bool writeTable(TLP_List& rows, const char* procedure);
   bool flagship() const;

@@ -3,6 +3,7 @@
 // moves of the current cell by keys and clicks, Tab and Shift+Tab at a
 // table's ends, each column's keys and range, Esc, copy and paste.
 #include "forms/modbus/frm_modbus_configuration_960.h"
+#include "forms/modbus/modbus_grid_sizes.h"
 
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/form_ops.h"
@@ -434,6 +435,12 @@ void frmModbusConfiguration_960::ShowCellTlpButton() {
 
 // --- moves ------------------------------------------------------------------------------------
 
+// The rows of a grid in sight as it is laid out now: the screen's size and
+// the person's resizing decide, not the size the grid was set up with.
+int frmModbusConfiguration_960::rowsInSight(int iGrid) const {
+  return std::max(modbusgrid::visibleRows(MSHFlexGrid(iGrid)), 1);
+}
+
 void frmModbusConfiguration_960::moveCell(int iGrid, int row, int col, int topRow) {
   ui::Grid& grid = MSHFlexGrid(iGrid);
   const QScopedValueRollback<bool> moving(movingCell_, true);
@@ -465,7 +472,7 @@ void frmModbusConfiguration_960::GridMoveNext(int iGrid) {
     ++col;
   }
   const int top = grid.TopRow();
-  moveCell(iGrid, row, col, top + mVisibleRows[static_cast<size_t>(iGrid)] - 1 < row ? top + 1 : top);
+  moveCell(iGrid, row, col, top + rowsInSight(iGrid) - 1 < row ? row - rowsInSight(iGrid) + 1 : top);
   EditCurrentCell(iGrid);
 }
 
@@ -503,7 +510,7 @@ void frmModbusConfiguration_960::GridMoveDown(int iGrid) {
   ui::Grid& grid = MSHFlexGrid(iGrid);
   const int row = std::min(grid.Row() + 1, grid.Rows() - 1);
   const int top = grid.TopRow();
-  moveCell(iGrid, row, grid.Col(), top + mVisibleRows[static_cast<size_t>(iGrid)] - 1 < row ? top + 1 : top);
+  moveCell(iGrid, row, grid.Col(), top + rowsInSight(iGrid) - 1 < row ? row - rowsInSight(iGrid) + 1 : top);
   EditCurrentCell(iGrid);
 }
 

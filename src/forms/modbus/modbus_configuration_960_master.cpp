@@ -142,8 +142,8 @@ void frmModbusConfiguration_960::Setup_MasterGrid() {
     grid.setRedraw(true);
     grid.setFillStyle(ui::Grid::kFillSingle);
     // Twelve entries in sight; the others scroll.
+    modbusgrid::keepHeadingInSight(grid);
     modbusgrid::sizeToRows(grid, 12);
-    mVisibleRows[kMasterGrid] = modbusgrid::visibleRows(grid);
     grid.setRow(1);
     grid.setCol(1);
   } catch (const rt::Error& e) {

@@ -11,6 +11,7 @@
 #include "ui/grid.h"
 #include "ui/interaction.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
@@ -46,18 +47,21 @@ QString wholeNumberText(const QString& text) {
 
 namespace modbusgrid {
 
-// How many data rows of a grid are in sight: the rows before the first whose
-// running total of heights passes the grid's height.
+// How many data rows of a grid are wholly in sight: the rows below the
+// heading before the first whose running total of heights passes the room
+// the grid's area leaves them.
 int visibleRows(const ui::Grid& grid) {
-  int rows = grid.Rows() - 2;
+  const QTableWidget* table = grid.tableWidget();
+  int room = table->viewport()->height();
+  for (int r = 0; r < grid.FixedRows() && r < grid.Rows(); ++r)
+    if (!table->isRowHidden(r)) room -= table->rowHeight(r);
+  int rows = 0;
   int total = 0;
-  const int height = grid.RowAreaHeight() + grid.RowHeight(0);
-  for (int r = 0; r < grid.Rows(); ++r) {
-    total += grid.RowHeight(r);
-    if (total > height) {
-      rows = r - 1;
-      break;
-    }
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+    if (table->isRowHidden(r)) continue;
+    total += table->rowHeight(r);
+    if (total > room) break;
+    ++rows;
   }
   return rows;
 }
@@ -66,8 +70,27 @@ int visibleRows(const ui::Grid& grid) {
 void sizeToRows(ui::Grid& grid, int rows) {
   QTableWidget* table = grid.tableWidget();
   int height = 2 * table->frameWidth();
-  for (int r = 0; r <= rows && r < grid.Rows(); ++r) height += ui::twipsToPixels(grid.RowHeight(r));
+  if (!table->horizontalHeader()->isHidden()) height += table->horizontalHeader()->height();
+  for (int r = 0; r <= rows && r < grid.Rows(); ++r)
+    if (!table->isRowHidden(r)) height += ui::twipsToPixels(grid.RowHeight(r));
   table->setMinimumSize(grid.widthForColumns(), height);
+}
+
+// The heading row stands above the rows that scroll: the table's own header
+// shows its texts (line breaks kept) at its height, and the row itself,
+// kept for whoever reads the headings, is out of sight.
+void keepHeadingInSight(ui::Grid& grid) {
+  QTableWidget* table = grid.tableWidget();
+  QStringList labels;
+  for (int c = 0; c < grid.Cols(); ++c) labels << grid.TextMatrix(0, c).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  const int height = ui::twipsToPixels(grid.RowHeight(0));
+  grid.showHeader(labels);
+  QHeaderView* header = table->horizontalHeader();
+  header->setDefaultAlignment(Qt::AlignCenter);
+  header->setSectionsClickable(false);
+  // As high as the heading row was: its lines were sized to fit it.
+  header->setFixedHeight(height > 0 ? height : header->sizeHint().height());
+  table->setRowHidden(0, true);
 }
 
 }  // namespace modbusgrid
@@ -95,8 +118,8 @@ void frmModbusConfiguration_960::Setup_RegistersGrid() {
     grid.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid.setRedraw(true);
     grid.setFillStyle(ui::Grid::kFillSingle);
+    modbusgrid::keepHeadingInSight(grid);
     modbusgrid::sizeToRows(grid, kRegisterRows);
-    mVisibleRows[kRegistersGrid] = modbusgrid::visibleRows(grid);
     grid.setRow(1);
     grid.setCol(1);
   } catch (const rt::Error& e) {
@@ -132,8 +155,8 @@ void frmModbusConfiguration_960::Setup_HistoryGrid() {
     for (int g = 1; g <= kHistoryGroups; ++g) grid.setTextMatrix(g, 0, QString::number(g));
     grid.setRedraw(true);
     grid.setFillStyle(ui::Grid::kFillSingle);
+    modbusgrid::keepHeadingInSight(grid);
     modbusgrid::sizeToRows(grid, kHistoryGroupsInSight);
-    mVisibleRows[kHistoryGrid] = modbusgrid::visibleRows(grid);
     grid.setRow(1);
     grid.setCol(1);
   } catch (const rt::Error& e) {

@@ -8,10 +8,11 @@ class Grid;
 
 namespace modbusgrid {
 
-// How many data rows of a grid are in sight: the rows before the first whose
-// running total of heights passes the grid's height.
+// How many data rows of a grid are wholly in sight below its heading.
 int visibleRows(const ui::Grid& grid);
 // The grid as wide as its columns and as high as its heading and `rows` rows.
 void sizeToRows(ui::Grid& grid, int rows);
+// The heading row stays above the rows that scroll.
+void keepHeadingInSight(ui::Grid& grid);
 
 }  // namespace modbusgrid

@@ -250,11 +250,19 @@ void frmNewModule::Start() {
   newmodule::InsertionRun run(request(), {[this](const QString& line) { UpdateRichTextBox(line); },
                                           [](const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::None); },
                                           [] { app::doEvents(); }});
+  // The run yields during its long walks: the window stays until it ends.
+  mRunning = true;
   mModuleAdded = run.AddModuleToConfigFile();
+  mRunning = false;
   close.setCaption(mModuleAdded ? QStringLiteral("&Finish") : QStringLiteral("&Close"));
   close.setEnabled(true);
   ui::setMousePointer(*this, ui::MousePointer::Default);
   box.setEnabled(true);
+}
+
+void frmNewModule::formQueryUnload(bool& cancel, int mode) {
+  (void)mode;
+  if (mRunning) cancel = true;
 }
 
 void frmNewModule::Close() {

@@ -30,6 +30,11 @@ class frmNewModule : public ui::Form {
   newmodule::Request request() const;
 
   void m_ctrlButton_Click(int index);
+  // True while Start's run works (the window refuses to close meanwhile).
+  bool running() const { return mRunning; }
+
+ protected:
+  void formQueryUnload(bool& cancel, int mode) override;
 
  private:
   void build();
@@ -52,6 +57,7 @@ class frmNewModule : public ui::Form {
   QString mKivProtocolVersion;
   std::shared_ptr<clsView> mParentView;
   bool mModuleAdded = false;
+  bool mRunning = false;
 };
 
 // The module dialogs of the configuration tree's offline popups.

@@ -12,8 +12,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
+
+#include "views/new_config_support.h"
 
 class ConfigFileTables;
 
@@ -92,10 +95,16 @@ class InsertionRun {
   void recordModule(ConfigFileTables& tables);
   void addPoints(ConfigFileTables& tables, const QString& version);
   void addFlagshipPoints(ConfigFileTables& tables, int pt, int from, int to, const QString& version);
-  void add230Points(ConfigFileTables& tables, int pt, int first, int count);
+  void add230Points(ConfigFileTables& tables, int pt, int first, int count, const QString& version);
   void setPortType(ConfigFileTables& tables);
   void raise(int byte, int by);
   void mark(int position, int type);
+  // The refusals of raise and mark, for a step to look before it moves a point.
+  void checkRoom(int byte, int by) const;
+  void checkPosition(int position) const;
+  int pointTypeOfCountByte(int byte) const;
+  // The positions of the stored position table before `position` that hold `pointType`.
+  int positionsBefore(int pointType, int position) const;
   int slot230Position(int channel) const;
   void UpdateRichTextBox(const QString& text) const;
 
@@ -119,6 +128,8 @@ class InsertionRun {
   std::array<int, 28> mSlotModuleVariant{};
   // The small series' RTD module: the analog input points that keep their numbers.
   int mStayingAi = -1;
+  // The dictionary's rows of the file's device type and version, once read.
+  std::map<int, std::vector<newconfig::DictionaryRow>> dictionary_;
 };
 
 }  // namespace newmodule
