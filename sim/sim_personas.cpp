@@ -37,6 +37,7 @@
 #include "sim_flash_personas.h"
 #include "sim_user_program_personas.h"
 #include "sim_user_programs_960.h"
+#include "sim_showroom.h"
 
 #include "kiv_sim.h"
 #include "sim_bytes.h"
@@ -1463,6 +1464,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : apmPersonas()) names << name;
   for (const auto& [name, persona] : userProgramPersonas()) names << name;
   for (const auto& [name, persona] : singleBoxFlashPersonas()) names << name;
+  for (const auto& [name, persona] : showroomPersonas()) names << name;
   return names;
 }
 
@@ -1512,6 +1514,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("flash-")))
     for (auto& [n, persona] : singleBoxFlashPersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("showroom-")))
+    for (auto& [n, persona] : showroomPersonas())
       if (n == name) return persona;
   return std::nullopt;
 }

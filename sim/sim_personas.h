@@ -259,7 +259,8 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // its extended user list: "keypad-960-3.20", "keypad-960-3.30",
 // "keypad-pv4400-2.11", "keypad-pv4400-2.20", "keypad-960l-1.00" and
 // "keypad-960l-1.10" (sim_keypad_personas.h). With LCD display points of the
-// older series: "610-lcd" and "610-mc-lcd" (sim_lcd_personas.h).
+// older series: "610-lcd" and "610-mc-lcd" (sim_lcd_personas.h). Every
+// feature's parts on one Kiv960: "showroom-960" (sim_showroom.h).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

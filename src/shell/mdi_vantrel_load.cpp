@@ -2,6 +2,9 @@
 // that fails is reported ("MDIForm_Load: Error ") and the next step runs;
 // only a second instance, a missing database, a kiv.mdb that cannot be
 // written and a login that is cancelled or fails end the program.
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include "shell/mdi_vantrel.h"
 
 #include <QApplication>
@@ -340,6 +343,32 @@ void mdiVantrel::checkDictionaryVersion(const StartupEnvironment& env) {
                ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("Warning"));
 }
 
+namespace {
+
+const QString kBindingCheck = QStringLiteral("BindingCheck");
+
+// A file as the binding check depends on it: its path, size and time of change.
+QString fileIdentity(const QString& path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists()) return {};
+  return info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
+         QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+// What the binding check's answer depends on; empty when a part is unknown
+// (the check then runs and nothing is kept).
+QString bindingCheckKey(const QString& formsFingerprint) {
+  const QString program = fileIdentity(QCoreApplication::applicationFilePath());
+  const QString dictionary = fileIdentity(gcnKivDB().path());
+  if (program.isEmpty() || dictionary.isEmpty() || formsFingerprint.isEmpty()) return {};
+  return QString::fromLatin1(
+      QCryptographicHash::hash((program + QLatin1Char('\n') + dictionary + QLatin1Char('\n') + formsFingerprint).toUtf8(),
+                               QCryptographicHash::Sha256)
+          .toHex());
+}
+
+}  // namespace
+
 void mdiVantrel::loadMenusAndForms() {
   // 24, 25. The menu tables of kiv.mdb merged into the security database.
   const MenuMerge::Report rowReport = [this](const rt::Error& e) { reportLoadError(e); };
@@ -353,8 +382,25 @@ void mdiVantrel::loadMenusAndForms() {
   // 28. The form registry and the remap table. A registered form bound to a
   // parameter the dictionary lacks is reported now, not when it is opened.
   runStep([this] { registry_.fill(); });
+  // The check builds every registered form: its answer is kept in the
+  // settings with what it depends on (the program, its forms and the
+  // dictionary file), and a later start of the same program on the same
+  // dictionary reports the kept answer without building a form.
   runStep([this] {
-    const QString unknown = registry_.unknownBindingsMessage(gcnKivDB());
+    const QString key = bindingCheckKey(registry_.formsFingerprint());
+    QString unknown;
+    if (!key.isEmpty() && app::getSetting(kBindingCheck, QStringLiteral("Key")) == key) {
+      unknown = app::getSetting(kBindingCheck, QStringLiteral("Found"));
+    } else {
+      unknown = registry_.unknownBindingsMessage(gcnKivDB());
+      // The forms built for the check go now, before the event loop would
+      // first polish every control of them.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      if (!key.isEmpty()) {
+        app::saveSetting(kBindingCheck, QStringLiteral("Found"), unknown);
+        app::saveSetting(kBindingCheck, QStringLiteral("Key"), key);
+      }
+    }
     if (!unknown.isEmpty()) ui::msgBox(unknown, ui::Buttons::OK, ui::Icon::Warning);
   });
 }

@@ -2,6 +2,9 @@
 // not-implemented window.
 #include "shell/screen_forms.h"
 
+#include <QCryptographicHash>
+#include <typeinfo>
+
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
@@ -590,6 +593,18 @@ QString ScreenFormRegistry::unknownBindingsMessage(db::Connection& kiv) const {
   return QStringLiteral("These windows are bound to parameters that the dictionary does not have; "
                         "their controls stay hidden:\n") +
          problems.join(QLatin1Char('\n'));
+}
+
+QString ScreenFormRegistry::formsFingerprint() const {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  for (std::size_t slot = 0; slot < mScreenForms.size(); ++slot) {
+    const ScreenForm* form = mScreenForms[slot].get();
+    if (!form) continue;
+    hash.addData(QByteArray::number(static_cast<qulonglong>(slot)));
+    hash.addData(QByteArray(typeid(*form).name()));
+    hash.addData(QByteArray(1, '\0'));
+  }
+  return QString::fromLatin1(hash.result().toHex());
 }
 
 namespace {

@@ -158,6 +158,10 @@ class ScreenFormRegistry final : public WindowRegistry {
   // Every registered form's bindings to parameters that the dictionary
   // `kiv` lacks, as the message that reports them; empty when all are known.
   QString unknownBindingsMessage(db::Connection& kiv) const;
+  // What tells this registry's forms apart from another's: the kinds of the
+  // registered forms, in their slots. The check above gives the same answer
+  // for the same forms and the same dictionary.
+  QString formsFingerprint() const;
 
  private:
   std::array<std::shared_ptr<ScreenForm>, kSlots> mScreenForms;

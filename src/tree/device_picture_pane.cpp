@@ -150,20 +150,37 @@ DevicePicturePane::DevicePicturePane(QWidget* parent) : QWidget(parent) {
     };
   }
 
-  panel_ = new ModulePanel(this);
-  panel_->hide();
-
   toolTip_ = new ui::ToolTipBox(this);
   toolTip_->setObjectName(QStringLiteral("picToolTip"));
   applyGeometry();
 }
 
+ModulePanel* DevicePicturePane::modulePanel() const {
+  if (!panel_) {
+    auto* self = const_cast<DevicePicturePane*>(this);
+    panel_ = new ModulePanel(self);
+    panel_->hide();
+    // Below the tool tip, as if made before it.
+    panel_->stackUnder(toolTip_);
+    self->applyReadOnly();
+    if (PanelMade) PanelMade(*panel_);
+  }
+  return panel_;
+}
+
+QLineEdit* DevicePicturePane::TextBox43() const { return modulePanel()->TextBox(43); }
+QPushButton* DevicePicturePane::applyButton() const { return modulePanel()->cmdButton(2); }
+
 void DevicePicturePane::setReadOnly(bool readOnly) {
   readOnly_ = readOnly;
-  panel_->mReadOnly = readOnly;
-  TextBox43()->setReadOnly(readOnly);
-  for (int i = 0; i < modulepanel::kKeyBoxes; ++i) panel_->TextBox(modulepanel::kFirstKeyBox + i)->setReadOnly(readOnly);
-  applyButton()->setEnabled(!readOnly);
+  if (panel_) applyReadOnly();
+}
+
+void DevicePicturePane::applyReadOnly() {
+  panel_->mReadOnly = readOnly_;
+  panel_->TextBox(43)->setReadOnly(readOnly_);
+  for (int i = 0; i < modulepanel::kKeyBoxes; ++i) panel_->TextBox(modulepanel::kFirstKeyBox + i)->setReadOnly(readOnly_);
+  panel_->cmdButton(2)->setEnabled(!readOnly_);
 }
 
 MarkLabel::MarkLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) { setMouseTracking(true); }
@@ -202,7 +219,10 @@ void DevicePicturePane::ShowDevicePicture(const devicepicture::DevicePictureStat
   highlight_->hide();
   selected_->hide();
   toolTip_->hide();
-  panel_->setVisible(state_.panelVisible);
+  if (state_.panelVisible)
+    modulePanel()->setVisible(true);
+  else if (panel_)
+    panel_->hide();
   applyGeometry();
 }
 
@@ -260,7 +280,7 @@ void DevicePicturePane::applyGeometry() {
     width = rightSide_->geometry().right() + 1;
     height = std::max(height, rightSide_->geometry().bottom() + 1);
   }
-  if (!panel_->isHidden()) {
+  if (panelVisible()) {
     panel_->adjustSize();
     panel_->move(0, px(s.panelTop));
     width = std::max(width, panel_->width());

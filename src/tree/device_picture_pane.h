@@ -88,11 +88,16 @@ class DevicePicturePane : public QWidget {
   // After a drag changed the picture's size: the window lays out its panes.
   std::function<void()> PictureResized;
 
-  // The module panel below the picture (type 10).
-  ModulePanel* modulePanel() const { return panel_; }
-  QLineEdit* TextBox43() const { return panel_->TextBox(43); }
-  QPushButton* applyButton() const { return panel_->cmdButton(2); }
-  bool panelVisible() const { return !panel_->isHidden(); }
+  // The module panel below the picture (type 10), made when it is first
+  // wanted: a picture of the flagship family has none.
+  ModulePanel* modulePanel() const;
+  // The module panel if it was made; null before.
+  ModulePanel* madePanel() const { return panel_; }
+  // Called with the module panel when it is made.
+  std::function<void(ModulePanel&)> PanelMade;
+  QLineEdit* TextBox43() const;
+  QPushButton* applyButton() const;
+  bool panelVisible() const { return panel_ && !panel_->isHidden(); }
   // Lays the picture out again after the panel changed its size (its tabs).
   void panelResized() { applyGeometry(); }
   bool readOnly() const { return readOnly_; }
@@ -117,6 +122,8 @@ class DevicePicturePane : public QWidget {
  private:
   // Places every piece from the model's twips, and sizes the pane to them.
   void applyGeometry();
+  // Gives the module panel the pane's read-only state.
+  void applyReadOnly();
   void deviceMouseMove(QWidget* source, int button, int y);
   void deviceMouseDown(QWidget* source, int button);
 
@@ -134,5 +141,5 @@ class DevicePicturePane : public QWidget {
   ui::OutlineShape* highlight_ = nullptr;
   ui::OutlineShape* selected_ = nullptr;
   ui::ToolTipBox* toolTip_ = nullptr;
-  ModulePanel* panel_ = nullptr;
+  mutable ModulePanel* panel_ = nullptr;
 };

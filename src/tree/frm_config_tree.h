@@ -329,6 +329,8 @@ class frmConfigTree : public ShellTreeWindow {
   void unloadSteps();
   // The module view's parts.
   void wireModuleView(DevicePicturePane* pane);
+  // The module panel's events, when the pane makes the panel.
+  void wireModulePanel(DevicePicturePane* pane, ModulePanel& panel);
   void showMarks();
   // Says once that a status read failed, until a read of it succeeds again.
   void noteStatusRead(int which, bool ok);

@@ -165,7 +165,7 @@ void frmConfigTree::RefreshDevicePicture(qint16 kivType) {
   }
   mModuleInfo = QStringList{QString::number(moduleSlots()[0].moduleType)};
   modulePane_->setReadOnly(!FormFuncs::HasWriteAccess(kModuleViewScreen));
-  if (ModulePanel* p = modulePane_->modulePanel()) {
+  if (ModulePanel* p = modulePane_->madePanel()) {
     for (int i = 0; i < modulepanel::kKeyBoxes; ++i) p->TextBox(modulepanel::kFirstKeyBox + i)->clear();
     p->chkShowKey()->setChecked(false);
   }

@@ -121,7 +121,13 @@ void frmConfigTree::wireModuleView(DevicePicturePane* pane) {
   pane->ModuleMouseDown = [this](int i, int b) { picModule_MouseDown(i, b); };
   pane->ModuleMouseMove = [this](int i, int b, int x, int y) { picModule_MouseMove(i, b, x, y); };
   pane->ModuleMouseUp = [this](int i, int b) { picModule_MouseUp(i, b); };
-  ModulePanel* p = pane->modulePanel();
+  // The module panel is made when a picture first shows it (a flagship's shows none).
+  pane->PanelMade = [this, pane](ModulePanel& panel) { wireModulePanel(pane, panel); };
+  if (ModulePanel* made = pane->madePanel()) wireModulePanel(pane, *made);
+}
+
+void frmConfigTree::wireModulePanel(DevicePicturePane* pane, ModulePanel& panel) {
+  ModulePanel* p = &panel;
   p->ButtonClick = [this](int i) { cmdButton_Click(i); };
   p->UninstallSensorClick = [this](int i) { cmdUninstallSensor_Click(i); };
   p->ComboClick = [this] { Combo1_Click(); };

@@ -283,6 +283,90 @@ TEST_F(SavedDisplays, ComeBackWithTheirMenuDefinitions) {
   EXPECT_EQ(MenuSupport::topMenuCaption(*window, QStringLiteral("mnuM1_")), QStringLiteral("Site"));
 }
 
+// The showroom device (the one `scripts/run` starts) has every flagship
+// menu item that a device of its kind enables: a walk over the whole menu
+// bar finds grey only the items listed here, each for its reason, and every
+// enabled command is reached by /MENU over its live captions.
+struct GreyItem {
+  const char* path;    // the live captions from the menu bar down
+  const char* reason;  // why the item stays grey on a connected Kiv960
+};
+
+const GreyItem kShowroomGrey[] = {
+    {"File > Print", "the menu state keeps it off: the windows that print have Print of their own"},
+    {"File > Print Setup", "kept off with File > Print"},
+    {"Edit > Undo", "the menu state keeps it off: the tree window edits no text"},
+    {"Edit > Cut", "the menu state keeps it off: the tree window edits no text"},
+    {"Edit > Copy", "the menu state keeps it off: the tree window edits no text"},
+    {"Edit > Paste", "the menu state keeps it off: the tree window edits no text"},
+    {"KIV > Connect", "the device is connected"},
+    {"Configure > I/O > IEC62591 Module",
+     "it wants the IEC 62591 interface points (176) beside the field devices (177): the dictionary of the "
+     "flagship series has no point type 176"},
+    {"Tools > Customize", "built disabled: the program has no toolbar customization"},
+};
+
+// Every shown item of the menu bar below `m` that is not enabled, by its
+// live path; and every enabled command but those of `skipped` menus.
+void walkMenu(mdiVantrel& w, ui::Menu& m, const QStringList& path, const QStringList& skipped, QStringList& grey,
+              std::vector<LiveItem>& commands) {
+  for (ui::MenuItem* item : m.Items()) {
+    if (item->isSeparator() || !item->Visible()) continue;
+    const QStringList below = path + QStringList{pathNameOf(item->Caption())};
+    if (!item->Enabled())
+      grey << below.join(QStringLiteral(" > "));
+    else if (ui::Menu* sub = item->submenu())
+      walkMenu(w, *sub, below, skipped, grey, commands);
+    else if (w.menuItemCommand(m.Name(), item->Index()) && !skipped.contains(m.Name()))
+      commands.push_back({below, m.Name(), item->Index()});
+  }
+}
+
+class ShowroomMenus : public PersonaMenus {};
+
+TEST_F(ShowroomMenus, EnableEveryFlagshipItemButThoseListedWithTheirReason) {
+  ASSERT_TRUE(connectFromCommandLine("showroom-960"));
+  ASSERT_EQ(gViews().ActiveView()->KivType(), 6);
+  // The device's own displays (View > Display > From Device, by number, and
+  // the user display menus) are reached by their numbers, not by their
+  // captions; the access keys are the existing walk's (the system's captions
+  // give Advanced Pulse Module and Virtual DO Points the same key, and no
+  // other flagship persona has both).
+  const QStringList skipped{QStringLiteral("mnuKivDisplay"), QStringLiteral("mnuM1"), QStringLiteral("mnuM2")};
+  QStringList grey;
+  std::vector<LiveItem> items;
+  for (const QString& name : window->menuBarOrder()) {
+    ui::Menu& m = window->menu(name);
+    QAction* bar = m.qmenu()->menuAction();
+    if (!bar->isVisible()) continue;
+    const QString title = pathNameOf(m.qmenu()->title());
+    if (!bar->isEnabled())
+      grey << title;
+    else
+      walkMenu(*window, m, {title}, skipped, grey, items);
+  }
+  QStringList expected;
+  for (const GreyItem& g : kShowroomGrey) expected << QString::fromLatin1(g.path);
+  for (const QString& path : grey) EXPECT_TRUE(expected.contains(path)) << path.toStdString() << " is grey";
+  for (const QString& path : expected) EXPECT_TRUE(grey.contains(path)) << path.toStdString() << " is enabled";
+
+  // Each enabled command answers for itself, so that the walk is seen to reach it.
+  ASSERT_FALSE(items.empty());
+  QString reached;
+  for (const LiveItem& item : items) {
+    const QString id = item.menu + QLatin1Char('.') + QString::number(item.index);
+    window->registry().addCommand(*window->menuItemCommand(item.menu, item.index), [&reached, id] { reached = id; });
+  }
+  for (const LiveItem& item : items) {
+    const QString directive = QStringLiteral("/MENU:") + item.path.join(QLatin1Char(':'));
+    SCOPED_TRACE(directive.toStdString());
+    reached.clear();
+    window->RunCommandLineDirectives(CommandLine::directives(QStringList{directive}));
+    EXPECT_EQ(reached, item.menu + QLatin1Char('.') + QString::number(item.index));
+  }
+  EXPECT_EQ(window->exitCode(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Simulator, PersonaMenus, ::testing::ValuesIn(kPersonas),
                          [](const ::testing::TestParamInfo<PersonaCase>& info) {
                            QString n = QString::fromLatin1(info.param.persona);

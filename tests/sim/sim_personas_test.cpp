@@ -3,6 +3,9 @@
 // type can be cut short to fewer parameters than the dictionary lists.
 #include <gtest/gtest.h>
 #include "sim/sim_persona_device.h"
+#include "sim_showroom.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +64,60 @@ TEST_F(SimPersonas, APointTypeCutShortKeepsItsFirstParametersOnly) {
   EXPECT_EQ(store.parameter(103, 0)->dataType.toStdString(), first);
   EXPECT_EQ(store.parameter(103, 3), nullptr);
   EXPECT_TRUE(store.value(103, 0, 3).isEmpty()) << "a parameter the device no longer has holds no value";
+}
+
+}  // namespace
+
+namespace {
+
+// The showroom is made of the feature personas' parts: each part is taken
+// (its persona exists, its modules fit the slots it is given), and the
+// device then holds the part's points, its seated ones on the places of
+// their slots with the slots' module records, and its user displays, FSTs
+// and user point types.
+TEST_F(SimPersonas, TheShowroomHoldsEveryPartOfItsFeaturePersonas) {
+  std::optional<kivsim::Persona> rack = kivsim::namedPersona(QStringLiteral("960-s1-modules"));
+  ASSERT_TRUE(rack);
+  kivsim::Persona composed = kivsim::withFirmware(*rack, QStringLiteral("3.90"));
+  for (const kivsim::PersonaPart& part : kivsim::showroomParts()) {
+    SCOPED_TRACE(part.persona.toStdString());
+    EXPECT_TRUE(kivsim::takePart(composed, part));
+  }
+  const std::optional<kivsim::Persona> showroom = kivsim::namedPersona(QStringLiteral("showroom-960"));
+  ASSERT_TRUE(showroom);
+  EXPECT_EQ(showroom->versionText, QStringLiteral("W68001X    Ver3.90"));
+  simtest::PersonaDevice site(*showroom, dictionary);
+  for (const kivsim::PersonaPart& part : kivsim::showroomParts()) {
+    SCOPED_TRACE(part.persona.toStdString());
+    const std::optional<kivsim::Persona> source = kivsim::namedPersona(part.persona);
+    ASSERT_TRUE(source);
+    for (int pointType : part.whole)
+      EXPECT_EQ(site.device.numPoints(pointType), source->numPoints.count(pointType) ? source->numPoints.at(pointType) : 0)
+          << pointType;
+    for (int pointType : part.placed) {
+      EXPECT_GT(site.device.numPoints(pointType), 0) << pointType;
+      // Its points stand on its slots only (eight places a module).
+      int seated = 0;
+      for (int place = 0; place < site.device.ioPositionCount(); ++place) {
+        if (site.device.ioPosition(place) != pointType) continue;
+        ++seated;
+        EXPECT_NE(std::find(part.onSlots.begin(), part.onSlots.end(), place / 8), part.onSlots.end()) << place;
+      }
+      EXPECT_EQ(seated, site.device.numPoints(pointType)) << pointType;
+    }
+    if (part.displays) {
+      for (const auto& [slot, display] : source->displays) EXPECT_TRUE(showroom->displays.count(slot)) << slot;
+    }
+    if (part.fsts) {
+      EXPECT_EQ(showroom->fsts.size(), source->fsts.size());
+    }
+    if (part.userPointTypes) {
+      for (const auto& [pointType, type] : source->userPointTypes) EXPECT_TRUE(showroom->userPointTypes.count(pointType)) << pointType;
+    }
+  }
+  // The HART modules' records came along to their slots: smart in 12, legacy in 13.
+  EXPECT_EQ(site.store.value(139, 12, 0), QByteArray(1, '\x21'));
+  EXPECT_EQ(site.store.value(139, 13, 0), QByteArray(1, '\0'));
 }
 
 }  // namespace
