@@ -53,9 +53,6 @@ qint16 midSegmentSize(ViewAccess& view) {
 
 }  // namespace
 
-bool isSingleBoxFamily(qint16 t) { return t == 2 || t == 3 || t == 16 || t == 18; }
-bool isMidFamily(qint16 t) { return t == 4 || t == 5 || t == 8 || t == 10; }
-
 History520::History520(ViewAccess& view, efm::DeviceHistory& history, std::vector<HistoryLogPointers>& pointers,
                        std::function<void()> blockRead)
     : view_(view), history_(history), pointers_(pointers), blockRead_(std::move(blockRead)) {}

@@ -17,14 +17,15 @@
 
 #include "collect/efm_file.h"
 #include "collect/history_960.h"
+#include "dictionary/device_families.h"
 
 class ViewAccess;
 
 namespace collect {
 
 // Whether a device type belongs to the single-box (2, 3, 16, 18) or mid (4, 5, 8, 10) series.
-bool isSingleBoxFamily(qint16 kivType);
-bool isMidFamily(qint16 kivType);
+inline constexpr auto& isSingleBoxFamily = devfamily::isSingleBoxOrKiv610;
+inline constexpr auto& isMidFamily = devfamily::isMidOrSmallSeries;
 
 class History520 {
  public:

@@ -25,7 +25,8 @@ bool SaveAlarmsToFile(const QString& fileName, qint32 kivHeaderId, const KivHead
 bool GetAlarmsFromFile(const QString& fileName, KivHeaderRecord& header, std::vector<KivAlarmRecord>& alarms) {
   static constexpr datafile::LogTables kTables{
       "tAlarmHeader", "tAlarms",
-      "SELECT AlarmType, AlarmTimeRaw, Tag, SetClear, Value, Description FROM tAlarms ORDER BY rowid"};
+      "SELECT AlarmType, AlarmTimeRaw, Tag, SetClear, Value, Description FROM tAlarms ORDER BY rowid",
+      "alarm file"};
   return datafile::loadUpload(fileName, "GetAlarmsFromFile", kTables, QString(), header, alarms,
                               [](const db::Statement& st, KivAlarmRecord& a) {
                                 const qint16 type = rt::cInt(st.column(0).toDouble());

@@ -187,7 +187,7 @@ bool GetKivAlarms(ViewAccess& view, std::vector<KivAlarmRecord>& alarms, LogRead
     const qint16 kivType = view.KivType();
     const bool flagship = devfamily::isFlagship(kivType);
     const int capacity = static_cast<int>(alarms.size());
-    if (capacity > 32767) throw rt::Error(rt::kOverflow, QStringLiteral("The alarm array is larger than a log."));
+    if (capacity > kMostLogRecords) throw rt::Error(rt::kOverflow, QStringLiteral("The alarm array is larger than a log."));
     bool failed = false;
     const auto fail = [&] {
       ui::msgBox(QStringLiteral("Read Alarms from device FAILED."), ui::Buttons::OK, ui::Icon::Warning);

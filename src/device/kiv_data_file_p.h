@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/clock.h"
+#include "device/data_file_tables.h"
 #include "db/connection.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -13,6 +14,7 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <vector>
 
@@ -80,10 +82,14 @@ struct LogTables {
   const char* header;  // the upload header table
   const char* rows;    // the log's own table
   const char* select;  // the query of its rows, in file order
+  const char* kind;    // the file's kind in a message ("alarm file")
 };
 
 // Reads the header and a log's rows from a data file: `records` gets a
-// record for each row the table counts and an empty one after them.
+// record for each row the table counts and an empty one after them. A file
+// whose tables are views or missing, or whose log holds more records than a
+// device's log keeps, is refused before anything is sized by it, the file
+// named in the report.
 // `readRow(row, record)` fills the record from the row, or gives false,
 // leaving it empty, at the row that ends the log. A file that will not open
 // is shown as `notValid` after its name where one is given; any other failure
@@ -103,9 +109,15 @@ bool loadUpload(const QString& fileName, const char* place, const LogTables& tab
     return false;
   }
   try {
+    const QString kind = QLatin1String(tables.kind);
+    for (const char* table : {"tKivHeader", tables.header, tables.rows})
+      datafiletables::requireTable(cn, fileName, kind, QLatin1String(table));
     readHeader(cn, QLatin1String(tables.header), header);
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tables.rows));
-    const qint64 rows = cn.scalar(count).toLongLong();
+    const qint64 rows = datafiletables::rowsUpTo(cn, QLatin1String(tables.rows), kMostLogRecords);
+    if (rows > kMostLogRecords)
+      throw rt::Error(rt::kInvalidArgument,
+                      QStringLiteral("The %1 %2 holds more than %3 records: more than a device's log keeps.")
+                          .arg(kind, QDir::toNativeSeparators(fileName), QString::number(kMostLogRecords)));
     if (rows > 0) records.assign(static_cast<std::size_t>(rows) + 1, Record{});
     db::Statement st(cn, QLatin1String(tables.select));
     std::size_t n = 0;

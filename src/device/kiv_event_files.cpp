@@ -27,7 +27,8 @@ bool SaveEventsToFile(const QString& fileName, qint32 kivHeaderId, const KivHead
 bool GetEventsFromFile(const QString& fileName, KivHeaderRecord& header, std::vector<KivEventRecord>& events) {
   static constexpr datafile::LogTables kTables{"tEventHeader", "tEvents",
                                               "SELECT EventType, EventIndex, EventTimeRaw, Type, OperatorId, OldValue, "
-                                              "NewValue, Description FROM tEvents ORDER BY rowid"};
+                                              "NewValue, Description FROM tEvents ORDER BY rowid",
+                                              "event file"};
   return datafile::loadUpload(fileName, "GetEventsFromFile", kTables, QStringLiteral(" is not a valid Events file."),
                               header, events, [](const db::Statement& st, KivEventRecord& r) {
                                 const qint16 type = rt::cInt(st.column(0).toDouble());

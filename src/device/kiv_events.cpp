@@ -475,7 +475,7 @@ bool GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& events, LogRead
     const bool flagship = devfamily::isFlagship(kivType);
     const bool smallAudit = measurementCanada && hasSmallAuditLog(kivType);
     const int capacity = static_cast<int>(events.size());
-    if (capacity > 32767) throw rt::Error(rt::kOverflow, QStringLiteral("The event array is larger than a log."));
+    if (capacity > kMostLogRecords) throw rt::Error(rt::kOverflow, QStringLiteral("The event array is larger than a log."));
     const auto fail = [&] {
       ui::msgBox(measurementCanada ? QStringLiteral("Read Audits from device FAILED.")
                                    : QStringLiteral("Read Events from device FAILED."),

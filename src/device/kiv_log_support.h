@@ -21,6 +21,10 @@ bool gCancelCollection();
 
 namespace KivReadWriteSupport {
 
+// The most records of one log the program holds, read from a device or from
+// a log file: a device reports its log's size as a signed 16-bit count.
+inline constexpr int kMostLogRecords = 32767;
+
 // One decoded event. EventType 0 marks an empty slot and ends every array of
 // events; -1 an older-family record whose time stamp is not a valid date.
 struct KivEventRecord {

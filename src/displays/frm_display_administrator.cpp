@@ -22,6 +22,7 @@
 #include "device/user_display_source.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
+#include "dictionary/device_families.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/point_type_numbers.h"
@@ -30,6 +31,7 @@
 #include "link/hex_conversion.h"
 #include "link/frame.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "shell/tree_window.h"
 #include "shell/window_ids.h"
 #include "ui/interaction.h"
@@ -46,14 +48,14 @@ constexpr std::uint8_t kOpUserData = 100;
 constexpr std::uint8_t kFlashSpace = 13;
 // The wait after a change on the devices that store their displays slowly.
 constexpr int kSettleMs = 5000;
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 frmDisplayAdministrator*& shownWindow() {
   static frmDisplayAdministrator* window = nullptr;
   return window;
 }
 
-bool flagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
+constexpr auto& flagship = devfamily::isFlagship;
 
 // A whole number with the locale's thousands separator ("#,##0"); "#,#"
 // (`blankZero`) leaves 0 empty.

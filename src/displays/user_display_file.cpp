@@ -17,6 +17,7 @@
 #include "db/whole_file.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/db_support.h"
+#include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/tlp_text.h"
 #include "dictionary/view_access.h"
@@ -573,7 +574,7 @@ class Reader {
     if (b < kSectionHeader || h + t + b > image_.size()) return invalid();
 
     const qint16 v = facts_.kivType;
-    const auto flagship = [](int type) { return type == 6 || type == 11 || type == 15; };
+    constexpr auto& flagship = devfamily::isFlagship;
     const bool suits = flagship(v) ? flagship(kivType) : kivType == v;
     if (!suits)
       ui::msgBox(QStringLiteral("The selected ") + doc_.DisplayKindText() +

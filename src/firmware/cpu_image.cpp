@@ -7,6 +7,7 @@
 #include "device/firmware_requests.h"
 #include "link/crc16.h"
 #include "runtime/ansi.h"
+#include "runtime/line_break.h"
 #include "runtime/version_text.h"
 
 namespace firmware {
@@ -66,7 +67,7 @@ QString cpuImageProblem(const QString& path) {
 }
 
 QString cpuImageInfoText(const CpuImageHeader& h) {
-  const QString crlf = QStringLiteral("\r\n");
+  const QString& crlf = rt::kCrLf;
   const char* word = h.compression() == 1 ? "zlib" : h.compression() == 2 ? "bzip2" : "No";
   QString out;
   out += label("Image Header:") + h.magic + crlf;

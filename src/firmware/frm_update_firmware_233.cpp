@@ -25,6 +25,7 @@
 #include "firmware/small_image.h"
 #include "link/frm_comm.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "runtime/version_text.h"
 #include "shell/tree_window.h"
 #include "shell/window_ids.h"
@@ -41,7 +42,7 @@ namespace {
 const QString& kBox = controlarray::kTextBox;
 const QString& kButton = controlarray::kCommandButton;
 const QString& kCheck = controlarray::kCheckBox;
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 // Firmware from this version on keeps nothing of the configuration of the firmware before it.

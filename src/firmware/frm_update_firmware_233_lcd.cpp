@@ -18,12 +18,13 @@
 #include "firmware/lcd_module_messages.h"
 #include "firmware/small_image.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "ui/interaction.h"
 #include "views/views.h"
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 // Where the image's size and check words start in the file.
 constexpr qint64 kImageOffset = 128;
 // The size and check words sent in front of the image.

@@ -16,12 +16,13 @@
 #include "firmware/module_image_233.h"
 #include "firmware/module_messages_233.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "ui/interaction.h"
 #include "views/views.h"
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 constexpr int kPulseInputModule = 19;
 constexpr qint64 kProgramFlashWaitMs = 5000;
 const QColor kGreen(0, 255, 0);

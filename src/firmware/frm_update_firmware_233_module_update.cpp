@@ -22,12 +22,13 @@
 #include "firmware/module_boot_loader.h"
 #include "firmware/small_image.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "ui/interaction.h"
 #include "views/views.h"
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 constexpr qint16 kModulePointType = 20;
 constexpr qint16 kInstallParameter = 0;
 constexpr int kApplicationModule = 27;

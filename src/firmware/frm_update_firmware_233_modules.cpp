@@ -15,13 +15,14 @@
 #include "formkit/control_arrays.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "views/views.h"
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 constexpr qint16 kModulePointType = 20;
 constexpr qint16 kRevisionParameter = 3;
 constexpr qint16 kBuildParameter = 5;

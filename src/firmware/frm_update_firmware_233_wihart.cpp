@@ -11,11 +11,12 @@
 
 #include "firmware/iec62591_update.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "ui/interaction.h"
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);

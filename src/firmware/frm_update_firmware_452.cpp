@@ -18,6 +18,7 @@
 #include "firmware/flash_download.h"
 #include "firmware/intel_hex.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "shell/tree_window.h"
 #include "shell/window_ids.h"
 #include "transfer/download_configuration.h"
@@ -33,7 +34,7 @@ namespace {
 const QString& kBox = controlarray::kTextBox;
 const QString& kButton = controlarray::kCommandButton;
 const QString& kCheck = controlarray::kCheckBox;
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 constexpr int kConfigTypeByte = 24;
 const QString kSpecialSegment = QStringLiteral("F000");
 

@@ -24,6 +24,7 @@
 #include "firmware/frm_user_programs_452.h"
 #include "firmware/frm_user_programs_960.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "runtime/version_text.h"
 #include "shell/tree_window.h"
 #include "shell/window_ids.h"
@@ -40,7 +41,7 @@ constexpr int kSlotUpdateFirmware = 42;
 const QString& kBox = controlarray::kTextBox;
 const QString& kButton = controlarray::kCommandButton;
 const QString& kCheck = controlarray::kCheckBox;
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 const QColor kYellow(255, 255, 0);

@@ -23,6 +23,7 @@
 #include "firmware/device_image.h"
 #include "firmware/device_image_update.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
@@ -32,7 +33,7 @@ namespace {
 
 const QString& kBox = controlarray::kTextBox;
 const QString& kButton = controlarray::kCommandButton;
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 

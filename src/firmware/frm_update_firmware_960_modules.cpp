@@ -23,6 +23,7 @@
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
@@ -40,7 +41,7 @@ struct ModuleRun {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 constexpr qint16 kModulePointType = 139;
 constexpr qint16 kSystemModeParameter = 1;
 constexpr qint16 kSubTypeParameter = 12;

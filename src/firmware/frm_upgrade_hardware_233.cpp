@@ -19,6 +19,7 @@
 #include "firmware/frm_update_firmware_233.h"
 #include "link/status_line.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "runtime/version_text.h"
 #include "shell/registry.h"
 #include "shell/screen_access.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 // Firmware from this version on knows the smart termination board.
 const QString kSmartBoardVersion = QStringLiteral("2.00");
 constexpr qint16 kSystemPointType = 13;

@@ -23,6 +23,7 @@
 #include "shell/registry.h"
 #include "runtime/ansi.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "shell/window_ids.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
@@ -40,7 +41,7 @@ const QString kClear = QStringLiteral(".CLEAR.");
 const QString kFilter = QStringLiteral("User Programs (*.bin)|*.bin|All Files (*.*)|*.*");
 const QString kReadFailed = QStringLiteral("Read User Program data FAILED.");
 const QString kQuote = QStringLiteral("\"");
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 const QString& kLabelArray = controlarray::kLabel;

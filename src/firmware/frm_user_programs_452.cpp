@@ -23,6 +23,7 @@
 #include "firmware/form_commands.h"
 #include "runtime/ansi.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "shell/registry.h"
 #include "shell/window_ids.h"
 #include "ui/interaction.h"
@@ -39,7 +40,7 @@ constexpr int kRestartPolls = 30;
 const QString kClear = QStringLiteral(".CLEAR.");
 const QString kFilter = QStringLiteral("User Programs (*.H00);;All Files (*)");
 const QString kQuote = QStringLiteral("\"");
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QString& kLabelArray = controlarray::kLabel;
 const QString& kButton = controlarray::kCommandButton;
 

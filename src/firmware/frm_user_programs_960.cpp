@@ -77,7 +77,7 @@ const QString& kBox = controlarray::kTextBox;
 const QString& kLabel = controlarray::kLabel;
 const QString& kButton = controlarray::kCommandButton;
 
-bool flagshipType(qint16 type) { return type == 6 || type == 11 || type == 15; }
+constexpr auto& flagshipType = devfamily::isFlagship;
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include "runtime/line_break.h"
+
 namespace firmware {
 
 namespace {
@@ -50,7 +52,7 @@ bool isModuleImage233(const ModuleImageHeader_233& h, qint64 fileSize) {
 QString moduleImageInfoText233(const ModuleImageHeader_233& h) {
   const qsizetype nul = h.Revision.indexOf('\0');
   const QString revision = QString::fromLatin1(nul < 0 ? h.Revision : h.Revision.left(nul));
-  const QString crlf = QStringLiteral("\r\n");
+  const QString& crlf = rt::kCrLf;
   return QStringLiteral("Image Id:          ") + QString::number(h.ImageId) + crlf +
          QStringLiteral("Image Type:        ") + imageTypeName(h.ImageType) + crlf +
          QStringLiteral("Revision:          ") + revision + crlf +

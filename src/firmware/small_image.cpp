@@ -6,12 +6,13 @@
 
 #include "device/kiv_support_230.h"
 #include "link/crc16.h"
+#include "runtime/line_break.h"
 
 namespace firmware {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 qint32 le32(const QByteArray& b, int at) {
   quint32 v = 0;

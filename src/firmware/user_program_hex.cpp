@@ -3,18 +3,20 @@
 
 #include <QStringList>
 
+#include "dictionary/device_families.h"
 #include "firmware/flash_download.h"
 #include "runtime/ansi.h"
+#include "runtime/line_break.h"
 
 namespace firmware {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QByteArray kMarker("ALLOCATED LOAD  ");
 constexpr int kMarkerBytes = 16;
 
-bool isTwoOrSixteen(qint16 kivType) { return kivType == 2 || kivType == 16; }
+constexpr auto& isTwoOrSixteen = devfamily::isSingleBox;
 
 std::optional<int> number(const QString& text) {
   bool ok = false;

@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "device/data_file_tables.h"
 #include "device/kiv_log_support.h"
 #include "dictionary/device_families.h"
 #include "logview/history_blocks.h"
@@ -207,9 +208,7 @@ namespace {
 
 // The rows of a table, counted no further than `most` + 1.
 qint64 rowsUpTo(const db::Connection& cn, const char* table, qint64 most) {
-  db::Statement q(cn, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT ?)").arg(QLatin1String(table)));
-  q.bind({most + 1});
-  return q.step() && !q.column(0).isNull() ? q.column(0).toLongLong() : 0;
+  return datafiletables::rowsUpTo(cn, QLatin1String(table), most);
 }
 
 // The device type the file's header names; a file without one is held to the largest archive.
@@ -233,17 +232,8 @@ constexpr const char* kReadTables[] = {"tFileInformation", "tKivHeader",       "
                                        "tHistoryPointParameters", "tTimeStamps", "tHistoryData"};
 
 void requireTables(const db::Connection& cn, const QString& file) {
-  db::Statement q(cn, QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
-  for (const char* table : kReadTables) {
-    q.reset();
-    q.bind({QString::fromLatin1(table)});
-    if (!q.step())
-      malformed(QStringLiteral("The history file %1 has no table %2.")
-                    .arg(QDir::toNativeSeparators(file), QLatin1String(table)));
-    if (q.column(0).text() != QLatin1String("table"))
-      malformed(QStringLiteral("The history file %1 is damaged: its %2 is no table.")
-                    .arg(QDir::toNativeSeparators(file), QLatin1String(table)));
-  }
+  for (const char* table : kReadTables)
+    datafiletables::requireTable(cn, file, QStringLiteral("history file"), QString::fromLatin1(table));
 }
 
 bool readHistory(const QString& file, ui::Grid& grid, Header& out, const std::function<bool()>& goOn,

@@ -5,6 +5,7 @@
 #include "formkit/control_arrays.h"
 
 #include "app/clock.h"
+#include "device/data_file_tables.h"
 #include "device/kiv_header.h"
 #include "db/connection.h"
 #include "db/whole_file.h"
@@ -293,6 +294,8 @@ void LogViewWindow::openHistoryChart(qint16 historyType) {
 bool LogViewWindow::isLogFileOf(const QString& path, const QStringList& kinds) {
   try {
     db::Connection cn(path, db::OpenMode::ReadOnly, db::ConnectionOptions{true});
+    // A view in its place could sort without end.
+    datafiletables::requireTable(cn, path, QStringLiteral("log file"), QStringLiteral("tFileInformation"));
     const QString type = cn.scalar(QStringLiteral("SELECT FileType FROM tFileInformation ORDER BY rowid LIMIT 1"))
                              .text()
                              .trimmed();

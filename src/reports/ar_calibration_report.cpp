@@ -17,6 +17,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
+#include "runtime/line_break.h"
 #include "runtime/number_text.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr double kTextPoints = 8.5;
 const QString& kPlaceholder = kTlpReadFailed;
-const QString kLineBreak = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 // The calibration point types of the entries (the template's lookup rows).
 constexpr qint16 kDifferential = 1;
@@ -550,7 +551,7 @@ QString arCalibrationReport::CalPtTagInfo(const QString& pointText) {
     const qint16 logical = mParentView->Config()->LogicalPointNumber(tlp.PointType, tlp.Logical);
     QStringList v;
     if (!read({0}, tlp.PointType, logical, v)) return {};
-    return (mIsBLM ? QString() : kLineBreak) + QStringLiteral("     Tag: ") + v.value(0);
+    return (mIsBLM ? QString() : kCrLf) + QStringLiteral("     Tag: ") + v.value(0);
   } catch (const rt::Error&) {
     return {};
   }

@@ -2,6 +2,7 @@
 // point type as data, and the model's look-up of the point behind an input.
 #include "reports/cls_efm_report.h"
 
+#include "dictionary/device_families.h"
 #include "dictionary/tlp_text.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
@@ -19,8 +20,6 @@ std::vector<double> spans(std::initializer_list<std::pair<int, int>> ranges) {
   return out;
 }
 
-bool isMarlix452(qint16 kivType) { return kivType == 2 || kivType == 16; }
-
 }  // namespace
 
 std::optional<std::vector<double>> inputPointList(qint16 pointType, qint16 kivType, const QString& protocol,
@@ -31,7 +30,7 @@ std::optional<std::vector<double>> inputPointList(qint16 pointType, qint16 kivTy
     case 5: {
       // Parameter 20 of a pulse input: not on types 1, 3, 17 and 18, on the 452 from "1.10".
       const bool older = kivType == 1 || kivType == 3 || kivType == 17 || kivType == 18;
-      const bool early452 = isMarlix452(kivType) && !rt::versionAtLeast(protocol, QStringLiteral("1.10"));
+      const bool early452 = devfamily::isSingleBox(kivType) && !rt::versionAtLeast(protocol, QStringLiteral("1.10"));
       return spans({{0, 3}, {5, older || early452 ? 19 : 20}});
     }
     case 40:

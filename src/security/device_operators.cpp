@@ -16,10 +16,6 @@
 
 namespace devsecurity {
 
-bool isFlagship(qint16 kivType) {
-  return devfamily::isKiv960(kivType) || devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType);
-}
-
 qint16 operatorPointType(qint16 kivType) { return isFlagship(kivType) ? kFlagshipOperators : kOperators; }
 
 DeviceFacts factsOf(const ViewAccess& view) {

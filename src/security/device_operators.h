@@ -11,6 +11,7 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "dictionary/device_families.h"
 #include "dictionary/parameter_value.h"
 
 class ViewAccess;
@@ -25,7 +26,7 @@ inline constexpr int kLongIdLength = 30;
 inline constexpr int kLongPasswordLength = 40;
 inline constexpr int kDigestLength = 32;
 
-bool isFlagship(qint16 kivType);
+using devfamily::isFlagship;
 qint16 operatorPointType(qint16 kivType);
 
 // The view's device as the security screens gate on it.

@@ -8,6 +8,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/view_access.h"
+#include "formkit/control_arrays.h"
 #include "runtime/error.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
@@ -16,11 +17,11 @@
 
 namespace {
 
-const QString kTextBox = QStringLiteral("TextBox");
-const QString kFrame = QStringLiteral("Frame");
-const QString kOption = QStringLiteral("OptionButton");
-const QString kCheck = QStringLiteral("CheckBox");
-const QString kButton = QStringLiteral("cmdButton");
+using controlarray::kTextBox;
+using controlarray::kFrame;
+const QString& kOption = controlarray::kOptionButton;
+const QString& kCheck = controlarray::kCheckBox;
+const QString& kButton = controlarray::kCommandButton;
 
 const QString kLevel5Warning = QStringLiteral("There must be at least one user with Access Level 5 defined.");
 const QString kMismatch = QStringLiteral("Passwords do not match. Please re-enter your passwords.");

@@ -17,6 +17,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/file_dialog_folder.h"
+#include "ui/control.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
@@ -24,12 +25,12 @@
 namespace {
 
 const QString kOpt = QStringLiteral("optDeviceType");
-const QString kBox = QStringLiteral("TextBox");
+const QString kBox = ui::typeName(ui::ControlKind::TextBox);
 const QString kLabel1 = QStringLiteral("Label1");
 const QString kOp960 = QStringLiteral("op960");
 const QString kCombo2 = QStringLiteral("ComboBox2");
 const QString kCombo1 = QStringLiteral("ComboBox1");
-const QString kSlot = QStringLiteral("ComboBox");
+const QString kSlot = ui::typeName(ui::ControlKind::ComboBox);
 const QString kSlot230 = QStringLiteral("ComboBox_230");
 const QString kExpanded = QStringLiteral("frExpanded");
 const QString kButton = QStringLiteral("cmdButton");

@@ -14,14 +14,15 @@
 #include <vector>
 
 #include "runtime/error.h"
+#include "ui/control.h"
 #include "ui/interaction.h"
 
 namespace {
 
 const QString kSlot230 = QStringLiteral("ComboBox_230");
-const QString kSlot = QStringLiteral("ComboBox");
-const QString kOption = QStringLiteral("OptionButton");
-const QString kFrame = QStringLiteral("Frame");
+const QString kSlot = ui::typeName(ui::ControlKind::ComboBox);
+const QString kOption = ui::typeName(ui::ControlKind::OptionButton);
+const QString kFrame = ui::typeName(ui::ControlKind::Frame);
 const QString kGroup = QStringLiteral("frGroup");
 const QString kPair = QStringLiteral("frPair");
 const QString k6Pt = QStringLiteral("fr6PtCfgIo_230");

@@ -3,12 +3,13 @@
 // firmware update mode and Measurement Canada flags, and the warnings the
 // user sees; identification on a reconnect, and the meter-station arrays.
 #include "identify_fixture.h"
+#include "runtime/line_break.h"
 
 using namespace identifytest;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QString kNotSupported = QStringLiteral("You attempted to connect to a device that is not supported.");
 
 struct Case {

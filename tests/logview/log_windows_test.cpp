@@ -13,8 +13,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTableWidget>
+#include <string_view>
 
 #include "app/timer.h"
 #include "db/connection.h"
@@ -339,6 +341,165 @@ TEST_F(LogWindows, EachLogFileOpensOrIsRefused) {
   EXPECT_FALSE(none->DisplayAlarmsFromFile(path(QStringLiteral("missing.alm"))));
   EXPECT_FALSE(none->isVisible());
   none->Unload();
+}
+
+// Alarm and event files as a hostile sender or a damaged disk gives them,
+// each opened as a person opens one (File > Open): the empty file, every
+// page-sized prefix of a saved file and cuts inside its first pages, tables
+// made views that never end, and logs longer than a device keeps. None
+// crashes or stalls the program: a file is shown whole or refused with a
+// message, a refusal for its shape or size naming the file; a file of a whole
+// log still shows.
+TEST_F(LogWindows, HostileLogFilesAreRefusedWithAMessageNeverACrash) {
+  connect("960", 20);
+  struct Kind {
+    const char* name;
+    QString saved;
+    const char* rows;    // the log's table
+    const char* header;  // its upload header table
+    QString fill;        // fills the log's table with %1 records
+    QString endless;     // the log's table made a view without end
+  };
+  std::vector<Kind> kinds;
+  {
+    frmAlarms* f = alarmsFromDevice();
+    ASSERT_TRUE(f);
+    const QString file = path(QStringLiteral("site.alm"));
+    messages->queueFileName(file);
+    f->button(frmAlarms::kSave).Click();
+    ASSERT_EQ(messages->texts(), QStringList{QStringLiteral("Alarms saved to file ") + file});
+    ASSERT_TRUE(f->Unload());
+    kinds.push_back({"alarms", file, "tAlarms", "tAlarmHeader",
+                     QStringLiteral("DELETE FROM tAlarms; WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s "
+                                    "WHERE i < %1) INSERT INTO tAlarms (AlarmHeaderID, AlarmIndex, AlarmType, "
+                                    "AlarmTimeRaw, Tag, SetClear, Value, Description) SELECT (SELECT AlarmHeaderID "
+                                    "FROM tAlarmHeader LIMIT 1), i, 2, 1700000000 - 60 * i, 'Tag', 'Alarm Set', "
+                                    "'1.0', 'High Alarm' FROM s;"),
+                     QStringLiteral("DROP TABLE tAlarms; CREATE VIEW tAlarms AS WITH RECURSIVE s(i) AS (SELECT 1 UNION "
+                                    "ALL SELECT i + 1 FROM s) SELECT 2 AS AlarmType, i AS AlarmTimeRaw, 'Tag' AS Tag, "
+                                    "'Alarm Set' AS SetClear, '1.0' AS Value, 'High Alarm' AS Description FROM s;")});
+  }
+  {
+    frmEvents* f = eventsFromDevice(false, false);
+    ASSERT_TRUE(f);
+    const QString file = path(QStringLiteral("site.evt"));
+    messages->clear();
+    messages->queueFileName(file);
+    f->button(frmEvents::kSave).Click();
+    ASSERT_EQ(messages->texts(), QStringList{QStringLiteral("Events saved to file ") + file});
+    ASSERT_TRUE(f->Unload());
+    kinds.push_back({"events", file, "tEvents", "tEventHeader",
+                     QStringLiteral("DELETE FROM tEvents; WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s "
+                                    "WHERE i < %1) INSERT INTO tEvents (EventHeaderID, EventIndex, EventType, "
+                                    "EventTimeRaw, Type, OperatorId, Description) SELECT (SELECT EventHeaderID FROM "
+                                    "tEventHeader LIMIT 1), i, 6, 1700000000 - 60 * i, 'Clock Set', 'SUK', '' FROM s;"),
+                     QStringLiteral("DROP TABLE tEvents; CREATE VIEW tEvents AS WITH RECURSIVE s(i) AS (SELECT 1 UNION "
+                                    "ALL SELECT i + 1 FROM s) SELECT 6 AS EventType, i AS EventIndex, i AS "
+                                    "EventTimeRaw, 'Clock Set' AS Type, 'SUK' AS OperatorId, '' AS OldValue, '' AS "
+                                    "NewValue, '' AS Description FROM s;")});
+  }
+  flushDeletes();
+  ASSERT_TRUE(window->menu(QStringLiteral("mnuFile")).item(2).action()->isEnabled());
+
+  const int most = KivReadWriteSupport::kMostLogRecords;
+  enum class Outcome { Shown, Refused, Either };
+  struct Case {
+    QString name;
+    std::function<void(const QString&)> make;  // writes the file
+    Outcome outcome;
+    QString says;    // part of the message when refused
+    bool namesFile;  // the message names the file
+    int rows = 0;    // the grid's rows when shown
+  };
+  int k = 0;
+  for (const Kind& kind : kinds) {
+    QByteArray bytes;
+    {
+      QFile f(kind.saved);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      bytes = f.readAll();
+    }
+    const auto sql = [&kind](const QString& change) {
+      return [&kind, change](const QString& file) {
+        ASSERT_TRUE(QFile::copy(kind.saved, file));
+        db::Connection cn(file);
+        cn.executeScript(change);
+      };
+    };
+    const auto cut = [&bytes](qsizetype n) {
+      return [&bytes, n](const QString& file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.left(n));
+      };
+    };
+    const QString noTable = QStringLiteral("%1 is no table");
+    const QString tooLong = QStringLiteral("holds more than %1 records").arg(most);
+    std::vector<Case> cases = {
+        {QStringLiteral("empty"), cut(0), Outcome::Refused, QString(), false},
+        {QStringLiteral("the log a view without end"), sql(kind.endless), Outcome::Refused,
+         noTable.arg(QLatin1String(kind.rows)), true},
+        {QStringLiteral("the upload header a view without end"),
+         sql(QStringLiteral("DROP TABLE %1; CREATE VIEW %1 AS WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                            "FROM s) SELECT i AS KivHeaderID, 'SUK' AS Operator, '' AS TimeUploaded FROM s;")
+                 .arg(QLatin1String(kind.header))),
+         Outcome::Refused, noTable.arg(QLatin1String(kind.header)), true},
+        {QStringLiteral("the device header a view without end"),
+         sql(QStringLiteral("DROP TABLE tKivHeader; CREATE VIEW tKivHeader AS WITH RECURSIVE s(i) AS (SELECT 1 UNION "
+                            "ALL SELECT i + 1 FROM s) SELECT i AS KivType, 240 AS KivAddress, 240 AS KivGroup, 'S' "
+                            "AS StationName FROM s;")),
+         Outcome::Refused, noTable.arg(QStringLiteral("tKivHeader")), true},
+        {QStringLiteral("the file information a view without end"),
+         sql(QStringLiteral("DROP TABLE tFileInformation; CREATE VIEW tFileInformation AS WITH RECURSIVE s(i) AS "
+                            "(SELECT 1 UNION ALL SELECT i + 1 FROM s) SELECT i AS rowid, '%1' AS FileType FROM s;")
+                 .arg(QFileInfo(kind.saved).suffix())),
+         Outcome::Refused, QStringLiteral("is not a valid"), true},
+        {QStringLiteral("a whole log"), sql(kind.fill.arg(most)), Outcome::Shown, QString(), false, most + 1},
+        {QStringLiteral("one record beyond a whole log"), sql(kind.fill.arg(most + 1)), Outcome::Refused, tooLong, true},
+        {QStringLiteral("a million records"), sql(kind.fill.arg(1'000'000)), Outcome::Refused, tooLong, true},
+    };
+    // Every prefix that ends at a page of the file, and cuts inside its header and first pages.
+    std::vector<qsizetype> cuts = {1, 15, 16, 99, 100, 101, 511, 1023, 1500, 4095};
+    for (qsizetype n = 4096; n < bytes.size(); n += 4096) cuts.push_back(n);
+    cuts.push_back(bytes.size() - 1);
+    for (qsizetype n : cuts)
+      cases.push_back({QStringLiteral("the first %1 bytes").arg(n), cut(n), Outcome::Either, QString(), false});
+
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(kind.name) + ": " + c.name.toStdString());
+      const QString file = path(QStringLiteral("hostile%1.%2").arg(++k).arg(QFileInfo(kind.saved).suffix()));
+      c.make(file);
+      messages->clear();
+      messages->queueFileName(file);
+      window->menu(QStringLiteral("mnuFile")).item(2).action()->trigger();
+      settle();
+      LogViewWindow* opened = kind.rows == std::string_view("tAlarms") ? static_cast<LogViewWindow*>(alarms())
+                                                                       : static_cast<LogViewWindow*>(events());
+      const QString said = messages->texts().join(QStringLiteral(" | "));
+      if (c.outcome == Outcome::Shown) {
+        EXPECT_TRUE(opened) << said.toStdString();
+        if (opened) {
+          EXPECT_EQ(opened->grid().Rows(), c.rows);
+        }
+      }
+      if (c.outcome == Outcome::Refused) {
+        EXPECT_FALSE(opened);
+      }
+      // A file not shown always says why, and leaves no view behind.
+      if (!opened) {
+        EXPECT_FALSE(said.isEmpty());
+        for (const auto& v : gViews().NewEnum()) EXPECT_NE(v->Key(), file);
+      }
+      if (!c.says.isEmpty()) {
+        EXPECT_TRUE(said.contains(c.says)) << said.toStdString();
+      }
+      if (c.namesFile) {
+        EXPECT_TRUE(said.contains(QDir::toNativeSeparators(file))) << said.toStdString();
+      }
+      if (opened) opened->Unload();
+      flushDeletes();
+    }
+  }
 }
 
 TEST_F(LogWindows, ClosingDuringAReadWaitsForTheReaderThenCloses) {

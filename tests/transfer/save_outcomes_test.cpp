@@ -15,12 +15,13 @@
 #include "transfer/save_configuration.h"
 #include "transfer/transfer_services.h"
 #include "ui/form_registry.h"
+#include "runtime/line_break.h"
 
 using namespace savetest;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 QByteArray fileBytes(const QString& file) {
   QFile f(file);

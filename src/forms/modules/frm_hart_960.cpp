@@ -29,12 +29,11 @@ namespace {
 
 using namespace controlarray;
 
-const QString kOptionButtonName = QStringLiteral("OptionButton");
+const QString& kOptionButtonName = kOptionButton;
 const QString kDeviceFrame = QStringLiteral("devFrame");
 const QString kColumn = QStringLiteral("fraColumn");
 const QString kInUseFrame = QStringLiteral("fraInUse");
 const QString kCodesFrame = QStringLiteral("fraCodes");
-constexpr const char* kLabelName = "Label";
 
 // The controls of field device d (0 to 4) whose indices the form keeps in lists.
 struct DeviceControls {
@@ -406,7 +405,7 @@ void frmHart_960::buildDeviceValueColumns(int device) {
   // as wide as the longest unit text, so that a read never widens the page.
   const int l = 44 * d;
   auto units = [&](int index) {
-    QLabel* label = unitText(kLabelName, index, "").label();
+    QLabel* label = unitText(qPrintable(kLabel), index, "").label();
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("MetTon/day")));
   };
   box(13 + t, b + 11, "P&V :");

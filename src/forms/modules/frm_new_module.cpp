@@ -6,6 +6,7 @@
 #include "shell/registry.h"
 #include "shell/shell_services.h"
 #include "shell/window_ids.h"
+#include "formkit/control_arrays.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/file_data_960.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString kFrame = QStringLiteral("Frame");
+using controlarray::kFrame;
 const QString kButton = QStringLiteral("m_ctrlButton");
 const QString kBox = QStringLiteral("m_ctrlRichTextBox");
 const QString kAoDo = QStringLiteral("m_ctrlRadioButton_AoDo");

@@ -5,6 +5,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "dictionary/databases.h"
+#include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 #include "link/device_text.h"
 #include "runtime/error.h"
@@ -23,8 +24,7 @@ namespace {
 constexpr int kOutOfRange = 9;
 constexpr int kInvalidUseOfNull = 94;
 
-bool isFlagship(int kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
-bool isSmallSeries(int kivType) { return kivType == 10; }
+using devfamily::isFlagship;
 
 QString seriesText(int kivType) {
   switch (kivType) {
@@ -180,7 +180,7 @@ void InsertionRun::UpdateRichTextBox(const QString& text) const {
 
 bool InsertionRun::AddModuleToConfigFile() {
   const bool flagship = isFlagship(r_.kivType);
-  if (!flagship && !isSmallSeries(r_.kivType)) {
+  if (!flagship && !devfamily::isMarlix237(r_.kivType)) {
     UpdateRichTextBox(kFailedLine);
     if (sink_.message) sink_.message(QStringLiteral("Device type not supported."));
     return false;
