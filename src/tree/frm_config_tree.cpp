@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <algorithm>
@@ -307,7 +308,11 @@ void frmConfigTree::layout() {
   // The splitter's first place, once the window has its width.
   if (!splitterPlaced_ && splitter_->isVisible() && splitter_->width() > 1) {
     const int total = splitter_->width() - splitter_->handleWidth();
-    const int left = std::min(total, ui::twipsToPixels(kSplitterTwips));
+    // Wide enough for the captions the tree shows, within the splitter's bounds below.
+    QTreeWidget* nodes = tree_->treeWidget();
+    const int captions = static_cast<QAbstractItemView*>(nodes)->sizeHintForColumn(0) + 2 * nodes->frameWidth() +
+                         nodes->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + nodes->indentation();
+    const int left = std::min(total, std::max(ui::twipsToPixels(kSplitterTwips), captions));
     splitter_->setSizes({left, std::max(0, total - left)});
     splitterPlaced_ = true;
   }
