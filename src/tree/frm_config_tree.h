@@ -423,6 +423,7 @@ class frmConfigTree : public ShellTreeWindow {
   bool mBuildingTree = false;
   bool mHasUserDataPoints = false;
   bool mShowDevicePicture = false;
+  // The user dragged the splitter: its place stays where they left it.
   bool splitterPlaced_ = false;
   ui::Node mDblClickNode;
   std::unique_ptr<app::Timer> timer1_;
