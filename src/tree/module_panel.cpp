@@ -1,6 +1,7 @@
 // The module panel's controls and the rules its handlers follow.
 #include "tree/module_panel.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -836,9 +837,18 @@ void ModulePanel::PreSaveFormData() {
 }
 
 void ModulePanel::lockEdits(bool lock) {
+  // A locked box looks locked: the buttons' face, as every box that only shows.
+  auto paint = [](QLineEdit* b, bool locked) {
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::Base, locked ? pal.color(QPalette::Button) : QApplication::palette().color(QPalette::Base));
+    b->setPalette(pal);
+  };
   if (!lock) {
     for (const QPointer<QLineEdit>& b : lockedBoxes_)
-      if (b) b->setReadOnly(false);
+      if (b) {
+        b->setReadOnly(false);
+        paint(b, false);
+      }
     for (const QPointer<QWidget>& w : lockedControls_)
       if (w) w->setEnabled(true);
     lockedBoxes_.clear();
@@ -848,6 +858,7 @@ void ModulePanel::lockEdits(bool lock) {
   for (const auto& [index, box] : boxes_)
     if (!box->isReadOnly()) {
       box->setReadOnly(true);
+      paint(box, true);
       lockedBoxes_.emplace_back(box);
     }
   std::vector<QWidget*> controls;
