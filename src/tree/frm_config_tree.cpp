@@ -165,6 +165,8 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
   // A wider window widens the picture's pane; the tree keeps its width.
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
+  // A branch opened may hold longer captions: the tree widens for them until the splitter is dragged.
+  QObject::connect(tree_->treeWidget(), &QTreeWidget::itemExpanded, body, [this](QTreeWidgetItem*) { layout(); });
   QObject::connect(splitter, &QSplitter::splitterMoved, body, [this](int, int) {
     // The user's place of the splitter stays.
     splitterPlaced_ = true;
