@@ -162,6 +162,10 @@ bool KivDisplayRequests::ReadKivKeypadDisplay_960(QByteArray& buffer, KeypadTran
         showProgress(transfer, 0);
       }
       const int n = d - kKeypadHeaderBytes;
+      // A last piece that runs past the total is kept whole: the read ends
+      // because its offset has reached the total, and the image reader
+      // judges the bytes (one piece at most, so the image stays bounded).
+      if (received + n > image.size()) image.resize(static_cast<qsizetype>(received + n));
       takePiece(rx, end, kKeypadBytesAt, n, image, received);
       received += n;
       showProgress(transfer, received);

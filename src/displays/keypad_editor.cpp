@@ -29,6 +29,7 @@
 #include "runtime/text.h"
 #include "shell/registry.h"
 #include "shell/tree_window.h"
+#include "shell/window_ids.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "views/views.h"
@@ -42,8 +43,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Keypad Display Editor");
 const QString kKind = QStringLiteral("KEYPADDIS");
-constexpr quint32 kColorHighlight = 0x8000000D;
-constexpr quint32 kColorHighlightText = 0x8000000E;
 // A drag starts once the pointer has moved this far from where the button went down.
 constexpr int kDragPixels = 3;
 // The tree's narrowest and first widths beside the property area, and the progress bar's width.
@@ -53,15 +52,19 @@ constexpr int kProgressTwips = 2400;
 // Frames of the property panel.
 constexpr int kColumnFrame = 8;
 constexpr int kScreenFrame = 1, kLinesFrame = 2, kFieldFrame = 3, kGroupFrame = 4, kUserFrame = 5, kFormatFrame = 6;
-const char* const kLevelCaptions[] = {"Read Only", "Read/Write", "No Access"};
+// The access levels by code (0 read only, 1 read and write, 2 none): their
+// column captions and hints; the columns stand "r/w", "r/o", "none".
+const char* const kLevelCaptions[] = {"r/o", "r/w", "none"};
+const char* const kLevelHints[] = {"Read Only", "Read/Write", "No Access"};
+constexpr int kColumnLevels[] = {1, 0, 2};
 
 QPointer<frmKeypadDisplayEditor> gShared;
 
 // A name row painted selected or normal.
 void paintRow(ui::Label& label, bool selected) {
   QPalette p = label.label()->palette();
-  p.setColor(QPalette::Window, ui::qtColor(selected ? kColorHighlight : ui::kColorWindow));
-  p.setColor(QPalette::WindowText, ui::qtColor(selected ? kColorHighlightText : ui::kColorWindowText));
+  p.setColor(QPalette::Window, ui::qtColor(selected ? ui::kColorHighlight : ui::kColorWindow));
+  p.setColor(QPalette::WindowText, ui::qtColor(selected ? ui::kColorHighlightText : ui::kColorWindowText));
   label.label()->setAutoFillBackground(true);
   label.label()->setPalette(p);
 }
@@ -234,22 +237,22 @@ void frmKeypadDisplayEditor::buildFieldFrame() {
 void frmKeypadDisplayEditor::buildAccessFrames() {
   beginFrame(QStringLiteral("Frame"), kGroupFrame, QStringLiteral("Group Access"));
   addLabel(QStringLiteral("lblGroupLevels"), 0, QStringLiteral("Group"));
-  for (int l = 0; l < keypad::kAccessLevels; ++l)
+  for (int l : kColumnLevels)
     sameRow().addLabel(QStringLiteral("lblGroupLevels"), l + 1, QString::fromLatin1(kLevelCaptions[l]));
   for (int g = 0; g < keypad::kGroupRows; ++g) {
     addLabel(QStringLiteral("Label1"), g, QStringLiteral("Group %1").arg(g + 1));
-    for (int l = 0; l < keypad::kAccessLevels; ++l)
-      sameRow().addCheckBox(QStringLiteral("Check1"), 3 * g + l).setToolTipText(QString::fromLatin1(kLevelCaptions[l]));
+    for (int l : kColumnLevels)
+      sameRow().addCheckBox(QStringLiteral("Check1"), 3 * g + l).setToolTipText(QString::fromLatin1(kLevelHints[l]));
   }
   end();
   beginFrame(QStringLiteral("Frame"), kUserFrame, QStringLiteral("User Access"));
   addLabel(QStringLiteral("lblUserLevels"), 0, QStringLiteral("User"));
-  for (int l = 0; l < keypad::kAccessLevels; ++l)
+  for (int l : kColumnLevels)
     sameRow().addLabel(QStringLiteral("lblUserLevels"), l + 1, QString::fromLatin1(kLevelCaptions[l]));
   for (int u = 0; u < keypad::kUserRows; ++u) {
     addLabel(QStringLiteral("Label2"), u, QStringLiteral("User %1").arg(u + 1));
-    for (int l = 0; l < keypad::kAccessLevels; ++l)
-      sameRow().addCheckBox(QStringLiteral("Check2"), 3 * u + l).setToolTipText(QString::fromLatin1(kLevelCaptions[l]));
+    for (int l : kColumnLevels)
+      sameRow().addCheckBox(QStringLiteral("Check2"), 3 * u + l).setToolTipText(QString::fromLatin1(kLevelHints[l]));
   }
   end();
 }
@@ -415,7 +418,8 @@ void frmKeypadDisplayEditor::connectEvents() {
 void frmKeypadDisplayEditor::newModels() {
   model_ = std::make_unique<KeypadDisplayModel>(mParentView.get());
   access_ = std::make_unique<keypad::KeypadAccessModel>(mParentView.get());
-  modelView_ = mParentView.get();
+  modelView_ = mParentView;
+  modelReadOnly_ = mReadOnly;
 }
 
 void frmKeypadDisplayEditor::Setup() {
@@ -433,16 +437,29 @@ void frmKeypadDisplayEditor::Setup() {
   }
   if (!me) return;
   show();
+  if (!viewWindow_) {
+    viewWindow_ = std::make_shared<FormOwnViewWindow<frmKeypadDisplayEditor>>(this, win::frmKeypadDisplayEditor.toString());
+    registerViewWindow(viewWindow_);
+  }
   try {
-    mBusy = true;
     // Another view's editor asks about its unsaved display first, so that no
-    // display goes to the wrong device.
-    if (model_ && modelView_ != mParentView.get()) {
+    // display goes to the wrong device; Cancel keeps the editor on its view.
+    const std::shared_ptr<clsView> before = modelView_.lock();
+    if (model_ && before != mParentView) {
       std::shared_ptr<clsView> next = mParentView;
-      PromptSaveChanges();
+      const bool nextReadOnly = mReadOnly;
+      mParentView = before;
+      mReadOnly = modelReadOnly_;
+      mBusy = true;
+      const int answer = PromptSaveChanges();
+      if (!me) return;
+      mBusy = false;
+      if (answer == 2 && before) return;
       mParentView = next;
+      mReadOnly = nextReadOnly;
       model_.reset();
     }
+    mBusy = true;
     if (!model_) newModels();
     mLoading = true;
     access_->GetGroupNames();

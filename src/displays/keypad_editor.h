@@ -134,7 +134,12 @@ class frmKeypadDisplayEditor : public ui::Form {
   std::unique_ptr<keypad::KeypadDisplayModel> model_;
   std::unique_ptr<keypad::KeypadAccessModel> access_;
   keypad::KeypadClipboard clipboard_;
-  clsView* modelView_ = nullptr;
+  // The view the working copy was made for, and that view's read-only flag:
+  // Setup for another view that the user cancels goes back to them.
+  std::weak_ptr<clsView> modelView_;
+  bool modelReadOnly_ = false;
+  // The editor as a window of its view: closing the view closes the editor.
+  std::shared_ptr<class ViewWindow> viewWindow_;
   bool mLoading = false;
   bool keyBusy_ = false;
   // Drag and drop.

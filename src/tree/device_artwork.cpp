@@ -176,7 +176,11 @@ QImage drawDevice237(QSize size, bool twoSlot) {
   fillPanel(p, QRectF(2, 2, size.width() - 4, size.height() - 4), QColor(74, 86, 96), QColor(40, 48, 56), 14);
   if (twoSlot) {
     for (size_t i : {12u, 13u}) recess(p, scaled(t.picModule[i], sx, sy).adjusted(-4, -4, 4, 4));
-    label(p, QRectF(0, size.height() * 0.62, size.width(), 40), QStringLiteral("I/O Expansion"), QColor(210, 216, 222), 18);
+    // The CPU on the band under the two slots, where its hot spot lies.
+    const QRectF cpu = scaled(t.twoSlotCpu, sx, sy);
+    fillPanel(p, cpu, QColor(30, 34, 40), QColor(18, 20, 24), 4);
+    label(p, cpu, QStringLiteral("CPU"), QColor(220, 224, 230), 15);
+    label(p, QRectF(0, cpu.bottom() + 12, size.width(), 40), QStringLiteral("I/O Expansion"), QColor(210, 216, 222), 18);
     return img;
   }
   // The CPU column and the on-board I/O beside it.

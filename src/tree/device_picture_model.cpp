@@ -89,10 +89,11 @@ TemplateWindow make230() {
   TemplateWindow t;
   t.picDevice = {180, 120, 9000, 5445};
   t.picTwoSlot = {9210, 120, 2346, 5445};
+  t.twoSlotCpu = {270, 3480, 1755, 720};
   t.imgDevice = art("device237", "", 1235, 766);
   t.imgTwoSlot = art("device237two", "", 330, 766);
   t.picModule = {{60, 5220, 780, 2250}, {900, 5220, 780, 510}, {1740, 5220, 780, 2065}, {2640, 5220, 780, 2065},
-                 {-60, 1455, 315, 1155}};
+                 {330, 1455, 315, 1155}};
   for (double left : {1410, 2445, 3480, 4860, 5895, 6930, 7965}) t.picModule.push_back({left, 960, 735, 2175});
   t.picModule.push_back({270, 960, 735, 2175});
   t.picModule.push_back({1290, 960, 735, 2175});
@@ -436,6 +437,8 @@ DevicePictureState ShowDevicePicture_XXX(qint16 kivType, ConfigSource& config, C
   }
   s.mHotSpotGeometry.clear();
   for (const TwipsRect& r : t.imgHotSpot) s.mHotSpotGeometry.push_back(geometryOf(r, source));
+  // The two-slot unit's CPU is its own picture's, not the base unit's place of it.
+  if (twoSlot && !s.mHotSpotGeometry.empty()) s.mHotSpotGeometry[0] = geometryOf(t.twoSlotCpu, source);
 
   if (s.family960) {
     s.moduleVisible[0] = false;

@@ -53,6 +53,8 @@ struct TemplateWindow {
   TwipsRect picTwoSlot;    // Marlix 237
   std::vector<TwipsRect> picModule;
   std::vector<TwipsRect> imgHotSpot;
+  // The two-slot Marlix 237's CPU, on the band under its two slots.
+  TwipsRect twoSlotCpu;
   QStringList hotSpotTag;
   Artwork imgDevice, imgDevice2, imgRightSide, imgRightSide2, imgTwoSlot;
   std::vector<Artwork> imgModule;

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <algorithm>
@@ -164,7 +165,13 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
   // A wider window widens the picture's pane; the tree keeps its width.
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
-  QObject::connect(splitter, &QSplitter::splitterMoved, body, [this](int, int) { keepSplitterInBounds(); });
+  // A branch opened may hold longer captions: the tree widens for them until the splitter is dragged.
+  QObject::connect(tree_->treeWidget(), &QTreeWidget::itemExpanded, body, [this](QTreeWidgetItem*) { layout(); });
+  QObject::connect(splitter, &QSplitter::splitterMoved, body, [this](int, int) {
+    // The user's place of the splitter stays.
+    splitterPlaced_ = true;
+    keepSplitterInBounds();
+  });
   // Load: the tree and the right pane stay hidden until the build shows what the view needs.
   tree_->treeWidget()->setVisible(false);
   pane->setVisible(false);
@@ -305,11 +312,18 @@ void frmConfigTree::layout() {
   if (!splitter_) return;
   if (!mShowDevicePicture) return;
   // The splitter's first place, once the window has its width.
-  if (!splitterPlaced_ && splitter_->isVisible() && splitter_->width() > 1) {
+  // Until the user drags it, the splitter follows the window: the tree wide
+  // enough for the captions it shows, within the splitter's bounds (a window
+  // first shown small would otherwise keep its narrow tree when it grows).
+  if (!splitterPlaced_ && tree_ && splitter_->isVisible() && splitter_->width() > 1) {
     const int total = splitter_->width() - splitter_->handleWidth();
-    const int left = std::min(total, ui::twipsToPixels(kSplitterTwips));
-    splitter_->setSizes({left, std::max(0, total - left)});
-    splitterPlaced_ = true;
+    QTreeWidget* nodes = tree_->treeWidget();
+    const int captions = static_cast<QAbstractItemView*>(nodes)->sizeHintForColumn(0) + 2 * nodes->frameWidth() +
+                         nodes->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + nodes->indentation();
+    const int wanted = std::max(ui::twipsToPixels(kSplitterTwips), captions);
+    const double bounded = devicepicture::splitterLeft(ui::pixelsToTwips(wanted), ui::pixelsToTwips(splitter_->width()));
+    const int left = std::min({total, wanted, ui::twipsToPixels(static_cast<int>(bounded))});
+    if (splitter_->sizes().value(0) != left) splitter_->setSizes({left, std::max(0, total - left)});
   }
   const QList<int> sizes = splitter_->sizes();
   if (sizes.size() == 2 && sizes.at(1) == 0) {

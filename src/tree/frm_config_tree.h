@@ -116,9 +116,10 @@ class frmConfigTree : public ShellTreeWindow {
   void PlaceModuleStatusLabels();
   // The module panel's save hook, before its bound controls are saved:
   // refuses a box outside its range, writes a network module's key when a
-  // word was edited after a good read and an LCD's changed inactivity time
+  // word was edited (the device's words read first when the boxes do not
+  // hold them, the edited ones kept) and an LCD's changed inactivity time
   // to the LCD's own point. False when the save must stop (a refused value
-  // or a failed write, each said).
+  // or a failed read or write, each said).
   bool PreSaveFormData();
   // Item 1 of what the panel read of its module: its module type number.
   QStringList mModuleInfo;
@@ -152,7 +153,11 @@ class frmConfigTree : public ShellTreeWindow {
   void TextBox_LostFocus(int index);
   // False (the focus stays) for a value outside the box's range.
   bool TextBox_Validate(int index);
-  void ConvertJoinKeyToDecimal();
+  // The join key's words into the bound boxes; false (said, nothing changed)
+  // when a word is empty or no hexadecimal word.
+  bool ConvertJoinKeyToDecimal();
+  // A word of the network key typed by the user (word 0 first).
+  void KeyWord_Edited(int word);
   void MarkPanelChanged();
   bool WarmStartModule();
   void UninstallModule();
@@ -180,7 +185,11 @@ class frmConfigTree : public ShellTreeWindow {
   bool mUnloadRequested = false;
   qint16 mScanState = 0;
   bool mDataChanged = false;
-  bool mKeyEdited = false;
+  // The words of the network key the user typed and that are not written yet
+  // (bit i: word i), and a count of the edits, so that a word typed while a
+  // write or a refresh waits for the device is neither dropped nor overwritten.
+  quint8 mKeyEditedWords = 0;
+  quint32 mKeyEdits = 0;
   // The key boxes hold what the device returned: only then may an edit of them be written.
   bool mKeyRead = false;
   bool mReturnToEncryptionTab = false;
@@ -296,6 +305,9 @@ class frmConfigTree : public ShellTreeWindow {
   // Writes the eight key boxes' words (an empty box is 0); false, with a
   // message, when a box holds no key word or the device refuses them.
   bool SetEncryptionKey();
+  // Before a typed key is written over boxes that hold no key read: the
+  // device's key read into the other words. False (said) when it fails.
+  bool readKeyBeforeWrite();
   void fillStationMeters(const clsView& view);
   // The branches of a build, each chosen by the view's device type and protocol version.
   void BuildStationTree(const std::shared_ptr<clsView>& view);
@@ -342,6 +354,8 @@ class frmConfigTree : public ShellTreeWindow {
   // (asking first to save edits when `ask`); false when it failed.
   bool loadPanel();
   bool readPanel(bool ask);
+  // The Update's read, asking first; the key words typed before the question are settled by it.
+  void readPanelAsked();
   // The refresh of the panel from the module point just read: the status
   // reads, each step of the fill, and the closing steps.
   void SetFormData();
@@ -411,6 +425,7 @@ class frmConfigTree : public ShellTreeWindow {
   bool mBuildingTree = false;
   bool mHasUserDataPoints = false;
   bool mShowDevicePicture = false;
+  // The user dragged the splitter: its place stays where they left it.
   bool splitterPlaced_ = false;
   ui::Node mDblClickNode;
   std::unique_ptr<app::Timer> timer1_;

@@ -171,6 +171,7 @@ void frmConfigTree::RefreshDevicePicture(qint16 kivType) {
   }
   mKeyRead = false;
   mEncryptionKeyWritten = false;
+  mKeyEditedWords = 0;
   mMarks = {};
   statusReadNoted_ = {};
   // The Marlix 237 shows its module view on the module shown last (the CPU at first).
@@ -223,16 +224,20 @@ void frmConfigTree::GetEncryptionKey(qint16 iEncryptionType) {
       read = view->Config()->GetParameterValues(list) == 0;
     }
     const int words = iEncryptionType == 1 ? 4 : iEncryptionType == 2 ? 8 : 0;
+    // A word the user typed, also while this read waited, stays as typed: it is written with the words read.
+    auto typed = [this](int i) { return ((mKeyEditedWords >> i) & 1u) != 0; };
     if (!read) {
       // Boxes that show no key are never written back as one.
       mKeyRead = false;
-      for (int i = 0; i < modulepanel::kKeyBoxes; ++i) p->TextBox(modulepanel::kFirstKeyBox + i)->clear();
+      for (int i = 0; i < modulepanel::kKeyBoxes; ++i)
+        if (!typed(i)) p->TextBox(modulepanel::kFirstKeyBox + i)->clear();
       if (words > 0) p->lbStatus()->setText(QStringLiteral("The encryption key could not be read."));
       return;
     }
     for (int i = 0; i < words; ++i)
-      p->TextBox(modulepanel::kFirstKeyBox + i)
-          ->setText(modulepanel::ConvertDecimalToHexadecimal(rt::val(list[static_cast<size_t>(i)].Value)));
+      if (!typed(i))
+        p->TextBox(modulepanel::kFirstKeyBox + i)
+            ->setText(modulepanel::ConvertDecimalToHexadecimal(rt::val(list[static_cast<size_t>(i)].Value)));
     mKeyRead = words > 0;
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":GetEncryptionKey Error "), e),
@@ -244,13 +249,17 @@ bool frmConfigTree::SetEncryptionKey() {
   const std::shared_ptr<clsView> view = mView();
   ModulePanel* p = panel();
   if (!view || !view->Config() || !p) return false;
-  // Every word is checked before any is sent: a box holds at most eight hexadecimal digits.
+  // Every word is checked before any is sent: a box holds at most eight
+  // hexadecimal digits, and a word the key shows is never sent empty.
+  const quint32 edits = mKeyEdits;
   TLP_List list;
   for (int i = 0; i < modulepanel::kKeyBoxes; ++i) {
-    const QString text = p->TextBox(modulepanel::kFirstKeyBox + i)->text();
-    if (!modulepanel::isKeyWordText(text)) {
-      ui::msgBox(QStringLiteral("Each word of the encryption key is up to 8 hexadecimal digits (0-9, A-F)."),
-                 ui::Buttons::OK, ui::Icon::Warning);
+    QLineEdit* box = p->TextBox(modulepanel::kFirstKeyBox + i);
+    const QString text = box->text();
+    const bool shown = i < (mEncryptionKeySize == 2 ? modulepanel::kKeyBoxes : mEncryptionKeySize == 1 ? 4 : 0);
+    if (!modulepanel::isKeyWordText(text) || (shown && text.isEmpty())) {
+      ui::msgBox(modulepanel::keyWordMessage(QStringLiteral("encryption key"), i, text), ui::Buttons::OK,
+                 ui::Icon::Warning);
       return false;
     }
     list.push_back({pointtype::kDevice, 1, static_cast<qint16>(kFirstKeyWord + i),
@@ -266,7 +275,20 @@ bool frmConfigTree::SetEncryptionKey() {
                ui::Icon::Warning);
     return false;
   }
+  // What was typed while the write waited is still to be written.
+  if (mKeyEdits == edits) mKeyEditedWords = 0;
   return true;
+}
+
+bool frmConfigTree::readKeyBeforeWrite() {
+  // The boxes hold no key read from the device: the device's words are read
+  // now, and the words the user typed are written over them.
+  GetEncryptionKey(mEncryptionKeySize);
+  if (mKeyRead) return true;
+  ui::msgBox(QStringLiteral("The encryption key could not be read from the device, so the words typed were not "
+                            "written. They are kept: press Apply to try again."),
+             ui::Buttons::OK, ui::Icon::Warning);
+  return false;
 }
 
 bool frmConfigTree::PreSaveFormData() {
@@ -281,11 +303,12 @@ bool frmConfigTree::PreSaveFormData() {
     const QString version = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : view->KivProtocolVersion();
     if (!mModuleInfo.isEmpty() && rt::val(mModuleInfo.at(0)) == kNetworkModule &&
         devfamily::atLeast(version, devfamily::version::kNetworkModuleKey)) {
-      // Only a key the user changed after a good read is written: never boxes left empty or zeroed.
-      if (mKeyEdited && mKeyRead) {
+      // A key the user typed is written whole: with the device's other words,
+      // read first when the boxes do not hold them; never boxes left empty or zeroed.
+      if (mKeyEditedWords != 0 && (mEncryptionKeySize == 1 || mEncryptionKeySize == 2)) {
+        if (!mKeyRead && !readKeyBeforeWrite()) return false;
         if (!SetEncryptionKey()) return false;
         mEncryptionKeyWritten = true;
-        mKeyEdited = false;
         mReturnToEncryptionTab = true;
       }
     }

@@ -54,6 +54,7 @@ constexpr qint16 kModuleViewScreen = 65;
 constexpr qint16 kApplicationModule = 27;
 constexpr qint16 kWirelessHartModule = 36;
 constexpr qint16 kNetworkModule = 43;
+constexpr qint16 kHartInterfaceModule = 33;
 constexpr qint16 kLcdController = 20;
 // The meters a CPU lists.
 constexpr qint16 kMeterPointType = 46;
@@ -87,9 +88,8 @@ void showIntegrity(const QWidget* panel, QLineEdit* box, const QString& text) {
   box->setPalette(pal);
 }
 
-QString hex8(qint64 v) {
-  return QStringLiteral("%1").arg(static_cast<quint32>(v & 0xFFFFFFFF), 8, 16, QLatin1Char('0')).toUpper();
-}
+// A join key word as the device's 32 bits in upper-case hexadecimal, without leading zeros.
+QString joinKeyText(qint64 v) { return QString::number(static_cast<quint32>(v & 0xFFFFFFFF), 16).toUpper(); }
 
 }  // namespace
 
@@ -134,6 +134,7 @@ void frmConfigTree::wireModulePanel(DevicePicturePane* pane, ModulePanel& panel)
   p->CheckBoxClick = [this](int i) { CheckBox_Click(i); };
   p->OptionClick = [this](int i) { OptionButton_Click(i); };
   p->TextChange = [this](int i) { TextBox_Change(i); };
+  p->KeyWordEdited = [this](int w) { KeyWord_Edited(w); };
   p->TextLostFocus = [this](int i) { TextBox_LostFocus(i); };
   p->TextValidate = [this](int i) { return TextBox_Validate(i); };
   p->PreSave = [this] {
@@ -304,10 +305,13 @@ void frmConfigTree::ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabInd
   mReportedSteps.clear();
   mFirmwareCompared = false;
   if (devfamily::isMarlix237(view->KivType())) {
+    const qint16 shownBefore = mPanelModule;
     if (iPointNumber >= 0 && iPointNumber < kModuleSlotCount)
       mPanelModule = static_cast<qint16>(iPointNumber + 1);
     else if (mPanelModule < 1)
       mPanelModule = 1;
+    // Key words typed on another module's panel are not this one's.
+    if (mPanelModule != shownBefore) mKeyEditedWords = 0;
     // The panel's point: the module point of the slot.
     if (ModulePanel* p = panel()) p->showSlot(mPanelModule);
     // The module shown is marked on the picture: the base unit's first five by their hot spots.
@@ -438,6 +442,15 @@ bool frmConfigTree::readPanel(bool ask) {
   });
 }
 
+void frmConfigTree::readPanelAsked() {
+  // The question about unsaved changes settles the key words typed before it:
+  // saved, or given up. Words typed while the read waits are kept.
+  const quint32 edits = mKeyEdits;
+  std::weak_ptr<bool> alive = alive_;
+  readPanel(true);
+  if (!alive.expired() && mKeyEdits == edits) mKeyEditedWords = 0;
+}
+
 void frmConfigTree::RefreshModulePanel() {
   const std::shared_ptr<clsView> view = mView();
   if (!view || !devfamily::isMarlix237(view->KivType()) || !panel()) return;
@@ -463,13 +476,14 @@ void frmConfigTree::SetFormData() {
     fillPanel();
   }
   if (alive.expired() || !panel()) return;
-  // The closing steps, whatever failed before them.
-  mKeyEdited = false;
+  // The closing steps, whatever failed before them. Key words the user typed
+  // while the refresh waited for the device are still to be written.
   if (mReturnToEncryptionTab) panel()->setCurrentTab(13);
   mReturnToEncryptionTab = false;
-  mDataChanged = false;
-  panel()->mDataChanged = false;
-  panel()->cmdButton(2)->setEnabled(false);
+  const bool keyPending = mKeyEditedWords != 0;
+  mDataChanged = keyPending;
+  panel()->mDataChanged = keyPending;
+  panel()->cmdButton(2)->setEnabled(keyPending && !(modulePane_ && modulePane_->readOnly()));
   // A user who may not change modules gets the panel's entries locked again.
   panel()->lockEdits(modulePane_ && modulePane_->readOnly());
 }
@@ -508,7 +522,7 @@ void frmConfigTree::fillPanel() {
       // The bound boxes hold the network ID and the key's words as read; the key shows as hexadecimal words.
       const int words[] = {kNetwork1, kNetwork2, kNetwork3, kNetwork4};
       const int boxes[] = {48, 47, 44, 45};
-      for (int w = 0; w < 4; ++w) p->TextBox(boxes[w])->setText(hex8(wholeOf(param(words[w]))));
+      for (int w = 0; w < 4; ++w) p->TextBox(boxes[w])->setText(joinKeyText(wholeOf(param(words[w]))));
       // The module's state word (parameter 16): red while a failure bit is set.
       const modulepanel::WirelessHartStatus status = modulepanel::wirelessHartStatusOf(wholeOf(param(16)));
       showIntegrity(p, p->TextBox(46), status.failed ? status.text : QString());
@@ -633,8 +647,11 @@ void frmConfigTree::fillPanelButtons(qint16 type) {
   p->frCommPortCfg()->setVisible(c.commPortVisible);
   p->cmdButton(14)->setVisible(c.commissionVisible);
   p->cmdButton(15)->setVisible(c.configureVisible);
-  if (type == kNetworkModule)
+  if (type == kNetworkModule) {
     for (int b : {15, 16, 17}) p->cmdButton(b)->setEnabled(c.configureEnabled);
+    // The reset of imports and exports is a command to the device.
+    p->cmdButton(25)->setEnabled(online);
+  }
   // The I/O Setup groups of the module's kind and the rows its bits ask.
   if (const std::optional<modulepanel::IoSetupLayout> l =
           modulepanel::ioSetupLayout(type, wholeOf(kConfiguration < mModuleParameters.size()
@@ -671,8 +688,12 @@ void frmConfigTree::fillPanelPages(qint16 type) {
   p->Label(5)->show();
   p->TextBox(4)->show();
   std::vector<int> tabs = modulepanel::tabsOf(type);
-  // The radio module's key tab is its encryption type's to show (below, with the key).
-  if (type == kNetworkModule && p->tabShown(13) && gAccessLevel() > 2) tabs.push_back(13);
+  // The radio module's key tab is its encryption type's: it stays while the
+  // word just read still names a key (the tab shown is kept), and goes for
+  // None and Not Configured.
+  const int keyCode = modulepanel::encryptionTypeOf(wholeOf(param(kConfiguration))).code;
+  if (type == kNetworkModule && p->tabShown(13) && gAccessLevel() > 2 && (keyCode == 1 || keyCode == 2))
+    tabs.push_back(13);
   p->showTabs(tabs);
   // An analog input's value (parameter 14), empty when the read failed.
   auto inputValue = [&view](qint16 point) {
@@ -766,6 +787,11 @@ void frmConfigTree::fillPanelChannels(qint16 type) {
   if (const auto captions = modulepanel::channelCaptions(type, ioBits, slot.channelConfig))
     for (int r = 0; r < modulepanel::kChannelRows; ++r)
       if (!(*captions)[static_cast<size_t>(r)].isNull()) p->lbIoType(r)->setText((*captions)[static_cast<size_t>(r)]);
+  // A HART module's rows are the HART channels it holds: the second module's are 5 to 8.
+  if (type == kHartInterfaceModule)
+    for (int r = 0; r < 4; ++r)
+      if (const qint16 n = slot.channelLogical[static_cast<size_t>(r)]; n > 0)
+        p->lbIoType(r)->setText(QStringLiteral("HRT-") + QString::number(n));
   // One I/O Type frame serves the eight-channel module and the AO/DO module: its pairs take the module's captions.
   const std::vector<std::pair<QString, QString>> pairs = modulepanel::ioTypeOptionCaptions(type);
   for (int i = 0; i < static_cast<int>(pairs.size()); ++i) {
@@ -824,7 +850,9 @@ void frmConfigTree::fillChannelStatus(qint16 type) {
   auto param = [this](int k) { return k < mModuleParameters.size() ? mModuleParameters.at(k) : QString(); };
   const qint64 status = wholeOf(param(10));
   const qint64 alarms = wholeOf(param(9));
-  const modulepanel::ChannelIntegrity integrity = modulepanel::channelIntegrity(type, status);
+  modulepanel::ChannelIntegrity integrity = modulepanel::channelIntegrity(type, status);
+  // A HART module's field devices report their faults in parameters 20 and 21.
+  if (type == kHartInterfaceModule) modulepanel::addHartDeviceFaults(integrity, wholeOf(param(20)), wholeOf(param(21)));
   // The module's "Integrity :" line stays as it was while a module condition fills every row.
   if (!integrity.wholeModule) {
     p->Label(35)->hide();
@@ -1066,7 +1094,7 @@ void frmConfigTree::cmdButton_Click(int index) {
 
 void frmConfigTree::reReadPanel() {
   mUpdating = true;
-  readPanel(true);
+  readPanelAsked();
   if (ModulePanel* p = panel()) p->lbStatus()->clear();
   SetFormData();
   mUpdating = false;
@@ -1160,16 +1188,24 @@ void frmConfigTree::applySequence(int button) {
         mUpdating = false;
         return;
       }
-      ConvertJoinKeyToDecimal();
+      if (!ConvertJoinKeyToDecimal()) {
+        if (alive.expired()) return;
+        if (QWidget* w = window()) w->unsetCursor();
+        mModuleBusy = false;
+        mUpdating = false;
+        return;
+      }
     }
     if (type == kNetworkModule && p->currentTab() == 13) mReturnToEncryptionTab = true;
   }
+  // The key written by this Apply's save is a change the module takes at its warm start.
+  mEncryptionKeyWritten = false;
   // A refused save changed nothing on the device: no warm start follows it.
   bool saved = true;
   if (button == 2)
     saved = savePanel();
   else
-    readPanel(true);
+    readPanelAsked();
   if (alive.expired()) return;
   bool changed = false;
   // A write after the engine's read: the point is read again before the refresh.
@@ -1190,7 +1226,8 @@ void frmConfigTree::applySequence(int button) {
     if (std::find(std::begin(kCompared), std::end(kCompared), type) != std::end(kCompared)) {
       for (int k : {kConfiguration, kNetwork1, kNetwork2})
         if (wholeOf(param(k)) != before[k]) changed = true;
-      if (type == kNetworkModule && (wholeOf(param(kNetwork3)) != before[kNetwork3] || mKeyEdited)) changed = true;
+      if (type == kNetworkModule && (wholeOf(param(kNetwork3)) != before[kNetwork3] || mEncryptionKeyWritten))
+        changed = true;
       if (type == kWirelessHartModule &&
           (wholeOf(param(kNetwork3)) != before[kNetwork3] || wholeOf(param(kNetwork4)) != before[kNetwork4]))
         changed = true;
@@ -1219,15 +1256,24 @@ void frmConfigTree::applySequence(int button) {
   mUpdating = false;
 }
 
-void frmConfigTree::ConvertJoinKeyToDecimal() {
+bool frmConfigTree::ConvertJoinKeyToDecimal() {
   ModulePanel* p = panel();
-  if (!p) return;
+  if (!p) return false;
   const int pairs[][2] = {{48, 51}, {47, 52}, {44, 53}, {45, 54}};
   // Each word is read before any is set: a malformed word leaves all four as they were.
   qint32 words[4];
-  for (int i = 0; i < 4; ++i) words[i] = modulepanel::joinKeyWord(p->TextBox(pairs[i][0])->text());
+  for (int i = 0; i < 4; ++i) {
+    const QString text = p->TextBox(pairs[i][0])->text().trimmed();
+    if (!modulepanel::isKeyWordText(text) || text.isEmpty()) {
+      ui::msgBox(modulepanel::keyWordMessage(QStringLiteral("join key"), i, text), ui::Buttons::OK, ui::Icon::Warning);
+      if (QLineEdit* box = p->TextBox(pairs[i][0]); box && box->isVisible()) box->setFocus();
+      return false;
+    }
+    words[i] = modulepanel::joinKeyWord(text);
+  }
   // The bound boxes take each word as the device keeps it: its 32 bits as an unsigned number.
   for (int i = 0; i < 4; ++i) p->TextBox(pairs[i][1])->setText(QString::number(static_cast<quint32>(words[i])));
+  return true;
 }
 
 bool frmConfigTree::WarmStartModule() {
@@ -1269,6 +1315,7 @@ void frmConfigTree::UninstallModule() {
       const bool wasUpdating = mUpdating;
       mUpdating = true;
       for (int i = 0; i < modulepanel::kKeyBoxes; ++i) q->TextBox(modulepanel::kFirstKeyBox + i)->setText(QString(8, QLatin1Char('0')));
+      mKeyEditedWords = 0;
       mUpdating = wasUpdating;
     }
     TLP_List key;
@@ -1350,6 +1397,12 @@ void frmConfigTree::cmdUninstallSensor_Click(int index) {
 void frmConfigTree::ClearImportsAndExports() {
   const std::shared_ptr<clsView> view = mView();
   if (!view || !view->Config()) return;
+  // The reset is the device's own command: a configuration file has no network to reset.
+  if (view->ViewType() != kViewOnline) {
+    ui::msgBox(QStringLiteral("Clear Imports and Exports is a command to the device: connect to the device to use it."),
+               ui::Buttons::OK, ui::Icon::Information);
+    return;
+  }
   if (refusedForReadOnly()) return;
   try {
     const QString text = QStringLiteral(
@@ -1378,8 +1431,10 @@ void frmConfigTree::MarkPanelChanged() {
 void frmConfigTree::Combo1_Click() {
   ModulePanel* p = panel();
   if (!p || !p->Combo1()->isEnabled()) return;
-  const QString value =
-      QString::number(modulepanel::radioNetworkValue(p->TextBox(55)->text(), p->Combo1()->currentIndex()));
+  // The encryption type shares the parameter: its bits stay as they were read.
+  const qint64 encryption = wholeOf(p->TextBox(56)->text()) & modulepanel::kEncryptionBits;
+  const QString value = QString::number(
+      modulepanel::radioNetworkValue(p->TextBox(55)->text(), p->Combo1()->currentIndex(), encryption));
   if (value != p->TextBox(56)->text()) {
     p->TextBox(56)->setText(value);
     MarkPanelChanged();
@@ -1452,11 +1507,17 @@ void frmConfigTree::OptionButton_Click(int index) {
 
 void frmConfigTree::TextBox_Change(int index) {
   if (index == 56 || index == 66) return;
-  if (index >= modulepanel::kFirstKeyBox && index < modulepanel::kFirstKeyBox + modulepanel::kKeyBoxes) {
-    // A refresh filling the boxes is no edit.
-    if (mUpdating) return;
-    mKeyEdited = true;
-  }
+  // The key boxes' edits are the user's typing only (KeyWord_Edited): a refresh filling them is none.
+  if (index >= modulepanel::kFirstKeyBox && index < modulepanel::kFirstKeyBox + modulepanel::kKeyBoxes) return;
+  MarkPanelChanged();
+}
+
+void frmConfigTree::KeyWord_Edited(int word) {
+  if (word < 0 || word >= modulepanel::kKeyBoxes) return;
+  mKeyEditedWords = static_cast<quint8>(mKeyEditedWords | (1u << word));
+  ++mKeyEdits;
+  // While a refresh or a write waits for the device the edit is kept; its closing steps leave Apply on for it.
+  if (mUpdating) return;
   MarkPanelChanged();
 }
 

@@ -31,6 +31,7 @@ constexpr qint16 kChannelConfigParameter = 11;
 constexpr qint16 kSlotListParameter = 2;
 // The module that lists the commissioned devices of its wireless network under its node.
 constexpr qint16 kWirelessHartModule = 36;
+constexpr qint16 kHartInterfaceModule = 33;
 // An application module's application (its sub-type) and, from protocol
 // version "1.20", the application's name.
 constexpr qint16 kApplicationParameter = 16;
@@ -202,6 +203,9 @@ struct ModuleChannels {
   ModuleSlot& module;
   const QString& moduleKey;
   const int slot;
+  // The HART channels before this slot's: the HART interface modules hold
+  // the HART points in slot order, four each.
+  const int hartBefore;
 
   // The I/O place of channel h of a slot: eight per slot from slot 3 on; the
   // second on-board slot repeats the first I/O slot's places.
@@ -285,8 +289,11 @@ struct ModuleChannels {
         for (int h = 0; h < 6; ++h) digitalOr(h, bitSet(bits, h), "DO", kDiscreteOutput, "AO", kAnalogOutput, h + 1);
         break;
       case 33:
-        for (int h = 0; h < 4; ++h)
-          add({QStringLiteral("HART"), kHart, h + 1, false, QStringLiteral("HRT-") + QString::number(h + 1), h, false, -1});
+        for (int h = 0; h < 4; ++h) {
+          const int channel = hartBefore + h + 1;
+          add({QStringLiteral("HART"), kHart, channel, false, QStringLiteral("HRT-") + QString::number(channel), h, false,
+               -1});
+        }
         break;
       case 37:
         for (int h = 0; h < 4; ++h) digitalOr(h, bitSet(bits, h), "DI", kDiscreteInput, "AI", kAnalogInput, h + 1);
@@ -313,7 +320,10 @@ struct ModuleChannels {
 
 void frmConfigTree::addModuleChannels(ConfigSource& config, int slot, const QString& moduleKey,
                                       std::vector<int>& applicationSlots) {
-  ModuleChannels channels{config, tree_->Nodes, moduleSlots()[static_cast<size_t>(slot)], moduleKey, slot};
+  int hartBefore = 0;
+  for (int s = 0; s < slot && s < kModuleSlotCount; ++s)
+    if (moduleSlots()[static_cast<size_t>(s)].moduleType == kHartInterfaceModule) hartBefore += 4;
+  ModuleChannels channels{config, tree_->Nodes, moduleSlots()[static_cast<size_t>(slot)], moduleKey, slot, hartBefore};
   if (channels.addByModuleType()) applicationSlots.push_back(slot);
   if (channels.module.moduleType == kWirelessHartModule) AddWiHartDeviceNodes(tree_->Nodes(moduleKey));
 }

@@ -190,17 +190,9 @@ void frmConfigTree::fillWiHartIntegrity(qint64 status, qint64 commErrors, qint64
     grid.setRow(g);
     grid.setCol(2);
     grid.setCellBackColor(ui::kColorWindow);
-    QString text;
-    // Bit n - 1 of each word is device n's.
-    const int bit = static_cast<int>(n - 1);
-    if (bitOf(status, bit)) {
-      grid.setCellBackColor(kRed);
-      if (bitOf(commErrors, bit))
-        text = QStringLiteral("Comm Error");
-      else if (bitOf(fieldErrors, bit))
-        text = QStringLiteral("Field Error");
-    }
-    grid.setTextMatrix(g, 2, text);
+    grid.setTextMatrix(g, 2, modulepanel::wirelessHartDeviceIntegrity(n, status, commErrors, fieldErrors));
+    // Bit n - 1 of each word is device n's: a device whose status bit is set is in red.
+    if (bitOf(status, static_cast<int>(n - 1))) grid.setCellBackColor(kRed);
   }
   grid.setRow(row);
   grid.setCol(col);

@@ -1,6 +1,7 @@
 // The module panel's controls and the rules its handlers follow.
 #include "tree/module_panel.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -400,6 +401,33 @@ ChannelIntegrity channelIntegrity(qint16 type, qint64 status) {
   return result;
 }
 
+void addHartDeviceFaults(ChannelIntegrity& rows, qint64 commFaults, qint64 fieldFaults) {
+  if (rows.wholeModule) return;
+  auto set = [](qint64 v, int n) { return ((static_cast<quint64>(v) >> n) & 1u) != 0; };
+  for (int r = 0; r < 4; ++r) {
+    QStringList texts;
+    if (!rows.texts[static_cast<size_t>(r)].isEmpty()) texts << rows.texts[static_cast<size_t>(r)];
+    for (int d = 1; d <= 5; ++d) {
+      const int bit = 8 * r + d - 1;
+      if (set(commFaults, bit)) texts << QStringLiteral("Device %1 Comm Error").arg(d);
+      if (set(fieldFaults, bit)) texts << QStringLiteral("Device %1 Field Error").arg(d);
+    }
+    rows.texts[static_cast<size_t>(r)] = texts.join(QStringLiteral(", "));
+  }
+}
+
+QString wirelessHartDeviceIntegrity(qint64 n, qint64 status, qint64 commErrors, qint64 fieldErrors) {
+  if (n < 1) return {};
+  if (n > 32) return QStringLiteral("Not Reported");
+  auto set = [n](qint64 v) { return ((static_cast<quint64>(v) >> (n - 1)) & 1u) != 0; };
+  // The status bit says the device has a fault; a link that fails says so
+  // before a field error, and a device whose status bit alone is set is red without a text.
+  if (!set(status)) return {};
+  if (set(commErrors)) return QStringLiteral("Comm Error");
+  if (set(fieldErrors)) return QStringLiteral("Field Error");
+  return {};
+}
+
 std::vector<int> alarmRows(qint16 type) {
   switch (type) {
     case 16: return {4, 3, 2, 1, 0};
@@ -456,14 +484,23 @@ double ConvertHexadecimalToDecimal(const QString& text) {
 bool isKeyWordText(const QString& text) {
   if (text.size() > 8) return false;
   for (QChar c : text)
-    if (!c.isDigit() && !(c >= QLatin1Char('A') && c <= QLatin1Char('F')) &&
+    if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(c >= QLatin1Char('A') && c <= QLatin1Char('F')) &&
         !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
       return false;
   return true;
 }
 
-qint32 radioNetworkValue(const QString& idText, int channel) {
-  return static_cast<qint32>(rt::roundHalfEven(boxNumber(idText))) + 256 * channel;
+qint32 radioNetworkValue(const QString& idText, int channel, qint64 encryptionBits) {
+  return static_cast<qint32>(rt::roundHalfEven(boxNumber(idText))) + 256 * channel +
+         static_cast<qint32>(encryptionBits & kEncryptionBits);
+}
+
+QString keyWordMessage(const QString& what, int word, const QString& text) {
+  const QString number = QString::number(word + 1);
+  if (text.trimmed().isEmpty())
+    return QStringLiteral("Word %1 of the %2 is empty: type 1 to 8 hexadecimal digits (0-9, A-F).").arg(number, what);
+  return QStringLiteral("Word %1 of the %2 is not a hexadecimal word: type 1 to 8 hexadecimal digits (0-9, A-F).")
+      .arg(number, what);
 }
 
 QString normaliseRate(const QString& text) {
@@ -800,9 +837,18 @@ void ModulePanel::PreSaveFormData() {
 }
 
 void ModulePanel::lockEdits(bool lock) {
+  // A locked box looks locked: the buttons' face, as every box that only shows.
+  auto paint = [](QLineEdit* b, bool locked) {
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::Base, locked ? pal.color(QPalette::Button) : QApplication::palette().color(QPalette::Base));
+    b->setPalette(pal);
+  };
   if (!lock) {
     for (const QPointer<QLineEdit>& b : lockedBoxes_)
-      if (b) b->setReadOnly(false);
+      if (b) {
+        b->setReadOnly(false);
+        paint(b, false);
+      }
     for (const QPointer<QWidget>& w : lockedControls_)
       if (w) w->setEnabled(true);
     lockedBoxes_.clear();
@@ -812,6 +858,7 @@ void ModulePanel::lockEdits(bool lock) {
   for (const auto& [index, box] : boxes_)
     if (!box->isReadOnly()) {
       box->setReadOnly(true);
+      paint(box, true);
       lockedBoxes_.emplace_back(box);
     }
   std::vector<QWidget*> controls;
@@ -1270,6 +1317,7 @@ void ModulePanel::buildEncryptionPage(QWidget* p) {
     e->setMaximumWidth(width);
     g->addWidget(e, i / 4, i % 4);
     QObject::connect(e, &QLineEdit::textEdited, this, [this, e, i] {
+      if (KeyWordEdited) KeyWordEdited(i);
       const int next = i + 1;
       if (e->text().size() == 8 && e->cursorPosition() == 8 && next < keyWordsShown_)
         if (QLineEdit* n = TextBox(modulepanel::kFirstKeyBox + next)) n->setFocus();

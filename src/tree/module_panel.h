@@ -152,6 +152,15 @@ struct ChannelIntegrity {
   bool wholeModule = false;
 };
 ChannelIntegrity channelIntegrity(qint16 type, qint64 status);
+// The HART interface module's device faults added to its channel rows: bit
+// 8 x row + d - 1 of its device comm (parameter 20) and device status (21)
+// words is device d (1 to 5) of the row's channel. A module condition keeps the rows.
+void addHartDeviceFaults(ChannelIntegrity& rows, qint64 commFaults, qint64 fieldFaults);
+// The integrity cell of WirelessHART device n of the module's list from the
+// module's status (parameter 10), comm error (20) and field error (21) bits,
+// bit n - 1 each (with its status bit set, "Comm Error" before "Field
+// Error"); a device beyond the 32 bits says its state is not reported.
+QString wirelessHartDeviceIntegrity(qint64 n, qint64 status, qint64 commErrors, qint64 fieldErrors);
 // The row of each alarm bit of a module's alarm bits (its parameter 9), from
 // bit 0: -1 for a bit the type does not show; the type's bits end with the list.
 std::vector<int> alarmRows(qint16 type);
@@ -175,8 +184,14 @@ bool isKeyWordText(const QString& text);
 constexpr int kFirstKeyBox = 70;
 constexpr int kKeyBoxes = 8;
 
-// The radio module's combined network ID: the ID plus 256 times the channel.
-qint32 radioNetworkValue(const QString& idText, int channel);
+// The bits of the radio module's network word that give its encryption type.
+constexpr qint64 kEncryptionBits = qint64(3) << 16;
+// The radio module's combined network word: the ID plus 256 times the
+// channel, with the encryption type's bits (`encryptionBits`) kept.
+qint32 radioNetworkValue(const QString& idText, int channel, qint64 encryptionBits = 0);
+// What a key word that cannot be written is told: `what` is "join key" or
+// "encryption key", `word` counts from 0, `text` the box's text.
+QString keyWordMessage(const QString& what, int word, const QString& text);
 // The LCD's rate codes as the device reports them, normalised: "19201" is
 // "19200"; every other text as it is.
 QString normaliseRate(const QString& text);
@@ -309,6 +324,9 @@ class ModulePanel : public BoundForm {
   std::function<void(int)> CheckBoxClick;
   std::function<void(int)> OptionClick;
   std::function<void(int)> TextChange;
+  // A word of the network key typed or pasted by the user (word 0 first);
+  // the refresh filling the boxes raises nothing.
+  std::function<void(int)> KeyWordEdited;
   std::function<void(int)> TextLostFocus;
   // Leaving a box: false keeps the focus in it.
   std::function<bool(int)> TextValidate;

@@ -233,12 +233,13 @@ QString NetworkAlarmText(qint32 bits) {
 
 // --- integrity texts ----------------------------------------------------------------------
 
-QString HartIntegrityText(qint32 bits) {
+QString HartIntegrityText(qint32 bits, int firstChannel) {
   Lines l;
   const char* kinds[] = {" Out of Range", " Readback Error", " Comm Error", " Field Error"};
   for (int c = 1; c <= 4; ++c)
     for (int k = 0; k <= 3; ++k)
-      l.addIf(bit(bits, (c - 1) + 4 * k), QStringLiteral("HRT-") + n(c) + QString::fromLatin1(kinds[k]));
+      l.addIf(bit(bits, (c - 1) + 4 * k),
+              QStringLiteral("HRT-") + n(firstChannel + c - 1) + QString::fromLatin1(kinds[k]));
   return l.text();
 }
 
@@ -394,7 +395,8 @@ QString integrityToolTip(int label, const ModuleSlotTable& modules) {
       case 29: second = AiDiIntegrityText(b); break;
       case 30: second = DoRelayIntegrityText(b); break;
       case 31: second = AoDoIntegrityText(b); break;
-      case 33: second = HartIntegrityText(b); break;
+      // The module's first HART channel, as the tree numbered them (the second module's is 5).
+      case 33: second = HartIntegrityText(b, m.channelLogical[0] > 0 ? m.channelLogical[0] : 1); break;
       case 36: second = WirelessHartIntegrityText(b); break;
       case 37: second = WellheadIntegrityText(b); break;
       case 43: second = NetworkIntegrityText(b); break;

@@ -77,7 +77,8 @@ QString AoDoAlarmText(qint32 bits, qint32 channelConfig);
 QString WellheadAlarmText(qint32 bits, qint32 channelConfig);
 QString NetworkAlarmText(qint32 bits);
 
-QString HartIntegrityText(qint32 bits);
+// `firstChannel`: the HART channel of the module's first row (5 on the second HART module).
+QString HartIntegrityText(qint32 bits, int firstChannel = 1);
 QString PimIntegrityText(qint32 bits);
 QString DvsIntegrityText(qint32 bits);
 QString SixPointIoIntegrityText(qint32 bits);

@@ -199,7 +199,6 @@ TEST_F(DisplayTransferTest, KeypadRepliesWithImpossibleLengths) {
       {"data length 8 carries no bytes", [](kivsim::KeypadDisplay& k) { k.sendEmptyPieces(true); }, 1},
       {"total of 0", [](kivsim::KeypadDisplay& k) { k.reportTotal(0); }, 1},
       {"total above what the device sends", [](kivsim::KeypadDisplay& k) { k.reportTotal(600); }, 4},
-      {"total below the first piece", [](kivsim::KeypadDisplay& k) { k.reportTotal(100); }, 1},
   };
   for (const Case& c : cases) {
     sim->clearRequests();
@@ -216,6 +215,19 @@ TEST_F(DisplayTransferTest, KeypadRepliesWithImpossibleLengths) {
     ASSERT_EQ(reports.size(), 1) << c.name;
     EXPECT_EQ(messages->messages.back().icon, ui::Icon::Warning) << c.name;
   }
+}
+
+// A piece that runs past the total the first reply named is kept whole: the
+// read ends there, as its offset has reached the total.
+TEST_F(DisplayTransferTest, KeypadPieceRunningPastTheTotalIsKeptWhole) {
+  const QByteArray definition = pattern(490, 3);
+  keypad.setDefinition(definition);
+  keypad.reportTotal(100);
+  QByteArray image("old");
+  ASSERT_TRUE(kiv->as<UserDisplaySource>()->ReadKivKeypadDisplay_960(image));
+  EXPECT_EQ(requests().size(), 1);
+  EXPECT_EQ(image, definition.left(kivsim::KeypadDisplay::kMaxPiece));
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST_F(DisplayTransferTest, KeypadWriteInPieces) {

@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMdiArea>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QTreeWidget>
 
+#include "app/clock.h"
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
 #include "common/page_sheet.h"
@@ -22,6 +25,7 @@
 #include "sim_displays.h"
 #include "sim_keypad_personas.h"
 #include "sim_refusals.h"
+#include "tree/frm_config_tree.h"
 #include "ui/form_registry.h"
 
 using keypad::Node;
@@ -606,6 +610,130 @@ TEST_F(KeypadEditor, Renders) {
   e.selectNode(events->key);
   pages << e.grab();
   EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("keypad_display_editor.png")).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The editor as a window of its view: the person closes the view's tree
+// window while the display holds edits; the editor asks to save them (Yes
+// or No only, the view is going), saves, and closes before the view's
+// objects are released.
+TEST_F(KeypadEditor, ClosingTheViewAsksToSaveTheEditsAndClosesTheEditor) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  QPointer<frmKeypadDisplayEditor> editor(&e);
+  QMdiArea area;
+  auto tree = std::make_shared<frmConfigTree>(&area);
+  view->ConfigTree(tree);
+  tree->mView(view);
+  tree->BuildTree();
+  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  ASSERT_TRUE(e.dataChanged());
+  saveAs = path(QStringLiteral("closing.dcfg"));
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);
+  tree->window()->close();
+  app::doEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(messages->messages.empty());
+  EXPECT_EQ(messages->messages.front().text, QStringLiteral("Do you want to save Keypad Display changes?"));
+  EXPECT_EQ(messages->messages.front().buttons, ui::Buttons::YesNo);
+  for (const QString& t : messages->texts()) EXPECT_FALSE(t.contains(QStringLiteral("Error"))) << t.toStdString();
+  EXPECT_EQ(frmKeypadDisplayEditor::loaded(), nullptr);
+  EXPECT_FALSE(tree->loaded());
+  EXPECT_EQ(gViews().Count(), 0);
+  // The display saved is the one edited: one screen under the root.
+  keypad::KeypadDisplayModel& saved = newModel(false);
+  ASSERT_TRUE(keypad::ReadDisplayFromFile(saved, saveAs));
+  EXPECT_EQ(saved.root().children.size(), 1u);
+}
+
+// Setup for another view asks about the edits of the display first; Cancel
+// leaves the editor on its own view with its edits.
+TEST_F(KeypadEditor, SetupForAnotherViewHonoursCancel) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  const std::shared_ptr<clsView> first = view;
+  auto other = std::make_shared<clsView>();
+  other->KivType(6);
+  other->KivProtocolVersion(QStringLiteral("3.30"));
+  ScreenForm* form = registry.form(95);
+  form->setParentView(other);
+  form->setReadOnly(true);
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Cancel);
+  form->Setup();
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_EQ(messages->messages.front().buttons, ui::Buttons::YesNoCancel);
+  EXPECT_EQ(e.mParentView, first);
+  EXPECT_FALSE(e.mReadOnly);
+  EXPECT_TRUE(e.dataChanged());
+  EXPECT_EQ(e.model().root().children.size(), 1u);
+  // No: the editor goes over to the other view, its display empty.
+  messages->clear();
+  messages->queueAnswer(ui::Answer::No);
+  form->Setup();
+  EXPECT_EQ(e.mParentView, other);
+  EXPECT_TRUE(e.mReadOnly);
+  EXPECT_FALSE(e.dataChanged());
+  EXPECT_TRUE(e.model().root().children.empty());
+  e.mParentView = first;
+}
+
+// The access grids' columns stand "r/w", "r/o", "none", left to right, each
+// over the boxes of its level; a name pressed is drawn in the system's
+// highlight colours.
+TEST_F(KeypadEditor, TheAccessGridsColumnsAndTheHighlightedName) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  e.resize(1000, 700);
+  e.show();
+  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  app::doEvents();
+  for (const char* grid : {"Group", "User"}) {
+    SCOPED_TRACE(grid);
+    const QString header = QStringLiteral("lbl%1Levels").arg(QString::fromLatin1(grid));
+    const QString boxes = QString::fromLatin1(grid[0] == 'G' ? "Check1" : "Check2");
+    struct Column {
+      int level;
+      const char* caption;
+    };
+    int lastX = -1;
+    for (const Column& c : {Column{1, "r/w"}, Column{0, "r/o"}, Column{2, "none"}}) {
+      QWidget* label = e.control(header, c.level + 1).widget();
+      EXPECT_EQ(e.control<ui::Label>(header, c.level + 1).Caption(), QString::fromLatin1(c.caption));
+      const int x = label->mapTo(&e, QPoint(label->width() / 2, 0)).x();
+      EXPECT_GT(x, lastX) << c.caption;
+      lastX = x;
+      // The box of that level in the first row stands under its caption.
+      QWidget* box = e.control(boxes, c.level).widget();
+      const int boxX = box->mapTo(&e, QPoint(box->width() / 2, 0)).x();
+      EXPECT_LT(std::abs(boxX - x), std::max(label->width(), box->width())) << c.caption;
+    }
+  }
+  QWidget* name = e.control(QStringLiteral("Label1"), 2).widget();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), name->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(name, &press);
+  const QPalette standard = QApplication::palette();
+  EXPECT_EQ(name->palette().color(QPalette::Window), standard.color(QPalette::Highlight));
+  EXPECT_EQ(name->palette().color(QPalette::WindowText), standard.color(QPalette::HighlightedText));
+  EXPECT_NE(name->palette().color(QPalette::Window), name->palette().color(QPalette::WindowText));
+}
+
+// A device whose last piece runs past the total it named: the piece is kept
+// whole and the read ends as a read does.
+TEST_F(KeypadEditor, AReadWhoseLastPieceRunsPastItsTotalEndsNormally) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  const QByteArray image = kivsim::keypadSiteImage();
+  ASSERT_GT(image.size(), kivsim::KeypadDisplay::kMaxPiece + 1);
+  // The total names one byte fewer than the device then sends.
+  keypadDevice.reportTotal(image.size() - 1);
+  e.cmdButton_Click(1);
+  EXPECT_EQ(messages->texts().last(), QStringLiteral("Read configuration from device COMPLETED."))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(*keypad::DisplayImageBytes(e.model()), image);
+  EXPECT_EQ(keypadDevice.requests(), (image.size() + kivsim::KeypadDisplay::kMaxPiece - 1) / kivsim::KeypadDisplay::kMaxPiece);
 }
 
 }  // namespace

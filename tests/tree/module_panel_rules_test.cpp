@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <array>
 #include <cmath>
 
 #include "tree/module_panel.h"
@@ -203,6 +204,51 @@ TEST(ModulePanelRules, TheRadioModulesEncryptionTypeFromItsNetworkValue) {
     EXPECT_EQ(e.text, QString::fromLatin1(c.text));
     EXPECT_EQ(c.value & ~e.bits, c.left);
   }
+}
+
+// The HART interface module's device faults join its channel rows: bit
+// 8 x row + device - 1 of its comm (20) and status (21) words; a module
+// condition keeps every row as it is.
+TEST(ModulePanelRules, HartDeviceFaultsReachTheirChannelRows) {
+  const struct {
+    qint64 status, comm, field;
+    std::array<const char*, 4> rows;
+  } cases[] = {
+      {0, 0, 0, {"", "", "", ""}},
+      {0x21, 0x01, 0, {"Out of Range, Device 1 Comm Error", "Readback Error", "", ""}},
+      {0, 0, 0x01, {"Device 1 Field Error", "", "", ""}},
+      {0, qint64(1) << 28, qint64(1) << 12, {"", "Device 5 Field Error", "", "Device 5 Comm Error"}},
+      {0, 0x0101, 0x0100, {"Device 1 Comm Error", "Device 1 Comm Error, Device 1 Field Error", "", ""}},
+      {qint64(1) << 31, 0xFF, 0xFF, {"Comm Failure", "Comm Failure", "Comm Failure", "Comm Failure"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status * 1000 + c.comm);
+    ChannelIntegrity rows = channelIntegrity(33, c.status);
+    addHartDeviceFaults(rows, c.comm, c.field);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(rows.texts[static_cast<size_t>(r)], QString::fromLatin1(c.rows[r])) << r;
+  }
+}
+
+// A WirelessHART device's cell: with its status bit set, a comm error before
+// a field error; a device past the 32 bits is not reported.
+TEST(ModulePanelRules, AWirelessHartDevicesIntegrityCell) {
+  const struct {
+    qint64 device, status, comm, field;
+    const char* text;
+  } cases[] = {{3, 4, 4, 0, "Comm Error"},    {3, 4, 0, 4, "Field Error"},   {3, 4, 4, 4, "Comm Error"},
+               {3, 0, 4, 4, ""},              {3, 4, 0, 0, ""},              {2, 4, 4, 4, ""},
+               {32, qint64(1) << 31, qint64(1) << 31, 0, "Comm Error"},
+               {33, -1, -1, -1, "Not Reported"}, {0, -1, -1, -1, ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(wirelessHartDeviceIntegrity(c.device, c.status, c.comm, c.field), QString::fromLatin1(c.text))
+        << c.device << " " << c.status << " " << c.comm << " " << c.field;
+}
+
+// Network ID and channel keep the encryption bits of their parameter.
+TEST(ModulePanelRules, TheNetworkWordKeepsItsEncryptionBits) {
+  EXPECT_EQ(radioNetworkValue(QStringLiteral("7"), 4, qint64(1) << 17), (1 << 17) | (4 << 8) | 7);
+  EXPECT_EQ(radioNetworkValue(QStringLiteral("9"), 0, kEncryptionBits | 0xFFFF), (3 << 16) | 9);
+  EXPECT_EQ(radioNetworkValue(QStringLiteral("9"), 2), 521);
 }
 
 }  // namespace

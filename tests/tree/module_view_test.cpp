@@ -7,10 +7,13 @@
 // menus for adding a module on a configuration file.
 #include "tree_fixture.h"
 
+#include <array>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "common/file_view.h"
 #include "device/kiv_support_230.h"
@@ -595,16 +598,17 @@ TEST_F(ModuleView, TheWirelessHartNetworkIdAndJoinKey) {
   EXPECT_EQ(fromLe(store->value(20, 5, 12)), 0xFFFFFFFFu);
   EXPECT_EQ(fromLe(store->value(20, 5, 13)), 2u);
   EXPECT_EQ(device->restartCount(), 1);
-  // An empty join-key box ends Apply before anything is written.
+  // An empty join-key box ends Apply before anything is written, with a clear message.
   messages->clear();
   sim->clearRequests();
   panel->TextBox(45)->setText(QString());
   tree->cmdButton_Click(2);
   EXPECT_TRUE(requestsOf(181).isEmpty());
   ASSERT_EQ(messages->texts().size(), 1);
-  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("frmConfigTree:cmdButton_Click Error13")))
-      << messages->texts()[0].toStdString();
+  EXPECT_EQ(messages->texts()[0],
+            QStringLiteral("Word 4 of the join key is empty: type 1 to 8 hexadecimal digits (0-9, A-F)."));
   EXPECT_FALSE(tree->mUpdating);
+  EXPECT_FALSE(tree->mModuleBusy);
   // The keys never show in what the program reports.
   for (const QString& text : messages->texts() + statusTexts()) EXPECT_FALSE(text.contains(QStringLiteral("FFFFFFFF")));
 }
@@ -1411,6 +1415,47 @@ TEST_F(ModuleView, TheIoPointsIntegrityLineGoesWithoutAModuleCondition) {
   EXPECT_EQ(panel->lbIoIntegrity(0)->text(), QStringLiteral("Comm Failure"));
 }
 
+// The second HART interface module holds HART channels 5 to 8: its tree
+// nodes, its panel's rows and the forms they open, its tool tip, and each
+// module's device faults on the rows of their channels.
+TEST_F(ModuleView, ASecondHartModuleShowsAndOpensChannelsFiveToEight) {
+  open("hart-237-two-modules");
+  auto children = [this](const QString& key) {
+    QStringList list;
+    const ui::Node node = tree->TreeView1().Nodes.find(key);
+    if (!node) return QStringList{QStringLiteral("(no node)")};
+    for (ui::Node c = node.Child(); c; c = c.Next()) list << c.Key() + QLatin1Char('=') + c.Text();
+    return list;
+  };
+  EXPECT_EQ(children(QStringLiteral("M6")).mid(1),
+            (QStringList{"HART1M6=HRT-1", "HART2M6=HRT-2", "HART3M6=HRT-3", "HART4M6=HRT-4"}));
+  EXPECT_EQ(children(QStringLiteral("M7")).mid(1),
+            (QStringList{"HART5M7=HRT-5", "HART6M7=HRT-6", "HART7M7=HRT-7", "HART8M7=HRT-8"}));
+  struct Case {
+    qint16 record;
+    int firstChannel;
+    std::array<const char*, 4> integrity;
+  };
+  for (const Case& c : {Case{5, 1, {"Out of Range, Device 1 Comm Error", "Readback Error", "", ""}},
+                        Case{6, 5, {"Out of Range, Device 1 Field Error", "", "", ""}}}) {
+    SCOPED_TRACE(c.record);
+    tree->ShowTheForm(c.record, 1, 4);
+    ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("33"));
+    for (int r = 0; r < 4; ++r) {
+      EXPECT_EQ(panel->lbIoType(r)->text(), QStringLiteral("HRT-%1").arg(c.firstChannel + r)) << r;
+      EXPECT_EQ(panel->lbIoTag(r)->text(), QStringLiteral("HART %1").arg(c.firstChannel + r)) << r;
+      EXPECT_EQ(panel->lbIoIntegrity(r)->text(), QString::fromLatin1(c.integrity[static_cast<size_t>(r)])) << r;
+    }
+    dispatched.clear();
+    ASSERT_TRUE(panel->cmdButton(5)->isEnabled());
+    panel->cmdButton(5)->click();
+    ASSERT_FALSE(dispatched.isEmpty());
+    EXPECT_TRUE(dispatched[0].startsWith(QStringLiteral("screen 63 point %1").arg(c.firstChannel + 1)))
+        << dispatched[0].toStdString();
+  }
+  EXPECT_TRUE(tipOfIntegrity(6).contains(QStringLiteral("HRT-5 Out of Range"))) << tipOfIntegrity(6).toStdString();
+}
+
 // --- the network radio module's key ----------------------------------------------------------
 
 class RadioKey : public ModuleView {
@@ -1429,6 +1474,32 @@ class RadioKey : public ModuleView {
   }
   QLineEdit* word(int i) const { return panel->TextBox(modulepanel::kFirstKeyBox + i); }
   quint32 deviceWord(int i) const { return fromLe(store->value(15, 0, 26 + i)); }
+  // The window on screen, as a person sees it.
+  void showWindow() {
+    area->resize(1400, 900);
+    area->show();
+    tree->Show();
+    app::doEvents();
+  }
+  // Types `text` over a box's whole text, key by key (an empty text: the
+  // box's text selected and deleted).
+  static void typeInto(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    if (text.isEmpty()) {
+      QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+      QApplication::sendEvent(box, &back);
+      return;
+    }
+    for (QChar ch : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(box, &press);
+    }
+  }
+  void type(int i, const QString& text) const { typeInto(word(i), text); }
+  void pressApply() const {
+    ASSERT_TRUE(panel->cmdButton(2)->isEnabled()) << "Apply is on after an edit";
+    panel->cmdButton(2)->click();
+  }
   // Reads and writes of the key (point type 15 from parameter 26): a request's
   // first TLP follows its count, byte 6.
   int keyReads() const {
@@ -1478,9 +1549,13 @@ TEST_F(RadioKey, IsReadAndWrittenOnlyOnTheFirmwareThatKeepsIt) {
     EXPECT_EQ(word(0)->echoMode(), QLineEdit::Password);
     sim->clearRequests();
     messages->clear();
-    word(1)->setText(QStringLiteral("DEADBEEF"));
-    tree->cmdButton_Click(2);
+    showWindow();
+    panel->setCurrentTab(13);
+    type(1, QStringLiteral("DEADBEEF"));
+    pressApply();
     EXPECT_EQ(keyWrites(), c.kept ? 1 : 0) << messages->texts().join(QLatin1Char('|')).toStdString();
+    // The key written is a change the module takes at its warm start.
+    EXPECT_EQ(device->restartCount(), c.kept ? 1 : 0);
     if (c.kept) {
       EXPECT_EQ(deviceWord(0), 0x00112233u);
       EXPECT_EQ(deviceWord(1), 0xDEADBEEFu);
@@ -1491,23 +1566,76 @@ TEST_F(RadioKey, IsReadAndWrittenOnlyOnTheFirmwareThatKeepsIt) {
   }
 }
 
-// Nothing is written from boxes the user did not edit, nor from boxes a failed read left empty.
+// Nothing is written from boxes the user did not edit; a word typed over
+// boxes that hold no key read is written with the device's other words, read
+// first, and never over a read that fails.
 TEST_F(RadioKey, IsWrittenOnlyAfterAnEditOfAGoodRead) {
   openKey("237-panel-1.80");
+  showWindow();
   tree->cmdButton_Click(2);
   EXPECT_EQ(keyWrites(), 0);
   EXPECT_EQ(word(3)->text(), QStringLiteral("CCDDEEFF"));
+  const quint32 second = deviceWord(1);
   // A refused read leaves the boxes empty and says so.
   refuseKeyReads();
-  tree->cmdButton_Click(3);
-  sim->setFaultChooser(nullptr);
+  panel->cmdButton(3)->click();
   EXPECT_EQ(word(0)->text(), QString());
   EXPECT_EQ(panel->lbStatus()->text(), QStringLiteral("The encryption key could not be read."));
+  // Typed while the key cannot be read: the read before the write fails too, nothing is written, the word stays.
   sim->clearRequests();
-  word(0)->setText(QStringLiteral("00000001"));
-  tree->cmdButton_Click(2);
+  messages->clear();
+  type(0, QStringLiteral("00000001"));
+  pressApply();
   EXPECT_EQ(keyWrites(), 0);
+  EXPECT_EQ(device->restartCount(), 0);
   EXPECT_EQ(deviceWord(0), 0x00112233u);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("The encryption key could not be read")));
+  EXPECT_EQ(word(0)->text(), QStringLiteral("00000001"));
+  // The device answers again: the key is read, the typed word merged in, all of it written and taken.
+  sim->setFaultChooser(nullptr);
+  sim->clearRequests();
+  messages->clear();
+  pressApply();
+  EXPECT_GE(keyReads(), 1);
+  EXPECT_EQ(keyWrites(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(deviceWord(0), 1u);
+  EXPECT_EQ(deviceWord(1), second);
+  EXPECT_EQ(deviceWord(6), 0xFFFFFFFFu);
+  EXPECT_EQ(device->restartCount(), 1);
+}
+
+// A word typed while the Apply's warm start waits for the device is neither
+// dropped nor overwritten by the refresh that follows: Apply stays on, and
+// the next Apply writes it.
+TEST_F(RadioKey, AWordTypedWhileTheWarmStartRunsIsKeptAndWrittenNext) {
+  openKey("237-panel-1.80");
+  showWindow();
+  panel->setCurrentTab(13);
+  bool typed = false;
+  sim->setFaultChooser([&](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    // The warm start: parameter 16 of the device point; the keys land while the program waits for it.
+    if (opcode == 181 && data.size() > 3 && quint8(data[1]) == 13 && quint8(data[3]) == 16 && !typed) {
+      typed = true;
+      QTimer::singleShot(0, [this] { type(2, QStringLiteral("0BADCAFE")); });
+    }
+    return std::nullopt;
+  });
+  type(0, QStringLiteral("DEADBEEF"));
+  pressApply();
+  sim->setFaultChooser(nullptr);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(device->restartCount(), 1);
+  EXPECT_EQ(deviceWord(0), 0xDEADBEEFu);
+  EXPECT_EQ(word(2)->text(), QStringLiteral("0BADCAFE")) << "the refresh kept the word typed during the warm start";
+  EXPECT_TRUE(panel->cmdButton(2)->isEnabled());
+  sim->clearRequests();
+  pressApply();
+  EXPECT_EQ(keyWrites(), 1);
+  EXPECT_EQ(deviceWord(2), 0x0BADCAFEu);
+  EXPECT_EQ(deviceWord(0), 0xDEADBEEFu);
+  EXPECT_EQ(device->restartCount(), 2);
+  EXPECT_FALSE(panel->cmdButton(2)->isEnabled());
 }
 
 // A 128-bit key fills and shows the first four boxes; its write still sends all eight words.
@@ -1517,9 +1645,12 @@ TEST_F(RadioKey, A128BitKeyShowsFourWordsAndWritesEight) {
   EXPECT_EQ(word(4)->text(), QString());
   EXPECT_FALSE(word(3)->isHidden());
   EXPECT_TRUE(word(4)->isHidden());
-  word(2)->setText(QStringLiteral("0000ABCD"));
-  tree->cmdButton_Click(2);
+  showWindow();
+  panel->setCurrentTab(13);
+  type(2, QStringLiteral("0000ABCD"));
+  pressApply();
   EXPECT_EQ(keyWrites(), 1);
+  EXPECT_EQ(device->restartCount(), 1);
   EXPECT_EQ(deviceWord(2), 0xABCDu);
   EXPECT_EQ(deviceWord(4), 0u);
   EXPECT_EQ(deviceWord(6), 0u);
@@ -1563,13 +1694,23 @@ TEST_F(RadioKey, AWordThatIsNoHexadecimalWordIsRefused) {
   word(0)->selectAll();
   word(0)->insert(QStringLiteral("abcdef01"));
   EXPECT_EQ(word(0)->text(), QStringLiteral("ABCDEF01"));
-  word(1)->setText(QStringLiteral("XYZ"));
-  tree->cmdButton_Click(2);
+  // A word of the key shown left empty is refused with a clear message.
+  showWindow();
+  panel->setCurrentTab(13);
+  type(1, QString());
+  EXPECT_EQ(word(1)->text(), QString());
+  pressApply();
   EXPECT_EQ(keyWrites(), 0);
   // Nothing was changed: the module is not warm started for it.
   EXPECT_EQ(device->restartCount(), 0);
   ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(messages->texts().first(),
+            QStringLiteral("Word 2 of the encryption key is empty: type 1 to 8 hexadecimal digits (0-9, A-F)."));
   EXPECT_EQ(deviceWord(0), 0x00112233u);
+  // Digits of other scripts are no hexadecimal digits.
+  word(3)->selectAll();
+  word(3)->insert(QString::fromUtf8("\xef\xbc\x91\xef\xbc\x92"));
+  EXPECT_EQ(word(3)->text(), QStringLiteral("CCDDEEFF"));
 }
 
 // Users up to level 2 neither see the key's tab nor have the key read.
@@ -1596,8 +1737,10 @@ TEST_F(RadioKey, ShowsOnDemandAndNeverInTheMonitor) {
   setCommMonitor(monitor);
   app::linkState().setCommMonitorOpen(true);
   tree->ShowTheForm(6, 1, -1);
-  word(0)->setText(QStringLiteral("DEADBEEF"));
-  tree->cmdButton_Click(2);
+  showWindow();
+  panel->setCurrentTab(13);
+  type(0, QStringLiteral("DEADBEEF"));
+  pressApply();
   app::linkState().setCommMonitorOpen(false);
   setCommMonitor(nullptr);
   ASSERT_EQ(deviceWord(0), 0xDEADBEEFu);
@@ -1621,6 +1764,93 @@ TEST_F(RadioKey, ClearImportsAndExportsAsksFirst) {
   messages->queueAnswer(ui::Answer::Yes);
   tree->cmdButton_Click(25);
   EXPECT_EQ(fromLe(store->value(20, 6, 22)), 1u);
+}
+
+// A new channel keeps the encryption type that shares its parameter.
+TEST_F(RadioKey, ChangingTheChannelKeepsTheEncryptionBits) {
+  openKey("237-panel-1.80", k256);
+  showWindow();
+  panel->setCurrentTab(11);
+  QComboBox* channel = panel->Combo1();
+  ASSERT_EQ(channel->currentIndex(), 3);
+  channel->setFocus();
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(channel, &down);
+  ASSERT_EQ(channel->currentIndex(), 4);
+  pressApply();
+  EXPECT_EQ(fromLe(store->value(20, 6, 11)), (1u << 17) | (4u << 8) | 7u);
+  EXPECT_EQ(panel->TextBox(68)->text(), QStringLiteral("256 Bit"));
+  EXPECT_EQ(device->restartCount(), 1);
+}
+
+// The Encryption tab follows the type the device reports: hidden for None and Not Configured.
+TEST_F(RadioKey, TheEncryptionTabFollowsTheTypeShown) {
+  openKey("237-panel-1.80", k256);
+  showWindow();
+  const struct {
+    quint32 word;
+    const char* type;
+    bool tab;
+  } cases[] = {{0x0307u, "None", false},
+               {(3u << 16) | 0x0307u, "Not Configured", false},
+               {k128, "128 Bit", true},
+               {0x0307u, "None", false},
+               {k256, "256 Bit", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    ASSERT_TRUE(store->setValue(20, 6, 11, le32(c.word)));
+    panel->cmdButton(3)->click();
+    EXPECT_EQ(panel->TextBox(68)->text(), QString::fromLatin1(c.type));
+    EXPECT_EQ(panel->tabShown(13), c.tab);
+  }
+}
+
+// Clear Imports and Exports is a command to the device: a configuration file refuses it.
+TEST_F(RadioKey, ClearImportsAndExportsIsRefusedOnAFile) {
+  openKey("237-panel-1.80");
+  openSavedFile(QStringLiteral("radio.960"));
+  ASSERT_FALSE(HasFatalFailure());
+  fileTree->ShowTheForm(6, 1, -1);
+  ModulePanel* filePanel = fileTree->modulePane()->modulePanel();
+  ASSERT_EQ(fileTree->mModuleInfo.value(0), QStringLiteral("43"));
+  EXPECT_FALSE(filePanel->cmdButton(25)->isEnabled());
+  messages->clear();
+  // The command itself refuses, whatever reaches it.
+  fileTree->cmdButton_Click(25);
+  ASSERT_EQ(messages->texts().size(), 1);
+  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("Clear Imports and Exports is a command to the device")));
+  EXPECT_EQ(messages->messages.front().buttons, ui::Buttons::OK);
+  EXPECT_TRUE(panel->cmdButton(25)->isEnabled()) << "online it is offered";
+}
+
+// The IEC 62591 module's join key: upper-case words without leading zeros,
+// masked; an empty word is refused with a clear message before anything is written.
+TEST_F(RadioKey, TheJoinKeyShowsItsWordsMaskedAndRefusesAnEmptyWord) {
+  open("237-wihart");
+  const quint32 words[] = {0xABu, 0xFFFFFFFFu, 0u, 0x00ABCDEFu};
+  const int params[] = {12, 13, 14, 22};
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(store->setValue(20, 5, params[i], le32(words[i])));
+  tree->ShowTheForm(5, 1, -1);
+  showWindow();
+  panel->setCurrentTab(9);
+  const int boxes[] = {48, 47, 44, 45};
+  const char* const shownWords[] = {"AB", "FFFFFFFF", "0", "ABCDEF"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(panel->TextBox(boxes[i])->text(), QString::fromLatin1(shownWords[i])) << i;
+    EXPECT_EQ(panel->TextBox(boxes[i])->echoMode(), QLineEdit::Password) << i;
+  }
+  sim->clearRequests();
+  messages->clear();
+  typeInto(panel->TextBox(47), QString());
+  pressApply();
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(messages->texts().first(),
+            QStringLiteral("Word 2 of the join key is empty: type 1 to 8 hexadecimal digits (0-9, A-F)."));
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+  EXPECT_EQ(device->restartCount(), 0);
+  // Refreshed, the words stay masked.
+  panel->cmdButton(3)->click();
+  for (int box : boxes) EXPECT_EQ(panel->TextBox(box)->echoMode(), QLineEdit::Password) << box;
 }
 
 // The LCD controller's port settings are options on its bits and values; Apply writes the choice.

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The filter time's box holds five digits with the box's margins (twips).
+constexpr int kMaxTimeBoxWidth = 900;
+
 using controlarray::kCommandButton;
 using controlarray::kFrame;
 
@@ -245,7 +248,8 @@ void frmAdvancedPulseModule_960::buildProverPage() {
     addLabel(QStringLiteral("lblDetector"), k, QString());
   }
   beginFrame(kFrame, kFilterTimeFrame, QStringLiteral("Detector Switch Filter Time"));
-  box(kMaxTime, 41, "Max Time (milliseconds) :");
+  // Up to 1500 ms, and the whole 16-bit range where the firmware opens it: five digits shown whole.
+  box(kMaxTime, 41, "Max Time (milliseconds) :").setWidth(kMaxTimeBoxWidth);
   end();
   addCommandButton(kCommandButton, kDetectorReset, commandCaption(kDetectorReset));
   end();

@@ -466,7 +466,8 @@ void frmHart_960::fitBoxesAndPages() {
     const bool inUse = index == 242 || index == 248 || index == 250 || index == 252 || index == 254;
     // The 237's integrity line names up to two channel faults and five devices.
     const bool integrity = index == 201;
-    c->setWidth(message ? 3600 : integrity ? 3000 : descriptor || inUse ? 2400 : kValueBoxWidth);
+    // The message box is as wide as the device frame's column leaves it, inside its frame.
+    c->setWidth(message ? 2800 : integrity ? 3000 : descriptor || inUse ? 2400 : kValueBoxWidth);
   }
   // Every page as wide as the widest (a device page with all its frames), so
   // that the pages of few controls leave no wide empty band beside them.

@@ -62,6 +62,8 @@ QColor qtColor(quint32 color) {
       case 0x0F: return palette.color(QPalette::Button);
       case 0x05: return palette.color(QPalette::Base);
       case 0x08: return palette.color(QPalette::Text);
+      case 0x0D: return palette.color(QPalette::Highlight);
+      case 0x0E: return palette.color(QPalette::HighlightedText);
       default: return palette.color(QPalette::Window);
     }
   }

@@ -29,6 +29,9 @@ constexpr quint32 kColorButtonFace = 0x8000000F;
 constexpr quint32 kColorRed = 0x000000FF;
 constexpr quint32 kColorWindowText = 0x80000008;
 constexpr quint32 kColorWhite = 0x00FFFFFF;
+// The system's colours of a selected item and of its text.
+constexpr quint32 kColorHighlight = 0x8000000D;
+constexpr quint32 kColorHighlightText = 0x8000000E;
 // The Qt colour of a classic colour value.
 QColor qtColor(quint32 color);
 
