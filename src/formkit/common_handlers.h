@@ -80,10 +80,11 @@ TypedValue CheckTypedValue(const QString& text, const ControlDef& controlDef);
 bool RangeCheckText_960(const QString& text, const ControlDef& controlDef, bool& valid);
 // True when the flagship series' range table has a row for the control's parameter; valid tells the outcome.
 bool RangeCheck_960(ui::TextBox& box, const ControlDef& controlDef, bool& valid);
-// The limits the check of a typed value holds a bound box's parameter to,
-// in the units the box shows: the dictionary's inclusive limits, else the
-// flagship series' range table, else none (the data type's own range is the
-// field's). The same limits refuse a value at its box and at the save.
+// The inclusive limits of a bound box's parameter row, in the units the box
+// shows (a fact of its field). The box's check holds a typed value to them
+// (where the row has none, to the flagship range table) unless a form's own
+// rule for the box replaces it, as the focus leaves the box; the save holds
+// every value to its data type, its digits and its field's value list.
 FieldLimits LimitsOf(const ControlDef& controlDef);
 // The field of a bound control: its parameter, data type, scaling and, for a
 // text box, the limits of LimitsOf; its value the one the last load showed.

@@ -453,7 +453,11 @@ namespace {
 // A selection control's value (a list entry's number, a check, bits merged)
 // or a box's text, read into its field; refused with the field's message.
 ParameterValue fieldValueOf(ViewAccess* view, const ControlDef& d, const SavedValue& saved) {
-  const Field field = Common::FieldOf(d);
+  // The range is the box's check's, which a form may replace by a rule of
+  // its own (a scan period bounded only with expansion backplanes); the save
+  // holds the value to what its type can hold.
+  const Field full = Common::FieldOf(d);
+  const Field field(full.key(), FieldFacts{full.type(), full.facts().scaling, {}, full.facts().values, full.facts().readOnly});
   if (saved.fromText || !field.takesNumber()) return field.valueOfText(view, saved.text);
   return field.valueOfNumber(static_cast<qint64>(saved.number));
 }
@@ -479,8 +483,8 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
     }
 
     // Every changed control is read back into its field before anything is
-    // sent: a value its parameter cannot hold refuses the whole save, with
-    // one message that names the parameter and its range.
+    // sent: a value its parameter's type cannot hold refuses the whole save,
+    // with one message that names the parameter and the type's range.
     struct Row {
       ParameterKey key;
       SavedValue saved;  // as a later control of the same parameter merges into it

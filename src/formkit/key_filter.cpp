@@ -179,31 +179,11 @@ bool RangeCheckText_960(const QString& text, const ControlDef& controlDef, bool&
 }
 
 FieldLimits LimitsOf(const ControlDef& d) {
+  // Limits of another kind than inclusive are left unchecked, as at the box.
   FieldLimits limits;
-  if (d.LowLimit != 0 || d.HighLimit != 0) {
-    // Limits of another kind than inclusive are left unchecked, as at the box.
-    if (d.LowType == 0 && d.HighType == 0) {
-      limits.low = FieldBound{d.LowLimit, false};
-      limits.high = FieldBound{d.HighLimit, false};
-    }
-    return limits;
-  }
-  try {
-    db::Recordset& range = DataEnv1().rsRange_960;
-    range.Filter(QStringLiteral("[PointType]=%1 AND [Parameter]=%2").arg(d.PointType).arg(d.Parameter));
-    if (range.Eof()) return limits;
-    const QString lowText = range.Fields(QStringLiteral("Low")).Value().text();
-    const QString highText = range.Fields(QStringLiteral("High")).Value().text();
-    // The comm port's request delay may go below its low limit after a warning.
-    const bool requestDelay = d.PointType == 117 && d.Parameter == 8;
-    if (numericInLocale(lowText)) {
-      if (!requestDelay) limits.low = FieldBound{FormFuncs::StringToDouble(lowText), false};
-    } else if (lowText.startsWith(QLatin1Char('>'))) {
-      limits.low = FieldBound{FormFuncs::StringToDouble(lowText.mid(1)), true};
-    }
-    if (numericInLocale(highText)) limits.high = FieldBound{FormFuncs::StringToDouble(highText), false};
-  } catch (const rt::Error&) {
-    // Without the range table the data type's own range stands.
+  if ((d.LowLimit != 0 || d.HighLimit != 0) && d.LowType == 0 && d.HighType == 0) {
+    limits.low = FieldBound{d.LowLimit, false};
+    limits.high = FieldBound{d.HighLimit, false};
   }
   return limits;
 }

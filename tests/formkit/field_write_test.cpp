@@ -93,6 +93,21 @@ TEST_F(FieldWrites, OneValueThatDoesNotFitKeepsTheWholeApplyFromTheDevice) {
   EXPECT_EQ(kept(8), QStringLiteral("4.5"));
 }
 
+TEST_F(FieldWrites, ABoxOfARangedParameterRefusesWhatLiesOutsideItsRange) {
+  for (const char* typed : {"24", "-3"}) {
+    messages->clear();
+    form->fieldBox(14).setText(QString::fromLatin1(typed));
+    EXPECT_TRUE(Common::ValidateTextBox(form->fieldBox(14), form->formDef)) << typed;
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Value must be between 0 and 23")}) << typed;
+  }
+  messages->clear();
+  form->fieldBox(14).setText(QStringLiteral("23"));
+  EXPECT_FALSE(Common::ValidateTextBox(form->fieldBox(14), form->formDef));
+  form->pressApply();
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(" | ").toStdString();
+  EXPECT_EQ(kept(14), QStringLiteral("23.0"));
+}
+
 TEST_F(FieldWrites, TheDevicesOwnWriteRefusesAListOfWhichOneValueDoesNotFit) {
   struct Case {
     const char* name;

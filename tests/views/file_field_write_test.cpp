@@ -89,12 +89,12 @@ TEST_F(FileFieldWrites, OneValueThatDoesNotFitKeepsTheWholeApplyFromTheFile) {
   if (HasFatalFailure()) return;
   form->fieldBox(2).setText(QStringLiteral("7"));
   form->fieldBox(0).setText(QStringLiteral("CHANGED"));
-  form->fieldBox(14).setText(QStringLiteral("99"));
+  form->fieldBox(8).setText(QStringLiteral("9e99"));
   form->pressApply();
   ASSERT_EQ(messageTexts().size(), 1) << messageTexts().join(" | ").toStdString();
   EXPECT_EQ(stored(2), QStringLiteral("1"));
   EXPECT_EQ(stored(0), QStringLiteral("OLD"));
-  EXPECT_EQ(stored(14), QStringLiteral("1.0"));
+  EXPECT_EQ(stored(8), QStringLiteral("1.5"));
 }
 
 TEST_F(FileFieldWrites, TheFilesOwnWriteRefusesAListOfWhichOneValueDoesNotFit) {
