@@ -7,6 +7,7 @@
 #include "device/point_tag_refresh.h"
 
 #include "dictionary/config_data_store.h"
+#include "dictionary/field.h"
 #include "dictionary/parameter_def_cache.h"
 #include "dictionary/parameter_values.h"
 #include "link/cls_comm.h"
@@ -200,6 +201,14 @@ qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
   ViewAccess* view = kivrequest::ownView(device(), fallbackView);
   try {
     const std::vector<PreparedRow> rows = prepareRows(device(), list, kLargestWriteValue);
+    // Every value becomes its parameter's type before a byte is sent: one
+    // the type cannot hold refuses the whole list, never goes out as 0.
+    // A TLP is still converted as its request is built (a name the view
+    // cannot read is reported there).
+    std::vector<ParameterValue> values(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (rows[i].defined && !rows[i].type.isTlp())
+        values[i] = valueForWrite(view, list[i].key, rows[i].type, list[i].value);
 
     frame::Buffer tx{};
     frame::Buffer rx{};
@@ -259,7 +268,12 @@ qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
       kivrequest::putByte(tx, position + 1, r.devicePoint, "Point number");
       kivrequest::putByte(tx, position + 2, t.Parameter, "Parameter");
       position += 3;
-      FormFuncs::SetParameterValue(view, r.type, position, tx, list[i].value);
+      if (r.type.isTlp()) {
+        FormFuncs::SetParameterValue(view, r.type, position, tx, list[i].value);
+      } else {
+        values[i].put(tx, position);
+        position += std::max<int>(0, r.type.size);
+      }
     }
     if (k > 0) lastResult = sendTaken();
     refreshTags();

@@ -6,6 +6,7 @@
 // and the key filter and the limit check of the bound text boxes.
 #pragma once
 
+#include "dictionary/field.h"
 #include "formkit/form_def.h"
 
 #include <QString>
@@ -79,6 +80,15 @@ TypedValue CheckTypedValue(const QString& text, const ControlDef& controlDef);
 bool RangeCheckText_960(const QString& text, const ControlDef& controlDef, bool& valid);
 // True when the flagship series' range table has a row for the control's parameter; valid tells the outcome.
 bool RangeCheck_960(ui::TextBox& box, const ControlDef& controlDef, bool& valid);
+// The inclusive limits of a bound box's parameter row, in the units the box
+// shows (a fact of its field). The box's check holds a typed value to them
+// (where the row has none, to the flagship range table) unless a form's own
+// rule for the box replaces it, as the focus leaves the box; the save holds
+// every value to its data type, its digits and its field's value list.
+FieldLimits LimitsOf(const ControlDef& controlDef);
+// The field of a bound control: its parameter, data type, scaling and, for a
+// text box, the limits of LimitsOf; its value the one the last load showed.
+Field FieldOf(const ControlDef& controlDef);
 // Index into formDef.Controls of the box's ControlDef, -1 when none.
 qint16 FindTextBoxDef(const ui::TextBox& box, const FormDef& formDef);
 

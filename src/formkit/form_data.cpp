@@ -4,6 +4,8 @@
 
 #include "formkit/bound_form.h"
 #include "formkit/form_utils.h"
+#include "formkit/common_handlers.h"
+#include "dictionary/field.h"
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
 #include "dictionary/form_funcs_values.h"
@@ -97,13 +99,27 @@ quint32 wordOf(double value) {
   return static_cast<quint32>(static_cast<quint64>(static_cast<qint64>(rt::roundHalfEven(value))) & 0xFFFFFFFFu);
 }
 
-bool lookUp(const std::optional<FormPointData>& data, const QString& key, QString& text) {
-  if (!data) return false;
-  auto it = data->find(key);
-  if (it == data->end()) return false;
-  text = it.value().trimmed();
-  return true;
-}
+// The values of the last read and what a control shows of each.
+struct ReadData {
+  ConfigSource& config;
+  const std::optional<FormPointData>& data;
+  bool keepTlpNumbers = false;
+
+  // The text shown of the value keyed `key`: a whole point's as it was read;
+  // a TLP by number where the form keeps numbers; any other as the view's
+  // text form shows it.
+  bool text(qint16 request, const ParameterKey& key, QString& out) const {
+    if (!data) return false;
+    auto it = data->find(pointDataKey(request, key.PointType, key.Parameter, key.PointNumber));
+    if (it == data->end()) return false;
+    const ParameterValue& value = it.value();
+    if (value.type().code == kDataTypeUnlisted && value.as<QString>()) out = *value.as<QString>();
+    else if (keepTlpNumbers && value.type().isTlp() && value.as<TLPRecord>()) out = value.toText(nullptr, true);
+    else out = config.ValueText({key, value});
+    out = out.trimmed();
+    return true;
+  }
+};
 
 void putIntoControl(BoundForm& form, const ControlDef& d, const FormValue& value) {
   ui::Control& control = form.Controls(d.ControlPosition);
@@ -185,7 +201,7 @@ bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vect
     if (auto values = config.GetPointData(formDef.PointType, formDef.PointNumber, keepTlpNumbers)) {
       data.emplace();
       for (const auto& [key, value] : *values)
-        if (!data->contains(key)) data->insert(key, value);
+        if (!data->contains(key)) data->insert(key, ParameterValue::text(value));
     }
     return true;
   }
@@ -193,30 +209,27 @@ bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vect
   if (list.empty()) return true;
   if (config.ReadValues(list) != 0) return false;
   data.emplace();
-  for (const ParameterEntry& r : list) {
+  for (ParameterEntry& r : list) {
     const QString key = pointDataKey(kRequestParameterList, r.key.PointType, r.key.Parameter, r.key.PointNumber);
-    if (data->contains(key)) continue;
-    const bool numbers = keepTlpNumbers && r.value.type().isTlp() && r.value.as<TLPRecord>();
-    data->insert(key, numbers ? r.value.toText(nullptr, true) : config.ValueText(r));
+    if (!data->contains(key)) data->insert(key, std::move(r.value));
   }
   return true;
 }
 
 // A control's value as read, converted by its method; the read-failure text when it was not read.
-QString readValueText(const std::optional<FormPointData>& data, qint16 request, const ControlDef& d) {
+QString readValueText(const ReadData& read, qint16 request, const ControlDef& d) {
   QString text;
-  if (!lookUp(data, pointDataKey(request, d.PointType, d.Parameter, d.PointNumber), text)) return kTlpReadFailed;
+  if (!read.text(request, {d.PointType, d.PointNumber, d.Parameter}, text)) return kTlpReadFailed;
   return ConvertKivData(text, d.Method, d.Value1, d.Value2);
 }
 
 // The text a control shows in place of its value: the names of the bits set
 // for a bit-names control, the physical place of an I/O point; the value
 // itself for every other control.
-QString specialText(ViewAccess& view, const std::optional<FormPointData>& data, qint16 request, const ControlDef& d,
-                    QString text) {
+QString specialText(ViewAccess& view, const ReadData& read, qint16 request, const ControlDef& d, QString text) {
   if (d.Parameter == kParamBitNames) {
     QString valueText;
-    bool ok = lookUp(data, pointDataKey(request, d.PointType, static_cast<qint16>(d.Mask), d.PointNumber), valueText);
+    bool ok = read.text(request, {d.PointType, d.PointNumber, static_cast<qint16>(d.Mask)}, valueText);
     qint32 value = 0;
     if (ok) {
       try {
@@ -247,6 +260,15 @@ FormValue FormValueOf(const ControlDef& d, const QString& value, bool wholeNumbe
   else if (d.DataTypeCode == kDataTypeDOUBLE) shown.text = FormatDouble(value);
   if (d.ControlKind == kControlTextBox && wholeNumbers) shown.text = wholeNumberText(shown.text);
   return shown;
+}
+
+QString pointDataText(const ParameterValue& value) {
+  if (const auto* text = value.as<QString>(); text && value.type().code == kDataTypeUnlisted) return *text;
+  try {
+    return value.fileRowText();
+  } catch (const rt::Error&) {
+    return QString();
+  }
 }
 
 QString pointDataKey(qint16 request, qint16 pointType, qint16 parameter, qint16 pointNumber) {
@@ -287,12 +309,13 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
     if (!readPointData(config, formDef, working, request, refresh, form.steps().keepTlpNumbers, data)) return false;
 
     // Fill the controls.
+    const ReadData read{config, data, form.steps().keepTlpNumbers};
     for (qint16 i : working) {
       ControlDef& d = formDef.Controls[static_cast<size_t>(i)];
-      const QString text = d.Parameter <= 255 ? readValueText(data, request, d) : QString();
+      const QString text = d.Parameter <= 255 ? readValueText(read, request, d) : QString();
       if (form.steps().pauseAsked && form.steps().pauseAsked()) return false;
       const FormValue shown =
-          FormValueOf(d, specialText(*view, data, request, d, text), form.showsWholeNumbers(d.ControlIndex));
+          FormValueOf(d, specialText(*view, read, request, d, text), form.showsWholeNumbers(d.ControlIndex));
       putIntoControl(form, d, shown);
       d.CurrentValue = shown.text;
       d.CurrentNumber = shown.number;
@@ -352,9 +375,11 @@ bool saveClockFirst(BoundForm& form, ViewAccess& view, const FormDef& formDef) {
 struct SavedValue {
   QString text;
   double number = 0;
+  // The value is a text to read (a box's, a list entry's), not a number.
+  bool fromText = false;
 };
 
-SavedValue wholeValue(qint64 value) { return {QString::number(value), static_cast<double>(value)}; }
+SavedValue wholeValue(qint64 value) { return {QString::number(value), static_cast<double>(value), false}; }
 
 
 // `word` written back as `base` was read: a negative value stays signed, any
@@ -372,7 +397,7 @@ std::optional<SavedValue> controlValue(BoundForm& form, const ControlDef& d, con
   const double cur = d.CurrentNumber;
   const auto changedText = [&](const QString& text) -> std::optional<SavedValue> {
     if (text == d.CurrentValue) return std::nullopt;
-    return SavedValue{text, numberIn(text)};
+    return SavedValue{text, numberIn(text), true};
   };
   const auto changedNumber = [&](const SavedValue& value) -> std::optional<SavedValue> {
     if (value.number == cur) return std::nullopt;
@@ -423,6 +448,30 @@ std::optional<SavedValue> controlValue(BoundForm& form, const ControlDef& d, con
 
 }  // namespace
 
+namespace {
+
+// A selection control's value (a list entry's number, a check, bits merged)
+// or a box's text, read into its field; refused with the field's message.
+ParameterValue fieldValueOf(ViewAccess* view, const ControlDef& d, const SavedValue& saved) {
+  // The range is the box's check's, which a form may replace by a rule of
+  // its own (a scan period bounded only with expansion backplanes); the save
+  // holds the value to what its type can hold.
+  const Field full = Common::FieldOf(d);
+  const Field field(full.key(), FieldFacts{full.type(), full.facts().scaling, {}, full.facts().values, full.facts().readOnly});
+  if (saved.fromText || !field.takesNumber()) return field.valueOfText(view, saved.text);
+  return field.valueOfNumber(static_cast<qint64>(saved.number));
+}
+
+// The number a later control of the same parameter merges its bits into.
+double mergedNumber(const ParameterValue& value) {
+  if (const auto* n = value.as<qint64>()) return static_cast<double>(*n);
+  if (const auto* f = value.as<float>()) return static_cast<double>(*f);
+  if (const auto* d = value.as<double>()) return *d;
+  return 0;
+}
+
+}  // namespace
+
 bool SaveFormData(BoundForm& form, FormDef& formDef) {
   try {
     ViewAccess* view = form.parentView();
@@ -433,45 +482,52 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
       return false;
     }
 
-    if (!saveClockFirst(form, *view, formDef)) return false;
-
-    // The rows to write, each with the number a later control of the same parameter merges into.
-    std::vector<std::pair<ParameterKey, SavedValue>> list;
+    // Every changed control is read back into its field before anything is
+    // sent: a value its parameter's type cannot hold refuses the whole save,
+    // with one message that names the parameter and the type's range.
+    struct Row {
+      ParameterKey key;
+      SavedValue saved;  // as a later control of the same parameter merges into it
+      ParameterValue value;
+    };
+    std::vector<Row> list;
     list.reserve(formDef.Controls.size());
     QStringList unreadable;
-    for (const ControlDef& d : formDef.Controls) {
-      int found = -1;
-      SavedValue base{d.CurrentValue, d.CurrentNumber};
-      if (d.IsDuplicate) {
-        const ParameterKey key{d.PointType, d.PointNumber, d.Parameter};
-        for (size_t k = 0; k < list.size(); ++k) {
-          if (list[k].first == key) {
-            found = static_cast<int>(k);
-            base = list[k].second;
-            break;
+    try {
+      for (const ControlDef& d : formDef.Controls) {
+        int found = -1;
+        SavedValue base{d.CurrentValue, d.CurrentNumber};
+        if (d.IsDuplicate) {
+          const ParameterKey key{d.PointType, d.PointNumber, d.Parameter};
+          for (size_t k = 0; k < list.size(); ++k) {
+            if (list[k].key == key) {
+              found = static_cast<int>(k);
+              base = list[k].saved;
+              break;
+            }
           }
         }
+        const QString& cur = d.CurrentValue;
+        // A control whose read failed and that still shows the failure has no change.
+        if (cur == kTlpReadFailed && showsReadFailure(form.Controls(d.ControlPosition), d)) continue;
+        std::optional<SavedValue> out = controlValue(form, d, base);
+        if (!out) continue;
+        // A value that could not be read would be merged as 0 and wipe the
+        // parameter's other bits: it is not written.
+        if (cur == kTlpReadFailed || (found >= 0 && base.text == kTlpReadFailed)) {
+          unreadable << QStringLiteral("%1,%2,%3").arg(d.PointType).arg(d.PointNumber).arg(d.Parameter);
+          continue;
+        }
+        ParameterValue value = fieldValueOf(view, d, *out);
+        // Bits merge into the device's own number, the scaling undone.
+        SavedValue merged{out->text, d.Method == 1 || d.Method == 2 ? mergedNumber(value) : out->number, false};
+        if (found >= 0) list[static_cast<size_t>(found)] = Row{list[static_cast<size_t>(found)].key, merged, value};
+        else list.push_back({{d.PointType, d.PointNumber, d.Parameter}, merged, value});
       }
-      const QString& cur = d.CurrentValue;
-      // A control whose read failed and that still shows the failure has no change.
-      if (cur == kTlpReadFailed && showsReadFailure(form.Controls(d.ControlPosition), d)) continue;
-      std::optional<SavedValue> out = controlValue(form, d, base);
-      if (!out) continue;
-      // A value that could not be read would be merged as 0 and wipe the
-      // parameter's other bits: it is not written.
-      if (cur == kTlpReadFailed || (found >= 0 && base.text == kTlpReadFailed)) {
-        unreadable << QStringLiteral("%1,%2,%3").arg(d.PointType).arg(d.PointNumber).arg(d.Parameter);
-        continue;
-      }
-      if (d.Method == 1) {
-        out->number = StringToDouble(out->text) * d.Value1;
-        out->text = LocaleNumberText(out->number);
-      } else if (d.Method == 2) {
-        out->number = rt::cLng(StringToDouble(out->text) * d.Value1);
-        out->text = QString::number(static_cast<qint32>(out->number));
-      }
-      if (found >= 0) list[static_cast<size_t>(found)].second = *out;
-      else list.push_back({{d.PointType, d.PointNumber, d.Parameter}, *out});
+    } catch (const FieldRefused& refused) {
+      ui::msgBox(refused.message() + QStringLiteral(" Nothing of the changes was saved."), ui::Buttons::OK,
+                 ui::Icon::Warning);
+      return false;
     }
     if (!unreadable.isEmpty()) {
       unreadable.removeDuplicates();
@@ -480,10 +536,11 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
                  ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
+    if (!saveClockFirst(form, *view, formDef)) return false;
     if (list.empty()) return true;
     ParameterList values;
     values.reserve(list.size());
-    for (const auto& [key, value] : list) values.push_back({key, ParameterValue::text(value.text)});
+    for (Row& row : list) values.push_back({row.key, std::move(row.value)});
     return view->Config()->WriteValues(values) == 0;
   } catch (...) {
     return reportFailure(QStringLiteral("SaveFormData: Error "));

@@ -58,6 +58,10 @@ struct FormValue {
 };
 FormValue FormValueOf(const ControlDef& d, const QString& value, bool wholeNumbers = false);
 
+// The text of a value of the form definition's PointData: a whole point's
+// as it was read, any other as its file row (numbers plain, TLPs as numbers).
+QString pointDataText(const ParameterValue& value);
+
 // The key of a value in the form definition's PointData.
 QString pointDataKey(qint16 request, qint16 pointType, qint16 parameter, qint16 pointNumber);
 

@@ -110,6 +110,7 @@ void readLimits(db::Recordset& rs, ControlDef& d) {
   };
   limit(QStringLiteral("LowType"), QStringLiteral("LowLimit"), d.LowType, d.LowLimit);
   limit(QStringLiteral("HighType"), QStringLiteral("HighLimit"), d.HighType, d.HighLimit);
+  d.ReadOnly = rs.Fields(QStringLiteral("Access")).Value().text().trimmed().compare(QLatin1String("R/O"), Qt::CaseInsensitive) == 0;
   const db::Value method = rs.Fields(QStringLiteral("Method")).Value();
   if (!method.isNull()) {
     d.Method = static_cast<qint16>(method.toInt());

@@ -4,6 +4,7 @@
 // builds from a form's controls against its view's parameter dictionary.
 #pragma once
 
+#include "dictionary/parameter_value.h"
 #include "dictionary/read_failed_mark.h"
 #include "runtime/error.h"
 
@@ -85,6 +86,8 @@ struct ControlDef {
   double LowLimit = 0;
   qint16 HighType = 0;
   double HighLimit = 0;
+  // The dictionary gives the parameter as read-only ("R/O").
+  bool ReadOnly = false;
   // The value as the last load laid it out: the text the control shows, and
   // the number an option button, check box or combo box compares and merges
   // its bits into (FormValue), so that a save never reads a shown text back.
@@ -92,8 +95,11 @@ struct ControlDef {
   double CurrentNumber = 0;
 };
 
-// Values of the last read: keyed "T.P" after a whole-point read, "T.PLn" after a list read.
-using FormPointData = QHash<QString, QString>;
+// Values of the last read, typed as the source gave them (a whole point's
+// as the texts it reads): keyed "T.P" after a whole-point read, "T.PLn"
+// after a list read. A control's shown text is made of its value when the
+// control is filled; FormFuncs::pointDataText gives a value's text.
+using FormPointData = QHash<QString, ParameterValue>;
 
 struct FormDef {
   qint16 PointType = 0;

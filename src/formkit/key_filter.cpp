@@ -178,6 +178,25 @@ bool RangeCheckText_960(const QString& text, const ControlDef& controlDef, bool&
   return found;
 }
 
+FieldLimits LimitsOf(const ControlDef& d) {
+  // Limits of another kind than inclusive are left unchecked, as at the box.
+  FieldLimits limits;
+  if ((d.LowLimit != 0 || d.HighLimit != 0) && d.LowType == 0 && d.HighType == 0) {
+    limits.low = FieldBound{d.LowLimit, false};
+    limits.high = FieldBound{d.HighLimit, false};
+  }
+  return limits;
+}
+
+Field FieldOf(const ControlDef& d) {
+  FieldFacts facts;
+  facts.type = ValueType::ofCode(d.DataTypeCode, d.DataLength);
+  facts.scaling = FieldScaling{d.Method, d.Value1, d.Value2};
+  if (d.ControlKind == kControlTextBox) facts.limits = LimitsOf(d);
+  facts.readOnly = d.ReadOnly;
+  return Field({d.PointType, d.PointNumber, d.Parameter}, std::move(facts));
+}
+
 bool ValidateTextBox(ui::TextBox& box, const FormDef& formDef) {
   const qint16 idx = FindTextBoxDef(box, formDef);
   if (idx < 0) return false;
@@ -221,6 +240,20 @@ TypedValue CheckTypedValue(const QString& text, const ControlDef& d) {
       valid = false;
     }
   } catch (...) {
+  }
+  if (valid && text != d.CurrentValue) {
+    // What the limits let pass must still be a number, in ASCII digits, that
+    // the data type holds: never a text written as 0. The value as it was
+    // read ("NaN", the read-failure mark) is no edit and is left alone.
+    Field field = FieldOf(d);
+    Field typeOnly(field.key(), FieldFacts{field.type(), field.facts().scaling, {}, {}, false});
+    try {
+      if (typeOnly.takesNumber()) static_cast<void>(typeOnly.valueOfText(nullptr, text));
+    } catch (const FieldRefused& refused) {
+      ui::msgBox(QStringLiteral("\"%1\" cannot be taken: %2.").arg(text, refused.reason), ui::Buttons::OK,
+                 ui::Icon::Warning);
+      valid = false;
+    }
   }
   return valid ? TypedValue::Valid : TypedValue::Refused;
 }

@@ -30,6 +30,7 @@
 #include "dictionary/point_type_numbers.h"
 #include "dictionary/tlp_text.h"
 #include "formkit/common_handlers.h"
+#include "formkit/form_data.h"
 #include "link/link_services.h"
 #include "link/status_line.h"
 #include "runtime/convert.h"
@@ -418,7 +419,7 @@ void frmConfigTree::takePanelPoint() {
     for (int k = 0;; ++k) {
       const auto it = data.find(QStringLiteral("%1.%2").arg(pointtype::kModule).arg(k));
       if (it == data.end()) break;
-      parameters << it.value();
+      parameters << FormFuncs::pointDataText(it.value());
     }
   }
   mModuleParameters = parameters;

@@ -12,6 +12,7 @@
 #include "device/kiv_point_support.h"
 #include "device/kiv_support_960.h"
 #include "dictionary/db_support.h"
+#include "dictionary/field.h"
 #include "dictionary/options.h"
 #include "dictionary/parameter_def_cache.h"
 #include "dictionary/tlp_text.h"
@@ -220,6 +221,11 @@ void clsConfigFile_960::writeRows(const ParameterList& list, TLP_List& tags) {
   clsFileData_960& file = data();
   db::Recordset& rs = *file.rsConfigData;
   ViewAccess* view = file.mParentView();
+  // The rows' texts, every value of the list made first: one its
+  // parameter's type cannot hold refuses the list before a row changes, as a
+  // device refuses it.
+  std::vector<std::pair<db::Bookmark, QString>> rows;
+  rows.reserve(list.size());
   for (const ParameterEntry& entry : list) {
     const ParameterKey& row = entry.key;
     QString dataType;
@@ -232,16 +238,15 @@ void clsConfigFile_960::writeRows(const ParameterList& list, TLP_List& tags) {
     if (!number) continue;
     const std::optional<db::Bookmark> bookmark = rowOf(row.PointType, *number, row.Parameter);
     if (!bookmark) continue;  // a file is never extended here
-    // A text is kept as it is written, a TLP as its numbers; a typed value
-    // becomes its parameter's type and the text the file keeps of it.
-    QString value;
-    if (text && dataType == QLatin1String("TLP")) {
-      QString tlp = *text;
-      value = ConfigFileFormat::tlpValueText(FormFuncs::ParseTLPOrThrow(view, tlp, false));
-    } else {
-      value = text ? *text : entry.value.convertedTo(view, type).fileRowText();
-    }
-    rs.Bookmark(*bookmark);
+    // A row read as the file held it (a text of its parameter's own type) and
+    // a parameter the dictionary does not type go back as they stand; every
+    // other value becomes its parameter's type and the text the file keeps
+    // of that.
+    const bool asStored = text && (entry.value.type() == type || type.code == kDataTypeUnlisted);
+    rows.emplace_back(*bookmark, asStored ? *text : valueForWrite(view, row, type, entry.value).fileRowText());
+  }
+  for (const auto& [bookmark, value] : rows) {
+    rs.Bookmark(bookmark);
     rs.Fields(kValue) = db::Value(value);
     rs.Update();
   }

@@ -120,6 +120,7 @@ class FormEngineTest : public ::testing::Test,
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     addRangeRows();
+    addDictionaryRows(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
     openProgramDatabases(dir.path());
     installScriptedServices();
     ui::clipboardClear();
@@ -166,6 +167,9 @@ class FormEngineTest : public ::testing::Test,
     endDataEnvironments();
     closeProgramDatabases();
   }
+
+  // Further rows a test adds to the copy of kiv.mdb before the device and its view are typed by it.
+  virtual void addDictionaryRows(const QString& kivMdb) { (void)kivMdb; }
 
   // Range rows of the tests in the copy of kiv.mdb: point type 117
   // parameters 201 to 203 with an exclusive low limit, a low limit only,

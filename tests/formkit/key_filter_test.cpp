@@ -133,6 +133,28 @@ TEST_F(Validation, RefusesValuesOutsideTheLimits) {
   }
 }
 
+TEST_F(Validation, RefusesWhatIsNoNumberOfItsDataType) {
+  struct Case {
+    int box;
+    const char* typed;  // UTF-8
+    bool refused;
+  };
+  for (const Case& c : {Case{0, "ab", true}, Case{0, "\xEF\xBC\x91", true}, Case{0, "\xD9\xA1\xD9\xA2", true},
+                        Case{2, "9e99", true}, Case{2, "-9e99", true}, Case{2, "3.4e38", false},
+                        Case{3, "1x", true}, Case{4, "\xEF\xBC\x91", false}}) {
+    messages->clear();
+    box(c.box).setText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(Common::ValidateTextBox(box(c.box), f->formDef), c.refused) << c.typed;
+    EXPECT_EQ(messages->messages.size(), c.refused ? 1u : 0u) << c.typed;
+  }
+  // The value as it was read is no edit: leaving it is never refused.
+  const ControlDef& d = f->formDef.Controls[static_cast<size_t>(Common::FindTextBoxDef(box(2), f->formDef))];
+  messages->clear();
+  box(2).setText(d.CurrentValue);
+  EXPECT_FALSE(Common::ValidateTextBox(box(2), f->formDef));
+  EXPECT_TRUE(messages->messages.empty());
+}
+
 TEST_F(Validation, AnEmptiedBoxShowsItsLastValueAgain) {
   box(0).setText(QString());
   EXPECT_FALSE(Common::ValidateTextBox(box(0), f->formDef));

@@ -128,7 +128,7 @@ TEST_F(UserDataForm, EditsEveryDataTypeAndWritesThemWithOK) {
   const std::vector<Case> cases = {
       {1, "TANK 9", 0, QByteArray("TANK 9").leftJustified(10, ' ')},   {2, "-12.5", 1, floatBytes(-12.5f)},
       {3, "200", 2, intBytes(200, 1)},        {4, "129", 3, intBytes(129, 1)},
-      {5, "1.234", 4, intBytes(1234, 2)},     {6, "-9", 5, intBytes(-9, 2)},
+      {5, "1.234", 4, intBytes(1234, 2)},     {6, "35", 5, intBytes(35, 2)},
       {9, "-100", 8, intBytes(-100, 1)},      {10, "-70000", 9, intBytes(-70000, 4)},
       {11, "X", 10, text("X", 1)},            {13, "4000000000", 12, intBytes(4000000000LL, 4)},
   };

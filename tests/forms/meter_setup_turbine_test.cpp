@@ -183,8 +183,10 @@ TEST_F(LinearMeterSetup, APositivePressureEffectIsRefusedAtApply) {
   struct Case {
     const char* text;
     bool refused;
+    bool written;
   };
-  const Case cases[] = {{"0", false}, {"-0.35", false}, {"0.01", true}, {"abc", false}};
+  // Letters are no number: the form kit refuses them before any write.
+  const Case cases[] = {{"0", false, true}, {"-0.35", false, true}, {"0.01", true, false}, {"abc", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     connectMeters(15, "1.50");
@@ -197,8 +199,8 @@ TEST_F(LinearMeterSetup, APositivePressureEffectIsRefusedAtApply) {
     f->cmdButton_Click(kButtonApply);
     EXPECT_EQ(messages->texts().contains(QStringLiteral("Value must be less than or equal to 0.")), c.refused)
         << said().toStdString();
-    EXPECT_EQ(wroteSomething(), !c.refused);
-    if (!c.refused) {
+    EXPECT_EQ(wroteSomething(), c.written);
+    if (c.written) {
       EXPECT_EQ(value(115, 1, 50), intBytes(1, 1));
     }
     closeForms();

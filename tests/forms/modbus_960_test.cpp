@@ -513,6 +513,29 @@ TEST_F(ModbusScreen, ARefusedTableWriteSaysSoAndKeepsTheEdits) {
   EXPECT_TRUE(f->mChangedCells[1].empty());
 }
 
+// A timeout the byte it is kept in cannot hold is refused at Apply, with the
+// range, and nothing is sent: never written as 0.
+TEST_F(ModbusScreen, ATimeoutBeyondItsByteIsRefusedAndNothingIsWritten) {
+  connectTo("modbus-960", "3.10");
+  Screen* f = openScreen();
+  ASSERT_NE(f, nullptr);
+  const QString before = f->TextBox(23).Text();
+  messages->clear();
+  f->TextBox(23).setText(QStringLiteral("999"));
+  f->control<ui::CommandButton>(QStringLiteral("cmdButton"), kButtonApply).pushButton()->click();
+  ASSERT_EQ(messages->messages.size(), 1u) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(messages->messages[0].text.contains(QStringLiteral("between 0 and 255")))
+      << messages->messages[0].text.toStdString();
+  EXPECT_TRUE(writtenTo(117).isEmpty()) << writtenTo(117).join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(f->mDataChanged);
+  f->TextBox(23).setText(QStringLiteral("25"));
+  messages->clear();
+  f->control<ui::CommandButton>(QStringLiteral("cmdButton"), kButtonApply).pushButton()->click();
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(writtenTo(117).isEmpty());
+  EXPECT_NE(before, QStringLiteral("25"));
+}
+
 // --- the same screen on a configuration file ----------------------------------------------------
 
 TEST_F(ModbusScreen, OnASavedConfigurationFileTheScreenShowsAndWritesTheFile) {

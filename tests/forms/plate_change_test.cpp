@@ -203,9 +203,12 @@ TEST_F(PlateChange, TheOrificeDiameterStaysBelowThePipeDiameter) {
   struct Case {
     const char* orifice;
     bool refused;
+    bool written;
   };
-  // The pipe of the persona's runs is 4.026 inches.
-  for (const Case& c : {Case{"4.026", true}, Case{"5", true}, Case{"4.0", false}, Case{"abc", false}}) {
+  // The pipe of the persona's runs is 4.026 inches. Letters are no number:
+  // the form kit refuses them before any write.
+  for (const Case& c : {Case{"4.026", true, false}, Case{"5", true, false}, Case{"4.0", false, true},
+                        Case{"abc", false, false}}) {
     SCOPED_TRACE(c.orifice);
     connectTo();
     frmPlateChange_960* f = openRun(1);
@@ -218,7 +221,7 @@ TEST_F(PlateChange, TheOrificeDiameterStaysBelowThePipeDiameter) {
     f->TextBox(frmPlateChange_960::kOrifice).setText(QString::fromLatin1(c.orifice));
     f->cmdButtonClick(kButtonApply);
     EXPECT_EQ(asked(QStringLiteral("Orifice Diameter must be less than Pipe Size.")), c.refused);
-    EXPECT_EQ(wroteSomething(), !c.refused);
+    EXPECT_EQ(wroteSomething(), c.written);
     ASSERT_TRUE(ref);
     closeForms();
   }

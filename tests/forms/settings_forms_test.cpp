@@ -473,3 +473,27 @@ TEST_F(SettingsForms, CountsAndTimesReadAsWholeNumbers) {
     EXPECT_EQ(f->TextBox(c.box).Text(), QString::fromLatin1(c.text));
   }
 }
+
+// The contract hour is an hour of the day: its box refuses what lies
+// outside 0 to 23, with the range, and Apply writes an hour of the day.
+TEST_F(SettingsForms, ContractHourTakesOnlyAnHourOfTheDay) {
+  connect({2, QStringLiteral("1.20")}, {});
+  setValue(15, 1, 10, floatBytes(7.0f));
+  auto* f = open<frmKIVInformation>();
+  ASSERT_TRUE(f);
+  for (const char* typed : {"-3", "99", "24"}) {
+    SCOPED_TRACE(typed);
+    messages->clear();
+    f->TextBox(3).setText(QString::fromLatin1(typed));
+    EXPECT_TRUE(Common::ValidateTextBox(f->TextBox(3), f->formDef));
+    ASSERT_EQ(messages->messages.size(), 1u) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages->messages[0].text.contains(QStringLiteral("between 0 and 23")))
+        << messages->messages[0].text.toStdString();
+  }
+  messages->clear();
+  f->TextBox(3).setText(QStringLiteral("23"));
+  EXPECT_FALSE(Common::ValidateTextBox(f->TextBox(3), f->formDef));
+  f->control<ui::CommandButton>(QStringLiteral("cmdButton"), kButtonApply).pushButton()->click();
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(floatOf(value(15, 1, 10)), 23.0f);
+}

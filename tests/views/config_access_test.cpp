@@ -125,7 +125,8 @@ TEST_F(FileAccess, AFailedWriteLeavesEveryRowOfTheListAsItWas) {
   EXPECT_EQ(back[0].Value, QStringLiteral("DI-A")) << "the open rows show the file as it is";
   TLP_List later{{101, 1, 2, "4"}};
   EXPECT_EQ(opened.reader->SetParameterValues(later), 0) << "the file takes writes again";
-  EXPECT_EQ(storedText(file, 101, 1, 2), QStringLiteral("4"));
+  // The row holds the file's text of the float written.
+  EXPECT_EQ(storedText(file, 101, 1, 2), QStringLiteral("4.0"));
 }
 
 TEST_F(FileAccess, TlpValuesAreStoredAsNumbersAndShownByTheOption) {

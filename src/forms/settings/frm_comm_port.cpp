@@ -423,7 +423,7 @@ void frmCommPort::SetFormData() {
     // The values as the last read keyed them (by point for a list read).
     auto read = [&](qint16 parameter) {
       const auto it = formDef.PointData->find(FormFuncs::pointDataKey(formDef.RequestOpcode, kPorts, parameter, formDef.PointNumber));
-      return it == formDef.PointData->end() ? 0 : static_cast<qint32>(std::lround(FormFuncs::StringToDouble(it.value())));
+      return it == formDef.PointData->end() ? 0 : static_cast<qint32>(std::lround(FormFuncs::StringToDouble(FormFuncs::pointDataText(it.value()))));
     };
     mOldPortOwner = mPortOwner = read(37);
     mOldBaudRate = mNewBaudRate = read(1);
