@@ -68,6 +68,9 @@ using rt::kCrLf;
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 const QColor kYellow(255, 255, 0);
+// The pause before the run starts, in which a person sees the window open
+// (and can still cancel); an unattended command-line save, which nobody
+// watches, starts at once.
 constexpr qint64 kStartDelayMs = 1500;
 constexpr qint16 kFstPointTypeFlagship = 96;
 constexpr qint16 kFstPointTypeOther = 16;
@@ -672,7 +675,7 @@ qint16 frmSaveConfig::ShowTheForm(const std::shared_ptr<clsView>& View, const QS
   bool ok = GetPointTypeList();
   if (ok) ok = prepareWorkFile(true);
   if (ok) {
-    timer1_->start(kStartDelayMs);
+    timer1_->start(bCommandLineAutoSave && ui::interaction().unattended() ? 0 : kStartDelayMs);
   } else {
     setStatus(kFailed, kRed);
     s->failed = true;

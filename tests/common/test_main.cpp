@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -67,6 +70,27 @@ class OwnSettingsPerTest : public ::testing::EmptyTestEventListener {
   std::unique_ptr<QTemporaryDir> folder_;
 };
 
+// A shard of the suite (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX) runs its
+// cases in a shuffled order: the log names the seed and how to run the
+// same cases again in the same order, as a case that fails only after
+// another one needs.
+class ShardRepeatLine : public ::testing::EmptyTestEventListener {
+ public:
+  explicit ShardRepeatLine(std::string program) : program_(std::move(program)) {}
+  void OnTestIterationStart(const ::testing::UnitTest& unit, int) override {
+    const char* total = std::getenv("GTEST_TOTAL_SHARDS");
+    const char* index = std::getenv("GTEST_SHARD_INDEX");
+    if (!GTEST_FLAG_GET(shuffle) || !total || !index) return;
+    std::printf("Shard %s of %s, seed %d; to repeat: GTEST_TOTAL_SHARDS=%s GTEST_SHARD_INDEX=%s %s --gtest_shuffle "
+                "--gtest_random_seed=%d\n",
+                index, total, unit.random_seed(), total, index, program_.c_str(), unit.random_seed());
+    std::fflush(stdout);
+  }
+
+ private:
+  std::string program_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +109,9 @@ int main(int argc, char** argv) {
   ui::installScriptedInteraction();
   ui::installRecordingStatusBar();
   app::useFastForwardClock();
+  const std::string program = argc > 0 ? argv[0] : "";
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ShardRepeatLine(program));
   auto* ownSettings = new OwnSettingsPerTest;
   ownSettings->betweenTests = app::settingsFile();
   // The listeners' list owns it.

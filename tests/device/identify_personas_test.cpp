@@ -5,6 +5,14 @@
 #include "identify_fixture.h"
 #include "runtime/line_break.h"
 
+#include "common/case_name.h"
+
+#include <cctype>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace identifytest;
 
 namespace {
@@ -110,28 +118,31 @@ std::vector<Case> cases() {
 
 }  // namespace
 
-TEST_F(IdentifyTest, EveryPersonaIsIdentifiedAsItsFamily) {
-  for (const Case& c : cases()) {
-    SCOPED_TRACE(c.what);
-    start(c.persona);
-    app::options().setAppTypeId(c.appTypeId);
-    EXPECT_EQ(kiv->ReadInitialKivInfo(false), c.result);
-    EXPECT_EQ(data->KivType, c.kivType);
-    EXPECT_EQ(data->KivSubType, c.subType);
-    EXPECT_EQ(data->FirmwareVersion, c.firmware);
-    EXPECT_EQ(data->KivPartNumber(), c.partNumber);
-    EXPECT_EQ(data->KivProtocolVersion, c.dictionaryVersion);
-    EXPECT_EQ(data->as<DeviceLinkFacts>()->InFirmwareUpdateMode(), c.updateMode);
-    EXPECT_EQ(data->IsMeasurementCanada, c.measurementCanada);
-    EXPECT_EQ(messages->texts(), c.messages);
-    for (const ui::Message& m : messages->messages) EXPECT_EQ(m.icon == ui::Icon::Warning || m.icon == ui::Icon::Information, true);
-    // Only a device read to the end is logged into.
-    EXPECT_EQ(requestOpcodes().contains(17), c.result && !c.updateMode);
-    if (c.result) {
-      EXPECT_EQ(statusTexts().last(), c.updateMode ? QStringLiteral("Device is in Firmware Update Mode.") : QString());
-    }
+class PersonaIdentify : public IdentifyTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(PersonaIdentify, EveryPersonaIsIdentifiedAsItsFamily) {
+  const Case& c = GetParam();
+  start(c.persona);
+  app::options().setAppTypeId(c.appTypeId);
+  EXPECT_EQ(kiv->ReadInitialKivInfo(false), c.result);
+  EXPECT_EQ(data->KivType, c.kivType);
+  EXPECT_EQ(data->KivSubType, c.subType);
+  EXPECT_EQ(data->FirmwareVersion, c.firmware);
+  EXPECT_EQ(data->KivPartNumber(), c.partNumber);
+  EXPECT_EQ(data->KivProtocolVersion, c.dictionaryVersion);
+  EXPECT_EQ(data->as<DeviceLinkFacts>()->InFirmwareUpdateMode(), c.updateMode);
+  EXPECT_EQ(data->IsMeasurementCanada, c.measurementCanada);
+  EXPECT_EQ(messages->texts(), c.messages);
+  for (const ui::Message& m : messages->messages) EXPECT_EQ(m.icon == ui::Icon::Warning || m.icon == ui::Icon::Information, true);
+  // Only a device read to the end is logged into.
+  EXPECT_EQ(requestOpcodes().contains(17), c.result && !c.updateMode);
+  if (c.result) {
+    EXPECT_EQ(statusTexts().last(), c.updateMode ? QStringLiteral("Device is in Firmware Update Mode.") : QString());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, PersonaIdentify, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return testcase::nameOf(info.param.what); });
 
 TEST_F(IdentifyTest, TheDeviceFacts) {
   kivsim::Persona p = with(persona(4, 4, "1.10", "W40002X    Ver1.20"), 1000, true);
@@ -222,8 +233,11 @@ TEST_F(IdentifyTest, MoreModulePointsThanSlotsAreNotReadPastTheTable) {
   EXPECT_EQ(kiv->as<FlagshipPointMap>()->SmartModuleType960(1), 0);
 }
 
-TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
-  const std::map<QString, qint16> expected = {
+namespace {
+
+// Every named persona of the simulator and the family it is identified as.
+const std::map<QString, qint16>& namedPersonaFamilies() {
+  static const std::map<QString, qint16> expected = {
       {"452", 2}, {"452-mc", 16}, {"610", 3}, {"610-mc", 18}, {"523", 4}, {"523-as-237-mc", 10}, {"523-as-233", 8},
       {"523-as-234", 8},
       {"960", 6}, {"960-displays", 6}, {"960-inputs", 6}, {"960-3.20", 6}, {"960-update", 6}, {"960-as-pv4400", 11}, {"960l", 15}, {"237", 10}, {"237-apps", 10},
@@ -363,17 +377,39 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       // The advanced pulse module form's devices.
       {"apm-960-3.20", 6}, {"apm-960-3.60", 6}, {"apm-960s1-3.10", 6}, {"apm-960s1-3.69", 6}, {"apm-960s1-3.70", 6},
       {"apm-pv4400-2.20", 11}, {"apm-pv4400-2.40", 11}, {"apm-960l-1.30", 15}};
-  ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
-  EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
-  app::options().setAppTypeId(0);
-  for (const auto& [name, type] : expected) {
-    SCOPED_TRACE(name.toStdString());
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(name);
-    ASSERT_TRUE(p.has_value());
-    start(*p);
-    app::options().setAppTypeId(name == QLatin1String("type9") ? 1 : 0);
-    EXPECT_TRUE(kiv->ReadInitialKivInfo(true));
-    EXPECT_EQ(data->KivType, type);
-    EXPECT_EQ(data->as<DeviceLinkFacts>()->InFirmwareUpdateMode(), name.endsWith(QLatin1String("-update")));
-  }
+  return expected;
 }
+
+std::vector<std::pair<QString, qint16>> namedPersonaCases() {
+  return {namedPersonaFamilies().begin(), namedPersonaFamilies().end()};
+}
+
+}  // namespace
+
+// Every persona the simulator names has its family in the table.
+TEST_F(IdentifyTest, EveryNamedPersonaHasItsFamilyListed) {
+  ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(namedPersonaFamilies().size()));
+  EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
+}
+
+class NamedPersonaIdentify : public IdentifyTest, public ::testing::WithParamInterface<std::pair<QString, qint16>> {};
+
+TEST_P(NamedPersonaIdentify, IsIdentifiedAsItsFamily) {
+  const auto& [name, type] = GetParam();
+  app::options().setAppTypeId(0);
+  const std::optional<kivsim::Persona> p = kivsim::namedPersona(name);
+  ASSERT_TRUE(p.has_value());
+  start(*p);
+  app::options().setAppTypeId(name == QLatin1String("type9") ? 1 : 0);
+  EXPECT_TRUE(kiv->ReadInitialKivInfo(true));
+  EXPECT_EQ(data->KivType, type);
+  EXPECT_EQ(data->as<DeviceLinkFacts>()->InFirmwareUpdateMode(), name.endsWith(QLatin1String("-update")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Simulator, NamedPersonaIdentify, ::testing::ValuesIn(namedPersonaCases()),
+                         [](const ::testing::TestParamInfo<std::pair<QString, qint16>>& info) {
+                           std::string n = "p" + info.param.first.toStdString();
+                           for (char& c : n)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });

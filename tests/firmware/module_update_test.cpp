@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <vector>
 
+#include "common/case_name.h"
 #include "common/page_sheet.h"
 #include "firmware/firmware_form_fixture.h"
 #include "firmware/frm_update_firmware_960.h"
@@ -238,7 +240,9 @@ TEST_F(ModuleUpdateTest, MarkedApplicationModulesTakeImageDisplaysAndSubType) {
   EXPECT_EQ(loaders->count(12, 164), 4);
 }
 
-TEST_F(ModuleUpdateTest, RefusalsAndBootStates) {
+// Each refusal and boot state of a module on its way through an update, a case of its own.
+class ModuleUpdateRefusals : public ModuleUpdateTest, public ::testing::WithParamInterface<std::size_t> {
+ public:
   enum Fault { None, Refuse, NeverEnters, StaysInBoot, FailsAfterExit, UnknownBootState };
   struct Case {
     const char* what;
@@ -251,71 +255,81 @@ TEST_F(ModuleUpdateTest, RefusalsAndBootStates) {
     bool slot12Updated;   // the second marked module went on
     bool endsAll;         // nothing after the failure
   };
-  const Case cases[] = {
-      {"erase refused", Refuse, 15, 100, false, "Send Erase-Flash message FAILED.", 0, true, false},
-      {"block refused", Refuse, 16, 100, false, "Download Image File FAILED.", 1, true, false},
-      {"exit refused", Refuse, 14, 100, false, "Send Exit-Boot-Mode message FAILED.", 1, true, false},
-      {"module stays out of boot mode", NeverEnters, 0, 100, false, "Module FAILED to enter boot mode.", 0, true, false},
-      {"module stays in boot mode", StaysInBoot, 0, 100, false, "Module is still in boot mode.", 1, true, false},
-      {"module reports failure", FailsAfterExit, 0, 100, false, "Module is reporting failure.", 1, true, false},
-      {"unknown boot state", UnknownBootState, 0, 100, false, "boot state 7", 1, true, false},
-      {"sub-type of another module", None, 0, 55, false, "is not a valid image file for the installed module.", 0, true, false},
-      {"display init refused", Refuse, 50, 100, true, "Request to Initialize-Display-Write FAILED.", 1, false, true},
-      {"display start refused", Refuse, 51, 100, true, "Sending Request to Start-Display-Write... FAILED.", 1, false, true},
-      {"display data refused", Refuse, 52, 100, true, "Send Display 1 Data FAILED.", 1, false, true},
-      {"finalize refused", Refuse, 53, 100, true, "Request to Finalize-Display-Write FAILED.", 1, true, false},
-      {"sub-type write refused", Refuse, 60, 101, false, "Request to Write-Module-Subtype FAILED.", 1, true, false},
-  };
-  for (const Case& c : cases) {
-    connectModules();
-    openForm();
-    testfw::ModuleImage image;
-    image.subType = c.imageSubType;
-    // Slot 12's sub-type is 100: it takes the image of the sub-type case too.
-    if (c.displays) {
-      image.sections[8] = 130;
-      image.sections[9] = 10;
-    }
-    choose(kApp, write(image));
-    mark({1, 12});
-    if (c.fault == Refuse) loaders->refused.insert({1, c.command});
-    if (c.fault == NeverEnters) loaders->neverEnterBoot.insert(1);
-    if (c.fault == StaysInBoot) loaders->stayInBoot.insert(1);
-    if (c.fault == FailsAfterExit) loaders->failAfterExit.insert(1);
-    if (c.fault == UnknownBootState) loaders->bootStateAfterExit[1] = 7;
-    if (c.imageSubType == 55) store->setValue(139, 0, 12, QByteArray("\x65\0", 2));
-    start();
-    EXPECT_TRUE(texts().contains(QString::fromLatin1(c.text))) << c.what << ": " << texts().toStdString();
-    // A run in which a module failed never reports success.
-    EXPECT_EQ(form->lastOutcome(), std::optional<int>(2)) << c.what;
-    EXPECT_TRUE(texts().endsWith(QStringLiteral("Firmware update FAILED."))) << c.what << ": " << texts().toStdString();
-    EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED"))) << c.what;
-    const int erases = loaders->modules.count(1) ? loaders->modules.at(1).eraseCount : 0;
-    EXPECT_EQ(erases, c.slot1Erases) << c.what;
-    const bool slot12 = loaders->modules.count(12) && loaders->modules.at(12).flash == image.record() &&
-                        loaders->modules.at(12).bootState == 0;
-    EXPECT_EQ(slot12, c.slot12Updated) << c.what;
-    if (c.endsAll) {
-      EXPECT_EQ(loaders->count(12, 13), 0) << c.what;
-    }
-    // After a refused finalize the second display still gets its start,
-    // finalize and verify but no data, and the sub-type step is left out.
-    if (c.command == 53) {
-      EXPECT_EQ(loaders->count(1, 51), 2) << c.what;
-      EXPECT_EQ(loaders->count(1, 53), 2) << c.what;
-      EXPECT_EQ(loaders->count(1, 54), 2) << c.what;
-      EXPECT_EQ(loaders->count(1, 52), 2) << c.what;
-      EXPECT_EQ(loaders->count(1, 60), 0) << c.what;
-      int last = 0;
-      for (const auto& [slot, command] : loaders->commands)
-        if (slot == 1) last = command;
-      EXPECT_EQ(last, 54) << c.what;
-    }
-    EXPECT_LE(form->ProgressBar().Value(), form->ProgressBar().Max()) << c.what;
-    form->Unload();
-    detachOnlineView();
+  static const std::vector<Case>& cases() {
+    static const std::vector<Case> all = {
+        {"erase refused", Refuse, 15, 100, false, "Send Erase-Flash message FAILED.", 0, true, false},
+        {"block refused", Refuse, 16, 100, false, "Download Image File FAILED.", 1, true, false},
+        {"exit refused", Refuse, 14, 100, false, "Send Exit-Boot-Mode message FAILED.", 1, true, false},
+        {"module stays out of boot mode", NeverEnters, 0, 100, false, "Module FAILED to enter boot mode.", 0, true, false},
+        {"module stays in boot mode", StaysInBoot, 0, 100, false, "Module is still in boot mode.", 1, true, false},
+        {"module reports failure", FailsAfterExit, 0, 100, false, "Module is reporting failure.", 1, true, false},
+        {"unknown boot state", UnknownBootState, 0, 100, false, "boot state 7", 1, true, false},
+        {"sub-type of another module", None, 0, 55, false, "is not a valid image file for the installed module.", 0, true, false},
+        {"display init refused", Refuse, 50, 100, true, "Request to Initialize-Display-Write FAILED.", 1, false, true},
+        {"display start refused", Refuse, 51, 100, true, "Sending Request to Start-Display-Write... FAILED.", 1, false, true},
+        {"display data refused", Refuse, 52, 100, true, "Send Display 1 Data FAILED.", 1, false, true},
+        {"finalize refused", Refuse, 53, 100, true, "Request to Finalize-Display-Write FAILED.", 1, true, false},
+        {"sub-type write refused", Refuse, 60, 101, false, "Request to Write-Module-Subtype FAILED.", 1, true, false},
+    };
+    return all;
   }
+};
+
+TEST_P(ModuleUpdateRefusals, RefusalsAndBootStates) {
+  const Case& c = cases()[GetParam()];
+  connectModules();
+  openForm();
+  testfw::ModuleImage image;
+  image.subType = c.imageSubType;
+  // Slot 12's sub-type is 100: it takes the image of the sub-type case too.
+  if (c.displays) {
+    image.sections[8] = 130;
+    image.sections[9] = 10;
+  }
+  choose(kApp, write(image));
+  mark({1, 12});
+  if (c.fault == Refuse) loaders->refused.insert({1, c.command});
+  if (c.fault == NeverEnters) loaders->neverEnterBoot.insert(1);
+  if (c.fault == StaysInBoot) loaders->stayInBoot.insert(1);
+  if (c.fault == FailsAfterExit) loaders->failAfterExit.insert(1);
+  if (c.fault == UnknownBootState) loaders->bootStateAfterExit[1] = 7;
+  if (c.imageSubType == 55) store->setValue(139, 0, 12, QByteArray("\x65\0", 2));
+  start();
+  EXPECT_TRUE(texts().contains(QString::fromLatin1(c.text))) << c.what << ": " << texts().toStdString();
+  // A run in which a module failed never reports success.
+  EXPECT_EQ(form->lastOutcome(), std::optional<int>(2)) << c.what;
+  EXPECT_TRUE(texts().endsWith(QStringLiteral("Firmware update FAILED."))) << c.what << ": " << texts().toStdString();
+  EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED"))) << c.what;
+  const int erases = loaders->modules.count(1) ? loaders->modules.at(1).eraseCount : 0;
+  EXPECT_EQ(erases, c.slot1Erases) << c.what;
+  const bool slot12 = loaders->modules.count(12) && loaders->modules.at(12).flash == image.record() &&
+                      loaders->modules.at(12).bootState == 0;
+  EXPECT_EQ(slot12, c.slot12Updated) << c.what;
+  if (c.endsAll) {
+    EXPECT_EQ(loaders->count(12, 13), 0) << c.what;
+  }
+  // After a refused finalize the second display still gets its start,
+  // finalize and verify but no data, and the sub-type step is left out.
+  if (c.command == 53) {
+    EXPECT_EQ(loaders->count(1, 51), 2) << c.what;
+    EXPECT_EQ(loaders->count(1, 53), 2) << c.what;
+    EXPECT_EQ(loaders->count(1, 54), 2) << c.what;
+    EXPECT_EQ(loaders->count(1, 52), 2) << c.what;
+    EXPECT_EQ(loaders->count(1, 60), 0) << c.what;
+    int last = 0;
+    for (const auto& [slot, command] : loaders->commands)
+      if (slot == 1) last = command;
+    EXPECT_EQ(last, 54) << c.what;
+  }
+  EXPECT_LE(form->ProgressBar().Value(), form->ProgressBar().Max()) << c.what;
+  form->Unload();
+  detachOnlineView();
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, ModuleUpdateRefusals, ::testing::Range<std::size_t>(0, ModuleUpdateRefusals::cases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return testcase::nameOf(ModuleUpdateRefusals::cases()[info.param].what);
+                         });
 
 TEST_F(ModuleUpdateTest, AGuardSettingThatIsNoNumberStopsTheRunBeforeTheErase) {
   connectModules(QStringLiteral("fw-960-module-in-boot"));

@@ -46,6 +46,9 @@
 #include <QTabBar>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace formstest;
 
@@ -612,116 +615,145 @@ TEST_F(AllForms, TheRegistryReportsAMisboundFormWhenItIsBuilt) {
                            "stay hidden:\nfrmMisbound TextBox(1): point type 104 has no parameter 241"));
 }
 
-TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
-  if (!testui::rendersFolder().isEmpty()) QFile::remove(testui::rendersFolder() + QStringLiteral("/form_sizes.txt"));
-  for (const FormCase& c : everyBoundForm()) {
-    for (qint16 kivType : c.kivTypes) {
-      const QString personaName = personaOf(kivType);
-      ASSERT_FALSE(personaName.isEmpty()) << "no persona for device type " << kivType;
-      const std::optional<kivsim::Persona> persona = kivsim::namedPersona(personaName);
-      ASSERT_TRUE(persona) << personaName.toStdString();
-      const std::string where = c.name.toStdString() + " on persona " + personaName.toStdString();
-      SCOPED_TRACE(where);
-
-      qint16 pointType = 0;
-      if (c.make) {
-        PointForm* probe = c.make();
-        pointType = probe->pointType();
-        // The points of the point types the form shows beside its own (a meter run's values).
-        std::vector<std::pair<int, int>> counts{{pointType, 2}};
-        for (int also = 1; also < 256; ++also)
-          if (probe->showsAlso(static_cast<qint16>(also))) counts.push_back({also, 2});
-        probe->Unload();
-        connectPersona(*persona, counts);
-        if (devfamily::isFlagship(kivType) && FormFuncs::IsIoPointType(pointType, kivType) &&
-            !placedByPersona(pointType)) {
-          // Input points the persona has none of sit on a thermocouple module's slot of their own.
-          kivsim::seatOnSlot(*device, static_cast<int>(pointType), kSeatSlot, 2);
-          kivsim::setSlotModule(*store, kSeatSlot, kivsim::kThermocoupleModuleCode);
-          for (int i = 0; i < 2; ++i)
-            store->setValue(pointType, kSeatSlot * kivsim::kChannelsPerSlot + i,
-                            0, textBytes(QStringLiteral("SEAT %1").arg(i + 1).toLatin1().constData()));
-          frame::Buffer rx{};
-          int rxLen = 0;
-          ASSERT_EQ(kiv->ReadConfig(rx, rxLen, true), 0);
-          ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
+// Every bound form on each family it serves, a case of its own.
+class EachForm : public AllForms, public ::testing::WithParamInterface<std::size_t> {
+ public:
+  struct Case {
+    FormCase form;
+    qint16 kivType;
+    std::string name;  // the form's and the device type's
+  };
+  static const std::vector<Case>& cases() {
+    static const std::vector<Case> all = [] {
+      std::vector<Case> list;
+      std::set<std::string> names;
+      for (const FormCase& c : everyBoundForm())
+        for (qint16 kivType : c.kivTypes) {
+          const std::string name = c.name.toStdString() + "_on" + std::to_string(kivType);
+          std::string unique = name;
+          for (int n = 2; !names.insert(unique).second; ++n) unique = name + "_" + std::to_string(n);
+          list.push_back({c, kivType, unique});
         }
-        if (!devfamily::isFlagship(kivType)) {
-          // The older I/O points are logical points of their places in the I/O table.
-          device->setIoPosition(0, static_cast<std::uint8_t>(pointType));
-          device->setIoPosition(1, static_cast<std::uint8_t>(pointType));
-          frame::Buffer rx{};
-          int rxLen = 0;
-          ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
-        }
-      } else {
-        connectPersona(*persona, {});
-        pointType = userPointType(kivType);
-        defineUserPointType(kivType, pointType);
-      }
-
-      // Points without a tag of the persona's get one, so that each can be told apart.
-      const int points = std::max(2, device->numPoints(pointType));
-      // A point type whose parameter 0 is no text (a sampler's mode) has no tags.
-      const bool tagged = definition(pointType, 0).dataType == QLatin1String("AC");
-      for (int i = 1; tagged && i <= points; ++i) {
-        if (!QString::fromLatin1(value(pointType, static_cast<qint16>(i), 0)).remove(QChar(0)).trimmed().isEmpty()) continue;
-        setValue(pointType, static_cast<qint16>(i), 0, textBytes(QStringLiteral("PT%1").arg(i).toLatin1().constData()));
-      }
-
-      BoundForm* f = openOnFirstPoint(c);
-      ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-      // The device's point behind the form's first point: the one whose tag the form shows.
-      const QString tag = tagShown(*f);
-      ASSERT_EQ(tag.isEmpty(), !tagged);
-      // Without tags the form's first point is the device's first.
-      int point = tagged ? 0 : 1;
-      for (int i = 1; tagged && i <= 240 && point == 0; ++i)
-        if (QString::fromLatin1(value(pointType, static_cast<qint16>(i), 0)).remove(QChar(0)).trimmed() == tag) point = i;
-      ASSERT_NE(point, 0) << tag.toStdString();
-      messages->clear();
-
-      // Buttons and boxes of every page, as the layout steps left them shown:
-      // the buttons first, so that a box is typed into in the layout its
-      // form shows after them (a box the new layout hides writes nothing).
-      const std::vector<Chosen> chosen = chooseOtherOptions(*f);
-      const std::vector<Typed> typed = typeNewValues(*f, pointType);
-      const ui::Control& apply = f->control(QStringLiteral("cmdButton"), kButtonApply);
-      if (!apply.Visible()) {
-        // A display form (its Apply there for the engine only) offers nothing
-        // to type or choose, and its re-read writes nothing.
-        EXPECT_TRUE(typed.empty());
-        EXPECT_TRUE(chosen.empty());
-        sim->clearRequests();
-        f->cmdButtonClick(kButtonUpdate);
-        EXPECT_FALSE(wroteSomething());
-      } else {
-        EXPECT_FALSE(typed.empty());
-        if (!typed.empty() || !chosen.empty()) { EXPECT_TRUE(apply.Enabled()); }
-
-        f->cmdButtonClick(kButtonApply);
-        EXPECT_EQ(messagesBeyondNotices(*f), QString());
-        EXPECT_FALSE(f->mDataChanged);
-        for (const Typed& t : typed) expectHeld(pointType, point, t, "after Apply");
-        expectBits(pointType, point, chosen, "after Apply");
-
-        // A re-read shows what the device holds, and writes nothing.
-        sim->clearRequests();
-        f->cmdButtonClick(kButtonUpdate);
-        EXPECT_FALSE(wroteSomething());
-        for (const Typed& t : typed) {
-          expectHeld(pointType, point, t, "after the re-read");
-          const QString text = f->control<ui::TextBox>(QStringLiteral("TextBox"), t.index).Text().trimmed();
-          if (t.def.dataType == QLatin1String("AC")) EXPECT_EQ(text, t.text) << t.index;
-          else if (!t.def.converted) { EXPECT_DOUBLE_EQ(FormFuncs::StringToDouble(text), t.text.toDouble()) << t.index; }
-        }
-        for (const Chosen& o : chosen)
-          EXPECT_TRUE(f->control<ui::OptionButton>(QStringLiteral("OptionButton"), o.index).Value()) << o.index;
-      }
-      renderAndCheck(*f, c.name + QStringLiteral("_") + personaName + QStringLiteral(".png"));
-      closeForms();
-    }
+      return list;
+    }();
+    return all;
   }
+  // The pictures' list of sizes is written anew by each run.
+  static void SetUpTestSuite() {
+    if (!testui::rendersFolder().isEmpty()) QFile::remove(testui::rendersFolder() + QStringLiteral("/form_sizes.txt"));
+  }
+};
+
+TEST_P(EachForm, WritesEveryBoundControlOnTheFamily) {
+  const FormCase& c = cases()[GetParam()].form;
+  const qint16 kivType = cases()[GetParam()].kivType;
+  const QString personaName = personaOf(kivType);
+  ASSERT_FALSE(personaName.isEmpty()) << "no persona for device type " << kivType;
+  const std::optional<kivsim::Persona> persona = kivsim::namedPersona(personaName);
+  ASSERT_TRUE(persona) << personaName.toStdString();
+  const std::string where = c.name.toStdString() + " on persona " + personaName.toStdString();
+  SCOPED_TRACE(where);
+
+  qint16 pointType = 0;
+  if (c.make) {
+    PointForm* probe = c.make();
+    pointType = probe->pointType();
+    // The points of the point types the form shows beside its own (a meter run's values).
+    std::vector<std::pair<int, int>> counts{{pointType, 2}};
+    for (int also = 1; also < 256; ++also)
+      if (probe->showsAlso(static_cast<qint16>(also))) counts.push_back({also, 2});
+    probe->Unload();
+    connectPersona(*persona, counts);
+    if (devfamily::isFlagship(kivType) && FormFuncs::IsIoPointType(pointType, kivType) &&
+        !placedByPersona(pointType)) {
+      // Input points the persona has none of sit on a thermocouple module's slot of their own.
+      kivsim::seatOnSlot(*device, static_cast<int>(pointType), kSeatSlot, 2);
+      kivsim::setSlotModule(*store, kSeatSlot, kivsim::kThermocoupleModuleCode);
+      for (int i = 0; i < 2; ++i)
+        store->setValue(pointType, kSeatSlot * kivsim::kChannelsPerSlot + i,
+                        0, textBytes(QStringLiteral("SEAT %1").arg(i + 1).toLatin1().constData()));
+      frame::Buffer rx{};
+      int rxLen = 0;
+      ASSERT_EQ(kiv->ReadConfig(rx, rxLen, true), 0);
+      ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
+    }
+    if (!devfamily::isFlagship(kivType)) {
+      // The older I/O points are logical points of their places in the I/O table.
+      device->setIoPosition(0, static_cast<std::uint8_t>(pointType));
+      device->setIoPosition(1, static_cast<std::uint8_t>(pointType));
+      frame::Buffer rx{};
+      int rxLen = 0;
+      ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
+    }
+  } else {
+    connectPersona(*persona, {});
+    pointType = userPointType(kivType);
+    defineUserPointType(kivType, pointType);
+  }
+
+  // Points without a tag of the persona's get one, so that each can be told apart.
+  const int points = std::max(2, device->numPoints(pointType));
+  // A point type whose parameter 0 is no text (a sampler's mode) has no tags.
+  const bool tagged = definition(pointType, 0).dataType == QLatin1String("AC");
+  for (int i = 1; tagged && i <= points; ++i) {
+    if (!QString::fromLatin1(value(pointType, static_cast<qint16>(i), 0)).remove(QChar(0)).trimmed().isEmpty()) continue;
+    setValue(pointType, static_cast<qint16>(i), 0, textBytes(QStringLiteral("PT%1").arg(i).toLatin1().constData()));
+  }
+
+  BoundForm* f = openOnFirstPoint(c);
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  // The device's point behind the form's first point: the one whose tag the form shows.
+  const QString tag = tagShown(*f);
+  ASSERT_EQ(tag.isEmpty(), !tagged);
+  // Without tags the form's first point is the device's first.
+  int point = tagged ? 0 : 1;
+  for (int i = 1; tagged && i <= 240 && point == 0; ++i)
+    if (QString::fromLatin1(value(pointType, static_cast<qint16>(i), 0)).remove(QChar(0)).trimmed() == tag) point = i;
+  ASSERT_NE(point, 0) << tag.toStdString();
+  messages->clear();
+
+  // Buttons and boxes of every page, as the layout steps left them shown:
+  // the buttons first, so that a box is typed into in the layout its
+  // form shows after them (a box the new layout hides writes nothing).
+  const std::vector<Chosen> chosen = chooseOtherOptions(*f);
+  const std::vector<Typed> typed = typeNewValues(*f, pointType);
+  const ui::Control& apply = f->control(QStringLiteral("cmdButton"), kButtonApply);
+  if (!apply.Visible()) {
+    // A display form (its Apply there for the engine only) offers nothing
+    // to type or choose, and its re-read writes nothing.
+    EXPECT_TRUE(typed.empty());
+    EXPECT_TRUE(chosen.empty());
+    sim->clearRequests();
+    f->cmdButtonClick(kButtonUpdate);
+    EXPECT_FALSE(wroteSomething());
+  } else {
+    EXPECT_FALSE(typed.empty());
+    if (!typed.empty() || !chosen.empty()) { EXPECT_TRUE(apply.Enabled()); }
+
+    f->cmdButtonClick(kButtonApply);
+    EXPECT_EQ(messagesBeyondNotices(*f), QString());
+    EXPECT_FALSE(f->mDataChanged);
+    for (const Typed& t : typed) expectHeld(pointType, point, t, "after Apply");
+    expectBits(pointType, point, chosen, "after Apply");
+
+    // A re-read shows what the device holds, and writes nothing.
+    sim->clearRequests();
+    f->cmdButtonClick(kButtonUpdate);
+    EXPECT_FALSE(wroteSomething());
+    for (const Typed& t : typed) {
+      expectHeld(pointType, point, t, "after the re-read");
+      const QString text = f->control<ui::TextBox>(QStringLiteral("TextBox"), t.index).Text().trimmed();
+      if (t.def.dataType == QLatin1String("AC")) EXPECT_EQ(text, t.text) << t.index;
+      else if (!t.def.converted) { EXPECT_DOUBLE_EQ(FormFuncs::StringToDouble(text), t.text.toDouble()) << t.index; }
+    }
+    for (const Chosen& o : chosen)
+      EXPECT_TRUE(f->control<ui::OptionButton>(QStringLiteral("OptionButton"), o.index).Value()) << o.index;
+  }
+  renderAndCheck(*f, c.name + QStringLiteral("_") + personaName + QStringLiteral(".png"));
+  closeForms();
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, EachForm, ::testing::Range<std::size_t>(0, EachForm::cases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return EachForm::cases()[info.param].name; });
 
 }  // namespace

@@ -347,8 +347,10 @@ class HistorySizing233 : public HistorySetup233 {
     if (f) app::useFastForwardClock(50);
     return f;
   }
+  // Back to the clock every test starts on: the next case in the same
+  // process must not find the real clock.
   void TearDown() override {
-    app::useRealClock();
+    app::useFastForwardClock();
     HistorySetup233::TearDown();
   }
   QStringList flagRows() const {

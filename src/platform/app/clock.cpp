@@ -1,9 +1,12 @@
 // Program clock, yield and delay; see clock.h for the fast-forward clock.
 #include "app/clock.h"
+#include "app/idle_skip.h"
 #include "app/timer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -19,6 +22,19 @@ namespace {
 // run out while it was not running.
 constexpr qint64 kMaxRealPerYieldMs = 2;
 
+// Counts the events the program's main thread handles (an application-wide
+// filter sees each one first): a yield during which the count stayed put had
+// nothing to do.
+class HandledEvents : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent*) override {
+    ++count;
+    return false;
+  }
+  quint64 count = 0;
+};
+
 struct ClockState {
   QElapsedTimer real;
   qint64 skipped = 0;        // program time added on top of real time (real clock)
@@ -26,6 +42,11 @@ struct ClockState {
   // Fast-forward clock: program time at the last yield, and the real time then.
   qint64 base = 0;
   qint64 realAtYield = 0;
+  // The last yield of the main thread handled no event and fired no timer.
+  bool idleYield = false;
+  // Real time at the main thread's last yield that did something.
+  qint64 busyAtReal = 0;
+  QPointer<HandledEvents> handled;
   ClockState() { real.start(); }
   qint64 sinceYield() const { return std::min(real.elapsed() - realAtYield, kMaxRealPerYieldMs); }
 };
@@ -33,6 +54,19 @@ struct ClockState {
 ClockState& state() {
   static ClockState s;
   return s;
+}
+
+// The events the main thread has handled so far (counting starts at the
+// first call), or nothing when this is not the main thread.
+std::optional<quint64> handledEvents() {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application || QThread::currentThread() != application->thread()) return std::nullopt;
+  auto& s = state();
+  if (!s.handled) {
+    s.handled = new HandledEvents(application);
+    application->installEventFilter(s.handled);
+  }
+  return s.handled->count;
 }
 
 }  // namespace
@@ -53,6 +87,7 @@ quint32 tickCount() { return static_cast<quint32>(msecs() & 0xFFFFFFFF); }
 
 void doEvents() {
   auto& s = state();
+  const std::optional<quint64> before = s.skipPerYield > 0 ? handledEvents() : std::nullopt;
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
   if (s.skipPerYield > 0) {
     // Give the kernel a moment to move bytes between the ends of a
@@ -62,6 +97,10 @@ void doEvents() {
     s.base += s.sinceYield() + s.skipPerYield;
     s.realAtYield = s.real.elapsed();
     Timer::fireDue();
+    if (before) {
+      s.idleYield = !timers::firedAtLastCheck() && handledEvents() == before;
+      if (!s.idleYield) s.busyAtReal = s.realAtYield;
+    }
   }
 }
 
@@ -110,11 +149,22 @@ bool pollEverySecond(const std::function<Poll()>& poll, qint64 timeoutMs, bool p
 
 void delay(qint64 ms) {
   const quint32 start = tickCount();
-  qint64 elapsed = 0;
+  const auto elapsed = [start] { return static_cast<qint64>(static_cast<quint32>(tickCount() - start)); };
   do {
-    waitForEvents(std::max<qint64>(0, ms - elapsed));
-    elapsed = static_cast<qint64>(static_cast<quint32>(tickCount() - start));
-  } while (elapsed < ms);
+    waitForEvents(std::max<qint64>(0, ms - elapsed()));
+    skipIdleTime(ms - elapsed());
+  } while (elapsed() < ms);
+}
+
+void skipIdleTime(qint64 leftMs, qint64 quietRealMs) {
+  auto& s = state();
+  if (s.skipPerYield <= 0 || leftMs <= 0 || !s.idleYield || !handledEvents()) return;
+  const qint64 untilTimer = timers::untilNextDue();
+  // Past the last timer nothing of the program's own is left to happen:
+  // only what comes from outside, for which it waits `quietRealMs` first.
+  if (untilTimer >= leftMs && s.real.elapsed() - s.busyAtReal < quietRealMs) return;
+  const qint64 step = std::min(leftMs, untilTimer);
+  if (step > 0) s.base += step;
 }
 
 void useFastForwardClock(qint64 skipPerYieldMs) {

@@ -2,10 +2,12 @@
 // doEvents() under the fast-forward clock.
 #include "app/timer.h"
 #include "app/clock.h"
+#include "app/idle_skip.h"
 
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -25,6 +27,12 @@ std::vector<Timer*>& registry() {
   static auto* timers = new std::vector<Timer*>;
   return *timers;
 }
+
+// Of this thread's timers on the fast-forward clock: the program time at
+// which the next is due (one started since counts at once), and whether the
+// last firing of due ones fired any.
+thread_local qint64 earliestDue = std::numeric_limits<qint64>::max();
+thread_local bool firedLast = false;
 
 }  // namespace
 
@@ -53,6 +61,7 @@ void Timer::start() {
   due_ = msecs() + interval_;
   if (isFastForward()) {
     if (qtimer_) qtimer_->stop();
+    if (thread_ == QThread::currentThread()) earliestDue = std::min(earliestDue, due_);
     return;
   }
   if (!qtimer_) {
@@ -89,11 +98,32 @@ void Timer::fireDue() {
     timers = registry();
   }
   const qint64 now = msecs();
+  firedLast = false;
   for (Timer* t : timers) {
     if (!isOwnLiveTimer(t)) continue;  // deleted meanwhile, or another thread's
-    if (t->active_ && !(t->qtimer_ && t->qtimer_->isActive()) && t->due_ <= now) t->fire();
+    if (t->active_ && !(t->qtimer_ && t->qtimer_->isActive()) && t->due_ <= now) {
+      t->fire();
+      firedLast = true;
+    }
   }
+  // The next due, among the timers still running.
+  earliestDue = std::numeric_limits<qint64>::max();
+  std::lock_guard lock(registryMutex());
+  for (const Timer* t : registry())
+    if (t->thread_ == QThread::currentThread() && t->active_ && !(t->qtimer_ && t->qtimer_->isActive()))
+      earliestDue = std::min(earliestDue, t->due_);
 }
+
+namespace timers {
+
+bool firedAtLastCheck() { return firedLast; }
+
+qint64 untilNextDue() {
+  if (earliestDue == std::numeric_limits<qint64>::max()) return earliestDue;
+  return std::max<qint64>(0, earliestDue - msecs());
+}
+
+}  // namespace timers
 
 void singleShot(qint64 ms, std::function<void()> f) {
   auto* t = new Timer;

@@ -6,6 +6,7 @@
 #include "ui/crlf_text_p.h"
 
 #include "app/clock.h"
+#include "app/idle_skip.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
@@ -57,8 +58,15 @@ constexpr qint64 kUnansweredModalMs = 10LL * 60 * 1000;
 
 }  // namespace
 
+// Nothing that comes from outside the program (a test's real timer, bytes)
+// is that late under the fast-forward clock: a wait with nothing to do for
+// this long in real time goes on to the guard's end at once.
+constexpr qint64 kQuietRealMs = 1000;
+
 void guardUnansweredWait(const QString& name, qint64 shownAt) {
-  if (!app::isFastForward() || app::msecs() - shownAt <= kUnansweredModalMs) return;
+  if (!app::isFastForward()) return;
+  app::skipIdleTime(shownAt + kUnansweredModalMs + 1 - app::msecs(), kQuietRealMs);
+  if (app::msecs() - shownAt <= kUnansweredModalMs) return;
   qFatal("A modal window was never answered: %s (no click or close came within %lld minutes of program time)",
          qPrintable(name), kUnansweredModalMs / 60000);
 }
