@@ -27,7 +27,10 @@
 #include "display_window_fixture.h"
 #include "device/device_link_facts.h"
 #include "dictionary/config_data_store.h"
+#include "common/dialog_shown_wait.h"
 #include "displays/frm_display_960.h"
+#include "displays/frm_display_administrator.h"
+#include "displays/user_display_file.h"
 #include "displays/user_display_canvas.h"
 #include "displays/user_display_document.h"
 #include "shell/registry.h"
@@ -464,6 +467,74 @@ TEST_F(DeviceDisplays, TheTreeNodeAndTheMenuItemShowTheDisplayTheyName) {
   ASSERT_TRUE(app::waitUntil([] { return shown() != nullptr; }, 5000)) << messages->texts().join('|').toStdString();
   EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Input point"))) << shown()->windowTitle().toStdString();
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A person's double click on the tree node with this key; false when the
+// tree has no such node.
+bool doubleClickNode(const QString& key) {
+  auto* tree = dynamic_cast<frmConfigTree*>(gViews().ActiveView()->ConfigTree().get());
+  if (!tree) return false;
+  const ui::Node node = tree->TreeView1().Nodes.find(key);
+  if (!node) return false;
+  QTreeWidget* widget = tree->TreeView1().treeWidget();
+  QTreeWidgetItem* item = nullptr;
+  for (QTreeWidgetItemIterator it(widget); *it; ++it)
+    if ((*it)->text(0) == node.Text()) item = *it;
+  if (!item) return false;
+  widget->scrollToItem(item);
+  widget->setCurrentItem(item);
+  const QRect at = widget->visualItemRect(item);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    const bool down = type != QEvent::MouseButtonRelease;
+    QMouseEvent e(type, QPointF(at.center()), widget->viewport()->mapToGlobal(QPointF(at.center())), Qt::LeftButton,
+                  down ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton), Qt::NoModifier);
+    QApplication::sendEvent(widget->viewport(), &e);
+  }
+  return true;
+}
+
+// The administrator, opened from the tree, downloads a display file into the
+// empty third slot; the tree's new "Display #3" then shows what was
+// downloaded, read from the device.
+TEST_F(DeviceDisplays, ADownloadedDisplayOpensFromTheTreeAsDownloaded) {
+  app::session().setScreenAccess(0, 61, 0);
+  app::session().setScreenAccess(1, 61, 0);
+  const QString file = path(QStringLiteral("point.dsp"));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kivsim::inputPointDisplayImage());
+  }
+  bool downloaded = false;
+  testui::whenShown<frmDisplayAdministrator>([&](frmDisplayAdministrator& f) {
+    f.ListBox().setListIndex(2);
+    messages->queueFileName(file);
+    f.cmdButton_Click(frmDisplayAdministrator::kBrowse);
+    messages->queueAnswer(ui::Answer::Yes);
+    f.cmdButton_Click(frmDisplayAdministrator::kDownload);
+    downloaded = messages->texts().contains(QStringLiteral("Download User Display Number 3 COMPLETED."));
+    f.cmdButton_Click(frmDisplayAdministrator::kClose);
+  });
+  ASSERT_TRUE(doubleClickNode(QStringLiteral("DSP9999")));
+  ASSERT_TRUE(app::waitUntil([&] { return downloaded; }, 15000)) << messages->texts().join('|').toStdString();
+  ASSERT_TRUE(userData->displayHead(2));
+  EXPECT_EQ(*userData->displayHead(2), kivsim::inputPointDisplayImage());
+  shelltest::flushDeletes();
+
+  ASSERT_TRUE(doubleClickNode(QStringLiteral("DSP3"))) << "the tree lists the downloaded display";
+  ASSERT_TRUE(app::waitUntil([] { return shown() != nullptr; }, 5000)) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" - Input point"))) << f->windowTitle().toStdString();
+  // The objects of the file downloaded, and its bound units text.
+  UserDisplayDocument expected(displaytest::catalogue());
+  ASSERT_TRUE(ReadDisplayFromFile(expected, file, deviceFactsOf(gViews().ActiveView().get())));
+  EXPECT_EQ(f->document().mObjectCount, expected.mObjectCount);
+  EXPECT_NE(f->canvas().control(QStringLiteral("TextBox|2")), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // on a scrolled canvas and File > Open over an edited display.
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QToolBar>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -362,6 +363,18 @@ TEST_F(DisplayWindow, EveryObjectKindIsSavedAndReadBackOnAView) {
   addObject(doc, QStringLiteral("CommandButton"), {}, 100, 2200, 1200, 375,
             {{QStringLiteral("Caption"), QStringLiteral("&Reset")}, {QStringLiteral("Action"), QStringLiteral("3")},
              {QStringLiteral("Expression"), QStringLiteral("1 + 1")}});
+  // A picture the user chose, twice as wide as high, on an image of the same shape.
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  const QString pictureFile = path(QStringLiteral("tank.png"));
+  ASSERT_TRUE(picture.save(pictureFile, "PNG"));
+  QFile pictureIn(pictureFile);
+  ASSERT_TRUE(pictureIn.open(QIODevice::ReadOnly));
+  const QByteArray pictureBytes = pictureIn.readAll();
+  pictureIn.close();
+  addObject(doc, QStringLiteral("Image"), frame, 1500, 300, 1200, 600,
+            {{QStringLiteral("PictureFile"), pictureFile}, {QStringLiteral("Visible"), QStringLiteral("0")}});
+  doc.pictureChosen(pictureFile);
   const DisplayDeviceFacts facts = deviceFactsOf(view.get());
   const QString file = path(QStringLiteral("every.dsp"));
   ASSERT_TRUE(SaveDisplayToFile(doc, file, facts)) << messages->texts().join('|').toStdString();
@@ -374,6 +387,18 @@ TEST_F(DisplayWindow, EveryObjectKindIsSavedAndReadBackOnAView) {
     SCOPED_TRACE(a.key().toStdString());
     EXPECT_EQ(b.key(), a.key());
     EXPECT_EQ(b.ContainerKey, a.ContainerKey);
+    if (a.ControlName == QStringLiteral("Line"))
+      EXPECT_EQ(QList<int>({b.X1, b.Y1, b.X2, b.Y2}), QList<int>({a.X1, a.Y1, a.X2, a.Y2}));
+    else
+      EXPECT_EQ(QList<int>({b.Left, b.Top, b.Width, b.Height}), QList<int>({a.Left, a.Top, a.Width, a.Height}));
+    if (a.ControlName == QStringLiteral("Image")) {
+      // The picture travelled inside the file: read back into a file of the document's own.
+      const QString kept = b.Values.value(QStringLiteral("PictureFile"));
+      EXPECT_TRUE(back.pictureFiles().contains(kept)) << kept.toStdString();
+      QFile in(kept);
+      EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << kept.toStdString();
+      EXPECT_EQ(in.readAll(), pictureBytes);
+    }
     for (const QString& code : {QStringLiteral("Caption"), QStringLiteral("Text"), QStringLiteral("Expression"),
                                 QStringLiteral("ItemList"), QStringLiteral("Action"), QStringLiteral("Header"),
                                 QStringLiteral("TLP"), QStringLiteral("TLP1"), QStringLiteral("Visible"), QStringLiteral("Enabled")})
