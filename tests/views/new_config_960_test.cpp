@@ -287,7 +287,8 @@ TEST_F(NewConfig960Test, DoKindsFollowTheSlotOrderOnSeries2Only) {
             QStringList({"1", "1", "1", "1", "1", "0", "0", "0", "0", "0"}));
   const Written series1 = create(choiceOf(6, 3, 0, 0, modules));
   EXPECT_EQ(series1.count(102), 10);
-  EXPECT_EQ(series1.value(102, 1, 25), QString());  // the dictionary's (empty) default stays
+  // Without a default the parameter holds what a new point has: zero.
+  EXPECT_EQ(series1.value(102, 1, 25), QStringLiteral("0"));
 }
 
 TEST_F(NewConfig960Test, CountBoxesTagsAndDeviceInformation) {
