@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -171,6 +173,23 @@ void updateValues(const NewConfig233Choice& c, qint16 pids, db::Connection& cn) 
   setEach(3, 2, {{0, "Aux Press"}, {4, "3000"}, {5, "28000"}});
 }
 
+// The template's point tables may leave parameters out: every point of the
+// new file gets a row for each parameter its type lists in the dictionary,
+// with the value a new point of that type holds, so that no form of the file
+// opens on a parameter without a value.
+void completePoints(db::Connection& cn) {
+  ConfigFileTables tables(cn);
+  const auto dictionary = newconfig::dictionaryRows(8, newconfig::newestVersion(8));
+  for (const auto& [type, rows] : dictionary) {
+    std::map<int, std::set<int>> held;
+    for (const ConfigFileTables::StoredValue& v : tables.valuesOf(type)) held[v.pointNumber].insert(v.parameter);
+    for (const auto& [point, parameters] : held)
+      for (const newconfig::DictionaryRow& row : rows)
+        if (!parameters.count(row.parameter))
+          tables.addValue(type, point, row.parameter, CleanConfigText(newconfig::newPointValue(row).trimmed()).left(50));
+  }
+}
+
 void storeConfigRecord(qint16 pids, NewConfigState& state, db::Connection& cn) {
   ConfigFileTables tables(cn);
   const auto only = tables.onlyConfig();
@@ -233,6 +252,7 @@ bool CreateConfigFile_233(const QString& path, const NewConfig233Choice& choice,
     addDefaultPoints(choice, state, cn);
     state.status(QStringLiteral("Updating parameter values"));
     updateValues(choice, pids, cn);
+    completePoints(cn);
     state.mNumPoints[5] = number(choice.stations);
     state.mNumPoints[7] = pids;
     state.mNumPoints[13] = number(choice.fsts);

@@ -1,7 +1,8 @@
 // The 960-series writer of new configuration files: the configuration
 // header and the I/O position map from the form's choices, then one row per
-// point and parameter with the dictionary's default for the newest version
-// of the series, overridden by the values a new device starts with.
+// point and parameter with the value a new point of its type holds for the
+// newest version of the series, overridden by the values a new device starts
+// with.
 #include "views/window_ids.h"
 #include "views/new_config_960.h"
 
@@ -378,7 +379,7 @@ bool CreateConfigFile_971(const QString& path, const NewConfig960Choice& choice,
         state, 60, [&](int type) { return defaults.count(type) > 0; },
         [&](int type, int n) {
           for (const DictionaryRow& row : defaults.at(type)) {
-            QString value = startValue(type, n, row.parameter, state, run).value_or(row.defaultValue.text());
+            QString value = startValue(type, n, row.parameter, state, run).value_or(newconfig::newPointValue(row));
             value = CleanConfigText(value.trimmed()).left(kMaxValueLength);
             tables.addValue(type, n, row.parameter, value);
           }

@@ -56,7 +56,10 @@ std::map<int, std::vector<DictionaryRow>> dictionaryRows(int kivType, const QStr
 }
 
 QString newPointValue(const DictionaryRow& row) {
-  if (!row.defaultValue.isNull()) return row.defaultValue.text();
+  // An empty default of a number is no default: the row would hold no value.
+  const bool text = row.dataType.startsWith(QLatin1String("AC"));
+  if (!row.defaultValue.isNull() && (text || !row.defaultValue.text().trimmed().isEmpty()))
+    return row.defaultValue.text();
   try {
     const ValueType type = ValueType::of(row.dataType, row.length);
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(std::max<int>(type.size, 8)), 0);
@@ -64,7 +67,7 @@ QString newPointValue(const DictionaryRow& row) {
   } catch (const rt::Error&) {
     // A type the conversions do not know: a number's zero, a text's nothing.
   }
-  return row.dataType.startsWith(QLatin1String("AC")) ? QString() : QStringLiteral("0");
+  return text ? QString() : QStringLiteral("0");
 }
 
 QString partNumber(const QString& key, const QString& fallback) {

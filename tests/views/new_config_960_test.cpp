@@ -171,7 +171,8 @@ const LayoutCase kLayouts[] = {
     {"Series2EightPoints", 7, 3, 0, 0, 2, 1, 1, 8, 9, "3.90", 0, {}, {}, {}},
     {"Series2NoModeChosen", 7, -1, 0, 0, 2, 1, 1, 8, 9, "3.90", 0, {}, {}, {}},
     {"Series2Expanded8PointsFourBackplanes", 7, 0, 4, 0, 2, 1, 1, 8, 27, "3.90", 5,
-     {"1", "3", "3", "3", "3"}, {"", "", "", "", ""}, {"", "", "", "", ""}},
+     // Series 2 sets neither parameter: a new point holds zero in both.
+     {"1", "3", "3", "3", "3"}, {"0", "0", "0", "0", "0"}, {"0", "0", "0", "0", "0"}},
 };
 
 TEST_P(LayoutTest, HeaderPositionsAndBackplanes) {
@@ -269,7 +270,7 @@ TEST_P(ModuleTest, CountsPositionsAndCodes) {
     EXPECT_EQ(w.value(139, s, 0), QString::number(s == c.slot.number ? c.slotCode : 0)) << "slot " << s;
   for (const auto& [point, kind] : c.commKinds) {
     EXPECT_EQ(w.value(95, point, 5), QLatin1String(kind)) << "comm point " << point;
-    EXPECT_EQ(w.value(95, point, 1), QLatin1String(kind) == QLatin1String("9") ? QStringLiteral("1") : QString());
+    EXPECT_EQ(w.value(95, point, 1), QLatin1String(kind) == QLatin1String("9") ? QStringLiteral("1") : QStringLiteral("0"));
   }
   if (c.slot.code == 108) {
     EXPECT_EQ(w.column(108, 65, 6), QStringList(6, QLatin1String(c.slotCode == 26 ? "1" : "0")));
@@ -287,7 +288,8 @@ TEST_F(NewConfig960Test, DoKindsFollowTheSlotOrderOnSeries2Only) {
             QStringList({"1", "1", "1", "1", "1", "0", "0", "0", "0", "0"}));
   const Written series1 = create(choiceOf(6, 3, 0, 0, modules));
   EXPECT_EQ(series1.count(102), 10);
-  EXPECT_EQ(series1.value(102, 1, 25), QString());  // the dictionary's (empty) default stays
+  // Without a default the parameter holds what a new point has: zero.
+  EXPECT_EQ(series1.value(102, 1, 25), QStringLiteral("0"));
 }
 
 TEST_F(NewConfig960Test, CountBoxesTagsAndDeviceInformation) {

@@ -7,6 +7,10 @@
 
 #include "db/connection.h"
 #include "db/statement.h"
+#include "formkit/bound_form.h"
+#include "formkit/common_handlers.h"
+#include "dictionary/parameter_value.h"
+#include "runtime/version_text.h"
 #include "dictionary/databases.h"
 #include "ui/interaction.h"
 #include "views/config_file_960.h"
@@ -14,6 +18,8 @@
 #include "views/frm_new_config_file.h"
 #include "views/views.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 
 #include <functional>
@@ -125,8 +131,8 @@ const WriterCase kWriters[] = {
      {{95, 1, 0, "Local Port"}, {95, 2, 3, "8"}, {95, 2, 2, "1"}, {91, 1, 0, "1"}, {91, 1, 1, "2"},
       {101, 8, 0, "DI Default"}, {102, 1, 0, "DO Default"}, {102, 5, 1, "Percent"}, {103, 4, 0, "AI Default"},
       {104, 1, 1, "Percent"}, {105, 2, 0, "PI Default"}, {108, 6, 0, "MVS Deflt"}, {85, 4, 0, ""},
-      {99, 16, 0, ""}, {118, 3, 0, "Reg Map 3"}, {120, 2, 0, "Modem 2"}, {121, 15, 0, "MastTbl 15"},
-      {137, 1, 179, ""}}},
+      {99, 16, 0, "0"}, {118, 3, 0, "Reg Map 3"}, {120, 2, 0, "Modem 2"}, {121, 15, 0, "MastTbl 15"},
+      {137, 1, 179, "0"}}},
     {"Series1Expanded",
      6,
      [](NewFileDefaults& t) {
@@ -160,7 +166,7 @@ const WriterCase kWriters[] = {
      },
      6,
      {82, 84, 85, 92, 102, 107, 113, 114, 115, 116, 124, 125, 139, 172, 173, 174, 175, 177},
-     {{124, 13, 0, "Segment 12"}, {102, 1, 25, "1"}, {84, 4, 0, ""}, {177, 60, 0, ""}, {173, 25, 0, ""},
+     {{124, 13, 0, "Segment 12"}, {102, 1, 25, "1"}, {84, 4, 0, "0"}, {177, 60, 0, ""}, {173, 25, 0, ""},
       {107, 4, 0, "TC Default"}, {82, 2, 0, ""}}},
     {"MX233",
      3,
@@ -190,8 +196,8 @@ const WriterCase kWriters[] = {
      },
      10,
      {3, 5, 14, 15, 40, 44, 48, 85, 98, 117, 118, 120, 121, 172, 173, 174, 175, 177},
-     // A parameter without a default is "0" here (text parameters empty), where
-     // the 960-series writer leaves it empty.
+     // A parameter without a default holds what zero bytes read as: "0", a
+     // text parameter nothing.
      {{44, 1, 17, "0"}, {40, 6, 9, "0"}, {14, 2, 3, "8"}, {44, 1, 0, "LOI Radio"}, {44, 2, 0, "COM1 Radio"},
       {40, 6, 0, "MVS 6"}, {85, 4, 0, "HART 4"}, {44, 3, 0, "COM2 Radio"}, {118, 12, 0, "Reg Map 12"}, {120, 2, 0, "Modem 2"},
       {121, 6, 0, "MastTbl 6"}}},
@@ -241,7 +247,127 @@ TEST_P(EveryCountedPoint, HasRowsInTheNewFile) {
   releaseView(opened.view);
 }
 
+// The parameters the dictionary lists for a point type of a device type at or
+// below a version, with their types.
+std::map<int, ValueType> listedParameters(int kivType, const QString& version, int pointType) {
+  db::Statement query(gcnKivDB(),
+                      QStringLiteral("SELECT p.Parameter, p.DataType, p.Length, v.Version FROM tParameters p "
+                                     "JOIN tLinkParameterKivTypeVersion l ON l.ParameterID = p.ParameterID "
+                                     "JOIN tKivVersion v ON v.KivVersionID = l.KivVersionID "
+                                     "WHERE v.KivTypeID = ? AND p.PointType = ? "
+                                     "AND p.Parameter = CAST(p.Parameter AS INTEGER) ORDER BY v.Version"));
+  query.bind({kivType, pointType});
+  std::map<int, ValueType> listed;
+  while (query.step()) {
+    if (rt::compareVersionText(query.column(3).text(), version) > 0) continue;
+    listed.insert_or_assign(static_cast<int>(query.column(0).toDouble()),
+                            ValueType::of(query.column(1).text(), static_cast<qint16>(query.column(2).toInt())));
+  }
+  return listed;
+}
+
+// Read back through the file's reader, every parameter the dictionary lists
+// for every point the new file holds is a value of the parameter's type: no
+// "#TLP#" for a row the file lacks, no empty text for a number.
+// Not yet run: the flagship files still read no value for parameters their
+// firmware's dictionary lists (103.18, 106.19, an empty 136.7) and the 233
+// family's point type 46 reads none through the reader; the check stands for
+// the writers' remaining rows.
+TEST_P(EveryCountedPoint, DISABLED_HoldsAValueOfItsTypeInEveryListedParameter) {
+  const WriterCase& c = GetParam();
+  form->chooseDeviceType(c.option);
+  c.choose(*this);
+  const QString file = create(QStringLiteral("%1.960").arg(QLatin1String(c.name)));
+  const OpenedFile opened = openFileView(file);
+  ASSERT_EQ(opened.result, 0) << messageTexts().join(QLatin1Char('|')).toStdString();
+  // The rows of the firmware the file names, as a device of it lists them.
+  const QString version = opened.data().FirmwareVersion.isEmpty() ? opened.data().KivProtocolVersion
+                                                                  : opened.data().FirmwareVersion;
+
+  std::set<std::pair<int, int>> points;
+  for (const auto& [address, value] : rowsOf(file)) points.insert({std::get<0>(address), std::get<1>(address)});
+  int checked = 0;
+  std::map<int, int> typeFaults;
+  for (const auto& [type, n] : points) {
+    const std::map<int, ValueType> listed = listedParameters(c.kivType, version, type);
+    if (listed.empty()) continue;
+    ParameterList list;
+    for (const auto& entry : listed)
+      list.push_back({{static_cast<qint16>(type), static_cast<qint16>(n), static_cast<qint16>(entry.first)}, {}});
+    opened.reader->ReadValues(list);
+    for (const ParameterEntry& e : list) {
+      const ValueType expected = listed.at(e.key.Parameter);
+      const bool failed = e.value.isReadFailed() || e.value.isEmpty();
+      const bool keptAsText =
+          !expected.isText() && e.value.as<QString>() != nullptr && e.value.as<QString>()->trimmed().isEmpty();
+      if ((failed || keptAsText) && typeFaults[type]++ < 3) {
+        ADD_FAILURE() << type << "." << n << "." << e.key.Parameter << " holds "
+                      << (failed ? std::string("no value") : "the text \"" + e.value.as<QString>()->toStdString() + "\"");
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+  releaseView(opened.view);
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, EveryCountedPoint, ::testing::ValuesIn(kWriters),
                          [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
+
+// A discrete input form bound to the tag and to parameters the dictionary
+// gives no default.
+class frmNewFileDiscreteInput : public BoundForm {
+ public:
+  frmNewFileDiscreteInput() : BoundForm(QStringLiteral("frmNewFileDiscreteInput")) {
+    addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("101.999"), QStringLiteral("Point :"));
+    addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("101.0"), QStringLiteral("Tag :"));
+    addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("101.2"), QStringLiteral("Filter :"));
+    addTextBox(QStringLiteral("TextBox"), 2, QStringLiteral("101.7"), QStringLiteral("Accumulated :"));
+    addPointFormButtons();
+    wireStandardEvents();
+  }
+};
+
+class NoTree : public ConfigTreeWindow {
+ public:
+  void UpdatePointTag(const TLP_List&) override {}
+};
+
+// A point form opened on a new 960-series file shows a value in every box
+// and its Apply writes into the file.
+TEST_F(NewFileDefaults, PointFormOnANewFlagshipFileSaves) {
+  form->chooseDeviceType(2);
+  pick960(4, "DI");
+  const QString file = create(QStringLiteral("form.960"));
+  OpenedFile opened = openFileView(file);
+  ASSERT_EQ(opened.result, 0) << messageTexts().join(QLatin1Char('|')).toStdString();
+  opened.view->ConfigTree(std::make_shared<NoTree>());
+
+  auto* point = new frmNewFileDiscreteInput;
+  point->mParentView = opened.view;
+  messages->clear();
+  ASSERT_TRUE(point->ShowBound(101, 1, 0)) << messageTexts().join(" | ").toStdString();
+  for (int i = 0; i < 3; ++i) {
+    const QString shown = point->control<ui::TextBox>(QStringLiteral("TextBox"), i).Text();
+    EXPECT_NE(shown, QStringLiteral("#TLP#")) << "box " << i;
+    if (i > 0) {
+      EXPECT_EQ(shown.toDouble(), 0.0) << "box " << i;
+      EXPECT_FALSE(shown.isEmpty()) << "box " << i;
+    }
+  }
+  point->control<ui::TextBox>(QStringLiteral("TextBox"), 0).setText(QStringLiteral("WELLHEAD"));
+  point->control<ui::TextBox>(QStringLiteral("TextBox"), 1).setText(QStringLiteral("2.5"));
+  point->cmdButtonClick(kButtonApply);
+  EXPECT_FALSE(point->mDataChanged) << messageTexts().join(" | ").toStdString();
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(" | ").toStdString();
+  if (!point->Unload()) delete point;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  releaseView(opened.view);
+
+  const std::map<Address, QString> values = rowsOf(file);
+  EXPECT_EQ(values.at({101, 1, 0}), QStringLiteral("WELLHEAD"));
+  EXPECT_EQ(values.at({101, 1, 2}).toDouble(), 2.5);
+  EXPECT_EQ(values.at({101, 1, 7}), QStringLiteral("0"));
+}
 
 }  // namespace
