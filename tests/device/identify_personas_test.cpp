@@ -244,7 +244,7 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"237-update", 10}, {"type7", 7}, {"type9", 8},
       {"237-enhanced-comm", 10},
       // The settings screens' devices.
-      {"960-settings", 6}, {"960-s1-settings", 6}, {"452-ports", 2}, {"523-ports", 4}, {"233-ports", 8},
+      {"960-settings", 6}, {"showroom-960", 6}, {"960-s1-settings", 6}, {"452-ports", 2}, {"523-ports", 4}, {"233-ports", 8},
       {"237-radio", 10}, {"237-radio-1.90", 10}, {"237-modem", 10}, {"237-ecm", 10},
       // The configuration download's devices.
       {"960-download", 6}, {"960l-download", 15}, {"pv4400-download", 11}, {"237-download", 10},

@@ -277,7 +277,7 @@ TEST_F(DirectoryEditTest, ANameNeverStandsInTheTreeLongerThanTheDatabaseKeepsIt)
     SCOPED_TRACE(c.key);
     select(d, QString::fromLatin1(c.key));
     if (c.rename) {
-      d.mnuCommDirGroup_Click(5);
+      d.mnuCommDirGroup.item(5).action()->trigger();
     } else {
       d.TreeView1->StartLabelEdit();
       d.TreeView1->StartLabelEdit();
@@ -292,7 +292,7 @@ TEST_F(DirectoryEditTest, ANameNeverStandsInTheTreeLongerThanTheDatabaseKeepsIt)
   }
   // An editor left unlimited (a paste past it, say) is cut at the end of the edit all the same.
   select(d, "G9");
-  d.mnuCommDirGroup_Click(5);
+  d.mnuCommDirGroup.item(5).action()->trigger();
   ASSERT_NE(d.TreeView1->labelEditor(), nullptr);
   d.TreeView1->labelEditor()->setMaxLength(32767);
   typeLabel(d, long61);

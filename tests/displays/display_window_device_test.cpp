@@ -514,11 +514,11 @@ TEST_F(DeviceDisplays, ADownloadedDisplayOpensFromTheTreeAsDownloaded) {
   testui::whenShown<frmDisplayAdministrator>([&](frmDisplayAdministrator& f) {
     f.ListBox().setListIndex(2);
     messages->queueFileName(file);
-    f.cmdButton_Click(frmDisplayAdministrator::kBrowse);
+    f.cmdButton(frmDisplayAdministrator::kBrowse).pushButton()->click();
     messages->queueAnswer(ui::Answer::Yes);
-    f.cmdButton_Click(frmDisplayAdministrator::kDownload);
+    f.cmdButton(frmDisplayAdministrator::kDownload).pushButton()->click();
     downloaded = messages->texts().contains(QStringLiteral("Download User Display Number 3 COMPLETED."));
-    f.cmdButton_Click(frmDisplayAdministrator::kClose);
+    f.cmdButton(frmDisplayAdministrator::kClose).pushButton()->click();
   });
   ASSERT_TRUE(doubleClickNode(QStringLiteral("DSP9999")));
   ASSERT_TRUE(app::waitUntil([&] { return downloaded; }, 15000)) << messages->texts().join('|').toStdString();

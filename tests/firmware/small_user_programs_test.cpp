@@ -358,7 +358,9 @@ TEST_F(SmallUserProgramsTest, FileChecksAndTheirTexts) {
     sim->clearRequests();
     const QByteArray whole = c.f.bytes();
     choose(c.keep >= 0 ? whole.left(c.keep) : whole);
-    if (!c.download) EXPECT_TRUE(requestOpcodes().isEmpty()) << c.what << ": nothing asked of the device";
+    if (!c.download) {
+      EXPECT_TRUE(requestOpcodes().isEmpty()) << c.what << ": nothing asked of the device";
+    }
     if (*c.message) EXPECT_TRUE(texts().contains(QLatin1String(c.message))) << c.what << ": " << texts().toStdString();
     else EXPECT_TRUE(texts().isEmpty()) << c.what << ": " << texts().toStdString();
     EXPECT_EQ(form->Label(Form233::kLabelFileType).Caption(), QLatin1String(c.type)) << c.what;
