@@ -42,6 +42,15 @@ const SecurityCase kCases[] = {
     {"security-233", 8, "frmKivSecurity", true},
     {"security-237-1.40", 10, "frmKivSecurity_230", true},
     {"security-960-3.90", 6, "frmKivSecurity_960", false},
+    {"security-610-2.21", 3, "frmKivSecurity", true},
+    {"security-523", 4, "frmKivSecurity", true},
+    {"security-524", 5, "frmKivSecurity", true},
+    {"security-lattor-dr", 12, "frmKivSecurity", true},
+    {"security-lattor-lpp", 13, "frmKivSecurity", true},
+    // A 523 that identifies by its subtype as a Measurement Canada 237.
+    {"security-237-mc", 10, "frmKivSecurity_230", true},
+    {"security-pv4400-2.60", 11, "frmKivSecurity_960", false},
+    {"security-960l-1.70-long", 15, "frmKivSecurity_960", false},
 };
 
 class DeviceSecurityMenu : public ConnectedWindowFixture, public ::testing::WithParamInterface<SecurityCase> {
