@@ -6,6 +6,7 @@
 // enhanced security with each write failing, and a read-only form.
 #include "device_security_fixture.h"
 
+#include <QGroupBox>
 #include <QPixmap>
 #include <QRadioButton>
 
@@ -529,8 +530,11 @@ TEST_F(DeviceSecuritySeries, TheUserEditorOfEachSeriesIsDrawnWithItsOptions) {
   struct Case {
     const char* persona;
     int slot;
+    bool options;  // the series' operators have option lists
   };
-  const Case cases[] = {{"security-237-1.90", kSlotSmall}, {"security-610-2.21", kSlotOlder}, {"security-452-1.10", kSlotSingleBox}};
+  const Case cases[] = {{"security-237-1.90", kSlotSmall, true},
+                        {"security-610-2.21", kSlotOlder, false},
+                        {"security-452-1.10", kSlotSingleBox, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.persona);
     connect(QString::fromLatin1(c.persona));
@@ -550,13 +554,20 @@ TEST_F(DeviceSecuritySeries, TheUserEditorOfEachSeriesIsDrawnWithItsOptions) {
         // A button no wider than its button and caption need: the caption
         // ends where the button does.
         EXPECT_LE(b->width(), b->sizeHint().width() + 4) << b->text().toStdString();
+        // Below its frame's caption, not across it.
+        QWidget* up = b->parentWidget();
+        while (up && !qobject_cast<QGroupBox*>(up)) up = up->parentWidget();
+        if (auto* frame = qobject_cast<QGroupBox*>(up); frame && !frame->title().isEmpty()) {
+          EXPECT_GE(b->mapTo(frame, QPoint(0, 0)).y(), frame->fontMetrics().height())
+              << frame->title().toStdString() << ": " << b->text().toStdString();
+        }
       }
       e.cmdButton_Click(frmUserIdPswd::kCancel);
     });
     f->MSHFlexGrid().setRow(1);
     f->MSHFlexGrid_Click(1);
     EXPECT_GT(editor.width(), 200);
-    EXPECT_GT(options, 0);
+    EXPECT_EQ(options > 0, c.options);
     testui::savePagesSideBySide({editor}, QStringLiteral("frmUserIdPswd-%1.png").arg(QString::fromLatin1(c.persona)));
     closeScreen();
   }
