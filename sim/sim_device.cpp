@@ -132,7 +132,7 @@ QByteArray Device::dispatch(std::uint8_t opcode, const QByteArray& data) {
 
 int Device::defaultConfigDataLength() const {
   if (isFlagship()) return 215;  // through the count of point type 255
-  if (kivType_ == 10) return 229;  // through the count of point type 199
+  if (configLayoutType() == 10) return 229;  // through the count of point type 199
   return kMaxData;
 }
 
@@ -156,7 +156,7 @@ int Device::configPosition(int t) const {
     case 19: return 14;
     default: break;
   }
-  if (kivType_ == 10) {
+  if (configLayoutType() == 10) {
     if (t == 20) return 94;
     if (t >= 22 && t <= 59) return t + 24;
     if (t >= 60 && t <= 199) return t + 35;

@@ -162,6 +162,12 @@ class Device {
   // Measurement Canada 16 keeps its audit records as a 16 does).
   int logLayoutType() const { return logLayoutType_ ? logLayoutType_ : kivType_; }
   void setLogLayoutType(int kivType) { logLayoutType_ = kivType; }
+  // The device type whose configuration reply the point counts follow: the
+  // reported type, or the family the device runs the firmware of (a 523
+  // that identifies by its subtype as a 237 counts its module slots and
+  // user point types where a 237 does).
+  int configLayoutType() const { return configLayoutType_ ? configLayoutType_ : kivType_; }
+  void setConfigLayoutType(int kivType) { configLayoutType_ = kivType; }
 
  private:
   struct Entry {
@@ -183,6 +189,7 @@ class Device {
   Simulator& sim_;
   std::uint8_t kivType_;
   int logLayoutType_ = 0;
+  int configLayoutType_ = 0;
   std::uint8_t series_ = 0;
   quint16 commPort_ = 1;
   QString firmwareVersion_;

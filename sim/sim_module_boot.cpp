@@ -43,6 +43,12 @@ std::map<const Device*, std::weak_ptr<ModuleBootLoaders>>& loaderStates() {
 constexpr int kSmallModulePointType = 20;
 constexpr int kSmallActualType = 1;
 constexpr int kSmallSubType = 15;
+// What the module reports of the firmware it runs: its revision text (a head
+// of five characters, then the version) and its build date.
+constexpr int kSmallRevision = 3;
+constexpr int kSmallBuildDate = 5;
+constexpr int kRevisionBytes = 10;
+constexpr int kBuildDateBytes = 20;
 
 int moduleType(const PointStore& store, int slot, bool small) {
   if (small) {
@@ -109,6 +115,36 @@ class Loaders {
     m.bootState = s_->stayInBoot.count(slot) ? 1 : (whole && !s_->failAfterExit.count(slot)) ? 0 : 2;
     if (const auto odd = s_->bootStateAfterExit.find(slot); odd != s_->bootStateAfterExit.end()) m.bootState = odd->second;
     if (!small_) setSystemMode(store_, slot, m.bootState == 1 ? 1 : m.bootState == 2 ? 2 : 0);
+    if (small_ && m.bootState == 0 && whole) reportNewFirmware(slot, imageOf(m.flash, type));
+  }
+
+  // A 237 module that took an image runs it: it reports the revision and
+  // build date the image names. The simulator's images name them in their
+  // first 30 bytes, as text; an image without such a text leaves what the
+  // module reported before.
+  void reportNewFirmware(int slot, const QByteArray& image) {
+    if (image.size() < kRevisionBytes + kBuildDateBytes) return;
+    const QByteArray revision = image.left(kRevisionBytes);
+    const QByteArray built = image.mid(kRevisionBytes, kBuildDateBytes);
+    const auto printable = [](const QByteArray& text) {
+      return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    };
+    if (!printable(revision) || !printable(built) || revision.mid(5).trimmed().isEmpty()) return;
+    const auto put = [this, slot](int parameter, const QByteArray& bytes) {
+      if (const ParameterDef* def = store_.parameter(kSmallModulePointType, parameter))
+        store_.setValue(kSmallModulePointType, slot, parameter, bytes.left(def->length).leftJustified(def->length, '\0'));
+    };
+    put(kSmallRevision, revision);
+    put(kSmallBuildDate, built);
+  }
+
+  // The image within what the flash took, after its size and check words.
+  static QByteArray imageOf(const QByteArray& flash, int type) {
+    const bool wide = type == kRadioModule || type == kEnhancedComm;
+    const int words = wide ? 8 : 4;
+    if (flash.size() < words) return {};
+    const quint32 size = wide ? word32At(flash, 0) : static_cast<quint32>(word16At(flash, 0));
+    return flash.mid(words, static_cast<qsizetype>(size));
   }
 
   // The image a module's flash took holds, as its size and check words say,

@@ -1594,6 +1594,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   device.setProtocolVersion(persona.dictionaryVersion);
   device.setFirmwareVersion(persona.versionText);
   device.setLogLayoutType(persona.dictionaryType);
+  device.setConfigLayoutType(persona.dictionaryType);
 
   const int reported = device.kivType();
   if (flagship(reported)) {

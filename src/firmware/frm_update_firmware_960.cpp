@@ -5,6 +5,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProxyStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -106,6 +110,32 @@ QString lampStyle(const QColor& c) {
       .arg(c.isValid() ? c.name() : QStringLiteral("palette(button)"));
 }
 
+// Twelve tabs side by side are wider than the form: the captions stand one
+// under another down the left side instead, each written across its tab, so
+// that every tab can be read at once without scrolling.
+class SideTabCaptions : public QProxyStyle {
+ public:
+  explicit SideTabCaptions(QObject* owner) { setParent(owner); }
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_TabBarTab) s.transpose();
+    return s;
+  }
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_TabBarTabLabel) {
+      if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
+        QStyleOptionTab across(*tab);
+        across.shape = QTabBar::RoundedNorth;
+        QProxyStyle::drawControl(element, &across, painter, widget);
+        return;
+      }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
 }  // namespace
 
 // --- building -----------------------------------------------------------------------------
@@ -158,6 +188,9 @@ void frmUpdateFirmware_960::buildCpuTab() {
   end();
   for (int tab = 1; tab < kTabCount; ++tab) buildImageTab(tab);
   end();
+  QTabWidget* tabs = SSTab().tabWidget();
+  tabs->setTabPosition(QTabWidget::West);
+  tabs->tabBar()->setStyle(new SideTabCaptions(tabs->tabBar()));
 }
 
 void frmUpdateFirmware_960::buildStatusRow() {

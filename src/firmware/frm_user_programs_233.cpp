@@ -428,6 +428,11 @@ void frmUserPrograms_233::checkChosenFile(const QString& path) {
       !firmware::segmentsInsideMap(r.firstDataSegment, r.dataSegments, firmware::kDataSegments233)) {
     warn(QStringLiteral("The selected User Program needs segments outside the device's memory."));
     downloads(false);
+  } else if (qint64(file.imageSize) > qint64(r.codeSegments) * firmware::kCodeSegmentBytes233) {
+    // The image goes into the code segments its record names; a larger one
+    // would overwrite the program after them.
+    warn(QStringLiteral("The selected User Program is larger than its code segments."));
+    downloads(false);
   } else if (file.image.size() != static_cast<qint64>(file.imageSize) || firmware::swappedCrc(file.image) != file.checksum) {
     warn(QStringLiteral("Calculated Checksum does not match Image Checksum."));
     downloads(false);

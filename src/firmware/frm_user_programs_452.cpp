@@ -361,6 +361,10 @@ void frmUserPrograms_452::checkChosenFile(const QString& path) {
   Label(kLabelCodeSegments).setCaption(p.codeSegments);
   Label(kLabelDataStart).setCaption(p.dataStart);
   Label(kLabelDataSegments).setCaption(p.dataSegments);
+  if (!firmware::fitsItsCodeSegments(file)) {
+    warn(path + kCrLf + QStringLiteral("is larger than its code segments."));
+    return;
+  }
   if (IsValidForDeviceType()) {
     setDownloadsEnabled(true);
     return;

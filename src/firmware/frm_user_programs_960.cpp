@@ -21,6 +21,7 @@
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/user_display_tables.h"
+#include "firmware/small_image.h"
 #include "firmware/small_user_program.h"
 #include "firmware/user_program_files.h"
 #include "firmware/form_commands.h"
@@ -45,6 +46,9 @@
 #include "views/views.h"
 
 namespace {
+
+// A 237's user program slots lie 64 KB apart.
+constexpr qint64 kSmallProgramSlotBytes = 0x10000;
 
 constexpr int kSlotUserPrograms = 82;
 constexpr qint16 kSlotPointType = 94;
@@ -866,6 +870,23 @@ void frmUserPrograms_960::SelectUserProgramFile() {
         h->slotIndex > 7) {
       ui::msgBox(QStringLiteral("The selected file is not a user program."), ui::Buttons::OK, ui::Icon::Warning,
                  QStringLiteral("WARNING"));
+      return;
+    }
+    // The image checked whole before anything is asked of the device: held
+    // by the file, within its slot's 64 KB, and matching its checksum.
+    file.seek(0);
+    const QByteArray all = file.readAll();
+    QString problem;
+    const qint64 size = h->imageSize;
+    if (size <= 0 || firmware::kHeader230Bytes + size > all.size())
+      problem = QStringLiteral("The selected file is shorter than its header says.");
+    else if (size > kSmallProgramSlotBytes)
+      problem = QStringLiteral("The selected User Program is larger than its slot.");
+    else if (firmware::swappedCrc(all.mid(firmware::kHeader230Bytes, size)) != h->imageChecksum)
+      problem = QStringLiteral("Calculated Checksum does not match Image Checksum.");
+    if (!problem.isEmpty()) {
+      ui::msgBox(problem, ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("WARNING"));
+      for (int i : {kButtonDownload, kButtonDownloadStart}) cmdButton(i).setEnabled(false);
       return;
     }
     int slotIndex = h->slotIndex;

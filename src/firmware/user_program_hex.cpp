@@ -78,6 +78,12 @@ UserProgramFile readUserProgramFile(const QString& path) {
   return f;
 }
 
+bool fitsItsCodeSegments(const UserProgramFile& file) {
+  if (!file.userProgram) return false;
+  const qint64 segments = static_cast<quint8>(file.image.at(16));
+  return qint64(file.conversion.size) <= segments * kUserProgramSegmentBytes;
+}
+
 bool IsValidForDeviceType(qint16 kivType, const UserProgramPanel& panel) {
   const int code = number(panel.codeStart).value_or(0);
   const std::optional<int> data = number(panel.dataStart);

@@ -53,6 +53,11 @@ struct UserProgramFile {
   UserProgramPanel panel;
 };
 UserProgramFile readUserProgramFile(const QString& path);
+// A segment of the single-box map holds 16 KB; a program's converted image
+// must fit in the code segments its header names, or it would overwrite
+// what follows them.
+constexpr qint32 kUserProgramSegmentBytes = 0x4000;
+bool fitsItsCodeSegments(const UserProgramFile& file);
 
 // The panel's start segments against the device type's areas: data 0 to 7
 // and code 0 to 19 on device types 2 and 16, data 8 to 15 and code 8 to 23

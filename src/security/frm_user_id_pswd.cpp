@@ -57,7 +57,9 @@ frmUserIdPswd::frmUserIdPswd() : ui::Form(QString::fromLatin1(kName)) {
   ui::ComboBox& levels = sameRow().addComboBox(QStringLiteral("ComboBox"), 0);
   for (int level = 0; level <= 5; ++level) levels.AddItem(QString::number(level));
   addTextBox(kTextBox, kLcdTimeout, {}, QStringLiteral("&LCD User Timeout :")).setMaxLength(4);
-  addTextBox(kTextBox, kSecurityTimeout, {}, QStringLiteral("Security Timeout :"));
+  ui::TextBox& timeout = addTextBox(kTextBox, kSecurityTimeout, {}, QStringLiteral("Security Timeout :"));
+  // Wide enough for the longest timeout the device keeps, beside its unit.
+  timeout.widget()->setMinimumWidth(timeout.widget()->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
   sameRow().addLabel(QStringLiteral("Label"), 0, QStringLiteral("seconds"));
   addTextBox(kTextBox, kPin, {}, QStringLiteral("Keypad Pin :")).setMaxLength(8);
   end();
@@ -95,8 +97,12 @@ frmUserIdPswd::frmUserIdPswd() : ui::Form(QString::fromLatin1(kName)) {
   addCommandButton(kButton, kOK, QStringLiteral("    OK")).setDefault(true);
   addCommandButton(kButton, kCancel, QStringLiteral("    Cancel")).setCancel(true);
   end();
+  // The column that holds the option frames draws no frame of its own; the
+  // rule names the column alone, so that the frames in it keep their
+  // captions' room above their buttons.
   Frame(8).groupBox()->setFlat(true);
-  Frame(8).groupBox()->setStyleSheet(QStringLiteral("QGroupBox { border: 0; margin: 0; padding: 0; }"));
+  Frame(8).groupBox()->setObjectName(QStringLiteral("optionColumn"));
+  Frame(8).groupBox()->setStyleSheet(QStringLiteral("QGroupBox#optionColumn { border: 0; margin: 0; padding: 0; }"));
 
   for (int i = kId; i <= kPin; ++i) {
     ui::TextBox& box = TextBox(i);

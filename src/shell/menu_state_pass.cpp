@@ -205,12 +205,17 @@ void deviceMenu(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
       const bool collects = f.kivType != 11;
       set(kiv.item(4), collects, collects);
       for (int i : {5, 7, 9, 10}) kiv.item(i).setEnabled(true);
-      kiv.item(6).setEnabled(oneOf(f.kivType, {2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 15}));
+      // Every family with a security screen, the Measurement Canada 452 and 610 included.
+      kiv.item(6).setEnabled(oneOf(f.kivType, {2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 15, 16, 18}));
       for (int b : {24, 25, 26}) bar.Buttons(b).setEnabled(true);
       if (oneOf(f.kivType, {2, 3, 4, 5, 8, 10, 12, 13, 16, 18})) set(kiv.item(8), true, true);
     } else if (f.viewType == 2 || f.viewType == 3) {
       kiv.item(7).setEnabled(true);
       kiv.item(9).setEnabled(true);
+      // The security screens of the small, older and single-box series read
+      // and write a configuration file as they do a device; the flagship's
+      // screen needs the device's session key and logon mode.
+      kiv.item(6).setEnabled(oneOf(f.kivType, {2, 3, 4, 5, 8, 10, 12, 13, 16, 18}));
       bar.Buttons(24).setEnabled(true);
       const bool clock = !oneOf(f.kivType, {2, 3, 16, 18});
       kiv.item(5).setEnabled(clock);

@@ -391,7 +391,7 @@ TEST_F(CpuUpdateTest, NewFirmwareNoticesByVersionAndType) {
     messages->clear();
     messages->queueAnswer(ui::Answer::Yes);
     sim->setErrorReply(166, 21);
-    form->cmdStart_Click();
+    clickStart();
     EXPECT_EQ(texts().contains(QStringLiteral("KIV Keypad Display now requires a user program")), c.keypadNotice)
         << c.persona << " " << c.version << ": " << texts().toStdString();
     EXPECT_FALSE(texts().contains(QStringLiteral("user points in the range of 239-254"))) << c.persona;
@@ -425,7 +425,7 @@ TEST_F(CpuUpdateTest, TheConfigurationIsSavedAndRestoredAroundTheUpdate) {
   };
   watch.start();
   messages->queueAnswer(ui::Answer::Yes);
-  form->cmdStart_Click();
+  clickStart();
   watch.stop();
   ASSERT_TRUE(form);
   EXPECT_TRUE(QFile::exists(saved));
@@ -450,7 +450,7 @@ TEST_F(CpuUpdateTest, AFailedSaveChangesNothing) {
   form->TextBox(frmUpdateFirmware_960::kConfigBox).setText(path(QStringLiteral("before.960")));
   messages->queueAnswer(ui::Answer::Yes);
   sim->dropLineAfter(3);
-  form->cmdStart_Click();
+  clickStart();
   ASSERT_TRUE(form);
   EXPECT_EQ(form->lastOutcome(), std::optional<int>(2)) << texts().toStdString();
   EXPECT_EQ(form->statusText(), QStringLiteral("Save device configuration FAILED."));
@@ -464,9 +464,10 @@ TEST_F(CpuUpdateTest, AReadOnlyUserChangesNoFirmware) {
   openForm(true);
   testfw::Dli dli;
   form->TextBox(frmUpdateFirmware_960::kImageBox).setText(image(dli));
+  form->TextBox_LostFocus(frmUpdateFirmware_960::kImageBox);
   // What the device holds is read at opening; Start itself sends nothing.
   sim->clearRequests();
-  form->cmdStart_Click();
+  clickStart();
   EXPECT_TRUE(texts().contains(QStringLiteral("access")));
   EXPECT_EQ(sim->requestCount(), 0);
   EXPECT_FALSE(form->lastOutcome().has_value());
@@ -489,7 +490,7 @@ TEST_F(CpuUpdateTest, StartRunsTheWholeUpdate) {
     if (form && form->mBusy()) refusedWhileBusy = !form->Unload();
   };
   probe.start(20000);
-  form->cmdStart_Click();
+  clickStart();
   ASSERT_TRUE(form);
   EXPECT_TRUE(refusedWhileBusy);
   EXPECT_EQ(form->lastOutcome(), std::optional<int>(0)) << texts().toStdString() << " / " << form->statusText().toStdString();
@@ -510,7 +511,7 @@ TEST_F(CpuUpdateTest, ADeviceThatNeverReturnsFailsTheReconnect) {
   form->TextBox(frmUpdateFirmware_960::kImageBox).setText(image(dli));
   form->TextBox_LostFocus(frmUpdateFirmware_960::kImageBox);
   messages->queueAnswer(ui::Answer::Yes);
-  form->cmdStart_Click();
+  clickStart();
   EXPECT_EQ(form->lastOutcome(), std::optional<int>(2));
   EXPECT_EQ(form->statusText(), QStringLiteral("Reconnect to device FAILED."));
   EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED")));
@@ -539,7 +540,7 @@ TEST_F(CpuUpdateTest, RendersForReview) {
     if (form) pages << form->grab();
   };
   shot.start(40000);
-  form->cmdStart_Click();
+  clickStart();
   form->Unload();
   detachOnlineView();
   connect(QStringLiteral("fw-pv4400-1.10-locked"));
@@ -599,21 +600,29 @@ TEST_F(CpuUpdateTest, ABadImageIsRefusedBeforeTheConfigurationIsCleared) {
     SCOPED_TRACE(c.name);
     messages->clear();
     sim->clearRequests();
+    const auto write = [](const QString& file, const QByteArray& b) {
+      QFile f(file);
+      return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size();
+    };
     // A file of its own: the box checks a path it did not hold before.
     const QString file = path(QStringLiteral("bad%1.dli").arg(&c - cases));
-    {
-      QFile f(file);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      const QByteArray b = c.bytes();
-      ASSERT_EQ(f.write(b), b.size());
-    }
+    ASSERT_TRUE(write(file, c.bytes()));
     // Chosen: the box is left, as a person leaves it.
     form->TextBox(frmUpdateFirmware_960::kImageBox).setText(file);
     form->TextBox_LostFocus(frmUpdateFirmware_960::kImageBox);
     EXPECT_TRUE(texts().contains(QString::fromLatin1(c.message))) << texts().toStdString();
     EXPECT_FALSE(form->cmdStart().Enabled());
-    // Start refuses it too, before any question or request.
+    // Start refuses it too, before any question or request: a good image
+    // chosen under another name, then that file replaced by the bad one
+    // before Start is pressed.
+    const QString later = path(QStringLiteral("later%1.dli").arg(&c - cases));
+    ASSERT_TRUE(write(later, good.bytes()));
+    form->TextBox(frmUpdateFirmware_960::kImageBox).setText(later);
+    form->TextBox_LostFocus(frmUpdateFirmware_960::kImageBox);
+    ASSERT_TRUE(form->cmdStart().Enabled()) << texts().toStdString();
+    ASSERT_TRUE(write(later, c.bytes()));
     messages->clear();
+    sim->clearRequests();
     pressStart();
     EXPECT_TRUE(texts().contains(QString::fromLatin1(c.message))) << texts().toStdString();
     EXPECT_FALSE(texts().contains(QStringLiteral("Update current firmware ")));
@@ -647,7 +656,7 @@ TEST_F(CpuUpdateTest, CancelDuringTheFlashWaitEndsCancelledWithTheLinkShownClose
     }
   };
   watch.start(500);
-  form->cmdStart_Click();
+  clickStart();
   watch.stop();
   ASSERT_TRUE(form);
   EXPECT_TRUE(pressed);

@@ -373,7 +373,7 @@ TEST_F(DeviceImageTest, StartSetsThePortOwnerAsideAndWarmStartsABackplane) {
     choose(c.tab, ddi(d));
     images->functions.clear();
     messages->queueAnswer(ui::Answer::Yes);
-    form->cmdStart_Click();
+    clickStart();
     sim->setFaultChooser({});
     EXPECT_EQ(form->lastOutcome(), std::optional<int>(c.outcome)) << c.what << " " << texts().toStdString();
     EXPECT_TRUE(texts().endsWith(QString::fromLatin1(c.lastMessage))) << c.what << " " << texts().toStdString();
@@ -432,6 +432,15 @@ TEST_F(DeviceImageTest, ABadImageIsRefusedBeforeThePortOwnerIsWritten) {
         [](const kivsim::ReadParameter&) {});
     openForm();
     choose(1, ddi(c.file));
+    if (!form->cmdStart().Enabled()) {
+      // Refused when chosen, so Start cannot be pressed on it: a good image
+      // is chosen, and its file replaced by the bad one before Start.
+      EXPECT_TRUE(texts().contains(QString::fromLatin1(c.message))) << "when chosen: " << texts().toStdString();
+      const QString later = ddi(testfw::Ddi{}, QStringLiteral("later.ddi"));
+      choose(1, later);
+      ASSERT_TRUE(form->cmdStart().Enabled()) << texts().toStdString();
+      ASSERT_TRUE(c.file.write(later));
+    }
     images->functions.clear();
     messages->clear();
     pressStart();
@@ -450,7 +459,7 @@ TEST_F(DeviceImageTest, TheIecTabAsksFirstAndModuleTabsCheckTheirImage) {
   form->SSTab().setTab(9);
   form->TextBox(11).setText(path(QStringLiteral("app.bin")));
   sim->clearRequests();
-  form->cmdStart_Click();
+  clickStart();
   // A module image that is not there starts nothing: no question, no request.
   EXPECT_FALSE(texts().contains(QStringLiteral("Confirm")));
   EXPECT_EQ(sim->requestCount(), 0);
@@ -459,7 +468,7 @@ TEST_F(DeviceImageTest, TheIecTabAsksFirstAndModuleTabsCheckTheirImage) {
   sim->clearRequests();
   messages->clear();
   messages->queueAnswer(ui::Answer::No);
-  form->cmdStart_Click();
+  clickStart();
   ASSERT_EQ(messages->messages.size(), 1u);
   EXPECT_EQ(messages->messages[0].title, QStringLiteral("Comfirm Update"));
   EXPECT_EQ(sim->requestCount(), 0);

@@ -52,10 +52,12 @@ class OnlineFormTest : public ::testing::Test,
   QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
   QString texts() const { return messages->texts().join(QLatin1Char('|')); }
 
+  // The Start button clicked as a person clicks it.
+  void clickStart() { form->cmdStart().pushButton()->click(); }
   // Start pressed, `answer` queued for its question; the form stays open.
   void pressStart(ui::Answer answer = ui::Answer::Yes) {
     messages->queueAnswer(answer);
-    form->cmdStart_Click();
+    clickStart();
     ASSERT_TRUE(form);
   }
   // `bytes` written as the file `name` and typed into module tab `tab`'s

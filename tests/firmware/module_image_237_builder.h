@@ -24,6 +24,20 @@ struct ModuleImage237 {
   int size = 436;
   int cutAt = -1;  // the file ends there (below 0: whole)
   bool badCheck = false;  // the check word does not match the image
+  // The firmware's revision text and build date, which the simulated module
+  // reports once it runs the image: in the image's first 30 bytes (none
+  // when empty).
+  QByteArray revision;
+  QByteArray buildDate;
+
+  QByteArray image() const {
+    QByteArray b = imageBytes(size);
+    if (!revision.isEmpty() && b.size() >= 30) {
+      b.replace(0, 10, revision.leftJustified(10, ' ', true));
+      b.replace(10, 20, buildDate.leftJustified(20, ' ', true));
+    }
+    return b;
+  }
 
   bool wide() const { return type == 43 || type == 45; }
   // The bytes the module's flash must receive: the size and check words, then the image.
@@ -31,9 +45,9 @@ struct ModuleImage237 {
     QByteArray words(wide() ? 8 : 4, '\0');
     putLe(words, 0, static_cast<quint32>(size), wide() ? 4 : 2);
     // The image's byte-exchanged CRC, spoilt when the case asks for it.
-    const quint32 check = static_cast<quint32>(firmware::swappedCrc(imageBytes(size)) ^ (badCheck ? 0x5A5A : 0));
+    const quint32 check = static_cast<quint32>(firmware::swappedCrc(image()) ^ (badCheck ? 0x5A5A : 0));
     putLe(words, wide() ? 4 : 2, check, wide() ? 4 : 2);
-    return words + imageBytes(size);
+    return words + image();
   }
   QByteArray display(int k) const {
     QByteArray d(displays[static_cast<std::size_t>(k - 1)], '\0');

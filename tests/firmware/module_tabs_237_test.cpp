@@ -285,6 +285,30 @@ TEST_F(ModuleTabsTest, EachModuleKindTakesItsBlocks) {
   }
 }
 
+// After the update the tabs are read again from the device: the updated
+// module's line shows the firmware it now runs, the others what they ran.
+TEST_F(ModuleTabsTest, AfterAnUpdateTheTabShowsTheFirmwareTheModuleNowRuns) {
+  connect("fw-237-modules-1.80");
+  openForm();
+  ASSERT_TRUE(form);
+  const int tab = tabOf(28);
+  ASSERT_GT(tab, 0);
+  const QStringList before = form->txtCurrent(tab).Text().split(QStringLiteral("\r\n"));
+  ASSERT_EQ(before.value(0).toStdString(), "SLOT 1  3-Pt RTD - RTD  1.02 - Apr 11 2025");
+  ModuleImage237 image;
+  image.revision = "RTD  1.07";
+  image.buildDate = "Dec 01 2026";
+  choose(tab, image);
+  tick(tab, {0});
+  messages->clear();
+  pressStart();
+  EXPECT_TRUE(texts().contains(QStringLiteral("Firmware Update procedure COMPLETED."))) << texts().toStdString();
+  const QStringList after = form->txtCurrent(tab).Text().split(QStringLiteral("\r\n"));
+  EXPECT_EQ(after.value(0).toStdString(), "SLOT 1  3-Pt RTD - RTD  1.07 - Dec 01 2026");
+  ASSERT_EQ(after.size(), before.size());
+  for (qsizetype k = 1; k < after.size(); ++k) EXPECT_EQ(after[k], before[k]) << k;
+}
+
 TEST_F(ModuleTabsTest, AFailedRowDoesNotStopTheNextAndTheClosingBoxSaysFailed) {
   connect("fw-237-modules-1.80");
   openForm();

@@ -56,7 +56,7 @@ class ModuleUpdateTest : public testfw::FirmwareFormTest {
   // Start as the user presses it, answering Yes to the confirmation.
   void start() {
     messages->queueAnswer(ui::Answer::Yes);
-    form->cmdStart_Click();
+    clickStart();
   }
   int moduleRequests() const {
     int n = 0;
@@ -458,7 +458,7 @@ TEST_F(ModuleUpdateTest, DeclinedUnmarkedAndReadOnlyRunsSendNothing) {
   mark({1});
   sim->clearRequests();
   messages->queueAnswer(ui::Answer::No);
-  form->cmdStart_Click();
+  clickStart();
   EXPECT_EQ(moduleRequests(), 0);
   EXPECT_FALSE(texts().contains(QStringLiteral("FAILED")));
 
@@ -474,7 +474,7 @@ TEST_F(ModuleUpdateTest, DeclinedUnmarkedAndReadOnlyRunsSendNothing) {
   mark({1});
   messages->clear();
   sim->clearRequests();
-  form->cmdStart_Click();
+  clickStart();
   EXPECT_EQ(moduleRequests(), 0);
   EXPECT_TRUE(texts().contains(QStringLiteral("You do not have the access needed"))) << texts().toStdString();
 }

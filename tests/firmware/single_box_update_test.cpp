@@ -175,6 +175,16 @@ TEST_F(SingleBoxUpdateTest, ABadListIsRefusedWhenChosenAndBeforeTheQuestion) {
        QStringLiteral("which is not there.")},
       {"a missing file", {{"MAIN.HEX", mainHex()}}, "MAIN.HEX\r\nGONE.HEX\r\n", QStringLiteral("GONE.HEX\r\nis not a valid image file: Error 53 File not found.")},
       {"a list without names", {}, "\r\n  \r\n", QStringLiteral("names no image file.")},
+      {"an empty file", {{"MAIN.HEX", mainHex()}, {"IO.HEX", QByteArray()}}, "MAIN.HEX\r\nIO.HEX\r\n",
+       QStringLiteral("IO.HEX\r\nis not a valid image file: Error 62")},
+      {"a file cut inside a record", {{"MAIN.HEX", mainHex()}, {"IO.HEX", ioHex().left(ioHex().size() / 2)}},
+       "MAIN.HEX\r\nIO.HEX\r\n", QStringLiteral("IO.HEX\r\nis not a valid image file: ")},
+      {"another series' binary image", {{"MAIN.HEX", mainHex()}, {"IO.HEX", QByteArray(300, '\x5A')}},
+       "MAIN.HEX\r\nIO.HEX\r\n", QStringLiteral("IO.HEX\r\nis not a valid image file: ")},
+      {"more than its segment holds",
+       {{"MAIN.HEX", mainHex()},
+        {"IO.HEX", HexText().segment(0xC000).data({{0xFFF8, testfw::countingBytes(16, 3)}}).end().text()}},
+       "MAIN.HEX\r\nIO.HEX\r\n", QStringLiteral("IO.HEX\r\nis not a valid image file: Error 9")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -350,7 +360,7 @@ TEST_F(SingleBoxUpdateTest, RefusalsBeforeTheDeviceIsAsked) {
     }
     if (c.withList) chooseStandardList();
     messages->queueAnswer(c.answer);
-    form->cmdStart_Click();
+    clickStart();
     ASSERT_TRUE(form);
     EXPECT_EQ(texts(), c.message);
     EXPECT_TRUE(flash->commands.empty());
@@ -363,7 +373,7 @@ TEST_F(SingleBoxUpdateTest, RefusalsBeforeTheDeviceIsAsked) {
   messages->clear();
   openForm();
   form->TextBox(kImage).setText(path(QStringLiteral("missing.lst")));
-  form->cmdStart_Click();
+  clickStart();
   EXPECT_TRUE(texts().isEmpty()) << texts().toStdString();
   EXPECT_TRUE(form->statusText().isEmpty());
 }

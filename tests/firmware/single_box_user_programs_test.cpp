@@ -602,4 +602,50 @@ TEST_F(SingleBoxUserProgramsTest, ABadRecordChecksumIsRefusedWhenChosenWithItsLi
   app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("UserPrograms"), QString());
 }
 
+// Files that are no program for this device are refused when chosen, with
+// their path, and nothing is asked of the device: an empty file, one cut
+// inside a record or before its end record, one without the program's
+// header, another series' binary program, and one larger than the code
+// segments its header names.
+TEST_F(SingleBoxUserProgramsTest, BadFilesAreRefusedBeforeTheFirstRequest) {
+  const QByteArray whole = ProgramFile{}.text();
+  const qsizetype endRecord = whole.lastIndexOf(":00000001FF");
+  ASSERT_GT(endRecord, 0);
+  ProgramFile headerless;
+  headerless.marker = "NOT A PROGRAM   ";
+  struct Big : ProgramFile {
+    QByteArray text() const {
+      return testfw::HexText().segment(segment).data({{0, image() + testfw::countingBytes(0x4000, 3)}}).end().text();
+    }
+  };
+  struct Case {
+    const char* what;
+    QByteArray text;
+    const char* message;  // after the path and a line break
+  };
+  const Case cases[] = {
+      {"empty", QByteArray(), "is not a valid User Program file."},
+      {"cut inside a record", whole.left(whole.size() / 2), "is not a valid User Program file."},
+      {"no end record", whole.left(endRecord), "is not a valid User Program file."},
+      {"no program header", headerless.text(), "is not a valid User Program file."},
+      {"another series' binary program", QByteArray(300, '\x5A'), "is not a valid User Program file."},
+      {"larger than its code segment", Big{}.text(), "is larger than its code segments."},
+  };
+  connect(QStringLiteral("flash-452"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openForm(1);
+    ASSERT_TRUE(form);
+    messages->clear();
+    sim->clearRequests();
+    choose(c.text);
+    const QString file = path(QStringLiteral("PROGRAM.H00"));
+    EXPECT_TRUE(texts().contains(file + QStringLiteral("\r\n") + QString::fromLatin1(c.message))) << texts().toStdString();
+    for (int b : {Form452::kButtonDownload, Form452::kButtonDownloadStart}) EXPECT_FALSE(form->cmdButton(b).Enabled()) << b;
+    EXPECT_TRUE(requestOpcodes().isEmpty());
+    form->Unload();
+  }
+  app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("UserPrograms"), QString());
+}
+
 }  // namespace

@@ -25,6 +25,7 @@
 #include "common/service_fakes.h"
 #include "common/sim_session.h"
 #include "common/test_databases.h"
+#include "common/view_tree.h"
 #include "firmware/firmware_form_fixture.h"
 #include "dictionary/data_environments.h"
 #include "dictionary/databases.h"
@@ -106,15 +107,9 @@ class SmallUpdateTest : public testfw::OnlineFormTest<frmUpdateFirmware_233> {
   void connect(const QString& persona) {
     startIdentified(persona);
     if (HasFatalFailure()) return;
-    // The module types the view's tree would have read from the device.
-    std::map<int, int> moduleTypes;
-    const std::optional<kivsim::Persona> made = kivsim::namedPersona(persona);
-    ASSERT_TRUE(made.has_value());
-    for (const auto& [slot, module] : made->modules) moduleTypes[slot] = module.type;
-    KivReadWriteSupport::setModuleTypeLookup(testsvc::moduleTypes([moduleTypes](ViewAccess&, qint16 slot) {
-      const auto it = moduleTypes.find(slot);
-      return static_cast<qint16>(it == moduleTypes.end() ? 0 : it->second);
-    }));
+    // The tree the connect opens reads the device's modules into the view:
+    // the form finds an Enhanced Comm module where the device reports it.
+    ASSERT_TRUE(tree.build(view, QStringLiteral("On Line")));
     update = kivsim::smallFirmwareUpdateOf(*device);
     ASSERT_TRUE(update);
     sim->clearRequests();
@@ -136,11 +131,14 @@ class SmallUpdateTest : public testfw::OnlineFormTest<frmUpdateFirmware_233> {
   }
 
   void TearDown() override {
+    if (form) form->Unload();
+    tree.release();
     OnlineFormTest::TearDown();
     KivReadWriteSupport::setModuleTypeLookup(nullptr);
     setPcSerialPortSource(nullptr);
   }
 
+  testtree::ViewTree tree;
   std::shared_ptr<kivsim::SmallFirmwareUpdate> update;
 };
 
@@ -166,7 +164,7 @@ TEST_F(SmallUpdateTest, ImagesTheDeviceCannotTakeAreRefused) {
     openForm();
     chooseImage(c.image);
     sim->clearRequests();
-    form->cmdStart_Click();
+    clickStart();
     EXPECT_TRUE(texts().contains(QLatin1String(c.message))) << c.persona << ": " << texts().toStdString();
     EXPECT_FALSE(texts().contains(QStringLiteral("Confirm"))) << c.persona;
     EXPECT_EQ(requestOpcodes().size(), 0) << c.persona;
@@ -222,7 +220,7 @@ TEST_F(SmallUpdateTest, TheWarningFollowsTheFirmwareVersions) {
   connect(QStringLiteral("fw-237-1.30"));
   openForm();
   chooseImage(Image230{.revision = "Release"}.bytes());
-  form->cmdStart_Click();
+  clickStart();
   EXPECT_TRUE(messages->texts().isEmpty()) << texts().toStdString();
   EXPECT_EQ(form->result(), 1);
 }
@@ -292,6 +290,10 @@ TEST_F(SmallUpdateTest, ABadImageIsRefusedBeforeTheWarmStart) {
       {"fw-237-1.30", Image230{.size = 0}.bytes(), "holds no image"},
       {"fw-237-1.30", Image230{}.bytes().left(100), "is not a valid image file for the connected device."},
       {"fw-523-1.10", testfw::midImage(1000), "is not a valid image file for the connected device."},
+      {"fw-237-1.30", QByteArray(), "is not a valid image file for the connected device."},
+      {"fw-233-1.20", QByteArray(), "Unable to open file."},
+      {"fw-523-1.10", QByteArray(), "is not a valid image file for the connected device."},
+      {"fw-233-1.20", Image233{}.bytes().chopped(10), "Calculated Checksum does not match Image Checksum."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -537,7 +539,7 @@ TEST_F(SmallUpdateTest, RefusalsBeforeTheDeviceIsChanged) {
   connect(QStringLiteral("fw-233-1.20"));
   openForm(true);
   chooseImage(Image233{}.bytes());
-  form->cmdStart_Click();
+  clickStart();
   EXPECT_TRUE(texts().contains(QStringLiteral("access"))) << texts().toStdString();
   EXPECT_EQ(requestOpcodes().size(), 0);
   EXPECT_EQ(form->result(), 1);
@@ -554,7 +556,7 @@ TEST_F(SmallUpdateTest, RefusalsBeforeTheDeviceIsChanged) {
   form->TextBox(frmUpdateFirmware_233::kConfigBox).setText(QDir(locked).filePath(QStringLiteral("a.960")));
   // (A user who may write anywhere finds no such folder.)
   if (!QFileInfo(locked).isWritable()) {
-    form->cmdStart_Click();
+    clickStart();
     EXPECT_TRUE(texts().contains(QStringLiteral(" is not a valid configuration file."))) << texts().toStdString();
   }
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -567,10 +569,10 @@ TEST_F(SmallUpdateTest, RefusalsBeforeTheDeviceIsChanged) {
   EXPECT_TRUE(form->TextBox(frmUpdateFirmware_233::kConfigBox).Text().isEmpty());
   ASSERT_TRUE(testfw::writeFile(path(QStringLiteral("junk.960")), "not a database"));
   form->TextBox(frmUpdateFirmware_233::kConfigBox).setText(path(QStringLiteral("junk.960")));
-  form->cmdStart_Click();
+  clickStart();
   EXPECT_TRUE(texts().contains(QStringLiteral(" is not a valid configuration file."))) << texts().toStdString();
   form->TextBox(frmUpdateFirmware_233::kConfigBox).setText(QString());
-  form->cmdStart_Click();
+  clickStart();
   EXPECT_TRUE(texts().contains(QStringLiteral("Please select a configuration file.")));
   EXPECT_EQ(update->warmStarts, 0);
   EXPECT_TRUE(update->requests.empty());

@@ -306,14 +306,33 @@ TEST_F(SmallUserProgramsTest, FileChecksAndTheirTexts) {
     const char* message;  // a part of the one box, empty: none
     const char* type;
     bool download;
+    qsizetype keep = -1;  // the file cut to its first `keep` bytes; -1: whole
   };
   const auto with = [](auto change) {
     File233 f;
     change(f);
     return f;
   };
+  const char* notValid = "The selected file is not a valid User Program.";
+  const char* badChecksum = "Calculated Checksum does not match Image Checksum.";
   const Case cases[] = {
       {"valid", File233{}, "", "User Pgm 2", true},
+      {"empty", File233{}, notValid, "UNKNOWN", false, 0},
+      {"header only", File233{}, notValid, "UNKNOWN", false, 64},
+      {"truncated image", File233{}, badChecksum, "User Pgm 2", false, 64 + 200},
+      {"another series' program", with([](File233& f) { f.product = 230; }), notValid, "UNKNOWN", false},
+      {"larger than its code segments", with([](File233& f) {
+         f.codeSegments = 1;
+         f.imageSize = 0x10000 + 1;
+       }),
+       "larger than its code segments", "User Pgm 2", false},
+      {"no code segment", with([](File233& f) { f.codeSegments = 0; }), "larger than its code segments", "User Pgm 2",
+       false},
+      {"filling its code segments", with([](File233& f) {
+         f.codeSegments = 1;
+         f.imageSize = 0x10000;
+       }),
+       "", "User Pgm 2", true},
       {"slot 7", with([](File233& f) { f.slot = 7; }), "", "Undefined", true},
       {"product", with([](File233& f) { f.product = 234; }), "The selected file is not a valid User Program.", "UNKNOWN", false},
       {"family", with([](File233& f) { f.family = 5; }), "The selected file is not a valid User Program.", "UNKNOWN", false},
@@ -336,7 +355,12 @@ TEST_F(SmallUserProgramsTest, FileChecksAndTheirTexts) {
     openForm(1);
     ASSERT_TRUE(form) << c.what;
     messages->clear();
-    choose(c.f.bytes());
+    sim->clearRequests();
+    const QByteArray whole = c.f.bytes();
+    choose(c.keep >= 0 ? whole.left(c.keep) : whole);
+    if (!c.download) {
+      EXPECT_TRUE(requestOpcodes().isEmpty()) << c.what << ": nothing asked of the device";
+    }
     if (*c.message) EXPECT_TRUE(texts().contains(QLatin1String(c.message))) << c.what << ": " << texts().toStdString();
     else EXPECT_TRUE(texts().isEmpty()) << c.what << ": " << texts().toStdString();
     EXPECT_EQ(form->Label(Form233::kLabelFileType).Caption(), QLatin1String(c.type)) << c.what;
@@ -680,6 +704,49 @@ TEST_F(Marlix237ProgramsTest, OrdinaryProgramWithEightDisplays) {
   EXPECT_EQ(pieces, 10);
   EXPECT_EQ(userData->displayKind(47), 1);
   EXPECT_EQ(form->ListBox().List(1), QStringLiteral("2 - Compressor Ctl      "));
+}
+
+// Files that are no whole 237 program are refused when chosen, before
+// anything is asked of the device.
+TEST_F(Marlix237ProgramsTest, BadFilesAreRefusedBeforeTheFirstRequest) {
+  const QByteArray whole = file237(1, 0xFFFF, 700, {displayBlock(40, 30)});
+  QByteArray spoilt = whole;
+  spoilt[136 + 100] = static_cast<char>(spoilt[136 + 100] ^ 0x01);
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"empty", QByteArray(), "The selected file is not a user program."},
+      // The name and build time shown with a program lie in its image: a
+      // file that ends with its header holds no program to show.
+      {"header only", whole.left(136), "The selected file is not a user program."},
+      {"truncated image", whole.left(136 + 300), "shorter than its header says"},
+      {"bad checksum", spoilt, "Calculated Checksum does not match Image Checksum."},
+      {"larger than its slot", file237(1, 0xFFFF, 0x10000 + 1, {}), "larger than its slot"},
+      {"another series' program", File233{}.bytes(), "The selected file is not a user program."},
+  };
+  connect();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    showForm(1, false);
+    ASSERT_TRUE(form);
+    messages->clear();
+    sim->clearRequests();
+    choose(c.bytes);
+    EXPECT_TRUE(texts().contains(QLatin1String(c.message))) << texts().toStdString();
+    for (int b : {frmUserPrograms_960::kButtonDownload, frmUserPrograms_960::kButtonDownloadStart})
+      EXPECT_FALSE(form->cmdButton(b).Enabled()) << b;
+    EXPECT_TRUE(requestOpcodes().isEmpty());
+    form->Unload();
+  }
+  // A program that fills its slot is taken.
+  showForm(1, false);
+  ASSERT_TRUE(form);
+  messages->clear();
+  choose(file237(1, 0xFFFF, 0x10000, {}));
+  EXPECT_TRUE(form->cmdButton(frmUserPrograms_960::kButtonDownload).Enabled()) << texts().toStdString();
 }
 
 TEST_F(Marlix237ProgramsTest, SeventhSlotProgramTakesItsOwnPath) {

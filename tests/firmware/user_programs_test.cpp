@@ -25,6 +25,7 @@
 #include "dictionary/data_environments.h"
 #include "dictionary/databases.h"
 #include "firmware/frm_user_programs_960.h"
+#include "firmware/small_image.h"
 #include "firmware/user_program_files.h"
 #include "link/cls_comm.h"
 #include "link/reply_timeout_raise.h"
@@ -82,9 +83,10 @@ QByteArray program230(quint32 product, quint32 type, int slotIndex) {
   b.replace(12, 10, QByteArray("Rev. 1.02\0", 10));
   putLe(b, 42, static_cast<quint16>(slotIndex), 2);
   putLe(b, 128, 208, 4);
-  putLe(b, 132, 0xBEEF, 4);
   putLe(b, 158, 1798372800u, 4);
   b.replace(172, 20, QByteArray("Plunger Lift 2").leftJustified(20, ' '));
+  // The header's checksum is the image's own, as a saved program carries it.
+  putLe(b, 132, firmware::swappedCrc(b.mid(136, 208)), 4);
   return b;
 }
 
@@ -547,7 +549,7 @@ TEST_F(UserProgramsTest, Marlix237ProgramHeaders) {
     EXPECT_EQ(form->cmdButton(Form::kButtonDownload).Enabled(), c.download) << c.name;
     if (c.download) {
       EXPECT_EQ(form->Label(Form::kLabelFileSize).Caption(), QStringLiteral("208"));
-      EXPECT_EQ(form->Label(Form::kLabelFileCrc).Caption(), QStringLiteral("0xBEEF"));
+      EXPECT_EQ(form->Label(Form::kLabelFileCrc).Caption(), firmware::hexText32(firmware::swappedCrc(c.file.mid(136, 208))));
     }
   }
   // With seven slots on 1.20 and after the 237 looks at displays 0 to 89.

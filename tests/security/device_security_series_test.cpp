@@ -6,7 +6,13 @@
 // enhanced security with each write failing, and a read-only form.
 #include "device_security_fixture.h"
 
+#include <QGroupBox>
+#include <QPixmap>
+#include <QRadioButton>
+
 #include "common/config_file_builder.h"
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 #include "common/file_view.h"
 #include "app/timer.h"
 #include "crypto/sha256_text.h"
@@ -511,6 +517,60 @@ TEST_F(DeviceSecuritySeries, AFileViewShowsItsRowsAndNoSwitch) {
   EXPECT_FALSE(g->CheckBox(frmKivSecurity_230::kEnhancedSecurity).Enabled());
   EXPECT_EQ(row(g->MSHFlexGrid(), 1),
             (QStringList{"LOI", "****", "3", "3", "Enabled", "View Only", "View Only", "", "", "View Only"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The user editor of each series laid out with its option frames: every
+// option's caption stands beside its own button, never nearer the next one;
+// the pictures when a person asks for them (VANTREL_RENDERS).
+TEST_F(DeviceSecuritySeries, TheUserEditorOfEachSeriesIsDrawnWithItsOptions) {
+  struct Case {
+    const char* persona;
+    int slot;
+    bool options;  // the series' operators have option lists
+  };
+  const Case cases[] = {{"security-237-1.90", kSlotSmall, true},
+                        {"security-610-2.21", kSlotOlder, false},
+                        {"security-452-1.10", kSlotSingleBox, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.persona);
+    connect(QString::fromLatin1(c.persona));
+    KivOperatorsForm* f = nullptr;
+    if (c.slot == kSlotOlder) f = openOn<frmKivSecurity>(c.slot, nullptr);
+    else if (c.slot == kSlotSingleBox) f = openOn<frmKivSecurity_452>(c.slot, nullptr);
+    else f = openOn<frmKivSecurity_230>(c.slot, nullptr);
+    ASSERT_NE(f, nullptr);
+    QPixmap editor;
+    int options = 0;
+    testui::whenShown<frmUserIdPswd>([&](frmUserIdPswd& e) {
+      QCoreApplication::processEvents();
+      editor = testui::checkedGrab(e);
+      for (QRadioButton* b : e.findChildren<QRadioButton*>()) {
+        if (!b->isVisibleTo(&e)) continue;
+        ++options;
+        // A button no wider than its button and caption need: the caption
+        // ends where the button does.
+        EXPECT_LE(b->width(), b->sizeHint().width() + 4) << b->text().toStdString();
+        // Below its frame's caption, not across it.
+        QWidget* up = b->parentWidget();
+        while (up && !qobject_cast<QGroupBox*>(up)) up = up->parentWidget();
+        if (auto* frame = qobject_cast<QGroupBox*>(up); frame && !frame->title().isEmpty()) {
+          EXPECT_GE(b->mapTo(frame, QPoint(0, 0)).y(), frame->fontMetrics().height())
+              << frame->title().toStdString() << ": " << b->text().toStdString();
+        }
+      }
+      e.cmdButton_Click(frmUserIdPswd::kCancel);
+    });
+    f->MSHFlexGrid().setRow(1);
+    f->MSHFlexGrid_Click(1);
+    EXPECT_GT(editor.width(), 200);
+    EXPECT_EQ(options > 0, c.options);
+    testui::savePagesSideBySide({editor}, QStringLiteral("frmUserIdPswd-%1.png").arg(QString::fromLatin1(c.persona)));
+    closeScreen();
+  }
 }
 
 }  // namespace

@@ -69,6 +69,15 @@ std::vector<Item> offlineItems(std::vector<Item> more = {}) {
   return items;
 }
 
+// The same with Device > Security enabled: a configuration file of a series
+// whose security screen works on a file.
+std::vector<Item> offlineItemsWithSecurity(std::vector<Item> more = {}) {
+  std::vector<Item> items = offlineItems(std::move(more));
+  for (Item& i : items)
+    if (QLatin1String(i.menu) == QLatin1String("mnuKiv") && i.index == 6) i.enabled = 1;
+  return items;
+}
+
 const PassCase kCases[] = {
     {"NoView",
      {0, 0, "", Data::None},
@@ -150,15 +159,16 @@ const PassCase kCases[] = {
     // An older binary file's data object has no event counts: no message, nothing shown.
     {"OlderFile237",
      {2, 10, "1.20", Data::OlderFile},
-     {{"mnuViewAuditLog", 1, X, 0}, {"mnuKiv", 7, X, 1}, {"mnuKiv", 9, X, 1}, {"mnuKiv", 10, X, 1}},
+     {{"mnuViewAuditLog", 1, X, 0}, {"mnuKiv", 6, X, 1}, {"mnuKiv", 7, X, 1}, {"mnuKiv", 9, X, 1}, {"mnuKiv", 10, X, 1}},
      {{25, 1}}},
+    // The flagship's security screen works on a device only.
     {"OlderFile960",
      {2, 6, "3.30", Data::OlderFile},
-     {{"mnuView", 8, 0, X}, {"mnuViewDisplay", 1, X, 0}, {"mnuViewDisplay", 4, X, 0}},
+     {{"mnuView", 8, 0, X}, {"mnuViewDisplay", 1, X, 0}, {"mnuViewDisplay", 4, X, 0}, {"mnuKiv", 6, X, 0}},
      {}},
     {"File452",
      {3, 2, "1.20"},
-     offlineItems({{"mnuKiv", 2, X, 0, "&Connect"},
+     offlineItemsWithSecurity({{"mnuKiv", 2, X, 0, "&Connect"},
                    {"mnuKiv", 7, X, 1},
                    {"mnuKiv", 9, X, 1},
                    {"mnuKiv", 5, X, 0},
@@ -187,7 +197,10 @@ const PassCase kCases[] = {
       {"mnuViewDisplay", 3, 1, 1},
       {"mnuViewDisplay", 5, 0, 0}},
      {{12, 1, "Disconnect"}, {14, 1}, {15, 1}, {24, 1}, {25, 1}, {26, 1}}},
-    {"Online452MeasurementCanada", {1, 16, "1.10"}, {{"mnuKiv", 6, X, 0}, {"mnuKiv", 8, 1, 1}}, {}},
+    {"Online452MeasurementCanada", {1, 16, "1.10"}, {{"mnuKiv", 6, X, 1}, {"mnuKiv", 8, 1, 1}}, {}},
+    {"Online610MeasurementCanada", {1, 18, "2.21"}, {{"mnuKiv", 6, X, 1}, {"mnuKiv", 8, 1, 1}}, {}},
+    {"File610MeasurementCanada", {3, 18, "2.21"}, {{"mnuKiv", 6, X, 1}, {"mnuKiv", 5, X, 0}}, {}},
+    {"FilePv4400HasNoSecurity", {3, 11, "1.00"}, {{"mnuKiv", 6, X, 0}}, {}},
     {"OnlineType1", {1, 1, "1.00"}, {{"mnuKiv", 6, X, 0}, {"mnuKiv", 8, 0, 0}, {"mnuView", 8, 0, X, "Audit &Log"}}, {}},
 };
 
