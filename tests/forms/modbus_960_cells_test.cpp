@@ -485,6 +485,15 @@ void settleEvents() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// A box has closed: the window system gives the activation back to the
+// window the box stood over, as a desktop's window manager does (the
+// offscreen platform leaves no window active).
+void activationComesBackTo(QWidget* window) {
+  settleEvents();
+  window->activateWindow();
+  settleEvents();
+}
+
 // The data rows of a grid wholly in sight now.
 QList<int> rowsWhollyInSight(const ui::Grid& grid) {
   QTableWidget* table = grid.tableWidget();
