@@ -9,11 +9,13 @@
 #include "app/idle_skip.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
+#include "ui/main_area.h"
 #include "ui/menu.h"
 #include "ui/unanswered_wait.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
@@ -270,8 +274,105 @@ void Form::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
+namespace {
+
+// A modal form's activation ran since it was last shown.
+constexpr const char* kActivatedWhileShown = "vantrelActivatedWhileShown";
+
+// The program window a person last worked in: the window whose activation
+// steps ran for its coming to the front, or the one the focus went to since.
+struct FrontWindow {
+  QPointer<QWidget> window;
+  bool activated = false;
+  QPointer<QCoreApplication> watching;
+};
+
+FrontWindow& frontWindow() {
+  static FrontWindow front;
+  return front;
+}
+
+bool isModalWindow(const QWidget* top) {
+  if (top->windowModality() != Qt::NonModal) return true;
+  const auto* dialog = qobject_cast<const QDialog*>(top);
+  return dialog && dialog->isModal();
+}
+
+// The window the program counts as one: a child of the main window's area,
+// else the top-level window.
+QWidget* programWindowOf(QWidget* w) {
+  for (QWidget* p = w; p; p = p->parentWidget()) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return sub->widget() ? sub->widget() : sub;
+    if (p->isWindow()) return p;
+  }
+  return nullptr;
+}
+
+void noteFront(QWidget* window) {
+  FrontWindow& front = frontWindow();
+  if (front.window == window) return;
+  front.window = window;
+  front.activated = false;
+}
+
+// The focus going into another of the program's own windows makes that one
+// the front window; boxes, dialogs and pickers (modal) and pop-ups (lists,
+// menus) stand over the front window without taking its place.
+void watchFocus() {
+  FrontWindow& front = frontWindow();
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || front.watching == app || !qobject_cast<QApplication*>(app)) return;
+  front.watching = app;
+  QObject::connect(static_cast<QApplication*>(app), &QApplication::focusChanged, app, [](QWidget*, QWidget* now) {
+    if (!now) return;
+    QWidget* top = now->window();
+    if (!top || isModalWindow(top)) return;
+    const Qt::WindowType kind = top->windowType();
+    if (kind == Qt::Popup || kind == Qt::ToolTip || kind == Qt::SplashScreen) return;
+    if (QWidget* window = programWindowOf(now)) noteFront(window);
+  });
+}
+
+}  // namespace
+
+bool claimActivation(QWidget* window) {
+  if (!window) return false;
+  watchFocus();
+  noteFront(window);
+  FrontWindow& front = frontWindow();
+  if (front.activated) return false;
+  front.activated = true;
+  return true;
+}
+
+namespace {
+
+// A modal form comes to the front once each time it is shown: whatever
+// stands over it later is a box or a picker it opened. A child of the main
+// window's area hears every activation of the main window, its own only
+// while it is the area's current child.
+bool activationDue(Form& form) {
+  if (isModalWindow(form.window())) {
+    if (form.property(kActivatedWhileShown).toBool()) return false;
+    form.setProperty(kActivatedWhileShown, true);
+    return true;
+  }
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget())) {
+    QMdiArea* area = sub->mdiArea();
+    if (area && area->currentSubWindow() != sub) return false;
+  }
+  return claimActivation(&form);
+}
+
+}  // namespace
+
 bool Form::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) {
+  if (event->type() == QEvent::Show && !event->spontaneous()) {
+    // Shown again, the form comes to the front anew.
+    setProperty(kActivatedWhileShown, false);
+    if (frontWindow().window == this) frontWindow().activated = false;
+  }
+  if (event->type() == QEvent::WindowActivate && activationDue(*this)) {
     QPointer<Form> self(this);
     runFormPart("Form_Activate", [this] { formActivate(); });
     if (!self) return true;

@@ -10,6 +10,15 @@ class QWidget;
 
 namespace ui {
 
+// True when `window` (a form, a child of the main window's area, or a
+// top-level window) has come to the front anew and its activation steps are
+// due; false when it is the window that was already in front, activated
+// again because a box, a question, a picker or another program that stood
+// over it went away: its controls and their focus stay as the person left
+// them. Each coming to the front is claimed once, whichever of its
+// activation events asks first.
+bool claimActivation(QWidget* window);
+
 // The main window's area of child windows, or null while none runs.
 QMdiArea* mainArea();
 
