@@ -82,13 +82,12 @@ void mdiVantrel::showDirectory() {
   mdiArea_->setActiveSubWindow(sub);
   // The directory is active from the start: the menus and the toolbar follow
   // it now, not only at an activation the window system may never send.
-  ui::claimActivation(&directory);
   if (directory.Form_Activate) directory.Form_Activate();
   if (!directoryActivation_) {
     directoryActivation_ = true;
     QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* active) {
       frmKivDirectory* d = frmKivDirectory::loaded();
-      if (active && d && active->widget() == d && ui::claimActivation(d) && d->Form_Activate) d->Form_Activate();
+      if (active && d && active->widget() == d && ui::activationDue(d) && d->Form_Activate) d->Form_Activate();
     });
   }
 }

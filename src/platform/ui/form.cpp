@@ -23,13 +23,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -276,20 +277,25 @@ void Form::closeEvent(QCloseEvent* event) {
 
 namespace {
 
-// A modal form's activation ran since it was last shown.
-constexpr const char* kActivatedWhileShown = "vantrelActivatedWhileShown";
-
-// The program window a person last worked in: the window whose activation
-// steps ran for its coming to the front, or the one the focus went to since.
-struct FrontWindow {
-  QPointer<QWidget> window;
-  bool activated = false;
+// Which program windows a box, a question, a picker or a dialog of the
+// program (a modal window) stands or stood over. When such a window closes,
+// the window system gives the activation back to the window below it: that
+// is no coming to the front, and the window stays as the person left it
+// (its controls, its focus). Any other activation, a window brought to the
+// front, a child of the main window chosen, a command that activates it
+// anew, runs its activation steps.
+struct ActivationWatch {
+  // The program window the person last worked in.
+  QPointer<QWidget> front;
+  // The windows a modal window stood over since the person last worked in
+  // them; one goes out of the list once its activation has come back.
+  std::vector<QPointer<QWidget>> covered;
   QPointer<QCoreApplication> watching;
 };
 
-FrontWindow& frontWindow() {
-  static FrontWindow front;
-  return front;
+ActivationWatch& activationWatch() {
+  static ActivationWatch watch;
+  return watch;
 }
 
 bool isModalWindow(const QWidget* top) {
@@ -308,71 +314,80 @@ QWidget* programWindowOf(QWidget* w) {
   return nullptr;
 }
 
-void noteFront(QWidget* window) {
-  FrontWindow& front = frontWindow();
-  if (front.window == window) return;
-  front.window = window;
-  front.activated = false;
+bool isCovered(const QWidget* window) {
+  for (const QPointer<QWidget>& w : activationWatch().covered)
+    if (w == window) return true;
+  return false;
 }
 
-// The focus going into another of the program's own windows makes that one
-// the front window; boxes, dialogs and pickers (modal) and pop-ups (lists,
-// menus) stand over the front window without taking its place.
+void cover(QWidget* window) {
+  ActivationWatch& watch = activationWatch();
+  std::erase_if(watch.covered, [](const QPointer<QWidget>& w) { return w.isNull(); });
+  if (window && !isCovered(window)) watch.covered.emplace_back(window);
+}
+
+void uncover(const QWidget* window) {
+  std::erase_if(activationWatch().covered,
+                [window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
+}
+
+// Follows the focus through the program's windows. Coming back into a
+// covered window ends that window's return once the activation events of
+// the return have been delivered (they come before the focus); the focus
+// going into a modal window marks the window it came from as covered; going
+// into any other window is the person working there: no window is covered
+// then.
+// Pop-ups (lists, menus, tips) stand over a window without deactivating it.
 void watchFocus() {
-  FrontWindow& front = frontWindow();
+  ActivationWatch& watch = activationWatch();
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app || front.watching == app || !qobject_cast<QApplication*>(app)) return;
-  front.watching = app;
-  QObject::connect(static_cast<QApplication*>(app), &QApplication::focusChanged, app, [](QWidget*, QWidget* now) {
+  if (!app || watch.watching == app || !qobject_cast<QApplication*>(app)) return;
+  watch.watching = app;
+  watch.front = nullptr;
+  watch.covered.clear();
+  QObject::connect(static_cast<QApplication*>(app), &QApplication::focusChanged, app, [](QWidget* old, QWidget* now) {
     if (!now) return;
     QWidget* top = now->window();
-    if (!top || isModalWindow(top)) return;
+    if (!top) return;
     const Qt::WindowType kind = top->windowType();
     if (kind == Qt::Popup || kind == Qt::ToolTip || kind == Qt::SplashScreen) return;
-    if (QWidget* window = programWindowOf(now)) noteFront(window);
+    QWidget* window = programWindowOf(now);
+    if (!window) return;
+    ActivationWatch& w = activationWatch();
+    QWidget* before = old ? programWindowOf(old) : w.front.data();
+    if (window == before) {
+      w.front = window;
+      return;
+    }
+    if (isCovered(window)) {
+      QPointer<QWidget> back(window);
+      QTimer::singleShot(0, window, [back] {
+        if (back) uncover(back);
+      });
+    } else if (isModalWindow(top)) {
+      cover(before);
+    } else {
+      w.covered.clear();
+    }
+    w.front = window;
   });
 }
 
 }  // namespace
 
-bool claimActivation(QWidget* window) {
+bool activationDue(QWidget* window) {
   if (!window) return false;
   watchFocus();
-  noteFront(window);
-  FrontWindow& front = frontWindow();
-  if (front.activated) return false;
-  front.activated = true;
-  return true;
+  return !isCovered(window);
 }
-
-namespace {
-
-// A modal form comes to the front once each time it is shown: whatever
-// stands over it later is a box or a picker it opened. A child of the main
-// window's area hears every activation of the main window, its own only
-// while it is the area's current child.
-bool activationDue(Form& form) {
-  if (isModalWindow(form.window())) {
-    if (form.property(kActivatedWhileShown).toBool()) return false;
-    form.setProperty(kActivatedWhileShown, true);
-    return true;
-  }
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget())) {
-    QMdiArea* area = sub->mdiArea();
-    if (area && area->currentSubWindow() != sub) return false;
-  }
-  return claimActivation(&form);
-}
-
-}  // namespace
 
 bool Form::event(QEvent* event) {
   if (event->type() == QEvent::Show && !event->spontaneous()) {
     // Shown again, the form comes to the front anew.
-    setProperty(kActivatedWhileShown, false);
-    if (frontWindow().window == this) frontWindow().activated = false;
+    watchFocus();
+    uncover(this);
   }
-  if (event->type() == QEvent::WindowActivate && activationDue(*this)) {
+  if (event->type() == QEvent::WindowActivate && activationDue(this)) {
     QPointer<Form> self(this);
     runFormPart("Form_Activate", [this] { formActivate(); });
     if (!self) return true;

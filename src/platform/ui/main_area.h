@@ -11,13 +11,11 @@ class QWidget;
 namespace ui {
 
 // True when `window` (a form, a child of the main window's area, or a
-// top-level window) has come to the front anew and its activation steps are
-// due; false when it is the window that was already in front, activated
-// again because a box, a question, a picker or another program that stood
-// over it went away: its controls and their focus stay as the person left
-// them. Each coming to the front is claimed once, whichever of its
-// activation events asks first.
-bool claimActivation(QWidget* window);
+// top-level window) is activated anew and its activation steps are due;
+// false while its activation comes back to it because a box, a question, a
+// picker or a dialog of the program that stood over it went away: its
+// controls and their focus stay as the person left them.
+bool activationDue(QWidget* window);
 
 // The main window's area of child windows, or null while none runs.
 QMdiArea* mainArea();
