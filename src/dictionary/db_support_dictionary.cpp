@@ -9,6 +9,7 @@
 #include "dictionary/databases.h"
 #include "dictionary/db_support_cache.h"
 #include "dictionary/db_support.h"
+#include "dictionary/link_rows_960.h"
 #include "dictionary/user_data_points.h"
 #include "dictionary/view_access.h"
 #include "runtime/error.h"
@@ -34,6 +35,8 @@ bool leavesOutType10PointTypes(qint16 kivType, const QString& version) {
   return devfamily::isMarlix237(kivType) && devfamily::atLeast(version, devfamily::version::kUserProgramPointTypes237);
 }
 
+}  // namespace
+
 // Two link rows of device type 6 belong to dictionary version 81 below 3.00
 // and to version 83 from 3.00 on; they are rewritten in kiv.mdb itself. Rows
 // that already belong to the version are not written again: kiv.mdb then
@@ -51,6 +54,8 @@ void pointType6LinkRows(const QString& version) {
   kiv.execute(QStringLiteral("UPDATE tLinkParameterKivTypeVersion SET KivVersionID = ? WHERE ") + rows, {versionId});
   transaction.commit();
 }
+
+namespace {
 
 const QString kParameterDefSql = QStringLiteral(
     "SELECT p.PointType AS PointType, CAST(p.Parameter AS INTEGER) AS Parameter, p.Name AS Name, "

@@ -23,6 +23,7 @@
 #include "shell/screen_access.h"
 #include "shell/shell_services.h"
 #include "ui/interaction.h"
+#include "ui/main_area.h"
 #include "ui/status_bar.h"
 #include "views/views.h"
 
@@ -86,7 +87,7 @@ void mdiVantrel::showDirectory() {
     directoryActivation_ = true;
     QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* active) {
       frmKivDirectory* d = frmKivDirectory::loaded();
-      if (active && d && active->widget() == d && d->Form_Activate) d->Form_Activate();
+      if (active && d && active->widget() == d && ui::activationDue(d) && d->Form_Activate) d->Form_Activate();
     });
   }
 }

@@ -187,7 +187,7 @@ class PointWriter {
     if (!dictionary) return;
     for (const DictionaryRow& row : *dictionary) {
       if (written_.count(row.parameter)) continue;
-      write(type, n, row.parameter, CleanConfigText(newconfig::newPointValue(row).trimmed()).left(kMaxValueLength));
+      write(type, n, row.parameter, newconfig::newPointRowText(row, kMaxValueLength));
     }
   }
 
@@ -216,13 +216,23 @@ class PointWriter {
   void fromDictionary(int type, int n, const std::vector<DictionaryRow>& rows) {
     for (const DictionaryRow& row : rows) {
       QString value;
-      if (row.defaultValue.isNull())
+      const bool typed = row.defaultValue.isNull() && (row.dataType == QLatin1String("TLP") ||
+                                                        row.dataType == QLatin1String("TIME"));
+      if (typed) {
+        // A TLP or a time without a default holds a value of its own type
+        // (the TLP 0, 0, 0; the time of zero seconds), never a bare "0"
+        // that neither reads as.
+        value = newconfig::newPointRowText(row, kMaxValueLength);
+      } else if (row.defaultValue.isNull()) {
         value = row.dataType.startsWith(QLatin1String("AC")) ? QString() : QStringLiteral("0");
-      else
+      } else {
         value = row.defaultValue.text();
-      value = perPointValue(type, row.parameter, value, n);
-      if (const auto fixed = pointTypeValue(type, n, row.parameter)) value = *fixed;
-      value = CleanConfigText(value.trimmed()).left(kMaxValueLength);
+      }
+      if (!typed) value = perPointValue(type, row.parameter, value, n);
+      if (const auto fixed = pointTypeValue(type, n, row.parameter))
+        value = CleanConfigText(fixed->trimmed()).left(kMaxValueLength);
+      else if (!typed)
+        value = CleanConfigText(value.trimmed()).left(kMaxValueLength);
       write(type, n, row.parameter, value);
     }
   }

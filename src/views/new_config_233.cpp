@@ -186,7 +186,7 @@ void completePoints(db::Connection& cn) {
     for (const auto& [point, parameters] : held)
       for (const newconfig::DictionaryRow& row : rows)
         if (!parameters.count(row.parameter))
-          tables.addValue(type, point, row.parameter, CleanConfigText(newconfig::newPointValue(row).trimmed()).left(50));
+          tables.addValue(type, point, row.parameter, newconfig::newPointRowText(row, 50));
   }
 }
 

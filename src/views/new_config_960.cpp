@@ -21,6 +21,7 @@
 #include "db/transaction.h"
 #include "db/whole_file.h"
 #include "dictionary/databases.h"
+#include "dictionary/link_rows_960.h"
 #include "link/device_text.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -373,14 +374,18 @@ bool CreateConfigFile_971(const QString& path, const NewConfig960Choice& choice,
     ConfigFileTables tables(file);
     tables.addConfig(bytesOf(run.header), bytesOf(run.position));
 
-    const auto defaults =
-        newconfig::dictionaryRows(kDeviceType, KivReadWriteSupport::ParseFirmwareVersion(run.versionText));
+    // The rows the file's view will list for its firmware, those whose
+    // version follows the firmware included.
+    const QString firmware = KivReadWriteSupport::ParseFirmwareVersion(run.versionText);
+    DbSupport::pointType6LinkRows(firmware);
+    const auto defaults = newconfig::dictionaryRows(kDeviceType, firmware);
     newconfig::writePoints(
         state, 60, [&](int type) { return defaults.count(type) > 0; },
         [&](int type, int n) {
           for (const DictionaryRow& row : defaults.at(type)) {
-            QString value = startValue(type, n, row.parameter, state, run).value_or(newconfig::newPointValue(row));
-            value = CleanConfigText(value.trimmed()).left(kMaxValueLength);
+            const std::optional<QString> start = startValue(type, n, row.parameter, state, run);
+            const QString value = start ? CleanConfigText(start->trimmed()).left(kMaxValueLength)
+                                        : newconfig::newPointRowText(row, kMaxValueLength);
             tables.addValue(type, n, row.parameter, value);
           }
         });

@@ -70,6 +70,12 @@ QString newPointValue(const DictionaryRow& row) {
   return text ? QString() : QStringLiteral("0");
 }
 
+QString newPointRowText(const DictionaryRow& row, int maxLength) {
+  const QString value = newPointValue(row).trimmed();
+  if (row.dataType.startsWith(QLatin1String("AC"))) return CleanConfigText(value).left(maxLength);
+  return value.left(maxLength);
+}
+
 QString partNumber(const QString& key, const QString& fallback) {
   const QString setting = app::getSetting(kNewConfigSection, key).trimmed();
   if (setting.size() == 6 && setting.startsWith(QLatin1Char('W'))) return setting;

@@ -45,6 +45,13 @@ struct DictionaryRow {
 // TLP 0, 0, 0).
 QString newPointValue(const DictionaryRow& row);
 
+// The row text of newPointValue in a new file, at most `maxLength`
+// characters: a text cleaned of what a row may not hold (CleanConfigText);
+// a number, a date or a TLP as its type writes it, so that it reads back as
+// a value of its type (a date's text holds colons, which the cleaning
+// drops).
+QString newPointRowText(const DictionaryRow& row, int maxLength);
+
 // The dictionary rows of `kivType` at or below `version`, by point type in
 // parameter order. A parameter that several versions list comes once, as
 // the newest of them gives it.

@@ -6,6 +6,7 @@
 // the A/D presets of a configuration file; and Calibrate, which hands the
 // channel to the shared calibration dialog.
 #include "calibration_fixture.h"
+#include "common/raw_error_report.h"
 
 #include "forms/modules/frm_hart_960.h"
 #include "transfer/frm_save_config.h"
@@ -541,6 +542,34 @@ TEST_F(Hart960, Renders) {
   f->TextBox_MouseMove(31, 300, 120);
   app::doEvents();
   EXPECT_FALSE(testui::savePagesSideBySide({f->grab()}, QStringLiteral("hart_tooltip.png")).isEmpty());
+}
+
+// What a person may type into any box of a channel, Apply pressed on each
+// page: a box that says what to do, never a run-time error's report.
+TEST_F(Hart960, WhatAPersonTypesInItsBoxesBringsNoRunTimeErrorReport) {
+  connectTo("hart-960-3.10");
+  for (const char* typed : {"", "abc", "-5", "9e99", "65536", "2.5"}) {
+    SCOPED_TRACE(typed);
+    Form* f = openChannel(1);
+    ASSERT_TRUE(f) << said(*messages).toStdString();
+    messages->clear();
+    auto* tabs = dynamic_cast<ui::TabStrip*>(f->findControl(QStringLiteral("SSTab"), 0));
+    const int pages = tabs ? tabs->Tabs() : 1;
+    for (int tab = 0; tab < pages; ++tab) {
+      if (tabs && !tabs->TabVisible(tab)) continue;
+      if (tabs) tabs->setTab(tab);
+      for (ui::Control* c : f->controls()) {
+        auto* box = dynamic_cast<ui::TextBox*>(c);
+        if (!box || !box->widget()->isVisible() || !typable(*box)) continue;
+        box->setText(QString::fromLatin1(typed));
+      }
+      f->control<ui::CommandButton>(QStringLiteral("cmdButton"), kButtonApply).pushButton()->click();
+      for (const QString& shown : messages->texts())
+        EXPECT_FALSE(isRawErrorReport(shown)) << "page " << tab << ": " << shown.toStdString();
+      messages->clear();
+    }
+    closeForms();
+  }
 }
 
 }  // namespace

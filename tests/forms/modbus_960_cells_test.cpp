@@ -485,6 +485,15 @@ void settleEvents() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// A box has closed: the window system gives the activation back to the
+// window the box stood over, as a desktop's window manager does (the
+// offscreen platform leaves no window active).
+void activationComesBackTo(QWidget* window) {
+  settleEvents();
+  window->activateWindow();
+  settleEvents();
+}
+
 // The data rows of a grid wholly in sight now.
 QList<int> rowsWhollyInSight(const ui::Grid& grid) {
   QTableWidget* table = grid.tableWidget();
@@ -496,6 +505,36 @@ QList<int> rowsWhollyInSight(const ui::Grid& grid) {
 }
 
 }  // namespace
+
+TEST_F(ModbusCells, ARealMessageBoxGivesTheFocusBackToTheCellItInterrupted) {
+  Screen* f = openOn("modbus-960", "3.10", 2);
+  ASSERT_NE(f, nullptr);
+  const auto qt = std::make_shared<ui::QtInteraction>();
+  ui::setInteraction(qt);
+  goTo(*f, Screen::kMasterGrid, 1, 2);
+  ASSERT_EQ(focusOf(*f), QStringLiteral("text"));
+  ASSERT_TRUE(f->ComboBox(0).Visible()) << "the comm port list stands above the master table";
+  const int port = f->ComboBox(0).ListIndex();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto shown = std::make_shared<QString>();
+    editor(*f, Screen::kMasterGrid).setText(QStringLiteral("65536"));
+    answerNextBoxWithEnter(shown);
+    keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    activationComesBackTo(f);
+    EXPECT_EQ(*shown, QStringLiteral("Value must be between 0 and 65535."));
+    EXPECT_EQ(focusOf(*f), QStringLiteral("text")) << "the focus is back in the cell's editor";
+    // The next key typed goes into the cell, not to the comm port list.
+    editor(*f, Screen::kMasterGrid).setText(QString());
+    type(QStringLiteral("2"));
+    EXPECT_EQ(f->ComboBox(0).ListIndex(), port);
+    EXPECT_EQ(editor(*f, Screen::kMasterGrid).Text(), QStringLiteral("2"));
+  }
+  keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(f->MSHFlexGrid(Screen::kMasterGrid).TextMatrix(1, 2), QStringLiteral("2"));
+  EXPECT_EQ(f->ComboBox(0).ListIndex(), port);
+  ui::setInteraction(messages);
+}
 
 TEST_F(ModbusCells, AMoveInsideTheRowsInSightNeverScrollsWhateverTheWindowsSize) {
   Screen* f = openOn("modbus-960", "3.10", 2);

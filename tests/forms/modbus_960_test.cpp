@@ -11,6 +11,7 @@
 #include "common/file_view.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
+#include "common/raw_error_report.h"
 #include "transfer/frm_save_config.h"
 #include "transfer/save_configuration.h"
 
@@ -652,3 +653,68 @@ TEST_F(ModbusScreen, AReadOfTheScreenAsksForEachParameterOnce) {
     closeForms();
   }
 }
+
+namespace {
+
+using namespace modbustest;
+
+// What a person may type into any box of the screen, Apply pressed: a box
+// that says what to do, never a run-time error's report.
+TEST_F(ModbusScreen, WhatAPersonTypesInItsBoxesBringsNoRunTimeErrorReport) {
+  connectTo("modbus-960", "3.10");
+  for (const char* typed : {"", "abc", "-5", "1e99", "65536", "2.5"}) {
+    SCOPED_TRACE(typed);
+    Screen* f = openScreen(3);
+    ASSERT_NE(f, nullptr);
+    for (int tab = 0; tab < f->SSTab().Tabs(); ++tab) {
+      if (!f->SSTab().TabVisible(tab)) continue;
+      f->SSTab().setTab(tab);
+      for (ui::Control* c : f->controls()) {
+        auto* box = dynamic_cast<ui::TextBox*>(c);
+        if (!box || !box->widget()->isVisible() || !box->Enabled() || box->Locked()) continue;
+        box->setText(QString::fromLatin1(typed));
+      }
+      f->control<ui::CommandButton>(QStringLiteral("cmdButton"), kButtonApply).pushButton()->click();
+      for (const QString& shown : messages->texts())
+        EXPECT_FALSE(isRawErrorReport(shown)) << "tab " << tab << ": " << shown.toStdString();
+      messages->clear();
+    }
+    closeForms();
+  }
+}
+
+// The link cut while the screen reads, and while Apply writes: what the
+// person sees says what happened, never a run-time error's report.
+TEST_F(ModbusScreen, ALinkCutWhileItReadsOrWritesBringsNoRunTimeErrorReport) {
+  for (const int opcode : {180, 167, 181}) {
+    SCOPED_TRACE(opcode);
+    connectTo("modbus-960", "3.10");
+    Screen* f = nullptr;
+    if (opcode == 181) {
+      f = openScreen(3);
+      ASSERT_NE(f, nullptr);
+      f->TextBox(23).setText(QStringLiteral("25"));
+    }
+    sim->setFaultChooser([opcode](std::uint8_t op, const QByteArray&) -> std::optional<kivsim::Fault> {
+      if (op == opcode) return kivsim::Fault{kivsim::FaultKind::LineDrop};
+      return std::nullopt;
+    });
+    if (f) {
+      f->control<ui::CommandButton>(QStringLiteral("cmdButton"), kButtonApply).pushButton()->click();
+    } else {
+      // Opened as openScreen opens it, its messages kept.
+      auto* screen = dynamic_cast<PointScreen*>(registry.form(kSlotModbusConfiguration960));
+      ASSERT_NE(screen, nullptr);
+      screen->mParentView = view;
+      screen->mReadOnly = false;
+      screen->ShowTheForm(3, 0);
+      if (PointForm* opened = screen->openForm()) forms.emplace_back(opened);
+    }
+    for (const QString& shown : messages->texts()) EXPECT_FALSE(isRawErrorReport(shown)) << shown.toStdString();
+    sim->setFaultChooser({});
+    messages->clear();
+    closeForms();
+  }
+}
+
+}  // namespace

@@ -455,4 +455,32 @@ void answerNextBox(std::shared_ptr<QString> shown, Qt::Key key) {
   });
 }
 
+TEST_F(PointFormSkeleton, ARealQuestionGivesTheFocusBackToTheListItWasAskedFrom) {
+  setValue(104, 1, 1, textBytes("OLD"));
+  auto* f = open<frmAnalogOutput_960>();
+  ASSERT_TRUE(f);
+  f->activateWindow();
+  QApplication::setActiveWindow(f);
+  ui::setInteraction(std::make_shared<ui::QtInteraction>());
+  f->TextBox(2).widget()->setFocus();
+  f->TextBox(2).setText(QStringLiteral("NEW"));
+  QWidget* list = f->ComboBox(0).widget();
+  list->setFocus();
+  ASSERT_TRUE(list->hasFocus() || list->isAncestorOf(QApplication::focusWidget()));
+  auto shown = std::make_shared<QString>();
+  answerNextBox(shown, Qt::Key_Escape);
+  f->ComboBox(0).setListIndex(1);
+  // The window system gives the activation back to the form the box stood over.
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  f->activateWindow();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(*shown, QStringLiteral("Do you want to save changes?"));
+  EXPECT_EQ(value(104, 1, 1), textBytes("OLD")) << "Esc answered No";
+  QWidget* focus = QApplication::focusWidget();
+  EXPECT_TRUE(focus == list || list->isAncestorOf(focus)) << "the focus is back in the point list";
+  EXPECT_EQ(f->ComboBox(0).ListIndex(), 1);
+  ui::setInteraction(messages);
+  f->Unload();
+}
+
 }  // namespace

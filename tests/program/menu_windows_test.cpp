@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "app/timer.h"
@@ -93,6 +94,18 @@ struct MenuWindowsCase {
 };
 
 void PrintTo(const MenuWindowsCase& c, std::ostream* os) { *os << c.persona; }
+
+// Every 100 ms while `walking` holds, closes a modal window that waits for
+// a person and was not up `before`. Each look holds what it reads: a look
+// still due when the walk of its item is over (or its test has ended) finds
+// `walking` false and stops.
+void closeModalsWhile(const std::shared_ptr<bool>& walking, const std::set<QWidget*>& before) {
+  app::singleShot(100, [walking, before] {
+    if (!*walking) return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && !before.count(modal)) modal->close();
+    closeModalsWhile(walking, before);
+  });
+}
 
 class MenuWindows : public ConnectedWindowFixture, public ::testing::WithParamInterface<MenuWindowsCase> {
  protected:
@@ -175,16 +188,11 @@ TEST_P(MenuWindows, EveryEnabledCommandOpensItsWindowOrSaysWhy) {
     const size_t statusBefore = statusTextCount();
     // A window that waits for a person is looked at and closed.
     QPointer<mdiVantrel> w(window.get());
-    bool walking = true;
-    std::function<void()> closeModal = [&] {
-      if (!walking) return;
-      if (QWidget* modal = QApplication::activeModalWidget(); modal && !before.count(modal)) modal->close();
-      app::singleShot(100, closeModal);
-    };
-    app::singleShot(100, closeModal);
+    const auto walking = std::make_shared<bool>(true);
+    closeModalsWhile(walking, before);
     window->RunCommandLineDirectives(CommandLine::directives(QStringList{QStringLiteral("/MENU:") + path}));
     settle(150);
-    walking = false;
+    *walking = false;
     // A file dialog is the window of the commands that start from a file.
     const bool sawWindow = !watch.shown.isEmpty() || person->fileDialogs.size() > fileDialogs;
     const bool saidWhy = person->messages.size() > said || statusTextCount() != statusBefore;

@@ -269,11 +269,7 @@ std::map<int, ValueType> listedParameters(int kivType, const QString& version, i
 // Read back through the file's reader, every parameter the dictionary lists
 // for every point the new file holds is a value of the parameter's type: no
 // "#TLP#" for a row the file lacks, no empty text for a number.
-// Not yet run: the flagship files still read no value for parameters their
-// firmware's dictionary lists (103.18, 106.19, an empty 136.7) and the 233
-// family's point type 46 reads none through the reader; the check stands for
-// the writers' remaining rows.
-TEST_P(EveryCountedPoint, DISABLED_HoldsAValueOfItsTypeInEveryListedParameter) {
+TEST_P(EveryCountedPoint, HoldsAValueOfItsTypeInEveryListedParameter) {
   const WriterCase& c = GetParam();
   form->chooseDeviceType(c.option);
   c.choose(*this);
@@ -298,9 +294,12 @@ TEST_P(EveryCountedPoint, DISABLED_HoldsAValueOfItsTypeInEveryListedParameter) {
     for (const ParameterEntry& e : list) {
       const ValueType expected = listed.at(e.key.Parameter);
       const bool failed = e.value.isReadFailed() || e.value.isEmpty();
-      const bool keptAsText =
-          !expected.isText() && e.value.as<QString>() != nullptr && e.value.as<QString>()->trimmed().isEmpty();
-      if ((failed || keptAsText) && typeFaults[type]++ < 3) {
+      const QString* text = e.value.as<QString>();
+      const bool keptAsText = !expected.isText() && text != nullptr && text->trimmed().isEmpty();
+      // A TLP or a time holds a value that reads as one (a bare "0" does not).
+      const bool notItsType =
+          text != nullptr && (expected.isTlp() || expected.code == kDataTypeTIME) && !keptAsText;
+      if ((failed || keptAsText || notItsType) && typeFaults[type]++ < 3) {
         ADD_FAILURE() << type << "." << n << "." << e.key.Parameter << " holds "
                       << (failed ? std::string("no value") : "the text \"" + e.value.as<QString>()->toStdString() + "\"");
       }

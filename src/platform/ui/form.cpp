@@ -9,11 +9,13 @@
 #include "app/idle_skip.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
+#include "ui/main_area.h"
 #include "ui/menu.h"
 #include "ui/unanswered_wait.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,11 +23,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -270,8 +275,119 @@ void Form::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
+namespace {
+
+// Which program windows a box, a question, a picker or a dialog of the
+// program (a modal window) stands or stood over. When such a window closes,
+// the window system gives the activation back to the window below it: that
+// is no coming to the front, and the window stays as the person left it
+// (its controls, its focus). Any other activation, a window brought to the
+// front, a child of the main window chosen, a command that activates it
+// anew, runs its activation steps.
+struct ActivationWatch {
+  // The program window the person last worked in.
+  QPointer<QWidget> front;
+  // The windows a modal window stood over since the person last worked in
+  // them; one goes out of the list once its activation has come back.
+  std::vector<QPointer<QWidget>> covered;
+  QPointer<QCoreApplication> watching;
+};
+
+ActivationWatch& activationWatch() {
+  static ActivationWatch watch;
+  return watch;
+}
+
+bool isModalWindow(const QWidget* top) {
+  if (top->windowModality() != Qt::NonModal) return true;
+  const auto* dialog = qobject_cast<const QDialog*>(top);
+  return dialog && dialog->isModal();
+}
+
+// The window the program counts as one: a child of the main window's area,
+// else the top-level window.
+QWidget* programWindowOf(QWidget* w) {
+  for (QWidget* p = w; p; p = p->parentWidget()) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return sub->widget() ? sub->widget() : sub;
+    if (p->isWindow()) return p;
+  }
+  return nullptr;
+}
+
+bool isCovered(const QWidget* window) {
+  for (const QPointer<QWidget>& w : activationWatch().covered)
+    if (w == window) return true;
+  return false;
+}
+
+void cover(QWidget* window) {
+  ActivationWatch& watch = activationWatch();
+  std::erase_if(watch.covered, [](const QPointer<QWidget>& w) { return w.isNull(); });
+  if (window && !isCovered(window)) watch.covered.emplace_back(window);
+}
+
+void uncover(const QWidget* window) {
+  std::erase_if(activationWatch().covered,
+                [window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
+}
+
+// Follows the focus through the program's windows. Coming back into a
+// covered window ends that window's return once the activation events of
+// the return have been delivered (they come before the focus); the focus
+// going into a modal window marks the window it came from as covered; going
+// into any other window is the person working there: no window is covered
+// then.
+// Pop-ups (lists, menus, tips) stand over a window without deactivating it.
+void watchFocus() {
+  ActivationWatch& watch = activationWatch();
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || watch.watching == app || !qobject_cast<QApplication*>(app)) return;
+  watch.watching = app;
+  watch.front = nullptr;
+  watch.covered.clear();
+  QObject::connect(static_cast<QApplication*>(app), &QApplication::focusChanged, app, [](QWidget* old, QWidget* now) {
+    if (!now) return;
+    QWidget* top = now->window();
+    if (!top) return;
+    const Qt::WindowType kind = top->windowType();
+    if (kind == Qt::Popup || kind == Qt::ToolTip || kind == Qt::SplashScreen) return;
+    QWidget* window = programWindowOf(now);
+    if (!window) return;
+    ActivationWatch& w = activationWatch();
+    QWidget* before = old ? programWindowOf(old) : w.front.data();
+    if (window == before) {
+      w.front = window;
+      return;
+    }
+    if (isCovered(window)) {
+      QPointer<QWidget> back(window);
+      QTimer::singleShot(0, window, [back] {
+        if (back) uncover(back);
+      });
+    } else if (isModalWindow(top)) {
+      cover(before);
+    } else {
+      w.covered.clear();
+    }
+    w.front = window;
+  });
+}
+
+}  // namespace
+
+bool activationDue(QWidget* window) {
+  if (!window) return false;
+  watchFocus();
+  return !isCovered(window);
+}
+
 bool Form::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) {
+  if (event->type() == QEvent::Show && !event->spontaneous()) {
+    // Shown again, the form comes to the front anew.
+    watchFocus();
+    uncover(this);
+  }
+  if (event->type() == QEvent::WindowActivate && activationDue(this)) {
     QPointer<Form> self(this);
     runFormPart("Form_Activate", [this] { formActivate(); });
     if (!self) return true;

@@ -26,7 +26,7 @@ bool showInMainArea(QWidget* window, std::function<void()> activated) {
   QPointer<QWidget> self(window);
   QObject::connect(area, &QMdiArea::subWindowActivated, window,
                    [self, sub, activated = std::move(activated)](QMdiSubWindow* active) {
-                     if (self && active == sub && activated) activated();
+                     if (self && active == sub && activated && activationDue(self)) activated();
                    });
   sub->show();
   area->setActiveSubWindow(sub);

@@ -10,6 +10,13 @@ class QWidget;
 
 namespace ui {
 
+// True when `window` (a form, a child of the main window's area, or a
+// top-level window) is activated anew and its activation steps are due;
+// false while its activation comes back to it because a box, a question, a
+// picker or a dialog of the program that stood over it went away: its
+// controls and their focus stay as the person left them.
+bool activationDue(QWidget* window);
+
 // The main window's area of child windows, or null while none runs.
 QMdiArea* mainArea();
 
