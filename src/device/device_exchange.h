@@ -35,8 +35,9 @@ class DeviceReply {
   // The number of data bytes the reply holds: what its length promises, cut
   // to what came before the check value.
   int size() const;
-  // Data byte `i` as the reply buffer holds it: 0 where nothing came (the
-  // buffer starts cleared), also past size(). Index 0 is the first data byte.
+  // Data byte `i` (from 0) as the reply buffer holds it, whatever the length
+  // promises: past the data the check value, then 0 (the buffer starts
+  // cleared); 0 outside the buffer.
   std::uint8_t at(int i) const;
   // The reply buffer from data byte 0 to its end, as at() reads it.
   std::span<const std::uint8_t> buffer() const {
