@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "collect/meter_selection.h"
+#include "device/device_exchange.h"
 #include "device/device_requests.h"
 #include "device/kiv_log_pointers.h"
 #include "device/kiv_support_960.h"
@@ -17,7 +18,6 @@
 #include "dictionary/tlp_text.h"
 #include "dictionary/user_data_points.h"
 #include "dictionary/view_access.h"
-#include "link/frame.h"
 #include "runtime/convert.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
@@ -27,11 +27,10 @@ namespace collect {
 
 namespace {
 
-constexpr std::uint8_t kOpHistoryEntries = 135;
 constexpr qint16 kSegmentPointType = 124;
 constexpr int kMinuteEntries = 60;
-// Bytes of a reply before its first entry.
-constexpr int kEntriesStart = 11;
+// Data bytes of a reply before its first entry.
+constexpr int kEntriesStart = 5;
 
 void warn(const char* text) { ui::msgBox(QString::fromLatin1(text), ui::Buttons::OK, ui::Icon::Warning); }
 
@@ -249,29 +248,25 @@ bool History960::GetHistoryConfiguration_960(const MeterSelection& selection) {
 bool History960::sendEntries(int segment, int point, int what, qint32 first, int count, std::vector<quint32>& words) {
   if (count < 1 || count > kEntriesPerRequest || first < 0 || first > 0xFFFF)
     throw rt::Error(rt::kInvalidArgument, QStringLiteral("No history request asks for %1 entries from %2.").arg(count).arg(first));
-  frame::Buffer tx{}, rx{};
-  int rxLen = 0;
-  tx[frame::kPosOpcode] = kOpHistoryEntries;
-  tx[frame::kPosDataLength] = 6;
-  tx[6] = static_cast<std::uint8_t>(segment);
-  tx[7] = static_cast<std::uint8_t>(point);
-  tx[8] = static_cast<std::uint8_t>(what);
-  tx[9] = static_cast<std::uint8_t>(first & 0xFF);
-  tx[10] = static_cast<std::uint8_t>((first >> 8) & 0xFF);
-  tx[11] = static_cast<std::uint8_t>(count);
+  QByteArray request;
+  request.append(static_cast<char>(segment));
+  request.append(static_cast<char>(point));
+  request.append(static_cast<char>(what));
+  request.append(static_cast<char>(first & 0xFF));
+  request.append(static_cast<char>((first >> 8) & 0xFF));
+  request.append(static_cast<char>(count));
   ++requests_;
   ConfigSource* config = view_.Config();
   if (!config) return false;
-  if (supported(config->as<DeviceRequests>()).SendMessage(tx, frame::kHeaderSize + 6, rx, rxLen) != 0) return false;
+  const DeviceReply reply = exchange(supported(config->as<DeviceRequests>()), opcode::kHistoryEntries960, request);
+  if (!reply.answered()) return false;
   // The reply must hold every entry asked for: a short one is no reply.
-  const int promised = frame::kPosData + rx[frame::kPosDataLength];
-  const int arrived = std::min(rxLen, frame::kFrameSize) - 2;
-  if (std::min(promised, arrived) < kEntriesStart + 4 * count) return false;
+  if (reply.size() < kEntriesStart + 4 * count) return false;
   words.resize(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) {
     const int at = kEntriesStart + 4 * k;
-    words[static_cast<std::size_t>(k)] = quint32(rx[at]) | (quint32(rx[at + 1]) << 8) | (quint32(rx[at + 2]) << 16) |
-                                         (quint32(rx[at + 3]) << 24);
+    words[static_cast<std::size_t>(k)] = quint32(reply.at(at)) | (quint32(reply.at(at + 1)) << 8) |
+                                         (quint32(reply.at(at + 2)) << 16) | (quint32(reply.at(at + 3)) << 24);
   }
   return true;
 }

@@ -64,6 +64,12 @@ class clsKiv : public ConfigSource,
 
   // --- configuration read, I/O positions, point counting and numbering -----------
   qint16 ReadConfig(frame::Buffer& rxbuf, int& rxLen, bool bStoreData) override;
+  // The same with the reply not kept: whether the device answers.
+  qint16 ReadConfig(bool bStoreData) {
+    frame::Buffer rxbuf{};
+    int rxLen = 0;
+    return ReadConfig(rxbuf, rxLen, bStoreData);
+  }
   qint16 ReadPointTypePosition(frame::Buffer& rxbuf, int& rxLen) override;
   qint16 NumPoints(qint16 iPointType, bool bConvertKivToKivPlusPointType = false) override;
   qint16 IoPointNumber(qint16 iPointType, qint16 iLogicalPoint) override;

@@ -23,11 +23,10 @@
 
 #include <array>
 #include <limits>
+#include "device/device_opcodes.h"
 
 namespace {
 
-constexpr std::uint8_t kOpConfig = 6;
-constexpr std::uint8_t kOpIoPositions = 50;
 constexpr int kPosKivType = 24;
 constexpr int kPosSeries = 12;
 constexpr int kPosCommPort = 7;
@@ -54,11 +53,11 @@ qint16 invalidReply(int opcode) {
 
 qint16 clsKiv::ReadConfig(frame::Buffer& rxbuf, int& rxLen, bool bStoreData) {
   frame::Buffer txBuf{};
-  txBuf[frame::kPosOpcode] = kOpConfig;
+  txBuf[frame::kPosOpcode] = opcode::kConfig;
   const qint16 result = send(txBuf, 0, rxbuf, rxLen);
   if (result != 0 || !bStoreData) return result;
   // The identification reads up to the device type byte.
-  if (!replyHolds(rxbuf, rxLen, kPosKivType + 1)) return invalidReply(kOpConfig);
+  if (!replyHolds(rxbuf, rxLen, kPosKivType + 1)) return invalidReply(opcode::kConfig);
 
   ConfigDataStore& d = data();
   cache<ConfigReplyCache>().StoreKivConfig(rxbuf);
@@ -86,11 +85,11 @@ qint16 clsKiv::ReadPointTypePosition(frame::Buffer& rxbuf, int& rxLen) {
   frame::Buffer txBuf{};
   int dataLength = 0;
   if (flagship) {
-    txBuf[frame::kPosOpcode] = kOpIoPositions;
+    txBuf[frame::kPosOpcode] = opcode::kIoPositions;
     txBuf[frame::kPosData] = 0;
     dataLength = 1;
   } else {
-    txBuf[frame::kPosOpcode] = kivrequest::kOpReadPoint;
+    txBuf[frame::kPosOpcode] = opcode::kReadPoint;
     txBuf[frame::kPosData] = kPositionPointType;  // point type, point 0, no parameters from 0
     dataLength = 4;
   }

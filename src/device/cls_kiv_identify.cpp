@@ -38,6 +38,7 @@
 #include "dictionary/feature_support.h"
 
 #include <QFileInfo>
+#include "device/device_opcodes.h"
 
 qint16 gAppTypeId() { return app::options().appTypeId(); }
 
@@ -64,7 +65,7 @@ void setReconnectServices(std::shared_ptr<ReconnectServices> s) {
 qint16 clsKiv::readSingleParameter(int pointType, int parameter, int valueBytes, frame::Buffer& rxbuf) {
   frame::Buffer tx{};
   int rxLen = 0;
-  tx[frame::kPosOpcode] = kivrequest::kOpReadList;
+  tx[frame::kPosOpcode] = opcode::kReadList;
   tx[6] = 1;
   tx[7] = static_cast<std::uint8_t>(pointType);
   tx[8] = 0;

@@ -16,10 +16,10 @@
 #include "ui/interaction.h"
 #include "device/device_link_facts.h"
 #include "dictionary/feature_support.h"
+#include "device/device_opcodes.h"
 
 namespace {
 
-constexpr std::uint8_t kOpLogin = frame::kLoginOpcode;
 constexpr int kShortIdLength = 3;
 constexpr int kLongIdLength = 30;
 constexpr int kPasswordFieldLength = 40;
@@ -134,7 +134,7 @@ qint16 clsKiv::KivLoginShort(const QString& OperatorId, qint16 Password) {
   frame::Buffer txBuf{};
   frame::Buffer rxbuf{};
   int rxLen = 0;
-  txBuf[frame::kPosOpcode] = kOpLogin;
+  txBuf[frame::kPosOpcode] = opcode::kLogin;
   putTextField(txBuf, 6, OperatorId, kShortIdLength);
   put16(txBuf, 9, Password);
   qint16 result = loginSend(txBuf, 5, rxbuf, rxLen);
@@ -167,7 +167,7 @@ qint16 clsKiv::KivLoginLong(const QString& OperatorId, const QString& Password) 
   frame::Buffer txBuf{};
   frame::Buffer rxbuf{};
   int rxLen = 0;
-  txBuf[frame::kPosOpcode] = kOpLogin;
+  txBuf[frame::kPosOpcode] = opcode::kLogin;
   putTextField(txBuf, 6, OperatorId, kLongIdLength);
   putPasswordField(txBuf, 36, Password, key.key);
   qint16 result = loginSend(txBuf, 70, rxbuf, rxLen);
@@ -192,7 +192,7 @@ SessionKey clsKiv::RequestSessionKey() {
   frame::Buffer txBuf{};
   frame::Buffer rxbuf{};
   int rxLen = 0;
-  txBuf[frame::kPosOpcode] = kOpLogin;
+  txBuf[frame::kPosOpcode] = opcode::kLogin;
   for (int i = 0; i < kSessionKeyCommand.size(); ++i) txBuf[6 + i] = static_cast<std::uint8_t>(kSessionKeyCommand[i]);
   const qint16 result = loginSend(txBuf, static_cast<int>(kSessionKeyCommand.size()), rxbuf, rxLen);
   // A reply that came but holds no key is said on the status line; a reply
@@ -229,7 +229,7 @@ qint16 clsKiv::KivLogout(const QString& OperatorId, qint16 IntPassword, const QS
   frame::Buffer txBuf{};
   frame::Buffer rxbuf{};
   int rxLen = 0;
-  txBuf[frame::kPosOpcode] = kOpLogin;
+  txBuf[frame::kPosOpcode] = opcode::kLogin;
   int dataLength = 0;
   if (StringPassword.size() < 8) {
     putTextField(txBuf, 6, OperatorId, kShortIdLength);

@@ -1,6 +1,5 @@
-// Helpers shared by the device object's requests: the opcodes several
-// request files send, the view their values are converted for, range-checked
-// request bytes, and the bounds of a reply's data.
+// Helpers shared by the device object's requests: the view their values
+// are converted for, range-checked request bytes, and the bounds of a reply's data.
 #pragma once
 
 #include "device/cls_kiv.h"
@@ -15,19 +14,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include "device/device_opcodes.h"
 
 namespace kivrequest {
-
-// The opcodes that requests of several kinds send: a whole point read (167)
-// and write (166), a parameter list read (180) and write (181), the user
-// data of a device (100: display heads and slots, point-type kinds, user
-// point-type definitions), and bytes written to device memory or flash (149).
-constexpr std::uint8_t kOpUserData = 100;
-constexpr std::uint8_t kOpWriteMemory = 149;
-constexpr std::uint8_t kOpWritePoint = 166;
-constexpr std::uint8_t kOpReadPoint = 167;
-constexpr std::uint8_t kOpReadList = 180;
-constexpr std::uint8_t kOpWriteList = 181;
 
 // The view that holds the device's metadata; null when it has none.
 inline ViewAccess* parentView(const ConfigSource& device) {

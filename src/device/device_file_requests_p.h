@@ -14,10 +14,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include "device/device_opcodes.h"
 
 namespace devicefiles {
 
-constexpr std::uint8_t kOpFiles = 203;
+// The file functions of the device's file system requests.
 constexpr std::uint8_t kOpen = 1;
 constexpr std::uint8_t kRead = 2;
 constexpr std::uint8_t kWrite = 3;

@@ -18,6 +18,7 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include "device/device_opcodes.h"
 
 namespace DeviceFileSupport {
 
@@ -77,7 +78,7 @@ bool DeviceReadDirectory(ViewAccess* view, const QString& folder, QStringList& n
   try {
     DeviceRequests& config = configOf(view);
     frame::Buffer tx{};
-    tx[frame::kPosOpcode] = kOpFiles;
+    tx[frame::kPosOpcode] = opcode::kFiles;
     tx[frame::kPosDataLength] = 2 + kPathField;
     tx[frame::kPosData] = kList;
     putField(tx, frame::kPosData + 1, kPathField, pathBytes(listingPath(folder, rootFolder(view->KivType()))));
@@ -127,7 +128,7 @@ QString DeviceOpenFile(ViewAccess* view, const QString& path, const QString& nam
   DeviceRequests& config = configOf(view);
   frame::Buffer tx{}, rx{};
   int rxLen = 0;
-  tx[frame::kPosOpcode] = kOpFiles;
+  tx[frame::kPosOpcode] = opcode::kFiles;
   tx[frame::kPosDataLength] = 2 + kPathField + kNameField;
   tx[frame::kPosData] = kOpen;
   kivrequest::putByte(tx, frame::kPosData + 1, mode, "The mode");
@@ -143,7 +144,7 @@ bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui
   try {
     DeviceRequests& config = configOf(view);
     frame::Buffer tx{};
-    tx[frame::kPosOpcode] = kOpFiles;
+    tx[frame::kPosOpcode] = opcode::kFiles;
     tx[frame::kPosDataLength] = 9;
     tx[frame::kPosData] = kRead;
     if (!putHandle(tx, handle)) return false;
@@ -172,7 +173,7 @@ bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& 
     DeviceRequests& config = configOf(view);
     if (bytes.size() > clsKiv::kMaxDeviceFileSize) return false;
     frame::Buffer tx{};
-    tx[frame::kPosOpcode] = kOpFiles;
+    tx[frame::kPosOpcode] = opcode::kFiles;
     tx[frame::kPosData] = kWrite;
     if (!putHandle(tx, handle)) return false;
     const quint32 total = static_cast<quint32>(bytes.size());
@@ -206,7 +207,7 @@ bool DeviceCloseFile(ViewAccess* view, const QString& handle) {
     DeviceRequests& config = configOf(view);
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
-    tx[frame::kPosOpcode] = kOpFiles;
+    tx[frame::kPosOpcode] = opcode::kFiles;
     tx[frame::kPosDataLength] = 1 + kHandleBytes;
     tx[frame::kPosData] = kClose;
     if (!putHandle(tx, handle)) return false;

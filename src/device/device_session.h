@@ -42,3 +42,10 @@ class DeviceSession {
   virtual SessionKey RequestSessionKey() = 0;
   virtual bool IsMeasurementCanada() const = 0;
 };
+
+// The configuration read with its reply not kept: 0 when the device answers.
+inline qint16 readConfigAnswer(DeviceSession& session, bool bStoreData) {
+  frame::Buffer rxbuf{};
+  int rxLen = 0;
+  return session.ReadConfig(rxbuf, rxLen, bStoreData);
+}

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <span>
+#include "device/device_opcodes.h"
 
 namespace firmware {
 
@@ -197,7 +198,7 @@ qint16 FirmwareRequests::SetValues(qint16 iPointType, qint16 iPointNumber, qint1
   try {
     DeviceRequests& device = requestsOf(view_.get());
     frame::Buffer tx{};
-    startRequest(tx, kivrequest::kOpWritePoint);
+    startRequest(tx, opcode::kWritePoint);
     putParameterHeader(tx, iPointType, iPointNumber, iNumParams, iStartParam);
     if (static_cast<std::size_t>(iNumParams) > vValues.size())
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("%1 values were to be written, %2 were given.")
@@ -232,7 +233,7 @@ qint16 FirmwareRequests::GetValues(qint16 iPointType, qint16 iPointNumber, qint1
   try {
     DeviceRequests& device = requestsOf(view_.get());
     frame::Buffer tx{};
-    startRequest(tx, kivrequest::kOpReadPoint);
+    startRequest(tx, opcode::kReadPoint);
     putParameterHeader(tx, iPointType, iPointNumber, iNumParams, iStartParam);
     tx[frame::kPosDataLength] = kParameterHeaderLength;
     frame::Buffer rx{};
@@ -283,7 +284,7 @@ qint16 FirmwareRequests::SendImageBlock(quint32 address, const QByteArray& bytes
                                          .arg(firmware::kMaxImageBlock)
                                          .arg(bytes.size()));
     frame::Buffer tx{};
-    startRequest(tx, kivrequest::kOpWriteMemory);
+    startRequest(tx, opcode::kWriteMemory);
     const int n = static_cast<int>(bytes.size());
     tx[frame::kPosDataLength] = static_cast<std::uint8_t>(n + 4);
     HexConversion::put_I4(std::span<std::uint8_t>(tx.data(), tx.size()), kPosPointType, static_cast<double>(address));

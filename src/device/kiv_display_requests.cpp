@@ -22,11 +22,11 @@
 #include "ui/interaction.h"
 
 #include <algorithm>
+#include "device/device_opcodes.h"
 
 namespace {
 
 constexpr std::uint8_t kKindUserDisplay = 6;
-constexpr std::uint8_t kOpKeypadDisplay = 201;
 constexpr std::uint8_t kKeypadWrite = 0;
 constexpr std::uint8_t kKeypadRead = 3;
 // The most definition bytes one write request carries: 19 + 234 bytes and the CRC fill a frame.
@@ -95,7 +95,7 @@ bool KivDisplayRequests::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& b
     int rxLen = 0;
     const auto request = [&](qint64 offset) {
       tx.fill(0);
-      tx[frame::kPosOpcode] = kivrequest::kOpUserData;
+      tx[frame::kPosOpcode] = opcode::kUserData;
       tx[frame::kPosData] = kKindUserDisplay;
       kivrequest::putByte(tx, frame::kPosData + 1, iDisplayNumber, "Display number");
       putLe32(tx, frame::kPosData + 2, static_cast<quint32>(offset));
@@ -146,7 +146,7 @@ bool KivDisplayRequests::ReadKivKeypadDisplay_960(QByteArray& buffer, KeypadTran
     bool first = true;
     while (received < total) {
       tx.fill(0);
-      tx[frame::kPosOpcode] = kOpKeypadDisplay;
+      tx[frame::kPosOpcode] = opcode::kKeypadDisplay;
       tx[frame::kPosData] = kKeypadRead;
       putLe32(tx, frame::kPosData + 1, static_cast<quint32>(received));
       if (send(tx, 5, rx, rxLen) != 0) return false;
@@ -197,7 +197,7 @@ bool KivDisplayRequests::WriteKivKeypadDisplay_960(const QByteArray& buffer, Key
       const int n = static_cast<int>(std::min<qint64>(kKeypadPiece, total - sent));
       frame::Buffer tx{}, rx{};
       int rxLen = 0;
-      tx[frame::kPosOpcode] = kOpKeypadDisplay;
+      tx[frame::kPosOpcode] = opcode::kKeypadDisplay;
       tx[frame::kPosData] = kKeypadWrite;
       putLe32(tx, frame::kPosData + 1, static_cast<quint32>(sent));
       putLe32(tx, frame::kPosData + 5, static_cast<quint32>(n));

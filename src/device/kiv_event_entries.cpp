@@ -13,11 +13,10 @@
 
 #include <array>
 #include <cstring>
+#include "device/device_opcodes.h"
 
 namespace {
 
-constexpr std::uint8_t kOpEventEntry = 18;
-constexpr std::uint8_t kOpEventEntry960 = 20;
 constexpr int kOperatorBytes = 3;
 constexpr int kTextBytes = 10;
 constexpr int kText960Bytes = 16;
@@ -41,7 +40,7 @@ void putText(frame::Buffer& tx, int position, const QString& text, int width, ch
 // bytes (a text or binary values). Gives the data length.
 int eventEntryFrame(frame::Buffer& tx, std::uint8_t first, std::uint8_t second, std::uint8_t third,
                     const QString& user, const std::array<std::uint8_t, kTextBytes>& tail) {
-  tx[frame::kPosOpcode] = kOpEventEntry;
+  tx[frame::kPosOpcode] = opcode::kEventEntry;
   tx[frame::kPosData] = first;
   tx[frame::kPosData + 1] = second;
   tx[frame::kPosData + 2] = third;
@@ -90,7 +89,7 @@ bool KivLogRequests::LogKivEvent_960(qint16 iEventType, const QString& sText) {
   if (iEventType != kEventType960) return false;
   frame::Buffer tx{}, rx{};
   int rxLen = 0;
-  tx[frame::kPosOpcode] = kOpEventEntry960;
+  tx[frame::kPosOpcode] = opcode::kEventEntry960;
   tx[frame::kPosData] = static_cast<std::uint8_t>(iEventType);
   putText(tx, frame::kPosData + 1, sText, kText960Bytes, ' ');
   return send(tx, 1 + kText960Bytes, rx, rxLen) == 0;
@@ -99,7 +98,7 @@ bool KivLogRequests::LogKivEvent_960(qint16 iEventType, const QString& sText) {
 qint16 KivLogRequests::LogCalibrationEvent_960(const CalibrationEvent960& entry) {
   frame::Buffer tx{}, rx{};
   int rxLen = 0;
-  tx[frame::kPosOpcode] = kOpEventEntry960;
+  tx[frame::kPosOpcode] = opcode::kEventEntry960;
   tx[frame::kPosData] = entry.kind;
   tx[frame::kPosData + 1] = entry.pointType;
   tx[frame::kPosData + 2] = entry.ioPoint;

@@ -13,13 +13,13 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
+#include "device/device_opcodes.h"
 
 namespace {
 
 using namespace devicefiles;
 
 // The transaction history's functions (opcode 206).
-constexpr std::uint8_t kOpTransactions = 206;
 constexpr std::uint8_t kListTransactions = 1;
 constexpr std::uint8_t kReadTransaction = 2;
 
@@ -80,7 +80,7 @@ QString KivFileRequests::GeneralFileTransfer_1(const QString& sPath, const QStri
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
-    tx[frame::kPosOpcode] = kOpFiles;
+    tx[frame::kPosOpcode] = opcode::kFiles;
     tx[6] = kOpen;
     kivrequest::putByte(tx, 7, iOption, "The option");
     putField(tx, 8, kPathField, sPath, "path");
@@ -98,7 +98,7 @@ QString KivFileRequests::GeneralFileTransfer_1(const QString& sPath, const QStri
 bool KivFileRequests::GeneralFileTransfer_2(const QString& sDescriptor, QIODevice& lFile) {
   try {
     frame::Buffer tx{};
-    tx[frame::kPosOpcode] = kOpFiles;
+    tx[frame::kPosOpcode] = opcode::kFiles;
     tx[6] = kRead;
     putDescriptor(tx, 7, sDescriptor);
     // The blocks are gathered first: the local file gets the whole device
@@ -119,7 +119,7 @@ bool KivFileRequests::GeneralFileTransfer_4(const QString& sFileDescriptor) {
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
-    tx[frame::kPosOpcode] = kOpFiles;
+    tx[frame::kPosOpcode] = opcode::kFiles;
     tx[6] = kClose;
     putDescriptor(tx, 7, sFileDescriptor);
     return send(tx, 5, rx, rxLen) == 0;
@@ -133,7 +133,7 @@ bool KivFileRequests::GeneralFileTransfer_5(const QString& sPath, const QString&
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
-    tx[frame::kPosOpcode] = kOpFiles;
+    tx[frame::kPosOpcode] = opcode::kFiles;
     tx[6] = kDelete;
     putField(tx, 7, kPathField, sPath, "path");
     putField(tx, 7 + kPathField, kNameField, sFile, "file name");
@@ -147,7 +147,7 @@ bool KivFileRequests::GeneralFileTransfer_5(const QString& sPath, const QString&
 qint16 KivFileRequests::ListTransactions(int iSegment, qint32 iTransOffset, frame::Buffer& rxbuf, int& rxLen) {
   return transactionExchange([&] {
     frame::Buffer tx{};
-    tx[frame::kPosOpcode] = kOpTransactions;
+    tx[frame::kPosOpcode] = opcode::kTransactions;
     tx[6] = kListTransactions;
     kivrequest::putByte(tx, 7, iSegment, "The segment");
     put16(tx, 8, iTransOffset, "The transaction offset");
@@ -160,7 +160,7 @@ qint16 KivFileRequests::ReadTransaction(int segment, qint32 iTransactionNum, qin
   return transactionExchange([&]() -> qint16 {
     if (iTransactionNum < 1) return -1;
     frame::Buffer tx{};
-    tx[frame::kPosOpcode] = kOpTransactions;
+    tx[frame::kPosOpcode] = opcode::kTransactions;
     tx[6] = kReadTransaction;
     kivrequest::putByte(tx, 7, segment, "The segment");
     put16(tx, 8, iTransactionNum, "The transaction number");

@@ -17,13 +17,12 @@
 #include "runtime/error.h"
 #include "runtime/text.h"
 #include "ui/interaction.h"
+#include "device/device_opcodes.h"
 
 namespace KivFstSupport {
 
 namespace {
 
-constexpr std::uint8_t kOpFst = 80;
-constexpr std::uint8_t kOpReadFstMemory = 163;
 constexpr qint16 kCodeSizeParameter = 25;
 constexpr int kCodeChunk = 240;
 // Items of an opcode 80 request (data byte 2).
@@ -103,7 +102,7 @@ QByteArray bytes(std::initializer_list<int> values) {
 
 // Memory bytes [at, at + count) of an older controller's FST memory area.
 qint16 readOlderMemory(ConfigSource& config, int at, int count, QByteArray& out) {
-  const qint16 result = exchange(config, kOpReadFstMemory, bytes({at, at >> 8, count}), out);
+  const qint16 result = exchange(config, opcode::kReadFstMemory, bytes({at, at >> 8, count}), out);
   if (result != 0) return result;
   if (out.size() < count)
     badReply(QStringLiteral("The FST memory reply holds %1 of %2 bytes.").arg(out.size()).arg(count));
@@ -223,7 +222,7 @@ qint16 ReadFstVersionInfo(ViewAccess& view, qint16 fstNumber, QString& version, 
       description = olderText(reply, kDescriptionAt + kDescriptionWidth * index, kDescriptionWidth);
       return 0;
     }
-    const qint16 result = exchange(config, kOpFst, bytes({0, index, kItemTexts}), reply);
+    const qint16 result = exchange(config, opcode::kFst, bytes({0, index, kItemTexts}), reply);
     if (result != 0) return result;
     const int versionWidth = road == Road::Flagship ? 10 : kVersionWidth;
     if (reply.size() < versionWidth + kDescriptionWidth)
@@ -265,7 +264,7 @@ qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& 
         app::delay(kOlderChunkPause);
         const int count = std::min(wanted - filled, kCodeChunk);
         const int at = kCodeAreaAt + start + filled;
-        result = exchange(config, kOpReadFstMemory, bytes({at, at >> 8, count}), reply);
+        result = exchange(config, opcode::kReadFstMemory, bytes({at, at >> 8, count}), reply);
         if (result != 0) return result;
         filled += takeChunk(reply, 0, static_cast<int>(reply.size()), count, filled, code);
       }
@@ -277,7 +276,7 @@ qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& 
       const int count = std::min(size - filled, kCodeChunk);
       QByteArray request = bytes({0, index, kItemCode, filled, filled >> 8, count});
       if (road != Road::Flagship) putOffsetHighFirst(request, filled);
-      const qint16 result = exchange(config, kOpFst, request, reply);
+      const qint16 result = exchange(config, opcode::kFst, request, reply);
       if (result != 0) return result;
       int received = 0;
       int at = 0;
@@ -302,8 +301,6 @@ qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& 
 
 namespace {
 
-constexpr std::uint8_t kOpWriteFstSizeOlder = 162;
-constexpr std::uint8_t kOpWriteFstMemory = 164;
 constexpr std::uint8_t kItemSize = 4;
 constexpr int kWriteChunk = 235;
 constexpr int kOlderWriteChunk = 200;
@@ -323,7 +320,7 @@ QByteArray le16Bytes(int value) { return bytes({value, value >> 8}); }
 
 qint16 writeOlderMemory(ConfigSource& config, int at, const QByteArray& data) {
   QByteArray reply;
-  return exchange(config, kOpWriteFstMemory, le16Bytes(at) + data, reply);
+  return exchange(config, opcode::kWriteFstMemory, le16Bytes(at) + data, reply);
 }
 
 // Code offsets are 16-bit signed on every device type.
@@ -346,9 +343,9 @@ bool WriteFstSize_(ViewAccess& view, qint16 fstNumber, qint32 size) {
       if (size > kCodeAreaSize)
         throw rt::Error(rt::kOverflow, QStringLiteral("Code size %1 is beyond the FST memory.").arg(size));
       app::delay(kOlderWritePause);
-      return exchange(config, kOpWriteFstSizeOlder, bytes({16, index, kCodeSizeParameter}) + le16Bytes(size), reply) == 0;
+      return exchange(config, opcode::kWriteFstSizeOlder, bytes({16, index, kCodeSizeParameter}) + le16Bytes(size), reply) == 0;
     }
-    if (road == Road::Flagship) return exchange(config, kOpFst, bytes({1, index, kItemSize}) + le16Bytes(size), reply) == 0;
+    if (road == Road::Flagship) return exchange(config, opcode::kFst, bytes({1, index, kItemSize}) + le16Bytes(size), reply) == 0;
     const ParameterKey codeSize{16, fstNumber, kCodeSizeParameter};
     return config.WriteValues({{codeSize, ParameterValue::text(QString::number(size))}}) == 0;
   } catch (const rt::Error& e) {
@@ -374,7 +371,7 @@ bool WriteFstInfo_(ViewAccess& view, qint16 fstNumber, const QString& version, c
     }
     const int versionWidth = road == Road::Flagship ? 10 : kVersionWidth;
     QByteArray reply;
-    return exchange(config, kOpFst,
+    return exchange(config, opcode::kFst,
                     bytes({1, index, kItemTexts}) + textField(version, versionWidth) +
                         textField(description, kDescriptionWidth),
                     reply) == 0;
@@ -404,7 +401,7 @@ bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) 
         QByteArray head = road == Road::Flagship ? bytes({1, index, kItemCode, offset, offset >> 8, count})
                                                  : bytes({1, index, kItemCode, 0, 0});
         if (road != Road::Flagship) putOffsetHighFirst(head, offset);
-        if (exchange(config, kOpFst, head + code.mid(offset, count), reply) != 0) return false;
+        if (exchange(config, opcode::kFst, head + code.mid(offset, count), reply) != 0) return false;
       }
       return true;
     }
@@ -418,7 +415,7 @@ bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) 
     bool late = false;
     const bool moved = app::pollEverySecond(
         [&] {
-          if (exchange(config, kOpReadFstMemory, bytes({kCommandAt, kCommandAt >> 8, 2}), reply) != 0) {
+          if (exchange(config, opcode::kReadFstMemory, bytes({kCommandAt, kCommandAt >> 8, 2}), reply) != 0) {
             askFailed = true;
             return app::Poll::GiveUp;
           }
@@ -495,11 +492,11 @@ bool ClearFstCode_(ViewAccess& view, qint16 fstNumber) {
     const std::uint8_t index = fstIndex(fstNumber, road);
     QByteArray reply;
     // The clear command of the FST memory area.
-    if (road == Road::Older) return exchange(config, kOpWriteFstMemory, le16Bytes(kCommandAt) + bytes({2, index}), reply) == 0;
+    if (road == Road::Older) return exchange(config, opcode::kWriteFstMemory, le16Bytes(kCommandAt) + bytes({2, index}), reply) == 0;
     // A code size of 0.
-    if (road == Road::Flagship) return exchange(config, kOpFst, bytes({1, index, kItemSize, 0, 0}), reply) == 0;
+    if (road == Road::Flagship) return exchange(config, opcode::kFst, bytes({1, index, kItemSize, 0, 0}), reply) == 0;
     // One zero code byte at offset 0.
-    if (type == 10) return exchange(config, kOpFst, bytes({1, index, kItemCode, 0, 0, 0}), reply) == 0;
+    if (type == 10) return exchange(config, opcode::kFst, bytes({1, index, kItemCode, 0, 0, 0}), reply) == 0;
     throw rt::Error(rt::kInvalidArgument, QStringLiteral("Device type %1 has no FST clear.").arg(type));
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("ClearFstCode_ Error "), e, ui::Icon::Warning);

@@ -14,12 +14,12 @@
 #include <QTime>
 #include <bit>
 #include <cmath>
+#include "device/device_opcodes.h"
 
 namespace KivReadWriteSupport {
 
 namespace {
 
-constexpr std::uint8_t kOpHistoryEntries = 130;
 constexpr int kAreaSize = 30;
 constexpr int kFirstEntryByte = 9;
 
@@ -142,7 +142,7 @@ std::optional<std::vector<std::array<std::uint8_t, 4>>> ReadHistoryEntries(ViewA
   if (selector != kStandardLogSelector && !usesHistoryRamAreas(view.KivType())) at.area = selector;
   frame::Buffer tx{}, rx{};
   int rxLen = 0;
-  tx[frame::kPosOpcode] = kOpHistoryEntries;
+  tx[frame::kPosOpcode] = opcode::kHistoryEntries;
   tx[frame::kPosDataLength] = 5;
   kivrequest::putByte(tx, 6, at.area, "The RAM area");
   kivrequest::putByte(tx, 7, at.point, "The history point");

@@ -11,10 +11,10 @@
 #include "ui/interaction.h"
 
 #include <span>
+#include "device/device_opcodes.h"
 
 namespace {
 
-constexpr std::uint8_t kOpHistoryTags = 107;
 constexpr int kTagBytes = 10;
 constexpr int kRecordBytes = 12;
 // The bytes before the records: the area, the count and the point list echoed.
@@ -46,7 +46,7 @@ bool KivHistoryTagRequests::GetHistoryTagAndLocation(qint16 iRamArea, const std:
 
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
-    tx[frame::kPosOpcode] = kOpHistoryTags;
+    tx[frame::kPosOpcode] = opcode::kHistoryTags;
     kivrequest::putByte(tx, frame::kPosData, iRamArea, "History area");
     tx[frame::kPosData + 1] = static_cast<std::uint8_t>(n);
     for (int i = 0; i < n; ++i) kivrequest::putByte(tx, frame::kPosData + 2 + i, iPointList[i], "History point");

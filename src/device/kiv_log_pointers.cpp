@@ -9,13 +9,12 @@
 #include "link/frame.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "device/device_opcodes.h"
 
 namespace KivReadWriteSupport {
 
 namespace {
 
-constexpr std::uint8_t kOpLogPointers = 120;
-constexpr std::uint8_t kOpHistoryPoints = 139;
 constexpr int kPointerReplyLength = 25;  // data bytes read of the pointer reply
 
 using kivrequest::configOf;
@@ -26,7 +25,7 @@ bool GetAlarmEventHistoryPointers(clsAlmEvtHistPointers_520& pointers, ViewAcces
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
-    tx[frame::kPosOpcode] = kOpLogPointers;
+    tx[frame::kPosOpcode] = opcode::kLogPointers;
     tx[frame::kPosDataLength] = 0;
     if (supported(configOf(view).as<DeviceRequests>()).SendMessage(tx, frame::kHeaderSize, rx, rxLen) != 0) return false;
     const int end = kivrequest::replyDataEnd(rx, rxLen);
@@ -59,7 +58,7 @@ bool GetAlarmEventHistoryPointers(clsAlmEvtHistPointers_520& pointers, ViewAcces
 bool GetHistorySegmentPoints(int segment, std::vector<std::uint8_t>& points, ViewAccess* view) {
   frame::Buffer tx{}, rx{};
   int rxLen = 0;
-  tx[frame::kPosOpcode] = kOpHistoryPoints;
+  tx[frame::kPosOpcode] = opcode::kHistory;
   tx[frame::kPosDataLength] = 2;
   tx[6] = 0;
   kivrequest::putByte(tx, 7, segment, "The history segment");

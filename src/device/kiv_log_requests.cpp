@@ -12,18 +12,9 @@
 #include "ui/interaction.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/log_sizes.h"
+#include "device/device_opcodes.h"
 
 namespace {
-
-constexpr std::uint8_t kOpWeightsMeasuresEvents = 117;
-constexpr std::uint8_t kOpAlarms960 = 118;
-constexpr std::uint8_t kOpEvents960 = 119;
-constexpr std::uint8_t kOpAlarms = 121;
-constexpr std::uint8_t kOpEvents = 122;
-constexpr std::uint8_t kOpMeasurementCanadaEvents = 131;
-constexpr std::uint8_t kOpClearAuditLog = 132;
-constexpr std::uint8_t kOpMeasurementCanadaPointer = 133;
-constexpr std::uint8_t kOpEvents960L = 204;
 
 // A byte field of a request: a value outside 0 to 255 is an overflow.
 std::uint8_t byteField(int value) {
@@ -44,11 +35,11 @@ std::uint8_t eventOpcode(qint16 kivType, bool weightsAndMeasures, bool measureme
     case 10:
     case 16:
     case 17:
-    case 18: return measurementCanada ? kOpMeasurementCanadaEvents : kOpEvents;
+    case 18: return measurementCanada ? opcode::kMeasurementCanadaEvents : opcode::kEvents;
     case 6:
-    case 11: return weightsAndMeasures ? kOpWeightsMeasuresEvents : kOpEvents960;
-    case 15: return kOpEvents960L;
-    default: return kOpEvents;
+    case 11: return weightsAndMeasures ? opcode::kWeightsMeasuresEvents : opcode::kEvents960;
+    case 15: return opcode::kEvents960L;
+    default: return opcode::kEvents;
   }
 }
 
@@ -64,7 +55,7 @@ qint16 KivLogRequests::ReadEvents(qint16 NumEvents, qint16 StartingEvent, frame:
   if (bMeasurementCanada && StartingEvent == 0 && NumEvents == 0) {
     // The caller reads the Measurement Canada log pointer from this reply.
     frame::Buffer query{};
-    query[frame::kPosOpcode] = kOpMeasurementCanadaPointer;
+    query[frame::kPosOpcode] = opcode::kMeasurementCanadaPointer;
     if (send(query, 0, rxbuf, rxLen) == 0) return 0;
   }
 
@@ -85,7 +76,7 @@ qint16 KivLogRequests::ReadAlarms(qint16 NumAlarms, qint16 StartingAlarm, frame:
   qint16 result = kExchangeNoResponse;
   try {
     frame::Buffer txBuf{};
-    txBuf[frame::kPosOpcode] = devfamily::isFlagship(data().KivType) ? kOpAlarms960 : kOpAlarms;
+    txBuf[frame::kPosOpcode] = devfamily::isFlagship(data().KivType) ? opcode::kAlarms960 : opcode::kAlarms;
     txBuf[6] = byteField(NumAlarms);
     put16(txBuf, 7, StartingAlarm);
     result = send(txBuf, 3, rxbuf, rxLen);
@@ -100,7 +91,7 @@ qint16 KivLogRequests::ReadAlarms(qint16 NumAlarms, qint16 StartingAlarm, frame:
 qint16 KivLogRequests::ClearAuditLog() {
   const ConfigDataStore& d = data();
   frame::Buffer txBuf{};
-  txBuf[frame::kPosOpcode] = kOpClearAuditLog;
+  txBuf[frame::kPosOpcode] = opcode::kClearAuditLog;
   const bool measurementCanadaLog = devfamily::isMeasurementCanadaRange(d.KivType);
   txBuf[6] = measurementCanadaLog ? byteField(cache<LogSizes>().NumEvents_MC()) : 0;
   frame::Buffer rxbuf{};

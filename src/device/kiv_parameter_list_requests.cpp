@@ -20,6 +20,7 @@
 #include <optional>
 #include <utility>
 #include <vector>
+#include "device/device_opcodes.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ qint16 KivParameterListRequests::ReadValues(ParameterList& list) {
     // when the exchange failed or the reply is not the one asked for.
     const auto sendAndTake = [&]() -> bool {
       const int k = static_cast<int>(taken.size());
-      tx[frame::kPosOpcode] = kivrequest::kOpReadList;
+      tx[frame::kPosOpcode] = opcode::kReadList;
       tx[frame::kPosData] = static_cast<std::uint8_t>(k);
       int received = 0;
       rx.fill(0);
@@ -221,7 +222,7 @@ qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
     bool pendingSecret = false;  // the request being built carries a secret
 
     const auto sendTaken = [&]() -> qint16 {
-      tx[frame::kPosOpcode] = kivrequest::kOpWriteList;
+      tx[frame::kPosOpcode] = opcode::kWriteList;
       tx[frame::kPosData] = static_cast<std::uint8_t>(k);
       int received = 0;
       std::optional<SecretExchange> secret;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <optional>
 #include <vector>
+#include "device/device_opcodes.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ std::optional<PointValues> KivPointRequests::GetPointData(qint16 iPointType, qin
 
       frame::Buffer tx{};
       frame::Buffer rx{};
-      tx[frame::kPosOpcode] = kivrequest::kOpReadPoint;
+      tx[frame::kPosOpcode] = opcode::kReadPoint;
       kivrequest::putByte(tx, kPosPointType, iPointType, "Point type");
       kivrequest::putByte(tx, kPosPointNumber, devicePoint, "Point number");
       kivrequest::putByte(tx, kPosCount, k, "Number of parameters");
@@ -235,7 +236,7 @@ qint16 KivPointRequests::SetPointData(qint16 iPointType, qint16 iPointNumber, co
     while (remaining > 0) {
       frame::Buffer tx{};
       frame::Buffer rx{};
-      tx[frame::kPosOpcode] = kivrequest::kOpWritePoint;
+      tx[frame::kPosOpcode] = opcode::kWritePoint;
       kivrequest::putByte(tx, kPosPointType, iPointType, "Point type");
       kivrequest::putByte(tx, kPosPointNumber, devicePoint, "Point number");
       kivrequest::putByte(tx, kPosFirst, start, "Starting parameter");

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include "device/device_opcodes.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ struct KivUserDataRequests::DisplayTables {
 void KivUserDataRequests::ReadDisplayKinds(qint16 iKivType, int slotCount, int userPrograms, DisplayTables& t) {
   frame::Buffer tx{}, rx{};
   int rxLen = 0;
-  tx[frame::kPosOpcode] = kivrequest::kOpUserData;
+  tx[frame::kPosOpcode] = opcode::kUserData;
   tx[frame::kPosData] = kKindDisplaySlots;
   if (send(tx, 1, rx, rxLen) != 0) {
     warn(QStringLiteral("Read display info from device FAILED."));
@@ -116,7 +117,7 @@ void KivUserDataRequests::ReadDisplayHeads(int slotCount, DisplayTables& t) {
     if (t.kinds[j] == kNone) continue;
     frame::Buffer htx{}, hrx{};
     int rxLen = 0;
-    htx[frame::kPosOpcode] = kivrequest::kOpUserData;
+    htx[frame::kPosOpcode] = opcode::kUserData;
     htx[6] = kKindDisplayHead;
     htx[7] = static_cast<std::uint8_t>(j);
     if (send(htx, 6, hrx, rxLen) != 0) {
@@ -145,7 +146,7 @@ void KivUserDataRequests::ReadDisplayHeads(int slotCount, DisplayTables& t) {
 void KivUserDataRequests::ReadPointTypeKinds_960(std::vector<std::uint8_t>& table) {
   frame::Buffer ktx{}, krx{};
   int rxLen = 0;
-  ktx[frame::kPosOpcode] = kivrequest::kOpUserData;
+  ktx[frame::kPosOpcode] = opcode::kUserData;
   ktx[6] = kKindPointTypeKinds;
   ktx[7] = 0;
   ktx[8] = 240;

@@ -20,10 +20,10 @@
 #include "dictionary/user_display_tables.h"
 
 #include <algorithm>
+#include "device/device_opcodes.h"
 
 namespace {
 
-constexpr std::uint8_t kOpTemplateData = 123;
 constexpr std::uint8_t kKindPointTypeDefinition = 2;
 constexpr std::uint8_t kTemplatePointType = 21;
 constexpr int kParametersPerRequest = 7;
@@ -181,7 +181,7 @@ void KivUserDataRequests::ReadUserPointDef_230_452(ConfigDataStore& configData) 
       const int templateIndex = templateIndexOf(t);
       frame::Buffer tx{}, rx{};
       int rxLen = 0;
-      tx[frame::kPosOpcode] = kivrequest::kOpReadPoint;
+      tx[frame::kPosOpcode] = opcode::kReadPoint;
       tx[6] = kTemplatePointType;
       tx[7] = static_cast<std::uint8_t>(templateIndex);
       tx[8] = static_cast<std::uint8_t>(templateParameters);
@@ -211,7 +211,7 @@ void KivUserDataRequests::ReadUserPointDef_230_452(ConfigDataStore& configData) 
         status = QStringLiteral("Reading User Data Parameters for ") + description + QStringLiteral(" . . .");
         KivReadWriteSupport::UpdateStatusBar(status);
         frame::Buffer ptx{}, prx{};
-        ptx[frame::kPosOpcode] = kOpTemplateData;
+        ptx[frame::kPosOpcode] = opcode::kTemplateData;
         ptx[6] = static_cast<std::uint8_t>(templateIndex);
         ptx[7] = static_cast<std::uint8_t>(k);
         ptx[8] = static_cast<std::uint8_t>(n);
@@ -253,7 +253,7 @@ bool KivUserDataRequests::ReadUserPointDef_960(ConfigDataStore& configData) {
 
       auto request = [&](quint32 offset, frame::Buffer& rx, int& rxLen) {
         frame::Buffer tx{};
-        tx[frame::kPosOpcode] = kivrequest::kOpUserData;
+        tx[frame::kPosOpcode] = opcode::kUserData;
         tx[6] = kKindPointTypeDefinition;
         tx[7] = static_cast<std::uint8_t>(t);
         for (int b = 0; b < 4; ++b) tx[8 + b] = static_cast<std::uint8_t>((offset >> (8 * b)) & 0xFF);

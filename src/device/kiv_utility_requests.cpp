@@ -23,14 +23,13 @@
 #include "dictionary/config_reply_cache.h"
 
 #include <algorithm>
+#include "device/device_exchange.h"
+#include "device/device_opcodes.h"
 
 namespace KivReadWriteSupport {
 
 namespace {
 
-constexpr std::uint8_t kOpClock = 7;
-constexpr std::uint8_t kOpReadMemory = 148;
-constexpr std::uint8_t kOpOldStyleDisplay = 150;
 constexpr int kLinesPerReply = 3;
 constexpr int kEnhancedCommModule = 45;
 
@@ -63,7 +62,7 @@ qint16 ReadKivClock(ViewAccess& view, KivClock& clock) {
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
-    tx[frame::kPosOpcode] = kOpClock;
+    tx[frame::kPosOpcode] = opcode::kReadClock;
     tx[frame::kPosDataLength] = 0;
     const qint16 status = supported(configOf(&view).as<DeviceRequests>()).SendMessage(tx, frame::kHeaderSize, rx, rxLen);
     if (status != 0) return status;
@@ -77,13 +76,58 @@ qint16 ReadKivClock(ViewAccess& view, KivClock& clock) {
   }
 }
 
+qint16 SetKivClock(ViewAccess& view, const KivClock& clock, qint16* deviceError) {
+  QByteArray data;
+  for (int i = 0; i < 5; ++i) data.append(static_cast<char>(static_cast<std::uint8_t>(clock[static_cast<std::size_t>(i)])));
+  const qint16 kivType = view.KivType();
+  const qint16 year = clock[5];
+  if (devfamily::isFlagship(kivType)) {
+    data.append(static_cast<char>(year & 0xFF));
+    data.append(static_cast<char>((year >> 8) & 0xFF));
+  } else if (devfamily::isMidOrSmallSeries(kivType) || devfamily::isDistrictRegulator(kivType)) {
+    data.append(static_cast<char>(year % 100));
+    data.append(2, '\0');
+    data.append(static_cast<char>(year / 100));
+  } else {
+    data.append(static_cast<char>(year % 100));
+  }
+  const DeviceReply reply = exchange(supported(view.Config()->as<DeviceRequests>()), opcode::kSetClock, data);
+  if (deviceError) *deviceError = reply.result() == 255 ? static_cast<qint16>(reply.errorCode()) : 0;
+  return reply.result();
+}
+
+namespace {
+
+constexpr std::uint8_t kPortPointType = 95;
+constexpr std::uint8_t kPortOwnerParameter = 43;
+
+QByteArray portOwnerAddress(std::uint8_t portPoint) {
+  QByteArray data;
+  data.append(char(1));  // one parameter
+  data.append(static_cast<char>(kPortPointType));
+  data.append(static_cast<char>(portPoint));
+  data.append(static_cast<char>(kPortOwnerParameter));
+  return data;
+}
+}  // namespace
+
+DeviceReply WritePortOwner(DeviceRequests& device, std::uint8_t portPoint, std::uint8_t owner) {
+  QByteArray data = portOwnerAddress(portPoint);
+  data.append(static_cast<char>(owner));
+  return exchange(device, opcode::kWriteList, data);
+}
+
+DeviceReply ReadPortOwner(DeviceRequests& device, std::uint8_t portPoint) {
+  return exchange(device, opcode::kReadList, portOwnerAddress(portPoint));
+}
+
 bool ReadOldStyleDisplayFromKiv(ViewAccess& view, int displayNumber, OldStyleDisplayLines& lines) {
   try {
     ConfigSource& config = configOf(&view);
     for (int line = 0; line < 21; line += kLinesPerReply) {
       frame::Buffer tx{}, rx{};
       int rxLen = 0;
-      tx[frame::kPosOpcode] = kOpOldStyleDisplay;
+      tx[frame::kPosOpcode] = opcode::kOldStyleDisplay;
       tx[frame::kPosDataLength] = 3;
       kivrequest::putByte(tx, 6, displayNumber, "The display number");
       tx[7] = kLinesPerReply;
@@ -105,7 +149,7 @@ qint16 KivReadMemory(qint32 address, std::span<std::uint8_t> data, ViewAccess* v
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
-    tx[frame::kPosOpcode] = kOpReadMemory;
+    tx[frame::kPosOpcode] = opcode::kReadMemory;
     tx[frame::kPosDataLength] = 4;
     HexConversion::put_I4(tx, 6, static_cast<double>(address));
     const qint16 status = supported(configOf(view).as<DeviceRequests>()).SendMessage(tx, 10, rx, rxLen);
@@ -137,7 +181,7 @@ qint16 KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32
     }
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
-    tx[frame::kPosOpcode] = kivrequest::kOpWriteMemory;
+    tx[frame::kPosOpcode] = opcode::kWriteMemory;
     tx[frame::kPosDataLength] = static_cast<std::uint8_t>(count + 4);
     HexConversion::put_I4(tx, 6, static_cast<double>(address));
     std::copy_n(data.begin() + first, count, tx.begin() + 10);

@@ -4,6 +4,7 @@
 // older families with the wait until it answers again.
 #pragma once
 
+#include "device/device_exchange.h"
 #include "dictionary/config_source.h"
 
 #include <array>
@@ -26,6 +27,21 @@ constexpr qint16 kRequestFailed = -1;
 // 0 and the clock filled, or the request's non-zero status (the clock left as
 // it was), or kRequestFailed for a reply too short to hold a clock.
 qint16 ReadKivClock(ViewAccess& view, KivClock& clock);
+
+// Sets the device clock of `view` (opcode 8) to `clock` (a four-digit year),
+// the year laid out as the device's family keeps it: two bytes low first on
+// the flagship series, the two-digit year with the century three bytes on
+// for the small, mid and district regulator series, the two-digit year
+// alone on the others. The exchange's result (0 on success); `deviceError`,
+// where given, gets the code of an error reply (0 otherwise).
+qint16 SetKivClock(ViewAccess& view, const KivClock& clock, qint16* deviceError = nullptr);
+
+// The owner of a communication port of the flagship series (point type 95,
+// parameter 43 of the port's point `portPoint`): written alone in one
+// parameter list write (opcode 181), and read back alone (opcode 180), the
+// owner then being data byte 4 of the reply.
+DeviceReply WritePortOwner(DeviceRequests& device, std::uint8_t portPoint, std::uint8_t owner);
+DeviceReply ReadPortOwner(DeviceRequests& device, std::uint8_t portPoint);
 
 // True when all 21 lines were read; the lines read before a failed request stay.
 bool ReadOldStyleDisplayFromKiv(ViewAccess& view, int displayNumber, OldStyleDisplayLines& lines);

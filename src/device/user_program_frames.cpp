@@ -6,6 +6,7 @@
 
 #include "device/cls_kiv_request_support.h"
 #include "runtime/error.h"
+#include "device/device_opcodes.h"
 
 namespace userprogram {
 
@@ -32,7 +33,7 @@ int buildDisplayFrame(frame::Buffer& tx, std::uint8_t function, std::uint8_t dis
   const auto count = static_cast<int>(piece.size());
   if (count > 255 || frame::kHeaderSize + header + count > frame::kFrameSize - 2)
     throw rt::Error(rt::kInvalidArgument, QStringLiteral("A display piece of %1 bytes does not fit a request.").arg(count));
-  tx[frame::kPosOpcode] = kOpUserData;
+  tx[frame::kPosOpcode] = opcode::kUserData;
   tx[frame::kPosData] = function;
   tx[frame::kPosData + 1] = displayNumber;
   putLe32(tx, frame::kPosData + 2, total);
@@ -49,10 +50,34 @@ int buildRemoveDisplayFrame(frame::Buffer& tx, std::uint8_t displayNumber) {
 }
 
 int buildSlotRequest(frame::Buffer& tx, int slot) {
-  tx[frame::kPosOpcode] = kOpProgramSlot;
+  tx[frame::kPosOpcode] = opcode::kProgramSlot;
   kivrequest::putByte(tx, frame::kPosData, slot, "User program slot");
   tx[frame::kPosDataLength] = 1;
   return frame::kHeaderSize + 1;
+}
+
+qint16 sendDisplayPiece(DeviceRequests& device, std::uint8_t function, std::uint8_t displayNumber, quint32 total,
+                        quint32 offset, std::span<const std::uint8_t> piece, std::optional<std::uint8_t> ownerSlot) {
+  frame::Buffer tx{}, rx{};
+  int rxLen = 0;
+  const int length = buildDisplayFrame(tx, function, displayNumber, total, offset, piece, ownerSlot);
+  return device.SendMessage(tx, length, rx, rxLen);
+}
+
+qint16 sendRemoveDisplay(DeviceRequests& device, std::uint8_t displayNumber) {
+  frame::Buffer tx{}, rx{};
+  int rxLen = 0;
+  const int length = buildRemoveDisplayFrame(tx, displayNumber);
+  return device.SendMessage(tx, length, rx, rxLen);
+}
+
+qint16 requestSlot(DeviceRequests& device, int slot, std::optional<SlotInfo>& info) {
+  frame::Buffer tx{}, rx{};
+  int rxLen = 0;
+  const int length = buildSlotRequest(tx, slot);
+  const qint16 result = device.SendMessage(tx, length, rx, rxLen);
+  info = result == 0 ? readSlotReply(rx, rxLen) : std::nullopt;
+  return result;
 }
 
 std::optional<SlotInfo> readSlotReply(const frame::Buffer& rx, int rxLen) {

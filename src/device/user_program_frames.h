@@ -11,12 +11,11 @@
 #include <optional>
 #include <span>
 
+#include "device/device_requests.h"
 #include "link/frame.h"
+#include "device/device_opcodes.h"
 
 namespace userprogram {
-
-constexpr std::uint8_t kOpUserData = 100;
-constexpr std::uint8_t kOpProgramSlot = 124;
 // Opcode 100 functions: a display piece (a piece of length 0 at offset 0
 // with a total of 0 removes the display), and a display piece of a user
 // program, which carries the program's slot after the piece's length.
@@ -34,6 +33,10 @@ int buildDisplayFrame(frame::Buffer& tx, std::uint8_t function, std::uint8_t dis
                       quint32 offset, std::span<const std::uint8_t> piece, std::optional<std::uint8_t> ownerSlot);
 // The removal of display `displayNumber` (function 5, length 0).
 int buildRemoveDisplayFrame(frame::Buffer& tx, std::uint8_t displayNumber);
+// The two sent to the device: the exchange's result.
+qint16 sendDisplayPiece(DeviceRequests& device, std::uint8_t function, std::uint8_t displayNumber, quint32 total,
+                        quint32 offset, std::span<const std::uint8_t> piece, std::optional<std::uint8_t> ownerSlot);
+qint16 sendRemoveDisplay(DeviceRequests& device, std::uint8_t displayNumber);
 
 // What the device reports of one user program slot (opcode 124).
 struct SlotInfo {
@@ -57,5 +60,9 @@ int buildSlotRequest(frame::Buffer& tx, int slot);
 // data, as its length byte gives it and as it arrived, is shorter than the
 // fields.
 std::optional<SlotInfo> readSlotReply(const frame::Buffer& rx, int rxLen);
+
+// Asks the device for slot `slot`: the exchange's result, and in `info` the
+// slot's fields where the reply holds them all (none otherwise).
+qint16 requestSlot(DeviceRequests& device, int slot, std::optional<SlotInfo>& info);
 
 }  // namespace userprogram

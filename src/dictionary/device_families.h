@@ -39,12 +39,14 @@ constexpr qint16 kMarlix452 = 2;
 constexpr qint16 kKiv610 = 3;
 constexpr qint16 kMarlix523 = 4;
 constexpr qint16 kLattorRegulator = 12;
+constexpr qint16 kLattorLowPressure = 13;
 constexpr qint16 kMarlix452Mc = 16;
 constexpr qint16 kKiv610Mc = 18;
 constexpr bool isMarlix452(qint16 kivType) { return kivType == kMarlix452; }
 constexpr bool isKiv610Standard(qint16 kivType) { return kivType == kKiv610; }
 constexpr bool isMarlix523(qint16 kivType) { return kivType == kMarlix523; }
 constexpr bool isLattorRegulator(qint16 kivType) { return kivType == kLattorRegulator; }
+constexpr bool isLattorLowPressure(qint16 kivType) { return kivType == kLattorLowPressure; }
 constexpr bool isMarlix452Mc(qint16 kivType) { return kivType == kMarlix452Mc; }
 constexpr bool isKiv610Mc(qint16 kivType) { return kivType == kKiv610Mc; }
 // The Kiv610 (3) and its Measurement Canada variant (18).

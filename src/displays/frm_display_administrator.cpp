@@ -29,7 +29,6 @@
 #include "dictionary/user_display_tables.h"
 #include "displays/display_support.h"
 #include "link/hex_conversion.h"
-#include "link/frame.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "shell/tree_window.h"
@@ -37,6 +36,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "device/device_exchange.h"
 
 namespace {
 
@@ -44,7 +44,6 @@ constexpr int kSlotDisplayAdministrator = 92;
 constexpr qint16 kNoDisplay = 255;
 constexpr qint16 kOwnDisplay = 254;
 constexpr qint16 kFirstApplicationPointType = 239;
-constexpr std::uint8_t kOpUserData = 100;
 constexpr std::uint8_t kFlashSpace = 13;
 // The wait after a change on the devices that store their displays slowly.
 constexpr int kSettleMs = 5000;
@@ -450,16 +449,12 @@ void frmDisplayAdministrator::ReadFlashSpace() {
   } else if (t == 10) {
     DeviceRequests* device = config->as<DeviceRequests>();
     if (!device) return failed();
-    frame::Buffer tx{}, rx{};
-    int rxLen = 0;
-    tx[frame::kPosOpcode] = kOpUserData;
-    tx[frame::kPosDataLength] = 1;
-    tx[frame::kPosData] = kFlashSpace;
-    if (device->SendMessage(tx, 7, rx, rxLen) != 0) return failed();
+    const DeviceReply reply = exchange(*device, opcode::kUserData, QByteArray(1, static_cast<char>(kFlashSpace)));
+    if (!reply.answered()) return failed();
     // Both counts must lie inside the reply.
-    if (rxLen < 16 || frame::kPosData + rx[frame::kPosDataLength] < 16) return failed();
-    const double total = HexConversion::HexToUINT32(rx, 8).toDouble();
-    const double free = HexConversion::HexToUINT32(rx, 12).toDouble();
+    if (reply.received() < 16 || reply.promisedLength() < 10) return failed();
+    const double total = HexConversion::HexToUINT32(reply.buffer(), 2).toDouble();
+    const double free = HexConversion::HexToUINT32(reply.buffer(), 6).toDouble();
     mBytesUsed = total - free;
     mBytesFree = free;
   } else {

@@ -2,19 +2,16 @@
 #include "firmware/device_image_update.h"
 
 #include "app/clock.h"
-#include "device/cls_kiv_request_support.h"
 #include "device/device_requests.h"
-#include "link/frame.h"
 #include "runtime/error.h"
 #include "dictionary/view_access.h"
-#include "firmware/le_bytes.h"
+#include "device/le_bytes.h"
+#include "device/module_message_requests.h"
 
 namespace firmware {
 
 namespace {
 
-constexpr std::uint8_t kOpDeviceImage = 202;
-constexpr std::uint8_t kOpModule = 190;
 constexpr int kFnHeader = 2;
 constexpr int kFnData = 3;
 constexpr int kFnUpdate = 5;
@@ -63,17 +60,9 @@ DeviceImageRequests::DeviceImageRequests(std::shared_ptr<ViewAccess> view) : vie
 qint16 DeviceImageRequests::send(std::uint8_t opcode, const QByteArray& request, QByteArray* reply) {
   DeviceRequests* device = view_ ? view_->as<DeviceRequests>() : nullptr;
   if (!device) return static_cast<qint16>(rt::kObjectDoesNotSupport);
-  frame::Buffer tx{};
-  tx[frame::kPosOpcode] = opcode;
-  tx[frame::kPosDataLength] = static_cast<std::uint8_t>(request.size());
-  for (int i = 0; i < request.size(); ++i) tx[static_cast<std::size_t>(frame::kPosData + i)] = static_cast<std::uint8_t>(request[i]);
-  frame::Buffer rx{};
-  int rxLen = 0;
-  const qint16 result = device->SendMessage(tx, frame::kHeaderSize + static_cast<int>(request.size()), rx, rxLen);
-  if (result == 0 && reply) {
-    const int end = kivrequest::replyDataEnd(rx, rxLen);
-    *reply = QByteArray(reinterpret_cast<const char*>(rx.data()), end);
-  }
+  const DeviceReply answer = exchange(*device, opcode, request);
+  if (answer.answered() && reply) *reply = answer.frameBytes();
+  const qint16 result = answer.result();
   return result;
 }
 
@@ -81,7 +70,7 @@ std::optional<InstalledPage> DeviceImageRequests::installed(int type, int first)
   QByteArray r = imageRequest(kFnList, type);
   appendLe16(r, first);
   QByteArray reply;
-  if (send(kOpDeviceImage, r, &reply) != 0) return std::nullopt;
+  if (send(opcode::kDeviceImage, r, &reply) != 0) return std::nullopt;
   InstalledPage page;
   page.total = static_cast<int>(le(reply, 7, 2));
   const int count = static_cast<int>(le(reply, 9, 2));
@@ -109,7 +98,7 @@ bool DeviceImageRequests::SendImageHeader(int type, const QByteArray& block) {
   appendLe32(r, 0);
   r.append(static_cast<char>(block.size()));
   r.append(block);
-  return send(kOpDeviceImage, r) == 0;
+  return send(opcode::kDeviceImage, r) == 0;
 }
 
 bool DeviceImageRequests::SendImageData(int type, const QByteArray& image, const ImageUpdateHost& host, bool& cancelled) {
@@ -131,7 +120,7 @@ bool DeviceImageRequests::SendImageData(int type, const QByteArray& image, const
     r.append(static_cast<char>(b));
     r.append(static_cast<char>(block.size()));
     r.append(block);
-    if (send(kOpDeviceImage, r) != 0) return false;
+    if (send(opcode::kDeviceImage, r) != 0) return false;
     offset += static_cast<int>(block.size());
     if (host.progress) host.progress(offset, total);
   }
@@ -143,7 +132,7 @@ bool DeviceImageRequests::RequestDeviceUpdate(int type, quint32 id, const ImageU
   QByteArray r = imageRequest(kFnUpdate, type);
   r.append(static_cast<char>(kUnitByte));
   appendLe32(r, id);
-  if (send(kOpDeviceImage, r) != 0) return false;
+  if (send(opcode::kDeviceImage, r) != 0) return false;
   const QByteArray poll = imageRequest(kFnStatus, type);
   int status = 1;
   int unanswered = 0;
@@ -153,7 +142,7 @@ bool DeviceImageRequests::RequestDeviceUpdate(int type, quint32 id, const ImageU
     if (host.status) host.status(QStringLiteral("Waiting for device to update firmware..."));
     if (host.cancelRequested && host.cancelRequested()) return false;
     QByteArray reply;
-    if (send(kOpDeviceImage, poll, &reply) == 0 && reply.size() > 7) {
+    if (send(opcode::kDeviceImage, poll, &reply) == 0 && reply.size() > 7) {
       unanswered = 0;
       status = static_cast<quint8>(reply[7]);
       if (status == kUnitStopped0 || status == kUnitStopped3) return false;
@@ -167,13 +156,15 @@ bool DeviceImageRequests::RequestDeviceUpdate(int type, quint32 id, const ImageU
 
 std::optional<App485Info> DeviceImageRequests::app485Info(int slot) {
   QByteArray r;
-  r.append(static_cast<char>(2));
-  r.append(static_cast<char>(slot));
   r.append(static_cast<char>(164));
   r.append(static_cast<char>(1));
   r.append(static_cast<char>(0));
-  QByteArray reply;
-  if (send(kOpModule, r, &reply) != 0 || reply.size() <= 6 || static_cast<quint8>(reply[6]) != kModuleInfoReply) return std::nullopt;
+  DeviceRequests* device = view_ ? view_->as<DeviceRequests>() : nullptr;
+  if (!device) return std::nullopt;
+  const DeviceReply answer = modulemessage::sendToModule(*device, slot, r);
+  if (!answer.answered()) return std::nullopt;
+  const QByteArray reply = answer.frameBytes();
+  if (reply.size() <= 6 || static_cast<quint8>(reply[6]) != kModuleInfoReply) return std::nullopt;
   App485Info info;
   info.subtype = text(reply, 13, 20);
   info.version = text(reply, 33, 10).trimmed();

@@ -5,7 +5,6 @@
 #include "device/cls_kiv.h"
 #include "dictionary/config_reply_cache.h"
 #include "link/cls_comm.h"
-#include "link/frame.h"
 #include "link/frm_comm.h"
 #include "link/status_line.h"
 #include "runtime/error.h"
@@ -85,11 +84,9 @@ int reconnectAfterRestart(const std::shared_ptr<clsView>& view, const RestartPla
   for (int attempt = 0; attempt < plan.attempts && view; ++attempt) {
     if (host.dot) host.dot();
     clsKiv* kiv = view->as<clsKiv>();
-    frame::Buffer rx{};
-    int rxLen = 0;
     bool answered = false;
     try {
-      answered = kiv && kiv->ReadConfig(rx, rxLen, false) == 0;
+      answered = kiv && readConfigAnswer(*kiv, false) == 0;
     } catch (const rt::Error&) {
       answered = false;
     }

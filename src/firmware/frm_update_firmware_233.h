@@ -25,7 +25,7 @@
 #include "firmware/iec62591_update.h"
 #include "firmware/update_host.h"
 #include "formkit/control_arrays.h"
-#include "link/frame.h"
+#include "device/device_exchange.h"
 #include "ui/form.h"
 
 class clsView;
@@ -95,7 +95,7 @@ class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
   // image; true when the update ran to its closing box, whatever the outcome.
   bool UpdateModuleFirmware_230_LCD();
   // One LCD module request and its status polls; true when the module reported it done.
-  bool ExchangeModuleMessage_230_LCD(frame::Buffer& request, int length, frame::Buffer& reply, int& replyLength);
+  bool ExchangeModuleMessage_230_LCD(const QByteArray& request, DeviceReply& reply);
   // The Marlix 233's own modules (type 8 tabs 1 and 2) and a 237's pulse input module tab.
   bool UpdateModuleFirmware_233();
   bool IsValidModuleImage_233(const QString& path, qint16 expectedType);

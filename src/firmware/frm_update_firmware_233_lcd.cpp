@@ -15,7 +15,7 @@
 #include <algorithm>
 
 #include "app/clock.h"
-#include "firmware/lcd_module_messages.h"
+#include "device/lcd_module_messages.h"
 #include "firmware/small_image.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
@@ -47,10 +47,9 @@ struct frmUpdateFirmware_233::LcdUpdateRun {
   firmware::UpdateHost host;
 };
 
-bool frmUpdateFirmware_233::ExchangeModuleMessage_230_LCD(frame::Buffer& request, int length, frame::Buffer& reply,
-                                                          int& replyLength) {
+bool frmUpdateFirmware_233::ExchangeModuleMessage_230_LCD(const QByteArray& request, DeviceReply& reply) {
   if (!mParentView) throw rt::Error(rt::kObjectNotSet);
-  return firmware::exchangeLcdMessage(*mParentView, request, length, reply, replyLength);
+  return firmware::exchangeLcdMessage(*mParentView, request, reply);
 }
 
 // The image, the ticked rows and the person's confirmation; false (its
@@ -141,19 +140,17 @@ bool frmUpdateFirmware_233::lcdModuleSteps(LcdUpdateRun& run) {
     run.success = false;
     return false;
   };
-  frame::Buffer request{};
-  frame::Buffer reply{};
-  int replyLength = 0;
-  auto exchange = [&](int length) {
-    const bool done = ExchangeModuleMessage_230_LCD(request, length, reply, replyLength);
+  DeviceReply reply;
+  auto exchange = [&](const QByteArray& request) {
+    const bool done = ExchangeModuleMessage_230_LCD(request, reply);
     self.check();
     return done;
   };
   auto command = [&](firmware::LcdCommand code, const QString& sending) {
     setStatus(sending, QColor());
-    return exchange(firmware::lcdCommandRequest(request, code));
+    return exchange(firmware::lcdCommandRequest(code));
   };
-  auto inBootMode = [&] { return firmware::lcdInBootMode(reply, replyLength); };
+  auto inBootMode = [&] { return firmware::lcdInBootMode(reply); };
   using C = firmware::LcdCommand;
 
   if (!command(C::ReadBootMode, QStringLiteral("Sending Read-Module-Boot-Mode message...")))
@@ -174,7 +171,7 @@ bool frmUpdateFirmware_233::lcdModuleSteps(LcdUpdateRun& run) {
   quint32 address = run.address;
   for (qsizetype position = 0; position < run.image.size();) {
     const QByteArray block = run.image.mid(position, firmware::kLcdBlockBytes);
-    if (!exchange(firmware::lcdBlockRequest(request, address, block)))
+    if (!exchange(firmware::lcdBlockRequest(address, block)))
       return fail(QStringLiteral("Download Image File FAILED."));
     address += static_cast<quint32>(block.size());
     position += block.size();

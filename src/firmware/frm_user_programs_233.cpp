@@ -278,14 +278,11 @@ void frmUserPrograms_233::ClearProgramInformation() {
 frmUserPrograms_233::SlotRead frmUserPrograms_233::readSlot(int slot) {
   DeviceRequests* device = mParentView ? mParentView->as<DeviceRequests>() : nullptr;
   if (!device) return SlotRead::Failed;
-  frame::Buffer tx{}, rx{};
-  int rxLen = 0;
-  const int length = userprogram::buildSlotRequest(tx, slot);
-  const qint16 result = device->SendMessage(tx, length, rx, rxLen);
+  std::optional<userprogram::SlotInfo> info;
+  const qint16 result = userprogram::requestSlot(*device, slot, info);
   if (result == kExchangeErrorReply) return SlotRead::Unsupported;
   if (result != 0) return SlotRead::Failed;
   // The reply must hold every field before one is taken.
-  const std::optional<userprogram::SlotInfo> info = userprogram::readSlotReply(rx, rxLen);
   if (!info) return SlotRead::Failed;
   SlotInfo& s = mSlotInfo[static_cast<std::size_t>(slot)];
   s = SlotInfo{};

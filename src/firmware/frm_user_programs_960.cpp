@@ -1024,10 +1024,8 @@ int frmUserPrograms_960::DownloadUserProgram_960(const QString& path) {
   ui::FormRef<frmUserPrograms_960> self(this);
   std::shared_ptr<ViewAccess> view = mParentView;
   firmware::TransferHost host;
-  host.send = [view, self](frame::Buffer& tx, int txLen, frame::Buffer& rx, int& rxLen) -> qint16 {
-    DeviceRequests* d = self && view ? view->as<DeviceRequests>() : nullptr;
-    return d ? d->SendMessage(tx, txLen, rx, rxLen) : static_cast<qint16>(-2);
-  };
+  host.send = firmware::transferSender(
+      [view, self]() -> DeviceRequests* { return self && view ? view->as<DeviceRequests>() : nullptr; });
   host.cancelRequested = [this, self] { return !self || mCancelRequested; };
   host.progress = [this, self](int value, int maximum) {
     if (!self) return;

@@ -6,13 +6,11 @@
 
 #include "app/clock.h"
 #include "device/cls_kiv.h"
-#include "device/cls_kiv_request_support.h"
 #include "device/device_requests.h"
 #include "device/kiv_support_230.h"
 #include "device/kiv_support_960.h"
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
-#include "link/frame.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
@@ -20,16 +18,14 @@
 #include "ui/form.h"
 #include "ui/interaction.h"
 #include "views/views.h"
+#include "device/module_message_requests.h"
 
 namespace firmware {
 
 namespace {
 
-constexpr std::uint8_t kOpModule = 190;
-constexpr int kToModule = 2;
-constexpr int kAccepted = 3;
-// Reply byte 11: the first byte of the data read.
-constexpr int kReplyData = 11;
+// Reply data byte 5: the first byte of the data read.
+constexpr int kReplyData = 5;
 
 }  // namespace
 
@@ -47,21 +43,15 @@ IecReply sendIecModuleMessage(clsView& view, int slot, const IecModuleMessage& m
   IecReply reply;
   DeviceRequests* device = view.as<DeviceRequests>();
   if (!device) throw rt::Error(rt::kObjectDoesNotSupport);
-  frame::Buffer tx{};
-  tx[frame::kPosOpcode] = kOpModule;
-  tx[frame::kPosDataLength] = 5;
-  tx[frame::kPosData] = kToModule;
-  tx[frame::kPosData + 1] = static_cast<std::uint8_t>(slot);
-  tx[frame::kPosData + 2] = message.replyBytes;
-  tx[frame::kPosData + 3] = message.kind;
-  tx[frame::kPosData + 4] = message.item;
-  frame::Buffer rx{};
-  int rxLen = 0;
-  reply.sent = device->SendMessage(tx, frame::kHeaderSize + 5, rx, rxLen);
+  QByteArray body;
+  body.append(static_cast<char>(message.replyBytes));
+  body.append(static_cast<char>(message.kind));
+  body.append(static_cast<char>(message.item));
+  const DeviceReply answer = modulemessage::sendToModule(*device, slot, body);
+  reply.sent = answer.result();
   if (reply.sent != 0) return reply;
-  const int end = kivrequest::replyDataEnd(rx, rxLen);
-  reply.accepted = end > frame::kPosData && rx[frame::kPosData] == kAccepted;
-  if (end > kReplyData) reply.data = QByteArray(reinterpret_cast<const char*>(rx.data()) + kReplyData, end - kReplyData);
+  reply.accepted = modulemessage::accepted(answer);
+  if (answer.size() > kReplyData) reply.data = answer.data().mid(kReplyData);
   return reply;
 }
 

@@ -60,7 +60,7 @@ QString text(int status);
 
 // What one module message came back with.
 struct IecReply {
-  qint16 sent = -1;       // SendMessage's result, 0 when the exchange succeeded
+  qint16 sent = -1;       // the request's result, 0 when the exchange succeeded
   bool accepted = false;  // reply byte 6 is 3
   QByteArray data;        // the reply's bytes from byte 11 on
 };

@@ -1,22 +1,17 @@
 // The module boot loader's commands over the module pass-through.
 #include "firmware/module_boot_loader.h"
 
-#include "device/cls_kiv_request_support.h"
 #include "device/device_requests.h"
 #include "device/module_flash_guard.h"
 #include "dictionary/view_access.h"
-#include "firmware/le_bytes.h"
-#include "link/frame.h"
+#include "device/le_bytes.h"
 #include "runtime/error.h"
+#include "device/module_message_requests.h"
 
 namespace firmware {
 
 namespace {
 
-constexpr std::uint8_t kOpModule = 190;
-// Pass the command to the module of the slot.
-constexpr int kToModule = 2;
-constexpr int kAccepted = 3;
 // Module commands (the byte after the leading 0).
 constexpr int kEnterBoot = 13;
 constexpr int kExitBoot = 14;
@@ -60,21 +55,11 @@ bool ModuleBootLoader::send(const QByteArray& cmd, QByteArray* reply, qint16* re
     if (result) *result = static_cast<qint16>(rt::kObjectDoesNotSupport);
     return false;
   }
-  frame::Buffer tx{};
-  tx[frame::kPosOpcode] = kOpModule;
-  tx[frame::kPosDataLength] = static_cast<std::uint8_t>(cmd.size() + 2);
-  tx[frame::kPosData] = kToModule;
-  tx[frame::kPosData + 1] = static_cast<std::uint8_t>(slot_);
-  for (int i = 0; i < cmd.size(); ++i)
-    tx[static_cast<std::size_t>(frame::kPosData + 2 + i)] = static_cast<std::uint8_t>(cmd[i]);
-  frame::Buffer rx{};
-  int rxLen = 0;
-  const qint16 sent = device->SendMessage(tx, frame::kHeaderSize + 2 + static_cast<int>(cmd.size()), rx, rxLen);
-  if (result) *result = sent;
-  if (sent != 0) return false;
-  const int end = kivrequest::replyDataEnd(rx, rxLen);
-  if (reply) *reply = QByteArray(reinterpret_cast<const char*>(rx.data()), end);
-  return end > frame::kPosData && rx[frame::kPosData] == kAccepted;
+  const DeviceReply answer = modulemessage::sendToModule(*device, slot_, cmd);
+  if (result) *result = answer.result();
+  if (!answer.answered()) return false;
+  if (reply) *reply = answer.frameBytes();
+  return modulemessage::accepted(answer);
 }
 
 bool ModuleBootLoader::EnterBootMode() {

@@ -15,7 +15,6 @@
 #include <memory>
 
 #include "firmware/module_image_233.h"
-#include "link/frame.h"
 
 class ViewAccess;
 
@@ -37,9 +36,9 @@ class ModuleMessages233 {
   // The image of kind 0 boot, 1 vector, 2 main in blocks of up to 100 bytes;
   // true also when `cancelled` stopped it. Another kind sends nothing.
   bool SendModuleImage_233(int kind, const QByteArray& image);
-  // Sends the message of `length` bytes and polls; true when the module
+  // Sends the message (its data bytes) and polls; true when the module
   // reported done, its result byte in `result`.
-  bool ExchangeModuleMessage_233(frame::Buffer& message, int length, int& result);
+  bool ExchangeModuleMessage_233(const QByteArray& message, int& result);
 
  private:
   std::shared_ptr<ViewAccess> view_;

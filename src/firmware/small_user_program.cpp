@@ -170,12 +170,8 @@ void SmallUserProgramDownload::advance() {
   if (host_.progress) host_.progress(progress_, progressMax_);
 }
 
-bool SmallUserProgramDownload::sendFrame(frame::Buffer& tx, int length) {
-  DeviceRequests* device = host_.view ? host_.view->as<DeviceRequests>() : nullptr;
-  if (!device) return false;
-  frame::Buffer rx{};
-  int rxLen = 0;
-  return device->SendMessage(tx, length, rx, rxLen) == 0;
+DeviceRequests* SmallUserProgramDownload::device() const {
+  return host_.view ? host_.view->as<DeviceRequests>() : nullptr;
 }
 
 bool SmallUserProgramDownload::writeUpdatePoint(int parameter, qint64 value, const QString& failure) {
@@ -220,11 +216,12 @@ bool SmallUserProgramDownload::DownloadUserProgramDisplay(int ownerSlot, const Q
   const auto total = static_cast<quint32>(block.size());
   for (qint64 at = 0; at < block.size(); at += userprogram::kProgramDisplayChunk) {
     const auto count = static_cast<std::size_t>(std::min<qint64>(userprogram::kProgramDisplayChunk, block.size() - at));
-    frame::Buffer tx{};
-    const int length = userprogram::buildDisplayFrame(
-        tx, userprogram::kFunctionProgramDisplay, static_cast<std::uint8_t>(number & 0xFF), total,
-        static_cast<quint32>(at), std::span<const std::uint8_t>(bytes + at, count), static_cast<std::uint8_t>(ownerSlot));
-    if (!sendFrame(tx, length)) return failed(failure);
+    DeviceRequests* requests = device();
+    if (!requests || userprogram::sendDisplayPiece(*requests, userprogram::kFunctionProgramDisplay,
+                                                   static_cast<std::uint8_t>(number & 0xFF), total, static_cast<quint32>(at),
+                                                   std::span<const std::uint8_t>(bytes + at, count),
+                                                   static_cast<std::uint8_t>(ownerSlot)) != 0)
+      return failed(failure);
     ++displayPieces_;
     if (profile_.progressOverDisplays) advance();
   }
@@ -236,9 +233,9 @@ bool SmallUserProgramDownload::RemoveUserDisplay(int displayNumber) {
   if (profile_.removeWaitMs > 0) wait(profile_.removeWaitMs);
   const QString failure = QStringLiteral("Remove User Display ") + QString::number(displayNumber + 1) + QStringLiteral(" FAILED.");
   if (displayNumber < 0 || displayNumber > 255) return failed(failure);
-  frame::Buffer tx{};
-  const int length = userprogram::buildRemoveDisplayFrame(tx, static_cast<std::uint8_t>(displayNumber));
-  if (!sendFrame(tx, length)) return failed(failure);
+  DeviceRequests* requests = device();
+  if (!requests || userprogram::sendRemoveDisplay(*requests, static_cast<std::uint8_t>(displayNumber)) != 0)
+    return failed(failure);
   if (profile_.removedWaitMs > 0) wait(profile_.removedWaitMs);
   return true;
 }

@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "firmware/update_host.h"
-#include "link/frame.h"
+
+class DeviceRequests;
 
 namespace firmware {
 
@@ -132,7 +133,8 @@ class SmallUserProgramDownload {
     if (host_.wait) host_.wait(ms);
   }
   void advance();
-  bool sendFrame(frame::Buffer& tx, int length);
+  // The request interface of the download's device; none while no device answers.
+  DeviceRequests* device() const;
   bool writeUpdatePoint(int parameter, qint64 value, const QString& failure);
   int sendPass(const QByteArray& data, const Source& source);
   bool restartAnswered();

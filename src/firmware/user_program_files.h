@@ -1,10 +1,9 @@
 // The user program files of the flagship administrator and what the device
 // shows of a program slot: the status texts of a slot, the display numbers
 // a flagship program file (".elf", ".elf.gz", ".tar") carries, the header of
-// a Marlix 237 program (".bin") as the administrator shows it, and the
-// transfer of a flagship file into a slot (opcode 100, function 4): a name
-// request, then the file in requests of at most 219 bytes, each carrying the
-// handle the reply before it gave.
+// a Marlix 237 program (".bin") as the administrator shows it. The transfer
+// of a flagship file into a slot is a request of the device object
+// (device/user_program_transfer.h).
 #pragma once
 
 #include <QByteArray>
@@ -14,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "link/frame.h"
+#include "device/user_program_transfer.h"
 
 namespace firmware {
 
@@ -48,34 +47,5 @@ constexpr quint32 kUserProgramImage = 0xFFFF;
 constexpr quint32 kUserProgramImageSlot7 = 0xFFF8;
 // The header, or none when the file is too short to hold it.
 std::optional<UserProgramHeader230> readUserProgramHeader230(const QByteArray& file);
-
-// The transfer of a flagship program file.
-constexpr int kTransferFunction = 4;
-constexpr int kTransferChunk = 219;
-// The longest file name (without its folder) that fits the request buffer.
-constexpr int kLongestTransferName = frame::kFrameSize - 21;
-
-// One request of the transfer, its frame up to the CRC; the frame length is
-// count + 21.
-int buildTransferRequest(frame::Buffer& tx, int slotIndex, quint32 fileLength, quint32 handle, quint32 offset,
-                         const QByteArray& bytes);
-
-// What the transfer needs of its window and its device.
-struct TransferHost {
-  // One exchange: 0 when a valid reply came back (reply: its frame).
-  std::function<qint16(frame::Buffer& tx, int txLen, frame::Buffer& rx, int& rxLen)> send;
-  std::function<bool()> cancelRequested;
-  std::function<void(int value, int maximum)> progress;
-  std::function<void(const QString&)> status;
-  // A box of the transfer (exclamation).
-  std::function<void(const QString&)> warn;
-  // The fixed waits (200 ms after reading the file, 5000 ms after the last request).
-  std::function<void(int ms)> wait;
-};
-
-// Sends `file` under `name` into slot `slotIndex` (from 0): 0 done, 1
-// cancelled, 2 failed (with "Download User Program FAILED." or
-// "Download User Program CANCELLED." in a box).
-int DownloadUserProgram_960(TransferHost& host, const QByteArray& file, const QString& name, int slotIndex);
 
 }  // namespace firmware

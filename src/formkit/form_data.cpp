@@ -13,11 +13,10 @@
 #include "dictionary/options.h"
 #include "dictionary/parameter_values.h"
 #include "dictionary/tlp_text.h"
-#include "link/frame.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
-#include "device/device_requests.h"
+#include "device/kiv_utility_requests.h"
 #include "dictionary/feature_support.h"
 
 #include <QLocale>
@@ -548,46 +547,8 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
 }
 
 qint16 SetKivClock(ViewAccess& view, const KivClockRecord& clock, qint16* deviceError) {
-  frame::Buffer tx{};
-  frame::Buffer rx{};
-  int rxLen = 0;
-  tx[4] = 8;
-  tx[6] = static_cast<std::uint8_t>(clock.Seconds);
-  tx[7] = static_cast<std::uint8_t>(clock.Minutes);
-  tx[8] = static_cast<std::uint8_t>(clock.Hours);
-  tx[9] = static_cast<std::uint8_t>(clock.Day);
-  tx[10] = static_cast<std::uint8_t>(clock.Month);
-  int length = 0;
-  switch (view.KivType()) {
-    case 6:
-    case 11:
-    case 15:
-      tx[5] = 7;
-      tx[11] = static_cast<std::uint8_t>(clock.Year & 0xFF);
-      tx[12] = static_cast<std::uint8_t>((clock.Year >> 8) & 0xFF);
-      length = 13;
-      break;
-    case 4:
-    case 5:
-    case 8:
-    case 10:
-    case 12:
-    case 13:
-      tx[5] = 9;
-      tx[11] = static_cast<std::uint8_t>(clock.Year % 100);
-      tx[12] = 0;
-      tx[13] = 0;
-      tx[14] = static_cast<std::uint8_t>(clock.Year / 100);
-      length = 15;
-      break;
-    default:
-      tx[5] = 6;
-      tx[11] = static_cast<std::uint8_t>(clock.Year % 100);
-      length = 12;
-      break;
-  }
-  const qint16 result = supported(view.Config()->as<DeviceRequests>()).SendMessage(tx, length, rx, rxLen);
-  if (deviceError) *deviceError = result == 255 ? static_cast<qint16>(rx[6]) : 0;
+  const qint16 result = KivReadWriteSupport::SetKivClock(
+      view, {clock.Seconds, clock.Minutes, clock.Hours, clock.Day, clock.Month, clock.Year}, deviceError);
   Delay(1000);
   return result;
 }

@@ -37,7 +37,7 @@ bool GetFormData(BoundForm& form, FormDef& formDef);
 // itself failed (the Config object reports it).
 bool SaveFormData(BoundForm& form, FormDef& formDef);
 
-// The set-clock request (opcode 8) through the view's Config; waits one
+// The device clock set (KivReadWriteSupport::SetKivClock); waits one
 // second afterwards; the exchange result (0 on success).
 // `deviceError`, where given, gets the code of an error reply (0 otherwise).
 qint16 SetKivClock(ViewAccess& view, const KivClockRecord& clock, qint16* deviceError = nullptr);

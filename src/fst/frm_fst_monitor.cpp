@@ -44,12 +44,12 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <cmath>
+#include "device/device_exchange.h"
 
 namespace fstmonitor {
 
 // The code start pointers' read of the FST memory: 16 bytes from address
 // 212, the start pointers of FSTs 1 to 4 at data bytes 8 to 15.
-constexpr std::uint8_t kOpReadFstMemory = 163;
 constexpr int kPointersAddress = 212;
 constexpr int kPointersCount = 16;
 
@@ -517,23 +517,17 @@ qint32 frmFstMonitor::ReadCodeStartPointer(qint16 n) {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   DeviceRequests* device = config ? config->as<DeviceRequests>() : nullptr;
   if (!device) return failed();
-  frame::Buffer tx{}, rx{};
-  tx[frame::kPosOpcode] = fstmonitor::kOpReadFstMemory;
-  tx[frame::kPosDataLength] = 3;
   // The address low byte first, then the count.
-  tx[frame::kPosData] = fstmonitor::kPointersAddress & 0xFF;
-  tx[frame::kPosData + 1] = (fstmonitor::kPointersAddress >> 8) & 0xFF;
-  tx[frame::kPosData + 2] = fstmonitor::kPointersCount;
-  int rxLen = 0;
+  QByteArray request;
+  request.append(static_cast<char>(fstmonitor::kPointersAddress & 0xFF));
+  request.append(static_cast<char>((fstmonitor::kPointersAddress >> 8) & 0xFF));
+  request.append(static_cast<char>(fstmonitor::kPointersCount));
   ui::FormRef<frmFstMonitor> self(this);
-  const qint16 result = device->SendMessage(tx, frame::kPosData + 3, rx, rxLen);
+  const DeviceReply reply = exchange(*device, opcode::kReadFstMemory, request);
   if (!self) return 0;
-  if (result != 0) return failed();
+  if (!reply.answered()) return failed();
   // Only what the length byte promises and what arrived before the CRC counts.
-  const int promised = frame::kPosData + rx[frame::kPosDataLength];
-  const int arrived = std::min(rxLen, static_cast<int>(rx.size())) - 2;
-  const int end = std::max(static_cast<int>(frame::kPosData), std::min(promised, arrived));
-  const QByteArray data(reinterpret_cast<const char*>(rx.data()) + frame::kPosData, end - frame::kPosData);
+  const QByteArray data = reply.data();
   const std::optional<qint32> pointer = fstmonitor::startPointerOf(data, n);
   return pointer ? *pointer : failed();
 }

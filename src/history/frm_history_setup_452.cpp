@@ -22,11 +22,10 @@
 
 #include <QApplication>
 #include <QTableWidget>
+#include "device/history_point_requests.h"
 
 namespace {
 
-constexpr int kWriteLength = frame::kHeaderSize + 7;
-constexpr int kReadLength = frame::kHeaderSize + 4;
 
 QString parameterKey(int parameter) {
   return QString::number(frmHistorySetup_452::kHistoryPointType) + QLatin1Char('.') + QString::number(parameter);
@@ -238,32 +237,17 @@ bool frmHistorySetup_452::writeToDevice(int index, const Wanted& w) {
   // A point archiving nothing reads back with code 0.
   const int expectedCode = undefined ? 0 : w.code;
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    frame::Buffer tx{}, rx{};
-    int rxLen = 0;
-    tx[frame::kPosOpcode] = kOpHistoryPoint;
-    tx[frame::kPosDataLength] = 7;
-    tx[6] = 1;
-    tx[7] = static_cast<std::uint8_t>(place.Group);
-    tx[8] = static_cast<std::uint8_t>(place.IndexInGroup);
-    tx[9] = static_cast<std::uint8_t>(w.code);
-    tx[10] = static_cast<std::uint8_t>(w.pointType);
-    tx[11] = static_cast<std::uint8_t>(w.logical);
-    tx[12] = static_cast<std::uint8_t>(w.parameter);
-    if (requests->SendMessage(tx, kWriteLength, rx, rxLen) != 0) return false;
+    const auto group = static_cast<std::uint8_t>(place.Group);
+    const auto inGroup = static_cast<std::uint8_t>(place.IndexInGroup);
+    const historypoint::Setup setup{static_cast<std::uint8_t>(w.code), static_cast<std::uint8_t>(w.pointType),
+                                    static_cast<std::uint8_t>(w.logical), static_cast<std::uint8_t>(w.parameter)};
+    if (!historypoint::writeSetup(*requests, group, inGroup, setup).answered()) return false;
     FormFuncs::Delay(100);
-    frame::Buffer ask{};
-    ask[frame::kPosOpcode] = kOpHistoryPoint;
-    ask[frame::kPosDataLength] = 4;
-    ask[6] = 0;
-    ask[7] = static_cast<std::uint8_t>(place.Group);
-    ask[8] = static_cast<std::uint8_t>(place.IndexInGroup);
-    ask[9] = 0;
-    rx = {};
-    rxLen = 0;
-    if (requests->SendMessage(ask, kReadLength, rx, rxLen) != 0) return false;
+    const DeviceReply back = historypoint::readSetup(*requests, group, inGroup);
+    if (!back.answered()) return false;
     // A reply too short to hold the four values is no read-back.
-    if (rxLen >= 13 && rx[9] == expectedCode && rx[10] == w.pointType && rx[11] == w.logical &&
-        rx[12] == w.parameter)
+    if (back.received() >= 13 && back.at(3) == expectedCode && back.at(4) == w.pointType && back.at(5) == w.logical &&
+        back.at(6) == w.parameter)
       return true;
   }
   return false;

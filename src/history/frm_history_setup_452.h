@@ -19,7 +19,6 @@ class frmHistorySetup_452 : public HistoryPointGrid {
   static constexpr int kPointsPerGroup = 30;
   // A point is written and read back at most this often.
   static constexpr int kMaxAttempts = 6;
-  static constexpr std::uint8_t kOpHistoryPoint = 165;
 
   frmHistorySetup_452();
 

@@ -29,6 +29,7 @@
 #include <QFontMetrics>
 #include <QPointer>
 #include <cmath>
+#include "device/device_opcodes.h"
 
 using namespace KivReadWriteSupport;
 
@@ -42,8 +43,6 @@ constexpr int kTagBatch = 18;
 constexpr int kAreaPoints = 30;
 constexpr int kAreas = 3;
 constexpr qint16 kMeterPointType = 46;
-constexpr std::uint8_t kOpMinuteHistory = 126;
-constexpr std::uint8_t kOpMinMaxHistory = 105;
 constexpr int kMinuteIndexByte = 7;
 constexpr int kFirstMinuteValueByte = 8;
 constexpr int kMinMaxReplyBytes = 52;
@@ -387,7 +386,7 @@ bool frmHistoryDisplay_520::readMinuteHistory(const std::vector<int>& pointList)
   for (int k = 1; k <= n; ++k) {
     const HistoryPointSelectionRecord& r = chosen(pointList, k);
     locate(kivType, r.PointNumber);
-    const auto reply = HistoryRequest(*mParentView, kOpMinuteHistory, {static_cast<std::uint8_t>(r.PointNumber)});
+    const auto reply = HistoryRequest(*mParentView, opcode::kMinuteHistory, {static_cast<std::uint8_t>(r.PointNumber)});
     if (!self || askedToClose_) return true;
     if (!reply) return false;
     if (static_cast<int>(reply->size()) < kFirstMinuteValueByte + 4 * kMinuteEntries)
@@ -435,7 +434,7 @@ bool frmHistoryDisplay_520::readMinMaxHistory(const std::vector<int>& pointList)
     const HistoryLocation at = locate(kivType, r.PointNumber);
     std::vector<std::uint8_t> data{static_cast<std::uint8_t>(r.PointNumber)};
     if (usesHistoryRamAreas(kivType)) data = {static_cast<std::uint8_t>(at.area), static_cast<std::uint8_t>(at.point)};
-    const auto reply = HistoryRequest(*mParentView, kOpMinMaxHistory, data);
+    const auto reply = HistoryRequest(*mParentView, opcode::kMinMaxHistory, data);
     if (!self || askedToClose_) return true;
     if (!reply) return false;
     if (static_cast<int>(reply->size()) < kMinMaxReplyBytes)

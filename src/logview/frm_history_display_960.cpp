@@ -4,6 +4,7 @@
 #include "logview/frm_history_display_960.h"
 
 #include "app/clock.h"
+#include "device/device_exchange.h"
 #include "device/device_requests.h"
 #include "dictionary/config_source.h"
 #include "dictionary/device_identity.h"
@@ -320,21 +321,20 @@ bool frmHistoryDisplay_960::ReadPointHistory(int segment, qint16 t, int& c, cons
     for (int first = 1; first <= n && !stop;) {
       const int k = std::min(n - first + 1, historyread::kMostPointsPerRequest);
       const std::vector<std::uint8_t> group(list.begin() + first, list.begin() + first + k);
-      frame::Buffer tx{}, rx{};
-      int rxLen = 0;
-      const int txLen = historyread::blockRequest(tx, segment, t, block, group);
-      if (supported(config->as<DeviceRequests>()).SendMessage(tx, txLen, rx, rxLen) != 0) {
+      const DeviceReply reply =
+          exchange(supported(config->as<DeviceRequests>()), opcode::kHistory, historyread::blockRequest(segment, t, block, group));
+      if (!reply.answered()) {
         if (self) ui::msgBox(QStringLiteral("Read History from device FAILED."), ui::Buttons::OK, ui::Icon::None);
         return false;
       }
       if (!self) return false;
       const int entryBytes = 4 + 4 * k;
-      const int promised = frame::kPosData + rx[frame::kPosDataLength];
-      const int arrived = std::min(rxLen, frame::kFrameSize) - 2;
-      if (std::min(promised, arrived) < historyread::kFirstEntryByte + m * entryBytes) {
+      if (reply.size() < historyread::kFirstEntryByte + m * entryBytes) {
         ui::msgBox(QStringLiteral("Read History from device FAILED."), ui::Buttons::OK, ui::Icon::None);
         return false;
       }
+      const QByteArray data = reply.data();
+      const auto* rx = reinterpret_cast<const std::uint8_t*>(data.constData());
       int row = r;
       for (int e = m - 1; e >= 0; --e) {
         const int at = historyread::kFirstEntryByte + e * entryBytes;

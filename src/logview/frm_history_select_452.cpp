@@ -23,6 +23,7 @@
 
 #include <QTreeWidget>
 #include <vector>
+#include "device/history_point_requests.h"
 
 namespace {
 
@@ -32,10 +33,9 @@ const QString kConfigFailed = QStringLiteral("Read history point configuration F
 const QString kTagsFailed = QStringLiteral("Read history point tags FAILED");
 const QString kNoTag = QStringLiteral("No Tag");
 
-// Data bytes of the configuration request: read, area, from position 0.
-constexpr int kRequestLength = frame::kHeaderSize + 4;
-constexpr int kPosCount = frame::kPosData + 2;
-constexpr int kPosEntries = frame::kPosData + 3;
+// The area's count and its entries in the reply's data.
+constexpr int kPosCount = 2;
+constexpr int kPosEntries = 3;
 constexpr int kEntryBytes = 4;
 
 // A reply the read cannot take: the read fails with its own message.
@@ -181,17 +181,13 @@ bool frmHistorySelect_452::GetHistoryCfgFromKiv() {
     int k = 0;
     Waiting waiting;
     for (int a = 0; a < areas; ++a) {
-      frame::Buffer tx{}, rx{};
-      int rxLen = 0;
-      tx[frame::kPosOpcode] = kOpHistoryPoints;
-      tx[frame::kPosDataLength] = 4;
-      tx[frame::kPosData + 1] = static_cast<std::uint8_t>(a);
-      if (requests->SendMessage(tx, kRequestLength, rx, rxLen) != 0 || !self) {
+      const DeviceReply reply = historypoint::readSetup(*requests, static_cast<std::uint8_t>(a), 0);
+      if (!reply.answered() || !self) {
         if (self) ui::msgBox(kConfigFailed, ui::Buttons::OK, ui::Icon::Warning);
         return fail();
       }
-      const int end = kivrequest::replyDataEnd(rx, rxLen);
-      const int n = end > kPosCount ? rx[kPosCount] : -1;
+      const int end = reply.size();
+      const int n = end > kPosCount ? reply.at(kPosCount) : -1;
       try {
         // The count and every entry must lie within the reply, every
         // position within the area and the device's points, every slot
@@ -199,9 +195,8 @@ bool frmHistorySelect_452::GetHistoryCfgFromKiv() {
         if (n < 0 || kPosEntries + kEntryBytes * n > end || n > kPointsPerArea) throw Refused{};
         for (int j = 0; j < n; ++j) {
           const int at = kPosEntries + kEntryBytes * j;
-          const qint16 code = rx[static_cast<size_t>(at)];
-          const int t = rx[static_cast<size_t>(at + 1)], l = rx[static_cast<size_t>(at + 2)],
-                    p = rx[static_cast<size_t>(at + 3)];
+          const qint16 code = reply.at(at);
+          const int t = reply.at(at + 1), l = reply.at(at + 2), p = reply.at(at + 3);
           if (code == 0 || (t == 0 && l == 0 && p == 0)) continue;
           const int point = a * kPointsPerArea + j;
           if (point >= numPoints || k >= kMaxHistoryPointsPerSegment) throw Refused{};

@@ -29,7 +29,6 @@ class frmHistorySelect_452 : public ui::Form {
   static constexpr int kPointsPerArea = 30;
   // A tag request carries at most this many points, all of one area.
   static constexpr int kTagsPerRequest = 18;
-  static constexpr std::uint8_t kOpHistoryPoints = 165;
   // The option buttons, by index.
   enum HistoryOption { kMinute = 0, kHour = 1, kDay = 2, kMinMax = 3, kFst = 4 };
 

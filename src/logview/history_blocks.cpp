@@ -13,7 +13,6 @@ namespace historyread {
 
 namespace {
 
-constexpr std::uint8_t kOpHistory = 139;
 constexpr std::uint8_t kCommandBlock = 1;
 
 }  // namespace
@@ -31,21 +30,19 @@ std::vector<Block> blocksOf(qint32 entries, qint32 index, int points) {
   return out;
 }
 
-int blockRequest(frame::Buffer& tx, int segment, int historyType, const Block& block,
-                 const std::vector<std::uint8_t>& points) {
+QByteArray blockRequest(int segment, int historyType, const Block& block, const std::vector<std::uint8_t>& points) {
   const int k = static_cast<int>(points.size());
-  tx[frame::kPosOpcode] = kOpHistory;
-  tx[frame::kPosDataLength] = static_cast<std::uint8_t>(k + 8);
-  tx[6] = kCommandBlock;
-  tx[7] = static_cast<std::uint8_t>(segment);
-  tx[8] = static_cast<std::uint8_t>(block.start & 0xFF);
-  tx[9] = static_cast<std::uint8_t>((block.start >> 8) & 0xFF);
-  tx[10] = static_cast<std::uint8_t>(historyType);
-  tx[11] = static_cast<std::uint8_t>(block.entries);
-  tx[12] = 1;
-  tx[13] = static_cast<std::uint8_t>(k);
-  for (int j = 0; j < k; ++j) tx[static_cast<std::size_t>(14 + j)] = points[static_cast<std::size_t>(j)];
-  return k + 14;
+  QByteArray data;
+  data.append(static_cast<char>(kCommandBlock));
+  data.append(static_cast<char>(segment));
+  data.append(static_cast<char>(block.start & 0xFF));
+  data.append(static_cast<char>((block.start >> 8) & 0xFF));
+  data.append(static_cast<char>(historyType));
+  data.append(static_cast<char>(block.entries));
+  data.append('\1');
+  data.append(static_cast<char>(k));
+  for (std::uint8_t p : points) data.append(static_cast<char>(p));
+  return data;
 }
 
 QString stampText(qint64 secondsSince1970) {

@@ -5,8 +5,7 @@
 // group of up to 59 points. Also the texts of the values.
 #pragma once
 
-#include "link/frame.h"
-
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -16,8 +15,8 @@ namespace historyread {
 // Points one request asks for at most, and the entry bytes a reply holds at most.
 inline constexpr int kMostPointsPerRequest = 59;
 inline constexpr int kMostEntryBytes = 240;
-// Where a reply's first entry starts.
-inline constexpr int kFirstEntryByte = 13;
+// Where a reply's first entry starts among its data bytes.
+inline constexpr int kFirstEntryByte = 7;
 
 struct Block {
   qint32 start = 0;  // the index of the block's first (oldest) entry
@@ -33,10 +32,9 @@ int blockSize(int points, qint32 entries);
 // empty log or an index outside it.
 std::vector<Block> blocksOf(qint32 entries, qint32 index, int points);
 
-// The request for `block` of log `historyType` of `segment` for `points`
-// (1 to 59 point numbers); the length to send is returned.
-int blockRequest(frame::Buffer& tx, int segment, int historyType, const Block& block,
-                 const std::vector<std::uint8_t>& points);
+// The data bytes of the request (opcode 139) for `block` of log
+// `historyType` of `segment` for `points` (1 to 59 point numbers).
+QByteArray blockRequest(int segment, int historyType, const Block& block, const std::vector<std::uint8_t>& points);
 
 // The text of a value read for a point of `archiveType`: a time for the time
 // types 2 and 67, else the single-precision value as "0.0000" (the number

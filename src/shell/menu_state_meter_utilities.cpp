@@ -78,9 +78,9 @@ const std::vector<Row>& meterOfLattor() {
       {{}, nullptr, nullptr, {caption(top, "&Lattor"), hide(meter(0)), hide(meter(1)), hide(meter(3)),
                               hide(meter(4)), hide(meter(5)), hide(meter(6)), hide(meter(7)), hide(meter(8)),
                               disable(button(27)), disable(button(28)), disable(button(29))}},
-      {{Views::Any, {12}}, nullptr, nullptr, {show(meter(9)), enable(meter(9)), show(meter(10)), enable(meter(10)),
+      {{Views::Any, devfamily::isLattorRegulator}, nullptr, nullptr, {show(meter(9)), enable(meter(9)), show(meter(10)), enable(meter(10)),
                                               show(meter(11)), enable(meter(11)), hide(meter(12)), hide(meter(13))}},
-      {{Views::Any, {13}}, nullptr, nullptr, {show(meter(12)), enable(meter(12)), show(meter(13)),
+      {{Views::Any, devfamily::isLattorLowPressure}, nullptr, nullptr, {show(meter(12)), enable(meter(12)), show(meter(13)),
                                               enable(meter(13)), hide(meter(9)), hide(meter(10)), hide(meter(11))}},
       {{}, nullptr, nullptr, {hide(meter(2))}},
   };
@@ -118,7 +118,7 @@ const std::vector<Row>& meterOfRuns() {
                               disable(meter(3)), show(meter(6)), hide(meter(5)), show(meter(7)), hide(meter(8)),
                               disable(meter(8))}},
       {{}, nullptr, nullptr, {hide(button(27)), show(button(28)), show(button(29))}},
-      {{Views::Any, {2, 3, 16, 18}}, nullptr, hasPoints<41>, {show(meter(8)), enabledBy(meter(8))}},
+      {{Views::Any, devfamily::isSingleBoxOrKiv610}, nullptr, hasPoints<41>, {show(meter(8)), enabledBy(meter(8))}},
       {{}, nullptr, hasPoints<7>, {enabledBy(meter(1)), enabledBy(meter(4)), enabledBy(meter(7)),
                                    enabledBy(meter(6)), enabledBy(button(28)), enabledBy(button(29))}},
       {{Views::NotOnline}, nullptr, nullptr, {disable(meter(4)), disable(meter(7)), disable(button(29))}},
@@ -150,45 +150,45 @@ const std::vector<Row>& utilitiesRows() {
                               hide(util(15)), disable(util(15)), hide(util(16)), disable(util(16))}},
       // Convert EFM File: not for the PV4400.
       {{}, nullptr, nullptr, {show(util(5)), enable(util(5))}},
-      {{Views::Any, {11}}, nullptr, nullptr, {hide(util(5)), disable(util(5))}},
+      {{Views::Any, devfamily::isPv4400}, nullptr, nullptr, {hide(util(5)), disable(util(5))}},
       // User programs; on the Lattor regulator its time-of-day profiles.
       {{}, nullptr, nullptr, {show(util(6))}},
-      {{Views::Any, {4, 5, 13}}, nullptr, nullptr, {hide(util(6))}},
-      {{Views::Any, {12}}, nullptr, nullptr, {caption(util(6), "&Download TOD Profiles")}},
-      {{Views::Online, {12}}, nullptr, nullptr, {enable(util(6))}},
+      {{Views::Any, midSeriesOrLowPressure}, nullptr, nullptr, {hide(util(6))}},
+      {{Views::Any, devfamily::isLattorRegulator}, nullptr, nullptr, {caption(util(6), "&Download TOD Profiles")}},
+      {{Views::Online, devfamily::isLattorRegulator}, nullptr, nullptr, {enable(util(6))}},
       {{}, nullptr, nullptr, {hide(util(10))}},
-      {{Views::Any, {2, 3, 6, 10, 11, 15, 16, 18}}, nullptr, nullptr, {show(util(10))}},
+      {{Views::Any, singleBoxKiv610FlagshipOrMarlix237}, nullptr, nullptr, {show(util(10))}},
       // The Marlix 237.
-      {{Views::OnlineOrUpdating, {10}}, nullptr, nullptr, {{util(0), Prop::Enabled, Set::Firmware}}},
-      {{Views::Online, {10}}, nullptr, nullptr, {enable(util(6))}},
-      {{Views::Any, {10}, "1.20"}, nullptr, nullptr, {show(util(15))}},
-      {{Views::Online, {10}, "1.20"}, nullptr, nullptr, {enable(util(15))}},
+      {{Views::OnlineOrUpdating, devfamily::isMarlix237}, nullptr, nullptr, {{util(0), Prop::Enabled, Set::Firmware}}},
+      {{Views::Online, devfamily::isMarlix237}, nullptr, nullptr, {enable(util(6))}},
+      {{Views::Any, devfamily::isMarlix237, "1.20"}, nullptr, nullptr, {show(util(15))}},
+      {{Views::Online, devfamily::isMarlix237, "1.20"}, nullptr, nullptr, {enable(util(15))}},
       // The Marlix 233 and 234.
-      {{Views::Online, {8}}, nullptr, nullptr, {{util(0), Prop::Enabled, Set::Firmware}}},
-      {{Views::Online, {8}, "1.10"}, nullptr, nullptr, {enable(util(6))}},
-      {{Views::Online, {8}, "2.00"}, nullptr, subtype234, {shownIf(util(2)), enabledIf(util(2))}},
-      {{Views::Online, {8}}, nullptr, nullptr, {enable(util(1)), show(util(1))}},
+      {{Views::Online, devfamily::isMarlix233}, nullptr, nullptr, {{util(0), Prop::Enabled, Set::Firmware}}},
+      {{Views::Online, devfamily::isMarlix233, "1.10"}, nullptr, nullptr, {enable(util(6))}},
+      {{Views::Online, devfamily::isMarlix233, "2.00"}, nullptr, subtype234, {shownIf(util(2)), enabledIf(util(2))}},
+      {{Views::Online, devfamily::isMarlix233}, nullptr, nullptr, {enable(util(1)), show(util(1))}},
       // The Marlix 452 and the Kiv610: no firmware update of Measurement Canada firmware.
-      {{Views::Online, {2, 3, 16, 18}}, nullptr, notMeasurementCanada,
+      {{Views::Online, devfamily::isSingleBoxOrKiv610}, nullptr, notMeasurementCanada,
        {{util(0), Prop::Enabled, Set::FirmwareWhenTest}}},
-      {{Views::Online, {2, 3, 16, 18}}, nullptr, nullptr, {enable(util(6))}},
+      {{Views::Online, devfamily::isSingleBoxOrKiv610}, nullptr, nullptr, {enable(util(6))}},
       // The Marlix 523 and 524.
-      {{Views::Online, devfamily::kMidSeriesTypes}, nullptr, nullptr, {{util(0), Prop::Enabled, Set::Firmware}}},
+      {{Views::Online, devfamily::isMidSeries}, nullptr, nullptr, {{util(0), Prop::Enabled, Set::Firmware}}},
       // The flagship series.
-      {{Views::Online, {6}, "1.20"}, nullptr, nullptr, {enable(util(6))}},
-      {{Views::Online, {11, 15}}, nullptr, nullptr, {enable(util(6))}},
-      {{Views::OnlineOrUpdating, devfamily::kFlagshipTypes}, nullptr, nullptr, {{util(0), Prop::Enabled, Set::Firmware}}},
-      {{Views::Online, {6}, "2.02"}, nullptr, nullptr, {show(util(15)), enable(util(15))}},
-      {{Views::Online, {11, 15}}, nullptr, nullptr, {show(util(15)), enable(util(15))}},
-      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, nullptr, {show(util(12))}},
-      {{Views::Config, {6}, "1.50"}, nullptr, keypadEditorOpen,
+      {{Views::Online, devfamily::isKiv960, "1.20"}, nullptr, nullptr, {enable(util(6))}},
+      {{Views::Online, devfamily::hasWmEventLog}, nullptr, nullptr, {enable(util(6))}},
+      {{Views::OnlineOrUpdating, devfamily::isFlagship}, nullptr, nullptr, {{util(0), Prop::Enabled, Set::Firmware}}},
+      {{Views::Online, devfamily::isKiv960, "2.02"}, nullptr, nullptr, {show(util(15)), enable(util(15))}},
+      {{Views::Online, devfamily::hasWmEventLog}, nullptr, nullptr, {show(util(15)), enable(util(15))}},
+      {{Views::Config, devfamily::isFlagship}, nullptr, nullptr, {show(util(12))}},
+      {{Views::Config, devfamily::isKiv960, "1.50"}, nullptr, keypadEditorOpen,
        {{util(12), Prop::Caption, Set::IfTest, "&Keypad Display Editor (Running)", "&Keypad Display Editor"},
         {util(12), Prop::Enabled, Set::UnlessTest}}},
-      {{Views::Config, {15}}, nullptr, keypadEditorOpen,
+      {{Views::Config, devfamily::isKiv960L}, nullptr, keypadEditorOpen,
        {{util(12), Prop::Caption, Set::IfTest, "&Keypad Display Editor (Running)", "&Keypad Display Editor"},
         {util(12), Prop::Enabled, Set::UnlessTest}}},
       // Weights and measures lock of the Kiv960L.
-      {{Views::Online, {15}}, nullptr, nullptr, {show(util(16)), enable(util(16))}},
+      {{Views::Online, devfamily::isKiv960L}, nullptr, nullptr, {show(util(16)), enable(util(16))}},
       // The editors and the calibration values. An open FST editor keeps its
       // item's state; without FST points the item keeps its state too.
       {{Views::Config}, hasPoints<16>, fstEditorOpen,
@@ -199,7 +199,7 @@ const std::vector<Row>& utilitiesRows() {
       {{Views::Config}, nullptr, hasPoints<40>, {enabledIf(util(10))}},
       {{Views::Config}, nullptr, hasPoints<106>, {shownIf(util(9)), enabledIf(util(9))}},
       {{Views::Config}, nullptr, nullptr, {enable(util(14)), show(util(14))}},
-      {{Views::Config, {11}}, nullptr, nullptr, {disable(util(14)), hide(util(14))}},
+      {{Views::Config, devfamily::isPv4400}, nullptr, nullptr, {disable(util(14)), hide(util(14))}},
       {{Views::Config}, nullptr, nullptr, {enable(util(13))}},
       {{Views::Other}, nullptr, nullptr, {disable(util(11)), disable(button(32)), disable(util(8)),
                                           disable(util(10)), disable(util(9)), disable(util(13)),
@@ -215,12 +215,12 @@ const std::vector<Row>& utilitiesRows() {
 }  // namespace
 
 void meterMenus(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
-  if (f.kivType == 11) {
+  if (devfamily::isPv4400(f.kivType)) {
     applyRows(w, f, steps, meterWithoutMenu());
   } else if (f.configView()) {
-    if (oneOf(f.kivType, {12, 13}))
+    if (devfamily::isDistrictRegulator(f.kivType))
       applyRows(w, f, steps, meterOfLattor());
-    else if (oneOf(f.kivType, {6, 15}))
+    else if (devfamily::isKiv960Line(f.kivType))
       applyRows(w, f, steps, meterOfStations());
     else
       applyRows(w, f, steps, meterOfRuns());
@@ -229,7 +229,7 @@ void meterMenus(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
   }
   // The Kiv960L names its menu for the gas meters, by its view's own kind
   // (a device waiting for its firmware counts as online); not on a report.
-  if (f.kivType == 15)
+  if (devfamily::isKiv960L(f.kivType))
     steps.step([&] {
       const std::shared_ptr<clsView> active = gViews().ActiveView();
       if (active && active->ViewType() == 9) return;

@@ -82,7 +82,7 @@ void connectState(mdiVantrel& w, ViewFacts& f, const PassSteps& steps) {
   });
   // A device that waits for its firmware counts as no usable view from here
   // on; the connect toggle keeps its online state.
-  if (online && oneOf(f.kivType, {6, 10, 11, 15})) {
+  if (online && devfamily::isFlagshipOrMarlix237(f.kivType)) {
     const bool updating = steps.test([&] {
       ConfigDataStore* d = f.data();
       return d && supported(d->as<DeviceLinkFacts>()).InFirmwareUpdateMode();
@@ -119,7 +119,7 @@ void viewSubmenus(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
     ui::MenuItem& parent = w.menu(QStringLiteral("mnuView")).item(5);
     ui::Menu& transactions = w.menu(QStringLiteral("mnuViewTransactionHistory"));
     if (online) {
-      const bool liquid = f.kivType == 15;
+      const bool liquid = devfamily::isKiv960L(f.kivType);
       const bool reads = liquid && f.atLeast("1.30");
       set(parent, liquid, reads);
       transactions.item(2).setEnabled(liquid);
@@ -151,11 +151,11 @@ void viewSubmenus(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
     });
     if (online) steps.step([&] { w.menu(QStringLiteral("mnuViewAuditLog")).item(1).setEnabled(true); });
   };
-  if (oneOf(f.kivType, {11, 15})) {
+  if (devfamily::hasWmEventLog(f.kivType)) {
     if (steps.test([&] { return numEventsWm(f) > 0; })) showAuditLog(QStringLiteral("&Weights && Measures Events"));
-  } else if (f.kivType == 6) {
+  } else if (devfamily::isKiv960(f.kivType)) {
     steps.step([&] { w.menu(QStringLiteral("mnuView")).item(8).setVisible(false); });
-  } else if (oneOf(f.kivType, {10, 16, 17, 18})) {
+  } else if (devfamily::isMarlix237(f.kivType) || devfamily::isMeasurementCanadaRange(f.kivType)) {
     if (steps.test([&] { return isMeasurementCanada(f) && numEventsMc(f) > 0; }))
       showAuditLog(QStringLiteral("Audit &Log"));
   } else {
@@ -181,10 +181,11 @@ void viewSubmenus(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
       display.item(4).setEnabled(true);
     }
     if (!online) return;
-    if ((f.kivType == 6 && f.atLeast("1.22")) || (f.kivType == 8 && f.atLeast("2.11")) ||
-        oneOf(f.kivType, {10, 11, 15}))
+    if ((devfamily::isKiv960(f.kivType) && f.atLeast("1.22")) ||
+        (devfamily::isMarlix233(f.kivType) && f.atLeast("2.11")) || devfamily::isMarlix237(f.kivType) ||
+        devfamily::hasWmEventLog(f.kivType))
       set(display.item(5), true, true);
-    if (oneOf(f.kivType, {2, 3, 16, 18})) {
+    if (devfamily::isSingleBoxOrKiv610(f.kivType)) {
       set(display.item(2), true, true);
       set(display.item(3), true, true);
       w.Toolbar().Buttons(14).setEnabled(true);
@@ -202,13 +203,15 @@ void deviceMenu(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
     kiv.item(8).setVisible(false);
     for (int b : {24, 25, 26}) bar.Buttons(b).setEnabled(false);
     if (f.online()) {
-      const bool collects = f.kivType != 11;
+      const bool collects = !devfamily::isPv4400(f.kivType);
       set(kiv.item(4), collects, collects);
       for (int i : {5, 7, 9, 10}) kiv.item(i).setEnabled(true);
       // Every family with a security screen, the Measurement Canada 452 and 610 included.
       kiv.item(6).setEnabled(oneOf(f.kivType, {2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 15, 16, 18}));
       for (int b : {24, 25, 26}) bar.Buttons(b).setEnabled(true);
-      if (oneOf(f.kivType, {2, 3, 4, 5, 8, 10, 12, 13, 16, 18})) set(kiv.item(8), true, true);
+      if (devfamily::isSingleBoxOrKiv610(f.kivType) || devfamily::isMidOrSmallSeries(f.kivType) ||
+          devfamily::isDistrictRegulator(f.kivType))
+        set(kiv.item(8), true, true);
     } else if (f.viewType == 2 || f.viewType == 3) {
       kiv.item(7).setEnabled(true);
       kiv.item(9).setEnabled(true);
@@ -217,7 +220,7 @@ void deviceMenu(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
       // screen needs the device's session key and logon mode.
       kiv.item(6).setEnabled(oneOf(f.kivType, {2, 3, 4, 5, 8, 10, 12, 13, 16, 18}));
       bar.Buttons(24).setEnabled(true);
-      const bool clock = !oneOf(f.kivType, {2, 3, 16, 18});
+      const bool clock = !devfamily::isSingleBoxOrKiv610(f.kivType);
       kiv.item(5).setEnabled(clock);
       bar.Buttons(26).setEnabled(clock);
       if (devfamily::isSmallSeries(f.kivType)) {

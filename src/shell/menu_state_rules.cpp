@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "dictionary/config_data_store.h"
+#include "dictionary/device_families.h"
 #include "dictionary/form_ops.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
@@ -66,13 +67,26 @@ bool viewsMatch(Views views, const ViewFacts& f) {
   return false;
 }
 
+}  // namespace
+
+bool midSeriesOrMarlix233(qint16 t) { return devfamily::isMidSeries(t) || devfamily::isMarlix233(t); }
+bool midSeriesOrLowPressure(qint16 t) { return devfamily::isMidSeries(t) || devfamily::isLattorLowPressure(t); }
+bool midSeriesFlagshipOrRegulator(qint16 t) {
+  return devfamily::isMidSeries(t) || devfamily::isFlagship(t) || devfamily::isDistrictRegulator(t);
+}
+bool singleBoxKiv610OrRegulator(qint16 t) { return devfamily::isSingleBoxOrKiv610(t) || devfamily::isDistrictRegulator(t); }
+bool singleBoxKiv610FlagshipOrMarlix237(qint16 t) {
+  return devfamily::isSingleBoxOrKiv610(t) || devfamily::isFlagshipOrMarlix237(t);
+}
+bool marlix452MidMarlix233OrRegulator(qint16 t) {
+  return devfamily::isMarlix452(t) || midSeriesOrMarlix233(t) || devfamily::isDistrictRegulator(t);
+}
+
+namespace {
+
 bool applies(const When& when, const ViewFacts& f) {
   if (!viewsMatch(when.views, f)) return false;
-  if (!when.types.empty()) {
-    bool listed = false;
-    for (qint16 t : when.types) listed = listed || t == f.kivType;
-    if (!listed) return false;
-  }
+  if (when.family && !when.family(f.kivType)) return false;
   return !when.from || f.atLeast(when.from);
 }
 

@@ -67,11 +67,23 @@ enum class Views : quint8 {
   OnlineOrUpdating,  // online, or a device waiting for its firmware
 };
 
+// A device family of the rows: one of devfamily's tests, or one of the
+// unions below that several rows share.
+using Family = bool (*)(qint16 kivType);
+
 struct When {
   Views views = Views::Any;
-  std::vector<qint16> types;  // the device types; empty: every one
+  Family family = nullptr;     // the devices the row is for; null: every one
   const char* from = nullptr;  // the protocol version at least this text
 };
+
+// The unions of families that rows are for.
+bool midSeriesOrMarlix233(qint16 kivType);
+bool midSeriesOrLowPressure(qint16 kivType);
+bool midSeriesFlagshipOrRegulator(qint16 kivType);
+bool singleBoxKiv610OrRegulator(qint16 kivType);
+bool singleBoxKiv610FlagshipOrMarlix237(qint16 kivType);
+bool marlix452MidMarlix233OrRegulator(qint16 kivType);
 
 // A test of the active view that can fail; a failure counts as passed.
 using Test = bool (*)(const ViewFacts&);

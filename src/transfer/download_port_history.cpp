@@ -6,13 +6,13 @@
 #include "db/connection.h"
 #include "db/statement.h"
 #include "device/device_requests.h"
+#include "device/history_point_requests.h"
 #include "device/device_session.h"
 #include "dictionary/config_source.h"
 #include "dictionary/databases.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/form_funcs_values.h"
 #include "link/cls_comm.h"
-#include "link/frame.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "transfer/download_items.h"
@@ -49,7 +49,6 @@ QString commPortRowsSql() {
       .arg(ProgramDatabases::kDictionarySchema);
 }
 
-constexpr std::uint8_t kHistoryPointRequest = 165;
 constexpr int kHistoryPointTries = 6;
 
 }  // namespace
@@ -120,28 +119,17 @@ bool frmDownloadConfiguration::DownloadHistoryParameters_452(qint16 point) {
     }
 
     for (int attempt = 0; attempt < kHistoryPointTries; ++attempt) {
-      frame::Buffer tx{};
-      frame::Buffer rx{};
-      int received = 0;
-      tx[frame::kPosOpcode] = kHistoryPointRequest;
-      tx[frame::kPosDataLength] = 7;
-      tx[frame::kPosData] = 1;
-      tx[frame::kPosData + 1] = at.group;
-      tx[frame::kPosData + 2] = at.index;
-      for (std::size_t v = 0; v < bytes.size(); ++v) tx[frame::kPosData + 3 + v] = bytes[v];
-      if (device.SendMessage(tx, frame::kHeaderSize + 7, rx, received) != 0) return false;
+      const auto group = static_cast<std::uint8_t>(at.group);
+      const auto index = static_cast<std::uint8_t>(at.index);
+      if (!historypoint::writeSetup(device, group, index, bytes).answered()) return false;
 
       FormFuncs::Delay(download::historyPointReadDelayMs(s.kivType));
 
-      tx.fill(0);
-      tx[frame::kPosOpcode] = kHistoryPointRequest;
-      tx[frame::kPosDataLength] = 4;
-      tx[frame::kPosData] = 0;
-      tx[frame::kPosData + 1] = at.group;
-      tx[frame::kPosData + 2] = at.index;
-      if (device.SendMessage(tx, frame::kHeaderSize + 4, rx, received) != 0) return false;
-      bool same = received >= frame::kPosData + 7;
-      for (std::size_t v = 0; v < bytes.size() && same; ++v) same = rx[frame::kPosData + 3 + v] == bytes[v];
+      const DeviceReply back = historypoint::readSetup(device, group, index);
+      if (!back.answered()) return false;
+      // The read-back counts when its reply came whole up to the setup bytes.
+      bool same = back.received() >= 13;
+      for (std::size_t v = 0; v < bytes.size() && same; ++v) same = back.at(static_cast<int>(3 + v)) == bytes[v];
       if (same) return true;
     }
     return false;

@@ -241,6 +241,12 @@ class GateReader {
       for (const QString& n : m.captured(1).split(u',', Qt::SkipEmptyParts)) g.types.insert(n.trimmed().toInt());
       return g;
     }
+    // A menu rule for a device family: {{Views::..., devfamily::isX, "version"}, ...}.
+    static const QRegularExpression menuFamily(QStringLiteral(R"(\{Views::\w+,\s*(?:devfamily::)?(\w+),\s*$)"));
+    if (const QRegularExpressionMatch m = menuFamily.match(before); m.hasMatch()) {
+      g.types = typeTests(m.captured(1) + QLatin1Char('('));
+      return g;
+    }
     // A table row {type, "version"}.
     static const QRegularExpression pair(QStringLiteral(R"(\{\s*(\d+)\s*,\s*$)"));
     if (const QRegularExpressionMatch m = pair.match(before); m.hasMatch()) {

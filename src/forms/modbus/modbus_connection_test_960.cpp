@@ -12,8 +12,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
 #include "formkit/control_arrays.h"
-#include "link/frame.h"
-#include "link/hex_conversion.h"
+#include "device/module_message_requests.h"
 #include "runtime/error.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -25,7 +24,6 @@ namespace {
 
 using namespace controlarray;
 
-constexpr std::uint8_t kPassThrough = 190;
 constexpr int kAddressLength = 20;
 // The pass-through test: the module's status is asked this many times, this far apart.
 constexpr int kStatusPolls = 10;
@@ -104,27 +102,22 @@ bool frmModbusConfiguration_960::TestConnection(qint16 iModule) {
     DeviceRequests* device = config ? config->as<DeviceRequests>() : nullptr;
     if (!device) return false;
     ui::FormRef<frmModbusConfiguration_960> self(this);
-    frame::Buffer tx{};
-    frame::Buffer rx{};
-    int rxLen = 0;
-    tx[frame::kPosOpcode] = kPassThrough;
-    tx[frame::kPosDataLength] = 27;
-    tx[6] = 2;
-    tx[7] = static_cast<std::uint8_t>(iModule + 4);
-    tx[8] = 0;
-    tx[9] = 78;
-    HexConversion::put_I2(tx, 10, static_cast<qint16>(static_cast<quint16>(port)));
-    const QByteArray ansi = address.toLatin1();
-    for (int i = 0; i < kAddressLength; ++i) tx[static_cast<size_t>(12 + i)] = static_cast<std::uint8_t>(ansi.at(i));
-    tx[32] = 1;
-    if (device->SendMessage(tx, 33, rx, rxLen) != 0) {
+    const int module = iModule + 4;
+    QByteArray test;
+    test.append('\0');
+    test.append(static_cast<char>(78));
+    test.append(static_cast<char>(port & 0xFF));
+    test.append(static_cast<char>((port >> 8) & 0xFF));
+    test += address.toLatin1().left(kAddressLength);
+    test.append('\1');
+    if (!modulemessage::sendToModule(*device, module, test).answered()) {
       if (self) warn("Passthru request FAILED.");
       return false;
     }
     if (!self) return false;
-    tx[frame::kPosDataLength] = 4;
-    tx[8] = 2;
-    tx[9] = 79;
+    QByteArray ask;
+    ask.append(static_cast<char>(2));
+    ask.append(static_cast<char>(79));
     int polls = 0;
     int status = 1;
     bool failed = false;
@@ -132,15 +125,13 @@ bool frmModbusConfiguration_960::TestConnection(qint16 iModule) {
         [&] {
           if (!self) return app::Poll::GiveUp;
           ++polls;
-          const bool sent = device->SendMessage(tx, 10, rx, rxLen) == 0;
+          const DeviceReply reply = modulemessage::sendToModule(*device, module, ask);
           // The status is the reply's fifth data byte: a reply without it is no status.
-          const int arrived = std::min(rxLen, frame::kFrameSize) - 2;
-          const int promised = frame::kPosData + rx[frame::kPosDataLength];
-          if (!sent || std::min(arrived, promised) <= 10) {
+          if (!reply.answered() || reply.size() <= 4) {
             failed = true;
             return app::Poll::GiveUp;
           }
-          status = rx[10];
+          status = reply.at(4);
           return status != 1 || polls >= kStatusPolls ? app::Poll::Done : app::Poll::Again;
         },
         kStatusPolls * kStatusPollMs * 100, true, kStatusPollMs);

@@ -7,6 +7,7 @@
 #include "app/clock.h"
 #include "device/device_link_facts.h"
 #include "device/device_requests.h"
+#include "device/kiv_utility_requests.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/form_funcs_values.h"
 #include "formkit/form_data.h"
@@ -30,9 +31,6 @@ constexpr devfamily::FlagshipFeature kFastRate{"3.10", "2.20", "1.10"};
 
 constexpr qint16 kPorts = 95;
 constexpr qint16 kDevice = 91;
-constexpr qint16 kOwnerParameter = 43;
-constexpr int kWriteOpcode = 181;
-constexpr int kReadOpcode = 180;
 constexpr int kUserProgramRunning = 51;
 constexpr int kOwnerLcd = 3;
 constexpr qint64 kLcdWaitMs = 10000;
@@ -507,18 +505,10 @@ void frmCommPort_960::SavePortOwner() {
   }
   DeviceRequests* device = view->Config()->as<DeviceRequests>();
   if (!device) return;
-  frame::Buffer tx{}, rx{};
-  int rxLen = 0;
-  tx[frame::kPosOpcode] = kWriteOpcode;
-  tx[frame::kPosDataLength] = 5;
-  tx[6] = 1;
-  tx[7] = kPorts;
-  tx[8] = static_cast<std::uint8_t>(view->Config()->IoPointNumber(kPorts, static_cast<qint16>(listPosition())));
-  tx[9] = kOwnerParameter;
-  tx[10] = static_cast<std::uint8_t>(mPortOwner);
-  const qint16 result = device->SendMessage(tx, 11, rx, rxLen);
-  if (result != 0) {
-    if (mPortOwner >= 5 && mPortOwner <= 12 && rx[frame::kPosOpcode] == 255 && rx[frame::kPosData] == kUserProgramRunning)
+  const auto point = static_cast<std::uint8_t>(view->Config()->IoPointNumber(kPorts, static_cast<qint16>(listPosition())));
+  const DeviceReply written = KivReadWriteSupport::WritePortOwner(*device, point, static_cast<std::uint8_t>(mPortOwner));
+  if (!written.answered()) {
+    if (mPortOwner >= 5 && mPortOwner <= 12 && written.isErrorReply() && written.errorCode() == kUserProgramRunning)
       ui::msgBox(QStringLiteral("User Program must be stopped prior to changing the port owner on this port."),
                  ui::Buttons::OK, ui::Icon::Critical);
     return;
@@ -527,13 +517,12 @@ void frmCommPort_960::SavePortOwner() {
   // The keypad display takes the port in its own time: wait until the
   // device reports it as the owner, for at most ten seconds.
   ui::FormRef<frmCommPort_960> self(this);
-  tx[frame::kPosOpcode] = kReadOpcode;
-  tx[frame::kPosDataLength] = 4;
   const qint64 deadline = app::msecs() + kLcdWaitMs;
   for (;;) {
     FormFuncs::Delay(kLcdPollMs);
     if (!self || app::msecs() > deadline) return;
-    if (device->SendMessage(tx, 10, rx, rxLen) == 0 && rx[10] == kOwnerLcd) return;
+    const DeviceReply owner = KivReadWriteSupport::ReadPortOwner(*device, point);
+    if (owner.answered() && owner.at(4) == kOwnerLcd) return;
     if (!self) return;
   }
 }

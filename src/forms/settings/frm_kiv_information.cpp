@@ -2,7 +2,7 @@
 #include "forms/settings/frm_kiv_information.h"
 #include "formkit/control_arrays.h"
 
-#include "device/cls_kiv_request_support.h"
+#include "device/device_exchange.h"
 #include "device/device_requests.h"
 #include "device/kiv_support_230.h"
 #include "device/kiv_utility_requests.h"
@@ -26,8 +26,6 @@ namespace {
 constexpr qint16 kSystem = 15;
 constexpr qint16 kModules = 20;
 constexpr qint16 kRevisions = 58;
-constexpr std::uint8_t kReadPoint = 167;
-constexpr std::uint8_t kWriteCounts = 102;
 // Marlix 233 and 234: the history labels of the later firmware.
 const QString kStandardHistory233 = QStringLiteral("1.20");
 
@@ -361,25 +359,20 @@ void frmKIVInformation::writeCountsAgain() {
     ui::msgBox(QStringLiteral("Value must be between 0 and 255."), ui::Buttons::OK, ui::Icon::Warning);
     return;
   }
-  frame::Buffer tx{}, rx{};
-  int rxLen = 0;
-  tx[frame::kPosOpcode] = kReadPoint;
-  tx[frame::kPosDataLength] = 4;
-  tx[6] = static_cast<std::uint8_t>(kSystem);
-  tx[7] = 0;
-  tx[8] = 11;
-  tx[9] = 0;
+  // The system point's parameters from 11 on, one request.
+  QByteArray ask;
+  ask.append(static_cast<char>(kSystem));
+  ask.append('\0');
+  ask.append(static_cast<char>(11));
+  ask.append('\0');
   // The write is built from the 30 bytes the read returned: a shorter reply has not all of them.
-  if (!device || device->SendMessage(tx, 10, rx, rxLen) != 0 || kivrequest::replyDataEnd(rx, rxLen) < 40) {
+  const DeviceReply read = device ? exchange(*device, opcode::kReadPoint, ask) : DeviceReply{};
+  if (!device || !read.answered() || read.size() < 34) {
     failed("Read #PIDs and #AGAs FAILED.");
     return;
   }
-  frame::Buffer write{};
-  write[frame::kPosOpcode] = kWriteCounts;
-  write[frame::kPosDataLength] = 30;
-  for (int i = 0; i < 30; ++i) write[static_cast<size_t>(6 + i)] = rx[static_cast<size_t>(10 + i)];
-  write[28] = static_cast<std::uint8_t>(mPidCount);
-  write[29] = static_cast<std::uint8_t>(mMeterRunCount);
-  frame::Buffer reply{};
-  if (device->SendMessage(write, 36, reply, rxLen) != 0) failed("Set #PIDs and/or #AGAs FAILED.");
+  QByteArray write = read.data().mid(4, 30);
+  write[22] = static_cast<char>(mPidCount);
+  write[23] = static_cast<char>(mMeterRunCount);
+  if (!exchange(*device, opcode::kPointCounts, write).answered()) failed("Set #PIDs and/or #AGAs FAILED.");
 }

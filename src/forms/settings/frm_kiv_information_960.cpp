@@ -4,6 +4,7 @@
 #include "forms/settings/frm_kiv_information_960.h"
 #include "formkit/control_arrays.h"
 
+#include "device/device_exchange.h"
 #include "device/device_requests.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/feature_support.h"
@@ -13,7 +14,6 @@
 #include "formkit/form_utils.h"
 #include "forms/settings/settings_actions.h"
 #include "runtime/ansi.h"
-#include "link/hex_conversion.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "shell/window_ids.h"
@@ -55,7 +55,6 @@ constexpr qint16 kBackplanes = 87;
 constexpr qint16 kModules = 139;
 constexpr qint16 kKeypad = 236;
 constexpr qint16 kUserPrograms = 94;
-constexpr int kLcdVersionOpcode = 202;
 
 // The pages, in order.
 enum Page { kGeneral, kInternet, kPoints, kOtherInformation, kSystemConfiguration, kKeypadDisplay, kExpandedIo,
@@ -720,20 +719,16 @@ void frmKIVInformation_960::StoreReadValues() {
 QString frmKIVInformation_960::readLcdFirmwareVersion() {
   DeviceRequests* device = parentView() && parentView()->Config() ? parentView()->Config()->as<DeviceRequests>() : nullptr;
   if (!device) return QStringLiteral("Read Failed");
-  frame::Buffer tx{}, rx{};
-  int rxLen = 0;
-  tx[frame::kPosOpcode] = kLcdVersionOpcode;
-  tx[frame::kPosDataLength] = 5;
-  tx[6] = 7;
-  HexConversion::put_I2(tx, 7, 1);
-  HexConversion::put_I2(tx, 9, 1);
-  if (device->SendMessage(tx, 11, rx, rxLen) != 0) return QStringLiteral("Read Failed");
+  // Function 7, then the 16-bit numbers 1 and 1, low byte first.
+  const QByteArray ask("\x07\x01\x00\x01\x00", 5);
+  const DeviceReply reply = exchange(*device, opcode::kDeviceImage, ask);
+  if (!reply.answered()) return QStringLiteral("Read Failed");
   // The version is the 20 characters at frame bytes 55 to 74; a reply too
   // short to hold them has no version to show.
-  constexpr int kFirst = 55;
+  constexpr int kFirst = 55 - 6;
   constexpr int kLength = 20;
-  if (rxLen < kFirst + kLength) return QStringLiteral("Read Failed");
-  QByteArray bytes(reinterpret_cast<const char*>(rx.data()) + kFirst, kLength);
+  if (reply.received() < kFirst + 6 + kLength) return QStringLiteral("Read Failed");
+  QByteArray bytes(reinterpret_cast<const char*>(reply.buffer().data()) + kFirst, kLength);
   return rt::fromAnsi(bytes).trimmed();
 }
 

@@ -16,7 +16,7 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "link/frame.h"
+#include "device/device_exchange.h"
 
 class ViewAccess;
 
@@ -27,15 +27,15 @@ enum class LcdCommand { ReadBootMode = 2, EnterBootMode = 46, ExitBootMode = 47,
 // The most image bytes one block carries.
 constexpr int kLcdBlockBytes = 220;
 
-// A command request in `b`; its total length (the frame's bytes before the check value).
-int lcdCommandRequest(frame::Buffer& b, LcdCommand code);
-// The image block of `bytes` (at most kLcdBlockBytes) at flash `address`.
-int lcdBlockRequest(frame::Buffer& b, quint32 address, const QByteArray& bytes);
+// The data bytes of a command request.
+QByteArray lcdCommandRequest(LcdCommand code);
+// The data bytes of the image block of `bytes` (at most kLcdBlockBytes) at flash `address`.
+QByteArray lcdBlockRequest(quint32 address, const QByteArray& bytes);
 
 // Sends the request and polls until the module reports it done (true) or
 // refused, or 5 s went by (false); the last poll's reply in `reply`.
-bool exchangeLcdMessage(ViewAccess& view, frame::Buffer& request, int length, frame::Buffer& reply, int& replyLength);
+bool exchangeLcdMessage(ViewAccess& view, const QByteArray& request, DeviceReply& reply);
 // Whether a done Read-Boot-Mode's reply says the module is in boot mode.
-bool lcdInBootMode(const frame::Buffer& reply, int replyLength);
+bool lcdInBootMode(const DeviceReply& reply);
 
 }  // namespace firmware

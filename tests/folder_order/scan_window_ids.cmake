@@ -1,0 +1,40 @@
+# Reads the window identities every folder of src/ declares in its own
+# window_ids.h and refuses a name declared twice, in one folder or in two,
+# whatever the case (loaded windows are compared without regard to case):
+# two folders never see each other's list, so the compiler cannot tell.
+cmake_minimum_required(VERSION 3.25)
+
+file(GLOB_RECURSE lists RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*window_ids.h)
+set(faults)
+set(count 0)
+foreach(list IN LISTS lists)
+  # One element a line; the X-macro's line continuations would join them.
+  file(READ ${SOURCE_DIR}/src/${list} content)
+  string(REPLACE "\\" "" content "${content}")
+  string(REPLACE ";" "" content "${content}")
+  string(REPLACE "\n" ";" lines "${content}")
+  foreach(line IN LISTS lines)
+    set(name "")
+    if(line MATCHES "^[ \t]*X\\(([A-Za-z0-9_]+)\\)")
+      set(name ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^[ \t]*inline constexpr ui::WindowId ([A-Za-z0-9_]+)")
+      set(name ${CMAKE_MATCH_1})
+    endif()
+    if(name STREQUAL "")
+      continue()
+    endif()
+    string(TOLOWER "${name}" key)
+    math(EXPR count "${count} + 1")
+    if(DEFINED owner_${key})
+      list(APPEND faults "src/${list}: ${name} is declared in src/${owner_${key}} already")
+    else()
+      set(owner_${key} ${list})
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "Window identities declared twice:\n${text}")
+endif()
+message(STATUS "${count} window identities, each declared once.")

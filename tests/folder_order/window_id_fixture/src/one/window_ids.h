@@ -1,0 +1,3 @@
+#define VANTREL_ONE_WINDOWS(X) \
+  X(frmShared) \
+  X(frmOnlyOne)

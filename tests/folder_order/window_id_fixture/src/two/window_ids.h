@@ -1,0 +1,4 @@
+#define VANTREL_TWO_WINDOWS(X) \
+  X(FRMSHARED) \
+  X(frmOnlyTwo)
+inline constexpr ui::WindowId frmOnlyOne{"frmOnlyOne"};
