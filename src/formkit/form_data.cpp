@@ -99,6 +99,34 @@ quint32 wordOf(double value) {
   return static_cast<quint32>(static_cast<quint64>(static_cast<qint64>(rt::roundHalfEven(value))) & 0xFFFFFFFFu);
 }
 
+// A combo box whose entries stand for numbers of its parameter (not texts,
+// not the point list).
+bool listsNumbers(const ControlDef& d) {
+  return d.ControlKind == kControlComboBox && d.Value != 1 && d.Parameter != kParamPointSelector;
+}
+
+// The field of a bound control. The entries of a list box of numbers are the
+// values of its enumerated parameter: the list shows the value's entry, and
+// the save takes only a value among them.
+Field fieldOf(BoundForm& form, const ControlDef& d) {
+  Field field = Common::FieldOf(d);
+  if (!listsNumbers(d)) return field;
+  auto* combo = dynamic_cast<ui::ComboBox*>(&form.Controls(d.ControlPosition));
+  if (!combo) return field;
+  FieldFacts facts = field.facts();
+  facts.values.clear();
+  for (int n = 0; n < combo->ListCount(); ++n) facts.values.push_back(combo->ItemData(n));
+  return Field(field.key(), std::move(facts), field.value());
+}
+
+// The entry of a list of numbers that stands for `number`; -1 for none.
+int entryOf(const Field& field, double number) {
+  const std::vector<qint64>& values = field.facts().values;
+  const qint64 wanted = rt::cLng(number);
+  const auto it = std::find(values.begin(), values.end(), wanted);
+  return it == values.end() ? -1 : static_cast<int>(it - values.begin());
+}
+
 // The values of the last read and what a control shows of each.
 struct ReadData {
   ConfigSource& config;
@@ -142,6 +170,8 @@ void putIntoControl(BoundForm& form, const ControlDef& d, const FormValue& value
       auto& combo = dynamic_cast<ui::ComboBox&>(control);
       if (failed) {
         combo.setListIndex(-1);
+      } else if (listsNumbers(d)) {
+        combo.setListIndex(entryOf(fieldOf(form, d), value.number));
       } else if (d.Parameter != kParamPointSelector) {
         combo.setListIndex(FindComboIndex(d.Value, *combo.comboBox(), QVariant(value.number)));
       }
@@ -452,11 +482,12 @@ namespace {
 
 // A selection control's value (a list entry's number, a check, bits merged)
 // or a box's text, read into its field; refused with the field's message.
-ParameterValue fieldValueOf(ViewAccess* view, const ControlDef& d, const SavedValue& saved) {
+ParameterValue fieldValueOf(BoundForm& form, const ControlDef& d, const SavedValue& saved) {
+  ViewAccess* view = form.parentView();
   // The range is the box's check's, which a form may replace by a rule of
-  // its own (a scan period bounded only with expansion backplanes); the save
-  // holds the value to what its type can hold.
-  const Field full = Common::FieldOf(d);
+  // its own (a scan period bounded only with expansion backplanes), checked
+  // before the save; the save holds the value to what its type can hold.
+  const Field full = fieldOf(form, d);
   const Field field(full.key(), FieldFacts{full.type(), full.facts().scaling, {}, full.facts().values, full.facts().readOnly});
   if (saved.fromText || !field.takesNumber()) return field.valueOfText(view, saved.text);
   return field.valueOfNumber(static_cast<qint64>(saved.number));
@@ -481,6 +512,7 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
                  ui::Icon::Warning);
       return false;
     }
+    if (form.refusesTypedText()) return false;
 
     // Every changed control is read back into its field before anything is
     // sent: a value its parameter's type cannot hold refuses the whole save,
@@ -495,6 +527,8 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
     QStringList unreadable;
     try {
       for (const ControlDef& d : formDef.Controls) {
+        // The device keeps a read-only parameter as it is: it is not written.
+        if (d.ReadOnly) continue;
         int found = -1;
         SavedValue base{d.CurrentValue, d.CurrentNumber};
         if (d.IsDuplicate) {
@@ -518,7 +552,7 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
           unreadable << QStringLiteral("%1,%2,%3").arg(d.PointType).arg(d.PointNumber).arg(d.Parameter);
           continue;
         }
-        ParameterValue value = fieldValueOf(view, d, *out);
+        ParameterValue value = fieldValueOf(form, d, *out);
         // Bits merge into the device's own number, the scaling undone.
         SavedValue merged{out->text, d.Method == 1 || d.Method == 2 ? mergedNumber(value) : out->number, false};
         if (found >= 0) list[static_cast<size_t>(found)] = Row{list[static_cast<size_t>(found)].key, merged, value};
