@@ -16,6 +16,7 @@
 #include "link/frame.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/text.h"
 #include "ui/interaction.h"
 #include "device/device_requests.h"
 #include "dictionary/feature_support.h"
@@ -133,18 +134,28 @@ struct ReadData {
   const std::optional<FormPointData>& data;
   bool keepTlpNumbers = false;
 
-  // The text shown of the value keyed `key`: a whole point's as it was read;
-  // a TLP by number where the form keeps numbers; any other as the view's
-  // text form shows it.
-  bool text(qint16 request, const ParameterKey& key, QString& out) const {
-    if (!data) return false;
+  // The value keyed `key` as read; null when it was not read.
+  const ParameterValue* value(qint16 request, const ParameterKey& key) const {
+    if (!data) return nullptr;
     auto it = data->find(pointDataKey(request, key.PointType, key.Parameter, key.PointNumber));
-    if (it == data->end()) return false;
-    const ParameterValue& value = it.value();
+    return it == data->end() ? nullptr : &it.value();
+  }
+
+  // The text of `value`, of `key`: a file's row text as it holds it; a TLP by
+  // number where the form keeps numbers; any other as the view's text form
+  // shows it.
+  QString textOf(const ParameterKey& key, const ParameterValue& value) const {
+    QString out;
     if (value.type().code == kDataTypeUnlisted && value.as<QString>()) out = *value.as<QString>();
     else if (keepTlpNumbers && value.type().isTlp() && value.as<TLPRecord>()) out = value.toText(nullptr, true);
     else out = config.ValueText({key, value});
-    out = out.trimmed();
+    return out.trimmed();
+  }
+
+  bool text(qint16 request, const ParameterKey& key, QString& out) const {
+    const ParameterValue* read = value(request, key);
+    if (!read) return false;
+    out = textOf(key, *read);
     return true;
   }
 };
@@ -228,10 +239,12 @@ bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vect
                    bool refresh, bool keepTlpNumbers, std::optional<FormPointData>& data) {
   if (request == kRequestWholePoint) {
     // A point read as a save reads it gives its TLPs as numbers.
-    if (auto values = config.GetPointData(formDef.PointType, formDef.PointNumber, keepTlpNumbers)) {
+    if (auto values = config.ReadPoint(formDef.PointType, formDef.PointNumber, keepTlpNumbers)) {
       data.emplace();
-      for (const auto& [key, value] : *values)
-        if (!data->contains(key)) data->insert(key, ParameterValue::text(value));
+      for (ParameterEntry& entry : *values) {
+        const QString key = pointDataKey(kRequestWholePoint, entry.key.PointType, entry.key.Parameter, 0);
+        if (!data->contains(key)) data->insert(key, std::move(entry.value));
+      }
     }
     return true;
   }
@@ -246,11 +259,22 @@ bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vect
   return true;
 }
 
-// A control's value as read, converted by its method; the read-failure text when it was not read.
-QString readValueText(const ReadData& read, qint16 request, const ControlDef& d) {
-  QString text;
-  if (!read.text(request, {d.PointType, d.PointNumber, d.Parameter}, text)) return kTlpReadFailed;
-  return ConvertKivData(text, d.Method, d.Value1, d.Value2);
+// What a control shows of its field, in one step from the field's typed
+// value: a whole number the device keeps unscaled is its own text and
+// number; any other value is laid out from its text form, converted by the
+// parameter's method. A value not read shows the read-failure text.
+FormValue shownOf(const ReadData& read, const ControlDef& d, const Field& field, bool wholeNumbers) {
+  const ParameterValue& value = field.value();
+  if (value.isReadFailed()) return FormValueOf(d, kTlpReadFailed, wholeNumbers);
+  const qint64* whole = value.as<qint64>();
+  if (whole && field.takesNumber() && value.type().code == field.type().code && !field.facts().scaling.scales()) {
+    FormValue shown;
+    shown.text = QString::number(*whole);
+    shown.number = static_cast<double>(*whole);
+    return shown;
+  }
+  const QString text = read.textOf(field.key(), value);
+  return FormValueOf(d, ConvertKivData(text, d.Method, d.Value1, d.Value2), wholeNumbers);
 }
 
 // The text a control shows in place of its value: the names of the bits set
@@ -295,7 +319,8 @@ FormValue FormValueOf(const ControlDef& d, const QString& value, bool wholeNumbe
 QString pointDataText(const ParameterValue& value) {
   if (const auto* text = value.as<QString>(); text && value.type().code == kDataTypeUnlisted) return *text;
   try {
-    return value.fileRowText();
+    // A device text keeps the blanks that pad it to its length out.
+    return rt::trimBlanks(value.fileRowText());
   } catch (const rt::Error&) {
     return QString();
   }
@@ -342,10 +367,17 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
     const ReadData read{config, data, form.steps().keepTlpNumbers};
     for (qint16 i : working) {
       ControlDef& d = formDef.Controls[static_cast<size_t>(i)];
-      const QString text = d.Parameter <= 255 ? readValueText(read, request, d) : QString();
       if (form.steps().pauseAsked && form.steps().pauseAsked()) return false;
-      const FormValue shown =
-          FormValueOf(d, specialText(*view, read, request, d, text), form.showsWholeNumbers(d.ControlIndex));
+      const bool wholeNumbers = form.showsWholeNumbers(d.ControlIndex);
+      FormValue shown;
+      if (d.Parameter <= 255) {
+        Field field = fieldOf(form, d);
+        if (const ParameterValue* value = read.value(request, field.key())) field.setValue(*value);
+        else field.setValue(ParameterValue::readFailed());
+        shown = shownOf(read, d, field, wholeNumbers);
+      } else {
+        shown = FormValueOf(d, specialText(*view, read, request, d, QString()), wholeNumbers);
+      }
       putIntoControl(form, d, shown);
       d.CurrentValue = shown.text;
       d.CurrentNumber = shown.number;
