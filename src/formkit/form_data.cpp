@@ -355,7 +355,7 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
       ControlDef& d = formDef.Controls[static_cast<size_t>(i)];
       ui::Control& control = form.Controls(d.ControlPosition);
       const ControlBinding* binding = form.binding(control);
-      if (binding ? !binding->FixedPoint : !control.Tag().contains(QLatin1Char('L'))) d.PointNumber = formDef.PointNumber;
+      if (!binding || !binding->FixedPoint) d.PointNumber = formDef.PointNumber;
       if (d.Parameter > 255) continue;
       setToolTip(*view, control, d);
     }
