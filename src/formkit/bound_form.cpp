@@ -13,6 +13,7 @@
 #include "ui/mouse_pointer.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QVariant>
 
@@ -75,7 +76,12 @@ void BoundForm::controlClick(ui::Control& control) {
 }
 
 void BoundForm::controlChange(ui::Control& control) {
-  if (isElementOf(control, kTextBox) && marksChange(control.Index())) SetDataChanged();
+  if (!isElementOf(control, kTextBox)) return;
+  // A change while the box has the focus is the person's (typed or pasted):
+  // a save checks it unless the box's own check has passed it since.
+  auto* box = dynamic_cast<ui::TextBox*>(&control);
+  if (!filling_ && box && box->lineEdit() && box->lineEdit()->hasFocus()) editedBoxes_.insert(box);
+  if (marksChange(control.Index())) SetDataChanged();
 }
 
 void BoundForm::controlKeyPress(ui::Control& control, int& keyAscii) {
@@ -98,7 +104,7 @@ bool BoundForm::refusesTypedText() {
   for (const ControlDef& d : formDef.Controls) {
     if (d.ControlKind != kControlTextBox || d.Parameter >= 256) continue;
     auto* box = dynamic_cast<ui::TextBox*>(findControl(kTextBox, d.ControlIndex));
-    if (!box || box->Locked() || !box->Visible() || !box->Enabled()) continue;
+    if (!box || !editedBoxes_.count(box) || box->Locked() || !box->Visible() || !box->Enabled()) continue;
     const QString text = box->Text();
     if (text == d.CurrentValue) continue;
     const auto checked = checkedText_.find(box);
@@ -149,6 +155,7 @@ void BoundForm::ClearDataChanged() {
   if (ui::Control* apply = findControl(kCommandButton, kButtonApply)) apply->setEnabled(false);
   mDataChanged = false;
   checkedText_.clear();
+  editedBoxes_.clear();
   if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
 }
 

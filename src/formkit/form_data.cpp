@@ -559,8 +559,11 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
     QStringList unreadable;
     try {
       for (const ControlDef& d : formDef.Controls) {
-        // The device keeps a read-only parameter as it is: it is not written.
-        if (d.ReadOnly) continue;
+        // The device keeps a read-only parameter as it is: a box of one (a
+        // measured value) is not written. A selection control stays a
+        // command the device takes (an FST's run state is read-only as a
+        // value and started and stopped so).
+        if (d.ReadOnly && d.ControlKind == kControlTextBox) continue;
         int found = -1;
         SavedValue base{d.CurrentValue, d.CurrentNumber};
         if (d.IsDuplicate) {

@@ -109,25 +109,19 @@ TEST_F(FieldWrites, ABoxOfARangedParameterRefusesWhatLiesOutsideItsRange) {
   EXPECT_EQ(kept(14), QStringLiteral("23.0"));
 }
 
-// Typed and applied with the focus still in the box (Apply pressed without
-// the box's focus-out, or by its access key), a value outside the box's range
-// is refused by the box's own check before anything is sent, with the range.
+// Typed and applied with the focus still in the box (Apply by its access
+// key), a value outside the box's range is refused by the box's own check
+// before anything is sent, with the range.
 TEST_F(FieldWrites, ARangedBoxAppliedWithoutLeavingItRefusesWhatLiesOutsideItsRange) {
-  form->fieldBox(14).setText(QStringLiteral("24"));
-  form->pressApply();
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Value must be between 0 and 23")});
-  EXPECT_TRUE(sim->requests().isEmpty()) << "nothing is sent";
-  EXPECT_EQ(kept(14), QStringLiteral("1.0"));
-
-  messages->clear();
   userinput::activate(form);
   ui::TextBox& box = form->fieldBox(14);
   box.SetFocus();
-  box.setSelStart(0);
-  box.setSelLength(static_cast<int>(box.Text().size()));
+  QCoreApplication::processEvents();
   userinput::type(box.lineEdit(), QStringLiteral("-3"));
+  ASSERT_EQ(box.Text(), QStringLiteral("-3"));
   userinput::accessKey(box.lineEdit(), Qt::Key_A);
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Value must be between 0 and 23")});
+  EXPECT_TRUE(form->mDataChanged) << "the edit stays for the person to mend";
   EXPECT_TRUE(sim->requests().isEmpty()) << "nothing is sent";
   EXPECT_EQ(kept(14), QStringLiteral("1.0"));
 
