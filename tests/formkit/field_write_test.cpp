@@ -117,8 +117,8 @@ TEST_F(FieldWrites, ARangedBoxAppliedWithoutLeavingItRefusesWhatLiesOutsideItsRa
   ui::TextBox& box = form->fieldBox(14);
   box.SetFocus();
   QCoreApplication::processEvents();
-  userinput::type(box.lineEdit(), QStringLiteral("-3"));
-  ASSERT_EQ(box.Text(), QStringLiteral("-3"));
+  userinput::type(box.lineEdit(), QStringLiteral("24"));
+  ASSERT_EQ(box.Text(), QStringLiteral("24"));
   userinput::accessKey(box.lineEdit(), Qt::Key_A);
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Value must be between 0 and 23")});
   EXPECT_TRUE(form->mDataChanged) << "the edit stays for the person to mend";
