@@ -85,6 +85,10 @@ std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPoint
   return KivPointRequests(*this).GetPointData(iPointType, iPointNumber, bSavingConfig);
 }
 
+std::optional<ParameterList> clsKiv::ReadPoint(qint16 pointType, qint16 pointNumber, bool) {
+  return KivPointRequests(*this).ReadPoint(pointType, pointNumber);
+}
+
 qint16 clsKiv::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) {
   return KivPointRequests(*this).SetPointData(iPointType, iPointNumber, cParameters);
 }

@@ -203,13 +203,11 @@ qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
   try {
     const std::vector<PreparedRow> rows = prepareRows(device(), list, kLargestWriteValue);
     // Every value becomes its parameter's type before a byte is sent: one
-    // the type cannot hold refuses the whole list, never goes out as 0.
-    // A TLP is still converted as its request is built (a name the view
-    // cannot read is reported there).
+    // the type cannot hold (a TLP whose name the view cannot read as well)
+    // refuses the whole list, never goes out as 0.
     std::vector<ParameterValue> values(list.size());
     for (std::size_t i = 0; i < list.size(); ++i)
-      if (rows[i].defined && !rows[i].type.isTlp())
-        values[i] = valueForWrite(view, list[i].key, rows[i].type, list[i].value);
+      if (rows[i].defined) values[i] = valueForWrite(view, list[i].key, rows[i].type, list[i].value);
 
     frame::Buffer tx{};
     frame::Buffer rx{};
@@ -269,12 +267,8 @@ qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
       kivrequest::putByte(tx, position + 1, r.devicePoint, "Point number");
       kivrequest::putByte(tx, position + 2, t.Parameter, "Parameter");
       position += 3;
-      if (r.type.isTlp()) {
-        FormFuncs::SetParameterValue(view, r.type, position, tx, list[i].value);
-      } else {
-        values[i].put(tx, position);
-        position += std::max<int>(0, r.type.size);
-      }
+      values[i].put(tx, position);
+      position += std::max<int>(0, r.type.size);
     }
     if (k > 0) lastResult = sendTaken();
     refreshTags();

@@ -1,5 +1,6 @@
-// KivPointRequests: every parameter of one point read (opcode 167) as a keyed
-// list of value texts, and such a list written back (opcode 166), each split
+// KivPointRequests: every parameter of one point read (opcode 167) as a list
+// of typed values (and as the keyed value texts of the system's text form
+// over it), and such a list written back (opcode 166), each split
 // into as many requests as the point's parameters need.
 #include "device/kiv_point_requests.h"
 #include "runtime/text.h"
@@ -87,6 +88,27 @@ class PointDefs {
 }  // namespace
 
 std::optional<PointValues> KivPointRequests::GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig) {
+  const std::optional<ParameterList> read = ReadPoint(iPointType, iPointNumber);
+  if (!read) return std::nullopt;
+  SourceOwnView fallbackView(device());
+  ViewAccess* view = kivrequest::ownView(device(), fallbackView);
+  PointValues values;
+  values.reserve(static_cast<qsizetype>(read->size()));
+  for (const ParameterEntry& entry : *read) {
+    QString value;
+    try {
+      value = rt::trimBlanks(entry.value.toText(view, bSavingConfig));
+    } catch (const rt::Error& e) {
+      ui::reportError(QStringLiteral("GetParameterValue Error "), e);
+    }
+    if (!bSavingConfig && entry.value.type().isTlp())
+      value = KivReadWriteSupport::ChangeUndefinedToManual(QStringLiteral("TLP"), iPointType, entry.key.Parameter, value);
+    values.append({keyOf(iPointType, entry.key.Parameter), value});
+  }
+  return values;
+}
+
+std::optional<ParameterList> KivPointRequests::ReadPoint(qint16 iPointType, qint16 iPointNumber) {
   if (iPointType < 0 || (iPointType == 0 && iPointNumber == 0)) return std::nullopt;
   SourceOwnView fallbackView(device());
   ViewAccess* view = kivrequest::ownView(device(), fallbackView);
@@ -97,7 +119,8 @@ std::optional<PointValues> KivPointRequests::GetPointData(qint16 iPointType, qin
     int start = 0;
     int remaining = count;
     int fruitless = 0;
-    PointValues values;
+    ParameterList values;
+    values.reserve(static_cast<std::size_t>(std::max(count, 0)));
 
     while (remaining > 0) {
       // The parameters from `start` whose values fit one reply.
@@ -161,12 +184,16 @@ std::optional<PointValues> KivPointRequests::GetPointData(qint16 iPointType, qin
         if (!defs.lookUp(start, def)) break;
         if (offset + def.length > end) break;
         qint16 length = def.length;
-        QString value = rt::trimBlanks(
-            FormFuncs::GetParameterValue(view, def.dataType, length, offset, reply, bSavingConfig));
-        if (!bSavingConfig && def.dataType == QLatin1String("TLP")) {
-          value = KivReadWriteSupport::ChangeUndefinedToManual(QStringLiteral("TLP"), iPointType, start, value);
+        ParameterValue value;
+        try {
+          const qint16 given = length;
+          const qint16 code = FormFuncs::GetDataTypeCode(def.dataType, length);
+          value = FormFuncs::GetParameterValue(ValueType::ofCode(code, given), offset, reply);
+        } catch (const rt::Error& e) {
+          ui::reportError(QStringLiteral("GetParameterValue Error "), e);
+          value = ParameterValue::text(QString());
         }
-        values.append({keyOf(iPointType, start), value});
+        values.push_back({{iPointType, iPointNumber, static_cast<qint16>(start)}, std::move(value)});
         ++start;
         ++took;
         offset += length;
@@ -176,7 +203,7 @@ std::optional<PointValues> KivPointRequests::GetPointData(qint16 iPointType, qin
       if (fruitless >= kMaxFruitlessReads) break;
     }
 
-    if (values.size() == count) return values;
+    if (static_cast<int>(values.size()) == count) return values;
     ui::msgBox(QStringLiteral("GetPointData: Requested %1 parameters.\nReceived %2 parameters.\n"
                               "You may need to increase the comm port timeout value.")
                    .arg(count)

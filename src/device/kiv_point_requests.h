@@ -14,5 +14,7 @@ class KivPointRequests : private DeviceRequestModule {
   // As ConfigSource::GetPointData and DeviceSession::SetPointData; a failure
   // is reported here.
   std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig);
+  // The point's parameters as the reply holds them, typed, in order.
+  std::optional<ParameterList> ReadPoint(qint16 iPointType, qint16 iPointNumber);
   qint16 SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters);
 };

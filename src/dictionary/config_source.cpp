@@ -18,6 +18,19 @@ ParameterList entriesOf(const TLP_List& list) {
 
 }  // namespace
 
+std::optional<ParameterList> ConfigSource::ReadPoint(qint16 pointType, qint16 pointNumber, bool keepTlpNumbers) {
+  std::optional<PointValues> texts = GetPointData(pointType, pointNumber, keepTlpNumbers);
+  if (!texts) return std::nullopt;
+  ParameterList list;
+  list.reserve(static_cast<std::size_t>(texts->size()));
+  for (const auto& [key, text] : *texts) {
+    const qsizetype dot = key.indexOf(QLatin1Char('.'));
+    const qint16 parameter = static_cast<qint16>(key.mid(dot + 1).toInt());
+    list.push_back({{pointType, pointNumber, parameter}, ParameterValue::text(text)});
+  }
+  return list;
+}
+
 qint16 ConfigSource::GetParameterValues(TLP_List& list) {
   ParameterList entries = entriesOf(list);
   const qint16 result = ReadValues(entries);

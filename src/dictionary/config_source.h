@@ -66,6 +66,10 @@ class ConfigSource {
   // (displayText, a TLP named by the view that holds this source's
   // metadata); "" for an entry not answered.
   QString ValueText(const ParameterEntry& entry);
+  // Every parameter of one point, typed as the source keeps it, in order
+  // (a source whose rows are texts gives them as texts); none when the read
+  // failed. `keepTlpNumbers` as GetPointData's `bSavingConfig`.
+  virtual std::optional<ParameterList> ReadPoint(qint16 pointType, qint16 pointNumber, bool keepTlpNumbers);
   // Every parameter of one point, or none when the read failed.
   virtual std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber,
                                                   bool bSavingConfig = false) = 0;

@@ -13,6 +13,7 @@
 #include "ui/mouse_pointer.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QVariant>
 
@@ -75,7 +76,12 @@ void BoundForm::controlClick(ui::Control& control) {
 }
 
 void BoundForm::controlChange(ui::Control& control) {
-  if (isElementOf(control, kTextBox) && marksChange(control.Index())) SetDataChanged();
+  if (!isElementOf(control, kTextBox)) return;
+  // A change while the box has the focus is the person's (typed or pasted):
+  // a save checks it unless the box's own check has passed it since.
+  auto* box = dynamic_cast<ui::TextBox*>(&control);
+  if (!filling_ && box && box->lineEdit() && box->lineEdit()->hasFocus()) editedBoxes_.insert(box);
+  if (marksChange(control.Index())) SetDataChanged();
 }
 
 void BoundForm::controlKeyPress(ui::Control& control, int& keyAscii) {
@@ -91,6 +97,43 @@ void BoundForm::controlValidate(ui::Control& control, bool& cancel) {
   auto* box = dynamic_cast<ui::TextBox*>(&control);
   if (!box || !isElementOf(control, kTextBox)) return;
   cancel = validateTextBox(*box);
+  if (!cancel) checkedText_[box] = box->Text();
+}
+
+bool BoundForm::refusesTypedText() {
+  for (const ControlDef& d : formDef.Controls) {
+    if (d.ControlKind != kControlTextBox || d.Parameter >= 256) continue;
+    auto* box = dynamic_cast<ui::TextBox*>(findControl(kTextBox, d.ControlIndex));
+    if (!box || !editedBoxes_.count(box) || box->Locked() || !box->Visible() || !box->Enabled()) continue;
+    const QString text = box->Text();
+    if (text == d.CurrentValue) continue;
+    const auto checked = checkedText_.find(box);
+    if (checked != checkedText_.end() && checked->second == text) continue;
+    // A text its parameter's type cannot hold at all is the save's to refuse,
+    // with the parameter named; here the rule of the box's meaning is checked.
+    const Field field = Common::FieldOf(d);
+    const Field typeOnly(field.key(), FieldFacts{field.type(), field.facts().scaling, {}, {}, false});
+    try {
+      static_cast<void>(typeOnly.valueOfText(parentView(), text));
+    } catch (const FieldRefused&) {
+      continue;
+    } catch (const rt::Error&) {
+      continue;
+    }
+    ui::FormRef<BoundForm> self(this);
+    const bool refused = validateTextBox(*box);
+    if (!self) return true;
+    if (refused) {
+      try {
+        box->SetFocus();
+      } catch (const rt::Error&) {
+        // A box on a page not shown keeps its text: the message has named it.
+      }
+      return true;
+    }
+    checkedText_[box] = box->Text();
+  }
+  return false;
 }
 
 bool BoundForm::validateTextBox(ui::TextBox& box) { return Common::ValidateTextBox(box, formDef); }
@@ -111,6 +154,8 @@ void BoundForm::SetDataChanged() {
 void BoundForm::ClearDataChanged() {
   if (ui::Control* apply = findControl(kCommandButton, kButtonApply)) apply->setEnabled(false);
   mDataChanged = false;
+  checkedText_.clear();
+  editedBoxes_.clear();
   if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
 }
 

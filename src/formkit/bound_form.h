@@ -109,6 +109,14 @@ class BoundForm : public ui::Form {
   // go on without failed (the form said so), and the save does not happen.
   virtual void PreSaveFormData() {}
   struct SaveRefused {};
+  // Every save's first step, before anything is written: each box the person
+  // typed or pasted into whose text is not the value read and was not yet
+  // checked as the focus left it (a keyboard or menu Apply leaves the focus
+  // in the box) is checked now by the very check the focus-out runs, the
+  // form's own rule where it has one. True when one refuses its text: that
+  // check has said why (with the range), the focus is put in the box and
+  // nothing is saved.
+  bool refusesTypedText();
   // The steps the form declared with its options.
   const BoundFormSteps& steps() const { return steps_; }
 
@@ -317,6 +325,10 @@ class BoundForm : public ui::Form {
     ControlBinding binding;
   };
   std::unordered_map<const ui::Control*, BindingEntry> bindings_;
+  // The text each box last passed its check with (as the focus left it or at a save).
+  std::unordered_map<const ui::Control*, QString> checkedText_;
+  // The boxes the person changed since the last read or save.
+  std::set<const ui::Control*> editedBoxes_;
   // The builder's typed binding of the control it is adding, taken by that control's Tag.
   std::optional<TagProperty> builderTag_;
   template <class Add>

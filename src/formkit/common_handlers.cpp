@@ -83,6 +83,7 @@ void setApply(BoundForm& form, bool enabled) {
 // The save of a button or point change: PreSaveFormData (failures ignored
 // but a refusal of the save), then SaveFormData.
 bool save(BoundForm& form, FormDef& formDef, bool& saved) {
+  if (form.refusesTypedText()) return false;
   try {
     form.PreSaveFormData();
   } catch (const BoundForm::SaveRefused&) {

@@ -15,6 +15,7 @@
 #include "dictionary/tlp_text.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/text.h"
 #include "ui/interaction.h"
 #include "device/kiv_utility_requests.h"
 #include "dictionary/feature_support.h"
@@ -98,24 +99,62 @@ quint32 wordOf(double value) {
   return static_cast<quint32>(static_cast<quint64>(static_cast<qint64>(rt::roundHalfEven(value))) & 0xFFFFFFFFu);
 }
 
+// A combo box whose entries stand for numbers of its parameter (not texts,
+// not the point list).
+bool listsNumbers(const ControlDef& d) {
+  return d.ControlKind == kControlComboBox && d.Value != 1 && d.Parameter != kParamPointSelector;
+}
+
+// The field of a bound control. The entries of a list box of numbers are the
+// values of its enumerated parameter: the list shows the value's entry, and
+// the save takes only a value among them.
+Field fieldOf(BoundForm& form, const ControlDef& d) {
+  Field field = Common::FieldOf(d);
+  if (!listsNumbers(d)) return field;
+  auto* combo = dynamic_cast<ui::ComboBox*>(&form.Controls(d.ControlPosition));
+  if (!combo) return field;
+  FieldFacts facts = field.facts();
+  facts.values.clear();
+  for (int n = 0; n < combo->ListCount(); ++n) facts.values.push_back(combo->ItemData(n));
+  return Field(field.key(), std::move(facts), field.value());
+}
+
+// The entry of a list of numbers that stands for `number`; -1 for none.
+int entryOf(const Field& field, double number) {
+  const std::vector<qint64>& values = field.facts().values;
+  const qint64 wanted = rt::cLng(number);
+  const auto it = std::find(values.begin(), values.end(), wanted);
+  return it == values.end() ? -1 : static_cast<int>(it - values.begin());
+}
+
 // The values of the last read and what a control shows of each.
 struct ReadData {
   ConfigSource& config;
   const std::optional<FormPointData>& data;
   bool keepTlpNumbers = false;
 
-  // The text shown of the value keyed `key`: a whole point's as it was read;
-  // a TLP by number where the form keeps numbers; any other as the view's
-  // text form shows it.
-  bool text(qint16 request, const ParameterKey& key, QString& out) const {
-    if (!data) return false;
+  // The value keyed `key` as read; null when it was not read.
+  const ParameterValue* value(qint16 request, const ParameterKey& key) const {
+    if (!data) return nullptr;
     auto it = data->find(pointDataKey(request, key.PointType, key.Parameter, key.PointNumber));
-    if (it == data->end()) return false;
-    const ParameterValue& value = it.value();
+    return it == data->end() ? nullptr : &it.value();
+  }
+
+  // The text of `value`, of `key`: a file's row text as it holds it; a TLP by
+  // number where the form keeps numbers; any other as the view's text form
+  // shows it.
+  QString textOf(const ParameterKey& key, const ParameterValue& value) const {
+    QString out;
     if (value.type().code == kDataTypeUnlisted && value.as<QString>()) out = *value.as<QString>();
     else if (keepTlpNumbers && value.type().isTlp() && value.as<TLPRecord>()) out = value.toText(nullptr, true);
     else out = config.ValueText({key, value});
-    out = out.trimmed();
+    return out.trimmed();
+  }
+
+  bool text(qint16 request, const ParameterKey& key, QString& out) const {
+    const ParameterValue* read = value(request, key);
+    if (!read) return false;
+    out = textOf(key, *read);
     return true;
   }
 };
@@ -141,6 +180,8 @@ void putIntoControl(BoundForm& form, const ControlDef& d, const FormValue& value
       auto& combo = dynamic_cast<ui::ComboBox&>(control);
       if (failed) {
         combo.setListIndex(-1);
+      } else if (listsNumbers(d)) {
+        combo.setListIndex(entryOf(fieldOf(form, d), value.number));
       } else if (d.Parameter != kParamPointSelector) {
         combo.setListIndex(FindComboIndex(d.Value, *combo.comboBox(), QVariant(value.number)));
       }
@@ -197,10 +238,12 @@ bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vect
                    bool refresh, bool keepTlpNumbers, std::optional<FormPointData>& data) {
   if (request == kRequestWholePoint) {
     // A point read as a save reads it gives its TLPs as numbers.
-    if (auto values = config.GetPointData(formDef.PointType, formDef.PointNumber, keepTlpNumbers)) {
+    if (auto values = config.ReadPoint(formDef.PointType, formDef.PointNumber, keepTlpNumbers)) {
       data.emplace();
-      for (const auto& [key, value] : *values)
-        if (!data->contains(key)) data->insert(key, ParameterValue::text(value));
+      for (ParameterEntry& entry : *values) {
+        const QString key = pointDataKey(kRequestWholePoint, entry.key.PointType, entry.key.Parameter, 0);
+        if (!data->contains(key)) data->insert(key, std::move(entry.value));
+      }
     }
     return true;
   }
@@ -215,11 +258,22 @@ bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vect
   return true;
 }
 
-// A control's value as read, converted by its method; the read-failure text when it was not read.
-QString readValueText(const ReadData& read, qint16 request, const ControlDef& d) {
-  QString text;
-  if (!read.text(request, {d.PointType, d.PointNumber, d.Parameter}, text)) return kTlpReadFailed;
-  return ConvertKivData(text, d.Method, d.Value1, d.Value2);
+// What a control shows of its field, in one step from the field's typed
+// value: a whole number the device keeps unscaled is its own text and
+// number; any other value is laid out from its text form, converted by the
+// parameter's method. A value not read shows the read-failure text.
+FormValue shownOf(const ReadData& read, const ControlDef& d, const Field& field, bool wholeNumbers) {
+  const ParameterValue& value = field.value();
+  if (value.isReadFailed()) return FormValueOf(d, kTlpReadFailed, wholeNumbers);
+  const qint64* whole = value.as<qint64>();
+  if (whole && field.takesNumber() && value.type().code == field.type().code && !field.facts().scaling.scales()) {
+    FormValue shown;
+    shown.text = QString::number(*whole);
+    shown.number = static_cast<double>(*whole);
+    return shown;
+  }
+  const QString text = read.textOf(field.key(), value);
+  return FormValueOf(d, ConvertKivData(text, d.Method, d.Value1, d.Value2), wholeNumbers);
 }
 
 // The text a control shows in place of its value: the names of the bits set
@@ -264,7 +318,8 @@ FormValue FormValueOf(const ControlDef& d, const QString& value, bool wholeNumbe
 QString pointDataText(const ParameterValue& value) {
   if (const auto* text = value.as<QString>(); text && value.type().code == kDataTypeUnlisted) return *text;
   try {
-    return value.fileRowText();
+    // A device text keeps the blanks that pad it to its length out.
+    return rt::trimBlanks(value.fileRowText());
   } catch (const rt::Error&) {
     return QString();
   }
@@ -299,7 +354,7 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
       ControlDef& d = formDef.Controls[static_cast<size_t>(i)];
       ui::Control& control = form.Controls(d.ControlPosition);
       const ControlBinding* binding = form.binding(control);
-      if (binding ? !binding->FixedPoint : !control.Tag().contains(QLatin1Char('L'))) d.PointNumber = formDef.PointNumber;
+      if (!binding || !binding->FixedPoint) d.PointNumber = formDef.PointNumber;
       if (d.Parameter > 255) continue;
       setToolTip(*view, control, d);
     }
@@ -311,10 +366,17 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
     const ReadData read{config, data, form.steps().keepTlpNumbers};
     for (qint16 i : working) {
       ControlDef& d = formDef.Controls[static_cast<size_t>(i)];
-      const QString text = d.Parameter <= 255 ? readValueText(read, request, d) : QString();
       if (form.steps().pauseAsked && form.steps().pauseAsked()) return false;
-      const FormValue shown =
-          FormValueOf(d, specialText(*view, read, request, d, text), form.showsWholeNumbers(d.ControlIndex));
+      const bool wholeNumbers = form.showsWholeNumbers(d.ControlIndex);
+      FormValue shown;
+      if (d.Parameter <= 255) {
+        Field field = fieldOf(form, d);
+        if (const ParameterValue* value = read.value(request, field.key())) field.setValue(*value);
+        else field.setValue(ParameterValue::readFailed());
+        shown = shownOf(read, d, field, wholeNumbers);
+      } else {
+        shown = FormValueOf(d, specialText(*view, read, request, d, QString()), wholeNumbers);
+      }
       putIntoControl(form, d, shown);
       d.CurrentValue = shown.text;
       d.CurrentNumber = shown.number;
@@ -451,11 +513,12 @@ namespace {
 
 // A selection control's value (a list entry's number, a check, bits merged)
 // or a box's text, read into its field; refused with the field's message.
-ParameterValue fieldValueOf(ViewAccess* view, const ControlDef& d, const SavedValue& saved) {
+ParameterValue fieldValueOf(BoundForm& form, const ControlDef& d, const SavedValue& saved) {
+  ViewAccess* view = form.parentView();
   // The range is the box's check's, which a form may replace by a rule of
-  // its own (a scan period bounded only with expansion backplanes); the save
-  // holds the value to what its type can hold.
-  const Field full = Common::FieldOf(d);
+  // its own (a scan period bounded only with expansion backplanes), checked
+  // before the save; the save holds the value to what its type can hold.
+  const Field full = fieldOf(form, d);
   const Field field(full.key(), FieldFacts{full.type(), full.facts().scaling, {}, full.facts().values, full.facts().readOnly});
   if (saved.fromText || !field.takesNumber()) return field.valueOfText(view, saved.text);
   return field.valueOfNumber(static_cast<qint64>(saved.number));
@@ -480,6 +543,7 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
                  ui::Icon::Warning);
       return false;
     }
+    if (form.refusesTypedText()) return false;
 
     // Every changed control is read back into its field before anything is
     // sent: a value its parameter's type cannot hold refuses the whole save,
@@ -494,6 +558,11 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
     QStringList unreadable;
     try {
       for (const ControlDef& d : formDef.Controls) {
+        // The device keeps a read-only parameter as it is: a box of one (a
+        // measured value) is not written. A selection control stays a
+        // command the device takes (an FST's run state is read-only as a
+        // value and started and stopped so).
+        if (d.ReadOnly && d.ControlKind == kControlTextBox) continue;
         int found = -1;
         SavedValue base{d.CurrentValue, d.CurrentNumber};
         if (d.IsDuplicate) {
@@ -517,7 +586,7 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
           unreadable << QStringLiteral("%1,%2,%3").arg(d.PointType).arg(d.PointNumber).arg(d.Parameter);
           continue;
         }
-        ParameterValue value = fieldValueOf(view, d, *out);
+        ParameterValue value = fieldValueOf(form, d, *out);
         // Bits merge into the device's own number, the scaling undone.
         SavedValue merged{out->text, d.Method == 1 || d.Method == 2 ? mergedNumber(value) : out->number, false};
         if (found >= 0) list[static_cast<size_t>(found)] = Row{list[static_cast<size_t>(found)].key, merged, value};

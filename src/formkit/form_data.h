@@ -58,8 +58,9 @@ struct FormValue {
 };
 FormValue FormValueOf(const ControlDef& d, const QString& value, bool wholeNumbers = false);
 
-// The text of a value of the form definition's PointData: a whole point's
-// as it was read, any other as its file row (numbers plain, TLPs as numbers).
+// The text of a value of the form definition's PointData: a row text as the
+// file holds it, any other value as its file row (numbers plain, TLPs as
+// numbers, a device text without the blanks that pad it).
 QString pointDataText(const ParameterValue& value);
 
 // The key of a value in the form definition's PointData.

@@ -95,8 +95,9 @@ struct ControlDef {
   double CurrentNumber = 0;
 };
 
-// Values of the last read, typed as the source gave them (a whole point's
-// as the texts it reads): keyed "T.P" after a whole-point read, "T.PLn"
+// Values of the last read, typed as the source gave them (a device decodes
+// every value of its reply; a file whose rows are texts gives them as such):
+// keyed "T.P" after a whole-point read, "T.PLn"
 // after a list read. A control's shown text is made of its value when the
 // control is filled; FormFuncs::pointDataText gives a value's text.
 using FormPointData = QHash<QString, ParameterValue>;

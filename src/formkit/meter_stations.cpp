@@ -3,6 +3,7 @@
 
 #include "dictionary/device_families.h"
 #include "formkit/form_services.h"
+#include "dictionary/parameter_values.h"
 #include "runtime/convert.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
@@ -12,34 +13,47 @@
 
 namespace meterruns {
 
-TLP_List MeterStations::rows(qint16 count) const {
-  TLP_List list;
+ParameterList MeterStations::rows(qint16 count) const {
+  ParameterList list;
   list.reserve(static_cast<size_t>(std::max<qint16>(count, 0)) * rowsPerStation());
   for (qint16 s = 1; s <= count; ++s) {
-    if (fields_.tags) list.push_back({kStationPointType, s, kStationTag, {}});
-    list.push_back({kStationPointType, s, kStationUnits, {}});
-    if (fields_.maintenance) list.push_back({kStationPointType, s, kStationMaintenance, {}});
+    if (fields_.tags) list.push_back({{kStationPointType, s, kStationTag}, {}});
+    list.push_back({{kStationPointType, s, kStationUnits}, {}});
+    if (fields_.maintenance) list.push_back({{kStationPointType, s, kStationMaintenance}, {}});
   }
   return list;
 }
 
-void MeterStations::take(const TLP_List& list, size_t at, qint16 count) {
+void MeterStations::take(const ParameterList& list, size_t at, qint16 count) {
   clear();
   const size_t per = rowsPerStation();
+  // A value not read counts 0 (US units, no maintenance).
+  const auto number = [](const ParameterValue& value) {
+    try {
+      return leadingNumberOf(value);
+    } catch (const rt::Error&) {
+      return 0.0;
+    }
+  };
   for (qint16 s = 0; s < count; ++s) {
     size_t row = at + static_cast<size_t>(s) * per;
     if (row + per > list.size()) break;
-    tags_.push_back(fields_.tags ? list[row++].Value.trimmed() : QString());
-    units_.push_back(static_cast<qint16>(rt::val(list[row++].Value)));
-    maintenance_.push_back(fields_.maintenance && rt::val(list[row].Value) != 0.0);
+    if (fields_.tags) {
+      const ParameterValue& tag = list[row++].value;
+      tags_.push_back(tag.toText(nullptr, true).trimmed());
+    } else {
+      tags_.push_back(QString());
+    }
+    units_.push_back(static_cast<qint16>(number(list[row++].value)));
+    maintenance_.push_back(fields_.maintenance && number(list[row].value) != 0.0);
   }
 }
 
 bool readStationList(ConfigSource& config, MeterStations& stations, ui::ComboBox& list, qint16& count) {
   count = std::max<qint16>(config.NumPoints(kStationPointType, true), 0);
-  TLP_List rows = stations.rows(count);
+  ParameterList rows = stations.rows(count);
   // A failed read is said before the form closes: the form cannot caption its values.
-  if (count > 0 && config.GetParameterValues(rows) != 0) {
+  if (count > 0 && config.ReadValues(rows) != 0) {
     ui::msgBox(QStringLiteral("Read Station List - FAILED."), ui::Buttons::OK);
     return false;
   }

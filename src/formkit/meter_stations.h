@@ -35,9 +35,9 @@ class MeterStations {
   explicit MeterStations(Fields fields) : fields_(fields) {}
 
   // The request rows of `count` stations (from 1), station after station.
-  TLP_List rows(qint16 count) const;
+  ParameterList rows(qint16 count) const;
   // Takes `count` stations from rows made by rows(), starting at `at`.
-  void take(const TLP_List& list, size_t at, qint16 count);
+  void take(const ParameterList& list, size_t at, qint16 count);
   void clear() { *this = MeterStations(fields_); }
 
   int count() const { return static_cast<int>(units_.size()); }

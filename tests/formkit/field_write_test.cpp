@@ -7,6 +7,7 @@
 #include "form_engine_fixture.h"
 
 #include "common/typed_fields.h"
+#include "common/user_input.h"
 #include "dictionary/field.h"
 
 using namespace formtest;
@@ -108,6 +109,31 @@ TEST_F(FieldWrites, ABoxOfARangedParameterRefusesWhatLiesOutsideItsRange) {
   EXPECT_EQ(kept(14), QStringLiteral("23.0"));
 }
 
+// Typed and applied with the focus still in the box (Apply by its access
+// key), a value outside the box's range is refused by the box's own check
+// before anything is sent, with the range.
+TEST_F(FieldWrites, ARangedBoxAppliedWithoutLeavingItRefusesWhatLiesOutsideItsRange) {
+  userinput::activate(form);
+  ui::TextBox& box = form->fieldBox(14);
+  box.SetFocus();
+  QCoreApplication::processEvents();
+  userinput::type(box.lineEdit(), QStringLiteral("24"));
+  ASSERT_EQ(box.Text(), QStringLiteral("24"));
+  userinput::accessKey(box.lineEdit(), Qt::Key_A);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Value must be between 0 and 23")});
+  EXPECT_TRUE(form->mDataChanged) << "the edit stays for the person to mend";
+  EXPECT_TRUE(sim->requests().isEmpty()) << "nothing is sent";
+  EXPECT_EQ(kept(14), QStringLiteral("1.0"));
+
+  messages->clear();
+  box.setSelStart(0);
+  box.setSelLength(static_cast<int>(box.Text().size()));
+  userinput::type(box.lineEdit(), QStringLiteral("23"));
+  userinput::accessKey(box.lineEdit(), Qt::Key_A);
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(" | ").toStdString();
+  EXPECT_EQ(kept(14), QStringLiteral("23.0"));
+}
+
 TEST_F(FieldWrites, TheDevicesOwnWriteRefusesAListOfWhichOneValueDoesNotFit) {
   struct Case {
     const char* name;
@@ -120,6 +146,7 @@ TEST_F(FieldWrites, TheDevicesOwnWriteRefusesAListOfWhichOneValueDoesNotFit) {
       {"letters for a number", 3, ParameterValue::text(QStringLiteral("twelve"))},
       {"full-width digits", 4, ParameterValue::text(QString::fromUtf8("\xEF\xBC\x95"))},
       {"a date beyond its years", 13, ParameterValue::text(QStringLiteral("01/01/2040"))},
+      {"a TLP that names no point", 10, ParameterValue::text(QStringLiteral("NO SUCH POINT, EU"))},
   };
   for (const Case& c : cases) {
     sim->clearRequests();

@@ -9,6 +9,7 @@
 #include "app/timer.h"
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
+#include "common/user_input.h"
 
 #include "forms/settings/frm_comm_port.h"
 #include "forms/settings/frm_comm_port_960.h"
@@ -496,4 +497,87 @@ TEST_F(SettingsForms, ContractHourTakesOnlyAnHourOfTheDay) {
   f->control<ui::CommandButton>(QStringLiteral("cmdButton"), kButtonApply).pushButton()->click();
   EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(floatOf(value(15, 1, 10)), 23.0f);
+}
+
+// A value typed and applied while the focus stays in its box (Apply's access
+// key) is refused before any write as the box refuses it when the focus
+// leaves it, with the range; the mouse on Apply refuses it the same way. The
+// hour mended, the same key writes it.
+TEST_F(SettingsForms, AnHourOutsideTheDayIsRefusedAtApplyByKeyAndByMouse) {
+  struct Case {
+    const char* typed;
+    bool byKey;
+  };
+  const Case cases[] = {{"-3", true}, {"99", true}, {"-3", false}, {"99", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.byKey ? " by Alt+A" : " by the mouse"));
+    closeForms();
+    connect({2, QStringLiteral("1.20")}, {});
+    setValue(15, 1, 10, floatBytes(7.0f));
+    auto* f = open<frmKIVInformation>();
+    ASSERT_TRUE(f);
+    userinput::activate(f);
+    ui::TextBox& box = f->TextBox(3);
+    box.SetFocus();
+    QCoreApplication::processEvents();
+    userinput::type(box.lineEdit(), QString::fromLatin1(c.typed));
+    ASSERT_EQ(box.Text(), QString::fromLatin1(c.typed));
+    sim->clearRequests();
+    messages->clear();
+    if (c.byKey) {
+      userinput::accessKey(box.lineEdit(), Qt::Key_A);
+    } else {
+      userinput::click(f->control<ui::CommandButton>(QStringLiteral("cmdButton"), kButtonApply).pushButton());
+    }
+    ASSERT_EQ(messages->messages.size(), 1u) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages->messages[0].text.contains(QStringLiteral("between 0 and 23")))
+        << messages->messages[0].text.toStdString();
+    EXPECT_FALSE(requestOpcodes().contains(181)) << "nothing is written";
+    EXPECT_EQ(floatOf(value(15, 1, 10)), 7.0f);
+    EXPECT_TRUE(f->mDataChanged) << "the edit stays for the person to mend";
+    EXPECT_EQ(box.Text(), QString::fromLatin1(c.typed));
+
+    if (!c.byKey) continue;
+    messages->clear();
+    box.SetFocus();
+    box.setSelStart(0);
+    box.setSelLength(static_cast<int>(box.Text().size()));
+    userinput::type(box.lineEdit(), QStringLiteral("23"));
+    userinput::accessKey(box.lineEdit(), Qt::Key_A);
+    EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(floatOf(value(15, 1, 10)), 23.0f);
+  }
+}
+
+// A box whose form holds it to a rule of its own keeps that rule at Apply:
+// the flagship's LCD inactivity time, applied by its access key with the
+// focus in the box, is held to the form's 0 to 255 and its message.
+TEST_F(SettingsForms, AFormsOwnRuleOfABoxIsTheOneAppliedAtApply) {
+  connect({6, QStringLiteral("3.30")}, {{91, 1}, {95, 2}, {137, 1}});
+  setValue(91, 1, 30, floatBytes(5.0f));
+  auto* f = open<frmKIVInformation_960>();
+  ASSERT_TRUE(f);
+  ui::TextBox& box = f->TextBox(38);
+  ASSERT_TRUE(box.Enabled());
+  userinput::activate(f);
+  for (int tab = 0; tab < f->SSTab().Tabs() && !box.lineEdit()->isVisible(); ++tab) f->SSTab().setTab(tab);
+  ASSERT_TRUE(box.lineEdit()->isVisible());
+  box.SetFocus();
+  QCoreApplication::processEvents();
+  userinput::type(box.lineEdit(), QStringLiteral("256"));
+  sim->clearRequests();
+  messages->clear();
+  userinput::accessKey(box.lineEdit(), Qt::Key_A);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Value must be between 0 and 255.")});
+  EXPECT_FALSE(requestOpcodes().contains(181)) << "nothing is written";
+  EXPECT_EQ(floatOf(value(91, 1, 30)), 5.0f);
+
+  messages->clear();
+  box.SetFocus();
+  box.setSelStart(0);
+  box.setSelLength(static_cast<int>(box.Text().size()));
+  userinput::type(box.lineEdit(), QStringLiteral("255"));
+  userinput::accessKey(box.lineEdit(), Qt::Key_A);
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(floatOf(value(91, 1, 30)), 255.0f);
 }

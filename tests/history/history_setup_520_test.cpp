@@ -189,16 +189,19 @@ TEST_F(HistorySetup520, OnlyTheCellsChangedAreWrittenInPointOrder) {
     const char* what;
     std::vector<Edit> edits;
     std::vector<std::pair<int, QByteArray>> rows;  // parameter and bytes written, in order
+    // The TLP of this parameter names no point of the device: nothing is
+    // written (never a TLP of zeros), the save says so and the edit stays.
+    int refusedParameter = 0;
   };
   const QByteArray totalize(1, char(134)), none(1, '\0'), average(1, char(128));
   const Case cases[] = {
-      {"the archive point of point 3 only", {{3, 2, QStringLiteral("AIN 1, EU")}}, {{9, {}}}},
+      {"an archive point that names no point of the device", {{3, 2, QStringLiteral("AIN 1, EU")}}, {}, 9},
       {"the archive type of point 3 only", {{3, 1, QStringLiteral("Totalize")}}, {{10, totalize}, {11, none}}},
       {"the same cell twice: the last text", {{12, 1, QStringLiteral("Average")}, {12, 1, QStringLiteral("Totalize")}},
        {{46, totalize}, {47, none}}},
-      {"two points, type before point", {{5, 2, QStringLiteral("AIN 2, EU")}, {4, 1, QStringLiteral("Average")},
+      {"two points, type before point", {{5, 2, QStringLiteral("3, 1, 14")}, {4, 1, QStringLiteral("Average")},
         {5, 1, QStringLiteral("Average")}},
-       {{14, average}, {15, none}, {18, average}, {19, none}, {17, {}}}},
+       {{14, average}, {15, none}, {18, average}, {19, none}, {17, QByteArray("\x03\x01\x0e", 3)}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -217,9 +220,19 @@ TEST_F(HistorySetup520, OnlyTheCellsChangedAreWrittenInPointOrder) {
     }
     EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
     sim->clearRequests();
+    messages->clear();
     f->cmdButtonClick(kButtonApply);
     const QList<Written> rows = writtenRows();
     ASSERT_EQ(rows.size(), static_cast<qsizetype>(c.rows.size()));
+    if (c.refusedParameter) {
+      const QString said = messages->texts().join(QStringLiteral(" | "));
+      EXPECT_TRUE(said.contains(QStringLiteral("TLP 8,1,%1").arg(c.refusedParameter))) << said.toStdString();
+      EXPECT_TRUE(said.contains(QStringLiteral("FAILED"))) << said.toStdString();
+      EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled()) << "the edit stays for another try";
+      EXPECT_EQ(f->changedCellCount(), 1);
+      closeForms();
+      continue;
+    }
     for (size_t i = 0; i < c.rows.size(); ++i) {
       EXPECT_EQ(rows[static_cast<qsizetype>(i)].pointType, 8);
       EXPECT_EQ(rows[static_cast<qsizetype>(i)].parameter, c.rows[i].first) << i;

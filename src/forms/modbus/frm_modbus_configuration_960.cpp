@@ -882,6 +882,7 @@ bool frmModbusConfiguration_960::SaveFormData_All() {
   // A person who may only look writes nothing, whatever asked for the save.
   if (mReadOnly) return false;
   ui::FormRef<frmModbusConfiguration_960> self(this);
+  if (refusesTypedText()) return false;
   PreSaveFormData();
   if (!FormFuncs::SaveFormData(*this, formDef)) return false;
   if (!self || viewClosed_) return false;

@@ -156,16 +156,18 @@ bool MeterValuesForm::loadStationUnits() {
     return false;
   }
   const qint16 stations = std::max<qint16>(config->NumPoints(meterruns::kStationPointType, true), 0);
-  TLP_List list = stations_.rows(stations);
-  for (qint16 r = 1; r <= runs; ++r) list.push_back({pointType(), r, design_.stationParameter, {}});
-  if (config->GetParameterValues(list) != 0) {
+  ParameterList list = stations_.rows(stations);
+  for (qint16 r = 1; r <= runs; ++r) list.push_back({{pointType(), r, design_.stationParameter}, {}});
+  if (config->ReadValues(list) != 0) {
     ui::msgBox(QStringLiteral("Read Station List - FAILED."), ui::Buttons::OK);
     return false;
   }
   stations_.take(list, 0, stations);
   meterStation_.clear();
-  for (size_t r = list.size() - static_cast<size_t>(runs); r < list.size(); ++r)
-    meterStation_.push_back(static_cast<int>(rt::val(list[r].Value)));
+  for (size_t r = list.size() - static_cast<size_t>(runs); r < list.size(); ++r) {
+    const ParameterValue& station = list[r].value;
+    meterStation_.push_back(station.isEmpty() || station.isReadFailed() ? 0 : static_cast<int>(leadingNumberOf(station)));
+  }
   return true;
 }
 
@@ -199,10 +201,10 @@ void MeterValuesForm::updateCompressibility() {
     return;
   }
   try {
-    TLP_List list{{meterruns::kStationPointType, static_cast<qint16>(station + 1), meterruns::kStationZb, {}}};
-    if (config->GetParameterValues(list) != 0)
+    ParameterList list{{{meterruns::kStationPointType, static_cast<qint16>(station + 1), meterruns::kStationZb}, {}}};
+    if (config->ReadValues(list) != 0)
       throw rt::Error(0, QStringLiteral("The base compressibility of the station could not be read."));
-    zb.setText(QString::number(rt::val(list[0].Value), 'g', 15));
+    zb.setText(QString::number(leadingNumberOf(list[0].value), 'g', 15));
   } catch (const rt::Error& e) {
     zb.setText(QString());
     // Said once per opening: auto scan would say it on every tick.
