@@ -1,15 +1,18 @@
-// A person's press of a window's button: the click goes to the button
-// itself, so that a button the window hid or disabled behaves as it does on
-// screen, and the window's own wiring from the button to its command runs.
+// A person's press of a window's button or choice of a menu's item: the
+// click goes to the button or item itself, so that one the window hid or
+// disabled behaves as it does on screen, and the window's own wiring from
+// it to its command runs.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QPushButton>
 #include <QString>
 
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/menu.h"
 
 namespace testui {
 
@@ -25,6 +28,17 @@ inline void press(ui::Form& form, int index, const QString& name = QStringLitera
     return;
   }
   b->click();
+}
+
+// Chooses item `index` of the menu as a person does: a disabled item takes
+// no click, as on screen; an item the menu does not show fails the case.
+inline void choose(ui::Menu& menu, int index) {
+  ui::MenuItem* item = menu.findItem(index);
+  if (!item || !item->Visible()) {
+    ADD_FAILURE() << menu.Name().toStdString() << ": item " << index << " is not shown, nobody can choose it";
+    return;
+  }
+  item->action()->trigger();
 }
 
 }  // namespace testui
