@@ -30,6 +30,7 @@
 #include "shell/registry.h"
 #include "shell/tree_window.h"
 #include "shell/window_ids.h"
+#include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "views/views.h"
@@ -49,6 +50,7 @@ constexpr int kDragPixels = 3;
 constexpr int kTreeMinTwips = 1000;
 constexpr int kTreeStartTwips = 3300;
 constexpr int kProgressTwips = 2400;
+constexpr int kChooserButtonTwips = 500;
 // Frames of the property panel.
 constexpr int kColumnFrame = 8;
 constexpr int kScreenFrame = 1, kLinesFrame = 2, kFieldFrame = 3, kGroupFrame = 4, kUserFrame = 5, kFormatFrame = 6;
@@ -128,6 +130,11 @@ void frmKeypadDisplayEditor::buildControls() {
   buildButtons();
   styleControls();
   placeSplitter();
+  // The tree and the line grid follow the window; the buttons stay along its
+  // bottom, and in a small window the property area scrolls.
+  ui::scrollWhenShort(*this, control(QStringLiteral("Frame"), 0));
+  ui::growWithWindow(*this, control(QStringLiteral("TreeView")));
+  ui::growWithWindow(*this, control(QStringLiteral("MSHFlexGrid")));
 }
 
 void frmKeypadDisplayEditor::styleControls() {
@@ -138,6 +145,8 @@ void frmKeypadDisplayEditor::styleControls() {
     box.setBackColor(ui::kColorButtonFace);
     box.setTabStop(false);
   }
+  // The buttons that open a chooser are as narrow as their "...".
+  for (int i = 0; i <= 3; ++i) control(QStringLiteral("cmdTLP"), i).setWidth(kChooserButtonTwips);
   for (int f = kScreenFrame; f <= kUserFrame; ++f) control(QStringLiteral("Frame"), f).setVisible(false);
   // The property area and its left column have no border of their own.
   for (int f : {0, kColumnFrame})
@@ -145,6 +154,8 @@ void frmKeypadDisplayEditor::styleControls() {
       box->setFlat(true);
       box->setObjectName(QStringLiteral("keypadArea%1").arg(f));
       box->setStyleSheet(QStringLiteral("QGroupBox#keypadArea%1 { border: 0; margin: 0; padding: 0; }").arg(f));
+      // Nor margins: the frames inside line up with the tree and the buttons.
+      if (QLayout* rows = box->layout()) rows->setContentsMargins(0, 0, 0, 0);
     }
 }
 
@@ -1229,7 +1240,10 @@ void frmKeypadDisplayEditor::readDevice() {
     mFileName.clear();
     model_->mDataChanged = false;
     enableSaveButtons();
-  } else {
+  } else if (model_->root().children.empty()) {
+    // A bad image left the editor empty: nothing to save or download. A read
+    // that got no reply changed nothing, and the display the editor still
+    // holds can still be saved and downloaded.
     control(QStringLiteral("cmdButton"), 2).setEnabled(false);
     control(QStringLiteral("cmdButton"), 3).setEnabled(false);
   }

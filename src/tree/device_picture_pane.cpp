@@ -178,8 +178,8 @@ void DevicePicturePane::setReadOnly(bool readOnly) {
 
 void DevicePicturePane::applyReadOnly() {
   panel_->mReadOnly = readOnly_;
-  panel_->TextBox(43)->setReadOnly(readOnly_);
-  for (int i = 0; i < modulepanel::kKeyBoxes; ++i) panel_->TextBox(modulepanel::kFirstKeyBox + i)->setReadOnly(readOnly_);
+  panel_->lockBox(43, readOnly_);
+  for (int i = 0; i < modulepanel::kKeyBoxes; ++i) panel_->lockBox(modulepanel::kFirstKeyBox + i, readOnly_);
   panel_->cmdButton(2)->setEnabled(!readOnly_);
 }
 

@@ -643,14 +643,10 @@ QLineEdit* ModulePanel::addBox(int index, QWidget* parent, int maxLength) {
 
 QLineEdit* ModulePanel::addDisplayBox(int index, QWidget* parent, int width) {
   QLineEdit* e = addBox(index, parent);
-  e->setReadOnly(true);
+  lockBox(index, true);
   e->setFocusPolicy(Qt::NoFocus);
   e->setMaximumWidth(width);
   e->setMinimumWidth(width);
-  // A box that only shows is painted as the buttons are.
-  QPalette pal = e->palette();
-  pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-  e->setPalette(pal);
   return e;
 }
 
@@ -837,18 +833,8 @@ void ModulePanel::PreSaveFormData() {
 }
 
 void ModulePanel::lockEdits(bool lock) {
-  // A locked box looks locked: the buttons' face, as every box that only shows.
-  auto paint = [](QLineEdit* b, bool locked) {
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::Base, locked ? pal.color(QPalette::Button) : QApplication::palette().color(QPalette::Base));
-    b->setPalette(pal);
-  };
   if (!lock) {
-    for (const QPointer<QLineEdit>& b : lockedBoxes_)
-      if (b) {
-        b->setReadOnly(false);
-        paint(b, false);
-      }
+    for (int index : lockedBoxes_) lockBox(index, false);
     for (const QPointer<QWidget>& w : lockedControls_)
       if (w) w->setEnabled(true);
     lockedBoxes_.clear();
@@ -857,9 +843,8 @@ void ModulePanel::lockEdits(bool lock) {
   }
   for (const auto& [index, box] : boxes_)
     if (!box->isReadOnly()) {
-      box->setReadOnly(true);
-      paint(box, true);
-      lockedBoxes_.emplace_back(box);
+      lockBox(index, true);
+      lockedBoxes_.push_back(index);
     }
   std::vector<QWidget*> controls;
   for (const auto& [index, option] : options_) controls.push_back(option);
@@ -1260,7 +1245,7 @@ void ModulePanel::buildRadioNetworkPage(QWidget* p) {
   g->addWidget(row(p, {addBox(57, p, 2), new QLabel(QStringLiteral("dBm"), p), addBox(66, p),
                        new QLabel(QStringLiteral("mW"), p)}),
                3, 1, 1, 3);
-  TextBox(66)->setReadOnly(true);
+  lockBox(66, true);
   g->addWidget(addLabel(66, QStringLiteral("Stale Data Timeout :"), p), 4, 0);
   g->addWidget(row(p, {addBox(67, p, 4), addLabel(67, QStringLiteral("sec"), p)}), 4, 1, 1, 3);
   g->addWidget(row(p, {addButton(16, QStringLiteral("Configure"), p)}), 5, 0, 1, 4);
@@ -1274,8 +1259,8 @@ void ModulePanel::buildRadioAdvancedPage(QWidget* p) {
   g->addWidget(addBox(58, p), 0, 1);
   g->addWidget(addLabel(58, QStringLiteral("% Good Packets :"), p), 1, 0);
   g->addWidget(addBox(60, p), 1, 1);
-  TextBox(58)->setReadOnly(true);
-  TextBox(60)->setReadOnly(true);
+  lockBox(58, true);
+  lockBox(60, true);
   g->addWidget(new QLabel(QStringLiteral("Network Status :"), p), 2, 0);
   g->addWidget(addDisplayBox(62, p, 200), 2, 1, 1, 2);
   g->addWidget(row(p, {addButton(17, QStringLiteral("Configure"), p),

@@ -264,6 +264,8 @@ class ModulePanel : public BoundForm {
   // becomes read-only and every option, tick box and list disabled; unlocked,
   // the controls this locked take their state back.
   void lockEdits(bool lock);
+  // The box locked or open, drawn as the control layer draws a locked box.
+  void lockBox(int index, bool locked) { control<ui::TextBox>(QStringLiteral("TextBox"), index).setLocked(locked); }
 
   QPushButton* cmdButton(int i) const { return at(buttons_, i); }
   QPushButton* cmdUninstallSensor(int i) const { return at(sensorButtons_, i); }
@@ -409,7 +411,7 @@ class ModulePanel : public BoundForm {
   // The boxes' own entry lengths, by box.
   std::map<int, int> ownLengths_;
   int keyWordsShown_ = modulepanel::kKeyBoxes;
-  std::vector<QPointer<QLineEdit>> lockedBoxes_;
+  std::vector<int> lockedBoxes_;
   std::vector<QPointer<QWidget>> lockedControls_;
   bool inValidate_ = false;
 };

@@ -32,6 +32,7 @@
 #include "sim_refusals.h"
 #include "ui/interaction.h"
 #include "views/views.h"
+#include "common/press.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(CfxFixture, TheLiquidKindOpensChosenWithTheLiquidMeters) {
   EXPECT_TRUE(f.fileBox().Text().isEmpty());
   EXPECT_FALSE(f.cmdButton(frmCollectKivData::kBrowse).Enabled());
   EXPECT_FALSE(f.cmdButton(frmCollectKivData::kCollect).Enabled()) << "no meter is checked";
-  f.cmdButton_Click(frmCollectKivData::kSelectAll);
+  testui::press(f, frmCollectKivData::kSelectAll);
   EXPECT_TRUE(f.cmdButton(frmCollectKivData::kCollect).Enabled()) << "the liquid kind needs no file";
   // The gas kind is one click away and builds its own tree again.
   f.OptionButton(frmCollectKivData::kGasKind).setValue(true);
@@ -144,7 +145,7 @@ TEST_F(CfxFixture, TheLiquidKindOpensChosenWithTheLiquidMeters) {
   f.adjustSize();
   f.OptionButton(frmCollectKivData::kLiquidKind).setValue(true);
   f.OptionButton_Click(frmCollectKivData::kLiquidKind);
-  f.cmdButton_Click(frmCollectKivData::kSelectAll);
+  testui::press(f, frmCollectKivData::kSelectAll);
   f.adjustSize();
   testui::savePagesSideBySide({testui::checkedGrab(f)}, QStringLiteral("frmCollectKivData_liquid.png"));
 }
@@ -205,7 +206,7 @@ TEST_F(CfxFixture, AnErrorStatusEndsTheGenerationAsFailed) {
   frmCollectKivData& f = open();
   f.tree().Nodes(QStringLiteral("mtr0")).setChecked(true);
   f.TreeView_NodeCheck(QStringLiteral("mtr0"), true);
-  f.cmdButton_Click(frmCollectKivData::kCollect);
+  testui::press(f, frmCollectKivData::kCollect);
   EXPECT_EQ(f.statusText(), QStringLiteral("Generate CFX file for Liquid Meter #1 FAILED."));
   EXPECT_EQ(joined(), QStringLiteral("Generate CFX file for Liquid Meter #1 FAILED."));
   EXPECT_TRUE(dialogKinds.isEmpty()) << "nothing to save";
@@ -232,7 +233,7 @@ TEST_F(CfxFixture, ADeviceThatNeverFinishesIsGivenUpAfterTheTimeLimit) {
 TEST_F(CfxFixture, ThreeMetersWithTheSecondCancelled) {
   cfx->setReadsPerPhase(3);
   frmCollectKivData& f = open();
-  f.cmdButton_Click(frmCollectKivData::kSelectAll);
+  testui::press(f, frmCollectKivData::kSelectAll);
   messages->queueFileName(path(QStringLiteral("one.cfx")));
   messages->queueFileName(path(QStringLiteral("three.cfx")));
   // Cancel is pressed while meter 2's status is being polled.
@@ -242,10 +243,10 @@ TEST_F(CfxFixture, ThreeMetersWithTheSecondCancelled) {
   sim->setFaultChooser(kivsim::watching([form, &polls, &labels](std::uint8_t opcode, const QByteArray& data) {
     if (opcode == 180 && data.size() >= 4 && quint8(data[1]) == 204 && quint8(data[2]) == 1 && quint8(data[3]) == 247 &&
         ++polls == 4)
-      form->cmdButton_Click(frmCollectKivData::kClose);
+      testui::press(*form, frmCollectKivData::kClose);
     if (opcode == 181) labels << form->statusText();
   }));
-  f.cmdButton_Click(frmCollectKivData::kCollect);
+  testui::press(f, frmCollectKivData::kCollect);
   EXPECT_EQ(contentsOf(path(QStringLiteral("one.cfx"))), kivsim::cfxContents(1, number(1, 248), number(1, 249)));
   EXPECT_EQ(contentsOf(path(QStringLiteral("three.cfx"))), kivsim::cfxContents(3, number(3, 248), number(3, 249)));
   EXPECT_TRUE(files.hasFile(kFolder, QStringLiteral("Meter-02.cfx")) == false);
@@ -263,7 +264,7 @@ TEST_F(CfxFixture, CancellingTheSaveDialogLeavesTheFileOnTheDevice) {
   frmCollectKivData& f = open();
   f.tree().Nodes(QStringLiteral("mtr2")).setChecked(true);
   f.TreeView_NodeCheck(QStringLiteral("mtr2"), true);
-  f.cmdButton_Click(frmCollectKivData::kCollect);
+  testui::press(f, frmCollectKivData::kCollect);
   EXPECT_EQ(joined(), QStringLiteral("Save CFX file for Liquid Meter #3 CANCELLED."));
   EXPECT_TRUE(files.hasFile(kFolder, QStringLiteral("Meter-03.cfx")));
 }
@@ -274,9 +275,9 @@ TEST_F(CfxFixture, AReadOnlyWindowAsksTheDeviceForNothing) {
   sim->clearRequests();
   EXPECT_FALSE(f.GenerateCfxFile(meter));
   // The whole run says it once.
-  f.cmdButton_Click(frmCollectKivData::kSelectAll);
+  testui::press(f, frmCollectKivData::kSelectAll);
   messages->clear();
-  f.cmdButton_Click(frmCollectKivData::kCollect);
+  testui::press(f, frmCollectKivData::kCollect);
   EXPECT_EQ(joined(), QStringLiteral("This window is read-only: the device cannot be asked to generate a CFX file."));
   EXPECT_TRUE(requestsOf(181).isEmpty());
   EXPECT_EQ(cfx->started(), 0);

@@ -38,6 +38,7 @@
 #include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
 #include "views/views.h"
+#include "common/press.h"
 
 namespace {
 
@@ -107,13 +108,13 @@ class CollectWindowTest : public ::testing::Test,
 
   // Checks every meter, chooses new or append with `file`, and collects.
   bool collect(frmCollectKivData& f, const QString& file, bool append) {
-    f.cmdButton_Click(frmCollectKivData::kSelectAll);
+    testui::press(f, frmCollectKivData::kSelectAll);
     f.OptionButton(append ? frmCollectKivData::kAppend : frmCollectKivData::kSaveNew).setValue(true);
     f.OptionButton_Click(append ? frmCollectKivData::kAppend : frmCollectKivData::kSaveNew);
     messages->queueFileName(file);
-    f.cmdButton_Click(frmCollectKivData::kBrowse);
+    testui::press(f, frmCollectKivData::kBrowse);
     EXPECT_EQ(f.mEfmFile(), file);
-    f.cmdButton_Click(frmCollectKivData::kCollect);
+    testui::press(f, frmCollectKivData::kCollect);
     return f.lastResult();
   }
 
@@ -203,7 +204,7 @@ TEST_F(CollectWindowTest, OffersTheNewFileBesideTheLastFileElseInTheDocumentsFol
 
 TEST_F(CollectWindowTest, RendersOfTheWindowItsTreeAndItsPlaceholder) {
   frmCollectKivData& f = open();
-  f.cmdButton_Click(frmCollectKivData::kSelectAll);
+  testui::press(f, frmCollectKivData::kSelectAll);
   f.adjustSize();
   const QPixmap window = testui::checkedGrab(f);
   const QPixmap tree = f.tree().widget()->grab();
@@ -215,7 +216,7 @@ TEST_F(CollectWindowTest, RendersOfTheWindowItsTreeAndItsPlaceholder) {
   ASSERT_EQ(empty.tree().Nodes.Count(), 1);
   EXPECT_EQ(empty.tree().Nodes(1).Text(), QStringLiteral("No Gas Meter History Points Configured"));
   EXPECT_FALSE(empty.tree().Checkboxes());
-  empty.cmdButton_Click(frmCollectKivData::kSelectAll);
+  testui::press(empty, frmCollectKivData::kSelectAll);
   EXPECT_FALSE(empty.cmdButton(frmCollectKivData::kCollect).Enabled()) << "nothing can be checked";
   const QPixmap placeholder = empty.tree().widget()->grab();
   testui::savePagesSideBySide({window, tree, placeholder}, QStringLiteral("frmCollectKivData.png"));
@@ -295,8 +296,8 @@ TEST_F(CollectWindowTest, TheFirstPassKeepsStoredPointsTheSecondRefreshesTheChec
   f.tree().Nodes(QStringLiteral("mtr0")).setChecked(true);
   f.TreeView_NodeCheck(QStringLiteral("mtr0"), true);
   messages->queueFileName(file);
-  f.cmdButton_Click(frmCollectKivData::kBrowse);
-  f.cmdButton_Click(frmCollectKivData::kCollect);
+  testui::press(f, frmCollectKivData::kBrowse);
+  testui::press(f, frmCollectKivData::kCollect);
   ASSERT_TRUE(f.lastResult()) << messages->texts().join(QLatin1Char('|')).toStdString();
   const auto pointsOf = [&](int pointType) {
     return count(file, QStringLiteral("SELECT count(DISTINCT PointNumber) FROM tConfigData WHERE PointType = %1").arg(pointType));
@@ -318,14 +319,14 @@ TEST_F(CollectWindowTest, TheFirstPassKeepsStoredPointsTheSecondRefreshesTheChec
   store->setValue(91, 0, system, QByteArray("CHANGED").leftJustified(store->parameter(91, system)->length, ' '));
   store->setValue(113, 0, meter, QByteArray("CHANGED").leftJustified(store->parameter(113, meter)->length, ' '));
   store->setValue(113, 1, meter, QByteArray("SECOND").leftJustified(store->parameter(113, meter)->length, ' '));
-  f.cmdButton_Click(frmCollectKivData::kDeselectAll);
+  testui::press(f, frmCollectKivData::kDeselectAll);
   f.tree().Nodes(QStringLiteral("mtr1")).setChecked(true);
   f.TreeView_NodeCheck(QStringLiteral("mtr1"), true);
   f.OptionButton(frmCollectKivData::kAppend).setValue(true);
   f.OptionButton_Click(frmCollectKivData::kAppend);
   messages->queueFileName(file);
-  f.cmdButton_Click(frmCollectKivData::kBrowse);
-  f.cmdButton_Click(frmCollectKivData::kCollect);
+  testui::press(f, frmCollectKivData::kBrowse);
+  testui::press(f, frmCollectKivData::kCollect);
   ASSERT_TRUE(f.lastResult()) << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(valueOf(91, 1, system), system1) << "the first pass adds nothing for a point the file holds";
   EXPECT_FALSE(valueOf(113, 1, meter).startsWith(QStringLiteral("CHANGED"))) << "an unchecked meter's rows stay";
@@ -347,9 +348,9 @@ TEST_P(ReplaceQuestion, AnExistingFileIsReplacedOnlyOnYes) {
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("not collected");
   }
-  f.cmdButton_Click(frmCollectKivData::kSelectAll);
+  testui::press(f, frmCollectKivData::kSelectAll);
   messages->queueAnswer(GetParam());
-  f.cmdButton_Click(frmCollectKivData::kCollect);
+  testui::press(f, frmCollectKivData::kCollect);
   ASSERT_EQ(messages->messages.size(), 1u);
   const ui::Message& asked = messages->messages.front();
   EXPECT_EQ(asked.text, file + QStringLiteral(" already exists.\r\nDo you want to replace it?"));
@@ -363,7 +364,7 @@ TEST_P(ReplaceQuestion, AnExistingFileIsReplacedOnlyOnYes) {
   if (GetParam() != ui::Answer::Yes) return;
   // A second collection into the file it made asks no more.
   messages->clear();
-  f.cmdButton_Click(frmCollectKivData::kCollect);
+  testui::press(f, frmCollectKivData::kCollect);
   EXPECT_TRUE(f.lastResult());
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
@@ -469,7 +470,7 @@ TEST_P(BrokenRuns, LeaveTheFileAsItWas) {
   if (c.cancel) {
     frmCollectKivData* form = &f;
     sim->setFaultChooser(kivsim::watching([form, c](std::uint8_t opcode, const QByteArray&) {
-      if (opcode == c.opcode) form->cmdButton_Click(frmCollectKivData::kClose);
+      if (opcode == c.opcode) testui::press(*form, frmCollectKivData::kClose);
     }));
   } else {
     sim->setErrorReply(static_cast<std::uint8_t>(c.opcode), 3);

@@ -29,6 +29,7 @@
 #include "shell/screen_forms.h"
 #include "shell/window_ids.h"
 #include "ui/form_registry.h"
+#include "common/press.h"
 
 namespace {
 
@@ -104,18 +105,18 @@ class ConvertTest : public ::testing::Test, protected testctx::ScopedTestContext
     whenShown<frmDialog>(QStringLiteral("frmDialog"), [unchosen](frmDialog& d) {
       for (int i = 0; i < d.FileList().ListCount(); ++i)
         if (unchosen.contains(d.FileList().List(i))) d.FileList().setSelected(i, false);
-      d.cmdButton_Click(frmDialog::kOk);
+      testui::press(d, frmDialog::kOk);
     });
-    f.cmdButton_Click(frmConvertEfmFile::kBrowseFiles);
+    testui::press(f, frmConvertEfmFile::kBrowseFiles);
   }
   void chooseTarget(frmConvertEfmFile& f) {
     const QString target = out();
     whenShown<frmDialog>(QStringLiteral("frmDialog"), [target](frmDialog& d) {
       d.TextBox1().setText(target);
       d.TextBox1_Change();
-      d.cmdButton_Click(frmDialog::kOk);
+      testui::press(d, frmDialog::kOk);
     });
-    f.cmdButton_Click(frmConvertEfmFile::kBrowseFolder);
+    testui::press(f, frmConvertEfmFile::kBrowseFolder);
   }
   QString joined() const { return messages->texts().join(QLatin1Char('|')); }
 
@@ -240,7 +241,7 @@ TEST_F(ConvertTest, ASingleFileRunConvertsTheChosenMetersUnderCleanUniqueNames) 
   f.UpdateStartButton();
   ASSERT_TRUE(f.cmdButton(frmConvertEfmFile::kStart).Enabled());
   messages->clear();
-  f.cmdButton_Click(frmConvertEfmFile::kStart);
+  testui::press(f, frmConvertEfmFile::kStart);
   EXPECT_EQ(outputs(), (QStringList{QStringLiteral("A B.cfx"), QStringLiteral("Meter1.cfx"), QStringLiteral("Meter1_1.cfx")}));
   EXPECT_TRUE(f.logText().contains(QStringLiteral("Meter file name 'A/B' changed to 'A B'.")));
   EXPECT_EQ(f.statusText(), QStringLiteral("Conversion COMPLETED."));
@@ -266,7 +267,7 @@ TEST_F(ConvertTest, PrefixesNameTheOutputsOfEveryMeterOfEveryFile) {
   f.CheckBox(1).setValue(1);
   chooseTarget(f);
   ASSERT_TRUE(f.cmdButton(frmConvertEfmFile::kStart).Enabled());
-  f.cmdButton_Click(frmConvertEfmFile::kStart);
+  testui::press(f, frmConvertEfmFile::kStart);
   QStringList expected;
   for (const char* base : {"A1G2_05Mar2024_1430_M1", "A1G2_05Mar2024_1430_M2", "A7G3_05Mar2024_1430_L1"})
     for (const char* ext : {".ana", ".arm", ".evt", ".vol"}) expected << QString::fromLatin1(base) + QString::fromLatin1(ext);
@@ -288,7 +289,7 @@ TEST_F(ConvertTest, AFileTheNewConverterRefusesFailsAndTheRunGoesOn) {
   f.OptionButton(frmConvertEfmFile::kFlowCal).setValue(true);
   f.OptionButton_Click(frmConvertEfmFile::kFlowCal);
   chooseTarget(f);
-  f.cmdButton_Click(frmConvertEfmFile::kStart);
+  testui::press(f, frmConvertEfmFile::kStart);
   EXPECT_EQ(outputs(), (QStringList{QStringLiteral("First.cfx"), QStringLiteral("Third.cfx")}));
   QString log = f.logText();
   log.remove(QLatin1Char('\r'));
@@ -322,11 +323,11 @@ TEST_F(ConvertTest, CancelDuringASlowStartStopsBeforeTheNextMeter) {
   QObject::connect(&poll, &QTimer::timeout, [window, first, &poll] {
     if (!QFile::exists(first)) return;
     poll.stop();
-    window->cmdButton_Click(frmConvertEfmFile::kCancel);
+    testui::press(*window, frmConvertEfmFile::kCancel);
     window->close();
   });
   poll.start(5);
-  f.cmdButton_Click(frmConvertEfmFile::kStart);
+  testui::press(f, frmConvertEfmFile::kStart);
   EXPECT_TRUE(f.isLoaded());
   EXPECT_EQ(outputs(), QStringList{QStringLiteral("M1.cfx")}) << "the start under way runs to its end";
   EXPECT_EQ(f.statusText(), QStringLiteral("Conversion CANCELLED."));
@@ -357,7 +358,7 @@ TEST_P(FalseStarts, MarkTheFileFailed) {
   chooseFiles(f);
   chooseTarget(f);
   qputenv("TEST_CONVERTER_REFUSE", "second");
-  f.cmdButton_Click(frmConvertEfmFile::kStart);
+  testui::press(f, frmConvertEfmFile::kStart);
   EXPECT_EQ(outputs(), c.outputs);
   EXPECT_EQ(f.statusText(), QStringLiteral("Conversion FAILED."));
   EXPECT_EQ(messages->messages.back().text, QStringLiteral("Conversion FAILED.\r\n\r\nsecond.efm"));
@@ -383,7 +384,7 @@ TEST_F(ConvertTest, AgaDetOutputsAreNamedAfterTheirFileAndNeverReplaced) {
   f.OptionButton_Click(frmConvertEfmFile::kAgaDet);
   chooseFiles(f);
   chooseTarget(f);
-  f.cmdButton_Click(frmConvertEfmFile::kStart);
+  testui::press(f, frmConvertEfmFile::kStart);
   EXPECT_EQ(outputs(), (QStringList{QStringLiteral("first.DET"), QStringLiteral("first_1.DET"),
                                     QStringLiteral("second.DET"), QStringLiteral("third.AGA")}))
       << "DET for types 3 and 6, AGA for type 4";
@@ -400,7 +401,7 @@ TEST_F(ConvertTest, AfterACollectionTheFileAndItsMetersAreListed) {
     seen << f.TextBox(0).Text() << QString::number(f.EfmFileList1().ListCount()) << QString::number(f.MeterList().ListCount());
     seen << (f.OptionButton(frmConvertEfmFile::kKiv960).Value() ? QStringLiteral("960") : QStringLiteral("older"));
     seen << (f.OptionButton(frmConvertEfmFile::kRozo).Value() ? QStringLiteral("ROZO") : QStringLiteral("other"));
-    f.cmdButton_Click(frmConvertEfmFile::kCancel);
+    testui::press(f, frmConvertEfmFile::kCancel);
   });
   WindowOpenRequest r;
   r.file = file;

@@ -19,6 +19,7 @@
 #include "common/scripted_services.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
+#include "common/press.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(PickerTest, EveryEfmFileOfTheFolderIsMarkedAndTheChosenOnesReturn) {
       EXPECT_TRUE(f.FileList().Selected(i));
     }
     f.FileList().setSelected(0, false);
-    f.cmdButton_Click(frmDialog::kOk);
+    testui::press(f, frmDialog::kOk);
   });
   QStringList chosen;
   EXPECT_EQ(frmDialog::GetEfmFilesToConvert(chosen), 2);
@@ -103,18 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"NoneChosenGivesTheFolderAlone", "",
                  [](frmDialog& f) {
-                   f.cmdButton_Click(frmDialog::kDeselectAll);
-                   f.cmdButton_Click(frmDialog::kOk);
+                   testui::press(f, frmDialog::kDeselectAll);
+                   testui::press(f, frmDialog::kOk);
                  },
                  1, true},
-        FileCase{"AFolderWithoutEfmFiles", "empty", [](frmDialog& f) { f.cmdButton_Click(frmDialog::kOk); }, 0, true},
-        FileCase{"CancelKeepsTheSettings", "", [](frmDialog& f) { f.cmdButton_Click(frmDialog::kCancel); }, -1, false},
+        FileCase{"AFolderWithoutEfmFiles", "empty", [](frmDialog& f) { testui::press(f, frmDialog::kOk); }, 0, true},
+        FileCase{"CancelKeepsTheSettings", "", [](frmDialog& f) { testui::press(f, frmDialog::kCancel); }, -1, false},
         FileCase{"TheCloseBoxIsCancel", "", [](frmDialog& f) { f.close(); }, -1, false},
         // A remembered folder that is gone opens where its nearest folder is.
         FileCase{"GoneFolder", "gone/deeper",
                  [](frmDialog& f) {
                    EXPECT_EQ(f.FileList().ListCount(), 2) << "the files of the folder above";
-                   f.cmdButton_Click(frmDialog::kOk);
+                   testui::press(f, frmDialog::kOk);
                  },
                  3, true}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
@@ -141,9 +142,9 @@ TEST_P(MissingLevels, AreCreatedOneQuestionEach) {
     f.TextBox1().setText(typed);
     f.TextBox1_Change();
     EXPECT_EQ(f.currentFolder(), dir.path()) << "the tree follows the typed path as far as it exists";
-    f.cmdButton_Click(frmDialog::kOk);
+    testui::press(f, frmDialog::kOk);
     stayedOpen = f.isLoaded();
-    if (stayedOpen) f.cmdButton_Click(frmDialog::kCancel);
+    if (stayedOpen) testui::press(f, frmDialog::kCancel);
   });
   const QString result = frmDialog::GetFolderForConvertedFiles(QStringLiteral("Select Folder for Converted Files"));
   ASSERT_EQ(static_cast<int>(messages->messages.size()), c.questions);
@@ -170,7 +171,7 @@ TEST_F(PickerTest, RendersOfBothModes) {
     // The folder tree reads its folders in the background.
     app::waitUntil([&f] { return f.folderTree()->currentIndex().isValid(); }, 3000);
     pages << testui::checkedGrab(f);
-    f.cmdButton_Click(frmDialog::kCancel);
+    testui::press(f, frmDialog::kCancel);
   };
   whenShown(grab);
   QStringList chosen;
@@ -198,7 +199,7 @@ TEST_F(PickerTest, TheRememberedFolderIsInSightWhenThePickerOpens) {
     // Down the tree, that is: a deep folder may lie right of a narrow tree.
     if (row.top() < 0 || row.bottom() >= tree->viewport()->height())
       seen << QStringLiteral("%1 at %2 of %3").arg(f.currentFolder()).arg(row.top()).arg(tree->viewport()->height());
-    f.cmdButton_Click(frmDialog::kCancel);
+    testui::press(f, frmDialog::kCancel);
   };
   whenShown(look);
   QStringList chosen;
@@ -213,7 +214,7 @@ TEST_F(PickerTest, AFileInTheWayOfAFolderFailsAndKeepsThePickerOpen) {
   app::saveSetting(kSection, QStringLiteral("EfmConvertedFiles"), dir.path());
   whenShown([this](frmDialog& f) {
     f.TextBox1().setText(path(QStringLiteral("blocked/inner")));
-    f.cmdButton_Click(frmDialog::kOk);
+    testui::press(f, frmDialog::kOk);
     EXPECT_TRUE(f.isLoaded());
     f.close();  // as the close box closes it
   });

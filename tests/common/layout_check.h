@@ -116,7 +116,12 @@ inline QStringList layoutFaults(ui::Form& f) {
   std::vector<Shown> shown;
   auto add = [&](QWidget* w, const QString& what) {
     if (!w || !w->isVisibleTo(&f) || !w->isVisible() || w->width() <= 0) return;
-    shown.push_back({w, what, QRect(w->mapTo(&f, QPoint(0, 0)), w->size())});
+    // What is in sight of it: a page that scrolls shows only the part inside its view.
+    QRect rect(w->mapTo(&f, QPoint(0, 0)), w->size());
+    for (QWidget* holder = w->parentWidget(); holder && holder != &f; holder = holder->parentWidget())
+      if (qobject_cast<QAbstractScrollArea*>(holder->parentWidget()))
+        rect &= QRect(holder->mapTo(&f, QPoint(0, 0)), holder->size());
+    shown.push_back({w, what, rect});
   };
   for (ui::Control* c : f.controls()) {
     const QString what = QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index());

@@ -11,6 +11,7 @@
 #include "common/sim_session.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
+#include "common/press.h"
 
 #include <QPushButton>
 #include <QElapsedTimer>
@@ -66,7 +67,7 @@ TEST_F(ConnectTest, ASavedTcpIpEntryFromTheDirectory) {
             .arg(port));
   frmKivDirectory& d = openDirectory();
   d.TreeView1->setSelectedItem(d.TreeView1->Nodes("o17"));
-  d.mnuCommDirKiv_Click(2, false);
+  testui::choose(d.mnuCommDirKiv, 2);
 
   EXPECT_EQ(host->connects, std::vector<qint32>{17});
   EXPECT_EQ(d.mConnectedKivId, 17);
@@ -162,7 +163,7 @@ TEST_F(ConnectTest, TheEntryEditorConnectsAndClosesOrComesBackOnTop) {
         e->Unload();
       }
     });
-    d.mnuCommDirKiv_Click(1, false);
+    testui::choose(d.mnuCommDirKiv, 1);
   };
   bool stillLoaded = true;
   openAndConnect(stillLoaded);
@@ -316,7 +317,7 @@ TEST_F(ConnectTest, DirectConnectFindsTheDeviceAtItsOnlyBaudRateOnTheSecondPort)
 
   ProgressWatcher watcher;
   d.TreeView1->setSelectedItem(d.TreeView1->Nodes("DC"));
-  d.mnuCommDirKiv_Click(2, false);
+  testui::choose(d.mnuCommDirKiv, 2);
 
   EXPECT_EQ(host->connects, std::vector<qint32>{-1});
   EXPECT_TRUE(kiv.hasConnected());

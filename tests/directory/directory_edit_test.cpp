@@ -3,6 +3,7 @@
 // entries, renaming by the menu, F2 and the tree's click-to-edit, the pop-up
 // menus' enabling, and the entry editor opened from the directory.
 #include "directory_fixture.h"
+#include "common/press.h"
 
 #include <QLineEdit>
 
@@ -77,7 +78,7 @@ TEST_F(DirectoryEditTest, ANameCounterBeyond16BitsFailsTheAddBeforeAnythingIsWri
   frmKivDirectory& d = openExpanded();
   const qint64 rows = count(QStringLiteral("SELECT count(*) FROM tCommDef"));
   select(d, "G1");
-  d.mnuCommDirGroup_Click(1);
+  testui::choose(d.mnuCommDirGroup, 1);
   ASSERT_EQ(messages->messages.size(), 1u);
   EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("frmKivDirectory:mnuCommDirGroup_Click Error 6\n")));
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tCommDef")), rows);
@@ -100,7 +101,7 @@ TEST_F(DirectoryEditTest, AddADevicePlacesItByItsSequence) {
     SetUp();
     frmKivDirectory& d = openExpanded();
     select(d, c.group);
-    d.mnuCommDirGroup_Click(1);
+    testui::choose(d.mnuCommDirGroup, 1);
     const qint64 id = scalar(QStringLiteral("SELECT KivID FROM tCommDef WHERE Tag = 'New Device1'")).toLongLong();
     ASSERT_GT(id, 0) << c.group;
     const QString key = QStringLiteral("o%1").arg(id);
@@ -127,7 +128,7 @@ TEST_F(DirectoryEditTest, AddADeviceAfterTheDirectConnectRowGoesAfterTheGroupsLa
   sql(QStringLiteral("UPDATE tCommDef SET Sequence = 9 WHERE KivID = 1;"));
   frmKivDirectory& d = openExpanded();
   select(d, "G1");
-  d.mnuCommDirGroup_Click(1);
+  testui::choose(d.mnuCommDirGroup, 1);
   const qint64 id = scalar(QStringLiteral("SELECT KivID FROM tCommDef WHERE Tag = 'New Device1'")).toLongLong();
   EXPECT_EQ(childKeys(d.TreeView1->Nodes("G1")), (QStringList{"o10", "o11", QStringLiteral("o%1").arg(id), "G5", "G6"}));
   EXPECT_EQ(scalar(QStringLiteral("SELECT Sequence FROM tCommDef WHERE KivID = ?"), {id}).toLongLong(), 10);
@@ -136,7 +137,7 @@ TEST_F(DirectoryEditTest, AddADeviceAfterTheDirectConnectRowGoesAfterTheGroupsLa
 TEST_F(DirectoryEditTest, AddAGroupMakesTheLastSubgroup) {
   frmKivDirectory& d = openExpanded();
   select(d, "G1");
-  d.mnuCommDirGroup_Click(2);
+  testui::choose(d.mnuCommDirGroup, 2);
   const qint64 id = scalar(QStringLiteral("SELECT GroupID FROM tGroupDef WHERE GroupName = 'New Group1'")).toLongLong();
   const QString key = QStringLiteral("G%1").arg(id);
   EXPECT_EQ(childKeys(d.TreeView1->Nodes("G1")), (QStringList{"o10", "o11", "G5", "G6", key}));
@@ -150,11 +151,11 @@ TEST_F(DirectoryEditTest, DeleteGroupTakesEverythingUnderItAfterOneQuestion) {
   frmKivDirectory& d = openExpanded();
   select(d, "G5");
   messages->queueAnswer(ui::Answer::No);
-  d.mnuCommDirGroup_Click(3);
+  testui::choose(d.mnuCommDirGroup, 3);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tGroupDef")), 6);
 
   messages->queueAnswer(ui::Answer::Yes);
-  d.mnuCommDirGroup_Click(3);
+  testui::choose(d.mnuCommDirGroup, 3);
   ASSERT_EQ(messages->messages.size(), 2u);
   EXPECT_EQ(messages->messages[1].text,
             "Do you want to delete the group\nand the Devices/Groups under the group?");
@@ -171,7 +172,7 @@ TEST_F(DirectoryEditTest, DeleteAllDevicesKeepsSubgroupsAndTheDirectConnectRow) 
   frmKivDirectory& d = openExpanded();
   select(d, "G5");
   messages->queueAnswer(ui::Answer::Yes);
-  d.mnuCommDirGroup_Click(4);
+  testui::choose(d.mnuCommDirGroup, 4);
   EXPECT_EQ(messages->texts(), QStringList{"Do you want to delete the Devices under this group?"});
   EXPECT_EQ(childKeys(d.TreeView1->Nodes("G5")), QStringList{"G7"});
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tCommDef WHERE GroupID = 5")), 0);
@@ -179,7 +180,7 @@ TEST_F(DirectoryEditTest, DeleteAllDevicesKeepsSubgroupsAndTheDirectConnectRow) 
 
   select(d, "G1");
   messages->queueAnswer(ui::Answer::Yes);
-  d.mnuCommDirGroup_Click(4);
+  testui::choose(d.mnuCommDirGroup, 4);
   EXPECT_EQ(childKeys(d.TreeView1->Nodes("G1")), (QStringList{"G5", "G6"}));
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tCommDef WHERE GroupID = 1")), 1);
   EXPECT_EQ(scalar(QStringLiteral("SELECT Tag FROM tCommDef WHERE GroupID = 1")).text(), "Direct Connect");
@@ -189,12 +190,12 @@ TEST_F(DirectoryEditTest, TheRootGroupIsNeverDeletedNorRenamed) {
   // Here the root's GroupID is 1: it is protected for being the root.
   frmKivDirectory& d = openExpanded();
   select(d, "G1");
-  d.mnuCommDirGroup_Click(3);
-  d.mnuCommDirGroup_Click(5);
+  testui::choose(d.mnuCommDirGroup, 3);
+  testui::choose(d.mnuCommDirGroup, 5);
   int f2 = ui::key::F2;
   d.TreeView1->KeyUp(f2, 0);
   EXPECT_EQ(d.TreeView1->labelEditor(), nullptr);
-  d.mnuCommDirKiv_Click(5, false);
+  testui::choose(d.mnuCommDirKiv, 5);
   EXPECT_EQ(d.TreeView1->labelEditor(), nullptr);
   EXPECT_TRUE(messages->messages.empty());
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tGroupDef")), 6);
@@ -209,11 +210,11 @@ TEST_F(DirectoryEditTest, DeletingAnEntryAsksUnlessShiftDelete) {
   sendKey(tree, Qt::Key_Delete);  // plain Delete does nothing
   EXPECT_TRUE(d.TreeView1->Nodes.find("o10").isValid());
   messages->queueAnswer(ui::Answer::No);
-  d.mnuCommDirKiv_Click(6, false);
+  testui::choose(d.mnuCommDirKiv, 6);
   EXPECT_EQ(messages->texts(), QStringList{"Do you want to delete the selected device?"});
   EXPECT_TRUE(d.TreeView1->Nodes.find("o10").isValid());
   messages->queueAnswer(ui::Answer::Yes);
-  d.mnuCommDirKiv_Click(6, false);
+  testui::choose(d.mnuCommDirKiv, 6);
   EXPECT_FALSE(d.TreeView1->Nodes.find("o10").isValid());
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tCommDef WHERE KivID = 10")), 0);
 
@@ -236,7 +237,7 @@ TEST_F(DirectoryEditTest, DeletingAnEntryAsksUnlessShiftDelete) {
 TEST_F(DirectoryEditTest, RenameStoresTheTrimmedTextUpTo50Characters) {
   frmKivDirectory& d = openExpanded();
   select(d, "o10");
-  d.mnuCommDirKiv_Click(5, false);
+  testui::choose(d.mnuCommDirKiv, 5);
   typeLabel(d, QStringLiteral("    "));
   EXPECT_EQ(d.TreeView1->Nodes("o10").Text(), "A");
   EXPECT_EQ(scalar(QStringLiteral("SELECT Tag FROM tCommDef WHERE KivID = 10")).text(), "A");
@@ -244,7 +245,7 @@ TEST_F(DirectoryEditTest, RenameStoresTheTrimmedTextUpTo50Characters) {
   // The editor takes no more than the column keeps: of a leading blank and
   // sixty characters, the blank and 49; the tree shows what is stored.
   const QString sixty = QStringLiteral(" ") + QString(60, QLatin1Char('x')) + QStringLiteral(" ");
-  d.mnuCommDirKiv_Click(5, false);
+  testui::choose(d.mnuCommDirKiv, 5);
   ASSERT_NE(d.TreeView1->labelEditor(), nullptr);
   EXPECT_EQ(d.TreeView1->labelEditor()->maxLength(), 50);
   typeLabel(d, sixty);
@@ -252,7 +253,7 @@ TEST_F(DirectoryEditTest, RenameStoresTheTrimmedTextUpTo50Characters) {
   EXPECT_EQ(d.TreeView1->Nodes("o10").Text(), QString(49, QLatin1Char('x')));
 
   select(d, "G5");
-  d.mnuCommDirGroup_Click(5);
+  testui::choose(d.mnuCommDirGroup, 5);
   typeLabel(d, QStringLiteral(" South "));
   EXPECT_EQ(scalar(QStringLiteral("SELECT GroupName FROM tGroupDef WHERE GroupID = 5")).text(), "South");
   EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('\n').toStdString();
@@ -386,7 +387,7 @@ TEST_F(DirectoryEditTest, PropertiesOfAnEntryWithoutARow) {
   d.mrsCommDef->Filter(QStringLiteral("[KivID] = 10"));
   d.mrsCommDef->Delete();
   select(d, "o10");
-  d.mnuCommDirKiv_Click(1, false);
+  testui::choose(d.mnuCommDirKiv, 1);
   ASSERT_EQ(messages->messages.size(), 1u);
   EXPECT_EQ(messages->messages[0].text, "Can't find selected Device in KIV.MDB database.");
   EXPECT_EQ(messages->messages[0].title, "Database Configuration Error");
@@ -429,7 +430,7 @@ TEST_F(DirectoryEditTest, PropertiesOfDirectConnectEditsItsRowAndKeepsItsPicture
     e->cmdButton[2]->pushButton()->click();  // Apply
     e->cmdButton[1]->pushButton()->click();  // Cancel
   });
-  d.mnuCommDirKiv_Click(1, false);
+  testui::choose(d.mnuCommDirKiv, 1);
   EXPECT_EQ(d.TreeView1->Nodes("DC").Image(), frmKivDirectory::kPicDirect);
   EXPECT_EQ(d.TreeView1->Nodes("DC").Text(), "Direct Connect");
   EXPECT_EQ(d.DirectConnectRetries(), 5);

@@ -3,6 +3,7 @@
 // case-variant tags, either root name), its keys and pictures, the hover
 // texts, connecting from the tree and the state of the Connect command.
 #include "directory_fixture.h"
+#include "common/press.h"
 
 #include <QCloseEvent>
 #include <QWindow>
@@ -312,7 +313,7 @@ TEST_F(DirectoryConnectTest, DisconnectClosesTheOnlineTreeWindow) {
   ui::FormRef<> onlineRef(online), otherRef(other);
   d.mConnectedKivId = 17;
   d.TreeView1->setSelectedItem(d.TreeView1->Nodes("o17"));
-  d.mnuCommDirKiv_Click(3, false);
+  testui::choose(d.mnuCommDirKiv, 3);
   EXPECT_FALSE(onlineRef);
   EXPECT_TRUE(otherRef);
   EXPECT_EQ(d.mConnectedKivId, -99);

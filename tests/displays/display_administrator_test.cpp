@@ -10,6 +10,7 @@
 #include "displays/frm_display_administrator.h"
 #include "shell/screen_forms.h"
 #include "sim_display_personas.h"
+#include "common/press.h"
 
 #include <QFile>
 
@@ -55,7 +56,7 @@ class DisplayAdministrator : public FormsTest {
       userData->clearDisplayWrites();
       messages->clear();
       step(f);
-      f.cmdButton_Click(frmDisplayAdministrator::kClose);
+      testui::press(f, frmDisplayAdministrator::kClose);
     });
     slot->setParentView(view);
     slot->setReadOnly(readOnly);
@@ -67,7 +68,7 @@ class DisplayAdministrator : public FormsTest {
   // Chooses the file through the Browse dialog.
   static void choose(frmDisplayAdministrator& f, ui::ScriptedInteraction& m, const QString& path) {
     m.queueFileName(path);
-    f.cmdButton_Click(frmDisplayAdministrator::kBrowse);
+    testui::press(f, frmDisplayAdministrator::kBrowse);
   }
 
   std::vector<kivsim::UserData::DisplayChunk> writes() const { return userData->displayWrites(); }
@@ -162,7 +163,7 @@ TEST_F(DisplayAdministrator, DownloadsAFileInBlocksAndListsItAfterwards) {
       size = f.lblValue(frmDisplayAdministrator::kDownloadSize).Caption();
       estimate = f.lblValue(frmDisplayAdministrator::kBytesRemaining).Caption();
       messages->queueAnswer(ui::Answer::Yes);
-      f.cmdButton_Click(frmDisplayAdministrator::kDownload);
+      testui::press(f, frmDisplayAdministrator::kDownload);
       entry = f.ListBox().List(2);
     }));
     EXPECT_EQ(writes(), c.blocks);
@@ -181,10 +182,10 @@ TEST_F(DisplayAdministrator, OverwritingADisplayAsksSoAndAFileThatIsNoDisplayIsN
   ASSERT_TRUE(whileOpen("admin-960", [&](frmDisplayAdministrator& f) {
     f.ListBox().setListIndex(1);
     choose(f, *messages, other);
-    f.cmdButton_Click(frmDisplayAdministrator::kDownload);
+    testui::press(f, frmDisplayAdministrator::kDownload);
     choose(f, *messages, display);
     messages->queueAnswer(ui::Answer::No);
-    f.cmdButton_Click(frmDisplayAdministrator::kDownload);
+    testui::press(f, frmDisplayAdministrator::kDownload);
   }));
   EXPECT_TRUE(writes().empty());
   const QStringList texts = messages->texts();
@@ -201,7 +202,7 @@ TEST_F(DisplayAdministrator, RemovesTheDisplayOfSlotIndexFour) {
     f.ListBox().setListIndex(4);
     removeEnabled = f.cmdButton(frmDisplayAdministrator::kRemove).Enabled();
     messages->queueAnswer(ui::Answer::Yes);
-    f.cmdButton_Click(frmDisplayAdministrator::kRemove);
+    testui::press(f, frmDisplayAdministrator::kRemove);
     entry = f.ListBox().List(4);
   }));
   EXPECT_TRUE(removeEnabled);
@@ -219,9 +220,10 @@ TEST_F(DisplayAdministrator, UserProgramDisplaysGoOnlyWithCtrlDelete) {
   ASSERT_TRUE(whileOpen("admin-960", [&](frmDisplayAdministrator& f) {
     f.ListBox().setListIndex(3);
     removeEnabled = f.cmdButton(frmDisplayAdministrator::kRemove).Enabled();
+    // Remove is disabled, so no press reaches it: the command itself refuses as well.
     f.cmdButton_Click(frmDisplayAdministrator::kRemove);
     choose(f, *messages, display);
-    f.cmdButton_Click(frmDisplayAdministrator::kDownload);
+    testui::press(f, frmDisplayAdministrator::kDownload);
     EXPECT_TRUE(writes().empty());
     messages->queueAnswer(ui::Answer::Yes);
     f.Form_KeyUp(ui::key::Delete, 2);
@@ -243,7 +245,7 @@ TEST_F(DisplayAdministrator, ARefusedSecondBlockFailsAndSaysTheSlotIsIncomplete)
     choose(f, *messages, display);
     userData->failDisplayWriteAt(1);
     messages->queueAnswer(ui::Answer::Yes);
-    f.cmdButton_Click(frmDisplayAdministrator::kDownload);
+    testui::press(f, frmDisplayAdministrator::kDownload);
   }));
   EXPECT_EQ(writes().size(), 2u);
   EXPECT_EQ(messages->texts(),
@@ -263,7 +265,7 @@ TEST_F(DisplayAdministrator, AFailedFlashReadShowsNoEstimate) {
     used = f.lblValue(frmDisplayAdministrator::kBytesUsed).Caption();
     size = f.lblValue(frmDisplayAdministrator::kDownloadSize).Caption();
     estimate = f.lblValue(frmDisplayAdministrator::kBytesRemaining).Caption();
-    f.cmdButton_Click(frmDisplayAdministrator::kClose);
+    testui::press(f, frmDisplayAdministrator::kClose);
   });
   ScreenForm* slot = registry.form(kSlotDisplayAdministrator);
   ASSERT_NE(slot, nullptr);
@@ -287,7 +289,7 @@ TEST_F(DisplayAdministrator, TheOlderTypesWaitFiveSecondsAfterAChange) {
       f.ListBox().setListIndex(4);
       messages->queueAnswer(ui::Answer::Yes);
       const qint64 at = app::msecs();
-      f.cmdButton_Click(frmDisplayAdministrator::kRemove);
+      testui::press(f, frmDisplayAdministrator::kRemove);
       took = app::msecs() - at;
     }));
     EXPECT_EQ(messages->texts().value(1), QStringLiteral("Remove User Display Number 5 COMPLETED."));
@@ -300,7 +302,7 @@ TEST_F(DisplayAdministrator, AReadOnlyWindowChangesNothing) {
       "admin-960",
       [&](frmDisplayAdministrator& f) {
         f.ListBox().setListIndex(4);
-        f.cmdButton_Click(frmDisplayAdministrator::kRemove);
+        testui::press(f, frmDisplayAdministrator::kRemove);
       },
       true));
   EXPECT_TRUE(writes().empty());

@@ -27,6 +27,7 @@
 #include "shell/registry.h"
 #include "ui/main_area.h"
 #include "ui/twip_canvas.h"
+#include "common/press.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ TEST_F(DisplayEditing, VisibleAndEnabledExpressionsReduceToYesAndNo) {
       if (!b->isVisible()) return;
       ran = true;
       b->txtExpression().setText(QString::fromLatin1(c.typed));
-      b->cmdButton_Click(17);
+      testui::press(*b, 17);
     });
     grid.cmdCommon_Click();
     EXPECT_TRUE(ran) << c.typed;
@@ -295,7 +296,7 @@ TEST_F(DisplayEditing, ItemListPickerRows) {
         d->txtItemValue(k)->setText(parts[0]);
         d->txtListItem(k)->setText(parts[1]);
       }
-      d->cmdButton_Click(c.ok ? 0 : 1);
+      testui::press(*d, c.ok ? 0 : 1);
     });
     EXPECT_EQ(SelectItemList(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.what;
     EXPECT_EQ(shown, c.shownAtOpen) << c.what;
@@ -330,9 +331,9 @@ TEST_F(DisplayEditing, ItemListPickerShowsRowsWhileTypingAndScrollsByRows) {
     d->VScroll1()->setValue(500);
     EXPECT_EQ(d->firstRowInSight(), 2) << "scrolled by whole rows, rounded up";
     d->txtListItem(1)->setText(QStringLiteral("a|b"));
-    d->cmdButton_Click(0);
+    testui::press(*d, 0);
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("An item value or list item cannot hold \",\" or \"|\".")});
-    d->cmdButton_Click(1);
+    testui::press(*d, 1);
   });
   EXPECT_EQ(SelectItemList(QStringLiteral("0,A|1,B|2,C")), QStringLiteral("0,A|1,B|2,C"));
 }
@@ -370,7 +371,7 @@ TEST_F(DisplayEditing, TheExpressionBuilderInsertsAndEvaluates) {
     frmExpressionBuilder* b = grid.expressionBuilder();
     if (!b->isVisible()) return;
     EXPECT_EQ(b->ListBox(0).List(0), QStringLiteral("Functions"));
-    b->cmdButton_Click(1);
+    testui::press(*b, 1);
     seen << b->txtExpression().Text();
     b->txtExpression().setText(QString());
     // "This" goes in as it stands, "TLP" with its parentheses and the caret between them.
@@ -389,7 +390,7 @@ TEST_F(DisplayEditing, TheExpressionBuilderInsertsAndEvaluates) {
     b->cmdEvaluate_Click();
     seen << b->txtResult().Text();
     b->txtExpression().setText(QStringLiteral("  IIF(1 = 1, \"a\", \"b\")  "));
-    b->cmdButton_Click(17);
+    testui::press(*b, 17);
   });
   grid.cmdCommon_Click();
   ASSERT_EQ(seen.size(), 4);
@@ -424,7 +425,7 @@ TEST_F(DisplayEditing, RendersForReview) {
     b->cmdEvaluate_Click();
     QApplication::processEvents();
     b->grab().save(folder + QStringLiteral("/expression-builder.png"), "PNG");
-    b->cmdButton_Click(18);
+    testui::press(*b, 18);
   });
   int row = 0;
   for (int r = 1; r < f->propertyGrid().MSHFlexGrid().Rows(); ++r)
@@ -437,7 +438,7 @@ TEST_F(DisplayEditing, RendersForReview) {
         d->txtItemValue(2)->setFocus();
         QApplication::processEvents();
         d->grab().save(folder + QStringLiteral("/item-list-picker.png"), "PNG");
-        d->cmdButton_Click(1);
+        testui::press(*d, 1);
       }
   });
   SelectItemList(QStringLiteral("0,Closed|1,Open|2,Travel"));

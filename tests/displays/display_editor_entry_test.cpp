@@ -19,6 +19,7 @@
 #include "displays/user_display_canvas.h"
 #include "ui/grid.h"
 #include "ui/twip_canvas.h"
+#include "common/press.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST_F(DisplayEditorEntry, TypedValuesAreFilteredAndAppliedThroughTheView) {
   const int before = fileValue(1, 4).toInt();
   check->click();
   EXPECT_EQ(f->changedObjects(), (QStringList{QStringLiteral("TextBox|1"), QStringLiteral("CheckBox|1")}));
-  f->cmdButton_Click(2);
+  testui::press(*f, 2);
   EXPECT_EQ(fileValue(1, 8).toDouble(), 12.5);
   // Only the check box's bit changed.
   EXPECT_EQ(fileValue(1, 4).toInt(), wasChecked ? before & ~1 : before | 1);
@@ -228,7 +229,7 @@ TEST_F(DisplayEditorEntry, EditsNotAppliedAreAskedAboutBeforeTheyAreLost) {
     messages->clear();
     messages->answers.push_back(c.answer);
     if (c.throughTab) f->canvas().tabControl()->setCurrentIndex(1);
-    else f->cmdButton_Click(3);
+    else testui::press(*f, 3);
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")}) << c.what;
     EXPECT_EQ(fileValue(1, 0), QString::fromLatin1(c.stored)) << c.what;
     EXPECT_EQ(tag->text().trimmed(), QString::fromLatin1(c.stored)) << c.what;
@@ -521,7 +522,7 @@ TEST_F(DisplayEditorEntry, RendersForReview) {
   QApplication::processEvents();
   EXPECT_TRUE(f->grab().save(folder + QStringLiteral("/display-run-entry.png"), "PNG"));
   messages->answers.push_back(ui::Answer::No);
-  f->cmdButton_Click(3);
+  testui::press(*f, 3);
   f->EnterEditMode();
   drop(*f, QStringLiteral("CheckBox"), f->canvas().control(QStringLiteral("Frame|1")), 300, 600);
   drop(*f, QStringLiteral("CommandButton"), f->canvas().control(QStringLiteral("frTab|0")), 300, 300);

@@ -13,6 +13,7 @@
 #include "shell/mdi_vantrel.h"
 #include "ui/menu.h"
 #include "ui/twip_canvas.h"
+#include "common/press.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(DisplayPopupAdd, AddItemsMakeTheirKindWhereTheMouseWasPressed) {
     QMenu* popup = window->menu(QStringLiteral("mnuDisplayPopup")).qmenu();
     EXPECT_TRUE(popup->isVisible());
     popup->hide();
-    window->mnuDisplayPopup_Click(c.item);
+    testui::choose(window->menu(QStringLiteral("mnuDisplayPopup")), c.item);
     const DisplayObjectRecord* o = f->document().objectOfKey(QString::fromLatin1(c.key));
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->ContainerKey, QString::fromLatin1(c.container));
@@ -74,7 +75,7 @@ TEST_F(DisplayPopupAdd, AddItemsMakeTheirKindWhereTheMouseWasPressed) {
     // One tab control per display.
     if (o->ControlName == QLatin1String("TabControl")) {
       const int count = f->document().mObjectCount;
-      window->mnuDisplayPopup_Click(c.item);
+      testui::choose(window->menu(QStringLiteral("mnuDisplayPopup")), c.item);
       EXPECT_EQ(f->document().mObjectCount, count);
     }
     closeWithoutSaving(f);

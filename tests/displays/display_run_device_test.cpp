@@ -28,6 +28,7 @@
 #include "sim_display_personas.h"
 #include "sim_personas.h"
 #include "sim_user_data.h"
+#include "common/press.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(DeviceDisplayRun, AParameterNoObjectBindsIsReadOncePerEvaluation) {
   EXPECT_TRUE(version.contains(QStringLiteral("Ver"))) << "the device's own text: " << version.toStdString();
   // An Update reads the bound values and evaluates again: the unbound
   // parameter is no longer among the rows, and is read anew when asked.
-  f->cmdButton_Click(3);
+  testui::press(*f, 3);
   testwait::settle(200);
   EXPECT_EQ(rows()->find(QStringLiteral("91.1.3")), nullptr) << "the evaluation's own read is not kept";
   const qsizetype before = requestCount();
@@ -215,7 +216,7 @@ TEST_F(DeviceDisplayRun, AnAutoScanTickReadsOnlyWhileTheDisplayIsActive) {
   ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
   frmDisplay960* f = shown();
   ASSERT_NE(f, nullptr);
-  f->cmdButton_Click(12);
+  testui::press(*f, 12);
   EXPECT_EQ(f->DisplayMode(), 1);
   EXPECT_EQ(f->Timer1().interval(), 1500);
   const auto tickReads = [&] {
@@ -237,7 +238,7 @@ TEST_F(DeviceDisplayRun, AnAutoScanTickReadsOnlyWhileTheDisplayIsActive) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) area->setActiveSubWindow(sub);
   app::doEvents();
   EXPECT_GT(tickReads(), 0) << "the display is active again";
-  f->cmdButton_Click(12);
+  testui::press(*f, 12);
   EXPECT_EQ(f->DisplayMode(), 0) << "the second click stops the scan";
   app::options().setAutoUpdateInterval(interval);
 }

@@ -18,6 +18,7 @@
 #include "displays/user_display_canvas.h"
 #include "ui/twip_canvas.h"
 #include "runtime/error.h"
+#include "common/press.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(DisplayRunStateWindow, AComboBoxShowsAndWritesItsEntries) {
   EXPECT_EQ(combo->currentText(), QStringLiteral("Three"));
   EXPECT_EQ(row(f, "113.1.7"), QStringLiteral("3"));
   EXPECT_TRUE(f->cmdButton(2).widget()->isEnabled());
-  f->cmdButton_Click(2);
+  testui::press(*f, 2);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
   EXPECT_FALSE(f->cmdButton(2).widget()->isEnabled());
   EXPECT_EQ(row(f, "113.1.7"), QStringLiteral("3")) << "read back after the write";
@@ -195,7 +196,7 @@ TEST_F(DisplayRunStateWindow, ATypedValueOutOfRangeIsRefused) {
   box->insert(QStringLiteral("999"));
   f->RunModeControlChanged(QStringLiteral("TextBox|1"));
   messages->clear();
-  f->cmdButton_Click(2);
+  testui::press(*f, 2);
   EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
   EXPECT_TRUE(f->mDataChanged) << "the change waits for a value in range";
   EXPECT_EQ(box->text(), QStringLiteral("999"));
@@ -241,7 +242,7 @@ TEST_F(DisplayRunStateWindow, UpdateReadsThePageShown) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
     f->canvas().tabControl()->setCurrentIndex(c.page);
-    f->cmdButton_Click(3);
+    testui::press(*f, 3);
     EXPECT_EQ(row(f, "113.1.0").trimmed(), QLatin1String(c.tag));
     EXPECT_EQ(row(f, "113.1.1").trimmed(), QLatin1String(c.description));
     EXPECT_EQ(row(f, "113.1.7"), QLatin1String(c.alarms));
@@ -279,7 +280,7 @@ TEST_F(DisplayRunStateWindow, ATlpPickedWaitsForApply) {
   EXPECT_EQ(box->text(), picked);
   EXPECT_TRUE(f->cmdButton(2).widget()->isEnabled());
   EXPECT_EQ(row(f, "113.1.24").trimmed(), before) << "nothing written before Apply";
-  f->cmdButton_Click(2);
+  testui::press(*f, 2);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
   EXPECT_FALSE(f->mDataChanged) << "written, then read again";
   EXPECT_FALSE(f->cmdButton(2).widget()->isEnabled());

@@ -15,6 +15,7 @@
 #include "displays/display_property_grid.h"
 #include "displays/user_display_canvas.h"
 #include "chart/trend_chart.h"
+#include "common/press.h"
 
 #include <QChart>
 #include <QAbstractSeries>
@@ -133,7 +134,7 @@ TEST_F(DisplayRunValues, ApplyWritesTheChangesAndReadsThemBack) {
   EXPECT_TRUE(f->cmdButton(2).widget()->isEnabled());
   EXPECT_EQ(row(f, "113.1.1").trimmed(), QStringLiteral("North run")) << "typing leaves the values read alone";
   button(f, "CheckBox|1")->click();
-  f->cmdButton_Click(2);
+  testui::press(*f, 2);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
   EXPECT_EQ(row(f, "113.1.1").trimmed(), QStringLiteral("North run 2")) << "read back after the write";
   EXPECT_EQ(row(f, "113.1.7"), QStringLiteral("3"));
@@ -164,7 +165,7 @@ TEST_F(DisplayRunValues, AReadOnlyDisplayRefusesApply) {
   EXPECT_FALSE(f->cmdButton(2).widget()->isEnabled());
   EXPECT_FALSE(f->mDataChanged);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
-  f->cmdButton_Click(3);
+  testui::press(*f, 3);
   EXPECT_EQ(row(f, "113.1.7"), QStringLiteral("7")) << "nothing was written";
   EXPECT_TRUE(check->isChecked());
 }
@@ -174,13 +175,13 @@ TEST_F(DisplayRunValues, AReadOnlyDisplayRefusesApply) {
 TEST_F(DisplayRunValues, AClickDuringAutoScanPausesIt) {
   frmDisplay960* f = openBits();
   ASSERT_NE(f, nullptr);
-  f->cmdButton_Click(12);
+  testui::press(*f, 12);
   ASSERT_EQ(f->DisplayMode(), 1);
   f->UpdateDisplay();
   EXPECT_FALSE(f->AskedToPauseAuto()) << "filling the controls is not a click";
   button(f, "CheckBox|1")->click();
   EXPECT_TRUE(f->AskedToPauseAuto());
-  f->cmdButton_Click(2);
+  testui::press(*f, 2);
   EXPECT_FALSE(f->AskedToPauseAuto());
   EXPECT_EQ(f->DisplayMode(), 1);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
@@ -193,7 +194,7 @@ TEST_F(DisplayRunValues, ThePointListSettingsRederiveTheTags) {
   app::session().setAccessLevel(5);
   frmDisplay960* f = openBits();
   ASSERT_NE(f, nullptr);
-  f->cmdButton_Click(11);
+  testui::press(*f, 11);
   ASSERT_EQ(f->DisplayMode(), 2);
   UserDisplayDocument& doc = f->document();
   auto tag = [&](const char* key) { return doc.objectOfKey(QString::fromLatin1(key))->Tag; };
@@ -338,7 +339,7 @@ TEST_F(DisplayRunValues, ChartsTakeOnePointPerRead) {
   frmDisplay960* f = shown();
   ASSERT_NE(f, nullptr);
   // The second chart is hidden as its designer would, and the display tested.
-  f->cmdButton_Click(11);
+  testui::press(*f, 11);
   f->propertyGrid().SavePropertyValue(QStringLiteral("Chart|2"), propertyRow(f, kObjChart, "Visible"), QStringLiteral("0"));
   f->toolbarButton(QStringLiteral("Test"))->trigger();
   app::session().setAccessLevel(level);
@@ -415,7 +416,7 @@ TEST_F(DisplayRunValues, RendersAChartAfter130Reads) {
     // The bits change now and then, as a device's alarms would.
     if (i % 20 == 10) {
       button(f, "CheckBox|1")->click();
-      f->cmdButton_Click(2);
+      testui::press(*f, 2);
     } else {
       f->UpdateDisplay();
     }

@@ -40,6 +40,7 @@
 #include "sim_personas.h"
 #include "sim_points.h"
 #include "ui/main_area.h"
+#include "common/press.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST_F(DeviceDisplays, SaveAsCopiesTheDisplayReadFromTheDevice) {
     if (c.offered) {
       const QString copy = path(QStringLiteral("copy.dsp"));
       messages->queueFileName(copy);
-      f->cmdButton_Click(11);
+      testui::press(*f, 11);
       EXPECT_EQ(f->DisplayMode(), 0) << "Save As never enters edit mode";
       QFile file(copy);
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -168,7 +169,7 @@ TEST_F(DeviceDisplays, SaveAsCopiesTheDisplayReadFromTheDevice) {
       // A folder that is not there: the error and the failure are said, the display stays.
       messages->clear();
       messages->queueFileName(path(QStringLiteral("missing/copy.dsp")));
-      f->cmdButton_Click(11);
+      testui::press(*f, 11);
       ASSERT_EQ(messages->texts().size(), 1);
       EXPECT_TRUE(messages->texts().front().startsWith(QStringLiteral("Error 75\r\n"))) << messages->texts().front().toStdString();
       EXPECT_TRUE(messages->texts().front().endsWith(QStringLiteral("\r\nSave Display to file FAILED.")));

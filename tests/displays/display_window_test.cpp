@@ -25,6 +25,7 @@
 #include "shell/registry.h"
 #include "ui/main_area.h"
 #include "ui/percent_scroll_area.h"
+#include "common/press.h"
 
 namespace {
 
@@ -329,20 +330,21 @@ TEST_F(DisplayWindow, EditAndTestSwitchTheModes) {
   ASSERT_NE(f, nullptr);
   auto* text = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|1")));
   ASSERT_NE(text, nullptr);
-  f->cmdButton_Click(12);
+  testui::press(*f, 12);
   ASSERT_EQ(f->DisplayMode(), 1);
   EXPECT_FALSE(f->cmdButton(11).widget()->isEnabled());
-  f->cmdButton_Click(11);
+  testui::press(*f, 11);
   EXPECT_EQ(f->DisplayMode(), 1) << "no edit mode from a running scan";
-  f->cmdButton_Click(12);
+  testui::press(*f, 12);
   ASSERT_EQ(f->DisplayMode(), 0);
-  f->cmdButton_Click(11);
+  testui::press(*f, 11);
   EXPECT_EQ(f->DisplayMode(), 2);
   EXPECT_TRUE(f->Toolbar()->isVisibleTo(f));
   for (int index : {0, 2, 3, 11, 12, 13}) EXPECT_FALSE(f->cmdButton(index).widget()->isVisibleTo(f)) << index;
   text = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|1")));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->contextMenuPolicy(), Qt::NoContextMenu) << "an edited text box shows no context menu";
+  // The button is hidden while editing, so no press reaches it: its command refuses by itself as well.
   f->cmdButton_Click(3);
   EXPECT_EQ(f->DisplayMode(), 2) << "run-mode buttons do nothing while editing";
   f->toolbarButton(QStringLiteral("Test"))->trigger();
@@ -370,15 +372,15 @@ TEST_F(DisplayWindow, StopScanAndCloseDuringAnUpdateWaitForTheNextTick) {
     bool busy = false;
     script::Value invoke(const QString&, const script::Values&) override {
       busy = form->commandBusy();
-      form->cmdButton_Click(12);
-      form->cmdButton_Click(0);
+      testui::press(*form, 12);
+      testui::press(*form, 0);
       return script::Value(QStringLiteral("clicked"));
     }
   };
   auto clicker = std::make_shared<Clicker>();
   clicker->form = f;
   f->ScriptControl().AddObject(QStringLiteral("Probe"), clicker);
-  f->cmdButton_Click(12);
+  testui::press(*f, 12);
   ASSERT_EQ(f->DisplayMode(), 1);
   ui::FormRef<frmDisplay960> self(f);
   f->UpdateDisplay();
@@ -408,7 +410,7 @@ TEST_F(DisplayWindow, EscResumesAPausedScan) {
   // No scan: the key changes nothing.
   release(Qt::NoModifier);
   EXPECT_EQ(f->DisplayMode(), 0);
-  f->cmdButton_Click(12);
+  testui::press(*f, 12);
   ASSERT_EQ(f->DisplayMode(), 1);
   f->askToPauseAuto();
   release(Qt::ShiftModifier);
@@ -423,7 +425,7 @@ TEST_F(DisplayWindow, EscResumesAPausedScan) {
   QKeyEvent inBox(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(box, &inBox);
   EXPECT_FALSE(f->AskedToPauseAuto()) << "Esc in a text box";
-  f->cmdButton_Click(12);
+  testui::press(*f, 12);
   EXPECT_EQ(f->DisplayMode(), 0);
 }
 
@@ -440,7 +442,7 @@ TEST_F(DisplayWindow, Renders) {
   frame->resize(900, 600);
   app::doEvents();
   const QPixmap run = f->grab();
-  f->cmdButton_Click(11);
+  testui::press(*f, 11);
   app::doEvents();
   EXPECT_FALSE(testui::savePagesSideBySide({run, f->grab()}, QStringLiteral("display_window_run_edit.png")).isEmpty());
   app::session().setAccessLevel(level);

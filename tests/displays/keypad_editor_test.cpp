@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPointer>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -15,12 +16,15 @@
 #include "app/clock.h"
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
+#include "common/layout_check.h"
 #include "common/page_sheet.h"
+#include "common/press.h"
 #include "device/user_display_source.h"
 #include "displays/displays_windows.h"
 #include "displays/keypad_editor.h"
 #include "displays/keypad_image.h"
 #include "keypad_fixture.h"
+#include "shell/mdi_vantrel.h"
 #include "shell/screen_forms.h"
 #include "sim_displays.h"
 #include "sim_keypad_personas.h"
@@ -29,6 +33,7 @@
 #include "ui/form_registry.h"
 
 using keypad::Node;
+using testui::press;
 
 namespace {
 
@@ -36,14 +41,19 @@ class KeypadEditor : public keypadtest::KeypadTest {
  protected:
   void SetUp() override {
     KeypadTest::SetUp();
-    registerDisplaysWindows(registry);
+    // The main window: its menus hold the editor's pop-up, and its registry
+    // forwards the pop-up's items to the editor.
+    window = std::make_unique<mdiVantrel>();
+    // The menus' security, as the start-up opens it for the main window.
+    gcnSecurityDB().open(path(QStringLiteral("vantrel_security.mdb")));
+    window->show();
+    registerDisplaysWindows(registry());
     // The main window's file dialogs of the kind "KEYPADDIS".
-    registry.setSaveAsChooser([this](const QString&, qint16& kind, const QString&) {
+    registry().setSaveAsChooser([this](const QString&, qint16& kind, const QString&) {
       kind = saveAs.isEmpty() ? -1 : 0;
       return saveAs;
     });
-    registry.setOpenChooser([this](const QString&, const QString&) { return openPath; });
-    setProgramRegistry(&registry);
+    registry().setOpenChooser([this](const QString&, const QString&) { return openPath; });
   }
   void TearDown() override {
     if (frmKeypadDisplayEditor* e = frmKeypadDisplayEditor::loaded()) {
@@ -51,16 +61,19 @@ class KeypadEditor : public keypadtest::KeypadTest {
       e->Unload();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    setProgramRegistry(nullptr);
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gcnSecurityDB().close();
     KeypadTest::TearDown();
   }
+  ScreenFormRegistry& registry() { return window->registry(); }
 
   // The editor as screen function 64 opens it on the view.
   frmKeypadDisplayEditor& open(const QString& persona, bool readOnly = false) {
     connect(persona);
     keypadDevice.setDefinition(kivsim::keypadSiteImage());
     kivsim::installDisplayHandlers(*device, keypadDevice);
-    ScreenForm* form = registry.form(95);
+    ScreenForm* form = registry().form(95);
     EXPECT_NE(form, nullptr);
     form->setParentView(view);
     form->setReadOnly(readOnly);
@@ -70,6 +83,36 @@ class KeypadEditor : public keypadtest::KeypadTest {
     messages->clear();
     return *e;
   }
+  // A right click on the node of that key (the selected node when none), and
+  // item `index` chosen from the pop-up menu it brings up: the main window's
+  // "mnuKeypadDisplayPopup" or its Add Screen submenu. A disabled item takes
+  // no click.
+  void popup(frmKeypadDisplayEditor& e, const QString& menu, int index, QString key = {}) {
+    if (key.isEmpty()) key = e.model().selected()->key;
+    auto& tree = e.control<ui::TreeView>(QStringLiteral("TreeView"));
+    QTreeWidget* w = tree.treeWidget();
+    const ui::Node node = tree.Nodes.find(key);
+    ASSERT_TRUE(node.isValid()) << key.toStdString();
+    w->scrollToItem(node.item());
+    const QPointF at = w->visualItemRect(node.item()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, at, w->viewport()->mapToGlobal(at), Qt::RightButton,
+                        type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(w->viewport(), &click);
+    }
+    QMenu* shown = window->menu(QStringLiteral("mnuKeypadDisplayPopup")).qmenu();
+    ASSERT_TRUE(shown->isVisible()) << "the pop-up comes up over " << key.toStdString();
+    ui::MenuItem* item = window->menu(menu).findItem(index);
+    ASSERT_NE(item, nullptr) << menu.toStdString() << ' ' << index;
+    item->action()->trigger();
+    shown->hide();
+  }
+  void popupItem(frmKeypadDisplayEditor& e, int index, const QString& key = {}) {
+    popup(e, QStringLiteral("mnuKeypadDisplayPopup"), index, key);
+  }
+  void addScreen(frmKeypadDisplayEditor& e, int kind, const QString& key = {}) {
+    popup(e, QStringLiteral("mnuKeypadDisplayPopupAddScreen"), kind, key);
+  }
   static bool shown(frmKeypadDisplayEditor& e, int frame) {
     return e.control(QStringLiteral("Frame"), frame).widget()->isVisibleTo(&e);
   }
@@ -78,7 +121,7 @@ class KeypadEditor : public keypadtest::KeypadTest {
   }
   static ui::TextBox& box(frmKeypadDisplayEditor& e, int i) { return e.control<ui::TextBox>(QStringLiteral("TextBox"), i); }
 
-  ScreenFormRegistry registry;
+  std::unique_ptr<mdiVantrel> window;
   kivsim::KeypadDisplay keypadDevice;
   QString saveAs, openPath;
 };
@@ -94,7 +137,7 @@ TEST_F(KeypadEditor, ThePanelShowsTheGroupsOfTheSelectedNodesKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     e.selectNode(QStringLiteral("M0"));
-    e.mnuKeypadDisplayPopupAddScreen_Click(c.kind);
+    addScreen(e, c.kind);
     EXPECT_EQ(shown(e, 1), c.screen);
     EXPECT_EQ(shown(e, 2), c.lines);
     EXPECT_FALSE(shown(e, 3)) << "no field without lines";
@@ -115,9 +158,9 @@ TEST_F(KeypadEditor, ThePanelShowsTheGroupsOfTheSelectedNodesKind) {
 
 TEST_F(KeypadEditor, FieldLengthsKeepTheLineAt21AndLineMovesFollowTheSelection) {
   frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
-  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  addScreen(e, 1);
   const qint32 id = e.model().GetSelectedScreenID();
-  for (int i = 0; i < 3; ++i) e.cmdButton_Click(11);
+  for (int i = 0; i < 3; ++i) press(e, 11);
   EXPECT_TRUE(shown(e, 3));
   EXPECT_EQ(e.model().screenRow(id)->LineCount, 3);
   // The last line is selected: only Move Up.
@@ -146,12 +189,12 @@ TEST_F(KeypadEditor, FieldLengthsKeepTheLineAt21AndLineMovesFollowTheSelection) 
 
   // Line 1 moves down and is still the selected line.
   box(e, 8).setText(QStringLiteral("7"));
-  e.cmdButton_Click(14);
+  press(e, 14);
   EXPECT_EQ(e.GetCurrentLineNumber(), 2);
   EXPECT_EQ(keypad::fieldRow(e.model(), id, 2, 1)->length, 7);
   EXPECT_EQ(keypad::fieldRow(e.model(), id, 1, 1)->length, 10);
   // Deleting every line leaves LineCount 0 and hides the field.
-  for (int i = 0; i < 3; ++i) e.cmdButton_Click(12);
+  for (int i = 0; i < 3; ++i) press(e, 12);
   EXPECT_EQ(e.model().screenRow(id)->LineCount, 0);
   EXPECT_TRUE(e.model().fieldRows(id).empty());
   EXPECT_FALSE(shown(e, 3));
@@ -161,7 +204,7 @@ TEST_F(KeypadEditor, FieldLengthsKeepTheLineAt21AndLineMovesFollowTheSelection) 
 TEST_F(KeypadEditor, TheFormatGroupShowsOnlyForFloatingPointValues) {
   frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
   // The simulated site's display holds value fields of both kinds.
-  e.cmdButton_Click(1);
+  press(e, 1);
   ASSERT_EQ(messages->texts().last(), QStringLiteral("Read configuration from device COMPLETED."));
   bool sawFormat = false, sawNoFormat = false;
   std::vector<const Node*> open{&e.model().root()};
@@ -190,20 +233,20 @@ TEST_F(KeypadEditor, TheFormatGroupShowsOnlyForFloatingPointValues) {
 TEST_F(KeypadEditor, PasteAndDropFollowTheirRules) {
   frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
   keypad::KeypadDisplayModel& m = e.model();
-  e.mnuKeypadDisplay(1);  // Menu 1 under the root
+  popupItem(e, 1);  // Menu 1 under the root
   const QString menu = m.selected()->key;
-  e.mnuKeypadDisplayPopupAddScreen_Click(2);  // the events screen in it
+  addScreen(e, 2);  // the events screen in it
   const QString events = m.selected()->key;
   e.selectNode(menu);
-  e.mnuKeypadDisplayPopupAddScreen_Click(1);
-  e.cmdButton_Click(11);
+  addScreen(e, 1);
+  press(e, 11);
   const QString screen = m.selected()->key;
   // A copy of the menu pastes it without its events screen, and without a word.
   e.selectNode(menu);
-  e.mnuKeypadDisplay(8);
+  popupItem(e, 8);
   e.selectNode(QStringLiteral("M0"));
   messages->clear();
-  e.mnuKeypadDisplay(9);
+  popupItem(e, 9);
   Node* pasted = m.selected();
   ASSERT_NE(pasted->key, menu);
   EXPECT_EQ(pasted->text, QStringLiteral("Menu 1_"));
@@ -216,22 +259,22 @@ TEST_F(KeypadEditor, PasteAndDropFollowTheirRules) {
   EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(keypad::kUnderscoresAppended)});
   // Pasting again names it with one more underscore.
   e.selectNode(QStringLiteral("M0"));
-  e.mnuKeypadDisplay(9);
+  popupItem(e, 9);
   EXPECT_EQ(m.selected()->text, QStringLiteral("Menu 1__"));
 
   // Cut of the events screen and paste elsewhere moves it with a new key.
   e.selectNode(events);
-  e.mnuKeypadDisplay(7);
+  popupItem(e, 7);
   EXPECT_EQ(m.mEventsCount, 0);
   EXPECT_TRUE(e.popupStatesFor(QStringLiteral("M0")).addScreen[2]);
   e.selectNode(pasted->key);
-  e.mnuKeypadDisplay(9);
+  popupItem(e, 9);
   EXPECT_EQ(m.mEventsCount, 1);
   EXPECT_TRUE(m.selected()->key.startsWith(u'E'));
   EXPECT_NE(m.selected()->key, events);
   // Copy on an events screen leaves the clipboard as it was.
   const QString clip = e.clipboard().top->key;
-  e.mnuKeypadDisplay(8);
+  popupItem(e, 8);
   EXPECT_EQ(e.clipboard().top->key, clip);
 
   // Drops onto an events screen, the node itself or its own subtree change nothing.
@@ -251,19 +294,19 @@ TEST_F(KeypadEditor, PasteAndDropFollowTheirRules) {
 TEST_F(KeypadEditor, DeleteAsksFirstAndTakesTheRowsOfTheWholeSubtree) {
   frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
   keypad::KeypadDisplayModel& m = e.model();
-  e.mnuKeypadDisplay(1);
+  popupItem(e, 1);
   const QString menu = m.selected()->key;
-  e.mnuKeypadDisplayPopupAddScreen_Click(1);
-  e.cmdButton_Click(11);
+  addScreen(e, 1);
+  press(e, 11);
   const qint32 id = m.GetSelectedScreenID();
   // The root is never deleted, nor asked about.
   e.selectNode(QStringLiteral("M0"));
   messages->clear();
-  e.mnuKeypadDisplay(11);
+  popupItem(e, 11);
   EXPECT_TRUE(messages->texts().isEmpty());
   e.selectNode(menu);
   messages->queueAnswer(ui::Answer::No);
-  e.mnuKeypadDisplay(11);
+  popupItem(e, 11);
   EXPECT_NE(m.findNode(menu), nullptr);
   messages->queueAnswer(ui::Answer::Yes);
   int del = 46;
@@ -276,7 +319,7 @@ TEST_F(KeypadEditor, DeleteAsksFirstAndTakesTheRowsOfTheWholeSubtree) {
 
 TEST_F(KeypadEditor, ReadDeviceAndDownloadMoveTheImageInPiecesOf234Bytes) {
   frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
-  e.cmdButton_Click(1);
+  press(e, 1);
   EXPECT_EQ(messages->texts().last(), QStringLiteral("Read configuration from device COMPLETED."));
   EXPECT_EQ(e.Caption(), QStringLiteral("Keypad Display Editor - from Device"));
   EXPECT_TRUE(enabled(e, 2));
@@ -288,12 +331,12 @@ TEST_F(KeypadEditor, ReadDeviceAndDownloadMoveTheImageInPiecesOf234Bytes) {
   // Only the first reply's total counts.
   keypadDevice.reportLaterTotal(3);
   messages->clear();
-  e.cmdButton_Click(1);
+  press(e, 1);
   EXPECT_EQ(messages->texts().last(), QStringLiteral("Read configuration from device COMPLETED."));
   EXPECT_EQ(*keypad::DisplayImageBytes(e.model()), image);
 
   messages->clear();
-  e.cmdButton_Click(3);
+  press(e, 3);
   EXPECT_EQ(messages->texts().last(), QStringLiteral("Write configuration to device COMPLETED."));
   const QList<kivsim::KeypadDisplay::Piece> pieces = keypadDevice.writes();
   ASSERT_EQ(pieces.size(), (image.size() + 233) / 234);
@@ -311,17 +354,17 @@ TEST_F(KeypadEditor, TransferFaultsAreReportedAndABadImageLeavesTheEditorEmpty) 
   QByteArray corrupt = kivsim::keypadSiteImage();
   corrupt.truncate(corrupt.size() / 2);
   keypadDevice.setDefinition(corrupt);
-  e.cmdButton_Click(1);
+  press(e, 1);
   EXPECT_FALSE(messages->texts().contains(QStringLiteral("Read configuration from device COMPLETED.")));
   EXPECT_TRUE(e.model().root().children.empty());
   EXPECT_FALSE(enabled(e, 2));
   EXPECT_FALSE(enabled(e, 3));
   // A refused write.
-  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  addScreen(e, 1);
   keypadDevice.failRequestAt(keypadDevice.requests());
   messages->clear();
   messages->queueAnswer(ui::Answer::No);  // not saved to a file first
-  e.cmdButton_Click(3);
+  press(e, 3);
   const QStringList texts = messages->texts();
   EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) {
     return t.startsWith(QStringLiteral("Write configuration to device FAILED.\n0 of "));
@@ -332,7 +375,7 @@ TEST_F(KeypadEditor, TransferFaultsAreReportedAndABadImageLeavesTheEditorEmpty) 
 
 TEST_F(KeypadEditor, AFailedWriteSaysHowFarItGotAndTheProgressFollowsEachPiece) {
   frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
-  e.cmdButton_Click(1);
+  press(e, 1);
   const qsizetype size = keypad::DisplayImageBytes(e.model())->size();
   ASSERT_GT(size, 2 * 234) << "three pieces at least";
   const auto failed = [size](qsizetype written) {
@@ -358,7 +401,7 @@ TEST_F(KeypadEditor, AFailedWriteSaysHowFarItGotAndTheProgressFollowsEachPiece) 
     SCOPED_TRACE(c.what);
     c.fault(*sim, keypadDevice);
     messages->clear();
-    e.cmdButton_Click(3);
+    press(e, 3);
     sim->setFaultChooser({});
     EXPECT_TRUE(messages->texts().contains(c.message)) << messages->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(messages->texts().contains(QStringLiteral("Write configuration to device COMPLETED.")));
@@ -368,7 +411,7 @@ TEST_F(KeypadEditor, AFailedWriteSaysHowFarItGotAndTheProgressFollowsEachPiece) 
   // A read that gets no reply fails, and leaves what the editor held.
   sim->setFaultChooser(kivsim::keypadSilentFrom(keypadDevice, keypadDevice.requests() + 1));
   messages->clear();
-  e.cmdButton_Click(1);
+  press(e, 1);
   sim->setFaultChooser({});
   EXPECT_TRUE(messages->texts().contains(QStringLiteral("Read configuration from device FAILED.")))
       << messages->texts().join(QLatin1Char('|')).toStdString();
@@ -380,7 +423,7 @@ TEST_F(KeypadEditor, AFailedWriteSaysHowFarItGotAndTheProgressFollowsEachPiece) 
   sim->setFaultChooser(kivsim::watching([&](std::uint8_t opcode, const QByteArray&) {
     if (opcode == 201) seen.append({bar.widget()->isVisibleTo(&e), bar.progressBar()->value()});
   }));
-  e.cmdButton_Click(3);
+  press(e, 3);
   sim->setFaultChooser({});
   const qsizetype pieces = (size + 233) / 234;
   ASSERT_EQ(seen.size(), pieces);
@@ -398,9 +441,12 @@ TEST_F(KeypadEditor, TheSplitterKeepsTheTreeBetween1000TwipsAndHalfTheWindow) {
   ASSERT_NE(bar, nullptr);
   QWidget* tree = e.control(QStringLiteral("TreeView")).widget();
   QWidget* area = e.control(QStringLiteral("Frame"), 0).widget();
-  e.resize(1400, 900);
-  e.show();
+  // The person sizes the editor's window.
+  QWidget* windowOfEditor = e.parentWidget() ? e.parentWidget() : &e;
+  windowOfEditor->resize(1400, 900);
+  windowOfEditor->show();
   QCoreApplication::processEvents();
+  const auto left = [&e](QWidget* w) { return w->mapTo(&e, QPoint(0, 0)).x(); };
   struct Case {
     int wanted, expected;
   };
@@ -419,51 +465,51 @@ TEST_F(KeypadEditor, TheSplitterKeepsTheTreeBetween1000TwipsAndHalfTheWindow) {
     QCoreApplication::processEvents();
     EXPECT_EQ(tree->width(), c.expected) << c.wanted;
     // The bar stands between the two, and the property area keeps the rest of the row.
-    EXPECT_LE(tree->geometry().right(), bar->geometry().left()) << c.wanted;
-    EXPECT_LE(bar->geometry().right(), area->geometry().left()) << c.wanted;
+    EXPECT_LE(left(tree) + tree->width(), left(bar)) << c.wanted;
+    EXPECT_LE(left(bar) + bar->width(), left(area)) << c.wanted;
   }
 }
 
 TEST_F(KeypadEditor, AReadOnlyUserNeverGetsDownloadButCanSaveAFile) {
   frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"), true);
-  e.cmdButton_Click(1);
+  press(e, 1);
   EXPECT_TRUE(enabled(e, 2));
   EXPECT_FALSE(enabled(e, 3));
-  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  addScreen(e, 1);
   EXPECT_FALSE(enabled(e, 3));
   const int writes = static_cast<int>(keypadDevice.writes().size());
-  e.cmdButton_Click(3);
+  press(e, 3);
   EXPECT_EQ(keypadDevice.writes().size(), writes) << "nothing goes to the device";
   saveAs = path(QStringLiteral("site.dcfg"));
-  e.cmdButton_Click(2);
+  press(e, 2);
   EXPECT_TRUE(QFile::exists(saveAs));
   EXPECT_FALSE(e.dataChanged());
 }
 
 TEST_F(KeypadEditor, TheSavePromptsAnswersDecideWhetherTheCommandGoesOn) {
   frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
-  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  addScreen(e, 1);
   // Cancel abandons Read Device.
   messages->queueAnswer(ui::Answer::Cancel);
   const int reads = keypadDevice.requests();
-  e.cmdButton_Click(1);
+  press(e, 1);
   EXPECT_EQ(keypadDevice.requests(), reads);
   EXPECT_TRUE(e.dataChanged());
   // Yes saves to the chosen file and goes on.
   saveAs = path(QStringLiteral("before.dcfg"));
   messages->queueAnswer(ui::Answer::Yes);
-  e.cmdButton_Click(1);
+  press(e, 1);
   EXPECT_TRUE(QFile::exists(saveAs));
   EXPECT_GT(keypadDevice.requests(), reads);
   // Open File reads the saved file back.
-  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  addScreen(e, 1);
   openPath = saveAs;
   messages->queueAnswer(ui::Answer::No);
-  e.cmdButton_Click(0);
+  press(e, 0);
   EXPECT_TRUE(e.Caption().startsWith(QStringLiteral("Keypad Display Editor - from File ")));
   EXPECT_EQ(e.model().root().children.size(), 1u);
   // Closing with changes and Cancel keeps the window.
-  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  addScreen(e, 1);
   messages->queueAnswer(ui::Answer::Cancel);
   EXPECT_FALSE(e.Unload());
   EXPECT_NE(frmKeypadDisplayEditor::loaded(), nullptr);
@@ -478,7 +524,7 @@ TEST_F(KeypadEditor, TheUserListHas32RowsFromTheExtendedUserFirmware) {
     SCOPED_TRACE(c.persona);
     frmKeypadDisplayEditor& e = open(QString::fromLatin1(c.persona));
     EXPECT_EQ(e.extendedUsers(), c.extended);
-    e.mnuKeypadDisplayPopupAddScreen_Click(1);
+    addScreen(e, 1);
     EXPECT_EQ(e.control(QStringLiteral("Label2"), 20).widget()->isVisibleTo(&e), c.extended);
     e.model().mDataChanged = false;
     e.Unload();
@@ -495,7 +541,7 @@ TEST_F(KeypadEditor, AConfigurationFilesDisplayOpensInTheEditorAndIsStoredBack) 
     const QString file = b.write(path(withImage ? QStringLiteral("with.960") : QStringLiteral("without.960")));
     cfgtest::OpenedFile opened = cfgtest::openFileView(file, true);
     ASSERT_TRUE(opened.view);
-    ScreenForm* form = registry.form(95);
+    ScreenForm* form = registry().form(95);
     form->setParentView(opened.view);
     form->setReadOnly(false);
     form->Setup();
@@ -509,11 +555,11 @@ TEST_F(KeypadEditor, AConfigurationFilesDisplayOpensInTheEditorAndIsStoredBack) 
     EXPECT_FALSE(enabled(*e, 3));
     EXPECT_EQ(e->model().root().children.empty(), !withImage);
     // A change, then the store into the file after the question.
-    e->mnuKeypadDisplayPopupAddScreen_Click(1);
+    addScreen(*e, 1);
     ASSERT_TRUE(enabled(*e, 3));
     messages->clear();
     messages->queueAnswer(ui::Answer::Yes);
-    e->cmdButton_Click(3);
+    press(*e, 3);
     EXPECT_EQ(messages->texts().last(), QStringLiteral("Display saved to Configuration File."));
     EXPECT_FALSE(e->dataChanged());
     EXPECT_FALSE(enabled(*e, 3));
@@ -529,13 +575,13 @@ TEST_F(KeypadEditor, ADragStartsPastThreePixelsAndDropsOnlyWhereANodeMayHoldIt) 
   frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
   e.resize(1000, 700);
   keypad::KeypadDisplayModel& m = e.model();
-  e.mnuKeypadDisplay(1);
+  popupItem(e, 1);
   const QString menu = m.selected()->key;
   e.selectNode(QStringLiteral("M0"));
-  e.mnuKeypadDisplayPopupAddScreen_Click(2);
+  addScreen(e, 2);
   const QString events = m.selected()->key;
   e.selectNode(QStringLiteral("M0"));
-  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  addScreen(e, 1);
   const QString screen = m.selected()->key;
   auto& tree = e.control<ui::TreeView>(QStringLiteral("TreeView"));
   // The middle of a node's row, in twips from the tree's corner.
@@ -581,7 +627,7 @@ TEST_F(KeypadEditor, Renders) {
   frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
   e.resize(1500, 900);
   e.show();
-  e.cmdButton_Click(1);
+  press(e, 1);
   ASSERT_EQ(messages->texts().last(), QStringLiteral("Read configuration from device COMPLETED."));
   QList<QPixmap> pages;
   pages << e.grab();
@@ -628,7 +674,7 @@ TEST_F(KeypadEditor, ClosingTheViewAsksToSaveTheEditsAndClosesTheEditor) {
   view->ConfigTree(tree);
   tree->mView(view);
   tree->BuildTree();
-  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  addScreen(e, 1);
   ASSERT_TRUE(e.dataChanged());
   saveAs = path(QStringLiteral("closing.dcfg"));
   messages->clear();
@@ -653,12 +699,12 @@ TEST_F(KeypadEditor, ClosingTheViewAsksToSaveTheEditsAndClosesTheEditor) {
 // leaves the editor on its own view with its edits.
 TEST_F(KeypadEditor, SetupForAnotherViewHonoursCancel) {
   frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
-  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  addScreen(e, 1);
   const std::shared_ptr<clsView> first = view;
   auto other = std::make_shared<clsView>();
   other->KivType(6);
   other->KivProtocolVersion(QStringLiteral("3.30"));
-  ScreenForm* form = registry.form(95);
+  ScreenForm* form = registry().form(95);
   form->setParentView(other);
   form->setReadOnly(true);
   messages->clear();
@@ -688,7 +734,7 @@ TEST_F(KeypadEditor, TheAccessGridsColumnsAndTheHighlightedName) {
   frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
   e.resize(1000, 700);
   e.show();
-  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  addScreen(e, 1);
   app::doEvents();
   for (const char* grid : {"Group", "User"}) {
     SCOPED_TRACE(grid);
@@ -721,6 +767,44 @@ TEST_F(KeypadEditor, TheAccessGridsColumnsAndTheHighlightedName) {
   EXPECT_NE(name->palette().color(QPalette::Window), name->palette().color(QPalette::WindowText));
 }
 
+// The window as a person sizes it: at each size the tree and the line grid
+// take the room, the buttons stand along the bottom, and no caption is cut.
+TEST_F(KeypadEditor, TheLayoutFollowsTheWindow) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  press(e, 1);
+  ASSERT_EQ(messages->texts().last(), QStringLiteral("Read configuration from device COMPLETED."));
+  // A screen with lines: every group of the panel shows.
+  addScreen(e, 1, QStringLiteral("M0"));
+  press(e, 11);
+  press(e, 11);
+  ASSERT_TRUE(shown(e, 3));
+  QWidget* windowOfEditor = e.parentWidget() ? e.parentWidget() : &e;
+  windowOfEditor->show();
+  QWidget* tree = e.control(QStringLiteral("TreeView")).widget();
+  QWidget* grid = e.control(QStringLiteral("MSHFlexGrid")).widget();
+  int lastTree = 0, lastGrid = 0, lastGridWidth = 0;
+  for (const QSize size : {QSize(1000, 700), QSize(1300, 850), QSize(1600, 1000)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    windowOfEditor->resize(size);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testui::layoutFaults(e).join(QLatin1Char('\n')).toStdString(), std::string());
+    int buttonsTop = e.height();
+    for (int b : {0, 1, 2, 3, 4}) {
+      QWidget* button = e.control(QStringLiteral("cmdButton"), b).widget();
+      const QRect r(button->mapTo(&e, QPoint(0, 0)), button->size());
+      EXPECT_LE(e.height() - r.bottom(), 24) << "button " << b << " along the bottom";
+      buttonsTop = std::min(buttonsTop, r.top());
+    }
+    EXPECT_GE(tree->mapTo(&e, QPoint(0, tree->height())).y(), buttonsTop - 24) << "the tree reaches the buttons";
+    EXPECT_GT(tree->height(), lastTree);
+    EXPECT_GT(grid->height(), lastGrid);
+    EXPECT_GT(grid->width(), lastGridWidth);
+    lastTree = tree->height();
+    lastGrid = grid->height();
+    lastGridWidth = grid->width();
+  }
+}
+
 // A device whose last piece runs past the total it named: the piece is kept
 // whole and the read ends as a read does.
 TEST_F(KeypadEditor, AReadWhoseLastPieceRunsPastItsTotalEndsNormally) {
@@ -729,7 +813,7 @@ TEST_F(KeypadEditor, AReadWhoseLastPieceRunsPastItsTotalEndsNormally) {
   ASSERT_GT(image.size(), kivsim::KeypadDisplay::kMaxPiece + 1);
   // The total names one byte fewer than the device then sends.
   keypadDevice.reportTotal(image.size() - 1);
-  e.cmdButton_Click(1);
+  press(e, 1);
   EXPECT_EQ(messages->texts().last(), QStringLiteral("Read configuration from device COMPLETED."))
       << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(*keypad::DisplayImageBytes(e.model()), image);

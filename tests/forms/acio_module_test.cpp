@@ -7,6 +7,9 @@
 // range on a device with expansion backplanes.
 #include "calibration_fixture.h"
 
+#include <QApplication>
+#include <QPalette>
+
 #include "forms/modules/frm_acio_module_960.h"
 
 using namespace formstest;
@@ -101,6 +104,38 @@ TEST_F(AcioModule, EachChannelShowsItsModePowerRelayAndOutputType) {
     // The momentary state is shown only.
     EXPECT_FALSE(f->OptionButton(Form::kMomentaryOn).Enabled());
     EXPECT_FALSE(f->mDataChanged);
+    closeForms();
+  }
+}
+
+// A box the person cannot change is drawn in the buttons' face, whether the
+// form locked it (a display box, the time on of an output type without
+// one) or the form is read-only; a box open for an entry in the window colour.
+TEST_F(AcioModule, ALockedBoxLooksLockedAndAnOpenOneDoesNot) {
+  const QPalette standard = QApplication::palette();
+  ASSERT_NE(standard.color(QPalette::Button), standard.color(QPalette::Base));
+  struct Case {
+    const char* what;
+    int channel;
+    bool readOnly;
+    int box;
+    bool locked;
+  };
+  const Case cases[] = {
+      {"the channel mode, shown only", 4, false, Form::kModeTextBox, true},
+      {"the time on of a latched output", 2, false, Form::kTimeOnBox, true},
+      {"the time on of a momentary output", 4, false, Form::kTimeOnBox, false},
+      {"the time on of a momentary output on a read-only form", 4, true, Form::kTimeOnBox, true},
+  };
+  connectTo("acio-960-2.10");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form* f = openChannel(static_cast<qint16>(c.channel), c.readOnly);
+    ASSERT_TRUE(f) << said(*messages).toStdString();
+    QWidget* box = f->TextBox(c.box).widget();
+    EXPECT_EQ(!box->isEnabled() || f->TextBox(c.box).Locked(), c.locked);
+    const QColor back = box->palette().color(box->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base);
+    EXPECT_EQ(back, standard.color(c.locked ? QPalette::Button : QPalette::Base));
     closeForms();
   }
 }

@@ -3,6 +3,7 @@
 // key rule and the failsafe value lock; the older form's rules by point
 // location, its action on failure and the calibration page's availability.
 #include "forms_fixture.h"
+#include "common/press.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -173,7 +174,7 @@ TEST_F(AnalogInput, TheFailsafeValueIsEditableOnlyWhileTheFailsafeIsUsed) {
   f->OptionButton(9).setValue(true);
   EXPECT_TRUE(value.Locked());
   // The lock follows the point read.
-  f->cmdButton_Click(kButtonUpdate);  // asks to save the edit: No
+  testui::press(*f, kButtonUpdate);  // asks to save the edit: No
   f->ComboBox(0).setListIndex(1);
   EXPECT_FALSE(value.Locked());
 }
@@ -258,7 +259,7 @@ TEST_F(AnalogInput, TheFaultValueIsFreedBySetToFaultValue) {
   EXPECT_FALSE(f->TextBox(22).Locked());
   EXPECT_EQ(f->TextBox(22).BackColor(), ui::kColorWindow);
   f->TextBox(22).setText(QStringLiteral("4.5"));
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(messages->texts(), QStringList{});
   EXPECT_EQ(value(3, 1, 15), intBytes(1, 1));
   EXPECT_EQ(floatOf(value(3, 1, 19)), 4.5f);
@@ -273,7 +274,7 @@ TEST_F(AnalogInput, TheValueEditedBesideItsHiddenTwinIsWhatIsWritten) {
   ASSERT_TRUE(f);
   EXPECT_EQ(f->TextBox(12).Text(), f->TextBox(0).Text());
   f->TextBox(0).setText(QStringLiteral("25.5"));
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(floatOf(value(103, 1, 21)), 25.5f);
   EXPECT_EQ(f->TextBox(12).Text(), QStringLiteral("25.5"));
   // The calibration page's boxes are no edits.

@@ -3,6 +3,7 @@
 // by device type and version, its mapping onto the scanning bit and the mode
 // value, and a control that shares the scanning Tag from a hidden frame.
 #include "forms_fixture.h"
+#include "common/press.h"
 
 #include <QLabel>
 
@@ -42,7 +43,7 @@ TEST_F(AnalogOutput, The960FormWritesEveryKindOfControlAndReadsItBack) {
   f->TextBox(12).setText(QStringLiteral("12.25"));
   EXPECT_TRUE(f->mDataChanged);
   EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
 
   EXPECT_EQ(value(104, 1, 0), textBytes("NEWTAG"));
   EXPECT_EQ(value(104, 1, 1), textBytes("GPM"));
@@ -107,13 +108,13 @@ TEST_F(AnalogOutput, TheScanningModeMapsOntoTheScanningBitAndTheModeValue) {
     if (c.option == 11) {
       // Start from scanning enabled so that Disabled is a change.
       f->OptionButton(12).setValue(true);
-      f->cmdButton_Click(kButtonApply);
+      testui::press(*f, kButtonApply);
       setValue(4, 1, 10, intBytes(2, 1));
-      f->cmdButton_Click(kButtonUpdate);
+      testui::press(*f, kButtonUpdate);
     }
     f->OptionButton(c.option).setValue(true);
     EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled()) << c.name;
-    f->cmdButton_Click(kButtonApply);
+    testui::press(*f, kButtonApply);
     EXPECT_EQ(value(4, 1, 7), intBytes(c.modeByte, 1)) << c.name;
     EXPECT_EQ(value(4, 1, 10), intBytes(c.modeValue, 1)) << c.name;
     // The re-read shows the choice.
@@ -145,7 +146,7 @@ TEST_F(AnalogOutput, AHiddenControlOnTheSameBitsNeverWritesOverTheUsersChoice) {
   EXPECT_TRUE(f->OptionButton(1).Value());
   EXPECT_TRUE(f->OptionButton(11).Value());
   f->OptionButton(0).setValue(true);
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(value(4, 1, 7), intBytes(64, 1));
   EXPECT_TRUE(f->OptionButton(0).Value());
 }

@@ -13,6 +13,7 @@
 #include "sim_personas.h"
 #include "ui/controls.h"
 #include "ui/tab_strip.h"
+#include "common/press.h"
 
 #include <QLocale>
 
@@ -161,7 +162,7 @@ TEST_F(ClockFormTest, TheListsWriteTheirHoldersAndDisabledLocksThem) {
   f->OptionButton(1).setValue(true);
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(f->ComboBox(i).Enabled()) << i;
   // Apply writes the rules (the enable byte with its low byte 0) and sends no set-clock.
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(requestsOf(8), 0);
   EXPECT_EQ(value(136, 1, 8), QByteArray(1, '\0'));
   EXPECT_EQ(value(136, 1, 17), QByteArray(1, '\5'));  // the end's week
@@ -179,7 +180,7 @@ TEST_F(ClockFormTest, TodayAndApplySetTheClockThenReadTheCurrentRulesASecondLate
   EXPECT_EQ(f->MonthView1().Value(), QDate::currentDate());
   f->ComboBox(1).setListIndex(3);  // the end at 3 o'clock
   const qint64 before = app::msecs();
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(clock->sets(), 1);
   EXPECT_EQ(clock->now().date(), QDate::currentDate());
   const QList<int> ops = requestOpcodes();
@@ -203,7 +204,7 @@ TEST_F(ClockFormTest, ARefusedSetClockFailsTheSaveAndKeepsTheEdits) {
     if (opcode == 8) return kivsim::Fault{kivsim::FaultKind::ErrorReply, 4};
     return std::nullopt;
   });
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   ASSERT_FALSE(messages->messages.empty());
   EXPECT_EQ(messages->messages.back().text, QStringLiteral("The device clock was not set: the device answered error 4."));
   EXPECT_FALSE(requestOpcodes().contains(181));
@@ -222,14 +223,14 @@ TEST_F(ClockFormTest, AFallbackDateIsNeverSent) {
   ASSERT_TRUE(f->dateIsFallback());
   f->DTPicker1().setValue(QDateTime(QDate(2000, 1, 1), QTime(9, 30)));
   f->pickerChange();
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(requestsOf(8), 0);
   ASSERT_FALSE(messages->messages.empty());
   EXPECT_TRUE(messages->messages.back().text.startsWith(QStringLiteral("The device's date could not be read.")));
   // A picked date lifts it.
   f->MonthView1().setValue(QDate(2024, 6, 1));
   f->calendarSelChange();
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(clock->sets(), 1);
   EXPECT_EQ(clock->now().date(), QDate(2024, 6, 1));
   EXPECT_EQ(clock->now().time().hour(), 9);
@@ -243,7 +244,7 @@ TEST_F(ClockFormTest, AutoScanFollowsTheDeviceClockAndDefersStopAndCancelInATick
   frmKIVClock* f = openClock("960l-clock");
   ASSERT_TRUE(f);
   app::options().setAutoUpdateInterval(1000.0f);
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   EXPECT_EQ(f->cmdButton(PointForm::kButtonAutoScan).Caption(), QStringLiteral("St&op Scan"));
   EXPECT_FALSE(f->cmdButton(kButtonOK).Enabled());
   EXPECT_FALSE(f->MonthView1().Enabled());
@@ -264,7 +265,7 @@ TEST_F(ClockFormTest, AutoScanFollowsTheDeviceClockAndDefersStopAndCancelInATick
   bool stopped = false;
   app::singleShot(1200, [&] {
     if (ref && ref->mInScanTick) {
-      ref->cmdButton_Click(PointForm::kButtonAutoScan);
+      testui::press(*ref, PointForm::kButtonAutoScan);
       stopped = true;
     }
   });
@@ -275,12 +276,12 @@ TEST_F(ClockFormTest, AutoScanFollowsTheDeviceClockAndDefersStopAndCancelInATick
   EXPECT_TRUE(f->MonthView1().Enabled());
   EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
   // Cancel during a tick's read: the form stays until the read has ended.
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   bool cancelled = false;
   bool openAfterCancel = false;
   app::singleShot(1200, [&] {
     if (ref && ref->mInScanTick) {
-      ref->cmdButton_Click(kButtonCancel);
+      testui::press(*ref, kButtonCancel);
       cancelled = true;
       openAfterCancel = static_cast<bool>(ref);
     }

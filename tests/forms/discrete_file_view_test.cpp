@@ -8,6 +8,7 @@
 #include "common/file_view.h"
 #include "forms/points/frm_discrete_input.h"
 #include "forms/points/frm_fst_parameter.h"
+#include "common/press.h"
 
 using namespace formstest;
 
@@ -68,7 +69,7 @@ TEST_F(DiscreteFileView, TheDiscreteInputFormWritesTheFile) {
       f->OptionButton(1).setValue(true);  // Latched
       f->TextBox(1).setText(QStringLiteral("0.01"));
       messages->clear();
-      f->cmdButton_Click(kButtonApply);
+      testui::press(*f, kButtonApply);
       // Below the backplanes' range: refused where the file has backplanes.
       EXPECT_EQ(f->mDataChanged, backplanes > 0);
       EXPECT_EQ(messages->texts().size(), backplanes > 0 ? 1 : 0);
@@ -91,7 +92,7 @@ TEST_F(DiscreteFileView, TheFstFormWritesTheRegisterTagsOfItsFst) {
     EXPECT_EQ(f->TextBox(36).Text(), QStringLiteral("Not Running"));
     f->TextBox(26).setText(QStringLiteral("SETPOINT"));
     f->TextBox(3).setText(QStringLiteral("7.5"));
-    f->cmdButton_Click(kButtonApply);
+    testui::press(*f, kButtonApply);
     EXPECT_FALSE(f->mDataChanged);
     closeForms();
     releaseView(file.view);

@@ -8,6 +8,7 @@
 
 #include "forms/points/frm_discrete_input.h"
 #include "forms/points/frm_discrete_output.h"
+#include "common/press.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -85,7 +86,7 @@ TEST_F(DiscreteForms, TheOlderInputFormFollowsTheDeviceType) {
     f->ComboBox(0).setListIndex(1);
     EXPECT_TRUE(f->OptionButton(9).Value());
     f->OptionButton(10).setValue(true);
-    f->cmdButton_Click(kButtonApply);
+    testui::press(*f, kButtonApply);
     EXPECT_EQ(value(1, 2, 3), intBytes(4, 1));
     f->Unload();
   }
@@ -227,7 +228,7 @@ TEST_F(DiscreteForms, AModuleScanPeriodOutsideTheRangeIsRefusedAtApplyAndOK) {
   for (int button : {int(kButtonApply), int(kButtonOK)}) {
     messages->clear();
     sim->clearRequests();
-    f->cmdButton_Click(button);
+    testui::press(*f, button);
     EXPECT_FALSE(wroteSomething()) << button;
     EXPECT_EQ(messages->texts().join(QLatin1Char('|')), QStringLiteral("Value must be between 0.05 and 43200"));
     EXPECT_TRUE(f->isVisible()) << button;
@@ -236,7 +237,7 @@ TEST_F(DiscreteForms, AModuleScanPeriodOutsideTheRangeIsRefusedAtApplyAndOK) {
   }
   EXPECT_EQ(floatOf(value(101, 1, 13)), 1.0f);
   f->TextBox(1).setText(QStringLiteral("43200"));
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(floatOf(value(101, 1, 13)), 43200.0f);
 }
 
@@ -267,7 +268,7 @@ TEST_F(DiscreteForms, The960InputFormsRbxChoicesAreIndependentAndPhysicalStatusI
     for (const RbxCase& c : {RbxCase{1, 1}, RbxCase{1, 0}, RbxCase{0, 1}, RbxCase{0, 0}}) {
       f->CheckBox(0).setValue(c.onSet);
       f->CheckBox(1).setValue(c.onClear);
-      if (f->mDataChanged) f->cmdButton_Click(kButtonApply);
+      if (f->mDataChanged) testui::press(*f, kButtonApply);
       EXPECT_EQ(floatOf(value(101, 1, 11)), static_cast<float>(c.onSet));
       EXPECT_EQ(floatOf(value(101, 1, 10)), static_cast<float>(c.onClear));
       EXPECT_EQ(f->CheckBox(0).Value(), c.onSet);
@@ -347,7 +348,7 @@ TEST_F(DiscreteForms, TheOutputTypeReshapesTheFormAfterEveryRead) {
   f->OptionButton(7).setValue(true);
   EXPECT_TRUE(f->SSTab().TabVisible(frmDiscreteOutput::kTdoTab));
   EXPECT_TRUE(f->TextBox(1).Locked());
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(static_cast<int>(value(2, 1, 4)[0]) & 10, 10);
 }
 
@@ -371,7 +372,7 @@ TEST_F(DiscreteForms, TheScanningModeMapsOntoTheScanningBitAndTheModeValue) {
     EXPECT_TRUE(f->OptionButton(8).Value());
     f->OptionButton(c.option).setValue(true);
     EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
-    f->cmdButton_Click(kButtonApply);
+    testui::press(*f, kButtonApply);
     EXPECT_EQ(static_cast<int>(static_cast<std::uint8_t>(value(2, 1, 4)[0])), 1 | c.scanningBit);
     if (c.option != 19) { EXPECT_EQ(value(2, 1, 15), intBytes(c.modeValue, 1)); }
     EXPECT_TRUE(f->OptionButton(c.option).Value());
@@ -399,7 +400,7 @@ TEST_F(DiscreteForms, ThePhysicalOutputIsShownOnlyAndFollowsTheDevice) {
   EXPECT_FALSE(f->OptionButton(23).Enabled());
   EXPECT_FALSE(f->OptionButton(24).Enabled());
   setValue(2, 1, 17, intBytes(1, 1));
-  f->cmdButton_Click(kButtonUpdate);
+  testui::press(*f, kButtonUpdate);
   EXPECT_TRUE(f->OptionButton(24).Value());
   EXPECT_FALSE(wroteSomething());
 }

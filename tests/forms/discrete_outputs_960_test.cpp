@@ -11,6 +11,7 @@
 #include "forms/points/point_forms.h"
 #include "runtime/version_text.h"
 #include "sim_personas.h"
+#include "common/press.h"
 
 using namespace formstest;
 
@@ -98,7 +99,7 @@ TEST_F(DiscreteOutputs960, TheOutputFrameFollowsTheFirmwareAndBindsItsParameter)
     EXPECT_EQ(f->OptionButton(frmDiscreteOutput_960::kOutputInverted).Tag(), QStringLiteral("%1.%2.1.1").arg(t).arg(c.parameter));
     EXPECT_TRUE(f->OptionButton(frmDiscreteOutput_960::kOutputInverted).Value());
     f->OptionButton(frmDiscreteOutput_960::kOutputNormal).setValue(true);
-    f->cmdButton_Click(kButtonApply);
+    testui::press(*f, kButtonApply);
     EXPECT_EQ(value(t, 3, c.parameter), intBytes(0, 1));
     EXPECT_TRUE(f->OptionButton(frmDiscreteOutput_960::kOutputNormal).Value());
   }
@@ -163,7 +164,7 @@ TEST_F(DiscreteOutputs960, TheDoutTypeFollowsTheModeValuesRead) {
     // Saving a point read with no type writes no mode values.
     sim->clearRequests();
     f->TextBox(3).setText(QStringLiteral("5"));
-    f->cmdButton_Click(kButtonApply);
+    testui::press(*f, kButtonApply);
     for (const WrittenRow& r : writtenParameterRows())
       EXPECT_TRUE(r.parameter != 10 && r.parameter != 12 && r.parameter != 13) << r.parameter;
     f->Unload();
@@ -198,7 +199,7 @@ TEST_F(DiscreteOutputs960, AChangeIntoOrOutOfMomentaryFirstClearsTheOldMode) {
       ASSERT_TRUE(f);
       for (int o : c.choices) f->OptionButton(o).setValue(true);
       EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
-      f->cmdButton_Click(kButtonApply);
+      testui::press(*f, kButtonApply);
       const std::vector<QList<WrittenRow>> requests = writeRequests();
       if (c.cleared.empty()) {
         // At most the save itself (none when the modes came back to those read).
@@ -226,7 +227,7 @@ TEST_F(DiscreteOutputs960, ARefusedClearingOfTheOldModeStopsTheSaveAndKeepsTheEd
   ASSERT_TRUE(f);
   f->OptionButton(frmDiscreteOutput_960::kMomentary).setValue(true);
   sim->injectFault({kivsim::FaultKind::ErrorReply, 3});
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_TRUE(messages->texts().contains(QStringLiteral("Save DOUT Type - FAILED. The changes were not saved.")))
       << messages->texts().join(QLatin1Char('|')).toStdString();
   // Only the refused request went out; the device keeps its mode, the screen the edit.
@@ -237,7 +238,7 @@ TEST_F(DiscreteOutputs960, ARefusedClearingOfTheOldModeStopsTheSaveAndKeepsTheEd
   EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
   // The next Apply goes through.
   messages->clear();
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(value(kPhysical, 2, 10), intBytes(1, 1));
   EXPECT_EQ(value(kPhysical, 2, 12), intBytes(0, 1));
   EXPECT_EQ(value(kPhysical, 2, 13), intBytes(0, 1));
@@ -249,7 +250,7 @@ TEST_F(DiscreteOutputs960, CancelDropsTheEditsWithoutAQuestion) {
   ASSERT_TRUE(f);
   ui::FormRef<frmDiscreteOutput_960> ref(f);
   f->OptionButton(frmDiscreteOutput_960::kToggle).setValue(true);
-  f->cmdButton_Click(kButtonCancel);
+  testui::press(*f, kButtonCancel);
   EXPECT_FALSE(ref);
   EXPECT_TRUE(messages->texts().isEmpty());
   EXPECT_FALSE(wroteSomething());
@@ -262,7 +263,7 @@ TEST_F(DiscreteOutputs960, AutoScanStopsAndClosesOnlyAfterTheTickThatIsReading) 
   auto* f = openOutputs(Variant::Virtual, 1);
   ASSERT_TRUE(f);
   ui::FormRef<frmDiscreteOutput_960> ref(f);
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   EXPECT_EQ(f->cmdButton(PointForm::kButtonAutoScan).Caption(), QStringLiteral("St&op Scan"));
   EXPECT_FALSE(f->ComboBox(0).Enabled());
   EXPECT_FALSE(f->TextBox(0).Enabled());
@@ -275,7 +276,7 @@ TEST_F(DiscreteOutputs960, AutoScanStopsAndClosesOnlyAfterTheTickThatIsReading) 
   bool stillScanning = false;
   app::singleShot(1300, [&] {
     if (ref && ref->mInScanTick) {
-      ref->cmdButton_Click(PointForm::kButtonAutoScan);
+      testui::press(*ref, PointForm::kButtonAutoScan);
       pressed = true;
       stillScanning = ref->mScanMode == 1;
     }
@@ -289,7 +290,7 @@ TEST_F(DiscreteOutputs960, AutoScanStopsAndClosesOnlyAfterTheTickThatIsReading) 
   EXPECT_FALSE(f->cmdButton(kButtonPaste).Enabled());
   EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
   // A close during a tick's read is refused at first and done when the tick ends.
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   bool refused = false;
   app::singleShot(1300, [&] {
     if (ref && ref->mInScanTick) refused = !ref->Unload() && ref;
@@ -325,13 +326,13 @@ TEST_F(DiscreteOutputs960, ACloseRefusedWhileBusyLeavesTheScanRunning) {
   auto* f = open<frmWithOwnRead>();
   ASSERT_TRUE(f);
   ui::FormRef<frmWithOwnRead> ref(f);
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   sim->setReplyDelay(800);
   bool refused = false;
   app::singleShot(300, [&] {
     if (ref && ref->busy() && !ref->mInScanTick) refused = !ref->Unload();
   });
-  f->cmdButton_Click(frmWithOwnRead::kOwnRead);
+  testui::press(*f, frmWithOwnRead::kOwnRead);
   EXPECT_TRUE(refused);
   ASSERT_TRUE(ref);
   sim->setReplyDelay(0);
@@ -366,10 +367,10 @@ TEST_F(DiscreteOutputs960, AReadOnlyUserScansButWritesNothing) {
   EXPECT_FALSE(f->OptionButton(frmDiscreteOutput_960::kMomentary).Enabled());
   EXPECT_FALSE(f->cmdButton(kButtonCopy).Enabled());
   EXPECT_TRUE(f->ComboBox(0).Enabled());
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   runFor(2500);
   EXPECT_GE(requestsOf(167).size(), 1);
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   EXPECT_FALSE(f->TextBox(0).Enabled());
   EXPECT_FALSE(f->TextBox(frmDiscreteOutput_960::kTimeOnBox).Enabled());
   EXPECT_FALSE(f->cmdButton(kButtonCopy).Enabled());
@@ -377,7 +378,7 @@ TEST_F(DiscreteOutputs960, AReadOnlyUserScansButWritesNothing) {
   f->OptionButton(frmDiscreteOutput_960::kMomentary).setValue(true);
   f->PreSaveFormData();
   f->cmdButton(kButtonApply).setEnabled(true);
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_FALSE(wroteSomething());
 }
 

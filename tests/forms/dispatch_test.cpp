@@ -6,6 +6,7 @@
 
 #include "common/config_file_builder.h"
 #include "db/connection.h"
+#include "common/press.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(FormDispatch, TheDispatcherOpensTheFormModallyOnTheActiveViewsPoint) {
     EXPECT_EQ(f.tagBox().Text(), QStringLiteral("AI 2"));
     f.TextBox(1).setText(QStringLiteral("BAR"));
     messages->queueAnswer(ui::Answer::Yes);
-    f.cmdButton_Click(kButtonOK);
+    testui::press(f, kButtonOK);
   });
   window->ShowTheForm(1, 2);
   EXPECT_TRUE(seen);
@@ -77,7 +78,7 @@ TEST_F(FormDispatch, AUserWithoutWriteAccessGetsAReadOnlyForm) {
     EXPECT_TRUE(f.mReadOnly);
     EXPECT_FALSE(f.TextBox(1).Enabled());
     EXPECT_TRUE(f.ComboBox(0).Enabled());
-    f.cmdButton_Click(kButtonCancel);
+    testui::press(f, kButtonCancel);
   });
   window->ShowTheForm(1, 1);
   EXPECT_TRUE(seen);
@@ -140,7 +141,7 @@ TEST_F(FormDispatch, TheSoftPointScreenFunctionsGetTheirSeriesForms) {
     EXPECT_EQ(f.Name(), QStringLiteral("frmSoftPoint"));
     EXPECT_EQ(f.tagBox().Text().trimmed(), QStringLiteral("SP 2"));
     EXPECT_EQ(f.TextBox(23).Text(), QStringLiteral("Water"));
-    f.cmdButton_Click(kButtonCancel);
+    testui::press(f, kButtonCancel);
   });
   window->ShowTheForm(25, 2);
   EXPECT_TRUE(seen);

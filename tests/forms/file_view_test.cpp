@@ -7,6 +7,7 @@
 #include "common/file_view.h"
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
+#include "common/press.h"
 
 using namespace formstest;
 
@@ -58,7 +59,7 @@ TEST_F(FileView, AnEditSavedWithOkIsInTheFileWhenItIsOpenedAgain) {
     f->TextBox(1).setText(QStringLiteral("KPA"));
     f->OptionButton(2).setValue(true);  // alarming enabled
     messages->queueAnswer(ui::Answer::Yes);
-    f->cmdButton_Click(kButtonOK);
+    testui::press(*f, kButtonOK);
     EXPECT_FALSE(ref);
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")});
     closeForms();
@@ -82,8 +83,8 @@ TEST_F(FileView, TheCalibrationPageStaysClosedOnAFile) {
   f->ShowTheForm(1, 0);
   ASSERT_TRUE(f->isVisible());
   EXPECT_FALSE(f->SSTab().TabEnabled(frmAnalogInput_960::kCalibrationTab));
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   EXPECT_FALSE(f->SSTab().TabEnabled(frmAnalogInput_960::kCalibrationTab));
   closeForms();
   releaseView(file.view);
@@ -104,7 +105,7 @@ TEST_F(FileView, AFormOnAFileGoesOnWhileADeviceExchangeWaits) {
     tagDuringWait = f->tagBox().Text();
     f->TextBox(1).setText(QStringLiteral("edited"));
     f->mDataChanged = false;
-    f->cmdButton_Click(kButtonUpdate);
+    testui::press(*f, kButtonUpdate);
     unitsAfterUpdate = f->TextBox(1).Text();
   });
   sim->injectFault({kivsim::FaultKind::LateReply, 0, 400});
@@ -126,9 +127,9 @@ TEST_F(FileView, OnlineWithWriteAccessTheCalibrationPageComesBackAfterStopScan) 
   auto* f = open<frmAnalogInput_960>();
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->SSTab().TabEnabled(frmAnalogInput_960::kCalibrationTab));
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   EXPECT_FALSE(f->SSTab().TabEnabled(frmAnalogInput_960::kCalibrationTab));
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   EXPECT_TRUE(f->SSTab().TabEnabled(frmAnalogInput_960::kCalibrationTab));
 }
 

@@ -18,6 +18,7 @@
 #include "shell/tree_window.h"
 #include "ui/form.h"
 #include "ui/grid.h"
+#include "common/press.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -230,13 +231,13 @@ TEST_F(FstEditor, ThePickerGreysTheHistoryCommandsByTypeAndVersion) {
       p.grdCmd_DblClick(dhvRow);
       if (p.isVisible()) {
         p.grdCmd().setRow(valRow);
-        p.cmdButton_Click(0);
+        testui::press(p, 0);
       }
     });
     const QString chosen = picker.SelectFstCommand(view.get(), QStringLiteral("XYZ"));
     EXPECT_EQ(chosen, c.historyAvailable ? QStringLiteral("DHV") : QStringLiteral("VAL"));
     // Cancel gives back what was passed in.
-    whenShown<frmFstCommands>([](frmFstCommands& p) { p.cmdButton_Click(1); });
+    whenShown<frmFstCommands>([](frmFstCommands& p) { testui::press(p, 1); });
     EXPECT_EQ(picker.SelectFstCommand(view.get(), QStringLiteral("XYZ")), QStringLiteral("XYZ"));
     disconnect();
   }
@@ -247,7 +248,7 @@ TEST_F(FstEditor, DetailsAndSaveChoiceDialogs) {
   QString version = QStringLiteral("V2.15ABCDEFG"), description = QStringLiteral("Pump control");
   whenShown<frmFstDetails>([](frmFstDetails& d) {
     EXPECT_EQ(d.TextBox(0).Text(), QStringLiteral("V2.15ABC"));
-    d.cmdButton_Click(1);
+    testui::press(d, 1);
   });
   EXPECT_EQ(frmFstDetails::ShowTheForm(version, description, 8), 2);
   EXPECT_EQ(version, QStringLiteral("V2.15ABC"));
@@ -255,7 +256,7 @@ TEST_F(FstEditor, DetailsAndSaveChoiceDialogs) {
     // The description box has room for its 40 characters, the version's for its text.
     EXPECT_EQ(testui::layoutFaults(d), QStringList());
     d.TextBox(1).setText(QStringLiteral("Tank"));
-    d.cmdButton_Click(0);
+    testui::press(d, 0);
   });
   EXPECT_EQ(frmFstDetails::ShowTheForm(version, description, 4), 1);
   EXPECT_EQ(version, QStringLiteral("V2.1"));
@@ -265,14 +266,14 @@ TEST_F(FstEditor, DetailsAndSaveChoiceDialogs) {
     std::function<void(frmSaveFst&)> act;
     int choice;
   } saves[] = {
-      {[](frmSaveFst& s) { s.cmdButton_Click(0); }, 1},
+      {[](frmSaveFst& s) { testui::press(s, 0); }, 1},
       {[](frmSaveFst& s) {
          s.opSaveFST(2).setValue(true);
          s.opSaveFST(2).Click();
-         s.cmdButton_Click(0);
+         testui::press(s, 0);
        },
        3},
-      {[](frmSaveFst& s) { s.cmdButton_Click(1); }, 99},
+      {[](frmSaveFst& s) { testui::press(s, 1); }, 99},
       {[](frmSaveFst& s) { s.close(); }, 99},  // the close box cancels
   };
   for (const auto& c : saves) {
@@ -314,7 +315,7 @@ TEST_F(FstEditor, RendersTheEditorAndThePicker) {
   whenShown<frmFstCommands>([&](frmFstCommands& p) {
     QCoreApplication::processEvents();
     testui::savePagesSideBySide({testui::checkedGrab(p)}, QStringLiteral("frmFstCommands.png"));
-    p.cmdButton_Click(1);
+    testui::press(p, 1);
   });
   picker.SelectFstCommand(view.get(), QStringLiteral("VAL"));
 
@@ -328,7 +329,7 @@ TEST_F(FstEditor, RendersTheEditorAndThePicker) {
       EXPECT_EQ(p.grdCmd().TextMatrix(row, 1), QString::fromLatin1(command));
       inSight = t->viewport()->rect().contains(t->visualItemRect(t->item(row, 1)));
       headings = t->horizontalHeader()->isVisible();
-      p.cmdButton_Click(1);
+      testui::press(p, 1);
     });
     picker.SelectFstCommand(view.get(), QString::fromLatin1(command));
     EXPECT_TRUE(inSight) << command;
@@ -527,7 +528,7 @@ TEST_F(FstEditor, TheRightEndOfACellPicksAndEveryPickMarksThePage) {
   whenShown<frmFstCommands>([](frmFstCommands& p) {
     for (int r = 1; r < p.grdCmd().Rows(); ++r)
       if (p.grdCmd().TextMatrix(r, 1) == QLatin1String("AO")) p.grdCmd().setRow(r);
-    p.cmdButton_Click(0);
+    testui::press(p, 0);
   });
   clickAt(g, rightEnd(1, 2));
   EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("AO"));

@@ -8,6 +8,7 @@
 #include "device/kiv_fst_support.h"
 #include "forms/points/frm_fst_parameter.h"
 #include "sim_fst.h"
+#include "common/press.h"
 
 using namespace formstest;
 
@@ -51,7 +52,7 @@ TEST_F(FstForms, TheOlderFormShowsTheVersionAndDescriptionOfTheFstChosen) {
     EXPECT_FALSE(f->mDataChanged);
     // Update reads the registers, not the texts.
     fsts->setFst(2, {"V9.99", "Changed", QByteArray(4, '\x01')});
-    f->cmdButton_Click(kButtonUpdate);
+    testui::press(*f, kButtonUpdate);
     EXPECT_EQ(f->TextBox(27).Text(), QStringLiteral("Tank level"));
     f->ComboBox(0).setListIndex(0);
     f->ComboBox(0).setListIndex(1);
@@ -69,7 +70,7 @@ TEST_F(FstForms, TheOlderFormsStatusIsBitZeroOfTheRunStatusOnly) {
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->OptionButton(0).Value());
   f->OptionButton(1).setValue(true);
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(value(16, 1, 24), intBytes(0x80, 1));
   EXPECT_TRUE(f->OptionButton(1).Value());
 }
@@ -126,7 +127,7 @@ TEST_F(FstForms, The960FormShowsTheRunStateAsText) {
   for (const RunStateCase& c : cases) {
     SCOPED_TRACE("state " + std::to_string(c.state));
     setValue(96, 1, 24, intBytes(c.state, 1));
-    f->cmdButton_Click(kButtonUpdate);
+    testui::press(*f, kButtonUpdate);
     EXPECT_EQ(f->TextBox(36).Text(), QString::fromLatin1(c.text));
     EXPECT_EQ(f->TextBox(36).BackColor(), c.red ? ui::kColorRed : ui::kColorButtonFace);
     EXPECT_EQ(f->OptionButton(0).Value(), c.option == 0);
@@ -150,7 +151,7 @@ TEST_F(FstForms, The960FormShowsAndWritesTheRegisterTagsOfTheFst) {
   EXPECT_EQ(f->TextBox(1).Text(), QStringLiteral("12.5"));
   EXPECT_EQ(f->TextBox(38).Text(), QStringLiteral("V3.00"));
   f->TextBox(27).setText(QStringLiteral("PRESSURE"));
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(value(97, 2, 1), textBytes("PRESSURE"));
   EXPECT_EQ(value(97, 1, 1), value(97, 1, 2));  // the other FST's tags untouched
 }

@@ -10,6 +10,7 @@
 #include "forms/points/frm_station_setup_960.h"
 #include "forms/points/frm_thermocouple_960.h"
 #include "forms/points/point_forms.h"
+#include "common/press.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(Inputs960File, TheThermocoupleFormTakesTheSlotsModuleFromTheFileAndSavesW
     EXPECT_FALSE(f.OptionButton(8).Enabled());
     f.OptionButton(13).setValue(true);  // E
     messages->queueAnswer(ui::Answer::Yes);
-    f.cmdButton_Click(kButtonOK);
+    testui::press(f, kButtonOK);
   });
   window->ShowTheForm(kThermocouples, 2);
   EXPECT_TRUE(seen);
@@ -102,8 +103,8 @@ TEST_F(Inputs960File, AUserWithoutWriteAccessGetsAReadOnlySystemInputForm) {
     EXPECT_FALSE(f.TextBox(0).Enabled());
     EXPECT_FALSE(f.OptionButton(6).Enabled());
     f.TextBox(0).setText(QStringLiteral("99"));
-    f.cmdButton_Click(kButtonApply);
-    f.cmdButton_Click(kButtonCancel);
+    testui::press(f, kButtonApply);
+    testui::press(f, kButtonCancel);
   });
   window->ShowTheForm(kSystemInputs, 5);
   EXPECT_TRUE(seen);
@@ -118,7 +119,7 @@ TEST_F(Inputs960File, ThePulseInputNodeOpensThe960PulseForm) {
     EXPECT_EQ(f.Name(), QStringLiteral("frmPulseInput_960"));
     EXPECT_EQ(f.tagBox().Text(), QStringLiteral("FILE PI"));
     EXPECT_EQ(f.Label(23).Caption(), QStringLiteral("Pulses/Second"));
-    f.cmdButton_Click(kButtonCancel);
+    testui::press(f, kButtonCancel);
   });
   window->ShowTheForm(kPulseInputs, 1);
   EXPECT_TRUE(seen);
@@ -168,7 +169,7 @@ TEST_F(StationFile, ASegmentWithoutRowsHasNoContractHourToEditOrWrite) {
     EXPECT_TRUE(hours.Enabled());
     EXPECT_EQ(hours.ListIndex(), 7);
     hours.setListIndex(9);
-    f.cmdButton_Click(kButtonOK);
+    testui::press(f, kButtonOK);
   });
   window->ShowTheForm(28, 1);
   EXPECT_TRUE(seen);

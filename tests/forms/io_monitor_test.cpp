@@ -15,6 +15,7 @@
 #include "shell/tree_window.h"
 #include "sim_personas.h"
 #include "ui/main_area.h"
+#include "common/press.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -33,7 +34,7 @@ class IoMonitorTest : public FormsTest {
   }
   void TearDown() override {
     if (frmIoMonitor* m = frmIoMonitor::loaded()) {
-      m->cmdButton_Click(2);
+      testui::press(*m, 2);
       if (frmIoMonitor* still = frmIoMonitor::loaded()) delete still;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -55,7 +56,7 @@ class IoMonitorTest : public FormsTest {
         return;
       }
       if (step) step(*s);
-      s->cmdButton_Click(button);
+      testui::press(*s, button);
     });
   }
   int readsOf180() const { return static_cast<int>(requestOpcodes().count(180)); }
@@ -141,9 +142,9 @@ TEST_F(IoMonitorTest, TheSelectionTicksPointsAndHandsThemOnInTreeOrder) {
         tree.Nodes(QStringLiteral("T103")).setExpanded(true);
         EXPECT_EQ(tree.Nodes(QStringLiteral("P103.2")).Text(), QStringLiteral("#2, PT-101"));
         picked = s.GetCheckedPoints();
-        s.cmdButton_Click(3);  // Deselect All
+        testui::press(s, 3);  // Deselect All
         EXPECT_FALSE(s.cmdButton(0).Enabled());
-        s.cmdButton_Click(2);  // Select All
+        testui::press(s, 2);  // Select All
         EXPECT_TRUE(s.cmdButton(0).Enabled());
         EXPECT_TRUE(tree.Nodes(QStringLiteral("T110")).Checked());
       },
@@ -238,13 +239,13 @@ TEST_F(IoMonitorTest, NoReadsWhileInactivePausedOrStopped) {
   runFor(1500);
   EXPECT_GE(readsOf180(), 1);
   // Stop Scan stops the counter; Auto Scan resumes at the option's interval.
-  m->cmdButton_Click(1);
+  testui::press(*m, 1);
   EXPECT_EQ(m->cmdButton(1).Caption(), QStringLiteral("Aut&o Scan"));
   const int count = m->updateCount();
   runFor(3000);
   EXPECT_EQ(m->updateCount(), count);
   app::options().setAutoUpdateInterval(500.0f);
-  m->cmdButton_Click(1);
+  testui::press(*m, 1);
   EXPECT_EQ(m->pollTimer().interval(), 500);
   runFor(1100);
   EXPECT_GE(m->updateCount(), count + 2);
@@ -263,7 +264,7 @@ TEST_F(IoMonitorTest, CloseDuringAReadClosesWhenItHasEnded) {
   bool openDuringRead = false;
   app::singleShot(1500, [&] {
     if (!ref || !ref->busy()) return;
-    ref->cmdButton_Click(2);
+    testui::press(*ref, 2);
     openDuringRead = static_cast<bool>(ref);
   });
   runFor(6000);
@@ -286,8 +287,8 @@ TEST_F(IoMonitorTest, SelectNewAndTheViewsCloseDuringAReadWaitForItsEnd) {
   bool asked = false;
   app::singleShot(1500, [&] {
     if (!ref || !ref->busy()) return;
-    ref->cmdButton_Click(0);
-    ref->cmdButton_Click(1);  // auto scan off meanwhile
+    testui::press(*ref, 0);
+    testui::press(*ref, 1);  // auto scan off meanwhile
     asked = true;
     whenSelectionShows({}, 1);
   });
@@ -297,7 +298,7 @@ TEST_F(IoMonitorTest, SelectNewAndTheViewsCloseDuringAReadWaitForItsEnd) {
   EXPECT_EQ(m->updateCount(), 0);
   EXPECT_EQ(m->grids().size(), 1u);
   // The view's window, as the tree closes it, during a read.
-  m->cmdButton_Click(1);
+  testui::press(*m, 1);
   std::shared_ptr<ViewWindow> window;
   for (const auto& w : loadedViewWindows())
     if (w->windowName() == QLatin1String("frmIoMonitor")) window = w;

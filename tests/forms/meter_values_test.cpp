@@ -12,6 +12,7 @@
 #include "sim_meter_values.h"
 #include "app/timer.h"
 #include "ui/grid.h"
+#include "common/press.h"
 
 #include <QTableWidget>
 
@@ -268,7 +269,7 @@ TEST_F(MeterValues, AFailedZbReadWarnsOncePerOpening) {
     return std::nullopt;
   });
   for (int pass = 0; pass < 2; ++pass) {
-    f->cmdButton_Click(kButtonUpdate);
+    testui::press(*f, kButtonUpdate);
     EXPECT_EQ(f->TextBox(52).Text(), QString());
   }
   sim->setFaultChooser(nullptr);
@@ -281,7 +282,7 @@ TEST_F(MeterValues, AutoScanReadsMovingValuesAndLocksTheListAndUpdate) {
   auto* f = open<frmMeterValuesTurbine_960>();
   ASSERT_TRUE(f) << said().toStdString();
   const QString before = f->TextBox(36).Text();
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   EXPECT_EQ(f->cmdButton(PointForm::kButtonAutoScan).Caption(), QStringLiteral("St&op Scan"));
   EXPECT_FALSE(f->cmdButton(kButtonUpdate).Enabled());
   EXPECT_FALSE(f->ComboBox(0).Enabled());
@@ -294,7 +295,7 @@ TEST_F(MeterValues, AutoScanReadsMovingValuesAndLocksTheListAndUpdate) {
   const int reads = static_cast<int>(requestsOf(180).size());
   EXPECT_GE(reads, 2);
   EXPECT_EQ(reads % 2, 0);
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   EXPECT_TRUE(f->cmdButton(kButtonUpdate).Enabled());
   EXPECT_TRUE(f->ComboBox(0).Enabled());
   EXPECT_FALSE(f->mDataChanged);
@@ -305,7 +306,7 @@ TEST_F(MeterValues, CancelDuringATickClosesWhenTheTickEnds) {
   auto* f = open<frmMeterValuesOrifice_960>();
   ASSERT_TRUE(f) << said().toStdString();
   ui::FormRef<BoundForm> form(f);
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   sim->injectFault({kivsim::FaultKind::LateReply, 0, 300});
   bool openDuringTick = false;
   app::singleShot(50, [&] {

@@ -18,6 +18,7 @@
 #include "formkit/frm_tlp.h"
 #include "shell/screen_forms.h"
 #include "sim_personas.h"
+#include "common/press.h"
 
 using namespace formstest;
 
@@ -138,10 +139,10 @@ TEST_F(Modbus520, TheExceptionStatusIsSpelledOut) {
   auto* f = openConfiguration();
   ASSERT_TRUE(f);
   setValue(53, 1, 1, intBytes(7, 1));
-  f->cmdButton_Click(kButtonUpdate);
+  testui::press(*f, kButtonUpdate);
   EXPECT_EQ(f->TextBox(frmModbusConfiguration_520::kStatusBox).Text(), QStringLiteral("Unknown Error: 7"));
   setValue(53, 1, 1, intBytes(0, 1));
-  f->cmdButton_Click(kButtonUpdate);
+  testui::press(*f, kButtonUpdate);
   EXPECT_EQ(f->TextBox(frmModbusConfiguration_520::kStatusBox).Text(), QStringLiteral("OK"));
 }
 
@@ -155,7 +156,7 @@ TEST_F(Modbus520, TheModeBitsAndTheScaleRowsGoToTheirParameters) {
   f->TextBox(6).setText(QStringLiteral("250"));    // Float Scale #2, high
   f->TextBox(1).setText(QStringLiteral("-100"));   // Integer Scale, low
   EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(value(53, 1, 0), intBytes(0x09, 1));
   EXPECT_EQ(value(53, 1, 7), floatBytes(12.5f));
   EXPECT_EQ(value(53, 1, 6), floatBytes(250.0f));
@@ -163,7 +164,7 @@ TEST_F(Modbus520, TheModeBitsAndTheScaleRowsGoToTheirParameters) {
   EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
   // Logging off again sets it.
   f->OptionButton(9).setValue(true);
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(value(53, 1, 0), intBytes(0x0B, 1));
 }
 
@@ -174,7 +175,7 @@ TEST_F(Modbus520, OkWithChangesAnsweredNoClosesWithoutWriting) {
   ui::FormRef<frmModbusConfiguration_520> ref(f);
   f->TextBox(63).setText(QStringLiteral("40"));
   messages->queueAnswer(ui::Answer::No);
-  f->cmdButton_Click(kButtonOK);
+  testui::press(*f, kButtonOK);
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")});
   EXPECT_FALSE(ref);
   EXPECT_FALSE(wroteSomething());
@@ -225,7 +226,7 @@ TEST_F(Modbus520, TheIndexingChoiceIsBitSevenOfTheRowsLogicalNumber) {
   f->OptionButton(F::pointOption(2)).setValue(true);
   EXPECT_EQ(f->TextBox(F::tlpBox(2)).Text(), QStringLiteral("17, 1, 2"));
   f->OptionButton(F::paramOption(2)).setValue(true);
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(value(54, 2, 7), QByteArray("\x11\x81\x02", 3));
   // Read back: the row shows by parameter, the display without the bit.
   EXPECT_TRUE(f->OptionButton(F::paramOption(2)).Value());
@@ -252,12 +253,12 @@ TEST_F(Modbus520, APickedDeviceParameterKeepsTheRowsIndexing) {
     pick(2, 2);
     t.control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).pushButton()->click();
   });
-  f->cmdButton_Click(F::pickerButton(1));
+  testui::press(*f, F::pickerButton(1));
   EXPECT_EQ(f->TextBox(F::displayBox(1)).Text(), QStringLiteral("53, 0, 2"));
   EXPECT_EQ(f->TextBox(F::tlpBox(1)).Text(), QStringLiteral("53, 128, 2"));
   EXPECT_TRUE(f->OptionButton(F::paramOption(1)).Value());
   EXPECT_TRUE(f->mDataChanged);
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(value(54, 1, 3), QByteArray("\x35\x80\x02", 3));
   FormServices::setTlpSelector(nullptr);
 }

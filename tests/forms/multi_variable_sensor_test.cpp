@@ -22,6 +22,7 @@
 #include "forms/window_ids.h"
 #include "sim_mvs_poll_modes.h"
 #include "tree/frm_config_tree.h"
+#include "common/press.h"
 
 using namespace formstest;
 
@@ -162,12 +163,12 @@ TEST_F(MultiVariableSensor, TheFormSpellsOutItsCodesAndUnlocksValuesOnlyOffScan)
   EXPECT_EQ(f->Label(6).Caption(), QStringLiteral("InH2O"));
   // Scanning disabled: the values can be typed and saved.
   f->OptionButton(1).setValue(true);
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(numberOnDevice(2, 3), 0);
   EXPECT_EQ(f->Label(13).Caption(), QStringLiteral("Off Scan"));
   for (int i = 4; i <= 7; ++i) EXPECT_FALSE(f->TextBox(i).Locked()) << i;
   f->TextBox(4).setText(QStringLiteral("12.5"));
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_FLOAT_EQ(floatOf(value(40, 2, 8)), 12.5F);
   // The Apply writes no alarm texts: only the value typed went out.
   EXPECT_EQ(said(*messages), QString());
@@ -196,11 +197,11 @@ TEST_F(MultiVariableSensor, AFileViewEditsThePointButHasNoSensorTransferAndNoCal
   EXPECT_FALSE(f->cmdButton(frmMultiVariableSensor::kWrite).Enabled());
   EXPECT_FALSE(f->cmdButton(frmMultiVariableSensor::kRead).Enabled());
   // A click that reaches Write all the same asks nothing and writes nothing.
-  f->cmdButton_Click(frmMultiVariableSensor::kWrite);
+  testui::press(*f, frmMultiVariableSensor::kWrite);
   EXPECT_EQ(said(*messages), QString());
   // The alarm limits save into the file.
   f->alarmLimitBox(0, 0).setText(QStringLiteral("7.5"));
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   db::Connection cn(path, db::OpenMode::ReadOnly);
   EXPECT_EQ(cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 40 AND PointNumber = 1 AND "
                                      "Parameter = 36"))
@@ -212,7 +213,7 @@ TEST_F(MultiVariableSensor, AFileViewEditsThePointButHasNoSensorTransferAndNoCal
   ASSERT_TRUE(values) << said(*messages).toStdString();
   EXPECT_EQ(values->TextBox(20).Text(), QStringLiteral("0.5"));
   EXPECT_FALSE(values->cmdButton(frmMVSCalibration::kFactoryDefaults).Enabled());
-  values->cmdButton_Click(frmMVSCalibration::kFactoryDefaults);
+  testui::press(*values, frmMVSCalibration::kFactoryDefaults);
   EXPECT_EQ(said(*messages), QString());
   view.reset();
 }
@@ -256,7 +257,7 @@ TEST_F(MultiVariableSensor, WriteAndReadWaitForTheDeviceToLeaveTheirModes) {
         return std::nullopt;
       });
     const qint64 start = app::msecs();
-    f->cmdButton_Click(c.button);
+    testui::press(*f, c.button);
     const qint64 took = app::msecs() - start;
     sim->setFaultChooser(nullptr);
     // A sensor still busy at the end of the wait may still be carrying the command out.
@@ -281,7 +282,7 @@ TEST_F(MultiVariableSensor, AReadThatBringsTheSensorsTagShowsItInTheTreeTheBoxAn
   frmMultiVariableSensor* f = openSensor();
   ASSERT_TRUE(f);
   EXPECT_EQ(f->TextBox(1).Text().trimmed(), QStringLiteral("MVS 1"));
-  f->cmdButton_Click(frmMultiVariableSensor::kRead);
+  testui::press(*f, frmMultiVariableSensor::kRead);
   EXPECT_TRUE(messages->texts().contains(QStringLiteral("Read Sensor Configuration COMPLETED.")));
   EXPECT_EQ(f->TextBox(1).Text().trimmed(), QStringLiteral("FT-101 MVS"));
   EXPECT_TRUE(f->ComboBox(0).List(0).endsWith(QStringLiteral("FT-101 MVS"))) << f->ComboBox(0).List(0).toStdString();
@@ -299,7 +300,7 @@ TEST_F(MultiVariableSensor, WriteWithEditsAsksAndNoDropsThemBeforeTheCommand) {
   ASSERT_TRUE(f->mDataChanged);
   ASSERT_TRUE(f->mSensorConfigChanged);
   messages->queueAnswer(ui::Answer::No);
-  f->cmdButton_Click(frmMultiVariableSensor::kWrite);
+  testui::press(*f, frmMultiVariableSensor::kWrite);
   EXPECT_EQ(messages->texts().value(0), QStringLiteral("Do you want to save changes?"));
   EXPECT_EQ(f->TextBox(2).Text().trimmed(), QStringLiteral("1"));
   EXPECT_EQ(numberOnDevice(1, 1), 1);
@@ -310,7 +311,7 @@ TEST_F(MultiVariableSensor, WriteWithEditsAsksAndNoDropsThemBeforeTheCommand) {
   sim->clearRequests();
   f->TextBox(2).setText(QStringLiteral("7"));
   messages->queueAnswer(ui::Answer::Yes);
-  f->cmdButton_Click(frmMultiVariableSensor::kWrite);
+  testui::press(*f, frmMultiVariableSensor::kWrite);
   const QList<WrittenRow> rows = writtenParameterRows();
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows[0].parameter, 1);
@@ -325,7 +326,7 @@ TEST_F(MultiVariableSensor, ASensorSettingChangedWarnsAboutWriteBeforeTheSaveQue
   f->OptionButton(3).setValue(true);
   EXPECT_TRUE(f->mSensorConfigChanged);
   messages->queueAnswer(ui::Answer::Yes);
-  f->cmdButton_Click(kButtonOK);
+  testui::press(*f, kButtonOK);
   ASSERT_GE(messages->texts().size(), 2) << said(*messages).toStdString();
   EXPECT_TRUE(messages->texts().at(0).startsWith(QStringLiteral("After changing Tag, Address, Units")));
   EXPECT_EQ(messages->texts().at(1), QStringLiteral("Do you want to save changes?"));
@@ -340,13 +341,13 @@ TEST_F(MultiVariableSensor, AReadOnlyFormNeitherTransfersNorFreezes) {
   ASSERT_TRUE(f);
   for (int b : {frmMultiVariableSensor::kWrite, frmMultiVariableSensor::kRead, int(kButtonCopy)})
     EXPECT_FALSE(f->cmdButton(b).Enabled()) << b;
-  f->cmdButton_Click(frmMultiVariableSensor::kRead);
+  testui::press(*f, frmMultiVariableSensor::kRead);
   f->SSTab().setTab(frmMultiVariableSensor::kCalibrationTab);
   EXPECT_TRUE(f->mScanArmed);
   EXPECT_FALSE(f->cmdButton(frmMultiVariableSensor::kFreeze).Enabled());
   f->mScanArmed = false;
-  f->cmdButton_Click(frmMultiVariableSensor::kFreeze);
-  f->cmdButton_Click(12);
+  testui::press(*f, frmMultiVariableSensor::kFreeze);
+  testui::press(*f, 12);
   EXPECT_FALSE(wroteSomething());
 }
 
@@ -380,7 +381,7 @@ TEST_F(MultiVariableSensor, FreezeWaitsForTheNextTickAndLeavingPutsThePointBackA
     runFor(1100);
     EXPECT_EQ(f->TextBox(26).Text(), QStringLiteral("17.25"));
     messages->queueAnswer(ui::Answer::No);
-    f->cmdButton_Click(frmMultiVariableSensor::kFreeze);
+    testui::press(*f, frmMultiVariableSensor::kFreeze);
     // Nothing yet: the freeze waits for the tick.
     EXPECT_TRUE(f->mFreezeRequested);
     EXPECT_TRUE(pollModesWritten().isEmpty());
@@ -415,7 +416,7 @@ TEST_F(MultiVariableSensor, ACloseDuringALiveValueReadWaitsForTheEndOfTheTick) {
   bool tickRunning = false;
   after(1200, [&] {
     tickRunning = f->mTimerBusy;
-    f->cmdButton_Click(kButtonCancel);
+    testui::press(*f, kButtonCancel);
   });
   const qint64 start = app::msecs();
   qint64 cancelled = 0, closed = 0;
@@ -454,7 +455,7 @@ TEST_F(MultiVariableSensor, CancellingTheFileDialogFreezesNothing) {
   f->SSTab().setTab(frmMultiVariableSensor::kCalibrationTab);
   messages->queueAnswer(ui::Answer::Yes);
   messages->queueFileName(QString());
-  f->cmdButton_Click(frmMultiVariableSensor::kFreeze);
+  testui::press(*f, frmMultiVariableSensor::kFreeze);
   runFor(1100);
   EXPECT_TRUE(pollModesWritten().isEmpty());
   EXPECT_FALSE(f->timer1().isActive());
@@ -490,7 +491,7 @@ TEST_F(MultiVariableSensor, TheSecondVariantTrimsOnlyOnASensorModuleOfVersionTwo
     for (int b : {11, 12, 31, 32, 41, 42}) EXPECT_TRUE(f->cmdButton(b).Enabled()) << b;
     for (int b : {13, 33, 43}) EXPECT_EQ(f->cmdButton(b).Enabled(), c.trims) << b;
     // The shared dialog of all series, with the variant, the module's version and the sensor type.
-    f->cmdButton_Click(42);
+    testui::press(*f, 42);
     RecordingCalibrationDialog& dialog = standIn(win::frmCalibrate_230);
     ASSERT_EQ(dialog.showings.size(), 1U);
     const RecordingCalibrationDialog::Showing& s = dialog.showings[0];
@@ -521,10 +522,10 @@ TEST_F(MultiVariableSensor, TwoFreezesMakeTwoReportFilesEachWithItsHeader) {
     freeze(*f, file);
     ASSERT_EQ(numberOnDevice(1, 3), 2) << said(*messages).toStdString();
     dialog.showings.clear();
-    f->cmdButton_Click(11);
-    f->cmdButton_Click(32);
-    f->cmdButton_Click(12);
-    f->cmdButton_Click(43);
+    testui::press(*f, 11);
+    testui::press(*f, 32);
+    testui::press(*f, 12);
+    testui::press(*f, 43);
     ASSERT_EQ(dialog.showings.size(), 4U);
     // The single-box dialog: the kind and the input, one header for all.
     EXPECT_EQ(dialog.showings[0].calibrationType, 2);
@@ -586,7 +587,7 @@ TEST_F(MultiVariableSensor, FactoryDefaultsWaitForTheSensorAndPutItsPollModeBack
     ASSERT_TRUE(f);
     messages->queueAnswer(ui::Answer::Yes);
     const qint64 start = app::msecs();
-    f->cmdButton_Click(frmMVSCalibration::kFactoryDefaults);
+    testui::press(*f, frmMVSCalibration::kFactoryDefaults);
     const qint64 took = app::msecs() - start;
     EXPECT_EQ(messages->texts().value(0),
               QStringLiteral("Set Sensor Tag, Address, and Calibration Values to factory defaults?"));
@@ -636,7 +637,7 @@ TEST_F(MultiVariableSensor, FactoryDefaultsAskByTheSensorTypeAndStopWhereTheyFai
         return std::nullopt;
       });
     messages->queueAnswer(c.answer);
-    f->cmdButton_Click(frmMVSCalibration::kFactoryDefaults);
+    testui::press(*f, frmMVSCalibration::kFactoryDefaults);
     sim->setFaultChooser(nullptr);
     if (!c.question) {
       EXPECT_EQ(said(*messages), QStringLiteral("Set Poll Mode - FAILED."));
@@ -658,7 +659,7 @@ TEST_F(MultiVariableSensor, FactoryDefaultsOnAReadOnlyFormAreRefused) {
   frmMVSCalibration* f = openSlot<frmMVSCalibration>(kSlotMvsCalibration, 1, true);
   ASSERT_TRUE(f);
   EXPECT_FALSE(f->cmdButton(frmMVSCalibration::kFactoryDefaults).Enabled());
-  f->cmdButton_Click(frmMVSCalibration::kFactoryDefaults);
+  testui::press(*f, frmMVSCalibration::kFactoryDefaults);
   EXPECT_FALSE(wroteSomething());
   EXPECT_EQ(said(*messages), QString());
 }
@@ -703,7 +704,7 @@ TEST_F(MultiVariableSensor, ModifyLimitsEditsTheFramesBoxesAndApplyWritesThem) {
   f->modifyLimitsButton(2).pushButton()->click();
   EXPECT_EQ(f->alarmLimitBox(2, 1).Text(), QStringLiteral("180.5"));
   EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_FLOAT_EQ(floatOf(value(40, 1, 49)), 180.5F) << said(*messages).toStdString();
 }
 
@@ -738,13 +739,13 @@ TEST_F(MultiVariableSensor, TheNoticeComesBeforeEachCalibrationUntilThePersonSup
       if (check) n->control<ui::CheckBox>(QStringLiteral("chkDoNotShowAgain")).setValue(1);
       n->control<ui::CommandButton>(QStringLiteral("cmdOk")).pushButton()->click();
     });
-    f->cmdButton_Click(12);
+    testui::press(*f, 12);
     EXPECT_TRUE(noticed);
     EXPECT_EQ(dialog.showings.size(), 1U);
   }
   // Suppressed: the calibration goes straight on.
   dialog.showings.clear();
-  f->cmdButton_Click(32);
+  testui::press(*f, 32);
   EXPECT_FALSE(notice.form());
   EXPECT_EQ(dialog.showings.size(), 1U);
 }

@@ -11,6 +11,7 @@
 #include "composition/composition.h"
 #include "forms/calibration/mvs_sensor_form.h"
 #include "tree/frm_config_tree.h"
+#include "common/press.h"
 
 namespace formstest {
 
@@ -48,7 +49,7 @@ class MvsFormsTest : public CalibrationFormsTest {
       messages->queueAnswer(ui::Answer::Yes);
       messages->queueFileName(report);
     }
-    f.cmdButton_Click(MvsSensorForm::kFreeze);
+    testui::press(f, MvsSensorForm::kFreeze);
     runFor(1100);
   }
 

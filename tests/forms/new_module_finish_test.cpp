@@ -11,6 +11,7 @@
 #include "ui/form_registry.h"
 #include "ui/menu.h"
 #include "views/views.h"
+#include "common/press.h"
 
 #include <QAction>
 #include <QMenu>
@@ -49,7 +50,7 @@ TEST_F(NewModuleFinish, FinishClosesTheViewsAndReopensTheFileWithTheModule) {
   for (int s = 1; s <= 9; ++s) b.value(139, s, 0, QStringLiteral("0"));
   const QString file = b.write(path(QStringLiteral("site.960")));
   window->openFileDialog = [&file](const QString&, const QString&, const QString&) { return file; };
-  window->mnuFile_Click(2);
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
   testwait::settle(100);
   const std::shared_ptr<clsView> before = gViews().ActiveView();
   ASSERT_TRUE(before && before->ViewType() == kViewConfigFile960) << messages->texts().join(QStringLiteral(" | ")).toStdString();

@@ -21,6 +21,7 @@
 #include "forms/points/frm_pid_loop_960.h"
 #include "link/frame.h"
 #include "sim_pid.h"
+#include "common/press.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -751,7 +752,7 @@ TEST_F(PidLoop, The960FormWorksOnAConfigurationFile) {
     EXPECT_TRUE(f->Label(39).Visible());
     f->TextBox(15).setText(QStringLiteral("2.75"));
     messages->queueAnswer(ui::Answer::Yes);
-    f->cmdButton_Click(kButtonOK);
+    testui::press(*f, kButtonOK);
     EXPECT_FALSE(ref);
     closeForms();
     releaseView(file.view);

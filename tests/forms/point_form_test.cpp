@@ -8,6 +8,7 @@
 
 #include "forms/points/point_forms.h"
 #include "ui/interaction.h"
+#include "common/press.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -57,7 +58,7 @@ TEST_F(PointFormSkeleton, AutoScanReadsAtTheOptionsIntervalAndLocksTheEditingBut
   app::options().setAutoUpdateInterval(2000.4f);
   auto* f = open<frmAnalogOutput_960>();
   ASSERT_TRUE(f);
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   EXPECT_EQ(f->cmdButton(PointForm::kButtonAutoScan).Caption(), QStringLiteral("St&op Scan"));
   EXPECT_EQ(f->scanTimer().interval(), 2000);
   for (int b : {int(kButtonCopy), int(kButtonPaste), int(kButtonUpdate), int(kButtonOK), int(kButtonApply)})
@@ -79,7 +80,7 @@ TEST_F(PointFormSkeleton, AutoScanReadsAtTheOptionsIntervalAndLocksTheEditingBut
   runFor(2000);
   EXPECT_EQ(reads(), 2);
 
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   EXPECT_EQ(f->cmdButton(PointForm::kButtonAutoScan).Caption(), QStringLiteral("Aut&o Scan"));
   for (int b : {int(kButtonCopy), int(kButtonUpdate), int(kButtonOK)}) EXPECT_TRUE(f->cmdButton(b).Enabled()) << b;
   EXPECT_FALSE(f->cmdButton(kButtonPaste).Enabled());
@@ -95,7 +96,7 @@ TEST_F(PointFormSkeleton, AScanTickWhileAnotherExchangeWaitsIsSkippedQuietly) {
   app::options().setAutoUpdateInterval(1000.0f);
   auto* f = open<frmAnalogOutput_960>();
   ASSERT_TRUE(f);
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   // Another exchange waits for its reply from 900 to 1300: the tick at 1000 passes.
   qint16 other = -1;
   after(900, [&] { other = anotherSlowExchange(*this); });
@@ -106,7 +107,7 @@ TEST_F(PointFormSkeleton, AScanTickWhileAnotherExchangeWaitsIsSkippedQuietly) {
   EXPECT_EQ(f->mScanMode, 1);
   runFor(600);
   EXPECT_EQ(reads(), 1);
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
 }
 
 // A point chosen while another window's exchange waits for its reply cannot
@@ -157,10 +158,10 @@ TEST_F(PointFormSkeleton, ButtonsThatNeedTheDeviceDoNothingWhileAnotherExchangeW
   QString valueAfterUpdate, tagAfterClicks;
   after(100, [&] { other = anotherSlowExchange(*this); });
   after(200, [&, f] {
-    f->cmdButton_Click(kButtonUpdate);
+    testui::press(*f, kButtonUpdate);
     valueAfterUpdate = f->TextBox(1).Text();
-    f->cmdButton_Click(kButtonApply);
-    f->cmdButton_Click(kButtonOK);
+    testui::press(*f, kButtonApply);
+    testui::press(*f, kButtonOK);
     tagAfterClicks = f->tagBox().Text();
   });
   runFor(1000);
@@ -175,7 +176,7 @@ TEST_F(PointFormSkeleton, ButtonsThatNeedTheDeviceDoNothingWhileAnotherExchangeW
   EXPECT_FALSE(f->busy());
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
 
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(value(104, 1, 0), textBytes("RENAMED"));
   EXPECT_EQ(f->TextBox(1).Text(), QStringLiteral("77.0"));
 }
@@ -214,9 +215,9 @@ TEST_F(PointFormSkeleton, AFormOpenedWhileAnotherExchangeWaitsOpensWhenTheLinkIs
 TEST_F(PointFormSkeleton, StopScanDuringATicksReadStopsAtTheNextTickWithoutAnotherRead) {
   auto* f = open<frmAnalogOutput_960>();
   ASSERT_TRUE(f);
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   slowNextReply();
-  after(1200, [f] { f->cmdButton_Click(PointForm::kButtonAutoScan); });
+  after(1200, [f] { testui::press(*f, PointForm::kButtonAutoScan); });
   runFor(1800);
   EXPECT_EQ(reads(), 1);
   EXPECT_TRUE(f->mStopScanRequested);
@@ -240,12 +241,12 @@ TEST_F(PointFormSkeleton, ClosingDuringATickWaitsForTheTick) {
     auto* f = open<frmAnalogOutput_960>();
     ASSERT_TRUE(f) << c.name;
     ui::FormRef<PointForm> ref(f);
-    f->cmdButton_Click(PointForm::kButtonAutoScan);
+    testui::press(*f, PointForm::kButtonAutoScan);
     slowNextReply();
     bool refused = false;
     after(c.atMs, [&, f] {
       if (c.closeBox) refused = !f->Unload();
-      else f->cmdButton_Click(kButtonCancel);
+      else testui::press(*f, kButtonCancel);
     });
     runFor(1600);
     EXPECT_EQ(!ref, c.closed) << c.name;
@@ -264,10 +265,10 @@ TEST_F(PointFormSkeleton, CancelInTheYieldAfterATicksReadClosesWhenTheTickEnds) 
   auto* f = open<frmAnalogOutput_960>();
   ASSERT_TRUE(f);
   ui::FormRef<PointForm> ref(f);
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   // The state of a tick whose Update has ended and which yields once more.
   f->mInScanTick = true;
-  f->cmdButton_Click(kButtonCancel);
+  testui::press(*f, kButtonCancel);
   EXPECT_TRUE(ref);
   EXPECT_TRUE(f->mCloseRequested);
   EXPECT_FALSE(f->mScanTimerOn);
@@ -304,7 +305,7 @@ TEST_F(PointFormSkeleton, APointChangeDuringAWriteWaitsForItAndNoEntryTakesAWron
     f->ComboBox(0).setListIndex(2);
     listIndexDuringWrite = f->ComboBox(0).ListIndex();
   });
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   // One exchange at a time: the list showed the point being written until the write ended.
   EXPECT_EQ(listIndexDuringWrite, 0);
   EXPECT_EQ(value(104, 1, 0), textBytes("RENAMED"));
@@ -321,11 +322,11 @@ TEST_F(PointFormSkeleton, ButtonsAndTheCloseBoxDoNothingWhileBusy) {
   slowNextReply();
   bool closeRefused = false;
   after(100, [&, f] {
-    f->cmdButton_Click(kButtonOK);
-    f->cmdButton_Click(kButtonCancel);
+    testui::press(*f, kButtonOK);
+    testui::press(*f, kButtonCancel);
     closeRefused = !f->Unload();
   });
-  f->cmdButton_Click(kButtonUpdate);
+  testui::press(*f, kButtonUpdate);
   EXPECT_TRUE(ref);
   EXPECT_TRUE(closeRefused);
   EXPECT_EQ(reads(), 1);
@@ -342,16 +343,16 @@ TEST_F(PointFormSkeleton, CopyAndPasteCarryTheSettingsOfOnePointToAnother) {
   auto* f = open<frmAnalogOutput_960>();
   ASSERT_TRUE(f);
   EXPECT_FALSE(f->cmdButton(kButtonPaste).Enabled());
-  f->cmdButton_Click(kButtonCopy);
+  testui::press(*f, kButtonCopy);
   EXPECT_TRUE(f->cmdButton(kButtonPaste).Enabled());
   EXPECT_FALSE(wroteSomething());
   f->ComboBox(0).setListIndex(1);
   ASSERT_EQ(f->formDef.PointNumber, 2);
-  f->cmdButton_Click(kButtonPaste);
+  testui::press(*f, kButtonPaste);
   EXPECT_TRUE(f->mDataChanged);
   EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
   EXPECT_FALSE(wroteSomething());
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   for (int parameter : {1, 2, 5, 10, 11}) EXPECT_EQ(value(104, 2, parameter), value(104, 1, parameter)) << parameter;
   EXPECT_EQ(value(104, 2, 0), textBytes("AO 2"));
   EXPECT_EQ(value(104, 2, 6), intBytes(0, 1));
@@ -377,16 +378,16 @@ TEST_F(PointFormSkeleton, AReadOnlyFormRefusesEveryWrite) {
   // Even an edit that reached the form is not written, by any road.
   f->TextBox(2).setText(QStringLiteral("GPM"));
   f->mDataChanged = true;
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   messages->queueAnswer(ui::Answer::Yes);
-  f->cmdButton_Click(kButtonOK);
+  testui::press(*f, kButtonOK);
   EXPECT_FALSE(wroteSomething());
   EXPECT_TRUE(ref);
   EXPECT_EQ(value(104, 1, 1), QByteArray(10, '\0'));
 
   // After Stop Scan the tag box stays disabled.
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   EXPECT_FALSE(f->tagBox().Enabled());
   EXPECT_FALSE(f->cmdButton(kButtonCopy).Enabled());
 }
@@ -397,14 +398,14 @@ TEST_F(PointFormSkeleton, AWriteTheDeviceRefusesKeepsTheFormAndItsEdits) {
   ui::FormRef<PointForm> ref(f);
   device->setConfigurationLocked(true);
   f->TextBox(2).setText(QStringLiteral("GPM"));
-  f->cmdButton_Click(kButtonOK);
+  testui::press(*f, kButtonOK);
   EXPECT_TRUE(ref);
   EXPECT_EQ(f->TextBox(2).Text(), QStringLiteral("GPM"));
   EXPECT_TRUE(f->mDataChanged);
   EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
   // Once the device takes writes again, OK writes and closes.
   device->setConfigurationLocked(false);
-  f->cmdButton_Click(kButtonOK);
+  testui::press(*f, kButtonOK);
   EXPECT_FALSE(ref);
   EXPECT_EQ(value(104, 1, 1), textBytes("GPM"));
 }
@@ -426,7 +427,7 @@ TEST_F(PointFormSkeleton, PendingEditsAreSavedOrDroppedAsTheUserAnswers) {
     f->TextBox(2).setText(QStringLiteral("NEW"));
     messages->queueAnswer(c.answer);
     if (c.pointChange) f->ComboBox(0).setListIndex(1);
-    else f->cmdButton_Click(kButtonUpdate);
+    else testui::press(*f, kButtonUpdate);
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")}) << c.name;
     EXPECT_EQ(value(104, 1, 1), textBytes(c.written ? "NEW" : "OLD")) << c.name;
     EXPECT_FALSE(f->mDataChanged) << c.name;

@@ -6,6 +6,7 @@
 #include "forms_fixture.h"
 
 #include "forms/points/frm_pulse_input.h"
+#include "common/press.h"
 
 #include <QLocale>
 
@@ -74,7 +75,7 @@ TEST_F(PulseInput, TheLayoutFollowsTheDeviceTypeAndVersion) {
     if (c.euUnits) {
       // Parameter 20 is part of the form only with the EU units.
       f->OptionButton(16).setValue(true);
-      f->cmdButton_Click(kButtonApply);
+      testui::press(*f, kButtonApply);
       EXPECT_EQ(pulse(1, 20), intBytes(1, 1));
     }
     f->Unload();
@@ -131,13 +132,13 @@ TEST_F(PulseInput, AReadSelectsTheFirstCountNotBelowTheValueAndNeverChangesTheBo
     SCOPED_TRACE(std::to_string(c.count));
     setPulse(1, 4, intBytes(c.count, size));
     sim->clearRequests();
-    f->cmdButton_Click(kButtonUpdate);
+    testui::press(*f, kButtonUpdate);
     EXPECT_EQ(f->ComboBox(1).Text(), QString::fromLatin1(c.shown));
     EXPECT_EQ(f->TextBox(19).Text(), QString::number(c.count));
     EXPECT_FALSE(f->mDataChanged);
     EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
     // Nothing to write: a later OK or Update leaves the device's count as it is.
-    f->cmdButton_Click(kButtonUpdate);
+    testui::press(*f, kButtonUpdate);
     EXPECT_FALSE(wroteSomething());
   }
   EXPECT_TRUE(messages->messages.empty());
@@ -172,7 +173,7 @@ TEST_F(PulseInput, ChoosingAFilterTimeWritesItsCount) {
   EXPECT_EQ(f->TextBox(19).Text(), QStringLiteral("68"));
   EXPECT_TRUE(f->mDataChanged);
   EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(pulse(1, 4), intBytes(68, 1));
   EXPECT_EQ(f->ComboBox(1).Text(), QStringLiteral("1.500"));
   EXPECT_FALSE(f->mDataChanged);
@@ -203,7 +204,7 @@ TEST_F(PulseInput, TheEuOptionDecidesWhichOfTheTwoBoxesOfParameter12IsEdited) {
   // An edit of one box shows in the other, so the one parameter is written as edited.
   f->TextBox(17).setText(QStringLiteral("12.5"));
   EXPECT_EQ(f->TextBox(11).Text(), QStringLiteral("12.5"));
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(floatOf(pulse(1, 12)), 12.5f);
   EXPECT_EQ(pulse(1, 2), intBytes(1, 1));
   EXPECT_EQ(f->TextBox(11).Text(), f->TextBox(17).Text());

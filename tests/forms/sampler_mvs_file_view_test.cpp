@@ -8,6 +8,7 @@
 #include "common/config_file_builder.h"
 #include "forms/calibration/frm_mvs_calibration_960.h"
 #include "forms/points/frm_sampler_odorizer_960.h"
+#include "common/press.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(SamplerMvsFile, TheSamplerWritesItsEditsIntoTheFileWithOk) {
     basis.setListIndex(0);
     f.TextBox(frmSamplerOdorizer_960::kDurationBox).setText(QStringLiteral("4.5"));
     messages->queueAnswer(ui::Answer::Yes);
-    f.cmdButton_Click(kButtonOK);
+    testui::press(f, kButtonOK);
   });
   window->ShowTheForm(kSamplers, 2);
   EXPECT_TRUE(seen);
@@ -81,10 +82,10 @@ TEST_F(SamplerMvsFile, TheCalibrationValuesShowTheFilesSensorAndRefuseAReset) {
     EXPECT_FALSE(f.cmdButton(frmMVSCalibration_960::kFactoryDefaults).Enabled());
     // Refused by the operation itself, whatever the button shows.
     f.cmdButton(frmMVSCalibration_960::kFactoryDefaults).setEnabled(true);
-    f.cmdButton_Click(frmMVSCalibration_960::kFactoryDefaults);
+    testui::press(f, frmMVSCalibration_960::kFactoryDefaults);
     ASSERT_TRUE(f.lastReset());
     EXPECT_EQ(*f.lastReset(), MvsFactoryDefaults::Outcome::Refused);
-    f.cmdButton_Click(kButtonOK);
+    testui::press(f, kButtonOK);
   });
   window->ShowTheForm(kMvsCalibration, 1);
   EXPECT_TRUE(seen);

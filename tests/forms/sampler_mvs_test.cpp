@@ -9,6 +9,7 @@
 #include "forms/calibration/frm_mvs_calibration_960.h"
 #include "forms/points/frm_sampler_odorizer_960.h"
 #include "sim_mvs_sensor.h"
+#include "common/press.h"
 
 using namespace formstest;
 
@@ -58,15 +59,15 @@ TEST_F(SamplerOdorizer, ReadsAndWritesTheModeTimeBasisAndDuration) {
   EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
   f->OptionButton(1).setValue(true);
   f->TextBox(frmSamplerOdorizer_960::kDurationBox).setText(QStringLiteral("2.25"));
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(said(*messages), QString());
   EXPECT_EQ(value(111, 1, 3), intBytes(3, 1));
   EXPECT_EQ(value(111, 1, 0), intBytes(0, 1));
   EXPECT_FLOAT_EQ(floatOf(value(111, 1, 5)), 2.25F);
   EXPECT_FALSE(f->mDataChanged);
   // Copy and Paste never close the form.
-  f->cmdButton_Click(kButtonCopy);
-  f->cmdButton_Click(kButtonPaste);
+  testui::press(*f, kButtonCopy);
+  testui::press(*f, kButtonPaste);
   EXPECT_TRUE(f->isVisible());
 }
 
@@ -90,7 +91,7 @@ TEST_F(SamplerOdorizer, PickersOfferListsFiveAndSixAndKeepUndefined) {
       asked = list;
       return c.sameAsShown ? current : QString::fromLatin1(c.answer);
     }));
-    f->cmdButton_Click(c.button);
+    testui::press(*f, c.button);
     EXPECT_EQ(asked, c.list);
     EXPECT_EQ(box.Text(), c.sameAsShown ? shown : QString::fromLatin1(c.answer));
     EXPECT_EQ(f->mDataChanged, !c.sameAsShown);
@@ -137,7 +138,7 @@ TEST_F(MvsCalibration, TheRtdBiasAndPressureOffsetAreShownAndReadByTypeAndVersio
     // OK after looking closes without a write or a question.
     sim->clearRequests();
     ui::FormRef<BoundForm> ref(f);
-    f->cmdButton_Click(kButtonOK);
+    testui::press(*f, kButtonOK);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(wroteSomething());
     EXPECT_EQ(said(), QString());
@@ -211,7 +212,7 @@ TEST_F(MvsCalibration, TheFactoryDefaultResetSaysHowItEnded) {
     if (c.configurationReads < 1) messages->queueAnswer(ui::Answer::OK);
     messages->queueAnswer(c.answer);
     const qint64 start = app::msecs();
-    f->cmdButton_Click(frmMVSCalibration_960::kFactoryDefaults);
+    testui::press(*f, frmMVSCalibration_960::kFactoryDefaults);
     sim->setFaultChooser(nullptr);
     ASSERT_TRUE(f->lastReset());
     EXPECT_EQ(*f->lastReset(), c.outcome);
@@ -244,7 +245,7 @@ TEST_F(MvsCalibration, AListClickDuringTheResetIsCarriedOutAfterIt) {
     f->ComboBox(0).setListIndex(1);
     pointWhenAsked = f->formDef.PointNumber;
   };
-  f->cmdButton_Click(frmMVSCalibration_960::kFactoryDefaults);
+  testui::press(*f, frmMVSCalibration_960::kFactoryDefaults);
   EXPECT_EQ(pointWhenAsked, 1);
   EXPECT_EQ(*f->lastReset(), MvsFactoryDefaults::Outcome::Reset);
   EXPECT_EQ(sensor.resets(0), 1);

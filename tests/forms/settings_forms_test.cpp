@@ -18,6 +18,7 @@
 #include "forms/settings/settings_forms.h"
 #include "shell/screen_forms.h"
 #include "sim_comm_ports.h"
+#include "common/press.h"
 
 using namespace formstest;
 
@@ -173,7 +174,7 @@ TEST_F(SettingsForms, ARateAGeneratorHasSwitchesThePortToItAndWritesNoGenerator)
   clickOption(*f, 7);                       // 38.4 K: generator 2 runs at it
   EXPECT_EQ(f->TextBox(13).Text(), QStringLiteral("2"));
   EXPECT_EQ(f->mBrgChanged, (std::array<bool, 4>{false, false, false, false}));
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(value(95, 1, 1), intBytes(2, 1));
   EXPECT_FLOAT_EQ(floatOf(value(91, 1, 33)), 38400.0f);
 }
@@ -185,7 +186,7 @@ TEST_F(SettingsForms, APortAloneOnItsGeneratorReprogramsItAndAFullSetRefusesTheR
   ASSERT_TRUE(f);
   clickOption(*f, 2);  // 1200
   EXPECT_EQ(f->TextBox(13).Text(), QStringLiteral("0"));
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_FLOAT_EQ(floatOf(value(91, 1, 31)), 1200.0f);
   closeForms();
 
@@ -205,7 +206,7 @@ TEST_F(SettingsForms, AUserProgramsPortOwnerIsRefusedWhileAProgramRuns) {
   auto* f = open<frmCommPort_960>(3);
   ASSERT_TRUE(f);
   clickOption(*f, 41);  // User Program 1
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(messages->texts(),
             QStringList{QStringLiteral("User Program must be stopped prior to changing the port owner on this port.")});
   EXPECT_EQ(value(95, 3, 43), intBytes(0, 1));
@@ -215,7 +216,7 @@ TEST_F(SettingsForms, AUserProgramsPortOwnerIsRefusedWhileAProgramRuns) {
   setValue(94, 1, 4, intBytes(0, 1));
   messages->clear();
   clickOption(*f, 41);
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(messages->texts(), QStringList{});
   EXPECT_EQ(value(95, 3, 43), intBytes(5, 1));
 }
@@ -237,7 +238,7 @@ TEST_F(SettingsForms, TheKeypadDisplayAsOwnerIsPolledUntilTheDeviceReportsIt) {
   clickOption(*f, 49);  // LCD
   sim->clearRequests();
   const qint64 start = app::msecs();
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   // Ten seconds of polls every half second when the device never reports it.
   EXPECT_GE(app::msecs() - start, 10000);
   EXPECT_GE(requests(180), 19);
@@ -347,7 +348,7 @@ TEST_F(ConnectedPort, ARateChangeOfThePcsPortIsWrittenFirstAndTheLinkFollowsIt) 
   clickOption(*f, 37);  // 115.2 K
   messages->queueAnswer(ui::Answer::Yes);
   sim->clearRequests();
-  f->cmdButton_Click(kButtonUpdate);
+  testui::press(*f, kButtonUpdate);
   // The rate is kept as 0, with the idle time of 1 ms the fast rate needs.
   EXPECT_EQ(value(14, 2, 1), intBytes(0, 2));
   EXPECT_FLOAT_EQ(floatOf(value(14, 2, 36)), 1.0f);
@@ -368,7 +369,7 @@ TEST_F(ConnectedPort, ARateTheDeviceRefusesLeavesThePcsLinkAsItWas) {
   ASSERT_TRUE(f);
   clickOption(*f, 34);  // 38.4 K
   sim->injectFault({kivsim::FaultKind::ErrorReply, 3, 0});
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(gComm().BaudRate(), 9600);
   EXPECT_TRUE(messages->texts().contains(
       QStringLiteral("The device did not take the new baud rate. The PC Comm Port stays at 9600.")))

@@ -21,6 +21,7 @@
 #include "shell/window_ids.h"
 #include "sim_memory.h"
 #include "views/soft_point_file_access.h"
+#include "common/press.h"
 
 using namespace formstest;
 
@@ -496,13 +497,13 @@ TEST_F(KivMemory, ASegmentedDeviceReadsBlocksAndStepsRoundTheAddressSpace) {
   EXPECT_EQ(text(*f, "txtAsciiData").left(4), QStringLiteral("ABCD"));
   EXPECT_TRUE(text(*f, "txtAddresses").startsWith(QStringLiteral("2000 FFF0:  ")));
 
-  f->cmdButton_Click(frmKivMemory::kNextBlock);
+  testui::press(*f, frmKivMemory::kNextBlock);
   EXPECT_EQ(f->txtTextBox(0).Text(), QStringLiteral("2001"));
   EXPECT_EQ(f->txtTextBox(1).Text(), QStringLiteral("00E0"));
 
   // Four selected bytes become the next address, unread: offset 3412, segment 7856.
   memory.write(0x200100E0u, QByteArray::fromHex("12345678"));
-  f->cmdButton_Click(frmKivMemory::kUpdate);
+  testui::press(*f, frmKivMemory::kUpdate);
   sim->clearRequests();
   f->pane("txtHexData").setSelStart(0);
   f->pane("txtHexData").setSelLength(11);
@@ -526,7 +527,7 @@ TEST_F(KivMemory, ALinearDeviceTakesTheAddressUnsignedAndWrapsBothWays) {
   ASSERT_TRUE(f);
   EXPECT_FALSE(f->txtTextBox(0).Visible());
   f->txtTextBox(1).setText(QStringLiteral("F000"));
-  f->cmdButton_Click(frmKivMemory::kUpdate);
+  testui::press(*f, frmKivMemory::kUpdate);
   EXPECT_EQ(requestsOf(148).last().mid(6, 4), QByteArray::fromHex("00f00000"));
   // The menu's Previous Block works before any Update of a fresh form: from 0 it wraps.
   closeMemory();
@@ -536,12 +537,12 @@ TEST_F(KivMemory, ALinearDeviceTakesTheAddressUnsignedAndWrapsBothWays) {
   EXPECT_EQ(f->txtTextBox(1).Text(), QStringLiteral("FFFFFF10"));
   EXPECT_EQ(requestsOf(148).last().mid(6, 4), QByteArray::fromHex("10ffffff"));
   f->txtTextBox(1).setText(QStringLiteral("FFFFFF80"));
-  f->cmdButton_Click(frmKivMemory::kUpdate);
-  f->cmdButton_Click(frmKivMemory::kNextBlock);
+  testui::press(*f, frmKivMemory::kUpdate);
+  testui::press(*f, frmKivMemory::kNextBlock);
   EXPECT_EQ(f->txtTextBox(1).Text(), QStringLiteral("00000070"));
   // A selected pointer of a linear device reads as shown.
   memory.write(0x70u, QByteArray::fromHex("12345678"));
-  f->cmdButton_Click(frmKivMemory::kUpdate);
+  testui::press(*f, frmKivMemory::kUpdate);
   f->pane("txtHexData").setSelStart(0);
   f->pane("txtHexData").setSelLength(11);
   f->txtHexData_Click();
@@ -555,24 +556,24 @@ TEST_F(KivMemory, ShortAndFailedReadsAndAFormThatCanAlwaysClose) {
   frmKivMemory* f = openMemory();
   ASSERT_TRUE(f);
   f->txtTextBox(1).setText(QStringLiteral("100"));
-  f->cmdButton_Click(frmKivMemory::kUpdate);
+  testui::press(*f, frmKivMemory::kUpdate);
   const QString hex = text(*f, "txtHexData");
   EXPECT_EQ(hex.mid(frmKivMemory::kHexRow, 15), QStringLiteral("78 78 78 78    ")) << "bytes past the reply are blank";
   EXPECT_EQ(text(*f, "txtAsciiData").mid(frmKivMemory::kCharRow, 5), QStringLiteral("xxxx "));
 
   // A refused read leaves every pane empty, and the form is free again.
   sim->injectFault({kivsim::FaultKind::ErrorReply, 3});
-  f->cmdButton_Click(frmKivMemory::kUpdate);
+  testui::press(*f, frmKivMemory::kUpdate);
   EXPECT_EQ(text(*f, "txtHexData"), QString());
   EXPECT_EQ(text(*f, "txtAddresses"), QString());
   EXPECT_FALSE(f->mBusy);
   // A reply naming more bytes than it holds stops the read with its report: no block shows.
   messages->clear();
   sim->injectFault({kivsim::FaultKind::ShortReply});
-  f->cmdButton_Click(frmKivMemory::kUpdate);
+  testui::press(*f, frmKivMemory::kUpdate);
   EXPECT_EQ(text(*f, "txtHexData"), QString());
   EXPECT_FALSE(f->mBusy);
-  f->cmdButton_Click(frmKivMemory::kClose);
+  testui::press(*f, frmKivMemory::kClose);
   EXPECT_FALSE(f->isVisible());
 }
 
@@ -646,6 +647,6 @@ TEST_F(KivMemory, TheMenuOpensItOnTheDeviceOfItsView) {
   EXPECT_EQ(f->Caption(), QStringLiteral("Device Memory"));
   // Another view active: the form still reads its own device.
   gViews().ActiveView(nullptr);
-  f->cmdButton_Click(frmKivMemory::kUpdate);
+  testui::press(*f, frmKivMemory::kUpdate);
   EXPECT_FALSE(text(*f, "txtHexData").isEmpty());
 }

@@ -15,6 +15,7 @@
 #include "db/statement.h"
 #include "forms/points/frm_soft_point.h"
 #include "views/file_data_960.h"
+#include "common/press.h"
 
 #include <QPushButton>
 
@@ -95,7 +96,7 @@ TEST_F(SoftPoint, TheDescriptionsAndTheEventLoggingFollowTheDeviceTypeAndVersion
       EXPECT_EQ(f->OptionButton(1).Tag(), c.eventLogging ? QStringLiteral("17.22.255.0") : QString());
       for (int i : {0, 1}) EXPECT_EQ(f->OptionButton(i).Enabled(), !readOnly) << i;
       // Only a device with descriptions is asked for its files.
-      f->cmdButton_Click(kButtonUpdate);
+      testui::press(*f, kButtonUpdate);
       EXPECT_EQ(fileRequests() > 0, c.descriptions);
       closeForms();
     }
@@ -110,7 +111,7 @@ TEST_F(SoftPoint, TheEventLoggingSwitchIsParameter22) {
   EXPECT_TRUE(f->OptionButton(0).Value());
   f->OptionButton(1).setValue(true);
   EXPECT_TRUE(f->mDataChanged);
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(value(17, 2, 22), intBytes(0, 1));
   EXPECT_TRUE(f->OptionButton(1).Value());
 }
@@ -174,7 +175,7 @@ TEST_F(SoftPoint, OnTheMarlix237TheSwitchWritesParameter43AndNoDoubleValue) {
   EXPECT_TRUE(f->TextBox(43).Tag().isEmpty()) << "the hidden double box stays off parameter 43";
   f->OptionButton(1).setValue(true);
   f->TextBox(2).setText(QStringLiteral("4.5"));
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(messages->texts(), QStringList());
   EXPECT_EQ(value(98, 2, 43), intBytes(0, 1));
   EXPECT_FLOAT_EQ(floatOf(value(98, 2, 1)), 4.5f);
@@ -198,7 +199,7 @@ TEST_F(SoftPoint, TheFlagshipFormWritesEachNumberFormat) {
   f->TextBox(frmSoftPoint_960::valueBox(4, 10)).setText(QStringLiteral("200"));
   f->TextBox(frmSoftPoint_960::valueBox(5, 1)).setText(QStringLiteral("2.5"));
   f->OptionButton(0).setValue(true);
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(messages->texts(), QStringList());
   // The long values are whole numbers of 32 bits.
   EXPECT_EQ(value(98, 1, 21), intBytes(-70000 & 0xFFFFFFFF, 4));
@@ -221,7 +222,7 @@ TEST_F(SoftPoint, AutoScanLocksTheValuesOfTheFlagshipFormAndTheSwitchOfTheOlderF
     connect({6, str("3.30")}, {{98, 2}});
     auto* f960 = open<frmSoftPoint_960>(1, readOnly);
     ASSERT_TRUE(f960);
-    f960->cmdButton_Click(PointForm::kButtonAutoScan);
+    testui::press(*f960, PointForm::kButtonAutoScan);
     EXPECT_FALSE(f960->TextBox(2).Enabled());
     EXPECT_FALSE(f960->TextBox(43).Enabled());
     EXPECT_FALSE(f960->ComboBox(0).Enabled());
@@ -232,7 +233,7 @@ TEST_F(SoftPoint, AutoScanLocksTheValuesOfTheFlagshipFormAndTheSwitchOfTheOlderF
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(f960, &activate);
     EXPECT_FALSE(f960->TextBox(2).Enabled());
-    f960->cmdButton_Click(PointForm::kButtonAutoScan);
+    testui::press(*f960, PointForm::kButtonAutoScan);
     EXPECT_TRUE(f960->Frame1(frmSoftPoint_960::kParametersFrame).Enabled());
     EXPECT_EQ(f960->TextBox(2).Enabled(), !readOnly);
     EXPECT_EQ(f960->TextBox(43).Enabled(), !readOnly);
@@ -241,13 +242,13 @@ TEST_F(SoftPoint, AutoScanLocksTheValuesOfTheFlagshipFormAndTheSwitchOfTheOlderF
     connect237("1.40");
     auto* f = open<frmSoftPoint>(1, readOnly);
     ASSERT_TRUE(f);
-    f->cmdButton_Click(PointForm::kButtonAutoScan);
+    testui::press(*f, PointForm::kButtonAutoScan);
     EXPECT_FALSE(f->OptionButton(0).Enabled());
     EXPECT_FALSE(f->OptionButton(1).Enabled());
     EXPECT_TRUE(f->Frame(0).Enabled());
     EXPECT_EQ(f->TextBox(2).Enabled(), !readOnly);
     EXPECT_EQ(f->TextBox(23).Enabled(), !readOnly);
-    f->cmdButton_Click(PointForm::kButtonAutoScan);
+    testui::press(*f, PointForm::kButtonAutoScan);
     EXPECT_TRUE(f->Frame(frmSoftPoint::kEventLoggingFrame).Enabled());
     EXPECT_EQ(f->OptionButton(0).Enabled(), !readOnly);
     closeForms();
@@ -260,15 +261,15 @@ TEST_F(SoftPoint, AutoScanTicksOnADeviceMakeNoFileRequests) {
   auto* f = open<frmSoftPoint>(1);
   ASSERT_TRUE(f);
   EXPECT_EQ(descriptions(*f), expected({"Gas", "Water"}));
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   files->setFile(QString(), QStringLiteral("d1.sfp"), "Oil");
   sim->clearRequests();
   runFor(3500);
   EXPECT_GE(requestsOf(167).size(), 2) << trail().join(QLatin1Char(' ')).toStdString();
   EXPECT_EQ(fileRequests(), 0) << trail().join(QLatin1Char(' ')).toStdString();
   EXPECT_EQ(descriptions(*f), expected({"Gas", "Water"}));
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
-  f->cmdButton_Click(kButtonUpdate);
+  testui::press(*f, PointForm::kButtonAutoScan);
+  testui::press(*f, kButtonUpdate);
   EXPECT_EQ(descriptions(*f), expected({"Oil"}));
 }
 
@@ -306,7 +307,7 @@ TEST_F(SoftPoint, ApplyWritesTheDescriptionFileBeforeTheParametersAndReadsItBack
   f->TextBox(frmSoftPoint::kFirstDescriptionBox).setText(QStringLiteral(" Meter1 "));
   EXPECT_TRUE(f->mDataChanged);
   f->TextBox(2).setText(QStringLiteral("2.5"));
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(messages->texts(), QStringList());
   EXPECT_EQ(deviceFile("d1.sfp"), QByteArray("Meter1") + QByteArray(20, ','));
   EXPECT_EQ(deviceFile("d1.sfp").size(), 26);
@@ -374,7 +375,7 @@ TEST_F(SoftPoint, SavingDescriptionsLetsTheTlpSelectorReadThemAfresh) {
   auto* f = open<frmSoftPoint>(1);
   ASSERT_TRUE(f);
   typeDescriptions(*f, {"After"});
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_FALSE(tlpSelectorInstance()) << "unloaded with its descriptions";
   EXPECT_EQ(deviceFile("d1.sfp"), QByteArray("After") + QByteArray(20, ','));
 }
@@ -440,7 +441,7 @@ TEST_F(SoftPoint, AFailedListingIsReportedAndEmptiesTheBoxes) {
   auto* f = open<frmSoftPoint>(1);
   ASSERT_TRUE(f);
   files->failListingFrom(0);
-  f->cmdButton_Click(kButtonUpdate);
+  testui::press(*f, kButtonUpdate);
   EXPECT_EQ(messages->texts(), QStringList({"Read Device Directory Contents FAILED"}));
   EXPECT_EQ(descriptions(*f), expected({}));
 }
@@ -471,7 +472,7 @@ TEST_F(SoftPoint, AFailedDescriptionWriteIsReportedAndTheParametersAreWrittenAll
     typeDescriptions(*f, {"New"});
     f->TextBox(2).setText(QStringLiteral("12.5"));
     c.fault(*files, *sim);
-    f->cmdButton_Click(kButtonApply);
+    testui::press(*f, kButtonApply);
     EXPECT_EQ(messages->texts().value(0), str(c.message));
     EXPECT_FLOAT_EQ(floatOf(value(17, 1, 2)), 12.5f);
     // A handle whose reply was lost is the device's alone; every other one is closed.
@@ -487,7 +488,7 @@ TEST_F(SoftPoint, ASlowDeviceStillGivesTheDescriptions) {
   auto* f = open<frmSoftPoint>(1);
   ASSERT_TRUE(f);
   sim->injectFault({kivsim::FaultKind::LateReply, 0, 400}, 8);
-  f->cmdButton_Click(kButtonUpdate);
+  testui::press(*f, kButtonUpdate);
   EXPECT_EQ(messages->texts(), QStringList());
   EXPECT_EQ(descriptions(*f), expected({"Slow", "Reply"}));
 }
@@ -500,8 +501,8 @@ TEST_F(SoftPoint, AReadOnlyFormWritesNoDescriptions) {
   EXPECT_EQ(descriptions(*f), expected({"Kept"}));
   f->TextBox(frmSoftPoint::kFirstDescriptionBox).setText(QStringLiteral("Changed"));
   f->PreSaveFormData();
-  f->cmdButton_Click(kButtonApply);
-  f->cmdButton_Click(kButtonOK);
+  testui::press(*f, kButtonApply);
+  testui::press(*f, kButtonOK);
   for (const QByteArray& r : requestsOf(203)) {
     EXPECT_NE(static_cast<std::uint8_t>(r.at(6)), 3) << "no block written";
     if (static_cast<std::uint8_t>(r.at(6)) == 1) { EXPECT_EQ(static_cast<std::uint8_t>(r.at(7)), 0) << "opened to read only"; }
@@ -584,7 +585,7 @@ TEST_F(SoftPointFile, ApplyUpdatesTheRowOrAddsOne) {
     auto* f = formOn(file, 1);
     ASSERT_TRUE(f);
     typeDescriptions(*f, {"Oil", " Meter1 "});
-    f->cmdButton_Click(kButtonApply);
+    testui::press(*f, kButtonApply);
     EXPECT_EQ(messages->texts(), QStringList());
     // Point 3 has no row: the first Apply adds one; leaving it with edits writes its row, not the next point's.
     f->ComboBox(0).setListIndex(2);
@@ -620,7 +621,7 @@ TEST_F(SoftPointFile, AFileWithoutTheTableReadsNothingAndStoresNothing) {
   EXPECT_EQ(descriptions(*f), expected({}));
   typeDescriptions(*f, {"Lost"});
   f->TextBox(0).setText(QStringLiteral("NEW TAG"));
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(messages->texts(), QStringList());
   EXPECT_EQ(f->tagBox().Text().trimmed(), QStringLiteral("NEW TAG"));
   EXPECT_EQ(descriptions(*f), expected({}));
@@ -633,15 +634,15 @@ TEST_F(SoftPointFile, TheRowIsReadOnEveryTickAndARowOfTooManyFieldsIsReported) {
   auto* f = formOn(file, 1);
   ASSERT_TRUE(f);
   EXPECT_FALSE(f->Frame(frmSoftPoint::kEventLoggingFrame).Visible());
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  testui::press(*f, PointForm::kButtonAutoScan);
   file.data().cnConfigDB->execute(QStringLiteral("UPDATE tSoftPointDescriptionFiles SET Data = ?"),
                                   {db::Value(QByteArray("Second"))});
   runFor(1500);
   EXPECT_EQ(descriptions(*f), expected({"Second"}));
   file.data().cnConfigDB->execute(QStringLiteral("UPDATE tSoftPointDescriptionFiles SET Data = ?"),
                                   {db::Value(QByteArray(21, ','))});
-  f->cmdButton_Click(PointForm::kButtonAutoScan);
-  f->cmdButton_Click(kButtonUpdate);
+  testui::press(*f, PointForm::kButtonAutoScan);
+  testui::press(*f, kButtonUpdate);
   EXPECT_EQ(descriptions(*f), expected({}));
   ASSERT_EQ(messages->texts().size(), 1);
   EXPECT_TRUE(messages->texts().at(0).startsWith(QStringLiteral("frmSoftPoint:SoftPointFileRead_file Error 9")));
@@ -657,7 +658,7 @@ TEST_F(SoftPointFile, AReadOnlyFormAddsNoRow) {
     EXPECT_FALSE(f->TextBox(frmSoftPoint::kFirstDescriptionBox).Enabled());
     f->TextBox(frmSoftPoint::kFirstDescriptionBox).setText(QStringLiteral("No"));
     f->PreSaveFormData();
-    f->cmdButton_Click(kButtonApply);
+    testui::press(*f, kButtonApply);
     closeForms();
     releaseView(file.view);
   }
@@ -686,7 +687,7 @@ TEST_F(SoftPointFile, TheFlagshipFormWritesAFlagshipFile) {
     f->TextBox(frmSoftPoint_960::valueBox(1, 20)).setText(QStringLiteral("7.5"));
     f->TextBox(frmSoftPoint_960::valueBox(5, 10)).setText(QStringLiteral("0.125"));
     f->OptionButton(0).setValue(true);
-    f->cmdButton_Click(kButtonApply);
+    testui::press(*f, kButtonApply);
     EXPECT_EQ(messages->texts(), QStringList());
     closeForms();
     releaseView(file.view);

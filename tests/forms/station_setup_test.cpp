@@ -5,6 +5,7 @@
 
 #include "app/timer.h"
 #include "forms/points/frm_station_setup_960.h"
+#include "common/press.h"
 
 using namespace formstest;
 
@@ -140,7 +141,7 @@ TEST_F(StationSetup, TheContractHourIsTheSelectedSegmentsAndIsWrittenAfterTheSav
     EXPECT_TRUE(f->mDataChanged);
     EXPECT_TRUE(messages->texts().join(QStringLiteral(" | ")).contains(QStringLiteral("the same as the Contract Hour for the selected History Segment")));
     messages->queueAnswer(ui::Answer::No);  // Cancel's question, if it asks
-    f->cmdButton_Click(c.button);
+    testui::press(*f, c.button);
     EXPECT_EQ(value(124, 3, 8), c.expected);
     EXPECT_EQ(value(124, 1, 8), intBytes(5, 1));
     closeForms();
@@ -198,7 +199,7 @@ TEST_F(StationSetup, ApplyAfterAChangeOfUnitsReadsTheFormAgain) {
     ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
     if (c.changeUnits) f->OptionButton(15).setValue(true);
     else f->TextBox(31).setText(QStringLiteral("14.7"));
-    f->cmdButton_Click(kButtonApply);
+    testui::press(*f, kButtonApply);
     EXPECT_EQ(value(112, 1, 4), intBytes(c.changeUnits ? 1 : 0, 1));
     int reads = 0;
     for (const QByteArray& r : requestsOf(167))
@@ -232,7 +233,7 @@ TEST_F(StationSetup, TheBaseDensityOptionGoesOutFirstOnApplyOnly) {
     EXPECT_FALSE(f->TextBox(55).Locked());
     EXPECT_TRUE(f->TextBox(56).Locked());
     messages->queueAnswer(ui::Answer::Yes);  // OK's question
-    f->cmdButton_Click(c.button);
+    testui::press(*f, c.button);
     const QList<WrittenRow> rows = writtenParameterRows();
     const bool early = !rows.isEmpty() && rows[0].pointType == 112 && rows[0].parameter == 67 &&
                        requestsOf(181).size() + requestsOf(166).size() > 1;
@@ -249,8 +250,8 @@ TEST_F(StationSetup, ASecondApplyDuringASlowSaveIsDropped) {
   ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   f->TextBox(31).setText(QStringLiteral("14.73"));
   sim->injectFault({kivsim::FaultKind::LateReply, 0, 400});
-  app::singleShot(100, [f] { f->cmdButton_Click(kButtonApply); });
-  f->cmdButton_Click(kButtonApply);
+  app::singleShot(100, [f] { testui::press(*f, kButtonApply); });
+  testui::press(*f, kButtonApply);
   runFor(600);
   EXPECT_EQ(requestsOf(181).size() + requestsOf(166).size(), 1);
   EXPECT_FLOAT_EQ(floatOf(value(112, 1, 13)), 14.73F);
@@ -282,7 +283,7 @@ TEST_F(StationSetup, ARefusedContractHourIsSaidAndStaysPending) {
   f->ComboBox(frmStationSetup_960::kContractHourList).setListIndex(9);
   f->TextBox(31).setText(QStringLiteral("14.73"));
   messages->clear();
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_TRUE(messages->texts().contains(QStringLiteral("Save Contract Hour - FAILED.")))
       << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_FLOAT_EQ(floatOf(value(112, 1, 13)), 14.73F);
@@ -292,7 +293,7 @@ TEST_F(StationSetup, ARefusedContractHourIsSaidAndStaysPending) {
   EXPECT_TRUE(f->mDataChanged);
   refuse = false;
   messages->clear();
-  f->cmdButton_Click(kButtonApply);
+  testui::press(*f, kButtonApply);
   EXPECT_EQ(value(124, 3, 8), intBytes(9, 1));
   EXPECT_EQ(f->savedContractHours().at(2), 9);
 }

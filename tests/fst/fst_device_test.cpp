@@ -9,6 +9,7 @@
 #include "fst/fst_device_ops.h"
 #include "fst/fst_dialogs.h"
 #include "sim_refusals.h"
+#include "common/press.h"
 
 #include <QAction>
 
@@ -22,7 +23,7 @@ void answerDetails(bool ok) {
   whenShown<frmFstDetails>([ok](frmFstDetails& d) {
     d.TextBox(0).setText(QStringLiteral("V3"));
     d.TextBox(1).setText(QStringLiteral(" New logic "));
-    d.cmdButton_Click(ok ? 0 : 1);
+    testui::press(d, ok ? 0 : 1);
   });
 }
 

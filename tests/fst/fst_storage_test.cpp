@@ -17,6 +17,7 @@
 #include "fst/fst_page_text.h"
 #include "fst/fst_text_file.h"
 #include "views/file_data_960.h"
+#include "common/press.h"
 
 #include <QDateTime>
 #include <QAction>
@@ -33,7 +34,7 @@ void answerDetails(bool ok, const QString& version = {}, const QString& descript
   whenShown<frmFstDetails>([=](frmFstDetails& d) {
     if (!version.isNull()) d.TextBox(0).setText(version);
     if (!description.isNull()) d.TextBox(1).setText(description);
-    d.cmdButton_Click(ok ? 0 : 1);
+    testui::press(d, ok ? 0 : 1);
   });
 }
 

@@ -20,6 +20,7 @@
 #include "ui/controls.h"
 #include "ui/form_registry.h"
 #include "ui/tree_view.h"
+#include "common/press.h"
 
 #include <QTreeWidget>
 
@@ -97,7 +98,7 @@ class HistorySelect452 : public HistoryTest {
       state->ran = true;
       state->active = false;
       if (step) step(*f);
-      if (f && f->isVisible()) f->cmdButton_Click(1);
+      if (f && f->isVisible()) testui::press(*f, 1);
     });
   }
   // The requests of an opcode since the last clear: their data bytes.
@@ -223,7 +224,7 @@ TEST_F(HistorySelect452, TheFstOptionAgainstTheCheckMarks) {
     f.OptionButton(frmHistorySelect_452::kDay).setValue(true);
     afterFstAndBack = checkedNodes(f);
     listedAfterBack = f.TreeView().Nodes.Count();
-    f.cmdButton_Click(3);
+    testui::press(f, 3);
     okAfterDeselect = f.cmdButton(0).Enabled();
     ui::Node one = f.TreeView().Nodes(2);
     one.setChecked(true);
@@ -262,11 +263,11 @@ TEST_F(HistorySelect452, OkHandsTheHistoryTypeAndTheCheckedSlotsToTheViewer) {
       f.OptionButton(c.option).setValue(true);
       ui::Node first = f.TreeView().Nodes(1);
       first.setChecked(false);
-      f.cmdButton_Click(0);
+      testui::press(f, 0);
       // The viewer hid the window; its Select New shows the same one again.
       f.Show();
     }
-    f.cmdButton_Click(1);
+    testui::press(f, 1);
     hiddenNotUnloaded = selectForm() == &f && !f.isVisible();
   }));
   std::vector<int> expected;
@@ -281,7 +282,7 @@ TEST_F(HistorySelect452, OkHandsTheHistoryTypeAndTheCheckedSlotsToTheViewer) {
 
 TEST_F(HistorySelect452, CancelBeforeAnyViewerUnloadsTheWindow) {
   connect("452-mc");
-  ASSERT_TRUE(open([](frmHistorySelect_452& f) { f.cmdButton_Click(1); }));
+  ASSERT_TRUE(open([](frmHistorySelect_452& f) { testui::press(f, 1); }));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(selectForm(), nullptr);
   EXPECT_TRUE(viewerAsked.empty());

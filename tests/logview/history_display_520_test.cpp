@@ -33,6 +33,7 @@
 #include "ui/form_registry.h"
 #include "ui/grid.h"
 #include "ui/tree_view.h"
+#include "common/press.h"
 
 namespace shelltest {
 namespace {
@@ -149,7 +150,7 @@ class HistoryDisplay520 : public ShellFixture, public testsim::SimSession {
       sim->clearRequests();
       select->press(frmHistorySelect_520::kOK);
     });
-    window->mnuViewHistory_Click(1);
+    testui::choose(window->menu(QStringLiteral("mnuViewHistory")), 1);
     settle();
     return viewer();
   }
@@ -412,10 +413,10 @@ TEST_F(HistoryDisplay520, SingleBoxFstPointsTakeTheirPositionsAreaByArea) {
     if (!select) return;
     select->OptionButton(frmHistorySelect_452::kFst).setValue(true);
     select->OptionButton_Click(frmHistorySelect_452::kFst);
-    select->cmdButton_Click(0);
+    testui::press(*select, 0);
   });
   sim->clearRequests();
-  window->mnuViewHistory_Click(1);
+  testui::choose(window->menu(QStringLiteral("mnuViewHistory")), 1);
   settle();
   frmHistoryDisplay_520* d = viewer();
   ASSERT_TRUE(d) << said().toStdString();
@@ -466,10 +467,10 @@ TEST_F(HistoryDisplay520, PositionsAndIntervalsOutsideTheirLogsAreRefused) {
         if (!select) return;
         select->OptionButton(frmHistorySelect_452::kFst).setValue(true);
         select->OptionButton_Click(frmHistorySelect_452::kFst);
-        select->cmdButton_Click(0);
+        testui::press(*select, 0);
       });
       sim->clearRequests();
-      window->mnuViewHistory_Click(1);
+      testui::choose(window->menu(QStringLiteral("mnuViewHistory")), 1);
       settle();
     } else {
       view520(c.kind);
@@ -515,11 +516,11 @@ TEST_F(HistoryDisplay520, StopTheCloseBoxAndTheViewsClosingEndASlowedRead) {
     bool windowStays;
   };
   const std::vector<Case> cases = {
-      {"Stop", [](frmHistoryDisplay_520& d) { d.cmdButton_Click(frmHistoryDisplay_520::kClose); }, true},
+      {"Stop", [](frmHistoryDisplay_520& d) { testui::press(d, frmHistoryDisplay_520::kClose); }, true},
       {"the close box", [](frmHistoryDisplay_520& d) { d.close(); }, false},
       {"Stop, then the close box",
        [](frmHistoryDisplay_520& d) {
-         d.cmdButton_Click(frmHistoryDisplay_520::kClose);
+         testui::press(d, frmHistoryDisplay_520::kClose);
          d.close();
        },
        true},
@@ -563,7 +564,7 @@ TEST_F(HistoryDisplay520, AFinishedReadPlotsSavesAndCopies) {
   frmHistoryDisplay_520* d = view520(1);
   ASSERT_TRUE(d);
   const ui::Grid& g = d->grid();
-  d->cmdButton_Click(frmHistoryDisplay_520::kPlot);
+  testui::press(*d, frmHistoryDisplay_520::kPlot);
   settle();
   auto* chartWindow = ui::loadedFormAs<frmHistoryChart>(QStringLiteral("frmHistoryChart"));
   ASSERT_TRUE(chartWindow) << said().toStdString();
@@ -574,7 +575,7 @@ TEST_F(HistoryDisplay520, AFinishedReadPlotsSavesAndCopies) {
   messages->clear();
   const QString file = path(QStringLiteral("site.pdb"));
   messages->queueFileName(file);
-  d->cmdButton_Click(frmHistoryDisplay_520::kSave);
+  testui::press(*d, frmHistoryDisplay_520::kSave);
   ASSERT_EQ(messages->texts(), QStringList{QStringLiteral("History saved to file ") + file});
   window->ShowSelectedFile(file, QStringLiteral("History"));
   settle();
@@ -609,12 +610,12 @@ TEST_F(HistoryDisplay520, CloseTakesTheHiddenSelectionAndSelectNewCancelledKeeps
     if (auto* s = ui::loadedFormAs<frmHistorySelect_520>(QStringLiteral("frmHistorySelect_520")))
       s->press(frmHistorySelect_520::kCancel);
   });
-  d->cmdButton_Click(frmHistoryDisplay_520::kSelectNew);
+  testui::press(*d, frmHistoryDisplay_520::kSelectNew);
   settle();
   ASSERT_EQ(viewer(), d);
   EXPECT_EQ(d->grid().Rows(), rows);
   EXPECT_TRUE(ui::loadedFormAs<frmHistorySelect_520>(QStringLiteral("frmHistorySelect_520")));
-  d->cmdButton_Click(frmHistoryDisplay_520::kClose);
+  testui::press(*d, frmHistoryDisplay_520::kClose);
   settle();
   flushDeletes();
   EXPECT_FALSE(viewer());
@@ -635,7 +636,7 @@ TEST_F(HistoryDisplay520, RendersAfterPeriodicMinMaxAndFstReads) {
     d->resize(900, 600);
     QCoreApplication::processEvents();
     pictures << testui::checkedGrab(*d);
-    d->cmdButton_Click(frmHistoryDisplay_520::kClose);
+    testui::press(*d, frmHistoryDisplay_520::kClose);
     settle();
     flushDeletes();
   }

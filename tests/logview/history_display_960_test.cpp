@@ -42,6 +42,7 @@
 #include "ui/controls.h"
 #include "ui/form_registry.h"
 #include "ui/grid.h"
+#include "common/press.h"
 
 namespace shelltest {
 namespace {
@@ -207,7 +208,7 @@ class HistoryDisplay960 : public ShellFixture, public testsim::SimSession {
       choose(*select);
     });
     poll.start();
-    window->mnuViewHistory_Click(1);
+    testui::choose(window->menu(QStringLiteral("mnuViewHistory")), 1);
     settle();
     return ui::loadedFormAs<frmHistoryDisplay_960>(QStringLiteral("frmHistoryDisplay_960"));
   }
@@ -304,7 +305,7 @@ TEST_F(HistoryDisplay960, ThePeriodicLogOfACheckedSegmentIsReadSavedAndOpenedAga
   // Default headers: tag, parameter and archive type on three lines.
   EXPECT_TRUE(g.TextMatrix(0, 3).startsWith(QStringLiteral("Orf 1 Flow\r "))) << g.TextMatrix(0, 3).toStdString();
   // Plot charts the first four of the five value columns, their three-line titles joined by ", ".
-  d->cmdButton_Click(frmHistoryDisplay_960::kPlot);
+  testui::press(*d, frmHistoryDisplay_960::kPlot);
   settle();
   if (auto* plotted = ui::loadedFormAs<frmHistoryChart>(QStringLiteral("frmHistoryChart"))) {
     EXPECT_EQ(plotted->Chart().seriesCount(1), 4);
@@ -673,7 +674,7 @@ TEST_F(HistoryDisplay960, TheMidSeriesSelectionListsItsPointsByKind) {
     seen.pictures << testui::checkedGrab(*s);
     s->press(frmHistorySelect_520::kCancel);
   });
-  window->mnuViewHistory_Click(1);
+  testui::choose(window->menu(QStringLiteral("mnuViewHistory")), 1);
   settle();
   EXPECT_FALSE(seen.nodes.isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   for (const QString& n : seen.nodes) {
@@ -759,7 +760,7 @@ TEST_P(HistoryStops, ACancelOrCloseDuringAReadStopsAfterTheReplyUnderWay) {
     if (c.close)
       shown.askToClose();
     else
-      shown.cmdButton_Click(frmHistoryDisplay_960::kClose);
+      testui::press(shown, frmHistoryDisplay_960::kClose);
   });
   EXPECT_TRUE(busy);
   EXPECT_EQ(columns, c.columnsWhileReading);
@@ -848,12 +849,12 @@ TEST_F(HistoryDisplay960, TimesAndNaNValuesAreShownSortedAndSaved) {
   // first press asks that window to stop, the next closes.
   d->m_AskedToStop = false;
   d->button(frmHistoryDisplay_960::kClose).setCaption(QStringLiteral("Stop"));
-  d->cmdButton_Click(frmHistoryDisplay_960::kClose);
+  testui::press(*d, frmHistoryDisplay_960::kClose);
   EXPECT_TRUE(d->m_AskedToStop);
   EXPECT_EQ(d->button(frmHistoryDisplay_960::kClose).Caption(), QStringLiteral("&Close"));
   ASSERT_TRUE(d->isLoaded());
   QPointer<frmHistoryDisplay_960> closing(d);
-  d->cmdButton_Click(frmHistoryDisplay_960::kClose);
+  testui::press(*d, frmHistoryDisplay_960::kClose);
   flushDeletes();
   EXPECT_TRUE(!closing || !closing->isLoaded());
 }
@@ -883,7 +884,7 @@ TEST_F(HistoryDisplay960, TheSaveButtonAsksForAFileAndSaysHowTheSaveWent) {
     messages->clear();
     messages->fileDialogs.clear();
     if (!c.chosen.isEmpty()) messages->queueFileName(c.chosen);
-    d->cmdButton_Click(frmHistoryDisplay_960::kSave);
+    testui::press(*d, frmHistoryDisplay_960::kSave);
     ASSERT_TRUE(d->isLoaded()) << c.what;
     EXPECT_EQ(messages->texts(), c.said) << c.what;
     ASSERT_EQ(messages->fileDialogs.size(), 1U) << c.what;

@@ -34,6 +34,7 @@
 #include "ui/controls.h"
 #include "ui/form_registry.h"
 #include "ui/grid.h"
+#include "common/press.h"
 
 namespace shelltest {
 namespace {
@@ -94,7 +95,7 @@ class LogWindows : public ShellFixture, public testsim::SimSession {
   }
 
   frmAlarms* alarmsFromDevice() {
-    window->mnuViewAlarms_Click(1);
+    testui::choose(window->menu(QStringLiteral("mnuViewAlarms")), 1);
     settle();
     return alarms();
   }
@@ -512,7 +513,7 @@ TEST_F(LogWindows, ClosingDuringAReadWaitsForTheReaderThenCloses) {
     ASSERT_TRUE(f->busyReading());
     refused = !f->Unload();  // the close box, while the read runs
   });
-  window->mnuViewAlarms_Click(1);
+  testui::choose(window->menu(QStringLiteral("mnuViewAlarms")), 1);
   settle();
   EXPECT_TRUE(refused);
   EXPECT_EQ(alarms(), nullptr);
@@ -528,7 +529,7 @@ TEST_F(LogWindows, TheViewsClosingStopsTheReadAndClosesTheWindow) {
     for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows())
       if (w->windowName() == QLatin1String("frmAlarms")) w->askToClose();
   });
-  window->mnuViewAlarms_Click(1);
+  testui::choose(window->menu(QStringLiteral("mnuViewAlarms")), 1);
   settle();
   EXPECT_EQ(alarms(), nullptr);
   EXPECT_TRUE(messages->messages.empty());
@@ -567,7 +568,7 @@ TEST_F(LogWindows, EventLogKindsByDeviceType) {
 
 TEST_F(LogWindows, TheAuditLogShowsSequenceNumbersAndSavesAsALogFile) {
   connect("610-mc", 7);
-  window->mnuViewAuditLog_Click(1);
+  testui::choose(window->menu(QStringLiteral("mnuViewAuditLog")), 1);
   settle();
   frmEvents* f = events();
   ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
@@ -652,7 +653,7 @@ TEST_F(LogWindows, ClearAuditsAsksAndIsForLevelFiveOnly) {
   for (const Case& c : cases) {
     app::session().setAccessLevel(c.level);
     sim->clearRequests();
-    window->mnuViewAuditLog_Click(1);
+    testui::choose(window->menu(QStringLiteral("mnuViewAuditLog")), 1);
     settle();
     frmEvents* f = events();
     ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();

@@ -19,6 +19,7 @@
 #include "transfer/frm_download_config.h"
 #include "transfer/frm_save_config.h"
 #include "ui/form_registry.h"
+#include "common/press.h"
 
 namespace shelltest {
 namespace {
@@ -65,7 +66,7 @@ class DownloadRoundTrip : public ShellFixture {
     whenReady<frmSaveConfig>(
         QStringLiteral("frmSaveConfig"),
         [](frmSaveConfig& f) { return !f.busy() && f.statusColour().isValid(); },
-        [](frmSaveConfig& f) { f.cmdButton_Click(1); });
+        [](frmSaveConfig& f) { testui::press(f, 1); });
     window->SaveFile();
     ASSERT_TRUE(QFileInfo::exists(file)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
     if (onFile) onFile();
@@ -105,9 +106,9 @@ TEST_F(DownloadRoundTrip, SavedEditedAndDownloadedIntoASecondDevice) {
       QStringLiteral("frmDownloadConfiguration"), [](frmDownloadConfiguration&) { return true; },
       [&outcome](frmDownloadConfiguration& f) {
         f.item(22)->setValue(1);
-        f.cmdButton_Click(0);
+        testui::press(f, 0);
         outcome = f.control<ui::Label>(QStringLiteral("Label"), 3).Caption();
-        f.cmdButton_Click(1);
+        testui::press(f, 1);
       });
   window->DownloadConfigFile();
   EXPECT_EQ(outcome, QStringLiteral("Download Configuration COMPLETED."))
@@ -134,7 +135,7 @@ TEST_F(DownloadRoundTrip, TheFirmwareWarningNamesTheVersionTheFileWasSavedFrom) 
       QStringLiteral("frmDownloadConfiguration"), [](frmDownloadConfiguration&) { return true; },
       [&opened](frmDownloadConfiguration& f) {
         opened = true;
-        f.cmdButton_Click(1);
+        testui::press(f, 1);
       });
   window->DownloadConfigFile();
   EXPECT_TRUE(opened);
@@ -211,9 +212,9 @@ TEST_F(DownloadRoundTrip, SavedFstsDownloadWithoutAQuestionAndAnEditedOneAsAnswe
         [&outcome, &fstCodeItem](frmDownloadConfiguration& f) {
           const int item = fstCodeItem(f);
           if (item >= 0) f.item(item)->setValue(1);
-          f.cmdButton_Click(0);
+          testui::press(f, 0);
           outcome = f.control<ui::Label>(QStringLiteral("Label"), 3).Caption();
-          f.cmdButton_Click(1);
+          testui::press(f, 1);
         });
     window->DownloadConfigFile();
     const QStringList texts = messages->texts();

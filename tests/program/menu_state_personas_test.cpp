@@ -28,6 +28,7 @@
 #include "dictionary/user_display_tables.h"
 #include "shell/menu_support.h"
 #include "transfer/frm_save_config.h"
+#include "common/press.h"
 
 namespace shelltest {
 namespace {
@@ -179,7 +180,7 @@ TEST_P(PersonaMenus, FollowTheDeviceAndItsConfigurationFile) {
   const QString saved = path(QStringLiteral("%1.960").arg(QString::fromLatin1(c.persona)));
   ASSERT_TRUE(saveConfiguration(saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
-  window->mnuFile_Click(2);
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
   settle(300);
   ASSERT_EQ(gViews().Count(), 2) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   const std::shared_ptr<clsView> file = gViews().ActiveView();
@@ -250,7 +251,7 @@ TEST_F(SavedDisplays, ComeBackWithTheirMenuDefinitions) {
   ASSERT_TRUE(saveConfiguration(saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   messages->clear();
   window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
-  window->mnuFile_Click(2);
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
   settle(300);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   const std::shared_ptr<clsView> file = gViews().ActiveView();

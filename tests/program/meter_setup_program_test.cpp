@@ -13,6 +13,7 @@
 #include "forms/points/frm_meter_setup_orifice_960.h"
 #include "forms/points/point_forms.h"
 #include "tree/frm_config_tree.h"
+#include "common/press.h"
 
 namespace shelltest {
 namespace {
@@ -68,8 +69,8 @@ TEST_F(MeterSetupProgram, ASavedChangeOfStationMovesTheRunsNode) {
     seen = true;
     EXPECT_EQ(f->tagBox().Text(), QStringLiteral("Orifice 2"));
     f->ComboBox(frmMeterSetupOrifice_960::kStationList).setListIndex(after.right(1).toInt() - 1);
-    f->cmdButton_Click(kButtonApply);
-    f->cmdButton_Click(kButtonCancel);
+    testui::press(*f, kButtonApply);
+    testui::press(*f, kButtonCancel);
   };
   app::singleShot(0, step);
   // The run's node of the tree, as a double click on it opens it.

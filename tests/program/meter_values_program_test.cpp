@@ -15,6 +15,7 @@
 #include "forms/points/frm_meter_values_960.h"
 #include "forms/points/point_forms.h"
 #include "tree/frm_config_tree.h"
+#include "common/press.h"
 
 namespace shelltest {
 namespace {
@@ -111,8 +112,8 @@ TEST_F(MeterValuesProgram, ASavedChangeOfStationMovesTheLinearRunsNode) {
     seen = true;
     EXPECT_EQ(f->tagBox().Text(), QStringLiteral("Linear 2"));
     f->ComboBox(frmMeterSetupTurbine_960::kStationList).setListIndex(0);
-    f->cmdButton_Click(kButtonApply);
-    f->cmdButton_Click(kButtonCancel);
+    testui::press(*f, kButtonApply);
+    testui::press(*f, kButtonCancel);
   };
   app::singleShot(0, step);
   // The run's node of the tree, as a double click on it opens it.

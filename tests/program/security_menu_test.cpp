@@ -8,6 +8,7 @@
 #include "security/frm_vantrel_security.h"
 #include "security/security_windows.h"
 #include "ui/form_registry.h"
+#include "common/press.h"
 
 namespace shelltest {
 namespace {
@@ -47,9 +48,9 @@ TEST_F(SecurityMenu, UtilitiesSecurityOpensTheAccountsEditorByTheUsersLevel) {
       seen = f->isVisible();
       modal = f->isModal();
       readOnly = f->mReadOnly;
-      f->cmdButton_Click(1);
+      testui::press(*f, 1);
     });
-    window->mnuUtilities_Click(7);
+    testui::choose(window->menu(QStringLiteral("mnuUtilities")), 7);
     // The check runs here when nothing opened.
     app::doEvents();
     flushDeletes();

@@ -13,6 +13,7 @@
 #include "firmware/frm_user_programs_452.h"
 #include "shell/command_line.h"
 #include "ui/form_registry.h"
+#include "common/press.h"
 
 namespace shelltest {
 namespace {
@@ -40,7 +41,7 @@ class UserPrograms452Program : public ConnectedWindowFixture {
       state->done = true;
       for (int i = 0; i < f->ListBox().ListCount(); ++i)
         state->shown << f->ListBox().List(i).section(QLatin1Char(','), 0, 0).simplified();
-      f->cmdButton_Click(frmUserPrograms_452::kButtonClose);
+      testui::press(*f, frmUserPrograms_452::kButtonClose);
     };
     app::singleShot(50, *look);
     open();

@@ -33,6 +33,7 @@
 #include "transfer/transfer_services.h"
 #include "tree/frm_config_tree.h"
 #include "tree/tree_services.h"
+#include "common/press.h"
 
 namespace shelltest {
 namespace {
@@ -206,7 +207,7 @@ TEST_F(WindowWalk, LoginConnectTreeFormSaveAndOpen) {
     }
   };
   app::singleShot(20, whenFormUp);
-  window->mnuConfigureIO_Click(1);
+  testui::choose(window->menu(QStringLiteral("mnuConfigureIO")), 1);
   *looking = false;
   settle();
   EXPECT_TRUE(formSeen) << messages->texts().join(QStringLiteral(" | ")).toStdString();
@@ -254,7 +255,7 @@ TEST_F(WindowWalk, LoginConnectTreeFormSaveAndOpen) {
     app::singleShot(50, whenDone);
   };
   app::singleShot(0, watch);
-  window->mnuFile_Click(6);
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 6);
   settle();
   ASSERT_TRUE(savedShot) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   ASSERT_TRUE(QFileInfo::exists(saved));
@@ -280,7 +281,7 @@ TEST_F(WindowWalk, LoginConnectTreeFormSaveAndOpen) {
 
   // 6. File > Open: the saved file's tree beside the device's.
   window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
-  window->mnuFile_Click(2);
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
   settle(200);
   EXPECT_EQ(gViews().Count(), 2) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   QMdiSubWindow* fileSub = area->activeSubWindow();

@@ -23,6 +23,7 @@
 #include "shell/feature_context.h"
 #include "ui/form_registry.h"
 #include "views/views.h"
+#include "common/press.h"
 
 namespace {
 
@@ -89,15 +90,15 @@ class CalDialog : public shelltest::ShellFixture {
       ui::FormRef<frmCalibrationReport_960> ref(d);
       inside(*d);
       // A dialog left open by `inside` goes as Cancel sends it.
-      if (ref) d->cmdButton_Click(1);
+      if (ref) testui::press(*d, 1);
     });
-    window->mnuView_Click(3);
+    testui::choose(window->menu(QStringLiteral("mnuView")), 3);
     EXPECT_TRUE(seen) << "no dialog was shown";
   }
 
   // Clicks Print Preview; `inside` runs while the preview shows, which then closes.
   static void previewWith(frmCalibrationReport_960& d, const std::function<void(report::ReportPreview&)>& inside) {
-    reporttest::whilePreviewShows(inside, [&] { d.cmdButton_Click(0); });
+    reporttest::whilePreviewShows(inside, [&] { testui::press(d, 0); });
   }
 
   static QString box(frmCalibrationReport_960& d, int i) { return d.control<ui::TextBox>(QStringLiteral("TextBox"), i).Text(); }
@@ -147,7 +148,7 @@ TEST_F(CalDialog, PrintPreviewShowsTheChosenRunOverAReportViewAndThenCloses) {
       EXPECT_TRUE(text.contains(QStringLiteral("Operator:  JDS")));
       EXPECT_FALSE(text.contains(QStringLiteral("FT-101")));
       // A second click while the first is handled does nothing.
-      d.cmdButton_Click(1);
+      testui::press(d, 1);
       EXPECT_NE(dialog(), nullptr);
     });
     EXPECT_EQ(gViews().Count(), 0);
@@ -199,7 +200,7 @@ TEST_F(CalDialog, RefusesFilesWithoutACalibrationRun) {
     messages->clear();
     const QString p = c.write(path(QStringLiteral("r%1.960").arg(++n)));
     messages->queueFileName(p);
-    window->mnuView_Click(3);
+    testui::choose(window->menu(QStringLiteral("mnuView")), 3);
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(messages->texts(), QStringList({p + QStringLiteral(" is not a valid calibration report file.")}));
   }
@@ -211,7 +212,7 @@ TEST_F(CalDialog, RefusesFilesWithoutACalibrationRun) {
   EXPECT_TRUE(!ref || !d->isLoaded());
   EXPECT_EQ(messages->texts(), QStringList());
   // A cancelled file choice opens nothing.
-  window->mnuView_Click(3);
+  testui::choose(window->menu(QStringLiteral("mnuView")), 3);
   EXPECT_EQ(dialog(), nullptr);
 }
 

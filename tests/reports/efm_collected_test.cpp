@@ -24,6 +24,7 @@
 #include "sim_history_logs.h"
 #include "ui/form_registry.h"
 #include "views/views.h"
+#include "common/press.h"
 
 namespace shelltest {
 namespace {
@@ -124,14 +125,14 @@ class CollectedFixture : public ShellFixture, public testsim::SimSession {
       if (!f || !f->isVisible()) return;
       poll.stop();
       seen = true;
-      f->cmdButton_Click(frmCollectKivData::kSelectAll);
+      testui::press(*f, frmCollectKivData::kSelectAll);
       f->OptionButton(frmCollectKivData::kSaveNew).setValue(true);
       f->OptionButton_Click(frmCollectKivData::kSaveNew);
       messages->queueFileName(file);
-      f->cmdButton_Click(frmCollectKivData::kBrowse);
-      f->cmdButton_Click(frmCollectKivData::kCollect);
+      testui::press(*f, frmCollectKivData::kBrowse);
+      testui::press(*f, frmCollectKivData::kCollect);
       collected = f->lastResult();
-      f->cmdButton_Click(frmCollectKivData::kClose);
+      testui::press(*f, frmCollectKivData::kClose);
     });
     poll.start();
     window->menu(QStringLiteral("mnuKiv")).raiseClick(4);
@@ -145,7 +146,7 @@ class CollectedFixture : public ShellFixture, public testsim::SimSession {
   // View > EFM Report on `file`, the meter chosen, and the pages its preview shows.
   report::Document preview(const QString& file, const QString& meter, int itemData) {
     messages->queueFileName(file);
-    window->mnuView_Click(2);
+    testui::choose(window->menu(QStringLiteral("mnuView")), 2);
     auto* d = ui::loadedFormAs<frmEfmReport_960>(QStringLiteral("frmEfmReport_960"));
     EXPECT_NE(d, nullptr) << messages->texts().join(QStringLiteral(" | ")).toStdString();
     if (!d) return {};

@@ -12,6 +12,7 @@
 
 #include "reports/frm_efm_report_960.h"
 #include "ui/form_registry.h"
+#include "common/press.h"
 
 namespace efmtest {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(EfmCustomDialog, PreviewsTheDesignAndItsColumnsAndLeavesTheDisplayWindowA
                                             {"Label", 3900, 700, 1500, 285, "MH.114.23", 1},
                                             {"TextBox", 5700, 700, 3000, 285, "a text box prints bordered", 1}});
   messages->queueFileName(data);
-  window->mnuView_Click(2);
+  testui::choose(window->menu(QStringLiteral("mnuView")), 2);
   frmEfmReport_960* d = dialog();
   ASSERT_NE(d, nullptr) << messages->texts().join('\n').toStdString();
   ui::ListBox& sections = d->control<ui::ListBox>(QStringLiteral("ListBox"));

@@ -11,6 +11,7 @@
 #include "shell/feature_context.h"
 #include "ui/form_registry.h"
 #include "ui/mouse_pointer.h"
+#include "common/press.h"
 
 namespace efmtest {
 namespace {
@@ -31,7 +32,7 @@ class EfmDialog : public shelltest::ShellFixture {
   // View > EFM Report, answered with the file.
   frmEfmReport_960* openFromTheMenu(const QString& file) {
     messages->queueFileName(file);
-    window->mnuView_Click(2);
+    testui::choose(window->menu(QStringLiteral("mnuView")), 2);
     return dialog();
   }
 
@@ -77,13 +78,13 @@ TEST_F(EfmDialog, OpensOnAFlagshipFileWithItsStationAndOrificeRunsBeforeTurbineR
 
   // The menu again brings the open dialog forward without asking for a file.
   const size_t asked = messages->fileDialogs.size();
-  window->mnuView_Click(2);
+  testui::choose(window->menu(QStringLiteral("mnuView")), 2);
   EXPECT_EQ(messages->fileDialogs.size(), asked);
   EXPECT_EQ(dialog(), d);
 }
 
 TEST_F(EfmDialog, ACancelledFileChoiceOpensNoDialog) {
-  window->mnuView_Click(2);
+  testui::choose(window->menu(QStringLiteral("mnuView")), 2);
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_EQ(messages->texts(), QStringList());
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "shell/frm_splash.h"
+#include "common/press.h"
 
 namespace securitytest {
 namespace {
@@ -245,7 +246,7 @@ TEST_P(AccountSaves, SaveWritesBothTables) {
   ASSERT_TRUE(f.dataChanged());
   ASSERT_TRUE(f.cmdButton(0).Enabled());
   for (ui::Answer a : c.answers) messages->queueAnswer(a);
-  f.cmdButton_Click(0);
+  testui::press(f, 0);
   EXPECT_EQ(messages->texts(), c.messages);
   EXPECT_EQ(storedAccounts(), c.after);
   // Deleting an account takes both of its rows: no password row is left behind.
@@ -268,13 +269,13 @@ TEST_F(AccountsEditor, ASecondSaveUpdatesTheAccountsTheFirstMade) {
   frmVantrelSecurity& f = openAccounts();
   typeInto(f, 5, 1, QStringLiteral("Zed"));
   typeInto(f, 5, 2, QStringLiteral("Password9"));
-  f.cmdButton_Click(0);
+  testui::press(f, 0);
   EXPECT_EQ(f.cellValue(5, Col::kColPassword), kMasked);
   ASSERT_TRUE(f.rowAccount(5).has_value());
   // Renamed after its save: still the same account, with its digest.
   typeInto(f, 5, 1, QStringLiteral("Zoe"));
   typeInto(f, 5, 3, QStringLiteral("2"));
-  f.cmdButton_Click(0);
+  testui::press(f, 0);
   auto expected = kFixtureAccounts;
   expected.push_back({"Zoe", digestOf(QStringLiteral("Password9")), 2, 0});
   EXPECT_EQ(storedAccounts(), expected);
@@ -292,7 +293,7 @@ TEST_F(AccountsEditor, AFailingWriteLeavesBothTablesAsTheyWereAndTheFormOpen) {
   typeInto(f, 5, 2, QStringLiteral("abcd"));
   typeInto(f, 6, 1, QStringLiteral("Boom"));     // the write that fails
   typeInto(f, 6, 2, QStringLiteral("abcd"));
-  f.cmdButton_Click(0);
+  testui::press(f, 0);
   ASSERT_EQ(messages->messages.size(), 1u);
   EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("frmVantrelSecurity:SaveAccounts Error ")));
   EXPECT_EQ(storedAccounts(), kFixtureAccounts);
@@ -305,7 +306,7 @@ TEST_F(AccountsEditor, AFailingWriteLeavesBothTablesAsTheyWereAndTheFormOpen) {
   // Close, Yes: the save fails again and the form stays open with its edits.
   messages->clear();
   messages->queueAnswer(ui::Answer::Yes);
-  f.cmdButton_Click(1);
+  testui::press(f, 1);
   EXPECT_EQ(messages->messages.size(), 2u);
   EXPECT_FALSE(f.isUnloaded());
   EXPECT_EQ(storedAccounts(), kFixtureAccounts);
@@ -314,7 +315,7 @@ TEST_F(AccountsEditor, AFailingWriteLeavesBothTablesAsTheyWereAndTheFormOpen) {
 TEST_F(AccountsEditor, CloseAsksOnlyWhenThereAreEdits) {
   {
     frmVantrelSecurity& f = openAccounts();
-    f.cmdButton_Click(1);
+    testui::press(f, 1);
     EXPECT_TRUE(messages->texts().isEmpty());
     EXPECT_TRUE(f.isUnloaded());
     flushDeletes();
@@ -323,7 +324,7 @@ TEST_F(AccountsEditor, CloseAsksOnlyWhenThereAreEdits) {
     frmVantrelSecurity& f = openAccounts();
     typeInto(f, 1, 3, QStringLiteral("0"));
     messages->queueAnswer(ui::Answer::No);
-    f.cmdButton_Click(1);
+    testui::press(f, 1);
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")});
     EXPECT_TRUE(f.isUnloaded());
     EXPECT_EQ(storedAccounts(), kFixtureAccounts);
@@ -334,7 +335,7 @@ TEST_F(AccountsEditor, CloseAsksOnlyWhenThereAreEdits) {
     frmVantrelSecurity& f = openAccounts();
     typeInto(f, 1, 3, QStringLiteral("0"));
     messages->queueAnswer(ui::Answer::Yes);
-    f.cmdButton_Click(1);
+    testui::press(f, 1);
     EXPECT_TRUE(f.isUnloaded());
     EXPECT_EQ(storedAccounts()[0].level, 0);
   }
@@ -494,7 +495,7 @@ TEST_F(AccountsEditor, AnAccountSavedWithoutALevelOrGroupSaysWhichDefaultsItTook
   typeInto(f, 7, 2, QStringLiteral("lmno"));
   typeInto(f, 7, 3, QStringLiteral("1"));
   typeInto(f, 7, 4, QStringLiteral("3"));
-  f.cmdButton_Click(0);
+  testui::press(f, 0);
   EXPECT_EQ(messages->texts(),
             QStringList{defaultsText({QStringLiteral("\"Zed\": Access Level 0"), QStringLiteral("\"Kim\": User Group 0")})});
   EXPECT_EQ(f.cellValue(5, Col::kColAccessLevel), QStringLiteral("0"));
@@ -540,7 +541,7 @@ TEST_F(AccountsEditor, TheGridGoesOnTakingEditsAfterADuplicateOperatorId) {
   EXPECT_EQ(f.cellValue(5, Col::kColPassword), QStringLiteral("abcd"));
   EXPECT_EQ(f.cellValue(5, Col::kColAccessLevel), QStringLiteral("4"));
   EXPECT_EQ(messages->texts(), QStringList{kDuplicateText});
-  f.cmdButton_Click(0);
+  testui::press(f, 0);
   auto expected = kFixtureAccounts;
   expected.push_back({"Zed", "abcd", 4, 0});
   EXPECT_EQ(storedAccounts(), expected);
@@ -577,7 +578,7 @@ TEST_F(AccountsEditor, AnExistingDuplicateIsReportedAndKeptUntilResolved) {
 
   messages->clear();
   typeInto(f, 1, 3, QStringLiteral("1"));
-  f.cmdButton_Click(0);
+  testui::press(f, 0);
   EXPECT_EQ(messages->texts(), QStringList{kDuplicateText});
   EXPECT_EQ(f.MSHFlexGrid().Row(), 5);
   EXPECT_EQ(storedAccounts(), before);
@@ -585,7 +586,7 @@ TEST_F(AccountsEditor, AnExistingDuplicateIsReportedAndKeptUntilResolved) {
   // Resolved by a rename: both accounts are kept, and the table has its index.
   messages->clear();
   typeInto(f, 5, 1, QStringLiteral("Eva"));
-  f.cmdButton_Click(0);
+  testui::press(f, 0);
   EXPECT_TRUE(messages->texts().isEmpty());
   auto after = before;
   after[0].level = 1;
@@ -621,11 +622,11 @@ TEST_F(AccountsEditor, AReaderMovesButChangesNothing) {
   int tab = ui::key::Tab;
   f.MSHFlexGrid_KeyDown(tab, 0);
   EXPECT_EQ(f.MSHFlexGrid().Col(), 2);
-  f.cmdButton_Click(0);
-  f.cmdButton_Click(2);
+  testui::press(f, 0);
+  testui::press(f, 2);
   EXPECT_EQ(ui::loadedForm(QString::fromLatin1(frmVantrelSecurity2::kName)), nullptr);
   EXPECT_EQ(storedAccounts(), kFixtureAccounts);
-  f.cmdButton_Click(1);
+  testui::press(f, 1);
   EXPECT_TRUE(messages->texts().isEmpty());
   EXPECT_TRUE(f.isUnloaded());
 }
@@ -642,7 +643,7 @@ TEST_F(AccountsEditor, MoreAccountsThanTheClassicRowsAreAllShownAndKept) {
   EXPECT_EQ(f.MSHFlexGrid().TextMatrix(74, 1), QStringLiteral("user70"));
   typeInto(f, 75, 1, QStringLiteral("last"));
   typeInto(f, 75, 2, QStringLiteral("1"));
-  f.cmdButton_Click(0);
+  testui::press(f, 0);
   EXPECT_EQ(messages->texts(), QStringList{defaultsText({bothDefaults("last")})});
   const std::vector<StoredAccount> after = storedAccounts();
   ASSERT_EQ(after.size(), 75u);
@@ -656,9 +657,9 @@ TEST_F(AccountsEditor, UserAccessLevelsOpensTheLevelEditor) {
   app::singleShot(0, [&seen] {
     auto* levels = ui::loadedFormAs<frmVantrelSecurity2>(QString::fromLatin1(frmVantrelSecurity2::kName));
     seen = levels && levels->isVisible();
-    if (levels) levels->cmdButton_Click(frmVantrelSecurity2::kCancel);
+    if (levels) testui::press(*levels, frmVantrelSecurity2::kCancel);
   });
-  f.cmdButton_Click(2);
+  testui::press(f, 2);
   EXPECT_TRUE(seen);
   EXPECT_FALSE(f.isUnloaded());
 }
@@ -697,15 +698,15 @@ TEST_P(LoginRoundTrip, SavedAccountsLogInThroughTheProgramLogin) {
     typeInto(f, 6, 2, QStringLiteral("Long Password 2"));
     typeInto(f, 6, 3, QStringLiteral("5"));
     typeInto(f, 2, 1, QStringLiteral("Robert"));
-    f.cmdButton_Click(0);
-    f.cmdButton_Click(1);
+    testui::press(f, 0);
+    testui::press(f, 1);
     ASSERT_TRUE(f.isUnloaded());
     flushDeletes();
   }
   auto* splash = new frmSplash;
   splash->Load();
   splash->Setup();
-  whenLoginWaits([](frmSplash& w) { w.cmdButton_Click(1); });
+  whenLoginWaits([](frmSplash& w) { testui::press(w, 1); });
   QString user = QString::fromLatin1(c.typedId);
   QString password = c.typedPassword;
   qint16 level = -1, group = -1;

@@ -11,6 +11,7 @@
 #include "runtime/ansi.h"
 #include "ui/grid.h"
 #include "ui/tab_strip.h"
+#include "common/press.h"
 
 #include <QFontMetrics>
 #include <QTableWidget>
@@ -165,7 +166,7 @@ TEST_F(DeviceSecurity960, TheEditorsEntriesDecideOkAndTheRowsWritten) {
     editRow(c.row, [&c, &okEnabled](frmUserIdPswd& e) {
       c.type(e);
       okEnabled = e.cmdButton(frmUserIdPswd::kOK).Enabled();
-      e.cmdButton_Click(okEnabled ? frmUserIdPswd::kOK : frmUserIdPswd::kCancel);
+      testui::press(e, okEnabled ? frmUserIdPswd::kOK : frmUserIdPswd::kCancel);
     });
     EXPECT_EQ(okEnabled, c.okEnabled);
     QStringList rows = writtenRows();
@@ -189,7 +190,7 @@ TEST_F(DeviceSecurity960, ALongIdAndPasswordAreWrittenPaddedAndEncipheredAndLogI
     retype(e.TextBox(frmUserIdPswd::kId), QStringLiteral("abc"));
     retype(e.TextBox(frmUserIdPswd::kPassword), QStringLiteral("Eight888"));
     retype(e.TextBox(frmUserIdPswd::kConfirm), QStringLiteral("Eight888"));
-    e.cmdButton_Click(frmUserIdPswd::kOK);
+    testui::press(e, frmUserIdPswd::kOK);
   });
   EXPECT_EQ(deviceValue(92, 2, 26), QByteArray("abc") + QByteArray(27, ' '));
   const QByteArray password = deviceValue(92, 2, 27);
@@ -209,7 +210,7 @@ TEST_F(DeviceSecurity960, WithoutASessionKeyNothingIsWrittenAndTheResultIsFive) 
   editRow(2, [](frmUserIdPswd& e) {
     retype(e.TextBox(frmUserIdPswd::kPassword), QStringLiteral("Eight888"));
     retype(e.TextBox(frmUserIdPswd::kConfirm), QStringLiteral("Eight888"));
-    e.cmdButton_Click(frmUserIdPswd::kOK);
+    testui::press(e, frmUserIdPswd::kOK);
   });
   EXPECT_TRUE(writtenRows().isEmpty()) << writtenRows().join(' ').toStdString();
   EXPECT_TRUE(messages->texts().contains(QStringLiteral("Save security parameters FAILED.")));
@@ -226,7 +227,7 @@ TEST_F(DeviceSecurity960, TheOnlyLevel5UserKeepsItsIdAndLevel) {
     idAfter = e.TextBox(frmUserIdPswd::kId).Text();
     e.LevelList().setListIndex(3);
     levelAfter = e.TextBox(frmUserIdPswd::kLevel).Text();
-    e.cmdButton_Click(frmUserIdPswd::kCancel);
+    testui::press(e, frmUserIdPswd::kCancel);
   });
   EXPECT_FALSE(removeEnabled);
   EXPECT_EQ(idAfter, QStringLiteral("LOI"));
@@ -241,7 +242,7 @@ TEST_F(DeviceSecurity960, TheEditorsGroupsAreWrittenAscendingWith255InTheRest) {
     e.CheckBox(2).setValue(1);
     e.CheckBox(7).setValue(1);
     retype(e.TextBox(frmUserIdPswd::kLevel), QStringLiteral("2"));
-    e.cmdButton_Click(frmUserIdPswd::kOK);
+    testui::press(e, frmUserIdPswd::kOK);
   });
   EXPECT_EQ(deviceNumber(92, 3, 5), 2);
   EXPECT_EQ(deviceNumber(92, 3, 6), 2);
@@ -253,7 +254,7 @@ TEST_F(DeviceSecurity960, TheEditorsGroupsAreWrittenAscendingWith255InTheRest) {
 TEST_F(DeviceSecurity960, RemoveClearsTheUserAndItsGroups) {
   ASSERT_NE(open(QStringLiteral("security-960-3.90")), nullptr);
   messages->queueAnswer(ui::Answer::Yes);
-  editRow(2, [](frmUserIdPswd& e) { e.cmdButton_Click(frmUserIdPswd::kRemove); });
+  editRow(2, [](frmUserIdPswd& e) { testui::press(e, frmUserIdPswd::kRemove); });
   EXPECT_EQ(messages->messages.front().text, QStringLiteral("Do you want to remove User TEC?"));
   EXPECT_EQ(deviceValue(92, 2, 0).trimmed(), QByteArray());
   EXPECT_EQ(deviceNumber(92, 2, 5), 0);
@@ -360,7 +361,7 @@ TEST_F(DeviceSecurity960, TheWarningOrTheDialogCancelledChangesNothing) {
     if (!atWarning)
       testui::whenShown<frmNewLongPass>([](frmNewLongPass& d) {
         typeInto(d.TextBox(0), QStringLiteral("someone"));
-        d.cmdButton_Click(1);
+        testui::press(d, 1);
       });
     f->cmdButtonClick(kButtonOK);
     EXPECT_TRUE(writtenRows().isEmpty());

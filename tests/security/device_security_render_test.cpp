@@ -7,6 +7,7 @@
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
 #include "ui/tab_strip.h"
+#include "common/press.h"
 
 #include <QPixmap>
 
@@ -33,7 +34,7 @@ TEST_F(RenderDeviceSecurity, EachPageAndDialogIsDrawnToAPicture) {
     editRow(1, [&editor](frmUserIdPswd& e) {
       QCoreApplication::processEvents();
       editor = testui::checkedGrab(e);
-      e.cmdButton_Click(frmUserIdPswd::kCancel);
+      testui::press(e, frmUserIdPswd::kCancel);
     });
     EXPECT_GT(editor.width(), 200);
     testui::savePagesSideBySide({editor}, QStringLiteral("frmUserIdPswd-%1.png").arg(QString::fromLatin1(persona)));
@@ -46,7 +47,7 @@ TEST_F(RenderDeviceSecurity, EachPageAndDialogIsDrawnToAPicture) {
   testui::whenShown<frmNewLongPass>([&dialog](frmNewLongPass& shown) {
     QCoreApplication::processEvents();
     dialog = testui::checkedGrab(shown);
-    shown.cmdButton_Click(1);
+    testui::press(shown, 1);
   });
   d->ShowTheForm();
   d->Unload();

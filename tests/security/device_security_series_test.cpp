@@ -20,6 +20,7 @@
 #include "formkit/common_handlers.h"
 #include "runtime/ansi.h"
 #include "security/frm_kiv_security.h"
+#include "common/press.h"
 
 using namespace securitytest;
 
@@ -299,8 +300,8 @@ TEST_F(DeviceSecuritySeries, TheEditorGetsTheRowsTextsAndTheRawBytes) {
     testui::whenShown<frmUserIdPswd>([&](frmUserIdPswd& e) {
       for (int b = frmUserIdPswd::kId; b <= frmUserIdPswd::kLevel; ++b) shown << e.TextBox(b).Text();
       lcdOn = e.OptionButton(1).Value();
-      e.cmdButton_Click(frmUserIdPswd::kOK);  // nothing changed: nothing is written
-      if (e.isVisible()) e.cmdButton_Click(frmUserIdPswd::kCancel);
+      testui::press(e, frmUserIdPswd::kOK);  // nothing changed: nothing is written
+      if (e.isVisible()) testui::press(e, frmUserIdPswd::kCancel);
     });
     f->MSHFlexGrid().setRow(c.row);
     f->MSHFlexGrid_Click(c.row);
@@ -324,8 +325,8 @@ TEST_F(DeviceSecuritySeries, AnEditWritesTheOperatorAndTheGridReadsItBack) {
     typeInto(e.TextBox(frmUserIdPswd::kPassword), QStringLiteral("4321"));
     typeInto(e.TextBox(frmUserIdPswd::kConfirm), QStringLiteral("4321"));
     e.LevelList().setListIndex(2);
-    e.cmdButton_Click(frmUserIdPswd::kOK);
-    if (e.isVisible()) e.cmdButton_Click(frmUserIdPswd::kCancel);
+    testui::press(e, frmUserIdPswd::kOK);
+    if (e.isVisible()) testui::press(e, frmUserIdPswd::kCancel);
   });
   f->MSHFlexGrid().setRow(5);
   int enter = 13;
@@ -344,7 +345,7 @@ TEST_F(DeviceSecuritySeries, AReadOnlyFormOpensNoEditorAndItsOptionsAreDisabled)
   app::singleShot(50, [opened] {
     if (frmUserIdPswd* e = frmUserIdPswd::shown()) {
       *opened = true;
-      e->cmdButton_Click(frmUserIdPswd::kCancel);
+      testui::press(*e, frmUserIdPswd::kCancel);
     }
   });
   f->MSHFlexGrid().setRow(1);

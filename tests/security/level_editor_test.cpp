@@ -3,6 +3,7 @@
 // step deep, OK and Cancel, the factory defaults, a failing write that
 // leaves tMenu and the screen access table as they were, and Tab at either end.
 #include "security_fixture.h"
+#include "common/press.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -126,7 +127,7 @@ TEST_F(LevelEditor, ApplyWritesBothLevelsAndTheFollowersOneStepDeep) {
   L& f = openLevels();
   EXPECT_EQ(gScreenAccess()[0][21], AccessLevelNone);
   typeLevel(f, 3, QStringLiteral("4"));  // Open..., followed by the hidden "1", which "2" follows
-  f.cmdButton_Click(L::kApply);
+  testui::press(f, L::kApply);
   EXPECT_TRUE(messages->texts().isEmpty());
   const std::vector<StoredLevels> expected{{101, 2, 2}, {102, 4, 4}, {112, 4, 4}, {113, 3, 3},
                                            {902, 1, 4}, {1907, 4, 5}, {2201, 0, 0}};
@@ -169,12 +170,12 @@ TEST_F(LevelEditor, OkAndCancelWithAndWithoutEdits) {
     L& f = openLevels();
     if (c.edit) typeLevel(f, 1, QStringLiteral("1"));
     for (ui::Answer a : c.answers) messages->queueAnswer(a);
-    f.cmdButton_Click(c.button);
+    testui::press(f, c.button);
     EXPECT_EQ(messages->texts(), c.texts);
     EXPECT_EQ(f.isUnloaded(), c.closed);
     EXPECT_EQ(gcnSecurityDB().scalar(QStringLiteral("SELECT WriteLevel FROM tMenu WHERE id = 902")).toInt(),
               c.savedLevel);
-    if (!c.closed) f.cmdButton_Click(L::kCancel);
+    if (!c.closed) testui::press(f, L::kCancel);
     flushDeletes();
   }
 }
@@ -183,14 +184,14 @@ TEST_F(LevelEditor, FactoryDefaultsThenCancelKeepTheDefaults) {
   L& f = openLevels();
   typeLevel(f, 2, QStringLiteral("5"));
   messages->queueAnswer(ui::Answer::No);
-  f.cmdButton_Click(L::kFactoryDefaults);
+  testui::press(f, L::kFactoryDefaults);
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Set Access Levels to Factory Defaults?")});
   EXPECT_EQ(storedLevels(), kFixtureLevels);
   EXPECT_TRUE(f.dataChanged());
 
   messages->clear();
   messages->queueAnswer(ui::Answer::Yes);
-  f.cmdButton_Click(L::kFactoryDefaults);
+  testui::press(f, L::kFactoryDefaults);
   // Both columns as the defaults stand, so that they may differ.
   const std::vector<StoredLevels> defaults{{101, 0, 1}, {102, 0, 2}, {112, 0, 1}, {113, 0, 1},
                                            {902, 1, 3}, {1907, 4, 5}, {2201, 0, 0}};
@@ -203,7 +204,7 @@ TEST_F(LevelEditor, FactoryDefaultsThenCancelKeepTheDefaults) {
   EXPECT_FALSE(f.dataChanged());
   EXPECT_FALSE(f.cmdButton(L::kApply).Enabled());
   EXPECT_EQ(gScreenAccess()[1][5], 3);
-  f.cmdButton_Click(L::kCancel);
+  testui::press(f, L::kCancel);
   EXPECT_TRUE(f.isUnloaded());
   EXPECT_EQ(storedLevels(), defaults);
 }
@@ -214,7 +215,7 @@ TEST_F(LevelEditor, AFailingWriteLeavesTMenuAndTheAccessTableAsTheyWere) {
                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   L& f = openLevels();
   typeLevel(f, 3, QStringLiteral("5"));
-  f.cmdButton_Click(L::kApply);
+  testui::press(f, L::kApply);
   ASSERT_EQ(messages->messages.size(), 1u);
   EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("frmVantrelSecurity2:SaveChanges Error ")));
   EXPECT_EQ(storedLevels(), kFixtureLevels);
@@ -227,7 +228,7 @@ TEST_F(LevelEditor, AFailingWriteLeavesTMenuAndTheAccessTableAsTheyWere) {
   // OK, Yes: the form stays open with its edits.
   messages->clear();
   messages->queueAnswer(ui::Answer::Yes);
-  f.cmdButton_Click(L::kOK);
+  testui::press(f, L::kOK);
   EXPECT_EQ(messages->messages.size(), 2u);
   EXPECT_FALSE(f.isUnloaded());
   EXPECT_EQ(storedLevels(), kFixtureLevels);
@@ -235,7 +236,7 @@ TEST_F(LevelEditor, AFailingWriteLeavesTMenuAndTheAccessTableAsTheyWere) {
   // The factory reset is refused whole as well.
   messages->clear();
   messages->queueAnswer(ui::Answer::Yes);
-  f.cmdButton_Click(L::kFactoryDefaults);
+  testui::press(f, L::kFactoryDefaults);
   ASSERT_EQ(messages->messages.size(), 2u);
   EXPECT_TRUE(
       messages->messages[1].text.startsWith(QStringLiteral("frmVantrelSecurity2:SetToFactoryDefaults Error ")));

@@ -22,6 +22,7 @@
 #include "shell/tree_window.h"
 #include "shell/window_ids.h"
 #include "sim_device.h"
+#include "common/press.h"
 
 
 namespace {
@@ -331,21 +332,21 @@ TEST_F(ConnectViewTest, TheDirectorysPopupDisconnectClosesTheOnlineChildWindow) 
   frmKivDirectory* d = frmKivDirectory::loaded();
   ASSERT_NE(d, nullptr);
   d->TreeView1->setSelectedItem(d->TreeView1->Nodes(QStringLiteral("o17")));
-  d->mnuCommDirKiv_Click(2, false);
+  testui::choose(d->mnuCommDirKiv, 2);
   ASSERT_EQ(gViews().Count(), 1);
   ASSERT_EQ(d->mConnectedKivId, 17);
   // The online view's window is one of the main window's child windows, not a window of its own.
   ShellTreeWindow* t = tree(gViews().Item(1));
   ASSERT_NE(t, nullptr);
   const std::shared_ptr<clsView> fileView = gViews().Add(QStringLiteral("/tmp/y.960"), 3, QStringLiteral("/tmp/y.960"));
-  d->mnuCommDirKiv_Click(3, false);
+  testui::choose(d->mnuCommDirKiv, 3);
   flushDeletes();
   ASSERT_EQ(gViews().Count(), 1);
   EXPECT_EQ(gViews().Item(1), fileView);
   EXPECT_EQ(d->mConnectedKivId, -99);
   // With no online view left, Disconnect finds nothing and changes nothing.
   d->mConnectedKivId = 17;
-  d->mnuCommDirKiv_Click(3, false);
+  testui::choose(d->mnuCommDirKiv, 3);
   EXPECT_EQ(d->mConnectedKivId, 17);
   EXPECT_EQ(gViews().Count(), 1);
   releaseView(fileView);
@@ -365,7 +366,7 @@ TEST_F(ConnectViewTest, TheSelectedEntryDecidesTheMainWindowsConnectCommand) {
   frmKivDirectory* d = frmKivDirectory::loaded();
   ASSERT_NE(d, nullptr);
   d->TreeView1->setSelectedItem(d->TreeView1->Nodes(QStringLiteral("o17")));
-  d->mnuCommDirKiv_Click(2, false);
+  testui::choose(d->mnuCommDirKiv, 2);
   ASSERT_EQ(d->mConnectedKivId, 17);
   ui::MenuItem& command = window->menu(QStringLiteral("mnuKiv")).item(2);
   ui::ToolbarButton& button = window->Toolbar().Buttons(12);
@@ -405,7 +406,7 @@ TEST_F(ConnectViewTest, TheSelectedEntryDecidesTheMainWindowsConnectCommand) {
   // to that entry (closing the online view) instead of disconnecting.
   d->TreeView1->setSelectedItem(d->TreeView1->Nodes(QStringLiteral("o18")));
   d->Form_Activate();
-  window->mnuKiv_Click(2);
+  testui::choose(window->menu(QStringLiteral("mnuKiv")), 2);
   flushDeletes();
   EXPECT_EQ(gViews().Count(), 0);
   EXPECT_EQ(d->mConnectedKivId, -99);

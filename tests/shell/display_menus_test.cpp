@@ -11,6 +11,7 @@
 #include "recording_openers.h"
 #include "shell/menu_support.h"
 #include "shell/window_ids.h"
+#include "common/press.h"
 
 namespace {
 
@@ -330,14 +331,14 @@ TEST_F(DisplayMenus, BelowTheDisplayListsReadLevelDisplaysAreShownButNotOpened) 
   EXPECT_TRUE(menu("mnuKivDisplay").item(1).Visible());
   EXPECT_FALSE(menu("mnuKivDisplay").item(1).Enabled());
   // Chosen anyway (a shortcut, a script): the level is checked again.
-  window->mnuM1_Click(1);
-  window->mnuKivDisplay_Click(1);
+  testui::choose(window->menu(QStringLiteral("mnuM1")), 1);
+  testui::choose(window->menu(QStringLiteral("mnuKivDisplay")), 1);
   EXPECT_TRUE(services->opened.isEmpty());
 
   app::session().setAccessLevel(4);
   window->EnableMenuItems();
   EXPECT_TRUE(menu("mnuM1").item(1).Enabled());
-  window->mnuM1_Click(1);
+  testui::choose(window->menu(QStringLiteral("mnuM1")), 1);
   EXPECT_EQ(services->opened, QStringList{QStringLiteral("2 1")});
 }
 

@@ -11,6 +11,7 @@
 #include "device/kiv_identify.h"
 #include "runtime/ansi.h"
 #include "crypto/sha256_text.h"
+#include "common/press.h"
 
 namespace shelltest {
 namespace {
@@ -75,7 +76,7 @@ TEST_P(LoginCredentials, SuppliedCredentialsAreTriedAtOnce) {
   frmSplash& s = loadSplash();
   s.Setup();
   // A failed check leaves the dialog waiting: then the user cancels.
-  whenLoginWaits([](frmSplash& w) { w.cmdButton_Click(1); });
+  whenLoginWaits([](frmSplash& w) { testui::press(w, 1); });
   QString user = QString::fromLatin1(c.userId);
   QString password = c.password;
   qint16 level = -1, group = -1;
@@ -196,7 +197,7 @@ TEST_F(Login, TheShortcutUsesTheSettingsAndFailsLikeAnyLogin) {
   s.Setup();
   whenLoginWaits([](frmSplash& w) {
     w.Label_Click(1);
-    w.cmdButton_Click(1);
+    testui::press(w, 1);
   });
   QString user, password;
   qint16 level = 0, group = 0;

@@ -17,6 +17,7 @@
 #include "dictionary/db_support.h"
 #include "shell/tree_window.h"
 #include "runtime/text.h"
+#include "common/press.h"
 
 namespace {
 
@@ -374,7 +375,7 @@ TEST_F(OpenFilesTest, TheRecentListIsReadAtStartUpAndOpensFromTheMenu) {
   ui::Menu& menu = window->menu(QStringLiteral("mnuFile"));
   EXPECT_TRUE(menu.item(11).Visible());
   EXPECT_TRUE(menu.item(13).Caption().endsWith(path.mid(path.lastIndexOf(QLatin1Char('/')))));
-  window->mnuFile_Click(13);
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 13);
   ASSERT_EQ(gViews().Count(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(gRecentFiles().value(0), path);
 }
@@ -387,7 +388,7 @@ TEST_F(OpenFilesTest, FileOpenAsksAndOpensWithAnyKind) {
     filter = f;
     return p;
   };
-  window->mnuFile_Click(2);
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
   EXPECT_EQ(title, QStringLiteral("Open"));
   EXPECT_EQ(filter, mdiVantrel::openFileFilter(QString()));
   ASSERT_EQ(gViews().Count(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
@@ -395,7 +396,7 @@ TEST_F(OpenFilesTest, FileOpenAsksAndOpensWithAnyKind) {
   // Cancelled: nothing happens.
   window->openFileDialog = [](const QString&, const QString&, const QString&) { return QString(); };
   messages->clear();
-  window->mnuFile_Click(2);
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
   EXPECT_EQ(gViews().Count(), 1);
   EXPECT_TRUE(messages->messages.empty());
 }

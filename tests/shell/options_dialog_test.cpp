@@ -7,6 +7,7 @@
 #include "dictionary/options.h"
 #include "runtime/convert.h"
 #include "shell/frm_vantrel_options.h"
+#include "common/press.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(OptionsDialogTest, OkStoresWhatIsShownAndRefusesAnIntervalOutOfRange) {
     f->TextBox().setText(QString::fromLatin1(c.typed));
     f->CheckBox(0).setValue(c.tick0 ? 1 : 0);
     f->CheckBox(1).setValue(c.tick1 ? 1 : 0);
-    f->cmdButton_Click(0);
+    testui::press(*f, 0);
     EXPECT_EQ(gDisplayTLP(), c.expectTlp);
     EXPECT_EQ(gAutoUpdateInterval(), c.expectInterval);
     if (c.accepted) {
@@ -74,7 +75,7 @@ TEST_F(OptionsDialogTest, OkStoresWhatIsShownAndRefusesAnIntervalOutOfRange) {
                 QStringList{QStringLiteral("The Auto Scan Interval must be from 0.001 to 86400 seconds.")});
       EXPECT_FALSE(f->isUnloaded());
       EXPECT_EQ(option("DisplayTLP"), QStringLiteral("before"));
-      f->cmdButton_Click(1);
+      testui::press(*f, 1);
     }
     flushDeletes();
   }
@@ -84,7 +85,7 @@ TEST_F(OptionsDialogTest, CancelStoresNothingAndReadOnlyStillWrites) {
   auto* f = new frmVantrelOptions;
   f->fillFromOptions();
   f->CheckBox(0).setValue(1);
-  f->cmdButton_Click(1);
+  testui::press(*f, 1);
   EXPECT_FALSE(gShowAllOption());
   EXPECT_EQ(option("ShowAllOption"), QString());
   flushDeletes();
@@ -97,7 +98,7 @@ TEST_F(OptionsDialogTest, CancelStoresNothingAndReadOnlyStillWrites) {
   EXPECT_FALSE(r->OptionButton(0).Enabled());
   EXPECT_FALSE(r->CheckBox(1).Enabled());
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(r->cmdButton(i).Enabled());
-  r->cmdButton_Click(0);
+  testui::press(*r, 0);
   EXPECT_EQ(option("ShowTlpToolTip"), QStringLiteral("True"));
   EXPECT_EQ(option("AutoUpdateInterval"), QStringLiteral("1000"));
   flushDeletes();
@@ -110,7 +111,7 @@ TEST_F(OptionsDialogTest, RestoringHiddenNoticesLeavesTheStationSetupAndTheOptio
   auto* f = new frmVantrelOptions;
   f->fillFromOptions();
   f->CheckBox(0).setValue(1);
-  f->cmdButton_Click(2);
+  testui::press(*f, 2);
   EXPECT_EQ(app::getSetting(QStringLiteral("DisplayInformation"), QStringLiteral("WirelessHart")), QStringLiteral("False"));
   EXPECT_EQ(app::getSetting(QStringLiteral("DisplayInformation"), QStringLiteral("RtuNetwork")), QStringLiteral("False"));
   EXPECT_EQ(app::getSetting(QStringLiteral("CalFormInfo"), QStringLiteral("ShowState")), QStringLiteral("False"));

@@ -14,6 +14,7 @@
 #include "db/recordset.h"
 #include "dictionary/db_support.h"
 #include "dictionary/options.h"
+#include "common/press.h"
 
 namespace shelltest {
 namespace {
@@ -245,7 +246,7 @@ TEST_P(FirstRunAccount, IsMadeOnlyWithAPasswordAnAccountCanHold) {
   const FirstRunCase& c = GetParam();
   app::saveSetting(QStringLiteral("Login"), QStringLiteral("DefaultOperatorPassword"), QString::fromLatin1(c.password));
   makeWindow();
-  whenLoginWaits([](frmSplash& s) { s.cmdButton_Click(1); });
+  whenLoginWaits([](frmSplash& s) { testui::press(s, 1); });
   const bool goesOn = window->MDIForm_Load(environment(QStringLiteral("/LOGIN:suk:") + QString::fromLatin1(c.password)));
   db::Connection user(path(QStringLiteral("kiv_user.mdb")), db::OpenMode::ReadOnly);
   const db::Value stored = user.scalar(QStringLiteral("SELECT Password FROM tPassword"));
@@ -284,7 +285,7 @@ TEST_F(ShellFixture, AUserDatabaseWithAccountsGetsNoFirstRunAccount) {
 
 TEST_F(ShellFixture, CancellingTheLoginEndsTheProgramWithoutMessages) {
   makeWindow();
-  whenLoginWaits([](frmSplash& s) { s.cmdButton_Click(1); });
+  whenLoginWaits([](frmSplash& s) { testui::press(s, 1); });
   EXPECT_FALSE(window->MDIForm_Load(environment(QString())));
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(ends, 1);
@@ -299,7 +300,7 @@ TEST_F(ShellFixture, WrongCommandLineCredentialsLeaveTheDialogWaiting) {
     ++waits;
     EXPECT_EQ(s.TextBox(0).Text(), QStringLiteral("SUK"));
     s.TextBox(1).setText(QStringLiteral("3846"));
-    s.cmdButton_Click(0);
+    testui::press(s, 0);
   });
   ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:9999"))));
   EXPECT_EQ(waits, 1);

@@ -13,6 +13,7 @@
 #include "sim_refusals.h"
 #include "transfer/frm_download_config.h"
 #include "transfer/save_configuration.h"
+#include "common/press.h"
 
 namespace downloadtest {
 
@@ -61,7 +62,7 @@ class DownloadTest : public savetest::SaveTest {
     if (!firmwareUpdate)
       app::singleShot(10, [ref, during] {
         if (ref && during) during(*ref);
-        if (ref && !ref->busy()) ref->cmdButton_Click(1);
+        if (ref && !ref->busy()) testui::press(*ref, 1);
       });
     return form->ShowTheForm(view, file, firmwareUpdate);
   }
@@ -69,7 +70,7 @@ class DownloadTest : public savetest::SaveTest {
   // Ticks the items, answers Yes to the output question and presses Download.
   static void tickAndDownload(frmDownloadConfiguration& f, const std::vector<int>& items) {
     for (int i : items) f.item(i)->setValue(1);
-    f.cmdButton_Click(0);
+    testui::press(f, 0);
   }
 
   // The points the device was written with whole-point writes, in order, as

@@ -8,6 +8,7 @@
 
 #include "device/program_user.h"
 #include "transfer/download_items.h"
+#include "common/press.h"
 
 using namespace downloadtest;
 
@@ -229,7 +230,7 @@ TEST(DownloadRules, PointTypeRules) {
 TEST_F(DownloadTest, SelectAllDeselectAllTheQuestionAndTheAccessLevel) {
   prepare(QStringLiteral("960-download"));
   download([&](frmDownloadConfiguration& f) {
-    f.cmdButton_Click(2);
+    testui::press(f, 2);
     int ticked = 0;
     for (ui::CheckBox* box : f.controlArray<ui::CheckBox>(QStringLiteral("CheckBox_960"))) {
       EXPECT_EQ(box->Value(), box->Enabled() ? 1 : 0) << describe(*box);
@@ -237,7 +238,7 @@ TEST_F(DownloadTest, SelectAllDeselectAllTheQuestionAndTheAccessLevel) {
     }
     EXPECT_GT(ticked, 10);
     EXPECT_TRUE(f.control(QStringLiteral("cmdButton"), 0).Enabled());
-    f.cmdButton_Click(3);
+    testui::press(f, 3);
     for (ui::CheckBox* box : f.controlArray<ui::CheckBox>(QStringLiteral("CheckBox_960")))
       EXPECT_EQ(box->Value(), 0) << describe(*box);
     EXPECT_FALSE(f.control(QStringLiteral("cmdButton"), 0).Enabled());
@@ -249,7 +250,7 @@ TEST_F(DownloadTest, SelectAllDeselectAllTheQuestionAndTheAccessLevel) {
 
     app::session().setAccessLevel(0);
     messages->clear();
-    f.cmdButton_Click(0);
+    testui::press(f, 0);
     EXPECT_EQ(messages->texts(),
               QStringList{QStringLiteral("The User ID access level is not sufficient to download the configuration.")});
   });

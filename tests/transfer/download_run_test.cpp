@@ -10,6 +10,7 @@
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/feature_support.h"
 #include "link/device_text.h"
+#include "common/press.h"
 
 #include <QRegularExpression>
 
@@ -125,7 +126,7 @@ TEST_F(DownloadTest, CancelStopsAtTheNextCheckpointAndTheEventIsStillLogged) {
     sim->setFaultChooser(kivsim::watching([&](std::uint8_t opcode, const QByteArray& data) {
       if (opcode == 166 && data.size() > 3 && static_cast<std::uint8_t>(data[0]) == c.pointType && data[1] == 0 &&
           data[3] == 0 && shown)
-        shown->cmdButton_Click(1);
+        testui::press(*shown, 1);
     }));
     QString last;
     const qint16 result = download([&](frmDownloadConfiguration& f) {

@@ -23,6 +23,7 @@
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
 #include "common/report_fit.h"
+#include "common/press.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ class PrintConfig : public savetest::SaveTest {
     };
     app::singleShot(10, [ref, during] {
       if (ref && during) during(*ref);
-      if (ref && ref->isLoaded()) ref->cmdButton_Click(1);
+      if (ref && ref->isLoaded()) testui::press(*ref, 1);
     });
     form->ShowTheForm(on ? on : view);
   }
@@ -105,14 +106,14 @@ TEST_F(PrintConfig, OpensWithEverythingCheckedAndKeepsThePointTypeByItsPoints) {
     // A type without points or without parameters is not printed.
     std::vector<configprint::PrintSelection> s = f.selection();
     EXPECT_EQ(int(s.size()), t.Nodes.Count() - 1);
-    f.cmdButton_Click(12);  // S&elect All: the points of the selected type
-    f.cmdButton_Click(23);  // Deselec&t All: its parameters
+    testui::press(f, 12);  // S&elect All: the points of the selected type
+    testui::press(f, 23);  // Deselec&t All: its parameters
     EXPECT_EQ(checkedCount(params(f, 1)), 0);
     EXPECT_EQ(int(f.selection().size()), t.Nodes.Count() - 1);
-    f.cmdButton_Click(21);
+    testui::press(f, 21);
     EXPECT_TRUE(f.selection().empty());
-    f.cmdButton_Click(11);
-    f.cmdButton_Click(13);
+    testui::press(f, 11);
+    testui::press(f, 13);
     EXPECT_EQ(int(f.selection().size()), t.Nodes.Count());
   });
   EXPECT_TRUE(looked);
@@ -125,10 +126,10 @@ TEST_F(PrintConfig, AnOnlinePrintReadsThePointTypesIntoAPrivateFileAndRemovesIt)
   qint16 firstType = 0;
   print([&](frmPrintConfiguration& f) {
     // Only the first point type, its first point.
-    f.cmdButton_Click(21);
+    testui::press(f, 21);
     tick(points(f, 1), 1, true);
     firstType = f.selection().at(0).PointType;
-    f.cmdButton_Click(0);
+    testui::press(f, 0);
   });
   ASSERT_EQ(shown.count, 1) << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(shown.caption.startsWith(QStringLiteral("Print Preview - Configuration: A"))) << shown.caption.toStdString();
@@ -150,11 +151,11 @@ TEST_F(PrintConfig, ACertifiedPrintCoversEveryPointAndEveryParameterOfEveryListe
       pointCounts.push_back(points(f, j).Nodes.Count());
       parameterCounts.push_back(params(f, j).Nodes.Count());
     }
-    f.cmdButton_Click(21);
-    f.cmdButton_Click(23);
+    testui::press(f, 21);
+    testui::press(f, 23);
     // The second type keeps one parameter ticked, the others none.
     click(types(f), 2);
-    f.cmdButton_Click(23);
+    testui::press(f, 23);
     tick(params(f, 2), 1, true);
     click(types(f), 1);
     // What the print covers, as the report is shown.
@@ -163,7 +164,7 @@ TEST_F(PrintConfig, ACertifiedPrintCoversEveryPointAndEveryParameterOfEveryListe
       printed = f.selection();
       show(std::move(pages), caption);
     };
-    f.cmdButton_Click(2);
+    testui::press(f, 2);
   });
   ASSERT_EQ(shown.count, 1) << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(shown.caption.startsWith(QStringLiteral("Print Preview - Certfied Configuration: A")));
@@ -192,7 +193,7 @@ TEST_F(PrintConfig, BothPrintoutsPaintEveryTextWhole) {
   fillAndIdentify();
   for (const int button : {0, 2}) {
     shown = {};
-    print([&](frmPrintConfiguration& f) { f.cmdButton_Click(button); });
+    print([&](frmPrintConfiguration& f) { testui::press(f, button); });
     ASSERT_EQ(shown.count, 1) << messages->texts().join(QLatin1Char('|')).toStdString();
     ASSERT_GT(shown.pages.pageCount(), 1);
     EXPECT_EQ(testreport::textsNotWhole(shown.pages).join(QLatin1Char('\n')), QString()) << (button ? "certified" : "plain");
@@ -225,7 +226,7 @@ TEST_F(PrintConfig, WhileTheDeviceIsReadTheStatusGrowsByADotEverySevenSeconds) {
       atReport = status();
       show(std::move(pages), caption);
     };
-    f.cmdButton_Click(0);
+    testui::press(f, 0);
   });
   const QString reading = QStringLiteral("Reading configuration from device ...");
   EXPECT_EQ(seen, QStringList({reading, reading + QLatin1Char('.'), reading + QStringLiteral("..")}));
@@ -245,9 +246,9 @@ TEST_F(PrintConfig, WhileAPrintRunsFurtherClicksAndTheCloseBoxAreRefused) {
     ++requests;
     if (requests == 5) {
       whileReading = ui::screenMousePointer();
-      form->cmdButton_Click(0);
-      form->cmdButton_Click(2);
-      form->cmdButton_Click(21);
+      testui::press(*form, 0);
+      testui::press(*form, 2);
+      testui::press(*form, 21);
       // The close box, as the window system sends it.
       QCloseEvent close;
       QApplication::sendEvent(form->windowHandle(), &close);
@@ -264,7 +265,7 @@ TEST_F(PrintConfig, WhileAPrintRunsFurtherClicksAndTheCloseBoxAreRefused) {
       checkedAtReport = checkedCount(types(*form));
       show(std::move(pages), caption);
     };
-    f.cmdButton_Click(0);
+    testui::press(f, 0);
   });
   EXPECT_GE(requests, 6);
   EXPECT_FALSE(closed);
@@ -284,12 +285,12 @@ TEST_F(PrintConfig, AnOnlinePrintCancelledMidwayShowsNothingAndLeavesNoFile) {
   ui::FormRef<frmPrintConfiguration> form;
   int seen = 0;
   sim->setFaultChooser(kivsim::watching([&](std::uint8_t, const QByteArray&) {
-    if (form && ++seen == 6) form->cmdButton_Click(1);
+    if (form && ++seen == 6) testui::press(*form, 1);
   }));
   print([&](frmPrintConfiguration& f) {
     form = &f;
     seen = 0;
-    f.cmdButton_Click(0);
+    testui::press(f, 0);
   });
   EXPECT_GE(seen, 6);
   EXPECT_EQ(shown.count, 0);
@@ -557,18 +558,18 @@ TEST_F(PrintConfig, AFilePrintsFromItsOwnRowsOnPagesEachWithItsHeader) {
   print(
       [&](frmPrintConfiguration& f) {
         // Only the discrete inputs.
-        f.cmdButton_Click(21);
+        testui::press(f, 21);
         for (int j = 1; j <= types(f).Nodes.Count(); ++j)
           if (types(f).Nodes(j).Key() == QLatin1String("T101")) {
             click(types(f), j);
-            f.cmdButton_Click(12);
+            testui::press(f, 12);
           }
         auto show = f.showReport;
         f.showReport = [&f, &statusShown, show](report::Document pages, const QString& caption) {
           statusShown = f.control<ui::Label>(QStringLiteral("lblStatus")).Visible();
           show(std::move(pages), caption);
         };
-        f.cmdButton_Click(0);
+        testui::press(f, 0);
       },
       file.view);
   ASSERT_EQ(shown.count, 1) << messages->texts().join(QLatin1Char('|')).toStdString();

@@ -16,6 +16,7 @@
 #include "transfer/transfer_services.h"
 #include "ui/form_registry.h"
 #include "runtime/line_break.h"
+#include "common/press.h"
 
 using namespace savetest;
 
@@ -110,7 +111,7 @@ TEST_F(SaveOutcomes, RunsThatDoNotCompleteLeaveNoFileAndKeepAnExistingOne) {
        [](SaveOutcomes&, frmSaveConfig& f) {
          ui::FormRef<frmSaveConfig> ref(&f);
          app::singleShot(1700, [ref] {
-           if (ref) ref->cmdButton_Click(1);
+           if (ref) testui::press(*ref, 1);
          });
        },
        kSaveCancelled, QString(), true},
@@ -178,14 +179,14 @@ TEST_F(SaveOutcomes, TheCancelledRunSaysSoOnTheStatusLine) {
       [&](frmSaveConfig& f) {
         ref = &f;
         app::singleShot(1700, [&] {
-          if (ref) ref->cmdButton_Click(1);
+          if (ref) testui::press(*ref, 1);
         });
         // The interactive window stays after the run: read it, then close it.
         app::singleShot(60000, [&] {
           if (!ref) return;
           seen = lastStatusOf(*ref);
           colour = ref->statusColour();
-          ref->cmdButton_Click(1);
+          testui::press(*ref, 1);
         });
       },
       false);
@@ -243,7 +244,7 @@ TEST_F(SaveOutcomes, RefusedTargetsFailBeforeAnyRun) {
       app::singleShot(5000, [&] {
         if (!ref) return;
         seen = lastStatusOf(*ref);
-        ref->cmdButton_Click(1);
+        testui::press(*ref, 1);
       });
     });
     EXPECT_EQ(result, kSaveCancelled) << "closed with the Close button";
@@ -271,7 +272,7 @@ TEST_F(SaveOutcomes, AFailureWaitsForAPersonOnlyWhenOneCanAnswer) {
     ref = &f;
     app::singleShot(3000, [&] {
       stillOpen = ref && ref->isVisible();
-      if (ref) ref->cmdButton_Click(1);
+      if (ref) testui::press(*ref, 1);
     });
   });
   EXPECT_TRUE(stillOpen) << "the window waits for the person";
@@ -289,7 +290,7 @@ TEST_F(SaveOutcomes, AFailureWaitsForAPersonOnlyWhenOneCanAnswer) {
     app::singleShot(3000, [waited, late] {
       if (!late || !late->isVisible()) return;
       *waited = true;
-      late->cmdButton_Click(1);
+      testui::press(*late, 1);
     });
   });
   const std::string said = ::testing::internal::GetCapturedStderr();
@@ -312,7 +313,7 @@ TEST_F(SaveOutcomes, AFileOpenInAViewIsNeverTheTarget) {
   const qint16 result = save([&](frmSaveConfig& f) {
     ref = &f;
     app::singleShot(5000, [&] {
-      if (ref) ref->cmdButton_Click(1);
+      if (ref) testui::press(*ref, 1);
     });
   });
   EXPECT_EQ(result, kSaveCancelled);
@@ -329,10 +330,10 @@ TEST_F(SaveOutcomes, StartPressedAgainSavesAFreshFileAndTheWindowStaysUntilClose
     if (!ref) return;
     if (ref->busy()) return app::singleShot(1000, again);
     if (++runs == 1) {
-      ref->cmdButton_Click(0);
+      testui::press(*ref, 0);
       app::singleShot(1000, again);
     } else {
-      ref->cmdButton_Click(1);
+      testui::press(*ref, 1);
     }
   };
   const qint16 result = save(
@@ -443,7 +444,7 @@ TEST_F(SaveOutcomes, TheCallersGetTheOutcome) {
       EXPECT_EQ(bar.Value(), bar.Max());
       EXPECT_GT(bar.Max(), 20) << "one step per point and per FST";
       EXPECT_EQ(f->control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).Caption(), QStringLiteral("&Close"));
-      f->cmdButton_Click(1);
+      testui::press(*f, 1);
       return;
     }
     app::singleShot(500, closeWhenDone);

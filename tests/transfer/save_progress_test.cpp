@@ -14,6 +14,7 @@
 #include "shell/mdi_vantrel.h"
 #include "common/scripted_services.h"
 #include "transfer/frm_save_config.h"
+#include "common/press.h"
 
 using namespace savetest;
 
@@ -131,7 +132,7 @@ TEST_F(SaveProgress, AFailedRunKeepsTheWindowsWidthAndGivesItsButtonsBack) {
     startEnabled = ref->control(QStringLiteral("cmdButton"), 0).Enabled();
     secondButton = ref->control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).Caption();
     widthAfter = ref->window()->width();
-    ref->cmdButton_Click(1);
+    testui::press(*ref, 1);
   };
   app::singleShot(50, closeWhenOver);
   // File > Save's window: it stays after the run until the person closes it.

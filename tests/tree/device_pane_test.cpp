@@ -300,7 +300,7 @@ TEST_F(ModulePanel, WritesAChangedInactivityTimeRoundedAndRefusesWhatIsNoTime) {
     sim->clearRequests();
     messages->clear();
     panel->TextBox43()->setText(QString::fromLatin1(c.typed));
-    tree->cmdButton_Click(2);
+    pressPanelButton(*tree, 2);
     EXPECT_EQ(inactivity(), c.written);
     EXPECT_EQ(!requestsOf(181).isEmpty(), c.writes);
     EXPECT_EQ(messages->texts().isEmpty(), c.saves) << messages->texts().join(QLatin1Char('|')).toStdString();
@@ -314,7 +314,7 @@ TEST_F(ModulePanel, TheInactivityTimeIsReadWithTheUsersLocale) {
   } restore;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   panel->TextBox43()->setText(QStringLiteral("17,5"));
-  tree->cmdButton_Click(2);
+  pressPanelButton(*tree, 2);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(inactivity(), 18u);
 }
@@ -322,14 +322,14 @@ TEST_F(ModulePanel, TheInactivityTimeIsReadWithTheUsersLocale) {
 TEST_F(ModulePanel, AFailedWriteStopsTheSaveWithItsMessage) {
   panel->TextBox43()->setText(QStringLiteral("19"));
   device->setConfigurationLocked(true);
-  tree->cmdButton_Click(2);
+  pressPanelButton(*tree, 2);
   device->setConfigurationLocked(false);
   EXPECT_EQ(inactivity(), 15u);
   EXPECT_FALSE(messages->texts().isEmpty());
   // The panel shows the device's value again; typed anew, the next Apply writes it.
   messages->clear();
   panel->TextBox43()->setText(QStringLiteral("19"));
-  tree->cmdButton_Click(2);
+  pressPanelButton(*tree, 2);
   EXPECT_EQ(inactivity(), 19u);
 }
 
@@ -343,7 +343,7 @@ TEST_F(ModulePanel, AReadOnlyPanelWritesNothing) {
   panel->setReadOnly(true);
   panel->TextBox43()->setText(QStringLiteral("19"));
   EXPECT_FALSE(tree->PreSaveFormData());
-  tree->cmdButton_Click(2);
+  pressPanelButton(*tree, 2);
   EXPECT_TRUE(requestsOf(181).isEmpty());
   EXPECT_FALSE(panel->applyButton()->isEnabled());
 }
@@ -515,7 +515,7 @@ TEST_F(TreeTest, AFailedRefreshStepIsReportedOnceAnOpeningAndTheRefreshGoesOn) {
   EXPECT_FALSE(tree->mDataChanged);
   // The Update of every scan tick says nothing more; a new opening says it again.
   messages->clear();
-  tree->cmdButton_Click(3);
+  pressPanelButton(*tree, 3);
   EXPECT_EQ(reports(), 0);
   tree->ShowTheForm(kHartSlot, 1, -1);
   EXPECT_EQ(reports(), 1);

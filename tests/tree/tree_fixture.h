@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -36,7 +37,9 @@
 #include "shell/screen_forms.h"
 #include "shell/shell_services.h"
 #include "shell/window_ids.h"
+#include "tree/device_picture_pane.h"
 #include "tree/frm_config_tree.h"
+#include "tree/module_panel.h"
 #include "tree/tree_services.h"
 #include "ui/interaction.h"
 #include "ui/status_bar.h"
@@ -48,6 +51,17 @@ namespace treetest {
 
 using testsim::kDevice;
 using testsim::kDeviceGroup;
+
+// Presses button `index` of the tree window's module panel as a person does:
+// a disabled button takes no press, one the person cannot see fails the case.
+inline void pressPanelButton(frmConfigTree& tree, int index) {
+  DevicePicturePane* pane = tree.modulePane();
+  ASSERT_TRUE(pane) << "no module panel";
+  QPushButton* b = pane->modulePanel()->cmdButton(index);
+  ASSERT_TRUE(b) << "no button " << index;
+  ASSERT_TRUE(b->isVisibleTo(pane)) << "button " << index << " is not shown, nobody can press it";
+  b->click();
+}
 
 // What activation asks of the windows above the tree, as text: the user
 // display window as its feature would register it, in a registry of the

@@ -71,9 +71,18 @@ QColor qtColor(quint32 color) {
                 static_cast<int>((color >> 16) & 0xFF));
 }
 
-void TextBox::setBackColor(quint32 color) {
-  backColor_ = color;
-  QPalette palette = widget()->palette();
+namespace {
+
+// The box's palette for its back and text colours. A locked box looks
+// locked: on the window colour it shows the buttons' face, as every box that
+// only shows its text does, and so does a disabled box (a read-only form's);
+// a colour of its own (an alarm's red) it keeps in every state.
+void paintBox(TextBox& box) {
+  const quint32 backColor = box.BackColor();
+  const quint32 foreColor = box.ForeColor();
+  const quint32 color = box.Locked() && backColor == kColorWindow ? kColorButtonFace : backColor;
+  QWidget* widget = box.widget();
+  QPalette palette = widget->palette();
   const QColor back = qtColor(color);
   const QPalette standard = QApplication::palette();
   // A system colour keeps the style's text colours. On a colour of its own
@@ -82,19 +91,26 @@ void TextBox::setBackColor(quint32 color) {
   // readably as an open one.
   const bool own = (color & 0x80000000u) == 0;
   const double luminance = 0.2126 * back.redF() + 0.7152 * back.greenF() + 0.0722 * back.blueF();
-  const bool ownText = foreColor_ != kColorWindowText;
-  const QColor text = ownText ? qtColor(foreColor_) : luminance >= 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+  const bool ownText = foreColor != kColorWindowText;
+  const QColor text = ownText ? qtColor(foreColor) : luminance >= 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+  const QColor lockedBack = qtColor(kColorButtonFace);
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    palette.setColor(group, QPalette::Base, own ? back : standard.color(group, QPalette::Base));
+    palette.setColor(group, QPalette::Base, own || group != QPalette::Disabled ? back : lockedBack);
     palette.setColor(group, QPalette::Text, own || ownText ? text : standard.color(group, QPalette::Text));
   }
-  if (!own) palette.setColor(QPalette::Base, back);
-  widget()->setPalette(palette);
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+void TextBox::setBackColor(quint32 color) {
+  backColor_ = color;
+  paintBox(*this);
 }
 
 void TextBox::setForeColor(quint32 color) {
   foreColor_ = color;
-  setBackColor(backColor_);
+  paintBox(*this);
 }
 
 QString TextBox::Text() const { return line_ ? line_->text() : withCrLf(plain_->toPlainText()); }
@@ -191,6 +207,7 @@ void TextBox::setLocked(bool locked) {
     line_->setReadOnly(locked);
   else
     plain_->setReadOnly(locked);
+  paintBox(*this);
   fitLockedText();
 }
 

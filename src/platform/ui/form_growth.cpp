@@ -1,0 +1,112 @@
+// The controls of a form that follow the window's size, and the areas on
+// their way up to the form.
+#include "ui/form_growth.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLayout>
+#include <QScrollArea>
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+#include "ui/control.h"
+#include "ui/form.h"
+
+namespace ui {
+namespace {
+
+// The layouts from `layout` down to the one whose item is `target` (a widget
+// or a layout), outermost first; false when `target` is not under `layout`.
+bool pathTo(QLayout* layout, const QObject* target, std::vector<QLayout*>& path) {
+  if (!layout) return false;
+  path.push_back(layout);
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == target || item->layout() == target) return true;
+    if (pathTo(item->layout(), target, path)) return true;
+  }
+  path.pop_back();
+  return false;
+}
+
+// The position in `layout` of the item that is `target`, -1 when none is.
+int itemIndex(QLayout* layout, const QObject* target) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == target || item->layout() == target) return i;
+  }
+  return -1;
+}
+
+// A row of controls side by side: the item takes the extra width, the
+// stretches that kept the row's controls together (or right-aligned) none.
+void growInRow(QBoxLayout& row, int at) {
+  for (int i = 0; i < row.count(); ++i)
+    if (row.itemAt(i)->spacerItem()) row.setStretch(i, 0);
+  row.setStretch(at, 1);
+}
+
+// An area of rows: the item's row takes the extra height (the filler below
+// the rows, of no stretch, then takes none) and its last column the extra
+// width; an empty column that took the width so that fields keep their own
+// takes none.
+void growInRows(QGridLayout& grid, int at) {
+  int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+  grid.getItemPosition(at, &row, &col, &rowSpan, &colSpan);
+  grid.setRowStretch(row, 1);
+  const int last = col + std::max(colSpan, 1) - 1;
+  std::vector<bool> used(static_cast<std::size_t>(grid.columnCount()), false);
+  for (int i = 0; i < grid.count(); ++i) {
+    int r = 0, c = 0, rs = 0, cs = 0;
+    grid.getItemPosition(i, &r, &c, &rs, &cs);
+    if (grid.itemAt(i)->spacerItem()) continue;
+    for (int k = c; k < c + std::max(cs, 1) && k < grid.columnCount(); ++k) used[static_cast<std::size_t>(k)] = true;
+  }
+  for (int k = last + 1; k < grid.columnCount(); ++k)
+    if (!used[static_cast<std::size_t>(k)]) grid.setColumnStretch(k, 0);
+  grid.setColumnStretch(last, 1);
+}
+
+}  // namespace
+
+void growWithWindow(Form& form, Control& control) {
+  QWidget* w = control.widget();
+  while (w && w != &form) {
+    QWidget* holder = w->parentWidget();
+    if (!holder) return;
+    std::vector<QLayout*> path;
+    if (pathTo(holder->layout(), w, path)) {
+      for (std::size_t k = 0; k < path.size(); ++k) {
+        QLayout* layout = path[k];
+        const QObject* inner = k + 1 < path.size() ? static_cast<const QObject*>(path[k + 1]) : w;
+        const int at = itemIndex(layout, inner);
+        if (at < 0) continue;
+        if (auto* row = qobject_cast<QBoxLayout*>(layout))
+          growInRow(*row, at);
+        else if (auto* grid = qobject_cast<QGridLayout*>(layout))
+          growInRows(*grid, at);
+      }
+    }
+    w = holder;
+  }
+}
+
+void scrollWhenShort(Form& form, Control& area) {
+  QWidget* w = area.widget();
+  QWidget* holder = w->parentWidget();
+  std::vector<QLayout*> path;
+  if (!holder || w == &form || !pathTo(holder->layout(), w, path)) return;
+  auto* scroll = new QScrollArea(holder);
+  scroll->setObjectName(w->objectName() + QStringLiteral("Scroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  // The area fills the room when it is larger than the content needs.
+  scroll->setWidgetResizable(true);
+  delete path.back()->replaceWidget(w, scroll);
+  scroll->setWidget(w);
+  // The viewport shows the window's own face around the area's rows.
+  scroll->viewport()->setAutoFillBackground(false);
+  w->setAutoFillBackground(false);
+}
+
+}  // namespace ui

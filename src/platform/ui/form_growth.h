@@ -1,0 +1,26 @@
+// A form whose tree, grid or list follows the window: the control and the
+// areas that hold it take the room the window has beyond what their content
+// needs, while the areas beside them keep their own size.
+#pragma once
+
+namespace ui {
+
+class Control;
+class Form;
+
+// The control and every area that holds it, up to the form, take the extra
+// width and height of the window: in each layout on the way the item that
+// holds the control takes the extra room of its row and column, the empty
+// columns and stretches beside it none, so the rows after it (a button row)
+// move to the bottom of the window. A width or height the control holds
+// fixed stays fixed. Several controls of a form may grow; they share the
+// room where they stand side by side.
+void growWithWindow(Form& form, Control& control);
+
+// The area (a frame) scrolls inside the room its place in the window gives
+// it when that room is smaller than its content needs, instead of holding
+// the whole window to its size: in a small window the rows after it (a
+// button row) stay in sight. It takes the window's extra room as before.
+void scrollWhenShort(Form& form, Control& area);
+
+}  // namespace ui
