@@ -3,6 +3,8 @@
 
 #include "sim_bytes.h"
 
+#include <algorithm>
+
 namespace kivsim {
 
 QByteArray inputsDisplayImage() {
@@ -55,6 +57,35 @@ std::vector<std::pair<QString, Persona>> administratorPersonas() {
   return out;
 }
 
+// A device running a user program in slot 0 ("Pump Control" 1.00, running)
+// that defines `pointType` ("Pump Data", one point) and owns display 1, a
+// whole display image: the display whose copy the user-program database keeps.
+Persona withProgramDisplay(Persona p, int pointType, const QByteArray& image) {
+  p.numPoints[94] = std::max(p.numPoints[94], 1);
+  p.values.push_back({94, 1, 0, QByteArrayLiteral("Pump Control")});
+  p.values.push_back({94, 1, 1, QByteArrayLiteral("1.00")});
+  p.values.push_back({94, 1, 2, QByteArrayLiteral("01/05/2026")});
+  p.values.push_back({94, 1, 6, numberBytes(1, 1)});
+  p.userPointTypes[pointType] = {0, "Pump Data", "PUMP",
+                                 {{10, 0, "Point tag", "TAG"}, {7, 0, "Pump speed", "SPEED"}}};
+  p.numPoints[pointType] = 1;
+  p.values.push_back({pointType, 1, 0, QByteArrayLiteral("Pump 1")});
+  p.values.push_back({pointType, 1, 1, floatBytes(1450.0F)});
+  p.displays[0] = {0, QStringLiteral("Inputs"), QString(), image};
+  return p;
+}
+
+std::vector<std::pair<QString, Persona>> programDisplayPersonas() {
+  return {
+      {QStringLiteral("960-program-displays"),
+       withProgramDisplay(*namedPersona(QStringLiteral("960")), 200, inputsDisplayImage())},
+      {QStringLiteral("pv4400-program-displays"),
+       withProgramDisplay(*namedPersona(QStringLiteral("960-as-pv4400")), 200, inputsDisplayImage())},
+      {QStringLiteral("960l-program-displays"),
+       withProgramDisplay(*namedPersona(QStringLiteral("960l")), 200, inputsDisplayImage())},
+  };
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, Persona>> userDisplayPersonas() {
@@ -83,6 +114,7 @@ std::vector<std::pair<QString, Persona>> userDisplayPersonas() {
   stepping.displays[1].image = live;
   out.emplace_back(QStringLiteral("960-stepping-displays"), stepping);
   for (auto& admin : administratorPersonas()) out.push_back(std::move(admin));
+  for (auto& program : programDisplayPersonas()) out.push_back(std::move(program));
   return out;
 }
 

@@ -5,7 +5,8 @@
 // "960-stepping-displays" is the same device whose analog inputs' live
 // values move on every parameter read. The "admin-" personas (types 6, 11, 15, 8 on 2.12 and 10) hold displays of the
 // user's own, a user program's display and empty slots, and report their
-// display flash.
+// display flash. The "-program-displays" personas (types 6, 11 and 15)
+// run a user program in slot 0 that owns display 1, a whole image.
 #pragma once
 
 #include <QByteArray>

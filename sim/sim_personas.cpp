@@ -1483,7 +1483,7 @@ std::optional<Persona> namedPersona(const QString& name) {
   for (auto& [n, persona] : modbusPersonas960())
     if (n == name) return persona;
   if (name == QLatin1String("960-user-displays") || name == QLatin1String("960-stepping-displays") ||
-      name.startsWith(QLatin1String("admin-")))
+      name.startsWith(QLatin1String("admin-")) || name.endsWith(QLatin1String("-program-displays")))
     for (auto& [n, persona] : userDisplayPersonas())
       if (n == name) return persona;
   for (auto& [n, persona] : outputsModbusPersonas())

@@ -324,3 +324,75 @@ TEST_F(ProgramDisplayRun, AReconnectShowsTheDatabaseCopyAndReadsADamagedOneAgain
 }
 
 }  // namespace
+
+namespace {
+
+// Each family whose user programs own displays, identified from its persona:
+// display 1 belongs to the program in slot 0, so the display read from the
+// device is kept in the user-program database for that program, and after a
+// reconnect the display opens from that copy without a display read.
+class ProgramDisplayFamilies : public shelltest::ShellFixture,
+                               public testsim::SimSession,
+                               public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(p);
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    startOnlineAt(port);
+    app::session().setScreenAccess(0, kDeviceDisplayFunction, 0);
+    app::session().setScreenAccess(1, kDeviceDisplayFunction, 0);
+  }
+  void TearDown() override {
+    if (frmDisplay960* f = displaytest::shownDisplayWindow()) f->Unload();
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    shelltest::flushDeletes();
+    ShellFixture::TearDown();
+    endSession();
+  }
+  int displayReads() {
+    int reads = 0;
+    for (const QByteArray& r : requestsOf(kUserDataOpcode))
+      if (static_cast<std::uint8_t>(r[frame::kHeaderSize]) == kDisplayReadKind) ++reads;
+    return reads;
+  }
+};
+
+TEST_P(ProgramDisplayFamilies, TheProgramsDisplayIsKeptInTheUserProgramDatabase) {
+  const std::shared_ptr<clsView> view = gViews().ActiveView();
+  ASSERT_TRUE(view);
+  auto* kiv = dynamic_cast<clsKiv*>(view->Config());
+  ASSERT_TRUE(kiv);
+  sim->clearRequests();
+  ASSERT_TRUE(programRegistry().openUserDisplay(2, view, 1, 1)) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = displaytest::shownDisplayWindow();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << f->windowTitle().toStdString();
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+  EXPECT_GT(displayReads(), 0);
+  ASSERT_TRUE(f->Unload());
+  shelltest::flushDeletes();
+  QByteArray copy;
+  ASSERT_TRUE(UserProgramDbSupport::UserProgramDbDisplayGet(*view, 1, copy)) << "the program's display was kept";
+  EXPECT_EQ(copy, *userData->displayHead(0));
+
+  ASSERT_TRUE(kiv->Reconnect(*view));
+  sim->clearRequests();
+  messages->clear();
+  ASSERT_TRUE(programRegistry().openUserDisplay(2, view, 1, 1)) << messages->texts().join('|').toStdString();
+  ASSERT_NE(displaytest::shownDisplayWindow(), nullptr);
+  EXPECT_EQ(displayReads(), 0) << "shown from the database copy";
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ProgramDisplayFamilies,
+                         ::testing::Values("960-program-displays", "pv4400-program-displays", "960l-program-displays"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           QString name = QString::fromLatin1(info.param);
+                           name.remove(QLatin1Char('-'));
+                           return name.toStdString();
+                         });
+
+}  // namespace
