@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include "sim_comm_ports.h"
 #include "sim_inputs960.h"
@@ -888,6 +889,24 @@ void setPointPadded(PointStore& store, int pointType, int point, int parameter, 
   store.setValue(pointType, point, parameter, bytes.left(def->length).leftJustified(def->length, '\0'));
 }
 
+// A flagship user point type's parameters in the device's points, sized by
+// the definition's data type codes (0 BIN, 1 INT8, 2 INT16, 3 INT32, 4 UINT8,
+// 5 UINT16, 6 UINT32, 7 FL, 8 TLP, 9 to 15 texts of 3, 7, 10, 12, 20, 30 and
+// 40 characters, 16 DOUBLE, 17 TIME).
+void defineUserPointType960(PointStore& store, int pointType, const Persona::UserPointType& type) {
+  static const std::pair<const char*, int> kTypes[] = {
+      {"BIN", 1}, {"INT8", 1}, {"INT16", 2}, {"INT32", 4}, {"UINT8", 1}, {"UINT16", 2},
+      {"UINT32", 4}, {"FL", 4}, {"TLP", 3}, {"AC", 3}, {"AC", 7}, {"AC", 10},
+      {"AC", 12}, {"AC", 20}, {"AC", 30}, {"AC", 40}, {"DOUBLE", 8}, {"TIME", 4}};
+  std::vector<ParameterDef> parameters;
+  for (std::size_t i = 0; i < type.parameters.size(); ++i) {
+    const std::uint8_t code = type.parameters[i].dataType;
+    const std::pair<const char*, int> kind = code < std::size(kTypes) ? kTypes[code] : kTypes[4];
+    parameters.push_back({static_cast<int>(i), QString::fromLatin1(kind.first), kind.second});
+  }
+  store.definePointType(pointType, parameters);
+}
+
 // A 237's user point type as its device defines it: its template point
 // (point type 21, one point per user point type from 22) with the type's
 // name and parameter count, the template's parameters (opcode 123, their
@@ -1638,6 +1657,12 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   // A 237's user point types are defined before the persona's values fill them.
   if (persona.dictionaryType == 10)
     for (const auto& [pointType, type] : persona.userPointTypes) defineUserPointType237(store, userData, pointType, type);
+  // So are a flagship's: a type its user program adds, which the dictionary
+  // does not know, has the parameters its definition gives; one the
+  // dictionary holds keeps the dictionary's.
+  if (flagship(reported))
+    for (const auto& [pointType, type] : persona.userPointTypes)
+      if (!store.hasPointType(pointType)) defineUserPointType960(store, pointType, type);
   for (const Persona::Value& v : persona.values) setPointPadded(store, v.pointType, v.point - 1, v.parameter, v.bytes);
   for (const auto& [slot, display] : persona.displays) {
     userData.setDisplayKind(slot, display.type);

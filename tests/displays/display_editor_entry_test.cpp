@@ -18,6 +18,7 @@
 #include "displays/display_property_grid.h"
 #include "displays/user_display_canvas.h"
 #include "ui/grid.h"
+#include "ui/percent_scroll_area.h"
 #include "ui/twip_canvas.h"
 
 namespace {
@@ -156,6 +157,35 @@ TEST_F(DisplayEditorEntry, ANewObjectIsDroppedIntoTheContainerUnderTheMouse) {
     }
     closeWithoutSaving(f);
   }
+}
+
+// The canvas fills the editor's window however small the display: a caption
+// let go near the far corner of the room between the scroll bars, well past
+// the display's own extent, lands where it was let go.
+TEST_F(DisplayEditorEntry, ADropAnywhereInTheWindowLandsOnTheCanvasWhereItWasLetGo) {
+  frmDisplay960* f = open();
+  ASSERT_NE(f, nullptr);
+  f->EnterEditMode();
+  QApplication::processEvents();
+  auto* area = f->findChild<ui::PercentScrollArea*>(QStringLiteral("pbCanvasArea"));
+  ASSERT_NE(area, nullptr);
+  QWidget* room = area->viewport();
+  const QSize size = DisplayEditorMouse::newObjectSize(QStringLiteral("Label"));
+  // Whole pixels on the 30-twip grid (two pixels), clear of the far edges by the caption's size.
+  const int x = (ui::pixelsToTwips(room->width()) - size.width() - 300) / 30 * 30;
+  const int y = (ui::pixelsToTwips(room->height()) - size.height() - 150) / 30 * 30;
+  ASSERT_GT(x, 9600 + 240) << "the window is wider than the display";
+  ASSERT_GT(y, 7200 + 240) << "the window is taller than the display";
+  EXPECT_EQ(f->canvas().canvas()->size(), room->size()) << "the canvas is the whole room";
+  const int before = f->document().mObjectCount;
+  drop(*f, QStringLiteral("Label"), room, x, y);
+  ASSERT_EQ(f->document().mObjectCount, before + 1);
+  const DisplayObjectRecord* o = f->document().objectOfKey(QStringLiteral("Label|1"));
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->ContainerKey, QStringLiteral("pbCanvas|0"));
+  EXPECT_EQ(o->Left, x);
+  EXPECT_EQ(o->Top, y);
+  closeWithoutSaving(f);
 }
 
 TEST_F(DisplayEditorEntry, ANewObjectKeepsItsPlaceInTheSavedFile) {

@@ -12,6 +12,7 @@
 
 #include "app/program_options.h"
 
+#include "app/clock.h"
 #include "app/program_session.h"
 #include "common/page_sheet.h"
 #include "common/program_window_fixture.h"
@@ -157,7 +158,7 @@ TEST_F(DeviceDisplayRun, TwoDevicesKeepTheirOwnDisplayOfTheSameNumber) {
   const std::shared_ptr<clsView> first = gViews().ActiveView();
   ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
   ASSERT_NE(shown(), nullptr);
-  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << shown()->windowTitle().toStdString();
+  EXPECT_EQ(shown()->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Inputs"))) << shown()->windowTitle().toStdString();
   ASSERT_TRUE(shown()->Unload());
   shelltest::flushDeletes();
 
@@ -174,7 +175,7 @@ TEST_F(DeviceDisplayRun, TwoDevicesKeepTheirOwnDisplayOfTheSameNumber) {
   messages->clear();
   ASSERT_TRUE(programRegistry().openUserDisplay(2, second, 1, 1)) << messages->texts().join('|').toStdString();
   ASSERT_NE(shown(), nullptr);
-  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Input point"))) << shown()->windowTitle().toStdString();
+  EXPECT_EQ(shown()->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Input point"))) << shown()->windowTitle().toStdString();
   EXPECT_FALSE(other.requestsOf(kUserDataOpcode).isEmpty()) << "the second device was read";
   EXPECT_TRUE(second->ConfigData()->as<CachedDisplays>()->IsCachedDisplay(1));
   ASSERT_TRUE(shown()->Unload());
@@ -184,7 +185,7 @@ TEST_F(DeviceDisplayRun, TwoDevicesKeepTheirOwnDisplayOfTheSameNumber) {
   other.sim->clearRequests();
   ASSERT_TRUE(programRegistry().openUserDisplay(2, first, 1, 1)) << messages->texts().join('|').toStdString();
   ASSERT_NE(shown(), nullptr);
-  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << shown()->windowTitle().toStdString();
+  EXPECT_EQ(shown()->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Inputs"))) << shown()->windowTitle().toStdString();
   for (const QByteArray& r : other.requestsOf(kUserDataOpcode))
     EXPECT_NE(static_cast<std::uint8_t>(r[frame::kHeaderSize]), kDisplayReadKind) << "a display read for a kept display";
   ASSERT_TRUE(shown()->Unload());
@@ -296,7 +297,7 @@ TEST_F(ProgramDisplayRun, AReconnectShowsTheDatabaseCopyAndReadsADamagedOneAgain
     sim->clearRequests();
     frmDisplay960* f = nullptr;
     if (!programRegistry().openUserDisplay(2, view, 1, 1) || !(f = displaytest::shownDisplayWindow())) return -1;
-    EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << f->windowTitle().toStdString();
+    EXPECT_EQ(f->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Inputs"))) << f->windowTitle().toStdString();
     EXPECT_EQ(messages->texts(), told);
     const int reads = displayReads();
     EXPECT_TRUE(f->Unload());
@@ -366,13 +367,26 @@ TEST_P(ProgramDisplayFamilies, TheProgramsDisplayIsKeptInTheUserProgramDatabase)
   ASSERT_TRUE(view);
   auto* kiv = dynamic_cast<clsKiv*>(view->Config());
   ASSERT_TRUE(kiv);
+  // View > Display > From Device, its first item, as a person chooses it.
+  auto openFromMenu = [this] {
+    ui::MenuItem* item = window->menu(QStringLiteral("mnuKivDisplay")).findItem(1);
+    if (!item || !item->Visible()) return false;
+    if (!item->Caption().contains(QStringLiteral("Pump Status"))) return false;
+    item->action()->trigger();
+    return app::waitUntil([] { return displaytest::shownDisplayWindow() != nullptr; }, 5000);
+  };
   sim->clearRequests();
-  ASSERT_TRUE(programRegistry().openUserDisplay(2, view, 1, 1)) << messages->texts().join('|').toStdString();
+  ASSERT_TRUE(openFromMenu()) << messages->texts().join('|').toStdString();
   frmDisplay960* f = displaytest::shownDisplayWindow();
   ASSERT_NE(f, nullptr);
-  EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << f->windowTitle().toStdString();
+  EXPECT_EQ(f->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Pump Status")))
+      << f->windowTitle().toStdString();
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
   EXPECT_GT(displayReads(), 0);
+  // The program's own point, read through the definition the device gave.
+  auto* tag = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|1")));
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(tag->text().trimmed(), QStringLiteral("Pump 1"));
   ASSERT_TRUE(f->Unload());
   shelltest::flushDeletes();
   QByteArray copy;
@@ -382,13 +396,15 @@ TEST_P(ProgramDisplayFamilies, TheProgramsDisplayIsKeptInTheUserProgramDatabase)
   ASSERT_TRUE(kiv->Reconnect(*view));
   sim->clearRequests();
   messages->clear();
-  ASSERT_TRUE(programRegistry().openUserDisplay(2, view, 1, 1)) << messages->texts().join('|').toStdString();
+  ASSERT_TRUE(openFromMenu()) << messages->texts().join('|').toStdString();
   ASSERT_NE(displaytest::shownDisplayWindow(), nullptr);
   EXPECT_EQ(displayReads(), 0) << "shown from the database copy";
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ProgramDisplayFamilies,
-                         ::testing::Values("960-program-displays", "pv4400-program-displays", "960l-program-displays"),
+                         ::testing::Values("960-program-displays", "pv4400-program-displays", "960l-program-displays",
+                                           "237-program-displays"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            QString name = QString::fromLatin1(info.param);
                            name.remove(QLatin1Char('-'));

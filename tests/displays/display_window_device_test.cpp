@@ -87,7 +87,7 @@ TEST_F(DeviceDisplays, ADisplayReadFromTheDeviceShowsItsValuesAndIsKeptForTheDev
   frmDisplay960* f = shown();
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->DisplayMode(), 0);
-  EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << f->windowTitle().toStdString();
+  EXPECT_EQ(f->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Inputs"))) << f->windowTitle().toStdString();
   EXPECT_EQ(text(*f, "TextBox|1"), tagOf(1));
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
   const std::shared_ptr<clsView> view = gViews().ActiveView();
@@ -453,7 +453,7 @@ TEST_F(DeviceDisplays, TheTreeNodeAndTheMenuItemShowTheDisplayTheyName) {
       QApplication::sendEvent(widget->viewport(), &e);
     }
     ASSERT_TRUE(app::waitUntil([] { return shown() != nullptr; }, 5000)) << messages->texts().join('|').toStdString();
-    EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - ") + QString::fromLatin1(name)))
+    EXPECT_EQ(shown()->windowTitle(), displaytest::deviceDisplayCaption(QString::fromLatin1(name)))
         << key << ": " << shown()->windowTitle().toStdString();
     ASSERT_TRUE(shown()->Unload());
     shelltest::flushDeletes();
@@ -465,7 +465,7 @@ TEST_F(DeviceDisplays, TheTreeNodeAndTheMenuItemShowTheDisplayTheyName) {
   EXPECT_TRUE(item->Caption().contains(QStringLiteral("Input point"))) << item->Caption().toStdString();
   item->action()->trigger();
   ASSERT_TRUE(app::waitUntil([] { return shown() != nullptr; }, 5000)) << messages->texts().join('|').toStdString();
-  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Input point"))) << shown()->windowTitle().toStdString();
+  EXPECT_EQ(shown()->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Input point"))) << shown()->windowTitle().toStdString();
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
 
@@ -529,7 +529,7 @@ TEST_F(DeviceDisplays, ADownloadedDisplayOpensFromTheTreeAsDownloaded) {
   ASSERT_TRUE(doubleClickNode(QStringLiteral("DSP3"))) << "the tree lists the downloaded display";
   ASSERT_TRUE(app::waitUntil([] { return shown() != nullptr; }, 5000)) << messages->texts().join('|').toStdString();
   frmDisplay960* f = shown();
-  EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" - Input point"))) << f->windowTitle().toStdString();
+  EXPECT_EQ(f->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Input point"))) << f->windowTitle().toStdString();
   // The objects of the file downloaded, and its bound units text.
   UserDisplayDocument expected(displaytest::catalogue());
   ASSERT_TRUE(ReadDisplayFromFile(expected, file, deviceFactsOf(gViews().ActiveView().get())));

@@ -17,11 +17,13 @@
 #include "app/program_session.h"
 #include "common/config_file_builder.h"
 #include "common/program_window_fixture.h"
+#include "dictionary/config_data_store.h"
 #include "display_fixture.h"
 #include "displays/frm_display_960.h"
 #include "shell/registry.h"
 #include "ui/main_area.h"
 #include "ui/twip_canvas.h"
+#include "views/views.h"
 
 namespace displaytest {
 
@@ -32,6 +34,14 @@ inline frmDisplay960* shownDisplayWindow() {
   for (QMdiSubWindow* w : area->subWindowList())
     if (auto* f = dynamic_cast<frmDisplay960*>(w->widget()); f && f->isLoaded()) return f;
   return nullptr;
+}
+
+// The caption of a display read from the active view's device: the
+// display's name in the device's display table, then the station.
+inline QString deviceDisplayCaption(const QString& displayName) {
+  const std::shared_ptr<clsView> view = gViews().ActiveView();
+  ConfigDataStore* data = view ? view->ConfigData() : nullptr;
+  return displayName + QStringLiteral(" - ") + (data ? data->StationName() : QString());
 }
 
 // A click of `button` on a widget at x, y twips: its press, then its release.
