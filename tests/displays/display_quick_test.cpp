@@ -112,8 +112,9 @@ TEST_P(DisplayQuickRows, ThePrintedQuickDisplayKeepsEveryCaptionOnItsBoxsLine) {
   const auto texts = objectsOf(*f, QStringLiteral("TextBox"));
   ASSERT_EQ(labels.size(), rowsOf(pointType).size());
   ASSERT_EQ(labels.size(), texts.size());
+  // F5: the display tried out, in the mode a display from a file is shown in.
   ASSERT_TRUE(f->editorMouse().Form_KeyDown(116, 0));
-  ASSERT_EQ(f->DisplayMode(), 1);
+  ASSERT_EQ(f->DisplayMode(), 0);
   messages->clear();
   // Where each printed item is: its page and its line of the text.
   std::map<QString, std::pair<int, int>> placed;
