@@ -98,8 +98,14 @@ Persona withProgramDisplay(Persona p, int pointType) {
   p.values.push_back({94, 1, 6, numberBytes(1, 1)});
   p.userPointTypes[pointType] = {0, "Pump Data", "PUMP",
                                  {{10, 0, "Point tag", "TAG"}, {7, 0, "Pump speed", "SPEED"}}};
-  // A 237 defines each user point type in a template point of its own (point type 21).
-  if (p.dictionaryType == 10) p.numPoints[21] = std::max(p.numPoints[21], pointType - 22 + 1);
+  // A 237 defines each user point type in a template point of its own
+  // (point type 21), whose address (parameter 1) lies in the memory of the
+  // program that added the type: slot 0's from 5898240.
+  if (p.dictionaryType == 10) {
+    const int templatePoint = pointType - 22 + 1;
+    p.numPoints[21] = std::max(p.numPoints[21], templatePoint);
+    p.values.push_back({21, templatePoint, 1, numberBytes(5898240 + 0x100, 4)});
+  }
   p.numPoints[pointType] = 1;
   p.values.push_back({pointType, 1, 0, QByteArrayLiteral("Pump 1")});
   p.values.push_back({pointType, 1, 1, floatBytes(1450.0F)});

@@ -367,16 +367,13 @@ TEST_P(ProgramDisplayFamilies, TheProgramsDisplayIsKeptInTheUserProgramDatabase)
   ASSERT_TRUE(view);
   auto* kiv = dynamic_cast<clsKiv*>(view->Config());
   ASSERT_TRUE(kiv);
-  // View > Display > From Device, its first item, as a person chooses it.
-  auto openFromMenu = [this] {
-    ui::MenuItem* item = window->menu(QStringLiteral("mnuKivDisplay")).findItem(1);
-    if (!item || !item->Visible()) return false;
-    if (!item->Caption().contains(QStringLiteral("Pump Status"))) return false;
-    item->action()->trigger();
+  // The program's display node in the tree, double-clicked as a person does.
+  auto openFromTree = [] {
+    if (!displaytest::doubleClickNode(QStringLiteral("UserDisplay1"))) return false;
     return app::waitUntil([] { return displaytest::shownDisplayWindow() != nullptr; }, 5000);
   };
   sim->clearRequests();
-  ASSERT_TRUE(openFromMenu()) << messages->texts().join('|').toStdString();
+  ASSERT_TRUE(openFromTree()) << messages->texts().join('|').toStdString();
   frmDisplay960* f = displaytest::shownDisplayWindow();
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Pump Status")))
@@ -396,7 +393,7 @@ TEST_P(ProgramDisplayFamilies, TheProgramsDisplayIsKeptInTheUserProgramDatabase)
   ASSERT_TRUE(kiv->Reconnect(*view));
   sim->clearRequests();
   messages->clear();
-  ASSERT_TRUE(openFromMenu()) << messages->texts().join('|').toStdString();
+  ASSERT_TRUE(openFromTree()) << messages->texts().join('|').toStdString();
   ASSERT_NE(displaytest::shownDisplayWindow(), nullptr);
   EXPECT_EQ(displayReads(), 0) << "shown from the database copy";
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
