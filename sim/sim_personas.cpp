@@ -1059,6 +1059,16 @@ Persona withEfmTurbine(Persona p) {
   return p;
 }
 
+// The EFM report's orifice run whose history fills the standard daily and
+// hourly tables: its station segment logs the eight values each table
+// prints for the first orifice run (fillEfmHistorySite).
+Persona withEfmOrifice(Persona p) {
+  p.numPoints[114] = p.numPoints[113];
+  p.values.push_back({91, 1, 2, QByteArray("South Pad")});
+  p.efmHistory = true;
+  return p;
+}
+
 // The EFM report's 237 Coriolis meter (point 1 of point types 46, 47 and
 // 31), a linear meter whose kind text is "CORIOLIS" and whose input type is
 // 1 (mass), with the mid series' history points of the meter run.
@@ -1411,9 +1421,12 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("237-mvs-module-2.00"),
        withOlderSensors(make(10, 10, "1.61", "W41001X    Ver1.61"), QStringLiteral("2.00"))},
       {QStringLiteral("237-mvs-no-module"), withOlderSensors(make(10, 10, "1.61", "W41001X    Ver1.61"))},
-      // The EFM report's turbine run with a variable K-factor and the 237's Coriolis meter.
+      // The EFM report's turbine run with a variable K-factor, its orifice run
+      // whose history fills its standard tables, and the 237's Coriolis meter.
       {QStringLiteral("960-efm-turbine"),
        withEfmTurbine(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
+      {QStringLiteral("960-efm-orifice"),
+       withEfmOrifice(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
       {QStringLiteral("237-efm-coriolis"),
        withEfmCoriolis(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}}))},
       // The FST monitor on both sides of each register-table threshold.

@@ -308,7 +308,7 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"452-mvs-1.09", 2}, {"452-mvs-1.10", 2}, {"452-mvs-1.12", 2}, {"610-mvs", 3}, {"233-mvs", 8},
       {"237-mvs-1.60", 10}, {"237-mvs-1.61", 10}, {"237-mvs-module-2.00", 10}, {"237-mvs-no-module", 10},
       // The EFM report's turbine run and Coriolis meter.
-      {"960-efm-turbine", 6}, {"237-efm-coriolis", 10},
+      {"960-efm-turbine", 6}, {"960-efm-orifice", 6}, {"237-efm-coriolis", 10},
       // The FST monitor's devices.
       {"fst-monitor-237-1.20", 10}, {"fst-monitor-237-1.30", 10}, {"fst-monitor-960-2.01", 6},
       {"fst-monitor-960-2.02", 6}, {"fst-monitor-pv4400-1.09", 11}, {"fst-monitor-pv4400-1.10", 11},
