@@ -435,6 +435,8 @@ int main(int argc, char** argv) {
     kivsim::installHistoryArchive(device, points, historyArchive);
     if (persona->historyView)
       kivsim::fillHistoryViewSite(device, points, historyArchive, rt::naiveDateTime(now.date(), now.time()));
+    else if (persona->efmHistory)
+      kivsim::fillEfmHistorySite(device, points, historyArchive, rt::naiveDateTime(now.date(), now.time()));
     else
       kivsim::fillHistorySite(device, points, historyArchive, rt::naiveDateTime(now.date(), now.time()));
   }

@@ -3,6 +3,8 @@
 
 #include "sim_bytes.h"
 
+#include <algorithm>
+
 namespace kivsim {
 
 QByteArray inputsDisplayImage() {
@@ -16,6 +18,14 @@ QByteArray inputPointDisplayImage() {
 }
 
 namespace {
+
+// The length a section of a display image gives itself (its head included).
+quint32 sectionLength(const QByteArray& image, quint32 at) {
+  quint32 length = 0;
+  for (int i = 0; i < 4 && at + 2 + i < static_cast<quint32>(image.size()); ++i)
+    length = (length << 8) | static_cast<std::uint8_t>(image[at + 2 + i]);
+  return length;
+}
 
 // The display slots the display administrator lists: displays of the user's
 // own, one of a user program, and empty slots between them.
@@ -55,6 +65,67 @@ std::vector<std::pair<QString, Persona>> administratorPersonas() {
   return out;
 }
 
+// The display a user program owns, named `name`: the first analog input's
+// display made over for a device of `kivType` and the program's own point
+// type, its two text boxes on the first point's tag (parameter 0) and
+// speed (parameter 1), its caption "Pump station".
+QByteArray programDisplayImage(const QByteArray& name, int kivType, int pointType) {
+  QByteArray image = inputsDisplayImage();
+  constexpr int kNameAt = 10;
+  const qsizetype nameEnd = image.indexOf('\0', kNameAt);
+  image.replace(kNameAt, nameEnd - kNameAt, name);
+  const quint32 header = static_cast<quint32>(sectionLength(image, 0) + name.size() - (nameEnd - kNameAt));
+  for (int i = 0; i < 4; ++i) image[2 + i] = static_cast<char>((header >> (8 * (3 - i))) & 0xFF);
+  // The head's form type and version follow the name, then the device type.
+  image[kNameAt + name.size() + 5] = static_cast<char>(kivType);
+  // The TLP entries (object number, point type, point, parameter) after the section's own head.
+  const quint32 tlps = sectionLength(image, header);
+  for (quint32 at = header + 7; at + 5 <= header + tlps; at += 5) image[at + 2] = static_cast<char>(pointType);
+  const qsizetype caption = image.indexOf(QByteArrayLiteral("Analog input"));
+  if (caption >= 0) image.replace(caption, 12, QByteArrayLiteral("Pump station"));
+  return image;
+}
+
+// A device running a user program in slot 0 ("Pump Control" 1.00, running)
+// that defines `pointType` ("Pump Data", one point: its tag and speed) and
+// owns display 1 ("Pump Status"), a whole display image of that point: the
+// display whose copy the user-program database keeps.
+Persona withProgramDisplay(Persona p, int pointType) {
+  p.numPoints[94] = std::max(p.numPoints[94], 1);
+  p.values.push_back({94, 1, 0, QByteArrayLiteral("Pump Control")});
+  p.values.push_back({94, 1, 1, QByteArrayLiteral("1.00")});
+  p.values.push_back({94, 1, 2, QByteArrayLiteral("01/05/2026")});
+  p.values.push_back({94, 1, 6, numberBytes(1, 1)});
+  p.userPointTypes[pointType] = {0, "Pump Data", "PUMP",
+                                 {{10, 0, "Point tag", "TAG"}, {7, 0, "Pump speed", "SPEED"}}};
+  // A 237 defines each user point type in a template point of its own
+  // (point type 21), whose address (parameter 1) lies in the memory of the
+  // program that added the type: slot 0's from 5898240.
+  if (p.dictionaryType == 10) {
+    const int templatePoint = pointType - 22 + 1;
+    p.numPoints[21] = std::max(p.numPoints[21], templatePoint);
+    p.values.push_back({21, templatePoint, 1, numberBytes(5898240 + 0x100, 4)});
+  }
+  p.numPoints[pointType] = 1;
+  p.values.push_back({pointType, 1, 0, QByteArrayLiteral("Pump 1")});
+  p.values.push_back({pointType, 1, 1, floatBytes(1450.0F)});
+  const int kivType = p.dictionaryType == 10 ? 10 : p.reportedType;
+  p.displays[0] = {0, QStringLiteral("Pump Status"), QString(),
+                   programDisplayImage(QByteArrayLiteral("Pump Status"), kivType, pointType)};
+  return p;
+}
+
+std::vector<std::pair<QString, Persona>> programDisplayPersonas() {
+  return {
+      {QStringLiteral("960-program-displays"), withProgramDisplay(*namedPersona(QStringLiteral("960")), 200)},
+      {QStringLiteral("pv4400-program-displays"), withProgramDisplay(*namedPersona(QStringLiteral("960-as-pv4400")), 200)},
+      {QStringLiteral("960l-program-displays"), withProgramDisplay(*namedPersona(QStringLiteral("960l")), 200)},
+      // The 237 keeps user programs from firmware 1.40; its user point types start at 22.
+      {QStringLiteral("237-program-displays"),
+       withProgramDisplay(withFirmware(*namedPersona(QStringLiteral("237")), QStringLiteral("1.40")), 22)},
+  };
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, Persona>> userDisplayPersonas() {
@@ -83,6 +154,7 @@ std::vector<std::pair<QString, Persona>> userDisplayPersonas() {
   stepping.displays[1].image = live;
   out.emplace_back(QStringLiteral("960-stepping-displays"), stepping);
   for (auto& admin : administratorPersonas()) out.push_back(std::move(admin));
+  for (auto& program : programDisplayPersonas()) out.push_back(std::move(program));
   return out;
 }
 

@@ -5,7 +5,9 @@
 // "960-stepping-displays" is the same device whose analog inputs' live
 // values move on every parameter read. The "admin-" personas (types 6, 11, 15, 8 on 2.12 and 10) hold displays of the
 // user's own, a user program's display and empty slots, and report their
-// display flash.
+// display flash. The "-program-displays" personas (types 6, 11, 15 and a
+// 237 on 1.40) run a user program in slot 0 that defines a point type of its
+// own and owns display 1 ("Pump Status"), a whole image of that point.
 #pragma once
 
 #include <QByteArray>

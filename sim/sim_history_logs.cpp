@@ -228,4 +228,38 @@ void fillHistorySite(const Device& device, PointStore& store, HistoryArchive& ar
   setNumber(store, 115, 0, 49, 1);
 }
 
+void fillEfmHistorySite(const Device& device, PointStore& store, HistoryArchive& archive, const QDateTime& now) {
+  if (!device.isFlagship()) return;
+  fillHistorySite(device, store, archive, now);
+  // The archive codes of the device's history points: averaged, totalized.
+  constexpr std::uint8_t kAverage = 128, kTotalize = 134;
+  struct Logged {
+    const char* tag;
+    int pointType, parameter;
+    std::uint8_t archive;
+  };
+  static const Logged kLogged[] = {{"Flow Min", 114, 28, kTotalize}, {"Orf 1 DP", 113, 26, kAverage},
+                                   {"Orf 1 Pf", 113, 28, kAverage},  {"Orf 1 Tf", 113, 30, kAverage},
+                                   {"Orf 1 IMV", 114, 12, kAverage}, {"Orf 1 Ext", 114, 4, kAverage},
+                                   {"Orf 1 Vol", 114, 23, kTotalize}, {"Orf 1 Enrg", 114, 33, kTotalize}};
+  HistorySegmentDef& station = archive.segments.at(1);
+  station.points.clear();
+  int number = 0;
+  for (const Logged& l : kLogged) {
+    HistoryPointDef p;
+    p.point = number++;
+    p.tag = l.tag;
+    p.tlp[0] = static_cast<std::uint8_t>(l.pointType);
+    p.tlp[1] = 0;
+    p.tlp[2] = static_cast<std::uint8_t>(l.parameter);
+    p.archiveType = l.archive;
+    station.points.push_back(p);
+  }
+  station.periodic = HistoryLog(840);
+  station.daily = HistoryLog(35);
+  const QDateTime hour = rt::naiveDateTime(now.date(), QTime(now.time().hour(), 0));
+  archive.fill(1, 1, 200, hour.addSecs(-3600), 3600);
+  archive.fill(1, 2, 45, rt::naiveDateTime(now.date().addDays(-1), QTime(8, 0)), 86400);
+}
+
 }  // namespace kivsim

@@ -115,4 +115,11 @@ void installHistoryArchive(Device& device, PointStore& store, HistoryArchive& ar
 // be installed on the device first.
 void fillHistorySite(const Device& device, PointStore& store, HistoryArchive& archive, const QDateTime& now);
 
+// The same site whose station segment (1) logs, in place of its own points,
+// the eight values the EFM report's standard daily and hourly tables print
+// for an orifice run, for the station's first one: its flow minutes, the
+// averaged differential pressure, static pressure, temperature,
+// multiplier value and pressure extension, its volume and energy totals.
+void fillEfmHistorySite(const Device& device, PointStore& store, HistoryArchive& archive, const QDateTime& now);
+
 }  // namespace kivsim

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include "sim_comm_ports.h"
 #include "sim_inputs960.h"
@@ -888,6 +889,24 @@ void setPointPadded(PointStore& store, int pointType, int point, int parameter, 
   store.setValue(pointType, point, parameter, bytes.left(def->length).leftJustified(def->length, '\0'));
 }
 
+// A flagship user point type's parameters in the device's points, sized by
+// the definition's data type codes (0 BIN, 1 INT8, 2 INT16, 3 INT32, 4 UINT8,
+// 5 UINT16, 6 UINT32, 7 FL, 8 TLP, 9 to 15 texts of 3, 7, 10, 12, 20, 30 and
+// 40 characters, 16 DOUBLE, 17 TIME).
+void defineUserPointType960(PointStore& store, int pointType, const Persona::UserPointType& type) {
+  static const std::pair<const char*, int> kTypes[] = {
+      {"BIN", 1}, {"INT8", 1}, {"INT16", 2}, {"INT32", 4}, {"UINT8", 1}, {"UINT16", 2},
+      {"UINT32", 4}, {"FL", 4}, {"TLP", 3}, {"AC", 3}, {"AC", 7}, {"AC", 10},
+      {"AC", 12}, {"AC", 20}, {"AC", 30}, {"AC", 40}, {"DOUBLE", 8}, {"TIME", 4}};
+  std::vector<ParameterDef> parameters;
+  for (std::size_t i = 0; i < type.parameters.size(); ++i) {
+    const std::uint8_t code = type.parameters[i].dataType;
+    const std::pair<const char*, int> kind = code < std::size(kTypes) ? kTypes[code] : kTypes[4];
+    parameters.push_back({static_cast<int>(i), QString::fromLatin1(kind.first), kind.second});
+  }
+  store.definePointType(pointType, parameters);
+}
+
 // A 237's user point type as its device defines it: its template point
 // (point type 21, one point per user point type from 22) with the type's
 // name and parameter count, the template's parameters (opcode 123, their
@@ -1037,6 +1056,16 @@ Persona withEfmTurbine(Persona p) {
                              {24, 19380.F}, {25, 31140.F}, {27, 14.62F},  {28, 23.91F},  {29, 447.3F},
                              {30, 719.5F}};
   for (const auto& v : values) real(116, 1, static_cast<int>(v[0]), v[1]);
+  return p;
+}
+
+// The EFM report's orifice run whose history fills the standard daily and
+// hourly tables: its station segment logs the eight values each table
+// prints for the first orifice run (fillEfmHistorySite).
+Persona withEfmOrifice(Persona p) {
+  p.numPoints[114] = p.numPoints[113];
+  p.values.push_back({91, 1, 2, QByteArray("South Pad")});
+  p.efmHistory = true;
   return p;
 }
 
@@ -1392,9 +1421,12 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("237-mvs-module-2.00"),
        withOlderSensors(make(10, 10, "1.61", "W41001X    Ver1.61"), QStringLiteral("2.00"))},
       {QStringLiteral("237-mvs-no-module"), withOlderSensors(make(10, 10, "1.61", "W41001X    Ver1.61"))},
-      // The EFM report's turbine run with a variable K-factor and the 237's Coriolis meter.
+      // The EFM report's turbine run with a variable K-factor, its orifice run
+      // whose history fills its standard tables, and the 237's Coriolis meter.
       {QStringLiteral("960-efm-turbine"),
        withEfmTurbine(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
+      {QStringLiteral("960-efm-orifice"),
+       withEfmOrifice(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
       {QStringLiteral("237-efm-coriolis"),
        withEfmCoriolis(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}}))},
       // The FST monitor on both sides of each register-table threshold.
@@ -1483,7 +1515,7 @@ std::optional<Persona> namedPersona(const QString& name) {
   for (auto& [n, persona] : modbusPersonas960())
     if (n == name) return persona;
   if (name == QLatin1String("960-user-displays") || name == QLatin1String("960-stepping-displays") ||
-      name.startsWith(QLatin1String("admin-")))
+      name.startsWith(QLatin1String("admin-")) || name.endsWith(QLatin1String("-program-displays")))
     for (auto& [n, persona] : userDisplayPersonas())
       if (n == name) return persona;
   for (auto& [n, persona] : outputsModbusPersonas())
@@ -1639,6 +1671,12 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   // A 237's user point types are defined before the persona's values fill them.
   if (persona.dictionaryType == 10)
     for (const auto& [pointType, type] : persona.userPointTypes) defineUserPointType237(store, userData, pointType, type);
+  // So are a flagship's: a type its user program adds, which the dictionary
+  // does not know, has the parameters its definition gives; one the
+  // dictionary holds keeps the dictionary's.
+  if (flagship(reported))
+    for (const auto& [pointType, type] : persona.userPointTypes)
+      if (!store.hasPointType(pointType)) defineUserPointType960(store, pointType, type);
   for (const Persona::Value& v : persona.values) setPointPadded(store, v.pointType, v.point - 1, v.parameter, v.bytes);
   for (const auto& [slot, display] : persona.displays) {
     userData.setDisplayKind(slot, display.type);

@@ -128,6 +128,9 @@ struct Persona {
   int slowApplyReads = 0;
   // A flagship site whose history is the history display's (fillHistoryViewSite).
   bool historyView = false;
+  // A flagship site whose station segment logs what the EFM report's daily
+  // and hourly tables print for its first orifice run (fillEfmHistorySite).
+  bool efmHistory = false;
   // Reads of the flash write status (13.19) that see a save to flash memory
   // (13.18 = 1) still running; 0: the device's usual, below 0: it never ends.
   int flashWriteReads = 0;

@@ -37,6 +37,7 @@
 #include "dictionary/config_data_store.h"
 #include "dictionary/db_support.h"
 #include "dictionary/tlp_text.h"
+#include "dictionary/user_display_tables.h"
 #include "displays/display_run_state.h"
 #include "displays/display_catalogue.h"
 #include "displays/display_editor_mouse.h"
@@ -129,7 +130,8 @@ frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
   scroll_->setObjectName(QStringLiteral("pbCanvasArea"));
   canvas_ = std::make_unique<UserDisplayCanvas>(nullptr);
   canvas_->canvas()->setObjectName(QStringLiteral("pbCanvas"));
-  scroll_->setWidget(canvas_->canvas());
+  // The canvas fills the window beside the bars: a drop anywhere there lands where it is let go.
+  scroll_->setWidget(canvas_->canvas(), true);
   formLayout()->setContentsMargins(0, 0, 0, 0);
   formLayout()->addWidget(toolbar_, 0, 0, 1, -1);
   formLayout()->addWidget(tools_, 1, 0, 1, -1);
@@ -720,9 +722,14 @@ bool frmDisplay960::readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
       fromDevice = true;
     }
     {
-      // The display from the device: button 11 offers Save As for it.
+      // The display from the device: button 11 offers Save As for it, and
+      // the caption names the display as the device's table does, then the
+      // station; the file reader leaves it in place.
       RaisedFlag shownFromDevice(this, mDisplayFromDevice);
       members_->mDisplayFileName.clear();
+      const UserDisplayTables* tables = data->as<UserDisplayTables>();
+      setCaption((tables ? tables->KivDisplayName(iDisplayNumber - 1) : QString()) + QStringLiteral(" - ") +
+                 data->StationName());
       shown = ViewDisplayFromFile(path, iPointNumber);
     }
     if (!self) return false;
@@ -739,7 +746,6 @@ bool frmDisplay960::readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
     const QString before = members_->cachedDisplayFiles.value(cacheKey);
     if (!before.isEmpty() && before != path) QFile::remove(before);
     members_->cachedDisplayFiles.insert(cacheKey, path);
-    setCaption(data->StationName() + QStringLiteral(" - ") + doc_->mDisplayName);
   } catch (const rt::Error& e) {
     if (!self) return false;
     lbReadingDisplay_->setVisible(false);

@@ -168,6 +168,8 @@ void UserDisplayCanvas::show(const UserDisplayDocument& doc) {
   const QImage& bg = canvas_->backgroundPicture();
   right = std::max(right, ui::pixelsToTwips(bg.width()));
   bottom = std::max(bottom, ui::pixelsToTwips(bg.height()));
+  // The display's own extent; a window larger than that shows the canvas larger still.
+  canvas_->setMinimumSize(ui::twipsToPixels(right), ui::twipsToPixels(bottom));
   canvas_->resize(ui::twipsToPixels(right), ui::twipsToPixels(bottom));
 }
 

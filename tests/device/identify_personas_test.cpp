@@ -308,7 +308,7 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"452-mvs-1.09", 2}, {"452-mvs-1.10", 2}, {"452-mvs-1.12", 2}, {"610-mvs", 3}, {"233-mvs", 8},
       {"237-mvs-1.60", 10}, {"237-mvs-1.61", 10}, {"237-mvs-module-2.00", 10}, {"237-mvs-no-module", 10},
       // The EFM report's turbine run and Coriolis meter.
-      {"960-efm-turbine", 6}, {"237-efm-coriolis", 10},
+      {"960-efm-turbine", 6}, {"960-efm-orifice", 6}, {"237-efm-coriolis", 10},
       // The FST monitor's devices.
       {"fst-monitor-237-1.20", 10}, {"fst-monitor-237-1.30", 10}, {"fst-monitor-960-2.01", 6},
       {"fst-monitor-960-2.02", 6}, {"fst-monitor-pv4400-1.09", 11}, {"fst-monitor-pv4400-1.10", 11},
@@ -329,6 +329,9 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       // The user displays' device with whole display images.
       {"960-user-displays", 6}, {"960-stepping-displays", 6},
       {"admin-960", 6}, {"admin-pv4400", 11}, {"admin-960l", 15}, {"admin-233", 8}, {"admin-237", 10},
+      // The devices whose user program owns display 1.
+      {"960-program-displays", 6}, {"pv4400-program-displays", 11}, {"960l-program-displays", 15},
+      {"237-program-displays", 10},
       // The user program administrator's devices.
       {"up-960", 6}, {"up-960-3.01", 6}, {"up-960l", 15}, {"up-pv4400", 11}, {"up-pv4400-locked", 11},
       {"up-pv4400-2.10", 11}, {"up-237", 10}, {"up-237-1.33", 10}, {"up-233-2.00", 8}, {"up-233-2.11", 8},

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -18,6 +20,8 @@
 #include "displays/display_property_grid.h"
 #include "displays/user_display_canvas.h"
 #include "ui/grid.h"
+#include "ui/main_area.h"
+#include "ui/percent_scroll_area.h"
 #include "ui/twip_canvas.h"
 #include "common/press.h"
 
@@ -157,6 +161,43 @@ TEST_F(DisplayEditorEntry, ANewObjectIsDroppedIntoTheContainerUnderTheMouse) {
     }
     closeWithoutSaving(f);
   }
+}
+
+// The canvas fills the editor's window however small the display: a caption
+// let go in the room between the scroll bars, right of the display's own
+// extent, lands where it was let go.
+TEST_F(DisplayEditorEntry, ADropAnywhereInTheWindowLandsOnTheCanvasWhereItWasLetGo) {
+  frmDisplay960* f = open();
+  ASSERT_NE(f, nullptr);
+  // The main window large enough to show the whole display window.
+  window->resize(ui::twipsToPixels(27000), ui::twipsToPixels(21000));
+  f->EnterEditMode();
+  QApplication::processEvents();
+  auto* area = f->findChild<ui::PercentScrollArea*>(QStringLiteral("pbCanvasArea"));
+  ASSERT_NE(area, nullptr);
+  QWidget* room = area->viewport();
+  const QSize size = DisplayEditorMouse::newObjectSize(QStringLiteral("Label"));
+  // The part of the room the main window and the screen show; a point at
+  // its right, past the display's own extent (its objects end at 9000
+  // twips, its canvas at 9600), on whole pixels of the 30-twip grid.
+  QWidget* mdi = ui::mainArea()->viewport();
+  const QRect screen = room->screen()->geometry();
+  const QRect seen = room->rect() & QRect(room->mapFrom(mdi, QPoint(0, 0)), mdi->size()) &
+                     QRect(room->mapFromGlobal(screen.topLeft()), screen.size());
+  const int x = (ui::pixelsToTwips(seen.right()) - size.width() - 150) / 30 * 30;
+  const int y = 1980;
+  ASSERT_GT(x, 9600 + 240) << "the window shows room right of the display";
+  ASSERT_LT(y + size.height(), ui::pixelsToTwips(seen.bottom()));
+  EXPECT_EQ(f->canvas().canvas()->size(), room->size()) << "the canvas is the whole room";
+  const int before = f->document().mObjectCount;
+  drop(*f, QStringLiteral("Label"), room, x, y);
+  ASSERT_EQ(f->document().mObjectCount, before + 1);
+  const DisplayObjectRecord* o = f->document().objectOfKey(QStringLiteral("Label|1"));
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->ContainerKey, QStringLiteral("pbCanvas|0"));
+  EXPECT_EQ(o->Left, x);
+  EXPECT_EQ(o->Top, y);
+  closeWithoutSaving(f);
 }
 
 TEST_F(DisplayEditorEntry, ANewObjectKeepsItsPlaceInTheSavedFile) {

@@ -1,10 +1,15 @@
 // Ctrl+Q in the display editor: a quick display of the display's point type,
 // a caption and a text box per parameter of the view's dictionary rows.
+#include <map>
+
 #include "db/recordset.h"
 #include "dictionary/config_data_store.h"
 #include "display_window_fixture.h"
 #include "displays/display_editor_mouse.h"
 #include "displays/frm_display_960.h"
+#include "report/render.h"
+#include "report/report_preview.h"
+#include "reports/preview_wait.h"
 #include "views/views.h"
 
 namespace {
@@ -91,6 +96,58 @@ TEST_P(DisplayQuickRows, CtrlQLaysOutARowPerParameterOfThePointType) {
     EXPECT_EQ(texts[r]->HasTlpButton, writable && rows[r].dataType == QLatin1String("TLP")) << rows[r].name.toStdString();
   }
   EXPECT_TRUE(f->mDisplayChanged());
+  closeWithoutSaving(f);
+}
+
+// The quick display printed from its test run (F5, then Print): each
+// caption is on the printed line of its box, on the same page, however many
+// rows the point type has.
+TEST_P(DisplayQuickRows, ThePrintedQuickDisplayKeepsEveryCaptionOnItsBoxsLine) {
+  const int pointType = GetParam();
+  frmDisplay960* f = openInEditor(pointType);
+  ASSERT_NE(f, nullptr);
+  onScreen(f);
+  ASSERT_TRUE(f->editorMouse().Form_KeyDown(81, 2));
+  const auto labels = objectsOf(*f, QStringLiteral("Label"));
+  const auto texts = objectsOf(*f, QStringLiteral("TextBox"));
+  ASSERT_EQ(labels.size(), rowsOf(pointType).size());
+  ASSERT_EQ(labels.size(), texts.size());
+  // F5: the display tried out, in the mode a display from a file is shown in.
+  ASSERT_TRUE(f->editorMouse().Form_KeyDown(116, 0));
+  ASSERT_EQ(f->DisplayMode(), 0);
+  messages->clear();
+  // Where each printed item is: its page and its line of the text.
+  std::map<QString, std::pair<int, int>> placed;
+  QStringList offPaper;
+  QString text;
+  reporttest::whilePreviewShows(
+      [&](report::ReportPreview& p) {
+        const report::Document& doc = p.pages();
+        text = QString::fromUtf8(report::toText(doc));
+        int line = 0;
+        for (int page = 0; page < doc.pageCount(); ++page)
+          for (const report::Band& band : doc.pages[page].bands)
+            for (const report::Line& l : report::bandLines(band)) {
+              for (const report::Printed* item : l.items) {
+                placed[item->name] = {page, line};
+                // On the paper, above its bottom margin.
+                if (item->box.bottom() >= doc.paper.height() - doc.margin) offPaper << item->name;
+              }
+              ++line;
+            }
+      },
+      [&] { f->cmdButton(13).pushButton()->click(); });
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(offPaper.isEmpty()) << offPaper.join(QStringLiteral(", ")).toStdString();
+  for (size_t r = 0; r < labels.size(); ++r) {
+    const QString label = labels[r]->key(), box = texts[r]->key();
+    ASSERT_TRUE(placed.count(label)) << r << ": " << labels[r]->ObjectText.toStdString() << " printed\n" << text.toStdString();
+    ASSERT_TRUE(placed.count(box)) << r << ": its box printed";
+    EXPECT_EQ(placed[label], placed[box]) << r << ": " << labels[r]->ObjectText.toStdString() << "\n" << text.toStdString();
+    if (r > 0) {
+      EXPECT_NE(placed[label], placed[labels[r - 1]->key()]) << r << ": a line of its own";
+    }
+  }
   closeWithoutSaving(f);
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/program_options.h"
 
+#include "app/clock.h"
 #include "app/program_session.h"
 #include "common/page_sheet.h"
 #include "common/program_window_fixture.h"
@@ -158,7 +159,7 @@ TEST_F(DeviceDisplayRun, TwoDevicesKeepTheirOwnDisplayOfTheSameNumber) {
   const std::shared_ptr<clsView> first = gViews().ActiveView();
   ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
   ASSERT_NE(shown(), nullptr);
-  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << shown()->windowTitle().toStdString();
+  EXPECT_EQ(shown()->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Inputs"))) << shown()->windowTitle().toStdString();
   ASSERT_TRUE(shown()->Unload());
   shelltest::flushDeletes();
 
@@ -175,7 +176,7 @@ TEST_F(DeviceDisplayRun, TwoDevicesKeepTheirOwnDisplayOfTheSameNumber) {
   messages->clear();
   ASSERT_TRUE(programRegistry().openUserDisplay(2, second, 1, 1)) << messages->texts().join('|').toStdString();
   ASSERT_NE(shown(), nullptr);
-  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Input point"))) << shown()->windowTitle().toStdString();
+  EXPECT_EQ(shown()->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Input point"))) << shown()->windowTitle().toStdString();
   EXPECT_FALSE(other.requestsOf(kUserDataOpcode).isEmpty()) << "the second device was read";
   EXPECT_TRUE(second->ConfigData()->as<CachedDisplays>()->IsCachedDisplay(1));
   ASSERT_TRUE(shown()->Unload());
@@ -185,7 +186,7 @@ TEST_F(DeviceDisplayRun, TwoDevicesKeepTheirOwnDisplayOfTheSameNumber) {
   other.sim->clearRequests();
   ASSERT_TRUE(programRegistry().openUserDisplay(2, first, 1, 1)) << messages->texts().join('|').toStdString();
   ASSERT_NE(shown(), nullptr);
-  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << shown()->windowTitle().toStdString();
+  EXPECT_EQ(shown()->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Inputs"))) << shown()->windowTitle().toStdString();
   for (const QByteArray& r : other.requestsOf(kUserDataOpcode))
     EXPECT_NE(static_cast<std::uint8_t>(r[frame::kHeaderSize]), kDisplayReadKind) << "a display read for a kept display";
   ASSERT_TRUE(shown()->Unload());
@@ -297,7 +298,7 @@ TEST_F(ProgramDisplayRun, AReconnectShowsTheDatabaseCopyAndReadsADamagedOneAgain
     sim->clearRequests();
     frmDisplay960* f = nullptr;
     if (!programRegistry().openUserDisplay(2, view, 1, 1) || !(f = displaytest::shownDisplayWindow())) return -1;
-    EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << f->windowTitle().toStdString();
+    EXPECT_EQ(f->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Inputs"))) << f->windowTitle().toStdString();
     EXPECT_EQ(messages->texts(), told);
     const int reads = displayReads();
     EXPECT_TRUE(f->Unload());
@@ -323,5 +324,89 @@ TEST_F(ProgramDisplayRun, AReconnectShowsTheDatabaseCopyAndReadsADamagedOneAgain
   ASSERT_TRUE(UserProgramDbSupport::UserProgramDbDisplayGet(*view, 1, copy));
   EXPECT_EQ(copy, *userData->displayHead(0)) << "the copy read again replaced the damaged one";
 }
+
+}  // namespace
+
+namespace {
+
+// Each family whose user programs own displays, identified from its persona:
+// display 1 belongs to the program in slot 0, so the display read from the
+// device is kept in the user-program database for that program, and after a
+// reconnect the display opens from that copy without a display read.
+class ProgramDisplayFamilies : public shelltest::ShellFixture,
+                               public testsim::SimSession,
+                               public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(p);
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    startOnlineAt(port);
+    app::session().setScreenAccess(0, kDeviceDisplayFunction, 0);
+    app::session().setScreenAccess(1, kDeviceDisplayFunction, 0);
+  }
+  void TearDown() override {
+    if (frmDisplay960* f = displaytest::shownDisplayWindow()) f->Unload();
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    shelltest::flushDeletes();
+    ShellFixture::TearDown();
+    endSession();
+  }
+  int displayReads() {
+    int reads = 0;
+    for (const QByteArray& r : requestsOf(kUserDataOpcode))
+      if (static_cast<std::uint8_t>(r[frame::kHeaderSize]) == kDisplayReadKind) ++reads;
+    return reads;
+  }
+};
+
+TEST_P(ProgramDisplayFamilies, TheProgramsDisplayIsKeptInTheUserProgramDatabase) {
+  const std::shared_ptr<clsView> view = gViews().ActiveView();
+  ASSERT_TRUE(view);
+  auto* kiv = dynamic_cast<clsKiv*>(view->Config());
+  ASSERT_TRUE(kiv);
+  // The program's display node in the tree, double-clicked as a person does.
+  auto openFromTree = [] {
+    if (!displaytest::doubleClickNode(QStringLiteral("UserDisplay1"))) return false;
+    return app::waitUntil([] { return displaytest::shownDisplayWindow() != nullptr; }, 5000);
+  };
+  sim->clearRequests();
+  ASSERT_TRUE(openFromTree()) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = displaytest::shownDisplayWindow();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Pump Status")))
+      << f->windowTitle().toStdString();
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+  EXPECT_GT(displayReads(), 0);
+  // The program's own point, read through the definition the device gave.
+  auto* tag = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|1")));
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(tag->text().trimmed(), QStringLiteral("Pump 1"));
+  ASSERT_TRUE(f->Unload());
+  shelltest::flushDeletes();
+  QByteArray copy;
+  ASSERT_TRUE(UserProgramDbSupport::UserProgramDbDisplayGet(*view, 1, copy)) << "the program's display was kept";
+  EXPECT_EQ(copy, *userData->displayHead(0));
+
+  ASSERT_TRUE(kiv->Reconnect(*view));
+  sim->clearRequests();
+  messages->clear();
+  ASSERT_TRUE(openFromTree()) << messages->texts().join('|').toStdString();
+  ASSERT_NE(displaytest::shownDisplayWindow(), nullptr);
+  EXPECT_EQ(displayReads(), 0) << "shown from the database copy";
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ProgramDisplayFamilies,
+                         ::testing::Values("960-program-displays", "pv4400-program-displays", "960l-program-displays",
+                                           "237-program-displays"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           QString name = QString::fromLatin1(info.param);
+                           name.remove(QLatin1Char('-'));
+                           return name.toStdString();
+                         });
 
 }  // namespace

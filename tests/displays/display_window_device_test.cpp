@@ -88,7 +88,7 @@ TEST_F(DeviceDisplays, ADisplayReadFromTheDeviceShowsItsValuesAndIsKeptForTheDev
   frmDisplay960* f = shown();
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->DisplayMode(), 0);
-  EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << f->windowTitle().toStdString();
+  EXPECT_EQ(f->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Inputs"))) << f->windowTitle().toStdString();
   EXPECT_EQ(text(*f, "TextBox|1"), tagOf(1));
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
   const std::shared_ptr<clsView> view = gViews().ActiveView();
@@ -454,7 +454,7 @@ TEST_F(DeviceDisplays, TheTreeNodeAndTheMenuItemShowTheDisplayTheyName) {
       QApplication::sendEvent(widget->viewport(), &e);
     }
     ASSERT_TRUE(app::waitUntil([] { return shown() != nullptr; }, 5000)) << messages->texts().join('|').toStdString();
-    EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - ") + QString::fromLatin1(name)))
+    EXPECT_EQ(shown()->windowTitle(), displaytest::deviceDisplayCaption(QString::fromLatin1(name)))
         << key << ": " << shown()->windowTitle().toStdString();
     ASSERT_TRUE(shown()->Unload());
     shelltest::flushDeletes();
@@ -466,7 +466,7 @@ TEST_F(DeviceDisplays, TheTreeNodeAndTheMenuItemShowTheDisplayTheyName) {
   EXPECT_TRUE(item->Caption().contains(QStringLiteral("Input point"))) << item->Caption().toStdString();
   item->action()->trigger();
   ASSERT_TRUE(app::waitUntil([] { return shown() != nullptr; }, 5000)) << messages->texts().join('|').toStdString();
-  EXPECT_TRUE(shown()->windowTitle().endsWith(QStringLiteral(" - Input point"))) << shown()->windowTitle().toStdString();
+  EXPECT_EQ(shown()->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Input point"))) << shown()->windowTitle().toStdString();
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
 
@@ -474,30 +474,6 @@ TEST_F(DeviceDisplays, TheTreeNodeAndTheMenuItemShowTheDisplayTheyName) {
 
 namespace {
 
-// A person's double click on the tree node with this key; false when the
-// tree has no such node.
-bool doubleClickNode(const QString& key) {
-  auto* tree = dynamic_cast<frmConfigTree*>(gViews().ActiveView()->ConfigTree().get());
-  if (!tree) return false;
-  const ui::Node node = tree->TreeView1().Nodes.find(key);
-  if (!node) return false;
-  QTreeWidget* widget = tree->TreeView1().treeWidget();
-  QTreeWidgetItem* item = nullptr;
-  for (QTreeWidgetItemIterator it(widget); *it; ++it)
-    if ((*it)->text(0) == node.Text()) item = *it;
-  if (!item) return false;
-  widget->scrollToItem(item);
-  widget->setCurrentItem(item);
-  const QRect at = widget->visualItemRect(item);
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                            QEvent::MouseButtonRelease}) {
-    const bool down = type != QEvent::MouseButtonRelease;
-    QMouseEvent e(type, QPointF(at.center()), widget->viewport()->mapToGlobal(QPointF(at.center())), Qt::LeftButton,
-                  down ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton), Qt::NoModifier);
-    QApplication::sendEvent(widget->viewport(), &e);
-  }
-  return true;
-}
 
 // The administrator, opened from the tree, downloads a display file into the
 // empty third slot; the tree's new "Display #3" then shows what was
@@ -521,16 +497,16 @@ TEST_F(DeviceDisplays, ADownloadedDisplayOpensFromTheTreeAsDownloaded) {
     downloaded = messages->texts().contains(QStringLiteral("Download User Display Number 3 COMPLETED."));
     f.cmdButton(frmDisplayAdministrator::kClose).pushButton()->click();
   });
-  ASSERT_TRUE(doubleClickNode(QStringLiteral("DSP9999")));
+  ASSERT_TRUE(displaytest::doubleClickNode(QStringLiteral("DSP9999")));
   ASSERT_TRUE(app::waitUntil([&] { return downloaded; }, 15000)) << messages->texts().join('|').toStdString();
   ASSERT_TRUE(userData->displayHead(2));
   EXPECT_EQ(*userData->displayHead(2), kivsim::inputPointDisplayImage());
   shelltest::flushDeletes();
 
-  ASSERT_TRUE(doubleClickNode(QStringLiteral("DSP3"))) << "the tree lists the downloaded display";
+  ASSERT_TRUE(displaytest::doubleClickNode(QStringLiteral("DSP3"))) << "the tree lists the downloaded display";
   ASSERT_TRUE(app::waitUntil([] { return shown() != nullptr; }, 5000)) << messages->texts().join('|').toStdString();
   frmDisplay960* f = shown();
-  EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" - Input point"))) << f->windowTitle().toStdString();
+  EXPECT_EQ(f->windowTitle(), displaytest::deviceDisplayCaption(QStringLiteral("Input point"))) << f->windowTitle().toStdString();
   // The objects of the file downloaded, and its bound units text.
   UserDisplayDocument expected(displaytest::catalogue());
   ASSERT_TRUE(ReadDisplayFromFile(expected, file, deviceFactsOf(gViews().ActiveView().get())));

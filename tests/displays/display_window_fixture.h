@@ -12,16 +12,21 @@
 #include <QToolBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <memory>
 
 #include "app/program_session.h"
 #include "common/config_file_builder.h"
 #include "common/program_window_fixture.h"
+#include "dictionary/config_data_store.h"
 #include "display_fixture.h"
 #include "displays/frm_display_960.h"
 #include "shell/registry.h"
+#include "tree/frm_config_tree.h"
 #include "ui/main_area.h"
 #include "ui/twip_canvas.h"
+#include "views/views.h"
 
 namespace displaytest {
 
@@ -32,6 +37,39 @@ inline frmDisplay960* shownDisplayWindow() {
   for (QMdiSubWindow* w : area->subWindowList())
     if (auto* f = dynamic_cast<frmDisplay960*>(w->widget()); f && f->isLoaded()) return f;
   return nullptr;
+}
+
+// The caption of a display read from the active view's device: the
+// display's name in the device's display table, then the station.
+inline QString deviceDisplayCaption(const QString& displayName) {
+  const std::shared_ptr<clsView> view = gViews().ActiveView();
+  ConfigDataStore* data = view ? view->ConfigData() : nullptr;
+  return displayName + QStringLiteral(" - ") + (data ? data->StationName() : QString());
+}
+
+// A person's double click on the tree node with this key; false when the
+// tree has no such node.
+inline bool doubleClickNode(const QString& key) {
+  auto* tree = dynamic_cast<frmConfigTree*>(gViews().ActiveView()->ConfigTree().get());
+  if (!tree) return false;
+  const ui::Node node = tree->TreeView1().Nodes.find(key);
+  if (!node) return false;
+  QTreeWidget* widget = tree->TreeView1().treeWidget();
+  QTreeWidgetItem* item = nullptr;
+  for (QTreeWidgetItemIterator it(widget); *it; ++it)
+    if ((*it)->text(0) == node.Text()) item = *it;
+  if (!item) return false;
+  widget->scrollToItem(item);
+  widget->setCurrentItem(item);
+  const QRect at = widget->visualItemRect(item);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    const bool down = type != QEvent::MouseButtonRelease;
+    QMouseEvent e(type, QPointF(at.center()), widget->viewport()->mapToGlobal(QPointF(at.center())), Qt::LeftButton,
+                  down ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton), Qt::NoModifier);
+    QApplication::sendEvent(widget->viewport(), &e);
+  }
+  return true;
 }
 
 // A click of `button` on a widget at x, y twips: its press, then its release.

@@ -101,7 +101,10 @@ class CollectedFixture : public ShellFixture, public testsim::SimSession {
     clock->keepClockPoint(*store);
     if (device->isFlagship()) {
       kivsim::installHistoryArchive(*device, *store, archive);
-      kivsim::fillHistorySite(*device, *store, archive, kNow);
+      if (p->efmHistory)
+        kivsim::fillEfmHistorySite(*device, *store, archive, kNow);
+      else
+        kivsim::fillHistorySite(*device, *store, archive, kNow);
     } else {
       mid.fill(rt::naiveDateTime(kNow.date(), QTime(kNow.time().hour(), 0)), 900, 90);
       mid.install(*device, device->kivType());
@@ -143,8 +146,9 @@ class CollectedFixture : public ShellFixture, public testsim::SimSession {
     return collected;
   }
 
-  // View > EFM Report on `file`, the meter chosen, and the pages its preview shows.
-  report::Document preview(const QString& file, const QString& meter, int itemData) {
+  // View > EFM Report on `file`, the meter chosen (and the period, when
+  // given), and the pages its preview shows.
+  report::Document preview(const QString& file, const QString& meter, int itemData, QDate first = {}, QDate last = {}) {
     messages->queueFileName(file);
     testui::choose(window->menu(QStringLiteral("mnuView")), 2);
     auto* d = ui::loadedFormAs<frmEfmReport_960>(QStringLiteral("frmEfmReport_960"));
@@ -158,6 +162,8 @@ class CollectedFixture : public ShellFixture, public testsim::SimSession {
     if (index < 0) return {};
     EXPECT_EQ(meters.ItemData(index), itemData);
     meters.setListIndex(index);
+    if (first.isValid()) d->control<ui::DatePicker>(QStringLiteral("DTPicker"), 0).setValue(rt::naiveDateTime(first));
+    if (last.isValid()) d->control<ui::DatePicker>(QStringLiteral("DTPicker"), 1).setValue(rt::naiveDateTime(last));
     report::Document pages;
     QTimer::singleShot(0, [&] {
       for (QWidget* w : QApplication::topLevelWidgets())
@@ -208,6 +214,30 @@ TEST_P(CollectedReport, PrintsTheMeterAsTheDeviceHoldsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Efm, CollectedReport, ::testing::ValuesIn(kCollected),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A flagship orifice run whose station segment logs every value the
+// standard daily and hourly tables print: collected, each table's rows have
+// a value in every one of their nine cells.
+TEST_F(CollectedFixture, TheStandardTablesOfAFullyLoggedOrificeRunHaveNoBlankCell) {
+  connect(QStringLiteral("960-efm-orifice"));
+  if (HasFatalFailure()) return;
+  const QString file = QDir(folder).filePath(QStringLiteral("collected.efm"));
+  ASSERT_TRUE(collect(file));
+  // The two days before the device's day, which its daily and hourly logs hold.
+  const report::Document doc =
+      preview(file, QStringLiteral("Orifice 1"), 11301, kNow.date().addDays(-2), kNow.date().addDays(-1));
+  ASSERT_FALSE(doc.pages.empty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  for (const char* title : {"Daily Volume Report", "Periodic Volume Report"}) {
+    const QList<QStringList> rows = linesUnder(doc, QString::fromLatin1(title));
+    ASSERT_FALSE(rows.isEmpty()) << title;
+    for (const QStringList& row : rows) {
+      ASSERT_EQ(row.size(), 9) << title << ": " << row.join(QStringLiteral(" | ")).toStdString();
+      for (int k = 0; k < row.size(); ++k)
+        EXPECT_FALSE(row[k].trimmed().isEmpty()) << title << ", column " << k << ": " << row.join(QStringLiteral(" | ")).toStdString();
+    }
+  }
+  EXPECT_EQ(messages->texts(), QStringList());
+}
 
 }  // namespace
 }  // namespace shelltest

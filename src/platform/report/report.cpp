@@ -239,6 +239,58 @@ class Pager {
 
   // `continued`, when given, heads the next page again when `band` starts one.
   void put(Band band, const Band* continued = nullptr) {
+    // A band taller than a whole page goes on over as many pages as it needs,
+    // cut between its lines: each line of it prints whole on one page.
+    while (true) {
+      const int room = bodyHeight() - (pageHead_ ? pageHead_->box.height() : 0) - (continued ? continued->box.height() : 0);
+      if (band.box.height() <= room || room <= 0) break;
+      std::optional<Band> rest = cutBand(band, room);
+      if (!rest) break;
+      putWhole(std::move(band), continued);
+      breakBefore_ = true;
+      band = std::move(*rest);
+    }
+    putWhole(std::move(band), continued);
+  }
+
+  // Cuts `band` where its first line that does not end within `room` starts;
+  // the part from there on, moved to the band's top, or none when the first
+  // line itself is taller than the room.
+  static std::optional<Band> cutBand(Band& band, int room) {
+    std::vector<std::pair<int, int>> spans;  // each line's top and bottom, in the order of their tops
+    std::vector<const Printed*> items;
+    for (const Printed& p : band.items) items.push_back(&p);
+    std::stable_sort(items.begin(), items.end(), [](const Printed* a, const Printed* b) { return a->box.top() < b->box.top(); });
+    for (const Printed* p : items) {
+      const int top = p->box.top(), bottom = p->box.top() + std::max(1, p->box.height());
+      if (spans.empty() || top >= spans.back().second) spans.push_back({top, bottom});
+      else spans.back().second = std::max(spans.back().second, bottom);
+    }
+    int cut = -1;
+    for (const auto& [top, bottom] : spans)
+      if (bottom > room) {
+        cut = top;
+        break;
+      }
+    if (cut <= 0) return std::nullopt;
+    Band rest;
+    rest.section = band.section;
+    std::vector<Printed> kept;
+    for (Printed& p : band.items) {
+      if (p.box.top() >= cut) {
+        p.box.translate(0, -cut);
+        rest.items.push_back(std::move(p));
+      } else {
+        kept.push_back(std::move(p));
+      }
+    }
+    band.items = std::move(kept);
+    rest.box = QRect(band.box.left(), 0, band.box.width(), band.box.height() - cut);
+    band.box.setHeight(cut);
+    return rest;
+  }
+
+  void putWhole(Band band, const Band* continued) {
     const int height = band.box.height();
     if (doc_.pages.empty() || breakBefore_ || (!fits(height) && hasBody() && !keepWithLast_)) {
       newPage();

@@ -30,9 +30,10 @@ PercentScrollArea::PercentScrollArea(QWidget* parent)
   QObject::connect(v_, &QScrollBar::sliderMoved, this, [this] { VScrollBar_Change(); });
 }
 
-void PercentScrollArea::setWidget(QWidget* surface) {
+void PercentScrollArea::setWidget(QWidget* surface, bool fillViewport) {
   if (surface_) surface_->removeEventFilter(this);
   surface_ = surface;
+  fill_ = fillViewport;
   if (!surface) return;
   surface->setParent(viewport_);
   surface->installEventFilter(this);
@@ -70,6 +71,11 @@ void PercentScrollArea::layOut() {
   h_->setGeometry(0, std::max(0, height() - bar), std::max(0, width() - side), bar);
   v_->setGeometry(std::max(0, width() - side), 0, side, std::max(0, height() - bar));
   viewport_->setGeometry(0, 0, std::max(0, width() - side), std::max(0, height() - bar));
+  if (surface_ && fill_) {
+    // The surface's own extent is its minimum size; the room left beside it is the surface's too.
+    const QSize size = surface_->minimumSize().expandedTo(viewport_->size());
+    if (surface_->size() != size) surface_->resize(size);
+  }
   if (surface_) {
     h_->setEnabled(surface_->width() > viewport_->width());
     v_->setEnabled(surface_->height() > viewport_->height());

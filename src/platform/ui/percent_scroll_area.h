@@ -17,8 +17,10 @@ class PercentScrollArea : public QWidget {
  public:
   explicit PercentScrollArea(QWidget* parent = nullptr);
 
-  // The surface shown (kept at its own size).
-  void setWidget(QWidget* surface);
+  // The surface shown, at its own size, or (with `fillViewport`) at its
+  // minimum size made as large as the room between the bars, so that no
+  // part of the window beside a small surface is anything but the surface.
+  void setWidget(QWidget* surface, bool fillViewport = false);
   QWidget* widget() const { return surface_; }
   QWidget* viewport() const { return viewport_; }
   QScrollBar* horizontalScrollBar() const { return h_; }
@@ -39,6 +41,7 @@ class PercentScrollArea : public QWidget {
   QScrollBar* h_;
   QScrollBar* v_;
   QPointer<QWidget> surface_;
+  bool fill_ = false;
 };
 
 }  // namespace ui
