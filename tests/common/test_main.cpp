@@ -70,6 +70,19 @@ class OwnSettingsPerTest : public ::testing::EmptyTestEventListener {
   std::unique_ptr<QTemporaryDir> folder_;
 };
 
+// Every case starts on the fast-forward clock. A case that switches to the
+// real one and does not switch back fails here, by name, and the clock is
+// put back: otherwise every later case of its shard would wait out its
+// delays and time-outs in real time, passing, only far slower.
+class FastForwardClockAfterEachTest : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    if (app::isFastForward()) return;
+    ADD_FAILURE() << "The case left the real clock on: the next cases would wait in real time";
+    app::useFastForwardClock();
+  }
+};
+
 // A shard of the suite (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX) runs its
 // cases in a shuffled order: the log names the seed and how to run the
 // same cases again in the same order, as a case that fails only after
@@ -116,5 +129,6 @@ int main(int argc, char** argv) {
   ownSettings->betweenTests = app::settingsFile();
   // The listeners' list owns it.
   ::testing::UnitTest::GetInstance()->listeners().Append(ownSettings);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FastForwardClockAfterEachTest);
   return RUN_ALL_TESTS();
 }
