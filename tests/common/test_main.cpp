@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -70,6 +71,20 @@ class OwnSettingsPerTest : public ::testing::EmptyTestEventListener {
   std::unique_ptr<QTemporaryDir> folder_;
 };
 
+// Where the process's scratch folders go: a memory file system where the
+// system offers one, else the temporary folder. The tests' databases are
+// real SQLite files, and each of their commits flushes to the disk: on a
+// busy machine a flush can take a tenth of a second or more, which would
+// cost a case seconds of waiting for nothing it checks.
+// The name stays short, no longer than one in the temporary folder: the
+// paths of the tests' files, which some windows show, stay about as long as
+// they are outside the tests.
+QString scratchRoot() {
+  const QFileInfo shm(QStringLiteral("/dev/shm"));
+  if (shm.isDir() && shm.isWritable()) return QStringLiteral("/dev/shm/XXXXXX");
+  return QDir::tempPath() + QStringLiteral("/vt-XXXXXX");
+}
+
 // Every case starts on the fast-forward clock. A case that switches to the
 // real one and does not switch back fails here, by name, and the clock is
 // put back: otherwise every later case of its shard would wait out its
@@ -110,7 +125,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // A short name: the temporary files' paths, which some windows show, stay
   // about as long as they are outside the tests.
-  QTemporaryDir userFolders(QDir::tempPath() + QStringLiteral("/vt-XXXXXX"));
+  QTemporaryDir userFolders(scratchRoot());
   if (userFolders.isValid()) {
     usePrivateUserFolders(userFolders.path());
     useTemporaryFolderBelow(userFolders.path());
