@@ -79,10 +79,15 @@ class OwnSettingsPerTest : public ::testing::EmptyTestEventListener {
 // The name stays short, no longer than one in the temporary folder: the
 // paths of the tests' files, which some windows show, stay about as long as
 // they are outside the tests.
+// A second run of this program that a test starts (a death test's) finds
+// the temporary folder set to its parent's scratch folder and keeps its own
+// inside it, so that its parent removes it also when it ends by an abort.
 QString scratchRoot() {
+  const QString temporary = QDir::tempPath();
   const QFileInfo shm(QStringLiteral("/dev/shm"));
-  if (shm.isDir() && shm.isWritable()) return QStringLiteral("/dev/shm/XXXXXX");
-  return QDir::tempPath() + QStringLiteral("/vt-XXXXXX");
+  if (!temporary.startsWith(QLatin1String("/dev/shm/")) && shm.isDir() && shm.isWritable())
+    return QStringLiteral("/dev/shm/XXXXXX");
+  return temporary + QStringLiteral("/vt-XXXXXX");
 }
 
 // Every case starts on the fast-forward clock. A case that switches to the
