@@ -167,6 +167,10 @@ struct RangeCase {
   int newestBack, entries;  // the newest entry read (hours back) and how many
 };
 
+// A case by its name: the listing of the cases, which names each entry of the
+// suite, then stays the same from one run to the next.
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
 class MidRangeReads : public MidDevice, public ::testing::WithParamInterface<RangeCase> {
  public:
   void SetUp() override { start("523", GetParam().written, GetParam().days); }

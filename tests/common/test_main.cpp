@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +72,59 @@ class OwnSettingsPerTest : public ::testing::EmptyTestEventListener {
   std::unique_ptr<QTemporaryDir> folder_;
 };
 
+// The process's scratch folder, removed with all it holds when the process
+// ends: in memory under /dev/shm where the system offers it, else in the
+// temporary folder. The tests' databases are real SQLite files, and each of
+// their commits flushes to the disk: on a busy machine a flush can take a
+// tenth of a second or more, which would cost a case seconds of waiting for
+// nothing it checks. Its path is exactly as long in memory as in the
+// temporary folder ("/dev/shm/v" and four characters, "/tmp/vt-" and six):
+// the paths of the tests' files, which some windows show, stay about as long
+// as they are outside the tests. A second run of this program that a test
+// starts (a death test's) finds the temporary folder set to its parent's
+// scratch folder and keeps its own inside it, so that its parent removes it
+// also when it ends by an abort.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    const QString temporary = QDir::tempPath();
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const bool inMemory = !temporary.startsWith(QLatin1String("/dev/shm/")) && shm.isDir() && shm.isWritable();
+    const QString prefix = inMemory ? QStringLiteral("/dev/shm/v") : temporary + QStringLiteral("/vt-");
+    const int length = inMemory ? 4 : 6;
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100 && path_.isEmpty(); ++attempt) {
+      QString name = prefix;
+      for (int i = 0; i < length; ++i)
+        name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kLetters) - 1)]);
+      if (QDir().mkdir(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) path_ = name;
+    }
+  }
+  ~ScratchFolder() {
+    if (!path_.isEmpty()) QDir(path_).removeRecursively();
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  bool isValid() const { return !path_.isEmpty(); }
+  QString path() const { return path_; }
+
+ private:
+  QString path_;
+};
+
+// Every case starts on the fast-forward clock. A case that switches to the
+// real one and does not switch back fails here, by name, and the clock is
+// put back: otherwise every later case of its shard would wait out its
+// delays and time-outs in real time, passing, only far slower.
+class FastForwardClockAfterEachTest : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    if (app::isFastForward()) return;
+    ADD_FAILURE() << "The case left the real clock on: the next cases would wait in real time";
+    app::useFastForwardClock();
+  }
+};
+
 // A shard of the suite (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX) runs its
 // cases in a shuffled order: the log names the seed and how to run the
 // same cases again in the same order, as a case that fails only after
@@ -97,7 +152,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // A short name: the temporary files' paths, which some windows show, stay
   // about as long as they are outside the tests.
-  QTemporaryDir userFolders(QDir::tempPath() + QStringLiteral("/vt-XXXXXX"));
+  ScratchFolder userFolders;
   if (userFolders.isValid()) {
     usePrivateUserFolders(userFolders.path());
     useTemporaryFolderBelow(userFolders.path());
@@ -116,5 +171,6 @@ int main(int argc, char** argv) {
   ownSettings->betweenTests = app::settingsFile();
   // The listeners' list owns it.
   ::testing::UnitTest::GetInstance()->listeners().Append(ownSettings);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FastForwardClockAfterEachTest);
   return RUN_ALL_TESTS();
 }

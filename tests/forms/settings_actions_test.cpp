@@ -80,7 +80,6 @@ TEST_F(SettingsActions, TheFlagshipInformationWarmStartsAndReconnectsByWhatTheSa
       {"logical mode, OK", kButtonOK, [](frmKIVInformation_960& f) { f.OptionButton(9).setValue(true); }, true, true},
       {"virtual DO", kButtonApply, [](frmKIVInformation_960& f) { f.TextBox(81).setText(QStringLiteral("4")); }, true, true},
   };
-  app::useFastForwardClock();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     connect({6, QStringLiteral("3.30")}, {{91, 1}, {137, 1}});
@@ -102,7 +101,6 @@ TEST_F(SettingsActions, TheFlagshipInformationWarmStartsAndReconnectsByWhatTheSa
     }
     closeForms();
   }
-  app::useRealClock();
 }
 
 TEST_F(SettingsActions, TheFlagshipInformationOnAFileNeverRestartsOrReconnects) {
@@ -200,7 +198,6 @@ TEST_F(SettingsActions, TheStationNameAndTheCountsRefuseTheirKeysTypedOrPasted) 
 
 TEST_F(SettingsActions, TheFlagshipInformationsResetsWriteTheirRowsAndAReadOnlyUserHasNone) {
   connect({6, QStringLiteral("3.82")}, {{91, 1}, {137, 1}});
-  app::useFastForwardClock();
   auto* f = open<frmKIVInformation_960>();
   ASSERT_TRUE(f);
   sim->clearRequests();
@@ -228,7 +225,6 @@ TEST_F(SettingsActions, TheFlagshipInformationsResetsWriteTheirRowsAndAReadOnlyU
   messages->queueAnswer(ui::Answer::OK);
   f->cmdButton_Click(101);
   EXPECT_TRUE(writtenRows().isEmpty());
-  app::useRealClock();
 }
 
 TEST_F(SettingsActions, TheLogicalModeWarningFollowsTheChoiceAgainstTheModeRead) {
@@ -272,7 +268,6 @@ TEST_F(SettingsActions, EachFlagActionWritesItsRowWaitsReconnectsAndReports) {
   connect({6, QStringLiteral("3.30")}, {{91, 1}});
   kivsim::installSettingsActionHandlers(*device, *store);
   setValue(91, 1, 22, intBytes(1, 1));
-  app::useFastForwardClock();
   auto* f = open<frmKivFlags_960>();
   ASSERT_TRUE(f);
   for (const Case& c : cases) {
@@ -300,13 +295,11 @@ TEST_F(SettingsActions, EachFlagActionWritesItsRowWaitsReconnectsAndReports) {
   // The save to flash: "In Progress" while the device reports 0, "Completed" when it reports 1.
   EXPECT_EQ(f->TextBox(2).Text(), QStringLiteral("Completed"));
   EXPECT_FALSE(f->mFlashSavePending);
-  app::useRealClock();
 }
 
 TEST_F(SettingsActions, AFlagActionAnsweredNoWritesNothingAndASilentDeviceFailsTheReconnect) {
   connect({6, QStringLiteral("3.30")}, {{91, 1}});
   kivsim::installSettingsActionHandlers(*device, *store);
-  app::useFastForwardClock();
   auto* f = open<frmKivFlags_960>();
   ASSERT_TRUE(f);
   messages->queueAnswer(ui::Answer::No);
@@ -326,7 +319,6 @@ TEST_F(SettingsActions, AFlagActionAnsweredNoWritesNothingAndASilentDeviceFailsT
   ASSERT_GE(texts.size(), 3);
   EXPECT_EQ(texts[texts.size() - 2], QStringLiteral("Reconnect to device - FAILED."));
   EXPECT_EQ(texts.last(), QStringLiteral("Warm Start - FAILED."));
-  app::useRealClock();
 }
 
 TEST_F(SettingsActions, TheFlagActionsAreRefusedToAReadOnlyUserAndOnAFile) {
@@ -519,7 +511,6 @@ TEST_F(EcmPort, ApplyWritesTheAutomaticResetBitsOnlyWhenTheyChanged) {
 }
 
 TEST_F(EcmPort, TheModuleResetsWriteTheirRowsAndAreRefusedToAReadOnlyUser) {
-  app::useFastForwardClock();
   frmCommPort* f = openOnModulePort("1.06");
   ASSERT_TRUE(f);
   sim->clearRequests();
@@ -540,7 +531,6 @@ TEST_F(EcmPort, TheModuleResetsWriteTheirRowsAndAreRefusedToAReadOnlyUser) {
   sim->clearRequests();
   f->cmdButton_Click(103);
   EXPECT_TRUE(writtenRows().isEmpty());
-  app::useRealClock();
 }
 
 // --- the older types' device information ----------------------------------------------------

@@ -223,7 +223,6 @@ TEST_F(SettingsForms, AUserProgramsPortOwnerIsRefusedWhileAProgramRuns) {
 
 TEST_F(SettingsForms, TheKeypadDisplayAsOwnerIsPolledUntilTheDeviceReportsIt) {
   connectPorts({0, 1, 2, 3});
-  app::useFastForwardClock();
   auto* f = open<frmCommPort_960>(3);
   ASSERT_TRUE(f);
   // A device whose keypad display never takes the port.
@@ -242,7 +241,6 @@ TEST_F(SettingsForms, TheKeypadDisplayAsOwnerIsPolledUntilTheDeviceReportsIt) {
   // Ten seconds of polls every half second when the device never reports it.
   EXPECT_GE(app::msecs() - start, 10000);
   EXPECT_GE(requests(180), 19);
-  app::useRealClock();
 }
 
 TEST_F(SettingsForms, ThreeClicksDuringOnePortReadGiveOneMoreReadOfTheLast) {
@@ -326,16 +324,11 @@ class ConnectedPort : public SettingsForms {
       setValue(14, p, 1, intBytes(9600, 2));
       setValue(14, p, 36, floatBytes(1.0f));
     }
-    app::useFastForwardClock();
   }
   static qint64 intOf(const QByteArray& b) {
     qint64 v = 0;
     for (int i = b.size() - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(b[i]);
     return v;
-  }
-  void TearDown() override {
-    app::useRealClock();
-    SettingsForms::TearDown();
   }
 };
 

@@ -2,7 +2,8 @@
 // on a flagship, a mid-series and a single-box device, as a person who looks
 // at what each one opens and declines every question: each command shows its
 // window or says why it shows none (a box, a question, a status text). The
-// few that do neither are listed with what they do instead.
+// few that do neither are listed with what they do instead. Each menu of
+// each device is a case of its own.
 #include "program_test_support.h"
 #include "connected_window_fixture.h"
 #include "common/live_menu_items.h"
@@ -89,11 +90,40 @@ const NoWindow kWithoutWindow[] = {
     {"Help:Help Topics", "hands the window's help to the system's help viewer"},
 };
 
-struct MenuWindowsCase {
+// The menus of the bar a person can open on each of the devices walked, by
+// their captions (the user display menus, named by the device's displays,
+// aside).
+const QStringList kBarMenus = {"File",  "Edit",      "View",  "KIV",    "Configure",
+                               "Meter", "Utilities", "Tools", "Window", "Help"};
+
+// The devices walked, each with those of its menus that hold commands: the
+// others hold none, or only menus of their own.
+struct WalkedDevice {
   const char* persona;
+  QStringList withCommands;
 };
 
-void PrintTo(const MenuWindowsCase& c, std::ostream* os) { *os << c.persona; }
+const WalkedDevice kWalkedDevices[] = {
+    {"960", {"File", "View", "KIV", "Configure", "Meter", "Utilities", "Tools", "Window", "Help"}},
+    {"237", {"File", "View", "KIV", "Configure", "Utilities", "Tools", "Window", "Help"}},
+    {"523-as-234", {"File", "View", "KIV", "Configure", "Utilities", "Tools", "Window", "Help"}},
+};
+
+// One menu of the bar on one device: its commands are walked in a case of
+// their own, so that a failure names both.
+struct MenuWindowsCase {
+  const WalkedDevice* device;
+  QString menu;
+};
+
+void PrintTo(const MenuWindowsCase& c, std::ostream* os) { *os << c.device->persona << " " << c.menu.toStdString(); }
+
+std::vector<MenuWindowsCase> menuWindowsCases() {
+  std::vector<MenuWindowsCase> cases;
+  for (const WalkedDevice& device : kWalkedDevices)
+    for (const QString& menu : device.withCommands) cases.push_back({&device, menu});
+  return cases;
+}
 
 // Every 100 ms while `walking` holds, closes a modal window that waits for
 // a person and was not up `before`. Each look holds what it reads: a look
@@ -157,20 +187,28 @@ class MenuWindows : public ConnectedWindowFixture, public ::testing::WithParamIn
 };
 
 TEST_P(MenuWindows, EveryEnabledCommandOpensItsWindowOrSaysWhy) {
-  ASSERT_TRUE(connectFromCommandLine(GetParam().persona));
+  ASSERT_TRUE(connectFromCommandLine(GetParam().device->persona));
   auto person = std::make_shared<DecliningPerson>();
   ui::setInteraction(person);
   const std::shared_ptr<clsView> online = gViews().ActiveView();
 
-  std::vector<testmenu::LiveItem> items;
+  // The table of cases holds every menu of the device that has commands.
+  std::map<QString, std::vector<testmenu::LiveItem>> commands;
+  QStringList live, withCommands;
   for (const QString& name : window->menuBarOrder()) {
     ui::Menu& m = window->menu(name);
     QAction* bar = m.qmenu()->menuAction();
     if (!bar->isVisible() || !bar->isEnabled()) continue;
     // The user display menus are named by the device's displays.
     if (name == QLatin1String("mnuM1") || name == QLatin1String("mnuM2")) continue;
-    testmenu::collectCommands(*window, m, QStringList{testmenu::pathNameOf(m.qmenu()->title())}, items);
+    const QString caption = testmenu::pathNameOf(m.qmenu()->title());
+    live << caption;
+    testmenu::collectCommands(*window, m, QStringList{caption}, commands[caption]);
+    if (!commands[caption].empty()) withCommands << caption;
   }
+  EXPECT_EQ(live, kBarMenus);
+  EXPECT_EQ(withCommands, GetParam().device->withCommands);
+  const std::vector<testmenu::LiveItem>& items = commands[GetParam().menu];
   ASSERT_FALSE(items.empty());
 
   std::set<QString> skipped, windowless;
@@ -209,13 +247,13 @@ TEST_P(MenuWindows, EveryEnabledCommandOpensItsWindowOrSaysWhy) {
   EXPECT_EQ(window->exitCode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Simulator, MenuWindows,
-                         ::testing::Values(MenuWindowsCase{"960"}, MenuWindowsCase{"237"},
-                                           MenuWindowsCase{"523-as-234"}),
+INSTANTIATE_TEST_SUITE_P(Simulator, MenuWindows, ::testing::ValuesIn(menuWindowsCases()),
                          [](const ::testing::TestParamInfo<MenuWindowsCase>& info) {
-                           QString n = QString::fromLatin1(info.param.persona);
-                           n.replace(QLatin1Char('-'), QLatin1Char('_'));
-                           return (QStringLiteral("Persona_") + n).toStdString();
+                           QString n = QStringLiteral("Persona_%1_%2").arg(QString::fromLatin1(info.param.device->persona),
+                                                                         info.param.menu);
+                           for (QChar& ch : n)
+                             if (!ch.isLetterOrNumber()) ch = QLatin1Char('_');
+                           return n.toStdString();
                          });
 
 }  // namespace

@@ -300,6 +300,10 @@ const RowsCase kRows[] = {
      {23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}},
 };
 
+// A case by its name: the listing of the cases, which names each entry of the
+// suite, then stays the same from one run to the next.
+void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.name; }
+
 class SectionRows : public ::testing::TestWithParam<RowsCase> {};
 
 TEST_P(SectionRows, AreTheListOfTheMeterKind) {
