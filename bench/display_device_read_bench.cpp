@@ -80,12 +80,6 @@ int main(int argc, char** argv) {
   bench::Sandbox sandbox(name);
   const int baud = bench::baudArgument(qapp.arguments(), 9600, name);
   if (baud <= 0) return 2;
-  if (!QDir().mkpath(sandbox.databases) ||
-      !bench::copyDatabases(name, sandbox.databases,
-                            bench::kDeviceDatabases + QStringList{QStringLiteral("display.mdb"),
-                                                                  QStringLiteral("vantrel_security.mdb")}))
-    return 1;
-  ProgramFiles::setPaths(sandbox.databases);
   QString persona;
   const QStringList args = qapp.arguments();
   for (int i = 1; i + 1 < args.size(); ++i)
@@ -94,6 +88,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--baud RATE] [--persona NAME]\n", name);
     return 2;
   }
+  // A persona's displays may belong to its user programs, whose database the program reads them by.
+  QStringList databases =
+      bench::kDeviceDatabases + QStringList{QStringLiteral("display.mdb"), QStringLiteral("vantrel_security.mdb")};
+  if (!persona.isEmpty()) databases << QStringLiteral("kiv_user_program.mdb");
+  if (!QDir().mkpath(sandbox.databases) || !bench::copyDatabases(name, sandbox.databases, databases)) return 1;
+  ProgramFiles::setPaths(sandbox.databases);
   bench::PersonaDevice device;
   if (!device.start(name, sandbox.databases, baud, persona.isEmpty() ? QStringLiteral("960-user-displays") : persona))
     return 1;
@@ -106,9 +106,13 @@ int main(int argc, char** argv) {
     opened[kSlot] = image;
   } else {
     // The user's own displays that the persona holds whole (not a head alone).
-    device.simThread.call([&] { piece = device.userData.chunkSize(); });
-    for (const auto& [slot, display] : kivsim::namedPersona(persona)->displays)
-      if (display.type == 254 && !display.image.isEmpty()) opened[slot] = display.image;
+    const kivsim::Persona held = *kivsim::namedPersona(persona);
+    device.simThread.call([&] {
+      piece = device.userData.chunkSize();
+      for (const auto& [slot, display] : held.displays)
+        if (display.type == 254 && device.userData.displayKind(slot) == 254 && !display.image.isEmpty())
+          opened[slot] = display.image;
+    });
   }
   app::session().setScreenAccess(0, kDeviceDisplayFunction, 0);
   app::session().setScreenAccess(1, kDeviceDisplayFunction, 0);
