@@ -3,7 +3,6 @@
 #include "formkit/bound_form.h"
 #include "formkit/control_arrays.h"
 
-#include <QEvent>
 #include <QGroupBox>
 
 #include "app/clock.h"
@@ -20,28 +19,6 @@
 namespace {
 
 using namespace controlarray;
-
-// The style of a borderless frame, by name: the frames inside keep their borders.
-QString borderlessSheet() {
-  return QStringLiteral("QGroupBox#borderless { border: none; margin-top: 0; padding-top: 0; }");
-}
-
-// A borderless frame's style sheet, set when the frame is first polished
-// (before it is first shown or measured): a form built and never shown, as
-// the start-up's check of the forms' bindings builds them, does not pay for
-// a style of its own on every frame and every control inside it.
-class BorderlessWhenPolished final : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Polish) {
-      watched->removeEventFilter(this);
-      static_cast<QWidget*>(watched)->setStyleSheet(borderlessSheet());
-      deleteLater();
-    }
-    return false;
-  }
-};
 
 // The caption of a row as written, access-key marks included.
 constexpr const char* kCaptionProperty = "vantrelCaption";
@@ -446,17 +423,14 @@ void BoundForm::makeEditable(ui::TextBox& box) {
 }
 
 void BoundForm::borderless(ui::Frame& frame) {
-  QGroupBox* box = frame.groupBox();
-  box->setFlat(true);
-  box->setObjectName(QStringLiteral("borderless"));
-  if (box->testAttribute(Qt::WA_WState_Polished)) {
-    box->setStyleSheet(borderlessSheet());
-  } else {
-    box->installEventFilter(new BorderlessWhenPolished(box));
-  }
+  frame.groupBox()->setFlat(true);
+  frame.groupBox()->setObjectName(QStringLiteral("borderless"));
+  // By name: the frames inside keep their borders.
+  frame.groupBox()->setStyleSheet(
+      QStringLiteral("QGroupBox#borderless { border: none; margin-top: 0; padding-top: 0; }"));
   // A frame without a border only groups its rows: its rows line up with
   // those of the framed areas beside it.
-  if (QLayout* rows = box->layout()) rows->setContentsMargins(0, 0, 0, 0);
+  if (QLayout* rows = frame.groupBox()->layout()) rows->setContentsMargins(0, 0, 0, 0);
 }
 
 void BoundForm::makeDisplayOnly(ui::TextBox& box) {
