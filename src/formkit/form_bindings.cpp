@@ -20,7 +20,14 @@ constexpr qint16 kPointNumber = 998;
 constexpr qint16 kUnitsCaptionCodes = 900;
 constexpr qint16 kActiveAlarms = 997;
 
+// Forms being made for the check (the program's own thread makes them).
+int gCheckBuilds = 0;
+
 }  // namespace
+
+bool buildingForCheck() { return gCheckBuilds > 0; }
+CheckBuild::CheckBuild() { ++gCheckBuilds; }
+CheckBuild::~CheckBuild() { --gCheckBuilds; }
 
 QStringList unknownParameters(const BoundForm& form, db::Connection& kiv) {
   QStringList problems;
