@@ -15,7 +15,10 @@
 // display). Goals: requests equal, time within 1.05 of wire time
 // plus waits.
 //
-//   bench_download [--baud RATE] [--points N]
+//   bench_download [--baud RATE] [--points N] [--persona NAME]
+//
+// With a persona named, the device saved and written back is that
+// persona's, whole, as the simulator program serves it.
 //
 // The program's databases are taken from the folder of this executable
 // (copies in a temporary folder are used).
@@ -68,9 +71,9 @@ constexpr double kDisplayWaitSeconds = 1.0;
 
 class Bench {
  public:
-  bool start(const QString& databases, int baud, int pointsPerType) {
+  bool start(const QString& databases, int baud, int pointsPerType, const QString& persona) {
     app::session().setAccessLevel(5);
-    return s_.start(databases, baud, pointsPerType);
+    return s_.start(databases, baud, pointsPerType, persona);
   }
   void stop() { s_.stop(); }
   bool save(const QString& file) { return s_.saveAll(file); }
@@ -257,7 +260,7 @@ int main(int argc, char** argv) {
   const QString& databases = sandbox.databases;
   if (!sandbox.copyDeviceDatabases()) return 1;
   Bench bench;
-  if (!bench.start(databases, baud, pointsPerType)) return 1;
+  if (!bench.start(databases, baud, pointsPerType, parsed->persona)) return 1;
   const QString file = sandbox.file(QStringLiteral("bench.960"));
   if (!bench.save(file)) {
     std::fprintf(stderr, "bench_download: the configuration was not saved\n");
@@ -269,7 +272,9 @@ int main(int argc, char** argv) {
   double seconds = 0, cpuPercent = 0;
   const bool done = bench.download(file, seconds, cpuPercent);
   bench::printRequestSections(bench.sections());
-  std::printf("device: Kiv960, %d points written\n", bench.points());
+  std::printf("device: %s, %d points written\n",
+              parsed->persona.isEmpty() ? "Kiv960" : qPrintable(QStringLiteral("persona ") + parsed->persona),
+              bench.points());
   const double wire = bench.wireSeconds();
   const double waits = bench.fixedWaits();
   std::printf("completed %s; taken %.3f s, wire %.3f s, fixed waits %.3f s, ratio %.3f, processor %.1f %% of the time "

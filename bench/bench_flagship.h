@@ -36,6 +36,7 @@
 #include "sim_keypad_personas.h"
 #include "sim_personas.h"
 #include "sim_points.h"
+#include "sim_program_site.h"
 #include "sim_user_data.h"
 
 namespace bench {
@@ -100,6 +101,29 @@ struct FlagshipDevice {
   kivsim::EventEntries events;
   kivsim::FstStore fsts;
   std::map<int, int> counts;  // points of each point type
+  // A named persona's device as the simulator program holds it (makePersona); null on the bench device.
+  std::unique_ptr<kivsim::ProgramSite> site;
+
+  // The FSTs the device holds.
+  const kivsim::FstStore& fstStore() const { return site ? site->fsts : fsts; }
+  // The keypad display's definition.
+  const QByteArray& keypadDefinition() const { return site ? site->keypad.definition() : keypad.definition(); }
+
+  // The persona `name`'s device, whole, as `kivsim --persona NAME` serves it
+  // (with the bench's operator); false when no persona has that name.
+  bool makePersona(const QString& databases, const QString& name) {
+    const std::optional<kivsim::Persona> persona = kivsim::namedPersona(name);
+    if (!persona) return false;
+    sim = std::make_unique<kivsim::Simulator>();
+    device = std::make_unique<kivsim::Device>(*sim, persona->reportedType);
+    device->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
+    kivsim::prepareProgramDevice(*device, store, userData, persona, QDir(databases).filePath(QStringLiteral("kiv.mdb")),
+                                 0);
+    site = std::make_unique<kivsim::ProgramSite>(*device, store, persona, name);
+    for (int pt = 0; pt < 256; ++pt)
+      if (store.hasPointType(pt) && device->numPoints(pt) > 0) counts[pt] = device->numPoints(pt);
+    return true;
+  }
 
   void make(const QString& databases, int pointsPerType) {
     sim = std::make_unique<kivsim::Simulator>();
@@ -141,6 +165,7 @@ struct FlagshipDevice {
   }
 
   void release() {
+    site.reset();
     device.reset();
     sim.reset();
   }
@@ -151,6 +176,8 @@ struct FlagshipDevice {
 struct FlagshipArgs {
   int baud = 19200;
   int pointsPerType = 12;
+  // A named persona's device instead of the bench device (`--persona NAME`).
+  QString persona;
 };
 inline std::optional<FlagshipArgs> readFlagshipArgs(const QStringList& args, const char* benchName) {
   FlagshipArgs a;
@@ -159,10 +186,13 @@ inline std::optional<FlagshipArgs> readFlagshipArgs(const QStringList& args, con
       a.baud = args[++i].toInt();
     } else if (args[i] == QLatin1String("--points") && i + 1 < args.size()) {
       a.pointsPerType = args[++i].toInt();
+    } else if (args[i] == QLatin1String("--persona") && i + 1 < args.size()) {
+      a.persona = args[++i];
     }
   }
-  if (a.baud <= 0 || a.pointsPerType < 1 || a.pointsPerType > 50) {
-    std::fprintf(stderr, "usage: %s [--baud RATE] [--points N (1 to 50 a point type)]\n", benchName);
+  if (a.baud <= 0 || a.pointsPerType < 1 || a.pointsPerType > 50 ||
+      (!a.persona.isEmpty() && !kivsim::namedPersona(a.persona))) {
+    std::fprintf(stderr, "usage: %s [--baud RATE] [--points N (1 to 50 a point type)] [--persona NAME]\n", benchName);
     return std::nullopt;
   }
   return a;
@@ -174,7 +204,9 @@ class FlagshipSession {
  public:
   explicit FlagshipSession(const char* benchName) : name_(benchName) {}
 
-  bool start(const QString& databases, int baud, int pointsPerType) {
+  // The bench device of `pointsPerType` points a point type, or the persona
+  // `persona`'s whole device when one is named.
+  bool start(const QString& databases, int baud, int pointsPerType, const QString& persona = {}) {
     try {
       openProgramDatabases(databases);
     } catch (const std::exception& e) {
@@ -182,7 +214,10 @@ class FlagshipSession {
       return false;
     }
     baud_ = baud;
-    simThread.call([&] { dev.make(databases, pointsPerType); });
+    simThread.call([&] {
+      if (persona.isEmpty()) dev.make(databases, pointsPerType);
+      else dev.makePersona(databases, persona);
+    });
     if (!openSimulatorLink(simThread, *dev.sim, baud, name_)) return false;
     app::session().setUserName(QStringLiteral("LOI"));
     app::session().setPassword(QStringLiteral("1000"));

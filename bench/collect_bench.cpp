@@ -12,14 +12,20 @@
 // against the wire time of the frames exchanged (10 bits a byte); goals:
 // history requests equal to the minimum, time within 1.05 of the wire time.
 //
-//   bench_collect [--baud RATE]
+//   bench_collect [--baud RATE] [--persona NAME]
+//
+// With a persona named, the one device collected is that persona's, whole,
+// as the simulator program serves it, every meter checked; the minimum is
+// then counted from the history it holds (archiveMinimum).
 //
 // The program's databases are taken from the folder of this executable
 // (copies in a temporary folder are used).
 #include <QApplication>
 #include <QDateTime>
 #include <cstdio>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <memory>
 
 #include "bench_cpu.h"
@@ -136,6 +142,71 @@ class MidBench {
   kivsim::MidHistory history_;
 };
 
+// The fewest history requests a collection of `segments` of `archive`
+// needs: each log's written entries newest first, in blocks of 60 that do
+// not cross the log's end, a time-stamp read and one read per point a
+// block; and, on a log not full, one time-stamp read that finds its first
+// unwritten slot when no block read already holds it.
+int archiveMinimum(const kivsim::HistoryArchive& archive, const std::set<int>& segments) {
+  int requests = 0;
+  for (int segment : segments) {
+    const auto it = archive.segments.find(segment);
+    if (it == archive.segments.end() || it->second.points.empty()) continue;
+    const int points = static_cast<int>(it->second.points.size());
+    for (const kivsim::HistoryLog* log : {&it->second.periodic, &it->second.daily}) {
+      int written = 0;
+      for (int slot = 0; slot < log->entries(); ++slot)
+        if (log->stamp(slot) != kivsim::kUnwrittenStamp) ++written;
+      // Newest first from the slot before the index down to slot 0, then from the log's end.
+      const int beforeEnd = std::min(written, log->index());
+      const int afterEnd = written - beforeEnd;
+      requests += (ceilDiv(beforeEnd, kEntriesPerRequest) + ceilDiv(afterEnd, kEntriesPerRequest)) * (1 + points);
+      if (written == log->entries()) continue;
+      const bool foundInABlock = written < log->index() ? written % kEntriesPerRequest != 0
+                                 : afterEnd > 0         ? afterEnd % kEntriesPerRequest != 0
+                                                        : false;
+      if (!foundInABlock) ++requests;
+    }
+  }
+  return requests;
+}
+
+// The collection of a named persona's whole device, every meter checked.
+int runPersona(bench::Sandbox& sandbox, int baud, const QString& persona) {
+  bench::FlagshipSession session("bench_collect");
+  if (!session.start(sandbox.databases, baud, 1, persona)) return 1;
+  collect::CollectSession run(session.view);
+  run.GetMeterData();
+  run.GetKivHeader();
+  run.GetHistoryPointers();
+  collect::CollectChoice choice;
+  std::set<int> segments;
+  for (std::size_t m = 0; m < run.meters.meters.size(); ++m) {
+    choice.checkedKeys.insert(QStringLiteral("mtr%1").arg(m));
+    segments.insert(run.meters.meters[m].SegmentNumber);
+  }
+  session.simThread.call([&] { session.dev.sim->clearRequests(); });
+  bench::CpuClock t;
+  t.start();
+  const bool done = run.CollectKivData(sandbox.file(QStringLiteral("persona.efm")), choice);
+  const double seconds = t.wallSeconds();
+  const double cpuPercent = t.cpuPercent();
+  QList<QByteArray> requests;
+  int minimum = 0;
+  session.simThread.call([&] {
+    requests = session.dev.sim->requests();
+    if (session.dev.site) minimum = archiveMinimum(session.dev.site->historyArchive, segments);
+  });
+  std::printf("device: persona %s, %zu meters checked, segments", qPrintable(persona), run.meters.meters.size());
+  for (int segment : segments) std::printf(" %d", segment);
+  std::printf("\n");
+  printRun(byOpcode(requests), 135, minimum, done, seconds, session.wireSeconds(kBitsPerByte), cpuPercent, baud);
+  session.stop();
+  std::printf("goals: history requests equal to the minimum, ratio within 1.05\n");
+  sandbox.printMessages();
+  return done ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +217,7 @@ int main(int argc, char** argv) {
   if (!parsed) return 2;
   const int baud = parsed->baud;
   if (!sandbox.copyDeviceDatabases()) return 1;
+  if (!parsed->persona.isEmpty()) return runPersona(sandbox, baud, parsed->persona);
 
   // Two points a point type: two stations and two orifice meters, two segments.
   bench::FlagshipSession session("bench_collect");

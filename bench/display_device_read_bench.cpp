@@ -8,11 +8,16 @@
 // share of the time taken. Goals: reads at the fewest, the ratio at most
 // 1.05, the processor at most 10 %.
 //
-//   bench_display_device_read [--baud RATE]
+//   bench_display_device_read [--baud RATE] [--persona NAME]
+//
+// With a persona named, the device is that persona's and every user display
+// of the user's own that it holds whole is opened from the device in turn,
+// its reads against the fewest.
 //
 // The program's databases are taken from the folder of this executable
 // (copies in a temporary folder are used).
 #include <QApplication>
+#include <map>
 #include <QDir>
 #include <cstdio>
 #include <memory>
@@ -75,16 +80,40 @@ int main(int argc, char** argv) {
   bench::Sandbox sandbox(name);
   const int baud = bench::baudArgument(qapp.arguments(), 9600, name);
   if (baud <= 0) return 2;
-  if (!QDir().mkpath(sandbox.databases) ||
-      !bench::copyDatabases(name, sandbox.databases,
-                            bench::kDeviceDatabases + QStringList{QStringLiteral("display.mdb"),
-                                                                  QStringLiteral("vantrel_security.mdb")}))
-    return 1;
+  QString persona;
+  const QStringList args = qapp.arguments();
+  for (int i = 1; i + 1 < args.size(); ++i)
+    if (args[i] == QLatin1String("--persona")) persona = args[i + 1];
+  if (!persona.isEmpty() && !kivsim::namedPersona(persona)) {
+    std::fprintf(stderr, "usage: %s [--baud RATE] [--persona NAME]\n", name);
+    return 2;
+  }
+  // A persona's displays may belong to its user programs, whose database the program reads them by.
+  QStringList databases =
+      bench::kDeviceDatabases + QStringList{QStringLiteral("display.mdb"), QStringLiteral("vantrel_security.mdb")};
+  if (!persona.isEmpty()) databases << QStringLiteral("kiv_user_program.mdb");
+  if (!QDir().mkpath(sandbox.databases) || !bench::copyDatabases(name, sandbox.databases, databases)) return 1;
   ProgramFiles::setPaths(sandbox.databases);
-  const QByteArray image = captionsDisplay();
   bench::PersonaDevice device;
-  if (!device.start(name, sandbox.databases, baud, QStringLiteral("960-user-displays"))) return 1;
-  device.simThread.call([&] { device.userData.setDisplayHead(kSlot, image); });
+  if (!device.start(name, sandbox.databases, baud, persona.isEmpty() ? QStringLiteral("960-user-displays") : persona))
+    return 1;
+  // The displays opened, by slot, with their images.
+  std::map<int, QByteArray> opened;
+  int piece = kPiece;
+  if (persona.isEmpty()) {
+    const QByteArray image = captionsDisplay();
+    device.simThread.call([&] { device.userData.setDisplayHead(kSlot, image); });
+    opened[kSlot] = image;
+  } else {
+    // The user's own displays that the persona holds whole (not a head alone).
+    const kivsim::Persona held = *kivsim::namedPersona(persona);
+    device.simThread.call([&] {
+      piece = device.userData.chunkSize();
+      for (const auto& [slot, display] : held.displays)
+        if (display.type == 254 && device.userData.displayKind(slot) == 254 && !display.image.isEmpty())
+          opened[slot] = display.image;
+    });
+  }
   app::session().setScreenAccess(0, kDeviceDisplayFunction, 0);
   app::session().setScreenAccess(1, kDeviceDisplayFunction, 0);
   // The window opens in the program's main window, through its registry entry.
@@ -102,29 +131,37 @@ int main(int argc, char** argv) {
   main->show();
   app::waitForEvents(200);
 
-  device.clearRequests();
-  bench::CpuClock t;
-  t.start();
-  const bool shown = main->registry().openUserDisplay(2, device.online.view, kSlot, 1);
-  const double seconds = t.wallSeconds();
-  const double processor = t.cpuPercent();
-  const double wire = device.wireSeconds(kBitsPerByte);
-  int reads = 0;
-  for (const QByteArray& r : device.requests())
-    if (r.size() > frame::kPosData && static_cast<std::uint8_t>(r[frame::kPosOpcode]) == kUserDataOpcode &&
-        static_cast<std::uint8_t>(r[frame::kPosData]) == kDisplayReadKind)
-      ++reads;
-  const int fewest = (static_cast<int>(image.size()) + kPiece - 1) / kPiece;
-  std::printf("device: Kiv960 3.30, display %d of %d captions, %d bytes (%d baud)\n", kSlot, kCaptions,
-              static_cast<int>(image.size()), baud);
-  std::printf("opened from the device%s: %d display reads, fewest %d; %d requests in all; taken %.3f s, wire %.3f s, "
-              "ratio %.3f (goal at most 1.05), processor %.1f %% (goal at most 10 %%)\n",
-              shown ? "" : " (NOT SHOWN)", reads, fewest, static_cast<int>(device.requests().size()), seconds, wire,
-              wire > 0 ? seconds / wire : 0.0, processor);
+  bool all = true;
+  for (const auto& [slot, image] : opened) {
+    device.clearRequests();
+    bench::CpuClock t;
+    t.start();
+    const bool shown = main->registry().openUserDisplay(2, device.online.view, static_cast<qint16>(slot), 1);
+    const double seconds = t.wallSeconds();
+    const double processor = t.cpuPercent();
+    const double wire = device.wireSeconds(kBitsPerByte);
+    int reads = 0;
+    for (const QByteArray& r : device.requests())
+      if (r.size() > frame::kPosData && static_cast<std::uint8_t>(r[frame::kPosOpcode]) == kUserDataOpcode &&
+          static_cast<std::uint8_t>(r[frame::kPosData]) == kDisplayReadKind)
+        ++reads;
+    const int fewest = (static_cast<int>(image.size()) + piece - 1) / piece;
+    if (persona.isEmpty())
+      std::printf("device: Kiv960 3.30, display %d of %d captions, %d bytes (%d baud)\n", slot, kCaptions,
+                  static_cast<int>(image.size()), baud);
+    else
+      std::printf("device: persona %s, display %d, %d bytes (%d baud)\n", qPrintable(persona), slot,
+                  static_cast<int>(image.size()), baud);
+    std::printf("opened from the device%s: %d display reads, fewest %d; %d requests in all; taken %.3f s, wire %.3f s, "
+                "ratio %.3f (goal at most 1.05), processor %.1f %% (goal at most 10 %%)\n",
+                shown ? "" : " (NOT SHOWN)", reads, fewest, static_cast<int>(device.requests().size()), seconds, wire,
+                wire > 0 ? seconds / wire : 0.0, processor);
+    all = all && shown && reads == fewest;
+    for (QMdiSubWindow* w : main->mdiArea()->subWindowList())
+      if (auto* f = dynamic_cast<frmDisplay960*>(w->widget())) f->Unload();
+    app::waitForEvents(50);
+  }
   sandbox.printMessages();
-  QMdiArea* area = main->mdiArea();
-  for (QMdiSubWindow* w : area->subWindowList())
-    if (auto* f = dynamic_cast<frmDisplay960*>(w->widget())) f->Unload();
   device.stop();
-  return shown && reads == fewest ? 0 : 1;
+  return all ? 0 : 1;
 }

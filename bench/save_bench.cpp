@@ -12,7 +12,11 @@
 // a thread of its own, its share printed apart); goals: at most 5 % at 9600
 // baud, 15 % at 115200.
 //
-//   bench_save [--baud RATE] [--points N]
+//   bench_save [--baud RATE] [--points N] [--persona NAME]
+//
+// With a persona named, the device is that persona's, whole, as the
+// simulator program serves it (`kivsim --persona NAME`), and the minimum is
+// counted from what it holds.
 //
 // The program's databases are taken from the folder of this executable
 // (copies in a temporary folder are used).
@@ -63,9 +67,6 @@ constexpr int kBitsPerByte = 10;
 constexpr int kFstPointType = bench::kFlagshipFstPointType;
 constexpr int kFstCodeBytes = bench::kFlagshipFstCodeBytes;
 constexpr int kDisplayBytes = bench::kFlagshipDisplayBytes;
-// The keypad display the bench device holds: the flagship site's image.
-int keypadBytes() { return static_cast<int>(kivsim::keypadSiteImage().size()); }
-using bench::kDisplayPieceHead;
 using bench::pointMinimum;
 // Bytes of a reply's data around what it carries: the echo of a whole-point
 // read, the head of a display piece, of a keypad piece and of a code chunk.
@@ -82,7 +83,9 @@ int ceilDiv(int a, int b) { return (a + b - 1) / b; }
 
 class Bench {
  public:
-  bool start(const QString& databases, int baud, int pointsPerType) { return s_.start(databases, baud, pointsPerType); }
+  bool start(const QString& databases, int baud, int pointsPerType, const QString& persona) {
+    return s_.start(databases, baud, pointsPerType, persona);
+  }
   void stop() { s_.stop(); }
 
   // One save of every point type into `file`; false when it did not complete.
@@ -125,9 +128,18 @@ class Bench {
     bench::RequestSections out;
     QList<QByteArray> requests;
     std::map<int, kivsim::FstStore::Fst> simFsts;
+    int displayReads = 0;
+    int netFileBytes = -1;  // the network file the device keeps; -1: none
     s_.simThread.call([&] {
       requests = s_.dev.sim->requests();
-      simFsts = s_.dev.fsts.fsts();
+      simFsts = s_.dev.fstStore().fsts();
+      // Each user display the device lists, read in the pieces it sends.
+      for (int slot = 0; slot < 246; ++slot)
+        if (s_.dev.userData.displayKind(slot) != 255)
+          if (const QByteArray* head = s_.dev.userData.displayHead(slot))
+            displayReads += ceilDiv(static_cast<int>(head->size()), s_.dev.userData.chunkSize());
+      if (s_.dev.site && s_.dev.site->files.hasFile(QString(), QStringLiteral("net.cfg")))
+        netFileBytes = static_cast<int>(s_.dev.site->files.contents(QString(), QStringLiteral("net.cfg")).size());
     });
     for (const QByteArray& r : requests) {
       const int opcode = static_cast<std::uint8_t>(r[frame::kPosOpcode]);
@@ -165,12 +177,14 @@ class Bench {
       if (number <= fsts && !fst.code.isEmpty())
         out[QStringLiteral("FST texts, code")].minimum +=
             1 + ceilDiv(static_cast<int>(fst.code.size()), frame::kMaxDataLength - kCodeChunkHead);
-    out[QStringLiteral("displays")].minimum = 2 * ceilDiv(kDisplayBytes, frame::kMaxDataLength - kDisplayPieceHead);
+    out[QStringLiteral("displays")].minimum = displayReads;
     out[QStringLiteral("keypad")].minimum = ceilDiv(keypadBytes(), frame::kMaxDataLength - kKeypadPieceHead);
     // The network configuration file is looked for once the network points
-    // are saved: one open, which the device without the file refuses.
+    // are saved: one open, which the device without the file refuses; a
+    // device with the file has it read in its blocks and closed.
     if (std::find(savedTypes_.begin(), savedTypes_.end(), qint16(173)) != savedTypes_.end())
-      out[QStringLiteral("device files")].minimum = 1;
+      out[QStringLiteral("device files")].minimum =
+          netFileBytes < 0 ? 1 : 2 + ceilDiv(netFileBytes, kivsim::DeviceFiles::kMaxBlock);
     return out;
   }
 
@@ -188,6 +202,7 @@ class Bench {
     return n;
   }
   int fstCount() const { return s_.kiv->NumPoints(kFstPointType, false); }
+  int keypadBytes() const { return static_cast<int>(s_.dev.keypadDefinition().size()); }
 
  private:
   bench::FlagshipSession s_{"bench_save"};
@@ -210,12 +225,16 @@ int main(int argc, char** argv) {
   const QString& databases = sandbox.databases;
   if (!sandbox.copyDeviceDatabases()) return 1;
   Bench bench;
-  if (!bench.start(databases, baud, pointsPerType)) return 1;
+  if (!bench.start(databases, baud, pointsPerType, parsed->persona)) return 1;
 
   double seconds = 0, cpuPercent = 0, simCpuPercent = 0;
   const bool done = bench.run(sandbox.file(QStringLiteral("bench.960")), seconds, cpuPercent, simCpuPercent);
-  std::printf("device: Kiv960, %d points, %d FSTs of %d bytes, 2 displays of %d bytes, keypad display of %d bytes\n",
-              bench.points(), bench.fstCount(), kFstCodeBytes, kDisplayBytes, keypadBytes());
+  if (parsed->persona.isEmpty())
+    std::printf("device: Kiv960, %d points, %d FSTs of %d bytes, 2 displays of %d bytes, keypad display of %d bytes\n",
+                bench.points(), bench.fstCount(), kFstCodeBytes, kDisplayBytes, bench.keypadBytes());
+  else
+    std::printf("device: persona %s, %d points, %d FSTs, keypad display of %d bytes\n", qPrintable(parsed->persona),
+                bench.points(), bench.fstCount(), bench.keypadBytes());
   bench::printRequestSections(bench.sections());
   std::printf("(point reads with every reply frame full: %d)\n", bench.pointReadsAtFullFrames());
   const double wire = bench.wireSeconds();

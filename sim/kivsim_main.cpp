@@ -43,6 +43,7 @@
 #include "sim_clock.h"
 #include "sim_monitor.h"
 #include "sim_points.h"
+#include "sim_program_site.h"
 #include "sim_discrete.h"
 #include "sim_inputs960.h"
 #include "sim_log_records.h"
@@ -121,36 +122,6 @@ void logWrites(kivsim::Device& device, const kivsim::PointStore& points, QTextSt
           return point(data);
         },
         kivsim::Access::Write);
-}
-
-// The code of a sample FST the program decodes whole: "VAL 2000", then
-// `pairs` pairs of a constant (100, 200, ...) and SQR, `squares` more SQR
-// steps, with `loop` a "GO START" back to the first step, and END. Each
-// constant has the smallest type that holds it, as the program compiles it
-// (100 and 200 one unsigned byte, 300 and up two), so the text the program
-// decodes from the code compiles back to the same bytes. The older
-// controllers keep numbers low byte first. With (40, 3, true) the code is
-// 300 bytes, longer than one code reply; with (4, 5, false) 40.
-QByteArray sampleFstCode(int pairs, int squares, bool loop, bool lowByteFirst) {
-  const auto constant = [lowByteFirst](int v) {
-    QByteArray bytes(5, '\0');
-    if (v <= 0xFF) {
-      bytes[0] = 0x22;  // unsigned 8-bit: the value byte, three zero bytes
-      bytes[1] = static_cast<char>(v);
-      return bytes;
-    }
-    bytes[0] = 0x24;  // unsigned 16-bit: two value bytes, two zero bytes
-    bytes[lowByteFirst ? 2 : 1] = static_cast<char>((v >> 8) & 0xFF);
-    bytes[lowByteFirst ? 1 : 2] = static_cast<char>(v & 0xFF);
-    return bytes;
-  };
-  const QByteArray val = QByteArray::fromHex("17");
-  const QByteArray sqr = QByteArray::fromHex("06");
-  QByteArray code = val + constant(2000);
-  for (int k = 1; k <= pairs; ++k) code += val + constant(100 * k) + sqr;
-  for (int k = 0; k < squares; ++k) code += sqr;
-  if (loop) code += QByteArray::fromHex("15340000") + "START ";
-  return code + QByteArray::fromHex("20");
 }
 
 }  // namespace
@@ -273,34 +244,9 @@ int main(int argc, char** argv) {
   // Points and parameters typed by the dictionary beside the program.
   kivsim::PointStore points;
   kivsim::UserData userData;
-  try {
-    if (persona) {
-      kivsim::applyPersona(device, points, userData, *persona, kivsim::PointStore::dictionaryBesideExecutable());
-    } else {
-      points.loadDictionary(kivsim::PointStore::dictionaryBesideExecutable(), type, device.protocolVersion());
-      kivsim::installPointHandlers(device, points);
-      kivsim::installPidLoops(device, points);
-    }
-  } catch (const rt::Error& e) {
-    std::fprintf(stderr, "kivsim: no parameter dictionary (%s); parameter requests are not answered\n", e.what());
-  }
-  // The device point reports the address and group the device answers at.
-  kivsim::reportAddress(device, points);
-  // The discrete, pulse and FST points of the site show values of a running device.
-  kivsim::fillDiscreteSite(device, points);
-  // The RTD inputs read temperatures, some of them off scan.
-  kivsim::fillRtdSite(device, points);
-  // The opcode tables, radio power points, LCD user lists and comm buffers.
-  kivsim::fillSettingsSite(device, points);
-  if (logRecords > 0) {
-    kivsim::fillLogs(device, logRecords, QDateTime::currentDateTime());
-    kivsim::reportLogSizes(device, points);
-  }
+  kivsim::prepareProgramDevice(device, points, userData, persona, kivsim::PointStore::dictionaryBesideExecutable(),
+                               logRecords);
   if (parser.isSet(QStringLiteral("audit-log-full"))) device.setAuditLogFull(true);
-  // A flagship device keeps the firmware update's flash blocks (a persona's does already).
-  if (!persona && device.isFlagship()) kivsim::installFirmwareUpdate(device);
-  if (!persona && device.isFlagship()) kivsim::installDeviceImages(device, points);
-  if (!persona && device.isFlagship()) kivsim::installModuleBootLoaders(device, points);
   if (parser.isSet(QStringLiteral("session-key"))) {
     const QString how = parser.value(QStringLiteral("session-key"));
     if (how != QLatin1String("refused") && how != QLatin1String("damaged")) {
@@ -342,152 +288,13 @@ int main(int argc, char** argv) {
   moduleQueryFaults.loseNext(lostModuleQueries);
   sim.setReplyDelay(replyDelay);
 
-  // Device memory with the table-start block (with the PID loops and meters
-  // whose input definitions FSTs name by their extra parameters), a small
-  // file system (with soft point description files) and a transaction
-  // history; a warm start leaves two requests unanswered.
-  kivsim::MemoryImage memory;
-  memory.setTableStart(0x00200000, 0x00300000,
-                       {{1, 8, 96, 0x4000 - 4}, {3, 8, 80, 0x5000 - 4}, {10, 4, 300, 0x8000},
-                        {6, 2, 300, 0x6000}, {7, 2, 400, 0x7000}});
-  // A 452-family device runs two user programs: one over slots 0 and 1, one in slot 4.
-  if (type == 2 || type == 3 || type == 16 || type == 18) {
-    const std::vector<kivsim::UserProgramSlot> served =
-        persona && !persona->singleBoxPrograms.empty()
-            ? persona->singleBoxPrograms
-            : std::vector<kivsim::UserProgramSlot>{{0, 17, 4, "GASFLOW"}, {1, 17, 0, {}}, {3, 35, 0, {}}, {4, 18, 2, "TANKS"}};
-    kivsim::setUserPrograms(memory, kivsim::kUserProgramPointerBlock, kivsim::kUserProgramStatusTable, served);
-  }
-  // What the device programs into its flash shows to memory reads.
-  if (const std::shared_ptr<kivsim::SegmentFlash> flash = kivsim::segmentFlashOf(device)) flash->memory = &memory;
-  kivsim::fillSettingsMemory(device, memory);
-  kivsim::installMemoryHandlers(device, memory);
-  // A 233's user program code memory stays its own.
-  kivsim::keepSmallUserProgramMemory(device);
-  kivsim::DeviceFiles files;
-  QByteArray sample;
-  for (int i = 0; i < 490; ++i) sample.append(static_cast<char>(i & 0xFF));
-  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("SAMPLE.CFX"), sample);
-  // Descriptions of the parameters of the first two soft points, in the root folder.
-  files.setFile(QString(), QStringLiteral("d1.sfp"), QByteArrayLiteral("Total gas (MCF),Total water (bbl),Run hours"));
-  files.setFile(QString(), QStringLiteral("d2.sfp"), QByteArrayLiteral("Flow rate (MCF/d),Line pressure (kPa)"));
-  // Two resource files of the programming suite and the network file of an
-  // RTU network's access point, in the root folder as well.
-  QByteArray resource;
-  for (int i = 0; i < 70000; ++i) resource.append(static_cast<char>((i * 13) & 0xFF));
-  files.setFile(QString(), QStringLiteral("ISPRES01.BIN"), resource);
-  files.setFile(QString(), QStringLiteral("IDSTAGS.TXT"), QByteArrayLiteral("FLOW1,FLOW2,PRESS1"));
-  files.setFile(QString(), QStringLiteral("net.cfg"), sample.left(300));
-  files.setTransaction(0, 1, QByteArrayLiteral("transaction 1"));
-  files.setTransaction(0, 2, QByteArrayLiteral("transaction 2"));
-  kivsim::installFileHandlers(device, files);
-  // The liquid variant generates the CFX files of its liquid meters.
-  std::unique_ptr<kivsim::CfxGeneration> cfx;
-  if (type == 15) cfx = std::make_unique<kivsim::CfxGeneration>(device, points, files);
-  // Tags and periods of the first history points of area 0, the event log
-  // entries the program writes, and the keypad display of a flagship site.
-  kivsim::HistoryTags historyTags;
-  if (persona && !persona->historyTags.empty()) {
-    kivsim::fillHistoryTags(historyTags, *persona);
-  } else {
-    for (int point = 0; point < 18; ++point)
-      historyTags.setPoint(0, point, QByteArray("HIST ") + QByteArray::number(point + 1), static_cast<quint16>(point));
-  }
-  kivsim::installHistoryTagHandlers(device, historyTags);
-  kivsim::EventEntries eventEntries;
-  kivsim::installEventEntryHandlers(device, eventEntries);
-  kivsim::KeypadDisplay keypad;
-  keypad.setDefinition(type == 6 || type == 11 || type == 15 ? kivsim::keypadSiteImage() : sample);
-  kivsim::installDisplayHandlers(device, keypad);
-  // The older series' old-style displays 0 and 1.
-  kivsim::OldStyleDisplays oldStyleDisplays;
-  if (type == 2 || type == 3 || type == 16 || type == 18) {
-    kivsim::fillSiteOldStyleDisplays(oldStyleDisplays);
-    kivsim::installOldStyleDisplayHandler(device, oldStyleDisplays);
-  }
-  // Two FSTs with code and texts (a persona's own FSTs instead, set with
-  // their run status below); their code sizes are parameter 25 of the FST points.
-  kivsim::FstStore fsts;
-  const bool personaFsts = persona && !persona->fsts.empty();
-  if (!personaFsts) {
-    const bool olderSeries = type == 2 || type == 3 || type == 16 || type == 18;
-    fsts.setFst(1, {"V1.00", "Sample FST", sampleFstCode(40, 3, true, olderSeries)});
-    fsts.setFst(2, {"V1.01", "Second sample FST", sampleFstCode(4, 5, false, olderSeries)});
-  }
-  // The FSTs' registers move on with every poll of a running FST, along a
-  // persona's steps.
-  kivsim::FstRegisters fstRegisters;
-  if (persona)
-    for (const auto& [number, steps] : persona->fstSteps) fstRegisters.setStepOffsets(number, steps);
-  kivsim::installFstHandlers(device, points, fsts);
-  kivsim::installFstRegisters(device, points, fsts, fstRegisters);
-  // The history points of the single-box and mid families, by opcode 165.
-  kivsim::HistoryPoints historyPoints;
-  kivsim::installHistoryPointHandlers(device, points, historyPoints);
-  // A flagship site keeps its history segments: hourly and daily logs of its
-  // station's meters and analog inputs, read by the data collection.
-  kivsim::HistoryArchive historyArchive;
-  // A persona that brings history segments of its own keeps them as it made them.
-  const bool ownSegments = persona && std::any_of(persona->values.begin(), persona->values.end(),
-                                                  [](const kivsim::Persona::Value& v) { return v.pointType == 124; });
-  if (persona && device.isFlagship() && !ownSegments) {
-    const QDateTime now = QDateTime::currentDateTime();
-    kivsim::installHistoryArchive(device, points, historyArchive);
-    if (persona->historyView)
-      kivsim::fillHistoryViewSite(device, points, historyArchive, rt::naiveDateTime(now.date(), now.time()));
-    else if (persona->efmHistory)
-      kivsim::fillEfmHistorySite(device, points, historyArchive, rt::naiveDateTime(now.date(), now.time()));
-    else
-      kivsim::fillHistorySite(device, points, historyArchive, rt::naiveDateTime(now.date(), now.time()));
-  }
-  // A mid or single-box series site keeps a wrapped hourly log and a daily log
-  // of every history point its RAM areas hold.
-  // The daily log and, on types 8 and 10, the extended log are not yet full:
-  // their oldest entries are empty. Minute and min/max history answer too.
-  kivsim::MidHistory midHistory;
-  if (persona && (type == 2 || type == 3 || type == 16 || type == 18 || type == 4 || type == 5 || type == 8 ||
-                  type == 10 || type == 12 || type == 13)) {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime hour(now.date(), QTime(now.time().hour(), 0), Qt::UTC);
-    midHistory.setDailyDays(45);
-    if (type == 4 || type == 8 || type == 10) midHistory.setExtendedEntries(1200);
-    midHistory.minuteIndex = now.time().minute();
-    midHistory.minMaxToday = now.date();
-    // The persona's FST-archived time points (archive codes 64 and 66 of
-    // point type 8, four parameters a point, or of point type 19).
-    for (const kivsim::Persona::Value& v : persona->values) {
-      const int code = v.bytes.isEmpty() ? 0 : static_cast<std::uint8_t>(v.bytes[0]);
-      if (code != 64 && code != 66) continue;
-      if (v.pointType == 8 && v.parameter % 4 == 2) midHistory.fstTimePoints[(v.point - 1) * 15 + v.parameter / 4] = code;
-      if (v.pointType == 19 && v.parameter == 1) midHistory.fstTimePoints[v.point - 1] = code;
-    }
-    midHistory.fill(hour, 900, 90);
-    midHistory.install(device, type);
-  }
-  device.setRestartSilence(2);
-  // The persona's own values stand over those of the site filled above.
-  if (persona) kivsim::applyPersonaValues(points, *persona);
-  if (personaFsts) kivsim::applyPersonaFsts(fsts, points, *persona);
-  // The analog inputs' live values move while their points are on scan.
-  kivsim::MovingAnalogInputs movingInputs(device, points);
-  // Sensor calibration: modes confirmed and commands carried out a little late.
-  kivsim::SensorCalibration calibration(device, points);
-  // The 237's and the flagship family's inputs calibrate themselves from a reference value.
-  kivsim::InputCalibration inputCalibration(device, points);
-  // The device clock runs, and its clock point reads it with the site's daylight saving rules.
-  kivsim::DeviceClock clock(device, QDateTime::currentDateTime());
-  clock.keepClockPoint(points);
-  // The minute history of the flagship segments follows the running clock.
-  historyArchive.minuteClock = [&clock] { return clock.now(); };
-  // A site for the I/O monitor keeps every monitored value moving.
-  std::optional<kivsim::MonitoredValues> monitored;
-  if (persona && parser.value(QStringLiteral("persona")).endsWith(QStringLiteral("-monitor")))
-    monitored.emplace(device, points);
+  // The rest of the device: memory, files, history, displays, FSTs and the values that move.
+  kivsim::ProgramSite site(device, points, persona, parser.value(QStringLiteral("persona")));
 
   QTextStream out(stdout);
   if (parser.isSet(QStringLiteral("log-writes"))) {
     logWrites(device, points, out);
-    fsts.setWriteObserver([&out](const QString& line) {
+    site.fsts.setWriteObserver([&out](const QString& line) {
       out << "kivsim: fst " << line << '\n';
       out.flush();
     });

@@ -44,6 +44,7 @@ class UserData {
   // The whole definition of a flagship user point type, sent in chunks of at most `chunk` bytes.
   void setDefinition(int pointType, const QByteArray& definition) { definitions_[pointType] = definition; }
   void setChunkSize(int chunk) { chunk_ = chunk; }
+  int chunkSize() const { return chunk_; }
   // A user program in a slot (0 to 4) of the small series; `inUse` is reply byte 6.
   void setUserProgram(int slot, const QByteArray& name, std::uint8_t inUse = 1) {
     ProgramSlot p;

@@ -357,7 +357,8 @@ bool History960::ReadPointHistory_960(int segment, qint16 historyType, const std
       block.values.emplace_back(static_cast<std::size_t>(n), 0.0);
       ++walked;
     }
-    for (int j = 0; j < n; ++j) {
+    // A block whose newest slot was never written holds no entry: no point's values are asked for.
+    for (int j = 0; j < n && walked > 0; ++j) {
       if (finished[static_cast<std::size_t>(j)]) continue;
       if (!sendEntries(segment, points[static_cast<std::size_t>(j)], historyType, start, count, words)) {
         warn("Read History from Device FAILED.");

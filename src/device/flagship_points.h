@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <vector>
 
 class FlagshipPointMap {
  public:
@@ -12,4 +13,13 @@ class FlagshipPointMap {
   virtual bool IsSmartHartPoint960(qint16 iPointNumber) = 0;
   virtual qint16 PT84LogicalXref(qint16 index) = 0;
   virtual qint16 SmartModuleType960(qint16 iSlot) = 0;
+  // The module codes (parameter 0 of point type 139) of the slot points 1
+  // to `count`, codes[i] of point i + 1, as the device answered them when it
+  // was identified; false when they were not all read then, and the caller
+  // reads them itself.
+  virtual bool IdentifiedModuleCodes(int count, std::vector<qint16>& codes) const {
+    (void)count;
+    (void)codes;
+    return false;
+  }
 };

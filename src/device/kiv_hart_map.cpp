@@ -21,10 +21,12 @@ void KivHartMap::clear() {
   pt84Xref_.clear();
   hartModuleFlags_.clear();
   smartModuleTypes_.clear();
+  codesRead_ = 0;
 }
 
 void KivHartMap::LoadSmartModuleTypes() {
   smartModuleTypes_.assign(kModuleSlots, 0);
+  codesRead_ = 0;
   const int n = std::min<int>(device().NumPoints(pointtype::kSlotModule960, true), kModuleSlots);
   if (n <= 0) return;
   ParameterList list;
@@ -33,6 +35,13 @@ void KivHartMap::LoadSmartModuleTypes() {
   std::vector<qint16> types(kModuleSlots, 0);
   for (int j = 0; j < n; ++j) types[j] = wholeNumberOf(list[j].value);
   smartModuleTypes_ = std::move(types);
+  codesRead_ = n;
+}
+
+bool KivHartMap::IdentifiedModuleCodes(int count, std::vector<qint16>& codes) const {
+  if (count < 0 || count > codesRead_) return false;
+  codes.assign(smartModuleTypes_.begin(), smartModuleTypes_.begin() + count);
+  return true;
 }
 
 qint16 KivHartMap::PT84LogicalXref(qint16 index) {

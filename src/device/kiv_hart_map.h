@@ -19,6 +19,7 @@ class KivHartMap : public FlagshipPointMap, private DeviceRequestModule {
   bool IsSmartHartPoint960(qint16 iPointNumber) override;
   qint16 PT84LogicalXref(qint16 index) override;
   qint16 SmartModuleType960(qint16 iSlot) override;
+  bool IdentifiedModuleCodes(int count, std::vector<qint16>& codes) const override;
 
   // The HART channel map (entry 0 unused) and module flags, as identification fills them.
   std::vector<qint16>& hartChannelMap() { return pt84Xref_; }
@@ -33,4 +34,6 @@ class KivHartMap : public FlagshipPointMap, private DeviceRequestModule {
   std::vector<qint16> pt84Xref_;
   std::vector<qint16> hartModuleFlags_;
   std::vector<qint16> smartModuleTypes_;
+  // The slot points whose codes the identification read (0: none).
+  int codesRead_ = 0;
 };

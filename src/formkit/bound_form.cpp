@@ -7,6 +7,7 @@
 
 #include "app/clock.h"
 #include "formkit/common_handlers.h"
+#include "formkit/form_bindings.h"
 #include "formkit/form_utils.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
@@ -470,9 +471,11 @@ void BoundForm::makeEditable(ui::TextBox& box) {
 void BoundForm::borderless(ui::Frame& frame) {
   frame.groupBox()->setFlat(true);
   frame.groupBox()->setObjectName(QStringLiteral("borderless"));
-  // By name: the frames inside keep their borders.
-  frame.groupBox()->setStyleSheet(
-      QStringLiteral("QGroupBox#borderless { border: none; margin-top: 0; padding-top: 0; }"));
+  // By name: the frames inside keep their borders. A form made only for the
+  // check of its bindings is never shown: its frames need no style.
+  if (!FormBindings::buildingForCheck())
+    frame.groupBox()->setStyleSheet(
+        QStringLiteral("QGroupBox#borderless { border: none; margin-top: 0; padding-top: 0; }"));
   // A frame without a border only groups its rows: its rows line up with
   // those of the framed areas beside it.
   if (QLayout* rows = frame.groupBox()->layout()) rows->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,9 @@
 // The check of a bound form's binding table against the dictionary.
 #include "formkit/form_bindings.h"
 
+#include <map>
+#include <set>
+
 #include "db/connection.h"
 #include "db/statement.h"
 #include "formkit/bound_form.h"
@@ -17,13 +20,35 @@ constexpr qint16 kPointNumber = 998;
 constexpr qint16 kUnitsCaptionCodes = 900;
 constexpr qint16 kActiveAlarms = 997;
 
+// Forms being made for the check (the program's own thread makes them).
+int gCheckBuilds = 0;
+
 }  // namespace
+
+bool buildingForCheck() { return gCheckBuilds > 0; }
+CheckBuild::CheckBuild() { ++gCheckBuilds; }
+CheckBuild::~CheckBuild() { --gCheckBuilds; }
 
 QStringList unknownParameters(const BoundForm& form, db::Connection& kiv) {
   QStringList problems;
-  db::Statement known(kiv,
-                      QStringLiteral("SELECT 1 FROM tParameters WHERE PointType = ? AND CAST(Parameter AS REAL) = ? "
-                                     "LIMIT 1"));
+  // The parameters of each point type the form binds, read once a point
+  // type (the dictionary's parameter numbers compared as numbers).
+  db::Statement parametersOf(kiv, QStringLiteral("SELECT DISTINCT CAST(Parameter AS REAL) FROM tParameters "
+                                                 "WHERE PointType = ?"));
+  std::map<qint16, std::set<double>> known;
+  const auto knows = [&](qint16 pointType, qint16 parameter) {
+    auto it = known.find(pointType);
+    if (it == known.end()) {
+      it = known.emplace(pointType, std::set<double>{}).first;
+      parametersOf.reset();
+      parametersOf.bind({pointType});
+      while (parametersOf.step()) {
+        const db::Value v = parametersOf.column(0);
+        if (!v.isNull()) it->second.insert(v.toDouble());
+      }
+    }
+    return it->second.count(static_cast<double>(parameter)) > 0;
+  };
   for (const BoundForm::BoundControl& c : form.boundControls()) {
     const QString where = QStringLiteral("%1 %2(%3): ").arg(form.Name(), c.name).arg(c.index);
     const TagProperty& t = c.tag;
@@ -42,9 +67,7 @@ QStringList unknownParameters(const BoundForm& form, db::Connection& kiv) {
     // A label above 900 is a units caption (a gas units code), filled from the units table.
     if (c.name == controlarray::kLabel && parameter > kUnitsCaptionCodes) continue;
     if (parameter == kActiveAlarms) parameter = static_cast<qint16>(t.Mask);
-    known.reset();
-    known.bind({t.PointType, parameter});
-    if (!known.step())
+    if (!knows(t.PointType, parameter))
       problems << where + QStringLiteral("point type %1 has no parameter %2").arg(t.PointType).arg(parameter);
   }
   return problems;

@@ -20,11 +20,26 @@ namespace FormBindings {
 // another point type than the form's are reported too. Empty when all are known.
 QStringList unknownParameters(const BoundForm& form, db::Connection& kiv);
 
+// True while a form is made only for the check, never to be shown: its
+// borderless frames set no style sheet of their own (a style on every frame
+// and every control inside it, the costliest part of making a form).
+bool buildingForCheck();
+class CheckBuild {
+ public:
+  CheckBuild();
+  ~CheckBuild();
+  CheckBuild(const CheckBuild&) = delete;
+  CheckBuild& operator=(const CheckBuild&) = delete;
+};
+
 // The same for a form made by `make` only for the check and let go after it
 // (never loaded: deleted later).
 template <class Make>
 QStringList unknownParametersOfNew(Make make, db::Connection& kiv) {
-  auto* form = make();
+  auto* form = [&] {
+    const CheckBuild building;
+    return make();
+  }();
   QStringList problems;
   try {
     problems = unknownParameters(*form, kiv);

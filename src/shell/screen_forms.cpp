@@ -2,6 +2,9 @@
 // not-implemented window.
 #include "shell/screen_forms.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <QCryptographicHash>
 #include <typeinfo>
 
@@ -584,10 +587,19 @@ bool ScreenFormRegistry::runCommand(const CommandId& id) const {
 QString ScreenFormRegistry::unknownBindingsMessage(db::Connection& kiv) const {
   QStringList problems;
   std::vector<const ScreenForm*> checked;
+  // Every widget asks to be polished by an event it posts, and each widget
+  // deleted looks through all the events pending: the forms built for the
+  // check, never shown, would pay the square of their widgets. The widgets
+  // made before the check are polished now, as the event loop's first turn
+  // would polish them, so that what the check leaves pending is its own.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
   for (const std::shared_ptr<ScreenForm>& form : mScreenForms) {
     if (!form || std::find(checked.begin(), checked.end(), form.get()) != checked.end()) continue;
     checked.push_back(form.get());
     problems << form->unknownBindings(kiv);
+    // The form built for the check goes at once, its widgets' requests first.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   if (problems.isEmpty()) return {};
   return QStringLiteral("These windows are bound to parameters that the dictionary does not have; "

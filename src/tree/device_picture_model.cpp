@@ -297,12 +297,17 @@ void FindInstalledModules_971(DevicePictureState& s, qint16 kivType, ConfigSourc
       codes.push_back({kSlotModulePointType, slot, kModuleCodeParameter, {}});
       names.push_back({kSlotModulePointType, slot, kModuleDescriptionParameter, {}});
     }
-    if (config.GetParameterValues(codes) == 0) {
-      for (const TLP_Row& row : codes) {
-        const auto slot = static_cast<size_t>(row.PointNumber);
-        table[slot].moduleType = valueOf(row);
-        if (table[slot].moduleType == kApplicationModule) kind[slot] = kApplicationModule;
-      }
+    // A device answered the codes when it was identified: they are not asked again.
+    const FlagshipPointMap* identified = config.as<FlagshipPointMap>();
+    std::vector<qint16> known;
+    const auto takeCode = [&](size_t slot, qint16 code) {
+      table[slot].moduleType = code;
+      if (code == kApplicationModule) kind[slot] = kApplicationModule;
+    };
+    if (identified && identified->IdentifiedModuleCodes(s.mLastSlot, known)) {
+      for (size_t k = 0; k < known.size(); ++k) takeCode(k + 1, known[k]);
+    } else if (config.GetParameterValues(codes) == 0) {
+      for (const TLP_Row& row : codes) takeCode(static_cast<size_t>(row.PointNumber), valueOf(row));
     }
     if (config.GetParameterValues(names) == 0)
       for (const TLP_Row& row : names) table[static_cast<size_t>(row.PointNumber)].moduleName = row.Value.trimmed();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QTemporaryDir>
 
 #include "collect/history_960.h"
@@ -14,6 +15,7 @@
 #include "common/test_databases.h"
 #include "device/program_user.h"
 #include "dictionary/databases.h"
+#include "link/frame.h"
 #include "link/cls_comm.h"
 #include "runtime/date_time.h"
 #include "sim_history_logs.h"
@@ -116,6 +118,33 @@ TEST_P(LogWalks, PointersAndReadsFollowTheCircularLog) {
   ASSERT_EQ(static_cast<int>(block.timeStamps.size()), c.inRange);
   EXPECT_EQ(block.timeStamps.front(), hoursBack(c.firstBack));
   EXPECT_EQ(block.timeStamps.back(), hoursBack(c.firstBack + c.inRange - 1));
+}
+
+// A read of all archived data asks for each block's time stamps and, for a
+// block that holds entries, each point's values: a log not full ends with
+// the time stamps of a block that holds none, whose values are not asked for.
+TEST_P(LogWalks, ABlockWithoutEntriesIsNotReadForValues) {
+  const LogCase& c = GetParam();
+  collect::History960 history(*view, [] { return true; });
+  ASSERT_TRUE(history.GetHistoryPointers_960());
+  sim->clearRequests();
+  efm::HistoryBlock block;
+  ASSERT_TRUE(history.ReadPointHistory_960(0, 1, {0, 1}, {0, 0}, std::nullopt, block));
+  int stampReads = 0, valueReads = 0;
+  for (const QByteArray& r : sim->requests()) {
+    ASSERT_GT(r.size(), frame::kPosData + 2);
+    ASSERT_EQ(static_cast<std::uint8_t>(r[frame::kPosOpcode]), 135);
+    // Segment, point, then what is read: 1 the periodic values, 3 their time stamps.
+    const int what = static_cast<std::uint8_t>(r[frame::kPosData + 2]);
+    if (what == 3) ++stampReads;
+    if (what == 1) ++valueReads;
+  }
+  // The entries in blocks of 60 (these logs' entries fill whole blocks from
+  // either end), and the block that finds a log not full at its end.
+  const int entries = std::min(c.written, kEntries);
+  const int blocks = (entries + 59) / 60;
+  EXPECT_EQ(valueReads, 2 * blocks);
+  EXPECT_EQ(stampReads, blocks + (entries < kEntries ? 1 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,9 @@
 #include "tree_fixture.h"
 
 #include "kiv_sim.h"
+#include "link/frame.h"
+#include "sim_device.h"
+#include "sim_points.h"
 #include "tree/device_picture_model.h"
 #include "tree/device_picture_pane.h"
 #include "common/page_sheet.h"
@@ -133,6 +136,38 @@ TEST_F(DevicePictureTest, FlagshipSlotsShowTheirModulesByFirmware) {
     EXPECT_TRUE(tagOf(15).isEmpty());
     EXPECT_FALSE(tree->modulePane()->state().moduleVisible[15]);
     EXPECT_THROW(tree->ModuleType(28), rt::Error);
+    tree.reset();
+    endSession();
+  }
+}
+
+// The slot module codes the identification read are not asked for again
+// when the picture is built, and each slot's record keeps its own code.
+TEST_F(DevicePictureTest, TheSlotModuleCodesAreAskedForOnceAConnect) {
+  for (const char* persona : {"960-modules-2.02", "showroom-960"}) {
+    SCOPED_TRACE(persona);
+    const int lastSlot = show(persona).mLastSlot;
+    ASSERT_TRUE(tree->modulePane());
+    // Parameter list reads: the row count, then point type, point and parameter a row.
+    int codeReads = 0;
+    for (const QByteArray& r : sim->requests()) {
+      if (r.size() <= frame::kPosData || static_cast<std::uint8_t>(r[frame::kPosOpcode]) != 180) continue;
+      const int rows = static_cast<std::uint8_t>(r[frame::kPosData]);
+      for (int k = 0; k < rows; ++k) {
+        const int at = frame::kPosData + 1 + 3 * k;
+        if (at + 2 < r.size() && static_cast<std::uint8_t>(r[at]) == 139 && r[at + 2] == 0) ++codeReads;
+      }
+    }
+    EXPECT_EQ(codeReads, 0);
+    const int slotPoints = device->numPoints(139);
+    ASSERT_GT(slotPoints, 9);
+    for (int point = 1; point <= slotPoints && point <= lastSlot; ++point) {
+      const QByteArray code = store->value(139, point - 1, 0);
+      ASSERT_FALSE(code.isEmpty()) << point;
+      EXPECT_EQ(tree->mView()->ModuleSlots()[static_cast<size_t>(point)].moduleType,
+                static_cast<std::uint8_t>(code[0]))
+          << point;
+    }
     tree.reset();
     endSession();
   }
