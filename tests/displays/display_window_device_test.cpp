@@ -437,22 +437,8 @@ TEST_F(DeviceDisplays, TheTreeNodeAndTheMenuItemShowTheDisplayTheyName) {
     const ui::Node node = tree->TreeView1().Nodes.find(QString::fromLatin1(key));
     ASSERT_TRUE(node) << key;
     EXPECT_TRUE(node.Text().endsWith(QString::fromLatin1(name))) << node.Text().toStdString();
-    QTreeWidget* widget = tree->TreeView1().treeWidget();
-    QTreeWidgetItem* item = nullptr;
-    for (QTreeWidgetItemIterator it(widget); *it; ++it)
-      if ((*it)->text(0) == node.Text()) item = *it;
-    ASSERT_NE(item, nullptr) << key;
-    widget->scrollToItem(item);
-    widget->setCurrentItem(item);
-    const QRect at = widget->visualItemRect(item);
     // A person's double click: press, release, the double click and its release.
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
-      const bool down = type != QEvent::MouseButtonRelease;
-      QMouseEvent e(type, QPointF(at.center()), widget->viewport()->mapToGlobal(QPointF(at.center())), Qt::LeftButton,
-                    down ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton), Qt::NoModifier);
-      QApplication::sendEvent(widget->viewport(), &e);
-    }
+    ASSERT_TRUE(displaytest::doubleClickNode(QString::fromLatin1(key))) << key;
     ASSERT_TRUE(app::waitUntil([] { return shown() != nullptr; }, 5000)) << messages->texts().join('|').toStdString();
     EXPECT_EQ(shown()->windowTitle(), displaytest::deviceDisplayCaption(QString::fromLatin1(name)))
         << key << ": " << shown()->windowTitle().toStdString();
