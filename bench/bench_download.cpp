@@ -114,6 +114,9 @@ class Bench {
     std::map<int, int> fstCode;  // code bytes written per FST index
     std::map<int, int> displays;  // the whole length of each user display written, by number
     int identifications = 0;
+    // The requests outside the written items, in order, and each list's rows, logged below: what the
+    // run makes over its minimum shows there.
+    QStringList others, listsSent;
     const auto at = [](const QByteArray& r, int i) { return i < r.size() ? static_cast<int>(static_cast<std::uint8_t>(r[i])) : -1; };
     for (const QByteArray& r : requests) {
       const int opcode = at(r, frame::kPosOpcode);
@@ -127,6 +130,7 @@ class Bench {
           ++out[QStringLiteral("parameter lists")].requests;
           // Rows: point type, point, parameter, then the value of the parameter's length.
           const int k = at(r, d);
+          QStringList rows;
           int pos = d + 1;
           for (int i = 0; i < k && pos + 3 <= r.size(); ++i) {
             const int pointType = at(r, pos);
@@ -134,8 +138,10 @@ class Bench {
             const kivsim::ParameterDef* def = s_.dev.store.parameter(pointType, parameter);
             const int length = def ? def->length : 0;
             listRows.push_back({pointType, at(r, pos + 1), parameter, 3 + length});
+            rows << QStringLiteral("%1.%2.%3").arg(pointType).arg(at(r, pos + 1)).arg(parameter);
             pos += 3 + length;
           }
+          listsSent << rows.join(QLatin1Char(' '));
           break;
         }
         case 80:
@@ -149,6 +155,7 @@ class Bench {
             break;
           }
           ++out[QStringLiteral("reconnect")].requests;
+          others << QString::fromLatin1(r.mid(frame::kPosOpcode, 6).toHex(' '));
           break;
         case 20: ++out[QStringLiteral("event entries")].requests; break;
         case 100:
@@ -158,12 +165,17 @@ class Bench {
             break;
           }
           ++out[QStringLiteral("reconnect")].requests;
+          others << QString::fromLatin1(r.mid(frame::kPosOpcode, 6).toHex(' '));
           break;
         case 6:
           ++identifications;
           ++out[QStringLiteral("reconnect")].requests;
+          others << QString::fromLatin1(r.mid(frame::kPosOpcode, 6).toHex(' '));
           break;
-        default: ++out[QStringLiteral("reconnect")].requests; break;
+        default:
+          ++out[QStringLiteral("reconnect")].requests;
+          others << QString::fromLatin1(r.mid(frame::kPosOpcode, 6).toHex(' '));
+          break;
       }
     }
     systemVariables_ = false;
@@ -217,6 +229,10 @@ class Bench {
     // Every identification as many requests as the first one made, and each
     // warm start one read that finds the device answering again.
     out[QStringLiteral("reconnect")].minimum = s_.identificationRequests * identifications + warmStarts_;
+    std::printf("parameter lists sent (point type.point.parameter of each row):\n");
+    for (const QString& l : listsSent) std::printf("  %s\n", qPrintable(l));
+    std::printf("other requests (opcode and the first data bytes, in hex):\n");
+    for (const QString& o : others) std::printf("  %s\n", qPrintable(o));
     return out;
   }
 
