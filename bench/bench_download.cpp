@@ -68,6 +68,13 @@ constexpr double kSystemVariablesWarmStartExtraSeconds = 2.0;
 constexpr int kDisplayWriteFunction = 5;
 constexpr int kDisplayChunk = 220;
 constexpr double kDisplayWaitSeconds = 1.0;
+// Each device file written back: opened, its bytes in pieces of at most 230, closed (opcode 203).
+constexpr int kFileOpcode = 203;
+constexpr int kFileOpen = 1;
+constexpr int kFileWrite = 3;
+constexpr int kFileChunk = 230;
+constexpr int kLinearMeterRun = 115;
+constexpr int kVariableKFactors = 24;
 
 class Bench {
  public:
@@ -109,11 +116,17 @@ class Bench {
     std::set<std::pair<int, int>> points;
     struct ListRow {
       int pointType, point, parameter, bytes;
+      bool first = false;  // the first row of its request
     };
     std::vector<ListRow> listRows;
     std::map<int, int> fstCode;  // code bytes written per FST index
     std::map<int, int> displays;  // the whole length of each user display written, by number
     int identifications = 0;
+    // The requests outside the written items, in order, and each list's rows, logged below: what the
+    // run makes over its minimum shows there.
+    QStringList others, listsSent;
+    int files = 0;
+    std::map<int, int> fileBytes;  // each file's length written, by the order opened
     const auto at = [](const QByteArray& r, int i) { return i < r.size() ? static_cast<int>(static_cast<std::uint8_t>(r[i])) : -1; };
     for (const QByteArray& r : requests) {
       const int opcode = at(r, frame::kPosOpcode);
@@ -127,15 +140,18 @@ class Bench {
           ++out[QStringLiteral("parameter lists")].requests;
           // Rows: point type, point, parameter, then the value of the parameter's length.
           const int k = at(r, d);
+          QStringList rows;
           int pos = d + 1;
           for (int i = 0; i < k && pos + 3 <= r.size(); ++i) {
             const int pointType = at(r, pos);
             const int parameter = at(r, pos + 2);
             const kivsim::ParameterDef* def = s_.dev.store.parameter(pointType, parameter);
             const int length = def ? def->length : 0;
-            listRows.push_back({pointType, at(r, pos + 1), parameter, 3 + length});
+            listRows.push_back({pointType, at(r, pos + 1), parameter, 3 + length, i == 0});
+            rows << QStringLiteral("%1.%2.%3").arg(pointType).arg(at(r, pos + 1)).arg(parameter);
             pos += 3 + length;
           }
+          listsSent << rows.join(QLatin1Char(' '));
           break;
         }
         case 80:
@@ -144,11 +160,18 @@ class Bench {
           if (at(r, d) == 1) fstCode.emplace(at(r, d + 1), 0);
           break;
         case 180:
+          // A linear meter run written in lists asks the device once whether its K factors are
+          // variable, which decides whether the static K factor is written.
+          if (at(r, d) == 1 && at(r, d + 1) == kLinearMeterRun && at(r, d + 3) == kVariableKFactors) {
+            ++out[QStringLiteral("K factor reads")].requests;
+            break;
+          }
           if (at(r, d + 1) == 124) {
             ++out[QStringLiteral("segment layout")].requests;
             break;
           }
           ++out[QStringLiteral("reconnect")].requests;
+          others << QString::fromLatin1(r.mid(frame::kPosOpcode, 6).toHex(' '));
           break;
         case 20: ++out[QStringLiteral("event entries")].requests; break;
         case 100:
@@ -158,12 +181,25 @@ class Bench {
             break;
           }
           ++out[QStringLiteral("reconnect")].requests;
+          others << QString::fromLatin1(r.mid(frame::kPosOpcode, 6).toHex(' '));
           break;
         case 6:
           ++identifications;
           ++out[QStringLiteral("reconnect")].requests;
+          others << QString::fromLatin1(r.mid(frame::kPosOpcode, 6).toHex(' '));
           break;
-        default: ++out[QStringLiteral("reconnect")].requests; break;
+        case kFileOpcode: {
+          // A device file written back: its open, its bytes in pieces, its close.
+          ++out[QStringLiteral("device files")].requests;
+          const int function = at(r, d);
+          if (function == kFileOpen) ++files;
+          if (function == kFileWrite && r.size() > d + 13) fileBytes[files] = std::max(fileBytes[files], (at(r, d + 9) | (at(r, d + 10) << 8) | (at(r, d + 11) << 16) | (at(r, d + 12) << 24)) + at(r, d + 13));
+          break;
+        }
+        default:
+          ++out[QStringLiteral("reconnect")].requests;
+          others << QString::fromLatin1(r.mid(frame::kPosOpcode, 6).toHex(' '));
+          break;
       }
     }
     systemVariables_ = false;
@@ -186,17 +222,37 @@ class Bench {
           if (p == parameter) return static_cast<int>(i);
       return -1;
     };
+    // A linear meter run's firmware takes its parameters in lists of their own too, each of them
+    // twice (the second sending's answer is the one that counts), the static K factor alone.
+    std::vector<std::vector<qint16>> meterLists = download::lists115BeforeKFactor();
+    meterLists.push_back(download::list115AfterKFactor());
+    meterLists.push_back({11});
+    const auto meterList = [&](int parameter) {
+      for (std::size_t i = 0; i < meterLists.size(); ++i)
+        for (qint16 p : meterLists[i])
+          if (p == parameter) return static_cast<int>(i);
+      return -1;
+    };
+    std::set<int> meterRuns;
+    for (const ListRow& row : listRows)
+      if (row.pointType == kLinearMeterRun) meterRuns.insert(row.point);
+    if (!meterRuns.empty()) out[QStringLiteral("K factor reads")].minimum = static_cast<int>(meterRuns.size());
     int lists = 0, room = 0;
     std::tuple<int, int, int> lastKey{-1, -1, -1};
     int lastParameter = -1;
     for (const ListRow& row : listRows) {
-      const bool ownPoint = row.pointType == 95 || row.pointType == 103;
-      const std::tuple<int, int, int> key{row.pointType, ownPoint ? row.point : -1,
-                                          row.pointType == 103 ? inputList(row.parameter) : 0};
+      const bool ownPoint = row.pointType == 95 || row.pointType == 103 || row.pointType == kLinearMeterRun;
+      const int firmwareList = row.pointType == 103              ? inputList(row.parameter)
+                               : row.pointType == kLinearMeterRun ? meterList(row.parameter)
+                                                                  : 0;
+      const std::tuple<int, int, int> key{row.pointType, ownPoint ? row.point : -1, firmwareList};
       const bool again = key == lastKey && row.pointType != 156 && row.parameter <= lastParameter;
       if (key != lastKey || again || row.bytes > room) {
         ++lists;
         room = kListRoom;
+      } else if (row.first) {
+        // A request the count would have filled into the one before.
+        std::printf("parameter list over the count: it starts at %d.%d.%d\n", row.pointType, row.point, row.parameter);
       }
       room -= row.bytes;
       lastKey = key;
@@ -216,7 +272,20 @@ class Bench {
       if (row.pointType == 91 && row.parameter == 26) ++warmStarts_;
     // Every identification as many requests as the first one made, and each
     // warm start one read that finds the device answering again.
-    out[QStringLiteral("reconnect")].minimum = s_.identificationRequests * identifications + warmStarts_;
+    // A restarting device leaves the first requests after its warm start unanswered: the probe is
+    // asked again, a second apart, until it answers.
+    int silence = 0;
+    s_.simThread.call([&] { silence = s_.dev.device->restartSilence(); });
+    out[QStringLiteral("reconnect")].minimum = s_.identificationRequests * identifications + warmStarts_ * (1 + silence);
+    if (files > 0) {
+      int minimum = 0;
+      for (int f = 1; f <= files; ++f) minimum += 2 + (fileBytes[f] + kFileChunk - 1) / kFileChunk;
+      out[QStringLiteral("device files")].minimum = minimum;
+    }
+    std::printf("parameter lists sent (point type.point.parameter of each row):\n");
+    for (const QString& l : listsSent) std::printf("  %s\n", qPrintable(l));
+    std::printf("other requests (opcode and the first data bytes, in hex):\n");
+    for (const QString& o : others) std::printf("  %s\n", qPrintable(o));
     return out;
   }
 

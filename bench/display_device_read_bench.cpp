@@ -136,7 +136,10 @@ int main(int argc, char** argv) {
     device.clearRequests();
     bench::CpuClock t;
     t.start();
-    const bool shown = main->registry().openUserDisplay(2, device.online.view, static_cast<qint16>(slot), 1);
+    // The tree's "Display #n" and View > Display > From Device n read slot n - 1: a person opens the
+    // display in a slot by the number one above it, and cannot ask for a display 0.
+    const int displayNumber = slot + 1;
+    const bool shown = main->registry().openUserDisplay(2, device.online.view, displayNumber, 1);
     const double seconds = t.wallSeconds();
     const double processor = t.cpuPercent();
     const double wire = device.wireSeconds(kBitsPerByte);
@@ -147,10 +150,12 @@ int main(int argc, char** argv) {
         ++reads;
     const int fewest = (static_cast<int>(image.size()) + piece - 1) / piece;
     if (persona.isEmpty())
-      std::printf("device: Kiv960 3.30, display %d of %d captions, %d bytes (%d baud)\n", slot, kCaptions,
+      std::printf("device: Kiv960 3.30, display %d (slot %d) of %d captions, %d bytes (%d baud)\n", displayNumber, slot,
+                  kCaptions,
                   static_cast<int>(image.size()), baud);
     else
-      std::printf("device: persona %s, display %d, %d bytes (%d baud)\n", qPrintable(persona), slot,
+      std::printf("device: persona %s, display %d (slot %d), %d bytes (%d baud)\n", qPrintable(persona), displayNumber,
+                  slot,
                   static_cast<int>(image.size()), baud);
     std::printf("opened from the device%s: %d display reads, fewest %d; %d requests in all; taken %.3f s, wire %.3f s, "
                 "ratio %.3f (goal at most 1.05), processor %.1f %% (goal at most 10 %%)\n",

@@ -136,6 +136,7 @@ class Device {
   // answers the write, then leaves the next `requests` requests unanswered
   // while it restarts (0, the default: it answers at once).
   void setRestartSilence(int requests) { restartSilence_ = requests; }
+  int restartSilence() const { return restartSilence_; }
   // The device restarts now (a warm or cold start, a restore of its
   // configuration, the clear of its history): counted, then silent as set.
   void restart();
