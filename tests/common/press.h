@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QString>
 
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/grid.h"
 #include "ui/menu.h"
 
 namespace testui {
@@ -39,6 +43,20 @@ inline void choose(ui::Menu& menu, int index) {
     return;
   }
   item->action()->trigger();
+}
+
+// Clicks the cell at `row`, `col` of the grid with the mouse, as a person
+// does: the grid's own click wiring runs with the row the mouse is on.
+inline void clickCell(ui::Grid& grid, int row, int col = 1) {
+  QTableWidget* table = grid.tableWidget();
+  table->scrollTo(table->model()->index(row, col));
+  const QPoint at = table->visualRect(table->model()->index(row, col)).center();
+  const QPoint global = table->viewport()->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(table->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(table->viewport(), &release);
+  QCoreApplication::processEvents();
 }
 
 }  // namespace testui

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include "common/press.h"
 #include <QFileInfo>
 #include <functional>
 
@@ -99,7 +100,7 @@ class DeviceSecurityMenu : public ConnectedWindowFixture, public ::testing::With
       qobject_cast<QAbstractButton*>(form->control(QStringLiteral("cmdButton"), 1).widget())->click();
     };
     app::singleShot(0, watch);
-    window->mnuFile_Click(6);
+    testui::choose(window->menu(QStringLiteral("mnuFile")), 6);
     settle(200);
     return done && QFileInfo::exists(file);
   }
@@ -125,7 +126,7 @@ TEST_P(DeviceSecurityMenu, OpensTheFamilysScreenOnTheDeviceAndOnItsSavedFile) {
   const QString saved = path(QStringLiteral("%1.960").arg(QString::fromLatin1(c.persona)));
   ASSERT_TRUE(saveConfiguration(saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
-  window->mnuFile_Click(2);
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
   settle(300);
   const std::shared_ptr<clsView> file = gViews().ActiveView();
   ASSERT_TRUE(file && file->ViewType() == 3) << messages->texts().join(QStringLiteral(" | ")).toStdString();

@@ -160,7 +160,7 @@ class PersonaMenus : public ConnectedWindowFixture, public ::testing::WithParamI
       qobject_cast<QAbstractButton*>(form->control(QStringLiteral("cmdButton"), 1).widget())->click();
     };
     app::singleShot(0, watch);
-    window->mnuFile_Click(6);
+    testui::choose(window->menu(QStringLiteral("mnuFile")), 6);
     settle(200);
     return done && QFileInfo::exists(file);
   }

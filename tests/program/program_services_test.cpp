@@ -9,6 +9,7 @@
 // form's read waits for a late reply.
 #include "link/window_ids.h"
 #include "program_test_support.h"
+#include "common/press.h"
 #include "common/service_fakes.h"
 #include "common/program_window_fixture.h"
 #include "common/scoped_test_context.h"
@@ -463,7 +464,7 @@ TEST_F(ComposedProgram, AFileDisplayNamedByAMenuItemOpensInItsPlace) {
   b.display(1, QStringLiteral("Station"), 1, 0, displayHead("R:" + tag.toLatin1(), "I/O"));
   const QString file = b.write(path(QStringLiteral("site.960")));
   window->openFileDialog = [&file](const QString&, const QString&, const QString&) { return file; };
-  window->mnuFile_Click(2);
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
   settle(200);
   const std::shared_ptr<clsView> view = gViews().ActiveView();
   ASSERT_TRUE(view && view->ViewType() == 3) << said().toStdString();

@@ -514,16 +514,7 @@ TEST_F(AccountsEditor, AnAccountSavedWithoutALevelOrGroupSaysWhichDefaultsItTook
 TEST_F(AccountsEditor, TheGridGoesOnTakingEditsAfterADuplicateOperatorId) {
   frmVantrelSecurity& f = openAccounts();
   QTableWidget* table = f.MSHFlexGrid().tableWidget();
-  const auto clickCell = [&](int row, int col) {
-    table->scrollTo(table->model()->index(row, col));
-    const QPoint at = table->visualRect(table->model()->index(row, col)).center();
-    const QPoint global = table->viewport()->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(table->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(table->viewport(), &release);
-    QCoreApplication::processEvents();
-  };
+  const auto clickCell = [&](int row, int col) { testui::clickCell(f.MSHFlexGrid(), row, col); };
   clickCell(5, 1);
   keyClicks(table, QStringLiteral("ann"));
   clickCell(6, 2);

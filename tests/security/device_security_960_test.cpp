@@ -509,8 +509,7 @@ TEST_F(DeviceSecurity960, ADeviceWithoutUsersOrGroupNamesShowsAnEmptyGrid) {
   EXPECT_EQ(f->MSHFlexGrid().Rows(), 2);
   EXPECT_EQ(f->MSHFlexGrid().TextMatrix(1, 1), QString());
   EXPECT_FALSE(f->control<ui::Frame>(QStringLiteral("Frame"), 5).Visible()) << "a comm port the device lacks";
-  f->MSHFlexGrid().setRow(1);
-  f->MSHFlexGrid_Click(1);
+  testui::clickCell(f->MSHFlexGrid(), 1);
   EXPECT_FALSE(ui::isFormLoaded(QString::fromLatin1(frmUserIdPswd::kName)));
 }
 

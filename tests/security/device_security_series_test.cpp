@@ -348,8 +348,7 @@ TEST_F(DeviceSecuritySeries, AReadOnlyFormOpensNoEditorAndItsOptionsAreDisabled)
       testui::press(*e, frmUserIdPswd::kCancel);
     }
   });
-  f->MSHFlexGrid().setRow(1);
-  f->MSHFlexGrid_Click(1);
+  testui::clickCell(f->MSHFlexGrid(), 1);
   int enter = 13;
   f->MSHFlexGrid_KeyPress(enter);
   EXPECT_FALSE(*opened);
@@ -563,10 +562,9 @@ TEST_F(DeviceSecuritySeries, TheUserEditorOfEachSeriesIsDrawnWithItsOptions) {
               << frame->title().toStdString() << ": " << b->text().toStdString();
         }
       }
-      e.cmdButton_Click(frmUserIdPswd::kCancel);
+      testui::press(e, frmUserIdPswd::kCancel);
     });
-    f->MSHFlexGrid().setRow(1);
-    f->MSHFlexGrid_Click(1);
+    testui::clickCell(f->MSHFlexGrid(), 1);
     EXPECT_GT(editor.width(), 200);
     EXPECT_EQ(options > 0, c.options);
     testui::savePagesSideBySide({editor}, QStringLiteral("frmUserIdPswd-%1.png").arg(QString::fromLatin1(c.persona)));
