@@ -548,10 +548,11 @@ void frmHistorySegment::forceEndOfDay(int segment) {
   if (answer != ui::Answer::Yes) return;
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (!config) return;
-  TLP_List list{{124, static_cast<qint16>(segment + 1), 11, QStringLiteral("1")}};
+  const ParameterList list{
+      {{124, static_cast<qint16>(segment + 1), 11}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
   qint16 result = -1;
   try {
-    result = config->SetParameterValues(list);
+    result = config->WriteValues(list);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":ForceEndOfDay Error "), e);
     return;

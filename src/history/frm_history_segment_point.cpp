@@ -216,18 +216,19 @@ void frmHistorySegmentPoint::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
     for (int s = 0; s < kMaxSegments; ++s) tabs_->setTabVisible(s, s < mNumSegments);
     if (mNumSegments == 0) throw rt::Error(rt::kInvalidArgument, QStringLiteral("The device has no history segments."));
 
-    TLP_List captions;
-    for (int s = 0; s < mNumSegments; ++s) captions.push_back({124, static_cast<qint16>(s + 1), 0, {}});
-    if (config->GetParameterValues(captions) == 0)
-      for (int s = 0; s < mNumSegments; ++s) tabs_->setTabText(s, segpoint::tabCaption(captions[static_cast<size_t>(s)].Value));
+    ParameterList captions;
+    for (int s = 0; s < mNumSegments; ++s) captions.push_back({{124, static_cast<qint16>(s + 1), 0}, {}});
+    if (config->ReadValues(captions) == 0)
+      for (int s = 0; s < mNumSegments; ++s)
+        tabs_->setTabText(s, segpoint::tabCaption(config->ValueText(captions[static_cast<size_t>(s)])));
     if (view->KivType() == 11)
       for (int s : {1, 2}) tabs_->setTabEnabled(s, false);
 
     loadArchiveTypes(segpoint::archiveTypeQuery(view->KivType(), view->KivProtocolVersion()));
 
-    TLP_List counts;
-    for (int s = 0; s < mNumSegments; ++s) counts.push_back({124, static_cast<qint16>(s + 1), 1, {}});
-    if (config->GetParameterValues(counts) != 0) {
+    ParameterList counts;
+    for (int s = 0; s < mNumSegments; ++s) counts.push_back({{124, static_cast<qint16>(s + 1), 1}, {}});
+    if (config->ReadValues(counts) != 0) {
       done();
       if (self) Unload();
       return;
@@ -238,7 +239,7 @@ void frmHistorySegmentPoint::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
     for (int s = 0; s < mNumSegments; ++s) {
       // A count is bounded by the points the segment's history point type has.
       const qint16 type = KivSupport_960::GetHistorySegmentPointType(static_cast<qint16>(s));
-      const int count = std::min<int>(segpoint::pointCountOf(counts[static_cast<size_t>(s)].Value), config->NumPoints(type));
+      const int count = std::min<int>(segpoint::pointCountOf(counts[static_cast<size_t>(s)].value), config->NumPoints(type));
       mSegmentPointCount[static_cast<size_t>(s)] = std::max(0, count);
       rows_[static_cast<size_t>(s)].assign(static_cast<size_t>(count + 1), QStringList());
       mRowRead[static_cast<size_t>(s)].assign(static_cast<size_t>(count + 1), false);
@@ -380,7 +381,8 @@ bool frmHistorySegmentPoint::SaveFormData() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (!config) return false;
   collectEdits();
-  TLP_List list;
+  const ValueType byte = ValueType::ofCode(kDataTypeUINT8, 1);
+  ParameterList list;
   for (int s = 0; s < mNumSegments; ++s) {
     const qint16 type = KivSupport_960::GetHistorySegmentPointType(static_cast<qint16>(s));
     for (int k = 1; k <= mSegmentPointCount[static_cast<size_t>(s)]; ++k)
@@ -392,10 +394,11 @@ bool frmHistorySegmentPoint::SaveFormData() {
         if (c == 1) {
           const std::optional<ArchiveCode> codes = archiveCodesOf(text);
           if (!codes) continue;
-          list.push_back({type, point, 3, QString::number(codes->archiveType)});
-          list.push_back({type, point, 4, QString::number(codes->avgRateType)});
+          list.emplace_back(ParameterKey{type, point, 3}, ParameterValue(byte, qint64{codes->archiveType}));
+          list.emplace_back(ParameterKey{type, point, 4}, ParameterValue(byte, qint64{codes->avgRateType}));
         } else {
-          list.push_back({type, point, static_cast<qint16>(c == 2 ? 2 : 1), text});
+          // The archived TLP and the tag as typed: the write reads them as their types.
+          list.push_back({{type, point, static_cast<qint16>(c == 2 ? 2 : 1)}, ParameterValue::text(text)});
         }
       }
   }
@@ -404,7 +407,7 @@ bool frmHistorySegmentPoint::SaveFormData() {
     return true;
   }
   // A write the device refuses is reported and its edits stay pending.
-  if (config->SetParameterValues(list) != 0) {
+  if (config->WriteValues(list) != 0) {
     ui::msgBox(QStringLiteral("Write history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }

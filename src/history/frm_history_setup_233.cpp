@@ -481,10 +481,11 @@ bool frmHistorySetup_233::GetFormData() {
       // The user texts of the form's own device or file.
       const int count = std::min<int>(config->NumPoints(kUserTextType, true), mNumStandardPoints);
       if (count >= 1) {
-        TLP_List list;
-        for (int n = 1; n <= count; ++n) list.push_back({kUserTextType, static_cast<qint16>(n), kUserTextParameter, {}});
-        if (config->GetParameterValues(list) == 0)
-          for (int n = 1; n <= count; ++n) mStandardPoints[static_cast<size_t>(n - 1)].UserText = list[static_cast<size_t>(n - 1)].Value.trimmed();
+        ParameterList list;
+        for (int n = 1; n <= count; ++n) list.push_back({{kUserTextType, static_cast<qint16>(n), kUserTextParameter}, {}});
+        if (config->ReadValues(list) == 0)
+          for (int n = 1; n <= count; ++n)
+            mStandardPoints[static_cast<size_t>(n - 1)].UserText = config->ValueText(list[static_cast<size_t>(n - 1)]).trimmed();
       }
       if (!self) return false;
     }
@@ -507,7 +508,8 @@ bool frmHistorySetup_233::SaveFormData() {
   if (mReadOnly) return false;
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (!config) return false;
-  TLP_List list;
+  ParameterList list;
+  const auto byte = [](qint16 number) { return ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{number}); };
   try {
     const qint16 standardPoints = config->NumPoints(kStandardType, false);
     for (int n = 1; n <= mNumStandardPoints && n <= static_cast<int>(mStandardPoints.size()); ++n) {
@@ -517,13 +519,13 @@ bool frmHistorySetup_233::SaveFormData() {
       const HistoryPointEntry& read = mStandardPointsRead[static_cast<size_t>(n - 1)];
       const qint16 L = static_cast<qint16>(at.logical);
       const qint16 base = static_cast<qint16>(4 * at.slot);
-      if (now.ArchivePoint != read.ArchivePoint) list.push_back({kStandardType, L, static_cast<qint16>(base + 1), now.ArchivePoint});
-      if (now.ArchiveType != read.ArchiveType)
-        list.push_back({kStandardType, L, static_cast<qint16>(base + 2), QString::number(now.ArchiveType)});
-      if (now.AvgRateType != read.AvgRateType)
-        list.push_back({kStandardType, L, static_cast<qint16>(base + 3), QString::number(now.AvgRateType)});
+      // The archived point and the user text as typed: the write reads them as their types.
+      if (now.ArchivePoint != read.ArchivePoint)
+        list.push_back({{kStandardType, L, static_cast<qint16>(base + 1)}, ParameterValue::text(now.ArchivePoint)});
+      if (now.ArchiveType != read.ArchiveType) list.push_back({{kStandardType, L, static_cast<qint16>(base + 2)}, byte(now.ArchiveType)});
+      if (now.AvgRateType != read.AvgRateType) list.push_back({{kStandardType, L, static_cast<qint16>(base + 3)}, byte(now.AvgRateType)});
       if (now.UserText != read.UserText)
-        list.push_back({kUserTextType, static_cast<qint16>(n), kUserTextParameter, now.UserText});
+        list.push_back({{kUserTextType, static_cast<qint16>(n), kUserTextParameter}, ParameterValue::text(now.UserText)});
     }
     const qint16 extendedPoints = config->NumPoints(kExtendedType, false);
     for (int n = 1; n <= mNumExtendedPoints && n <= static_cast<int>(mExtendedPoints.size()); ++n) {
@@ -537,22 +539,19 @@ bool frmHistorySetup_233::SaveFormData() {
         // The device keeps the archived point's tag beside it: the tag's TLP goes first.
         QString text = now.ArchivePoint;
         const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(parentView(), text);
-        list.push_back({kExtendedType, L, static_cast<qint16>(base + 2),
-                        QString::number(tlp.PointType) + QStringLiteral(", ") + QString::number(tlp.Logical) +
-                            QStringLiteral(", 0")});
-        list.push_back({kExtendedType, L, static_cast<qint16>(base + 3), now.ArchivePoint});
+        list.push_back({{kExtendedType, L, static_cast<qint16>(base + 2)},
+                        ParameterValue(ValueType::ofCode(kDataTypeTLP, 3), TLPRecord{tlp.PointType, tlp.Logical, 0})});
+        list.push_back({{kExtendedType, L, static_cast<qint16>(base + 3)}, ParameterValue::text(now.ArchivePoint)});
       }
-      if (now.ArchiveType != read.ArchiveType)
-        list.push_back({kExtendedType, L, static_cast<qint16>(base + 4), QString::number(now.ArchiveType)});
-      if (now.AvgRateType != read.AvgRateType)
-        list.push_back({kExtendedType, L, static_cast<qint16>(base + 5), QString::number(now.AvgRateType)});
+      if (now.ArchiveType != read.ArchiveType) list.push_back({{kExtendedType, L, static_cast<qint16>(base + 4)}, byte(now.ArchiveType)});
+      if (now.AvgRateType != read.AvgRateType) list.push_back({{kExtendedType, L, static_cast<qint16>(base + 5)}, byte(now.AvgRateType)});
     }
   } catch (const rt::Error& e) {
     historyerror::report(*this, "SaveFormData", e, ui::Icon::Warning);
     return false;
   }
   if (list.empty()) return true;
-  if (config->SetParameterValues(list) != 0) {
+  if (config->WriteValues(list) != 0) {
     ui::msgBox(QStringLiteral("Write history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
@@ -798,9 +797,9 @@ bool frmHistorySetup_233::validateTextBox(ui::TextBox& box) {
   return true;
 }
 
-bool frmHistorySetup_233::writeRow(qint16 pointType, qint16 parameter, const QString& value) {
-  TLP_List list{{pointType, 1, parameter, value}};
-  return parentView()->Config()->SetParameterValues(list) == 0;
+bool frmHistorySetup_233::writeRow(qint16 pointType, qint16 parameter, qint16 value) {
+  const ParameterList list{{{pointType, 1, parameter}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{value})}};
+  return parentView()->Config()->WriteValues(list) == 0;
 }
 
 bool frmHistorySetup_233::typedCounts(qint16& standard, qint16& extended) {
@@ -836,23 +835,23 @@ bool frmHistorySetup_233::applySizing() {
 
 bool frmHistorySetup_233::writeToFlash(ViewAccess& view) {
   ui::FormRef<frmHistorySetup_233> self(this);
-  if (!writeRow(kFlagsType, kFlashWriteParameter, QStringLiteral("1"))) {
+  if (!writeRow(kFlagsType, kFlashWriteParameter, 1)) {
     ui::msgBox(QStringLiteral("Send Flash-Memory-Write request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
   if (!self) return false;
   lblStatus().setCaption(QStringLiteral("Waiting for Flash-Memory-Write to complete ..."));
-  TLP_List done{{kFlagsType, 1, kFlashDoneParameter, QStringLiteral("0")}};
+  double done = 0;
   const qint64 deadline = app::msecs() + kFlashWaitSeconds * 1000;
-  while (rt::val(done[0].Value) == 0) {
+  while (done == 0) {
     FormFuncs::Delay(1000);
     if (!self) return false;
     if (app::msecs() > deadline) {
       ui::msgBox(QStringLiteral("Flash-Memory-Write request did not complete."), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
-    TLP_List ask{{kFlagsType, 1, kFlashDoneParameter, {}}};
-    if (view.Config()->GetParameterValues(ask) == 0) done = ask;
+    ParameterList ask = parameterList({{kFlagsType, 1, kFlashDoneParameter}});
+    if (view.Config()->ReadValues(ask) == 0) done = leadingNumberOf(ask[0].value);
     if (!self) return false;
   }
   return true;
@@ -863,7 +862,7 @@ bool frmHistorySetup_233::coldStartAndReconnect(ViewAccess& view) {
   // Over TCP/IP the device's restart ends the connection: the request goes alone.
   qint16 started = 0;
   if (gComm().CommPort() == -1)
-    started = writeRow(kFlagsType, kColdStartParameter, QStringLiteral("5")) ? 0 : 1;
+    started = writeRow(kFlagsType, kColdStartParameter, 5) ? 0 : 1;
   else
     started = KivReadWriteSupport::RestartKiv(&view, KivReadWriteSupport::kColdStart, 5);
   if (!self) return false;

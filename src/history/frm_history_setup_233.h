@@ -144,7 +144,7 @@ class frmHistorySetup_233 : public HistoryPointGrid {
   void intervalChosen(int list);
   // The interval chosen in its lists, in minutes; none without a choice.
   std::optional<double> intervalMinutes() const;
-  bool writeRow(qint16 pointType, qint16 parameter, const QString& value);
+  bool writeRow(qint16 pointType, qint16 parameter, qint16 value);
   // The steps of SaveHistorySizing: the two counts as typed (a count out of
   // range refused with its message), the interval and Apply, the new sizes'
   // flash write and wait, the cold start and reconnect after it, and the

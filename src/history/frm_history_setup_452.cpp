@@ -286,8 +286,9 @@ bool frmHistorySetup_452::SaveFormData() {
     }
     return allWritten;
   }
-  TLP_List list;
+  ParameterList list;
   std::vector<int> held;
+  const auto byte = [](int number) { return ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{number}); };
   for (int d : changed) {
     Wanted w;
     try {
@@ -299,14 +300,14 @@ bool frmHistorySetup_452::SaveFormData() {
       continue;
     }
     const qint16 point = static_cast<qint16>(d + 1);
-    list.push_back({kHistoryPointType, point, 1, QString::number(w.code)});
-    list.push_back({kHistoryPointType, point, 2, QString::number(w.pointType)});
-    list.push_back({kHistoryPointType, point, 3, QString::number(w.logical)});
-    list.push_back({kHistoryPointType, point, 4, QString::number(w.parameter)});
+    list.push_back({{kHistoryPointType, point, 1}, byte(w.code)});
+    list.push_back({{kHistoryPointType, point, 2}, byte(w.pointType)});
+    list.push_back({{kHistoryPointType, point, 3}, byte(w.logical)});
+    list.push_back({{kHistoryPointType, point, 4}, byte(w.parameter)});
     held.push_back(d);
   }
   if (list.empty()) return allWritten;
-  if (config->SetParameterValues(list) != 0) {
+  if (config->WriteValues(list) != 0) {
     // One write held them all: the message names every point it held.
     QStringList numbers;
     for (int d : held) numbers << QString::number(d + 1);

@@ -114,8 +114,9 @@ bool frmHistorySetup_520::SaveFormData() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (!config) return false;
   try {
-    TLP_List list;
+    ParameterList list;
     std::vector<std::pair<int, int>> written;
+    const auto byte = [](qint16 number) { return ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{number}); };
     for (int i = 1; i <= kNumHistoryPoints; ++i) {
       for (int c = 1; c <= 2; ++c) {
         const std::optional<QString> cell = changedCell(i, c);
@@ -125,16 +126,17 @@ bool frmHistorySetup_520::SaveFormData() {
           const std::optional<ArchiveCode> codes = archiveCodesOf(text);
           // A text that names no archive type leaves the point's codes as they are.
           if (codes) {
-            list.push_back({kHistoryPointType, 1, static_cast<qint16>(4 * i - 2), QString::number(codes->archiveType)});
-            list.push_back({kHistoryPointType, 1, static_cast<qint16>(4 * i - 1), QString::number(codes->avgRateType)});
+            list.push_back({{kHistoryPointType, 1, static_cast<qint16>(4 * i - 2)}, byte(codes->archiveType)});
+            list.push_back({{kHistoryPointType, 1, static_cast<qint16>(4 * i - 1)}, byte(codes->avgRateType)});
           }
         } else {
-          list.push_back({kHistoryPointType, 1, static_cast<qint16>(4 * i - 3), text});
+          // The archived point as typed: the write reads it as its type.
+          list.push_back({{kHistoryPointType, 1, static_cast<qint16>(4 * i - 3)}, ParameterValue::text(text)});
         }
         written.emplace_back(i, c);
       }
     }
-    if (!list.empty() && config->SetParameterValues(list) != 0) {
+    if (!list.empty() && config->WriteValues(list) != 0) {
       ui::msgBox(QStringLiteral("Write history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }

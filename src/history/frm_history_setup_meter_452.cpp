@@ -236,15 +236,16 @@ bool frmHistorySetupMeter_452::rowChanged(int row) const {
   return false;
 }
 
-void frmHistorySetupMeter_452::appendChanges(int h, TLP_List& list) const {
+void frmHistorySetupMeter_452::appendChanges(int h, ParameterList& list) const {
   const MeterHistoryPointRecord& r = mMeterHistoryPoints[static_cast<size_t>(h - 1)];
   const ui::Grid& g = MSHFlexGrid();
   const qint16 base = static_cast<qint16>(baseParameter(h));
-  auto add = [&](int offset, const QString& text) {
-    list.push_back({kMeterPointType, mMeterNumber, static_cast<qint16>(base + offset), text});
+  auto add = [&](int offset, ParameterValue value) {
+    list.push_back({{kMeterPointType, mMeterNumber, static_cast<qint16>(base + offset)}, std::move(value)});
   };
+  const auto byte = [](qint16 number) { return ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{number}); };
   const qint16 historyPoint = rt::cInt(rt::val(g.TextMatrix(h, kColHistoryPoint)));
-  if (historyPoint != r.HistoryPoint) add(0, QString::number(historyPoint));
+  if (historyPoint != r.HistoryPoint) add(0, byte(historyPoint));
   // A description no row has keeps the codes as read.
   qint16 code = r.ArchiveType;
   float exponent = r.Exponent;
@@ -254,10 +255,11 @@ void frmHistorySetupMeter_452::appendChanges(int h, TLP_List& list) const {
     code = c.archiveType;
     exponent = squareRootType(code) ? 0.5f : static_cast<float>(c.avgRateType);
   }
-  if (code != r.ArchiveType) add(1, QString::number(code));
-  if (exponent != r.Exponent) add(3, QString::number(exponent));
+  if (code != r.ArchiveType) add(1, byte(code));
+  if (exponent != r.Exponent) add(3, ParameterValue(ValueType::ofCode(kDataTypeFL, 4), exponent));
+  // The archived point as shown: the write reads it as its type.
   const QString point = g.TextMatrix(h, kColArchivePoint);
-  if (point != r.ArchivePoint) add(2, point);
+  if (point != r.ArchivePoint) add(2, ParameterValue::text(point));
 }
 
 bool frmHistorySetupMeter_452::SaveFormData() {
@@ -265,7 +267,7 @@ bool frmHistorySetupMeter_452::SaveFormData() {
   if (mReadOnly) return false;
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (!config) return false;
-  TLP_List list;
+  ParameterList list;
   try {
     for (int h = 1; h <= mNumMeterHistoryPoints; ++h)
       if (rowChanged(h)) appendChanges(h, list);
@@ -274,7 +276,7 @@ bool frmHistorySetupMeter_452::SaveFormData() {
     return false;
   }
   if (list.empty()) return true;
-  if (config->SetParameterValues(list) != 0) {
+  if (config->WriteValues(list) != 0) {
     ui::msgBox(kWriteFailed, ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }

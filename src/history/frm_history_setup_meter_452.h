@@ -59,7 +59,7 @@ class frmHistorySetupMeter_452 : public HistoryPointGrid {
   void selectMeterInList(int meter);
   bool rowChanged(int row) const;
   // The row's changed parameters in the order they are written; throws on a number out of range.
-  void appendChanges(int h, TLP_List& list) const;
+  void appendChanges(int h, ParameterList& list) const;
 
   // The form itself moves the meter list (opening, a choice taken back).
   bool settingMeterList_ = false;

@@ -53,17 +53,16 @@ constexpr qint16 kSizingType = 15;
 
 const Template kTemplates[] = {Template::AGA3, Template::AGA7, Template::AGA7KFactor, Template::Mass};
 
-// The value texts of one parameter of points 1 to n; none when the read failed.
-std::optional<QStringList> readEach(ConfigSource& config, qint16 pointType, int n, qint16 parameter) {
-  TLP_List list;
-  for (int k = 1; k <= n; ++k) list.push_back({pointType, static_cast<qint16>(k), parameter, {}});
-  if (config.GetParameterValues(list) != 0) return std::nullopt;
-  QStringList values;
-  for (const TLP_Row& r : list) values << r.Value;
-  return values;
+// The values of one parameter of points 1 to n; none when the read failed.
+std::optional<ParameterList> readEach(ConfigSource& config, qint16 pointType, int n, qint16 parameter) {
+  ParameterList list;
+  for (int k = 1; k <= n; ++k) list.push_back({{pointType, static_cast<qint16>(k), parameter}, {}});
+  if (config.ReadValues(list) != 0) return std::nullopt;
+  return list;
 }
 
 qint16 numberOf(const QString& text) { return static_cast<qint16>(rt::val(text.trimmed())); }
+qint16 numberOf(const ParameterValue& value) { return static_cast<qint16>(leadingNumberOf(value)); }
 
 }  // namespace
 
@@ -185,7 +184,8 @@ QStringList frmHistoryWizard::tagsOf(qint16 pointType, int n) const {
   if (FormServices::GetPointTags(parentView(), pointType, static_cast<qint16>(n), tags) && tags.size() >= n) return tags;
   tags.clear();
   if (ConfigSource* c = config())
-    if (std::optional<QStringList> read = readEach(*c, pointType, n, 0)) tags = *read;
+    if (std::optional<ParameterList> read = readEach(*c, pointType, n, 0))
+      for (const ParameterEntry& entry : *read) tags << c->ValueText(entry);
   for (QString& t : tags) t = t.trimmed();
   while (tags.size() < n) tags << QString();
   return tags;
@@ -215,10 +215,11 @@ void frmHistoryWizard::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
     picLeft_->setVisible(false);
     // The bound boxes of the first meter: the standard history size and the meter's kind.
     if (ConfigSource* c = config()) {
-      TLP_List bound{{kSizingType, 1, 6, {}}, {kMeterValuesType, std::max<qint16>(1, iPointNumber), 72, {}}};
-      if (c->GetParameterValues(bound) == 0) {
-        TextBox(0).setText(bound[0].Value.trimmed());
-        TextBox(1).setText(bound[1].Value.trimmed());
+      ParameterList bound =
+          parameterList({{kSizingType, 1, 6}, {kMeterValuesType, std::max<qint16>(1, iPointNumber), 72}});
+      if (c->ReadValues(bound) == 0) {
+        TextBox(0).setText(c->ValueText(bound[0]).trimmed());
+        TextBox(1).setText(c->ValueText(bound[1]).trimmed());
       }
     }
   } else {
@@ -288,22 +289,22 @@ bool frmHistoryWizard::GetMeterData_960() {
     if (o + t < 1) return false;
     for (int k = 1; k <= o; ++k) mMeters.push_back({kOrificeType, static_cast<qint16>(k), 0, 0, 0, 0});
     for (int k = 1; k <= t; ++k) mMeters.push_back({kTurbineType, static_cast<qint16>(k), 1, 0, 0, 0});
-    TLP_List stations;
+    ParameterList stations;
     for (const MeterRecord& m : mMeters)
-      stations.push_back({m.PointType, m.PointNumber, static_cast<qint16>(m.PointType == kOrificeType ? 11 : 10), {}});
-    if (c->GetParameterValues(stations) == 0)
-      for (size_t k = 0; k < mMeters.size(); ++k) mMeters[k].Station = numberOf(stations[k].Value);
+      stations.push_back({{m.PointType, m.PointNumber, static_cast<qint16>(m.PointType == kOrificeType ? 11 : 10)}, {}});
+    if (c->ReadValues(stations) == 0)
+      for (size_t k = 0; k < mMeters.size(); ++k) mMeters[k].Station = numberOf(stations[k].value);
     if (t > 0) {
       mKFactorMeters.assign(static_cast<size_t>(t), 0);
-      if (std::optional<QStringList> v = readEach(*c, kTurbineType, t, 24))
-        for (int k = 0; k < t; ++k) mKFactorMeters[static_cast<size_t>(k)] = numberOf(v->value(k));
+      if (std::optional<ParameterList> v = readEach(*c, kTurbineType, t, 24))
+        for (int k = 0; k < t; ++k) mKFactorMeters[static_cast<size_t>(k)] = numberOf((*v)[static_cast<size_t>(k)].value);
     }
     // Each meter's segment is its station's; a meter whose station the device
     // lacks is reported and offered without a segment, the others go on.
     if (s >= 1) {
-      if (std::optional<QStringList> v = readEach(*c, kStationType, s, 12)) {
+      if (std::optional<ParameterList> v = readEach(*c, kStationType, s, 12)) {
         mStationSegments.assign(static_cast<size_t>(s), 0);
-        for (int k = 0; k < s; ++k) mStationSegments[static_cast<size_t>(k)] = numberOf(v->value(k));
+        for (int k = 0; k < s; ++k) mStationSegments[static_cast<size_t>(k)] = numberOf((*v)[static_cast<size_t>(k)].value);
       }
     }
     QStringList outside;
@@ -317,8 +318,8 @@ bool frmHistoryWizard::GetMeterData_960() {
       }
     }
     if (t > 0)
-      if (std::optional<QStringList> v = readEach(*c, kTurbineType, t, 49))
-        for (int k = 0; k < t; ++k) mMeters[static_cast<size_t>(o + k)].Mass = numberOf(v->value(k));
+      if (std::optional<ParameterList> v = readEach(*c, kTurbineType, t, 49))
+        for (int k = 0; k < t; ++k) mMeters[static_cast<size_t>(o + k)].Mass = numberOf((*v)[static_cast<size_t>(k)].value);
     if (!outside.isEmpty())
       reportError(QStringLiteral("GetMeterData_960"),
                   rt::Error(rt::kSubscriptOutOfRange,
@@ -339,14 +340,16 @@ bool frmHistoryWizard::GetMeterData_230() {
     mMeters.assign(static_cast<size_t>(std::max(0, m)), {});
     mKFactorMeters.clear();
     if (m < 1) return false;
-    if (std::optional<QStringList> v = readEach(*c, kMeterType, m, 2))
-      for (int k = 0; k < m; ++k) mMeters[static_cast<size_t>(k)].Kind = (numberOf(v->value(k)) & 2) ? 1 : 0;
-    if (std::optional<QStringList> v = readEach(*c, kMeterValuesType, m, 72))
+    if (std::optional<ParameterList> v = readEach(*c, kMeterType, m, 2))
+      for (int k = 0; k < m; ++k) mMeters[static_cast<size_t>(k)].Kind = (numberOf((*v)[static_cast<size_t>(k)].value) & 2) ? 1 : 0;
+    if (std::optional<ParameterList> v = readEach(*c, kMeterValuesType, m, 72))
       for (int k = 0; k < m; ++k)
-        mMeters[static_cast<size_t>(k)].Mass = v->value(k).trimmed().toUpper() == QStringLiteral("CORIOLIS") ? 1 : 0;
+        mMeters[static_cast<size_t>(k)].Mass =
+            c->ValueText((*v)[static_cast<size_t>(k)]).trimmed().toUpper() == QStringLiteral("CORIOLIS") ? 1 : 0;
     mKFactorMeters.assign(static_cast<size_t>(m), 0);
-    if (std::optional<QStringList> v = readEach(*c, kMeterType, m, 3))
-      for (int k = 0; k < m; ++k) mKFactorMeters[static_cast<size_t>(k)] = FormFuncs::IsBitSet(7, numberOf(v->value(k))) ? 1 : 0;
+    if (std::optional<ParameterList> v = readEach(*c, kMeterType, m, 3))
+      for (int k = 0; k < m; ++k)
+        mKFactorMeters[static_cast<size_t>(k)] = FormFuncs::IsBitSet(7, numberOf((*v)[static_cast<size_t>(k)].value)) ? 1 : 0;
     return true;
   } catch (const rt::Error& e) {
     reportError(QStringLiteral("GetMeterData_230"), e);
@@ -502,8 +505,7 @@ bool frmHistoryWizard::SetupTheGrid(int rows) {
   }
 }
 
-QString frmHistoryWizard::archiveTypeName(const QString& archiveType, const QString& avgRateType) const {
-  const qint16 code = numberOf(archiveType), rate = numberOf(avgRateType);
+QString frmHistoryWizard::archiveTypeName(qint16 code, qint16 rate) const {
   for (const ArchiveTypeRecord& r : mArchiveTypeList)
     if (r.ArchiveType == code && r.AvgRateType == rate) return r.Description;
   return {};
@@ -529,17 +531,18 @@ bool frmHistoryWizard::GetFormData_960() {
   if (!SetupTheGrid(n)) return false;
   try {
     if (n > 0) {
-      TLP_List rows;
+      ParameterList rows;
       for (int h = 1; h <= n; ++h)
-        for (qint16 p : {2, 3, 4}) rows.push_back({pt, static_cast<qint16>(h), p, {}});
-      if (config() && config()->GetParameterValues(rows) == 0) {
+        for (qint16 p : {2, 3, 4}) rows.push_back({{pt, static_cast<qint16>(h), p}, {}});
+      ConfigSource* c = config();
+      if (c && c->ReadValues(rows) == 0) {
         ui::Grid& g = *grid_;
         g.setRedraw(false);
         for (int h = 1; h <= n; ++h) {
           const size_t at = static_cast<size_t>(3 * (h - 1));
           g.setTextMatrix(h, 0, QString::number(h));
-          g.setTextMatrix(h, 1, archiveTypeName(rows[at + 1].Value, rows[at + 2].Value));
-          g.setTextMatrix(h, 2, rows[at].Value);
+          g.setTextMatrix(h, 1, archiveTypeName(numberOf(rows[at + 1].value), numberOf(rows[at + 2].value)));
+          g.setTextMatrix(h, 2, c->ValueText(rows[at]));
         }
         g.setRedraw(true);
       }
@@ -584,7 +587,7 @@ bool frmHistoryWizard::GetFormData_230() {
         const int h = 15 * (p - 1) + q + 1;
         if (h > n) break;
         g.setTextMatrix(h, 0, QString::number(h));
-        g.setTextMatrix(h, 1, archiveTypeName(item(4 * q + 2), item(4 * q + 3)));
+        g.setTextMatrix(h, 1, archiveTypeName(numberOf(item(4 * q + 2)), numberOf(item(4 * q + 3))));
         g.setTextMatrix(h, 2, item(4 * q + 1));
       }
     }
@@ -639,8 +642,8 @@ void frmHistoryWizard::meterChanged() {
   if (kivType() == kSmallSeries) {
     // The meter's kind text; the history points are the meter's and the others' alike.
     if (ConfigSource* c = config()) {
-      TLP_List bound{{kMeterValuesType, static_cast<qint16>(e + 1), 72, {}}};
-      if (c->GetParameterValues(bound) == 0) TextBox(1).setText(bound[0].Value.trimmed());
+      ParameterList bound = parameterList({{kMeterValuesType, static_cast<qint16>(e + 1), 72}});
+      if (c->ReadValues(bound) == 0) TextBox(1).setText(c->ValueText(bound[0]).trimmed());
     }
     cmdButton(kButtonCreate).setEnabled(false);
     return;
@@ -708,10 +711,10 @@ void frmHistoryWizard::CreateMeterHistory() {
     int meterNumber = e + 1;
     if (flagship() && meterNumber > orifice) meterNumber -= orifice;
     const int station = e >= 0 && e < static_cast<int>(mMeters.size()) ? mMeters[static_cast<size_t>(e)].Station : 0;
-    TLP_List run = meterhistory::runRows(kivType(), pt, rows, start, meterNumber, station);
+    const ParameterList run = meterhistory::runRows(kivType(), pt, rows, start, meterNumber, station);
     const int top = grid_->TopRow();
     if (run.empty()) return;
-    if (c->SetParameterValues(run) != 0) {
+    if (c->WriteValues(run) != 0) {
       ui::msgBox(QStringLiteral("Send meter history configuration to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       return;
     }
@@ -720,19 +723,20 @@ void frmHistoryWizard::CreateMeterHistory() {
     if (flagship()) {
       // The device takes its time to show a new configuration: the run is read
       // back until every archive type sent shows, for at most a minute.
-      TLP_List sent = run;
-      TLP_List back = run;
-      for (TLP_Row& r : back) r.Value.clear();
+      ParameterList back = run;
       const qint64 began = app::msecs();
       bool shown = false;
       while (self && app::msecs() - began < kPollTimeoutMs) {
         FormFuncs::Delay(kSettleMs);
         if (!self) return;
-        for (TLP_Row& r : back) r.Value.clear();
-        if (ConfigSource* now = config()) now->GetParameterValues(back);
+        for (ParameterEntry& r : back) r.value = {};
+        if (ConfigSource* now = config()) now->ReadValues(back);
         shown = true;
-        for (size_t j = 1; j < sent.size(); j += 3)
-          if (back[j].Value.trimmed() != sent[j].Value.trimmed()) shown = false;
+        // The archive types sent, compared as numbers: one not read back is not shown.
+        for (size_t j = 1; j < run.size(); j += 3)
+          if (back[j].value.isEmpty() || back[j].value.isReadFailed() ||
+              leadingNumberOf(back[j].value) != leadingNumberOf(run[j].value))
+            shown = false;
         if (shown) break;
       }
       if (!self) return;
@@ -765,8 +769,8 @@ void frmHistoryWizard::UndefineMeterHistory() {
   const int r = g.Row(), s = g.RowSel(), top = g.TopRow();
   for (int h = std::min(r, s); h <= std::max(r, s); ++h) {
     if (h < 1) continue;
-    TLP_List rows = meterhistory::undefineRows(kivType(), pt, h);
-    if (c->SetParameterValues(rows) != 0)
+    const ParameterList rows = meterhistory::undefineRows(kivType(), pt, h);
+    if (c->WriteValues(rows) != 0)
       ui::msgBox(QStringLiteral("Send 'undefine meter history' to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     if (!self) return;
   }

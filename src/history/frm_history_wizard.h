@@ -85,7 +85,7 @@ class frmHistoryWizard : public HistoryForm {
   bool SetupTheGrid(int rows);
   bool GetFormData_960();
   bool GetFormData_230();
-  QString archiveTypeName(const QString& archiveType, const QString& avgRateType) const;
+  QString archiveTypeName(qint16 archiveType, qint16 avgRateType) const;
   qint16 historyPointType() const;
   void enableActions(bool on);
   void setHighlight(bool on);

@@ -61,9 +61,17 @@ Place placeOf(int kivType, int historyPoint) {
   return {static_cast<qint16>(historyPoint + 1), 2};
 }
 
-TLP_List runRows(int kivType, qint16 historyPointType, const std::vector<TemplateRow>& templateRows, int start,
-                 int meterNumber, int station) {
-  TLP_List list;
+namespace {
+
+const ValueType kTlpType = ValueType::ofCode(kDataTypeTLP, 3);
+
+ParameterValue byteValue(qint16 number) { return ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{number}); }
+
+}  // namespace
+
+ParameterList runRows(int kivType, qint16 historyPointType, const std::vector<TemplateRow>& templateRows, int start,
+                      int meterNumber, int station) {
+  ParameterList list;
   int built = 0;
   const int n = static_cast<int>(templateRows.size());
   for (int id = 1; id <= n; ++id) {
@@ -78,21 +86,23 @@ TLP_List runRows(int kivType, qint16 historyPointType, const std::vector<Templat
     const int logical = row->PointType == kPulseInputPointType ? 0
                         : row->PointType == kStationPointType  ? station
                                                                : meterNumber - 1;
-    const QString archivePoint = QString::number(row->PointType) + QStringLiteral(", ") + QString::number(logical) +
-                                 QStringLiteral(", ") + QString::number(row->Parameter);
-    list.push_back({historyPointType, at.point, at.firstParameter, archivePoint});
-    list.push_back({historyPointType, at.point, static_cast<qint16>(at.firstParameter + 1), QString::number(row->ArchiveType)});
-    list.push_back({historyPointType, at.point, static_cast<qint16>(at.firstParameter + 2), QString::number(row->AvgRateType)});
+    const TLPRecord archivePoint{row->PointType, static_cast<qint16>(logical), row->Parameter};
+    list.emplace_back(ParameterKey{historyPointType, at.point, at.firstParameter}, ParameterValue(kTlpType, archivePoint));
+    list.emplace_back(ParameterKey{historyPointType, at.point, static_cast<qint16>(at.firstParameter + 1)},
+                      byteValue(row->ArchiveType));
+    list.emplace_back(ParameterKey{historyPointType, at.point, static_cast<qint16>(at.firstParameter + 2)},
+                      byteValue(row->AvgRateType));
     ++built;
   }
   return list;
 }
 
-TLP_List undefineRows(int kivType, qint16 historyPointType, int historyPoint) {
+ParameterList undefineRows(int kivType, qint16 historyPointType, int historyPoint) {
   const Place at = placeOf(kivType, historyPoint - 1);
-  TLP_List list;
-  for (int k = 0; k < 3; ++k)
-    list.push_back({historyPointType, at.point, static_cast<qint16>(at.firstParameter + k), QStringLiteral("0")});
+  ParameterList list;
+  list.emplace_back(ParameterKey{historyPointType, at.point, at.firstParameter}, ParameterValue(kTlpType, TLPRecord{}));
+  for (int k = 1; k < 3; ++k)
+    list.emplace_back(ParameterKey{historyPointType, at.point, static_cast<qint16>(at.firstParameter + k)}, byteValue(0));
   return list;
 }
 

@@ -64,12 +64,12 @@ struct TemplateRow {
 // `historyPointType`: the archive point (logical 0 for point type 5, the
 // meter's station for 112, `meterNumber` - 1 otherwise), the archive type and
 // the averaging/rate type.
-TLP_List runRows(int kivType, qint16 historyPointType, const std::vector<TemplateRow>& templateRows, int start,
+ParameterList runRows(int kivType, qint16 historyPointType, const std::vector<TemplateRow>& templateRows, int start,
                  int meterNumber, int station);
 
 // The rows that undefine history point `historyPoint` (1-based): its three
-// parameters set to 0.
-TLP_List undefineRows(int kivType, qint16 historyPointType, int historyPoint);
+// parameters set to 0 (the archive point to the TLP 0, 0, 0).
+ParameterList undefineRows(int kivType, qint16 historyPointType, int historyPoint);
 
 // The meter's list text: kind ("Orifice", "Linear" or "Mass"), " Meter ",
 // its number and its tag.

@@ -37,4 +37,10 @@ int pointCountOf(const QString& text) {
   return ok ? n : 0;
 }
 
+int pointCountOf(const ParameterValue& value) {
+  if (const qint64* n = value.as<qint64>(); n && value.type().code != kDataTypeTIME)
+    return *n > 0 ? static_cast<int>(std::min<qint64>(*n, 999999999)) : 0;
+  return pointCountOf(value.fileRowText());
+}
+
 }  // namespace segpoint

@@ -3,6 +3,8 @@
 // and version, and the rows a lazy read covers.
 #pragma once
 
+#include "dictionary/parameter_value.h"
+
 #include <QString>
 
 namespace segpoint {
@@ -29,5 +31,8 @@ RowRange readWindow(int topRow, int visibleRows, int pointCount, bool force);
 // A segment's point count from the text of its parameter 1: the number it
 // starts with, 0 when it does not start with one.
 int pointCountOf(const QString& text);
+// The same count of the parameter's value as read: a whole number as it is
+// held (0 below 1), any other value by the text a file keeps of it.
+int pointCountOf(const ParameterValue& value);
 
 }  // namespace segpoint

@@ -201,14 +201,13 @@ void frmHistoryDisplay_520::applyKFactorRule(HistoryPointSelectionRecord& r) {
   // The view's own count of meters, not the active view's.
   const int count = config->NumPoints(kMeterPointType, true);
   if (count <= 0) return;
-  TLP_List tags;
-  for (int j = 0; j < count; ++j) tags.push_back({kMeterPointType, static_cast<qint16>(j + 1), 0, {}});
-  if (config->GetParameterValues(tags) != 0) return;
-  for (const TLP_Row& t : tags) {
-    if (t.Value.trimmed() != r.PointTag) continue;
-    TLP_List options{{kMeterPointType, t.PointNumber, 2, {}}};
-    if (config->GetParameterValues(options) == 0 &&
-        FormFuncs::IsBitSet(1, FormFuncs::StringToDouble(options[0].Value)))
+  ParameterList tags;
+  for (int j = 0; j < count; ++j) tags.push_back({{kMeterPointType, static_cast<qint16>(j + 1), 0}, {}});
+  if (config->ReadValues(tags) != 0) return;
+  for (const ParameterEntry& t : tags) {
+    if (config->ValueText(t).trimmed() != r.PointTag) continue;
+    ParameterList options = parameterList({{kMeterPointType, t.key.PointNumber, 2}});
+    if (config->ReadValues(options) == 0 && FormFuncs::IsBitSet(1, leadingNumberOf(options[0].value)))
       r.ParameterName = QStringLiteral("K-FACTOR");
     return;
   }

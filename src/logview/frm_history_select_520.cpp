@@ -183,17 +183,18 @@ bool frmHistorySelect_520::readExtendedPoints(ConfigSource& config, ConfigDataSt
 void frmHistorySelect_520::nameExtendedPoints(ConfigSource& config, ConfigDataStore& data, int count) {
   // A point's current text names it where the archived parameter is its tag.
   auto& extended = handOver_.gHistoryPointSelection[1];
-  TLP_List list;
+  ParameterList list;
   for (int k = 0; k < count; ++k) {
     const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(mParentView.get(), extended[static_cast<std::size_t>(k)].TLP);
-    list.push_back({tlp.PointType, static_cast<qint16>(config.LogicalPointNumber(tlp.PointType, tlp.Logical) + 1),
-                    tlp.Parameter, {}});
+    list.push_back({{tlp.PointType, static_cast<qint16>(config.LogicalPointNumber(tlp.PointType, tlp.Logical) + 1),
+                     tlp.Parameter},
+                    {}});
   }
-  if (config.GetParameterValues(list) != 0) return;
+  if (config.ReadValues(list) != 0) return;
   for (int k = 0; k < count; ++k) {
     HistoryPointRecord& r = extended[static_cast<std::size_t>(k)];
-    const TLP_Row& read = list[static_cast<std::size_t>(k)];
-    r.PointTag = read.Value.trimmed();
+    const ParameterKey& read = list[static_cast<std::size_t>(k)].key;
+    r.PointTag = config.ValueText(list[static_cast<std::size_t>(k)]).trimmed();
     QString dataType;
     qint16 length = 0;
     if (DbSupport::GetParameterDataDef(&data, read.PointType, read.Parameter, dataType, length) &&

@@ -110,8 +110,8 @@ bool frmHistorySelect_960::ReadHistorySegments() {
   descriptions_.assign(static_cast<std::size_t>(n), QString());
   for (int s = 0; s < n; ++s) {
     if (!segmentShown(s)) continue;
-    TLP_List one{{kSegmentPointType, static_cast<qint16>(s + 1), 0, {}}};
-    if (config->GetParameterValues(one) == 0) descriptions_[static_cast<std::size_t>(s)] = one[0].Value;
+    ParameterList one = parameterList({{kSegmentPointType, static_cast<qint16>(s + 1), 0}});
+    if (config->ReadValues(one) == 0) descriptions_[static_cast<std::size_t>(s)] = config->ValueText(one[0]);
     std::vector<std::uint8_t> list;
     if (!KivReadWriteSupport::GetHistorySegmentPoints(s, list, mParentView.get())) {
       warn("Read configured history points from device FAILED.");

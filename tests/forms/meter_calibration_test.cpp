@@ -196,9 +196,14 @@ TEST(MeterInputFreeze, OneRowPerPointByScanRuleAndTheAnswersOfThePerson) {
        {"40.1.3=2"}, {"40.1.3=1"}},
       {"older sensor off scan", &older, {input(40, 1, 0)}, false, {"40.1.3=2"}, {"40.1.3=0"}},
   };
-  auto text = [](const TLP_List& rows) {
+  auto text = [](const ParameterList& rows) {
     QStringList out;
-    for (const TLP_Row& r : rows) out << QStringLiteral("%1.%2.%3=%4").arg(r.PointType).arg(r.PointNumber).arg(r.Parameter).arg(r.Value);
+    for (const ParameterEntry& r : rows)
+      out << QStringLiteral("%1.%2.%3=%4")
+                 .arg(r.key.PointType)
+                 .arg(r.key.PointNumber)
+                 .arg(r.key.Parameter)
+                 .arg(r.value.fileRowText());
     return out;
   };
   for (const Case& c : cases) {
@@ -207,7 +212,7 @@ TEST(MeterInputFreeze, OneRowPerPointByScanRuleAndTheAnswersOfThePerson) {
     // A second freeze writes nothing for inputs already in manual.
     EXPECT_TRUE(c.freeze->manualRows(inputs).empty()) << c.name;
     QStringList asked;
-    const TLP_List back = c.freeze->restoreRows(inputs, [&](const QString& name) {
+    const ParameterList back = c.freeze->restoreRows(inputs, [&](const QString& name) {
       asked << name;
       return c.answer;
     });

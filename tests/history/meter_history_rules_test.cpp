@@ -87,41 +87,44 @@ TEST(MeterHistoryRules, ARunArchivesTheMeterItsStationAndThePulseInput) {
   // Ids out of order in the table, one missing (3): the run takes ids 1, 2 and 4 in that order.
   const std::vector<meterhistory::TemplateRow> rows{
       {4, 116, 0, 129, 13}, {1, 5, 16, 134, 0}, {2, 112, 23, 128, 3}};
-  const TLP_List list = meterhistory::runRows(15, 126, rows, 5, 2, 1);
+  const ParameterList list = meterhistory::runRows(15, 126, rows, 5, 2, 1);
   ASSERT_EQ(list.size(), 6u);
   const struct {
     qint16 point, parameter;
     const char* value;
   } expected[] = {{5, 2, "5, 0, 16"}, {5, 3, "134"}, {5, 4, "0"}, {6, 2, "112, 1, 23"}, {6, 3, "128"}, {6, 4, "3"}};
   for (size_t k = 0; k < list.size(); ++k) {
-    EXPECT_EQ(list[k].PointType, 126) << k;
-    EXPECT_EQ(list[k].PointNumber, expected[k].point) << k;
-    EXPECT_EQ(list[k].Parameter, expected[k].parameter) << k;
-    EXPECT_EQ(list[k].Value, QString::fromLatin1(expected[k].value)) << k;
+    EXPECT_EQ(list[k].key.PointType, 126) << k;
+    EXPECT_EQ(list[k].key.PointNumber, expected[k].point) << k;
+    EXPECT_EQ(list[k].key.Parameter, expected[k].parameter) << k;
+    EXPECT_EQ(list[k].value.fileRowText(), QString::fromLatin1(expected[k].value)) << k;
   }
   // The meter itself is archived by its number within its own point type, from 0.
-  const TLP_List own = meterhistory::runRows(6, 125, {{1, 116, 21, 134, 0}}, 1, 2, 0);
+  const ParameterList own = meterhistory::runRows(6, 125, {{1, 116, 21, 134, 0}}, 1, 2, 0);
   ASSERT_EQ(own.size(), 3u);
-  EXPECT_EQ(own[0].Value, QStringLiteral("116, 1, 21"));
+  EXPECT_EQ(own[0].value.fileRowText(), QStringLiteral("116, 1, 21"));
 }
 
 TEST(MeterHistoryRules, SmallSeriesRunsCrossFromOnePointToTheNext) {
   const std::vector<meterhistory::TemplateRow> rows{{1, 47, 41, 134, 0}, {2, 46, 51, 128, 1}};
-  const TLP_List list = meterhistory::runRows(10, 8, rows, 15, 1, 0);
+  const ParameterList list = meterhistory::runRows(10, 8, rows, 15, 1, 0);
   ASSERT_EQ(list.size(), 6u);
-  EXPECT_EQ(list[0].PointNumber, 1);
-  EXPECT_EQ(list[0].Parameter, 57);
-  EXPECT_EQ(list[2].Parameter, 59);
-  EXPECT_EQ(list[3].PointNumber, 2);
-  EXPECT_EQ(list[3].Parameter, 1);
-  EXPECT_EQ(list[3].Value, QStringLiteral("46, 0, 51"));
+  EXPECT_EQ(list[0].key.PointNumber, 1);
+  EXPECT_EQ(list[0].key.Parameter, 57);
+  EXPECT_EQ(list[2].key.Parameter, 59);
+  EXPECT_EQ(list[3].key.PointNumber, 2);
+  EXPECT_EQ(list[3].key.Parameter, 1);
+  EXPECT_EQ(list[3].value.fileRowText(), QStringLiteral("46, 0, 51"));
 
-  const TLP_List undefine = meterhistory::undefineRows(10, 8, 16);
+  const ParameterList undefine = meterhistory::undefineRows(10, 8, 16);
   ASSERT_EQ(undefine.size(), 3u);
-  EXPECT_EQ(undefine[0].PointNumber, 2);
-  EXPECT_EQ(undefine[0].Parameter, 1);
-  EXPECT_EQ(undefine[2].Parameter, 3);
-  for (const TLP_Row& r : undefine) EXPECT_EQ(r.Value, QStringLiteral("0"));
+  EXPECT_EQ(undefine[0].key.PointNumber, 2);
+  EXPECT_EQ(undefine[0].key.Parameter, 1);
+  EXPECT_EQ(undefine[2].key.Parameter, 3);
+  // Zero in all three: the archive point the TLP 0, 0, 0, the codes 0.
+  ASSERT_NE(undefine[0].value.as<TLPRecord>(), nullptr);
+  EXPECT_EQ(*undefine[0].value.as<TLPRecord>(), TLPRecord{});
+  for (const ParameterEntry& r : undefine) EXPECT_EQ(leadingNumberOf(r.value), 0);
 }
 
 }  // namespace

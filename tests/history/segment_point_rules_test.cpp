@@ -70,4 +70,21 @@ TEST(SegmentPointRules, PointCountText) {
   for (const Case& c : cases) EXPECT_EQ(segpoint::pointCountOf(QString::fromLatin1(c.text)), c.count) << c.text;
 }
 
+TEST(SegmentPointRules, PointCountOfTheValueRead) {
+  // The count as the segment's parameter holds it: a UINT16 read from the
+  // device, a row a file keeps as text, nothing read and the read-failed mark.
+  const ValueType uint16 = ValueType::ofCode(kDataTypeUINT16, 2);
+  const struct {
+    ParameterValue value;
+    int count;
+  } cases[] = {{ParameterValue(uint16, qint64{240}), 240},
+               {ParameterValue(uint16, qint64{0}), 0},
+               {ParameterValue(ValueType::ofCode(kDataTypeINT16, 2), qint64{-3}), 0},
+               {ParameterValue::text(QStringLiteral(" 12 "), uint16), 12},
+               {ParameterValue::text(QStringLiteral("none"), uint16), 0},
+               {ParameterValue(), 0},
+               {ParameterValue::readFailed(), 0}};
+  for (const auto& c : cases) EXPECT_EQ(segpoint::pointCountOf(c.value), c.count) << c.value.fileRowText().toStdString();
+}
+
 }  // namespace

@@ -48,15 +48,26 @@ bool AiCalibrationPage::onScan(qint32 mode) const {
   return addressing_.bitField ? (mode & kOffScanBit) == 0 : mode == 1;
 }
 
-bool readPointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, QString& value) {
-  if (!view || !view->Config()) return false;
-  TLP_List list{TLP_Row{pointType, point, parameter, {}}};
+namespace {
+
+// The value of one parameter as read, none when the read failed.
+std::optional<ParameterEntry> readPointEntry(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter) {
+  if (!view || !view->Config()) return std::nullopt;
+  ParameterList list = parameterList({{pointType, point, parameter}});
   try {
-    if (view->Config()->GetParameterValues(list) != 0 || list.empty()) return false;
+    if (view->Config()->ReadValues(list) != 0 || list.empty()) return std::nullopt;
   } catch (const rt::Error&) {
-    return false;
+    return std::nullopt;
   }
-  value = list[0].Value;
+  return list[0];
+}
+
+}  // namespace
+
+bool readPointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, QString& value) {
+  const std::optional<ParameterEntry> entry = readPointEntry(view, pointType, point, parameter);
+  if (!entry) return false;
+  value = view->Config()->ValueText(*entry);
   return true;
 }
 
@@ -65,10 +76,10 @@ bool AiCalibrationPage::readParameter(qint16 parameter, QString& value) {
 }
 
 bool readPointNumber(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint32& value) {
-  QString text;
-  if (!readPointParameter(view, pointType, point, parameter, text)) return false;
+  const std::optional<ParameterEntry> entry = readPointEntry(view, pointType, point, parameter);
+  if (!entry) return false;
   try {
-    value = rt::cLng(rt::val(text));
+    value = rt::cLng(leadingNumberOf(entry->value));
   } catch (const rt::Error&) {
     return false;
   }
@@ -77,9 +88,10 @@ bool readPointNumber(ViewAccess* view, qint16 pointType, qint16 point, qint16 pa
 
 bool writePointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint32 value) {
   if (!view || !view->Config()) return false;
-  TLP_List list{TLP_Row{pointType, point, parameter, QString::number(value)}};
+  // A whole number, converted to the parameter's own type by the write.
+  const ParameterList list{{{pointType, point, parameter}, ParameterValue(ValueType::ofCode(kDataTypeINT32, 4), qint64{value})}};
   try {
-    return view->Config()->SetParameterValues(list) == 0;
+    return view->Config()->WriteValues(list) == 0;
   } catch (const rt::Error&) {
     return false;
   }

@@ -21,23 +21,32 @@ constexpr qint32 kAverage = 128;
 constexpr qint16 kHistoryPoints = 19;
 constexpr qint16 kYesterday = 5;
 
-bool read(ViewAccess& view, TLP_List& rows) {
+bool read(ViewAccess& view, ParameterList& rows) {
   ConfigSource* config = view.Config();
   if (!config || rows.empty()) return false;
   try {
-    return config->GetParameterValues(rows) == 0;
+    return config->ReadValues(rows) == 0;
   } catch (const rt::Error&) {
     return false;
   }
 }
 
-double number(const TLP_Row& row) { return FormFuncs::StringToDouble(row.Value); }
-float single(const TLP_Row& row) { return static_cast<float>(number(row)); }
-qint32 whole(const TLP_Row& row) { return static_cast<qint32>(rt::val(row.Value)); }
+// A number as it is held; a value held otherwise (a date, a file row the
+// program did not write) by its text.
+double number(const ParameterEntry& row) {
+  const ParameterValue& v = row.value;
+  if (const float* f = v.as<float>()) return static_cast<double>(*f);
+  if (const double* d = v.as<double>()) return *d;
+  if (const qint64* n = v.as<qint64>(); n && v.type().code != kDataTypeTIME) return static_cast<double>(*n);
+  return FormFuncs::StringToDouble(v.fileRowText());
+}
+float single(const ParameterEntry& row) { return static_cast<float>(number(row)); }
+qint32 whole(const ParameterEntry& row) { return static_cast<qint32>(leadingNumberOf(row.value)); }
 
-// The TLP a history point archives; (0, 0, 0) for a text that names none.
-TLPRecord archived(ViewAccess& view, const QString& text) {
-  QString t = text;
+// The TLP a history point archives; (0, 0, 0) for a value that names none.
+TLPRecord archived(ViewAccess& view, const ParameterEntry& row) {
+  if (const TLPRecord* tlp = row.value.as<TLPRecord>()) return *tlp;
+  QString t = displayText(&view, row);
   try {
     return FormFuncs::ParseTLPOrThrow(&view, t);
   } catch (const rt::Error&) {
@@ -71,7 +80,7 @@ QString positionText(qint32 v) {
 // The nine rows of an orifice run's BLM values (specific gravity, orifice and
 // pipe size, beta ratio, tap, position, atmospheric pressure, reference
 // temperature, time stamp), the tap and position as their texts.
-void takeOrificeRows(BlmValues& b, const TLP_List& rows, const QString& tap, const QString& position) {
+void takeOrificeRows(BlmValues& b, const ParameterList& rows, const QString& tap, const QString& position) {
   b.specificGravity = single(rows[0]);
   b.orificeSize = single(rows[1]);
   b.pipeSize = single(rows[2]);
@@ -80,7 +89,7 @@ void takeOrificeRows(BlmValues& b, const TLP_List& rows, const QString& tap, con
   b.meterPosition = position;
   b.atmosphericPressure = single(rows[6]);
   b.orificeRefTemp = single(rows[7]);
-  b.timeStamp = rows[8].Value;
+  b.timeStamp = displayText(nullptr, rows[8]);
 }
 
 // A Single as a text column holds it.
@@ -106,12 +115,12 @@ bool segmentHistoryAverages(ViewAccess& view, MeterState& state, std::array<qint
     // The history points of the form's own device or file.
     const int n = config->NumPoints(type, true);
     if (n < 1) continue;
-    TLP_List rows;
+    ParameterList rows;
     for (int k = 1; k <= n; ++k)
-      for (qint16 p : {2, 3, 4, 6}) rows.push_back({type, static_cast<qint16>(k), p, {}});
+      for (qint16 p : {2, 3, 4, 6}) rows.push_back({{type, static_cast<qint16>(k), p}, {}});
     if (!read(view, rows)) continue;
     for (int k = 0; k < n && !found.all(); ++k) {
-      const TLPRecord tlp = archived(view, rows[static_cast<size_t>(4 * k)].Value);
+      const TLPRecord tlp = archived(view, rows[static_cast<size_t>(4 * k)]);
       if (tlp.PointType != state.meterPointType || tlp.Logical + 1 != state.meterPointNumber) continue;
       if (whole(rows[static_cast<size_t>(4 * k + 1)]) != kAverage) continue;
       for (int q = 0; q < 3; ++q)
@@ -126,24 +135,24 @@ bool historyAveragesBySegment(ViewAccess& view, MeterState& state) {
   Found found;
   constexpr int kPoints = 100;
   constexpr int kPerConfigPoint = 15;
-  TLP_List rows;
+  ParameterList rows;
   for (int h = 1; h <= kPoints; ++h) {
     const int i = h - 1;
     const auto point = static_cast<qint16>(i / kPerConfigPoint + 1);
     const int k = i % kPerConfigPoint;
-    for (int p = 1; p <= 3; ++p) rows.push_back({8, point, static_cast<qint16>(4 * k + p), {}});
-    rows.push_back({kHistoryPoints, static_cast<qint16>(h), kYesterday, {}});
+    for (int p = 1; p <= 3; ++p) rows.push_back({{8, point, static_cast<qint16>(4 * k + p)}, {}});
+    rows.push_back({{kHistoryPoints, static_cast<qint16>(h), kYesterday}, {}});
   }
   if (read(view, rows)) {
     for (int h = 0; h < kPoints && !found.all(); ++h) {
-      const TLPRecord tlp = archived(view, rows[static_cast<size_t>(4 * h)].Value);
+      const TLPRecord tlp = archived(view, rows[static_cast<size_t>(4 * h)]);
       if (tlp.PointType != 46 || tlp.Logical + 1 != state.meterPointNumber) continue;
       if (whole(rows[static_cast<size_t>(4 * h + 1)]) != kAverage) continue;
       const int q = tlp.Parameter - 51;
       if (q >= 0 && q < 3) take(state, found, q, single(rows[static_cast<size_t>(4 * h + 3)]));
     }
   }
-  TLP_List kind{{46, state.meterPointNumber, 2, {}}};
+  ParameterList kind = parameterList({{46, state.meterPointNumber, 2}});
   // A linear meter run has no DP average to look for.
   if (read(view, kind) && whole(kind[0]) != 0) found.flag[0] = true;
   return found.all();
@@ -151,10 +160,11 @@ bool historyAveragesBySegment(ViewAccess& view, MeterState& state) {
 
 bool historyAveragesFixed(ViewAccess& view, MeterState& state) {
   // The fixed history points follow meter run 1, whichever run the form shows.
-  TLP_List kind{{46, 1, 2, {}}};
+  ParameterList kind = parameterList({{46, 1, 2}});
   if (!read(view, kind)) return false;
   if (whole(kind[0]) == 0) {
-    TLP_List rows{{kHistoryPoints, 2, kYesterday, {}}, {kHistoryPoints, 3, kYesterday, {}}, {kHistoryPoints, 4, kYesterday, {}}};
+    ParameterList rows =
+        parameterList({{kHistoryPoints, 2, kYesterday}, {kHistoryPoints, 3, kYesterday}, {kHistoryPoints, 4, kYesterday}});
     if (!read(view, rows)) return false;
     state.blm.dpNormal = single(rows[0]);
     state.blm.spNormal = single(rows[1]);
@@ -162,7 +172,7 @@ bool historyAveragesFixed(ViewAccess& view, MeterState& state) {
     return state.blm.dpNormal != 0 && state.blm.spNormal != 0 && state.blm.tempNormal != 0;
   }
   state.blm.dpNormal = 0;
-  TLP_List rows{{kHistoryPoints, 3, kYesterday, {}}, {kHistoryPoints, 4, kYesterday, {}}};
+  ParameterList rows = parameterList({{kHistoryPoints, 3, kYesterday}, {kHistoryPoints, 4, kYesterday}});
   if (!read(view, rows)) return false;
   state.blm.spNormal = single(rows[0]);
   state.blm.tempNormal = single(rows[1]);
@@ -178,33 +188,40 @@ bool historyAveragesByConfig(ViewAccess& view, MeterState& state) {
   const int counted = reply->KivConfig(14) + reply->KivConfig(15) + reply->KivConfig(16);
   const int n = std::min(counted, static_cast<int>(config->NumPoints(kHistoryPoints)));
   if (n < 1) return false;
-  TLP_List rows;
+  ParameterList rows;
   for (int h = 1; h <= n; ++h)
-    for (qint16 p = 1; p <= 5; ++p) rows.push_back({kHistoryPoints, static_cast<qint16>(h), p, {}});
+    for (qint16 p = 1; p <= 5; ++p) rows.push_back({{kHistoryPoints, static_cast<qint16>(h), p}, {}});
   if (read(view, rows)) {
     for (int h = 0; h < n; ++h) {
-      const auto at = [&](int p) -> const TLP_Row& { return rows[static_cast<size_t>(5 * h + p - 1)]; };
+      const auto at = [&](int p) -> const ParameterEntry& { return rows[static_cast<size_t>(5 * h + p - 1)]; };
       if (whole(at(1)) != kAverage || whole(at(2)) != 10 || whole(at(3)) != state.meterPointNumber - 1) continue;
       const float v = single(at(5));
       const int q = whole(at(4));
       if (v != 0 && q >= 0 && q < 3) take(state, found, q, v);
     }
   }
-  TLP_List flags{{7, state.meterPointNumber, 3, {}}};
+  ParameterList flags = parameterList({{7, state.meterPointNumber, 3}});
   if (read(view, flags) && (whole(flags[0]) & 2) != 0) found.flag[0] = true;
   return found.all();
 }
 
 bool orificeBlmData(ViewAccess& view, MeterState& state) {
   const qint16 n = state.meterPointNumber;
-  TLP_List station{{113, n, 11, {}}};
+  ParameterList station = parameterList({{113, n, 11}});
   if (!read(view, station)) {
     readFailed();
     return false;
   }
   const auto s = static_cast<qint16>(whole(station[0]) + 1);
-  TLP_List rows{{112, s, 23, {}}, {113, n, 15, {}}, {113, n, 12, {}}, {114, n, 14, {}}, {113, n, 2, {}},
-                {113, n, 3, {}},  {112, s, 16, {}}, {113, n, 16, {}}, {136, 1, 7, {}}};
+  ParameterList rows = parameterList({{112, s, 23},
+                                      {113, n, 15},
+                                      {113, n, 12},
+                                      {114, n, 14},
+                                      {113, n, 2},
+                                      {113, n, 3},
+                                      {112, s, 16},
+                                      {113, n, 16},
+                                      {136, 1, 7}});
   if (!read(view, rows)) {
     readFailed();
     return false;
@@ -215,24 +232,24 @@ bool orificeBlmData(ViewAccess& view, MeterState& state) {
 
 bool linearBlmData(ViewAccess& view, MeterState& state) {
   const qint16 n = state.meterPointNumber;
-  TLP_List station{{115, n, 10, {}}};
+  ParameterList station = parameterList({{115, n, 10}});
   if (!read(view, station)) return false;
   const auto s = static_cast<qint16>(whole(station[0]) + 1);
-  TLP_List rows{{112, s, 23, {}}, {115, n, 2, {}}, {112, s, 16, {}}, {136, 1, 7, {}}};
+  ParameterList rows = parameterList({{112, s, 23}, {115, n, 2}, {112, s, 16}, {136, 1, 7}});
   if (!read(view, rows)) return false;
   BlmValues& b = state.blm;
   b.specificGravity = single(rows[0]);
   b.meterTap = tapText(whole(rows[1]));
   b.atmosphericPressure = single(rows[2]);
-  b.timeStamp = rows[3].Value;
+  b.timeStamp = displayText(nullptr, rows[3]);
   return true;
 }
 
 bool midSeriesBlmData(ViewAccess& view, MeterState& state) {
   const qint16 n = state.meterPointNumber;
-  const TLP_Row atmospheric = view.KivType() == 10 ? TLP_Row{46, n, 15, {}} : TLP_Row{41, n, 1, {}};
-  TLP_List rows{{7, n, 5, {}}, {7, n, 10, {}}, {7, n, 9, {}}, {42, n, 23, {}}, {7, n, 4, {}},
-                {7, n, 4, {}}, atmospheric,    {7, n, 11, {}}, {12, 1, 8, {}}};
+  const ParameterKey atmospheric = view.KivType() == 10 ? ParameterKey{46, n, 15} : ParameterKey{41, n, 1};
+  ParameterList rows = parameterList(
+      {{7, n, 5}, {7, n, 10}, {7, n, 9}, {42, n, 23}, {7, n, 4}, {7, n, 4}, atmospheric, {7, n, 11}, {12, 1, 8}});
   if (!read(view, rows)) {
     readFailed();
     return false;

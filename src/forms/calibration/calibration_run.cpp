@@ -58,6 +58,33 @@ std::optional<double> numberIn(const QString& text) {
   return v;
 }
 
+// The number a value read holds as it is held; a value held as text (a file
+// row the program did not write) by its text.
+std::optional<double> heldNumber(const ParameterValue& value) {
+  if (const float* f = value.as<float>()) return static_cast<double>(*f);
+  if (const double* d = value.as<double>()) return *d;
+  if (const qint64* n = value.as<qint64>(); n && value.type().code != kDataTypeTIME) return static_cast<double>(*n);
+  return std::nullopt;
+}
+
+std::optional<double> numberIn(const ParameterValue& value) {
+  if (const std::optional<double> held = heldNumber(value)) {
+    if (!std::isfinite(*held)) return std::nullopt;
+    return held;
+  }
+  return numberIn(value.fileRowText());
+}
+
+double number(const ParameterValue& value) {
+  const std::optional<double> held = heldNumber(value);
+  return held && std::isfinite(*held) ? *held : number(value.fileRowText());
+}
+
+// The values a calibration writes: whole numbers and singles, each converted
+// to its parameter's own type by the write.
+ParameterValue whole(qint64 number) { return ParameterValue(ValueType::ofCode(kDataTypeINT32, 4), number); }
+ParameterValue single(float number) { return ParameterValue(ValueType::ofCode(kDataTypeFL, 4), number); }
+
 }  // namespace
 
 CalibrationRun::CalibrationRun(HandOver handOver) : in_(std::move(handOver)) {
@@ -74,13 +101,13 @@ void CalibrationRun::notifyChanged() {
 
 // --- the device ---------------------------------------------------------------------------
 
-qint16 CalibrationRun::write(const std::vector<std::pair<qint16, QString>>& rows) {
+qint16 CalibrationRun::write(const std::vector<std::pair<qint16, ParameterValue>>& rows) {
   ConfigSource* config = in_.view ? in_.view->Config() : nullptr;
   if (!config) return -1;
-  TLP_List list;
-  for (const auto& [parameter, value] : rows) list.push_back({mPointType, mPointNumber, parameter, value});
+  ParameterList list;
+  for (const auto& [parameter, value] : rows) list.push_back({{mPointType, mPointNumber, parameter}, value});
   try {
-    return config->SetParameterValues(list);
+    return config->WriteValues(list);
   } catch (const rt::Error&) {
     return -1;
   }
@@ -89,27 +116,27 @@ qint16 CalibrationRun::write(const std::vector<std::pair<qint16, QString>>& rows
 std::optional<double> CalibrationRun::readNumber(qint16 parameter) {
   ConfigSource* config = in_.view ? in_.view->Config() : nullptr;
   if (!config) return std::nullopt;
-  TLP_List list{{mPointType, mPointNumber, parameter, {}}};
+  ParameterList list = parameterList({{mPointType, mPointNumber, parameter}});
   try {
-    if (config->GetParameterValues(list) != 0 || list.size() != 1) return std::nullopt;
+    if (config->ReadValues(list) != 0 || list.size() != 1) return std::nullopt;
   } catch (const rt::Error&) {
     return std::nullopt;
   }
-  return numberIn(list[0].Value);
+  return numberIn(list[0].value);
 }
 
 std::optional<std::vector<double>> CalibrationRun::readNumbers(const std::vector<qint16>& parameters) {
   ConfigSource* config = in_.view ? in_.view->Config() : nullptr;
   if (!config) return std::nullopt;
-  TLP_List list;
-  for (qint16 p : parameters) list.push_back({mPointType, mPointNumber, p, {}});
+  ParameterList list;
+  for (qint16 p : parameters) list.push_back({{mPointType, mPointNumber, p}, {}});
   try {
-    if (config->GetParameterValues(list) != 0 || list.size() != parameters.size()) return std::nullopt;
+    if (config->ReadValues(list) != 0 || list.size() != parameters.size()) return std::nullopt;
   } catch (const rt::Error&) {
     return std::nullopt;
   }
   std::vector<double> out;
-  for (const TLP_Row& row : list) out.push_back(numberIn(row.Value).value_or(-1));
+  for (const ParameterEntry& row : list) out.push_back(numberIn(row.value).value_or(-1));
   return out;
 }
 
@@ -123,7 +150,7 @@ bool CalibrationRun::waitFor(qint16 parameter, double expected) {
       kReadBackMs, false, kReadBackPollMs);
 }
 
-bool CalibrationRun::writeAndWait(qint16 parameter, const QString& value, double expected) {
+bool CalibrationRun::writeAndWait(qint16 parameter, const ParameterValue& value, double expected) {
   if (write({{parameter, value}}) != 0) return false;
   return waitFor(parameter, expected);
 }
@@ -291,11 +318,11 @@ bool CalibrationRun::ReadCurrentCalValues() {
   mCalPointValues.fill(0);
   const std::vector<qint16> parameters =
       calparams::CurrentValueParameters(mPointType, mCalPoint, mKivType, mProtocolVersion);
-  TLP_List list;
-  for (qint16 p : parameters) list.push_back({mPointType, mPointNumber, p, {}});
+  ParameterList list;
+  for (qint16 p : parameters) list.push_back({{mPointType, mPointNumber, p}, {}});
   bool ok = !list.empty() && in_.view && in_.view->Config();
   try {
-    ok = ok && in_.view->Config()->GetParameterValues(list) == 0 && list.size() == parameters.size();
+    ok = ok && in_.view->Config()->ReadValues(list) == 0 && list.size() == parameters.size();
   } catch (const rt::Error&) {
     ok = false;
   }
@@ -303,7 +330,7 @@ bool CalibrationRun::ReadCurrentCalValues() {
   // sensor's is taken as 0.
   std::vector<double> values;
   for (std::size_t i = 0; ok && i < list.size(); ++i) {
-    const std::optional<double> v = numberIn(list[i].Value);
+    const std::optional<double> v = numberIn(list[i].value);
     if (v) values.push_back(*v);
     else if (mPointType == kSensor960) values.push_back(0);
     else ok = false;
@@ -383,7 +410,7 @@ bool CalibrationRun::SetScanModeManual() {
     if (mSavedScanMode != 1) return true;
     manual = 0;
   }
-  if (write({{parameter, QString::number(manual)}}) != 0) {
+  if (write({{parameter, whole(manual)}}) != 0) {
     plain(QStringLiteral("Put point scan mode in manual FAILED."));
     return false;
   }
@@ -397,11 +424,11 @@ void CalibrationRun::RestoreScanMode() {
   const qint16 parameter = calparams::ScanModeParameter(mPointType);
   if (parameter < 0) return;
   if (mPointType == 3) {
-    if (!(mSavedScanMode & 128)) write({{parameter, QString::number(mSavedScanMode)}});
+    if (!(mSavedScanMode & 128)) write({{parameter, whole(mSavedScanMode)}});
   } else if (mPointType == kHart) {
-    write({{parameter, QString::number(mSavedScanMode)}});
+    write({{parameter, whole(mSavedScanMode)}});
   } else if (mSavedScanMode == 1) {
-    write({{parameter, QStringLiteral("1")}});
+    write({{parameter, whole(1)}});
   }
 }
 
@@ -436,14 +463,14 @@ bool CalibrationRun::CalSetMode_HART(int request) {
 
 bool CalibrationRun::sendModeValue(qint16 parameter, int value, int expected, int cancelValue) {
   const QString failed = QStringLiteral("Send calibrate mode ") + QString::number(value) + QStringLiteral(" FAILED.");
-  if (write({{parameter, QString::number(value)}}) != 0) {
+  if (write({{parameter, whole(value)}}) != 0) {
     plain(failed);
     mLiveUpdate = false;
     return false;
   }
   if (waitFor(parameter, expected)) return true;
   plain(failed);
-  if (cancelValue > 0) write({{parameter, QString::number(cancelValue)}});
+  if (cancelValue > 0) write({{parameter, whole(cancelValue)}});
   return false;
 }
 
@@ -489,7 +516,7 @@ bool CalibrationRun::sensorModeCommand(int kind, qint16 codeParameter, qint16 co
   const qint16 command = kind == kSensorSetup ? 6 : kind == kSensorRestore ? 7 : 1;
   const QString failed = messageHead + QString::fromLatin1(kNames[kind]) + QStringLiteral("' FAILED.");
   busyPointer(true);
-  if (write({{codeParameter, QString::number(code)}, {commandParameter, QString::number(command)}}) != 0) {
+  if (write({{codeParameter, whole(code)}, {commandParameter, whole(command)}}) != 0) {
     busyPointer(false);
     warn(failed);
     mLiveUpdate = false;
@@ -499,7 +526,7 @@ bool CalibrationRun::sensorModeCommand(int kind, qint16 codeParameter, qint16 co
     busyPointer(false);
     warn(failed);
     // The sensor is told to drop the command it did not finish.
-    write({{codeParameter, QStringLiteral("0")}, {commandParameter, QStringLiteral("0")}});
+    write({{codeParameter, whole(0)}, {commandParameter, whole(0)}});
     return false;
   }
   busyPointer(false);
@@ -549,7 +576,7 @@ bool CalibrationRun::CalSetValue_MVS_108(int step) {
       value = static_cast<float>(mTesterValue - mLiveValue + offset);
       takeStepValues(step);
       const qint16 shift = calparams::ZeroShiftParameter(mPointType, mCalPoint, mKivType, mProtocolVersion);
-      if (shift != calparams::kNone && write({{shift, rt::singleText(value)}}) == 0) return true;
+      if (shift != calparams::kNone && write({{shift, single(value)}}) == 0) return true;
       warn(QStringLiteral("Send Calibration 'Offset' value - FAILED."));
       return false;
     }
@@ -559,9 +586,9 @@ bool CalibrationRun::CalSetValue_MVS_108(int step) {
   }
   takeStepValues(step);
   busyPointer(true);
-  bool ok = write({{kSensor960Value, rt::singleText(value)},
-                   {kSensor960Code, QString::number(code)},
-                   {kSensor960Command, QString::number(command)}}) == 0;
+  bool ok = write({{kSensor960Value, single(value)},
+                   {kSensor960Code, whole(code)},
+                   {kSensor960Command, whole(command)}}) == 0;
   ok = ok && sensorCleared({kSensor960Value, kSensor960Code, kSensor960Command}, kSensorCommandMs, true);
   busyPointer(false);
   if (ok) {
@@ -569,8 +596,8 @@ bool CalibrationRun::CalSetValue_MVS_108(int step) {
     return true;
   }
   warn(QStringLiteral("Send Calibration '") + sensorStepName(step) + QStringLiteral("' value - FAILED."));
-  write({{kSensor960Value, rt::singleText(value)}, {kSensor960Code, QStringLiteral("0")},
-         {kSensor960Command, QStringLiteral("0")}});
+  write({{kSensor960Value, single(value)}, {kSensor960Code, whole(0)},
+         {kSensor960Command, whole(0)}});
   return false;
 }
 
@@ -588,12 +615,12 @@ bool CalibrationRun::CalSetValue_MVS_40(int step) {
     value = sensorOffsetValue(toReference, offset);
   }
   takeStepValues(step);
-  if (write({{kSensor237Value, rt::singleText(value)}}) != 0) {
+  if (write({{kSensor237Value, single(value)}}) != 0) {
     warn(QStringLiteral("Send 'Set Calibration Value' FAILED."));
     return false;
   }
   app::delay(kSensor237ValuePauseMs);
-  if (write({{kSensor237Code, QString::number(code)}, {kSensor237Command, QString::number(command)}}) != 0) {
+  if (write({{kSensor237Code, whole(code)}, {kSensor237Command, whole(command)}}) != 0) {
     warn(QStringLiteral("Set calibration value FAILED."));
     return false;
   }
@@ -602,7 +629,7 @@ bool CalibrationRun::CalSetValue_MVS_40(int step) {
   busyPointer(false);
   if (!cleared) {
     warn(QStringLiteral("Set calibration value FAILED."));
-    write({{kSensor237Code, QStringLiteral("0")}, {kSensor237Command, QStringLiteral("0")}});
+    write({{kSensor237Code, whole(0)}, {kSensor237Command, whole(0)}});
     return false;
   }
   // The sensor took the value; a refused event fails the step all the same.
@@ -629,18 +656,18 @@ bool CalibrationRun::CalSetValue_AI_RTD(int step) {
     value = static_cast<float>(mTesterValue - mLiveValue + number(screen.offset));
     if (devfamily::isFlagship(mKivType)) {
       const qint16 shift = calparams::ZeroShiftParameter(mPointType, mCalPoint, mKivType, mProtocolVersion);
-      if (write({{shift, rt::singleText(value)}}) == 0) return true;
+      if (write({{shift, single(value)}}) == 0) return true;
       warn(QStringLiteral("Send Calibration 'SetZeroShift' value - FAILED."));
       return false;
     }
   }
-  if (write({{calparams::CalValueParameter(mPointType), rt::singleText(value)}}) != 0) {
+  if (write({{calparams::CalValueParameter(mPointType), single(value)}}) != 0) {
     warn(QStringLiteral("Send Set Value ") + rt::singleText(value) + QStringLiteral(" FAILED."));
     return false;
   }
   const QString typeFailed = QStringLiteral("Send Calibration Type ") + QString::number(type) + QStringLiteral(" FAILED.");
   const qint16 typeParameter = calparams::CalTypeParameter(mPointType);
-  if (write({{typeParameter, QString::number(type)}}) != 0) {
+  if (write({{typeParameter, whole(type)}}) != 0) {
     warn(typeFailed);
     return false;
   }
@@ -662,8 +689,8 @@ bool CalibrationRun::CalSetValue_HART(int step) {
   if (step != 1 && step != 2) return false;
   const qint16 valueParameter = step == 1 ? 16 : 17;
   const qint16 rawParameter = step == 1 ? 19 : 20;
-  if (write({{valueParameter, rt::singleText(static_cast<float>(reference))},
-             {rawParameter, rt::singleText(static_cast<float>(raw))}}) == 0)
+  if (write({{valueParameter, single(static_cast<float>(reference))},
+             {rawParameter, single(static_cast<float>(raw))}}) == 0)
     return true;
   plain(QStringLiteral("Send Calibration Values FAILED."));
   return false;
@@ -926,18 +953,18 @@ void CalibrationRun::readLive(bool byTimer) {
     if (byTimer && showBusy) showBusy(on);
   };
   pointer(true);
-  TLP_List list;
+  ParameterList list;
   if (mPointType == kHart) {
-    list = {{mPointType, mPointNumber, 15, {}}, {mPointType, mPointNumber, 18, {}}};
+    list = parameterList({{mPointType, mPointNumber, 15}, {mPointType, mPointNumber, 18}});
   } else {
-    list.push_back({mPointType, mPointNumber, calparams::LiveValueParameter(mPointType, mCalPoint, mCalType), {}});
+    list.push_back({{mPointType, mPointNumber, calparams::LiveValueParameter(mPointType, mCalPoint, mCalType)}, {}});
     const qint16 shift = calparams::ZeroShiftParameter(mPointType, mCalPoint, mKivType, mProtocolVersion);
-    if (shift != calparams::kNone) list.push_back({mPointType, mPointNumber, shift, {}});
+    if (shift != calparams::kNone) list.push_back({{mPointType, mPointNumber, shift}, {}});
   }
   const std::size_t asked = list.size();
   bool read = false;
   try {
-    read = in_.view->Config()->GetParameterValues(list) == 0 && list.size() == asked;
+    read = in_.view->Config()->ReadValues(list) == 0 && list.size() == asked;
   } catch (const rt::Error&) {
     read = false;
   }
@@ -954,9 +981,9 @@ void CalibrationRun::readLive(bool byTimer) {
     notifyChanged();
     return;
   }
-  const double offset = list.size() > 1 && mPointType != kHart ? number(list[1].Value) : 0.0;
+  const double offset = list.size() > 1 && mPointType != kHart ? number(list[1].value) : 0.0;
   screen.offset = rt::formatNumber(offset, QStringLiteral("0.000"));
-  const std::optional<double> value = numberIn(list[0].Value);
+  const std::optional<double> value = numberIn(list[0].value);
   double live = 0;
   if (value) {
     live = static_cast<float>(*value);
@@ -980,7 +1007,7 @@ void CalibrationRun::readLive(bool byTimer) {
   const double deviation = calibrationDeviation(live, reference, span, mTemperatureBias || mStaticPressureOffset);
   screen.live = rt::formatNumber(live, QStringLiteral("0.000"));
   screen.deviation = rt::formatNumber(deviation, QStringLiteral("0.0000"));
-  if (mPointType == kHart) screen.hartRaw = rt::formatNumber(number(list[1].Value), QStringLiteral("0.0000"));
+  if (mPointType == kHart) screen.hartRaw = rt::formatNumber(number(list[1].value), QStringLiteral("0.0000"));
   pointer(false);
   notifyChanged();
 }

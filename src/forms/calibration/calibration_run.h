@@ -14,6 +14,8 @@
 // 108 on the flagship series) are calibrated here.
 #pragma once
 
+#include "dictionary/parameter_value.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -24,7 +26,6 @@
 #include <vector>
 
 class ViewAccess;
-struct TLP_Row;
 namespace db {
 class Connection;
 }
@@ -181,9 +182,9 @@ class CalibrationRun {
   bool donePressed();
   // Writes `value` to `parameter` of the input, then reads it back once a
   // second until it shows `expected` or five seconds have passed.
-  bool writeAndWait(qint16 parameter, const QString& value, double expected);
+  bool writeAndWait(qint16 parameter, const ParameterValue& value, double expected);
   bool waitFor(qint16 parameter, double expected);
-  qint16 write(const std::vector<std::pair<qint16, QString>>& rows);
+  qint16 write(const std::vector<std::pair<qint16, ParameterValue>>& rows);
   std::optional<double> readNumber(qint16 parameter);
   qint16 ioPointNumber() const;
   void setReference(float value);

@@ -385,14 +385,14 @@ void frmCalibrate_452::Timer1_Timer() {
       showBusy(true);
       const ReadingPoint live = LiveReadingPoint(mPointType, mPointNumber);
       const qint16 second = OffsetReadingParameter();
-      TLP_List list{{live.pointType, live.pointNumber, live.parameter, {}}};
-      if (second != kNoParameter) list.push_back({mPointType, mPointNumber, second, {}});
+      ParameterList list = parameterList({{live.pointType, live.pointNumber, live.parameter}});
+      if (second != kNoParameter) list.push_back({{mPointType, mPointNumber, second}, {}});
       ViewAccess* view = calibrationView();
-      if (view && view->Config() && view->Config()->GetParameterValues(list) == 0 && form_ && mLiveReading) {
-        const double offset = list.size() > 1 ? numberIn(list[1].Value) : 0.0;
+      if (view && view->Config() && view->Config()->ReadValues(list) == 0 && form_ && mLiveReading) {
+        const double offset = list.size() > 1 ? numberIn(list[1].value) : 0.0;
         box(kOffsetBox).setText(rt::formatNumber(offset, QStringLiteral("0.000")));
-        float value = numberIn(list[0].Value);
-        if (live.pointType == kAnalogInputType) value = CalScale(rt::cInt(rt::val(list[0].Value)));
+        float value = numberIn(list[0].value);
+        if (live.pointType == kAnalogInputType) value = CalScale(rt::cInt(leadingNumberOf(list[0].value)));
         const double reference = numberIn(box(kReferenceBox).Text());
         const double span = static_cast<double>(mCalValues[1]) - mCalValues[0];
         const double deviation = calibrationDeviation(value, reference, span, mRtdBiasMode || mSpOffsetMode);

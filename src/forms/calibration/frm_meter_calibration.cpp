@@ -46,10 +46,19 @@ qint16 calibrationKind(int index) {
   }
 }
 
-bool readRows(ViewAccess& view, TLP_List& rows) {
+bool readRows(ViewAccess& view, ParameterList& rows) {
   ConfigSource* config = view.Config();
   if (!config) throw rt::Error(rt::kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-  return config->GetParameterValues(rows) == 0;
+  return config->ReadValues(rows) == 0;
+}
+
+// A number as it is held; a value held otherwise (a date, a file row the
+// program did not write) by its text.
+double numberOf(const ParameterValue& v) {
+  if (const float* f = v.as<float>()) return static_cast<double>(*f);
+  if (const double* d = v.as<double>()) return *d;
+  if (const qint64* n = v.as<qint64>(); n && v.type().code != kDataTypeTIME) return static_cast<double>(*n);
+  return FormFuncs::StringToDouble(v.fileRowText());
 }
 
 QString valueText(float v) { return rt::formatNumber(static_cast<double>(v), QStringLiteral("0.0000")); }
@@ -214,25 +223,24 @@ bool MeterCalibrationForm::GetMeterDef() {
   ui::FormRef<MeterCalibrationForm> self(this);
   try {
     const std::vector<MeterRow> rows = family_.meterRows(state.meterPointType);
-    TLP_List list;
-    for (const MeterRow& r : rows) list.push_back({state.meterPointType, state.meterPointNumber, r.parameter, {}});
+    ParameterList list;
+    for (const MeterRow& r : rows) list.push_back({{state.meterPointType, state.meterPointNumber, r.parameter}, {}});
     if (!readRows(view(), list)) {
       if (self) failed(family_.meterReadFailed, family_.failureIcon);
       return false;
     }
     if (!self) return false;
     for (size_t i = 0; i < rows.size(); ++i) {
-      const QString& v = list[i].Value;
+      const ParameterValue& v = list[i].value;
+      const auto text = [&] { return view().Config()->ValueText(list[i]); };
       const int input = rows[i].input;
       switch (rows[i].role) {
-        case MeterRow::Tag: state.meterTag = v; break;
-        case MeterRow::Description: state.meterDescription = v; break;
-        case MeterRow::LowDpEnabled: state.lowDpEnabled = FormFuncs::StringToDouble(v) != 0; break;
-        case MeterRow::LinearFlags: state.linearMeter = static_cast<qint16>(static_cast<qint32>(rt::val(v)) & 2); break;
-        case MeterRow::InputTlp: state.inputTlpText[static_cast<size_t>(input)] = v; break;
-        case MeterRow::InputValue:
-          state.inputValue[static_cast<size_t>(input)] = static_cast<float>(FormFuncs::StringToDouble(v));
-          break;
+        case MeterRow::Tag: state.meterTag = text(); break;
+        case MeterRow::Description: state.meterDescription = text(); break;
+        case MeterRow::LowDpEnabled: state.lowDpEnabled = numberOf(v) != 0; break;
+        case MeterRow::LinearFlags: state.linearMeter = static_cast<qint16>(static_cast<qint32>(leadingNumberOf(v)) & 2); break;
+        case MeterRow::InputTlp: state.inputTlpText[static_cast<size_t>(input)] = text(); break;
+        case MeterRow::InputValue: state.inputValue[static_cast<size_t>(input)] = static_cast<float>(numberOf(v)); break;
         case MeterRow::Unused: break;
       }
     }
@@ -308,8 +316,8 @@ void MeterCalibrationForm::UpdateMeterValues() {
     return;
   }
   const std::vector<qint16> parameters = family_.valueParameters(state.meterPointType);
-  TLP_List rows;
-  for (qint16 p : parameters) rows.push_back({state.meterPointType, state.meterPointNumber, p, {}});
+  ParameterList rows;
+  for (qint16 p : parameters) rows.push_back({{state.meterPointType, state.meterPointNumber, p}, {}});
   bool read = false;
   try {
     read = readRows(view(), rows);
@@ -322,7 +330,7 @@ void MeterCalibrationForm::UpdateMeterValues() {
     return;
   }
   for (size_t i = 0; i < rows.size(); ++i)
-    state.inputValue[i] = static_cast<float>(FormFuncs::StringToDouble(rows[i].Value));
+    state.inputValue[i] = static_cast<float>(numberOf(rows[i].value));
   ShowMeterValues();
 }
 
@@ -513,27 +521,27 @@ bool MeterCalibrationForm::GetPointDef() {
       reads[static_cast<size_t>(i)] = family_.inputRead(v, i, r);
     }
     // Each input's rows, in one request or one per input.
-    auto take = [&](int i, const TLP_List& rows, size_t first) {
+    auto take = [&](int i, const ParameterList& rows, size_t first) {
       InputPointRecord& r = state.inputs[static_cast<size_t>(i)];
       const InputRead& read = *reads[static_cast<size_t>(i)];
-      auto at = [&](int row) -> const QString& { return rows[first + static_cast<size_t>(row)].Value; };
+      auto at = [&](int row) -> const ParameterValue& { return rows[first + static_cast<size_t>(row)].value; };
       r.InManual = false;
-      r.Description = family_.description(at(0), read);
-      r.ScanStatus = read.scanRow >= 0 ? static_cast<qint32>(rt::val(at(read.scanRow))) : 0;
-      if (read.lowRow >= 0) r.RangeLow = static_cast<float>(FormFuncs::StringToDouble(at(read.lowRow)));
-      if (read.highRow >= 0) r.RangeHigh = static_cast<float>(FormFuncs::StringToDouble(at(read.highRow)));
+      r.Description = family_.description(config->ValueText(rows[first]), read);
+      r.ScanStatus = read.scanRow >= 0 ? static_cast<qint32>(leadingNumberOf(at(read.scanRow))) : 0;
+      if (read.lowRow >= 0) r.RangeLow = static_cast<float>(numberOf(at(read.lowRow)));
+      if (read.highRow >= 0) r.RangeHigh = static_cast<float>(numberOf(at(read.highRow)));
       if (read.sensorRow >= 0) {
-        const auto s = static_cast<qint32>(rt::val(at(read.sensorRow)));
+        const auto s = static_cast<qint32>(leadingNumberOf(at(read.sensorRow)));
         r.SensorType = static_cast<qint16>(read.sensorBit ? ((s & 128) != 0 ? 2 : 0) : s);
         r.IsSensorType2 = r.SensorType == 2;
       }
     };
-    auto rowsOf = [&](int i, TLP_List& rows) {
+    auto rowsOf = [&](int i, ParameterList& rows) {
       const InputPointRecord& r = state.inputs[static_cast<size_t>(i)];
-      for (qint16 p : reads[static_cast<size_t>(i)]->parameters) rows.push_back({r.PointType, r.LogicalNumber, p, {}});
+      for (qint16 p : reads[static_cast<size_t>(i)]->parameters) rows.push_back({{r.PointType, r.LogicalNumber, p}, {}});
     };
     if (family_.oneReadForAll) {
-      TLP_List rows;
+      ParameterList rows;
       std::vector<std::pair<int, size_t>> starts;
       for (int i = 0; i < family_.inputCount; ++i) {
         if (!state.inputs[static_cast<size_t>(i)].Defined || !reads[static_cast<size_t>(i)]) continue;
@@ -549,7 +557,7 @@ bool MeterCalibrationForm::GetPointDef() {
     }
     for (int i = 0; i < family_.inputCount; ++i) {
       if (!state.inputs[static_cast<size_t>(i)].Defined || !reads[static_cast<size_t>(i)]) continue;
-      TLP_List rows;
+      ParameterList rows;
       rowsOf(i, rows);
       if (!readRows(v, rows)) return self ? failed(family_.inputReadFailed, family_.failureIcon) : false;
       if (!self) return false;

@@ -352,17 +352,17 @@ void frmMultiVariableSensor_960::BuildMvsModuleTable() {
   mModuleFirmware.assign(static_cast<size_t>(sensors / kPointsPerModule), QString());
   mModulePartNumber.assign(mModuleFirmware.size(), QString());
   const int moduleCount = config->NumPoints(kModulePointType, true);
-  TLP_List rows;
+  ParameterList rows;
   std::vector<qint16> modules;
   for (int k = 1; k <= moduleCount; ++k)
     // Point k of the module point type is slot k - 1 of the tree's module table.
     if (KivReadWriteSupport::ModuleType(*view, static_cast<qint16>(k - 1)) == kSensorPointType)
       modules.push_back(static_cast<qint16>(k));
   if (modules.empty()) return;
-  for (qint16 k : modules) rows.push_back({kModulePointType, k, kModuleFirmware, {}});
-  for (qint16 k : modules) rows.push_back({kModulePointType, k, kModulePartNumber, {}});
+  for (qint16 k : modules) rows.push_back({{kModulePointType, k, kModuleFirmware}, {}});
+  for (qint16 k : modules) rows.push_back({{kModulePointType, k, kModulePartNumber}, {}});
   try {
-    if (config->GetParameterValues(rows) != 0) return;
+    if (config->ReadValues(rows) != 0) return;
   } catch (const rt::Error&) {
     return;
   }
@@ -370,10 +370,10 @@ void frmMultiVariableSensor_960::BuildMvsModuleTable() {
   mModuleFirmware.resize(m);
   mModulePartNumber.resize(m);
   for (size_t i = 0; i < m; ++i) {
-    const QString& firmware = rows[i].Value;
+    const QString firmware = config->ValueText(rows[i]);
     const QString version = fromFirstDigit(firmware);
     mModuleFirmware[i] = version;
-    mModulePartNumber[i] = version.isEmpty() ? QString() : rows[m + i].Value.trimmed();
+    mModulePartNumber[i] = version.isEmpty() ? QString() : config->ValueText(rows[m + i]).trimmed();
     lastModuleFirmware_ = firmware;
   }
 }

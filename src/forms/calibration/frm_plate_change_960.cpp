@@ -103,9 +103,10 @@ void frmPlateChange_960::updateDerivedControls() {
 void frmPlateChange_960::SetStationUnits() {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   bool read = false;
-  TLP_List row{{kStationPointType, static_cast<qint16>(rt::cInt(FormFuncs::StringToDouble(TextBox(10).Text())) + 1), 4, {}}};
+  ParameterList row = parameterList(
+      {{kStationPointType, static_cast<qint16>(rt::cInt(FormFuncs::StringToDouble(TextBox(10).Text())) + 1), 4}});
   try {
-    read = config && config->GetParameterValues(row) == 0;
+    read = config && config->ReadValues(row) == 0;
   } catch (const rt::Error&) {
     read = false;
   }
@@ -114,7 +115,7 @@ void frmPlateChange_960::SetStationUnits() {
     control<ui::Label>(kLabel, 5).setCaption(QStringLiteral("?"));
     return;
   }
-  FormFuncs::SetUnitsLabels(*this, static_cast<qint16>(rt::cInt(FormFuncs::StringToDouble(row[0].Value))), 0, -1);
+  FormFuncs::SetUnitsLabels(*this, static_cast<qint16>(rt::cInt(leadingNumberOf(row[0].value))), 0, -1);
 }
 
 void frmPlateChange_960::optionClicked(int index) {
@@ -147,7 +148,7 @@ bool frmPlateChange_960::FreezeInputPoints() {
   try {
     const qint16 kivType = view.KivType();
     std::vector<ScanRule> rules;
-    TLP_List status;
+    ParameterList status;
     std::vector<size_t> listed;
     for (size_t i = 0; i < inputs_.size(); ++i) {
       InputPointRecord in;
@@ -172,7 +173,7 @@ bool frmPlateChange_960::FreezeInputPoints() {
           if (inputs_[j].PointType == in.PointType && inputs_[j].LogicalNumber == in.LogicalNumber) named = true;
         if (!named) {
           listed.push_back(i);
-          status.push_back({in.PointType, in.LogicalNumber, kScanStatus, {}});
+          status.push_back({{in.PointType, in.LogicalNumber, kScanStatus}, {}});
           const bool known = std::any_of(rules.begin(), rules.end(), [&](const ScanRule& r) { return r.pointType == in.PointType; });
           if (!known)
             rules.push_back({in.PointType, kScanStatus,
@@ -183,15 +184,16 @@ bool frmPlateChange_960::FreezeInputPoints() {
     }
     freeze_ = InputFreeze(rules);
     if (!status.empty()) {
-      if (config->GetParameterValues(status) != 0) {
+      if (config->ReadValues(status) != 0) {
         ui::msgBox(QStringLiteral("Read meter input points status FAILED."), ui::Buttons::OK, ui::Icon::Warning);
         for (InputPointRecord& in : inputs_) in.Defined = false;
         return false;
       }
       for (size_t k = 0; k < listed.size(); ++k) {
-        const auto value = static_cast<qint32>(rt::cInt(FormFuncs::StringToDouble(status[k].Value)));
+        const auto value = static_cast<qint32>(rt::cInt(leadingNumberOf(status[k].value)));
+        const ParameterKey& key = status[k].key;
         for (InputPointRecord& in : inputs_)
-          if (in.Defined && in.PointType == status[k].PointType && in.LogicalNumber == status[k].PointNumber)
+          if (in.Defined && in.PointType == key.PointType && in.LogicalNumber == key.PointNumber)
             in.ScanStatus = value;
       }
     }

@@ -102,21 +102,21 @@ class FlagshipFamily : public MeterCalibrationFamily {
     if (!config) return std::nullopt;
     const int sensors = config->NumPoints(kSensor960, true);
     std::vector<QString> versions(static_cast<size_t>(std::max(0, sensors / 6)));
-    TLP_List rows;
+    ParameterList rows;
     const int points = config->NumPoints(kModule960, true);
     // Module slot s is point s + 1 of the module point type: the version is
     // read from the point whose module type was looked up.
     for (int s = 1; s < points; ++s)
       if (KivReadWriteSupport::ModuleType(view, static_cast<qint16>(s)) == kSensorModule960)
-        rows.push_back({kModule960, static_cast<qint16>(s + 1), 6, {}});
+        rows.push_back({{kModule960, static_cast<qint16>(s + 1), 6}, {}});
     if (rows.empty()) return versions;
     try {
-      if (config->GetParameterValues(rows) != 0) return versions;
+      if (config->ReadValues(rows) != 0) return versions;
     } catch (const rt::Error&) {
       return versions;
     }
     if (versions.size() < rows.size()) versions.resize(rows.size());
-    for (size_t k = 0; k < rows.size(); ++k) versions[k] = moduleVersionText(rows[k].Value, false);
+    for (size_t k = 0; k < rows.size(); ++k) versions[k] = moduleVersionText(config->ValueText(rows[k]), false);
     return versions;
   }
   ui::WindowId dialog(qint16) const override { return win::frmCalibrate_230; }
@@ -342,18 +342,18 @@ class MidSeriesFamily : public MeterCalibrationFamily {
     ConfigSource* config = view.Config();
     if (!config || view.KivType() != 10) return std::nullopt;
     const int modules = config->NumPoints(kModule237, true);
-    TLP_List rows;
+    ParameterList rows;
     for (int i = 0; i < modules; ++i)
       if (KivReadWriteSupport::ModuleType(view, static_cast<qint16>(i)) == kSensorModule237)
-        rows.push_back({kModule237, static_cast<qint16>(i + 1), 3, {}});
+        rows.push_back({{kModule237, static_cast<qint16>(i + 1), 3}, {}});
     if (rows.empty()) return std::nullopt;
     try {
-      if (config->GetParameterValues(rows) != 0) return std::nullopt;
+      if (config->ReadValues(rows) != 0) return std::nullopt;
     } catch (const rt::Error&) {
       return std::nullopt;
     }
     std::vector<QString> versions;
-    for (const TLP_Row& row : rows) versions.push_back(moduleVersionText(row.Value, true));
+    for (const ParameterEntry& row : rows) versions.push_back(moduleVersionText(config->ValueText(row), true));
     return versions;
   }
   ui::WindowId dialog(qint16 kivType) const override {

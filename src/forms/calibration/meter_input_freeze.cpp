@@ -20,15 +20,18 @@ bool pointWrittenBefore(const std::vector<InputPointRecord>& inputs, size_t i) {
   return false;
 }
 
-bool write(ViewAccess& view, TLP_List& rows) {
+bool write(ViewAccess& view, const ParameterList& rows) {
   ConfigSource* config = view.Config();
   if (!config) return false;
   try {
-    return config->SetParameterValues(rows) == 0;
+    return config->WriteValues(rows) == 0;
   } catch (const rt::Error&) {
     return false;
   }
 }
+
+// A scan value, converted to its parameter's own type by the write.
+ParameterValue scanValue(qint32 value) { return ParameterValue(ValueType::ofCode(kDataTypeINT32, 4), qint64{value}); }
 
 }  // namespace
 
@@ -38,8 +41,8 @@ const ScanRule* InputFreeze::ruleOf(qint16 pointType) const {
   return nullptr;
 }
 
-TLP_List InputFreeze::manualRows(std::vector<InputPointRecord>& inputs) const {
-  TLP_List rows;
+ParameterList InputFreeze::manualRows(std::vector<InputPointRecord>& inputs) const {
+  ParameterList rows;
   for (size_t i = 0; i < inputs.size(); ++i) {
     InputPointRecord& in = inputs[i];
     if (!in.Defined || in.InManual) continue;
@@ -52,20 +55,20 @@ TLP_List InputFreeze::manualRows(std::vector<InputPointRecord>& inputs) const {
       case ScanRule::Style::Sensor: value = 2; break;
       case ScanRule::Style::OffScanBit: value = in.ScanStatus | kOffScanBit; break;
     }
-    rows.push_back({in.PointType, in.LogicalNumber, rule->parameter, QString::number(value)});
+    rows.push_back({{in.PointType, in.LogicalNumber, rule->parameter}, scanValue(value)});
   }
   return rows;
 }
 
-TLP_List InputFreeze::restoreRows(const std::vector<InputPointRecord>& inputs,
-                                  const std::function<bool(const QString&)>& askOnScan) const {
-  TLP_List rows;
+ParameterList InputFreeze::restoreRows(const std::vector<InputPointRecord>& inputs,
+                                       const std::function<bool(const QString&)>& askOnScan) const {
+  ParameterList rows;
   for (size_t i = 0; i < inputs.size(); ++i) {
     const InputPointRecord& in = inputs[i];
     if (!in.Defined || !in.InManual) continue;
     const ScanRule* rule = ruleOf(in.PointType);
     if (pointWrittenBefore(inputs, i) || !rule) continue;
-    auto row = [&](qint32 value) { rows.push_back({in.PointType, in.LogicalNumber, rule->parameter, QString::number(value)}); };
+    auto row = [&](qint32 value) { rows.push_back({{in.PointType, in.LogicalNumber, rule->parameter}, scanValue(value)}); };
     switch (rule->style) {
       case ScanRule::Style::Mode:
         if (in.ScanStatus == 1 || askOnScan(in.Description)) row(1);
@@ -84,11 +87,11 @@ TLP_List InputFreeze::restoreRows(const std::vector<InputPointRecord>& inputs,
 
 bool InputFreeze::putInManual(ViewAccess& view, std::vector<InputPointRecord>& inputs,
                               const std::function<void()>& failed, bool undoFailedWrite) {
-  TLP_List rows = manualRows(inputs);
+  const ParameterList rows = manualRows(inputs);
   if (rows.empty()) return true;
   if (!write(view, rows)) {
     if (undoFailedWrite) {
-      TLP_List back = restoreRows(inputs, [](const QString&) { return false; });
+      const ParameterList back = restoreRows(inputs, [](const QString&) { return false; });
       if (!back.empty()) write(view, back);
     }
     // Nothing was frozen: the inputs are free for the next Freeze.
@@ -103,7 +106,7 @@ bool InputFreeze::putInManual(ViewAccess& view, std::vector<InputPointRecord>& i
 void InputFreeze::restore(ViewAccess& view, const std::vector<InputPointRecord>& inputs,
                           const std::function<bool(const QString&)>& askOnScan, const std::function<void()>& failed) {
   if (!inputsInManual_) return;
-  TLP_List rows = restoreRows(inputs, askOnScan);
+  const ParameterList rows = restoreRows(inputs, askOnScan);
   if (rows.empty()) {
     inputsInManual_ = false;
     return;

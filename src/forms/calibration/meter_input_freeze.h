@@ -53,12 +53,12 @@ class InputFreeze {
 
   // The rows that freeze the defined inputs not yet frozen (marked InManual),
   // one per point.
-  TLP_List manualRows(std::vector<InputPointRecord>& inputs) const;
+  ParameterList manualRows(std::vector<InputPointRecord>& inputs) const;
   // The rows that put the frozen inputs back, one per point; `askOnScan` is
   // asked (with the input's description) for a point that was off scan
   // before and answers true to put it on scan.
-  TLP_List restoreRows(const std::vector<InputPointRecord>& inputs,
-                       const std::function<bool(const QString&)>& askOnScan) const;
+  ParameterList restoreRows(const std::vector<InputPointRecord>& inputs,
+                            const std::function<bool(const QString&)>& askOnScan) const;
 
   // Writes the manual rows: true when there was nothing to write or the write
   // succeeded (then inputsInManual() is set); false after `failed` was shown.

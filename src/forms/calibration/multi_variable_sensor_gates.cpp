@@ -56,18 +56,18 @@ SensorModules readSensorModules(ViewAccess& view) {
   if (!config || view.KivType() != kMarlix237) return found;
   // The module counts and types are the form's own view's.
   const int modules = config->NumPoints(kModulePointType, true);
-  TLP_List rows;
+  ParameterList rows;
   for (int m = 0; m < modules; ++m)
     if (KivReadWriteSupport::ModuleType(view, static_cast<qint16>(m)) == kSensorModule)
-      rows.push_back({kModulePointType, static_cast<qint16>(m + 1), kModuleVersionParameter, {}});
+      rows.push_back({{kModulePointType, static_cast<qint16>(m + 1), kModuleVersionParameter}, {}});
   if (rows.empty()) return found;
   try {
-    if (config->GetParameterValues(rows) != 0) return found;
+    if (config->ReadValues(rows) != 0) return found;
   } catch (const rt::Error&) {
     return found;
   }
-  for (const TLP_Row& row : rows) {
-    const QString text = fromFirstDigit(row.Value);
+  for (const ParameterEntry& row : rows) {
+    const QString text = fromFirstDigit(config->ValueText(row));
     found.versions.push_back(text.trimmed());
     if (!text.isEmpty()) found.lastVersion = text;
   }

@@ -41,9 +41,11 @@ MvsFactoryDefaults::MvsFactoryDefaults(ViewAccess* view, MvsSensorParameters par
     : view_(view), p_(parameters), readOnly_(readOnly), rules_(std::move(rules)) {}
 
 bool MvsFactoryDefaults::write(qint16 point, std::initializer_list<std::pair<qint16, int>> values) {
-  TLP_List list;
-  for (const auto& [parameter, value] : values) list.push_back({p_.pointType, point, parameter, QString::number(value)});
-  return view_->Config()->SetParameterValues(list) == 0;
+  // Whole numbers, each converted to its parameter's own type by the write.
+  ParameterList list;
+  for (const auto& [parameter, value] : values)
+    list.push_back({{p_.pointType, point, parameter}, ParameterValue(ValueType::ofCode(kDataTypeINT32, 4), qint64{value})});
+  return view_->Config()->WriteValues(list) == 0;
 }
 
 bool MvsFactoryDefaults::readSensorConfiguration(qint16 point) {
@@ -54,9 +56,9 @@ bool MvsFactoryDefaults::readSensorConfiguration(qint16 point) {
   // The device leaves poll mode 4 once it has read the sensor's configuration.
   const bool read = app::pollEverySecond(
       [&] {
-        TLP_List list{{p_.pointType, point, p_.pollMode, {}}};
-        if (view_->Config()->GetParameterValues(list) != 0) return app::Poll::GiveUp;
-        return rt::val(list[0].Value) != kPollConfiguration ? app::Poll::Done : app::Poll::Again;
+        ParameterList list = parameterList({{p_.pointType, point, p_.pollMode}});
+        if (view_->Config()->ReadValues(list) != 0) return app::Poll::GiveUp;
+        return leadingNumberOf(list[0].value) != kPollConfiguration ? app::Poll::Done : app::Poll::Again;
       },
       kConfigurationWaitMs, true);
   if (!read) {
@@ -65,8 +67,8 @@ bool MvsFactoryDefaults::readSensorConfiguration(qint16 point) {
   }
   // The configuration read may have brought the sensor's own tag; a failed read of it is passed over.
   if (rules_.tagRead) {
-    TLP_List tag{{p_.pointType, point, p_.tag, {}}};
-    if (view_->Config()->GetParameterValues(tag) == 0) rules_.tagRead(tag[0].Value.trimmed());
+    ParameterList tag = parameterList({{p_.pointType, point, p_.tag}});
+    if (view_->Config()->ReadValues(tag) == 0) rules_.tagRead(view_->Config()->ValueText(tag[0]).trimmed());
   }
   return true;
 }
@@ -74,13 +76,13 @@ bool MvsFactoryDefaults::readSensorConfiguration(qint16 point) {
 MvsFactoryDefaults::Outcome MvsFactoryDefaults::setFactoryDefaults(qint16 point) {
   int pollBack = kPollNormal;
   if (rules_.keepsOffScan) {
-    TLP_List mode{{p_.pointType, point, p_.pollMode, {}}};
-    if (view_->Config()->GetParameterValues(mode) != 0) {
+    ParameterList mode = parameterList({{p_.pointType, point, p_.pollMode}});
+    if (view_->Config()->ReadValues(mode) != 0) {
       ui::msgBox(rules_.pollModeReadFailed, ui::Buttons::OK, ui::Icon::Warning);
       return Outcome::PollModeReadFailed;
     }
     // An off-scan sensor stays off scan; every other mode (held or configuring too) polls again.
-    if (rt::val(mode[0].Value) == 0) pollBack = 0;
+    if (leadingNumberOf(mode[0].value) == 0) pollBack = 0;
   }
   if (!write(point, {{p_.pollMode, kPollHeld}, {p_.sensorCode, kFactoryDefaultsCode},
                      {p_.command, kSensorSetupCommand}})) {
@@ -90,14 +92,13 @@ MvsFactoryDefaults::Outcome MvsFactoryDefaults::setFactoryDefaults(qint16 point)
   bool readFailed = false;
   const bool cleared = app::pollEverySecond(
       [&] {
-        TLP_List list{{p_.pointType, point, p_.pollMode, {}},
-                      {p_.pointType, point, p_.sensorCode, {}},
-                      {p_.pointType, point, p_.command, {}}};
-        if (view_->Config()->GetParameterValues(list) != 0) {
+        ParameterList list = parameterList(
+            {{p_.pointType, point, p_.pollMode}, {p_.pointType, point, p_.sensorCode}, {p_.pointType, point, p_.command}});
+        if (view_->Config()->ReadValues(list) != 0) {
           readFailed = true;
           return app::Poll::GiveUp;
         }
-        return rt::val(list[2].Value) == 0 ? app::Poll::Done : app::Poll::Again;
+        return leadingNumberOf(list[2].value) == 0 ? app::Poll::Done : app::Poll::Again;
       },
       kDefaultsWaitMs, true);
   // Polling again, however the wait ended.
@@ -125,8 +126,8 @@ MvsFactoryDefaults::Outcome MvsFactoryDefaults::run(qint16 point, const std::fun
 
   int code = 0;
   if (rules_.readsConfigurationCode) {
-    TLP_List configuration{{p_.pointType, point, p_.configuration, {}}};
-    if (view_->Config()->GetParameterValues(configuration) == 0) code = static_cast<int>(rt::val(configuration[0].Value));
+    ParameterList configuration = parameterList({{p_.pointType, point, p_.configuration}});
+    if (view_->Config()->ReadValues(configuration) == 0) code = static_cast<int>(leadingNumberOf(configuration[0].value));
   }
   const QString question = code == kKeepsTagAndAddress
                                ? QStringLiteral("Set Calibration Values to factory defaults?")

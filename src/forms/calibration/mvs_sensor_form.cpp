@@ -312,13 +312,13 @@ void MvsSensorForm::ReadFreezeValues() {
   if (!view || !view->Config()) return;
   const qint16 p = selectedPoint();
   const qint16 t = layout_.pointType;
-  TLP_List list{{t, p, layout_.inputs[0], {}}, {t, p, layout_.inputs[1], {}}, {t, p, layout_.inputs[2], {}}};
+  ParameterList list = parameterList({{t, p, layout_.inputs[0]}, {t, p, layout_.inputs[1]}, {t, p, layout_.inputs[2]}});
   try {
-    if (view->Config()->GetParameterValues(list) != 0 || list.size() != 3) return;
+    if (view->Config()->ReadValues(list) != 0 || list.size() != 3) return;
   } catch (const rt::Error&) {
     return;
   }
-  for (size_t i = 0; i < 3; ++i) TextBox(layout_.liveBoxes[i]).setText(list[i].Value);
+  for (size_t i = 0; i < 3; ++i) TextBox(layout_.liveBoxes[i]).setText(view->Config()->ValueText(list[i]));
 }
 
 void MvsSensorForm::Timer1_Timer() {

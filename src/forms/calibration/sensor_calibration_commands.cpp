@@ -45,6 +45,9 @@ void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::War
 // The devices on which a raw count of 32767 marks a calibration point not in use.
 bool marksUnusedPoints(qint16 kivType) { return kivType == 2 || kivType == 3 || kivType == 16 || kivType == 18; }
 
+ParameterValue byteValue(int number) { return ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{number}); }
+ParameterValue singleValue(float number) { return ParameterValue(ValueType::ofCode(kDataTypeFL, 4), number); }
+
 }  // namespace
 
 float SensorCalibrationCommands::numberIn(const QString& text) {
@@ -53,13 +56,20 @@ float SensorCalibrationCommands::numberIn(const QString& text) {
   return static_cast<float>(v);
 }
 
-bool SensorCalibrationCommands::write(const std::initializer_list<std::pair<qint16, QString>>& rows) {
+float SensorCalibrationCommands::numberIn(const ParameterValue& value) {
+  if (const float* f = value.as<float>()) return std::isfinite(*f) ? *f : 0;
+  if (const double* d = value.as<double>()) return std::isfinite(*d) ? static_cast<float>(*d) : 0;
+  if (const qint64* n = value.as<qint64>(); n && value.type().code != kDataTypeTIME) return static_cast<float>(*n);
+  return numberIn(value.fileRowText());
+}
+
+bool SensorCalibrationCommands::write(const std::initializer_list<std::pair<qint16, ParameterValue>>& rows) {
   ViewAccess* view = calibrationView();
   if (!view || !view->Config()) return false;
-  TLP_List list;
-  for (const auto& [parameter, value] : rows) list.push_back({mPointType, mPointNumber, parameter, value});
+  ParameterList list;
+  for (const auto& [parameter, value] : rows) list.push_back({{mPointType, mPointNumber, parameter}, value});
   try {
-    return view->Config()->SetParameterValues(list) == 0;
+    return view->Config()->WriteValues(list) == 0;
   } catch (const rt::Error&) {
     return false;
   }
@@ -68,14 +78,14 @@ bool SensorCalibrationCommands::write(const std::initializer_list<std::pair<qint
 bool SensorCalibrationCommands::read(const std::initializer_list<qint16>& parameters, std::array<float, 11>& values) {
   ViewAccess* view = calibrationView();
   if (!view || !view->Config() || parameters.size() > values.size()) return false;
-  TLP_List list;
-  for (qint16 parameter : parameters) list.push_back({mPointType, mPointNumber, parameter, {}});
+  ParameterList list;
+  for (qint16 parameter : parameters) list.push_back({{mPointType, mPointNumber, parameter}, {}});
   try {
-    if (view->Config()->GetParameterValues(list) != 0 || list.size() != parameters.size()) return false;
+    if (view->Config()->ReadValues(list) != 0 || list.size() != parameters.size()) return false;
   } catch (const rt::Error&) {
     return false;
   }
-  for (std::size_t i = 0; i < list.size(); ++i) values[i] = numberIn(list[i].Value);
+  for (std::size_t i = 0; i < list.size(); ++i) values[i] = numberIn(list[i].value);
   return true;
 }
 
@@ -104,17 +114,17 @@ bool SensorCalibrationCommands::ReadCalibrationValues() {
     for (float& v : row) v = 0;
   mCalValues.fill(0);
   ViewAccess* view = calibrationView();
-  TLP_List list;
+  ParameterList list;
   if (isSensor()) {
     const qint16 base = mCalPoint == 2 ? 17 : mCalPoint == 3 ? 22 : 12;
-    for (qint16 j = 0; j <= 5; ++j) list.push_back({mPointType, mPointNumber, static_cast<qint16>(base + j), {}});
+    for (qint16 j = 0; j <= 5; ++j) list.push_back({{mPointType, mPointNumber, static_cast<qint16>(base + j)}, {}});
   } else {
-    for (qint16 j = 0; j <= 5; ++j) list.push_back({mPointType, mPointNumber, static_cast<qint16>(6 + j), {}});
-    for (qint16 j = 6; j <= 10; ++j) list.push_back({mPointType, mPointNumber, static_cast<qint16>(j - 5), {}});
+    for (qint16 j = 0; j <= 5; ++j) list.push_back({{mPointType, mPointNumber, static_cast<qint16>(6 + j)}, {}});
+    for (qint16 j = 6; j <= 10; ++j) list.push_back({{mPointType, mPointNumber, static_cast<qint16>(j - 5)}, {}});
   }
   bool ok = view && view->Config();
   try {
-    ok = ok && view->Config()->GetParameterValues(list) == 0 && list.size() == (isSensor() ? 6u : 11u);
+    ok = ok && view->Config()->ReadValues(list) == 0 && list.size() == (isSensor() ? 6u : 11u);
   } catch (const rt::Error&) {
     ok = false;
   }
@@ -122,7 +132,7 @@ bool SensorCalibrationCommands::ReadCalibrationValues() {
     warn(QStringLiteral("Read current calibration values FAILED."));
     return false;
   }
-  auto at = [&list](int row) { return numberIn(list[static_cast<std::size_t>(row)].Value); };
+  auto at = [&list](int row) { return numberIn(list[static_cast<std::size_t>(row)].value); };
   if (isSensor()) {
     mCalValues = {at(1), at(5), at(2), at(3), at(4), at(0)};
     return true;
@@ -131,7 +141,7 @@ bool SensorCalibrationCommands::ReadCalibrationValues() {
   for (int i = 0; i < 5; ++i) {
     mScaleEU[static_cast<std::size_t>(i)] = at(i);
     // A raw count beyond 16 bits is kept at the nearest end.
-    const double raw = rt::val(list[static_cast<std::size_t>(6 + i)].Value);
+    const double raw = leadingNumberOf(list[static_cast<std::size_t>(6 + i)].value);
     mScaleRaw[static_cast<std::size_t>(i)] = static_cast<qint16>(std::clamp(std::round(raw), -32768.0, 32767.0));
   }
   return true;
@@ -146,7 +156,7 @@ bool SensorCalibrationCommands::CalSetMode_AI(int mode) {
   if (mode == 2) expected = 3;
   else if (mode != 1 && mode != 4 && mode != 5) return false;
   const QString failed = QStringLiteral("Send 'Set Calibration Mode' ") + QString::number(mode) + QStringLiteral(" FAILED.");
-  if (!write({{kAiMode, QString::number(mode)}})) {
+  if (!write({{kAiMode, byteValue(mode)}})) {
     warn(failed);
     return false;
   }
@@ -167,29 +177,30 @@ bool SensorCalibrationCommands::CalSetMode_AI(int mode) {
 
 bool SensorCalibrationCommands::CalSetMode_MVS(int mode) {
   if (mode == 1) return true;
-  QString name, selector, command;
+  QString name;
+  int selector = 0, command = 0;
   switch (mode) {
     case 2:
       name = QStringLiteral("Sensor Setup");
-      selector = QString::number(modeSelector());
-      command = QStringLiteral("6");
+      selector = modeSelector();
+      command = 6;
       break;
     case 4:
       name = QStringLiteral("Sensor Restore");
-      selector = QString::number(modeSelector());
-      command = QStringLiteral("7");
+      selector = modeSelector();
+      command = 7;
       break;
     case 5:
       name = QStringLiteral("Save Calibration");
-      selector = QStringLiteral("6");
-      command = QStringLiteral("1");
+      selector = 6;
+      command = 1;
       break;
     default:
       return false;
   }
   const QString failed = QStringLiteral("Set calibration mode '") + name + QStringLiteral("' FAILED.");
   showBusy(true);
-  if (!write({{kSensorSelector, selector}, {kSensorCommand, command}})) {
+  if (!write({{kSensorSelector, byteValue(selector)}, {kSensorCommand, singleValue(static_cast<float>(command))}})) {
     showBusy(false);
     warn(failed);
     mLiveReading = false;
@@ -217,12 +228,12 @@ bool SensorCalibrationCommands::CalSetValue_AI(int step) {
     action = kActionOffset;
   }
   takeStep(step);
-  if (!write({{kAiValueToApply, rt::singleText(value)}})) {
+  if (!write({{kAiValueToApply, singleValue(value)}})) {
     warn(QStringLiteral("Send calibration 'SetValue' ") + rt::singleText(value) + QStringLiteral(" FAILED."));
     return false;
   }
   app::delay(kSettleMs);
-  if (!write({{kAiCommand, QString::number(step)}})) {
+  if (!write({{kAiCommand, byteValue(step)}})) {
     warn(QStringLiteral("Send calibration type ") + QString::number(step) + QStringLiteral(" FAILED."));
     return false;
   }
@@ -262,12 +273,12 @@ bool SensorCalibrationCommands::CalSetValue_MVS(int step) {
     action = kActionOffset;
   }
   takeStep(step);
-  if (!write({{kSensorValueToApply, rt::singleText(value)}})) {
+  if (!write({{kSensorValueToApply, singleValue(value)}})) {
     warn(QStringLiteral("Send 'Set Calibration Value' FAILED."));
     return false;
   }
   app::delay(kSettleMs);
-  if (!write({{kSensorSelector, QString::number(selector)}, {kSensorCommand, QString::number(command)}})) {
+  if (!write({{kSensorSelector, byteValue(selector)}, {kSensorCommand, singleValue(static_cast<float>(command))}})) {
     warn(QStringLiteral("Set calibration value FAILED."));
     return false;
   }

@@ -12,6 +12,8 @@
 // time (8 or 20 seconds) has passed; the waits keep the event loop running.
 #pragma once
 
+#include "dictionary/parameter_value.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -73,6 +75,9 @@ class SensorCalibrationCommands {
 
   // The number a box's text holds, 0 when it holds none.
   static float numberIn(const QString& text);
+  // The same number of a value as read: a finite number as it is held, any
+  // other value by the text a file keeps of it.
+  static float numberIn(const ParameterValue& value);
 
  protected:
   // The view whose device is calibrated.
@@ -97,6 +102,6 @@ class SensorCalibrationCommands {
   qint16 sendEvent(int action, float found, float left);
   // The calibration point as the sensor's mode commands name it (low DP as DP).
   qint16 modeSelector() const { return mCalPoint == 4 ? 1 : mCalPoint; }
-  bool write(const std::initializer_list<std::pair<qint16, QString>>& rows);
+  bool write(const std::initializer_list<std::pair<qint16, ParameterValue>>& rows);
   bool read(const std::initializer_list<qint16>& parameters, std::array<float, 11>& values);
 };

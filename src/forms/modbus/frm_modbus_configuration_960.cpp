@@ -751,13 +751,16 @@ bool frmModbusConfiguration_960::readTableParameters(qint16 pointType, qint16 po
     viewClosed_ = true;
     return false;
   }
-  TLP_List list;
+  ParameterList list;
   list.reserve(static_cast<size_t>(std::max(count, 0)));
-  for (int k = 0; k < count; ++k) list.push_back({pointType, pointNumber, static_cast<qint16>(first + k), {}});
-  const qint16 result = view->Config()->GetParameterValues(list);
+  for (int k = 0; k < count; ++k) list.push_back({{pointType, pointNumber, static_cast<qint16>(first + k)}, {}});
+  ConfigSource* config = view->Config();
+  const qint16 result = config->ReadValues(list);
   mCurrentPoint(pointType) = pointNumber;
   if (result != 0) return false;
-  for (const TLP_Row& row : list) mTableData.insert(QStringLiteral("%1.%2").arg(pointType).arg(row.Parameter), row.Value);
+  // The grids show each value's text.
+  for (const ParameterEntry& row : list)
+    mTableData.insert(QStringLiteral("%1.%2").arg(pointType).arg(row.key.Parameter), config->ValueText(row));
   return !mTableData.isEmpty();
 }
 
@@ -818,22 +821,22 @@ bool frmModbusConfiguration_960::GetFormData_(bool bTablesOnly) {
       // mode bits and the time-out are the screen's boxes, read with them.
       const int table = ComboBox(1).ListIndex();
       const int offset = table <= 0 ? 0 : table == 1 ? kEthernetTableSpan : 2 * kEthernetTableSpan;
-      TLP_List list;
+      ParameterList list;
       list.reserve(2 * kEthernetEntries);
       for (int k = 0; k < 2 * kEthernetEntries; ++k)
-        list.push_back({kEthernetSettings, 1, static_cast<qint16>(kEthernetFirstParameter + offset + 1 + k), {}});
+        list.push_back({{kEthernetSettings, 1, static_cast<qint16>(kEthernetFirstParameter + offset + 1 + k)}, {}});
       ViewAccess* view = parentView();
       if (!view || !view->Config()) {
         viewClosed_ = true;
         return;
       }
-      const qint16 result = view->Config()->GetParameterValues(list);
+      const qint16 result = view->Config()->ReadValues(list);
       if (!self) return;
       mCurrentPoint(kEthernetSettings) = 1;
       if (result != 0) return;
-      TLP_List all(static_cast<size_t>(kEthernetParameters));
-      for (const TLP_Row& row : list) {
-        const int at = row.Parameter - kEthernetFirstParameter;
+      ParameterList all(static_cast<size_t>(kEthernetParameters));
+      for (const ParameterEntry& row : list) {
+        const int at = row.key.Parameter - kEthernetFirstParameter;
         if (at >= 0 && at < kEthernetParameters) all[static_cast<size_t>(at)] = row;
       }
       SetFormData_Ethernet960(all);
@@ -861,7 +864,7 @@ bool frmModbusConfiguration_960::GetFormData_(bool bTablesOnly) {
 
 // --- saving ---------------------------------------------------------------------------
 
-bool frmModbusConfiguration_960::writeTable(TLP_List& rows, const char* procedure) {
+bool frmModbusConfiguration_960::writeTable(const ParameterList& rows, const char* procedure) {
   ViewAccess* view = parentView();
   ConfigSource* config = view ? view->Config() : nullptr;
   if (!config) {
@@ -869,7 +872,7 @@ bool frmModbusConfiguration_960::writeTable(TLP_List& rows, const char* procedur
     return false;
   }
   ui::FormRef<frmModbusConfiguration_960> self(this);
-  const qint16 result = config->SetParameterValues(rows);
+  const qint16 result = config->WriteValues(rows);
   if (!self) return false;
   if (result == 0) return true;
   ui::msgBox(QStringLiteral("The changes of the %1 could not be written; they are kept for another try.")

@@ -176,7 +176,7 @@ class frmModbusConfiguration_960 : public PointForm {
   // False when the write failed or an address was refused (the edits stay).
   bool SaveFormData_MasterTable(qint16 iPointType, qint16 iPointNumber, int iGrid);
   // --- the network ports' targets and the connection test ---------------------------
-  void SetFormData_Ethernet960(const TLP_List& values);
+  void SetFormData_Ethernet960(const ParameterList& values);
   void SetFormData_EnhancedCommModule();
   void CheckEnhancedCommModule();
   // True when a status was obtained and shown.
@@ -229,7 +229,7 @@ class frmModbusConfiguration_960 : public PointForm {
   // The data rows of a grid in sight as it is laid out now.
   int rowsInSight(int iGrid) const;
   // Writes one table's rows; reports a failure.
-  bool writeTable(TLP_List& rows, const char* procedure);
+  bool writeTable(const ParameterList& rows, const char* procedure);
   bool flagship() const;
   // The test labels cleared, the status on the button-face colour.
   void clearTestLabels();

@@ -175,8 +175,8 @@ void frmModbusConfiguration_960::BuildMasterTableList() {
       tables.Clear();
       return;
     }
-    TLP_List tags;
-    for (int i = 0; i < 3; ++i) tags.push_back({kMasterTable, static_cast<qint16>(3 * m + 1 + i), 0, {}});
+    ParameterList tags;
+    for (int i = 0; i < 3; ++i) tags.push_back({{kMasterTable, static_cast<qint16>(3 * m + 1 + i), 0}, {}});
     ViewAccess* view = parentView();
     if (!view || !view->Config()) {
       viewClosed_ = true;
@@ -184,15 +184,16 @@ void frmModbusConfiguration_960::BuildMasterTableList() {
     }
     ui::FormRef<frmModbusConfiguration_960> self(this);
     // A tag that was not read leaves its item the point number alone.
-    (void)view->Config()->GetParameterValues(tags);
+    ConfigSource* config = view->Config();
+    (void)config->ReadValues(tags);
     if (!self) return;
     const int remembered = std::max(0, tables.ListIndex());
     tables.Clear();
     const int rows = devfamily::isMarlix237(kivType_) && mEnhancedCommModule ? 2 : 3;
     for (int i = 0; i < rows; ++i) {
-      tables.AddItem(QStringLiteral("%1 - %2").arg(tags[static_cast<size_t>(i)].PointNumber)
-                         .arg(tags[static_cast<size_t>(i)].Value.trimmed()));
-      tables.setItemData(tables.ListCount() - 1, tags[static_cast<size_t>(i)].PointNumber);
+      const ParameterEntry& tag = tags[static_cast<size_t>(i)];
+      tables.AddItem(QStringLiteral("%1 - %2").arg(tag.key.PointNumber).arg(config->ValueText(tag).trimmed()));
+      tables.setItemData(tables.ListCount() - 1, tag.key.PointNumber);
     }
     // The table chosen before stays chosen; past the end of a shorter list, the first.
     const int chosen = remembered < tables.ListCount() ? remembered : 0;
@@ -297,20 +298,22 @@ bool frmModbusConfiguration_960::SaveFormData_MasterTable(qint16 iPointType, qin
   if (mReadOnly) return false;
   try {
     std::map<QString, QString>& cells = mChangedCells.at(static_cast<size_t>(iGrid));
-    TLP_List rows;
+    ParameterList rows;
     std::vector<QString> written;
-    auto take = [&](const QString& key, qint16 pointType, qint16 point, int parameter, const QString& value) {
-      rows.push_back({pointType, point, static_cast<qint16>(parameter), value});
+    // The cells as typed: the write reads each as its parameter's type.
+    auto take = [&](const QString& key, qint16 pointType, qint16 point, int parameter, const ParameterValue& value) {
+      rows.push_back({{pointType, point, static_cast<qint16>(parameter)}, value});
       written.push_back(key);
     };
+    const auto typed = [](const QString& text) { return ParameterValue::text(text); };
     const QString tagKey = QStringLiteral("%1.0").arg(iPointType);
     if (const auto tag = cells.find(tagKey); tag != cells.end())
-      take(tagKey, iPointType, iPointNumber, 0, tag->second.trimmed());
+      take(tagKey, iPointType, iPointNumber, 0, typed(tag->second.trimmed()));
     for (int k = 1; k <= kEntries; ++k)
       for (int c = 1; c <= kEntryParameters; ++c) {
         const QString key = QStringLiteral("%1.%2").arg(k).arg(c + 2);
         if (const auto cell = cells.find(key); cell != cells.end())
-          take(key, iPointType, iPointNumber, kEntryParameters * (k - 1) + c, cell->second.trimmed());
+          take(key, iPointType, iPointNumber, kEntryParameters * (k - 1) + c, typed(cell->second.trimmed()));
       }
     for (int k = 1; k <= kEntries; ++k)
       for (int col = 1; col <= 2; ++col) {
@@ -319,9 +322,10 @@ bool frmModbusConfiguration_960::SaveFormData_MasterTable(qint16 iPointType, qin
         if (cell == cells.end()) continue;
         const QString value = cell->second.trimmed();
         if (mEnhancedCommModule) {
-          take(key, kEnhancedComm, mEnhancedModuleNumber, targetBase237(mMasterTableNumber) + 2 * k - 2 + col, value);
+          take(key, kEnhancedComm, mEnhancedModuleNumber, targetBase237(mMasterTableNumber) + 2 * k - 2 + col,
+               typed(value));
         } else if (mEthernet960) {
-          QString stored = value;
+          ParameterValue stored = typed(value);
           if (col == 1) {
             // An address that is not one is refused before anything is written.
             const std::optional<quint32> address = Dotted2LongIP(value);
@@ -329,7 +333,7 @@ bool frmModbusConfiguration_960::SaveFormData_MasterTable(qint16 iPointType, qin
               ui::msgBox(ipAddressFormatMessage(), ui::Buttons::OK, ui::Icon::Warning);
               return false;
             }
-            stored = QString::number(*address);
+            stored = ParameterValue(ValueType::ofCode(kDataTypeUINT32, 4), qint64{*address});
           }
           take(key, kEthernetSettings, 1, targetBase960(iPointNumber) + 2 * k - 2 + col, stored);
         }
@@ -377,7 +381,7 @@ void frmModbusConfiguration_960::SetFormData_EnhancedCommModule() {
   });
 }
 
-void frmModbusConfiguration_960::SetFormData_Ethernet960(const TLP_List& values) {
+void frmModbusConfiguration_960::SetFormData_Ethernet960(const ParameterList& values) {
   runFill(QStringLiteral(":SetFormData_Ethernet960 Error "), [this, &values] {
     ui::Grid& grid = MSHFlexGrid(kMasterGrid);
     const int table = ComboBox(1).ListIndex();
@@ -386,8 +390,9 @@ void frmModbusConfiguration_960::SetFormData_Ethernet960(const TLP_List& values)
       for (int j = 0; j < 2; ++j) {
         const size_t row = static_cast<size_t>(2 * i + offset + 1 + j);
         if (row >= values.size()) continue;
-        const QString text = values[row].Value;
-        grid.setTextMatrix(i + 1, j + 1, j == 0 ? LongIP2Dotted(FormFuncs::StringToDouble(text)) : text);
+        const ParameterEntry& entry = values[row];
+        if (j == 0) grid.setTextMatrix(i + 1, j + 1, LongIP2Dotted(leadingNumberOf(entry.value)));
+        else grid.setTextMatrix(i + 1, j + 1, displayText(nullptr, entry));
       }
   });
 }

@@ -213,11 +213,11 @@ bool frmModbusConfiguration_960::SaveFormData_Registers(qint16 iPointType, qint1
     std::map<QString, QString>& cells = mChangedCells.at(static_cast<size_t>(iGrid));
     const std::map<QString, int>& codes = mChangedCodes.at(static_cast<size_t>(iGrid));
     if (cells.empty()) return true;
-    TLP_List rows;
+    ParameterList rows;
     std::vector<QString> written;
     const QString tagKey = QStringLiteral("%1.0").arg(iPointType);
     if (const auto tag = cells.find(tagKey); tag != cells.end()) {
-      rows.push_back({iPointType, iPointNumber, 0, tag->second.trimmed()});
+      rows.push_back({{iPointType, iPointNumber, 0}, ParameterValue::text(tag->second.trimmed())});
       written.push_back(tagKey);
     }
     for (int r = 1; r <= kRegisterRows; ++r) {
@@ -226,11 +226,11 @@ bool frmModbusConfiguration_960::SaveFormData_Registers(qint16 iPointType, qint1
         const auto cell = cells.find(key);
         if (cell == cells.end()) continue;
         const QString text = cell->second.trimmed();
-        QString value;
+        ParameterValue value;
         if (c == 3) {
-          value = text.isEmpty() || text.compare(QLatin1String("Undefined"), Qt::CaseInsensitive) == 0
+          value = ParameterValue::text(text.isEmpty() || text.compare(QLatin1String("Undefined"), Qt::CaseInsensitive) == 0
                       ? QStringLiteral("0,0,0")
-                      : text;
+                      : text);
         } else if (c >= 4) {
           // The code of the item chosen; a text that came another way, the first item of that text.
           const auto code = codes.find(key);
@@ -245,11 +245,13 @@ bool frmModbusConfiguration_960::SaveFormData_Registers(qint16 iPointType, qint1
                 break;
               }
           }
-          value = QString::number(found < 0 ? 0 : found);
+          value = ParameterValue(ValueType::ofCode(kDataTypeINT32, 4), qint64{found < 0 ? 0 : found});
         } else {
-          value = wholeNumberText(text);
+          value = ParameterValue::text(wholeNumberText(text));
         }
-        rows.push_back({iPointType, iPointNumber, static_cast<qint16>(kColumns * (r - 1) + c), value});
+        // The TLP and the register numbers as typed, the code of the item
+        // chosen: the write converts each to its parameter's type.
+        rows.push_back({{iPointType, iPointNumber, static_cast<qint16>(kColumns * (r - 1) + c)}, value});
         written.push_back(key);
       }
     }
@@ -270,15 +272,15 @@ bool frmModbusConfiguration_960::SaveFormData_History(qint16 iPointType, qint16 
   if (mReadOnly) return false;
   try {
     std::map<QString, QString>& cells = mChangedCells.at(static_cast<size_t>(iGrid));
-    TLP_List rows;
+    ParameterList rows;
     std::vector<QString> written;
     for (int g = 1; g <= kHistoryGroups; ++g) {
       for (int c = 1; c <= kColumns; ++c) {
         const QString key = cellKey(g, c);
         const auto cell = cells.find(key);
         if (cell == cells.end()) continue;
-        rows.push_back({iPointType, iPointNumber,
-                        static_cast<qint16>(kColumns * (g - 1) + kHistoryFirstParameter - 1 + c), cell->second.trimmed()});
+        rows.push_back({{iPointType, iPointNumber, static_cast<qint16>(kColumns * (g - 1) + kHistoryFirstParameter - 1 + c)},
+                        ParameterValue::text(cell->second.trimmed())});
         written.push_back(key);
       }
     }

@@ -178,15 +178,16 @@ bool frmModbusConfiguration_960::TestConnection_960() {
     ConfigSource* config = view ? view->Config() : nullptr;
     if (!config) return false;
     ui::FormRef<frmModbusConfiguration_960> self(this);
-    TLP_List target{{kEthernetSettings, 1, kTestAddress, QString::number(*value)},
-                    {kEthernetSettings, 1, kTestPort, QString::number(port)}};
-    if (config->SetParameterValues(target) != 0) {
+    const ParameterList target{
+        {{kEthernetSettings, 1, kTestAddress}, ParameterValue(ValueType::ofCode(kDataTypeUINT32, 4), qint64{*value})},
+        {{kEthernetSettings, 1, kTestPort}, ParameterValue(ValueType::ofCode(kDataTypeUINT16, 2), qint64{port})}};
+    if (config->WriteValues(target) != 0) {
       if (self) warn("Set IP Address and Port request FAILED.");
       return false;
     }
     if (!self) return false;
-    TLP_List start{{kEthernetSettings, 1, kTestRunning, QStringLiteral("1")}};
-    if (config->SetParameterValues(start) != 0) {
+    const ParameterList start{{{kEthernetSettings, 1, kTestRunning}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
+    if (config->WriteValues(start) != 0) {
       if (self) warn("Start Test request FAILED.");
       return false;
     }
@@ -199,12 +200,12 @@ bool frmModbusConfiguration_960::TestConnection_960() {
     const bool ended = app::pollEverySecond(
         [&] {
           if (!self) return app::Poll::GiveUp;
-          TLP_List running{{kEthernetSettings, 1, kTestRunning, {}}};
-          if (config->GetParameterValues(running) != 0) {
+          ParameterList running = parameterList({{kEthernetSettings, 1, kTestRunning}});
+          if (config->ReadValues(running) != 0) {
             failed = true;
             return app::Poll::GiveUp;
           }
-          return FormFuncs::StringToDouble(running[0].Value) == 1 ? app::Poll::Again : app::Poll::Done;
+          return leadingNumberOf(running[0].value) == 1 ? app::Poll::Again : app::Poll::Done;
         },
         seconds * 1000, true, kRunningPollMs);
     if (!self) return false;
@@ -217,13 +218,13 @@ bool frmModbusConfiguration_960::TestConnection_960() {
                  ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
-    TLP_List status{{kEthernetSettings, 1, kTestStatus, {}}};
-    if (config->GetParameterValues(status) != 0) {
+    ParameterList status = parameterList({{kEthernetSettings, 1, kTestStatus}});
+    if (config->ReadValues(status) != 0) {
       if (self) warn("Get Test Status request FAILED.");
       return false;
     }
     if (!self) return false;
-    const int code = static_cast<int>(FormFuncs::StringToDouble(status[0].Value));
+    const int code = static_cast<int>(leadingNumberOf(status[0].value));
     switch (code) {
       case 0: showTestStatus(QStringLiteral("Connect Success"), true); break;
       case 1: showTestStatus(QStringLiteral("Connect In Progress"), true); break;

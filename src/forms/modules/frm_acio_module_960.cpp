@@ -296,11 +296,12 @@ void frmACIOModule_960::PreSaveFormData() {
   }
   // A read-only form writes nothing: the save that follows refuses and says so.
   if (stale.empty() || mReadOnly) return;
-  TLP_List rows;
+  ParameterList rows;
   for (int parameter : stale)
-    rows.push_back({kAcioPointType, formDef.PointNumber, static_cast<qint16>(parameter), QStringLiteral("0")});
+    rows.push_back({{kAcioPointType, formDef.PointNumber, static_cast<qint16>(parameter)},
+                    ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{0})});
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  if (config && config->SetParameterValues(rows) == 0) return;
+  if (config && config->WriteValues(rows) == 0) return;
   // The new type must not be written over the old one's flag: nothing is saved, the edits stay.
   ui::msgBox(QStringLiteral("Save DOUT Type - FAILED. The changes were not saved."), ui::Buttons::OK,
              ui::Icon::Warning);
@@ -314,14 +315,15 @@ void frmACIOModule_960::ownButtonClicked(int index) {
 void frmACIOModule_960::faultReset() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   const qint16 point = selectedPoint();
-  TLP_List reset{{kAcioPointType, point, kRelayStatusParameter, QStringLiteral("0")}};
+  const ParameterList reset{
+      {{kAcioPointType, point, kRelayStatusParameter}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{0})}};
   // Only the relay's reset is written: the person's other edits wait for Apply.
-  if (mReadOnly || !config || config->SetParameterValues(reset) != 0) {
+  if (mReadOnly || !config || config->WriteValues(reset) != 0) {
     ui::msgBox(QStringLiteral("Fault Reset - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return;
   }
-  TLP_List status{{kAcioPointType, point, kRelayStatusParameter, QString()}};
-  if (config->GetParameterValues(status) == 0) TextBox(kRelayBox).setText(status.front().Value.trimmed());
+  ParameterList status = parameterList({{kAcioPointType, point, kRelayStatusParameter}});
+  if (config->ReadValues(status) == 0) TextBox(kRelayBox).setText(config->ValueText(status.front()).trimmed());
   showRelayStatus();
 }
 

@@ -495,19 +495,20 @@ void frmAdvancedPulseModule_960::ownButtonClicked(int index) {
 void frmAdvancedPulseModule_960::swDetectorSwitch() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   // What the device holds decides, not the option shown before Apply.
-  TLP_List enabled{{kApmPointType, selectedPoint(), kSwSwitchEnabledParameter, QString()}};
-  if (!config || config->GetParameterValues(enabled) != 0) return;
-  if (FormFuncs::StringToDouble(enabled.front().Value) != 1) return;
+  ParameterList enabled = parameterList({{kApmPointType, selectedPoint(), kSwSwitchEnabledParameter}});
+  if (!config || config->ReadValues(enabled) != 0) return;
+  if (leadingNumberOf(enabled.front().value) != 1) return;
   writeCommand(kSwSwitchParameter);
 }
 
 void frmAdvancedPulseModule_960::writeCommand(qint16 parameter) {
   const int button = runningButton();
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  TLP_List row{{kApmPointType, selectedPoint(), parameter, QStringLiteral("1")}};
+  const ParameterList row{
+      {{kApmPointType, selectedPoint(), parameter}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
   // A command means nothing to a file, and a read-only form writes nothing:
   // both say so rather than re-read as if the module had taken it.
-  if (mReadOnly || !isOnlineView() || !config || config->SetParameterValues(row) != 0) {
+  if (mReadOnly || !isOnlineView() || !config || config->WriteValues(row) != 0) {
     ui::msgBox(commandCaption(button) + QStringLiteral(" - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return;
   }

@@ -728,11 +728,9 @@ void frmHart_960::showModuleIntegrity() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (slot >= 0 && slot < 32 && (mask & (1u << slot)) != 0 && config) {
     const qint16 point = static_cast<qint16>(slot + 1);
-    TLP_List list{{20, point, 10, {}}, {20, point, 20, {}}, {20, point, 21, {}}};
-    if (config->GetParameterValues(list) == 0) {
-      auto bits = [&](size_t i) {
-        return static_cast<quint32>(static_cast<qint64>(FormFuncs::StringToDouble(list[i].Value.trimmed())));
-      };
+    ParameterList list = parameterList({{20, point, 10}, {20, point, 20}, {20, point, 21}});
+    if (config->ReadValues(list) == 0) {
+      auto bits = [&](size_t i) { return static_cast<quint32>(static_cast<qint64>(leadingNumberOf(list[i].value))); };
       std::array<QString, 5> tags;
       for (int d = 0; d < 5; ++d) tags[static_cast<size_t>(d)] = TextBox(29 + 36 * d).Text();
       const hart::Integrity r = hart::integrityOf(channel, bits(0), bits(1), bits(2), tags);

@@ -268,7 +268,8 @@ void frmDiscreteOutput_960::optionClicked(int index) {
 }
 
 void frmDiscreteOutput_960::PreSaveFormData() {
-  TLP_List rows;
+  ParameterList rows;
+  const ParameterValue off(ValueType::ofCode(kDataTypeUINT8, 1), qint64{0});
   try {
     const int oldCode = codeOf(mWasMomentary, mWasToggle, mWasTdo);
     const int newCode = codeOf(wholeModeValue(TextBox(kMomBox).Text()), wholeModeValue(TextBox(kTogBox).Text()),
@@ -276,10 +277,10 @@ void frmDiscreteOutput_960::PreSaveFormData() {
     if (newCode == oldCode || newCode < 1 || newCode > 4) return;
     const qint16 t = pointType();
     const qint16 n = formDef.PointNumber;
-    if (newCode <= 3 && mWasMomentary == 1) rows.push_back({t, n, kMomParameter, QStringLiteral("0")});
+    if (newCode <= 3 && mWasMomentary == 1) rows.push_back({{t, n, kMomParameter}, off});
     if (newCode == 4) {
-      if (mWasTdo == 1) rows.push_back({t, n, kTdoParameter, QStringLiteral("0")});
-      if (mWasToggle == 1) rows.push_back({t, n, kTogParameter, QStringLiteral("0")});
+      if (mWasTdo == 1) rows.push_back({{t, n, kTdoParameter}, off});
+      if (mWasToggle == 1) rows.push_back({{t, n, kTogParameter}, off});
     }
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":PreSaveData Error "), e, ui::Icon::Warning);
@@ -288,7 +289,7 @@ void frmDiscreteOutput_960::PreSaveFormData() {
   // A read-only screen writes nothing: the save that follows refuses and says so.
   if (rows.empty() || mReadOnly) return;
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  if (config && config->SetParameterValues(rows) == 0) return;
+  if (config && config->WriteValues(rows) == 0) return;
   // The new mode must not be written over the old one's parameters: nothing is saved, the edits stay.
   ui::msgBox(QStringLiteral("Save DOUT Type - FAILED. The changes were not saved."), ui::Buttons::OK,
              ui::Icon::Warning);

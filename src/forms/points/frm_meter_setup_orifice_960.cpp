@@ -343,11 +343,11 @@ void frmMeterSetupOrifice_960::PreSaveFormData() {
     if (!OptionButton(21).Value() || mPressureLossEntered == 1 || value == mPressureLossValue) return;
     ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
     if (!config) return;
-    TLP_List list{{pointType(), static_cast<qint16>(ComboBox(0).ListIndex() + 1), static_cast<qint16>(modeParameter),
-                   QStringLiteral("1")}};
+    const ParameterList list{{{pointType(), static_cast<qint16>(ComboBox(0).ListIndex() + 1), static_cast<qint16>(modeParameter)},
+                              ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
     // The engine's save that follows writes the mode with the other values
     // again; a refusal here is still said, the device may refuse that too.
-    if (config->SetParameterValues(list) != 0)
+    if (config->WriteValues(list) != 0)
       ui::msgBox(QStringLiteral("Save Pressure Loss Mode - FAILED."), ui::Buttons::OK);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":PreSaveData Error "), e, ui::Icon::Warning);

@@ -731,9 +731,9 @@ void frmPIDLoop_960::UpdateChartData() {
   ui::FormRef<frmPIDLoop_960> self(this);
   inSample_ = true;
   try {
-    TLP_List list;
-    for (qint16 p : {36, 11, 9, 26, 24, 37, 2}) list.push_back({110, formDef.PointNumber, p, {}});
-    const qint16 result = parentView()->Config()->GetParameterValues(list);
+    ParameterList list;
+    for (qint16 p : {36, 11, 9, 26, 24, 37, 2}) list.push_back({{110, formDef.PointNumber, p}, {}});
+    const qint16 result = parentView()->Config()->ReadValues(list);
     if (!self) return;
     if (result != 0) {
       // The device layer has said why; the trend waits for the user instead of repeating it.
@@ -741,12 +741,20 @@ void frmPIDLoop_960::UpdateChartData() {
       pauseTrend();
       return;
     }
-    const double period = static_cast<float>(FormFuncs::StringToDouble(list[6].Value)) * 1000.0;
+    // The numbers as they are held; one held otherwise (a file row the
+    // program did not write) by its text.
+    const auto number = [&list](std::size_t i) {
+      const ParameterValue& v = list[i].value;
+      if (const float* f = v.as<float>()) return static_cast<double>(*f);
+      if (const qint64* n = v.as<qint64>()) return static_cast<double>(*n);
+      return FormFuncs::StringToDouble(v.fileRowText());
+    };
+    const double period = static_cast<float>(number(6)) * 1000.0;
     const qint64 interval = period >= 1 && period <= kLongestIntervalMs ? std::llround(period) : kOneSecond;
     if (interval != tmrChart_.interval() || !tmrChart_.isActive()) tmrChart_.start(interval);
 
     const QString prefix = tagBox().Text() + QStringLiteral(" - ");
-    const double code = FormFuncs::StringToDouble(list[0].Value);
+    const double code = number(0);
     float sp = 0;
     float pv = 0;
     if (code == 0) {
@@ -755,15 +763,15 @@ void frmPIDLoop_960::UpdateChartData() {
       return;
     }
     if (code == 1) {
-      sp = static_cast<float>(FormFuncs::StringToDouble(list[1].Value));
-      pv = static_cast<float>(FormFuncs::StringToDouble(list[2].Value));
+      sp = static_cast<float>(number(1));
+      pv = static_cast<float>(number(2));
       chart_->setHeader(prefix + QStringLiteral("Primary Loop"));
     } else if (code == 2) {
-      sp = static_cast<float>(FormFuncs::StringToDouble(list[3].Value));
-      pv = static_cast<float>(FormFuncs::StringToDouble(list[4].Value));
+      sp = static_cast<float>(number(3));
+      pv = static_cast<float>(number(4));
       chart_->setHeader(prefix + QStringLiteral("Override Loop"));
     }
-    const float output = static_cast<float>(FormFuncs::StringToDouble(list[5].Value));
+    const float output = static_cast<float>(number(5));
 
     chart::RedrawSuspended quiet(*chart_);
     int slot = chart_->count(1) + 1;

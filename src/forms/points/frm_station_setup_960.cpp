@@ -304,19 +304,26 @@ bool frmStationSetup_960::readHistorySegmentInfo() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (!config) return false;
   const qint16 n = config->NumPoints(kSegmentPointType, true);
-  TLP_List list;
-  for (qint16 i = 0; i < n; ++i) list.push_back({kSegmentPointType, static_cast<qint16>(i + 1), 0, {}});
-  for (qint16 i = 0; i < n; ++i) list.push_back({kSegmentPointType, static_cast<qint16>(i + 1), kSegmentContractHour, {}});
-  if (n > 0 && config->GetParameterValues(list) != 0) {
+  ParameterList list;
+  for (qint16 i = 0; i < n; ++i) list.push_back({{kSegmentPointType, static_cast<qint16>(i + 1), 0}, {}});
+  for (qint16 i = 0; i < n; ++i) list.push_back({{kSegmentPointType, static_cast<qint16>(i + 1), kSegmentContractHour}, {}});
+  if (n > 0 && config->ReadValues(list) != 0) {
     ui::msgBox(QStringLiteral(" Read History Segment Info - FAILED."), ui::Buttons::OK);
     return false;
   }
   mSegmentName.assign(static_cast<size_t>(n), QString());
   mSavedContractHour.assign(static_cast<size_t>(n), -1);
   for (qint16 i = 0; i < n; ++i) {
-    mSegmentName[static_cast<size_t>(i)] = list[static_cast<size_t>(i)].Value.trimmed();
+    mSegmentName[static_cast<size_t>(i)] = config->ValueText(list[static_cast<size_t>(i)]).trimmed();
+    const ParameterValue& read = list[static_cast<size_t>(n + i)].value;
     bool ok = false;
-    const int hour = list[static_cast<size_t>(n + i)].Value.trimmed().toInt(&ok);
+    int hour = -1;
+    if (const qint64* held = read.as<qint64>()) {
+      ok = *held >= 0 && *held <= 23;
+      if (ok) hour = static_cast<int>(*held);
+    } else {
+      hour = read.fileRowText().trimmed().toInt(&ok);
+    }
     // A segment whose hour cannot be read ("#TLP#" in a file lacking its rows) shows none.
     mSavedContractHour[static_cast<size_t>(i)] = ok && hour >= 0 && hour <= 23 ? hour : -1;
   }
@@ -369,9 +376,9 @@ void frmStationSetup_960::saveContractHour() {
   const size_t s = static_cast<size_t>(mSelectedSegment);
   if (mSavedContractHour[s] < 0 || mContractHour[s] < 0 || mContractHour[s] == mSavedContractHour[s]) return;
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  TLP_List list{{kSegmentPointType, static_cast<qint16>(mSelectedSegment + 1), kSegmentContractHour,
-                 QString::number(mContractHour[s])}};
-  if (!config || config->SetParameterValues(list) != 0) {
+  const ParameterList list{{{kSegmentPointType, static_cast<qint16>(mSelectedSegment + 1), kSegmentContractHour},
+                            ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{mContractHour[s]})}};
+  if (!config || config->WriteValues(list) != 0) {
     hourPending_ = true;
     ui::msgBox(QStringLiteral("Save Contract Hour - FAILED."), ui::Buttons::OK);
     return;
@@ -386,9 +393,9 @@ void frmStationSetup_960::saveBaseDensityOption() {
   if (mReadOnly) return;
   const int value = OptionButton(29).Value() ? 1 : 0;
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  TLP_List list{{pointType(), static_cast<qint16>(ComboBox(0).ListIndex() + 1), kBaseDensityOption,
-                 QString::number(value)}};
-  if (!config || config->SetParameterValues(list) != 0)
+  const ParameterList list{{{pointType(), static_cast<qint16>(ComboBox(0).ListIndex() + 1), kBaseDensityOption},
+                            ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{value})}};
+  if (!config || config->WriteValues(list) != 0)
     ui::msgBox(QStringLiteral("Save Base Density Option - FAILED."), ui::Buttons::OK);
 }
 

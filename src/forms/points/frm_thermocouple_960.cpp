@@ -152,14 +152,14 @@ void frmThermocouple_960::showTypesOfModule() {
   ViewAccess* view = parentView();
   ConfigSource* config = view ? view->Config() : nullptr;
   if (!config) throw rt::Error(91);
-  TLP_List query{{pointtype::kSlotModule960, static_cast<qint16>(slot), kModuleCodeParameter, {}}};
-  if (config->GetParameterValues(query) != 0) {
+  ParameterList query = parameterList({{pointtype::kSlotModule960, static_cast<qint16>(slot), kModuleCodeParameter}});
+  if (config->ReadValues(query) != 0) {
     // No answer: J and K for now, and the next read asks again.
     ShowThermocoupleTypes(false);
     return;
   }
-  const bool thermocouple = FormFuncs::StringToDouble(query[0].Value.trimmed()) == kThermocoupleModule &&
-                            !query[0].Value.trimmed().isEmpty();
+  const ParameterValue& code = query[0].value;
+  const bool thermocouple = !code.isEmpty() && leadingNumberOf(code) == kThermocoupleModule;
   ShowThermocoupleTypes(thermocouple);
   known = thermocouple ? kModuleThermocouple : kModuleOther;
 }

@@ -494,16 +494,18 @@ void frmCommPort::ChangeConnectedPortBaudRate() {
   ViewAccess* view = parentView();
   if (!view || !view->Config()) return;
   const int idle = value(35);
-  TLP_List rows{{kPorts, formDef.PointNumber, 1, QString::number(mNewBaudRate == kFastRate ? 0 : mNewBaudRate)}};
+  // Whole numbers, each converted to its parameter's type (which differs by device type) by the write.
+  const auto whole = [](qint64 number) { return ParameterValue(ValueType::ofCode(kDataTypeINT32, 4), number); };
+  ParameterList rows{{{kPorts, formDef.PointNumber, 1}, whole(mNewBaudRate == kFastRate ? 0 : mNewBaudRate)}};
   if (mNewBaudRate == kFastRate) {
-    rows.push_back({kPorts, formDef.PointNumber, 36, QStringLiteral("1")});
+    rows.push_back({{kPorts, formDef.PointNumber, 36}, whole(1)});
   } else if ((mOldBaudRate == kFastRate || mOldBaudRate == 0) && idle == 1) {
-    rows.push_back({kPorts, formDef.PointNumber, 36, QStringLiteral("30")});
+    rows.push_back({{kPorts, formDef.PointNumber, 36}, whole(30)});
     TextBox(35).setText(QStringLiteral("30"));
   }
   const qint32 oldRate = mOldBaudRate == 0 ? kFastRate : mOldBaudRate;
   // The PC's link follows only a rate the device took: else it would lose the device.
-  if (view->Config()->SetParameterValues(rows) != 0) {
+  if (view->Config()->WriteValues(rows) != 0) {
     settingsforms::reportRateRefused(oldRate);
     return;
   }

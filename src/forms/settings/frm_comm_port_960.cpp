@@ -306,18 +306,26 @@ bool frmCommPort_960::ReadBaudRateGenerators() {
   if (!view || !view->Config()) return false;
   ConfigSource& config = *view->Config();
   const qint16 n = config.NumPoints(kPorts, true);
-  TLP_List list;
-  for (qint16 k = 0; k < 4; ++k) list.push_back({kDevice, 1, static_cast<qint16>(31 + k), {}});
-  for (qint16 p = 1; p <= n; ++p) list.push_back({kPorts, p, 1, {}});
-  if (config.GetParameterValues(list) != 0) return false;
+  ParameterList list;
+  for (qint16 k = 0; k < 4; ++k) list.push_back({{kDevice, 1, static_cast<qint16>(31 + k)}, {}});
+  for (qint16 p = 1; p <= n; ++p) list.push_back({{kPorts, p, 1}, {}});
+  if (config.ReadValues(list) != 0) return false;
+  // The numbers as they are held; one held otherwise (a file row the program
+  // did not write) by its text.
+  const auto number = [&list](std::size_t i) {
+    const ParameterValue& v = list[i].value;
+    if (const float* f = v.as<float>()) return static_cast<double>(*f);
+    if (const qint64* w = v.as<qint64>()) return static_cast<double>(*w);
+    return FormFuncs::StringToDouble(v.fileRowText());
+  };
   for (size_t k = 0; k < 4; ++k) {
-    mBrgBaudRate[k] = static_cast<qint32>(std::lround(FormFuncs::StringToDouble(list[k].Value)));
+    mBrgBaudRate[k] = static_cast<qint32>(std::lround(number(k)));
     mBrgChanged[k] = false;
     mBrgInUse[k] = false;
   }
   mPortBrg.assign(static_cast<size_t>(std::max<qint16>(n, 0)), 0);
   for (size_t i = 0; i < mPortBrg.size(); ++i) {
-    const double g = FormFuncs::StringToDouble(list[4 + i].Value);
+    const double g = number(4 + i);
     mPortBrg[i] = static_cast<qint16>(std::lround(g));
     // A generator number the device has no generator for marks none in use.
     if (mPortBrg[i] >= 0 && mPortBrg[i] <= 3) mBrgInUse[static_cast<size_t>(mPortBrg[i])] = true;
@@ -473,13 +481,15 @@ void frmCommPort_960::beforeSave() {
 void frmCommPort_960::SaveBaudRateGenerators() {
   ViewAccess* view = parentView();
   if (!view || !view->Config()) return;
-  TLP_List rows;
+  ParameterList rows;
   for (size_t k = 0; k < 4; ++k)
     if (mBrgChanged[k])
-      rows.push_back({kDevice, 1, static_cast<qint16>(31 + k), QString::number(mBrgBaudRate[k])});
-  if (mNewBrg != mOldBrg) rows.push_back({kPorts, formDef.PointNumber, 1, QString::number(mNewBrg)});
+      rows.push_back({{kDevice, 1, static_cast<qint16>(31 + k)},
+                      ParameterValue(ValueType::ofCode(kDataTypeFL, 4), static_cast<float>(mBrgBaudRate[k]))});
+  if (mNewBrg != mOldBrg)
+    rows.push_back({{kPorts, formDef.PointNumber, 1}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{mNewBrg})});
   if (rows.empty()) return;
-  const qint16 written = view->Config()->SetParameterValues(rows);
+  const qint16 written = view->Config()->WriteValues(rows);
   if (!isOnlineView()) return;
   ConfigDataStore* data = view->ConfigData();
   DeviceLinkFacts* link = data ? data->as<DeviceLinkFacts>() : nullptr;
@@ -492,7 +502,7 @@ void frmCommPort_960::SaveBaudRateGenerators() {
   ui::FormRef<frmCommPort_960> self(this);
   settingsforms::followConnectedPortRate(mOldBaudRate, mNewBaudRate);
   if (!self || !parentView()) return;
-  if (parentView()->Config()->GetParameterValues(rows) == 0) ui::statusBar().setPanelPicture(3, ui::kPictureOnLine);
+  if (parentView()->Config()->ReadValues(rows) == 0) ui::statusBar().setPanelPicture(3, ui::kPictureOnLine);
 }
 
 void frmCommPort_960::SavePortOwner() {

@@ -248,7 +248,7 @@ bool frmCommPort::acceptButton(int index) {
 void frmCommPort::SaveAutoResetProtocols() {
   const qint16 b = static_cast<qint16>((CheckBox(0).Value() == 1 ? 1 : 0) + (CheckBox(1).Value() == 1 ? 2 : 0));
   if (b == mAutoResetProtocols) return;
-  settingsforms::writeRow(parentView(), kEcm, mEcmLogical, 132, QString::number(b));
+  settingsforms::writeRow(parentView(), kEcm, mEcmLogical, 132, b);
   mAutoResetProtocols = b;
 }
 
@@ -286,7 +286,7 @@ bool frmCommPort::ReinitializeEcm() {
 }
 
 bool frmCommPort::triggerEcm(int parameter, const QString& done, const QString& failed) {
-  if (settingsforms::writeRow(parentView(), kEcm, mEcmLogical, static_cast<qint16>(parameter), QStringLiteral("1")) == 0) {
+  if (settingsforms::writeRow(parentView(), kEcm, mEcmLogical, static_cast<qint16>(parameter), 1) == 0) {
     FormFuncs::Delay(1000);
     ui::msgBox(done, ui::Buttons::OK, ui::Icon::Information);
     return true;

@@ -458,12 +458,12 @@ void frmKIVClock::ShowCurrentDst() {
 
 void frmKIVClock::ReadCurrentDst() {
   const bool flagship = newClock();
-  TLP_List list{{static_cast<qint16>(flagship ? 136 : 12), 1, static_cast<qint16>(flagship ? 14 : 15), {}},
-                {static_cast<qint16>(flagship ? 136 : 12), 1, static_cast<qint16>(flagship ? 19 : 20), {}}};
+  ParameterList list = parameterList({{static_cast<qint16>(flagship ? 136 : 12), 1, static_cast<qint16>(flagship ? 14 : 15)},
+                                      {static_cast<qint16>(flagship ? 136 : 12), 1, static_cast<qint16>(flagship ? 19 : 20)}});
   ViewAccess* view = parentView();
-  if (view && view->Config() && view->Config()->GetParameterValues(list) == 0) {
-    TextBox(8).setText(list[0].Value);
-    TextBox(9).setText(list[1].Value);
+  if (view && view->Config() && view->Config()->ReadValues(list) == 0) {
+    TextBox(8).setText(view->Config()->ValueText(list[0]));
+    TextBox(9).setText(view->Config()->ValueText(list[1]));
     ShowCurrentDst();
   }
   mDstEdited_ = false;

@@ -222,8 +222,7 @@ void frmKivFlags_960::cmdAction_Click(int index) {
   if (ui::msgBox(confirmation(index), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
   if (!self) return;
   const Action& a = kActionTable[index];
-  const qint16 w = settingsforms::writeRow(parentView(), kSystem, formDef.PointNumber, a.parameter,
-                                           QString::number(a.value));
+  const qint16 w = settingsforms::writeRow(parentView(), kSystem, formDef.PointNumber, a.parameter, a.value);
   if (!self) return;
   if (index == kSaveToFlash) {
     // A save the device did not take has nothing to watch: the status it

@@ -264,20 +264,20 @@ bool frmKIVInformation::ShowModuleSlots() {
   list.setText({});
   if (!view || !view->Config()) return false;
   const qint16 n = view->Config()->NumPoints(kModules, true);
-  TLP_List rows;
+  ParameterList rows;
   std::vector<qint16> slotList;
   for (qint16 s = 0; s < n; ++s) {
     if (KivReadWriteSupport::ModuleType(*view, s) == 0) continue;
     slotList.push_back(s);
-    for (qint16 parameter : {2, 3, 4, 6}) rows.push_back({kModules, static_cast<qint16>(s + 1), parameter, {}});
+    for (qint16 parameter : {2, 3, 4, 6}) rows.push_back({{kModules, static_cast<qint16>(s + 1), parameter}, {}});
   }
-  if (rows.empty() || view->Config()->GetParameterValues(rows) != 0) return false;
+  if (rows.empty() || view->Config()->ReadValues(rows) != 0) return false;
   QString text;
   for (size_t i = 0; i < slotList.size(); ++i) {
     const qint16 s = slotList[i];
     const QString prefix = s <= 3 ? QStringLiteral("      ") : QStringLiteral("Slot%1 ").arg(s - 4);
     QStringList values;
-    for (size_t k = 0; k < 4; ++k) values << rows[i * 4 + k].Value.trimmed();
+    for (size_t k = 0; k < 4; ++k) values << view->Config()->ValueText(rows[i * 4 + k]).trimmed();
     text += prefix + values.join(QStringLiteral("  ")) + QStringLiteral("\r\n");
   }
   list.setText(text);

@@ -671,11 +671,12 @@ qint16 frmKIVInformation_960::FindKeypadDisplayProgram() {
   const qint16 n = numPoints(kUserPrograms);
   ViewAccess* view = parentView();
   if (n <= 0 || !view || !view->Config()) return 0;
-  TLP_List list;
-  for (qint16 i = 1; i <= n; ++i) list.push_back({kUserPrograms, i, 0, {}});
-  if (view->Config()->GetParameterValues(list) != 0) return 0;
+  ParameterList list;
+  for (qint16 i = 1; i <= n; ++i) list.push_back({{kUserPrograms, i, 0}, {}});
+  if (view->Config()->ReadValues(list) != 0) return 0;
   for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].Value.contains(QStringLiteral("KeypadDisplay"), Qt::CaseInsensitive)) return static_cast<qint16>(i + 1);
+    if (view->Config()->ValueText(list[i]).contains(QStringLiteral("KeypadDisplay"), Qt::CaseInsensitive))
+      return static_cast<qint16>(i + 1);
   return 0;
 }
 

@@ -76,7 +76,7 @@ void frmKIVInformation_960::ReconnectToKiv() {
 }
 
 void frmKIVInformation_960::RequestWarmStart() {
-  const qint16 result = settingsforms::writeRow(parentView(), 91, 1, 26, QStringLiteral("1"));
+  const qint16 result = settingsforms::writeRow(parentView(), 91, 1, 26, 1);
   FormFuncs::Delay(3000);
   if (result != 0) warn(QStringLiteral("Warm Start request FAILED."));
 }
@@ -122,7 +122,7 @@ void frmKIVInformation_960::resetButtonClick(int index) {
 bool frmKIVInformation_960::ResetTcpIpConnections(int index) {
   const qint16 parameter = index == 101 ? 7 : index == 102 ? 12 : -1;
   if (parameter < 0) return false;
-  if (settingsforms::writeRow(parentView(), 137, 1, parameter, QStringLiteral("1")) == 0) {
+  if (settingsforms::writeRow(parentView(), 137, 1, parameter, 1) == 0) {
     FormFuncs::Delay(1000);
     ui::msgBox(QStringLiteral("Reset TCP/IP connections SUCCESS."), ui::Buttons::OK, ui::Icon::Information);
     return true;
@@ -134,19 +134,19 @@ bool frmKIVInformation_960::ResetTcpIpConnections(int index) {
 
 void frmKIVInformation_960::ResetLoadDiagnostic(int index) {
   qint16 parameter = 0;
-  QString value;
+  int value = 0;
   switch (index) {
-    case 4: parameter = 72, value = QStringLiteral("1"); break;
-    case 8: parameter = 72, value = QStringLiteral("2"); break;
-    case 6: parameter = 80, value = QStringLiteral("1"); break;
-    case 7: parameter = 80, value = QStringLiteral("2"); break;
+    case 4: parameter = 72, value = 1; break;
+    case 8: parameter = 72, value = 2; break;
+    case 6: parameter = 80, value = 1; break;
+    case 7: parameter = 80, value = 2; break;
     default: return;
   }
   settingsforms::writeRow(parentView(), 91, 1, parameter, value);
 }
 
 void frmKIVInformation_960::ResetGarpInitTimer() {
-  settingsforms::writeRow(parentView(), 137, 1, 178, QStringLiteral("1"));
+  settingsforms::writeRow(parentView(), 137, 1, 178, 1);
 }
 
 void frmKIVInformation_960::lockActionsWhenReadOnly() {

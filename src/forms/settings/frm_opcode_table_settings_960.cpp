@@ -148,16 +148,16 @@ void frmOpcodeTableSettings_960::ShowCurrentValues() {
     // One read for the whole grid: each entry's point tag and its parameter.
     // An entry naming a point the device does not have is not asked for (it
     // would fail the whole read) and shows its value as unreadable.
-    TLP_List list;
+    ParameterList list;
     std::vector<int> rowOf(entries.size(), -1);
     for (size_t k = 0; k < entries.size(); ++k) {
       const Entry& e = entries[k];
       if (e.logical < 1) continue;
       rowOf[k] = static_cast<int>(list.size());
-      list.push_back({e.pointType, e.logical, 0, {}});
-      list.push_back({e.pointType, e.logical, e.parameter, {}});
+      list.push_back({{e.pointType, e.logical, 0}, {}});
+      list.push_back({{e.pointType, e.logical, e.parameter}, {}});
     }
-    if ((!list.empty() && config->GetParameterValues(list) != 0) || !self) {
+    if ((!list.empty() && config->ReadValues(list) != 0) || !self) {
       if (self) gridFilling_ = false;
       return;
     }
@@ -169,7 +169,7 @@ void frmOpcodeTableSettings_960::ShowCurrentValues() {
       grid.setTextMatrix(row, 0, QString::number(e.number));
       QString tag;
       if (at >= 0 && DbSupport::PointTypeHasTag(*view, e.pointType)) {
-        tag = list[static_cast<size_t>(at)].Value.trimmed();
+        tag = config->ValueText(list[static_cast<size_t>(at)]).trimmed();
       } else {
         tag = DbSupport::PointTypeParameterName(*view, e.pointType, -1).PointTypeDescription.trimmed() +
               QLatin1Char(' ') + QString::number(e.logical);
@@ -182,7 +182,7 @@ void frmOpcodeTableSettings_960::ShowCurrentValues() {
         if (!d.isEmpty()) name += QStringLiteral(", ") + d;
       }
       grid.setTextMatrix(row, 2, name);
-      grid.setTextMatrix(row, 3, at >= 0 ? list[static_cast<size_t>(at) + 1].Value : unreadable);
+      grid.setTextMatrix(row, 3, at >= 0 ? config->ValueText(list[static_cast<size_t>(at) + 1]) : unreadable);
     }
   } catch (const rt::Error& e) {
     if (self) ui::reportError(Name() + QStringLiteral(":ShowCurrentValues Error "), e, ui::Icon::Warning);

@@ -19,17 +19,17 @@
 
 namespace settingsforms {
 
-qint16 writeRow(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, const QString& value) {
+qint16 writeRow(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint64 value) {
   if (!view || !view->Config()) return -1;
-  TLP_List list{{pointType, point, parameter, value}};
-  return view->Config()->SetParameterValues(list);
+  const ParameterList list{{{pointType, point, parameter}, ParameterValue(ValueType::ofCode(kDataTypeINT32, 4), value)}};
+  return view->Config()->WriteValues(list);
 }
 
 qint16 readRow(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, QString& value) {
   if (!view || !view->Config()) return -1;
-  TLP_List list{{pointType, point, parameter, {}}};
-  const qint16 result = view->Config()->GetParameterValues(list);
-  if (result == 0) value = list[0].Value;
+  ParameterList list = parameterList({{pointType, point, parameter}});
+  const qint16 result = view->Config()->ReadValues(list);
+  if (result == 0) value = view->Config()->ValueText(list[0]);
   return result;
 }
 

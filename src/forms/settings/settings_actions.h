@@ -16,10 +16,11 @@ class ViewAccess;
 
 namespace settingsforms {
 
-// Writes one parameter of one point through the view's configuration (the
-// device, or a file); 0 when it was written.
-qint16 writeRow(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, const QString& value);
-// Reads one parameter; 0 when it was read, the value then in `value`.
+// Writes a whole number to one parameter of one point through the view's
+// configuration (the device, or a file), converted to the parameter's type;
+// 0 when it was written.
+qint16 writeRow(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint64 value);
+// Reads one parameter; 0 when it was read, the value's text then in `value`.
 qint16 readRow(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, QString& value);
 
 // The device of an online view identified again on its link (after a
