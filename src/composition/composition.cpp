@@ -3,8 +3,14 @@
 
 #include <memory>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+
 #include "app/program_context.h"
 #include "app/program_files.h"
+#include "app/settings.h"
 #include "device/connect_services.h"
 #include "device/point_tag_refresh.h"
 #include "dictionary/data_environments.h"
@@ -42,7 +48,11 @@
 #include "fst/fst_hidden_editor.h"
 #include "fst/fst_text_source.h"
 #include "security/security_windows.h"
+#include "dictionary/databases.h"
+#include "runtime/error.h"
+#include "shell/binding_check.h"
 #include "shell/main_window_services.h"
+#include "ui/interaction.h"
 #include "shell/mdi_vantrel.h"
 #include "shell/shell_services.h"
 #include "transfer/transfer_services.h"
@@ -136,6 +146,33 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerModbusForms520(window.registry());
   registerFirmwareWindows(window.registry());
   registerModuleForms(window.registry());
+}
+
+int writeBindingCheckAnswer(const QString& dictionary, const QString& answerFile) {
+  int status = 0;
+  // No setting of the person running the build is read or written.
+  const QTemporaryDir scratch;
+  app::setSettingsFile(QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
+  try {
+    if (!scratch.isValid()) throw rt::Error(75, QStringLiteral("no temporary folder"));
+    setProgramDatabaseFolder(QFileInfo(dictionary).absolutePath());
+    gcnKivDB().open(dictionary, db::OpenMode::ReadOnly);
+    buildProgramContext();
+    // The forms registered as the program's start-up registers them.
+    auto window = std::make_unique<mdiVantrel>();
+    attachMainWindow(*window);
+    registerFeatureWindows(*window);
+    ScreenFormRegistry& registry = window->registry();
+    registry.fill();
+    const QString found = registry.unknownBindingsMessage(gcnKivDB());
+    bindingcheck::writeAnswer(answerFile, bindingcheck::keyOf(registry, dictionary), found);
+  } catch (const rt::Error& e) {
+    ui::writeErrorLine(QStringLiteral("the forms' binding check could not be written to ") + answerFile +
+                       QStringLiteral(": ") + e.description());
+    status = 1;
+  }
+  endProgram();
+  return status;
 }
 
 void endProgram() {

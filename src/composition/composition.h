@@ -4,6 +4,7 @@
 #pragma once
 
 class mdiVantrel;
+class QString;
 
 namespace composition {
 
@@ -36,6 +37,13 @@ void attachMainWindow(mdiVantrel& window);
 
 // The feature windows a main window opens through its registries.
 void registerFeatureWindows(mdiVantrel& window);
+
+// Run by the build, never by a person: the start-up's check of every
+// registered form's bindings, made on the dictionary file `dictionary` (a
+// kiv.mdb, opened read-only) and written to `answerFile` for this program,
+// its forms and that dictionary's content. The exit status: 0 once written,
+// 1 with the reason on the error stream.
+int writeBindingCheckAnswer(const QString& dictionary, const QString& answerFile);
 
 // What the feature folders finish after the event loop has ended: the
 // logout and the port of a device view that closed while an exchange waited;

@@ -23,6 +23,13 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
   QCoreApplication::setApplicationName(exeName);
+  // A step of the build: the answer of the forms' binding check, written
+  // for this program (`vantrel --write-binding-check KIV.MDB FILE`).
+  if (const QStringList args = QCoreApplication::arguments();
+      args.size() == 4 && args[1] == QLatin1String("--write-binding-check")) {
+    ui::setInteraction(std::make_shared<ui::UnattendedInteraction>());
+    return composition::writeBindingCheckAnswer(args[2], args[3]);
+  }
   // Every window of the program (the login, the dialogs) carries the program's
   // icon; the desktop entry installed with the program names the same one.
   QApplication::setWindowIcon(programicons::windowIcon());

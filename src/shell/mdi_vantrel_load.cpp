@@ -32,6 +32,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
+#include "shell/binding_check.h"
 #include "shell/command_line.h"
 #include "shell/frm_splash.h"
 #include "shell/menu_merge.h"
@@ -385,17 +386,26 @@ void mdiVantrel::loadMenusAndForms() {
   // The check builds every registered form: its answer is kept in the
   // settings with what it depends on (the program, its forms and the
   // dictionary file), and a later start of the same program on the same
-  // dictionary reports the kept answer without building a form.
+  // dictionary reports the kept answer without building a form. A first
+  // start takes the answer the build made for this program, its forms and
+  // this dictionary's content, shipped beside the databases, when there is one.
   runStep([this] {
     const QString key = bindingCheckKey(registry_.formsFingerprint());
     QString unknown;
     if (!key.isEmpty() && app::getSetting(kBindingCheck, QStringLiteral("Key")) == key) {
       unknown = app::getSetting(kBindingCheck, QStringLiteral("Found"));
     } else {
-      unknown = registry_.unknownBindingsMessage(gcnKivDB());
-      // The forms built for the check go now, before the event loop would
-      // first polish every control of them.
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      const std::optional<QString> shipped = bindingcheck::readAnswer(
+          fileIn(app::programFolder(), QString::fromLatin1(bindingcheck::kAnswerFileName)),
+          bindingcheck::keyOf(registry_, gcnKivDB().path()));
+      if (shipped) {
+        unknown = *shipped;
+      } else {
+        unknown = registry_.unknownBindingsMessage(gcnKivDB());
+        // The forms built for the check go now, before the event loop would
+        // first polish every control of them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
       if (!key.isEmpty()) {
         app::saveSetting(kBindingCheck, QStringLiteral("Found"), unknown);
         app::saveSetting(kBindingCheck, QStringLiteral("Key"), key);

@@ -53,6 +53,9 @@ class ProgramRun : public ShellFixture {
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const QString& name : programDatabaseNames())
       ASSERT_TRUE(QFile::copy(testdb::builtDatabase(name), QDir(root).filePath(QStringLiteral("prog/") + name)));
+    // The answer of the forms' binding check that the build ships beside them.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BINDING_CHECK),
+                            QDir(root).filePath(QStringLiteral("prog/vantrel_binding_check.txt"))));
     startSimulator();
   }
   void TearDown() override {

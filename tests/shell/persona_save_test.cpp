@@ -53,6 +53,9 @@ class PersonaSave : public ::testing::TestWithParam<std::string> {
       ASSERT_TRUE(QFile::copy(testdb::builtDatabase(name), copy));
       QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     }
+    // The answer of the forms' binding check that the build ships beside them.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BINDING_CHECK),
+                            QDir(root).filePath(QStringLiteral("prog/vantrel_binding_check.txt"))));
   }
   void TearDown() override { simprogram::stop(simulator); }
 

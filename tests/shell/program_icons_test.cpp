@@ -217,6 +217,8 @@ TEST(ProgramInstall, PutsTheProgramItsDatabasesDesktopEntryIconAndIconNoticeInPl
   // The installed program runs from there: it finds the databases in its data
   // folder and works on the user's own copies, leaving the installed ones as
   // they were. Here it ends on the command line's failed connect.
+  // Beside them, the build's answer of the forms' binding check for this program.
+  EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("share/vantrel/vantrel_binding_check.txt"))).isFile());
   const QString installedKiv = root.filePath(QStringLiteral("share/vantrel/kiv.mdb"));
   QFile pristine(installedKiv);
   ASSERT_TRUE(pristine.open(QIODevice::ReadOnly)) << installedKiv.toStdString();
