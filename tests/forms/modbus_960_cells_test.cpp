@@ -17,8 +17,10 @@
 #include <optional>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -471,7 +473,9 @@ namespace {
 void answerNextBoxWithEnter(std::shared_ptr<QString> shown) {
   QTimer::singleShot(10, [shown] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
+    // A person answers a box once it is in front with the focus in it.
+    QWidget* focus = QApplication::focusWidget();
+    if (!box || !focus || focus->window() != box) {
       answerNextBoxWithEnter(shown);
       return;
     }
@@ -480,18 +484,30 @@ void answerNextBoxWithEnter(std::shared_ptr<QString> shown) {
   });
 }
 
-// Lets the window system's events arrive.
+// Lets the window system's events arrive: until no box stands open (the box
+// answered by a timer may come late on a loaded machine), then a few turns more.
 void settleEvents() {
+  QElapsedTimer waited;
+  waited.start();
+  while (QApplication::activeModalWidget() && waited.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // A box has closed: the window system gives the activation back to the
 // window the box stood over, as a desktop's window manager does (the
-// offscreen platform leaves no window active).
-void activationComesBackTo(QWidget* window) {
+// offscreen platform leaves no window active). False when the window is gone.
+[[nodiscard]] bool activationComesBackTo(QWidget* window) {
+  const QPointer<QWidget> w(window);
   settleEvents();
-  window->activateWindow();
+  if (!w) return false;
+  w->activateWindow();
+  QElapsedTimer waited;
+  waited.start();
+  while (w && !w->isActiveWindow() && waited.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   settleEvents();
+  return !w.isNull();
 }
 
 // The data rows of a grid wholly in sight now.
@@ -521,7 +537,7 @@ TEST_F(ModbusCells, ARealMessageBoxGivesTheFocusBackToTheCellItInterrupted) {
     editor(*f, Screen::kMasterGrid).setText(QStringLiteral("65536"));
     answerNextBoxWithEnter(shown);
     keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    activationComesBackTo(f);
+    ASSERT_TRUE(activationComesBackTo(f)) << "the form is still open";
     EXPECT_EQ(*shown, QStringLiteral("Value must be between 0 and 65535."));
     EXPECT_EQ(focusOf(*f), QStringLiteral("text")) << "the focus is back in the cell's editor";
     // The next key typed goes into the cell, not to the comm port list.
