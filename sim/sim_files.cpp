@@ -22,6 +22,8 @@ constexpr int kMaxWriteBlock = 230;
 constexpr std::uint8_t kOpenForWriting = 4;
 // Data bytes of a listing reply at most: what fits one frame.
 constexpr int kMaxListingData = 248;
+// The capacity of the file system the device reports unless told otherwise.
+constexpr quint32 kCapacity = 4u * 1024 * 1024;
 
 // A zero-filled text field up to its first 0 byte.
 QByteArray field(const QByteArray& d, int from, int width) {
@@ -140,6 +142,10 @@ QByteArray DeviceFiles::answer203(const QByteArray& data) {
     }
     case 6:
       return answerListing(data);
+    case 7:
+      return answerSpace(data);
+    case 8:
+      return answerSize(data);
     default:
       refuse(kErrorInvalidRequest);
   }
@@ -170,6 +176,32 @@ QByteArray DeviceFiles::answerListing(const QByteArray& data) {
   }
   reply[1] = static_cast<char>(next < names.size() ? 1 : 0);
   reply[2] = static_cast<char>(count);
+  return reply;
+}
+
+std::array<quint32, 4> DeviceFiles::space() const {
+  quint32 used = 0;
+  for (const auto& [k, contents] : files_) used += static_cast<quint32>(contents.size());
+  return {kCapacity, used < kCapacity ? kCapacity - used : 0, used, static_cast<quint32>(files_.size())};
+}
+
+QByteArray DeviceFiles::answerSpace(const QByteArray& data) const {
+  if (data.size() != 1) refuse(kErrorInvalidRequest);
+  if (failSpace_) refuse(kErrorInvalidRequest);
+  QByteArray values;
+  for (const quint32 v : space_.value_or(space())) append32(values, v);
+  QByteArray reply(1, static_cast<char>(7));
+  return reply + (spaceReplyBytes_ >= 0 ? values.left(spaceReplyBytes_) : values);
+}
+
+QByteArray DeviceFiles::answerSize(const QByteArray& data) const {
+  if (data.size() != 1 + kPathField + kNameField) refuse(kErrorInvalidRequest);
+  const QByteArray name = field(data, 1 + kPathField, kNameField);
+  if (!failSizeOf_.isEmpty() && QString::fromLatin1(name) == failSizeOf_) refuse(kErrorInvalidParameter);
+  const auto it = files_.find(key(field(data, 1, kPathField), name));
+  if (it == files_.end()) refuse(kErrorInvalidParameter);
+  QByteArray reply(1, static_cast<char>(8));
+  append32(reply, static_cast<quint32>(reportedSize_ >= 0 ? reportedSize_ : it->second.size()));
   return reply;
 }
 

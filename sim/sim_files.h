@@ -1,6 +1,7 @@
 // kivsim::DeviceFiles: a small file system of the simulated device (opcode
 // 203: open a file for its 4-byte descriptor, read it in blocks from an
-// offset, close it, delete it, list a folder) and a transaction history of the liquid
+// offset, close it, delete it, list a folder, the space of the file system,
+// the size of one file) and a transaction history of the liquid
 // variant (opcode 206: list the transaction numbers of a segment from an
 // offset, read one transaction's bytes from an offset).
 //
@@ -16,6 +17,10 @@
 //   203/4: 4, descriptor                            -> 4
 //   203/5: 5, path (100), name (25)                 -> 5
 //   203/6: 6, folder (100), start index (1, or 2)   -> 6, more flag, count k, k names each ended by 0
+//   203/7: 7                                        -> 7, capacity, free, used, files (4 each)
+//          (unless set, the capacity is 4 MB, the used space the bytes of
+//          every file and the last value the number of files)
+//   203/8: 8, path (100), name (25)                 -> 8, size (4)
 //   206/1: 1, segment, offset (2)                   -> 1, segment, count k, k numbers (2 each)
 //   206/2: 2, segment, number (2), offset (2)       -> 2, segment, number (2), the bytes from the offset
 // Numbers are low byte first. An unknown file, descriptor, segment or
@@ -28,8 +33,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace kivsim {
@@ -49,8 +56,19 @@ class DeviceFiles {
   // --- faults on demand -------------------------------------------------------
   // The read request with this index (from 0, counted since the last open) is refused.
   void failReadAt(int index) { failReadAt_ = index; }
-  // Every read reply names this size instead of the file's (-1: the file's).
+  // Every read reply and every size reply names this size instead of the
+  // file's (-1: the file's); up to 2^32 - 1, beyond what a signed number holds.
   void reportSize(qint64 size) { reportedSize_ = size; }
+  // The space reply's four values (capacity, free, used, files) instead of
+  // those of the files (none: the files'); each up to 2^32 - 1.
+  void setSpace(std::optional<std::array<quint32, 4>> values) { space_ = values; }
+  // The space reply carries only this many data bytes after its function
+  // byte (-1: all 16).
+  void cutSpaceReply(int bytes) { spaceReplyBytes_ = bytes; }
+  // Asking the size of a file of this name is refused ("": none).
+  void failSizeOf(const QString& name) { failSizeOf_ = name; }
+  // The space request is refused.
+  void failSpace(bool on) { failSpace_ = on; }
   // Every read reply carries no bytes.
   void sendEmptyBlocks(bool on) { emptyBlocks_ = on; }
   // Opening a file of this name (any folder, either mode) is refused ("": none).
@@ -77,6 +95,8 @@ class DeviceFiles {
   QByteArray contents(const QString& path, const QString& name) const;
   int openFiles() const { return static_cast<int>(open_.size()); }
   int listingRequests() const { return listingRequests_; }
+  // The space the device would report of its files (what function 7 sends unless set).
+  std::array<quint32, 4> space() const;
 
   // --- transaction history ------------------------------------------------------
   void setTransaction(int segment, int number, const QByteArray& record);
@@ -88,6 +108,8 @@ class DeviceFiles {
   static QString folderOf(const QByteArray& path);
   static QString key(const QByteArray& path, const QByteArray& name);
   QByteArray answerListing(const QByteArray& data);
+  QByteArray answerSpace(const QByteArray& data) const;
+  QByteArray answerSize(const QByteArray& data) const;
 
   std::map<QString, QByteArray> files_;
   std::map<quint32, QString> open_;  // descriptor -> file key
@@ -100,6 +122,10 @@ class DeviceFiles {
   int failWriteAt_ = -1;
   bool failClose_ = false;
   QString failDeleteOf_;
+  QString failSizeOf_;
+  bool failSpace_ = false;
+  std::optional<std::array<quint32, 4>> space_;
+  int spaceReplyBytes_ = -1;
   int readRequests_ = 0;
   int writeRequests_ = 0;
   int openRequests_ = 0;

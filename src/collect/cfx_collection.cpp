@@ -10,7 +10,6 @@
 #include "db/whole_file.h"
 #include "device/cls_kiv.h"
 #include "device/device_file_support.h"
-#include "device/kiv_file_requests.h"
 #include "dictionary/config_source.h"
 #include "formkit/form_services.h"
 #include "runtime/convert.h"
@@ -257,8 +256,7 @@ bool CfxCollection::copyCfxFile(qint16 meter, const QString& target) {
     return false;
   }
   status(QStringLiteral("Deleting CFX file from flash ..."));
-  KivFileRequests* files = view_->as<KivFileRequests>();
-  if (!files || !files->GeneralFileTransfer_5(kDeviceFolder, name)) {
+  if (!DeviceFileSupport::DeviceDeleteFile(view_.get(), kDeviceFolder, name)) {
     status(QStringLiteral("Delete Device File FAILED."));
     ui::msgBox(QStringLiteral("Delete Device File FAILED.\r\n\r\nYou can attempt to delete the file from Flash by "
                               "clicking:\r\nUtilities > Read File From Device"),

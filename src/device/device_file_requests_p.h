@@ -25,6 +25,8 @@ constexpr std::uint8_t kWrite = 3;
 constexpr std::uint8_t kClose = 4;
 constexpr std::uint8_t kDelete = 5;
 constexpr std::uint8_t kList = 6;
+constexpr std::uint8_t kSpace = 7;
+constexpr std::uint8_t kSize = 8;
 
 constexpr int kPathField = 100;
 constexpr int kNameField = 25;

@@ -1,5 +1,6 @@
 // The device file services of a view: folder listing, open, block read,
-// block write and close (opcode 203, functions 6, 1, 2, 3 and 4).
+// block write, close, delete, space and file size (opcode 203, functions 6,
+// 1, 2, 3, 4, 5, 7 and 8).
 #include "device/device_file_support.h"
 #include "device/device_requests.h"
 #include "dictionary/feature_support.h"
@@ -18,6 +19,7 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include <limits>
 #include "device/device_opcodes.h"
 
 namespace DeviceFileSupport {
@@ -53,6 +55,43 @@ QByteArray pathBytes(const QString& path) {
                     QStringLiteral("The path is longer than %1 characters.").arg(kPathField));
   }
   return bytes;
+}
+
+// A name that a delete or a size request names a file by: cut short it
+// could name another file, so a name that does not fit is refused.
+QByteArray wholeNameBytes(const QString& name) {
+  const QByteArray bytes = rt::toAnsi(name);
+  if (bytes.size() > kNameField) {
+    throw rt::Error(rt::kInvalidArgument,
+                    QStringLiteral("The file name is longer than %1 characters.").arg(kNameField));
+  }
+  return bytes;
+}
+
+// The request of a delete or a size: the function, the path and the name,
+// both checked before anything is sent.
+frame::Buffer fileNameRequest(std::uint8_t function, const QString& path, const QString& name) {
+  frame::Buffer tx{};
+  tx[frame::kPosOpcode] = opcode::kFiles;
+  tx[frame::kPosDataLength] = 1 + kPathField + kNameField;
+  tx[frame::kPosData] = function;
+  putField(tx, frame::kPosData + 1, kPathField, pathBytes(path));
+  putField(tx, frame::kPosData + 1 + kPathField, kNameField, wholeNameBytes(name));
+  return tx;
+}
+constexpr int kFileNameRequestLength = frame::kPosData + 1 + kPathField + kNameField;  // 132
+
+// A 32-bit number of a reply that the caller keeps signed: one above
+// 2147483647 would turn negative, so it is refused.
+qint32 signedValue(const frame::Buffer& rx, int position, const char* what) {
+  const quint32 value = get32(rx, position);
+  if (value > quint32(std::numeric_limits<qint32>::max())) {
+    throw rt::Error(rt::kOverflow,
+                    QStringLiteral("The device names %1 of %2 bytes, more than a signed 32-bit number holds.")
+                        .arg(QLatin1String(what))
+                        .arg(value));
+  }
+  return static_cast<qint32>(value);
 }
 
 bool putHandle(frame::Buffer& tx, const QString& handle) {
@@ -215,6 +254,45 @@ bool DeviceCloseFile(ViewAccess* view, const QString& handle) {
   } catch (const rt::Error&) {
     return false;
   }
+}
+
+bool DeviceDeleteFile(ViewAccess* view, const QString& path, const QString& name) {
+  DeviceRequests& config = configOf(view);
+  frame::Buffer tx = fileNameRequest(kDelete, path, name);
+  frame::Buffer rx{};
+  int rxLen = 0;
+  // The reply says nothing beyond the device's having taken the request.
+  return config.SendMessage(tx, kFileNameRequestLength, rx, rxLen) == 0;
+}
+
+bool DeviceGetFileSize(ViewAccess* view, const QString& path, const QString& name, qint32& size) {
+  DeviceRequests& config = configOf(view);
+  frame::Buffer tx = fileNameRequest(kSize, path, name);
+  frame::Buffer rx{};
+  int rxLen = 0;
+  if (config.SendMessage(tx, kFileNameRequestLength, rx, rxLen) != 0) return false;
+  constexpr int kSizeAt = frame::kPosData + 1;
+  if (kivrequest::replyDataEnd(rx, rxLen) < kSizeAt + 4) return false;
+  size = signedValue(rx, kSizeAt, "a file");
+  return true;
+}
+
+bool DeviceGetSpaceInfo(ViewAccess* view, std::array<qint32, 4>& values) {
+  DeviceRequests& config = configOf(view);
+  frame::Buffer tx{}, rx{};
+  int rxLen = 0;
+  tx[frame::kPosOpcode] = opcode::kFiles;
+  tx[frame::kPosDataLength] = 1;
+  tx[frame::kPosData] = kSpace;
+  if (config.SendMessage(tx, frame::kPosData + 1, rx, rxLen) != 0) return false;
+  constexpr int kValuesAt = frame::kPosData + 1;
+  if (kivrequest::replyDataEnd(rx, rxLen) < kValuesAt + 4 * int(values.size())) return false;
+  // All four are checked before any is handed on.
+  static constexpr const char* kWhat[] = {"a space value", "a free space", "a used space", "a space value"};
+  std::array<qint32, 4> read{};
+  for (std::size_t i = 0; i < read.size(); ++i) read[i] = signedValue(rx, kValuesAt + 4 * static_cast<int>(i), kWhat[i]);
+  values = read;
+  return true;
 }
 
 }  // namespace DeviceFileSupport

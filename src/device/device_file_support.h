@@ -1,13 +1,17 @@
 // DeviceFileSupport: the device's own file system as the screens reach it
 // through a view (opcode 203): list a folder, open a file for its handle,
-// read an open file whole, write one whole, close the handle. Every request goes through the
-// view's Config object, so the device object's retries, login recovery and
-// reply checks apply; everything a reply says of itself (lengths, counts,
-// sizes) is checked before it is used.
+// read an open file whole, write one whole, close the handle, delete a file,
+// ask for one file's size and for the space of the file system. This is the
+// one sender of the file requests. Every request goes through the view's
+// Config object, so the device object's retries, login recovery and reply
+// checks apply; everything a reply says of itself (lengths, counts, sizes)
+// is checked before it is used.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+#include <array>
 
 class QIODevice;
 class ViewAccess;
@@ -54,5 +58,24 @@ bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& 
 
 // Closes the device file handle: true when the device did.
 bool DeviceCloseFile(ViewAccess* view, const QString& handle);
+
+// Deletes a device file: true when the device took the request. The path
+// (up to 100 characters) and the name (up to 25) go out whole: a longer
+// one is an rt::Error for the caller, raised before anything is sent, since
+// a name cut short could name another file.
+bool DeviceDeleteFile(ViewAccess* view, const QString& path, const QString& name);
+
+// The size of one device file, in `size`, which is set only when the device
+// answered (true). Path and name as for a delete. A size the reply does not
+// hold answers false; a size above 2147483647 is an rt::Error for the
+// caller (it would read as a negative number).
+bool DeviceGetFileSize(ViewAccess* view, const QString& path, const QString& name, qint32& size);
+
+// The four values of the device's file system space, in `values`, which is
+// filled only when the device answered all four (true): value 1 is the free
+// space, value 2 the used space in bytes; values 0 and 3 are handed on as
+// the device sends them. A value above 2147483647 is an rt::Error for the
+// caller, and `values` stays as it was.
+bool DeviceGetSpaceInfo(ViewAccess* view, std::array<qint32, 4>& values);
 
 }  // namespace DeviceFileSupport

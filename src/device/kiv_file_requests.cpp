@@ -1,23 +1,17 @@
-// KivFileRequests: the device's own file system (opcode 203: open, read into a local
-// file, close, delete) and the transaction history of the liquid variant
-// (opcode 206: list the transactions of a segment, read one transaction).
+// KivFileRequests: the transaction history of the liquid variant (opcode
+// 206: list the transactions of a segment, read one transaction).
 #include "device/kiv_file_requests.h"
 
 #include "link/cls_comm.h"
 #include "link/frame.h"
-#include "runtime/ansi.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "device/cls_kiv_request_support.h"
-#include "device/device_file_requests_p.h"
 
 #include <QCoreApplication>
-#include <QIODevice>
 #include "device/device_opcodes.h"
 
 namespace {
-
-using namespace devicefiles;
 
 // The transaction history's functions (opcode 206).
 constexpr std::uint8_t kListTransactions = 1;
@@ -47,24 +41,6 @@ qint16 transactionExchange(Request&& request) {
   }
 }
 
-// A text field of the request: each character as its ANSI code, the rest 0.
-void putField(frame::Buffer& tx, int position, int width, const QString& text, const char* what) {
-  const QByteArray bytes = rt::toAnsi(text);
-  if (bytes.size() > width) {
-    throw rt::Error(rt::kInvalidArgument,
-                    QStringLiteral("The %1 is longer than %2 characters.").arg(QLatin1String(what)).arg(width));
-  }
-  std::fill_n(tx.begin() + position, width, 0);
-  std::copy(bytes.begin(), bytes.end(), tx.begin() + position);
-}
-
-void putDescriptor(frame::Buffer& tx, int position, const QString& descriptor) {
-  const QByteArray bytes = rt::toAnsi(descriptor);
-  if (bytes.size() != kHandleBytes || descriptor.size() != kHandleBytes)
-    throw rt::Error(rt::kInvalidArgument, QStringLiteral("A file descriptor is 4 characters long."));
-  std::copy(bytes.begin(), bytes.end(), tx.begin() + position);
-}
-
 void put16(frame::Buffer& tx, int position, qint32 value, const char* what) {
   if (value < 0 || value > 65535) {
     throw rt::Error(rt::kOverflow,
@@ -75,74 +51,6 @@ void put16(frame::Buffer& tx, int position, qint32 value, const char* what) {
 }
 
 }  // namespace
-
-QString KivFileRequests::GeneralFileTransfer_1(const QString& sPath, const QString& sFile, int iOption) {
-  try {
-    frame::Buffer tx{}, rx{};
-    int rxLen = 0;
-    tx[frame::kPosOpcode] = opcode::kFiles;
-    tx[6] = kOpen;
-    kivrequest::putByte(tx, 7, iOption, "The option");
-    putField(tx, 8, kPathField, sPath, "path");
-    putField(tx, 8 + kPathField, kNameField, sFile, "file name");
-    if (send(tx, 127, rx, rxLen) != 0) return QString();
-    if (kivrequest::replyDataEnd(rx, rxLen) < 7 + kHandleBytes)
-      throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds no file descriptor."));
-    return rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(rx.data()) + 7, kHandleBytes));
-  } catch (const rt::Error& e) {
-    reportFailure(e);
-    return QString();
-  }
-}
-
-bool KivFileRequests::GeneralFileTransfer_2(const QString& sDescriptor, QIODevice& lFile) {
-  try {
-    frame::Buffer tx{};
-    tx[frame::kPosOpcode] = opcode::kFiles;
-    tx[6] = kRead;
-    putDescriptor(tx, 7, sDescriptor);
-    // The blocks are gathered first: the local file gets the whole device
-    // file or nothing, never the part read before a failure.
-    const std::optional<QByteArray> whole =
-        readWhole(tx, [this](frame::Buffer& request, frame::Buffer& rx, int& rxLen) { return send(request, 9, rx, rxLen); });
-    if (!whole) return false;
-    if (!whole->isEmpty() && lFile.write(*whole) != whole->size())
-      throw rt::Error(rt::kInvalidArgument, QStringLiteral("The local file could not be written: ") + lFile.errorString());
-    return true;
-  } catch (const rt::Error& e) {
-    reportFailure(e);
-    return false;
-  }
-}
-
-bool KivFileRequests::GeneralFileTransfer_4(const QString& sFileDescriptor) {
-  try {
-    frame::Buffer tx{}, rx{};
-    int rxLen = 0;
-    tx[frame::kPosOpcode] = opcode::kFiles;
-    tx[6] = kClose;
-    putDescriptor(tx, 7, sFileDescriptor);
-    return send(tx, 5, rx, rxLen) == 0;
-  } catch (const rt::Error& e) {
-    reportFailure(e);
-    return false;
-  }
-}
-
-bool KivFileRequests::GeneralFileTransfer_5(const QString& sPath, const QString& sFile) {
-  try {
-    frame::Buffer tx{}, rx{};
-    int rxLen = 0;
-    tx[frame::kPosOpcode] = opcode::kFiles;
-    tx[6] = kDelete;
-    putField(tx, 7, kPathField, sPath, "path");
-    putField(tx, 7 + kPathField, kNameField, sFile, "file name");
-    return send(tx, 126, rx, rxLen) == 0;
-  } catch (const rt::Error& e) {
-    reportFailure(e);
-    return false;
-  }
-}
 
 qint16 KivFileRequests::ListTransactions(int iSegment, qint32 iTransOffset, frame::Buffer& rxbuf, int& rxLen) {
   return transactionExchange([&] {

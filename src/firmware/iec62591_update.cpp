@@ -3,6 +3,7 @@
 
 #include <QSizePolicy>
 #include <QWidget>
+#include <optional>
 
 #include "app/clock.h"
 #include "device/cls_kiv.h"
@@ -71,19 +72,24 @@ namespace {
 constexpr qint16 kFlagshipIecModule = 177;
 constexpr qint16 kSmallIecModule = 36;
 
-qint16 firstSlotOf(const clsView& view, qint16 type, qint16 first, qint16 last) {
+// The first slot from `first` to `last` whose module in the view's tree is
+// of `type`; none when no slot holds one.
+std::optional<qint16> firstSlotOf(const clsView& view, qint16 type, qint16 first, qint16 last) {
   const std::shared_ptr<ConfigTreeWindow>& tree = view.ConfigTree();
   if (!tree) throw rt::Error(rt::kObjectNotSet, QStringLiteral("The view has no configuration tree."));
   for (qint16 slot = first; slot <= last; ++slot)
     if (tree->ModuleType(slot) == type) return slot;
-  return 0;
+  return std::nullopt;
 }
+
+std::optional<qint16> flagshipSlot(const clsView& view) { return firstSlotOf(view, kFlagshipIecModule, 1, 27); }
+std::optional<qint16> smallSlot(const clsView& view) { return firstSlotOf(view, kSmallIecModule, 0, 11); }
 
 }  // namespace
 
-qint16 WinUtils::FindIEC62591Slot_960(const clsView& view) { return firstSlotOf(view, kFlagshipIecModule, 1, 27); }
+qint16 WinUtils::FindIEC62591Slot_960(const clsView& view) { return flagshipSlot(view).value_or(0); }
 
-qint16 WinUtils::FindIEC62591Slot_230(const clsView& view) { return firstSlotOf(view, kSmallIecModule, 0, 11); }
+qint16 WinUtils::FindIEC62591Slot_230(const clsView& view) { return smallSlot(view).value_or(0); }
 
 bool WiHartSupport::CancelRequested(const ui::Form* form) {
   const auto* asking = dynamic_cast<const firmware::CancelAsking*>(form);
@@ -105,6 +111,7 @@ constexpr qint16 kModuleReadFailed = -4;
 constexpr qint16 kStartTimeout = -5;
 constexpr qint16 kRebootTimeout = -6;
 constexpr qint16 kIdleTimeout = -7;
+constexpr qint16 kNoModule = -8;
 constexpr qint16 kCancelled = -99;
 
 constexpr qint64 kPollMs = 1000;
@@ -126,6 +133,7 @@ QString resultText(qint16 code) {
     case kStartTimeout: return QStringLiteral("Timeout - module did not start upgrade as expected.");
     case kRebootTimeout: return QStringLiteral("Timeout - module did not reboot as expected.");
     case kIdleTimeout: return QStringLiteral("Timeout - status did not go to Idle as expected.");
+    case kNoModule: return QStringLiteral("No IEC62591 Module is installed in this device.");
     default: return status::text(code);
   }
 }
@@ -141,7 +149,11 @@ class Upgrade {
   qint16 run() {
     if (!view_) throw rt::Error(rt::kObjectNotSet, QStringLiteral("The window has no view."));
     small_ = view_->KivType() == kSmallSeries;
-    slot_ = small_ ? WinUtils::FindIEC62591Slot_230(*view_) : WinUtils::FindIEC62591Slot_960(*view_);
+    // Without a module in the tree the messages would go to slot 0, which
+    // on a Marlix 237 can hold another module: nothing is sent then.
+    const std::optional<qint16> slot = small_ ? smallSlot(*view_) : flagshipSlot(*view_);
+    if (!slot) return kNoModule;
+    slot_ = *slot;
     qint16 code = command(firmware::kIecUpgradePreparation);
     if (code == kGoOn) code = waitForStatus(QStringLiteral("Waiting for Idle status."), status::kIdle, kIdleTimeout);
     if (code == kGoOn) code = command(firmware::kIecStartUpgrade);

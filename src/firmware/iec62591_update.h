@@ -85,7 +85,8 @@ qint16 FindIEC62591Slot_230(const clsView& view);
 // second wait. True only when the module reported the upgrade completed
 // (the closing warm start or reconnect may still have failed, each with its
 // own box); false after a failure (its text in the label and in a box), a
-// cancel (no text) or a run-time error. The view is handed back through
+// cancel (no text) or a run-time error. A device whose tree lists no IEC
+// 62591 module is refused so, before any request. The view is handed back through
 // `view`, as the reconnect leaves it.
 bool UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label& status);
 

@@ -283,6 +283,28 @@ TEST_F(CfxFixture, AReadOnlyWindowAsksTheDeviceForNothing) {
   EXPECT_EQ(cfx->started(), 0);
 }
 
+TEST_F(CfxFixture, TheCopyDeletesTheDeviceFileByItsFolderAndWholeNameAfterTheClose) {
+  frmCollectKivData& f = open();
+  qint16 meter = 2;
+  ASSERT_TRUE(f.GenerateCfxFile(meter));
+  sim->clearRequests();
+  collect::CfxCollection run(view, {});
+  ASSERT_TRUE(run.copyCfxFile(2, path(QStringLiteral("two.cfx")))) << joined().toStdString();
+  EXPECT_FALSE(files.hasFile(kFolder, QStringLiteral("Meter-02.cfx")));
+  // Open, the blocks, close, then the delete: the file's folder and whole name, zero-filled.
+  QList<int> functions;
+  for (const QByteArray& r : requestsOf(203)) functions << quint8(r[6]);
+  ASSERT_GE(functions.size(), 4);
+  EXPECT_EQ(functions.first(), 1);
+  EXPECT_EQ(functions.mid(functions.size() - 2), (QList<int>{4, 5}));
+  const QByteArray del = requestsOf(203).last();
+  ASSERT_EQ(del.size(), 132 + 2);
+  EXPECT_EQ(quint8(del[5]), 126);
+  EXPECT_EQ(del.mid(7, 100), QByteArray("/flash/data") + QByteArray(89, '\0'));
+  EXPECT_EQ(del.mid(107, 25), QByteArray("Meter-02.cfx") + QByteArray(13, '\0'));
+  EXPECT_TRUE(messages->messages.empty()) << joined().toStdString();
+}
+
 // A fault at each step of the copy: what the PC and the device keep.
 struct CopyFault {
   const char* name;

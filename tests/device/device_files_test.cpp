@@ -1,12 +1,20 @@
-// Files of the device's own file system and transaction history against the
-// simulated device: the request layouts, the block loop of a file read with
-// its local file written whole or not at all, and the refusals.
+// Files of the device's own file system through a view, and the
+// transaction history, against the simulated device: the request layouts
+// byte for byte, the block loop of a file read with its local file written
+// whole or not at all, delete, file size and space with their refusals
+// before sending and the replies that do not hold what they must.
 #include "device_fixture.h"
+#include "device/device_file_support.h"
 #include "device/kiv_file_requests.h"
 
 #include "sim_files.h"
 
+#include "runtime/error.h"
+
 #include <QBuffer>
+#include <array>
+#include <limits>
+#include <optional>
 
 using namespace devicetest;
 
@@ -44,31 +52,47 @@ class DeviceFiles : public DeviceTest {
     return out;
   }
 
+  // The frame of a delete or size request: the function, the path and the
+  // name in their zero-filled fields, the CRC behind.
+  static void expectNameRequest(const QByteArray& frame, int function, const QByteArray& path, const QByteArray& name) {
+    ASSERT_EQ(frame.size(), 132 + 2);
+    EXPECT_EQ(static_cast<std::uint8_t>(frame[4]), 203);
+    EXPECT_EQ(static_cast<std::uint8_t>(frame[5]), 126);
+    EXPECT_EQ(frame[6], function);
+    EXPECT_EQ(frame.mid(7, 100), path + QByteArray(100 - path.size(), '\0'));
+    EXPECT_EQ(frame.mid(107, 25), name + QByteArray(25 - name.size(), '\0'));
+  }
+
+  QString open(const QString& path, const QString& name, int mode = 0) {
+    return DeviceFileSupport::DeviceOpenFile(view.get(), path, name, mode);
+  }
+
   kivsim::DeviceFiles files;
 };
 
 TEST_F(DeviceFiles, OpenFillsThePathAndNameFieldsWithZeros) {
   files.setFile(kFolder, kName, contents(10));
-  const QString descriptor = kiv->as<KivFileRequests>()->GeneralFileTransfer_1(kFolder, kName, 3);
-  ASSERT_EQ(descriptor.size(), 4);
+  const QString handle = open(kFolder, kName, 3);
+  ASSERT_EQ(handle.size(), 4);
   ASSERT_EQ(requests().size(), 1);
   const QByteArray frame = requests().first();
   ASSERT_EQ(frame.size(), 133 + 2);
   EXPECT_EQ(static_cast<std::uint8_t>(frame[4]), 203);
   EXPECT_EQ(static_cast<std::uint8_t>(frame[5]), 127);
   EXPECT_EQ(frame[6], 1);
-  EXPECT_EQ(frame[7], 3);
+  EXPECT_EQ(frame[7], 3) << "the mode goes out as the caller gives it";
   EXPECT_EQ(frame.mid(8, 12), kFolder.toLatin1());
   EXPECT_EQ(frame.mid(20, 88), QByteArray(88, '\0'));
   EXPECT_EQ(frame.mid(108, 12), kName.toLatin1());
   EXPECT_EQ(frame.mid(120, 13), QByteArray(13, '\0'));
 
-  // The descriptor goes back byte for byte.
+  // The handle goes back byte for byte.
   sim->clearRequests();
-  EXPECT_TRUE(kiv->as<KivFileRequests>()->GeneralFileTransfer_4(descriptor));
+  EXPECT_TRUE(DeviceFileSupport::DeviceCloseFile(view.get(), handle));
   const QList<QByteArray> close = requestData(203, 4);
   ASSERT_EQ(close.size(), 1);
   EXPECT_EQ(close.first(), bytes({4, 0xC4, 0xB3, 0xA2, 0x01}));
+  EXPECT_EQ(requests().first().size(), 11 + 2);
   EXPECT_EQ(files.openFiles(), 0);
 }
 
@@ -96,22 +120,23 @@ TEST_F(DeviceFiles, AReadAppendsTheWholeFileOrNothing) {
     files.setFile(kFolder, kName, contents(c.size));
     files.setBlockSize(c.block);
     files.failReadAt(-1);
-    const QString descriptor = kiv->as<KivFileRequests>()->GeneralFileTransfer_1(kFolder, kName, 0);
-    ASSERT_EQ(descriptor.size(), 4);
+    const QString handle = open(kFolder, kName);
+    ASSERT_EQ(handle.size(), 4);
     files.failReadAt(c.failReadAt);
     sim->clearRequests();
 
     QByteArray local("kept");
     QBuffer file(&local);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
-    EXPECT_EQ(kiv->as<KivFileRequests>()->GeneralFileTransfer_2(descriptor, file), c.whole);
+    EXPECT_EQ(DeviceFileSupport::DeviceReadFile(view.get(), handle, file), c.whole);
     file.close();
     QList<quint32> offsets;
     for (const QByteArray& d : requestData(203, 2)) offsets << offsetOf(d);
     EXPECT_EQ(offsets, c.offsets);
     EXPECT_EQ(local, c.whole ? QByteArray("kept") + contents(c.size) : QByteArray("kept"));
-    EXPECT_TRUE(kiv->as<KivFileRequests>()->GeneralFileTransfer_4(descriptor));
+    EXPECT_TRUE(DeviceFileSupport::DeviceCloseFile(view.get(), handle));
   }
+  EXPECT_TRUE(messages->messages.empty()) << "the callers say what failed, in their own words";
 }
 
 TEST_F(DeviceFiles, SizesAndBlockCountsFromTheDeviceAreBounded) {
@@ -130,58 +155,181 @@ TEST_F(DeviceFiles, SizesAndBlockCountsFromTheDeviceAreBounded) {
     files.setFile(kFolder, kName, contents(100));
     files.reportSize(c.reportedSize);
     files.sendEmptyBlocks(c.emptyBlocks);
-    const QString descriptor = kiv->as<KivFileRequests>()->GeneralFileTransfer_1(kFolder, kName, 0);
+    const QString handle = open(kFolder, kName);
     sim->clearRequests();
-    messages->clear();
     QByteArray local;
     QBuffer file(&local);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    EXPECT_FALSE(kiv->as<KivFileRequests>()->GeneralFileTransfer_2(descriptor, file));
+    EXPECT_FALSE(DeviceFileSupport::DeviceReadFile(view.get(), handle, file));
     EXPECT_TRUE(local.isEmpty());
     EXPECT_EQ(requestData(203, 2).size(), c.requests);
-    ASSERT_EQ(messages->messages.size(), 1u);
-    EXPECT_EQ(messages->messages.front().icon, ui::Icon::Critical);
-    EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("\n  Description: ")));
     files.reportSize(-1);
     files.sendEmptyBlocks(false);
+    EXPECT_TRUE(DeviceFileSupport::DeviceCloseFile(view.get(), handle));
   }
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST_F(DeviceFiles, OpenCloseAndDeleteAnswerWhatTheDeviceDid) {
   files.setFile(kFolder, kName, contents(5));
-  EXPECT_TRUE(kiv->as<KivFileRequests>()->GeneralFileTransfer_1(kFolder, QStringLiteral("NOSUCH.CFX"), 0).isEmpty());
-  EXPECT_FALSE(kiv->as<KivFileRequests>()->GeneralFileTransfer_4(QStringLiteral("abcd")));
-  EXPECT_FALSE(kiv->as<KivFileRequests>()->GeneralFileTransfer_5(kFolder, QStringLiteral("NOSUCH.CFX")));
+  EXPECT_TRUE(open(kFolder, QStringLiteral("NOSUCH.CFX")).isEmpty());
+  EXPECT_FALSE(DeviceFileSupport::DeviceCloseFile(view.get(), QStringLiteral("abcd")));
+  EXPECT_FALSE(DeviceFileSupport::DeviceDeleteFile(view.get(), kFolder, QStringLiteral("NOSUCH.CFX")));
+  files.failDeleteOf(kName);
+  EXPECT_FALSE(DeviceFileSupport::DeviceDeleteFile(view.get(), kFolder, kName));
+  EXPECT_TRUE(files.hasFile(kFolder, kName));
+  files.failDeleteOf(QString());
   sim->clearRequests();
-  EXPECT_TRUE(kiv->as<KivFileRequests>()->GeneralFileTransfer_5(kFolder, kName));
+  EXPECT_TRUE(DeviceFileSupport::DeviceDeleteFile(view.get(), kFolder, kName));
   EXPECT_FALSE(files.hasFile(kFolder, kName));
-  const QByteArray frame = requests().first();
-  ASSERT_EQ(frame.size(), 132 + 2);
-  EXPECT_EQ(static_cast<std::uint8_t>(frame[5]), 126);
-  EXPECT_EQ(frame[6], 5);
-  EXPECT_EQ(frame.mid(7, 12), kFolder.toLatin1());
-  EXPECT_EQ(frame.mid(19, 88), QByteArray(88, '\0'));
-  EXPECT_EQ(frame.mid(107, 12), kName.toLatin1());
-  EXPECT_EQ(frame.mid(119, 13), QByteArray(13, '\0'));
+  ASSERT_EQ(requests().size(), 1);
+  expectNameRequest(requests().first(), 5, kFolder.toLatin1(), kName.toLatin1());
   EXPECT_TRUE(messages->texts().isEmpty()) << "a refusal by the device is no run-time failure";
 }
 
-TEST_F(DeviceFiles, FieldsThatDoNotFitAreReportedWithoutARequest) {
+TEST_F(DeviceFiles, ADeleteOrSizeSendsTheWholeNameOrNothing) {
+  // A name cut to 25 characters could name another file, which a delete
+  // would remove: only names that fit go out, and in full.
+  const QString name25 = QStringLiteral("soft-point-description-25");
+  const QString name26 = name25 + QLatin1Char('x');
+  ASSERT_EQ(name25.size(), 25);
+  files.setFile(QString(), name25, contents(40));
   struct Case {
-    QString path, name;
+    const char* name;
+    QString path, file;
+    bool sent;
   };
-  const Case cases[] = {{QString(101, QLatin1Char('p')), kName}, {kFolder, QString(26, QLatin1Char('n'))}};
+  const Case cases[] = {
+      {"a name of 25 characters fills its field", QString(), name25, true},
+      {"a name of 26 characters", QString(), name26, false},
+      {"a path of 100 characters fills its field", QString(100, QLatin1Char('p')), QStringLiteral("x"), true},
+      {"a path of 101 characters", QString(101, QLatin1Char('p')), QStringLiteral("x"), false},
+  };
+  files.setFile(QString(100, QLatin1Char('p')), QStringLiteral("x"), contents(3));
   for (const Case& c : cases) {
-    messages->clear();
-    EXPECT_TRUE(kiv->as<KivFileRequests>()->GeneralFileTransfer_1(c.path, c.name, 0).isEmpty());
-    EXPECT_FALSE(kiv->as<KivFileRequests>()->GeneralFileTransfer_5(c.path, c.name));
-    EXPECT_EQ(messages->messages.size(), 2u);
-    for (const QString& text : messages->texts()) EXPECT_TRUE(text.contains(QStringLiteral("\nError #  5\n"))) << qPrintable(text);
+    SCOPED_TRACE(c.name);
+    for (const int function : {8, 5}) {
+      SCOPED_TRACE(function);
+      sim->clearRequests();
+      qint32 size = -7;
+      if (!c.sent) {
+        if (function == 8) {
+          EXPECT_THROW(DeviceFileSupport::DeviceGetFileSize(view.get(), c.path, c.file, size), rt::Error);
+        } else {
+          EXPECT_THROW(DeviceFileSupport::DeviceDeleteFile(view.get(), c.path, c.file), rt::Error);
+        }
+        EXPECT_TRUE(requests().isEmpty());
+        EXPECT_EQ(size, -7);
+        continue;
+      }
+      if (function == 8) {
+        EXPECT_TRUE(DeviceFileSupport::DeviceGetFileSize(view.get(), c.path, c.file, size));
+        EXPECT_EQ(size, c.file == name25 ? 40 : 3);
+      } else {
+        EXPECT_TRUE(DeviceFileSupport::DeviceDeleteFile(view.get(), c.path, c.file));
+        EXPECT_FALSE(files.hasFile(c.path, c.file));
+      }
+      ASSERT_EQ(requests().size(), 1);
+      expectNameRequest(requests().first(), function, c.path.toLatin1(), c.file.toLatin1());
+    }
   }
-  // The longest fields that fit.
-  files.setFile(QString(100, QLatin1Char('p')), QString(25, QLatin1Char('n')), contents(1));
-  EXPECT_EQ(kiv->as<KivFileRequests>()->GeneralFileTransfer_1(QString(100, QLatin1Char('p')), QString(25, QLatin1Char('n')), 0).size(), 4);
-  EXPECT_TRUE(requests().size() == 1);
+  // Nothing was sent for the long name, so nothing in its first 25 characters went.
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+TEST_F(DeviceFiles, AFileSizeFromTheReplyIsSetOnlyWhenItHoldsOne) {
+  files.setFile(kFolder, kName, contents(490));
+  struct Case {
+    const char* name;
+    qint64 reported;                          // -1: the file's
+    std::optional<kivsim::FaultKind> fault;   // on the size request
+    QString file;
+    int outcome;  // 1 true, 0 false, -1 an error for the caller
+    qint32 size;
+  };
+  constexpr qint32 kUnset = -5;
+  const Case cases[] = {
+      {"the file's size", -1, std::nullopt, kName, 1, 490},
+      {"the largest signed size", 2147483647ll, std::nullopt, kName, 1, 2147483647},
+      {"2^31 bytes", 2147483648ll, std::nullopt, kName, -1, kUnset},
+      {"2^32 - 1 bytes", 4294967295ll, std::nullopt, kName, -1, kUnset},
+      {"an empty file", 0, std::nullopt, kName, 1, 0},
+      {"a file the device does not have", -1, std::nullopt, QStringLiteral("NOSUCH.CFX"), 0, kUnset},
+      {"an error reply", -1, kivsim::FaultKind::ErrorReply, kName, 0, kUnset},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files.reportSize(c.reported);
+    if (c.fault) sim->injectFault({*c.fault});
+    qint32 size = kUnset;
+    if (c.outcome < 0) {
+      EXPECT_THROW(DeviceFileSupport::DeviceGetFileSize(view.get(), kFolder, c.file, size), rt::Error);
+    } else {
+      EXPECT_EQ(DeviceFileSupport::DeviceGetFileSize(view.get(), kFolder, c.file, size), c.outcome == 1);
+    }
+    EXPECT_EQ(size, c.size);
+    sim->clearFaults();
+  }
+  files.reportSize(-1);
+  files.failSizeOf(kName);
+  qint32 size = kUnset;
+  EXPECT_FALSE(DeviceFileSupport::DeviceGetFileSize(view.get(), kFolder, kName, size)) << "a name the device refuses";
+  EXPECT_EQ(size, kUnset);
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+TEST_F(DeviceFiles, TheSpaceRequestIsOneByteAndItsFourValuesAreTakenWhole) {
+  using Values = std::array<quint32, 4>;
+  struct Case {
+    const char* name;
+    std::optional<Values> sent;  // none: the files' own
+    int replyBytes;              // data bytes after the function byte, -1 all 16
+    int outcome;                 // 1 true, 0 false, -1 an error for the caller
+  };
+  const Case cases[] = {
+      {"the device's own space", std::nullopt, -1, 1},
+      {"values up to the largest signed number", Values{2147483647u, 1000u, 2u, 0u}, -1, 1},
+      {"a free space of 2^31", Values{4000000000u, 2147483648u, 5u, 1u}, -1, -1},
+      {"a used space of 2^32 - 1", Values{1u, 2u, 4294967295u, 3u}, -1, -1},
+      {"a first value of 2^31", Values{2147483648u, 2u, 3u, 4u}, -1, -1},
+      {"15 bytes of values", Values{1u, 2u, 3u, 4u}, 15, 0},
+      {"12 bytes of values", Values{1u, 2u, 3u, 4u}, 12, 0},
+      {"no values", Values{1u, 2u, 3u, 4u}, 0, 0},
+  };
+  files.setFile(kFolder, kName, contents(490));
+  files.setFile(QString(), QStringLiteral("d1.sfp"), contents(10));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files.setSpace(c.sent);
+    files.cutSpaceReply(c.replyBytes);
+    sim->clearRequests();
+    const std::array<qint32, 4> before{-1, -2, -3, -4};
+    std::array<qint32, 4> values = before;
+    if (c.outcome < 0) {
+      EXPECT_THROW(DeviceFileSupport::DeviceGetSpaceInfo(view.get(), values), rt::Error);
+    } else {
+      EXPECT_EQ(DeviceFileSupport::DeviceGetSpaceInfo(view.get(), values), c.outcome == 1);
+    }
+    ASSERT_EQ(requests().size(), 1);
+    EXPECT_EQ(requests().first().size(), 7 + 2);
+    EXPECT_EQ(requests().first().mid(4, 3), bytes({203, 1, 7}));
+    if (c.outcome == 1) {
+      const Values want = c.sent.value_or(files.space());
+      for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(values[i], static_cast<qint32>(want[i])) << i;
+    } else {
+      EXPECT_EQ(values, before) << "nothing is handed on from a reply that is not whole";
+    }
+  }
+  // The simulated device's own: the free space and the used space of its two files.
+  files.setSpace(std::nullopt);
+  files.cutSpaceReply(-1);
+  std::array<qint32, 4> values{};
+  ASSERT_TRUE(DeviceFileSupport::DeviceGetSpaceInfo(view.get(), values));
+  EXPECT_EQ(values[2], 500);
+  EXPECT_EQ(values[1], 4 * 1024 * 1024 - 500);
+  files.failSpace(true);
+  EXPECT_FALSE(DeviceFileSupport::DeviceGetSpaceInfo(view.get(), values));
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST_F(DeviceFiles, TransactionsAreListedAndReadWithTheirLayouts) {

@@ -392,14 +392,19 @@ TEST_F(FlagshipIecTest, Timer2AddsADotEverySevenSecondsToTheLineAsItStands) {
   EXPECT_LE(reboot.back().second, 18);
 }
 
-TEST_F(FlagshipIecTest, WithoutTheModuleInTheTreeTheRequestsAddressSlotZero) {
+TEST_F(FlagshipIecTest, WithoutTheModuleInTheTreeTheUpgradeIsRefusedBeforeAnyRequest) {
+  // Slot 0 would be the address without a module, and on a Marlix 237 slot 0
+  // can hold another module: nothing goes to the device.
   connect("fw-960-1.50");
   openOnTab();
   start();
-  EXPECT_EQ(lastWarning(), QStringLiteral("Start Upgrade request FAILED."));
-  const QList<QByteArray> sent = requestsOf(190);
-  ASSERT_FALSE(sent.isEmpty());
-  EXPECT_EQ(sent[0].mid(6, 5), QByteArray("\x02\x00\x00\x60\x04", 5));
+  const QString refused = QStringLiteral("No IEC62591 Module is installed in this device.");
+  EXPECT_EQ(lastWarning(), refused);
+  EXPECT_EQ(form->lblStatus().Caption(), refused);
+  EXPECT_TRUE(requestsOf(190).isEmpty());
+  EXPECT_TRUE(iec->messages.empty());
+  EXPECT_FALSE(messages->texts().contains(QStringLiteral("Firmware update COMPLETED.")));
+  EXPECT_TRUE(form->cmdStart().Enabled()) << "the form is ready for another try";
 }
 
 // --- the small-series form ---------------------------------------------------------------------
