@@ -13,6 +13,8 @@
 #include "forms/points/frm_meter_setup_520.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -68,18 +70,17 @@ class SmallMeterSetupTest : public FormsTest {
 TEST_F(SmallMeterSetupTest, The237sFirmwareGatesTheOptionsOf2013AndTheHeatingValueTable) {
   struct Case {
     const char* persona;
+    const char* firmware;
     bool options2013, table;
-    const char* tableText;
   };
   const Case cases[] = {
-      {"meter-237-1.39", false, false, ""},
-      {"meter-237-1.40", true, false, ""},
-      // The orifice run of this persona calculates its heating value from table 0.
-      {"237-setup-1.50", true, true, "GPA 2145-09 at 60 F"},
+      {"meter-237-1.39", "", false, false},
+      {"meter-237-1.40", "", true, false},
+      {"meter-237-1.40", "1.50", true, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.persona);
-    connectPersona(QString::fromLatin1(c.persona), QString());
+    SCOPED_TRACE(std::string(c.persona) + " " + c.firmware);
+    connectPersona(QString::fromLatin1(c.persona), QString::fromLatin1(c.firmware));
     auto* f = open<frmMeterSetup_230>(1);
     ASSERT_TRUE(f) << said().toStdString();
     EXPECT_EQ(f->has2013Options(), c.options2013);
@@ -89,9 +90,12 @@ TEST_F(SmallMeterSetupTest, The237sFirmwareGatesTheOptionsOf2013AndTheHeatingVal
     // Flow Dependent Linear: DPy can be chosen from "1.40" on.
     EXPECT_TRUE(f->OptionButton(4).Value());
     EXPECT_EQ(f->CheckBox(1).Enabled(), c.options2013);
+    // The heating value entered: no table; calculated, its table from "1.50".
     showPage(*f, 3);
+    EXPECT_FALSE(shown(*f, f->TextBox(99)));
+    clickOption(*f, 13);
     EXPECT_EQ(shown(*f, f->TextBox(99)), c.table);
-    if (c.table) { EXPECT_EQ(f->TextBox(99).Text(), QString::fromLatin1(c.tableText)); }
+    if (c.table) { EXPECT_EQ(f->TextBox(99).Text(), QStringLiteral("GPA 2145-09 at 60 F")); }
     EXPECT_EQ(said(), QString());
     closeForms();
   }
@@ -138,6 +142,7 @@ TEST_F(SmallMeterSetupTest, TheCalculationStandardShowsItsFramesAndSetsItsHidden
     EXPECT_FALSE(shown(*f, f->Frame(25)));                // flange or pipe: never
   }
   // ISO with a venturi tube: its diameter and material, the discharge coefficient.
+  showPage(*f, 0);
   clickOption(*f, 56);
   showPage(*f, 1);
   clickOption(*f, 59);
@@ -243,7 +248,10 @@ TEST_F(SmallMeterSetupTest, AUserCProgramCoversThePagesItCalculates) {
       showPage(*f, page);
       const bool covered = page == 3 ? c.properties : c.flows;
       EXPECT_EQ(shown(*f, f->coverPanel(page)), covered) << page;
-      EXPECT_EQ(shown(*f, f->pageContent(page)), !covered) << page;
+      for (int frame : frmMeterSetup_230::pageFrames(page)) {
+        if (covered) { EXPECT_FALSE(shown(*f, f->Frame(frame))) << page << " " << frame; }
+      }
+      if (!covered) { EXPECT_TRUE(shown(*f, f->Frame(page == 3 ? 38 : page == 5 ? 51 : page == 1 ? 7 : 17))) << page; }
     }
     closeForms();
   }
@@ -254,8 +262,9 @@ TEST_F(SmallMeterSetupTest, AUserCProgramCoversThePagesItCalculates) {
 // a table number it does not know; a set alarm bit without a name reads
 // "Active Alarm".
 TEST_F(SmallMeterSetupTest, TheTurbineInputTheTableTextAndTheUnnamedAlarms) {
-  connectPersona(QStringLiteral("237-setup-1.50"), QString());
+  connectPersona(QStringLiteral("meter-237-1.40"), QStringLiteral("1.50"));
   setValue(46, 1, 54, intBytes(4, 1));
+  setValue(46, 1, 4, intBytes(0, 1));
   setValue(47, 1, 75, intBytes(1, 1));
   auto* f = open<frmMeterSetup_230>(1);
   ASSERT_TRUE(f) << said().toStdString();
@@ -452,13 +461,22 @@ TEST_F(SmallMeterSetupTest, AReadOnlyFormRefusesEveryWritePickersAndPasteInclude
       return current + QStringLiteral("x");
     }));
     const QString description = f->TextBox(1).Text();
-    f->cmdButton_Click(kButtonPaste);
-    for (int button : {101, 102, 103, 104, 105}) f->cmdButton_Click(button);
+    // The clipboard holds a run of the same kind; Paste takes nothing of it.
+    EXPECT_FALSE(f->cmdButton(kButtonPaste).Enabled());
+    testui::press(*f, kButtonPaste);
+    userinput::accessKey(f->cmdButton(kButtonPaste).widget(), Qt::Key_P);
+    for (int page = 0; page < f->SSTab().Tabs(); ++page) {
+      showPage(*f, page);
+      for (int button : {101, 102, 103, 104, 105})
+        if (f->cmdButton(button).widget()->isVisibleTo(f)) testui::press(*f, button);
+    }
     FormServices::setTlpSelector(nullptr);
     for (int button : {101, 102, 103, 104, 105}) EXPECT_FALSE(f->cmdButton(button).Enabled()) << button;
+    // The K factors of the turbine run are entered, yet no box takes an edit.
+    for (int box : {61, 66, 71}) EXPECT_TRUE(f->TextBox(box).Locked() || !f->TextBox(box).Enabled()) << box;
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(f->TextBox(1).Text(), description);
-    f->cmdButton_Click(kButtonApply);
+    testui::press(*f, kButtonApply);
     EXPECT_FALSE(wroteSomething());
     closeForms();
   }

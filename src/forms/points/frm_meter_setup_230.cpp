@@ -9,6 +9,10 @@
 #include "formkit/form_utils.h"
 #include "shell/window_ids.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+
 namespace {
 
 using controlarray::kCheckBox;
@@ -19,9 +23,6 @@ using controlarray::kLabel;
 constexpr int kValueWidth = 1300;
 constexpr int kDefinitionWidth = 2200;
 constexpr int kPickerWidth = 400;
-
-// The pages a User C program's calculation covers, with their content frames.
-constexpr int kContentFrameBase = 100;
 
 const QString kFlowCover = QStringLiteral(
     "The meter run flows are being calculated by a User C program.  See the Setup display associated with the User "
@@ -66,7 +67,18 @@ ui::Frame& frmMeterSetup_230::coverPanel(int page) const {
   }
 }
 
-ui::Frame& frmMeterSetup_230::pageContent(int page) const { return Frame(kContentFrameBase + page); }
+const std::vector<int>& frmMeterSetup_230::pageFrames(int page) {
+  static const std::vector<int> kInputs{7, 8, 9, 10, 11, 12, 13, 14};
+  static const std::vector<int> kAdvanced{17, 18, 19, 20, 21, 22, 29, 30, 26, 27, 28};
+  static const std::vector<int> kFluid{31, 38};
+  static const std::vector<int> kCalibration{51, 54};
+  switch (page) {
+    case 1: return kInputs;
+    case 2: return kAdvanced;
+    case 3: return kFluid;
+    default: return kCalibration;
+  }
+}
 
 // --- the pages -------------------------------------------------------------------------
 
@@ -128,13 +140,14 @@ void frmMeterSetup_230::buildGeneralPage() {
 
 void frmMeterSetup_230::buildInputsPage() {
   beginPage(QStringLiteral("Inputs"));
-  borderless(beginFrame(kFrame, kContentFrameBase + 1));
+  beginRow();
   borderless(beginFrame(kFrame, 7));
   inputDefinitionRows({
       {6, 48, 101, 9, 51, 17, 901, "&Differential Pressure :"},
       {7, 49, 102, 10, 52, 18, 902, "Static P&ressure :"},
       {8, 50, 103, 11, 53, 19, 903, "Tem&perature :"},
   });
+  end();
   end();
   beginRow();
   optionColumn(8, QStringLiteral("S&tacked DP"), {{2, "Disabled", {46, 255, 0}}, {3, "Enabled", {46, 255, 1}}});
@@ -177,7 +190,6 @@ void frmMeterSetup_230::buildInputsPage() {
   end();
   end();
   buildKFactorFrame();
-  end();
   buildCover(1, "picInputs", "lbInputs", kFlowCover);
   endPage();
 }
@@ -214,7 +226,6 @@ void frmMeterSetup_230::buildKFactorFrame() {
 
 void frmMeterSetup_230::buildAdvancedPage() {
   beginPage(QStringLiteral("Advanced"));
-  borderless(beginFrame(kFrame, kContentFrameBase + 2));
   beginRow();
   beginFrame(kFrame, 17, QStringLiteral("At&mospheric Pressure"));
   beginRow();
@@ -305,14 +316,12 @@ void frmMeterSetup_230::buildAdvancedPage() {
   unitCaption(35, 943);
   end();
   end();
-  end();
   buildCover(2, "picAdvanced", "lbAdvanced", kFlowCover);
   endPage();
 }
 
 void frmMeterSetup_230::buildFluidPropertiesPage() {
   beginPage(QStringLiteral("Fluid Properties"));
-  borderless(beginFrame(kFrame, kContentFrameBase + 3));
   beginRow();
   borderless(beginFrame(kFrame, 31));
   optionColumn(32, QStringLiteral("FPV Method"),
@@ -369,7 +378,6 @@ void frmMeterSetup_230::buildFluidPropertiesPage() {
   box(kTotalBox, Bind(), "Total Mole % :", kDisplay).setWidth(kValueWidth);
   end();
   end();
-  end();
   buildCover(3, "picFluidProperties", "lbFluidProperties", kPropertiesCover);
   endPage();
 }
@@ -389,7 +397,6 @@ void frmMeterSetup_230::buildSamplerPage() {
 
 void frmMeterSetup_230::buildCalibrationPage() {
   beginPage(QStringLiteral("Calibration Factors"));
-  borderless(beginFrame(kFrame, kContentFrameBase + 5));
   beginFrame(kFrame, 51, QStringLiteral("Dead Weight Calibration"));
   beginRow();
   optionsTagged(52, QStringLiteral("Static Press"), {{40, "No", "45.0.2.0"}, {41, "Yes", "45.0.2.2"}});
@@ -400,7 +407,6 @@ void frmMeterSetup_230::buildCalibrationPage() {
   end();
   beginFrame(kFrame, 54, QStringLiteral("User"));
   boxTagged(55, "45.6", QStringLiteral("User Correction Factor :")).setWidth(kValueWidth);
-  end();
   end();
   buildCover(5, "picCalibrationFactors", "lbCalibrationFactors", kFlowCover);
   endPage();
@@ -426,7 +432,12 @@ void frmMeterSetup_230::buildCover(int page, const char* panel, const char* labe
   (void)page;
   ui::Frame& cover = beginFrame(QString::fromLatin1(panel));
   borderless(cover);
-  addLabel(QString::fromLatin1(label), -1, text);
+  ui::Label& says = addLabel(QString::fromLatin1(label), -1, text);
+  // The panel takes the page's width; its text breaks into lines there.
+  if (auto* shown = qobject_cast<QLabel*>(says.widget())) {
+    shown->setWordWrap(true);
+    shown->setAlignment(Qt::AlignCenter);
+  }
   end();
 }
 
@@ -480,6 +491,9 @@ void frmMeterSetup_230::updateDerivedControls() {
   showUserCOverlay();
   CalcTotalMolePercent();
   nameUnnamedAlarms(58, 59);
+  // The pages not shown take the sizes of the frames they show now.
+  for (int page = 0; hasTabs() && page < SSTab().Tabs(); ++page)
+    if (QLayout* rows = frTab(page).groupBox()->layout()) rows->activate();
 }
 
 // --- the calculation standards ------------------------------------------------------------
@@ -493,6 +507,7 @@ void frmMeterSetup_230::showStandard(int option) {
     updateUnitsLabels();
     return;
   }
+  for (int f : {7, 17, 19, 29, 30}) Frame(f).setVisible(true);
   const bool aga3 = option == 55 || option == 95;
   const bool aga7 = option == 54;
   const bool iso = option == 56;
@@ -602,8 +617,12 @@ void frmMeterSetup_230::showUserCOverlay() {
   const bool propertiesByUserC = OptionButton(76).Value();
   for (int page : {1, 2, 3, 5}) {
     const bool covered = page == 3 ? propertiesByUserC : flowsByUserC;
-    pageContent(page).setVisible(!covered);
     coverPanel(page).setVisible(covered);
+    if (covered) {
+      for (int f : pageFrames(page)) Frame(f).setVisible(false);
+    } else if (page == 3 || page == 5) {
+      for (int f : pageFrames(page)) Frame(f).setVisible(true);
+    }
   }
 }
 

@@ -10,6 +10,8 @@
 
 #include "forms/points/small_meter_setup.h"
 
+#include <vector>
+
 class frmMeterSetup_230 : public SmallMeterSetup {
  public:
   frmMeterSetup_230();
@@ -26,7 +28,8 @@ class frmMeterSetup_230 : public SmallMeterSetup {
   // The cover panel of a page a User C program calculates (picInputs,
   // picAdvanced, picFluidProperties, picCalibrationFactors by page 1, 2, 3, 5).
   ui::Frame& coverPanel(int page) const;
-  ui::Frame& pageContent(int page) const;
+  // The frames of such a page, hidden while the panel covers it.
+  static const std::vector<int>& pageFrames(int page);
 
  protected:
   void beforeLoad() override;
