@@ -8,7 +8,10 @@
 
 #include "common/press.h"
 #include "common/user_input.h"
+#include "common/file_view.h"
 #include "formkit/form_services.h"
+#include "views/new_config_230.h"
+#include "views/new_config_state.h"
 #include "forms/points/frm_meter_setup_230.h"
 #include "forms/points/frm_meter_setup_520.h"
 
@@ -287,6 +290,32 @@ TEST_F(SmallMeterSetupTest, TheTurbineInputTheTableTextAndTheUnnamedAlarms) {
     EXPECT_EQ(g->TextBox(93).Visible(), !pulses);
     closeForms();
   }
+}
+
+// A new configuration file of the 237 with two meter runs opens in the
+// setup on its first run; an edit saved goes into the file.
+TEST_F(SmallMeterSetupTest, TheSetupOpensOnAConfigurationFileOfThe237) {
+  // A device is connected as well; the form works on the file's view it is given.
+  connectPersona(QStringLiteral("meter-237-1.40"), QString());
+  NewConfig230Choice choice;
+  choice.meterRuns = QStringLiteral("2");
+  NewConfigState state;
+  state.SetupDefaultPoints();
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("meters.960"));
+  ASSERT_TRUE(CreateConfigFile_230(path, choice, state)) << said().toStdString();
+  cfgtest::OpenedFile opened = cfgtest::openFileView(path, true);
+  ASSERT_TRUE(opened.view) << said().toStdString();
+  auto* f = open<frmMeterSetup_230>(1, false, opened.view);
+  ASSERT_TRUE(f) << said().toStdString();
+  EXPECT_EQ(f->ComboBox(0).ListCount(), 2);
+  typeInto(*f, 1, QStringLiteral("File run"));
+  testui::press(*f, kButtonApply);
+  EXPECT_EQ(said(), QString());
+  TLP_List rows{{46, 1, 1, {}}};
+  ASSERT_EQ(opened.view->Config()->GetParameterValues(rows), 0);
+  EXPECT_EQ(rows[0].Value.trimmed(), QStringLiteral("File run"));
+  closeForms();
+  releaseView(opened.view);
 }
 
 // --- the mid series --------------------------------------------------------------------------

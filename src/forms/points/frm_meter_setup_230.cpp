@@ -68,8 +68,8 @@ ui::Frame& frmMeterSetup_230::coverPanel(int page) const {
 }
 
 const std::vector<int>& frmMeterSetup_230::pageFrames(int page) {
-  static const std::vector<int> kInputs{7, 8, 9, 10, 11, 12, 13, 14};
-  static const std::vector<int> kAdvanced{17, 18, 19, 20, 21, 22, 29, 30, 26, 27, 28};
+  static const std::vector<int> kInputs{58, 14};
+  static const std::vector<int> kAdvanced{60, 19, 20, 21, 22, 29, 30, 26, 27, 28};
   static const std::vector<int> kFluid{31, 38};
   static const std::vector<int> kCalibration{51, 54};
   switch (page) {
@@ -98,8 +98,7 @@ void frmMeterSetup_230::buildGeneralPage() {
               {7, "Flow Weighted Formulaic", {57, 255, 4}}});
   addCheckBox(kCheckBox, 1, QString(), QStringLiteral("DPy (API 21.1 - 2013)"));
   end();
-  end();
-  beginRow();
+  borderless(beginFrame(kFrame, 61));
   beginFrame(kFrame, 3, QStringLiteral("Units for Heating Value,"));
   addLabel(kLabel, 1, QStringLiteral("Alarms, and Sampler"));
   beginRow();
@@ -107,6 +106,7 @@ void frmMeterSetup_230::buildGeneralPage() {
   end();
   end();
   options(4, QStringLiteral("Flow Alar&ming"), {{1, "Enabled", {2, 16, 16}}, {0, "Disabled", {2, 16, 0}}});
+  end();
   end();
   beginRow();
   beginFrame(kFrame, 5, QStringLiteral("Integral Multiplier Period"));
@@ -140,6 +140,9 @@ void frmMeterSetup_230::buildGeneralPage() {
 
 void frmMeterSetup_230::buildInputsPage() {
   beginPage(QStringLiteral("Inputs"));
+  // The inputs and the meter's frames on the left, the K factors on the right.
+  beginRow();
+  borderless(beginFrame(kFrame, 58));
   beginRow();
   borderless(beginFrame(kFrame, 7));
   inputDefinitionRows({
@@ -189,7 +192,9 @@ void frmMeterSetup_230::buildInputsPage() {
   unitCaption(25, 940);
   end();
   end();
+  end();
   buildKFactorFrame();
+  end();
   buildCover(1, "picInputs", "lbInputs", kFlowCover);
   endPage();
 }
@@ -226,20 +231,23 @@ void frmMeterSetup_230::buildKFactorFrame() {
 
 void frmMeterSetup_230::buildAdvancedPage() {
   beginPage(QStringLiteral("Advanced"));
+  // The values entered or calculated beside the base conditions.
   beginRow();
+  borderless(beginFrame(kFrame, 60));
   beginFrame(kFrame, 17, QStringLiteral("At&mospheric Pressure"));
   beginRow();
   addOptions({{20, "Calculate", {3, 4, 0}}, {21, "Enter", {3, 4, 4}}});
-  end();
   box(38, 15, QString()).setWidth(kValueWidth);
   unitCaption(26, 907);
+  end();
   end();
   beginFrame(kFrame, 18, QStringLiteral("Gravi&tational Acceleration"));
   beginRow();
   addOptions({{22, "Calculate", {4, 32, 0}}, {23, "Enter", {4, 32, 32}}});
-  end();
   box(39, 22, QString()).setWidth(kValueWidth);
   unitCaption(27, 906);
+  end();
+  end();
   end();
   borderless(beginFrame(kFrame, 19));
   box(40, 13, "&Base Pressure :").setWidth(kValueWidth);
@@ -298,10 +306,12 @@ void frmMeterSetup_230::buildAdvancedPage() {
   beginFrame(kFrame, 26, QStringLiteral("Pressure Loss"));
   beginRow();
   addOptions({{79, "Calculate", {86, 1, 0}}, {80, "Enter", {86, 1, 1}}});
-  end();
   box(94, 91, QString()).setWidth(kValueWidth);
   unitText("Label", 34, "%");
   end();
+  end();
+  end();
+  beginRow();
   beginFrame(kFrame, 27, QStringLiteral("Temperature Tap"));
   beginRow();
   addOptions({{81, "Upstream", {86, 4, 4}}, {82, "Downstream", {86, 4, 0}}});
@@ -311,9 +321,9 @@ void frmMeterSetup_230::buildAdvancedPage() {
   beginFrame(kFrame, 28, QStringLiteral("Joule-Thomson Coefficient"));
   beginRow();
   addOptions({{83, "Calculate", {86, 16, 0}}, {84, "Enter", {86, 16, 16}}});
-  end();
   box(95, 92, QString()).setWidth(kValueWidth);
   unitCaption(35, 943);
+  end();
   end();
   end();
   buildCover(2, "picAdvanced", "lbAdvanced", kFlowCover);
@@ -323,9 +333,20 @@ void frmMeterSetup_230::buildAdvancedPage() {
 void frmMeterSetup_230::buildFluidPropertiesPage() {
   beginPage(QStringLiteral("Fluid Properties"));
   beginRow();
-  borderless(beginFrame(kFrame, 31));
+  // The composition's frame stands beside a column of frames of its own rows.
+  beginFrame(kFrame, 31);
+  beginRow();
   optionColumn(32, QStringLiteral("FPV Method"),
                {{17, "Detailed", {3, 3, 0}}, {18, "Gross1", {3, 3, 3}}, {19, "Gross2", {3, 3, 1}}});
+  optionColumn(35, QStringLiteral("Heating Value Basis"),
+               {{10, "Dry", {3, 24, 0}}, {11, "Wet", {3, 24, 8}}, {12, "As Delivered", {3, 24, 16}}});
+  end();
+  beginRow();
+  optionColumn(36, QStringLiteral("Gas Quality"), {{62, "Constant", {3, 32, 0}}, {63, "Live", {3, 32, 32}}});
+  optionColumn(37, QStringLiteral("Log Methane Adjust"),
+               {{8, "Enabled", {4, 128, 0}}, {9, "Disabled", {4, 128, 128}}});
+  end();
+  beginRow();
   beginFrame(kFrame, 33, QStringLiteral("Specific Gravity"));
   beginRow();
   addOptions({{15, "Calculate", {4, 2, 0}}, {16, "Enter", {4, 2, 2}}});
@@ -343,12 +364,6 @@ void frmMeterSetup_230::buildFluidPropertiesPage() {
   setRowCaption(TextBox(99), QStringLiteral("Heating Value Table"));
   makeDisplayOnly(TextBox(99));
   end();
-  optionColumn(35, QStringLiteral("Heating Value Basis"),
-               {{10, "Dry", {3, 24, 0}}, {11, "Wet", {3, 24, 8}}, {12, "As Delivered", {3, 24, 16}}});
-  beginRow();
-  optionColumn(36, QStringLiteral("Gas Quality"), {{62, "Constant", {3, 32, 0}}, {63, "Live", {3, 32, 32}}});
-  optionColumn(37, QStringLiteral("Log Methane Adjust"),
-               {{8, "Enabled", {4, 128, 0}}, {9, "Disabled", {4, 128, 128}}});
   end();
   box(44, 18, "Viscosity :").setWidth(kValueWidth);
   unitCaption(37, 910);
@@ -384,7 +399,12 @@ void frmMeterSetup_230::buildFluidPropertiesPage() {
 
 void frmMeterSetup_230::buildSamplerPage() {
   beginPage(QStringLiteral("Sampler"));
-  optionsTagged(50, QStringLiteral("&Sampler Control"), {{39, "Enabled", "45.7.255.1"}, {38, "Disabled", "45.7.255.0"}});
+  beginRow();
+  ui::Frame& control = beginFrame(kFrame, 50, QStringLiteral("&Sampler Control"));
+  addOptionsTagged({{39, "Enabled", "45.7.255.1"}, {38, "Disabled", "45.7.255.0"}});
+  end();
+  (void)control;
+  borderless(beginFrame(kFrame, 59));
   boxTagged(92, "45.14", QStringLiteral("Output Point :"), kDisplay).setWidth(kDefinitionWidth);
   sameRow();
   addCommandButton(kCommandButton, 106, QStringLiteral("...")).setWidth(kPickerWidth);
@@ -392,11 +412,14 @@ void frmMeterSetup_230::buildSamplerPage() {
   unitCaption(38, 941);
   boxTagged(49, "45.9", QStringLiteral("Sample Duration :")).setWidth(kValueWidth);
   unitText("Label", 39, "Seconds");
+  end();
+  end();
   endPage();
 }
 
 void frmMeterSetup_230::buildCalibrationPage() {
   beginPage(QStringLiteral("Calibration Factors"));
+  beginRow();
   beginFrame(kFrame, 51, QStringLiteral("Dead Weight Calibration"));
   beginRow();
   optionsTagged(52, QStringLiteral("Static Press"), {{40, "No", "45.0.2.0"}, {41, "Yes", "45.0.2.2"}});
@@ -407,6 +430,7 @@ void frmMeterSetup_230::buildCalibrationPage() {
   end();
   beginFrame(kFrame, 54, QStringLiteral("User"));
   boxTagged(55, "45.6", QStringLiteral("User Correction Factor :")).setWidth(kValueWidth);
+  end();
   end();
   buildCover(5, "picCalibrationFactors", "lbCalibrationFactors", kFlowCover);
   endPage();
@@ -507,7 +531,7 @@ void frmMeterSetup_230::showStandard(int option) {
     updateUnitsLabels();
     return;
   }
-  for (int f : {7, 17, 19, 29, 30}) Frame(f).setVisible(true);
+  for (int f : {58, 7, 60, 17, 19, 29, 30}) Frame(f).setVisible(true);
   const bool aga3 = option == 55 || option == 95;
   const bool aga7 = option == 54;
   const bool iso = option == 56;

@@ -148,10 +148,12 @@ void frmMeterSetup_520::buildGasQualityPage() {
   box(kTotalBox, Bind(), "Total Mole % :", kDisplay).setWidth(kValueWidth);
   end();
   borderless(beginFrame(kFrame, 49));
-  optionColumn(12, QStringLiteral("Gas Quality"), {{62, "Constant", {3, 32, 0}}, {63, "Live", {3, 32, 32}}});
   optionColumn(13, QStringLiteral("Log Methane Adjust"), {{8, "Enabled", {4, 128, 0}}, {9, "Disabled", {4, 128, 128}}});
   optionColumn(14, QStringLiteral("Heating Value Basis"),
                {{10, "Dry", {3, 24, 0}}, {11, "Wet", {3, 24, 8}}, {12, "As Deliv", {3, 24, 16}}});
+  optionColumn(12, QStringLiteral("Gas Quality"), {{62, "Constant", {3, 32, 0}}, {63, "Live", {3, 32, 32}}});
+  end();
+  borderless(beginFrame(kFrame, 54));
   beginFrame(kFrame, 15, QStringLiteral("Heating Value"));
   beginRow();
   addOptions({{13, "Calculate", {4, 16, 0}}, {14, "Enter", {4, 16, 16}}});
@@ -180,7 +182,10 @@ void frmMeterSetup_520::buildGasQualityPage() {
 void frmMeterSetup_520::buildAdvancedPage() {
   beginPage(QStringLiteral("Advanced"));
   beginRow();
+  borderless(beginFrame(kFrame, 52));
   optionColumn(18, QStringLiteral("AGA Limit Events"), {{78, "Enabled", {2, 4, 4}}, {77, "Disabled", {2, 4, 0}}});
+  optionColumn(27, QStringLiteral("Force Recalculation"), {{30, "Set", {58, 255, 1}}, {31, "Clear", {58, 255, 0}}});
+  end();
   beginFrame(kFrame, 19, QStringLiteral("API 5-5"));
   addOptionsTagged({{72, "Level A", "45.13.255.1"},
                     {73, "Level B", "45.13.255.2"},
@@ -188,24 +193,28 @@ void frmMeterSetup_520::buildAdvancedPage() {
                     {75, "Level D", "45.13.255.4"},
                     {76, "Level E", "45.13.255.5"}});
   end();
-  unitsFrame(20);
+  beginFrame(kFrame, 20, QStringLiteral("U&nits"));
+  addOptionsTagged({{kUsOption, "US", "15.25.255.0L1"}, {kMetricOption, "Metric", "15.25.255.1L1"}});
+  end();
   optionColumn(21, QStringLiteral("&FPV Method"),
                {{17, "Detailed", {3, 3, 0}}, {18, "Gross1", {3, 3, 3}}, {19, "Gross2", {3, 3, 1}}});
   end();
   beginRow();
+  borderless(beginFrame(kFrame, 51));
   beginFrame(kFrame, 22, QStringLiteral("At&mospheric Pressure"));
   beginRow();
   addOptions({{20, "Calculate", {3, 4, 0}}, {21, "Enter", {3, 4, 4}}});
-  end();
   box(38, 15, QString()).setWidth(kValueWidth);
   unitCaption(26, 907);
+  end();
   end();
   beginFrame(kFrame, 23, QStringLiteral("Gravi&tational Acceleration"));
   beginRow();
   addOptions({{22, "Calculate", {4, 32, 0}}, {23, "Enter", {4, 32, 32}}});
-  end();
   box(39, 22, QString()).setWidth(kValueWidth);
   unitCaption(27, 906);
+  end();
+  end();
   end();
   borderless(beginFrame(kFrame, 24));
   box(40, 13, "&Base Pressure :").setWidth(kValueWidth);
@@ -232,7 +241,6 @@ void frmMeterSetup_520::buildAdvancedPage() {
   box(47, 8, "Ref Temp :").setWidth(kValueWidth);
   unitCaption(33, 903);
   end();
-  optionColumn(27, QStringLiteral("Force Recalculation"), {{30, "Set", {58, 255, 1}}, {31, "Clear", {58, 255, 0}}});
   beginFrame(kFrame, 28, QStringLiteral("Pre&ssure Tap"));
   borderless(beginFrame(kFrame, 29));
   beginRow();
@@ -256,11 +264,17 @@ void frmMeterSetup_520::buildAdvancedPage() {
 
 void frmMeterSetup_520::buildSamplerPage() {
   beginPage(QStringLiteral("Sampler"));
-  optionsTagged(32, QStringLiteral("&Sampler Control"), {{39, "Enabled", "45.7.255.1"}, {38, "Disabled", "45.7.255.0"}});
+  beginRow();
+  beginFrame(kFrame, 32, QStringLiteral("&Sampler Control"));
+  addOptionsTagged({{39, "Enabled", "45.7.255.1"}, {38, "Disabled", "45.7.255.0"}});
+  end();
+  borderless(beginFrame(kFrame, 53));
   boxTagged(48, "45.8", QStringLiteral("Sampler &Volume Accum :")).setWidth(kValueWidth);
   unitCaption(34, 921);
   boxTagged(49, "45.9", QStringLiteral("Sampler &Duration :")).setWidth(kValueWidth);
   unitText("Label", 42, "Seconds");
+  end();
+  end();
   endPage();
 }
 
@@ -275,6 +289,11 @@ void frmMeterSetup_520::buildCalibrationPage() {
   boxTagged(50, "45.3", QStringLiteral("Calibrated Grav. Accel. :")).setWidth(kValueWidth);
   unitCaption(35, 906);
   end();
+  beginFrame(kFrame, 40, QStringLiteral("User"));
+  boxTagged(55, "45.6", QStringLiteral("User Correction Factor :")).setWidth(kValueWidth);
+  end();
+  end();
+  beginRow();
   beginFrame(kFrame, 36, QStringLiteral("Water Manometer Calibration"));
   optionsTagged(37, QStringLiteral("Diff Press"), {{44, "No", "45.0.8.0"}, {45, "Yes", "45.0.8.8"}});
   boxTagged(51, "45.4", QStringLiteral("Calibrated H20 Temp :")).setWidth(kValueWidth);
@@ -282,8 +301,6 @@ void frmMeterSetup_520::buildCalibrationPage() {
   boxTagged(52, "45.5", QStringLiteral("Calibrated Air Temp :")).setWidth(kValueWidth);
   unitCaption(37, 903);
   end();
-  end();
-  beginRow();
   beginFrame(kFrame, 38, QStringLiteral("Mercury Manometer Instrument"));
   optionsTagged(39, QStringLiteral("Mercury Manometer Used"), {{46, "No", "45.0.1.0"}, {47, "Yes", "45.0.1.1"}});
   boxTagged(53, "45.1", QStringLiteral("Ambient Hg Temp :")).setWidth(kValueWidth);
@@ -291,16 +308,12 @@ void frmMeterSetup_520::buildCalibrationPage() {
   boxTagged(54, "45.2", QStringLiteral("Calibrated Hg Temp :")).setWidth(kValueWidth);
   unitCaption(39, 903);
   end();
-  beginFrame(kFrame, 40, QStringLiteral("User"));
-  boxTagged(55, "45.6", QStringLiteral("User Correction Factor :")).setWidth(kValueWidth);
-  end();
   end();
   endPage();
 }
 
 void frmMeterSetup_520::buildAlarmsPage() {
   beginPage(QStringLiteral("Alarms"));
-  beginRow();
   beginFrame(kFrame, 41, QStringLiteral("Flow Alarms"));
   box(56, 55, "Lo&w Alarm :").setWidth(kValueWidth);
   unitCaption(82, 911);
@@ -309,13 +322,18 @@ void frmMeterSetup_520::buildAlarmsPage() {
   rbxAlarming(42, 48, 2);
   end();
   beginFrame(kFrame, 43, QStringLiteral("Sensor Alarms"));
-  optionsTagged(44, QStringLiteral("RBX Alarming"),
-                {{71, "Disabled", "45.12.6.0"},
-                 {70, "On Alarm Set", "45.12.6.4"},
-                 {69, "On Alarm Clear", "45.12.6.2"},
-                 {68, "On Alarm Set and Clear", "45.12.6.6"}});
+  beginRow();
+  ui::Frame& rbx = beginFrame(kFrame, 44, QStringLiteral("RBX Alarming"));
+  addOptionsTagged({{71, "Disabled", "45.12.6.0"},
+                    {70, "On Alarm Set", "45.12.6.4"},
+                    {69, "On Alarm Clear", "45.12.6.2"},
+                    {68, "On Alarm Set and Clear", "45.12.6.6"}});
+  end();
+  (void)rbx;
+  borderless(beginFrame(kFrame, 50));
   boxTagged(76, "45.11", QStringLiteral("Alarm Deadband Time :")).setWidth(kValueWidth);
   unitText("Label", 40, "Seconds");
+  end();
   end();
   end();
   endPage();

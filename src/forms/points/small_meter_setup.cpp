@@ -19,6 +19,7 @@ SmallMeterSetup::SmallMeterSetup(const QString& name, int firstComponent, int la
       totalBox_(totalBox) {
   showAlso(45);
   showAlso(47);
+  showAlso(15);
 }
 
 bool SmallMeterSetup::tagRefused(const QString& tag) {
