@@ -970,6 +970,75 @@ Persona withSingleBoxMeters(Persona p) {
   return p;
 }
 
+// Meter runs of the 230 and 520 series for their meter setup: run 1 an
+// orifice meter (AGA, flow alarming, entered heating value on a wet basis,
+// stacked DP off, a composition of exactly 100 mole percent, its
+// differential pressure from analog input 1), run 2 a turbine meter on
+// pulse input 1 with a variable K-factor table, each with its calibration
+// and sampler settings (point type 45) and, on the 237, its calculation
+// names (point type 47). The mid series counts its runs as point type 7
+// too, which is what the Meter menu looks at.
+Persona withSmallSeriesMeters(Persona p) {
+  const bool is237 = p.dictionaryType == 10;
+  std::map<int, QStringList> site = is237 ? midSite(true)
+                                          : std::map<int, QStringList>{{1, kDiscreteInputs.mid(0, 4)},
+                                                                       {2, kDiscreteOutputs.mid(0, 2)},
+                                                                       {3, kAnalogInputs.mid(0, 5)},
+                                                                       {5, kPulseInputs.mid(0, 1)}};
+  site[46] = kMeters;
+  p = withSite(p, site, {{0, 1}, {45, 2}, {47, 2}, {7, 2}});
+  auto real = [&](int type, int n, int parameter, float v) {
+    quint32 raw = 0;
+    std::memcpy(&raw, &v, 4);
+    p.values.push_back({type, n, parameter, numberBytes(raw, 4)});
+  };
+  auto whole = [&](int type, int n, int parameter, quint32 v) { p.values.push_back({type, n, parameter, numberBytes(v, 1)}); };
+  whole(46, 1, 2, 16);
+  whole(46, 2, 2, 2 | 16);
+  whole(46, 1, 3, 8);
+  whole(46, 2, 3, 8 | 128);
+  whole(46, 1, 4, 16);
+  whole(46, 2, 4, 16);
+  whole(46, 1, 57, 1);
+  whole(46, 2, 57, 3);
+  p.values.push_back({46, 1, 1, QByteArray("Sales meter run")});
+  p.values.push_back({46, 2, 1, QByteArray("Check meter run")});
+  p.values.push_back({46, 1, 48, tlpBytes(3, 0, 14)});
+  p.values.push_back({46, 1, 49, tlpBytes(3, 1, 14)});
+  p.values.push_back({46, 1, 50, tlpBytes(3, 2, 14)});
+  p.values.push_back({46, 2, 48, tlpBytes(5, 0, 13)});
+  p.values.push_back({46, 2, 59, tlpBytes(5, 0, 17)});
+  const std::pair<int, float> composition[] = {{23, 1.5F}, {24, 0.5F}, {28, 92.0F}, {29, 4.0F}, {30, 1.5F}, {31, 0.5F}};
+  for (const auto& [parameter, percent] : composition) real(46, 1, parameter, percent);
+  real(46, 1, 6, 1.0F);
+  real(46, 2, 6, 1.0F);
+  real(46, 1, 7, 4.026F);
+  real(46, 1, 10, 2.5F);
+  real(46, 1, 43, 0.5F);
+  real(46, 2, 43, 100.0F);
+  real(46, 1, 13, 14.73F);
+  real(46, 1, 14, 60.0F);
+  real(46, 1, 17, 1020.5F);
+  for (int row = 0; row < 5; ++row) {
+    real(46, 2, 61 + row, 100.0F + static_cast<float>(row) * 0.25F);
+    real(46, 2, 66 + row, 10.0F * static_cast<float>(row + 1));
+  }
+  real(46, 2, 60, 2.0F);
+  real(45, 1, 3, 32.174F);
+  real(45, 1, 6, 1.0F);
+  real(45, 2, 6, 1.0F);
+  if (is237) {
+    p.values.push_back({47, 1, 72, QByteArray("AGA3-1992")});
+    p.values.push_back({47, 2, 72, QByteArray("AGA7-2006")});
+    p.values.push_back({47, 1, 73, QByteArray("AGA8 Detailed")});
+    p.values.push_back({47, 2, 73, QByteArray("AGA8 Detailed")});
+  } else {
+    whole(45, 1, 13, 1);
+    whole(45, 2, 13, 2);
+  }
+  return p;
+}
+
 // Flagship samplers, odorizers and multivariable sensors: two samplers
 // (the first enabled at 10 units an hour, from an analog input to a
 // discrete output) and two sensors with calibration values, the first
@@ -1394,6 +1463,13 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("610-meter"), withSingleBoxMeters(make(3, 3, "1.20", "W39001X    Ver1.20", 1))},
       {QStringLiteral("452-mc-meter"), withSingleBoxMeters(make(2, 16, "1.10", "W38002X    Ver1.10", 1, true))},
       {QStringLiteral("610-mc-meter"), withSingleBoxMeters(make(3, 18, "1.10", "W39002X    Ver2.12", 1, true))},
+      // The meter setup of the 230 and 520 series on both sides of each version threshold.
+      {QStringLiteral("meter-237-1.39"), withSmallSeriesMeters(make(10, 10, "1.39", "W41001X    Ver1.39"))},
+      {QStringLiteral("meter-237-1.40"), withSmallSeriesMeters(make(10, 10, "1.40", "W41001X    Ver1.40"))},
+      {QStringLiteral("meter-523-2.40"), withSmallSeriesMeters(make(4, 4, "2.40", "W40001X    Ver2.40", 0))},
+      {QStringLiteral("meter-523-2.41"), withSmallSeriesMeters(make(4, 4, "2.41", "W40001X    Ver2.41", 0))},
+      {QStringLiteral("meter-523-2.48"), withSmallSeriesMeters(make(4, 4, "2.48", "W40001X    Ver2.48", 0))},
+      {QStringLiteral("meter-524-2.41"), withSmallSeriesMeters(make(5, 5, "2.41", "W40001X    Ver2.41", 0))},
       // Samplers, odorizers and multivariable sensors on both sides of the
       // calibration values form's version thresholds.
       {QStringLiteral("960-mvs-2.01"), withSamplersAndSensors(make(6, 6, "2.01", "W68001X    Ver2.01"))},

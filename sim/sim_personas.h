@@ -246,6 +246,9 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // (point type 41); for the small series' history setup and sizing
 // "233-setup-1.19", "233-setup-1.20", "237-setup-1.19", "237-setup-1.20",
 // "237-setup-1.50" and "237-setup-flash-never" (a save to flash that never ends).
+// For the meter setup of the 230 and 520 series (an orifice and a turbine
+// run): "meter-237-1.39", "meter-237-1.40", "meter-523-2.40",
+// "meter-523-2.41", "meter-523-2.48" and "meter-524-2.41".
 // FSTs that run and stop by parameter 24: "452-fst", "960-fst", "237-fst" and
 // "960l-fst" (FST 1 running, FST 2 stopped; applyPersonaFsts).
 // For the older series' multivariable sensors "452-mvs-1.09", "452-mvs-1.10",

@@ -290,6 +290,9 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"237-setup-1.19", 10}, {"237-setup-1.20", 10}, {"237-setup-1.50", 10}, {"237-setup-flash-never", 10},
       // The single-box meter setup's and the sampler and MVS forms' devices.
       {"452-meter-1.09", 2}, {"452-meter-1.10", 2}, {"610-meter", 3}, {"452-mc-meter", 16}, {"610-mc-meter", 18},
+      // The meter setup of the 230 and 520 series.
+      {"meter-237-1.39", 10}, {"meter-237-1.40", 10}, {"meter-523-2.40", 4}, {"meter-523-2.41", 4},
+      {"meter-523-2.48", 4}, {"meter-524-2.41", 5},
       {"960-mvs-2.01", 6}, {"960-mvs-2.02", 6}, {"960-mvs-3.19", 6}, {"960-mvs-3.20", 6}, {"pv4400-mvs", 11},
       {"960l-mvs", 15},
       // The meter values and linear meter setup's devices.

@@ -60,6 +60,7 @@ QString personaOf(qint16 kivType) {
     case 2: return QStringLiteral("452");
     case 3: return QStringLiteral("610");
     case 4: return QStringLiteral("523");
+    case 5: return QStringLiteral("meter-524-2.41");
     case 6: return QStringLiteral("960");
     case 8: return QStringLiteral("523-as-233");
     case 10: return QStringLiteral("237");
@@ -661,7 +662,8 @@ TEST_P(EachForm, WritesEveryBoundControlOnTheFamily) {
     // The points of the point types the form shows beside its own (a meter run's values).
     std::vector<std::pair<int, int>> counts{{pointType, 2}};
     for (int also = 1; also < 256; ++also)
-      if (probe->showsAlso(static_cast<qint16>(also))) counts.push_back({also, 2});
+      // The system variables are the one point every device has (the meter setups' unit system).
+      if (probe->showsAlso(static_cast<qint16>(also)) && also != 15) counts.push_back({also, 2});
     probe->Unload();
     connectPersona(*persona, counts);
     if (devfamily::isFlagship(kivType) && FormFuncs::IsIoPointType(pointType, kivType) &&

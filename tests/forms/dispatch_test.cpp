@@ -152,7 +152,7 @@ TEST_F(FormDispatch, TheSoftPointScreenFunctionsGetTheirSeriesForms) {
 namespace {
 
 // Meter > Setup on the single-box series, the older controllers and their
-// Measurement Canada variants; the samplers and the MVS calibration values
+// Measurement Canada variants, the mid series and the 237; the samplers and the MVS calibration values
 // on the flagship series.
 TEST_F(FormDispatch, TheMeterSetupSamplerAndMvsScreensGetTheirForms) {
   const SlotCase cases[] = {
@@ -160,6 +160,9 @@ TEST_F(FormDispatch, TheMeterSetupSamplerAndMvsScreensGetTheirForms) {
       {16, 13, "frmMeterSetup_452"},        {18, 13, "frmMeterSetup_452"},       {6, 36, "frmSamplerOdorizer_960"},
       {11, 36, "frmSamplerOdorizer_960"},   {15, 36, "frmSamplerOdorizer_960"},  {6, 15, "frmMVSCalibration_960"},
       {11, 15, "frmMVSCalibration_960"},    {15, 15, "frmMVSCalibration_960"},
+      // The mid series and the 237.
+      {4, 13, "frmMeterSetup_520"},         {5, 13, "frmMeterSetup_520"},        {8, 13, "frmMeterSetup_520"},
+      {10, 13, "frmMeterSetup_230"},
   };
   for (const SlotCase& c : cases) {
     ScreenForm* f = window->screenForms().form(window->screenForms().slot(c.kivType, c.screenFunction));

@@ -22,12 +22,15 @@
 #include "forms/points/frm_meter_setup_orifice_960.h"
 #include "forms/points/frm_station_setup_960.h"
 #include "forms/points/frm_meter_setup_452.h"
+#include "forms/points/frm_meter_setup_230.h"
+#include "forms/points/frm_meter_setup_520.h"
 #include "forms/points/frm_sampler_odorizer_960.h"
 #include "forms/calibration/frm_mvs_calibration_960.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QSet>
 
 using namespace formstest;
@@ -308,6 +311,42 @@ TEST_F(RenderForms, TheMeterSetupSamplerAndMvsFormsAreDrawnToPictures) {
   render(*mvs);
   expectEveryPageDrawn(*mvs);
   closeForms();
+}
+
+// The 237's meter setup under each calculation standard and a User C
+// calculation, and the mid series' in its orifice and turbine layouts on a
+// 523 and a 524, filled from the simulator's personas.
+TEST_F(RenderForms, TheSmallSeriesMeterSetupsAreDrawnPerMeterKindAndStandard) {
+  connectPersona(*kivsim::namedPersona(QStringLiteral("meter-237-1.40")), {});
+  struct Standard {
+    int point, option;
+    const char* name;
+  };
+  for (const Standard& st : {Standard{1, 55, "aga3_1992"}, Standard{1, 95, "aga3_2013"}, Standard{2, 54, "aga7"},
+                             Standard{1, 56, "iso5167"}}) {
+    auto* meter = openForm<frmMeterSetup_230>(static_cast<qint16>(st.point));
+    ASSERT_TRUE(meter) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    meter->OptionButton(st.option).radioButton()->click();
+    render(*meter, meter->Name() + QStringLiteral("_") + QString::fromLatin1(st.name));
+    expectEveryPageDrawn(*meter);
+    closeForms();
+  }
+  ASSERT_TRUE(store->setValue(47, 0, 68, QByteArray(1, '\3')));
+  auto* userC = openForm<frmMeterSetup_230>(1);
+  ASSERT_TRUE(userC) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  render(*userC, userC->Name() + QStringLiteral("_user_c"));
+  closeForms();
+  for (const char* persona : {"meter-523-2.48", "meter-524-2.41"}) {
+    connectPersona(*kivsim::namedPersona(QString::fromLatin1(persona)), {});
+    for (int point : {1, 2}) {
+      auto* meter = openForm<frmMeterSetup_520>(static_cast<qint16>(point));
+      ASSERT_TRUE(meter) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+      render(*meter, meter->Name() + QStringLiteral("_") + QString::fromLatin1(persona).mid(6, 3) +
+                         (point == 1 ? QStringLiteral("_orifice") : QStringLiteral("_turbine")));
+      expectEveryPageDrawn(*meter);
+      closeForms();
+    }
+  }
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "forms/points/frm_station_setup_960.h"
 #include "forms/points/frm_meter_setup_orifice_960.h"
 #include "forms/points/frm_meter_setup_452.h"
+#include "forms/points/frm_meter_setup_230.h"
+#include "forms/points/frm_meter_setup_520.h"
 #include "forms/points/frm_sampler_odorizer_960.h"
 #include "forms/calibration/frm_mvs_calibration_960.h"
 #include "forms/points/frm_meter_setup_turbine_960.h"
@@ -122,6 +124,9 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       // Measurement Canada variants share; the flagship samplers and odorizers
       // and the multivariable sensors' calibration values.
       entryOf<frmMeterSetup_452>(kSlotMeterSetup452, win::frmMeterSetup_452, devfamily::kSingleBoxAndKiv610Types),
+      // The meter runs of the mid series (the 523, the 524, the 233 and 234) and of the 237.
+      entryOf<frmMeterSetup_520>(kSlotMeterSetup520, win::frmMeterSetup_520, {4, 5, 8}),
+      entryOf<frmMeterSetup_230>(kSlotMeterSetup230, win::frmMeterSetup_230, {10}),
       entryOf<frmSamplerOdorizer_960>(kSlotSamplerOdorizer960, win::frmSamplerOdorizer_960, devfamily::kFlagshipTypes),
       entryOf<frmMVSCalibration_960>(kSlotMvsCalibration960, win::frmMVSCalibration_960, devfamily::kFlagshipTypes),
       // The values of the orifice and linear meter runs, and the linear meter setup.

@@ -82,6 +82,8 @@ enum PointFormSlot : int {
   kSlotStationSetup960 = 34,
   kSlotMeterSetupOrifice960 = 36,
   kSlotMeterSetup452 = 13,
+  kSlotMeterSetup520 = 72,
+  kSlotMeterSetup230 = 99,
   kSlotSamplerOdorizer960 = 51,
   kSlotMvsCalibration960 = 60,
   kSlotMeterValuesOrifice960 = 64,

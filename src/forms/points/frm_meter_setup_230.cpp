@@ -1,0 +1,750 @@
+// The 237's meter run setup: binding table, the calculation standard's
+// frames and hidden bits, the primary element and taps, the locks of the
+// entered values, the K-factor table, DPy, the heating value table, the
+// User C cover panels, the units captions and the input pickers.
+#include "forms/points/frm_meter_setup_230.h"
+
+#include "dictionary/tlp_text.h"
+#include "formkit/control_arrays.h"
+#include "formkit/form_utils.h"
+#include "shell/window_ids.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+
+namespace {
+
+using controlarray::kCheckBox;
+using controlarray::kCommandButton;
+using controlarray::kFrame;
+using controlarray::kLabel;
+
+constexpr int kValueWidth = 1300;
+constexpr int kDefinitionWidth = 2200;
+constexpr int kPickerWidth = 400;
+
+const QString kFlowCover = QStringLiteral(
+    "The meter run flows are being calculated by a User C program.  See the Setup display associated with the User "
+    "C program.");
+const QString kPropertiesCover = QStringLiteral(
+    "The fluid properties are being calculated by a User C program.  See the Setup display associated with the "
+    "User C program.");
+
+// The threshold of the 2013 options and of the heating value table.
+const QString k2013From = QStringLiteral("1.40");
+const QString kHeatingValueTableFrom = QStringLiteral("1.50");
+
+}  // namespace
+
+frmMeterSetup_230::frmMeterSetup_230()
+    : SmallMeterSetup(win::frmMeterSetup_230.toString(), kFirstComponent, kLastComponent, kTotalBox) {
+  pointSelector(QStringLiteral("Meter &Number :"), QStringLiteral("Meter Ta&g :"));
+  boxTagged(96, "47.72", QStringLiteral("Active Flow Calculation :"), kDisplay);
+  boxTagged(97, "47.73", QStringLiteral("Active Properties Calculation :"), kDisplay);
+  buildGeneralPage();
+  buildInputsPage();
+  buildAdvancedPage();
+  buildFluidPropertiesPage();
+  buildSamplerPage();
+  buildCalibrationPage();
+  buildAlarmsPage();
+  finish();
+  followComposition();
+  // The design's state before a point is read: the frames only the code shows.
+  for (int f : {26, 27, 28}) Frame(f).setVisible(false);
+  CheckBox(0).setVisible(false);
+  TextBox(99).setVisible(false);
+  for (int page : {1, 2, 3, 5}) coverPanel(page).setVisible(false);
+}
+
+ui::Frame& frmMeterSetup_230::coverPanel(int page) const {
+  switch (page) {
+    case 1: return control<ui::Frame>(QStringLiteral("picInputs"));
+    case 2: return control<ui::Frame>(QStringLiteral("picAdvanced"));
+    case 3: return control<ui::Frame>(QStringLiteral("picFluidProperties"));
+    default: return control<ui::Frame>(QStringLiteral("picCalibrationFactors"));
+  }
+}
+
+const std::vector<int>& frmMeterSetup_230::pageFrames(int page) {
+  static const std::vector<int> kInputs{58, 14};
+  static const std::vector<int> kAdvanced{60, 19, 20, 21, 22, 29, 30, 26, 27, 28};
+  static const std::vector<int> kFluid{31, 38};
+  static const std::vector<int> kCalibration{51, 54};
+  switch (page) {
+    case 1: return kInputs;
+    case 2: return kAdvanced;
+    case 3: return kFluid;
+    default: return kCalibration;
+  }
+}
+
+// --- the pages -------------------------------------------------------------------------
+
+void frmMeterSetup_230::buildGeneralPage() {
+  beginPage(QStringLiteral("General"));
+  box(1, 1, "Meter Descr&iption :");
+  activeAlarmsRow(58, 59, 54, QStringLiteral("Active Flow Alarms :"));
+  beginRow();
+  // The standard has no binding of its own: it sets the hidden bits below.
+  optionColumn(1, QStringLiteral("Calculation Standard "),
+               {{55, "AGA3-1992", {}}, {95, "AGA3-2013", {}}, {54, "AGA7-2006", {}}, {56, "ISO5167-2003", {}},
+                {74, "User C Flow Program", {}}});
+  beginFrame(kFrame, 2, QStringLiteral("Averaging Technique"));
+  addOptions({{4, "Flow Dependent Linear", {57, 255, 1}},
+              {5, "Flow Dependent Formulaic", {57, 255, 2}},
+              {6, "Flow Weighted Linear", {57, 255, 3}},
+              {7, "Flow Weighted Formulaic", {57, 255, 4}}});
+  addCheckBox(kCheckBox, 1, QString(), QStringLiteral("DPy (API 21.1 - 2013)"));
+  end();
+  borderless(beginFrame(kFrame, 61));
+  beginFrame(kFrame, 3, QStringLiteral("Units for Heating Value,"));
+  addLabel(kLabel, 1, QStringLiteral("Alarms, and Sampler"));
+  beginRow();
+  addOptions({{46, "Volume", {4, 64, 64}}, {47, "Mass", {4, 64, 0}}});
+  end();
+  end();
+  options(4, QStringLiteral("Flow Alar&ming"), {{1, "Enabled", {2, 16, 16}}, {0, "Disabled", {2, 16, 0}}});
+  end();
+  end();
+  beginRow();
+  beginFrame(kFrame, 5, QStringLiteral("Integral Multiplier Period"));
+  box(5, 6, "IMP :").setWidth(kValueWidth);
+  unitText("Label", 2, "Minutes");
+  end();
+  beginFrame(kFrame, 6, QStringLiteral("Base Multiplier Period"));
+  box(72, 6, "BMP :").setWidth(kValueWidth);
+  unitText("Label", 4, "Minutes");
+  end();
+  end();
+  // The hidden selectors: never shown, read and written like any bound control.
+  ui::Frame& selectors = beginFrame(kFrame, 39);
+  beginRow();
+  options(40, QStringLiteral("Calc"), {{44, "AGA", {2, 128, 0}}, {45, "ISO", {2, 128, 128}}});
+  options(41, QStringLiteral("AGA"), {{68, "Orifice", {2, 2, 0}}, {69, "Turbine", {2, 2, 2}}});
+  options(42, QStringLiteral("ISO"), {{70, "Gas", {86, 1, 0}}, {71, "Liquid", {86, 1, 1}}});
+  options(43, QStringLiteral("Expansion Factor Calculation"), {{92, "AGA3-1992", {93, 2, 0}}, {91, "AGA3-2013", {93, 2, 2}}});
+  end();
+  beginRow();
+  options(44, QStringLiteral("Averaging Technique"),
+          {{93, "NOT API 21.1 Compliant", {93, 1, 0}}, {94, "API 21.1 Compliant", {93, 1, 1}}});
+  optionsTagged(45, QStringLiteral("Flow Calc"), {{60, "Firmware", "47.68.1.0"}, {61, "User C", "47.68.1.1"}});
+  optionsTagged(46, QStringLiteral("PropertiesCalc"), {{75, "Firmware", "47.68.2.0"}, {76, "User C", "47.68.2.2"}});
+  unitsFrame(47);
+  end();
+  end();
+  selectors.setVisible(false);
+  endPage();
+}
+
+void frmMeterSetup_230::buildInputsPage() {
+  beginPage(QStringLiteral("Inputs"));
+  // The inputs and the meter's frames on the left, the K factors on the right.
+  beginRow();
+  borderless(beginFrame(kFrame, 58));
+  beginRow();
+  borderless(beginFrame(kFrame, 7));
+  inputDefinitionRows({
+      {6, 48, 101, 9, 51, 17, 901, "&Differential Pressure :"},
+      {7, 49, 102, 10, 52, 18, 902, "Static P&ressure :"},
+      {8, 50, 103, 11, 53, 19, 903, "Tem&perature :"},
+  });
+  end();
+  end();
+  beginRow();
+  optionColumn(8, QStringLiteral("S&tacked DP"), {{2, "Disabled", {46, 255, 0}}, {3, "Enabled", {46, 255, 1}}});
+  borderless(beginFrame(kFrame, 9));
+  box(12, 47, "Low DP &Input :", kDisplay).setWidth(kDefinitionWidth);
+  sameRow();
+  addCommandButton(kCommandButton, 104, QStringLiteral("...")).setWidth(kPickerWidth);
+  box(13, 45, "Low DP &SetPoint :").setWidth(kValueWidth);
+  unitCaption(20, 901);
+  box(14, 44, "&High DP SetPoint :").setWidth(kValueWidth);
+  unitCaption(21, 901);
+  end();
+  end();
+  beginRow();
+  optionColumn(10, QStringLiteral("Type of Primary Element"),
+               {{67, "Orifice with Flange Taps", {88, 255, 0}},
+                {66, "Orifice with Corner Taps", {88, 255, 1}},
+                {58, "Orifice with D and D/2 Taps", {88, 255, 2}},
+                {59, "Venturi Tube", {88, 255, 10}}});
+  beginFrame(kFrame, 11, QStringLiteral("Coefficient of Discharge"));
+  box(51, 89, QString()).setWidth(kValueWidth);
+  end();
+  end();
+  beginRow();
+  borderless(beginFrame(kFrame, 12));
+  box(2, 7, "Pipe Diame&ter :").setWidth(kValueWidth);
+  unitCaption(22, 918);
+  box(3, 10, "&Orifice Diameter :").setWidth(kValueWidth);
+  unitCaption(23, 918);
+  box(4, 43, "Low &Flow CutOff :").setWidth(kValueWidth);
+  unitCaption(24, 901);
+  end();
+  borderless(beginFrame(kFrame, 13));
+  box(52, 87, "No Flow Time :").setWidth(kValueWidth);
+  unitText("Label", 72, "Seconds");
+  box(93, 44, "Low &Flow CutOff :").setWidth(kValueWidth);
+  unitCaption(109, 939);
+  box(73, 43, "Static K Factor :").setWidth(kValueWidth);
+  unitCaption(25, 940);
+  end();
+  end();
+  end();
+  buildKFactorFrame();
+  end();
+  buildCover(1, "picInputs", "lbInputs", kFlowCover);
+  endPage();
+}
+
+void frmMeterSetup_230::buildKFactorFrame() {
+  beginFrame(kFrame, 14, QStringLiteral("Variable K Factors"));
+  beginRow();
+  addOptions({{64, "Enabled", {3, 128, 128}}, {65, "Disabled", {3, 128, 0}}});
+  end();
+  box(60, 59, "Input :", kDisplay).setWidth(kDefinitionWidth);
+  sameRow();
+  addCommandButton(kCommandButton, 105, QStringLiteral("...")).setWidth(kPickerWidth);
+  // Twelve rows of a K factor and its EU value; rows 6 to 12 keep the boxes of the design.
+  struct Row {
+    int kBox, kParameter, euBox, euParameter;
+  };
+  static constexpr Row kRows[] = {{61, 61, 66, 66}, {62, 62, 67, 67}, {63, 63, 68, 68}, {64, 64, 69, 69},
+                                  {65, 65, 70, 70}, {87, 71, 82, 78}, {86, 72, 81, 79}, {85, 73, 80, 80},
+                                  {84, 74, 79, 81}, {83, 75, 78, 82}, {91, 76, 89, 83}, {90, 77, 88, 84}};
+  beginRow();
+  borderless(beginFrame(kFrame, 15));
+  addLabel(kLabel, 5, QStringLiteral("K Factor"));
+  for (size_t n = 0; n < std::size(kRows); ++n)
+    box(kRows[n].kBox, kRows[n].kParameter, QString::number(n + 1)).setWidth(kValueWidth);
+  end();
+  borderless(beginFrame(kFrame, 16));
+  addLabel(kLabel, 6, QStringLiteral("EU Value"));
+  for (const Row& r : kRows) box(r.euBox, r.euParameter, QString()).setWidth(kValueWidth);
+  end();
+  end();
+  box(71, 60, "Deadband (% EU) :").setWidth(kValueWidth);
+  end();
+}
+
+void frmMeterSetup_230::buildAdvancedPage() {
+  beginPage(QStringLiteral("Advanced"));
+  // The values entered or calculated beside the base conditions.
+  beginRow();
+  borderless(beginFrame(kFrame, 60));
+  beginFrame(kFrame, 17, QStringLiteral("At&mospheric Pressure"));
+  beginRow();
+  addOptions({{20, "Calculate", {3, 4, 0}}, {21, "Enter", {3, 4, 4}}});
+  box(38, 15, QString()).setWidth(kValueWidth);
+  unitCaption(26, 907);
+  end();
+  end();
+  beginFrame(kFrame, 18, QStringLiteral("Gravi&tational Acceleration"));
+  beginRow();
+  addOptions({{22, "Calculate", {4, 32, 0}}, {23, "Enter", {4, 32, 32}}});
+  box(39, 22, QString()).setWidth(kValueWidth);
+  unitCaption(27, 906);
+  end();
+  end();
+  end();
+  borderless(beginFrame(kFrame, 19));
+  box(40, 13, "&Base Pressure :").setWidth(kValueWidth);
+  unitCaption(28, 907);
+  box(41, 14, "Base &Temperature :").setWidth(kValueWidth);
+  unitCaption(29, 903);
+  box(42, 20, "&Elevation :").setWidth(kValueWidth);
+  unitCaption(30, 908);
+  box(43, 21, "&Latitude :").setWidth(kValueWidth);
+  unitCaption(31, 909);
+  end();
+  end();
+  beginRow();
+  beginFrame(kFrame, 20, QStringLiteral("&Orifice Material"));
+  addOptions({{24, "Stainless Steel", {12, 255, 0}},
+              {25, "Monel", {12, 255, 1}},
+              {26, "Carbon", {12, 255, 2}},
+              {85, "304 Stainless Steel", {12, 255, 3}},
+              {86, "316 Stainless Steel", {12, 255, 4}},
+              {87, "Monel 400", {12, 255, 5}}});
+  box(46, 11, "Ref Temperature :").setWidth(kValueWidth);
+  unitCaption(32, 903);
+  end();
+  beginFrame(kFrame, 21, QStringLiteral("P&ipe Material"));
+  addOptions({{27, "Stainless Steel", {9, 255, 0}},
+              {28, "Monel", {9, 255, 1}},
+              {29, "Carbon", {9, 255, 2}},
+              {88, "304 Stainless Steel", {9, 255, 3}},
+              {89, "316 Stainless Steel", {9, 255, 4}},
+              {90, "Monel 400", {9, 255, 5}}});
+  box(47, 8, "Ref Temperature :").setWidth(kValueWidth);
+  unitCaption(33, 903);
+  end();
+  beginFrame(kFrame, 22, QStringLiteral("Pre&ssure Tap"));
+  // Each pair is a choice of its own.
+  borderless(beginFrame(kFrame, 23));
+  beginRow();
+  addOptions({{32, "Gauge", {4, 8, 0}}, {33, "Absolute", {4, 8, 8}}});
+  end();
+  end();
+  borderless(beginFrame(kFrame, 24));
+  beginRow();
+  addOptions({{34, "Upstream", {4, 4, 4}}, {35, "Downstream", {4, 4, 0}}});
+  end();
+  end();
+  borderless(beginFrame(kFrame, 25));
+  beginRow();
+  addOptions({{36, "Flange", {4, 1, 0}}, {37, "Pipe", {4, 1, 1}}});
+  end();
+  end();
+  end();
+  end();
+  beginRow();
+  optionColumn(29, QStringLiteral("Force Recalculation"), {{30, "Set", {58, 255, 1}}, {31, "Clear", {58, 255, 0}}});
+  optionColumn(30, QStringLiteral("Limit Meter Events"), {{78, "Enabled", {2, 4, 4}}, {77, "Disabled", {2, 4, 0}}});
+  beginFrame(kFrame, 26, QStringLiteral("Pressure Loss"));
+  beginRow();
+  addOptions({{79, "Calculate", {86, 1, 0}}, {80, "Enter", {86, 1, 1}}});
+  box(94, 91, QString()).setWidth(kValueWidth);
+  unitText("Label", 34, "%");
+  end();
+  end();
+  end();
+  beginRow();
+  beginFrame(kFrame, 27, QStringLiteral("Temperature Tap"));
+  beginRow();
+  addOptions({{81, "Upstream", {86, 4, 4}}, {82, "Downstream", {86, 4, 0}}});
+  end();
+  addCheckBox(kCheckBox, 0, tagOf(Bits{86, 8, 8}), QStringLiteral("Calculate Upstream Temperature"));
+  end();
+  beginFrame(kFrame, 28, QStringLiteral("Joule-Thomson Coefficient"));
+  beginRow();
+  addOptions({{83, "Calculate", {86, 16, 0}}, {84, "Enter", {86, 16, 16}}});
+  box(95, 92, QString()).setWidth(kValueWidth);
+  unitCaption(35, 943);
+  end();
+  end();
+  end();
+  buildCover(2, "picAdvanced", "lbAdvanced", kFlowCover);
+  endPage();
+}
+
+void frmMeterSetup_230::buildFluidPropertiesPage() {
+  beginPage(QStringLiteral("Fluid Properties"));
+  beginRow();
+  // The composition's frame stands beside a column of frames of its own rows.
+  beginFrame(kFrame, 31);
+  beginRow();
+  optionColumn(32, QStringLiteral("FPV Method"),
+               {{17, "Detailed", {3, 3, 0}}, {18, "Gross1", {3, 3, 3}}, {19, "Gross2", {3, 3, 1}}});
+  optionColumn(35, QStringLiteral("Heating Value Basis"),
+               {{10, "Dry", {3, 24, 0}}, {11, "Wet", {3, 24, 8}}, {12, "As Delivered", {3, 24, 16}}});
+  end();
+  beginRow();
+  optionColumn(36, QStringLiteral("Gas Quality"), {{62, "Constant", {3, 32, 0}}, {63, "Live", {3, 32, 32}}});
+  optionColumn(37, QStringLiteral("Log Methane Adjust"),
+               {{8, "Enabled", {4, 128, 0}}, {9, "Disabled", {4, 128, 128}}});
+  end();
+  beginRow();
+  beginFrame(kFrame, 33, QStringLiteral("Specific Gravity"));
+  beginRow();
+  addOptions({{15, "Calculate", {4, 2, 0}}, {16, "Enter", {4, 2, 2}}});
+  end();
+  box(37, 16, QString()).setWidth(kValueWidth);
+  end();
+  beginFrame(kFrame, 34, QStringLiteral("Heating Value"));
+  beginRow();
+  addOptions({{13, "Calculate", {4, 16, 0}}, {14, "Enter", {4, 16, 16}}});
+  end();
+  box(36, 17, QString()).setWidth(kValueWidth);
+  unitCaption(36, 904);
+  boxTagged(98, "47.75", QString()).setWidth(kValueWidth);
+  addTextBox(controlarray::kTextBox, 99, QString(), QStringLiteral("Heating Value Table"));
+  setRowCaption(TextBox(99), QStringLiteral("Heating Value Table"));
+  makeDisplayOnly(TextBox(99));
+  end();
+  end();
+  box(44, 18, "Viscosity :").setWidth(kValueWidth);
+  unitCaption(37, 910);
+  box(45, 19, "Sp Heat Ratio :").setWidth(kValueWidth);
+  end();
+  struct Component {
+    int box, parameter;
+    const char* caption;
+  };
+  static constexpr Component kLeft[] = {{15, 23, "Nitrogen :"}, {16, 24, "CO2 :"},       {17, 28, "Methane :"},
+                                        {18, 29, "Ethane :"},   {19, 30, "Propane :"},   {20, 31, "n-Butane :"},
+                                        {21, 32, "i-Butane :"}, {22, 33, "n-Pentane :"}, {23, 34, "i-Pentane :"},
+                                        {24, 35, "Hexane :"},   {25, 36, "Heptane :"}};
+  static constexpr Component kRight[] = {{26, 37, "Octane :"}, {27, 38, "Nonane :"}, {28, 39, "Decane :"},
+                                         {29, 25, "H2S :"},    {30, 26, "Water :"},  {31, 27, "Helium :"},
+                                         {32, 40, "Oxygen :"}, {33, 41, "CO :"},     {34, 42, "Hydrogen :"},
+                                         {35, 85, "Argon :"}};
+  beginFrame(kFrame, 38, QStringLiteral("Mole %"));
+  beginRow();
+  borderless(beginFrame(kFrame, 48));
+  for (const Component& c : kLeft) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueWidth);
+  end();
+  borderless(beginFrame(kFrame, 49));
+  for (const Component& c : kRight) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueWidth);
+  end();
+  end();
+  box(kTotalBox, Bind(), "Total Mole % :", kDisplay).setWidth(kValueWidth);
+  end();
+  end();
+  buildCover(3, "picFluidProperties", "lbFluidProperties", kPropertiesCover);
+  endPage();
+}
+
+void frmMeterSetup_230::buildSamplerPage() {
+  beginPage(QStringLiteral("Sampler"));
+  beginRow();
+  ui::Frame& control = beginFrame(kFrame, 50, QStringLiteral("&Sampler Control"));
+  addOptionsTagged({{39, "Enabled", "45.7.255.1"}, {38, "Disabled", "45.7.255.0"}});
+  end();
+  (void)control;
+  borderless(beginFrame(kFrame, 59));
+  boxTagged(92, "45.14", QStringLiteral("Output Point :"), kDisplay).setWidth(kDefinitionWidth);
+  sameRow();
+  addCommandButton(kCommandButton, 106, QStringLiteral("...")).setWidth(kPickerWidth);
+  boxTagged(48, "45.8", QStringLiteral("Sample Accum :")).setWidth(kValueWidth);
+  unitCaption(38, 941);
+  boxTagged(49, "45.9", QStringLiteral("Sample Duration :")).setWidth(kValueWidth);
+  unitText("Label", 39, "Seconds");
+  end();
+  end();
+  endPage();
+}
+
+void frmMeterSetup_230::buildCalibrationPage() {
+  beginPage(QStringLiteral("Calibration Factors"));
+  beginRow();
+  beginFrame(kFrame, 51, QStringLiteral("Dead Weight Calibration"));
+  beginRow();
+  optionsTagged(52, QStringLiteral("Static Press"), {{40, "No", "45.0.2.0"}, {41, "Yes", "45.0.2.2"}});
+  optionsTagged(53, QStringLiteral("Diff Press"), {{42, "No", "45.0.4.0"}, {43, "Yes", "45.0.4.4"}});
+  end();
+  boxTagged(50, "45.3", QStringLiteral("Calibrated Grav. Accel. :")).setWidth(kValueWidth);
+  unitCaption(40, 906);
+  end();
+  beginFrame(kFrame, 54, QStringLiteral("User"));
+  boxTagged(55, "45.6", QStringLiteral("User Correction Factor :")).setWidth(kValueWidth);
+  end();
+  end();
+  buildCover(5, "picCalibrationFactors", "lbCalibrationFactors", kFlowCover);
+  endPage();
+}
+
+void frmMeterSetup_230::buildAlarmsPage() {
+  beginPage(QStringLiteral("Alarms"));
+  beginFrame(kFrame, 55, QStringLiteral("Flow Alarms"));
+  options(56, QStringLiteral("Time Basis for Alarming"),
+          {{72, "Alarm on Daily Flow Rate", {86, 2, 0}}, {73, "Alarm on Hourly Flow Rate", {86, 2, 2}}});
+  box(56, 55, "Lo&w Alarm Limit:").setWidth(kValueWidth);
+  unitCaption(82, 911);
+  box(57, 56, "Hi&gh Alarm Limit:").setWidth(kValueWidth);
+  unitCaption(84, 911);
+  box(76, 90, "Alarm &Deadband :").setWidth(kValueWidth);
+  unitCaption(96, 911);
+  rbxAlarming(57, 48, 2);
+  end();
+  endPage();
+}
+
+void frmMeterSetup_230::buildCover(int page, const char* panel, const char* label, const QString& text) {
+  (void)page;
+  ui::Frame& cover = beginFrame(QString::fromLatin1(panel));
+  borderless(cover);
+  ui::Label& says = addLabel(QString::fromLatin1(label), -1, text);
+  // The panel takes the page's width; its text breaks into lines there.
+  if (auto* shown = qobject_cast<QLabel*>(says.widget())) {
+    shown->setWordWrap(true);
+    shown->setAlignment(Qt::AlignCenter);
+  }
+  end();
+}
+
+// --- opening and after every read -----------------------------------------------------
+
+void frmMeterSetup_230::beforeLoad() {
+  if (hasTabs()) SSTab().setTab(0);
+  has2013_ = versionAtLeast(k2013From);
+  for (int o = 85; o <= 90; ++o) OptionButton(o).setVisible(has2013_);
+  OptionButton(95).setEnabled(has2013_);
+  CheckBox(1).setEnabled(has2013_);
+}
+
+void frmMeterSetup_230::updateDerivedControls() {
+  layingOut_ = true;
+  struct EndOfLayout {
+    bool& flag;
+    ~EndOfLayout() { flag = false; }
+  } endOfLayout{layingOut_};
+  takeUnitsSystem();
+  heatingValueMass_ = OptionButton(47).Value() ? 1 : 0;
+  // The calculation standard from the hidden options.
+  int standard = 74;
+  const bool firmware = !OptionButton(61).Value();
+  for (int o : {55, 54, 56}) OptionButton(o).setEnabled(firmware);
+  OptionButton(95).setEnabled(firmware && has2013_);
+  OptionButton(74).setEnabled(false);
+  if (firmware) {
+    if (OptionButton(69).Value()) standard = 54;
+    else if (OptionButton(44).Value()) standard = has2013_ && OptionButton(91).Value() ? 95 : 55;
+    else standard = 56;
+  }
+  OptionButton(standard).setValue(true);
+  showStandard(standard);
+  if (has2013_) {
+    CheckBox(1).setValue(OptionButton(93).Value() ? 0 : 1);
+    setDpy(CheckBox(1).Value() == 1);
+    if (!OptionButton(4).Value()) CheckBox(1).setEnabled(false);
+  }
+  setStackedDp(OptionButton(3).Value());
+  setKFactorTable(OptionButton(64).Value());
+  lockCalculated(36, OptionButton(13).Value());
+  lockCalculated(37, OptionButton(15).Value());
+  lockCalculated(38, OptionButton(20).Value());
+  lockCalculated(39, OptionButton(22).Value());
+  lockCalculated(95, OptionButton(83).Value());
+  alarmUnit_ = OptionButton(73).Value() ? 912 : 911;
+  showHeatingValueTable();
+  updateUnitsLabels();
+  showTurbineInputFields();
+  showUserCOverlay();
+  CalcTotalMolePercent();
+  nameUnnamedAlarms(58, 59);
+  // The pages not shown take the sizes of the frames they show now.
+  for (int page = 0; hasTabs() && page < SSTab().Tabs(); ++page)
+    if (QLayout* rows = frTab(page).groupBox()->layout()) rows->activate();
+}
+
+// --- the calculation standards ------------------------------------------------------------
+
+void frmMeterSetup_230::showStandard(int option) {
+  if (option == 74) {
+    // A User C program calculates the flows: the form shows the orifice frames it had.
+    Frame(6).setVisible(false);
+    Frame(5).setVisible(true);
+    showUserCOverlay();
+    updateUnitsLabels();
+    return;
+  }
+  for (int f : {58, 7, 60, 17, 19, 29, 30}) Frame(f).setVisible(true);
+  const bool aga3 = option == 55 || option == 95;
+  const bool aga7 = option == 54;
+  const bool iso = option == 56;
+  // The hidden bits the standard stands for; a read keeps them as stored.
+  if (!layingOut_) {
+    if (aga3 || aga7) OptionButton(44).setValue(true);
+    if (iso) {
+      OptionButton(45).setValue(true);
+      // A liquid meter has no choice of its own here: only a change of
+      // standard by the person makes the meter a gas meter.
+      OptionButton(70).setValue(true);
+    }
+    OptionButton(aga7 ? 69 : 68).setValue(true);
+    if (aga3 && has2013_) OptionButton(option == 95 ? 91 : 92).setValue(true);
+  }
+  const bool orifice = !aga7;
+  for (int f : {8, 9, 12, 5, 20, 21, 24}) Frame(f).setVisible(orifice);
+  for (int f : {13, 14, 6}) Frame(f).setVisible(aga7);
+  Frame(10).setVisible(iso);
+  Frame(25).setVisible(false);
+  Frame(18).setVisible(true);
+  Frame(51).setVisible(true);
+  Frame(53).setVisible(orifice);
+  Frame(26).setVisible(iso);
+  Frame(27).setVisible(iso);
+  for (int b : {42, 44, 45}) TextBox(b).setVisible(true);
+  if (!iso) {
+    Frame(11).setVisible(false);
+    Frame(28).setVisible(false);
+    TextBox(43).setVisible(true);
+  }
+  if (aga3) {
+    Frame(20).setCaption(QStringLiteral("&Orifice Material"));
+    setRowCaption(TextBox(3), QStringLiteral("&Orifice Diameter :"));
+  }
+  setRowCaption(TextBox(6), aga7 ? QStringLiteral("&Uncorrected Volume :") : QStringLiteral("&Differential Pressure :"));
+  flowUnit_ = aga7 ? 939 : 901;
+  if (iso) {
+    showIsoPrimaryElement();
+    showTemperatureTap();
+  }
+  showUserCOverlay();
+  updateUnitsLabels();
+}
+
+void frmMeterSetup_230::showIsoPrimaryElement() {
+  const bool venturi = OptionButton(59).Value();
+  setRowCaption(TextBox(3), venturi ? QStringLiteral("&Venturi Diameter :") : QStringLiteral("&Orifice Diameter :"));
+  Frame(20).setCaption(venturi ? QStringLiteral("&Venturi Material") : QStringLiteral("&Orifice Material"));
+  Frame(11).setVisible(venturi);
+  Frame(26).setVisible(true);
+  OptionButton(79).setVisible(!venturi);
+  OptionButton(80).setVisible(!venturi);
+  lockCalculated(94, !venturi && OptionButton(79).Value());
+}
+
+void frmMeterSetup_230::showTemperatureTap() {
+  Frame(27).setVisible(true);
+  const bool downstream = OptionButton(82).Value();
+  CheckBox(0).setVisible(downstream);
+  Frame(28).setVisible(downstream && CheckBox(0).Value() == 1);
+}
+
+// --- locks and tables -----------------------------------------------------------------------
+
+void frmMeterSetup_230::setStackedDp(bool enabled) {
+  lockCalculated(13, !enabled);
+  lockCalculated(14, !enabled);
+  cmdButton(104).setEnabled(enabled && !mReadOnly);
+}
+
+void frmMeterSetup_230::setKFactorTable(bool enabled) {
+  cmdButton(105).setEnabled(enabled && !mReadOnly);
+  for (int b = 61; b <= 71; ++b) lockCalculated(b, !enabled);
+  for (int b = 78; b <= 91; ++b) lockCalculated(b, !enabled);
+  lockCalculated(73, enabled);
+}
+
+void frmMeterSetup_230::setDpy(bool checked) {
+  if (!has2013_) return;
+  OptionButton(checked ? 94 : 93).setValue(true);
+  for (int o : {5, 6, 7}) OptionButton(o).setEnabled(!checked && !mReadOnly);
+}
+
+void frmMeterSetup_230::showHeatingValueTable() {
+  if (kivType() != 10 || !versionAtLeast(kHeatingValueTableFrom)) return;
+  const bool calculated = OptionButton(13).Value();
+  TextBox(99).setVisible(calculated);
+  if (!calculated) return;
+  static const QString kTables[] = {QStringLiteral("GPA 2145-09 at 60 F"), QStringLiteral("ISO 6976 at 15 C"),
+                                    QStringLiteral("ISO 6976 at 20 C")};
+  bool isNumber = false;
+  const int table = TextBox(98).Text().trimmed().toInt(&isNumber);
+  if (isNumber && table >= 0 && table <= 2) TextBox(99).setText(kTables[table]);
+}
+
+void frmMeterSetup_230::showTurbineInputFields() {
+  const bool pulses = FormFuncs::ParseTLP(parentView(), TextBox(6).Text()).PointType == 5;
+  TextBox(52).setVisible(pulses);
+  Label(72).setVisible(pulses);
+  TextBox(93).setVisible(!pulses);
+  Label(109).setVisible(!pulses);
+}
+
+void frmMeterSetup_230::showUserCOverlay() {
+  const bool flowsByUserC = OptionButton(74).Value();
+  const bool propertiesByUserC = OptionButton(76).Value();
+  for (int page : {1, 2, 3, 5}) {
+    const bool covered = page == 3 ? propertiesByUserC : flowsByUserC;
+    coverPanel(page).setVisible(covered);
+    if (covered) {
+      for (int f : pageFrames(page)) Frame(f).setVisible(false);
+    } else if (page == 3 || page == 5) {
+      for (int f : pageFrames(page)) Frame(f).setVisible(true);
+    }
+  }
+}
+
+void frmMeterSetup_230::retagUnitLabels() {
+  Label(17).setTag(tagOf(Bind(flowUnit_)));
+  for (int label : {82, 84, 96}) Label(label).setTag(tagOf(Bind(alarmUnit_)));
+}
+
+void frmMeterSetup_230::updateUnitsLabels() {
+  retagUnitLabels();
+  FormFuncs::SetUnitsLabels(*this, static_cast<qint16>(unitsSystem_), static_cast<qint16>(heatingValueMass_),
+                            pressureType());
+}
+
+// --- the person's actions -------------------------------------------------------------------
+
+void frmMeterSetup_230::optionClicked(int index) {
+  // The engine's fill sets the options one by one: the layout after the read
+  // lays the form out from all of them at once.
+  if (filling_ && !layingOut_) return;
+  switch (index) {
+    case 2:
+    case 3: setStackedDp(index == 3); break;
+    case 4:
+      if (has2013_) CheckBox(1).setEnabled(!mReadOnly);
+      break;
+    case 13:
+    case 14:
+      lockCalculated(36, index == 13);
+      showHeatingValueTable();
+      break;
+    case 15:
+    case 16: lockCalculated(37, index == 15); break;
+    case 20:
+    case 21: lockCalculated(38, index == 20); break;
+    case 22:
+    case 23: lockCalculated(39, index == 22); break;
+    case 46:
+    case 47:
+      heatingValueMass_ = index == 47 ? 1 : 0;
+      updateUnitsLabels();
+      break;
+    case 55:
+    case 95:
+    case 54:
+    case 56:
+    case 74:
+      if (!layingOut_) showStandard(index);
+      break;
+    case 58:
+    case 59:
+    case 66:
+    case 67:
+      if (OptionButton(56).Value()) showIsoPrimaryElement();
+      break;
+    case 64:
+    case 65: setKFactorTable(index == 64); break;
+    case 72:
+    case 73:
+      alarmUnit_ = index == 73 ? 912 : 911;
+      updateUnitsLabels();
+      break;
+    case 79:
+    case 80: lockCalculated(94, index == 79); break;
+    case 81:
+    case 82:
+      if (OptionButton(56).Value()) showTemperatureTap();
+      break;
+    case 83:
+    case 84: lockCalculated(95, index == 83); break;
+    default: break;
+  }
+  if (!has2013_ || layingOut_) return;
+  // A standard other than AGA3-2013 computes the expansion factor as AGA3-1992.
+  if (index == 54 || index == 55 || index == 56 || index == 74) OptionButton(92).setValue(true);
+  if (!OptionButton(4).Value()) CheckBox(1).setEnabled(false);
+}
+
+void frmMeterSetup_230::checkBoxClicked(int index) {
+  if (filling_ && !layingOut_) return;
+  if (index == 0) Frame(28).setVisible(CheckBox(0).Value() == 1);
+  if (index == 1 && !layingOut_) setDpy(CheckBox(1).Value() == 1);
+}
+
+void frmMeterSetup_230::ownButtonClicked(int index) {
+  struct Picker {
+    int button, box, list;
+  };
+  static constexpr Picker kPickers[] = {{102, 7, 26}, {103, 8, 27}, {104, 12, 25}, {105, 60, 37}, {106, 92, 34}};
+  if (index == 101) {
+    if (pickInput(6, OptionButton(54).Value() ? 28 : 25)) showTurbineInputFields();
+    return;
+  }
+  for (const Picker& p : kPickers)
+    if (p.button == index) pickInput(p.box, p.list);
+}
+
+void frmMeterSetup_230::tabClicked() {
+  SmallMeterSetup::tabClicked();
+  showUserCOverlay();
+}

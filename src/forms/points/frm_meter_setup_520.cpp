@@ -1,0 +1,496 @@
+// The mid series' meter setup: binding table, the frames by device type and
+// version, the orifice and turbine layouts, the locks of the entered values,
+// the K-factor rows, the units captions and the input pickers.
+#include "forms/points/frm_meter_setup_520.h"
+
+#include "formkit/control_arrays.h"
+#include "formkit/form_utils.h"
+#include "shell/window_ids.h"
+
+namespace {
+
+using controlarray::kCommandButton;
+using controlarray::kFrame;
+using controlarray::kLabel;
+
+constexpr int kValueWidth = 1300;
+constexpr int kDefinitionWidth = 2200;
+constexpr int kPickerWidth = 400;
+
+constexpr qint16 kMarlix523 = 4;
+constexpr qint16 kMarlix524 = 5;
+constexpr qint16 kMarlix233 = 8;
+
+}  // namespace
+
+frmMeterSetup_520::frmMeterSetup_520()
+    : SmallMeterSetup(win::frmMeterSetup_520.toString(), kFirstComponent, kLastComponent, kTotalBox) {
+  pointSelector(QStringLiteral("Meter &Number :"), QStringLiteral("Meter Ta&g :"));
+  buildGeneralPage();
+  buildInputsPage();
+  buildGasQualityPage();
+  buildAdvancedPage();
+  buildSamplerPage();
+  buildCalibrationPage();
+  buildAlarmsPage();
+  finish();
+  followComposition();
+}
+
+// --- the pages -------------------------------------------------------------------------
+
+void frmMeterSetup_520::buildGeneralPage() {
+  beginPage(QStringLiteral("General"));
+  box(1, 1, "Meter Descr&iption :");
+  activeAlarmsRow(58, 59, 54, QStringLiteral("Active Flow Alarms :"));
+  boxTagged(75, "45.997.10", QStringLiteral("Active Sensor Alarms :"), kDisplay);
+  sameRow();
+  boxTagged(74, "45.10", QString(), kDisplay).setWidth(600);
+  beginRow();
+  optionColumn(1, QStringLiteral("Meter T&ype"), {{55, "Orifice", {2, 2, 0}}, {54, "Turbine", {2, 2, 2}}});
+  optionColumn(2, QStringLiteral("Calculation Standard "),
+               {{56, "1992 AGA", {2, 128, 0}}, {57, "1993 ISO9951", {2, 128, 128}}});
+  optionColumn(3, QStringLiteral("Flow Alar&ming"), {{1, "Enabled", {2, 16, 16}}, {0, "Disabled", {2, 16, 0}}});
+  ui::Frame& sensor = beginFrame(kFrame, 4, QStringLiteral("Sensor Alarming"));
+  addOptionsTagged({{67, "Enabled", "45.12.1.1"}, {66, "Disabled", "45.12.1.0"}});
+  end();
+  (void)sensor;
+  end();
+  borderless(beginFrame(kFrame, 5));
+  box(2, 7, "Pipe Diame&ter :").setWidth(kValueWidth);
+  unitCaption(22, 918);
+  box(3, 10, "&Orifice Diameter :").setWidth(kValueWidth);
+  unitCaption(23, 918);
+  box(4, 43, "Low &Flow CutOff :").setWidth(kValueWidth);
+  unitCaption(24, 901);
+  box(5, 6, "Integral Multiplier Period (imp) :").setWidth(kValueWidth);
+  unitText("Label", 2, "minutes");
+  end();
+  borderless(beginFrame(kFrame, 6));
+  box(72, 6, "Base Multiplier Period (bmp) :").setWidth(kValueWidth);
+  unitText("Label", 4, "minutes");
+  box(73, 43, "Static K Factor :").setWidth(kValueWidth);
+  unitCaption(25, 919);
+  end();
+  beginFrame(kFrame, 7, QStringLiteral("Variable K Factors"));
+  beginRow();
+  addOptions({{64, "Enabled", {3, 128, 128}}, {65, "Disabled", {3, 128, 0}}});
+  end();
+  box(60, 59, "Input :", kDisplay).setWidth(kDefinitionWidth);
+  sameRow();
+  addCommandButton(kCommandButton, 105, QStringLiteral("...")).setWidth(kPickerWidth);
+  beginRow();
+  borderless(beginFrame(kFrame, 45));
+  addLabel(kLabel, 5, QStringLiteral("K Factor"));
+  for (int n = 1; n <= 5; ++n) box(60 + n, 60 + n, QString::number(n)).setWidth(kValueWidth);
+  end();
+  borderless(beginFrame(kFrame, 46));
+  addLabel(kLabel, 6, QStringLiteral("EU Value"));
+  for (int n = 1; n <= 5; ++n) box(65 + n, 65 + n, QString()).setWidth(kValueWidth);
+  end();
+  end();
+  box(71, 60, "Deadband (% EU) :").setWidth(kValueWidth);
+  end();
+  endPage();
+}
+
+void frmMeterSetup_520::buildInputsPage() {
+  beginPage(QStringLiteral("Inputs"));
+  inputDefinitionRows({
+      {6, 48, 101, 9, 51, 17, 901, "&Differential Pressure :"},
+      {7, 49, 102, 10, 52, 18, 902, "Static P&ressure :"},
+      {8, 50, 103, 11, 53, 19, 903, "Tem&perature :"},
+  });
+  beginRow();
+  optionColumn(8, QStringLiteral("S&tacked DP"), {{2, "Disabled", {46, 255, 0}}, {3, "Enabled", {46, 255, 1}}});
+  borderless(beginFrame(kFrame, 9));
+  box(12, 47, "Low DP &Input :", kDisplay).setWidth(kDefinitionWidth);
+  sameRow();
+  addCommandButton(kCommandButton, 104, QStringLiteral("...")).setWidth(kPickerWidth);
+  box(13, 45, "Low DP &SetPoint :").setWidth(kValueWidth);
+  unitCaption(20, 901);
+  box(14, 44, "&High DP SetPoint :").setWidth(kValueWidth);
+  unitCaption(21, 901);
+  end();
+  end();
+  optionColumn(10, QStringLiteral("Averaging Technique"),
+               {{4, "Flow Dependent Linear", {57, 255, 1}},
+                {5, "Flow Dependent Formulaic", {57, 255, 2}},
+                {6, "Flow Weighted Linear", {57, 255, 3}},
+                {7, "Flow Weighted Formulaic", {57, 255, 4}}});
+  endPage();
+}
+
+void frmMeterSetup_520::buildGasQualityPage() {
+  beginPage(QStringLiteral("Gas Quality"));
+  struct Component {
+    int box, parameter;
+    const char* caption;
+  };
+  static constexpr Component kLeft[] = {{15, 23, "Nitrogen :"}, {16, 24, "CO2 :"},       {17, 28, "Methane :"},
+                                        {18, 29, "Ethane :"},   {19, 30, "Propane :"},   {20, 31, "n-Butane :"},
+                                        {21, 32, "i-Butane :"}, {22, 33, "n-Pentane :"}, {23, 34, "i-Pentane :"},
+                                        {24, 35, "Hexane :"}};
+  static constexpr Component kRight[] = {{25, 36, "Heptane :"}, {26, 37, "Octane :"}, {27, 38, "Nonane :"},
+                                         {28, 39, "Decane :"},  {29, 25, "H2S :"},    {30, 26, "Water :"},
+                                         {31, 27, "Helium :"},  {32, 40, "Oxygen :"}, {33, 41, "CO :"},
+                                         {34, 42, "Hydrogen :"}};
+  beginRow();
+  beginFrame(kFrame, 11, QStringLiteral("Mole %"));
+  beginRow();
+  borderless(beginFrame(kFrame, 47));
+  for (const Component& c : kLeft) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueWidth);
+  end();
+  borderless(beginFrame(kFrame, 48));
+  for (const Component& c : kRight) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueWidth);
+  end();
+  end();
+  box(kTotalBox, Bind(), "Total Mole % :", kDisplay).setWidth(kValueWidth);
+  end();
+  borderless(beginFrame(kFrame, 49));
+  optionColumn(13, QStringLiteral("Log Methane Adjust"), {{8, "Enabled", {4, 128, 0}}, {9, "Disabled", {4, 128, 128}}});
+  optionColumn(14, QStringLiteral("Heating Value Basis"),
+               {{10, "Dry", {3, 24, 0}}, {11, "Wet", {3, 24, 8}}, {12, "As Deliv", {3, 24, 16}}});
+  optionColumn(12, QStringLiteral("Gas Quality"), {{62, "Constant", {3, 32, 0}}, {63, "Live", {3, 32, 32}}});
+  end();
+  borderless(beginFrame(kFrame, 54));
+  beginFrame(kFrame, 15, QStringLiteral("Heating Value"));
+  beginRow();
+  addOptions({{13, "Calculate", {4, 16, 0}}, {14, "Enter", {4, 16, 16}}});
+  end();
+  box(36, 17, QString()).setWidth(kValueWidth);
+  borderless(beginFrame(kFrame, 16));
+  beginRow();
+  addOptions({{61, "BTU/Cf", {4, 64, 64}}, {60, "BTU/Lb", {4, 64, 0}}});
+  end();
+  end();
+  end();
+  beginFrame(kFrame, 17, QStringLiteral("Specific Gravity"));
+  beginRow();
+  addOptions({{15, "Calculate", {4, 2, 0}}, {16, "Enter", {4, 2, 2}}});
+  end();
+  box(37, 16, QString()).setWidth(kValueWidth);
+  end();
+  end();
+  end();
+  // Only the sources of the heating value options' captions.
+  addLabel(kLabel, 78, QStringLiteral("BTU/Cf"), tagOf(Bind(904))).setVisible(false);
+  addLabel(kLabel, 3, QStringLiteral("BTU/Lb"), tagOf(Bind(905))).setVisible(false);
+  endPage();
+}
+
+void frmMeterSetup_520::buildAdvancedPage() {
+  beginPage(QStringLiteral("Advanced"));
+  beginRow();
+  borderless(beginFrame(kFrame, 52));
+  optionColumn(18, QStringLiteral("AGA Limit Events"), {{78, "Enabled", {2, 4, 4}}, {77, "Disabled", {2, 4, 0}}});
+  optionColumn(27, QStringLiteral("Force Recalculation"), {{30, "Set", {58, 255, 1}}, {31, "Clear", {58, 255, 0}}});
+  end();
+  beginFrame(kFrame, 19, QStringLiteral("API 5-5"));
+  addOptionsTagged({{72, "Level A", "45.13.255.1"},
+                    {73, "Level B", "45.13.255.2"},
+                    {74, "Level C", "45.13.255.3"},
+                    {75, "Level D", "45.13.255.4"},
+                    {76, "Level E", "45.13.255.5"}});
+  end();
+  beginFrame(kFrame, 20, QStringLiteral("U&nits"));
+  addOptionsTagged({{kUsOption, "US", "15.25.255.0L1"}, {kMetricOption, "Metric", "15.25.255.1L1"}});
+  end();
+  optionColumn(21, QStringLiteral("&FPV Method"),
+               {{17, "Detailed", {3, 3, 0}}, {18, "Gross1", {3, 3, 3}}, {19, "Gross2", {3, 3, 1}}});
+  end();
+  beginRow();
+  borderless(beginFrame(kFrame, 51));
+  beginFrame(kFrame, 22, QStringLiteral("At&mospheric Pressure"));
+  beginRow();
+  addOptions({{20, "Calculate", {3, 4, 0}}, {21, "Enter", {3, 4, 4}}});
+  box(38, 15, QString()).setWidth(kValueWidth);
+  unitCaption(26, 907);
+  end();
+  end();
+  beginFrame(kFrame, 23, QStringLiteral("Gravi&tational Acceleration"));
+  beginRow();
+  addOptions({{22, "Calculate", {4, 32, 0}}, {23, "Enter", {4, 32, 32}}});
+  box(39, 22, QString()).setWidth(kValueWidth);
+  unitCaption(27, 906);
+  end();
+  end();
+  end();
+  borderless(beginFrame(kFrame, 24));
+  box(40, 13, "&Base Pressure :").setWidth(kValueWidth);
+  unitCaption(28, 907);
+  box(41, 14, "Base &Temperature :").setWidth(kValueWidth);
+  unitCaption(29, 903);
+  box(42, 20, "&Elevation :").setWidth(kValueWidth);
+  unitCaption(30, 908);
+  box(43, 21, "&Latitude :").setWidth(kValueWidth);
+  unitCaption(31, 909);
+  box(44, 18, "Viscosit&y :").setWidth(kValueWidth);
+  unitText("Label", 41, "Cp");
+  box(45, 19, "Sp &Heat Ratio :").setWidth(kValueWidth);
+  end();
+  end();
+  beginRow();
+  beginFrame(kFrame, 25, QStringLiteral("&Orifice Material"));
+  addOptions({{24, "Stainless Steel", {12, 255, 0}}, {25, "Monel", {12, 255, 1}}, {26, "Carbon", {12, 255, 2}}});
+  box(46, 11, "Ref Temp :").setWidth(kValueWidth);
+  unitCaption(32, 903);
+  end();
+  beginFrame(kFrame, 26, QStringLiteral("P&ipe Material"));
+  addOptions({{27, "Stainless Steel", {9, 255, 0}}, {28, "Monel", {9, 255, 1}}, {29, "Carbon", {9, 255, 2}}});
+  box(47, 8, "Ref Temp :").setWidth(kValueWidth);
+  unitCaption(33, 903);
+  end();
+  beginFrame(kFrame, 28, QStringLiteral("Pre&ssure Tap"));
+  borderless(beginFrame(kFrame, 29));
+  beginRow();
+  addOptions({{32, "Gauge", {4, 8, 0}}, {33, "Absolute", {4, 8, 8}}});
+  end();
+  end();
+  borderless(beginFrame(kFrame, 30));
+  beginRow();
+  addOptions({{34, "Upstream", {4, 4, 4}}, {35, "Downstream", {4, 4, 0}}});
+  end();
+  end();
+  borderless(beginFrame(kFrame, 31));
+  beginRow();
+  addOptions({{36, "Flange", {4, 1, 0}}, {37, "Pipe", {4, 1, 1}}});
+  end();
+  end();
+  end();
+  end();
+  endPage();
+}
+
+void frmMeterSetup_520::buildSamplerPage() {
+  beginPage(QStringLiteral("Sampler"));
+  beginRow();
+  beginFrame(kFrame, 32, QStringLiteral("&Sampler Control"));
+  addOptionsTagged({{39, "Enabled", "45.7.255.1"}, {38, "Disabled", "45.7.255.0"}});
+  end();
+  borderless(beginFrame(kFrame, 53));
+  boxTagged(48, "45.8", QStringLiteral("Sampler &Volume Accum :")).setWidth(kValueWidth);
+  unitCaption(34, 921);
+  boxTagged(49, "45.9", QStringLiteral("Sampler &Duration :")).setWidth(kValueWidth);
+  unitText("Label", 42, "Seconds");
+  end();
+  end();
+  endPage();
+}
+
+void frmMeterSetup_520::buildCalibrationPage() {
+  beginPage(QStringLiteral("Instrument Calib."));
+  beginRow();
+  beginFrame(kFrame, 33, QStringLiteral("Dead Weight Calibration"));
+  beginRow();
+  optionsTagged(34, QStringLiteral("Static Press"), {{40, "No", "45.0.2.0"}, {41, "Yes", "45.0.2.2"}});
+  optionsTagged(35, QStringLiteral("Diff Press"), {{42, "No", "45.0.4.0"}, {43, "Yes", "45.0.4.4"}});
+  end();
+  boxTagged(50, "45.3", QStringLiteral("Calibrated Grav. Accel. :")).setWidth(kValueWidth);
+  unitCaption(35, 906);
+  end();
+  beginFrame(kFrame, 40, QStringLiteral("User"));
+  boxTagged(55, "45.6", QStringLiteral("User Correction Factor :")).setWidth(kValueWidth);
+  end();
+  end();
+  beginRow();
+  beginFrame(kFrame, 36, QStringLiteral("Water Manometer Calibration"));
+  optionsTagged(37, QStringLiteral("Diff Press"), {{44, "No", "45.0.8.0"}, {45, "Yes", "45.0.8.8"}});
+  boxTagged(51, "45.4", QStringLiteral("Calibrated H20 Temp :")).setWidth(kValueWidth);
+  unitCaption(36, 903);
+  boxTagged(52, "45.5", QStringLiteral("Calibrated Air Temp :")).setWidth(kValueWidth);
+  unitCaption(37, 903);
+  end();
+  beginFrame(kFrame, 38, QStringLiteral("Mercury Manometer Instrument"));
+  optionsTagged(39, QStringLiteral("Mercury Manometer Used"), {{46, "No", "45.0.1.0"}, {47, "Yes", "45.0.1.1"}});
+  boxTagged(53, "45.1", QStringLiteral("Ambient Hg Temp :")).setWidth(kValueWidth);
+  unitCaption(38, 903);
+  boxTagged(54, "45.2", QStringLiteral("Calibrated Hg Temp :")).setWidth(kValueWidth);
+  unitCaption(39, 903);
+  end();
+  end();
+  endPage();
+}
+
+void frmMeterSetup_520::buildAlarmsPage() {
+  beginPage(QStringLiteral("Alarms"));
+  beginFrame(kFrame, 41, QStringLiteral("Flow Alarms"));
+  box(56, 55, "Lo&w Alarm :").setWidth(kValueWidth);
+  unitCaption(82, 911);
+  box(57, 56, "Hi&gh Alarm :").setWidth(kValueWidth);
+  unitCaption(84, 911);
+  rbxAlarming(42, 48, 2);
+  end();
+  beginFrame(kFrame, 43, QStringLiteral("Sensor Alarms"));
+  beginRow();
+  ui::Frame& rbx = beginFrame(kFrame, 44, QStringLiteral("RBX Alarming"));
+  addOptionsTagged({{71, "Disabled", "45.12.6.0"},
+                    {70, "On Alarm Set", "45.12.6.4"},
+                    {69, "On Alarm Clear", "45.12.6.2"},
+                    {68, "On Alarm Set and Clear", "45.12.6.6"}});
+  end();
+  (void)rbx;
+  borderless(beginFrame(kFrame, 50));
+  boxTagged(76, "45.11", QStringLiteral("Alarm Deadband Time :")).setWidth(kValueWidth);
+  unitText("Label", 40, "Seconds");
+  end();
+  end();
+  end();
+  endPage();
+}
+
+// --- opening and after every read -----------------------------------------------------
+
+void frmMeterSetup_520::beforeLoad() {
+  if (hasTabs()) SSTab().setTab(0);
+  for (int f : {4, 43, 12, 18}) Frame(f).setVisible(false);
+  for (int b : {74, 75}) TextBox(b).setVisible(false);
+  OptionButton(57).setVisible(false);
+  const qint16 type = kivType();
+  if (type == kMarlix523) {
+    Frame(12).setVisible(versionAtLeast(QStringLiteral("2.41")));
+    Frame(18).setVisible(versionAtLeast(QStringLiteral("2.48")));
+  } else if (type == kMarlix524) {
+    Frame(12).setVisible(versionAtLeast(QStringLiteral("2.41")));
+    for (int f : {4, 43}) Frame(f).setVisible(true);
+    for (int b : {74, 75}) TextBox(b).setVisible(true);
+    OptionButton(57).setVisible(true);
+  } else if (type == kMarlix233) {
+    Frame(12).setVisible(versionAtLeast(QStringLiteral("1.20")));
+    const bool from200 = versionAtLeast(QStringLiteral("2.00"));
+    Frame(18).setVisible(from200);
+    OptionButton(54).setEnabled(from200 && !mReadOnly);
+    unbindStandardOn233();
+  }
+}
+
+void frmMeterSetup_520::unbindStandardOn233() {
+  OptionButton(56).setTag(QString());
+  OptionButton(57).setTag(QString());
+}
+
+void frmMeterSetup_520::updateDerivedControls() {
+  layingOut_ = true;
+  struct EndOfLayout {
+    bool& flag;
+    ~EndOfLayout() { flag = false; }
+  } endOfLayout{layingOut_};
+  // The unit system of the values just read: a saved change shows at once.
+  takeUnitsSystem();
+  if (OptionButton(54).Value()) showTurbineLayout();
+  else showOrificeLayout();
+  setStackedDp(OptionButton(3).Value());
+  setKFactorTable(OptionButton(64).Value());
+  lockCalculated(36, OptionButton(13).Value());
+  lockCalculated(37, OptionButton(15).Value());
+  lockCalculated(38, OptionButton(20).Value());
+  lockCalculated(39, OptionButton(22).Value());
+  // A 233 before "2.00" measures no turbine meter.
+  if (kivType() == kMarlix233) OptionButton(54).setEnabled(versionAtLeast(QStringLiteral("2.00")) && !mReadOnly);
+  updateUnitsLabels();
+  CalcTotalMolePercent();
+  nameUnnamedAlarms(58, 59);
+  nameUnnamedAlarms(75, 74);
+}
+
+// --- the layouts --------------------------------------------------------------------------
+
+void frmMeterSetup_520::showOrificeLayout() {
+  for (int f : {9, 8, 5, 25, 26, 30, 31, 23, 35, 36, 38}) Frame(f).setVisible(true);
+  Frame(6).setVisible(false);
+  Frame(7).setVisible(false);
+  Frame(19).setVisible(false);
+  for (int b : {44, 45}) TextBox(b).setVisible(true);
+  Label(41).setVisible(true);
+  setRowCaption(TextBox(6), QStringLiteral("&Differential Pressure :"));
+  flowUnit_ = 901;
+  OptionButton(56).setCaption(QStringLiteral("1992 AGA3"));
+  if (!layingOut_ || !OptionButton(56).Value()) OptionButton(56).setValue(true);
+  OptionButton(57).setEnabled(false);
+  updateUnitsLabels();
+}
+
+void frmMeterSetup_520::showTurbineLayout() {
+  for (int f : {9, 8, 5, 25, 26, 30, 31, 35, 36, 38}) Frame(f).setVisible(false);
+  Frame(23).setVisible(true);
+  Frame(6).setVisible(true);
+  for (int b : {44, 45}) TextBox(b).setVisible(false);
+  Label(41).setVisible(false);
+  setRowCaption(TextBox(6), QStringLiteral("&Uncorrected Volume :"));
+  flowUnit_ = 911;
+  OptionButton(56).setCaption(QStringLiteral("1996 AGA7"));
+  const qint16 type = kivType();
+  OptionButton(57).setEnabled(type == kMarlix524 && !mReadOnly);
+  bool kFactors = false;
+  bool api55 = false;
+  if (type == kMarlix523 || type == kMarlix524) {
+    kFactors = api55 = versionAtLeast(QStringLiteral("2.40"));
+  } else if (type == kMarlix233) {
+    kFactors = versionAtLeast(QStringLiteral("2.00"));
+  }
+  Frame(7).setVisible(kFactors);
+  Frame(19).setVisible(api55);
+  updateUnitsLabels();
+}
+
+void frmMeterSetup_520::setKFactorTable(bool enabled) {
+  cmdButton(105).setEnabled(enabled && !mReadOnly);
+  for (int b = 61; b <= 71; ++b) lockCalculated(b, !enabled);
+  lockCalculated(73, enabled);
+}
+
+void frmMeterSetup_520::setStackedDp(bool enabled) {
+  lockCalculated(13, !enabled);
+  lockCalculated(14, !enabled);
+  cmdButton(104).setEnabled(enabled && !mReadOnly);
+}
+
+void frmMeterSetup_520::retagUnitLabels() { Label(17).setTag(tagOf(Bind(flowUnit_))); }
+
+void frmMeterSetup_520::updateUnitsLabels() {
+  retagUnitLabels();
+  FormFuncs::SetUnitsLabels(*this, static_cast<qint16>(unitsSystem_), 0, pressureType());
+  // The heating value's unit options read in the unit system shown.
+  OptionButton(60).setCaption(Label(3).Caption());
+  OptionButton(61).setCaption(Label(78).Caption());
+}
+
+// --- the person's actions -------------------------------------------------------------------
+
+void frmMeterSetup_520::optionClicked(int index) {
+  // The engine's fill sets the options one by one: the layout after the read
+  // lays the form out from all of them at once.
+  if (filling_ && !layingOut_) return;
+  switch (index) {
+    case 2:
+    case 3: setStackedDp(index == 3); break;
+    case 13:
+    case 14: lockCalculated(36, index == 13); break;
+    case 15:
+    case 16: lockCalculated(37, index == 15); break;
+    case 20:
+    case 21: lockCalculated(38, index == 20); break;
+    case 22:
+    case 23: lockCalculated(39, index == 22); break;
+    case 55:
+      if (!layingOut_) showOrificeLayout();
+      break;
+    case 54:
+      if (!layingOut_) showTurbineLayout();
+      break;
+    case 64:
+    case 65: setKFactorTable(index == 64); break;
+    default: break;
+  }
+}
+
+void frmMeterSetup_520::ownButtonClicked(int index) {
+  switch (index) {
+    case 101: pickInput(6, OptionButton(55).Value() ? 18 : 36); break;
+    case 102: pickInput(7, 18); break;
+    case 103: pickInput(8, 18); break;
+    case 104: pickInput(12, 18); break;
+    case 105: pickInput(60, 35); break;
+    default: break;
+  }
+}

@@ -1,0 +1,115 @@
+// The meter setups' shared layer of the 230 and 520 series.
+#include "forms/points/small_meter_setup.h"
+
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/form_ops.h"
+#include "formkit/control_arrays.h"
+#include "formkit/form_services.h"
+#include "formkit/form_utils.h"
+#include "formkit/meter_stations.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/number_text.h"
+#include "ui/interaction.h"
+
+SmallMeterSetup::SmallMeterSetup(const QString& name, int firstComponent, int lastComponent, int totalBox)
+    : PointForm(name, QStringLiteral("Meter Setup"), 46, {.tagBoxIndex = kTagBox, .autoScan = false}),
+      firstComponent_(firstComponent),
+      lastComponent_(lastComponent),
+      totalBox_(totalBox) {
+  showAlso(45);
+  showAlso(47);
+  showAlso(15);
+}
+
+bool SmallMeterSetup::tagRefused(const QString& tag) {
+  for (const QChar c : meterruns::kRefusedTagCharacters)
+    if (tag.contains(c)) return true;
+  return false;
+}
+
+void SmallMeterSetup::followComposition() {
+  for (int i = firstComponent_; i <= lastComponent_; ++i) TextBox(i).LostFocus = [this] { CalcTotalMolePercent(); };
+}
+
+ui::Frame& SmallMeterSetup::unitsFrame(int frameIndex) {
+  return optionsTagged(frameIndex, QStringLiteral("U&nits"),
+                       {{kUsOption, "US", "15.25.255.0L1"}, {kMetricOption, "Metric", "15.25.255.1L1"}});
+}
+
+ui::TextBox& SmallMeterSetup::boxTagged(int index, const char* tag, const QString& caption, int style) {
+  ui::TextBox& b = addTextBox(controlarray::kTextBox, index, QString::fromLatin1(tag), caption);
+  if (!caption.isEmpty()) setRowCaption(b, caption);
+  if (style & kDisplay) makeDisplayOnly(b);
+  if (style & kHidden) b.setVisible(false);
+  return b;
+}
+
+void SmallMeterSetup::addOptionsTagged(std::initializer_list<TaggedOption> buttons) {
+  for (const TaggedOption& o : buttons)
+    addOptionButton(controlarray::kOptionButton, o.index, QString::fromLatin1(o.tag), QString::fromLatin1(o.caption));
+}
+
+ui::Frame& SmallMeterSetup::optionsTagged(int frameIndex, const QString& caption,
+                                          std::initializer_list<TaggedOption> buttons) {
+  ui::Frame& frame = beginFrame(controlarray::kFrame, frameIndex, caption);
+  beginRow();
+  addOptionsTagged(buttons);
+  end();
+  end();
+  return frame;
+}
+
+void SmallMeterSetup::CalcTotalMolePercent() {
+  float total = 0.0F;
+  for (int i = firstComponent_; i <= lastComponent_; ++i)
+    total = static_cast<float>(total + FormFuncs::StringToDouble(TextBox(i).Text()));
+  total = static_cast<float>(rt::roundHalfEven(static_cast<double>(total) * 10000.0) / 10000.0);
+  ui::TextBox& shown = TextBox(totalBox_);
+  const bool over = total > 100.0F;
+  shown.setForeColor(over ? ui::kColorWhite : ui::kColorWindowText);
+  shown.setBackColor(over ? ui::kColorRed : ui::kColorButtonFace);
+  QString text = rt::singleText(total);
+  text.replace(QLatin1Char('.'), FormFuncs::GetDecimalSeparator());
+  shown.setText(text);
+}
+
+void SmallMeterSetup::lockCalculated(int box, bool calculated) {
+  setEditable(TextBox(box), !calculated);
+  // A read-only form keeps every box locked whatever the option says.
+  if (mReadOnly) TextBox(box).setLocked(true);
+}
+
+bool SmallMeterSetup::pickInput(int box, int list) {
+  const QString before = TextBox(box).Text();
+  pickPointFor(TextBox(box), list, true);
+  return TextBox(box).Text() != before;
+}
+
+void SmallMeterSetup::nameUnnamedAlarms(int textBox, int codeBox) {
+  ui::TextBox& names = TextBox(textBox);
+  bool isNumber = false;
+  const int code = TextBox(codeBox).Text().trimmed().toInt(&isNumber);
+  if (isNumber && code != 0 && names.Text().trimmed().isEmpty()) names.setText(QStringLiteral("Active Alarm"));
+}
+
+bool SmallMeterSetup::filterKey(int index, int& keyAscii) {
+  if (index != kTagBox) return false;
+  if (refusedInMeterTag(keyAscii)) keyAscii = 0;
+  return true;
+}
+
+bool SmallMeterSetup::acceptButton(int index) {
+  // A read-only form takes no values from the clipboard either.
+  if (index == kButtonPaste && mReadOnly) return false;
+  if (!writesEdits(index) || !hasTagBox() || !tagRefused(tagBox().Text())) return true;
+  // A tag pasted in or put there by other means than typing meets the same rule.
+  ui::msgBox(QStringLiteral("The meter tag cannot contain any of the characters \\ / : * ? \" < > |."),
+             ui::Buttons::OK, ui::Icon::Warning);
+  try {
+    tagBox().SetFocus();
+  } catch (const rt::Error&) {
+    // A window not shown keeps the tag as it is: the message has named it.
+  }
+  return false;
+}
