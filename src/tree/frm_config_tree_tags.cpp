@@ -44,19 +44,16 @@ bool frmConfigTree::ReadPointTags(qint16 iPointType, qint16 iNumPoints, QStringL
     const std::shared_ptr<clsView> view = requireView(mView());
     if (iPointType < 0 || !DbSupport::PointTypeHasTag(*view, iPointType)) return false;
     if (iNumPoints <= 0) return true;
-    TLP_List list(static_cast<size_t>(iNumPoints));
-    for (qint16 i = 0; i < iNumPoints; ++i) {
-      list[static_cast<size_t>(i)].PointType = iPointType;
-      list[static_cast<size_t>(i)].PointNumber = static_cast<qint16>(i + 1);
-      list[static_cast<size_t>(i)].Parameter = 0;
-    }
+    ParameterList list;
+    list.reserve(static_cast<size_t>(iNumPoints));
+    for (qint16 i = 0; i < iNumPoints; ++i) list.push_back({{iPointType, static_cast<qint16>(i + 1), 0}, {}});
     // A failed read leaves both the caller's tags and the cache as they were.
     // The window does not close while the device is asked.
     const bool wasBuilding = mBuildingTree;
     mBuildingTree = true;
     qint16 result = -1;
     try {
-      result = view->Config()->GetParameterValues(list);
+      result = view->Config()->ReadValues(list);
     } catch (...) {
       mBuildingTree = wasBuilding;
       throw;
@@ -66,7 +63,7 @@ bool frmConfigTree::ReadPointTags(qint16 iPointType, qint16 iNumPoints, QStringL
     read = true;
     while (sTags.size() < iNumPoints) sTags << QString();
     for (qint16 i = 0; i < iNumPoints; ++i) {
-      const QString tag = rt::trimBlanks(list[static_cast<size_t>(i)].Value).left(kTagLength);
+      const QString tag = rt::trimBlanks(view->Config()->ValueText(list[static_cast<size_t>(i)])).left(kTagLength);
       sTags[i] = tag;
       view->PointTags().push_back(PointTagRow{iPointType, static_cast<qint16>(i + 1), tag});
     }
@@ -167,13 +164,13 @@ void frmConfigTree::fillStationMeters(const clsView& view) {
   for (const auto& [pointType, prefix] : {std::pair{pointtype::kOrificeRun, "OM"}, std::pair{pointtype::kTurbineRun, "TM"}}) {
     const qint16 n = view.Config()->NumPoints(pointType);
     if (n <= 0) continue;
-    TLP_List list;
-    for (qint16 r = 1; r <= n; ++r) list.push_back(TLP_Row{pointType, r, 0, QString()});
-    if (view.Config()->GetParameterValues(list) != 0) continue;
-    for (const TLP_Row& row : list) {
-      ui::Node node = nodes.find(QString::fromLatin1(prefix) + QString::number(row.PointNumber));
+    ParameterList list;
+    for (qint16 r = 1; r <= n; ++r) list.push_back({{pointType, r, 0}, {}});
+    if (view.Config()->ReadValues(list) != 0) continue;
+    for (const ParameterEntry& row : list) {
+      ui::Node node = nodes.find(QString::fromLatin1(prefix) + QString::number(row.key.PointNumber));
       if (!node || node.Text().contains(QLatin1Char(','))) continue;
-      node.setText(node.Text() + QStringLiteral(", ") + row.Value.trimmed());
+      node.setText(node.Text() + QStringLiteral(", ") + view.Config()->ValueText(row).trimmed());
     }
   }
 }
