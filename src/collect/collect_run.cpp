@@ -52,14 +52,13 @@ void reportFormError(const QString& procedure, const rt::Error& e) {
 }
 
 
-// The whole number a value holds; one that holds no number (not read, a text) counts 0.
+qint16 numberOfText(const QString& text) { return rt::cInt(FormFuncs::StringToDouble(text)); }
+
+// The whole number a value holds; one that holds no number (not read, a text that is none) counts 0.
 qint16 numberOf(const ParameterValue& value) {
-  try {
-    return wholeNumberOf(value);
-  } catch (const rt::Error& e) {
-    if (e.number() != rt::kTypeMismatch) throw;
-    return 0;
-  }
+  if (const qint64* whole = value.as<qint64>(); whole && value.type().code != kDataTypeTIME)
+    return rt::cInt(static_cast<double>(*whole));
+  return numberOfText(value.fileRowText());
 }
 
 // The number a value holds, a text that reads as one included; none otherwise.

@@ -71,7 +71,10 @@ const QString kCommunicationsIssue = QStringLiteral("   There was a communicatio
 
 int wholeNumber(const QString& text) { return static_cast<int>(std::lround(FormFuncs::StringToDouble(text))); }
 // A value not read, or not a number, counts 0.
-int wholeNumber(const ParameterValue& value) { return static_cast<int>(std::lround(leadingNumberOf(value))); }
+int wholeNumber(const ParameterValue& value) {
+  if (const qint64* whole = value.as<qint64>(); whole && value.type().code != kDataTypeTIME) return static_cast<int>(*whole);
+  return wholeNumber(value.fileRowText());
+}
 
 // "View+Edit" when the edit bit is set, else "View Only" for the view bit, else nothing.
 QString rights(int flags, int view, int edit) {

@@ -64,7 +64,10 @@ const QString kOptedIn = QStringLiteral(
 
 int wholeNumber(const QString& text) { return static_cast<int>(FormFuncs::StringToDouble(text)); }
 // A value not read, or not a number, counts 0.
-int wholeNumber(const ParameterValue& value) { return static_cast<int>(leadingNumberOf(value)); }
+int wholeNumber(const ParameterValue& value) {
+  if (const qint64* whole = value.as<qint64>(); whole && value.type().code != kDataTypeTIME) return static_cast<int>(*whole);
+  return wholeNumber(value.fileRowText());
+}
 
 // The value of parameter `parameter` in a whole point's values.
 QString pointValue(const PointValues& values, int parameter) {
