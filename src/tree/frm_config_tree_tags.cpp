@@ -85,8 +85,8 @@ bool frmConfigTree::GetPointTags(qint16 iPointType, qint16 iNumPoints, QStringLi
       if (!cached) {
         if (!ReadPointTags(iPointType, iNumPoints, sTags)) return false;
         // The captions show the tags just read.
-        TLP_List list;
-        for (qint16 p = 1; p <= iNumPoints; ++p) list.push_back(TLP_Row{iPointType, p, 0, sTags[p - 1]});
+        ParameterList list;
+        for (qint16 p = 1; p <= iNumPoints; ++p) list.push_back({{iPointType, p, 0}, ParameterValue::text(sTags[p - 1])});
         UpdatePointTag(list);
         return true;
       }
@@ -108,7 +108,7 @@ bool frmConfigTree::GetPointTags(qint16 iPointType, qint16 iNumPoints, QStringLi
   }
 }
 
-void frmConfigTree::UpdatePointTag(const TLP_List& vTagList) {
+void frmConfigTree::UpdatePointTag(const ParameterList& vTagList) {
   // A tag written during a build leaves the build's own flag as it was.
   const bool wasBuilding = mBuildingTree;
   mBuildingTree = true;
@@ -119,10 +119,11 @@ void frmConfigTree::UpdatePointTag(const TLP_List& vTagList) {
     // The module nodes of this tree's own device.
     const qint16 modules = devfamily::isMarlix237(kivType) ? view->Config()->NumPoints(pointtype::kModule, true) : 0;
     ui::TreeNodes& nodes = tree_->Nodes;
-    for (const TLP_Row& row : vTagList) {
-      const qint16 t = row.PointType;
-      const qint16 p = row.PointNumber;
-      const QString tag = rt::trimBlanks(row.Value).left(kTagLength);
+    for (const ParameterEntry& row : vTagList) {
+      const qint16 t = row.key.PointType;
+      const qint16 p = row.key.PointNumber;
+      const QString* text = row.value.as<QString>();
+      const QString tag = rt::trimBlanks(text ? *text : displayText(nullptr, row)).left(kTagLength);
       const QString prefix = treerules::GetNodeKeyPrefix(kivType, t, data);
       if (prefix.isEmpty()) continue;
       for (PointTagRow& cached : view->PointTags())
