@@ -75,6 +75,10 @@ constexpr int kFirstError = 200;
 
 QString number(int n) { return QString::number(n); }
 
+// The generation command (UINT8) and the range's ends (UINT32 seconds) as the meter keeps them.
+ParameterValue commandValue(qint64 code) { return ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), code); }
+ParameterValue seconds(qint64 since1970) { return ParameterValue(ValueType::ofCode(kDataTypeUINT32, 4), since1970); }
+
 }  // namespace
 
 QString cfxDeviceFileName(int meter) { return QStringLiteral("Meter-0") + number(meter) + QStringLiteral(".cfx"); }
@@ -108,18 +112,18 @@ void CfxCollection::reportError(const char* procedure, const rt::Error& e) {
 bool CfxCollection::read(qint16 meter, qint16 parameter, qint32& value) {
   ConfigSource* config = view_ ? view_->Config() : nullptr;
   if (!config) return false;
-  TLP_List list{{kLiquidMeterPointType, meter, parameter, {}}};
-  if (config->GetParameterValues(list) != 0 || list.size() != 1) return false;
-  value = rt::cLng(rt::val(list[0].Value));
+  ParameterList list = parameterList({{kLiquidMeterPointType, meter, parameter}});
+  if (config->ReadValues(list) != 0 || list.size() != 1) return false;
+  value = rt::cLng(leadingNumberOf(list[0].value));
   return true;
 }
 
-bool CfxCollection::write(std::vector<std::pair<qint16, QString>> values, qint16 meter) {
+bool CfxCollection::write(std::vector<std::pair<qint16, ParameterValue>> values, qint16 meter) {
   ConfigSource* config = view_ ? view_->Config() : nullptr;
   if (!config) return false;
-  TLP_List list;
-  for (auto& [parameter, value] : values) list.push_back({kLiquidMeterPointType, meter, parameter, value});
-  return config->SetParameterValues(list) == 0;
+  ParameterList list;
+  for (auto& [parameter, value] : values) list.push_back({{kLiquidMeterPointType, meter, parameter}, std::move(value)});
+  return config->WriteValues(list) == 0;
 }
 
 bool CfxCollection::writesAllowed() {
@@ -155,13 +159,12 @@ bool CfxCollection::GenerateCfxFile(qint16& meter) {
       ui::msgBox(CfxCollectionStatus::CfxStatusText(state), ui::Buttons::OK, ui::Icon::Critical);
       return false;
     }
-    if (!write({{kCfxRangeStart, QString::number(rt::secondsSince1970(start))},
-                {kCfxRangeEnd, QString::number(rt::secondsSince1970(end))}},
+    if (!write({{kCfxRangeStart, seconds(rt::secondsSince1970(start))}, {kCfxRangeEnd, seconds(rt::secondsSince1970(end))}},
                meter)) {
       ui::msgBox(QStringLiteral("Request to set Start and End Times FAILED"), ui::Buttons::OK, ui::Icon::Critical);
       return false;
     }
-    if (!write({{kCfxCommand, number(kStart)}}, meter)) return false;
+    if (!write({{kCfxCommand, commandValue(kStart)}}, meter)) return false;
 
     app::delay(1000);
     if (host_.stillOpen && !host_.stillOpen()) return false;
@@ -203,7 +206,7 @@ bool CfxCollection::GenerateCfxFile(qint16& meter) {
 bool CfxCollection::CancelCfxGeneration(qint16& meter) {
   try {
     if (!writesAllowed()) return false;
-    if (!write({{kCfxCommand, number(kAbort)}}, meter)) return false;
+    if (!write({{kCfxCommand, commandValue(kAbort)}}, meter)) return false;
     qint32 state = -1;
     bool ok = read(meter, kCfxStatus, state);
     const qint64 until = app::msecs() + kCfxAbortLimitMs;

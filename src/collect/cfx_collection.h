@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+#include "dictionary/parameter_value.h"
+
 class clsView;
 namespace rt {
 class Error;
@@ -90,7 +92,7 @@ class CfxCollection {
 
  private:
   bool read(qint16 meter, qint16 parameter, qint32& value);
-  bool write(std::vector<std::pair<qint16, QString>> values, qint16 meter);
+  bool write(std::vector<std::pair<qint16, ParameterValue>> values, qint16 meter);
   bool writesAllowed();
   void lostCommunications();
   void reportError(const char* procedure, const rt::Error& e);

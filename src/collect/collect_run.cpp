@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <climits>
+#include <optional>
 
 #include "app/clock.h"
 #include "db/connection.h"
@@ -52,6 +53,24 @@ void reportFormError(const QString& procedure, const rt::Error& e) {
 
 
 qint16 numberOfText(const QString& text) { return rt::cInt(FormFuncs::StringToDouble(text)); }
+
+// The whole number a value holds; one that holds no number (not read, a text that is none) counts 0.
+qint16 numberOf(const ParameterValue& value) {
+  if (const qint64* whole = value.as<qint64>(); whole && value.type().code != kDataTypeTIME)
+    return rt::cInt(static_cast<double>(*whole));
+  return numberOfText(value.fileRowText());
+}
+
+// The number a value holds, a text that reads as one included; none otherwise.
+std::optional<double> heldNumber(const ParameterValue& value) {
+  if (const qint64* n = value.as<qint64>(); n && value.type().code != kDataTypeTIME) return static_cast<double>(*n);
+  if (value.as<float>() || value.as<double>() || value.as<QString>()) {
+    bool numeric = false;
+    const double v = value.fileRowText().trimmed().toDouble(&numeric);
+    if (numeric) return v;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -122,37 +141,36 @@ bool CollectSession::GetMeterData() {
     const int linear = config->NumPoints(kLinearMeterPointType, true);
     if (orifice + linear < 1) return false;
     MeterData data;
-    TLP_List list;
+    ParameterList list;
     for (int i = 1; i <= orifice; ++i) {
       data.meters.push_back({kOrificeMeterPointType, static_cast<qint16>(i), 0, 0, 0});
-      list.push_back({kOrificeMeterPointType, static_cast<qint16>(i), 11, {}});
+      list.push_back({{kOrificeMeterPointType, static_cast<qint16>(i), 11}, {}});
     }
     for (int i = 1; i <= linear; ++i) {
       data.meters.push_back({kLinearMeterPointType, static_cast<qint16>(i), 0, 0, 0});
-      list.push_back({kLinearMeterPointType, static_cast<qint16>(i), 10, {}});
+      list.push_back({{kLinearMeterPointType, static_cast<qint16>(i), 10}, {}});
     }
-    if (config->GetParameterValues(list) == 0)
-      for (std::size_t i = 0; i < list.size(); ++i) data.meters[i].StationIndex = numberOfText(list[i].Value);
+    if (config->ReadValues(list) == 0)
+      for (std::size_t i = 0; i < list.size(); ++i) data.meters[i].StationIndex = numberOf(list[i].value);
     if (stations > 0) {
       data.stationSegments.assign(static_cast<std::size_t>(stations), 0);
-      TLP_List segments;
-      for (int k = 1; k <= stations; ++k) segments.push_back({kStationPointType, static_cast<qint16>(k), 12, {}});
-      if (config->GetParameterValues(segments) == 0) {
+      ParameterList segments;
+      for (int k = 1; k <= stations; ++k) segments.push_back({{kStationPointType, static_cast<qint16>(k), 12}, {}});
+      if (config->ReadValues(segments) == 0) {
         for (int k = 0; k < stations; ++k)
-          data.stationSegments[static_cast<std::size_t>(k)] = numberOfText(segments[static_cast<std::size_t>(k)].Value);
+          data.stationSegments[static_cast<std::size_t>(k)] = numberOf(segments[static_cast<std::size_t>(k)].value);
         for (MeterRecord& m : data.meters)
           if (m.StationIndex >= 0 && m.StationIndex < stations)
             m.SegmentNumber = data.stationSegments[static_cast<std::size_t>(m.StationIndex)];
       }
     }
     if (linear > 0) {
-      TLP_List mass;
-      for (int i = 1; i <= linear; ++i) mass.push_back({kLinearMeterPointType, static_cast<qint16>(i), 49, {}});
-      if (config->GetParameterValues(mass) == 0) {
+      ParameterList mass;
+      for (int i = 1; i <= linear; ++i) mass.push_back({{kLinearMeterPointType, static_cast<qint16>(i), 49}, {}});
+      if (config->ReadValues(mass) == 0) {
         for (int i = 0; i < linear; ++i) {
-          bool numeric = false;
-          const double v = mass[static_cast<std::size_t>(i)].Value.trimmed().toDouble(&numeric);
-          if (numeric) data.meters[static_cast<std::size_t>(orifice + i)].IsMass = rt::cInt(v);
+          const std::optional<double> v = heldNumber(mass[static_cast<std::size_t>(i)].value);
+          if (v) data.meters[static_cast<std::size_t>(orifice + i)].IsMass = rt::cInt(*v);
         }
       }
     }
@@ -403,9 +421,9 @@ bool CollectSession::readEvents(const QString& path, db::Connection& cn) {
   status(QStringLiteral("Reading Events ..."));
   if (t == 15) {
     if (rt::compareVersionText(view.KivProtocolVersion(), QStringLiteral("1.10")) >= 0) {
-      TLP_List list{{91, 1, 64, {}}};
-      if (supported(view.Config()).GetParameterValues(list) != 0) return false;
-      if (numberOfText(list[0].Value) == 1) {
+      ParameterList list = parameterList({{91, 1, 64}});
+      if (supported(view.Config()).ReadValues(list) != 0) return false;
+      if (numberOf(list[0].value) == 1) {
         status(QStringLiteral("Reading W&&M Events ..."));
         weightsAndMeasures = true;
       }

@@ -215,8 +215,8 @@ qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
     int position = kFirstTlp;
     int k = 0;
     qint16 lastResult = 0;
-    TLP_List pendingTags;  // tags in the request being built
-    TLP_List writtenTags;  // tags of the requests the device accepted
+    ParameterList pendingTags;  // tags in the request being built
+    ParameterList writtenTags;  // tags of the requests the device accepted
     bool pendingSecret = false;  // the request being built carries a secret
 
     const auto sendTaken = [&]() -> qint16 {
@@ -259,7 +259,7 @@ qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
         }
       }
       if (t.Parameter == 0 && r.acText)
-        pendingTags.push_back({t.PointType, t.PointNumber, t.Parameter, list[i].value.toText(view, true)});
+        pendingTags.push_back({t, ParameterValue(r.type, list[i].value.toText(view, true))});
       ++k;
       pendingSecret = pendingSecret || r.secret;
       dataLength += r.length + 3;

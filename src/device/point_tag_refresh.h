@@ -12,9 +12,9 @@ class ViewAccess;
 class PointTagRefresh {
  public:
   virtual ~PointTagRefresh() = default;
-  // Updates the tree nodes of `view` for the rows of `tags`: point type,
-  // logical point number (from 1), parameter, and the new tag text as Value.
-  virtual void refreshPointTags(ViewAccess* view, const TLP_List& tags) = 0;
+  // Updates the tree nodes of `view` for the entries of `tags`: point type,
+  // logical point number (from 1), parameter, and the new tag, a text, as value.
+  virtual void refreshPointTags(ViewAccess* view, const ParameterList& tags) = 0;
 };
 
 // Installs the service (null removes it).

@@ -735,18 +735,15 @@ void DisplayEditorMouse::CommandButton_Click(const QString& key) {
     if (!self) return;
     if (value) {
       const TagProperty t = FormFuncs::ParseTagProperty(tag);
-      TLP_Row row;
-      row.PointType = t.PointType;
-      row.PointNumber = tag.contains(QLatin1Char('L')) ? t.PointNumber : window_.PointNumber();
-      row.Parameter = t.Parameter;
-      row.Value = *value;
+      const ParameterKey key{t.PointType, static_cast<qint16>(tag.contains(QLatin1Char('L')) ? t.PointNumber : window_.PointNumber()),
+                             t.Parameter};
       if (window_.mReadOnly) {
         // A display opened read-only writes nothing.
         ui::msgBox(QStringLiteral("This display is read-only: the value was not written."), ui::Buttons::OK,
                    ui::Icon::Information);
       } else if (const std::shared_ptr<ViewAccess> view = window_.mParentView; view && view->Config()) {
-        TLP_List list{row};
-        window_.writeValues(list);
+        // The expression's text, converted to the parameter's type by the write.
+        window_.writeValues({{key, ParameterValue::text(*value)}});
         if (!self) return;
       }
     }

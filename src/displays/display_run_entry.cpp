@@ -106,7 +106,7 @@ std::optional<QString> frmDisplay960::controlValue(const DisplayObjectRecord& o)
   if (auto* box = qobject_cast<QLineEdit*>(canvas_->control(o.key()))) return box->text();
   // A check box, option button, combo box or button object writes the value
   // its change put into the values read (UpdateDependentObjects).
-  const std::optional<TLP_Row> row = tlpOfTag(o.Tag);
+  const std::optional<ParameterKey> row = tlpOfTag(o.Tag);
   if (!row || !mParameterData) return std::nullopt;
   const ParameterDataCache::Row* cached = mParameterData->find(tlpText(row->PointType, row->PointNumber, row->Parameter));
   if (!cached) return std::nullopt;
@@ -117,7 +117,7 @@ bool frmDisplay960::refuseEntry(const QString& objectKey) {
   const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
   if (!o || !isEntryKind(o->ControlName) || acceptsEntry(objectKey)) return false;
   FlagUp updating(this, mUpdatingControls);
-  const std::optional<TLP_Row> row = tlpOfTag(o->Tag);
+  const std::optional<ParameterKey> row = tlpOfTag(o->Tag);
   const ParameterDataCache::Row* cached =
       row && mParameterData ? mParameterData->find(tlpText(row->PointType, row->PointNumber, row->Parameter)) : nullptr;
   showValue(*o, cached ? cached->Value.toString() : QString());
@@ -131,7 +131,7 @@ bool frmDisplay960::TextBox_Validate(const QString& objectKey) {
   if (!o || !box || box->isReadOnly() || !acceptsEntry(objectKey)) return false;
   const std::shared_ptr<ViewAccess> view = mParentView;
   ConfigDataStore* data = view ? view->ConfigData() : nullptr;
-  const std::optional<TLP_Row> row = tlpOfTag(o->Tag);
+  const std::optional<ParameterKey> row = tlpOfTag(o->Tag);
   if (!data || !row) return false;
   ControlDef d;
   QString dataType;
@@ -179,19 +179,17 @@ bool frmDisplay960::writeChangedValues() {
                ui::Icon::Information);
     return static_cast<bool>(self);
   }
-  TLP_List list;
+  ParameterList list;
   for (const QString& key : changed) {
     const DisplayObjectRecord* o = doc_->objectOfKey(key);
     if (!o || !takesValue(key)) continue;
-    std::optional<TLP_Row> row = tlpOfTag(o->Tag);
+    const std::optional<ParameterKey> row = tlpOfTag(o->Tag);
     const std::optional<QString> value = controlValue(*o);
     if (!row || !value) continue;
-    row->Value = *value;
     // Objects on one parameter write it once, merged in the cache.
-    std::erase_if(list, [&](const TLP_Row& r) {
-      return r.PointType == row->PointType && r.PointNumber == row->PointNumber && r.Parameter == row->Parameter;
-    });
-    list.push_back(*row);
+    std::erase_if(list, [&](const ParameterEntry& r) { return r.key == *row; });
+    // The text the person typed, converted to the parameter's type by the write, which refuses what it cannot hold.
+    list.push_back({*row, ParameterValue::text(*value)});
   }
   if (list.empty()) return true;
   // The device object reports a failed write itself; the read after it

@@ -379,7 +379,7 @@ void frmDisplay960::UpdateDependentObjects(const QString& objectKey) {
   const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
   if (!o || o->Tag.isEmpty() || !mParameterData || mParameterData->empty()) return;
   const TagProperty t = FormFuncs::ParseTagPropertyOrThrow(o->Tag);
-  const std::optional<TLP_Row> row = tlpOfTag(o->Tag);
+  const std::optional<ParameterKey> row = tlpOfTag(o->Tag);
   if (!row || (row->PointType == 0 && row->PointNumber == 0 && row->Parameter == 0)) return;
   const QString tlp = tlpText(row->PointType, row->PointNumber, row->Parameter);
   const ParameterDataCache::Row* cached = mParameterData->find(tlp);
@@ -452,7 +452,7 @@ std::optional<QString> frmDisplay960::buttonValueOf(const QString& objectKey) {
   clsScriptFunctions& f = *mScriptFunctions;
   try {
     f.This = script::Value(0);
-    if (const std::optional<TLP_Row> row = tlpOfTag(o->Tag); row && mParameterData)
+    if (const std::optional<ParameterKey> row = tlpOfTag(o->Tag); row && mParameterData)
       if (const ParameterDataCache::Row* cached = mParameterData->find(tlpText(row->PointType, row->PointNumber, row->Parameter)))
         f.This = cached->Value;
     f.ThisTLP = o->Tag;
@@ -476,12 +476,12 @@ std::optional<QString> frmDisplay960::buttonValueOf(const QString& objectKey) {
   }
 }
 
-qint16 frmDisplay960::writeValues(TLP_List& list) {
+qint16 frmDisplay960::writeValues(const ParameterList& list) {
   const std::shared_ptr<ViewAccess> view = mParentView;
   ConfigSource* config = view ? view->Config() : nullptr;
   if (!config || read_.busy()) return -1;
   app::LongOperationRun run(read_);
-  return config->SetParameterValues(list);
+  return config->WriteValues(list);
 }
 
 void frmDisplay960::SetModeButtons() {
@@ -856,15 +856,11 @@ bool frmDisplay960::ConfirmPointTypes() {
   return ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
 }
 
-std::optional<TLP_Row> frmDisplay960::tlpOfTag(const QString& tag) const {
+std::optional<ParameterKey> frmDisplay960::tlpOfTag(const QString& tag) const {
   if (tag.isEmpty()) return std::nullopt;
   const TagProperty t = FormFuncs::ParseTagPropertyOrThrow(tag);
   if (t.PointType <= 0) return std::nullopt;
-  TLP_Row row;
-  row.PointType = t.PointType;
-  row.PointNumber = t.PointNumber == 0 ? mPointNumber : t.PointNumber;
-  row.Parameter = t.Parameter;
-  return row;
+  return ParameterKey{t.PointType, static_cast<qint16>(t.PointNumber == 0 ? mPointNumber : t.PointNumber), t.Parameter};
 }
 
 bool frmDisplay960::readValues(bool wholeDisplay) {
@@ -872,7 +868,7 @@ bool frmDisplay960::readValues(bool wholeDisplay) {
   RaisedFlag updating(this, mUpdatingControls);
   const std::shared_ptr<ViewAccess> view = mParentView;
   ConfigSource* config = view ? view->Config() : nullptr;
-  TLP_List list;
+  ParameterList list;
   mChangedWhileWaiting.clear();
   // Each row's object, and the chart series it feeds (-1: the object's own value).
   std::vector<std::pair<const DisplayObjectRecord*, int>> bound;
@@ -881,16 +877,16 @@ bool frmDisplay960::readValues(bool wholeDisplay) {
   for (size_t k = 1; k < doc_->mObjects.size(); ++k) {
     const DisplayObjectRecord& o = doc_->mObjects[k];
     if (byPage && DisplayRunState::OnHiddenTabPage(*doc_, *canvas_, o)) continue;
-    if (const std::optional<TLP_Row> row = tlpOfTag(o.Tag)) {
-      list.push_back(*row);
+    if (const std::optional<ParameterKey> row = tlpOfTag(o.Tag)) {
+      list.push_back({*row, {}});
       bound.push_back({&o, -1});
     }
     if (o.ControlName != QLatin1String("Chart")) continue;
     // A series without a value read is a gap in its line.
     chartValues_.insert(o.key(), QVector<double>(o.ChartTags.size(), std::numeric_limits<double>::quiet_NaN()));
     for (int n = 0; n < o.ChartTags.size(); ++n)
-      if (const std::optional<TLP_Row> row = tlpOfTag(o.ChartTags[n])) {
-        list.push_back(*row);
+      if (const std::optional<ParameterKey> row = tlpOfTag(o.ChartTags[n])) {
+        list.push_back({*row, {}});
         bound.push_back({&o, n});
       }
   }
@@ -899,24 +895,32 @@ bool frmDisplay960::readValues(bool wholeDisplay) {
     qint16 result = 0;
     {
       RaisedFlag waiting(this, mWaitingForValues);
-      result = config->GetParameterValues(list);
+      result = config->ReadValues(list);
     }
     if (!self) return false;
     // A failed read leaves the values as they were: nothing is shown for them.
     if (result != 0) return true;
     for (size_t i = 0; i < list.size(); ++i) {
       const auto& [o, series] = bound[i];
+      const ParameterKey& key = list[i].key;
+      // The display shows, and its scripts take, the values' texts.
+      const QString shown = config->ValueText(list[i]);
       if (series >= 0) {
         // No value is a gap; a value that is no number is drawn as 0.
-        bool numeric = false;
-        const QString text = list[i].Value.trimmed();
-        const double v = text.toDouble(&numeric);
-        if (!text.isEmpty()) chartValues_[o->key()][series] = numeric ? v : 0;
+        const ParameterValue& value = list[i].value;
+        if (const qint64* whole = value.as<qint64>(); whole && value.type().code != kDataTypeTIME) {
+          chartValues_[o->key()][series] = static_cast<double>(*whole);
+        } else {
+          bool numeric = false;
+          const QString text = shown.trimmed();
+          const double v = text.toDouble(&numeric);
+          if (!text.isEmpty()) chartValues_[o->key()][series] = numeric ? v : 0;
+        }
       } else if (!mAskedToPauseAuto) {
         // A pause asked meanwhile stops the filling: what the user types stays.
-        showValue(*o, list[i].Value);
+        showValue(*o, shown);
       }
-      values.push_back({tlpText(list[i].PointType, list[i].PointNumber, list[i].Parameter), list[i].Value});
+      values.push_back({tlpText(key.PointType, key.PointNumber, key.Parameter), shown});
     }
     // Filled without a pause, the controls show what was read: no change of the user's is left.
     if (!mAskedToPauseAuto) mChangedWhileWaiting.clear();
@@ -964,7 +968,7 @@ bool frmDisplay960::EvaluateExpression(bool visibleEnabledOnly) {
       // The object's own value: its parameter was read with the display's
       // values (0 when that read failed).
       f.This = script::Value(0);
-      if (const std::optional<TLP_Row> row = tlpOfTag(o.Tag); row && mParameterData) {
+      if (const std::optional<ParameterKey> row = tlpOfTag(o.Tag); row && mParameterData) {
         if (const ParameterDataCache::Row* cached = mParameterData->find(tlpText(row->PointType, row->PointNumber, row->Parameter)))
           f.This = cached->Value;
       }

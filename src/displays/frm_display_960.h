@@ -183,7 +183,7 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // The value a button object's Expression gives now (none after an error, shown).
   std::optional<QString> buttonValueOf(const QString& objectKey);
   // Writes values through the window's own view; the write's result.
-  qint16 writeValues(TLP_List& list);
+  qint16 writeValues(const ParameterList& list);
 
   // Offers to save changes: 6 saved, 7 not, 2 cancelled.
   int AskToSaveDisplay();
@@ -225,7 +225,7 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   void CreateParameterDataRecordset(const std::vector<std::pair<QString, QString>>& values);
   void showValue(const DisplayObjectRecord& o, const QString& value);
   // The TLP of an object's Tag with its point resolved (none: no Tag).
-  std::optional<TLP_Row> tlpOfTag(const QString& tag) const;
+  std::optional<ParameterKey> tlpOfTag(const QString& tag) const;
   // ViewDisplayFromKiv's work, while its opening flag is raised.
   bool readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumber);
   // A close refused while busy, carried out now that it is idle.

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QListWidget>
+#include <optional>
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -438,14 +439,20 @@ void frmDisplayAdministrator::ReadFlashSpace() {
   };
   if (!config) return failed();
   if (flagship(t)) {
-    TLP_List flash{TLP_Row{91, 1, 41, {}}, TLP_Row{91, 1, 42, {}}};
-    if (config->GetParameterValues(flash) != 0) return failed();
-    bool usedOk = false, freeOk = false;
-    const double used = flash[0].Value.trimmed().toDouble(&usedOk);
-    const double free = flash[1].Value.trimmed().toDouble(&freeOk);
-    if (!usedOk || !freeOk) return failed();
-    mBytesUsed = used;
-    mBytesFree = free;
+    ParameterList flash = parameterList({{91, 1, 41}, {91, 1, 42}});
+    if (config->ReadValues(flash) != 0) return failed();
+    // A count that holds no number fails the read.
+    const auto count = [](const ParameterValue& value) -> std::optional<double> {
+      if (const qint64* whole = value.as<qint64>(); whole && value.type().code != kDataTypeTIME) return static_cast<double>(*whole);
+      bool ok = false;
+      const double v = value.fileRowText().trimmed().toDouble(&ok);
+      return ok ? std::optional<double>(v) : std::nullopt;
+    };
+    const std::optional<double> used = count(flash[0].value);
+    const std::optional<double> free = count(flash[1].value);
+    if (!used || !free) return failed();
+    mBytesUsed = *used;
+    mBytesFree = *free;
   } else if (t == 10) {
     DeviceRequests* device = config->as<DeviceRequests>();
     if (!device) return failed();

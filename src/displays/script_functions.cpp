@@ -151,9 +151,10 @@ Value clsScriptFunctions::TLP(const Value& vPointType, const Value& vPointNumber
     if (mParameterData && !mParameterData->empty()) {
       if (const ParameterDataCache::Row* row = mParameterData->find(text)) return row->Value;
     }
-    TLP_List list{{T, L, P, QString()}};
-    if (config->GetParameterValues(list) != 0) return result;
-    result = Value(list[0].Value);
+    ParameterList list = parameterList({{T, L, P}});
+    if (config->ReadValues(list) != 0) return result;
+    // A script takes the value's text, as the display shows it.
+    result = Value(config->ValueText(list[0]));
     if (mParameterData) {
       mParameterData->add(text, result);
       mExtraTlps << text;

@@ -3,6 +3,7 @@
 #include "firmware/flash_download.h"
 
 #include <algorithm>
+#include <climits>
 #include <span>
 #include <vector>
 
@@ -51,17 +52,24 @@ void putLe32(QByteArray& b, int at, quint32 v) {
 bool readFlashPoint(const UpdateHost& host, std::initializer_list<qint16> parameters, std::vector<int>& values) {
   ConfigSource* config = host.view ? host.view->Config() : nullptr;
   if (!config) return false;
-  TLP_List rows;
-  for (qint16 p : parameters) rows.push_back({kFlashPoint, 1, p, {}});
+  ParameterList rows;
+  for (qint16 p : parameters) rows.push_back({{kFlashPoint, 1, p}, {}});
   try {
-    if (config->GetParameterValues(rows) != 0) return false;
+    if (config->ReadValues(rows) != 0) return false;
   } catch (const rt::Error&) {
     return false;
   }
   values.clear();
-  for (const auto& row : rows) {
+  for (const ParameterEntry& row : rows) {
+    // Every value is a whole number: a value that holds none (not read, a text of another kind) fails the read.
+    const qint64* whole = row.value.as<qint64>();
     bool ok = false;
-    values.push_back(row.Value.trimmed().toInt(&ok));
+    if (whole && row.value.type().code != kDataTypeTIME) {
+      ok = *whole >= INT_MIN && *whole <= INT_MAX;
+      values.push_back(static_cast<int>(*whole));
+    } else {
+      values.push_back(row.value.fileRowText().trimmed().toInt(&ok));
+    }
     if (!ok) return false;
   }
   return true;

@@ -31,6 +31,8 @@ namespace {
 using rt::kCrLf;
 constexpr qint16 kModulePointType = 20;
 constexpr qint16 kInstallParameter = 0;
+// The installed module type (a UINT8) of a slot whose module is uninstalled.
+const ParameterValue kNoModule(ValueType::ofCode(kDataTypeUINT8, 1), qint64(0));
 constexpr int kApplicationModule = 27;
 constexpr int kHeaderWords = 128;
 constexpr int kDisplays = 8;
@@ -167,11 +169,12 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230() {
     if (run.application) {
       app::delay(3000);
       self.check();
-      TLP_List uninstall;
+      ParameterList uninstall;
       for (int r : run.rows)
-        uninstall.push_back({kModulePointType, static_cast<qint16>(run.info.Slots[static_cast<size_t>(r)] + 1),
-                             kInstallParameter, QStringLiteral("0")});
-      if (ConfigSource* config = mParentView->Config()) config->SetParameterValues(uninstall);
+        uninstall.push_back({{kModulePointType, static_cast<qint16>(run.info.Slots[static_cast<size_t>(r)] + 1),
+                              kInstallParameter},
+                             kNoModule});
+      if (ConfigSource* config = mParentView->Config()) config->WriteValues(uninstall);
       self.check();
     }
     if (firmware::warmStartAndWait(run.host, true) && self && firmware::reconnectDevice(run.host) && self)
@@ -245,8 +248,8 @@ bool frmUpdateFirmware_233::moduleBootSteps(ModuleUpdateRun& run, int slot) {
   if (run.application) {
     // The module leaves the controller's configuration before its flash goes.
     setStatus(QStringLiteral("Sending Uninstall-Module message..."), QColor());
-    TLP_List uninstall{{kModulePointType, static_cast<qint16>(slot + 1), kInstallParameter, QStringLiteral("0")}};
-    if (ConfigSource* config = mParentView->Config()) config->SetParameterValues(uninstall);
+    const ParameterList uninstall{{{kModulePointType, static_cast<qint16>(slot + 1), kInstallParameter}, kNoModule}};
+    if (ConfigSource* config = mParentView->Config()) config->WriteValues(uninstall);
     self.check();
     setStatus(QStringLiteral("Sending Perform-Warm Start message..."), QColor());
     firmware::warmStartAndWait(run.host, true);

@@ -259,9 +259,9 @@ void frmUpdateFirmware_233::GetModuleFirmwareInfo_233() {
       bool offered = rt::compareVersionText(mParentView->KivProtocolVersion(), kTerminationBoardVersion) >= 0 &&
                      QString::compare(revision, kTerminationBoardRevision) > 0;
       if (offered) {
-        TLP_List termination{{13, 1, 24, {}}};
-        const bool read = config->GetParameterValues(termination) == 0;
-        const int value = read ? rt::cInt(rt::val(termination[0].Value)) : 0;
+        ParameterList termination = parameterList({{13, 1, 24}});
+        const bool read = config->ReadValues(termination) == 0;
+        const int value = read ? rt::cInt(leadingNumberOf(termination[0].value)) : 0;
         offered = read && (value == 3 || value == 4);
       }
       if (!offered) mTerminationBoardPoint = 0;
@@ -391,10 +391,11 @@ bool frmUpdateFirmware_233::IsValidModuleType_230(qint32& moduleType) {
     const qint32 h = moduleType;
     for (int r = 0; r < tab.ModuleCount; ++r) {
       if (cbUpdate((t - 1) * kRowsPerTab + r).Value() != 1) continue;
-      TLP_List row{{kModulePointType, static_cast<qint16>(tab.Slots[static_cast<size_t>(r)] + 1), kActualTypeParameter, {}}};
+      ParameterList row =
+          parameterList({{kModulePointType, static_cast<qint16>(tab.Slots[static_cast<size_t>(r)] + 1), kActualTypeParameter}});
       // A slot whose module cannot be read is not taken for the module the image needs.
-      if (config->GetParameterValues(row) != 0) return false;
-      const qint32 g = rt::cLng(rt::val(row[0].Value));
+      if (config->ReadValues(row) != 0) return false;
+      const qint32 g = rt::cLng(leadingNumberOf(row[0].value));
       const bool passes = (h == 23 && g == 24) || g == h ||
                           (h == 50 && (g == 25 || g == 28 || g == 29 || g == 30 || g == 31 || g == 33));
       if (!passes) return false;

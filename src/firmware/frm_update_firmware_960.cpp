@@ -275,11 +275,14 @@ void frmUpdateFirmware_960::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
 
 void frmUpdateFirmware_960::checkLock(qint16 kivType, const QString& version) {
   if (!(kivType == 11 && rt::versionAtLeast(version, kLockFromVersion)) && kivType != 15) return;
-  TLP_List lock{{kSystemPointType, 1, kLockParameter, {}}};
+  ParameterList lock = parameterList({{kSystemPointType, 1, kLockParameter}});
   ConfigSource* source = mParentView->Config();
-  const bool read = source && source->GetParameterValues(lock) == 0;
+  const bool read = source && source->ReadValues(lock) == 0;
   // A lock that cannot be read may be set: the update stays refused.
-  if (read && lock[0].Value.trimmed() != QLatin1String("1")) return;
+  const ParameterValue& state = lock[0].value;
+  const qint64* whole = state.as<qint64>();
+  const bool set = whole ? *whole == 1 : state.fileRowText().trimmed() == QLatin1String("1");
+  if (read && !set) return;
   locked_ = true;
   // A locked device takes no firmware of any kind: every tab's frame is disabled, not the CPU's alone.
   for (int tab = 0; tab < kTabCount; ++tab) frTab(tab).setEnabled(false);
@@ -308,9 +311,9 @@ void frmUpdateFirmware_960::findRadioModule() {
 
 void frmUpdateFirmware_960::CheckNrmFirmwareCompatibility(const qint16& slot) {
   try {
-    TLP_List version{{kModulePointType, slot, kModuleVersionParameter, {}}};
+    ParameterList version = parameterList({{kModulePointType, slot, kModuleVersionParameter}});
     ConfigSource* source = mParentView->Config();
-    const QString text = source && source->GetParameterValues(version) == 0 ? version[0].Value : QStringLiteral("?");
+    const QString text = source && source->ReadValues(version) == 0 ? source->ValueText(version[0]) : QStringLiteral("?");
     const QString module = text.mid(5, 4);
     const ConfigDataStore* data = mParentView->ConfigData();
     const QString tested = data ? data->KivProtocolVersion : QString();

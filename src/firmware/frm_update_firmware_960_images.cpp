@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <cmath>
+#include <optional>
 
 #include "app/clock.h"
 #include "device/cls_kiv.h"
@@ -22,6 +23,7 @@
 #include "dictionary/device_identity.h"
 #include "firmware/device_image.h"
 #include "firmware/device_image_update.h"
+#include "firmware/whole_values.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "runtime/version_text.h"
@@ -303,8 +305,8 @@ bool frmUpdateFirmware_960::GetDeviceInfoFromKiv(int tab, bool probe) {
         setTabAvailable(tab, true);
         return false;
       }
-      TLP_List version{{kModulePointType, static_cast<qint16>(slot), 6, {}}};
-      const QString text = source->GetParameterValues(version) == 0 ? version[0].Value.trimmed() : QStringLiteral("?");
+      ParameterList version = parameterList({{kModulePointType, static_cast<qint16>(slot), 6}});
+      const QString text = source->ReadValues(version) == 0 ? source->ValueText(version[0]).trimmed() : QStringLiteral("?");
       layoutGrid(tab, 2);
       MSHFlexGrid(tab - 1).setTextMatrix(1, 1, tab == kIecTab ? QStringLiteral("IEC62591 Module") : QStringLiteral("Rtu Network Module"));
       MSHFlexGrid(tab - 1).setTextMatrix(1, 2, text);
@@ -316,22 +318,22 @@ bool frmUpdateFirmware_960::GetDeviceInfoFromKiv(int tab, bool probe) {
       const bool seriesOne = identity && identity->KivSeries() == 1;
       int expansions = 1;
       if (source->NumPoints(kExpansionPointType, true) != 0) {
-        TLP_List present;
-        for (qint16 e = 2; e <= 5; ++e) present.push_back({kExpansionPointType, e, static_cast<qint16>(seriesOne ? 1 : 6), {}});
+        ParameterList present;
+        for (qint16 e = 2; e <= 5; ++e) present.push_back({{kExpansionPointType, e, static_cast<qint16>(seriesOne ? 1 : 6)}, {}});
         expansions = 0;
-        if (source->GetParameterValues(present) == 0)
-          for (const auto& row : present) {
-            const QString v = row.Value.trimmed();
-            if (v == QLatin1String("1") || (seriesOne && v == QLatin1String("0"))) ++expansions;
+        if (source->ReadValues(present) == 0)
+          for (const ParameterEntry& row : present) {
+            const std::optional<qint64> v = firmware::wholeOf(row.value);
+            if (v == 1 || (seriesOne && v == 0)) ++expansions;
           }
       }
       const int slotCount = std::min(6 * expansions + 3, kLastSlot + 1);
-      TLP_List types;
-      for (int s = 1; s <= slotCount; ++s) types.push_back({kModulePointType, static_cast<qint16>(s), 0, {}});
+      ParameterList types;
+      for (int s = 1; s <= slotCount; ++s) types.push_back({{kModulePointType, static_cast<qint16>(s), 0}, {}});
       std::vector<int> app;
-      if (source->GetParameterValues(types) == 0)
+      if (source->ReadValues(types) == 0)
         for (int s = 0; s < slotCount; ++s)
-          if (types[static_cast<std::size_t>(s)].Value.trimmed().toInt() == kApp485Module) app.push_back(s + 1);
+          if (firmware::wholeOf(types[static_cast<std::size_t>(s)].value) == kApp485Module) app.push_back(s + 1);
       if (app.empty()) return false;
       setTabAvailable(tab, true);
       layoutGrid(tab, static_cast<int>(app.size()) + 1);
@@ -387,9 +389,12 @@ bool frmUpdateFirmware_960::GetDeviceInfoFromKiv(int tab, bool probe) {
 
 void frmUpdateFirmware_960::ShowFlashSpaceRemaining() {
   ConfigSource* source = mParentView ? mParentView->Config() : nullptr;
-  TLP_List space{{kSystemPointType, 1, kFlashSpaceParameter, {}}};
-  if (!source || source->GetParameterValues(space) != 0) return;
-  const QString text = firmware::groupedNumber(std::llround(space[0].Value.trimmed().toDouble())) + QStringLiteral(" Bytes");
+  ParameterList space = parameterList({{kSystemPointType, 1, kFlashSpaceParameter}});
+  if (!source || source->ReadValues(space) != 0) return;
+  const ParameterValue& bytes = space[0].value;
+  const qint64* whole = bytes.as<qint64>();
+  const double freeBytes = whole ? static_cast<double>(*whole) : bytes.fileRowText().trimmed().toDouble();
+  const QString text = firmware::groupedNumber(std::llround(freeBytes)) + QStringLiteral(" Bytes");
   for (int tab = 1; tab <= 7; ++tab) lblFlashSpace(tab).setCaption(text);
 }
 
@@ -560,21 +565,23 @@ int frmUpdateFirmware_960::runModuleDispatch() {
   struct OwnerSwap {
     std::shared_ptr<clsView> view;
     qint16 point = 0;
-    QString remembered;
+    ParameterValue remembered;
     bool restore = false;
     ~OwnerSwap() {
       ConfigSource* now = restore && view ? view->Config() : nullptr;
       if (!now) return;
-      TLP_List back{{kCommPortPointType, point, kPortOwnerParameter, remembered}};
-      now->SetParameterValues(back);
+      // An owner the source left unanswered goes back as 0.
+      const ParameterList back{
+          {{kCommPortPointType, point, kPortOwnerParameter}, remembered.isEmpty() ? firmware::wholeValue(0) : remembered}};
+      now->WriteValues(back);
     }
   } swap{view, static_cast<qint16>(port + 1), {}, false};
-  TLP_List owner{{kCommPortPointType, swap.point, kPortOwnerParameter, {}}};
-  if (port != 1 && source && source->GetParameterValues(owner) == 0) {
-    swap.remembered = owner[0].Value;
-    if (swap.remembered.trimmed().toInt() != kModuleUpdateOwner) {
-      TLP_List set{{kCommPortPointType, swap.point, kPortOwnerParameter, QString::number(kModuleUpdateOwner)}};
-      swap.restore = source->SetParameterValues(set) == 0;
+  ParameterList owner = parameterList({{kCommPortPointType, swap.point, kPortOwnerParameter}});
+  if (port != 1 && source && source->ReadValues(owner) == 0) {
+    swap.remembered = owner[0].value;
+    if (firmware::wholeOf(swap.remembered).value_or(0) != kModuleUpdateOwner) {
+      const ParameterList set{{{kCommPortPointType, swap.point, kPortOwnerParameter}, firmware::wholeValue(kModuleUpdateOwner)}};
+      swap.restore = source->WriteValues(set) == 0;
     }
   }
   int outcome = firmware::kFailed;

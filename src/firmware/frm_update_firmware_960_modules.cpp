@@ -9,7 +9,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <climits>
 #include <cmath>
+#include <optional>
 
 #include "app/clock.h"
 #include "device/cls_kiv.h"
@@ -18,6 +20,7 @@
 #include "device/kiv_support_960.h"
 #include "dictionary/config_source.h"
 #include "firmware/module_boot_loader.h"
+#include "firmware/whole_values.h"
 #include "firmware/module_image.h"
 #include "firmware/small_image.h"
 #include "runtime/ansi.h"
@@ -307,13 +310,12 @@ bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& pa
   const firmware::ModuleImageHeader& h = run.header;
   auto readParameter = [&](qint16 parameter) -> std::optional<int> {
     ConfigSource* source = view->Config();
-    TLP_List row{{kModulePointType, static_cast<qint16>(slot), parameter, {}}};
-    const bool read = source && source->GetParameterValues(row) == 0;
+    ParameterList row = parameterList({{kModulePointType, static_cast<qint16>(slot), parameter}});
+    const bool read = source && source->ReadValues(row) == 0;
     self.check();
-    bool number = false;
-    const int value = read ? row[0].Value.trimmed().toInt(&number) : 0;
-    if (!read || !number) return std::nullopt;
-    return value;
+    const std::optional<qint64> value = read ? firmware::wholeOf(row[0].value) : std::nullopt;
+    if (!value || *value < INT_MIN || *value > INT_MAX) return std::nullopt;
+    return static_cast<int>(*value);
   };
   auto fail = [&](const QString& text) {
     moduleFailure(text);

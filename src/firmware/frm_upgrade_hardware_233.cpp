@@ -17,6 +17,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/frm_update_firmware_233.h"
+#include "firmware/whole_values.h"
 #include "link/status_line.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
@@ -315,11 +316,11 @@ qint16 frmUpgradeHardware_233::SendSystemCommand(int command) {
   } else {
     return 0;
   }
-  TLP_List row{{kSystemPointType, 1, parameter, QString::number(value)}};
+  const ParameterList row{{{kSystemPointType, 1, parameter}, firmware::wholeValue(value)}};
   qint16 result = -1;
   try {
     ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
-    if (config) result = config->SetParameterValues(row);
+    if (config) result = config->WriteValues(row);
   } catch (const rt::Error&) {
     result = -1;
   }

@@ -19,6 +19,7 @@
 #include "firmware/device_restart.h"
 #include "firmware/firmware_screen.h"
 #include "firmware/small_image.h"
+#include "firmware/whole_values.h"
 #include "link/cls_comm.h"
 #include "shell/registry.h"
 #include "runtime/ansi.h"
@@ -342,11 +343,11 @@ bool frmUserPrograms_233::ReadAllEnableFlags() {
 }
 
 bool frmUserPrograms_233::ReadUserProgramEnable(int slot) {
-  TLP_List row{{kSystemPointType, 1, static_cast<qint16>(EnableParameterOfSlot(slot)), {}}};
+  ParameterList row = parameterList({{kSystemPointType, 1, static_cast<qint16>(EnableParameterOfSlot(slot))}});
   ConfigSource* source = config();
   try {
-    if (source && source->GetParameterValues(row) == 0 && !row.empty()) {
-      mSlotInfo[static_cast<std::size_t>(slot)].enable = static_cast<int>(FormFuncs::StringToDouble(row.front().Value));
+    if (source && source->ReadValues(row) == 0 && !row.empty()) {
+      mSlotInfo[static_cast<std::size_t>(slot)].enable = static_cast<int>(firmware::numberOf(row.front().value));
       return true;
     }
   } catch (const rt::Error&) {
@@ -450,9 +451,9 @@ bool frmUserPrograms_233::SetUserProgramEnable(int slot, int value) {
   if (mReadOnly || slot < 0 || slot >= kSlots) return false;
   ConfigSource* source = config();
   if (!source) return false;
-  TLP_List row{{kSystemPointType, 1, static_cast<qint16>(EnableParameterOfSlot(slot)), QString::number(value)}};
+  const ParameterList row{{{kSystemPointType, 1, static_cast<qint16>(EnableParameterOfSlot(slot))}, firmware::wholeValue(value)}};
   try {
-    if (source->SetParameterValues(row) != 0) return false;
+    if (source->WriteValues(row) != 0) return false;
   } catch (const rt::Error&) {
     return false;
   }
@@ -466,9 +467,9 @@ bool frmUserPrograms_233::SetUserProgramEnable(int slot, int value) {
 bool frmUserPrograms_233::WarmStartAndWait() {
   ConfigSource* source = config();
   if (!source) return false;
-  TLP_List start{{kSystemPointType, 1, kWarmStartParameter, QStringLiteral("1")}};
+  const ParameterList start{{{kSystemPointType, 1, kWarmStartParameter}, firmware::wholeValue(1)}};
   try {
-    source->SetParameterValues(start);
+    source->WriteValues(start);
   } catch (const rt::Error&) {
   }
   ui::FormRef<frmUserPrograms_233> self(this);
@@ -477,9 +478,9 @@ bool frmUserPrograms_233::WarmStartAndWait() {
   for (;;) {
     if (!self) return false;
     ConfigSource* now = config();
-    TLP_List row{{kSystemPointType, 1, kWarmStartParameter, {}}};
+    ParameterList row = parameterList({{kSystemPointType, 1, kWarmStartParameter}});
     try {
-      if (now && now->GetParameterValues(row) == 0) return true;
+      if (now && now->ReadValues(row) == 0) return true;
     } catch (const rt::Error&) {
     }
     if (app::msecs() - began >= 20000) break;

@@ -20,6 +20,7 @@
 #include "firmware/firmware_screen.h"
 #include "firmware/flash_download.h"
 #include "firmware/update_host.h"
+#include "firmware/whole_values.h"
 #include "firmware/form_commands.h"
 #include "runtime/ansi.h"
 #include "runtime/error.h"
@@ -406,10 +407,11 @@ int frmUserPrograms_452::OkToDownload(bool start) {
 bool frmUserPrograms_452::SetUserProgramEnableFlag(int n, int value) {
   ConfigSource* source = config();
   if (mReadOnly || !source || n < 0) return false;
-  TLP_List row{{kSystemPointType, 1, static_cast<qint16>(firmware::userProgramSlotParameter(slotOf(n))), QString::number(value)}};
+  const ParameterList row{
+      {{kSystemPointType, 1, static_cast<qint16>(firmware::userProgramSlotParameter(slotOf(n)))}, firmware::wholeValue(value)}};
   bool written = false;
   try {
-    written = source->SetParameterValues(row) == 0;
+    written = source->WriteValues(row) == 0;
   } catch (const rt::Error&) {
     written = false;
   }
@@ -424,9 +426,9 @@ bool frmUserPrograms_452::SetUserProgramEnableFlag(int n, int value) {
 bool frmUserPrograms_452::StartUserProgram(int slot) {
   ConfigSource* source = config();
   if (mReadOnly || !source) return false;
-  TLP_List row{{kSystemPointType, 1, static_cast<qint16>(firmware::userProgramSlotParameter(slot)), QStringLiteral("1")}};
+  const ParameterList row{{{kSystemPointType, 1, static_cast<qint16>(firmware::userProgramSlotParameter(slot))}, firmware::wholeValue(1)}};
   try {
-    return source->SetParameterValues(row) == 0;
+    return source->WriteValues(row) == 0;
   } catch (const rt::Error&) {
     return false;
   }
@@ -435,23 +437,24 @@ bool frmUserPrograms_452::StartUserProgram(int slot) {
 bool frmUserPrograms_452::WarmStartAndWait() {
   setStatus(QStringLiteral("Waiting for Warm Start to complete ..."));
   ui::FormRef<frmUserPrograms_452> self(this);
-  const auto send = [this](const QString& value) {
+  // Empty: the warm start parameter is read; a value: it is written.
+  const auto send = [this](const ParameterValue& value) {
     ConfigSource* source = config();
-    TLP_List row{{kSystemPointType, 1, kWarmStartParameter, value}};
+    ParameterList row{{{kSystemPointType, 1, kWarmStartParameter}, value}};
     try {
-      return source && (value.isEmpty() ? source->GetParameterValues(row) : source->SetParameterValues(row)) == 0;
+      return source && (value.isEmpty() ? source->ReadValues(row) : source->WriteValues(row)) == 0;
     } catch (const rt::Error&) {
       return false;
     }
   };
-  send(QStringLiteral("1"));
+  send(firmware::wholeValue(1));
   FormFuncs::Delay(7000);
   if (!self) return false;
   const qint64 deadline = app::msecs() + 10000;
-  bool answered = send(QString());
+  bool answered = send({});
   while (self && !answered && app::msecs() <= deadline) {
     FormFuncs::Delay(1000);
-    if (self) answered = send(QString());
+    if (self) answered = send({});
   }
   if (answered || !self) return answered;
   warn(QStringLiteral("Warm Start request FAILED."));
@@ -607,9 +610,9 @@ bool frmUserPrograms_452::waitForRestart() {
   for (int poll = 0; poll < kRestartPolls; ++poll) {
     setStatus(statusText() + QLatin1Char('.'));
     ConfigSource* source = config();
-    TLP_List row{{kSystemPointType, 1, kRestartPollParameter, {}}};
+    ParameterList row = parameterList({{kSystemPointType, 1, kRestartPollParameter}});
     try {
-      if (source && source->GetParameterValues(row) == 0) return true;
+      if (source && source->ReadValues(row) == 0) return true;
     } catch (const rt::Error&) {
     }
     FormFuncs::Delay(1000);

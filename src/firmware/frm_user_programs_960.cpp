@@ -24,6 +24,7 @@
 #include "firmware/small_image.h"
 #include "firmware/small_user_program.h"
 #include "firmware/user_program_files.h"
+#include "firmware/whole_values.h"
 #include "firmware/form_commands.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_utils.h"
@@ -254,30 +255,29 @@ void frmUserPrograms_960::setStatus(const QString& text) {
 
 void frmUserPrograms_960::warn(const QString& text) const { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
-bool frmUserPrograms_960::readRows(TLP_List& rows) const {
+bool frmUserPrograms_960::readRows(ParameterList& rows) const {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return false;
   try {
-    return config->GetParameterValues(rows) == 0;
+    return config->ReadValues(rows) == 0;
   } catch (const rt::Error&) {
     return false;
   }
 }
 
-bool frmUserPrograms_960::writeRows(TLP_List& rows) const {
+bool frmUserPrograms_960::writeRows(const ParameterList& rows) const {
   if (mReadOnly) return false;
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return false;
   try {
-    return config->SetParameterValues(rows) == 0;
+    return config->WriteValues(rows) == 0;
   } catch (const rt::Error&) {
     return false;
   }
 }
 
 bool frmUserPrograms_960::writeSlot(int slot, int parameter, int value) {
-  TLP_List row{{kSlotPointType, static_cast<qint16>(slot), static_cast<qint16>(parameter), QString::number(value)}};
-  return writeRows(row);
+  return writeRows({{{kSlotPointType, static_cast<qint16>(slot), static_cast<qint16>(parameter)}, firmware::wholeValue(value)}});
 }
 
 void frmUserPrograms_960::keepWritesRefused() {
@@ -370,15 +370,15 @@ bool frmUserPrograms_960::ReadUserProgramNames() {
   ClearProgramInformation();
   const int n = slotCount();
   if (n <= 0) return true;
-  TLP_List rows;
-  for (int i = 1; i <= n; ++i) rows.push_back({kSlotPointType, static_cast<qint16>(i), 0, {}});
+  ParameterList rows;
+  for (int i = 1; i <= n; ++i) rows.push_back({{kSlotPointType, static_cast<qint16>(i), 0}, {}});
   if (!readRows(rows) || static_cast<int>(rows.size()) != n) {
     ui::msgBox(QStringLiteral("Unable to read User Program names."), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
   mListUpdating = true;
   ListBox().Clear();
-  for (int i = 1; i <= n; ++i) ListBox().AddItem(QString::number(i) + QStringLiteral(" - ") + rows[i - 1].Value);
+  for (int i = 1; i <= n; ++i) ListBox().AddItem(QString::number(i) + QStringLiteral(" - ") + mParentView->Config()->ValueText(rows[i - 1]));
   mListUpdating = false;
   return true;
 }
@@ -502,11 +502,13 @@ void frmUserPrograms_960::EnableProgramCommands() {
 
 bool frmUserPrograms_960::weightsAndMeasuresLocked() {
   if (kivType() != 11) return false;
-  TLP_List row{{kSystemPointType, 1, kLockParameter, {}}};
+  ParameterList row = parameterList({{kSystemPointType, 1, kLockParameter}});
   // A lock that cannot be read counts as set.
   if (!readRows(row) || row.empty()) return true;
+  const ParameterValue& lock = row.front().value;
+  if (const qint64* whole = lock.as<qint64>()) return *whole == 1;
   bool numeric = false;
-  const double v = row.front().Value.trimmed().toDouble(&numeric);
+  const double v = lock.fileRowText().trimmed().toDouble(&numeric);
   return !numeric || std::llrint(v) == 1;
 }
 
@@ -634,9 +636,11 @@ bool frmUserPrograms_960::SendClearRequest(int slot, bool warmStart) {
 }
 
 bool frmUserPrograms_960::IsUserProgramStopped() {
-  TLP_List row{{kSlotPointType, static_cast<qint16>(GetSelectedProgramNumber()), kStatusCode, {}}};
+  ParameterList row = parameterList({{kSlotPointType, static_cast<qint16>(GetSelectedProgramNumber()), kStatusCode}});
   if (!readRows(row) || row.empty()) return false;
-  const int status = firmware::userProgramStatusCode(row.front().Value);
+  const ParameterValue& code = row.front().value;
+  const qint64* whole = code.as<qint64>();
+  const int status = whole ? static_cast<int>(*whole) : firmware::userProgramStatusCode(code.fileRowText());
   return status == 0 || status == 1;
 }
 

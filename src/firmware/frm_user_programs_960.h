@@ -94,8 +94,8 @@ class frmUserPrograms_960 : public BoundForm {
   void setStatus(const QString& text);
   void warn(const QString& text) const;
   // The device object's parameter requests on the form's own view.
-  bool readRows(TLP_List& rows) const;
-  bool writeRows(TLP_List& rows) const;
+  bool readRows(ParameterList& rows) const;
+  bool writeRows(const ParameterList& rows) const;
   bool writeSlot(int slot, int parameter, int value);
 
   bool ReadUserProgramNames();

@@ -250,17 +250,20 @@ class Upgrade {
   qint16 waitUntilReady() {
     const qint64 deadline = app::msecs() + kReadyWaitMs;
     for (;;) {
-      TLP_List test{small_ ? TLP_Row{kSmallModulePointType, static_cast<qint16>(slot_ + 1), kSmallIntegrityParameter, {}}
-                           : TLP_Row{kModulePointType, slot_, kBoardHealthParameter, {}}};
+      ParameterList test = parameterList({small_ ? ParameterKey{kSmallModulePointType, static_cast<qint16>(slot_ + 1), kSmallIntegrityParameter}
+                                                 : ParameterKey{kModulePointType, slot_, kBoardHealthParameter}});
       ConfigSource* config = view_->Config();
-      if (!config || config->GetParameterValues(test) != 0) return kModuleReadFailed;
+      if (!config || config->ReadValues(test) != 0) return kModuleReadFailed;
       if (app::msecs() > deadline) return kRebootTimeout;
       bool ready = false;
-      const QString text = test[0].Value.trimmed();
-      if (rt::isNumeric(text)) {
-        const double value = FormFuncs::StringToDouble(text);
-        ready = small_ ? !FormFuncs::IsBitSet(31, value) : rt::cLng(value) == 0;
+      const ParameterValue& health = test[0].value;
+      std::optional<double> value;
+      if (const qint64* whole = health.as<qint64>()) {
+        value = static_cast<double>(*whole);
+      } else if (const QString text = health.fileRowText().trimmed(); rt::isNumeric(text)) {
+        value = FormFuncs::StringToDouble(text);
       }
+      if (value) ready = small_ ? !FormFuncs::IsBitSet(31, *value) : rt::cLng(*value) == 0;
       if (!pause()) return kCancelled;
       if (ready) return kGoOn;
     }

@@ -195,9 +195,9 @@ bool SmallUserProgramDownload::SendUpdateCommand(int code) {
     const qint64 began = app::msecs();
     while (!host_.gone() && app::msecs() - began < 15000) {
       ConfigSource* config = host_.view ? host_.view->Config() : nullptr;
-      TLP_List rows{{59, 1, 0, {}}, {59, 1, 1, {}}};
+      ParameterList rows = parameterList({{59, 1, 0}, {59, 1, 1}});
       try {
-        if (config && config->GetParameterValues(rows) == 0) break;
+        if (config && config->ReadValues(rows) == 0) break;
       } catch (const rt::Error&) {
       }
       this->wait(1000);
@@ -297,9 +297,9 @@ bool SmallUserProgramDownload::restartAnswered() {
   for (int attempt = 0; attempt < kRestartTries; ++attempt) {
     if (host_.statusText) status(host_.statusText() + QLatin1Char('.'));
     ConfigSource* config = host_.view ? host_.view->Config() : nullptr;
-    TLP_List row{{13, 1, 7, {}}};
+    ParameterList row = parameterList({{13, 1, 7}});
     try {
-      if (config && config->GetParameterValues(row) == 0) return true;
+      if (config && config->ReadValues(row) == 0) return true;
     } catch (const rt::Error&) {
     }
     wait(1000);

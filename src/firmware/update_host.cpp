@@ -3,6 +3,7 @@
 #include "firmware/update_host.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "app/clock.h"
@@ -11,6 +12,7 @@
 #include "device/device_link_facts.h"
 #include "device/kiv_support_230.h"
 #include "device/kiv_utility_requests.h"
+#include "firmware/whole_values.h"
 #include "link/cls_comm.h"
 #include "link/frm_comm.h"
 #include "link/pc_com_ports.h"
@@ -42,16 +44,17 @@ ConfigSource* configOf(const UpdateHost& host) { return host.view ? host.view->C
 bool readState(UpdateHost& host, int& state, int& status) {
   ConfigSource* config = configOf(host);
   if (!config) return false;
-  TLP_List rows{{kUpdatePoint, 1, kStateParameter, {}}, {kUpdatePoint, 1, kStatusParameter, {}}};
+  ParameterList rows = parameterList({{kUpdatePoint, 1, kStateParameter}, {kUpdatePoint, 1, kStatusParameter}});
   try {
-    if (config->GetParameterValues(rows) != 0) return false;
+    if (config->ReadValues(rows) != 0) return false;
   } catch (const rt::Error&) {
     return false;
   }
-  bool okState = false, okStatus = false;
-  state = rows[0].Value.trimmed().toInt(&okState);
-  status = rows[1].Value.trimmed().toInt(&okStatus);
-  return okState && okStatus;
+  const std::optional<qint64> readState = wholeOf(rows[0].value);
+  const std::optional<qint64> readStatus = wholeOf(rows[1].value);
+  state = readState ? static_cast<int>(*readState) : 0;
+  status = readStatus ? static_cast<int>(*readStatus) : 0;
+  return readState && readStatus;
 }
 
 std::vector<PcSerialPort> listedPorts() {
@@ -138,11 +141,10 @@ QString operationStatusText(int status) {
 bool writeUpdatePoint(UpdateHost& host, std::initializer_list<std::pair<int, qint64>> rows) {
   ConfigSource* config = configOf(host);
   if (!config) return false;
-  TLP_List list;
-  for (const auto& [parameter, value] : rows)
-    list.push_back({kUpdatePoint, 1, static_cast<qint16>(parameter), QString::number(value)});
+  ParameterList list;
+  for (const auto& [parameter, value] : rows) list.push_back({{kUpdatePoint, 1, static_cast<qint16>(parameter)}, wholeValue(value)});
   try {
-    return config->SetParameterValues(list) == 0;
+    return config->WriteValues(list) == 0;
   } catch (const rt::Error&) {
     return false;
   }
@@ -196,9 +198,9 @@ bool warmStartAndWait(UpdateHost& host, bool wait) {
   bool answered = false;
   if (!wait) {
     if (ConfigSource* config = configOf(host)) {
-      TLP_List row{{13, 1, 16, QStringLiteral("1")}};
+      const ParameterList row{{{13, 1, 16}, wholeValue(1)}};
       try {
-        config->SetParameterValues(row);
+        config->WriteValues(row);
       } catch (const rt::Error&) {
       }
     }

@@ -1,6 +1,8 @@
 // FST read-back, run status, download writes and clears on a connected device.
 #include "fst/fst_device_ops.h"
 
+#include <climits>
+
 #include "device/kiv_fst_support.h"
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
@@ -51,14 +53,21 @@ bool ReadFstFromKiv(FstEditorModel& model, int page, const FstTarget& target, Fs
 }
 
 qint16 ReadFstRunStatus(ViewAccess& view, qint16 n) {
-  TLP_List row{TLP_Row{KivFstSupport::FstPointType(view.KivType()), n, kRunStatusParameter, {}}};
+  ParameterList row = parameterList({{KivFstSupport::FstPointType(view.KivType()), n, kRunStatusParameter}});
   ConfigSource* config = view.Config();
-  if (!config || config->GetParameterValues(row) != 0) {
+  if (!config || config->ReadValues(row) != 0) {
     warn(QStringLiteral("Read FST run status FAILED."));
     return -1;
   }
+  const ParameterValue& value = row[0].value;
   bool ok = false;
-  const int status = row[0].Value.trimmed().toInt(&ok);
+  int status = 0;
+  if (const qint64* whole = value.as<qint64>(); whole && value.type().code != kDataTypeTIME) {
+    ok = *whole >= INT_MIN && *whole <= INT_MAX;
+    status = static_cast<int>(*whole);
+  } else {
+    status = value.fileRowText().trimmed().toInt(&ok);
+  }
   if (!ok) {
     warn(QStringLiteral("Read FST run status FAILED."));
     return -1;
@@ -68,9 +77,12 @@ qint16 ReadFstRunStatus(ViewAccess& view, qint16 n) {
 }
 
 qint16 SetFstRunStatus(ViewAccess& view, qint16 n, qint16 status) {
-  TLP_List row{TLP_Row{KivFstSupport::FstPointType(view.KivType()), n, kRunStatusParameter, QString::number(status)}};
+  // The run status is a bit field byte on the older families, a UINT8 on the flagship's.
+  const qint16 pointType = KivFstSupport::FstPointType(view.KivType());
+  const ValueType type = ValueType::ofCode(devfamily::isFlagship(view.KivType()) ? kDataTypeUINT8 : kDataTypeBIN, 1);
+  const ParameterList row{{{pointType, n, kRunStatusParameter}, ParameterValue(type, qint64(status))}};
   ConfigSource* config = view.Config();
-  const qint16 result = config ? config->SetParameterValues(row) : qint16(91);
+  const qint16 result = config ? config->WriteValues(row) : qint16(91);
   if (result != 0) warn(QStringLiteral("Set FST run status FAILED."));
   return result;
 }

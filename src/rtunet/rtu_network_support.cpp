@@ -34,17 +34,18 @@ QList<qint16> GetCommissionedDevices(clsView& view) {
   if (!config) throw rt::Error(rt::kObjectNotSet);
   const qint16 n = config->NumPoints(kDeviceListPointType);
   if (n < 1) return commissioned;
-  TLP_List list;
-  for (qint16 i = 0; i < n; ++i)
-    list.push_back({kDeviceListPointType, static_cast<qint16>(i + 1), kCommissionedParameter, {}});
-  if (config->GetParameterValues(list) != 0) {
+  ParameterList list;
+  for (qint16 i = 0; i < n; ++i) list.push_back({{kDeviceListPointType, static_cast<qint16>(i + 1), kCommissionedParameter}, {}});
+  if (config->ReadValues(list) != 0) {
     ui::msgBox(QStringLiteral("Read Commissioned Device List - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return commissioned;
   }
   for (qint16 i = 0; i < n; ++i) {
+    const ParameterValue& flag = list[static_cast<size_t>(i)].value;
     bool ok = false;
-    const double v = list[static_cast<size_t>(i)].Value.trimmed().toDouble(&ok);
-    if (ok && std::llround(v) == 1) commissioned.push_back(i);
+    const qint64* whole = flag.as<qint64>();
+    const double v = whole ? static_cast<double>(*whole) : flag.fileRowText().trimmed().toDouble(&ok);
+    if ((whole || ok) && std::llround(v) == 1) commissioned.push_back(i);
   }
   return commissioned;
 }

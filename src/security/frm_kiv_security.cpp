@@ -70,6 +70,11 @@ const QString kSwitched = QStringLiteral(
 const QString kCommunicationsIssue = QStringLiteral("   There was a communications issue with the VU237. Please try again.");
 
 int wholeNumber(const QString& text) { return static_cast<int>(std::lround(FormFuncs::StringToDouble(text))); }
+// A value not read, or not a number, counts 0.
+int wholeNumber(const ParameterValue& value) {
+  if (const qint64* whole = value.as<qint64>(); whole && value.type().code != kDataTypeTIME) return static_cast<int>(*whole);
+  return wholeNumber(value.fileRowText());
+}
 
 // "View+Edit" when the edit bit is set, else "View Only" for the view bit, else nothing.
 QString rights(int flags, int view, int edit) {
@@ -167,18 +172,24 @@ qint16 KivOperatorsForm::ReadOperatorList() {
   operators_ = std::max<int>(0, config->NumPoints(kOperators, true));
   mOperatorList.clear();
   for (int k = 1; k <= operators_; ++k)
-    for (qint16 p : parameters_) mOperatorList.push_back({kOperators, static_cast<qint16>(k), p, {}});
+    for (qint16 p : parameters_) mOperatorList.push_back({{kOperators, static_cast<qint16>(k), p}, {}});
   if (mOperatorList.empty()) return 0;
   try {
-    return config->GetParameterValues(mOperatorList);
+    return config->ReadValues(mOperatorList);
   } catch (const rt::Error&) {
     return -1;
   }
 }
 
-QString KivOperatorsForm::recordValue(int k, int offset) const {
+const ParameterValue& KivOperatorsForm::recordEntry(int k, int offset) const {
+  static const ParameterValue none;
   const size_t at = static_cast<size_t>((k - 1) * rowsPerOperator() + offset);
-  return at < mOperatorList.size() ? mOperatorList[at].Value : QString();
+  return at < mOperatorList.size() ? mOperatorList[at].value : none;
+}
+
+QString KivOperatorsForm::recordValue(int k, int offset) const {
+  // The operators' records hold texts and whole numbers only: no TLP to name.
+  return displayText(nullptr, {{}, recordEntry(k, offset)});
 }
 
 void KivOperatorsForm::layOutGrid(int cols, const QString& format) {
@@ -416,12 +427,12 @@ void frmKivSecurity_452::fillCells() {
   for (int k = 1; k <= operators_; ++k) {
     const QString id = recordValue(k, 0).trimmed();
     grid.setTextMatrix(k, 1, id);
-    const int lists = wholeNumber(recordValue(k, 1));
+    const int lists = wholeNumber(recordEntry(k, 1));
     grid.setTextMatrix(k, 5, rights(lists, 0x01, 0x80));
     grid.setTextMatrix(k, 6, rights(lists, 0x02, 0x40));
     grid.setTextMatrix(k, 7, rights(lists, 0x04, 0x20));
-    grid.setTextMatrix(k, 8, rights(wholeNumber(recordValue(k, 2)), 0x01, 0x80));
-    grid.setTextMatrix(k, 4, wholeNumber(recordValue(k, 3)) != 0 ? QStringLiteral("Enabled") : QString());
+    grid.setTextMatrix(k, 8, rights(wholeNumber(recordEntry(k, 2)), 0x01, 0x80));
+    grid.setTextMatrix(k, 4, wholeNumber(recordEntry(k, 3)) != 0 ? QStringLiteral("Enabled") : QString());
     grid.setTextMatrix(k, 2, id.isEmpty() ? QString() : kMask4);
     grid.setTextMatrix(k, 3, id.isEmpty() || !mAccessLevelSupported ? QString() : recordValue(k, 5).trimmed());
   }
@@ -501,18 +512,18 @@ void frmKivSecurity_230::fillCells() {
   const int standardCol = early ? 8 : isLong ? 11 : 10;
   const int firstListCol = early ? 4 : isLong ? 7 : 6;
   for (int k = 1; k <= operators_; ++k) {
-    const int standard = wholeNumber(recordValue(k, 2));
+    const int standard = wholeNumber(recordEntry(k, 2));
     if (!early) grid.setTextMatrix(k, isLong ? 6 : 5, (standard & 0x02) ? QStringLiteral("Enabled") : QString());
     const QString id = recordValue(k, 0).trimmed();
     grid.setTextMatrix(k, 1, id);
     grid.setTextMatrix(k, accessCol, id.isEmpty() ? QString() : recordValue(k, 1).trimmed());
     grid.setTextMatrix(k, standardCol, rights(standard, 0x01, 0x80));
-    const int lists = wholeNumber(recordValue(k, 3));
+    const int lists = wholeNumber(recordEntry(k, 3));
     for (int n = 1; n <= 4; ++n) grid.setTextMatrix(k, firstListCol + n - 1, rights(lists, 1 << (n - 1), 1 << (8 - n)));
     grid.setTextMatrix(k, 2, id.isEmpty() ? QString() : isLong ? kMask8 : kMask4);
     if (!early) grid.setTextMatrix(k, isLong ? 5 : 4, id.isEmpty() ? QString() : recordValue(k, 5).trimmed());
     // The keypad shows "****" for a PIN set (1) only, as the device does.
-    if (isLong) grid.setTextMatrix(k, 3, wholeNumber(recordValue(k, 6)) == 1 ? kMask4 : QStringLiteral("None"));
+    if (isLong) grid.setTextMatrix(k, 3, wholeNumber(recordEntry(k, 6)) == 1 ? kMask4 : QStringLiteral("None"));
   }
 }
 
@@ -528,9 +539,9 @@ QStringList frmKivSecurity_230::editorData(int r) const {
 bool frmKivSecurity_230::HasSecurityUserProgram() {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return false;
-  TLP_List program{{94, 8, 0, {}}};
+  ParameterList program = parameterList({{94, 8, 0}});
   try {
-    return config->GetParameterValues(program) == 0 && program[0].Value == kSecurityProgram;
+    return config->ReadValues(program) == 0 && program[0].value.toText(nullptr) == kSecurityProgram;
   } catch (const rt::Error&) {
     return false;
   }

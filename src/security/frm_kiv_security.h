@@ -52,7 +52,7 @@ class KivOperatorsForm : public BoundForm {
   int operators() const { return operators_; }
   // The parameter rows each operator reads, in record order.
   int rowsPerOperator() const { return static_cast<int>(parameters_.size()); }
-  const TLP_List& operatorList() const { return mOperatorList; }
+  const ParameterList& operatorList() const { return mOperatorList; }
   ui::Grid& MSHFlexGrid() const { return control<ui::Grid>(QStringLiteral("MSHFlexGrid")); }
   ui::Frame& Frame(int i) const { return control<ui::Frame>(controlarray::kFrame, i); }
   ui::OptionButton& OptionButton(int i) const { return control<ui::OptionButton>(controlarray::kOptionButton, i); }
@@ -89,7 +89,8 @@ class KivOperatorsForm : public BoundForm {
   qint16 ReadOperatorList();
   void FillOperatorGrid();
   void fitColumns();
-  // The value text of operator k's (from 1) record row `offset`.
+  // The value of operator k's (from 1) record row `offset`, and its text.
+  const ParameterValue& recordEntry(int k, int offset) const;
   QString recordValue(int k, int offset) const;
   // The grid's rows and columns laid out: the header, one row per operator
   // (one empty row when there is none), row numbers, widths in sight.
@@ -102,7 +103,7 @@ class KivOperatorsForm : public BoundForm {
   void finishButton(bool close);
 
   std::vector<qint16> parameters_;
-  TLP_List mOperatorList;
+  ParameterList mOperatorList;
   int operators_ = 0;
   qint16 kivType_ = -1;
   QString mProtocolVersion;

@@ -63,6 +63,11 @@ const QString kOptedIn = QStringLiteral(
     "   new credentials.");
 
 int wholeNumber(const QString& text) { return static_cast<int>(FormFuncs::StringToDouble(text)); }
+// A value not read, or not a number, counts 0.
+int wholeNumber(const ParameterValue& value) {
+  if (const qint64* whole = value.as<qint64>(); whole && value.type().code != kDataTypeTIME) return static_cast<int>(*whole);
+  return wholeNumber(value.fileRowText());
+}
 
 // The value of parameter `parameter` in a whole point's values.
 QString pointValue(const PointValues& values, int parameter) {
@@ -285,16 +290,16 @@ qint16 frmKivSecurity_960::ReadOperatorList() {
   const qint16 idParam = mLongLogons ? 26 : 0;
   const qint16 passwordParam = mLongLogons ? 27 : 4;
   for (int i = 1; i <= n; ++i) {
-    mOperatorList.push_back({kOperators, static_cast<qint16>(i), idParam, {}});
-    mOperatorList.push_back({kOperators, static_cast<qint16>(i), passwordParam, {}});
+    mOperatorList.push_back({{kOperators, static_cast<qint16>(i), idParam}, {}});
+    mOperatorList.push_back({{kOperators, static_cast<qint16>(i), passwordParam}, {}});
   }
   if (mAccessLevelSupported)
-    for (int i = 1; i <= n; ++i) mOperatorList.push_back({kOperators, static_cast<qint16>(i), 5, {}});
+    for (int i = 1; i <= n; ++i) mOperatorList.push_back({{kOperators, static_cast<qint16>(i), 5}, {}});
   if (mLongLogons)
-    for (int i = 1; i <= n; ++i) mOperatorList.push_back({kOperators, static_cast<qint16>(i), 28, {}});
+    for (int i = 1; i <= n; ++i) mOperatorList.push_back({{kOperators, static_cast<qint16>(i), 28}, {}});
   qint16 result = 0;
   try {
-    result = n > 0 ? config->GetParameterValues(mOperatorList) : qint16(0);
+    result = n > 0 ? config->ReadValues(mOperatorList) : qint16(0);
   } catch (const rt::Error&) {
     result = -1;
   }
@@ -354,17 +359,17 @@ void frmKivSecurity_960::fillGridRows() {
   const int row = grid.Row(), col = grid.Col();
   grid.setRedraw(false);
   for (int i = 1; i <= n && static_cast<size_t>(2 * (i - 1) + 1) < mOperatorList.size(); ++i) {
-    const QString id = mOperatorList[static_cast<size_t>(2 * (i - 1))].Value.trimmed();
+    const QString id = displayText(nullptr, mOperatorList[static_cast<size_t>(2 * (i - 1))]).trimmed();
     grid.setTextMatrix(i, 1, id);
     grid.setTextMatrix(i, 2, id.isEmpty() ? QString() : mLongLogons ? kPasswordMaskLong : kPasswordMaskShort);
     if (mAccessLevelSupported) {
       const size_t at = static_cast<size_t>(2 * n + i - 1);
-      grid.setTextMatrix(i, 3, id.isEmpty() || at >= mOperatorList.size() ? QString() : mOperatorList[at].Value.trimmed());
+      grid.setTextMatrix(i, 3, id.isEmpty() || at >= mOperatorList.size() ? QString() : displayText(nullptr, mOperatorList[at]).trimmed());
     }
     if (mLongLogons) {
       const size_t at = static_cast<size_t>((mAccessLevelSupported ? 3 : 2) * n + i - 1);
-      const QString pin = at < mOperatorList.size() ? mOperatorList[at].Value.trimmed() : QString();
-      grid.setTextMatrix(i, 4, id.isEmpty() ? QString() : wholeNumber(pin) != 0 ? kPinMask : QStringLiteral("None"));
+      const bool pin = at < mOperatorList.size() && wholeNumber(mOperatorList[at].value) != 0;
+      grid.setTextMatrix(i, 4, id.isEmpty() ? QString() : pin ? kPinMask : QStringLiteral("None"));
     }
   }
   grid.setRedraw(true);

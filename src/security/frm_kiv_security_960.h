@@ -98,7 +98,7 @@ class frmKivSecurity_960 : public BoundForm {
   void showMatrixRows();
   int users_ = 0;
   QScrollBar* matrixScroll_ = nullptr;
-  TLP_List mOperatorList;
+  ParameterList mOperatorList;
   std::vector<std::optional<PointValues>> mUserPoints;  // by user, from 0
 };
 

@@ -199,7 +199,7 @@ TwipsRect placed(const PictureGeometry& g, double w, double h) {
   return r;
 }
 
-qint16 valueOf(const TLP_Row& row) { return static_cast<qint16>(rt::val(row.Value)); }
+qint16 valueOf(const ParameterEntry& row) { return static_cast<qint16>(leadingNumberOf(row.value)); }
 
 // The end piece after the last rack in use, and the mask over what lies beyond it.
 void placeEndPiece(DevicePictureState& s) {
@@ -251,12 +251,12 @@ void FindInstalledModules_971(DevicePictureState& s, qint16 kivType, ConfigSourc
   // Racks: the expansion boards the device has in use, each two columns.
   int racks = 1;
   if (config.NumPoints(kRackPointType, true) != 0) {
-    TLP_List rows;
+    ParameterList rows;
     const qint16 parameter = seriesOne ? 1 : 6;
-    for (qint16 board = 2; board <= 5; ++board) rows.push_back({kRackPointType, board, parameter, {}});
-    if (config.GetParameterValues(rows) == 0) {
+    for (qint16 board = 2; board <= 5; ++board) rows.push_back({{kRackPointType, board, parameter}, {}});
+    if (config.ReadValues(rows) == 0) {
       racks = 0;
-      for (const TLP_Row& row : rows) {
+      for (const ParameterEntry& row : rows) {
         const qint16 v = valueOf(row);
         if (v == 1 || (seriesOne && v == 0)) ++racks;
       }
@@ -282,20 +282,20 @@ void FindInstalledModules_971(DevicePictureState& s, qint16 kivType, ConfigSourc
   }
 
   // The communication table next to the base unit: their port's module type.
-  TLP_List comm;
+  ParameterList comm;
   for (qint16 slot = 1; slot <= 3; ++slot)
-    if (kind[static_cast<size_t>(slot)] == 0) comm.push_back({kCommPortPointType, static_cast<qint16>(slot + 3), kCommTypeParameter, {}});
-  if (!comm.empty() && config.GetParameterValues(comm) == 0)
-    for (const TLP_Row& row : comm) kind[static_cast<size_t>(row.PointNumber - 3)] = valueOf(row);
+    if (kind[static_cast<size_t>(slot)] == 0) comm.push_back({{kCommPortPointType, static_cast<qint16>(slot + 3), kCommTypeParameter}, {}});
+  if (!comm.empty() && config.ReadValues(comm) == 0)
+    for (const ParameterEntry& row : comm) kind[static_cast<size_t>(row.key.PointNumber - 3)] = valueOf(row);
 
   // The smart modules: each slot's module code and description.
   const bool smart = (devfamily::isKiv960(kivType) && rt::versionAtLeast(version, version::kSmartModules960)) ||
                      devfamily::isKiv960L(kivType) || devfamily::isPv4400(kivType);
   if (smart) {
-    TLP_List codes, names;
+    ParameterList codes, names;
     for (qint16 slot = 1; slot <= s.mLastSlot; ++slot) {
-      codes.push_back({kSlotModulePointType, slot, kModuleCodeParameter, {}});
-      names.push_back({kSlotModulePointType, slot, kModuleDescriptionParameter, {}});
+      codes.push_back({{kSlotModulePointType, slot, kModuleCodeParameter}, {}});
+      names.push_back({{kSlotModulePointType, slot, kModuleDescriptionParameter}, {}});
     }
     // A device answered the codes when it was identified: they are not asked again.
     const FlagshipPointMap* identified = config.as<FlagshipPointMap>();
@@ -306,18 +306,19 @@ void FindInstalledModules_971(DevicePictureState& s, qint16 kivType, ConfigSourc
     };
     if (identified && identified->IdentifiedModuleCodes(s.mLastSlot, known)) {
       for (size_t k = 0; k < known.size(); ++k) takeCode(k + 1, known[k]);
-    } else if (config.GetParameterValues(codes) == 0) {
-      for (const TLP_Row& row : codes) takeCode(static_cast<size_t>(row.PointNumber), valueOf(row));
+    } else if (config.ReadValues(codes) == 0) {
+      for (const ParameterEntry& row : codes) takeCode(static_cast<size_t>(row.key.PointNumber), valueOf(row));
     }
-    if (config.GetParameterValues(names) == 0)
-      for (const TLP_Row& row : names) table[static_cast<size_t>(row.PointNumber)].moduleName = row.Value.trimmed();
+    if (config.ReadValues(names) == 0)
+      for (const ParameterEntry& row : names)
+        table[static_cast<size_t>(row.key.PointNumber)].moduleName = displayText(nullptr, row).trimmed();
   }
 
   // The variants of the MVS, DO and AI modules, read at each module's first point.
   const bool mvsVariant = (devfamily::isPv4400(kivType) && rt::versionAtLeast(version, version::kMvsVariantPv4400)) ||
                           (devfamily::isKiv960(kivType) && rt::versionAtLeast(version, version::kSmartModules960)) ||
                           devfamily::isKiv960L(kivType);
-  TLP_List variants;
+  ParameterList variants;
   std::vector<size_t> variantSlot;
   for (size_t k = 1; k < kFlagshipSlots; ++k) {
     qint16 parameter = -1;
@@ -328,10 +329,10 @@ void FindInstalledModules_971(DevicePictureState& s, qint16 kivType, ConfigSourc
     // A module whose first place holds no point of its type has no variant to read.
     const qint16 logical = config.LogicalPointNumber(kind[k], position[k]);
     if (logical <= 0) continue;
-    variants.push_back({kind[k], logical, parameter, {}});
+    variants.push_back({{kind[k], logical, parameter}, {}});
     variantSlot.push_back(k);
   }
-  if (!variants.empty() && config.GetParameterValues(variants) == 0)
+  if (!variants.empty() && config.ReadValues(variants) == 0)
     for (size_t r = 0; r < variants.size(); ++r) variant[variantSlot[r]] = valueOf(variants[r]);
 
   FlagshipPointMap* modules = config.as<FlagshipPointMap>();

@@ -69,7 +69,7 @@ class frmConfigTree : public ShellTreeWindow {
   // the cache. True when the call completed (also for a type without tags).
   bool GetPointTags(qint16 iPointType, qint16 iNumPoints, QStringList& sTags);
   // Brings the cache and the node captions up to date with tags written.
-  void UpdatePointTag(const TLP_List& vTagList) override;
+  void UpdatePointTag(const ParameterList& vTagList) override;
   // Moves meter run node "OM" + meter under "STN" + station, keeping its
   // key, caption and image, and notes the run's new station in the view's
   // station list. A node or station node missing leaves the tree as it is.

@@ -126,23 +126,23 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
     }
     if (counted && device &&
         ((orifice->empty() && orificeRuns > 0) || (turbine->empty() && turbineRuns > 0))) {
-      TLP_List list;
-      for (qint16 r = 1; r <= orificeRuns; ++r) list.push_back({pointtype::kOrificeRun, r, kOrificeStationParameter, {}});
-      for (qint16 r = 1; r <= turbineRuns; ++r) list.push_back({pointtype::kTurbineRun, r, kTurbineStationParameter, {}});
+      ParameterList list;
+      for (qint16 r = 1; r <= orificeRuns; ++r) list.push_back({{pointtype::kOrificeRun, r, kOrificeStationParameter}, {}});
+      for (qint16 r = 1; r <= turbineRuns; ++r) list.push_back({{pointtype::kTurbineRun, r, kTurbineStationParameter}, {}});
       // A source that cannot be asked has no list to give: the runs below say so.
       bool asked = true;
       qint16 result = 0;
       try {
-        result = config.GetParameterValues(list);
+        result = config.ReadValues(list);
       } catch (const rt::Error&) {
         asked = false;
       }
       if (asked && result != 0) {
         linkLost = true;
       } else if (asked) {
-        for (qint16 r = 0; r < orificeRuns; ++r) readOrifice.push_back(static_cast<qint16>(rt::val(list[r].Value)));
+        for (qint16 r = 0; r < orificeRuns; ++r) readOrifice.push_back(static_cast<qint16>(leadingNumberOf(list[r].value)));
         for (qint16 r = 0; r < turbineRuns; ++r)
-          readTurbine.push_back(static_cast<qint16>(rt::val(list[orificeRuns + r].Value)));
+          readTurbine.push_back(static_cast<qint16>(leadingNumberOf(list[orificeRuns + r].value)));
         if (orificeRuns > 0) orifice = &(device->OrificeMeterStation = readOrifice);
         if (turbineRuns > 0) turbine = &(device->TurbineMeterStation = readTurbine);
       }

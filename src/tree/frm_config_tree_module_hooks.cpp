@@ -215,13 +215,13 @@ void frmConfigTree::GetEncryptionKey(qint16 iEncryptionType) {
   ModulePanel* p = panel();
   if (!view || !view->Config() || !p) return;
   try {
-    TLP_List list;
+    ParameterList list;
     for (int i = 0; i < modulepanel::kKeyBoxes; ++i)
-      list.push_back({pointtype::kDevice, 1, static_cast<qint16>(kFirstKeyWord + i), {}});
+      list.push_back({{pointtype::kDevice, 1, static_cast<qint16>(kFirstKeyWord + i)}, {}});
     bool read = false;
     {
       const SecretExchange secret;
-      read = view->Config()->GetParameterValues(list) == 0;
+      read = view->Config()->ReadValues(list) == 0;
     }
     const int words = iEncryptionType == 1 ? 4 : iEncryptionType == 2 ? 8 : 0;
     // A word the user typed, also while this read waited, stays as typed: it is written with the words read.
@@ -237,7 +237,7 @@ void frmConfigTree::GetEncryptionKey(qint16 iEncryptionType) {
     for (int i = 0; i < words; ++i)
       if (!typed(i))
         p->TextBox(modulepanel::kFirstKeyBox + i)
-            ->setText(modulepanel::ConvertDecimalToHexadecimal(rt::val(list[static_cast<size_t>(i)].Value)));
+            ->setText(modulepanel::ConvertDecimalToHexadecimal(leadingNumberOf(list[static_cast<size_t>(i)].value)));
     mKeyRead = words > 0;
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":GetEncryptionKey Error "), e),
@@ -252,7 +252,7 @@ bool frmConfigTree::SetEncryptionKey() {
   // Every word is checked before any is sent: a box holds at most eight
   // hexadecimal digits, and a word the key shows is never sent empty.
   const quint32 edits = mKeyEdits;
-  TLP_List list;
+  ParameterList list;
   for (int i = 0; i < modulepanel::kKeyBoxes; ++i) {
     QLineEdit* box = p->TextBox(modulepanel::kFirstKeyBox + i);
     const QString text = box->text();
@@ -262,13 +262,15 @@ bool frmConfigTree::SetEncryptionKey() {
                  ui::Icon::Warning);
       return false;
     }
-    list.push_back({pointtype::kDevice, 1, static_cast<qint16>(kFirstKeyWord + i),
-                    QString::number(static_cast<quint32>(modulepanel::ConvertHexadecimalToDecimal(text)))});
+    // A key word is a UINT32.
+    list.push_back({{pointtype::kDevice, 1, static_cast<qint16>(kFirstKeyWord + i)},
+                    ParameterValue(ValueType::ofCode(kDataTypeUINT32, 4),
+                                   static_cast<qint64>(static_cast<quint32>(modulepanel::ConvertHexadecimalToDecimal(text))))});
   }
   bool written = false;
   {
     const SecretExchange secret;
-    written = view->Config()->SetParameterValues(list) == 0;
+    written = view->Config()->WriteValues(list) == 0;
   }
   if (!written) {
     ui::msgBox(QStringLiteral("The encryption key could not be written to the device."), ui::Buttons::OK,

@@ -80,6 +80,15 @@ bool bitOf(qint64 value, int n) { return ((static_cast<quint64>(value) >> n) & 1
 
 // A module parameter's text as a whole number (0 for text that is none).
 qint64 wholeOf(const QString& text) { return static_cast<qint64>(rt::roundHalfEven(modulepanel::boxNumber(text))); }
+qint64 wholeOf(const ParameterValue& value) {
+  if (const qint64* whole = value.as<qint64>(); whole && value.type().code != kDataTypeTIME) return *whole;
+  return wholeOf(value.fileRowText());
+}
+
+// The module's words (configuration, network, LCD) are UINT32s, its installed type a UINT8; the
+// network key's words are UINT32s.
+ParameterValue uint32Value(qint64 value) { return ParameterValue(ValueType::ofCode(kDataTypeUINT32, 4), value); }
+ParameterValue uint8Value(qint64 value) { return ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), value); }
 
 // An integrity box: red while it names a fault, the buttons' colour otherwise.
 void showIntegrity(const QWidget* panel, QLineEdit* box, const QString& text) {
@@ -698,8 +707,8 @@ void frmConfigTree::fillPanelPages(qint16 type) {
   p->showTabs(tabs);
   // An analog input's value (parameter 14), empty when the read failed.
   auto inputValue = [&view](qint16 point) {
-    TLP_List list{{3, point, 14, {}}};
-    return view->Config()->GetParameterValues(list) == 0 ? list[0].Value : QString();
+    ParameterList list = parameterList({{3, point, 14}});
+    return view->Config()->ReadValues(list) == 0 ? view->Config()->ValueText(list[0]) : QString();
   };
   if (type == 16) {
     p->frCPU()->show();
@@ -871,7 +880,7 @@ void frmConfigTree::fillChannelStatus(qint16 type) {
     std::optional<size_t> row;  // in the request; none: a point type without alarm bits
   };
   std::vector<Alarmed> alarmed;
-  TLP_List list;
+  ParameterList list;
   auto reach = [&](QLabel* label, bool set, qint16 pointType, qint16 pointNumber, std::optional<qint16> parameter) {
     ModulePanel::setHighlighted(label, set);
     label->clear();
@@ -879,7 +888,7 @@ void frmConfigTree::fillChannelStatus(qint16 type) {
     std::optional<size_t> row;
     if (parameter && pointNumber >= 1) {
       row = list.size();
-      list.push_back({pointType, pointNumber, *parameter, {}});
+      list.push_back({{pointType, pointNumber, *parameter}, {}});
     }
     alarmed.push_back({label, row});
   };
@@ -898,15 +907,15 @@ void frmConfigTree::fillChannelStatus(qint16 type) {
     reach(p->lbIoAlarm(r), bitOf(alarms, static_cast<int>(bit)), t, mRowPointNumber[static_cast<size_t>(r)],
           modulepanel::alarmParameterOf(t));
   }
-  const bool read = !list.empty() && view->Config()->GetParameterValues(list) == 0;
+  const bool read = !list.empty() && view->Config()->ReadValues(list) == 0;
   for (const Alarmed& a : alarmed) {
     if (!read || !a.row) {
       a.label->setText(QStringLiteral("Active Alarm"));
       continue;
     }
-    const TLP_Row& e = list[*a.row];
+    const ParameterEntry& e = list[*a.row];
     const QString names =
-        DbSupport::GetBitParameterNames(e.PointType, e.Parameter, static_cast<qint32>(wholeOf(e.Value)));
+        DbSupport::GetBitParameterNames(e.key.PointType, e.key.Parameter, static_cast<qint32>(wholeOf(e.value)));
     // The module says the channel is in alarm: a highlighted row never stands there empty.
     a.label->setText(names.isEmpty() ? QStringLiteral("Active Alarm") : names);
   }
@@ -1155,8 +1164,8 @@ bool frmConfigTree::writeInactivityTime() {
   // Written only when the box differs from the time last read.
   const qint64 minutes = wholeOf(p->TextBox(43)->text());
   if (mInactivityTime && *mInactivityTime == minutes) return true;
-  TLP_List list{{pointtype::kModule, kLcdInfoPoint, kNetwork2, QString::number(minutes)}};
-  if (view->Config()->SetParameterValues(list) == 0) return true;
+  const ParameterList list{{{pointtype::kModule, kLcdInfoPoint, kNetwork2}, uint32Value(minutes)}};
+  if (view->Config()->WriteValues(list) == 0) return true;
   ui::msgBox(QStringLiteral("The module's settings could not be written to the device."), ui::Buttons::OK,
              ui::Icon::Warning);
   return false;
@@ -1181,8 +1190,8 @@ void frmConfigTree::applySequence(int button) {
       const double id = modulepanel::boxNumber(p->TextBox(49)->text());
       if (id > modulepanel::kMaxWirelessHartNetworkId) {
         ui::msgBox(QStringLiteral("Network ID value must be between 0-36863."), ui::Buttons::OK, ui::Icon::Warning);
-        TLP_List list{{pointtype::kModule, mPanelModule, kConfiguration, {}}};
-        if (view->Config()->GetParameterValues(list) == 0) p->TextBox(49)->setText(list[0].Value);
+        ParameterList list = parameterList({{pointtype::kModule, mPanelModule, kConfiguration}});
+        if (view->Config()->ReadValues(list) == 0) p->TextBox(49)->setText(view->Config()->ValueText(list[0]));
         if (alive.expired()) return;
         if (QWidget* w = window()) w->unsetCursor();
         mModuleBusy = false;
@@ -1216,8 +1225,8 @@ void frmConfigTree::applySequence(int button) {
     const QString rate = param(kNetwork1);
     const QString normalised = modulepanel::normaliseRate(rate);
     if (!scanning && normalised != rate && !(modulePane_ && modulePane_->readOnly())) {
-      TLP_List list{{pointtype::kModule, kLcdRatePoint, kNetwork1, normalised}};
-      if (view->Config()->SetParameterValues(list) == 0) changed = true;
+      const ParameterList list{{{pointtype::kModule, kLcdRatePoint, kNetwork1}, uint32Value(wholeOf(normalised))}};
+      if (view->Config()->WriteValues(list) == 0) changed = true;
       if (alive.expired()) return;
       readAgain = true;
     }
@@ -1302,8 +1311,8 @@ void frmConfigTree::UninstallModule() {
   ModulePanel* p = panel();
   const bool radio = !mModuleInfo.isEmpty() && wholeOf(mModuleInfo.at(0)) == kNetworkModule;
   if (p) p->lbStatus()->setText(QStringLiteral("Uninstalling Module..."));
-  TLP_List list{{pointtype::kModule, mPanelModule, 0, QStringLiteral("0")}};
-  const bool uninstalled = view->Config()->SetParameterValues(list) == 0;
+  const ParameterList list{{{pointtype::kModule, mPanelModule, 0}, uint8Value(0)}};
+  const bool uninstalled = view->Config()->WriteValues(list) == 0;
   if (alive.expired()) return;
   if (!uninstalled) {
     ui::msgBox(QStringLiteral("Uninstall Module request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
@@ -1319,10 +1328,9 @@ void frmConfigTree::UninstallModule() {
       mKeyEditedWords = 0;
       mUpdating = wasUpdating;
     }
-    TLP_List key;
-    for (qint16 k = kFirstNetworkKeyWord; k < kFirstNetworkKeyWord + 8; ++k)
-      key.push_back({pointtype::kDevice, 1, k, QStringLiteral("0")});
-    view->Config()->SetParameterValues(key);
+    ParameterList key;
+    for (qint16 k = kFirstNetworkKeyWord; k < kFirstNetworkKeyWord + 8; ++k) key.push_back({{pointtype::kDevice, 1, k}, uint32Value(0)});
+    view->Config()->WriteValues(key);
     if (alive.expired()) return;
   }
   if (WarmStartModule()) {
@@ -1362,9 +1370,9 @@ void frmConfigTree::cmdUninstallSensor_Click(int index) {
   try {
     const qint64 config = wholeOf(kConfiguration < mModuleParameters.size() ? mModuleParameters.at(kConfiguration)
                                                                              : QString());
-    TLP_List list{{pointtype::kModule, mPanelModule, kConfiguration, QString::number(config ^ (qint64(1) << index))}};
+    const ParameterList list{{{pointtype::kModule, mPanelModule, kConfiguration}, uint32Value(config ^ (qint64(1) << index))}};
     p->lbStatus()->setText(QStringLiteral("Uninstalling Sensor..."));
-    if (view->Config()->SetParameterValues(list) != 0) {
+    if (view->Config()->WriteValues(list) != 0) {
       if (alive.expired()) return;
       ui::msgBox(QStringLiteral("Uninstall Sensor request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     } else if (!alive.expired() && WarmStartModule()) {
@@ -1412,8 +1420,8 @@ void frmConfigTree::ClearImportsAndExports() {
         "units on the RTU network until you define new imports & exports for this device.\r\n\r\n"
         "Do you want to continue?");
     if (ui::msgBox(text, ui::Buttons::YesNo, ui::Icon::Warning) != ui::Answer::Yes) return;
-    TLP_List list{{pointtype::kModule, mPanelModule, kNetwork4, QStringLiteral("1")}};
-    if (view->Config()->SetParameterValues(list) != 0)
+    const ParameterList list{{{pointtype::kModule, mPanelModule, kNetwork4}, uint32Value(1)}};
+    if (view->Config()->WriteValues(list) != 0)
       ui::msgBox(QStringLiteral("Clear Imports and Exports request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(QStringLiteral(":Clear Imports and Exports Error "), e), ui::Buttons::OK,

@@ -104,19 +104,19 @@ int frmConfigTree::FillModuleSlots(clsView& view, ConfigSource& config, const QS
   const int slotCount = std::min<int>(config.NumPoints(pointtype::kModule, true), kModuleSlotCount);
   if (slotCount <= 0) return 0;
   // Parameter `parameter` of every slot point; false when the read failed.
-  auto readAll = [&](qint16 parameter, TLP_List& list) {
+  auto readAll = [&](qint16 parameter, ParameterList& list) {
     list.clear();
     for (int slot = 0; slot < slotCount; ++slot)
-      list.push_back({pointtype::kModule, static_cast<qint16>(slot + 1), parameter, {}});
-    return config.GetParameterValues(list) == 0;
+      list.push_back({{pointtype::kModule, static_cast<qint16>(slot + 1), parameter}, {}});
+    return config.ReadValues(list) == 0;
   };
-  TLP_List list;
+  ParameterList list;
   // Slots whose modules cannot be read show as the first slot, empty: an
   // unread slot is never listed as a module it may not hold.
   if (!readAll(kModuleTypeParameter, list)) return 1;
   for (int slot = 0; slot < slotCount; ++slot)
     moduleSlots()[static_cast<size_t>(slot)].moduleType =
-        static_cast<qint16>(rt::val(list[static_cast<size_t>(slot)].Value));
+        static_cast<qint16>(leadingNumberOf(list[static_cast<size_t>(slot)].value));
   // The module the device detects in each position (empty when unread).
   const std::vector<qint16> actual = KivSupport_230::GetActualModules_230(view);
   for (size_t slot = 0; slot < actual.size() && slot < static_cast<size_t>(slotCount); ++slot)
@@ -124,19 +124,19 @@ int frmConfigTree::FillModuleSlots(clsView& view, ConfigSource& config, const QS
   // A read that fails leaves what it would have filled empty; the build goes on.
   if (readAll(kSlotListParameter, list)) {
     for (int slot = 0; slot < slotCount; ++slot)
-      moduleSlots()[static_cast<size_t>(slot)].Param2Text = list[static_cast<size_t>(slot)].Value;
+      moduleSlots()[static_cast<size_t>(slot)].Param2Text = config.ValueText(list[static_cast<size_t>(slot)]);
   }
   if (readAll(kChannelConfigParameter, list)) {
     for (int slot = 0; slot < slotCount; ++slot) {
       // An unsigned 32-bit value keeps its bit pattern.
-      double v = rt::val(list[static_cast<size_t>(slot)].Value);
+      double v = leadingNumberOf(list[static_cast<size_t>(slot)].value);
       if (v > 2147483647.0 && v <= 4294967295.0) v -= 4294967296.0;
       moduleSlots()[static_cast<size_t>(slot)].channelConfig = rt::cLng(v);
     }
   }
   if (devfamily::atLeast(protocolVersion, kApplicationNames237) && readAll(kApplicationNameParameter, list)) {
     for (int slot = 0; slot < slotCount; ++slot)
-      moduleSlots()[static_cast<size_t>(slot)].moduleName = list[static_cast<size_t>(slot)].Value.trimmed();
+      moduleSlots()[static_cast<size_t>(slot)].moduleName = config.ValueText(list[static_cast<size_t>(slot)]).trimmed();
   }
   return slotCount;
 }
@@ -330,12 +330,12 @@ void frmConfigTree::addModuleChannels(ConfigSource& config, int slot, const QStr
 
 void frmConfigTree::buildApplicationModules(ConfigSource& config, const std::vector<int>& applicationSlots) {
   if (applicationSlots.empty()) return;
-  TLP_List rows;
+  ParameterList rows;
   for (int slot : applicationSlots)
-    rows.push_back({pointtype::kModule, static_cast<qint16>(slot + 1), kApplicationParameter, {}});
-  if (config.GetParameterValues(rows) != 0) return;
+    rows.push_back({{pointtype::kModule, static_cast<qint16>(slot + 1), kApplicationParameter}, {}});
+  if (config.ReadValues(rows) != 0) return;
   std::vector<qint16> applications;
-  for (const TLP_Row& row : rows) applications.push_back(static_cast<qint16>(rt::val(row.Value)));
+  for (const ParameterEntry& row : rows) applications.push_back(static_cast<qint16>(leadingNumberOf(row.value)));
   // The modules of one application together, in the order their application first occurs.
   for (size_t first = 0; first < applications.size(); ++first) {
     const qint16 application = applications[first];

@@ -44,19 +44,16 @@ bool frmConfigTree::ReadPointTags(qint16 iPointType, qint16 iNumPoints, QStringL
     const std::shared_ptr<clsView> view = requireView(mView());
     if (iPointType < 0 || !DbSupport::PointTypeHasTag(*view, iPointType)) return false;
     if (iNumPoints <= 0) return true;
-    TLP_List list(static_cast<size_t>(iNumPoints));
-    for (qint16 i = 0; i < iNumPoints; ++i) {
-      list[static_cast<size_t>(i)].PointType = iPointType;
-      list[static_cast<size_t>(i)].PointNumber = static_cast<qint16>(i + 1);
-      list[static_cast<size_t>(i)].Parameter = 0;
-    }
+    ParameterList list;
+    list.reserve(static_cast<size_t>(iNumPoints));
+    for (qint16 i = 0; i < iNumPoints; ++i) list.push_back({{iPointType, static_cast<qint16>(i + 1), 0}, {}});
     // A failed read leaves both the caller's tags and the cache as they were.
     // The window does not close while the device is asked.
     const bool wasBuilding = mBuildingTree;
     mBuildingTree = true;
     qint16 result = -1;
     try {
-      result = view->Config()->GetParameterValues(list);
+      result = view->Config()->ReadValues(list);
     } catch (...) {
       mBuildingTree = wasBuilding;
       throw;
@@ -66,7 +63,7 @@ bool frmConfigTree::ReadPointTags(qint16 iPointType, qint16 iNumPoints, QStringL
     read = true;
     while (sTags.size() < iNumPoints) sTags << QString();
     for (qint16 i = 0; i < iNumPoints; ++i) {
-      const QString tag = rt::trimBlanks(list[static_cast<size_t>(i)].Value).left(kTagLength);
+      const QString tag = rt::trimBlanks(view->Config()->ValueText(list[static_cast<size_t>(i)])).left(kTagLength);
       sTags[i] = tag;
       view->PointTags().push_back(PointTagRow{iPointType, static_cast<qint16>(i + 1), tag});
     }
@@ -88,8 +85,8 @@ bool frmConfigTree::GetPointTags(qint16 iPointType, qint16 iNumPoints, QStringLi
       if (!cached) {
         if (!ReadPointTags(iPointType, iNumPoints, sTags)) return false;
         // The captions show the tags just read.
-        TLP_List list;
-        for (qint16 p = 1; p <= iNumPoints; ++p) list.push_back(TLP_Row{iPointType, p, 0, sTags[p - 1]});
+        ParameterList list;
+        for (qint16 p = 1; p <= iNumPoints; ++p) list.push_back({{iPointType, p, 0}, ParameterValue::text(sTags[p - 1])});
         UpdatePointTag(list);
         return true;
       }
@@ -111,7 +108,7 @@ bool frmConfigTree::GetPointTags(qint16 iPointType, qint16 iNumPoints, QStringLi
   }
 }
 
-void frmConfigTree::UpdatePointTag(const TLP_List& vTagList) {
+void frmConfigTree::UpdatePointTag(const ParameterList& vTagList) {
   // A tag written during a build leaves the build's own flag as it was.
   const bool wasBuilding = mBuildingTree;
   mBuildingTree = true;
@@ -122,10 +119,11 @@ void frmConfigTree::UpdatePointTag(const TLP_List& vTagList) {
     // The module nodes of this tree's own device.
     const qint16 modules = devfamily::isMarlix237(kivType) ? view->Config()->NumPoints(pointtype::kModule, true) : 0;
     ui::TreeNodes& nodes = tree_->Nodes;
-    for (const TLP_Row& row : vTagList) {
-      const qint16 t = row.PointType;
-      const qint16 p = row.PointNumber;
-      const QString tag = rt::trimBlanks(row.Value).left(kTagLength);
+    for (const ParameterEntry& row : vTagList) {
+      const qint16 t = row.key.PointType;
+      const qint16 p = row.key.PointNumber;
+      const QString* text = row.value.as<QString>();
+      const QString tag = rt::trimBlanks(text ? *text : displayText(nullptr, row)).left(kTagLength);
       const QString prefix = treerules::GetNodeKeyPrefix(kivType, t, data);
       if (prefix.isEmpty()) continue;
       for (PointTagRow& cached : view->PointTags())
@@ -167,13 +165,13 @@ void frmConfigTree::fillStationMeters(const clsView& view) {
   for (const auto& [pointType, prefix] : {std::pair{pointtype::kOrificeRun, "OM"}, std::pair{pointtype::kTurbineRun, "TM"}}) {
     const qint16 n = view.Config()->NumPoints(pointType);
     if (n <= 0) continue;
-    TLP_List list;
-    for (qint16 r = 1; r <= n; ++r) list.push_back(TLP_Row{pointType, r, 0, QString()});
-    if (view.Config()->GetParameterValues(list) != 0) continue;
-    for (const TLP_Row& row : list) {
-      ui::Node node = nodes.find(QString::fromLatin1(prefix) + QString::number(row.PointNumber));
+    ParameterList list;
+    for (qint16 r = 1; r <= n; ++r) list.push_back({{pointType, r, 0}, {}});
+    if (view.Config()->ReadValues(list) != 0) continue;
+    for (const ParameterEntry& row : list) {
+      ui::Node node = nodes.find(QString::fromLatin1(prefix) + QString::number(row.key.PointNumber));
       if (!node || node.Text().contains(QLatin1Char(','))) continue;
-      node.setText(node.Text() + QStringLiteral(", ") + row.Value.trimmed());
+      node.setText(node.Text() + QStringLiteral(", ") + view.Config()->ValueText(row).trimmed());
     }
   }
 }

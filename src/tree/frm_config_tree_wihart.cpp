@@ -40,6 +40,10 @@ qint64 wholeNumber(const QString& text) {
   const double v = text.trimmed().toDouble(&ok);
   return ok && std::isfinite(v) ? std::llround(v) : 0;
 }
+qint64 wholeNumber(const ParameterValue& value) {
+  if (const qint64* whole = value.as<qint64>(); whole && value.type().code != kDataTypeTIME) return *whole;
+  return wholeNumber(value.fileRowText());
+}
 
 }  // namespace
 
@@ -63,25 +67,25 @@ void frmConfigTree::GetWiHartCommisionedList() {
     if (!config) return;
     const qint16 n = config->NumPoints(kWirelessHartPointType, true);
     if (n < 1) return;
-    TLP_List flags;
-    for (qint16 p = 1; p <= n; ++p) flags.push_back({kWirelessHartPointType, p, kCommissionedParameter, {}});
-    if (config->GetParameterValues(flags) != 0) {
+    ParameterList flags;
+    for (qint16 p = 1; p <= n; ++p) flags.push_back({{kWirelessHartPointType, p, kCommissionedParameter}, {}});
+    if (config->ReadValues(flags) != 0) {
       ui::msgBox(QStringLiteral("Read Commissioned Device List - Failed"), ui::Buttons::OK, ui::Icon::Warning);
       return;
     }
-    TLP_List tags;
-    for (const TLP_Row& r : flags)
-      if (wholeNumber(r.Value) == 1) tags.push_back({kWirelessHartPointType, r.PointNumber, kTagParameter, {}});
+    ParameterList tags;
+    for (const ParameterEntry& r : flags)
+      if (wholeNumber(r.value) == 1) tags.push_back({{kWirelessHartPointType, r.key.PointNumber, kTagParameter}, {}});
     if (tags.empty()) return;
-    if (config->GetParameterValues(tags) != 0) {
+    if (config->ReadValues(tags) != 0) {
       ui::msgBox(QStringLiteral("Read Commissioned Device Parameters - Failed"), ui::Buttons::OK, ui::Icon::Warning);
       return;
     }
     for (size_t t = 0; t < tags.size(); ++t) {
       const int row = static_cast<int>(t) + 1;
       grid.setRows(row + 1);
-      grid.setTextMatrix(row, 0, QString::number(tags[t].PointNumber));
-      grid.setTextMatrix(row, 1, tags[t].Value.trimmed());
+      grid.setTextMatrix(row, 0, QString::number(tags[t].key.PointNumber));
+      grid.setTextMatrix(row, 1, config->ValueText(tags[t]).trimmed());
       // The integrity column is the module panel's to write.
       if (row > 1) grid.setTextMatrix(row, 2, QString());
     }

@@ -32,6 +32,29 @@ qint32 word(const QString& text) {
   return static_cast<qint32>(static_cast<quint32>(whole & 0xFFFFFFFF));
 }
 
+qint32 word(const ParameterValue& value) {
+  if (const qint64* whole = value.as<qint64>(); whole && value.type().code != kDataTypeTIME)
+    return *whole < -2147483648LL || *whole > 4294967295LL ? 0 : static_cast<qint32>(static_cast<quint32>(*whole & 0xFFFFFFFF));
+  return word(value.fileRowText());
+}
+
+// Record 0's masks and the marks from the words of parameters 7, 8 and 9 of module point 1.
+void takeOverallStatus(qint32 a, qint32 g, qint32 cpu, int n, int slotCount, ModuleSlotTable& modules, Marks& marks) {
+  modules[0].AlarmMask = a;
+  // The CPU's mark stands for its other alarms; the meter mark below it for the meters'.
+  if (bit(a, 0) && (static_cast<quint32>(cpu) & ~kMeterAlarms) == 0) a ^= 1;
+  const int positions = std::min({n, kMarkedPositions, kModuleSlotCount});
+  for (int i = 0; i < positions; ++i) marks.alarm[static_cast<size_t>(i)] = bit(a, i);
+  if (n > 0) marks.alarm[kMeterMark] = (static_cast<quint32>(cpu) & kMeterAlarms) != 0;
+  modules[0].IntegrityMask = g;
+  for (int i = 0; i < positions; ++i) {
+    bool show = bit(g, i);
+    // The two-slot base unit has no sensor position of its own.
+    if (i == 1 && slotCount == 2) show = false;
+    marks.integrity[static_cast<size_t>(i)] = show;
+  }
+}
+
 QString n(int v) { return QString::number(v); }
 
 // One line per set bit, in the order given.
@@ -59,32 +82,17 @@ qint16 pointOf(int index) { return static_cast<qint16>(index + 1); }
 }  // namespace
 
 bool GetOverallModuleStatus(ConfigSource& config, int n, int slotCount, ModuleSlotTable& modules, Marks& marks) {
-  TLP_List list{{pointtype::kModule, 1, kAlarmMask, {}},
-                {pointtype::kModule, 1, kIntegrityMask, {}},
-                {pointtype::kModule, 1, kAlarmBits, {}}};
-  if (config.GetParameterValues(list) != 0) return false;
-  TakeOverallModuleStatus(list[0].Value, list[1].Value, list[2].Value, n, slotCount, modules, marks);
+  ParameterList list = parameterList({{pointtype::kModule, 1, kAlarmMask},
+                                      {pointtype::kModule, 1, kIntegrityMask},
+                                      {pointtype::kModule, 1, kAlarmBits}});
+  if (config.ReadValues(list) != 0) return false;
+  takeOverallStatus(word(list[0].value), word(list[1].value), word(list[2].value), n, slotCount, modules, marks);
   return true;
 }
 
 void TakeOverallModuleStatus(const QString& alarmMask, const QString& integrityMask, const QString& cpuAlarmBits,
                              int n, int slotCount, ModuleSlotTable& modules, Marks& marks) {
-  qint32 a = word(alarmMask);
-  modules[0].AlarmMask = a;
-  const qint32 cpu = word(cpuAlarmBits);
-  // The CPU's mark stands for its other alarms; the meter mark below it for the meters'.
-  if (bit(a, 0) && (static_cast<quint32>(cpu) & ~kMeterAlarms) == 0) a ^= 1;
-  const int positions = std::min({n, kMarkedPositions, kModuleSlotCount});
-  for (int i = 0; i < positions; ++i) marks.alarm[static_cast<size_t>(i)] = bit(a, i);
-  if (n > 0) marks.alarm[kMeterMark] = (static_cast<quint32>(cpu) & kMeterAlarms) != 0;
-  const qint32 g = word(integrityMask);
-  modules[0].IntegrityMask = g;
-  for (int i = 0; i < positions; ++i) {
-    bool show = bit(g, i);
-    // The two-slot base unit has no sensor position of its own.
-    if (i == 1 && slotCount == 2) show = false;
-    marks.integrity[static_cast<size_t>(i)] = show;
-  }
+  takeOverallStatus(word(alarmMask), word(integrityMask), word(cpuAlarmBits), n, slotCount, modules, marks);
 }
 
 DetailsRead ReadModuleDetails(ConfigSource& config, int n, ModuleSlotTable& modules, const ModuleRead* known) {
@@ -97,37 +105,39 @@ DetailsRead ReadModuleDetails(ConfigSource& config, int n, ModuleSlotTable& modu
   // bits, then the texts of the application modules among the latter (read
   // with the bits, so that no second exchange waits on them; a text counts
   // only when the module's bit 0 says it has one).
-  TLP_List list;
+  ParameterList list;
   for (int i = 0; i < count; ++i) {
     modules[static_cast<size_t>(i)].AlarmBits = 0;
     result.alarmsFlagged = result.alarmsFlagged || bit(a, i);
-    if (bit(a, i) && i != own) list.push_back({pointtype::kModule, pointOf(i), kAlarmBits, {}});
+    if (bit(a, i) && i != own) list.push_back({{pointtype::kModule, pointOf(i), kAlarmBits}, {}});
   }
   for (int i = 0; i < count; ++i) {
     modules[static_cast<size_t>(i)].IntegrityBits = 0;
     result.integrityFlagged = result.integrityFlagged || bit(g, i);
-    if (bit(g, i) && i != own) list.push_back({pointtype::kModule, pointOf(i), kIntegrityBits, {}});
+    if (bit(g, i) && i != own) list.push_back({{pointtype::kModule, pointOf(i), kIntegrityBits}, {}});
   }
   for (int i = 0; i < count; ++i)
     if (bit(g, i) && i != own && modules[static_cast<size_t>(i)].moduleType == kApplicationModule)
-      list.push_back({pointtype::kModule, pointOf(i), kAppErrorText, {}});
-  if (!list.empty() && config.GetParameterValues(list) != 0) return result;
+      list.push_back({{pointtype::kModule, pointOf(i), kAppErrorText}, {}});
+  if (!list.empty() && config.ReadValues(list) != 0) return result;
   // The module whose own point was just read takes its values from that read.
   if (own >= 0 && own < count) {
-    list.push_back({pointtype::kModule, pointOf(own), kAlarmBits, bit(a, own) ? known->alarmBits : QString()});
-    list.push_back({pointtype::kModule, pointOf(own), kIntegrityBits, bit(g, own) ? known->integrityBits : QString()});
-    list.push_back({pointtype::kModule, pointOf(own), kAppErrorText, known->appErrorText});
+    const auto asRead = [](const QString& text) { return ParameterValue::text(text); };
+    list.push_back({{pointtype::kModule, pointOf(own), kAlarmBits}, asRead(bit(a, own) ? known->alarmBits : QString())});
+    list.push_back(
+        {{pointtype::kModule, pointOf(own), kIntegrityBits}, asRead(bit(g, own) ? known->integrityBits : QString())});
+    list.push_back({{pointtype::kModule, pointOf(own), kAppErrorText}, asRead(known->appErrorText)});
   }
-  for (const TLP_Row& row : list) {
-    ModuleSlot& m = modules[static_cast<size_t>(row.PointNumber - 1)];
-    if (row.Parameter == kAlarmBits) m.AlarmBits = word(row.Value);
-    else if (row.Parameter == kIntegrityBits) m.IntegrityBits = word(row.Value);
+  for (const ParameterEntry& row : list) {
+    ModuleSlot& m = modules[static_cast<size_t>(row.key.PointNumber - 1)];
+    if (row.key.Parameter == kAlarmBits) m.AlarmBits = word(row.value);
+    else if (row.key.Parameter == kIntegrityBits) m.IntegrityBits = word(row.value);
   }
-  for (const TLP_Row& row : list) {
-    ModuleSlot& m = modules[static_cast<size_t>(row.PointNumber - 1)];
-    if (row.Parameter == kAppErrorText && bit(g, row.PointNumber - 1) && m.moduleType == kApplicationModule &&
+  for (const ParameterEntry& row : list) {
+    ModuleSlot& m = modules[static_cast<size_t>(row.key.PointNumber - 1)];
+    if (row.key.Parameter == kAppErrorText && bit(g, row.key.PointNumber - 1) && m.moduleType == kApplicationModule &&
         bit(m.IntegrityBits, 0))
-      m.AppErrorText = row.Value;
+      m.AppErrorText = displayText(nullptr, row);
   }
   result.ok = true;
   return result;

@@ -35,7 +35,7 @@ class TreePointTags : public FormServices::PointTagSource {
 
 class TreePointTagRefresh : public PointTagRefresh {
  public:
-  void refreshPointTags(ViewAccess* view, const TLP_List& tags) override {
+  void refreshPointTags(ViewAccess* view, const ParameterList& tags) override {
     if (const std::shared_ptr<ConfigTreeWindow> tree = treeOf(view)) tree->UpdatePointTag(tags);
   }
 };

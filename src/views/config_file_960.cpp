@@ -217,7 +217,7 @@ qint16 clsConfigFile_960::ReadValues(ParameterList& list) {
   }
 }
 
-void clsConfigFile_960::writeRows(const ParameterList& list, TLP_List& tags) {
+void clsConfigFile_960::writeRows(const ParameterList& list, ParameterList& tags) {
   clsFileData_960& file = data();
   db::Recordset& rs = *file.rsConfigData;
   ViewAccess* view = file.mParentView();
@@ -232,7 +232,7 @@ void clsConfigFile_960::writeRows(const ParameterList& list, TLP_List& tags) {
     const ValueType type = parameterType(row.PointType, row.Parameter, dataType);
     const QString* text = entry.value.as<QString>();
     if (row.Parameter == 0 && dataType == QLatin1String("AC"))
-      tags.push_back({row.PointType, row.PointNumber, row.Parameter, text ? *text : entry.value.toText(view, true)});
+      tags.push_back({row, ParameterValue(type, text ? *text : entry.value.toText(view, true))});
     if (NumPoints(row.PointType, true) <= 0) continue;
     const std::optional<qint16> number = storedPointNumber(row.PointType, row.PointNumber);
     if (!number) continue;
@@ -256,7 +256,7 @@ qint16 clsConfigFile_960::WriteValues(const ParameterList& list) {
   clsFileData_960& file = data();
   // Hold the data object: a tree refresh may close the view.
   const std::shared_ptr<clsFileData_960> keep = data_;
-  TLP_List tags;
+  ParameterList tags;
   {
     db::Transaction transaction(*file.cnConfigDB);
     try {

@@ -119,7 +119,7 @@ class clsConfigFile_960 : public ConfigSource,
   // HART smart point (84) stands where the HART point (85) that the cross
   // reference names for it stands.
   std::optional<int> positionOf(qint16 pointType, int logical, int length) const;
-  void writeRows(const ParameterList& list, TLP_List& tags);
+  void writeRows(const ParameterList& list, ParameterList& tags);
   // The value type of a parameter (an unlisted type of no size when the
   // dictionary lacks it), with its dictionary type name.
   ValueType parameterType(qint16 pointType, qint16 parameter, QString& dataType) const;

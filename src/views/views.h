@@ -24,8 +24,8 @@ class ConfigTreeWindow {
  public:
   virtual ~ConfigTreeWindow() = default;
   // Refreshes the captions of the tree nodes of the points in `tags`: point
-  // type, point number (from 1), parameter and the new tag text as Value.
-  virtual void UpdatePointTag(const TLP_List& tags) { (void)tags; }
+  // type, point number (from 1), parameter and the new tag, a text, as value.
+  virtual void UpdatePointTag(const ParameterList& tags) { (void)tags; }
   // Moves the node of meter run `meter` (from 1) of `meterPointType` (113
   // an orifice run, 115 a linear run) under the node of station `station`
   // (from 1), after the run's station was changed and saved.

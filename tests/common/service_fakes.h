@@ -59,9 +59,9 @@ inline std::shared_ptr<KivReadWriteSupport::ModuleTypeLookup> moduleTypes(Module
 
 class TagRefresh : public PointTagRefresh {
  public:
-  using Fn = std::function<void(ViewAccess*, const TLP_List&)>;
+  using Fn = std::function<void(ViewAccess*, const ParameterList&)>;
   explicit TagRefresh(Fn fn) : fn_(std::move(fn)) {}
-  void refreshPointTags(ViewAccess* view, const TLP_List& tags) override { fn_(view, tags); }
+  void refreshPointTags(ViewAccess* view, const ParameterList& tags) override { fn_(view, tags); }
 
  private:
   Fn fn_;

@@ -369,7 +369,7 @@ class TagRefresh : public PointRequestTest {
     otherData = std::make_shared<clsKivData>();
     otherView = std::make_unique<TestView>(nullptr, otherData.get());
     setViewListAccess(testsvc::viewList([this] { return otherView.get(); }, [] { return 2; }));
-    setPointTagRefresh(testsvc::tagRefresh([this](ViewAccess* v, const TLP_List& tags) {
+    setPointTagRefresh(testsvc::tagRefresh([this](ViewAccess* v, const ParameterList& tags) {
       refreshedViews.push_back(v);
       refreshed.push_back(tags);
     }));
@@ -382,7 +382,7 @@ class TagRefresh : public PointRequestTest {
   std::shared_ptr<clsKivData> otherData;
   std::unique_ptr<TestView> otherView;
   std::vector<ViewAccess*> refreshedViews;
-  std::vector<TLP_List> refreshed;
+  std::vector<ParameterList> refreshed;
 };
 
 TEST_F(TagRefresh, TagWrittenIsShownInTheDevicesOwnTree) {
@@ -398,10 +398,10 @@ TEST_F(TagRefresh, TagWrittenIsShownInTheDevicesOwnTree) {
   ASSERT_EQ(refreshed.size(), 1u);
   EXPECT_EQ(refreshedViews[0], view.get());  // never the active view
   ASSERT_EQ(refreshed[0].size(), 1u);
-  EXPECT_EQ(refreshed[0][0].PointType, 102);
-  EXPECT_EQ(refreshed[0][0].PointNumber, 3);
-  EXPECT_EQ(refreshed[0][0].Parameter, 0);
-  EXPECT_EQ(refreshed[0][0].Value, QStringLiteral("NEWTAG"));
+  EXPECT_EQ(refreshed[0][0].key.PointType, 102);
+  EXPECT_EQ(refreshed[0][0].key.PointNumber, 3);
+  EXPECT_EQ(refreshed[0][0].key.Parameter, 0);
+  EXPECT_EQ(refreshed[0][0].value.toText(nullptr), QStringLiteral("NEWTAG"));
 }
 
 TEST_F(TagRefresh, TagsTheDeviceRefusedAreNotShown) {
@@ -416,7 +416,7 @@ TEST_F(TagRefresh, TagsTheDeviceRefusedAreNotShown) {
   ASSERT_EQ(refreshed.size(), 1u);
   EXPECT_EQ(refreshedViews[0], view.get());
   ASSERT_EQ(refreshed[0].size(), 18u);
-  EXPECT_EQ(refreshed[0].back().Value, QStringLiteral("S18"));
+  EXPECT_EQ(refreshed[0].back().value.toText(nullptr), QStringLiteral("S18"));
 
   refreshed.clear();
   sim->injectFault(kRefused, 1);

@@ -146,8 +146,8 @@ TEST_F(DeviceSecuritySeries, The237sLayoutsFollowItsFirmwareAndLogonMode) {
     EXPECT_TRUE(f->portOption(4, 1).Value()) << "LCD: user ID";
     if (c.layout == Layout::LongLogon) {
       EXPECT_EQ(f->MSHFlexGrid().TextMatrix(3, 3), QStringLiteral("None")) << "a PIN value other than 1";
-      EXPECT_EQ(f->operatorList()[0].Parameter, 7);
-      EXPECT_EQ(f->operatorList()[6].Parameter, 4);
+      EXPECT_EQ(f->operatorList()[0].key.Parameter, 7);
+      EXPECT_EQ(f->operatorList()[6].key.Parameter, 4);
     }
     EXPECT_FALSE(f->mDataChanged);
     closeScreen();

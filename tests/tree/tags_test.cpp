@@ -130,7 +130,8 @@ TEST_F(Tags, WrittenToTheDeviceShowInTheTreeAndInTheCacheOfATypeRead) {
 
 TEST_F(Tags, RowsOfAPointTypeWithoutNodesChangeNothing) {
   const QString before = outline();
-  tree->UpdatePointTag({{12, 1, 0, QStringLiteral("Clock")}, {103, 40, 0, QStringLiteral("none")}});
+  tree->UpdatePointTag({{{12, 1, 0}, ParameterValue::text(QStringLiteral("Clock"))},
+                        {{103, 40, 0}, ParameterValue::text(QStringLiteral("none"))}});
   EXPECT_EQ(outline(), before);
   EXPECT_TRUE(messages->texts().isEmpty());
 }

@@ -53,8 +53,8 @@ ConfigFileBuilder discreteInputFile() {
 // A configuration tree that records its refreshes.
 class RecordingTree : public ConfigTreeWindow {
  public:
-  void UpdatePointTag(const TLP_List& tags) override { refreshed.push_back(tags); }
-  std::vector<TLP_List> refreshed;
+  void UpdatePointTag(const ParameterList& tags) override { refreshed.push_back(tags); }
+  std::vector<ParameterList> refreshed;
 };
 
 class FileAccess : public ViewsTest {
@@ -172,8 +172,8 @@ TEST_F(FileAccess, TagWritesRefreshTheTreeOfTheFilesOwnView) {
   ASSERT_EQ(opened.reader->SetParameterValues(list), 0);
   ASSERT_EQ(tree->refreshed.size(), 1u);
   ASSERT_EQ(tree->refreshed[0].size(), 2u) << "tags only, also where the file has no row";
-  EXPECT_EQ(tree->refreshed[0][0].Value, QStringLiteral("RENAMED"));
-  EXPECT_EQ(tree->refreshed[0][1].PointNumber, 7);
+  EXPECT_EQ(tree->refreshed[0][0].value.toText(nullptr), QStringLiteral("RENAMED"));
+  EXPECT_EQ(tree->refreshed[0][1].key.PointNumber, 7);
   EXPECT_TRUE(otherTree->refreshed.empty());
 }
 

@@ -29,8 +29,8 @@ class frmFileDiscreteInput : public BoundForm {
 
 class TreeRecorder : public ConfigTreeWindow {
  public:
-  void UpdatePointTag(const TLP_List& tags) override { refreshed.push_back(tags); }
-  std::vector<TLP_List> refreshed;
+  void UpdatePointTag(const ParameterList& tags) override { refreshed.push_back(tags); }
+  std::vector<ParameterList> refreshed;
 };
 
 class FileForm : public ViewsTest {
@@ -78,7 +78,7 @@ TEST_F(FileForm, LoadsFromTheFileAndAppliesIntoIt) {
   EXPECT_EQ(stored(0), QStringLiteral("WELLHEAD"));
   EXPECT_EQ(stored(2).toDouble(), 4.25);
   ASSERT_FALSE(tree->refreshed.empty());
-  EXPECT_EQ(tree->refreshed.back().front().Value, QStringLiteral("WELLHEAD"));
+  EXPECT_EQ(tree->refreshed.back().front().value.toText(nullptr), QStringLiteral("WELLHEAD"));
 }
 
 }  // namespace

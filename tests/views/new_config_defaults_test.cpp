@@ -329,7 +329,7 @@ class frmNewFileDiscreteInput : public BoundForm {
 
 class NoTree : public ConfigTreeWindow {
  public:
-  void UpdatePointTag(const TLP_List&) override {}
+  void UpdatePointTag(const ParameterList&) override {}
 };
 
 // A point form opened on a new 960-series file shows a value in every box

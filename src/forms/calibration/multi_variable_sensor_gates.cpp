@@ -78,7 +78,7 @@ void showTagInTree(const std::shared_ptr<ViewAccess>& access, qint16 pointType, 
   const std::shared_ptr<clsView> view = std::dynamic_pointer_cast<clsView>(access);
   if (!view || !view->ConfigTree()) return;
   try {
-    view->ConfigTree()->UpdatePointTag(TLP_List{{pointType, point, 0, tag}});
+    view->ConfigTree()->UpdatePointTag({{{pointType, point, 0}, ParameterValue::text(tag)}});
   } catch (const rt::Error&) {
   }
 }
