@@ -4,6 +4,7 @@
 #pragma once
 
 class mdiVantrel;
+class WindowRegistry;
 
 namespace composition {
 
@@ -34,8 +35,12 @@ void installTreeServices();
 // status bar as the program's status line.
 void attachMainWindow(mdiVantrel& window);
 
-// The feature windows a main window opens through its registries.
+// The feature windows a main window opens through its registries, the
+// folders' screen slots first.
 void registerFeatureWindows(mdiVantrel& window);
+// The numbered screen slots each feature folder declares for its windows,
+// without their forms: a slot no form fills says its window is not built yet.
+void registerScreenSlots(WindowRegistry& registry);
 
 // What the feature folders finish after the event loop has ended: the
 // logout and the port of a device view that closed while an exchange waited;

@@ -172,10 +172,13 @@ class ShellFixture : public ::testing::Test {
                                                             PlaceholderScreenForm::kViewMembers));
   }
 
-  // A new main window whose screens are all registered placeholders, every
-  // screen function and the device's display list open to the access level 3.
+  // A new main window whose screens are all stand-ins: the slots every folder
+  // declares, each with a recording placeholder in place of the folder's
+  // form; every screen function and the device's display list open to the
+  // access level 3.
   void makeDispatchingWindow() {
     makeWindow();
+    composition::registerScreenSlots(window->screenForms());
     window->screenForms().fill();
     shelltest::recordScreens(window->screenForms());
     recordingSlotZero();
