@@ -1,4 +1,4 @@
-// The screen slots of the device security screens' windows: the dialogs the dispatcher opens
+// The screen slots of the device security screens: the dialogs the dispatcher opens
 // on a point with the view and the read-only flag.
 #include "security/screen_slots.h"
 

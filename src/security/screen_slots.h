@@ -1,4 +1,4 @@
-// The numbered screen slots of the device security screens' windows, declared to the registry
+// The numbered screen slots of the device security screens, declared to the registry
 // whether their forms are built yet or not.
 #pragma once
 

@@ -196,9 +196,11 @@ class ShellFixture : public ::testing::Test {
     return view;
   }
 
-  // Runs the start-up on a new main window; true when the program goes on.
+  // Runs the start-up on a new main window, the folders' screen slots
+  // declared first as the program declares them; true when the program goes on.
   bool startUp(const QString& commandLine = QStringLiteral("/LOGIN:SUK:3846")) {
     makeWindow();
+    composition::registerScreenSlots(window->registry());
     return window->MDIForm_Load(environment(commandLine));
   }
 
