@@ -29,6 +29,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "shell/window_ids.h"
+#include "collect/window_ids.h"
 #include "views/views.h"
 
 namespace {

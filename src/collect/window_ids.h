@@ -1,9 +1,11 @@
-// The windows of the data collection that only it names.
+// The windows of the data collection: the collection screen of its slot and
+// the collection's dialog.
 #pragma once
 
 #include "ui/window_id.h"
 
 #define VANTREL_COLLECT_WINDOWS(X) \
+  X(frmCollectKivData) \
   X(frmDialog)
 
 namespace win {

@@ -30,6 +30,7 @@
 #include "views/view_release.h"
 #include "views/views.h"
 #include "forms/points/point_forms.h"
+#include "forms/screen_slots.h"
 #include "forms/settings/settings_forms.h"
 #include "forms/calibration/frm_meter_calibration.h"
 #include "forms/calibration/frm_calibration_values.h"
@@ -38,15 +39,20 @@
 #include "forms/modbus/modbus_forms_520.h"
 #include "forms/modules/frm_new_module.h"
 #include "collect/collect_windows.h"
+#include "collect/screen_slots.h"
 #include "displays/displays_windows.h"
+#include "displays/screen_slots.h"
 #include "firmware/firmware_windows.h"
+#include "firmware/screen_slots.h"
 #include "history/history_windows.h"
+#include "history/screen_slots.h"
 #include "logview/logview_windows.h"
 #include "reports/reports_windows.h"
 #include "rtunet/rtu_network_support.h"
 #include "fst/fst_windows.h"
 #include "fst/fst_hidden_editor.h"
 #include "fst/fst_text_source.h"
+#include "security/screen_slots.h"
 #include "security/security_windows.h"
 #include "dictionary/databases.h"
 #include "runtime/error.h"
@@ -57,6 +63,7 @@
 #include "shell/shell_services.h"
 #include "transfer/transfer_services.h"
 #include "ui/status_bar.h"
+#include "tree/screen_slots.h"
 #include "tree/tree_services.h"
 
 namespace composition {
@@ -126,7 +133,18 @@ void buildProgramContext() {
 
 void attachMainWindow(mdiVantrel& window) { ui::setStatusBar(window.programStatusBar()); }
 
+void registerScreenSlots(WindowRegistry& registry) {
+  registerFormsScreenSlots(registry);
+  registerHistoryScreenSlots(registry);
+  registerFirmwareScreenSlots(registry);
+  registerSecurityScreenSlots(registry);
+  registerCollectScreenSlots(registry);
+  registerDisplaysScreenSlots(registry);
+  registerTreeScreenSlots(registry);
+}
+
 void registerFeatureWindows(mdiVantrel& window) {
+  registerScreenSlots(window.registry());
   registerPointForms(window.registry());
   registerSettingsForms(window.registry());
   registerRtuNetworkWindows(window.registry());

@@ -5,6 +5,7 @@
 
 class mdiVantrel;
 class QString;
+class WindowRegistry;
 
 namespace composition {
 
@@ -35,8 +36,12 @@ void installTreeServices();
 // status bar as the program's status line.
 void attachMainWindow(mdiVantrel& window);
 
-// The feature windows a main window opens through its registries.
+// The feature windows a main window opens through its registries, the
+// folders' screen slots first.
 void registerFeatureWindows(mdiVantrel& window);
+// The numbered screen slots each feature folder declares for its windows,
+// without their forms: a slot no form fills says its window is not built yet.
+void registerScreenSlots(WindowRegistry& registry);
 
 // Run by the build, never by a person: the start-up's check of every
 // registered form's bindings, made on the dictionary file `dictionary` (a

@@ -5,7 +5,6 @@
 #include "displays/keypad_editor_windows.h"
 #include "displays/older_displays_windows.h"
 #include "views/views.h"
-#include "shell/window_ids.h"
 #include "ui/interaction.h"
 
 void registerDisplaysWindows(WindowRegistry& registry) {

@@ -33,7 +33,7 @@
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "shell/tree_window.h"
-#include "shell/window_ids.h"
+#include "displays/window_ids.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"

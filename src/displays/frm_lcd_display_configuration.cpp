@@ -3,7 +3,7 @@
 #include "displays/frm_lcd_display_configuration.h"
 
 #include "formkit/control_arrays.h"
-#include "shell/window_ids.h"
+#include "displays/window_ids.h"
 
 namespace {
 

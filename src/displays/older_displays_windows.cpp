@@ -9,6 +9,7 @@
 #include "shell/registry.h"
 #include "shell/screen_access.h"
 #include "shell/window_ids.h"
+#include "displays/window_ids.h"
 #include "views/views.h"
 
 namespace {

@@ -1,11 +1,14 @@
-// The windows of the displays folder that only it names: the display
-// editor's expression builder and item list picker.
+// The windows of the displays folder: the display administrator and the
+// LCD display form of their slots, the display editor's expression builder
+// and item list picker.
 #pragma once
 
 #include "ui/window_id.h"
 
 #define VANTREL_DISPLAYS_WINDOWS(X) \
+  X(frmDisplayAdministrator) \
   X(frmExpressionBuilder) \
+  X(frmLcdDisplayConfiguration) \
   X(frmSelect)
 
 namespace win {

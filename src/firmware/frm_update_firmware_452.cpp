@@ -20,7 +20,7 @@
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "shell/tree_window.h"
-#include "shell/window_ids.h"
+#include "firmware/window_ids.h"
 #include "transfer/download_configuration.h"
 #include "transfer/run_window.h"
 #include "transfer/save_configuration.h"

@@ -31,7 +31,7 @@
 #include "runtime/line_break.h"
 #include "runtime/version_text.h"
 #include "shell/tree_window.h"
-#include "shell/window_ids.h"
+#include "firmware/window_ids.h"
 #include "transfer/download_configuration.h"
 #include "transfer/save_configuration.h"
 #include "ui/interaction.h"

@@ -25,7 +25,7 @@
 #include "runtime/ansi.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
-#include "shell/window_ids.h"
+#include "firmware/window_ids.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"

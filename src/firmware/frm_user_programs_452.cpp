@@ -26,7 +26,7 @@
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "shell/registry.h"
-#include "shell/window_ids.h"
+#include "firmware/window_ids.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"

@@ -38,7 +38,7 @@
 #include "runtime/version_text.h"
 #include "shell/form_screen.h"
 #include "shell/registry.h"
-#include "shell/window_ids.h"
+#include "firmware/window_ids.h"
 #include "ui/controls.h"
 #include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"

@@ -22,7 +22,6 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "history/window_ids.h"
-#include "shell/window_ids.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

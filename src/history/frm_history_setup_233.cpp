@@ -31,7 +31,7 @@
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
-#include "shell/window_ids.h"
+#include "history/window_ids.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

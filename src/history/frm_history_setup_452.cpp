@@ -18,7 +18,7 @@
 #include "ui/grid.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "shell/window_ids.h"
+#include "history/window_ids.h"
 
 #include <QApplication>
 #include <QTableWidget>

@@ -23,7 +23,7 @@
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tree_view.h"
-#include "shell/window_ids.h"
+#include "history/window_ids.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -11,7 +11,6 @@
 #include "history/history_screen.h"
 #include "shell/screen_access.h"
 #include "history/window_ids.h"
-#include "shell/window_ids.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "security/security_windows.h"
 #include "shell/form_screen.h"
 #include "shell/screen_access.h"
-#include "shell/window_ids.h"
+#include "security/window_ids.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tab_strip.h"

@@ -23,7 +23,6 @@
 
 namespace {
 
-using menustate::oneOf;
 using menustate::PassSteps;
 using menustate::ViewFacts;
 
@@ -207,7 +206,7 @@ void deviceMenu(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
       set(kiv.item(4), collects, collects);
       for (int i : {5, 7, 9, 10}) kiv.item(i).setEnabled(true);
       // Every family with a security screen, the Measurement Canada 452 and 610 included.
-      kiv.item(6).setEnabled(oneOf(f.kivType, {2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 15, 16, 18}));
+      kiv.item(6).setEnabled(menustate::olderOrFlagshipSeries(f.kivType));
       for (int b : {24, 25, 26}) bar.Buttons(b).setEnabled(true);
       if (devfamily::isSingleBoxOrKiv610(f.kivType) || devfamily::isMidOrSmallSeries(f.kivType) ||
           devfamily::isDistrictRegulator(f.kivType))
@@ -218,7 +217,7 @@ void deviceMenu(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
       // The security screens of the small, older and single-box series read
       // and write a configuration file as they do a device; the flagship's
       // screen needs the device's session key and logon mode.
-      kiv.item(6).setEnabled(oneOf(f.kivType, {2, 3, 4, 5, 8, 10, 12, 13, 16, 18}));
+      kiv.item(6).setEnabled(menustate::olderSeries(f.kivType));
       bar.Buttons(24).setEnabled(true);
       const bool clock = !devfamily::isSingleBoxOrKiv610(f.kivType);
       kiv.item(5).setEnabled(clock);

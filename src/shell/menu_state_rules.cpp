@@ -78,6 +78,10 @@ bool singleBoxKiv610OrRegulator(qint16 t) { return devfamily::isSingleBoxOrKiv61
 bool singleBoxKiv610FlagshipOrMarlix237(qint16 t) {
   return devfamily::isSingleBoxOrKiv610(t) || devfamily::isFlagshipOrMarlix237(t);
 }
+bool olderSeries(qint16 t) {
+  return devfamily::isSingleBoxOrKiv610(t) || devfamily::isMidOrSmallSeries(t) || devfamily::isDistrictRegulator(t);
+}
+bool olderOrFlagshipSeries(qint16 t) { return olderSeries(t) || devfamily::isFlagship(t); }
 bool marlix452MidMarlix233OrRegulator(qint16 t) {
   return devfamily::isMarlix452(t) || midSeriesOrMarlix233(t) || devfamily::isDistrictRegulator(t);
 }

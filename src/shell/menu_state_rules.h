@@ -84,6 +84,11 @@ bool midSeriesFlagshipOrRegulator(qint16 kivType);
 bool singleBoxKiv610OrRegulator(qint16 kivType);
 bool singleBoxKiv610FlagshipOrMarlix237(qint16 kivType);
 bool marlix452MidMarlix233OrRegulator(qint16 kivType);
+// The older series, their variants included: the single-box series, the
+// Kiv610, the mid and the small series and the district regulator.
+bool olderSeries(qint16 kivType);
+// The older series and the flagship series.
+bool olderOrFlagshipSeries(qint16 kivType);
 
 // A test of the active view that can fail; a failure counts as passed.
 using Test = bool (*)(const ViewFacts&);

@@ -112,6 +112,22 @@ struct WindowEntry {
   std::shared_ptr<RegisteredWindow> instance;
 };
 
+// A numbered screen slot's window, as the folder that builds it (or will)
+// declares it: the slot, the window's identity, whether it is a child window
+// of the main window, and what its form offers the dispatcher. A slot that a
+// folder declares but no form fills yet opens a placeholder that says the
+// window is not built yet.
+enum ScreenSlotMembers : unsigned {
+  kSlotViewMembers = 1,  // mParentView and mReadOnly
+  kSlotSetup = 2,        // Setup (a child window opened for a view)
+};
+struct ScreenSlot {
+  int slot;
+  ui::WindowId window;
+  bool mdiChild;
+  unsigned members;  // ScreenSlotMembers; 0 for a window that opens through its own command
+};
+
 // A command's identity: what a menu item, a toolbar button, a tree node or a
 // command-line directive asks for. Compared exactly.
 class CommandId {
@@ -193,6 +209,9 @@ class WindowRegistry {
   // outside the slots.
   virtual void setForm(int slot, std::shared_ptr<ScreenForm> form) = 0;
   virtual ScreenForm* form(int slot) const = 0;
+  // Declares a slot's window; a later declaration of the slot takes the
+  // place of the earlier one. rt::Error 9 outside the slots.
+  virtual void addScreenSlot(const ScreenSlot& slot) = 0;
 
   // --- opening ---
   // The registered window, or null.

@@ -18,7 +18,6 @@
 #include "ui/interaction.h"
 #include "views/views.h"
 #include "directory/window_ids.h"
-#include "formkit/window_ids.h"
 #include "link/window_ids.h"
 #include "shell/window_ids.h"
 
@@ -119,126 +118,24 @@ void NotImplementedYetScreen::ShowTheForm(qint16, qint16, std::optional<qint16>)
 
 namespace {
 
-struct SlotForm {
-  int slot;
-  ui::WindowId name;
-  bool mdiChild;
-  unsigned members;
-};
+constexpr unsigned kDialog = kSlotViewMembers;
+constexpr unsigned kChild = kSlotViewMembers | kSlotSetup;
 
-constexpr unsigned kDialog = PlaceholderScreenForm::kViewMembers;
-constexpr unsigned kChild = PlaceholderScreenForm::kViewMembers | PlaceholderScreenForm::kSetup;
-
-// Every form of the registry. Slots 6, 22 and 120 have neither parent view nor
-// read-only flag, and slot 88 is a child window without Setup: these windows
-// open through their own commands.
-constexpr SlotForm kRegistry[] = {
-    {1, win::frmAnalogInput, false, kDialog},
-    {2, win::frmAnalogOutput, false, kDialog},
-    {3, win::frmCalibrationValues, false, kDialog},
-    {4, win::frmCommPort, false, kDialog},
+// The slots of the windows the shell names itself (the menus, the toolbar,
+// the open-file command and the command line open them by identity); every
+// other slot is declared by the folder that builds its window. Slots 6, 22
+// and 120 have neither parent view nor read-only flag, and slot 88 is a child
+// window without Setup: these windows open through their own commands.
+constexpr ScreenSlot kShellSlots[] = {
     {6, win::frmDiagnostics, true, 0},
-    {7, win::frmDiscreteInput, false, kDialog},
-    {8, win::frmDiscreteOutput, false, kDialog},
-    {9, win::frmFSTParameter, false, kDialog},
-    {10, win::frmHistorySetup_452, false, kDialog},
-    {11, win::frmHistorySetup_520, false, kDialog},
-    {12, win::frmMeterCalibration_520, false, kDialog},
-    {13, win::frmMeterSetup_452, false, kDialog},
-    {14, win::frmMultiVariableSensor, false, kDialog},
-    {15, win::frmMVSCalibration, false, kDialog},
-    {17, win::frmPIDLoop, false, kDialog},
-    {18, win::frmPlateChange_452, false, kDialog},
-    {19, win::frmPulseInput, false, kDialog},
-    {20, win::frmRadioPowerControl, false, kDialog},
-    {21, win::frmKIVClock, false, kDialog},
     {22, win::frmKivDirectoryCommSetup, false, 0},
-    {24, win::frmKIVInformation, false, kDialog},
-    {25, win::frmSoftPoint, false, kDialog},
     {27, win::frmEvents, true, kChild},
-    {28, win::frmAnalogInput_960, false, kDialog},
-    {29, win::frmAnalogOutput_960, false, kDialog},
-    {30, win::frmDiscreteInput_960, false, kDialog},
-    {31, win::frmDiscreteOutput_960, false, kDialog},
-    {32, win::frmPulseInput_960, false, kDialog},
-    {33, win::frmKIVInformation_960, false, kDialog},
-    {34, win::frmStationSetup_960, false, kDialog},
-    {35, win::frmSoftPoint_960, false, kDialog},
-    {36, win::frmMeterSetupOrifice_960, false, kDialog},
-    {37, win::frmMeterSetupTurbine_960, false, kDialog},
-    {38, win::frmPlateChange_960, false, kDialog},
-    {39, win::frmCommPort_960, false, kDialog},
-    {40, win::frmFSTParameter_960, false, kDialog},
-    {41, win::frmRadioPowerControl_960, false, kDialog},
-    {42, win::frmUpdateFirmware_960, false, kDialog},
-    {43, win::frmThermocouple_960, false, kDialog},
-    {44, win::frmSystemAnalogInput_960, false, kDialog},
-    {45, win::frmHistorySegment, false, kDialog},
-    {46, win::frmHistorySegmentPoint, false, kDialog},
-    {47, win::frmKivSecurity, false, kDialog},
-    {48, win::frmMultiVariableSensor_960, false, kDialog},
-    {49, win::frmPIDLoop_960, false, kDialog},
-    {50, win::frmRTD_960, false, kDialog},
-    {51, win::frmSamplerOdorizer_960, false, kDialog},
-    {52, win::frmKivSecurity_960, false, kDialog},
-    {53, win::frmUserList_520, false, kDialog},
-    {54, win::frmModbusConfiguration_960, false, kDialog},
-    {56, win::frmOpcodeTableSettings_960, false, kDialog},
     {57, win::frmFstEditor, true, kChild},
-    {58, win::frmKivFlags_520, false, kDialog},
-    {59, win::frmCalibrationValues_960, false, kDialog},
-    {60, win::frmMVSCalibration_960, false, kDialog},
-    {61, win::frmKivFlags_960, false, kDialog},
-    {62, win::frmMeterCalibrationOrifice_960, false, kDialog},
-    {63, win::frmMeterCalibrationTurbine_960, false, kDialog},
-    {64, win::frmMeterValuesOrifice_960, false, kDialog},
-    {65, win::frmMeterValuesTurbine_960, false, kDialog},
-    {66, win::frmZefra, false, kDialog},
-    {68, win::frmCalibrationValuesRTD_960, false, kDialog},
-    {69, win::frmCollectKivData, false, kDialog},
-    {72, win::frmMeterSetup_520, false, kDialog},
-    {74, win::frmPIDLoop_520, false, kDialog},
-    {76, win::frmModbusConfiguration_520, false, kDialog},
-    {77, win::frmModbusRegisters_520, false, kDialog},
-    {78, win::frmMeterValuesOrifice_520, false, kDialog},
-    {79, win::frmUpdateFirmware_233, false, kDialog},
-    {80, win::frmUserPrograms_233, false, kDialog},
-    {81, win::frmPlateChange_520, false, kDialog},
-    {82, win::frmUserPrograms_960, false, kDialog},
     {83, win::frmDisplay960, true, kChild},
-    {84, win::frmHistorySetupMeter_452, false, kDialog},
-    {85, win::frmMeterValues_452, false, kDialog},
-    {86, win::frmUpdateFirmware_452, false, kDialog},
-    {87, win::frmHistorySetup_233, false, kDialog},
-    {88, win::frmIoMonitor, true, PlaceholderScreenForm::kViewMembers},
-    {89, win::frmUserPrograms_452, false, kDialog},
-    {90, win::frmKivSecurity_452, false, kDialog},
-    {91, win::frmKivMemory, false, kDialog},
-    {92, win::frmDisplayAdministrator, false, kDialog},
-    {93, win::frmIoSetup_233, false, kDialog},
-    {94, win::frmHart_960, false, kDialog},
+    {88, win::frmIoMonitor, true, kSlotViewMembers},
     {95, win::frmKeypadDisplayEditor, true, kChild},
-    {96, win::frmLcdDisplayConfiguration, false, kDialog},
-    {97, win::frmIoSetup_230, false, kDialog},
-    {99, win::frmMeterSetup_230, false, kDialog},
-    {100, win::frmPIDLoop_230, false, kDialog},
-    {101, win::frmMeterValues_230, false, kDialog},
-    {102, win::frmAdvancedPulseModule_960, false, kDialog},
-    {103, win::frmACIOModule_960, false, kDialog},
-    {106, win::frmUserList_230, false, kDialog},
-    {107, win::frmUserListBLM_230, false, kDialog},
-    {108, win::frmKivSecurity_230, false, kDialog},
-    {109, win::frmUserListChart_230, false, kDialog},
-    {110, win::frmReadDeviceFile, false, kDialog},
-    {111, win::frmZefra_230, false, kDialog},
-    {112, win::frmDiscreteOutputVirtual, false, kDialog},
-    {113, win::frmUtility960L, false, kDialog},
     {114, win::frmDataLogger, true, kChild},
-    {115, win::frmWiHart, false, kDialog},
     {116, win::frmRtuNetwork, true, kChild},
-    {117, win::frmTransHistoryConfig, false, kDialog},
-    {118, win::frmTransPtConfig, false, kDialog},
-    {119, win::frmHistoryWizard, false, kDialog},
     {120, win::frmTransactionHistory, true, 0},
 };
 
@@ -248,12 +145,10 @@ constexpr int kSlotCommunicationsMonitor = ScreenFormRegistry::kSlotCommunicatio
 constexpr int kSlotIoMonitor = ScreenFormRegistry::kSlotIoMonitor;
 
 // The screen functions the dispatcher serves itself: the tree window's module
-// view (device type 10), the WirelessHART form (modal, the tree's WirelessHART
-// branch refreshed after it) and the RTU network window of the view (the one
-// open already is restored and brought to the front).
+// view (device type 10) and the RTU network window of the view (the one open
+// already is restored and brought to the front).
 const ScreenRoute kRoutes[] = {
     {65, 10, win::frmConfigTree, 0, true, true, std::nullopt, QString()},
-    {77, 0, win::frmWiHart, 1, false, true, win::frmConfigTree, QStringLiteral("UpdateWiHartTree")},
     {78, 0, win::frmRtuNetwork, 1, false, false, std::nullopt, QString()},
 };
 
@@ -277,7 +172,6 @@ constexpr OwnWindow kOwnWindows[] = {
     {win::frmHistoryDisplay_520, WindowKind::MdiChild, kViewOnly},
     {win::frmHistoryDisplay_960, WindowKind::MdiChild, kViewOnly},
     {win::frmOldStyleDisplay, WindowKind::MdiChild, kViewOnly},
-    {win::frmMain_971, WindowKind::MdiChild, kViewOnly},
     {win::frmFstMonitor, WindowKind::MdiChild, kViewOnly},
     {win::frmEfmReport_960, WindowKind::Modal, 0},
     {win::frmCalibrationReport_960, WindowKind::Modal, 0},
@@ -390,18 +284,24 @@ const std::initializer_list<int> kColumns[10] = {{1}, {2, 16}, {3, 18}, {4, 5}, 
 
 void ScreenFormRegistry::fill() {
   mScreenForms[0] = std::make_shared<NotImplementedYetScreen>();
-  for (const SlotForm& f : kRegistry)
+  // The shell's slots where no folder declared them otherwise, then every
+  // declared slot in the order of the slots.
+  for (const ScreenSlot& f : kShellSlots)
+    if (std::none_of(mSlots.begin(), mSlots.end(), [&f](const ScreenSlot& s) { return s.slot == f.slot; }))
+      mSlots.push_back(f);
+  std::stable_sort(mSlots.begin(), mSlots.end(), [](const ScreenSlot& a, const ScreenSlot& b) { return a.slot < b.slot; });
+  for (const ScreenSlot& f : mSlots)
     if (!mScreenForms[static_cast<size_t>(f.slot)])
       mScreenForms[static_cast<size_t>(f.slot)] =
-          std::make_shared<PlaceholderScreenForm>(f.name.toString(), f.mdiChild, f.members);
-  for (const SlotForm& f : kRegistry) {
-    const bool view = (f.members & PlaceholderScreenForm::kViewMembers) != 0;
+          std::make_shared<PlaceholderScreenForm>(f.window.toString(), f.mdiChild, f.members);
+  for (const ScreenSlot& f : mSlots) {
+    const bool view = (f.members & kSlotViewMembers) != 0;
     const WindowKind kind = f.mdiChild ? WindowKind::MdiChild : view ? WindowKind::ScreenForm : WindowKind::Modal;
     unsigned opens = view ? (kOpensForView | kOpensReadOnly) : 0u;
     if (kind == WindowKind::ScreenForm) opens |= kOpensPointNumber;
     if (f.slot == kSlotCommunicationsMonitor || f.slot == kSlotIoMonitor) opens |= kOpensFromSlot;
     if (f.slot == kSlotIoMonitor) opens |= kOpensForView | kOpensReadOnly;
-    if (!window(f.name)) addWindow({f.name, kind, opens, f.slot});
+    if (!window(f.window)) addWindow({f.window, kind, opens, f.slot});
   }
   for (const ScreenRoute& r : kRoutes)
     if (!screenRouteExactly(mRoutes, r.kivType, r.screenFunction)) addScreenRoute(r);
@@ -429,6 +329,16 @@ ScreenForm* ScreenFormRegistry::form(int slot) const {
 void ScreenFormRegistry::setForm(int slot, std::shared_ptr<ScreenForm> form) {
   if (slot < 0 || slot >= kSlots) throw rt::Error(rt::kSubscriptOutOfRange);
   mScreenForms[static_cast<size_t>(slot)] = std::move(form);
+}
+
+void ScreenFormRegistry::addScreenSlot(const ScreenSlot& slot) {
+  if (slot.slot < 0 || slot.slot >= kSlots) throw rt::Error(rt::kSubscriptOutOfRange);
+  for (ScreenSlot& s : mSlots)
+    if (s.slot == slot.slot) {
+      s = slot;
+      return;
+    }
+  mSlots.push_back(slot);
 }
 
 void ScreenFormRegistry::addWindow(const WindowEntry& entry) {

@@ -34,8 +34,8 @@ class PlaceholderScreenForm : public ScreenForm {
  public:
   // What the form is said to offer; the dispatcher fails on what it lacks.
   enum Members : unsigned {
-    kViewMembers = 1,  // mParentView and mReadOnly
-    kSetup = 2,        // Setup (child windows)
+    kViewMembers = kSlotViewMembers,  // mParentView and mReadOnly
+    kSetup = kSlotSetup,              // Setup (child windows)
   };
   PlaceholderScreenForm(QString name, bool mdiChild, unsigned members);
 
@@ -92,7 +92,8 @@ class ScreenFormRegistry final : public WindowRegistry {
   static constexpr int kSlotIoMonitor = 88;
 
   // Fills both tables: the registry's forms (placeholders where no form is
-  // built yet) and the remap table's cells; cells not set stay 0.
+  // built yet, for the slots the shell and the folders declare) and the
+  // remap table's cells; cells not set stay 0.
   void fill();
 
   // The slot of a device type and screen function; rt::Error 9 for a device
@@ -100,6 +101,7 @@ class ScreenFormRegistry final : public WindowRegistry {
   quint8 slot(qint16 kivType, qint16 screenFunction) const;
   ScreenForm* form(int slot) const override;
   void setForm(int slot, std::shared_ptr<ScreenForm> form) override;
+  void addScreenSlot(const ScreenSlot& slot) override;
 
   // --- windows ---
   void addWindow(const WindowEntry& entry) override;
@@ -165,6 +167,7 @@ class ScreenFormRegistry final : public WindowRegistry {
 
  private:
   std::array<std::shared_ptr<ScreenForm>, kSlots> mScreenForms;
+  std::vector<ScreenSlot> mSlots;
   std::vector<WindowEntry> mWindows;
   std::vector<ScreenRoute> mRoutes;
   std::map<CommandId, CommandEntry> mCommands;

@@ -44,6 +44,7 @@
 #include "ui/status_bar.h"
 #include "views/views.h"
 #include "shell/window_ids.h"
+#include "tree/window_ids.h"
 
 namespace {
 

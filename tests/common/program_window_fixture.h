@@ -172,10 +172,13 @@ class ShellFixture : public ::testing::Test {
                                                             PlaceholderScreenForm::kViewMembers));
   }
 
-  // A new main window whose screens are all registered placeholders, every
-  // screen function and the device's display list open to the access level 3.
+  // A new main window whose screens are all stand-ins: the slots every folder
+  // declares, each with a recording placeholder in place of the folder's
+  // form; every screen function and the device's display list open to the
+  // access level 3.
   void makeDispatchingWindow() {
     makeWindow();
+    composition::registerScreenSlots(window->screenForms());
     window->screenForms().fill();
     shelltest::recordScreens(window->screenForms());
     recordingSlotZero();
@@ -193,9 +196,11 @@ class ShellFixture : public ::testing::Test {
     return view;
   }
 
-  // Runs the start-up on a new main window; true when the program goes on.
+  // Runs the start-up on a new main window, the folders' screen slots
+  // declared first as the program declares them; true when the program goes on.
   bool startUp(const QString& commandLine = QStringLiteral("/LOGIN:SUK:3846")) {
     makeWindow();
+    composition::registerScreenSlots(window->registry());
     return window->MDIForm_Load(environment(commandLine));
   }
 

@@ -31,7 +31,7 @@
 #include "shell/screen_forms.h"
 #include "sim_inputs960.h"
 #include "formkit/window_ids.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

@@ -14,6 +14,7 @@
 #include "tree/frm_config_tree.h"
 
 #include <QMdiArea>
+#include "forms/window_ids.h"
 
 using namespace formstest;
 

@@ -18,7 +18,7 @@
 #include "forms/settings/frm_user_list_520.h"
 #include "forms/settings/settings_forms.h"
 #include "shell/screen_forms.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "sim_memory.h"
 #include "views/soft_point_file_access.h"
 #include "common/press.h"

@@ -11,7 +11,7 @@
 #include "db/connection.h"
 #include "history/frm_history_setup_233.h"
 #include "history/frm_history_wizard.h"
-#include "shell/window_ids.h"
+#include "history/window_ids.h"
 #include "app/timer.h"
 #include "ui/form_registry.h"
 #include "link/cls_comm.h"

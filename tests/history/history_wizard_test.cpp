@@ -15,7 +15,7 @@
 #include "app/timer.h"
 #include "history/frm_history_segment_point.h"
 #include "history/frm_history_wizard.h"
-#include "shell/window_ids.h"
+#include "history/window_ids.h"
 #include "ui/controls.h"
 #include "ui/form_registry.h"
 #include "ui/grid.h"

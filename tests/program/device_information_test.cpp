@@ -15,7 +15,7 @@
 #include "formkit/common_handlers.h"
 #include "forms/settings/frm_kiv_information_960.h"
 #include "shell/tree_window.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "ui/form_registry.h"
 
 namespace shelltest {

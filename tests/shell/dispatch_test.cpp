@@ -9,6 +9,7 @@
 
 #include "device/cls_kiv_data.h"
 #include "shell/window_ids.h"
+#include "tree/window_ids.h"
 
 namespace shelltest {
 namespace {

@@ -7,6 +7,7 @@
 #include "collect/window_ids.h"
 #include "directory/window_ids.h"
 #include "displays/window_ids.h"
+#include "firmware/window_ids.h"
 #include "formkit/window_ids.h"
 #include "forms/window_ids.h"
 #include "fst/window_ids.h"
@@ -15,6 +16,7 @@
 #include "link/window_ids.h"
 #include "security/window_ids.h"
 #include "shell/window_ids.h"
+#include "tree/window_ids.h"
 #include "views/window_ids.h"
 
 inline std::vector<ui::WindowId> everyWindowId() {
@@ -32,5 +34,7 @@ inline std::vector<ui::WindowId> everyWindowId() {
   add(win::kCollectWindows);
   add(win::kSecurityWindows);
   add(win::kDisplaysWindows);
+  add(win::kFirmwareWindows);
+  add(win::kTreeWindows);
   return ids;
 }

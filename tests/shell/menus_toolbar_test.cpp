@@ -23,6 +23,8 @@
 #include "dictionary/config_reply_cache.h"
 #include "link/link_services.h"
 #include "runtime/error.h"
+#include "link/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace shelltest {
 namespace {

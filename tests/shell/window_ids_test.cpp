@@ -16,6 +16,9 @@
 #include "shell/mdi_vantrel.h"
 #include "shell/tree_window.h"
 #include "shell/every_window.h"
+#include "directory/window_ids.h"
+#include "link/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "formkit/form_utils.h"
 #include "shell/form_screen.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 

@@ -21,7 +21,6 @@
 #include "shell/registry.h"
 #include "ui/interaction.h"
 #include "forms/window_ids.h"
-#include "shell/window_ids.h"
 
 namespace {
 

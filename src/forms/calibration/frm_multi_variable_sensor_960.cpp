@@ -22,7 +22,6 @@
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "shell/registry.h"
-#include "shell/window_ids.h"
 #include "forms/window_ids.h"
 #include "ui/interaction.h"
 

@@ -4,7 +4,7 @@
 #include "forms/calibration/frm_mvs_calibration.h"
 
 #include "forms/calibration/multi_variable_sensor_gates.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 

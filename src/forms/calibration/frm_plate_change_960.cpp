@@ -14,7 +14,7 @@
 #include "runtime/convert.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 

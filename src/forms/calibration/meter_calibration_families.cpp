@@ -12,7 +12,6 @@
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "forms/window_ids.h"
-#include "shell/window_ids.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "runtime/convert.h"
 #include "runtime/version_text.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "formkit/form_utils.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"

@@ -7,7 +7,7 @@
 #include "dictionary/options.h"
 #include "dictionary/read_failed_mark.h"
 #include "formkit/form_services.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "ui/interaction.h"
 
 namespace {

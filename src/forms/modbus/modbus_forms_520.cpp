@@ -4,7 +4,7 @@
 #include "forms/modbus/frm_modbus_configuration_520.h"
 #include "forms/modbus/frm_modbus_registers_520.h"
 #include "dictionary/device_families.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "forms/modbus/frm_modbus_configuration_960.h"
 #include "forms/points/point_forms.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 void registerModbusForms(WindowRegistry& registry) {
   const ui::WindowId id = win::frmModbusConfiguration_960;

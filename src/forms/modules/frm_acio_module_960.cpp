@@ -8,7 +8,7 @@
 #include "formkit/control_arrays.h"
 #include "forms/points/frm_discrete_input.h"
 #include "runtime/convert.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "ui/interaction.h"
 
 namespace {

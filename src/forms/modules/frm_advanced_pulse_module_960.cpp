@@ -6,7 +6,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
 #include "formkit/control_arrays.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "ui/interaction.h"
 
 #include <QPalette>

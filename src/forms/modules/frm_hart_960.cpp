@@ -14,7 +14,6 @@
 #include "forms/calibration/calibration_dialog.h"
 #include "runtime/convert.h"
 #include "shell/registry.h"
-#include "shell/window_ids.h"
 #include "forms/window_ids.h"
 #include "ui/interaction.h"
 #include "views/views.h"

@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include "forms/window_ids.h"
-#include "shell/window_ids.h"
 #include "dictionary/device_identity.h"
 #include "dictionary/feature_support.h"
 

@@ -7,7 +7,7 @@
 #include "runtime/convert.h"
 
 #include <cmath>
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 #include "runtime/convert.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "ui/interaction.h"
 
 #include <QLabel>

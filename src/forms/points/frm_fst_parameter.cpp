@@ -8,7 +8,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/form_ops.h"
 #include "runtime/error.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "ui/interaction.h"
 #include "device/fst_version_source.h"
 #include "dictionary/feature_support.h"

@@ -15,7 +15,7 @@
 #include "runtime/convert.h"
 #include "runtime/number_text.h"
 #include "runtime/version_text.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 #include <QLocale>
 #include <vector>

@@ -14,7 +14,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "views/views.h"
 
 namespace {

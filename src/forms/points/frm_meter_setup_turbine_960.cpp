@@ -15,7 +15,7 @@
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "views/views.h"
 
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "runtime/version_text.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "views/views.h"
 
 #include <QFontMetrics>

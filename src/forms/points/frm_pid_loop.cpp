@@ -6,7 +6,7 @@
 
 #include "dictionary/form_funcs_values.h"
 #include "formkit/form_utils.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 #include <QGroupBox>
 #include <QScreen>

@@ -13,7 +13,7 @@
 #include "link/cls_comm.h"
 #include "runtime/version_text.h"
 #include "shell/feature_context.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "ui/interaction.h"
 
 #include <QGroupBox>

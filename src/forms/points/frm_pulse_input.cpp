@@ -8,7 +8,7 @@
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/form_ops.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 #include <cfenv>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "dictionary/device_families.h"
 #include "runtime/version_text.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 // The protocol versions from which this form shows what later firmware added.
 namespace {

@@ -14,7 +14,6 @@
 #include "shell/registry.h"
 #include "ui/interaction.h"
 #include "forms/window_ids.h"
-#include "shell/window_ids.h"
 
 // The protocol versions from which this form shows what later firmware added.
 namespace {

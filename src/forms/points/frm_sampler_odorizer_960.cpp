@@ -5,7 +5,7 @@
 
 #include "dictionary/form_ops.h"
 #include "formkit/form_services.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 

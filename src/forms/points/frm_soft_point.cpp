@@ -15,7 +15,7 @@
 #include "runtime/ansi.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "views/file_data_960.h"
 #include "views/soft_point_file_access.h"
 

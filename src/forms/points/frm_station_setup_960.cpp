@@ -11,6 +11,7 @@
 #include "shell/registry.h"
 #include "ui/interaction.h"
 #include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 #include <QLineEdit>
 #include <QPalette>

@@ -9,7 +9,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "dictionary/point_type_numbers.h"
 
 // The protocol versions from which this form shows what later firmware added.

@@ -37,7 +37,7 @@
 #include "link/link_turn.h"
 #include "shell/tree_window.h"
 #include "views/views.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 

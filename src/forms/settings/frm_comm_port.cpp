@@ -16,7 +16,7 @@
 #include "forms/settings/settings_actions.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 #include <QLabel>
 #include <cmath>

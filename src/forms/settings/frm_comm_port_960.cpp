@@ -16,7 +16,7 @@
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "ui/status_bar.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 #include <cmath>
 

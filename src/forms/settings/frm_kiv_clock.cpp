@@ -21,7 +21,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/list_controls.h"
 #include "ui/tab_strip.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 #include <QDateTimeEdit>
 #include <QLocale>

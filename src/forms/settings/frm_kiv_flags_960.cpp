@@ -8,7 +8,7 @@
 #include "forms/settings/settings_actions.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "ui/controls.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 #include <QFontDatabase>
 #include <QLayout>

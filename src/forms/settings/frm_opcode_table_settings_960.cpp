@@ -11,7 +11,7 @@
 #include "forms/settings/settings_tlp_picker.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "views/soft_point_file_access.h"
 
 namespace {

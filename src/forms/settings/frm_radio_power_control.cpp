@@ -10,7 +10,7 @@
 #include "formkit/form_services.h"
 #include "runtime/convert.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 #include <QLabel>
 #include <QLocale>

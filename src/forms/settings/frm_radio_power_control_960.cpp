@@ -6,7 +6,7 @@
 
 #include "formkit/common_handlers.h"
 #include "forms/settings/settings_tlp_picker.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "formkit/control_arrays.h"
 
 #include "forms/settings/settings_tlp_picker.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "forms/settings/frm_radio_power_control_960.h"
 #include "forms/settings/frm_user_list_520.h"
 #include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 const std::vector<PointFormEntry>& settingsFormEntries() {
   static const std::vector<PointFormEntry> entries{

@@ -1,0 +1,15 @@
+// The windows of the tree folder: the WirelessHART form of its slot and the
+// flagship's device picture window.
+#pragma once
+
+#include "ui/window_id.h"
+
+#define VANTREL_TREE_WINDOWS(X) \
+  X(frmMain_971) \
+  X(frmWiHart)
+
+namespace win {
+
+VANTREL_DECLARE_WINDOWS(VANTREL_TREE_WINDOWS, kTreeWindows)
+
+}  // namespace win

@@ -1,0 +1,1 @@
+void a() { openWindow(win::frmOnlyForms); openWindow(win::frmSharedByTwo); }

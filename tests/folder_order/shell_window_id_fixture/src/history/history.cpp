@@ -1,0 +1,1 @@
+void c() { openWindow(win::frmOnlyInTheTables); }

@@ -1,0 +1,1 @@
+constexpr ScreenSlot kShellSlots[] = {{1, win::frmOnlyInTheTables, false, 1}};
