@@ -8,7 +8,7 @@
 // behaviour of its own:
 //
 //   frmExample::frmExample() : PointForm("frmExample", "Example", 46) {
-//     pointSelector("E&xamples :");           // ComboBox(0) "46.999", Tag box "46.0"
+//     pointSelector("E&xamples :");           // ComboBox(0) the point list, the tag box parameter 0
 //     beginPage("General");
 //     box(0, Bind::pointNumber(), "Point Number :", kDisplay);
 //     scanningOptions(0, 0, 1, {2, 1, 1});     // "&Scanning": Enabled 0, Disabled 1 over bit 0 of parameter 2

@@ -42,7 +42,7 @@ class HandWritten : public PointForm {
     beginPage(QStringLiteral("General"));
     beginRow();
     addLabel(QStringLiteral("lblPointNumber"), -1, QStringLiteral("Point Num&ber :"));
-    addLabel(QStringLiteral("Label"), 2, QString(), tagOf(Bind::pointNumber()));
+    addLabel(QStringLiteral("Label"), 2, QString(), bindingOf(Bind::pointNumber()));
     end();
     options(2, QStringLiteral("&Scanning"), {{5, "Enabled", {3, 128, 0}}, {6, "Disabled", {3, 128, 128}}});
     options(3, QStringLiteral("Ala&rming"), {{7, "Enabled", {3, 16, 16}}, {8, "Disabled", {3, 16, 0}}});

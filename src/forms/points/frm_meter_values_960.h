@@ -116,7 +116,7 @@ class MeterValuesForm : public PointForm {
   Design design_;
   ui::Grid* grid_ = nullptr;
   std::vector<QString> designTags_;  // of boxes 0 to 34, then of the other tagged boxes by index
-  std::vector<std::pair<int, QString>> designBoxTags_;
+  std::vector<std::pair<int, ControlBinding>> designBoxTags_;
   std::vector<int> columns_;         // quantity of each data column
   std::array<int, 4> maintenanceBoxes_{};
   bool gridLaidOut_ = false;

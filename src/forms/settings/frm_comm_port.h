@@ -76,7 +76,7 @@ class frmCommPort : public CommPortForm {
   // The module controls and their Tags as built: bound only on a device
   // that has module points, so that the other devices' ports stay one
   // whole-point read.
-  std::vector<std::pair<ui::Control*, QString>> ecmTags_;
+  std::vector<std::pair<ui::Control*, ControlBinding>> ecmTags_;
   void bindEcmControls(bool bound);
   bool ResetTcpIpConnections(int index);
   bool ResetGarpInitTimer();

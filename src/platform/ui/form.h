@@ -250,8 +250,13 @@ class Form : public QWidget {
     (void)cancel;
   }
   virtual void controlGotFocus(Control& control) { (void)control; }
-  // A control of the form was given a Tag (as it was added, or later).
-  virtual void controlTagSet(Control& control) { (void)control; }
+  // A control was loaded at run time as an element like `model` (after its
+  // Tag and caption were copied), or is about to be unloaded.
+  virtual void controlLoadedLike(const Control& model, Control& made) {
+    (void)model;
+    (void)made;
+  }
+  virtual void controlUnloading(const Control& control) { (void)control; }
 
   // Tab and Shift+Tab within the form: true when the form moved the focus
   // its own way (a grid walking its cells), false for the standard tab order.
