@@ -142,7 +142,7 @@ class BoundForm : public ui::Form {
   void UpdateFormControls();
 
   // Sets the form definition's point (a point type below 0: the one of the
-  // point list's Tag), loads the form through the shared load handler and
+  // point list's binding), loads the form through the shared load handler and
   // shows it (modally when mode is 1). When the load fails the form is
   // unloaded without being shown and false is returned.
   // `fillPointList` false: the form has no point list (a fixed point type

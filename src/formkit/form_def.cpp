@@ -1,4 +1,4 @@
-// FormFuncs, tag binding: reading Tags into bindings and building a form's
+// FormFuncs, bindings: the typed bindings, the display files' Tag grammar, and building a form's
 // definition from the bindings.
 #include "formkit/form_def.h"
 

@@ -21,7 +21,7 @@ namespace db {
 class Recordset;
 }
 
-// A Tag as ParseTagProperty reads it.
+// A binding's numbers; also a user display file's Tag as ParseTagProperty reads it.
 struct TagProperty {
   qint16 NumFields = 0;    // dot-separated fields, plus one for an L part; 0 without a dot
   qint16 PointType = 0;

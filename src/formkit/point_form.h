@@ -344,7 +344,7 @@ class PointForm : public BoundForm {
   // Locks a text box against edits (the button-face colour) or frees it
   // (the window colour); unlike a display-only box it keeps its tab stop.
   static void lockKeepingTabStop(ui::TextBox& box, bool locked);
-  // A units caption Label(index) beside the control just made: its Tag
+  // A units caption Label(index) beside the control just made: its binding
   // carries the unit code (above 900) that the units table captions.
   ui::Label& unitCaption(int index, int unitCode);
   // A fixed units text ("Secs" and the like) beside the control just made:

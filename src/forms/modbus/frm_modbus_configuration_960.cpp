@@ -136,7 +136,7 @@ frmModbusConfiguration_960::frmModbusConfiguration_960()
   buildHistory();
   buildHistory237();
   finish();
-  // The device-wide tables and settings beside the comm port's own, each at the point its Tag names.
+  // The device-wide tables and settings beside the comm port's own, each at the point its binding names.
   for (qint16 also : {kHistory237, kEnhancedComm, kHistoryTable, kMasterModem, kMasterTable, kEthernetSettings})
     showAlso(also);
   for (ui::Frame* page : controlArray<ui::Frame>(QStringLiteral("frTab"))) borderless(*page);

@@ -39,7 +39,7 @@ class frmHart_960 : public PointForm {
   frmHart_960();
 
   // Builds the form's definition for the current channel: the layout of its
-  // module kind and firmware, the Tags of the extended controls and of the
+  // module kind and firmware, the bindings of the extended controls and of the
   // Update options, then the engine's load. False when the load failed.
   bool SetFormDef();
 

@@ -1,7 +1,7 @@
 // The HART form's decisions as plain functions of the device type, its
 // firmware text and the channel's module kind: the layout, the firmware
-// gates of the download values and the units tag, the Tags of the Update
-// poll option, the field devices' parameter blocks, the extended Tags with
+// gates of the download values and the units tag, the bindings of the Update
+// poll option, the field devices' parameter blocks, the extended bindings with
 // their point, and the preset A/D end points of a channel type in a file.
 #pragma once
 

@@ -196,7 +196,7 @@ void frmFSTParameter_960::beforeLoad() {
   }
   const bool cycle = devfamily::hasFeature(kFstCycleTime, type, version);
   Frame(kCycleFrame).setVisible(cycle);
-  // Parameters the device lacks are neither read nor written: their Tags go for this opening.
+  // Parameters the device lacks are neither read nor written: their bindings go for this opening.
   if (!cycle) {
     unbindControl(TextBox(42));
     unbindControl(TextBox(43));

@@ -89,7 +89,7 @@ void frmMeterSetupOrifice_960::buildGeneralPage() {
   sameRow();
   box(20, Bind::activeAlarms(7), QString(), kDisplay);
   end();
-  // Its Tags are set at opening, by device type.
+  // Its bindings are made at opening, by device type.
   beginFrame(controlarray::kFrame, 15, QStringLiteral("AGA3 / ISO5167 Alarms"));
   box(28, Bind(), QString(), kDisplay);
   TextBox(28).setTabStop(true);
@@ -180,7 +180,7 @@ void frmMeterSetupOrifice_960::buildAdvancedPage() {
 void frmMeterSetupOrifice_960::buildAlarmsPage() {
   beginPage(QStringLiteral("Alarms"));
   runAlarming(5, QStringLiteral("Process Alar&ming"), 4, 19, {{{19, 9, 35}, {18, 8, 33}, {24, 10, 39}}});
-  // Its Tags are set at opening, by device type.
+  // Its bindings are made at opening, by device type.
   beginFrame(controlarray::kFrame, 16, QStringLiteral("AGA3 / ISO5167 Ala&rming"));
   addOptions({{27, "Enabled", {}}, {28, "Disabled", {}}});
   end();
@@ -218,7 +218,7 @@ void frmMeterSetupOrifice_960::applyOpeningRules() {
   for (int i : {16, 17, 18}) OptionButton(i).setVisible(more);
   OptionButton(1).setCaption(more ? QStringLiteral("Alarm on Volume/Day") : QStringLiteral("Enabled"));
 
-  // The design Tags, then the later firmware's places of the same settings.
+  // The design bindings, then the later firmware's places of the same settings.
   const bool moved = newLayout(t, v, kivSeries());
   bindControl(OptionButton(19), optionTag(moved ? 36 : 37, 1));
   bindControl(OptionButton(20), optionTag(moved ? 36 : 37, 0));

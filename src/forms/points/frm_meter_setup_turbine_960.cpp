@@ -261,7 +261,7 @@ void frmMeterSetupTurbine_960::applyOpeningRules() {
   mVariableKFactors = showsVariableKFactors(t, v);
   Frame(7).setVisible(mVariableKFactors);
 
-  // The design Tags first: a later opening on another device binds again.
+  // The design bindings first: a later opening on another device binds again.
   bindControl(OptionButton(12), Bits{49, 255, 0});
   bindControl(OptionButton(13), Bits{49, 255, 1});
   bindControl(OptionButton(19), Bits{54, 255, 0});

@@ -32,7 +32,7 @@ using namespace controlarray;
 qint16 frmOpcodeTableSettings_960::tablePointType(qint16 kivType) { return devfamily::isFlagship(kivType) ? 99 : 0; }
 
 frmOpcodeTableSettings_960::frmOpcodeTableSettings_960()
-    // The point type follows the device: the Tags are rewritten at each opening.
+    // The point type follows the device: the controls are bound again at each opening.
     : PointForm(win::frmOpcodeTableSettings_960.toString(), QStringLiteral("Opcode Table Settings"), -1,
                 {.tagBoxIndex = -1, .autoScan = false, .copyPaste = false}),
       descriptions_(views::softPointFileAccess(), win::frmOpcodeTableSettings_960.toString()) {

@@ -207,7 +207,8 @@ class Form : public QWidget {
 
   // Makes a further element of an existing control array at run time, of the
   // same kind as its lowest element and in the same area, after the rows
-  // there. As the classic Load statement: it takes the lowest element's Tag,
+  // there. As the classic Load statement: it takes the lowest element's Tag (and a
+  // bound form the binding, through controlLoadedLike), caption,
   // Enabled and tool tip, and starts hidden. rt::Error 360 when the element exists.
   Control& loadControl(const QString& name, int index);
   // As loadControl, but the element goes in the area the builder has open
