@@ -19,7 +19,7 @@ frmLcdDisplayConfiguration::frmLcdDisplayConfiguration()
     : PointForm(win::frmLcdDisplayConfiguration.toString(), QStringLiteral("LCD Display Configuration"), kPointType,
                 {.tagBoxIndex = -1, .autoScan = false, .copyPaste = false}) {
   beginRow();
-  addComboBox(controlarray::kComboBox, 0, QStringLiteral("9.999"), QStringLiteral("Display Number :"));
+  addComboBox(controlarray::kComboBox, 0, ControlBinding::pointList(9), QStringLiteral("Display Number :"));
   end();
   beginFrame(controlarray::kFrame, 0);
   for (int line = 0; line < kLines; ++line) {

@@ -163,7 +163,7 @@ void frmOldStyleDisplay::addFieldBox(int line, const olddisplay::Piece& piece) {
   if (known) {
     ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
     const qint16 logical = config ? config->LogicalPointNumber(tlp.PointType, tlp.Logical) : tlp.Logical;
-    box.setTag(QStringLiteral("%1.%2L%3").arg(tlp.PointType).arg(tlp.Parameter).arg(logical));
+    bindControl(box, ControlBinding::parameter(tlp.PointType, tlp.Parameter, logical));
   } else {
     box.setText(piece.text);
   }

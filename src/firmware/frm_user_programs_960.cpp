@@ -102,7 +102,7 @@ frmUserPrograms_960::frmUserPrograms_960() : BoundForm(win::frmUserPrograms_960.
 frmUserPrograms_960::~frmUserPrograms_960() = default;
 
 void frmUserPrograms_960::build() {
-  const auto valueLabel = [this](int index, const QString& tag) {
+  const auto valueLabel = [this](int index, const ControlBinding& tag) {
     ui::Label& l = addLabel(kLabel, index, QString(), tag);
     l.widget()->setMinimumWidth(110);
     return &l;
@@ -117,21 +117,21 @@ void frmUserPrograms_960::build() {
     int caption;
     const char* text;
     int used, free;
-    const char* usedTag;
-    const char* freeTag;
-  } rows[] = {{3, "SRAM :", 16, 17, "138.1L1", "138.2L1"},
-              {4, "DRAM :", 18, 19, "138.3L1", "138.4L1"},
-              {5, "FLASH :", 29, 28, "91.41L1", "91.42L1"}};
+    ControlBinding usedTag;
+    ControlBinding freeTag;
+  } rows[] = {{3, "SRAM :", 16, 17, ControlBinding::parameter(138, 1, 1), ControlBinding::parameter(138, 2, 1)},
+              {4, "DRAM :", 18, 19, ControlBinding::parameter(138, 3, 1), ControlBinding::parameter(138, 4, 1)},
+              {5, "FLASH :", 29, 28, ControlBinding::parameter(91, 41, 1), ControlBinding::parameter(91, 42, 1)}};
   for (const auto& r : rows) {
     beginRow();
     addLabel(kLabel, r.caption, QString::fromLatin1(r.text)).widget()->setMinimumWidth(110);
-    valueLabel(r.used, QString::fromLatin1(r.usedTag));
-    valueLabel(r.free, QString::fromLatin1(r.freeTag));
+    valueLabel(r.used, r.usedTag);
+    valueLabel(r.free, r.freeTag);
     end();
   }
   beginRow();
   addLabel(kLabel, 6, QStringLiteral("Library Version :")).widget()->setMinimumWidth(110);
-  valueLabel(27, QStringLiteral("138.0L1"))->widget()->setMinimumWidth(226);
+  valueLabel(27, ControlBinding::parameter(138, 0, 1))->widget()->setMinimumWidth(226);
   end();
   end();
 
@@ -144,7 +144,7 @@ void frmUserPrograms_960::build() {
     list.setItemData(i - 1, i);
   }
   borderless(beginFrame(QStringLiteral("frSlot"), 0));
-  const auto detail = [&](int captionIndex, const QString& caption, int valueIndex, const QString& tag) {
+  const auto detail = [&](int captionIndex, const QString& caption, int valueIndex, const ControlBinding& tag) {
     beginRow();
     addLabel(kLabel, captionIndex, caption).widget()->setMinimumWidth(100);
     valueLabel(valueIndex, tag)->widget()->setMinimumWidth(160);
@@ -152,35 +152,35 @@ void frmUserPrograms_960::build() {
   };
   beginRow();
   addLabel(kLabel, 7, QStringLiteral("Name :")).widget()->setMinimumWidth(100);
-  ui::TextBox& name = addTextBox(kBox, kBoxName, QStringLiteral("94.0"));
+  ui::TextBox& name = addTextBox(kBox, kBoxName, ControlBinding::parameter(94, 0));
   name.widget()->setMinimumWidth(160);
   end();
   beginRow();
   addLabel(kLabel, 8, QStringLiteral("Status :")).widget()->setMinimumWidth(100);
   addTextBox(kBox, kBoxStatus).widget()->setMinimumWidth(160);
   end();
-  detail(9, QStringLiteral("Version :"), 20, QStringLiteral("94.1"));
-  detail(11, QStringLiteral("Created :"), kLabelCreated, QString());
-  detail(kLabelHandleCaption, QStringLiteral("Handle :"), kLabelHandle, QStringLiteral("94.11"));
-  detail(12, QStringLiteral("Entry Pt :"), kLabelEntryPoint, QString());
-  detail(kLabelProcIdCaption, QStringLiteral("Proc ID :"), kLabelProcId, QString());
-  detail(13, QStringLiteral("Library Version :"), 23, QStringLiteral("94.3"));
-  detail(15, QStringLiteral("FLASH Used :"), 25, QStringLiteral("94.7"));
-  detail(30, QStringLiteral("DRAM Used :"), 26, QStringLiteral("94.8"));
+  detail(9, QStringLiteral("Version :"), 20, ControlBinding::parameter(94, 1));
+  detail(11, QStringLiteral("Created :"), kLabelCreated, ControlBinding::none());
+  detail(kLabelHandleCaption, QStringLiteral("Handle :"), kLabelHandle, ControlBinding::parameter(94, 11));
+  detail(12, QStringLiteral("Entry Pt :"), kLabelEntryPoint, ControlBinding::none());
+  detail(kLabelProcIdCaption, QStringLiteral("Proc ID :"), kLabelProcId, ControlBinding::none());
+  detail(13, QStringLiteral("Library Version :"), 23, ControlBinding::parameter(94, 3));
+  detail(15, QStringLiteral("FLASH Used :"), 25, ControlBinding::parameter(94, 7));
+  detail(30, QStringLiteral("DRAM Used :"), 26, ControlBinding::parameter(94, 8));
   beginRow();
   addLabel(kLabel, kLabelRestartsCaption, QStringLiteral("Restart Counter :")).widget()->setMinimumWidth(100);
-  addTextBox(kBox, kBoxRestarts, QStringLiteral("94.9")).widget()->setMinimumWidth(60);
+  addTextBox(kBox, kBoxRestarts, ControlBinding::parameter(94, 9)).widget()->setMinimumWidth(60);
   addCommandButton(kButton, kButtonResetCounter, QStringLiteral("Reset Counter"));
   end();
   beginRow();
   addLabel(kLabel, kLabelDisplaysCaption, QStringLiteral("Displays :")).widget()->setMinimumWidth(100);
-  valueLabel(kLabelDisplays, QString())->widget()->setMinimumWidth(160);
+  valueLabel(kLabelDisplays, ControlBinding::none())->widget()->setMinimumWidth(160);
   end();
   // The values the form shows in its own way.
-  addTextBox(kBox, kBoxStatusCode, QStringLiteral("94.6")).setVisible(false);
-  addTextBox(kBox, kBoxEntryPoint, QStringLiteral("94.10")).setVisible(false);
-  addTextBox(kBox, kBoxCreated, QStringLiteral("94.2")).setVisible(false);
-  addTextBox(kBox, kBoxProcessId, QStringLiteral("94.12")).setVisible(false);
+  addTextBox(kBox, kBoxStatusCode, ControlBinding::parameter(94, 6)).setVisible(false);
+  addTextBox(kBox, kBoxEntryPoint, ControlBinding::parameter(94, 10)).setVisible(false);
+  addTextBox(kBox, kBoxCreated, ControlBinding::parameter(94, 2)).setVisible(false);
+  addTextBox(kBox, kBoxProcessId, ControlBinding::parameter(94, 12)).setVisible(false);
   end();
   end();
   beginRow();
@@ -205,7 +205,7 @@ void frmUserPrograms_960::build() {
   for (const auto& r : fileRows) {
     beginRow();
     addLabel(kLabel, r.caption, QString::fromLatin1(r.text)).widget()->setMinimumWidth(100);
-    valueLabel(r.value, QString())->widget()->setMinimumWidth(200);
+    valueLabel(r.value, ControlBinding::none())->widget()->setMinimumWidth(200);
     end();
   }
   beginRow(true);
@@ -215,7 +215,7 @@ void frmUserPrograms_960::build() {
   end();
 
   beginRow();
-  ui::TextBox& lock = addTextBox(kBox, kBoxLock, QStringLiteral("91.51L1"));
+  ui::TextBox& lock = addTextBox(kBox, kBoxLock, ControlBinding::parameter(91, 51, 1));
   lock.setVisible(false);
   lock.widget()->setMinimumWidth(420);
   end();

@@ -289,88 +289,44 @@ void BoundForm::pointListClick(int index) {
 
 // --- the binding table ----------------------------------------------------------
 
-namespace {
-
-// The binding a builder's binding stands for, as its Tag text reads: none for
-// a number that its field of the text could not hold (the text is read then).
-std::optional<TagProperty> typedTag(qint16 fields, int pointType, int parameter, int mask = 0, int bits = 0) {
-  const auto fits = [](int v) { return v >= -32768 && v <= 32767; };
-  if (!fits(pointType) || !fits(parameter)) return std::nullopt;
-  TagProperty t;
-  t.NumFields = fields;
-  t.PointType = static_cast<qint16>(pointType);
-  t.Parameter = static_cast<qint16>(parameter);
-  t.Mask = mask;
-  t.Value = bits;
-  return t;
-}
-
-std::optional<TagProperty> typedTag(qint16 pointType, const BoundForm::Bind& bind) {
-  using Bind = BoundForm::Bind;
+ControlBinding BoundForm::bindingOf(const Bind& bind) const {
   switch (bind.kind) {
-    case Bind::kParameter: return typedTag(2, pointType, bind.parameter);
-    case Bind::kPointNumber: return typedTag(2, pointType, kParamLocation);
-    case Bind::kActiveAlarms: return typedTag(3, pointType, kParamBitNames, bind.parameter);
+    case Bind::kParameter: return ControlBinding::parameter(pointType_, bind.parameter);
+    case Bind::kPointNumber: return ControlBinding::pointNumber(pointType_);
+    case Bind::kActiveAlarms: return ControlBinding::activeAlarms(pointType_, bind.parameter);
     case Bind::kNone: break;
   }
-  return std::nullopt;
+  return ControlBinding::none();
 }
 
-std::optional<TagProperty> typedTag(qint16 pointType, const BoundForm::Bits& bits) {
-  if (bits.parameter < 0) return std::nullopt;
-  return typedTag(4, pointType, bits.parameter, bits.mask, bits.bits);
+ControlBinding BoundForm::bindingOf(const Bits& bits) const {
+  if (bits.parameter < 0) return ControlBinding::none();
+  return ControlBinding::bits(pointType_, bits.parameter, bits.mask, bits.bits);
 }
 
-}  // namespace
-
-QString BoundForm::tagOf(const Bind& bind) const {
-  const QString t = QString::number(pointType_);
-  switch (bind.kind) {
-    case Bind::kParameter: return t + QLatin1Char('.') + QString::number(bind.parameter);
-    case Bind::kPointNumber: return t + QStringLiteral(".998");
-    case Bind::kActiveAlarms: return t + QStringLiteral(".997.") + QString::number(bind.parameter);
-    case Bind::kNone: break;
+void BoundForm::bindControl(ui::Control& control, ControlBinding binding) {
+  if (!binding.binds()) {
+    bindings_.erase(&control);
+    return;
   }
-  return {};
+  binding.Kind = FormFuncs::ControlKindOf(control);
+  bindings_[&control] = std::move(binding);
 }
 
-QString BoundForm::tagOf(const Bits& bits) const {
-  if (bits.parameter < 0) return {};
-  return QStringLiteral("%1.%2.%3.%4").arg(pointType_).arg(bits.parameter).arg(bits.mask).arg(bits.bits);
+void BoundForm::controlLoadedLike(const ui::Control& model, ui::Control& made) {
+  if (const ControlBinding* bound = binding(model)) bindControl(made, *bound);
+  else unbindControl(made);
 }
 
-void BoundForm::controlTagSet(ui::Control& control) {
-  std::optional<ControlBinding> bound;
-  const QString& tag = control.Tag();
-  if (builderTag_ && tag.contains(QLatin1Char('.'))) {
-    bound.emplace();
-    bound->Kind = FormFuncs::ControlKindOf(control);
-    bound->Tag = *builderTag_;
-  } else {
-    bound = FormFuncs::BindingOfTag(control, tag);
-  }
-  builderTag_.reset();
-  if (bound) bindings_[&control] = BindingEntry{tag, std::move(*bound)};
-  else bindings_.erase(&control);
+void BoundForm::controlUnloading(const ui::Control& control) {
+  bindings_.erase(&control);
+  checkedText_.erase(&control);
+  editedBoxes_.erase(&control);
 }
 
 const ControlBinding* BoundForm::binding(const ui::Control& control) const {
   const auto it = bindings_.find(&control);
-  if (it == bindings_.end() || it->second.tag != control.Tag()) return nullptr;
-  return &it->second.binding;
-}
-
-template <class Add>
-auto BoundForm::addBound(std::optional<TagProperty> tag, Add add) -> decltype(add()) {
-  builderTag_ = std::move(tag);
-  try {
-    auto& made = add();
-    builderTag_.reset();
-    return made;
-  } catch (...) {
-    builderTag_.reset();
-    throw;
-  }
+  return it == bindings_.end() ? nullptr : &it->second;
 }
 
 std::vector<BoundForm::BoundControl> BoundForm::boundControls() const {
@@ -378,10 +334,45 @@ std::vector<BoundForm::BoundControl> BoundForm::boundControls() const {
   for (ui::Control* c : controls()) {
     const ControlBinding* bound = binding(*c);
     if (!bound) continue;
-    // A Tag that is no binding (a number too large) is left to the engine's report.
+    // A binding that is no binding (a number too large) is left to the engine's report.
     out.push_back({c->Name(), c->Index(), bound->Fault ? TagProperty{} : bound->Tag});
   }
   return out;
+}
+
+ui::TextBox& BoundForm::addTextBox(const QString& name, int index, const ControlBinding& binding,
+                                   const QString& caption, bool multiLine) {
+  ui::TextBox& made = ui::Form::addTextBox(name, index, {}, caption, multiLine);
+  bindControl(made, binding);
+  return made;
+}
+
+ui::ComboBox& BoundForm::addComboBox(const QString& name, int index, const ControlBinding& binding,
+                                     const QString& caption, ui::ComboStyle style) {
+  ui::ComboBox& made = ui::Form::addComboBox(name, index, {}, caption, style);
+  bindControl(made, binding);
+  return made;
+}
+
+ui::CheckBox& BoundForm::addCheckBox(const QString& name, int index, const ControlBinding& binding,
+                                     const QString& caption) {
+  ui::CheckBox& made = ui::Form::addCheckBox(name, index, {}, caption);
+  bindControl(made, binding);
+  return made;
+}
+
+ui::OptionButton& BoundForm::addOptionButton(const QString& name, int index, const ControlBinding& binding,
+                                             const QString& caption) {
+  ui::OptionButton& made = ui::Form::addOptionButton(name, index, {}, caption);
+  bindControl(made, binding);
+  return made;
+}
+
+ui::Label& BoundForm::addLabel(const QString& name, int index, const QString& caption,
+                               const ControlBinding& binding) {
+  ui::Label& made = ui::Form::addLabel(name, index, caption, {});
+  bindControl(made, binding);
+  return made;
 }
 
 void BoundForm::beginPage(const QString& caption) {
@@ -401,9 +392,7 @@ void BoundForm::endPages() {
 }
 
 ui::TextBox& BoundForm::box(int index, const Bind& bind, const QString& caption, int style) {
-  ui::TextBox& b = addBound(typedTag(pointType_, bind), [&]() -> ui::TextBox& {
-    return addTextBox(kTextBox, index, tagOf(bind), caption);
-  });
+  ui::TextBox& b = addTextBox(kTextBox, index, bindingOf(bind), caption);
   if (!caption.isEmpty()) setRowCaption(b, caption);
   if (style & kDisplay) makeDisplayOnly(b);
   if (style & kHidden) b.setVisible(false);
@@ -412,9 +401,7 @@ ui::TextBox& BoundForm::box(int index, const Bind& bind, const QString& caption,
 
 void BoundForm::addOptions(std::initializer_list<Option> buttons) {
   for (const Option& o : buttons)
-    addBound(typedTag(pointType_, o.bits), [&]() -> ui::OptionButton& {
-      return addOptionButton(kOptionButton, o.index, tagOf(o.bits), QString::fromLatin1(o.caption));
-    });
+    addOptionButton(kOptionButton, o.index, bindingOf(o.bits), QString::fromLatin1(o.caption));
 }
 
 ui::Frame& BoundForm::options(int frameIndex, const QString& caption, std::initializer_list<Option> buttons,
@@ -438,9 +425,7 @@ ui::Frame& BoundForm::checks(int frameIndex, const QString& caption, std::initia
   ui::Frame& frame = beginFrame(controlarray::kFrame, frameIndex, caption);
   beginRow();
   for (const Check& c : boxes)
-    addBound(typedTag(pointType_, Bind(c.parameter)), [&]() -> ui::CheckBox& {
-      return addCheckBox(kCheckBox, c.index, tagOf(Bind(c.parameter)), QString::fromLatin1(c.caption));
-    });
+    addCheckBox(kCheckBox, c.index, bindingOf(Bind(c.parameter)), QString::fromLatin1(c.caption));
   end();
   end();
   return frame;

@@ -25,7 +25,7 @@
 //   class frmExample : public BoundForm {
 //    public:
 //     frmExample() : BoundForm("frmExample", 46) {
-//       addComboBox("ComboBox", 0, "46.999", "Point Number :");
+//       addComboBox("ComboBox", 0, ControlBinding::pointList(46), "Point Number :");
 //       box(0, 0, "Tag :");                       // parameter 0 of point type 46
 //       options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
 //       addPointFormButtons();
@@ -142,7 +142,7 @@ class BoundForm : public ui::Form {
   void UpdateFormControls();
 
   // Sets the form definition's point (a point type below 0: the one of the
-  // point list's Tag), loads the form through the shared load handler and
+  // point list's binding), loads the form through the shared load handler and
   // shows it (modally when mode is 1). When the load fails the form is
   // unloaded without being shown and false is returned.
   // `fillPointList` false: the form has no point list (a fixed point type
@@ -203,22 +203,46 @@ class BoundForm : public ui::Form {
   };
   enum BoxStyle { kEditable = 0, kDisplay = 1, kHidden = 2 };
 
-  // The Tag text of a binding of this form's point type.
-  QString tagOf(const Bind& bind) const;
-  QString tagOf(const Bits& bits) const;
+  // The binding of a binding of this form's point type (none for Bits of a
+  // negative parameter).
+  ControlBinding bindingOf(const Bind& bind) const;
+  ControlBinding bindingOf(const Bits& bits) const;
 
-  // A control of the form with its Tag read, for whatever checks the bindings.
+  // Binds a control of the form (none() unbinds it), in place of what it was
+  // bound to; what it is bound to is typed from here to every load.
+  void bindControl(ui::Control& control, ControlBinding binding);
+  void bindControl(ui::Control& control, const Bind& bind) { bindControl(control, bindingOf(bind)); }
+  void bindControl(ui::Control& control, const Bits& bits) { bindControl(control, bindingOf(bits)); }
+  void unbindControl(ui::Control& control) { bindings_.erase(&control); }
+
+  // A control of the form with its binding, for whatever checks the bindings.
   struct BoundControl {
     QString name;
     int index;
     TagProperty tag;
   };
-  // Every control whose Tag names a parameter (point list, point number and
-  // alarm texts included), in the form's order.
+  // Every bound control (point list, point number and alarm texts included),
+  // in the form's order.
   std::vector<BoundControl> boundControls() const;
-  // The binding of a control of this form, as it was defined; null when its
-  // Tag names no parameter.
+  // The binding of a control of this form, as it was defined; null when it is not bound.
   const ControlBinding* binding(const ui::Control& control) const;
+
+  // The builder's controls, each bound as it is made (none(): unbound).
+  ui::TextBox& addTextBox(const QString& name, int index = -1, const ControlBinding& binding = {},
+                          const QString& caption = {}, bool multiLine = false);
+  ui::ComboBox& addComboBox(const QString& name, int index = -1, const ControlBinding& binding = {},
+                            const QString& caption = {}, ui::ComboStyle style = ui::ComboStyle::DropdownList);
+  ui::CheckBox& addCheckBox(const QString& name, int index = -1, const ControlBinding& binding = {},
+                            const QString& caption = {});
+  ui::OptionButton& addOptionButton(const QString& name, int index = -1, const ControlBinding& binding = {},
+                                    const QString& caption = {});
+  ui::Label& addLabel(const QString& name, int index = -1, const QString& caption = {},
+                      const ControlBinding& binding = {});
+  // The next control goes on the right of the last one placed, in the same row.
+  BoundForm& sameRow() {
+    ui::Form::sameRow();
+    return *this;
+  }
 
   // A box the user may edit: unlocked, a tab stop, the window background.
   static void makeEditable(ui::TextBox& box);
@@ -312,27 +336,19 @@ class BoundForm : public ui::Form {
   void controlKeyPress(ui::Control& control, int& keyAscii) final;
   void controlValidate(ui::Control& control, bool& cancel) final;
   void controlGotFocus(ui::Control& control) final;
-  // Every Tag set on a control becomes its binding here, once.
-  void controlTagSet(ui::Control& control) final;
+  // A control loaded at run time takes its model's binding; one unloaded has none.
+  void controlLoadedLike(const ui::Control& model, ui::Control& made) final;
+  void controlUnloading(const ui::Control& control) final;
 
  private:
   BoundFormSteps steps_;
   std::set<int> wholeNumberBoxes_;
-  // The bindings by control, each with the Tag text it stands for (a control
-  // whose Tag is no longer that text has no binding here).
-  struct BindingEntry {
-    QString tag;
-    ControlBinding binding;
-  };
-  std::unordered_map<const ui::Control*, BindingEntry> bindings_;
+  // The bindings by control.
+  std::unordered_map<const ui::Control*, ControlBinding> bindings_;
   // The text each box last passed its check with (as the focus left it or at a save).
   std::unordered_map<const ui::Control*, QString> checkedText_;
   // The boxes the person changed since the last read or save.
   std::set<const ui::Control*> editedBoxes_;
-  // The builder's typed binding of the control it is adding, taken by that control's Tag.
-  std::optional<TagProperty> builderTag_;
-  template <class Add>
-  auto addBound(std::optional<TagProperty> tag, Add add) -> decltype(add());
   // The window's assignable handlers: a bound form adds to its events
   // through the steps above, never by replacing a handler.
   using ui::Form::Form_Activate;

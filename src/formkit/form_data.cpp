@@ -129,7 +129,8 @@ int entryOf(const Field& field, double number) {
 
 // The values of the last read and what a control shows of each.
 struct ReadData {
-  ConfigSource& config;
+  // The form's view: it names the TLPs its values show.
+  ViewAccess& view;
   const std::optional<FormPointData>& data;
   bool keepTlpNumbers = false;
 
@@ -140,14 +141,15 @@ struct ReadData {
     return it == data->end() ? nullptr : &it.value();
   }
 
-  // The text of `value`, of `key`: a file's row text as it holds it; a TLP by
-  // number where the form keeps numbers; any other as the view's text form
-  // shows it.
+  // The text of `value`, of `key`, made here from the typed value: a file's
+  // row text as it holds it; a TLP by number where the form keeps numbers,
+  // by the form's view's names where the option asks; any other as its
+  // type's text form lays it out.
   QString textOf(const ParameterKey& key, const ParameterValue& value) const {
     QString out;
     if (value.type().code == kDataTypeUnlisted && value.as<QString>()) out = *value.as<QString>();
     else if (keepTlpNumbers && value.type().isTlp() && value.as<TLPRecord>()) out = value.toText(nullptr, true);
-    else out = config.ValueText({key, value});
+    else out = displayText(value.type().isTlp() && gDisplayTLP() == 1 ? &view : nullptr, {key, value});
     return out.trimmed();
   }
 
@@ -363,7 +365,7 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
     if (!readPointData(config, formDef, working, request, refresh, form.steps().keepTlpNumbers, data)) return false;
 
     // Fill the controls.
-    const ReadData read{config, data, form.steps().keepTlpNumbers};
+    const ReadData read{*view, data, form.steps().keepTlpNumbers};
     for (qint16 i : working) {
       ControlDef& d = formDef.Controls[static_cast<size_t>(i)];
       if (form.steps().pauseAsked && form.steps().pauseAsked()) return false;

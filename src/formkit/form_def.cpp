@@ -1,4 +1,4 @@
-// FormFuncs, tag binding: reading Tags into bindings and building a form's
+// FormFuncs, bindings: the typed bindings, the display files' Tag grammar, and building a form's
 // definition from the bindings.
 #include "formkit/form_def.h"
 
@@ -76,19 +76,6 @@ qint16 GetControlType(const ui::Control& control) {
   const TagControlKind kind = ControlKindOf(control);
   if (kind == kControlOther) ui::msgBox(QStringLiteral("Need to handle ControlType ") + control.TypeName());
   return kind;
-}
-
-std::optional<ControlBinding> BindingOfTag(const ui::Control& control, const QString& tag) {
-  if (!tag.contains(QLatin1Char('.'))) return std::nullopt;
-  ControlBinding b;
-  b.Kind = ControlKindOf(control);
-  b.FixedPoint = tag.contains(QLatin1Char('L'));
-  try {
-    b.Tag = ParseTagPropertyOrThrow(tag);
-  } catch (const rt::Error& e) {
-    b.Fault = e;
-  }
-  return b;
 }
 
 namespace {
@@ -211,3 +198,48 @@ bool GetFormDef(BoundForm& form, FormDef& formDef) {
 }
 
 }  // namespace FormFuncs
+
+namespace {
+
+// A binding of these numbers; a number its field cannot hold is the binding's fault.
+ControlBinding bindingOf(qint16 fields, int pointType, int parameter, qint32 mask, qint32 value, int point) {
+  ControlBinding b;
+  b.FixedPoint = point > 0;
+  b.Tag.NumFields = static_cast<qint16>(fields + (b.FixedPoint ? 1 : 0));
+  try {
+    b.Tag.PointType = rt::cInt(static_cast<double>(pointType));
+    b.Tag.Parameter = rt::cInt(static_cast<double>(parameter));
+    b.Tag.PointNumber = b.FixedPoint ? rt::cInt(static_cast<double>(point)) : qint16(0);
+  } catch (const rt::Error& e) {
+    b.Fault = e;
+  }
+  b.Tag.Mask = mask;
+  b.Tag.Value = value;
+  return b;
+}
+
+}  // namespace
+
+ControlBinding ControlBinding::parameter(int pointType, int parameter, int point) {
+  return bindingOf(2, pointType, parameter, 0, 0, point);
+}
+
+ControlBinding ControlBinding::bits(int pointType, int parameter, int mask, int bits, int point) {
+  return bindingOf(4, pointType, parameter, mask, bits, point);
+}
+
+ControlBinding ControlBinding::pointList(int pointType) { return parameter(pointType, kParamPointSelector); }
+
+ControlBinding ControlBinding::pointNumber(int pointType) { return parameter(pointType, kParamLocation); }
+
+ControlBinding ControlBinding::activeAlarms(int pointType, int parameter) {
+  return bindingOf(3, pointType, kParamBitNames, parameter, 0, 0);
+}
+
+ControlBinding ControlBinding::at(int point) const {
+  if (!binds() || Fault) return *this;
+  ControlBinding b = bindingOf(static_cast<qint16>(Tag.NumFields - (FixedPoint ? 1 : 0)), Tag.PointType, Tag.Parameter,
+                               Tag.Mask, Tag.Value, point);
+  b.Kind = Kind;
+  return b;
+}

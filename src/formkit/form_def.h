@@ -1,7 +1,8 @@
-// FormFuncs, tag binding: the Tag grammar of bound controls (T.P, T.P.M,
-// T.P.M.V, optionally followed by L and a fixed point number), the kinds of
-// control the form engine knows, and the form definition that GetFormDef
-// builds from a form's controls against its view's parameter dictionary.
+// FormFuncs, bindings: the typed binding of a bound control, the Tag grammar
+// of the user display files (T.P, T.P.M, T.P.M.V, optionally followed by L
+// and a fixed point number), the kinds of control the form engine knows, and
+// the form definition that GetFormDef builds from a form's bindings against
+// its view's parameter dictionary.
 #pragma once
 
 #include "dictionary/parameter_value.h"
@@ -20,7 +21,7 @@ namespace db {
 class Recordset;
 }
 
-// A Tag as ParseTagProperty reads it.
+// A binding's numbers; also a user display file's Tag as ParseTagProperty reads it.
 struct TagProperty {
   qint16 NumFields = 0;    // dot-separated fields, plus one for an L part; 0 without a dot
   qint16 PointType = 0;
@@ -45,18 +46,41 @@ enum TagControlKind : qint16 {
 };
 
 // A control's binding as its form defines it: the parameter it shows (point
-// type, parameter, its own point where the Tag fixes one), the bits an option
-// button or check box stands for (mask and value) and the kind of control.
-// It is made once, when the binding is defined (the builder makes it from its
-// typed bindings; a Tag set as text is read into it as it is set), and every
-// load of the form reads it as it is: no load reads a Tag's text.
+// type, parameter, its own point where the binding fixes one), the bits an
+// option button or check box stands for (mask and value) and the kind of
+// control. It is made once, typed, when the form binds the control (the
+// builder, or BoundForm::bindControl at run time), and every load of the form
+// reads it as it is: no binding is made of or read from a Tag's text.
 struct ControlBinding {
   TagControlKind Kind = kControlOther;
   TagProperty Tag;
-  // The Tag names the point itself (an L part): the form's point change leaves it.
+  // The binding names the point itself: the form's point change leaves it.
   bool FixedPoint = false;
-  // A Tag whose number does not fit its field: the load that reads it fails with this.
+  // A number that does not fit its field: the load that reads it fails with this.
   std::optional<rt::Error> Fault;
+
+  // Parameter `parameter` of point type `pointType`, at the form's point, or
+  // at point `point` (from 1) when one is given.
+  static ControlBinding parameter(int pointType, int parameter, int point = 0);
+  // The bits of a parameter an option button or check box stands for:
+  // selected when (value & mask) == bits.
+  static ControlBinding bits(int pointType, int parameter, int mask, int bits, int point = 0);
+  // The form's point selector of point type `pointType`.
+  static ControlBinding pointList(int pointType);
+  // The point's number and location.
+  static ControlBinding pointNumber(int pointType);
+  // The active alarms spelled out from the alarm status parameter.
+  static ControlBinding activeAlarms(int pointType, int parameter);
+  // No binding: a control given it is unbound.
+  static ControlBinding none() { return {}; }
+  // The same binding, fixed at point `point` (from 1).
+  ControlBinding at(int point) const;
+  // True unless this is none().
+  bool binds() const { return Tag.NumFields > 0 || Fault.has_value(); }
+  // The same parameter and bits (the kind of control aside).
+  bool sameAs(const ControlBinding& other) const {
+    return Tag == other.Tag && FixedPoint == other.FixedPoint && Fault.has_value() == other.Fault.has_value();
+  }
 };
 
 // Parameter numbers above 255 are instructions to the form engine.
@@ -125,11 +149,6 @@ TagProperty ParseTagProperty(const QString& tag);
 // ParseTagProperty without the report: the failure is thrown.
 TagProperty ParseTagPropertyOrThrow(const QString& tag);
 
-// The binding a Tag text defines for `control` (null when the Tag names no
-// parameter: it has no dot). A number too large for its field is kept as the
-// binding's fault, never reported here.
-std::optional<ControlBinding> BindingOfTag(const ui::Control& control, const QString& tag);
-
 // The form engine's kind of a control, without a report (kControlOther for a kind it does not bind).
 TagControlKind ControlKindOf(const ui::Control& control);
 
@@ -140,7 +159,7 @@ qint16 GetControlType(const ui::Control& control);
 // The limits and conversion of the dictionary row `rs` stands on into `d`.
 void ReadParameterLimits(db::Recordset& rs, ControlDef& d);
 
-// Builds the form definition from the form's Tags against its parent view's
+// Builds the form definition from the form's bindings against its parent view's
 // dictionary and point counts. Controls whose parameter the device lacks are
 // hidden (a Label's Caption or TextBox's Text becomes "#TLP#"). False when
 // the dictionary is not open, the form has no parent view, or after a

@@ -42,7 +42,9 @@ void SetReadOnlyControls(BoundForm& form) {
     const ControlKind kind = c->Kind();
     bool disable = kind == ControlKind::TextBox || kind == ControlKind::OptionButton ||
                    kind == ControlKind::CheckBox || kind == ControlKind::DatePicker;
-    if (kind == ControlKind::ComboBox && !c->Tag().contains(QLatin1String("999"))) disable = true;
+    // Every list but the point selector.
+    const ControlBinding* bound = form.binding(*c);
+    if (kind == ControlKind::ComboBox && !(bound && bound->Tag.Parameter == kParamPointSelector)) disable = true;
     if (kind == ControlKind::CommandButton) {
       QString key = static_cast<ui::CommandButton*>(c)->Caption();
       key.remove(QLatin1Char('&'));
@@ -154,18 +156,16 @@ qint16 GetAnalogInputNumber(ViewAccess& view, qint16 logicalPoint) {
   }
 }
 
-void SetUnitsLabels(ui::Form& form, qint16 unitSystem, qint16 alternate, qint32 pressureKind) {
+void SetUnitsLabels(BoundForm& form, qint16 unitSystem, qint16 alternate, qint32 pressureKind) {
   static const std::pair<int, int> kAlternates[] = {{904, 905}, {911, 924}, {912, 923}, {916, 925},
                                                     {919, 938}, {921, 925}, {941, 942}};
   db::Recordset& units = DataEnv1().rsGasUnits;
   const int count = form.ControlCount();
   for (int i = 0; i < count; ++i) {
     ui::Control& c = form.Controls(i);
-    if (c.Kind() != ui::ControlKind::Label || !c.Tag().contains(QLatin1Char('.'))) continue;
-    // A bound form's label has its binding; another form's Tag is read here.
-    const auto* bound = dynamic_cast<BoundForm*>(&form);
-    const ControlBinding* binding = bound ? bound->binding(c) : nullptr;
-    int u = binding && !binding->Fault ? binding->Tag.Parameter : ParseTagProperty(c.Tag()).Parameter;
+    const ControlBinding* binding = c.Kind() == ui::ControlKind::Label ? form.binding(c) : nullptr;
+    if (!binding || binding->Fault) continue;
+    int u = binding->Tag.Parameter;
     if (u <= 900) continue;
     if (alternate == 1)
       for (const auto& [code, alt] : kAlternates)

@@ -54,9 +54,9 @@ void WarnHartCalibration(ViewAccess* view, const QStringList& tlpTexts);
 // device types that number analog inputs so).
 qint16 GetAnalogInputNumber(ViewAccess& view, qint16 logicalPoint);
 
-// Captions the form's unit labels (Labels whose Tag has a parameter above
-// 900, a unit code) in the unit system: 0 English, 1 metric, 2 metric with bar.
-void SetUnitsLabels(ui::Form& form, qint16 unitSystem, qint16 alternate, qint32 pressureKind);
+// Captions the form's unit labels (Labels bound to a parameter above 900, a
+// unit code) in the unit system: 0 English, 1 metric, 2 metric with bar.
+void SetUnitsLabels(BoundForm& form, qint16 unitSystem, qint16 alternate, qint32 pressureKind);
 
 // A number to 15 significant digits as the user's locale writes it, without
 // group separators (a converted value shown, a limit in a message).

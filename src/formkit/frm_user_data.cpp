@@ -84,7 +84,7 @@ void frmUserData::BuildParameterControls() {
   if (!mUserDataPoints) throw rt::Error(91);
   const std::shared_ptr<clsUserDataPoint> point = mUserDataPoints->Item(mUserDataPointIndex);
   setCaption(point->Description);
-  control<ui::ComboBox>(controlarray::kComboBox, 0).setTag(QString::number(point->PointType) + QStringLiteral(".999"));
+  bindControl(control<ui::ComboBox>(controlarray::kComboBox, 0), ControlBinding::pointList(point->PointType));
   const std::vector<ParameterRow> defs = readParameterRows();
 
   // Elements are numbered in the recordset's order; the layout puts each
@@ -183,7 +183,7 @@ ui::TextBox& frmUserData::addParameterElements(const ParameterRow& r, int n, int
   box.setTop(top - 60);
   box.setWidth(parameterBoxWidth(r, templateWidth));
   box.setText(QString());
-  box.setTag(QStringLiteral("%1.%2").arg(r.pointType).arg(r.parameter));
+  bindControl(box, ControlBinding::parameter(r.pointType, r.parameter));
   if (r.access == QLatin1String("R/O")) {
     box.setLocked(true);
     box.setBackColor(ui::kColorButtonFace);

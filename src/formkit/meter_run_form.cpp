@@ -26,7 +26,7 @@ void MeterRunForm::runAlarming(int alarmingFrame, const QString& caption, int al
 }
 
 void MeterRunForm::tagAlarmUnits(int option) {
-  for (int label : alarmUnitLabels_) Label(label).setTag(tagOf(Bind(alarmUnitCode(option))));
+  for (int label : alarmUnitLabels_) bindControl(Label(label), Bind(alarmUnitCode(option)));
 }
 
 void MeterRunForm::retagAlarmUnits(int option) {

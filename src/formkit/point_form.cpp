@@ -444,7 +444,7 @@ void PointForm::lockKeepingTabStop(ui::TextBox& box, bool locked) {
 
 ui::Label& PointForm::unitCaption(int index, int unitCode) {
   sameRow();
-  return addLabel(QStringLiteral("Label"), index, QString(), tagOf(Bind(unitCode)));
+  return addLabel(QStringLiteral("Label"), index, QString(), bindingOf(Bind(unitCode)));
 }
 
 ui::Label& PointForm::unitText(const char* name, int index, const char* text) {
@@ -530,15 +530,14 @@ void PointForm::alarmingAndRbx(int alarmingFrame, int enabledOption, Bits alarmi
 void PointForm::pointNumberRow(const QString& caption, int captionIndex, const QString& placeholder) {
   beginRow();
   addLabel(captionIndex < 0 ? QStringLiteral("lblPointNumber") : QStringLiteral("Label"), captionIndex, caption);
-  addLabel(QStringLiteral("Label"), 2, placeholder, tagOf(Bind::pointNumber()));
+  addLabel(QStringLiteral("Label"), 2, placeholder, bindingOf(Bind::pointNumber()));
   end();
 }
 
 void PointForm::pointSelector(const QString& caption, const QString& tagCaption) {
-  const QString t = QString::number(pointType());
   beginRow();
-  addComboBox(QStringLiteral("ComboBox"), 0, t + QStringLiteral(".999"), caption);
-  addTextBox(kTextBox, options_.tagBoxIndex, tagOf(Bind(0)), tagCaption);
+  addComboBox(QStringLiteral("ComboBox"), 0, ControlBinding::pointList(pointType()), caption);
+  addTextBox(kTextBox, options_.tagBoxIndex, bindingOf(Bind(0)), tagCaption);
   end();
 }
 

@@ -8,7 +8,7 @@
 // behaviour of its own:
 //
 //   frmExample::frmExample() : PointForm("frmExample", "Example", 46) {
-//     pointSelector("E&xamples :");           // ComboBox(0) "46.999", Tag box "46.0"
+//     pointSelector("E&xamples :");           // ComboBox(0) the point list, the tag box parameter 0
 //     beginPage("General");
 //     box(0, Bind::pointNumber(), "Point Number :", kDisplay);
 //     scanningOptions(0, 0, 1, {2, 1, 1});     // "&Scanning": Enabled 0, Disabled 1 over bit 0 of parameter 2
@@ -344,7 +344,7 @@ class PointForm : public BoundForm {
   // Locks a text box against edits (the button-face colour) or frees it
   // (the window colour); unlike a display-only box it keeps its tab stop.
   static void lockKeepingTabStop(ui::TextBox& box, bool locked);
-  // A units caption Label(index) beside the control just made: its Tag
+  // A units caption Label(index) beside the control just made: its binding
   // carries the unit code (above 900) that the units table captions.
   ui::Label& unitCaption(int index, int unitCode);
   // A fixed units text ("Secs" and the like) beside the control just made:

@@ -55,10 +55,11 @@ QString rowCaptionOf(int s) {
   return s <= 9 ? QStringLiteral("&") + n : n.left(1) + QStringLiteral("&") + n.mid(1);
 }
 
-QString pointTag(int parameter, int s, const char* mask = nullptr) {
-  QString t = QStringLiteral("124.") + QString::number(parameter);
-  if (mask) t += QLatin1String(mask);
-  return t + QStringLiteral("L") + QString::number(s + 1);
+// Parameter `parameter` of segment s's point of point type 124.
+ControlBinding pointTag(int parameter, int s) { return ControlBinding::parameter(124, parameter, s + 1); }
+// Its bits under `mask` (a list's index merged into them).
+ControlBinding pointTag(int parameter, int s, int mask, int value) {
+  return ControlBinding::bits(124, parameter, mask, value, s + 1);
 }
 
 // The number a box holds; 0 for an empty or non-numeric text.
@@ -106,18 +107,18 @@ void frmHistorySegment::buildRows() {
 
   const int digits = fontMetrics().horizontalAdvance(QStringLiteral("0000000"));
   addColumnHeaders(*grid);
-  loggingListTags_.assign(kMaxSegments, QString());
-  loggingCheckTags_.assign(kMaxSegments, QString());
+  loggingListTags_.assign(kMaxSegments, ControlBinding::none());
+  loggingCheckTags_.assign(kMaxSegments, ControlBinding::none());
   // Each segment's row, made left to right so that Tab walks along it.
   for (int s = 0; s < kMaxSegments; ++s) addSegmentRow(*grid, s, digits);
   addTotals(*grid, digits);
 
   // General History's count as stored, and its free space: read, never shown.
   ui::TextBox& stored = add<ui::TextBox>(kTextBox, kStoredGeneralPointsBox);
-  stored.setTag(QStringLiteral("124.1L1"));
+  bindControl(stored, ControlBinding::parameter(124, 1, 1));
   stored.setVisible(false);
   ui::TextBox& free = add<ui::TextBox>(kTextBox, kFreeSpaceBox);
-  free.setTag(QStringLiteral("124.10L1"));
+  bindControl(free, ControlBinding::parameter(124, 10, 1));
   free.setVisible(false);
   end();
 }
@@ -163,9 +164,9 @@ void frmHistorySegment::addSegmentRow(QGridLayout& grid, int s, int digits) {
   name.setCaption(rowCaptionOf(s));
   grid.addWidget(name.widget(), row, kColSegment);
 
-  auto box = [&](int index, const QString& tag, int col, int width, bool editable) -> ui::TextBox& {
+  auto box = [&](int index, const ControlBinding& tag, int col, int width, bool editable) -> ui::TextBox& {
     ui::TextBox& b = add<ui::TextBox>(kTextBox, index);
-    b.setTag(tag);
+    bindControl(b, tag);
     b.widget()->setFixedWidth(width);
     if (editable) makeEditable(b);
     else makeDisplayOnly(b);
@@ -174,25 +175,25 @@ void frmHistorySegment::addSegmentRow(QGridLayout& grid, int s, int digits) {
   };
   ui::TextBox& tag = box(tagBox(s), pointTag(0, s), kColTag, fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMM")), true);
   tag.setMaxLength(10);
-  ui::TextBox& points = box(pointsBox(s), s == 0 ? QString() : pointTag(1, s), kColPoints, digits, s != 0);
+  ui::TextBox& points = box(pointsBox(s), s == 0 ? ControlBinding::none() : pointTag(1, s), kColPoints, digits, s != 0);
   (void)points;
-  box(minuteBox(s), QString(), kColMinute, digits, false).setText(QString::number(kMinuteEntries));
+  box(minuteBox(s), ControlBinding::none(), kColMinute, digits, false).setText(QString::number(kMinuteEntries));
   box(periodicBox(s), pointTag(3, s), kColPeriodic, digits, true);
   box(dailyBox(s), pointTag(4, s), kColDaily, digits, true);
-  ui::TextBox& space = box(spaceBox(s), QString(), kColSpace, digits + digits / 3, false);
+  ui::TextBox& space = box(spaceBox(s), ControlBinding::none(), kColSpace, digits + digits / 3, false);
   if (space.lineEdit()) space.lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-  auto list = [&](int index, const QString& tagText, int col) -> ui::ComboBox& {
+  auto list = [&](int index, const ControlBinding& tagText, int col) -> ui::ComboBox& {
     ui::ComboBox& c = add<ui::ComboBox>(kComboBox, index, ui::ComboStyle::DropdownList);
-    c.setTag(tagText);
+    bindControl(c, tagText);
     grid.addWidget(c.widget(), row, col);
     return c;
   };
-  ui::ComboBox& rate = list(sampleRateList(s), pointTag(7, s, ".255.1"), kColSampleRate);
+  ui::ComboBox& rate = list(sampleRateList(s), pointTag(7, s, 255, 1), kColSampleRate);
   for (const char* r : kRates) rate.AddItem(QString::fromLatin1(r));
-  ui::ComboBox& hour = list(contractHourList(s), pointTag(8, s, ".255.1"), kColContractHour);
+  ui::ComboBox& hour = list(contractHourList(s), pointTag(8, s, 255, 1), kColContractHour);
   for (int h = 0; h <= 23; ++h) hour.AddItem(QString::number(h));
-  loggingListTags_[static_cast<size_t>(s)] = pointTag(9, s, ".255.2");
+  loggingListTags_[static_cast<size_t>(s)] = pointTag(9, s, 255, 2);
   ui::ComboBox& logging = list(loggingList(s), loggingListTags_[static_cast<size_t>(s)], kColLogging);
   const char* const kLogging[] = {"Disable", "Enable", "User"};
   for (int i = 0; i < 3; ++i) {
@@ -201,7 +202,7 @@ void frmHistorySegment::addSegmentRow(QGridLayout& grid, int s, int digits) {
   }
   loggingCheckTags_[static_cast<size_t>(s)] = pointTag(9, s);
   ui::CheckBox& check = add<ui::CheckBox>(kCheckBox, loggingCheck(s));
-  check.setTag(loggingCheckTags_[static_cast<size_t>(s)]);
+  bindControl(check, loggingCheckTags_[static_cast<size_t>(s)]);
   grid.addWidget(check.widget(), row, kColLogging, Qt::AlignHCenter);
   check.GotFocus = [&check] { check.widget()->setBackgroundRole(QPalette::Highlight); check.widget()->setAutoFillBackground(true); };
   check.LostFocus = [&check] { check.widget()->setAutoFillBackground(false); };
@@ -318,9 +319,9 @@ void frmHistorySegment::ShowLoggingList(bool useList) {
     ui::ComboBox& list = ComboBox(loggingList(s));
     ui::CheckBox& check = CheckBox(loggingCheck(s));
     list.setVisible(useList && shown);
-    list.setTag(useList ? loggingListTags_[static_cast<size_t>(s)] : QString());
+    bindControl(list, useList ? loggingListTags_[static_cast<size_t>(s)] : ControlBinding::none());
     check.setVisible(!useList && shown);
-    check.setTag(useList ? QString() : loggingCheckTags_[static_cast<size_t>(s)]);
+    bindControl(check, useList ? ControlBinding::none() : loggingCheckTags_[static_cast<size_t>(s)]);
   }
 }
 

@@ -106,6 +106,6 @@ class frmHistorySegment : public HistoryForm {
   bool segmentShown(int s) const;
   bool online() const;
 
-  std::vector<QString> loggingListTags_, loggingCheckTags_;
+  std::vector<ControlBinding> loggingListTags_, loggingCheckTags_;
   bool seriesOne_ = false;
 };

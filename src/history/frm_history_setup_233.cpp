@@ -61,17 +61,17 @@ constexpr int kSecondsFlag = 128;
 
 const int kIntervals[] = {1, 2, 3, 4, 5, 10, 12, 15, 20, 30, 60};
 
-// The option buttons of the 237's history options: (index, caption, tag).
+// The option buttons of the 237's history options: (index, caption, binding).
 struct OptionSpec {
   int index;
   const char* caption;
-  const char* tag;
+  ControlBinding tag;
 };
-const OptionSpec kDailySize[] = {{2, "60 Days", "13.29.255.60"}, {3, "35 Days", "13.29.255.35"}};
-const OptionSpec kTimeStamp[] = {{0, "At Beginning of Period", "13.30.255.1"}, {1, "At End of Period", "13.30.255.0"}};
-const OptionSpec kArchiveLogs[] = {{4, "Hourly Only  (Not API 21.1-1993 Compliant)", "13.31.255.1"},
-                                   {5, "Hourly and Daily", "13.31.255.0"},
-                                   {6, "None  (Not API 21.1-1993 Compliant)", "13.31.255.2"}};
+const OptionSpec kDailySize[] = {{2, "60 Days", ControlBinding::bits(13, 29, 255, 60)}, {3, "35 Days", ControlBinding::bits(13, 29, 255, 35)}};
+const OptionSpec kTimeStamp[] = {{0, "At Beginning of Period", ControlBinding::bits(13, 30, 255, 1)}, {1, "At End of Period", ControlBinding::bits(13, 30, 255, 0)}};
+const OptionSpec kArchiveLogs[] = {{4, "Hourly Only  (Not API 21.1-1993 Compliant)", ControlBinding::bits(13, 31, 255, 1)},
+                                   {5, "Hourly and Daily", ControlBinding::bits(13, 31, 255, 0)},
+                                   {6, "None  (Not API 21.1-1993 Compliant)", ControlBinding::bits(13, 31, 255, 2)}};
 
 QString pointKey(qint16 pointType, int parameter) {
   return QString::number(pointType) + QLatin1Char('.') + QString::number(parameter);
@@ -137,19 +137,19 @@ void frmHistorySetup_233::buildSetupPage() {
   headed(2, "Sample\nInterval");
   headed(4, "Number\nof Entries");
   headed(5, "Number\nof Days");
-  auto box = [&](int index, const char* tag, int row, int col) {
+  auto box = [&](int index, const ControlBinding& tag, int row, int col) {
     auto& b = add<ui::TextBox>(kTextBox, index);
-    if (tag) b.setTag(QString::fromLatin1(tag));
+    bindControl(b, tag);
     b.widget()->setFixedWidth(ui::twipsToPixels(900));
     if (row >= 0) counts->addWidget(b.widget(), row, col);
     return &b;
   };
   ui::Label* standardCaption = caption(QStringLiteral("&Standard History :"));
   counts->addWidget(standardCaption->widget(), 1, 0);
-  standardCaption->label()->setBuddy(box(kBoxStandardCount, "15.6", 1, 1)->widget());
+  standardCaption->label()->setBuddy(box(kBoxStandardCount, ControlBinding::parameter(15, 6), 1, 1)->widget());
   ui::Label* extendedCaption = caption(QStringLiteral("&Extended History :"));
   counts->addWidget(extendedCaption->widget(), 2, 0);
-  extendedCaption->label()->setBuddy(box(kBoxExtendedCount, "15.7", 2, 1)->widget());
+  extendedCaption->label()->setBuddy(box(kBoxExtendedCount, ControlBinding::parameter(15, 7), 2, 1)->widget());
   auto& interval = add<ui::ComboBox>(kComboBox, kListInterval, ui::ComboStyle::DropdownList);
   counts->addWidget(interval.widget(), 2, 2);
   auto& units = add<ui::ComboBox>(kComboBox, kListUnits, ui::ComboStyle::DropdownList);
@@ -157,11 +157,11 @@ void frmHistorySetup_233::buildSetupPage() {
   ui::Label* minutes = caption(QStringLiteral("Minutes"));
   counts->addWidget(minutes->widget(), 2, 3);
   for (int index : {kBoxEntries, kBoxDays}) {
-    ui::TextBox* b = box(index, nullptr, 2, index == kBoxEntries ? 4 : 5);
+    ui::TextBox* b = box(index, ControlBinding::none(), 2, index == kBoxEntries ? 4 : 5);
     makeDisplayOnly(*b);
     b->setText(index == kBoxEntries ? QStringLiteral("0") : QStringLiteral("0.00"));
   }
-  box(kBoxInterval, "86.1", -1, 0)->widget()->hide();
+  box(kBoxInterval, ControlBinding::parameter(86, 1), -1, 0)->widget()->hide();
   counts->setColumnStretch(6, 1);
   page->addLayout(counts);
 
@@ -173,7 +173,7 @@ void frmHistorySetup_233::buildSetupPage() {
     for (const OptionSpec& o : options) {
       auto& b = add<ui::OptionButton>(kOption, o.index);
       b.setCaption(QString::fromLatin1(o.caption));
-      b.setTag(QString::fromLatin1(o.tag));
+      bindControl(b, o.tag);
       inside->addWidget(b.widget());
     }
     if (across) inside->addStretch(1);
@@ -291,7 +291,7 @@ void frmHistorySetup_233::prepareSetupTab() {
   // Options the device does not have are no fields of the form: they are neither read nor written.
   for (int i = 0; i <= 6; ++i) {
     const bool logs = i >= 4;
-    if (!is237 || (logs && !logsShown)) Option(i).setTag(QString());
+    if (!is237 || (logs && !logsShown)) unbindControl(Option(i));
   }
 }
 

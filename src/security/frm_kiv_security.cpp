@@ -114,7 +114,7 @@ void KivOperatorsForm::buildControls(bool enhancedSecurityBox) {
     beginFrame(kFrame, f, QString::fromLatin1(kPorts[f].caption));
     beginRow();
     for (int m = 0; m < 3; ++m)
-      addOptionButton(kOptionButton, options_[f][m], QStringLiteral("13.%1.255.%2").arg(kPorts[f].parameter).arg(m),
+      addOptionButton(kOptionButton, options_[f][m], ControlBinding::bits(13, kPorts[f].parameter, 255, m),
                       QString::fromLatin1(kModes[m]));
     end();
     end();
@@ -137,8 +137,8 @@ void KivOperatorsForm::bindPortFrame(int frame, bool shown) {
   if (shown) shownFrames_ |= 1 << frame;
   else shownFrames_ &= ~(1 << frame);
   for (int m = 0; m < 3; ++m)
-    portOption(frame, m)
-        .setTag(shown ? QStringLiteral("13.%1.255.%2").arg(kPorts[frame].parameter).arg(m) : QString());
+    bindControl(portOption(frame, m),
+                shown ? ControlBinding::bits(13, kPorts[frame].parameter, 255, m) : ControlBinding::none());
 }
 
 void KivOperatorsForm::beforeLoad() {

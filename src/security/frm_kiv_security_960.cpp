@@ -124,7 +124,7 @@ void frmKivSecurity_960::buildGroupsPage() {
     beginRow();
     beginFrame(kFrame, 20 + half);
     for (int g = half * 10; g < half * 10 + 10; ++g)
-      addTextBox(kTextBox, g, QStringLiteral("123.%1L1").arg(g), QString::number(g + 1));
+      addTextBox(kTextBox, g, ControlBinding::parameter(123, g, 1), QString::number(g + 1));
     end();
     end();
   }
@@ -137,14 +137,15 @@ void frmKivSecurity_960::buildPortsPage() {
   const char* const captions[kPorts] = {"Security on &LOI",  "Security on COM&1", "Security on COM&2",
                                         "Security on COM&3", "Security on COM&4", "Security on COM&5"};
   for (int p = 0; p < kPorts; ++p) {
-    const QString point = QStringLiteral("L%1").arg(p + 1);
+    const int point = p + 1;
     beginFrame(kFrame, p, QString::fromLatin1(captions[p]));
     beginRow();
     const char* const modes[3] = {"Disabled", "User ID Enabled", "User Access Level Enabled"};
     for (int m = 0; m < 3; ++m)
-      addOptionButton(kOptionButton, 3 * p + m, QStringLiteral("95.44.255.%1").arg(m) + point, QString::fromLatin1(modes[m]));
+      addOptionButton(kOptionButton, 3 * p + m, ControlBinding::bits(95, 44, 255, m, point),
+                      QString::fromLatin1(modes[m]));
     addLabel(QStringLiteral("lblTimeout"), 2 * p, QStringLiteral("Inactivity Timeout"));
-    addTextBox(kTextBox, kFirstTimeout + p, QStringLiteral("95.47") + point)
+    addTextBox(kTextBox, kFirstTimeout + p, ControlBinding::parameter(95, 47, point))
         .setMinimumTextWidth(TextWidth(QStringLiteral("655350")) / ui::kTwipsPerPixel);
     addLabel(QStringLiteral("lblTimeout"), 2 * p + 1, QStringLiteral("seconds"));
     end();
@@ -242,15 +243,15 @@ void frmKivSecurity_960::beforeLoad() {
   const bool names = config && config->NumPoints(kGroupNames, true) >= 1;
   const int ports = config ? std::min<int>(kPorts, config->NumPoints(kPortsPointType, true)) : 0;
   for (int g = 0; g < kGroups; ++g)
-    TextBox(g).setTag(mGroupSecuritySupported && names ? QStringLiteral("123.%1L1").arg(g) : QString());
+    bindControl(TextBox(g), mGroupSecuritySupported && names ? ControlBinding::parameter(123, g, 1) : ControlBinding::none());
   for (int p = 0; p < kPorts; ++p) {
-    const QString point = QStringLiteral("L%1").arg(p + 1);
+    const int point = p + 1;
     control<ui::Frame>(kFrame, p).setVisible(p < ports);
     for (int m = 0; m < 3; ++m)
-      control<ui::OptionButton>(kOptionButton, 3 * p + m)
-          .setTag(mAccessLevelSupported && p < ports ? QStringLiteral("95.44.255.%1").arg(m) + point : QString());
+      bindControl(control<ui::OptionButton>(kOptionButton, 3 * p + m),
+                  mAccessLevelSupported && p < ports ? ControlBinding::bits(95, 44, 255, m, point) : ControlBinding::none());
     const bool timeout = mAccessLevelSupported && mInactivityTimeoutSupported && p < ports;
-    TextBox(kFirstTimeout + p).setTag(timeout ? QStringLiteral("95.47") + point : QString());
+    bindControl(TextBox(kFirstTimeout + p), timeout ? ControlBinding::parameter(95, 47, point) : ControlBinding::none());
     TextBox(kFirstTimeout + p).setVisible(mInactivityTimeoutSupported);
     control<ui::Label>(QStringLiteral("lblTimeout"), 2 * p).setVisible(mInactivityTimeoutSupported);
     control<ui::Label>(QStringLiteral("lblTimeout"), 2 * p + 1).setVisible(mInactivityTimeoutSupported);

@@ -799,17 +799,17 @@ void ModulePanel::bindControls() {
                                                {16, 17}, {17, 18}, {18, 20}, {19, 21}, {21, 26}, {22, 27}, {49, 11},
                                                {51, 12}, {52, 13}, {53, 14}, {54, 22}, {56, 11}, {57, 14}, {67, 24}};
   for (const auto& [box, parameter] : kBoxes)
-    control(QStringLiteral("TextBox"), box).setTag(tagOf(Bind(parameter)));
+    bindControl(control(QStringLiteral("TextBox"), box), Bind(parameter));
   // The network radio module's access point and time sync bits, and its network size.
-  control(QStringLiteral("CheckBox"), 0).setTag(tagOf(Bits{12, 1, 1}));
+  bindControl(control(QStringLiteral("CheckBox"), 0), Bits{12, 1, 1});
   static const std::pair<int, Bits> kRadioOptions[] = {
       {103, {12, 2, 0}}, {104, {12, 2, 2}}, {101, {13, 1, 0}}, {102, {13, 1, 1}}};
-  for (const auto& [option, bits] : kRadioOptions) control(QStringLiteral("OptionButton"), option).setTag(tagOf(bits));
+  for (const auto& [option, bits] : kRadioOptions) bindControl(control(QStringLiteral("OptionButton"), option), bits);
   // The options on the module's bits, of every module kind that has them.
   for (qint16 type : {16, 20, 23, 29, 37})
     for (const modulepanel::OptionBits& o : modulepanel::optionBindings(type))
-      control(QStringLiteral("OptionButton"), o.option)
-          .setTag(tagOf(Bits{o.parameter, static_cast<int>(o.mask), static_cast<int>(o.bits)}));
+      bindControl(control(QStringLiteral("OptionButton"), o.option),
+                  Bits{o.parameter, static_cast<int>(o.mask), static_cast<int>(o.bits)});
 }
 
 qint16 ModulePanel::slot() const { return formDef.PointNumber; }

@@ -5,6 +5,7 @@
 // displays 0 and 1: values read and written, a refused group of lines, and a
 // user without write access to the user displays.
 #include <QApplication>
+#include "common/bound_control.h"
 #include <QFile>
 
 #include "common/page_sheet.h"
@@ -158,16 +159,16 @@ TEST_F(OldStyleViewer, ADeviceDisplayShowsItsValuesOnTheCharacterGridAndWritesTh
   // "Meter 1 #7,0,0......# Latitude #7,0,1..# Elevation #7,0,2..*" on line 2.
   const int w = f->cellWidth(), h = f->cellHeight();
   ui::TextBox& tag = box(*f, 1);
-  EXPECT_EQ(tag.Tag(), QStringLiteral("7.0L1"));
+  EXPECT_TRUE(testui::bindsTo(*f, tag, ControlBinding::parameter(7, 0, 1)));
   EXPECT_EQ(tag.Left(), 8 * w + 120);
   EXPECT_EQ(tag.Top(), 2 * h + 120);
   EXPECT_FALSE(tag.Locked());
   EXPECT_EQ(tag.Text().trimmed(), QStringLiteral("Sales Mtr"));
   ui::TextBox& elevation = box(*f, 3);
-  EXPECT_EQ(elevation.Tag(), QStringLiteral("7.2L1"));
+  EXPECT_TRUE(testui::bindsTo(*f, elevation, ControlBinding::parameter(7, 2, 1)));
   EXPECT_TRUE(elevation.Locked());
   EXPECT_FALSE(elevation.TabStop());
-  EXPECT_EQ(box(*f, 4).Tag(), QStringLiteral("7.0L2"));
+  EXPECT_TRUE(testui::bindsTo(*f, box(*f, 4), ControlBinding::parameter(7, 0, 2)));
   EXPECT_FALSE(f->control(QStringLiteral("cmdButton"), 2).Enabled());
   tag.setText(QStringLiteral("Meter A"));
   EXPECT_TRUE(f->control(QStringLiteral("cmdButton"), 2).Enabled());
@@ -214,7 +215,7 @@ TEST_F(OldStyleViewer, AFileIsReadWholeAndABadFieldOrLengthShowsNothing) {
   EXPECT_TRUE(f->Caption().startsWith(QStringLiteral("Display - "))) << f->Caption().toStdString();
   EXPECT_EQ(f->boxes(), 2);
   EXPECT_EQ(box(*f, 1).Text().trimmed(), QStringLiteral("Sales Mtr"));
-  EXPECT_EQ(box(*f, 2).Tag(), QStringLiteral("17.2L2"));
+  EXPECT_TRUE(testui::bindsTo(*f, box(*f, 2), ControlBinding::parameter(17, 2, 2)));
   f->Unload();
 
   struct Case {

@@ -36,7 +36,7 @@ class FormData : public FormEngineTest {
 TEST_F(FormData, CheckBoxesOnBitsOfOneParameterAreWrittenAsOneValue) {
   setValue(kType, 2, 3, intBytes(5, 1));
   BoundForm* f = form();
-  for (int i : {0, 1, 2}) f->addCheckBox(QStringLiteral("CheckBox"), i, QStringLiteral("200.3.%1.%1").arg(1 << i));
+  for (int i : {0, 1, 2}) f->addCheckBox(QStringLiteral("CheckBox"), i, ControlBinding::bits(200, 3, 1 << i, 1 << i));
   bindAndRead(f);
   EXPECT_EQ(check(f, 0).Value(), 1);
   EXPECT_EQ(check(f, 1).Value(), 0);
@@ -52,7 +52,7 @@ TEST_F(FormData, CheckBoxesOnBitsOfOneParameterAreWrittenAsOneValue) {
 
 struct OptionCase {
   const char* name;
-  std::vector<const char*> tags;
+  std::vector<ControlBinding> tags;
   int stored;
   std::vector<bool> shown;
   int select;
@@ -67,7 +67,7 @@ TEST_P(OptionButtons, ShowTheValueAndWriteTheSelectionMergedIntoIt) {
   setValue(kType, 2, 3, intBytes(c.stored, 1));
   BoundForm* f = form();
   for (size_t i = 0; i < c.tags.size(); ++i)
-    f->addOptionButton(QStringLiteral("OptionButton"), static_cast<int>(i), QString::fromLatin1(c.tags[i]));
+    f->addOptionButton(QStringLiteral("OptionButton"), static_cast<int>(i), c.tags[i]);
   bindAndRead(f);
   for (size_t i = 0; i < c.shown.size(); ++i) EXPECT_EQ(option(f, static_cast<int>(i)).Value(), c.shown[i]) << i;
 
@@ -81,9 +81,9 @@ TEST_P(OptionButtons, ShowTheValueAndWriteTheSelectionMergedIntoIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, OptionButtons,
-    ::testing::Values(OptionCase{"whole value", {"200.3.255.0", "200.3.255.1"}, 1, {false, true}, 0, 0},
-                      OptionCase{"low seven bits", {"200.3.127.4", "200.3.127.2"}, 130, {false, true}, 0, 132},
-                      OptionCase{"bit clear", {"200.3.8.0", "200.3.8.8"}, 8, {false, true}, 0, 0}));
+    ::testing::Values(OptionCase{"whole value", {ControlBinding::bits(200, 3, 255, 0), ControlBinding::bits(200, 3, 255, 1)}, 1, {false, true}, 0, 0},
+                      OptionCase{"low seven bits", {ControlBinding::bits(200, 3, 127, 4), ControlBinding::bits(200, 3, 127, 2)}, 130, {false, true}, 0, 132},
+                      OptionCase{"bit clear", {ControlBinding::bits(200, 3, 8, 0), ControlBinding::bits(200, 3, 8, 8)}, 8, {false, true}, 0, 0}));
 
 // A 32-bit word with its top bit set (a join key's word, say) shows in the
 // options and check boxes on its bits as any other, and a change of one of
@@ -100,9 +100,9 @@ TEST_F(FormData, BitsOfAWordWithItsTopBitSetShowAndMergeAsAnyOther) {
     SCOPED_TRACE(c.name);
     setValue(kType, 2, 12, intBytes(0x80000101u, 4));
     BoundForm* f = form();
-    f->addOptionButton(QStringLiteral("OptionButton"), 0, QStringLiteral("200.12.255.1"));
-    f->addOptionButton(QStringLiteral("OptionButton"), 1, QStringLiteral("200.12.255.2"));
-    f->addCheckBox(QStringLiteral("CheckBox"), 0, QStringLiteral("200.12.1.1"));
+    f->addOptionButton(QStringLiteral("OptionButton"), 0, ControlBinding::bits(200, 12, 255, 1));
+    f->addOptionButton(QStringLiteral("OptionButton"), 1, ControlBinding::bits(200, 12, 255, 2));
+    f->addCheckBox(QStringLiteral("CheckBox"), 0, ControlBinding::bits(200, 12, 1, 1));
     bindAndRead(f);
     EXPECT_TRUE(option(f, 0).Value());
     EXPECT_FALSE(option(f, 1).Value());
@@ -120,8 +120,8 @@ TEST_F(FormData, BitsOfAWordWithItsTopBitSetShowAndMergeAsAnyOther) {
 TEST_F(FormData, ACheckBoxCapsItsValueAt255AndOneOfTwoFieldsShowsAnyValue) {
   setValue(kType, 2, 12, intBytes(400, 4));
   BoundForm* f = form();
-  f->addCheckBox(QStringLiteral("CheckBox"), 0, QStringLiteral("200.12.1.1"));
-  f->addCheckBox(QStringLiteral("CheckBox"), 1, QStringLiteral("200.12"));
+  f->addCheckBox(QStringLiteral("CheckBox"), 0, ControlBinding::bits(200, 12, 1, 1));
+  f->addCheckBox(QStringLiteral("CheckBox"), 1, ControlBinding::parameter(200, 12));
   bindAndRead(f);
   EXPECT_EQ(check(f, 0).Value(), 1);
   EXPECT_EQ(check(f, 1).Value(), 1);
@@ -136,9 +136,9 @@ TEST_F(FormData, TextsAreScaledAndFormattedBothWays) {
   setValue(kType, 2, 4, intBytes(2500, 2));
   setValue(kType, 2, 0, text("Meter 7", 10));
   BoundForm* f = form();
-  f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.0"));
-  f->addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("200.1"));
-  f->addTextBox(QStringLiteral("TextBox"), 2, QStringLiteral("200.4"));
+  f->addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(200, 0));
+  f->addTextBox(QStringLiteral("TextBox"), 1, ControlBinding::parameter(200, 1));
+  f->addTextBox(QStringLiteral("TextBox"), 2, ControlBinding::parameter(200, 4));
   bindAndRead(f);
   EXPECT_EQ(box(f, 0).Text(), QStringLiteral("Meter 7"));
   EXPECT_EQ(box(f, 1).Text(), QStringLiteral("1.5"));
@@ -161,8 +161,8 @@ TEST_F(FormData, ComboBoxesMatchByTextOrByItemData) {
   for (const Case c : {Case{9600, 2, 1}, Case{1200, 0, -1}, Case{300, -1, -1}}) {
     setValue(kType, 2, 12, intBytes(c.stored, 4));
     BoundForm* f = form();
-    auto& text = f->addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("200.12.0.1"));
-    auto& data = f->addComboBox(QStringLiteral("ComboBox"), 1, QStringLiteral("200.12.0.0"));
+    auto& text = f->addComboBox(QStringLiteral("ComboBox"), 0, ControlBinding::bits(200, 12, 0, 1));
+    auto& data = f->addComboBox(QStringLiteral("ComboBox"), 1, ControlBinding::bits(200, 12, 0, 0));
     for (const char* item : {"1200", "2400", "9600"}) text.AddItem(QString::fromLatin1(item));
     data.AddItem(QStringLiteral("Fast"));
     data.setItemData(0, 19200);
@@ -176,7 +176,7 @@ TEST_F(FormData, ComboBoxesMatchByTextOrByItemData) {
   // A choice by item data writes the item's data.
   setValue(kType, 2, 12, intBytes(9600, 4));
   BoundForm* f = form();
-  auto& data = f->addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("200.12"));
+  auto& data = f->addComboBox(QStringLiteral("ComboBox"), 0, ControlBinding::parameter(200, 12));
   data.AddItem(QStringLiteral("Fast"));
   data.setItemData(0, 19200);
   data.AddItem(QStringLiteral("Slow"));
@@ -189,8 +189,8 @@ TEST_F(FormData, ComboBoxesMatchByTextOrByItemData) {
 
 TEST_F(FormData, NothingChangedWritesNothing) {
   BoundForm* f = form();
-  f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.1"));
-  f->addCheckBox(QStringLiteral("CheckBox"), 0, QStringLiteral("200.3.1.1"));
+  f->addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(200, 1));
+  f->addCheckBox(QStringLiteral("CheckBox"), 0, ControlBinding::bits(200, 3, 1, 1));
   bindAndRead(f);
   EXPECT_TRUE(FormFuncs::SaveFormData(*f, f->formDef));
   EXPECT_TRUE(sim->requests().isEmpty());
@@ -199,9 +199,9 @@ TEST_F(FormData, NothingChangedWritesNothing) {
 TEST_F(FormData, AFailedReadShowsTheMarkAndIsNeverMergedIntoAWrite) {
   setValue(kType, 2, 3, intBytes(0xF0, 1));
   BoundForm* f = form();
-  f->addCheckBox(QStringLiteral("CheckBox"), 0, QStringLiteral("200.3.1.1"));
-  f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.1"));
-  f->addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("200.2"));
+  f->addCheckBox(QStringLiteral("CheckBox"), 0, ControlBinding::bits(200, 3, 1, 1));
+  f->addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(200, 1));
+  f->addTextBox(QStringLiteral("TextBox"), 1, ControlBinding::parameter(200, 2));
   ASSERT_TRUE(FormFuncs::GetFormDef(*f, f->formDef));
   store->injectFault({kivsim::PointFaultKind::WrongPointNumber}, -1);
   EXPECT_TRUE(FormFuncs::GetFormData(*f, f->formDef));
@@ -228,7 +228,7 @@ TEST_F(FormData, AFailedReadShowsTheMarkAndIsNeverMergedIntoAWrite) {
 
 TEST_F(FormData, AReadOnlyFormWritesNothing) {
   BoundForm* f = form();
-  f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.2"));
+  f->addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(200, 2));
   bindAndRead(f);
   f->mReadOnly = true;
   box(f, 0).setText(QStringLiteral("9"));
@@ -240,9 +240,9 @@ TEST_F(FormData, AReadOnlyFormWritesNothing) {
 TEST_F(FormData, ARefreshListReadsEachParameterOnceAndFillsOnlyItsControls) {
   setValue(kType, 2, 2, intBytes(7, 1));
   BoundForm* f = form();
-  f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.2"));
-  f->addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("200.2"));
-  f->addTextBox(QStringLiteral("TextBox"), 2, QStringLiteral("200.5"));
+  f->addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(200, 2));
+  f->addTextBox(QStringLiteral("TextBox"), 1, ControlBinding::parameter(200, 2));
+  f->addTextBox(QStringLiteral("TextBox"), 2, ControlBinding::parameter(200, 5));
   ASSERT_TRUE(FormFuncs::GetFormDef(*f, f->formDef));
   f->formDef.RefreshList = {0, 1};
   EXPECT_TRUE(FormFuncs::GetFormData(*f, f->formDef));
@@ -257,9 +257,9 @@ TEST_F(FormData, ARefreshListReadsEachParameterOnceAndFillsOnlyItsControls) {
 TEST_F(FormData, ToolTipsNameTheTlpAndTheSelectingValue) {
   app::options().setShowTlpToolTip(true);
   BoundForm* f = form(1);
-  f->addCheckBox(QStringLiteral("CheckBox"), 0, QStringLiteral("200.3.4.4"));
-  f->addCheckBox(QStringLiteral("CheckBox"), 1, QStringLiteral("200.12.255.3"));
-  f->addCheckBox(QStringLiteral("CheckBox"), 2, QStringLiteral("200.12.5.1"));
+  f->addCheckBox(QStringLiteral("CheckBox"), 0, ControlBinding::bits(200, 3, 4, 4));
+  f->addCheckBox(QStringLiteral("CheckBox"), 1, ControlBinding::bits(200, 12, 255, 3));
+  f->addCheckBox(QStringLiteral("CheckBox"), 2, ControlBinding::bits(200, 12, 5, 1));
   bindAndRead(f);
   EXPECT_EQ(check(f, 0).ToolTipText(), QStringLiteral("TLP 200,0,3   Selected when Bit2=1"));
   EXPECT_EQ(check(f, 1).ToolTipText(), QStringLiteral("TLP 200,0,12   Selected when value=3"));
@@ -319,9 +319,9 @@ using FormDataSpecial = FormData;
 TEST_F(FormDataSpecial, BitNamesAndLocationsAreShownButNeverWritten) {
   setValue(kType, 2, 3, intBytes(0, 1));
   BoundForm* f = form();
-  f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.997.3"));
-  f->addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("200.998"));
-  f->addTextBox(QStringLiteral("TextBox"), 2, QStringLiteral("200.3"));
+  f->addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::activeAlarms(200, 3));
+  f->addTextBox(QStringLiteral("TextBox"), 1, ControlBinding::pointNumber(200));
+  f->addTextBox(QStringLiteral("TextBox"), 2, ControlBinding::parameter(200, 3));
   bindAndRead(f);
   EXPECT_EQ(box(f, 0).Text(), QString());
   EXPECT_EQ(box(f, 0).BackColor(), ui::kColorButtonFace);

@@ -46,7 +46,7 @@ TEST(TagParsingFailure, ANumberTooLargeForItsFieldGivesZerosAndTheReport) {
 // One control of a form built for a test.
 struct Bound {
   enum Kind { Text, Check, Option, Combo, Label, Frame } kind;
-  const char* tag;
+  ControlBinding binding;
   int index = 0;
 };
 
@@ -55,14 +55,13 @@ class FormDefinition : public FormEngineTest {
   BoundForm* build(const std::vector<Bound>& controls, qint16 point = 2) {
     BoundForm* f = makeForm(QStringLiteral("frmBindTest"));
     for (const Bound& b : controls) {
-      const QString tag = QString::fromLatin1(b.tag);
       switch (b.kind) {
-        case Bound::Text: f->addTextBox(QStringLiteral("TextBox"), b.index, tag); break;
-        case Bound::Check: f->addCheckBox(QStringLiteral("CheckBox"), b.index, tag); break;
-        case Bound::Option: f->addOptionButton(QStringLiteral("OptionButton"), b.index, tag); break;
-        case Bound::Combo: f->addComboBox(QStringLiteral("ComboBox"), b.index, tag); break;
-        case Bound::Label: f->addLabel(QStringLiteral("Label"), b.index, QStringLiteral("x"), tag); break;
-        case Bound::Frame: f->beginFrame(QStringLiteral("Frame"), b.index).setTag(tag); f->end(); break;
+        case Bound::Text: f->addTextBox(QStringLiteral("TextBox"), b.index, b.binding); break;
+        case Bound::Check: f->addCheckBox(QStringLiteral("CheckBox"), b.index, b.binding); break;
+        case Bound::Option: f->addOptionButton(QStringLiteral("OptionButton"), b.index, b.binding); break;
+        case Bound::Combo: f->addComboBox(QStringLiteral("ComboBox"), b.index, b.binding); break;
+        case Bound::Label: f->addLabel(QStringLiteral("Label"), b.index, QStringLiteral("x"), b.binding); break;
+        case Bound::Frame: f->bindControl(f->beginFrame(QStringLiteral("Frame"), b.index), b.binding); f->end(); break;
       }
     }
     f->formDef.PointType = kType;
@@ -102,30 +101,30 @@ TEST_P(FormDefinitionCases, BuildsTheDefinition) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, FormDefinitionCases,
     ::testing::Values(
-        DefCase{"one text box on the form's point", {{Bound::Text, "200.2"}}, 167, 1, 2, {{2, false}}},
-        DefCase{"a control with a point of its own", {{Bound::Text, "200.2"}, {Bound::Text, "200.4L1", 1}}, 180, 2, 4,
+        DefCase{"one text box on the form's point", {{Bound::Text, ControlBinding::parameter(200, 2)}}, 167, 1, 2, {{2, false}}},
+        DefCase{"a control with a point of its own", {{Bound::Text, ControlBinding::parameter(200, 2)}, {Bound::Text, ControlBinding::parameter(200, 4, 1), 1}}, 180, 2, 4,
                 {{2, false}, {1, false}}},
-        DefCase{"its own point equal to the form's", {{Bound::Text, "200.2"}, {Bound::Text, "200.4L2", 1}}, 167, 2, 4,
+        DefCase{"its own point equal to the form's", {{Bound::Text, ControlBinding::parameter(200, 2)}, {Bound::Text, ControlBinding::parameter(200, 4, 2), 1}}, 167, 2, 4,
                 {{2, false}, {2, false}}},
-        DefCase{"two point types", {{Bound::Text, "200.2"}, {Bound::Text, "201.1L1", 1}}, 180, 2, 2,
+        DefCase{"two point types", {{Bound::Text, ControlBinding::parameter(200, 2)}, {Bound::Text, ControlBinding::parameter(201, 1, 1), 1}}, 180, 2, 2,
                 {{2, false}, {1, false}}},
         DefCase{"two option buttons of one parameter",
-                {{Bound::Option, "200.3.255.0"}, {Bound::Option, "200.3.255.1", 1}}, 167, 1, 3,
+                {{Bound::Option, ControlBinding::bits(200, 3, 255, 0)}, {Bound::Option, ControlBinding::bits(200, 3, 255, 1), 1}}, 167, 1, 3,
                 {{2, false}, {2, true}}},
         DefCase{"the point selector is bound but not counted",
-                {{Bound::Combo, "200.999"}, {Bound::Text, "200.5"}}, 167, 1, 5, {{2, false}, {2, false}}},
-        DefCase{"untagged controls are not bound", {{Bound::Label, "Caption"}, {Bound::Text, ""}, {Bound::Text, "200.1", 1}},
+                {{Bound::Combo, ControlBinding::pointList(200)}, {Bound::Text, ControlBinding::parameter(200, 5)}}, 167, 1, 5, {{2, false}, {2, false}}},
+        DefCase{"untagged controls are not bound", {{Bound::Label, ControlBinding::none()}, {Bound::Text, ControlBinding::none()}, {Bound::Text, ControlBinding::parameter(200, 1), 1}},
                 167, 1, 1, {{2, false}}},
-        DefCase{"no bound control", {{Bound::Label, "Caption"}}, 167, 0, 0, {{0, false}}},
-        DefCase{"a frame is accepted", {{Bound::Frame, "200.1", 0}}, 167, 1, 1, {{2, false}}}));
+        DefCase{"no bound control", {{Bound::Label, ControlBinding::none()}}, 167, 0, 0, {{0, false}}},
+        DefCase{"a frame is accepted", {{Bound::Frame, ControlBinding::parameter(200, 1), 0}}, 167, 1, 1, {{2, false}}}));
 
 TEST_F(FormDefinition, ParametersAndPointsTheDeviceLacksAreHidden) {
-  BoundForm* f = build({{Bound::Text, "200.40"},
-                        {Bound::Check, "200.40.1.1"},
-                        {Bound::Label, "200.41"},
-                        {Bound::Text, "200.1L9", 1},
-                        {Bound::Text, "202.1", 2},
-                        {Bound::Text, "200.1", 3}});
+  BoundForm* f = build({{Bound::Text, ControlBinding::parameter(200, 40)},
+                        {Bound::Check, ControlBinding::bits(200, 40, 1, 1)},
+                        {Bound::Label, ControlBinding::parameter(200, 41)},
+                        {Bound::Text, ControlBinding::parameter(200, 1, 9), 1},
+                        {Bound::Text, ControlBinding::parameter(202, 1), 2},
+                        {Bound::Text, ControlBinding::parameter(200, 1), 3}});
   f->Show();
   ASSERT_TRUE(FormFuncs::GetFormDef(*f, f->formDef));
   ASSERT_EQ(f->formDef.Controls.size(), 1u);
@@ -139,7 +138,7 @@ TEST_F(FormDefinition, ParametersAndPointsTheDeviceLacksAreHidden) {
 }
 
 TEST_F(FormDefinition, TakesTypesScalingAndLimitsFromTheDictionary) {
-  BoundForm* f = build({{Bound::Text, "200.1"}, {Bound::Text, "200.4", 1}, {Bound::Text, "200.5", 2}});
+  BoundForm* f = build({{Bound::Text, ControlBinding::parameter(200, 1)}, {Bound::Text, ControlBinding::parameter(200, 4), 1}, {Bound::Text, ControlBinding::parameter(200, 5), 2}});
   ASSERT_TRUE(FormFuncs::GetFormDef(*f, f->formDef));
   const auto& d = f->formDef.Controls;
   ASSERT_EQ(d.size(), 3u);
@@ -158,14 +157,14 @@ TEST_F(FormDefinition, TakesTypesScalingAndLimitsFromTheDictionary) {
 }
 
 TEST_F(FormDefinition, FailsWithoutAnOpenDictionaryAndReportsAControlOutsideAnArray) {
-  BoundForm* f = build({{Bound::Text, "200.1"}});
+  BoundForm* f = build({{Bound::Text, ControlBinding::parameter(200, 1)}});
   data->rsKivParameters.reset();
   FormDef before = f->formDef;
   EXPECT_FALSE(FormFuncs::GetFormDef(*f, f->formDef));
   EXPECT_TRUE(messages->messages.empty());
   loadDictionary();
 
-  f->addTextBox(QStringLiteral("txtLone"), -1, QStringLiteral("200.2"));
+  f->addTextBox(QStringLiteral("txtLone"), -1, ControlBinding::parameter(200, 2));
   EXPECT_FALSE(FormFuncs::GetFormDef(*f, f->formDef));
   ASSERT_EQ(messages->messages.size(), 1u);
   EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("GetFormDef: Error 343")));
@@ -191,55 +190,70 @@ TEST_F(FormDefinition, ControlKindsByTypeName) {
 
 namespace {
 
-// A form whose bindings come from the builder's typed bindings and from Tag texts.
+// A form whose bindings come from the builder's typed bindings and from
+// bindings given as controls are added.
 class frmBuiltBindings : public BoundForm {
  public:
   frmBuiltBindings() : BoundForm(QStringLiteral("frmBuiltBindings"), kType) {
-    addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("200.999"));
+    addComboBox(QStringLiteral("ComboBox"), 0, ControlBinding::pointList(200));
     box(0, 1, QStringLiteral("Value :"));
     box(1, Bind::pointNumber(), QStringLiteral("Point :"));
     box(2, Bind::activeAlarms(3), QStringLiteral("Alarms :"));
     box(3, {}, QStringLiteral("Unbound :"));
     options(0, QStringLiteral("Mode"), {{0, "Off", {2, 255, 0}}, {1, "On", {2, 255, 1}}, {2, "Own", {}}});
     checks(1, QStringLiteral("Flags"), {{0, "First", 3}});
-    addTextBox(QStringLiteral("TextBox"), 4, QStringLiteral("200.4L1"));
-    addTextBox(QStringLiteral("TextBox"), 5, QStringLiteral("200.5L"));
+    addTextBox(QStringLiteral("TextBox"), 4, ControlBinding::parameter(200, 4, 1));
+    addTextBox(QStringLiteral("TextBox"), 5, ControlBinding::parameter(200, 5));
   }
 };
 
 }  // namespace
 
-// Every binding a form holds is what its Tag text says: the builder's typed
-// bindings and the texts read as they are set agree, for each kind of
-// control, and a load reads them whatever their Tag text says later.
-TEST_F(FormDefinition, BindingsAreTheTagsAsDefined) {
+// Every binding a form holds is the one it was defined with, for each kind of
+// control: point type, parameter, mask and value, its own point, its kind.
+TEST_F(FormDefinition, BindingsAreAsDefined) {
   auto* f = makeForm<frmBuiltBindings>();
+  struct Expected {
+    const char* name;
+    int index;
+    TagProperty tag;  // NumFields 0: not bound
+    bool fixedPoint;
+  };
+  const Expected expected[] = {
+      {"ComboBox", 0, {2, 200, 999, 0, 0, 0}, false},    {"TextBox", 0, {2, 200, 1, 0, 0, 0}, false},
+      {"TextBox", 1, {2, 200, 998, 0, 0, 0}, false},     {"TextBox", 2, {3, 200, 997, 3, 0, 0}, false},
+      {"TextBox", 3, {}, false},                         {"OptionButton", 0, {4, 200, 2, 255, 0, 0}, false},
+      {"OptionButton", 1, {4, 200, 2, 255, 1, 0}, false}, {"OptionButton", 2, {}, false},
+      {"CheckBox", 0, {2, 200, 3, 0, 0, 0}, false},      {"TextBox", 4, {3, 200, 4, 0, 0, 1}, true},
+      {"TextBox", 5, {2, 200, 5, 0, 0, 0}, false},
+  };
   int bound = 0;
-  for (ui::Control* c : f->controls()) {
-    const ControlBinding* b = f->binding(*c);
-    if (!c->Tag().contains(QLatin1Char('.'))) {
-      EXPECT_EQ(b, nullptr) << c->Name().toStdString() << c->Index();
+  for (const Expected& e : expected) {
+    ui::Control& c = f->control(QString::fromLatin1(e.name), e.index);
+    const ControlBinding* b = f->binding(c);
+    SCOPED_TRACE(std::string(e.name) + std::to_string(e.index));
+    if (e.tag.NumFields == 0) {
+      EXPECT_EQ(b, nullptr);
       continue;
     }
-    ASSERT_NE(b, nullptr) << c->Name().toStdString() << c->Index();
+    ASSERT_NE(b, nullptr);
     ++bound;
-    EXPECT_EQ(b->Tag, FormFuncs::ParseTagProperty(c->Tag())) << c->Tag().toStdString();
-    EXPECT_EQ(b->Kind, FormFuncs::GetControlType(*c)) << c->Tag().toStdString();
-    EXPECT_EQ(b->FixedPoint, c->Tag().contains(QLatin1Char('L'))) << c->Tag().toStdString();
+    EXPECT_EQ(b->Tag, e.tag);
+    EXPECT_EQ(b->Kind, FormFuncs::GetControlType(c));
+    EXPECT_EQ(b->FixedPoint, e.fixedPoint);
     EXPECT_FALSE(b->Fault.has_value());
   }
-  EXPECT_GT(bound, 0);
-  EXPECT_EQ(f->binding(f->control<ui::TextBox>(QStringLiteral("TextBox"), 3)), nullptr);
-  EXPECT_EQ(f->binding(f->control<ui::OptionButton>(QStringLiteral("OptionButton"), 2)), nullptr);
+  // Every bound control is one of those above.
+  EXPECT_EQ(static_cast<int>(f->boundControls().size()), bound);
   EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(FormDefinition, ATagSetLaterIsTheBindingFromThenOn) {
-  BoundForm* f = build({{Bound::Text, "200.2"}, {Bound::Text, "200.4", 1}});
+TEST_F(FormDefinition, ABindingMadeLaterIsTheBindingFromThenOn) {
+  BoundForm* f = build({{Bound::Text, ControlBinding::parameter(200, 2)}, {Bound::Text, ControlBinding::parameter(200, 4), 1}});
   ui::TextBox& first = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
   ui::TextBox& second = f->control<ui::TextBox>(QStringLiteral("TextBox"), 1);
-  first.setTag(QStringLiteral("200.5L1"));
-  second.setTag(QString());
+  f->bindControl(first, ControlBinding::parameter(200, 5, 1));
+  f->unbindControl(second);
   ASSERT_NE(f->binding(first), nullptr);
   EXPECT_EQ(f->binding(first)->Tag, (TagProperty{3, 200, 5, 0, 0, 1}));
   EXPECT_EQ(f->binding(second), nullptr);
@@ -250,10 +264,10 @@ TEST_F(FormDefinition, ATagSetLaterIsTheBindingFromThenOn) {
   EXPECT_EQ(f->formDef.RequestOpcode, kRequestParameterList);
 }
 
-// A Tag whose number does not fit is kept as it was set and fails the load
-// that reads it, with the load's report, as a reading of the text at the load did.
-TEST_F(FormDefinition, ATagThatDoesNotFitFailsTheLoadThatReadsIt) {
-  BoundForm* f = build({{Bound::Text, "200.2"}, {Bound::Option, "200.3.4294967296.0"}});
+// A binding whose number does not fit its field is kept as it was made and
+// fails the load that reads it, with the load's report.
+TEST_F(FormDefinition, ABindingThatDoesNotFitFailsTheLoadThatReadsIt) {
+  BoundForm* f = build({{Bound::Text, ControlBinding::parameter(200, 2)}, {Bound::Option, ControlBinding::bits(200, 70000, 255, 0)}});
   EXPECT_TRUE(messages->messages.empty());
   const ControlBinding* b = f->binding(f->control<ui::OptionButton>(QStringLiteral("OptionButton"), 0));
   ASSERT_NE(b, nullptr);

@@ -40,8 +40,8 @@ TEST_F(Utilities, AReadOnlyFormDisablesItsEditingControlsOnly) {
                                      {"Update", false}, {"Close", false}};
   for (size_t i = 0; i < buttons.size(); ++i)
     form->addCommandButton(QStringLiteral("cmd"), static_cast<int>(i), QString::fromLatin1(buttons[i].caption));
-  auto& selector = form->addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("7.999"));
-  auto& bound = form->addComboBox(QStringLiteral("ComboBox"), 1, QStringLiteral("7.3"));
+  auto& selector = form->addComboBox(QStringLiteral("ComboBox"), 0, ControlBinding::pointList(7));
+  auto& bound = form->addComboBox(QStringLiteral("ComboBox"), 1, ControlBinding::parameter(7, 3));
   auto& text = form->addTextBox(QStringLiteral("TextBox"), 0);
   auto& label = form->addLabel(QStringLiteral("Label"), 0, QStringLiteral("x"));
   auto& date = form->addDatePicker(QStringLiteral("Date"), 0);
@@ -249,21 +249,22 @@ using UnitLabels = FormEngineTest;
 
 TEST_F(UnitLabels, CaptionsFollowTheUnitSystemAndPressureKind) {
   struct Case {
-    const char* tag;
+    int parameter;  // of point type 103; -1: not bound
     qint16 units;
     qint16 alternate;
     qint32 pressure;
     const char* caption;
   };
-  for (const Case& c : {Case{"103.902", 0, 0, 0, "PSIG"}, Case{"103.902", 1, 0, 1, "kPaa"}, Case{"103.902", 2, 0, 0, "barg"},
-                        Case{"103.902", 0, 0, 7, "PSI"}, Case{"103.901", 2, 0, 0, "mbar"}, Case{"103.907", 2, 0, 0, "barA"},
-                        Case{"103.903", 2, 0, 0, "Deg C"}, Case{"103.904", 0, 1, 0, "BTU/Lb"}, Case{"103.904", 0, 0, 0, "BTU/Cf"},
-                        Case{"103.999", 0, 0, 0, "??"}, Case{"103.903", 5, 0, 0, "??"}, Case{"103.900", 0, 0, 0, "keep"},
-                        Case{"keep", 0, 0, 0, "keep"}}) {
+  for (const Case& c : {Case{902, 0, 0, 0, "PSIG"}, Case{902, 1, 0, 1, "kPaa"}, Case{902, 2, 0, 0, "barg"},
+                        Case{902, 0, 0, 7, "PSI"}, Case{901, 2, 0, 0, "mbar"}, Case{907, 2, 0, 0, "barA"},
+                        Case{903, 2, 0, 0, "Deg C"}, Case{904, 0, 1, 0, "BTU/Lb"}, Case{904, 0, 0, 0, "BTU/Cf"},
+                        Case{999, 0, 0, 0, "??"}, Case{903, 5, 0, 0, "??"}, Case{900, 0, 0, 0, "keep"},
+                        Case{-1, 0, 0, 0, "keep"}}) {
     BoundForm* f = makeForm(QStringLiteral("frmUnits"));
-    auto& label = f->addLabel(QStringLiteral("Label"), 0, QStringLiteral("keep"), QString::fromLatin1(c.tag));
+    auto& label = f->addLabel(QStringLiteral("Label"), 0, QStringLiteral("keep"),
+                               c.parameter < 0 ? ControlBinding::none() : ControlBinding::parameter(103, c.parameter));
     FormFuncs::SetUnitsLabels(*f, c.units, c.alternate, c.pressure);
-    EXPECT_EQ(label.Caption(), QString::fromLatin1(c.caption)) << c.tag << " " << c.units << " " << c.pressure;
+    EXPECT_EQ(label.Caption(), QString::fromLatin1(c.caption)) << c.parameter << " " << c.units << " " << c.pressure;
     f->Unload();
   }
 }

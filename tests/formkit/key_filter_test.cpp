@@ -91,11 +91,11 @@ class Validation : public FormEngineTest {
   void SetUp() override {
     FormEngineTest::SetUp();
     f = makeForm(QStringLiteral("frmValidate"));
-    f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.2"));   // UINT8, no limits
-    f->addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("200.5"));   // INT16, 8 to 35
-    f->addTextBox(QStringLiteral("TextBox"), 2, QStringLiteral("200.1"));   // FL, no limits
-    f->addTextBox(QStringLiteral("TextBox"), 3, QStringLiteral("200.9"));   // INT32
-    f->addTextBox(QStringLiteral("TextBox"), 4, QStringLiteral("200.0"));   // AC
+    f->addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(200, 2));   // UINT8, no limits
+    f->addTextBox(QStringLiteral("TextBox"), 1, ControlBinding::parameter(200, 5));   // INT16, 8 to 35
+    f->addTextBox(QStringLiteral("TextBox"), 2, ControlBinding::parameter(200, 1));   // FL, no limits
+    f->addTextBox(QStringLiteral("TextBox"), 3, ControlBinding::parameter(200, 9));   // INT32
+    f->addTextBox(QStringLiteral("TextBox"), 4, ControlBinding::parameter(200, 0));   // AC
     setValue(kType, 1, 2, intBytes(17, 1));
     f->formDef.PointType = kType;
     f->formDef.PointNumber = 1;

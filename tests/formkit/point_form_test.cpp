@@ -19,14 +19,14 @@ constexpr std::uint8_t kWrite = 181;
 class frmTestPoint : public BoundForm {
  public:
   explicit frmTestPoint(qint16 pointType = kType) : BoundForm(QStringLiteral("frmTestPoint")) {
-    const QString t = QString::number(pointType);
-    addComboBox(QStringLiteral("ComboBox"), 0, t + QStringLiteral(".999"), QStringLiteral("Point :"));  // 0
-    addTextBox(QStringLiteral("TextBox"), 0, t + QStringLiteral(".0"), QStringLiteral("Tag :"));        // 1
-    addTextBox(QStringLiteral("TextBox"), 1, t + QStringLiteral(".1"), QStringLiteral("Value :"));      // 2
-    addTextBox(QStringLiteral("TextBox"), 2, t + QStringLiteral(".2"), QStringLiteral("Mode :"));       // 3
-    addTextBox(QStringLiteral("TextBox"), 3, t + QStringLiteral(".6"), QStringLiteral("Counter :"));    // 4
-    addCheckBox(QStringLiteral("CheckBox"), 0, t + QStringLiteral(".3.1.1"), QStringLiteral("Bit 0"));  // 5
-    auto& rate = addComboBox(QStringLiteral("ComboBox"), 1, t + QStringLiteral(".12"), QStringLiteral("Rate :"));  // 6
+    const qint16 t = pointType;
+    addComboBox(QStringLiteral("ComboBox"), 0, ControlBinding::pointList(t), QStringLiteral("Point :"));         // 0
+    addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(t, 0), QStringLiteral("Tag :"));          // 1
+    addTextBox(QStringLiteral("TextBox"), 1, ControlBinding::parameter(t, 1), QStringLiteral("Value :"));        // 2
+    addTextBox(QStringLiteral("TextBox"), 2, ControlBinding::parameter(t, 2), QStringLiteral("Mode :"));         // 3
+    addTextBox(QStringLiteral("TextBox"), 3, ControlBinding::parameter(t, 6), QStringLiteral("Counter :"));      // 4
+    addCheckBox(QStringLiteral("CheckBox"), 0, ControlBinding::bits(t, 3, 1, 1), QStringLiteral("Bit 0"));       // 5
+    auto& rate = addComboBox(QStringLiteral("ComboBox"), 1, ControlBinding::parameter(t, 12), QStringLiteral("Rate :"));  // 6
     rate.AddItem(QStringLiteral("Fast"));
     rate.setItemData(0, 19200);
     rate.AddItem(QStringLiteral("Slow"));
@@ -257,9 +257,9 @@ TEST_F(PointForm, PasteIsOfferedForTheSamePointTypeWithMorePointsThanOne) {
 
 TEST_F(PointForm, CopyOfReadOnlyParametersOnlyLeavesTheClipboard) {
   BoundForm* f = makeForm(QStringLiteral("frmCounters"));
-  f->addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("200.999"));
-  f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.6"));
-  f->addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("200.0"));
+  f->addComboBox(QStringLiteral("ComboBox"), 0, ControlBinding::pointList(200));
+  f->addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(200, 6));
+  f->addTextBox(QStringLiteral("TextBox"), 1, ControlBinding::parameter(200, 0));
   f->addPointFormButtons(true);
   f->wireStandardEvents();
   ASSERT_TRUE(f->ShowBound(kType, 1, 0));
@@ -444,11 +444,11 @@ TEST_F(PointForm, KeyFiltersFollowTheDataTypeAndTheRangeTable) {
   int rxLen = 0;
   ASSERT_EQ(kiv->ReadConfig(rx, rxLen, true), 0);
   BoundForm* f = makeForm(QStringLiteral("frmFilters"));
-  f->addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("200.999"));
-  f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("117.8L1"));  // FL, range row from 0.05
-  f->addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("200.1"));    // FL, no range row
-  f->addTextBox(QStringLiteral("TextBox"), 2, QStringLiteral("200.5"));    // INT16
-  f->addTextBox(QStringLiteral("TextBox"), 3, QStringLiteral("200.10"));   // AC of one character
+  f->addComboBox(QStringLiteral("ComboBox"), 0, ControlBinding::pointList(200));
+  f->addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(117, 8, 1));  // FL, range row from 0.05
+  f->addTextBox(QStringLiteral("TextBox"), 1, ControlBinding::parameter(200, 1));    // FL, no range row
+  f->addTextBox(QStringLiteral("TextBox"), 2, ControlBinding::parameter(200, 5));    // INT16
+  f->addTextBox(QStringLiteral("TextBox"), 3, ControlBinding::parameter(200, 10));   // AC of one character
   f->addPointFormButtons();
   f->wireStandardEvents();
   ASSERT_TRUE(f->ShowBound(kType, 1, 0));
@@ -460,8 +460,8 @@ TEST_F(PointForm, KeyFiltersFollowTheDataTypeAndTheRangeTable) {
 
 TEST_F(PointForm, AFormWithoutTextBoxesLoadsAndAFailedLoadLeavesTheRestAlone) {
   BoundForm* f = makeForm(QStringLiteral("frmNoBoxes"));
-  f->addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("200.999"));
-  f->addCheckBox(QStringLiteral("CheckBox"), 0, QStringLiteral("200.3.1.1"));
+  f->addComboBox(QStringLiteral("ComboBox"), 0, ControlBinding::pointList(200));
+  f->addCheckBox(QStringLiteral("CheckBox"), 0, ControlBinding::bits(200, 3, 1, 1));
   f->addPointFormButtons();
   f->wireStandardEvents();
   ASSERT_TRUE(f->ShowBound(kType, 2, 0));
@@ -470,8 +470,8 @@ TEST_F(PointForm, AFormWithoutTextBoxesLoadsAndAFailedLoadLeavesTheRestAlone) {
 
   // A definition that cannot be built: the list and the changed state stay as they were.
   BoundForm* g = makeForm(QStringLiteral("frmFails"));
-  g->addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("200.999"));
-  g->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.1"));
+  g->addComboBox(QStringLiteral("ComboBox"), 0, ControlBinding::pointList(200));
+  g->addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(200, 1));
   data->rsKivParameters.reset();
   g->mDataChanged = true;
   EXPECT_FALSE(Common::Common_Form_Load(*g, g->formDef, g->keyFilter, true));

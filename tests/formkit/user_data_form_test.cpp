@@ -3,6 +3,7 @@
 // handlers, the TLP buttons, read-only users, and a picture of the form as
 // the engine lays it out (user_data_form.png beside the test program).
 #include "form_engine_fixture.h"
+#include "common/bound_control.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
 
@@ -37,12 +38,12 @@ TEST_F(UserDataForm, BuildsALabelAndABoxForEveryParameter) {
   ASSERT_TRUE(f->isLoaded());
   EXPECT_EQ(f->Caption(), QStringLiteral("Test Points"));
   EXPECT_EQ(label(f, 0).Caption(), QStringLiteral("Point Number :"));
-  EXPECT_EQ(f->control(QStringLiteral("ComboBox"), 0).Tag(), QStringLiteral("200.999"));
+  EXPECT_TRUE(testui::bindsTo(*f, f->control(QStringLiteral("ComboBox"), 0), ControlBinding::pointList(200)));
   const auto& params = typeParameters();
   ASSERT_EQ(f->arrayCount(QStringLiteral("TextBox")), static_cast<int>(params.size()) + 1);
   for (size_t i = 0; i < params.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
-    EXPECT_EQ(box(f, n).Tag(), QStringLiteral("200.%1").arg(params[i].parameter)) << n;
+    EXPECT_TRUE(testui::bindsTo(*f, box(f, n), ControlBinding::parameter(200, params[i].parameter))) << n;
     EXPECT_EQ(label(f, n + 1).Caption(), QString::fromLatin1(params[i].name)) << n;
     EXPECT_TRUE(box(f, n).Visible()) << n;
   }

@@ -5,6 +5,7 @@
 // list clicks during one read, OK and Cancel without a write, and the close
 // box refused while a read runs.
 #include "calibration_fixture.h"
+#include "common/bound_control.h"
 #include "common/layout_check.h"
 
 #include <QCloseEvent>
@@ -51,10 +52,11 @@ class CalibrationValues : public CalibrationFormsTest {
   }
 };
 
-QStringList parameters(int type, std::initializer_list<std::pair<int, int>> spans) {
-  QStringList out;
+// The parameters of point type `type` in the spans, in order, as (type, parameter).
+std::vector<std::pair<int, int>> parameters(int type, std::initializer_list<std::pair<int, int>> spans) {
+  std::vector<std::pair<int, int>> out;
   for (const auto& [from, to] : spans)
-    for (int p = from; p <= to; ++p) out << QStringLiteral("%1.%2").arg(type).arg(p);
+    for (int p = from; p <= to; ++p) out.emplace_back(type, p);
   return out;
 }
 
@@ -63,7 +65,7 @@ TEST_F(CalibrationValues, TheFlagshipFormsReadTheirInputsPointTypeAndTheVu237Its
     const char* name;
     bool vu237;
     int slot;
-    QStringList tags;  // of boxes 0 to 16
+    std::vector<std::pair<int, int>> tags;  // the bindings of boxes 0 to 16
     int box;           // a box and the value it shows
     const char* shown;
   };
@@ -80,9 +82,11 @@ TEST_F(CalibrationValues, TheFlagshipFormsReadTheirInputsPointTypeAndTheVu237Its
     sim->clearRequests();
     CalibrationValuesForm* f = openSlot(c.slot, 1);
     ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
-    QStringList tags;
-    for (int b = 0; b <= 16; ++b) tags << f->valueBox(b).Tag();
-    EXPECT_EQ(tags, c.tags);
+    ASSERT_EQ(c.tags.size(), 17u);
+    for (int b = 0; b <= 16; ++b) {
+      const auto [type, parameter] = c.tags[static_cast<size_t>(b)];
+      EXPECT_TRUE(testui::bindsTo(*f, f->valueBox(b), ControlBinding::parameter(type, parameter))) << b;
+    }
     EXPECT_EQ(f->valueBox(c.box).Text(), QString::fromLatin1(c.shown));
     if (c.vu237) {
       EXPECT_EQ(f->valueBox(1).Text(), QStringLiteral("100"));

@@ -5,6 +5,7 @@
 // fallback date that is never sent); the current DST start and end read again
 // a second after Apply; auto scan with Stop and Cancel during a tick.
 #include "forms_fixture.h"
+#include "common/bound_control.h"
 
 #include "app/timer.h"
 #include "forms/settings/frm_kiv_clock.h"
@@ -117,7 +118,7 @@ TEST_F(ClockFormTest, OlderTypesKeepTheCenturyApartAndUsePointType12) {
   EXPECT_EQ(f->MonthView1().Value(), QDate(1970, 1, 1));
   // The 237 from protocol 1.50 has daylight saving rules in point type 12.
   EXPECT_TRUE(f->SSTab().TabVisible(1));
-  EXPECT_EQ(f->TextBox(4).Tag(), QStringLiteral("12.11"));
+  EXPECT_TRUE(testui::bindsTo(*f, f->TextBox(4), ControlBinding::parameter(12, 11)));
 }
 
 TEST(ClockDaylightSaving, TheTabFollowsDeviceTypeAndVersionAsText) {

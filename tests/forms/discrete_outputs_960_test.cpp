@@ -5,6 +5,7 @@
 // a Stop Scan and a close during a tick's read, a close refused while busy,
 // the point list's clicks during a slow read, and a read-only user.
 #include "forms_fixture.h"
+#include "common/bound_control.h"
 
 #include "app/timer.h"
 #include "forms/points/frm_discrete_output_960.h"
@@ -96,7 +97,7 @@ TEST_F(DiscreteOutputs960, TheOutputFrameFollowsTheFirmwareAndBindsItsParameter)
     EXPECT_EQ(f->Frame(frmDiscreteOutput_960::kOutputFrame).Visible(), c.parameter != 0);
     if (c.parameter == 0) continue;
     const int t = pointTypeOf(c.variant);
-    EXPECT_EQ(f->OptionButton(frmDiscreteOutput_960::kOutputInverted).Tag(), QStringLiteral("%1.%2.1.1").arg(t).arg(c.parameter));
+    EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(frmDiscreteOutput_960::kOutputInverted), ControlBinding::bits(t, c.parameter, 1, 1)));
     EXPECT_TRUE(f->OptionButton(frmDiscreteOutput_960::kOutputInverted).Value());
     f->OptionButton(frmDiscreteOutput_960::kOutputNormal).setValue(true);
     testui::press(*f, kButtonApply);

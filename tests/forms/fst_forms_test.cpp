@@ -4,6 +4,7 @@
 // type and version, its run state text and the register tags it shows from
 // their own point type.
 #include "forms_fixture.h"
+#include "common/bound_control.h"
 
 #include "device/kiv_fst_support.h"
 #include "forms/points/frm_fst_parameter.h"
@@ -97,11 +98,11 @@ TEST_F(FstForms, The960FormShowsTheCycleAndEventLogFramesByDeviceTypeAndVersion)
     EXPECT_EQ(f->Frame(5).Visible(), c.cycle);
     EXPECT_EQ(f->Frame(6).Visible(), c.eventLog);
     // Where a frame stays hidden its parameters are neither read nor written.
-    EXPECT_EQ(f->TextBox(42).Tag().isEmpty(), !c.cycle);
-    EXPECT_EQ(f->TextBox(43).Tag().isEmpty(), !c.cycle);
+    EXPECT_EQ(testui::isBound(*f, f->TextBox(42)), c.cycle);
+    EXPECT_EQ(testui::isBound(*f, f->TextBox(43)), c.cycle);
     EXPECT_EQ(f->TextBox(42).Text(), QString::fromLatin1(c.cycle ? "25.0" : ""));
-    EXPECT_EQ(f->OptionButton(2).Tag().isEmpty(), !c.eventLog);
-    EXPECT_EQ(f->OptionButton(3).Tag().isEmpty(), !c.eventLog);
+    EXPECT_EQ(testui::isBound(*f, f->OptionButton(2)), c.eventLog);
+    EXPECT_EQ(testui::isBound(*f, f->OptionButton(3)), c.eventLog);
     EXPECT_EQ(f->OptionButton(3).Value(), c.eventLog);
     f->Unload();
   }

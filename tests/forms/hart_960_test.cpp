@@ -6,6 +6,7 @@
 // the A/D presets of a configuration file; and Calibrate, which hands the
 // channel to the shared calibration dialog.
 #include "calibration_fixture.h"
+#include "common/bound_control.h"
 #include "common/raw_error_report.h"
 
 #include "forms/modules/frm_hart_960.h"
@@ -94,8 +95,8 @@ TEST_F(Hart960, EachDeviceTypeFirmwareAndModuleKindHasItsLayoutAndGates) {
     EXPECT_EQ(f->Frame(Form::kTerminationFrame).Enabled(), !legacy);
     EXPECT_EQ(f->control<ui::Frame>(QStringLiteral("devFrame"), 3).Visible(), c.extended > 0);
     // Update is value 4 of the poll mode's low seven bits on legacy modules, bit 7 elsewhere.
-    EXPECT_EQ(f->OptionButton(15).Tag(), legacy ? QStringLiteral("85.21.127.4") : QStringLiteral("85.21.128.128"));
-    EXPECT_EQ(f->OptionButton(43).Tag(), legacy ? QStringLiteral("85.209.127.4") : QStringLiteral("85.209.128.128"));
+    EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(15), legacy ? ControlBinding::bits(85, 21, 127, 4) : ControlBinding::bits(85, 21, 128, 128)));
+    EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(43), legacy ? ControlBinding::bits(85, 209, 127, 4) : ControlBinding::bits(85, 209, 128, 128)));
     EXPECT_EQ(f->OptionButton(74).Visible(), c.download);
     EXPECT_EQ(f->OptionButton(81).Visible(), c.download);
     EXPECT_EQ(f->TextBox(206).Visible(), c.download);
@@ -103,11 +104,11 @@ TEST_F(Hart960, EachDeviceTypeFirmwareAndModuleKindHasItsLayoutAndGates) {
     EXPECT_EQ(f->extendedPoint(), c.extended);
     if (c.extended > 0) {
       // Device 3's alarming is bound to the channel's extended point, with one "L".
-      EXPECT_EQ(f->OptionButton(65).Tag(), QStringLiteral("84.23.255.1L%1").arg(c.extended));
+      EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(65), ControlBinding::bits(84, 23, 255, 1, c.extended)));
       EXPECT_EQ(f->TextBox(213).Text(), QStringLiteral("High Alarm"));
       EXPECT_EQ(f->TextBox(207).Text(), QStringLiteral("Low Alarm"));
     } else {
-      EXPECT_TRUE(f->OptionButton(65).Tag().isEmpty());
+      EXPECT_FALSE(testui::isBound(*f, f->OptionButton(65)));
     }
     if (c.unitsTag) {
       EXPECT_EQ(f->TextBox(255).Text().trimmed(), QStringLiteral("PSIG"));
@@ -133,18 +134,18 @@ TEST_F(Hart960, TheChannelListNamesEachChannelsPlaceAndAChangeReshapesTheForm) {
   // Channel 2, then 5: the extended controls follow channel 2's point, then the legacy layout has none.
   pick(*f, 2);
   EXPECT_EQ(f->layout(), hart::Layout::Smart);
-  EXPECT_EQ(f->OptionButton(65).Tag(), QStringLiteral("84.23.255.1L2"));
+  EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(65), ControlBinding::bits(84, 23, 255, 1, 2)));
   EXPECT_EQ(f->TextBox(29).Text().trimmed(), QStringLiteral("PT-21"));
   pick(*f, 4);
-  EXPECT_EQ(f->OptionButton(65).Tag(), QStringLiteral("84.23.255.1L4"));
+  EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(65), ControlBinding::bits(84, 23, 255, 1, 4)));
   pick(*f, 5);
   EXPECT_EQ(f->layout(), hart::Layout::Legacy);
-  EXPECT_TRUE(f->OptionButton(65).Tag().isEmpty());
+  EXPECT_FALSE(testui::isBound(*f, f->OptionButton(65)));
   EXPECT_TRUE(f->TextBox(5).Visible());
   EXPECT_FALSE(f->control<ui::Frame>(QStringLiteral("devFrame"), 1).Visible());
   // And back to a smart channel: the extended controls come back, bound once.
   pick(*f, 1);
-  EXPECT_EQ(f->OptionButton(65).Tag(), QStringLiteral("84.23.255.1L1"));
+  EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(65), ControlBinding::bits(84, 23, 255, 1, 1)));
   EXPECT_TRUE(f->control<ui::Frame>(QStringLiteral("devFrame"), 1).Visible());
   EXPECT_TRUE(messages->messages.empty()) << said(*messages).toStdString();
 }

@@ -37,10 +37,13 @@ TEST(HartFormRules, LayoutsBlocksAndTags) {
   // Five extended blocks of 9 from parameter 5: device 5's last parameter is 49, before the units tag.
   EXPECT_EQ(hart::extendedBlock(3), 23);
   EXPECT_EQ(hart::extendedBlock(5) + 8, 49);
-  EXPECT_EQ(hart::updateOptionTag(1, hart::Layout::Legacy), QStringLiteral("85.21.127.4"));
-  EXPECT_EQ(hart::updateOptionTag(2, hart::Layout::Smart), QStringLiteral("85.68.128.128"));
-  EXPECT_EQ(hart::updateOptionTag(5, hart::Layout::Marlix237), QStringLiteral("85.209.128.128"));
-  EXPECT_EQ(hart::extendedTag(QStringLiteral("84.12.255.2"), 3), QStringLiteral("84.12.255.2L3"));
+  EXPECT_TRUE(hart::updateOptionBinding(1, hart::Layout::Legacy).sameAs(ControlBinding::bits(85, 21, 127, 4)));
+  EXPECT_TRUE(hart::updateOptionBinding(2, hart::Layout::Smart).sameAs(ControlBinding::bits(85, 68, 128, 128)));
+  EXPECT_TRUE(hart::updateOptionBinding(5, hart::Layout::Marlix237).sameAs(ControlBinding::bits(85, 209, 128, 128)));
+  // A design binding of point type 84 fixed at the channel's extended point.
+  const ControlBinding extended = ControlBinding::bits(84, 12, 255, 2).at(3);
+  EXPECT_EQ(extended.Tag, (TagProperty{5, 84, 12, 255, 2, 3}));
+  EXPECT_TRUE(extended.FixedPoint);
   EXPECT_EQ(hart::adPresetsFor(0).zero, 740);
   EXPECT_EQ(hart::adPresetsFor(1).span, 26400);
 }

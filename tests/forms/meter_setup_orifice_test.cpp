@@ -3,6 +3,7 @@
 // the station list's units and locks, the early pressure loss mode write,
 // the move of the meter's tree node, the tag's refused keys and the pickers.
 #include "forms_fixture.h"
+#include "common/bound_control.h"
 
 #include "common/tlp_selector_wait.h"
 #include "formkit/form_services.h"
@@ -51,33 +52,33 @@ TEST_F(OrificeMeterSetup, OpeningRulesShowHideAndRebindByTypeVersionAndSeries) {
     const char* version;
     std::uint8_t series;
     bool meterType, moreAlarming, tapFrames, maintenance, aga, materials;
-    // Tags of the temperature tap's Upstream, its check box, pressure loss
+    // Bindings of the temperature tap's Upstream, its check box, pressure loss
     // Enter and value, Joule-Thomson Enter and value, the AGA alarming's Enabled.
-    const char* tempTap;
-    const char* calcUpstream;
-    const char* lossEnter;
-    const char* lossValue;
-    const char* jtEnter;
-    const char* jtValue;
-    const char* agaEnabled;
+    ControlBinding tempTap;
+    ControlBinding calcUpstream;
+    ControlBinding lossEnter;
+    ControlBinding lossValue;
+    ControlBinding jtEnter;
+    ControlBinding jtValue;
+    ControlBinding agaEnabled;
   };
   const Case cases[] = {
-      {6, "1.21", 0, false, false, false, false, false, false, "113.37.255.1", "113.38", "113.40.255.1", "114.52",
-       "113.39.255.1", "114.51", ""},
-      {6, "1.52", 0, true, true, false, false, false, false, "113.37.255.1", "113.38", "113.40.255.1", "114.52",
-       "113.39.255.1", "114.51", ""},
-      {6, "3.10", 1, true, true, true, false, true, false, "113.36.255.1", "113.37", "113.39.255.1", "114.48",
-       "113.38.255.1", "114.47", "113.40.255.1"},
-      // Series 2 keeps the design Tags in its hidden frames, but the hidden
+      {6, "1.21", 0, false, false, false, false, false, false, ControlBinding::bits(113, 37, 255, 1), ControlBinding::parameter(113, 38), ControlBinding::bits(113, 40, 255, 1), ControlBinding::parameter(114, 52),
+       ControlBinding::bits(113, 39, 255, 1), ControlBinding::parameter(114, 51), ControlBinding::none()},
+      {6, "1.52", 0, true, true, false, false, false, false, ControlBinding::bits(113, 37, 255, 1), ControlBinding::parameter(113, 38), ControlBinding::bits(113, 40, 255, 1), ControlBinding::parameter(114, 52),
+       ControlBinding::bits(113, 39, 255, 1), ControlBinding::parameter(114, 51), ControlBinding::none()},
+      {6, "3.10", 1, true, true, true, false, true, false, ControlBinding::bits(113, 36, 255, 1), ControlBinding::parameter(113, 37), ControlBinding::bits(113, 39, 255, 1), ControlBinding::parameter(114, 48),
+       ControlBinding::bits(113, 38, 255, 1), ControlBinding::parameter(114, 47), ControlBinding::bits(113, 40, 255, 1)},
+      // Series 2 keeps the design bindings in its hidden frames, but the hidden
       // pressure loss mode (113.40) gives way to the shown AGA alarming.
-      {6, "3.10", 2, true, true, false, false, true, false, "113.37.255.1", "113.38", "", "114.52", "113.39.255.1",
-       "114.51", "113.40.255.1"},
-      {6, "3.60", 1, true, true, true, false, true, true, "113.36.255.1", "113.37", "113.39.255.1", "114.48",
-       "113.38.255.1", "114.47", "113.40.255.1"},
-      {15, "1.29", 0, true, true, true, true, true, false, "113.37.255.1", "113.38", "113.40.255.1", "114.52",
-       "113.39.255.1", "114.51", "113.41.255.1"},
-      {15, "1.30", 0, true, true, true, true, true, true, "113.37.255.1", "113.38", "113.40.255.1", "114.52",
-       "113.39.255.1", "114.51", "113.41.255.1"},
+      {6, "3.10", 2, true, true, false, false, true, false, ControlBinding::bits(113, 37, 255, 1), ControlBinding::parameter(113, 38), ControlBinding::none(), ControlBinding::parameter(114, 52), ControlBinding::bits(113, 39, 255, 1),
+       ControlBinding::parameter(114, 51), ControlBinding::bits(113, 40, 255, 1)},
+      {6, "3.60", 1, true, true, true, false, true, true, ControlBinding::bits(113, 36, 255, 1), ControlBinding::parameter(113, 37), ControlBinding::bits(113, 39, 255, 1), ControlBinding::parameter(114, 48),
+       ControlBinding::bits(113, 38, 255, 1), ControlBinding::parameter(114, 47), ControlBinding::bits(113, 40, 255, 1)},
+      {15, "1.29", 0, true, true, true, true, true, false, ControlBinding::bits(113, 37, 255, 1), ControlBinding::parameter(113, 38), ControlBinding::bits(113, 40, 255, 1), ControlBinding::parameter(114, 52),
+       ControlBinding::bits(113, 39, 255, 1), ControlBinding::parameter(114, 51), ControlBinding::bits(113, 41, 255, 1)},
+      {15, "1.30", 0, true, true, true, true, true, true, ControlBinding::bits(113, 37, 255, 1), ControlBinding::parameter(113, 38), ControlBinding::bits(113, 40, 255, 1), ControlBinding::parameter(114, 52),
+       ControlBinding::bits(113, 39, 255, 1), ControlBinding::parameter(114, 51), ControlBinding::bits(113, 41, 255, 1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.kivType) + " " + c.version + " series " + std::to_string(c.series));
@@ -94,13 +95,13 @@ TEST_F(OrificeMeterSetup, OpeningRulesShowHideAndRebindByTypeVersionAndSeries) {
     EXPECT_EQ(f->Frame(15).Visible(), c.aga);
     EXPECT_EQ(f->Frame(16).Visible(), c.aga);
     EXPECT_EQ(f->OptionButton(29).Visible(), c.materials);
-    EXPECT_EQ(f->OptionButton(19).Tag(), QString::fromLatin1(c.tempTap));
-    EXPECT_EQ(f->CheckBox(4).Tag(), QString::fromLatin1(c.calcUpstream));
-    EXPECT_EQ(f->OptionButton(21).Tag(), QString::fromLatin1(c.lossEnter));
-    EXPECT_EQ(f->TextBox(25).Tag(), QString::fromLatin1(c.lossValue));
-    EXPECT_EQ(f->OptionButton(24).Tag(), QString::fromLatin1(c.jtEnter));
-    EXPECT_EQ(f->TextBox(26).Tag(), QString::fromLatin1(c.jtValue));
-    EXPECT_EQ(f->OptionButton(27).Tag(), QString::fromLatin1(c.agaEnabled));
+    EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(19), c.tempTap));
+    EXPECT_TRUE(testui::bindsTo(*f, f->CheckBox(4), c.calcUpstream));
+    EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(21), c.lossEnter));
+    EXPECT_TRUE(testui::bindsTo(*f, f->TextBox(25), c.lossValue));
+    EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(24), c.jtEnter));
+    EXPECT_TRUE(testui::bindsTo(*f, f->TextBox(26), c.jtValue));
+    EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(27), c.agaEnabled));
     EXPECT_EQ(f->TextBox(0).Text().trimmed(), QStringLiteral("Meter 1"));
     closeForms();
   }

@@ -3,6 +3,7 @@
 // signal, the alarm units, the K factor locks, the pressure effect and tag
 // checks, the pickers, read-only mode and the tree after saves.
 #include "forms_fixture.h"
+#include "common/bound_control.h"
 
 #include "formkit/form_services.h"
 #include "forms/points/frm_meter_setup_turbine_960.h"
@@ -144,7 +145,7 @@ TEST_F(LinearMeterSetup, AlarmingChoosesTheLimitsUnits) {
     SCOPED_TRACE(c.option);
     f->OptionButton(c.option).setValue(true);
     for (int label : {21, 19, 24}) {
-      EXPECT_EQ(f->Label(label).Tag(), QStringLiteral("115.%1").arg(c.code));
+      EXPECT_TRUE(testui::bindsTo(*f, f->Label(label), ControlBinding::parameter(115, c.code)));
       EXPECT_EQ(f->Label(label).Caption(), QString::fromLatin1(c.caption));
     }
   }

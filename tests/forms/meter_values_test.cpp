@@ -3,6 +3,7 @@
 // the station's units and Zb, the linear run's mass captions, values that
 // move under auto scan, a close asked during a tick and a failed Zb read.
 #include "forms_fixture.h"
+#include "common/bound_control.h"
 
 #include "common/file_view.h"
 #include "transfer/frm_save_config.h"
@@ -26,11 +27,15 @@ class MeterValues : public FormsTest {
     connectPersona(kivsim::meterValuesPersona(type, QString::fromLatin1(version), series), {});
   }
   QString said() const { return messages->texts().join(QStringLiteral(" | ")); }
-  // The Tags of the Accumulated row: uncorrected, corrected, energy, mass, flow time.
-  static QStringList accumulatedTags(const MeterValuesForm& f) {
-    QStringList tags;
-    for (int q = 0; q < MeterValuesForm::kQuantities; ++q)
-      tags << f.TextBox(MeterValuesForm::periodBox(q, MeterValuesForm::kAccumulated)).Tag();
+  // The point type and parameter each box of the Accumulated row is bound to
+  // (uncorrected, corrected, energy, mass, flow time); (0, 0) for none.
+  using Parameters = std::vector<std::pair<int, int>>;
+  static Parameters accumulatedTags(const MeterValuesForm& f) {
+    Parameters tags;
+    for (int q = 0; q < MeterValuesForm::kQuantities; ++q) {
+      const ControlBinding* b = f.binding(f.TextBox(MeterValuesForm::periodBox(q, MeterValuesForm::kAccumulated)));
+      tags.emplace_back(b ? b->Tag.PointType : 0, b ? b->Tag.Parameter : 0);
+    }
     return tags;
   }
   // The period names of column 0 and the shape of the grid.
@@ -48,22 +53,22 @@ TEST_F(MeterValues, OrificeLinesBindingsAndGridByTypeSeriesAndVersion) {
     const char* version;
     int series;
     bool dpFpwl;
-    const char* upstream;  // the upstream temperature's Tag, empty when hidden
-    const char* accumulated;
+    int upstream;  // the upstream temperature's parameter of point type 114, 0 when hidden
+    Parameters accumulated;
     bool maintenance;
     const char* grid;
   };
-  const char* older = "114.57,114.23,114.33,114.40,114.28";
+  const Parameters older = {{114, 57}, {114, 23}, {114, 33}, {114, 40}, {114, 28}};
   const char* kiv960 = "5x5 Today,Yesterday,Current Month,Previous Month,Accumulated";
   const Case cases[] = {
-      {6, "3.03", 1, false, "", older, false, kiv960},
-      {6, "3.04", 1, true, "", older, false, kiv960},
-      {6, "3.09", 1, true, "", older, false, kiv960},
-      {6, "3.10", 1, true, "114.46", "114.57,114.42,114.44,114.45,114.43", false, kiv960},
-      {6, "3.10", 2, true, "", older, false, kiv960},
+      {6, "3.03", 1, false, 0, older, false, kiv960},
+      {6, "3.04", 1, true, 0, older, false, kiv960},
+      {6, "3.09", 1, true, 0, older, false, kiv960},
+      {6, "3.10", 1, true, 46, {{114, 57}, {114, 42}, {114, 44}, {114, 45}, {114, 43}}, false, kiv960},
+      {6, "3.10", 2, true, 0, older, false, kiv960},
       // Versions compare as text: "10.00" comes before "3.04".
-      {6, "10.00", 1, false, "", older, false, kiv960},
-      {15, "1.49", 0, false, "114.50", "114.58,114.42,114.44,114.45,114.43", true,
+      {6, "10.00", 1, false, 0, older, false, kiv960},
+      {15, "1.49", 0, false, 50, {{114, 58}, {114, 42}, {114, 44}, {114, 45}, {114, 43}}, true,
        "7x6 Current Hour,Previous Hour,Today,Yesterday,Current Month,Previous Month,Accumulated"},
   };
   for (const Case& c : cases) {
@@ -73,12 +78,12 @@ TEST_F(MeterValues, OrificeLinesBindingsAndGridByTypeSeriesAndVersion) {
     ASSERT_TRUE(f) << said().toStdString();
     EXPECT_EQ(said(), QString());
     EXPECT_EQ(f->TextBox(46).Visible(), c.dpFpwl);
-    EXPECT_EQ(f->TextBox(47).Visible(), *c.upstream != 0);
-    EXPECT_EQ(f->TextBox(47).Tag(), QString::fromLatin1(c.upstream));
+    EXPECT_EQ(f->TextBox(47).Visible(), c.upstream != 0);
+    EXPECT_TRUE(testui::bindsTo(*f, f->TextBox(47), c.upstream ? ControlBinding::parameter(114, c.upstream) : ControlBinding::none()));
     // The Kiv960 layout does not show the uncorrected column: it is not read.
-    QStringList accumulated = accumulatedTags(*f);
-    if (c.type == 6) accumulated[0] = QStringLiteral("114.57");
-    EXPECT_EQ(accumulated.join(QLatin1Char(',')), QString::fromLatin1(c.accumulated));
+    Parameters accumulated = accumulatedTags(*f);
+    if (c.type == 6) accumulated[0] = {114, 57};
+    EXPECT_EQ(accumulated, c.accumulated);
     EXPECT_EQ(f->SSTab().TabVisible(2), c.maintenance);
     EXPECT_EQ(gridShape(*f), QString::fromLatin1(c.grid));
     EXPECT_EQ(f->TextBox(44).Text().trimmed(), QStringLiteral("Orifice 1"));
@@ -105,9 +110,9 @@ TEST_F(MeterValues, LinearAccumulatedRowAndMassCaptionsByTypeAndVersion) {
     connectMeters(c.type, c.version, c.series);
     auto* f = open<frmMeterValuesTurbine_960>();
     ASSERT_TRUE(f) << said().toStdString();
-    EXPECT_EQ(accumulatedTags(*f).join(QLatin1Char(',')),
-              c.moved ? QStringLiteral("116.44,116.41,116.43,116.45,116.42")
-                      : QStringLiteral("116.31,116.16,116.26,116.40,116.21"));
+    const Parameters moved = {{116, 44}, {116, 41}, {116, 43}, {116, 45}, {116, 42}};
+    const Parameters before = {{116, 31}, {116, 16}, {116, 26}, {116, 40}, {116, 21}};
+    EXPECT_EQ(accumulatedTags(*f), c.moved ? moved : before);
     EXPECT_TRUE(gridShape(*f).startsWith(QString::fromLatin1(c.grid)));
     EXPECT_TRUE(f->TextBox(50).Visible());  // Fpwl on every type and version
     // Run 1 measures volume, run 2 mass.
@@ -132,7 +137,7 @@ TEST_F(MeterValues, ThePeriodGridHoldsTheBoundBoxes) {
   ASSERT_EQ(f->boxInCell(2, 2), &f->TextBox(9));
   // The box is bound to the corrected volume today (114.19) and shows run 1's
   // as the device held it at one of its reads (its values move on every read).
-  EXPECT_EQ(f->TextBox(9).Tag(), QStringLiteral("114.19"));
+  EXPECT_TRUE(testui::bindsTo(*f, f->TextBox(9), ControlBinding::parameter(114, 19)));
   const double shown = f->TextBox(9).Text().toDouble();
   EXPECT_GE(shown, kivsim::movingMeterValue(0, 19, 1));
   EXPECT_LE(shown, floatOf(value(114, 1, 19)));

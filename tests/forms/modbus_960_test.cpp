@@ -7,6 +7,7 @@
 // come during a read, read-only, a refused write, a view closed during a
 // read, and the same screen on a ".960" file.
 #include "modbus_960_fixture.h"
+#include "common/bound_control.h"
 
 #include "common/file_view.h"
 #include "common/layout_check.h"
@@ -75,7 +76,7 @@ TEST_F(ModbusScreen, TheGatesFollowTheFirmwareOfEachDeviceType) {
     EXPECT_FALSE(f->cmdButton(Screen::kButtonTestConnection).Enabled());
     // The Ethernet master reads the second port's time-out from point type 137; a flagship device keeps
     // no enhanced comm module's, the 237 two.
-    EXPECT_EQ(f->TextBox(136).Tag(), c.ethernet ? QStringLiteral("137.171L1") : flagship ? QString() : QStringLiteral("80.16L2"));
+    EXPECT_TRUE(testui::bindsTo(*f, f->TextBox(136), c.ethernet ? ControlBinding::parameter(137, 171, 1) : flagship ? ControlBinding::none() : ControlBinding::parameter(80, 16, 2)));
     EXPECT_FALSE(f->Frame(41).Visible()) << "the first port has no TCP master";
     EXPECT_EQ(f->Frame(36).Visible(), !flagship);
     choose(f->ComboBox(0), flagship ? 1 : 2);

@@ -6,6 +6,7 @@
 // its pauses, the Calibration page (Freeze, the report file, the dialog, the
 // point back on scan) and the alarm limits dialog.
 #include "mvs_fixture.h"
+#include "common/bound_control.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -137,7 +138,7 @@ TEST_F(MultiVariableSensor960, EachDeviceTypeAndFirmwareShowsAndOffersItsParts) 
     EXPECT_EQ(f->SSTab().Tab(), Form::kGeneralTab);
     EXPECT_EQ(f->OptionButton(12).Enabled(), c.tap);
     EXPECT_EQ(f->OptionButton(13).Enabled(), c.tap);
-    EXPECT_EQ(f->TextBox(41).Tag(), c.kindBound ? QStringLiteral("108.65") : QString());
+    EXPECT_TRUE(testui::bindsTo(*f, f->TextBox(41), c.kindBound ? ControlBinding::parameter(108, 65) : ControlBinding::none()));
     EXPECT_EQ(f->GetSensorKind(), c.kind);
     EXPECT_EQ(f->Frame(17).Visible(), c.bias);
     EXPECT_EQ(f->TextBox(34).Visible(), c.label);

@@ -4,6 +4,7 @@
 // by hand: each block makes the same controls, in the same order, with the
 // same captions, containers and bindings.
 #include "forms_fixture.h"
+#include "common/bound_control.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -14,7 +15,7 @@ using namespace formstest;
 namespace {
 
 // One line per control in creation order: kind, name, index, container,
-// caption and the binding Tag.
+// caption and the binding.
 QStringList layoutOf(const PointForm& form) {
   QStringList lines;
   for (const ui::Control* c : form.controls()) {
@@ -24,12 +25,12 @@ QStringList layoutOf(const PointForm& form) {
     else if (const auto* text = qobject_cast<const QLabel*>(c->widget())) caption = text->text();
     else if (const QLabel* label = c->captionLabel()) caption = label->text();
     const ui::Control* in = c->Container();
-    lines << QStringLiteral("%1 %2(%3) in %4 tab %5 \"%6\" tag \"%7\"")
+    lines << QStringLiteral("%1 %2(%3) in %4 tab %5 \"%6\" bound to %7")
                  .arg(c->TypeName(), c->Name())
                  .arg(c->Index())
                  .arg(in ? QStringLiteral("%1(%2)").arg(in->Name()).arg(in->Index()) : QStringLiteral("-"))
                  .arg(c->ContainerTab())
-                 .arg(caption, c->Tag());
+                 .arg(caption, QString::fromStdString(testui::describeBinding(form.binding(*c))));
   }
   return lines;
 }
@@ -42,7 +43,7 @@ class HandWritten : public PointForm {
     beginPage(QStringLiteral("General"));
     beginRow();
     addLabel(QStringLiteral("lblPointNumber"), -1, QStringLiteral("Point Num&ber :"));
-    addLabel(QStringLiteral("Label"), 2, QString(), tagOf(Bind::pointNumber()));
+    addLabel(QStringLiteral("Label"), 2, QString(), bindingOf(Bind::pointNumber()));
     end();
     options(2, QStringLiteral("&Scanning"), {{5, "Enabled", {3, 128, 0}}, {6, "Disabled", {3, 128, 128}}});
     options(3, QStringLiteral("Ala&rming"), {{7, "Enabled", {3, 16, 16}}, {8, "Disabled", {3, 16, 0}}});

@@ -4,6 +4,7 @@
 // read and the count chosen, the rollover value that is also the alarm
 // deadband, and the scan period's key rule.
 #include "forms_fixture.h"
+#include "common/bound_control.h"
 
 #include "forms/points/frm_pulse_input.h"
 #include "common/press.h"
@@ -65,7 +66,7 @@ TEST_F(PulseInput, TheLayoutFollowsTheDeviceTypeAndVersion) {
     EXPECT_EQ(f->Caption(), QStringLiteral("Pulse Input"));
     EXPECT_EQ(f->Frame(6).Visible(), c.euUnits);
     EXPECT_EQ(f->OptionButton(17).Value(), c.euUnits);
-    EXPECT_EQ(f->OptionButton(17).Tag(), QString::fromLatin1(c.euUnits ? "5.20.255.3" : ""));
+    EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(17), c.euUnits ? ControlBinding::bits(5, 20, 255, 3) : ControlBinding::none()));
     EXPECT_EQ(f->Frame(7).Visible(), c.filter);
     EXPECT_EQ(f->TextBox(20).Visible(), c.frequency);
     EXPECT_EQ(f->Label(22).Visible(), c.frequency);

@@ -4,6 +4,7 @@
 // device type and version, and the factory-default reset with the device's
 // side of it (sim/sim_mvs_sensor.h) on the test clock.
 #include "forms_fixture.h"
+#include "common/bound_control.h"
 
 #include "formkit/form_services.h"
 #include "forms/calibration/frm_mvs_calibration_960.h"
@@ -127,7 +128,7 @@ TEST_F(MvsCalibration, TheRtdBiasAndPressureOffsetAreShownAndReadByTypeAndVersio
     EXPECT_EQ(reads(*f, 64), c.offset);
     EXPECT_EQ(f->TextBox(20).Visible(), c.bias);
     EXPECT_EQ(reads(*f, 66), c.bias);
-    EXPECT_EQ(f->TextBox(20).Tag(), c.bias ? QStringLiteral("108.66") : QString());
+    EXPECT_TRUE(testui::bindsTo(*f, f->TextBox(20), c.bias ? ControlBinding::parameter(108, 66) : ControlBinding::none()));
     if (c.offset) { EXPECT_EQ(f->TextBox(21).Text(), QStringLiteral("0.25")); }
     EXPECT_EQ(f->TextBox(4).Text(), QStringLiteral("1.0"));
     // Every box only shows its value; the form edits nothing.

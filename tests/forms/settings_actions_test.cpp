@@ -5,6 +5,7 @@
 // device information with its counts written again; and the keypad display's
 // user point type on the settings persona.
 #include "forms_fixture.h"
+#include "common/bound_control.h"
 
 #include "app/clock.h"
 #include "dictionary/user_data_points.h"
@@ -60,7 +61,7 @@ TEST_F(SettingsActions, TheSettingsPersonaDefinesTheKeypadDisplaysUserPointType)
   auto* f = open<frmKIVInformation_960>();
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->SSTab().TabVisible(5)) << "the keypad display page of the newer firmware";
-  EXPECT_EQ(f->TextBox(38).Tag(), QStringLiteral("236.3L1"));
+  EXPECT_TRUE(testui::bindsTo(*f, f->TextBox(38), ControlBinding::parameter(236, 3, 1)));
   EXPECT_EQ(f->TextBox(38).Text(), QStringLiteral("45"));
 }
 
@@ -411,7 +412,7 @@ TEST_F(EcmPort, TheModulePagesFollowTheProtocolAndModuleVersions) {
     }
     if (c.advanced && QString::fromLatin1(c.version) == QLatin1String("1.90")) {
       // Every module control is at the module's point: point 2 for slot 6.
-      EXPECT_EQ(f->TextBox(43).Tag(), QStringLiteral("80.1L2"));
+      EXPECT_TRUE(testui::bindsTo(*f, f->TextBox(43), ControlBinding::parameter(80, 1, 2)));
       EXPECT_EQ(f->TextBox(43).Text().trimmed(), QStringLiteral("10.1.20.37"));
     }
     closeForms();

@@ -6,6 +6,7 @@
 // type, the memory viewer's address arithmetic, panes, selections, pointer
 // pick, comm buffer entries and its short and failed reads.
 #include "forms_fixture.h"
+#include "common/bound_control.h"
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
@@ -84,8 +85,8 @@ TEST_F(SettingsTables, TheOpcodeTableIsPointType99OnTheFlagshipSeriesAnd0Elsewhe
     setValue(static_cast<qint16>(c.table), 2, 0, intBytes(7, 1));
     auto* f = open<frmOpcodeTableSettings_960>(2);
     ASSERT_TRUE(f) << messages->texts().join('|').toStdString();
-    EXPECT_EQ(f->ComboBox(0).Tag(), QStringLiteral("%1.999").arg(c.table));
-    EXPECT_EQ(f->TextBox(44).Tag(), QStringLiteral("%1.44").arg(c.table));
+    EXPECT_TRUE(testui::bindsTo(*f, f->ComboBox(0), ControlBinding::pointList(c.table)));
+    EXPECT_TRUE(testui::bindsTo(*f, f->TextBox(44), ControlBinding::parameter(c.table, 44)));
     EXPECT_EQ(f->formDef.PointType, c.table);
     EXPECT_EQ(f->TextBox(0).Text().trimmed(), QStringLiteral("7"));
     EXPECT_EQ(f->ComboBox(0).ListCount(), 2);

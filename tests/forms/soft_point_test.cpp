@@ -5,6 +5,7 @@
 // the failures of the device's file requests, auto scan ticks that leave the
 // device's files alone, and read-only forms that write nothing.
 #include "shell/main_window_services.h"
+#include "common/bound_control.h"
 #include "forms_fixture.h"
 
 #include "common/config_file_builder.h"
@@ -92,8 +93,8 @@ TEST_F(SoftPoint, TheDescriptionsAndTheEventLoggingFollowTheDeviceTypeAndVersion
       for (int i = 0; i <= 21; ++i) EXPECT_EQ(f->TextBox(i).Enabled(), !readOnly) << i;
       EXPECT_EQ(f->Frame(frmSoftPoint::kEventLoggingFrame).Visible(), c.eventLogging);
       // A hidden switch is no part of the point the form reads and writes.
-      EXPECT_EQ(f->OptionButton(0).Tag(), c.eventLogging ? QStringLiteral("17.22.255.1") : QString());
-      EXPECT_EQ(f->OptionButton(1).Tag(), c.eventLogging ? QStringLiteral("17.22.255.0") : QString());
+      EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(0), c.eventLogging ? ControlBinding::bits(17, 22, 255, 1) : ControlBinding::none()));
+      EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(1), c.eventLogging ? ControlBinding::bits(17, 22, 255, 0) : ControlBinding::none()));
       for (int i : {0, 1}) EXPECT_EQ(f->OptionButton(i).Enabled(), !readOnly) << i;
       // Only a device with descriptions is asked for its files.
       testui::press(*f, kButtonUpdate);
@@ -145,10 +146,10 @@ TEST_F(SoftPoint, TheFlagshipFormsExtendedSetFollowsTheDeviceTypeAndVersion) {
       EXPECT_EQ(f->Frame1(frmSoftPoint_960::kDoubleFrame).Visible(), c.extended);
       for (int n = 1; n <= 10; ++n) {
         ui::TextBox& dbl = f->TextBox(frmSoftPoint_960::valueBox(5, n));
-        EXPECT_EQ(dbl.Tag().isEmpty(), !c.extended) << "double " << n;
+        EXPECT_EQ(testui::isBound(*f, dbl), c.extended) << "double " << n;
         ui::TextBox& lng = f->TextBox(frmSoftPoint_960::valueBox(2, n));
         EXPECT_EQ(lng.Visible(), n <= 2 || c.extended) << "long " << n;
-        EXPECT_EQ(lng.Tag().isEmpty(), n > 2 && !c.extended) << "long " << n;
+        EXPECT_EQ(testui::isBound(*f, lng), !(n > 2 && !c.extended)) << "long " << n;
       }
       // Floats, shorts and bytes everywhere, editable unless read-only.
       for (int frame : {1, 3, 4})
@@ -158,9 +159,11 @@ TEST_F(SoftPoint, TheFlagshipFormsExtendedSetFollowsTheDeviceTypeAndVersion) {
           EXPECT_EQ(b.Enabled(), !readOnly) << frame << "/" << n;
         }
       EXPECT_EQ(f->Frame1(frmSoftPoint_960::kEventLoggingFrame).Visible(), c.eventParameter > 0);
-      const QString bits = QStringLiteral("98.%1.255.").arg(c.eventParameter);
-      EXPECT_EQ(f->OptionButton(0).Tag(), c.eventParameter ? bits + QLatin1Char('1') : QString());
-      EXPECT_EQ(f->OptionButton(1).Tag(), c.eventParameter ? bits + QLatin1Char('0') : QString());
+      const auto bits = [&c](int value) {
+        return c.eventParameter ? ControlBinding::bits(98, c.eventParameter, 255, value) : ControlBinding::none();
+      };
+      EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(0), bits(1)));
+      EXPECT_TRUE(testui::bindsTo(*f, f->OptionButton(1), bits(0)));
       closeForms();
     }
   }
@@ -172,7 +175,7 @@ TEST_F(SoftPoint, OnTheMarlix237TheSwitchWritesParameter43AndNoDoubleValue) {
   auto* f = open<frmSoftPoint_960>(2);
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->OptionButton(0).Value());
-  EXPECT_TRUE(f->TextBox(43).Tag().isEmpty()) << "the hidden double box stays off parameter 43";
+  EXPECT_FALSE(testui::isBound(*f, f->TextBox(43))) << "the hidden double box stays off parameter 43";
   f->OptionButton(1).setValue(true);
   f->TextBox(2).setText(QStringLiteral("4.5"));
   testui::press(*f, kButtonApply);

@@ -3,6 +3,7 @@
 // slots, and the module panel's Apply writes the LCD inactivity time before
 // the panel's bound controls are saved.
 #include "common/config_source_double.h"
+#include "common/bound_control.h"
 #include "tree_fixture.h"
 
 #include <QLocale>
@@ -426,34 +427,34 @@ TEST_F(ModulePanel, IsABoundFormOnTheModulePointOfItsSlot) {
   struct Case {
     const char* name;
     int index;
-    const char* tag;  // empty: unbound
+    ControlBinding tag;  // none(): unbound
   };
   const Case cases[] = {
-      {"TextBox", 6, "20.2"},    {"TextBox", 3, "20.3"},    {"TextBox", 4, "20.5"},     {"TextBox", 29, "20.28"},
-      {"TextBox", 41, "20.20"},  {"TextBox", 16, "20.17"},   {"TextBox", 22, "20.27"},
-      {"TextBox", 67, "20.24"},  {"TextBox", 0, ""},        {"TextBox", 8, ""},
+      {"TextBox", 6, ControlBinding::parameter(20, 2)},    {"TextBox", 3, ControlBinding::parameter(20, 3)},    {"TextBox", 4, ControlBinding::parameter(20, 5)},     {"TextBox", 29, ControlBinding::parameter(20, 28)},
+      {"TextBox", 41, ControlBinding::parameter(20, 20)},  {"TextBox", 16, ControlBinding::parameter(20, 17)},   {"TextBox", 22, ControlBinding::parameter(20, 27)},
+      {"TextBox", 67, ControlBinding::parameter(20, 24)},  {"TextBox", 0, ControlBinding::none()},        {"TextBox", 8, ControlBinding::none()},
       // The CPU's, the six-point module's, the eight- and four-channel modules' and the LCD's bits.
-      {"OptionButton", 20, "20.11.1.1"},        {"OptionButton", 21, "20.11.1.0"},
-      {"OptionButton", 27, "20.12.255.0"},      {"OptionButton", 31, "20.13.255.2"},
-      {"OptionButton", 12, "20.11.64.0"},       {"OptionButton", 16, "20.11.256.256"},
-      {"OptionButton", 63, "20.11.128.0"},      {"OptionButton", 80, "20.11.32768.32768"},
-      {"OptionButton", 88, "20.11.8.8"},        {"OptionButton", 93, "20.11.16.0"},
-      {"OptionButton", 36, "20.11.1.1"},        {"OptionButton", 33, "20.12.65535.57600"},
-      {"OptionButton", 44, "20.15.65535.2"},    {"OptionButton", 6, ""},
-      {"OptionButton", 89, ""},                 {"OptionButton", 101, "20.13.1.0"},
+      {"OptionButton", 20, ControlBinding::bits(20, 11, 1, 1)},        {"OptionButton", 21, ControlBinding::bits(20, 11, 1, 0)},
+      {"OptionButton", 27, ControlBinding::bits(20, 12, 255, 0)},      {"OptionButton", 31, ControlBinding::bits(20, 13, 255, 2)},
+      {"OptionButton", 12, ControlBinding::bits(20, 11, 64, 0)},       {"OptionButton", 16, ControlBinding::bits(20, 11, 256, 256)},
+      {"OptionButton", 63, ControlBinding::bits(20, 11, 128, 0)},      {"OptionButton", 80, ControlBinding::bits(20, 11, 32768, 32768)},
+      {"OptionButton", 88, ControlBinding::bits(20, 11, 8, 8)},        {"OptionButton", 93, ControlBinding::bits(20, 11, 16, 0)},
+      {"OptionButton", 36, ControlBinding::bits(20, 11, 1, 1)},        {"OptionButton", 33, ControlBinding::bits(20, 12, 65535, 57600)},
+      {"OptionButton", 44, ControlBinding::bits(20, 15, 65535, 2)},    {"OptionButton", 6, ControlBinding::none()},
+      {"OptionButton", 89, ControlBinding::none()},                 {"OptionButton", 101, ControlBinding::bits(20, 13, 1, 0)},
       // The network modules' hidden words, their access point bit and the radio's time sync.
-      {"TextBox", 49, "20.11"},                 {"TextBox", 51, "20.12"},
-      {"TextBox", 54, "20.22"},                 {"TextBox", 56, "20.11"},
-      {"TextBox", 57, "20.14"},                 {"TextBox", 55, ""},
-      {"CheckBox", 0, "20.12.1.1"},             {"OptionButton", 104, "20.12.2.2"},
-      {"Combo1", -1, ""},                       {"chkShowKey", -1, ""},
+      {"TextBox", 49, ControlBinding::parameter(20, 11)},                 {"TextBox", 51, ControlBinding::parameter(20, 12)},
+      {"TextBox", 54, ControlBinding::parameter(20, 22)},                 {"TextBox", 56, ControlBinding::parameter(20, 11)},
+      {"TextBox", 57, ControlBinding::parameter(20, 14)},                 {"TextBox", 55, ControlBinding::none()},
+      {"CheckBox", 0, ControlBinding::bits(20, 12, 1, 1)},             {"OptionButton", 104, ControlBinding::bits(20, 12, 2, 2)},
+      {"Combo1", -1, ControlBinding::none()},                       {"chkShowKey", -1, ControlBinding::none()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.index));
     const ui::Control& control = form->control(QString::fromLatin1(c.name), c.index);
-    EXPECT_EQ(control.Tag(), QString::fromLatin1(c.tag));
+    EXPECT_TRUE(testui::bindsTo(*form, control, c.tag));
     const ControlBinding* bound = form->binding(control);
-    EXPECT_EQ(bound != nullptr, *c.tag != 0);
+    EXPECT_EQ(bound != nullptr, c.tag.binds());
     if (bound) {
       EXPECT_EQ(bound->Tag.PointType, 20);
     }

@@ -19,9 +19,9 @@ using namespace cfgtest;
 class frmFileDiscreteInput : public BoundForm {
  public:
   frmFileDiscreteInput() : BoundForm(QStringLiteral("frmFileDiscreteInput")) {
-    addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("101.999"), QStringLiteral("Point :"));
-    addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("101.0"), QStringLiteral("Tag :"));
-    addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("101.2"), QStringLiteral("Filter :"));
+    addComboBox(QStringLiteral("ComboBox"), 0, ControlBinding::pointList(101), QStringLiteral("Point :"));
+    addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(101, 0), QStringLiteral("Tag :"));
+    addTextBox(QStringLiteral("TextBox"), 1, ControlBinding::parameter(101, 2), QStringLiteral("Filter :"));
     addPointFormButtons();
     wireStandardEvents();
   }

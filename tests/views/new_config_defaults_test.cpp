@@ -318,10 +318,10 @@ INSTANTIATE_TEST_SUITE_P(Writers, EveryCountedPoint, ::testing::ValuesIn(kWriter
 class frmNewFileDiscreteInput : public BoundForm {
  public:
   frmNewFileDiscreteInput() : BoundForm(QStringLiteral("frmNewFileDiscreteInput")) {
-    addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("101.999"), QStringLiteral("Point :"));
-    addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("101.0"), QStringLiteral("Tag :"));
-    addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("101.2"), QStringLiteral("Filter :"));
-    addTextBox(QStringLiteral("TextBox"), 2, QStringLiteral("101.7"), QStringLiteral("Accumulated :"));
+    addComboBox(QStringLiteral("ComboBox"), 0, ControlBinding::pointList(101), QStringLiteral("Point :"));
+    addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(101, 0), QStringLiteral("Tag :"));
+    addTextBox(QStringLiteral("TextBox"), 1, ControlBinding::parameter(101, 2), QStringLiteral("Filter :"));
+    addTextBox(QStringLiteral("TextBox"), 2, ControlBinding::parameter(101, 7), QStringLiteral("Accumulated :"));
     addPointFormButtons();
     wireStandardEvents();
   }

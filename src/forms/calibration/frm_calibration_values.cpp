@@ -43,7 +43,7 @@ qint16 basePointType(CalibrationValuesForm::Kind kind) {
   return 56;
 }
 
-QString tag(qint16 pointType, int parameter) { return QString::number(pointType) + QLatin1Char('.') + QString::number(parameter); }
+ControlBinding tag(qint16 pointType, int parameter) { return ControlBinding::parameter(pointType, parameter); }
 
 }  // namespace
 
@@ -74,7 +74,7 @@ CalibrationValuesForm::CalibrationValuesForm(Kind kind)
   ui::Frame& header = beginFrame(controlarray::kFrame, 0);
   borderless(header);
   beginRow();
-  addComboBox(kComboBox, 0, older ? QString() : tag(type, 999), QStringLiteral("&Point :"));
+  addComboBox(kComboBox, 0, older ? ControlBinding::none() : tag(type, 999), QStringLiteral("&Point :"));
   ui::TextBox& tagBox = addTextBox(kTextBox, 0, tag(type, 0), QStringLiteral("Tag :"));
   setRowCaption(tagBox, QStringLiteral("Tag :"));
   makeDisplayOnly(tagBox);
@@ -109,8 +109,8 @@ CalibrationValuesForm::CalibrationValuesForm(Kind kind)
 void CalibrationValuesForm::bind(qint16 kivType) {
   if (kind_ == Kind::Analog) return;
   const qint16 type = pointTypeFor(kind_, kivType);
-  control<ui::ComboBox>(kComboBox, 0).setTag(tag(type, 999));
-  for (int b = 0; b <= kValueBoxes; ++b) valueBox(b).setTag(tag(type, parameterFor(kind_, kivType, b)));
+  bindControl(control<ui::ComboBox>(kComboBox, 0), ControlBinding::pointList(type));
+  for (int b = 0; b <= kValueBoxes; ++b) bindControl(valueBox(b), tag(type, parameterFor(kind_, kivType, b)));
 }
 
 void CalibrationValuesForm::beforeLoad() {

@@ -79,12 +79,12 @@ MeterCalibrationForm::~MeterCalibrationForm() = default;
 void MeterCalibrationForm::build() {
   setCaption(family_.caption);
   const bool flagship = family_.slot != 12;
-  const QString tagPrefix = flagship ? QString::number(family_.meterPointType(6)) : QString();
+  const qint16 meterType = flagship ? family_.meterPointType(6) : qint16(0);
   beginRow();
   addLabel(kLabel, 0, family_.meterLabel);
-  addComboBox(kList, 0, flagship ? tagPrefix + QStringLiteral(".999") : QString());
+  addComboBox(kList, 0, flagship ? ControlBinding::pointList(meterType) : ControlBinding::none());
   addLabel(kLabel, 1, QStringLiteral("Meter Tag :"));
-  ui::TextBox& tag = addTextBox(kBox, 0, flagship ? tagPrefix + QStringLiteral(".0") : QString());
+  ui::TextBox& tag = addTextBox(kBox, 0, flagship ? ControlBinding::parameter(meterType, 0) : ControlBinding::none());
   makeDisplayOnly(tag);
   end();
 

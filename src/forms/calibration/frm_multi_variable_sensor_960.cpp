@@ -324,7 +324,7 @@ void frmMultiVariableSensor_960::beforeLoad() {
   OptionButton(12).setEnabled(tap);
   OptionButton(13).setEnabled(tap);
   // Older firmware keeps no sensor kind: the box stays unbound and the kind 0.
-  TextBox(kSensorKindBox).setTag(bindsSensorKind(type, version) ? QStringLiteral("108.65") : QString());
+  bindControl(TextBox(kSensorKindBox), bindsSensorKind(type, version) ? ControlBinding::parameter(108, 65) : ControlBinding::none());
   TextBox(kSensorKindBox).setText({});
   const bool online = isOnlineView();
   enableButton(kWrite, online && !mReadOnly);

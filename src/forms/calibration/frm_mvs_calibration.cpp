@@ -27,8 +27,8 @@ frmMVSCalibration::frmMVSCalibration()
                                 .firstCalParameter = {13, 18, 23},
                                 // Bound at opening where the device keeps it.
                                 .pressureOffset = Bind(),
-                                .rtdBiasTag = "40.52",
-                                .pressureOffsetTag = "40.53",
+                                .rtdBiasParameter = 52,
+                                .pressureOffsetParameter = 53,
                                 .showsRtdBias = &frmMVSCalibration::showsRtdBias,
                                 .showsPressureOffset = &frmMVSCalibration::showsPressureOffset}) {}
 

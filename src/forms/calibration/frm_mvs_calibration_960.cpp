@@ -29,7 +29,7 @@ frmMVSCalibration_960::frmMVSCalibration_960()
                                 .manualParameter = {18, 34, 49},
                                 .firstCalParameter = {13, 29, 44},
                                 .pressureOffset = Bind(64),
-                                .rtdBiasTag = "108.66",
-                                .pressureOffsetTag = "108.64",
+                                .rtdBiasParameter = 66,
+                                .pressureOffsetParameter = 64,
                                 .showsRtdBias = &frmMVSCalibration_960::showsRtdBias,
                                 .showsPressureOffset = &frmMVSCalibration_960::showsPressureOffset}) {}

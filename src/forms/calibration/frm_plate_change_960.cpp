@@ -31,7 +31,7 @@ constexpr qint16 kScanStatus = 2;
 // The TLP boxes of the inputs in their fixed order: low DP, DP, SP, temperature.
 constexpr int kInputBoxes[4] = {9, 3, 4, 5};
 
-QString tag(int parameter) { return QStringLiteral("113.") + QString::number(parameter); }
+ControlBinding tag(int parameter) { return ControlBinding::parameter(113, parameter); }
 
 }  // namespace
 

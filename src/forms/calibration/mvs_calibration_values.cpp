@@ -57,10 +57,10 @@ void MvsCalibrationValuesForm::beforeLoad() {
   cmdButton(kFactoryDefaults).setEnabled(isOnlineView() && !mReadOnly);
   // A box the device does not keep is neither shown nor read.
   const bool rtdBias = layout_.showsRtdBias(t, v);
-  TextBox(20).setTag(rtdBias ? QString::fromLatin1(layout_.rtdBiasTag) : QString());
+  bindControl(TextBox(20), rtdBias ? ControlBinding::parameter(layout_.pointType, layout_.rtdBiasParameter) : ControlBinding::none());
   TextBox(20).setVisible(rtdBias);
   const bool offset = layout_.showsPressureOffset(t, v);
-  TextBox(21).setTag(offset ? QString::fromLatin1(layout_.pressureOffsetTag) : QString());
+  bindControl(TextBox(21), offset ? ControlBinding::parameter(layout_.pointType, layout_.pressureOffsetParameter) : ControlBinding::none());
   TextBox(21).setVisible(offset);
 }
 

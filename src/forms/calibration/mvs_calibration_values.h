@@ -30,8 +30,8 @@ class MvsCalibrationValuesForm : public PointForm {
     // The pressure offset's binding from the start (none: bound at opening).
     Bind pressureOffset;
     // The parameters of the RTD bias and the pressure offset where shown.
-    const char* rtdBiasTag;
-    const char* pressureOffsetTag;
+    int rtdBiasParameter;
+    int pressureOffsetParameter;
     // What the device type and protocol version show, and so bind.
     bool (*showsRtdBias)(qint16 kivType, const QString& version);
     bool (*showsPressureOffset)(qint16 kivType, const QString& version);

@@ -29,9 +29,9 @@ constexpr int kExtended = 4;
 constexpr int kScaleWidth = 1800;
 constexpr int kHistoryWidth = 1000;
 
-QString historyTag(int parameter) { return QStringLiteral("%1.%2").arg(kHistoryAccess).arg(parameter); }
-QString historyOptionTag(int parameter, int value) {
-  return QStringLiteral("%1.%2.255.%3").arg(kHistoryAccess).arg(parameter).arg(value);
+ControlBinding historyTag(int parameter) { return ControlBinding::parameter(kHistoryAccess, parameter); }
+ControlBinding historyOptionTag(int parameter, int value) {
+  return ControlBinding::bits(kHistoryAccess, parameter, 255, value);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ frmModbusConfiguration_520::frmModbusConfiguration_520()
           {{4, "Least Significant Byte First", {0, 4, 0}}, {5, "Most Significant Byte First", {0, 4, 4}}});
   // The device logs its Modbus events while the bit is clear.
   options(3, "&Log Modbus Events", {{8, "Enabled", {0, 2, 0}}, {9, "Disabled", {0, 2, 2}}});
-  makeDisplayOnly(addTextBox(controlarray::kTextBox, kStatusBox, QString(), QStringLiteral("Status :")));
+  makeDisplayOnly(addTextBox(controlarray::kTextBox, kStatusBox, ControlBinding::none(), QStringLiteral("Status :")));
   box(kExceptionCodeBox, 1, {}, kHidden);
   beginFrame(controlarray::kFrame, kDateTimeFrame, QStringLiteral("&Date/Time Registers"));
   addTextBox(controlarray::kTextBox, 64, historyTag(55), QStringLiteral("Date Register :"));

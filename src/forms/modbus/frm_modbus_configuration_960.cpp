@@ -136,7 +136,7 @@ frmModbusConfiguration_960::frmModbusConfiguration_960()
   buildHistory();
   buildHistory237();
   finish();
-  // The device-wide tables and settings beside the comm port's own, each at the point its Tag names.
+  // The device-wide tables and settings beside the comm port's own, each at the point its binding names.
   for (qint16 also : {kHistory237, kEnhancedComm, kHistoryTable, kMasterModem, kMasterTable, kEthernetSettings})
     showAlso(also);
   for (ui::Frame* page : controlArray<ui::Frame>(QStringLiteral("frTab"))) borderless(*page);
@@ -176,7 +176,7 @@ void frmModbusConfiguration_960::buildGeneral() {
   end();
   beginFrame(kFrame, 4, QStringLiteral("Master Mode"));
   beginRow();
-  addCheckBox(kCheckBox, 0, tagOf(Bind(4)), QStringLiteral("Start Polling :"));
+  addCheckBox(kCheckBox, 0, bindingOf(Bind(4)), QStringLiteral("Start Polling :"));
   options(5, QStringLiteral("Continuous Polling"), {{7, "Disabled", {7, 255, 0}}, {6, "Enabled", {7, 255, 1}}});
   end();
   box(19, 5, QStringLiteral("Starting Request :"));
@@ -193,11 +193,11 @@ void frmModbusConfiguration_960::buildGeneral() {
   // comm port of the flagship group.
   beginRow();
   beginFrame(kFrame, 40, QStringLiteral("TCP"));
-  addTextBox(kTextBox, 133, QStringLiteral("80.16L1"), QStringLiteral("Connection Timeout :"));
+  addTextBox(kTextBox, 133, ControlBinding::parameter(80, 16, 1), QStringLiteral("Connection Timeout :"));
   unitText("lblUnits", 2, "Seconds");
   end();
   beginFrame(kFrame, 41, QStringLiteral("TCP"));
-  addTextBox(kTextBox, 136, QStringLiteral("80.16L2"), QStringLiteral("Connection Timeout :"));
+  addTextBox(kTextBox, 136, ControlBinding::parameter(80, 16, 2), QStringLiteral("Connection Timeout :"));
   unitText("lblUnits", 3, "Seconds");
   end();
   end();
@@ -237,17 +237,16 @@ void frmModbusConfiguration_960::buildMasterTable() {
   beginRow();
   struct FormatFrame {
     int frame;
-    const char* tag;
+    int pointType, parameter, point;
   };
-  const FormatFrame formats[] = {{31, "80.20.255.%1L1"},  {33, "80.71.255.%1L1"},  {34, "80.20.255.%1L2"},
-                                 {35, "80.71.255.%1L2"},  {37, "137.18.255.%1L1"}, {38, "137.69.255.%1L1"},
-                                 {39, "137.120.255.%1L1"}};
+  const FormatFrame formats[] = {{31, 80, 20, 1},   {33, 80, 71, 1},   {34, 80, 20, 2},  {35, 80, 71, 2},
+                                 {37, 137, 18, 1},  {38, 137, 69, 1},  {39, 137, 120, 1}};
   int option = kFirstFormatOption;
   for (const FormatFrame& f : formats) {
     beginFrame(kFrame, f.frame, QStringLiteral("Modbus Format"));
     beginRow();
-    addOptionButton(kOptionButton, option++, QString::fromLatin1(f.tag).arg(0), QStringLiteral("TCP"));
-    addOptionButton(kOptionButton, option++, QString::fromLatin1(f.tag).arg(1), QStringLiteral("Standard Wrapped"));
+    addOptionButton(kOptionButton, option++, ControlBinding::bits(f.pointType, f.parameter, 255, 0, f.point), QStringLiteral("TCP"));
+    addOptionButton(kOptionButton, option++, ControlBinding::bits(f.pointType, f.parameter, 255, 1, f.point), QStringLiteral("Standard Wrapped"));
     end();
     end();
     Frame(f.frame).setVisible(false);
@@ -283,7 +282,7 @@ void frmModbusConfiguration_960::buildMasterModem() {
   addComboBox(kComboBox, 19, {}, QStringLiteral("Master Modem :"));
   // The fields are at the master modem of the comm port chosen, not at the comm port's own number: each
   // read sets their point (the "L1" only keeps the engine from giving them the screen's point).
-  addTextBox(kTextBox, 46, QStringLiteral("120.0L1"), QStringLiteral("Tag :")).setMaxLength(10);
+  addTextBox(kTextBox, 46, ControlBinding::parameter(120, 0, 1), QStringLiteral("Tag :")).setMaxLength(10);
   end();
   beginRow();
   addLabel(kLabel, 60, {});
@@ -295,8 +294,8 @@ void frmModbusConfiguration_960::buildMasterModem() {
     beginRow();
     columns[0].push_back(addLabel(kLabel, 62 + n, QString::number(n)).widget());
     columns[1].push_back(
-        addTextBox(kTextBox, kFirstModemBox + 2 * (n - 1), QStringLiteral("120.%1L1").arg(2 * n - 1)).widget());
-    columns[2].push_back(addTextBox(kTextBox, kFirstModemBox + 2 * (n - 1) + 1, QStringLiteral("120.%1L1").arg(2 * n))
+        addTextBox(kTextBox, kFirstModemBox + 2 * (n - 1), ControlBinding::parameter(120, 2 * n - 1, 1)).widget());
+    columns[2].push_back(addTextBox(kTextBox, kFirstModemBox + 2 * (n - 1) + 1, ControlBinding::parameter(120, 2 * n, 1))
                              .widget());
     end();
   }
@@ -343,14 +342,14 @@ void frmModbusConfiguration_960::buildHistory() {
   beginPage(QStringLiteral("History Table"));
   beginRow();
   beginFrame(kFrame, 9, QStringLiteral("Registers"));
-  addTextBox(kTextBox, 31, QStringLiteral("119.0L1"), QStringLiteral("&Events/Alarms :"));
-  addTextBox(kTextBox, 29, QStringLiteral("119.1L1"), QStringLiteral("Current &Date :"));
-  addTextBox(kTextBox, 30, QStringLiteral("119.2L1"), QStringLiteral("Current &Time :"));
+  addTextBox(kTextBox, 31, ControlBinding::parameter(119, 0, 1), QStringLiteral("&Events/Alarms :"));
+  addTextBox(kTextBox, 29, ControlBinding::parameter(119, 1, 1), QStringLiteral("Current &Date :"));
+  addTextBox(kTextBox, 30, ControlBinding::parameter(119, 2, 1), QStringLiteral("Current &Time :"));
   end();
   beginFrame(kFrame, 8, QStringLiteral("&History Index Mode"));
-  addOptionButton(kOptionButton, 8, QStringLiteral("119.123.255.0L1"), QStringLiteral("EFM Extensions Mode"));
-  addOptionButton(kOptionButton, 9, QStringLiteral("119.123.255.1L1"), QStringLiteral("Override Mode 1"));
-  addOptionButton(kOptionButton, 10, QStringLiteral("119.123.255.2L1"), QStringLiteral("Override Mode 2"));
+  addOptionButton(kOptionButton, 8, ControlBinding::bits(119, 123, 255, 0, 1), QStringLiteral("EFM Extensions Mode"));
+  addOptionButton(kOptionButton, 9, ControlBinding::bits(119, 123, 255, 1, 1), QStringLiteral("Override Mode 1"));
+  addOptionButton(kOptionButton, 10, ControlBinding::bits(119, 123, 255, 2, 1), QStringLiteral("Override Mode 2"));
   end();
   end();
   addGrid(QStringLiteral("MSHFlexGrid"), kHistoryGrid);
@@ -366,9 +365,8 @@ void frmModbusConfiguration_960::buildHistory() {
 
 void frmModbusConfiguration_960::buildHistory237() {
   beginPage(QStringLiteral("History Table"));
-  const auto tag = [](int parameter, const QString& more = {}) {
-    return QStringLiteral("55.%1%2L1").arg(parameter).arg(more);
-  };
+  const auto tag = [](int parameter) { return ControlBinding::parameter(55, parameter, 1); };
+  const auto bits = [](int parameter, int mask, int value) { return ControlBinding::bits(55, parameter, mask, value, 1); };
   beginRow();
   beginFrame(kFrame, 10, {});
   addTextBox(kTextBox, 40, tag(0), QStringLiteral("&Events/Alarms :"));
@@ -381,12 +379,12 @@ void frmModbusConfiguration_960::buildHistory237() {
   addTextBox(kTextBox, 45, tag(56), QStringLiteral("Current &Time :"));
   end();
   beginFrame(kFrame, 12, QStringLiteral("E&FM Modbus"));
-  addOptionButton(kOptionButton, 11, tag(57, QStringLiteral(".1.1")), QStringLiteral("Enabled"));
-  addOptionButton(kOptionButton, 12, tag(57, QStringLiteral(".1.0")), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButton, 11, bits(57, 1, 1), QStringLiteral("Enabled"));
+  addOptionButton(kOptionButton, 12, bits(57, 1, 0), QStringLiteral("Disabled"));
   end();
   beginFrame(kFrame, 36, QStringLiteral("&Year Format"));
-  addOptionButton(kOptionButton, 13, tag(57, QStringLiteral(".2.0")), QStringLiteral("1980"));
-  addOptionButton(kOptionButton, 14, tag(57, QStringLiteral(".2.2")), QStringLiteral("2000"));
+  addOptionButton(kOptionButton, 13, bits(57, 2, 0), QStringLiteral("1980"));
+  addOptionButton(kOptionButton, 14, bits(57, 2, 2), QStringLiteral("2000"));
   end();
   end();
   // The twenty rows, ten beside ten: register number, first and last history point, archive type and conversion.
@@ -409,10 +407,9 @@ void frmModbusConfiguration_960::buildHistory237() {
       ui::Frame& archive = beginFrame(QStringLiteral("frArchive"), r, {});
       borderless(archive);
       beginRow();
-      const QString value = QStringLiteral(".255.%1");
-      addOptionButton(kOptionButton, 20 + 3 * (r - 1), tag(first + 3, value.arg(2)), QStringLiteral("Hourly"));
-      addOptionButton(kOptionButton, 21 + 3 * (r - 1), tag(first + 3, value.arg(3)), QStringLiteral("Daily"));
-      addOptionButton(kOptionButton, 22 + 3 * (r - 1), tag(first + 3, value.arg(4)), QStringLiteral("Extended"));
+      addOptionButton(kOptionButton, 20 + 3 * (r - 1), bits(first + 3, 255, 2), QStringLiteral("Hourly"));
+      addOptionButton(kOptionButton, 21 + 3 * (r - 1), bits(first + 3, 255, 3), QStringLiteral("Daily"));
+      addOptionButton(kOptionButton, 22 + 3 * (r - 1), bits(first + 3, 255, 4), QStringLiteral("Extended"));
       end();
       end();
       columns[3].push_back(archive.widget());
@@ -537,7 +534,7 @@ void frmModbusConfiguration_960::beforeLoad() {
   for (const BoundControl& bound : boundControls()) {
     if (bound.tag.PointType != kMasterModem) continue;
     if (ui::Control* c = findControl(bound.name, bound.index))
-      c->setTag(QStringLiteral("%1.%2L%3").arg(kMasterModem).arg(bound.tag.Parameter).arg(std::max<qint16>(1, mCurrentPoint(kMasterModem))));
+      bindControl(*c, ControlBinding::parameter(kMasterModem, bound.tag.Parameter, std::max<qint16>(1, mCurrentPoint(kMasterModem))));
   }
   fillConversionList();
   fillRegisterLists();
@@ -554,12 +551,12 @@ void frmModbusConfiguration_960::chooseBindings() {
   if (devfamily::isMarlix237(kivType_)) {
     for (const BoundControl& bound : boundControls()) {
       if (bound.tag.PointType != kMasterModem) continue;
-      if (ui::Control* c = findControl(bound.name, bound.index)) c->setTag({});
+      if (ui::Control* c = findControl(bound.name, bound.index)) unbindControl(*c);
     }
   }
   // The second comm port's TCP time-out on the flagship group is point type 137's.
-  TextBox(133).setTag(QStringLiteral("80.16L1"));
-  TextBox(136).setTag(mEthernet960 ? QStringLiteral("137.171L1") : QStringLiteral("80.16L2"));
+  bindControl(TextBox(133), ControlBinding::parameter(80, 16, 1));
+  bindControl(TextBox(136), mEthernet960 ? ControlBinding::parameter(137, 171, 1) : ControlBinding::parameter(80, 16, 2));
   // A point the device or file does not have is not read: its fields stay empty and hidden.
   for (const BoundControl& bound : boundControls()) {
     const qint16 type = bound.tag.PointType;
@@ -567,7 +564,7 @@ void frmModbusConfiguration_960::chooseBindings() {
     const qint16 point = bound.tag.PointNumber > 0 ? bound.tag.PointNumber : 1;
     if (points(type) >= point) continue;
     if (ui::Control* c = findControl(bound.name, bound.index)) {
-      c->setTag({});
+      unbindControl(*c);
       c->setVisible(false);
     }
   }
@@ -648,8 +645,8 @@ void frmModbusConfiguration_960::fillRegisterLists() {
 bool frmModbusConfiguration_960::acceptLoad() {
   ui::FormRef<frmModbusConfiguration_960> self(this);
   // A time-out the device or file does not keep leaves no empty frame behind.
-  tcpTimeoutBound_ = {!TextBox(133).Tag().isEmpty() && TextBox(133).Visible(),
-                      !TextBox(136).Tag().isEmpty() && TextBox(136).Visible()};
+  tcpTimeoutBound_ = {binding(TextBox(133)) && TextBox(133).Visible(),
+                      binding(TextBox(136)) && TextBox(136).Visible()};
   SetFormData();
   if (!self) return false;
   GetFormData_(true);

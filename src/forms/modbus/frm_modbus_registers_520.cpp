@@ -54,9 +54,9 @@ frmModbusRegisters_520::frmModbusRegisters_520()
     first = false;
   }
   for (int r = 1; r <= kRows; ++r) {
-    addTextBox(controlarray::kTextBox, startBox(r), tagOf(Bind(4 * r - 3)), QString::number(r)).setWidth(kRegisterWidth);
+    addTextBox(controlarray::kTextBox, startBox(r), bindingOf(Bind(4 * r - 3)), QString::number(r)).setWidth(kRegisterWidth);
     sameRow();
-    addTextBox(controlarray::kTextBox, endBox(r), tagOf(Bind(4 * r - 2))).setWidth(kRegisterWidth);
+    addTextBox(controlarray::kTextBox, endBox(r), bindingOf(Bind(4 * r - 2))).setWidth(kRegisterWidth);
     sameRow();
     ui::TextBox& shown = addTextBox(controlarray::kTextBox, displayBox(r));
     shown.setWidth(kDeviceParameterWidth);
@@ -66,14 +66,14 @@ frmModbusRegisters_520::frmModbusRegisters_520()
     sameRow();
     borderless(beginFrame(controlarray::kFrame, r));
     beginRow();
-    addOptionButton(controlarray::kOptionButton, pointOption(r), QString(), QStringLiteral("Point"));
-    addOptionButton(controlarray::kOptionButton, paramOption(r), QString(), QStringLiteral("Param"));
+    addOptionButton(controlarray::kOptionButton, pointOption(r), ControlBinding::none(), QStringLiteral("Point"));
+    addOptionButton(controlarray::kOptionButton, paramOption(r), ControlBinding::none(), QStringLiteral("Param"));
     end();
     end();
     sameRow();
-    addTextBox(controlarray::kTextBox, conversionBox(r), tagOf(Bind(4 * r))).setWidth(kRegisterWidth);
+    addTextBox(controlarray::kTextBox, conversionBox(r), bindingOf(Bind(4 * r))).setWidth(kRegisterWidth);
     sameRow();
-    addTextBox(controlarray::kTextBox, tlpBox(r), tagOf(Bind(4 * r - 1))).setVisible(false);
+    addTextBox(controlarray::kTextBox, tlpBox(r), bindingOf(Bind(4 * r - 1))).setVisible(false);
   }
   finish();
 }

@@ -189,7 +189,7 @@ void frmAdvancedPulseModule_960::buildPulseOutputPage() {
   borderless(beginFrame(kFrame, kPoLeftFrame));
   box(kPoPi4ConfigBox, Bind(), "PI-4 Configuration :", kDisplay);
   box(kPoScanPeriod, 44, "PO Scan Period :");
-  addComboBox(controlarray::kComboBox, 1, tagOf(Bind(46)), QStringLiteral("PO Input Mode :"));
+  addComboBox(controlarray::kComboBox, 1, bindingOf(Bind(46)), QStringLiteral("PO Input Mode :"));
   ComboBox(1).AddItem(QStringLiteral("Rate"));
   ComboBox(1).setItemData(0, 0);
   ComboBox(1).AddItem(QStringLiteral("Accumulation"));
@@ -259,7 +259,7 @@ void frmAdvancedPulseModule_960::buildProverPage() {
 
 void frmAdvancedPulseModule_960::alarmBit(int boxIndex, int parameter, int bit, int k, const char* caption) {
   beginRow();
-  ui::CheckBox& check = addCheckBox(controlarray::kCheckBox, boxIndex, tagOf(Bits{parameter, 1 << bit, 1 << bit}));
+  ui::CheckBox& check = addCheckBox(controlarray::kCheckBox, boxIndex, bindingOf(Bits{parameter, 1 << bit, 1 << bit}));
   check.setEnabled(false);
   addLabel(QStringLiteral("lblAlarm"), k, QString::fromLatin1(caption));
   end();

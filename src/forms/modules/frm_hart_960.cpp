@@ -101,11 +101,9 @@ DeviceControls deviceControls(int d) {
   return c;
 }
 
-QString tag84(int parameter) { return QStringLiteral("84.%1").arg(parameter); }
-QString tag84Bits(int parameter, int mask, int value) {
-  return QStringLiteral("84.%1.%2.%3").arg(parameter).arg(mask).arg(value);
-}
-QString tag85(int parameter) { return QStringLiteral("85.%1").arg(parameter); }
+ControlBinding tag84(int parameter) { return ControlBinding::parameter(84, parameter); }
+ControlBinding tag84Bits(int parameter, int mask, int value) { return ControlBinding::bits(84, parameter, mask, value); }
+ControlBinding tag85(int parameter) { return ControlBinding::parameter(85, parameter); }
 
 // Frames of the form's own (the Part's frames keep their numbers below 100).
 enum OwnFrame {
@@ -186,7 +184,7 @@ frmHart_960::frmHart_960()
 
 void frmHart_960::buildTopRow() {
   beginRow();
-  addComboBox(kComboBox, 0, QStringLiteral("85.999"), QStringLiteral("&Point Number :"));
+  addComboBox(kComboBox, 0, ControlBinding::pointList(85), QStringLiteral("&Point Number :"));
   addTextBox(kTextBox, 200, tag85(0), QStringLiteral("&Tag :"));
   // The installed modules of a 237 (bound on the 237 only).
   addTextBox(kTextBox, 202).setVisible(false);
@@ -201,14 +199,14 @@ void frmHart_960::buildGeneralPage() {
   borderless(left);
   optionColumn(kIoTypeFrame, QStringLiteral("I/O Type"),
                {{0, "Analog Input", {1, 1, 0}}, {1, "Analog Output", {1, 1, 1}}});
-  ui::ComboBox& ioType = addComboBox(kComboBox, 2, tagOf(Bits{1, 255, 2}), QStringLiteral("I/O Type :"));
+  ui::ComboBox& ioType = addComboBox(kComboBox, 2, bindingOf(Bits{1, 255, 2}), QStringLiteral("I/O Type :"));
   ioType.AddItem(QStringLiteral("Analog Input"));
   ioType.setItemData(0, 0);
   ioType.AddItem(QStringLiteral("Analog Output"));
   ioType.setItemData(1, 1);
   box(5, 0, "Version :", kDisplay);
   box(6, Bind(), {}, kDisplay);
-  ui::ComboBox& devices = addComboBox(kComboBox, 1, tagOf(Bits{3, 255, 2}), QStringLiteral("Devices :"));
+  ui::ComboBox& devices = addComboBox(kComboBox, 1, bindingOf(Bits{3, 255, 2}), QStringLiteral("Devices :"));
   for (int n = 1; n <= 5; ++n) {
     devices.AddItem(QString::number(n));
     devices.setItemData(n - 1, n);
@@ -263,7 +261,7 @@ void frmHart_960::buildGeneralPage() {
   addOptionButton(kOptionButtonName, 44, tag84Bits(0, 255, 0), QStringLiteral("Disabled"));
   addOptionButton(kOptionButtonName, 39, tag84Bits(0, 255, 1), QStringLiteral("Enabled"));
   end();
-  makeDisplayOnly(addTextBox(kTextBox, 213, QStringLiteral("84.997.1"), QStringLiteral("Active Alarm :")));
+  makeDisplayOnly(addTextBox(kTextBox, 213, ControlBinding::activeAlarms(84, 1), QStringLiteral("Active Alarm :")));
   addTextBox(kTextBox, 212, tag84(2), QStringLiteral("AI Lo&w Alarm :"));
   addTextBox(kTextBox, 211, tag84(3), QStringLiteral("AI Hi&gh Alarm :"));
   addTextBox(kTextBox, 210, tag84(4), QStringLiteral("AI Alarm &Deadband :"));
@@ -338,9 +336,9 @@ void frmHart_960::buildDevicePage(int device) {
   // The extended in-use selection beside the poll mode: it shows and hides with the extended parameters.
   beginFrame(kInUseFrame, device, QStringLiteral("In Use Selection"));
   addOptions({{c.inUseLive, "Live Value", {}}, {c.inUseFailsafe, "Failsafe Value", {}}, {c.inUseDownload, "Download Value", {}}});
-  OptionButton(c.inUseLive).setTag(tag84Bits(x + 7, 255, 0));
-  OptionButton(c.inUseFailsafe).setTag(tag84Bits(x + 7, 255, 1));
-  OptionButton(c.inUseDownload).setTag(tag84Bits(x + 7, 255, 2));
+  bindControl(OptionButton(c.inUseLive), tag84Bits(x + 7, 255, 0));
+  bindControl(OptionButton(c.inUseFailsafe), tag84Bits(x + 7, 255, 1));
+  bindControl(OptionButton(c.inUseDownload), tag84Bits(x + 7, 255, 2));
   makeDisplayOnly(addTextBox(kTextBox, c.inUseText, {}, QStringLiteral("In Use Status :")));
   end();
   end();
@@ -363,7 +361,7 @@ void frmHart_960::buildDevicePage(int device) {
   addOptionButton(kOptionButtonName, c.alarmingOn, tag84Bits(x, 255, 1), QStringLiteral("Enabled"));
   end();
   makeDisplayOnly(
-      addTextBox(kTextBox, c.alarmNames, QStringLiteral("84.997.%1").arg(x + 1), QStringLiteral("Active Alarm :")));
+      addTextBox(kTextBox, c.alarmNames, ControlBinding::activeAlarms(84, x + 1), QStringLiteral("Active Alarm :")));
   addTextBox(kTextBox, c.lowAlarm, tag84(x + 2), QStringLiteral("Lo&w Alarm :"));
   addTextBox(kTextBox, c.highAlarm, tag84(x + 3), QStringLiteral("Hi&gh Alarm :"));
   addTextBox(kTextBox, c.deadband, tag84(x + 4), QStringLiteral("Alarm &Deadband :"));
@@ -490,9 +488,8 @@ void frmHart_960::SaveExtendedTags() {
   mExtendedTags.clear();
   const std::vector<ui::Control*> all = controls();
   for (size_t i = 0; i < all.size(); ++i) {
-    const QString tag = all[i]->Tag();
-    if (tag.isEmpty()) continue;
-    if (FormFuncs::ParseTagProperty(tag).PointType == kExtendedPointType) mExtendedTags[static_cast<int>(i)] = tag;
+    const ControlBinding* bound = binding(*all[i]);
+    if (bound && !bound->Fault && bound->Tag.PointType == kExtendedPointType) mExtendedTags[static_cast<int>(i)] = *bound;
   }
   extendedTagsSaved_ = true;
 }
@@ -500,11 +497,11 @@ void frmHart_960::SaveExtendedTags() {
 void frmHart_960::ClearExtendedTags() { BindExtendedTags(0); }
 
 void frmHart_960::BindExtendedTags(qint16 extendedPoint) {
-  // Point 0: the controls get no Tag, so that the engine leaves them alone.
+  // Point 0: the controls are unbound, so that the engine leaves them alone.
   const std::vector<ui::Control*> all = controls();
   for (const auto& [place, tag] : mExtendedTags)
     if (place < static_cast<int>(all.size()))
-      all[static_cast<size_t>(place)]->setTag(extendedPoint > 0 ? hart::extendedTag(tag, extendedPoint) : QString());
+      bindControl(*all[static_cast<size_t>(place)], extendedPoint > 0 ? tag.at(extendedPoint) : ControlBinding::none());
   extendedPoint_ = extendedPoint;
 }
 
@@ -528,15 +525,15 @@ void frmHart_960::applyLayout() {
 
   // Parameter 0 and the I/O type are bound by the control the layout shows, never by a hidden one.
   TextBox(200).setVisible(marlix);
-  TextBox(200).setTag(marlix ? tag85(0) : QString());
+  bindControl(TextBox(200), marlix ? tag85(0) : ControlBinding::none());
   TextBox(5).setVisible(legacy);
-  TextBox(5).setTag(legacy ? tag85(0) : QString());
+  bindControl(TextBox(5), legacy ? tag85(0) : ControlBinding::none());
   TextBox(6).setVisible(legacy);
   Frame(kIoTypeFrame).setVisible(legacy);
-  OptionButton(0).setTag(legacy ? tagOf(Bits{1, 1, 0}) : QString());
-  OptionButton(1).setTag(legacy ? tagOf(Bits{1, 1, 1}) : QString());
+  bindControl(OptionButton(0), legacy ? bindingOf(Bits{1, 1, 0}) : ControlBinding::none());
+  bindControl(OptionButton(1), legacy ? bindingOf(Bits{1, 1, 1}) : ControlBinding::none());
   ComboBox(2).setVisible(!legacy);
-  ComboBox(2).setTag(legacy ? QString() : tagOf(Bits{1, 255, 2}));
+  bindControl(ComboBox(2), legacy ? ControlBinding::none() : bindingOf(Bits{1, 255, 2}));
   Frame(kMasterModeFrame).setVisible(!legacy);
   TextBox(201).setVisible(marlix);
   // On a legacy module parameter 7 is the pass-through time-out; elsewhere the resistor's bit, set by its options.
@@ -544,10 +541,10 @@ void frmHart_960::applyLayout() {
   Label(236).setVisible(legacy);
   Frame(kTerminationFrame).setVisible(!legacy);
   Frame(kTerminationFrame).setEnabled(!legacy);
-  TextBox(202).setTag(marlix ? QStringLiteral("20.8L1") : QString());
+  bindControl(TextBox(202), marlix ? ControlBinding::parameter(20, 8, 1) : ControlBinding::none());
   for (int device = 1; device <= 5; ++device) {
     const DeviceControls c = deviceControls(device - 1);
-    OptionButton(c.update).setTag(hart::updateOptionTag(device, layout_));
+    bindControl(OptionButton(c.update), hart::updateOptionBinding(device, layout_));
     OptionButton(c.downloadPv).setVisible(layout_ == hart::Layout::Smart);
     Frame(28 + device - 1)
         .setCaption(layout_ == hart::Layout::Smart ? QStringLiteral("Process Variables on Failure")
@@ -584,7 +581,7 @@ void frmHart_960::applyLayout() {
   for (int device = 1; device <= 5; ++device) control<ui::Frame>(kInUseFrame, device).setVisible(extended);
   const bool unitsTag = extended && hart::showsUnitsTag(t, v);
   TextBox(255).setVisible(unitsTag);
-  if (!unitsTag) TextBox(255).setTag({});
+  if (!unitsTag) unbindControl(TextBox(255));
 
   // The download values by firmware.
   const bool download = layout_ == hart::Layout::Smart && hart::showsDownloadValues(t, v);

@@ -39,7 +39,7 @@ class frmHart_960 : public PointForm {
   frmHart_960();
 
   // Builds the form's definition for the current channel: the layout of its
-  // module kind and firmware, the Tags of the extended controls and of the
+  // module kind and firmware, the bindings of the extended controls and of the
   // Update options, then the engine's load. False when the load failed.
   bool SetFormDef();
 
@@ -107,8 +107,8 @@ class frmHart_960 : public PointForm {
   hart::Layout layout_ = hart::Layout::Legacy;
   qint16 extendedPoint_ = 0;
   int mIoType = -1;
-  // The design Tags of the extended controls, by their place in the form's controls.
-  std::map<int, QString> mExtendedTags;
+  // The design bindings of the extended controls, by their place in the form's controls.
+  std::map<int, ControlBinding> mExtendedTags;
   bool extendedTagsSaved_ = false;
   bool missingExtendedReported_ = false;
   ui::Label* note_ = nullptr;

@@ -41,14 +41,10 @@ int deviceBlock(int device) { return 21 + kDeviceBlockLength * (device - 1); }
 
 int extendedBlock(int device) { return 5 + kExtendedBlockLength * (device - 1); }
 
-QString updateOptionTag(int device, Layout layout) {
+ControlBinding updateOptionBinding(int device, Layout layout) {
   const int parameter = deviceBlock(device);
-  if (layout == Layout::Legacy) return QStringLiteral("85.%1.127.4").arg(parameter);
-  return QStringLiteral("85.%1.128.128").arg(parameter);
-}
-
-QString extendedTag(const QString& designTag, qint16 extendedPoint) {
-  return designTag + QLatin1Char('L') + QString::number(extendedPoint);
+  if (layout == Layout::Legacy) return ControlBinding::bits(85, parameter, 127, 4);
+  return ControlBinding::bits(85, parameter, 128, 128);
 }
 
 AdPresets adPresetsFor(int ioType) { return ioType == 1 ? AdPresets{5150, 26400} : AdPresets{740, 3700}; }

@@ -1,11 +1,12 @@
 // The HART form's decisions as plain functions of the device type, its
 // firmware text and the channel's module kind: the layout, the firmware
-// gates of the download values and the units tag, the Tags of the Update
-// poll option, the field devices' parameter blocks, the extended Tags with
+// gates of the download values and the units tag, the bindings of the Update
+// poll option, the field devices' parameter blocks, the extended bindings with
 // their point, and the preset A/D end points of a channel type in a file.
 #pragma once
 
 #include <QString>
+#include "formkit/form_def.h"
 #include <array>
 #include <QtGlobal>
 
@@ -32,14 +33,10 @@ int deviceBlock(int device);
 // The first parameter of field device `device`'s block of point type 84.
 int extendedBlock(int device);
 
-// The Tag of device `device`'s "Update" poll option: bit 7 of the poll
-// mode on the 237 and on smart modules, value 4 of its low seven bits on
-// legacy modules.
-QString updateOptionTag(int device, Layout layout);
-
-// A design Tag of point type 84 bound to the channel's extended point:
-// "84.12.255.2" with point 3 gives "84.12.255.2L3".
-QString extendedTag(const QString& designTag, qint16 extendedPoint);
+// The binding of device `device`'s "Update" poll option (point type 85):
+// bit 7 of the poll mode on the 237 and on smart modules, value 4 of its low
+// seven bits on legacy modules.
+ControlBinding updateOptionBinding(int device, Layout layout);
 
 // The A/D calibration end points a channel of a configuration file takes
 // when its type changes (0 analog input: 740 and 3700; 1 analog output:

@@ -55,9 +55,9 @@ frmDiscreteOutput::frmDiscreteOutput()
   beginFrame(controlarray::kFrame, kPhysicalOutputFrame, QStringLiteral("Physical Output")).setVisible(false);
   beginRow();
   // Shown only: the buttons are disabled and the labels beside them keep the captions readable.
-  addOptionButton(controlarray::kOptionButton, 24, tagOf(Bits{17, 255, 1})).setEnabled(false);
+  addOptionButton(controlarray::kOptionButton, 24, bindingOf(Bits{17, 255, 1})).setEnabled(false);
   addLabel(controlarray::kLabel, 18, QStringLiteral("On"));
-  addOptionButton(controlarray::kOptionButton, 23, tagOf(Bits{17, 255, 0})).setEnabled(false);
+  addOptionButton(controlarray::kOptionButton, 23, bindingOf(Bits{17, 255, 0})).setEnabled(false);
   addLabel(controlarray::kLabel, 19, QStringLiteral("Off"));
   end();
   end();

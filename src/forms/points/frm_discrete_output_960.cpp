@@ -125,17 +125,17 @@ void frmDiscreteOutput_960::buildGeneralPage() {
     // Shown only: narrow buttons, with the captions in labels beside them.
     beginFrame(controlarray::kFrame, kPhysicalOutputFrame, QStringLiteral("Physical Output"));
     beginRow();
-    addOptionButton(controlarray::kOptionButton, 20, tagOf(Bits{24, 255, 1}));
+    addOptionButton(controlarray::kOptionButton, 20, bindingOf(Bits{24, 255, 1}));
     addLabel(controlarray::kLabel, 18, QStringLiteral("On"));
-    addOptionButton(controlarray::kOptionButton, 21, tagOf(Bits{24, 255, 0}));
+    addOptionButton(controlarray::kOptionButton, 21, bindingOf(Bits{24, 255, 0}));
     addLabel(controlarray::kLabel, 19, QStringLiteral("Off"));
     end();
     end();
     beginFrame(controlarray::kFrame, kMomentaryFrame, QStringLiteral("Mome&ntary"));
     beginRow();
-    addOptionButton(controlarray::kOptionButton, 2, tagOf(Bits{11, 255, 1}));
+    addOptionButton(controlarray::kOptionButton, 2, bindingOf(Bits{11, 255, 1}));
     addLabel(controlarray::kLabel, 20, QStringLiteral("On"));
-    addOptionButton(controlarray::kOptionButton, 3, tagOf(Bits{11, 255, 0}));
+    addOptionButton(controlarray::kOptionButton, 3, bindingOf(Bits{11, 255, 0}));
     addLabel(controlarray::kLabel, 21, QStringLiteral("Off"));
     end();
     end();
@@ -179,8 +179,8 @@ void frmDiscreteOutput_960::buildAdvancedPage() {
   options(kOutputFrame, "Outpu&t",
           {{kOutputNormal, "Normal", {kOutputOnOthers, 1, 0}}, {kOutputInverted, "Inverted", {kOutputOnOthers, 1, 1}}});
   if (!physical) {
-    OptionButton(kOutputNormal).setTag(tagOf(Bits{kVirtualOutput, 1, 0}));
-    OptionButton(kOutputInverted).setTag(tagOf(Bits{kVirtualOutput, 1, 1}));
+    bindControl(OptionButton(kOutputNormal), Bits{kVirtualOutput, 1, 0});
+    bindControl(OptionButton(kOutputInverted), Bits{kVirtualOutput, 1, 1});
   }
   options(kFailsafeFrame, "&Failsafe State", {{19, "On", {22, 255, 1}}, {18, "Off", {22, 255, 0}}});
   options(kResetFrame, "Action After &Reset or Power Fail",
@@ -217,8 +217,8 @@ void frmDiscreteOutput_960::beforeLoad() {
   const int parameter = outputParameter(variant_, kivType(), protocolVersion());
   Frame(kOutputFrame).setVisible(parameter != 0);
   if (parameter == 0) return;
-  OptionButton(kOutputNormal).setTag(tagOf(Bits{parameter, 1, 0}));
-  OptionButton(kOutputInverted).setTag(tagOf(Bits{parameter, 1, 1}));
+  bindControl(OptionButton(kOutputNormal), Bits{parameter, 1, 0});
+  bindControl(OptionButton(kOutputInverted), Bits{parameter, 1, 1});
 }
 
 void frmDiscreteOutput_960::updateDerivedControls() { refreshDoutType(); }

@@ -135,7 +135,7 @@ frmFSTParameter_960::frmFSTParameter_960()
   for (int i = 0; i < 10; ++i) {
     // The register's tag (point type 97, same point) beside its value.
     const int tagBox = i < 5 ? 26 + i : 31 + (i - 5);
-    box(tagBox, {}, QString::fromLatin1(kRows[i])).setTag(QStringLiteral("%1.%2").arg(kRegisterTagPointType).arg(i));
+    bindControl(box(tagBox, {}, QString::fromLatin1(kRows[i])), ControlBinding::parameter(kRegisterTagPointType, i));
     sameRow();
     box(1 + i, 2 + i, {});
   }
@@ -196,16 +196,16 @@ void frmFSTParameter_960::beforeLoad() {
   }
   const bool cycle = devfamily::hasFeature(kFstCycleTime, type, version);
   Frame(kCycleFrame).setVisible(cycle);
-  // Parameters the device lacks are neither read nor written: their Tags go for this opening.
+  // Parameters the device lacks are neither read nor written: their bindings go for this opening.
   if (!cycle) {
-    TextBox(42).setTag(QString());
-    TextBox(43).setTag(QString());
+    unbindControl(TextBox(42));
+    unbindControl(TextBox(43));
   }
   const bool eventLog = devfamily::isKiv960L(type);
   Frame(kEventLogFrame).setVisible(eventLog);
   if (!eventLog) {
-    OptionButton(2).setTag(QString());
-    OptionButton(3).setTag(QString());
+    unbindControl(OptionButton(2));
+    unbindControl(OptionButton(3));
   }
 }
 

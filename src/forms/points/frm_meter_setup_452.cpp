@@ -32,10 +32,8 @@ constexpr int kPickerWidth = 400;
 // the meter factor of a turbine meter.
 const QString kEnergyUnitsFrom = QStringLiteral("1.10");
 
-QString runTag(int parameter) { return QStringLiteral("41.%1").arg(parameter); }
-QString runOptionTag(int parameter, int mask, int value) {
-  return QStringLiteral("41.%1.%2.%3").arg(parameter).arg(mask).arg(value);
-}
+ControlBinding runTag(int parameter) { return ControlBinding::parameter(41, parameter); }
+ControlBinding runOptionTag(int parameter, int mask, int value) { return ControlBinding::bits(41, parameter, mask, value); }
 
 }  // namespace
 
@@ -140,9 +138,9 @@ void frmMeterSetup_452::buildGasQualityPage() {
   options(24, QStringLiteral("Log Methane Adjust"),
           {{4, "Enabled", {4, 128, 0}}, {5, "Disabled", {4, 128, 128}}});
   options(25, QStringLiteral("Heating Value Basis"), {{6, "Dry", {}}, {7, "Wet", {}}, {8, "As Deliv", {}}});
-  OptionButton(6).setTag(runOptionTag(2, 24, 0));
-  OptionButton(7).setTag(runOptionTag(2, 24, 8));
-  OptionButton(8).setTag(runOptionTag(2, 24, 16));
+  bindControl(OptionButton(6), runOptionTag(2, 24, 0));
+  bindControl(OptionButton(7), runOptionTag(2, 24, 8));
+  bindControl(OptionButton(8), runOptionTag(2, 24, 16));
   beginFrame(controlarray::kFrame, 26, QStringLiteral("Heating Value"));
   beginRow();
   addOptions({{9, "Calculate", {4, 16, 0}}, {10, "Enter", {4, 16, 16}}});
@@ -163,8 +161,8 @@ void frmMeterSetup_452::buildGasQualityPage() {
   end();
   end();
   // Only the energy unit texts of the heating value's buttons.
-  addLabel(controlarray::kLabel, 69, QStringLiteral("BTU/Lb"), tagOf(Bind(905))).setVisible(false);
-  addLabel(controlarray::kLabel, 70, QStringLiteral("BTU/Cf"), tagOf(Bind(904))).setVisible(false);
+  addLabel(controlarray::kLabel, 69, QStringLiteral("BTU/Lb"), bindingOf(Bind(905))).setVisible(false);
+  addLabel(controlarray::kLabel, 70, QStringLiteral("BTU/Cf"), bindingOf(Bind(904))).setVisible(false);
   endPage();
 }
 
@@ -182,9 +180,9 @@ void frmMeterSetup_452::buildCalculationMethodRow() {
   // Frame 20 (NX19 or AGA8) stands where frame 8 (the AGA8 methods) does.
   options(20, QStringLiteral("&FPV Method"), {{48, "NX19", {3, 1, 0}}, {44, "AGA8", {3, 1, 1}}});
   options(8, QStringLiteral("&FPV Method"), {{13, "Detailed", {}}, {14, "Gross1", {}}, {15, "Gross2", {}}});
-  OptionButton(13).setTag(runOptionTag(2, 1, 0));
-  OptionButton(14).setTag(runOptionTag(2, 3, 3));
-  OptionButton(15).setTag(runOptionTag(2, 3, 1));
+  bindControl(OptionButton(13), runOptionTag(2, 1, 0));
+  bindControl(OptionButton(14), runOptionTag(2, 3, 3));
+  bindControl(OptionButton(15), runOptionTag(2, 3, 1));
   options(30, QStringLiteral("U&nits"), {{16, "US", {3, 8, 0}}, {17, "Metric", {3, 8, 8}}});
   // The energy units: narrow buttons whose texts stand in the labels beside them.
   beginFrame(controlarray::kFrame, 18, QStringLiteral("Energy Units"));
@@ -196,7 +194,7 @@ void frmMeterSetup_452::buildCalculationMethodRow() {
   for (const EnergyUnit& e : kEnergyUnits) {
     addOptions({{e.option, "", {43, 255, e.value}}});
     sameRow();
-    addLabel(controlarray::kLabel, e.label, QString(), tagOf(Bind(e.unit)));
+    addLabel(controlarray::kLabel, e.label, QString(), bindingOf(Bind(e.unit)));
   }
   end();
   end();
@@ -210,10 +208,10 @@ void frmMeterSetup_452::buildReferenceConditionRows() {
   beginRow();
   addOptions({{18, "Calculate", {}}, {19, "Enter", {}}});
   end();
-  OptionButton(18).setTag(runOptionTag(2, 4, 0));
-  OptionButton(19).setTag(runOptionTag(2, 4, 4));
+  bindControl(OptionButton(18), runOptionTag(2, 4, 0));
+  bindControl(OptionButton(19), runOptionTag(2, 4, 4));
   box(38, Bind(), QString()).setWidth(kValueWidth);
-  TextBox(38).setTag(runTag(1));
+  bindControl(TextBox(38), runTag(1));
   unitCaption(61, 907);
   end();
   beginFrame(controlarray::kFrame, 11, QStringLiteral("Gra&vitational Acceleration"));
@@ -256,11 +254,11 @@ void frmMeterSetup_452::buildMaterialsRow() {
   end();
   beginFrame(controlarray::kFrame, 13, QStringLiteral("P&ipe Material"));
   addOptions({{25, "Stainless Steel", {}}, {26, "Monel", {}}, {27, "Carbon", {}}});
-  OptionButton(25).setTag(runOptionTag(5, 255, 0));
-  OptionButton(26).setTag(runOptionTag(5, 255, 1));
-  OptionButton(27).setTag(runOptionTag(5, 255, 2));
+  bindControl(OptionButton(25), runOptionTag(5, 255, 0));
+  bindControl(OptionButton(26), runOptionTag(5, 255, 1));
+  bindControl(OptionButton(27), runOptionTag(5, 255, 2));
   box(48, Bind(), "Ref Temp :").setWidth(kValueWidth);
-  TextBox(48).setTag(runTag(4));
+  bindControl(TextBox(48), runTag(4));
   unitCaption(72, 903);
   end();
   beginFrame(controlarray::kFrame, 31, QStringLiteral("Pre&ssure Tap"));
@@ -346,7 +344,7 @@ void frmMeterSetup_452::showOrificeLayout() {
   Label(56).setVisible(true);
   setMeterFactorShown(false);
   layout_ = Layout::Orifice;
-  Label(16).setTag(tagOf(Bind(901)));
+  bindControl(Label(16), Bind(901));
   if (is610Family()) {
     const bool standard1985 = OptionButton(41).Value();
     if (standard1985) Frame(13).setVisible(false);
@@ -390,7 +388,7 @@ void frmMeterSetup_452::setVolumeUnitsLabel() {
       caption = QStringLiteral("CCF/day");
     }
   }
-  volume.setTag(tagOf(Bind(unit)));
+  bindControl(volume, Bind(unit));
   volume.setCaption(caption);
 }
 

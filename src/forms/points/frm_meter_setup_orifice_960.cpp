@@ -6,6 +6,9 @@
 #include "forms/points/frm_meter_setup_orifice_960.h"
 #include "formkit/control_arrays.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
@@ -32,12 +35,8 @@ constexpr devfamily::FlagshipFeature kMoreMaterials{"3.60", devfamily::kNever, "
 // The new layout: a Kiv960 of series 1 from "3.10", a PV4400 from "2.10".
 constexpr devfamily::FlagshipFeature kNewLayout{"3.10", "2.10", devfamily::kNever};
 
-QString tagText(qint16 pointType, int parameter) {
-  return QString::number(pointType) + QLatin1Char('.') + QString::number(parameter);
-}
-QString optionTag(int parameter, int value) {
-  return QStringLiteral("113.%1.255.%2").arg(parameter).arg(value);
-}
+ControlBinding tagText(qint16 pointType, int parameter) { return ControlBinding::parameter(pointType, parameter); }
+ControlBinding optionTag(int parameter, int value) { return ControlBinding::bits(113, parameter, 255, value); }
 
 }  // namespace
 
@@ -76,7 +75,7 @@ frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
 void frmMeterSetupOrifice_960::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   box(1, 1, "Meter Descr&iption :");
-  addComboBox(controlarray::kComboBox, kStationList, tagOf(Bits{11, 255, 2}), QStringLiteral("Station :"));
+  addComboBox(controlarray::kComboBox, kStationList, bindingOf(Bits{11, 255, 2}), QStringLiteral("Station :"));
   box(2, 12, "Pipe Diame&ter :");
   unitCaption(4, 918);
   box(3, 15, "&Orifice Diameter :");
@@ -90,7 +89,7 @@ void frmMeterSetupOrifice_960::buildGeneralPage() {
   sameRow();
   box(20, Bind::activeAlarms(7), QString(), kDisplay);
   end();
-  // Its Tags are set at opening, by device type.
+  // Its bindings are made at opening, by device type.
   beginFrame(controlarray::kFrame, 15, QStringLiteral("AGA3 / ISO5167 Alarms"));
   box(28, Bind(), QString(), kDisplay);
   TextBox(28).setTabStop(true);
@@ -135,7 +134,7 @@ void frmMeterSetupOrifice_960::buildAdvancedPage() {
   end();
   beginFrame(controlarray::kFrame, 10, QStringLiteral("&Temperature Tap"));
   addOptions({{19, "Upstream", {37, 255, 1}}, {20, "Downstream", {37, 255, 0}}});
-  addCheckBox(controlarray::kCheckBox, 4, tagOf(Bind(38)), QStringLiteral("Calculate Upstream Temperature"));
+  addCheckBox(controlarray::kCheckBox, 4, bindingOf(Bind(38)), QStringLiteral("Calculate Upstream Temperature"));
   end();
   optionColumn(13, QStringLiteral("Maintenance Mode"), {{26, "Disabled", {36, 255, 0}}, {25, "Enabled", {36, 255, 1}}});
   end();
@@ -159,14 +158,14 @@ void frmMeterSetupOrifice_960::buildAdvancedPage() {
   beginFrame(controlarray::kFrame, 11, QStringLiteral("Pressure &Loss"));
   addOptions({{22, "Calculate", {40, 255, 0}}, {21, "Enter", {40, 255, 1}}});
   box(25, Bind(), QString()).setWidth(kValueWidth);
-  TextBox(25).setTag(tagText(kValuesPointType, 52));
+  bindControl(TextBox(25), tagText(kValuesPointType, 52));
   sameRow();
   addLabel(controlarray::kLabel, 41, QStringLiteral("%"));
   end();
   beginFrame(controlarray::kFrame, 12, QStringLiteral("&Joule-Thomson Coefficient"));
   addOptions({{23, "Calculate", {39, 255, 0}}, {24, "Enter", {39, 255, 1}}});
   box(26, Bind(), QString()).setWidth(kValueWidth);
-  TextBox(26).setTag(tagText(kValuesPointType, 51));
+  bindControl(TextBox(26), tagText(kValuesPointType, 51));
   unitCaption(40, 943);
   end();
   borderless(beginFrame(controlarray::kFrame, 18));
@@ -181,7 +180,7 @@ void frmMeterSetupOrifice_960::buildAdvancedPage() {
 void frmMeterSetupOrifice_960::buildAlarmsPage() {
   beginPage(QStringLiteral("Alarms"));
   runAlarming(5, QStringLiteral("Process Alar&ming"), 4, 19, {{{19, 9, 35}, {18, 8, 33}, {24, 10, 39}}});
-  // Its Tags are set at opening, by device type.
+  // Its bindings are made at opening, by device type.
   beginFrame(controlarray::kFrame, 16, QStringLiteral("AGA3 / ISO5167 Ala&rming"));
   addOptions({{27, "Enabled", {}}, {28, "Disabled", {}}});
   end();
@@ -192,9 +191,9 @@ void frmMeterSetupOrifice_960::buildAlarmsPage() {
 void frmMeterSetupOrifice_960::buildCalibrationFactorsPage() {
   beginPage(QStringLiteral("&Calibration Factors"));
   beginFrame(controlarray::kFrame, 7, QStringLiteral("Deadweight Gravitational Correction"));
-  addCheckBox(controlarray::kCheckBox, 2, tagOf(Bind(31)), QStringLiteral("Static Pressure"));
+  addCheckBox(controlarray::kCheckBox, 2, bindingOf(Bind(31)), QStringLiteral("Static Pressure"));
   sameRow();
-  addCheckBox(controlarray::kCheckBox, 3, tagOf(Bind(32)), QStringLiteral("Differential Pressure"));
+  addCheckBox(controlarray::kCheckBox, 3, bindingOf(Bind(32)), QStringLiteral("Differential Pressure"));
   box(21, 33, "Calibrated Grav. Accel. :").setWidth(kValueWidth);
   unitCaption(23, 906);
   end();
@@ -219,31 +218,31 @@ void frmMeterSetupOrifice_960::applyOpeningRules() {
   for (int i : {16, 17, 18}) OptionButton(i).setVisible(more);
   OptionButton(1).setCaption(more ? QStringLiteral("Alarm on Volume/Day") : QStringLiteral("Enabled"));
 
-  // The design Tags, then the later firmware's places of the same settings.
+  // The design bindings, then the later firmware's places of the same settings.
   const bool moved = newLayout(t, v, kivSeries());
-  OptionButton(19).setTag(optionTag(moved ? 36 : 37, 1));
-  OptionButton(20).setTag(optionTag(moved ? 36 : 37, 0));
-  CheckBox(4).setTag(tagText(113, moved ? 37 : 38));
-  OptionButton(22).setTag(optionTag(moved ? 39 : 40, 0));
-  OptionButton(21).setTag(optionTag(moved ? 39 : 40, 1));
-  TextBox(25).setTag(tagText(kValuesPointType, moved ? 48 : 52));
-  OptionButton(23).setTag(optionTag(moved ? 38 : 39, 0));
-  OptionButton(24).setTag(optionTag(moved ? 38 : 39, 1));
-  TextBox(26).setTag(tagText(kValuesPointType, moved ? 47 : 51));
+  bindControl(OptionButton(19), optionTag(moved ? 36 : 37, 1));
+  bindControl(OptionButton(20), optionTag(moved ? 36 : 37, 0));
+  bindControl(CheckBox(4), tagText(113, moved ? 37 : 38));
+  bindControl(OptionButton(22), optionTag(moved ? 39 : 40, 0));
+  bindControl(OptionButton(21), optionTag(moved ? 39 : 40, 1));
+  bindControl(TextBox(25), tagText(kValuesPointType, moved ? 48 : 52));
+  bindControl(OptionButton(23), optionTag(moved ? 38 : 39, 0));
+  bindControl(OptionButton(24), optionTag(moved ? 38 : 39, 1));
+  bindControl(TextBox(26), tagText(kValuesPointType, moved ? 47 : 51));
   for (int frame : {10, 11, 12}) Frame(frame).setVisible(moved || kiv960L);
   Frame(13).setVisible(kiv960L);
-  OptionButton(26).setTag(optionTag(36, 0));
-  OptionButton(25).setTag(optionTag(36, 1));
+  bindControl(OptionButton(26), optionTag(36, 0));
+  bindControl(OptionButton(25), optionTag(36, 1));
 
   const bool aga = showsAgaAlarms(t, v);
   Frame(15).setVisible(aga);
   Frame(16).setVisible(aga);
   const int alarms = kiv960L ? 42 : 41;
   const int alarming = kiv960L ? 41 : 40;
-  TextBox(27).setTag(aga ? QStringLiteral("113.997.%1").arg(alarms) : QString());
-  TextBox(28).setTag(aga ? tagText(113, alarms) : QString());
-  OptionButton(27).setTag(aga ? optionTag(alarming, 1) : QString());
-  OptionButton(28).setTag(aga ? optionTag(alarming, 0) : QString());
+  bindControl(TextBox(27), aga ? ControlBinding::activeAlarms(113, alarms) : ControlBinding::none());
+  bindControl(TextBox(28), aga ? tagText(113, alarms) : ControlBinding::none());
+  bindControl(OptionButton(27), aga ? optionTag(alarming, 1) : ControlBinding::none());
+  bindControl(OptionButton(28), aga ? optionTag(alarming, 0) : ControlBinding::none());
 
   const bool materials = showsMoreMaterials(t, v);
   for (int i = 29; i <= 34; ++i) OptionButton(i).setVisible(materials);
@@ -262,15 +261,24 @@ void frmMeterSetupOrifice_960::applyOpeningRules() {
       {kiv960L, {&OptionButton(25), &OptionButton(26)}},
       {aga, {&OptionButton(27), &OptionButton(28)}},
   };
-  const auto parameterOf = [](const QString& tag) { return tag.section(QLatin1Char('.'), 0, 1); };
-  QStringList shownParameters;
+  // A control's point type and parameter; none when it is not bound.
+  const auto parameterOf = [this](const ui::Control& c) -> std::optional<std::pair<qint16, qint16>> {
+    const ControlBinding* bound = binding(c);
+    if (!bound) return std::nullopt;
+    return std::pair(bound->Tag.PointType, bound->Tag.Parameter);
+  };
+  std::vector<std::pair<qint16, qint16>> shownParameters;
   for (const Framed& f : framed)
     if (f.shown)
-      for (ui::Control* c : f.controls) shownParameters << parameterOf(c->Tag());
+      for (ui::Control* c : f.controls)
+        if (const auto p = parameterOf(*c)) shownParameters.push_back(*p);
   for (const Framed& f : framed) {
     if (f.shown) continue;
-    for (ui::Control* c : f.controls)
-      if (!c->Tag().isEmpty() && shownParameters.contains(parameterOf(c->Tag()))) c->setTag(QString());
+    for (ui::Control* c : f.controls) {
+      const auto p = parameterOf(*c);
+      if (p && std::find(shownParameters.begin(), shownParameters.end(), *p) != shownParameters.end())
+        unbindControl(*c);
+    }
   }
 }
 

@@ -36,9 +36,7 @@ bool atLeast(const QString& version, const char* threshold) {
 }
 bool laterTypes(qint16 kivType) { return devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType); }
 
-QString tagText(qint16 pointType, int parameter) {
-  return QString::number(pointType) + QLatin1Char('.') + QString::number(parameter);
-}
+ControlBinding tagText(qint16 pointType, int parameter) { return ControlBinding::parameter(pointType, parameter); }
 
 // The twelve rows of the variable K factor table: the K factor box and the
 // frequency box of row n (K factor parameter 23 + 2n, frequency 24 + 2n).
@@ -80,7 +78,7 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
 void frmMeterSetupTurbine_960::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   box(1, 1, "&Meter Description :").setWidth(2 * kDefinitionWidth);
-  addComboBox(controlarray::kComboBox, kStationList, tagOf(Bits{10, 255, 2}), QStringLiteral("&Station :"))
+  addComboBox(controlarray::kComboBox, kStationList, bindingOf(Bits{10, 255, 2}), QStringLiteral("&Station :"))
       .setWidth(kDefinitionWidth);
   box(12, Bind::activeAlarms(6), "Acti&ve Alarms :", kDisplay);
   sameRow();
@@ -105,8 +103,8 @@ void frmMeterSetupTurbine_960::buildInputsPage() {
   box(2, 13, QString(), kDisplay).setWidth(kDefinitionWidth);
   addCommandButton(controlarray::kCommandButton, 101, QStringLiteral("...")).setWidth(kPickerWidth);
   box(5, 14, QString()).setWidth(kValueWidth);
-  addLabel(controlarray::kLabel, 10, QString(), tagOf(Bind(911)));
-  addLabel(controlarray::kLabel, 47, QString(), tagOf(Bind(923)));
+  addLabel(controlarray::kLabel, 10, QString(), bindingOf(Bind(911)));
+  addLabel(controlarray::kLabel, 47, QString(), bindingOf(Bind(923)));
   end();
   struct Input {
     int label;
@@ -121,7 +119,7 @@ void frmMeterSetupTurbine_960::buildInputsPage() {
     box(in.definitionBox, in.definitionParameter, QString(), kDisplay).setWidth(kDefinitionWidth);
     addCommandButton(controlarray::kCommandButton, in.button, QStringLiteral("...")).setWidth(kPickerWidth);
     box(in.valueBox, in.valueParameter, QString()).setWidth(kValueWidth);
-    addLabel(controlarray::kLabel, in.unitLabel, QString(), tagOf(Bind(in.unit)));
+    addLabel(controlarray::kLabel, in.unitLabel, QString(), bindingOf(Bind(in.unit)));
     end();
   }
   beginRow();
@@ -147,13 +145,13 @@ void frmMeterSetupTurbine_960::buildAdvancedPage() {
   box(8, 11, "Static K Factor :").setWidth(kValueWidth);
   unitCaption(17, 919);
   sameRow();
-  addLabel(controlarray::kLabel, 48, QString(), tagOf(Bind(938)));
+  addLabel(controlarray::kLabel, 48, QString(), bindingOf(Bind(938)));
   box(9, 12, "No Flow Time :").setWidth(kValueWidth);
   unitCaption(4, 920);
   box(17, 22, "Low Flow Cutoff :").setWidth(kValueWidth);
   unitCaption(27, 911);
   sameRow();
-  addLabel(controlarray::kLabel, 49, QString(), tagOf(Bind(923)));
+  addLabel(controlarray::kLabel, 49, QString(), bindingOf(Bind(923)));
   end();
   borderless(beginFrame(controlarray::kFrame, 15));
   options(4, QStringLiteral("Static Pre&ssure Units"), {{4, "Gauge", {2, 255, 0}}, {5, "Absolute", {2, 255, 1}}});
@@ -173,10 +171,10 @@ void frmMeterSetupTurbine_960::buildSpeedOfSoundFrame() {
   addOptions({{2, "Disabled", {23, 255, 0}}, {3, "Enabled", {23, 255, 1}}});
   end();
   box(19, Bind(), "Measured :").setWidth(kValueWidth);
-  TextBox(19).setTag(tagText(kValuesPointType, 32));
+  bindControl(TextBox(19), tagText(kValuesPointType, 32));
   unitCaption(30, 922);
   box(18, Bind(), "Calculated :", kDisplay).setWidth(kValueWidth);
-  TextBox(18).setTag(tagText(kValuesPointType, 33));
+  bindControl(TextBox(18), tagText(kValuesPointType, 33));
   unitCaption(28, 922);
   end();
 }
@@ -219,7 +217,7 @@ void frmMeterSetupTurbine_960::buildCalibrationFactorsPage() {
   beginPage(QStringLiteral("Calibration Factors"));
   beginRow();
   beginFrame(controlarray::kFrame, 2, QStringLiteral("Deadweight Gravitational Correction"));
-  addCheckBox(controlarray::kCheckBox, 2, tagOf(Bind(19)), QStringLiteral("Static Pressure"));
+  addCheckBox(controlarray::kCheckBox, 2, bindingOf(Bind(19)), QStringLiteral("Static Pressure"));
   box(13, 20, "Calibrated Grav. Accel. :").setWidth(kValueWidth);
   unitCaption(14, 906);
   end();
@@ -263,11 +261,11 @@ void frmMeterSetupTurbine_960::applyOpeningRules() {
   mVariableKFactors = showsVariableKFactors(t, v);
   Frame(7).setVisible(mVariableKFactors);
 
-  // The design Tags first: a later opening on another device binds again.
-  OptionButton(12).setTag(tagOf(Bits{49, 255, 0}));
-  OptionButton(13).setTag(tagOf(Bits{49, 255, 1}));
-  OptionButton(19).setTag(tagOf(Bits{54, 255, 0}));
-  OptionButton(20).setTag(tagOf(Bits{54, 255, 1}));
+  // The design bindings first: a later opening on another device binds again.
+  bindControl(OptionButton(12), Bits{49, 255, 0});
+  bindControl(OptionButton(13), Bits{49, 255, 1});
+  bindControl(OptionButton(19), Bits{54, 255, 0});
+  bindControl(OptionButton(20), Bits{54, 255, 1});
 
   const bool meterType = showsMeterType(t, v);
   Frame(8).setVisible(meterType);
@@ -275,8 +273,8 @@ void frmMeterSetupTurbine_960::applyOpeningRules() {
   if (!meterType) {
     // A device without meter types measures volume: its run is laid out so,
     // and the parameter it lacks is neither read nor written.
-    OptionButton(12).setTag(QString());
-    OptionButton(13).setTag(QString());
+    unbindControl(OptionButton(12));
+    unbindControl(OptionButton(13));
     OptionButton(12).setValue(true);
   }
   const bool more = showsMoreAlarming(t, v);
@@ -288,8 +286,8 @@ void frmMeterSetupTurbine_960::applyOpeningRules() {
   if (!signal) {
     // Without a meter signal the run is a pulse or analog one; the device's
     // value of the parameter it lacks would undo that at the read.
-    OptionButton(19).setTag(QString());
-    OptionButton(20).setTag(QString());
+    unbindControl(OptionButton(19));
+    unbindControl(OptionButton(20));
     OptionButton(19).setValue(true);
   }
 }
@@ -408,7 +406,7 @@ void frmMeterSetupTurbine_960::optionClicked(int index) {
 bool frmMeterSetupTurbine_960::pressureEffectRefused() {
   ui::TextBox& effect = TextBox(kPressureEffectBox);
   // Only an effect the user can enter is checked: a locked one is not written.
-  const bool enterable = SSTab().TabVisible(5) && OptionButton(8).Value() && !effect.Tag().isEmpty();
+  const bool enterable = SSTab().TabVisible(5) && OptionButton(8).Value() && binding(effect);
   if (!enterable || FormFuncs::StringToDouble(effect.Text()) <= 0) return false;
   ui::msgBox(QStringLiteral("Value must be less than or equal to 0."), ui::Buttons::OK, ui::Icon::Warning);
   effect.setSelStart(0);

@@ -46,9 +46,7 @@ constexpr int kKiv960FirstPeriod = 2;
 // The tab of the "Maintenance Flow" page, after "Values" and "Factors".
 constexpr int kMaintenanceTab = 2;
 
-QString tagText(qint16 pointType, int parameter) {
-  return QString::number(pointType) + QLatin1Char('.') + QString::number(parameter);
-}
+ControlBinding tagText(qint16 pointType, int parameter) { return ControlBinding::parameter(pointType, parameter); }
 
 QString captionName(int quantity) { return controlarray::kLabel + QString::number(quantity + 1); }
 
@@ -67,7 +65,7 @@ ui::Grid& MeterValuesForm::PeriodGrid() const { return *grid_; }
 
 ui::TextBox& MeterValuesForm::valueBox(int index, int parameter, const QString& caption, qint16 pointType) {
   ui::TextBox& b = box(index, Bind(), caption, kDisplay);
-  if (parameter >= 0) b.setTag(tagText(pointType < 0 ? design_.valuesPointType : pointType, parameter));
+  if (parameter >= 0) bindControl(b, tagText(pointType < 0 ? design_.valuesPointType : pointType, parameter));
   b.setWidth(kValueWidth);
   return b;
 }
@@ -80,8 +78,8 @@ ui::Label& MeterValuesForm::unitOf(int index, int unitCode, qint16 pointType) {
 
 void MeterValuesForm::pressureTapOptions() {
   ui::Frame& hidden = beginFrame(controlarray::kFrame, 99, QStringLiteral("Hidden"));
-  addOptionButton(controlarray::kOptionButton, 4, tagOf(Bits{2, 255, 1}), QStringLiteral("Absolute"));
-  addOptionButton(controlarray::kOptionButton, 5, tagOf(Bits{2, 255, 0}), QStringLiteral("Gauge"));
+  addOptionButton(controlarray::kOptionButton, 4, bindingOf(Bits{2, 255, 1}), QStringLiteral("Absolute"));
+  addOptionButton(controlarray::kOptionButton, 5, bindingOf(Bits{2, 255, 0}), QStringLiteral("Gauge"));
   end();
   hidden.setVisible(false);
 }
@@ -103,7 +101,7 @@ void MeterValuesForm::periodFrame() {
       const int parameter = design_.periods[static_cast<size_t>(q)][static_cast<size_t>(p)];
       ui::TextBox& b = box(periodBox(q, p), Bind(), QString(), kDisplay);
       // The hours have no flow time: their cells read "n/a".
-      if (parameter > 0) b.setTag(tagText(design_.valuesPointType, parameter));
+      if (parameter > 0) bindControl(b, tagText(design_.valuesPointType, parameter));
       else b.setVisible(false);
     }
   }
@@ -113,7 +111,7 @@ void MeterValuesForm::periodFrame() {
 }
 
 void MeterValuesForm::bindValue(int boxIndex, int parameter) {
-  TextBox(boxIndex).setTag(parameter > 0 ? tagText(design_.valuesPointType, parameter) : QString());
+  bindControl(TextBox(boxIndex), parameter > 0 ? tagText(design_.valuesPointType, parameter) : ControlBinding::none());
 }
 
 bool MeterValuesForm::movesAccumulated() const {
@@ -132,15 +130,16 @@ void MeterValuesForm::resetFlags() {
 }
 
 void MeterValuesForm::beforeLoad() {
-  // Each opening starts from the design's Tags: the rules of the device
+  // Each opening starts from the design's bindings: the rules of the device
   // then bind, rebind or unbind before the engine builds its definition.
   if (designBoxTags_.empty()) {
     for (int i = 0; i < ControlCount(); ++i) {
       ui::Control& c = Controls(i);
-      if (c.Kind() == ui::ControlKind::TextBox && c.Index() >= 0) designBoxTags_.push_back({c.Index(), c.Tag()});
+      if (c.Kind() == ui::ControlKind::TextBox && c.Index() >= 0)
+        designBoxTags_.push_back({c.Index(), binding(c) ? *binding(c) : ControlBinding::none()});
     }
   }
-  for (const auto& [index, tag] : designBoxTags_) TextBox(index).setTag(tag);
+  for (const auto& [index, tag] : designBoxTags_) bindControl(TextBox(index), tag);
   applyOpeningRules();
   showMaintenancePage();
   layoutPeriodGrid();
@@ -234,7 +233,7 @@ void MeterValuesForm::maintenancePage(const Head& left, const Head& right, const
   beginRow();
   addLabel(controlarray::kLabel, 36, QString()).setWidth(kValueWidth);
   for (const Head& h : {left, right})
-    addLabel(controlarray::kLabel, h.label, h.caption, h.unitCode > 0 ? tagText(design_.valuesPointType, h.unitCode) : QString())
+    addLabel(controlarray::kLabel, h.label, h.caption, h.unitCode > 0 ? tagText(design_.valuesPointType, h.unitCode) : ControlBinding::none())
         .setWidth(kMaintenanceWidth);
   end();
   // The uncorrected flow in the left column, the corrected in the right.
@@ -282,7 +281,7 @@ void MeterValuesForm::layoutPeriodGrid() {
     for (int p = 0; p < kPeriods; ++p) {
       if (shownColumn && p >= firstPeriod) continue;
       TextBox(periodBox(q, p)).setVisible(false);
-      TextBox(periodBox(q, p)).setTag(QString());
+      unbindControl(TextBox(periodBox(q, p)));
     }
   }
   // The grid's cells take their boxes once: a cell given another widget

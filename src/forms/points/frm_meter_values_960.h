@@ -80,10 +80,10 @@ class MeterValuesForm : public PointForm {
   // Apply that only the engine sees).
   void finishDisplay();
 
-  // Sets a box's Tag to a parameter of the values point type (0: unbound).
+  // Binds a box to a parameter of the values point type (0: unbound).
   void bindValue(int box, int parameter);
   // The binding rules of a form, by device type, series and version; run at
-  // each opening after the design's Tags are back, before the engine reads.
+  // each opening after the design's bindings are back, before the engine reads.
   virtual void applyOpeningRules() = 0;
   // The unit captions (and the linear run's flow captions) after every read.
   virtual void setUnitLabels();
@@ -116,7 +116,7 @@ class MeterValuesForm : public PointForm {
   Design design_;
   ui::Grid* grid_ = nullptr;
   std::vector<QString> designTags_;  // of boxes 0 to 34, then of the other tagged boxes by index
-  std::vector<std::pair<int, QString>> designBoxTags_;
+  std::vector<std::pair<int, ControlBinding>> designBoxTags_;
   std::vector<int> columns_;         // quantity of each data column
   std::array<int, 4> maintenanceBoxes_{};
   bool gridLaidOut_ = false;

@@ -57,7 +57,7 @@ frmPulseInput::frmPulseInput() : PointForm(win::frmPulseInput.toString(), QStrin
   box(0, Bind::pointNumber(), "Point Number :", kDisplay);
   beginRow();
   addLabel(controlarray::kLabel, 22, QStringLiteral("Frequency :")).setVisible(false);
-  addTextBox(controlarray::kTextBox, kFrequencyBox, tagOf(Bind(21)));
+  addTextBox(controlarray::kTextBox, kFrequencyBox, bindingOf(Bind(21)));
   makeDisplayOnly(TextBox(kFrequencyBox));
   TextBox(kFrequencyBox).setVisible(false);
   addLabel(controlarray::kLabel, 23, QStringLiteral("Pulses/Second")).setVisible(false);
@@ -98,10 +98,10 @@ frmPulseInput::frmPulseInput() : PointForm(win::frmPulseInput.toString(), QStrin
   Frame(kEuUnitsFrame).setVisible(false);
   beginFrame(controlarray::kFrame, kFilterFrame);
   beginRow();
-  ui::ComboBox& list = addComboBox(controlarray::kComboBox, kFilterList, QString(), QStringLiteral("Slow Pulse &Filter Time :"));
+  ui::ComboBox& list = addComboBox(controlarray::kComboBox, kFilterList, ControlBinding::none(), QStringLiteral("Slow Pulse &Filter Time :"));
   for (const QString& t : filterTimes()) list.AddItem(t);
   addLabel(QStringLiteral("lblFilterSeconds"), -1, QStringLiteral("Seconds"));
-  addTextBox(controlarray::kTextBox, kFilterCountBox, tagOf(Bind(4))).setVisible(false);
+  addTextBox(controlarray::kTextBox, kFilterCountBox, bindingOf(Bind(4))).setVisible(false);
   end();
   end();
   Frame(kFilterFrame).setVisible(false);
@@ -145,7 +145,7 @@ void frmPulseInput::beforeLoad() {
   }
   // Parameter 20 is neither read nor written where the device has no EU units.
   if (!euUnits)
-    for (int i : {16, 17, 18, 19}) OptionButton(i).setTag(QString());
+    for (int i : {16, 17, 18, 19}) unbindControl(OptionButton(i));
   ui::ComboBox& list = ComboBox(kFilterList);
   for (int i = 0; i < list.ListCount(); ++i) list.setItemData(i, filterCountsKnown_ && i > 0 ? filterCount(list.List(i)) : 0);
 }

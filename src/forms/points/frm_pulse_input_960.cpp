@@ -49,7 +49,7 @@ frmPulseInput_960::frmPulseInput_960()
   box(5, 25, "Yesterday's Total :", kDisplay);
   box(6, 10, "Current Rate :", kDisplay);
   activeAlarmsRow(10, 19, 23);
-  ui::ComboBox& hours = addComboBox(controlarray::kComboBox, kContractHourList, tagOf(Bits{5, 255, 1}),
+  ui::ComboBox& hours = addComboBox(controlarray::kComboBox, kContractHourList, bindingOf(Bits{5, 255, 1}),
                                     QStringLiteral("Contract Hour :"));
   for (int h = 0; h <= 23; ++h) hours.AddItem(QString::number(h));
   box(9, 9, "Con&version :");

@@ -22,7 +22,7 @@ frmSamplerOdorizer_960::frmSamplerOdorizer_960()
                 {.tagBoxIndex = -1, .autoScan = false}) {
   // A sampler has no tag: its list only chooses the point.
   beginRow();
-  addComboBox(controlarray::kComboBox, 0, QStringLiteral("111.999"), QStringLiteral("&Sampler/Odorizer :"));
+  addComboBox(controlarray::kComboBox, 0, ControlBinding::pointList(111), QStringLiteral("&Sampler/Odorizer :"));
   end();
   options(0, QStringLiteral("&Mode"), {{0, "Enabled", {0, 1, 1}}, {1, "Disabled", {0, 1, 0}}});
   box(0, 1, "&Input Rate Point :", kDisplay).setWidth(kPointWidth);
@@ -30,7 +30,7 @@ frmSamplerOdorizer_960::frmSamplerOdorizer_960()
   addCommandButton(controlarray::kCommandButton, 101, QStringLiteral("...")).setWidth(kPickerWidth);
   box(1, 2, "Input &Rate Value :", kDisplay).setWidth(kValueWidth);
   ui::ComboBox& basis =
-      addComboBox(controlarray::kComboBox, kTimeBasisList, tagOf(Bits{3, 255, 2}), QStringLiteral("&Time Basis :"));
+      addComboBox(controlarray::kComboBox, kTimeBasisList, bindingOf(Bits{3, 255, 2}), QStringLiteral("&Time Basis :"));
   const char* const kBases[] = {"Per Second", "Per Minute", "Per Hour", "Per Day"};
   for (int i = 0; i < 4; ++i) {
     basis.AddItem(QString::fromLatin1(kBases[i]));

@@ -96,8 +96,8 @@ void frmSoftPoint::beforeLoad() {
   const bool eventLogging = marlix237 && devfamily::atLeast(version, kSoftPointEventLogging237);
   Frame(kEventLoggingFrame).setVisible(eventLogging);
   // A hidden switch is neither read nor written: a device without it would refuse the whole point.
-  OptionButton(0).setTag(eventLogging ? tagOf(Bits{22, 255, 1}) : QString());
-  OptionButton(1).setTag(eventLogging ? tagOf(Bits{22, 255, 0}) : QString());
+  bindControl(OptionButton(0), eventLogging ? bindingOf(Bits{22, 255, 1}) : ControlBinding::none());
+  bindControl(OptionButton(1), eventLogging ? bindingOf(Bits{22, 255, 0}) : ControlBinding::none());
 }
 
 void frmSoftPoint::updateDerivedControls() {
@@ -317,19 +317,19 @@ void frmSoftPoint_960::beforeLoad() {
   // parameter 43 is the event logging switch, never double value 1.
   Frame1(kDoubleFrame).setVisible(extended);
   for (int n = 1; n <= 10; ++n)
-    TextBox(valueBox(5, n)).setTag(extended ? tagOf(Bind(valueParameter(5, n))) : QString());
+    bindControl(TextBox(valueBox(5, n)), extended ? bindingOf(Bind(valueParameter(5, n))) : ControlBinding::none());
   for (int n = 3; n <= 10; ++n) {
     ui::TextBox& b = TextBox(valueBox(2, n));
     b.setVisible(extended);
-    b.setTag(extended ? tagOf(Bind(valueParameter(2, n))) : QString());
+    bindControl(b, extended ? bindingOf(Bind(valueParameter(2, n))) : ControlBinding::none());
   }
 
   int eventLogging = -1;
   if (extended) eventLogging = 61;
   else if (marlix237 && devfamily::atLeast(version, kSoftPointEventLogging237)) eventLogging = 43;
   Frame1(kEventLoggingFrame).setVisible(eventLogging > 0);
-  OptionButton(0).setTag(eventLogging > 0 ? tagOf(Bits{eventLogging, 255, 1}) : QString());
-  OptionButton(1).setTag(eventLogging > 0 ? tagOf(Bits{eventLogging, 255, 0}) : QString());
+  bindControl(OptionButton(0), eventLogging > 0 ? bindingOf(Bits{eventLogging, 255, 1}) : ControlBinding::none());
+  bindControl(OptionButton(1), eventLogging > 0 ? bindingOf(Bits{eventLogging, 255, 0}) : ControlBinding::none());
 }
 
 void frmSoftPoint_960::scanLock(bool scanning) {

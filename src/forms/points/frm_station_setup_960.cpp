@@ -85,9 +85,9 @@ void frmStationSetup_960::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   // The segment rows and the alarm row keep their captions beside their fields.
   borderless(beginFrame(controlarray::kFrame, 26));
-  addComboBox(controlarray::kComboBox, kSegmentList, tagOf(Bits{12, 255, 2}), QStringLiteral("History Segment :"))
+  addComboBox(controlarray::kComboBox, kSegmentList, bindingOf(Bits{12, 255, 2}), QStringLiteral("History Segment :"))
       .setWidth(2 * kValueWidth);
-  ui::ComboBox& hours = addComboBox(controlarray::kComboBox, kContractHourList, QString(),
+  ui::ComboBox& hours = addComboBox(controlarray::kComboBox, kContractHourList, ControlBinding::none(),
                                     QStringLiteral("Contract Hour :"));
   for (int h = 0; h <= 23; ++h) {
     hours.AddItem(QString::number(h));
@@ -281,12 +281,12 @@ void frmStationSetup_960::beforeLoad() {
   OptionButton(31).setVisible(aga2013);
   // A hidden frame's box that names a parameter a shown box binds stays unbound,
   // so a stale hidden value never overwrites the edit.
-  TextBox(28).setTag(hasBaseDensityOption(t) ? QString() : tagOf(Bind(23)));
-  TextBox(56).setTag(hasBaseDensityOption(t) ? tagOf(Bind(23)) : QString());
+  bindControl(TextBox(28), hasBaseDensityOption(t) ? ControlBinding::none() : bindingOf(Bind(23)));
+  bindControl(TextBox(56), hasBaseDensityOption(t) ? bindingOf(Bind(23)) : ControlBinding::none());
   // Parameters the device type lacks are not read.
-  for (int i : {26, 27}) OptionButton(i).setTag(hasMaintenanceLock(t) ? tagOf(Bits{66, 255, i == 27 ? 0 : 1}) : QString());
-  for (int i : {28, 29}) OptionButton(i).setTag(hasBaseDensityOption(t) ? tagOf(Bits{kBaseDensityOption, 255, i - 28}) : QString());
-  TextBox(55).setTag(hasBaseDensityOption(t) ? tagOf(Bind(68)) : QString());
+  for (int i : {26, 27}) bindControl(OptionButton(i), hasMaintenanceLock(t) ? bindingOf(Bits{66, 255, i == 27 ? 0 : 1}) : ControlBinding::none());
+  for (int i : {28, 29}) bindControl(OptionButton(i), hasBaseDensityOption(t) ? bindingOf(Bits{kBaseDensityOption, 255, i - 28}) : ControlBinding::none());
+  bindControl(TextBox(55), hasBaseDensityOption(t) ? bindingOf(Bind(68)) : ControlBinding::none());
   // A device or file without stations (the PV4400 counts none) has nothing to
   // show: every box would read "#TLP#".
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
@@ -468,7 +468,7 @@ void frmStationSetup_960::setHeavyGasEntry() {
 }
 
 void frmStationSetup_960::retagAlarmUnits(int unitParameter) {
-  for (int label : {67, 65, 21}) Label(label).setTag(tagOf(Bind(unitParameter)));
+  for (int label : {67, 65, 21}) bindControl(Label(label), Bind(unitParameter));
   setUnitsLabels();
 }
 

@@ -13,7 +13,7 @@ using namespace controlarray;
 
 }  // namespace
 
-ui::TextBox& CommPortForm::unitBox(int index, const QString& tag, const QString& caption, const QString& unit) {
+ui::TextBox& CommPortForm::unitBox(int index, const ControlBinding& tag, const QString& caption, const QString& unit) {
   ui::TextBox& b = addTextBox(kTextBox, index, tag, caption);
   // A time in whole seconds (or minutes) reads as a whole number.
   showWholeNumbers({index});
@@ -72,7 +72,7 @@ void CommPortForm::modemCommands(int configCommand, int connectCommand) {
       .setText(QStringLiteral("ATDT<number>"));
 }
 
-void CommPortForm::attemptsOptions(const Attempts& a, const QString& tag) {
+void CommPortForm::attemptsOptions(const Attempts& a, const ControlBinding& tag) {
   addOptionButton(kOptionButton, a.fixed, {}, QStringLiteral("Fixed Number"));
   sameRow();
   addTextBox(kTextBox, a.box, tag);

@@ -20,7 +20,7 @@ class CommPortForm : public PointForm {
   using PointForm::PointForm;
 
   // A text box bound to `tag` with its row caption and a unit label beside it.
-  ui::TextBox& unitBox(int index, const QString& tag, const QString& caption, const QString& unit);
+  ui::TextBox& unitBox(int index, const ControlBinding& tag, const QString& caption, const QString& unit);
   // Rows of a box, its parameter of the form's point type, its caption and
   // the text it shows until a read, each with `unit` beside it.
   struct UnitRow {
@@ -49,7 +49,7 @@ class CommPortForm : public PointForm {
   void modemCommands(int configCommand, int connectCommand);
   // An attempts frame: "Fixed Number" beside its box, then "Continuous"
   // (neither option bound: the fill step maps them to the box).
-  void attemptsOptions(const Attempts& a, const QString& tag);
+  void attemptsOptions(const Attempts& a, const ControlBinding& tag);
   // The store and forward path: three rows of address and group boxes from
   // `firstAddressBox` and `firstGroupBox`, over parameters from
   // `firstParameter` on (address, group, ...), and the hidden fourth pair.
@@ -63,7 +63,7 @@ class CommPortForm : public PointForm {
   // widest leaves no empty band on its right. Called once the pages are built.
   void pagesFillTheTabs();
 
-  QString tagOfParameter(int parameter) const { return tagOf(Bind(parameter)); }
+  ControlBinding tagOfParameter(int parameter) const { return bindingOf(Bind(parameter)); }
   // The whole number a text box holds (0 for none, or one beyond 32 bits).
   int value(int textBox) const;
 

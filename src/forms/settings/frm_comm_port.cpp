@@ -138,7 +138,7 @@ frmCommPort::frmCommPort()
   finish();
   pagesFillTheTabs();
   for (ui::Control* c : controls())
-    if (c->Tag().startsWith(QStringLiteral("80."))) ecmTags_.emplace_back(c, c->Tag());
+    if (const ControlBinding* bound = binding(*c); bound && bound->Tag.PointType == 80) ecmTags_.emplace_back(c, *bound);
 }
 
 void frmCommPort::buildGeneral() {
@@ -150,15 +150,15 @@ void frmCommPort::buildGeneral() {
   beginFrame(controlarray::kFrame, 0, QStringLiteral("&Baud Rate"));
   beginRow();
   for (auto [option, caption] : {std::pair{0, "300"}, {1, "600"}, {2, "1200"}, {3, "2400"}, {4, "4800"}})
-    addOptionButton(kOptionButton, option, QStringLiteral("14.1.65535.%1").arg(kRates[option].second), QString::fromLatin1(caption));
+    addOptionButton(kOptionButton, option, ControlBinding::bits(14, 1, 65535, kRates[option].second), QString::fromLatin1(caption));
   end();
   beginRow();
-  addOptionButton(kOptionButton, 5, QStringLiteral("14.1.65535.9600"), QStringLiteral("9600"));
-  addOptionButton(kOptionButton, 6, QStringLiteral("14.1.65535.19200"), QStringLiteral("19.2 K"));
-  addOptionButton(kOptionButton, 34, QStringLiteral("14.1.65535.38400"), QStringLiteral("38.4 K"));
-  addOptionButton(kOptionButton, 33, QStringLiteral("14.1.65535.57600"), QStringLiteral("57.6 K"));
+  addOptionButton(kOptionButton, 5, ControlBinding::bits(14, 1, 65535, 9600), QStringLiteral("9600"));
+  addOptionButton(kOptionButton, 6, ControlBinding::bits(14, 1, 65535, 19200), QStringLiteral("19.2 K"));
+  addOptionButton(kOptionButton, 34, ControlBinding::bits(14, 1, 65535, 38400), QStringLiteral("38.4 K"));
+  addOptionButton(kOptionButton, 33, ControlBinding::bits(14, 1, 65535, 57600), QStringLiteral("57.6 K"));
   // The device keeps 115200 as 0: its field has room for the lower rates only.
-  addOptionButton(kOptionButton, 37, QStringLiteral("14.1.65535.0"), QStringLiteral("115.2 K"));
+  addOptionButton(kOptionButton, 37, ControlBinding::bits(14, 1, 65535, 0), QStringLiteral("115.2 K"));
   end();
   end();
   lineFrames(7);
@@ -167,9 +167,9 @@ void frmCommPort::buildGeneral() {
   beginRow();
   beginFrame(controlarray::kFrame, 4, {});
   keyDelays(QStringLiteral("Seconds"));
-  addTextBox(kTextBox, 3, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :"));
+  addTextBox(kTextBox, 3, ControlBinding::parameter(14, 14), QStringLiteral("Valid &Receive Ctr :"));
   // The idle time's row caption shows and hides with its box.
-  addTextBox(kTextBox, 35, QStringLiteral("14.36"), QStringLiteral("Idle &Time :"));
+  addTextBox(kTextBox, 35, ControlBinding::parameter(14, 36), QStringLiteral("Idle &Time :"));
   showWholeNumbers({35});
   sameRow();
   addLabel(controlarray::kLabel, 28, QStringLiteral("Milliseconds"));
@@ -177,25 +177,25 @@ void frmCommPort::buildGeneral() {
   addLabel(controlarray::kLabel, 5, QStringLiteral("Comm Board :"));
   addLabel(controlarray::kLabel, 6, {});
   end();
-  addTextBox(kTextBox, 12, QStringLiteral("14.5")).setVisible(false);
+  addTextBox(kTextBox, 12, ControlBinding::parameter(14, 5)).setVisible(false);
   beginFrame(controlarray::kFrame, 18, {});
   beginRow();
   addLabel(controlarray::kLabel, 25, QStringLiteral("Board Type :"));
   addLabel(controlarray::kLabel, 26, QStringLiteral("None"));
   end();
-  addTextBox(kTextBox, 34, QStringLiteral("14.9")).setVisible(false);
+  addTextBox(kTextBox, 34, ControlBinding::parameter(14, 9)).setVisible(false);
   end();
   end();
   beginFrame(controlarray::kFrame, 6, QStringLiteral("RTS/CTS &Handshaking"));
-  addOptionButton(kOptionButton, 20, QStringLiteral("14.6.8.8"), QStringLiteral("Enabled"));
-  addOptionButton(kOptionButton, 21, QStringLiteral("14.6.8.0"), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButton, 20, ControlBinding::bits(14, 6, 8, 8), QStringLiteral("Enabled"));
+  addOptionButton(kOptionButton, 21, ControlBinding::bits(14, 6, 8, 0), QStringLiteral("Disabled"));
   end();
   beginFrame(controlarray::kFrame, 19, QStringLiteral("Port Owner"));
-  addOptionButton(kOptionButton, 39, QStringLiteral("14.37.255.0"), QStringLiteral("KIV/Modbus Slave Protocol"));
-  addOptionButton(kOptionButton, 38, QStringLiteral("14.37.255.1"), QStringLiteral("Modbus Master"));
-  addOptionButton(kOptionButton, 40, QStringLiteral("14.37.255.2"), QStringLiteral("Zefra"));
-  addOptionButton(kOptionButton, 41, QStringLiteral("14.37.255.3"), QStringLiteral("User Program Controlled"));
-  addOptionButton(kOptionButton, 45, QStringLiteral("14.37.255.5"), QStringLiteral("Modbus Slave Only"));
+  addOptionButton(kOptionButton, 39, ControlBinding::bits(14, 37, 255, 0), QStringLiteral("KIV/Modbus Slave Protocol"));
+  addOptionButton(kOptionButton, 38, ControlBinding::bits(14, 37, 255, 1), QStringLiteral("Modbus Master"));
+  addOptionButton(kOptionButton, 40, ControlBinding::bits(14, 37, 255, 2), QStringLiteral("Zefra"));
+  addOptionButton(kOptionButton, 41, ControlBinding::bits(14, 37, 255, 3), QStringLiteral("User Program Controlled"));
+  addOptionButton(kOptionButton, 45, ControlBinding::bits(14, 37, 255, 5), QStringLiteral("Modbus Slave Only"));
   end();
   end();
   end();
@@ -219,7 +219,7 @@ void frmCommPort::buildModbusHost() {
   beginRow();
   hostPollingFrames(7, 14, true);
   end();
-  addTextBox(kTextBox, 4, QStringLiteral("14.9"), QStringLiteral("Starting Host &Request :")).setText(QStringLiteral("0"));
+  addTextBox(kTextBox, 4, ControlBinding::parameter(14, 9), QStringLiteral("Starting Host &Request :")).setText(QStringLiteral("0"));
   unitRows({{5, 10, "Host Poll &Delay :", "0"}}, QStringLiteral("Seconds"));
   beginRow();
   addLabel(controlarray::kLabel, 13, QStringLiteral("Transmission Status :"));
@@ -242,9 +242,9 @@ void frmCommPort::buildModem() {
   modemCommands(18, 19);
   beginRow();
   addLabel(controlarray::kLabel, 19, QStringLiteral("Modem &Status :"));
-  addLabel(controlarray::kLabel, 20, {}, QStringLiteral("14.15"));
+  addLabel(controlarray::kLabel, 20, {}, ControlBinding::parameter(14, 15));
   end();
-  addTextBox(kTextBox, 11, QStringLiteral("14.15")).setVisible(false);
+  addTextBox(kTextBox, 11, ControlBinding::parameter(14, 15)).setVisible(false);
   endPage();
 }
 
@@ -252,31 +252,31 @@ void frmCommPort::buildRbx() {
   beginPage(QStringLiteral("RBX"));
   beginRow();
   beginFrame(controlarray::kFrame, 11, QStringLiteral("RB&X Mode"));
-  addOptionButton(kOptionButton, 32, QStringLiteral("14.6.2.2"), QStringLiteral("Enabled"));
-  addOptionButton(kOptionButton, 31, QStringLiteral("14.6.2.0"), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButton, 32, ControlBinding::bits(14, 6, 2, 2), QStringLiteral("Enabled"));
+  addOptionButton(kOptionButton, 31, ControlBinding::bits(14, 6, 2, 0), QStringLiteral("Disabled"));
   end();
   beginFrame(controlarray::kFrame, 12, QStringLiteral("RBX Host"));
-  addTextBox(kTextBox, 17, QStringLiteral("14.28"), QStringLiteral("Address :"));
-  addTextBox(kTextBox, 18, QStringLiteral("14.29"), QStringLiteral("Group :"));
+  addTextBox(kTextBox, 17, ControlBinding::parameter(14, 28), QStringLiteral("Address :"));
+  addTextBox(kTextBox, 18, ControlBinding::parameter(14, 29), QStringLiteral("Group :"));
   end();
   beginFrame(controlarray::kFrame, 13, QStringLiteral("Delay"));
   unitRows({{21, 22, "Delay #1 :"}, {20, 24, "Delay #2 :"}, {19, 26, "Delay #3 :"}}, QStringLiteral("Seconds"));
   end();
   end();
   beginRow();
-  const char* tags[] = {"14.23", "14.25", "14.27"};
+  const int attemptsParameters[] = {23, 25, 27};
   for (int i = 0; i < 3; ++i) {
     const Attempts& a = kAttempts[i];
     beginFrame(controlarray::kFrame, 14 + i, QStringLiteral("RBX Attempts #%1").arg(i + 1));
-    attemptsOptions(a, QString::fromLatin1(tags[i]));
+    attemptsOptions(a, ControlBinding::parameter(14, attemptsParameters[i]));
     end();
   }
   end();
   beginRow();
   beginFrame(controlarray::kFrame, 20, QStringLiteral("Extra Key On Delay"));
   beginRow();
-  addOptionButton(kOptionButton, 18, QStringLiteral("14.6.4.4"), QStringLiteral("Enabled"));
-  addOptionButton(kOptionButton, 19, QStringLiteral("14.6.4.0"), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButton, 18, ControlBinding::bits(14, 6, 4, 4), QStringLiteral("Enabled"));
+  addOptionButton(kOptionButton, 19, ControlBinding::bits(14, 6, 4, 0), QStringLiteral("Disabled"));
   end();
   unitBox(32, tagOfParameter(10), {}, QStringLiteral("Seconds"));
   end();
@@ -284,9 +284,9 @@ void frmCommPort::buildRbx() {
   unitBox(33, tagOfParameter(20), {}, QStringLiteral("Seconds")).setText(QStringLiteral("60"));
   end();
   end();
-  makeDisplayOnly(addTextBox(kTextBox, 23, QStringLiteral("14.11"), QStringLiteral("RBX Alarm Index :")));
+  makeDisplayOnly(addTextBox(kTextBox, 23, ControlBinding::parameter(14, 11), QStringLiteral("RBX Alarm Index :")));
   makeDisplayOnly(addTextBox(kTextBox, 22, {}, QStringLiteral("RBX Status :")));
-  addTextBox(kTextBox, 13, QStringLiteral("14.5")).setVisible(false);
+  addTextBox(kTextBox, 13, ControlBinding::parameter(14, 5)).setVisible(false);
   endPage();
 }
 
@@ -294,8 +294,8 @@ void frmCommPort::buildStoreAndForward() {
   beginPage(QStringLiteral("Store && Forward"));
   beginFrame(controlarray::kFrame, 21, QStringLiteral("Store && Forward Port"));
   beginRow();
-  addOptionButton(kOptionButton, 36, QStringLiteral("14.6.32.0"), QStringLiteral("Same Port"));
-  addOptionButton(kOptionButton, 35, QStringLiteral("14.6.32.32"), QStringLiteral("Opposite Port"));
+  addOptionButton(kOptionButton, 36, ControlBinding::bits(14, 6, 32, 0), QStringLiteral("Same Port"));
+  addOptionButton(kOptionButton, 35, ControlBinding::bits(14, 6, 32, 32), QStringLiteral("Opposite Port"));
   end();
   end();
   storeAndForwardPath(22, 24, 28, 30);
@@ -350,7 +350,7 @@ void frmCommPort::beforeLoad() {
     idleLine(true);
     const bool extra = rt::versionAtLeast(v, kExtraKeyOn523);
     Frame(20).setVisible(extra);
-    if (extra) TextBox(32).setTag(QStringLiteral("14.37"));
+    if (extra) bindControl(TextBox(32), ControlBinding::parameter(14, 37));
   }
 }
 

@@ -73,10 +73,10 @@ class frmCommPort : public CommPortForm {
   void buildStoreAndForward();
   void buildEcmGeneral();
   void buildEcmAdvanced();
-  // The module controls and their Tags as built: bound only on a device
+  // The module controls and their bindings as built: bound only on a device
   // that has module points, so that the other devices' ports stay one
   // whole-point read.
-  std::vector<std::pair<ui::Control*, QString>> ecmTags_;
+  std::vector<std::pair<ui::Control*, ControlBinding>> ecmTags_;
   void bindEcmControls(bool bound);
   bool ResetTcpIpConnections(int index);
   bool ResetGarpInitTimer();

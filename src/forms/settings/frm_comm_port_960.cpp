@@ -142,7 +142,7 @@ frmCommPort_960::frmCommPort_960()
 void frmCommPort_960::buildGeneral() {
   beginPage(QStringLiteral("General"));
   makeDisplayOnly(addTextBox(kTextBox, 11, {}, QStringLiteral("Comm Type :")));
-  addTextBox(kTextBox, 32, QStringLiteral("95.5")).setVisible(false);
+  addTextBox(kTextBox, 32, ControlBinding::parameter(95, 5)).setVisible(false);
   beginRow();
   beginFrame(controlarray::kFrame, 0, QStringLiteral("&Baud Rate"));
   beginRow();
@@ -153,7 +153,7 @@ void frmCommPort_960::buildGeneral() {
   for (auto [option, caption] : {std::pair{5, "9600"}, {6, "19.2 K"}, {7, "38.4 K"}, {8, "57.6 K"}, {47, "115.2 K"}})
     addOptionButton(kOptionButton, option, {}, QString::fromLatin1(caption));
   end();
-  ui::TextBox& brg = addTextBox(kTextBox, 13, QStringLiteral("95.1"), QStringLiteral("BRG :"));
+  ui::TextBox& brg = addTextBox(kTextBox, 13, ControlBinding::parameter(95, 1), QStringLiteral("BRG :"));
   brg.setText(QStringLiteral("BG#"));
   makeDisplayOnly(brg);
   end();
@@ -174,7 +174,7 @@ void frmCommPort_960::buildGeneral() {
   }
   end();
   for (int i = 0; i < 4; ++i) borderless(control<ui::Frame>(QStringLiteral("frOwner"), i));
-  addTextBox(kTextBox, 40, QStringLiteral("95.43")).setVisible(false);
+  addTextBox(kTextBox, 40, ControlBinding::parameter(95, 43)).setVisible(false);
   end();
   end();
   borderless(Frame(4));
@@ -201,18 +201,18 @@ void frmCommPort_960::buildModem() {
   beginFrame(controlarray::kFrame, 7, QStringLiteral("&Modem Type"));
   modemTypeOptions(-1);
   // A second binding of modem type 1, kept equal to the holder below; never shown.
-  addOptionButton(kOptionButton, 37, QStringLiteral("95.10.255.1"), QStringLiteral("External")).setVisible(false);
-  addTextBox(kTextBox, 39, QStringLiteral("95.10")).setVisible(false);
+  addOptionButton(kOptionButton, 37, ControlBinding::bits(95, 10, 255, 1), QStringLiteral("External")).setVisible(false);
+  addTextBox(kTextBox, 39, ControlBinding::parameter(95, 10)).setVisible(false);
   end();
   beginFrame(controlarray::kFrame, 8, {});
   modemTimes(11, 14, 15, QStringLiteral("Secs"));
   end();
   end();
   modemCommands(12, 13);
-  addTextBox(kTextBox, 12, QStringLiteral("95.16"), QStringLiteral("Disconnect Command :")).setText(QStringLiteral("ATH0"));
+  addTextBox(kTextBox, 12, ControlBinding::parameter(95, 16), QStringLiteral("Disconnect Command :")).setText(QStringLiteral("ATH0"));
   beginRow();
   addLabel(QStringLiteral("lblModemStatus"), -1, QStringLiteral("Modem &Status :"));
-  addLabel(controlarray::kLabel, 18, {}, QStringLiteral("95.9"));
+  addLabel(controlarray::kLabel, 18, {}, ControlBinding::parameter(95, 9));
   end();
   endPage();
 }
@@ -221,37 +221,38 @@ void frmCommPort_960::buildSrbx() {
   beginPage(QStringLiteral("SRBX"));
   beginRow();
   beginFrame(controlarray::kFrame, 9, QStringLiteral("SRB&X Mode"));
-  addOptionButton(kOptionButton, 21, QStringLiteral("95.18.1.1"), QStringLiteral("Enabled"));
-  addOptionButton(kOptionButton, 20, QStringLiteral("95.18.1.0"), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButton, 21, ControlBinding::bits(95, 18, 1, 1), QStringLiteral("Enabled"));
+  addOptionButton(kOptionButton, 20, ControlBinding::bits(95, 18, 1, 0), QStringLiteral("Disabled"));
   end();
   beginFrame(controlarray::kFrame, 10, QStringLiteral("SRBX Host"));
-  addTextBox(kTextBox, 25, QStringLiteral("95.26"), QStringLiteral("Address :"));
-  addTextBox(kTextBox, 26, QStringLiteral("95.27"), QStringLiteral("Group :"));
+  addTextBox(kTextBox, 25, ControlBinding::parameter(95, 26), QStringLiteral("Address :"));
+  addTextBox(kTextBox, 26, ControlBinding::parameter(95, 27), QStringLiteral("Group :"));
   end();
   end();
   beginRow();
   struct Row {
     int delay;
-    const char* delayTag;
+    int delayParameter;
     const char* delayCaption;
     int frame;
     const char* frameCaption;
-    const char* attemptsTag;
+    int attemptsParameter;
   };
-  const Row rows[] = {{29, "95.20", "Delay #1 :", 14, "SRBX Attempts #1", "95.21"},
-                      {28, "95.22", "Delay #2 :", 15, "SRBX Attempts #2", "95.23"},
-                      {27, "95.24", "Delay #3 :", 16, "SRBX Attempts #3", "95.25"}};
+  const Row rows[] = {{29, 20, "Delay #1 :", 14, "SRBX Attempts #1", 21},
+                      {28, 22, "Delay #2 :", 15, "SRBX Attempts #2", 23},
+                      {27, 24, "Delay #3 :", 16, "SRBX Attempts #3", 25}};
   for (size_t i = 0; i < std::size(rows); ++i) {
     const Row& r = rows[i];
     const Attempts& a = kAttempts[i];
     beginFrame(controlarray::kFrame, r.frame, QString::fromLatin1(r.frameCaption));
-    unitBox(r.delay, QString::fromLatin1(r.delayTag), QString::fromLatin1(r.delayCaption), QStringLiteral("Secs"));
-    attemptsOptions(a, QString::fromLatin1(r.attemptsTag));
+    unitBox(r.delay, ControlBinding::parameter(95, r.delayParameter), QString::fromLatin1(r.delayCaption),
+            QStringLiteral("Secs"));
+    attemptsOptions(a, ControlBinding::parameter(95, r.attemptsParameter));
     end();
   }
   end();
-  makeDisplayOnly(addTextBox(kTextBox, 31, QStringLiteral("95.19"), QStringLiteral("SRBX Alarm Index :")));
-  makeDisplayOnly(addTextBox(kTextBox, 30, QStringLiteral("95.17"), QStringLiteral("SRBX Status :")));
+  makeDisplayOnly(addTextBox(kTextBox, 31, ControlBinding::parameter(95, 19), QStringLiteral("SRBX Alarm Index :")));
+  makeDisplayOnly(addTextBox(kTextBox, 30, ControlBinding::parameter(95, 17), QStringLiteral("SRBX Status :")));
   endPage();
 }
 
@@ -259,8 +260,8 @@ void frmCommPort_960::buildStoreAndForward() {
   beginPage(QStringLiteral("Store && Forward"));
   beginFrame(controlarray::kFrame, 11, QStringLiteral("Store && Forward Mode"));
   beginRow();
-  addOptionButton(kOptionButton, 36, QStringLiteral("95.6.255.1"), QStringLiteral("Enabled"));
-  addOptionButton(kOptionButton, 35, QStringLiteral("95.6.255.0"), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButton, 36, ControlBinding::bits(95, 6, 255, 1), QStringLiteral("Enabled"));
+  addOptionButton(kOptionButton, 35, ControlBinding::bits(95, 6, 255, 0), QStringLiteral("Disabled"));
   end();
   end();
   storeAndForwardPath(12, 14, 18, 28);
@@ -271,17 +272,17 @@ void frmCommPort_960::buildDiagnostics() {
   beginPage(QStringLiteral("Diagnostics"));
   beginRow();
   beginFrame(controlarray::kFrame, 17, QStringLiteral("KIV Plus Protocol"));
-  makeDisplayOnly(addTextBox(kTextBox, 3, QStringLiteral("95.36"), QStringLiteral("Valid &Receive Counter :")));
-  makeDisplayOnly(addTextBox(kTextBox, 33, QStringLiteral("95.37"), QStringLiteral("Successful Message Time :")));
+  makeDisplayOnly(addTextBox(kTextBox, 3, ControlBinding::parameter(95, 36), QStringLiteral("Valid &Receive Counter :")));
+  makeDisplayOnly(addTextBox(kTextBox, 33, ControlBinding::parameter(95, 37), QStringLiteral("Successful Message Time :")));
   end();
   beginFrame(controlarray::kFrame, 18, QStringLiteral("Modbus"));
-  makeDisplayOnly(addTextBox(kTextBox, 34, QStringLiteral("95.38"), QStringLiteral("Valid &Receive Counter :")));
-  makeDisplayOnly(addTextBox(kTextBox, 35, QStringLiteral("95.39"), QStringLiteral("Successful Message Time :")));
+  makeDisplayOnly(addTextBox(kTextBox, 34, ControlBinding::parameter(95, 38), QStringLiteral("Valid &Receive Counter :")));
+  makeDisplayOnly(addTextBox(kTextBox, 35, ControlBinding::parameter(95, 39), QStringLiteral("Successful Message Time :")));
   end();
   end();
-  makeDisplayOnly(addTextBox(kTextBox, 38, QStringLiteral("95.42"), QStringLiteral("Transmit Counter :")));
-  makeDisplayOnly(addTextBox(kTextBox, 36, QStringLiteral("95.40"), QStringLiteral("Invalid Message Bytes :")));
-  makeDisplayOnly(addTextBox(kTextBox, 37, QStringLiteral("95.41"), QStringLiteral("Invalid Message Byte Time :")));
+  makeDisplayOnly(addTextBox(kTextBox, 38, ControlBinding::parameter(95, 42), QStringLiteral("Transmit Counter :")));
+  makeDisplayOnly(addTextBox(kTextBox, 36, ControlBinding::parameter(95, 40), QStringLiteral("Invalid Message Bytes :")));
+  makeDisplayOnly(addTextBox(kTextBox, 37, ControlBinding::parameter(95, 41), QStringLiteral("Invalid Message Byte Time :")));
   endPage();
 }
 

@@ -37,7 +37,7 @@ qint64 hundredths(double v) { return static_cast<qint64>(std::llround(v * 100.0)
 void frmCommPort::buildEcmGeneral() {
   beginPage(QStringLiteral("ECM General"));
   auto ecm = [this](int box, int parameter, const char* caption, bool readOnly = false) -> ui::TextBox& {
-    ui::TextBox& b = addTextBox(kTextBox, box, QStringLiteral("80.%1L1").arg(parameter), QString::fromLatin1(caption));
+    ui::TextBox& b = addTextBox(kTextBox, box, ControlBinding::parameter(80, parameter, 1), QString::fromLatin1(caption));
     if (readOnly) makeDisplayOnly(b);
     return b;
   };
@@ -49,9 +49,9 @@ void frmCommPort::buildEcmGeneral() {
   ecm(44, 3, "Gateway Address :");
   end();
   beginFrame(QStringLiteral("frEcm"), 1, QStringLiteral("Address to Use"));
-  addOptionButton(controlarray::kOptionButton, 44, QStringLiteral("80.14.255.0L1"), QStringLiteral("Device Address"));
-  addOptionButton(controlarray::kOptionButton, 43, QStringLiteral("80.14.255.1L1"), QStringLiteral("Slave Address"));
-  addOptionButton(controlarray::kOptionButton, 42, QStringLiteral("80.14.255.2L1"), QStringLiteral("Either Device or Slave"));
+  addOptionButton(controlarray::kOptionButton, 44, ControlBinding::bits(80, 14, 255, 0, 1), QStringLiteral("Device Address"));
+  addOptionButton(controlarray::kOptionButton, 43, ControlBinding::bits(80, 14, 255, 1, 1), QStringLiteral("Slave Address"));
+  addOptionButton(controlarray::kOptionButton, 42, ControlBinding::bits(80, 14, 255, 2, 1), QStringLiteral("Either Device or Slave"));
   ecm(37, 15, "Slave Address :");
   end();
   end();
@@ -81,7 +81,7 @@ void frmCommPort::buildEcmGeneral() {
   }
   end();
   beginRow();
-  makeDisplayOnly(addTextBox(kTextBox, 49, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :")));
+  makeDisplayOnly(addTextBox(kTextBox, 49, ControlBinding::parameter(14, 14), QStringLiteral("Valid &Receive Ctr :")));
   addLabel(controlarray::kLabel, 47, QStringLiteral("Board Type :"));
   addLabel(controlarray::kLabel, 48, {});
   end();
@@ -93,11 +93,11 @@ void frmCommPort::buildEcmAdvanced() {
   beginRow();
   beginFrame(controlarray::kFrame, 25, QStringLiteral("Gratuitous ARP"));
   beginRow();
-  addOptionButton(controlarray::kOptionButton, 46, QStringLiteral("80.122.255.1L1"), QStringLiteral("Enable"));
-  addOptionButton(controlarray::kOptionButton, 47, QStringLiteral("80.122.255.0L1"), QStringLiteral("Disable"));
+  addOptionButton(controlarray::kOptionButton, 46, ControlBinding::bits(80, 122, 255, 1, 1), QStringLiteral("Enable"));
+  addOptionButton(controlarray::kOptionButton, 47, ControlBinding::bits(80, 122, 255, 0, 1), QStringLiteral("Disable"));
   end();
-  unitBox(50, QStringLiteral("80.123L1"), QStringLiteral("GARP Init Timer :"), QStringLiteral("mins"));
-  unitBox(51, QStringLiteral("80.125L1"), QStringLiteral("GARP Frequency :"), QStringLiteral("secs"));
+  unitBox(50, ControlBinding::parameter(80, 123, 1), QStringLiteral("GARP Init Timer :"), QStringLiteral("mins"));
+  unitBox(51, ControlBinding::parameter(80, 125, 1), QStringLiteral("GARP Frequency :"), QStringLiteral("secs"));
   addCommandButton(controlarray::kCommandButton, 103, QStringLiteral("Reset"));
   end();
   beginFrame(controlarray::kFrame, 26, QStringLiteral("ECM Module Re-Initialization"));
@@ -110,17 +110,17 @@ void frmCommPort::buildEcmAdvanced() {
   addCheckBox(controlarray::kCheckBox, 0, {}, QStringLiteral("KIV Protocol"));
   addCheckBox(controlarray::kCheckBox, 1, {}, QStringLiteral("Modbus (VU237 as Slave)"));
   end();
-  unitBox(52, QStringLiteral("80.133L1"), QStringLiteral("Inactivity Period :"), QStringLiteral("seconds"));
+  unitBox(52, ControlBinding::parameter(80, 133, 1), QStringLiteral("Inactivity Period :"), QStringLiteral("seconds"));
   end();
   end();
   beginRow();
   beginFrame(QStringLiteral("Frame1"), -1, QStringLiteral("Valid Receive Counters"));
-  makeDisplayOnly(addTextBox(kTextBox, 53, QStringLiteral("80.134L1"), QStringLiteral("KIV Protocol :")));
-  makeDisplayOnly(addTextBox(kTextBox, 54, QStringLiteral("80.135L1"), QStringLiteral("TCP Modbus :")));
+  makeDisplayOnly(addTextBox(kTextBox, 53, ControlBinding::parameter(80, 134, 1), QStringLiteral("KIV Protocol :")));
+  makeDisplayOnly(addTextBox(kTextBox, 54, ControlBinding::parameter(80, 135, 1), QStringLiteral("TCP Modbus :")));
   end();
   beginFrame(QStringLiteral("Frame2"), -1, QStringLiteral("Inactivity Counters"));
-  makeDisplayOnly(addTextBox(kTextBox, 55, QStringLiteral("80.136L1"), QStringLiteral("KIV Protocol :")));
-  makeDisplayOnly(addTextBox(kTextBox, 56, QStringLiteral("80.137L1"), QStringLiteral("TCP Modbus :")));
+  makeDisplayOnly(addTextBox(kTextBox, 55, ControlBinding::parameter(80, 136, 1), QStringLiteral("KIV Protocol :")));
+  makeDisplayOnly(addTextBox(kTextBox, 56, ControlBinding::parameter(80, 137, 1), QStringLiteral("TCP Modbus :")));
   end();
   end();
   endPage();
@@ -129,7 +129,7 @@ void frmCommPort::buildEcmAdvanced() {
 // --- the module's port ------------------------------------------------------------------
 
 void frmCommPort::bindEcmControls(bool bound) {
-  for (auto& [control, tag] : ecmTags_) control->setTag(bound ? tag : QString());
+  for (auto& [control, tag] : ecmTags_) bindControl(*control, bound ? tag : ControlBinding::none());
 }
 
 void frmCommPort::SetEnhancedCommLogical(int iPort) {
@@ -165,22 +165,19 @@ void frmCommPort::SetEnhancedCommLogical(int iPort) {
   tabs.setTab(kEcmGeneral);
   for (int tab = 0; tab <= 4; ++tab) tabs.setTabVisible(tab, false);
   // The module's controls at the module's point: their definitions once the
-  // form has read, else their Tags, from which the read builds them.
-  const QString point = QString::number(logical);
+  // form has read, else their bindings, from which the read builds them.
+  const auto atModule = [this, logical](ui::Control& c) {
+    const ControlBinding* bound = binding(c);
+    if (bound && bound->FixedPoint && bound->Tag.PointType == kEcm) bindControl(c, bound->at(logical));
+  };
   if (!formDef.Controls.empty()) {
     for (ControlDef& d : formDef.Controls) {
       if (d.PointType != kEcm) continue;
       d.PointNumber = logical;
-      ui::Control& c = Controls(d.ControlPosition);
-      const QString tag = c.Tag();
-      if (tag.size() >= 2 && tag[tag.size() - 2] == QLatin1Char('L')) c.setTag(tag.left(tag.size() - 1) + point);
+      atModule(Controls(d.ControlPosition));
     }
   } else {
-    for (ui::Control* c : controls()) {
-      const QString tag = c->Tag();
-      if (tag.startsWith(QStringLiteral("80.")) && tag.size() >= 2 && tag[tag.size() - 2] == QLatin1Char('L'))
-        c->setTag(tag.left(tag.size() - 1) + point);
-    }
+    for (ui::Control* c : controls()) atModule(*c);
   }
   QString versionText;
   if (settingsforms::readRow(parentView(), kModules, static_cast<qint16>(logical + 5), 3, versionText) != 0) return;

@@ -89,7 +89,7 @@ frmKIVClock::frmKIVClock()
 void frmKIVClock::build() {
   // The hidden date and time labels the save reads, and the century.
   const std::pair<int, int> labels[] = {{0, 4}, {1, 3}, {2, 5}, {3, 2}, {4, 1}, {5, 0}, {7, 9}};
-  for (const auto& [index, parameter] : labels) addLabel(kLabel, index, {}, tagOf(Bind(parameter))).setVisible(false);
+  for (const auto& [index, parameter] : labels) addLabel(kLabel, index, {}, bindingOf(Bind(parameter))).setVisible(false);
 
   beginFrame(controlarray::kFrame, 0, QStringLiteral("Device Date and Time"));
   for (int i : {0, 1}) makeDisplayOnly(addTextBox(kTextBox, i, {}, i == 0 ? QStringLiteral("Date :") : QStringLiteral("Time :")));
@@ -223,21 +223,20 @@ void frmKIVClock::beforeLoad() {
   // The flagship family keeps its clock in point type 136, with other numbers and no century.
   const bool flagship = newClock();
   for (ui::Control* c : controls()) {
-    const QString tag = c->Tag();
-    if (!tag.contains(QLatin1Char('.'))) continue;
-    QStringList parts = tag.split(QLatin1Char('.'));
-    const int parameter = parts.value(1).toInt();
-    const int original = parts.value(0) == QLatin1String("136") ? -2 : parameter;
-    if (original == -2) continue;
+    const ControlBinding* bound = binding(*c);
+    if (!bound || bound->Fault) continue;
+    if (bound->Tag.PointType == 136) continue;
     if (!flagship) continue;
-    const int p = newClockParameter(parameter);
+    const int p = newClockParameter(bound->Tag.Parameter);
     if (p < 0) {
-      c->setTag(QString());
+      unbindControl(*c);
       continue;
     }
-    parts[0] = QStringLiteral("136");
-    parts[1] = QString::number(p);
-    c->setTag(parts.join(QLatin1Char('.')));
+    // The same binding (bits and point included) of the flagship's clock.
+    ControlBinding moved = *bound;
+    moved.Tag.PointType = 136;
+    moved.Tag.Parameter = static_cast<qint16>(p);
+    bindControl(*c, moved);
   }
 }
 

@@ -78,7 +78,7 @@ frmKivFlags_960::frmKivFlags_960()
   beginFrame(controlarray::kFrame, 1, QString::fromLatin1(kFrames[1]));
   actionButtons(1);
   makeDisplayOnly(addTextBox(text, 2, {}, QStringLiteral("Flash Write Status :")));
-  addTextBox(text, 0, QStringLiteral("91.22")).setVisible(false);
+  addTextBox(text, 0, ControlBinding::parameter(91, 22)).setVisible(false);
   end();
   beginFrame(controlarray::kFrame, 2, QString::fromLatin1(kFrames[2]));
   actionButtons(2);
@@ -94,7 +94,7 @@ frmKivFlags_960::frmKivFlags_960()
   beginPage(QStringLiteral("Advanced"));
   beginRow();
   beginFrame(controlarray::kFrame, 4, QStringLiteral("LEDs"));
-  addTextBox(text, 1, QStringLiteral("91.36"), QStringLiteral("&On For :"));
+  addTextBox(text, 1, ControlBinding::parameter(91, 36), QStringLiteral("&On For :"));
   sameRow();
   addLabel(QStringLiteral("lblUnit"), 0, QStringLiteral("minutes"));
   addLabel(QStringLiteral("lblNote"), 0, QStringLiteral("(0 = LEDs always on.)"));

@@ -69,13 +69,13 @@ void frmKIVInformation::buildGeneralPage() {
   infoRow(2, 1, "&Group :");
   infoRow(3, 10, "&Contract Hour :");
   infoRow(4, 24, "Device Type :", true);
-  addCheckBox(controlarray::kCheckBox, 0, tagOf(Bind(9)), QStringLiteral("&Force End of Day"));
+  addCheckBox(controlarray::kCheckBox, 0, bindingOf(Bind(9)), QStringLiteral("&Force End of Day"));
   end();
   end();
   options(0, QStringLiteral("Units"), {{0, "U&S", {25, 255, 0}}, {1, "&Metric", {25, 255, 1}}});
   beginRow();
   addLabel(controlarray::kLabel, 41, QStringLiteral("FST &Execution :"));
-  addTextBox(kTextBox, 46, tagOf(Bind(5)));
+  addTextBox(kTextBox, 46, bindingOf(Bind(5)));
   addLabel(controlarray::kLabel, 42, QStringLiteral("Instructions Per Cycle"));
   end();
   // The scan period stays hidden: the device keeps it with its I/O settings.
@@ -98,9 +98,9 @@ void frmKIVInformation::buildPointsPage() {
   auto countRow = [this](int label, const char* caption, int maxBox, int maxParameter, int activeBox, int activeParameter) {
     beginRow();
     addLabel(controlarray::kLabel, label, QString::fromLatin1(caption)).setWidth(1500);
-    makeDisplayOnly(addTextBox(kTextBox, maxBox, tagOf(Bind(maxParameter))));
+    makeDisplayOnly(addTextBox(kTextBox, maxBox, bindingOf(Bind(maxParameter))));
     TextBox(maxBox).setWidth(1100);
-    addTextBox(kTextBox, activeBox, tagOf(Bind(activeParameter))).setWidth(1100);
+    addTextBox(kTextBox, activeBox, bindingOf(Bind(activeParameter))).setWidth(1100);
     end();
   };
   countRow(5, "&PIDs :", 5, 16, 8, 3);
@@ -118,7 +118,7 @@ void frmKIVInformation::buildPointsPage() {
        {std::tuple{8, 11, 6, "Base RAM :"}, {9, 12, 7, "RAM 1 :"}, {10, 13, 8, "RAM 2 :"}}) {
     beginRow();
     addLabel(controlarray::kLabel, label, QString::fromLatin1(caption)).setWidth(1800);
-    makeDisplayOnly(addTextBox(kTextBox, box, tagOf(Bind(parameter))));
+    makeDisplayOnly(addTextBox(kTextBox, box, bindingOf(Bind(parameter))));
     end();
   }
   end();
@@ -138,7 +138,7 @@ void frmKIVInformation::buildOtherInformationPage() {
   makeDisplayOnly(addTextBox(kTextBox, 20));
   TextBox(20).setVisible(false);
   end();
-  addTextBox(kTextBox, 47, tagOf(Bind(23))).setVisible(false);
+  addTextBox(kTextBox, 47, bindingOf(Bind(23))).setVisible(false);
   endPage();
 }
 
@@ -150,11 +150,11 @@ void frmKIVInformation::buildModulesPage() {
     beginFrame(QStringLiteral("frColumn"), 2 + column, {});
     for (int block = column * 3; block < column * 3 + 3; ++block) {
       const int first = 28 + 3 * block;
-      const QString point = QString::number(block + 1);
+      const int point = block + 1;
       beginFrame(QStringLiteral("frModule"), block, QStringLiteral("Module %1").arg(block + 1));
-      makeDisplayOnly(addTextBox(kTextBox, first, QStringLiteral("58.0L") + point, QStringLiteral("Name :")));
-      makeDisplayOnly(addTextBox(kTextBox, first + 1, QStringLiteral("58.1L") + point, QStringLiteral("Part Number :")));
-      makeDisplayOnly(addTextBox(kTextBox, first + 2, QStringLiteral("58.2L") + point, QStringLiteral("Version :")));
+      makeDisplayOnly(addTextBox(kTextBox, first, ControlBinding::parameter(58, 0, point), QStringLiteral("Name :")));
+      makeDisplayOnly(addTextBox(kTextBox, first + 1, ControlBinding::parameter(58, 1, point), QStringLiteral("Part Number :")));
+      makeDisplayOnly(addTextBox(kTextBox, first + 2, ControlBinding::parameter(58, 2, point), QStringLiteral("Version :")));
       end();
     }
     end();
@@ -231,8 +231,8 @@ void frmKIVInformation::beforeLoad() {
   // The module revisions are read only where their page shows: the other
   // types have no module revision points to read.
   for (int b = 28; b <= 45; ++b) {
-    const QString point = QString::number((b - 28) / 3 + 1);
-    TextBox(b).setTag(revisions ? QStringLiteral("58.%1L%2").arg((b - 28) % 3).arg(point) : QString());
+    const int point = (b - 28) / 3 + 1;
+    bindControl(TextBox(b), revisions ? ControlBinding::parameter(58, (b - 28) % 3, point) : ControlBinding::none());
   }
   tabs.setTabVisible(kPoints, !oneOf(t, {12, 13}));
   for (ui::Control* c : {static_cast<ui::Control*>(&TextBox(46)), static_cast<ui::Control*>(&Label(41)),

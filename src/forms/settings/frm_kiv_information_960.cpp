@@ -219,7 +219,7 @@ frmKIVInformation_960::frmKIVInformation_960()
   keepOutOfPastes();
 }
 
-ui::TextBox& frmKIVInformation_960::row(int index, const QString& tag, const QString& caption, const QString& unit) {
+ui::TextBox& frmKIVInformation_960::row(int index, const ControlBinding& tag, const QString& caption, const QString& unit) {
   ui::TextBox& b = addTextBox(kTextBox, index, tag, caption);
   if (!unit.isEmpty()) {
     sameRow();
@@ -233,32 +233,32 @@ void frmKIVInformation_960::buildGeneral() {
   // The identity on the left, the device-wide modes on the right.
   beginRow();
   beginFrame(QStringLiteral("frColumn"), 0, {});
-  row(0, QStringLiteral("91.2"), QStringLiteral("Station &Name :"));
-  row(1, QStringLiteral("91.0"), QStringLiteral("A&ddress :"));
-  row(2, QStringLiteral("91.1"), QStringLiteral("&Group :"));
+  row(0, ControlBinding::parameter(91, 2), QStringLiteral("Station &Name :"));
+  row(1, ControlBinding::parameter(91, 0), QStringLiteral("A&ddress :"));
+  row(2, ControlBinding::parameter(91, 1), QStringLiteral("&Group :"));
   makeDisplayOnly(row(3, {}, QStringLiteral("Device &Type :")));
-  for (auto [index, tag] : {std::pair{74, "91.6"}, {75, "91.51"}, {79, "91.54"}})
-    addTextBox(kTextBox, index, QString::fromLatin1(tag)).setVisible(false);
+  for (auto [index, parameter] : {std::pair{74, 6}, {75, 51}, {79, 54}})
+    addTextBox(kTextBox, index, ControlBinding::parameter(91, parameter)).setVisible(false);
   end();
   beginFrame(QStringLiteral("frColumn"), 1, {});
   beginFrame(controlarray::kFrame, 12, QStringLiteral("Logical Compatibility Mode"));
   beginRow();
-  addOptionButton(controlarray::kOptionButton, 10, QStringLiteral("91.50.255.0"), QStringLiteral("16-Points Per Module"));
-  addOptionButton(controlarray::kOptionButton, 9, QStringLiteral("91.50.255.1"), QStringLiteral("8-Points Per Module"));
+  addOptionButton(controlarray::kOptionButton, 10, ControlBinding::bits(91, 50, 255, 0), QStringLiteral("16-Points Per Module"));
+  addOptionButton(controlarray::kOptionButton, 9, ControlBinding::bits(91, 50, 255, 1), QStringLiteral("8-Points Per Module"));
   end();
-  addTextBox(kTextBox, 43, QStringLiteral("91.50")).setVisible(false);
+  addTextBox(kTextBox, 43, ControlBinding::parameter(91, 50)).setVisible(false);
   end();
   beginFrame(controlarray::kFrame, 18, QStringLiteral("Double Precision Accumulators"));
-  row(83, QStringLiteral("91.56"), QStringLiteral("Rollover Value :"));
+  row(83, ControlBinding::parameter(91, 56), QStringLiteral("Rollover Value :"));
   end();
   beginFrame(controlarray::kFrame, 19, QStringLiteral("Weights && Measures Parameters"));
-  addTextBox(kTextBox, 84, QStringLiteral("91.51")).setVisible(false);
+  addTextBox(kTextBox, 84, ControlBinding::parameter(91, 51)).setVisible(false);
   makeDisplayOnly(row(85, {}, QStringLiteral("Status :")));
   end();
   beginFrame(controlarray::kFrame, 20, QStringLiteral("Measurement related events are logged to"));
   beginRow();
-  addOptionButton(controlarray::kOptionButton, 13, QStringLiteral("91.64.255.0"), QStringLiteral("Standard Event Log"));
-  addOptionButton(controlarray::kOptionButton, 14, QStringLiteral("91.64.255.1"), QStringLiteral("Weights && Measures Log"));
+  addOptionButton(controlarray::kOptionButton, 13, ControlBinding::bits(91, 64, 255, 0), QStringLiteral("Standard Event Log"));
+  addOptionButton(controlarray::kOptionButton, 14, ControlBinding::bits(91, 64, 255, 1), QStringLiteral("Weights && Measures Log"));
   end();
   end();
   end();
@@ -272,51 +272,51 @@ void frmKIVInformation_960::buildInternet() {
   beginPage(QStringLiteral("Internet"));
   beginRow();
   beginFrame(controlarray::kFrame, 0, QStringLiteral("Addressing"));
-  row(25, QStringLiteral("137.0"), QStringLiteral("MAC Address :"));
-  row(23, QStringLiteral("137.1"), QStringLiteral("IP Address :"));
-  row(24, QStringLiteral("137.2"), QStringLiteral("Subnet Mask :"));
-  row(22, QStringLiteral("137.3"), QStringLiteral("Gateway Address :"));
+  row(25, ControlBinding::parameter(137, 0), QStringLiteral("MAC Address :"));
+  row(23, ControlBinding::parameter(137, 1), QStringLiteral("IP Address :"));
+  row(24, ControlBinding::parameter(137, 2), QStringLiteral("Subnet Mask :"));
+  row(22, ControlBinding::parameter(137, 3), QStringLiteral("Gateway Address :"));
   end();
   beginFrame(controlarray::kFrame, 5, QStringLiteral("Address to Use"));
-  addOptionButton(controlarray::kOptionButton, 0, QStringLiteral("137.14.255.0"), QStringLiteral("Device Address"));
-  addOptionButton(controlarray::kOptionButton, 1, QStringLiteral("137.14.255.1"), QStringLiteral("Slave Address"));
-  addOptionButton(controlarray::kOptionButton, 2, QStringLiteral("137.14.255.2"), QStringLiteral("Either Device or Slave"));
-  row(37, QStringLiteral("137.15"), QStringLiteral("Slave Address :"));
+  addOptionButton(controlarray::kOptionButton, 0, ControlBinding::bits(137, 14, 255, 0), QStringLiteral("Device Address"));
+  addOptionButton(controlarray::kOptionButton, 1, ControlBinding::bits(137, 14, 255, 1), QStringLiteral("Slave Address"));
+  addOptionButton(controlarray::kOptionButton, 2, ControlBinding::bits(137, 14, 255, 2), QStringLiteral("Either Device or Slave"));
+  row(37, ControlBinding::parameter(137, 15), QStringLiteral("Slave Address :"));
   end();
   end();
   beginRow();
   const QString seconds = QStringLiteral("Seconds");
   beginFrame(controlarray::kFrame, 1, QStringLiteral("KIV Plus Protocol"));
-  row(27, QStringLiteral("137.4"), QStringLiteral("IP Port Number :"));
-  row(28, QStringLiteral("137.6"), QStringLiteral("Inactivity Time :"), seconds);
-  row(29, QStringLiteral("137.8"), QStringLiteral("Keep Alive Time :"), seconds);
-  row(30, QStringLiteral("137.5"), QStringLiteral("Active Connections :"));
+  row(27, ControlBinding::parameter(137, 4), QStringLiteral("IP Port Number :"));
+  row(28, ControlBinding::parameter(137, 6), QStringLiteral("Inactivity Time :"), seconds);
+  row(29, ControlBinding::parameter(137, 8), QStringLiteral("Keep Alive Time :"), seconds);
+  row(30, ControlBinding::parameter(137, 5), QStringLiteral("Active Connections :"));
   addCommandButton(controlarray::kCommandButton, 101, QStringLiteral("Reset All Connections"));
   end();
   beginFrame(controlarray::kFrame, 4, QStringLiteral("Modbus"));
-  row(36, QStringLiteral("137.9"), QStringLiteral("IP Port Number :"));
-  row(35, QStringLiteral("137.11"), QStringLiteral("Inactivity Time :"), seconds);
-  row(34, QStringLiteral("137.13"), QStringLiteral("Keep Alive Time :"), seconds);
-  row(33, QStringLiteral("137.10"), QStringLiteral("Active Connections :"));
+  row(36, ControlBinding::parameter(137, 9), QStringLiteral("IP Port Number :"));
+  row(35, ControlBinding::parameter(137, 11), QStringLiteral("Inactivity Time :"), seconds);
+  row(34, ControlBinding::parameter(137, 13), QStringLiteral("Keep Alive Time :"), seconds);
+  row(33, ControlBinding::parameter(137, 10), QStringLiteral("Active Connections :"));
   addCommandButton(controlarray::kCommandButton, 102, QStringLiteral("Reset All Connections"));
   end();
   end();
   beginRow();
   beginFrame(controlarray::kFrame, 17, QStringLiteral("ARP Protection"));
   beginRow();
-  addOptionButton(controlarray::kOptionButton, 12, QStringLiteral("137.16.255.1"), QStringLiteral("Enabled"));
-  addOptionButton(controlarray::kOptionButton, 11, QStringLiteral("137.16.255.0"), QStringLiteral("Disabled"));
+  addOptionButton(controlarray::kOptionButton, 12, ControlBinding::bits(137, 16, 255, 1), QStringLiteral("Enabled"));
+  addOptionButton(controlarray::kOptionButton, 11, ControlBinding::bits(137, 16, 255, 0), QStringLiteral("Disabled"));
   end();
-  row(82, QStringLiteral("137.17"), QStringLiteral("Packet Queue Limit :"));
+  row(82, ControlBinding::parameter(137, 17), QStringLiteral("Packet Queue Limit :"));
   end();
   beginFrame(controlarray::kFrame, 23, QStringLiteral("Gratuitous ARP"));
   beginRow();
-  addOptionButton(controlarray::kOptionButton, 15, QStringLiteral("137.176.255.1"), QStringLiteral("Enabled"));
-  addOptionButton(controlarray::kOptionButton, 16, QStringLiteral("137.176.255.0"), QStringLiteral("Disabled"));
+  addOptionButton(controlarray::kOptionButton, 15, ControlBinding::bits(137, 176, 255, 1), QStringLiteral("Enabled"));
+  addOptionButton(controlarray::kOptionButton, 16, ControlBinding::bits(137, 176, 255, 0), QStringLiteral("Disabled"));
   end();
-  row(97, QStringLiteral("137.177"), QStringLiteral("GARP Init Timer :"), QStringLiteral("mins"));
+  row(97, ControlBinding::parameter(137, 177), QStringLiteral("GARP Init Timer :"), QStringLiteral("mins"));
   addCommandButton(controlarray::kCommandButton, 9, QStringLiteral("Reset Init Timer"));
-  row(98, QStringLiteral("137.179"), QStringLiteral("GARP Frequency :"), QStringLiteral("secs"));
+  row(98, ControlBinding::parameter(137, 179), QStringLiteral("GARP Frequency :"), QStringLiteral("secs"));
   end();
   end();
   endPage();
@@ -325,8 +325,8 @@ void frmKIVInformation_960::buildInternet() {
 void frmKIVInformation_960::buildPoints() {
   beginPage(QStringLiteral("Points"));
   // Two columns, the greatest number the device allows and the number in use.
-  auto pointRow = [this](int labelIndex, const QString& caption, int maxBox, const QString& maxTag, int activeBox,
-                         const QString& activeTag) {
+  auto pointRow = [this](int labelIndex, const QString& caption, int maxBox, const ControlBinding& maxTag,
+                         int activeBox, const ControlBinding& activeTag) {
     beginRow();
     ui::Label& label = labelIndex >= 0 ? addLabel(controlarray::kLabel, labelIndex, caption)
                                        : addLabel(QStringLiteral("lblPoints"), unitLabels_++, caption);
@@ -342,13 +342,13 @@ void frmKIVInformation_960::buildPoints() {
   addLabel(QStringLiteral("lblPoints"), unitLabels_++, QStringLiteral("Maximum")).setWidth(1100);
   addLabel(QStringLiteral("lblPoints"), unitLabels_++, QStringLiteral("Active")).setWidth(1100);
   end();
-  pointRow(-1, QStringLiteral("Events :"), 10, QStringLiteral("91.8"), -1, {});
-  pointRow(-1, QStringLiteral("Alarms :"), 11, QStringLiteral("91.9"), -1, {});
-  pointRow(-1, QStringLiteral("PIDs :"), 4, QStringLiteral("91.10"), 7, QStringLiteral("91.15"));
-  pointRow(-1, QStringLiteral("FSTs :"), 6, QStringLiteral("91.12"), 8, {});
-  pointRow(11, QStringLiteral("Stations :"), 19, QStringLiteral("91.11"), 9, QStringLiteral("91.16"));
-  pointRow(18, QStringLiteral("Samplers :"), 26, {}, 18, QStringLiteral("91.39"));
-  pointRow(74, QStringLiteral("Virtual DO :"), 80, {}, 81, QStringLiteral("91.52"));
+  pointRow(-1, QStringLiteral("Events :"), 10, ControlBinding::parameter(91, 8), -1, {});
+  pointRow(-1, QStringLiteral("Alarms :"), 11, ControlBinding::parameter(91, 9), -1, {});
+  pointRow(-1, QStringLiteral("PIDs :"), 4, ControlBinding::parameter(91, 10), 7, ControlBinding::parameter(91, 15));
+  pointRow(-1, QStringLiteral("FSTs :"), 6, ControlBinding::parameter(91, 12), 8, {});
+  pointRow(11, QStringLiteral("Stations :"), 19, ControlBinding::parameter(91, 11), 9, ControlBinding::parameter(91, 16));
+  pointRow(18, QStringLiteral("Samplers :"), 26, {}, 18, ControlBinding::parameter(91, 39));
+  pointRow(74, QStringLiteral("Virtual DO :"), 80, {}, 81, ControlBinding::parameter(91, 52));
   // The counts the device keeps as floating point values read as whole numbers.
   showWholeNumbers({4, 6, 19, 7, 9, 18, 5, 20, 21});
   TextBox(26).setText(QStringLiteral("12"));
@@ -356,9 +356,9 @@ void frmKIVInformation_960::buildPoints() {
   for (int unbound : {8, 26, 80}) makeDisplayOnly(TextBox(unbound));
   end();
   beginFrame(controlarray::kFrame, 14, {});
-  row(5, QStringLiteral("91.11"), QStringLiteral("Meter Runs :"));
-  row(20, QStringLiteral("91.17"), QStringLiteral("Orifice :"));
-  row(21, QStringLiteral("91.18"), QStringLiteral("Linear :"));
+  row(5, ControlBinding::parameter(91, 11), QStringLiteral("Meter Runs :"));
+  row(20, ControlBinding::parameter(91, 17), QStringLiteral("Orifice :"));
+  row(21, ControlBinding::parameter(91, 18), QStringLiteral("Linear :"));
   end();
   end();
   borderless(control<ui::Frame>(QStringLiteral("frColumn"), 2));
@@ -371,18 +371,18 @@ void frmKIVInformation_960::buildOtherInformation() {
   beginRow();
   beginFrame(QStringLiteral("Frame3"), 0, {});
   // The firmware's name and revision whole ("W68001X    Ver3.30").
-  ui::TextBox& version = row(13, QStringLiteral("91.3"), QStringLiteral("Version Name :"));
+  ui::TextBox& version = row(13, ControlBinding::parameter(91, 3), QStringLiteral("Version Name :"));
   if (QLineEdit* edit = version.lineEdit()) version.setMinimumTextWidth(edit->fontMetrics().averageCharWidth() * 20);
-  row(15, QStringLiteral("91.4"), QStringLiteral("Time Created :"));
-  row(14, QStringLiteral("91.5"), QStringLiteral("Vendor ID :"));
-  row(17, QStringLiteral("91.23"), QStringLiteral("MPU Loading :"));
+  row(15, ControlBinding::parameter(91, 4), QStringLiteral("Time Created :"));
+  row(14, ControlBinding::parameter(91, 5), QStringLiteral("Vendor ID :"));
+  row(17, ControlBinding::parameter(91, 23), QStringLiteral("MPU Loading :"));
   end();
   beginFrame(QStringLiteral("Frame3"), 1, {});
-  row(12, QStringLiteral("91.37"), QStringLiteral("Boot Version :"));
-  row(16, QStringLiteral("91.38"), QStringLiteral("Time Created :"));
+  row(12, ControlBinding::parameter(91, 37), QStringLiteral("Boot Version :"));
+  row(16, ControlBinding::parameter(91, 38), QStringLiteral("Time Created :"));
   beginFrame(controlarray::kFrame, 3, {});
-  row(31, QStringLiteral("91.47"), QStringLiteral("Last Power Down Time :"));
-  row(32, QStringLiteral("91.48"), QStringLiteral("Last Power Up Time :"));
+  row(31, ControlBinding::parameter(91, 47), QStringLiteral("Last Power Down Time :"));
+  row(32, ControlBinding::parameter(91, 48), QStringLiteral("Last Power Up Time :"));
   end();
   end();
   end();
@@ -394,7 +394,7 @@ void frmKIVInformation_960::buildOtherInformation() {
 void frmKIVInformation_960::buildSystemConfiguration() {
   beginPage(QStringLiteral("System Configuration"));
   for (int k = 0; k < 4; ++k) {
-    addComboBox(controlarray::kComboBox, k + 1, QStringLiteral("91.%1.0.1").arg(31 + k),
+    addComboBox(controlarray::kComboBox, k + 1, ControlBinding::bits(91, 31 + k, 0, 1),
                 QStringLiteral("Baud Rate Generator %1 :").arg(k));
   }
   beginRow();
@@ -409,13 +409,13 @@ void frmKIVInformation_960::buildKeypadDisplay() {
   beginRow();
   beginFrame(controlarray::kFrame, 8, QStringLiteral("LCD Master Switch"));
   beginRow();
-  addOptionButton(controlarray::kOptionButton, 7, QStringLiteral("91.24.255.1"), QStringLiteral("&On"));
-  addOptionButton(controlarray::kOptionButton, 8, QStringLiteral("91.24.255.0"), QStringLiteral("O&ff"));
+  addOptionButton(controlarray::kOptionButton, 7, ControlBinding::bits(91, 24, 255, 1), QStringLiteral("&On"));
+  addOptionButton(controlarray::kOptionButton, 8, ControlBinding::bits(91, 24, 255, 0), QStringLiteral("O&ff"));
   end();
   end();
   beginFrame(controlarray::kFrame, 7, QStringLiteral("LCD Status"));
   makeDisplayOnly(addTextBox(kTextBox, 39));
-  addTextBox(kTextBox, 40, QStringLiteral("91.28")).setVisible(false);
+  addTextBox(kTextBox, 40, ControlBinding::parameter(91, 28)).setVisible(false);
   end();
   beginFrame(controlarray::kFrame, 10, QStringLiteral("LCD Firmware Version"));
   makeDisplayOnly(addTextBox(kTextBox, 41));
@@ -426,17 +426,17 @@ void frmKIVInformation_960::buildKeypadDisplay() {
   addOptionButton(controlarray::kOptionButton, 5, {}, QStringLiteral("Ena&bled"));
   addOptionButton(controlarray::kOptionButton, 6, {}, QStringLiteral("Di&sabled"));
   end();
-  row(38, QStringLiteral("91.30"), QStringLiteral("Inactivity Time :"), QStringLiteral("minutes"));
+  row(38, ControlBinding::parameter(91, 30), QStringLiteral("Inactivity Time :"), QStringLiteral("minutes"));
   end();
   beginFrame(controlarray::kFrame, 9, QStringLiteral("LCD Video Mode"));
   beginRow();
-  addOptionButton(controlarray::kOptionButton, 3, QStringLiteral("91.29.255.0"), QStringLiteral("&Dark Text on Light Background"));
-  addOptionButton(controlarray::kOptionButton, 4, QStringLiteral("91.29.255.1"), QStringLiteral("&Light Text on Dark Background"));
+  addOptionButton(controlarray::kOptionButton, 3, ControlBinding::bits(91, 29, 255, 0), QStringLiteral("&Dark Text on Light Background"));
+  addOptionButton(controlarray::kOptionButton, 4, ControlBinding::bits(91, 29, 255, 1), QStringLiteral("&Light Text on Dark Background"));
   end();
   end();
   beginRow();
   beginFrame(controlarray::kFrame, 11, QStringLiteral("Auto Logout Period"));
-  row(42, QStringLiteral("91.49"), {}, QStringLiteral("minutes"));
+  row(42, ControlBinding::parameter(91, 49), {}, QStringLiteral("minutes"));
   end();
   beginFrame(controlarray::kFrame, 13, QStringLiteral("Logout Scroll Time"));
   row(73, {}, {}, QStringLiteral("seconds"));
@@ -447,27 +447,27 @@ void frmKIVInformation_960::buildKeypadDisplay() {
 
 void frmKIVInformation_960::buildExpandedIo() {
   beginPage(QStringLiteral("Expanded I/O"));
-  addComboBox(controlarray::kComboBox, 0, QStringLiteral("87.999"), QStringLiteral("Backplane :"));
+  addComboBox(controlarray::kComboBox, 0, ControlBinding::pointList(87), QStringLiteral("Backplane :"));
   beginFrame(controlarray::kFrame, 15, {});
   makeDisplayOnly(row(44, {}, QStringLiteral("System Mode :")));
   makeDisplayOnly(row(45, {}, QStringLiteral("Board Installed :")));
   makeDisplayOnly(row(54, {}, QStringLiteral("Board Status :")));
-  row(50, QStringLiteral("87.7"), QStringLiteral("Addressable Slots :"));
-  row(52, QStringLiteral("87.9"), QStringLiteral("Board Voltage :"));
-  row(53, QStringLiteral("87.10"), QStringLiteral("Module Voltage :"));
-  row(51, QStringLiteral("87.8"), QStringLiteral("Board Temperature :"));
+  row(50, ControlBinding::parameter(87, 7), QStringLiteral("Addressable Slots :"));
+  row(52, ControlBinding::parameter(87, 9), QStringLiteral("Board Voltage :"));
+  row(53, ControlBinding::parameter(87, 10), QStringLiteral("Module Voltage :"));
+  row(51, ControlBinding::parameter(87, 8), QStringLiteral("Board Temperature :"));
   beginRow();
   beginFrame(QStringLiteral("Frame1"), 0, QStringLiteral("Boot Image"));
-  row(46, QStringLiteral("87.4"), QStringLiteral("Part Number :"));
-  row(47, QStringLiteral("87.2"), QStringLiteral("Version :"));
+  row(46, ControlBinding::parameter(87, 4), QStringLiteral("Part Number :"));
+  row(47, ControlBinding::parameter(87, 2), QStringLiteral("Version :"));
   end();
   beginFrame(QStringLiteral("Frame1"), 1, QStringLiteral("Firmware Image"));
-  row(49, QStringLiteral("87.5"), QStringLiteral("Part Number :"));
-  row(48, QStringLiteral("87.3"), QStringLiteral("Version :"));
+  row(49, ControlBinding::parameter(87, 5), QStringLiteral("Part Number :"));
+  row(48, ControlBinding::parameter(87, 3), QStringLiteral("Version :"));
   end();
   end();
-  for (auto [index, tag] : {std::pair{55, "87.0"}, {56, "87.1"}, {57, "87.6"}})
-    addTextBox(kTextBox, index, QString::fromLatin1(tag)).setVisible(false);
+  for (auto [index, parameter] : {std::pair{55, 0}, {56, 1}, {57, 6}})
+    addTextBox(kTextBox, index, ControlBinding::parameter(87, parameter)).setVisible(false);
   end();
   beginFrame(controlarray::kFrame, 16, {});
   makeDisplayOnly(row(76, {}, QStringLiteral("System Mode :")));
@@ -487,31 +487,31 @@ void frmKIVInformation_960::buildModuleInformation() {
   beginRow();
   beginFrame(QStringLiteral("Frame2"), 0, {});
   makeDisplayOnly(row(61, {}, QStringLiteral("Module Type :")));
-  row(67, QStringLiteral("139.11"), QStringLiteral("Description :"));
-  row(62, QStringLiteral("139.7"), QStringLiteral("Flash Part Number :"));
-  row(64, QStringLiteral("139.6"), QStringLiteral("Flash Revision :"));
-  row(65, QStringLiteral("139.8"), QStringLiteral("Flash Build Date :"));
-  row(63, QStringLiteral("139.10"), QStringLiteral("Serial Number :"));
+  row(67, ControlBinding::parameter(139, 11), QStringLiteral("Description :"));
+  row(62, ControlBinding::parameter(139, 7), QStringLiteral("Flash Part Number :"));
+  row(64, ControlBinding::parameter(139, 6), QStringLiteral("Flash Revision :"));
+  row(65, ControlBinding::parameter(139, 8), QStringLiteral("Flash Build Date :"));
+  row(63, ControlBinding::parameter(139, 10), QStringLiteral("Serial Number :"));
   end();
   beginFrame(QStringLiteral("Frame2"), 1, {});
   makeDisplayOnly(row(68, {}, QStringLiteral("System Mode :")));
   makeDisplayOnly(row(66, {}, QStringLiteral("Board Health :")));
-  row(59, QStringLiteral("139.4"), QStringLiteral("Boot Part Number :"));
-  row(69, QStringLiteral("139.3"), QStringLiteral("Boot Revision :"));
-  row(60, QStringLiteral("139.5"), QStringLiteral("Boot Build Date :"));
-  row(58, QStringLiteral("139.9"), QStringLiteral("Data :"));
+  row(59, ControlBinding::parameter(139, 4), QStringLiteral("Boot Part Number :"));
+  row(69, ControlBinding::parameter(139, 3), QStringLiteral("Boot Revision :"));
+  row(60, ControlBinding::parameter(139, 5), QStringLiteral("Boot Build Date :"));
+  row(58, ControlBinding::parameter(139, 9), QStringLiteral("Data :"));
   end();
   end();
   borderless(control<ui::Frame>(QStringLiteral("Frame2"), 0));
   borderless(control<ui::Frame>(QStringLiteral("Frame2"), 1));
-  for (auto [index, tag] : {std::pair{72, "139.0"}, {70, "139.1"}, {71, "139.2"}})
-    addTextBox(kTextBox, index, QString::fromLatin1(tag)).setVisible(false);
+  for (auto [index, parameter] : {std::pair{72, 0}, {70, 1}, {71, 2}})
+    addTextBox(kTextBox, index, ControlBinding::parameter(139, parameter)).setVisible(false);
   endPage();
 }
 
 void frmKIVInformation_960::buildMpuLoading() {
   beginPage(QStringLiteral("MPU Loading"));
-  row(91, QStringLiteral("91.23"), QStringLiteral("Instant MPU Load :"));
+  row(91, ControlBinding::parameter(91, 23), QStringLiteral("Instant MPU Load :"));
   beginRow();
   struct Diagnostic {
     int frame;
@@ -523,7 +523,7 @@ void frmKIVInformation_960::buildMpuLoading() {
   for (const Diagnostic& d : {Diagnostic{21, "Diagnostic 1", 0, 87, 88, 89, 90, 86, 1, 4, 8, 65},
                               Diagnostic{22, "Diagnostic 2", 2, 92, 93, 94, 95, 96, 3, 6, 7, 73}}) {
     const int p = d.firstParameter;
-    auto tag = [p](int offset) { return QStringLiteral("91.%1").arg(p + offset); };
+    auto tag = [p](int offset) { return ControlBinding::parameter(91, p + offset); };
     beginFrame(controlarray::kFrame, d.frame, QString::fromLatin1(d.caption));
     addCheckBox(controlarray::kCheckBox, d.enable, tag(0), QStringLiteral("Enable"));
     row(d.period, tag(1), QStringLiteral("Period :"), QStringLiteral("seconds"));
@@ -612,14 +612,14 @@ void frmKIVInformation_960::applyGates() {
   if (g.newerKeypad) {
     const qint16 n = FindKeypadDisplayProgram();
     tabs.setTabVisible(kKeypadDisplay, true);
-    OptionButton(7).setTag(QStringLiteral("94.4.255.1L") + QString::number(n));
-    OptionButton(8).setTag(QStringLiteral("94.4.255.0L") + QString::number(n));
-    TextBox(40).setTag(QStringLiteral("236.1"));
-    OptionButton(3).setTag(QStringLiteral("236.2.255.0"));
-    OptionButton(4).setTag(QStringLiteral("236.2.255.1"));
-    TextBox(38).setTag(QStringLiteral("236.3"));
-    TextBox(42).setTag(QStringLiteral("236.4"));
-    TextBox(73).setTag(QStringLiteral("236.5"));
+    bindControl(OptionButton(7), ControlBinding::bits(94, 4, 255, 1, n));
+    bindControl(OptionButton(8), ControlBinding::bits(94, 4, 255, 0, n));
+    bindControl(TextBox(40), ControlBinding::parameter(236, 1));
+    bindControl(OptionButton(3), ControlBinding::bits(236, 2, 255, 0));
+    bindControl(OptionButton(4), ControlBinding::bits(236, 2, 255, 1));
+    bindControl(TextBox(38), ControlBinding::parameter(236, 3));
+    bindControl(TextBox(42), ControlBinding::parameter(236, 4));
+    bindControl(TextBox(73), ControlBinding::parameter(236, 5));
     Frame(13).setVisible(true);
   } else {
     const bool newerLayout = devfamily::hasFeature(kNewerKeypad, t, protocolVersion());
@@ -645,10 +645,10 @@ void frmKIVInformation_960::applyGates() {
   Label(74).setVisible(g.virtualDo);
   TextBox(80).setVisible(g.virtualDo);
   TextBox(81).setVisible(g.virtualDo);
-  if (g.virtualDo && (t == 11 || t == 15)) TextBox(81).setTag(QStringLiteral("91.55"));
+  if (g.virtualDo && (t == 11 || t == 15)) bindControl(TextBox(81), ControlBinding::parameter(91, 55));
   Frame(17).setVisible(g.arpProtection);
   Frame(18).setVisible(g.rollover);
-  if (g.rollover && t == 6) TextBox(83).setTag(QStringLiteral("91.53"));
+  if (g.rollover && t == 6) bindControl(TextBox(83), ControlBinding::parameter(91, 53));
   Frame(19).setVisible(g.weightsAndMeasures);
   Frame(20).setVisible(g.measurementEventLog);
   settingsforms::showEveryTab(tabs);
@@ -658,12 +658,11 @@ void frmKIVInformation_960::pinTags() {
   // Everything but the backplane (which follows the point list) and the
   // keypad's master switch (already at its program's point) is of point 1.
   for (ui::Control* c : controls()) {
-    const QString tag = c->Tag();
-    if (tag.isEmpty() || tag.contains(QLatin1Char('L'))) continue;
     const ControlBinding* bound = binding(*c);
-    const qint16 type = bound && !bound->Fault ? bound->Tag.PointType : FormFuncs::ParseTagProperty(tag).PointType;
+    if (!bound || bound->FixedPoint || bound->Fault) continue;
+    const qint16 type = bound->Tag.PointType;
     if (type == kBackplanes || type == kUserPrograms) continue;
-    c->setTag(tag + QStringLiteral("L1"));
+    bindControl(*c, bound->at(1));
   }
 }
 
@@ -834,7 +833,8 @@ void frmKIVInformation_960::moduleListClick() {
       ControlDef& d = formDef.Controls[static_cast<size_t>(mModuleDefs[i])];
       d.PointNumber = module;
       ui::Control& c = Controls(d.ControlPosition);
-      c.setTag(QStringLiteral("%1.%2L%3").arg(kModules).arg(d.Parameter).arg(module));
+      const ControlBinding* bound = binding(c);
+      bindControl(c, bound ? bound->at(module) : ControlBinding::parameter(kModules, d.Parameter, module));
       formDef.RefreshList.push_back(mModuleDefs[i]);
     }
     if (wholeForm) formDef.RefreshList.clear();

@@ -90,7 +90,7 @@ class frmKIVInformation_960 : public PointForm {
   void buildModuleInformation();
   void buildMpuLoading();
   // A row of a caption, a box bound to `tag` and a unit.
-  ui::TextBox& row(int index, const QString& tag, const QString& caption, const QString& unit = {});
+  ui::TextBox& row(int index, const ControlBinding& tag, const QString& caption, const QString& unit = {});
   void applyGates();
   // The actions: the warm start request, the TCP/IP, diagnostic and GARP resets.
   void RequestWarmStart();

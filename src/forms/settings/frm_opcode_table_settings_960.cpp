@@ -32,13 +32,13 @@ using namespace controlarray;
 qint16 frmOpcodeTableSettings_960::tablePointType(qint16 kivType) { return devfamily::isFlagship(kivType) ? 99 : 0; }
 
 frmOpcodeTableSettings_960::frmOpcodeTableSettings_960()
-    // The point type follows the device: the Tags are rewritten at each opening.
+    // The point type follows the device: the controls are bound again at each opening.
     : PointForm(win::frmOpcodeTableSettings_960.toString(), QStringLiteral("Opcode Table Settings"), -1,
                 {.tagBoxIndex = -1, .autoScan = false, .copyPaste = false}),
       descriptions_(views::softPointFileAccess(), win::frmOpcodeTableSettings_960.toString()) {
   beginRow();
-  addComboBox(controlarray::kComboBox, 0, QStringLiteral("99.999"), QStringLiteral("&Table No."));
-  addTextBox(kTextBox, 0, QStringLiteral("99.0"), QStringLiteral("&Version No.")).setWidth(600);
+  addComboBox(controlarray::kComboBox, 0, ControlBinding::pointList(99), QStringLiteral("&Table No."));
+  addTextBox(kTextBox, 0, ControlBinding::parameter(99, 0), QStringLiteral("&Version No.")).setWidth(600);
   end();
 
   beginPage(QStringLiteral("Settings"));
@@ -50,7 +50,7 @@ frmOpcodeTableSettings_960::frmOpcodeTableSettings_960()
       const int entry = column * kEntriesPerColumn + row + 1;
       beginRow();
       addLabel(kLabel, entry + 1, QString::number(entry)).setWidth(300);
-      ui::TextBox& tlp = addTextBox(kTextBox, entry, QStringLiteral("99.%1").arg(entry));
+      ui::TextBox& tlp = addTextBox(kTextBox, entry, ControlBinding::parameter(99, entry));
       tlp.setWidth(1800);
       tlp.setText(QStringLiteral("Undefined"));
       makeDisplayOnly(tlp);
@@ -89,8 +89,8 @@ void frmOpcodeTableSettings_960::beforeLoad() {
       devfamily::isMarlix237(type) && devfamily::atLeast(view->KivProtocolVersion(), kSoftPointDescriptions237);
   // Each opening reads the description files afresh, each at most once.
   descriptions_.beginSession();
-  ComboBox(0).setTag(QStringLiteral("%1.999").arg(table));
-  for (int i = 0; i <= kEntries; ++i) TextBox(i).setTag(QStringLiteral("%1.%2").arg(table).arg(i));
+  bindControl(ComboBox(0), ControlBinding::pointList(table));
+  for (int i = 0; i <= kEntries; ++i) bindControl(TextBox(i), ControlBinding::parameter(table, i));
 }
 
 void frmOpcodeTableSettings_960::updateDerivedControls() {

@@ -21,7 +21,7 @@ frmUserList_520::frmUserList_520()
     : PointForm(win::frmUserList_520.toString(), QStringLiteral("LCD User List"), kUserLists,
                 {.tagBoxIndex = -1, .autoScan = false, .copyPaste = false}) {
   beginRow();
-  addComboBox(controlarray::kComboBox, 0, QStringLiteral("43.999"), QStringLiteral("&List No. :"));
+  addComboBox(controlarray::kComboBox, 0, ControlBinding::pointList(43), QStringLiteral("&List No. :"));
   end();
   beginRow();
   for (int half = 0; half < 2; ++half) {

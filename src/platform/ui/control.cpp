@@ -216,10 +216,7 @@ Control::~Control() {
   delete widget;
 }
 
-void Control::setTag(const QString& tag) {
-  tag_ = tag;
-  if (form_) form_->controlTagSet(*this);
-}
+void Control::setTag(const QString& tag) { tag_ = tag; }
 
 void Control::setCaptionLabel(QLabel* label) { filter_->caption = label; }
 

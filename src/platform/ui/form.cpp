@@ -893,6 +893,7 @@ Control& Form::loadLike(const QString& name, int index, bool inModelArea) {
   if (inModelArea) open_.pop_back();
   made->setTag(model.Tag());
   copyCaption(model, *made);
+  controlLoadedLike(model, *made);
   made->setEnabled(model.Enabled());
   made->setToolTipText(model.ToolTipText());
   made->setVisible(false);
@@ -909,6 +910,7 @@ void Form::unloadControl(const QString& name, int index) {
   // A frame or tab control goes only once the controls in it are gone.
   for (const auto& other : controls_)
     if (other->container_ == &c) throw rt::Error(365, QStringLiteral("Unable to unload within this context"));
+  controlUnloading(c);
   loadedAtRunTime_.erase(made);
   controls_.erase(std::find_if(controls_.begin(), controls_.end(), [&](const auto& p) { return p.get() == &c; }));
 }

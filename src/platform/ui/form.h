@@ -207,7 +207,8 @@ class Form : public QWidget {
 
   // Makes a further element of an existing control array at run time, of the
   // same kind as its lowest element and in the same area, after the rows
-  // there. As the classic Load statement: it takes the lowest element's Tag,
+  // there. As the classic Load statement: it takes the lowest element's Tag (and a
+  // bound form the binding, through controlLoadedLike), caption,
   // Enabled and tool tip, and starts hidden. rt::Error 360 when the element exists.
   Control& loadControl(const QString& name, int index);
   // As loadControl, but the element goes in the area the builder has open
@@ -250,8 +251,13 @@ class Form : public QWidget {
     (void)cancel;
   }
   virtual void controlGotFocus(Control& control) { (void)control; }
-  // A control of the form was given a Tag (as it was added, or later).
-  virtual void controlTagSet(Control& control) { (void)control; }
+  // A control was loaded at run time as an element like `model` (after its
+  // Tag and caption were copied), or is about to be unloaded.
+  virtual void controlLoadedLike(const Control& model, Control& made) {
+    (void)model;
+    (void)made;
+  }
+  virtual void controlUnloading(const Control& control) { (void)control; }
 
   // Tab and Shift+Tab within the form: true when the form moved the focus
   // its own way (a grid walking its cells), false for the standard tab order.
