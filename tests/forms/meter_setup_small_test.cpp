@@ -6,6 +6,7 @@
 // pickers' lists and the list clicks folded into one further read.
 #include "forms_fixture.h"
 
+#include "common/bound_control.h"
 #include "common/press.h"
 #include "common/user_input.h"
 #include "common/file_view.h"
@@ -346,7 +347,7 @@ TEST_F(SmallMeterSetupTest, TheMidSeriesFramesFollowDeviceTypeAndFirmware) {
     EXPECT_EQ(shown(*f, f->Frame(4)), c.sensorAlarms);
     EXPECT_EQ(shown(*f, f->TextBox(75)), c.sensorAlarms);
     EXPECT_EQ(shown(*f, f->OptionButton(57)), c.sensorAlarms);
-    EXPECT_EQ(f->OptionButton(56).Tag().isEmpty(), !c.standardBound);
+    EXPECT_EQ(testui::isBound(*f, f->OptionButton(56)), c.standardBound);
     showPage(*f, 2);
     EXPECT_EQ(shown(*f, f->Frame(12)), c.gasQuality);
     showPage(*f, 3);

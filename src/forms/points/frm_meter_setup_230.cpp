@@ -7,7 +7,7 @@
 #include "dictionary/tlp_text.h"
 #include "formkit/control_arrays.h"
 #include "formkit/form_utils.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -40,8 +40,8 @@ const QString kHeatingValueTableFrom = QStringLiteral("1.50");
 frmMeterSetup_230::frmMeterSetup_230()
     : SmallMeterSetup(win::frmMeterSetup_230.toString(), kFirstComponent, kLastComponent, kTotalBox) {
   pointSelector(QStringLiteral("Meter &Number :"), QStringLiteral("Meter Ta&g :"));
-  boxTagged(96, "47.72", QStringLiteral("Active Flow Calculation :"), kDisplay);
-  boxTagged(97, "47.73", QStringLiteral("Active Properties Calculation :"), kDisplay);
+  boxTagged(96, ControlBinding::parameter(47, 72), QStringLiteral("Active Flow Calculation :"), kDisplay);
+  boxTagged(97, ControlBinding::parameter(47, 73), QStringLiteral("Active Properties Calculation :"), kDisplay);
   buildGeneralPage();
   buildInputsPage();
   buildAdvancedPage();
@@ -129,8 +129,8 @@ void frmMeterSetup_230::buildGeneralPage() {
   beginRow();
   options(44, QStringLiteral("Averaging Technique"),
           {{93, "NOT API 21.1 Compliant", {93, 1, 0}}, {94, "API 21.1 Compliant", {93, 1, 1}}});
-  optionsTagged(45, QStringLiteral("Flow Calc"), {{60, "Firmware", "47.68.1.0"}, {61, "User C", "47.68.1.1"}});
-  optionsTagged(46, QStringLiteral("PropertiesCalc"), {{75, "Firmware", "47.68.2.0"}, {76, "User C", "47.68.2.2"}});
+  optionsTagged(45, QStringLiteral("Flow Calc"), {{60, "Firmware", ControlBinding::bits(47, 68, 1, 0)}, {61, "User C", ControlBinding::bits(47, 68, 1, 1)}});
+  optionsTagged(46, QStringLiteral("PropertiesCalc"), {{75, "Firmware", ControlBinding::bits(47, 68, 2, 0)}, {76, "User C", ControlBinding::bits(47, 68, 2, 2)}});
   unitsFrame(47);
   end();
   end();
@@ -316,7 +316,7 @@ void frmMeterSetup_230::buildAdvancedPage() {
   beginRow();
   addOptions({{81, "Upstream", {86, 4, 4}}, {82, "Downstream", {86, 4, 0}}});
   end();
-  addCheckBox(kCheckBox, 0, tagOf(Bits{86, 8, 8}), QStringLiteral("Calculate Upstream Temperature"));
+  addCheckBox(kCheckBox, 0, bindingOf(Bits{86, 8, 8}), QStringLiteral("Calculate Upstream Temperature"));
   end();
   beginFrame(kFrame, 28, QStringLiteral("Joule-Thomson Coefficient"));
   beginRow();
@@ -359,7 +359,7 @@ void frmMeterSetup_230::buildFluidPropertiesPage() {
   end();
   box(36, 17, QString()).setWidth(kValueWidth);
   unitCaption(36, 904);
-  boxTagged(98, "47.75", QString()).setWidth(kValueWidth);
+  boxTagged(98, ControlBinding::parameter(47, 75), QString()).setWidth(kValueWidth);
   addTextBox(controlarray::kTextBox, 99, QString(), QStringLiteral("Heating Value Table"));
   setRowCaption(TextBox(99), QStringLiteral("Heating Value Table"));
   makeDisplayOnly(TextBox(99));
@@ -401,16 +401,16 @@ void frmMeterSetup_230::buildSamplerPage() {
   beginPage(QStringLiteral("Sampler"));
   beginRow();
   ui::Frame& control = beginFrame(kFrame, 50, QStringLiteral("&Sampler Control"));
-  addOptionsTagged({{39, "Enabled", "45.7.255.1"}, {38, "Disabled", "45.7.255.0"}});
+  addOptionsTagged({{39, "Enabled", ControlBinding::bits(45, 7, 255, 1)}, {38, "Disabled", ControlBinding::bits(45, 7, 255, 0)}});
   end();
   (void)control;
   borderless(beginFrame(kFrame, 59));
-  boxTagged(92, "45.14", QStringLiteral("Output Point :"), kDisplay).setWidth(kDefinitionWidth);
+  boxTagged(92, ControlBinding::parameter(45, 14), QStringLiteral("Output Point :"), kDisplay).setWidth(kDefinitionWidth);
   sameRow();
   addCommandButton(kCommandButton, 106, QStringLiteral("...")).setWidth(kPickerWidth);
-  boxTagged(48, "45.8", QStringLiteral("Sample Accum :")).setWidth(kValueWidth);
+  boxTagged(48, ControlBinding::parameter(45, 8), QStringLiteral("Sample Accum :")).setWidth(kValueWidth);
   unitCaption(38, 941);
-  boxTagged(49, "45.9", QStringLiteral("Sample Duration :")).setWidth(kValueWidth);
+  boxTagged(49, ControlBinding::parameter(45, 9), QStringLiteral("Sample Duration :")).setWidth(kValueWidth);
   unitText("Label", 39, "Seconds");
   end();
   end();
@@ -422,14 +422,14 @@ void frmMeterSetup_230::buildCalibrationPage() {
   beginRow();
   beginFrame(kFrame, 51, QStringLiteral("Dead Weight Calibration"));
   beginRow();
-  optionsTagged(52, QStringLiteral("Static Press"), {{40, "No", "45.0.2.0"}, {41, "Yes", "45.0.2.2"}});
-  optionsTagged(53, QStringLiteral("Diff Press"), {{42, "No", "45.0.4.0"}, {43, "Yes", "45.0.4.4"}});
+  optionsTagged(52, QStringLiteral("Static Press"), {{40, "No", ControlBinding::bits(45, 0, 2, 0)}, {41, "Yes", ControlBinding::bits(45, 0, 2, 2)}});
+  optionsTagged(53, QStringLiteral("Diff Press"), {{42, "No", ControlBinding::bits(45, 0, 4, 0)}, {43, "Yes", ControlBinding::bits(45, 0, 4, 4)}});
   end();
-  boxTagged(50, "45.3", QStringLiteral("Calibrated Grav. Accel. :")).setWidth(kValueWidth);
+  boxTagged(50, ControlBinding::parameter(45, 3), QStringLiteral("Calibrated Grav. Accel. :")).setWidth(kValueWidth);
   unitCaption(40, 906);
   end();
   beginFrame(kFrame, 54, QStringLiteral("User"));
-  boxTagged(55, "45.6", QStringLiteral("User Correction Factor :")).setWidth(kValueWidth);
+  boxTagged(55, ControlBinding::parameter(45, 6), QStringLiteral("User Correction Factor :")).setWidth(kValueWidth);
   end();
   end();
   buildCover(5, "picCalibrationFactors", "lbCalibrationFactors", kFlowCover);
@@ -651,8 +651,8 @@ void frmMeterSetup_230::showUserCOverlay() {
 }
 
 void frmMeterSetup_230::retagUnitLabels() {
-  Label(17).setTag(tagOf(Bind(flowUnit_)));
-  for (int label : {82, 84, 96}) Label(label).setTag(tagOf(Bind(alarmUnit_)));
+  bindControl(Label(17), Bind(flowUnit_));
+  for (int label : {82, 84, 96}) bindControl(Label(label), Bind(alarmUnit_));
 }
 
 void frmMeterSetup_230::updateUnitsLabels() {

@@ -5,7 +5,7 @@
 
 #include "formkit/control_arrays.h"
 #include "formkit/form_utils.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 
@@ -43,16 +43,16 @@ void frmMeterSetup_520::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   box(1, 1, "Meter Descr&iption :");
   activeAlarmsRow(58, 59, 54, QStringLiteral("Active Flow Alarms :"));
-  boxTagged(75, "45.997.10", QStringLiteral("Active Sensor Alarms :"), kDisplay);
+  boxTagged(75, ControlBinding::activeAlarms(45, 10), QStringLiteral("Active Sensor Alarms :"), kDisplay);
   sameRow();
-  boxTagged(74, "45.10", QString(), kDisplay).setWidth(600);
+  boxTagged(74, ControlBinding::parameter(45, 10), QString(), kDisplay).setWidth(600);
   beginRow();
   optionColumn(1, QStringLiteral("Meter T&ype"), {{55, "Orifice", {2, 2, 0}}, {54, "Turbine", {2, 2, 2}}});
   optionColumn(2, QStringLiteral("Calculation Standard "),
                {{56, "1992 AGA", {2, 128, 0}}, {57, "1993 ISO9951", {2, 128, 128}}});
   optionColumn(3, QStringLiteral("Flow Alar&ming"), {{1, "Enabled", {2, 16, 16}}, {0, "Disabled", {2, 16, 0}}});
   ui::Frame& sensor = beginFrame(kFrame, 4, QStringLiteral("Sensor Alarming"));
-  addOptionsTagged({{67, "Enabled", "45.12.1.1"}, {66, "Disabled", "45.12.1.0"}});
+  addOptionsTagged({{67, "Enabled", ControlBinding::bits(45, 12, 1, 1)}, {66, "Disabled", ControlBinding::bits(45, 12, 1, 0)}});
   end();
   (void)sensor;
   end();
@@ -174,8 +174,8 @@ void frmMeterSetup_520::buildGasQualityPage() {
   end();
   end();
   // Only the sources of the heating value options' captions.
-  addLabel(kLabel, 78, QStringLiteral("BTU/Cf"), tagOf(Bind(904))).setVisible(false);
-  addLabel(kLabel, 3, QStringLiteral("BTU/Lb"), tagOf(Bind(905))).setVisible(false);
+  addLabel(kLabel, 78, QStringLiteral("BTU/Cf"), bindingOf(Bind(904))).setVisible(false);
+  addLabel(kLabel, 3, QStringLiteral("BTU/Lb"), bindingOf(Bind(905))).setVisible(false);
   endPage();
 }
 
@@ -187,14 +187,14 @@ void frmMeterSetup_520::buildAdvancedPage() {
   optionColumn(27, QStringLiteral("Force Recalculation"), {{30, "Set", {58, 255, 1}}, {31, "Clear", {58, 255, 0}}});
   end();
   beginFrame(kFrame, 19, QStringLiteral("API 5-5"));
-  addOptionsTagged({{72, "Level A", "45.13.255.1"},
-                    {73, "Level B", "45.13.255.2"},
-                    {74, "Level C", "45.13.255.3"},
-                    {75, "Level D", "45.13.255.4"},
-                    {76, "Level E", "45.13.255.5"}});
+  addOptionsTagged({{72, "Level A", ControlBinding::bits(45, 13, 255, 1)},
+                    {73, "Level B", ControlBinding::bits(45, 13, 255, 2)},
+                    {74, "Level C", ControlBinding::bits(45, 13, 255, 3)},
+                    {75, "Level D", ControlBinding::bits(45, 13, 255, 4)},
+                    {76, "Level E", ControlBinding::bits(45, 13, 255, 5)}});
   end();
   beginFrame(kFrame, 20, QStringLiteral("U&nits"));
-  addOptionsTagged({{kUsOption, "US", "15.25.255.0L1"}, {kMetricOption, "Metric", "15.25.255.1L1"}});
+  addOptionsTagged({{kUsOption, "US", ControlBinding::bits(15, 25, 255, 0, 1)}, {kMetricOption, "Metric", ControlBinding::bits(15, 25, 255, 1, 1)}});
   end();
   optionColumn(21, QStringLiteral("&FPV Method"),
                {{17, "Detailed", {3, 3, 0}}, {18, "Gross1", {3, 3, 3}}, {19, "Gross2", {3, 3, 1}}});
@@ -266,12 +266,12 @@ void frmMeterSetup_520::buildSamplerPage() {
   beginPage(QStringLiteral("Sampler"));
   beginRow();
   beginFrame(kFrame, 32, QStringLiteral("&Sampler Control"));
-  addOptionsTagged({{39, "Enabled", "45.7.255.1"}, {38, "Disabled", "45.7.255.0"}});
+  addOptionsTagged({{39, "Enabled", ControlBinding::bits(45, 7, 255, 1)}, {38, "Disabled", ControlBinding::bits(45, 7, 255, 0)}});
   end();
   borderless(beginFrame(kFrame, 53));
-  boxTagged(48, "45.8", QStringLiteral("Sampler &Volume Accum :")).setWidth(kValueWidth);
+  boxTagged(48, ControlBinding::parameter(45, 8), QStringLiteral("Sampler &Volume Accum :")).setWidth(kValueWidth);
   unitCaption(34, 921);
-  boxTagged(49, "45.9", QStringLiteral("Sampler &Duration :")).setWidth(kValueWidth);
+  boxTagged(49, ControlBinding::parameter(45, 9), QStringLiteral("Sampler &Duration :")).setWidth(kValueWidth);
   unitText("Label", 42, "Seconds");
   end();
   end();
@@ -283,29 +283,29 @@ void frmMeterSetup_520::buildCalibrationPage() {
   beginRow();
   beginFrame(kFrame, 33, QStringLiteral("Dead Weight Calibration"));
   beginRow();
-  optionsTagged(34, QStringLiteral("Static Press"), {{40, "No", "45.0.2.0"}, {41, "Yes", "45.0.2.2"}});
-  optionsTagged(35, QStringLiteral("Diff Press"), {{42, "No", "45.0.4.0"}, {43, "Yes", "45.0.4.4"}});
+  optionsTagged(34, QStringLiteral("Static Press"), {{40, "No", ControlBinding::bits(45, 0, 2, 0)}, {41, "Yes", ControlBinding::bits(45, 0, 2, 2)}});
+  optionsTagged(35, QStringLiteral("Diff Press"), {{42, "No", ControlBinding::bits(45, 0, 4, 0)}, {43, "Yes", ControlBinding::bits(45, 0, 4, 4)}});
   end();
-  boxTagged(50, "45.3", QStringLiteral("Calibrated Grav. Accel. :")).setWidth(kValueWidth);
+  boxTagged(50, ControlBinding::parameter(45, 3), QStringLiteral("Calibrated Grav. Accel. :")).setWidth(kValueWidth);
   unitCaption(35, 906);
   end();
   beginFrame(kFrame, 40, QStringLiteral("User"));
-  boxTagged(55, "45.6", QStringLiteral("User Correction Factor :")).setWidth(kValueWidth);
+  boxTagged(55, ControlBinding::parameter(45, 6), QStringLiteral("User Correction Factor :")).setWidth(kValueWidth);
   end();
   end();
   beginRow();
   beginFrame(kFrame, 36, QStringLiteral("Water Manometer Calibration"));
-  optionsTagged(37, QStringLiteral("Diff Press"), {{44, "No", "45.0.8.0"}, {45, "Yes", "45.0.8.8"}});
-  boxTagged(51, "45.4", QStringLiteral("Calibrated H20 Temp :")).setWidth(kValueWidth);
+  optionsTagged(37, QStringLiteral("Diff Press"), {{44, "No", ControlBinding::bits(45, 0, 8, 0)}, {45, "Yes", ControlBinding::bits(45, 0, 8, 8)}});
+  boxTagged(51, ControlBinding::parameter(45, 4), QStringLiteral("Calibrated H20 Temp :")).setWidth(kValueWidth);
   unitCaption(36, 903);
-  boxTagged(52, "45.5", QStringLiteral("Calibrated Air Temp :")).setWidth(kValueWidth);
+  boxTagged(52, ControlBinding::parameter(45, 5), QStringLiteral("Calibrated Air Temp :")).setWidth(kValueWidth);
   unitCaption(37, 903);
   end();
   beginFrame(kFrame, 38, QStringLiteral("Mercury Manometer Instrument"));
-  optionsTagged(39, QStringLiteral("Mercury Manometer Used"), {{46, "No", "45.0.1.0"}, {47, "Yes", "45.0.1.1"}});
-  boxTagged(53, "45.1", QStringLiteral("Ambient Hg Temp :")).setWidth(kValueWidth);
+  optionsTagged(39, QStringLiteral("Mercury Manometer Used"), {{46, "No", ControlBinding::bits(45, 0, 1, 0)}, {47, "Yes", ControlBinding::bits(45, 0, 1, 1)}});
+  boxTagged(53, ControlBinding::parameter(45, 1), QStringLiteral("Ambient Hg Temp :")).setWidth(kValueWidth);
   unitCaption(38, 903);
-  boxTagged(54, "45.2", QStringLiteral("Calibrated Hg Temp :")).setWidth(kValueWidth);
+  boxTagged(54, ControlBinding::parameter(45, 2), QStringLiteral("Calibrated Hg Temp :")).setWidth(kValueWidth);
   unitCaption(39, 903);
   end();
   end();
@@ -324,14 +324,14 @@ void frmMeterSetup_520::buildAlarmsPage() {
   beginFrame(kFrame, 43, QStringLiteral("Sensor Alarms"));
   beginRow();
   ui::Frame& rbx = beginFrame(kFrame, 44, QStringLiteral("RBX Alarming"));
-  addOptionsTagged({{71, "Disabled", "45.12.6.0"},
-                    {70, "On Alarm Set", "45.12.6.4"},
-                    {69, "On Alarm Clear", "45.12.6.2"},
-                    {68, "On Alarm Set and Clear", "45.12.6.6"}});
+  addOptionsTagged({{71, "Disabled", ControlBinding::bits(45, 12, 6, 0)},
+                    {70, "On Alarm Set", ControlBinding::bits(45, 12, 6, 4)},
+                    {69, "On Alarm Clear", ControlBinding::bits(45, 12, 6, 2)},
+                    {68, "On Alarm Set and Clear", ControlBinding::bits(45, 12, 6, 6)}});
   end();
   (void)rbx;
   borderless(beginFrame(kFrame, 50));
-  boxTagged(76, "45.11", QStringLiteral("Alarm Deadband Time :")).setWidth(kValueWidth);
+  boxTagged(76, ControlBinding::parameter(45, 11), QStringLiteral("Alarm Deadband Time :")).setWidth(kValueWidth);
   unitText("Label", 40, "Seconds");
   end();
   end();
@@ -365,8 +365,8 @@ void frmMeterSetup_520::beforeLoad() {
 }
 
 void frmMeterSetup_520::unbindStandardOn233() {
-  OptionButton(56).setTag(QString());
-  OptionButton(57).setTag(QString());
+  unbindControl(OptionButton(56));
+  unbindControl(OptionButton(57));
 }
 
 void frmMeterSetup_520::updateDerivedControls() {
@@ -445,7 +445,7 @@ void frmMeterSetup_520::setStackedDp(bool enabled) {
   cmdButton(104).setEnabled(enabled && !mReadOnly);
 }
 
-void frmMeterSetup_520::retagUnitLabels() { Label(17).setTag(tagOf(Bind(flowUnit_))); }
+void frmMeterSetup_520::retagUnitLabels() { bindControl(Label(17), Bind(flowUnit_)); }
 
 void frmMeterSetup_520::updateUnitsLabels() {
   retagUnitLabels();

@@ -34,11 +34,11 @@ void SmallMeterSetup::followComposition() {
 
 ui::Frame& SmallMeterSetup::unitsFrame(int frameIndex) {
   return optionsTagged(frameIndex, QStringLiteral("U&nits"),
-                       {{kUsOption, "US", "15.25.255.0L1"}, {kMetricOption, "Metric", "15.25.255.1L1"}});
+                       {{kUsOption, "US", ControlBinding::bits(15, 25, 255, 0, 1)}, {kMetricOption, "Metric", ControlBinding::bits(15, 25, 255, 1, 1)}});
 }
 
-ui::TextBox& SmallMeterSetup::boxTagged(int index, const char* tag, const QString& caption, int style) {
-  ui::TextBox& b = addTextBox(controlarray::kTextBox, index, QString::fromLatin1(tag), caption);
+ui::TextBox& SmallMeterSetup::boxTagged(int index, const ControlBinding& binding, const QString& caption, int style) {
+  ui::TextBox& b = addTextBox(controlarray::kTextBox, index, binding, caption);
   if (!caption.isEmpty()) setRowCaption(b, caption);
   if (style & kDisplay) makeDisplayOnly(b);
   if (style & kHidden) b.setVisible(false);
@@ -47,7 +47,7 @@ ui::TextBox& SmallMeterSetup::boxTagged(int index, const char* tag, const QStrin
 
 void SmallMeterSetup::addOptionsTagged(std::initializer_list<TaggedOption> buttons) {
   for (const TaggedOption& o : buttons)
-    addOptionButton(controlarray::kOptionButton, o.index, QString::fromLatin1(o.tag), QString::fromLatin1(o.caption));
+    addOptionButton(controlarray::kOptionButton, o.index, o.binding, QString::fromLatin1(o.caption));
 }
 
 ui::Frame& SmallMeterSetup::optionsTagged(int frameIndex, const QString& caption,

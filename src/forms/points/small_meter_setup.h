@@ -31,13 +31,13 @@ class SmallMeterSetup : public PointForm {
   SmallMeterSetup(const QString& name, int firstComponent, int lastComponent, int totalBox);
 
   // Controls of the point types shown beside the meter run (45, 47 and the
-  // unit system of point type 15), bound by the Tag given.
+  // unit system of point type 15), bound as given.
   struct TaggedOption {
     int index;
     const char* caption;
-    const char* tag;
+    ControlBinding binding;
   };
-  ui::TextBox& boxTagged(int index, const char* tag, const QString& caption, int style = kEditable);
+  ui::TextBox& boxTagged(int index, const ControlBinding& binding, const QString& caption, int style = kEditable);
   ui::Frame& optionsTagged(int frameIndex, const QString& caption, std::initializer_list<TaggedOption> buttons);
   void addOptionsTagged(std::initializer_list<TaggedOption> buttons);
 
