@@ -96,7 +96,7 @@ void frmMeterSetup_230::buildGeneralPage() {
               {5, "Flow Dependent Formulaic", {57, 255, 2}},
               {6, "Flow Weighted Linear", {57, 255, 3}},
               {7, "Flow Weighted Formulaic", {57, 255, 4}}});
-  addCheckBox(kCheckBox, 1, QString(), QStringLiteral("DPy (API 21.1 - 2013)"));
+  addCheckBox(kCheckBox, 1, ControlBinding::none(), QStringLiteral("DPy (API 21.1 - 2013)"));
   end();
   borderless(beginFrame(kFrame, 61));
   beginFrame(kFrame, 3, QStringLiteral("Units for Heating Value,"));
@@ -360,7 +360,7 @@ void frmMeterSetup_230::buildFluidPropertiesPage() {
   box(36, 17, QString()).setWidth(kValueWidth);
   unitCaption(36, 904);
   boxTagged(98, ControlBinding::parameter(47, 75), QString()).setWidth(kValueWidth);
-  addTextBox(controlarray::kTextBox, 99, QString(), QStringLiteral("Heating Value Table"));
+  addTextBox(controlarray::kTextBox, 99, ControlBinding::none(), QStringLiteral("Heating Value Table"));
   setRowCaption(TextBox(99), QStringLiteral("Heating Value Table"));
   makeDisplayOnly(TextBox(99));
   end();
