@@ -31,6 +31,7 @@
 #include "forms/modbus/modbus_forms_960.h"
 #include "forms/modbus/modbus_forms_520.h"
 #include "forms/modules/frm_new_module.h"
+#include "forms/modules/frm_pim_data_234.h"
 #include "collect/collect_windows.h"
 #include "displays/displays_windows.h"
 #include "firmware/firmware_windows.h"
@@ -136,6 +137,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerModbusForms520(window.registry());
   registerFirmwareWindows(window.registry());
   registerModuleForms(window.registry());
+  registerPulseInterfaceModuleForm(window.registry());
 }
 
 void endProgram() {

@@ -174,6 +174,10 @@ void PointForm::cmdButton_Click(int index) {
   if (!self) return;
   setBusy(false);
   ui::setMousePointer(*this, ui::MousePointer::Default);
+  if (closeAfterButton_) {
+    closeAfterButton_ = false;
+    close = true;
+  }
   if (close) {
     Unload();
     return;
@@ -636,6 +640,8 @@ void PointForm::queryUnloadStep(bool& cancel, int) {
     cancel = true;
   } else if (busy_) {
     // Refused while a button or a point change runs: the auto scan goes on.
+    // A form that closes after its Update read closes when the read ends.
+    if (options_.closeAfterUpdate && runningButton_ == kButtonUpdate) closeAfterButton_ = true;
     mScanTimerOn = scanning;
     cancel = true;
   }

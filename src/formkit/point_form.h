@@ -84,6 +84,10 @@ struct PointFormOptions {
   // none, and the form shows the point it was opened on (a device-wide
   // point such as the system flags or the device information).
   bool pointList = true;
+  // True: the window closed while an Update read runs closes when the read
+  // has ended, as one closed during an auto-scan tick does, rather than
+  // refusing the close.
+  bool closeAfterUpdate = false;
 
   // --- the steps only some forms take (empty: the standard behaviour) -------
   // The point the form opens on for the number it is given (a channel the
@@ -404,6 +408,7 @@ class PointForm : public BoundForm {
   int heldPoint_ = -1;
   int runningButton_ = -1;  // list index chosen during a button action; -1 none
   bool lastSaveFailed_ = false;
+  bool closeAfterButton_ = false;  // a close arrived during an Update read (closeAfterUpdate)
   app::Timer scanTimer_;
   LinkTurn linkTurn_;  // a point change that waits for the link
 };
