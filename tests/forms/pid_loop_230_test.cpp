@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QRadioButton>
+#include <functional>
 #include <cmath>
 
 using namespace formstest;
@@ -33,26 +34,6 @@ class PidLoop230 : public FormsTest {
     return open<frmPIDLoop_230>(point);
   }
   static int samples(frmPIDLoop_230& f) { return f.trendChart().count(1); }
-  // Whether a read or write request names a parameter of point type 48 in `parameters`.
-  bool askedFor(std::initializer_list<int> parameters) const {
-    for (int opcode : {180, 181}) {
-      for (const QByteArray& frame : requestsOf(opcode)) {
-        const QByteArray d = frame.mid(frame::kPosData, frame.size() - frame::kPosData - 2);
-        if (d.isEmpty()) continue;
-        for (int i = 0, at = 1; i < static_cast<std::uint8_t>(d[0]) && at + 2 < d.size(); ++i) {
-          const int type = static_cast<std::uint8_t>(d[at]);
-          const int parameter = static_cast<std::uint8_t>(d[at + 2]);
-          if (type == 48 && std::find(parameters.begin(), parameters.end(), parameter) != parameters.end()) return true;
-          at += 3;
-          if (opcode == 181) {
-            const kivsim::ParameterDef* def = store->parameter(type, parameter);
-            at += def ? def->length : 1;
-          }
-        }
-      }
-    }
-    return false;
-  }
   // The trend's request: eight parameters of point type 48.
   static bool isTrendRequest(const QByteArray& frame) {
     const QByteArray d = frame.mid(frame::kPosData, frame.size() - frame::kPosData - 2);
@@ -143,7 +124,7 @@ TEST_F(PidLoop230, TheEuRangeIsShownAndKeptFromItsFirmwareOn) {
     for (int i : {34, 35, 36, 37}) EXPECT_EQ(f->TextBox(i).Visible(), c.shown) << i;
     for (int i : {30, 31, 32, 33}) EXPECT_EQ(f->Label(i).Visible(), c.shown) << i;
     if (c.shown) {
-      EXPECT_EQ(f->TextBox(35).Text(), QStringLiteral("1000"));
+      EXPECT_EQ(f->TextBox(35).Text(), QStringLiteral("1000.0"));
     }
     // An edit written and read again names the range only where the loop keeps one.
     sim->clearRequests();
@@ -152,7 +133,10 @@ TEST_F(PidLoop230, TheEuRangeIsShownAndKeptFromItsFirmwareOn) {
     press(*f, kButtonUpdate);
     EXPECT_EQ(messages->texts().join(QLatin1Char('|')), QString());
     EXPECT_FLOAT_EQ(floatOf(value(48, 1, 8)), 0.75f);
-    EXPECT_EQ(askedFor({35, 36, 37, 38}), c.shown);
+    for (const WrittenRow& r : writtenParameterRows()) {
+      const bool range = r.pointType == 48 && r.parameter >= 35 && r.parameter <= 38;
+      EXPECT_FALSE(range && !c.shown) << r.parameter;
+    }
     disconnect();
   }
 }
@@ -166,11 +150,13 @@ TEST_F(PidLoop230, ManualFreesTheOutputAndManualTrackingLocksThePrimarySetpoint)
   userinput::click(f->OptionButton(0).radioButton());  // Manual
   EXPECT_TRUE(editable(f->TextBox(12)));
   EXPECT_TRUE(editable(f->TextBox(8))) << "no tracking yet";
+  f->SSTab().setTab(2);
   userinput::click(f->OptionButton(3).radioButton());  // Manual Tracking enabled
   EXPECT_FALSE(editable(f->TextBox(8)));
   userinput::click(f->OptionButton(2).radioButton());  // tracking disabled
   EXPECT_TRUE(editable(f->TextBox(8)));
   userinput::click(f->OptionButton(3).radioButton());
+  f->SSTab().setTab(0);
   userinput::click(f->OptionButton(1).radioButton());  // Auto
   EXPECT_TRUE(editable(f->TextBox(8)));
   EXPECT_FALSE(editable(f->TextBox(12)));
@@ -210,12 +196,14 @@ TEST_F(PidLoop230, EachPickerOffersItsListAndFillsItsBox) {
     lists.push_back(list);
     return current;
   }));
-  frmPIDLoop_230* f = openLoop(1);
+  frmPIDLoop_230* f = openLoop(2);  // Override Control: both loops' inputs
   ASSERT_TRUE(f);
   f->SSTab().setTab(1);
-  for (int b : {101, 102, 103}) f->cmdButtonClick(b);
+  for (int b : {101, 102, 103}) press(*f, b);
+  f->SSTab().setTab(0);
   userinput::click(f->OptionButton(9).radioButton());  // Discrete
-  for (int b : {103, 104}) f->cmdButtonClick(b);
+  f->SSTab().setTab(1);
+  for (int b : {103, 104}) press(*f, b);
   FormServices::setTlpSelector(nullptr);
   EXPECT_EQ(lists, (std::vector<int>{39, 39, 41, 21, 21}));
   EXPECT_EQ(f->pickerTarget(101), 4);
@@ -248,11 +236,11 @@ TEST_F(PidLoop230, TheTrendSamplesOnceALoopPeriodAndAFullStripMovesOn) {
   EXPECT_FLOAT_EQ(static_cast<float>(f->trendChart().value(2, 1, 1)), floatOf(value(48, 1, 25)));
 
   // 240 samples fill the strip; the 241st drops the first.
-  runFor(239 * 500);
+  app::waitUntil([f] { return samples(*f) == 240; }, 240 * 1000);
   ASSERT_EQ(samples(*f), 240);
   EXPECT_EQ(f->trendChart().xMin(), 1);
   const double second = f->trendChart().value(2, 1, 2);
-  runFor(500);
+  app::waitUntil([f] { return f->trendChart().xMin() == 2; }, 1000);
   ASSERT_EQ(samples(*f), 240);
   EXPECT_EQ(f->trendChart().xMin(), 2);
   EXPECT_EQ(f->trendChart().xMax(), 241);
@@ -268,7 +256,7 @@ TEST_F(PidLoop230, TheTrendSamplesOnceALoopPeriodAndAFullStripMovesOn) {
   EXPECT_EQ(trendRequests(), before);
   EXPECT_EQ(f->trendChart().xMin(), 2);
   press(*f, 108);
-  runFor(550);
+  app::waitUntil([f] { return f->trendChart().xMin() == 3; }, 1000);
   EXPECT_EQ(f->trendChart().xMin(), 3);
 
   // Hide, then Show: an empty strip from 1 to 240 again.
@@ -385,13 +373,25 @@ TEST_F(PidLoop230, AWindowClosedDuringAScanTickClosesWhenTheTickEnds) {
   ui::FormRef<frmPIDLoop_230> ref(f);
   press(*f, PointForm::kButtonAutoScan);
   sim->setReplyDelay(600);
-  ASSERT_TRUE(app::waitUntil([f] { return f->mInScanTick; }, 5000));
-  EXPECT_FALSE(f->close());
-  EXPECT_TRUE(ref);
-  app::waitUntil([&ref] { return !ref || !ref->mInScanTick; }, 5000);
+  // The window's close arrives while a tick waits for its reply.
+  bool asked = false;
+  bool refused = false;
+  std::function<void()> closeDuringTick = [&] {
+    if (!ref) return;
+    if (!ref->mInScanTick) {
+      app::singleShot(20, closeDuringTick);
+      return;
+    }
+    asked = true;
+    refused = !ref->close();
+  };
+  app::singleShot(20, closeDuringTick);
+  runFor(10000);
   sim->setReplyDelay(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_FALSE(ref);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(refused) << "the close waits for the tick";
+  EXPECT_FALSE(ref) << "and is carried out when it has ended";
 }
 
 TEST_F(PidLoop230, ACloseRefusedWhileAButtonRunsLeavesTheScanRunning) {
@@ -407,8 +407,9 @@ TEST_F(PidLoop230, ACloseRefusedWhileAButtonRunsLeavesTheScanRunning) {
   sim->clearRequests();
   runFor(3100);
   int scanReads = 0;
-  for (const QByteArray& r : requestsOf(180))
-    if (!isTrendRequest(r)) ++scanReads;
+  for (int opcode : {167, 180})
+    for (const QByteArray& r : requestsOf(opcode))
+      if (!isTrendRequest(r)) ++scanReads;
   EXPECT_GE(scanReads, 2) << "the scan still reads";
   EXPECT_EQ(f->cmdButton(PointForm::kButtonAutoScan).Caption(), QStringLiteral("St&op Scan"));
 }

@@ -238,19 +238,19 @@ void frmPIDLoop_230::buildInputsOutputsPage() {
   };
 
   beginFrame(controlarray::kFrame, kPrimaryIoFrame, QStringLiteral("Primary"));
-  headings(40);
-  definition(43, QStringLiteral("Process Variable :"), kPrimaryPvInput, 5, 101, kPrimaryUnits, 32);
+  headings(62);
+  definition(65, QStringLiteral("Process Variable :"), kPrimaryPvInput, 5, 101, kPrimaryUnits, 32);
   euRow(0, 1);
   end();
 
   beginFrame(controlarray::kFrame, kOverrideIoFrame, QStringLiteral("Override"));
-  headings(44);
-  definition(47, QStringLiteral("Process Variable :"), kOverridePvInput, 15, 102, kOverrideUnits, 33);
+  headings(66);
+  definition(69, QStringLiteral("Process Variable :"), kOverridePvInput, 15, 102, kOverrideUnits, 33);
   euRow(2, 3);
   end();
 
   beginFrame(controlarray::kFrame, kOutputFrame, QStringLiteral("Output"));
-  headings(48);
+  headings(70);
   definition(kOutputPointLabel, QStringLiteral("Output Point :"), kOutputPoint, 26, 103, kOutputUnits, 34);
   definition(kClosePointLabel, QStringLiteral("DO Close Point :"), kClosePoint, 27, 104, -1, 0);
   beginRow();
