@@ -22,6 +22,7 @@
 #include "bench_databases.h"
 #include "bench_persona.h"
 #include "bench_sandbox.h"
+#include "chart/trend_chart.h"
 #include "forms/modules/frm_pim_data_234.h"
 #include "forms/points/frm_pid_loop_230.h"
 #include "forms/points/point_forms.h"
