@@ -34,6 +34,7 @@
 namespace {
 
 constexpr int kListReadOpcode = 180;
+constexpr int kWholePointOpcode = 167;
 constexpr int kModuleOpcode = 190;
 constexpr int kBitsPerByte = 10;
 
@@ -74,8 +75,9 @@ int runPidTrend(bench::Sandbox& sandbox, int baud, int seconds) {
   int samples = 0;
   int scanReads = 0;
   for (const QByteArray& r : device.requests()) {
+    const int opcode = static_cast<std::uint8_t>(r[frame::kPosOpcode]);
     if (isTrendRead(r)) ++samples;
-    else if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) == kListReadOpcode) ++scanReads;
+    else if (opcode == kListReadOpcode || opcode == kWholePointOpcode) ++scanReads;
   }
   std::printf("device: Marlix 237 1.09, loop 1 scanned every %.0f ms with its trend at its 1 s period for %d s (%d baud)\n",
               static_cast<double>(app::options().autoUpdateInterval()), seconds, baud);

@@ -325,6 +325,7 @@ const Placed kPlacedByHand[] = {
     {"forms/calibration/multi_variable_sensor_gates.cpp", "1.14", {}, "a sensor module's version"},
     {"forms/calibration/multi_variable_sensor_gates.cpp", "2.00", {}, "a sensor module's version"},
     {"forms/points/frm_analog_input.cpp", "2.02", {6}, "the Kiv960's adjustable analog input"},
+    {"forms/points/frm_pid_loop_230.cpp", "1.10", {10}, "the 237's PID loop EU range"},
     {"reports/cls_efm_report.cpp", "1.50", {6}, "the Kiv960's linear meter input type"},
     {"reports/efm_meter_parameters.cpp", "1.30", {6}, "the Kiv960's linear meter parameters"},
     {"reports/efm_meter_parameters.cpp", "1.50", {6}, "the Kiv960's linear meter parameters"},

@@ -71,7 +71,7 @@ TEST_F(PidPimProgram, ThePidNodeOpensTheLoopFormOnTheLoop) {
   // The PID node of the loop, as a double click on it opens it.
   window->ShowTheForm(17, 2);
   settle(100);
-  EXPECT_TRUE(seen);
+  ASSERT_TRUE(seen) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(messages->texts().filter(QStringLiteral("Error")), QStringList());
 }
 

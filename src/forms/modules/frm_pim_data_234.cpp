@@ -6,6 +6,7 @@
 #include "app/clock.h"
 #include "device/device_requests.h"
 #include "device/kiv_log_support.h"
+#include "formkit/control_arrays.h"
 #include "runtime/date_time.h"
 #include "runtime/format.h"
 #include "shell/registry.h"
@@ -23,9 +24,9 @@
 
 namespace {
 
-const QString kTextBox = QStringLiteral("TextBox");
-const QString kLabel = QStringLiteral("Label");
-const QString kButton = QStringLiteral("cmdButton");
+using controlarray::kTextBox;
+using controlarray::kLabel;
+const QString kButton = controlarray::kCommandButton;
 const QString kAutoScanCaption = QStringLiteral("Aut&o Scan");
 const QString kStopScanCaption = QStringLiteral("St&op Scan");
 
