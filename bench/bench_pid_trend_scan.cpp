@@ -15,6 +15,7 @@
 // (copies in a temporary folder are used).
 #include <QApplication>
 #include <cstdio>
+#include <map>
 
 #include "app/clock.h"
 #include "app/program_options.h"
@@ -79,6 +80,9 @@ int runPidTrend(bench::Sandbox& sandbox, int baud, int seconds) {
     if (isTrendRead(r)) ++samples;
     else if (opcode == kListReadOpcode || opcode == kWholePointOpcode) ++scanReads;
   }
+  std::map<int, int> byOpcode;
+  for (const QByteArray& r : device.requests()) ++byOpcode[static_cast<std::uint8_t>(r[frame::kPosOpcode])];
+  for (const auto& [op, n] : byOpcode) std::printf("opcode %d: %d requests\n", op, n);
   std::printf("device: Marlix 237 1.09, loop 1 scanned every %.0f ms with its trend at its 1 s period for %d s (%d baud)\n",
               static_cast<double>(app::options().autoUpdateInterval()), seconds, baud);
   std::printf("scan reads %d, trend samples %d (plotted %d), taken %.3f s, wire %.3f s, processor %.1f %% of the time taken\n",

@@ -6,6 +6,7 @@
 #include "chart/trend_chart.h"
 #include "formkit/control_arrays.h"
 #include "forms/points/frm_pid_loop.h"
+#include "app/timer.h"
 #include "link/cls_comm.h"
 #include "ui/interaction.h"
 
@@ -29,6 +30,8 @@ constexpr int kReadoutWidth = 1200;
 constexpr qint64 kOneSecond = 1000;
 // The longest interval the sample timer takes.
 constexpr double kLongestIntervalMs = std::numeric_limits<int>::max();
+// How soon a sample waiting for the scan's tick looks again.
+constexpr qint64 kRetryMs = 10;
 
 // The row of the layout (or of a layout within it) that holds the widget.
 QBoxLayout* rowHolding(QLayout* layout, QWidget* widget) {
@@ -48,7 +51,7 @@ QBoxLayout* rowHolding(QLayout* layout, QWidget* widget) {
 PidTrend::PidTrend(PidDefinitionForm& form, Options options)
     : PointFormBlock(form), form_(form), options_(std::move(options)) {
   timer_.onTimeout = [this] {
-    if (running_) UpdateChartData();
+    if (running_) sampleDue();
   };
 }
 
@@ -118,6 +121,7 @@ bool PidTrend::buttonClicked(int index) {
 
 void PidTrend::resetFlags() {
   running_ = false;
+  samplePending_ = false;
   timer_.stop();
   point_ = 0;
 }
@@ -204,6 +208,33 @@ void PidTrend::SetChartRuntimeProperties() {
     ui::reportError(form_.Name() + QStringLiteral(":SetChartRuntimeProperties Error "),
                     rt::Error(rt::kInvalidArgument, QString::fromLocal8Bit(e.what())), ui::Icon::Warning);
   }
+}
+
+void PidTrend::sampleDue() {
+  if (samplePending_) return;
+  samplePending_ = true;
+  ui::FormRef<PidDefinitionForm> self(&form_);
+  app::singleShot(0, [this, self] {
+    if (self) trySample();
+  });
+}
+
+void PidTrend::trySample() {
+  if (!running_) {
+    samplePending_ = false;
+    return;
+  }
+  const bool exchanging = form_.busy() || form_.mInScanTick || (isOnlineView() && gComm().IsBusy());
+  if (exchanging && form_.mScanTimerOn) {
+    // The scan's tick reads first; the sample follows it.
+    ui::FormRef<PidDefinitionForm> self(&form_);
+    app::singleShot(kRetryMs, [this, self] {
+      if (self) trySample();
+    });
+    return;
+  }
+  samplePending_ = false;
+  UpdateChartData();
 }
 
 void PidTrend::UpdateChartData() {

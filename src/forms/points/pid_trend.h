@@ -54,11 +54,13 @@ class PidTrend : public PointFormBlock {
   void build();
 
   bool running() const { return running_; }
+  // A sample waits for its reply.
+  bool sampling() const { return inSample_; }
   bool shown() const;
   chart::TrendChart& chart() const { return *chart_; }
   const app::Timer& timer() const { return timer_; }
 
-  // One sample, as the trend's timer takes it.
+  // One sample now.
   void UpdateChartData();
   void Chart_MouseMove(int button, int shift, int xTwips, int yTwips);
   // The form shows point `point`: another point than the trend's starts a new trend.
@@ -72,6 +74,12 @@ class PidTrend : public PointFormBlock {
   void unloadStep() override;
 
  private:
+  // The trend's timer fired: the sample is taken once the form's own scan
+  // tick due at the same moment has read (the scan goes first, so that
+  // neither starves the other when their periods agree); during another of
+  // the form's exchanges it is skipped.
+  void sampleDue();
+  void trySample();
   void showTrend();
   void hideTrend();
   void pauseTrend();
@@ -87,5 +95,6 @@ class PidTrend : public PointFormBlock {
   bool running_ = false;
   bool inSample_ = false;
   bool periodTold_ = false;
+  bool samplePending_ = false;
   int point_ = 0;  // the point the trend's samples come from
 };
