@@ -26,6 +26,8 @@
 #include <cmath>
 
 namespace {
+// How soon a scan tick that waited for the form's own other exchange looks again.
+constexpr qint64 kOwnExchangeRetryMs = 10;
 
 using namespace controlarray;
 
@@ -354,9 +356,15 @@ void PointForm::StopAutoScan() {
 
 void PointForm::scanTick() {
   if (!mScanTimerOn || mInScanTick) return;
+  ui::FormRef<PointForm> self(this);
+  if (ownExchangeRunning()) {
+    app::singleShot(kOwnExchangeRetryMs, [self] {
+      if (self) self->scanTick();
+    });
+    return;
+  }
   // Another exchange is waiting for its reply: this tick passes, the next reads.
   if (linkBusy()) return;
-  ui::FormRef<PointForm> self(this);
   mInScanTick = true;
   try {
     if (mStopScanRequested) {

@@ -221,6 +221,9 @@ class PointForm : public BoundForm {
   }
   // Runs when the form opens, with the flags of the skeleton.
   virtual void resetFlags() {}
+  // An exchange of the form's own besides its scan (a trend's sample) waits
+  // for its reply: a scan tick due meanwhile reads as soon as it has ended.
+  virtual bool ownExchangeRunning() const { return false; }
   // Runs after each point change read the new point, before its controls are updated.
   virtual void pointChanged() {}
   // Before OK, Update, Apply, Copy or Paste does anything: false refuses

@@ -36,6 +36,7 @@ class frmPIDLoop_230 : public PidDefinitionForm {
   void ownButtonClicked(int index) override { pickDefinition(index); }
   void afterPick(int) override { UpdateSetpointLock(); }
   void resizeEvent(QResizeEvent* event) override;
+  bool ownExchangeRunning() const override { return trend_.sampling(); }
 
  private:
   void buildGeneralPage();

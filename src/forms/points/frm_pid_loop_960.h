@@ -51,6 +51,7 @@ class frmPIDLoop_960 : public PidDefinitionForm {
   void ownButtonClicked(int index) override;
   void afterPick(int) override { CheckMode(true); }
   void activateStep() override;
+  bool ownExchangeRunning() const override { return trend_.sampling(); }
 
  private:
   // The constructor's pages, then the trend beside them.
