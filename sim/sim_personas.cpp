@@ -11,6 +11,8 @@
 #include "sim_inputs960.h"
 #include "sim_meter_calibration.h"
 #include "sim_personas_modules.h"
+#include "sim_pid_personas.h"
+#include "sim_pulse_interface_module.h"
 #include "sim_modbus_960.h"
 #include "sim_display_personas.h"
 #include "sim_personas_outputs_modbus.h"
@@ -1573,6 +1575,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : userProgramPersonas()) names << name;
   for (const auto& [name, persona] : singleBoxFlashPersonas()) names << name;
   for (const auto& [name, persona] : showroomPersonas()) names << name;
+  for (const auto& [name, persona] : pidAndPimPersonas()) names << name;
   return names;
 }
 
@@ -1625,6 +1628,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("showroom-")))
     for (auto& [n, persona] : showroomPersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("pid-")) || name.startsWith(QLatin1String("pim-")))
+    for (auto& [n, persona] : pidAndPimPersonas())
       if (n == name) return persona;
   return std::nullopt;
 }
@@ -1805,6 +1811,8 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (flagship(reported)) installDeviceImages(device, store);
   if (flagship(reported) || persona.dictionaryType == 10) installModuleBootLoaders(device, store);
   if (persona.dictionaryType == 8 || persona.dictionaryType == 10) installSmallModules233(device);
+  // The Marlix 234's pulse interface module answers before the 233's own modules.
+  if (persona.dictionaryType == 8 && persona.subType == 234) installPulseInterfaceModule(device);
   if (persona.dictionaryType == 10) installLcdModule(device, store);
   if (flagship(reported) || persona.dictionaryType == 10) installIecModules(device, store);
   if (flagship(reported) || persona.dictionaryType == 10) installUserPrograms960(device, store, userData);

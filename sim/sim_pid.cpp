@@ -96,6 +96,46 @@ void setUpFlagship(PointStore& store, int point) {
   setFloat(store, t, point, 28, 100);
 }
 
+// The Marlix 237's loops (point type 48 with its control type): 0 a primary
+// loop in control, 1 an override control loop with its override loop in
+// control, 2 a disabled override-only loop in Manual with tracking, and 3 a
+// loop whose status no release names (5), on a discrete output.
+struct Loop237 {
+  int optionBits, controlType, status;
+};
+constexpr Loop237 kLoops237[] = {{1, 1, 1}, {1 | 8, 0, 2}, {64, 2, 0}, {1 | 4, 0, 5}};
+
+void setText(PointStore& store, int pointType, int point, int parameter, const char* text) {
+  const ParameterDef* d = store.parameter(pointType, parameter);
+  if (!d || d->dataType != QLatin1String("AC")) return;
+  store.setValue(pointType, point, parameter, QByteArray(text).leftJustified(d->length, ' ', true));
+}
+
+void setUp237(PointStore& store, int point) {
+  const int t = 48;
+  const Loop237& l = kLoops237[point % 4];
+  setByte(store, t, point, 1, l.optionBits);
+  setByte(store, t, point, 30, l.controlType);
+  setByte(store, t, point, 2, l.status);
+  // Soft points stand in for the output: the 237's sites have no analog outputs.
+  setTlp(store, t, point, 26, l.optionBits & 4 ? Tlp{2, 0, 3} : Tlp{17, 1, 2});
+  setTlp(store, t, point, 27, Tlp{2, 1, 3});
+  setText(store, t, point, 32, "kPa");
+  setText(store, t, point, 33, "kPa");
+  setText(store, t, point, 34, "%");
+  setFloat(store, t, point, 28, 0);
+  setFloat(store, t, point, 29, 100);
+  setFloat(store, t, point, 35, 0);
+  setFloat(store, t, point, 36, 1000);
+  setFloat(store, t, point, 37, 0);
+  setFloat(store, t, point, 38, 1000);
+  setFloat(store, t, point, 8, 0.5F);
+  setFloat(store, t, point, 9, 1);
+  setFloat(store, t, point, 18, 0.25F);
+  setFloat(store, t, point, 19, 1);
+  setFloat(store, t, point, 31, 5);
+}
+
 void setUpOlder(PointStore& store, int t, int point) {
   // Soft points as inputs: they exist on every device of the older series.
   const Tlp pv{17, 0, 2};
@@ -117,6 +157,12 @@ void setUpOlder(PointStore& store, int t, int point) {
   }
   setByte(store, t, point, 1, point == 0 ? 1 : 0);  // bit 0: Auto
   setByte(store, t, point, 2, point == 0 ? 1 : 0);
+  if (t == 48 && has(store, t, 30, "UINT8")) setUp237(store, point);
+}
+
+// The loops set up of a point type: the Marlix 237 has one of each status.
+int loopsOf(const PointStore& store, int pointType) {
+  return pointType == 48 && has(store, pointType, 30, "UINT8") ? 4 : kLoops;
 }
 
 // One step of a running loop: the process variable swings about the
@@ -142,7 +188,7 @@ void step(PointStore& store, const LoopLayout& l, int point, int tick) {
 void installPidLoops(Device& device, PointStore& store) {
   for (const LoopLayout& l : kLayouts) {
     if (!store.hasPointType(l.pointType)) continue;
-    for (int point = 0; point < kLoops; ++point) {
+    for (int point = 0; point < loopsOf(store, l.pointType); ++point) {
       if (l.pointType == 110) setUpFlagship(store, point);
       else setUpOlder(store, l.pointType, point);
       setFloat(store, l.pointType, point, l.setpoint, 50);
@@ -164,7 +210,7 @@ void installPidLoops(Device& device, PointStore& store) {
     for (int i = 0; i < k && 3 + 3 * i < request.size(); ++i)
       asked.insert({static_cast<std::uint8_t>(request[1 + 3 * i]), static_cast<std::uint8_t>(request[2 + 3 * i])});
     for (const LoopLayout& l : kLayouts)
-      for (int point = 0; point < kLoops; ++point)
+      for (int point = 0; point < loopsOf(*s, l.pointType); ++point)
         if (asked.count({l.pointType, point})) step(*s, l, point, *tick);
     return read(request);
   });

@@ -38,6 +38,7 @@
 #include "forms/modbus/modbus_forms_960.h"
 #include "forms/modbus/modbus_forms_520.h"
 #include "forms/modules/frm_new_module.h"
+#include "forms/modules/frm_pim_data_234.h"
 #include "collect/collect_windows.h"
 #include "collect/screen_slots.h"
 #include "displays/displays_windows.h"
@@ -164,6 +165,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerModbusForms520(window.registry());
   registerFirmwareWindows(window.registry());
   registerModuleForms(window.registry());
+  registerPulseInterfaceModuleForm(window.registry());
 }
 
 int writeBindingCheckAnswer(const QString& dictionary, const QString& answerFile) {

@@ -26,6 +26,8 @@
 #include <cmath>
 
 namespace {
+// How soon a scan tick that waited for the form's own other exchange looks again.
+constexpr qint64 kOwnExchangeRetryMs = 10;
 
 using namespace controlarray;
 
@@ -174,6 +176,10 @@ void PointForm::cmdButton_Click(int index) {
   if (!self) return;
   setBusy(false);
   ui::setMousePointer(*this, ui::MousePointer::Default);
+  if (closeAfterButton_) {
+    closeAfterButton_ = false;
+    close = true;
+  }
   if (close) {
     Unload();
     return;
@@ -350,9 +356,15 @@ void PointForm::StopAutoScan() {
 
 void PointForm::scanTick() {
   if (!mScanTimerOn || mInScanTick) return;
+  ui::FormRef<PointForm> self(this);
+  if (ownExchangeRunning()) {
+    app::singleShot(kOwnExchangeRetryMs, [self] {
+      if (self) self->scanTick();
+    });
+    return;
+  }
   // Another exchange is waiting for its reply: this tick passes, the next reads.
   if (linkBusy()) return;
-  ui::FormRef<PointForm> self(this);
   mInScanTick = true;
   try {
     if (mStopScanRequested) {
@@ -635,6 +647,8 @@ void PointForm::queryUnloadStep(bool& cancel, int) {
     cancel = true;
   } else if (busy_) {
     // Refused while a button or a point change runs: the auto scan goes on.
+    // A form that closes after its Update read closes when the read ends.
+    if (options_.closeAfterUpdate && runningButton_ == kButtonUpdate) closeAfterButton_ = true;
     mScanTimerOn = scanning;
     cancel = true;
   }

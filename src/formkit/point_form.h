@@ -84,6 +84,10 @@ struct PointFormOptions {
   // none, and the form shows the point it was opened on (a device-wide
   // point such as the system flags or the device information).
   bool pointList = true;
+  // True: the window closed while an Update read runs closes when the read
+  // has ended, as one closed during an auto-scan tick does, rather than
+  // refusing the close.
+  bool closeAfterUpdate = false;
 
   // --- the steps only some forms take (empty: the standard behaviour) -------
   // The point the form opens on for the number it is given (a channel the
@@ -217,6 +221,9 @@ class PointForm : public BoundForm {
   }
   // Runs when the form opens, with the flags of the skeleton.
   virtual void resetFlags() {}
+  // An exchange of the form's own besides its scan (a trend's sample) waits
+  // for its reply: a scan tick due meanwhile reads as soon as it has ended.
+  virtual bool ownExchangeRunning() const { return false; }
   // Runs after each point change read the new point, before its controls are updated.
   virtual void pointChanged() {}
   // Before OK, Update, Apply, Copy or Paste does anything: false refuses
@@ -404,6 +411,7 @@ class PointForm : public BoundForm {
   int heldPoint_ = -1;
   int runningButton_ = -1;  // list index chosen during a button action; -1 none
   bool lastSaveFailed_ = false;
+  bool closeAfterButton_ = false;  // a close arrived during an Update read (closeAfterUpdate)
   app::Timer scanTimer_;
   LinkTurn linkTurn_;  // a point change that waits for the link
 };

@@ -262,15 +262,6 @@ QString pressureUnitsText(double code) {
   return QStringLiteral("?");
 }
 
-QLineF rotationNeedle(int position, QSizeF size, double margin) {
-  // 40 positions of 9 degrees; the device's own figure for pi is kept so the needle lies where it always did.
-  const int p = std::min(position, 39);
-  const double w = size.width() / 2;
-  const double h = size.height() / 2;
-  const double r = w - margin;
-  const double angle = (9.0 * p + 270.0) * 3.141 / 180.0;
-  return QLineF(w, h, w + r * std::cos(angle), h + r * std::sin(angle));
-}
 
 namespace {
 bool hexBox(int box) { return box == 44 || box == 45 || box == 47 || box == 48 || (box >= 70 && box <= 77); }
@@ -594,22 +585,6 @@ QLabel* statusLabel(QLabel* l, const QColor& colour) {
 }
 
 }  // namespace
-
-void RotationPicture::setPosition(int position) {
-  position_ = position;
-  update();
-}
-
-QLineF RotationPicture::needle() const { return modulepanel::rotationNeedle(position_, QSizeF(size()), 10); }
-
-void RotationPicture::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-  painter.drawEllipse(QRectF(QPointF(0, 0), QSizeF(size())).adjusted(4, 4, -4, -4));
-  painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
-  painter.drawLine(needle());
-}
 
 QPushButton* ModulePanel::addButton(int index, const QString& caption, QWidget* parent) {
   QPushButton* b = add<ui::CommandButton>(QStringLiteral("cmdButton"), index).pushButton();

@@ -28,6 +28,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <array>
+
+#include "ui/rotation_picture.h"
 #include <functional>
 #include <map>
 #include <optional>
@@ -115,9 +117,8 @@ qint64 applyOptions(qint64 value, int parameter, const std::vector<OptionBits>& 
 // --- the pages ---------------------------------------------------------------------------------
 // A pressure unit code's text ("?" for a code without one).
 QString pressureUnitsText(double code);
-// The PIM's rotation needle in an area of `size`, `margin` short of its
-// edge: from the centre to position `position` of 40 (0 up, turning clockwise).
-QLineF rotationNeedle(int position, QSizeF size, double margin);
+// The PIM's rotation needle (the dial's own, src/platform/ui).
+using ui::rotationNeedle;
 
 // What a key typed into text box `box` becomes: the key itself, another
 // (a to f become capitals in the hexadecimal boxes), or none (dropped).
@@ -224,20 +225,8 @@ QString networkStatusText(qint64 code);
 
 }  // namespace modulepanel
 
-// The PIM's rotation position: a dial with a needle at one of 40 positions.
-class RotationPicture : public QWidget {
- public:
-  using QWidget::QWidget;
-  void setPosition(int position);
-  int position() const { return position_; }
-  QLineF needle() const;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  int position_ = 0;
-};
+// The PIM's rotation position: the one dial of the platform.
+using ui::RotationPicture;
 
 class ModulePanel : public BoundForm {
  public:

@@ -849,7 +849,7 @@ TEST_F(PidTrend, ShowTrendSamplesAfterOneSecondThenAtTheLoopPeriod) {
   // Pause keeps the samples and takes no more; Continue goes on.
   f->cmdButtonClick(108);
   EXPECT_EQ(f->cmdButton(108).Caption(), QStringLiteral("Continue"));
-  EXPECT_FALSE(f->mTrendRunning);
+  EXPECT_FALSE(f->trendRunning());
   runFor(2000);
   EXPECT_EQ(samples(*f), 4);
   f->cmdButtonClick(108);
@@ -912,7 +912,7 @@ TEST_F(PidTrend, ADisabledLoopPlotsNothing) {
   EXPECT_EQ(samples(*f), 0);
   EXPECT_EQ(f->trendChart().header(), QStringLiteral("LOOP ONE - Disabled"));
   EXPECT_EQ(f->trendChart().xMin(), 1);
-  EXPECT_TRUE(f->mTrendRunning);
+  EXPECT_TRUE(f->trendRunning());
 }
 
 TEST_F(PidTrend, APointChangeStartsANewTrend) {
@@ -947,7 +947,7 @@ TEST_F(PidTrend, AFailedSampleIsReportedOnceAndPausesTheTrend) {
   messages->clear();
   runFor(5000);
   EXPECT_EQ(samples(*f), 1);
-  EXPECT_FALSE(f->mTrendRunning);
+  EXPECT_FALSE(f->trendRunning());
   EXPECT_EQ(f->cmdButton(108).Caption(), QStringLiteral("Continue"));
   EXPECT_LE(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
   sim->clearFaults();

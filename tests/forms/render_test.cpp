@@ -16,6 +16,8 @@
 #include "chart/trend_chart.h"
 #include "forms/points/frm_pid_loop.h"
 #include "forms/points/frm_pid_loop_960.h"
+#include "forms/points/frm_pid_loop_230.h"
+#include "forms/modules/frm_pim_data_234.h"
 #include "forms/points/frm_pulse_input_960.h"
 #include "forms/points/frm_system_analog_input_960.h"
 #include "forms/points/frm_thermocouple_960.h"
@@ -197,6 +199,36 @@ TEST_F(RenderForms, EachPidLoopFormIsDrawnToAPicture) {
     savePagesSideBySide({trend}, QStringLiteral("frmPIDLoop_960_trend.png"));
     EXPECT_GT(trend.height(), before) << "the trend strip lies below the buttons";
   }
+}
+
+// The Marlix 237's PID loop form on its override control loop, its trend
+// running for 20 samples; and the Marlix 234's pulse interface module
+// diagnostic with its dial.
+TEST_F(RenderForms, TheMarlix237PidLoopWithItsTrendAndThePimDialAreDrawn) {
+  connectPersona(QStringLiteral("237"), {});
+  auto* loop = open<frmPIDLoop_230>();
+  ASSERT_TRUE(loop) << messages->texts().join(QLatin1Char('|')).toStdString();
+  render(*loop);
+  loop->cmdButtonClick(frmPIDLoop_230::kButtonTrend);
+  runFor(20 * 1000 + 100);
+  EXPECT_EQ(loop->trendChart().count(1), 20);
+  loop->SSTab().setTab(0);
+  loop->adjustSize();
+  QCoreApplication::processEvents();
+  savePagesSideBySide({testui::checkedGrab(*loop)}, QStringLiteral("frmPIDLoop_230_trend.png"));
+  closeForms();
+
+  connectPersona(QStringLiteral("pim-234-2.00"), {});
+  auto* pim = new frmPIMdata_234();
+  ui::FormRef<frmPIMdata_234> ref(pim);
+  pim->mParentView = view;
+  pim->ShowTheForm(1, 0);
+  ASSERT_TRUE(ref && pim->isVisible());
+  EXPECT_EQ(pim->TextBox(0).Text(), QStringLiteral("2.05"));
+  pim->adjustSize();
+  QCoreApplication::processEvents();
+  savePagesSideBySide({testui::checkedGrab(*pim)}, QStringLiteral("frmPIMdata_234.png"));
+  pim->Unload();
 }
 
 // The soft point forms: the older one on a Marlix 237 with its descriptions

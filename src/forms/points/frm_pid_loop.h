@@ -26,6 +26,9 @@ TuningPlacement tuningPlacement(bool showing, int left, int width, int delta, in
 // What every PID loop form shares: the rows of I/O definitions (a locked
 // TLP text with its "..." picker button) and what a picker does.
 class PidDefinitionForm : public PointForm {
+  // The live trend lays itself out in the form and reads the form's point.
+  friend class PidTrend;
+
  public:
   using PointForm::PointForm;
 

@@ -84,13 +84,6 @@ constexpr int kModeWarning = 39;
 constexpr int kThresholdLabel = 38;
 constexpr int kValveTiming = 1;
 
-// The trend strip's height (twips) and the one-second pace of a trend whose period the timer cannot take.
-constexpr int kChartHeight = 3000;  // the least; beside the tabs it takes their height
-constexpr int kChartWidth = 6600;
-constexpr qint64 kOneSecond = 1000;
-// The longest interval the sample timer takes.
-constexpr double kLongestIntervalMs = std::numeric_limits<int>::max();
-
 // The rows of the Status page: label, hidden source (parameter), shown box, texts of 1 and whether 1 and 2 are
 // faults (the PV statuses).
 struct StatusRow {
@@ -114,19 +107,6 @@ constexpr StatusRow kStatusRows[] = {
     {"Override SP Rate Limited :", 55, 52, 56, "SP Rate Limited", false},
 };
 
-// The row of the layout (or of a layout within it) that holds the widget.
-QBoxLayout* rowHolding(QLayout* layout, QWidget* widget) {
-  if (!layout) return nullptr;
-  for (int i = 0; i < layout->count(); ++i) {
-    QLayout* inner = layout->itemAt(i)->layout();
-    if (!inner) continue;
-    auto* row = qobject_cast<QBoxLayout*>(inner);
-    if (row && row->indexOf(widget) >= 0) return row;
-    if (QBoxLayout* found = rowHolding(inner, widget)) return found;
-  }
-  return nullptr;
-}
-
 bool undefinedDefinition(const QString& text) {
   return text.toUpper() == QLatin1String("UNDEFINED") || text == QLatin1String("0, 0, 0");
 }
@@ -134,19 +114,21 @@ bool undefinedDefinition(const QString& text) {
 }  // namespace
 
 frmPIDLoop_960::frmPIDLoop_960()
-    : PidDefinitionForm(win::frmPIDLoop_960.toString(), QStringLiteral("PID Loop"), 110, {.tagBoxIndex = 0}) {
+    : PidDefinitionForm(win::frmPIDLoop_960.toString(), QStringLiteral("PID Loop"), 110, {.tagBoxIndex = 0}),
+      trend_(*this, {.readoutSp = kReadoutSp,
+                     .readoutPv = kReadoutPv,
+                     .readoutOutput = kReadoutOutput,
+                     .read = [this] { return readTrendSample(); },
+                     .pauseOnFailedRead = true}) {
   pointSelector(QStringLiteral("PI&D :"), QStringLiteral("Ta&g :"));
   buildGeneralPage();
   buildTuningPage();
   buildStatusPage();
   finish();
-  addTrendButton();
-  buildTrendPane();
+  trend_.build();
+  holdBlock(trend_);
 
   TextBox(kManualOutput).Validate = [this](bool& cancel) { manualOutputCheck(cancel); };
-  tmrChart_.onTimeout = [this] {
-    if (mTrendRunning) UpdateChartData();
-  };
 }
 
 // --- the pages --------------------------------------------------------------------------
@@ -292,57 +274,6 @@ void frmPIDLoop_960::buildStatusPage() {
   endPage();
 }
 
-// --- the trend ----------------------------------------------------------------------------
-
-void frmPIDLoop_960::addTrendButton() {
-  // "&Show Trend" stands in the button row, beside Auto Scan.
-  ui::CommandButton& trend = add<ui::CommandButton>(kCommandButton, kButtonTrend);
-  trend.setCaption(QStringLiteral("&Show Trend"));
-  if (QBoxLayout* row = rowHolding(formLayout(), cmdButton(kButtonAutoScan).widget()))
-    row->insertWidget(row->indexOf(cmdButton(kButtonAutoScan).widget()), trend.widget());
-}
-
-void frmPIDLoop_960::buildTrendPane() {
-  // The trend beside the tabs, as tall as they are, hidden until the trend
-  // is shown: below the buttons it would make the form taller than a small
-  // screen, or its plot too flat to read.
-  beginRow();
-  ui::PictureBox& host = addPictureBox(QStringLiteral("Chart"), -1);
-  end();
-  if (QBoxLayout* row = rowHolding(formLayout(), host.label())) row->removeWidget(host.label());
-  auto* beside = new QWidget(this);
-  auto* besideLayout = new QHBoxLayout(beside);
-  besideLayout->setContentsMargins(0, 0, 0, 0);
-  if (QLayoutItem* replaced = formLayout()->replaceWidget(SSTab().widget(), beside)) delete replaced;
-  besideLayout->addWidget(SSTab().widget(), 1);
-  besideLayout->addWidget(host.label(), 1);
-  host.label()->setMinimumSize(ui::twipsToPixels(kChartWidth), ui::twipsToPixels(kChartHeight));
-  host.label()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  auto* hostLayout = new QVBoxLayout(host.label());
-  hostLayout->setContentsMargins(0, 0, 0, 0);
-  chart_ = new chart::TrendChart(host.label());
-  hostLayout->addWidget(chart_);
-  chart_->MouseMove = [this](int b, int s, int x, int y) { Chart_MouseMove(b, s, x, y); };
-  host.setVisible(false);
-  beginRow();
-  const struct {
-    int index;
-    const char* style;
-  } readouts[] = {{kReadoutSp, "color: red; background: black"},
-                  {kReadoutPv, "color: lime; background: black"},
-                  {kReadoutOutput, "color: cyan; background: black"}};
-  for (const auto& r : readouts) {
-    ui::TextBox& b = addTextBox(controlarray::kTextBox, r.index);
-    b.setLocked(true);
-    b.setTabStop(false);
-    b.setWidth(kValueWidth);
-    b.lineEdit()->setStyleSheet(QString::fromLatin1(r.style));
-    b.setVisible(false);
-  }
-  addCommandButton(kCommandButton, kButtonPause, QStringLiteral("Pause")).setVisible(false);
-  end();
-}
-
 // --- texts ----------------------------------------------------------------------------
 
 QString frmPIDLoop_960::statusText(int row, const QString& valueText) {
@@ -481,12 +412,7 @@ void frmPIDLoop_960::updateDerivedControls() {
   // The setpoints a remote setpoint drives are locked after a read as after a click.
   lockSetpoints(OptionButton(kRemoteSp).Value());
 
-  // Another point: a new trend, titled by the new tag.
-  if (trendShown() && trendPoint_ != formDef.PointNumber) {
-    SetChartRuntimeProperties();
-    chart_->setHeader(tagBox().Text() + QStringLiteral(" - "));
-  }
-  trendPoint_ = formDef.PointNumber;
+  trend_.pointShown(formDef.PointNumber);
 }
 
 void frmPIDLoop_960::optionClicked(int index) {
@@ -602,19 +528,7 @@ int frmPIDLoop_960::pickerTarget(int button) const {
   }
 }
 
-void frmPIDLoop_960::ownButtonClicked(int index) {
-  if (index == kButtonTrend) {
-    if (trendShown()) hideTrend();
-    else showTrend();
-    return;
-  }
-  if (index == kButtonPause) {
-    if (mTrendRunning) pauseTrend();
-    else continueTrend();
-    return;
-  }
-  pickDefinition(index);
-}
+void frmPIDLoop_960::ownButtonClicked(int index) { pickDefinition(index); }
 
 bool frmPIDLoop_960::validateTextBox(ui::TextBox& box) {
   return box.Index() == kManualOutput ? false : PointForm::validateTextBox(box);
@@ -644,191 +558,34 @@ void frmPIDLoop_960::manualOutputCheck(bool& cancel) {
 
 // --- the trend ------------------------------------------------------------------------------
 
-bool frmPIDLoop_960::trendShown() const { return control(QStringLiteral("Chart")).Visible(); }
-
-void frmPIDLoop_960::showTrend() {
-  ui::Control& strip = control(QStringLiteral("Chart"));
-  strip.setVisible(true);
-  fitHeight();
-  SetChartRuntimeProperties();
-  trendPoint_ = formDef.PointNumber;
-  mTrendRunning = true;
-  tmrChart_.start(kOneSecond);
-  cmdButton(kButtonTrend).setCaption(QStringLiteral("&Hide Trend"));
-  cmdButton(kButtonPause).setCaption(QStringLiteral("Pause"));
-  cmdButton(kButtonPause).setVisible(true);
-}
-
-void frmPIDLoop_960::hideTrend() {
-  mTrendRunning = false;
-  tmrChart_.stop();
-  control(QStringLiteral("Chart")).setVisible(false);
-  hideReadouts();
-  cmdButton(kButtonTrend).setCaption(QStringLiteral("&Show Trend"));
-  cmdButton(kButtonPause).setVisible(false);
-  fitHeight();
-}
-
-void frmPIDLoop_960::fitHeight() {
-  if (layout()) layout()->activate();
-  // The form takes the trend's width when it shows and gives it back when it goes.
-  resize(sizeHint());
-  keepOnScreen();
-}
-
-void frmPIDLoop_960::keepOnScreen() {
-  const QScreen* s = isWindow() ? screen() : nullptr;
-  if (!s) return;
-  const QRect room = s->availableGeometry();
-  const int h = frameGeometry().height();
-  const int w = frameGeometry().width();
-  int left = x();
-  int top = y();
-  if (top + h > room.bottom() + 1) top = std::max(room.top(), room.bottom() + 1 - h);
-  if (left + w > room.right() + 1) left = std::max(room.left(), room.right() + 1 - w);
-  if (left != x() || top != y()) move(left, top);
-}
-
-// The trend's strip may settle its height after the layout ran (the chart
-// takes its size when it is first shown): the taller form stays on the screen.
+// The taller form with its trend stays on the screen: the trend's strip may
+// settle its height after the layout ran (the chart takes its size when it
+// is first shown).
 void frmPIDLoop_960::resizeEvent(QResizeEvent* event) {
   PointForm::resizeEvent(event);
-  if (isVisible()) keepOnScreen();
+  if (isVisible()) trend_.keepOnScreen();
 }
 
-void frmPIDLoop_960::pauseTrend() {
-  mTrendRunning = false;
-  tmrChart_.stop();
-  cmdButton(kButtonPause).setCaption(QStringLiteral("Continue"));
-}
-
-void frmPIDLoop_960::continueTrend() {
-  mTrendRunning = true;
-  tmrChart_.start();
-  cmdButton(kButtonPause).setCaption(QStringLiteral("Pause"));
-}
-
-void frmPIDLoop_960::SetChartRuntimeProperties() {
-  try {
-    chart::RedrawSuspended quiet(*chart_);
-    chart_->setXWindow(1, kTrendSamples);
-    for (int group : {1, 2}) chart_->setYDefault(group, 0, 100);
-    // The readouts' red, green and cyan, dark enough to stand apart on the plot's white.
-    chart_->setSeries(1, {{QStringLiteral("SP"), QColor(0xC0, 0x10, 0x10)}, {QStringLiteral("PV"), QColor(0x10, 0x80, 0x10)}});
-    chart_->setSeries(2, {{QStringLiteral("Output"), QColor(0x00, 0x70, 0x90)}});
-    chart_->setHeader(QString());
-  } catch (const std::exception& e) {
-    ui::reportError(Name() + QStringLiteral(":SetChartRuntimeProperties Error "),
-                    rt::Error(rt::kInvalidArgument, QString::fromLocal8Bit(e.what())), ui::Icon::Warning);
-  }
-}
-
-void frmPIDLoop_960::UpdateChartData() {
-  // One exchange at a time on the link: a sample due while the form or
-  // another window waits for the device is skipped.
-  if (inSample_ || busy() || !parentView() || !parentView()->Config()) return;
-  if (isOnlineView() && gComm().IsBusy()) return;
-  ui::FormRef<frmPIDLoop_960> self(this);
-  inSample_ = true;
-  try {
-    ParameterList list;
-    for (qint16 p : {36, 11, 9, 26, 24, 37, 2}) list.push_back({{110, formDef.PointNumber, p}, {}});
-    const qint16 result = parentView()->Config()->ReadValues(list);
-    if (!self) return;
-    if (result != 0) {
-      // The device layer has said why; the trend waits for the user instead of repeating it.
-      inSample_ = false;
-      pauseTrend();
-      return;
-    }
-    // The numbers as they are held; one held otherwise (a file row the
-    // program did not write) by its text.
-    const auto number = [&list](std::size_t i) {
-      const ParameterValue& v = list[i].value;
-      if (const float* f = v.as<float>()) return static_cast<double>(*f);
-      if (const qint64* n = v.as<qint64>()) return static_cast<double>(*n);
-      return FormFuncs::StringToDouble(v.fileRowText());
-    };
-    const double period = static_cast<float>(number(6)) * 1000.0;
-    const qint64 interval = period >= 1 && period <= kLongestIntervalMs ? std::llround(period) : kOneSecond;
-    if (interval != tmrChart_.interval() || !tmrChart_.isActive()) tmrChart_.start(interval);
-
-    const QString prefix = tagBox().Text() + QStringLiteral(" - ");
-    const double code = number(0);
-    float sp = 0;
-    float pv = 0;
-    if (code == 0) {
-      chart_->setHeader(prefix + QStringLiteral("Disabled"));
-      inSample_ = false;
-      return;
-    }
-    if (code == 1) {
-      sp = static_cast<float>(number(1));
-      pv = static_cast<float>(number(2));
-      chart_->setHeader(prefix + QStringLiteral("Primary Loop"));
-    } else if (code == 2) {
-      sp = static_cast<float>(number(3));
-      pv = static_cast<float>(number(4));
-      chart_->setHeader(prefix + QStringLiteral("Override Loop"));
-    }
-    const float output = static_cast<float>(number(5));
-
-    chart::RedrawSuspended quiet(*chart_);
-    int slot = chart_->count(1) + 1;
-    if (slot > kTrendSamples) {
-      chart_->dropFirst(1);
-      chart_->dropFirst(2);
-      chart_->setXWindow(chart_->xMin() + 1, chart_->xMin() + kTrendSamples);
-      slot = kTrendSamples;
-    }
-    // The newest sample lies on the window's last position once the window is full.
-    const double x = chart_->xMin() + slot - 1;
-    chart_->setSample(1, slot, x, {sp, pv});
-    chart_->setSample(2, slot, x, {output});
-  } catch (const rt::Error& e) {
-    if (!self) return;
-    inSample_ = false;
-    pauseTrend();
-    ui::reportError(Name() + QStringLiteral(":UpdateChartData Error "), e, ui::Icon::Warning);
-    return;
-  }
-  inSample_ = false;
-}
-
-void frmPIDLoop_960::hideReadouts() {
-  for (int i : {kReadoutSp, kReadoutPv, kReadoutOutput}) TextBox(i).setVisible(false);
-}
-
-void frmPIDLoop_960::Chart_MouseMove(int, int, int xTwips, int yTwips) {
-  try {
-    const QPoint pixel(ui::twipsToPixels(xTwips), ui::twipsToPixels(yTwips));
-    if (!chart_->onPlotArea(pixel)) {
-      hideReadouts();
-      return;
-    }
-    const int slot = chart_->nearestSlot(1, pixel);
-    if (slot < 1) {
-      hideReadouts();
-      return;
-    }
-    TextBox(kReadoutSp).setText(QString::number(chart_->value(1, 1, slot), 'f', 4));
-    TextBox(kReadoutPv).setText(QString::number(chart_->value(1, 2, slot), 'f', 4));
-    TextBox(kReadoutOutput).setText(QString::number(chart_->value(2, 1, slot), 'f', 4));
-    for (int i : {kReadoutSp, kReadoutPv, kReadoutOutput}) TextBox(i).setVisible(true);
-  } catch (...) {
-    // The readouts are a convenience: a pointer they cannot follow changes nothing.
-  }
-}
-
-bool frmPIDLoop_960::stopTicks() {
-  const bool ticking = PointForm::stopTicks();
-  mTrendRunning = false;
-  tmrChart_.stop();
-  return ticking;
-}
-
-void frmPIDLoop_960::resetFlags() {
-  mTrendRunning = false;
-  tmrChart_.stop();
-  trendPoint_ = 0;
+std::optional<PidTrend::Reading> frmPIDLoop_960::readTrendSample() {
+  ParameterList list;
+  for (qint16 p : {36, 11, 9, 26, 24, 37, 2}) list.push_back({{110, formDef.PointNumber, p}, {}});
+  // The device layer says why a read failed; the trend then waits for the user.
+  if (parentView()->Config()->ReadValues(list) != 0) return std::nullopt;
+  // The numbers as they are held; one held otherwise (a file row the
+  // program did not write) by its text.
+  const auto number = [&list](std::size_t i) {
+    const ParameterValue& v = list[i].value;
+    if (const float* f = v.as<float>()) return static_cast<double>(*f);
+    if (const qint64* n = v.as<qint64>()) return static_cast<double>(*n);
+    return FormFuncs::StringToDouble(v.fileRowText());
+  };
+  PidTrend::Reading r;
+  r.status = number(0);
+  r.primarySp = static_cast<float>(number(1));
+  r.primaryPv = static_cast<float>(number(2));
+  r.overrideSp = static_cast<float>(number(3));
+  r.overridePv = static_cast<float>(number(4));
+  r.output = static_cast<float>(number(5));
+  r.periodSeconds = number(6);
+  return r;
 }

@@ -3,8 +3,8 @@
 // the status page, the manual output limits and the live trend of the loop.
 #pragma once
 
-#include "app/timer.h"
 #include "forms/points/frm_pid_loop.h"
+#include "forms/points/pid_trend.h"
 
 #include <QPointer>
 
@@ -12,10 +12,10 @@ class frmPIDLoop_960 : public PidDefinitionForm {
  public:
   frmPIDLoop_960();
 
-  static constexpr int kButtonTrend = 107;
-  static constexpr int kButtonPause = 108;
+  static constexpr int kButtonTrend = PidTrend::kButtonTrend;
+  static constexpr int kButtonPause = PidTrend::kButtonPause;
   // The trend keeps this many samples in view.
-  static constexpr int kTrendSamples = 240;
+  static constexpr int kTrendSamples = PidTrend::kSamples;
 
   // Text of a status parameter (`kind` 0: limit statuses, 1: PV statuses) for its value's text.
   static QString statusText(int row, const QString& valueText);
@@ -31,12 +31,14 @@ class frmPIDLoop_960 : public PidDefinitionForm {
   void CheckMode(bool usersEdit);
 
   // --- the trend ---------------------------------------------------------------
-  bool mTrendRunning = false;
-  bool trendShown() const;
-  const app::Timer& chartTimer() const { return tmrChart_; }
-  chart::TrendChart& trendChart() const { return *chart_; }
-  void UpdateChartData();
-  void Chart_MouseMove(int button, int shift, int xTwips, int yTwips);
+  bool trendRunning() const { return trend_.running(); }
+  bool trendShown() const { return trend_.shown(); }
+  const app::Timer& chartTimer() const { return trend_.timer(); }
+  chart::TrendChart& trendChart() const { return trend_.chart(); }
+  void UpdateChartData() { trend_.UpdateChartData(); }
+  void Chart_MouseMove(int button, int shift, int xTwips, int yTwips) {
+    trend_.Chart_MouseMove(button, shift, xTwips, yTwips);
+  }
 
  protected:
   void beforeLoad() override;
@@ -48,9 +50,8 @@ class frmPIDLoop_960 : public PidDefinitionForm {
   bool validateTextBox(ui::TextBox& box) override;
   void ownButtonClicked(int index) override;
   void afterPick(int) override { CheckMode(true); }
-  bool stopTicks() override;
-  void resetFlags() override;
   void activateStep() override;
+  bool ownExchangeRunning() const override { return trend_.sampling(); }
 
  private:
   // The constructor's pages, then the trend beside them.
@@ -59,8 +60,6 @@ class frmPIDLoop_960 : public PidDefinitionForm {
   void buildOutputFrame();
   void buildTuningPage();
   void buildStatusPage();
-  void addTrendButton();
-  void buildTrendPane();
 
   void ShowOutputControls();
   void ShowAnalogOutputControls(bool show);
@@ -73,20 +72,11 @@ class frmPIDLoop_960 : public PidDefinitionForm {
   void lockSetpoints(bool locked);
   void manualOutputCheck(bool& cancel);
 
-  void showTrend();
-  void hideTrend();
-  void pauseTrend();
-  void continueTrend();
-  void SetChartRuntimeProperties();
-  void hideReadouts();
-  // The form's height follows the trend strip.
-  void fitHeight();
-  // Moves the form up where its bottom would leave the screen.
-  void keepOnScreen();
+  // The taller form with its trend stays on the screen.
   void resizeEvent(QResizeEvent* event) override;
 
-  chart::TrendChart* chart_ = nullptr;
-  app::Timer tmrChart_;
-  int trendPoint_ = 0;  // the point the trend's samples come from
-  bool inSample_ = false;
+  // One sample of the trend: the loop's status, setpoints, process variables, output and period.
+  std::optional<PidTrend::Reading> readTrendSample();
+
+  PidTrend trend_;
 };

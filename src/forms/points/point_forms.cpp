@@ -16,6 +16,7 @@
 #include "forms/points/frm_thermocouple_960.h"
 #include "forms/points/frm_pid_loop.h"
 #include "forms/points/frm_pid_loop_960.h"
+#include "forms/points/frm_pid_loop_230.h"
 #include "forms/points/frm_rtd_960.h"
 #include "forms/points/frm_station_setup_960.h"
 #include "forms/points/frm_meter_setup_orifice_960.h"
@@ -108,10 +109,11 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       entryOf<frmPulseInput_960>(kSlotPulseInput960, win::frmPulseInput_960, devfamily::kFlagshipTypes),
       entryOf<frmThermocouple_960>(kSlotThermocouple960, win::frmThermocouple_960, devfamily::kFlagshipTypes),
       entryOf<frmSystemAnalogInput_960>(kSlotSystemAnalogInput960, win::frmSystemAnalogInput_960, devfamily::kFlagshipTypes),
-      // The PID loops: the older series, the 520 series, and the flagship series with its trend.
+      // The PID loops: the older series, the 520 series, the flagship series and the Marlix 237 with their trends.
       entryOf<frmPIDLoop>(kSlotPidLoop, win::frmPIDLoop, devfamily::kSingleBoxAndKiv610Types),
       entryOf<frmPIDLoop_520>(kSlotPidLoop520, win::frmPIDLoop_520, devfamily::kMarlix523And233Types),
       entryOf<frmPIDLoop_960>(kSlotPidLoop960, win::frmPIDLoop_960, devfamily::kFlagshipTypes),
+      entryOf<frmPIDLoop_230>(kSlotPidLoop230, win::frmPIDLoop_230, {devfamily::kMarlix237}),
       // The soft points: the older series' with their descriptions on the Marlix 237, and the
       // flagship series', which the Marlix 237 has as its extended soft points.
       entryOf<frmSoftPoint>(kSlotSoftPoint, win::frmSoftPoint, devfamily::kOlderSeriesTypes),

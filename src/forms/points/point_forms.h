@@ -79,6 +79,7 @@ enum PointFormSlot : int {
   kSlotPidLoop960 = 49,
   kSlotRtd960 = 50,
   kSlotPidLoop520 = 74,
+  kSlotPidLoop230 = 100,
   kSlotStationSetup960 = 34,
   kSlotMeterSetupOrifice960 = 36,
   kSlotMeterSetup452 = 13,

@@ -1,0 +1,329 @@
+// The live trend of the PID loop forms: its strip beside the tabs, its
+// sample timer at the loop period, the moving window of 240 samples, Pause,
+// Hide and the read-outs under the pointer.
+#include "forms/points/pid_trend.h"
+
+#include "chart/trend_chart.h"
+#include "formkit/control_arrays.h"
+#include "forms/points/frm_pid_loop.h"
+#include "app/timer.h"
+#include "link/cls_comm.h"
+#include "ui/interaction.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The strip's least size (twips); beside the tabs it takes their height.
+constexpr int kChartHeight = 3000;
+constexpr int kChartWidth = 6600;
+constexpr int kReadoutWidth = 1200;
+// The pace of a trend whose loop period the timer cannot take, and of its first sample.
+constexpr qint64 kOneSecond = 1000;
+// The longest interval the sample timer takes.
+constexpr double kLongestIntervalMs = std::numeric_limits<int>::max();
+// How soon a sample waiting for the scan's tick looks again.
+constexpr qint64 kRetryMs = 10;
+
+// The row of the layout (or of a layout within it) that holds the widget.
+QBoxLayout* rowHolding(QLayout* layout, QWidget* widget) {
+  if (!layout) return nullptr;
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayout* inner = layout->itemAt(i)->layout();
+    if (!inner) continue;
+    auto* row = qobject_cast<QBoxLayout*>(inner);
+    if (row && row->indexOf(widget) >= 0) return row;
+    if (QBoxLayout* found = rowHolding(inner, widget)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+PidTrend::PidTrend(PidDefinitionForm& form, Options options)
+    : PointFormBlock(form), form_(form), options_(std::move(options)) {
+  timer_.onTimeout = [this] {
+    if (running_) sampleDue();
+  };
+}
+
+void PidTrend::build() {
+  PidDefinitionForm& f = form_;
+  // "&Show Trend" stands in the button row, beside Auto Scan.
+  ui::CommandButton& trend = f.add<ui::CommandButton>(controlarray::kCommandButton, kButtonTrend);
+  trend.setCaption(QStringLiteral("&Show Trend"));
+  if (QBoxLayout* row = rowHolding(f.formLayout(), f.cmdButton(PointForm::kButtonAutoScan).widget()))
+    row->insertWidget(row->indexOf(f.cmdButton(PointForm::kButtonAutoScan).widget()), trend.widget());
+
+  // The trend beside the tabs, as tall as they are, hidden until the trend
+  // is shown: below the buttons it would make the form taller than a small
+  // screen, or its plot too flat to read.
+  f.beginRow();
+  ui::PictureBox& host = f.addPictureBox(QStringLiteral("Chart"), -1);
+  f.end();
+  if (QBoxLayout* row = rowHolding(f.formLayout(), host.label())) row->removeWidget(host.label());
+  auto* beside = new QWidget(&f);
+  auto* besideLayout = new QHBoxLayout(beside);
+  besideLayout->setContentsMargins(0, 0, 0, 0);
+  if (QLayoutItem* replaced = f.formLayout()->replaceWidget(f.SSTab().widget(), beside)) delete replaced;
+  besideLayout->addWidget(f.SSTab().widget(), 1);
+  besideLayout->addWidget(host.label(), 1);
+  host.label()->setMinimumSize(ui::twipsToPixels(kChartWidth), ui::twipsToPixels(kChartHeight));
+  host.label()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  auto* hostLayout = new QVBoxLayout(host.label());
+  hostLayout->setContentsMargins(0, 0, 0, 0);
+  chart_ = new chart::TrendChart(host.label());
+  hostLayout->addWidget(chart_);
+  chart_->MouseMove = [this](int b, int s, int x, int y) { Chart_MouseMove(b, s, x, y); };
+  host.setVisible(false);
+  f.beginRow();
+  const struct {
+    int index;
+    const char* style;
+  } readouts[] = {{options_.readoutSp, "color: red; background: black"},
+                  {options_.readoutPv, "color: lime; background: black"},
+                  {options_.readoutOutput, "color: cyan; background: black"}};
+  for (const auto& r : readouts) {
+    ui::TextBox& b = f.addTextBox(controlarray::kTextBox, r.index);
+    b.setLocked(true);
+    b.setTabStop(false);
+    b.setWidth(kReadoutWidth);
+    b.lineEdit()->setStyleSheet(QString::fromLatin1(r.style));
+    b.setVisible(false);
+  }
+  f.addCommandButton(controlarray::kCommandButton, kButtonPause, QStringLiteral("Pause")).setVisible(false);
+  f.end();
+}
+
+bool PidTrend::shown() const { return form_.control(QStringLiteral("Chart")).Visible(); }
+
+bool PidTrend::buttonClicked(int index) {
+  if (index == kButtonTrend) {
+    if (shown()) hideTrend();
+    else showTrend();
+    return true;
+  }
+  if (index == kButtonPause) {
+    if (running_) pauseTrend();
+    else continueTrend();
+    return true;
+  }
+  return false;
+}
+
+void PidTrend::resetFlags() {
+  running_ = false;
+  samplePending_ = false;
+  timer_.stop();
+  point_ = 0;
+}
+
+void PidTrend::unloadStep() {
+  running_ = false;
+  timer_.stop();
+}
+
+void PidTrend::pointShown(int point) {
+  // Another point: a new trend, titled by the new tag.
+  if (shown() && point_ != point) {
+    SetChartRuntimeProperties();
+    chart_->setHeader(form_.tagBox().Text() + QStringLiteral(" - "));
+  }
+  point_ = point;
+}
+
+void PidTrend::showTrend() {
+  form_.control(QStringLiteral("Chart")).setVisible(true);
+  fitHeight();
+  SetChartRuntimeProperties();
+  point_ = form_.formDef.PointNumber;
+  periodTold_ = false;
+  running_ = true;
+  timer_.start(kOneSecond);
+  form_.cmdButton(kButtonTrend).setCaption(QStringLiteral("&Hide Trend"));
+  form_.cmdButton(kButtonPause).setCaption(QStringLiteral("Pause"));
+  form_.cmdButton(kButtonPause).setVisible(true);
+}
+
+void PidTrend::hideTrend() {
+  running_ = false;
+  timer_.stop();
+  form_.control(QStringLiteral("Chart")).setVisible(false);
+  hideReadouts();
+  form_.cmdButton(kButtonTrend).setCaption(QStringLiteral("&Show Trend"));
+  form_.cmdButton(kButtonPause).setVisible(false);
+  fitHeight();
+}
+
+void PidTrend::pauseTrend() {
+  running_ = false;
+  timer_.stop();
+  form_.cmdButton(kButtonPause).setCaption(QStringLiteral("Continue"));
+}
+
+void PidTrend::continueTrend() {
+  running_ = true;
+  timer_.start();
+  form_.cmdButton(kButtonPause).setCaption(QStringLiteral("Pause"));
+}
+
+void PidTrend::fitHeight() {
+  if (form_.layout()) form_.layout()->activate();
+  // The form takes the trend's width when it shows and gives it back when it goes.
+  form_.resize(form_.sizeHint());
+  keepOnScreen();
+}
+
+void PidTrend::keepOnScreen() {
+  const QScreen* s = form_.isWindow() ? form_.screen() : nullptr;
+  if (!s) return;
+  const QRect room = s->availableGeometry();
+  const int h = form_.frameGeometry().height();
+  const int w = form_.frameGeometry().width();
+  int left = form_.x();
+  int top = form_.y();
+  if (top + h > room.bottom() + 1) top = std::max(room.top(), room.bottom() + 1 - h);
+  if (left + w > room.right() + 1) left = std::max(room.left(), room.right() + 1 - w);
+  if (left != form_.x() || top != form_.y()) form_.move(left, top);
+}
+
+void PidTrend::SetChartRuntimeProperties() {
+  try {
+    chart::RedrawSuspended quiet(*chart_);
+    chart_->setXWindow(1, kSamples);
+    for (int group : {1, 2}) chart_->setYDefault(group, 0, 100);
+    // The readouts' red, green and cyan, dark enough to stand apart on the plot's white.
+    chart_->setSeries(1, {{QStringLiteral("SP"), QColor(0xC0, 0x10, 0x10)}, {QStringLiteral("PV"), QColor(0x10, 0x80, 0x10)}});
+    chart_->setSeries(2, {{QStringLiteral("Output"), QColor(0x00, 0x70, 0x90)}});
+    chart_->setHeader(QString());
+  } catch (const std::exception& e) {
+    ui::reportError(form_.Name() + QStringLiteral(":SetChartRuntimeProperties Error "),
+                    rt::Error(rt::kInvalidArgument, QString::fromLocal8Bit(e.what())), ui::Icon::Warning);
+  }
+}
+
+void PidTrend::sampleDue() {
+  if (samplePending_) return;
+  samplePending_ = true;
+  ui::FormRef<PidDefinitionForm> self(&form_);
+  app::singleShot(0, [this, self] {
+    if (self) trySample();
+  });
+}
+
+void PidTrend::trySample() {
+  if (!running_) {
+    samplePending_ = false;
+    return;
+  }
+  const bool exchanging = form_.busy() || form_.mInScanTick || (isOnlineView() && gComm().IsBusy());
+  if (exchanging && form_.mScanTimerOn) {
+    // The scan's tick reads first; the sample follows it.
+    ui::FormRef<PidDefinitionForm> self(&form_);
+    app::singleShot(kRetryMs, [this, self] {
+      if (self) trySample();
+    });
+    return;
+  }
+  samplePending_ = false;
+  UpdateChartData();
+}
+
+void PidTrend::UpdateChartData() {
+  // One exchange at a time on the link: a sample due while the form or
+  // another window waits for the device is skipped, never sent beside it.
+  if (inSample_ || form_.busy() || form_.mInScanTick || !form_.parentView() || !form_.parentView()->Config()) return;
+  if (isOnlineView() && gComm().IsBusy()) return;
+  if (!options_.read) return;
+  ui::FormRef<PidDefinitionForm> self(&form_);
+  inSample_ = true;
+  try {
+    const std::optional<Reading> r = options_.read();
+    if (!self) return;
+    inSample_ = false;
+    if (!r) {
+      if (options_.pauseOnFailedRead) pauseTrend();
+      return;
+    }
+    const double period = static_cast<float>(r->periodSeconds) * 1000.0;
+    const bool followed = period >= 1 && period <= kLongestIntervalMs;
+    const qint64 interval = followed ? std::llround(period) : kOneSecond;
+    if (interval != timer_.interval() || !timer_.isActive()) timer_.start(interval);
+    if (!followed && options_.tellPeriodOutOfRange && !periodTold_) {
+      periodTold_ = true;
+      ui::msgBox(QStringLiteral("The loop period of ") + form_.tagBox().Text().trimmed() +
+                     QStringLiteral(" cannot pace the trend: it samples once a second."),
+                 ui::Buttons::OK, ui::Icon::Information);
+      if (!self) return;
+    }
+    if (followed) periodTold_ = false;
+
+    const QString prefix = form_.tagBox().Text() + QStringLiteral(" - ");
+    float sp = 0;
+    float pv = 0;
+    if (r->status == 0) {
+      chart_->setHeader(prefix + QStringLiteral("Disabled"));
+      return;
+    }
+    if (r->status == 1) {
+      sp = r->primarySp;
+      pv = r->primaryPv;
+      chart_->setHeader(prefix + QStringLiteral("Primary Loop"));
+    } else if (r->status == 2) {
+      sp = r->overrideSp;
+      pv = r->overridePv;
+      chart_->setHeader(prefix + QStringLiteral("Override Loop"));
+    }
+
+    chart::RedrawSuspended quiet(*chart_);
+    int slot = chart_->count(1) + 1;
+    if (slot > kSamples) {
+      chart_->dropFirst(1);
+      chart_->dropFirst(2);
+      chart_->setXWindow(chart_->xMin() + 1, chart_->xMin() + kSamples);
+      slot = kSamples;
+    }
+    // The newest sample lies on the window's last position once the window is full.
+    const double x = chart_->xMin() + slot - 1;
+    chart_->setSample(1, slot, x, {sp, pv});
+    chart_->setSample(2, slot, x, {r->output});
+  } catch (const rt::Error& e) {
+    if (!self) return;
+    inSample_ = false;
+    pauseTrend();
+    ui::reportError(form_.Name() + QStringLiteral(":UpdateChartData Error "), e, ui::Icon::Warning);
+  }
+}
+
+void PidTrend::hideReadouts() {
+  for (int i : {options_.readoutSp, options_.readoutPv, options_.readoutOutput}) form_.TextBox(i).setVisible(false);
+}
+
+void PidTrend::Chart_MouseMove(int, int, int xTwips, int yTwips) {
+  try {
+    const QPoint pixel(ui::twipsToPixels(xTwips), ui::twipsToPixels(yTwips));
+    if (!chart_->onPlotArea(pixel)) {
+      hideReadouts();
+      return;
+    }
+    const int slot = chart_->nearestSlot(1, pixel);
+    if (slot < 1) {
+      hideReadouts();
+      return;
+    }
+    form_.TextBox(options_.readoutSp).setText(QString::number(chart_->value(1, 1, slot), 'f', 4));
+    form_.TextBox(options_.readoutPv).setText(QString::number(chart_->value(1, 2, slot), 'f', 4));
+    form_.TextBox(options_.readoutOutput).setText(QString::number(chart_->value(2, 1, slot), 'f', 4));
+    for (int i : {options_.readoutSp, options_.readoutPv, options_.readoutOutput}) form_.TextBox(i).setVisible(true);
+  } catch (...) {
+    // The readouts are a convenience: a pointer they cannot follow changes nothing.
+  }
+}
