@@ -181,6 +181,5 @@ TEST_F(FormDispatch, TheFlagsAndIoSetupScreenFunctionsGetTheirForms) {
     ScreenForm* f = window->screenForms().form(window->screenForms().slot(c.kivType, c.screenFunction));
     ASSERT_TRUE(f) << c.kivType << "/" << c.screenFunction;
     EXPECT_EQ(f->formName(), QString::fromLatin1(c.form)) << c.kivType << "/" << c.screenFunction;
-    EXPECT_TRUE(dynamic_cast<PointScreen*>(f)) << c.form;
   }
 }

@@ -10,6 +10,8 @@
 #include "common/press.h"
 #include "forms/settings/frm_io_setup.h"
 #include "forms/settings/frm_kiv_flags_520.h"
+#include <QRadioButton>
+
 #include "common/layout_check.h"
 #include "common/view_tree.h"
 #include "sim_device.h"
@@ -145,7 +147,7 @@ TEST_F(Flags, ThePagesAndFramesFollowTheDeviceTypeSubTypeAndVersion) {
     EXPECT_EQ(f->Frame(5).Visible(), c.passPorts);
     EXPECT_EQ(f->Frame(8).Visible(), c.powerSaving);
     EXPECT_EQ(f->Frame(9).Visible(), c.readIo);
-    EXPECT_EQ(f->CheckBox(1).Visible(), c.transmitter);
+    EXPECT_EQ(f->Frame(9).Visible() && f->CheckBox(1).Visible(), c.transmitter);
     EXPECT_EQ(f->CheckBox(4).Visible(), c.com2);
     EXPECT_EQ(f->Frame(11).Visible(), c.a4a5);
     closeForms();
@@ -232,7 +234,7 @@ TEST_F(Flags, CancelEndsTheReconnectAttemptsAndACloseIsRefusedMeanwhile) {
   EXPECT_EQ(texts[1], QStringLiteral("Reconnect FAILED."));
   EXPECT_EQ(texts[2], QStringLiteral("Cold Start - FAILED."));
   EXPECT_FALSE(f->busy());
-  EXPECT_TRUE(f->Visible());
+  EXPECT_TRUE(f->isVisible());
 }
 
 TEST_F(Flags, TheFlashSaveAndClearWatchTheirStatusAndReportTheFreeBytesFrom132) {
@@ -265,7 +267,9 @@ TEST_F(Flags, TheFlashSaveAndClearWatchTheirStatusAndReportTheFreeBytesFrom132) 
     EXPECT_EQ(texts.last(), QString::fromLatin1(c.result));
     EXPECT_EQ(f->TextBox(2).Text(), QString::fromLatin1(c.status));
     EXPECT_FALSE(reconnected());
-    if (QLatin1String(c.status) == QLatin1String("In Progress")) EXPECT_GE(app::msecs() - start, 20000);
+    if (QLatin1String(c.status) == QLatin1String("In Progress")) {
+      EXPECT_GE(app::msecs() - start, 20000);
+    }
     closeForms();
   }
 }
@@ -363,7 +367,7 @@ TEST_F(Flags, AChangedIoWordWarmStartsAndReconnectsTheDeviceAndAnUnchangedOneDoe
   EXPECT_GE(app::msecs() - start, 3000);
   EXPECT_TRUE(reconnected());
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(f->Visible());
+  EXPECT_TRUE(f->isVisible());
 
   // OK without a change closes without a restart.
   sim->clearRequests();

@@ -140,6 +140,8 @@ frmKivFlags_520::frmKivFlags_520()
   optionColumn(kPowerSaving, QStringLiteral("Power Saving Mode"),
                {{11, "E&nabled", {1, 128, 0}}, {12, "D&isabled", {1, 128, 128}}});
   checks(kReadIoFrame, {}, {{kReadIo, "&Read I/O", 17}, {kTransmitterPower, "&Transmitter Power (+T)", 14}});
+  end();
+  beginRow();
   checks(kRtsFrame, QStringLiteral("Set RTS High for 30 secs"),
          {{kRtsLoi, "LOI &Port", 8}, {kRtsCom1, "Com&1", 9}, {kRtsCom2, "Com&2", 10}, {kRtsCom3, "Com&3", 28}});
   end();
