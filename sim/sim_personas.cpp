@@ -1167,6 +1167,7 @@ Persona withOlderSensors(Persona p, const QString& moduleVersion = {}) {
 // configuration bytes (20.23 of point 1) that a save leaves.
 Persona withFlagsAndSixPointIo(Persona p, int freeBytes = -1) {
   p.numPoints[20] = 12;
+  p.tags[14] = QStringList{"Local Port", "Comm 1", "Comm 2", "Comm 3"};
   p.numPoints[14] = 4;
   p.modules[4] = {23, 0, QString()};
   p.modules[7] = {25, 0, QString()};

@@ -7,6 +7,7 @@
 #include "forms_fixture.h"
 
 #include "app/clock.h"
+#include "app/settings.h"
 #include "common/press.h"
 #include "forms/settings/frm_io_setup.h"
 #include "forms/settings/frm_kiv_flags_520.h"
@@ -211,6 +212,36 @@ TEST_F(Flags, ASilentDeviceFailsTheReconnectAfterThirtyAttemptsAndTheActionFails
   // The request went out, but the device never came back: not done.
   EXPECT_EQ(texts[2], QStringLiteral("Warm Start - FAILED."));
   EXPECT_FALSE(f->busy());
+}
+
+TEST_F(Flags, AColdStartedDeviceBackAt9600IsFoundByAlternatingTheLinkRate) {
+  struct Case {
+    int linkRate;
+    bool answers;
+  };
+  // At 19200 the attempts alternate and one at 9600 finds the device; a link
+  // at 9600 already never changes its rate.
+  for (const Case& c : {Case{19200, true}, Case{9600, true}}) {
+    SCOPED_TRACE(c.linkRate);
+    connectTo("flags-237-back-at-9600");
+    const QString path = sim->openPty();
+    ASSERT_FALSE(path.isEmpty());
+    sim->answerOnlyAtLineRate(c.linkRate);
+    unloadCommForm();
+    app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM2"), path);
+    gComm().CommPort(2);
+    gComm().BaudRate(c.linkRate);
+    ASSERT_TRUE(commForm().OpenCommPort(1, false));
+    auto* f = open<frmKivFlags_520>();
+    ASSERT_TRUE(f);
+    act(*f, 6);
+    const QStringList texts = messages->texts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.last(), QStringLiteral("Cold Start - COMPLETED.")) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(gComm().BaudRate(), 9600);
+    closeForms();
+    commForm().ClosePort();
+  }
 }
 
 TEST_F(Flags, CancelEndsTheReconnectAttemptsAndACloseIsRefusedMeanwhile) {
