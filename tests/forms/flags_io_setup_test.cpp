@@ -13,6 +13,8 @@
 #include "forms/settings/frm_kiv_flags_520.h"
 #include <QRadioButton>
 
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
 #include "common/layout_check.h"
 #include "common/view_tree.h"
 #include "sim_device.h"
@@ -153,6 +155,29 @@ TEST_F(Flags, ThePagesAndFramesFollowTheDeviceTypeSubTypeAndVersion) {
     EXPECT_EQ(f->Frame(11).Visible(), c.a4a5);
     closeForms();
   }
+}
+
+TEST_F(Flags, AConfigurationFileShowsOnlyTheAdvancedPageAndRefusesTheActions) {
+  connectTo("237");
+  cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(10, QStringLiteral("W41001X    Ver1.31"));
+  b.value(13, 1, 25, QStringLiteral("5"));
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("flags.960")));
+  const cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+  ASSERT_EQ(file.result, 0) << messages->texts().join(QLatin1Char('|')).toStdString();
+  auto* f = open<frmKivFlags_520>(1, false, file.view);
+  ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(f->SSTab().TabVisible(0));
+  EXPECT_TRUE(f->SSTab().TabVisible(1));
+  EXPECT_FALSE(f->SSTab().TabVisible(2));
+  EXPECT_FALSE(f->Frame(10).Visible());
+  // 5: COM1 to COM2.
+  EXPECT_TRUE(f->OptionButton(frmKivFlags_520::kSourceNone + 2).Value());
+  EXPECT_TRUE(f->OptionButton(frmKivFlags_520::kDestinationNone + 3).Value());
+  // A restart reached all the same writes nothing into the file and says why.
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);
+  f->cmdAction_Click(0);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The device actions run only on a device connected online.")});
 }
 
 // --- the actions ------------------------------------------------------------------------
