@@ -1230,6 +1230,35 @@ Persona withOlderSensors(Persona p, const QString& moduleVersion = {}) {
   return p;
 }
 
+// The flags and I/O setup screens of the small series. A 237 with its
+// on-board six-point I/O in slot 4 (point 5: every channel analog, AI-1's
+// resistor fitted, PI-2 at the low level) and an auxiliary six-point module
+// in slot 7 (point 8: AI-1 and PI-1 digital), four comm ports, a Com3 pass
+// through to COM1 (13.25 = 11) and, on firmware from 1.32, the free flash
+// configuration bytes (20.23 of point 1) that a save leaves.
+Persona withFlagsAndSixPointIo(Persona p, int freeBytes = -1) {
+  p.numPoints[20] = 12;
+  p.tags[14] = QStringList{"Local Port", "Comm 1", "Comm 2", "Comm 3"};
+  p.numPoints[14] = 4;
+  p.modules[4] = {23, 0, QString()};
+  p.modules[7] = {25, 0, QString()};
+  p.values.push_back({20, 5, 11, numberBytes(0x80 | 0x200, 4)});
+  p.values.push_back({20, 8, 11, numberBytes(0x01 | 0x10, 4)});
+  p.values.push_back({13, 1, 25, numberBytes(11, 1)});
+  p.values.push_back({13, 1, 19, numberBytes(1, 1)});
+  if (freeBytes >= 0) p.values.push_back({20, 1, 23, numberBytes(static_cast<quint64>(freeBytes), 1)});
+  return p;
+}
+
+// A 233 whose termination board reports `termination` (13.24: 1 four-point
+// installed, 3 six-point installed) with the I/O word `word` (13.26).
+Persona withTerminationBoard(Persona p, int termination, int word) {
+  p.values.push_back({13, 1, 24, numberBytes(static_cast<quint64>(termination), 1)});
+  p.values.push_back({13, 1, 26, numberBytes(static_cast<quint64>(word), 1)});
+  p.values.push_back({13, 1, 19, numberBytes(1, 1)});
+  return p;
+}
+
 const std::map<QString, Persona>& personas() {
   static const std::map<QString, Persona> all = {
       {QStringLiteral("452"), withSingleBoxHistory(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}}))},
@@ -1457,7 +1486,31 @@ const std::map<QString, Persona>& personas() {
        withSmallSeriesHistory(withSite(make(10, 10, "1.50", "W41001X    Ver1.50"), midSite(true), {{0, 1}}))},
       // A 237 whose save of its configuration to flash memory never ends.
       {QStringLiteral("237-setup-flash-never"),
-       withSmallSeriesHistory(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}), -1)},
+       [] {
+         // Its clear of the flash configuration never completes either.
+         Persona p = withSmallSeriesHistory(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}), -1);
+         p.flashClearNever = true;
+         return p;
+       }()},
+      // The flags and I/O setup screens: a 237 on both sides of the free
+      // flash bytes' version, a Kiv610 of sub type 654, a 237 that answers
+      // only at 9600 baud after a cold start, and a 233 with a four-point and
+      // one with a six-point termination board.
+      {QStringLiteral("flags-237-1.31"),
+       withFlagsAndSixPointIo(withSite(make(10, 10, "1.31", "W41001X    Ver1.31"), midSite(true), {{0, 1}}), 200)},
+      {QStringLiteral("flags-237-1.32"),
+       withFlagsAndSixPointIo(withSite(make(10, 10, "1.32", "W41001X    Ver1.32"), midSite(true), {{0, 1}}), 200)},
+      {QStringLiteral("flags-610-654"), withSite(make(3, 3, "1.20", "W39001X    Ver1.20", 654), olderSite(), {{0, 1}})},
+      {QStringLiteral("flags-237-back-at-9600"),
+       [] {
+         Persona p = withFlagsAndSixPointIo(withSite(make(10, 10, "1.31", "W41001X    Ver1.31"), midSite(true), {{0, 1}}));
+         p.backAt9600 = true;
+         return p;
+       }()},
+      {QStringLiteral("io-233-4pt"),
+       withTerminationBoard(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}}), 1, 0)},
+      {QStringLiteral("io-233-6pt"),
+       withTerminationBoard(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}}), 3, 0x11)},
       // The single-box meter setup on both sides of its version threshold, the
       // Kiv610 and the Measurement Canada variants.
       {QStringLiteral("452-meter-1.09"), withSingleBoxMeters(make(2, 2, "1.09", "W38001X    Ver1.09", 1))},
@@ -1806,7 +1859,8 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
       return reply;
     });
   }
-  installSettingsActionHandlers(device, store, persona.flashWriteReads);
+  installSettingsActionHandlers(device, store, persona.flashWriteReads,
+                                {.flashClearNever = persona.flashClearNever, .backAt9600 = persona.backAt9600});
   if (persona.numPoints.count(137) || persona.numPoints.count(80)) installConnectionTests(device, store);
   if (flagship(reported)) installDeviceImages(device, store);
   if (flagship(reported) || persona.dictionaryType == 10) installModuleBootLoaders(device, store);

@@ -134,6 +134,11 @@ struct Persona {
   // Reads of the flash write status (13.19) that see a save to flash memory
   // (13.18 = 1) still running; 0: the device's usual, below 0: it never ends.
   int flashWriteReads = 0;
+  // A clear of the flash configuration (13.11 = 1) that never completes:
+  // 13.11 reads 1 for good and the configuration stays.
+  bool flashClearNever = false;
+  // After a cold start (13.15) the device answers only at 9600 baud.
+  bool backAt9600 = false;
   // Above 0: its multivariable sensors (point type 108) leave poll mode 4
   // and clear a factory-default command after this many reads (MvsSensor).
   int mvsSensorReads = 0;
@@ -245,10 +250,15 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // For the meters' history setup "452-meter-history" and "610-meter-history"
 // (point type 41); for the small series' history setup and sizing
 // "233-setup-1.19", "233-setup-1.20", "237-setup-1.19", "237-setup-1.20",
-// "237-setup-1.50" and "237-setup-flash-never" (a save to flash that never ends).
-// For the meter setup of the 230 and 520 series (an orifice and a turbine
-// run): "meter-237-1.39", "meter-237-1.40", "meter-523-2.40",
-// "meter-523-2.41", "meter-523-2.48" and "meter-524-2.41".
+// "237-setup-1.50" and "237-setup-flash-never" (a save to flash that never
+// ends, and a clear of it that never completes). For the meter setup of the
+// 230 and 520 series (an orifice and a turbine run): "meter-237-1.39",
+// "meter-237-1.40", "meter-523-2.40", "meter-523-2.41", "meter-523-2.48" and
+// "meter-524-2.41". For the flags and I/O setup screens: "flags-237-1.31" and
+// "flags-237-1.32" (six-point modules in slots 4 and 7, four comm ports, the
+// free flash bytes from 1.32), "flags-610-654" (sub type 654),
+// "flags-237-back-at-9600" (answers only at 9600 baud after a cold start),
+// "io-233-4pt" and "io-233-6pt" (termination boards 1 and 3).
 // FSTs that run and stop by parameter 24: "452-fst", "960-fst", "237-fst" and
 // "960l-fst" (FST 1 running, FST 2 stopped; applyPersonaFsts).
 // For the older series' multivariable sensors "452-mvs-1.09", "452-mvs-1.10",

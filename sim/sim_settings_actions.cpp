@@ -64,7 +64,8 @@ void wipeConfiguration(PointStore& store) {
 
 }  // namespace
 
-void installSettingsActionHandlers(Device& device, PointStore& store, int flagsFlashSaveReads) {
+void installSettingsActionHandlers(Device& device, PointStore& store, int flagsFlashSaveReads,
+                                   SettingsActionQuirks quirks) {
   const Device::Handler write = device.handler(kWriteList);
   const Device::Handler read = device.handler(kReadList);
   if (!write || !read) return;
@@ -74,7 +75,7 @@ void installSettingsActionHandlers(Device& device, PointStore& store, int flagsF
   auto dropContext = std::make_shared<QObject>();
   device.setHandler(
       kWriteList,
-      [&device, &store, write, flashReads, flagsFlashReads, dropContext, flagsFlashSaveReads](const QByteArray& data) {
+      [&device, &store, write, flashReads, flagsFlashReads, dropContext, flagsFlashSaveReads, quirks](const QByteArray& data) {
         const QByteArray reply = write(data);
         bool restart = false, dropTcp = false, wipe = false;
         for (const WrittenValue& w : writtenValues(data, store)) {
@@ -88,7 +89,7 @@ void installSettingsActionHandlers(Device& device, PointStore& store, int flagsF
           }
           if (!device.isFlagship() && w.pointType == kFlags) {
             if (w.parameter == kFlagsColdStart) restart = true;
-            if (w.parameter == kFlagsFlashClear) wipe = true;
+            if (w.parameter == kFlagsFlashClear) wipe = !quirks.flashClearNever;
             if (w.parameter == kFlagsFlashSave) {
               store.setValue(kFlags, 0, kFlagsFlashStatus, QByteArray(1, '\0'));
               // A save that never ends keeps counting down for good.
@@ -102,6 +103,10 @@ void installSettingsActionHandlers(Device& device, PointStore& store, int flagsF
         }
         if (wipe) wipeConfiguration(store);
         if (restart) device.restart();
+        if (restart && quirks.backAt9600) {
+          Simulator* sim = &device.simulator();
+          QTimer::singleShot(0, dropContext.get(), [sim] { sim->answerOnlyAtLineRate(9600); });
+        }
         if (dropTcp) {
           Simulator* sim = &device.simulator();
           QTimer::singleShot(0, dropContext.get(), [sim] { sim->disconnectTcpClients(); });

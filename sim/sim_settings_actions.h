@@ -24,6 +24,13 @@ class PointStore;
 
 // `flagsFlashReads`: reads of 13.19 that see a save to flash still running
 // (0: two; below 0: the save never ends).
-void installSettingsActionHandlers(Device& device, PointStore& store, int flagsFlashReads = 0);
+struct SettingsActionQuirks {
+  // A clear of the flash configuration (13.11) never completes: 13.11 keeps reading 1.
+  bool flashClearNever = false;
+  // After a cold start the device answers only at 9600 baud (a serial line's rate).
+  bool backAt9600 = false;
+};
+void installSettingsActionHandlers(Device& device, PointStore& store, int flagsFlashReads = 0,
+                                   SettingsActionQuirks quirks = {});
 
 }  // namespace kivsim

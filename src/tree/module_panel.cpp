@@ -17,6 +17,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "device/six_point_io.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
@@ -75,12 +76,14 @@ std::optional<IoSetupLayout> ioSetupLayout(qint16 type, qint64 ioBits) {
   auto analog = [ioBits](int bit) { return ((static_cast<quint64>(ioBits) >> bit) & 1u) == 0; };
   IoSetupLayout l;
   switch (type) {
-    case 23: case 25:
+    case 23: case 25: {
+      const sixpointio::Questions q = sixpointio::questionsOf(ioBits);
       l.frame0 = true;
-      l.row5 = analog(0);
-      l.row6 = analog(1);
-      l.frame6 = l.row5 || l.row6;
+      l.row5 = q.resistorAi1;
+      l.row6 = q.resistorAi2;
+      l.frame6 = q.resistorFrame();
       return l;
+    }
     case 29:
       l.frame16 = true;
       l.rows16and17 = true;
@@ -215,17 +218,17 @@ std::vector<OptionBits> optionBindings(qint16 type) {
       values(12, 255, {{27, 0}, {28, 1}, {26, 2}});  // clock speed
       values(13, 255, {{30, 0}, {29, 1}, {31, 2}});  // scan period
       break;
-    case 23: case 25:
-      pair(0, 1, 11, 1);
-      pair(2, 3, 11, 2);
-      pair(4, 5, 11, 4);
-      pair(8, 9, 11, 16);
-      pair(10, 11, 11, 32);
-      pair(12, 13, 11, 64);
-      pair(14, 15, 11, 128);
-      pair(17, 16, 11, 256);
-      pair(19, 18, 11, 512);
+    case 23: case 25: {
+      // The channel rows' options 0 to 5 and 8 to 11 (6 and 7 are the fixed DO-2 row).
+      const int channelOptions[] = {0, 2, 4, 8, 10};
+      for (size_t i = 0; i < sixpointio::kChannelBits.size(); ++i)
+        pair(channelOptions[i], channelOptions[i] + 1, 11, sixpointio::kChannelBits[i].mask);
+      pair(12, 13, 11, sixpointio::kResistorBits[0].mask);
+      pair(14, 15, 11, sixpointio::kResistorBits[1].mask);
+      pair(17, 16, 11, sixpointio::kPulseLevelBits[0].mask);
+      pair(19, 18, 11, sixpointio::kPulseLevelBits[1].mask);
       break;
+    }
     case 29: case 31:
       for (int i = 0; i < (type == 29 ? 8 : 6); ++i) pair(49 + 2 * i, 50 + 2 * i, 11, qint64(1) << i);
       if (type == 29)

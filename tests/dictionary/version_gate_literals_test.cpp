@@ -340,6 +340,7 @@ const Placed kPlacedByHand[] = {
     {"transfer/frm_download_config.cpp", "1.30", {15}, "the Kiv960L's download items"},
     {"tree/frm_config_tree_modules.cpp", "1.50", {10}, "the 237's network module"},
     {"tree/device_picture_model.h", "1.50", {10}, "the 237's network module"},
+    {"forms/settings/frm_kiv_flags_520.cpp", "1.32", {10}, "the 237's free flash configuration bytes"},
     {"forms/settings/frm_kiv_memory.cpp", "*", {}, "the firmware text itself"},
     {"views/config_file_960_open.cpp", "1.00", {}, "the firmware text of a file without one"},
     {"forms/settings/frm_kiv_information_960.cpp", "1.03A", {}, "the firmware text itself"},

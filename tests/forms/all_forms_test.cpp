@@ -323,8 +323,11 @@ class AllForms : public FormsTest {
   };
   // The settings forms of the device's own point, which carries no tag: the
   // device information forms and the flags; each has a check of its own below.
+  // The other families' flags and the I/O setup of the 233 and the 237 (one
+  // point of their own, opened on it) have theirs in flags_io_setup_test.cpp.
   static bool deviceWideForm(const QString& name) {
-    return win::frmKIVInformation_960.is(name) || win::frmKIVInformation.is(name) || win::frmKivFlags_960.is(name);
+    return win::frmKIVInformation_960.is(name) || win::frmKIVInformation.is(name) || win::frmKivFlags_960.is(name) ||
+           win::frmKivFlags_520.is(name) || win::frmIoSetup_233.is(name) || win::frmIoSetup_230.is(name);
   }
   static std::vector<FormCase> everyBoundForm() {
     std::vector<FormCase> cases;

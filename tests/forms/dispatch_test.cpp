@@ -173,3 +173,16 @@ TEST_F(FormDispatch, TheMeterSetupSamplerAndMvsScreensGetTheirForms) {
 }
 
 }  // namespace
+
+TEST_F(FormDispatch, TheFlagsAndIoSetupScreenFunctionsGetTheirForms) {
+  // Flags (23) on every family but the flagship; Configure > I/O > Setup (62) on the 233 and the 237.
+  for (const SlotCase& c : {SlotCase{2, 23, "frmKivFlags_520"}, SlotCase{3, 23, "frmKivFlags_520"},
+                            SlotCase{4, 23, "frmKivFlags_520"}, SlotCase{8, 23, "frmKivFlags_520"},
+                            SlotCase{10, 23, "frmKivFlags_520"}, SlotCase{12, 23, "frmKivFlags_520"},
+                            SlotCase{18, 23, "frmKivFlags_520"}, SlotCase{6, 23, "frmKivFlags_960"},
+                            SlotCase{8, 62, "frmIoSetup_233"}, SlotCase{10, 62, "frmIoSetup_230"}}) {
+    ScreenForm* f = window->screenForms().form(window->screenForms().slot(c.kivType, c.screenFunction));
+    ASSERT_TRUE(f) << c.kivType << "/" << c.screenFunction;
+    EXPECT_EQ(f->formName(), QString::fromLatin1(c.form)) << c.kivType << "/" << c.screenFunction;
+  }
+}

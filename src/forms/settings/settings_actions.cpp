@@ -1,7 +1,11 @@
 // The device actions the settings forms share.
 #include "forms/settings/settings_actions.h"
 
+#include "app/clock.h"
 #include "device/cls_kiv.h"
+#include "device/kiv_support_230.h"
+#include "device/kiv_utility_requests.h"
+#include "link/frm_comm.h"
 #include "dictionary/db_support.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/tlp_text.h"
@@ -31,6 +35,59 @@ qint16 readRow(ViewAccess* view, qint16 pointType, qint16 point, qint16 paramete
   const qint16 result = view->Config()->ReadValues(list);
   if (result == 0) value = view->Config()->ValueText(list[0]);
   return result;
+}
+
+qint16 writeNumber(ViewAccess* view, const ParameterKey& key, qint64 value) {
+  if (!view || !view->Config()) return -1;
+  return view->Config()->WriteValues({{key, ParameterValue::text(QString::number(value))}});
+}
+
+qint16 readValue(ViewAccess* view, const ParameterKey& key, ParameterValue& value) {
+  if (!view || !view->Config()) return -1;
+  ParameterList list = parameterList({key});
+  const qint16 result = view->Config()->ReadValues(list);
+  if (result == 0) value = list[0].value;
+  return result;
+}
+
+namespace {
+
+// The PC's link to `rate`: its settings and the open serial line.
+void setLinkRate(qint32 rate) {
+  gComm().BaudRate(rate);
+  commForm().setBaudRate(rate);
+}
+
+}  // namespace
+
+RestartEnd restartAndReconnect(ViewAccess* view, const RestartRun& run) {
+  auto stopped = [&run] { return run.stop && run.stop(); };
+  if (!view || view->ViewType() != kViewOnline) return RestartEnd::kNoAnswer;
+  switch (run.wait) {
+    case RestartWait::kWarmStartWait:
+      FormFuncs::Delay(3000);
+      break;
+    case RestartWait::kColdStartWait:
+      // The device may still be restarting when the read-backs give up: the
+      // attempts below wait for it longer.
+      KivReadWriteSupport::RestartKiv(view, KivReadWriteSupport::kWaitOnly, 1);
+      break;
+    case RestartWait::kWarmStartRequest:
+      if (!KivSupport_230::WarmStart_230(*view)) return stopped() ? RestartEnd::kStopped : RestartEnd::kNoAnswer;
+      break;
+  }
+  if (stopped()) return RestartEnd::kStopped;
+  const qint32 ownRate = gComm().BaudRate();
+  const bool alternate = !linkIsTcp() && ownRate != 9600 && !KivReadWriteSupport::IsEnhancedCommPort(*view, gComm().CommPort());
+  for (int attempt = 0; attempt < run.attempts; ++attempt) {
+    FormFuncs::Delay(1000);
+    if (stopped()) break;
+    if (reconnect(view)) return RestartEnd::kReconnected;
+    if (stopped()) break;
+    if (alternate) setLinkRate(gComm().BaudRate() == 9600 ? ownRate : 9600);
+  }
+  if (alternate && gComm().BaudRate() != ownRate) setLinkRate(ownRate);
+  return stopped() ? RestartEnd::kStopped : RestartEnd::kReconnectFailed;
 }
 
 bool reconnect(ViewAccess* view) {

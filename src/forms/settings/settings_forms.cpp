@@ -4,6 +4,8 @@
 #include "dictionary/device_families.h"
 #include "forms/settings/frm_comm_port.h"
 #include "forms/settings/frm_comm_port_960.h"
+#include "forms/settings/frm_io_setup.h"
+#include "forms/settings/frm_kiv_flags_520.h"
 #include "forms/settings/frm_kiv_flags_960.h"
 #include "forms/settings/frm_kiv_information.h"
 #include "forms/settings/frm_io_monitor.h"
@@ -28,6 +30,11 @@ const std::vector<PointFormEntry>& settingsFormEntries() {
                                         devfamily::kFlagshipTypes),
       entryOf<frmRadioPowerControl>(kSlotRadioPowerControl, win::frmRadioPowerControl, devfamily::kOlderSeriesTypes),
       entryOf<frmKivFlags_960>(kSlotKivFlags960, win::frmKivFlags_960, devfamily::kFlagshipTypes),
+      // The flags of every other family, and the I/O setup of the 233's
+      // termination board and of the 237's six-point modules.
+      entryOf<frmKivFlags_520>(kSlotKivFlags520, win::frmKivFlags_520, devfamily::kEveryOlderType),
+      entryOf<frmIoSetup_233>(kSlotIoSetup233, win::frmIoSetup_233, {8}),
+      entryOf<frmIoSetup_230>(kSlotIoSetup230, win::frmIoSetup_230, {10}),
       // The device information of the older device types.
       entryOf<frmKIVInformation>(kSlotKivInformation, win::frmKIVInformation, devfamily::kEveryOlderType),
       // The device clock of every device type.

@@ -18,6 +18,9 @@ enum SettingsFormSlot : int {
   kSlotOpcodeTable960 = 56,
   kSlotKivMemory = 91,
   kSlotKivFlags960 = 61,
+  kSlotKivFlags520 = 58,
+  kSlotIoSetup233 = 93,
+  kSlotIoSetup230 = 97,
   kSlotKivClock = 21,
   kSlotIoMonitor = 88,
 };
