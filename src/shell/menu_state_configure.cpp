@@ -128,6 +128,8 @@ const std::vector<Row>& controlRows() {
       {{}, nullptr, nullptr, {show(ctl(2)), disable(ctl(2)), hide(ctl(4)), disable(ctl(4)), hide(ctl(5)),
                               disable(ctl(5))}},
       {{Views::Config}, nullptr, hasPoints<6>, {enabledBy(ctl(2)), enabledBy(button(31))}},
+      // The Marlix 237 keeps its PID loops as points of type 48.
+      {{Views::Config, devfamily::isMarlix237}, nullptr, hasPoints<48>, {enabledBy(ctl(2)), enabledBy(button(31))}},
       {{Views::Config}, nullptr, hasPoints<16>, {enabledBy(ctl(1))}},
       {{Views::Config, devfamily::isFlagship}, nullptr, hasPoints<111>, {shownIf(ctl(4)), enabledIf(ctl(4))}},
       {{Views::Config, devfamily::isFlagship}, nullptr, hasPoints<122>, {shownIf(ctl(5)), enabledIf(ctl(5))}},

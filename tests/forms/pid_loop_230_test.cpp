@@ -269,6 +269,25 @@ TEST_F(PidLoop230, TheTrendSamplesOnceALoopPeriodAndAFullStripMovesOn) {
   EXPECT_EQ(f->trendChart().xMax(), 240);
 }
 
+TEST_F(PidLoop230, AnotherLoopChosenKeepsTheTrendAndGoesOnWithTheNewLoop) {
+  connectPersona(QString::fromLatin1(kPersona), {});
+  frmPIDLoop_230* f = open<frmPIDLoop_230>(1);
+  ASSERT_TRUE(f);
+  press(*f, 107);
+  runFor(2050);
+  ASSERT_EQ(samples(*f), 2);
+  const double first = f->trendChart().value(2, 1, 1);
+  f->ComboBox(0).setListIndex(1);
+  app::waitUntil([f] { return f->formDef.PointNumber == 2 && !f->busy(); }, 5000);
+  ASSERT_EQ(f->formDef.PointNumber, 2);
+  EXPECT_EQ(samples(*f), 2) << "the samples plotted stay";
+  EXPECT_EQ(f->trendChart().value(2, 1, 1), first);
+  app::waitUntil([f] { return samples(*f) == 3; }, 3000);
+  ASSERT_EQ(samples(*f), 3);
+  EXPECT_EQ(f->trendChart().header(), QStringLiteral("Press Ctrl - Override Loop"));
+  EXPECT_FLOAT_EQ(static_cast<float>(f->trendChart().value(2, 1, 3)), floatOf(value(48, 2, 25)));
+}
+
 TEST_F(PidLoop230, TheLoopStatusDecidesWhatTheTrendPlots) {
   struct Case {
     qint16 point;

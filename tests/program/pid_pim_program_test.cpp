@@ -75,6 +75,28 @@ TEST_F(PidPimProgram, ThePidNodeOpensTheLoopFormOnTheLoop) {
   EXPECT_EQ(messages->texts().filter(QStringLiteral("Error")), QStringList());
 }
 
+TEST_F(PidPimProgram, ConfigureControlPidLoopOpensTheLoopFormOnTheMarlix237) {
+  ASSERT_TRUE(connectTo("237")) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  ui::Menu& control = window->menu(QStringLiteral("mnuConfigureControl"));
+  ASSERT_TRUE(control.findItem(2));
+  EXPECT_TRUE(control.findItem(2)->Enabled()) << "the 237's loops are points of type 48";
+  bool seen = false;
+  std::function<void()> step = [&] {
+    auto* screen = dynamic_cast<PointScreen*>(window->screenForms().form(kSlotPidLoop230));
+    auto* f = screen ? dynamic_cast<frmPIDLoop_230*>(screen->openForm()) : nullptr;
+    if (!f || !f->isVisible() || f->busy()) {
+      app::singleShot(50, step);
+      return;
+    }
+    seen = true;
+    testui::press(*f, kButtonCancel);
+  };
+  app::singleShot(0, step);
+  testui::choose(control, 2);
+  settle(100);
+  EXPECT_TRUE(seen) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(PidPimProgram, TheUtilitiesMenuOpensTheModuleDiagnosticFromFirmware200) {
   ASSERT_TRUE(connectTo("pim-234-2.00")) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   ui::Menu& utilities = window->menu(QStringLiteral("mnuUtilities"));

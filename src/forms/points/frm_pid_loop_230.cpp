@@ -126,7 +126,8 @@ frmPIDLoop_230::frmPIDLoop_230()
                      .readoutPv = kReadoutPv,
                      .readoutOutput = kReadoutOutput,
                      .read = [this] { return readTrendSample(); },
-                     .tellPeriodOutOfRange = true}) {
+                     .tellPeriodOutOfRange = true,
+                     .keepSamplesOnPointChange = true}) {
   pointSelector(QStringLiteral("PI&D :"), QStringLiteral("Ta&g :"));
   buildGeneralPage();
   buildInputsOutputsPage();

@@ -132,9 +132,9 @@ void PidTrend::unloadStep() {
 }
 
 void PidTrend::pointShown(int point) {
-  // Another point: a new trend, titled by the new tag.
+  // Another point: titled by the new tag, in a new trend unless the form keeps the samples.
   if (shown() && point_ != point) {
-    SetChartRuntimeProperties();
+    if (!options_.keepSamplesOnPointChange) SetChartRuntimeProperties();
     chart_->setHeader(form_.tagBox().Text() + QStringLiteral(" - "));
   }
   point_ = point;

@@ -46,6 +46,9 @@ class PidTrend : public PointFormBlock {
     // range) says once, while the trend is shown, that the trend samples once
     // a second.
     bool tellPeriodOutOfRange = false;
+    // Another point chosen keeps the samples plotted: the next samples are
+    // those of the new point, under its tag. Otherwise it starts a new trend.
+    bool keepSamplesOnPointChange = false;
   };
 
   PidTrend(PidDefinitionForm& form, Options options);
@@ -63,7 +66,8 @@ class PidTrend : public PointFormBlock {
   // One sample now.
   void UpdateChartData();
   void Chart_MouseMove(int button, int shift, int xTwips, int yTwips);
-  // The form shows point `point`: another point than the trend's starts a new trend.
+  // The form shows point `point`: another point than the trend's starts a new
+  // trend, or goes on in the same one (`keepSamplesOnPointChange`).
   void pointShown(int point);
   // Moves the form up and left where it would leave the screen (its trend shown).
   void keepOnScreen();
