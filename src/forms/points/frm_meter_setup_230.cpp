@@ -7,6 +7,7 @@
 #include "dictionary/tlp_text.h"
 #include "formkit/control_arrays.h"
 #include "formkit/form_utils.h"
+#include "forms/window_ids.h"
 #include "shell/window_ids.h"
 
 #include <QGroupBox>

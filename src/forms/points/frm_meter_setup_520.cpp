@@ -5,6 +5,7 @@
 
 #include "formkit/control_arrays.h"
 #include "formkit/form_utils.h"
+#include "forms/window_ids.h"
 #include "shell/window_ids.h"
 
 namespace {
