@@ -24,9 +24,8 @@ void frmUpdateFirmware_960::UpdateIEC62591Module() {
       ui::msgBox(refused, ui::Buttons::OK, ui::Icon::Warning);
       return;
     }
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("UpdateIEC62591Module Error "), e);
-    return;
+  } catch (const rt::Error&) {
+    // A view without its tree: the upgrade itself reports that.
   }
   if (ui::msgBox(QStringLiteral("Do you want to start the Firmware Update process?"), ui::Buttons::YesNo,
                  ui::Icon::Question, QStringLiteral("Comfirm Update")) != ui::Answer::Yes)
