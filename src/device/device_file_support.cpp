@@ -48,8 +48,22 @@ void putField(frame::Buffer& tx, int position, int width, const QByteArray& byte
   std::copy(bytes.begin(), bytes.begin() + std::min<qsizetype>(bytes.size(), width), tx.begin() + position);
 }
 
+// The bytes of a path or name that the code page carries character for
+// character. A character it cannot hold would go out as "?" and a zero
+// character would end the field early: either would name another file, so
+// the text is refused before anything is sent.
+QByteArray carriedBytes(const QString& text, const QString& what) {
+  const QByteArray bytes = rt::toAnsi(text);
+  if (text.contains(QChar(0)) || rt::fromAnsi(bytes) != text) {
+    throw rt::Error(rt::kInvalidArgument,
+                    QStringLiteral("The %1 \"%2\" holds a character that cannot be sent to the device.")
+                        .arg(what, QString(text).replace(QChar(0), QStringLiteral("\\0"))));
+  }
+  return bytes;
+}
+
 QByteArray pathBytes(const QString& path) {
-  const QByteArray bytes = rt::toAnsi(path);
+  const QByteArray bytes = carriedBytes(path, QStringLiteral("path"));
   if (bytes.size() > kPathField) {
     throw rt::Error(rt::kInvalidArgument,
                     QStringLiteral("The path is longer than %1 characters.").arg(kPathField));
@@ -60,7 +74,7 @@ QByteArray pathBytes(const QString& path) {
 // A name that a delete or a size request names a file by: cut short it
 // could name another file, so a name that does not fit is refused.
 QByteArray wholeNameBytes(const QString& name) {
-  const QByteArray bytes = rt::toAnsi(name);
+  const QByteArray bytes = carriedBytes(name, QStringLiteral("file name"));
   if (bytes.size() > kNameField) {
     throw rt::Error(rt::kInvalidArgument,
                     QStringLiteral("The file name is longer than %1 characters.").arg(kNameField));
@@ -172,7 +186,7 @@ QString DeviceOpenFile(ViewAccess* view, const QString& path, const QString& nam
   tx[frame::kPosData] = kOpen;
   kivrequest::putByte(tx, frame::kPosData + 1, mode, "The mode");
   putField(tx, frame::kPosData + 2, kPathField, pathBytes(path));
-  putField(tx, frame::kPosData + 2 + kPathField, kNameField, rt::toAnsi(name.left(kNameField)));
+  putField(tx, frame::kPosData + 2 + kPathField, kNameField, carriedBytes(name, QStringLiteral("file name")).left(kNameField));
   if (config.SendMessage(tx, frame::kPosData + 2 + kPathField + kNameField, rx, rxLen) != 0) return {};
   if (kivrequest::replyDataEnd(rx, rxLen) < frame::kPosData + 1 + kHandleBytes) return {};
   return rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(rx.data()) + frame::kPosData + 1, kHandleBytes));
@@ -221,7 +235,9 @@ bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& 
       progress->setValue(progress->Min());
     }
     // Every block names the index of the last byte of the whole content.
-    put32(tx, kWriteLast, total == 0 ? 0 : total - 1);
+    // Empty content needs no block: the open for writing emptied the file.
+    if (total == 0) return true;
+    put32(tx, kWriteLast, total - 1);
     quint32 offset = 0;
     do {
       const int n = static_cast<int>(std::min<quint32>(total - offset, kMaxWriteBlock));

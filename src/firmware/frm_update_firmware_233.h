@@ -66,6 +66,7 @@ class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
   bool UpgradingHardware() const { return mUpgradingHardware; }
   void UpgradingHardware(bool on) { mUpgradingHardware = on; }
   bool AskedToCancel() const override { return mCancelRequested; }
+  void StopProgress() override { timer2_.stop(); }
 
   // --- the handlers --------------------------------------------------------
   void cmdStart_Click();

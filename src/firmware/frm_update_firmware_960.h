@@ -90,6 +90,7 @@ class frmUpdateFirmware_960 : public ui::Form, public firmware::CancelAsking {
   bool mBusy() const { return run_.busy() || turn_.waiting(); }
   bool mLocked() const { return locked_; }
   bool AskedToCancel() const override { return mCancelRequested; }
+  void StopProgress() override { timer2_.stop(); }
   bool mCancelRequested = false;
   // Set while the IEC62591 module's upgrade runs: Cancel then asks it to stop.
   bool mUpdating = false;

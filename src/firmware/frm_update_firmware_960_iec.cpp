@@ -16,6 +16,17 @@ const QColor kYellow(255, 255, 0);
 }  // namespace
 
 void frmUpdateFirmware_960::UpdateIEC62591Module() {
+  // Without the module in the device's tree there is nothing to ask about.
+  try {
+    if (!mParentView || WinUtils::FindIEC62591Slot_960(*mParentView) == 0) {
+      const QString refused = QStringLiteral("No IEC62591 Module is installed in this device.");
+      setStatus(refused, QColor());
+      ui::msgBox(refused, ui::Buttons::OK, ui::Icon::Warning);
+      return;
+    }
+  } catch (const rt::Error&) {
+    // A view without its tree: the upgrade itself reports that.
+  }
   if (ui::msgBox(QStringLiteral("Do you want to start the Firmware Update process?"), ui::Buttons::YesNo,
                  ui::Icon::Question, QStringLiteral("Comfirm Update")) != ui::Answer::Yes)
     return;

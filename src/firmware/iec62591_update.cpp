@@ -171,15 +171,23 @@ class Upgrade {
     caption(QStringLiteral("Waiting for Warm Start to complete."));
     const bool warm = small_ ? KivSupport_230::WarmStart_230(*view_) : KivSupport_960::WarmStart_960(*view_);
     if (!warm) {
+      stopProgress();
       warn(QStringLiteral("Warm Start FAILED."));
       return;
     }
     caption(QStringLiteral("Waiting for Reconnect to complete."));
     clsKiv* kiv = view_->as<clsKiv>();
-    if (!kiv || !kiv->Reconnect(*view_)) warn(QStringLiteral("Reconnect FAILED."));
+    if (!kiv || !kiv->Reconnect(*view_)) {
+      stopProgress();
+      warn(QStringLiteral("Reconnect FAILED."));
+    }
   }
 
   bool formOpen() const { return static_cast<bool>(form_); }
+  // Before each box: the form's animation of the status line stops.
+  void stopProgress() {
+    if (auto* asking = dynamic_cast<firmware::CancelAsking*>(form_.get())) asking->StopProgress();
+  }
   void caption(const QString& text) {
     if (form_) label_->setCaption(text);
   }
@@ -280,11 +288,15 @@ class Upgrade {
 
 bool WinUtils::UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label& status) {
   ui::FormRef<ui::Form> form(status.parentForm());
+  const auto stopProgress = [&form] {
+    if (auto* asking = dynamic_cast<firmware::CancelAsking*>(form.get())) asking->StopProgress();
+  };
   try {
     Upgrade upgrade(view, status);
     const qint16 code = upgrade.run();
     if (code == kCancelled || !upgrade.formOpen()) return false;
     if (code != kGoOn) {
+      stopProgress();
       upgrade.caption(resultText(code));
       warn(resultText(code));
       return false;
@@ -293,10 +305,13 @@ bool WinUtils::UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label&
     if (!upgrade.formOpen()) return false;
     // The reconnect renews the view it is given; the caller keeps that one.
     view = upgrade.view();
+    stopProgress();
     ui::msgBox(QStringLiteral("Firmware update COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
     return true;
   } catch (const rt::Error& e) {
-    if (form) ui::reportError(QStringLiteral("UpdateIEC62591Firmware Error "), e);
+    if (!form) return false;
+    stopProgress();
+    ui::reportError(QStringLiteral("UpdateIEC62591Firmware Error "), e);
     return false;
   }
 }

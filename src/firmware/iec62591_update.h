@@ -28,6 +28,10 @@ class CancelAsking {
  public:
   virtual ~CancelAsking() = default;
   virtual bool AskedToCancel() const = 0;
+  // Stops what the window animates while the upgrade runs (the dots of its
+  // status line), before a box of the upgrade: the line then reads as the
+  // box says when the box closes.
+  virtual void StopProgress() {}
 };
 
 // One request to the IEC 62591 module: request byte 6 is 2 (pass to a

@@ -56,7 +56,7 @@ TEST_F(DeviceFileWriteTest, TheContentGoesOutInBlocksAndArrivesWhole) {
     int size;
     QList<int> blocks;
   };
-  const Case cases[] = {{1, {1}}, {26, {26}}, {230, {230}}, {231, {230, 1}}, {500, {230, 230, 40}}, {0, {0}}};
+  const Case cases[] = {{1, {1}}, {26, {26}}, {230, {230}}, {231, {230, 1}}, {500, {230, 230, 40}}, {0, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     files.setFile(QString(), QStringLiteral("d1.sfp"), "old content");

@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <array>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -234,6 +235,75 @@ TEST_F(DeviceFiles, ADeleteOrSizeSendsTheWholeNameOrNothing) {
     }
   }
   // Nothing was sent for the long name, so nothing in its first 25 characters went.
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+TEST_F(DeviceFiles, ANameOrPathTheCodePageCannotCarryIsRefusedBeforeSending) {
+  // Sent as they stand, a zero character would end the name early and a
+  // character outside the code page would go out as "?": both name files
+  // the caller did not mean.
+  const QString meter = QStringLiteral("Meter-01.cfx");
+  const QString unsent = QStringLiteral("??.cfx");
+  files.setFile(kFolder, meter, contents(12));
+  files.setFile(kFolder, unsent, contents(6));
+  files.setFile(QStringLiteral("/flash/"), meter, contents(8));
+  struct Case {
+    const char* name;
+    QString path, file;
+    QString named;  // the text the refusal names
+  };
+  const QString nulName = meter + QChar(0) + QStringLiteral("bak");
+  const QString cyrillic = QString::fromUtf8("\xD0\x96\xD0\xB6.cfx");  // two Cyrillic letters
+  const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80.cfx");      // one character, two UTF-16 units
+  const QString nulPath = QStringLiteral("/flash/") + QChar(0) + QStringLiteral("data/");
+  const Case cases[] = {
+      {"a zero character in the name", kFolder, nulName, QStringLiteral("Meter-01.cfx\\0bak")},
+      {"letters outside the code page", kFolder, cyrillic, cyrillic},
+      {"a character outside the basic plane", kFolder, pair, pair},
+      {"a zero character in the path", nulPath, meter, QStringLiteral("/flash/\\0data/")},
+      {"a path outside the code page", QString::fromUtf8("/flash/\xD0\x96/"), meter, QString::fromUtf8("/flash/\xD0\x96/")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim->clearRequests();
+    const auto refused = [&](const std::function<void()>& call) {
+      try {
+        call();
+        ADD_FAILURE() << "not refused";
+      } catch (const rt::Error& e) {
+        EXPECT_TRUE(e.description().contains(c.named)) << e.description().toStdString();
+      }
+    };
+    refused([&] { DeviceFileSupport::DeviceDeleteFile(view.get(), c.path, c.file); });
+    qint32 size = -7;
+    refused([&] { DeviceFileSupport::DeviceGetFileSize(view.get(), c.path, c.file, size); });
+    EXPECT_EQ(size, -7);
+    refused([&] { open(c.path, c.file); });
+    EXPECT_TRUE(requests().isEmpty());
+  }
+  EXPECT_TRUE(files.hasFile(kFolder, meter));
+  EXPECT_TRUE(files.hasFile(kFolder, unsent));
+  EXPECT_TRUE(files.hasFile(QStringLiteral("/flash/"), meter));
+  EXPECT_EQ(files.openFiles(), 0);
+
+  // Characters of the code page beyond ASCII go out as its bytes, and an
+  // open still cuts a long name that it carries whole to 25 characters.
+  const QString accented = QString::fromUtf8("M\xC3\xA8ter\xE2\x82\xAC.cfx");
+  const QByteArray accentedBytes("M\xE8ter\x80.cfx");
+  files.setFile(kFolder, QString::fromLatin1(accentedBytes), contents(4));
+  sim->clearRequests();
+  EXPECT_TRUE(DeviceFileSupport::DeviceDeleteFile(view.get(), kFolder, accented));
+  ASSERT_EQ(requests().size(), 1);
+  expectNameRequest(requests().first(), 5, kFolder.toLatin1(), accentedBytes);
+  EXPECT_FALSE(files.hasFile(kFolder, QString::fromLatin1(accentedBytes)));
+  const QString long26 = QStringLiteral("soft-point-description-25x");
+  files.setFile(kFolder, long26.left(25), contents(3));
+  sim->clearRequests();
+  const QString handle = open(kFolder, long26);
+  EXPECT_EQ(handle.size(), 4);
+  ASSERT_EQ(requests().size(), 1);
+  EXPECT_EQ(requests().first().mid(108, 25), long26.left(25).toLatin1());
+  EXPECT_TRUE(DeviceFileSupport::DeviceCloseFile(view.get(), handle));
   EXPECT_TRUE(messages->messages.empty());
 }
 

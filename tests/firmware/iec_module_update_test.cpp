@@ -298,10 +298,19 @@ TEST_F(FlagshipIecTest, FailuresShowTheirTextAndLeaveTheTabAsItWas) {
        },
        "Read Upgrade Status FAILED.", "Upgrade In Progress"},
   };
+  // A person reads each box while it is up: the status line's dots stop first.
+  auto person = std::make_shared<testui::PersonAtTheDisplay>();
+  messages = person;
+  ui::setInteraction(person);
+  std::vector<std::pair<bool, QString>> whileWarned;
+  person->whileShown = [&](const ui::Message& m) {
+    if (m.icon == ui::Icon::Warning && form) whileWarned.emplace_back(form->timer2Running(), form->lblStatus().Caption());
+  };
   for (const Case& c : cases) {
     connect("fw-960-iec-1.50");
     openOnTab();
     c.script(*iec, *sim);
+    whileWarned.clear();
     const int restarts = device->restartCount();
     watch.samples.clear();
     watchStatus();
@@ -324,6 +333,9 @@ TEST_F(FlagshipIecTest, FailuresShowTheirTextAndLeaveTheTabAsItWas) {
       EXPECT_GE(app::msecs() - began, 30000) << c.what;
     }
     EXPECT_FALSE(form->timer2Running()) << c.what;
+    ASSERT_EQ(whileWarned.size(), 1u) << c.what;
+    EXPECT_FALSE(whileWarned[0].first) << c.what << ": no dots are added while the box is up";
+    EXPECT_EQ(whileWarned[0].second.toStdString(), c.text) << c.what;
     EXPECT_TRUE(form->cmdStart().Enabled()) << c.what;
     form->Unload();
     tree.release();
@@ -397,10 +409,13 @@ TEST_F(FlagshipIecTest, WithoutTheModuleInTheTreeTheUpgradeIsRefusedBeforeAnyReq
   // can hold another module: nothing goes to the device.
   connect("fw-960-1.50");
   openOnTab();
-  start();
+  messages->answers.clear();
+  clickStart();
   const QString refused = QStringLiteral("No IEC62591 Module is installed in this device.");
+  ASSERT_EQ(messages->messages.size(), 1u) << texts().toStdString() << ": refused before the question";
   EXPECT_EQ(lastWarning(), refused);
   EXPECT_EQ(form->lblStatus().Caption(), refused);
+  EXPECT_FALSE(form->timer2Running());
   EXPECT_TRUE(requestsOf(190).isEmpty());
   EXPECT_TRUE(iec->messages.empty());
   EXPECT_FALSE(messages->texts().contains(QStringLiteral("Firmware update COMPLETED.")));
