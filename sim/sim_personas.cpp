@@ -1508,9 +1508,9 @@ const std::map<QString, Persona>& personas() {
          return p;
        }()},
       {QStringLiteral("io-233-4pt"),
-       withTerminationBoard(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}}), 1, 0)},
+       withTerminationBoard(withSite(make(4, 8, "1.20", "W40003X    Ver2.00", 233), midSite(false), {{0, 1}}), 1, 0)},
       {QStringLiteral("io-233-6pt"),
-       withTerminationBoard(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}}), 3, 0x11)},
+       withTerminationBoard(withSite(make(4, 8, "1.20", "W40003X    Ver2.00", 233), midSite(false), {{0, 1}}), 3, 0x11)},
       // The single-box meter setup on both sides of its version threshold, the
       // Kiv610 and the Measurement Canada variants.
       {QStringLiteral("452-meter-1.09"), withSingleBoxMeters(make(2, 2, "1.09", "W38001X    Ver1.09", 1))},

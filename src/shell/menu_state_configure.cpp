@@ -115,6 +115,8 @@ const std::vector<Row>& ioRows() {
       // The Marlix 233's I/O setup from version 2.00, online only.
       {{Views::Config, devfamily::isMarlix233, "2.00"}, nullptr, nullptr, {show(io(13)), disable(io(13))}},
       {{Views::Online, devfamily::isMarlix233, "2.00"}, nullptr, nullptr, {enable(io(13))}},
+      // The Marlix 237's I/O setup, of the device or of its file.
+      {{Views::Config, devfamily::isMarlix237}, nullptr, nullptr, {show(io(13)), enable(io(13))}},
       {{Views::Other}, nullptr, nullptr, {disable(io(1)), disable(io(2)), disable(io(3)), disable(io(4)),
                                           disable(io(5)), disable(io(9)), disable(io(10)), disable(io(11)),
                                           disable(button(17)), disable(button(21)), disable(button(18)),
