@@ -6,6 +6,7 @@
 #include "forms_fixture.h"
 
 #include "common/press.h"
+#include "common/user_input.h"
 #include "formkit/form_services.h"
 #include "forms/settings/frm_user_list_230.h"
 #include "sim_mvs_sensor.h"
@@ -28,6 +29,13 @@ class UserLists237 : public FormsTest {
       pickerLists.push_back(list);
       return answer.isEmpty() ? current : answer;
     }));
+  }
+  // Types `text` over the box's text, as a person selecting it all first.
+  static void typeInto(PointForm& f, int box, const QString& text) {
+    QLineEdit* edit = f.TextBox(box).lineEdit();
+    userinput::click(edit);
+    edit->selectAll();
+    userinput::type(edit, text);
   }
   static bool locked(const ui::TextBox& box) { return box.Locked() && box.BackColor() == ui::kColorButtonFace; }
   static bool editable(const ui::TextBox& box) { return !box.Locked() && box.BackColor() == ui::kColorWindow; }
@@ -167,10 +175,11 @@ TEST_F(UserLists237, TheBlmListShowsItsFortyEightLinesOnThreeTabsWithTitleAndScr
   EXPECT_TRUE(editable(f->unitsBoxOf(frmUserListBLM_230::textBoxOfLine(2))));
   // A pick on the third tab and an edited title and scroll time reach their points.
   answerPicker(QStringLiteral("47, 1, 61"));
+  f->SSTab().setTab(2);
   testui::press(*f, frmUserListBLM_230::kFirstPicker + 47);
   EXPECT_EQ(f->unitsBoxOf(frmUserListBLM_230::textBoxOfLine(48)).Text(), QStringLiteral("kg/Day"));
-  f->TextBox(144).setText(QStringLiteral("Station"));
-  f->TextBox(145).setText(QStringLiteral("9"));
+  typeInto(*f, 144, QStringLiteral("Station"));
+  typeInto(*f, 145, QStringLiteral("9"));
   testui::press(*f, kButtonApply);
   EXPECT_EQ(value(88, 48, 2), tlpBytes(47, 1, 61));
   EXPECT_EQ(value(88, 48, 1), textBytes("kg/Day"));

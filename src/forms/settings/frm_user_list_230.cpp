@@ -1,6 +1,7 @@
 // The LCD user lists of the Marlix 237.
 #include "forms/settings/frm_user_list_230.h"
 
+#include "dictionary/config_data_store.h"
 #include "dictionary/view_access.h"
 #include "formkit/control_arrays.h"
 #include "forms/settings/settings_tlp_picker.h"
@@ -36,7 +37,11 @@ void UserList230Form::beforeLoad() {
   // The unit system and the meters' kinds, read once an opening.
   units_ = userlists::readMeterUnits(*parentView()->Config());
   unitsRead_ = true;
-  looksUpUnits_ = protocolVersion() > kLastVersionWithoutUnits;
+  // The gate is the firmware the device runs: a firmware the version table
+  // lacks (1.01) is looked up under the rows of an earlier one (1.00).
+  const ConfigDataStore* data = parentView()->ConfigData();
+  const QString firmware = data && !data->FirmwareVersion.isEmpty() ? data->FirmwareVersion : protocolVersion();
+  looksUpUnits_ = firmware > kLastVersionWithoutUnits;
   for (int label : unitLabels())
     if (ui::Control* c = findControl(kLabel, label)) c->setVisible(looksUpUnits_);
 }
