@@ -18,7 +18,7 @@ constexpr int kEveryParameter = -1;
 const QString kLastVersionWithoutUnits = QStringLiteral("1.00");
 
 constexpr int kTextWidth = 1455;
-constexpr int kParameterWidth = 1935;
+constexpr int kParameterWidth = 2700;
 constexpr int kUnitsWidth = 1095;
 constexpr int kButtonWidth = 300;
 constexpr int kNumberWidth = 400;
@@ -133,6 +133,7 @@ frmUserListBLM_230::frmUserListBLM_230()
   addComboBox(kComboBox, 0, QStringLiteral("88.999"), QStringLiteral("&List No. :"));
   end();
   // The list's title and scroll time are parameters of the module points' point 4.
+  showAlso(20);
   beginRow();
   addLabel(kLabel, 20, QStringLiteral("Title :"));
   addTextBox(kTextBox, 144, QStringLiteral("20.26L4")).setWidth(kTextWidth + kParameterWidth);
