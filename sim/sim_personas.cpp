@@ -562,6 +562,91 @@ Persona withStandardHistory(Persona p) {
   return p;
 }
 
+// The LCD user lists of a Marlix 237: two standard lists, the 48 BLM lines
+// with their title and scroll time (module point 4), the 16 chart entries,
+// and the standard and extended history points a chart entry picks from.
+// Meter 1 is an orifice run; on a metric site meter 2 is a turbine run.
+Persona withUserLists237(Persona p, bool metric) {
+  p.tags[46] = kMeters;
+  p.numPoints[46] = 2;
+  p.numPoints[47] = 2;
+  p.numPoints[43] = 2;
+  p.numPoints[88] = 48;
+  p.numPoints[89] = 16;
+  p.numPoints[20] = std::max(p.numPoints[20], 4);
+  p.numPoints[8] = 3;
+  p.numPoints[86] = 2;
+  p.configBytes[14] = 35;
+  p.configBytes[15] = 30;
+  const auto tlp = [](int type, int logical, int parameter) {
+    QByteArray b;
+    b.append(static_cast<char>(type)).append(static_cast<char>(logical)).append(static_cast<char>(parameter));
+    return b;
+  };
+  const auto text = [](const char* t) { return QByteArray(t); };
+  p.values.push_back({15, 1, 25, numberBytes(metric ? 1 : 0, 1)});
+  p.values.push_back({46, 1, 2, numberBytes(0, 1)});
+  p.values.push_back({46, 2, 2, numberBytes(metric ? 2 : 0, 1)});
+  // Standard list 1: a meter's inputs and flows, then an analog input's value.
+  const struct {
+    int type, logical, parameter;
+    const char* text;
+    const char* units;
+  } lines[] = {{46, 0, 51, "DP", "InH2O"}, {46, 1, 51, "DP 2", ""}, {47, 0, 0, "Flow", ""},
+               {47, 0, 36, "Today", ""}, {3, 0, 14, "Level", "Feet"}};
+  for (int k = 0; k < 5; ++k) {
+    p.values.push_back({43, 1, k, text(lines[k].text)});
+    p.values.push_back({43, 1, 16 + k, tlp(lines[k].type, lines[k].logical, lines[k].parameter)});
+    p.values.push_back({43, 1, 32 + k, text(lines[k].units)});
+  }
+  p.values.push_back({43, 1, 48, text("Meter 1")});
+  p.values.push_back({43, 1, 49, numberBytes(4, 1)});
+  p.values.push_back({43, 2, 48, text("Tank")});
+  // BLM lines 1, 17 and 33: one on each tab.
+  p.values.push_back({88, 1, 2, tlp(47, 0, 0)});
+  p.values.push_back({88, 17, 2, tlp(46, 0, 52)});
+  p.values.push_back({88, 33, 2, tlp(46, 1, 53)});
+  p.values.push_back({88, 2, 0, text("Level")});
+  p.values.push_back({88, 2, 1, text("Feet")});
+  p.values.push_back({88, 2, 2, tlp(3, 0, 14)});
+  p.values.push_back({20, 4, 26, text("BLM List")});
+  p.values.push_back({20, 4, 12, numberBytes(6, 4)});
+  // Chart entries: 1 from the standard history, 2 from the extended, 3 live, 4 manual scale.
+  p.values.push_back({89, 1, 0, numberBytes(0, 1)});
+  p.values.push_back({89, 1, 1, numberBytes(2, 1)});
+  p.values.push_back({89, 1, 2, tlp(46, 0, 51)});
+  p.values.push_back({89, 2, 0, numberBytes(1, 1)});
+  p.values.push_back({89, 3, 0, numberBytes(2, 1)});
+  p.values.push_back({89, 3, 2, tlp(3, 0, 14)});
+  p.values.push_back({89, 4, 5, numberBytes(1, 1)});
+  std::uint32_t high = 0;
+  const float highValue = 250.0F;
+  std::memcpy(&high, &highValue, 4);
+  p.values.push_back({89, 4, 6, numberBytes(high, 4)});
+  // History points: standard (type 8, 15 a point from parameter 4i) and
+  // extended (type 86, 25 a point from parameter 4i + 2).
+  const auto history = [&](int type, int h, QByteArray archived, int archive, int rate) {
+    const int perPoint = type == 8 ? 15 : 25, offset = type == 8 ? 0 : 2;
+    const int point = (h - 1) / perPoint + 1, i = (h - 1) % perPoint;
+    const int t = 4 * i + offset;
+    p.values.push_back({type, point, t + 1, archived});
+    p.values.push_back({type, point, t + 2, numberBytes(static_cast<quint32>(archive), 1)});
+    p.values.push_back({type, point, t + 3, numberBytes(static_cast<quint32>(rate), 1)});
+  };
+  history(8, 1, tlp(47, 0, 0), 129, 12);
+  history(8, 2, tlp(46, 0, 51), 130, 0);
+  history(8, 3, tlp(3, 0, 14), 0, 0);
+  history(8, 16, tlp(46, 0, 52), 129, 14);
+  history(8, 31, tlp(46, 0, 53), 131, 10);
+  history(8, 35, tlp(47, 0, 36), 129, 10);
+  history(8, 36, tlp(47, 0, 37), 134, 0);
+  history(8, 40, tlp(0, 0, 0), 128, 0);
+  history(86, 1, tlp(47, 0, 61), 129, 13);
+  history(86, 26, tlp(47, 0, 63), 129, 11);
+  history(86, 27, tlp(47, 0, 64), 130, 2);
+  return p;
+}
+
 // A device of the mid series or a Lattor type with its history point
 // configuration (point type 8, point 1): history point 1 a current value
 // (its rate byte set, which the setup disregards), 9 an average, 10 an
@@ -1448,6 +1533,12 @@ const std::map<QString, Persona>& personas() {
       // A 237 with its meters' kinds and standard history points, for the meter history wizard.
       {QStringLiteral("237-history"),
        withStandardHistory(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
+      // The LCD user lists of the 237 on both sides of their units gate (the
+      // version table has no 1.01 for the 237: it takes the rows of 1.00); the later one metric with a turbine run.
+      {QStringLiteral("userlist-237-1.00"),
+       withUserLists237(withSite(make(10, 10, "1.00", "W41001X    Ver1.00"), midSite(true), {{0, 1}}), false)},
+      {QStringLiteral("userlist-237-1.01"),
+       withUserLists237(withSite(make(10, 10, "1.00", "W41001X    Ver1.01"), midSite(true), {{0, 1}}), true)},
       // The station and orifice meter setup on both sides of each version threshold.
       {QStringLiteral("960-meter-1.51"), withMeterRuns(make(6, 6, "1.51", "W68001X    Ver1.51"), 0)},
       {QStringLiteral("960-meter-1.52"), withMeterRuns(make(6, 6, "1.52", "W68001X    Ver1.52"), 0)},

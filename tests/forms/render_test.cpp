@@ -28,6 +28,7 @@
 #include "forms/points/frm_meter_setup_520.h"
 #include "forms/points/frm_sampler_odorizer_960.h"
 #include "forms/calibration/frm_mvs_calibration_960.h"
+#include "forms/settings/frm_user_list_230.h"
 
 #include <QImage>
 #include <QPainter>
@@ -378,6 +379,23 @@ TEST_F(RenderForms, TheSmallSeriesMeterSetupsAreDrawnPerMeterKindAndStandard) {
       expectEveryPageDrawn(*meter);
       closeForms();
     }
+  }
+}
+
+TEST_F(RenderForms, TheUserListsOfThe237AreDrawnOnBothSidesOfTheirUnitsGate) {
+  for (const char* persona : {"userlist-237-1.00", "userlist-237-1.01"}) {
+    connectPersona(*kivsim::namedPersona(QString::fromLatin1(persona)), {});
+    const QString side = QString::fromLatin1(persona).mid(13);
+    auto* standard = openForm<frmUserList_230>(1);
+    ASSERT_TRUE(standard) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    render(*standard, standard->Name() + QStringLiteral("_") + side);
+    expectEveryPageDrawn(*standard);
+    closeForms();
+    auto* blm = openForm<frmUserListBLM_230>(1);
+    ASSERT_TRUE(blm) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    render(*blm, blm->Name() + QStringLiteral("_") + side);
+    expectEveryPageDrawn(*blm);
+    closeForms();
   }
 }
 

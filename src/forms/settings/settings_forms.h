@@ -23,6 +23,8 @@ enum SettingsFormSlot : int {
   kSlotIoSetup230 = 97,
   kSlotKivClock = 21,
   kSlotIoMonitor = 88,
+  kSlotUserList230 = 106,
+  kSlotUserListBLM230 = 107,
 };
 
 // The settings forms' entries, as pointFormEntries() gives the point forms'.
