@@ -6,7 +6,7 @@
 #include "formkit/control_arrays.h"
 #include "forms/settings/settings_tlp_picker.h"
 #include "runtime/error.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ void UserList230Form::unloadStep() {
 frmUserList_230::frmUserList_230()
     : UserList230Form(win::frmUserList_230.toString(), QStringLiteral("LCD User List - Standard"), 43, 32, 16) {
   beginRow();
-  addComboBox(kComboBox, 0, QStringLiteral("43.999"), QStringLiteral("&List No. :"));
+  addComboBox(kComboBox, 0, ControlBinding::pointList(43), QStringLiteral("&List No. :"));
   end();
   beginRow();
   addLabel(kLabel, 100, {}).setWidth(kNumberWidth);
@@ -127,18 +127,18 @@ frmUserListBLM_230::frmUserListBLM_230()
     : UserList230Form(win::frmUserListBLM_230.toString(), QStringLiteral("LCD User List - BLM"), 88, 16, 32) {
   // Every line is a point of its own, shown all at once: its controls name their point after "L".
   const auto atPoint = [this](ui::TextBox& b, int parameter, int point) {
-    b.setTag(tagOf(Bind(parameter)) + QStringLiteral("L") + QString::number(point));
+    bindControl(b, bindingOf(Bind(parameter)).at(point));
   };
   beginRow();
-  addComboBox(kComboBox, 0, QStringLiteral("88.999"), QStringLiteral("&List No. :"));
+  addComboBox(kComboBox, 0, ControlBinding::pointList(88), QStringLiteral("&List No. :"));
   end();
   // The list's title and scroll time are parameters of the module points' point 4.
   showAlso(20);
   beginRow();
   addLabel(kLabel, 20, QStringLiteral("Title :"));
-  addTextBox(kTextBox, 144, QStringLiteral("20.26L4")).setWidth(kTextWidth + kParameterWidth);
+  addTextBox(kTextBox, 144, ControlBinding::parameter(20, 26, 4)).setWidth(kTextWidth + kParameterWidth);
   addLabel(kLabel, 21, QStringLiteral("Scroll Time :"));
-  addTextBox(kTextBox, 145, QStringLiteral("20.12L4")).setWidth(kNumberWidth * 2);
+  addTextBox(kTextBox, 145, ControlBinding::parameter(20, 12, 4)).setWidth(kNumberWidth * 2);
   addLabel(kLabel, 22, QStringLiteral("Seconds"));
   end();
   const char* tabs[] = {"  1 - 16  ", "  17 - 32  ", "  33 - 48"};
