@@ -96,7 +96,7 @@ void frmMeterSetup_230::buildGeneralPage() {
               {5, "Flow Dependent Formulaic", {57, 255, 2}},
               {6, "Flow Weighted Linear", {57, 255, 3}},
               {7, "Flow Weighted Formulaic", {57, 255, 4}}});
-  addCheckBox(kCheckBox, 1, QString(), QStringLiteral("DPy (API 21.1 - 2013)"));
+  addCheckBox(kCheckBox, 1, {}, QStringLiteral("DPy (API 21.1 - 2013)"));
   end();
   borderless(beginFrame(kFrame, 61));
   beginFrame(kFrame, 3, QStringLiteral("Units for Heating Value,"));
@@ -360,7 +360,7 @@ void frmMeterSetup_230::buildFluidPropertiesPage() {
   box(36, 17, QString()).setWidth(kValueWidth);
   unitCaption(36, 904);
   boxTagged(98, ControlBinding::parameter(47, 75), QString()).setWidth(kValueWidth);
-  addTextBox(controlarray::kTextBox, 99, QString(), QStringLiteral("Heating Value Table"));
+  addTextBox(controlarray::kTextBox, 99, {}, QStringLiteral("Heating Value Table"));
   setRowCaption(TextBox(99), QStringLiteral("Heating Value Table"));
   makeDisplayOnly(TextBox(99));
   end();
@@ -499,7 +499,8 @@ void frmMeterSetup_230::updateDerivedControls() {
   if (has2013_) {
     CheckBox(1).setValue(OptionButton(93).Value() ? 0 : 1);
     setDpy(CheckBox(1).Value() == 1);
-    if (!OptionButton(4).Value()) CheckBox(1).setEnabled(false);
+    // Another run read may average otherwise: DPy is free again on Flow Dependent Linear.
+    CheckBox(1).setEnabled(OptionButton(4).Value() && !mReadOnly);
   }
   setStackedDp(OptionButton(3).Value());
   setKFactorTable(OptionButton(64).Value());
@@ -531,7 +532,7 @@ void frmMeterSetup_230::showStandard(int option) {
     updateUnitsLabels();
     return;
   }
-  for (int f : {58, 7, 60, 17, 19, 29, 30}) Frame(f).setVisible(true);
+  for (int f : {58, 7, 60, 17, 19, 22, 29, 30}) Frame(f).setVisible(true);
   const bool aga3 = option == 55 || option == 95;
   const bool aga7 = option == 54;
   const bool iso = option == 56;
@@ -585,6 +586,11 @@ void frmMeterSetup_230::showIsoPrimaryElement() {
   Frame(26).setVisible(true);
   OptionButton(79).setVisible(!venturi);
   OptionButton(80).setVisible(!venturi);
+  // The device keeps the pressure loss choice in the bit of the fluid: on an
+  // ISO meter it follows the fluid and takes no click, so that no save turns
+  // a gas meter into a liquid one or back.
+  OptionButton(OptionButton(71).Value() ? 80 : 79).setValue(true);
+  for (int o : {79, 80}) OptionButton(o).setEnabled(false);
   lockCalculated(94, !venturi && OptionButton(79).Value());
 }
 
