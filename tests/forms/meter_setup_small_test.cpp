@@ -97,6 +97,7 @@ class SmallMeterSetupTest : public FormsTest {
     SCOPED_TRACE("from run " + std::to_string(from) + " to run " + std::to_string(to));
     auto* fresh = open<Form>(static_cast<qint16>(to));
     ASSERT_TRUE(fresh) << said().toStdString();
+    showPage(*fresh, 0);
     const QStringList expected = layoutOf(*fresh);
     closeForms();
     auto* f = open<Form>(static_cast<qint16>(from));

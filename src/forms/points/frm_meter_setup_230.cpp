@@ -525,7 +525,11 @@ void frmMeterSetup_230::updateDerivedControls() {
 
 void frmMeterSetup_230::showStandard(int option) {
   if (option == 74) {
-    // A User C program calculates the flows: the form shows the orifice frames it had.
+    // A User C program calculates the flows: beneath its covers the form keeps
+    // the frames of its design, whichever run was shown before.
+    for (int f : {8, 9, 10, 11, 12, 13, 14, 18, 20, 21, 24, 25, 51, 53}) Frame(f).setVisible(true);
+    for (int f : {26, 27, 28}) Frame(f).setVisible(false);
+    for (int b : {42, 43, 44, 45}) TextBox(b).setVisible(true);
     Frame(6).setVisible(false);
     Frame(5).setVisible(true);
     showUserCOverlay();
@@ -560,6 +564,12 @@ void frmMeterSetup_230::showStandard(int option) {
   Frame(27).setVisible(iso);
   for (int b : {42, 44, 45}) TextBox(b).setVisible(true);
   if (!iso) {
+    // The hidden ISO frames keep nothing of an ISO run shown before.
+    for (int o : {79, 80}) {
+      OptionButton(o).setVisible(true);
+      OptionButton(o).setEnabled(!mReadOnly);
+    }
+    CheckBox(0).setVisible(false);
     Frame(11).setVisible(false);
     Frame(28).setVisible(false);
     TextBox(43).setVisible(true);
