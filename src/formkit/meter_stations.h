@@ -73,6 +73,9 @@ bool openMeterRuns(ConfigSource* config, qint16 meterPointType, const QString& r
 
 // The characters a meter run's tag may not hold (it names files of its history).
 inline const QString kRefusedTagCharacters = QStringLiteral("\\/:*?\"<>|");
+// What a meter run form says of a tag holding one of them at Apply or OK.
+inline const QString kRefusedTagMessage =
+    QStringLiteral("A meter tag may not hold any of the characters \\ / : * ? \" < > |.");
 
 // Asks the tree of `view` to move the node of meter run `meter` (from 1) of
 // `meterPointType` under station `station` (from 1). A view without a tree,

@@ -11,6 +11,7 @@
 #include "common/user_input.h"
 #include "common/file_view.h"
 #include "formkit/form_services.h"
+#include "formkit/meter_stations.h"
 #include "views/new_config_230.h"
 #include "views/new_config_state.h"
 #include "forms/points/frm_meter_setup_230.h"
@@ -67,6 +68,48 @@ class SmallMeterSetupTest : public FormsTest {
     userinput::click(f.TextBox(SmallMeterSetup::kTagBox).lineEdit());
   }
   static bool shown(PointForm& f, ui::Control& c) { return c.widget()->isVisibleTo(&f); }
+  // Every control's own visibility, enabled state and lock, one line each.
+  static QStringList layoutOf(PointForm& f) {
+    QStringList lines;
+    for (ui::Control* c : f.controls()) {
+      QString line = c->Name() + QLatin1Char('(') + QString::number(c->Index()) + QStringLiteral(") ") +
+                     (c->Visible() ? QStringLiteral("shown") : QStringLiteral("hidden")) +
+                     (c->Enabled() ? QStringLiteral(" enabled") : QStringLiteral(" disabled"));
+      if (auto* box = dynamic_cast<ui::TextBox*>(c); box && box->Locked()) line += QStringLiteral(" locked");
+      lines << line;
+    }
+    return lines;
+  }
+  // The lines of `switched` that differ from `fresh`, for a readable failure.
+  static std::string layoutDifference(const QStringList& fresh, const QStringList& switched) {
+    QStringList out;
+    for (qsizetype i = 0; i < std::max(fresh.size(), switched.size()); ++i) {
+      const QString a = i < fresh.size() ? fresh[i] : QString();
+      const QString b = i < switched.size() ? switched[i] : QString();
+      if (a != b) out << QStringLiteral("fresh: ") + a + QStringLiteral("  switched: ") + b;
+    }
+    return out.join(QLatin1Char('\n')).toStdString();
+  }
+  // Opens `form` on run `to` afresh, then on run `from` and picks `to` in the
+  // point list: both layouts must be the same.
+  template <class Form>
+  void expectSwitchLaysOutAsFresh(int from, int to) {
+    SCOPED_TRACE("from run " + std::to_string(from) + " to run " + std::to_string(to));
+    auto* fresh = open<Form>(static_cast<qint16>(to));
+    ASSERT_TRUE(fresh) << said().toStdString();
+    showPage(*fresh, 0);
+    const QStringList expected = layoutOf(*fresh);
+    closeForms();
+    auto* f = open<Form>(static_cast<qint16>(from));
+    ASSERT_TRUE(f) << said().toStdString();
+    f->ComboBox(0).setListIndex(to - 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->formDef.PointNumber, to);
+    showPage(*f, 0);
+    EXPECT_EQ(layoutDifference(expected, layoutOf(*f)), std::string());
+    EXPECT_EQ(said(), QString());
+    closeForms();
+  }
 };
 
 // --- the 237 -------------------------------------------------------------------------------
@@ -227,11 +270,99 @@ TEST_F(SmallMeterSetupTest, ALiquidIsoMeterIsReadSavedAndReadBackUnchanged) {
   EXPECT_EQ(said(), QString());
   EXPECT_EQ(value(46, 1, 86), intBytes(1, 1));
   EXPECT_TRUE(f->OptionButton(71).Value());
-  // The pressure loss the person changes writes the bit from its own group.
-  showPage(*f, 2);
-  clickOption(*f, 79);
+}
+
+// The pressure loss choice shares its bit with the fluid: on an ISO meter it
+// follows the fluid and takes no click, so a save keeps a gas meter gas and
+// a liquid meter liquid whatever the person tries on the Advanced page.
+TEST_F(SmallMeterSetupTest, ThePressureLossChoiceNeverChangesTheFluidOfAnIsoMeter) {
+  struct Case {
+    int stored;  // bit 0 of 46.86: 0 gas, 1 liquid
+    int shown, other;
+  };
+  for (const Case& c : {Case{0, 79, 80}, Case{1, 80, 79}}) {
+    SCOPED_TRACE(c.stored);
+    connectPersona(QStringLiteral("meter-237-1.40"), QString());
+    setValue(46, 1, 2, intBytes(128 | 16, 1));
+    setValue(46, 1, 86, intBytes(c.stored, 1));
+    auto* f = open<frmMeterSetup_230>(1);
+    ASSERT_TRUE(f) << said().toStdString();
+    showPage(*f, 2);
+    EXPECT_TRUE(shown(*f, f->Frame(26)));
+    EXPECT_TRUE(f->OptionButton(c.shown).Value());
+    EXPECT_FALSE(f->OptionButton(c.other).Enabled());
+    EXPECT_EQ(f->TextBox(94).Locked(), c.stored == 0);
+    clickOption(*f, c.other);
+    typeInto(*f, 1, QStringLiteral("ISO run"));
+    testui::press(*f, kButtonApply);
+    EXPECT_EQ(said(), QString());
+    EXPECT_EQ(value(46, 1, 86), intBytes(c.stored, 1));
+    EXPECT_TRUE(f->OptionButton(c.stored ? 71 : 70).Value());
+    closeForms();
+  }
+  // A meter made ISO by the person is a gas meter with the pressure loss calculated.
+  connectPersona(QStringLiteral("meter-237-1.40"), QString());
+  setValue(46, 1, 86, intBytes(1, 1));
+  auto* f = open<frmMeterSetup_230>(1);
+  ASSERT_TRUE(f) << said().toStdString();
+  clickOption(*f, 56);
+  EXPECT_TRUE(f->OptionButton(70).Value());
+  EXPECT_TRUE(f->OptionButton(79).Value());
   testui::press(*f, kButtonApply);
+  EXPECT_EQ(said(), QString());
   EXPECT_EQ(value(46, 1, 86), intBytes(0, 1));
+}
+
+// A run picked in the point list lays out as the form opened on it: the
+// frames, options and locks of the run shown before leave nothing behind.
+TEST_F(SmallMeterSetupTest, ARunPickedInThePointListLaysOutAsTheFormOpenedOnIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> run1;  // 46.p of run 1 (47.68 as -68)
+  };
+  const Case cases[] = {
+      {"orifice and turbine", {}},
+      {"User C and turbine", {{-68, 3}}},
+      {"ISO venturi and turbine", {{2, 128 | 16}, {88, 10}}},
+      {"ISO liquid downstream and turbine", {{2, 128 | 16}, {86, 1 | 8}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connectPersona(QStringLiteral("meter-237-1.40"), QString());
+    for (const auto& [parameter, v] : c.run1) {
+      if (parameter < 0) setValue(47, 1, static_cast<qint16>(-parameter), intBytes(v, 1));
+      else setValue(46, 1, static_cast<qint16>(parameter), intBytes(v, 1));
+    }
+    expectSwitchLaysOutAsFresh<frmMeterSetup_230>(2, 1);
+    expectSwitchLaysOutAsFresh<frmMeterSetup_230>(1, 2);
+  }
+  for (const char* persona : {"meter-523-2.40", "meter-523-2.48", "meter-524-2.41"}) {
+    SCOPED_TRACE(persona);
+    connectPersona(QString::fromLatin1(persona), QString());
+    expectSwitchLaysOutAsFresh<frmMeterSetup_520>(2, 1);
+    expectSwitchLaysOutAsFresh<frmMeterSetup_520>(1, 2);
+  }
+}
+
+// Coming from a run of another averaging technique, a Flow Dependent Linear
+// run can take DPy; a User C run left behind hides no pressure tap.
+TEST_F(SmallMeterSetupTest, DpyAndThePressureTapAfterAnotherRun) {
+  connectPersona(QStringLiteral("meter-237-1.40"), QString());
+  setValue(47, 2, 68, intBytes(3, 1));
+  setValue(46, 2, 2, intBytes(16, 1));
+  auto* f = open<frmMeterSetup_230>(2);
+  ASSERT_TRUE(f) << said().toStdString();
+  EXPECT_TRUE(f->OptionButton(6).Value());
+  EXPECT_FALSE(f->CheckBox(1).Enabled());
+  f->ComboBox(0).setListIndex(0);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(f->OptionButton(4).Value());
+  EXPECT_TRUE(f->CheckBox(1).Enabled());
+  clickCheck(*f, 1);
+  EXPECT_TRUE(f->OptionButton(94).Value());
+  showPage(*f, 2);
+  EXPECT_TRUE(shown(*f, f->Frame(22)));
+  EXPECT_TRUE(shown(*f, f->OptionButton(33)));
 }
 
 TEST_F(SmallMeterSetupTest, AUserCProgramCoversThePagesItCalculates) {
@@ -436,10 +567,12 @@ TEST_F(SmallMeterSetupTest, PickersOfferTheirListsAndSayManual) {
   struct Case {
     const char* persona;
     int point, button, box, list;
+    const char* undefined = "Manual";  // what the undefined point reads
   };
   const Case cases[] = {
       {"meter-237-1.40", 1, 101, 6, 25}, {"meter-237-1.40", 2, 101, 6, 28}, {"meter-237-1.40", 1, 102, 7, 26},
-      {"meter-237-1.40", 1, 103, 8, 27}, {"meter-237-1.40", 2, 105, 60, 37}, {"meter-237-1.40", 1, 106, 92, 34},
+      {"meter-237-1.40", 1, 103, 8, 27}, {"meter-237-1.40", 2, 105, 60, 37},
+      {"meter-237-1.40", 1, 106, 92, 34, "Undefined"},  // the sampler output: none, not a hand value
       {"meter-523-2.41", 1, 101, 6, 18}, {"meter-523-2.41", 2, 101, 6, 36}, {"meter-523-2.41", 1, 103, 8, 18},
       {"meter-523-2.41", 2, 105, 60, 35},
   };
@@ -459,11 +592,18 @@ TEST_F(SmallMeterSetupTest, PickersOfferTheirListsAndSayManual) {
       showPage(*f, page);
       if (f->cmdButton(c.button).widget()->isVisibleTo(f)) break;
     }
+    const QString opened = f->TextBox(c.box).Text();
     testui::press(*f, c.button);
     FormServices::setTlpSelector(nullptr);
     EXPECT_EQ(asked, c.list);
-    EXPECT_EQ(f->TextBox(c.box).Text(), QStringLiteral("Manual"));
-    EXPECT_TRUE(f->mDataChanged);
+    EXPECT_EQ(f->TextBox(c.box).Text(), QString::fromLatin1(c.undefined));
+    // An undefined point reads after the pick as it read when the form opened.
+    if (opened == QLatin1String("Manual") || opened == QLatin1String("Undefined")) {
+      EXPECT_EQ(opened, QString::fromLatin1(c.undefined));
+      EXPECT_FALSE(f->mDataChanged);
+    } else {
+      EXPECT_TRUE(f->mDataChanged);
+    }
     closeForms();
   }
 }
@@ -552,7 +692,11 @@ TEST_F(SmallMeterSetupTest, ABadTagOrAValueOutOfRangeIsRefusedAtApplyAndOk) {
       testui::press(*f, button);
       ASSERT_TRUE(ref);
       EXPECT_TRUE(f->isVisible());
-      EXPECT_FALSE(said().isEmpty());
+      if (c.box == SmallMeterSetup::kTagBox) {
+        EXPECT_EQ(said(), meterruns::kRefusedTagMessage);
+      } else {
+        EXPECT_FALSE(said().isEmpty());
+      }
       EXPECT_FALSE(wroteSomething());
       EXPECT_EQ(f->TextBox(c.box).Text(), QString::fromLatin1(c.text));
     }

@@ -499,7 +499,8 @@ void frmMeterSetup_230::updateDerivedControls() {
   if (has2013_) {
     CheckBox(1).setValue(OptionButton(93).Value() ? 0 : 1);
     setDpy(CheckBox(1).Value() == 1);
-    if (!OptionButton(4).Value()) CheckBox(1).setEnabled(false);
+    // Another run read may average otherwise: DPy is free again on Flow Dependent Linear.
+    CheckBox(1).setEnabled(OptionButton(4).Value() && !mReadOnly);
   }
   setStackedDp(OptionButton(3).Value());
   setKFactorTable(OptionButton(64).Value());
@@ -524,14 +525,18 @@ void frmMeterSetup_230::updateDerivedControls() {
 
 void frmMeterSetup_230::showStandard(int option) {
   if (option == 74) {
-    // A User C program calculates the flows: the form shows the orifice frames it had.
+    // A User C program calculates the flows: beneath its covers the form keeps
+    // the frames of its design, whichever run was shown before.
+    for (int f : {8, 9, 10, 11, 12, 13, 14, 18, 20, 21, 24, 25, 51, 53}) Frame(f).setVisible(true);
+    for (int f : {26, 27, 28}) Frame(f).setVisible(false);
+    for (int b : {42, 43, 44, 45}) TextBox(b).setVisible(true);
     Frame(6).setVisible(false);
     Frame(5).setVisible(true);
     showUserCOverlay();
     updateUnitsLabels();
     return;
   }
-  for (int f : {58, 7, 60, 17, 19, 29, 30}) Frame(f).setVisible(true);
+  for (int f : {58, 7, 60, 17, 19, 22, 29, 30}) Frame(f).setVisible(true);
   const bool aga3 = option == 55 || option == 95;
   const bool aga7 = option == 54;
   const bool iso = option == 56;
@@ -559,6 +564,12 @@ void frmMeterSetup_230::showStandard(int option) {
   Frame(27).setVisible(iso);
   for (int b : {42, 44, 45}) TextBox(b).setVisible(true);
   if (!iso) {
+    // The hidden ISO frames keep nothing of an ISO run shown before.
+    for (int o : {79, 80}) {
+      OptionButton(o).setVisible(true);
+      OptionButton(o).setEnabled(!mReadOnly);
+    }
+    CheckBox(0).setVisible(false);
     Frame(11).setVisible(false);
     Frame(28).setVisible(false);
     TextBox(43).setVisible(true);
@@ -585,6 +596,11 @@ void frmMeterSetup_230::showIsoPrimaryElement() {
   Frame(26).setVisible(true);
   OptionButton(79).setVisible(!venturi);
   OptionButton(80).setVisible(!venturi);
+  // The device keeps the pressure loss choice in the bit of the fluid: on an
+  // ISO meter it follows the fluid and takes no click, so that no save turns
+  // a gas meter into a liquid one or back.
+  OptionButton(OptionButton(71).Value() ? 80 : 79).setValue(true);
+  for (int o : {79, 80}) OptionButton(o).setEnabled(false);
   lockCalculated(94, !venturi && OptionButton(79).Value());
 }
 

@@ -418,8 +418,7 @@ bool frmMeterSetupTurbine_960::tagRefused() {
   const QString tag = TextBox(kTagBox).Text();
   for (QChar c : meterruns::kRefusedTagCharacters) {
     if (!tag.contains(c)) continue;
-    ui::msgBox(QStringLiteral("A meter tag may not hold any of the characters \\ / : * ? \" < > |."), ui::Buttons::OK,
-               ui::Icon::Warning);
+    ui::msgBox(meterruns::kRefusedTagMessage, ui::Buttons::OK, ui::Icon::Warning);
     return true;
   }
   return false;

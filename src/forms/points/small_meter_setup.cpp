@@ -7,6 +7,7 @@
 #include "formkit/form_services.h"
 #include "formkit/form_utils.h"
 #include "formkit/meter_stations.h"
+#include "link/device_text.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/number_text.h"
@@ -82,7 +83,14 @@ void SmallMeterSetup::lockCalculated(int box, bool calculated) {
 
 bool SmallMeterSetup::pickInput(int box, int list) {
   const QString before = TextBox(box).Text();
-  pickPointFor(TextBox(box), list, true);
+  // The undefined point reads after a pick as it reads after a read: "Manual"
+  // where the parameter then takes its value by hand, else "Undefined".
+  const ControlBinding* bound = binding(TextBox(box));
+  const bool asManual =
+      bound && KivReadWriteSupport::ChangeUndefinedToManual(QStringLiteral("TLP"), bound->Tag.PointType,
+                                                            bound->Tag.Parameter, QStringLiteral("Undefined")) !=
+                   QLatin1String("Undefined");
+  pickPointFor(TextBox(box), list, asManual);
   return TextBox(box).Text() != before;
 }
 
@@ -104,8 +112,7 @@ bool SmallMeterSetup::acceptButton(int index) {
   if (index == kButtonPaste && mReadOnly) return false;
   if (!writesEdits(index) || !hasTagBox() || !tagRefused(tagBox().Text())) return true;
   // A tag pasted in or put there by other means than typing meets the same rule.
-  ui::msgBox(QStringLiteral("The meter tag cannot contain any of the characters \\ / : * ? \" < > |."),
-             ui::Buttons::OK, ui::Icon::Warning);
+  ui::msgBox(meterruns::kRefusedTagMessage, ui::Buttons::OK, ui::Icon::Warning);
   try {
     tagBox().SetFocus();
   } catch (const rt::Error&) {
