@@ -7,6 +7,7 @@
 #include "common/config_file_builder.h"
 #include "db/connection.h"
 #include "common/press.h"
+#include "forms/settings/settings_forms.h"
 
 namespace {
 
@@ -176,6 +177,7 @@ TEST_F(FormDispatch, TheMeterSetupSamplerAndMvsScreensGetTheirForms) {
 
 TEST_F(FormDispatch, TheFlagsAndIoSetupScreenFunctionsGetTheirForms) {
   // Flags (23) on every family but the flagship; Configure > I/O > Setup (62) on the 233 and the 237.
+  registerSettingsForms(window->screenForms());
   for (const SlotCase& c : {SlotCase{2, 23, "frmKivFlags_520"}, SlotCase{3, 23, "frmKivFlags_520"},
                             SlotCase{4, 23, "frmKivFlags_520"}, SlotCase{8, 23, "frmKivFlags_520"},
                             SlotCase{10, 23, "frmKivFlags_520"}, SlotCase{12, 23, "frmKivFlags_520"},
@@ -184,5 +186,6 @@ TEST_F(FormDispatch, TheFlagsAndIoSetupScreenFunctionsGetTheirForms) {
     ScreenForm* f = window->screenForms().form(window->screenForms().slot(c.kivType, c.screenFunction));
     ASSERT_TRUE(f) << c.kivType << "/" << c.screenFunction;
     EXPECT_EQ(f->formName(), QString::fromLatin1(c.form)) << c.kivType << "/" << c.screenFunction;
+    EXPECT_TRUE(dynamic_cast<PointScreen*>(f)) << c.form;
   }
 }
