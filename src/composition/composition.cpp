@@ -34,6 +34,7 @@
 #include "forms/calibration/frm_meter_calibration.h"
 #include "forms/calibration/frm_calibration_values.h"
 #include "forms/calibration/frm_plate_change_960.h"
+#include "forms/calibration/frm_plate_change_small.h"
 #include "forms/modbus/modbus_forms_960.h"
 #include "forms/modbus/modbus_forms_520.h"
 #include "forms/modules/frm_new_module.h"
@@ -141,6 +142,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerFstWindows(window.registry());
   registerCalibrationValuesForms(window.registry());
   registerPlateChangeForm(window.registry());
+  registerSmallPlateChangeForms(window.registry());
   registerDisplaysWindows(window.registry());
   registerModbusForms(window.registry());
   registerModbusForms520(window.registry());
