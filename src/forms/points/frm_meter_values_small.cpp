@@ -216,6 +216,9 @@ frmMeterValues_230::frmMeterValues_230() : SmallMeterValues(win::frmMeterValues_
   hiddenSelectors(55, QStringLiteral("UnitsType"), {{10, "Mass", "46.4.64.0"}, {11, "Volume", "46.4.64.64"}});
   hiddenSelectors(56, QStringLiteral("Pressure"), {{12, "Gauge", "46.4.8.0"}, {13, "Absolute", "46.4.8.8"}});
 
+  hiddenBox(67, "46.88");
+  hiddenBox(65, "47.12");
+
   beginPage(QStringLiteral("Values"));
   beginFrame(kFrame, 2, QStringLiteral("Current Flow Rates"));
   valueBox(8, "47.2", QStringLiteral("Volume"));
@@ -285,8 +288,6 @@ frmMeterValues_230::frmMeterValues_230() : SmallMeterValues(win::frmMeterValues_
   end();
   Frame(5).setVisible(false);
   endPage();
-  hiddenBox(67, "46.88");
-  hiddenBox(65, "47.12");
   setLayoutFrames(4, 5);
   finishDisplay();
 }
