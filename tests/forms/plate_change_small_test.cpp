@@ -90,7 +90,8 @@ TEST_F(SmallPlateChangeTest, AWriteRefusedMidwayFreezesNothingAndSaysSo) {
   connectPersona(QStringLiteral("values-523-metric"), QString());
   auto* f = openRun<frmPlateChange_520>(81, 1);
   ASSERT_TRUE(f);
-  sim->setFaultChooser(kivsim::refusePointWrites(3, 6));
+  // The device stores the first row, then refuses the write.
+  sim->setFaultChooser(kivsim::refuseListWritesAfterFirstRow(*store, 3, 15));
   f->cmdButtonClick(SmallPlateChange::kFreeze);
   sim->setFaultChooser(nullptr);
   EXPECT_FALSE(f->inputsFrozen());
