@@ -245,7 +245,10 @@ frmMeterValues_230::frmMeterValues_230() : SmallMeterValues(win::frmMeterValues_
   endPage();
 
   beginPage(QStringLiteral("Factors"));
+  // The orifice's factors in two columns.
   borderless(beginFrame(kFrame, 4));
+  beginRow();
+  borderless(beginFrame(kFrame, 6));
   valueBox(45, "47.4", QStringLiteral("hwPf :"));
   valueBox(46, "47.6", QStringLiteral("CdFT :"));
   valueBox(47, "47.20", QStringLiteral("Ev :"));
@@ -257,10 +260,10 @@ frmMeterValues_230::frmMeterValues_230() : SmallMeterValues(win::frmMeterValues_
   valueBox(53, "47.9", QStringLiteral("Ftb :"));
   valueBox(54, "47.33", QStringLiteral("Fpwl - DP :"));
   valueBox(55, "47.32", QStringLiteral("Fpwl - SP :"));
+  end();
+  borderless(beginFrame(kFrame, 7));
   valueBox(56, "47.15", QStringLiteral("Zf1 :"));
   valueBox(57, "47.14", QStringLiteral("Zb :"));
-  valueBox(58, "47.27", QStringLiteral("Upstream Static Pressure :"));
-  unitLabel(16, "47.907");
   valueBox(59, "47.24", QStringLiteral("Flowing Density :"));
   unitLabel(17, "47.915");
   valueBox(60, "47.25", QStringLiteral("Base Density :"));
@@ -272,6 +275,10 @@ frmMeterValues_230::frmMeterValues_230() : SmallMeterValues(win::frmMeterValues_
   valueBox(63, "47.19", QStringLiteral("Beta :"));
   valueBox(kUpstreamTemperatureBox, "47.74", QStringLiteral("Upstream Temperature :"));
   unitLabel(21, "47.903");
+  end();
+  end();
+  valueBox(58, "47.27", QStringLiteral("Upstream Static Pressure :"));
+  unitLabel(16, "47.907");
   end();
   // The turbine's factors in the same place as the orifice's.
   borderless(beginFrame(kFrame, 5));

@@ -137,7 +137,7 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       // The live values of the 237's, the mid series' and the single-box series' meter runs.
       entryOf<frmMeterValues_230>(kSlotMeterValues230, win::frmMeterValues_230, {10}),
       entryOf<frmMeterValuesOrifice_520>(kSlotMeterValuesOrifice520, win::frmMeterValuesOrifice_520, {4, 5, 8}),
-      entryOf<frmMeterValues_452>(kSlotMeterValues452, win::frmMeterValues_452, {2, 3, 16, 18}),
+      entryOf<frmMeterValues_452>(kSlotMeterValues452, win::frmMeterValues_452, devfamily::kSingleBoxAndKiv610Types),
       // The older series' multivariable sensors and their calibration values.
       entryOf<frmMultiVariableSensor>(kSlotMultiVariableSensor, win::frmMultiVariableSensor, devfamily::kOlderSeriesTypes),
       entryOf<frmMVSCalibration>(kSlotMvsCalibration, win::frmMVSCalibration, devfamily::kOlderSeriesTypes),
