@@ -99,17 +99,34 @@ std::vector<std::pair<QString, Persona>> meterValuesPersonas() {
   return all;
 }
 
+namespace {
+
+// The flowing values of the smaller families' meter runs: the 237's and the
+// mid series' rates and accumulations (point type 47), the single-box
+// series' inputs and rates (10) and accumulations (42). Their diameters and
+// factors stay as set.
+bool movesSmallSeriesValue(int pointType, int parameter) {
+  switch (pointType) {
+    case 47: return parameter <= 3 || (parameter >= 36 && parameter <= 55) || (parameter >= 61 && parameter <= 67);
+    case 10: return parameter <= 4;
+    case 42: return parameter >= 1 && parameter <= 20;
+    default: return true;
+  }
+}
+
+}  // namespace
+
 void installMovingMeterValues(Device& device, PointStore& store) {
   const Device::Handler read = device.handler(kParameterRead);
   if (!read) return;
   auto reads = std::make_shared<int>(0);
   device.setHandler(kParameterRead, [&device, &store, read, reads](const QByteArray& data) {
     ++*reads;
-    for (int pointType : {kOrificeValues, kLinearValues}) {
+    for (int pointType : {kOrificeValues, kLinearValues, 47, 10, 42}) {
       const int points = device.numPoints(pointType);
       for (int parameter = 0; parameter < store.parameterCount(pointType); ++parameter) {
         const ParameterDef* def = store.parameter(pointType, parameter);
-        if (!def || def->dataType != QLatin1String("FL")) continue;
+        if (!def || def->dataType != QLatin1String("FL") || !movesSmallSeriesValue(pointType, parameter)) continue;
         for (int n = 0; n < points; ++n) store.setValue(pointType, n, parameter, floatBytes(movingMeterValue(n, parameter, *reads)));
       }
     }

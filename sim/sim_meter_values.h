@@ -23,7 +23,8 @@ Persona meterValuesPersona(int type, const QString& version, int series = 0);
 std::vector<std::pair<QString, Persona>> meterValuesPersonas();
 
 // Every parameter read (opcode 180) first moves each float value of the
-// meter runs' values points: parameter p of point n (from 0) reads
+// meter runs' values points (114 and 116; of 47, 10 and 42 the rates,
+// inputs and accumulations): parameter p of point n (from 0) reads
 // 100 (n + 1) + p + reads / 4.
 void installMovingMeterValues(Device& device, PointStore& store);
 // The value that installMovingMeterValues gives a parameter after `reads` reads.

@@ -1057,6 +1057,57 @@ Persona withSingleBoxMeters(Persona p) {
   return p;
 }
 
+// The live values of the meter runs above for the values and plate change
+// forms: a flowing run whose rates, inputs and accumulations move on every
+// read, its factors and diameters (orifice 2 in, pipe 4 in, Fpv 1.002), on
+// the single-box series its values points (10 and 42) and the unit set 2 of
+// run 1; the inputs' scan states for a freeze, the third analog input off
+// scan already (bit 128 of its parameter 15). `metric` turns both runs of
+// the mid series to metric units; `iso` makes run 1 of the 237 an ISO
+// venturi meter.
+Persona withMeterValues(Persona p, bool metric = false, bool iso = false) {
+  const bool singleBox = p.numPoints.count(7) && !p.numPoints.count(46);
+  auto real = [&](int type, int n, int parameter, float v) {
+    quint32 raw = 0;
+    std::memcpy(&raw, &v, 4);
+    p.values.push_back({type, n, parameter, numberBytes(raw, 4)});
+  };
+  if (singleBox) {
+    p.numPoints[10] = 2;
+    p.numPoints[42] = 2;
+    p.values.push_back({7, 1, 43, numberBytes(2, 1)});
+    for (int n = 1; n <= 2; ++n) {
+      real(10, n, 15, 1.002F);
+      real(42, n, 21, 2.0F);
+      real(42, n, 22, 4.0F);
+      real(42, n, 23, 0.5F);
+      real(7, n, 21, 1.0025F);
+    }
+  } else {
+    // Run 1 measures on analog inputs 1 to 3 (I/O positions 6 to 8, after the
+    // discrete inputs and outputs).
+    for (int i = 0; i < 3; ++i) p.values.push_back({46, 1, 48 + i, tlpBytes(3, 6 + i, 14)});
+    for (int n = 1; n <= 2; ++n) {
+      real(47, n, 12, 1.002F);
+      real(47, n, 17, 2.0F);
+      real(47, n, 18, 4.0F);
+      real(47, n, 19, 0.5F);
+    }
+    if (metric) {
+      p.values.push_back({46, 1, 2, numberBytes(16 | 8, 1)});
+      p.values.push_back({46, 2, 2, numberBytes(2 | 16 | 8, 1)});
+    }
+    if (iso) {
+      p.values.push_back({46, 1, 2, numberBytes(16 | 128, 1)});
+      p.values.push_back({46, 1, 88, numberBytes(10, 1)});
+    }
+  }
+  // The third input of run 1 of the mid series (I/O position 8).
+  p.values.push_back({3, 9, 15, numberBytes(128, 1)});
+  p.movingMeterValues = true;
+  return p;
+}
+
 // Meter runs of the 230 and 520 series for their meter setup: run 1 an
 // orifice meter (AGA, flow alarming, entered heating value on a wet basis,
 // stacked DP off, a composition of exactly 100 mole percent, its
@@ -1616,6 +1667,19 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("meter-523-2.41"), withSmallSeriesMeters(make(4, 4, "2.41", "W40001X    Ver2.41", 0))},
       {QStringLiteral("meter-523-2.48"), withSmallSeriesMeters(make(4, 4, "2.48", "W40001X    Ver2.48", 0))},
       {QStringLiteral("meter-524-2.41"), withSmallSeriesMeters(make(5, 5, "2.41", "W40001X    Ver2.41", 0))},
+      // The live values of those meter runs on both sides of the values forms'
+      // version thresholds ("1.20" of the 237, "1.10" of the single-box series),
+      // a metric mid-series site and an ISO venturi meter.
+      {QStringLiteral("values-237-1.19"), withMeterValues(withSmallSeriesMeters(make(10, 10, "1.19", "W41001X    Ver1.19")))},
+      {QStringLiteral("values-237-1.20"), withMeterValues(withSmallSeriesMeters(make(10, 10, "1.20", "W41001X    Ver1.20")))},
+      {QStringLiteral("values-237-iso"),
+       withMeterValues(withSmallSeriesMeters(make(10, 10, "1.20", "W41001X    Ver1.20")), false, true)},
+      {QStringLiteral("values-523-metric"),
+       withMeterValues(withSmallSeriesMeters(make(4, 4, "2.41", "W40001X    Ver2.41", 0)), true)},
+      {QStringLiteral("values-233"), withMeterValues(withSmallSeriesMeters(make(4, 8, "1.20", "W40003X    Ver1.20", 233)))},
+      {QStringLiteral("values-452-1.09"), withMeterValues(withSingleBoxMeters(make(2, 2, "1.09", "W38001X    Ver1.09", 1)))},
+      {QStringLiteral("values-452-1.10"), withMeterValues(withSingleBoxMeters(make(2, 2, "1.10", "W38001X    Ver1.10", 1)))},
+      {QStringLiteral("values-610"), withMeterValues(withSingleBoxMeters(make(3, 3, "1.20", "W39001X    Ver1.20", 1)))},
       // Samplers, odorizers and multivariable sensors on both sides of the
       // calibration values form's version thresholds.
       {QStringLiteral("960-mvs-2.01"), withSamplersAndSensors(make(6, 6, "2.01", "W68001X    Ver2.01"))},

@@ -144,7 +144,8 @@ struct Persona {
   int mvsSensorReads = 0;
   // What every read of a sensor input adds to it while the sensor is not frozen (MvsSensor).
   float mvsInputStep = 0;
-  // The float values of the meter runs' values points (114, 116) move on
+  // The float values of the meter runs' values points (114, 116; the live
+  // values of 47, 10 and 42) move on
   // every parameter read (installMovingMeterValues).
   bool movingMeterValues = false;
   // The live values of its analog inputs (point type 103) move on every

@@ -35,6 +35,7 @@
 #include "forms/calibration/frm_meter_calibration.h"
 #include "forms/calibration/frm_calibration_values.h"
 #include "forms/calibration/frm_plate_change_960.h"
+#include "forms/calibration/frm_plate_change_small.h"
 #include "forms/modbus/modbus_forms_960.h"
 #include "forms/modbus/modbus_forms_520.h"
 #include "forms/modules/frm_new_module.h"
@@ -160,6 +161,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerFstWindows(window.registry());
   registerCalibrationValuesForms(window.registry());
   registerPlateChangeForm(window.registry());
+  registerSmallPlateChangeForms(window.registry());
   registerDisplaysWindows(window.registry());
   registerModbusForms(window.registry());
   registerModbusForms520(window.registry());

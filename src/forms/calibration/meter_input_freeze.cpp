@@ -54,6 +54,7 @@ ParameterList InputFreeze::manualRows(std::vector<InputPointRecord>& inputs) con
       case ScanRule::Style::Mode: value = 0; break;
       case ScanRule::Style::Sensor: value = 2; break;
       case ScanRule::Style::OffScanBit: value = in.ScanStatus | kOffScanBit; break;
+      case ScanRule::Style::SensorKept: value = 2; break;
     }
     rows.push_back({{in.PointType, in.LogicalNumber, rule->parameter}, scanValue(value)});
   }
@@ -79,6 +80,9 @@ ParameterList InputFreeze::restoreRows(const std::vector<InputPointRecord>& inpu
       case ScanRule::Style::OffScanBit:
         if ((in.ScanStatus & kOffScanBit) == 0) row(in.ScanStatus);
         else if (askOnScan(in.Description)) row((in.ScanStatus & 0xFF) & ~kOffScanBit);
+        break;
+      case ScanRule::Style::SensorKept:
+        row(in.ScanStatus);
         break;
     }
   }

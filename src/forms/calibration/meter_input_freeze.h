@@ -38,6 +38,9 @@ struct ScanRule {
     // A bit field whose bit value 128 means off scan: frozen with the bit
     // set, put back as it was (the bit cleared when the person agrees).
     OffScanBit,
+    // A sensor whose scan parameter reads 0 off, 1 scanning, 2 frozen:
+    // frozen as 2 unless it is off, put back to the value it had.
+    SensorKept,
   };
   qint16 pointType;
   qint16 parameter;

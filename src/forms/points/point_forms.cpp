@@ -27,6 +27,7 @@
 #include "forms/calibration/frm_mvs_calibration_960.h"
 #include "forms/points/frm_meter_setup_turbine_960.h"
 #include "forms/points/frm_meter_values_960.h"
+#include "forms/points/frm_meter_values_small.h"
 #include "forms/calibration/frm_multi_variable_sensor.h"
 #include "forms/calibration/frm_multi_variable_sensor_960.h"
 #include "forms/calibration/frm_mvs_calibration.h"
@@ -135,6 +136,10 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       entryOf<frmMeterValuesOrifice_960>(kSlotMeterValuesOrifice960, win::frmMeterValuesOrifice_960, devfamily::kStationTypes),
       entryOf<frmMeterValuesTurbine_960>(kSlotMeterValuesTurbine960, win::frmMeterValuesTurbine_960, devfamily::kStationTypes),
       entryOf<frmMeterSetupTurbine_960>(kSlotMeterSetupTurbine960, win::frmMeterSetupTurbine_960, devfamily::kStationTypes),
+      // The live values of the 237's, the mid series' and the single-box series' meter runs.
+      entryOf<frmMeterValues_230>(kSlotMeterValues230, win::frmMeterValues_230, {10}),
+      entryOf<frmMeterValuesOrifice_520>(kSlotMeterValuesOrifice520, win::frmMeterValuesOrifice_520, {4, 5, 8}),
+      entryOf<frmMeterValues_452>(kSlotMeterValues452, win::frmMeterValues_452, devfamily::kSingleBoxAndKiv610Types),
       // The older series' multivariable sensors and their calibration values.
       entryOf<frmMultiVariableSensor>(kSlotMultiVariableSensor, win::frmMultiVariableSensor, devfamily::kOlderSeriesTypes),
       entryOf<frmMVSCalibration>(kSlotMvsCalibration, win::frmMVSCalibration, devfamily::kOlderSeriesTypes),

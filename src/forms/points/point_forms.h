@@ -98,6 +98,9 @@ enum PointFormSlot : int {
   kSlotHart960 = 94,
   kSlotAcioModule960 = 103,
   kSlotAdvancedPulseModule960 = 102,
+  kSlotMeterValues230 = 101,
+  kSlotMeterValuesOrifice520 = 78,
+  kSlotMeterValues452 = 85,
 };
 
 // One built point form: its registry slot, its name, how it is made and a

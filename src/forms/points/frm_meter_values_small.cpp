@@ -1,0 +1,533 @@
+// The meter values of the 237, the mid series and the single-box series:
+// the shared display part (layout by meter kind, unit captions, the squared
+// compressibility multiplier, pages that stay lit under auto scan, a Cancel
+// during a read carried out when it ends) and each member's binding table.
+#include "forms/points/frm_meter_values_small.h"
+
+#include "dictionary/form_funcs_values.h"
+#include "formkit/control_arrays.h"
+#include "formkit/form_utils.h"
+#include "runtime/version_text.h"
+#include "shell/window_ids.h"
+#include "views/views.h"
+
+#include <cmath>
+
+namespace {
+
+using controlarray::kFrame;
+using controlarray::kLabel;
+using controlarray::kTextBox;
+
+constexpr int kValueWidth = 1300;
+constexpr int kRowCaptionWidth = 1500;
+constexpr int kFlowCaptionWidth = 2300;
+
+const char* const kPeriods[5] = {"Today :", "Yesterday :", "Month :", "Prev Month :", "Accumulated :"};
+
+const QString kNotUsed = QStringLiteral("Not Used");
+// The captions of the accumulation's rows (0 to 4) and the corner over them (5).
+const QString kPeriodLabel = QStringLiteral("lblPeriod");
+
+}  // namespace
+
+// --- the shared part ---------------------------------------------------------------------
+
+SmallMeterValues::SmallMeterValues(const QString& name, qint16 meterPointType)
+    : PointForm(name, QStringLiteral("Meter Values"), meterPointType,
+                {.tagBoxIndex = kTagBox,
+                 .autoScan = true,
+                 .copyPaste = false,
+                 .afterButton = [this](int) {
+                   if (!closeAfterUpdate_) return;
+                   closeAfterUpdate_ = false;
+                   Unload();
+                 }}) {}
+
+ui::TextBox& SmallMeterValues::valueBox(int index, const char* tag, const QString& caption) {
+  ui::TextBox& b = addTextBox(kTextBox, index, QString::fromLatin1(tag), caption);
+  if (!caption.isEmpty()) setRowCaption(b, caption);
+  makeDisplayOnly(b);
+  b.setWidth(kValueWidth);
+  return b;
+}
+
+ui::TextBox& SmallMeterValues::fixedBox(int index, const QString& caption, const QString& text) {
+  ui::TextBox& b = valueBox(index, "", caption);
+  b.setText(text);
+  return b;
+}
+
+ui::Label& SmallMeterValues::unitLabel(int index, const char* tag) {
+  sameRow();
+  return addLabel(kLabel, index, QString(), QString::fromLatin1(tag));
+}
+
+void SmallMeterValues::hiddenBox(int index, const char* tag) {
+  addTextBox(kTextBox, index, QString::fromLatin1(tag)).setVisible(false);
+}
+
+void SmallMeterValues::hiddenSelectors(int frameIndex, const QString& caption, std::initializer_list<Selector> options) {
+  ui::Frame& frame = beginFrame(kFrame, frameIndex, caption);
+  for (const Selector& s : options)
+    addOptionButton(controlarray::kOptionButton, s.index, QString::fromLatin1(s.tag), QString::fromLatin1(s.caption));
+  end();
+  frame.setVisible(false);
+}
+
+void SmallMeterValues::accumulationFrame(int frameIndex, std::initializer_list<Column> columns) {
+  beginFrame(kFrame, frameIndex, QStringLiteral("Accumulation"));
+  beginRow();
+  addLabel(kPeriodLabel, 5, QString()).setWidth(kRowCaptionWidth);
+  for (const Column& c : columns)
+    addLabel(kLabel, kFirstHeadLabel + c.column, QString::fromLatin1(c.caption ? c.caption : ""),
+             QString::fromLatin1(c.unitTag ? c.unitTag : ""))
+        .setWidth(kValueWidth);
+  end();
+  for (int row = 0; row < 5; ++row) {
+    beginRow();
+    addLabel(kPeriodLabel, row, QString::fromLatin1(kPeriods[row])).setWidth(kRowCaptionWidth);
+    for (const Column& c : columns) valueBox(accumulationBox(c.column, row), c.tags[row], QString());
+    end();
+  }
+  end();
+}
+
+void SmallMeterValues::flowInputRow(const char* flowTag, const QString& orificeCaption, int orificeUnit, const char* orificeUnitTag,
+                                    const QString& turbineCaption, int turbineUnit, const char* turbineUnitTag) {
+  orificeCaption_ = orificeCaption;
+  turbineCaption_ = turbineCaption;
+  valueBox(kFlowBox, flowTag, orificeCaption);
+  unitLabel(orificeUnit, orificeUnitTag);
+  unitLabel(turbineUnit, turbineUnitTag).setVisible(false);
+  flowUnitLabels_ = {orificeUnit, turbineUnit};
+}
+
+void SmallMeterValues::finishDisplay() {
+  finish();
+  cmdButton(kButtonOK).setVisible(false);
+  cmdButton(kButtonApply).setVisible(false);
+  cmdButton(kButtonApply).setEnabled(false);
+}
+
+bool SmallMeterValues::turbineLayout() const { return !OptionButton(orificeOption_).Value(); }
+
+int SmallMeterValues::unitsSystem() const { return OptionButton(usOption_).Value() ? 0 : 1; }
+
+QString SmallMeterValues::squaredInSingle(const QString& factor) {
+  const auto f = static_cast<float>(FormFuncs::StringToDouble(factor));
+  const float square = f * f;
+  return QString::number(static_cast<double>(square), 'g', 7);
+}
+
+void SmallMeterValues::showCompressibility(const QString& fpv) {
+  TextBox(kCompressibilityBox).setText(squaredInSingle(fpv));
+}
+
+void SmallMeterValues::setMeterTypeLayout() {
+  const bool turbine = turbineLayout();
+  if (orificeFactors_ >= 0) Frame(orificeFactors_).setVisible(!turbine);
+  if (turbineFactors_ >= 0) Frame(turbineFactors_).setVisible(turbine);
+  // The uncorrected column belongs to the turbine variant of the accumulation.
+  if (findControl(kLabel, kFirstHeadLabel)) Label(kFirstHeadLabel).setVisible(turbine);
+  for (int row = 0; row < 5; ++row)
+    if (findControl(kTextBox, accumulationBox(kUncorrectedColumn, row)))
+      TextBox(accumulationBox(kUncorrectedColumn, row)).setVisible(turbine);
+  const QString& caption = turbine ? turbineCaption_ : orificeCaption_;
+  setRowCaption(TextBox(kFlowBox), caption);
+  if (flowUnitLabels_.size() == 2) {
+    Label(flowUnitLabels_[0]).setVisible(!turbine);
+    Label(flowUnitLabels_[1]).setVisible(turbine);
+  }
+}
+
+void SmallMeterValues::updateDerivedControls() {
+  setMeterTypeLayout();
+  updateUnitsLabels();
+}
+
+void SmallMeterValues::cmdButtonClick(int index) {
+  if (index == kButtonCancel) {
+    if (stopTicks()) {
+      mCloseRequested = true;
+      return;
+    }
+    // Cancel while Update reads: the form closes when the read ends.
+    if (busy_ && runningButton() == kButtonUpdate) {
+      closeAfterUpdate_ = true;
+      return;
+    }
+  }
+  PointForm::cmdButtonClick(index);
+}
+
+void SmallMeterValues::keepPageEnabled() {
+  // The values only show: auto scan leaves them lit.
+  if (ui::Frame* page = currentPageFrame()) page->setEnabled(true);
+}
+
+void SmallMeterValues::scanLock(bool scanning) {
+  (void)scanning;
+  keepPageEnabled();
+}
+
+void SmallMeterValues::tabClicked() {
+  PointForm::tabClicked();
+  keepPageEnabled();
+}
+
+void SmallMeterValues::activateStep() {
+  PointForm::activateStep();
+  keepPageEnabled();
+}
+
+// --- the 237 ------------------------------------------------------------------------------
+
+frmMeterValues_230::frmMeterValues_230() : SmallMeterValues(win::frmMeterValues_230.toString(), 46) {
+  showAlso(47);
+  showAlso(15);
+  pointSelector(QStringLiteral("Meter :"), QStringLiteral("Tag :"));
+  makeDisplayOnly(TextBox(kTagBox));
+  beginFrame(kFrame, 0);
+  borderless(Frame(0));
+  valueBox(2, "46.1", QStringLiteral("Description :")).setWidth(3 * kValueWidth);
+  flowInputRow("46.51", QStringLiteral("Differential Pressure :"), 1, "46.901", QStringLiteral("Uncorrected Flow :"), 2,
+               "46.939");
+  valueBox(4, "46.52", QStringLiteral("Static Pressure :"));
+  unitLabel(3, "46.902");
+  valueBox(5, "46.53", QStringLiteral("Temperature :"));
+  unitLabel(4, "46.903");
+  valueBox(6, "47.72", QStringLiteral("Active Flow Calculation :")).setWidth(3 * kValueWidth);
+  valueBox(7, "47.73", QStringLiteral("Active Properties Calculation :")).setWidth(3 * kValueWidth);
+  end();
+  // In place of both tabs while a User C program calculates the run's flows.
+  ui::Frame& userC = beginFrame(kFrame, kUserCPanel);
+  addLabel(kLabel, 40,
+           QStringLiteral("The meter run flows are being calculated by a User C program.  See the Values display "
+                          "associated with the User C program."));
+  end();
+  userC.setVisible(false);
+
+  hiddenSelectors(50, QStringLiteral("Units"), {{0, "US", "15.25.255.0L1"}, {1, "Metric", "15.25.255.1L1"}});
+  hiddenSelectors(51, QStringLiteral("AGA"), {{2, "Trb", "46.2.2.2"}, {3, "Orf", "46.2.2.0"}});
+  hiddenSelectors(52, QStringLiteral("Calc"), {{4, "ISO", "46.2.128.128"}, {5, "AGA", "46.2.128.0"}});
+  hiddenSelectors(53, QStringLiteral("Calc"), {{6, "Gas", "46.86.1.0"}, {7, "Liquid", "46.86.1.1"}});
+  hiddenSelectors(54, QStringLiteral("Flow Calc"), {{8, "User C", "47.68.1.1"}, {9, "Firmware", "47.68.1.0"}});
+  hiddenSelectors(55, QStringLiteral("UnitsType"), {{10, "Mass", "46.4.64.0"}, {11, "Volume", "46.4.64.64"}});
+  hiddenSelectors(56, QStringLiteral("Pressure"), {{12, "Gauge", "46.4.8.0"}, {13, "Absolute", "46.4.8.8"}});
+
+  hiddenBox(67, "46.88");
+  hiddenBox(65, "47.12");
+
+  beginPage(QStringLiteral("Values"));
+  beginFrame(kFrame, 2, QStringLiteral("Current Flow Rates"));
+  valueBox(8, "47.2", QStringLiteral("Volume"));
+  unitLabel(5, "47.912");
+  sameRow();
+  valueBox(9, "47.0", QString());
+  unitLabel(6, "47.911");
+  valueBox(10, "47.3", QStringLiteral("Energy"));
+  unitLabel(7, "47.914");
+  sameRow();
+  valueBox(11, "47.1", QString());
+  unitLabel(8, "47.913");
+  valueBox(12, "47.62", QStringLiteral("Mass"));
+  unitLabel(9, "47.923");
+  sameRow();
+  valueBox(13, "47.61", QString());
+  unitLabel(10, "47.924");
+  end();
+  accumulationFrame(3, {{0, "Uncorrected", nullptr, {"47.51", "47.52", "47.53", "47.54", "47.55"}},
+                        {1, nullptr, "47.916", {"47.36", "47.37", "47.38", "47.39", "47.40"}},
+                        {2, nullptr, "47.917", {"47.46", "47.47", "47.48", "47.49", "47.50"}},
+                        {3, nullptr, "47.925", {"47.63", "47.64", "47.65", "47.66", "47.67"}},
+                        {4, "Minutes", nullptr, {"47.41", "47.42", "47.43", "47.44", "47.45"}}});
+  endPage();
+
+  beginPage(QStringLiteral("Factors"));
+  // The orifice's factors in two columns.
+  borderless(beginFrame(kFrame, 4));
+  beginRow();
+  borderless(beginFrame(kFrame, 6));
+  valueBox(45, "47.4", QStringLiteral("hwPf :"));
+  valueBox(46, "47.6", QStringLiteral("CdFT :"));
+  valueBox(47, "47.20", QStringLiteral("Ev :"));
+  valueBox(48, "47.5", QStringLiteral("Y :"));
+  valueBox(49, "47.12", QStringLiteral("Fpv :"));
+  valueBox(50, "47.16", QStringLiteral("IMV :"));
+  valueBox(51, "47.26", QStringLiteral("Reynolds :"));
+  valueBox(52, "47.8", QStringLiteral("Fpb :"));
+  valueBox(53, "47.9", QStringLiteral("Ftb :"));
+  valueBox(54, "47.33", QStringLiteral("Fpwl - DP :"));
+  valueBox(55, "47.32", QStringLiteral("Fpwl - SP :"));
+  end();
+  borderless(beginFrame(kFrame, 7));
+  valueBox(56, "47.15", QStringLiteral("Zf1 :"));
+  valueBox(57, "47.14", QStringLiteral("Zb :"));
+  valueBox(59, "47.24", QStringLiteral("Flowing Density :"));
+  unitLabel(17, "47.915");
+  valueBox(60, "47.25", QStringLiteral("Base Density :"));
+  unitLabel(18, "47.915");
+  valueBox(kOrificeDiameterBox, "47.17", QStringLiteral("Orifice Diameter :"));
+  unitLabel(19, "47.918");
+  valueBox(kPipeDiameterBox, "47.18", QStringLiteral("Pipe Diameter :"));
+  unitLabel(20, "47.918");
+  valueBox(63, "47.19", QStringLiteral("Beta :"));
+  valueBox(kUpstreamTemperatureBox, "47.74", QStringLiteral("Upstream Temperature :"));
+  unitLabel(21, "47.903");
+  end();
+  end();
+  valueBox(58, "47.27", QStringLiteral("Upstream Static Pressure :"));
+  unitLabel(16, "47.907");
+  end();
+  // The turbine's factors in the same place as the orifice's.
+  borderless(beginFrame(kFrame, 5));
+  valueBox(70, "47.69", QStringLiteral("Pressure Multiplier :"));
+  valueBox(71, "47.70", QStringLiteral("Temperature Multiplier :"));
+  valueBox(72, "47.71", QStringLiteral("Compressibility Multiplier :"));
+  valueBox(73, "47.15", QStringLiteral("Flowing Compressibility :"));
+  valueBox(75, "47.14", QStringLiteral("Base Compressibility :"));
+  valueBox(76, "47.16", QStringLiteral("Base Multiplier Value :"));
+  valueBox(77, "47.24", QStringLiteral("Flowing Density :"));
+  unitLabel(22, "47.915");
+  valueBox(78, "47.25", QStringLiteral("Base Density :"));
+  unitLabel(23, "47.915");
+  end();
+  Frame(5).setVisible(false);
+  endPage();
+  setLayoutFrames(4, 5);
+  finishDisplay();
+}
+
+bool frmMeterValues_230::userCShown() const { return Frame(kUserCPanel).Visible(); }
+
+void frmMeterValues_230::setMeterTypeLayout() {
+  const bool userC = OptionButton(8).Value();
+  Frame(kUserCPanel).setVisible(userC);
+  SSTab().setVisible(!userC);
+  if (userC) return;
+  SmallMeterValues::setMeterTypeLayout();
+  if (turbineLayout()) return;
+  const bool iso = OptionButton(4).Value();
+  setRowCaption(TextBox(45), iso ? QStringLiteral("sqrt(hw) :") : QStringLiteral("hwPf :"));
+  for (int b : kAgaOnlyBoxes) TextBox(b).setVisible(!iso);
+  const bool upstream = iso && versionAtLeast(QStringLiteral("1.20"));
+  TextBox(kUpstreamTemperatureBox).setVisible(upstream);
+  Label(21).setVisible(upstream);
+}
+
+void frmMeterValues_230::updateUnitsLabels() {
+  FormFuncs::SetUnitsLabels(*this, static_cast<qint16>(unitsSystem()), 0, pressureType());
+  const bool venturi = OptionButton(4).Value() && std::lround(FormFuncs::StringToDouble(TextBox(67).Text())) == 10;
+  setRowCaption(TextBox(kOrificeDiameterBox), venturi ? QStringLiteral("Venturi Diameter :") : QStringLiteral("Orifice Diameter :"));
+}
+
+// --- the mid series ----------------------------------------------------------------------
+
+frmMeterValuesOrifice_520::frmMeterValuesOrifice_520()
+    : SmallMeterValues(win::frmMeterValuesOrifice_520.toString(), 46) {
+  showAlso(47);
+  beginFrame(kFrame, 0, QStringLiteral("Meter"));
+  pointSelector(QStringLiteral("Run :"), QStringLiteral("Tag :"));
+  makeDisplayOnly(TextBox(kTagBox));
+  valueBox(2, "46.1", QStringLiteral("Description :")).setWidth(3 * kValueWidth);
+  flowInputRow("46.51", QStringLiteral("DP :"), 1, "46.901", QStringLiteral("Uncorrected Flow :"), 2, "46.911");
+  valueBox(4, "46.52", QStringLiteral("SP :"));
+  unitLabel(3, "46.902");
+  valueBox(5, "46.53", QStringLiteral("TP :"));
+  unitLabel(4, "46.903");
+  end();
+  beginRow();
+  beginFrame(kFrame, 2, QStringLiteral("Current Values"));
+  valueBox(8, "47.2", QStringLiteral("Flow Rate"));
+  unitLabel(5, "47.912");
+  sameRow();
+  valueBox(9, "47.0", QString());
+  unitLabel(6, "47.911");
+  valueBox(10, "47.3", QStringLiteral("Energy Rate"));
+  unitLabel(7, "47.914");
+  sameRow();
+  valueBox(11, "47.1", QString());
+  unitLabel(8, "47.913");
+  end();
+  accumulationFrame(3, {{0, "Uncorrected", nullptr, {"47.51", "47.52", "47.53", "47.54", "47.55"}},
+                        {1, nullptr, "47.916", {"47.36", "47.37", "47.38", "47.39", "47.40"}},
+                        {2, nullptr, "47.917", {"47.46", "47.47", "47.48", "47.49", "47.50"}},
+                        {4, "Minutes", nullptr, {"47.41", "47.42", "47.43", "47.44", "47.45"}}});
+  end();
+  beginRow();
+  beginFrame(kFrame, 4, QStringLiteral("Factors"));
+  valueBox(45, "47.4", QStringLiteral("hwPf :"));
+  valueBox(46, "47.6", QStringLiteral("CdFT :"));
+  valueBox(47, "47.20", QStringLiteral("Ev :"));
+  valueBox(48, "47.5", QStringLiteral("Y :"));
+  valueBox(49, "47.12", QStringLiteral("Fpv :"));
+  valueBox(52, "47.8", QStringLiteral("Fpb :"));
+  valueBox(53, "47.9", QStringLiteral("Ftb :"));
+  valueBox(50, "47.16", QStringLiteral("IMV :"));
+  valueBox(51, "47.26", QStringLiteral("Reynolds :"));
+  valueBox(54, "47.33", QStringLiteral("Fpwl :"));
+  valueBox(58, "47.27", QStringLiteral("Upstream Static Pressure :"));
+  unitLabel(16, "47.907");
+  valueBox(59, "47.24", QStringLiteral("Density :"));
+  unitLabel(17, "47.915");
+  valueBox(kOrificeDiameterBox, "47.17", QStringLiteral("Orifice Diameter :"));
+  unitLabel(19, "47.918");
+  valueBox(kPipeDiameterBox, "47.18", QStringLiteral("Pipe Diameter :"));
+  unitLabel(20, "47.918");
+  valueBox(63, "47.19", QStringLiteral("Beta :"));
+  end();
+  beginFrame(kFrame, 5, QStringLiteral("Factors"));
+  // The seeds give the turbine's meter factor no parameter: its box stays empty.
+  fixedBox(kMeterFactorBox, QStringLiteral("Meter Factor :"), QString());
+  valueBox(70, "47.5", QStringLiteral("Pressure Multiplier :"));
+  valueBox(71, "47.7", QStringLiteral("Temperature Multiplier :"));
+  fixedBox(kCompressibilityBox, QStringLiteral("Compressibility Multiplier :"), QString());
+  valueBox(76, "47.16", QStringLiteral("Base Multiplier Value :"));
+  fixedBox(77, QStringLiteral("Density :"), kNotUsed);
+  unitLabel(24, "47.915");
+  end();
+  Frame(5).setVisible(false);
+  end();
+  hiddenSelectors(50, QStringLiteral("Hidden"),
+                  {{0, "US", "46.2.8.0"},
+                   {1, "Metric", "46.2.8.8"},
+                   {2, "Trb", "46.2.2.2"},
+                   {3, "Orf", "46.2.2.0"},
+                   {4, "Absolute", "46.4.8.8"},
+                   {5, "Gauge", "46.4.8.0"}});
+  hiddenBox(65, "47.12");
+  setGaugeOption(5);
+  setLayoutFrames(4, 5);
+  finishDisplay();
+}
+
+bool frmMeterValuesOrifice_520::convertsDiameters(qint16 kivType) { return kivType == 4 || kivType == 5 || kivType == 8; }
+
+void frmMeterValuesOrifice_520::updateUnitsLabels() {
+  FormFuncs::SetUnitsLabels(*this, static_cast<qint16>(unitsSystem()), 0, pressureType());
+  showCompressibility(TextBox(65).Text());
+  if (!convertsDiameters(kivType()) || unitsSystem() != 1) return;
+  const int boxes[2] = {kOrificeDiameterBox, kPipeDiameterBox};
+  for (int i = 0; i < 2; ++i) {
+    ui::TextBox& b = TextBox(boxes[i]);
+    // A box the last read left as it was still shows millimetres.
+    if (!convertedText_[i].isEmpty() && b.Text() == convertedText_[i]) continue;
+    convertedText_[i] = QString::number(FormFuncs::StringToDouble(b.Text()) * 25.4, 'g', 15);
+    b.setText(convertedText_[i]);
+  }
+}
+
+// --- the single-box series ------------------------------------------------------------------
+
+frmMeterValues_452::frmMeterValues_452() : SmallMeterValues(win::frmMeterValues_452.toString(), 7) {
+  showAlso(10);
+  showAlso(42);
+  beginFrame(kFrame, 0, QStringLiteral("Meter"));
+  pointSelector(QStringLiteral("Run :"), QStringLiteral("Tag :"));
+  makeDisplayOnly(TextBox(kTagBox));
+  valueBox(2, "7.13", QStringLiteral("Description :")).setWidth(3 * kValueWidth);
+  flowInputRow("10.0", QStringLiteral("DP :"), 1, "10.901", QStringLiteral("Uncorrected Flow :"), 2, "42.911");
+  valueBox(4, "10.1", QStringLiteral("SP :"));
+  unitLabel(3, "10.902");
+  valueBox(5, "10.2", QStringLiteral("TP :"));
+  unitLabel(4, "10.903");
+  end();
+  beginRow();
+  beginFrame(kFrame, 2, QStringLiteral("Current Values"));
+  fixedBox(8, QStringLiteral("Flow Rate"), kNotUsed);
+  sameRow();
+  valueBox(9, "10.3", QString());
+  unitLabel(6, "42.911");
+  fixedBox(10, QStringLiteral("Energy Rate"), kNotUsed);
+  sameRow();
+  valueBox(11, "10.4", QString());
+  unitLabel(8, "42.913");
+  end();
+  accumulationFrame(3, {{0, "Uncorrected", nullptr, {"42.16", "42.17", "42.18", "42.19", "42.20"}},
+                        {1, nullptr, "42.916", {"42.1", "42.2", "42.3", "42.4", "42.5"}},
+                        {2, nullptr, "42.917", {"42.11", "42.12", "42.13", "42.14", "42.15"}},
+                        {4, "Minutes", nullptr, {"42.6", "42.7", "42.8", "42.9", "42.10"}}});
+  end();
+  beginRow();
+  beginFrame(kFrame, 4, QStringLiteral("Factors"));
+  valueBox(45, "10.9", QStringLiteral("hwPf :"));
+  valueBox(46, "10.17", QStringLiteral("CdFT :"));
+  valueBox(47, "42.24", QStringLiteral("Ev :"));
+  valueBox(48, "10.12", QStringLiteral("Y :"));
+  valueBox(49, "10.15", QStringLiteral("Fpv :"));
+  valueBox(52, "10.18", QStringLiteral("Fpb :"));
+  valueBox(53, "10.19", QStringLiteral("Ftb :"));
+  valueBox(50, "10.10", QStringLiteral("IMV :"));
+  valueBox(51, "42.26", QStringLiteral("Reynolds :"));
+  valueBox(54, "7.22", QStringLiteral("Fpwl :"));
+  valueBox(58, "42.27", QStringLiteral("Upstream Static Pressure :"));
+  unitLabel(16, "42.907");
+  valueBox(kOrificeDiameterBox, "42.21", QStringLiteral("Orifice Diameter :"));
+  unitLabel(19, "42.918");
+  valueBox(kPipeDiameterBox, "42.22", QStringLiteral("Pipe Diameter :"));
+  unitLabel(20, "42.918");
+  valueBox(63, "42.23", QStringLiteral("Beta :"));
+  fixedBox(59, QStringLiteral("Density :"), kNotUsed);
+  end();
+  beginFrame(kFrame, 5, QStringLiteral("Factors"));
+  valueBox(kMeterFactorBox, "7.21", QStringLiteral("Meter Factor :"));
+  valueBox(70, "10.12", QStringLiteral("Pressure Multiplier :"));
+  valueBox(71, "10.14", QStringLiteral("Temperature Multiplier :"));
+  fixedBox(kCompressibilityBox, QStringLiteral("Compressibility Multiplier :"), QString());
+  valueBox(76, "10.10", QStringLiteral("Base Multiplier Value :"));
+  fixedBox(73, QStringLiteral("Zf1 :"), kNotUsed);
+  fixedBox(75, QStringLiteral("Pulses Accumulated :"), kNotUsed);
+  fixedBox(77, QStringLiteral("Density :"), kNotUsed);
+  end();
+  Frame(5).setVisible(false);
+  end();
+  hiddenSelectors(50, QStringLiteral("Hidden"),
+                  {{0, "US", "7.3.8.0"},
+                   {1, "Metric", "7.3.8.8"},
+                   {2, "Trb", "7.3.2.2"},
+                   {3, "Orf", "7.3.2.0"},
+                   {4, "Absolute", "7.4.8.8"},
+                   {5, "Gauge", "7.4.8.0"}});
+  hiddenBox(67, "10.15");
+  hiddenBox(68, "7.43");
+  hiddenBox(69, "42.27");
+  hiddenBox(80, "7.19");
+  hiddenBox(81, "7.20");
+  setGaugeOption(5);
+  setLayoutFrames(4, 5);
+  finishDisplay();
+}
+
+int frmMeterValues_452::unitCode(UnitRow row, int unitSet) {
+  static constexpr int kCodes[4][3] = {{929, 931, 911}, {930, 932, 913}, {933, 935, 916}, {934, 936, 917}};
+  const int column = unitSet == 1 ? 0 : unitSet == 2 ? 1 : 2;
+  return kCodes[static_cast<int>(row)][column];
+}
+
+void frmMeterValues_452::setMeterTypeLayout() {
+  SmallMeterValues::setMeterTypeLayout();
+  if (!turbineLayout()) return;
+  const qint16 t = kivType();
+  const bool noMeterFactor = t == 1 || t == 3 || t == 17 || t == 18;
+  const bool noMultipliers = t == 2 || t == 3 || t == 16 || t == 18;
+  TextBox(kMeterFactorBox).setVisible(!noMeterFactor);
+  // Without the multiplier rows the base multiplier value moves up under the meter factor.
+  for (int b : {70, 71, int(kCompressibilityBox)}) TextBox(b).setVisible(!noMultipliers);
+}
+
+void frmMeterValues_452::updateUnitsLabels() {
+  if (versionAtLeast(QStringLiteral("1.10"))) {
+    const int set = static_cast<int>(std::lround(FormFuncs::StringToDouble(TextBox(68).Text())));
+    auto retag = [this](int label, UnitRow row, int unitSet) {
+      Label(label).setTag(QStringLiteral("42.") + QString::number(unitCode(row, unitSet)));
+    };
+    retag(2, UnitRow::Flow, set);
+    retag(6, UnitRow::Flow, set);
+    retag(8, UnitRow::Energy, set);
+    retag(kFirstHeadLabel + 1, UnitRow::Volume, set);
+    retag(kFirstHeadLabel + 2, UnitRow::EnergyTotal, set);
+  }
+  FormFuncs::SetUnitsLabels(*this, static_cast<qint16>(unitsSystem()), 0, pressureType());
+  showCompressibility(TextBox(67).Text());
+}

@@ -1,0 +1,157 @@
+// The live values of one meter run of the smaller families: the 237
+// (frmMeterValues_230, point types 46 and 47 with the unit system of point
+// type 15), the mid series (frmMeterValuesOrifice_520, 46 and 47) and the
+// single-box series with the older and Measurement Canada variants
+// (frmMeterValues_452, 7 with 10 and 42). One display family: the run's
+// inputs, its flow rates, its accumulations by period and the factors of its
+// calculation, laid out by meter kind after every read; Update and auto scan
+// refresh them. The forms never write.
+#pragma once
+
+#include "formkit/point_form.h"
+
+#include <QString>
+
+class SmallMeterValues : public PointForm {
+ public:
+  // A click of a button. Cancel while a tick or an Update reads is not
+  // dropped as other clicks are: the form closes when the read ends.
+  void cmdButtonClick(int index) override;
+
+  // The boxes every member has in the same place.
+  static constexpr int kTagBox = 1;
+  static constexpr int kFlowBox = 3;  // differential pressure or uncorrected flow
+  static constexpr int kOrificeDiameterBox = 61;
+  static constexpr int kPipeDiameterBox = 62;
+  static constexpr int kCompressibilityBox = 74;
+  static constexpr int kMeterFactorBox = 79;
+  // The accumulation box of a column (0 uncorrected, 1 mcf, 2 mmBtu, 3 mass,
+  // 4 minutes) and a row (0 today to 4 accumulated).
+  static constexpr int accumulationBox(int column, int row) { return 20 + column * 5 + row; }
+  static constexpr int kUncorrectedColumn = 0;
+  // The accumulation's column heads are the labels kFirstHeadLabel + column.
+  static constexpr int kFirstHeadLabel = 11;
+
+  // True for the turbine layout (option "Trb" read set).
+  bool turbineLayout() const;
+  // The unit system the captions follow: 0 US, 1 metric.
+  int unitsSystem() const;
+
+  // The square of a factor in single precision, as the compressibility
+  // multiplier shows it; a text that holds no number gives 0.
+  static QString squaredInSingle(const QString& factor);
+
+ protected:
+  SmallMeterValues(const QString& name, qint16 meterPointType);
+
+  // Builders.
+  ui::TextBox& valueBox(int index, const char* tag, const QString& caption);
+  // A display box bound to nothing that shows a fixed text ("Not Used") or stays empty.
+  ui::TextBox& fixedBox(int index, const QString& caption, const QString& text);
+  ui::Label& unitLabel(int index, const char* tag);
+  void hiddenBox(int index, const char* tag);
+  struct Selector {
+    int index;
+    const char* caption;
+    const char* tag;
+  };
+  void hiddenSelectors(int frameIndex, const QString& caption, std::initializer_list<Selector> options);
+  // The "Accumulation" frame: a head row of captions (or unit labels), then
+  // Today to Accumulated with a box per column; a null tag leaves a column out.
+  struct Column {
+    int column;           // of accumulationBox
+    const char* caption;  // a plain caption, or null for a unit label
+    const char* unitTag;
+    const char* tags[5];
+  };
+  void accumulationFrame(int frameIndex, std::initializer_list<Column> columns);
+  // The header's inputs, by meter kind: "Differential Pressure :" or
+  // "Uncorrected Flow :" on the same box, each with its unit label.
+  void flowInputRow(const char* flowTag, const QString& orificeCaption, int orificeUnit, const char* orificeUnitTag,
+                    const QString& turbineCaption, int turbineUnit, const char* turbineUnitTag);
+  void finishDisplay();
+
+  // Frames and captions by meter kind.
+  virtual void setMeterTypeLayout();
+  // The unit texts and the values the form derives.
+  virtual void updateUnitsLabels() = 0;
+  // 0 when the hidden "Gauge" option is set, otherwise 1.
+  int pressureType() const { return OptionButton(gaugeOption_).Value() ? 0 : 1; }
+  void setGaugeOption(int index) { gaugeOption_ = index; }
+  void setUsOption(int index) { usOption_ = index; }
+  void setOrificeOption(int index) { orificeOption_ = index; }
+  void setTurbineOption(int index) { turbineOption_ = index; }
+  // Frames of the orifice and the turbine layout.
+  void setLayoutFrames(int orificeFactors, int turbineFactors) {
+    orificeFactors_ = orificeFactors;
+    turbineFactors_ = turbineFactors;
+  }
+  // The squared factor into the compressibility multiplier box.
+  void showCompressibility(const QString& fpv);
+
+  void updateDerivedControls() override;
+  void scanLock(bool scanning) override;
+  void tabClicked() override;
+  void activateStep() override;
+
+ private:
+  void keepPageEnabled();
+
+  int gaugeOption_ = 12;
+  int usOption_ = 0;
+  int orificeOption_ = 3;
+  int turbineOption_ = 2;
+  int orificeFactors_ = -1;
+  int turbineFactors_ = -1;
+  std::vector<int> flowUnitLabels_;  // orifice's, turbine's
+  QString orificeCaption_;
+  QString turbineCaption_;
+  bool closeAfterUpdate_ = false;
+};
+
+class frmMeterValues_230 : public SmallMeterValues {
+ public:
+  frmMeterValues_230();
+
+  static constexpr int kUpstreamTemperatureBox = 64;
+  static constexpr int kUserCPanel = 30;
+  // The rows of the factors an ISO meter does not show.
+  static constexpr int kAgaOnlyBoxes[] = {49, 52, 53, 54, 55};
+
+  bool userCShown() const;
+
+ protected:
+  void setMeterTypeLayout() override;
+  void updateUnitsLabels() override;
+};
+
+class frmMeterValuesOrifice_520 : public SmallMeterValues {
+ public:
+  frmMeterValuesOrifice_520();
+
+  // The diameters are kept as the device stores them (inches) on these
+  // types and shown in millimetres on a metric site.
+  static bool convertsDiameters(qint16 kivType);
+
+ protected:
+  void updateUnitsLabels() override;
+
+ private:
+  // The text each diameter box was last given by the conversion: a box the
+  // engine did not fill again (a failed read) still holds it and is not
+  // converted twice.
+  QString convertedText_[2];
+};
+
+class frmMeterValues_452 : public SmallMeterValues {
+ public:
+  frmMeterValues_452();
+
+  // The unit code of a unit label by the unit-set number of "7.43"; `designed` below "1.10".
+  enum class UnitRow { Flow, Energy, Volume, EnergyTotal };
+  static int unitCode(UnitRow row, int unitSet);
+
+ protected:
+  void setMeterTypeLayout() override;
+  void updateUnitsLabels() override;
+};

@@ -1,0 +1,179 @@
+// The meter values of the 237, the mid series and the single-box series over
+// the simulator's meter personas: the layout by meter kind, the 452's unit
+// captions by its unit set from "1.10", the squared compressibility
+// multiplier, the metric diameters of the mid series (converted once, even
+// when a refresh fails), auto scan and a Cancel during a read.
+#include "forms_fixture.h"
+
+#include "app/timer.h"
+#include "common/press.h"
+#include "forms/points/frm_meter_values_small.h"
+
+using namespace formstest;
+
+namespace {
+
+class SmallMeterValuesTest : public FormsTest {
+ protected:
+  QString said() const { return messages->texts().join(QStringLiteral(" | ")); }
+  static bool shown(PointForm& f, ui::Control& c) { return c.widget()->isVisibleTo(&f); }
+};
+
+TEST_F(SmallMeterValuesTest, SquaredFactorInSinglePrecision) {
+  EXPECT_EQ(SmallMeterValues::squaredInSingle(QStringLiteral("1.002")), QStringLiteral("1.004004"));
+  EXPECT_EQ(SmallMeterValues::squaredInSingle(QStringLiteral("no number")), QStringLiteral("0"));
+}
+
+TEST_F(SmallMeterValuesTest, The237LaysOutEachMeterKind) {
+  connectPersona(QStringLiteral("values-237-1.20"), QString());
+  auto* f = open<frmMeterValues_230>(1);
+  ASSERT_TRUE(f) << said().toStdString();
+  EXPECT_EQ(said(), QString());
+  struct Case {
+    int meter;
+    bool turbine;
+    const char* flowCaption;
+  };
+  const Case cases[] = {{1, false, "Differential Pressure :"}, {2, true, "Uncorrected Flow :"}, {1, false, "Differential Pressure :"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.meter);
+    f->ComboBox(0).setListIndex(c.meter - 1);
+    EXPECT_EQ(BoundForm::rowCaption(f->TextBox(SmallMeterValues::kFlowBox)), QString::fromLatin1(c.flowCaption));
+    EXPECT_EQ(f->turbineLayout(), c.turbine);
+    f->SSTab().setTab(1);
+    EXPECT_EQ(shown(*f, f->Frame(5)), c.turbine);
+    EXPECT_EQ(shown(*f, f->Frame(4)), !c.turbine);
+    f->SSTab().setTab(0);
+    EXPECT_EQ(shown(*f, f->TextBox(SmallMeterValues::accumulationBox(0, 0))), c.turbine);
+    EXPECT_FALSE(f->userCShown());
+  }
+  EXPECT_EQ(said(), QString());
+}
+
+// The mid series' diameters on a metric site are shown in millimetres, on
+// types 4, 5 and 8 only; the 237 keeps them as stored.
+// The ISO meter's factor rows and the upstream temperature from "1.20"
+// (a textual comparison), the venturi caption by "46.88".
+TEST_F(SmallMeterValuesTest, The237IsoMeterShowsItsRowsByFirmware) {
+  struct Case {
+    const char* firmware;
+    bool upstream;
+  };
+  const Case cases[] = {{"1.19", false}, {"1.20", true}, {"1.9", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firmware);
+    connectPersona(QStringLiteral("values-237-iso"), QString::fromLatin1(c.firmware));
+    auto* f = open<frmMeterValues_230>(1);
+    ASSERT_TRUE(f) << said().toStdString();
+    f->SSTab().setTab(1);
+    EXPECT_EQ(BoundForm::rowCaption(f->TextBox(45)), QStringLiteral("sqrt(hw) :"));
+    for (int b : frmMeterValues_230::kAgaOnlyBoxes) EXPECT_FALSE(shown(*f, f->TextBox(b))) << b;
+    EXPECT_EQ(shown(*f, f->TextBox(frmMeterValues_230::kUpstreamTemperatureBox)), c.upstream);
+    EXPECT_EQ(BoundForm::rowCaption(f->TextBox(SmallMeterValues::kOrificeDiameterBox)), QStringLiteral("Venturi Diameter :"));
+    closeForms();
+  }
+}
+
+// A run whose flows a User C program calculates shows only the covering panel.
+TEST_F(SmallMeterValuesTest, AUserCRunShowsThePanelAndAFirmwareRunTheTabs) {
+  std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("values-237-1.20"));
+  ASSERT_TRUE(p);
+  p->values.push_back({47, 2, 68, QByteArray(1, '\1')});
+  connectPersona(*p, {});
+  auto* f = open<frmMeterValues_230>(2);
+  ASSERT_TRUE(f) << said().toStdString();
+  EXPECT_TRUE(f->userCShown());
+  EXPECT_FALSE(shown(*f, f->SSTab()));
+  f->ComboBox(0).setListIndex(0);
+  EXPECT_FALSE(f->userCShown());
+  EXPECT_TRUE(shown(*f, f->SSTab()));
+}
+
+TEST_F(SmallMeterValuesTest, TheMidSeriesShowsMetricDiametersOnceAndTheSquaredFpv) {
+  connectPersona(QStringLiteral("values-523-metric"), QString());
+  auto* f = open<frmMeterValuesOrifice_520>(1);
+  ASSERT_TRUE(f) << said().toStdString();
+  EXPECT_EQ(f->unitsSystem(), 1);
+  EXPECT_EQ(f->TextBox(SmallMeterValues::kOrificeDiameterBox).Text(), QStringLiteral("50.8"));
+  EXPECT_EQ(f->TextBox(SmallMeterValues::kPipeDiameterBox).Text(), QStringLiteral("101.6"));
+  EXPECT_EQ(f->TextBox(SmallMeterValues::kCompressibilityBox).Text(), QStringLiteral("1.004004"));
+  // A refresh the device does not answer leaves the millimetres as they were.
+  sim->injectFault({kivsim::FaultKind::NoReply, 0, 0});
+  testui::press(*f, kButtonUpdate);
+  EXPECT_EQ(f->TextBox(SmallMeterValues::kOrificeDiameterBox).Text(), QStringLiteral("50.8"));
+  messages->clear();
+  testui::press(*f, kButtonUpdate);
+  EXPECT_EQ(f->TextBox(SmallMeterValues::kOrificeDiameterBox).Text(), QStringLiteral("50.8"));
+  EXPECT_EQ(f->TextBox(SmallMeterValues::kPipeDiameterBox).Text(), QStringLiteral("101.6"));
+  closeForms();
+
+  // The 237 keeps its diameters as stored whatever its units.
+  EXPECT_FALSE(frmMeterValuesOrifice_520::convertsDiameters(10));
+}
+
+TEST_F(SmallMeterValuesTest, The452TakesItsUnitCaptionsFromItsUnitSetFrom110) {
+  struct Case {
+    const char* persona;
+    int flowUnit, energyUnit, volumeUnit, energyTotalUnit;
+  };
+  const Case cases[] = {{"values-452-1.09", 911, 913, 916, 917}, {"values-452-1.10", 931, 932, 935, 936}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.persona);
+    connectPersona(QString::fromLatin1(c.persona), QString());
+    auto* f = open<frmMeterValues_452>(1);
+    ASSERT_TRUE(f) << said().toStdString();
+    EXPECT_EQ(f->Label(6).Tag(), QStringLiteral("42.%1").arg(c.flowUnit));
+    EXPECT_EQ(f->Label(8).Tag(), QStringLiteral("42.%1").arg(c.energyUnit));
+    EXPECT_EQ(f->Label(SmallMeterValues::kFirstHeadLabel + 1).Tag(), QStringLiteral("42.%1").arg(c.volumeUnit));
+    EXPECT_EQ(f->Label(SmallMeterValues::kFirstHeadLabel + 2).Tag(), QStringLiteral("42.%1").arg(c.energyTotalUnit));
+    EXPECT_EQ(said(), QString());
+    closeForms();
+  }
+}
+
+TEST_F(SmallMeterValuesTest, The452TurbineRowsByDeviceType) {
+  struct Case {
+    const char* persona;
+    bool meterFactor, multipliers;
+  };
+  const Case cases[] = {{"values-452-1.10", true, false}, {"values-610", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.persona);
+    connectPersona(QString::fromLatin1(c.persona), QString());
+    auto* f = open<frmMeterValues_452>(2);
+    ASSERT_TRUE(f) << said().toStdString();
+    ASSERT_TRUE(f->turbineLayout());
+    EXPECT_EQ(shown(*f, f->TextBox(SmallMeterValues::kMeterFactorBox)), c.meterFactor);
+    EXPECT_EQ(shown(*f, f->TextBox(70)), c.multipliers);
+    EXPECT_EQ(shown(*f, f->TextBox(SmallMeterValues::kCompressibilityBox)), c.multipliers);
+    EXPECT_TRUE(shown(*f, f->TextBox(76)));
+    closeForms();
+  }
+}
+
+TEST_F(SmallMeterValuesTest, AutoScanRefreshesAndACancelDuringATickClosesWhenItEnds) {
+  connectPersona(QStringLiteral("values-237-1.20"), QString());
+  auto* f = open<frmMeterValues_230>(1);
+  ASSERT_TRUE(f) << said().toStdString();
+  const QString before = f->TextBox(8).Text();
+  testui::press(*f, PointForm::kButtonAutoScan);
+  EXPECT_EQ(f->cmdButton(PointForm::kButtonAutoScan).Caption(), QStringLiteral("St&op Scan"));
+  EXPECT_FALSE(f->cmdButton(kButtonUpdate).Enabled());
+  EXPECT_FALSE(f->ComboBox(0).Enabled());
+  sim->clearRequests();
+  runFor(2500);
+  EXPECT_GE(requestsOf(180).size(), 2u);
+  EXPECT_NE(f->TextBox(8).Text(), before);
+  ui::FormRef<BoundForm> form(f);
+  sim->injectFault({kivsim::FaultKind::LateReply, 0, 300});
+  bool openDuringTick = false;
+  app::singleShot(50, [&] {
+    testui::press(*f, kButtonCancel);
+    openDuringTick = static_cast<bool>(form);
+  });
+  f->scanTick();
+  EXPECT_TRUE(openDuringTick);
+  EXPECT_FALSE(form);
+}
+
+}  // namespace

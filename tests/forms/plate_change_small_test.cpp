@@ -1,0 +1,159 @@
+// The plate change of the mid series and of the single-box series against
+// the simulated meter runs: the inputs frozen by their off-scan bit and put
+// back as they were (one point named twice, undefined inputs, an input off
+// scan already), a write refused midway, another run chosen while frozen, a
+// read-only user, a file view, a turbine run and the diameter check.
+#include "calibration_fixture.h"
+
+#include "forms/calibration/frm_plate_change_small.h"
+#include "shell/form_screen.h"
+#include <QRadioButton>
+#include "sim_refusals.h"
+
+using namespace formstest;
+
+namespace {
+
+QByteArray tlp(int type, int logical, int parameter) {
+  QByteArray b;
+  b.append(static_cast<char>(type)).append(static_cast<char>(logical)).append(static_cast<char>(parameter));
+  return b;
+}
+
+class SmallPlateChangeTest : public CalibrationFormsTest {
+ protected:
+  void SetUp() override {
+    CalibrationFormsTest::SetUp();
+    registerSmallPlateChangeForms(window->registry());
+  }
+  QString said() const { return messages->texts().join(QStringLiteral(" | ")); }
+
+  template <class F>
+  F* openRun(int slot, qint16 run, bool readOnly = false) {
+    auto* screen = dynamic_cast<FormScreen<F>*>(window->registry().form(slot));
+    if (!screen) return nullptr;
+    screen->setParentView(view);
+    screen->setReadOnly(readOnly);
+    screen->ShowTheForm(run, 0);
+    F* f = screen->openForm();
+    if (!f || !f->isVisible()) return nullptr;
+    forms.emplace_back(f);
+    sim->clearRequests();
+    messages->clear();
+    return f;
+  }
+  // The scan rows written since the requests were last cleared, as "type.point.parameter=value".
+  QStringList scanRowsWritten() const {
+    QStringList out;
+    for (const WrittenRow& r : writtenParameterRows())
+      if (r.parameter == 15 || (r.pointType == 40 && r.parameter == 3))
+        out << QStringLiteral("%1.%2.%3=%4").arg(r.pointType).arg(r.point).arg(r.parameter).arg(static_cast<quint8>(r.bytes.at(0)));
+    return out;
+  }
+};
+
+// Run 1 of the persona: inputs 2 to 4 on analog inputs 1 to 3 (device points
+// 7 to 9), the third off scan already.
+TEST_F(SmallPlateChangeTest, TheFreezeTakesEachPointOnceAndEveryWayOutPutsItBack) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, QByteArray>> inputs;  // meter parameter and TLP set before the form opens
+    QStringList frozen;
+    int way;  // the button that ends the freeze
+    QStringList restored;
+  };
+  const Case cases[] = {
+      {"bit 7 set on the third", {}, {"3.7.15=128", "3.8.15=128"}, kButtonCancel, {"3.7.15=0", "3.8.15=0"}},
+      {"one point twice", {{49, tlp(3, 6, 14)}}, {"3.7.15=128"}, kButtonOK, {"3.7.15=0"}},
+      {"undefined inputs", {{48, tlp(0, 0, 0)}, {49, tlp(0, 0, 0)}, {50, tlp(0, 0, 0)}}, {}, kButtonCancel, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connectPersona(QStringLiteral("values-523-metric"), QString());
+    for (const auto& [parameter, bytes] : c.inputs) setValue(46, 1, static_cast<qint16>(parameter), bytes);
+    auto* f = openRun<frmPlateChange_520>(81, 1);
+    ASSERT_TRUE(f) << said().toStdString();
+    ui::FormRef<frmPlateChange_520> ref(f);
+    f->cmdButtonClick(SmallPlateChange::kFreeze);
+    EXPECT_TRUE(f->inputsFrozen()) << said().toStdString();
+    EXPECT_EQ(scanRowsWritten(), c.frozen);
+    EXPECT_TRUE(f->TextBox(SmallPlateChange::kOrifice).Visible());
+    sim->clearRequests();
+    f->cmdButtonClick(c.way);
+    EXPECT_EQ(scanRowsWritten(), c.restored);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(said(), QString());
+  }
+}
+
+TEST_F(SmallPlateChangeTest, AWriteRefusedMidwayFreezesNothingAndSaysSo) {
+  connectPersona(QStringLiteral("values-523-metric"), QString());
+  auto* f = openRun<frmPlateChange_520>(81, 1);
+  ASSERT_TRUE(f);
+  // The device stores the first row, then refuses the write.
+  sim->setFaultChooser(kivsim::refuseListWritesAfterFirstRow(*store, 3, 15));
+  f->cmdButtonClick(SmallPlateChange::kFreeze);
+  sim->setFaultChooser(nullptr);
+  EXPECT_FALSE(f->inputsFrozen());
+  EXPECT_TRUE(said().contains(QStringLiteral("Freeze meter input points - FAILED."))) << said().toStdString();
+  // What the refused write carried out is put back at once.
+  EXPECT_EQ(value(3, 7, 15), QByteArray(1, '\0'));
+  EXPECT_EQ(value(3, 8, 15), QByteArray(1, '\0'));
+}
+
+TEST_F(SmallPlateChangeTest, AnotherRunChosenWhileFrozenPutsTheInputsBackFirst) {
+  connectPersona(QStringLiteral("values-523-metric"), QString());
+  auto* f = openRun<frmPlateChange_520>(81, 1);
+  ASSERT_TRUE(f);
+  f->cmdButtonClick(SmallPlateChange::kFreeze);
+  ASSERT_TRUE(f->inputsFrozen());
+  sim->clearRequests();
+  f->control<ui::ComboBox>(controlarray::kComboBox, 0).setListIndex(1);
+  EXPECT_EQ(scanRowsWritten(), (QStringList{"3.7.15=0", "3.8.15=0"}));
+  EXPECT_FALSE(f->inputsFrozen());
+  // Run 2 is a turbine meter: nothing to freeze there.
+  EXPECT_FALSE(f->control<ui::CommandButton>(controlarray::kCommandButton, SmallPlateChange::kFreeze).Enabled());
+  EXPECT_FALSE(f->control<ui::OptionButton>(controlarray::kOptionButton, SmallPlateChange::kYes).Enabled());
+}
+
+TEST_F(SmallPlateChangeTest, AReadOnlyUserFreezesNothing) {
+  connectPersona(QStringLiteral("values-452-1.10"), QString());
+  auto* f = openRun<frmPlateChange_452>(18, 1, true);
+  ASSERT_TRUE(f) << said().toStdString();
+  f->cmdButtonClick(SmallPlateChange::kFreeze);
+  EXPECT_FALSE(f->inputsFrozen());
+  EXPECT_TRUE(said().contains(QStringLiteral("A read-only user cannot freeze the meter input points."))) << said().toStdString();
+  EXPECT_TRUE(writtenParameterRows().isEmpty());
+}
+
+TEST_F(SmallPlateChangeTest, AnOrificeNotBelowThePipeIsRefused) {
+  connectPersona(QStringLiteral("values-452-1.10"), QString());
+  auto* f = openRun<frmPlateChange_452>(18, 1);
+  ASSERT_TRUE(f) << said().toStdString();
+  f->control<ui::OptionButton>(controlarray::kOptionButton, SmallPlateChange::kNo).radioButton()->click();
+  ui::TextBox& orifice = f->TextBox(SmallPlateChange::kOrifice);
+  ASSERT_TRUE(orifice.Visible());
+  orifice.setText(QStringLiteral("9"));
+  f->cmdButtonClick(kButtonApply);
+  EXPECT_TRUE(said().contains(QStringLiteral("Orifice Diameter must be less than Pipe Size."))) << said().toStdString();
+  EXPECT_TRUE(writtenParameterRows().isEmpty());
+}
+
+// A sensor of point type 40 is frozen as 2 unless it is off and goes back to the value it had.
+TEST(SmallPlateChangeRules, ASensorGoesBackToTheValueItHad) {
+  InputFreeze freeze({{40, 3, ScanRule::Style::SensorKept}});
+  for (qint32 before : {1, 2}) {
+    std::vector<InputPointRecord> inputs(1);
+    inputs[0].Defined = true;
+    inputs[0].PointType = 40;
+    inputs[0].ScanStatus = before;
+    const ParameterList frozen = freeze.manualRows(inputs);
+    ASSERT_EQ(frozen.size(), 1u);
+    EXPECT_EQ(wholeNumberOf(frozen[0].value), 2);
+    const ParameterList back = freeze.restoreRows(inputs, [](const QString&) { return false; });
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(wholeNumberOf(back[0].value), before);
+  }
+}
+
+}  // namespace
