@@ -4,6 +4,7 @@
 // multiplier, the metric diameters of the mid series (converted once, even
 // when a refresh fails), auto scan and a Cancel during a read.
 #include "forms_fixture.h"
+#include "common/bound_control.h"
 
 #include "app/timer.h"
 #include "common/press.h"
@@ -122,10 +123,10 @@ TEST_F(SmallMeterValuesTest, The452TakesItsUnitCaptionsFromItsUnitSetFrom110) {
     connectPersona(QString::fromLatin1(c.persona), QString());
     auto* f = open<frmMeterValues_452>(1);
     ASSERT_TRUE(f) << said().toStdString();
-    EXPECT_EQ(f->Label(6).Tag(), QStringLiteral("42.%1").arg(c.flowUnit));
-    EXPECT_EQ(f->Label(8).Tag(), QStringLiteral("42.%1").arg(c.energyUnit));
-    EXPECT_EQ(f->Label(SmallMeterValues::kFirstHeadLabel + 1).Tag(), QStringLiteral("42.%1").arg(c.volumeUnit));
-    EXPECT_EQ(f->Label(SmallMeterValues::kFirstHeadLabel + 2).Tag(), QStringLiteral("42.%1").arg(c.energyTotalUnit));
+    EXPECT_TRUE(testui::bindsTo(*f, f->Label(6), ControlBinding::parameter(42, c.flowUnit)));
+    EXPECT_TRUE(testui::bindsTo(*f, f->Label(8), ControlBinding::parameter(42, c.energyUnit)));
+    EXPECT_TRUE(testui::bindsTo(*f, f->Label(SmallMeterValues::kFirstHeadLabel + 1), ControlBinding::parameter(42, c.volumeUnit)));
+    EXPECT_TRUE(testui::bindsTo(*f, f->Label(SmallMeterValues::kFirstHeadLabel + 2), ControlBinding::parameter(42, c.energyTotalUnit)));
     EXPECT_EQ(said(), QString());
     closeForms();
   }

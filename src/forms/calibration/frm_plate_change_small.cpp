@@ -11,7 +11,7 @@
 #include "formkit/form_utils.h"
 #include "runtime/convert.h"
 #include "shell/form_screen.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
@@ -40,7 +40,7 @@ void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::War
 SmallPlateChange::SmallPlateChange(const QString& name, const Design& design)
     : BoundForm(name, design.meterPointType), design_(design) {
   setCaption(QStringLiteral("Plate Change"));
-  addComboBox(controlarray::kComboBox, 0, tag(999), QStringLiteral("Meter &Number :"));
+  addComboBox(controlarray::kComboBox, 0, ControlBinding::pointList(design_.meterPointType), QStringLiteral("Meter &Number :"));
   beginRow();
   addTextBox(kTextBox, 0, tag(0)).setVisible(false);
   for (int i = 0; i < 4; ++i) addTextBox(kTextBox, kInputBoxes[i], tag(design.inputDefinitions[i])).setVisible(false);
@@ -72,8 +72,8 @@ void SmallPlateChange::finishDesign() {
   wireStandardEvents();
 }
 
-QString SmallPlateChange::tag(int parameter) const {
-  return QString::number(design_.meterPointType) + QLatin1Char('.') + QString::number(parameter);
+ControlBinding SmallPlateChange::tag(int parameter) const {
+  return ControlBinding::parameter(design_.meterPointType, parameter);
 }
 
 void SmallPlateChange::setShown(const QString& array, std::initializer_list<int> indexes, bool shown) {

@@ -57,7 +57,7 @@ class SmallPlateChange : public BoundForm {
   bool validateTextBox(ui::TextBox& box) override;
   void queryUnloadStep(bool& cancel, int mode) override;
 
-  QString tag(int parameter) const;
+  ControlBinding tag(int parameter) const;
   // The Freeze button and the button row, after the member's own controls.
   void finishDesign();
   void setUnitCaptions(const QString& caption);

@@ -8,7 +8,7 @@
 #include "formkit/control_arrays.h"
 #include "formkit/form_utils.h"
 #include "runtime/version_text.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "views/views.h"
 
 #include <cmath>
@@ -44,8 +44,8 @@ SmallMeterValues::SmallMeterValues(const QString& name, qint16 meterPointType)
                    Unload();
                  }}) {}
 
-ui::TextBox& SmallMeterValues::valueBox(int index, const char* tag, const QString& caption) {
-  ui::TextBox& b = addTextBox(kTextBox, index, QString::fromLatin1(tag), caption);
+ui::TextBox& SmallMeterValues::valueBox(int index, const ControlBinding& binding, const QString& caption) {
+  ui::TextBox& b = addTextBox(kTextBox, index, binding, caption);
   if (!caption.isEmpty()) setRowCaption(b, caption);
   makeDisplayOnly(b);
   b.setWidth(kValueWidth);
@@ -53,24 +53,24 @@ ui::TextBox& SmallMeterValues::valueBox(int index, const char* tag, const QStrin
 }
 
 ui::TextBox& SmallMeterValues::fixedBox(int index, const QString& caption, const QString& text) {
-  ui::TextBox& b = valueBox(index, "", caption);
+  ui::TextBox& b = valueBox(index, ControlBinding::none(), caption);
   b.setText(text);
   return b;
 }
 
-ui::Label& SmallMeterValues::unitLabel(int index, const char* tag) {
+ui::Label& SmallMeterValues::unitLabel(int index, const ControlBinding& binding) {
   sameRow();
-  return addLabel(kLabel, index, QString(), QString::fromLatin1(tag));
+  return addLabel(kLabel, index, QString(), binding);
 }
 
-void SmallMeterValues::hiddenBox(int index, const char* tag) {
-  addTextBox(kTextBox, index, QString::fromLatin1(tag)).setVisible(false);
+void SmallMeterValues::hiddenBox(int index, const ControlBinding& binding) {
+  addTextBox(kTextBox, index, binding).setVisible(false);
 }
 
 void SmallMeterValues::hiddenSelectors(int frameIndex, const QString& caption, std::initializer_list<Selector> options) {
   ui::Frame& frame = beginFrame(kFrame, frameIndex, caption);
   for (const Selector& s : options)
-    addOptionButton(controlarray::kOptionButton, s.index, QString::fromLatin1(s.tag), QString::fromLatin1(s.caption));
+    addOptionButton(controlarray::kOptionButton, s.index, s.binding, QString::fromLatin1(s.caption));
   end();
   frame.setVisible(false);
 }
@@ -80,8 +80,7 @@ void SmallMeterValues::accumulationFrame(int frameIndex, std::initializer_list<C
   beginRow();
   addLabel(kPeriodLabel, 5, QString()).setWidth(kRowCaptionWidth);
   for (const Column& c : columns)
-    addLabel(kLabel, kFirstHeadLabel + c.column, QString::fromLatin1(c.caption ? c.caption : ""),
-             QString::fromLatin1(c.unitTag ? c.unitTag : ""))
+    addLabel(kLabel, kFirstHeadLabel + c.column, QString::fromLatin1(c.caption ? c.caption : ""), c.unit)
         .setWidth(kValueWidth);
   end();
   for (int row = 0; row < 5; ++row) {
@@ -93,8 +92,9 @@ void SmallMeterValues::accumulationFrame(int frameIndex, std::initializer_list<C
   end();
 }
 
-void SmallMeterValues::flowInputRow(const char* flowTag, const QString& orificeCaption, int orificeUnit, const char* orificeUnitTag,
-                                    const QString& turbineCaption, int turbineUnit, const char* turbineUnitTag) {
+void SmallMeterValues::flowInputRow(const ControlBinding& flowTag, const QString& orificeCaption, int orificeUnit,
+                                    const ControlBinding& orificeUnitTag, const QString& turbineCaption, int turbineUnit,
+                                    const ControlBinding& turbineUnitTag) {
   orificeCaption_ = orificeCaption;
   turbineCaption_ = turbineCaption;
   valueBox(kFlowBox, flowTag, orificeCaption);
@@ -190,15 +190,15 @@ frmMeterValues_230::frmMeterValues_230() : SmallMeterValues(win::frmMeterValues_
   makeDisplayOnly(TextBox(kTagBox));
   beginFrame(kFrame, 0);
   borderless(Frame(0));
-  valueBox(2, "46.1", QStringLiteral("Description :")).setWidth(3 * kValueWidth);
-  flowInputRow("46.51", QStringLiteral("Differential Pressure :"), 1, "46.901", QStringLiteral("Uncorrected Flow :"), 2,
-               "46.939");
-  valueBox(4, "46.52", QStringLiteral("Static Pressure :"));
-  unitLabel(3, "46.902");
-  valueBox(5, "46.53", QStringLiteral("Temperature :"));
-  unitLabel(4, "46.903");
-  valueBox(6, "47.72", QStringLiteral("Active Flow Calculation :")).setWidth(3 * kValueWidth);
-  valueBox(7, "47.73", QStringLiteral("Active Properties Calculation :")).setWidth(3 * kValueWidth);
+  valueBox(2, ControlBinding::parameter(46, 1), QStringLiteral("Description :")).setWidth(3 * kValueWidth);
+  flowInputRow(ControlBinding::parameter(46, 51), QStringLiteral("Differential Pressure :"), 1, ControlBinding::parameter(46, 901), QStringLiteral("Uncorrected Flow :"), 2,
+               ControlBinding::parameter(46, 939));
+  valueBox(4, ControlBinding::parameter(46, 52), QStringLiteral("Static Pressure :"));
+  unitLabel(3, ControlBinding::parameter(46, 902));
+  valueBox(5, ControlBinding::parameter(46, 53), QStringLiteral("Temperature :"));
+  unitLabel(4, ControlBinding::parameter(46, 903));
+  valueBox(6, ControlBinding::parameter(47, 72), QStringLiteral("Active Flow Calculation :")).setWidth(3 * kValueWidth);
+  valueBox(7, ControlBinding::parameter(47, 73), QStringLiteral("Active Properties Calculation :")).setWidth(3 * kValueWidth);
   end();
   // In place of both tabs while a User C program calculates the run's flows.
   ui::Frame& userC = beginFrame(kFrame, kUserCPanel);
@@ -208,40 +208,40 @@ frmMeterValues_230::frmMeterValues_230() : SmallMeterValues(win::frmMeterValues_
   end();
   userC.setVisible(false);
 
-  hiddenSelectors(50, QStringLiteral("Units"), {{0, "US", "15.25.255.0L1"}, {1, "Metric", "15.25.255.1L1"}});
-  hiddenSelectors(51, QStringLiteral("AGA"), {{2, "Trb", "46.2.2.2"}, {3, "Orf", "46.2.2.0"}});
-  hiddenSelectors(52, QStringLiteral("Calc"), {{4, "ISO", "46.2.128.128"}, {5, "AGA", "46.2.128.0"}});
-  hiddenSelectors(53, QStringLiteral("Calc"), {{6, "Gas", "46.86.1.0"}, {7, "Liquid", "46.86.1.1"}});
-  hiddenSelectors(54, QStringLiteral("Flow Calc"), {{8, "User C", "47.68.1.1"}, {9, "Firmware", "47.68.1.0"}});
-  hiddenSelectors(55, QStringLiteral("UnitsType"), {{10, "Mass", "46.4.64.0"}, {11, "Volume", "46.4.64.64"}});
-  hiddenSelectors(56, QStringLiteral("Pressure"), {{12, "Gauge", "46.4.8.0"}, {13, "Absolute", "46.4.8.8"}});
+  hiddenSelectors(50, QStringLiteral("Units"), {{0, "US", ControlBinding::bits(15, 25, 255, 0, 1)}, {1, "Metric", ControlBinding::bits(15, 25, 255, 1, 1)}});
+  hiddenSelectors(51, QStringLiteral("AGA"), {{2, "Trb", ControlBinding::bits(46, 2, 2, 2)}, {3, "Orf", ControlBinding::bits(46, 2, 2, 0)}});
+  hiddenSelectors(52, QStringLiteral("Calc"), {{4, "ISO", ControlBinding::bits(46, 2, 128, 128)}, {5, "AGA", ControlBinding::bits(46, 2, 128, 0)}});
+  hiddenSelectors(53, QStringLiteral("Calc"), {{6, "Gas", ControlBinding::bits(46, 86, 1, 0)}, {7, "Liquid", ControlBinding::bits(46, 86, 1, 1)}});
+  hiddenSelectors(54, QStringLiteral("Flow Calc"), {{8, "User C", ControlBinding::bits(47, 68, 1, 1)}, {9, "Firmware", ControlBinding::bits(47, 68, 1, 0)}});
+  hiddenSelectors(55, QStringLiteral("UnitsType"), {{10, "Mass", ControlBinding::bits(46, 4, 64, 0)}, {11, "Volume", ControlBinding::bits(46, 4, 64, 64)}});
+  hiddenSelectors(56, QStringLiteral("Pressure"), {{12, "Gauge", ControlBinding::bits(46, 4, 8, 0)}, {13, "Absolute", ControlBinding::bits(46, 4, 8, 8)}});
 
-  hiddenBox(67, "46.88");
-  hiddenBox(65, "47.12");
+  hiddenBox(67, ControlBinding::parameter(46, 88));
+  hiddenBox(65, ControlBinding::parameter(47, 12));
 
   beginPage(QStringLiteral("Values"));
   beginFrame(kFrame, 2, QStringLiteral("Current Flow Rates"));
-  valueBox(8, "47.2", QStringLiteral("Volume"));
-  unitLabel(5, "47.912");
+  valueBox(8, ControlBinding::parameter(47, 2), QStringLiteral("Volume"));
+  unitLabel(5, ControlBinding::parameter(47, 912));
   sameRow();
-  valueBox(9, "47.0", QString());
-  unitLabel(6, "47.911");
-  valueBox(10, "47.3", QStringLiteral("Energy"));
-  unitLabel(7, "47.914");
+  valueBox(9, ControlBinding::parameter(47, 0), QString());
+  unitLabel(6, ControlBinding::parameter(47, 911));
+  valueBox(10, ControlBinding::parameter(47, 3), QStringLiteral("Energy"));
+  unitLabel(7, ControlBinding::parameter(47, 914));
   sameRow();
-  valueBox(11, "47.1", QString());
-  unitLabel(8, "47.913");
-  valueBox(12, "47.62", QStringLiteral("Mass"));
-  unitLabel(9, "47.923");
+  valueBox(11, ControlBinding::parameter(47, 1), QString());
+  unitLabel(8, ControlBinding::parameter(47, 913));
+  valueBox(12, ControlBinding::parameter(47, 62), QStringLiteral("Mass"));
+  unitLabel(9, ControlBinding::parameter(47, 923));
   sameRow();
-  valueBox(13, "47.61", QString());
-  unitLabel(10, "47.924");
+  valueBox(13, ControlBinding::parameter(47, 61), QString());
+  unitLabel(10, ControlBinding::parameter(47, 924));
   end();
-  accumulationFrame(3, {{0, "Uncorrected", nullptr, {"47.51", "47.52", "47.53", "47.54", "47.55"}},
-                        {1, nullptr, "47.916", {"47.36", "47.37", "47.38", "47.39", "47.40"}},
-                        {2, nullptr, "47.917", {"47.46", "47.47", "47.48", "47.49", "47.50"}},
-                        {3, nullptr, "47.925", {"47.63", "47.64", "47.65", "47.66", "47.67"}},
-                        {4, "Minutes", nullptr, {"47.41", "47.42", "47.43", "47.44", "47.45"}}});
+  accumulationFrame(3, {{0, "Uncorrected", ControlBinding::none(), {ControlBinding::parameter(47, 51), ControlBinding::parameter(47, 52), ControlBinding::parameter(47, 53), ControlBinding::parameter(47, 54), ControlBinding::parameter(47, 55)}},
+                        {1, nullptr, ControlBinding::parameter(47, 916), {ControlBinding::parameter(47, 36), ControlBinding::parameter(47, 37), ControlBinding::parameter(47, 38), ControlBinding::parameter(47, 39), ControlBinding::parameter(47, 40)}},
+                        {2, nullptr, ControlBinding::parameter(47, 917), {ControlBinding::parameter(47, 46), ControlBinding::parameter(47, 47), ControlBinding::parameter(47, 48), ControlBinding::parameter(47, 49), ControlBinding::parameter(47, 50)}},
+                        {3, nullptr, ControlBinding::parameter(47, 925), {ControlBinding::parameter(47, 63), ControlBinding::parameter(47, 64), ControlBinding::parameter(47, 65), ControlBinding::parameter(47, 66), ControlBinding::parameter(47, 67)}},
+                        {4, "Minutes", ControlBinding::none(), {ControlBinding::parameter(47, 41), ControlBinding::parameter(47, 42), ControlBinding::parameter(47, 43), ControlBinding::parameter(47, 44), ControlBinding::parameter(47, 45)}}});
   endPage();
 
   beginPage(QStringLiteral("Factors"));
@@ -249,49 +249,49 @@ frmMeterValues_230::frmMeterValues_230() : SmallMeterValues(win::frmMeterValues_
   borderless(beginFrame(kFrame, 4));
   beginRow();
   borderless(beginFrame(kFrame, 6));
-  valueBox(45, "47.4", QStringLiteral("hwPf :"));
-  valueBox(46, "47.6", QStringLiteral("CdFT :"));
-  valueBox(47, "47.20", QStringLiteral("Ev :"));
-  valueBox(48, "47.5", QStringLiteral("Y :"));
-  valueBox(49, "47.12", QStringLiteral("Fpv :"));
-  valueBox(50, "47.16", QStringLiteral("IMV :"));
-  valueBox(51, "47.26", QStringLiteral("Reynolds :"));
-  valueBox(52, "47.8", QStringLiteral("Fpb :"));
-  valueBox(53, "47.9", QStringLiteral("Ftb :"));
-  valueBox(54, "47.33", QStringLiteral("Fpwl - DP :"));
-  valueBox(55, "47.32", QStringLiteral("Fpwl - SP :"));
+  valueBox(45, ControlBinding::parameter(47, 4), QStringLiteral("hwPf :"));
+  valueBox(46, ControlBinding::parameter(47, 6), QStringLiteral("CdFT :"));
+  valueBox(47, ControlBinding::parameter(47, 20), QStringLiteral("Ev :"));
+  valueBox(48, ControlBinding::parameter(47, 5), QStringLiteral("Y :"));
+  valueBox(49, ControlBinding::parameter(47, 12), QStringLiteral("Fpv :"));
+  valueBox(50, ControlBinding::parameter(47, 16), QStringLiteral("IMV :"));
+  valueBox(51, ControlBinding::parameter(47, 26), QStringLiteral("Reynolds :"));
+  valueBox(52, ControlBinding::parameter(47, 8), QStringLiteral("Fpb :"));
+  valueBox(53, ControlBinding::parameter(47, 9), QStringLiteral("Ftb :"));
+  valueBox(54, ControlBinding::parameter(47, 33), QStringLiteral("Fpwl - DP :"));
+  valueBox(55, ControlBinding::parameter(47, 32), QStringLiteral("Fpwl - SP :"));
   end();
   borderless(beginFrame(kFrame, 7));
-  valueBox(56, "47.15", QStringLiteral("Zf1 :"));
-  valueBox(57, "47.14", QStringLiteral("Zb :"));
-  valueBox(59, "47.24", QStringLiteral("Flowing Density :"));
-  unitLabel(17, "47.915");
-  valueBox(60, "47.25", QStringLiteral("Base Density :"));
-  unitLabel(18, "47.915");
-  valueBox(kOrificeDiameterBox, "47.17", QStringLiteral("Orifice Diameter :"));
-  unitLabel(19, "47.918");
-  valueBox(kPipeDiameterBox, "47.18", QStringLiteral("Pipe Diameter :"));
-  unitLabel(20, "47.918");
-  valueBox(63, "47.19", QStringLiteral("Beta :"));
-  valueBox(kUpstreamTemperatureBox, "47.74", QStringLiteral("Upstream Temperature :"));
-  unitLabel(21, "47.903");
+  valueBox(56, ControlBinding::parameter(47, 15), QStringLiteral("Zf1 :"));
+  valueBox(57, ControlBinding::parameter(47, 14), QStringLiteral("Zb :"));
+  valueBox(59, ControlBinding::parameter(47, 24), QStringLiteral("Flowing Density :"));
+  unitLabel(17, ControlBinding::parameter(47, 915));
+  valueBox(60, ControlBinding::parameter(47, 25), QStringLiteral("Base Density :"));
+  unitLabel(18, ControlBinding::parameter(47, 915));
+  valueBox(kOrificeDiameterBox, ControlBinding::parameter(47, 17), QStringLiteral("Orifice Diameter :"));
+  unitLabel(19, ControlBinding::parameter(47, 918));
+  valueBox(kPipeDiameterBox, ControlBinding::parameter(47, 18), QStringLiteral("Pipe Diameter :"));
+  unitLabel(20, ControlBinding::parameter(47, 918));
+  valueBox(63, ControlBinding::parameter(47, 19), QStringLiteral("Beta :"));
+  valueBox(kUpstreamTemperatureBox, ControlBinding::parameter(47, 74), QStringLiteral("Upstream Temperature :"));
+  unitLabel(21, ControlBinding::parameter(47, 903));
   end();
   end();
-  valueBox(58, "47.27", QStringLiteral("Upstream Static Pressure :"));
-  unitLabel(16, "47.907");
+  valueBox(58, ControlBinding::parameter(47, 27), QStringLiteral("Upstream Static Pressure :"));
+  unitLabel(16, ControlBinding::parameter(47, 907));
   end();
   // The turbine's factors in the same place as the orifice's.
   borderless(beginFrame(kFrame, 5));
-  valueBox(70, "47.69", QStringLiteral("Pressure Multiplier :"));
-  valueBox(71, "47.70", QStringLiteral("Temperature Multiplier :"));
-  valueBox(72, "47.71", QStringLiteral("Compressibility Multiplier :"));
-  valueBox(73, "47.15", QStringLiteral("Flowing Compressibility :"));
-  valueBox(75, "47.14", QStringLiteral("Base Compressibility :"));
-  valueBox(76, "47.16", QStringLiteral("Base Multiplier Value :"));
-  valueBox(77, "47.24", QStringLiteral("Flowing Density :"));
-  unitLabel(22, "47.915");
-  valueBox(78, "47.25", QStringLiteral("Base Density :"));
-  unitLabel(23, "47.915");
+  valueBox(70, ControlBinding::parameter(47, 69), QStringLiteral("Pressure Multiplier :"));
+  valueBox(71, ControlBinding::parameter(47, 70), QStringLiteral("Temperature Multiplier :"));
+  valueBox(72, ControlBinding::parameter(47, 71), QStringLiteral("Compressibility Multiplier :"));
+  valueBox(73, ControlBinding::parameter(47, 15), QStringLiteral("Flowing Compressibility :"));
+  valueBox(75, ControlBinding::parameter(47, 14), QStringLiteral("Base Compressibility :"));
+  valueBox(76, ControlBinding::parameter(47, 16), QStringLiteral("Base Multiplier Value :"));
+  valueBox(77, ControlBinding::parameter(47, 24), QStringLiteral("Flowing Density :"));
+  unitLabel(22, ControlBinding::parameter(47, 915));
+  valueBox(78, ControlBinding::parameter(47, 25), QStringLiteral("Base Density :"));
+  unitLabel(23, ControlBinding::parameter(47, 915));
   end();
   Frame(5).setVisible(false);
   endPage();
@@ -330,73 +330,73 @@ frmMeterValuesOrifice_520::frmMeterValuesOrifice_520()
   beginFrame(kFrame, 0, QStringLiteral("Meter"));
   pointSelector(QStringLiteral("Run :"), QStringLiteral("Tag :"));
   makeDisplayOnly(TextBox(kTagBox));
-  valueBox(2, "46.1", QStringLiteral("Description :")).setWidth(3 * kValueWidth);
-  flowInputRow("46.51", QStringLiteral("DP :"), 1, "46.901", QStringLiteral("Uncorrected Flow :"), 2, "46.911");
-  valueBox(4, "46.52", QStringLiteral("SP :"));
-  unitLabel(3, "46.902");
-  valueBox(5, "46.53", QStringLiteral("TP :"));
-  unitLabel(4, "46.903");
+  valueBox(2, ControlBinding::parameter(46, 1), QStringLiteral("Description :")).setWidth(3 * kValueWidth);
+  flowInputRow(ControlBinding::parameter(46, 51), QStringLiteral("DP :"), 1, ControlBinding::parameter(46, 901), QStringLiteral("Uncorrected Flow :"), 2, ControlBinding::parameter(46, 911));
+  valueBox(4, ControlBinding::parameter(46, 52), QStringLiteral("SP :"));
+  unitLabel(3, ControlBinding::parameter(46, 902));
+  valueBox(5, ControlBinding::parameter(46, 53), QStringLiteral("TP :"));
+  unitLabel(4, ControlBinding::parameter(46, 903));
   end();
   beginRow();
   beginFrame(kFrame, 2, QStringLiteral("Current Values"));
-  valueBox(8, "47.2", QStringLiteral("Flow Rate"));
-  unitLabel(5, "47.912");
+  valueBox(8, ControlBinding::parameter(47, 2), QStringLiteral("Flow Rate"));
+  unitLabel(5, ControlBinding::parameter(47, 912));
   sameRow();
-  valueBox(9, "47.0", QString());
-  unitLabel(6, "47.911");
-  valueBox(10, "47.3", QStringLiteral("Energy Rate"));
-  unitLabel(7, "47.914");
+  valueBox(9, ControlBinding::parameter(47, 0), QString());
+  unitLabel(6, ControlBinding::parameter(47, 911));
+  valueBox(10, ControlBinding::parameter(47, 3), QStringLiteral("Energy Rate"));
+  unitLabel(7, ControlBinding::parameter(47, 914));
   sameRow();
-  valueBox(11, "47.1", QString());
-  unitLabel(8, "47.913");
+  valueBox(11, ControlBinding::parameter(47, 1), QString());
+  unitLabel(8, ControlBinding::parameter(47, 913));
   end();
-  accumulationFrame(3, {{0, "Uncorrected", nullptr, {"47.51", "47.52", "47.53", "47.54", "47.55"}},
-                        {1, nullptr, "47.916", {"47.36", "47.37", "47.38", "47.39", "47.40"}},
-                        {2, nullptr, "47.917", {"47.46", "47.47", "47.48", "47.49", "47.50"}},
-                        {4, "Minutes", nullptr, {"47.41", "47.42", "47.43", "47.44", "47.45"}}});
+  accumulationFrame(3, {{0, "Uncorrected", ControlBinding::none(), {ControlBinding::parameter(47, 51), ControlBinding::parameter(47, 52), ControlBinding::parameter(47, 53), ControlBinding::parameter(47, 54), ControlBinding::parameter(47, 55)}},
+                        {1, nullptr, ControlBinding::parameter(47, 916), {ControlBinding::parameter(47, 36), ControlBinding::parameter(47, 37), ControlBinding::parameter(47, 38), ControlBinding::parameter(47, 39), ControlBinding::parameter(47, 40)}},
+                        {2, nullptr, ControlBinding::parameter(47, 917), {ControlBinding::parameter(47, 46), ControlBinding::parameter(47, 47), ControlBinding::parameter(47, 48), ControlBinding::parameter(47, 49), ControlBinding::parameter(47, 50)}},
+                        {4, "Minutes", ControlBinding::none(), {ControlBinding::parameter(47, 41), ControlBinding::parameter(47, 42), ControlBinding::parameter(47, 43), ControlBinding::parameter(47, 44), ControlBinding::parameter(47, 45)}}});
   end();
   beginRow();
   beginFrame(kFrame, 4, QStringLiteral("Factors"));
-  valueBox(45, "47.4", QStringLiteral("hwPf :"));
-  valueBox(46, "47.6", QStringLiteral("CdFT :"));
-  valueBox(47, "47.20", QStringLiteral("Ev :"));
-  valueBox(48, "47.5", QStringLiteral("Y :"));
-  valueBox(49, "47.12", QStringLiteral("Fpv :"));
-  valueBox(52, "47.8", QStringLiteral("Fpb :"));
-  valueBox(53, "47.9", QStringLiteral("Ftb :"));
-  valueBox(50, "47.16", QStringLiteral("IMV :"));
-  valueBox(51, "47.26", QStringLiteral("Reynolds :"));
-  valueBox(54, "47.33", QStringLiteral("Fpwl :"));
-  valueBox(58, "47.27", QStringLiteral("Upstream Static Pressure :"));
-  unitLabel(16, "47.907");
-  valueBox(59, "47.24", QStringLiteral("Density :"));
-  unitLabel(17, "47.915");
-  valueBox(kOrificeDiameterBox, "47.17", QStringLiteral("Orifice Diameter :"));
-  unitLabel(19, "47.918");
-  valueBox(kPipeDiameterBox, "47.18", QStringLiteral("Pipe Diameter :"));
-  unitLabel(20, "47.918");
-  valueBox(63, "47.19", QStringLiteral("Beta :"));
+  valueBox(45, ControlBinding::parameter(47, 4), QStringLiteral("hwPf :"));
+  valueBox(46, ControlBinding::parameter(47, 6), QStringLiteral("CdFT :"));
+  valueBox(47, ControlBinding::parameter(47, 20), QStringLiteral("Ev :"));
+  valueBox(48, ControlBinding::parameter(47, 5), QStringLiteral("Y :"));
+  valueBox(49, ControlBinding::parameter(47, 12), QStringLiteral("Fpv :"));
+  valueBox(52, ControlBinding::parameter(47, 8), QStringLiteral("Fpb :"));
+  valueBox(53, ControlBinding::parameter(47, 9), QStringLiteral("Ftb :"));
+  valueBox(50, ControlBinding::parameter(47, 16), QStringLiteral("IMV :"));
+  valueBox(51, ControlBinding::parameter(47, 26), QStringLiteral("Reynolds :"));
+  valueBox(54, ControlBinding::parameter(47, 33), QStringLiteral("Fpwl :"));
+  valueBox(58, ControlBinding::parameter(47, 27), QStringLiteral("Upstream Static Pressure :"));
+  unitLabel(16, ControlBinding::parameter(47, 907));
+  valueBox(59, ControlBinding::parameter(47, 24), QStringLiteral("Density :"));
+  unitLabel(17, ControlBinding::parameter(47, 915));
+  valueBox(kOrificeDiameterBox, ControlBinding::parameter(47, 17), QStringLiteral("Orifice Diameter :"));
+  unitLabel(19, ControlBinding::parameter(47, 918));
+  valueBox(kPipeDiameterBox, ControlBinding::parameter(47, 18), QStringLiteral("Pipe Diameter :"));
+  unitLabel(20, ControlBinding::parameter(47, 918));
+  valueBox(63, ControlBinding::parameter(47, 19), QStringLiteral("Beta :"));
   end();
   beginFrame(kFrame, 5, QStringLiteral("Factors"));
   // The seeds give the turbine's meter factor no parameter: its box stays empty.
   fixedBox(kMeterFactorBox, QStringLiteral("Meter Factor :"), QString());
-  valueBox(70, "47.5", QStringLiteral("Pressure Multiplier :"));
-  valueBox(71, "47.7", QStringLiteral("Temperature Multiplier :"));
+  valueBox(70, ControlBinding::parameter(47, 5), QStringLiteral("Pressure Multiplier :"));
+  valueBox(71, ControlBinding::parameter(47, 7), QStringLiteral("Temperature Multiplier :"));
   fixedBox(kCompressibilityBox, QStringLiteral("Compressibility Multiplier :"), QString());
-  valueBox(76, "47.16", QStringLiteral("Base Multiplier Value :"));
+  valueBox(76, ControlBinding::parameter(47, 16), QStringLiteral("Base Multiplier Value :"));
   fixedBox(77, QStringLiteral("Density :"), kNotUsed);
-  unitLabel(24, "47.915");
+  unitLabel(24, ControlBinding::parameter(47, 915));
   end();
   Frame(5).setVisible(false);
   end();
   hiddenSelectors(50, QStringLiteral("Hidden"),
-                  {{0, "US", "46.2.8.0"},
-                   {1, "Metric", "46.2.8.8"},
-                   {2, "Trb", "46.2.2.2"},
-                   {3, "Orf", "46.2.2.0"},
-                   {4, "Absolute", "46.4.8.8"},
-                   {5, "Gauge", "46.4.8.0"}});
-  hiddenBox(65, "47.12");
+                  {{0, "US", ControlBinding::bits(46, 2, 8, 0)},
+                   {1, "Metric", ControlBinding::bits(46, 2, 8, 8)},
+                   {2, "Trb", ControlBinding::bits(46, 2, 2, 2)},
+                   {3, "Orf", ControlBinding::bits(46, 2, 2, 0)},
+                   {4, "Absolute", ControlBinding::bits(46, 4, 8, 8)},
+                   {5, "Gauge", ControlBinding::bits(46, 4, 8, 0)}});
+  hiddenBox(65, ControlBinding::parameter(47, 12));
   setGaugeOption(5);
   setLayoutFrames(4, 5);
   finishDisplay();
@@ -426,56 +426,56 @@ frmMeterValues_452::frmMeterValues_452() : SmallMeterValues(win::frmMeterValues_
   beginFrame(kFrame, 0, QStringLiteral("Meter"));
   pointSelector(QStringLiteral("Run :"), QStringLiteral("Tag :"));
   makeDisplayOnly(TextBox(kTagBox));
-  valueBox(2, "7.13", QStringLiteral("Description :")).setWidth(3 * kValueWidth);
-  flowInputRow("10.0", QStringLiteral("DP :"), 1, "10.901", QStringLiteral("Uncorrected Flow :"), 2, "42.911");
-  valueBox(4, "10.1", QStringLiteral("SP :"));
-  unitLabel(3, "10.902");
-  valueBox(5, "10.2", QStringLiteral("TP :"));
-  unitLabel(4, "10.903");
+  valueBox(2, ControlBinding::parameter(7, 13), QStringLiteral("Description :")).setWidth(3 * kValueWidth);
+  flowInputRow(ControlBinding::parameter(10, 0), QStringLiteral("DP :"), 1, ControlBinding::parameter(10, 901), QStringLiteral("Uncorrected Flow :"), 2, ControlBinding::parameter(42, 911));
+  valueBox(4, ControlBinding::parameter(10, 1), QStringLiteral("SP :"));
+  unitLabel(3, ControlBinding::parameter(10, 902));
+  valueBox(5, ControlBinding::parameter(10, 2), QStringLiteral("TP :"));
+  unitLabel(4, ControlBinding::parameter(10, 903));
   end();
   beginRow();
   beginFrame(kFrame, 2, QStringLiteral("Current Values"));
   fixedBox(8, QStringLiteral("Flow Rate"), kNotUsed);
   sameRow();
-  valueBox(9, "10.3", QString());
-  unitLabel(6, "42.911");
+  valueBox(9, ControlBinding::parameter(10, 3), QString());
+  unitLabel(6, ControlBinding::parameter(42, 911));
   fixedBox(10, QStringLiteral("Energy Rate"), kNotUsed);
   sameRow();
-  valueBox(11, "10.4", QString());
-  unitLabel(8, "42.913");
+  valueBox(11, ControlBinding::parameter(10, 4), QString());
+  unitLabel(8, ControlBinding::parameter(42, 913));
   end();
-  accumulationFrame(3, {{0, "Uncorrected", nullptr, {"42.16", "42.17", "42.18", "42.19", "42.20"}},
-                        {1, nullptr, "42.916", {"42.1", "42.2", "42.3", "42.4", "42.5"}},
-                        {2, nullptr, "42.917", {"42.11", "42.12", "42.13", "42.14", "42.15"}},
-                        {4, "Minutes", nullptr, {"42.6", "42.7", "42.8", "42.9", "42.10"}}});
+  accumulationFrame(3, {{0, "Uncorrected", ControlBinding::none(), {ControlBinding::parameter(42, 16), ControlBinding::parameter(42, 17), ControlBinding::parameter(42, 18), ControlBinding::parameter(42, 19), ControlBinding::parameter(42, 20)}},
+                        {1, nullptr, ControlBinding::parameter(42, 916), {ControlBinding::parameter(42, 1), ControlBinding::parameter(42, 2), ControlBinding::parameter(42, 3), ControlBinding::parameter(42, 4), ControlBinding::parameter(42, 5)}},
+                        {2, nullptr, ControlBinding::parameter(42, 917), {ControlBinding::parameter(42, 11), ControlBinding::parameter(42, 12), ControlBinding::parameter(42, 13), ControlBinding::parameter(42, 14), ControlBinding::parameter(42, 15)}},
+                        {4, "Minutes", ControlBinding::none(), {ControlBinding::parameter(42, 6), ControlBinding::parameter(42, 7), ControlBinding::parameter(42, 8), ControlBinding::parameter(42, 9), ControlBinding::parameter(42, 10)}}});
   end();
   beginRow();
   beginFrame(kFrame, 4, QStringLiteral("Factors"));
-  valueBox(45, "10.9", QStringLiteral("hwPf :"));
-  valueBox(46, "10.17", QStringLiteral("CdFT :"));
-  valueBox(47, "42.24", QStringLiteral("Ev :"));
-  valueBox(48, "10.12", QStringLiteral("Y :"));
-  valueBox(49, "10.15", QStringLiteral("Fpv :"));
-  valueBox(52, "10.18", QStringLiteral("Fpb :"));
-  valueBox(53, "10.19", QStringLiteral("Ftb :"));
-  valueBox(50, "10.10", QStringLiteral("IMV :"));
-  valueBox(51, "42.26", QStringLiteral("Reynolds :"));
-  valueBox(54, "7.22", QStringLiteral("Fpwl :"));
-  valueBox(58, "42.27", QStringLiteral("Upstream Static Pressure :"));
-  unitLabel(16, "42.907");
-  valueBox(kOrificeDiameterBox, "42.21", QStringLiteral("Orifice Diameter :"));
-  unitLabel(19, "42.918");
-  valueBox(kPipeDiameterBox, "42.22", QStringLiteral("Pipe Diameter :"));
-  unitLabel(20, "42.918");
-  valueBox(63, "42.23", QStringLiteral("Beta :"));
+  valueBox(45, ControlBinding::parameter(10, 9), QStringLiteral("hwPf :"));
+  valueBox(46, ControlBinding::parameter(10, 17), QStringLiteral("CdFT :"));
+  valueBox(47, ControlBinding::parameter(42, 24), QStringLiteral("Ev :"));
+  valueBox(48, ControlBinding::parameter(10, 12), QStringLiteral("Y :"));
+  valueBox(49, ControlBinding::parameter(10, 15), QStringLiteral("Fpv :"));
+  valueBox(52, ControlBinding::parameter(10, 18), QStringLiteral("Fpb :"));
+  valueBox(53, ControlBinding::parameter(10, 19), QStringLiteral("Ftb :"));
+  valueBox(50, ControlBinding::parameter(10, 10), QStringLiteral("IMV :"));
+  valueBox(51, ControlBinding::parameter(42, 26), QStringLiteral("Reynolds :"));
+  valueBox(54, ControlBinding::parameter(7, 22), QStringLiteral("Fpwl :"));
+  valueBox(58, ControlBinding::parameter(42, 27), QStringLiteral("Upstream Static Pressure :"));
+  unitLabel(16, ControlBinding::parameter(42, 907));
+  valueBox(kOrificeDiameterBox, ControlBinding::parameter(42, 21), QStringLiteral("Orifice Diameter :"));
+  unitLabel(19, ControlBinding::parameter(42, 918));
+  valueBox(kPipeDiameterBox, ControlBinding::parameter(42, 22), QStringLiteral("Pipe Diameter :"));
+  unitLabel(20, ControlBinding::parameter(42, 918));
+  valueBox(63, ControlBinding::parameter(42, 23), QStringLiteral("Beta :"));
   fixedBox(59, QStringLiteral("Density :"), kNotUsed);
   end();
   beginFrame(kFrame, 5, QStringLiteral("Factors"));
-  valueBox(kMeterFactorBox, "7.21", QStringLiteral("Meter Factor :"));
-  valueBox(70, "10.12", QStringLiteral("Pressure Multiplier :"));
-  valueBox(71, "10.14", QStringLiteral("Temperature Multiplier :"));
+  valueBox(kMeterFactorBox, ControlBinding::parameter(7, 21), QStringLiteral("Meter Factor :"));
+  valueBox(70, ControlBinding::parameter(10, 12), QStringLiteral("Pressure Multiplier :"));
+  valueBox(71, ControlBinding::parameter(10, 14), QStringLiteral("Temperature Multiplier :"));
   fixedBox(kCompressibilityBox, QStringLiteral("Compressibility Multiplier :"), QString());
-  valueBox(76, "10.10", QStringLiteral("Base Multiplier Value :"));
+  valueBox(76, ControlBinding::parameter(10, 10), QStringLiteral("Base Multiplier Value :"));
   fixedBox(73, QStringLiteral("Zf1 :"), kNotUsed);
   fixedBox(75, QStringLiteral("Pulses Accumulated :"), kNotUsed);
   fixedBox(77, QStringLiteral("Density :"), kNotUsed);
@@ -483,17 +483,17 @@ frmMeterValues_452::frmMeterValues_452() : SmallMeterValues(win::frmMeterValues_
   Frame(5).setVisible(false);
   end();
   hiddenSelectors(50, QStringLiteral("Hidden"),
-                  {{0, "US", "7.3.8.0"},
-                   {1, "Metric", "7.3.8.8"},
-                   {2, "Trb", "7.3.2.2"},
-                   {3, "Orf", "7.3.2.0"},
-                   {4, "Absolute", "7.4.8.8"},
-                   {5, "Gauge", "7.4.8.0"}});
-  hiddenBox(67, "10.15");
-  hiddenBox(68, "7.43");
-  hiddenBox(69, "42.27");
-  hiddenBox(80, "7.19");
-  hiddenBox(81, "7.20");
+                  {{0, "US", ControlBinding::bits(7, 3, 8, 0)},
+                   {1, "Metric", ControlBinding::bits(7, 3, 8, 8)},
+                   {2, "Trb", ControlBinding::bits(7, 3, 2, 2)},
+                   {3, "Orf", ControlBinding::bits(7, 3, 2, 0)},
+                   {4, "Absolute", ControlBinding::bits(7, 4, 8, 8)},
+                   {5, "Gauge", ControlBinding::bits(7, 4, 8, 0)}});
+  hiddenBox(67, ControlBinding::parameter(10, 15));
+  hiddenBox(68, ControlBinding::parameter(7, 43));
+  hiddenBox(69, ControlBinding::parameter(42, 27));
+  hiddenBox(80, ControlBinding::parameter(7, 19));
+  hiddenBox(81, ControlBinding::parameter(7, 20));
   setGaugeOption(5);
   setLayoutFrames(4, 5);
   finishDisplay();
@@ -520,7 +520,7 @@ void frmMeterValues_452::updateUnitsLabels() {
   if (versionAtLeast(QStringLiteral("1.10"))) {
     const int set = static_cast<int>(std::lround(FormFuncs::StringToDouble(TextBox(68).Text())));
     auto retag = [this](int label, UnitRow row, int unitSet) {
-      Label(label).setTag(QStringLiteral("42.") + QString::number(unitCode(row, unitSet)));
+      bindControl(Label(label), ControlBinding::parameter(42, unitCode(row, unitSet)));
     };
     retag(2, UnitRow::Flow, set);
     retag(6, UnitRow::Flow, set);

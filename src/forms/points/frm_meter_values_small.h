@@ -45,30 +45,31 @@ class SmallMeterValues : public PointForm {
   SmallMeterValues(const QString& name, qint16 meterPointType);
 
   // Builders.
-  ui::TextBox& valueBox(int index, const char* tag, const QString& caption);
+  ui::TextBox& valueBox(int index, const ControlBinding& binding, const QString& caption);
   // A display box bound to nothing that shows a fixed text ("Not Used") or stays empty.
   ui::TextBox& fixedBox(int index, const QString& caption, const QString& text);
-  ui::Label& unitLabel(int index, const char* tag);
-  void hiddenBox(int index, const char* tag);
+  ui::Label& unitLabel(int index, const ControlBinding& binding);
+  void hiddenBox(int index, const ControlBinding& binding);
   struct Selector {
     int index;
     const char* caption;
-    const char* tag;
+    ControlBinding binding;
   };
   void hiddenSelectors(int frameIndex, const QString& caption, std::initializer_list<Selector> options);
   // The "Accumulation" frame: a head row of captions (or unit labels), then
-  // Today to Accumulated with a box per column; a null tag leaves a column out.
+  // Today to Accumulated with a box per column; a column of none() shows nothing bound.
   struct Column {
     int column;           // of accumulationBox
     const char* caption;  // a plain caption, or null for a unit label
-    const char* unitTag;
-    const char* tags[5];
+    ControlBinding unit;  // none() for a plain caption
+    ControlBinding tags[5];
   };
   void accumulationFrame(int frameIndex, std::initializer_list<Column> columns);
   // The header's inputs, by meter kind: "Differential Pressure :" or
   // "Uncorrected Flow :" on the same box, each with its unit label.
-  void flowInputRow(const char* flowTag, const QString& orificeCaption, int orificeUnit, const char* orificeUnitTag,
-                    const QString& turbineCaption, int turbineUnit, const char* turbineUnitTag);
+  void flowInputRow(const ControlBinding& flowTag, const QString& orificeCaption, int orificeUnit,
+                    const ControlBinding& orificeUnitTag, const QString& turbineCaption, int turbineUnit,
+                    const ControlBinding& turbineUnitTag);
   void finishDisplay();
 
   // Frames and captions by meter kind.
