@@ -295,6 +295,9 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       // The meter setup of the 230 and 520 series.
       {"meter-237-1.39", 10}, {"meter-237-1.40", 10}, {"meter-523-2.40", 4}, {"meter-523-2.41", 4},
       {"meter-523-2.48", 4}, {"meter-524-2.41", 5},
+      // The live meter values and plate change of the 230, 520 and single-box series.
+      {"values-237-1.19", 10}, {"values-237-1.20", 10}, {"values-237-iso", 10}, {"values-523-metric", 4},
+      {"values-233", 8}, {"values-452-1.09", 2}, {"values-452-1.10", 2}, {"values-610", 3},
       {"960-mvs-2.01", 6}, {"960-mvs-2.02", 6}, {"960-mvs-3.19", 6}, {"960-mvs-3.20", 6}, {"pv4400-mvs", 11},
       {"960l-mvs", 15},
       // The meter values and linear meter setup's devices.
