@@ -2,7 +2,7 @@
 // Marlix 237 in the running program against the simulated device.
 
 #include "program_test_support.h"
-#include "common/program_window_fixture.h"
+#include "persona_program_fixture.h"
 
 #include <QProcess>
 #include <functional>
@@ -18,33 +18,9 @@ namespace {
 
 using programtest::settle;
 
-class IoSetupProgram : public ShellFixture {
+class IoSetupProgram : public PersonaProgramTest {
  protected:
-  void TearDown() override {
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    ShellFixture::TearDown();
-    if (simulator.state() != QProcess::NotRunning) {
-      simulator.terminate();
-      if (!simulator.waitForFinished(10000)) simulator.kill();
-    }
-  }
-
-  bool connectTo(const char* persona) {
-    programtest::startSimulatorProgram(simulator, persona, port);
-    makeComposedWindow();
-    if (!window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
-      return false;
-    window->show();
-    settle(300);
-    const std::shared_ptr<clsView> online = gViews().ActiveView();
-    return online && online->ViewType() == 1;
-  }
-
   void opensSetup(const char* persona, int slot);
-
-  QProcess simulator;
-  quint16 port = 0;
 };
 
 // Chooses Configure > I/O > Setup on the device of `persona` and waits for the

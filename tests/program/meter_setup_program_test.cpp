@@ -3,7 +3,7 @@
 // form, and a saved change of the run's station moves the node under the
 // station it now belongs to.
 #include "program_test_support.h"
-#include "common/program_window_fixture.h"
+#include "persona_program_fixture.h"
 
 #include <QProcess>
 #include <functional>
@@ -20,21 +20,7 @@ namespace {
 
 using programtest::settle;
 
-class MeterSetupProgram : public ShellFixture {
- protected:
-  void TearDown() override {
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    ShellFixture::TearDown();
-    if (simulator.state() != QProcess::NotRunning) {
-      simulator.terminate();
-      if (!simulator.waitForFinished(10000)) simulator.kill();
-    }
-  }
-
-  QProcess simulator;
-  quint16 port = 0;
-};
+class MeterSetupProgram : public PersonaProgramTest {};
 
 // The station node a meter run's node is under ("" when the node is missing).
 QString stationOf(frmConfigTree& tree, const QString& meterKey) {

@@ -4,7 +4,7 @@
 // meter run node opens the setup, whose saved change of station moves the
 // run's node under the station it now belongs to.
 #include "program_test_support.h"
-#include "common/program_window_fixture.h"
+#include "persona_program_fixture.h"
 
 #include <QProcess>
 #include <functional>
@@ -22,38 +22,7 @@ namespace {
 
 using programtest::settle;
 
-class MeterValuesProgram : public ShellFixture {
- protected:
-  void TearDown() override {
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    ShellFixture::TearDown();
-    if (simulator.state() != QProcess::NotRunning) {
-      simulator.terminate();
-      if (!simulator.waitForFinished(10000)) simulator.kill();
-    }
-  }
-
-  std::shared_ptr<clsView> connectTo(const char* persona) {
-    programtest::startSimulatorProgram(simulator, persona, port);
-    makeComposedWindow();
-    if (!window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
-      return nullptr;
-    window->show();
-    settle(300);
-    const std::shared_ptr<clsView> online = gViews().ActiveView();
-    return online && online->ViewType() == 1 ? online : nullptr;
-  }
-
-  template <class F>
-  F* openFormOf(int slot) {
-    auto* screen = dynamic_cast<PointScreen*>(window->screenForms().form(slot));
-    return screen ? dynamic_cast<F*>(screen->openForm()) : nullptr;
-  }
-
-  QProcess simulator;
-  quint16 port = 0;
-};
+class MeterValuesProgram : public PersonaProgramTest {};
 
 QString stationOf(frmConfigTree& tree, const QString& meterKey) {
   const ui::Node node = tree.TreeView1().Nodes.find(meterKey);

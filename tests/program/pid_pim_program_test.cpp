@@ -5,7 +5,7 @@
 // offered on a 234 from firmware 2.00, opens the module's window modal,
 // filled from the module.
 #include "program_test_support.h"
-#include "common/program_window_fixture.h"
+#include "persona_program_fixture.h"
 
 #include <QProcess>
 #include <functional>
@@ -24,32 +24,7 @@ namespace {
 
 using programtest::settle;
 
-class PidPimProgram : public ShellFixture {
- protected:
-  void TearDown() override {
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    ShellFixture::TearDown();
-    if (simulator.state() != QProcess::NotRunning) {
-      simulator.terminate();
-      if (!simulator.waitForFinished(10000)) simulator.kill();
-    }
-  }
-
-  std::shared_ptr<clsView> connectTo(const char* persona) {
-    programtest::startSimulatorProgram(simulator, persona, port);
-    makeComposedWindow();
-    if (!window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
-      return nullptr;
-    window->show();
-    settle(300);
-    const std::shared_ptr<clsView> online = gViews().ActiveView();
-    return online && online->ViewType() == 1 ? online : nullptr;
-  }
-
-  QProcess simulator;
-  quint16 port = 0;
-};
+class PidPimProgram : public PersonaProgramTest {};
 
 TEST_F(PidPimProgram, ThePidNodeOpensTheLoopFormOnTheLoop) {
   ASSERT_TRUE(connectTo("pid-237-1.09")) << messages->texts().join(QStringLiteral(" | ")).toStdString();
