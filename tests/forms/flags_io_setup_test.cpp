@@ -173,7 +173,8 @@ TEST_F(Flags, AConfigurationFileShowsOnlyTheAdvancedPageAndRefusesTheActions) {
   // 5: COM1 to COM2.
   EXPECT_TRUE(f->OptionButton(frmKivFlags_520::kSourceNone + 2).Value());
   EXPECT_TRUE(f->OptionButton(frmKivFlags_520::kDestinationNone + 3).Value());
-  // A restart reached all the same writes nothing into the file and says why.
+  // The operation itself refuses on a file, where its page does not show:
+  // the handler is what is tested here.
   messages->clear();
   messages->queueAnswer(ui::Answer::Yes);
   f->cmdAction_Click(0);

@@ -4,6 +4,7 @@
 // captions, the total mole percent, the input pickers and the tag's key
 // filter.
 #include "forms/points/frm_meter_setup_452.h"
+#include "forms/points/mole_total.h"
 #include "formkit/control_arrays.h"
 
 #include "dictionary/device_families.h"
@@ -320,19 +321,7 @@ void frmMeterSetup_452::updateDerivedControls() {
   updateUnitsLabels();
 }
 
-void frmMeterSetup_452::CalcTotalMolePercent() {
-  float total = 0.0F;
-  for (int i = kFirstComponent; i <= kLastComponent; ++i)
-    total = static_cast<float>(total + FormFuncs::StringToDouble(TextBox(i).Text()));
-  total = static_cast<float>(rt::roundHalfEven(static_cast<double>(total) * 10000.0) / 10000.0);
-  ui::TextBox& shown = TextBox(kTotalBox);
-  const bool over = total > 100.0F;
-  shown.setForeColor(over ? ui::kColorWhite : ui::kColorWindowText);
-  shown.setBackColor(over ? ui::kColorRed : ui::kColorButtonFace);
-  QString text = rt::singleText(total);
-  text.replace(QLatin1Char('.'), FormFuncs::GetDecimalSeparator());
-  shown.setText(text);
-}
+void frmMeterSetup_452::CalcTotalMolePercent() { meterruns::showMoleTotal(*this, kFirstComponent, kLastComponent, kTotalBox); }
 
 // --- layouts ---------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // The meter setups' shared layer of the 230 and 520 series.
 #include "forms/points/small_meter_setup.h"
+#include "forms/points/mole_total.h"
 
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/form_ops.h"
@@ -61,19 +62,7 @@ ui::Frame& SmallMeterSetup::optionsTagged(int frameIndex, const QString& caption
   return frame;
 }
 
-void SmallMeterSetup::CalcTotalMolePercent() {
-  float total = 0.0F;
-  for (int i = firstComponent_; i <= lastComponent_; ++i)
-    total = static_cast<float>(total + FormFuncs::StringToDouble(TextBox(i).Text()));
-  total = static_cast<float>(rt::roundHalfEven(static_cast<double>(total) * 10000.0) / 10000.0);
-  ui::TextBox& shown = TextBox(totalBox_);
-  const bool over = total > 100.0F;
-  shown.setForeColor(over ? ui::kColorWhite : ui::kColorWindowText);
-  shown.setBackColor(over ? ui::kColorRed : ui::kColorButtonFace);
-  QString text = rt::singleText(total);
-  text.replace(QLatin1Char('.'), FormFuncs::GetDecimalSeparator());
-  shown.setText(text);
-}
+void SmallMeterSetup::CalcTotalMolePercent() { meterruns::showMoleTotal(*this, firstComponent_, lastComponent_, totalBox_); }
 
 void SmallMeterSetup::lockCalculated(int box, bool calculated) {
   setEditable(TextBox(box), !calculated);
