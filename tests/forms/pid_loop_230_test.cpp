@@ -25,6 +25,10 @@ using testui::press;
 namespace {
 
 constexpr const char* kPersona = "pid-237-1.09";
+// The same four loops on the firmware that keeps their EU range.
+constexpr const char* kEuPersona = "pid-237-1.20";
+// Both sides of the EU range's firmware, each reached by identification.
+constexpr const char* kBothSides[] = {kPersona, kEuPersona};
 
 class PidLoop230 : public FormsTest {
  protected:
@@ -64,11 +68,19 @@ TEST_F(PidLoop230, EachLoopShowsTheRowsOfItsControlTypeAndOutputType) {
                         {2, true, true, true, "Override", false},
                         {3, false, true, false, "Disabled", false},
                         {4, true, true, true, "??", true}};
-  connectPersona(QString::fromLatin1(kPersona), {});
+  for (const char* persona : kBothSides) {
+  connectPersona(QString::fromLatin1(persona), {});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.point);
+    SCOPED_TRACE(std::string(persona) + " loop " + std::to_string(c.point));
     frmPIDLoop_230* f = open<frmPIDLoop_230>(c.point);
     ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+    const bool eu = std::string(persona) == kEuPersona;
+    EXPECT_EQ(f->euRangeShown(), eu);
+    // The range is seen in the frame of each loop the control type shows.
+    f->SSTab().setTab(1);
+    EXPECT_EQ(f->TextBox(35).widget()->isVisibleTo(f), eu && c.primary) << "the primary High EU";
+    EXPECT_EQ(f->TextBox(37).widget()->isVisibleTo(f), eu && c.override_) << "the override High EU";
+    f->SSTab().setTab(0);
     EXPECT_EQ(f->Frame(7).Visible(), c.primary) << "the Primary inputs";
     EXPECT_EQ(f->Frame(11).Visible(), c.primary) << "Manual Tracking";
     EXPECT_EQ(f->TextBox(8).Visible(), c.primary) << "the primary setpoint";
@@ -87,6 +99,8 @@ TEST_F(PidLoop230, EachLoopShowsTheRowsOfItsControlTypeAndOutputType) {
     EXPECT_EQ(f->TextBox(7).Visible(), c.discrete) << "DO Close Point";
     EXPECT_EQ(f->cmdButton(104).Visible(), c.discrete);
     closeForms();
+  }
+  disconnect();
   }
 }
 
@@ -116,7 +130,8 @@ TEST_F(PidLoop230, TheEuRangeIsShownAndKeptFromItsFirmwareOn) {
     const char* firmware;
     bool shown;
   };
-  for (const Case& c : {Case{kPersona, "", false}, Case{kPersona, "1.10", true}, Case{"237", "", true}}) {
+  for (const Case& c : {Case{kPersona, "", false}, Case{kPersona, "1.10", true}, Case{kEuPersona, "", true},
+                        Case{"237", "", true}}) {
     SCOPED_TRACE(std::string(c.persona) + " " + c.firmware);
     frmPIDLoop_230* f = openLoop(1, c.firmware, c.persona);
     ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
@@ -295,10 +310,12 @@ TEST_F(PidLoop230, TheLoopStatusDecidesWhatTheTrendPlots) {
     const char* header;
   };
   // Status 0 plots nothing and says so; status 5 plots setpoint and PV as 0
-  // and leaves the header as it was.
-  connectPersona(QString::fromLatin1(kPersona), {});
-  for (const Case& c : {Case{3, 0, "Level Ctrl - Disabled"}, Case{4, 2, ""}, Case{2, 2, "Press Ctrl - Override Loop"}}) {
-    SCOPED_TRACE(c.point);
+  // and leaves the header as it was; on either side of the EU range's firmware.
+  for (const char* persona : kBothSides) {
+  connectPersona(QString::fromLatin1(persona), {});
+  for (const Case& c : {Case{1, 2, "Flow Ctrl - Primary Loop"}, Case{3, 0, "Level Ctrl - Disabled"}, Case{4, 2, ""},
+                        Case{2, 2, "Press Ctrl - Override Loop"}}) {
+    SCOPED_TRACE(std::string(persona) + " loop " + std::to_string(c.point));
     frmPIDLoop_230* f = open<frmPIDLoop_230>(c.point);
     ASSERT_TRUE(f);
     press(*f, 107);
@@ -313,8 +330,13 @@ TEST_F(PidLoop230, TheLoopStatusDecidesWhatTheTrendPlots) {
     if (c.point == 2) {
       EXPECT_FLOAT_EQ(static_cast<float>(f->trendChart().value(1, 1, 1)), floatOf(value(48, 2, 16)));
     }
+    if (c.point == 1) {
+      EXPECT_FLOAT_EQ(static_cast<float>(f->trendChart().value(1, 1, 1)), floatOf(value(48, 1, 6)));
+    }
     EXPECT_TRUE(f->trendRunning());
     closeForms();
+  }
+  disconnect();
   }
 }
 
