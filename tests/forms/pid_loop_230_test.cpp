@@ -375,21 +375,48 @@ TEST_F(PidLoop230, ASampleDueDuringTheFormsOwnSlowExchangeIsSkipped) {
   EXPECT_EQ(samples(*f), 2);
 }
 
-TEST_F(PidLoop230, AFailedSampleIsSkippedQuietlyAndTheTrendGoesOn) {
-  frmPIDLoop_230* f = openLoop(1);
-  ASSERT_TRUE(f);
-  press(*f, 107);
-  runFor(1050);
-  ASSERT_EQ(samples(*f), 1);
-  sim->injectFault({kivsim::FaultKind::ErrorReply, 3}, 2);
-  messages->clear();
-  runFor(2000);
-  EXPECT_EQ(samples(*f), 1);
-  EXPECT_TRUE(f->trendRunning());
-  EXPECT_EQ(messages->texts().size(), 0) << messages->texts().join(QLatin1Char('|')).toStdString();
-  sim->clearFaults();
-  runFor(1000);
-  EXPECT_EQ(samples(*f), 2);
+TEST_F(PidLoop230, SamplesTheDeviceRefusesAreGapsTheTrendGoesOnAndTheFailureIsToldOnce) {
+  // The device refuses the reads for a while, or leaves them unanswered.
+  struct Case {
+    const char* what;
+    kivsim::Fault fault;
+  };
+  const Case cases[] = {{"refused", {kivsim::FaultKind::ErrorReply, 3}}, {"unanswered", {kivsim::FaultKind::NoReply}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmPIDLoop_230* f = openLoop(1);
+    ASSERT_TRUE(f);
+    press(*f, 107);
+    runFor(1050);
+    ASSERT_EQ(samples(*f), 1);
+    messages->clear();
+    sim->injectFault(c.fault, 1000);
+    // Ten periods: whatever each failed read takes, the strip keeps its pace.
+    runFor(10 * 1000);
+    sim->clearFaults();
+    const int during = samples(*f);
+    EXPECT_GE(during, 3) << "the missed samples keep their slots";
+    EXPECT_TRUE(f->trendRunning()) << "the trend is not paused";
+    EXPECT_EQ(f->cmdButton(108).Caption(), QStringLiteral("Pause"));
+    for (int slot = 2; slot <= during; ++slot) {
+      EXPECT_TRUE(std::isnan(f->trendChart().value(1, 1, slot))) << slot;
+      EXPECT_TRUE(std::isnan(f->trendChart().value(2, 1, slot))) << slot;
+    }
+    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages->texts()[0], QStringLiteral("The trend of Flow Ctrl could not read the loop from the device. "
+                                                   "It leaves a gap for each sample missed and goes on."));
+    // The device answers again: the samples go on in the next slots, quietly.
+    runFor(2050);
+    ASSERT_GE(samples(*f), during + 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(f->trendChart().value(1, 1, samples(*f))), floatOf(value(48, 1, 6)));
+    EXPECT_EQ(messages->texts().size(), 1);
+    // A later outage is told again, once.
+    sim->injectFault(c.fault, 1000);
+    runFor(5000);
+    sim->clearFaults();
+    EXPECT_EQ(messages->texts().size(), 2) << messages->texts().join(QLatin1Char('|')).toStdString();
+    disconnect();
+  }
 }
 
 // --- closing while the form reads ---------------------------------------------------------

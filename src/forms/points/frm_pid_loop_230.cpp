@@ -430,7 +430,7 @@ std::optional<PidTrend::Reading> frmPIDLoop_230::readTrendSample() {
   const qint16 point = formDef.PointNumber;
   ParameterList list;
   for (qint16 p : {30, 2, 6, 13, 16, 23, 25, 3}) list.push_back({{48, point, p}, {}});
-  // A failed read skips the sample quietly; the next one is due a period on.
+  // A failed read leaves a gap in the trend; the next sample is due a period on.
   if (parentView()->Config()->ReadValues(list) != 0) return std::nullopt;
   PidTrend::Reading r;
   r.status = list[1].value.isEmpty() || list[1].value.isReadFailed() ? -1 : leadingNumberOf(list[1].value);

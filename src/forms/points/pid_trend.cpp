@@ -146,6 +146,7 @@ void PidTrend::showTrend() {
   SetChartRuntimeProperties();
   point_ = form_.formDef.PointNumber;
   periodTold_ = false;
+  failureTold_ = false;
   running_ = true;
   timer_.start(kOneSecond);
   form_.cmdButton(kButtonTrend).setCaption(QStringLiteral("&Hide Trend"));
@@ -250,9 +251,10 @@ void PidTrend::UpdateChartData() {
     if (!self) return;
     inSample_ = false;
     if (!r) {
-      if (options_.pauseOnFailedRead) pauseTrend();
+      sampleFailed({});
       return;
     }
+    failureTold_ = false;
     const double period = static_cast<float>(r->periodSeconds) * 1000.0;
     const bool followed = period >= 1 && period <= kLongestIntervalMs;
     const qint64 interval = followed ? std::llround(period) : kOneSecond;
@@ -283,24 +285,40 @@ void PidTrend::UpdateChartData() {
       chart_->setHeader(prefix + QStringLiteral("Override Loop"));
     }
 
-    chart::RedrawSuspended quiet(*chart_);
-    int slot = chart_->count(1) + 1;
-    if (slot > kSamples) {
-      chart_->dropFirst(1);
-      chart_->dropFirst(2);
-      chart_->setXWindow(chart_->xMin() + 1, chart_->xMin() + kSamples);
-      slot = kSamples;
-    }
-    // The newest sample lies on the window's last position once the window is full.
-    const double x = chart_->xMin() + slot - 1;
-    chart_->setSample(1, slot, x, {sp, pv});
-    chart_->setSample(2, slot, x, {r->output});
+    plot(sp, pv, r->output);
   } catch (const rt::Error& e) {
     if (!self) return;
     inSample_ = false;
-    pauseTrend();
-    ui::reportError(form_.Name() + QStringLiteral(":UpdateChartData Error "), e, ui::Icon::Warning);
+    sampleFailed(e.description());
   }
+}
+
+void PidTrend::plot(float sp, float pv, float output) {
+  chart::RedrawSuspended quiet(*chart_);
+  int slot = chart_->count(1) + 1;
+  if (slot > kSamples) {
+    chart_->dropFirst(1);
+    chart_->dropFirst(2);
+    chart_->setXWindow(chart_->xMin() + 1, chart_->xMin() + kSamples);
+    slot = kSamples;
+  }
+  // The newest sample lies on the window's last position once the window is full.
+  const double x = chart_->xMin() + slot - 1;
+  chart_->setSample(1, slot, x, {sp, pv});
+  chart_->setSample(2, slot, x, {output});
+}
+
+void PidTrend::sampleFailed(const QString& detail) {
+  // The strip keeps its time: the slot stays, drawn as a gap.
+  const float gap = std::numeric_limits<float>::quiet_NaN();
+  plot(gap, gap, gap);
+  if (failureTold_) return;
+  failureTold_ = true;
+  QString text = QStringLiteral("The trend of ") + form_.tagBox().Text().trimmed() +
+                 QStringLiteral(" could not read the loop from the device");
+  if (!detail.isEmpty()) text += QStringLiteral(" (") + detail + QLatin1Char(')');
+  text += QStringLiteral(". It leaves a gap for each sample missed and goes on.");
+  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
 }
 
 void PidTrend::hideReadouts() {
@@ -319,9 +337,11 @@ void PidTrend::Chart_MouseMove(int, int, int xTwips, int yTwips) {
       hideReadouts();
       return;
     }
-    form_.TextBox(options_.readoutSp).setText(QString::number(chart_->value(1, 1, slot), 'f', 4));
-    form_.TextBox(options_.readoutPv).setText(QString::number(chart_->value(1, 2, slot), 'f', 4));
-    form_.TextBox(options_.readoutOutput).setText(QString::number(chart_->value(2, 1, slot), 'f', 4));
+    // A gap (a sample the device did not give) reads as nothing.
+    const auto text = [](double v) { return std::isnan(v) ? QString() : QString::number(v, 'f', 4); };
+    form_.TextBox(options_.readoutSp).setText(text(chart_->value(1, 1, slot)));
+    form_.TextBox(options_.readoutPv).setText(text(chart_->value(1, 2, slot)));
+    form_.TextBox(options_.readoutOutput).setText(text(chart_->value(2, 1, slot)));
     for (int i : {options_.readoutSp, options_.readoutPv, options_.readoutOutput}) form_.TextBox(i).setVisible(true);
   } catch (...) {
     // The readouts are a convenience: a pointer they cannot follow changes nothing.
