@@ -806,10 +806,10 @@ TEST_F(PidTrend, ShowTrendSamplesAfterOneSecondThenAtTheLoopPeriod) {
   EXPECT_FALSE(f->trendShown());
   EXPECT_EQ(f->cmdButton(107).Caption(), QStringLiteral("&Show Trend"));
   EXPECT_FALSE(f->cmdButton(108).Visible());
-  const int shortHeight = f->height();
+  const int narrowWidth = f->width();
   f->cmdButtonClick(107);
   EXPECT_TRUE(f->trendShown());
-  EXPECT_GT(f->height(), shortHeight);
+  EXPECT_GT(f->width(), narrowWidth) << "the strip beside the tabs";
   EXPECT_EQ(f->cmdButton(107).Caption(), QStringLiteral("&Hide Trend"));
   EXPECT_EQ(f->cmdButton(108).Caption(), QStringLiteral("Pause"));
   EXPECT_TRUE(f->cmdButton(108).Visible());
@@ -862,7 +862,7 @@ TEST_F(PidTrend, ShowTrendSamplesAfterOneSecondThenAtTheLoopPeriod) {
   f->cmdButtonClick(107);
   EXPECT_FALSE(f->trendShown());
   EXPECT_FALSE(f->cmdButton(108).Visible());
-  EXPECT_EQ(f->height(), shortHeight);
+  EXPECT_EQ(f->width(), narrowWidth) << "the window gives the strip's width back";
   runFor(2000);
   f->cmdButtonClick(107);
   EXPECT_EQ(samples(*f), 0);

@@ -74,7 +74,8 @@ void PidTrend::build() {
   auto* besideLayout = new QHBoxLayout(beside);
   besideLayout->setContentsMargins(0, 0, 0, 0);
   if (QLayoutItem* replaced = f.formLayout()->replaceWidget(f.SSTab().widget(), beside)) delete replaced;
-  besideLayout->addWidget(f.SSTab().widget(), 1);
+  // The tabs keep their own width; the strip takes what room the window has beyond them.
+  besideLayout->addWidget(f.SSTab().widget(), 0);
   besideLayout->addWidget(host.label(), 1);
   host.label()->setMinimumSize(ui::twipsToPixels(kChartWidth), ui::twipsToPixels(kChartHeight));
   host.label()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -84,6 +85,8 @@ void PidTrend::build() {
   hostLayout->addWidget(chart_);
   chart_->MouseMove = [this](int b, int s, int x, int y) { Chart_MouseMove(b, s, x, y); };
   host.setVisible(false);
+  // The read-outs at the strip's lower left and "Pause" at its lower right,
+  // under the plot: made in a row of the form, then moved onto the strip.
   f.beginRow();
   const struct {
     int index;
@@ -99,8 +102,22 @@ void PidTrend::build() {
     b.lineEdit()->setStyleSheet(QString::fromLatin1(r.style));
     b.setVisible(false);
   }
-  f.addCommandButton(controlarray::kCommandButton, kButtonPause, QStringLiteral("Pause")).setVisible(false);
+  ui::CommandButton& pause = f.addCommandButton(controlarray::kCommandButton, kButtonPause, QStringLiteral("Pause"));
+  pause.setVisible(false);
   f.end();
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(0, 0, 0, 0);
+  for (const auto& r : readouts) {
+    QWidget* w = f.TextBox(r.index).widget();
+    if (QBoxLayout* row = rowHolding(f.formLayout(), w)) row->removeWidget(w);
+    w->setParent(host.label());
+    bar->addWidget(w);
+  }
+  bar->addStretch(1);
+  if (QBoxLayout* row = rowHolding(f.formLayout(), pause.widget())) row->removeWidget(pause.widget());
+  pause.widget()->setParent(host.label());
+  bar->addWidget(pause.widget());
+  hostLayout->addLayout(bar);
 }
 
 bool PidTrend::shown() const { return form_.control(QStringLiteral("Chart")).Visible(); }
