@@ -12,7 +12,11 @@
 #include "common/press.h"
 #include "common/user_input.h"
 #include "forms/points/frm_pid_loop_230.h"
+#include "common/file_view.h"
+#include "db/connection.h"
 #include "link/frame.h"
+#include "transfer/frm_save_config.h"
+#include "transfer/save_configuration.h"
 
 #include <QCloseEvent>
 #include <QRadioButton>
@@ -417,6 +421,93 @@ TEST_F(PidLoop230, SamplesTheDeviceRefusesAreGapsTheTrendGoesOnAndTheFailureIsTo
     EXPECT_EQ(messages->texts().size(), 2) << messages->texts().join(QLatin1Char('|')).toStdString();
     disconnect();
   }
+}
+
+// --- on a configuration file the program saved --------------------------------------------
+
+TEST_F(PidLoop230, AFileTheProgramSavedShowsItsLoopsWithoutATrendOrAWrite) {
+  for (const char* persona : kBothSides) {
+    SCOPED_TRACE(persona);
+    const bool eu = std::string(persona) == kEuPersona;
+    connectPersona(QString::fromLatin1(persona), {});
+    setValue(48, 2, 8, floatBytes(0.75f));     // the override control loop's gain
+    setValue(48, 2, 25, floatBytes(42.5f));    // its output
+    if (eu) setValue(48, 2, 36, floatBytes(750.0f));  // its primary High EU, kept from 1.10 on
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("loops-%1.960").arg(QString::fromLatin1(persona)));
+    ASSERT_EQ(saveConfigurationFile(view, path, SaveCaller::CommandLine), kSaveCompleted)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    const auto row = [&path](int point, int parameter) {
+      db::Connection cn(path, db::OpenMode::ReadOnly);
+      return cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 48 AND PointNumber = ? AND "
+                                      "Parameter = ?"),
+                       {db::Value(point), db::Value(parameter)})
+          .toString();
+    };
+    const QString output = row(2, 25);
+    const QString period = row(1, 3);
+    EXPECT_FALSE(row(2, 8).isEmpty());
+
+    cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+    ASSERT_EQ(file.result, 0) << messages->texts().join(QLatin1Char('|')).toStdString();
+    sim->clearRequests();
+    frmPIDLoop_230* f = open<frmPIDLoop_230>(2, false, file.view);
+    ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+    // The values are the file's, gated by the firmware the file was saved from.
+    EXPECT_EQ(f->tagBox().Text(), QStringLiteral("Press Ctrl"));
+    EXPECT_EQ(f->TextBox(1).Text(), QStringLiteral("Override"));
+    EXPECT_TRUE(f->TextBox(10).Visible()) << "Override Control";
+    EXPECT_EQ(f->TextBox(13).Text(), QStringLiteral("0.75"));
+    EXPECT_EQ(f->TextBox(12).Text(), QStringLiteral("42.5"));
+    EXPECT_EQ(f->euRangeShown(), eu);
+    if (eu) {
+      EXPECT_EQ(f->TextBox(35).Text(), QStringLiteral("750.0"));
+    }
+    // No trend on a file: its values do not move.
+    EXPECT_FALSE(f->cmdButton(107).Enabled());
+    runFor(3000);
+    EXPECT_FALSE(f->trendShown());
+    // OK with nothing changed writes nothing: the rows stay as the save wrote them.
+    press(*f, kButtonOK);
+    EXPECT_EQ(row(2, 25), output);
+    EXPECT_EQ(row(1, 3), period);
+    EXPECT_TRUE(sim->requests().isEmpty()) << "the file view asked the device still connected nothing";
+    EXPECT_EQ(messages->texts().filter(QStringLiteral("Error")), QStringList());
+    releaseView(file.view);
+    disconnect();
+  }
+}
+
+TEST_F(PidLoop230, AnOutputRowOfAWholeNumberOpensAndStaysAsTheFileHeldIt) {
+  // A ".960" file keeps each value as its text: an output row holding a whole
+  // number, as one written when the output was held as a byte, reads as the
+  // same number, and an Apply of another value leaves its text as it is.
+  connectPersona(QString::fromLatin1(kEuPersona), {});
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("whole-output.960"));
+  ASSERT_EQ(saveConfigurationFile(view, path, SaveCaller::CommandLine), kSaveCompleted)
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  {
+    db::Connection cn(path);
+    cn.execute(QStringLiteral("UPDATE tConfigData SET Value = '37' WHERE PointType = 48 AND PointNumber = 3 AND "
+                              "Parameter = 25"));
+  }
+  cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+  ASSERT_EQ(file.result, 0) << messages->texts().join(QLatin1Char('|')).toStdString();
+  frmPIDLoop_230* f = open<frmPIDLoop_230>(3, false, file.view);  // in Manual: its output editable
+  ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FLOAT_EQ(f->TextBox(12).Text().toFloat(), 37.0f) << f->TextBox(12).Text().toStdString();
+  f->TextBox(19).setText(QStringLiteral("0.3"));  // the override gain
+  press(*f, kButtonApply);
+  EXPECT_EQ(messages->texts().filter(QStringLiteral("Error")), QStringList());
+  releaseView(file.view);
+  db::Connection cn(path, db::OpenMode::ReadOnly);
+  const auto row = [&cn](int parameter) {
+    return cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 48 AND PointNumber = 3 AND "
+                                    "Parameter = ?"),
+                     {db::Value(parameter)})
+        .toString();
+  };
+  EXPECT_EQ(row(25), QStringLiteral("37"));
+  EXPECT_FLOAT_EQ(row(18).toFloat(), 0.3f) << "the override gain written";
 }
 
 // --- closing while the form reads ---------------------------------------------------------

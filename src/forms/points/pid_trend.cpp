@@ -123,6 +123,8 @@ void PidTrend::build() {
 bool PidTrend::shown() const { return form_.control(QStringLiteral("Chart")).Visible(); }
 
 bool PidTrend::buttonClicked(int index) {
+  // A file's values do not move: the trend is the device's only.
+  if ((index == kButtonTrend || index == kButtonPause) && !isOnlineView()) return true;
   if (index == kButtonTrend) {
     if (shown()) hideTrend();
     else showTrend();
@@ -137,6 +139,7 @@ bool PidTrend::buttonClicked(int index) {
 }
 
 void PidTrend::resetFlags() {
+  form_.cmdButton(kButtonTrend).setEnabled(isOnlineView());
   running_ = false;
   samplePending_ = false;
   timer_.stop();

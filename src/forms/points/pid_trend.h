@@ -7,7 +7,8 @@
 // period parameter gives it, and never while the form's own exchange waits.
 // A sample the device does not give is marked as a gap in the strip and the
 // trend goes on at its pace; the failure is told once until a sample is read
-// again.
+// again. On a configuration file "&Show Trend" is disabled: its values do
+// not move.
 #pragma once
 
 #include "app/timer.h"
