@@ -388,8 +388,8 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       // The advanced pulse module form's devices.
       {"apm-960-3.20", 6}, {"apm-960-3.60", 6}, {"apm-960s1-3.10", 6}, {"apm-960s1-3.69", 6}, {"apm-960s1-3.70", 6},
       {"apm-pv4400-2.20", 11}, {"apm-pv4400-2.40", 11}, {"apm-960l-1.30", 15},
-      // The 237's PID loops below their EU range, the 234's pulse interface module.
-      {"pid-237-1.09", 10}, {"pim-234-2.00", 8}};
+      // The 237's PID loops below and within their EU range, the 234's pulse interface module.
+      {"pid-237-1.09", 10}, {"pid-237-1.20", 10}, {"pim-234-2.00", 8}};
   return expected;
 }
 

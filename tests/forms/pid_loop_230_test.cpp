@@ -12,7 +12,11 @@
 #include "common/press.h"
 #include "common/user_input.h"
 #include "forms/points/frm_pid_loop_230.h"
+#include "common/file_view.h"
+#include "db/connection.h"
 #include "link/frame.h"
+#include "transfer/frm_save_config.h"
+#include "transfer/save_configuration.h"
 
 #include <QCloseEvent>
 #include <QRadioButton>
@@ -25,6 +29,10 @@ using testui::press;
 namespace {
 
 constexpr const char* kPersona = "pid-237-1.09";
+// The same four loops on the firmware that keeps their EU range.
+constexpr const char* kEuPersona = "pid-237-1.20";
+// Both sides of the EU range's firmware, each reached by identification.
+constexpr const char* kBothSides[] = {kPersona, kEuPersona};
 
 class PidLoop230 : public FormsTest {
  protected:
@@ -64,11 +72,19 @@ TEST_F(PidLoop230, EachLoopShowsTheRowsOfItsControlTypeAndOutputType) {
                         {2, true, true, true, "Override", false},
                         {3, false, true, false, "Disabled", false},
                         {4, true, true, true, "??", true}};
-  connectPersona(QString::fromLatin1(kPersona), {});
+  for (const char* persona : kBothSides) {
+  connectPersona(QString::fromLatin1(persona), {});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.point);
+    SCOPED_TRACE(std::string(persona) + " loop " + std::to_string(c.point));
     frmPIDLoop_230* f = open<frmPIDLoop_230>(c.point);
     ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+    const bool eu = std::string(persona) == kEuPersona;
+    EXPECT_EQ(f->euRangeShown(), eu);
+    // The range is seen in the frame of each loop the control type shows.
+    f->SSTab().setTab(1);
+    EXPECT_EQ(f->TextBox(35).widget()->isVisibleTo(f), eu && c.primary) << "the primary High EU";
+    EXPECT_EQ(f->TextBox(37).widget()->isVisibleTo(f), eu && c.override_) << "the override High EU";
+    f->SSTab().setTab(0);
     EXPECT_EQ(f->Frame(7).Visible(), c.primary) << "the Primary inputs";
     EXPECT_EQ(f->Frame(11).Visible(), c.primary) << "Manual Tracking";
     EXPECT_EQ(f->TextBox(8).Visible(), c.primary) << "the primary setpoint";
@@ -87,6 +103,8 @@ TEST_F(PidLoop230, EachLoopShowsTheRowsOfItsControlTypeAndOutputType) {
     EXPECT_EQ(f->TextBox(7).Visible(), c.discrete) << "DO Close Point";
     EXPECT_EQ(f->cmdButton(104).Visible(), c.discrete);
     closeForms();
+  }
+  disconnect();
   }
 }
 
@@ -116,7 +134,8 @@ TEST_F(PidLoop230, TheEuRangeIsShownAndKeptFromItsFirmwareOn) {
     const char* firmware;
     bool shown;
   };
-  for (const Case& c : {Case{kPersona, "", false}, Case{kPersona, "1.10", true}, Case{"237", "", true}}) {
+  for (const Case& c : {Case{kPersona, "", false}, Case{kPersona, "1.10", true}, Case{kEuPersona, "", true},
+                        Case{"237", "", true}}) {
     SCOPED_TRACE(std::string(c.persona) + " " + c.firmware);
     frmPIDLoop_230* f = openLoop(1, c.firmware, c.persona);
     ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
@@ -295,10 +314,12 @@ TEST_F(PidLoop230, TheLoopStatusDecidesWhatTheTrendPlots) {
     const char* header;
   };
   // Status 0 plots nothing and says so; status 5 plots setpoint and PV as 0
-  // and leaves the header as it was.
-  connectPersona(QString::fromLatin1(kPersona), {});
-  for (const Case& c : {Case{3, 0, "Level Ctrl - Disabled"}, Case{4, 2, ""}, Case{2, 2, "Press Ctrl - Override Loop"}}) {
-    SCOPED_TRACE(c.point);
+  // and leaves the header as it was; on either side of the EU range's firmware.
+  for (const char* persona : kBothSides) {
+  connectPersona(QString::fromLatin1(persona), {});
+  for (const Case& c : {Case{1, 2, "Flow Ctrl - Primary Loop"}, Case{3, 0, "Level Ctrl - Disabled"}, Case{4, 2, ""},
+                        Case{2, 2, "Press Ctrl - Override Loop"}}) {
+    SCOPED_TRACE(std::string(persona) + " loop " + std::to_string(c.point));
     frmPIDLoop_230* f = open<frmPIDLoop_230>(c.point);
     ASSERT_TRUE(f);
     press(*f, 107);
@@ -313,8 +334,13 @@ TEST_F(PidLoop230, TheLoopStatusDecidesWhatTheTrendPlots) {
     if (c.point == 2) {
       EXPECT_FLOAT_EQ(static_cast<float>(f->trendChart().value(1, 1, 1)), floatOf(value(48, 2, 16)));
     }
+    if (c.point == 1) {
+      EXPECT_FLOAT_EQ(static_cast<float>(f->trendChart().value(1, 1, 1)), floatOf(value(48, 1, 6)));
+    }
     EXPECT_TRUE(f->trendRunning());
     closeForms();
+  }
+  disconnect();
   }
 }
 
@@ -353,21 +379,135 @@ TEST_F(PidLoop230, ASampleDueDuringTheFormsOwnSlowExchangeIsSkipped) {
   EXPECT_EQ(samples(*f), 2);
 }
 
-TEST_F(PidLoop230, AFailedSampleIsSkippedQuietlyAndTheTrendGoesOn) {
-  frmPIDLoop_230* f = openLoop(1);
-  ASSERT_TRUE(f);
-  press(*f, 107);
-  runFor(1050);
-  ASSERT_EQ(samples(*f), 1);
-  sim->injectFault({kivsim::FaultKind::ErrorReply, 3}, 2);
-  messages->clear();
-  runFor(2000);
-  EXPECT_EQ(samples(*f), 1);
-  EXPECT_TRUE(f->trendRunning());
-  EXPECT_EQ(messages->texts().size(), 0) << messages->texts().join(QLatin1Char('|')).toStdString();
-  sim->clearFaults();
-  runFor(1000);
-  EXPECT_EQ(samples(*f), 2);
+TEST_F(PidLoop230, SamplesTheDeviceRefusesAreGapsTheTrendGoesOnAndTheFailureIsToldOnce) {
+  // The device refuses the reads for a while, or leaves them unanswered.
+  struct Case {
+    const char* what;
+    kivsim::Fault fault;
+  };
+  const Case cases[] = {{"refused", {kivsim::FaultKind::ErrorReply, 3}}, {"unanswered", {kivsim::FaultKind::NoReply}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmPIDLoop_230* f = openLoop(1);
+    ASSERT_TRUE(f);
+    press(*f, 107);
+    runFor(1050);
+    ASSERT_EQ(samples(*f), 1);
+    messages->clear();
+    sim->injectFault(c.fault, 1000);
+    // Ten periods: whatever each failed read takes, the strip keeps its pace.
+    runFor(10 * 1000);
+    sim->clearFaults();
+    const int during = samples(*f);
+    EXPECT_GE(during, 3) << "the missed samples keep their slots";
+    EXPECT_TRUE(f->trendRunning()) << "the trend is not paused";
+    EXPECT_EQ(f->cmdButton(108).Caption(), QStringLiteral("Pause"));
+    for (int slot = 2; slot <= during; ++slot) {
+      EXPECT_TRUE(std::isnan(f->trendChart().value(1, 1, slot))) << slot;
+      EXPECT_TRUE(std::isnan(f->trendChart().value(2, 1, slot))) << slot;
+    }
+    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages->texts()[0], QStringLiteral("The trend of Flow Ctrl could not read the loop from the device. "
+                                                   "It leaves a gap for each sample missed and goes on."));
+    // The device answers again: the samples go on in the next slots, quietly.
+    runFor(2050);
+    ASSERT_GE(samples(*f), during + 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(f->trendChart().value(1, 1, samples(*f))), floatOf(value(48, 1, 6)));
+    EXPECT_EQ(messages->texts().size(), 1);
+    // A later outage is told again, once.
+    sim->injectFault(c.fault, 1000);
+    runFor(5000);
+    sim->clearFaults();
+    EXPECT_EQ(messages->texts().size(), 2) << messages->texts().join(QLatin1Char('|')).toStdString();
+    disconnect();
+  }
+}
+
+// --- on a configuration file the program saved --------------------------------------------
+
+TEST_F(PidLoop230, AFileTheProgramSavedShowsItsLoopsWithoutATrendOrAWrite) {
+  for (const char* persona : kBothSides) {
+    SCOPED_TRACE(persona);
+    const bool eu = std::string(persona) == kEuPersona;
+    connectPersona(QString::fromLatin1(persona), {});
+    setValue(48, 2, 8, floatBytes(0.75f));     // the override control loop's gain
+    setValue(48, 2, 25, floatBytes(42.5f));    // its output
+    if (eu) setValue(48, 2, 36, floatBytes(750.0f));  // its primary High EU, kept from 1.10 on
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("loops-%1.960").arg(QString::fromLatin1(persona)));
+    ASSERT_EQ(saveConfigurationFile(view, path, SaveCaller::CommandLine), kSaveCompleted)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    const auto row = [&path](int point, int parameter) {
+      db::Connection cn(path, db::OpenMode::ReadOnly);
+      return cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 48 AND PointNumber = ? AND "
+                                      "Parameter = ?"),
+                       {db::Value(point), db::Value(parameter)})
+          .toString();
+    };
+    const QString output = row(2, 25);
+    const QString period = row(1, 3);
+    EXPECT_FALSE(row(2, 8).isEmpty());
+
+    cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+    ASSERT_EQ(file.result, 0) << messages->texts().join(QLatin1Char('|')).toStdString();
+    sim->clearRequests();
+    frmPIDLoop_230* f = open<frmPIDLoop_230>(2, false, file.view);
+    ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+    // The values are the file's, gated by the firmware the file was saved from.
+    EXPECT_EQ(f->tagBox().Text(), QStringLiteral("Press Ctrl"));
+    EXPECT_EQ(f->TextBox(1).Text(), QStringLiteral("Override"));
+    EXPECT_TRUE(f->TextBox(10).Visible()) << "Override Control";
+    EXPECT_EQ(f->TextBox(13).Text(), QStringLiteral("0.75"));
+    EXPECT_EQ(f->TextBox(12).Text(), QStringLiteral("42.5"));
+    EXPECT_EQ(f->euRangeShown(), eu);
+    if (eu) {
+      EXPECT_EQ(f->TextBox(35).Text(), QStringLiteral("750.0"));
+    }
+    // No trend on a file: its values do not move.
+    EXPECT_FALSE(f->cmdButton(107).Enabled());
+    runFor(3000);
+    EXPECT_FALSE(f->trendShown());
+    // OK with nothing changed writes nothing: the rows stay as the save wrote them.
+    press(*f, kButtonOK);
+    EXPECT_EQ(row(2, 25), output);
+    EXPECT_EQ(row(1, 3), period);
+    EXPECT_TRUE(sim->requests().isEmpty()) << "the file view asked the device still connected nothing";
+    EXPECT_EQ(messages->texts().filter(QStringLiteral("Error")), QStringList());
+    releaseView(file.view);
+    disconnect();
+  }
+}
+
+TEST_F(PidLoop230, AnOutputRowOfAWholeNumberOpensAndStaysAsTheFileHeldIt) {
+  // A ".960" file keeps each value as its text: an output row holding a whole
+  // number, as one written when the output was held as a byte, reads as the
+  // same number, and an Apply of another value leaves its text as it is.
+  connectPersona(QString::fromLatin1(kEuPersona), {});
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("whole-output.960"));
+  ASSERT_EQ(saveConfigurationFile(view, path, SaveCaller::CommandLine), kSaveCompleted)
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  {
+    db::Connection cn(path);
+    cn.execute(QStringLiteral("UPDATE tConfigData SET Value = '37' WHERE PointType = 48 AND PointNumber = 3 AND "
+                              "Parameter = 25"));
+  }
+  cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+  ASSERT_EQ(file.result, 0) << messages->texts().join(QLatin1Char('|')).toStdString();
+  frmPIDLoop_230* f = open<frmPIDLoop_230>(3, false, file.view);  // in Manual: its output editable
+  ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FLOAT_EQ(f->TextBox(12).Text().toFloat(), 37.0f) << f->TextBox(12).Text().toStdString();
+  f->TextBox(19).setText(QStringLiteral("0.3"));  // the override gain
+  press(*f, kButtonApply);
+  EXPECT_EQ(messages->texts().filter(QStringLiteral("Error")), QStringList());
+  releaseView(file.view);
+  db::Connection cn(path, db::OpenMode::ReadOnly);
+  const auto row = [&cn](int parameter) {
+    return cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 48 AND PointNumber = 3 AND "
+                                    "Parameter = ?"),
+                     {db::Value(parameter)})
+        .toString();
+  };
+  EXPECT_EQ(row(25), QStringLiteral("37"));
+  EXPECT_FLOAT_EQ(row(18).toFloat(), 0.3f) << "the override gain written";
 }
 
 // --- closing while the form reads ---------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "common/form_service_fakes.h"
 #include "forms_fixture.h"
 
+#include <cmath>
 #include <QKeyEvent>
 #include <QChart>
 #include <QLineSeries>
@@ -805,10 +806,10 @@ TEST_F(PidTrend, ShowTrendSamplesAfterOneSecondThenAtTheLoopPeriod) {
   EXPECT_FALSE(f->trendShown());
   EXPECT_EQ(f->cmdButton(107).Caption(), QStringLiteral("&Show Trend"));
   EXPECT_FALSE(f->cmdButton(108).Visible());
-  const int shortHeight = f->height();
+  const int narrowWidth = f->width();
   f->cmdButtonClick(107);
   EXPECT_TRUE(f->trendShown());
-  EXPECT_GT(f->height(), shortHeight);
+  EXPECT_GT(f->width(), narrowWidth) << "the strip beside the tabs";
   EXPECT_EQ(f->cmdButton(107).Caption(), QStringLiteral("&Hide Trend"));
   EXPECT_EQ(f->cmdButton(108).Caption(), QStringLiteral("Pause"));
   EXPECT_TRUE(f->cmdButton(108).Visible());
@@ -861,7 +862,7 @@ TEST_F(PidTrend, ShowTrendSamplesAfterOneSecondThenAtTheLoopPeriod) {
   f->cmdButtonClick(107);
   EXPECT_FALSE(f->trendShown());
   EXPECT_FALSE(f->cmdButton(108).Visible());
-  EXPECT_EQ(f->height(), shortHeight);
+  EXPECT_EQ(f->width(), narrowWidth) << "the window gives the strip's width back";
   runFor(2000);
   f->cmdButtonClick(107);
   EXPECT_EQ(samples(*f), 0);
@@ -937,7 +938,7 @@ TEST_F(PidTrend, APointChangeStartsANewTrend) {
   EXPECT_EQ(static_cast<std::uint8_t>(samplesAsked[0][2]), 1) << "point 2, as the device counts from 0";
 }
 
-TEST_F(PidTrend, AFailedSampleIsReportedOnceAndPausesTheTrend) {
+TEST_F(PidTrend, AFailedSampleIsAGapToldOnceAndTheTrendGoesOn) {
   frmPIDLoop_960* f = openRunning();
   ASSERT_TRUE(f);
   f->cmdButtonClick(107);
@@ -946,14 +947,16 @@ TEST_F(PidTrend, AFailedSampleIsReportedOnceAndPausesTheTrend) {
   sim->injectFault({kivsim::FaultKind::ErrorReply, 3}, 1000);
   messages->clear();
   runFor(5000);
-  EXPECT_EQ(samples(*f), 1);
-  EXPECT_FALSE(f->trendRunning());
-  EXPECT_EQ(f->cmdButton(108).Caption(), QStringLiteral("Continue"));
-  EXPECT_LE(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(samples(*f), 6) << "one slot a period, each a gap";
+  EXPECT_TRUE(std::isnan(f->trendChart().value(1, 2, 6)));
+  EXPECT_TRUE(f->trendRunning());
+  EXPECT_EQ(f->cmdButton(108).Caption(), QStringLiteral("Pause"));
+  EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
   sim->clearFaults();
-  f->cmdButtonClick(108);
-  runFor(1050);
-  EXPECT_EQ(samples(*f), 2);
+  runFor(1000);
+  ASSERT_EQ(samples(*f), 7);
+  EXPECT_FLOAT_EQ(static_cast<float>(f->trendChart().value(1, 2, 7)), 48.5f);
+  EXPECT_EQ(messages->texts().size(), 1);
 }
 
 TEST_F(PidTrend, ASampleDueWhileTheFormsOwnExchangeRunsIsSkipped) {

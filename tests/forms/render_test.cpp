@@ -195,10 +195,10 @@ TEST_F(RenderForms, EachPidLoopFormIsDrawnToAPicture) {
     loop->SSTab().setTab(0);
     loop->adjustSize();
     QCoreApplication::processEvents();
-    const int before = firstPage().height();
+    const int before = firstPage().width();
     const QPixmap trend = testui::checkedGrab(*loop);
     savePagesSideBySide({trend}, QStringLiteral("frmPIDLoop_960_trend.png"));
-    EXPECT_GT(trend.height(), before) << "the trend strip lies below the buttons";
+    EXPECT_GT(trend.width(), before) << "the trend strip lies beside the tabs";
   }
 }
 
@@ -217,6 +217,17 @@ TEST_F(RenderForms, TheMarlix237PidLoopWithItsTrendAndThePimDialAreDrawn) {
   loop->adjustSize();
   QCoreApplication::processEvents();
   savePagesSideBySide({testui::checkedGrab(*loop)}, QStringLiteral("frmPIDLoop_230_trend.png"));
+  // The window as a person sizes it on a small and on a large screen, each page in turn.
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+    loop->resize(size);
+    QList<QPixmap> pages;
+    for (int tab = 0; tab < loop->SSTab().Tabs(); ++tab) {
+      loop->SSTab().setTab(tab);
+      QCoreApplication::processEvents();
+      pages << testui::checkedGrab(*loop);
+    }
+    savePagesSideBySide(pages, QStringLiteral("frmPIDLoop_230_trend_%1x%2.png").arg(size.width()).arg(size.height()));
+  }
   closeForms();
 
   connectPersona(QStringLiteral("pim-234-2.00"), {});

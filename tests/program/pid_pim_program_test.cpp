@@ -24,30 +24,43 @@ namespace {
 
 using programtest::settle;
 
-class PidPimProgram : public PersonaProgramTest {};
+class PidPimProgram : public PersonaProgramTest {
+ protected:
+  // Connects to the persona, opens its second loop (Override Control) as a
+  // double click on its PID node does, and checks what the firmware gates.
+  void pidNodeOpensTheLoop(const char* persona, bool euRange) {
+    ASSERT_TRUE(connectTo(persona)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    bool seen = false;
+    std::function<void()> step = [&] {
+      auto* screen = dynamic_cast<PointScreen*>(window->screenForms().form(kSlotPidLoop230));
+      auto* f = screen ? dynamic_cast<frmPIDLoop_230*>(screen->openForm()) : nullptr;
+      if (!f || !f->isVisible() || f->busy()) {
+        app::singleShot(50, step);
+        return;
+      }
+      seen = true;
+      EXPECT_EQ(f->tagBox().Text(), QStringLiteral("Press Ctrl"));
+      EXPECT_EQ(f->TextBox(1).Text(), QStringLiteral("Override"));
+      EXPECT_EQ(f->euRangeShown(), euRange);
+      if (euRange) {
+        EXPECT_EQ(f->TextBox(35).Text(), QStringLiteral("1000.0")) << "the primary High EU, read";
+      }
+      testui::press(*f, kButtonCancel);
+    };
+    app::singleShot(0, step);
+    window->ShowTheForm(17, 2);
+    settle(100);
+    ASSERT_TRUE(seen) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(messages->texts().filter(QStringLiteral("Error")), QStringList());
+  }
+};
 
-TEST_F(PidPimProgram, ThePidNodeOpensTheLoopFormOnTheLoop) {
-  ASSERT_TRUE(connectTo("pid-237-1.09")) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-  bool seen = false;
-  std::function<void()> step = [&] {
-    auto* screen = dynamic_cast<PointScreen*>(window->screenForms().form(kSlotPidLoop230));
-    auto* f = screen ? dynamic_cast<frmPIDLoop_230*>(screen->openForm()) : nullptr;
-    if (!f || !f->isVisible() || f->busy()) {
-      app::singleShot(50, step);
-      return;
-    }
-    seen = true;
-    EXPECT_EQ(f->tagBox().Text(), QStringLiteral("Press Ctrl"));
-    EXPECT_EQ(f->TextBox(1).Text(), QStringLiteral("Override"));
-    EXPECT_FALSE(f->euRangeShown()) << "firmware 1.09";
-    testui::press(*f, kButtonCancel);
-  };
-  app::singleShot(0, step);
-  // The PID node of the loop, as a double click on it opens it.
-  window->ShowTheForm(17, 2);
-  settle(100);
-  ASSERT_TRUE(seen) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-  EXPECT_EQ(messages->texts().filter(QStringLiteral("Error")), QStringList());
+TEST_F(PidPimProgram, ThePidNodeOpensTheLoopFormOnTheLoopBelowTheEuRange) {
+  pidNodeOpensTheLoop("pid-237-1.09", false);
+}
+
+TEST_F(PidPimProgram, ThePidNodeOpensTheLoopFormOnTheLoopWithItsEuRange) {
+  pidNodeOpensTheLoop("pid-237-1.20", true);
 }
 
 TEST_F(PidPimProgram, ConfigureControlPidLoopOpensTheLoopFormOnTheMarlix237) {

@@ -9,8 +9,10 @@
 #include "dictionary/parameter_value.h"
 #include "forms/window_ids.h"
 
+#include <QGroupBox>
 #include <QSizePolicy>
 #include <QWidget>
+#include <tuple>
 
 namespace {
 
@@ -133,6 +135,13 @@ frmPIDLoop_230::frmPIDLoop_230()
   buildInputsOutputsPage();
   buildAdvancedPage();
   finish();
+  // Each page's frame shows no border: the tab page itself frames its rows,
+  // whatever room the window gives the page.
+  for (int page = 0; page < 3; ++page) {
+    QGroupBox* box = control<ui::Frame>(QStringLiteral("frTab"), page).groupBox();
+    box->setObjectName(QStringLiteral("frTabPage"));
+    box->setStyleSheet(QStringLiteral("QGroupBox#frTabPage { border: none; margin: 0; padding: 0; }"));
+  }
   trend_.build();
   holdBlock(trend_);
 }
@@ -190,8 +199,10 @@ void frmPIDLoop_230::buildGeneralPage() {
   pairRow({"Setpoint :", kPrimarySp, 6, kPrimarySpUnit, 10, 16, kOverrideSpUnit});
   pairRow({"Process Variable :", 9, 13, kPrimaryPvUnit, 11, 23, kOverridePvUnit});
   pairRow({"Output Change :", 33, 14, kPrimaryChangeUnit, 32, 24, kOverrideChangeUnit});
+  // The output stands in the Primary column, under the rows above it.
   beginRow();
-  box(kOutput, 25, "Output :", kDisplay).setWidth(kValue);
+  addLabel(QStringLiteral("lblRow"), gaps_++, QStringLiteral("Output :")).setWidth(kCaption);
+  box(kOutput, 25, {}, kDisplay).setWidth(kValue);
   addLabel(kLabel, kOutputUnit, {}).setWidth(kUnit);
   end();
   box(kLoopStatus, 2, {}, kHidden);
@@ -229,11 +240,13 @@ void frmPIDLoop_230::buildInputsOutputsPage() {
     if (units >= 0) box(units, unitsParameter, {}).setWidth(kValue);
     end();
   };
+  // The range in the columns of the rows above: the low end under the
+  // I/O definition, the high end under the units.
   const auto euRow = [this](int low, int high) {
     beginRow();
     addLabel(kLabel, kEuLabels[low], QStringLiteral("Low EU :")).setWidth(kCaption);
     box(kEuBoxes[low], kEuParameters[low], {}).setWidth(kValue);
-    addLabel(kLabel, kEuLabels[high], QStringLiteral("High EU :")).setWidth(kCaption);
+    addLabel(kLabel, kEuLabels[high], QStringLiteral("High EU :")).setWidth(kDefinition + kPicker - kValue);
     box(kEuBoxes[high], kEuParameters[high], {}).setWidth(kValue);
     end();
   };
@@ -254,10 +267,13 @@ void frmPIDLoop_230::buildInputsOutputsPage() {
   headings(70);
   definition(kOutputPointLabel, QStringLiteral("Output Point :"), kOutputPoint, 26, 103, kOutputUnits, 34);
   definition(kClosePointLabel, QStringLiteral("DO Close Point :"), kClosePoint, 27, 104, -1, 0);
-  beginRow();
-  box(26, 28, "Output Low Limit :").setWidth(kValue);
-  box(27, 29, "Output High Limit :").setWidth(kValue);
-  end();
+  for (const auto& [index, parameter, caption] : {std::tuple{26, 28, "Output Low Limit :"},
+                                                   std::tuple{27, 29, "Output High Limit :"}}) {
+    beginRow();
+    addLabel(QStringLiteral("lblRow"), gaps_++, QString::fromLatin1(caption)).setWidth(kCaption);
+    box(index, parameter, {}).setWidth(kValue);
+    end();
+  }
   end();
   endPage();
 }
@@ -430,7 +446,7 @@ std::optional<PidTrend::Reading> frmPIDLoop_230::readTrendSample() {
   const qint16 point = formDef.PointNumber;
   ParameterList list;
   for (qint16 p : {30, 2, 6, 13, 16, 23, 25, 3}) list.push_back({{48, point, p}, {}});
-  // A failed read skips the sample quietly; the next one is due a period on.
+  // A failed read leaves a gap in the trend; the next sample is due a period on.
   if (parentView()->Config()->ReadValues(list) != 0) return std::nullopt;
   PidTrend::Reading r;
   r.status = list[1].value.isEmpty() || list[1].value.isReadFailed() ? -1 : leadingNumberOf(list[1].value);

@@ -118,8 +118,7 @@ frmPIDLoop_960::frmPIDLoop_960()
       trend_(*this, {.readoutSp = kReadoutSp,
                      .readoutPv = kReadoutPv,
                      .readoutOutput = kReadoutOutput,
-                     .read = [this] { return readTrendSample(); },
-                     .pauseOnFailedRead = true}) {
+                     .read = [this] { return readTrendSample(); }}) {
   pointSelector(QStringLiteral("PI&D :"), QStringLiteral("Ta&g :"));
   buildGeneralPage();
   buildTuningPage();
@@ -569,7 +568,7 @@ void frmPIDLoop_960::resizeEvent(QResizeEvent* event) {
 std::optional<PidTrend::Reading> frmPIDLoop_960::readTrendSample() {
   ParameterList list;
   for (qint16 p : {36, 11, 9, 26, 24, 37, 2}) list.push_back({{110, formDef.PointNumber, p}, {}});
-  // The device layer says why a read failed; the trend then waits for the user.
+  // A failed read leaves a gap in the trend, which goes on.
   if (parentView()->Config()->ReadValues(list) != 0) return std::nullopt;
   // The numbers as they are held; one held otherwise (a file row the
   // program did not write) by its text.

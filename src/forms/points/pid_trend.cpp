@@ -74,7 +74,8 @@ void PidTrend::build() {
   auto* besideLayout = new QHBoxLayout(beside);
   besideLayout->setContentsMargins(0, 0, 0, 0);
   if (QLayoutItem* replaced = f.formLayout()->replaceWidget(f.SSTab().widget(), beside)) delete replaced;
-  besideLayout->addWidget(f.SSTab().widget(), 1);
+  // The tabs keep their own width; the strip takes what room the window has beyond them.
+  besideLayout->addWidget(f.SSTab().widget(), 0);
   besideLayout->addWidget(host.label(), 1);
   host.label()->setMinimumSize(ui::twipsToPixels(kChartWidth), ui::twipsToPixels(kChartHeight));
   host.label()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -84,6 +85,8 @@ void PidTrend::build() {
   hostLayout->addWidget(chart_);
   chart_->MouseMove = [this](int b, int s, int x, int y) { Chart_MouseMove(b, s, x, y); };
   host.setVisible(false);
+  // The read-outs at the strip's lower left and "Pause" at its lower right,
+  // under the plot: made in a row of the form, then moved onto the strip.
   f.beginRow();
   const struct {
     int index;
@@ -99,13 +102,29 @@ void PidTrend::build() {
     b.lineEdit()->setStyleSheet(QString::fromLatin1(r.style));
     b.setVisible(false);
   }
-  f.addCommandButton(controlarray::kCommandButton, kButtonPause, QStringLiteral("Pause")).setVisible(false);
+  ui::CommandButton& pause = f.addCommandButton(controlarray::kCommandButton, kButtonPause, QStringLiteral("Pause"));
+  pause.setVisible(false);
   f.end();
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(0, 0, 0, 0);
+  for (const auto& r : readouts) {
+    QWidget* w = f.TextBox(r.index).widget();
+    if (QBoxLayout* row = rowHolding(f.formLayout(), w)) row->removeWidget(w);
+    w->setParent(host.label());
+    bar->addWidget(w);
+  }
+  bar->addStretch(1);
+  if (QBoxLayout* row = rowHolding(f.formLayout(), pause.widget())) row->removeWidget(pause.widget());
+  pause.widget()->setParent(host.label());
+  bar->addWidget(pause.widget());
+  hostLayout->addLayout(bar);
 }
 
 bool PidTrend::shown() const { return form_.control(QStringLiteral("Chart")).Visible(); }
 
 bool PidTrend::buttonClicked(int index) {
+  // A file's values do not move: the trend is the device's only.
+  if ((index == kButtonTrend || index == kButtonPause) && !isOnlineView()) return true;
   if (index == kButtonTrend) {
     if (shown()) hideTrend();
     else showTrend();
@@ -120,6 +139,7 @@ bool PidTrend::buttonClicked(int index) {
 }
 
 void PidTrend::resetFlags() {
+  form_.cmdButton(kButtonTrend).setEnabled(isOnlineView());
   running_ = false;
   samplePending_ = false;
   timer_.stop();
@@ -146,6 +166,7 @@ void PidTrend::showTrend() {
   SetChartRuntimeProperties();
   point_ = form_.formDef.PointNumber;
   periodTold_ = false;
+  failureTold_ = false;
   running_ = true;
   timer_.start(kOneSecond);
   form_.cmdButton(kButtonTrend).setCaption(QStringLiteral("&Hide Trend"));
@@ -250,9 +271,10 @@ void PidTrend::UpdateChartData() {
     if (!self) return;
     inSample_ = false;
     if (!r) {
-      if (options_.pauseOnFailedRead) pauseTrend();
+      sampleFailed({});
       return;
     }
+    failureTold_ = false;
     const double period = static_cast<float>(r->periodSeconds) * 1000.0;
     const bool followed = period >= 1 && period <= kLongestIntervalMs;
     const qint64 interval = followed ? std::llround(period) : kOneSecond;
@@ -283,24 +305,40 @@ void PidTrend::UpdateChartData() {
       chart_->setHeader(prefix + QStringLiteral("Override Loop"));
     }
 
-    chart::RedrawSuspended quiet(*chart_);
-    int slot = chart_->count(1) + 1;
-    if (slot > kSamples) {
-      chart_->dropFirst(1);
-      chart_->dropFirst(2);
-      chart_->setXWindow(chart_->xMin() + 1, chart_->xMin() + kSamples);
-      slot = kSamples;
-    }
-    // The newest sample lies on the window's last position once the window is full.
-    const double x = chart_->xMin() + slot - 1;
-    chart_->setSample(1, slot, x, {sp, pv});
-    chart_->setSample(2, slot, x, {r->output});
+    plot(sp, pv, r->output);
   } catch (const rt::Error& e) {
     if (!self) return;
     inSample_ = false;
-    pauseTrend();
-    ui::reportError(form_.Name() + QStringLiteral(":UpdateChartData Error "), e, ui::Icon::Warning);
+    sampleFailed(e.description());
   }
+}
+
+void PidTrend::plot(float sp, float pv, float output) {
+  chart::RedrawSuspended quiet(*chart_);
+  int slot = chart_->count(1) + 1;
+  if (slot > kSamples) {
+    chart_->dropFirst(1);
+    chart_->dropFirst(2);
+    chart_->setXWindow(chart_->xMin() + 1, chart_->xMin() + kSamples);
+    slot = kSamples;
+  }
+  // The newest sample lies on the window's last position once the window is full.
+  const double x = chart_->xMin() + slot - 1;
+  chart_->setSample(1, slot, x, {sp, pv});
+  chart_->setSample(2, slot, x, {output});
+}
+
+void PidTrend::sampleFailed(const QString& detail) {
+  // The strip keeps its time: the slot stays, drawn as a gap.
+  const float gap = std::numeric_limits<float>::quiet_NaN();
+  plot(gap, gap, gap);
+  if (failureTold_) return;
+  failureTold_ = true;
+  QString text = QStringLiteral("The trend of ") + form_.tagBox().Text().trimmed() +
+                 QStringLiteral(" could not read the loop from the device");
+  if (!detail.isEmpty()) text += QStringLiteral(" (") + detail + QLatin1Char(')');
+  text += QStringLiteral(". It leaves a gap for each sample missed and goes on.");
+  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
 }
 
 void PidTrend::hideReadouts() {
@@ -319,9 +357,11 @@ void PidTrend::Chart_MouseMove(int, int, int xTwips, int yTwips) {
       hideReadouts();
       return;
     }
-    form_.TextBox(options_.readoutSp).setText(QString::number(chart_->value(1, 1, slot), 'f', 4));
-    form_.TextBox(options_.readoutPv).setText(QString::number(chart_->value(1, 2, slot), 'f', 4));
-    form_.TextBox(options_.readoutOutput).setText(QString::number(chart_->value(2, 1, slot), 'f', 4));
+    // A gap (a sample the device did not give) reads as nothing.
+    const auto text = [](double v) { return std::isnan(v) ? QString() : QString::number(v, 'f', 4); };
+    form_.TextBox(options_.readoutSp).setText(text(chart_->value(1, 1, slot)));
+    form_.TextBox(options_.readoutPv).setText(text(chart_->value(1, 2, slot)));
+    form_.TextBox(options_.readoutOutput).setText(text(chart_->value(2, 1, slot)));
     for (int i : {options_.readoutSp, options_.readoutPv, options_.readoutOutput}) form_.TextBox(i).setVisible(true);
   } catch (...) {
     // The readouts are a convenience: a pointer they cannot follow changes nothing.

@@ -5,6 +5,10 @@
 // three read-outs of the sample nearest to the pointer. The form says how a
 // sample is read; the trend samples once a loop period, as the loop's own
 // period parameter gives it, and never while the form's own exchange waits.
+// A sample the device does not give is marked as a gap in the strip and the
+// trend goes on at its pace; the failure is told once until a sample is read
+// again. On a configuration file "&Show Trend" is disabled: its values do
+// not move.
 #pragma once
 
 #include "app/timer.h"
@@ -39,9 +43,6 @@ class PidTrend : public PointFormBlock {
     int readoutSp = 0, readoutPv = 0, readoutOutput = 0;
     // Reads one sample; nothing when the read failed.
     std::function<std::optional<Reading>()> read;
-    // A failed read pauses the trend (the device layer said why) rather than
-    // skipping the sample and going on.
-    bool pauseOnFailedRead = false;
     // A loop period the timer cannot follow (0, not a number, beyond its
     // range) says once, while the trend is shown, that the trend samples once
     // a second.
@@ -91,6 +92,11 @@ class PidTrend : public PointFormBlock {
   void SetChartRuntimeProperties();
   void hideReadouts();
   void fitHeight();
+  // The sample of one slot more (the window moving on when it is full).
+  void plot(float sp, float pv, float output);
+  // A sample the device did not give: a gap in the strip, and the failure
+  // told once (`detail` the device layer's reason, when it gave one).
+  void sampleFailed(const QString& detail);
 
   PidDefinitionForm& form_;
   Options options_;
@@ -99,6 +105,7 @@ class PidTrend : public PointFormBlock {
   bool running_ = false;
   bool inSample_ = false;
   bool periodTold_ = false;
+  bool failureTold_ = false;
   bool samplePending_ = false;
   int point_ = 0;  // the point the trend's samples come from
 };
