@@ -58,6 +58,12 @@ FieldLimits shownLimits(const FieldLimits& stored, const FieldScaling& scaling) 
   return shown;
 }
 
+// A number nearer 0 than a single holds would be written as 0.
+QString tooNearZero() {
+  return QStringLiteral("it is nearer 0 than the parameter holds (the smallest number but 0 is %1)")
+      .arg(numberText(static_cast<double>(std::numeric_limits<float>::denorm_min()), true));
+}
+
 }  // namespace
 
 bool FieldLimits::holds(double value) const {
@@ -152,6 +158,7 @@ ParameterValue Field::valueOfText(ViewAccess* view, const QString& text) const {
     return ParameterValue(type, static_cast<qint64>(stored));
   }
   if (!std::isfinite(stored) || !natural.holds(stored)) beyondType();
+  if (single && stored != 0 && static_cast<float>(stored) == 0.0f) refuse(text, tooNearZero());
   if (single) return ParameterValue(type, static_cast<float>(stored));
   return ParameterValue(type, stored);
 }
@@ -197,6 +204,8 @@ ParameterValue valueForWrite(ViewAccess* view, const ParameterKey& key, ValueTyp
     double number = 0;
     if (!t.isEmpty() && (!asciiOnly(t) || !rt::isNumeric(t, &number)))
       throw refused(rt::kTypeMismatch, QStringLiteral("it is not a number"));
+    if (type.code == kDataTypeFL && number != 0 && std::isfinite(number) && static_cast<float>(number) == 0.0f)
+      throw refused(rt::kOverflow, tooNearZero());
   }
   try {
     ParameterValue converted = value.convertedTo(view, type);

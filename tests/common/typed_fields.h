@@ -120,6 +120,7 @@ inline const std::vector<TypedCase>& typedCases() {
       {"SingleValue", 8, "2.25", "2.25"},
       {"SingleBeyond", 8, "9e99", nullptr, "3.402823e+38"},
       {"SingleArabicIndicDigit", 8, "\xD9\xA3", nullptr, "digits 0 to 9"},
+      {"SingleNearerZeroThanItHolds", 8, "1.5e-50", nullptr, "nearer 0 than the parameter holds"},
       {"DoubleValue", 9, "12345.5", "12345.5"},
       {"DoubleBeyond", 9, "1e999", nullptr, "not a number"},
       {"TlpNumbers", 10, "230,0,2", "230, 0, 2"},

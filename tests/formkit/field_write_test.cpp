@@ -10,6 +10,11 @@
 #include "common/user_input.h"
 #include "dictionary/field.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <memory>
+
 using namespace formtest;
 using namespace typedfields;
 
@@ -134,6 +139,38 @@ TEST_F(FieldWrites, ARangedBoxAppliedWithoutLeavingItRefusesWhatLiesOutsideItsRa
   EXPECT_EQ(kept(14), QStringLiteral("23.0"));
 }
 
+// A paste into a number box is taken whole or not at all: a number cut to
+// the box's length would be another number, written without a word.
+TEST_F(FieldWrites, ANumberPastedLongerThanItsBoxIsRefusedWholeNotCut) {
+  userinput::activate(form);
+  ui::TextBox& single = form->fieldBox(8);
+  ui::TextBox& name = form->fieldBox(0);
+  // Select All and Paste of the box's own context menu, as a right click offers them.
+  const auto pasteInto = [](ui::TextBox& box, const QString& text) {
+    box.SetFocus();
+    QCoreApplication::processEvents();
+    QApplication::clipboard()->setText(text);
+    std::unique_ptr<QMenu> menu(box.lineEdit()->createStandardContextMenu());
+    const auto choose = [&](const QString& caption) {
+      for (QAction* action : menu->actions())
+        if (action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == caption) return action->trigger();
+      ADD_FAILURE() << "no " << caption.toStdString() << " in the context menu";
+    };
+    choose(QStringLiteral("Select All"));
+    choose(QStringLiteral("Paste"));
+  };
+  pasteInto(single, QStringLiteral("12345678901234567890123456789012345678901234"));
+  EXPECT_EQ(single.Text(), QStringLiteral("1.5")) << "the box keeps its number";
+  pasteInto(single, QStringLiteral("-1.234567E+12"));
+  EXPECT_EQ(single.Text(), QStringLiteral("-1.234567E+12")) << "a number of the box's length is taken";
+  userinput::type(single.lineEdit(), QStringLiteral("9"));
+  EXPECT_EQ(single.Text(), QStringLiteral("-1.234567E+12")) << "at its length the box takes no more typing";
+  // A text box keeps the characters that fit, as before.
+  pasteInto(name, QStringLiteral("A NAME LONGER THAN THE BOX"));
+  EXPECT_EQ(name.Text(), QStringLiteral("A NAME LONGER THAN THE BOX").left(name.MaxLength()));
+  QApplication::clipboard()->clear();
+}
+
 TEST_F(FieldWrites, TheDevicesOwnWriteRefusesAListOfWhichOneValueDoesNotFit) {
   struct Case {
     const char* name;
@@ -143,6 +180,7 @@ TEST_F(FieldWrites, TheDevicesOwnWriteRefusesAListOfWhichOneValueDoesNotFit) {
   const std::vector<Case> cases = {
       {"a text beyond a byte", 2, ParameterValue::text(QStringLiteral("999"))},
       {"a text beyond a single", 8, ParameterValue::text(QStringLiteral("9e99"))},
+      {"a text nearer 0 than a single holds", 8, ParameterValue::text(QStringLiteral("1.5e-50"))},
       {"letters for a number", 3, ParameterValue::text(QStringLiteral("twelve"))},
       {"full-width digits", 4, ParameterValue::text(QString::fromUtf8("\xEF\xBC\x95"))},
       {"a date beyond its years", 13, ParameterValue::text(QStringLiteral("01/01/2040"))},

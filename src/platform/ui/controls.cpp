@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QValidator>
 #include <algorithm>
 
 namespace ui {
@@ -38,6 +39,36 @@ rt::Error invalidPropertyValue() { return rt::Error(380, QStringLiteral("Invalid
 }  // namespace
 
 // --- TextBox ------------------------------------------------------------------
+
+// Refuses an edit of the user's that leaves the text longer than the box's
+// allowance; the line edit then puts back the text it had.
+class WholeEditValidator : public QValidator {
+ public:
+  WholeEditValidator(TextBox& box, QObject* parent) : QValidator(parent), box_(box) {}
+  State validate(QString& input, int&) const override {
+    return box_.byCode_ || input.size() <= box_.allowedLength_ ? Acceptable : Invalid;
+  }
+
+ private:
+  TextBox& box_;
+};
+
+namespace {
+
+// Code changes the text of the box while one lives.
+class ByCode {
+ public:
+  explicit ByCode(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~ByCode() { flag_ = was_; }
+  ByCode(const ByCode&) = delete;
+  ByCode& operator=(const ByCode&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+}  // namespace
 
 TextBox::TextBox(QWidget* parent, bool multiLine)
     : Control(ControlKind::TextBox,
@@ -119,6 +150,7 @@ void TextBox::setText(const QString& text) {
   if (line_) {
     if (text == line_->text()) return;
     // Code may set a text longer than the user may type.
+    const ByCode byCode(byCode_);
     line_->setMaxLength(std::max<int>(kNoLimit, static_cast<int>(text.size())));
     line_->setText(text);
     applyMaxLength();
@@ -178,6 +210,7 @@ QString TextBox::SelText() const {
 
 void TextBox::setSelText(const QString& text) {
   if (line_) {
+    const ByCode byCode(byCode_);
     line_->setMaxLength(std::max<int>(kNoLimit, static_cast<int>(line_->text().size() + text.size())));
     line_->insert(text);
     applyMaxLength();
@@ -194,10 +227,33 @@ void TextBox::setMaxLength(int length) {
   applyMaxLength();
 }
 
+void TextBox::setRefusesCutEdits(bool refuses) {
+  if (!line_ || refuses == refusesCutEdits_) return;
+  refusesCutEdits_ = refuses;
+  if (refuses) {
+    line_->setValidator(new WholeEditValidator(*this, line_));
+    QObject::connect(line_, &QLineEdit::inputRejected, connections(), [] { QApplication::beep(); });
+  } else {
+    const QValidator* validator = line_->validator();
+    line_->setValidator(nullptr);
+    delete validator;
+  }
+  applyMaxLength();
+}
+
 void TextBox::applyMaxLength() {
   if (!line_) return;
   const int limit = maxLength_ > 0 ? maxLength_ : kNoLimit;
-  line_->setMaxLength(std::max<int>(limit, static_cast<int>(line_->text().size())));
+  // A text set by code longer than the limit may be shortened, never lengthened.
+  const int allowance = std::max<int>(limit, static_cast<int>(line_->text().size()));
+  if (refusesCutEdits_) {
+    // The line edit would cut a long paste to its own limit before any
+    // check: it takes any length and the validator refuses what is too long.
+    allowedLength_ = allowance;
+    line_->setMaxLength(kNoLimit);
+  } else {
+    line_->setMaxLength(allowance);
+  }
 }
 
 bool TextBox::Locked() const { return line_ ? line_->isReadOnly() : plain_->isReadOnly(); }

@@ -64,6 +64,12 @@ class TextBox : public Control {
   // never cut; a longer text set by code can be shortened but not lengthened.
   int MaxLength() const { return maxLength_; }
   void setMaxLength(int length);
+  // A box that refuses cut edits takes an edit of the user's (a paste, a
+  // drop, a key) only whole: one its limit would cut leaves the text as it
+  // was, where a plain box keeps the characters that fit. A number box
+  // refuses them: a number cut short is another number.
+  bool RefusesCutEdits() const { return refusesCutEdits_; }
+  void setRefusesCutEdits(bool refuses);
   // A locked box shows its text and lets it be selected, but not edited.
   bool Locked() const;
   void setLocked(bool locked);
@@ -91,7 +97,11 @@ class TextBox : public Control {
   void fitLockedText();
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* plain_ = nullptr;
+  friend class WholeEditValidator;
   int maxLength_ = 0;
+  bool refusesCutEdits_ = false;
+  bool byCode_ = false;     // code is changing the text: never refused
+  int allowedLength_ = 0;   // the longest text an edit of the user's may leave
   QString passwordChar_;
   quint32 backColor_ = 0x80000005;
   quint32 foreColor_ = kColorWindowText;
