@@ -132,6 +132,31 @@ TEST_F(SmallMeterValuesTest, The452TakesItsUnitCaptionsFromItsUnitSetFrom110) {
   }
 }
 
+// Each run's meter kind and units come from its own stored bits: the hidden
+// selectors of units, meter type and pressure are separate groups.
+TEST_F(SmallMeterValuesTest, EachRunShowsItsStoredMeterKindAndUnits) {
+  struct Case {
+    const char* persona;
+    int run;
+    bool turbine;
+    int units;  // 0 US, 1 metric
+  };
+  const Case cases[] = {{"values-452-1.10", 1, false, 0}, {"values-452-1.10", 2, true, 1}, {"values-523-metric", 1, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 run %2").arg(QString::fromLatin1(c.persona)).arg(c.run).toStdString());
+    connectPersona(QString::fromLatin1(c.persona), QString());
+    SmallMeterValues* f = nullptr;
+    if (QByteArray(c.persona).startsWith("values-452")) f = open<frmMeterValues_452>(c.run);
+    else f = open<frmMeterValuesOrifice_520>(c.run);
+    ASSERT_TRUE(f) << said().toStdString();
+    EXPECT_EQ(f->turbineLayout(), c.turbine);
+    EXPECT_EQ(f->unitsSystem(), c.units);
+    EXPECT_EQ(shown(*f, f->Frame(4)), !c.turbine);
+    EXPECT_EQ(shown(*f, f->Frame(5)), c.turbine);
+    closeForms();
+  }
+}
+
 TEST_F(SmallMeterValuesTest, The452TurbineRowsByDeviceType) {
   struct Case {
     const char* persona;

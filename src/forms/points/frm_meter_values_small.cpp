@@ -356,17 +356,24 @@ frmMeterValuesOrifice_520::frmMeterValuesOrifice_520()
                         {4, "Minutes", ControlBinding::none(), {ControlBinding::parameter(47, 41), ControlBinding::parameter(47, 42), ControlBinding::parameter(47, 43), ControlBinding::parameter(47, 44), ControlBinding::parameter(47, 45)}}});
   end();
   beginRow();
+  // The orifice's factors in three columns, to stay as low as the turbine's.
   beginFrame(kFrame, 4, QStringLiteral("Factors"));
+  beginRow();
+  borderless(beginFrame(kFrame, 6));
   valueBox(45, ControlBinding::parameter(47, 4), QStringLiteral("hwPf :"));
   valueBox(46, ControlBinding::parameter(47, 6), QStringLiteral("CdFT :"));
   valueBox(47, ControlBinding::parameter(47, 20), QStringLiteral("Ev :"));
   valueBox(48, ControlBinding::parameter(47, 5), QStringLiteral("Y :"));
   valueBox(49, ControlBinding::parameter(47, 12), QStringLiteral("Fpv :"));
+  end();
+  borderless(beginFrame(kFrame, 7));
   valueBox(52, ControlBinding::parameter(47, 8), QStringLiteral("Fpb :"));
   valueBox(53, ControlBinding::parameter(47, 9), QStringLiteral("Ftb :"));
   valueBox(50, ControlBinding::parameter(47, 16), QStringLiteral("IMV :"));
   valueBox(51, ControlBinding::parameter(47, 26), QStringLiteral("Reynolds :"));
   valueBox(54, ControlBinding::parameter(47, 33), QStringLiteral("Fpwl :"));
+  end();
+  borderless(beginFrame(kFrame, 8));
   valueBox(58, ControlBinding::parameter(47, 27), QStringLiteral("Upstream Static Pressure :"));
   unitLabel(16, ControlBinding::parameter(47, 907));
   valueBox(59, ControlBinding::parameter(47, 24), QStringLiteral("Density :"));
@@ -376,6 +383,8 @@ frmMeterValuesOrifice_520::frmMeterValuesOrifice_520()
   valueBox(kPipeDiameterBox, ControlBinding::parameter(47, 18), QStringLiteral("Pipe Diameter :"));
   unitLabel(20, ControlBinding::parameter(47, 918));
   valueBox(63, ControlBinding::parameter(47, 19), QStringLiteral("Beta :"));
+  end();
+  end();
   end();
   beginFrame(kFrame, 5, QStringLiteral("Factors"));
   // The seeds give the turbine's meter factor no parameter: its box stays empty.
@@ -389,13 +398,13 @@ frmMeterValuesOrifice_520::frmMeterValuesOrifice_520()
   end();
   Frame(5).setVisible(false);
   end();
-  hiddenSelectors(50, QStringLiteral("Hidden"),
-                  {{0, "US", ControlBinding::bits(46, 2, 8, 0)},
-                   {1, "Metric", ControlBinding::bits(46, 2, 8, 8)},
-                   {2, "Trb", ControlBinding::bits(46, 2, 2, 2)},
-                   {3, "Orf", ControlBinding::bits(46, 2, 2, 0)},
-                   {4, "Absolute", ControlBinding::bits(46, 4, 8, 8)},
-                   {5, "Gauge", ControlBinding::bits(46, 4, 8, 0)}});
+  // One frame per pair: an option button turns off the others of its frame.
+  hiddenSelectors(50, QStringLiteral("Units"),
+                  {{0, "US", ControlBinding::bits(46, 2, 8, 0)}, {1, "Metric", ControlBinding::bits(46, 2, 8, 8)}});
+  hiddenSelectors(51, QStringLiteral("Meter Type"),
+                  {{2, "Trb", ControlBinding::bits(46, 2, 2, 2)}, {3, "Orf", ControlBinding::bits(46, 2, 2, 0)}});
+  hiddenSelectors(52, QStringLiteral("Pressure"),
+                  {{4, "Absolute", ControlBinding::bits(46, 4, 8, 8)}, {5, "Gauge", ControlBinding::bits(46, 4, 8, 0)}});
   hiddenBox(65, ControlBinding::parameter(47, 12));
   setGaugeOption(5);
   setLayoutFrames(4, 5);
@@ -450,17 +459,24 @@ frmMeterValues_452::frmMeterValues_452() : SmallMeterValues(win::frmMeterValues_
                         {4, "Minutes", ControlBinding::none(), {ControlBinding::parameter(42, 6), ControlBinding::parameter(42, 7), ControlBinding::parameter(42, 8), ControlBinding::parameter(42, 9), ControlBinding::parameter(42, 10)}}});
   end();
   beginRow();
+  // The orifice's factors in three columns, to stay as low as the turbine's.
   beginFrame(kFrame, 4, QStringLiteral("Factors"));
+  beginRow();
+  borderless(beginFrame(kFrame, 6));
   valueBox(45, ControlBinding::parameter(10, 9), QStringLiteral("hwPf :"));
   valueBox(46, ControlBinding::parameter(10, 17), QStringLiteral("CdFT :"));
   valueBox(47, ControlBinding::parameter(42, 24), QStringLiteral("Ev :"));
   valueBox(48, ControlBinding::parameter(10, 12), QStringLiteral("Y :"));
   valueBox(49, ControlBinding::parameter(10, 15), QStringLiteral("Fpv :"));
+  end();
+  borderless(beginFrame(kFrame, 7));
   valueBox(52, ControlBinding::parameter(10, 18), QStringLiteral("Fpb :"));
   valueBox(53, ControlBinding::parameter(10, 19), QStringLiteral("Ftb :"));
   valueBox(50, ControlBinding::parameter(10, 10), QStringLiteral("IMV :"));
   valueBox(51, ControlBinding::parameter(42, 26), QStringLiteral("Reynolds :"));
   valueBox(54, ControlBinding::parameter(7, 22), QStringLiteral("Fpwl :"));
+  end();
+  borderless(beginFrame(kFrame, 8));
   valueBox(58, ControlBinding::parameter(42, 27), QStringLiteral("Upstream Static Pressure :"));
   unitLabel(16, ControlBinding::parameter(42, 907));
   valueBox(kOrificeDiameterBox, ControlBinding::parameter(42, 21), QStringLiteral("Orifice Diameter :"));
@@ -469,6 +485,8 @@ frmMeterValues_452::frmMeterValues_452() : SmallMeterValues(win::frmMeterValues_
   unitLabel(20, ControlBinding::parameter(42, 918));
   valueBox(63, ControlBinding::parameter(42, 23), QStringLiteral("Beta :"));
   fixedBox(59, QStringLiteral("Density :"), kNotUsed);
+  end();
+  end();
   end();
   beginFrame(kFrame, 5, QStringLiteral("Factors"));
   valueBox(kMeterFactorBox, ControlBinding::parameter(7, 21), QStringLiteral("Meter Factor :"));
@@ -482,13 +500,13 @@ frmMeterValues_452::frmMeterValues_452() : SmallMeterValues(win::frmMeterValues_
   end();
   Frame(5).setVisible(false);
   end();
-  hiddenSelectors(50, QStringLiteral("Hidden"),
-                  {{0, "US", ControlBinding::bits(7, 3, 8, 0)},
-                   {1, "Metric", ControlBinding::bits(7, 3, 8, 8)},
-                   {2, "Trb", ControlBinding::bits(7, 3, 2, 2)},
-                   {3, "Orf", ControlBinding::bits(7, 3, 2, 0)},
-                   {4, "Absolute", ControlBinding::bits(7, 4, 8, 8)},
-                   {5, "Gauge", ControlBinding::bits(7, 4, 8, 0)}});
+  // One frame per pair: an option button turns off the others of its frame.
+  hiddenSelectors(50, QStringLiteral("Units"),
+                  {{0, "US", ControlBinding::bits(7, 3, 8, 0)}, {1, "Metric", ControlBinding::bits(7, 3, 8, 8)}});
+  hiddenSelectors(51, QStringLiteral("Meter Type"),
+                  {{2, "Trb", ControlBinding::bits(7, 3, 2, 2)}, {3, "Orf", ControlBinding::bits(7, 3, 2, 0)}});
+  hiddenSelectors(52, QStringLiteral("Pressure"),
+                  {{4, "Absolute", ControlBinding::bits(7, 4, 8, 8)}, {5, "Gauge", ControlBinding::bits(7, 4, 8, 0)}});
   hiddenBox(67, ControlBinding::parameter(10, 15));
   hiddenBox(68, ControlBinding::parameter(7, 43));
   hiddenBox(69, ControlBinding::parameter(42, 27));
