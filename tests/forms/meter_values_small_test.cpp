@@ -140,8 +140,12 @@ TEST_F(SmallMeterValuesTest, EachRunShowsItsStoredMeterKindAndUnits) {
     int run;
     bool turbine;
     int units;  // 0 US, 1 metric
+    const char* energyRateUnit;  // per day
   };
-  const Case cases[] = {{"values-452-1.10", 1, false, 0}, {"values-452-1.10", 2, true, 1}, {"values-523-metric", 1, false, 1}};
+  // Run 2 of the 452 counts in unit set 1 (CCF and MBTU).
+  const Case cases[] = {{"values-452-1.10", 1, false, 0, "MMMBTU/Day"},
+                        {"values-452-1.10", 2, true, 1, "MJ/Day"},
+                        {"values-523-metric", 1, false, 1, "GJ/Day"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 run %2").arg(QString::fromLatin1(c.persona)).arg(c.run).toStdString());
     connectPersona(QString::fromLatin1(c.persona), QString());
@@ -153,6 +157,7 @@ TEST_F(SmallMeterValuesTest, EachRunShowsItsStoredMeterKindAndUnits) {
     EXPECT_EQ(f->unitsSystem(), c.units);
     EXPECT_EQ(shown(*f, f->Frame(4)), !c.turbine);
     EXPECT_EQ(shown(*f, f->Frame(5)), c.turbine);
+    EXPECT_EQ(f->Label(8).Caption(), QString::fromLatin1(c.energyRateUnit));
     closeForms();
   }
 }
