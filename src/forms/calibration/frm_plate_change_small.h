@@ -64,7 +64,10 @@ class SmallPlateChange : public BoundForm {
 
  private:
   bool FreezeMeterInputs();
-  bool RestoreScanStatus();
+  // What a failed restore says: only that it failed, or also which inputs
+  // stay frozen with their states kept (the form stays on another run).
+  enum Failure { kFailed, kStillFrozen };
+  bool RestoreScanStatus(Failure failure = kFailed);
   void EnableFreezeControls();
   bool diametersValid();
   bool refusedForReadOnly(const QString& what);

@@ -38,6 +38,8 @@ SmallMeterValues::SmallMeterValues(const QString& name, qint16 meterPointType)
                 {.tagBoxIndex = kTagBox,
                  .autoScan = true,
                  .copyPaste = false,
+                 // The close box during an Update read closes when the read ends.
+                 .closeAfterUpdate = true,
                  .afterButton = [this](int) {
                    if (!closeAfterUpdate_) return;
                    closeAfterUpdate_ = false;
