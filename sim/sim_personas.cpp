@@ -1698,6 +1698,9 @@ const std::map<QString, Persona>& personas() {
       // plate change's sensor input and metric system units.
       {QStringLiteral("values-237-iso-1.19"),
        withMeterValues(withSmallSeriesMeters(make(10, 10, "1.19", "W41001X    Ver1.19")), false, true)},
+      // Its version compared as text: "1.9" counts as later than "1.20".
+      {QStringLiteral("values-237-iso-1.9"),
+       withMeterValues(withSmallSeriesMeters(make(10, 10, "1.9", "W41001X    Ver1.9")), false, true)},
       {QStringLiteral("plate-523-mvs"),
        withPlateChangeSensor(withMeterValues(withSmallSeriesMeters(make(4, 4, "2.41", "W40001X    Ver2.41", 0))))},
       {QStringLiteral("plate-523-metric"),

@@ -57,13 +57,13 @@ TEST_F(SmallMeterValuesTest, The237LaysOutEachMeterKind) {
 // (a textual comparison), the venturi caption by "46.88".
 TEST_F(SmallMeterValuesTest, The237IsoMeterShowsItsRowsByFirmware) {
   struct Case {
-    const char* firmware;
+    const char* persona;
     bool upstream;
   };
-  const Case cases[] = {{"1.19", false}, {"1.20", true}, {"1.9", true}};
+  const Case cases[] = {{"values-237-iso-1.19", false}, {"values-237-iso", true}, {"values-237-iso-1.9", true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.firmware);
-    connectPersona(QStringLiteral("values-237-iso"), QString::fromLatin1(c.firmware));
+    SCOPED_TRACE(c.persona);
+    connectPersona(QString::fromLatin1(c.persona), QString());
     auto* f = open<frmMeterValues_230>(1);
     ASSERT_TRUE(f) << said().toStdString();
     f->SSTab().setTab(1);
@@ -180,6 +180,23 @@ TEST_F(SmallMeterValuesTest, The452TurbineRowsByDeviceType) {
     EXPECT_TRUE(shown(*f, f->TextBox(76)));
     closeForms();
   }
+}
+
+// The close box during an Update read is carried out when the read ends.
+TEST_F(SmallMeterValuesTest, TheCloseBoxDuringAnUpdateReadClosesWhenTheReadEnds) {
+  connectPersona(QStringLiteral("values-452-1.10"), QString());
+  auto* f = open<frmMeterValues_452>(1);
+  ASSERT_TRUE(f) << said().toStdString();
+  ui::FormRef<BoundForm> form(f);
+  sim->setReplyDelay(800);
+  bool refused = false;
+  app::singleShot(300, [f, &refused] { refused = !f->close(); });
+  testui::press(*f, kButtonUpdate);
+  sim->setReplyDelay(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(refused) << "the close waits for the read";
+  EXPECT_FALSE(form) << "and is carried out when it has ended";
+  EXPECT_EQ(said(), QString());
 }
 
 TEST_F(SmallMeterValuesTest, AutoScanRefreshesAndACancelDuringATickClosesWhenItEnds) {
