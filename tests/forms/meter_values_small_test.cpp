@@ -182,6 +182,33 @@ TEST_F(SmallMeterValuesTest, The452TurbineRowsByDeviceType) {
   }
 }
 
+// The window keeps its size whichever run and page it shows.
+TEST_F(SmallMeterValuesTest, TheWindowKeepsItsSizeAcrossRunsAndPages) {
+  struct Case {
+    const char* persona;
+    int window;  // 0: the 237, 1: the mid series, 2: the single-box series
+  };
+  const Case cases[] = {{"values-237-1.20", 0}, {"values-523-metric", 1}, {"values-452-1.10", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.persona);
+    connectPersona(QString::fromLatin1(c.persona), QString());
+    SmallMeterValues* f = nullptr;
+    if (c.window == 0) f = open<frmMeterValues_230>(1);
+    else if (c.window == 1) f = open<frmMeterValuesOrifice_520>(1);
+    else f = open<frmMeterValues_452>(1);
+    ASSERT_TRUE(f) << said().toStdString();
+    QCoreApplication::processEvents();
+    const QSize first = f->size();
+    for (int step = 0; step < 4; ++step) {
+      f->ComboBox(0).setListIndex(step % 2 == 0 ? 1 : 0);
+      if (c.window == 0) f->SSTab().setTab(step < 2 ? 1 : 0);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(f->size(), first) << "step " << step;
+    }
+    closeForms();
+  }
+}
+
 // The close box during an Update read is carried out when the read ends.
 TEST_F(SmallMeterValuesTest, TheCloseBoxDuringAnUpdateReadClosesWhenTheReadEnds) {
   connectPersona(QStringLiteral("values-452-1.10"), QString());

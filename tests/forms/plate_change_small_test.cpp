@@ -5,6 +5,7 @@
 // read-only user, a file view, a turbine run and the diameter check.
 #include "calibration_fixture.h"
 
+#include "common/layout_check.h"
 #include "common/press.h"
 #include "forms/calibration/frm_plate_change_small.h"
 #include "shell/form_screen.h"
@@ -257,6 +258,62 @@ TEST_F(SmallPlateChangeTest, AFailedRestoreAtCloseIsOfferedAgain) {
   EXPECT_EQ(value(3, 7, 15), QByteArray(1, '\0'));
   EXPECT_EQ(value(3, 8, 15), QByteArray(1, '\0'));
   EXPECT_FALSE(ref);
+}
+
+// The window keeps its size through a run change, a freeze and the choice
+// of how the plate is changed; the diameters are captioned in the system's units.
+TEST_F(SmallPlateChangeTest, TheWindowKeepsItsSizeAndCaptionsTheSystemUnits) {
+  struct Case {
+    const char* persona;
+    const char* units;
+  };
+  const Case cases[] = {{"values-523-metric", "Inches"}, {"plate-523-metric", "mm"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.persona);
+    connectPersona(QString::fromLatin1(c.persona), QString());
+    auto* f = openRun<frmPlateChange_520>(81, 1);
+    ASSERT_TRUE(f) << said().toStdString();
+    QCoreApplication::processEvents();
+    const QSize first = f->size();
+    EXPECT_EQ(f->control<ui::Label>(controlarray::kLabel, 5).Caption(), QString::fromLatin1(c.units));
+    f->control<ui::ComboBox>(controlarray::kComboBox, 0).setListIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->size(), first);
+    f->control<ui::ComboBox>(controlarray::kComboBox, 0).setListIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->size(), first);
+    f->control<ui::OptionButton>(controlarray::kOptionButton, SmallPlateChange::kNo).radioButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->size(), first);
+    f->control<ui::OptionButton>(controlarray::kOptionButton, SmallPlateChange::kYes).radioButton()->click();
+    testui::press(*f, SmallPlateChange::kFreeze);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->inputsFrozen()) << said().toStdString();
+    EXPECT_EQ(f->size(), first);
+    testui::press(*f, kButtonCancel);
+  }
+}
+
+// The frozen layout with the inputs' values and the diameters, for review.
+TEST_F(SmallPlateChangeTest, TheFrozenLayoutIsDrawnToAPicture) {
+  QList<QPixmap> pages;
+  connectPersona(QStringLiteral("values-523-metric"), QString());
+  auto* mid = openRun<frmPlateChange_520>(81, 1);
+  ASSERT_TRUE(mid) << said().toStdString();
+  testui::press(*mid, SmallPlateChange::kFreeze);
+  ASSERT_TRUE(mid->inputsFrozen()) << said().toStdString();
+  QCoreApplication::processEvents();
+  pages << testui::checkedGrab(*mid);
+  testui::press(*mid, kButtonCancel);
+  connectPersona(QStringLiteral("values-452-1.10"), QString());
+  auto* single = openRun<frmPlateChange_452>(18, 1);
+  ASSERT_TRUE(single) << said().toStdString();
+  testui::press(*single, SmallPlateChange::kFreeze);
+  QCoreApplication::processEvents();
+  pages << testui::checkedGrab(*single);
+  testui::press(*single, kButtonCancel);
+  for (const QPixmap& p : pages) EXPECT_GT(p.height(), 100);
+  savePagesSideBySide(pages, QStringLiteral("frmPlateChange_small_frozen.png"));
 }
 
 // A configuration file's inputs are nothing the form can freeze.

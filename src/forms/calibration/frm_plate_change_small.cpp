@@ -1,6 +1,7 @@
 // The plate change of the mid series and of the single-box series.
 #include "forms/calibration/frm_plate_change_small.h"
 
+#include <QLayout>
 #include <algorithm>
 
 #include "app/clock.h"
@@ -104,6 +105,30 @@ void SmallPlateChange::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
 void SmallPlateChange::afterLoad() {
   UpdateUnitLabels();
   EnableFreezeControls();
+  if (!sizeFixed_) fixWindowSize();
+}
+
+void SmallPlateChange::fixWindowSize() {
+  // The room of the frozen layout, the largest: the window keeps its size
+  // through a run change, a freeze and the choice of how the plate is changed.
+  sizeFixed_ = true;
+  const bool flowing = control<ui::OptionButton>(kOption, kYes).Value();
+  const bool valuesShown = TextBox(6).Visible();
+  showInputValues(true);
+  setShown(kLabel, {3, 5}, true);
+  setShown(kTextBox, {kPipe, kOrifice}, true);
+  control<ui::CommandButton>(kButton, kFreeze).setVisible(true);
+  // A window not shown yet is told of its children shown and hidden only here.
+  for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+  if (layout()) layout()->activate();
+  const QSize most = sizeHint().expandedTo(minimumSizeHint());
+  showFlowingLayout(flowing);
+  showInputValues(valuesShown);
+  if (frozen_) {
+    setShown(kLabel, {3, 5}, true);
+    setShown(kTextBox, {kPipe, kOrifice}, true);
+  }
+  if (most.isValid()) setFixedSize(most);
 }
 
 void SmallPlateChange::updateDerivedControls() { readOrifice_ = TextBox(kOrifice).Text(); }

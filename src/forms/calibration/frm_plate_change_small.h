@@ -69,6 +69,7 @@ class SmallPlateChange : public BoundForm {
   enum Failure { kFailed, kStillFrozen };
   bool RestoreScanStatus(Failure failure = kFailed);
   void EnableFreezeControls();
+  void fixWindowSize();
   bool diametersValid();
   bool refusedForReadOnly(const QString& what);
   void showFlowingLayout(bool flowing);
@@ -78,6 +79,7 @@ class SmallPlateChange : public BoundForm {
   Design design_;
   InputFreeze freeze_{{}};
   bool frozen_ = false;
+  bool sizeFixed_ = false;
   std::vector<InputPointRecord> inputs_;
   QString readOrifice_;
   FoldedPicks picks_;

@@ -11,6 +11,10 @@
 #include "forms/window_ids.h"
 #include "views/views.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,7 +25,7 @@ using controlarray::kTextBox;
 
 constexpr int kValueWidth = 1300;
 constexpr int kRowCaptionWidth = 1500;
-constexpr int kFlowCaptionWidth = 2300;
+constexpr int kUnitWidth = 1300;
 
 const char* const kPeriods[5] = {"Today :", "Yesterday :", "Month :", "Prev Month :", "Accumulated :"};
 
@@ -62,7 +66,10 @@ ui::TextBox& SmallMeterValues::fixedBox(int index, const QString& caption, const
 
 ui::Label& SmallMeterValues::unitLabel(int index, const ControlBinding& binding) {
   sameRow();
-  return addLabel(kLabel, index, QString(), binding);
+  // As wide as the longest unit text, so that another run's units move nothing.
+  ui::Label& l = addLabel(kLabel, index, QString(), binding);
+  l.setWidth(kUnitWidth);
+  return l;
 }
 
 void SmallMeterValues::hiddenBox(int index, const ControlBinding& binding) {
@@ -99,7 +106,13 @@ void SmallMeterValues::flowInputRow(const ControlBinding& flowTag, const QString
                                     const ControlBinding& turbineUnitTag) {
   orificeCaption_ = orificeCaption;
   turbineCaption_ = turbineCaption;
-  valueBox(kFlowBox, flowTag, orificeCaption);
+  ui::TextBox& flow = valueBox(kFlowBox, flowTag, orificeCaption);
+  // The caption column holds either caption: a change of meter kind moves nothing.
+  if (QLabel* caption = flow.captionLabel()) {
+    const QFontMetrics metrics(caption->font());
+    caption->setMinimumWidth(std::max(metrics.horizontalAdvance(orificeCaption), metrics.horizontalAdvance(turbineCaption)) +
+                             2 * caption->margin() + caption->indent() + 4);
+  }
   unitLabel(orificeUnit, orificeUnitTag);
   unitLabel(turbineUnit, turbineUnitTag).setVisible(false);
   flowUnitLabels_ = {orificeUnit, turbineUnit};
@@ -112,7 +125,10 @@ void SmallMeterValues::finishDisplay() {
   cmdButton(kButtonApply).setEnabled(false);
 }
 
-bool SmallMeterValues::turbineLayout() const { return !OptionButton(orificeOption_).Value(); }
+bool SmallMeterValues::turbineLayout() const {
+  if (forcedTurbine_) return *forcedTurbine_;
+  return !OptionButton(orificeOption_).Value();
+}
 
 int SmallMeterValues::unitsSystem() const { return OptionButton(usOption_).Value() ? 0 : 1; }
 
@@ -128,8 +144,11 @@ void SmallMeterValues::showCompressibility(const QString& fpv) {
 
 void SmallMeterValues::setMeterTypeLayout() {
   const bool turbine = turbineLayout();
-  if (orificeFactors_ >= 0) Frame(orificeFactors_).setVisible(!turbine);
-  if (turbineFactors_ >= 0) Frame(turbineFactors_).setVisible(turbine);
+  // The frame that goes is hidden before the other shows: never both at once, so the window never widens.
+  const int going = turbine ? orificeFactors_ : turbineFactors_;
+  const int coming = turbine ? turbineFactors_ : orificeFactors_;
+  if (going >= 0) Frame(going).setVisible(false);
+  if (coming >= 0) Frame(coming).setVisible(true);
   // The uncorrected column belongs to the turbine variant of the accumulation.
   if (findControl(kLabel, kFirstHeadLabel)) Label(kFirstHeadLabel).setVisible(turbine);
   for (int row = 0; row < 5; ++row)
@@ -138,14 +157,36 @@ void SmallMeterValues::setMeterTypeLayout() {
   const QString& caption = turbine ? turbineCaption_ : orificeCaption_;
   setRowCaption(TextBox(kFlowBox), caption);
   if (flowUnitLabels_.size() == 2) {
-    Label(flowUnitLabels_[0]).setVisible(!turbine);
-    Label(flowUnitLabels_[1]).setVisible(turbine);
+    Label(flowUnitLabels_[turbine ? 0 : 1]).setVisible(false);
+    Label(flowUnitLabels_[turbine ? 1 : 0]).setVisible(true);
   }
 }
 
 void SmallMeterValues::updateDerivedControls() {
   setMeterTypeLayout();
   updateUnitsLabels();
+}
+
+void SmallMeterValues::showEvent(QShowEvent* event) {
+  PointForm::showEvent(event);
+  // Measured once shown, when every layout answers for what it holds.
+  if (!sizeFixed_) fixWindowSize();
+}
+
+void SmallMeterValues::fixWindowSize() {
+  sizeFixed_ = true;
+  QSize most(0, 0);
+  for (bool turbine : {false, true}) {
+    forcedTurbine_ = turbine;
+    setMeterTypeLayout();
+    // A window not shown yet is told of its children shown and hidden only here.
+    for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+    if (layout()) layout()->activate();
+    most = most.expandedTo(sizeHint()).expandedTo(minimumSizeHint());
+  }
+  forcedTurbine_.reset();
+  setMeterTypeLayout();
+  if (most.isValid()) setFixedSize(most);
 }
 
 void SmallMeterValues::cmdButtonClick(int index) {
@@ -304,13 +345,14 @@ frmMeterValues_230::frmMeterValues_230() : SmallMeterValues(win::frmMeterValues_
 bool frmMeterValues_230::userCShown() const { return Frame(kUserCPanel).Visible(); }
 
 void frmMeterValues_230::setMeterTypeLayout() {
-  const bool userC = OptionButton(8).Value();
+  // Measured as a firmware run, the larger of the two.
+  const bool userC = !measuringLayouts() && OptionButton(8).Value();
   Frame(kUserCPanel).setVisible(userC);
   SSTab().setVisible(!userC);
   if (userC) return;
   SmallMeterValues::setMeterTypeLayout();
   if (turbineLayout()) return;
-  const bool iso = OptionButton(4).Value();
+  const bool iso = !measuringLayouts() && OptionButton(4).Value();
   setRowCaption(TextBox(45), iso ? QStringLiteral("sqrt(hw) :") : QStringLiteral("hwPf :"));
   for (int b : kAgaOnlyBoxes) TextBox(b).setVisible(!iso);
   const bool upstream = iso && versionAtLeast(QStringLiteral("1.20"));
