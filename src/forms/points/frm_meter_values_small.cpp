@@ -179,7 +179,7 @@ void SmallMeterValues::fixWindowSize() {
   for (bool turbine : {false, true}) {
     forcedTurbine_ = turbine;
     setMeterTypeLayout();
-    // A window not shown yet is told of its children shown and hidden only here.
+    // Each layout asked anew for the room of what it now shows.
     for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
     if (layout()) layout()->activate();
     most = most.expandedTo(sizeHint()).expandedTo(minimumSizeHint());
