@@ -1108,6 +1108,24 @@ Persona withMeterValues(Persona p, bool metric = false, bool iso = false) {
   return p;
 }
 
+// The plate change's own variations of the mid series' values personas: the
+// first input of run 1 on a multivariable sensor (point type 40, its poll
+// mode 1: scanning), and the system units metric (the plate change reads
+// them from "15.1.25").
+Persona withPlateChangeSensor(Persona p) {
+  p.numPoints[40] = 1;
+  p.values.push_back({40, 1, 0, QByteArray("MVS 1     ")});
+  p.values.push_back({40, 1, 1, numberBytes(1, 2)});
+  p.values.push_back({40, 1, 3, numberBytes(1, 1)});
+  p.values.push_back({46, 1, 47, tlpBytes(40, 0, 8)});
+  return p;
+}
+
+Persona withMetricSystemUnits(Persona p) {
+  p.values.push_back({15, 1, 25, numberBytes(1, 1)});
+  return p;
+}
+
 // Meter runs of the 230 and 520 series for their meter setup: run 1 an
 // orifice meter (AGA, flow alarming, entered heating value on a wet basis,
 // stacked DP off, a composition of exactly 100 mole percent, its
@@ -1676,6 +1694,17 @@ const std::map<QString, Persona>& personas() {
        withMeterValues(withSmallSeriesMeters(make(10, 10, "1.20", "W41001X    Ver1.20")), false, true)},
       {QStringLiteral("values-523-metric"),
        withMeterValues(withSmallSeriesMeters(make(4, 4, "2.41", "W40001X    Ver2.41", 0)), true)},
+      // The ISO venturi meter below the "1.20" Upstream Temperature gate; the
+      // plate change's sensor input and metric system units.
+      {QStringLiteral("values-237-iso-1.19"),
+       withMeterValues(withSmallSeriesMeters(make(10, 10, "1.19", "W41001X    Ver1.19")), false, true)},
+      // Its version compared as text: "1.9" counts as later than "1.20".
+      {QStringLiteral("values-237-iso-1.9"),
+       withMeterValues(withSmallSeriesMeters(make(10, 10, "1.9", "W41001X    Ver1.9")), false, true)},
+      {QStringLiteral("plate-523-mvs"),
+       withPlateChangeSensor(withMeterValues(withSmallSeriesMeters(make(4, 4, "2.41", "W40001X    Ver2.41", 0))))},
+      {QStringLiteral("plate-523-metric"),
+       withMetricSystemUnits(withMeterValues(withSmallSeriesMeters(make(4, 4, "2.41", "W40001X    Ver2.41", 0)), true))},
       {QStringLiteral("values-233"), withMeterValues(withSmallSeriesMeters(make(4, 8, "1.20", "W40003X    Ver1.20", 233)))},
       {QStringLiteral("values-452-1.09"), withMeterValues(withSingleBoxMeters(make(2, 2, "1.09", "W38001X    Ver1.09", 1)))},
       {QStringLiteral("values-452-1.10"), withMeterValues(withSingleBoxMeters(make(2, 2, "1.10", "W38001X    Ver1.10", 1)))},

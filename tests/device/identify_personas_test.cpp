@@ -298,6 +298,7 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       // The live meter values and plate change of the 230, 520 and single-box series.
       {"values-237-1.19", 10}, {"values-237-1.20", 10}, {"values-237-iso", 10}, {"values-523-metric", 4},
       {"values-233", 8}, {"values-452-1.09", 2}, {"values-452-1.10", 2}, {"values-610", 3},
+      {"values-237-iso-1.19", 10}, {"values-237-iso-1.9", 10}, {"plate-523-mvs", 4}, {"plate-523-metric", 4},
       {"960-mvs-2.01", 6}, {"960-mvs-2.02", 6}, {"960-mvs-3.19", 6}, {"960-mvs-3.20", 6}, {"pv4400-mvs", 11},
       {"960l-mvs", 15},
       // The meter values and linear meter setup's devices.

@@ -57,13 +57,13 @@ TEST_F(SmallMeterValuesTest, The237LaysOutEachMeterKind) {
 // (a textual comparison), the venturi caption by "46.88".
 TEST_F(SmallMeterValuesTest, The237IsoMeterShowsItsRowsByFirmware) {
   struct Case {
-    const char* firmware;
+    const char* persona;
     bool upstream;
   };
-  const Case cases[] = {{"1.19", false}, {"1.20", true}, {"1.9", true}};
+  const Case cases[] = {{"values-237-iso-1.19", false}, {"values-237-iso", true}, {"values-237-iso-1.9", true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.firmware);
-    connectPersona(QStringLiteral("values-237-iso"), QString::fromLatin1(c.firmware));
+    SCOPED_TRACE(c.persona);
+    connectPersona(QString::fromLatin1(c.persona), QString());
     auto* f = open<frmMeterValues_230>(1);
     ASSERT_TRUE(f) << said().toStdString();
     f->SSTab().setTab(1);
@@ -132,6 +132,36 @@ TEST_F(SmallMeterValuesTest, The452TakesItsUnitCaptionsFromItsUnitSetFrom110) {
   }
 }
 
+// Each run's meter kind and units come from its own stored bits: the hidden
+// selectors of units, meter type and pressure are separate groups.
+TEST_F(SmallMeterValuesTest, EachRunShowsItsStoredMeterKindAndUnits) {
+  struct Case {
+    const char* persona;
+    int run;
+    bool turbine;
+    int units;  // 0 US, 1 metric
+    const char* energyRateUnit;  // per day
+  };
+  // Run 2 of the 452 counts in unit set 1 (CCF and MBTU).
+  const Case cases[] = {{"values-452-1.10", 1, false, 0, "MMMBTU/Day"},
+                        {"values-452-1.10", 2, true, 1, "MJ/Day"},
+                        {"values-523-metric", 1, false, 1, "GJ/Day"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 run %2").arg(QString::fromLatin1(c.persona)).arg(c.run).toStdString());
+    connectPersona(QString::fromLatin1(c.persona), QString());
+    SmallMeterValues* f = nullptr;
+    if (QByteArray(c.persona).startsWith("values-452")) f = open<frmMeterValues_452>(c.run);
+    else f = open<frmMeterValuesOrifice_520>(c.run);
+    ASSERT_TRUE(f) << said().toStdString();
+    EXPECT_EQ(f->turbineLayout(), c.turbine);
+    EXPECT_EQ(f->unitsSystem(), c.units);
+    EXPECT_EQ(shown(*f, f->Frame(4)), !c.turbine);
+    EXPECT_EQ(shown(*f, f->Frame(5)), c.turbine);
+    EXPECT_EQ(f->Label(8).Caption(), QString::fromLatin1(c.energyRateUnit));
+    closeForms();
+  }
+}
+
 TEST_F(SmallMeterValuesTest, The452TurbineRowsByDeviceType) {
   struct Case {
     const char* persona;
@@ -150,6 +180,50 @@ TEST_F(SmallMeterValuesTest, The452TurbineRowsByDeviceType) {
     EXPECT_TRUE(shown(*f, f->TextBox(76)));
     closeForms();
   }
+}
+
+// The window keeps its size whichever run and page it shows.
+TEST_F(SmallMeterValuesTest, TheWindowKeepsItsSizeAcrossRunsAndPages) {
+  struct Case {
+    const char* persona;
+    int window;  // 0: the 237, 1: the mid series, 2: the single-box series
+  };
+  const Case cases[] = {{"values-237-1.20", 0}, {"values-523-metric", 1}, {"values-452-1.10", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.persona);
+    connectPersona(QString::fromLatin1(c.persona), QString());
+    SmallMeterValues* f = nullptr;
+    if (c.window == 0) f = open<frmMeterValues_230>(1);
+    else if (c.window == 1) f = open<frmMeterValuesOrifice_520>(1);
+    else f = open<frmMeterValues_452>(1);
+    ASSERT_TRUE(f) << said().toStdString();
+    QCoreApplication::processEvents();
+    const QSize first = f->size();
+    for (int step = 0; step < 4; ++step) {
+      f->ComboBox(0).setListIndex(step % 2 == 0 ? 1 : 0);
+      if (c.window == 0) f->SSTab().setTab(step < 2 ? 1 : 0);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(f->size(), first) << "step " << step;
+    }
+    closeForms();
+  }
+}
+
+// The close box during an Update read is carried out when the read ends.
+TEST_F(SmallMeterValuesTest, TheCloseBoxDuringAnUpdateReadClosesWhenTheReadEnds) {
+  connectPersona(QStringLiteral("values-452-1.10"), QString());
+  auto* f = open<frmMeterValues_452>(1);
+  ASSERT_TRUE(f) << said().toStdString();
+  ui::FormRef<BoundForm> form(f);
+  sim->setReplyDelay(800);
+  bool refused = false;
+  app::singleShot(300, [f, &refused] { refused = !f->close(); });
+  testui::press(*f, kButtonUpdate);
+  sim->setReplyDelay(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(refused) << "the close waits for the read";
+  EXPECT_FALSE(form) << "and is carried out when it has ended";
+  EXPECT_EQ(said(), QString());
 }
 
 TEST_F(SmallMeterValuesTest, AutoScanRefreshesAndACancelDuringATickClosesWhenItEnds) {

@@ -4,6 +4,7 @@
 // orifice diameter held below the pipe diameter at the box, Apply and OK,
 // the station's units, a read-only user, and the close refused while busy.
 #include "calibration_fixture.h"
+#include "common/press.h"
 #include "common/layout_check.h"
 
 #include <QCloseEvent>
@@ -171,6 +172,32 @@ TEST_F(PlateChange, AFailedStatusWriteFreezesNothingAndPutsBackWhatTheDeviceTook
   sim->clearRequests();
   f->cmdButtonClick(kButtonCancel);
   EXPECT_TRUE(statusesWritten().isEmpty());
+}
+
+// The device refuses the undo of a refused freeze as well: the form names the
+// input that may stay frozen and puts it back on the way out.
+TEST_F(PlateChange, AFreezeWhoseUndoFailsNamesTheInputAndPutsItBackOnTheWayOut) {
+  connectTo();
+  frmPlateChange_960* f = openRun(2);
+  ASSERT_TRUE(f);
+  ui::FormRef<frmPlateChange_960> ref(f);
+  auto firstRow = kivsim::refuseListWritesAfterFirstRow(*store, 103, 2);
+  auto rest = kivsim::refuseParameterWrites(103, 2);
+  sim->setFaultChooser([firstRow, rest](std::uint8_t opcode, const QByteArray& data) {
+    if (auto fault = firstRow(opcode, data)) return fault;
+    return rest(opcode, data);
+  });
+  testui::press(*f, frmPlateChange_960::kFreeze);
+  sim->setFaultChooser({});
+  EXPECT_TRUE(asked(QStringLiteral("Freeze meter input points - FAILED.")));
+  EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(
+      QStringLiteral("These input points could not be put back and may still be frozen:")))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(value(103, 4, 2), byte(0));
+  sim->clearRequests();
+  testui::press(*f, kButtonCancel);
+  EXPECT_EQ(value(103, 4, 2), byte(1));
+  EXPECT_FALSE(ref);
 }
 
 TEST_F(PlateChange, AFailedRestoreKeepsTheStatusesForTheNextWayOut) {

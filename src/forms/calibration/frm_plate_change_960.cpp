@@ -145,6 +145,8 @@ bool frmPlateChange_960::FreezeInputPoints() {
   ViewAccess& view = *mParentView;
   ConfigSource* config = view.Config();
   if (!config) return false;
+  // The states of inputs a restore could not put back are kept until they are back.
+  if (frozen_ && !RestoreScanStatus()) return false;
   try {
     const qint16 kivType = view.KivType();
     std::vector<ScanRule> rules;
@@ -198,7 +200,16 @@ bool frmPlateChange_960::FreezeInputPoints() {
       }
     }
     // A run without I/O inputs is frozen all the same: nothing to write.
-    if (!freeze_.putInManual(view, inputs_, [] {}, true)) return false;
+    if (!freeze_.putInManual(view, inputs_, [] {}, true)) {
+      // What the undo of a failed write could not put back stays marked frozen for the ways out.
+      if (freeze_.inputsInManual()) {
+        frozen_ = true;
+        ui::msgBox(QStringLiteral("These input points could not be put back and may still be frozen:\r\n%1")
+                       .arg(freeze_.frozenInputs(inputs_).join(QStringLiteral("\r\n"))),
+                   ui::Buttons::OK, ui::Icon::Warning);
+      }
+      return false;
+    }
     frozen_ = true;
     return true;
   } catch (const rt::Error&) {

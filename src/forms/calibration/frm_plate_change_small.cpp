@@ -1,6 +1,7 @@
 // The plate change of the mid series and of the single-box series.
 #include "forms/calibration/frm_plate_change_small.h"
 
+#include <QLayout>
 #include <algorithm>
 
 #include "app/clock.h"
@@ -104,6 +105,30 @@ void SmallPlateChange::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
 void SmallPlateChange::afterLoad() {
   UpdateUnitLabels();
   EnableFreezeControls();
+  if (!sizeFixed_) fixWindowSize();
+}
+
+void SmallPlateChange::fixWindowSize() {
+  // The room of the frozen layout, the largest: the window keeps its size
+  // through a run change, a freeze and the choice of how the plate is changed.
+  sizeFixed_ = true;
+  const bool flowing = control<ui::OptionButton>(kOption, kYes).Value();
+  const bool valuesShown = TextBox(6).Visible();
+  showInputValues(true);
+  setShown(kLabel, {3, 5}, true);
+  setShown(kTextBox, {kPipe, kOrifice}, true);
+  control<ui::CommandButton>(kButton, kFreeze).setVisible(true);
+  // A window not shown yet is told of its children shown and hidden only here.
+  for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+  if (layout()) layout()->activate();
+  const QSize most = sizeHint().expandedTo(minimumSizeHint());
+  showFlowingLayout(flowing);
+  showInputValues(valuesShown);
+  if (frozen_) {
+    setShown(kLabel, {3, 5}, true);
+    setShown(kTextBox, {kPipe, kOrifice}, true);
+  }
+  if (most.isValid()) setFixedSize(most);
 }
 
 void SmallPlateChange::updateDerivedControls() { readOrifice_ = TextBox(kOrifice).Text(); }
@@ -152,6 +177,8 @@ bool SmallPlateChange::FreezeMeterInputs() {
   }
   ConfigSource* config = view.Config();
   if (!config) return false;
+  // The states of inputs a restore could not put back are kept until they are back.
+  if (frozen_ && !RestoreScanStatus(kStillFrozen)) return false;
   try {
     const qint16 kivType = view.KivType();
     ParameterList status;
@@ -219,8 +246,16 @@ bool SmallPlateChange::FreezeMeterInputs() {
           std::none_of(rules.begin(), rules.end(), [&](const ScanRule& r) { return r.pointType == in.PointType; }))
         rules.push_back({in.PointType, kIoScanParameter, ScanRule::Style::OffScanBit});
     freeze_ = InputFreeze(rules);
-    // A write that fails midway puts back at once what it froze.
-    if (!freeze_.putInManual(view, inputs_, [] {}, true)) return false;
+    // A write that fails midway puts back at once what it froze; what it
+    // cannot put back stays marked frozen for the ways out.
+    if (!freeze_.putInManual(view, inputs_, [] {}, true)) {
+      if (freeze_.inputsInManual()) {
+        frozen_ = true;
+        warn(QStringLiteral("These input points could not be put back and may still be frozen:\r\n%1")
+                 .arg(freeze_.frozenInputs(inputs_).join(QStringLiteral("\r\n"))));
+      }
+      return false;
+    }
     frozen_ = true;
     return true;
   } catch (const rt::Error&) {
@@ -228,13 +263,19 @@ bool SmallPlateChange::FreezeMeterInputs() {
   }
 }
 
-bool SmallPlateChange::RestoreScanStatus() {
+bool SmallPlateChange::RestoreScanStatus(Failure failure) {
   if (!frozen_) return false;
   if (freeze_.inputsInManual()) {
     if (!mParentView) return false;
-    freeze_.restore(
-        *mParentView, inputs_, [](const QString&) { return false; },
-        [] { warn(QStringLiteral("Restore scan status of input points - FAILED.")); });
+    freeze_.restore(*mParentView, inputs_, [](const QString&) { return false; }, [this, failure] {
+      QString text = QStringLiteral("Restore scan status of input points - FAILED.");
+      if (failure == kStillFrozen)
+        text += QStringLiteral("\r\n\r\nThese input points stay frozen:\r\n%1\r\n\r\nTheir states are kept: they are "
+                               "put back before the next freeze and when the form closes.")
+                    .arg(freeze_.frozenInputs(inputs_).join(QStringLiteral("\r\n")));
+      warn(text);
+    });
+    // A failed restore keeps the states: the next way out tries again.
     if (freeze_.inputsInManual()) return false;
   }
   frozen_ = false;
@@ -296,8 +337,9 @@ void SmallPlateChange::pointListClick(int index) {
   busy_ = true;
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   while (picks_.due()) {
-    // The run left behind gets its inputs back before the new one is read.
-    RestoreScanStatus();
+    // The run left behind gets its inputs back before the new one is read;
+    // when it cannot, their states stay with the form.
+    if (frozen_) RestoreScanStatus(kStillFrozen);
     if (!self) return;
     filling_ = true;
     bool saved = false;

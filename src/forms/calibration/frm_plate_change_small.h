@@ -64,8 +64,12 @@ class SmallPlateChange : public BoundForm {
 
  private:
   bool FreezeMeterInputs();
-  bool RestoreScanStatus();
+  // What a failed restore says: only that it failed, or also which inputs
+  // stay frozen with their states kept (the form stays on another run).
+  enum Failure { kFailed, kStillFrozen };
+  bool RestoreScanStatus(Failure failure = kFailed);
   void EnableFreezeControls();
+  void fixWindowSize();
   bool diametersValid();
   bool refusedForReadOnly(const QString& what);
   void showFlowingLayout(bool flowing);
@@ -75,6 +79,7 @@ class SmallPlateChange : public BoundForm {
   Design design_;
   InputFreeze freeze_{{}};
   bool frozen_ = false;
+  bool sizeFixed_ = false;
   std::vector<InputPointRecord> inputs_;
   QString readOrifice_;
   FoldedPicks picks_;

@@ -96,7 +96,13 @@ bool InputFreeze::putInManual(ViewAccess& view, std::vector<InputPointRecord>& i
   if (!write(view, rows)) {
     if (undoFailedWrite) {
       const ParameterList back = restoreRows(inputs, [](const QString&) { return false; });
-      if (!back.empty()) write(view, back);
+      if (!back.empty() && !write(view, back)) {
+        // Some of the points may have been frozen and could not be put back:
+        // they stay marked, with their states, for the next restore.
+        inputsInManual_ = true;
+        failed();
+        return false;
+      }
     }
     // Nothing was frozen: the inputs are free for the next Freeze.
     for (InputPointRecord& in : inputs) in.InManual = false;
@@ -117,4 +123,15 @@ void InputFreeze::restore(ViewAccess& view, const std::vector<InputPointRecord>&
   }
   if (write(view, rows)) inputsInManual_ = false;
   else failed();
+}
+
+QStringList InputFreeze::frozenInputs(const std::vector<InputPointRecord>& inputs) const {
+  QStringList names;
+  if (!inputsInManual_) return names;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const InputPointRecord& in = inputs[i];
+    if (!in.Defined || !in.InManual || pointWrittenBefore(inputs, i) || !ruleOf(in.PointType)) continue;
+    names << in.Description;
+  }
+  return names;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -67,13 +68,18 @@ class InputFreeze {
   // succeeded (then inputsInManual() is set); false after `failed` was shown.
   // `undoFailedWrite`: a failed write may have frozen some of the points
   // (a device that carried out the first rows), so they are put back at
-  // once as a restore would, without asking.
+  // once as a restore would, without asking. When that undo fails too, the
+  // inputs stay marked and inputsInManual() is set: frozenInputs() names
+  // them and a later restore() puts them back.
   bool putInManual(ViewAccess& view, std::vector<InputPointRecord>& inputs, const std::function<void()>& failed,
                    bool undoFailedWrite = false);
   // Writes the restore rows when inputs are in manual; a failure shows
   // `failed` and leaves inputsInManual() set.
   void restore(ViewAccess& view, const std::vector<InputPointRecord>& inputs,
                const std::function<bool(const QString&)>& askOnScan, const std::function<void()>& failed);
+
+  // The descriptions of the inputs whose points are (or may be) frozen, one per point.
+  QStringList frozenInputs(const std::vector<InputPointRecord>& inputs) const;
 
   bool inputsInManual() const { return inputsInManual_; }
   void clear() { inputsInManual_ = false; }

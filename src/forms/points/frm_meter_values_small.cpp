@@ -11,6 +11,10 @@
 #include "forms/window_ids.h"
 #include "views/views.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,7 +25,7 @@ using controlarray::kTextBox;
 
 constexpr int kValueWidth = 1300;
 constexpr int kRowCaptionWidth = 1500;
-constexpr int kFlowCaptionWidth = 2300;
+constexpr int kUnitWidth = 1300;
 
 const char* const kPeriods[5] = {"Today :", "Yesterday :", "Month :", "Prev Month :", "Accumulated :"};
 
@@ -38,6 +42,8 @@ SmallMeterValues::SmallMeterValues(const QString& name, qint16 meterPointType)
                 {.tagBoxIndex = kTagBox,
                  .autoScan = true,
                  .copyPaste = false,
+                 // The close box during an Update read closes when the read ends.
+                 .closeAfterUpdate = true,
                  .afterButton = [this](int) {
                    if (!closeAfterUpdate_) return;
                    closeAfterUpdate_ = false;
@@ -60,7 +66,10 @@ ui::TextBox& SmallMeterValues::fixedBox(int index, const QString& caption, const
 
 ui::Label& SmallMeterValues::unitLabel(int index, const ControlBinding& binding) {
   sameRow();
-  return addLabel(kLabel, index, QString(), binding);
+  // As wide as the longest unit text, so that another run's units move nothing.
+  ui::Label& l = addLabel(kLabel, index, QString(), binding);
+  l.setWidth(kUnitWidth);
+  return l;
 }
 
 void SmallMeterValues::hiddenBox(int index, const ControlBinding& binding) {
@@ -97,7 +106,13 @@ void SmallMeterValues::flowInputRow(const ControlBinding& flowTag, const QString
                                     const ControlBinding& turbineUnitTag) {
   orificeCaption_ = orificeCaption;
   turbineCaption_ = turbineCaption;
-  valueBox(kFlowBox, flowTag, orificeCaption);
+  ui::TextBox& flow = valueBox(kFlowBox, flowTag, orificeCaption);
+  // The caption column holds either caption: a change of meter kind moves nothing.
+  if (QLabel* caption = flow.captionLabel()) {
+    const QFontMetrics metrics(caption->font());
+    caption->setMinimumWidth(std::max(metrics.horizontalAdvance(orificeCaption), metrics.horizontalAdvance(turbineCaption)) +
+                             2 * caption->margin() + caption->indent() + 4);
+  }
   unitLabel(orificeUnit, orificeUnitTag);
   unitLabel(turbineUnit, turbineUnitTag).setVisible(false);
   flowUnitLabels_ = {orificeUnit, turbineUnit};
@@ -110,7 +125,10 @@ void SmallMeterValues::finishDisplay() {
   cmdButton(kButtonApply).setEnabled(false);
 }
 
-bool SmallMeterValues::turbineLayout() const { return !OptionButton(orificeOption_).Value(); }
+bool SmallMeterValues::turbineLayout() const {
+  if (forcedTurbine_) return *forcedTurbine_;
+  return !OptionButton(orificeOption_).Value();
+}
 
 int SmallMeterValues::unitsSystem() const { return OptionButton(usOption_).Value() ? 0 : 1; }
 
@@ -126,8 +144,11 @@ void SmallMeterValues::showCompressibility(const QString& fpv) {
 
 void SmallMeterValues::setMeterTypeLayout() {
   const bool turbine = turbineLayout();
-  if (orificeFactors_ >= 0) Frame(orificeFactors_).setVisible(!turbine);
-  if (turbineFactors_ >= 0) Frame(turbineFactors_).setVisible(turbine);
+  // The frame that goes is hidden before the other shows: never both at once, so the window never widens.
+  const int going = turbine ? orificeFactors_ : turbineFactors_;
+  const int coming = turbine ? turbineFactors_ : orificeFactors_;
+  if (going >= 0) Frame(going).setVisible(false);
+  if (coming >= 0) Frame(coming).setVisible(true);
   // The uncorrected column belongs to the turbine variant of the accumulation.
   if (findControl(kLabel, kFirstHeadLabel)) Label(kFirstHeadLabel).setVisible(turbine);
   for (int row = 0; row < 5; ++row)
@@ -136,14 +157,36 @@ void SmallMeterValues::setMeterTypeLayout() {
   const QString& caption = turbine ? turbineCaption_ : orificeCaption_;
   setRowCaption(TextBox(kFlowBox), caption);
   if (flowUnitLabels_.size() == 2) {
-    Label(flowUnitLabels_[0]).setVisible(!turbine);
-    Label(flowUnitLabels_[1]).setVisible(turbine);
+    Label(flowUnitLabels_[turbine ? 0 : 1]).setVisible(false);
+    Label(flowUnitLabels_[turbine ? 1 : 0]).setVisible(true);
   }
 }
 
 void SmallMeterValues::updateDerivedControls() {
   setMeterTypeLayout();
   updateUnitsLabels();
+}
+
+void SmallMeterValues::showEvent(QShowEvent* event) {
+  PointForm::showEvent(event);
+  // Measured once shown, when every layout answers for what it holds.
+  if (!sizeFixed_) fixWindowSize();
+}
+
+void SmallMeterValues::fixWindowSize() {
+  sizeFixed_ = true;
+  QSize most(0, 0);
+  for (bool turbine : {false, true}) {
+    forcedTurbine_ = turbine;
+    setMeterTypeLayout();
+    // Each layout asked anew for the room of what it now shows.
+    for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+    if (layout()) layout()->activate();
+    most = most.expandedTo(sizeHint()).expandedTo(minimumSizeHint());
+  }
+  forcedTurbine_.reset();
+  setMeterTypeLayout();
+  if (most.isValid()) setFixedSize(most);
 }
 
 void SmallMeterValues::cmdButtonClick(int index) {
@@ -302,13 +345,14 @@ frmMeterValues_230::frmMeterValues_230() : SmallMeterValues(win::frmMeterValues_
 bool frmMeterValues_230::userCShown() const { return Frame(kUserCPanel).Visible(); }
 
 void frmMeterValues_230::setMeterTypeLayout() {
-  const bool userC = OptionButton(8).Value();
+  // Measured as a firmware run, the larger of the two.
+  const bool userC = !measuringLayouts() && OptionButton(8).Value();
   Frame(kUserCPanel).setVisible(userC);
   SSTab().setVisible(!userC);
   if (userC) return;
   SmallMeterValues::setMeterTypeLayout();
   if (turbineLayout()) return;
-  const bool iso = OptionButton(4).Value();
+  const bool iso = !measuringLayouts() && OptionButton(4).Value();
   setRowCaption(TextBox(45), iso ? QStringLiteral("sqrt(hw) :") : QStringLiteral("hwPf :"));
   for (int b : kAgaOnlyBoxes) TextBox(b).setVisible(!iso);
   const bool upstream = iso && versionAtLeast(QStringLiteral("1.20"));
@@ -356,17 +400,24 @@ frmMeterValuesOrifice_520::frmMeterValuesOrifice_520()
                         {4, "Minutes", ControlBinding::none(), {ControlBinding::parameter(47, 41), ControlBinding::parameter(47, 42), ControlBinding::parameter(47, 43), ControlBinding::parameter(47, 44), ControlBinding::parameter(47, 45)}}});
   end();
   beginRow();
+  // The orifice's factors in three columns, to stay as low as the turbine's.
   beginFrame(kFrame, 4, QStringLiteral("Factors"));
+  beginRow();
+  borderless(beginFrame(kFrame, 6));
   valueBox(45, ControlBinding::parameter(47, 4), QStringLiteral("hwPf :"));
   valueBox(46, ControlBinding::parameter(47, 6), QStringLiteral("CdFT :"));
   valueBox(47, ControlBinding::parameter(47, 20), QStringLiteral("Ev :"));
   valueBox(48, ControlBinding::parameter(47, 5), QStringLiteral("Y :"));
   valueBox(49, ControlBinding::parameter(47, 12), QStringLiteral("Fpv :"));
+  end();
+  borderless(beginFrame(kFrame, 7));
   valueBox(52, ControlBinding::parameter(47, 8), QStringLiteral("Fpb :"));
   valueBox(53, ControlBinding::parameter(47, 9), QStringLiteral("Ftb :"));
   valueBox(50, ControlBinding::parameter(47, 16), QStringLiteral("IMV :"));
   valueBox(51, ControlBinding::parameter(47, 26), QStringLiteral("Reynolds :"));
   valueBox(54, ControlBinding::parameter(47, 33), QStringLiteral("Fpwl :"));
+  end();
+  borderless(beginFrame(kFrame, 8));
   valueBox(58, ControlBinding::parameter(47, 27), QStringLiteral("Upstream Static Pressure :"));
   unitLabel(16, ControlBinding::parameter(47, 907));
   valueBox(59, ControlBinding::parameter(47, 24), QStringLiteral("Density :"));
@@ -376,6 +427,8 @@ frmMeterValuesOrifice_520::frmMeterValuesOrifice_520()
   valueBox(kPipeDiameterBox, ControlBinding::parameter(47, 18), QStringLiteral("Pipe Diameter :"));
   unitLabel(20, ControlBinding::parameter(47, 918));
   valueBox(63, ControlBinding::parameter(47, 19), QStringLiteral("Beta :"));
+  end();
+  end();
   end();
   beginFrame(kFrame, 5, QStringLiteral("Factors"));
   // The seeds give the turbine's meter factor no parameter: its box stays empty.
@@ -389,13 +442,13 @@ frmMeterValuesOrifice_520::frmMeterValuesOrifice_520()
   end();
   Frame(5).setVisible(false);
   end();
-  hiddenSelectors(50, QStringLiteral("Hidden"),
-                  {{0, "US", ControlBinding::bits(46, 2, 8, 0)},
-                   {1, "Metric", ControlBinding::bits(46, 2, 8, 8)},
-                   {2, "Trb", ControlBinding::bits(46, 2, 2, 2)},
-                   {3, "Orf", ControlBinding::bits(46, 2, 2, 0)},
-                   {4, "Absolute", ControlBinding::bits(46, 4, 8, 8)},
-                   {5, "Gauge", ControlBinding::bits(46, 4, 8, 0)}});
+  // One frame per pair: an option button turns off the others of its frame.
+  hiddenSelectors(50, QStringLiteral("Units"),
+                  {{0, "US", ControlBinding::bits(46, 2, 8, 0)}, {1, "Metric", ControlBinding::bits(46, 2, 8, 8)}});
+  hiddenSelectors(51, QStringLiteral("Meter Type"),
+                  {{2, "Trb", ControlBinding::bits(46, 2, 2, 2)}, {3, "Orf", ControlBinding::bits(46, 2, 2, 0)}});
+  hiddenSelectors(52, QStringLiteral("Pressure"),
+                  {{4, "Absolute", ControlBinding::bits(46, 4, 8, 8)}, {5, "Gauge", ControlBinding::bits(46, 4, 8, 0)}});
   hiddenBox(65, ControlBinding::parameter(47, 12));
   setGaugeOption(5);
   setLayoutFrames(4, 5);
@@ -450,17 +503,24 @@ frmMeterValues_452::frmMeterValues_452() : SmallMeterValues(win::frmMeterValues_
                         {4, "Minutes", ControlBinding::none(), {ControlBinding::parameter(42, 6), ControlBinding::parameter(42, 7), ControlBinding::parameter(42, 8), ControlBinding::parameter(42, 9), ControlBinding::parameter(42, 10)}}});
   end();
   beginRow();
+  // The orifice's factors in three columns, to stay as low as the turbine's.
   beginFrame(kFrame, 4, QStringLiteral("Factors"));
+  beginRow();
+  borderless(beginFrame(kFrame, 6));
   valueBox(45, ControlBinding::parameter(10, 9), QStringLiteral("hwPf :"));
   valueBox(46, ControlBinding::parameter(10, 17), QStringLiteral("CdFT :"));
   valueBox(47, ControlBinding::parameter(42, 24), QStringLiteral("Ev :"));
   valueBox(48, ControlBinding::parameter(10, 12), QStringLiteral("Y :"));
   valueBox(49, ControlBinding::parameter(10, 15), QStringLiteral("Fpv :"));
+  end();
+  borderless(beginFrame(kFrame, 7));
   valueBox(52, ControlBinding::parameter(10, 18), QStringLiteral("Fpb :"));
   valueBox(53, ControlBinding::parameter(10, 19), QStringLiteral("Ftb :"));
   valueBox(50, ControlBinding::parameter(10, 10), QStringLiteral("IMV :"));
   valueBox(51, ControlBinding::parameter(42, 26), QStringLiteral("Reynolds :"));
   valueBox(54, ControlBinding::parameter(7, 22), QStringLiteral("Fpwl :"));
+  end();
+  borderless(beginFrame(kFrame, 8));
   valueBox(58, ControlBinding::parameter(42, 27), QStringLiteral("Upstream Static Pressure :"));
   unitLabel(16, ControlBinding::parameter(42, 907));
   valueBox(kOrificeDiameterBox, ControlBinding::parameter(42, 21), QStringLiteral("Orifice Diameter :"));
@@ -469,6 +529,8 @@ frmMeterValues_452::frmMeterValues_452() : SmallMeterValues(win::frmMeterValues_
   unitLabel(20, ControlBinding::parameter(42, 918));
   valueBox(63, ControlBinding::parameter(42, 23), QStringLiteral("Beta :"));
   fixedBox(59, QStringLiteral("Density :"), kNotUsed);
+  end();
+  end();
   end();
   beginFrame(kFrame, 5, QStringLiteral("Factors"));
   valueBox(kMeterFactorBox, ControlBinding::parameter(7, 21), QStringLiteral("Meter Factor :"));
@@ -482,13 +544,13 @@ frmMeterValues_452::frmMeterValues_452() : SmallMeterValues(win::frmMeterValues_
   end();
   Frame(5).setVisible(false);
   end();
-  hiddenSelectors(50, QStringLiteral("Hidden"),
-                  {{0, "US", ControlBinding::bits(7, 3, 8, 0)},
-                   {1, "Metric", ControlBinding::bits(7, 3, 8, 8)},
-                   {2, "Trb", ControlBinding::bits(7, 3, 2, 2)},
-                   {3, "Orf", ControlBinding::bits(7, 3, 2, 0)},
-                   {4, "Absolute", ControlBinding::bits(7, 4, 8, 8)},
-                   {5, "Gauge", ControlBinding::bits(7, 4, 8, 0)}});
+  // One frame per pair: an option button turns off the others of its frame.
+  hiddenSelectors(50, QStringLiteral("Units"),
+                  {{0, "US", ControlBinding::bits(7, 3, 8, 0)}, {1, "Metric", ControlBinding::bits(7, 3, 8, 8)}});
+  hiddenSelectors(51, QStringLiteral("Meter Type"),
+                  {{2, "Trb", ControlBinding::bits(7, 3, 2, 2)}, {3, "Orf", ControlBinding::bits(7, 3, 2, 0)}});
+  hiddenSelectors(52, QStringLiteral("Pressure"),
+                  {{4, "Absolute", ControlBinding::bits(7, 4, 8, 8)}, {5, "Gauge", ControlBinding::bits(7, 4, 8, 0)}});
   hiddenBox(67, ControlBinding::parameter(10, 15));
   hiddenBox(68, ControlBinding::parameter(7, 43));
   hiddenBox(69, ControlBinding::parameter(42, 27));

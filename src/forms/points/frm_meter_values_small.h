@@ -8,6 +8,8 @@
 // refresh them. The forms never write.
 #pragma once
 
+#include <optional>
+
 #include "formkit/point_form.h"
 
 #include <QString>
@@ -91,12 +93,18 @@ class SmallMeterValues : public PointForm {
   void showCompressibility(const QString& fpv);
 
   void updateDerivedControls() override;
+  void showEvent(QShowEvent* event) override;
+  // True while the window measures the room of each layout.
+  bool measuringLayouts() const { return forcedTurbine_.has_value(); }
   void scanLock(bool scanning) override;
   void tabClicked() override;
   void activateStep() override;
 
  private:
   void keepPageEnabled();
+  // Fixes the window at the size that holds both meter layouts, so that it
+  // keeps its size whichever run it shows.
+  void fixWindowSize();
 
   int gaugeOption_ = 12;
   int usOption_ = 0;
@@ -108,6 +116,8 @@ class SmallMeterValues : public PointForm {
   QString orificeCaption_;
   QString turbineCaption_;
   bool closeAfterUpdate_ = false;
+  bool sizeFixed_ = false;
+  std::optional<bool> forcedTurbine_;  // the layout measured, while measuring
 };
 
 class frmMeterValues_230 : public SmallMeterValues {
