@@ -1967,6 +1967,9 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (flagship(reported))
     for (const auto& [pointType, type] : persona.userPointTypes)
       if (!store.hasPointType(pointType)) defineUserPointType960(store, pointType, type);
+  // A device of the older families at rest reports its last save to flash
+  // done (13.19 = 1); a persona's own value comes after.
+  if (!flagship(reported) && store.hasPointType(13)) setPointPadded(store, 13, 0, 19, QByteArray(1, '\1'));
   for (const Persona::Value& v : persona.values) setPointPadded(store, v.pointType, v.point - 1, v.parameter, v.bytes);
   for (const auto& [slot, display] : persona.displays) {
     userData.setDisplayKind(slot, display.type);

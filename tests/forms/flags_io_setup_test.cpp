@@ -331,6 +331,42 @@ TEST_F(Flags, TheFlashSaveAndClearWatchTheirStatusAndReportTheFreeBytesFrom132) 
   }
 }
 
+// A device at rest reports its last save done: no family shows it in
+// progress on opening, and the LCD series, whose saves are only sent, show
+// "Completed" until the next action, refreshes included.
+TEST_F(Flags, TheStatusOnOpeningIsThatOfADeviceAtRest) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"452", ""}, {"452-mc", ""}, {"523", ""}, {"233-io", ""}, {"237", ""}, {"lattor", ""},
+      {"610", "Completed"}, {"610-mc", "Completed"},
+  };
+  for (const auto& [persona, status] : cases) {
+    SCOPED_TRACE(persona);
+    connectTo(persona);
+    auto* f = open<frmKivFlags_520>();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->TextBox(2).Text(), QString::fromLatin1(status));
+    testui::press(*f, kButtonUpdate);
+    EXPECT_EQ(f->TextBox(2).Text(), QString::fromLatin1(status)) << "after Update";
+    closeForms();
+  }
+}
+
+TEST_F(Flags, TheLcdSeriesShowsTheSaveSentUntilTheDeviceReportsItDone) {
+  connectTo("610");
+  auto* f = open<frmKivFlags_520>();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->TextBox(2).Text(), QStringLiteral("Completed"));
+  act(*f, 7);
+  EXPECT_EQ(f->TextBox(2).Text(), QStringLiteral("In Progress"));
+  // The device reports the save running at the first read and done at the next.
+  testui::press(*f, kButtonUpdate);
+  EXPECT_EQ(f->TextBox(2).Text(), QStringLiteral("In Progress"));
+  testui::press(*f, kButtonUpdate);
+  EXPECT_EQ(f->TextBox(2).Text(), QStringLiteral("Completed"));
+  testui::press(*f, kButtonUpdate);
+  EXPECT_EQ(f->TextBox(2).Text(), QString()) << "the save's end is shown once";
+}
+
 TEST_F(Flags, TheSaveOnTheLcdSeriesIsOnlySent) {
   connectTo("610");
   auto* f = open<frmKivFlags_520>();

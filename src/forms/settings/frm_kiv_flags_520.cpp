@@ -221,6 +221,8 @@ void frmKivFlags_520::updateDerivedControls() {
 void frmKivFlags_520::UpdateStatusDisplay() {
   const qint16 type = kivType();
   if (settingsforms::numberIn(TextBox(0).Text()) != 0) {
+    // The LCD series report a save's end only by this status: the
+    // "Completed" they show on opening stays until the next action.
     if (oneOf(type, {3, 18}) && mFirstStatusPending) {
       TextBox(2).setText(kCompleted);
     } else if (mFlashOperationRunning) {
@@ -232,7 +234,6 @@ void frmKivFlags_520::UpdateStatusDisplay() {
   } else {
     TextBox(2).setText(kInProgress);
   }
-  mFirstStatusPending = false;
   if (oneOf(type, {8, 10})) CheckBox(kRtsCom1).setEnabled(false);
   if (type == 10) decodePassThrough();
   if (mReadOnly) {
@@ -434,6 +435,7 @@ void frmKivFlags_520::cmdAction_Click(int index) {
       ui::Answer::Yes)
     return;
   if (!self) return;
+  mFirstStatusPending = false;
   const Action& a = kActionTable[index];
   if (settingsforms::writeNumber(parentView(), {kFlags, 1, a.parameter}, a.value) != 0) {
     if (self) ui::msgBox(QStringLiteral("Send request to device - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
