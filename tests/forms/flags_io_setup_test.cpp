@@ -181,6 +181,23 @@ TEST_F(Flags, AConfigurationFileShowsOnlyTheAdvancedPageAndRefusesTheActions) {
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The device actions run only on a device connected online.")});
 }
 
+// The free flash bytes and the pressure unit codes (20.23) are floats; a
+// configuration file saved when the parameter was a byte keeps it as the
+// text of a whole number, which reads as before.
+TEST_F(Flags, AFileSavedWithTheUnitCodeAsAByteReadsItAsBefore) {
+  connectTo("237");
+  cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(10, QStringLiteral("W41001X    Ver1.31"));
+  b.configByte(94, 2);
+  b.value(20, 2, 23, QStringLiteral("4"));
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("units.960")));
+  const cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+  ASSERT_EQ(file.result, 0) << messages->texts().join(QLatin1Char('|')).toStdString();
+  ParameterList rows = parameterList({{20, 2, 23}});
+  ASSERT_EQ(file.view->Config()->ReadValues(rows), 0);
+  EXPECT_EQ(leadingNumberOf(rows[0].value), 4.0);
+  EXPECT_EQ(file.view->Config()->ValueText(rows[0]).trimmed(), QStringLiteral("4"));
+}
+
 // --- the actions ------------------------------------------------------------------------
 
 TEST_F(Flags, EachRestartWritesItsRowWaitsReconnectsAndReports) {
@@ -303,7 +320,9 @@ TEST_F(Flags, TheFlashSaveAndClearWatchTheirStatusAndReportTheFreeBytesFrom132) 
   };
   const Case cases[] = {
       {"flags-237-1.31", 7, "Flash Memory Save Configuration - COMPLETED.", "Completed"},
-      {"flags-237-1.32", 7, "Flash Memory Save Configuration - COMPLETED.\r\n\r\nFlash Configuration bytes free = 200",
+      {"flags-237-1.32", 7, "Flash Memory Save Configuration - COMPLETED.\r\n\r\nFlash Configuration bytes free = 5000",
+       "Completed"},
+      {"flags-237-1.32-exceeded", 7, "Flash Memory Save Configuration - ERROR.\r\n\r\nFlash Configuration bytes exceeded.",
        "Completed"},
       {"flags-237-1.32", 8, "Flash Memory Clear - COMPLETED.", "Completed"},
       // Never done: the status stays in progress and the action is not reported done.

@@ -11,11 +11,15 @@
 #include "formkit/form_utils.h"
 #include "forms/settings/frm_kiv_flags_960.h"
 #include "forms/settings/settings_actions.h"
+#include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/format.h"
 #include "forms/window_ids.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tab_strip.h"
+
+#include <cmath>
 
 using settingsforms::oneOf;
 
@@ -75,6 +79,19 @@ constexpr int kLastUserProgramOption = 22;
 constexpr int kFirstA4A5Option = 23;
 constexpr int kLastA4A5Option = 25;
 constexpr int kPorts = 4;  // LOI, COM1, COM2, COM3
+
+// The free flash configuration bytes a save reports, as a whole number; -1
+// (exceeded) when the device reports no number.
+qint64 freeBytesOf(const ParameterValue& value) {
+  double number = 0;
+  if (const qint64* n = value.as<qint64>()) return *n;
+  if (const float* f = value.as<float>()) number = static_cast<double>(*f);
+  else if (const double* d = value.as<double>()) number = *d;
+  else if (!rt::isNumeric(value.fileRowText().trimmed(), &number)) return -1;
+  constexpr double kLargest = 4294967295.0;
+  if (!std::isfinite(number) || std::abs(number) > kLargest) return -1;
+  return static_cast<qint64>(rt::roundHalfEven(number));
+}
 
 }  // namespace
 
@@ -395,13 +412,7 @@ bool frmKivFlags_520::watchFlash(int index, std::optional<qint64>& freeBytes) {
     FormFuncs::Delay(2000);
     if (!self) return false;
     ParameterValue bytes;
-    if (settingsforms::readValue(parentView(), {20, 1, 23}, bytes) == 0) {
-      try {
-        freeBytes = wholeNumberOf(bytes);
-      } catch (const rt::Error&) {
-        freeBytes = -1;
-      }
-    }
+    if (settingsforms::readValue(parentView(), {20, 1, 23}, bytes) == 0) freeBytes = freeBytesOf(bytes);
   }
   return true;
 }
