@@ -328,6 +328,13 @@ void frmKivFlags_520::cmdButtonClick(int index) {
 }
 
 bool frmKivFlags_520::acceptButton(int index) {
+  // A user who may only read saves nothing, and so restarts nothing after
+  // a save, whatever enabled the button.
+  if (mReadOnly && writesEdits(index)) {
+    ui::msgBox(QStringLiteral("This form is read-only: the changes cannot be saved."), ui::Buttons::OK,
+               ui::Icon::Warning);
+    return false;
+  }
   mReadIoBeforeSave = CheckBox(kReadIo).Value() != 0;
   return PointForm::acceptButton(index);
 }
@@ -359,7 +366,7 @@ bool frmKivFlags_520::warmStartAndReconnect(bool warmStart) {
 
 void frmKivFlags_520::afterSaveStep(int button, bool saved) {
   PointForm::afterSaveStep(button, saved);
-  if (!saved) return;
+  if (!saved || mReadOnly) return;
   ui::FormRef<frmKivFlags_520> self(this);
   // A saved change that the device takes at a restart: only a device online restarts.
   if (isOnlineView()) {
