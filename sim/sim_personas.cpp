@@ -1647,7 +1647,7 @@ const std::map<QString, Persona>& personas() {
        withFlagsAndSixPointIo(withSite(make(10, 10, "1.32", "W41001X    Ver1.32"), midSite(true), {{0, 1}}), 5000)},
       {QStringLiteral("flags-237-1.32-exceeded"),
        withFlagsAndSixPointIo(withSite(make(10, 10, "1.32", "W41001X    Ver1.32"), midSite(true), {{0, 1}}),
-                              std::numeric_limits<float>::quiet_NaN())},
+                              -1.0f)},
       {QStringLiteral("flags-610-654"), withSite(make(3, 3, "1.20", "W39001X    Ver1.20", 654), olderSite(), {{0, 1}})},
       {QStringLiteral("flags-237-back-at-9600"),
        [] {
