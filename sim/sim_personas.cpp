@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <memory>
 #include "sim_comm_ports.h"
 #include "sim_inputs960.h"
@@ -1389,8 +1391,9 @@ Persona withOlderSensors(Persona p, const QString& moduleVersion = {}) {
 // resistor fitted, PI-2 at the low level) and an auxiliary six-point module
 // in slot 7 (point 8: AI-1 and PI-1 digital), four comm ports, a Com3 pass
 // through to COM1 (13.25 = 11) and, on firmware from 1.32, the free flash
-// configuration bytes (20.23 of point 1) that a save leaves.
-Persona withFlagsAndSixPointIo(Persona p, int freeBytes = -1) {
+// configuration bytes (20.23 of point 1, a float) that a save leaves: no
+// number when the configuration exceeds them.
+Persona withFlagsAndSixPointIo(Persona p, std::optional<float> freeBytes = std::nullopt) {
   p.numPoints[20] = 12;
   p.tags[14] = QStringList{"Local Port", "Comm 1", "Comm 2", "Comm 3"};
   p.numPoints[14] = 4;
@@ -1400,7 +1403,7 @@ Persona withFlagsAndSixPointIo(Persona p, int freeBytes = -1) {
   p.values.push_back({20, 8, 11, numberBytes(0x01 | 0x10, 4)});
   p.values.push_back({13, 1, 25, numberBytes(11, 1)});
   p.values.push_back({13, 1, 19, numberBytes(1, 1)});
-  if (freeBytes >= 0) p.values.push_back({20, 1, 23, numberBytes(static_cast<quint64>(freeBytes), 1)});
+  if (freeBytes) p.values.push_back({20, 1, 23, floatBytes(*freeBytes)});
   return p;
 }
 
@@ -1653,13 +1656,16 @@ const std::map<QString, Persona>& personas() {
          return p;
        }()},
       // The flags and I/O setup screens: a 237 on both sides of the free
-      // flash bytes' version, a Kiv610 of sub type 654, a 237 that answers
+      // flash bytes' version and one whose configuration exceeds them, a Kiv610 of sub type 654, a 237 that answers
       // only at 9600 baud after a cold start, and a 233 with a four-point and
       // one with a six-point termination board.
       {QStringLiteral("flags-237-1.31"),
-       withFlagsAndSixPointIo(withSite(make(10, 10, "1.31", "W41001X    Ver1.31"), midSite(true), {{0, 1}}), 200)},
+       withFlagsAndSixPointIo(withSite(make(10, 10, "1.31", "W41001X    Ver1.31"), midSite(true), {{0, 1}}), 5000)},
       {QStringLiteral("flags-237-1.32"),
-       withFlagsAndSixPointIo(withSite(make(10, 10, "1.32", "W41001X    Ver1.32"), midSite(true), {{0, 1}}), 200)},
+       withFlagsAndSixPointIo(withSite(make(10, 10, "1.32", "W41001X    Ver1.32"), midSite(true), {{0, 1}}), 5000)},
+      {QStringLiteral("flags-237-1.32-exceeded"),
+       withFlagsAndSixPointIo(withSite(make(10, 10, "1.32", "W41001X    Ver1.32"), midSite(true), {{0, 1}}),
+                              -1.0f)},
       {QStringLiteral("flags-610-654"), withSite(make(3, 3, "1.20", "W39001X    Ver1.20", 654), olderSite(), {{0, 1}})},
       {QStringLiteral("flags-237-back-at-9600"),
        [] {
@@ -1996,6 +2002,9 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (flagship(reported))
     for (const auto& [pointType, type] : persona.userPointTypes)
       if (!store.hasPointType(pointType)) defineUserPointType960(store, pointType, type);
+  // A device of the older families at rest reports its last save to flash
+  // done (13.19 = 1); a persona's own value comes after.
+  if (!flagship(reported) && store.hasPointType(13)) setPointPadded(store, 13, 0, 19, QByteArray(1, '\1'));
   for (const Persona::Value& v : persona.values) setPointPadded(store, v.pointType, v.point - 1, v.parameter, v.bytes);
   for (const auto& [slot, display] : persona.displays) {
     userData.setDisplayKind(slot, display.type);

@@ -2,6 +2,7 @@
 // device with its I/O points on the places of its modules, its comm ports,
 // its slot module codes and the variant bytes of its modules.
 #include "sim_personas_modules.h"
+#include "sim_bytes.h"
 
 #include <tuple>
 
@@ -212,7 +213,7 @@ Persona marlix237ModuleTypes() {
   p.values.push_back({20, 2, 17, QByteArray::fromHex("0000C842")});  // 100
   p.values.push_back({20, 2, 18, QByteArray::fromHex("00007A44")});  // 1000
   p.values.push_back({20, 2, 22, word32(12)});
-  p.values.push_back({20, 2, 23, byte(4)});
+  p.values.push_back({20, 2, 23, floatBytes(4)});
   p.values.push_back({20, 2, 24, QByteArray("\x01\x00", 2)});
   p.values.push_back({20, 2, 26, QByteArray("P1-0042")});
   p.values.push_back({20, 2, 27, QByteArray("P2-0043")});
@@ -280,7 +281,7 @@ std::vector<std::pair<QString, Persona>> modulePersonas() {
   for (int n : {1, 2, 5}) keyed.values.push_back({173, n, 14, byte(1)});
   // Joined and commissioned, at 13 dBm.
   keyed.values.push_back({20, 7, 14, word32(13)});
-  keyed.values.push_back({20, 7, 23, byte(3)});
+  keyed.values.push_back({20, 7, 23, floatBytes(3)});
   keyed.values.push_back({20, 7, 24, QByteArray("\x3C\x00", 2)});
   all.emplace_back(QStringLiteral("237-panel-1.80"), keyed);
   Persona mc = marlix237(8, "1.31");

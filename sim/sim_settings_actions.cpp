@@ -18,6 +18,7 @@ namespace kivsim {
 namespace {
 
 constexpr std::uint8_t kReadList = 180;
+constexpr std::uint8_t kReadPoint = 167;
 constexpr std::uint8_t kWriteList = 181;
 constexpr std::uint8_t kWriteCounts = 102;
 constexpr int kSystem = 91;
@@ -132,6 +133,21 @@ void installSettingsActionHandlers(Device& device, PointStore& store, int flagsF
       },
       Access::Read);
   if (device.isFlagship()) return;
+  // So does a whole-point read of the flags point that holds the status
+  // (point type, point number, number of parameters, first parameter).
+  if (const Device::Handler readPoint = device.handler(kReadPoint))
+    device.setHandler(
+        kReadPoint,
+        [&store, readPoint, flagsFlashReads](const QByteArray& data) {
+          if (*flagsFlashReads > 0 && data.size() >= 4 && static_cast<std::uint8_t>(data[0]) == kFlags) {
+            const int first = static_cast<std::uint8_t>(data[3]);
+            const int count = static_cast<std::uint8_t>(data[2]);
+            if (first <= kFlagsFlashStatus && kFlagsFlashStatus < first + count && --*flagsFlashReads == 0)
+              store.setValue(kFlags, 0, kFlagsFlashStatus, QByteArray(1, '\1'));
+          }
+          return readPoint(data);
+        },
+        Access::Read);
   device.setHandler(
       kWriteCounts,
       [&store](const QByteArray& data) {

@@ -211,10 +211,22 @@ struct ModuleChannels {
   // second on-board slot repeats the first I/O slot's places.
   int slotIo(int h, bool secondOnBoard) const { return (secondOnBoard && slot == 11) ? 16 + h : (slot - 3) * 8 + h; }
 
+  // A channel's key: its kind, logical point and module, which a tag update
+  // and a click read; a channel whose key another channel of the device holds
+  // already (channels without a point, whose logical number repeats) gets a
+  // running number after it, which neither reads.
+  QString channelKey(const QString& natural) const {
+    if (!nodes.find(natural)) return natural;
+    for (int n = 2;; ++n) {
+      const QString key = natural + QLatin1Char('_') + QString::number(n);
+      if (!nodes.find(key)) return key;
+    }
+  }
+
   void add(const Channel& c) {
     const int logical = c.lookUp ? config.LogicalPointNumber(c.pointType, static_cast<qint16>(c.io)) : c.io;
     if (c.onlyPositive && logical <= 0) return;
-    nodes.Add(moduleKey, ui::Relationship::Child, c.label + QString::number(logical) + moduleKey, c.text)
+    nodes.Add(moduleKey, ui::Relationship::Child, channelKey(c.label + QString::number(logical) + moduleKey), c.text)
         .setImage(imageKey(c.image >= 0 ? c.image : channelImage(c.pointType)));
     if (c.store < 0) return;
     module.channelLogical[static_cast<size_t>(c.store)] = static_cast<qint16>(logical);

@@ -288,7 +288,8 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"960-history-view", 6}, {"960-history-view-s0", 6},
       {"452-meter-history", 2}, {"610-meter-history", 3}, {"233-setup-1.19", 8}, {"233-setup-1.20", 8},
       {"237-setup-1.19", 10}, {"237-setup-1.20", 10}, {"237-setup-1.50", 10}, {"237-setup-flash-never", 10},
-      {"flags-237-1.31", 10}, {"flags-237-1.32", 10}, {"flags-610-654", 3}, {"flags-237-back-at-9600", 10},
+      {"flags-237-1.31", 10}, {"flags-237-1.32", 10}, {"flags-237-1.32-exceeded", 10}, {"flags-610-654", 3},
+      {"flags-237-back-at-9600", 10},
       {"io-233-4pt", 8}, {"io-233-6pt", 8},
       // The single-box meter setup's and the sampler and MVS forms' devices.
       {"452-meter-1.09", 2}, {"452-meter-1.10", 2}, {"610-meter", 3}, {"452-mc-meter", 16}, {"610-mc-meter", 18},

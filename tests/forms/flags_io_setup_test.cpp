@@ -181,6 +181,23 @@ TEST_F(Flags, AConfigurationFileShowsOnlyTheAdvancedPageAndRefusesTheActions) {
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The device actions run only on a device connected online.")});
 }
 
+// The free flash bytes and the pressure unit codes (20.23) are floats; a
+// configuration file saved when the parameter was a byte keeps it as the
+// text of a whole number, which reads as before.
+TEST_F(Flags, AFileSavedWithTheUnitCodeAsAByteReadsItAsBefore) {
+  connectTo("237");
+  cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(10, QStringLiteral("W41001X    Ver1.31"));
+  b.configByte(94, 2);
+  b.value(20, 2, 23, QStringLiteral("4"));
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("units.960")));
+  const cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+  ASSERT_EQ(file.result, 0) << messages->texts().join(QLatin1Char('|')).toStdString();
+  ParameterList rows = parameterList({{20, 2, 23}});
+  ASSERT_EQ(file.view->Config()->ReadValues(rows), 0);
+  EXPECT_EQ(leadingNumberOf(rows[0].value), 4.0);
+  EXPECT_EQ(file.view->Config()->ValueText(rows[0]).trimmed(), QStringLiteral("4"));
+}
+
 // --- the actions ------------------------------------------------------------------------
 
 TEST_F(Flags, EachRestartWritesItsRowWaitsReconnectsAndReports) {
@@ -303,7 +320,9 @@ TEST_F(Flags, TheFlashSaveAndClearWatchTheirStatusAndReportTheFreeBytesFrom132) 
   };
   const Case cases[] = {
       {"flags-237-1.31", 7, "Flash Memory Save Configuration - COMPLETED.", "Completed"},
-      {"flags-237-1.32", 7, "Flash Memory Save Configuration - COMPLETED.\r\n\r\nFlash Configuration bytes free = 200",
+      {"flags-237-1.32", 7, "Flash Memory Save Configuration - COMPLETED.\r\n\r\nFlash Configuration bytes free = 5000",
+       "Completed"},
+      {"flags-237-1.32-exceeded", 7, "Flash Memory Save Configuration - ERROR.\r\n\r\nFlash Configuration bytes exceeded.",
        "Completed"},
       {"flags-237-1.32", 8, "Flash Memory Clear - COMPLETED.", "Completed"},
       // Never done: the status stays in progress and the action is not reported done.
@@ -329,6 +348,42 @@ TEST_F(Flags, TheFlashSaveAndClearWatchTheirStatusAndReportTheFreeBytesFrom132) 
     }
     closeForms();
   }
+}
+
+// A device at rest reports its last save done: no family shows it in
+// progress on opening, and the LCD series, whose saves are only sent, show
+// "Completed" until the next action, refreshes included.
+TEST_F(Flags, TheStatusOnOpeningIsThatOfADeviceAtRest) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"452", ""}, {"452-mc", ""}, {"523", ""}, {"233-io", ""}, {"237", ""}, {"lattor", ""},
+      {"610", "Completed"}, {"610-mc", "Completed"},
+  };
+  for (const auto& [persona, status] : cases) {
+    SCOPED_TRACE(persona);
+    connectTo(persona);
+    auto* f = open<frmKivFlags_520>();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->TextBox(2).Text(), QString::fromLatin1(status));
+    testui::press(*f, kButtonUpdate);
+    EXPECT_EQ(f->TextBox(2).Text(), QString::fromLatin1(status)) << "after Update";
+    closeForms();
+  }
+}
+
+TEST_F(Flags, TheLcdSeriesShowsTheSaveSentUntilTheDeviceReportsItDone) {
+  connectTo("610");
+  auto* f = open<frmKivFlags_520>();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->TextBox(2).Text(), QStringLiteral("Completed"));
+  act(*f, 7);
+  EXPECT_EQ(f->TextBox(2).Text(), QStringLiteral("In Progress"));
+  // The device reports the save running at the first read and done at the next.
+  testui::press(*f, kButtonUpdate);
+  EXPECT_EQ(f->TextBox(2).Text(), QStringLiteral("In Progress"));
+  testui::press(*f, kButtonUpdate);
+  EXPECT_EQ(f->TextBox(2).Text(), QStringLiteral("Completed"));
+  testui::press(*f, kButtonUpdate);
+  EXPECT_EQ(f->TextBox(2).Text(), QString()) << "the save's end is shown once";
 }
 
 TEST_F(Flags, TheSaveOnTheLcdSeriesIsOnlySent) {

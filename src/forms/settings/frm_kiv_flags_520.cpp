@@ -11,11 +11,15 @@
 #include "formkit/form_utils.h"
 #include "forms/settings/frm_kiv_flags_960.h"
 #include "forms/settings/settings_actions.h"
+#include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/format.h"
 #include "forms/window_ids.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tab_strip.h"
+
+#include <cmath>
 
 using settingsforms::oneOf;
 
@@ -75,6 +79,19 @@ constexpr int kLastUserProgramOption = 22;
 constexpr int kFirstA4A5Option = 23;
 constexpr int kLastA4A5Option = 25;
 constexpr int kPorts = 4;  // LOI, COM1, COM2, COM3
+
+// The free flash configuration bytes a save reports, as a whole number; -1
+// (exceeded) when the device reports no number.
+qint64 freeBytesOf(const ParameterValue& value) {
+  double number = 0;
+  if (const qint64* n = value.as<qint64>()) return *n;
+  if (const float* f = value.as<float>()) number = static_cast<double>(*f);
+  else if (const double* d = value.as<double>()) number = *d;
+  else if (!rt::isNumeric(value.fileRowText().trimmed(), &number)) return -1;
+  constexpr double kLargest = 4294967295.0;
+  if (!std::isfinite(number) || std::abs(number) > kLargest) return -1;
+  return static_cast<qint64>(rt::roundHalfEven(number));
+}
 
 }  // namespace
 
@@ -221,6 +238,8 @@ void frmKivFlags_520::updateDerivedControls() {
 void frmKivFlags_520::UpdateStatusDisplay() {
   const qint16 type = kivType();
   if (settingsforms::numberIn(TextBox(0).Text()) != 0) {
+    // The LCD series report a save's end only by this status: the
+    // "Completed" they show on opening stays until the next action.
     if (oneOf(type, {3, 18}) && mFirstStatusPending) {
       TextBox(2).setText(kCompleted);
     } else if (mFlashOperationRunning) {
@@ -232,7 +251,6 @@ void frmKivFlags_520::UpdateStatusDisplay() {
   } else {
     TextBox(2).setText(kInProgress);
   }
-  mFirstStatusPending = false;
   if (oneOf(type, {8, 10})) CheckBox(kRtsCom1).setEnabled(false);
   if (type == 10) decodePassThrough();
   if (mReadOnly) {
@@ -310,6 +328,13 @@ void frmKivFlags_520::cmdButtonClick(int index) {
 }
 
 bool frmKivFlags_520::acceptButton(int index) {
+  // A user who may only read saves nothing, and so restarts nothing after
+  // a save, whatever enabled the button.
+  if (mReadOnly && writesEdits(index)) {
+    ui::msgBox(QStringLiteral("This form is read-only: the changes cannot be saved."), ui::Buttons::OK,
+               ui::Icon::Warning);
+    return false;
+  }
   mReadIoBeforeSave = CheckBox(kReadIo).Value() != 0;
   return PointForm::acceptButton(index);
 }
@@ -341,7 +366,7 @@ bool frmKivFlags_520::warmStartAndReconnect(bool warmStart) {
 
 void frmKivFlags_520::afterSaveStep(int button, bool saved) {
   PointForm::afterSaveStep(button, saved);
-  if (!saved) return;
+  if (!saved || mReadOnly) return;
   ui::FormRef<frmKivFlags_520> self(this);
   // A saved change that the device takes at a restart: only a device online restarts.
   if (isOnlineView()) {
@@ -394,13 +419,7 @@ bool frmKivFlags_520::watchFlash(int index, std::optional<qint64>& freeBytes) {
     FormFuncs::Delay(2000);
     if (!self) return false;
     ParameterValue bytes;
-    if (settingsforms::readValue(parentView(), {20, 1, 23}, bytes) == 0) {
-      try {
-        freeBytes = wholeNumberOf(bytes);
-      } catch (const rt::Error&) {
-        freeBytes = -1;
-      }
-    }
+    if (settingsforms::readValue(parentView(), {20, 1, 23}, bytes) == 0) freeBytes = freeBytesOf(bytes);
   }
   return true;
 }
@@ -434,6 +453,7 @@ void frmKivFlags_520::cmdAction_Click(int index) {
       ui::Answer::Yes)
     return;
   if (!self) return;
+  mFirstStatusPending = false;
   const Action& a = kActionTable[index];
   if (settingsforms::writeNumber(parentView(), {kFlags, 1, a.parameter}, a.value) != 0) {
     if (self) ui::msgBox(QStringLiteral("Send request to device - FAILED."), ui::Buttons::OK, ui::Icon::Warning);

@@ -10,12 +10,19 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace ui {
 namespace {
+
+// What a title bar holds beside its caption: the window's icon, its buttons
+// and their margins.
+constexpr int kTitleBarAllowance = 140;
 
 std::shared_ptr<Interaction>& service() {
   static std::shared_ptr<Interaction> s = std::make_shared<ScriptedInteraction>();
@@ -152,6 +159,16 @@ Answer QtInteraction::messageBox(const Message& m) {
   box.setStandardButtons(set);
   if (m.defaultButton >= 1 && m.defaultButton <= static_cast<int>(buttons.size())) {
     box.setDefaultButton(buttons[static_cast<std::size_t>(m.defaultButton - 1)].qt);
+  }
+  // A box sized to a short text would cut its title: the caption, in the
+  // title bar's bold face, with room for the bar's icon and buttons, sets
+  // the box's least width.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int least = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarAllowance;
+    grid->addItem(new QSpacerItem(least, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
   }
   const int result = box.exec();
   for (const auto& b : buttons)
