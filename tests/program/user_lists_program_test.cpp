@@ -92,12 +92,19 @@ TEST_F(UserListsProgram, OnMeasurementCanadaFirmwareTheMenuAndTheUnitsAgree) {
 TEST_F(UserListsProgram, ASecurityDatabaseWithoutTheListsScreensGainsThemAtTheLevelOfTheLcdUserList) {
   {
     db::Connection security(path(QStringLiteral("vantrel_security.mdb")));
+    // The LCD User List at the write level an administrator set, and no row of the BLM or chart screens.
     security.execute(QStringLiteral("DELETE FROM tMenu WHERE ScreenFunction IN (70, 71)"));
-    security.execute(QStringLiteral("UPDATE tMenu SET WriteLevel = 4 WHERE id = 1208"));
+    security.execute(QStringLiteral("INSERT OR REPLACE INTO tMenu (id, ParentID, Name, \"Index\", ScreenFunction, "
+                                    "Description, ToolbarButton, ReadLevel, WriteLevel) "
+                                    "VALUES (1208, 12, 'LCD User List', 8, 37, 'LCD User List', 0, 0, 4)"));
   }
   ASSERT_TRUE(connectTo("userlist-237-1.10")) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_TRUE(opensList(2, kSlotUserListBLM230));
   EXPECT_TRUE(opensList(3, kSlotUserListChart230));
+  db::Recordset lcd;
+  lcd.Open(gcnSecurityDB(), QStringLiteral("SELECT WriteLevel FROM tMenu WHERE id = 1208"));
+  ASSERT_FALSE(lcd.Eof());
+  EXPECT_EQ(lcd.Fields(0).Value().toInt(), 4);
   db::Recordset rs;
   rs.Open(gcnSecurityDB(), QStringLiteral("SELECT ScreenFunction, ReadLevel, WriteLevel FROM tMenu "
                                           "WHERE ScreenFunction IN (70, 71) ORDER BY ScreenFunction"));
