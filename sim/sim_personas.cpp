@@ -576,10 +576,11 @@ Persona withUserLists237(Persona p, bool metric) {
   p.numPoints[88] = 48;
   p.numPoints[89] = 16;
   p.numPoints[20] = std::max(p.numPoints[20], 4);
-  p.numPoints[8] = 3;
+  // The largest numbers of standard and extended history points (35 make
+  // three points of type 8), and two points of extended history points.
+  p.configBytes[92] = 35;
+  p.configBytes[93] = 30;
   p.numPoints[86] = 2;
-  p.configBytes[14] = 35;
-  p.configBytes[15] = 30;
   const auto tlp = [](int type, int logical, int parameter) {
     QByteArray b;
     b.append(static_cast<char>(type)).append(static_cast<char>(logical)).append(static_cast<char>(parameter));
@@ -1611,6 +1612,13 @@ const std::map<QString, Persona>& personas() {
        withUserLists237(withSite(make(10, 10, "1.00", "W41001X    Ver1.00"), midSite(true), {{0, 1}}), false)},
       {QStringLiteral("userlist-237-1.01"),
        withUserLists237(withSite(make(10, 10, "1.00", "W41001X    Ver1.01"), midSite(true), {{0, 1}}), true)},
+      // The lists past the gate (protocol 1.10), and a Measurement Canada 237
+      // whose firmware 1.00m takes the rows of 1.00: the gate's side of 1.00.
+      {QStringLiteral("userlist-237-1.10"),
+       withUserLists237(withSite(make(10, 10, "1.10", "W41001X    Ver1.10"), midSite(true), {{0, 1}}), true)},
+      {QStringLiteral("userlist-237-1.00m"),
+       withUserLists237(withSite(make(10, 10, "1.00", "W41001X    Ver1.00m", -1, true), midSite(true), {{0, 1}}),
+                        false)},
       // The station and orifice meter setup on both sides of each version threshold.
       {QStringLiteral("960-meter-1.51"), withMeterRuns(make(6, 6, "1.51", "W68001X    Ver1.51"), 0)},
       {QStringLiteral("960-meter-1.52"), withMeterRuns(make(6, 6, "1.52", "W68001X    Ver1.52"), 0)},

@@ -239,7 +239,10 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // "960-history-points-3.59", "960l-history-points-1.30" (with the liquid
 // application) and "pv4400-history-points-1.10", "960l-slow-apply" (a new
 // archive type shows only after two reads) and "237-history" (two meters and
-// 35 standard history points). For the history display: "960-history-view"
+// 35 standard history points). For the 237's LCD user lists:
+// "userlist-237-1.00", "-1.01" (firmware 1.01 on the rows of 1.00),
+// "-1.00m" (Measurement Canada) and "-1.10" (past the units gate, metric).
+// For the history display: "960-history-view"
 // (series 1) and "960-history-view-s0" (series 0), six segments of times,
 // NaN values, sixty and 210 points (sim_history_view.h). For the meter calibration: "metercal-960-2.01" to "-10.00", "metercal-pv4400-1.11"
 // to "-2.20", "metercal-960l-1.09" and "-1.10", "metercal-452-1.09" to

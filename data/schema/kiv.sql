@@ -256,7 +256,8 @@ INSERT INTO tMenuTop (id, ParentName) VALUES
   (18, 'Meter Values'),
   (19, 'Utilities'),
   (20, 'Tools'),
-  (21, 'Device Displays');
+  (21, 'Device Displays'),
+  (22, 'Configure LCD User List');
 -- Every menu option: its menu and index, the screen function it opens, its
 -- toolbar button, its factory-default read and write levels, its place in
 -- the level editor's list, the option whose level it follows (the recent
@@ -350,6 +351,10 @@ INSERT INTO tMenuDefaults (id, ParentID, Name, "Index", ScreenFunction, Descript
   (1208, 12, 'LCD User List', 8, 37, 'LCD User List', 0, 0, 1, 850, 0, 0),
   (1209, 12, 'LCD', 9, 64, 'LCD', 0, 0, 1, 860, 0, 0),
   (1210, 12, 'LCD User List', 10, NULL, 'LCD User List', 0, 0, 1, 870, 1208, 1),
+  -- The LCD user list submenu's BLM and chart lists: their screens follow the
+  -- LCD User List's level; the submenu's items carry no option of their own.
+  (2202, 22, 'BLM', 2, 70, 'LCD User List BLM', 0, 0, 1, 871, 1208, 1),
+  (2203, 22, 'Chart', 3, 71, 'LCD User List Chart', 0, 0, 1, 872, 1208, 1),
   (1211, 12, 'User Data', 11, 54, 'User Data', 0, 0, 1, 880, 0, 0),
   (1212, 12, 'Data Logger', 12, 76, 'Data Logger', 0, 0, 1, 890, 0, 0),
   (1213, 12, 'Network Interface', 13, NULL, 'Network Interface', 0, 0, 1, 900, 0, 0),

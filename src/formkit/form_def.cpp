@@ -161,6 +161,7 @@ bool GetFormDef(BoundForm& form, FormDef& formDef) {
             d.DataTypeCode = GetDataTypeCode(typeName, length);
             d.DataLength = length;
             readLimits(*data->rsKivParameters, d);
+            if (binding->WritableAtPoint) d.ReadOnly = false;
           }
         }
       }

@@ -58,6 +58,10 @@ struct ControlBinding {
   bool FixedPoint = false;
   // A number that does not fit its field: the load that reads it fails with this.
   std::optional<rt::Error> Fault;
+  // The form writes the parameter at its fixed point though the dictionary
+  // gives it read-only: a parameter that means another thing at this one
+  // point of its type (a module point's parameter that holds a setting there).
+  bool WritableAtPoint = false;
 
   // Parameter `parameter` of point type `pointType`, at the form's point, or
   // at point `point` (from 1) when one is given.
@@ -75,6 +79,12 @@ struct ControlBinding {
   static ControlBinding none() { return {}; }
   // The same binding, fixed at point `point` (from 1).
   ControlBinding at(int point) const;
+  // The same binding, written at its fixed point whatever the dictionary's access.
+  ControlBinding writableAtPoint() const {
+    ControlBinding b = *this;
+    b.WritableAtPoint = FixedPoint;
+    return b;
+  }
   // True unless this is none().
   bool binds() const { return Tag.NumFields > 0 || Fault.has_value(); }
   // The same parameter and bits (the kind of control aside).

@@ -30,6 +30,7 @@
   X(frmFSTParameter) \
   X(frmFSTParameter_960) \
   X(frmHart_960) \
+  X(frmHistorySelectChart_230) \
   X(frmIoSetup_230) \
   X(frmIoSetup_233) \
   X(frmKIVClock) \

@@ -51,6 +51,20 @@ bool differ(const db::Value& a, const db::Value& b) {
   return a.text() != b.text();
 }
 
+// The read and write levels of the option `sameAs` names in the target, put
+// into `values` (laid out by `columns`); nothing when it names none there.
+void followSavedLevels(db::Connection& target, const db::Value& sameAs, const QStringList& columns,
+                       db::Values& values) {
+  if (sameAs.isNull() || sameAs.toLongLong() == 0) return;
+  const QStringList levels{QStringLiteral("ReadLevel"), QStringLiteral("WriteLevel")};
+  std::vector<db::Value> followed;
+  if (!targetRow(target, QStringLiteral("tMenu"), levels, sameAs.toLongLong(), followed)) return;
+  for (int k = 0; k < levels.size(); ++k) {
+    const qsizetype at = columns.indexOf(levels[k]);
+    if (at >= 0 && !followed[static_cast<size_t>(k)].isNull()) values[static_cast<size_t>(at)] = followed[static_cast<size_t>(k)];
+  }
+}
+
 }  // namespace
 
 void mergeMenuTop(const db::Connection& source, db::Connection& target, const Report& report) {
@@ -100,6 +114,15 @@ void mergeMenuDefaults(const db::Connection& source, db::Connection& target, con
       if (!targetRow(target, QStringLiteral("tMenu"), all, id, current)) {
         db::Values values;
         for (const QString& c : all) values.push_back(c == QLatin1String("id") ? db::Value(id) : field(rs, c));
+        // A new option that follows another takes the levels that option has
+        // here, not the factory's: an administrator's level is never undercut.
+        db::Value sameAs;
+        try {
+          sameAs = field(rs, QStringLiteral("SameAs"));
+        } catch (const rt::Error&) {
+          // Menu tables of old have no options that follow others.
+        }
+        followSavedLevels(target, sameAs, all, values);
         insertRow(target, QStringLiteral("tMenu"), all, values);
         continue;
       }

@@ -119,6 +119,19 @@ void mdiVantrel::ApplyMenuSecurity(const std::shared_ptr<clsView>& view) {
       reportRow(e);
     }
   }
+  // The LCD user list submenu's items carry no option of their own: each
+  // follows the read level of the screen it opens, so that an item the user
+  // may choose opens its list (the dispatcher refuses a screen without a word).
+  try {
+    static constexpr std::pair<int, qint16> kUserLists[] = {{1, 37}, {2, 70}, {3, 71}};
+    ui::Menu& lists = menu(QStringLiteral("mnuConfigureUserList"));
+    for (const auto& [index, screenFunction] : kUserLists) {
+      ui::MenuItem* item = lists.findItem(index);
+      if (item && item->Enabled() && !FormFuncs::HasReadAccess(screenFunction)) item->setEnabled(false);
+    }
+  } catch (const rt::Error& e) {
+    reportRow(e);
+  }
   // The listed displays open without the dispatcher: they follow View >
   // Display > From Device's read level.
   if (levelsRead && !reachesUserDisplays()) {

@@ -268,7 +268,9 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"flash-452", 2}, {"flash-610", 3},
       {"960l-liquid", 15}, {"960l-liquid-stopped", 15}, {"960l-liquid-1.20", 15},
       // The meter history wizard's devices.
-      {"960l-slow-apply", 15}, {"237-history", 10}, {"userlist-237-1.00", 10}, {"userlist-237-1.01", 10},
+      {"960l-slow-apply", 15}, {"237-history", 10},
+      // The 237's LCD user lists on both sides of their gate, a Measurement Canada one among them.
+      {"userlist-237-1.00", 10}, {"userlist-237-1.01", 10}, {"userlist-237-1.10", 10}, {"userlist-237-1.00m", 10},
       // The station and orifice meter setup's devices.
       {"960-meter-1.51", 6}, {"960-meter-1.52", 6}, {"960-meter-3.10-s1", 6}, {"960-meter-3.10-s2", 6},
       {"960-meter-3.60", 6}, {"pv4400-meter-2.09", 11}, {"pv4400-meter-2.10", 11}, {"pv4400-meter-2.11", 11},

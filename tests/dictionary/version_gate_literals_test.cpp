@@ -332,6 +332,7 @@ const Placed kPlacedByHand[] = {
     {"forms/points/frm_meter_setup_230.cpp", "1.50", {10}, "the 237's heating value table"},
     {"forms/points/frm_meter_setup_520.cpp", "2.00", {8}, "the 233's turbine meter and AGA limit events"},
     {"forms/points/frm_pid_loop_230.cpp", "1.10", {10}, "the 237's PID loop EU range"},
+    {"forms/settings/frm_user_list_230.cpp", "1.00", {10}, "the 237's user list units, later than its first version"},
     {"reports/cls_efm_report.cpp", "1.50", {6}, "the Kiv960's linear meter input type"},
     {"reports/efm_meter_parameters.cpp", "1.30", {6}, "the Kiv960's linear meter parameters"},
     {"reports/efm_meter_parameters.cpp", "1.50", {6}, "the Kiv960's linear meter parameters"},

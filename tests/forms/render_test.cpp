@@ -28,7 +28,11 @@
 #include "forms/points/frm_meter_setup_520.h"
 #include "forms/points/frm_sampler_odorizer_960.h"
 #include "forms/calibration/frm_mvs_calibration_960.h"
+#include "common/dialog_shown_wait.h"
+#include "common/press.h"
+#include "forms/settings/frm_history_select_chart_230.h"
 #include "forms/settings/frm_user_list_230.h"
+#include "forms/settings/frm_user_list_chart_230.h"
 
 #include <QImage>
 #include <QPainter>
@@ -394,7 +398,7 @@ TEST_F(RenderForms, TheSmallSeriesMeterSetupsAreDrawnPerMeterKindAndStandard) {
 }
 
 TEST_F(RenderForms, TheUserListsOfThe237AreDrawnOnBothSidesOfTheirUnitsGate) {
-  for (const char* persona : {"userlist-237-1.00", "userlist-237-1.01"}) {
+  for (const char* persona : {"userlist-237-1.00", "userlist-237-1.10"}) {
     connectPersona(*kivsim::namedPersona(QString::fromLatin1(persona)), {});
     const QString side = QString::fromLatin1(persona).mid(13);
     auto* standard = openForm<frmUserList_230>(1);
@@ -407,7 +411,24 @@ TEST_F(RenderForms, TheUserListsOfThe237AreDrawnOnBothSidesOfTheirUnitsGate) {
     render(*blm, blm->Name() + QStringLiteral("_") + side);
     expectEveryPageDrawn(*blm);
     closeForms();
+    auto* chart = openForm<frmUserListChart_230>(1);
+    ASSERT_TRUE(chart) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    render(*chart, chart->Name() + QStringLiteral("_") + side);
+    closeForms();
   }
+  // The history point picker as the chart's first standard entry shows it.
+  auto* chart = openForm<frmUserListChart_230>(1);
+  ASSERT_TRUE(chart);
+  bool shown = false;
+  testui::whenShown<frmHistorySelectChart_230>([&](frmHistorySelectChart_230& picker) {
+    shown = true;
+    QCoreApplication::processEvents();
+    savePagesSideBySide({testui::checkedGrab(picker)}, picker.Name() + QStringLiteral(".png"));
+    testui::press(picker, 1);
+  });
+  testui::press(*chart, frmUserListChart_230::kFirstPicker);
+  EXPECT_TRUE(shown);
+  closeForms();
 }
 
 }  // namespace

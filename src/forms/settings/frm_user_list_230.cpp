@@ -6,6 +6,11 @@
 #include "formkit/control_arrays.h"
 #include "forms/settings/settings_tlp_picker.h"
 #include "runtime/error.h"
+#include "runtime/version_text.h"
+#include "ui/interaction.h"
+
+#include <QSizePolicy>
+#include <QWidget>
 #include "forms/window_ids.h"
 
 namespace {
@@ -37,13 +42,20 @@ void UserList230Form::beforeLoad() {
   // The unit system and the meters' kinds, read once an opening.
   units_ = userlists::readMeterUnits(*parentView()->Config());
   unitsRead_ = true;
-  // The gate is the firmware the device runs: a firmware the version table
-  // lacks (1.01) is looked up under the rows of an earlier one (1.00).
-  const ConfigDataStore* data = parentView()->ConfigData();
-  const QString firmware = data && !data->FirmwareVersion.isEmpty() ? data->FirmwareVersion : protocolVersion();
-  looksUpUnits_ = firmware > kLastVersionWithoutUnits;
-  for (int label : unitLabels())
-    if (ui::Control* c = findControl(kLabel, label)) c->setVisible(looksUpUnits_);
+  // The gate is the protocol version the view's parameters are looked up
+  // under, as the menu's for the BLM and chart lists: a firmware the version
+  // table lacks (1.01, or the Measurement Canada 1.00m) takes the rules of
+  // the version whose rows it uses (1.00).
+  looksUpUnits_ = rt::compareVersionText(protocolVersion(), kLastVersionWithoutUnits) > 0;
+  for (int label : unitLabels()) {
+    ui::Control* c = findControl(kLabel, label);
+    if (!c) continue;
+    // A hidden label keeps its place: the boxes beside it stay in their column.
+    QSizePolicy policy = c->widget()->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    c->widget()->setSizePolicy(policy);
+    c->setVisible(looksUpUnits_);
+  }
 }
 
 void UserList230Form::updateDerivedControls() {
@@ -136,9 +148,12 @@ frmUserListBLM_230::frmUserListBLM_230()
   showAlso(20);
   beginRow();
   addLabel(kLabel, 20, QStringLiteral("Title :"));
-  addTextBox(kTextBox, 144, ControlBinding::parameter(20, 26, 4)).setWidth(kTextWidth + kParameterWidth);
+  // The title lives in the module points' parameter 26 only at point 4 (elsewhere a
+  // sensor module's serial number, which stays read-only).
+  addTextBox(kTextBox, 144, ControlBinding::parameter(20, 26, 4).writableAtPoint())
+      .setWidth(kTextWidth + kParameterWidth);
   addLabel(kLabel, 21, QStringLiteral("Scroll Time :"));
-  addTextBox(kTextBox, 145, ControlBinding::parameter(20, 12, 4)).setWidth(kNumberWidth * 2);
+  addTextBox(kTextBox, kScrollTimeBox, ControlBinding::parameter(20, 12, 4)).setWidth(kNumberWidth * 2);
   addLabel(kLabel, 22, QStringLiteral("Seconds"));
   end();
   const char* tabs[] = {"  1 - 16  ", "  17 - 32  ", "  33 - 48"};
@@ -167,6 +182,23 @@ frmUserListBLM_230::frmUserListBLM_230()
     endPage();
   }
   finish();
+  // The tab pages only group their rows: no border of their own.
+  for (int k = 0; k < 3; ++k) borderless(frTab(k));
+}
+
+bool frmUserListBLM_230::validateTextBox(ui::TextBox& box) {
+  if (PointForm::validateTextBox(box)) return true;
+  if (box.Index() != kScrollTimeBox) return false;
+  // The module point's parameter is a 32-bit number, but the display scrolls
+  // by a byte of seconds, as the standard lists do.
+  bool whole = false;
+  const qlonglong seconds = box.Text().trimmed().toLongLong(&whole);
+  if (whole && seconds >= 0 && seconds <= kLongestScrollTime) return false;
+  ui::msgBox(QStringLiteral("Value must be between 0 and %1").arg(kLongestScrollTime), ui::Buttons::OK,
+             ui::Icon::Warning);
+  box.setSelStart(0);
+  box.setSelLength(static_cast<int>(box.Text().size()));
+  return true;
 }
 
 std::vector<int> frmUserListBLM_230::lines() const {

@@ -3,8 +3,9 @@
 // point, 48 lines on three tabs, its title and scroll time in point 4 of the
 // module points). Each line names a device parameter, a text and a units
 // text; picking the parameter names the line, and for the ten meter values
-// the units follow the device's unit system and are locked (firmware later
-// than 1.00; earlier firmware shows no units columns and takes every units text typed).
+// the units follow the device's unit system and are locked (protocol version
+// later than 1.00, the menu's gate of the BLM and chart lists; earlier
+// devices show no units labels and take every units text typed).
 #pragma once
 
 #include "formkit/point_form.h"
@@ -16,7 +17,7 @@ class UserList230Form : public PointForm {
   // The units box of the line whose text box is TextBox(line).
   ui::TextBox& unitsBoxOf(int line) const { return TextBox(line + unitsOffset_); }
   ui::TextBox& parameterBoxOf(int line) const { return TextBox(line + parameterOffset_); }
-  // True when the lines take their units from the unit table (firmware later than 1.00).
+  // True when the lines take their units from the unit table (protocol version later than 1.00).
   bool looksUpUnits() const { return looksUpUnits_; }
 
  protected:
@@ -71,4 +72,11 @@ class frmUserListBLM_230 : public UserList230Form {
   std::vector<int> lines() const override;
   int lineOfButton(int index) const override;
   std::vector<int> unitLabels() const override { return {18, 20, 21, 22, 48, 78}; }
+  // The scroll time takes what the display scrolls by: a byte of seconds.
+  bool validateTextBox(ui::TextBox& box) override;
+
+ public:
+  static constexpr int kTitleBox = 144;
+  static constexpr int kScrollTimeBox = 145;
+  static constexpr int kLongestScrollTime = 255;
 };

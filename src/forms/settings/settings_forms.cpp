@@ -18,6 +18,7 @@
 #include "forms/settings/frm_radio_power_control_960.h"
 #include "forms/settings/frm_user_list_230.h"
 #include "forms/settings/frm_user_list_520.h"
+#include "forms/settings/frm_user_list_chart_230.h"
 #include "shell/window_ids.h"
 #include "forms/window_ids.h"
 
@@ -50,9 +51,10 @@ const std::vector<PointFormEntry>& settingsListEntries() {
       entryOf<frmOpcodeTableSettings_960>(kSlotOpcodeTable960, win::frmOpcodeTableSettings_960,
                                           devfamily::kOlderSeriesAndFlagshipTypes),
       entryOf<frmUserList_520>(kSlotUserList520, win::frmUserList_520, devfamily::kOlderSeriesBut237Types),
-      // The Marlix 237's standard and BLM lists.
+      // The Marlix 237's standard, BLM and chart lists.
       entryOf<frmUserList_230>(kSlotUserList230, win::frmUserList_230, {devfamily::kMarlix237}),
       entryOf<frmUserListBLM_230>(kSlotUserListBLM230, win::frmUserListBLM_230, {devfamily::kMarlix237}),
+      entryOf<frmUserListChart_230>(kSlotUserListChart230, win::frmUserListChart_230, {devfamily::kMarlix237}),
   };
   return entries;
 }

@@ -25,6 +25,7 @@ enum SettingsFormSlot : int {
   kSlotIoMonitor = 88,
   kSlotUserList230 = 106,
   kSlotUserListBLM230 = 107,
+  kSlotUserListChart230 = 109,
 };
 
 // The settings forms' entries, as pointFormEntries() gives the point forms'.
