@@ -7,7 +7,6 @@
 #include "device/device_file_support.h"
 #include "dictionary/device_families.h"
 #include "runtime/error.h"
-#include "runtime/format.h"
 #include "runtime/line_break.h"
 #include "ui/form_registry.h"
 #include "ui/image_list.h"
@@ -20,6 +19,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStyle>
 #include <QUrl>
@@ -67,6 +67,15 @@ bool plainLocalName(const QString& name) {
       return false;
   }
   return true;
+}
+
+// A byte count with the locale's thousands separators; 0 shows nothing ("#,###").
+QString thousands(qint64 value) {
+  if (value == 0) return QString();
+  QString digits = QString::number(value < 0 ? -value : value);
+  const QString separator = QLocale().groupSeparator();
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, separator);
+  return value < 0 ? QStringLiteral("-") + digits : digits;
 }
 
 // A failure's text with the device file it concerns.
@@ -515,8 +524,8 @@ void frmReadDeviceFile::ShowDeviceSpace() {
   for (int i = 0; i < 4; ++i) control(QStringLiteral("Label"), i).setVisible(true);
   control(QStringLiteral("lblUsed")).setVisible(true);
   control(QStringLiteral("lblFree")).setVisible(true);
-  control<ui::Label>(QStringLiteral("lblUsed")).setCaption(rt::formatNumber(values[2], QStringLiteral("#,###")));
-  control<ui::Label>(QStringLiteral("lblFree")).setCaption(rt::formatNumber(values[1], QStringLiteral("#,###")));
+  control<ui::Label>(QStringLiteral("lblUsed")).setCaption(thousands(values[2]));
+  control<ui::Label>(QStringLiteral("lblFree")).setCaption(thousands(values[1]));
 }
 
 // --- the screen slot -----------------------------------------------------------------------------
