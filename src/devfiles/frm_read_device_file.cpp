@@ -15,6 +15,8 @@
 #include "views/views.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <initializer_list>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -102,6 +104,10 @@ frmReadDeviceFile::frmReadDeviceFile() : ui::Form(kFormName) {
   grid.setSelectionByRow(true);
   grid.setVisible(false);
   end();
+  // Each half wide and tall enough for a folder of names.
+  for (ui::Control* list : std::initializer_list<ui::Control*>{&folders, &files, &grid}) {
+    list->widget()->setMinimumSize(ui::twipsToPixels(3600), ui::twipsToPixels(3600));
+  }
   beginRow();
   addLabel(QStringLiteral("Label"), 0, QStringLiteral("Used Space:"));
   addLabel(QStringLiteral("lblUsed"), -1, QString());
@@ -269,6 +275,8 @@ void frmReadDeviceFile::ShowFileList(const Listing& listing) {
     grid.Clear();
     grid.setRows(static_cast<int>(listing.names.size()) + 1);
     grid.setFormatString(QStringLiteral("<Name                                  |>Size          "));
+    grid.setFixedCols(0);
+    grid.widget()->setMinimumWidth(std::max(grid.widget()->minimumWidth(), grid.widthForColumns()));
     for (int i = 0; i < listing.names.size(); ++i) {
       grid.setTextMatrix(i + 1, 0, listing.names.at(i));
       if (listing.sizes && i < listing.sizes->size() && listing.sizes->at(i))

@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <memory>
 
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 #include "common/press.h"
 #include "common/scoped_test_context.h"
 #include "common/scripted_services.h"
@@ -473,6 +475,26 @@ TEST_F(ReadDeviceFileTest, AFolderClickDuringAnOperationStartsNoExchange) {
   EXPECT_EQ(listingsDuring, 0);
   EXPECT_EQ(fileRequests(6).size(), 0);
   EXPECT_EQ(shownFiles(f), QStringList{"a.cfx"});
+}
+
+TEST_F(ReadDeviceFileTest, RendersOfBothPresentations) {
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("SAMPLE.CFX"), contents(490));
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("Meter-01.cfx"), contents(1200));
+  files.setFile(QStringLiteral("/flash/data/logs/"), QStringLiteral("day01.log"), contents(700));
+  QList<QPixmap> pages;
+  for (const char* persona : {"960", "237"}) {
+    SCOPED_TRACE(persona);
+    connect(persona);
+    frmReadDeviceFile& f = open();
+    if (f.fileTree().Visible()) click(f.fileTree(), f.fileTree().Nodes(1));
+    else testui::clickCell(f.fileGrid(), 1, 0);
+    f.adjustSize();
+    pages << testui::checkedGrab(f);
+    f.Unload();
+    QCoreApplication::processEvents();
+    detachOnlineView();
+  }
+  testui::savePagesSideBySide(pages, QStringLiteral("frmReadDeviceFile.png"));
 }
 
 }  // namespace
