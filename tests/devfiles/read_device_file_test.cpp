@@ -342,6 +342,47 @@ TEST_F(ReadDeviceFileTest, ReadAllKeepsEveryFileInTheChosenFolderAndSaysWhichFai
   EXPECT_EQ(files.openFiles(), 0);
 }
 
+TEST_F(ReadDeviceFileTest, ReadAllAsksOnceBeforeReplacingFiles) {
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("a.cfx"), contents(30));
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("b.cfx"), contents(20));
+  connect("960");
+  frmReadDeviceFile& f = open();
+  const QString target = path(QStringLiteral("out"));
+  ASSERT_TRUE(QDir().mkpath(target));
+  for (const char* name : {"a.cfx", "b.cfx"}) {
+    QFile old(QDir(target).filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  struct Case {
+    ui::Answer replace;
+    QByteArray a;
+  };
+  for (const Case& c : {Case{ui::Answer::No, "old"}, Case{ui::Answer::Yes, contents(30)}}) {
+    SCOPED_TRACE(int(c.replace));
+    messages->clear();
+    messages->answers.clear();
+    sim->clearRequests();
+    messages->queueAnswer(ui::Answer::Yes);  // read all
+    messages->queueAnswer(c.replace);
+    messages->queueAnswer(ui::Answer::No);  // the folder is not opened
+    pickFolder(target);
+    testui::press(f, frmReadDeviceFile::kReadAll);
+    int replaceQuestions = 0;
+    for (const ui::Message& m : messages->messages)
+      if (m.text.startsWith(QStringLiteral("These files exist"))) {
+        ++replaceQuestions;
+        EXPECT_TRUE(m.destroysData);
+        EXPECT_TRUE(m.text.contains(QStringLiteral("a.cfx")) && m.text.contains(QStringLiteral("b.cfx")));
+      }
+    EXPECT_EQ(replaceQuestions, 1);
+    EXPECT_EQ(fileRequests(1).isEmpty(), c.replace == ui::Answer::No);
+    QFile a(QDir(target).filePath(QStringLiteral("a.cfx")));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), c.a);
+  }
+}
+
 TEST_F(ReadDeviceFileTest, ReadAllRefusesNamesThatWouldLeaveTheFolder) {
   for (const char* name : {"..", ".profile", "a:b", "sub\\x", "twenty-six-characters-abcd"})
     files.setFile(QStringLiteral("/flash/data/"), QString::fromLatin1(name), contents(5));
