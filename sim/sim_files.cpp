@@ -47,6 +47,8 @@ QString DeviceFiles::folderOf(const QByteArray& path) {
       break;
     }
   }
+  // A folder named without its closing "/" is the same folder.
+  if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder.append(QLatin1Char('/'));
   return folder;
 }
 
@@ -158,10 +160,17 @@ QByteArray DeviceFiles::answerListing(const QByteArray& data) {
   ++listingRequests_;
   if (failListingFrom_ >= 0 && index >= failListingFrom_) refuse(kErrorInvalidRequest);
   if (!listingReplies_.isEmpty()) return listingReplies_.takeFirst();
-  const QString folder = folderOf(field(data, 1, kPathField)) + QLatin1Char('\n');
+  // The folder's own folders first (a leading "/"), then its files.
+  const QString folder = folderOf(field(data, 1, kPathField));
   QList<QByteArray> names;
+  for (const auto& [k, contents] : files_) {
+    const QString in = k.left(k.indexOf(QLatin1Char('\n')));
+    if (in.size() <= folder.size() || !in.startsWith(folder)) continue;
+    const QByteArray sub = '/' + in.mid(folder.size()).section(QLatin1Char('/'), 0, 0).toLatin1();
+    if (!names.contains(sub)) names << sub;
+  }
   for (const auto& [k, contents] : files_)
-    if (k.startsWith(folder)) names << k.mid(folder.size()).toLatin1();
+    if (k.startsWith(folder + QLatin1Char('\n'))) names << k.mid(folder.size() + 1).toLatin1();
   QByteArray reply;
   reply.append(static_cast<char>(6));
   reply.append(static_cast<char>(0));  // more flag, set below

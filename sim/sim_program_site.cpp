@@ -141,6 +141,11 @@ ProgramSite::ProgramSite(Device& device, PointStore& points, const std::optional
   files.setFile(QString(), QStringLiteral("ISPRES01.BIN"), resource);
   files.setFile(QString(), QStringLiteral("IDSTAGS.TXT"), QByteArrayLiteral("FLOW1,FLOW2,PRESS1"));
   files.setFile(QString(), QStringLiteral("net.cfg"), sample.left(300));
+  // A folder of day logs below the root, with a file named as one of the
+  // root's; and a folder inside it.
+  files.setFile(QStringLiteral("/flash/data/logs/"), QStringLiteral("day01.log"), sample.left(230 * 3 + 10));
+  files.setFile(QStringLiteral("/flash/data/logs/"), QStringLiteral("net.cfg"), sample.left(45));
+  files.setFile(QStringLiteral("/flash/data/logs/old/"), QStringLiteral("day00.log"), sample.left(100));
   files.setTransaction(0, 1, QByteArrayLiteral("transaction 1"));
   files.setTransaction(0, 2, QByteArrayLiteral("transaction 2"));
   installFileHandlers(device, files);

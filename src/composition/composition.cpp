@@ -42,6 +42,8 @@
 #include "forms/modules/frm_pim_data_234.h"
 #include "collect/collect_windows.h"
 #include "collect/screen_slots.h"
+#include "devfiles/devfiles_windows.h"
+#include "devfiles/screen_slots.h"
 #include "displays/displays_windows.h"
 #include "displays/screen_slots.h"
 #include "firmware/firmware_windows.h"
@@ -141,6 +143,7 @@ void registerScreenSlots(WindowRegistry& registry) {
   registerFirmwareScreenSlots(registry);
   registerSecurityScreenSlots(registry);
   registerCollectScreenSlots(registry);
+  registerDevfilesScreenSlots(registry);
   registerDisplaysScreenSlots(registry);
   registerTreeScreenSlots(registry);
 }
@@ -154,6 +157,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerTransferWindows(window.registry());
   registerSecurityWindows(window.registry());
   registerCollectWindows(window.registry());
+  registerDevfilesWindows(window.registry());
   registerHistoryWindows(window.registry());
   registerLogViewWindows(window.registry());
   registerMeterCalibrationForms(window.registry());

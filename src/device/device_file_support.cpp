@@ -33,8 +33,10 @@ constexpr int kListIndex = 7 + kPathField;  // 107, one byte
 constexpr int kListMore = 7;
 constexpr int kListCount = 8;
 constexpr int kListNames = 9;
-// The listing's start index is one byte: a folder never lists past it.
+// The listing's start index is one byte, or two on the firmware that lists
+// long folders: a folder never lists past it.
 constexpr int kMaxListIndex = 255;
+constexpr int kMaxLongListIndex = 32767;
 
 DeviceRequests& configOf(ViewAccess* view) {
   if (!view || !view->Config())
@@ -115,62 +117,72 @@ bool putHandle(frame::Buffer& tx, const QString& handle) {
   return true;
 }
 
-// The path a listing sends for a folder argument.
-QString listingPath(const QString& folder, const QString& root) {
-  const qsizetype at = folder.indexOf(root);
-  return at < 0 ? root : folder.mid(at + root.size());
-}
-
 }  // namespace
 
 QString rootFolder(qint16 kivType) {
   return devfamily::isFlagship(kivType) ? QStringLiteral("flash/data/") : QStringLiteral("root/");
 }
 
-bool DeviceReadDirectory(ViewAccess* view, const QString& folder, QStringList& names) {
-  try {
-    DeviceRequests& config = configOf(view);
-    frame::Buffer tx{};
-    tx[frame::kPosOpcode] = opcode::kFiles;
-    tx[frame::kPosDataLength] = 2 + kPathField;
-    tx[frame::kPosData] = kList;
-    putField(tx, frame::kPosData + 1, kPathField, pathBytes(listingPath(folder, rootFolder(view->KivType()))));
-    int index = 0;
-    for (;;) {
-      frame::Buffer rx{};
-      int rxLen = 0;
-      tx[kListIndex] = static_cast<std::uint8_t>(index);
-      if (config.SendMessage(tx, frame::kPosData + 2 + kPathField, rx, rxLen) != 0) {
-        ui::msgBox(QStringLiteral("Read Device Directory Contents FAILED"), ui::Buttons::OK, ui::Icon::Warning);
-        return false;
-      }
-      const int end = kivrequest::replyDataEnd(rx, rxLen);
-      if (end < kListNames)
-        throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds no directory entries."));
-      const bool more = rx[kListMore] != 0;
-      const int count = rx[kListCount];
-      if (count > 0) {
-        QByteArray name;
-        for (int i = kListNames; i < end; ++i) {
-          if (rx[static_cast<std::size_t>(i)] != 0) {
-            name.append(static_cast<char>(rx[static_cast<std::size_t>(i)]));
-          } else {
-            names << rt::fromAnsi(name);
-            name.clear();
-          }
+ListingIndex listingIndexOf(qint16 kivType, const QString& protocolVersion) {
+  return devfamily::hasFeature({"3.10", "2.20", "1.00"}, kivType, protocolVersion) ? ListingIndex::Long
+                                                                                   : ListingIndex::Short;
+}
+
+QString listingPath(const QString& folder, qint16 kivType) {
+  const QString root = rootFolder(kivType);
+  const qsizetype at = folder.indexOf(root);
+  return at < 0 ? root : folder.mid(at + root.size());
+}
+
+bool DeviceListFolder(ViewAccess* view, const QString& folder, const std::function<void(const QString&)>& entry) {
+  DeviceRequests& config = configOf(view);
+  const bool wide = listingIndexOf(view->KivType(), view->KivProtocolVersion()) == ListingIndex::Long;
+  const int maxIndex = wide ? kMaxLongListIndex : kMaxListIndex;
+  frame::Buffer tx{};
+  tx[frame::kPosOpcode] = opcode::kFiles;
+  tx[frame::kPosDataLength] = static_cast<std::uint8_t>((wide ? 3 : 2) + kPathField);
+  tx[frame::kPosData] = kList;
+  putField(tx, frame::kPosData + 1, kPathField, pathBytes(listingPath(folder, view->KivType())));
+  const int txLen = frame::kPosData + tx[frame::kPosDataLength];
+  int index = 0;
+  for (;;) {
+    frame::Buffer rx{};
+    int rxLen = 0;
+    tx[kListIndex] = static_cast<std::uint8_t>(index & 0xFF);
+    if (wide) tx[kListIndex + 1] = static_cast<std::uint8_t>(index >> 8);
+    if (config.SendMessage(tx, txLen, rx, rxLen) != 0) return false;
+    const int end = kivrequest::replyDataEnd(rx, rxLen);
+    if (end < kListNames)
+      throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds no directory entries."));
+    const bool more = rx[kListMore] != 0;
+    const int count = rx[kListCount];
+    if (count > 0) {
+      QByteArray name;
+      for (int i = kListNames; i < end; ++i) {
+        if (rx[static_cast<std::size_t>(i)] != 0) {
+          name.append(static_cast<char>(rx[static_cast<std::size_t>(i)]));
+        } else {
+          entry(rt::fromAnsi(name));
+          name.clear();
         }
       }
-      if (!more) return true;
-      // A device that promises more entries must send some, or the listing
-      // would ask for the same entries for ever.
-      if (count == 0)
-        throw rt::Error(rt::kInvalidArgument, QStringLiteral("The device announces further entries but sends none."));
-      index += count;
-      if (index > kMaxListIndex) {
-        throw rt::Error(rt::kOverflow,
-                        QStringLiteral("The folder holds more than %1 entries.").arg(kMaxListIndex));
-      }
     }
+    if (!more) return true;
+    // A device that promises more entries must send some, or the listing
+    // would ask for the same entries for ever.
+    if (count == 0)
+      throw rt::Error(rt::kInvalidArgument, QStringLiteral("The device announces further entries but sends none."));
+    index += count;
+    if (index > maxIndex)
+      throw rt::Error(rt::kOverflow, QStringLiteral("The folder holds more than %1 entries.").arg(maxIndex));
+  }
+}
+
+bool DeviceReadDirectory(ViewAccess* view, const QString& folder, QStringList& names) {
+  try {
+    if (DeviceListFolder(view, folder, [&names](const QString& name) { names << name; })) return true;
+    ui::msgBox(QStringLiteral("Read Device Directory Contents FAILED"), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("DeviceReadDirectory Error "), e, ui::Icon::Warning);
     return false;

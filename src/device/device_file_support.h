@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <array>
+#include <functional>
 
 class QIODevice;
 class ViewAccess;
@@ -22,6 +23,29 @@ namespace DeviceFileSupport {
 // The folder a listing starts from: "flash/data/" on device types 6, 11
 // and 15, "root/" on every other type.
 QString rootFolder(qint16 kivType);
+
+// How a listing request names its first entry: one byte (entries 0 to
+// 255), or two on the firmware that lists long folders (0 to 32767).
+enum class ListingIndex { Short, Long };
+
+// The index width a device of `kivType` at `protocolVersion` lists with:
+// long on a Kiv960 from "3.10", a PV4400 from "2.20", a Kiv960L from
+// "1.00"; short on every other device (the VU237 included).
+ListingIndex listingIndexOf(qint16 kivType, const QString& protocolVersion);
+
+// The path a listing of `folder` sends on a device of `kivType`: the part of
+// `folder` after its root folder, or the root folder itself when `folder`
+// does not hold it.
+QString listingPath(const QString& folder, qint16 kivType);
+
+// The one listing of a device folder: sends the folder's listing path with
+// the view's own index width (from its device type and protocol version)
+// and hands every entry to `entry` as its reply arrives, in the device's
+// order (a name beginning with "/" is a folder). False, without a message,
+// when an exchange fails; a reply that does not add up (no entries, further
+// entries promised with none sent, more entries than the index reaches) is
+// an rt::Error. Entries handed over before a failure stay handed over.
+bool DeviceListFolder(ViewAccess* view, const QString& folder, const std::function<void(const QString&)>& entry);
 
 // Appends the names in a device folder to `names`, in the order the device
 // sends them (a name beginning with "/" is a folder). An empty folder lists

@@ -72,7 +72,6 @@
   X(frmPulseInput_960) \
   X(frmRadioPowerControl) \
   X(frmRadioPowerControl_960) \
-  X(frmReadDeviceFile) \
   X(frmRTD_960) \
   X(frmSamplerOdorizer_960) \
   X(frmSoftPoint) \

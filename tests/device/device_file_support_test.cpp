@@ -100,14 +100,16 @@ TEST_F(DeviceFileSupportTest, TheListingFollowsTheDevicesPages) {
     int page;
     QList<int> indexes;
   };
-  const Case cases[] = {{255, {0}}, {3, {0, 3, 6}}, {1, {0, 1, 2, 3, 4, 5, 6}}, {7, {0}}, {6, {0, 6}}};
+  // The folder comes first, as "/other".
+  const Case cases[] = {{255, {0}}, {3, {0, 3, 6}}, {1, {0, 1, 2, 3, 4, 5, 6, 7}}, {8, {0}}, {6, {0, 6}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     files.setListPage(c.page);
     sim->clearRequests();
     QStringList names{QStringLiteral("kept")};
     EXPECT_TRUE(DeviceFileSupport::DeviceReadDirectory(view.get(), QString(), names));
-    EXPECT_EQ(names, QStringList{QStringLiteral("kept")} + all) << "appended in the device's order";
+    EXPECT_EQ(names, QStringList({QStringLiteral("kept"), QStringLiteral("/other")}) + all)
+        << "appended in the device's order";
     EXPECT_EQ(listingIndexes(), c.indexes);
   }
   EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('|').toStdString();

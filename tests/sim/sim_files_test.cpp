@@ -39,9 +39,10 @@ TEST(SimFiles, EveryNameOfTheRootFolderIsTheSameFolder) {
     QList<QByteArray> names;
   };
   const Case cases[] = {
-      {"", {"d1.sfp", "d2.sfp", "d3.sfp"}},       {"flash/data/", {"d1.sfp", "d2.sfp", "d3.sfp"}},
-      {"/root/", {"d1.sfp", "d2.sfp", "d3.sfp"}}, {"logs/", {"x.log"}},
-      {"flash/data/logs/", {"x.log"}},            {"nowhere/", {}},
+      {"", {"/logs", "d1.sfp", "d2.sfp", "d3.sfp"}},       {"flash/data/", {"/logs", "d1.sfp", "d2.sfp", "d3.sfp"}},
+      {"/root/", {"/logs", "d1.sfp", "d2.sfp", "d3.sfp"}}, {"logs/", {"x.log"}},
+      {"flash/data/logs/", {"x.log"}},                     {"logs", {"x.log"}},
+      {"nowhere/", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);

@@ -1,0 +1,555 @@
+// The device file browser: its folder tree, its file lists, its reads into
+// files of the PC and its deletes.
+#include "devfiles/frm_read_device_file.h"
+
+#include "collect/frm_dialog.h"
+#include "devfiles/window_ids.h"
+#include "device/device_file_support.h"
+#include "dictionary/device_families.h"
+#include "runtime/error.h"
+#include "runtime/line_break.h"
+#include "ui/form_registry.h"
+#include "ui/image_list.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+#include "views/views.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <initializer_list>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStyle>
+#include <QUrl>
+
+namespace {
+
+using rt::kCrLf;
+
+// The widths of the request fields: longer texts cannot name a device file.
+constexpr int kPathField = 100;
+constexpr int kNameField = 25;
+
+const QString kFormName = QStringLiteral("frmReadDeviceFile");
+const QString kOpenFailed = QStringLiteral("Open Device File FAILED.");
+const QString kReadFailed = QStringLiteral("Read Device File FAILED.");
+const QString kCloseFailed = QStringLiteral("Close Device File FAILED.");
+
+// The form's busy flag and the form's hourglass for as long as an operation runs.
+class BusyScope {
+ public:
+  BusyScope(bool& flag, QWidget& window) : flag_(flag), window_(window) {
+    flag_ = true;
+    ui::setMousePointer(window_, ui::MousePointer::Hourglass);
+  }
+  ~BusyScope() {
+    flag_ = false;
+    ui::setMousePointer(window_, ui::MousePointer::Default);
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  bool& flag_;
+  QWidget& window_;
+};
+
+// A device file name that, as a local file name, stays inside the chosen
+// folder: no separator, no drive, no "." or ".." and no hidden name, no
+// control character.
+bool plainLocalName(const QString& name) {
+  if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) return false;
+  for (const QChar c : name) {
+    if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':') || c.unicode() < 32 ||
+        c.unicode() == 127)
+      return false;
+  }
+  return true;
+}
+
+// A byte count with the locale's thousands separators; 0 shows nothing ("#,###").
+QString thousands(qint64 value) {
+  if (value == 0) return QString();
+  QString digits = QString::number(value < 0 ? -value : value);
+  const QString separator = QLocale().groupSeparator();
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, separator);
+  return value < 0 ? QStringLiteral("-") + digits : digits;
+}
+
+// A failure's text with the device file it concerns.
+QString aboutFile(const QString& what, const QString& folder, const QString& name) {
+  return what + kCrLf + kCrLf + QStringLiteral("Device file: ") + folder + name;
+}
+
+}  // namespace
+
+frmReadDeviceFile::frmReadDeviceFile() : ui::Form(kFormName) {
+  setCaption(QStringLiteral("Read File From Device"));
+  auto images = std::make_shared<ui::ImageList>();
+  QStyle* style = QApplication::style();
+  images->Add(style->standardIcon(QStyle::SP_DirClosedIcon), QStringLiteral("closed"));
+  images->Add(style->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("open"));
+  images->Add(style->standardIcon(QStyle::SP_FileIcon), QStringLiteral("data"));
+
+  beginRow();
+  ui::TreeView& folders = addTreeView(QStringLiteral("TreeView"), 0);
+  folders.setImageList(images);
+  ui::TreeView& files = addTreeView(QStringLiteral("TreeView"), 1);
+  files.setImageList(images);
+  ui::Grid& grid = addGrid(QStringLiteral("MSHFlexGrid"));
+  grid.setSelectionByRow(true);
+  grid.setVisible(false);
+  end();
+  // Each half wide and tall enough for a folder of names.
+  for (ui::Control* list : std::initializer_list<ui::Control*>{&folders, &files, &grid}) {
+    list->widget()->setMinimumSize(ui::twipsToPixels(3600), ui::twipsToPixels(3600));
+  }
+  beginRow();
+  addLabel(QStringLiteral("Label"), 0, QStringLiteral("Used Space:"));
+  addLabel(QStringLiteral("lblUsed"), -1, QString());
+  addLabel(QStringLiteral("Label"), 2, QStringLiteral("bytes"));
+  end();
+  beginRow();
+  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Free Space:"));
+  addLabel(QStringLiteral("lblFree"), -1, QString());
+  addLabel(QStringLiteral("Label"), 3, QStringLiteral("bytes"));
+  end();
+  beginRow(true);
+  addCommandButton(QStringLiteral("cmdButton"), kReadAll, QStringLiteral("Read All"));
+  addCommandButton(QStringLiteral("cmdButton"), kReadFile, QStringLiteral("Read File")).setEnabled(false);
+  addCommandButton(QStringLiteral("cmdButton"), kDeleteFile, QStringLiteral("Delete File")).setEnabled(false);
+  addCommandButton(QStringLiteral("cmdButton"), kCancel, QStringLiteral("    Cancel"));
+  end();
+  for (const int index : {kReadAll, kReadFile, kDeleteFile, kCancel})
+    control(QStringLiteral("cmdButton"), index).Click = [this, index] { cmdButton_Click(index); };
+  folders.NodeClick = [this](ui::Node) { folderTreeClicked(); };
+  files.NodeClick = [this](ui::Node) { fileTreeClicked(); };
+  grid.Click = [this] { gridClicked(); };
+
+  Form_Load = [this] {
+    control(QStringLiteral("Label"), 0).setVisible(false);
+    control(QStringLiteral("Label"), 1).setVisible(false);
+    control<ui::Label>(QStringLiteral("lblUsed")).setCaption(QString());
+    control<ui::Label>(QStringLiteral("lblFree")).setCaption(QString());
+  };
+  // The close box waits for the operation that runs.
+  Form_QueryUnload = [this](bool& cancel, int mode) {
+    if (mode == ui::kFormControlMenu && mBusy) cancel = true;
+  };
+  Form_Unload = [this](bool&) {
+    mDirCache.clear();
+    mParentView.reset();
+  };
+}
+
+frmReadDeviceFile* frmReadDeviceFile::shown() {
+  auto* form = ui::loadedFormAs<frmReadDeviceFile>(kFormName);
+  return form && form->isVisible() ? form : nullptr;
+}
+
+QString frmReadDeviceFile::usedSpace() const { return control<ui::Label>(QStringLiteral("lblUsed")).Caption(); }
+QString frmReadDeviceFile::freeSpace() const { return control<ui::Label>(QStringLiteral("lblFree")).Caption(); }
+
+bool frmReadDeviceFile::flagship() const { return mParentView && devfamily::isFlagship(mParentView->KivType()); }
+
+QString frmReadDeviceFile::baseFolder() const {
+  return DeviceFileSupport::rootFolder(mParentView ? mParentView->KivType() : 0);
+}
+
+QString frmReadDeviceFile::fullPath(const ui::Node& node) {
+  QStringList parts;
+  for (ui::Node n = node; n; n = n.Parent()) parts.prepend(n.Text());
+  return parts.join(QLatin1Char('/'));
+}
+
+void frmReadDeviceFile::setButtons(bool readAll, bool readFile, bool deleteFile) {
+  control(QStringLiteral("cmdButton"), kReadAll).setEnabled(readAll);
+  control(QStringLiteral("cmdButton"), kReadFile).setEnabled(readFile);
+  control(QStringLiteral("cmdButton"), kDeleteFile).setEnabled(deleteFile && !mReadOnly);
+}
+
+void frmReadDeviceFile::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
+  Load();
+  {
+    const ui::WaitPointer hourglass;
+    mBusy = true;
+    fileTree().Nodes.Clear();
+    fileGrid().Clear();
+    mDirCache.clear();
+    ui::TreeView& folders = folderTree();
+    folders.Nodes.Clear();
+    setButtons(false, false, false);
+    ui::Node top;
+    if (flagship()) {
+      top = folders.Nodes.Add(QString(), ui::Relationship::Last, QStringLiteral("root"), QStringLiteral("flash"),
+                              folders.imageList()->indexOf(QStringLiteral("closed")) + 1);
+      ui::Node data = folders.Nodes.Add(top, ui::Relationship::Child, QString(), QStringLiteral("data"),
+                                        folders.imageList()->indexOf(QStringLiteral("closed")) + 1);
+      folders.setSelectedItem(data);
+      // "flash" itself is never listed.
+      mDirCache[top.Index()] = Listing{};
+      for (int i = 0; i < 4; ++i) control(QStringLiteral("Label"), i).setVisible(false);
+      control(QStringLiteral("lblUsed")).setVisible(false);
+      control(QStringLiteral("lblFree")).setVisible(false);
+      top.setExpanded(true);
+    } else {
+      top = folders.Nodes.Add(QString(), ui::Relationship::Last, QStringLiteral("root"), QStringLiteral("root"),
+                              folders.imageList()->indexOf(QStringLiteral("closed")) + 1);
+      folders.setSelectedItem(top);
+      ShowDeviceSpace();
+    }
+    folders.SelectedItem().setImage(QStringLiteral("open"));
+    ReadDirectory(baseFolder());
+    folders.SelectedItem().setExpanded(true);
+    mBusy = false;
+  }
+  Show(Mode == 1);
+}
+
+void frmReadDeviceFile::ReadDirectory(const QString& sPath) {
+  ui::Node node = folderTree().SelectedItem();
+  if (!node) return;
+  const int n = node.Index();
+  mShownNode = n;
+  const bool sized = mParentView && !flagship();
+  // The sizes of a folder's files are asked in that folder: the base
+  // folder's path is empty, a folder below it goes by its path below the base.
+  const QString below = DeviceFileSupport::listingPath(sPath, mParentView ? mParentView->KivType() : 0);
+  const QString sizePath = below == baseFolder() || below.isEmpty() ? QString() : below + QLatin1Char('/');
+  Listing listing;
+  if (sized) listing.sizes.emplace();
+  ui::ImageList& images = *folderTree().imageList();
+  bool listed = false;
+  try {
+    listed = DeviceFileSupport::DeviceListFolder(mParentView.get(), sPath, [&](const QString& entry) {
+      if (entry.startsWith(QLatin1Char('/'))) {
+        folderTree().Nodes.Add(node, ui::Relationship::Child, QString(), entry.mid(1),
+                               images.indexOf(QStringLiteral("closed")) + 1);
+        QCoreApplication::processEvents();
+        return;
+      }
+      if (sized) {
+        qint32 size = 0;
+        std::optional<qint64> shownSize;
+        try {
+          if (entry.size() <= kNameField && DeviceFileSupport::DeviceGetFileSize(mParentView.get(), sizePath, entry, size))
+            shownSize = size;
+        } catch (const rt::Error&) {
+          // A size the device cannot name shows as an empty cell.
+        }
+        listing.sizes->append(shownSize);
+      }
+      listing.names << entry;
+    });
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(kFormName + QStringLiteral(":ReadDirectory Error "), e.number(), e.description()),
+               ui::Buttons::OK, ui::Icon::Warning);
+    listed = false;
+  }
+  if (!listed) {
+    ui::msgBox(QStringLiteral("Read Device Directory Contents FAILED"), ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  mDirCache[n] = listing;
+  ShowFileList(listing);
+}
+
+void frmReadDeviceFile::ShowFileList(const Listing& listing) {
+  if (flagship()) {
+    fileGrid().setVisible(false);
+    ui::TreeView& files = fileTree();
+    files.setVisible(true);
+    files.Nodes.Clear();
+    files.setSorted(false);
+    const int image = files.imageList()->indexOf(QStringLiteral("data")) + 1;
+    for (const QString& name : listing.names) files.Nodes.Add(QString(), ui::Relationship::Last, QString(), name, image);
+    files.setSorted(true);
+  } else {
+    ui::Grid& grid = fileGrid();
+    grid.setVisible(true);
+    fileTree().setVisible(false);
+    grid.Clear();
+    grid.setRows(static_cast<int>(listing.names.size()) + 1);
+    grid.setFormatString(QStringLiteral("<Name                                  |>Size          "));
+    grid.setFixedCols(0);
+    grid.widget()->setMinimumWidth(std::max(grid.widget()->minimumWidth(), grid.widthForColumns()));
+    for (int i = 0; i < listing.names.size(); ++i) {
+      grid.setTextMatrix(i + 1, 0, listing.names.at(i));
+      if (listing.sizes && i < listing.sizes->size() && listing.sizes->at(i))
+        grid.setTextMatrix(i + 1, 1, QString::number(*listing.sizes->at(i)));
+    }
+  }
+  setButtons(!listing.names.isEmpty(), false, false);
+}
+
+void frmReadDeviceFile::folderTreeClicked() {
+  ui::TreeView& folders = folderTree();
+  // A click during an operation starts no second exchange: the folder whose
+  // list is shown stays selected.
+  if (mBusy) {
+    if (ui::Node shown = folders.Nodes(mShownNode)) folders.setSelectedItem(shown);
+    return;
+  }
+  for (int i = 1; i <= folders.Nodes.Count(); ++i) folders.Nodes(i).setImage(QStringLiteral("closed"));
+  ui::Node node = folders.SelectedItem();
+  if (!node) return;
+  node.setImage(QStringLiteral("open"));
+  setButtons(false, false, false);
+  const auto cached = mDirCache.find(node.Index());
+  if (cached == mDirCache.end()) {
+    const BusyScope busy(mBusy, *this);
+    ReadDirectory(fullPath(node));
+    return;
+  }
+  mShownNode = node.Index();
+  // "flash" keeps its empty names without sizes: the list stays as it was.
+  if (flagship() && !cached->second.sizes && node.Index() == 1) return;
+  ShowFileList(cached->second);
+}
+
+void frmReadDeviceFile::fileTreeClicked() {
+  const bool any = fileTree().Nodes.Count() > 0;
+  setButtons(any, any, any);
+}
+
+void frmReadDeviceFile::gridClicked() {
+  ui::Grid& grid = fileGrid();
+  if (grid.Rows() > 1 && grid.Row() > 0) {
+    grid.setCol(0);
+    grid.setColSel(1);
+    setButtons(control(QStringLiteral("cmdButton"), kReadAll).Enabled(), true, true);
+  }
+}
+
+void frmReadDeviceFile::cmdButton_Click(int index) {
+  if (mBusy) return;
+  {
+    const BusyScope busy(mBusy, *this);
+    switch (index) {
+      case kReadAll:
+        if (ui::msgBox(QStringLiteral("Are you sure you want to Read All Files?"), ui::Buttons::YesNo,
+                       ui::Icon::Question) == ui::Answer::Yes)
+          ReadAllFiles();
+        break;
+      case kReadFile:
+        ReadSelectedFile();
+        break;
+      case kDeleteFile:
+        FileDelete();
+        break;
+      default:
+        break;
+    }
+    QCoreApplication::processEvents();
+  }
+  if (index == kCancel) Unload();
+}
+
+QString frmReadDeviceFile::selectedFileName() const {
+  if (flagship()) {
+    const ui::Node node = fileTree().SelectedItem();
+    return node ? node.Text() : QString();
+  }
+  const ui::Grid& grid = fileGrid();
+  return grid.Row() > 0 && grid.Row() < grid.Rows() ? grid.TextMatrix(grid.Row(), 0) : QString();
+}
+
+QString frmReadDeviceFile::selectedFolder() const {
+  const ui::Node node = folderTree().Nodes(mShownNode);
+  return node ? fullPath(node) + QLatin1Char('/') : baseFolder();
+}
+
+QString frmReadDeviceFile::fieldRefusal(const QString& folder, const QString& name) {
+  if (folder.size() > kPathField)
+    return QStringLiteral("The device folder \"%1\" is longer than %2 characters.").arg(folder).arg(kPathField);
+  if (name.size() > kNameField)
+    return QStringLiteral("The device file name \"%1\" is longer than %2 characters.").arg(name).arg(kNameField);
+  return {};
+}
+
+QString frmReadDeviceFile::readInto(const QString& folder, const QString& name, const QString& target) {
+  const QString refusal = fieldRefusal(folder, name);
+  if (!refusal.isEmpty()) return refusal;
+  QString handle;
+  try {
+    handle = DeviceFileSupport::DeviceOpenFile(mParentView.get(), folder, name, 0);
+  } catch (const rt::Error& e) {
+    return kOpenFailed + kCrLf + e.description();
+  }
+  if (handle.isEmpty()) return kOpenFailed;
+  QString failure;
+  QSaveFile local(target);
+  if (!local.open(QIODevice::WriteOnly)) {
+    failure = kReadFailed + kCrLf + QStringLiteral("The file \"%1\" cannot be written: %2")
+                                        .arg(QDir::toNativeSeparators(target), local.errorString());
+  } else if (!DeviceFileSupport::DeviceReadFile(mParentView.get(), handle, local)) {
+    local.cancelWriting();
+    failure = kReadFailed;
+  }
+  // The device file is closed whatever the read did.
+  const bool closed = DeviceFileSupport::DeviceCloseFile(mParentView.get(), handle);
+  if (failure.isEmpty() && !closed) {
+    local.cancelWriting();
+    failure = kCloseFailed;
+  }
+  if (failure.isEmpty() && !local.commit()) {
+    failure = kReadFailed + kCrLf + QStringLiteral("The file \"%1\" cannot be written: %2")
+                                        .arg(QDir::toNativeSeparators(target), local.errorString());
+  }
+  return failure;
+}
+
+void frmReadDeviceFile::ReadSelectedFile() {
+  const QString name = selectedFileName();
+  if (name.isEmpty()) return;
+  const QString folder = selectedFolder();
+  const QString refusal = fieldRefusal(folder, name);
+  if (!refusal.isEmpty()) {
+    ui::msgBox(aboutFile(refusal, folder, name), ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  qint16 kind = 0;
+  const QString target = programRegistry().selectSaveAsFile(QStringLiteral("DEVFILE"), kind, name);
+  if (target.isEmpty() || kind < 0) return;
+  const QString failure = readInto(folder, name, target);
+  if (failure.isEmpty())
+    ui::msgBox(QStringLiteral("Read Device File COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
+  else
+    ui::msgBox(aboutFile(failure, folder, name), ui::Buttons::OK, ui::Icon::Warning);
+}
+
+void frmReadDeviceFile::ReadAllFiles() {
+  const auto cached = mDirCache.find(mShownNode);
+  if (cached == mDirCache.end() || cached->second.names.isEmpty()) return;
+  const QStringList names = cached->second.names;
+  const QString target = frmDialog::GetFolderForConvertedFiles(QStringLiteral("Select Folder for Files"));
+  if (target.isEmpty()) return;
+  const QString folder = selectedFolder();
+  QStringList skipped, readable, existing;
+  for (const QString& name : names) {
+    if (!plainLocalName(name) || !fieldRefusal(folder, name).isEmpty())
+      skipped << name;
+    else
+      readable << name;
+  }
+  const QDir into(target);
+  for (const QString& name : readable)
+    if (QFileInfo::exists(into.filePath(name))) existing << name;
+  if (!existing.isEmpty() &&
+      ui::askBeforeDestroying(QStringLiteral("These files exist in the folder already and will be replaced:") + kCrLf +
+                                  existing.join(kCrLf) + kCrLf + kCrLf + QStringLiteral("Replace them?"),
+                              ui::Buttons::YesNo, ui::Icon::Question, QString(), 2) != ui::Answer::Yes)
+    return;
+  control(QStringLiteral("cmdButton"), kReadAll).setEnabled(false);
+  QStringList failed;
+  for (const QString& name : readable) {
+    const QString failure = readInto(folder, name, into.filePath(name));
+    if (failure.isEmpty()) continue;
+    failed << name + QStringLiteral(": ") + QString(failure).replace(kCrLf, QStringLiteral(" "));
+    // A failed block read or close ends the batch; a file that does not open is passed by.
+    if (!failure.startsWith(kOpenFailed)) {
+      const qsizetype at = readable.indexOf(name);
+      for (qsizetype i = at + 1; i < readable.size(); ++i) failed << readable.at(i) + QStringLiteral(": not read");
+      break;
+    }
+  }
+  for (const QString& name : skipped)
+    failed << name + QStringLiteral(": not read, its name cannot be a file name of the PC's folder");
+  if (!failed.isEmpty()) {
+    ui::msgBox(QStringLiteral("Read Device Files FAILED.") + kCrLf + kCrLf + failed.join(kCrLf), ui::Buttons::OK,
+               ui::Icon::Warning);
+    return;
+  }
+  control(QStringLiteral("cmdButton"), kReadAll).setEnabled(true);
+  if (ui::msgBox(QStringLiteral("Read Device Files SUCCESS.") + kCrLf + kCrLf +
+                     QStringLiteral("Do you want to open the directory?") + kCrLf + target,
+                 ui::Buttons::YesNo, ui::Icon::Information) == ui::Answer::Yes)
+    QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+}
+
+void frmReadDeviceFile::FileDelete() {
+  if (mReadOnly) return;
+  const QString name = selectedFileName();
+  if (name.isEmpty()) return;
+  try {
+    if (!flagship()) {
+      const QString head = name.left(3).toUpper();
+      if (head == QLatin1String("ISP") || head == QLatin1String("IDS")) {
+        ui::msgBox(QStringLiteral("This file can only be deleted using Zefra 'Clear Resources'."), ui::Buttons::OK,
+                   ui::Icon::Information);
+        return;
+      }
+    }
+    const QString folder = selectedFolder();
+    const QString refusal = fieldRefusal(folder, name);
+    if (!refusal.isEmpty()) {
+      ui::msgBox(aboutFile(refusal, folder, name), ui::Buttons::OK, ui::Icon::Warning);
+      return;
+    }
+    if (ui::askBeforeDestroying(QStringLiteral("Delete Device File '") + name + QStringLiteral("' ?"),
+                                ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Delete"),
+                                2) != ui::Answer::Yes)
+      return;
+    if (!DeviceFileSupport::DeviceDeleteFile(mParentView.get(), folder, name)) {
+      ui::msgBox(aboutFile(QStringLiteral("Delete Device File FAILED."), folder, name), ui::Buttons::OK,
+                 ui::Icon::Warning);
+      return;
+    }
+    Listing& listing = mDirCache[mShownNode];
+    if (flagship()) {
+      ui::Node node = fileTree().SelectedItem();
+      listing.names.removeOne(name);
+      if (node) fileTree().Nodes.Remove(node);
+    } else {
+      const int row = fileGrid().Row() - 1;
+      if (row >= 0 && row < listing.names.size()) {
+        listing.names.removeAt(row);
+        if (listing.sizes && row < listing.sizes->size()) listing.sizes->removeAt(row);
+      }
+      ShowFileList(listing);
+      ShowDeviceSpace();
+    }
+    ui::msgBox(QStringLiteral("Delete Device File '") + name + QStringLiteral("' COMPLETED."), ui::Buttons::OK,
+               ui::Icon::Information);
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(kFormName + QStringLiteral(":FileDelete Error "), e.number(), e.description()),
+               ui::Buttons::OK, ui::Icon::Warning);
+  }
+}
+
+void frmReadDeviceFile::ShowDeviceSpace() {
+  if (flagship()) return;
+  std::array<qint32, 4> values{};
+  try {
+    if (!DeviceFileSupport::DeviceGetSpaceInfo(mParentView.get(), values)) return;
+  } catch (const rt::Error&) {
+    return;
+  }
+  for (int i = 0; i < 4; ++i) control(QStringLiteral("Label"), i).setVisible(true);
+  control(QStringLiteral("lblUsed")).setVisible(true);
+  control(QStringLiteral("lblFree")).setVisible(true);
+  control<ui::Label>(QStringLiteral("lblUsed")).setCaption(thousands(values[2]));
+  control<ui::Label>(QStringLiteral("lblFree")).setCaption(thousands(values[1]));
+}
+
+// --- the screen slot -----------------------------------------------------------------------------
+
+QString ReadDeviceFileScreen::formName() const { return win::frmReadDeviceFile.toString(); }
+
+void ReadDeviceFileScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16>) {
+  frmReadDeviceFile* form = form_.get();
+  if (form && form->busy()) return;
+  if (!form) {
+    form = new frmReadDeviceFile();
+    form_ = form;
+  }
+  form->mParentView = mParentView;
+  form->mReadOnly = mReadOnly;
+  viewWindow_ = std::make_shared<FormViewWindow<frmReadDeviceFile>>(form, formName(), mParentView);
+  registerViewWindow(viewWindow_);
+  form->ShowTheForm(iPointNumber, Mode);
+}

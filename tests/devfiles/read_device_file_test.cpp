@@ -1,0 +1,541 @@
+// The device file browser on simulated personas identified as a connect
+// identifies them: the listing's index width by firmware, pages and
+// folders, listing faults, single reads (whole or nothing), Read All with
+// names that cannot be local names, the 237's sizes and space, and deletes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <memory>
+
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
+#include "common/press.h"
+#include "common/scoped_test_context.h"
+#include "common/scripted_services.h"
+#include "common/sim_session.h"
+#include "common/test_databases.h"
+#include "app/timer.h"
+#include "collect/frm_dialog.h"
+#include "devfiles/devfiles_windows.h"
+#include "devfiles/frm_read_device_file.h"
+#include "devfiles/screen_slots.h"
+#include "shell/screen_forms.h"
+#include "dictionary/databases.h"
+#include "dictionary/db_support.h"
+#include "dictionary/data_environments.h"
+#include "link/frame.h"
+#include "shell/program_globals.h"
+#include "sim_files.h"
+#include "sim_personas.h"
+#include "ui/form_registry.h"
+#include "views/views.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QByteArray contents(int size) {
+  QByteArray out;
+  for (int i = 0; i < size; ++i) out.append(static_cast<char>((i * 7 + 3) & 0xFF));
+  return out;
+}
+
+class ReadDeviceFileTest : public ::testing::Test,
+                           protected testctx::ScopedTestContext,
+                           public testui::ScriptedServices<>,
+                           protected testsim::OnlineSession {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(testdb::openDatabaseCopies(dir));
+    installScriptedServices();
+    DbSupport::LoadKivTypeNames();
+    // The main window's save dialog of a file kind, as the program's registry asks it.
+    registry.setSaveAsChooser([this](const QString& kind, qint16& type, const QString& proposed) {
+      type = 0;
+      saveKinds << kind + QLatin1Char(':') + proposed;
+      return messages->saveFileName(QString(), dir.path(), QString(), proposed, QString());
+    });
+    registerDevfilesScreenSlots(registry);
+    registerDevfilesWindows(registry);
+    setProgramRegistry(&registry);
+  }
+  void TearDown() override {
+    if (frmReadDeviceFile* f = screen().openForm()) f->Unload();
+    QCoreApplication::processEvents();
+    setProgramRegistry(nullptr);
+    detachOnlineView();
+    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
+    endDataEnvironments();
+    closeProgramDatabases();
+  }
+  QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+  // The persona identified under the online view, its file system the test's.
+  void connect(const char* persona) {
+    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
+    ASSERT_TRUE(p.has_value()) << persona;
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    kivsim::installFileHandlers(*device, files);
+    ASSERT_TRUE(attachIdentifiedView({})) << messages->texts().join(QLatin1Char('|')).toStdString();
+    messages->clear();
+    sim->clearRequests();
+  }
+
+  // The browser opened from its slot as the dispatcher opens it.
+  ReadDeviceFileScreen& screen() const { return dynamic_cast<ReadDeviceFileScreen&>(*registry.form(110)); }
+  frmReadDeviceFile& open(bool readOnly = false) {
+    screen().setParentView(view);
+    screen().setReadOnly(readOnly);
+    screen().ShowTheForm(0, 0);
+    QCoreApplication::processEvents();
+    return *screen().openForm();
+  }
+
+  // A person's click on a node of a tree.
+  static void click(ui::TreeView& tree, ui::Node node) {
+    ASSERT_TRUE(node);
+    node.EnsureVisible();
+    QWidget* viewport = tree.treeWidget()->viewport();
+    const QPoint at = tree.treeWidget()->visualItemRect(node.item()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+    QCoreApplication::processEvents();
+  }
+  static ui::Node childNamed(const ui::Node& parent, const QString& text) {
+    for (ui::Node n = parent.Child(); n; n = n.Next())
+      if (n.Text() == text) return n;
+    return {};
+  }
+  static ui::Node topNamed(ui::TreeView& tree, const QString& text) {
+    for (int i = 1; i <= tree.Nodes.Count(); ++i)
+      if (tree.Nodes(i).Text() == text && !tree.Nodes(i).Parent()) return tree.Nodes(i);
+    return {};
+  }
+  static QStringList shownFiles(frmReadDeviceFile& f) {
+    QStringList out;
+    ui::TreeView& t = f.fileTree();
+    for (ui::Node n = t.Nodes.Count() ? t.Nodes(1).FirstSibling() : ui::Node(); n; n = n.Next()) out << n.Text();
+    return out;
+  }
+  // The data bytes of the file requests of one function, in order.
+  QList<QByteArray> fileRequests(int function) const {
+    QList<QByteArray> out;
+    for (const QByteArray& r : requestsOf(203)) {
+      const QByteArray d = r.mid(frame::kPosData, static_cast<std::uint8_t>(r[frame::kPosDataLength]));
+      if (!d.isEmpty() && d[0] == function) out << d;
+    }
+    return out;
+  }
+  QStringList texts() const { return messages->texts(); }
+
+  // Picks `folder` in the folder picker once it is up.
+  static void pickFolder(const QString& folder) {
+    app::singleShot(50, [folder] {
+      auto* f = ui::loadedFormAs<frmDialog>(QStringLiteral("frmDialog"));
+      if (!f || !f->isVisible()) {
+        pickFolder(folder);
+        return;
+      }
+      f->TextBox1().setText(folder);
+      f->TextBox1_Change();
+      testui::press(*f, frmDialog::kOk);
+    });
+  }
+
+  QTemporaryDir dir;
+  kivsim::DeviceFiles files;
+  ScreenFormRegistry registry;
+  QStringList saveKinds;
+};
+
+TEST_F(ReadDeviceFileTest, TheListingIndexWidthComesWithTheFirmware) {
+  struct Case {
+    const char* persona;
+    int dataLength;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"960", 103, ""},      {"meters-960-3.09-s1", 102, ""}, {"pv4400-download", 103, ""},
+      {"fw-pv4400-1.10", 102, ""}, {"960l", 103, ""},          {"237", 102, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.persona);
+    files = kivsim::DeviceFiles{};
+    for (int i = 0; i < 5; ++i) files.setFile(QString(), QStringLiteral("f%1.dat").arg(i), contents(3));
+    files.setListPage(2);
+    connect(c.persona);
+    frmReadDeviceFile& f = open();
+    const QList<QByteArray> listings = fileRequests(6);
+    ASSERT_EQ(listings.size(), 3);
+    QList<int> indexes;
+    for (const QByteArray& d : listings) {
+      EXPECT_EQ(d.size(), c.dataLength);
+      EXPECT_EQ(d.mid(1, 100), QByteArray(100, '\0')) << "the base folder's path is empty";
+      indexes << (static_cast<std::uint8_t>(d[101]) | (d.size() == 103 ? static_cast<std::uint8_t>(d[102]) << 8 : 0));
+    }
+    EXPECT_EQ(indexes, (QList<int>{0, 2, 4}));
+    const QStringList names{"f0.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat"};
+    if (QString::fromLatin1(c.persona) == QLatin1String("237")) {
+      ASSERT_EQ(f.fileGrid().Rows(), 6);
+      for (int i = 0; i < 5; ++i) EXPECT_EQ(f.fileGrid().TextMatrix(i + 1, 0), names.at(i));
+    } else {
+      EXPECT_EQ(shownFiles(f), names);
+    }
+    EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+    f.Unload();
+    QCoreApplication::processEvents();
+    detachOnlineView();
+  }
+}
+
+TEST_F(ReadDeviceFileTest, FoldersComeAsTheyAreListedAndEachIsListedOnce) {
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("b.cfx"), contents(4));
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("a.cfx"), contents(4));
+  files.setFile(QStringLiteral("/flash/data/logs/"), QStringLiteral("day01.log"), contents(4));
+  connect("960");
+  frmReadDeviceFile& f = open();
+  ui::TreeView& folders = f.folderTree();
+  const ui::Node flash = topNamed(folders, QStringLiteral("flash"));
+  const ui::Node data = childNamed(flash, QStringLiteral("data"));
+  ASSERT_TRUE(data);
+  EXPECT_EQ(shownFiles(f), (QStringList{"a.cfx", "b.cfx"})) << "sorted by name";
+  const ui::Node logs = childNamed(data, QStringLiteral("logs"));
+  ASSERT_TRUE(logs) << "a name beginning with \"/\" is a folder";
+
+  sim->clearRequests();
+  click(folders, flash);
+  EXPECT_TRUE(requestsOf(203).isEmpty()) << "\"flash\" is never listed";
+  EXPECT_FALSE(f.control(QStringLiteral("cmdButton"), frmReadDeviceFile::kReadAll).Enabled());
+  EXPECT_FALSE(f.control(QStringLiteral("cmdButton"), frmReadDeviceFile::kReadFile).Enabled());
+
+  click(folders, logs);
+  ASSERT_EQ(fileRequests(6).size(), 1);
+  EXPECT_EQ(fileRequests(6).first().mid(1, 5), QByteArray("logs\0", 5)) << "the path below the base folder";
+  EXPECT_EQ(shownFiles(f), QStringList{"day01.log"});
+  click(folders, data);
+  click(folders, logs);
+  EXPECT_EQ(fileRequests(6).size(), 1) << "a cached folder is not listed again";
+  EXPECT_EQ(shownFiles(f), QStringList{"day01.log"});
+}
+
+TEST_F(ReadDeviceFileTest, EveryListingFaultEndsWithItsMessage) {
+  struct Case {
+    const char* what;
+    std::function<void(kivsim::DeviceFiles&)> fault;
+    QString message;
+  };
+  const QByteArray promiseWithoutNames = QByteArray("\x06\x01\x00", 3);
+  const std::vector<Case> cases = {
+      {"error reply at the second page", [](kivsim::DeviceFiles& d) { d.failListingFrom(2); },
+       QStringLiteral("Read Device Directory Contents FAILED")},
+      {"more flag with no entries", [promiseWithoutNames](kivsim::DeviceFiles& d) {
+         d.queueListingReplies({promiseWithoutNames});
+       },
+       QStringLiteral("frmReadDeviceFile:ReadDirectory Error ")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files = kivsim::DeviceFiles{};
+    for (int i = 0; i < 5; ++i) files.setFile(QString(), QStringLiteral("f%1.dat").arg(i), contents(3));
+    files.setListPage(2);
+    c.fault(files);
+    connect("960");
+    frmReadDeviceFile& f = open();
+    ASSERT_FALSE(texts().isEmpty());
+    EXPECT_TRUE(texts().first().startsWith(c.message)) << texts().join('|').toStdString();
+    EXPECT_EQ(texts().last(), QStringLiteral("Read Device Directory Contents FAILED"));
+    EXPECT_FALSE(f.control(QStringLiteral("cmdButton"), frmReadDeviceFile::kReadAll).Enabled());
+    // Listed again when selected again, now that the device answers.
+    files.failListingFrom(-1);
+    const int before = static_cast<int>(fileRequests(6).size());
+    ui::Node data = childNamed(topNamed(f.folderTree(), QStringLiteral("flash")), QStringLiteral("data"));
+    click(f.folderTree(), topNamed(f.folderTree(), QStringLiteral("flash")));
+    click(f.folderTree(), data);
+    EXPECT_GT(fileRequests(6).size(), before);
+    EXPECT_EQ(shownFiles(f).size(), 5);
+    messages->clear();
+    f.Unload();
+    QCoreApplication::processEvents();
+    detachOnlineView();
+  }
+}
+
+TEST_F(ReadDeviceFileTest, AReadTakesTheDevicesBlocksAndReplacesTheFileOnlyWhenWhole) {
+  const QByteArray file = contents(700);
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("day.log"), file);
+  files.setBlockSize(230);
+  connect("960");
+  frmReadDeviceFile& f = open();
+  click(f.fileTree(), f.fileTree().Nodes(1));
+  const QString target = path(QStringLiteral("day.log"));
+
+  // A failed second block: the file on the PC stays as it was, the device file is closed.
+  {
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("kept");
+  }
+  files.failReadAt(1);
+  messages->queueFileName(target);
+  testui::press(f, frmReadDeviceFile::kReadFile);
+  ASSERT_FALSE(texts().isEmpty());
+  EXPECT_TRUE(texts().last().startsWith(QStringLiteral("Read Device File FAILED."))) << texts().last().toStdString();
+  EXPECT_TRUE(texts().last().contains(QStringLiteral("flash/data/day.log")));
+  EXPECT_EQ(files.openFiles(), 0) << "the device file was closed";
+  QFile kept(target);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+  kept.close();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("day.log")), QStringList{"day.log"})
+      << "no temporary file is left";
+
+  files.failReadAt(-1);
+  sim->clearRequests();
+  messages->clear();
+  messages->queueFileName(target);
+  testui::press(f, frmReadDeviceFile::kReadFile);
+  EXPECT_EQ(texts(), QStringList{"Read Device File COMPLETED."});
+  EXPECT_EQ(saveKinds.last(), QStringLiteral("DEVFILE:day.log"));
+  QList<quint32> offsets;
+  for (const QByteArray& d : fileRequests(2))
+    offsets << (quint32(std::uint8_t(d[5])) | quint32(std::uint8_t(d[6])) << 8 | quint32(std::uint8_t(d[7])) << 16);
+  EXPECT_EQ(offsets, (QList<quint32>{0, 230, 460, 690}));
+  EXPECT_EQ(fileRequests(1).size(), 1);
+  EXPECT_EQ(fileRequests(1).first().mid(2, 11), QByteArray("flash/data/"));
+  EXPECT_EQ(fileRequests(4).size(), 1);
+  QFile read(target);
+  ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+  EXPECT_EQ(read.readAll(), file);
+
+  // Cancelling the save dialog reads nothing.
+  sim->clearRequests();
+  messages->clear();
+  testui::press(f, frmReadDeviceFile::kReadFile);
+  EXPECT_TRUE(requestsOf(203).isEmpty());
+  EXPECT_TRUE(texts().isEmpty());
+}
+
+TEST_F(ReadDeviceFileTest, ReadAllKeepsEveryFileInTheChosenFolderAndSaysWhichFailed) {
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("a.cfx"), contents(300));
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("b.cfx"), contents(10));
+  connect("960");
+  frmReadDeviceFile& f = open();
+  const QString target = path(QStringLiteral("out"));
+  ASSERT_TRUE(QDir().mkpath(target));
+  messages->queueAnswer(ui::Answer::Yes);  // read all
+  messages->queueAnswer(ui::Answer::No);  // the folder is not opened here
+  pickFolder(target);
+  testui::press(f, frmReadDeviceFile::kReadAll);
+  ASSERT_FALSE(texts().isEmpty());
+  EXPECT_TRUE(texts().last().startsWith(QStringLiteral("Read Device Files SUCCESS."))) << texts().join('|').toStdString();
+  EXPECT_EQ(QDir(target).entryList(QDir::Files), (QStringList{"a.cfx", "b.cfx"}));
+  EXPECT_TRUE(texts().last().endsWith(QStringLiteral("Do you want to open the directory?\r\n") + target));
+  EXPECT_EQ(files.openFiles(), 0);
+}
+
+TEST_F(ReadDeviceFileTest, ReadAllAsksOnceBeforeReplacingFiles) {
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("a.cfx"), contents(30));
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("b.cfx"), contents(20));
+  connect("960");
+  frmReadDeviceFile& f = open();
+  const QString target = path(QStringLiteral("out"));
+  ASSERT_TRUE(QDir().mkpath(target));
+  for (const char* name : {"a.cfx", "b.cfx"}) {
+    QFile old(QDir(target).filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  struct Case {
+    ui::Answer replace;
+    QByteArray a;
+  };
+  for (const Case& c : {Case{ui::Answer::No, "old"}, Case{ui::Answer::Yes, contents(30)}}) {
+    SCOPED_TRACE(int(c.replace));
+    messages->clear();
+    messages->answers.clear();
+    sim->clearRequests();
+    messages->queueAnswer(ui::Answer::Yes);  // read all
+    messages->queueAnswer(c.replace);
+    messages->queueAnswer(ui::Answer::No);  // the folder is not opened
+    pickFolder(target);
+    testui::press(f, frmReadDeviceFile::kReadAll);
+    int replaceQuestions = 0;
+    for (const ui::Message& m : messages->messages)
+      if (m.text.startsWith(QStringLiteral("These files exist"))) {
+        ++replaceQuestions;
+        EXPECT_TRUE(m.destroysData);
+        EXPECT_TRUE(m.text.contains(QStringLiteral("a.cfx")) && m.text.contains(QStringLiteral("b.cfx")));
+      }
+    EXPECT_EQ(replaceQuestions, 1);
+    EXPECT_EQ(fileRequests(1).isEmpty(), c.replace == ui::Answer::No);
+    QFile a(QDir(target).filePath(QStringLiteral("a.cfx")));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), c.a);
+  }
+}
+
+TEST_F(ReadDeviceFileTest, ReadAllRefusesNamesThatWouldLeaveTheFolder) {
+  for (const char* name : {"..", ".profile", "a:b", "sub\\x", "twenty-six-characters-abcd"})
+    files.setFile(QStringLiteral("/flash/data/"), QString::fromLatin1(name), contents(5));
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("plain.txt"), contents(5));
+  connect("960");
+  frmReadDeviceFile& f = open();
+  const QString target = path(QStringLiteral("out"));
+  ASSERT_TRUE(QDir().mkpath(target));
+  messages->queueAnswer(ui::Answer::Yes);
+  pickFolder(target);
+  sim->clearRequests();
+  testui::press(f, frmReadDeviceFile::kReadAll);
+  ASSERT_FALSE(texts().isEmpty());
+  const QString report = texts().last();
+  EXPECT_TRUE(report.startsWith(QStringLiteral("Read Device Files FAILED."))) << report.toStdString();
+  for (const char* name : {"..", ".profile", "a:b", "sub\\x", "twenty-six-characters-abcd"})
+    EXPECT_TRUE(report.contains(QString::fromLatin1(name))) << name;
+  EXPECT_EQ(fileRequests(1).size(), 1) << "only the plain name is opened";
+  EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"plain.txt"});
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("profile")), QStringList());
+}
+
+TEST_F(ReadDeviceFileTest, ABlockFailureInReadAllClosesTheDeviceFileAndEndsTheBatch) {
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("a.cfx"), contents(600));
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("b.cfx"), contents(10));
+  files.failReadAt(1);
+  connect("960");
+  frmReadDeviceFile& f = open();
+  const QString target = path(QStringLiteral("out"));
+  ASSERT_TRUE(QDir().mkpath(target));
+  messages->queueAnswer(ui::Answer::Yes);
+  pickFolder(target);
+  testui::press(f, frmReadDeviceFile::kReadAll);
+  ASSERT_FALSE(texts().isEmpty());
+  EXPECT_TRUE(texts().last().startsWith(QStringLiteral("Read Device Files FAILED."))) << texts().last().toStdString();
+  EXPECT_TRUE(texts().last().contains(QStringLiteral("b.cfx: not read")));
+  EXPECT_EQ(files.openFiles(), 0) << "the file whose block failed is closed";
+  EXPECT_TRUE(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(ReadDeviceFileTest, The237ShowsSizesInTheirFolderAndTheSpace) {
+  files.setFile(QString(), QStringLiteral("net.cfg"), contents(300));
+  files.setFile(QString(), QStringLiteral("bad.txt"), contents(3));
+  files.setFile(QStringLiteral("root/logs/"), QStringLiteral("net.cfg"), contents(45));
+  files.failSizeOf(QStringLiteral("bad.txt"));
+  files.setSpace(std::array<quint32, 4>{4000000, 0, 1234567, 3});
+  connect("237");
+  frmReadDeviceFile& f = open();
+  ui::Grid& grid = f.fileGrid();
+  ASSERT_EQ(grid.Rows(), 3);
+  EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("bad.txt"));
+  EXPECT_EQ(grid.TextMatrix(1, 1), QString()) << "a size that failed shows empty, not 0";
+  EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("300"));
+  EXPECT_EQ(f.usedSpace(), QStringLiteral("1,234,567"));
+  EXPECT_EQ(f.freeSpace(), QString()) << "no free space shows empty";
+  click(f.folderTree(), childNamed(topNamed(f.folderTree(), QStringLiteral("root")), QStringLiteral("logs")));
+  ASSERT_EQ(grid.Rows(), 2);
+  EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("45")) << "the size of the folder's own file";
+  EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+}
+
+TEST_F(ReadDeviceFileTest, DeletesAskFirstAndRefuseWhatTheyMayNotDelete) {
+  files.setFile(QString(), QStringLiteral("ispres01.bin"), contents(3));
+  files.setFile(QString(), QStringLiteral("IDSTAGS.TXT"), contents(3));
+  files.setFile(QString(), QStringLiteral("net.cfg"), contents(3));
+  connect("237");
+  frmReadDeviceFile& f = open();
+  ui::Grid& grid = f.fileGrid();
+  ASSERT_EQ(grid.Rows(), 4);
+  for (int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    messages->clear();
+    testui::clickCell(grid, row, 0);
+    sim->clearRequests();
+    testui::press(f, frmReadDeviceFile::kDeleteFile);
+    EXPECT_EQ(texts(), QStringList{"This file can only be deleted using Zefra 'Clear Resources'."});
+    EXPECT_TRUE(fileRequests(5).isEmpty());
+  }
+  const int netRow = grid.TextMatrix(3, 0) == QLatin1String("net.cfg") ? 3 : 1;
+  testui::clickCell(grid, netRow, 0);
+  EXPECT_EQ(grid.ColSel(), 1) << "a click selects the whole row";
+  messages->clear();
+  messages->queueAnswer(ui::Answer::No);
+  testui::press(f, frmReadDeviceFile::kDeleteFile);
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_EQ(messages->messages[0].text, QStringLiteral("Delete Device File 'net.cfg' ?"));
+  EXPECT_EQ(messages->messages[0].defaultButton, 2) << "No is the default";
+  EXPECT_TRUE(fileRequests(5).isEmpty());
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);
+  testui::press(f, frmReadDeviceFile::kDeleteFile);
+  EXPECT_EQ(texts().last(), QStringLiteral("Delete Device File 'net.cfg' COMPLETED."));
+  EXPECT_FALSE(files.hasFile(QString(), QStringLiteral("net.cfg")));
+  EXPECT_EQ(grid.Rows(), 3);
+}
+
+TEST_F(ReadDeviceFileTest, AReadOnlyUserDeletesNothing) {
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("a.cfx"), contents(3));
+  connect("960");
+  frmReadDeviceFile& f = open(true);
+  click(f.fileTree(), f.fileTree().Nodes(1));
+  EXPECT_TRUE(f.control(QStringLiteral("cmdButton"), frmReadDeviceFile::kReadFile).Enabled());
+  EXPECT_FALSE(f.control(QStringLiteral("cmdButton"), frmReadDeviceFile::kDeleteFile).Enabled());
+  // Even a press that reached the button would delete nothing.
+  f.control(QStringLiteral("cmdButton"), frmReadDeviceFile::kDeleteFile).setEnabled(true);
+  messages->queueAnswer(ui::Answer::Yes);
+  testui::press(f, frmReadDeviceFile::kDeleteFile);
+  EXPECT_TRUE(fileRequests(5).isEmpty());
+  EXPECT_TRUE(files.hasFile(QString(), QStringLiteral("a.cfx")));
+}
+
+TEST_F(ReadDeviceFileTest, AFolderClickDuringAnOperationStartsNoExchange) {
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("a.cfx"), contents(700));
+  files.setFile(QStringLiteral("/flash/data/logs/"), QStringLiteral("b.cfx"), contents(3));
+  files.setBlockSize(100);
+  connect("960");
+  frmReadDeviceFile& f = open();
+  click(f.fileTree(), f.fileTree().Nodes(1));
+  int listingsDuring = -1;
+  ui::Node logs = childNamed(childNamed(topNamed(f.folderTree(), QStringLiteral("flash")), QStringLiteral("data")),
+                             QStringLiteral("logs"));
+  // The click comes while the read waits for the device.
+  app::singleShot(1, [&] {
+    click(f.folderTree(), logs);
+    listingsDuring = static_cast<int>(fileRequests(6).size());
+  });
+  sim->clearRequests();
+  messages->queueFileName(path(QStringLiteral("a.cfx")));
+  testui::press(f, frmReadDeviceFile::kReadFile);
+  EXPECT_EQ(texts().last(), QStringLiteral("Read Device File COMPLETED."));
+  EXPECT_EQ(listingsDuring, 0);
+  EXPECT_EQ(fileRequests(6).size(), 0);
+  EXPECT_EQ(shownFiles(f), QStringList{"a.cfx"});
+}
+
+TEST_F(ReadDeviceFileTest, RendersOfBothPresentations) {
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("SAMPLE.CFX"), contents(490));
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("Meter-01.cfx"), contents(1200));
+  files.setFile(QStringLiteral("/flash/data/logs/"), QStringLiteral("day01.log"), contents(700));
+  QList<QPixmap> pages;
+  for (const char* persona : {"960", "237"}) {
+    SCOPED_TRACE(persona);
+    connect(persona);
+    frmReadDeviceFile& f = open();
+    if (f.fileTree().Visible()) click(f.fileTree(), f.fileTree().Nodes(1));
+    else testui::clickCell(f.fileGrid(), 1, 0);
+    f.adjustSize();
+    pages << testui::checkedGrab(f);
+    f.Unload();
+    QCoreApplication::processEvents();
+    detachOnlineView();
+  }
+  testui::savePagesSideBySide(pages, QStringLiteral("frmReadDeviceFile.png"));
+}
+
+}  // namespace
