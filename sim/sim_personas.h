@@ -173,6 +173,22 @@ struct Persona {
   // The user programs installed in a Marlix 233's slots (from 0), as opcode
   // 124 reports them (sim_user_programs_small.h).
   std::map<int, UserData::ProgramSlot> smallPrograms;
+  // The hourly and daily history of a mid-series or Lattor site, where the
+  // site's own (900 hours, a daily log of 45 days) is not wanted: the hours
+  // written to the 840-entry hourly log ending at the current hour, the
+  // daily log's days and the daily entries written ending at today's
+  // midnight, and a history point whose newest hourly value is no number
+  // (-1: none).
+  struct MidHistoryShape {
+    int hours = 900;
+    int dailyDays = 45;
+    int dailyEntries = 0;
+    int nanPoint = -1;
+  };
+  std::optional<MidHistoryShape> midHistoryShape;
+  // Records in each of the alarm, event and audit logs, as kivsim's
+  // --log-records gives them (0: the device's own small logs).
+  int logRecords = 0;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
