@@ -1,6 +1,7 @@
 // The Lattor data collection window.
 #include "devfiles/frm_collect_lattor_data.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -83,6 +84,12 @@ void frmCollectLattorData::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
   CheckBox(kTodProfiles).setVisible(mParentView && mParentView->KivType() == 12);
   EnableOkButton();
   Show(Mode == 1);
+}
+
+frmCollectLattorData* frmCollectLattorData::shown() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<frmCollectLattorData*>(w); f && f->isVisible()) return f;
+  return nullptr;
 }
 
 void frmCollectLattorData::CheckBox_Click(int /*index*/) { EnableOkButton(); }

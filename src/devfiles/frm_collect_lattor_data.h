@@ -29,6 +29,8 @@ class frmCollectLattorData : public ui::Form {
   std::shared_ptr<clsView> mParentView;
 
   void ShowTheForm(qint16 iPointNumber, qint16 Mode);
+  // The window while it is shown, else null.
+  static frmCollectLattorData* shown();
   void cmdButton_Click(int index);
   void CheckBox_Click(int index);
 

@@ -256,6 +256,27 @@ TEST_F(LattorCollectionTest, TheLowPressurePointHasNoProfilesAndItsUnwrittenSlot
   EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("data.old/Station.evt"))));
 }
 
+// Stamps carry no year: walked back from a January clock, the December
+// entries take the year before.
+TEST_F(LattorCollectionTest, EntriesWalkedBackFromJanuaryIntoDecemberTakeTheYearBefore) {
+  start("lattor-collect");
+  const QDateTime now(QDate(2027, 1, 10), QTime(14, 30), Qt::UTC);
+  site->clock->set(now);
+  site->midHistory.hourly = kivsim::MidHistoryLog(840);
+  site->midHistory.fill(QDateTime(QDate(2027, 1, 10), QTime(14, 0), Qt::UTC), 970, 90);
+  frmCollectLattorData& f = open();
+  collect(f, {frmCollectLattorData::kPeriodicHistory}, path(QStringLiteral("A5")));
+  ASSERT_EQ(f.statusText(), QStringLiteral("Collect Device Data - COMPLETED."))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  const QString pdb = path(QStringLiteral("A5.pdb"));
+  db::Connection cn(pdb, db::OpenMode::ReadOnly);
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT max(TimeStamp) FROM tTimeStamps")).toString(),
+            QStringLiteral("2027-01-10 14:00:00"));
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT min(TimeStamp) FROM tTimeStamps")).toString(),
+            QStringLiteral("2026-12-06 15:00:00"));
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM tTimeStamps WHERE TimeStamp LIKE '2026-12-31 23%'")).toLongLong(), 1);
+}
+
 // Each fault and each Cancel point: the status, and which files are left.
 struct BrokenStep {
   const char* name;
