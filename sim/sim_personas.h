@@ -261,6 +261,10 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // to "-2.20", "metercal-960l-1.09" and "-1.10", "metercal-452-1.09" to
 // "-1.9", "metercal-610", "-523", "-524", "-233", "-237", "-452-mc",
 // "-610-mc" and "metercal-237-module-1.99" and "-MVS" (sim_meter_calibration.h).
+// For the Lattor data collection: "lattor-collect" (type 12, full logs,
+// an hourly ring wrapped at 130, a daily ring of 35 wrapped at 10, a value
+// that is no number, both time-of-day profiles) and "lattor-lpp-collect"
+// (type 13, logs not yet full).
 // For viewing history: "lattor-fst-history" (type 12, history points with
 // FST minute, second and data archives at their own periods) and
 // "233-extended-history" (two extended history points every 15 minutes).
