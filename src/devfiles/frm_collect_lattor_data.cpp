@@ -52,6 +52,8 @@ void frmCollectLattorData::build() {
   ui::Label& status = addLabel(kStatus);
   status.label()->setMinimumHeight(24);
   status.label()->setAlignment(Qt::AlignCenter);
+  // The outcome's colour fills the whole line.
+  status.label()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   beginRow(true);
   addCommandButton(kButton, kOK, QStringLiteral("    OK"));
   addCommandButton(kButton, kCancel, QStringLiteral("    Cancel"));

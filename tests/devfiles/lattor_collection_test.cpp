@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include "app/link_state.h"
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 #include "common/press.h"
 #include "common/scoped_test_context.h"
 #include "common/scripted_services.h"
@@ -226,6 +228,8 @@ TEST_F(LattorCollectionTest, CollectsEveryKindIntoFilesOfTheBaseName) {
   EXPECT_EQ(count(path(QStringLiteral("A240G240.day")), QStringLiteral("SELECT count(*) FROM tTimeStamps")), 35);
   EXPECT_EQ(count(path(QStringLiteral("A240G240.day")), QStringLiteral("SELECT count(*) FROM tHistoryData")), 35 * 5);
 
+  // The window as it ends, its texts whole, for review.
+  testui::savePagesSideBySide({testui::checkedGrab(f)}, QStringLiteral("frmCollectLattorData.png"));
   // A box ticked again makes OK usable for a further collection.
   tick(f, (frmCollectLattorData::kAlarms));
   EXPECT_TRUE(f.cmdButton(frmCollectLattorData::kOK).Enabled());
@@ -254,6 +258,7 @@ TEST_F(LattorCollectionTest, TheLowPressurePointHasNoProfilesAndItsUnwrittenSlot
   EXPECT_EQ(count(pdb, QStringLiteral("SELECT count(*) FROM tTimeStamps WHERE TimeStamp LIKE '1970%'")), 0);
   EXPECT_EQ(count(path(QStringLiteral("data.old/Station.day")), QStringLiteral("SELECT count(*) FROM tTimeStamps")), 20);
   EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("data.old/Station.evt"))));
+  testui::savePagesSideBySide({testui::checkedGrab(f)}, QStringLiteral("frmCollectLattorData_lpp.png"));
 }
 
 // Stamps carry no year: walked back from a January clock, the December
