@@ -5,6 +5,11 @@
 //   periodic logs full (840 entries) and their daily logs full (35 entries);
 // - a simulated 233 of the mid series whose 15 history points archive its
 //   meter run, its hourly log full (840 entries) and its daily log full (35).
+// - the Lattor district regulator "lattor-collect" (its five history points,
+//   an hourly log of 840 wrapped at 130 and a daily log of 35 wrapped at 10,
+//   both time-of-day profiles) collected by the Lattor data collection at
+//   9600 baud (the line such a device is reached over), profiles, periodic
+//   and daily history into new files.
 // For each it prints the history requests sent (the time-stamp and value
 // reads: opcode 135 on the Kiv960, 130 on the 233) against the fewest that
 // blocks of 60 entries allow (one time-stamp read and one read per point a
@@ -34,12 +39,14 @@
 #include "bench_persona.h"
 #include "bench_sandbox.h"
 #include "collect/collect_run.h"
+#include "devfiles/lattor_collection.h"
 #include "device/cls_kiv.h"
 #include "link/frame.h"
 #include "runtime/date_time.h"
 #include "sim_clock.h"
 #include "sim_history_520.h"
 #include "sim_history_logs.h"
+#include "sim_tod_profiles.h"
 #include "ui/interaction.h"
 #include "views/views.h"
 
@@ -140,6 +147,61 @@ class MidBench {
   bench::PersonaDevice device_;
   std::unique_ptr<kivsim::DeviceClock> clock_;
   kivsim::MidHistory history_;
+};
+
+// The Lattor district regulator: five configured history points, its hourly
+// log wrapped at slot 130, its daily log of 35 wrapped at slot 10, both
+// time-of-day profiles; collected at 9600 baud.
+constexpr int kLattorPoints = 5;
+constexpr int kLattorBaud = 9600;
+
+class LattorBench {
+ public:
+  bool start(const QString& databases, const QDateTime& now) {
+    return device_.start("bench_collect", databases, kLattorBaud, QStringLiteral("lattor-collect"),
+                         [&](kivsim::Device& device, kivsim::PointStore&) {
+                           clock_ = std::make_unique<kivsim::DeviceClock>(device, now);
+                           const QDateTime hour = rt::naiveDateTime(now.date(), QTime(now.time().hour(), 0));
+                           history_.setDailyDays(kDailyEntries);
+                           history_.fill(hour, kPeriodicEntries + 130, 90);
+                           history_.fillDaily(hour.date(), kDailyEntries + 10, 90);
+                           history_.install(device, device.kivType());
+                           profiles_.install(device);
+                         });
+  }
+
+  int run(const QString& base) {
+    lattor::LattorCollection run(device_.online.view);
+    lattor::Choice choice;
+    choice.todProfiles = choice.periodicHistory = choice.dailyHistory = true;
+    device_.clearRequests();
+    bench::CpuClock t;
+    t.start();
+    const bool done = run.CollectLattorData(base, choice) == lattor::Outcome::Completed;
+    const double seconds = t.wallSeconds();
+    const double cpuPercent = t.cpuPercent();
+    // Newest first in blocks of 60 from each pointer: a block more where the
+    // walk meets the log's first slot (the hourly log's 130 gives 3 + 12
+    // blocks, the daily log's 10 gives 2), a time-stamp read and one read
+    // per point a block; and 48 profile reads.
+    const int blocks = 15 + 2;
+    std::printf("device: Lattor district regulator, %d history points, %d hourly and %d daily entries, 48 profile hours\n",
+                kLattorPoints, kPeriodicEntries, kDailyEntries);
+    printRun(byOpcode(device_.requests()), 130, blocks * (1 + kLattorPoints), done, seconds,
+             device_.wireSeconds(kBitsPerByte), cpuPercent, device_.baud());
+    std::printf("profile reads (opcode 88): %d of 48\n", byOpcode(device_.requests())[88]);
+    return done ? 0 : 1;
+  }
+
+  void stop() {
+    device_.stop([this] { clock_.reset(); });
+  }
+
+ private:
+  bench::PersonaDevice device_;
+  std::unique_ptr<kivsim::DeviceClock> clock_;
+  kivsim::MidHistory history_;
+  kivsim::TodProfiles profiles_;
 };
 
 // The fewest history requests a collection of `segments` of `archive`
@@ -258,7 +320,11 @@ int main(int argc, char** argv) {
   if (!mid.start(sandbox.databases, baud, rt::naiveDateTime(now.date(), now.time()))) return 1;
   const int midResult = mid.run(sandbox.file(QStringLiteral("bench_233.efm")));
   mid.stop();
+  LattorBench lattorDevice;
+  if (!lattorDevice.start(sandbox.databases, rt::naiveDateTime(now.date(), now.time()))) return 1;
+  const int lattorResult = lattorDevice.run(sandbox.file(QStringLiteral("bench_lattor")));
+  lattorDevice.stop();
   std::printf("goals: history requests equal to the minimum, ratio within 1.05\n");
   sandbox.printMessages();
-  return done && midResult == 0 ? 0 : 1;
+  return done && midResult == 0 && lattorResult == 0 ? 0 : 1;
 }

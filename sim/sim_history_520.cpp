@@ -47,6 +47,10 @@ float MidHistoryLog::value(int slot, int point) const {
   return it == row.end() ? 0.0f : it->second;
 }
 
+void MidHistoryLog::setValue(int slot, int point, float value) {
+  values_.at(static_cast<std::size_t>(slot))[point] = value;
+}
+
 MidHistory::MidHistory() : hourly(kHourlyEntries), daily(35) {}
 
 void MidHistory::fill(const QDateTime& last, int hours, int points) {
@@ -69,6 +73,15 @@ void MidHistory::fill(const QDateTime& last, int hours, int points) {
     hourly.write(at, values);
     extended.write(at, values);
     if (at.time().hour() == 0) daily.write(at, values);
+  }
+}
+
+void MidHistory::fillDaily(const QDate& lastDay, int entries, int points) {
+  daily = MidHistoryLog(daily.entries());
+  for (int d = entries - 1; d >= 0; --d) {
+    std::map<int, float> values;
+    for (int p = 0; p < points; ++p) values[p] = static_cast<float>(p + (entries - 1 - d));
+    daily.write(QDateTime(lastDay.addDays(-d), QTime(0, 0), Qt::UTC), values);
   }
 }
 

@@ -31,6 +31,8 @@ class MidHistoryLog {
   void write(const QDateTime& at, const std::map<int, float>& values);
   std::uint32_t stamp(int slot) const { return stamps_.at(static_cast<std::size_t>(slot)); }
   float value(int slot, int point) const;
+  // Sets one value of an entry already written.
+  void setValue(int slot, int point, float value);
 
  private:
   std::vector<std::uint32_t> stamps_;  // minute | hour << 8 | day << 16 | month << 24
@@ -65,6 +67,10 @@ class MidHistory {
   // the entry's hour of the run; the extended log, where it has entries,
   // gets the same entries.
   void fill(const QDateTime& last, int hours, int points);
+  // Writes `entries` daily entries, one a day at midnight, ending at `lastDay`
+  // (each point's value its number plus the day of the run), after the daily
+  // log was emptied.
+  void fillDaily(const QDate& lastDay, int entries, int points);
   // Answers opcode 130 on `device` (a device of type `kivType`).
   void install(Device& device, int kivType);
 };

@@ -888,6 +888,46 @@ QByteArray tlpBytes(int pointType, int logical, int parameter) {
   return b;
 }
 
+// A Lattor site whose data the collection gathers: its one point of history
+// definitions (point type 8) offers 15 history points. Configured: 0 and 1
+// averages of the inlet and outlet pressures, 2 an accumulation, 3 a
+// current value whose newest hourly value is no number, 6 an FST minute
+// time; 4 has archive type 0 and 5 the TLP 0, 0, 0, so neither is collected. The
+// district regulator's hourly log has wrapped (its pointer at 130), its
+// daily log of 35 days too (pointer at 10); the low-pressure point's logs
+// are partly unwritten (300 hours, 20 of 35 days). Both keep full logs.
+Persona withLattorCollection(Persona p, bool lowPressurePoint) {
+  const auto define = [&p](int h, const char* tag, const QByteArray& tlp, int archive, int rate) {
+    const int point = h / 15 + 1;
+    const int e = h % 15;
+    p.values.push_back({8, point, 4 * e, QByteArray(tag)});
+    p.values.push_back({8, point, 4 * e + 1, tlp});
+    p.values.push_back({8, point, 4 * e + 2, numberBytes(static_cast<quint32>(archive), 1)});
+    p.values.push_back({8, point, 4 * e + 3, numberBytes(static_cast<quint32>(rate), 1)});
+  };
+  define(0, "PRES IN", tlpBytes(3, 0, 17), 128, 0);
+  define(1, "PRES OUT", tlpBytes(3, 1, 17), 128, 0);
+  define(2, "FLOW ACC", tlpBytes(35, 0, 5), 129, 3);
+  define(3, "SETPOINT", tlpBytes(35, 0, 2), 130, 0);
+  define(4, "UNUSED", tlpBytes(3, 2, 17), 0, 0);
+  define(5, "NO TLP", tlpBytes(0, 0, 0), 128, 0);
+  define(6, "FST TIME", tlpBytes(35, 0, 7), 64, 0);
+  Persona::MidHistoryShape shape;
+  if (lowPressurePoint) {
+    shape.hours = 300;
+    shape.dailyDays = 35;
+    shape.dailyEntries = 20;
+  } else {
+    shape.hours = 840 + 130;
+    shape.dailyDays = 35;
+    shape.dailyEntries = 45;
+    shape.nanPoint = 3;
+  }
+  p.midHistoryShape = shape;
+  p.logRecords = 240;
+  return p;
+}
+
 // The meters of a single-box or Kiv610 device (point type 41) with their
 // history points (history point h at parameters 4h + 11 to 4h + 14: number,
 // archive type, archive point, exponent). Meter 1: two square-root averages
@@ -1565,6 +1605,12 @@ const std::map<QString, Persona>& personas() {
        withHistoryPoints(withSite(make(12, 12, "1.10", "W43001X    Ver1.10"), olderSite(), {{0, 1}}))},
       {QStringLiteral("lattor-lpp-history"),
        withHistoryPoints(withSite(make(13, 13, "1.10", "W44001X    Ver1.10"), olderSite(), {{0, 1}}))},
+      // The Lattor data collection: a district regulator with wrapped logs
+      // and both time-of-day profiles, a low-pressure point with logs not yet full.
+      {QStringLiteral("lattor-collect"),
+       withLattorCollection(withSite(make(12, 12, "1.10", "W43001X    Ver1.10"), olderSite(), {{0, 1}}), false)},
+      {QStringLiteral("lattor-lpp-collect"),
+       withLattorCollection(withSite(make(13, 13, "1.10", "W44001X    Ver1.10"), olderSite(), {{0, 1}}), true)},
       {QStringLiteral("type7"), make(7, 7, "1.00", "")},
       {QStringLiteral("type9"), make(9, 8, "1.20", "W42001X    Ver1.20")},
       // A Kiv960 of protocol 3.70 for the download (its linear meter runs go as lists).

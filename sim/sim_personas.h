@@ -173,6 +173,22 @@ struct Persona {
   // The user programs installed in a Marlix 233's slots (from 0), as opcode
   // 124 reports them (sim_user_programs_small.h).
   std::map<int, UserData::ProgramSlot> smallPrograms;
+  // The hourly and daily history of a mid-series or Lattor site, where the
+  // site's own (900 hours, a daily log of 45 days) is not wanted: the hours
+  // written to the 840-entry hourly log ending at the current hour, the
+  // daily log's days and the daily entries written ending at today's
+  // midnight, and a history point whose newest hourly value is no number
+  // (-1: none).
+  struct MidHistoryShape {
+    int hours = 900;
+    int dailyDays = 45;
+    int dailyEntries = 0;
+    int nanPoint = -1;
+  };
+  std::optional<MidHistoryShape> midHistoryShape;
+  // Records in each of the alarm, event and audit logs, as kivsim's
+  // --log-records gives them (0: the device's own small logs).
+  int logRecords = 0;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -248,6 +264,10 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // to "-2.20", "metercal-960l-1.09" and "-1.10", "metercal-452-1.09" to
 // "-1.9", "metercal-610", "-523", "-524", "-233", "-237", "-452-mc",
 // "-610-mc" and "metercal-237-module-1.99" and "-MVS" (sim_meter_calibration.h).
+// For the Lattor data collection: "lattor-collect" (type 12, full logs,
+// an hourly ring wrapped at 130, a daily ring of 35 wrapped at 10, a value
+// that is no number, both time-of-day profiles) and "lattor-lpp-collect"
+// (type 13, logs not yet full).
 // For viewing history: "lattor-fst-history" (type 12, history points with
 // FST minute, second and data archives at their own periods) and
 // "233-extended-history" (two extended history points every 15 minutes).

@@ -1,6 +1,8 @@
 // The device the simulator program holds, whole (see sim_program_site.h).
 #include "sim_program_site.h"
 
+#include <limits>
+
 #include <QDateTime>
 #include <algorithm>
 #include <cstdio>
@@ -91,6 +93,8 @@ bool prepareProgramDevice(Device& device, PointStore& points, UserData& userData
   fillRtdSite(device, points);
   // The opcode tables, radio power points, LCD user lists and comm buffers.
   fillSettingsSite(device, points);
+  // A persona may bring logs of its own size (the option's stand over it).
+  if (logRecords <= 0 && persona) logRecords = persona->logRecords;
   if (logRecords > 0) {
     fillLogs(device, logRecords, QDateTime::currentDateTime());
     reportLogSizes(device, points);
@@ -207,7 +211,6 @@ ProgramSite::ProgramSite(Device& device, PointStore& points, const std::optional
                   type == 10 || type == 12 || type == 13)) {
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime hour(now.date(), QTime(now.time().hour(), 0), Qt::UTC);
-    midHistory.setDailyDays(45);
     if (type == 4 || type == 8 || type == 10) midHistory.setExtendedEntries(1200);
     midHistory.minuteIndex = now.time().minute();
     midHistory.minMaxToday = now.date();
@@ -219,8 +222,17 @@ ProgramSite::ProgramSite(Device& device, PointStore& points, const std::optional
       if (v.pointType == 8 && v.parameter % 4 == 2) midHistory.fstTimePoints[(v.point - 1) * 15 + v.parameter / 4] = code;
       if (v.pointType == 19 && v.parameter == 1) midHistory.fstTimePoints[v.point - 1] = code;
     }
-    midHistory.fill(hour, 900, 90);
+    const Persona::MidHistoryShape shape = persona->midHistoryShape.value_or(Persona::MidHistoryShape{});
+    midHistory.setDailyDays(shape.dailyDays);
+    midHistory.fill(hour, shape.hours, 90);
+    if (persona->midHistoryShape) midHistory.fillDaily(hour.date(), shape.dailyEntries, 90);
+    if (shape.nanPoint >= 0 && shape.hours > 0) {
+      const int newest = (midHistory.hourly.pointer() + midHistory.hourly.entries() - 1) % midHistory.hourly.entries();
+      midHistory.hourly.setValue(newest, shape.nanPoint, std::numeric_limits<float>::quiet_NaN());
+    }
     midHistory.install(device, type);
+    // A district regulator keeps its weekday and weekend time-of-day profiles.
+    if (type == 12) todProfiles.install(device);
   }
   device.setRestartSilence(2);
   // The persona's own values stand over those of the site filled above.

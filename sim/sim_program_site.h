@@ -29,6 +29,7 @@
 #include "sim_monitor.h"
 #include "sim_old_style_displays.h"
 #include "sim_personas.h"
+#include "sim_tod_profiles.h"
 
 namespace kivsim {
 
@@ -79,6 +80,7 @@ class ProgramSite {
   HistoryPoints historyPoints;
   HistoryArchive historyArchive;
   MidHistory midHistory;
+  TodProfiles todProfiles;
   std::unique_ptr<MovingAnalogInputs> movingInputs;
   std::unique_ptr<SensorCalibration> calibration;
   std::unique_ptr<InputCalibration> inputCalibration;

@@ -1,7 +1,10 @@
-// The windows of the device file system: registerDevfilesWindows puts them
-// into the program's window registry.
+// The windows of the device's files and applications: registerDevfilesWindows
+// puts them into the program's window registry.
 #pragma once
 
 #include "shell/registry.h"
 
+// Utilities > Read File From Device opens the file browser; Device > Collect
+// Data on a Lattor device (types 12 and 13) opens the Lattor data collection
+// for the active view.
 void registerDevfilesWindows(WindowRegistry& registry);

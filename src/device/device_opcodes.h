@@ -51,6 +51,7 @@ inline constexpr std::uint8_t kWriteList = 181;     // a parameter list written
 
 // --- user data, memory and the FST ---
 inline constexpr std::uint8_t kFst = 80;            // the FST's code and texts
+inline constexpr std::uint8_t kTodProfile = 88;     // an hour of a district regulator's time-of-day profile
 // The user data of a device: display heads and slots, point-type kinds, user
 // point-type definitions, the flash space of the displays, program transfers.
 inline constexpr std::uint8_t kUserData = 100;

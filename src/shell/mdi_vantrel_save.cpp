@@ -59,6 +59,7 @@ const SaveKind kOtherKinds[] = {
     {"EFM", 9, "efm", "EFM Report File (*.efm)|*.efm"},
     {"KEYPADDIS", 10, "dcfg", "Keypad Display Configuration File (*.dcfg)|*.dcfg"},
     {"DEVFILE", 11, "", "File From Device (*.*)|*.*"},
+    {"LATTOR", 12, "", "Lattor Data (*.*)|*.*"},
     {"GRID", 12, "", "Lattor Data (*.*)|*.*"},
     {"WMEVTLOG", 13, "wevt", "Weights & Measures Events File (*.wevt)|*.wevt"},
     {"REPORT", 14, "rpt", "Report File (*.rpt)|*.rpt"},

@@ -1,0 +1,105 @@
+// The collection of a Lattor device's data (device type 12, the district
+// regulator, or 13, the low-pressure point) into files named after one base
+// name: the time-of-day profiles (".tod" and its ".csv" listing, district
+// regulator only), the alarm log (".alm"), the event log (".evt"), the
+// periodic history (".pdb") and the daily history (".day"). The steps run
+// one after another with their status texts; Cancel is looked at between
+// the steps and inside every device read.
+//
+// Every file is written whole under a temporary name beside it and takes
+// the place of the file of its name only when its step succeeded: a failed
+// or cancelled profile read leaves the profile files as they were, a
+// cancelled log or history read keeps what was read. A data file is made
+// from the template in one piece, header rows included.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "device/history_records.h"
+#include "device/kiv_header.h"
+
+class clsView;
+
+namespace lattor {
+
+// The status label's colours of the three outcomes.
+inline const QColor kCompletedColour(0, 255, 0);
+inline const QColor kFailedColour(255, 0, 0);
+inline const QColor kCancelledColour(255, 255, 0);
+
+// What the user ticked.
+struct Choice {
+  bool todProfiles = false;
+  bool events = false;
+  bool alarms = false;
+  bool dailyHistory = false;
+  bool periodicHistory = false;
+};
+
+enum class Outcome { Completed, Failed, Cancelled };
+
+// The files a collection of `choice` writes for the base name, in the
+// order the steps write them.
+QStringList filesOf(const QString& base, const Choice& choice);
+
+// The base name of a chosen file: its last component's extension dropped,
+// a point in a folder's name kept.
+QString baseNameOf(const QString& chosen);
+
+// The history a walk read, newest first: per row its time stamp (seconds
+// since 1970, 0 where the stamp was no valid date) and one value per
+// configured point (none where the device sent no number).
+struct HistoryRows {
+  std::vector<quint32> stamps;
+  std::vector<std::vector<std::optional<double>>> values;
+};
+
+// The value a history row stores for a point of `archiveType`: rounded to
+// four decimals unless the point archives FST times (64, 66), then carried
+// as the single the device keeps, at its seven significant digits. None for
+// a value that is no number.
+std::optional<double> storedHistoryValue(float deviceValue, int archiveType);
+
+class LattorCollection {
+ public:
+  explicit LattorCollection(std::shared_ptr<clsView> view);
+
+  // The status label: a text and its background (invalid: the button face).
+  std::function<void(const QString& text, const QColor& colour)> onStatus;
+  // The form's name, for the error reports.
+  QString formName = QStringLiteral("frmCollectLattorData");
+
+  // Runs the steps of `choice` into files of `base`.
+  Outcome CollectLattorData(const QString& base, const Choice& choice);
+
+  // Asks the running collection to stop at its next look.
+  void cancel();
+  bool cancelRequested() const { return cancel_; }
+
+  // What the last collection read.
+  KivReadWriteSupport::KivHeaderRecord header;
+  HistorySegmentRecord segment;
+  std::vector<HistoryPointRecord> points;
+
+ private:
+  enum class Step { Done, Failed, Cancelled };
+  void status(const QString& text, const QColor& colour = QColor());
+  Step ReadTODprofiles(const QString& todFile, const QString& csvFile);
+  Step collectAlarms(const QString& file);
+  Step collectEvents(const QString& file);
+  bool GetHistoryConfiguration_233();
+  Step GetHistoryFromKiv_520(const QString& file, qint16 historyType);
+  Step ReadPointHistory_520(qint16 historyType, HistoryRows& rows);
+  void SaveHistory(const QString& file, qint32 kivHeaderId, qint16 historyType, const HistoryRows& rows);
+
+  std::shared_ptr<clsView> view_;
+  bool cancel_ = false;
+};
+
+}  // namespace lattor

@@ -1,0 +1,379 @@
+// The Lattor data collection window against a simulated district regulator
+// and low-pressure point (the devices kivsim serves as "lattor-collect" and
+// "lattor-lpp-collect") over TCP loopback, writing real files in a temporary
+// folder: a whole collection of every kind, the walks of the hourly and
+// daily rings, the files left by each fault and each Cancel, the question
+// before files of the base name are replaced, and the low-pressure point
+// without the profile box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/link_state.h"
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
+#include "common/press.h"
+#include "common/scoped_test_context.h"
+#include "common/scripted_services.h"
+#include "common/sim_session.h"
+#include "common/test_databases.h"
+#include "db/connection.h"
+#include "devfiles/devfiles_windows.h"
+#include "devfiles/frm_collect_lattor_data.h"
+#include "devfiles/tod_profile_file.h"
+#include "device/kiv_log_support.h"
+#include "device/program_user.h"
+#include "dictionary/databases.h"
+#include "link/cls_comm.h"
+#include "shell/screen_forms.h"
+#include "shell/window_ids.h"
+#include "sim_program_site.h"
+#include "sim_refusals.h"
+#include "ui/interaction.h"
+#include "views/views.h"
+
+namespace {
+
+class LattorCollectionTest : public ::testing::Test,
+                             protected testctx::ScopedTestContext,
+                             public testui::ScriptedServices<>,
+                             public testsim::OnlineSession {
+ public:
+  void start(const char* personaName) {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
+    openProgramDatabases(dir.path());
+    installScriptedServices();
+    app::session().setUserName(QStringLiteral("LOI"));
+    app::session().setPassword(QStringLiteral("1000"));
+    app::session().setAccessLevel(3);
+    const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QString::fromLatin1(personaName));
+    ASSERT_TRUE(persona);
+    // The device kivsim serves as this persona, made the same way.
+    startDevice(persona->reportedType);
+    store = std::make_unique<kivsim::PointStore>();
+    userData = std::make_unique<kivsim::UserData>();
+    ASSERT_TRUE(kivsim::prepareProgramDevice(*device, *store, *userData, persona, path(QStringLiteral("kiv.mdb")), 0));
+    site = std::make_unique<kivsim::ProgramSite>(*device, *store, persona, QString::fromLatin1(personaName));
+    addProgramUser();
+    releaseLinkSettings();
+    ASSERT_TRUE(openTcpLink());
+    newDeviceObject();
+    ASSERT_TRUE(addOnlineView(QStringLiteral("Device")));
+    ASSERT_TRUE(identify()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    messages->clear();
+    registerDevfilesWindows(registry);
+    // Browse asks the program's save dialog for the kind it names.
+    registry.setSaveAsChooser([this](const QString& kind, qint16& code, const QString& name) {
+      kinds << kind;
+      code = 12;
+      return ui::interaction().saveFileName(QString(), dir.path(), QStringLiteral("Lattor Data (*.*)"), name, QString());
+    });
+    setProgramRegistry(&registry);
+  }
+
+  void TearDown() override {
+    if (form) form->Unload();
+    setProgramRegistry(nullptr);
+    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
+    if (sim) sim->setFaultChooser({});
+    site.reset();
+    endSession();
+    closeProgramDatabases();
+  }
+
+  // The window as Device > Collect Data opens it for the active view (modeless here).
+  frmCollectLattorData& open() {
+    WindowOpenRequest r;
+    r.view = view;
+    r.args = {0, 0};
+    EXPECT_TRUE(registry.openWindow(win::frmCollectLattorData, r));
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = dynamic_cast<frmCollectLattorData*>(w); f && f->isVisible()) form = f;
+    EXPECT_TRUE(form);
+    return *form;
+  }
+
+  // Clicks check box `box` as a person does (one nobody can see fails).
+  static void tick(frmCollectLattorData& f, int box) {
+    QCheckBox* b = f.CheckBox(box).checkBox();
+    if (!b->isVisibleTo(&f) || !b->isEnabled()) {
+      ADD_FAILURE() << "check box " << box << " cannot be clicked";
+      return;
+    }
+    b->click();
+  }
+
+  // Ticks the boxes, chooses `chosen` with Browse and presses OK.
+  void collect(frmCollectLattorData& f, std::initializer_list<int> boxes, const QString& chosen) {
+    for (int b : boxes) tick(f, (b));
+    messages->queueFileName(chosen);
+    testui::press(f, frmCollectLattorData::kBrowse);
+    testui::press(f, frmCollectLattorData::kOK);
+  }
+
+  QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+  QStringList files() const { return QDir(dir.path()).entryList({QStringLiteral("A*")}, QDir::Files, QDir::Name); }
+  qint64 count(const QString& file, const QString& sql) {
+    db::Connection cn(file, db::OpenMode::ReadOnly);
+    return cn.scalar(sql).toLongLong();
+  }
+  QByteArray bytesOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // The spans (first index, count) of the history requests of `point`.
+  std::vector<std::pair<int, int>> spans(int point) {
+    std::vector<std::pair<int, int>> out;
+    for (const QByteArray& r : requestsOf(130))
+      if (r.size() >= 11 && static_cast<std::uint8_t>(r[7]) == point)
+        out.push_back({static_cast<std::uint8_t>(r[9]) | (static_cast<std::uint8_t>(r[10]) << 8),
+                       static_cast<std::uint8_t>(r[8])});
+    return out;
+  }
+
+  QTemporaryDir dir;
+  ScreenFormRegistry registry;
+  std::unique_ptr<kivsim::ProgramSite> site;
+  frmCollectLattorData* form = nullptr;
+  QStringList kinds;
+};
+
+TEST_F(LattorCollectionTest, CollectsEveryKindIntoFilesOfTheBaseName) {
+  start("lattor-collect");
+  frmCollectLattorData& f = open();
+  EXPECT_EQ(f.Caption(), QStringLiteral("Collect Lattor Data"));
+  EXPECT_TRUE(f.CheckBox(frmCollectLattorData::kTodProfiles).Visible());
+  EXPECT_FALSE(f.cmdButton(frmCollectLattorData::kOK).Enabled()) << "nothing ticked, no file";
+  tick(f, (frmCollectLattorData::kAlarms));
+  EXPECT_FALSE(f.cmdButton(frmCollectLattorData::kOK).Enabled()) << "no file chosen";
+  tick(f, (frmCollectLattorData::kAlarms));
+  sim->clearRequests();
+  collect(f, {0, 1, 2, 3, 4}, path(QStringLiteral("A240G240.xyz")));
+  EXPECT_EQ(kinds, QStringList{QStringLiteral("LATTOR")});
+  ASSERT_EQ(messages->fileDialogs.size(), 1u);
+  EXPECT_EQ(messages->fileDialogs[0].defaultName, QStringLiteral("A240G240"));
+  EXPECT_EQ(f.baseFileName(), path(QStringLiteral("A240G240")));
+  EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - COMPLETED."))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(f.statusColour(), lattor::kCompletedColour);
+  EXPECT_EQ(f.cmdButton(frmCollectLattorData::kCancel).Caption(), QStringLiteral("&Close"));
+  EXPECT_FALSE(f.cmdButton(frmCollectLattorData::kOK).Enabled());
+  EXPECT_FALSE(f.cmdButton(frmCollectLattorData::kBrowse).Enabled());
+  EXPECT_EQ(files(), (QStringList{QStringLiteral("A240G240.alm"), QStringLiteral("A240G240.csv"),
+                                  QStringLiteral("A240G240.day"), QStringLiteral("A240G240.evt"),
+                                  QStringLiteral("A240G240.pdb"), QStringLiteral("A240G240.tod")}));
+
+
+  // 48 profile reads, weekday hours 0 to 23, then the weekend's.
+  const QList<QByteArray> tod = requestsOf(88);
+  ASSERT_EQ(tod.size(), 48);
+  EXPECT_EQ(tod[0].mid(6, 3), QByteArray("\x00\x00\x01", 3));
+  EXPECT_EQ(tod[47].mid(6, 3), QByteArray("\x01\x17\x01", 3));
+  const QByteArray profile = bytesOf(path(QStringLiteral("A240G240.tod")));
+  EXPECT_EQ(profile.size(), 11647);
+  const todfile::TodFile read = todfile::read(path(QStringLiteral("A240G240.tod")));
+  EXPECT_EQ(read.value(1, 1), site->todProfiles.value(0, 61));
+  EXPECT_EQ(read.value(24 + 23, 59), site->todProfiles.value(1, 1439));
+  const QList<QByteArray> listing = bytesOf(path(QStringLiteral("A240G240.csv"))).split('\n');
+  EXPECT_EQ(listing.size(), 2888) << "2,887 lines, each ended by CR LF";
+  EXPECT_EQ(listing[3 + 61], QByteArray("0061,    -1.250000\r"));
+  EXPECT_EQ(listing[3 + 62], QByteArray("0062,    -1.500000\r"));
+
+  // The logs: every record the device holds.
+  EXPECT_EQ(count(path(QStringLiteral("A240G240.alm")), QStringLiteral("SELECT count(*) FROM tAlarms")), 240);
+  EXPECT_EQ(count(path(QStringLiteral("A240G240.evt")), QStringLiteral("SELECT count(*) FROM tEvents")), 240);
+
+  // The periodic history: the wrapped ring from pointer 130, 60 entries a request.
+  const std::vector<std::pair<int, int>> hourly{{70, 60},  {10, 60},  {0, 10},   {780, 60}, {720, 60}, {660, 60},
+                                                {600, 60}, {540, 60}, {480, 60}, {420, 60}, {360, 60}, {300, 60},
+                                                {240, 60}, {180, 60}, {130, 50}};
+  std::vector<std::pair<int, int>> stampSpans = spans(254);
+  ASSERT_GE(stampSpans.size(), hourly.size());
+  using Spans = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(Spans(stampSpans.begin(), stampSpans.begin() + 15), hourly);
+  const Spans daily{{840, 10}, {850, 25}};
+  EXPECT_EQ(Spans(stampSpans.begin() + 15, stampSpans.end()), daily) << "the daily ring of 35 from pointer 10";
+  EXPECT_EQ(spans(0).size(), 17u) << "one value request per point per span";
+  EXPECT_TRUE(spans(4).empty()) << "archive type 0 is not collected";
+  const QString pdb = path(QStringLiteral("A240G240.pdb"));
+  EXPECT_EQ(count(pdb, QStringLiteral("SELECT count(*) FROM tTimeStamps")), 840);
+  db::Connection cn(pdb, db::OpenMode::ReadOnly);
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT group_concat(PointNumber || ':' || TLP, ' ') FROM tHistoryPointParameters"))
+                .toString(),
+            QStringLiteral("0:3, 0, 17 1:3, 1, 17 2:35, 0, 5 3:35, 0, 2 6:35, 0, 7"));
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT PeriodicIndex || '/' || DailyEntries || '/' || DailyIndex || '/' || "
+                                     "SegmentSize FROM tHistorySegmentParameters"))
+                .toString(),
+            QStringLiteral("130/35/10/15"));
+  // The value that is no number is stored as Null; the collection went on.
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM tHistoryData d JOIN tHistoryPointParameters p USING "
+                                     "(HistoryPointID) WHERE d.Value IS NULL"))
+                .toLongLong(),
+            1);
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT p.PointNumber FROM tHistoryData d JOIN tHistoryPointParameters p USING "
+                                     "(HistoryPointID) WHERE d.Value IS NULL"))
+                .toLongLong(),
+            3);
+  // The FST time point keeps its single unrounded; the first point's archive type does not round it.
+  EXPECT_GT(cn.scalar(QStringLiteral("SELECT count(*) FROM tHistoryData d JOIN tHistoryPointParameters p USING "
+                                     "(HistoryPointID) WHERE p.PointNumber = 6 AND d.Value <> 0"))
+                .toLongLong(),
+            800);
+  EXPECT_EQ(count(path(QStringLiteral("A240G240.day")), QStringLiteral("SELECT count(*) FROM tTimeStamps")), 35);
+  EXPECT_EQ(count(path(QStringLiteral("A240G240.day")), QStringLiteral("SELECT count(*) FROM tHistoryData")), 35 * 5);
+
+  // The window as it ends, its texts whole, for review.
+  testui::savePagesSideBySide({testui::checkedGrab(f)}, QStringLiteral("frmCollectLattorData.png"));
+  // A box ticked again makes OK usable for a further collection.
+  tick(f, (frmCollectLattorData::kAlarms));
+  EXPECT_TRUE(f.cmdButton(frmCollectLattorData::kOK).Enabled());
+}
+
+TEST_F(LattorCollectionTest, TheLowPressurePointHasNoProfilesAndItsUnwrittenSlotsEndTheWalk) {
+  start("lattor-lpp-collect");
+  frmCollectLattorData& f = open();
+  EXPECT_FALSE(f.CheckBox(frmCollectLattorData::kTodProfiles).Visible());
+  sim->clearRequests();
+  collect(f, {1, 3, 4}, path(QStringLiteral("data.old/Station")));
+  EXPECT_EQ(f.baseFileName(), path(QStringLiteral("data.old/Station"))) << "a point in a folder's name stays";
+  // The folder does not exist: the first file cannot be made, and the collection fails.
+  EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - FAILED."));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("data.old")));
+  tick(f, (frmCollectLattorData::kEvents));
+  tick(f, (frmCollectLattorData::kEvents));
+  messages->clear();
+  testui::press(f, frmCollectLattorData::kOK);
+  EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - COMPLETED."))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(requestsOf(88).isEmpty());
+  const QString pdb = path(QStringLiteral("data.old/Station.pdb"));
+  // 300 hours written: the walk ends at the first slot never written.
+  EXPECT_EQ(count(pdb, QStringLiteral("SELECT count(*) FROM tTimeStamps")), 300);
+  EXPECT_EQ(count(pdb, QStringLiteral("SELECT count(*) FROM tTimeStamps WHERE TimeStamp LIKE '1970%'")), 0);
+  EXPECT_EQ(count(path(QStringLiteral("data.old/Station.day")), QStringLiteral("SELECT count(*) FROM tTimeStamps")), 20);
+  EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("data.old/Station.evt"))));
+  testui::savePagesSideBySide({testui::checkedGrab(f)}, QStringLiteral("frmCollectLattorData_lpp.png"));
+}
+
+// Stamps carry no year: walked back from a January clock, the December
+// entries take the year before.
+TEST_F(LattorCollectionTest, EntriesWalkedBackFromJanuaryIntoDecemberTakeTheYearBefore) {
+  start("lattor-collect");
+  const QDateTime now(QDate(2027, 1, 10), QTime(14, 30), Qt::UTC);
+  site->clock->set(now);
+  site->midHistory.hourly = kivsim::MidHistoryLog(840);
+  site->midHistory.fill(QDateTime(QDate(2027, 1, 10), QTime(14, 0), Qt::UTC), 970, 90);
+  frmCollectLattorData& f = open();
+  collect(f, {frmCollectLattorData::kPeriodicHistory}, path(QStringLiteral("A5")));
+  ASSERT_EQ(f.statusText(), QStringLiteral("Collect Device Data - COMPLETED."))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  const QString pdb = path(QStringLiteral("A5.pdb"));
+  db::Connection cn(pdb, db::OpenMode::ReadOnly);
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT max(TimeStamp) FROM tTimeStamps")).toString(),
+            QStringLiteral("2027-01-10 14:00:00"));
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT min(TimeStamp) FROM tTimeStamps")).toString(),
+            QStringLiteral("2026-12-06 15:00:00"));
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM tTimeStamps WHERE TimeStamp LIKE '2026-12-31 23%'")).toLongLong(), 1);
+}
+
+// Each fault and each Cancel point: the status, and which files are left.
+struct BrokenStep {
+  const char* name;
+  int opcode;
+  int nth;        // the n-th request of the opcode (from 1)
+  bool cancel;    // Cancel pressed as it reaches the device; else refused
+  const char* status;
+  const char* changed;  // the files the run replaced, the rest kept as they were
+};
+
+class BrokenSteps : public LattorCollectionTest, public ::testing::WithParamInterface<BrokenStep> {};
+
+TEST_P(BrokenSteps, LeaveTheFilesTheyDidNotFinish) {
+  const BrokenStep& c = GetParam();
+  start("lattor-collect");
+  const QStringList kinds{QStringLiteral("tod"), QStringLiteral("csv"), QStringLiteral("alm"),
+                          QStringLiteral("evt"), QStringLiteral("pdb"), QStringLiteral("day")};
+  for (const QString& k : kinds) {
+    QFile old(path(QStringLiteral("A1.") + k));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("before");
+  }
+  frmCollectLattorData& f = open();
+  frmCollectLattorData* form = &f;
+  int seen = 0;
+  sim->setFaultChooser(kivsim::watching(
+      [&](std::uint8_t opcode, const QByteArray&) {
+        if (opcode == c.opcode && ++seen == c.nth && c.cancel) testui::press(*form, frmCollectLattorData::kCancel);
+      },
+      [&](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
+        if (!c.cancel && opcode == c.opcode && seen == c.nth)
+          return kivsim::Fault{kivsim::FaultKind::ErrorReply, 3, 0, {}};
+        return std::nullopt;
+      }));
+  messages->queueAnswer(ui::Answer::Yes);
+  collect(f, {0, 1, 2, 3, 4}, path(QStringLiteral("A1")));
+  EXPECT_EQ(f.statusText(), QString::fromLatin1(c.status)) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(f.cmdButton(frmCollectLattorData::kCancel).Caption(), QStringLiteral("    Cancel"));
+  EXPECT_FALSE(f.cmdButton(frmCollectLattorData::kOK).Enabled());
+  EXPECT_TRUE(f.cmdButton(frmCollectLattorData::kBrowse).Enabled());
+  EXPECT_FALSE(gCancelCollection());
+  QStringList changed;
+  for (const QString& k : kinds)
+    if (bytesOf(path(QStringLiteral("A1.") + k)) != "before") changed << k;
+  EXPECT_EQ(changed.join(QLatin1Char(' ')), QString::fromLatin1(c.changed));
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("A1*")}, QDir::Files).size(), 6) << "no temporary left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, BrokenSteps,
+    ::testing::Values(
+        BrokenStep{"ThirdProfileReadRefused", 88, 3, false, "Collect Device Data - FAILED.", ""},
+        BrokenStep{"CancelDuringProfiles", 88, 5, true, "Collect Device Data - CANCELLED.", ""},
+        BrokenStep{"AlarmReadRefused", 121, 1, false, "Collect Device Data - FAILED.", "tod csv"},
+        BrokenStep{"CancelDuringAlarms", 121, 1, true, "Collect Device Data - CANCELLED.", "tod csv alm"},
+        BrokenStep{"CancelDuringEvents", 122, 1, true, "Collect Device Data - CANCELLED.", "tod csv alm evt"},
+        BrokenStep{"HistoryReadRefused", 130, 4, false, "Collect Device Data - FAILED.", "tod csv alm evt"},
+        BrokenStep{"CancelDuringPeriodicHistory", 130, 4, true, "Collect Device Data - CANCELLED.",
+                   "tod csv alm evt pdb"},
+        BrokenStep{"DailyHistoryRefused", 130, 100, false, "Collect Device Data - FAILED.", "tod csv alm evt pdb"}),
+    [](const ::testing::TestParamInfo<BrokenStep>& info) { return std::string(info.param.name); });
+
+TEST_F(LattorCollectionTest, AShortProfileReplyFailsTheStep) {
+  start("lattor-collect");
+  // A reply of fewer data bytes than an hour block holds.
+  device->setHandler(88, [](const QByteArray& data) { return data.left(2) + QByteArray(100, '\0'); });
+  frmCollectLattorData& f = open();
+  collect(f, {0}, path(QStringLiteral("A2")));
+  EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - FAILED."));
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Read TOD Profile FAILED.")))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("A2.tod"))));
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("A2.csv"))));
+}
+
+TEST_F(LattorCollectionTest, FilesOfTheBaseNameAreReplacedOnlyWhenTheUserAgrees) {
+  start("lattor-collect");
+  QFile old(path(QStringLiteral("A3.alm")));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("before");
+  old.close();
+  frmCollectLattorData& f = open();
+  messages->queueAnswer(ui::Answer::No);
+  collect(f, {2}, path(QStringLiteral("A3")));
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("A3.alm already exists.\r\nDo you want to replace it?")))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(f.statusText(), QString()) << "nothing started";
+  EXPECT_EQ(bytesOf(path(QStringLiteral("A3.alm"))), QByteArray("before"));
+  messages->queueAnswer(ui::Answer::Yes);
+  testui::press(f, frmCollectLattorData::kOK);
+  EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - COMPLETED."));
+  EXPECT_EQ(count(path(QStringLiteral("A3.alm")), QStringLiteral("SELECT count(*) FROM tAlarms")), 240);
+}
+
+}  // namespace
