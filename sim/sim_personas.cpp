@@ -12,6 +12,7 @@
 #include "sim_meter_calibration.h"
 #include "sim_personas_modules.h"
 #include "sim_pid_personas.h"
+#include "sim_lattor_personas.h"
 #include "sim_pulse_interface_module.h"
 #include "sim_modbus_960.h"
 #include "sim_display_personas.h"
@@ -1784,6 +1785,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : singleBoxFlashPersonas()) names << name;
   for (const auto& [name, persona] : showroomPersonas()) names << name;
   for (const auto& [name, persona] : pidAndPimPersonas()) names << name;
+  for (const auto& [name, persona] : lattorPersonas()) names << name;
   return names;
 }
 
@@ -1839,6 +1841,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("pid-")) || name.startsWith(QLatin1String("pim-")))
     for (auto& [n, persona] : pidAndPimPersonas())
+      if (n == name) return persona;
+  if (name == QLatin1String("lattor-lpp") || name == QLatin1String("lattor-dr"))
+    for (auto& [n, persona] : lattorPersonas())
       if (n == name) return persona;
   return std::nullopt;
 }

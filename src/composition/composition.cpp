@@ -44,6 +44,7 @@
 #include "collect/screen_slots.h"
 #include "displays/displays_windows.h"
 #include "displays/screen_slots.h"
+#include "devfiles/devfiles_windows.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/screen_slots.h"
 #include "history/history_windows.h"
@@ -168,6 +169,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerFirmwareWindows(window.registry());
   registerModuleForms(window.registry());
   registerPulseInterfaceModuleForm(window.registry());
+  registerDevFilesWindows(window.registry());
 }
 
 int writeBindingCheckAnswer(const QString& dictionary, const QString& answerFile) {
