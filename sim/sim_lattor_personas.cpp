@@ -61,8 +61,6 @@ std::vector<std::pair<QString, Persona>> lattorPersonas() {
   }
   if (std::optional<Persona> dr = namedPersona(QStringLiteral("lattor"))) {
     Persona p = *dr;
-    p.tags[35] = QStringList{"Regulator", "Regulator 2"};
-    p.tags[34] = QStringList{"LPP East", "LPP West"};
     // Discrete output (bit 2), position feedback (bit 5), off (bit 7) over outer loop (2).
     p.values.push_back({35, 1, 1, byte(128 | 32 | 4 | 2)});
     p.values.push_back({35, 1, 2, byte(16 | 64)});

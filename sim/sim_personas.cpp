@@ -13,6 +13,7 @@
 #include "sim_personas_modules.h"
 #include "sim_pid_personas.h"
 #include "sim_lattor_personas.h"
+#include "sim_zefra_personas.h"
 #include "sim_pulse_interface_module.h"
 #include "sim_modbus_960.h"
 #include "sim_display_personas.h"
@@ -1786,6 +1787,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : showroomPersonas()) names << name;
   for (const auto& [name, persona] : pidAndPimPersonas()) names << name;
   for (const auto& [name, persona] : lattorPersonas()) names << name;
+  for (const auto& [name, persona] : zefraPersonas()) names << name;
   return names;
 }
 
@@ -1841,6 +1843,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("pid-")) || name.startsWith(QLatin1String("pim-")))
     for (auto& [n, persona] : pidAndPimPersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("zefra-")))
+    for (auto& [n, persona] : zefraPersonas())
       if (n == name) return persona;
   if (name == QLatin1String("lattor-lpp") || name == QLatin1String("lattor-dr"))
     for (auto& [n, persona] : lattorPersonas())

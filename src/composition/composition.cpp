@@ -45,6 +45,7 @@
 #include "displays/displays_windows.h"
 #include "displays/screen_slots.h"
 #include "devfiles/devfiles_windows.h"
+#include "devfiles/screen_slots.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/screen_slots.h"
 #include "history/history_windows.h"
@@ -144,6 +145,7 @@ void registerScreenSlots(WindowRegistry& registry) {
   registerCollectScreenSlots(registry);
   registerDisplaysScreenSlots(registry);
   registerTreeScreenSlots(registry);
+  registerDevFilesScreenSlots(registry);
 }
 
 void registerFeatureWindows(mdiVantrel& window) {

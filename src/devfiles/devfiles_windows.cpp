@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "devfiles/frm_zefra.h"
 #include "devfiles/lattor_forms.h"
 #include "shell/form_screen.h"
 #include "shell/screen_access.h"
@@ -39,4 +40,5 @@ void registerDevFilesWindows(WindowRegistry& registry) {
   addLattorForm<frmDR_HolidayDates>(registry, win::frmDR_HolidayDates, 11);
   addLattorForm<frmLPP_CommWithDR>(registry, win::frmLPP_CommWithDR, 12);
   addLattorForm<frmLPP_LowPressureControl>(registry, win::frmLPP_LowPressureControl, 13);
+  registerZefraForm(registry);
 }

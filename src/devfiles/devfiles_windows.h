@@ -1,5 +1,6 @@
 // The windows of the device files and device applications: the Lattor
-// application forms the Meter menu opens.
+// application forms the Meter menu opens and the programming-suite resource
+// status of screen slot 66.
 #pragma once
 
 #include "shell/registry.h"

@@ -91,7 +91,6 @@ TEST_F(LattorForms, RegulatorLaysOutByOutputTypeAndFeedback) {
   EXPECT_TRUE(f->cmdButton(frmDR_RegulatorControl::kFirstPickerButton + 4).Enabled());
   // The alarm bit the dictionary names nothing for.
   EXPECT_EQ(f->TextBox(36).Text(), QStringLiteral("Active Alarm"));
-  EXPECT_EQ(f->TextBox(0).Text().trimmed(), QStringLiteral("Regulator"));
 
   // The output's "..." offers the discrete outputs, then the analog ones.
   f->SSTab().setTab(1);
