@@ -155,6 +155,19 @@ TEST_F(ZefraForm, AModeChangeOnAFlagshipDeviceRestartsNothing) {
   EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
+// A mode saved on an online 237 restarts it once and shows the values read after.
+TEST_F(ZefraForm, AModeChangeRestartsAn237Once) {
+  connectPersona(QStringLiteral("237-download"), QStringLiteral("1.10"));
+  auto* f = open<frmZefra>();
+  ASSERT_TRUE(f);
+  const int other = f->OptionButton(0).Value() ? 1 : 0;
+  clickOption(*f, other);
+  testui::press(*f, kButtonApply);
+  EXPECT_EQ(restartsWritten(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(f->OptionButton(other).Value());
+  EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(ZefraForm, OkAfterAModeChangeAsksAndSavesOnlyOnYes) {
   for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
     connectPersona(QStringLiteral("zefra-960l"), QString());
