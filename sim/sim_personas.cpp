@@ -14,6 +14,8 @@
 #include "sim_meter_calibration.h"
 #include "sim_personas_modules.h"
 #include "sim_pid_personas.h"
+#include "sim_lattor_personas.h"
+#include "sim_zefra_personas.h"
 #include "sim_pulse_interface_module.h"
 #include "sim_modbus_960.h"
 #include "sim_display_personas.h"
@@ -1873,6 +1875,8 @@ QStringList personaNames() {
   for (const auto& [name, persona] : singleBoxFlashPersonas()) names << name;
   for (const auto& [name, persona] : showroomPersonas()) names << name;
   for (const auto& [name, persona] : pidAndPimPersonas()) names << name;
+  for (const auto& [name, persona] : lattorPersonas()) names << name;
+  for (const auto& [name, persona] : zefraPersonas()) names << name;
   return names;
 }
 
@@ -1928,6 +1932,12 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("pid-")) || name.startsWith(QLatin1String("pim-")))
     for (auto& [n, persona] : pidAndPimPersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("zefra-")))
+    for (auto& [n, persona] : zefraPersonas())
+      if (n == name) return persona;
+  if (name == QLatin1String("lattor-lpp") || name == QLatin1String("lattor-dr"))
+    for (auto& [n, persona] : lattorPersonas())
       if (n == name) return persona;
   return std::nullopt;
 }

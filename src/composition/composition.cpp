@@ -47,7 +47,6 @@
 #include "displays/displays_windows.h"
 #include "displays/screen_slots.h"
 #include "firmware/firmware_windows.h"
-#include "devfiles/devfiles_windows.h"
 #include "firmware/screen_slots.h"
 #include "history/history_windows.h"
 #include "history/screen_slots.h"
@@ -173,7 +172,6 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerFirmwareWindows(window.registry());
   registerModuleForms(window.registry());
   registerPulseInterfaceModuleForm(window.registry());
-  registerDevfilesWindows(window.registry());
 }
 
 int writeBindingCheckAnswer(const QString& dictionary, const QString& answerFile) {

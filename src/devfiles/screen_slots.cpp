@@ -1,5 +1,5 @@
-// The screen slots of the device file system's windows: the dialogs the
-// dispatcher opens with the view and the read-only flag.
+// The screen slots of the device files' and applications' windows: the
+// dialogs the dispatcher opens with the view and the read-only flag.
 #include "devfiles/screen_slots.h"
 
 #include "devfiles/window_ids.h"
@@ -7,6 +7,7 @@
 namespace {
 
 constexpr ScreenSlot kSlots[] = {
+    {66, win::frmZefra, false, kSlotViewMembers},
     {110, win::frmReadDeviceFile, false, kSlotViewMembers},
 };
 

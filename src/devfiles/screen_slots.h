@@ -1,4 +1,5 @@
-// The numbered screen slots of the device file system's windows.
+// The numbered screen slots of the device files' and applications' windows,
+// declared to the registry whether their forms are built yet or not.
 #pragma once
 
 #include "shell/registry.h"

@@ -1,10 +1,13 @@
-// The windows of the device file system: the file browser of its slot.
+// The windows of the device files and applications that the folder names
+// itself: the file browser and the programming-suite resource status of
+// their screen slots.
 #pragma once
 
 #include "ui/window_id.h"
 
 #define VANTREL_DEVFILES_WINDOWS(X) \
-  X(frmReadDeviceFile)
+  X(frmReadDeviceFile)               \
+  X(frmZefra)
 
 namespace win {
 

@@ -56,7 +56,6 @@ constexpr ScreenSlot kSlots[] = {
     {63, win::frmMeterCalibrationTurbine_960, false, kSlotViewMembers},
     {64, win::frmMeterValuesOrifice_960, false, kSlotViewMembers},
     {65, win::frmMeterValuesTurbine_960, false, kSlotViewMembers},
-    {66, win::frmZefra, false, kSlotViewMembers},
     {68, win::frmCalibrationValuesRTD_960, false, kSlotViewMembers},
     {72, win::frmMeterSetup_520, false, kSlotViewMembers},
     {74, win::frmPIDLoop_520, false, kSlotViewMembers},

@@ -2,7 +2,9 @@
 #include "shell/screen_access.h"
 
 #include "app/program_session.h"
+#include "db/connection.h"
 #include "db/recordset.h"
+#include "dictionary/databases.h"
 #include "device/program_user.h"
 #include "runtime/error.h"
 #include "shell/program_globals.h"
@@ -71,5 +73,23 @@ bool reaches(int row, qint16 sf) {
 
 bool HasReadAccess(qint16 iScreenFunction) { return reaches(0, iScreenFunction); }
 bool HasWriteAccess(qint16 iScreenFunction) { return reaches(1, iScreenFunction); }
+
+bool HasMenuItemWriteAccess(int menu, int index) {
+  // The menu levels as the security database holds them; where it holds no
+  // row for the item, the item's factory default.
+  const QString menuLevel = QStringLiteral("SELECT WriteLevel FROM tMenu WHERE ParentID = ? AND \"Index\" = ?");
+  const QString defaultLevel =
+      QStringLiteral("SELECT WriteLevel FROM tMenuDefaults WHERE ParentID = ? AND \"Index\" = ?");
+  db::Value level;
+  try {
+    level = gcnSecurityDB().scalar(menuLevel, {menu, index});
+  } catch (const rt::Error&) {
+  }
+  try {
+    if (level.isNull()) level = gcnKivDB().scalar(defaultLevel, {menu, index});
+  } catch (const rt::Error&) {
+  }
+  return !level.isNull() && gAccessLevel() >= level.toLongLong();
+}
 
 }  // namespace FormFuncs

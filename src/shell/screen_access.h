@@ -39,5 +39,10 @@ namespace FormFuncs {
 // screen function; false, without a message, outside the table.
 bool HasReadAccess(qint16 iScreenFunction);
 bool HasWriteAccess(qint16 iScreenFunction);
+// True when the user's access level reaches the write level of a menu item
+// that carries no screen function (menu as tMenuDefaults.ParentID numbers it,
+// the item's Index): the menu levels' row of it, else its factory default;
+// false when neither can be read.
+bool HasMenuItemWriteAccess(int menu, int index);
 
 }  // namespace FormFuncs

@@ -25,6 +25,7 @@
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "shell/feature_context.h"
+#include "shell/screen_access.h"
 #include "transfer/download_items.h"
 #include "transfer/download_state.h"
 #include "transfer/run_window.h"
@@ -200,21 +201,8 @@ void frmDownloadConfiguration::highlight(int index, bool on) {
 }
 
 bool frmDownloadConfiguration::userMayWrite() const {
-  // The write level of the File menu's Download item, as the menu levels
-  // hold it; where they hold no row for it, its factory default.
-  const QString menuLevel = QStringLiteral("SELECT WriteLevel FROM tMenu WHERE ParentID = ? AND \"Index\" = ?");
-  const QString defaultLevel =
-      QStringLiteral("SELECT WriteLevel FROM tMenuDefaults WHERE ParentID = ? AND \"Index\" = ?");
-  db::Value level;
-  try {
-    level = gcnSecurityDB().scalar(menuLevel, {1, 3});
-  } catch (const rt::Error&) {
-  }
-  try {
-    if (level.isNull()) level = gcnKivDB().scalar(defaultLevel, {1, 3});
-  } catch (const rt::Error&) {
-  }
-  return !level.isNull() && gAccessLevel() >= level.toLongLong();
+  // The write level of the File menu's Download item.
+  return FormFuncs::HasMenuItemWriteAccess(1, 3);
 }
 
 void frmDownloadConfiguration::familySetup() {

@@ -395,7 +395,12 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       // The 237's PID loops below and within their EU range, the 234's pulse interface module.
       {"pid-237-1.09", 10}, {"pid-237-1.20", 10}, {"pim-234-2.00", 8},
       // The Lattor data collection's district regulator and low-pressure point.
-      {"lattor-collect", 12}, {"lattor-lpp-collect", 13}};
+      {"lattor-collect", 12}, {"lattor-lpp-collect", 13},
+      // The Lattor application forms' regulator and low-pressure point.
+      {"lattor-dr", 12}, {"lattor-lpp", 13},
+      // The programming-suite resource status on each side of its gates.
+      {"zefra-960-2.05", 6}, {"zefra-960-2.10", 6}, {"zefra-pv4400-1.90", 11}, {"zefra-pv4400-2.00", 11},
+      {"zefra-960l", 15}};
   return expected;
 }
 

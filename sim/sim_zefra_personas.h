@@ -1,0 +1,17 @@
+// The personas of the programming-suite resource status: a Kiv960 on each
+// side of its resources' version ("zefra-960-2.05", "zefra-960-2.10"), a
+// PV4400 on each side of its own ("zefra-pv4400-1.90", "zefra-pv4400-2.00")
+// and a Kiv960L ("zefra-960l"), each with a kernel running two resources
+// (one in real time, one with a fatal error) on point 1 of type 122.
+#pragma once
+
+#include "sim_personas.h"
+
+#include <utility>
+#include <vector>
+
+namespace kivsim {
+
+std::vector<std::pair<QString, Persona>> zefraPersonas();
+
+}  // namespace kivsim

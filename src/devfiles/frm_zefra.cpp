@@ -1,0 +1,202 @@
+// frmZefra: the binding table, the layout by device type and version, the
+// status texts, the clear of the resources and the restart after a mode
+// change on a 237.
+#include "devfiles/frm_zefra.h"
+
+#include "device/kiv_support_230.h"
+#include "devfiles/lattor_texts.h"
+#include "devfiles/window_ids.h"
+#include "devfiles/zefra_status.h"
+#include "dictionary/config_source.h"
+#include "dictionary/device_families.h"
+#include "dictionary/parameter_values.h"
+#include "formkit/control_arrays.h"
+#include "runtime/version_text.h"
+#include "shell/form_screen.h"
+#include "ui/interaction.h"
+
+namespace {
+
+using controlarray::kCheckBox;
+using controlarray::kCommandButton;
+using controlarray::kFrame;
+using controlarray::kLabel;
+using controlarray::kTextBox;
+
+// From these protocol versions the kernel runs resources (compared as texts).
+const QString kClearButton = QStringLiteral("cmdClearResources");
+
+const QString kResources237 = QStringLiteral("1.10");
+const QString kResources960 = QStringLiteral("2.10");
+const QString kResourcesPv4400 = QStringLiteral("2.00");
+
+constexpr int kSlotZefra = 66;
+constexpr int kKernelStatusBox = 20;
+constexpr int kKernelCodeBox = 21;
+constexpr int kKernelStatusLabel = 28;
+constexpr int kValueWidth = 1300;
+constexpr int kNameWidth = 2200;
+constexpr int kStatusWidth = 3600;
+
+PointFormOptions zefraOptions(std::function<void(int)> afterButton) {
+  PointFormOptions o;
+  o.afterButton = std::move(afterButton);
+  o.tagBoxIndex = -1;
+  o.autoScan = false;
+  o.copyPaste = false;
+  o.pointList = false;
+  return o;
+}
+
+// The text boxes of resource k (1 to 4): name, status code, set and current cycle time, status text.
+int resourceBox(int k, int offset) { return 5 * (k - 1) + offset; }
+
+}  // namespace
+
+frmZefra::frmZefra()
+    : PointForm(win::frmZefra.toString(), QStringLiteral("Zefra"), 122,
+                zefraOptions([this](int button) { restartAfter(button); })) {
+  beginPage(QStringLiteral("General"));
+  options(0, QStringLiteral("&Mode"), {{0, "On", {0, 255, 1}}, {1, "Off", {0, 255, 0}}});
+  beginRow();
+  struct Task {
+    int frame;
+    const char* caption;
+    int enabled, disabled, switchParameter, check;
+  };
+  for (const Task& t : {Task{1, "&RSI Task", 2, 3, 1, 0}, Task{2, "&TCP/IP Task", 5, 4, 2, 1},
+                        Task{3, "&IXD Task", 6, 7, 3, 2}}) {
+    beginFrame(kFrame, t.frame, QString::fromLatin1(t.caption));
+    addOptions({{t.enabled, "Enabled", {t.switchParameter, 255, 1}}, {t.disabled, "Disabled", {t.switchParameter, 255, 0}}});
+    addCheckBox(kCheckBox, t.check, ControlBinding::bits(122, 4 + t.check, 255, 1), QStringLiteral("Running"))
+        .setEnabled(false);
+    end();
+  }
+  end();
+  // Outside the standard row's array, whose 4 and 5 are Copy and Paste.
+  addCommandButton(kClearButton, 0, QStringLiteral("C&lear Resources")).Click = [this] { clearClicked(); };
+  beginRow();
+  addLabel(kLabel, kKernelStatusLabel, QStringLiteral("Kernel Status :"));
+  addTextBox(kTextBox, kKernelStatusBox);
+  makeDisplayOnly(TextBox(kKernelStatusBox));
+  TextBox(kKernelStatusBox).setWidth(kStatusWidth);
+  end();
+  box(kKernelCodeBox, 24, QString(), kDisplay | kHidden);
+  endPage();
+
+  beginPage(QStringLiteral("Advanced"));
+  for (int k = 1; k <= 4; ++k) {
+    beginFrame(kFrame, 3 + k, QStringLiteral("Resource %1").arg(k));
+    const int first = 8 + 4 * (k - 1);
+    box(resourceBox(k, 0), first, QStringLiteral("Name :"), kDisplay).setWidth(kNameWidth);
+    addTextBox(kTextBox, resourceBox(k, 4), ControlBinding::none(), QStringLiteral("Status :"));
+    setRowCaption(TextBox(resourceBox(k, 4)), QStringLiteral("Status :"));
+    makeDisplayOnly(TextBox(resourceBox(k, 4)));
+    TextBox(resourceBox(k, 4)).setWidth(kStatusWidth);
+    box(resourceBox(k, 1), first + 1, QString(), kDisplay | kHidden);
+    box(resourceBox(k, 2), first + 2, QStringLiteral("Set Cycle Time :"), kDisplay).setWidth(kValueWidth);
+    unitText("Label", 10 + 2 * k, "ms");
+    box(resourceBox(k, 3), first + 3, QStringLiteral("Current Cycle Time :"), kDisplay).setWidth(kValueWidth);
+    unitText("Label", 11 + 2 * k, "ms");
+    end();
+  }
+  endPage();
+  finish();
+}
+
+void frmZefra::beforeLoad() {
+  const qint16 type = kivType();
+  const QString version = protocolVersion();
+  mResourceCount = 0;
+  const auto unbindResources = [this](int fromBox, int toBox) {
+    for (int b = fromBox; b <= toBox; ++b) unbindControl(TextBox(b));
+  };
+  const bool kernel237 = devfamily::isMarlix237(type) && rt::versionAtLeast(version, kResources237);
+  Label(kKernelStatusLabel).setVisible(kernel237);
+  TextBox(kKernelStatusBox).setVisible(kernel237);
+  for (int frame : {1, 2, 3}) Frame(frame).setVisible(!kernel237);
+  for (int frame : {6, 7}) Frame(frame).setVisible(!kernel237);
+  if (kernel237) {
+    mResourceCount = 2;
+    // Resources 3 and 4 are neither read nor written.
+    unbindResources(10, 19);
+  } else {
+    unbindControl(TextBox(kKernelCodeBox));
+    if ((type == 6 && rt::versionAtLeast(version, kResources960)) ||
+        (type == 11 && rt::versionAtLeast(version, kResourcesPv4400)) || type == 15)
+      mResourceCount = 4;
+    else
+      unbindResources(0, 19);
+  }
+  SSTab().setTabVisible(kAdvancedPage, mResourceCount > 0);
+  clearButton().setEnabled(!mReadOnly);
+}
+
+void frmZefra::updateDerivedControls() {
+  for (int k = 1; k <= mResourceCount; ++k)
+    TextBox(resourceBox(k, 4))
+        .setText(zefra::resourceStatusText(lattor::codeOfText(TextBox(resourceBox(k, 1)).Text())));
+  TextBox(kKernelStatusBox).setText(zefra::kernelStatusText(lattor::codeOfText(TextBox(kKernelCodeBox).Text())));
+  mModeOn = OptionButton(0).Value();
+  clearButton().setEnabled(!mReadOnly);
+}
+
+ui::CommandButton& frmZefra::clearButton() const { return control<ui::CommandButton>(kClearButton, 0); }
+
+void frmZefra::clearClicked() {
+  // A read-only form clears nothing, whatever reaches the button; a click
+  // during another exchange does nothing.
+  if (mReadOnly || busy()) return;
+  ui::FormRef<frmZefra> self(this);
+  setBusy(true);
+  if (ui::msgBox(QStringLiteral("Clear all Zefra resources?"), ui::Buttons::YesNo, ui::Icon::Question) ==
+      ui::Answer::Yes)
+    ClearResources();
+  if (self) setBusy(false);
+}
+
+void frmZefra::ClearResources() {
+  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+  ParameterList rows;
+  // The clear is the kernel's, on point 1, whatever point the form shows.
+  rows.push_back({{122, 1, 7}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})});
+  qint16 result = -1;
+  try {
+    result = config ? config->WriteValues(rows) : qint16(-1);
+  } catch (const rt::Error&) {
+    result = -1;
+  }
+  if (result == 0)
+    ui::msgBox(QStringLiteral("Zefra resources cleared."), ui::Buttons::OK, ui::Icon::Information);
+  else
+    ui::msgBox(QStringLiteral("Clear Zefra resources FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+}
+
+bool frmZefra::acceptButton(int index) {
+  mModeBefore = mModeOn;
+  (void)index;
+  return true;
+}
+
+void frmZefra::afterSaveStep(int button, bool saved) {
+  if (!saved || mReadingAfterRestart || !isOnlineView() || !devfamily::isMarlix237(kivType())) return;
+  if (OptionButton(0).Value() == mModeBefore) return;
+  // The kernel takes a new mode at a restart.
+  if (ViewAccess* view = parentView()) KivSupport_230::WarmStart_230(*view);
+  mRestartPending = button != kButtonOK;
+}
+
+void frmZefra::restartAfter(int button) {
+  (void)button;
+  if (!mRestartPending) return;
+  mRestartPending = false;
+  // The values of the restarted device; the read itself restarts nothing.
+  mReadingAfterRestart = true;
+  cmdButton_Click(kButtonUpdate);
+  mReadingAfterRestart = false;
+}
+
+void registerZefraForm(WindowRegistry& registry) {
+  registry.setForm(kSlotZefra,
+                   std::make_shared<FormScreen<frmZefra>>(win::frmZefra.toString(), [] { return new frmZefra(); }));
+}

@@ -1,0 +1,334 @@
+// The Lattor application forms against the simulated regulator and
+// low-pressure point: the regulator's layout by output type and position
+// feedback and its pick lists, the mode bits, the limit-state, link, mode
+// and PID texts, the holidays between their pickers and their fixed points,
+// the low-pressure point's port bit and ranges, and a read-only user.
+#include "forms/forms_fixture.h"
+
+#include "common/layout_check.h"
+#include "common/press.h"
+#include "common/user_input.h"
+#include "devfiles/lattor_forms.h"
+#include "devfiles/lattor_texts.h"
+#include "formkit/form_services.h"
+
+#include <QAbstractButton>
+#include <QDateTimeEdit>
+
+namespace formstest {
+namespace {
+
+class LattorForms : public FormsTest {
+ protected:
+  void TearDown() override {
+    FormServices::setTlpSelector(nullptr);
+    FormsTest::TearDown();
+  }
+  void regulator() { connectPersona(QStringLiteral("lattor-dr"), QString()); }
+  void lowPressurePoint() { connectPersona(QStringLiteral("lattor-lpp"), QString()); }
+  // A person's click on an option button, on the page it lies on.
+  static void clickOption(PointForm& f, int index, int page = -1) {
+    if (page >= 0) f.SSTab().setTab(page);
+    auto* button = qobject_cast<QAbstractButton*>(f.OptionButton(index).widget());
+    ASSERT_TRUE(button && button->isVisibleTo(&f) && button->isEnabled()) << index;
+    button->click();
+  }
+  static std::vector<int> selectedOf(PointForm& f, std::initializer_list<int> options) {
+    std::vector<int> on;
+    for (int i : options)
+      if (f.OptionButton(i).Value()) on.push_back(i);
+    return on;
+  }
+  // The rows of point type `pointType` written.
+  QList<WrittenRow> rowsOf(int pointType) const {
+    QList<WrittenRow> rows;
+    for (const WrittenRow& r : writtenParameterRows())
+      if (r.pointType == pointType) rows << r;
+    return rows;
+  }
+};
+
+TEST(LattorTexts, CodesAndTheirTexts) {
+  struct Case {
+    const char* text;
+    int code;
+  };
+  for (const Case& c : {Case{"3", 3}, {"2.6", 3}, {"", 0}, {"abc", 0}, {"131", 131}, {"1e20", 0}})
+    EXPECT_EQ(lattor::codeOfText(QString::fromLatin1(c.text)), c.code) << c.text;
+  const QStringList limits{"Within Limits", "At Minimum Limit", "At Maximum Limit", ""};
+  const QStringList modes{"Manual", "Inner", "Outer", "Adaptive"};
+  for (int code = 0; code < 8; ++code) {
+    EXPECT_EQ(lattor::limitStateText(code), limits.at(code & 3)) << code;
+    EXPECT_EQ(lattor::controlModeText(code | 128), modes.at(code & 3)) << code;
+  }
+  EXPECT_EQ(lattor::pidCalcStatusText(131), QStringLiteral("Disabled"));
+  EXPECT_EQ(lattor::pidCalcStatusText(0), QStringLiteral("Enabled"));
+  EXPECT_TRUE(lattor::commFailed(3));
+  EXPECT_FALSE(lattor::commFailed(2));
+}
+
+TEST_F(LattorForms, RegulatorLaysOutByOutputTypeAndFeedback) {
+  regulator();
+  QString askedFor;
+  int askedList = -1;
+  FormServices::setTlpSelector(testsvc::tlpPrompt([&](ViewAccess*, const QString& current, int list, bool, bool) {
+    askedFor = current;
+    askedList = list;
+    return current;
+  }));
+  auto* f = open<frmDR_RegulatorControl>();
+  ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(f->Caption(), QStringLiteral("Regulator Control"));
+  // A discrete output with position feedback, as the device holds it.
+  EXPECT_TRUE(f->OptionButton(1).Value());
+  EXPECT_TRUE(f->Label(13).Visible());
+  EXPECT_TRUE(f->Label(15).Visible());
+  EXPECT_FALSE(f->Label(14).Visible());
+  EXPECT_TRUE(f->TextBox(34).Visible());
+  EXPECT_TRUE(f->cmdButton(frmDR_RegulatorControl::kFirstPickerButton + 3).Visible());
+  EXPECT_TRUE(f->TextBox(35).Visible());
+  EXPECT_FALSE(f->TextBox(37).Visible());
+  EXPECT_TRUE(f->cmdButton(frmDR_RegulatorControl::kFirstPickerButton + 4).Enabled());
+  // The alarm bit the dictionary names nothing for.
+  EXPECT_EQ(f->TextBox(36).Text(), QStringLiteral("Active Alarm"));
+
+  // The output's "..." offers the discrete outputs, then the analog ones.
+  f->SSTab().setTab(1);
+  testui::press(*f, frmDR_RegulatorControl::kFirstPickerButton + 2);
+  EXPECT_EQ(askedList, frmDR_RegulatorControl::kDiscreteOutputList);
+  EXPECT_EQ(askedFor, f->TextBox(33).Text());
+  testui::press(*f, frmDR_RegulatorControl::kFirstPickerButton + 3);
+  EXPECT_EQ(askedList, frmDR_RegulatorControl::kDiscreteOutputList);
+  testui::press(*f, frmDR_RegulatorControl::kFirstPickerButton);
+  EXPECT_EQ(askedList, frmDR_RegulatorControl::kInputList);
+  EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled()) << "the picker gave the old point back";
+
+  clickOption(*f, 0, 0);
+  EXPECT_TRUE(f->Label(14).Visible());
+  EXPECT_FALSE(f->Label(13).Visible());
+  EXPECT_FALSE(f->TextBox(34).Visible());
+  EXPECT_FALSE(f->cmdButton(frmDR_RegulatorControl::kFirstPickerButton + 3).Visible());
+  f->SSTab().setTab(1);
+  testui::press(*f, frmDR_RegulatorControl::kFirstPickerButton + 2);
+  EXPECT_EQ(askedList, frmDR_RegulatorControl::kAnalogOutputList);
+
+  clickOption(*f, 10, 1);
+  EXPECT_FALSE(f->cmdButton(frmDR_RegulatorControl::kFirstPickerButton + 4).Enabled());
+  EXPECT_FALSE(f->TextBox(35).Visible());
+  EXPECT_TRUE(f->TextBox(37).Visible());
+  EXPECT_TRUE(f->TextBox(37).Text().isEmpty());
+  EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+}
+
+// The mode frame: "Off" is bit 7 alone, a mode shows only while bit 7 is clear.
+TEST_F(LattorForms, ModeFollowsBit7AndTheModeBits) {
+  regulator();
+  struct Case {
+    int stored;
+    std::vector<int> selected;
+  };
+  for (const Case& c : {Case{0, {3}}, {1, {4}}, {2, {5}}, {3, {6}}, {128, {2}}, {131, {2}}, {128 | 36 | 1, {2}}}) {
+    setValue(35, 1, 1, QByteArray(1, static_cast<char>(c.stored)));
+    auto* f = open<frmDR_RegulatorControl>();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(selectedOf(*f, {2, 3, 4, 5, 6}), c.selected) << c.stored;
+    closeForms();
+  }
+}
+
+TEST_F(LattorForms, ChoosingAModeClearsBit7AndOffKeepsTheMode) {
+  regulator();
+  auto* f = open<frmDR_RegulatorControl>();
+  ASSERT_TRUE(f);
+  // Stored: off over the outer loop, discrete output, position feedback.
+  clickOption(*f, 3, 0);
+  testui::press(*f, kButtonApply);
+  ASSERT_EQ(rowsOf(35).size(), 1);
+  EXPECT_EQ(rowsOf(35).at(0).parameter, 1);
+  EXPECT_EQ(static_cast<std::uint8_t>(rowsOf(35).at(0).bytes.at(0)), 32 | 4);
+  sim->clearRequests();
+  // From the inner loop, "Off" sets bit 7 over the mode the device keeps.
+  clickOption(*f, 4, 0);
+  testui::press(*f, kButtonApply);
+  sim->clearRequests();
+  clickOption(*f, 2, 0);
+  EXPECT_EQ(selectedOf(*f, {2, 3, 4, 5, 6}), std::vector<int>{2});
+  testui::press(*f, kButtonApply);
+  ASSERT_EQ(rowsOf(35).size(), 1);
+  EXPECT_EQ(static_cast<std::uint8_t>(rowsOf(35).at(0).bytes.at(0)), 128 | 32 | 4 | 1);
+}
+
+TEST_F(LattorForms, TheLinkToTheLppSpellsItsLimitState) {
+  regulator();
+  for (int code = 0; code < 4; ++code) {
+    setValue(34, 1, 1, QByteArray(1, static_cast<char>(8 | code)));
+    auto* f = open<frmDR_CommWithLPP>();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->TextBox(7).Text(), lattor::limitStateText(code)) << code;
+    EXPECT_TRUE(f->OptionButton(0).Value()) << "bit 3 set: LOI";
+    closeForms();
+  }
+  setValue(34, 1, 2, QByteArray(1, 1));
+  auto* f = open<frmDR_CommWithLPP>();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->TextBox(6).Text(), QStringLiteral("Active Alarm"));
+}
+
+TEST_F(LattorForms, HolidayDatesShowAndWriteTheirOwnPointOnly) {
+  regulator();
+  auto* f = open<frmDR_HolidayDates>();
+  ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(f->TextBox(frmDR_HolidayDates::nameBox(1)).Text().trimmed(), QStringLiteral("New Year"));
+  EXPECT_EQ(f->DTPicker(frmDR_HolidayDates::pickerOf(1)).Value().date(), QDate(2027, 1, 1));
+  EXPECT_EQ(f->DTPicker(frmDR_HolidayDates::pickerOf(16)).Value().date(), QDate(2027, 12, 25));
+  // 31 February and an empty holiday (day 0) show blank.
+  EXPECT_TRUE(f->pickerBlank(2));
+  EXPECT_TRUE(f->pickerBlank(3));
+  EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
+
+  f->DTPicker(frmDR_HolidayDates::pickerOf(16)).dateTimeEdit()->setDate(QDate(2027, 12, 24));
+  EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+  testui::press(*f, kButtonApply);
+  const QList<WrittenRow> rows = rowsOf(37);
+  ASSERT_FALSE(rows.isEmpty());
+  for (const WrittenRow& r : rows) {
+    EXPECT_EQ(r.point, 2);
+    EXPECT_TRUE(r.parameter >= 1 && r.parameter <= 3) << r.parameter;
+  }
+  EXPECT_EQ(value(37, 2, 1), QByteArray(1, 24));
+  // The date no picker shows was kept as the device holds it.
+  EXPECT_EQ(value(37, 1, 5), QByteArray(1, 31));
+  EXPECT_EQ(value(37, 1, 6), QByteArray(1, 2));
+}
+
+TEST_F(LattorForms, TheRegulatorLinksShowTheirStatusPointByPoint) {
+  lowPressurePoint();
+  auto* f = open<frmLPP_CommWithDR>();
+  ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(f->Caption(), QStringLiteral("Communications with the DR"));
+  const auto status = [f] {
+    return QStringList{f->TextBox(12).Text(), f->TextBox(16).Text(), f->TextBox(19).Text(), f->TextBox(17).Text()};
+  };
+  EXPECT_EQ(status(), (QStringList{"OK", "At Minimum Limit", "Outer", "Enabled"}));
+  EXPECT_EQ(f->TextBox(12).BackColor(), ui::kColorButtonFace);
+  f->ComboBox(0).setListIndex(1);
+  EXPECT_EQ(status(), (QStringList{"Fail", "", "Adaptive", "Disabled"}));
+  EXPECT_EQ(f->TextBox(12).BackColor(), ui::kColorRed);
+  f->ComboBox(0).setListIndex(0);
+  EXPECT_EQ(status(), (QStringList{"OK", "At Minimum Limit", "Outer", "Enabled"}));
+  EXPECT_EQ(f->TextBox(12).BackColor(), ui::kColorButtonFace);
+}
+
+TEST_F(LattorForms, ForceUpdateAloneIsAnEditApplyWrites) {
+  lowPressurePoint();
+  auto* f = open<frmLPP_CommWithDR>();
+  ASSERT_TRUE(f);
+  userinput::click(f->CheckBox(0).widget());
+  EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+  testui::press(*f, kButtonApply);
+  ASSERT_EQ(rowsOf(32).size(), 1);
+  EXPECT_EQ(rowsOf(32).at(0).parameter, 16);
+  EXPECT_EQ(value(32, 1, 16), QByteArray(1, 1));
+  EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
+}
+
+TEST_F(LattorForms, LowPressureControlPortBitAndItsRanges) {
+  lowPressurePoint();
+  auto* f = open<frmLPP_LowPressureControl>();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->OptionButton(1).Value()) << "bit 0 set: COM1";
+  EXPECT_EQ(f->TextBox(11).Text(), QStringLiteral("Active Alarm"));
+  clickOption(*f, 0);
+  testui::press(*f, kButtonApply);
+  ASSERT_EQ(rowsOf(33).size(), 1);
+  EXPECT_EQ(rowsOf(33).at(0).parameter, 6);
+  EXPECT_EQ(value(33, 1, 6), QByteArray(1, 0));
+  sim->clearRequests();
+
+  // A battery limit beyond its range: the engine's message, the focus kept, nothing written.
+  ui::TextBox& battery = f->TextBox(8);
+  userinput::activate(f);
+  battery.widget()->setFocus();
+  battery.setText(QString());
+  userinput::type(battery.widget(), QStringLiteral("99"));
+  userinput::press(battery.widget(), Qt::Key_Tab);
+  EXPECT_FALSE(messages->texts().isEmpty());
+  EXPECT_TRUE(battery.widget()->hasFocus());
+  EXPECT_FALSE(wroteSomething());
+}
+
+// A user without the write level: no form writes, whatever is pressed.
+TEST_F(LattorForms, AReadOnlyUserWritesNothingOnAnyForm) {
+  regulator();
+  {
+    auto* f = open<frmDR_RegulatorControl>(1, true);
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->OptionButton(3).Enabled());
+    EXPECT_FALSE(f->cmdButton(frmDR_RegulatorControl::kFirstPickerButton + 4).Enabled());
+    testui::press(*f, kButtonOK);
+  }
+  {
+    auto* f = open<frmDR_CommWithLPP>(1, true);
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->OptionButton(1).Enabled());
+    testui::press(*f, kButtonOK);
+  }
+  {
+    auto* f = open<frmDR_HolidayDates>(1, true);
+    ASSERT_TRUE(f);
+    ui::DatePicker& picker = f->DTPicker(frmDR_HolidayDates::pickerOf(16));
+    EXPECT_FALSE(picker.Enabled());
+    picker.dateTimeEdit()->setDate(QDate(2027, 12, 24));
+    EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
+    testui::press(*f, kButtonOK);
+  }
+  EXPECT_FALSE(wroteSomething());
+  lowPressurePoint();
+  for (int kind = 0; kind < 2; ++kind) {
+    PointForm* f = kind == 0 ? static_cast<PointForm*>(open<frmLPP_CommWithDR>(1, true))
+                             : static_cast<PointForm*>(open<frmLPP_LowPressureControl>(1, true));
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->OptionButton(0).Enabled()) << kind;
+    testui::press(*f, kButtonOK);
+  }
+  EXPECT_FALSE(wroteSomething());
+}
+
+// Every page of the five forms is laid out without cut or overlapping
+// controls; pictures of them for a person to look at when asked for.
+TEST_F(LattorForms, EveryPageIsLaidOutAndRenders) {
+  const auto pagesOf = [](PointForm& f, const QString& file) {
+    QList<QPixmap> pages;
+    const int tabs = f.hasTabs() ? f.SSTab().Tabs() : 1;
+    for (int tab = 0; tab < tabs; ++tab) {
+      if (f.hasTabs()) {
+        f.SSTab().setTab(tab);
+      }
+      app::doEvents();
+      pages << testui::checkedGrab(f);
+    }
+    if (!testui::rendersFolder().isEmpty()) {
+      EXPECT_FALSE(testui::savePagesSideBySide(pages, file).isEmpty());
+    }
+  };
+  regulator();
+  for (int kind = 0; kind < 3; ++kind) {
+    PointForm* f = kind == 0   ? static_cast<PointForm*>(open<frmDR_RegulatorControl>())
+                   : kind == 1 ? static_cast<PointForm*>(open<frmDR_CommWithLPP>())
+                               : static_cast<PointForm*>(open<frmDR_HolidayDates>());
+    ASSERT_TRUE(f) << kind;
+    pagesOf(*f, QStringLiteral("lattor_%1.png").arg(f->Name()));
+    closeForms();
+  }
+  lowPressurePoint();
+  for (int kind = 0; kind < 2; ++kind) {
+    PointForm* f = kind == 0 ? static_cast<PointForm*>(open<frmLPP_CommWithDR>())
+                             : static_cast<PointForm*>(open<frmLPP_LowPressureControl>());
+    ASSERT_TRUE(f) << kind;
+    pagesOf(*f, QStringLiteral("lattor_%1.png").arg(f->Name()));
+    closeForms();
+  }
+}
+
+}  // namespace
+}  // namespace formstest
