@@ -7,7 +7,7 @@ set(VANTREL_FOLDER_ORDER platform link dictionary device directory views formkit
 
 # The feature folders stand side by side above the shell: each sees itself,
 # the folders below the shell, and of the shell only the headers listed next.
-set(VANTREL_FEATURE_FOLDERS rtunet tree forms transfer security collect history logview fst reports displays firmware)
+set(VANTREL_FEATURE_FOLDERS devfiles rtunet tree forms transfer security collect history logview fst reports displays firmware)
 
 # Which feature folders each feature folder may use, one list per folder
 # (VANTREL_FEATURE_USES_<folder>, empty when it uses none). The uses form an
@@ -18,6 +18,7 @@ set(VANTREL_FEATURE_FOLDERS rtunet tree forms transfer security collect history 
 # commissioned devices as the RTU network's window does.
 set(VANTREL_FEATURE_USES_tree rtunet)
 set(VANTREL_FEATURE_USES_rtunet)
+set(VANTREL_FEATURE_USES_devfiles)
 set(VANTREL_FEATURE_USES_forms)
 # The save and download ask the FST editor for an FST's text and code; the
 # save checks the keypad display image it moves with the image reader.

@@ -49,6 +49,8 @@
 #include "sim_history_tags.h"
 #include "sim_points.h"
 #include "sim_user_data.h"
+#include "sim_wihart.h"
+#include "sim_wihart_personas.h"
 
 #include "runtime/ansi.h"
 #include "runtime/version_text.h"
@@ -1784,6 +1786,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : singleBoxFlashPersonas()) names << name;
   for (const auto& [name, persona] : showroomPersonas()) names << name;
   for (const auto& [name, persona] : pidAndPimPersonas()) names << name;
+  for (const auto& [name, persona] : wiHartPersonas()) names << name;
   return names;
 }
 
@@ -1812,6 +1815,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("hart-")))
     for (auto& [n, persona] : hartPersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("wihart-")))
+    for (auto& [n, persona] : wiHartPersonas())
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("fw-")))
     for (auto& [n, persona] : firmwarePersonas())
@@ -1911,6 +1917,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   store.loadDictionary(dictionaryPath, persona.dictionaryType, persona.dictionaryVersion);
   installPointHandlers(device, store);
   installCommPortHandlers(device, store);
+  installWiHartTables(device, store);
   installUserDataHandlers(device, userData);
   installPidLoops(device, store);
   device.setProtocolVersion(persona.dictionaryVersion);

@@ -50,6 +50,7 @@
 #include "history/screen_slots.h"
 #include "logview/logview_windows.h"
 #include "reports/reports_windows.h"
+#include "devfiles/devfiles_windows.h"
 #include "rtunet/rtu_network_support.h"
 #include "fst/fst_windows.h"
 #include "fst/fst_hidden_editor.h"
@@ -143,12 +144,14 @@ void registerScreenSlots(WindowRegistry& registry) {
   registerCollectScreenSlots(registry);
   registerDisplaysScreenSlots(registry);
   registerTreeScreenSlots(registry);
+  registerDevfilesScreenSlots(registry);
 }
 
 void registerFeatureWindows(mdiVantrel& window) {
   registerScreenSlots(window.registry());
   registerPointForms(window.registry());
   registerSettingsForms(window.registry());
+  registerDevfilesWindows(window.registry());
   registerRtuNetworkWindows(window.registry());
   registerTreeWindows(window.registry());
   registerTransferWindows(window.registry());

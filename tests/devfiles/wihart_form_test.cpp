@@ -1,0 +1,228 @@
+// The WirelessHART form as a person reaches it: screen function 77 of the
+// connected device's view, on the simulator's personas with the module.
+#include "devfiles/frm_wihart.h"
+
+#include "common/press.h"
+#include "common/program_window_fixture.h"
+#include "common/settle.h"
+#include "common/sim_session.h"
+#include "common/user_input.h"
+
+#include "app/clock.h"
+#include "app/timer.h"
+#include "shell/mdi_vantrel.h"
+#include "sim_bytes.h"
+#include "sim_personas.h"
+#include "sim_points.h"
+#include "sim_device.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/list_controls.h"
+#include "ui/tab_strip.h"
+#include "views/views.h"
+#include "shell/tree_window.h"
+#include "ui/form_registry.h"
+
+#include <QTableWidget>
+#include <cctype>
+#include <functional>
+#include <string>
+
+namespace shelltest {
+namespace {
+
+class WiHartForm : public ShellFixture, public testsim::SimSession {
+ protected:
+  void TearDown() override {
+    if (frmWiHart* f = frmWiHart::shown()) f->Unload();
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    flushDeletes();
+    ShellFixture::TearDown();
+    endSession();
+  }
+
+  void connect(const char* persona) {
+    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
+    ASSERT_TRUE(p) << persona;
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    makeComposedWindow();
+    ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
+        << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    window->show();
+    testwait::settle(200);
+    ASSERT_TRUE(gViews().ActiveView());
+    messages->clear();
+  }
+
+  // Opens screen function 77 on `tab`; `step` runs on the form once it shows
+  // and is idle, then Cancel closes it (unless the step closed it).
+  void open(int tab, std::function<void(frmWiHart&)> step, int point = 1) {
+    bool ran = false;
+    std::function<void()> look;
+    look = [&] {
+      frmWiHart* f = frmWiHart::shown();
+      if (!f || !f->isVisible() || f->busy()) {
+        app::singleShot(20, look);
+        return;
+      }
+      step(*f);
+      ran = true;
+      if (frmWiHart* still = frmWiHart::shown()) testui::press(*still, 1);
+    };
+    app::singleShot(20, look);
+    window->ShowTheForm(77, static_cast<qint16>(point), static_cast<qint16>(tab), false);
+    EXPECT_TRUE(ran);
+    flushDeletes();
+  }
+
+  static QStringList column(const ui::Grid& grid, int col) {
+    QStringList out;
+    for (int r = 1; r < grid.Rows(); ++r) out << grid.TextMatrix(r, col);
+    return out;
+  }
+  static void pressRow(ui::Grid& grid, int row) {
+    grid.setRow(row);
+    testui::clickCell(grid, row, 1);
+  }
+  static void toTab(frmWiHart& f, int tab) {
+    f.SSTab().setTab(tab);
+    testwait::settle(10);
+  }
+};
+
+// Persona and gates against tabs and frames.
+struct GateCase {
+  const char* persona;
+  bool moduleTabs;
+  bool failsafes;
+  bool faultBoxes;
+};
+const GateCase kGateCases[] = {
+    {"wihart-960-3.59", true, false, false}, {"wihart-960-3.60", true, true, false},
+    {"wihart-960-3.83", true, true, false},  {"wihart-237-1.70", false, true, true},
+    {"wihart-237-1.83", false, true, true},  {"wihart-960l-1.40", true, true, false},
+    {"wihart-960l-1.63", true, true, false}, {"wihart-pv4400", true, false, false},
+};
+
+class WiHartGates : public WiHartForm, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(WiHartGates, TabsFramesAndLists) {
+  const GateCase& c = GetParam();
+  connect(c.persona);
+  open(0, [&](frmWiHart& f) {
+    EXPECT_EQ(f.SSTab().TabVisible(frmWiHart::kModuleTab), c.moduleTabs);
+    EXPECT_EQ(f.SSTab().TabVisible(frmWiHart::kNetworkTab), c.moduleTabs);
+    EXPECT_EQ(f.SSTab().Tab(), c.moduleTabs ? frmWiHart::kModuleTab : frmWiHart::kTransmitterTab);
+    EXPECT_EQ(f.failsafeSupported(), c.failsafes);
+    EXPECT_EQ(f.Frame(29).Visible(), c.faultBoxes);
+    EXPECT_EQ(f.Frame(28).Visible(), c.failsafes);
+    if (c.moduleTabs) {
+      EXPECT_GT(f.modulePoint(), 0);
+      EXPECT_EQ(f.TextBox(29).Text(), QStringLiteral("36 - IEC62591 Module"));
+      EXPECT_EQ(f.TextBox(31).Text(), QStringLiteral("Run Mode"));
+      EXPECT_EQ(f.TextBox(46).Text(), QStringLiteral("On-line"));
+      EXPECT_EQ(f.TextBox(41).Text(), QStringLiteral("1229"));
+      EXPECT_EQ(f.TextBox(42).Text(), QStringLiteral("1020304"));
+      EXPECT_EQ(f.TextBox(43).Text(), QStringLiteral("FFFFFFFF"));
+    }
+    // The commissioned slots 2 and 5 and the heard devices.
+    EXPECT_EQ(column(f.ComList(), 1).mid(0, 6), (QStringList{"", "FT-7", "", "", "PT-12", ""}));
+    EXPECT_EQ(column(f.ComList(), 4).mid(0, 6), (QStringList{"", "Good", "", "", "Good", ""}));
+    EXPECT_EQ(column(f.UncomList(), 1), (QStringList{"TT-101", "PT-102", "LT-103", "FT-104"}));
+    EXPECT_EQ(f.ComboBox(0).ListCount(), 2);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Personas, WiHartGates, ::testing::ValuesIn(kGateCases), [](const auto& info) {
+  std::string name = info.param.persona;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
+
+// Two devices commissioned together take distinct free slots; the module
+// moves them, and the lists read back show them commissioned.
+TEST_F(WiHartForm, CommissionTwoDevicesIntoDistinctSlotsAndDecommissionOne) {
+  connect("wihart-960-3.60");
+  open(2, [&](frmWiHart& f) {
+    pressRow(f.UncomList(), 1);
+    pressRow(f.UncomList(), 3);
+    ASSERT_TRUE(f.cmdButton(6).Enabled());
+    testui::press(f, 6);
+    EXPECT_EQ(column(f.ComList(), 1).mid(0, 6), (QStringList{"TT-101", "FT-7", "LT-103", "", "PT-12", ""}));
+    EXPECT_EQ(column(f.UncomList(), 1), (QStringList{"PT-102", "FT-104"}));
+    EXPECT_FALSE(f.cmdButton(6).Enabled());
+    pressRow(f.ComList(), 2);
+    ASSERT_TRUE(f.cmdButton(7).Enabled());
+    testui::press(f, 7);
+    EXPECT_EQ(column(f.ComList(), 1).mid(0, 3), (QStringList{"TT-101", "", "LT-103"}));
+    EXPECT_TRUE(column(f.UncomList(), 1).contains(QStringLiteral("FT-7")));
+  });
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// 25 devices into the 20 free slots of a 237: 20 are commissioned, the walk
+// stops at the 21st, and the table-full note follows the refresh.
+TEST_F(WiHartForm, TwentyFiveDevicesIntoTwentyFreeSlots) {
+  connect("wihart-237-full");
+  open(2, [&](frmWiHart& f) {
+    for (int r = 1; r <= 25; ++r) pressRow(f.UncomList(), r);
+    testui::press(f, 6);
+    EXPECT_EQ(column(f.UncomList(), 1).size(), 5);
+    EXPECT_EQ(f.ComboBox(0).ListCount(), 20);
+  });
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Commissioned List is full.")});
+}
+
+// A read-only user: the join key masked, Commission and saves refused.
+TEST_F(WiHartForm, ReadOnlyUserWritesNothing) {
+  connect("wihart-960-3.60");
+  app::session().setScreenAccess(1, 77, 99);
+  open(2, [&](frmWiHart& f) {
+    pressRow(f.UncomList(), 1);
+    EXPECT_FALSE(f.cmdButton(6).Enabled());
+    EXPECT_EQ(f.TextBox(42).PasswordChar(), QStringLiteral("*"));
+  });
+}
+
+// The network ID above 36863 and a join key box that is not 1 to 8 hex
+// digits are refused before anything is written.
+TEST_F(WiHartForm, NetworkIdAndJoinKeyRefusedBeforeAnyWrite) {
+  connect("wihart-960-3.60");
+  open(1, [&](frmWiHart& f) {
+    const struct {
+      const char* id;
+      const char* key;
+      const char* message;
+    } cases[] = {
+        {"36864", "1", "Network ID value must be between 0-36863."},
+        {"100", "", "Join Key: each of the four boxes must hold 1 to 8 hexadecimal digits."},
+        {"100", "123456789", "Join Key: each of the four boxes must hold 1 to 8 hexadecimal digits."},
+        {"100", "XYZ", "Join Key: each of the four boxes must hold 1 to 8 hexadecimal digits."},
+    };
+    for (const auto& c : cases) {
+      messages->clear();
+      sim->clearRequests();
+      f.TextBox(41).setText(QString::fromLatin1(c.id));
+      f.TextBox(45).setText(QString::fromLatin1(c.key));
+      f.cmdButtonClick(2);
+      EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.message)}) << c.id << " " << c.key;
+      EXPECT_TRUE(requestsOf(181).isEmpty()) << c.key;
+    }
+    // A whole key and an ID in range: written, then the warm start.
+    messages->clear();
+    f.TextBox(41).setText(QStringLiteral("36863"));
+    f.TextBox(45).setText(QStringLiteral("FFFFFFFF"));
+    f.cmdButtonClick(2);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    const int module = f.modulePoint() - 1;
+    EXPECT_EQ(kivsim::numberOf(store->value(139, module, 12)), 36863);
+    EXPECT_EQ(kivsim::numberOf(store->value(139, module, 16)), 0xFFFFFFFFLL);
+    EXPECT_EQ(device->restartCount(), 1);
+  });
+}
+
+}  // namespace
+}  // namespace shelltest
