@@ -62,6 +62,14 @@ const std::vector<Heard>& fourHeard() {
 // field devices on the slot's I/O places.
 Persona withFlagshipWiHart(Persona p, const char* revision) {
   int place = 0;
+  // The I/O points keep the places they take in order when the table is made by hand.
+  if (p.ioPositions.empty())
+    for (const auto& [pointType, tags] : p.tags) {
+      const bool io = (pointType >= 1 && pointType <= 5) || (pointType >= 101 && pointType <= 109) ||
+                      pointType == 140 || pointType == 141 || pointType == 85;
+      if (io)
+        for (qsizetype i = 0; i < tags.size(); ++i) p.ioPositions[place++] = static_cast<std::uint8_t>(pointType);
+    }
   for (const auto& [at, pointType] : p.ioPositions) place = std::max(place, at + 1);
   const int slot = std::max(3, (place + kPlacesPerModule - 1) / kPlacesPerModule);
   p.ioPositions[slot * kPlacesPerModule] = 177;

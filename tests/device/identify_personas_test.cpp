@@ -389,7 +389,11 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"apm-960-3.20", 6}, {"apm-960-3.60", 6}, {"apm-960s1-3.10", 6}, {"apm-960s1-3.69", 6}, {"apm-960s1-3.70", 6},
       {"apm-pv4400-2.20", 11}, {"apm-pv4400-2.40", 11}, {"apm-960l-1.30", 15},
       // The 237's PID loops below their EU range, the 234's pulse interface module.
-      {"pid-237-1.09", 10}, {"pim-234-2.00", 8}};
+      {"pid-237-1.09", 10}, {"pim-234-2.00", 8},
+      // The WirelessHART form's devices, on both sides of its gates.
+      {"wihart-960-3.59", 6}, {"wihart-960-3.60", 6}, {"wihart-960-3.83", 6}, {"wihart-237-1.70", 10},
+      {"wihart-237-1.83", 10}, {"wihart-237-full", 10}, {"wihart-960l-1.40", 15}, {"wihart-960l-1.63", 15},
+      {"wihart-pv4400", 11}};
   return expected;
 }
 
