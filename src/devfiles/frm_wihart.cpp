@@ -24,6 +24,7 @@
 #include "ui/grid.h"
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
+#include "ui/picture_layer.h"
 #include "ui/tab_strip.h"
 #include "app/clock.h"
 
@@ -117,6 +118,15 @@ frmWiHart::frmWiHart()
   endPages();
   buildButtons();
   timer1_.onTimeout = [this] { scanTick(); };
+  // The device status box spells its set bits out as the pointer moves over it.
+  toolTip_ = new ui::ToolTipBox(this);
+  toolTip_->setObjectName(QStringLiteral("picToolTip"));
+  toolTip_->hide();
+  for (ui::Control* c : controls()) {
+    if (c->Kind() != ui::ControlKind::TextBox || c->Name() != kTextBox) continue;
+    const int index = c->Index();
+    c->MouseMove = [this, index](int, int, int x, int y) { textBoxMouseMove(index, x, y); };
+  }
   wireStandardEvents();
 }
 
@@ -351,8 +361,8 @@ void frmWiHart::ShowTheForm(qint16 point, qint16 mode, qint16 tab) {
       m_SecondGate = gateMet(version, g.second);
     }
   Frame(28).setVisible(m_FailsafeSupported);
-  const bool flagshipNoFaultBoxes = m_KivType == 6 || m_KivType == 11 || m_KivType == 15;
-  Frame(29).setVisible(!flagshipNoFaultBoxes);
+  // The flagship family's modules keep their fault detection to themselves.
+  Frame(29).setVisible(!devfamily::isFlagship(m_KivType));
   findModule();
   bindModuleControls();
   if (mReadOnly)
@@ -636,7 +646,7 @@ void frmWiHart::Commission() {
     ui::msgBox(QStringLiteral("You are trying to commission more devices than this device supports. Only 20 devices "
                               "have been commissioned."),
                ui::Buttons::OK, ui::Icon::Warning, kTitle);
-  else if ((m_KivType == 6 || m_KivType == 11 || m_KivType == 15) && commissioned > 60)
+  else if (devfamily::isFlagship(m_KivType) && commissioned > 60)
     ui::msgBox(QStringLiteral("You are trying to commission more devices than this device supports. Only 60 devices "
                               "have been commissioned."),
                ui::Buttons::OK, ui::Icon::Warning, kTitle);
@@ -701,6 +711,19 @@ void frmWiHart::updateDerivedControls() {
     CheckBox(i).setValue(on ? 1 : 0);
   }
   m_FillingCheckBoxes = false;
+}
+
+void frmWiHart::textBoxMouseMove(int index, int x, int y) {
+  if (index != 25) {
+    toolTip_->hide();
+    return;
+  }
+  const QString text = deviceStatusTip();
+  // No bit set: a tip already shown stays as it is.
+  if (text.isEmpty()) return;
+  QWidget* box = TextBox(25).widget();
+  toolTip_->ShowText(text, box->mapTo(this, QPoint(ui::twipsToPixels(x), ui::twipsToPixels(y) + ui::twipsToPixels(350))));
+  toolTip_->raise();
 }
 
 QString frmWiHart::deviceStatusTip() const {

@@ -22,6 +22,7 @@ class ComboBox;
 class CheckBox;
 class Label;
 class Frame;
+class ToolTipBox;
 }  // namespace ui
 
 class frmWiHart : public BoundForm {
@@ -54,6 +55,9 @@ class frmWiHart : public BoundForm {
   bool scanning() const { return m_ScanState == 1; }
   // The device status tool tip's text over TextBox(25): empty for a status of 0.
   QString deviceStatusTip() const;
+  // The tool tip over TextBox(25), hidden over every other box.
+  void textBoxMouseMove(int index, int x, int y);
+  ui::ToolTipBox& toolTip() const { return *toolTip_; }
 
   void cmdButtonClick(int index) override;
 
@@ -122,4 +126,5 @@ class frmWiHart : public BoundForm {
   ui::Grid* uncom_ = nullptr;
   ui::Grid* com_ = nullptr;
   app::Timer timer1_;
+  ui::ToolTipBox* toolTip_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // The WirelessHART form as a person reaches it: screen function 77 of the
 // connected device's view, on the simulator's personas with the module.
 #include "devfiles/frm_wihart.h"
+#include "devfiles/wihart_texts.h"
 
 #include "common/press.h"
 #include "common/program_window_fixture.h"
@@ -18,12 +19,15 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/list_controls.h"
+#include "ui/picture_layer.h"
 #include "ui/tab_strip.h"
 #include "views/views.h"
 #include "shell/tree_window.h"
 #include "ui/form_registry.h"
 
+#include <QCheckBox>
 #include <QTableWidget>
+#include <array>
 #include <cctype>
 #include <functional>
 #include <string>
@@ -222,6 +226,94 @@ TEST_F(WiHartForm, NetworkIdAndJoinKeyRefusedBeforeAnyWrite) {
     EXPECT_EQ(kivsim::numberOf(store->value(139, module, 16)), 0xFFFFFFFFLL);
     EXPECT_EQ(device->restartCount(), 1);
   });
+}
+
+// The fault-detection boxes follow the mask read.
+struct MaskCase {
+  int mask;
+  std::array<int, 4> boxes;
+};
+const MaskCase kMaskCases[] = {
+    {0, {0, 0, 0, 0}}, {5, {1, 0, 1, 0}}, {15, {1, 1, 1, 1}}, {16, {1, 1, 1, 1}}, {255, {1, 1, 1, 1}}};
+
+class WiHartMasks : public WiHartForm, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(WiHartMasks, CheckTheBoxesOfTheMask) {
+  const MaskCase& c = GetParam();
+  connect("wihart-237-1.83");
+  ASSERT_TRUE(store->setValue(177, 1, 68, QByteArray(1, static_cast<char>(c.mask))));
+  open(3, [&](frmWiHart& f) {
+    ASSERT_EQ(f.transmitterPoint(), 2);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(f.CheckBox(i).Value(), c.boxes[static_cast<size_t>(i)]) << i;
+  }, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, WiHartMasks, ::testing::ValuesIn(kMaskCases),
+                         [](const auto& info) { return "mask" + std::to_string(info.param.mask); });
+
+// A click writes the new mask at once (and offers the caution of topic 77);
+// a read-only user's click writes nothing.
+TEST_F(WiHartForm, FaultDetectionClickWritesTheMask) {
+  connect("wihart-237-1.83");
+  ASSERT_TRUE(store->setValue(177, 1, 68, QByteArray(1, char(5))));
+  std::function<void()> closeNotice;
+  closeNotice = [&] {
+    if (ui::Form* box = ui::loadedFormAs<ui::Form>(QStringLiteral("frmInformationBox"))) box->Unload();
+    if (frmWiHart::shown()) app::singleShot(20, closeNotice);
+  };
+  open(3, [&](frmWiHart& f) {
+    app::singleShot(20, closeNotice);
+    f.CheckBox(1).checkBox()->click();
+    testwait::settle(10);
+  }, 2);
+  EXPECT_EQ(kivsim::numberOf(store->value(177, 1, 68)), 7);
+}
+
+TEST_F(WiHartForm, FaultDetectionClickOfAReadOnlyUserWritesNothing) {
+  connect("wihart-237-1.83");
+  app::session().setScreenAccess(1, 77, 99);
+  ASSERT_TRUE(store->setValue(177, 1, 68, QByteArray(1, char(5))));
+  sim->clearRequests();
+  open(3, [&](frmWiHart& f) {
+    f.CheckBox(1).checkBox()->click();
+    testwait::settle(10);
+  }, 2);
+  EXPECT_EQ(kivsim::numberOf(store->value(177, 1, 68)), 5);
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+}
+
+// The close box during a commissioning (its pause lets events run) is refused.
+TEST_F(WiHartForm, ClosingWhileCommissioningIsRefused) {
+  connect("wihart-960-3.60");
+  bool stayed = false;
+  open(2, [&](frmWiHart& f) {
+    pressRow(f.UncomList(), 1);
+    app::singleShot(200, [&] {
+      if (frmWiHart* g = frmWiHart::shown()) {
+        g->close();
+        stayed = frmWiHart::shown() != nullptr;
+      }
+    });
+    testui::press(f, 6);
+    EXPECT_EQ(column(f.ComList(), 1).value(0), QStringLiteral("TT-101"));
+  });
+  EXPECT_TRUE(stayed);
+}
+
+// The device status box's tool tip: the set bits, bit 7 first; a status of
+// 0 leaves it as it is; another box hides it.
+TEST_F(WiHartForm, DeviceStatusToolTip) {
+  connect("wihart-960-3.60");
+  ASSERT_TRUE(store->setValue(177, 1, 11, QByteArray(1, static_cast<char>(133))));
+  open(3, [&](frmWiHart& f) {
+    f.textBoxMouseMove(25, 30, 30);
+    EXPECT_TRUE(f.toolTip().isVisible());
+    EXPECT_EQ(f.toolTip().text(), QStringLiteral("Field Device Malfunction\r\nAnalog Output Saturated\r\n"
+                                                 "Primary Variable Out of Limits"));
+    EXPECT_EQ(f.TextBox(25).BackColor(), wihart::kRed);
+    f.textBoxMouseMove(0, 30, 30);
+    EXPECT_FALSE(f.toolTip().isVisible());
+  }, 2);
 }
 
 }  // namespace
