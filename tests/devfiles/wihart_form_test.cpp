@@ -13,6 +13,7 @@
 #include "app/timer.h"
 #include "shell/mdi_vantrel.h"
 #include "sim_bytes.h"
+#include "sim_refusals.h"
 #include "sim_personas.h"
 #include "sim_points.h"
 #include "sim_device.h"
@@ -314,6 +315,21 @@ TEST_F(WiHartForm, DeviceStatusToolTip) {
     f.textBoxMouseMove(0, 30, 30);
     EXPECT_FALSE(f.toolTip().isVisible());
   }, 2);
+}
+
+// A mask write the device refuses says so, and the boxes' mask is not taken
+// as written.
+TEST_F(WiHartForm, AFailedMaskWriteSaysSo) {
+  connect("wihart-237-1.83");
+  ASSERT_TRUE(store->setValue(177, 1, 68, QByteArray(1, char(15))));
+  sim->setFaultChooser(kivsim::refuseParameterWrites(177, 68));
+  open(3, [&](frmWiHart& f) {
+    f.CheckBox(0).checkBox()->click();
+    testwait::settle(10);
+    EXPECT_EQ(f.TextBox(109).Text(), QStringLiteral("15"));
+  }, 2);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Write Parameters FAILED")});
+  EXPECT_EQ(kivsim::numberOf(store->value(177, 1, 68)), 15);
 }
 
 }  // namespace
