@@ -332,5 +332,24 @@ TEST_F(WiHartForm, AFailedMaskWriteSaysSo) {
   EXPECT_EQ(kivsim::numberOf(store->value(177, 1, 68)), 15);
 }
 
+// The auto scan reads the form again at the option's interval, locks the
+// editing buttons while it runs and stops at the button's second press.
+TEST_F(WiHartForm, AutoScanReadsAgainUntilStopped) {
+  connect("wihart-960-3.60");
+  open(3, [&](frmWiHart& f) {
+    testui::press(f, 12);
+    EXPECT_TRUE(f.scanning());
+    EXPECT_EQ(f.cmdButton(12).Caption(), QStringLiteral("St&op Scan"));
+    EXPECT_FALSE(f.cmdButton(0).Enabled());
+    sim->clearRequests();
+    EXPECT_TRUE(app::waitUntil([&] { return requestsOf(180).size() >= 2; }, 5000));
+    testui::press(f, 12);
+    testwait::settle(200);
+    EXPECT_FALSE(f.scanning());
+    EXPECT_EQ(f.cmdButton(12).Caption(), QStringLiteral("Aut&o Scan"));
+    EXPECT_TRUE(f.cmdButton(0).Enabled());
+  }, 2);
+}
+
 }  // namespace
 }  // namespace shelltest
