@@ -20,6 +20,7 @@
 #include "shell/registry.h"
 #include "shell/window_ids.h"
 #include "ui/controls.h"
+#include "ui/form_growth.h"
 #include "ui/form_registry.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
@@ -117,6 +118,9 @@ frmWiHart::frmWiHart()
   endPage();
   endPages();
   buildButtons();
+  // The device lists take the room of a larger window.
+  ui::growWithWindow(*this, *uncom_);
+  ui::growWithWindow(*this, *com_);
   timer1_.onTimeout = [this] { scanTick(); };
   // The device status box spells its set bits out as the pointer moves over it.
   toolTip_ = new ui::ToolTipBox(this);
@@ -198,6 +202,7 @@ void frmWiHart::buildCommissionPage() {
     g->widget()->setMinimumSize(560, 160);
     g->Click = [this, g] { gridPressed(*g); };
   }
+  com_->DblClick = [this] { comListDoubleClicked(); };
   beginRow(true);
   addCommandButton(kCommandButton, kCommissionButton, QStringLiteral("Commission")).setEnabled(false);
   addCommandButton(kCommandButton, kDecommissionButton, QStringLiteral("Decommission")).setEnabled(false);
@@ -208,6 +213,10 @@ void frmWiHart::buildCommissionPage() {
 void frmWiHart::buildTransmitterPage() {
   beginPage(QStringLiteral("Transmitter"));
   addComboBox(kComboBox, 0, ControlBinding::pointList(kDevices), QStringLiteral("Transmitter :"));
+  // Two columns, the device's information on the left and its variables,
+  // fault detection and failsafes on the right: one column of the four
+  // frames would be taller than a laptop's screen.
+  beginRow();
   ui::Frame& info = beginFrame(kFrame, 1, QStringLiteral("Transmitter Information"));
   (void)info;
   auto bound = [this](int index, int parameter, const QString& caption, bool editable) -> ui::TextBox& {
@@ -243,6 +252,7 @@ void frmWiHart::buildTransmitterPage() {
   addLabel(QStringLiteral("Label2"), 2,
            QStringLiteral("**Note: Battery Life is calculated and             provided by the transmitter."));
   end();
+  borderless(beginFrame(QStringLiteral("fraColumn"), 0));
   beginFrame(kFrame, 3, QStringLiteral("Dynamic Variables"));
   static constexpr int kAssign[] = {16, 18, 20, 22};
   static constexpr int kValue[] = {17, 19, 21, 23};
@@ -278,6 +288,8 @@ void frmWiHart::buildTransmitterPage() {
   for (int i = 0; i < 4; ++i)
     bound(96 + i, 55 + i, QStringLiteral("%1 Failsafe :").arg(QString::fromLatin1(kVariables[i])), true);
   end();
+  end();  // the right column
+  end();  // the row of columns
   endPage();
 }
 
@@ -487,6 +499,29 @@ void frmWiHart::gridPressed(ui::Grid& grid) {
         formDef.PointNumber = static_cast<qint16>(row);
         m_TransmitterPoint = static_cast<qint16>(row);
       }
+}
+
+// A double click on a commissioned slot (its Tag may be empty) shows that
+// device on the Transmitter tab: the first highlighted row, else the row
+// under the pointer.
+void frmWiHart::comListDoubleClicked() {
+  if (busy() || busyOwn_ || m_ScanState == 1) return;
+  ui::Grid& grid = *com_;
+  int row = -1;
+  for (int r = 1; r < grid.Rows() && row < 0; ++r)
+    if (rowSelected(grid, r)) row = r;
+  if (row < 0) row = grid.MouseRow() >= 1 ? grid.MouseRow() : grid.Row();
+  if (row < 1 || row >= grid.Rows()) return;
+  for (int i = 0; i < ComboBox(0).ListCount(); ++i)
+    if (ComboBox(0).List(i).section(QLatin1Char(' '), 0, 0).toInt() == row) {
+      ComboBox(0).setEnabled(false);
+      ComboBox(0).setListIndex(i);
+      ComboBox(0).setEnabled(true);
+      formDef.PointNumber = static_cast<qint16>(row);
+      m_TransmitterPoint = static_cast<qint16>(row);
+      SSTab().setTab(kTransmitterTab);
+      return;
+    }
 }
 
 bool frmWiHart::GetComList() {

@@ -98,6 +98,7 @@ class frmWiHart : public BoundForm {
   void selectRow(ui::Grid& grid, int row, bool on);
   bool rowSelected(const ui::Grid& grid, int row) const;
   void gridPressed(ui::Grid& grid);
+  void comListDoubleClicked();
   void enginePath(int index);
   bool joinKeyToWords();
   void warmStartAndReconnect();

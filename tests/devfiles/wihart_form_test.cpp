@@ -3,6 +3,8 @@
 #include "devfiles/frm_wihart.h"
 #include "devfiles/wihart_texts.h"
 
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 #include "common/press.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
@@ -26,7 +28,10 @@
 #include "shell/tree_window.h"
 #include "ui/form_registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <array>
 #include <cctype>
@@ -90,6 +95,28 @@ class WiHartForm : public ShellFixture, public testsim::SimSession {
   static void pressRow(ui::Grid& grid, int row) {
     grid.setRow(row);
     testui::clickCell(grid, row, 1);
+  }
+  // A person's double click on a cell: press, release, the double click, release.
+  static void doubleClickCell(ui::Grid& grid, int row, int col = 1) {
+    QTableWidget* table = grid.tableWidget();
+    table->scrollTo(table->model()->index(row, col));
+    const QPoint at = table->visualRect(table->model()->index(row, col)).center();
+    const QPoint global = table->viewport()->mapToGlobal(at);
+    grid.setRow(row);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+      const bool down = type != QEvent::MouseButtonRelease;
+      QMouseEvent e(type, at, global, Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(table->viewport(), &e);
+      QCoreApplication::processEvents();
+    }
+    testwait::settle(10);
+  }
+  // The transmitter picker moved one item by the keyboard, as a person steps through it.
+  static void stepPicker(frmWiHart& f, int key) {
+    QComboBox* combo = f.ComboBox(0).comboBox();
+    combo->setFocus();
+    userinput::press(combo, key);
   }
   static void toTab(frmWiHart& f, int tab) {
     f.SSTab().setTab(tab);
@@ -349,6 +376,168 @@ TEST_F(WiHartForm, AutoScanReadsAgainUntilStopped) {
     EXPECT_EQ(f.cmdButton(12).Caption(), QStringLiteral("Aut&o Scan"));
     EXPECT_TRUE(f.cmdButton(0).Enabled());
   }, 2);
+}
+
+// Every tab of the form laid out at two sizes of its window (and of the
+// program's), without cut or overlapping controls; pictures of them for a
+// person when asked for.
+class WiHartRenders : public WiHartForm, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WiHartRenders, EveryTabIsLaidOutAndRenders) {
+  const std::string persona = GetParam();
+  connect(GetParam());
+  const bool moduleTabs = persona.find("237") == std::string::npos;
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    window->resize(size);
+    testwait::settle(10);
+    open(2, [&](frmWiHart& f) {
+      // The form's window sized as a person drags it.
+      f.window()->resize(size);
+      testwait::settle(10);
+      EXPECT_EQ(f.window()->size(), size);
+      QList<QPixmap> pages;
+      int shownTabs = 0;
+      for (int tab = 0; tab < f.SSTab().Tabs(); ++tab) {
+        if (!f.SSTab().TabVisible(tab)) continue;
+        ++shownTabs;
+        toTab(f, tab);
+        ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 5000));
+        EXPECT_EQ(f.SSTab().Tab(), tab);
+        pages << testui::checkedGrab(f);
+      }
+      EXPECT_EQ(shownTabs, moduleTabs ? 4 : 2);
+      if (!testui::rendersFolder().isEmpty()) {
+        EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("wihart_%1_%2x%3.png")
+                                                            .arg(QString::fromStdString(persona))
+                                                            .arg(size.width())
+                                                            .arg(size.height()))
+                         .isEmpty());
+      }
+    });
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Personas, WiHartRenders, ::testing::Values("wihart-960-3.83", "wihart-237-1.83"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+// A double click on a commissioned slot shows it on the Transmitter tab; on
+// a free slot (no device to show) the tab stays.
+TEST_F(WiHartForm, DoubleClickOnACommissionedSlotShowsItsTransmitter) {
+  connect("wihart-960-3.60");
+  open(2, [&](frmWiHart& f) {
+    doubleClickCell(f.ComList(), 1);
+    EXPECT_EQ(f.SSTab().Tab(), frmWiHart::kCommissionTab);
+    doubleClickCell(f.ComList(), 5);
+    ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 5000));
+    EXPECT_EQ(f.SSTab().Tab(), frmWiHart::kTransmitterTab);
+    EXPECT_EQ(f.transmitterPoint(), 5);
+    EXPECT_EQ(f.ComboBox(0).Text(), QStringLiteral("5 - PT-12"));
+    EXPECT_EQ(f.TextBox(0).Text(), QStringLiteral("PT-12"));
+    // Back on the list, a double click on the row already highlighted: the
+    // first click takes the highlight off, the row under the pointer counts.
+    toTab(f, frmWiHart::kCommissionTab);
+    pressRow(f.ComList(), 2);
+    doubleClickCell(f.ComList(), 2);
+    ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 5000));
+    EXPECT_EQ(f.SSTab().Tab(), frmWiHart::kTransmitterTab);
+    EXPECT_EQ(f.TextBox(0).Text(), QStringLiteral("FT-7"));
+  });
+}
+
+// Three quick steps through the transmitter picker while the device answers
+// slowly: the first device is read, the two steps during it fold into one
+// more read of the device the picker ends on.
+TEST_F(WiHartForm, QuickTransmitterClicksDuringASlowReadFoldIntoOneReload) {
+  connect("wihart-960-3.60");
+  open(3, [&](frmWiHart& f) {
+    ASSERT_EQ(f.ComboBox(0).ListCount(), 2);
+    ASSERT_EQ(f.ComboBox(0).ListIndex(), 0);
+    // One step's reads, at the device's usual pace.
+    sim->clearRequests();
+    stepPicker(f, Qt::Key_Down);
+    ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 5000));
+    const qsizetype oneStep = sim->requests().size();
+    ASSERT_GT(oneStep, 0);
+    EXPECT_EQ(f.TextBox(0).Text(), QStringLiteral("PT-12"));
+    // Back up, then down again, both while the first read waits for the device.
+    sim->setReplyDelay(400);
+    sim->clearRequests();
+    app::singleShot(100, [&] { stepPicker(f, Qt::Key_Down); });
+    app::singleShot(150, [&] { stepPicker(f, Qt::Key_Up); });
+    stepPicker(f, Qt::Key_Up);
+    ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 20000));
+    testwait::settle(50);
+    sim->setReplyDelay(0);
+    EXPECT_EQ(sim->requests().size(), 2 * oneStep);
+    EXPECT_EQ(f.ComboBox(0).ListIndex(), 0);
+    EXPECT_EQ(f.transmitterPoint(), 2);
+    EXPECT_EQ(f.TextBox(0).Text(), QStringLiteral("FT-7"));
+    EXPECT_TRUE(f.cmdButton(3).Enabled());
+  });
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The device refuses the second device's slot write of a commissioning:
+// that device is told nothing more (no commission request of a slot it did
+// not take), the message says which request failed, the first device is
+// commissioned, and the form goes on working.
+TEST_F(WiHartForm, ACommissioningRefusedMidwayWritesNothingHalfAndTheFormGoesOn) {
+  connect("wihart-960-3.60");
+  int slotWrites = 0;
+  sim->setFaultChooser([&](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    // A list write whose first row is the heard device's slot (176.4).
+    if (opcode != 181 || data.size() < 4 || std::uint8_t(data[1]) != 176 || std::uint8_t(data[3]) != 4) return {};
+    if (++slotWrites != 2) return {};
+    kivsim::Fault refused;
+    refused.kind = kivsim::FaultKind::ErrorReply;
+    refused.errorCode = 3;
+    return refused;
+  });
+  open(2, [&](frmWiHart& f) {
+    pressRow(f.UncomList(), 1);
+    pressRow(f.UncomList(), 3);
+    testui::press(f, 6);
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Send Commission Device Index request - FAILED.")});
+    EXPECT_EQ(column(f.ComList(), 1).mid(0, 6), (QStringList{"TT-101", "FT-7", "", "", "PT-12", ""}));
+    EXPECT_EQ(column(f.UncomList(), 1), (QStringList{"PT-102", "LT-103", "FT-104"}));
+    // LT-103 was never asked to commission.
+    EXPECT_EQ(kivsim::numberOf(store->value(176, 2, 5)), 1);
+    // The form goes on: the refused device commissions at the next try.
+    messages->clear();
+    pressRow(f.UncomList(), 2);
+    ASSERT_TRUE(f.cmdButton(6).Enabled());
+    testui::press(f, 6);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(column(f.ComList(), 1).mid(0, 3), (QStringList{"TT-101", "FT-7", "LT-103"}));
+  });
+}
+
+// The link cut during a refresh of the lists: the failed read says so, the
+// lists keep what they showed, and the form still closes at Cancel.
+TEST_F(WiHartForm, ALinkCutDuringARefreshKeepsTheListsAndSaysSo) {
+  connect("wihart-960-3.60");
+  open(2, [&](frmWiHart& f) {
+    const QStringList heard = column(f.UncomList(), 1);
+    const QStringList slotsShown = column(f.ComList(), 1);
+    sim->dropLineAfter(0);
+    testui::press(f, 3);
+    ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 60000));
+    // The link's own notice first, then each list's failed read.
+    ASSERT_EQ(messages->texts().size(), 3) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("The connection to the device was lost.")));
+    EXPECT_EQ(messages->texts().mid(1), (QStringList{QStringLiteral("Read Uncommissioned Device List - FAILED."),
+                                                     QStringLiteral("Read Commissioned Device List - FAILED.")}));
+    EXPECT_EQ(column(f.UncomList(), 1), heard);
+    EXPECT_EQ(column(f.ComList(), 1), slotsShown);
+    EXPECT_TRUE(f.cmdButton(1).Enabled());
+  });
+  EXPECT_EQ(frmWiHart::shown(), nullptr);
 }
 
 }  // namespace
