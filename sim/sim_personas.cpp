@@ -53,6 +53,8 @@
 #include "sim_history_tags.h"
 #include "sim_points.h"
 #include "sim_user_data.h"
+#include "sim_wihart.h"
+#include "sim_wihart_personas.h"
 
 #include "runtime/ansi.h"
 #include "runtime/version_text.h"
@@ -1877,6 +1879,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : pidAndPimPersonas()) names << name;
   for (const auto& [name, persona] : lattorPersonas()) names << name;
   for (const auto& [name, persona] : zefraPersonas()) names << name;
+  for (const auto& [name, persona] : wiHartPersonas()) names << name;
   return names;
 }
 
@@ -1905,6 +1908,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("hart-")))
     for (auto& [n, persona] : hartPersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("wihart-")))
+    for (auto& [n, persona] : wiHartPersonas())
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("fw-")))
     for (auto& [n, persona] : firmwarePersonas())
@@ -2010,6 +2016,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   store.loadDictionary(dictionaryPath, persona.dictionaryType, persona.dictionaryVersion);
   installPointHandlers(device, store);
   installCommPortHandlers(device, store);
+  installWiHartTables(device, store);
   installUserDataHandlers(device, userData);
   installPidLoops(device, store);
   device.setProtocolVersion(persona.dictionaryVersion);

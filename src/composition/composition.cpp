@@ -152,12 +152,12 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerScreenSlots(window.registry());
   registerPointForms(window.registry());
   registerSettingsForms(window.registry());
+  registerDevfilesWindows(window.registry());
   registerRtuNetworkWindows(window.registry());
   registerTreeWindows(window.registry());
   registerTransferWindows(window.registry());
   registerSecurityWindows(window.registry());
   registerCollectWindows(window.registry());
-  registerDevfilesWindows(window.registry());
   registerHistoryWindows(window.registry());
   registerLogViewWindows(window.registry());
   registerMeterCalibrationForms(window.registry());

@@ -8,6 +8,7 @@
 
 #include "devfiles/frm_collect_lattor_data.h"
 #include "devfiles/frm_read_device_file.h"
+#include "devfiles/frm_wihart.h"
 #include "devfiles/frm_zefra.h"
 #include "devfiles/lattor_forms.h"
 #include "devfiles/window_ids.h"
@@ -20,6 +21,8 @@ namespace {
 
 // Utilities > Read File From Device opens the browser of this slot.
 constexpr int kSlotReadDeviceFile = 110;
+// The WirelessHART form's slot.
+constexpr int kSlotWiHart = 115;
 
 // The Meter menu as the menu levels number it, and the items of the five forms.
 constexpr int kMeterMenu = 16;
@@ -62,4 +65,13 @@ void registerDevfilesWindows(WindowRegistry& registry) {
   addLattorForm<frmLPP_CommWithDR>(registry, win::frmLPP_CommWithDR, 12);
   addLattorForm<frmLPP_LowPressureControl>(registry, win::frmLPP_LowPressureControl, 13);
   registerZefraForm(registry);
+  registry.addWindow({win::frmWiHart, WindowKind::Modal, kOpensForView | kOpensReadOnly | kOpensPointNumber,
+                      kSlotWiHart, [](const WindowOpenRequest& request) {
+                        if (!request.view) return false;
+                        auto* form = new frmWiHart;
+                        form->mParentView = request.view;
+                        form->mReadOnly = request.readOnly;
+                        form->ShowTheForm(request.pointNumber, request.mode, request.tab.value_or(0));
+                        return true;
+                      }});
 }

@@ -7,5 +7,6 @@
 // Utilities > Read File From Device opens the file browser; Device > Collect
 // Data on a Lattor device (types 12 and 13) opens the Lattor data collection
 // for the active view; the Meter menu opens the Lattor application forms;
-// screen slot 66 is the programming-suite resource status.
+// screen slot 66 is the programming-suite resource status; screen function
+// 77 opens the WirelessHART form.
 void registerDevfilesWindows(WindowRegistry& registry);

@@ -3,16 +3,23 @@
 #include "devfiles/screen_slots.h"
 
 #include "devfiles/window_ids.h"
+#include "shell/window_ids.h"
+
+#include <QString>
 
 namespace {
 
 constexpr ScreenSlot kSlots[] = {
     {66, win::frmZefra, false, kSlotViewMembers},
     {110, win::frmReadDeviceFile, false, kSlotViewMembers},
+    {115, win::frmWiHart, false, kSlotViewMembers},
 };
 
 }  // namespace
 
 void registerDevfilesScreenSlots(WindowRegistry& registry) {
   for (const ScreenSlot& s : kSlots) registry.addScreenSlot(s);
+  // The WirelessHART form, modal, with the tree's WirelessHART branch
+  // refreshed after it, on every device type.
+  registry.addScreenRoute({77, 0, win::frmWiHart, 1, false, true, win::frmConfigTree, QStringLiteral("UpdateWiHartTree")});
 }

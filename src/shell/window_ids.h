@@ -50,7 +50,8 @@
   X(frmTransactionHistorySelect) \
   X(frmUpgradeHardware_233) \
   X(frmVantrelOptions) \
-  X(frmVantrelSecurity)
+  X(frmVantrelSecurity) \
+  X(frmWiHart)
 
 namespace win {
 

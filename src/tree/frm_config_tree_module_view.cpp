@@ -39,6 +39,7 @@
 #include "shell/feature_context.h"
 #include "shell/registry.h"
 #include "shell/screen_access.h"
+#include "shell/window_ids.h"
 #include "tree/window_ids.h"
 #include "tree/device_picture_pane.h"
 #include "tree/module_panel.h"

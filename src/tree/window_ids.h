@@ -1,12 +1,10 @@
-// The windows of the tree folder: the WirelessHART form of its slot and the
-// flagship's device picture window.
+// The windows of the tree folder: the flagship's device picture window.
 #pragma once
 
 #include "ui/window_id.h"
 
 #define VANTREL_TREE_WINDOWS(X) \
-  X(frmMain_971) \
-  X(frmWiHart)
+  X(frmMain_971)
 
 namespace win {
 

@@ -316,6 +316,9 @@ struct Placed {
 };
 const Placed kPlacedByHand[] = {
     {"dictionary/device_families.h", "1.80", {10}, "the 237's network module key"},
+    {"devfiles/frm_wihart.cpp", "3.83", {6}, "the WirelessHART form's second gate of the Kiv960"},
+    {"devfiles/frm_wihart.cpp", "1.83", {10}, "the WirelessHART form's second gate of the 237"},
+    {"devfiles/frm_wihart.cpp", "1.63", {15}, "the WirelessHART form's second gate of the Kiv960L"},
     {"forms/calibration/meter_calibration_families.cpp", "2.00", {}, "a sensor module's version"},
     {"forms/calibration/meter_calibration_families.cpp", "1.10", {2, 16, 15}, "the single-box bias and offset"},
     {"forms/calibration/meter_calibration_families.cpp", "1.12", {2, 16, 11}, "the single-box bias and offset"},

@@ -1,0 +1,131 @@
+// frmWiHart ("IEC62591 Module"): the WirelessHART module of a device, its
+// identity, status and network (point type 139 at the module's point), its
+// commissioned field devices (177, one slot a point) and the devices it
+// hears (176), and the field device chosen on the Transmitter tab. Modal,
+// opened on a tab by screen function 77.
+#pragma once
+
+#include "app/timer.h"
+#include "formkit/bound_form.h"
+
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace ui {
+class Grid;
+class TabStrip;
+class TextBox;
+class CommandButton;
+class ComboBox;
+class CheckBox;
+class Label;
+class Frame;
+class ToolTipBox;
+}  // namespace ui
+
+class frmWiHart : public BoundForm {
+ public:
+  static constexpr const char* kName = "frmWiHart";
+  static constexpr int kModuleCode = 36;
+  // The tabs.
+  enum Tab { kModuleTab = 0, kNetworkTab, kCommissionTab, kTransmitterTab, kStatisticsTab, kDiagnosticsTab };
+
+  frmWiHart();
+
+  // Opens the form on commissioned device `point` at tab `tab`; modal when `mode` is 1.
+  void ShowTheForm(qint16 point, qint16 mode, qint16 tab);
+  // The form open now, if any.
+  static frmWiHart* shown();
+
+  ui::TabStrip& SSTab() const;
+  ui::Grid& UncomList() const { return *uncom_; }
+  ui::Grid& ComList() const { return *com_; }
+  ui::TextBox& TextBox(int index) const;
+  ui::CommandButton& cmdButton(int index) const;
+  ui::ComboBox& ComboBox(int index) const;
+  ui::CheckBox& CheckBox(int index) const;
+  ui::Label& lbStatus() const;
+  ui::Frame& Frame(int index) const;
+
+  qint16 modulePoint() const { return m_ModulePoint; }
+  qint16 transmitterPoint() const { return m_TransmitterPoint; }
+  bool failsafeSupported() const { return m_FailsafeSupported; }
+  bool scanning() const { return m_ScanState == 1; }
+  // The device status tool tip's text over TextBox(25): empty for a status of 0.
+  QString deviceStatusTip() const;
+  // The tool tip over TextBox(25), hidden over every other box.
+  void textBoxMouseMove(int index, int x, int y);
+  ui::ToolTipBox& toolTip() const { return *toolTip_; }
+
+  void cmdButtonClick(int index) override;
+
+ protected:
+  void updateDerivedControls() override;
+  bool filterKey(int index, int& keyAscii) override;
+  bool validateTextBox(ui::TextBox& box) override;
+  void checkBoxClicked(int index) override;
+  void tabClicked() override;
+  void queryUnloadStep(bool& cancel, int mode) override;
+  void unloadStep() override;
+
+ private:
+  void buildModulePage();
+  void buildNetworkPage();
+  void buildCommissionPage();
+  void buildTransmitterPage();
+  void buildButtons();
+
+  bool online() const;
+  qint16 numPoints(qint16 pointType) const;
+  qint16 readList(ParameterList& list) const;
+  qint16 writeList(const ParameterList& list) const;
+  qint64 wholeOf(const ParameterValue& value) const;
+  QString textOf(const ParameterValue& value) const;
+  qint64 boxNumber(int box) const;
+
+  void findModule();
+  void bindModuleControls();
+  void chooseTab(int tab);
+  bool GetComList();
+  bool GetUncomList();
+  void Commission();
+  void Decommission();
+  bool CommissionDevice(qint16 point, qint16 slot);
+  bool DecommissionDevice(qint16 point);
+  void clearSelection(ui::Grid& grid);
+  void selectRow(ui::Grid& grid, int row, bool on);
+  bool rowSelected(const ui::Grid& grid, int row) const;
+  void gridPressed(ui::Grid& grid);
+  void comListDoubleClicked();
+  void enginePath(int index);
+  bool joinKeyToWords();
+  void warmStartAndReconnect();
+  void writeFaultMask();
+  void StartAutoScan();
+  void StopAutoScan();
+  void scanTick();
+  void afterTransmitterChange();
+
+  qint16 m_KivType = 0;
+  qint16 m_ModulePoint = 0;
+  qint16 m_TransmitterPoint = 1;
+  bool m_FailsafeSupported = false;
+  bool m_SecondGate = false;
+  int m_ScanState = 0;
+  bool m_ScanActive = false;
+  bool m_ScanTickRunning = false;
+  bool m_StopScanRequested = false;
+  bool m_CloseRequested = false;
+  bool m_FillingCheckBoxes = false;
+  bool opening_ = false;
+  bool busyOwn_ = false;
+  // The network ID and join key words as last read, to tell a network change.
+  QStringList networkRead_;
+  std::vector<qint16> uncomIndex_;  // UncomList row r (from 1) is point uncomIndex_[r - 1] + 1
+  ui::Grid* uncom_ = nullptr;
+  ui::Grid* com_ = nullptr;
+  app::Timer timer1_;
+  ui::ToolTipBox* toolTip_ = nullptr;
+};

@@ -1,0 +1,124 @@
+// The WirelessHART form's derived texts.
+#include "devfiles/wihart_texts.h"
+
+#include "ui/controls.h"
+
+namespace wihart {
+
+namespace {
+
+QString undefined(qint64 code) { return QString::number(code) + QStringLiteral(" - Undefined"); }
+
+}  // namespace
+
+QString systemModeText(qint64 code) {
+  switch (code) {
+    case 0: return QStringLiteral("Run Mode");
+    case 1: return QStringLiteral("Boot Mode");
+    case 2: return QStringLiteral("Module Failure");
+    default: return undefined(code);
+  }
+}
+
+QString boardHealthText(qint64 code) {
+  switch (code) {
+    case 0: return QStringLiteral("OK");
+    case 1: return QStringLiteral("Module Not Installed");
+    case 2: return QStringLiteral("Comm Failure");
+    default: return undefined(code);
+  }
+}
+
+QString moduleTypeText(qint64 code) {
+  QString name;
+  switch (code) {
+    case 0: name = QStringLiteral("No Module"); break;
+    case 1: name = QStringLiteral("AC I/O Module"); break;
+    case 2: name = QStringLiteral("PI 4-Point Module"); break;
+    case 3: name = QStringLiteral("Advanced Pulse Module"); break;
+    case 26: name = QStringLiteral("MVS Module"); break;
+    case 30: name = QStringLiteral("DO Relay 6-Point Module"); break;
+    case 33: name = QStringLiteral("HART Module"); break;
+    case 35: name = QStringLiteral("Data Logger Module"); break;
+    case 36: name = QStringLiteral("IEC62591 Module"); break;
+    default: name = QStringLiteral("Undefined"); break;
+  }
+  return QString::number(code) + QStringLiteral(" - ") + name;
+}
+
+ShownStatus commissionStatus(qint64 code, qint64 comm) {
+  if (comm != 0) return {QStringLiteral("Communication Failure"), kRed};
+  static const char* const kTexts[] = {"Idle (not used)",
+                                       "Configuring Burst Command (1 of 4)",
+                                       "Configuring Burst Variables (2 of 4)",
+                                       "Configuring Burst Rate (3 of 4)",
+                                       "Enabling Bursting (4 of 4)",
+                                       "Bursting",
+                                       "Data Stale",
+                                       "Communication Failure",
+                                       "Disabling Bursting",
+                                       "Bursting DRM",
+                                       "Commission Failure"};
+  if (code < 0 || code > 10) return {undefined(code), ui::kColorButtonFace};
+  const quint32 color = code == 5 ? kGreen : code == 6 ? kYellow : code == 7 ? kRed : ui::kColorButtonFace;
+  return {QString::fromLatin1(kTexts[code]), color};
+}
+
+ShownStatus commStatus(qint64 code) {
+  if (code == 0) return {QStringLiteral("Communicating"), ui::kColorButtonFace};
+  return {QStringLiteral("Comm Error"), kRed};
+}
+
+bool deviceStatusAlarms(qint64 status) { return (status & 0x85) != 0; }
+
+QStringList deviceStatusBits(qint64 status) {
+  static const char* const kBits[] = {"Primary Variable Out of Limits", "Non-Primary Variable Out of Limits",
+                                      "Analog Output Saturated",        "Analog Output Current Fixed",
+                                      "More Status Available",          "Cold Start",
+                                      "Configuration Changed",          "Field Device Malfunction"};
+  QStringList lines;
+  for (int bit = 7; bit >= 0; --bit)
+    if (status & (qint64{1} << bit)) lines << QString::fromLatin1(kBits[bit]);
+  return lines;
+}
+
+ShownStatus networkStatus(qint64 value) {
+  const qint64 v = value > 2147483647 ? value - 4294967296LL : value;
+  QString failure;
+  if (v & 0x80) failure = QStringLiteral("Radio Failure");
+  else if (v & 0x40) failure = QStringLiteral("HART Server Failure");
+  static const char* const kStates[] = {"Initializing",
+                                        "Detecting Radio",
+                                        "Setting Network Configuration",
+                                        "Waiting to Join Network",
+                                        "On-line",
+                                        "On-line, Active Advertising Enabled"};
+  const qint64 state = v & 63;
+  QString text = failure;
+  if (!failure.isEmpty()) text += QStringLiteral(", ");
+  if (state <= 5) text += QString::fromLatin1(kStates[state]);
+  return {text, failure.isEmpty() ? ui::kColorButtonFace : kRed};
+}
+
+QString listedStatus(qint64 comm, qint64 status) {
+  if (static_cast<qint32>(comm) != 0) return QStringLiteral("Comm Error");
+  if (deviceStatusAlarms(status)) return QStringLiteral("Field Error");
+  return QStringLiteral("Good");
+}
+
+QString joinKeyHex(qint64 word) {
+  const quint32 bits = static_cast<quint32>(word);
+  return QString::number(bits, 16).toUpper();
+}
+
+std::optional<qint32> joinKeyWord(const QString& hex) {
+  if (hex.isEmpty() || hex.size() > 8) return std::nullopt;
+  for (QChar c : hex)
+    if (!(c.isDigit() && c.unicode() < 128) && !QStringLiteral("ABCDEFabcdef").contains(c)) return std::nullopt;
+  bool ok = false;
+  const quint32 bits = hex.toUInt(&ok, 16);
+  if (!ok) return std::nullopt;
+  return static_cast<qint32>(bits);
+}
+
+}  // namespace wihart
