@@ -1784,6 +1784,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : singleBoxFlashPersonas()) names << name;
   for (const auto& [name, persona] : showroomPersonas()) names << name;
   for (const auto& [name, persona] : pidAndPimPersonas()) names << name;
+  for (const auto& [name, persona] : rtunetPersonas()) names << name;
   return names;
 }
 
@@ -1815,6 +1816,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("fw-")))
     for (auto& [n, persona] : firmwarePersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("rtunet-")))
+    for (auto& [n, persona] : rtunetPersonas())
       if (n == name) return persona;
   if (name.endsWith(QLatin1String("-lcd")))
     for (auto& [n, persona] : lcdPersonas())

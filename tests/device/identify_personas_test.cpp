@@ -389,7 +389,10 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"apm-960-3.20", 6}, {"apm-960-3.60", 6}, {"apm-960s1-3.10", 6}, {"apm-960s1-3.69", 6}, {"apm-960s1-3.70", 6},
       {"apm-pv4400-2.20", 11}, {"apm-pv4400-2.40", 11}, {"apm-960l-1.30", 15},
       // The 237's PID loops below and within their EU range, the 234's pulse interface module.
-      {"pid-237-1.09", 10}, {"pid-237-1.20", 10}, {"pim-234-2.00", 8}};
+      {"pid-237-1.09", 10}, {"pid-237-1.20", 10}, {"pim-234-2.00", 8},
+      // The RTU network window's access points and a network device.
+      {"rtunet-ap-960-3.70", 6}, {"rtunet-ap-960l-1.50", 15}, {"rtunet-ap-237-1.90", 10},
+      {"rtunet-node-960-3.70", 6}};
   return expected;
 }
 
