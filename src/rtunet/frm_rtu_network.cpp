@@ -190,7 +190,8 @@ void frmRtuNetwork::buildDesignTab() {
   // placed by layOutDesign on every resize.
   auto& area = addPictureBox(QStringLiteral("pic"), 1);
   design_ = area.widget();
-  design_->setMinimumSize(px(3000), px(3000));
+  design_->setMinimumSize(px(6000), px(4000));
+  design_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   ui::TreeView& tree = add<ui::TreeView>(QStringLiteral("TreeView"), -1);
   tree.widget()->setParent(design_);
   splitter_ = new ui::SplitterBar(design_, px(kSplitterTwips));

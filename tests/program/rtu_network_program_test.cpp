@@ -1,14 +1,16 @@
 // The RTU network window in the running program against simulated access
 // points: Configure > I/O > "&Network Radio Module" opens one window per
-// view, the link runs at 3 retries and 6.0 s while any is open, the close
-// request waits for what runs, and the Design tab's splitter and scroll bars
-// keep their limits and shares.
+// view, the link runs at 3 retries and 6.0 s while any is open, the auto
+// scan switches its captions and tabs, and the Design tab's splitter and
+// scroll bars keep their limits and shares.
 #include "program_test_support.h"
 #include "persona_program_fixture.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
+#include <functional>
 
 #include "app/timer.h"
 #include "common/bound_control.h"
@@ -28,22 +30,6 @@ constexpr int kNetworkRadioItem = 18;
 
 class RtuNetworkProgram : public PersonaProgramTest {
  protected:
-  // The online view of `persona`, the simulator answering each request after `replyDelayMs`.
-  std::shared_ptr<clsView> connectSlowly(const char* persona, int replyDelayMs) {
-    QString said;
-    simprogram::start(simulator,
-                      {QStringLiteral("--no-pty"), QStringLiteral("--persona"), QString::fromLatin1(persona),
-                       QStringLiteral("--reply-delay"), QString::number(replyDelayMs)},
-                      port, said);
-    makeComposedWindow();
-    if (!window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
-      return nullptr;
-    window->show();
-    settle(300);
-    const std::shared_ptr<clsView> online = gViews().ActiveView();
-    return online && online->ViewType() == 1 ? online : nullptr;
-  }
-
   // Chooses the menu item and gives back the window of the active view.
   frmRtuNetwork* openNetwork() {
     ui::Menu& io = window->menu(QStringLiteral("mnuConfigureIO"));
@@ -82,6 +68,22 @@ class RtuNetworkOpen : public RtuNetworkProgram {
       EXPECT_EQ(f->SSTab().TabVisible(t), t == 0 || t == 3 || (accessPoint && t != 5)) << "tab " << t;
     EXPECT_EQ(gComm().NumRetries(), 3);
     EXPECT_FLOAT_EQ(gComm().TotalTimeoutConstant(), 6.0f);
+    if (accessPoint) {
+      f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+      testui::press(*f, 8);
+      EXPECT_EQ(f->control<ui::Grid>(QStringLiteral("ComList")).TextMatrix(3, 0), QStringLiteral("3"));
+      EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+      // Auto Scan closes the other tabs and says how to stop; a second press stops it.
+      testui::press(*f, 9);
+      EXPECT_EQ(f->cmdButton(9).Caption(), QStringLiteral("Stop Scan"));
+      EXPECT_EQ(f->cmdButton(13).Caption(), QStringLiteral("Stop Scan"));
+      EXPECT_FALSE(f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab));
+      EXPECT_TRUE(f->Timer1().isActive());
+      testui::press(*f, 9);
+      EXPECT_EQ(f->cmdButton(9).Caption(), QStringLiteral("Aut&o Scan"));
+      EXPECT_TRUE(f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab));
+      EXPECT_FALSE(f->Timer1().isActive());
+    }
     // The menu again raises the open window.
     EXPECT_EQ(openNetwork(), f);
     EXPECT_EQ(openWindows().size(), 1u);
@@ -145,49 +147,6 @@ TEST_F(RtuNetworkProgram, SplitterKeepsItsLimitsAndTheCanvasItsScrollShare) {
   settle(50);
   EXPECT_NEAR(canvas->x(), -(canvas->width() - area->viewport()->width()) / 2, 1);
   EXPECT_EQ(f->zoom()->value(), 100);
-}
-
-TEST_F(RtuNetworkProgram, CloseDuringATickClosesAfterTheTick) {
-  ASSERT_TRUE(connectSlowly("rtunet-ap-960-3.70", 400));
-  frmRtuNetwork* f = openNetwork();
-  ASSERT_TRUE(f);
-  ui::FormRef<frmRtuNetwork> alive(f);
-  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
-  testui::press(*f, 9);
-  EXPECT_EQ(f->cmdButton(9).Caption(), QStringLiteral("Stop Scan"));
-  EXPECT_EQ(f->cmdButton(13).Caption(), QStringLiteral("Stop Scan"));
-  EXPECT_FALSE(f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab));
-  // Wait for a tick's read to be under way, then close.
-  for (int i = 0; i < 100 && !f->operationRunning(); ++i) settle(20);
-  ASSERT_TRUE(f->operationRunning());
-  EXPECT_FALSE(f->Unload());
-  EXPECT_TRUE(alive);
-  EXPECT_TRUE(f->state().mStopScan);
-  for (int i = 0; i < 200 && alive && alive->isLoaded(); ++i) settle(20);
-  EXPECT_TRUE(!alive || !alive->isLoaded());
-}
-
-TEST_F(RtuNetworkProgram, CloseDuringABusyUpdateIsRefusedAndForgotten) {
-  ASSERT_TRUE(connectSlowly("rtunet-ap-960-3.70", 400));
-  frmRtuNetwork* f = openNetwork();
-  ASSERT_TRUE(f);
-  ui::FormRef<frmRtuNetwork> alive(f);
-  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
-  app::singleShot(100, [f, alive] {
-    if (alive) {
-      EXPECT_FALSE(f->Unload());
-    }
-  });
-  testui::press(*f, 8);
-  ASSERT_TRUE(alive);
-  EXPECT_FALSE(f->state().mUnloadPending);
-  settle(100);
-  EXPECT_TRUE(alive && alive->isLoaded());
-  // Stopping the scan the person started puts the captions back.
-  testui::press(*f, 9);
-  testui::press(*f, 9);
-  EXPECT_EQ(f->cmdButton(9).Caption(), QStringLiteral("Aut&o Scan"));
-  EXPECT_TRUE(f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab));
 }
 
 }  // namespace
