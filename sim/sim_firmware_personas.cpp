@@ -310,6 +310,31 @@ std::vector<std::pair<QString, Persona>> radioModulePersonas() {
   return all;
 }
 
+// The RTU network: an access point's radio network of 25 entries in its
+// commissioned (173) and discovered (172) lists, three commissioned, on its
+// radio module (module type 43, "NRM  1.10", the access point's bit set,
+// Network ID 7 on channel 3).
+void withRadioNetwork(Persona& p, int pointType, int point, bool accessPoint, bool small) {
+  p.numPoints[173] = 25;
+  p.numPoints[172] = 25;
+  QStringList tags;
+  for (int i = 1; i <= 25; ++i) tags << QStringLiteral("RTU %1").arg(i);
+  p.tags[173] = tags;
+  for (int i = 1; i <= 3; ++i) p.values.push_back({173, i, 14, numberBytes(1, 1)});
+  p.values.push_back({pointType, point, small ? 11 : 12, numberBytes(7 + 3 * 256, small ? 4 : 2)});
+  p.values.push_back({pointType, point, small ? 12 : 13, numberBytes(accessPoint ? 1 : 0, 4)});
+  if (!small) p.values.push_back({pointType, point, 15, numberBytes(20, 4)});
+}
+
+Persona rtunetFlagship(const char* base, const char* firmware, bool accessPoint) {
+  std::optional<Persona> b = namedPersona(QString::fromLatin1(base));
+  if (!b) return Persona{};
+  int slot = 0;
+  Persona p = withFlagshipModule(withFirmware(*b, QString::fromLatin1(firmware)), 173, 43, "NRM  1.10", &slot);
+  withRadioNetwork(p, 139, slot, accessPoint, false);
+  return onSerialPort(p, 0, -1);
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, Persona>> firmwarePersonas() {
@@ -346,6 +371,23 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
     if (m.modules) p = withModules(p);
     if (m.moduleInBoot) p.values.push_back({139, m.moduleInBoot, 1, numberBytes(1, 1)});
     all.emplace_back(QString::fromLatin1(m.name), onSerialPort(p, m.series, m.locked));
+  }
+  return all;
+}
+
+std::vector<std::pair<QString, Persona>> rtunetPersonas() {
+  std::vector<std::pair<QString, Persona>> all;
+  all.emplace_back(QStringLiteral("rtunet-ap-960-3.70"), rtunetFlagship("960", "3.70", true));
+  all.emplace_back(QStringLiteral("rtunet-ap-960l-1.50"), rtunetFlagship("960l", "1.50", true));
+  all.emplace_back(QStringLiteral("rtunet-node-960-3.70"), rtunetFlagship("960", "3.70", false));
+  // The Marlix 237 keeps its radio module on point type 20, in slot 5.
+  if (std::optional<Persona> base = namedPersona(QStringLiteral("237-radio-1.90"))) {
+    Persona p = *base;
+    p.numPoints[20] = std::max(p.numPoints[20], 6);
+    p.values.push_back({20, 6, 1, numberBytes(43, 1)});
+    p.values.push_back({20, 6, 3, QByteArray("NRM  1.10")});
+    withRadioNetwork(p, 20, 6, true, true);
+    all.emplace_back(QStringLiteral("rtunet-ap-237-1.90"), p);
   }
   return all;
 }

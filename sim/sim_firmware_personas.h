@@ -31,5 +31,10 @@ namespace kivsim {
 // A Kiv960L with its lock set stays no persona: its save asks whether to go
 // on, so it is no device a save without a person completes.
 std::vector<std::pair<QString, Persona>> firmwarePersonas();
+// The RTU network's devices: "rtunet-ap-960-3.70", "rtunet-ap-960l-1.50" and
+// "rtunet-ap-237-1.90", access points with their radio module and a network
+// of 25 entries, and "rtunet-node-960-3.70", a network device that is not
+// the access point.
+std::vector<std::pair<QString, Persona>> rtunetPersonas();
 
 }  // namespace kivsim

@@ -1880,6 +1880,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : lattorPersonas()) names << name;
   for (const auto& [name, persona] : zefraPersonas()) names << name;
   for (const auto& [name, persona] : wiHartPersonas()) names << name;
+  for (const auto& [name, persona] : rtunetPersonas()) names << name;
   return names;
 }
 
@@ -1914,6 +1915,9 @@ std::optional<Persona> namedPersona(const QString& name) {
       if (n == name) return persona;
   if (name.startsWith(QLatin1String("fw-")))
     for (auto& [n, persona] : firmwarePersonas())
+      if (n == name) return persona;
+  if (name.startsWith(QLatin1String("rtunet-")))
+    for (auto& [n, persona] : rtunetPersonas())
       if (n == name) return persona;
   if (name.endsWith(QLatin1String("-lcd")))
     for (auto& [n, persona] : lcdPersonas())

@@ -33,6 +33,7 @@
 #include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
+#include "ui/splitter_bar.h"
 #include "views/views.h"
 
 using keypad::FieldRow;
@@ -282,41 +283,15 @@ void frmKeypadDisplayEditor::buildButtons() {
   end();
 }
 
-// The splitter: a narrow bar between the tree and the property area that the
-// user drags with the left button to divide the two.
-class KeypadSplitterBar : public QWidget {
- public:
-  explicit KeypadSplitterBar(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Splitter"));
-    setFixedWidth(kSplitterPixels);
-    setCursor(Qt::SplitHCursor);
-  }
-  std::function<void()> pressed;
-  std::function<void(int dx)> dragged;
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton) return;
-    startX_ = e->globalPosition().x();
-    if (pressed) pressed();
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    if (!(e->buttons() & Qt::LeftButton)) return;
-    if (dragged) dragged(static_cast<int>(e->globalPosition().x() - startX_));
-  }
-
- private:
-  static constexpr int kSplitterPixels = 5;
-  double startX_ = 0;
-};
-
 void frmKeypadDisplayEditor::placeSplitter() {
   QWidget* tree = control(QStringLiteral("TreeView")).widget();
   QWidget* area = control(QStringLiteral("Frame"), 0).widget();
   QBoxLayout* row = tree->parentWidget() ? rowHolding(tree->parentWidget()->layout(), tree) : nullptr;
   if (!row) return;
   tree->setFixedWidth(ui::twipsToPixels(kTreeStartTwips));
-  splitter_ = new KeypadSplitterBar(tree->parentWidget());
+  // The splitter: a narrow bar between the tree and the property area that
+  // the user drags with the left button to divide the two.
+  splitter_ = new ui::SplitterBar(tree->parentWidget());
   splitter_->pressed = [this, tree] { treeWidthAtPress_ = tree->width(); };
   splitter_->dragged = [this, tree](int dx) {
     // At least 1000 twips, at most half the window.

@@ -15,7 +15,9 @@
 #include "displays/keypad_model.h"
 #include "ui/form.h"
 
-class KeypadSplitterBar;
+namespace ui {
+class SplitterBar;
+}
 class QWidget;
 class clsView;
 struct KeypadTransfer;
@@ -148,7 +150,7 @@ class frmKeypadDisplayEditor : public ui::Form {
   QString downKey_;
   int downX_ = 0, downY_ = 0;
   QString highlightKey_;
-  KeypadSplitterBar* splitter_ = nullptr;
+  ui::SplitterBar* splitter_ = nullptr;
   int treeWidthAtPress_ = 0;
   ui::ProgressBar* progress_ = nullptr;
   // The screen shown on the panel, by its ScreenID.

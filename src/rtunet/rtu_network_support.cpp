@@ -1,5 +1,6 @@
 // The radio power conversion and the commissioned-device list of the RTU network.
 #include "rtunet/rtu_network_support.h"
+#include "rtunet/frm_rtu_network.h"
 
 #include <cmath>
 
@@ -53,7 +54,7 @@ QList<qint16> GetCommissionedDevices(clsView& view) {
 }  // namespace RtuNetworkSupport
 
 void registerRtuNetworkWindows(WindowRegistry& registry) {
-  // The network's own window is reached through its screen function's route;
-  // nothing else of the network opens by itself yet.
-  (void)registry;
+  // The network's window: its screen function's route, the tree's radio
+  // module slot and the main window's popup menus reach it.
+  registerRtuNetworkForm(registry);
 }

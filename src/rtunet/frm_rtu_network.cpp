@@ -1,0 +1,803 @@
+// The RTU network window: its tabs and controls, its lifecycle (opening,
+// activation, Delete, the close request and unload), the Design tab's
+// layout with its splitter and scrolled canvas, and its three timers.
+#include "rtunet/frm_rtu_network.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPalette>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSlider>
+#include <algorithm>
+#include <cmath>
+
+#include "app/clock.h"
+#include "dictionary/form_funcs_values.h"
+#include "device/kiv_header.h"
+#include "dictionary/config_source.h"
+#include "formkit/control_arrays.h"
+#include "formkit/form_utils.h"
+#include "link/cls_comm.h"
+#include "link/link_settings_hold.h"
+#include "rtunet/rtu_network_support.h"
+#include "runtime/error.h"
+#include "shell/registry.h"
+#include "shell/tree_window.h"
+#include "shell/window_ids.h"
+#include "ui/interaction.h"
+#include "ui/main_area.h"
+#include "ui/mouse_pointer.h"
+#include "ui/percent_scroll_area.h"
+#include "ui/splitter_bar.h"
+#include "ui/tab_strip.h"
+#include "ui/tree_view.h"
+#include "ui/twip_canvas.h"
+#include "views/views.h"
+
+namespace {
+
+using controlarray::kTextBox;
+const QString& kButton = controlarray::kCommandButton;
+
+constexpr qint16 kRadioPointType = 139;
+constexpr qint16 kSmallRadioPointType = 20;
+constexpr qint16 kDeviceListPointType = 173;
+constexpr qint16 kDiscoveredPointType = 172;
+// The module type code of a network radio module.
+constexpr int kNetworkRadioModule = 43;
+// The link while the window is open: the radio network answers late.
+constexpr qint16 kRetries = 3;
+constexpr float kTimeoutSeconds = 6.0f;
+constexpr qint64 kScanMs = 1000;
+constexpr qint64 kBlinkMs = 500;
+constexpr qint64 kLockClockMs = 30000;
+const char* const kTabCaptions[] = {"Module/Network",      "Commission",          "Design",
+                                    "Import-Export Values", "Import-Export List", "Encryption"};
+
+int px(double twips) { return ui::twipsToPixels(static_cast<int>(std::lround(twips))); }
+double twipsOf(int pixels) { return static_cast<double>(ui::pixelsToTwips(pixels)); }
+
+qint64 wholeOf(const ParameterValue& v) { return std::llround(leadingNumberOf(v)); }
+
+}  // namespace
+
+// The window as one of its view's windows: the tree's closing closes it.
+class RtuNetworkViewWindow : public ViewWindow {
+ public:
+  explicit RtuNetworkViewWindow(frmRtuNetwork* form) : form_(form) {}
+  QString windowName() const override { return win::frmRtuNetwork.toString(); }
+  std::shared_ptr<clsView> parentView() const override {
+    frmRtuNetwork* f = form_.get();
+    return f ? f->parentClsView() : nullptr;
+  }
+  bool unload() override {
+    frmRtuNetwork* f = form_.get();
+    return !f || f->Unload();
+  }
+  bool loaded() const override { return static_cast<bool>(form_); }
+  frmRtuNetwork* form() const { return form_.get(); }
+
+ private:
+  ui::FormRef<frmRtuNetwork> form_;
+};
+
+frmRtuNetwork::frmRtuNetwork() : BoundForm(win::frmRtuNetwork.toString(), kRadioPointType) {
+  setCaption(QStringLiteral("RTU Network"));
+  buildModuleTab();
+  buildCommissionTab();
+  buildDesignTab();
+  buildValuesTab();
+  buildListTab();
+  buildEncryptionTab();
+  endPages();
+  // Every tab is hidden until the window knows which apply.
+  for (int t = 0; t < kTabCount; ++t) SSTab().setTabVisible(t, false);
+  setKeyPreview(true);
+  Form_KeyDown = [this](int keyCode, int) {
+    if (keyCode != 46) return false;
+    ui::Control* focused = ActiveControl();
+    if (focused != &TreeView()) return false;
+    DeleteSelectedNode();
+    return true;
+  };
+  timer1_.onTimeout = [this] { Timer1_Timer(); };
+  timer2_.setInterval(kBlinkMs);
+  timer2_.onTimeout = [this] { Timer2_Timer(); };
+  lockTimer_.setInterval(kLockClockMs);
+  lockTimer_.onTimeout = [this] { tmrPassthruLock_Timer(); };
+  resize(px(12000), px(8400));
+  wireStandardEvents();
+}
+
+frmRtuNetwork::~frmRtuNetwork() = default;
+
+std::shared_ptr<clsView> frmRtuNetwork::parentClsView() const {
+  return std::dynamic_pointer_cast<clsView>(mParentView);
+}
+
+ui::TabStrip& frmRtuNetwork::SSTab() const { return control<ui::TabStrip>(controlarray::kTabControl, 0); }
+ui::CommandButton& frmRtuNetwork::cmdButton(int index) const { return control<ui::CommandButton>(kButton, index); }
+ui::TreeView& frmRtuNetwork::TreeView() const { return control<ui::TreeView>(QStringLiteral("TreeView")); }
+ui::TextBox& frmRtuNetwork::TextBox(int index) const { return control<ui::TextBox>(kTextBox, index); }
+QWidget* frmRtuNetwork::designArea() const { return design_.data(); }
+
+// --- building --------------------------------------------------------------------------------
+
+void frmRtuNetwork::buildModuleTab() {
+  beginPage(QString::fromLatin1(kTabCaptions[kModuleTab]));
+  makeDisplayOnly(addTextBox(kTextBox, 0, {}, QStringLiteral("Module Type :")));
+  box(1, 0, {}, kHidden);
+  const std::pair<int, std::pair<int, const char*>> shown[] = {
+      {2, {11, "Description :"}},      {3, {7, "Flash Part Number :"}}, {4, {6, "Flash Revision :"}},
+      {5, {8, "Flash Build Date :"}},  {6, {10, "Serial Number :"}},    {7, {4, "Boot Part Number :"}},
+      {8, {3, "Boot Revision :"}},     {9, {5, "Boot Build Date :"}},   {10, {9, "Data :"}}};
+  for (const auto& [index, p] : shown) box(index, p.first, QString::fromLatin1(p.second), kDisplay);
+  makeDisplayOnly(addTextBox(kTextBox, 11, {}, QStringLiteral("System Mode :")));
+  box(12, 1, {}, kHidden);
+  makeDisplayOnly(addTextBox(kTextBox, 13, {}, QStringLiteral("Board Health :")));
+  box(14, 2, {}, kHidden);
+  addTextBox(kTextBox, 15, {}, QStringLiteral("Network ID :"));
+  auto& channel = addComboBox(QStringLiteral("Combo1"), -1, {}, QStringLiteral("Channel :"));
+  for (int c = 0; c <= 14; ++c) channel.AddItem(QString::number(c));
+  box(16, 12, {}, kHidden);
+  makeDisplayOnly(addTextBox(kTextBox, 28, {}, QStringLiteral("Encryption Type : ")));
+  box(17, 15, QStringLiteral("Radio Transmit Power :"));
+  sameRow().addLabel(controlarray::kLabel, 17, QStringLiteral("dBm"));
+  makeDisplayOnly(addTextBox(kTextBox, 18, {}));
+  sameRow().addLabel(controlarray::kLabel, 18, QStringLiteral("mW"));
+  box(27, 27, QStringLiteral("Stale Data Timeout :"));
+  sameRow().addLabel(controlarray::kLabel, 27, QStringLiteral("sec"));
+  beginFrame(controlarray::kFrame, 1, QStringLiteral("Imports and Exports"));
+  beginRow(true);
+  addCommandButton(kButton, 20, QStringLiteral("Clear Imports and Exports"));
+  end();
+  end();
+  beginRow(true);
+  addCommandButton(kButton, 3, QStringLiteral("        &Update"));
+  addCommandButton(kButton, 2, QStringLiteral("  &Apply")).setEnabled(false);
+  end();
+  endPage();
+}
+
+void frmRtuNetwork::buildCommissionTab() {
+  beginPage(QString::fromLatin1(kTabCaptions[kCommissionTab]));
+  auto& com = addGrid(QStringLiteral("ComList"));
+  com.setCols(9);
+  com.setFormatString(QStringLiteral("^Device|^Tag|^Radio ID|^Signal|^Noise|^%Good Pkts|^Status|^Identify|^PassThru"));
+  auto& uncom = addGrid(QStringLiteral("UncomList"));
+  uncom.setCols(2);
+  uncom.setFormatString(QStringLiteral("^Entry|^Radio ID"));
+  beginRow(true);
+  addCommandButton(kButton, 6, QStringLiteral("&Commission")).setEnabled(false);
+  addCommandButton(kButton, 7, QStringLiteral("&Decommission")).setEnabled(false);
+  addCommandButton(kButton, 8, QStringLiteral("&Update"));
+  addCommandButton(kButton, 9, QStringLiteral("Aut&o Scan"));
+  addCommandButton(kButton, 10, QStringLiteral("Disco&ver"));
+  addCommandButton(kButton, 16, QStringLiteral("&Identify")).setEnabled(false);
+  addCommandButton(kButton, 17, QStringLiteral("&Add Device")).setVisible(false);
+  auto& remove = addCommandButton(kButton, 18, QStringLiteral("&Remove Device"));
+  remove.setEnabled(false);
+  remove.setVisible(false);
+  addCommandButton(kButton, 19, QStringLiteral("  &Apply")).setEnabled(false);
+  end();
+  endPage();
+}
+
+void frmRtuNetwork::buildDesignTab() {
+  beginPage(QString::fromLatin1(kTabCaptions[kDesignTab]));
+  // The working area: the tree, the splitter and the canvas's viewport,
+  // placed by layOutDesign on every resize.
+  auto& area = addPictureBox(QStringLiteral("pic"), 1);
+  design_ = area.widget();
+  design_->setMinimumSize(px(6000), px(4000));
+  design_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  ui::TreeView& tree = add<ui::TreeView>(QStringLiteral("TreeView"), -1);
+  tree.widget()->setParent(design_);
+  splitter_ = new ui::SplitterBar(design_, px(kSplitterTwips));
+  splitter_->pressed = [this] { splitterAtPress_ = splitterLeft_; };
+  splitter_->dragged = [this](int dx) { dragSplitterTo(splitterAtPress_ + twipsOf(dx)); };
+  splitter_->hovered = [] { app::doEvents(); };
+  viewport_ = new ui::PercentScrollArea(design_);
+  viewport_->setObjectName(QStringLiteral("pic0"));
+  viewport_->horizontalScrollBar()->setSingleStep(5);
+  viewport_->horizontalScrollBar()->setPageStep(20);
+  viewport_->verticalScrollBar()->setSingleStep(5);
+  viewport_->verticalScrollBar()->setPageStep(20);
+  canvas_ = new QWidget;
+  canvas_->setObjectName(QStringLiteral("picMain"));
+  canvas_->setFixedSize(px(kCanvasWidthTwips), px(kCanvasHeightTwips));
+  canvas_->setAutoFillBackground(true);
+  QPalette white = canvas_->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  canvas_->setPalette(white);
+  viewport_->setWidget(canvas_);
+  // The IDENTIFY box, shown over the picture of the device that identifies itself.
+  identify_ = new QLineEdit(QStringLiteral("IDENTIFY"), canvas_);
+  identify_->setObjectName(QStringLiteral("tbIdentify"));
+  identify_->setReadOnly(true);
+  identify_->setAlignment(Qt::AlignCenter);
+  identify_->setAutoFillBackground(true);
+  identify_->hide();
+  // The button row and the zoom float in the viewport's lower right corner.
+  QWidget* over = viewport_->viewport();
+  const std::pair<int, const char*> buttons[] = {
+      {12, "&Download Changes"}, {11, "&Save Changes"}, {15, "       &Update"}, {21, "New Template"}};
+  for (const auto& [index, caption] : buttons) {
+    auto& b = add<ui::CommandButton>(kButton, index);
+    b.setCaption(QString::fromLatin1(caption));
+    b.widget()->setParent(over);
+    b.widget()->adjustSize();
+  }
+  cmdButton(12).setEnabled(false);
+  cmdButton(11).setEnabled(false);
+  cmdButton(11).setVisible(false);
+  zoomFrame_ = new QWidget(over);
+  zoomFrame_->setObjectName(QStringLiteral("frZoom"));
+  zoom_ = new QSlider(Qt::Horizontal, zoomFrame_);
+  zoom_->setObjectName(QStringLiteral("Zoom"));
+  zoom_->setRange(25, 175);
+  zoom_->setSingleStep(25);
+  zoom_->setPageStep(25);
+  zoom_->setTickInterval(25);
+  zoom_->setValue(100);
+  zoomFrame_->resize(px(2400), px(360));
+  zoom_->setGeometry(0, 0, zoomFrame_->width(), zoomFrame_->height());
+  endPage();
+}
+
+void frmRtuNetwork::buildValuesTab() {
+  beginPage(QString::fromLatin1(kTabCaptions[kValuesTab]));
+  addComboBox(controlarray::kComboBox, 0, {}, QStringLiteral("Device :"));
+  auto& exports = addGrid(QStringLiteral("FlexGrid"), 0);
+  exports.setCols(4);
+  exports.setFormatString(QStringLiteral("^Export Point|^Tag|^Value|^Status"));
+  auto& imports = addGrid(QStringLiteral("FlexGrid"), 1);
+  imports.setCols(4);
+  imports.setFormatString(QStringLiteral("^Import Point|^Tag|^Value|^Status"));
+  beginRow(true);
+  addCommandButton(kButton, 4, QStringLiteral("        &Update"));
+  addCommandButton(kButton, 13, QStringLiteral("Aut&o Scan"));
+  end();
+  endPage();
+}
+
+void frmRtuNetwork::buildListTab() {
+  beginPage(QString::fromLatin1(kTabCaptions[kListTab]));
+  auto& grid = addGrid(QStringLiteral("ImportExportGrid"));
+  grid.setCols(7);
+  grid.setFormatString(
+      QStringLiteral("^Source|^Export TLP|^Export Tag|^Destination|^Forward TLP|^Fault Enable|^Fault Value"));
+  beginRow(true);
+  addCommandButton(QStringLiteral("cmdPrint"), -1, QStringLiteral("&Print Preview")).setEnabled(false);
+  end();
+  endPage();
+}
+
+void frmRtuNetwork::buildEncryptionTab() {
+  beginPage(QString::fromLatin1(kTabCaptions[kEncryptionTab]));
+  for (int i = 30; i <= 37; ++i) {
+    auto& key = addTextBox(kTextBox, i, {}, QStringLiteral("Key Word %1 :").arg(i - 30));
+    key.setMaxLength(8);
+  }
+  beginRow(true);
+  addCommandButton(kButton, 62, QStringLiteral("        &Update"));
+  addCommandButton(kButton, 63, QStringLiteral("  &Apply")).setEnabled(false);
+  end();
+  endPage();
+}
+
+// --- opening ---------------------------------------------------------------------------------
+
+qint16 frmRtuNetwork::modulePointType() const {
+  return mParentView && mParentView->KivType() == 10 ? kSmallRadioPointType : kRadioPointType;
+}
+
+bool frmRtuNetwork::readModuleFacts() {
+  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
+  if (!config) return false;
+  const bool small = mParentView->KivType() == 10;
+  const qint16 type = modulePointType();
+  // The radio module: the first point of its type whose module type is a
+  // network radio module's.
+  state_.mModuleLogical = 0;
+  const qint16 n = config->NumPoints(type);
+  if (n > 1) {
+    ParameterList types;
+    for (qint16 i = 0; i < n; ++i) types.push_back({{type, static_cast<qint16>(i + 1), small ? qint16(1) : qint16(0)}, {}});
+    if (config->ReadValues(types) == 0)
+      for (qint16 i = 0; i < n; ++i)
+        if (wholeOf(types[static_cast<size_t>(i)].value) == kNetworkRadioModule) {
+          state_.mModuleLogical = i;
+          break;
+        }
+  }
+  const qint16 point = static_cast<qint16>(state_.mModuleLogical + 1);
+  ParameterList facts = parameterList({{type, point, small ? qint16(11) : qint16(12)},
+                                       {type, point, small ? qint16(12) : qint16(13)}});
+  if (config->ReadValues(facts) != 0) return false;
+  state_.mNetworkId = static_cast<qint16>(wholeOf(facts[0].value) & 0xFF);
+  state_.mIsAccessPoint = (wholeOf(facts[1].value) & 1) != 0;
+  return true;
+}
+
+void frmRtuNetwork::showApplicableTabs() {
+  // The access point shows its whole network; another device its module
+  // and the values it exchanges.
+  const bool ap = state_.mIsAccessPoint;
+  const bool shown[kTabCount] = {true, ap, ap, true, ap, false};
+  for (int t = 0; t < kTabCount; ++t) SSTab().setTabVisible(t, shown[t]);
+  SSTab().setTab(kModuleTab);
+}
+
+bool frmRtuNetwork::ShowTheForm() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  if (!linkHold_) {
+    std::shared_ptr<LinkSettings> link = gComm().shared_from_this();
+    linkHold_ = LinkSettingsHold::take(link, kRetries, kTimeoutSeconds);
+  }
+  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
+  const qint16 devices = config ? config->NumPoints(kDeviceListPointType) : 0;
+  const qint16 discovered = config ? config->NumPoints(kDiscoveredPointType) : 0;
+  state_.reset(devices, discovered);
+  state_.mViewType = mParentView ? mParentView->ViewType() : 0;
+  state_.mOnline = state_.mViewType == 1;
+  state_.mOffline = !state_.mOnline;
+  timer1_.stop();
+  timer1_.setInterval(0);
+  lockTimer_.stop();
+  lockTimer_.setInterval(kLockClockMs);
+  if (!viewWindow_) {
+    viewWindow_ = std::make_shared<RtuNetworkViewWindow>(this);
+    registerViewWindow(viewWindow_);
+  }
+  bool ok = false;
+  {
+    app::LongOperationRun run(*operation_);
+    try {
+      ok = readModuleFacts();
+    } catch (const rt::Error&) {
+      ok = false;
+    }
+  }
+  if (!self) return false;
+  if (!ok) {
+    ui::setScreenMousePointer(ui::MousePointer::Default);
+    ui::msgBox(QStringLiteral("Read Network Radio Module configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    if (self) Unload();
+    return false;
+  }
+  QString station;
+  KivReadWriteSupport::KivHeaderRecord header;
+  if (mParentView && KivReadWriteSupport::GetKivHeader(*mParentView, header)) station = header.StationName;
+  setCaption(QStringLiteral("RTU Network ") + QString::number(state_.mNetworkId) + QStringLiteral(" - ") + station);
+  if (mParentView && mParentView->KivType() == 10) bindSmallSeries();
+  Load();
+  if (!self) return false;
+  if (!ui::showInMainArea(this, [self] {
+        if (self) self->activateStep();
+      }))
+    Show();
+  if (!self) return false;
+  // The module's fields read through the form engine, at its point.
+  ok = ShowBound(modulePointType(), static_cast<qint16>(state_.mModuleLogical + 1), 0, false);
+  if (!self) return false;
+  ui::setScreenMousePointer(ui::MousePointer::Default);
+  if (!ok) return false;
+  showApplicableTabs();
+  layOutDesign();
+  return true;
+}
+
+void frmRtuNetwork::bindSmallSeries() {
+  // Its module type, version, build date and network word; it keeps no
+  // other of the flagship's module fields.
+  const std::pair<int, int> kept[] = {{1, 1}, {4, 3}, {5, 5}, {16, 11}};
+  for (int box : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 17, 27}) {
+    ui::TextBox& b = TextBox(box);
+    bool bound = false;
+    for (const auto& [index, parameter] : kept)
+      if (index == box) {
+        bindControl(b, ControlBinding::parameter(kSmallRadioPointType, parameter));
+        bound = true;
+      }
+    if (!bound) {
+      unbindControl(b);
+      if (box != 1 && box != 12 && box != 14 && box != 16) setRowCaption(b, {});
+      b.setVisible(false);
+    }
+  }
+  for (int label : {17, 18, 27}) control(controlarray::kLabel, label).setVisible(false);
+  TextBox(18).setVisible(false);
+}
+
+bool frmRtuNetwork::acceptLoad() { return true; }
+
+void frmRtuNetwork::updateDerivedControls() {
+  // The network word: the Network ID in its low byte, the channel above it.
+  const qint64 word = std::llround(FormFuncs::StringToDouble(TextBox(16).Text()));
+  TextBox(15).setText(QString::number(word & 0xFF));
+  auto& channel = control<ui::ComboBox>(QStringLiteral("Combo1"));
+  channel.setListIndex(static_cast<int>(std::clamp<qint64>((word >> 8) & 0xFF, 0, 14)));
+  if (TextBox(17).Visible()) {
+    const qint64 dbm = std::llround(FormFuncs::StringToDouble(TextBox(17).Text()));
+    try {
+      TextBox(18).setText(RtuNetworkSupport::DbmToMilliwatts(static_cast<qint16>(std::clamp<qint64>(dbm, -32768, 32767))));
+    } catch (const rt::Error&) {
+      TextBox(18).setText(QString());
+    }
+  }
+  TextBox(0).setText(TextBox(1).Text());
+  TextBox(11).setText(TextBox(12).Text());
+  TextBox(13).setText(TextBox(14).Text());
+}
+
+// --- activation and tabs ----------------------------------------------------------------------
+
+void frmRtuNetwork::activateStep() {
+  const std::shared_ptr<clsView> view = parentClsView();
+  if (view) gViews().ActiveView(view);
+  programRegistry().EnableMenuItems();
+}
+
+void frmRtuNetwork::SelectTab(int tab) {
+  if (tab < 0 || tab >= kTabCount || !SSTab().TabVisible(tab)) return;
+  SSTab().setTab(tab);
+}
+
+void frmRtuNetwork::tabClicked() {
+  try {
+    const int tab = SSTab().Tab();
+    if (tab == kDesignTab) layOutDesign();
+    if (tab == kValuesTab) cmdButtonClick(4);
+  } catch (const rt::Error&) {
+    // A tab change never fails the window.
+  }
+}
+
+// --- layout -----------------------------------------------------------------------------------
+
+double frmRtuNetwork::scaleWidthTwips() const { return twipsOf(width()); }
+
+void frmRtuNetwork::dragSplitterTo(double newLeft) {
+  splitterLeft_ = rtunet::clampSplitterLeft(newLeft, scaleWidthTwips());
+  layOutDesign();
+}
+
+void frmRtuNetwork::resizeEvent(QResizeEvent* event) {
+  BoundForm::resizeEvent(event);
+  layOutDesign();
+}
+
+void frmRtuNetwork::layOutDesign() {
+  if (!design_ || !viewport_) return;
+  const int w = design_->width();
+  const int h = design_->height();
+  const int top = px(60);
+  QWidget* tree = TreeView().widget();
+  const int treeLeft = px(30);
+  const int split = px(splitterLeft_);
+  tree->setGeometry(treeLeft, top, std::max(0, split - treeLeft), std::max(0, h - top));
+  splitter_->setGeometry(split, top, splitter_->width(), std::max(0, h - top));
+  const int right = split + splitter_->width();
+  viewport_->setGeometry(right, top, std::max(0, w - right), std::max(0, h - top));
+  // The buttons in one row at the viewport's lower right corner, in front of the canvas.
+  QWidget* over = viewport_->viewport();
+  int x = over->width() - px(240);
+  const int y = over->height() - px(120);
+  for (int index : {12, 11, 15, 21}) {
+    QWidget* b = cmdButton(index).widget();
+    if (!b->isVisibleTo(over) && index == 11) continue;
+    x -= b->width();
+    b->move(x, y - b->height());
+    b->raise();
+    x -= px(120);
+  }
+  zoomFrame_->move(x - zoomFrame_->width() - px(1000) + px(120), y - cmdButton(12).widget()->height() - px(180));
+  zoomFrame_->raise();
+}
+
+// --- commands ---------------------------------------------------------------------------------
+
+void frmRtuNetwork::cmdButtonClick(int index) {
+  // The module's Update and Apply are the form engine's.
+  if (index == 2 || index == 3) {
+    if (operation_->busy()) return;
+    BoundForm::cmdButtonClick(index);
+    return;
+  }
+  // An Auto Scan button while a refresh runs only asks the scan to stop after it.
+  if (index == 9 || index == 13) {
+    if (operation_->busy()) {
+      state_.mStopScan = true;
+      return;
+    }
+    if (state_.mScanMode == 1) StopAutoScan();
+    else StartAutoScan();
+    return;
+  }
+  if (operation_->busy()) return;
+  switch (index) {
+    case 8:
+    case 15: GetComList(); break;
+    case 4: ImpExpValuesRead(); break;
+    default: break;  // the commands of the other tabs come with their operations
+  }
+}
+
+void frmRtuNetwork::GetComList() {
+  const std::shared_ptr<clsView> view = parentClsView();
+  if (!view) return;
+  // Held by the run: a close during the exchange finds it busy and is refused.
+  std::shared_ptr<app::LongOperation> operation = operation_;
+  app::LongOperationRun run(*operation);
+  if (!run.started()) return;
+  ui::FormRef<frmRtuNetwork> self(this);
+  QList<qint16> commissioned;
+  try {
+    commissioned = RtuNetworkSupport::GetCommissionedDevices(*view);
+  } catch (const rt::Error&) {
+    commissioned.clear();
+  }
+  if (!self) return;
+  auto& grid = control<ui::Grid>(QStringLiteral("ComList"));
+  grid.setRows(std::max<int>(2, static_cast<int>(commissioned.size()) + 1));
+  for (int r = 1; r < grid.Rows(); ++r) {
+    const bool filled = r - 1 < commissioned.size();
+    grid.setTextMatrix(r, 0, filled ? QString::number(commissioned[r - 1] + 1) : QString());
+    for (int c = 1; c < grid.Cols(); ++c) grid.setTextMatrix(r, c, QString());
+  }
+  for (qint16 logical : commissioned)
+    if (logical + 1 < static_cast<int>(state_.mDevices.size())) state_.mDevices[static_cast<size_t>(logical + 1)].Commissioned = 1;
+}
+
+void frmRtuNetwork::ImpExpValuesRead() {
+  // The values of the device chosen in "Device :"; nothing while none is chosen.
+  auto& device = control<ui::ComboBox>(controlarray::kComboBox, 0);
+  if (device.ListIndex() < 0) return;
+}
+
+void frmRtuNetwork::StartAutoScan() {
+  DisableTabControls();
+  cmdButton(9).setCaption(QStringLiteral("Stop Scan"));
+  cmdButton(13).setCaption(QStringLiteral("Stop Scan"));
+  state_.startAutoScan();
+  timer1_.setInterval(kScanMs);
+  timer1_.start();
+}
+
+void frmRtuNetwork::StopAutoScan() {
+  EnableTabControls();
+  cmdButton(9).setCaption(QStringLiteral("Aut&o Scan"));
+  cmdButton(13).setCaption(QStringLiteral("Aut&o Scan"));
+  state_.stopAutoScan();
+  timer1_.stop();
+  timer1_.setInterval(0);
+}
+
+void frmRtuNetwork::DisableTabControls() {
+  // Stand-in until the tabs' operations come: the other tabs are closed to the person.
+  const int tab = SSTab().Tab();
+  for (int t = 0; t < kTabCount; ++t)
+    if (t != tab) SSTab().setTabEnabled(t, false);
+}
+
+void frmRtuNetwork::EnableTabControls() {
+  timer2_.stop();
+  identify_->hide();
+  identifyingDesign_ = false;
+  for (int t = 0; t < kTabCount; ++t) SSTab().setTabEnabled(t, true);
+}
+
+void frmRtuNetwork::StartIdentifyBlink() {
+  identifyingDesign_ = true;
+  identify_->setText(QStringLiteral("IDENTIFY"));
+  identify_->adjustSize();
+  identify_->show();
+  identify_->raise();
+  timer2_.start();
+}
+
+void frmRtuNetwork::PassthruLockStarted() {
+  state_.passthruLockSet();
+  lockTimer_.setInterval(kLockClockMs);
+  lockTimer_.start();
+}
+
+// --- timers -----------------------------------------------------------------------------------
+
+void frmRtuNetwork::Timer1_Timer() {
+  if (!state_.mAutoScan) return;
+  ui::FormRef<frmRtuNetwork> self(this);
+  state_.mInScan = true;
+  try {
+    if (!state_.mStopScan) {
+      // The tab's Update runs although its button is disabled for the scan.
+      const int tab = SSTab().Tab();
+      if (tab == kCommissionTab) GetComList();
+      else if (tab == kValuesTab) ImpExpValuesRead();
+    }
+    if (!self) return;
+    app::doEvents();
+    if (!self) return;
+    state_.mInScan = false;
+    if (state_.mStopScan) StopAutoScan();
+    if (state_.mUnloadPending) Unload();
+  } catch (const rt::Error&) {
+    if (self) state_.mInScan = false;
+  }
+}
+
+void frmRtuNetwork::Timer2_Timer() {
+  if (!timer2_.isActive()) return;
+  // The box's colour alternates between the button face and the tooltip background.
+  QPalette p = identify_->palette();
+  const QColor face = QPalette().color(QPalette::Button);
+  const QColor tip = QPalette().color(QPalette::ToolTipBase);
+  p.setColor(QPalette::Base, p.color(QPalette::Base) == face ? tip : face);
+  identify_->setPalette(p);
+}
+
+void frmRtuNetwork::tmrPassthruLock_Timer() {
+  if (state_.passthruTick(lockTimer_.interval())) lockTimer_.stop();
+}
+
+// --- Delete -----------------------------------------------------------------------------------
+
+void frmRtuNetwork::DeleteSelectedNode() {
+  const ui::Node node = TreeView().SelectedItem();
+  if (!node.item()) return;
+  const rtunet::DeleteRequest r = state_.deleteRequestFor(node.Key(), node.Text());
+  if (r.kind == rtunet::DeleteRequest::None) return;
+  if (ui::msgBox(r.question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
+  if (r.kind == rtunet::DeleteRequest::Device) RemoveDevice(r.device);
+  else RemoveImport(r.importNumber, r.device);
+}
+
+void frmRtuNetwork::RemoveDevice(qint16 device) {
+  if (device < 1 || device >= static_cast<int>(state_.mDevices.size())) {
+    ui::msgBox(QStringLiteral("Device ") + QString::number(device) + QStringLiteral(" is not in the design."),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  for (size_t i = 1; i < state_.mImports.size(); ++i) {
+    rtunet::RtuNetImportEntry& imp = state_.mImports[i];
+    if (imp.Status != -1 && (imp.RtuSrc == device || imp.RtuDst == device)) RemoveImport(static_cast<qint16>(i), device);
+  }
+  state_.mDevices[static_cast<size_t>(device)] = rtunet::RtuNetDeviceRecord{};
+  state_.mDevices[static_cast<size_t>(device)].DeviceId = device;
+  if (!state_.mBuildingLayout) state_.mDesignChanged = true;
+}
+
+void frmRtuNetwork::RemoveImport(qint16 importNumber, qint16 device) {
+  (void)device;
+  if (importNumber < 1 || importNumber >= static_cast<int>(state_.mImports.size()) ||
+      state_.mImports[static_cast<size_t>(importNumber)].Status == -1) {
+    ui::msgBox(QStringLiteral("Import ") + QString::number(importNumber) + QStringLiteral(" is not in the design."),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  rtunet::RtuNetImportEntry& imp = state_.mImports[static_cast<size_t>(importNumber)];
+  imp.Status = -1;
+  imp.Modified = true;
+  if (imp.ExportId > 0 && imp.ExportId < static_cast<int>(state_.mExports.size())) {
+    rtunet::RtuNetExportEntry& exp = state_.mExports[static_cast<size_t>(imp.ExportId)];
+    if (exp.NumImports > 0) --exp.NumImports;
+    exp.Modified = true;
+    if (exp.NumImports == 0) exp.Status = -1;
+  }
+  if (!state_.mBuildingLayout) state_.mDesignChanged = true;
+}
+
+// --- popups -----------------------------------------------------------------------------------
+
+void frmRtuNetwork::mnuPopupMenuRtuNetPic_Click(int Index) {
+  // Identify from the design: a second click ends it.
+  if (Index == 2 && identifyingDesign_) EnableTabControls();
+}
+
+void frmRtuNetwork::mnuPopupMenuRtuNetTree_Click(int Index) {
+  if (Index >= 1 && Index <= 3) DeleteSelectedNode();
+}
+
+// --- closing ----------------------------------------------------------------------------------
+
+bool frmRtuNetwork::AskSaveDesignChanges() {
+  if (!state_.mDesignChanged) return true;
+  ui::bringToFront(this);
+  SelectTab(kDesignTab);
+  const std::shared_ptr<clsView> view = parentClsView();
+  ShellTreeWindow* tree = view ? treeWindowOf(*view) : nullptr;
+  const bool treeClosing = tree && tree->unloading();
+  const QString text = state_.mOnline
+                           ? QStringLiteral("Changes have been made to the Network Configuration.\r\nThese changes will "
+                                            "be lost if they are not Downloaded.\r\n\r\nDo you want to Download Changes?")
+                           : QStringLiteral("Changes have been made to the Network Configuration.\r\nThese changes will "
+                                            "be lost if they are not Saved.\r\n\r\nDo you want to Save Changes?");
+  const ui::Answer a = ui::msgBox(text, treeClosing ? ui::Buttons::YesNo : ui::Buttons::YesNoCancel,
+                                  ui::Icon::Warning, QStringLiteral("WARNING"));
+  return a != ui::Answer::Cancel;
+}
+
+void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
+  const bool busy = operation_->busy() || busy_;
+  const bool gridIdentify = cmdButton(16).Caption().contains(QStringLiteral("Stop"));
+  const rtunet::CloseAction action = state_.requestClose(busy, gridIdentify, identifyingDesign_);
+  switch (action) {
+    case rtunet::CloseAction::StopScanThenClose:
+      // The Auto Scan button of a running scan is pressed; the tick closes the window.
+      if (cmdButton(9).Caption().contains(QStringLiteral("Stop"))) cmdButtonClick(9);
+      else if (cmdButton(13).Caption().contains(QStringLiteral("Stop"))) cmdButtonClick(13);
+      state_.mStopScan = true;
+      cancel = true;
+      return;
+    case rtunet::CloseAction::StopDiscoveryThenClose:
+    case rtunet::CloseAction::Refuse: cancel = true; return;
+    case rtunet::CloseAction::StopIdentifyFromGrid: break;
+    case rtunet::CloseAction::StopIdentifyFromDesign: EnableTabControls(); break;
+    case rtunet::CloseAction::Proceed: break;
+  }
+  if (state_.mIsAccessPoint && !AskSaveDesignChanges()) {
+    // Cancel keeps the window and all it holds.
+    state_.closeRefused();
+    cancel = true;
+  }
+}
+
+void frmRtuNetwork::unloadStep() {
+  timer1_.stop();
+  timer2_.stop();
+  lockTimer_.stop();
+  // Only the working copy this window made is removed.
+  if (!state_.mNcfWorkFile.isEmpty()) QFile::remove(state_.mNcfWorkFile);
+  state_.mNcfWorkFile.clear();
+  state_.mRemoteViews.assign(state_.mRemoteViews.size(), nullptr);
+  // The last window to go puts the link's retries and time-out back.
+  linkHold_.reset();
+}
+
+// --- the opener -------------------------------------------------------------------------------
+
+namespace {
+
+frmRtuNetwork* windowOfView(const std::shared_ptr<clsView>& view) {
+  if (!view) return nullptr;
+  for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
+    if (!w->loaded() || w->windowName() != win::frmRtuNetwork.toString()) continue;
+    const std::shared_ptr<clsView> of = w->parentView();
+    if (!of || (of != view && of->Key() != view->Key())) continue;
+    if (auto* own = dynamic_cast<RtuNetworkViewWindow*>(w.get())) return own->form();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void registerRtuNetworkForm(WindowRegistry& registry) {
+  registry.addWindow({win::frmRtuNetwork, WindowKind::MdiChild, kOpensForView | kOpensReadOnly, -1,
+                      [](const WindowOpenRequest& r) {
+                        frmRtuNetwork* open = windowOfView(r.view);
+                        if (r.member.isEmpty() || r.member == QStringLiteral("ShowTheForm")) {
+                          if (open) {
+                            ui::bringToFront(open);
+                            return true;
+                          }
+                          if (!r.view) return false;
+                          auto* f = new frmRtuNetwork;
+                          f->mParentView = r.view;
+                          f->mReadOnly = r.readOnly;
+                          return f->ShowTheForm();
+                        }
+                        if (!open) return false;
+                        const int index = r.args.value(0).toInt();
+                        if (r.member == QStringLiteral("SelectTab")) open->SelectTab(index);
+                        else if (r.member == QStringLiteral("mnuPopupMenuRtuNetPic_Click"))
+                          open->mnuPopupMenuRtuNetPic_Click(index);
+                        else if (r.member == QStringLiteral("mnuPopupMenuRtuNetTree_Click"))
+                          open->mnuPopupMenuRtuNetTree_Click(index);
+                        else
+                          throw rt::Error(rt::kObjectDoesNotSupport);
+                        return true;
+                      }});
+}

@@ -1,0 +1,161 @@
+// frmRtuNetwork: the RTU network window. One child window of the main
+// window per view (an online device or a .960 file) that shows the radio
+// network reached through the view's radio module: six tabs ("Module/Network",
+// "Commission", "Design", "Import-Export Values", "Import-Export List",
+// "Encryption"), the Design tab's tree, splitter and scrolled canvas, and
+// three timers (the auto scan each second, the IDENTIFY box's blink, the
+// clock of the access point's pass-through lock). The window-free state and
+// its rules are rtunet::RtuNetworkState; this class applies them to the
+// controls. The Module/Network fields are bound to the radio module's point
+// (point type 139, or 20 on the Marlix 237) at its logical number.
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "app/long_operation.h"
+#include "app/timer.h"
+#include "formkit/bound_form.h"
+#include "rtunet/rtu_network_state.h"
+
+class QLineEdit;
+class QSlider;
+class clsView;
+class LinkSettingsHold;
+class WindowRegistry;
+namespace ui {
+class PercentScrollArea;
+class SplitterBar;
+class TreeView;
+class TabStrip;
+class CommandButton;
+}  // namespace ui
+
+class frmRtuNetwork : public BoundForm {
+ public:
+  // The tabs, by index.
+  enum Tab { kModuleTab = 0, kCommissionTab, kDesignTab, kValuesTab, kListTab, kEncryptionTab, kTabCount };
+  // The canvas's size in twips, whatever the screen.
+  static constexpr int kCanvasWidthTwips = 28800;
+  static constexpr int kCanvasHeightTwips = 16200;
+  // The splitter's Left and width when the window opens (twips).
+  static constexpr int kSplitterStartTwips = 4000;
+  static constexpr int kSplitterTwips = 60;
+
+  frmRtuNetwork();
+  ~frmRtuNetwork() override;
+
+  // The view the window works on.
+  std::shared_ptr<clsView> parentClsView() const;
+
+  // Fills the state for mParentView, reads the radio module's fields and
+  // shows the window among the main window's children. False when the
+  // module could not be read (the window is unloaded unshown).
+  bool ShowTheForm();
+  // Selects tab `tab` (a hidden one is left alone).
+  void SelectTab(int tab);
+  // The main window's popup menus, forwarded by item.
+  void mnuPopupMenuRtuNetPic_Click(int Index);
+  void mnuPopupMenuRtuNetTree_Click(int Index);
+
+  // The Delete key on the tree's selected node.
+  void DeleteSelectedNode();
+  // The auto scan of the Commission and Import-Export Values tabs.
+  void StartAutoScan();
+  void StopAutoScan();
+  void DisableTabControls();
+  void EnableTabControls();
+  // The pass-through lock was set on the access point: its clock starts.
+  void PassthruLockStarted();
+  // Starts and stops the IDENTIFY box's blink over the selected picture.
+  void StartIdentifyBlink();
+
+  // Stand-ins of the design's bookkeeping: the device or the import leaves
+  // the design (its imports and exports with it). A number that names none
+  // says so and removes nothing.
+  void RemoveDevice(qint16 device);
+  void RemoveImport(qint16 importNumber, qint16 device);
+
+  // --- what the window is made of (also for tests) ---------------------------------------
+  rtunet::RtuNetworkState& state() { return state_; }
+  const rtunet::RtuNetworkState& state() const { return state_; }
+  // The long operation every command that yields holds; a close is refused while it runs.
+  app::LongOperation& operation() { return *operation_; }
+  bool operationRunning() const { return operation_->busy(); }
+  ui::TabStrip& SSTab() const;
+  ui::CommandButton& cmdButton(int index) const;
+  ui::TreeView& TreeView() const;
+  ui::TextBox& TextBox(int index) const;
+  QWidget* designArea() const;
+  ui::SplitterBar* splitter() const { return splitter_; }
+  ui::PercentScrollArea* viewport() const { return viewport_; }
+  QWidget* canvas() const { return canvas_; }
+  QSlider* zoom() const { return zoom_; }
+  QLineEdit* identifyBox() const { return identify_; }
+  app::Timer& Timer1() { return timer1_; }
+  app::Timer& Timer2() { return timer2_; }
+  app::Timer& tmrPassthruLock() { return lockTimer_; }
+  // The splitter's Left in twips.
+  double splitterLeft() const { return splitterLeft_; }
+  // Moves the splitter as a drag to `newLeft` (twips) does, then lays the window out.
+  void dragSplitterTo(double newLeft);
+  // The window's inside width in twips (what the splitter's limit is a third of).
+  double scaleWidthTwips() const;
+
+  void cmdButtonClick(int index) override;
+  void pointListClick(int) override {}
+
+ protected:
+  bool acceptLoad() override;
+  void updateDerivedControls() override;
+  void tabClicked() override;
+  void queryUnloadStep(bool& cancel, int mode) override;
+  void unloadStep() override;
+  void activateStep() override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void buildModuleTab();
+  void buildCommissionTab();
+  void buildDesignTab();
+  void buildValuesTab();
+  void buildListTab();
+  void buildEncryptionTab();
+  void layOutDesign();
+  void Timer1_Timer();
+  void Timer2_Timer();
+  void tmrPassthruLock_Timer();
+  // The Commission tab's Update: the access point's commissioned list read again.
+  void GetComList();
+  // The Import-Export Values tab's Update.
+  void ImpExpValuesRead();
+  // The question about the design's unsaved changes: false on Cancel.
+  bool AskSaveDesignChanges();
+  // Reads the radio module's logical number, Network ID and access point bit.
+  bool readModuleFacts();
+  void showApplicableTabs();
+  // The Marlix 237 keeps its radio module's fields on point type 20.
+  void bindSmallSeries();
+  qint16 modulePointType() const;
+
+  rtunet::RtuNetworkState state_;
+  std::shared_ptr<app::LongOperation> operation_ = std::make_shared<app::LongOperation>();
+  std::shared_ptr<LinkSettingsHold> linkHold_;
+  std::shared_ptr<class RtuNetworkViewWindow> viewWindow_;
+  app::Timer timer1_;
+  app::Timer timer2_;
+  app::Timer lockTimer_;
+  QPointer<QWidget> design_;
+  ui::SplitterBar* splitter_ = nullptr;
+  ui::PercentScrollArea* viewport_ = nullptr;
+  QWidget* canvas_ = nullptr;
+  QWidget* zoomFrame_ = nullptr;
+  QSlider* zoom_ = nullptr;
+  QLineEdit* identify_ = nullptr;
+  double splitterLeft_ = kSplitterStartTwips;
+  double splitterAtPress_ = kSplitterStartTwips;
+  bool identifyingDesign_ = false;
+};
+
+// Opens, raises and forwards to the RTU network windows.
+void registerRtuNetworkForm(WindowRegistry& registry);

@@ -1,0 +1,207 @@
+// The RTU network window's state, free of any window: the flags its long
+// operations share, the network's device, export, import and discovered
+// records, and the rules its window applies (the close request against each
+// running operation, the Delete key on a tree node, the splitter's limits,
+// the canvas's place for a scroll share, the pass-through lock's clock).
+// The window (frmRtuNetwork) owns one and acts on what it answers.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+class clsView;
+
+namespace rtunet {
+
+// One device of the network, by its device number (1 is the access point).
+struct RtuNetDeviceRecord {
+  QString Tag;                // the station name the pictures and tree nodes show
+  qint16 DeviceId = 0;        // the device number
+  double RadioId = -1;        // the radio's identity; -1 while it is not known
+  qint16 NetworkId = 0;
+  qint16 Group = 0;
+  qint16 Address = 0;
+  qint16 KivType = 0;         // the device type (10: the small series' pictures and parameters)
+  qint16 CommStatus = 0;      // 0 normal, 1 commissioning, 2 communication failure
+  qint16 Commissioned = 0;    // 1: commissioned
+  bool PassThru = false;
+  QString FirmwareVersion;
+  QString ConfigFile;         // the configuration file of an offline device
+  bool Initialized = false;
+  qint16 ModuleLogical = 0;   // the device's radio module
+  QByteArray PositionBytes = QByteArray(1, '\0');  // the point-type position table, one byte until read
+  QByteArray ConfigBytes;     // the device's configuration as its read gave it
+};
+
+// One export of the design, by its export number (from 1).
+struct RtuNetExportEntry {
+  qint16 RtuSrc = 0;
+  qint16 ExpLogical = 0;
+  qint32 DataId = 0;
+  qint16 NumImports = 0;
+  qint16 Status = 0;  // -1: removed from the design
+  bool Downloaded = false;
+  bool Deleted = false;
+  bool Modified = false;
+  QString ExpTag;
+  QString IoTlp;
+  QString IoTag;
+};
+
+// One import of the design, by its import number (from 1).
+struct RtuNetImportEntry {
+  qint16 ExportId = 0;
+  qint16 RtuSrc = 0;
+  qint16 RtuDst = 0;
+  qint16 ImpLogical = 0;
+  qint16 ExpLogical = 0;
+  qint32 DataId = 0;
+  float FaultValue = 0;
+  qint16 FaultEnable = 0;
+  qint16 Status = 0;  // -1: removed (not drawn, not counted)
+  QString ForwardTlp = QStringLiteral("0,0,0");
+  bool Downloaded = false;
+  bool Deleted = false;
+  bool Modified = false;
+  QString ImpTag;
+  QString IoTlp;
+  QString IoTag;
+  qint16 LineIndex = 0;
+};
+
+// One entry of the access point's list of discovered devices.
+struct RtuNetDiscoveredEntry {
+  QString Tag = QStringLiteral("NeedToGetTag");
+  double RadioId = -1;
+  qint16 Listed = 0;
+  QString FilePath;
+};
+
+// The address of one request to a remote device, made per call.
+struct RtuNetAccessRecord {
+  qint16 DeviceId = 0;
+  qint16 NetworkId = 0;
+  std::shared_ptr<clsView> View;
+};
+
+// The kinds of the I/O tree's nodes (the code of a key's first character).
+enum RtuTreeNodeKind : qint16 {
+  kNoNode = 0,
+  kDeviceNode = 2,
+  kParameterNode = 5,
+  kImportNode = 6,
+  kExportNode = 7,
+  kDevicePictureKind = 8,
+};
+
+// What a close request does, by what runs when it comes.
+enum class CloseAction {
+  Proceed,                // the window closes now
+  StopScanThenClose,      // a tick runs: the scan stops after it and the tick closes the window
+  StopDiscoveryThenClose, // the discovery stops at its next check and then closes the window
+  Refuse,                 // an operation runs: the window stays open
+  StopIdentifyFromGrid,   // the grid's device identifies itself: stop it, then close
+  StopIdentifyFromDesign, // a design picture's device identifies itself: stop it, then close
+};
+
+// What the Delete key does on a tree node.
+struct DeleteRequest {
+  enum Kind { None, Device, Import } kind = None;
+  qint16 device = 0;
+  qint16 importNumber = 0;
+  QString question;  // what the person is asked first (Yes/No)
+};
+
+class RtuNetworkState {
+ public:
+  // --- the window's flags -----------------------------------------------------------
+  qint16 mViewType = 0;
+  bool mOnline = false;
+  bool mOffline = true;
+  bool mIsAccessPoint = false;
+  qint16 mModuleLogical = 0;
+  qint16 mNetworkId = 0;
+  qint16 mMaxDevices = 0;
+  QString mNcfDb;        // the working network-configuration database's connection name; empty: none open
+  QString mNcfWorkFile;  // the working copy this window made; empty until one is made
+  bool mDiscovering = false;
+  bool mCancelRequested = false;
+  bool mUnloadPending = false;
+  bool mAutoScan = false;
+  qint16 mScanMode = 0;
+  bool mStopScan = false;
+  bool mInScan = false;
+  bool mDesignChanged = false;
+  bool mComListChanged = false;
+  bool mKeyChanged = false;
+  qint16 mEncryptionType = 0;
+  bool mConfirmDownload = true;
+  bool mBuildingLayout = false;
+  bool mPassthruLocked = false;
+  qint16 mPassthruLockSeconds = 0;
+  qint16 mSelectedDevice = 0;
+  qint16 mSelectedNodeType = 0;
+  double mSplitterDownX = 0;
+
+  std::vector<RtuNetDeviceRecord> mDevices;        // 0 to mMaxDevices; element 0 stays empty
+  std::vector<std::shared_ptr<clsView>> mRemoteViews;
+  std::vector<RtuNetExportEntry> mExports;         // element 0 stays empty
+  std::vector<RtuNetImportEntry> mImports;         // element 0 stays empty
+  std::vector<RtuNetDiscoveredEntry> mDiscovered;
+  std::vector<qint16> mUncomEntries;
+  struct Geometry {
+    float Top = 0, Left = 0, Height = 0, Width = 0;
+  };
+  std::vector<Geometry> mRtuGeometry;              // 0 to mMaxDevices, at 100 % zoom
+
+  // The state of a window that opens: every operation's flag cleared, the
+  // arrays made for `maxDevices` devices and `discovered` discovered entries.
+  void reset(qint16 maxDevices, qint16 discovered);
+
+  // --- the close request ---------------------------------------------------------------
+  // What a close does now. `busy`: a command's operation runs; `identifyingFromGrid`
+  // and `identifyingFromDesign`: the captions of the Identify button and the
+  // picture popup's item say "Stop". Sets mUnloadPending always, and
+  // mStopScan / mCancelRequested where the close waits for an operation.
+  CloseAction requestClose(bool busy, bool identifyingFromGrid, bool identifyingFromDesign);
+  // A close that was refused (by a running operation or by the person's
+  // Cancel) leaves no close pending for an operation that ends later.
+  void closeRefused() { mUnloadPending = false; }
+
+  // --- the Delete key -------------------------------------------------------------------
+  // The request the Delete key makes on the tree node with `key` and `text`;
+  // `hasLinks` tells whether a device is source or destination of a live import.
+  DeleteRequest deleteRequestFor(const QString& key, const QString& text) const;
+  // True when device `device` is source or destination of an import whose Status is not -1.
+  bool DeviceHasLinks(qint16 device) const;
+  // The node kind and device of a key (its first and third character codes).
+  static qint16 NodeKind(const QString& key);
+  static qint16 NodeDevice(const QString& key);
+
+  // --- the auto scan --------------------------------------------------------------------
+  void startAutoScan();
+  void stopAutoScan();
+
+  // --- the pass-through lock's clock ------------------------------------------------------
+  // The lock was set on the access point: the clock starts at 0.
+  void passthruLockSet();
+  // One tick of the clock whose interval is `intervalMs`: true when the
+  // lock's time has run out (570 s or more), which clears the held mark.
+  bool passthruTick(qint64 intervalMs);
+};
+
+// --- the layout -------------------------------------------------------------------------
+// The splitter's Left for a drag to `newLeft` in a window `scaleWidth` wide
+// (twips): at least 1000, at most a third of the width, the third winning
+// when it is below 1000.
+double clampSplitterLeft(double newLeft, double scaleWidth);
+// The canvas's offset (its Left or Top, 0 or below) in a viewport `viewport`
+// long for a scroll share of `percent` (0 to 100): at 0 its near edge meets
+// the viewport's, at 100 its far edge; a canvas no longer than the viewport
+// stays at 0.
+double canvasOffset(double canvas, double viewport, int percent);
+
+}  // namespace rtunet
