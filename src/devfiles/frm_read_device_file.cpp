@@ -266,7 +266,7 @@ void frmReadDeviceFile::ReadDirectory(const QString& sPath) {
       listing.names << entry;
     });
   } catch (const rt::Error& e) {
-    if (e.number() == rt::kOverflow && !listing.names.isEmpty()) {
+    if (e.number() == rt::kOverflow) {
       // More entries than the listing's index reaches: the names received are
       // all the device can list of this folder.
       overIndexed = true;
