@@ -147,7 +147,10 @@ ProgramSite::ProgramSite(Device& device, PointStore& points, const std::optional
   files.setFile(QString(), QStringLiteral("net.cfg"), sample.left(300));
   // A folder of day logs below the root, with a file named as one of the
   // root's; and a folder inside it.
-  files.setFile(QStringLiteral("/flash/data/logs/"), QStringLiteral("day01.log"), sample.left(230 * 3 + 10));
+  // Three whole blocks of 230 bytes and a short fourth.
+  QByteArray dayLog;
+  for (int i = 0; i < 230 * 3 + 10; ++i) dayLog.append(static_cast<char>((i * 3) & 0xFF));
+  files.setFile(QStringLiteral("/flash/data/logs/"), QStringLiteral("day01.log"), dayLog);
   files.setFile(QStringLiteral("/flash/data/logs/"), QStringLiteral("net.cfg"), sample.left(45));
   files.setFile(QStringLiteral("/flash/data/logs/old/"), QStringLiteral("day00.log"), sample.left(100));
   files.setTransaction(0, 1, QByteArrayLiteral("transaction 1"));

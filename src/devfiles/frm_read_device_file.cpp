@@ -15,6 +15,10 @@
 #include "views/views.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QItemSelectionModel>
+#include <QTableWidget>
 #include <algorithm>
 #include <initializer_list>
 #include <QCoreApplication>
@@ -108,6 +112,17 @@ frmReadDeviceFile::frmReadDeviceFile() : ui::Form(kFormName) {
   for (ui::Control* list : std::initializer_list<ui::Control*>{&folders, &files, &grid}) {
     list->widget()->setMinimumSize(ui::twipsToPixels(3600), ui::twipsToPixels(3600));
   }
+  // The lists take the room the window gives: the row of lists grows in
+  // height, and the lists share its width with no space left after them.
+  if (QLayoutItem* item = formLayout()->itemAtPosition(0, 0)) {
+    if (auto* row = qobject_cast<QBoxLayout*>(item->layout())) {
+      if (QLayoutItem* last = row->itemAt(row->count() - 1); last && last->spacerItem()) {
+        row->removeItem(last);
+        delete last;
+      }
+    }
+  }
+  formLayout()->setRowStretch(0, 1);
   beginRow();
   addLabel(QStringLiteral("Label"), 0, QStringLiteral("Used Space:"));
   addLabel(QStringLiteral("lblUsed"), -1, QString());
@@ -224,10 +239,15 @@ void frmReadDeviceFile::ReadDirectory(const QString& sPath) {
   if (sized) listing.sizes.emplace();
   ui::ImageList& images = *folderTree().imageList();
   bool listed = false;
+  bool overIndexed = false;
   try {
     listed = DeviceFileSupport::DeviceListFolder(mParentView.get(), sPath, [&](const QString& entry) {
       if (entry.startsWith(QLatin1Char('/'))) {
-        folderTree().Nodes.Add(node, ui::Relationship::Child, QString(), entry.mid(1),
+        // A folder an earlier, failed listing added already stays the one node.
+        const QString folderName = entry.mid(1);
+        for (ui::Node child = node.Child(); child; child = child.Next())
+          if (child.Text() == folderName) return;
+        folderTree().Nodes.Add(node, ui::Relationship::Child, QString(), folderName,
                                images.indexOf(QStringLiteral("closed")) + 1);
         QCoreApplication::processEvents();
         return;
@@ -246,16 +266,32 @@ void frmReadDeviceFile::ReadDirectory(const QString& sPath) {
       listing.names << entry;
     });
   } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(kFormName + QStringLiteral(":ReadDirectory Error "), e.number(), e.description()),
-               ui::Buttons::OK, ui::Icon::Warning);
-    listed = false;
+    if (e.number() == rt::kOverflow) {
+      // More entries than the listing's index reaches: the names received are
+      // all the device can list of this folder.
+      overIndexed = true;
+      listed = true;
+    } else {
+      ui::msgBox(rt::errorReportText(kFormName + QStringLiteral(":ReadDirectory Error "), e.number(), e.description()),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      listed = false;
+    }
   }
   if (!listed) {
+    // The list on the right belongs to the folder selected: it shows no name
+    // of another folder, so no button acts on a file that was never listed.
+    ShowFileList(Listing{});
     ui::msgBox(QStringLiteral("Read Device Directory Contents FAILED"), ui::Buttons::OK, ui::Icon::Warning);
     return;
   }
   mDirCache[n] = listing;
   ShowFileList(listing);
+  if (overIndexed)
+    ui::msgBox(QStringLiteral("The folder \"%1\" holds more entries than the device's listing can index: only the "
+                              "first %2 names are shown.")
+                   .arg(sPath)
+                   .arg(listing.names.size()),
+               ui::Buttons::OK, ui::Icon::Warning);
 }
 
 void frmReadDeviceFile::ShowFileList(const Listing& listing) {
@@ -265,9 +301,14 @@ void frmReadDeviceFile::ShowFileList(const Listing& listing) {
     files.setVisible(true);
     files.Nodes.Clear();
     files.setSorted(false);
+    // In name order as the engineer reads it: letters of either case together.
+    QStringList names = listing.names;
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+      const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+      return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+    });
     const int image = files.imageList()->indexOf(QStringLiteral("data")) + 1;
-    for (const QString& name : listing.names) files.Nodes.Add(QString(), ui::Relationship::Last, QString(), name, image);
-    files.setSorted(true);
+    for (const QString& name : names) files.Nodes.Add(QString(), ui::Relationship::Last, QString(), name, image);
   } else {
     ui::Grid& grid = fileGrid();
     grid.setVisible(true);
@@ -282,6 +323,8 @@ void frmReadDeviceFile::ShowFileList(const Listing& listing) {
       if (listing.sizes && i < listing.sizes->size() && listing.sizes->at(i))
         grid.setTextMatrix(i + 1, 1, QString::number(*listing.sizes->at(i)));
     }
+    // No file is chosen until the engineer presses one.
+    grid.tableWidget()->selectionModel()->clear();
   }
   setButtons(!listing.names.isEmpty(), false, false);
 }
@@ -306,13 +349,11 @@ void frmReadDeviceFile::folderTreeClicked() {
     return;
   }
   mShownNode = node.Index();
-  // "flash" keeps its empty names without sizes: the list stays as it was.
-  if (flagship() && !cached->second.sizes && node.Index() == 1) return;
   ShowFileList(cached->second);
 }
 
 void frmReadDeviceFile::fileTreeClicked() {
-  const bool any = fileTree().Nodes.Count() > 0;
+  const bool any = fileTree().Nodes.Count() > 0 && fileTree().SelectedItem();
   setButtons(any, any, any);
 }
 
@@ -331,6 +372,7 @@ void frmReadDeviceFile::cmdButton_Click(int index) {
     const BusyScope busy(mBusy, *this);
     switch (index) {
       case kReadAll:
+        if (shownNames().isEmpty()) break;
         if (ui::msgBox(QStringLiteral("Are you sure you want to Read All Files?"), ui::Buttons::YesNo,
                        ui::Icon::Question) == ui::Answer::Yes)
           ReadAllFiles();
@@ -422,17 +464,27 @@ void frmReadDeviceFile::ReadSelectedFile() {
     ui::msgBox(aboutFile(failure, folder, name), ui::Buttons::OK, ui::Icon::Warning);
 }
 
-void frmReadDeviceFile::ReadAllFiles() {
+QStringList frmReadDeviceFile::shownNames() const {
   const auto cached = mDirCache.find(mShownNode);
-  if (cached == mDirCache.end() || cached->second.names.isEmpty()) return;
-  const QStringList names = cached->second.names;
+  return cached == mDirCache.end() ? QStringList() : cached->second.names;
+}
+
+void frmReadDeviceFile::ReadAllFiles() {
+  const QStringList names = shownNames();
+  if (names.isEmpty()) return;
   const QString target = frmDialog::GetFolderForConvertedFiles(QStringLiteral("Select Folder for Files"));
   if (target.isEmpty()) return;
   const QString folder = selectedFolder();
   QStringList skipped, readable, existing;
   for (const QString& name : names) {
-    if (!plainLocalName(name) || !fieldRefusal(folder, name).isEmpty())
-      skipped << name;
+    if (!plainLocalName(name))
+      skipped << name + QStringLiteral(": not read, its name cannot be a file name of the PC's folder");
+    else if (name.size() > kNameField)
+      skipped << name + QStringLiteral(": not read, its name is longer than the %1 characters of the device's name field")
+                            .arg(kNameField);
+    else if (!fieldRefusal(folder, name).isEmpty())
+      skipped << name + QStringLiteral(": not read, its folder is longer than the %1 characters of the device's path field")
+                            .arg(kPathField);
     else
       readable << name;
   }
@@ -457,8 +509,7 @@ void frmReadDeviceFile::ReadAllFiles() {
       break;
     }
   }
-  for (const QString& name : skipped)
-    failed << name + QStringLiteral(": not read, its name cannot be a file name of the PC's folder");
+  failed << skipped;
   if (!failed.isEmpty()) {
     ui::msgBox(QStringLiteral("Read Device Files FAILED.") + kCrLf + kCrLf + failed.join(kCrLf), ui::Buttons::OK,
                ui::Icon::Warning);

@@ -69,6 +69,8 @@ class frmReadDeviceFile : public ui::Form {
   void ShowFileList(const Listing& listing);
   void ReadSelectedFile();
   void ReadAllFiles();
+  // The file names of the folder whose list is shown (none before it is listed).
+  QStringList shownNames() const;
   void FileDelete();
   void ShowDeviceSpace();
   void setButtons(bool readAll, bool readFile, bool deleteFile);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
@@ -269,6 +270,155 @@ TEST_F(ReadDeviceFileTest, EveryListingFaultEndsWithItsMessage) {
   }
 }
 
+// A folder whose listing failed shows no names, so no button acts on a file
+// of the folder shown before it.
+TEST_F(ReadDeviceFileTest, AFailedListingLeavesNoOtherFoldersFileToActOn) {
+  struct Case {
+    const char* persona;
+    QString base;
+    QString logs;
+  };
+  const Case cases[] = {{"960", QStringLiteral("/flash/data/"), QStringLiteral("/flash/data/logs/")},
+                        {"237", QString(), QStringLiteral("root/logs/")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.persona);
+    files = kivsim::DeviceFiles{};
+    files.setFile(c.base, QStringLiteral("a.cfx"), contents(3));
+    files.setFile(c.logs, QStringLiteral("a.cfx"), contents(3));
+    files.setFile(c.logs, QStringLiteral("z.log"), contents(3));
+    connect(c.persona);
+    frmReadDeviceFile& f = open();
+    ui::TreeView& folders = f.folderTree();
+    const ui::Node base = f.fileGrid().Visible() ? topNamed(folders, QStringLiteral("root"))
+                                                 : childNamed(topNamed(folders, QStringLiteral("flash")),
+                                                              QStringLiteral("data"));
+    files.failListingFrom(0);
+    click(folders, childNamed(base, QStringLiteral("logs")));
+    EXPECT_EQ(texts().last(), QStringLiteral("Read Device Directory Contents FAILED"));
+    EXPECT_TRUE(shownFiles(f).isEmpty());
+    EXPECT_EQ(f.fileGrid().Visible() ? f.fileGrid().Rows() : 1, 1) << "no row of the folder shown before";
+    for (const int button : {frmReadDeviceFile::kReadAll, frmReadDeviceFile::kReadFile, frmReadDeviceFile::kDeleteFile})
+      EXPECT_FALSE(f.control(QStringLiteral("cmdButton"), button).Enabled()) << button;
+    messages->clear();
+    sim->clearRequests();
+    messages->queueAnswer(ui::Answer::Yes);
+    testui::press(f, frmReadDeviceFile::kDeleteFile);
+    testui::press(f, frmReadDeviceFile::kReadAll);
+    EXPECT_TRUE(requestsOf(203).isEmpty());
+    EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+    EXPECT_TRUE(files.hasFile(c.logs, QStringLiteral("a.cfx")));
+    // The folder shown before lists as it did, and acts on its own files.
+    files.failListingFrom(-1);
+    click(folders, base);
+    if (f.fileGrid().Visible()) {
+      ASSERT_EQ(f.fileGrid().Rows(), 2);
+      testui::clickCell(f.fileGrid(), 1, 0);
+    } else {
+      ASSERT_EQ(shownFiles(f), QStringList{"a.cfx"});
+      click(f.fileTree(), f.fileTree().Nodes(1));
+    }
+    messages->queueAnswer(ui::Answer::Yes);
+    testui::press(f, frmReadDeviceFile::kDeleteFile);
+    EXPECT_FALSE(files.hasFile(c.base, QStringLiteral("a.cfx")));
+    EXPECT_TRUE(files.hasFile(c.logs, QStringLiteral("a.cfx")));
+    messages->clear();
+    f.Unload();
+    QCoreApplication::processEvents();
+    detachOnlineView();
+  }
+}
+
+TEST_F(ReadDeviceFileTest, ListingAgainAfterAFailureAddsEachFolderOnce) {
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("a.cfx"), contents(3));
+  files.setFile(QStringLiteral("/flash/data/logs/"), QStringLiteral("z.log"), contents(3));
+  files.setListPage(1);
+  files.failListingFrom(1);  // the folder "logs" comes, then the listing fails
+  connect("960");
+  frmReadDeviceFile& f = open();
+  ui::TreeView& folders = f.folderTree();
+  const ui::Node flash = topNamed(folders, QStringLiteral("flash"));
+  const ui::Node data = childNamed(flash, QStringLiteral("data"));
+  ASSERT_EQ(data.Children(), 1);
+  files.failListingFrom(-1);
+  click(folders, flash);
+  click(folders, data);
+  EXPECT_EQ(shownFiles(f), QStringList{"a.cfx"});
+  EXPECT_EQ(data.Children(), 1) << "\"logs\" is one node";
+}
+
+TEST_F(ReadDeviceFileTest, FlashShowsNoFilesAndReadAllAsksNothingThere) {
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("a.cfx"), contents(3));
+  connect("960");
+  frmReadDeviceFile& f = open();
+  click(f.fileTree(), f.fileTree().Nodes(1));
+  click(f.folderTree(), topNamed(f.folderTree(), QStringLiteral("flash")));
+  EXPECT_TRUE(shownFiles(f).isEmpty());
+  for (const int button : {frmReadDeviceFile::kReadAll, frmReadDeviceFile::kReadFile, frmReadDeviceFile::kDeleteFile})
+    EXPECT_FALSE(f.control(QStringLiteral("cmdButton"), button).Enabled()) << button;
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);
+  // Even a press that reached Read All asks nothing where nothing is listed.
+  f.control(QStringLiteral("cmdButton"), frmReadDeviceFile::kReadAll).setEnabled(true);
+  testui::press(f, frmReadDeviceFile::kReadAll);
+  EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+}
+
+TEST_F(ReadDeviceFileTest, TheFileTreeSortsLettersOfEitherCaseTogether) {
+  for (const char* name : {"C.cfx", "b.cfx", "A.cfx", "a.cfx"})
+    files.setFile(QStringLiteral("/flash/data/"), QString::fromLatin1(name), contents(3));
+  connect("960");
+  frmReadDeviceFile& f = open();
+  EXPECT_EQ(shownFiles(f), (QStringList{"A.cfx", "a.cfx", "b.cfx", "C.cfx"}));
+}
+
+TEST_F(ReadDeviceFileTest, A237FolderBeyondTheListingsIndexShowsWhatCame) {
+  for (int i = 0; i < 300; ++i) files.setFile(QString(), QStringLiteral("f%1.dat").arg(i, 3, 10, QLatin1Char('0')), {});
+  connect("237");
+  frmReadDeviceFile& f = open();
+  // The listing ends once the next index would pass 255: every name that came shows, in order.
+  const int shown = f.fileGrid().Rows() - 1;
+  EXPECT_GT(shown, 255);
+  EXPECT_LT(shown, 300);
+  for (int row = 1; row <= shown; ++row)
+    ASSERT_EQ(f.fileGrid().TextMatrix(row, 0), QStringLiteral("f%1.dat").arg(row - 1, 3, 10, QLatin1Char('0')));
+  ASSERT_EQ(texts().size(), 1) << texts().join('|').toStdString();
+  EXPECT_TRUE(texts().first().contains(QStringLiteral("more entries than the device's listing can index")))
+      << texts().first().toStdString();
+  EXPECT_TRUE(texts().first().contains(QStringLiteral("first %1 names").arg(shown))) << texts().first().toStdString();
+  EXPECT_TRUE(f.control(QStringLiteral("cmdButton"), frmReadDeviceFile::kReadAll).Enabled());
+}
+
+TEST_F(ReadDeviceFileTest, The237GridHighlightsNothingBeforeAPress) {
+  files.setFile(QString(), QStringLiteral("net.cfg"), contents(30));
+  files.setFile(QString(), QStringLiteral("z.cfg"), contents(30));
+  connect("237");
+  frmReadDeviceFile& f = open();
+  QTableWidget* table = f.fileGrid().tableWidget();
+  EXPECT_TRUE(table->selectedItems().isEmpty());
+  testui::clickCell(f.fileGrid(), 2, 0);
+  EXPECT_EQ(table->selectedItems().size(), 2) << "the pressed row";
+  EXPECT_EQ(f.fileGrid().Row(), 2);
+}
+
+TEST_F(ReadDeviceFileTest, TheListsGrowWithTheWindow) {
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("a.cfx"), contents(3));
+  for (const char* persona : {"960", "237"}) {
+    SCOPED_TRACE(persona);
+    connect(persona);
+    frmReadDeviceFile& f = open();
+    QWidget* list = f.fileGrid().Visible() ? f.fileGrid().widget() : f.fileTree().widget();
+    for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+      f.resize(size);
+      QCoreApplication::processEvents();
+      EXPECT_GT(f.folderTree().widget()->height(), size.height() * 6 / 10) << size.height();
+      EXPECT_GT(f.folderTree().widget()->width() + list->width(), size.width() * 9 / 10) << size.width();
+    }
+    f.Unload();
+    QCoreApplication::processEvents();
+    detachOnlineView();
+  }
+}
+
 TEST_F(ReadDeviceFileTest, AReadTakesTheDevicesBlocksAndReplacesTheFileOnlyWhenWhole) {
   const QByteArray file = contents(700);
   files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("day.log"), file);
@@ -400,6 +550,10 @@ TEST_F(ReadDeviceFileTest, ReadAllRefusesNamesThatWouldLeaveTheFolder) {
   EXPECT_TRUE(report.startsWith(QStringLiteral("Read Device Files FAILED."))) << report.toStdString();
   for (const char* name : {"..", ".profile", "a:b", "sub\\x", "twenty-six-characters-abcd"})
     EXPECT_TRUE(report.contains(QString::fromLatin1(name))) << name;
+  EXPECT_TRUE(report.contains(QStringLiteral(
+      "twenty-six-characters-abcd: not read, its name is longer than the 25 characters of the device's name field")))
+      << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("..: not read, its name cannot be a file name of the PC's folder")));
   EXPECT_EQ(fileRequests(1).size(), 1) << "only the plain name is opened";
   EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"plain.txt"});
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("profile")), QStringList());

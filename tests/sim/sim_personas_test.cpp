@@ -3,6 +3,7 @@
 // type can be cut short to fewer parameters than the dictionary lists.
 #include <gtest/gtest.h>
 #include "sim/sim_persona_device.h"
+#include "sim_program_site.h"
 #include "sim_showroom.h"
 
 #include <algorithm>
@@ -118,6 +119,20 @@ TEST_F(SimPersonas, TheShowroomHoldsEveryPartOfItsFeaturePersonas) {
   // The HART modules' records came along to their slots: smart in 12, legacy in 13.
   EXPECT_EQ(site.store.value(139, 12, 0), QByteArray(1, '\x21'));
   EXPECT_EQ(site.store.value(139, 13, 0), QByteArray(1, '\0'));
+}
+
+}  // namespace
+
+namespace {
+
+// The simulator program's file system: the day log of the logs folder spans
+// three whole read blocks and a short fourth.
+TEST_F(SimPersonas, TheProgramSitesDayLogSpansFourBlocks) {
+  const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("960"));
+  ASSERT_TRUE(persona);
+  simtest::PersonaDevice device(*persona, dictionary);
+  kivsim::ProgramSite site(device.device, device.store, persona, QStringLiteral("960"));
+  EXPECT_EQ(site.files.contents(QStringLiteral("/flash/data/logs/"), QStringLiteral("day01.log")).size(), 700);
 }
 
 }  // namespace
