@@ -7,7 +7,7 @@ set(VANTREL_FOLDER_ORDER platform link dictionary device directory views formkit
 
 # The feature folders stand side by side above the shell: each sees itself,
 # the folders below the shell, and of the shell only the headers listed next.
-set(VANTREL_FEATURE_FOLDERS rtunet tree forms transfer security collect history logview fst reports displays firmware)
+set(VANTREL_FEATURE_FOLDERS rtunet tree forms transfer security collect history logview fst reports displays firmware devfiles)
 
 # Which feature folders each feature folder may use, one list per folder
 # (VANTREL_FEATURE_USES_<folder>, empty when it uses none). The uses form an
@@ -34,6 +34,8 @@ set(VANTREL_FEATURE_USES_reports displays)
 set(VANTREL_FEATURE_USES_displays forms)
 # The CPU update saves the configuration before it and restores it after.
 set(VANTREL_FEATURE_USES_firmware transfer)
+# The data logger's window.
+set(VANTREL_FEATURE_USES_devfiles)
 
 # What a feature folder may include from src/shell: the registry's public
 # header (windows, commands, screen slots and routes), the program state

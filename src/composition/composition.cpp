@@ -51,6 +51,8 @@
 #include "logview/logview_windows.h"
 #include "reports/reports_windows.h"
 #include "rtunet/rtu_network_support.h"
+#include "devfiles/data_logger_windows.h"
+#include "devfiles/screen_slots.h"
 #include "fst/fst_windows.h"
 #include "fst/fst_hidden_editor.h"
 #include "fst/fst_text_source.h"
@@ -143,6 +145,7 @@ void registerScreenSlots(WindowRegistry& registry) {
   registerCollectScreenSlots(registry);
   registerDisplaysScreenSlots(registry);
   registerTreeScreenSlots(registry);
+  registerDevfilesScreenSlots(registry);
 }
 
 void registerFeatureWindows(mdiVantrel& window) {
@@ -167,6 +170,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerModbusForms520(window.registry());
   registerFirmwareWindows(window.registry());
   registerModuleForms(window.registry());
+  registerDataLoggerWindows(window.registry());
   registerPulseInterfaceModuleForm(window.registry());
 }
 
