@@ -16,6 +16,7 @@
 #include "ui/list_controls.h"
 #include "ui/tab_strip.h"
 
+#include <QWidget>
 #include <cmath>
 
 using namespace controlarray;
@@ -135,6 +136,8 @@ void frmDataLogger::SetupTheGrid(ui::Grid& g, int rows) {
     }
   }
   g.setFillStyle(ui::Grid::kFillSingle);
+  // The whole row in sight: the grid is as wide as its columns.
+  if (QWidget* w = g.widget()) w->setMinimumWidth(g.widthForColumns());
   g.setRow(0);
   g.setCol(0);
   g.setRowSel(0);
@@ -173,16 +176,15 @@ void frmDataLogger::GetPointsData() {
   g.setRedraw(false);
   for (int r = 1; r <= rows && r <= datalogger::kMaxPointsPerSegment; ++r) {
     if (mPointRead[static_cast<size_t>(s)][static_cast<size_t>(r)]) continue;
-    const std::optional<PointValues> point = config->GetPointData(type, static_cast<qint16>(r));
-    if (!point || point->isEmpty()) {
+    const std::optional<ParameterList> point = config->ReadPoint(type, static_cast<qint16>(r), false);
+    if (!point || point->empty()) {
       ui::msgBox(readPointsFailed(), ui::Buttons::OK, ui::Icon::Warning);
       break;
     }
     QString values[7];
-    for (const auto& [key, text] : *point) {
-      const int parameter = key.section(QLatin1Char('.'), 1).toInt();
-      if (parameter >= 0 && parameter < 7) values[parameter] = text;
-    }
+    for (const ParameterEntry& e : *point)
+      if (e.key.Parameter >= 0 && e.key.Parameter < 7 && !e.value.isReadFailed())
+        values[e.key.Parameter] = displayText(parentView(), e);
     g.setTextMatrix(r, kColArchivePoint, values[2]);
     g.setTextMatrix(r, kColTag, values[0]);
     g.setTextMatrix(r, kColDescription, values[1]);
@@ -352,7 +354,7 @@ void frmDataLogger::editorKeyDown(int& keyCode, int shift, bool combo) {
 bool frmDataLogger::SavePointEdits() {
   if (mPendingEdits.isEmpty()) return true;
   if (mReadOnly) return false;
-  TLP_List rows;
+  ParameterList rows;
   QStringList written;
   for (int s = 0; s < mNumSegments; ++s) {
     const int n = MSHFlexGrid(s).TextMatrix(1, 0).isEmpty() ? 0 : MSHFlexGrid(s).Rows() - 1;
@@ -362,15 +364,16 @@ bool frmDataLogger::SavePointEdits() {
         if (it == mPendingEdits.constEnd()) continue;
         QString value = it.value().trimmed();
         if (col == kColArchiveType) value = QString::number(std::max<qsizetype>(0, mArchiveTypeNames.indexOf(value)));
-        rows.push_back({static_cast<qint16>(kFirstHistoryType + s), static_cast<qint16>(r),
-                        static_cast<qint16>(parameterOf(col)), value});
+        rows.push_back({{static_cast<qint16>(kFirstHistoryType + s), static_cast<qint16>(r),
+                         static_cast<qint16>(parameterOf(col))},
+                        ParameterValue::text(value)});
         written << it.key();
         if (col == kColArchiveType || col == kColArchivePoint) mSegmentChanged[static_cast<size_t>(s)] = true;
       }
   }
   if (rows.empty()) return true;
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  if (!config || config->SetParameterValues(rows) != 0) {
+  if (!config || config->WriteValues(rows) != 0) {
     ui::msgBox(writePointsFailed(), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }

@@ -6,6 +6,8 @@
 #include "persona_program_fixture.h"
 
 #include "common/bound_control.h"
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 #include "common/press.h"
 #include "common/user_input.h"
 #include "devfiles/frm_data_logger.h"
@@ -161,6 +163,25 @@ TEST_F(DataLoggerProgram, ApplyWritesTheNewAllocationAndTheDeviceTakesItAtTheRec
   EXPECT_FALSE(f->mDataChanged);
 }
 
+TEST_F(DataLoggerProgram, AFailedAllocationWriteKeepsTheEditsAndSaysSo) {
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f);
+  typeInto(f->pointsBox(2), QStringLiteral("20"));
+  EXPECT_EQ(f->pointsBox(0).Text(), QStringLiteral("40"));
+  // The device goes away before the save: the first write finds no answer.
+  simulator.kill();
+  simulator.waitForFinished(5000);
+  messages->clear();
+  testui::press(*f, kButtonApply);
+  settle(100);
+  EXPECT_TRUE(messages->texts().contains(frmDataLogger::allocationFailed(2)))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  // Nothing counts as saved: the typed count stays, and Apply with it.
+  EXPECT_EQ(f->pointsBox(2).Text(), QStringLiteral("20"));
+  EXPECT_TRUE(f->mDataChanged);
+  EXPECT_TRUE(f->control<ui::CommandButton>(QStringLiteral("cmdButton"), kButtonApply).Enabled());
+}
+
 TEST_F(DataLoggerProgram, PointsPageReadsTheSegmentShownAndSavesAnEditInOneWrite) {
   frmDataLogger* f = open("logger-960");
   ASSERT_TRUE(f);
@@ -206,6 +227,19 @@ TEST_F(DataLoggerProgram, PointsPageReadsTheSegmentShownAndSavesAnEditInOneWrite
     if (key == QStringLiteral("157.1")) found = text.trimmed() == QStringLiteral("Flow");
   EXPECT_TRUE(found);
   EXPECT_EQ(grid.TextMatrix(2, 4).trimmed(), QStringLiteral("Flow"));
+}
+
+// For review: the Segments, Points and FTP pages of the window on the device.
+TEST_F(DataLoggerProgram, RendersItsPages) {
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f);
+  auto& pages = f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0);
+  QList<QPixmap> shots;
+  for (int page = 0; page < pages.Tabs(); ++page) {
+    clickTab(pages, page);
+    shots << testui::checkedGrab(*f);
+  }
+  testui::savePagesSideBySide(shots, QStringLiteral("data_logger.png"));
 }
 
 }  // namespace
