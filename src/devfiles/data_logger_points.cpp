@@ -68,12 +68,21 @@ void frmDataLogger::buildPointsPage() {
   for (int s = 0; s < datalogger::kMaxSegments; ++s) {
     beginTab(QStringLiteral("Segment %1").arg(s + 1));
     ui::Grid& grid = addGrid(QStringLiteral("MSHFlexGrid"), s);
-    grid.RowColChange = [this] { placeEditor(); };
+    grid.RowColChange = [this] { cellChanged(); };
     grid.Scroll = [this] { hideEditors(); };
     grid.KeyDown = [this](int& keyCode, int shift) { gridKeyDown(keyCode, shift); };
+    grid.KeyPress = [this](int& keyAscii) { gridKeyPress(keyAscii); };
+    // The window scrolls the rows itself, a row at a time as the cell moves on.
+    grid.setFollowsCurrentCell(false);
     end();
   }
   end();
+  // Out of sight, left of the page: they only take the focus Tab gives them.
+  for (int i = 0; i < 4; ++i) {
+    auto& nav = add<ui::CommandButton>(QStringLiteral("cmdGridNav"), i);
+    nav.widget()->setGeometry(0, 0, 0, 0);
+    nav.GotFocus = [this, i] { cmdGridNav_GotFocus(i); };
+  }
   ui::TextBox& text = addTextBox(kTextBox, kTextEditor);
   text.setVisible(false);
   text.Change = [this] {
@@ -82,6 +91,10 @@ void frmDataLogger::buildPointsPage() {
     recordEdit();
   };
   text.KeyDown = [this](int& keyCode, int shift) { editorKeyDown(keyCode, shift, false); };
+  text.KeyPress = [](int& keyAscii) {
+    // Enter moves to the next cell; it types nothing.
+    if (keyAscii == ui::key::Return) keyAscii = 0;
+  };
   ui::ComboBox& types = addComboBox(kComboBox, kArchiveTypeEditor);
   types.setVisible(false);
   types.Click = [this] {
@@ -130,6 +143,16 @@ void frmDataLogger::SetupTheGrid(ui::Grid& g, int rows) {
     paint(1, rows - 1, 1, kCols - 1, ui::kColorWindow);
     paint(1, rows - 1, kColTag, kColTag, kColor3DLight);
     paint(1, rows - 1, kColValue, kColValue, kColor3DLight);
+    // The numbers centred, the rest left-aligned; the titles stay centred.
+    g.setRow(1);
+    g.setCol(0);
+    g.setRowSel(rows - 1);
+    g.setColSel(0);
+    g.setCellAlignment(Qt::AlignCenter);
+    g.setCol(1);
+    g.setRowSel(rows - 1);
+    g.setColSel(kCols - 1);
+    g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int k = 1; k < rows; ++k) {
       g.setTextMatrix(k, 0, QString::number(k));
       g.setTextMatrix(k, kColArchiveType, QString::fromLatin1(kNotRead));
@@ -160,7 +183,11 @@ bool frmDataLogger::Initialize_HistoryPointCfg(int s) {
     return false;
   }
   mPointRead[static_cast<size_t>(s)].fill(false);
+  const int shown = mCurrentSegment;
+  mCurrentSegment = s;
   SetupTheGrid(MSHFlexGrid(s), n + 1);
+  CountVisibleRows();
+  mCurrentSegment = shown;
   if (auto* tabs = dynamic_cast<ui::TabStrip*>(findControl(kTabControl, kSegmentTabs))) tabs->setTabEnabled(s, n > 0);
   return true;
 }
@@ -201,7 +228,92 @@ void frmDataLogger::GetPointsData() {
 
 void frmDataLogger::tabClicked() {
   hideEditors();
-  if (pointsPageShown()) segmentChosen();
+  if (pointsPageShown()) {
+    EnableGridNavTabStops();
+    segmentChosen();
+  } else {
+    DisableGridNavTabStops();
+  }
+}
+
+ui::CommandButton& frmDataLogger::cmdGridNav(int index) {
+  return control<ui::CommandButton>(QStringLiteral("cmdGridNav"), index);
+}
+
+void frmDataLogger::EnableGridNavTabStops() {
+  for (int i = 0; i < 4; ++i) cmdGridNav(i).setTabStop(true);
+}
+
+void frmDataLogger::DisableGridNavTabStops() {
+  for (int i = 0; i < 4; ++i) cmdGridNav(i).setTabStop(false);
+}
+
+void frmDataLogger::cmdGridNav_GotFocus(int index) {
+  // Only Tab moves the cell: a button the focus falls to otherwise (an
+  // editor hidden while it had the focus) moves nothing.
+  if (!mTabbing) return;
+  mTabbing = false;
+  if (mNumSegments <= 0 || !pointsPageShown()) return;
+  if (index == 1 || index == 3) NextCell();
+  else if (index == 0 || index == 2) PreviousCell();
+}
+
+void frmDataLogger::tabToNav(int& keyCode, int shift, bool fromGrid) {
+  keyCode = 0;
+  const int index = (fromGrid ? 2 : 0) + ((shift & ui::kShiftMask) ? 0 : 1);
+  ui::CommandButton& nav = cmdGridNav(index);
+  // A button the focus is on already hears of no new focus: it goes there afresh.
+  if (nav.widget()->hasFocus()) MSHFlexGrid(mCurrentSegment).widget()->setFocus(Qt::TabFocusReason);
+  mTabbing = true;
+  nav.widget()->setFocus(shift & ui::kShiftMask ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+void frmDataLogger::CountVisibleRows() {
+  if (mCurrentSegment < 0 || mCurrentSegment >= datalogger::kMaxSegments) return;
+  ui::Grid& g = MSHFlexGrid(mCurrentSegment);
+  int visible = g.Rows() - 1;
+  int sum = 0;
+  const int height = g.RowAreaHeight();
+  for (int i = 0; i < g.Rows(); ++i) {
+    sum += g.RowHeight(i);
+    if (sum > height - 5) {
+      visible = i - 1;
+      break;
+    }
+  }
+  mVisibleRows[static_cast<size_t>(mCurrentSegment)] = std::max(visible, 1);
+}
+
+void frmDataLogger::cellChanged() {
+  if (mReadOnly) return;
+  mCellJustChanged = true;
+  placeEditor();
+}
+
+void frmDataLogger::EndCellMove() {
+  placeEditor();
+  mCellJustChanged = false;
+}
+
+void frmDataLogger::gridKeyPress(int& keyAscii) {
+  if (mReadOnly || mNumSegments <= 0) return;
+  ui::Grid& g = MSHFlexGrid(mCurrentSegment);
+  if (g.Col() != kColDescription || g.Row() < 1 || g.TextMatrix(1, 0).isEmpty()) return;
+  const int visible = mVisibleRows[static_cast<size_t>(mCurrentSegment)];
+  const int row = g.Row();
+  if (row < g.TopRow()) g.setTopRow(row);
+  else if (g.TopRow() + visible < row) g.setTopRow(std::max(1, row - visible + 2));
+  const QString text = g.Text();
+  if (keyAscii == ui::key::Back) {
+    if (!text.isEmpty()) {
+      g.setText(text.left(text.size() - 1));
+      recordEdit();
+    }
+  } else if (keyAscii >= 32 && keyAscii <= 126 && text.size() < 10) {
+    g.setText(text + QChar(static_cast<char16_t>(keyAscii)));
+    recordEdit();
+  }
+  keyAscii = 0;
 }
 
 void frmDataLogger::segmentChosen() {
@@ -209,6 +321,7 @@ void frmDataLogger::segmentChosen() {
   if (!tabs || busy()) return;
   hideEditors();
   mCurrentSegment = std::clamp(tabs->Tab(), 0, std::max(mNumSegments - 1, 0));
+  CountVisibleRows();
   const bool wasChanged = mDataChanged;
   GetPointsData();
   // Reading rows is no edit: what was changed before stays changed.
@@ -216,6 +329,12 @@ void frmDataLogger::segmentChosen() {
 }
 
 void frmDataLogger::hideEditors() {
+  // The focus stays in the grid rather than falling to the next control.
+  QWidget* grid = mNumSegments > 0 ? MSHFlexGrid(mCurrentSegment).widget() : nullptr;
+  for (const auto& [name, index] : {std::pair{kTextBox, kTextEditor}, std::pair{kComboBox, kArchiveTypeEditor},
+                                    std::pair{kCommandButton, kTlpButton}})
+    if (ui::Control* c = findControl(name, index); c && grid && grid->isVisible() && c->widget()->hasFocus())
+      grid->setFocus();
   if (ui::Control* c = findControl(kTextBox, kTextEditor)) c->setVisible(false);
   if (ui::Control* c = findControl(kComboBox, kArchiveTypeEditor)) c->setVisible(false);
   if (ui::Control* c = findControl(kCommandButton, kTlpButton)) c->setVisible(false);
@@ -250,6 +369,8 @@ void frmDataLogger::placeEditor() {
     mSuppressChange = false;
     text.setVisible(true);
     text.widget()->setFocus();
+  } else if (pointsPageShown() && g.widget()->isVisible()) {
+    g.widget()->setFocus();
   }
 }
 
@@ -264,6 +385,7 @@ void frmDataLogger::recordEdit() {
 
 void frmDataLogger::NextCell() {
   ui::Grid& g = MSHFlexGrid(mCurrentSegment);
+  if (g.TextMatrix(1, 0).isEmpty()) return;
   int row = g.Row(), col = g.Col();
   if (row < 1) {
     row = 1;
@@ -278,12 +400,17 @@ void frmDataLogger::NextCell() {
   }
   g.setRow(row);
   g.setCol(col);
-  placeEditor();
+  CountVisibleRows();
+  const int lastInSight = g.TopRow() + mVisibleRows[static_cast<size_t>(mCurrentSegment)] - 1;
+  if (row > lastInSight && g.TopRow() + 1 < g.Rows()) g.setTopRow(g.TopRow() + 1);
+  EndCellMove();
 }
 
 void frmDataLogger::PreviousCell() {
   ui::Grid& g = MSHFlexGrid(mCurrentSegment);
+  if (g.TextMatrix(1, 0).isEmpty()) return;
   int row = g.Row(), col = g.Col();
+  if (row < 1) return;
   if (col > 1) {
     --col;
   } else if (row > 1) {
@@ -292,60 +419,83 @@ void frmDataLogger::PreviousCell() {
   } else {
     return;
   }
-  if (row < g.TopRow()) g.setTopRow(row);
   g.setRow(row);
   g.setCol(col);
-  placeEditor();
+  if (row < g.TopRow()) g.setTopRow(row);
+  EndCellMove();
 }
 
+// One row up or down in the same column; the cell-change handling runs as for a click.
 void frmDataLogger::rowMove(int delta) {
   ui::Grid& g = MSHFlexGrid(mCurrentSegment);
   const int row = g.Row() + delta;
   if (row < 1 || row > g.Rows() - 1) return;
   g.setRow(row);
+  if (row < g.TopRow()) g.setTopRow(row);
+  else if (row > g.TopRow() + mVisibleRows[static_cast<size_t>(mCurrentSegment)] - 1) g.setTopRow(g.TopRow() + 1);
   placeEditor();
 }
 
 void frmDataLogger::gridKeyDown(int& keyCode, int shift) {
   if (mReadOnly) return;
   ui::Grid& g = MSHFlexGrid(mCurrentSegment);
-  if (keyCode == Qt::Key_Delete && g.Col() == kColDescription && !g.Text().isEmpty()) {
-    g.setText(QString());
-    recordEdit();
-  } else if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter) {
-    if (shift & 1) PreviousCell();
-    else NextCell();
-    keyCode = 0;
+  switch (keyCode) {
+    case ui::key::Delete:
+      if (g.Col() == kColDescription && !g.Text().isEmpty()) {
+        g.setText(QString());
+        recordEdit();
+      }
+      break;
+    case ui::key::Return:
+      keyCode = 0;
+      if (shift & ui::kShiftMask) PreviousCell();
+      else NextCell();
+      break;
+    case ui::key::Left:
+    case ui::key::Right:
+      // Just after the cell moved the grid's own move stands; otherwise the
+      // key moves on row by row, past the row's ends.
+      if (!mCellJustChanged) {
+        const bool left = keyCode == ui::key::Left;
+        keyCode = 0;
+        if (left) PreviousCell();
+        else NextCell();
+      }
+      break;
+    case ui::key::Tab:
+      tabToNav(keyCode, shift, true);
+      break;
+    default: break;
   }
+  mCellJustChanged = false;
 }
 
 void frmDataLogger::editorKeyDown(int& keyCode, int shift, bool combo) {
   switch (keyCode) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case ui::key::Return:
       keyCode = 0;
-      if (shift & 1) PreviousCell();
+      if (shift & ui::kShiftMask) PreviousCell();
       else NextCell();
       break;
-    case Qt::Key_Right:
-      if (combo) keyCode = 0;
-      if (combo) NextCell();
+    case ui::key::Right:
+      keyCode = 0;
+      NextCell();
       break;
-    case Qt::Key_Left:
-      if (combo) keyCode = 0;
-      if (combo) PreviousCell();
+    case ui::key::Left:
+      keyCode = 0;
+      PreviousCell();
       break;
-    case Qt::Key_Up:
+    case ui::key::Up:
+    case ui::key::Down:
+      // The list of archive types keeps its own Up and Down.
       if (!combo) {
+        const int delta = keyCode == ui::key::Up ? -1 : 1;
         keyCode = 0;
-        rowMove(-1);
+        rowMove(delta);
       }
       break;
-    case Qt::Key_Down:
-      if (!combo) {
-        keyCode = 0;
-        rowMove(1);
-      }
+    case ui::key::Tab:
+      tabToNav(keyCode, shift, false);
       break;
     default: break;
   }

@@ -82,6 +82,7 @@ frmDataLogger::frmDataLogger() : BoundForm(QStringLiteral("frmDataLogger"), kSeg
   end();
   endPage();
   buildPointsPage();
+  DisableGridNavTabStops();
   beginPage(QStringLiteral("FTP"));
   const char* captions[] = {"IP Address :", "Subnet Mask :", "Gateway Address :"};
   for (int i = 0; i < 3; ++i) {
@@ -283,6 +284,17 @@ void frmDataLogger::cmdButtonClick(int index) {
   ui::FormRef<frmDataLogger> self(this);
   BoundForm::cmdButtonClick(index);
   if (!self || !staysOpen) return;
+  // Update without the save: the history point edits declined are dropped
+  // and their rows read again, so that the grid shows what the device holds.
+  if (!mDataChanged && !mPendingEdits.isEmpty()) {
+    for (auto it = mPendingEdits.constBegin(); it != mPendingEdits.constEnd(); ++it) {
+      const QStringList parts = it.key().split(QLatin1Char('.'));
+      const int s = parts.value(0).toInt(), r = parts.value(1).toInt();
+      if (s >= 0 && s < static_cast<int>(mPointRead.size()) && r >= 0 && r <= datalogger::kMaxPointsPerSegment)
+        mPointRead[static_cast<size_t>(s)][static_cast<size_t>(r)] = false;
+    }
+    mPendingEdits.clear();
+  }
   // The segments whose settings the save changed are given the module's time
   // to set them up again before the window shows them.
   if (std::find(mSegmentChanged.begin(), mSegmentChanged.end(), true) == mSegmentChanged.end()) {

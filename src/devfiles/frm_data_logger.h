@@ -61,6 +61,11 @@ class frmDataLogger : public BoundForm {
   const QStringList& archiveTypeNames() const { return mArchiveTypeNames; }
   void NextCell();
   void PreviousCell();
+  // The rows of a segment's grid wholly in sight below its title row.
+  int visibleRows(int segment) const { return mVisibleRows.at(static_cast<size_t>(segment)); }
+  // The four hidden buttons around the cell editors that Tab and Shift+Tab
+  // reach: 1 and 3 move to the next cell, 0 and 2 to the previous one.
+  ui::CommandButton& cmdGridNav(int index);
 
  protected:
   void updateDerivedControls() override;
@@ -98,12 +103,24 @@ class frmDataLogger : public BoundForm {
   void gridKeyDown(int& keyCode, int shift);
   void editorKeyDown(int& keyCode, int shift, bool combo);
   void rowMove(int delta);
+  void cellChanged();
+  void EndCellMove();
+  void CountVisibleRows();
+  void EnableGridNavTabStops();
+  void DisableGridNavTabStops();
+  void cmdGridNav_GotFocus(int index);
+  void gridKeyPress(int& keyAscii);
+  // Tab in an editor or the grid: the focus goes to the hidden button behind (or before) it.
+  void tabToNav(int& keyCode, int shift, bool fromGrid);
   // The history point edits in one write; false (after saying so) when it failed.
   bool SavePointEdits();
   bool pointsPageShown() const;
 
   int mCurrentSegment = 0;
   bool mSuppressChange = false;
+  bool mCellJustChanged = false;
+  bool mTabbing = false;  // Tab is moving the focus to a navigation button
+  std::vector<int> mVisibleRows = std::vector<int>(8, 0);
   QStringList mArchiveTypeNames;
   QMap<QString, QString> mPendingEdits;
   std::vector<std::array<bool, 101>> mPointRead;

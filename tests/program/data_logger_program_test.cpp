@@ -10,7 +10,11 @@
 #include "common/page_sheet.h"
 #include "common/press.h"
 #include "common/user_input.h"
+#include "app/program_session.h"
+#include "app/timer.h"
 #include "devfiles/frm_data_logger.h"
+#include "transfer/frm_save_config.h"
+#include "views/views.h"
 #include "dictionary/config_source.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_def.h"
@@ -18,10 +22,13 @@
 #include "ui/grid.h"
 #include "ui/tab_strip.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace shelltest {
 namespace {
@@ -61,6 +68,44 @@ class DataLoggerProgram : public PersonaProgramTest {
                         Qt::NoModifier);
     QApplication::sendEvent(bar, &release);
     settle(20);
+  }
+  // Opens the Points page on the first segment, its rows read.
+  frmDataLogger* openPoints() {
+    frmDataLogger* f = open("logger-960");
+    if (!f) return nullptr;
+    f->resize(1100, 420);
+    settle(20);
+    clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 1);
+    return f;
+  }
+  // The widget with the focus, and the cell the grid stands on.
+  static QWidget* focused() { return QApplication::focusWidget(); }
+  static std::pair<int, int> cellOf(ui::Grid& g) { return {g.Row(), g.Col()}; }
+  // Saves the device's configuration to `file` through File > Save Configuration.
+  bool saveConfiguration(const QString& file) {
+    messages->queueFileName(file);
+    bool done = false;
+    std::function<void()> watch = [&] {
+      auto* form = ui::loadedFormAs<frmSaveConfig>(QStringLiteral("frmSaveConfig"));
+      if (!form || form->busy() || form->statusColour() == QColor()) {
+        app::singleShot(50, watch);
+        return;
+      }
+      done = true;
+      qobject_cast<QAbstractButton*>(form->control(QStringLiteral("cmdButton"), 1).widget())->click();
+    };
+    app::singleShot(0, watch);
+    testui::choose(window->menu(QStringLiteral("mnuFile")), 6);
+    settle(200);
+    return done && QFileInfo::exists(file);
+  }
+  // The description the device holds for a history point of segment 1.
+  QString deviceDescription(int point) {
+    const std::optional<PointValues> values = online->Config()->GetPointData(157, static_cast<qint16>(point));
+    if (!values) return QStringLiteral("<no read>");
+    for (const auto& [key, text] : *values)
+      if (key == QStringLiteral("157.1")) return text.trimmed();
+    return QStringLiteral("<none>");
   }
   std::shared_ptr<clsView> online;
 };
@@ -227,6 +272,259 @@ TEST_F(DataLoggerProgram, PointsPageReadsTheSegmentShownAndSavesAnEditInOneWrite
     if (key == QStringLiteral("157.1")) found = text.trimmed() == QStringLiteral("Flow");
   EXPECT_TRUE(found);
   EXPECT_EQ(grid.TextMatrix(2, 4).trimmed(), QStringLiteral("Flow"));
+}
+
+// The keys of the three cell editors, as a table over column and key: the
+// cell the current cell moves to from row 2, and the editor shown there.
+TEST_F(DataLoggerProgram, EditorKeysMoveAsTheTableSays) {
+  frmDataLogger* f = openPoints();
+  ASSERT_TRUE(f);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  struct Case {
+    int col;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int row, toCol;
+  };
+  const Case cases[] = {
+      // the text editor (User Description and Deadband)
+      {4, Qt::Key_Return, Qt::NoModifier, 2, 5},
+      {4, Qt::Key_Return, Qt::ShiftModifier, 2, 3},
+      {4, Qt::Key_Right, Qt::NoModifier, 2, 5},
+      {4, Qt::Key_Left, Qt::NoModifier, 2, 3},
+      {4, Qt::Key_Up, Qt::NoModifier, 1, 4},
+      {4, Qt::Key_Down, Qt::NoModifier, 3, 4},
+      {6, Qt::Key_Return, Qt::NoModifier, 3, 1},
+      {6, Qt::Key_Right, Qt::NoModifier, 3, 1},
+      // the archive type list keeps its own Up and Down
+      {1, Qt::Key_Return, Qt::NoModifier, 2, 2},
+      {1, Qt::Key_Return, Qt::ShiftModifier, 1, 6},
+      {1, Qt::Key_Right, Qt::NoModifier, 2, 2},
+      {1, Qt::Key_Left, Qt::NoModifier, 1, 6},
+      {1, Qt::Key_Up, Qt::NoModifier, 2, 1},
+      {1, Qt::Key_Down, Qt::NoModifier, 2, 1},
+      // the TLP picker's button
+      {2, Qt::Key_Return, Qt::NoModifier, 2, 3},
+      {2, Qt::Key_Return, Qt::ShiftModifier, 2, 1},
+      {2, Qt::Key_Right, Qt::NoModifier, 2, 3},
+      {2, Qt::Key_Left, Qt::NoModifier, 2, 1},
+      {2, Qt::Key_Up, Qt::NoModifier, 1, 2},
+      {2, Qt::Key_Down, Qt::NoModifier, 3, 2},
+  };
+  for (const Case& c : cases) {
+    const QString what = QStringLiteral("column %1 key %2 mods %3").arg(c.col).arg(c.key, 0, 16).arg(int(c.mods));
+    testui::clickCell(grid, 2, c.col);
+    settle(10);
+    ASSERT_EQ(cellOf(grid), std::make_pair(2, c.col)) << what.toStdString();
+    QWidget* editor = focused();
+    ASSERT_TRUE(editor) << what.toStdString();
+    userinput::press(editor, c.key, c.mods);
+    settle(10);
+    EXPECT_EQ(cellOf(grid), std::make_pair(c.row, c.toCol)) << what.toStdString();
+  }
+  // Moving is no edit: only the list's own Up and Down chose other archive types.
+  for (auto it = f->pendingEdits().constBegin(); it != f->pendingEdits().constEnd(); ++it)
+    EXPECT_TRUE(it.key().endsWith(QStringLiteral(".1"))) << it.key().toStdString();
+}
+
+// Tab and Shift+Tab go through the grid by the hidden buttons around the
+// editors, past the row's end to the next row; other pages leave them out.
+TEST_F(DataLoggerProgram, TabGoesThroughTheGridAndTheRowsScrollIntoSight) {
+  frmDataLogger* f = openPoints();
+  ASSERT_TRUE(f);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  EXPECT_TRUE(f->cmdGridNav(1).TabStop());
+  testui::clickCell(grid, 1, 4);
+  settle(10);
+  userinput::press(focused(), Qt::Key_Tab);
+  settle(10);
+  EXPECT_EQ(cellOf(grid), std::make_pair(1, 5));
+  EXPECT_EQ(focused(), grid.widget()) << "Current Value is no editor: the grid keeps the focus";
+  userinput::press(focused(), Qt::Key_Tab);
+  settle(10);
+  EXPECT_EQ(cellOf(grid), std::make_pair(1, 6));
+  userinput::press(focused(), Qt::Key_Tab);
+  settle(10);
+  EXPECT_EQ(cellOf(grid), std::make_pair(2, 1));
+  userinput::press(focused(), Qt::Key_Tab, Qt::ShiftModifier);
+  settle(10);
+  EXPECT_EQ(cellOf(grid), std::make_pair(1, 6));
+
+  // Enter down the rows: the grid scrolls a row at a time so that the cell stays in sight.
+  const int visible = f->visibleRows(0);
+  ASSERT_GT(visible, 1);
+  ASSERT_LT(visible, 30) << "the window is small enough to scroll";
+  int lastRow = 1;
+  for (int i = 0; i < 6 * 40 && grid.Row() < 30; ++i) {
+    userinput::press(focused(), Qt::Key_Return);
+    if (grid.Row() != lastRow) {
+      lastRow = grid.Row();
+      QTableWidget* t = grid.tableWidget();
+      EXPECT_TRUE(t->viewport()->rect().contains(t->visualItemRect(t->item(grid.Row(), grid.Col()))))
+          << "row " << grid.Row();
+    }
+  }
+  EXPECT_EQ(grid.Row(), 30);
+  EXPECT_GT(grid.TopRow(), 1);
+  // Back up with Shift+Enter: the top row follows the cell up.
+  for (int i = 0; i < 6 * 40 && grid.Row() > 1; ++i) userinput::press(focused(), Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(grid.Row(), 1);
+  EXPECT_EQ(grid.TopRow(), 1);
+
+  clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(f->cmdGridNav(i).TabStop()) << i;
+}
+
+// The grid's own Left and Right: just after the cell moved they only move
+// as the grid does; after another key they move on past the row's ends.
+// Typed straight into a description cell, characters go into it.
+TEST_F(DataLoggerProgram, TheGridsOwnKeysAndTypingIntoACell) {
+  frmDataLogger* f = openPoints();
+  ASSERT_TRUE(f);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  testui::clickCell(grid, 2, 3);
+  settle(10);
+  ASSERT_EQ(focused(), grid.widget());
+  // Delete on the Point Tag changes nothing, and the next Right moves one cell, not two.
+  userinput::press(grid.widget(), Qt::Key_Delete);
+  userinput::press(grid.widget(), Qt::Key_Right);
+  settle(10);
+  EXPECT_EQ(cellOf(grid), std::make_pair(2, 4));
+  EXPECT_TRUE(f->pendingEdits().isEmpty());
+
+  // The editor hidden (as a scroll of the rows hides it), the grid takes the typing.
+  f->control<ui::TextBox>(QStringLiteral("TextBox"), 0).setVisible(false);
+  grid.widget()->setFocus();
+  const QString before = grid.TextMatrix(2, 4);
+  ASSERT_EQ(before, QStringLiteral("Value 2"));
+  userinput::type(grid.widget(), QStringLiteral("ABCD"));
+  EXPECT_EQ(grid.TextMatrix(2, 4), QStringLiteral("Value 2ABC")) << "ten characters at most";
+  userinput::press(grid.widget(), Qt::Key_Backspace);
+  EXPECT_EQ(grid.TextMatrix(2, 4), QStringLiteral("Value 2AB"));
+  EXPECT_EQ(f->pendingEdits().value(QStringLiteral("0.2.4")), QStringLiteral("Value 2AB"));
+  userinput::press(grid.widget(), Qt::Key_Delete);
+  EXPECT_EQ(grid.TextMatrix(2, 4), QString());
+  EXPECT_EQ(f->pendingEdits().value(QStringLiteral("0.2.4"), QStringLiteral("<none>")), QString());
+
+  // The cells: numbers centred, the rest left-aligned, the titles centred.
+  EXPECT_EQ(grid.CellAlignmentAt(1, 0), int(Qt::AlignCenter));
+  for (int col = 1; col < 7; ++col) {
+    EXPECT_EQ(grid.CellAlignmentAt(5, col), int(Qt::AlignLeft | Qt::AlignVCenter)) << col;
+    EXPECT_EQ(grid.CellAlignmentAt(0, col), int(Qt::AlignCenter)) << col;
+  }
+}
+
+// A user below the screen's write level reads the history points and
+// changes nothing: no editor, no key, no button writes.
+TEST_F(DataLoggerProgram, AReadOnlyUserChangesNothing) {
+  online = connectTo("logger-960");
+  ASSERT_TRUE(online);
+  app::session().setScreenAccess(1, 76, static_cast<qint16>(app::session().accessLevel() + 1));
+  messages->clear();
+  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+  settle(100);
+  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(f->mReadOnly);
+  clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 1);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  EXPECT_EQ(grid.TextMatrix(2, 4), QStringLiteral("Value 2"));
+  for (int col : {1, 2, 4, 6}) {
+    testui::clickCell(grid, 2, col);
+    settle(10);
+    EXPECT_FALSE(f->control<ui::TextBox>(QStringLiteral("TextBox"), 0).Visible()) << col;
+    EXPECT_FALSE(f->control<ui::ComboBox>(QStringLiteral("ComboBox"), 1).Visible()) << col;
+    EXPECT_FALSE(f->control<ui::CommandButton>(QStringLiteral("cmdButton"), 99).Visible()) << col;
+  }
+  testui::clickCell(grid, 2, 4);
+  grid.widget()->setFocus();
+  userinput::type(grid.widget(), QStringLiteral("X"));
+  userinput::press(grid.widget(), Qt::Key_Delete);
+  EXPECT_EQ(grid.TextMatrix(2, 4), QStringLiteral("Value 2"));
+  EXPECT_TRUE(f->pendingEdits().isEmpty());
+  EXPECT_FALSE(f->sampleNowButton(0).Enabled());
+  EXPECT_FALSE(f->mDataChanged);
+  EXPECT_EQ(deviceDescription(2), QStringLiteral("Value 2"));
+}
+
+// OK, Update and Cancel with a description typed and not yet saved.
+struct SaveButtonCase {
+  const char* name;
+  int button;
+  bool answer;  // to the question whether to save
+  bool asked, saved, staysOpen;
+};
+std::ostream& operator<<(std::ostream& os, const SaveButtonCase& c) { return os << c.name; }
+
+class DataLoggerSaveButtons : public DataLoggerProgram, public ::testing::WithParamInterface<SaveButtonCase> {};
+
+TEST_P(DataLoggerSaveButtons, WithAPendingEdit) {
+  const SaveButtonCase& c = GetParam();
+  frmDataLogger* f = openPoints();
+  ASSERT_TRUE(f);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  testui::clickCell(grid, 3, 4);
+  settle(10);
+  auto& editor = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
+  ASSERT_TRUE(editor.Visible());
+  editor.setSelStart(0);
+  editor.setSelLength(editor.Text().size());
+  userinput::type(editor.lineEdit(), QStringLiteral("Edited"));
+  ASSERT_EQ(f->pendingEdits().size(), 1);
+  messages->clear();
+  messages->queueAnswer(c.answer ? ui::Answer::Yes : ui::Answer::No);
+  testui::press(*f, c.button);
+  settle(100);
+  EXPECT_EQ(!messages->messages.empty(), c.asked) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(deviceDescription(3), c.saved ? QStringLiteral("Edited") : QStringLiteral("Value 3"));
+  EXPECT_EQ(ui::isFormLoaded(QStringLiteral("frmDataLogger")), c.staysOpen);
+  if (!c.staysOpen) return;
+  // What stays shown is what the device holds, with nothing pending.
+  EXPECT_TRUE(f->pendingEdits().isEmpty());
+  EXPECT_FALSE(f->mDataChanged);
+  EXPECT_EQ(grid.TextMatrix(3, 4).trimmed(), c.saved ? QStringLiteral("Edited") : QStringLiteral("Value 3"));
+  // A later save writes nothing of the edit declined.
+  testui::press(*f, kButtonApply);
+  settle(50);
+  EXPECT_EQ(deviceDescription(3), c.saved ? QStringLiteral("Edited") : QStringLiteral("Value 3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DataLogger, DataLoggerSaveButtons,
+                         ::testing::Values(SaveButtonCase{"OkYes", kButtonOK, true, true, true, false},
+                                           SaveButtonCase{"OkNo", kButtonOK, false, true, false, false},
+                                           SaveButtonCase{"UpdateYes", kButtonUpdate, true, true, true, true},
+                                           SaveButtonCase{"UpdateNo", kButtonUpdate, false, true, false, true},
+                                           SaveButtonCase{"Cancel", kButtonCancel, true, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Opened on a saved configuration, the window reads it and, closed, leaves
+// the file's view open: only a view the window made itself would go.
+TEST_F(DataLoggerProgram, ClosingOnASavedConfigurationKeepsItsView) {
+  online = connectTo("logger-960");
+  ASSERT_TRUE(online);
+  const QString saved = path(QStringLiteral("logger.960"));
+  ASSERT_TRUE(saveConfiguration(saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
+  settle(300);
+  const std::shared_ptr<clsView> file = gViews().ActiveView();
+  ASSERT_TRUE(file && file->ViewType() == 3) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  const int views = gViews().Count();
+  messages->clear();
+  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+  settle(100);
+  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(f->parentView(), static_cast<ViewAccess*>(file.get()));
+  EXPECT_EQ(f->numSegments(), 4);
+  EXPECT_EQ(f->pointsBox(1).Text(), QStringLiteral("30"));
+  EXPECT_FALSE(f->sampleNowButton(0).Enabled()) << "Sample Now is for a device on line";
+  testui::press(*f, kButtonCancel);
+  settle(50);
+  EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmDataLogger")));
+  EXPECT_EQ(gViews().Count(), views);
+  EXPECT_EQ(gViews().ActiveView(), file);
+  EXPECT_TRUE(file->Config());
 }
 
 // For review: the Segments, Points and FTP pages of the window on the device.
