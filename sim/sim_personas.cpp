@@ -45,6 +45,7 @@
 #include "sim_user_program_personas.h"
 #include "sim_user_programs_960.h"
 #include "sim_showroom.h"
+#include "sim_data_logger.h"
 
 #include "kiv_sim.h"
 #include "sim_bytes.h"
@@ -325,6 +326,36 @@ Persona withModuleVersions(Persona p, std::initializer_list<std::pair<int, const
 Persona withDownloadItems(Persona p, std::initializer_list<int> pointTypes, int count = 2) {
   for (int pointType : pointTypes)
     if (!p.numPoints.count(pointType)) p.numPoints[pointType] = count;
+  return p;
+}
+
+// A flagship device with a data logger module: segments of the counts
+// given (point type 156, a maximum of 90 history points), each with its
+// history points (157 onward) tagged, described and archiving a value.
+Persona withDataLogger(Persona p, std::initializer_list<int> segments) {
+  const auto number = [](int value, int size) {
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i) bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    return bytes;
+  };
+  p.numPoints[156] = static_cast<int>(segments.size());
+  p.values.push_back({156, 1, 2, number(90, 2)});
+  int segment = 0;
+  for (int count : segments) {
+    const int point = segment + 1;
+    p.values.push_back({156, point, 0, QStringLiteral("Segment %1").arg(point).toLatin1()});
+    p.values.push_back({156, point, 1, number(count, 1)});
+    p.values.push_back({156, point, 4, number(segment == 0 ? 0 : 60, 2)});
+    p.values.push_back({156, point, 6, number(count > 0 ? 1 : 0, 1)});
+    p.values.push_back({156, point, 8, number(count, 1)});
+    p.numPoints[157 + segment] = count;
+    for (int k = 1; k <= count; ++k) {
+      p.values.push_back({157 + segment, k, 0, QStringLiteral("DL%1-%2").arg(point).arg(k).toLatin1()});
+      p.values.push_back({157 + segment, k, 1, QStringLiteral("Value %1").arg(k).toLatin1()});
+      p.values.push_back({157 + segment, k, 4, number(1, 1)});
+    }
+    ++segment;
+  }
   return p;
 }
 
@@ -1521,6 +1552,11 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("960-download"),
        withDownloadItems(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}),
                          kFlagshipDownloadTypes)},
+      // A Kiv960 with a data logger module: three segments of 30 history
+      // points, all of the module's 90, and a fourth segment without points.
+      {QStringLiteral("logger-960"),
+       withDataLogger(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}),
+                      {30, 30, 30, 0})},
       {QStringLiteral("960l-download"),
        withDownloadItems(withDownloadItems(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4),
                                                     {{99, 1}}),
@@ -2127,6 +2163,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
       return reply;
     });
   }
+  if (persona.numPoints.count(156)) installDataLogger(device, store);
   installSettingsActionHandlers(device, store, persona.flashWriteReads,
                                 {.flashClearNever = persona.flashClearNever, .backAt9600 = persona.backAt9600});
   if (persona.numPoints.count(137) || persona.numPoints.count(80)) installConnectionTests(device, store);

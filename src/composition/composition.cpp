@@ -42,6 +42,7 @@
 #include "forms/modules/frm_pim_data_234.h"
 #include "collect/collect_windows.h"
 #include "collect/screen_slots.h"
+#include "devfiles/data_logger_windows.h"
 #include "devfiles/devfiles_windows.h"
 #include "devfiles/screen_slots.h"
 #include "displays/displays_windows.h"
@@ -171,6 +172,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerModbusForms520(window.registry());
   registerFirmwareWindows(window.registry());
   registerModuleForms(window.registry());
+  registerDataLoggerWindows(window.registry());
   registerPulseInterfaceModuleForm(window.registry());
 }
 

@@ -21,5 +21,8 @@ void registerDevfilesScreenSlots(WindowRegistry& registry) {
   for (const ScreenSlot& s : kSlots) registry.addScreenSlot(s);
   // The WirelessHART form, modal, with the tree's WirelessHART branch
   // refreshed after it, on every device type.
+  // The data logger window's slot (114) is the shell's: its View > History
+  // menu hands the window a data file by identity. Its form is filled by
+  // registerDataLoggerWindows.
   registry.addScreenRoute({77, 0, win::frmWiHart, 1, false, true, win::frmConfigTree, QStringLiteral("UpdateWiHartTree")});
 }

@@ -353,7 +353,7 @@ void frmHistorySetup_233::ShowTheForm(qint16 iTabNumber, qint16 Mode) {
     }
     setWizardVisible();
     extended_ = readArchiveList(devfamily::isMarlix237(mKivType)
-                                    ? QStringLiteral("SELECT * FROM tArchiveTypeExtendedHistory_230 ORDER BY ArchiveTypeID")
+                                    ? QStringLiteral("SELECT * FROM tArchiveTypeExtendedHistory_230 WHERE ArchiveTypeID < 11 ORDER BY ArchiveTypeID")
                                     : QStringLiteral("SELECT * FROM tArchiveTypeExtendedHistory_233 ORDER BY ArchiveTypeID"));
     if (view->ViewType() != kViewOnline) setSetupEnabled(false);
     GetFormData();

@@ -8,7 +8,7 @@
 
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
-#include "forms/modbus/modbus_master_ip.h"
+#include "formkit/ip_address.h"
 #include "sim_modbus_960.h"
 #include "ui/controls.h"
 

@@ -4,7 +4,7 @@
 // the network targets of the table, all in one request.
 #include "forms/modbus/frm_modbus_configuration_960.h"
 #include "forms/modbus/modbus_grid_sizes.h"
-#include "forms/modbus/modbus_master_ip.h"
+#include "formkit/ip_address.h"
 
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"

@@ -4,7 +4,7 @@
 // port of the master table grid's current row and show the status reached
 // in its colour.
 #include "forms/modbus/frm_modbus_configuration_960.h"
-#include "forms/modbus/modbus_master_ip.h"
+#include "formkit/ip_address.h"
 
 #include "app/clock.h"
 #include "app/settings.h"

@@ -1,5 +1,6 @@
-// The target IP addresses of the Modbus master on the flagship group's
-// network port: the device keeps each as a 32-bit number whose most
+// IP addresses as the flagship group keeps them (the Modbus master's
+// targets on a network port, the data logger module's addresses): the
+// device keeps each as a 32-bit number whose most
 // significant byte is the first dotted group; the screen shows the dotted
 // text, 0 as the empty text.
 #pragma once

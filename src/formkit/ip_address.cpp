@@ -1,4 +1,4 @@
-#include "forms/modbus/modbus_master_ip.h"
+#include "formkit/ip_address.h"
 
 #include "runtime/line_break.h"
 

@@ -1,0 +1,47 @@
+#include "sim_data_logger.h"
+
+#include "sim_device.h"
+#include "sim_points.h"
+
+#include <map>
+#include <memory>
+
+namespace kivsim {
+
+namespace {
+
+constexpr std::uint8_t kConfig = 6;
+constexpr std::uint8_t kWriteList = 181;
+constexpr int kSegments = 156;
+constexpr int kFirstHistoryType = 157;
+constexpr int kNumPoints = 1, kConfigured = 8;
+
+}  // namespace
+
+void installDataLogger(Device& device, PointStore& store) {
+  const Device::Handler write = device.handler(kWriteList);
+  const Device::Handler config = device.handler(kConfig);
+  if (!write || !config) return;
+  // The counts written since the last configuration read, by segment (from 0).
+  auto pending = std::make_shared<std::map<int, int>>();
+  device.setHandler(
+      kWriteList,
+      [&store, write, pending](const QByteArray& data) {
+        const QByteArray reply = write(data);
+        for (const WrittenValue& w : writtenValues(data, store))
+          if (w.pointType == kSegments && w.parameter == kNumPoints && !w.value.isEmpty())
+            (*pending)[w.point] = static_cast<std::uint8_t>(w.value[0]);
+        return reply;
+      },
+      Access::Write);
+  device.setHandler(kConfig, [&device, &store, config, pending](const QByteArray& data) {
+    for (const auto& [segment, count] : *pending) {
+      device.setNumPoints(kFirstHistoryType + segment, count);
+      store.setValue(kSegments, segment, kConfigured, QByteArray(1, static_cast<char>(count)));
+    }
+    pending->clear();
+    return config(data);
+  });
+}
+
+}  // namespace kivsim

@@ -1,0 +1,52 @@
+// The data logger window's entry in the program's window registry.
+#include "devfiles/data_logger_windows.h"
+
+#include <memory>
+
+#include "devfiles/frm_data_logger.h"
+#include "formkit/form_bindings.h"
+#include "shell/tree_window.h"
+#include "shell/window_ids.h"
+#include "ui/main_area.h"
+
+namespace {
+
+// Configure > Data Logger (screen function 76) opens the form of this slot.
+constexpr int kSlotDataLogger = 114;
+
+// The one window: the dispatcher gives it the view and the read-only flag
+// and calls Setup, which shows it among the main window's children; the one
+// open already is brought to the front.
+class DataLoggerScreen : public ScreenForm {
+ public:
+  QString formName() const override { return win::frmDataLogger.toString(); }
+  bool isMdiChild() const override { return true; }
+  void Setup() override {
+    if (frmDataLogger* open = form_.get()) {
+      ui::bringToFront(open);
+      return;
+    }
+    auto* form = new frmDataLogger();
+    form->mParentView = mParentView;
+    form->mReadOnly = mReadOnly;
+    form_ = form;
+    viewWindow_ = std::make_shared<FormViewWindow<frmDataLogger>>(form, formName(), mParentView);
+    registerViewWindow(viewWindow_);
+    form->Setup();
+  }
+  QStringList unknownBindings(db::Connection& kiv) const override {
+    return FormBindings::unknownParametersOfNew(std::function<frmDataLogger*()>([] { return new frmDataLogger(); }),
+                                                kiv);
+  }
+  frmDataLogger* openForm() const { return form_.get(); }
+
+ private:
+  ui::FormRef<frmDataLogger> form_;
+  std::shared_ptr<ViewWindow> viewWindow_;
+};
+
+}  // namespace
+
+void registerDataLoggerWindows(WindowRegistry& registry) {
+  registry.setForm(kSlotDataLogger, std::make_shared<DataLoggerScreen>());
+}

@@ -1,0 +1,383 @@
+#include "devfiles/frm_data_logger.h"
+
+#include "devfiles/data_logger_allocation.h"
+#include "device/cls_kiv.h"
+#include "dictionary/config_source.h"
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/parameter_value.h"
+#include "formkit/common_handlers.h"
+#include "formkit/control_arrays.h"
+#include "formkit/form_services.h"
+#include "formkit/form_utils.h"
+#include "ui/grid.h"
+#include "ui/tab_strip.h"
+#include "formkit/ip_address.h"
+#include "runtime/line_break.h"
+#include "ui/interaction.h"
+#include "ui/main_area.h"
+#include "ui/mouse_pointer.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace controlarray;
+
+namespace {
+
+constexpr qint16 kSegmentType = 156;
+constexpr qint16 kEthernetType = 137;
+// Parameters of a segment point.
+constexpr int kDescription = 0, kNumPoints = 1, kMaxPoints = 2, kSampleRate = 4, kSampleNow = 5, kEnable = 6,
+              kConfigured = 8;
+// The text boxes of each segment's row, segments 1 to 8.
+constexpr int kDescriptionBoxes[] = {5, 6, 7, 8, 35, 23, 27, 31};
+constexpr int kPointsBoxes[] = {9, 10, 11, 12, 36, 24, 28, 32};
+constexpr int kRateBoxes[] = {13, 14, 15, 16, 37, 25, 29, 33};
+constexpr int kConfiguredBoxes[] = {1, 2, 3, 4, 34, 22, 26, 30};
+constexpr int kMaxPointsBox = 17, kSegment1PointsBox = 21;
+// The module's addresses, shown as dotted text (137.176 to 178).
+constexpr int kAddressBoxes[] = {39, 40, 41};
+constexpr int kFirstNowButton = 20;
+// The waits of a new allocation: after each write, and before the reconnect;
+// the re-initialisation of the changed segments waits for the module.
+constexpr int kAllocationWriteWait = 250, kReconnectWait = 1500, kReinitialiseWait = 5000;
+
+int wholeNumber(const QString& text) { return static_cast<int>(std::nearbyint(FormFuncs::StringToDouble(text))); }
+
+}  // namespace
+
+frmDataLogger::frmDataLogger() : BoundForm(QStringLiteral("frmDataLogger"), kSegmentType) {
+  setCaption(QStringLiteral("Data Logger"));
+  beginPage(QStringLiteral("Segments"));
+  beginRow();
+  addLabel(kLabel, 0, QStringLiteral("Segment"));
+  addLabel(kLabel, 1, QStringLiteral("Description"));
+  addLabel(kLabel, 2, QStringLiteral("Number of Points"));
+  addLabel(kLabel, 3, QStringLiteral("Sample Rate (seconds)"));
+  addLabel(kLabel, 4, QStringLiteral("Enable Logging"));
+  addLabel(kLabel, 5, QStringLiteral("Sample Data"));
+  addLabel(kLabel, 6, QStringLiteral("Number of Points Configured"));
+  end();
+  for (int s = 0; s < datalogger::kMaxSegments; ++s) {
+    const int point = s + 1;
+    beginRow();
+    addLabel(kLabel, 10 + s, QString::number(point));
+    addTextBox(kTextBox, kDescriptionBoxes[s], ControlBinding::parameter(kSegmentType, kDescription, point));
+    // Segment 1's box shows the remainder; the bound value is the hidden box's.
+    addTextBox(kTextBox, kPointsBoxes[s],
+               s == 0 ? ControlBinding::none() : ControlBinding::parameter(kSegmentType, kNumPoints, point));
+    addTextBox(kTextBox, kRateBoxes[s], ControlBinding::parameter(kSegmentType, kSampleRate, point));
+    addCheckBox(kCheckBox, s, ControlBinding::parameter(kSegmentType, kEnable, point));
+    ui::CommandButton& now = addCommandButton(kCommandButton, kFirstNowButton + s, QStringLiteral("Now"));
+    now.setEnabled(false);
+    makeDisplayOnly(addTextBox(kTextBox, kConfiguredBoxes[s], ControlBinding::parameter(kSegmentType, kConfigured, point)));
+    end();
+  }
+  beginRow();
+  ui::TextBox& max = addTextBox(kTextBox, kMaxPointsBox, ControlBinding::parameter(kSegmentType, kMaxPoints, 1));
+  makeDisplayOnly(max);
+  max.setVisible(false);
+  ui::TextBox& first = addTextBox(kTextBox, kSegment1PointsBox, ControlBinding::parameter(kSegmentType, kNumPoints, 1));
+  first.setVisible(false);
+  end();
+  endPage();
+  buildPointsPage();
+  DisableGridNavTabStops();
+  beginPage(QStringLiteral("FTP"));
+  const char* captions[] = {"IP Address :", "Subnet Mask :", "Gateway Address :"};
+  for (int i = 0; i < 3; ++i) {
+    ui::TextBox& b = addTextBox(kTextBox, kAddressBoxes[i], ControlBinding::none(), QString::fromLatin1(captions[i]));
+    setRowCaption(b, QString::fromLatin1(captions[i]));
+    makeDisplayOnly(b);
+  }
+  endPage();
+  endPages();
+  addPointFormButtons();
+  wireStandardEvents();
+}
+
+ui::TextBox& frmDataLogger::pointsBox(int segment) { return control<ui::TextBox>(kTextBox, kPointsBoxes[segment]); }
+
+ui::CommandButton& frmDataLogger::sampleNowButton(int segment) {
+  return control<ui::CommandButton>(kCommandButton, kFirstNowButton + segment);
+}
+
+QString frmDataLogger::sampleNowQuestion(int segment) {
+  return QStringLiteral("Do you want to force Sample Now ") + rt::kCrLf +
+         QStringLiteral("for history points in segment %1?").arg(segment + 1);
+}
+QString frmDataLogger::sampleNowFailed(int segment) {
+  return QStringLiteral("Sample Now for segment %1 FAILED.").arg(segment + 1);
+}
+QString frmDataLogger::allocationFailed(int segment) {
+  return QStringLiteral("Writing the Number of Points of segment %1 FAILED.").arg(segment + 1) + rt::kCrLf +
+         QStringLiteral("Nothing else was saved.");
+}
+QString frmDataLogger::tooManyPointsMessage() {
+  return QStringLiteral("A segment can have at most %1 history points.").arg(datalogger::kMaxPointsPerSegment);
+}
+QString frmDataLogger::noSegmentsMessage() { return QStringLiteral("Data Logger NumLogicals(156) = 0."); }
+
+bool frmDataLogger::online() const { return parentView() && parentView()->ViewType() == kViewOnline; }
+
+void frmDataLogger::Setup() { ShowTheForm(1); }
+
+void frmDataLogger::ShowTheForm(qint16 Mode) {
+  (void)Mode;
+  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+  mNumSegments = config ? config->NumPoints(kSegmentType, true) : 0;
+  if (mNumSegments <= 0) {
+    ui::msgBox(noSegmentsMessage(), ui::Buttons::OK, ui::Icon::Warning);
+    Unload();
+    return;
+  }
+  // The rows stop at the eighth segment: a module reporting more keeps them unaddressed.
+  if (mNumSegments > datalogger::kMaxSegments) {
+    ui::msgBox(QStringLiteral("The data logger reports %1 segments; the first %2 are shown.")
+                   .arg(mNumSegments)
+                   .arg(datalogger::kMaxSegments),
+               ui::Buttons::OK, ui::Icon::Warning);
+    mNumSegments = datalogger::kMaxSegments;
+  }
+  mSegmentConfig.assign(static_cast<size_t>(mNumSegments), {});
+  mSegmentChanged.assign(static_cast<size_t>(mNumSegments), false);
+  bindSegments();
+  ui::FormRef<frmDataLogger> self(this);
+  Load();
+  if (!self) return;
+  mPointRead.assign(static_cast<size_t>(mNumSegments), {});
+  loadArchiveTypes();
+  // A segment whose count cannot be read keeps its grid empty; the others are set up all the same.
+  for (int s = 0; s < mNumSegments; ++s) {
+    Initialize_HistoryPointCfg(s);
+    if (!self) return;
+  }
+  mCurrentSegment = 0;
+  ui::showInMainArea(this, [self] {
+    if (self) self->raise();
+  });
+  ShowBound(kSegmentType, 1, 0, false);
+}
+
+// The rows of segments the module does not have are neither shown nor read.
+void frmDataLogger::bindSegments() {
+  for (int s = mNumSegments; s < datalogger::kMaxSegments; ++s) {
+    for (int box : {kDescriptionBoxes[s], kPointsBoxes[s], kRateBoxes[s], kConfiguredBoxes[s]}) {
+      ui::TextBox& b = control<ui::TextBox>(kTextBox, box);
+      unbindControl(b);
+      b.setVisible(false);
+    }
+    ui::CheckBox& c = control<ui::CheckBox>(kCheckBox, s);
+    unbindControl(c);
+    c.setVisible(false);
+    sampleNowButton(s).setVisible(false);
+    control<ui::Label>(kLabel, 10 + s).setVisible(false);
+    if (auto* tabs = dynamic_cast<ui::TabStrip*>(findControl(kTabControl, 1))) tabs->setTabVisible(s, false);
+  }
+}
+
+int frmDataLogger::boxNumber(int index) const {
+  for (int s = 0; s < mNumSegments; ++s)
+    if (kPointsBoxes[s] == index) return s;
+  return -1;
+}
+
+bool frmDataLogger::marksChange(int index) const {
+  if (index == 0) return false;  // the Points page's cell editor records its own edits
+  for (int box : kConfiguredBoxes)
+    if (box == index) return false;
+  for (int box : kAddressBoxes)
+    if (box == index) return false;
+  return index < kMaxPointsBox || index > kSegment1PointsBox;
+}
+
+void frmDataLogger::updateDerivedControls() { SetFormData(); }
+
+void frmDataLogger::SetFormData() {
+  if (mNumSegments <= 0) return;
+  mMaxPoints = wholeNumber(control<ui::TextBox>(kTextBox, kMaxPointsBox).Text());
+  pointsBox(0).setText(control<ui::TextBox>(kTextBox, kSegment1PointsBox).Text());
+  const bool isOnline = online();
+  for (int s = 0; s < mNumSegments; ++s) {
+    SegmentConfig& c = mSegmentConfig[static_cast<size_t>(s)];
+    c.Description = control<ui::TextBox>(kTextBox, kDescriptionBoxes[s]).Text();
+    if (auto* tabs = dynamic_cast<ui::TabStrip*>(findControl(kTabControl, 1)))
+      tabs->setTabCaption(s, c.Description.trimmed().isEmpty() ? QStringLiteral("Segment %1").arg(s + 1) : c.Description);
+    c.NumPoints = c.NewNumPoints = wholeNumber(pointsBox(s).Text());
+    c.SampleRate = wholeNumber(control<ui::TextBox>(kTextBox, kRateBoxes[s]).Text());
+    c.EnableLogging = control<ui::CheckBox>(kCheckBox, s).Value();
+    c.PointsConfigured = wholeNumber(control<ui::TextBox>(kTextBox, kConfiguredBoxes[s]).Text());
+  }
+  CheckPointAllocation();
+  for (int s = 0; s < mNumSegments; ++s) {
+    const SegmentConfig& c = mSegmentConfig[static_cast<size_t>(s)];
+    sampleNowButton(s).setEnabled(isOnline && !mReadOnly && c.SampleRate == 0 && c.PointsConfigured > 0);
+  }
+  showAddresses();
+}
+
+// The module's addresses: shown, never written. The parameters the FTP page
+// would write here are the Gratuitous ARP settings on the devices this
+// program knows, so the page only shows what the device holds.
+void frmDataLogger::showAddresses() {
+  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+  QString texts[3];
+  if (config && config->NumPoints(kEthernetType) >= 1) {
+    ParameterList list = parameterList({{kEthernetType, 1, 176}, {kEthernetType, 1, 177}, {kEthernetType, 1, 178}});
+    config->ReadValues(list);
+    for (int i = 0; i < 3; ++i)
+      if (!list[static_cast<size_t>(i)].value.isReadFailed())
+        texts[i] = LongIP2Dotted(leadingNumberOf(list[static_cast<size_t>(i)].value));
+  }
+  for (int i = 0; i < 3; ++i) control<ui::TextBox>(kTextBox, kAddressBoxes[i]).setText(texts[i]);
+}
+
+bool frmDataLogger::CheckPointAllocation() {
+  QStringList others;
+  for (int s = 1; s < mNumSegments; ++s) others << pointsBox(s).Text();
+  const datalogger::Allocation a = datalogger::allocate(mMaxPoints, others);
+  pointsBox(0).setText(QString::number(a.remainder));
+  if (a.fits) return true;
+  ui::msgBox(datalogger::allocationMessage(mMaxPoints), ui::Buttons::OK, ui::Icon::Warning);
+  return false;
+}
+
+bool frmDataLogger::validateTextBox(ui::TextBox& box) {
+  const int segment = boxNumber(box.Index());
+  if (segment < 0) return BoundForm::validateTextBox(box);
+  // Segment 1's box takes what the others leave, whatever was typed into it.
+  if (segment > 0 && BoundForm::validateTextBox(box)) return true;
+  if (segment > 0 && wholeNumber(box.Text()) > datalogger::kMaxPointsPerSegment) {
+    ui::msgBox(tooManyPointsMessage(), ui::Buttons::OK, ui::Icon::Warning);
+    box.setSelStart(0);
+    box.setSelLength(box.Text().size());
+    return true;
+  }
+  if (CheckPointAllocation()) return false;
+  box.setSelStart(0);
+  box.setSelLength(box.Text().size());
+  return true;
+}
+
+void frmDataLogger::cmdButtonClick(int index) {
+  if (index >= kFirstNowButton && index < kFirstNowButton + datalogger::kMaxSegments) {
+    if (busy()) return;
+    busy_ = true;
+    ui::FormRef<frmDataLogger> self(this);
+    SampleNow(index - kFirstNowButton);
+    if (self) busy_ = false;
+    return;
+  }
+  if (index == 99) {
+    if (busy() || mReadOnly || mNumSegments <= 0) return;
+    ui::Grid& g = MSHFlexGrid(mCurrentSegment);
+    const QString before = g.Text();
+    const QString chosen = FormServices::PromptForTLP(parentView(), before, -5, false, false);
+    if (!chosen.isEmpty() && chosen != before) {
+      g.setText(chosen);
+      recordEdit();
+    }
+    return;
+  }
+  const bool staysOpen = index == kButtonApply || index == kButtonUpdate;
+  std::fill(mSegmentChanged.begin(), mSegmentChanged.end(), false);
+  ui::FormRef<frmDataLogger> self(this);
+  BoundForm::cmdButtonClick(index);
+  if (!self || !staysOpen) return;
+  // Update without the save: the history point edits declined are dropped
+  // and their rows read again, so that the grid shows what the device holds.
+  if (!mDataChanged && !mPendingEdits.isEmpty()) {
+    for (auto it = mPendingEdits.constBegin(); it != mPendingEdits.constEnd(); ++it) {
+      const QStringList parts = it.key().split(QLatin1Char('.'));
+      const int s = parts.value(0).toInt(), r = parts.value(1).toInt();
+      if (s >= 0 && s < static_cast<int>(mPointRead.size()) && r >= 0 && r <= datalogger::kMaxPointsPerSegment)
+        mPointRead[static_cast<size_t>(s)][static_cast<size_t>(r)] = false;
+    }
+    mPendingEdits.clear();
+  }
+  // The segments whose settings the save changed are given the module's time
+  // to set them up again before the window shows them.
+  if (std::find(mSegmentChanged.begin(), mSegmentChanged.end(), true) == mSegmentChanged.end()) {
+    if (pointsPageShown()) GetPointsData();
+    return;
+  }
+  busy_ = true;
+  auto* progress = new ui::Form(QStringLiteral("frmDataLoggerProgress"));
+  progress->setCaption(QStringLiteral("Data Logger"));
+  progress->addLabel(kLabel, 0, QStringLiteral("Saving Changes. Please wait."));
+  progress->setWindowFlag(Qt::WindowStaysOnTopHint);
+  progress->Show(false);
+  ui::FormRef<ui::Form> box(progress);
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  FormFuncs::Delay(kReinitialiseWait);
+  for (int s = 0; self && s < mNumSegments; ++s)
+    if (mSegmentChanged[static_cast<size_t>(s)]) Initialize_HistoryPointCfg(s);
+  if (box) box->Unload();
+  ui::setScreenMousePointer(ui::MousePointer::Default);
+  if (!self) return;
+  std::fill(mSegmentChanged.begin(), mSegmentChanged.end(), false);
+  busy_ = false;
+  if (pointsPageShown()) GetPointsData();
+}
+
+void frmDataLogger::SampleNow(int segment) {
+  if (!online() || segment >= mNumSegments) return;
+  if (ui::msgBox(sampleNowQuestion(segment), ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm")) !=
+      ui::Answer::Yes)
+    return;
+  ConfigSource* config = parentView()->Config();
+  const ParameterList row{{{kSegmentType, static_cast<qint16>(segment + 1), kSampleNow},
+                           ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
+  if (mReadOnly || !config || config->WriteValues(row) != 0)
+    ui::msgBox(sampleNowFailed(segment), ui::Buttons::OK, ui::Icon::Warning);
+}
+
+void frmDataLogger::PreSaveFormData() {
+  if (!SavePointEdits() || !WritePointAllocation()) throw SaveRefused{};
+}
+
+bool frmDataLogger::WritePointAllocation() {
+  if (!online() || mNumSegments <= 0) return true;
+  std::vector<int> read, typed;
+  for (int s = 0; s < mNumSegments; ++s) {
+    SegmentConfig& c = mSegmentConfig[static_cast<size_t>(s)];
+    c.NewNumPoints = wholeNumber(pointsBox(s).Text());
+    read.push_back(c.NumPoints);
+    typed.push_back(c.NewNumPoints);
+  }
+  const std::vector<datalogger::AllocationWrite> writes = datalogger::allocationWrites(read, typed);
+  if (writes.empty()) return true;
+  for (int s = 0; s < mNumSegments; ++s) {
+    if (typed[static_cast<size_t>(s)] < 0 || typed[static_cast<size_t>(s)] > datalogger::kMaxPointsPerSegment) {
+      ui::msgBox(typed[static_cast<size_t>(s)] < 0 ? datalogger::allocationMessage(mMaxPoints) : tooManyPointsMessage(),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
+  }
+  if (mReadOnly) return false;
+  ui::FormRef<frmDataLogger> self(this);
+  ConfigSource* config = parentView()->Config();
+  for (const datalogger::AllocationWrite& w : writes) {
+    const ParameterList row{{{kSegmentType, static_cast<qint16>(w.segment + 1), kNumPoints},
+                             ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{w.points})}};
+    if (!config || config->WriteValues(row) != 0) {
+      ui::msgBox(allocationFailed(w.segment), ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
+    mSegmentChanged[static_cast<size_t>(w.segment)] = true;
+    FormFuncs::Delay(kAllocationWriteWait);
+    if (!self) return false;
+  }
+  control<ui::TextBox>(kTextBox, kSegment1PointsBox).setText(pointsBox(0).Text());
+  FormFuncs::Delay(kReconnectWait);
+  if (!self) return false;
+  // The module takes a new allocation at the reconnect; the view's point
+  // counts are renewed in place.
+  clsKiv* kiv = parentView()->as<clsKiv>();
+  if (!kiv || !kiv->Reconnect(*parentView())) {
+    ui::msgBox(QStringLiteral("The new allocation was written, but the reconnect to the device FAILED."), ui::Buttons::OK,
+               ui::Icon::Warning);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,131 @@
+// The data logger window: the segments of the module's history (point type
+// 156, one point per segment), their sample rates, logging switches and the
+// history points each segment is given of the module's maximum, a Sample Now
+// per segment, and the module's addresses on the FTP page. A child window of
+// the main window on the view it was opened for.
+#pragma once
+
+#include "formkit/bound_form.h"
+
+#include <QMap>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace ui {
+class Grid;
+}
+
+class frmDataLogger : public BoundForm {
+ public:
+  frmDataLogger();
+
+  // Opens the window on mParentView: a view without data logger segments
+  // gets the warning and no window. Mode is accepted and not used.
+  void Setup();
+  void ShowTheForm(qint16 Mode);
+
+  void cmdButtonClick(int index) override;
+  void PreSaveFormData() override;
+
+  // Puts what the other segments leave of the maximum into segment 1's box;
+  // false (after the warning) when they take more than the maximum.
+  bool CheckPointAllocation();
+
+  int numSegments() const { return mNumSegments; }
+  int maxPoints() const { return mMaxPoints; }
+  // The Number of Points box of a segment (from 0).
+  ui::TextBox& pointsBox(int segment);
+  ui::CommandButton& sampleNowButton(int segment);
+
+  // The messages of the window's refusals and failures.
+  static QString sampleNowQuestion(int segment);
+  static QString sampleNowFailed(int segment);
+  static QString allocationFailed(int segment);
+  static QString tooManyPointsMessage();
+  static QString noSegmentsMessage();
+  static QString readPointsFailed();
+  static QString writePointsFailed();
+  static QString initializeFailed(int segment);
+
+  // --- the Points page: one grid of history points per segment --------------
+  ui::Grid& MSHFlexGrid(int segment);
+  // Reads the number of history points of a segment and lays out its grid.
+  bool Initialize_HistoryPointCfg(int segment);
+  // Reads the rows of the segment shown that are not read yet, each by its whole point.
+  void GetPointsData();
+  // The history point edits waiting for the next save, by segment (from 0),
+  // row and column joined by ".".
+  const QMap<QString, QString>& pendingEdits() const { return mPendingEdits; }
+  int currentSegment() const { return mCurrentSegment; }
+  const QStringList& archiveTypeNames() const { return mArchiveTypeNames; }
+  void NextCell();
+  void PreviousCell();
+  // The rows of a segment's grid wholly in sight below its title row.
+  int visibleRows(int segment) const { return mVisibleRows.at(static_cast<size_t>(segment)); }
+  // The four hidden buttons around the cell editors that Tab and Shift+Tab
+  // reach: 1 and 3 move to the next cell, 0 and 2 to the previous one.
+  ui::CommandButton& cmdGridNav(int index);
+
+ protected:
+  void updateDerivedControls() override;
+  bool validateTextBox(ui::TextBox& box) override;
+  bool marksChange(int index) const override;
+  void tabClicked() override;
+
+ private:
+  struct SegmentConfig {
+    QString Description;
+    int NumPoints = 0;
+    int NewNumPoints = 0;
+    int PointsConfigured = 0;
+    int SampleRate = 0;
+    int EnableLogging = 0;
+  };
+  void bindSegments();
+  void SetFormData();
+  void SampleNow(int segment);
+  // The new allocation, when one was typed: its writes in the device's order,
+  // 250 ms apart, then the reconnect. False (after saying which step failed)
+  // when one of them failed.
+  bool WritePointAllocation();
+  void showAddresses();
+  bool online() const;
+  int boxNumber(int index) const;
+
+  void buildPointsPage();
+  void loadArchiveTypes();
+  void SetupTheGrid(ui::Grid& grid, int rows);
+  void segmentChosen();
+  void placeEditor();
+  void hideEditors();
+  void recordEdit();
+  void gridKeyDown(int& keyCode, int shift);
+  void editorKeyDown(int& keyCode, int shift, bool combo);
+  void rowMove(int delta);
+  void cellChanged();
+  void EndCellMove();
+  void CountVisibleRows();
+  void EnableGridNavTabStops();
+  void DisableGridNavTabStops();
+  void cmdGridNav_GotFocus(int index);
+  void gridKeyPress(int& keyAscii);
+  // Tab in an editor or the grid: the focus goes to the hidden button behind (or before) it.
+  void tabToNav(int& keyCode, int shift, bool fromGrid);
+  // The history point edits in one write; false (after saying so) when it failed.
+  bool SavePointEdits();
+  bool pointsPageShown() const;
+
+  int mCurrentSegment = 0;
+  bool mSuppressChange = false;
+  bool mCellJustChanged = false;
+  bool mTabbing = false;  // Tab is moving the focus to a navigation button
+  std::vector<int> mVisibleRows = std::vector<int>(8, 0);
+  QStringList mArchiveTypeNames;
+  QMap<QString, QString> mPendingEdits;
+  std::vector<std::array<bool, 101>> mPointRead;
+  int mNumSegments = 0;
+  int mMaxPoints = 0;
+  std::vector<SegmentConfig> mSegmentConfig;
+  std::vector<bool> mSegmentChanged;
+};

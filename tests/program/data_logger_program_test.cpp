@@ -1,0 +1,544 @@
+// Configure > Data Logger in the running program against a simulated device
+// with a data logger module: the segments page, its allocation rule, Sample
+// Now, and a new allocation written and taken at the reconnect.
+
+#include "program_test_support.h"
+#include "persona_program_fixture.h"
+
+#include "common/bound_control.h"
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
+#include "common/press.h"
+#include "common/user_input.h"
+#include "app/program_session.h"
+#include "app/timer.h"
+#include "devfiles/frm_data_logger.h"
+#include "transfer/frm_save_config.h"
+#include "views/views.h"
+#include "dictionary/config_source.h"
+#include "formkit/common_handlers.h"
+#include "formkit/form_def.h"
+#include "ui/form_registry.h"
+#include "ui/grid.h"
+#include "ui/tab_strip.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace shelltest {
+namespace {
+
+using programtest::settle;
+
+class DataLoggerProgram : public PersonaProgramTest {
+ protected:
+  // Connects to `persona` and chooses Configure > Data Logger.
+  frmDataLogger* open(const char* persona) {
+    online = connectTo(persona);
+    if (!online) return nullptr;
+    messages->clear();
+    testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+    settle(100);
+    return ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  }
+  // Types `text` into a box and leaves it with Tab, as a person does.
+  static void typeInto(ui::TextBox& box, const QString& text) {
+    QWidget* w = box.lineEdit();
+    userinput::click(w);
+    w->setFocus();
+    box.setSelStart(0);
+    box.setSelLength(box.Text().size());
+    userinput::type(w, text);
+    userinput::press(w, Qt::Key_Tab);
+    settle(20);
+  }
+  // Clicks a tab of a tab control with the mouse.
+  static void clickTab(ui::TabStrip& tabs, int tab) {
+    QTabBar* bar = tabs.tabWidget()->tabBar();
+    const QPoint at = bar->tabRect(tab).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+    settle(20);
+  }
+  // Opens the Points page on the first segment, its rows read.
+  frmDataLogger* openPoints() {
+    frmDataLogger* f = open("logger-960");
+    if (!f) return nullptr;
+    f->resize(1100, 420);
+    settle(20);
+    clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 1);
+    return f;
+  }
+  // The widget with the focus, and the cell the grid stands on.
+  static QWidget* focused() { return QApplication::focusWidget(); }
+  static std::pair<int, int> cellOf(ui::Grid& g) { return {g.Row(), g.Col()}; }
+  // Saves the device's configuration to `file` through File > Save Configuration.
+  bool saveConfiguration(const QString& file) {
+    messages->queueFileName(file);
+    bool done = false;
+    std::function<void()> watch = [&] {
+      auto* form = ui::loadedFormAs<frmSaveConfig>(QStringLiteral("frmSaveConfig"));
+      if (!form || form->busy() || form->statusColour() == QColor()) {
+        app::singleShot(50, watch);
+        return;
+      }
+      done = true;
+      qobject_cast<QAbstractButton*>(form->control(QStringLiteral("cmdButton"), 1).widget())->click();
+    };
+    app::singleShot(0, watch);
+    testui::choose(window->menu(QStringLiteral("mnuFile")), 6);
+    settle(200);
+    return done && QFileInfo::exists(file);
+  }
+  // The description the device holds for a history point of segment 1.
+  QString deviceDescription(int point) {
+    const std::optional<PointValues> values = online->Config()->GetPointData(157, static_cast<qint16>(point));
+    if (!values) return QStringLiteral("<no read>");
+    for (const auto& [key, text] : *values)
+      if (key == QStringLiteral("157.1")) return text.trimmed();
+    return QStringLiteral("<none>");
+  }
+  std::shared_ptr<clsView> online;
+};
+
+TEST_F(DataLoggerProgram, OpensOnTheSegmentsOfTheModule) {
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(f->numSegments(), 4);
+  EXPECT_EQ(f->maxPoints(), 90);
+  // Segment 1 shows what the others leave of the maximum.
+  EXPECT_EQ(f->pointsBox(0).Text(), QStringLiteral("30"));
+  EXPECT_EQ(f->pointsBox(1).Text(), QStringLiteral("30"));
+  EXPECT_EQ(f->pointsBox(3).Text(), QStringLiteral("0"));
+  EXPECT_TRUE(testui::bindsTo(*f, f->pointsBox(1), ControlBinding::parameter(156, 1, 2)));
+  EXPECT_TRUE(testui::bindsTo(*f, f->pointsBox(0), ControlBinding::none()));
+  EXPECT_TRUE(testui::bindsTo(*f, f->control<ui::TextBox>(QStringLiteral("TextBox"), 16),
+                              ControlBinding::parameter(156, 4, 4)));
+  // The rows of segments the module has not are neither shown nor bound.
+  EXPECT_FALSE(f->pointsBox(4).Visible());
+  EXPECT_FALSE(testui::isBound(*f, f->pointsBox(4)));
+  // Now: online, sample rate 0 and configured points (segment 1 only).
+  EXPECT_TRUE(f->sampleNowButton(0).Enabled());
+  EXPECT_FALSE(f->sampleNowButton(1).Enabled());
+  EXPECT_FALSE(f->sampleNowButton(3).Enabled());
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  // Choosing it again brings the open window to the front rather than a second one.
+  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+  settle(50);
+  EXPECT_EQ(ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger")), f);
+  testui::press(*f, kButtonCancel);
+  settle(50);
+  EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmDataLogger")));
+}
+
+TEST_F(DataLoggerProgram, ADeviceWithoutSegmentsGetsTheWarningAndNoWindow) {
+  online = connectTo("960");
+  ASSERT_TRUE(online);
+  // The menu offers no data logger on a device without one...
+  ui::MenuItem* item = window->menu(QStringLiteral("mnuConfigure")).findItem(12);
+  ASSERT_TRUE(item);
+  EXPECT_FALSE(item->Visible());
+  // ...and the screen function asked for all the same warns and opens nothing.
+  messages->clear();
+  window->ShowTheForm(76, 1, 0, false);
+  settle(50);
+  EXPECT_TRUE(messages->texts().contains(frmDataLogger::noSegmentsMessage()))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmDataLogger")));
+}
+
+TEST_F(DataLoggerProgram, NumberOfPointsPastTheMaximumKeepsTheFocus) {
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f);
+  typeInto(f->pointsBox(1), QStringLiteral("70"));
+  EXPECT_EQ(f->pointsBox(0).Text(), QStringLiteral("-10"));
+  EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(
+      QStringLiteral("The total number of history points cannot be greater than 90.")))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(f->pointsBox(1).lineEdit()->hasFocus());
+  // Back within the maximum the box lets the focus go.
+  typeInto(f->pointsBox(1), QStringLiteral("30"));
+  EXPECT_EQ(f->pointsBox(0).Text(), QStringLiteral("30"));
+  // More than a segment can hold is refused before the total is looked at.
+  messages->clear();
+  typeInto(f->pointsBox(3), QStringLiteral("101"));
+  EXPECT_TRUE(messages->texts().contains(frmDataLogger::tooManyPointsMessage()))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(DataLoggerProgram, SampleNowAsksForTheSegmentAsTheRowNamesIt) {
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f);
+  messages->queueAnswer(ui::Answer::Yes);
+  testui::press(*f, 20);
+  settle(50);
+  ASSERT_FALSE(messages->messages.empty());
+  EXPECT_EQ(messages->messages.front().text, frmDataLogger::sampleNowQuestion(0));
+  EXPECT_TRUE(messages->messages.front().text.contains(QStringLiteral("segment 1?")));
+  EXPECT_EQ(messages->messages.size(), 1u) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(DataLoggerProgram, ApplyWritesTheNewAllocationAndTheDeviceTakesItAtTheReconnect) {
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f);
+  typeInto(f->pointsBox(1), QStringLiteral("20"));
+  typeInto(f->pointsBox(2), QStringLiteral("20"));
+  EXPECT_EQ(f->pointsBox(0).Text(), QStringLiteral("50"));
+  messages->clear();
+  testui::press(*f, kButtonApply);
+  settle(100);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  // The view's counts are renewed in place by the reconnect.
+  ASSERT_TRUE(online->Config());
+  EXPECT_EQ(online->Config()->NumPoints(157), 50);
+  EXPECT_EQ(online->Config()->NumPoints(158), 20);
+  EXPECT_EQ(online->Config()->NumPoints(159), 20);
+  // The window reads the segments back: nothing is pending.
+  EXPECT_EQ(f->pointsBox(0).Text(), QStringLiteral("50"));
+  EXPECT_EQ(f->pointsBox(1).Text(), QStringLiteral("20"));
+  EXPECT_FALSE(f->mDataChanged);
+}
+
+TEST_F(DataLoggerProgram, AFailedAllocationWriteKeepsTheEditsAndSaysSo) {
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f);
+  typeInto(f->pointsBox(2), QStringLiteral("20"));
+  EXPECT_EQ(f->pointsBox(0).Text(), QStringLiteral("40"));
+  // The device goes away before the save: the first write finds no answer.
+  simulator.kill();
+  simulator.waitForFinished(5000);
+  messages->clear();
+  testui::press(*f, kButtonApply);
+  settle(100);
+  EXPECT_TRUE(messages->texts().contains(frmDataLogger::allocationFailed(2)))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  // Nothing counts as saved: the typed count stays, and Apply with it.
+  EXPECT_EQ(f->pointsBox(2).Text(), QStringLiteral("20"));
+  EXPECT_TRUE(f->mDataChanged);
+  EXPECT_TRUE(f->control<ui::CommandButton>(QStringLiteral("cmdButton"), kButtonApply).Enabled());
+}
+
+TEST_F(DataLoggerProgram, PointsPageReadsTheSegmentShownAndSavesAnEditInOneWrite) {
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f);
+  auto& pages = f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0);
+  auto& segments = f->control<ui::TabStrip>(QStringLiteral("SSTab"), 1);
+  // The segment without points has its tab disabled; those past the module's are not shown.
+  EXPECT_TRUE(segments.TabEnabled(2));
+  EXPECT_FALSE(segments.TabEnabled(3));
+  EXPECT_FALSE(segments.TabVisible(4));
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  EXPECT_EQ(grid.Rows(), 31);
+  EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("    <<Not read yet.>>"));
+  clickTab(pages, 1);
+  EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("1"));
+  EXPECT_EQ(grid.TextMatrix(1, 3), QStringLiteral("DL1-1"));
+  EXPECT_EQ(grid.TextMatrix(30, 4), QStringLiteral("Value 30"));
+  // Archive type code 1 is the list's second entry.
+  EXPECT_EQ(grid.TextMatrix(1, 1), f->archiveTypeNames().value(1));
+  EXPECT_EQ(f->archiveTypeNames().size(), 4);
+  // Segment 2's rows are read only when its tab is chosen.
+  EXPECT_EQ(f->MSHFlexGrid(1).TextMatrix(1, 1), QStringLiteral("    <<Not read yet.>>"));
+  EXPECT_FALSE(f->mDataChanged);
+
+  testui::clickCell(grid, 2, 4);
+  auto& editor = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
+  ASSERT_TRUE(editor.Visible());
+  editor.setSelStart(0);
+  editor.setSelLength(editor.Text().size());
+  userinput::type(editor.lineEdit(), QStringLiteral("Flow"));
+  EXPECT_EQ(grid.TextMatrix(2, 4), QStringLiteral("Flow"));
+  EXPECT_EQ(f->pendingEdits().value(QStringLiteral("0.2.4")), QStringLiteral("Flow"));
+  EXPECT_TRUE(f->mDataChanged);
+  messages->clear();
+  testui::press(*f, kButtonApply);
+  settle(50);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(f->pendingEdits().isEmpty());
+  // The device holds the new description: the row read again shows it.
+  const std::optional<PointValues> point = online->Config()->GetPointData(157, 2);
+  ASSERT_TRUE(point);
+  bool found = false;
+  for (const auto& [key, text] : *point)
+    if (key == QStringLiteral("157.1")) found = text.trimmed() == QStringLiteral("Flow");
+  EXPECT_TRUE(found);
+  EXPECT_EQ(grid.TextMatrix(2, 4).trimmed(), QStringLiteral("Flow"));
+}
+
+// The keys of the three cell editors, as a table over column and key: the
+// cell the current cell moves to from row 2, and the editor shown there.
+TEST_F(DataLoggerProgram, EditorKeysMoveAsTheTableSays) {
+  frmDataLogger* f = openPoints();
+  ASSERT_TRUE(f);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  struct Case {
+    int col;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int row, toCol;
+  };
+  const Case cases[] = {
+      // the text editor (User Description and Deadband)
+      {4, Qt::Key_Return, Qt::NoModifier, 2, 5},
+      {4, Qt::Key_Return, Qt::ShiftModifier, 2, 3},
+      {4, Qt::Key_Right, Qt::NoModifier, 2, 5},
+      {4, Qt::Key_Left, Qt::NoModifier, 2, 3},
+      {4, Qt::Key_Up, Qt::NoModifier, 1, 4},
+      {4, Qt::Key_Down, Qt::NoModifier, 3, 4},
+      {6, Qt::Key_Return, Qt::NoModifier, 3, 1},
+      {6, Qt::Key_Right, Qt::NoModifier, 3, 1},
+      // the archive type list keeps its own Up and Down
+      {1, Qt::Key_Return, Qt::NoModifier, 2, 2},
+      {1, Qt::Key_Return, Qt::ShiftModifier, 1, 6},
+      {1, Qt::Key_Right, Qt::NoModifier, 2, 2},
+      {1, Qt::Key_Left, Qt::NoModifier, 1, 6},
+      {1, Qt::Key_Up, Qt::NoModifier, 2, 1},
+      {1, Qt::Key_Down, Qt::NoModifier, 2, 1},
+      // the TLP picker's button
+      {2, Qt::Key_Return, Qt::NoModifier, 2, 3},
+      {2, Qt::Key_Return, Qt::ShiftModifier, 2, 1},
+      {2, Qt::Key_Right, Qt::NoModifier, 2, 3},
+      {2, Qt::Key_Left, Qt::NoModifier, 2, 1},
+      {2, Qt::Key_Up, Qt::NoModifier, 1, 2},
+      {2, Qt::Key_Down, Qt::NoModifier, 3, 2},
+  };
+  for (const Case& c : cases) {
+    const QString what = QStringLiteral("column %1 key %2 mods %3").arg(c.col).arg(c.key, 0, 16).arg(int(c.mods));
+    testui::clickCell(grid, 2, c.col);
+    settle(10);
+    ASSERT_EQ(cellOf(grid), std::make_pair(2, c.col)) << what.toStdString();
+    QWidget* editor = focused();
+    ASSERT_TRUE(editor) << what.toStdString();
+    userinput::press(editor, c.key, c.mods);
+    settle(10);
+    EXPECT_EQ(cellOf(grid), std::make_pair(c.row, c.toCol)) << what.toStdString();
+  }
+  // Moving is no edit: only the list's own Up and Down chose other archive types.
+  for (auto it = f->pendingEdits().constBegin(); it != f->pendingEdits().constEnd(); ++it)
+    EXPECT_TRUE(it.key().endsWith(QStringLiteral(".1"))) << it.key().toStdString();
+}
+
+// Tab and Shift+Tab go through the grid by the hidden buttons around the
+// editors, past the row's end to the next row; other pages leave them out.
+TEST_F(DataLoggerProgram, TabGoesThroughTheGridAndTheRowsScrollIntoSight) {
+  frmDataLogger* f = openPoints();
+  ASSERT_TRUE(f);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  EXPECT_TRUE(f->cmdGridNav(1).TabStop());
+  testui::clickCell(grid, 1, 4);
+  settle(10);
+  userinput::press(focused(), Qt::Key_Tab);
+  settle(10);
+  EXPECT_EQ(cellOf(grid), std::make_pair(1, 5));
+  EXPECT_EQ(focused(), grid.widget()) << "Current Value is no editor: the grid keeps the focus";
+  userinput::press(focused(), Qt::Key_Tab);
+  settle(10);
+  EXPECT_EQ(cellOf(grid), std::make_pair(1, 6));
+  userinput::press(focused(), Qt::Key_Tab);
+  settle(10);
+  EXPECT_EQ(cellOf(grid), std::make_pair(2, 1));
+  userinput::press(focused(), Qt::Key_Tab, Qt::ShiftModifier);
+  settle(10);
+  EXPECT_EQ(cellOf(grid), std::make_pair(1, 6));
+
+  // Enter down the rows: the grid scrolls a row at a time so that the cell stays in sight.
+  const int visible = f->visibleRows(0);
+  ASSERT_GT(visible, 1);
+  ASSERT_LT(visible, 30) << "the window is small enough to scroll";
+  int lastRow = 1;
+  for (int i = 0; i < 6 * 40 && grid.Row() < 30; ++i) {
+    userinput::press(focused(), Qt::Key_Return);
+    if (grid.Row() != lastRow) {
+      lastRow = grid.Row();
+      QTableWidget* t = grid.tableWidget();
+      EXPECT_TRUE(t->viewport()->rect().contains(t->visualItemRect(t->item(grid.Row(), grid.Col()))))
+          << "row " << grid.Row();
+    }
+  }
+  EXPECT_EQ(grid.Row(), 30);
+  EXPECT_GT(grid.TopRow(), 1);
+  // Back up with Shift+Enter: the top row follows the cell up.
+  for (int i = 0; i < 6 * 40 && grid.Row() > 1; ++i) userinput::press(focused(), Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(grid.Row(), 1);
+  EXPECT_EQ(grid.TopRow(), 1);
+
+  clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(f->cmdGridNav(i).TabStop()) << i;
+}
+
+// The grid's own Left and Right: just after the cell moved they only move
+// as the grid does; after another key they move on past the row's ends.
+// Typed straight into a description cell, characters go into it.
+TEST_F(DataLoggerProgram, TheGridsOwnKeysAndTypingIntoACell) {
+  frmDataLogger* f = openPoints();
+  ASSERT_TRUE(f);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  testui::clickCell(grid, 2, 3);
+  settle(10);
+  ASSERT_EQ(focused(), grid.widget());
+  // Delete on the Point Tag changes nothing, and the next Right moves one cell, not two.
+  userinput::press(grid.widget(), Qt::Key_Delete);
+  userinput::press(grid.widget(), Qt::Key_Right);
+  settle(10);
+  EXPECT_EQ(cellOf(grid), std::make_pair(2, 4));
+  EXPECT_TRUE(f->pendingEdits().isEmpty());
+
+  // The editor hidden (as a scroll of the rows hides it), the grid takes the typing.
+  f->control<ui::TextBox>(QStringLiteral("TextBox"), 0).setVisible(false);
+  grid.widget()->setFocus();
+  const QString before = grid.TextMatrix(2, 4);
+  ASSERT_EQ(before, QStringLiteral("Value 2"));
+  userinput::type(grid.widget(), QStringLiteral("ABCD"));
+  EXPECT_EQ(grid.TextMatrix(2, 4), QStringLiteral("Value 2ABC")) << "ten characters at most";
+  userinput::press(grid.widget(), Qt::Key_Backspace);
+  EXPECT_EQ(grid.TextMatrix(2, 4), QStringLiteral("Value 2AB"));
+  EXPECT_EQ(f->pendingEdits().value(QStringLiteral("0.2.4")), QStringLiteral("Value 2AB"));
+  userinput::press(grid.widget(), Qt::Key_Delete);
+  EXPECT_EQ(grid.TextMatrix(2, 4), QString());
+  EXPECT_EQ(f->pendingEdits().value(QStringLiteral("0.2.4"), QStringLiteral("<none>")), QString());
+
+  // The cells: numbers centred, the rest left-aligned, the titles centred.
+  EXPECT_EQ(grid.CellAlignmentAt(1, 0), int(Qt::AlignCenter));
+  for (int col = 1; col < 7; ++col) {
+    EXPECT_EQ(grid.CellAlignmentAt(5, col), int(Qt::AlignLeft | Qt::AlignVCenter)) << col;
+    EXPECT_EQ(grid.CellAlignmentAt(0, col), int(Qt::AlignCenter)) << col;
+  }
+}
+
+// A user below the screen's write level reads the history points and
+// changes nothing: no editor, no key, no button writes.
+TEST_F(DataLoggerProgram, AReadOnlyUserChangesNothing) {
+  online = connectTo("logger-960");
+  ASSERT_TRUE(online);
+  app::session().setScreenAccess(1, 76, static_cast<qint16>(app::session().accessLevel() + 1));
+  messages->clear();
+  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+  settle(100);
+  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(f->mReadOnly);
+  clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 1);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  EXPECT_EQ(grid.TextMatrix(2, 4), QStringLiteral("Value 2"));
+  for (int col : {1, 2, 4, 6}) {
+    testui::clickCell(grid, 2, col);
+    settle(10);
+    EXPECT_FALSE(f->control<ui::TextBox>(QStringLiteral("TextBox"), 0).Visible()) << col;
+    EXPECT_FALSE(f->control<ui::ComboBox>(QStringLiteral("ComboBox"), 1).Visible()) << col;
+    EXPECT_FALSE(f->control<ui::CommandButton>(QStringLiteral("cmdButton"), 99).Visible()) << col;
+  }
+  testui::clickCell(grid, 2, 4);
+  grid.widget()->setFocus();
+  userinput::type(grid.widget(), QStringLiteral("X"));
+  userinput::press(grid.widget(), Qt::Key_Delete);
+  EXPECT_EQ(grid.TextMatrix(2, 4), QStringLiteral("Value 2"));
+  EXPECT_TRUE(f->pendingEdits().isEmpty());
+  EXPECT_FALSE(f->sampleNowButton(0).Enabled());
+  EXPECT_FALSE(f->mDataChanged);
+  EXPECT_EQ(deviceDescription(2), QStringLiteral("Value 2"));
+}
+
+// OK, Update and Cancel with a description typed and not yet saved.
+struct SaveButtonCase {
+  const char* name;
+  int button;
+  bool answer;  // to the question whether to save
+  bool asked, saved, staysOpen;
+};
+std::ostream& operator<<(std::ostream& os, const SaveButtonCase& c) { return os << c.name; }
+
+class DataLoggerSaveButtons : public DataLoggerProgram, public ::testing::WithParamInterface<SaveButtonCase> {};
+
+TEST_P(DataLoggerSaveButtons, WithAPendingEdit) {
+  const SaveButtonCase& c = GetParam();
+  frmDataLogger* f = openPoints();
+  ASSERT_TRUE(f);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  testui::clickCell(grid, 3, 4);
+  settle(10);
+  auto& editor = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
+  ASSERT_TRUE(editor.Visible());
+  editor.setSelStart(0);
+  editor.setSelLength(editor.Text().size());
+  userinput::type(editor.lineEdit(), QStringLiteral("Edited"));
+  ASSERT_EQ(f->pendingEdits().size(), 1);
+  messages->clear();
+  messages->queueAnswer(c.answer ? ui::Answer::Yes : ui::Answer::No);
+  testui::press(*f, c.button);
+  settle(100);
+  EXPECT_EQ(!messages->messages.empty(), c.asked) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(deviceDescription(3), c.saved ? QStringLiteral("Edited") : QStringLiteral("Value 3"));
+  EXPECT_EQ(ui::isFormLoaded(QStringLiteral("frmDataLogger")), c.staysOpen);
+  if (!c.staysOpen) return;
+  // What stays shown is what the device holds, with nothing pending.
+  EXPECT_TRUE(f->pendingEdits().isEmpty());
+  EXPECT_FALSE(f->mDataChanged);
+  EXPECT_EQ(grid.TextMatrix(3, 4).trimmed(), c.saved ? QStringLiteral("Edited") : QStringLiteral("Value 3"));
+  // A later save writes nothing of the edit declined.
+  testui::press(*f, kButtonApply);
+  settle(50);
+  EXPECT_EQ(deviceDescription(3), c.saved ? QStringLiteral("Edited") : QStringLiteral("Value 3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DataLogger, DataLoggerSaveButtons,
+                         ::testing::Values(SaveButtonCase{"OkYes", kButtonOK, true, true, true, false},
+                                           SaveButtonCase{"OkNo", kButtonOK, false, true, false, false},
+                                           SaveButtonCase{"UpdateYes", kButtonUpdate, true, true, true, true},
+                                           SaveButtonCase{"UpdateNo", kButtonUpdate, false, true, false, true},
+                                           SaveButtonCase{"Cancel", kButtonCancel, true, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Opened on a saved configuration, the window reads it and, closed, leaves
+// the file's view open: only a view the window made itself would go.
+TEST_F(DataLoggerProgram, ClosingOnASavedConfigurationKeepsItsView) {
+  online = connectTo("logger-960");
+  ASSERT_TRUE(online);
+  const QString saved = path(QStringLiteral("logger.960"));
+  ASSERT_TRUE(saveConfiguration(saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
+  settle(300);
+  const std::shared_ptr<clsView> file = gViews().ActiveView();
+  ASSERT_TRUE(file && file->ViewType() == 3) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  const int views = gViews().Count();
+  messages->clear();
+  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+  settle(100);
+  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(f->parentView(), static_cast<ViewAccess*>(file.get()));
+  EXPECT_EQ(f->numSegments(), 4);
+  EXPECT_EQ(f->pointsBox(1).Text(), QStringLiteral("30"));
+  EXPECT_FALSE(f->sampleNowButton(0).Enabled()) << "Sample Now is for a device on line";
+  testui::press(*f, kButtonCancel);
+  settle(50);
+  EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmDataLogger")));
+  EXPECT_EQ(gViews().Count(), views);
+  EXPECT_EQ(gViews().ActiveView(), file);
+  EXPECT_TRUE(file->Config());
+}
+
+// For review: the Segments, Points and FTP pages of the window on the device.
+TEST_F(DataLoggerProgram, RendersItsPages) {
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f);
+  auto& pages = f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0);
+  QList<QPixmap> shots;
+  for (int page = 0; page < pages.Tabs(); ++page) {
+    clickTab(pages, page);
+    shots << testui::checkedGrab(*f);
+  }
+  testui::savePagesSideBySide(shots, QStringLiteral("data_logger.png"));
+}
+
+}  // namespace
+}  // namespace shelltest
