@@ -34,7 +34,8 @@ set(VANTREL_FEATURE_USES_reports displays)
 set(VANTREL_FEATURE_USES_displays forms)
 # The CPU update saves the configuration before it and restores it after.
 set(VANTREL_FEATURE_USES_firmware transfer)
-set(VANTREL_FEATURE_USES_devfiles)
+# The Lattor collection writes its history files as the history viewer reads them.
+set(VANTREL_FEATURE_USES_devfiles logview)
 
 # What a feature folder may include from src/shell: the registry's public
 # header (windows, commands, screen slots and routes), the program state
