@@ -36,8 +36,9 @@ set(VANTREL_FEATURE_USES_displays forms)
 # The CPU update saves the configuration before it and restores it after.
 set(VANTREL_FEATURE_USES_firmware transfer)
 # The device file browser asks for the folder of a whole folder's files with
-# the collection's folder picker.
-set(VANTREL_FEATURE_USES_devfiles collect)
+# the collection's folder picker; the Lattor collection writes its history
+# files as the history viewer reads them.
+set(VANTREL_FEATURE_USES_devfiles collect logview)
 
 # What a feature folder may include from src/shell: the registry's public
 # header (windows, commands, screen slots and routes), the program state

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 
 #include "app/clock.h"
@@ -47,17 +48,33 @@ void frmCollectLattorData::build() {
   path.setLocked(true);
   path.setBackColor(ui::kColorButtonFace);
   path.widget()->setMinimumWidth(360);
+  path.widget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   addCommandButton(kButton, kBrowse, QStringLiteral("&Browse..."));
   end();
   ui::Label& status = addLabel(kStatus);
   status.label()->setMinimumHeight(24);
-  status.label()->setAlignment(Qt::AlignCenter);
-  // The outcome's colour fills the whole line.
-  status.label()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // Progress texts start where the line starts; the line's width comes from
+  // the rows above, never from its text, and the outcome's colour fills it.
+  status.label()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  status.label()->setIndent(6);
+  status.label()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   beginRow(true);
   addCommandButton(kButton, kOK, QStringLiteral("    OK"));
   addCommandButton(kButton, kCancel, QStringLiteral("    Cancel"));
   end();
+  // The frame and the status line span the whole width, and the window
+  // keeps the size its rows ask for: nothing in it grows.
+  QGridLayout* grid = formLayout();
+  for (QWidget* w : {static_cast<QWidget*>(control<ui::Frame>(QStringLiteral("Frame1")).widget()),
+                     static_cast<QWidget*>(status.label())}) {
+    const int at = grid->indexOf(w);
+    if (at < 0) continue;
+    int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+    grid->getItemPosition(at, &row, &col, &rowSpan, &colSpan);
+    delete grid->takeAt(at);
+    grid->addWidget(w, row, 0, rowSpan, -1);
+  }
+  grid->setSizeConstraint(QLayout::SetFixedSize);
   for (int i : {kOK, kCancel, kBrowse}) cmdButton(i).Click = [this, i] { cmdButton_Click(i); };
   cmdButton(kOK).setEnabled(false);
 }
@@ -176,6 +193,11 @@ void frmCollectLattorData::SelectCollectionFile() {
 void frmCollectLattorData::startCollection() {
   if (baseFileName_.isEmpty() || !AnyCollectionSelected()) return;
   const lattor::Choice chosen = choice();
+  // A file that could not be replaced fails before the long read, not after it.
+  if (const QString problem = lattor::unwritableTarget(lattor::filesOf(baseFileName_, chosen)); !problem.isEmpty()) {
+    ui::msgBox(problem, ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("Collect Lattor Data"));
+    return;
+  }
   // The files of the base name that the collection replaces, asked about once.
   QStringList existing;
   for (const QString& f : lattor::filesOf(baseFileName_, chosen))

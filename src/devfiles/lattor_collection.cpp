@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "app/clock.h"
@@ -34,6 +35,7 @@
 #include "dictionary/log_sizes.h"
 #include "dictionary/parameter_value.h"
 #include "dictionary/tlp_text.h"
+#include "logview/history_files.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
@@ -84,7 +86,30 @@ void writeWhole(db::WholeFile& work, const QByteArray& bytes) {
   f.close();
 }
 
+// Puts the finished file of `work` in place; a target that cannot be
+// replaced is named in the error.
+void commitNamed(db::WholeFile& work) {
+  try {
+    work.commit();
+  } catch (const rt::Error& e) {
+    throw rt::Error(e.number(), QDir::toNativeSeparators(work.target()) + QStringLiteral(": ") + e.description());
+  }
+}
+
 }  // namespace
+
+QString unwritableTarget(const QStringList& files) {
+  for (const QString& f : files) {
+    const QFileInfo info(f);
+    if (info.isDir())
+      return QDir::toNativeSeparators(info.absoluteFilePath()) + QStringLiteral(" is a folder and cannot be replaced.");
+    const QFileInfo folder(info.absolutePath());
+    if (folder.isDir() && !folder.isWritable())
+      return QStringLiteral("The folder ") + QDir::toNativeSeparators(folder.absoluteFilePath()) +
+             QStringLiteral(" takes no new files.");
+  }
+  return {};
+}
 
 QStringList filesOf(const QString& base, const Choice& choice) {
   QStringList out;
@@ -97,18 +122,25 @@ QStringList filesOf(const QString& base, const Choice& choice) {
 }
 
 QString baseNameOf(const QString& chosen) {
-  const QFileInfo info(chosen);
-  if (!info.fileName().contains(QLatin1Char('.'))) return chosen;
-  return QDir(info.path()).filePath(info.completeBaseName());
+  // The text from the last point of the last component on is dropped, and
+  // only that: a name that is all extension leaves the folder with its
+  // separator, so the files stay in the chosen folder.
+  const QString name = QFileInfo(chosen).fileName();
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return chosen;
+  return chosen.left(chosen.size() - (name.size() - dot));
 }
 
-std::optional<double> storedHistoryValue(float deviceValue, int archiveType) {
+std::optional<double> storedHistoryValue(const std::array<std::uint8_t, 4>& entry, int archiveType) {
+  if (archiveType == 64 || archiveType == 66) {
+    // An FST time is kept as the history files keep it: its four parts as one whole number.
+    return historyfile::storedValue(KivReadWriteSupport::entryText(archiveType, entry), archiveType);
+  }
+  const float deviceValue = std::bit_cast<float>(KivReadWriteSupport::wordOf(entry));
   if (!std::isfinite(deviceValue)) return std::nullopt;
   double value = deviceValue;
-  if (archiveType != 64 && archiveType != 66) {
-    // Four decimals, as the device's archive is read everywhere else.
-    if (!rt::isNumeric(rt::formatNumber(value, QStringLiteral("0.0000")), &value)) return std::nullopt;
-  }
+  // Four decimals, as the device's archive is read everywhere else.
+  if (!rt::isNumeric(rt::formatNumber(value, QStringLiteral("0.0000")), &value)) return std::nullopt;
   // Kept as the single it is, at the seven digits a single holds.
   return QString::number(static_cast<float>(value), 'g', 7).toDouble();
 }
@@ -233,8 +265,22 @@ LattorCollection::Step LattorCollection::ReadTODprofiles(const QString& todFile,
     db::WholeFile csvWork(csvFile);
     writeWhole(todWork, bytes);
     writeWhole(csvWork, todfile::listingBytes(listing, written));
-    todWork.commit();
-    csvWork.commit();
+    // The pair is replaced together: the profile file before stays aside
+    // until the listing is in place, and goes back when it cannot be.
+    db::WholeFile todBefore(todFile);
+    const bool hadTod = QFileInfo(todFile).isFile();
+    if (hadTod && std::rename(QFile::encodeName(todFile).constData(), QFile::encodeName(todBefore.path()).constData()) != 0)
+      throw rt::Error(70, QDir::toNativeSeparators(todFile) + QStringLiteral(": cannot be replaced."));
+    try {
+      commitNamed(todWork);
+      commitNamed(csvWork);
+    } catch (const rt::Error&) {
+      if (hadTod)
+        todBefore.commit();
+      else if (todWork.committed())
+        QFile::remove(todFile);
+      throw;
+    }
     return Step::Done;
   } catch (const rt::Error& e) {
     ui::reportError(formName + QStringLiteral(":ReadTODprofiles Error "), e, ui::Icon::Warning);
@@ -278,7 +324,7 @@ LattorCollection::Step LattorCollection::collectAlarms(const QString& file) {
   const bool read = KivReadWriteSupport::GetKivAlarms(*view_, alarms, nullptr, 0);
   if (!read && !cancel_) return Step::Failed;
   if (!KivReadWriteSupport::SaveAlarmsToFile(work.path(), kivHeaderId, header, alarms)) return Step::Failed;
-  work.commit();
+  commitNamed(work);
   return cancel_ ? Step::Cancelled : Step::Done;
 }
 
@@ -292,7 +338,7 @@ LattorCollection::Step LattorCollection::collectEvents(const QString& file) {
   const bool read = KivReadWriteSupport::GetKivEvents(*view_, events, nullptr, false, false, 0);
   if (!read && !cancel_) return Step::Failed;
   if (!KivReadWriteSupport::SaveEventsToFile(work.path(), kivHeaderId, header, events, false)) return Step::Failed;
-  work.commit();
+  commitNamed(work);
   return cancel_ ? Step::Cancelled : Step::Done;
 }
 
@@ -360,7 +406,7 @@ LattorCollection::Step LattorCollection::GetHistoryFromKiv_520(const QString& fi
     qint32 kivHeaderId = 0;
     if (!createFile(work, *view_, header, kivHeaderId, formName)) return Step::Failed;
     SaveHistory(work.path(), kivHeaderId, historyType, rows);
-    work.commit();
+    commitNamed(work);
   } catch (const rt::Error& e) {
     ui::reportError(formName + QStringLiteral(":SaveHistoryData Error "), e, ui::Icon::None);
     tell(QStringLiteral("Save history to file - FAILED."));
@@ -417,9 +463,8 @@ LattorCollection::Step LattorCollection::ReadPointHistory_520(qint16 historyType
             return Step::Failed;
           }
           for (int k = got - 1; k >= 0; --k) {
-            // The single as the device keeps it, a value that is no number included.
-            const float value = std::bit_cast<float>(KivReadWriteSupport::wordOf(values->at(static_cast<std::size_t>(k))));
-            spanValues[static_cast<std::size_t>(got - 1 - k)][j] = storedHistoryValue(value, points[j].ArchiveType);
+            spanValues[static_cast<std::size_t>(got - 1 - k)][j] =
+                storedHistoryValue(values->at(static_cast<std::size_t>(k)), points[j].ArchiveType);
           }
           app::doEvents();
           if (cancel_) return Step::Cancelled;

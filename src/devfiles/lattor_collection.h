@@ -16,6 +16,8 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,8 +50,13 @@ enum class Outcome { Completed, Failed, Cancelled };
 // order the steps write them.
 QStringList filesOf(const QString& base, const Choice& choice);
 
-// The base name of a chosen file: its last component's extension dropped,
-// a point in a folder's name kept.
+// Why one of `files` cannot be written, naming it (a folder of its name,
+// a folder that takes no new file); empty when all can.
+QString unwritableTarget(const QStringList& files);
+
+// The base name of a chosen file: the text from the last point of its last
+// component on dropped (".lattor" in a folder leaves the folder and its
+// separator), a point in a folder's name kept.
 QString baseNameOf(const QString& chosen);
 
 // The history a walk read, newest first: per row its time stamp (seconds
@@ -60,11 +67,11 @@ struct HistoryRows {
   std::vector<std::vector<std::optional<double>>> values;
 };
 
-// The value a history row stores for a point of `archiveType`: rounded to
-// four decimals unless the point archives FST times (64, 66), then carried
-// as the single the device keeps, at its seven significant digits. None for
-// a value that is no number.
-std::optional<double> storedHistoryValue(float deviceValue, int archiveType);
+// The value a history row stores for an entry of a point of `archiveType`:
+// an FST time (64, 66) as the history files keep it, the whole number of its
+// four parts; otherwise the single rounded to four decimals, at its seven
+// significant digits, and none for a single that is no number.
+std::optional<double> storedHistoryValue(const std::array<std::uint8_t, 4>& entry, int archiveType);
 
 class LattorCollection {
  public:

@@ -348,7 +348,8 @@ bool readHistory(const QString& file, ui::Grid& grid, Header& out, const std::fu
                                  "room for.")
                       .arg(stamps)
                       .arg(points));
-      const QString text = cellText(col->second.second, q.column(2).isNull() ? 0.0 : q.column(2).toDouble());
+      // A value the device sent as no number is kept as Null: it shows empty, never as a 0 it was not.
+      const QString text = q.column(2).isNull() ? QString() : cellText(col->second.second, q.column(2).toDouble());
       if (widen) widen(col->second.first, text);
       grid.setTextMatrix(row->second, col->second.first, text);
     }

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <array>
+#include <cstring>
 
 #include "app/link_state.h"
 #include "common/layout_check.h"
@@ -26,6 +28,9 @@
 #include "devfiles/devfiles_windows.h"
 #include "devfiles/frm_collect_lattor_data.h"
 #include "devfiles/tod_profile_file.h"
+#include "device/kiv_history_entries.h"
+#include "logview/history_files.h"
+#include "ui/grid.h"
 #include "device/kiv_log_support.h"
 #include "device/program_user.h"
 #include "dictionary/databases.h"
@@ -225,6 +230,38 @@ TEST_F(LattorCollectionTest, CollectsEveryKindIntoFilesOfTheBaseName) {
                                      "(HistoryPointID) WHERE p.PointNumber = 6 AND d.Value <> 0"))
                 .toLongLong(),
             800);
+  // Read back as the history viewer reads a file: every FST time as the
+  // device archived it, and the value that was no number empty, not 0.
+  {
+    QWidget host;
+    ui::Grid grid(&host);
+    historyfile::Header read;
+    ASSERT_TRUE(historyfile::ReadHistoryFromFile(pdb, grid, read, {}));
+    int fstColumn = -1, setpointColumn = -1;
+    for (int c = 3; c < grid.Cols(); ++c) {
+      if (grid.TextMatrix(0, c).startsWith(QStringLiteral("FST TIME"))) fstColumn = c;
+      if (grid.TextMatrix(0, c).startsWith(QStringLiteral("SETPOINT"))) setpointColumn = c;
+    }
+    ASSERT_GE(fstColumn, 0);
+    ASSERT_GE(setpointColumn, 0);
+    ASSERT_EQ(grid.Rows(), 841);
+    const kivsim::MidHistoryLog& hourly = site->midHistory.hourly;
+    int wrong = 0;
+    for (int row = 1; row < grid.Rows(); ++row) {
+      const int slot = ((hourly.pointer() - row) % hourly.entries() + hourly.entries()) % hourly.entries();
+      const float archived = hourly.value(slot, 6);
+      std::array<std::uint8_t, 4> entry{};
+      std::memcpy(entry.data(), &archived, 4);
+      const QString expected = KivReadWriteSupport::entryText(64, entry);
+      if (row == 1) {
+        EXPECT_EQ(grid.TextMatrix(row, fstColumn), expected);
+      }
+      if (grid.TextMatrix(row, fstColumn) != expected || expected.isEmpty()) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "FST times that do not read back as the device's";
+    EXPECT_EQ(grid.TextMatrix(1, setpointColumn), QString()) << "the value that was no number";
+    EXPECT_EQ(grid.TextMatrix(2, setpointColumn), QStringLiteral("971.0000"));
+  }
   EXPECT_EQ(count(path(QStringLiteral("A240G240.day")), QStringLiteral("SELECT count(*) FROM tTimeStamps")), 35);
   EXPECT_EQ(count(path(QStringLiteral("A240G240.day")), QStringLiteral("SELECT count(*) FROM tHistoryData")), 35 * 5);
 
@@ -374,6 +411,99 @@ TEST_F(LattorCollectionTest, FilesOfTheBaseNameAreReplacedOnlyWhenTheUserAgrees)
   testui::press(f, frmCollectLattorData::kOK);
   EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - COMPLETED."));
   EXPECT_EQ(count(path(QStringLiteral("A3.alm")), QStringLiteral("SELECT count(*) FROM tAlarms")), 240);
+}
+
+}  // namespace
+
+namespace {
+
+// The base name is the chosen path without the text from the last point of
+// its last component; the files go beside it, in the chosen folder.
+TEST_F(LattorCollectionTest, BaseNamesKeepTheFilesInTheChosenFolder) {
+  struct Row {
+    const char* chosen;
+    const char* base;
+  };
+  for (const Row& r : std::vector<Row>{{"/x/A1.xyz", "/x/A1"},
+                                       {"/x/data.old/Station", "/x/data.old/Station"},
+                                       {"/x/a.b.c", "/x/a.b"},
+                                       {"/x/out/hid/.lattor", "/x/out/hid/"},
+                                       {"/x/out/hid/.", "/x/out/hid/"}})
+    EXPECT_EQ(lattor::baseNameOf(QString::fromLatin1(r.chosen)), QString::fromLatin1(r.base)) << r.chosen;
+  start("lattor-collect");
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("out/hid")));
+  frmCollectLattorData& f = open();
+  collect(f, {frmCollectLattorData::kAlarms}, path(QStringLiteral("out/hid/.lattor")));
+  EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - COMPLETED."))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(count(path(QStringLiteral("out/hid/.alm")), QStringLiteral("SELECT count(*) FROM tAlarms")), 240);
+  EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList())
+      << "nothing beside the chosen folder";
+}
+
+// A target that cannot be replaced fails before the device is read, naming it.
+TEST_F(LattorCollectionTest, AFolderOfAFileNameFailsBeforeTheReadNamingIt) {
+  start("lattor-collect");
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("M.alm")));
+  frmCollectLattorData& f = open();
+  sim->clearRequests();
+  messages->queueAnswer(ui::Answer::Yes);
+  collect(f, {frmCollectLattorData::kEvents, frmCollectLattorData::kAlarms}, path(QStringLiteral("M")));
+  const QString all = messages->texts().join(QLatin1Char('|'));
+  EXPECT_TRUE(all.contains(QDir::toNativeSeparators(path(QStringLiteral("M.alm"))) + QStringLiteral(" is a folder")))
+      << all.toStdString();
+  EXPECT_TRUE(requestsOf(121).isEmpty() && requestsOf(122).isEmpty()) << "no log was read";
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("M.evt"))));
+  EXPECT_TRUE(f.cmdButton(frmCollectLattorData::kOK).Enabled()) << "the user may choose another name";
+}
+
+// The profile file and its listing are replaced together or not at all.
+TEST_F(LattorCollectionTest, AListingThatCannotBeReplacedPutsTheProfileFileBack) {
+  start("lattor-collect");
+  QFile old(path(QStringLiteral("A7.tod")));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("before");
+  old.close();
+  frmCollectLattorData& f = open();
+  int seen = 0;
+  // The listing's name becomes a folder while the last hour is read.
+  sim->setFaultChooser(kivsim::watching(
+      [&](std::uint8_t opcode, const QByteArray&) {
+        if (opcode == 88 && ++seen == 48) QDir(dir.path()).mkdir(QStringLiteral("A7.csv"));
+      },
+      [](std::uint8_t, const QByteArray&) -> std::optional<kivsim::Fault> { return std::nullopt; }));
+  messages->queueAnswer(ui::Answer::Yes);
+  collect(f, {frmCollectLattorData::kTodProfiles}, path(QStringLiteral("A7")));
+  EXPECT_EQ(seen, 48);
+  EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - FAILED."));
+  const QString all = messages->texts().join(QLatin1Char('|'));
+  EXPECT_TRUE(all.contains(QDir::toNativeSeparators(path(QStringLiteral("A7.csv"))))) << all.toStdString();
+  EXPECT_EQ(bytesOf(path(QStringLiteral("A7.tod"))), QByteArray("before")) << "the profile file put back";
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The window keeps its size whatever the status says; the status line and
+// the frame span it, the path box takes the row's width.
+TEST_F(LattorCollectionTest, TheWindowKeepsItsSizeAndTheStatusFillsItsLine) {
+  start("lattor-collect");
+  frmCollectLattorData& f = open();
+  QApplication::processEvents();
+  const QSize before = f.size();
+  const QWidget* frame = f.control<ui::Frame>(QStringLiteral("Frame1")).widget();
+  const QLabel* status = f.control<ui::Label>(QStringLiteral("lblStatus")).label();
+  const QWidget* pathBox = f.pathBox().widget();
+  const int frameWidth = frame->width();
+  EXPECT_EQ(f.minimumSize(), f.maximumSize()) << "a fixed-size window";
+  collect(f, {frmCollectLattorData::kAlarms}, path(QStringLiteral("A8")));
+  ASSERT_EQ(f.statusText(), QStringLiteral("Collect Device Data - COMPLETED."));
+  QApplication::processEvents();
+  EXPECT_EQ(f.size(), before);
+  EXPECT_EQ(frame->width(), frameWidth);
+  EXPECT_EQ(status->width(), frame->width()) << "the colour fills the line";
+  EXPECT_TRUE(status->alignment() & Qt::AlignLeft);
+  EXPECT_GE(pathBox->geometry().right() + 1 + f.cmdButton(frmCollectLattorData::kBrowse).widget()->width(),
+            frame->geometry().right() - 20)
+      << "the path box reaches across to Browse";
 }
 
 }  // namespace
