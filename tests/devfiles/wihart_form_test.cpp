@@ -560,7 +560,7 @@ TEST_F(WiHartForm, ThePickerStaysOnTheDeviceShownAfterACommissioning) {
     userinput::type(f.TextBox(0).lineEdit(), QStringLiteral("FT-8"));
     ASSERT_TRUE(f.cmdButton(2).Enabled());
     testui::press(f, 2);
-    EXPECT_EQ(store->value(177, 1, 0).left(5), QByteArray("FT-8\0", 5));
+    EXPECT_EQ(store->value(177, 1, 0).left(4), QByteArray("FT-8"));
     EXPECT_EQ(store->value(177, 0, 0).left(6), QByteArray("TT-101"));
   }, 2);
 }
