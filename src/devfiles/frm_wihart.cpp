@@ -88,6 +88,19 @@ QString trimmedRight(const QString& text) {
   return text.left(n);
 }
 
+// Runs `left` as the pointer leaves the watched widget.
+class PointerLeaves : public QObject {
+ public:
+  PointerLeaves(QObject* parent, std::function<void()> left) : QObject(parent), left_(std::move(left)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Leave && left_) left_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> left_;
+};
+
 }  // namespace
 
 frmWiHart::frmWiHart()
@@ -126,6 +139,10 @@ frmWiHart::frmWiHart()
   toolTip_ = new ui::ToolTipBox(this);
   toolTip_->setObjectName(QStringLiteral("picToolTip"));
   toolTip_->hide();
+  // The pointer leaving the status box takes its tip away.
+  TextBox(25).widget()->installEventFilter(new PointerLeaves(TextBox(25).widget(), [this] { toolTip_->hide(); }));
+  if (QWidget* edit = TextBox(25).lineEdit())
+    edit->installEventFilter(new PointerLeaves(edit, [this] { toolTip_->hide(); }));
   for (ui::Control* c : controls()) {
     if (c->Kind() != ui::ControlKind::TextBox || c->Name() != kTextBox) continue;
     const int index = c->Index();
@@ -191,10 +208,10 @@ void frmWiHart::buildNetworkPage() {
 
 void frmWiHart::buildCommissionPage() {
   beginPage(QStringLiteral("Commission"));
+  addLabel(QStringLiteral("lbUncomList"), 0, QStringLiteral("Uncommissioned"));
   uncom_ = &addGrid(QStringLiteral("UncomList"));
-  setRowCaption(*uncom_, QStringLiteral("Uncommissioned"));
+  addLabel(QStringLiteral("lbComList"), 0, QStringLiteral("Commissioned"));
   com_ = &addGrid(QStringLiteral("ComList"));
-  setRowCaption(*com_, QStringLiteral("Commissioned"));
   for (ui::Grid* g : {uncom_, com_}) {
     g->setFormatString(g == com_ ? kComFormat : kUncomFormat);
     g->setFixedCols(1);
@@ -564,7 +581,7 @@ bool frmWiHart::GetComList() {
     ui::msgBox(QStringLiteral("Read Commissioned Device List - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
-  const int remembered = ComboBox(0).ListIndex();
+  const qint16 shownPoint = m_TransmitterPoint;
   const bool enabled = ComboBox(0).Enabled();
   ComboBox(0).setEnabled(false);
   ComboBox(0).Clear();
@@ -581,9 +598,19 @@ bool frmWiHart::GetComList() {
   }
   clearSelection(grid);
   grid.setRedraw(true);
-  const int count = ComboBox(0).ListCount();
-  ComboBox(0).setListIndex(remembered >= 0 && remembered < count ? remembered : 0);
+  // The picker stays on the device shown; when that slot is no longer
+  // commissioned it moves to the first, and its own handler reads that one.
+  int index = -1;
+  for (int i = 0; i < ComboBox(0).ListCount() && index < 0; ++i)
+    if (ComboBox(0).List(i).section(QLatin1Char(' '), 0, 0).toInt() == shownPoint) index = i;
+  const bool moved = index < 0;
+  ComboBox(0).setListIndex(moved ? 0 : index);
   ComboBox(0).setEnabled(enabled);
+  if (moved && enabled && !opening_) {
+    ui::FormRef<frmWiHart> self(this);
+    pointListClick(0);
+    if (!self) return false;
+  }
   return true;
 }
 
@@ -674,7 +701,17 @@ void frmWiHart::Commission() {
       break;
     }
     com_->setTextMatrix(slot + 1, 2, QStringLiteral("."));
-    if (CommissionDevice(point, static_cast<qint16>(slot))) ++commissioned;
+    if (CommissionDevice(point, static_cast<qint16>(slot))) {
+      ++commissioned;
+    } else if (self) {
+      // The slot was not taken: it is free again for the next device.
+      com_->setTextMatrix(slot + 1, 2, QString());
+    }
+  }
+  if (self) {
+    // Whatever the re-read shows, the walk's selection is spent.
+    clearSelection(grid);
+    cmdButton(kCommissionButton).setEnabled(false);
   }
   if (!self) return;
   if (m_KivType == kMarlix237 && commissioned > 20)
@@ -719,7 +756,10 @@ void frmWiHart::updateDerivedControls() {
     TextBox(31).setText(wihart::systemModeText(boxNumber(32)));
     TextBox(33).setText(wihart::boardHealthText(boxNumber(34)));
     TextBox(29).setText(wihart::moduleTypeText(boxNumber(30)));
-    for (int i = 0; i < 4; ++i) TextBox(kFirstKeyBox + i).setText(wihart::joinKeyHex(boxNumber(52 + i)));
+    // A read-only user sees each word as a mask of one width: neither the
+    // digits nor how many there are.
+    for (int i = 0; i < 4; ++i)
+      TextBox(kFirstKeyBox + i).setText(mReadOnly ? QString(8, QLatin1Char('*')) : wihart::joinKeyHex(boxNumber(52 + i)));
     paint(46, wihart::networkStatus(boxNumber(47)));
     networkRead_.clear();
     for (int box : {kNetworkIdBox, 52, 53, 54, 55}) networkRead_ << TextBox(box).Text();
@@ -818,6 +858,8 @@ void frmWiHart::writeFaultMask() {
 }
 
 void frmWiHart::tabClicked() {
+  // The device status tip belongs to the Transmitter tab's box.
+  toolTip_->hide();
   if (opening_) return;
   const int tab = SSTab().Tab();
   if (tab >= 0 && tab < SSTab().Tabs()) SSTab().page(tab)->setEnabled(m_ScanState != 1);
@@ -895,30 +937,33 @@ bool frmWiHart::joinKeyToWords() {
   return true;
 }
 
+// Every save of the form (OK, Apply, Update or a picker change answered
+// Yes) writes the network values only as a whole join key and a network ID
+// in range, and notes whether they differ from those read.
+void frmWiHart::PreSaveFormData() {
+  networkSaved_ = false;
+  if (m_KivType == kMarlix237 || m_ModulePoint <= 0) return;
+  if (!joinKeyToWords()) throw SaveRefused{};
+  if (boxNumber(kNetworkIdBox) > wihart::kMaxNetworkId) {
+    ui::msgBox(QStringLiteral("Network ID value must be between 0-36863."), ui::Buttons::OK, ui::Icon::Warning);
+    throw SaveRefused{};
+  }
+  QStringList now;
+  for (int box : {kNetworkIdBox, 52, 53, 54, 55}) now << TextBox(box).Text().trimmed();
+  networkSaved_ = !networkRead_.isEmpty() && networkRead_ != now;
+}
+
 void frmWiHart::enginePath(int index) {
   ui::FormRef<frmWiHart> self(this);
-  const bool saves = index == 0 || index == 2;
   const bool moduleShown = m_KivType != kMarlix237 && m_ModulePoint > 0;
-  if (saves && mReadOnly) return;
-  if (saves && moduleShown) {
-    // The network values are written only as a whole join key and a network ID in range.
-    if (!joinKeyToWords()) return;
-    if (boxNumber(kNetworkIdBox) > wihart::kMaxNetworkId) {
-      ui::msgBox(QStringLiteral("Network ID value must be between 0-36863."), ui::Buttons::OK, ui::Icon::Warning);
-      busyOwn_ = true;
-      GetUncomList();
-      GetComList();
-      if (!self) return;
-      busyOwn_ = false;
-      return;
-    }
+  if (mReadOnly && (index == 0 || index == 2)) {
+    // Nothing of a read-only user's is saved: OK just closes.
+    if (index == 0) Unload();
+    return;
   }
-  const QStringList before = networkRead_;
-  QStringList now;
-  if (moduleShown)
-    for (int box : {kNetworkIdBox, 52, 53, 54, 55}) now << TextBox(box).Text().trimmed();
-  const bool networkChanged = saves && moduleShown && online() && !before.isEmpty() && before != now;
+  networkSaved_ = false;
   bool closes = false;
+  bool saveFailed = false;
   {
     std::optional<SecretExchange> secret;
     if (moduleShown) secret.emplace();
@@ -933,10 +978,17 @@ void frmWiHart::enginePath(int index) {
     filling_ = false;
     busy_ = false;
     if (failed) closes = false;
-    if (networkChanged && saved && !failed) warmStartAndReconnect();
+    saveFailed = failed && saved;
+    if (networkSaved_ && saved && !failed && online()) warmStartAndReconnect();
     if (!self) return;
+    networkSaved_ = false;
   }
-  if (!closes) {
+  if (saveFailed) {
+    // The write's own failure was reported; the edits stay in the boxes.
+    ui::msgBox(QStringLiteral("Nothing was saved: the changes are still on the form."), ui::Buttons::OK,
+               ui::Icon::Warning);
+    if (!self) return;
+  } else if (!closes) {
     busyOwn_ = true;
     GetUncomList();
     GetComList();

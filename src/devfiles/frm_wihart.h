@@ -69,6 +69,7 @@ class frmWiHart : public BoundForm {
   void tabClicked() override;
   void queryUnloadStep(bool& cancel, int mode) override;
   void unloadStep() override;
+  void PreSaveFormData() override;
 
  private:
   void buildModulePage();
@@ -123,6 +124,8 @@ class frmWiHart : public BoundForm {
   bool busyOwn_ = false;
   // The network ID and join key words as last read, to tell a network change.
   QStringList networkRead_;
+  // The save under way writes network values other than those read.
+  bool networkSaved_ = false;
   std::vector<qint16> uncomIndex_;  // UncomList row r (from 1) is point uncomIndex_[r - 1] + 1
   ui::Grid* uncom_ = nullptr;
   ui::Grid* com_ = nullptr;

@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <array>
@@ -538,6 +539,141 @@ TEST_F(WiHartForm, ALinkCutDuringARefreshKeepsTheListsAndSaysSo) {
     EXPECT_TRUE(f.cmdButton(1).Enabled());
   });
   EXPECT_EQ(frmWiHart::shown(), nullptr);
+}
+
+// A commissioning onto slot 1 while slot 2 is shown: the picker stays on the
+// device shown, the bound boxes agree with it, and Apply writes that slot.
+TEST_F(WiHartForm, ThePickerStaysOnTheDeviceShownAfterACommissioning) {
+  connect("wihart-960-3.83");
+  open(2, [&](frmWiHart& f) {
+    ASSERT_EQ(f.ComboBox(0).Text(), QStringLiteral("2 - FT-7"));
+    pressRow(f.UncomList(), 1);
+    pressRow(f.UncomList(), 3);
+    testui::press(f, 6);
+    ASSERT_EQ(column(f.ComList(), 1).mid(0, 3), (QStringList{"TT-101", "FT-7", "LT-103"}));
+    toTab(f, frmWiHart::kTransmitterTab);
+    ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 5000));
+    EXPECT_EQ(f.ComboBox(0).Text(), QStringLiteral("2 - FT-7"));
+    EXPECT_EQ(f.TextBox(0).Text(), QStringLiteral("FT-7"));
+    EXPECT_EQ(f.transmitterPoint(), 2);
+    f.TextBox(0).setText(QString());
+    userinput::type(f.TextBox(0).lineEdit(), QStringLiteral("FT-8"));
+    ASSERT_TRUE(f.cmdButton(2).Enabled());
+    testui::press(f, 2);
+    EXPECT_EQ(store->value(177, 1, 0).left(4), QByteArray("FT-8"));
+    EXPECT_EQ(store->value(177, 0, 0).left(6), QByteArray("TT-101"));
+  }, 2);
+}
+
+// The network ID check and the join key's conversion run on every save,
+// whichever button makes it and whatever the question is answered.
+TEST_F(WiHartForm, EverySaveChecksTheNetworkIdAndConvertsTheJoinKey) {
+  connect("wihart-960-3.60");
+  const struct {
+    int button;
+    bool asks;
+  } buttons[] = {{0, true}, {2, false}, {3, true}};
+  for (const auto& b : buttons) {
+    int module = 0;
+    qint64 idBefore = 0;
+    // An ID out of range: refused, nothing written.
+    messages->clear();
+    open(1, [&](frmWiHart& f) {
+      module = f.modulePoint() - 1;
+      idBefore = kivsim::numberOf(store->value(139, module, 12));
+      f.TextBox(41).setText(QStringLiteral("40000"));
+      if (b.asks) messages->queueAnswer(ui::Answer::Yes);
+      sim->clearRequests();
+      testui::press(f, b.button);
+      EXPECT_TRUE(requestsOf(181).isEmpty()) << b.button;
+    });
+    EXPECT_TRUE(messages->texts().contains(QStringLiteral("Network ID value must be between 0-36863.")))
+        << b.button << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(kivsim::numberOf(store->value(139, module, 12)), idBefore) << b.button;
+    // A short join key word: converted and written, then the warm start.
+    const int restarts = device->restartCount();
+    messages->clear();
+    open(1, [&](frmWiHart& f) {
+      f.TextBox(45).setText(QStringLiteral("AAA%1").arg(b.button));
+      if (b.asks) messages->queueAnswer(ui::Answer::Yes);
+      testui::press(f, b.button);
+    });
+    EXPECT_EQ(kivsim::numberOf(store->value(139, module, 16)), 0xAAA0 + b.button) << b.button;
+    EXPECT_EQ(device->restartCount(), restarts + 1) << b.button;
+  }
+}
+
+// A read-only user: OK closes the form; the join key shows as masks of one
+// width whatever its words.
+TEST_F(WiHartForm, AReadOnlyUsersOkClosesAndTheKeyMaskHasOneWidth) {
+  connect("wihart-960-3.60");
+  app::session().setScreenAccess(1, 77, 99);
+  open(1, [&](frmWiHart& f) {
+    for (int box = 42; box <= 45; ++box) EXPECT_EQ(f.TextBox(box).Text(), QStringLiteral("********")) << box;
+    testui::press(f, 0);
+    EXPECT_EQ(frmWiHart::shown(), nullptr);
+  });
+  EXPECT_EQ(frmWiHart::shown(), nullptr);
+}
+
+// The device lists carry their captions.
+TEST_F(WiHartForm, TheDeviceListsHaveCaptions) {
+  connect("wihart-960-3.60");
+  open(2, [&](frmWiHart& f) {
+    QStringList shown;
+    for (QLabel* l : f.SSTab().page(frmWiHart::kCommissionTab)->findChildren<QLabel*>())
+      if (l->isVisible()) shown << l->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Uncommissioned"))) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Commissioned"))) << shown.join(QLatin1Char('|')).toStdString();
+  });
+}
+
+// The device status tip goes with a tab change and with the pointer leaving the box.
+TEST_F(WiHartForm, TheStatusTipGoesAtATabChangeAndWhenThePointerLeaves) {
+  connect("wihart-960-3.60");
+  ASSERT_TRUE(store->setValue(177, 1, 11, QByteArray(1, static_cast<char>(133))));
+  open(3, [&](frmWiHart& f) {
+    f.textBoxMouseMove(25, 30, 30);
+    ASSERT_TRUE(f.toolTip().isVisible());
+    toTab(f, frmWiHart::kCommissionTab);
+    EXPECT_FALSE(f.toolTip().isVisible());
+    toTab(f, frmWiHart::kTransmitterTab);
+    ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 5000));
+    f.textBoxMouseMove(25, 30, 30);
+    ASSERT_TRUE(f.toolTip().isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.TextBox(25).lineEdit(), &leave);
+    EXPECT_FALSE(f.toolTip().isVisible());
+  }, 2);
+}
+
+// The link lost: a save says once that nothing was saved; a commissioning
+// leaves no placeholder and no selection behind.
+TEST_F(WiHartForm, AfterALinkLossASaveSaysNothingWasSavedAndCommissionLeavesNothingBehind) {
+  connect("wihart-960-3.60");
+  open(2, [&](frmWiHart& f) {
+    pressRow(f.UncomList(), 1);
+    sim->dropLineAfter(0);
+    testui::press(f, 6);
+    ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 60000));
+    EXPECT_NE(f.ComList().TextMatrix(1, 2), QStringLiteral("."));
+    EXPECT_FALSE(f.cmdButton(6).Enabled());
+    for (int r = 1; r < f.UncomList().Rows(); ++r)
+      EXPECT_NE(f.UncomList().CellBackColorAt(r, 1), ui::kColorHighlight) << r;
+    toTab(f, frmWiHart::kTransmitterTab);
+    ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 60000));
+    messages->clear();
+    f.TextBox(0).setText(QString());
+    userinput::type(f.TextBox(0).lineEdit(), QStringLiteral("lost"));
+    testui::press(f, 2);
+    ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 60000));
+    const QStringList texts = messages->texts();
+    EXPECT_EQ(texts.count(QStringLiteral("Nothing was saved: the changes are still on the form.")), 1)
+        << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("Device List - FAILED")))
+        << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f.TextBox(0).Text(), QStringLiteral("lost"));
+  });
 }
 
 }  // namespace
