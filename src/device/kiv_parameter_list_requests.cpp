@@ -114,6 +114,24 @@ qint16 KivParameterListRequests::ReadValues(ParameterList& list) {
     // A refusal while another exchange waits is answered as it came.
     qint16 sent = 0;
     const auto failure = [&]() -> qint16 { return sent == kExchangeBusy ? sent : qint16(-1); };
+    // How the TLPs of a reply (its frame up to its CRC) differ from those of
+    // the rows taken: a TLP not requested, or a reply too short to hold them.
+    enum class Mismatch { None, OtherTlp, Short };
+    const auto firstMismatch = [&](std::span<const std::uint8_t> reply) {
+      const int end = static_cast<int>(reply.size());
+      int p = kFirstTlp;
+      for (std::size_t index : taken) {
+        const ParameterKey& row = list[index].key;
+        if (p + 3 > end) return Mismatch::Short;
+        // The point number is not compared.
+        if (reply[static_cast<std::size_t>(p)] != row.PointType ||
+            reply[static_cast<std::size_t>(p + 2)] != row.Parameter)
+          return Mismatch::OtherTlp;
+        p += 3 + rows[index].length;
+        if (p > end) return Mismatch::Short;
+      }
+      return Mismatch::None;
+    };
     // Sends the rows taken and puts the values of the reply into them; false
     // when the exchange failed or the reply is not the one asked for.
     const auto sendAndTake = [&]() -> bool {
@@ -125,34 +143,38 @@ qint16 KivParameterListRequests::ReadValues(ParameterList& list) {
       {
         std::optional<SecretExchange> secret;
         if (std::any_of(taken.begin(), taken.end(), [&](std::size_t i) { return rows[i].secret; })) secret.emplace();
+        // A reply that holds a TLP other than the one asked for answers
+        // another request (one that timed out): the link drops it and waits
+        // on. A reply cut short is this request's, and is reported below.
+        const ReplyCheck check([&](std::span<const std::uint8_t> frame) {
+          const int end = std::max(frame::kPosData, std::min<int>(frame::kPosData + frame[frame::kPosDataLength],
+                                                                  static_cast<int>(frame.size()) - 2));
+          return firstMismatch(frame.first(static_cast<std::size_t>(end))) != Mismatch::OtherTlp;
+        });
         sent = send(tx, 3 * k + 1, rx, received);
       }
       if (sent != 0) return false;
 
       const int end = kivrequest::replyDataEnd(rx, received);
       const std::span<const std::uint8_t> reply(rx.data(), static_cast<std::size_t>(end));
+      // A reply holding a TLP not asked for may answer another request:
+      // nothing is taken from it. One cut short gives the values it holds.
+      const Mismatch mismatch = firstMismatch(reply);
+      if (mismatch == Mismatch::OtherTlp) {
+        showCommunicationError(QStringLiteral("TLP received is not the one requested."));
+        return false;
+      }
       int p = kFirstTlp;
       for (std::size_t index : taken) {
-        const ParameterKey& row = list[index].key;
         const PreparedRow& def = rows[index];
-        if (p + 3 > end) {
-          showCommunicationError(QStringLiteral("The reply does not hold every TLP requested."));
-          return false;
-        }
-        const int pointType = rx[static_cast<std::size_t>(p)];
-        const int parameter = rx[static_cast<std::size_t>(p + 2)];
-        if (pointType != row.PointType || parameter != row.Parameter) {
-          showCommunicationError(QStringLiteral("TLP received is not the one requested."));
-          return false;
-        }
-        // Point type and parameter are the row's, and so is its definition.
+        if (p + 3 + def.length > end) break;
         p += 3;
-        if (p + def.length > end) {
-          showCommunicationError(QStringLiteral("The reply does not hold every TLP requested."));
-          return false;
-        }
         list[index].value = FormFuncs::GetParameterValue(def.type, p, reply);
         p += def.length;
+      }
+      if (mismatch == Mismatch::Short) {
+        showCommunicationError(QStringLiteral("The reply does not hold every TLP requested."));
+        return false;
       }
       taken.clear();
       estimate = kReadEstimateStart;

@@ -101,6 +101,15 @@ qint16 clsComm::exchange(frmComm& link, std::span<const std::uint8_t> xmtBuf, in
     // the status line is left to the link that replaced it.
     if (!link.loaded()) return result = kExchangeNoResponse;
     if (transport == kTransportUnavailable) break;
+    // Only a reply to another request came: on the last attempt it is handed
+    // over, whole as it came, for the caller to say how it differs; the
+    // status line shows the device answered.
+    if (transport == kTransportNotAnswered && attemptsLeft == 1) {
+      numBytesReceived = received;
+      UpdateStatusBar(QString());
+      ShowOnLine();
+      return result = kExchangeOk;
+    }
 
     if (transport == kTransportOk) {
       const int replyLength = rcvBuf[frame::kPosDataLength] + frame::kOverhead;
@@ -128,7 +137,8 @@ qint16 clsComm::exchange(frmComm& link, std::span<const std::uint8_t> xmtBuf, in
       return result = kExchangeErrorReply;
     }
 
-    // A failed attempt (time-out, reply too long, comm-control failure).
+    // A failed attempt (time-out, reply too long, only a reply to another
+    // request, comm-control failure).
     --attemptsLeft;
     if (linkDialogs().connectProgressCancelled()) return result = kExchangeInvalid;
     if (attemptsLeft > 0) {

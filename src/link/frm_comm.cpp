@@ -1,6 +1,7 @@
 // The communication form: opening links, raw attempts, modem dialling,
 // hanging up, and the transport's events.
 #include "link/frm_comm.h"
+#include "link/crc16.h"
 #include "app/link_state.h"
 #include "app/program_context.h"
 #include "link/link_settings.h"
@@ -449,28 +450,48 @@ void frmComm::writeRequest(std::span<const std::uint8_t> txBuf, int txLen) {
   if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
 }
 
+// Whether the whole frame at `start` answers the request in flight. Error
+// replies, frames too long to be replies and frames whose CRC fails are left
+// to the exchange, which knows what to make of them.
+bool frmComm::answersRequest(int start, int length) const {
+  if (rx_[static_cast<std::size_t>(start) + frame::kPosOpcode] == frame::kErrorOpcode) return true;
+  if (length > frame::kFrameSize) return true;
+  const std::span<const std::uint8_t> reply(rx_.data() + start, static_cast<std::size_t>(length));
+  if (linkSettings().CrcCheck() && KivReadWriteSupport::CalcCRC16(reply, length, 0) != 0) return true;
+  return replyAnswersRequest(reply);
+}
+
 // Waits for the reply to `txBuf`: its start is looked for among whatever has
 // arrived, then the wait lasts until its last byte is in, the time-out
-// passes, the link goes, or the user cancels the connect. The reply, when
-// whole, is copied into `rxbuf`.
+// passes, the link goes, or the user cancels the connect. A whole reply that
+// answers another request (a late reply to an earlier one) is dropped, and
+// the wait goes on behind it. The reply, when whole, is copied into `rxbuf`.
 qint16 frmComm::awaitReply(std::span<const std::uint8_t> txBuf, frame::Buffer& rxbuf, int& rxLen) {
   int j = 0;
   int start = -1;
   int dataLength = 0;
   bool complete = false;
   bool gone = false;
+  int dropped = -1;  // where the last reply that answered another request starts
   const bool cancelledBefore = linkDialogs().connectProgressCancelled();
   auto replyIn = [&] {
     if (!port_ || !port_->isOpen()) return gone = true;
-    while (start < 0 && rxCount_ > j + 5) {
-      if (frame::isReplyStart(txBuf.data(), rx_.data(), j)) {
-        start = j;
-        dataLength = rx_[j + frame::kPosDataLength];
-      } else {
-        ++j;
+    for (;;) {
+      while (start < 0 && rxCount_ > j + 5) {
+        if (frame::isReplyStart(txBuf.data(), rx_.data(), j)) {
+          start = j;
+          dataLength = rx_[j + frame::kPosDataLength];
+        } else {
+          ++j;
+        }
       }
+      complete = start >= 0 && rxCount_ - start >= dataLength + frame::kOverhead;
+      if (!complete || answersRequest(start, dataLength + frame::kOverhead)) break;
+      dropped = start;
+      j = start + dataLength + frame::kOverhead;
+      start = -1;
+      complete = false;
     }
-    complete = start >= 0 && rxCount_ - start >= dataLength + frame::kOverhead;
     return complete || (!cancelledBefore && linkDialogs().connectProgressCancelled());
   };
   app::doEvents();
@@ -483,6 +504,11 @@ qint16 frmComm::awaitReply(std::span<const std::uint8_t> txBuf, frame::Buffer& r
     std::copy_n(rx_.begin() + start, n, rxbuf.begin());
     rxLen = n;
     result = kTransportOk;
+  } else if (!complete && dropped >= 0) {
+    const int n = rx_[static_cast<std::size_t>(dropped) + frame::kPosDataLength] + frame::kOverhead;
+    std::copy_n(rx_.begin() + dropped, n, rxbuf.begin());
+    rxLen = n;
+    result = kTransportNotAnswered;
   }
   // What came in is shown; the line itself is flushed before the next
   // request is written, which drops whatever arrives after this reply.

@@ -23,6 +23,7 @@
 enum TransportResult : qint16 {
   kTransportOk = 0,
   kTransportTimeout = -1,       // no complete reply in time, or a reply over 256 bytes
+  kTransportNotAnswered = -2,   // only replies to another request came in time; the last is in the buffer
   kTransportFailed = -20,       // the comm control failed (its message has been shown)
   kTransportUnavailable = -21,  // no comm control
 };
@@ -100,6 +101,7 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   void logReceived();
   void writeRequest(std::span<const std::uint8_t> txBuf, int txLen);
   qint16 awaitReply(std::span<const std::uint8_t> txBuf, frame::Buffer& rxbuf, int& rxLen);
+  bool answersRequest(int start, int length) const;
   void reset();
   void retire();
   QString modemReply(const QString& command) const;

@@ -40,6 +40,16 @@ SecretExchange::SecretExchange() { ++gSecretScopes; }
 SecretExchange::~SecretExchange() { --gSecretScopes; }
 bool secretExchangeActive() { return gSecretScopes > 0; }
 
+namespace {
+ReplyCheck* gReplyCheck = nullptr;
+}  // namespace
+
+ReplyCheck::ReplyCheck(Answers answers) : answers_(std::move(answers)), outer_(gReplyCheck) { gReplyCheck = this; }
+ReplyCheck::~ReplyCheck() { gReplyCheck = outer_; }
+bool replyAnswersRequest(std::span<const std::uint8_t> frame) {
+  return !gReplyCheck || !gReplyCheck->answers_ || gReplyCheck->answers_(frame);
+}
+
 std::vector<bool> commDebugSecretMask(int kind, std::span<const std::uint8_t> bytes) {
   switch (kind) {
     case kDebugSent:

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <span>
 #include <vector>
 #include "app/link_state.h"
@@ -81,6 +82,32 @@ class SecretExchange {
   SecretExchange& operator=(const SecretExchange&) = delete;
 };
 bool secretExchangeActive();
+
+// While one of these lives, a reply of the request's own opcode answers the
+// request only when `answers` says so of its frame (header, data and CRC). The
+// protocol carries no sequence number. A reply that comes after its request
+// has timed out can come during the wait for another request of the same
+// opcode. Only what the reply echoes of its request tells the two apart. A
+// reply that does not answer is shown in the monitor and dropped, and the wait
+// goes on. If the time-out passes with no other reply, the attempt fails and
+// the request is tried again. If the last attempt fails this way, its last
+// dropped reply is handed back, so the caller can say how it differs. Error
+// replies, and replies whose CRC fails, are never judged.
+class ReplyCheck {
+ public:
+  using Answers = std::function<bool(std::span<const std::uint8_t> frame)>;
+  explicit ReplyCheck(Answers answers);
+  ~ReplyCheck();
+  ReplyCheck(const ReplyCheck&) = delete;
+  ReplyCheck& operator=(const ReplyCheck&) = delete;
+
+ private:
+  Answers answers_;
+  ReplyCheck* outer_;
+  friend bool replyAnswersRequest(std::span<const std::uint8_t> frame);
+};
+// True when no check is in force, or the innermost one takes `frame`.
+bool replyAnswersRequest(std::span<const std::uint8_t> frame);
 
 // The monitor's mask of a line of `kind` of `count` bytes: empty when it shows
 // no secret. A sent line settles whether the bytes that follow it are secret.

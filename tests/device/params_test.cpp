@@ -7,6 +7,7 @@
 #include "point_request_fixture.h"
 #include "common/service_fakes.h"
 
+#include "app/clock.h"
 #include "app/timer.h"
 
 #include <QRegularExpression>
@@ -204,8 +205,10 @@ TEST_F(PointRequestTest, ListOfUnknownTlpsOnlySendsNothing) {
   EXPECT_EQ(sim->requestCount(), 0);
 }
 
-// Replies that are not the answer to the request: the read ends with -1,
-// rows before the fault keep their new values, later rows their old ones.
+// Replies that are not the answer to the request: the read ends with -1. A
+// reply holding a TLP not asked for gives no values (it may answer another
+// request). A reply cut short gives the rows before the cut their new values;
+// later rows keep their old ones.
 struct BadReplyCase {
   const char* name;
   kivsim::PointFault fault;
@@ -243,7 +246,7 @@ using K = kivsim::PointFaultKind;
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadListReply,
     ::testing::Values(
-        BadReplyCase{"SecondTlpOtherParameter", {K::WrongParameter, 1}, -1, 1, kMismatchText},
+        BadReplyCase{"SecondTlpOtherParameter", {K::WrongParameter, 1}, -1, 0, kMismatchText},
         BadReplyCase{"FirstTlpOtherPointType", {K::WrongPointType, 0}, -1, 0, kMismatchText},
         // The point number of a reply's TLP is not compared.
         BadReplyCase{"ThirdTlpOtherPointNumber", {K::WrongPointNumber, 2}, 0, 3, {}},
@@ -466,3 +469,70 @@ TEST_F(PointRequestTest, ListsCarryingAPasswordShowNoneOfItsBytesInTheMonitor) {
 }
 
 }  // namespace
+
+// A device that answers late. The link waits 600 ms for a reply and tries
+// each request three times. A reply in time is read as usual, with one request
+// per part of the list. A reply later than the time-out can come during
+// another request's wait. It is dropped there, and the request is tried again,
+// so no request's values are taken from a reply to another. A device that
+// answers after every attempt has timed out makes the list fail with "No
+// Response From Device", and the rows of that request keep what they held.
+struct ReplyDelayCase {
+  const char* name;
+  int delayMs;
+  qint16 result;
+  int leastRequests;  // at least this many requests went out
+};
+void PrintTo(const ReplyDelayCase& c, std::ostream* os) { *os << c.name; }
+
+class SlowDevice : public PointRequestTest, public ::testing::WithParamInterface<ReplyDelayCase> {};
+
+TEST_P(SlowDevice, ReadsAListOfSeveralRequestsOrFailsClearly) {
+  const ReplyDelayCase& c = GetParam();
+  const TLP_List rows = softPointFloats(66);  // three requests of 22
+  storeValues(*store, rows);
+  gComm().TotalTimeoutConstant(0.6f);
+  gComm().NumRetries(2);
+  sim->setReplyDelay(c.delayMs);
+
+  TLP_List read = rows;
+  for (auto& r : read) r.Value = QStringLiteral("old");
+  EXPECT_EQ(kiv->GetParameterValues(read), c.result);
+  EXPECT_FALSE(messages->texts().contains(kMismatchText)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_GE(sim->requestCount(), c.leastRequests);
+  if (c.result == 0) {
+    // The bytes on the wire are the usual ones, a retry repeating its request.
+    const QList<QByteArray> frames = readFrames(rows, {22, 22, 22});
+    if (c.leastRequests == 3) {
+      EXPECT_EQ(requests(), frames);
+    }
+    for (const QByteArray& sent : requests()) EXPECT_TRUE(frames.contains(sent));
+    EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  }
+  // Every row holds its own value or, when its request failed, what it held.
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const QString own = valueFor(rows[i], static_cast<int>(i));
+    if (c.result == 0) {
+      EXPECT_EQ(read[i].Value, own) << i;
+    } else {
+      EXPECT_TRUE(read[i].Value == own || read[i].Value == QStringLiteral("old")) << i << " " << read[i].Value.toStdString();
+    }
+  }
+  if (c.result != 0) {
+    EXPECT_EQ(read.front().Value, QStringLiteral("old"));
+    EXPECT_EQ(status->panelText(2), QStringLiteral("No Response From Device"));
+  }
+  // The late replies still on their way reach a link that waits no more.
+  sim->setReplyDelay(0);
+  app::delay(c.delayMs > 600 ? c.delayMs : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Delays, SlowDevice,
+    ::testing::Values(ReplyDelayCase{"AtOnce", 0, 0, 3}, ReplyDelayCase{"After100ms", 100, 0, 3},
+                      ReplyDelayCase{"After400ms", 400, 0, 3},
+                      // Each reply comes during the next attempt at its request.
+                      ReplyDelayCase{"PastTheTimeOut", 800, 0, 4},
+                      // Each reply comes after its request's three attempts.
+                      ReplyDelayCase{"PastEveryAttempt", 2000, -1, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
