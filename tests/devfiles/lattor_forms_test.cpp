@@ -91,6 +91,11 @@ TEST_F(LattorForms, RegulatorLaysOutByOutputTypeAndFeedback) {
   EXPECT_TRUE(f->cmdButton(frmDR_RegulatorControl::kFirstPickerButton + 4).Enabled());
   // The alarm bit the dictionary names nothing for.
   EXPECT_EQ(f->TextBox(36).Text(), QStringLiteral("Active Alarm"));
+  // The I/O points the regulator refers to, each by its place on the device
+  // (a reference to a place without such a point would read "AI , VALUE").
+  for (const auto& [box, text] : std::vector<std::pair<int, const char*>>{
+           {31, "AI A14, VALUE"}, {33, "DO A9, STATE"}, {34, "DO A10, STATE"}, {35, "AI A15, VALUE"}})
+    EXPECT_EQ(f->TextBox(box).Text(), QLatin1String(text)) << box;
 
   // The output's "..." offers the discrete outputs, then the analog ones.
   f->SSTab().setTab(1);
