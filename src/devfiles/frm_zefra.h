@@ -36,6 +36,8 @@ class frmZefra : public PointForm {
   void restartAfter(int button);
 
   int mResourceCount = 0;
+  // The device's parameter list holds the kernel's status code.
+  bool mKernelCodeRead = false;
   bool mModeOn = false;
   bool mModeBefore = false;
   bool mRestartPending = false;
