@@ -138,6 +138,10 @@ void frmZefra::beforeLoad() {
   clearButton().setEnabled(!mReadOnly);
 }
 
+void frmZefra::loadFailed() {
+  ui::msgBox(QStringLiteral("%1 could not be read.").arg(Caption()), ui::Buttons::OK, ui::Icon::Warning);
+}
+
 void frmZefra::updateDerivedControls() {
   for (int k = 1; k <= mResourceCount; ++k)
     TextBox(resourceBox(k, 4))

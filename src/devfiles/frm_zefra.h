@@ -29,6 +29,7 @@ class frmZefra : public PointForm {
   void updateDerivedControls() override;
   bool acceptButton(int index) override;
   void afterSaveStep(int button, bool saved) override;
+  void loadFailed() override;
 
  private:
   void clearClicked();

@@ -11,6 +11,7 @@
 #include "devfiles/lattor_forms.h"
 #include "devfiles/lattor_texts.h"
 #include "formkit/form_services.h"
+#include "sim_personas.h"
 
 #include <QAbstractButton>
 #include <QDateTimeEdit>
@@ -177,6 +178,15 @@ TEST_F(LattorForms, TheLinkToTheLppSpellsItsLimitState) {
   auto* f = open<frmDR_CommWithLPP>();
   ASSERT_TRUE(f);
   EXPECT_EQ(f->TextBox(6).Text(), QStringLiteral("Active Alarm"));
+}
+
+// A device that refuses the form's read: the form does not open, and says why once.
+TEST_F(LattorForms, AFormTheDeviceRefusesToReadSaysSo) {
+  regulator();
+  // The device's firmware lists one parameter of the holidays' point type.
+  ASSERT_TRUE(kivsim::shortenPointType(*store, 37, 1));
+  EXPECT_FALSE(open<frmDR_HolidayDates>());
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Holiday Dates could not be read.")});
 }
 
 TEST_F(LattorForms, HolidayDatesShowAndWriteTheirOwnPointOnly) {
