@@ -18,6 +18,29 @@ QByteArray tlp(int pointType, int logical, int parameter) {
   return b;
 }
 
+// The place of the k-th point (from 0) of an I/O point type in the device's
+// I/O table, as the simulator hands places out: the persona's own table, else
+// the I/O points in the order of their point types. A reference to an I/O
+// point names its place, not its logical number.
+int ioPlace(const Persona& p, int pointType, int k) {
+  if (!p.ioPositions.empty()) {
+    int found = 0;
+    for (const auto& [place, type] : p.ioPositions)
+      if (type == pointType && found++ == k) return place;
+    return k;
+  }
+  int place = 0;
+  for (const auto& [type, tags] : p.tags) {
+    if (type < 1 || type > 5) continue;
+    if (type == pointType) return place + k;
+    place += static_cast<int>(tags.size());
+  }
+  return k;
+}
+QByteArray ioTlp(const Persona& p, int pointType, int k, int parameter) {
+  return tlp(pointType, ioPlace(p, pointType, k), parameter);
+}
+
 // A holiday n (1 to 30) of point type 37: point 1 keeps 1 to 15, point 2 16 to 30.
 void holiday(Persona& p, int n, const char* name, int day, int month, int year) {
   const int point = n <= 15 ? 1 : 2;
@@ -51,7 +74,7 @@ std::vector<std::pair<QString, Persona>> lattorPersonas() {
     p.values.push_back({32, 2, 2, byte(1)});
     p.values.push_back({32, 2, 3, byte(3)});
     p.values.push_back({32, 2, 14, byte(131)});
-    p.values.push_back({33, 1, 1, tlp(3, 0, 14)});
+    p.values.push_back({33, 1, 1, ioTlp(p, 3, 1, 14)});
     p.values.push_back({33, 1, 3, floatBytes(7.0f)});
     p.values.push_back({33, 1, 6, byte(1)});
     p.values.push_back({33, 1, 7, numberBytes(15, 2)});
@@ -61,16 +84,19 @@ std::vector<std::pair<QString, Persona>> lattorPersonas() {
   }
   if (std::optional<Persona> dr = namedPersona(QStringLiteral("lattor"))) {
     Persona p = *dr;
+    // A tag is ten characters on the device: a longer one would be cut short.
+    p.tags[35] = QStringList{"Reg North", "Reg South"};
+    p.tags[34] = QStringList{"LPP East", "LPP West"};
     // Discrete output (bit 2), position feedback (bit 5), off (bit 7) over outer loop (2).
     p.values.push_back({35, 1, 1, byte(128 | 32 | 4 | 2)});
     p.values.push_back({35, 1, 2, byte(16 | 64)});
     p.values.push_back({35, 1, 3, byte(2)});
     p.values.push_back({35, 1, 4, floatBytes(5.0f)});
-    p.values.push_back({35, 1, 6, tlp(3, 0, 14)});
+    p.values.push_back({35, 1, 6, ioTlp(p, 3, 1, 14)});
     p.values.push_back({35, 1, 8, floatBytes(45.0f)});
-    p.values.push_back({35, 1, 18, tlp(2, 0, 3)});
-    p.values.push_back({35, 1, 19, tlp(2, 1, 3)});
-    p.values.push_back({35, 1, 24, tlp(3, 1, 14)});
+    p.values.push_back({35, 1, 18, ioTlp(p, 2, 0, 3)});
+    p.values.push_back({35, 1, 19, ioTlp(p, 2, 1, 3)});
+    p.values.push_back({35, 1, 24, ioTlp(p, 3, 2, 14)});
     p.values.push_back({35, 1, 27, floatBytes(11.0f)});
     p.values.push_back({36, 1, 5, byte(1)});
     // The link: port LOI (bit 3), alarms on, limit state 2.

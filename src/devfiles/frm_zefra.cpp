@@ -8,6 +8,7 @@
 #include "devfiles/window_ids.h"
 #include "devfiles/zefra_status.h"
 #include "dictionary/config_source.h"
+#include "dictionary/db_support.h"
 #include "dictionary/device_families.h"
 #include "dictionary/parameter_values.h"
 #include "formkit/control_arrays.h"
@@ -34,6 +35,7 @@ constexpr int kSlotZefra = 66;
 constexpr int kKernelStatusBox = 20;
 constexpr int kKernelCodeBox = 21;
 constexpr int kKernelStatusLabel = 28;
+constexpr int kKernelCodeParameter = 24;
 constexpr int kValueWidth = 1300;
 constexpr int kNameWidth = 2200;
 constexpr int kStatusWidth = 3600;
@@ -81,7 +83,7 @@ frmZefra::frmZefra()
   makeDisplayOnly(TextBox(kKernelStatusBox));
   TextBox(kKernelStatusBox).setWidth(kStatusWidth);
   end();
-  box(kKernelCodeBox, 24, QString(), kDisplay | kHidden);
+  box(kKernelCodeBox, kKernelCodeParameter, QString(), kDisplay | kHidden);
   endPage();
 
   beginPage(QStringLiteral("Advanced"));
@@ -116,12 +118,16 @@ void frmZefra::beforeLoad() {
   TextBox(kKernelStatusBox).setVisible(kernel237);
   for (int frame : {1, 2, 3}) Frame(frame).setVisible(!kernel237);
   for (int frame : {6, 7}) Frame(frame).setVisible(!kernel237);
+  // A kernel status code the device's parameter list lacks is not read: its
+  // box would otherwise hold a value nobody read.
+  ViewAccess* view = parentView();
+  mKernelCodeRead = kernel237 && view && DbSupport::NumParameters(*view, 122) > kKernelCodeParameter;
+  if (!mKernelCodeRead) unbindControl(TextBox(kKernelCodeBox));
   if (kernel237) {
     mResourceCount = 2;
     // Resources 3 and 4 are neither read nor written.
     unbindResources(10, 19);
   } else {
-    unbindControl(TextBox(kKernelCodeBox));
     if ((type == 6 && rt::versionAtLeast(version, kResources960)) ||
         (type == 11 && rt::versionAtLeast(version, kResourcesPv4400)) || type == 15)
       mResourceCount = 4;
@@ -132,11 +138,19 @@ void frmZefra::beforeLoad() {
   clearButton().setEnabled(!mReadOnly);
 }
 
+void frmZefra::loadFailed() {
+  ui::msgBox(QStringLiteral("%1 could not be read.").arg(Caption()), ui::Buttons::OK, ui::Icon::Warning);
+}
+
 void frmZefra::updateDerivedControls() {
   for (int k = 1; k <= mResourceCount; ++k)
     TextBox(resourceBox(k, 4))
         .setText(zefra::resourceStatusText(lattor::codeOfText(TextBox(resourceBox(k, 1)).Text())));
-  TextBox(kKernelStatusBox).setText(zefra::kernelStatusText(lattor::codeOfText(TextBox(kKernelCodeBox).Text())));
+  // A kernel code the device did not give reads as no state at all.
+  const QString kernelCode = TextBox(kKernelCodeBox).Text().trimmed();
+  TextBox(kKernelStatusBox)
+      .setText(!mKernelCodeRead || kernelCode.isEmpty() ? zefra::kernelStatusText(zefra::kUnknownCode)
+                                    : zefra::kernelStatusText(lattor::codeOfText(kernelCode)));
   mModeOn = OptionButton(0).Value();
   clearButton().setEnabled(!mReadOnly);
 }

@@ -29,6 +29,7 @@ class frmZefra : public PointForm {
   void updateDerivedControls() override;
   bool acceptButton(int index) override;
   void afterSaveStep(int button, bool saved) override;
+  void loadFailed() override;
 
  private:
   void clearClicked();
@@ -36,6 +37,8 @@ class frmZefra : public PointForm {
   void restartAfter(int button);
 
   int mResourceCount = 0;
+  // The device's parameter list holds the kernel's status code.
+  bool mKernelCodeRead = false;
   bool mModeOn = false;
   bool mModeBefore = false;
   bool mRestartPending = false;

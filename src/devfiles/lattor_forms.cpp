@@ -3,6 +3,8 @@
 // dates between the date pickers and their day, month and year parameters.
 #include "devfiles/lattor_forms.h"
 
+#include "ui/interaction.h"
+
 #include <QDate>
 #include <QDateTimeEdit>
 
@@ -46,6 +48,10 @@ LattorForm::LattorForm(const QString& name, const QString& caption, qint16 point
     : PointForm(name, caption, pointType, lattorOptions(pointList)) {}
 
 void LattorForm::pickInto(int box, int list) { pickPointFor(TextBox(box), list, false); }
+
+void LattorForm::loadFailed() {
+  ui::msgBox(QStringLiteral("%1 could not be read.").arg(Caption()), ui::Buttons::OK, ui::Icon::Warning);
+}
 
 // --- frmDR_RegulatorControl -----------------------------------------------------------
 

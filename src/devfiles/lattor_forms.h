@@ -21,6 +21,8 @@ class LattorForm : public PointForm {
   // A text box whose value is a point reference: its "..." opens the TLP
   // selector on `list`; a new choice marks the form changed.
   void pickInto(int box, int list);
+  // A form whose values could not be read says so as it closes.
+  void loadFailed() override;
 };
 
 // "Regulator Control": point type 35 of the regulator, its adaptive

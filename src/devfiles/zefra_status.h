@@ -7,6 +7,9 @@
 
 namespace zefra {
 
+// A code no table holds: for a status the device did not give.
+inline constexpr int kUnknownCode = 255;
+
 QString resourceStatusText(int code);
 QString kernelStatusText(int code);
 

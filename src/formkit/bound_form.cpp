@@ -178,6 +178,7 @@ bool BoundForm::ShowBound(qint16 pointType, qint16 pointNumber, int mode, bool f
   filling_ = true;
   ui::FormRef<BoundForm> self(this);
   bool ok = false;
+  bool readFailed = false;
   try {
     beforeLoad();
     if (pointType < 0) {
@@ -189,6 +190,7 @@ bool BoundForm::ShowBound(qint16 pointType, qint16 pointNumber, int mode, bool f
     formDef.PointType = pointType;
     formDef.PointNumber = pointNumber;
     ok = Common::Common_Form_Load(*this, formDef, keyFilter, fillPointList);
+    readFailed = !ok;
     if (ok && self) ok = acceptLoad();
   } catch (...) {
     ui::setScreenMousePointer(ui::MousePointer::Default);
@@ -210,7 +212,9 @@ bool BoundForm::ShowBound(qint16 pointType, qint16 pointNumber, int mode, bool f
   } else {
     busy_ = false;
     filling_ = false;
-    Unload();
+    ui::setScreenMousePointer(ui::MousePointer::Default);
+    if (readFailed) loadFailed();
+    if (self) Unload();
   }
   ui::setScreenMousePointer(ui::MousePointer::Default);
   return ok;

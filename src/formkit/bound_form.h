@@ -268,6 +268,9 @@ class BoundForm : public ui::Form {
   // After the first successful read, before afterLoad: false closes the form
   // unshown (a form that needs more than its point read for its first fill).
   virtual bool acceptLoad() { return true; }
+  // The first read failed and the form closes unshown: a form whose read
+  // failure no one else reports says so here.
+  virtual void loadFailed() {}
   // Controls derived from the values just read (after every read).
   virtual void updateDerivedControls() {}
   // A key of a text box; true when the form decided it (keyAscii set), false

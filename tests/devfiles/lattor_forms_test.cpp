@@ -11,6 +11,7 @@
 #include "devfiles/lattor_forms.h"
 #include "devfiles/lattor_texts.h"
 #include "formkit/form_services.h"
+#include "sim_personas.h"
 
 #include <QAbstractButton>
 #include <QDateTimeEdit>
@@ -91,6 +92,11 @@ TEST_F(LattorForms, RegulatorLaysOutByOutputTypeAndFeedback) {
   EXPECT_TRUE(f->cmdButton(frmDR_RegulatorControl::kFirstPickerButton + 4).Enabled());
   // The alarm bit the dictionary names nothing for.
   EXPECT_EQ(f->TextBox(36).Text(), QStringLiteral("Active Alarm"));
+  // The I/O points the regulator refers to, each by its place on the device
+  // (a reference to a place without such a point would read "AI , VALUE").
+  for (const auto& [box, text] : std::vector<std::pair<int, const char*>>{
+           {31, "AI A14, VALUE"}, {33, "DO A9, STATE"}, {34, "DO A10, STATE"}, {35, "AI A15, VALUE"}})
+    EXPECT_EQ(f->TextBox(box).Text(), QLatin1String(text)) << box;
 
   // The output's "..." offers the discrete outputs, then the analog ones.
   f->SSTab().setTab(1);
@@ -172,6 +178,15 @@ TEST_F(LattorForms, TheLinkToTheLppSpellsItsLimitState) {
   auto* f = open<frmDR_CommWithLPP>();
   ASSERT_TRUE(f);
   EXPECT_EQ(f->TextBox(6).Text(), QStringLiteral("Active Alarm"));
+}
+
+// A device that refuses the form's read: the form does not open, and says why once.
+TEST_F(LattorForms, AFormTheDeviceRefusesToReadSaysSo) {
+  regulator();
+  // The device's firmware lists one parameter of the holidays' point type.
+  ASSERT_TRUE(kivsim::shortenPointType(*store, 37, 1));
+  EXPECT_FALSE(open<frmDR_HolidayDates>());
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Holiday Dates could not be read.")});
 }
 
 TEST_F(LattorForms, HolidayDatesShowAndWriteTheirOwnPointOnly) {

@@ -80,7 +80,9 @@ TEST_P(ZefraGates, ResourcesKernelStatusAndTasksFollowTheDevice) {
     EXPECT_EQ(f->TextBox(9).Text(), QStringLiteral("Fatal Error"));
   }
   if (c.kernelStatus) {
-    EXPECT_EQ(f->TextBox(20).Text(), QStringLiteral("Not Loaded, Not Running"));
+    // The 237's parameter list holds no kernel status code: the status is
+    // not known, and no state is shown as if the device had said it.
+    EXPECT_EQ(f->TextBox(20).Text(), QStringLiteral("Undefined"));
   }
   // Every page it offers is laid out whole.
   QList<QPixmap> pages;

@@ -142,6 +142,9 @@ TEST_P(PersonaSave, TheHeadlessSaveWritesEveryPointOfTheDevice) {
     const kivsim::ParameterDef* tag = sim.store.parameter(pointType, 0);
     if (!expected.count(pointType) || !tag || tag->dataType != QLatin1String("AC")) continue;
     SCOPED_TRACE(QStringLiteral("tags of point type %1").arg(pointType).toStdString());
+    // A tag longer than the device's field is cut short on the device: two
+    // such tags could read alike in the file although the save is right.
+    for (const QString& t : tags) ASSERT_LE(t.size(), tag->length) << "the persona's tag " << t.toStdString();
     QStringList savedTags;
     for (const QStringList& r : rows(file, QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = %1 AND "
                                                           "Parameter = 0 ORDER BY PointNumber")
