@@ -586,6 +586,8 @@ Persona withStandardHistory(Persona p) {
   p.values.push_back({47, 1, 72, QByteArray("V-CONE")});
   p.values.push_back({47, 2, 72, QByteArray("LINEAR VOLUME")});
   p.values.push_back({15, 1, 6, numberBytes(35, 2)});
+  // The configuration reply says so too: the history point picker lists them by it.
+  p.configBytes[92] = 35;
   auto history = [&](int h, int pointType, int logical, int parameter, int code, int rate) {
     const int point = (h - 1) / 15 + 1, q = (h - 1) % 15;
     QByteArray b;
@@ -599,18 +601,26 @@ Persona withStandardHistory(Persona p) {
   return p;
 }
 
+// The points of a 237's LCD user lists, empty as a new device has them: the two
+// standard lists (point type 43), the 48 BLM lines (88) with the BLM title
+// on module point 4, and the 16 chart entries (89).
+Persona withLcdUserListPoints(Persona p) {
+  p.numPoints[43] = 2;
+  p.numPoints[88] = 48;
+  p.numPoints[89] = 16;
+  p.numPoints[20] = std::max(p.numPoints[20], 4);
+  return p;
+}
+
 // The LCD user lists of a Marlix 237: two standard lists, the 48 BLM lines
 // with their title and scroll time (module point 4), the 16 chart entries,
 // and the standard and extended history points a chart entry picks from.
 // Meter 1 is an orifice run; on a metric site meter 2 is a turbine run.
 Persona withUserLists237(Persona p, bool metric) {
+  p = withLcdUserListPoints(std::move(p));
   p.tags[46] = kMeters;
   p.numPoints[46] = 2;
   p.numPoints[47] = 2;
-  p.numPoints[43] = 2;
-  p.numPoints[88] = 48;
-  p.numPoints[89] = 16;
-  p.numPoints[20] = std::max(p.numPoints[20], 4);
   // The largest numbers of standard and extended history points (35 make
   // three points of type 8), and two points of extended history points.
   p.configBytes[92] = 35;
@@ -625,13 +635,14 @@ Persona withUserLists237(Persona p, bool metric) {
   p.values.push_back({15, 1, 25, numberBytes(metric ? 1 : 0, 1)});
   p.values.push_back({46, 1, 2, numberBytes(0, 1)});
   p.values.push_back({46, 2, 2, numberBytes(metric ? 2 : 0, 1)});
-  // Standard list 1: a meter's inputs and flows, then an analog input's value.
+  // Standard list 1: a meter's inputs and flows, then analog input 1's value
+  // (I/O position 6, after the discrete inputs and outputs).
   const struct {
     int type, logical, parameter;
     const char* text;
     const char* units;
   } lines[] = {{46, 0, 51, "DP", "InH2O"}, {46, 1, 51, "DP 2", ""}, {47, 0, 0, "Flow", ""},
-               {47, 0, 36, "Today", ""}, {3, 0, 14, "Level", "Feet"}};
+               {47, 0, 36, "Today", ""}, {3, 6, 14, "Level", "Feet"}};
   for (int k = 0; k < 5; ++k) {
     p.values.push_back({43, 1, k, text(lines[k].text)});
     p.values.push_back({43, 1, 16 + k, tlp(lines[k].type, lines[k].logical, lines[k].parameter)});
@@ -646,7 +657,7 @@ Persona withUserLists237(Persona p, bool metric) {
   p.values.push_back({88, 33, 2, tlp(46, 1, 53)});
   p.values.push_back({88, 2, 0, text("Level")});
   p.values.push_back({88, 2, 1, text("Feet")});
-  p.values.push_back({88, 2, 2, tlp(3, 0, 14)});
+  p.values.push_back({88, 2, 2, tlp(3, 6, 14)});
   p.values.push_back({20, 4, 26, text("BLM List")});
   p.values.push_back({20, 4, 12, numberBytes(6, 4)});
   // Chart entries: 1 from the standard history, 2 from the extended, 3 live, 4 manual scale.
@@ -655,7 +666,7 @@ Persona withUserLists237(Persona p, bool metric) {
   p.values.push_back({89, 1, 2, tlp(46, 0, 51)});
   p.values.push_back({89, 2, 0, numberBytes(1, 1)});
   p.values.push_back({89, 3, 0, numberBytes(2, 1)});
-  p.values.push_back({89, 3, 2, tlp(3, 0, 14)});
+  p.values.push_back({89, 3, 2, tlp(3, 6, 14)});
   p.values.push_back({89, 4, 5, numberBytes(1, 1)});
   std::uint32_t high = 0;
   const float highValue = 250.0F;
@@ -673,7 +684,7 @@ Persona withUserLists237(Persona p, bool metric) {
   };
   history(8, 1, tlp(47, 0, 0), 129, 12);
   history(8, 2, tlp(46, 0, 51), 130, 0);
-  history(8, 3, tlp(3, 0, 14), 0, 0);
+  history(8, 3, tlp(3, 6, 14), 0, 0);
   history(8, 16, tlp(46, 0, 52), 129, 14);
   history(8, 31, tlp(46, 0, 53), 131, 10);
   history(8, 35, tlp(47, 0, 36), 129, 10);
@@ -1515,7 +1526,8 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("960-update"), make(6, 6, "3.30", "W68001X    Ver3.30", -1, false, true)},
       {QStringLiteral("960-as-pv4400"), withSite(make(6, 11, "1.00", "W68003X    Ver1.00"), flagshipSite(false, 4), {{99, 1}})},
       {QStringLiteral("960l"), withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}})},
-      {QStringLiteral("237"), withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}})},
+      {QStringLiteral("237"),
+       withLcdUserListPoints(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
       {QStringLiteral("237-apps"),
        withApplicationModules(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
       {QStringLiteral("237-update"), make(10, 10, "1.20", "W41001X    Ver1.20", -1, false, true)},
@@ -1691,7 +1703,8 @@ const std::map<QString, Persona>& personas() {
                      2)},
       // A 237 with its meters' kinds and standard history points, for the meter history wizard.
       {QStringLiteral("237-history"),
-       withStandardHistory(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
+       withLcdUserListPoints(
+           withStandardHistory(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}})))},
       // The LCD user lists of the 237 on both sides of their units gate (the
       // version table has no 1.01 for the 237: it takes the rows of 1.00); the later one metric with a turbine run.
       {QStringLiteral("userlist-237-1.00"),

@@ -222,7 +222,7 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // The ready-made personas by name, for choosing one when the simulator
 // starts: "452", "452-mc", "610", "610-mc", "523", "523-as-237-mc",
 // "523-as-233", "523-as-234", "960", "960-inputs", "960-update", "960-as-pv4400",
-// "960l", "237", "237-apps" (a 237 with its CPU, sensor, display and
+// "960l", "237" (with the points of its LCD user lists), "237-apps" (a 237 with its CPU, sensor, display and
 // on-board I/O modules on their I/O places and two modules of one
 // application with a display of it), "237-enhanced-comm" (a 237 whose link
 // runs through the Enhanced Comm module of slot 6), "237-update", "type7" and
@@ -255,7 +255,8 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // "960-history-points-3.59", "960l-history-points-1.30" (with the liquid
 // application) and "pv4400-history-points-1.10", "960l-slow-apply" (a new
 // archive type shows only after two reads) and "237-history" (two meters and
-// 35 standard history points). For the 237's LCD user lists:
+// 35 standard history points, which the chart list's history point picker
+// lists). For the 237's LCD user lists:
 // "userlist-237-1.00", "-1.01" (firmware 1.01 on the rows of 1.00),
 // "-1.00m" (Measurement Canada) and "-1.10" (past the units gate, metric).
 // For the history display: "960-history-view"

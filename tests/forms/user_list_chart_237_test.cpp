@@ -8,13 +8,16 @@
 #include "forms_fixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPointer>
 #include <QRadioButton>
 
 #include "common/dialog_shown_wait.h"
 #include "common/press.h"
+#include "common/user_input.h"
 #include "forms/settings/frm_history_select_chart_230.h"
 #include "forms/settings/frm_user_list_chart_230.h"
 
@@ -226,7 +229,7 @@ TEST_F(UserListChart237, UndefinedSetsNoHistoryPointAndAStaleSelectionIsNeverHan
   }));
   ASSERT_EQ(f->historyBox(0).Text().trimmed(), QStringLiteral("16"));
   f->historyBox(5).setText(QStringLiteral("9"));
-  f->dataPointBox(5).setText(QStringLiteral("3, 0, 14"));
+  f->dataPointBox(5).setText(QStringLiteral("3, 6, 14"));
   testui::press(*f, kButtonApply);
   const QString analog = f->dataPointBox(5).Text();
   int selected = -2;
@@ -276,7 +279,7 @@ TEST_F(UserListChart237, ALiveDataPointComesFromTheNumericListAndSetsNoHistoryPo
   EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
   // An analog input's value has no units of the table: the units box keeps its text.
   FormServices::setTlpSelector(testsvc::tlpPrompt([](ViewAccess*, const QString&, int, bool, bool) {
-    return QStringLiteral("3, 0, 14");
+    return QStringLiteral("3, 6, 14");
   }));
   f->unitsBox(2).setText(QStringLiteral("Feet"));
   testui::press(*f, Chart::kFirstPicker + 2);
@@ -333,4 +336,99 @@ TEST_F(UserListChart237, TheArchiveTypeTexts) {
                         Case{130, 0, "CUR VAL"}, Case{130, 1, "MIN VAL"}, Case{130, 2, "MAX VAL"},
                         Case{130, 3, ""}, Case{134, 0, "TOTAL"}, Case{131, 10, "??"}, Case{0, 0, "??"}})
     EXPECT_EQ(Picker::GetArchiveTypeText(c.archive, c.rate), QString::fromLatin1(c.text)) << c.archive << " " << c.rate;
+}
+
+namespace {
+
+// The window that holds the form: its MDI frame when it has one.
+QWidget* frameOf(Chart& f) {
+  QWidget* parent = f.parentWidget();
+  return parent && parent->inherits("QMdiSubWindow") ? parent : &f;
+}
+
+int centreY(QWidget* w, QWidget* in) { return w->mapTo(in, w->rect().center()).y(); }
+int leftX(QWidget* w, QWidget* in) { return w->mapTo(in, QPoint(0, 0)).x(); }
+
+}  // namespace
+
+TEST_F(UserListChart237, EveryScalingPairStaysOnItsRowAndTheColumnsShareTheWidth) {
+  Chart* f = openChart();
+  ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+  int dataPointAt1000 = 0;
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+    QWidget* window = frameOf(*f);
+    window->resize(size + (window->size() - f->size()));
+    QCoreApplication::processEvents();
+    const std::string at = std::to_string(f->width()) + "x" + std::to_string(f->height());
+    ASSERT_GE(f->width(), size.width() - 40) << at;
+    for (int i = 0; i < Chart::kEntries; ++i) {
+      const int row = centreY(f->textBox(i).widget(), f);
+      for (int b : {2 * i, 2 * i + 1})
+        EXPECT_NEAR(centreY(f->OptionButton(b).widget(), f), row, 2) << at << " entry " << i + 1 << " button " << b;
+      // The columns line up under their headings and the row fits the form.
+      EXPECT_EQ(leftX(f->textBox(i).widget(), f), leftX(f->Label(19).widget(), f)) << at << " entry " << i + 1;
+      EXPECT_EQ(f->textBox(i).widget()->width(), f->Label(19).widget()->width()) << at;
+      EXPECT_EQ(leftX(f->unitsBox(i).widget(), f), leftX(f->Label(20).widget(), f)) << at;
+      EXPECT_EQ(leftX(f->dataPointBox(i).widget(), f), leftX(f->Label(18).widget(), f)) << at;
+      EXPECT_LE(leftX(f->lowBox(i).widget(), f) + f->lowBox(i).widget()->width(), f->width()) << at;
+    }
+    // "Auto" and "Manual" stand over the buttons' captions.
+    EXPECT_EQ(leftX(f->Label(25).widget(), f), leftX(f->OptionButton(0).widget(), f)) << at;
+    EXPECT_EQ(leftX(f->Label(26).widget(), f), leftX(f->OptionButton(1).widget(), f)) << at;
+    // A ten-character text fits its box.
+    QLineEdit* text = f->textBox(0).lineEdit();
+    EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(QStringLiteral("SOOFEFHI51")) + 8) << at;
+    if (size.width() == 1000) dataPointAt1000 = f->dataPointBox(0).widget()->width();
+  }
+  // The larger window widens the data point, text and units columns.
+  EXPECT_GT(f->dataPointBox(0).widget()->width(), dataPointAt1000 + 100);
+}
+
+TEST_F(UserListChart237, AnOptionButtonIsLitWhileItHasTheFocus) {
+  Chart* f = openChart();
+  ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+  userinput::activate(f->window());
+  ui::OptionButton& manual = f->OptionButton(1);
+  EXPECT_EQ(manual.BackColor(), ui::kColorButtonFace);
+  userinput::click(manual.widget());
+  ASSERT_TRUE(manual.widget()->hasFocus());
+  EXPECT_EQ(manual.BackColor(), ui::kColorHighlight);
+  EXPECT_TRUE(manual.widget()->autoFillBackground());
+  EXPECT_EQ(manual.widget()->palette().color(QPalette::Window), ui::qtColor(ui::kColorHighlight));
+  // Tab moves on: the button returns to the face, the next control has the focus.
+  userinput::press(manual.widget(), Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(manual.widget()->hasFocus());
+  EXPECT_EQ(manual.BackColor(), ui::kColorButtonFace);
+  EXPECT_FALSE(manual.widget()->autoFillBackground());
+  // A click elsewhere takes the highlight from the button it leaves.
+  ui::OptionButton& automatic = f->OptionButton(4);
+  userinput::click(automatic.widget());
+  EXPECT_EQ(automatic.BackColor(), ui::kColorHighlight);
+  userinput::click(f->textBox(2).widget());
+  EXPECT_EQ(automatic.BackColor(), ui::kColorButtonFace);
+}
+
+TEST_F(UserListChart237, TheShippedPersonasHaveTheChartAndTheirHistoryPointsReachThePicker) {
+  // A 237 with its meter history: its two standard history points are listed.
+  Chart* f = openChart("237-history");
+  ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+  std::vector<int> data;
+  ASSERT_TRUE(pickHistory(*f, 0, [&](Picker& p) {
+    data = itemData(p.List(0));
+    testui::press(p, 1);
+  }));
+  EXPECT_EQ(data, (std::vector<int>{0, 1, 2}));
+  f->Unload();
+  // The plain 237 opens its chart list too.
+  Chart* plain = openChart("237");
+  ASSERT_TRUE(plain) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(UserListChart237, TheListsDataPointsNameInputsThatExist) {
+  Chart* f = openChart();
+  ASSERT_TRUE(f);
+  // Entry 3 is live on analog input 1: its data point names the input.
+  const QString live = f->dataPointBox(2).Text().trimmed();
+  EXPECT_EQ(live, QStringLiteral("AI A7, CURVAL"));
 }

@@ -133,7 +133,7 @@ TEST_F(UserLists237, APickedParameterNamesTheLineAndSetsItsUnitsAChangeOnly) {
     SCOPED_TRACE(c.name);
     f->TextBox(10).setText(QStringLiteral("Old"));
     f->unitsBoxOf(10).setText(QStringLiteral("u"));
-    f->parameterBoxOf(10).setText(QStringLiteral("3, 0, 14"));
+    f->parameterBoxOf(10).setText(QStringLiteral("3, 6, 14"));
     testui::press(*f, kButtonApply);
     ASSERT_FALSE(f->cmdButton(kButtonApply).Enabled());
     answerPicker(c.answer);

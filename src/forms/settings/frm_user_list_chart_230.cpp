@@ -9,6 +9,12 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+
 namespace {
 
 using namespace controlarray;
@@ -18,14 +24,50 @@ constexpr qint16 kChartPointType = 89;
 constexpr int kNumericParameters = -5;
 
 constexpr int kNumberWidth = 400;
-constexpr int kSourceWidth = 2100;
-constexpr int kHistoryWidth = 1150;
+constexpr int kSourceWidth = 2000;
+constexpr int kHistoryWidth = 1100;
 constexpr int kDataPointWidth = 2400;
 constexpr int kButtonWidth = 300;
-constexpr int kTextWidth = 1300;
-constexpr int kUnitsWidth = 900;
-constexpr int kScalingWidth = 2200;
-constexpr int kScaleWidth = 1150;
+constexpr int kTextWidth = 1700;
+constexpr int kUnitsWidth = 1350;
+constexpr int kAutoWidth = 850;
+constexpr int kManualWidth = 1050;
+constexpr int kScaleWidth = 1100;
+// How the width beyond the least is shared: the data point, the text and
+// the units take it, in these parts; the rest stays right of the rows.
+constexpr int kDataPointStretch = 4;
+constexpr int kTextStretch = 3;
+constexpr int kUnitsStretch = 2;
+
+// The row layout that holds `widget` (the rows of a form are box layouts
+// in its area's grid).
+QBoxLayout* rowOf(QWidget* widget) {
+  QWidget* area = widget->parentWidget();
+  QLayout* grid = area ? area->layout() : nullptr;
+  if (!grid) return nullptr;
+  for (int i = 0; i < grid->count(); ++i) {
+    auto* row = qobject_cast<QBoxLayout*>(grid->itemAt(i)->layout());
+    if (row && row->indexOf(widget) >= 0) return row;
+  }
+  return nullptr;
+}
+
+// A column that takes a share of the spare width: at least `twips` wide, its
+// own size wish ignored, so that a heading and the boxes under it, which wish
+// for different widths, come out equally wide at every size.
+void stretchColumn(ui::Control& control, int twips, int stretch) {
+  QWidget* w = control.widget();
+  control.setWidth(0);
+  w->setMinimumWidth(ui::twipsToPixels(twips));
+  w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
+  if (QBoxLayout* row = rowOf(w)) row->setStretchFactor(w, stretch);
+}
+
+// The scaling frame of a row is as high as its buttons: it sits on its row
+// as the boxes beside it do, however high the window grows.
+void keepToRow(ui::Frame& frame) {
+  frame.groupBox()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
 
 }  // namespace
 
@@ -36,13 +78,31 @@ frmUserListChart_230::frmUserListChart_230()
   addLabel(kLabel, 100, {}).setWidth(kNumberWidth);
   addLabel(kLabel, 16, QStringLiteral("Data Source")).setWidth(kSourceWidth);
   addLabel(kLabel, 17, QStringLiteral("History Pt #")).setWidth(kHistoryWidth);
-  addLabel(kLabel, 18, QStringLiteral("Data Point")).setWidth(kDataPointWidth + kButtonWidth);
-  addLabel(kLabel, 19, QStringLiteral("Text")).setWidth(kTextWidth);
-  addLabel(kLabel, 20, QStringLiteral("Units")).setWidth(kUnitsWidth);
-  addLabel(kLabel, 21, QStringLiteral("Scaling\nAuto  Manual")).setWidth(kScalingWidth);
+  ui::Label& dataPointHeading = addLabel(kLabel, 18, QStringLiteral("Data Point"));
+  addLabel(kLabel, 24, {}).setWidth(kButtonWidth);  // over the "..." buttons
+  ui::Label& textHeading = addLabel(kLabel, 19, QStringLiteral("Text"));
+  ui::Label& unitsHeading = addLabel(kLabel, 20, QStringLiteral("Units"));
+  // "Scaling" over the pair, "Auto" and "Manual" over the captions of the
+  // buttons beneath, in a frame laid out as the rows' frames are.
+  ui::Frame& scalingHeading = beginFrame(kFrame, kEntries, {});
+  beginRow();
+  addLabel(kLabel, 21, QStringLiteral("Scaling"));
+  end();
+  beginRow();
+  ui::Label& autoHeading = addLabel(kLabel, 25, QStringLiteral("Auto"));
+  autoHeading.setWidth(kAutoWidth);
+  ui::Label& manualHeading = addLabel(kLabel, 26, QStringLiteral("Manual"));
+  manualHeading.setWidth(kManualWidth);
+  end();
+  end();
+  borderless(scalingHeading);
+  keepToRow(scalingHeading);
   addLabel(kLabel, 22, QStringLiteral("High Scale")).setWidth(kScaleWidth);
   addLabel(kLabel, 23, QStringLiteral("Low Scale")).setWidth(kScaleWidth);
   end();
+  stretchColumn(dataPointHeading, kDataPointWidth, kDataPointStretch);
+  stretchColumn(textHeading, kTextWidth, kTextStretch);
+  stretchColumn(unitsHeading, kUnitsWidth, kUnitsStretch);
   for (int i = 0; i < kEntries; ++i) {
     const int n = i + 1;
     const auto at = [n](int parameter) { return ControlBinding::parameter(kChartPointType, parameter, n); };
@@ -57,22 +117,42 @@ frmUserListChart_230::frmUserListChart_230()
     }
     source.Click = [this] { SetDataChanged(); };
     addTextBox(kTextBox, 80 + i, at(1)).setWidth(kHistoryWidth);
-    addTextBox(kTextBox, 16 + i, at(2)).setWidth(kDataPointWidth);
+    ui::TextBox& dataPoint = addTextBox(kTextBox, 16 + i, at(2));
     addCommandButton(kCommandButton, kFirstPicker + i, QStringLiteral("...")).setWidth(kButtonWidth);
-    addTextBox(kTextBox, i, at(3)).setWidth(kTextWidth);
-    addTextBox(kTextBox, 32 + i, at(4)).setWidth(kUnitsWidth);
+    ui::TextBox& text = addTextBox(kTextBox, i, at(3));
+    ui::TextBox& units = addTextBox(kTextBox, 32 + i, at(4));
     ui::Frame& frame = beginFrame(kFrame, i, {});
     beginRow();
-    addOptionButton(kOptionButton, 2 * i, ControlBinding::bits(kChartPointType, 5, 255, 0, n), QStringLiteral("Auto"));
-    addOptionButton(kOptionButton, 2 * i + 1, ControlBinding::bits(kChartPointType, 5, 255, 1, n),
-                    QStringLiteral("Manual"));
+    ui::OptionButton& automatic = addOptionButton(kOptionButton, 2 * i, ControlBinding::bits(kChartPointType, 5, 255, 0, n),
+                                                  QStringLiteral("Auto"));
+    automatic.setWidth(kAutoWidth);
+    ui::OptionButton& manual = addOptionButton(kOptionButton, 2 * i + 1,
+                                               ControlBinding::bits(kChartPointType, 5, 255, 1, n), QStringLiteral("Manual"));
+    manual.setWidth(kManualWidth);
     end();
     end();
     borderless(frame);
-    frame.setWidth(kScalingWidth);
+    keepToRow(frame);
+    // The focused button of a pair shows it in the highlight colour.
+    for (ui::OptionButton* button : {&automatic, &manual}) {
+      button->GotFocus = [button] { button->setBackColor(ui::kColorHighlight); };
+      button->LostFocus = [button] { button->setBackColor(ui::kColorButtonFace); };
+    }
     addTextBox(kTextBox, 48 + i, at(6)).setWidth(kScaleWidth);
     addTextBox(kTextBox, 64 + i, at(7)).setWidth(kScaleWidth);
     end();
+    stretchColumn(dataPoint, kDataPointWidth, kDataPointStretch);
+    stretchColumn(text, kTextWidth, kTextStretch);
+    stretchColumn(units, kUnitsWidth, kUnitsStretch);
+  }
+  // The headings of the pairs stand over the buttons' captions, right of
+  // their round marks.
+  if (QRadioButton* model = OptionButton(0).radioButton()) {
+    QStyle* style = model->style();
+    const int indent = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, model) +
+                       style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, model);
+    autoHeading.label()->setIndent(indent);
+    manualHeading.label()->setIndent(indent);
   }
   finish();
 }

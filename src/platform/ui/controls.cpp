@@ -359,6 +359,26 @@ void OptionButton::turnOffOthers() {
 }
 
 QString OptionButton::Caption() const { return button_->text(); }
+
+void OptionButton::setBackColor(quint32 color) {
+  backColor_ = color;
+  // On the button face the button shows its area's own colours; any other
+  // colour fills its whole rectangle, under a caption that stands out on it.
+  if (color == kColorButtonFace) {
+    button_->setPalette(QPalette());
+    button_->setAutoFillBackground(false);
+    return;
+  }
+  QPalette palette = button_->palette();
+  const QPalette standard = QApplication::palette();
+  const QColor back = qtColor(color);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Window, back);
+    if (color == kColorHighlight) palette.setColor(group, QPalette::WindowText, standard.color(group, QPalette::HighlightedText));
+  }
+  button_->setPalette(palette);
+  button_->setAutoFillBackground(true);
+}
 void OptionButton::setCaption(const QString& caption) { button_->setText(caption); }
 
 // --- Label, Frame, CommandButton ------------------------------------------------

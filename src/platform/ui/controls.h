@@ -137,11 +137,16 @@ class OptionButton : public Control {
   void setValue(bool on);
   QString Caption() const;
   void setCaption(const QString& caption);
+  // The background as a classic colour value (kColorButtonFace at first):
+  // a system colour or 0xBBGGRR, painted behind the button and its caption.
+  quint32 BackColor() const { return backColor_; }
+  void setBackColor(quint32 color);
   QRadioButton* radioButton() const { return button_; }
 
  private:
   void turnOffOthers();
   QRadioButton* button_;
+  quint32 backColor_ = kColorButtonFace;
 };
 
 // A label. Click comes from a mouse click on it.
