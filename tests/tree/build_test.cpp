@@ -64,8 +64,10 @@ const BuildCase kBuilds[] = {
      "DSP=User Display{DSP9999=Administrator}",
      true},
     // Type 10: extended soft points, the history branch of its own, the device picture.
+    // Its module slots (points of type 20, whose fourth keeps the LCD user
+    // lists' BLM title) hold no module.
     {"237",
-     "Modules=Modules, I/O=I/O{AI=Analog Input[5], DI=Discrete Input[4], DO=Discrete Output[2], PI=Pulse Input[1], "
+     "Modules=Modules{M1=Not Installed, M2=SENSOR - Not Installed, M3=Not Installed}, I/O=I/O{AI=Analog Input[5], DI=Discrete Input[4], DO=Discrete Output[2], PI=Pulse Input[1], "
      "SP=Soft Point[4], ESP=Extended Soft Point[2]}, Control=Control{FST=FST Registers[2], PID=PID Loop[1]}, "
      "Meter=Meter[1], System=System{Comm=Comm Port[2], Flags=Device Flags[1], Opcode=Opcode Table[1]}, "
      "History=History{SETHIS3=Setup, STDHIS1=Standard History, EXTHIS2=Extended History}, "
