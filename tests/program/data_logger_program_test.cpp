@@ -3,6 +3,7 @@
 // Now, and a new allocation written and taken at the reconnect.
 
 #include "program_test_support.h"
+#include "save_configuration.h"
 #include "persona_program_fixture.h"
 
 #include "common/bound_control.h"
@@ -81,24 +82,6 @@ class DataLoggerProgram : public PersonaProgramTest {
   // The widget with the focus, and the cell the grid stands on.
   static QWidget* focused() { return QApplication::focusWidget(); }
   static std::pair<int, int> cellOf(ui::Grid& g) { return {g.Row(), g.Col()}; }
-  // Saves the device's configuration to `file` through File > Save Configuration.
-  bool saveConfiguration(const QString& file) {
-    messages->queueFileName(file);
-    bool done = false;
-    std::function<void()> watch = [&] {
-      auto* form = ui::loadedFormAs<frmSaveConfig>(QStringLiteral("frmSaveConfig"));
-      if (!form || form->busy() || form->statusColour() == QColor()) {
-        app::singleShot(50, watch);
-        return;
-      }
-      done = true;
-      qobject_cast<QAbstractButton*>(form->control(QStringLiteral("cmdButton"), 1).widget())->click();
-    };
-    app::singleShot(0, watch);
-    testui::choose(window->menu(QStringLiteral("mnuFile")), 6);
-    settle(200);
-    return done && QFileInfo::exists(file);
-  }
   // The description the device holds for a history point of segment 1.
   QString deviceDescription(int point) {
     const std::optional<PointValues> values = online->Config()->GetPointData(157, static_cast<qint16>(point));
@@ -503,7 +486,7 @@ TEST_F(DataLoggerProgram, ClosingOnASavedConfigurationKeepsItsView) {
   online = connectTo("logger-960");
   ASSERT_TRUE(online);
   const QString saved = path(QStringLiteral("logger.960"));
-  ASSERT_TRUE(saveConfiguration(saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  ASSERT_TRUE(programtest::saveConfiguration(*window, *messages, saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
   testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
   settle(300);

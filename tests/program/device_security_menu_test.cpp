@@ -7,6 +7,7 @@
 // device only and is not offered on a file.
 #include "connected_window_fixture.h"
 #include "program_test_support.h"
+#include "save_configuration.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -87,23 +88,6 @@ class DeviceSecurityMenu : public ConnectedWindowFixture, public ::testing::With
     return seen;
   }
 
-  bool saveConfiguration(const QString& file) {
-    messages->queueFileName(file);
-    bool done = false;
-    std::function<void()> watch = [&] {
-      auto* form = ui::loadedFormAs<frmSaveConfig>(QStringLiteral("frmSaveConfig"));
-      if (!form || form->busy() || form->statusColour() == QColor()) {
-        app::singleShot(50, watch);
-        return;
-      }
-      done = true;
-      qobject_cast<QAbstractButton*>(form->control(QStringLiteral("cmdButton"), 1).widget())->click();
-    };
-    app::singleShot(0, watch);
-    testui::choose(window->menu(QStringLiteral("mnuFile")), 6);
-    settle(200);
-    return done && QFileInfo::exists(file);
-  }
 };
 
 TEST_P(DeviceSecurityMenu, OpensTheFamilysScreenOnTheDeviceAndOnItsSavedFile) {
@@ -124,7 +108,7 @@ TEST_P(DeviceSecurityMenu, OpensTheFamilysScreenOnTheDeviceAndOnItsSavedFile) {
   EXPECT_EQ(ui::loadedForm(QString::fromLatin1(c.screen)), nullptr);
 
   const QString saved = path(QStringLiteral("%1.960").arg(QString::fromLatin1(c.persona)));
-  ASSERT_TRUE(saveConfiguration(saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  ASSERT_TRUE(programtest::saveConfiguration(*window, *messages, saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
   testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
   settle(300);

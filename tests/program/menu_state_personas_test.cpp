@@ -5,6 +5,7 @@
 // Configuration and opened again with File > Open, they follow the file's
 // view when its tree window comes to the front.
 #include "program_test_support.h"
+#include "save_configuration.h"
 #include "connected_window_fixture.h"
 #include "common/menu_state_expect.h"
 #include "common/program_window_fixture.h"
@@ -146,24 +147,6 @@ class PersonaMenus : public ConnectedWindowFixture, public ::testing::WithParamI
     menustate::expectMenuStates(*window, items, buttons, where);
   }
 
-  // File > Save Configuration to `file`, the save window closed when it is done.
-  bool saveConfiguration(const QString& file) {
-    messages->queueFileName(file);
-    bool done = false;
-    std::function<void()> watch = [&] {
-      auto* form = ui::loadedFormAs<frmSaveConfig>(QStringLiteral("frmSaveConfig"));
-      if (!form || form->busy() || form->statusColour() == QColor()) {
-        app::singleShot(50, watch);
-        return;
-      }
-      done = true;
-      qobject_cast<QAbstractButton*>(form->control(QStringLiteral("cmdButton"), 1).widget())->click();
-    };
-    app::singleShot(0, watch);
-    testui::choose(window->menu(QStringLiteral("mnuFile")), 6);
-    settle(200);
-    return done && QFileInfo::exists(file);
-  }
 };
 
 TEST_P(PersonaMenus, FollowTheDeviceAndItsConfigurationFile) {
@@ -178,7 +161,7 @@ TEST_P(PersonaMenus, FollowTheDeviceAndItsConfigurationFile) {
   // Its configuration saved and opened again: the file's tree window comes
   // to the front and the menus follow the file.
   const QString saved = path(QStringLiteral("%1.960").arg(QString::fromLatin1(c.persona)));
-  ASSERT_TRUE(saveConfiguration(saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  ASSERT_TRUE(programtest::saveConfiguration(*window, *messages, saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
   testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
   settle(300);
@@ -248,7 +231,7 @@ TEST_F(SavedDisplays, ComeBackWithTheirMenuDefinitions) {
   const std::shared_ptr<clsView> online = gViews().ActiveView();
 
   const QString saved = path(QStringLiteral("displays.960"));
-  ASSERT_TRUE(saveConfiguration(saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  ASSERT_TRUE(programtest::saveConfiguration(*window, *messages, saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   messages->clear();
   window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
   testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
