@@ -88,9 +88,9 @@ TEST_F(UserLists237, TheMeterValuesTakeTheirUnitsByUnitSystemAndMeterKindAndLock
 }
 
 TEST_F(UserLists237, AProtocolOf100ShowsNoUnitsLabelsAndLooksNothingUp) {
-  // Firmware 1.01 and the Measurement Canada 1.00m take the rows of 1.00, as
-  // the menu's gate of the BLM and chart lists does.
-  for (const char* persona : {"userlist-237-1.00", "userlist-237-1.01", "userlist-237-1.00m"}) {
+  // The Measurement Canada 1.00m takes the rows of 1.00, as the menu's gate
+  // of the BLM and chart lists does.
+  for (const char* persona : {"userlist-237-1.00", "userlist-237-1.00m"}) {
     SCOPED_TRACE(persona);
     connectPersona(QString::fromLatin1(persona), {});
     auto* f = open<frmUserList_230>(1);
@@ -109,11 +109,16 @@ TEST_F(UserLists237, AProtocolOf100ShowsNoUnitsLabelsAndLooksNothingUp) {
     closeForms();
   }
 
-  connectPersona(QStringLiteral("userlist-237-1.10"), {});
-  auto* f = open<frmUserList_230>(1);
-  ASSERT_TRUE(f);
-  EXPECT_TRUE(f->looksUpUnits());
-  for (int label : {18, 20, 21, 22}) EXPECT_TRUE(f->Label(label).Visible()) << label;
+  // Firmware 1.01 is the first past the gate.
+  for (const char* persona : {"userlist-237-1.01", "userlist-237-1.10"}) {
+    SCOPED_TRACE(persona);
+    connectPersona(QString::fromLatin1(persona), {});
+    auto* f = open<frmUserList_230>(1);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->looksUpUnits());
+    for (int label : {18, 20, 21, 22}) EXPECT_TRUE(f->Label(label).Visible()) << label;
+    closeForms();
+  }
 }
 
 TEST_F(UserLists237, APickedParameterNamesTheLineAndSetsItsUnitsAChangeOnly) {

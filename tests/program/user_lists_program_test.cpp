@@ -49,10 +49,12 @@ class UserListsProgram : public PersonaProgramTest {
     return seen;
   }
   void menuAndUnitsAgreeOn(const char* persona);
+  void eachListOpensOn(const char* persona);
 };
 
-TEST_F(UserListsProgram, EachListOpensFromTheMenuPastTheGate) {
-  ASSERT_TRUE(connectTo("userlist-237-1.10")) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+// Past the gate each list opens from the menu and the standard list looks its units up.
+void UserListsProgram::eachListOpensOn(const char* persona) {
+  ASSERT_TRUE(connectTo(persona)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   bool units = false;
   EXPECT_TRUE(opensList(1, kSlotUserList230, [&units](PointForm& f) {
     units = dynamic_cast<frmUserList_230&>(f).looksUpUnits();
@@ -65,9 +67,12 @@ TEST_F(UserListsProgram, EachListOpensFromTheMenuPastTheGate) {
   EXPECT_EQ(messages->texts().filter(QStringLiteral("Error")), QStringList());
 }
 
-// Firmware 1.01 and the Measurement Canada 1.00m take the rows of protocol
-// 1.00: the menu offers no BLM or chart list and the standard list looks no
-// units up.
+TEST_F(UserListsProgram, EachListOpensFromTheMenuPastTheGate) { eachListOpensOn("userlist-237-1.10"); }
+
+TEST_F(UserListsProgram, OnFirmware101EachListOpensFromTheMenu) { eachListOpensOn("userlist-237-1.01"); }
+
+// The Measurement Canada 1.00m takes the rows of protocol 1.00: the menu
+// offers no BLM or chart list and the standard list looks no units up.
 void UserListsProgram::menuAndUnitsAgreeOn(const char* persona) {
   ASSERT_TRUE(connectTo(persona)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   bool units = true;
@@ -82,8 +87,6 @@ void UserListsProgram::menuAndUnitsAgreeOn(const char* persona) {
     EXPECT_FALSE(item->Visible() && item->Enabled()) << index;
   }
 }
-
-TEST_F(UserListsProgram, OnFirmware101TheMenuAndTheUnitsAgree) { menuAndUnitsAgreeOn("userlist-237-1.01"); }
 
 TEST_F(UserListsProgram, OnMeasurementCanadaFirmwareTheMenuAndTheUnitsAgree) {
   menuAndUnitsAgreeOn("userlist-237-1.00m");

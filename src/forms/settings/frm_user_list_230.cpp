@@ -44,8 +44,8 @@ void UserList230Form::beforeLoad() {
   unitsRead_ = true;
   // The gate is the protocol version the view's parameters are looked up
   // under, as the menu's for the BLM and chart lists: a firmware the version
-  // table lacks (1.01, or the Measurement Canada 1.00m) takes the rules of
-  // the version whose rows it uses (1.00).
+  // table lacks takes the rules of the version whose rows it uses (the
+  // Measurement Canada 1.00m those of 1.00).
   looksUpUnits_ = rt::compareVersionText(protocolVersion(), kLastVersionWithoutUnits) > 0;
   for (int label : unitLabels()) {
     ui::Control* c = findControl(kLabel, label);
