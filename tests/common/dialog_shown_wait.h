@@ -5,15 +5,18 @@
 #include "app/timer.h"
 
 #include <functional>
+#include <memory>
 
 namespace testui {
 
 template <class D>
-void whenShown(std::function<void(D&)> step) {
-  app::singleShot(20, [step] {
+void whenShown(std::function<void(D&)> step, std::shared_ptr<const bool> live = nullptr) {
+  app::singleShot(20, [step, live] {
+    // The wait ends with the case that set it: a dialog of a later case is not its.
+    if (live && !*live) return;
     D* d = D::shown();
     if (!d) {
-      whenShown<D>(step);
+      whenShown<D>(step, live);
       return;
     }
     step(*d);

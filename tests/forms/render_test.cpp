@@ -420,13 +420,17 @@ TEST_F(RenderForms, TheUserListsOfThe237AreDrawnOnBothSidesOfTheirUnitsGate) {
   auto* chart = openForm<frmUserListChart_230>(1);
   ASSERT_TRUE(chart);
   bool shown = false;
-  testui::whenShown<frmHistorySelectChart_230>([&](frmHistorySelectChart_230& picker) {
-    shown = true;
-    QCoreApplication::processEvents();
-    savePagesSideBySide({testui::checkedGrab(picker)}, picker.Name() + QStringLiteral(".png"));
-    testui::press(picker, 1);
-  });
+  auto live = std::make_shared<bool>(true);
+  testui::whenShown<frmHistorySelectChart_230>(
+      [&](frmHistorySelectChart_230& picker) {
+        shown = true;
+        QCoreApplication::processEvents();
+        savePagesSideBySide({testui::checkedGrab(picker)}, picker.Name() + QStringLiteral(".png"));
+        testui::press(picker, 1);
+      },
+      live);
   testui::press(*chart, frmUserListChart_230::kFirstPicker);
+  *live = false;
   EXPECT_TRUE(shown);
   closeForms();
 }

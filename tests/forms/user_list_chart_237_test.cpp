@@ -46,13 +46,19 @@ class UserListChart237 : public FormsTest {
     return open<Chart>(1, readOnly);
   }
   // Presses the "..." of entry i; once the picker shows, `step` runs on it (it ends it).
+  // The wait ends with the press: a picker that never showed leaves no step
+  // behind for a later case.
   bool pickHistory(Chart& f, int i, std::function<void(Picker&)> step) {
     bool shown = false;
-    testui::whenShown<Picker>([&shown, step](Picker& p) {
-      shown = true;
-      step(p);
-    });
+    auto live = std::make_shared<bool>(true);
+    testui::whenShown<Picker>(
+        [&shown, step](Picker& p) {
+          shown = true;
+          step(p);
+        },
+        live);
     testui::press(f, Chart::kFirstPicker + i);
+    *live = false;
     return shown;
   }
   static std::vector<int> itemData(const ui::ListBox& list) {

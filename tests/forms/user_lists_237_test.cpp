@@ -307,11 +307,15 @@ TEST_F(UserLists237, TheListsOfASavedFileShowAsOnTheDevice) {
   EXPECT_TRUE(chart->OptionButton(7).Value());
   // The file's history points list as the device's.
   std::vector<int> listed;
-  testui::whenShown<frmHistorySelectChart_230>([&listed](frmHistorySelectChart_230& p) {
-    for (int i = 0; i < p.List(0).ListCount(); ++i) listed.push_back(p.List(0).ItemData(i));
-    testui::press(p, 1);
-  });
+  auto live = std::make_shared<bool>(true);
+  testui::whenShown<frmHistorySelectChart_230>(
+      [&listed](frmHistorySelectChart_230& p) {
+        for (int i = 0; i < p.List(0).ListCount(); ++i) listed.push_back(p.List(0).ItemData(i));
+        testui::press(p, 1);
+      },
+      live);
   testui::press(*chart, frmUserListChart_230::kFirstPicker);
+  *live = false;
   EXPECT_EQ(listed, (std::vector<int>{0, 1, 2, 16, 31, 35})) << messages->texts().join(QLatin1Char('|')).toStdString();
   // An edit of the file is written into the file.
   typeInto(*blm, frmUserListBLM_230::kTitleBox, QStringLiteral("Station"));
