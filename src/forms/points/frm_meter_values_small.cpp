@@ -366,93 +366,152 @@ void frmMeterValues_230::updateUnitsLabels() {
   setRowCaption(TextBox(kOrificeDiameterBox), venturi ? QStringLiteral("Venturi Diameter :") : QStringLiteral("Orifice Diameter :"));
 }
 
-// --- the mid series ----------------------------------------------------------------------
+ui::TextBox& SmallMeterValues::runValueBox(int index, const QString& caption, const ValueWithUnit& value, int unit) {
+  if (!value.value.binds()) return fixedBox(index, caption, kNotUsed);
+  ui::TextBox& b = valueBox(index, value.value, caption);
+  unitLabel(unit, value.unit);
+  return b;
+}
 
-frmMeterValuesOrifice_520::frmMeterValuesOrifice_520()
-    : SmallMeterValues(win::frmMeterValuesOrifice_520.toString(), 46) {
-  showAlso(47);
+void SmallMeterValues::buildRunLayout(const RunLayout& l) {
   beginFrame(kFrame, 0, QStringLiteral("Meter"));
   pointSelector(QStringLiteral("Run :"), QStringLiteral("Tag :"));
   makeDisplayOnly(TextBox(kTagBox));
-  valueBox(2, ControlBinding::parameter(46, 1), QStringLiteral("Description :")).setWidth(3 * kValueWidth);
-  flowInputRow(ControlBinding::parameter(46, 51), QStringLiteral("DP :"), 1, ControlBinding::parameter(46, 901), QStringLiteral("Uncorrected Flow :"), 2, ControlBinding::parameter(46, 911));
-  valueBox(4, ControlBinding::parameter(46, 52), QStringLiteral("SP :"));
-  unitLabel(3, ControlBinding::parameter(46, 902));
-  valueBox(5, ControlBinding::parameter(46, 53), QStringLiteral("TP :"));
-  unitLabel(4, ControlBinding::parameter(46, 903));
+  valueBox(2, l.description, QStringLiteral("Description :")).setWidth(3 * kValueWidth);
+  flowInputRow(l.flowInput, QStringLiteral("DP :"), 1, l.orificeUnit, QStringLiteral("Uncorrected Flow :"), 2, l.turbineUnit);
+  runValueBox(4, QStringLiteral("SP :"), l.staticPressure, 3);
+  runValueBox(5, QStringLiteral("TP :"), l.temperature, 4);
   end();
   beginRow();
   beginFrame(kFrame, 2, QStringLiteral("Current Values"));
-  valueBox(8, ControlBinding::parameter(47, 2), QStringLiteral("Flow Rate"));
-  unitLabel(5, ControlBinding::parameter(47, 912));
+  runValueBox(8, QStringLiteral("Flow Rate"), l.flowRate, 5);
   sameRow();
-  valueBox(9, ControlBinding::parameter(47, 0), QString());
-  unitLabel(6, ControlBinding::parameter(47, 911));
-  valueBox(10, ControlBinding::parameter(47, 3), QStringLiteral("Energy Rate"));
-  unitLabel(7, ControlBinding::parameter(47, 914));
+  runValueBox(9, QString(), l.uncorrectedFlowRate, 6);
+  runValueBox(10, QStringLiteral("Energy Rate"), l.energyRate, 7);
   sameRow();
-  valueBox(11, ControlBinding::parameter(47, 1), QString());
-  unitLabel(8, ControlBinding::parameter(47, 913));
+  runValueBox(11, QString(), l.uncorrectedEnergyRate, 8);
   end();
-  accumulationFrame(3, {{0, "Uncorrected", ControlBinding::none(), {ControlBinding::parameter(47, 51), ControlBinding::parameter(47, 52), ControlBinding::parameter(47, 53), ControlBinding::parameter(47, 54), ControlBinding::parameter(47, 55)}},
-                        {1, nullptr, ControlBinding::parameter(47, 916), {ControlBinding::parameter(47, 36), ControlBinding::parameter(47, 37), ControlBinding::parameter(47, 38), ControlBinding::parameter(47, 39), ControlBinding::parameter(47, 40)}},
-                        {2, nullptr, ControlBinding::parameter(47, 917), {ControlBinding::parameter(47, 46), ControlBinding::parameter(47, 47), ControlBinding::parameter(47, 48), ControlBinding::parameter(47, 49), ControlBinding::parameter(47, 50)}},
-                        {4, "Minutes", ControlBinding::none(), {ControlBinding::parameter(47, 41), ControlBinding::parameter(47, 42), ControlBinding::parameter(47, 43), ControlBinding::parameter(47, 44), ControlBinding::parameter(47, 45)}}});
+  auto column = [](int index, const char* caption, const ControlBinding& unit, const std::array<ControlBinding, 5>& t) {
+    return Column{index, caption, unit, {t[0], t[1], t[2], t[3], t[4]}};
+  };
+  accumulationFrame(3, {column(0, "Uncorrected", ControlBinding::none(), l.uncorrectedTotals),
+                        column(1, nullptr, l.volumeUnit, l.volumeTotals), column(2, nullptr, l.energyUnit, l.energyTotals),
+                        column(4, "Minutes", ControlBinding::none(), l.minutes)});
   end();
   beginRow();
   // The orifice's factors in three columns, to stay as low as the turbine's.
   beginFrame(kFrame, 4, QStringLiteral("Factors"));
   beginRow();
   borderless(beginFrame(kFrame, 6));
-  valueBox(45, ControlBinding::parameter(47, 4), QStringLiteral("hwPf :"));
-  valueBox(46, ControlBinding::parameter(47, 6), QStringLiteral("CdFT :"));
-  valueBox(47, ControlBinding::parameter(47, 20), QStringLiteral("Ev :"));
-  valueBox(48, ControlBinding::parameter(47, 5), QStringLiteral("Y :"));
-  valueBox(49, ControlBinding::parameter(47, 12), QStringLiteral("Fpv :"));
+  valueBox(45, l.hwPf, QStringLiteral("hwPf :"));
+  valueBox(46, l.cdft, QStringLiteral("CdFT :"));
+  valueBox(47, l.ev, QStringLiteral("Ev :"));
+  valueBox(48, l.y, QStringLiteral("Y :"));
+  valueBox(49, l.fpv, QStringLiteral("Fpv :"));
   end();
   borderless(beginFrame(kFrame, 7));
-  valueBox(52, ControlBinding::parameter(47, 8), QStringLiteral("Fpb :"));
-  valueBox(53, ControlBinding::parameter(47, 9), QStringLiteral("Ftb :"));
-  valueBox(50, ControlBinding::parameter(47, 16), QStringLiteral("IMV :"));
-  valueBox(51, ControlBinding::parameter(47, 26), QStringLiteral("Reynolds :"));
-  valueBox(54, ControlBinding::parameter(47, 33), QStringLiteral("Fpwl :"));
+  valueBox(52, l.fpb, QStringLiteral("Fpb :"));
+  valueBox(53, l.ftb, QStringLiteral("Ftb :"));
+  valueBox(50, l.imv, QStringLiteral("IMV :"));
+  valueBox(51, l.reynolds, QStringLiteral("Reynolds :"));
+  valueBox(54, l.fpwl, QStringLiteral("Fpwl :"));
   end();
   borderless(beginFrame(kFrame, 8));
-  valueBox(58, ControlBinding::parameter(47, 27), QStringLiteral("Upstream Static Pressure :"));
-  unitLabel(16, ControlBinding::parameter(47, 907));
-  valueBox(59, ControlBinding::parameter(47, 24), QStringLiteral("Density :"));
-  unitLabel(17, ControlBinding::parameter(47, 915));
-  valueBox(kOrificeDiameterBox, ControlBinding::parameter(47, 17), QStringLiteral("Orifice Diameter :"));
-  unitLabel(19, ControlBinding::parameter(47, 918));
-  valueBox(kPipeDiameterBox, ControlBinding::parameter(47, 18), QStringLiteral("Pipe Diameter :"));
-  unitLabel(20, ControlBinding::parameter(47, 918));
-  valueBox(63, ControlBinding::parameter(47, 19), QStringLiteral("Beta :"));
+  runValueBox(58, QStringLiteral("Upstream Static Pressure :"), l.upstreamPressure, 16);
+  // A density the run has follows the pressure; one it has not closes the column.
+  if (l.density.value.binds()) runValueBox(59, QStringLiteral("Density :"), l.density, 17);
+  runValueBox(kOrificeDiameterBox, QStringLiteral("Orifice Diameter :"), l.orificeDiameter, 19);
+  runValueBox(kPipeDiameterBox, QStringLiteral("Pipe Diameter :"), l.pipeDiameter, 20);
+  valueBox(63, l.beta, QStringLiteral("Beta :"));
+  if (!l.density.value.binds()) runValueBox(59, QStringLiteral("Density :"), l.density, 17);
   end();
   end();
   end();
   beginFrame(kFrame, 5, QStringLiteral("Factors"));
-  // The seeds give the turbine's meter factor no parameter: its box stays empty.
-  fixedBox(kMeterFactorBox, QStringLiteral("Meter Factor :"), QString());
-  valueBox(70, ControlBinding::parameter(47, 5), QStringLiteral("Pressure Multiplier :"));
-  valueBox(71, ControlBinding::parameter(47, 7), QStringLiteral("Temperature Multiplier :"));
+  if (l.meterFactor.binds())
+    valueBox(kMeterFactorBox, l.meterFactor, QStringLiteral("Meter Factor :"));
+  else
+    fixedBox(kMeterFactorBox, QStringLiteral("Meter Factor :"), QString());
+  valueBox(70, l.pressureMultiplier, QStringLiteral("Pressure Multiplier :"));
+  valueBox(71, l.temperatureMultiplier, QStringLiteral("Temperature Multiplier :"));
   fixedBox(kCompressibilityBox, QStringLiteral("Compressibility Multiplier :"), QString());
-  valueBox(76, ControlBinding::parameter(47, 16), QStringLiteral("Base Multiplier Value :"));
+  valueBox(76, l.baseMultiplier, QStringLiteral("Base Multiplier Value :"));
+  if (l.turbineNotUsedRows) {
+    fixedBox(73, QStringLiteral("Zf1 :"), kNotUsed);
+    fixedBox(75, QStringLiteral("Pulses Accumulated :"), kNotUsed);
+  }
   fixedBox(77, QStringLiteral("Density :"), kNotUsed);
-  unitLabel(24, ControlBinding::parameter(47, 915));
+  if (l.turbineDensityUnit.binds()) unitLabel(24, l.turbineDensityUnit);
   end();
   Frame(5).setVisible(false);
   end();
   // One frame per pair: an option button turns off the others of its frame.
+  const int t = l.flagsType;
   hiddenSelectors(50, QStringLiteral("Units"),
-                  {{0, "US", ControlBinding::bits(46, 2, 8, 0)}, {1, "Metric", ControlBinding::bits(46, 2, 8, 8)}});
+                  {{0, "US", ControlBinding::bits(t, l.unitsParameter, 8, 0)}, {1, "Metric", ControlBinding::bits(t, l.unitsParameter, 8, 8)}});
   hiddenSelectors(51, QStringLiteral("Meter Type"),
-                  {{2, "Trb", ControlBinding::bits(46, 2, 2, 2)}, {3, "Orf", ControlBinding::bits(46, 2, 2, 0)}});
+                  {{2, "Trb", ControlBinding::bits(t, l.unitsParameter, 2, 2)}, {3, "Orf", ControlBinding::bits(t, l.unitsParameter, 2, 0)}});
   hiddenSelectors(52, QStringLiteral("Pressure"),
-                  {{4, "Absolute", ControlBinding::bits(46, 4, 8, 8)}, {5, "Gauge", ControlBinding::bits(46, 4, 8, 0)}});
-  hiddenBox(65, ControlBinding::parameter(47, 12));
+                  {{4, "Absolute", ControlBinding::bits(t, l.pressureParameter, 8, 8)}, {5, "Gauge", ControlBinding::bits(t, l.pressureParameter, 8, 0)}});
+  for (const auto& [index, binding] : l.hiddenBoxes) hiddenBox(index, binding);
   setGaugeOption(5);
   setLayoutFrames(4, 5);
   finishDisplay();
+}
+
+// --- the mid series ----------------------------------------------------------------------
+
+namespace {
+
+ControlBinding p(int pointType, int parameter) { return ControlBinding::parameter(pointType, parameter); }
+
+}  // namespace
+
+frmMeterValuesOrifice_520::frmMeterValuesOrifice_520()
+    : SmallMeterValues(win::frmMeterValuesOrifice_520.toString(), 46) {
+  showAlso(47);
+  auto totals = [](int first) { return std::array<ControlBinding, 5>{p(47, first), p(47, first + 1), p(47, first + 2), p(47, first + 3), p(47, first + 4)}; };
+  buildRunLayout({.description = p(46, 1),
+                  .flowInput = p(46, 51),
+                  .orificeUnit = p(46, 901),
+                  .turbineUnit = p(46, 911),
+                  .staticPressure = {p(46, 52), p(46, 902)},
+                  .temperature = {p(46, 53), p(46, 903)},
+                  .flowRate = {p(47, 2), p(47, 912)},
+                  .uncorrectedFlowRate = {p(47, 0), p(47, 911)},
+                  .energyRate = {p(47, 3), p(47, 914)},
+                  .uncorrectedEnergyRate = {p(47, 1), p(47, 913)},
+                  .uncorrectedTotals = totals(51),
+                  .volumeUnit = p(47, 916),
+                  .volumeTotals = totals(36),
+                  .energyUnit = p(47, 917),
+                  .energyTotals = totals(46),
+                  .minutes = totals(41),
+                  .hwPf = p(47, 4),
+                  .cdft = p(47, 6),
+                  .ev = p(47, 20),
+                  .y = p(47, 5),
+                  .fpv = p(47, 12),
+                  .fpb = p(47, 8),
+                  .ftb = p(47, 9),
+                  .imv = p(47, 16),
+                  .reynolds = p(47, 26),
+                  .fpwl = p(47, 33),
+                  .upstreamPressure = {p(47, 27), p(47, 907)},
+                  .density = {p(47, 24), p(47, 915)},
+                  .orificeDiameter = {p(47, 17), p(47, 918)},
+                  .pipeDiameter = {p(47, 18), p(47, 918)},
+                  .beta = p(47, 19),
+                  // The seeds give the turbine's meter factor no parameter: its box stays empty.
+                  .meterFactor = ControlBinding::none(),
+                  .pressureMultiplier = p(47, 5),
+                  .temperatureMultiplier = p(47, 7),
+                  .baseMultiplier = p(47, 16),
+                  .turbineDensityUnit = p(47, 915),
+                  .flagsType = 46,
+                  .unitsParameter = 2,
+                  .pressureParameter = 4,
+                  .hiddenBoxes = {{65, p(47, 12)}}});
 }
 
 bool frmMeterValuesOrifice_520::convertsDiameters(qint16 kivType) { return kivType == 4 || kivType == 5 || kivType == 8; }
@@ -476,89 +535,48 @@ void frmMeterValuesOrifice_520::updateUnitsLabels() {
 frmMeterValues_452::frmMeterValues_452() : SmallMeterValues(win::frmMeterValues_452.toString(), 7) {
   showAlso(10);
   showAlso(42);
-  beginFrame(kFrame, 0, QStringLiteral("Meter"));
-  pointSelector(QStringLiteral("Run :"), QStringLiteral("Tag :"));
-  makeDisplayOnly(TextBox(kTagBox));
-  valueBox(2, ControlBinding::parameter(7, 13), QStringLiteral("Description :")).setWidth(3 * kValueWidth);
-  flowInputRow(ControlBinding::parameter(10, 0), QStringLiteral("DP :"), 1, ControlBinding::parameter(10, 901), QStringLiteral("Uncorrected Flow :"), 2, ControlBinding::parameter(42, 911));
-  valueBox(4, ControlBinding::parameter(10, 1), QStringLiteral("SP :"));
-  unitLabel(3, ControlBinding::parameter(10, 902));
-  valueBox(5, ControlBinding::parameter(10, 2), QStringLiteral("TP :"));
-  unitLabel(4, ControlBinding::parameter(10, 903));
-  end();
-  beginRow();
-  beginFrame(kFrame, 2, QStringLiteral("Current Values"));
-  fixedBox(8, QStringLiteral("Flow Rate"), kNotUsed);
-  sameRow();
-  valueBox(9, ControlBinding::parameter(10, 3), QString());
-  unitLabel(6, ControlBinding::parameter(42, 911));
-  fixedBox(10, QStringLiteral("Energy Rate"), kNotUsed);
-  sameRow();
-  valueBox(11, ControlBinding::parameter(10, 4), QString());
-  unitLabel(8, ControlBinding::parameter(42, 913));
-  end();
-  accumulationFrame(3, {{0, "Uncorrected", ControlBinding::none(), {ControlBinding::parameter(42, 16), ControlBinding::parameter(42, 17), ControlBinding::parameter(42, 18), ControlBinding::parameter(42, 19), ControlBinding::parameter(42, 20)}},
-                        {1, nullptr, ControlBinding::parameter(42, 916), {ControlBinding::parameter(42, 1), ControlBinding::parameter(42, 2), ControlBinding::parameter(42, 3), ControlBinding::parameter(42, 4), ControlBinding::parameter(42, 5)}},
-                        {2, nullptr, ControlBinding::parameter(42, 917), {ControlBinding::parameter(42, 11), ControlBinding::parameter(42, 12), ControlBinding::parameter(42, 13), ControlBinding::parameter(42, 14), ControlBinding::parameter(42, 15)}},
-                        {4, "Minutes", ControlBinding::none(), {ControlBinding::parameter(42, 6), ControlBinding::parameter(42, 7), ControlBinding::parameter(42, 8), ControlBinding::parameter(42, 9), ControlBinding::parameter(42, 10)}}});
-  end();
-  beginRow();
-  // The orifice's factors in three columns, to stay as low as the turbine's.
-  beginFrame(kFrame, 4, QStringLiteral("Factors"));
-  beginRow();
-  borderless(beginFrame(kFrame, 6));
-  valueBox(45, ControlBinding::parameter(10, 9), QStringLiteral("hwPf :"));
-  valueBox(46, ControlBinding::parameter(10, 17), QStringLiteral("CdFT :"));
-  valueBox(47, ControlBinding::parameter(42, 24), QStringLiteral("Ev :"));
-  valueBox(48, ControlBinding::parameter(10, 12), QStringLiteral("Y :"));
-  valueBox(49, ControlBinding::parameter(10, 15), QStringLiteral("Fpv :"));
-  end();
-  borderless(beginFrame(kFrame, 7));
-  valueBox(52, ControlBinding::parameter(10, 18), QStringLiteral("Fpb :"));
-  valueBox(53, ControlBinding::parameter(10, 19), QStringLiteral("Ftb :"));
-  valueBox(50, ControlBinding::parameter(10, 10), QStringLiteral("IMV :"));
-  valueBox(51, ControlBinding::parameter(42, 26), QStringLiteral("Reynolds :"));
-  valueBox(54, ControlBinding::parameter(7, 22), QStringLiteral("Fpwl :"));
-  end();
-  borderless(beginFrame(kFrame, 8));
-  valueBox(58, ControlBinding::parameter(42, 27), QStringLiteral("Upstream Static Pressure :"));
-  unitLabel(16, ControlBinding::parameter(42, 907));
-  valueBox(kOrificeDiameterBox, ControlBinding::parameter(42, 21), QStringLiteral("Orifice Diameter :"));
-  unitLabel(19, ControlBinding::parameter(42, 918));
-  valueBox(kPipeDiameterBox, ControlBinding::parameter(42, 22), QStringLiteral("Pipe Diameter :"));
-  unitLabel(20, ControlBinding::parameter(42, 918));
-  valueBox(63, ControlBinding::parameter(42, 23), QStringLiteral("Beta :"));
-  fixedBox(59, QStringLiteral("Density :"), kNotUsed);
-  end();
-  end();
-  end();
-  beginFrame(kFrame, 5, QStringLiteral("Factors"));
-  valueBox(kMeterFactorBox, ControlBinding::parameter(7, 21), QStringLiteral("Meter Factor :"));
-  valueBox(70, ControlBinding::parameter(10, 12), QStringLiteral("Pressure Multiplier :"));
-  valueBox(71, ControlBinding::parameter(10, 14), QStringLiteral("Temperature Multiplier :"));
-  fixedBox(kCompressibilityBox, QStringLiteral("Compressibility Multiplier :"), QString());
-  valueBox(76, ControlBinding::parameter(10, 10), QStringLiteral("Base Multiplier Value :"));
-  fixedBox(73, QStringLiteral("Zf1 :"), kNotUsed);
-  fixedBox(75, QStringLiteral("Pulses Accumulated :"), kNotUsed);
-  fixedBox(77, QStringLiteral("Density :"), kNotUsed);
-  end();
-  Frame(5).setVisible(false);
-  end();
-  // One frame per pair: an option button turns off the others of its frame.
-  hiddenSelectors(50, QStringLiteral("Units"),
-                  {{0, "US", ControlBinding::bits(7, 3, 8, 0)}, {1, "Metric", ControlBinding::bits(7, 3, 8, 8)}});
-  hiddenSelectors(51, QStringLiteral("Meter Type"),
-                  {{2, "Trb", ControlBinding::bits(7, 3, 2, 2)}, {3, "Orf", ControlBinding::bits(7, 3, 2, 0)}});
-  hiddenSelectors(52, QStringLiteral("Pressure"),
-                  {{4, "Absolute", ControlBinding::bits(7, 4, 8, 8)}, {5, "Gauge", ControlBinding::bits(7, 4, 8, 0)}});
-  hiddenBox(67, ControlBinding::parameter(10, 15));
-  hiddenBox(68, ControlBinding::parameter(7, 43));
-  hiddenBox(69, ControlBinding::parameter(42, 27));
-  hiddenBox(80, ControlBinding::parameter(7, 19));
-  hiddenBox(81, ControlBinding::parameter(7, 20));
-  setGaugeOption(5);
-  setLayoutFrames(4, 5);
-  finishDisplay();
+  auto totals = [](int first) { return std::array<ControlBinding, 5>{p(42, first), p(42, first + 1), p(42, first + 2), p(42, first + 3), p(42, first + 4)}; };
+  buildRunLayout({.description = p(7, 13),
+                  .flowInput = p(10, 0),
+                  .orificeUnit = p(10, 901),
+                  .turbineUnit = p(42, 911),
+                  .staticPressure = {p(10, 1), p(10, 902)},
+                  .temperature = {p(10, 2), p(10, 903)},
+                  .flowRate = {},
+                  .uncorrectedFlowRate = {p(10, 3), p(42, 911)},
+                  .energyRate = {},
+                  .uncorrectedEnergyRate = {p(10, 4), p(42, 913)},
+                  .uncorrectedTotals = totals(16),
+                  .volumeUnit = p(42, 916),
+                  .volumeTotals = totals(1),
+                  .energyUnit = p(42, 917),
+                  .energyTotals = totals(11),
+                  .minutes = totals(6),
+                  .hwPf = p(10, 9),
+                  .cdft = p(10, 17),
+                  .ev = p(42, 24),
+                  .y = p(10, 12),
+                  .fpv = p(10, 15),
+                  .fpb = p(10, 18),
+                  .ftb = p(10, 19),
+                  .imv = p(10, 10),
+                  .reynolds = p(42, 26),
+                  .fpwl = p(7, 22),
+                  .upstreamPressure = {p(42, 27), p(42, 907)},
+                  .density = {},
+                  .orificeDiameter = {p(42, 21), p(42, 918)},
+                  .pipeDiameter = {p(42, 22), p(42, 918)},
+                  .beta = p(42, 23),
+                  .meterFactor = p(7, 21),
+                  .pressureMultiplier = p(10, 12),
+                  .temperatureMultiplier = p(10, 14),
+                  .baseMultiplier = p(10, 10),
+                  .turbineNotUsedRows = true,
+                  .turbineDensityUnit = ControlBinding::none(),
+                  .flagsType = 7,
+                  .unitsParameter = 3,
+                  .pressureParameter = 4,
+                  .hiddenBoxes = {{67, p(10, 15)}, {68, p(7, 43)}, {69, p(42, 27)}, {80, p(7, 19)}, {81, p(7, 20)}}});
 }
 
 int frmMeterValues_452::unitCode(UnitRow row, int unitSet) {

@@ -8,7 +8,10 @@
 // refresh them. The forms never write.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "formkit/point_form.h"
 
@@ -74,6 +77,38 @@ class SmallMeterValues : public PointForm {
                     const ControlBinding& turbineUnitTag);
   void finishDisplay();
 
+  // The mid and the single-box series share one layout: each binds its own
+  // parameters to it. A value bound to none() shows "Not Used" with no unit.
+  struct ValueWithUnit {
+    ControlBinding value;
+    ControlBinding unit;
+  };
+  struct RunLayout {
+    ControlBinding description;
+    ControlBinding flowInput, orificeUnit, turbineUnit;
+    ValueWithUnit staticPressure, temperature;
+    ValueWithUnit flowRate, uncorrectedFlowRate, energyRate, uncorrectedEnergyRate;
+    std::array<ControlBinding, 5> uncorrectedTotals;
+    ControlBinding volumeUnit;
+    std::array<ControlBinding, 5> volumeTotals;
+    ControlBinding energyUnit;
+    std::array<ControlBinding, 5> energyTotals;
+    std::array<ControlBinding, 5> minutes;
+    ControlBinding hwPf, cdft, ev, y, fpv, fpb, ftb, imv, reynolds, fpwl;
+    ValueWithUnit upstreamPressure, density, orificeDiameter, pipeDiameter;
+    ControlBinding beta;
+    ControlBinding meterFactor;  // none(): an empty box
+    ControlBinding pressureMultiplier, temperatureMultiplier, baseMultiplier;
+    bool turbineNotUsedRows = false;  // "Zf1 :" and "Pulses Accumulated :" shown as not used
+    ControlBinding turbineDensityUnit;
+    // The flags the hidden unit, meter type and pressure options stand for.
+    int flagsType = 0;
+    int unitsParameter = 0;
+    int pressureParameter = 0;
+    std::vector<std::pair<int, ControlBinding>> hiddenBoxes;
+  };
+  void buildRunLayout(const RunLayout& layout);
+
   // Frames and captions by meter kind.
   virtual void setMeterTypeLayout();
   // The unit texts and the values the form derives.
@@ -101,6 +136,7 @@ class SmallMeterValues : public PointForm {
   void activateStep() override;
 
  private:
+  ui::TextBox& runValueBox(int index, const QString& caption, const ValueWithUnit& value, int unit);
   void keepPageEnabled();
   // Fixes the window at the size that holds both meter layouts, so that it
   // keeps its size whichever run it shows.
