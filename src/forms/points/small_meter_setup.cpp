@@ -109,3 +109,32 @@ bool SmallMeterSetup::acceptButton(int index) {
   }
   return false;
 }
+
+void SmallMeterSetup::baseConditions(int holderFrame, int atmosphericFrame, int gravityFrame, int baseFrame, int valueWidth) {
+  using controlarray::kFrame;
+  borderless(beginFrame(kFrame, holderFrame));
+  beginFrame(kFrame, atmosphericFrame, QStringLiteral("At&mospheric Pressure"));
+  beginRow();
+  addOptions({{20, "Calculate", {3, 4, 0}}, {21, "Enter", {3, 4, 4}}});
+  box(38, 15, QString()).setWidth(valueWidth);
+  unitCaption(26, 907);
+  end();
+  end();
+  beginFrame(kFrame, gravityFrame, QStringLiteral("Gravi&tational Acceleration"));
+  beginRow();
+  addOptions({{22, "Calculate", {4, 32, 0}}, {23, "Enter", {4, 32, 32}}});
+  box(39, 22, QString()).setWidth(valueWidth);
+  unitCaption(27, 906);
+  end();
+  end();
+  end();
+  borderless(beginFrame(kFrame, baseFrame));
+  box(40, 13, "&Base Pressure :").setWidth(valueWidth);
+  unitCaption(28, 907);
+  box(41, 14, "Base &Temperature :").setWidth(valueWidth);
+  unitCaption(29, 903);
+  box(42, 20, "&Elevation :").setWidth(valueWidth);
+  unitCaption(30, 908);
+  box(43, 21, "&Latitude :").setWidth(valueWidth);
+  unitCaption(31, 909);
+}

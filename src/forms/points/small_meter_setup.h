@@ -41,6 +41,12 @@ class SmallMeterSetup : public PointForm {
   ui::Frame& optionsTagged(int frameIndex, const QString& caption, std::initializer_list<TaggedOption> buttons);
   void addOptionsTagged(std::initializer_list<TaggedOption> buttons);
 
+  // The base conditions both series lay out alike: in borderless frame
+  // `holderFrame` the atmospheric pressure and the gravitational acceleration
+  // (each calculated or entered), then in borderless frame `baseFrame` the
+  // base pressure, base temperature, elevation and latitude, which is left
+  // open for the form's own rows after them.
+  void baseConditions(int holderFrame, int atmosphericFrame, int gravityFrame, int baseFrame, int valueWidth);
   // After the constructor's finish(): a composition box the focus leaves adds up the total.
   void followComposition();
   // The "U&nits" frame: the options of the unit system, bound to point 1 of point type 15.
