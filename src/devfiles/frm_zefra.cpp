@@ -4,6 +4,7 @@
 #include "devfiles/frm_zefra.h"
 
 #include "device/kiv_support_230.h"
+#include "devfiles/beside_box.h"
 #include "devfiles/lattor_texts.h"
 #include "devfiles/window_ids.h"
 #include "devfiles/zefra_status.h"
@@ -87,7 +88,9 @@ frmZefra::frmZefra()
   endPage();
 
   beginPage(QStringLiteral("Advanced"));
+  // Two resources a row: four one under the other would make the form taller than a screen.
   for (int k = 1; k <= 4; ++k) {
+    if (k % 2 == 1) beginRow();
     beginFrame(kFrame, 3 + k, QStringLiteral("Resource %1").arg(k));
     const int first = 8 + 4 * (k - 1);
     box(resourceBox(k, 0), first, QStringLiteral("Name :"), kDisplay).setWidth(kNameWidth);
@@ -97,10 +100,11 @@ frmZefra::frmZefra()
     TextBox(resourceBox(k, 4)).setWidth(kStatusWidth);
     box(resourceBox(k, 1), first + 1, QString(), kDisplay | kHidden);
     box(resourceBox(k, 2), first + 2, QStringLiteral("Set Cycle Time :"), kDisplay).setWidth(kValueWidth);
-    unitText("Label", 10 + 2 * k, "ms");
+    devfiles::keepBeside(TextBox(resourceBox(k, 2)).widget(), unitText("Label", 10 + 2 * k, "ms").widget());
     box(resourceBox(k, 3), first + 3, QStringLiteral("Current Cycle Time :"), kDisplay).setWidth(kValueWidth);
-    unitText("Label", 11 + 2 * k, "ms");
+    devfiles::keepBeside(TextBox(resourceBox(k, 3)).widget(), unitText("Label", 11 + 2 * k, "ms").widget());
     end();
+    if (k % 2 == 0) end();
   }
   endPage();
   finish();

@@ -6,8 +6,15 @@
 #include "ui/interaction.h"
 
 #include <QDate>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
+#include "devfiles/beside_box.h"
 #include "devfiles/lattor_texts.h"
 #include "formkit/control_arrays.h"
 #include "formkit/point_form.h"
@@ -33,6 +40,17 @@ PointFormOptions lattorOptions(bool pointList) {
   o.pointList = pointList;
   return o;
 }
+
+// The events of a watched object, handed to `handler` first (true: taken).
+class EventHook : public QObject {
+ public:
+  EventHook(QObject* parent, std::function<bool(QObject*, QEvent*)> handler)
+      : QObject(parent), handler_(std::move(handler)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override { return handler_(watched, event); }
+
+ private:
+  std::function<bool(QObject*, QEvent*)> handler_;
+};
 
 // A set alarm bit the dictionary names no name for reads "Active Alarm", as the module panel shows it.
 void nameUnnamedAlarms(ui::TextBox& names, const ui::TextBox& code) {
@@ -73,9 +91,9 @@ frmDR_RegulatorControl::frmDR_RegulatorControl()
   box(4, 25, QStringLiteral("Output Feedback")).setWidth(kValueWidth);
   box(5, 17, QStringLiteral("Change in Output"), kDisplay).setWidth(kValueWidth);
   box(6, 4, QStringLiteral("Loop Period")).setWidth(kValueWidth);
-  unitText("Label", 20, "Secs");
+  devfiles::keepBeside(TextBox(6).widget(), unitText("Label", 20, "Secs").widget());
   box(7, 5, QStringLiteral("Calc Time"), kDisplay).setWidth(kValueWidth);
-  unitText("Label", 21, "Secs");
+  devfiles::keepBeside(TextBox(7).widget(), unitText("Label", 21, "Secs").widget());
   activeAlarmsRow(36, 38, 3, QStringLiteral("Active Alarms"));
   TextBox(38).setVisible(false);
   beginRow();
@@ -97,24 +115,35 @@ frmDR_RegulatorControl::frmDR_RegulatorControl()
     addCommandButton(kCommandButton, kFirstPickerButton + box - kFirstPickerBox, QStringLiteral("..."))
         .setWidth(kPickerWidth);
   };
+  // Each point a row of its own, its caption in front: the captions are made
+  // one width, so that every point box of the page starts in one column.
+  std::vector<QWidget*> captions;
+  beginRow();
   box(31, 6, QStringLiteral("Outlet Pressure"), kDisplay).setWidth(kDefinitionWidth);
+  captions.push_back(TextBox(31).captionLabel());
   picker(31);
+  end();
+  beginRow();
   addTextBox(kTextBox, 32, ControlBinding::parameter(36, 0), QStringLiteral("Temperature"));
   setRowCaption(TextBox(32), QStringLiteral("Temperature"));
+  captions.push_back(TextBox(32).captionLabel());
   makeDisplayOnly(TextBox(32));
   TextBox(32).setWidth(kDefinitionWidth);
   picker(32);
+  end();
   // The output point's caption follows the output type; the close point is a discrete output's only.
   beginRow();
-  addLabel(kLabel, 14, QStringLiteral("Output"));
-  addLabel(kLabel, 13, QStringLiteral("DO Open Point")).setVisible(false);
+  captions.push_back(addLabel(kLabel, 14, QStringLiteral("Output")).widget());
+  captions.push_back(addLabel(kLabel, 13, QStringLiteral("DO Open Point")).widget());
+  Label(13).setVisible(false);
   addTextBox(kTextBox, 33, bindingOf(Bind(18)));
   makeDisplayOnly(TextBox(33));
   TextBox(33).setWidth(kDefinitionWidth);
   addCommandButton(kCommandButton, kFirstPickerButton + 2, QStringLiteral("...")).setWidth(kPickerWidth);
   end();
   beginRow();
-  addLabel(kLabel, 15, QStringLiteral("DO Close Point")).setVisible(false);
+  captions.push_back(addLabel(kLabel, 15, QStringLiteral("DO Close Point")).widget());
+  Label(15).setVisible(false);
   addTextBox(kTextBox, 34, bindingOf(Bind(19)));
   makeDisplayOnly(TextBox(34));
   TextBox(34).setWidth(kDefinitionWidth);
@@ -124,7 +153,7 @@ frmDR_RegulatorControl::frmDR_RegulatorControl()
   end();
   // Without position feedback an empty box stands in the point's place.
   beginRow();
-  addLabel(kLabel, 16, QStringLiteral("Position Feedback Point"));
+  captions.push_back(addLabel(kLabel, 16, QStringLiteral("Position Feedback Point")).widget());
   addTextBox(kTextBox, 35, bindingOf(Bind(24)));
   makeDisplayOnly(TextBox(35));
   TextBox(35).setWidth(kDefinitionWidth);
@@ -135,6 +164,9 @@ frmDR_RegulatorControl::frmDR_RegulatorControl()
   addCommandButton(kCommandButton, kFirstPickerButton + 4, QStringLiteral("...")).setWidth(kPickerWidth);
   cmdButton(kFirstPickerButton + 4).setEnabled(false);
   end();
+  int captionWidth = 0;
+  for (QWidget* caption : captions) captionWidth = std::max(captionWidth, caption->sizeHint().width());
+  for (QWidget* caption : captions) caption->setMinimumWidth(captionWidth);
   options(3, QStringLiteral("Position Feedback"), {{9, "Enabled", {1, 32, 32}}, {10, "Disabled", {1, 32, 0}}});
   endPage();
 
@@ -157,7 +189,7 @@ frmDR_RegulatorControl::frmDR_RegulatorControl()
   box(17, 22, QStringLiteral("Minimum Output")).setWidth(kValueWidth);
   box(18, 23, QStringLiteral("Maximum Output")).setWidth(kValueWidth);
   box(19, 27, QStringLiteral("Low Battery Voltage Limit")).setWidth(kValueWidth);
-  unitText("Label", 22, "Volts");
+  devfiles::keepBeside(TextBox(19).widget(), unitText("Label", 22, "Volts").widget());
   box(20, 28, QStringLiteral("Outlet Press Point Fail Low Limit")).setWidth(kValueWidth);
   box(21, 29, QStringLiteral("Outlet Press Point Fail High Limit")).setWidth(kValueWidth);
   box(22, 26, QStringLiteral("Output Deviation Deadband")).setWidth(kValueWidth);
@@ -218,6 +250,8 @@ void frmDR_RegulatorControl::ownButtonClicked(int index) {
 
 void frmDR_RegulatorControl::layOutOutput() {
   const bool discrete = OptionButton(1).Value();
+  // The labels stand for the captions of their boxes: they grey with them for a read-only user.
+  for (int label : {13, 14, 15, 16}) Label(label).setEnabled(!mReadOnly);
   Label(14).setVisible(!discrete);
   Label(13).setVisible(discrete);
   Label(15).setVisible(discrete);
@@ -334,7 +368,58 @@ frmDR_HolidayDates::frmDR_HolidayDates()
   for (int holiday = 1; holiday <= kHolidays; ++holiday) {
     const int index = pickerOf(holiday);
     DTPicker(index).Change = [this, index] { dtPickerChange(index); };
+    QDateTimeEdit* edit = DTPicker(index).dateTimeEdit();
+    edit->setToolTip(QStringLiteral("Delete clears the date"));
+    edit->installEventFilter(new EventHook(edit, [this, holiday, edit](QObject* watched, QEvent* event) {
+      return pickerEvent(holiday, edit, watched, event);
+    }));
   }
+}
+
+bool frmDR_HolidayDates::pickerEvent(int holiday, QDateTimeEdit* edit, QObject* watched, QEvent* event) {
+  // Only the picker's own widgets are looked at: the events of a form being
+  // taken down come after its controls are gone.
+  if (watched == edit && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    clearHoliday(holiday);
+    return true;
+  }
+  if (watched == edit && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+    // The calendar is made at its first opening: it is watched from then on.
+    QCalendarWidget* calendar = edit->calendarWidget();
+    if (calendar && !calendar->property("holidayWatched").toBool()) {
+      calendar->setProperty("holidayWatched", true);
+      calendar->installEventFilter(new EventHook(calendar, [this, holiday, edit](QObject* w, QEvent* e) {
+        return pickerEvent(holiday, edit, w, e);
+      }));
+    }
+    return false;
+  }
+  // A blank picker's lowest date stands for none: its calendar opens on the
+  // PC's month, with nothing picked until the user picks a day.
+  if (event->type() == QEvent::Show && edit->dateTime() == edit->minimumDateTime()) {
+    if (auto* calendar = qobject_cast<QCalendarWidget*>(watched)) {
+      const QDate today = QDate::currentDate();
+      calendar->setCurrentPage(today.year(), today.month());
+    }
+  }
+  return false;
+}
+
+void frmDR_HolidayDates::clearHoliday(int holiday) {
+  if (showing_ || filling() || mReadOnly) return;
+  ui::DatePicker& picker = DTPicker(pickerOf(holiday));
+  if (!picker.Enabled()) return;
+  const bool wasBlank = pickerBlank(holiday);
+  const bool stored = lattor::codeOfText(TextBox(dayBox(holiday)).Text()) != 0 ||
+                      lattor::codeOfText(TextBox(monthBox(holiday)).Text()) != 0 ||
+                      lattor::codeOfText(TextBox(yearBox(holiday)).Text()) != 0;
+  picker.setValue(picker.dateTimeEdit()->minimumDateTime());
+  // What the device holds for no date: day, month and year 0.
+  if (!stored && wasBlank) return;
+  for (int box : {dayBox(holiday), monthBox(holiday), yearBox(holiday)})
+    TextBox(box).setText(QStringLiteral("0"));
+  SetDataChanged();
 }
 
 bool frmDR_HolidayDates::pickerBlank(int holiday) const {
@@ -400,7 +485,7 @@ frmLPP_CommWithDR::frmLPP_CommWithDR()
   end();
   box(7, 5, QStringLiteral("DR Connect Command")).setWidth(2 * kDefinitionWidth);
   box(8, 7, QStringLiteral("DR Retry Time")).setWidth(kValueWidth);
-  unitText("Label", 20, "Secs");
+  devfiles::keepBeside(TextBox(8).widget(), unitText("Label", 20, "Secs").widget());
   box(9, 6, QStringLiteral("DR Retry Count")).setWidth(kValueWidth);
   box(10, 15, QStringLiteral("Number of Completed Calls")).setWidth(kValueWidth);
   box(11, 13, QStringLiteral("Last DR Comm Time"), kDisplay);
@@ -465,13 +550,13 @@ frmLPP_LowPressureControl::frmLPP_LowPressureControl()
   beginFrame(kFrame, 11);
   borderless(Frame(11));
   box(5, 7, QStringLiteral("Check-in Time for DRs")).setWidth(kValueWidth);
-  unitText("Label", 20, "Mins");
+  devfiles::keepBeside(TextBox(5).widget(), unitText("Label", 20, "Mins").widget());
   box(6, 8, QStringLiteral("Deadband Time Delay for DRs")).setWidth(kValueWidth);
-  unitText("Label", 21, "Mins");
+  devfiles::keepBeside(TextBox(6).widget(), unitText("Label", 21, "Mins").widget());
   box(7, 9, QStringLiteral("Error Time Delay for DRs")).setWidth(kValueWidth);
-  unitText("Label", 22, "Mins");
+  devfiles::keepBeside(TextBox(7).widget(), unitText("Label", 22, "Mins").widget());
   box(8, 10, QStringLiteral("Low Battery Voltage Limit")).setWidth(kValueWidth);
-  unitText("Label", 23, "Volts");
+  devfiles::keepBeside(TextBox(8).widget(), unitText("Label", 23, "Volts").widget());
   box(9, 12, QStringLiteral("Low Pressure Point Fail Low Limit")).setWidth(kValueWidth);
   box(10, 13, QStringLiteral("Low Pressure Point Fail High Limit")).setWidth(kValueWidth);
   // Here the port bit set means COM1.

@@ -6,6 +6,10 @@
 // opener gives it the write level of its menu item.
 #pragma once
 
+class QDateTimeEdit;
+class QEvent;
+class QObject;
+
 #include "formkit/form_kit.h"
 #include "formkit/point_form.h"
 
@@ -63,7 +67,9 @@ class frmDR_CommWithLPP : public LattorForm {
 // "Holiday Dates": thirty holidays of point type 37, holidays 1 to 15 on
 // point 1 and 16 to 30 on point 2. The name is edited in its box, the date
 // in the date picker beside it; the day, month and year boxes behind the
-// picker are bound and never shown.
+// picker are bound and never shown. Delete on a picker clears its date (the
+// device's day, month and year 0); a blank picker's calendar opens on the
+// PC's month.
 class frmDR_HolidayDates : public LattorForm {
  public:
   static constexpr int kHolidays = 30;
@@ -85,6 +91,8 @@ class frmDR_HolidayDates : public LattorForm {
  private:
   void showHolidayDates();
   void dtPickerChange(int index);
+  bool pickerEvent(int holiday, QDateTimeEdit* edit, QObject* watched, QEvent* event);
+  void clearHoliday(int holiday);
   bool showing_ = false;
 };
 

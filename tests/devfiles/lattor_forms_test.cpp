@@ -14,6 +14,9 @@
 #include "sim_personas.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QMouseEvent>
 #include <QDateTimeEdit>
 
 namespace formstest {
@@ -214,6 +217,92 @@ TEST_F(LattorForms, HolidayDatesShowAndWriteTheirOwnPointOnly) {
   // The date no picker shows was kept as the device holds it.
   EXPECT_EQ(value(37, 1, 5), QByteArray(1, 31));
   EXPECT_EQ(value(37, 1, 6), QByteArray(1, 2));
+}
+
+// Delete on a picker clears its date: the device gets day, month and year 0,
+// and the date reads blank when read again.
+TEST_F(LattorForms, AHolidayDateClearedByDeleteWritesNoDate) {
+  regulator();
+  auto* f = open<frmDR_HolidayDates>();
+  ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+  ASSERT_FALSE(f->pickerBlank(1));
+  userinput::activate(f);
+  QDateTimeEdit* edit = f->DTPicker(frmDR_HolidayDates::pickerOf(1)).dateTimeEdit();
+  edit->setFocus();
+  userinput::press(edit, Qt::Key_Delete);
+  EXPECT_TRUE(f->pickerBlank(1));
+  EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+  testui::press(*f, kButtonApply);
+  for (const WrittenRow& r : rowsOf(37)) {
+    EXPECT_EQ(r.point, 1);
+    EXPECT_TRUE(r.parameter >= 1 && r.parameter <= 3) << r.parameter;
+  }
+  for (int parameter : {1, 2, 3}) {
+    const QByteArray held = value(37, 1, parameter);
+    EXPECT_FALSE(held.isEmpty()) << parameter;
+    EXPECT_EQ(held, QByteArray(held.size(), 0)) << parameter;
+  }
+  EXPECT_EQ(f->TextBox(frmDR_HolidayDates::nameBox(1)).Text().trimmed(), QStringLiteral("New Year"));
+  testui::press(*f, kButtonUpdate);
+  EXPECT_TRUE(f->pickerBlank(1));
+  EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
+}
+
+// A blank holiday's calendar opens on the PC's month, not on the picker's
+// lowest date; closed without a pick, it changes nothing.
+TEST_F(LattorForms, ABlankHolidaysCalendarOpensOnTodayAndWritesNothingUnpicked) {
+  regulator();
+  auto* f = open<frmDR_HolidayDates>();
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->pickerBlank(3));
+  userinput::activate(f);
+  QDateTimeEdit* edit = f->DTPicker(frmDR_HolidayDates::pickerOf(3)).dateTimeEdit();
+  // A click on the picker's drop-down arrow, at its right end.
+  const QPointF at(edit->width() - 4, edit->height() / 2.0);
+  QMouseEvent down(QEvent::MouseButtonPress, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(edit, &down);
+  QMouseEvent up(QEvent::MouseButtonRelease, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(edit, &up);
+  app::doEvents();
+  QCalendarWidget* calendar = edit->calendarWidget();
+  ASSERT_TRUE(calendar && calendar->isVisible());
+  const QDate today = QDate::currentDate();
+  EXPECT_EQ(calendar->yearShown(), today.year());
+  EXPECT_EQ(calendar->monthShown(), today.month());
+  userinput::press(calendar, Qt::Key_Escape);
+  calendar->window()->hide();
+  app::doEvents();
+  EXPECT_TRUE(f->pickerBlank(3));
+  EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
+  testui::press(*f, kButtonOK);
+  EXPECT_FALSE(wroteSomething());
+}
+
+// Units stand right against their boxes, and the point boxes of the I/O
+// definition start in one column, whatever their captions.
+TEST_F(LattorForms, UnitsHugTheirBoxesAndThePointBoxesLineUp) {
+  const auto gap = [](PointForm& f, int box, int label) {
+    QWidget* b = f.TextBox(box).widget();
+    QWidget* l = f.Label(label).widget();
+    return l->mapTo(&f, QPoint(0, 0)).x() - b->mapTo(&f, QPoint(b->width(), 0)).x();
+  };
+  lowPressurePoint();
+  {
+    auto* f = open<frmLPP_CommWithDR>();
+    ASSERT_TRUE(f);
+    f->SSTab().setTab(0);
+    app::doEvents();
+    EXPECT_LE(gap(*f, 8, 20), 16) << "DR Retry Time's Secs";
+    closeForms();
+  }
+  regulator();
+  auto* f = open<frmDR_RegulatorControl>();
+  ASSERT_TRUE(f);
+  f->SSTab().setTab(1);
+  app::doEvents();
+  const int left = f->TextBox(31).widget()->mapTo(f, QPoint(0, 0)).x();
+  for (int box : {32, 33, 34, 35}) EXPECT_EQ(f->TextBox(box).widget()->mapTo(f, QPoint(0, 0)).x(), left) << box;
 }
 
 TEST_F(LattorForms, TheRegulatorLinksShowTheirStatusPointByPoint) {

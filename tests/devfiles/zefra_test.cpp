@@ -84,6 +84,17 @@ TEST_P(ZefraGates, ResourcesKernelStatusAndTasksFollowTheDevice) {
     // not known, and no state is shown as if the device had said it.
     EXPECT_EQ(f->TextBox(20).Text(), QStringLiteral("Undefined"));
   }
+  // The form fits a 1000 x 700 screen, whatever it shows.
+  EXPECT_LE(f->sizeHint().width(), 1000);
+  EXPECT_LE(f->sizeHint().height(), 700);
+  if (c.resources == 4) {
+    // The units stand right against their boxes.
+    f->SSTab().setTab(frmZefra::kAdvancedPage);
+    app::doEvents();
+    QWidget* box = f->TextBox(2).widget();
+    QWidget* unit = f->Label(12).widget();
+    EXPECT_LE(unit->mapTo(f, QPoint(0, 0)).x() - box->mapTo(f, QPoint(box->width(), 0)).x(), 16);
+  }
   // Every page it offers is laid out whole.
   QList<QPixmap> pages;
   for (int tab = 0; tab < f->SSTab().Tabs(); ++tab) {

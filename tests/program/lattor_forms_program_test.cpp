@@ -6,6 +6,7 @@
 #include "persona_program_fixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <functional>
 
 #include "app/program_session.h"
@@ -79,6 +80,11 @@ TEST_F(LattorMenu, ALevelBelowTheItemsWriteLevelOpensItReadOnly) {
     seen = true;
     EXPECT_TRUE(f.mReadOnly);
     EXPECT_FALSE(f.OptionButton(3).Enabled());
+    // The labels that stand for the point boxes' captions grey as the captions do.
+    f.SSTab().setTab(1);
+    ASSERT_TRUE(f.TextBox(31).captionLabel());
+    EXPECT_FALSE(f.TextBox(31).captionLabel()->isEnabled());
+    for (int label : {13, 14, 15, 16}) EXPECT_FALSE(f.Label(label).Enabled()) << label;
     testui::press(f, kButtonOK);
   });
   testui::choose(window->menu(QStringLiteral("mnuMeter")), 10);
