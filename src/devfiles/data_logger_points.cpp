@@ -17,6 +17,8 @@
 #include "ui/list_controls.h"
 #include "ui/tab_strip.h"
 
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -188,6 +190,15 @@ void frmDataLogger::SetupTheGrid(ui::Grid& g, int rows) {
     }
   }
   g.setFillStyle(ui::Grid::kFillSingle);
+  // The titles stay in sight as the rows scroll: the table's own header shows
+  // them, centred, in place of the title row, which keeps its texts unshown.
+  QStringList titles;
+  for (int c = 0; c < kCols; ++c) titles << g.TextMatrix(0, c);
+  g.showHeader(titles);
+  if (QTableWidget* t = g.tableWidget()) {
+    t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    t->setRowHidden(0, true);
+  }
   // The whole row in sight: the grid is as wide as its columns.
   if (QWidget* w = g.widget()) w->setMinimumWidth(g.widthForColumns());
   g.setRow(0);

@@ -29,7 +29,9 @@
 #include <QMdiSubWindow>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QHeaderView>
 #include <QTabBar>
+#include <QWheelEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -733,6 +735,41 @@ TEST_P(DataLoggerPageChange, AsksAboutUnsavedChanges) {
 
 INSTANTIATE_TEST_SUITE_P(DataLogger, DataLoggerPageChange, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "Yes" : "No"); });
+
+// The titles stay in sight as the mouse wheel scrolls the rows.
+TEST_F(DataLoggerProgram, TheTitlesStayAsTheRowsScroll) {
+  frmDataLogger* f = openPoints();
+  ASSERT_TRUE(f);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  QTableWidget* t = grid.tableWidget();
+  for (int i = 0; i < 5; ++i) {
+    const QPointF at = t->viewport()->rect().center();
+    QWheelEvent wheel(at, t->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(t->viewport(), &wheel);
+  }
+  settle(20);
+  ASSERT_GT(grid.TopRow(), 1) << "the wheel scrolled the rows";
+  ASSERT_TRUE(t->horizontalHeader()->isVisible());
+  EXPECT_GT(t->horizontalHeader()->height(), 0);
+  EXPECT_EQ(t->horizontalHeader()->mapTo(t, QPoint(0, 0)).y(), t->frameWidth());
+  EXPECT_EQ(t->horizontalHeaderItem(0)->text(), QStringLiteral("Point"));
+  EXPECT_EQ(t->horizontalHeaderItem(1)->text(), QStringLiteral("Archive Type"));
+  // The whole title shows: its column is wider than its text.
+  const QFontMetrics metrics(t->horizontalHeader()->font());
+  EXPECT_GT(t->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("Point")) + 8);
+}
+
+// The FTP page says why its boxes are empty on a device without the Ethernet point.
+TEST_F(DataLoggerProgram, TheFtpPageSaysWhyItsBoxesAreEmpty) {
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f);
+  clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 2);
+  EXPECT_TRUE(f->control<ui::TextBox>(QStringLiteral("TextBox"), 39).Text().isEmpty());
+  const ui::Label& note = f->control<ui::Label>(QStringLiteral("Label"), 20);
+  EXPECT_TRUE(note.Visible());
+  EXPECT_EQ(note.Caption(), frmDataLogger::addressesMissing());
+}
 
 // For review: the Segments, Points and FTP pages of the window on the device.
 TEST_F(DataLoggerProgram, RendersItsPages) {
