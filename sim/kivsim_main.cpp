@@ -39,6 +39,7 @@
 #include "sim_user_programs_small.h"
 #include "sim_settings_points.h"
 #include "sim_calibration.h"
+#include "sim_data_logger.h"
 #include "sim_input_calibration.h"
 #include "sim_clock.h"
 #include "sim_monitor.h"
@@ -182,6 +183,10 @@ int main(int argc, char** argv) {
        QStringLiteral("The session-key request of the long logins is refused (refused) or answered with a damaged "
                       "wrap (damaged)."),
        QStringLiteral("refused|damaged")},
+      {QStringLiteral("refuse-allocation-of"),
+       QStringLiteral("The data logger module refuses every new Number of Points of segment N, as a module that "
+                      "stops halfway through a new allocation."),
+       QStringLiteral("n")},
       {QStringLiteral("point-read-count"),
        QStringLiteral("Whole-point reads (opcode 167) answer a count of N parameters, whatever they hold, so the "
                       "count runs past the reply."),
@@ -190,7 +195,8 @@ int main(int argc, char** argv) {
   parser.process(app);
 
   int address = 240, group = 240, port = 0, baud = 0, type = 6, dropAfter = -1, backplanes = 0;
-  int moduleQueryDelay = 0, lostModuleQueries = 0, replyDelay = 0, logRecords = 0, pointReadCount = -1;
+  int moduleQueryDelay = 0, lostModuleQueries = 0, replyDelay = 0, logRecords = 0, pointReadCount = -1,
+      refusedSegment = 0;
   if (!numberOption(parser, QStringLiteral("address"), 0, 255, &address) ||
       !numberOption(parser, QStringLiteral("group"), 0, 255, &group) ||
       !numberOption(parser, QStringLiteral("tcp-port"), 0, 65535, &port) ||
@@ -202,7 +208,8 @@ int main(int argc, char** argv) {
       !numberOption(parser, QStringLiteral("lose-module-queries"), 0, INT_MAX, &lostModuleQueries) ||
       !numberOption(parser, QStringLiteral("reply-delay"), 0, 600000, &replyDelay) ||
       !numberOption(parser, QStringLiteral("log-records"), 0, 240, &logRecords) ||
-      !numberOption(parser, QStringLiteral("point-read-count"), 0, 255, &pointReadCount)) {
+      !numberOption(parser, QStringLiteral("point-read-count"), 0, 255, &pointReadCount) ||
+      !numberOption(parser, QStringLiteral("refuse-allocation-of"), 1, 8, &refusedSegment)) {
     return 2;
   }
 
@@ -257,6 +264,7 @@ int main(int argc, char** argv) {
                                                                      : kivsim::SessionKeyFault::DamagedWrap);
   }
   if (pointReadCount >= 0) kivsim::overstatePointReadCounts(device, pointReadCount, -1);
+  if (refusedSegment > 0) kivsim::refuseAllocationOf(device, points, refusedSegment);
   if (backplanes > 0 && !kivsim::setBackplanes(device, backplanes)) {
     std::fprintf(stderr, "kivsim: this device type has no expansion backplanes\n");
     return 2;

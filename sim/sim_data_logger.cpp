@@ -44,4 +44,18 @@ void installDataLogger(Device& device, PointStore& store) {
   });
 }
 
+void refuseAllocationOf(Device& device, PointStore& store, int segment) {
+  const Device::Handler write = device.handler(kWriteList);
+  if (!write) return;
+  device.setHandler(
+      kWriteList,
+      [&store, write, segment](const QByteArray& data) {
+        for (const WrittenValue& w : writtenValues(data, store))
+          if (w.pointType == kSegments && w.parameter == kNumPoints && w.point == segment - 1)
+            return errorReply(kErrorInvalidRequest);
+        return write(data);
+      },
+      Access::Write);
+}
+
 }  // namespace kivsim

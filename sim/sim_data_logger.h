@@ -12,4 +12,9 @@ class PointStore;
 
 void installDataLogger(Device& device, PointStore& store);
 
+// The module refuses (an error reply) every write of a new Number of Points
+// for `segment` (from 1), as a module that stops halfway through a new
+// allocation. Installed after installDataLogger.
+void refuseAllocationOf(Device& device, PointStore& store, int segment);
+
 }  // namespace kivsim

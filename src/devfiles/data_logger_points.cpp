@@ -7,6 +7,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/databases.h"
 #include "dictionary/form_funcs_values.h"
+#include "formkit/common_handlers.h"
 #include "formkit/control_arrays.h"
 #include "formkit/form_services.h"
 #include "db/recordset.h"
@@ -16,7 +17,10 @@
 #include "ui/list_controls.h"
 #include "ui/tab_strip.h"
 
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 using namespace controlarray;
@@ -43,6 +47,16 @@ int parameterOf(int col) {
   }
 }
 QString editKey(int segment, int row, int col) { return QStringLiteral("%1.%2.%3").arg(segment).arg(row).arg(col); }
+// The characters the device keeps in a description: the printable ASCII ones, as the grid's own keys type.
+bool isPlainCharacter(int code) { return code >= 32 && code <= 126; }
+bool isPlainText(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return isPlainCharacter(c.unicode()); });
+}
+bool isNumberText(const QString& text) {
+  bool ok = false;
+  static_cast<void>(text.trimmed().toDouble(&ok));
+  return ok;
+}
 
 }  // namespace
 
@@ -50,6 +64,21 @@ QString frmDataLogger::readPointsFailed() { return QStringLiteral("Read point co
 QString frmDataLogger::writePointsFailed() {
   return QStringLiteral("Writing the history points FAILED.") + QStringLiteral("\r\n") +
          QStringLiteral("The edits are kept for the next save.");
+}
+QString frmDataLogger::deadbandRefused(int segment, int row, const QString& text) {
+  return QStringLiteral("The Deadband of point %1 of segment %2 is not a number: \"%3\".")
+             .arg(row)
+             .arg(segment + 1)
+             .arg(text) +
+         QStringLiteral("\r\n") + QStringLiteral("Type a number, such as 0.5.");
+}
+QString frmDataLogger::descriptionRefused(int segment, int row, const QString& text) {
+  return QStringLiteral("The User Description of point %1 of segment %2 holds a character the device cannot keep: "
+                        "\"%3\".")
+             .arg(row)
+             .arg(segment + 1)
+             .arg(text) +
+         QStringLiteral("\r\n") + QStringLiteral("Use letters, digits and signs of plain ASCII only.");
 }
 QString frmDataLogger::initializeFailed(int segment) {
   return QStringLiteral("Initialize History Point Configuration for Segment %1 FAILED.").arg(segment + 1);
@@ -92,8 +121,10 @@ void frmDataLogger::buildPointsPage() {
   };
   text.KeyDown = [this](int& keyCode, int shift) { editorKeyDown(keyCode, shift, false); };
   text.KeyPress = [](int& keyAscii) {
-    // Enter moves to the next cell; it types nothing.
-    if (keyAscii == ui::key::Return) keyAscii = 0;
+    // Enter moves to the next cell; it types nothing. The device keeps
+    // plain ASCII only: a letter beyond it is refused as the grid's own keys
+    // refuse it (the control keys, Ctrl+V among them, pass).
+    if (keyAscii == ui::key::Return || keyAscii > 126) keyAscii = 0;
   };
   ui::ComboBox& types = addComboBox(kComboBox, kArchiveTypeEditor);
   types.setVisible(false);
@@ -123,7 +154,7 @@ void frmDataLogger::loadArchiveTypes() {
 
 void frmDataLogger::SetupTheGrid(ui::Grid& g, int rows) {
   g.setRedraw(false);
-  g.setFormatString(QStringLiteral("^Point|^Archive Type                               |^Archive Point                         "
+  g.setFormatString(QStringLiteral("^Point   |^Archive Type                               |^Archive Point                         "
                                    "|^Point Tag       |^User Description|^Current Value    |^Deadband    "));
   g.setRows(std::max(rows, 2));
   g.setCols(kCols);
@@ -159,6 +190,15 @@ void frmDataLogger::SetupTheGrid(ui::Grid& g, int rows) {
     }
   }
   g.setFillStyle(ui::Grid::kFillSingle);
+  // The titles stay in sight as the rows scroll: the table's own header shows
+  // them, centred, in place of the title row, which keeps its texts unshown.
+  QStringList titles;
+  for (int c = 0; c < kCols; ++c) titles << g.TextMatrix(0, c);
+  g.showHeader(titles);
+  if (QTableWidget* t = g.tableWidget()) {
+    t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    t->setRowHidden(0, true);
+  }
   // The whole row in sight: the grid is as wide as its columns.
   if (QWidget* w = g.widget()) w->setMinimumWidth(g.widthForColumns());
   g.setRow(0);
@@ -228,6 +268,12 @@ void frmDataLogger::GetPointsData() {
 
 void frmDataLogger::tabClicked() {
   hideEditors();
+  // Unsaved changes are saved or read again first, as Update does: the person is asked.
+  if (mDataChanged && !busy()) {
+    ui::FormRef<frmDataLogger> self(this);
+    cmdButtonClick(kButtonUpdate);
+    if (!self) return;
+  }
   if (pointsPageShown()) {
     EnableGridNavTabStops();
     segmentChosen();
@@ -286,8 +332,46 @@ void frmDataLogger::CountVisibleRows() {
 
 void frmDataLogger::cellChanged() {
   if (mReadOnly) return;
+  ui::Grid& g = MSHFlexGrid(mCurrentSegment);
+  if (!mRestoringCell && (g.Row() != mEditRow || g.Col() != mEditCol) && refusesLeavingCell()) {
+    // The cell left holds what it cannot keep: the current cell goes back to it.
+    const int row = mEditRow, col = mEditCol;
+    mRestoringCell = true;
+    g.setRow(row);
+    g.setCol(col);
+    mRestoringCell = false;
+    placeEditor();
+    return;
+  }
   mCellJustChanged = true;
   placeEditor();
+}
+
+bool frmDataLogger::refusesLeavingCell() {
+  if (mEditCol != kColDeadband || mEditRow < 1 || mEditSegment != mCurrentSegment) return false;
+  const auto it = mPendingEdits.constFind(editKey(mEditSegment, mEditRow, mEditCol));
+  if (it == mPendingEdits.constEnd() || isNumberText(it.value())) return false;
+  ui::msgBox(deadbandRefused(mEditSegment, mEditRow, it.value()), ui::Buttons::OK, ui::Icon::Warning);
+  return true;
+}
+
+bool frmDataLogger::keepsCell() {
+  if (!refusesLeavingCell()) return false;
+  ui::Grid& g = MSHFlexGrid(mCurrentSegment);
+  if (g.Row() != mEditRow || g.Col() != mEditCol) {
+    const int row = mEditRow, col = mEditCol;
+    mRestoringCell = true;
+    g.setRow(row);
+    g.setCol(col);
+    mRestoringCell = false;
+  }
+  placeEditor();
+  auto& text = control<ui::TextBox>(kTextBox, kTextEditor);
+  if (text.Visible()) {
+    text.setSelStart(0);
+    text.setSelLength(text.Text().size());
+  }
+  return true;
 }
 
 void frmDataLogger::EndCellMove() {
@@ -346,9 +430,14 @@ void frmDataLogger::placeEditor() {
   hideEditors();
   if (g.TextMatrix(1, 0).isEmpty() || g.Row() < 1) return;
   const int col = g.Col();
+  mEditSegment = mCurrentSegment;
+  mEditRow = g.Row();
+  mEditCol = col;
   if (col == kColArchiveType) {
     auto& types = control<ui::ComboBox>(kComboBox, kArchiveTypeEditor);
-    g.placeOverCurrentCell(*types.widget(), -10, -10, 10);
+    // As tall as the cell at least: no strip of the cell's selection shows below it.
+    g.placeOverCurrentCell(*types.widget(), -10, -10, 10,
+                           std::max(g.CellHeight() + 10, ui::pixelsToTwips(types.widget()->sizeHint().height())));
     mSuppressChange = true;
     const int at = static_cast<int>(mArchiveTypeNames.indexOf(g.Text()));
     if (types.ListCount() > 0) types.setListIndex(at < 0 ? 0 : at);
@@ -385,7 +474,7 @@ void frmDataLogger::recordEdit() {
 
 void frmDataLogger::NextCell() {
   ui::Grid& g = MSHFlexGrid(mCurrentSegment);
-  if (g.TextMatrix(1, 0).isEmpty()) return;
+  if (g.TextMatrix(1, 0).isEmpty() || keepsCell()) return;
   int row = g.Row(), col = g.Col();
   if (row < 1) {
     row = 1;
@@ -408,7 +497,7 @@ void frmDataLogger::NextCell() {
 
 void frmDataLogger::PreviousCell() {
   ui::Grid& g = MSHFlexGrid(mCurrentSegment);
-  if (g.TextMatrix(1, 0).isEmpty()) return;
+  if (g.TextMatrix(1, 0).isEmpty() || keepsCell()) return;
   int row = g.Row(), col = g.Col();
   if (row < 1) return;
   if (col > 1) {
@@ -429,7 +518,7 @@ void frmDataLogger::PreviousCell() {
 void frmDataLogger::rowMove(int delta) {
   ui::Grid& g = MSHFlexGrid(mCurrentSegment);
   const int row = g.Row() + delta;
-  if (row < 1 || row > g.Rows() - 1) return;
+  if (row < 1 || row > g.Rows() - 1 || keepsCell()) return;
   g.setRow(row);
   if (row < g.TopRow()) g.setTopRow(row);
   else if (row > g.TopRow() + mVisibleRows[static_cast<size_t>(mCurrentSegment)] - 1) g.setTopRow(g.TopRow() + 1);
@@ -513,6 +602,15 @@ bool frmDataLogger::SavePointEdits() {
         const auto it = mPendingEdits.constFind(editKey(s, r, col));
         if (it == mPendingEdits.constEnd()) continue;
         QString value = it.value().trimmed();
+        // A text the device cannot keep is named, never written changed.
+        if (col == kColDescription && !isPlainText(value)) {
+          ui::msgBox(descriptionRefused(s, r, value), ui::Buttons::OK, ui::Icon::Warning);
+          return false;
+        }
+        if (col == kColDeadband && !isNumberText(value)) {
+          ui::msgBox(deadbandRefused(s, r, value), ui::Buttons::OK, ui::Icon::Warning);
+          return false;
+        }
         if (col == kColArchiveType) value = QString::number(std::max<qsizetype>(0, mArchiveTypeNames.indexOf(value)));
         rows.push_back({{static_cast<qint16>(kFirstHistoryType + s), static_cast<qint16>(r),
                          static_cast<qint16>(parameterOf(col))},

@@ -13,6 +13,7 @@
 #include "ui/tab_strip.h"
 #include "formkit/ip_address.h"
 #include "runtime/line_break.h"
+#include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
@@ -37,6 +38,8 @@ constexpr int kConfiguredBoxes[] = {1, 2, 3, 4, 34, 22, 26, 30};
 constexpr int kMaxPointsBox = 17, kSegment1PointsBox = 21;
 // The module's addresses, shown as dotted text (137.176 to 178).
 constexpr int kAddressBoxes[] = {39, 40, 41};
+// Below them: why boxes are empty.
+constexpr int kAddressNote = 20;
 constexpr int kFirstNowButton = 20;
 // The waits of a new allocation: after each write, and before the reconnect;
 // the re-initialisation of the changed segments waits for the module.
@@ -90,9 +93,16 @@ frmDataLogger::frmDataLogger() : BoundForm(QStringLiteral("frmDataLogger"), kSeg
     setRowCaption(b, QString::fromLatin1(captions[i]));
     makeDisplayOnly(b);
   }
+  beginRow();
+  addLabel(kLabel, kAddressNote, QString());
+  end();
   endPage();
   endPages();
   addPointFormButtons();
+  // The history point grids take the room of a larger window.
+  for (int s = 0; s < datalogger::kMaxSegments; ++s) ui::growWithWindow(*this, MSHFlexGrid(s));
+  // Cancel closes whatever a box holds: the focus moving to it checks nothing.
+  control<ui::CommandButton>(kCommandButton, kButtonCancel).setCausesValidation(false);
   wireStandardEvents();
 }
 
@@ -109,13 +119,32 @@ QString frmDataLogger::sampleNowQuestion(int segment) {
 QString frmDataLogger::sampleNowFailed(int segment) {
   return QStringLiteral("Sample Now for segment %1 FAILED.").arg(segment + 1);
 }
-QString frmDataLogger::allocationFailed(int segment) {
-  return QStringLiteral("Writing the Number of Points of segment %1 FAILED.").arg(segment + 1) + rt::kCrLf +
-         QStringLiteral("Nothing else was saved.");
+namespace {
+// "segment 2", "segments 2 and 3", "segments 2, 3 and 1": segments counted from 1, in the order given.
+QString segmentList(const std::vector<int>& segments) {
+  QStringList names;
+  for (int s : segments) names << QString::number(s + 1);
+  if (names.size() == 1) return QStringLiteral("segment ") + names.front();
+  const QString last = names.takeLast();
+  return QStringLiteral("segments ") + names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+}  // namespace
+
+QString frmDataLogger::allocationFailed(int segment, const std::vector<int>& written, const std::vector<int>& notWritten) {
+  QString text = QStringLiteral("Writing the Number of Points of segment %1 FAILED.").arg(segment + 1) + rt::kCrLf;
+  if (written.empty()) return text + QStringLiteral("No Number of Points was written; nothing else was saved.");
+  text += QStringLiteral("The device holds the new Number of Points of ") + segmentList(written) +
+          QStringLiteral(", not yet of ") + segmentList(notWritten) + QStringLiteral(".") + rt::kCrLf +
+          QStringLiteral("Nothing else was saved: Apply again to write the rest.");
+  return text;
 }
 QString frmDataLogger::tooManyPointsMessage() {
   return QStringLiteral("A segment can have at most %1 history points.").arg(datalogger::kMaxPointsPerSegment);
 }
+QString frmDataLogger::addressesMissing() {
+  return QStringLiteral("The device has no Ethernet settings (point type 137): it reports no addresses.");
+}
+QString frmDataLogger::addressesUnread() { return QStringLiteral("The addresses could not be read from the device."); }
 QString frmDataLogger::noSegmentsMessage() { return QStringLiteral("Data Logger NumLogicals(156) = 0."); }
 
 bool frmDataLogger::online() const { return parentView() && parentView()->ViewType() == kViewOnline; }
@@ -222,14 +251,25 @@ void frmDataLogger::SetFormData() {
 void frmDataLogger::showAddresses() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   QString texts[3];
+  QString note = addressesMissing();
   if (config && config->NumPoints(kEthernetType) >= 1) {
+    note.clear();
     ParameterList list = parameterList({{kEthernetType, 1, 176}, {kEthernetType, 1, 177}, {kEthernetType, 1, 178}});
     config->ReadValues(list);
-    for (int i = 0; i < 3; ++i)
-      if (!list[static_cast<size_t>(i)].value.isReadFailed())
-        texts[i] = LongIP2Dotted(leadingNumberOf(list[static_cast<size_t>(i)].value));
+    bool unread = false, zero = false;
+    for (int i = 0; i < 3; ++i) {
+      if (list[static_cast<size_t>(i)].value.isReadFailed()) {
+        unread = true;
+        continue;
+      }
+      texts[i] = LongIP2Dotted(leadingNumberOf(list[static_cast<size_t>(i)].value));
+      zero = zero || texts[i].isEmpty();
+    }
+    if (unread) note = addressesUnread();
+    else if (zero) note = QStringLiteral("An empty box is the address 0.");
   }
   for (int i = 0; i < 3; ++i) control<ui::TextBox>(kTextBox, kAddressBoxes[i]).setText(texts[i]);
+  control<ui::Label>(kLabel, kAddressNote).setCaption(note);
 }
 
 bool frmDataLogger::CheckPointAllocation() {
@@ -279,6 +319,11 @@ void frmDataLogger::cmdButtonClick(int index) {
     }
     return;
   }
+  // Cancel closes: nothing is saved, asked or checked again.
+  if (index == kButtonCancel) {
+    if (!busy()) Unload();
+    return;
+  }
   const bool staysOpen = index == kButtonApply || index == kButtonUpdate;
   std::fill(mSegmentChanged.begin(), mSegmentChanged.end(), false);
   ui::FormRef<frmDataLogger> self(this);
@@ -321,14 +366,14 @@ void frmDataLogger::cmdButtonClick(int index) {
 }
 
 void frmDataLogger::SampleNow(int segment) {
-  if (!online() || segment >= mNumSegments) return;
+  if (!online() || segment >= mNumSegments || mReadOnly) return;
   if (ui::msgBox(sampleNowQuestion(segment), ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm")) !=
       ui::Answer::Yes)
     return;
   ConfigSource* config = parentView()->Config();
   const ParameterList row{{{kSegmentType, static_cast<qint16>(segment + 1), kSampleNow},
                            ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
-  if (mReadOnly || !config || config->WriteValues(row) != 0)
+  if (!config || config->WriteValues(row) != 0)
     ui::msgBox(sampleNowFailed(segment), ui::Buttons::OK, ui::Icon::Warning);
 }
 
@@ -337,7 +382,7 @@ void frmDataLogger::PreSaveFormData() {
 }
 
 bool frmDataLogger::WritePointAllocation() {
-  if (!online() || mNumSegments <= 0) return true;
+  if (mNumSegments <= 0) return true;
   std::vector<int> read, typed;
   for (int s = 0; s < mNumSegments; ++s) {
     SegmentConfig& c = mSegmentConfig[static_cast<size_t>(s)];
@@ -355,15 +400,26 @@ bool frmDataLogger::WritePointAllocation() {
     }
   }
   if (mReadOnly) return false;
+  // A configuration file holds the counts as they are: the other segments'
+  // go with the bound values, segment 1's remainder with its hidden box.
+  if (!online()) {
+    control<ui::TextBox>(kTextBox, kSegment1PointsBox).setText(pointsBox(0).Text());
+    return true;
+  }
   ui::FormRef<frmDataLogger> self(this);
   ConfigSource* config = parentView()->Config();
-  for (const datalogger::AllocationWrite& w : writes) {
+  std::vector<int> written;
+  for (size_t k = 0; k < writes.size(); ++k) {
+    const datalogger::AllocationWrite& w = writes[k];
     const ParameterList row{{{kSegmentType, static_cast<qint16>(w.segment + 1), kNumPoints},
                              ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{w.points})}};
     if (!config || config->WriteValues(row) != 0) {
-      ui::msgBox(allocationFailed(w.segment), ui::Buttons::OK, ui::Icon::Warning);
+      std::vector<int> notWritten;
+      for (size_t j = k; j < writes.size(); ++j) notWritten.push_back(writes[j].segment);
+      ui::msgBox(allocationFailed(w.segment, written, notWritten), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
+    written.push_back(w.segment);
     mSegmentChanged[static_cast<size_t>(w.segment)] = true;
     FormFuncs::Delay(kAllocationWriteWait);
     if (!self) return false;

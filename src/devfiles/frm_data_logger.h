@@ -41,12 +41,19 @@ class frmDataLogger : public BoundForm {
   // The messages of the window's refusals and failures.
   static QString sampleNowQuestion(int segment);
   static QString sampleNowFailed(int segment);
-  static QString allocationFailed(int segment);
+  // The write of `segment`'s Number of Points failed, after those of `written`;
+  // `notWritten` (the failed one first) are still the device's old counts.
+  static QString allocationFailed(int segment, const std::vector<int>& written, const std::vector<int>& notWritten);
   static QString tooManyPointsMessage();
   static QString noSegmentsMessage();
+  // The FTP page's note when its boxes are empty for want of the addresses.
+  static QString addressesMissing();
+  static QString addressesUnread();
   static QString readPointsFailed();
   static QString writePointsFailed();
   static QString initializeFailed(int segment);
+  static QString deadbandRefused(int segment, int row, const QString& text);
+  static QString descriptionRefused(int segment, int row, const QString& text);
 
   // --- the Points page: one grid of history points per segment --------------
   ui::Grid& MSHFlexGrid(int segment);
@@ -104,6 +111,10 @@ class frmDataLogger : public BoundForm {
   void editorKeyDown(int& keyCode, int shift, bool combo);
   void rowMove(int delta);
   void cellChanged();
+  // The cell the editor was on holds a Deadband that is no number: says so (true).
+  bool refusesLeavingCell();
+  // As refusesLeavingCell, and the current cell and its editor are put back on that cell.
+  bool keepsCell();
   void EndCellMove();
   void CountVisibleRows();
   void EnableGridNavTabStops();
@@ -120,6 +131,9 @@ class frmDataLogger : public BoundForm {
   bool mSuppressChange = false;
   bool mCellJustChanged = false;
   bool mTabbing = false;  // Tab is moving the focus to a navigation button
+  // The cell the editors were last placed on, and the current cell being put back there.
+  int mEditSegment = -1, mEditRow = -1, mEditCol = -1;
+  bool mRestoringCell = false;
   std::vector<int> mVisibleRows = std::vector<int>(8, 0);
   QStringList mArchiveTypeNames;
   QMap<QString, QString> mPendingEdits;

@@ -25,9 +25,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QMdiSubWindow>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QHeaderView>
 #include <QTabBar>
+#include <QWheelEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -89,6 +93,38 @@ class DataLoggerProgram : public PersonaProgramTest {
     for (const auto& [key, text] : *values)
       if (key == QStringLiteral("157.1")) return text.trimmed();
     return QStringLiteral("<none>");
+  }
+  // As connectTo, the simulator run with `extra` options besides the persona.
+  std::shared_ptr<clsView> connectWith(const char* persona, QStringList extra) {
+    QString said;
+    simprogram::start(simulator,
+                      QStringList{QStringLiteral("--no-pty"), QStringLiteral("--persona"), QString::fromLatin1(persona)} +
+                          extra,
+                      port, said);
+    makeComposedWindow();
+    if (!window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
+      return nullptr;
+    window->show();
+    settle(300);
+    const std::shared_ptr<clsView> view = gViews().ActiveView();
+    return view && view->ViewType() == 1 ? view : nullptr;
+  }
+  // The text of parameter `parameter` of a point as the view's configuration holds it.
+  static QString valueOf(clsView& view, qint16 type, qint16 point, int parameter) {
+    const std::optional<PointValues> values = view.Config()->GetPointData(type, point);
+    if (!values) return QStringLiteral("<no read>");
+    const QString key = QStringLiteral("%1.%2").arg(type).arg(parameter);
+    for (const auto& [k, text] : *values)
+      if (k == key) return text.trimmed();
+    return QStringLiteral("<none>");
+  }
+  // Opens a saved configuration by File > Open: its view, the active one.
+  std::shared_ptr<clsView> openFile(const QString& file) {
+    window->openFileDialog = [file](const QString&, const QString&, const QString&) { return file; };
+    testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
+    settle(300);
+    const std::shared_ptr<clsView> view = gViews().ActiveView();
+    return view && view->ViewType() == 3 ? view : nullptr;
   }
   std::shared_ptr<clsView> online;
 };
@@ -202,7 +238,7 @@ TEST_F(DataLoggerProgram, AFailedAllocationWriteKeepsTheEditsAndSaysSo) {
   messages->clear();
   testui::press(*f, kButtonApply);
   settle(100);
-  EXPECT_TRUE(messages->texts().contains(frmDataLogger::allocationFailed(2)))
+  EXPECT_TRUE(messages->texts().contains(frmDataLogger::allocationFailed(2, {}, {2})))
       << messages->texts().join(QStringLiteral(" | ")).toStdString();
   // Nothing counts as saved: the typed count stays, and Apply with it.
   EXPECT_EQ(f->pointsBox(2).Text(), QStringLiteral("20"));
@@ -508,6 +544,231 @@ TEST_F(DataLoggerProgram, ClosingOnASavedConfigurationKeepsItsView) {
   EXPECT_EQ(gViews().Count(), views);
   EXPECT_EQ(gViews().ActiveView(), file);
   EXPECT_TRUE(file->Config());
+}
+
+// A new allocation typed on a saved configuration goes into the file with
+// its save: segment 1 keeps the remainder, not the count it was read with.
+TEST_F(DataLoggerProgram, ANewAllocationOnASavedConfigurationIsSavedWithTheFile) {
+  online = connectTo("logger-960");
+  ASSERT_TRUE(online);
+  const QString saved = path(QStringLiteral("logger.960"));
+  ASSERT_TRUE(programtest::saveConfiguration(*window, *messages, saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  const std::shared_ptr<clsView> file = openFile(saved);
+  ASSERT_TRUE(file) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  messages->clear();
+  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+  settle(100);
+  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  typeInto(f->pointsBox(1), QStringLiteral("20"));
+  typeInto(f->pointsBox(2), QStringLiteral("25"));
+  EXPECT_EQ(f->pointsBox(0).Text(), QStringLiteral("45"));
+  testui::press(*f, kButtonApply);
+  settle(100);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(valueOf(*file, 156, 1, 1), QStringLiteral("45"));
+  testui::press(*f, kButtonCancel);
+  settle(50);
+  // Its window closed and the file opened again, the file holds the new allocation.
+  shellServices().closeTreeWindow(file);
+  flushDeletes();
+  settle(100);
+  ASSERT_FALSE(gViews().ActiveView() == file);
+  const std::shared_ptr<clsView> reopened = openFile(saved);
+  ASSERT_TRUE(reopened) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(valueOf(*reopened, 156, 1, 1), QStringLiteral("45"));
+  EXPECT_EQ(valueOf(*reopened, 156, 2, 1), QStringLiteral("20"));
+  EXPECT_EQ(valueOf(*reopened, 156, 3, 1), QStringLiteral("25"));
+}
+
+// The module refuses segment 3's new count after segment 2's was taken: the
+// message says which segments hold their new count and which not.
+TEST_F(DataLoggerProgram, AnAllocationFailedHalfwaySaysWhichSegmentsWereWritten) {
+  online = connectWith("logger-960", {QStringLiteral("--refuse-allocation-of"), QStringLiteral("3")});
+  ASSERT_TRUE(online);
+  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+  settle(100);
+  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  ASSERT_TRUE(f);
+  typeInto(f->pointsBox(1), QStringLiteral("20"));
+  typeInto(f->pointsBox(2), QStringLiteral("20"));
+  EXPECT_EQ(f->pointsBox(0).Text(), QStringLiteral("50"));
+  messages->clear();
+  testui::press(*f, kButtonApply);
+  settle(100);
+  const QString said = frmDataLogger::allocationFailed(2, {1}, {2, 0});
+  EXPECT_TRUE(said.contains(QStringLiteral("of segment 2, not yet of segments 3 and 1"))) << said.toStdString();
+  EXPECT_EQ(messages->texts(), QStringList{said});
+  // The edits stay for the next Apply.
+  EXPECT_EQ(f->pointsBox(1).Text(), QStringLiteral("20"));
+  EXPECT_EQ(f->pointsBox(2).Text(), QStringLiteral("20"));
+  EXPECT_TRUE(f->mDataChanged);
+  EXPECT_TRUE(f->control<ui::CommandButton>(QStringLiteral("cmdButton"), kButtonApply).Enabled());
+  EXPECT_EQ(valueOf(*online, 156, 2, 1), QStringLiteral("20"));
+  EXPECT_EQ(valueOf(*online, 156, 1, 1), QStringLiteral("30"));
+}
+
+// A description keeps plain ASCII: a typed letter beyond it is refused as
+// the grid's own keys refuse it, a pasted one is named at the save.
+TEST_F(DataLoggerProgram, ADescriptionTakesPlainAsciiOnly) {
+  frmDataLogger* f = openPoints();
+  ASSERT_TRUE(f);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  testui::clickCell(grid, 2, 4);
+  settle(10);
+  auto& editor = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
+  ASSERT_TRUE(editor.Visible());
+  editor.setSelStart(0);
+  editor.setSelLength(editor.Text().size());
+  userinput::type(editor.lineEdit(), QStringLiteral("D\u00e9bit\u20ac"));
+  EXPECT_EQ(grid.TextMatrix(2, 4), QStringLiteral("Dbit"));
+  editor.setSelStart(0);
+  editor.setSelLength(editor.Text().size());
+  QApplication::clipboard()->setText(QStringLiteral("D\u00e9bit"));
+  userinput::press(editor.lineEdit(), Qt::Key_V, Qt::ControlModifier);
+  QApplication::clipboard()->clear();
+  ASSERT_EQ(grid.TextMatrix(2, 4), QStringLiteral("D\u00e9bit"));
+  messages->clear();
+  testui::press(*f, kButtonApply);
+  settle(50);
+  EXPECT_EQ(messages->texts(), QStringList{frmDataLogger::descriptionRefused(0, 2, QStringLiteral("D\u00e9bit"))});
+  EXPECT_EQ(deviceDescription(2), QStringLiteral("Value 2")) << "nothing is written with a \"?\"";
+  EXPECT_TRUE(f->mDataChanged);
+}
+
+// A Deadband that is no number is refused as its cell is left, by a key or
+// the mouse: the cell stays current with its editor.
+TEST_F(DataLoggerProgram, ADeadbandThatIsNoNumberKeepsItsCell) {
+  frmDataLogger* f = openPoints();
+  ASSERT_TRUE(f);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  auto& editor = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
+  testui::clickCell(grid, 2, 6);
+  settle(10);
+  ASSERT_TRUE(editor.Visible());
+  editor.setSelStart(0);
+  editor.setSelLength(editor.Text().size());
+  userinput::type(editor.lineEdit(), QStringLiteral("1x"));
+  const QString refused = frmDataLogger::deadbandRefused(0, 2, QStringLiteral("1x"));
+  struct Leave {
+    const char* how;
+    std::function<void()> act;
+  };
+  const Leave leaves[] = {
+      {"Enter", [&] { userinput::press(editor.lineEdit(), Qt::Key_Return); }},
+      {"Up", [&] { userinput::press(editor.lineEdit(), Qt::Key_Up); }},
+      {"Tab", [&] { userinput::press(editor.lineEdit(), Qt::Key_Tab); }},
+      {"a click on another cell", [&] { testui::clickCell(grid, 4, 4); }},
+  };
+  for (const Leave& leave : leaves) {
+    messages->clear();
+    leave.act();
+    settle(20);
+    EXPECT_EQ(messages->texts(), QStringList{refused}) << leave.how;
+    EXPECT_EQ(cellOf(grid), std::make_pair(2, 6)) << leave.how;
+    EXPECT_TRUE(editor.Visible()) << leave.how;
+    EXPECT_EQ(focused(), editor.lineEdit()) << leave.how;
+  }
+  // A number lets it go, and the save takes it.
+  editor.setSelStart(0);
+  editor.setSelLength(editor.Text().size());
+  userinput::type(editor.lineEdit(), QStringLiteral("1.5"));
+  messages->clear();
+  userinput::press(editor.lineEdit(), Qt::Key_Return);
+  settle(10);
+  EXPECT_EQ(cellOf(grid), std::make_pair(3, 1));
+  testui::press(*f, kButtonApply);
+  settle(50);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(f->pendingEdits().isEmpty());
+}
+
+// Cancel and the close box close the window while a Number of Points box
+// holds a total past the maximum.
+class DataLoggerClose : public DataLoggerProgram, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DataLoggerClose, WhateverABoxHolds) {
+  const bool closeBox = GetParam();
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f);
+  typeInto(f->pointsBox(1), QStringLiteral("70"));
+  ASSERT_TRUE(f->pointsBox(1).lineEdit()->hasFocus());
+  messages->clear();
+  if (closeBox) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_TRUE(frame);
+    frame->close();
+  } else {
+    testui::press(*f, kButtonCancel);
+  }
+  settle(50);
+  EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmDataLogger")));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  // The device keeps its allocation.
+  EXPECT_EQ(valueOf(*online, 156, 2, 1), QStringLiteral("30"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DataLogger, DataLoggerClose, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "CloseBox" : "Cancel"); });
+
+// Another page with unsaved changes asks first, as Update does: Yes saves, No reads again.
+class DataLoggerPageChange : public DataLoggerProgram, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DataLoggerPageChange, AsksAboutUnsavedChanges) {
+  const bool yes = GetParam();
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f);
+  auto& rate = f->control<ui::TextBox>(QStringLiteral("TextBox"), 14);
+  typeInto(rate, QStringLiteral("120"));
+  ASSERT_TRUE(f->mDataChanged);
+  messages->clear();
+  messages->queueAnswer(yes ? ui::Answer::Yes : ui::Answer::No);
+  clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 1);
+  settle(50);
+  EXPECT_EQ(messages->messages.size(), 1u) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_FALSE(f->mDataChanged);
+  EXPECT_EQ(rate.Text(), yes ? QStringLiteral("120") : QStringLiteral("60"));
+  EXPECT_EQ(valueOf(*online, 156, 2, 4), yes ? QStringLiteral("120") : QStringLiteral("60"));
+  // The Points page shows its rows.
+  EXPECT_EQ(f->MSHFlexGrid(0).TextMatrix(1, 3), QStringLiteral("DL1-1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DataLogger, DataLoggerPageChange, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Yes" : "No"); });
+
+// The titles stay in sight as the mouse wheel scrolls the rows.
+TEST_F(DataLoggerProgram, TheTitlesStayAsTheRowsScroll) {
+  frmDataLogger* f = openPoints();
+  ASSERT_TRUE(f);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  QTableWidget* t = grid.tableWidget();
+  for (int i = 0; i < 5; ++i) {
+    const QPointF at = t->viewport()->rect().center();
+    QWheelEvent wheel(at, t->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(t->viewport(), &wheel);
+  }
+  settle(20);
+  ASSERT_GT(grid.TopRow(), 1) << "the wheel scrolled the rows";
+  ASSERT_TRUE(t->horizontalHeader()->isVisible());
+  EXPECT_GT(t->horizontalHeader()->height(), 0);
+  EXPECT_EQ(t->horizontalHeader()->mapTo(t, QPoint(0, 0)).y(), t->frameWidth());
+  EXPECT_EQ(t->horizontalHeaderItem(0)->text(), QStringLiteral("Point"));
+  EXPECT_EQ(t->horizontalHeaderItem(1)->text(), QStringLiteral("Archive Type"));
+  // The whole title shows: its column is wider than its text.
+  const QFontMetrics metrics(t->horizontalHeader()->font());
+  EXPECT_GT(t->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("Point")) + 8);
+}
+
+// The FTP page says why its boxes are empty on a device without the Ethernet point.
+TEST_F(DataLoggerProgram, TheFtpPageSaysWhyItsBoxesAreEmpty) {
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f);
+  clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 2);
+  EXPECT_TRUE(f->control<ui::TextBox>(QStringLiteral("TextBox"), 39).Text().isEmpty());
+  const ui::Label& note = f->control<ui::Label>(QStringLiteral("Label"), 20);
+  EXPECT_TRUE(note.Visible());
+  EXPECT_EQ(note.Caption(), frmDataLogger::addressesMissing());
 }
 
 // For review: the Segments, Points and FTP pages of the window on the device.
