@@ -257,7 +257,9 @@ CREATE TABLE tConfig (
 
 -- One row per parameter value: point numbers count the points of a point
 -- type from 1, parameters from 0; every value is text (a TLP as "5, 4, 13").
--- A point type, point number and parameter occur once in a file.
+-- A point type, point number and parameter occur once under one
+-- ConfigHeaderID (a configuration file's upload, none for a new file; a
+-- network configuration file's device number), a missing ID counting as 0.
 CREATE TABLE tConfigData (
   ConfigHeaderID INTEGER,
   PointType INTEGER NOT NULL,
@@ -265,7 +267,7 @@ CREATE TABLE tConfigData (
   Parameter INTEGER NOT NULL,
   Value TEXT
 ) STRICT;
-CREATE UNIQUE INDEX tConfigData_Address ON tConfigData (PointType, PointNumber, Parameter);
+CREATE UNIQUE INDEX tConfigData_Address ON tConfigData (ifnull(ConfigHeaderID, 0), PointType, PointNumber, Parameter);
 
 -- User displays, one row per display slot (255 in Type: an empty slot). The
 -- image's bytes 0 to 65535 are in Data, the rest in Data2.
@@ -314,6 +316,76 @@ CREATE TABLE tRtuNetCfgFile (
   Data1 BLOB,
   Data2 BLOB
 ) STRICT;
+
+-- A network configuration file (".ncf") keeps one radio network's design in
+-- these tables, beside its device lists and point tags in tConfigData
+-- (ConfigHeaderID 1, point types 173 and 172; the device number, the tags of
+-- its I/O points) and each device's configuration in tConfig (ConfigHeaderID
+-- the device number). Booleans are 1 or 0; numbers count from 1.
+-- The device pictures on the design canvas: their place at zoom 100 (twips).
+CREATE TABLE tRtuNetLayout (
+  DeviceId INTEGER,
+  NetworkId INTEGER,
+  Top REAL,
+  Left REAL,
+  Initialized INTEGER,
+  FirmwareVersion TEXT
+) STRICT;
+CREATE INDEX tRtuNetLayout_DeviceId ON tRtuNetLayout (DeviceId);
+
+-- The exports by export number: the source device's parameter ("T,L,P") and
+-- the first 10 characters of its tag.
+CREATE TABLE tRtuNetExport (
+  ExportId INTEGER,
+  RtuSrc INTEGER,
+  ExpLogical INTEGER,
+  DataId INTEGER,
+  NumImports INTEGER,
+  Status INTEGER,
+  Downloaded INTEGER,
+  Deleted INTEGER,
+  Modified INTEGER,
+  IoTlp TEXT,
+  IoTag TEXT
+) STRICT;
+CREATE INDEX tRtuNetExport_ExportId ON tRtuNetExport (ExportId);
+
+-- The imports by import number.
+CREATE TABLE tRtuNetImport (
+  ImportId INTEGER,
+  ExportId INTEGER,
+  RtuDst INTEGER,
+  RtuSrc INTEGER,
+  ImpLogical INTEGER,
+  ExpLogical INTEGER,
+  DataId INTEGER,
+  FaultValue REAL,
+  FaultEnable INTEGER,
+  Status INTEGER,
+  ForwardTlp TEXT,
+  ImpTag TEXT,
+  Downloaded INTEGER,
+  Deleted INTEGER,
+  Modified INTEGER,
+  IoTlp TEXT,
+  IoTag TEXT
+) STRICT;
+CREATE INDEX tRtuNetImport_ImportId ON tRtuNetImport (ImportId);
+
+-- An offline design's configuration files: FilePath is the device number
+-- (FileType 2) or the discovered list's entry number (FileType 1).
+CREATE TABLE tRtuNetDeviceFile (
+  FilePath INTEGER,
+  FileName TEXT,
+  FileType INTEGER
+) STRICT;
+
+-- The network's next data ID and the time stamp of its last download; one row.
+CREATE TABLE tRtuNetInf (
+  NextDataId INTEGER,
+  TimeStamp INTEGER
+) STRICT;
+INSERT INTO tRtuNetInf (NextDataId, TimeStamp) VALUES (1, NULL);
 
 -- History: what collections and the history display brought in. An upload
 -- (tHistoryHeader) adds blocks of values, one per segment and history type
