@@ -285,18 +285,38 @@ qint64 highestKey(db::Recordset& rs, const char* column) {
   return top;
 }
 
+// A row by its number, or by its place when it has none.
+QString rowName(db::Recordset& rs, const char* key, const char* what) {
+  const db::Value v = rs.Fields(QString::fromLatin1(key)).Value();
+  if (v.type() == db::Value::Type::Integer) return QString::fromLatin1(what) + QLatin1Char(' ') + QString::number(v.toLongLong());
+  return QString::fromLatin1(what) + QStringLiteral(" row ") + QString::number(rs.AbsolutePosition());
+}
+
+// An element no row fills (a gap in the numbers) is free, as a cleared one is.
+RtuNetExportRecord freeExport() {
+  RtuNetExportRecord e;
+  e.Status = -1;
+  return e;
+}
+RtuNetImportRecord freeImport() {
+  RtuNetImportRecord m;
+  m.Status = -1;
+  return m;
+}
+
 void readExports(db::Connection& cn, RtuNetDesign& d) {
   db::Recordset rs;
   rs.Open(cn, QStringLiteral("SELECT * FROM tRtuNetExport ORDER BY ExportId"));
   StepMessages messages(QStringLiteral("Some exports of the network configuration file are damaged:"));
-  d.mExports.assign(static_cast<size_t>(highestKey(rs, "ExportId")) + 1, RtuNetExportRecord{});
+  d.mExports.assign(static_cast<size_t>(highestKey(rs, "ExportId")) + 1, freeExport());
   for (; !rs.Eof(); rs.MoveNext()) {
-    RowReader row(rs, messages, QStringLiteral("Export row %1").arg(rs.AbsolutePosition()));
+    RowReader row(rs, messages, rowName(rs, "ExportId", "Export"));
     const std::optional<qint64> id = row.number("ExportId", 1, kLargestNumber, QStringLiteral("export"));
     if (!id) continue;
     const std::optional<qint64> src = row.number("RtuSrc", 0, d.deviceCount(), QStringLiteral("device of the network"));
     if (!src) continue;
     RtuNetExportRecord& e = d.mExports[static_cast<size_t>(*id)];
+    e.Status = 0;
     e.RtuSrc = static_cast<qint16>(*src);
     row.whole("ExpLogical", e.ExpLogical);
     row.whole("DataId", e.DataId);
@@ -314,9 +334,9 @@ void readImports(db::Connection& cn, RtuNetDesign& d) {
   db::Recordset rs;
   rs.Open(cn, QStringLiteral("SELECT * FROM tRtuNetImport ORDER BY ImportId"));
   StepMessages messages(QStringLiteral("Some imports of the network configuration file are damaged:"));
-  d.mImports.assign(static_cast<size_t>(highestKey(rs, "ImportId")) + 1, RtuNetImportRecord{});
+  d.mImports.assign(static_cast<size_t>(highestKey(rs, "ImportId")) + 1, freeImport());
   for (; !rs.Eof(); rs.MoveNext()) {
-    RowReader row(rs, messages, QStringLiteral("Import row %1").arg(rs.AbsolutePosition()));
+    RowReader row(rs, messages, rowName(rs, "ImportId", "Import"));
     const std::optional<qint64> id = row.number("ImportId", 1, kLargestNumber, QStringLiteral("import"));
     if (!id) continue;
     const std::optional<qint64> exp = row.number("ExportId", 0, d.exportCount(), QStringLiteral("export"));
@@ -326,6 +346,7 @@ void readImports(db::Connection& cn, RtuNetDesign& d) {
     const std::optional<qint64> dst = row.number("RtuDst", 0, d.deviceCount(), QStringLiteral("device of the network"));
     if (!dst) continue;
     RtuNetImportRecord& m = d.mImports[static_cast<size_t>(*id)];
+    m.Status = 0;
     m.ExportId = static_cast<qint16>(*exp);
     m.RtuSrc = static_cast<qint16>(*src);
     m.RtuDst = static_cast<qint16>(*dst);
