@@ -664,6 +664,8 @@ void frmRtuNetwork::DeleteSelectedNode() {
   if (ui::msgBox(r.question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
   if (r.kind == rtunet::DeleteRequest::Device) RemoveDevice(r.device);
   else RemoveImport(r.importNumber, r.device);
+  // An offline design's changes can be saved now.
+  if (state_.mDesignChanged) cmdButton(11).setEnabled(true);
 }
 
 void frmRtuNetwork::RemoveDevice(qint16 device) {
@@ -727,6 +729,8 @@ bool frmRtuNetwork::AskSaveDesignChanges() {
                                             "be lost if they are not Saved.\r\n\r\nDo you want to Save Changes?");
   const ui::Answer a = ui::msgBox(text, treeClosing ? ui::Buttons::YesNo : ui::Buttons::YesNoCancel,
                                   ui::Icon::Warning, QStringLiteral("WARNING"));
+  // Offline, Yes saves the design into its file; a save that fails keeps the window open.
+  if (a == ui::Answer::Yes && state_.mOffline && !SaveConfiguration(true, true)) return treeClosing;
   return a != ui::Answer::Cancel;
 }
 

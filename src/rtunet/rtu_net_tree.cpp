@@ -20,7 +20,10 @@ constexpr int kKeyInUse = 35602;
 DeviceNodeLook deviceNodeLook(const RtuNetDesign& design, qint16 n) {
   const RtuNetDeviceRecord& d = design.mDevices.at(static_cast<size_t>(n));
   DeviceNodeLook look;
-  look.text = QString::number(n) + QStringLiteral(" - ") + d.Tag;
+  // A device pads its tag with blanks to the field's width: the node shows the name.
+  QString tag = d.Tag;
+  while (tag.endsWith(QLatin1Char(' '))) tag.chop(1);
+  look.text = QString::number(n) + QStringLiteral(" - ") + tag;
   if (n > 1 && d.CommStatus == 1) {
     look.text += QStringLiteral("  [Commissioning]");
     look.back = QColor(255, 255, 0);
