@@ -24,6 +24,7 @@
 #include "link/link_settings_hold.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
+#include "dictionary/user_data_points.h"
 #include "link/status_line.h"
 #include "rtunet/rtu_net_config_file.h"
 #include "rtunet/rtu_net_parameters.h"
@@ -839,6 +840,20 @@ void frmRtuNetwork::readDeviceList() {
   for (const ParameterEntry& e : list)
     rtunet::StoreParameter(state_, e.key.PointType, e.key.PointNumber, static_cast<qint16>(e.key.Parameter + 1),
                            e.value.fileRowText());
+}
+
+std::vector<qint16> frmRtuNetwork::GetParameterList(qint16 device, qint16 pointType) {
+  // Device 1 is the window's own view; the others have views of their own.
+  std::shared_ptr<clsView> view = device == 1 ? parentClsView() : nullptr;
+  if (device > 1 && device < static_cast<int>(state_.mRemoteViews.size()))
+    view = state_.mRemoteViews[static_cast<size_t>(device)];
+  ConfigDataStore* data = view ? view->ConfigData() : nullptr;
+  clsUserDataPoints* points = data ? data->UserDataPoints() : nullptr;
+  rtunet::UserParameterSource source;
+  source.definitions = points ? &points->cnUdpDb() : nullptr;
+  source.buildingLayout = state_.mBuildingLayout;
+  // The definitions are read from a device once its user point types are read through the access point.
+  return rtunet::GetParameterList(state_, device, pointType, source);
 }
 
 void frmRtuNetwork::GetNetConfigData() {

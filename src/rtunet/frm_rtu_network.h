@@ -86,6 +86,9 @@ class frmRtuNetwork : public BoundForm {
   bool SaveConfiguration(bool showProgress, bool copyToFile);
   // The working copy's design read into the state.
   void GetNetConfigData();
+  // The parameters of `pointType` that device `device` can export: the fixed
+  // list, or the user definitions of the device's view; {-1} when none.
+  std::vector<qint16> GetParameterList(qint16 device, qint16 pointType);
   // The working copy and the file it belongs to; none before the window
   // opened on an access point, or when neither could be opened.
   rtunet::NetConfigFile* netConfigFile() const { return netConfig_.get(); }

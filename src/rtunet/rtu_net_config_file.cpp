@@ -595,6 +595,10 @@ void prepareWorkingCopy(db::Connection& cn, const QString& templatePath) {
     cn.execute(sql);
     if (name == QStringLiteral("tRtuNetInf")) cn.execute(QStringLiteral("INSERT INTO tRtuNetInf (NextDataId) VALUES (1)"));
   }
+  // The download's time stamp, which files of older versions lack.
+  if (db::tableExists(cn, QStringLiteral("tRtuNetInf")) &&
+      !db::columnExists(cn, QStringLiteral("tRtuNetInf"), QStringLiteral("TimeStamp")))
+    cn.execute(QStringLiteral("ALTER TABLE tRtuNetInf ADD COLUMN TimeStamp INTEGER"));
   // The address of a value holds its ConfigHeaderID: two devices' tags on one point are two rows.
   const QString index = cn.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"),
                                   {QStringLiteral("tConfigData_Address")})

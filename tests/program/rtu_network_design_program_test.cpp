@@ -113,6 +113,10 @@ TEST_P(RtuNetworkDesignOnline, TheTreeShowsTheNetworkAndTheFileLoads) {
   EXPECT_EQ(f->state().mExports[1].ImpTag, QStringLiteral("Flow"));
   ASSERT_EQ(f->state().importCount(), 1);
   EXPECT_EQ(f->state().mImports[1].RtuDst, 3);
+  // The parameters a device's point offers for export.
+  EXPECT_EQ(f->GetParameterList(1, 48), (std::vector<qint16>{13, 6}));
+  EXPECT_EQ(f->GetParameterList(2, 136), std::vector<qint16>{-1});
+  EXPECT_EQ(f->GetParameterList(1, 200), std::vector<qint16>{-1}) << "a user point type without definitions";
   EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
   const QString work = f->netConfigFile()->workPath();
   EXPECT_TRUE(f->Unload());
@@ -165,6 +169,19 @@ TEST_F(RtuNetworkDesignProgram, AnAccessPointsFileOpensItsDesignAndSavesIt) {
     QFile in(ncf);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
   }();
+  // A save whose copy cannot replace the file says so and keeps the changes.
+  const QString aside = ncf + QStringLiteral(".aside");
+  ASSERT_TRUE(QFile::rename(ncf, aside));
+  ASSERT_TRUE(QDir().mkpath(QDir(ncf).filePath(QStringLiteral("in the way"))));
+  messages->clear();
+  testui::press(*f, 11);
+  settle(50);
+  EXPECT_TRUE(messages->texts().value(0).startsWith(QStringLiteral("The network configuration could not be written to ")))
+      << shown().toStdString();
+  EXPECT_TRUE(f->state().mDesignChanged);
+  EXPECT_TRUE(f->cmdButton(11).Enabled());
+  ASSERT_TRUE(QDir(ncf).removeRecursively());
+  ASSERT_TRUE(QFile::rename(aside, ncf));
   messages->clear();
   testui::press(*f, 11);
   settle(50);
