@@ -257,9 +257,10 @@ CREATE TABLE tConfig (
 
 -- One row per parameter value: point numbers count the points of a point
 -- type from 1, parameters from 0; every value is text (a TLP as "5, 4, 13").
--- A point type, point number and parameter occur once under one
--- ConfigHeaderID (a configuration file's upload, none for a new file; a
--- network configuration file's device number), a missing ID counting as 0.
+-- A point type, point number and parameter occur once in a configuration
+-- file, whatever its upload. A network configuration file keeps each
+-- device's rows under the device's number and makes ConfigHeaderID part of
+-- this key when its working copy is made.
 CREATE TABLE tConfigData (
   ConfigHeaderID INTEGER,
   PointType INTEGER NOT NULL,
@@ -267,7 +268,7 @@ CREATE TABLE tConfigData (
   Parameter INTEGER NOT NULL,
   Value TEXT
 ) STRICT;
-CREATE UNIQUE INDEX tConfigData_Address ON tConfigData (ifnull(ConfigHeaderID, 0), PointType, PointNumber, Parameter);
+CREATE UNIQUE INDEX tConfigData_Address ON tConfigData (PointType, PointNumber, Parameter);
 
 -- User displays, one row per display slot (255 in Type: an empty slot). The
 -- image's bytes 0 to 65535 are in Data, the rest in Data2.

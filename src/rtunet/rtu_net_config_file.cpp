@@ -599,18 +599,18 @@ void prepareWorkingCopy(db::Connection& cn, const QString& templatePath) {
   if (db::tableExists(cn, QStringLiteral("tRtuNetInf")) &&
       !db::columnExists(cn, QStringLiteral("tRtuNetInf"), QStringLiteral("TimeStamp")))
     cn.execute(QStringLiteral("ALTER TABLE tRtuNetInf ADD COLUMN TimeStamp INTEGER"));
-  // The address of a value holds its ConfigHeaderID: two devices' tags on one point are two rows.
+  // A network file's key holds the device number (ConfigHeaderID): two
+  // devices' tags of one point are two rows. A configuration file's key,
+  // the template's, has no ConfigHeaderID.
   const QString index = cn.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"),
                                   {QStringLiteral("tConfigData_Address")})
                             .text();
   if (!index.contains(QStringLiteral("ConfigHeaderID"))) {
-    const QString sql = templateSql(templatePath, QStringLiteral("index"), QStringLiteral("tConfigData_Address"));
-    if (!sql.isEmpty()) {
-      db::Transaction t(cn);
-      cn.execute(QStringLiteral("DROP INDEX IF EXISTS tConfigData_Address"));
-      cn.execute(sql);
-      t.commit();
-    }
+    db::Transaction t(cn);
+    cn.execute(QStringLiteral("DROP INDEX IF EXISTS tConfigData_Address"));
+    cn.execute(QStringLiteral("CREATE UNIQUE INDEX tConfigData_Address ON tConfigData "
+                              "(ifnull(ConfigHeaderID, 0), PointType, PointNumber, Parameter)"));
+    t.commit();
   }
 }
 

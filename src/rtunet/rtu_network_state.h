@@ -65,7 +65,7 @@ class RtuNetworkState : public RtuNetDesign {
   bool mIsAccessPoint = false;
   qint16 mModuleLogical = 0;
   qint16 mMaxDevices = 0;
-  QString mNcfDb;        // the working network-configuration database's connection name; empty: none open
+  QString mNcfDb;        // the network configuration file a save writes; empty: none open
   QString mNcfWorkFile;  // the working copy this window made; empty until one is made
   bool mDiscovering = false;
   bool mCancelRequested = false;
