@@ -257,7 +257,10 @@ CREATE TABLE tConfig (
 
 -- One row per parameter value: point numbers count the points of a point
 -- type from 1, parameters from 0; every value is text (a TLP as "5, 4, 13").
--- A point type, point number and parameter occur once in a file.
+-- A point type, point number and parameter occur once in a configuration
+-- file, whatever its upload. A network configuration file keeps each
+-- device's rows under the device's number and makes ConfigHeaderID part of
+-- this key when its working copy is made.
 CREATE TABLE tConfigData (
   ConfigHeaderID INTEGER,
   PointType INTEGER NOT NULL,
@@ -314,6 +317,76 @@ CREATE TABLE tRtuNetCfgFile (
   Data1 BLOB,
   Data2 BLOB
 ) STRICT;
+
+-- A network configuration file (".ncf") keeps one radio network's design in
+-- these tables, beside its device lists and point tags in tConfigData
+-- (ConfigHeaderID 1, point types 173 and 172; the device number, the tags of
+-- its I/O points) and each device's configuration in tConfig (ConfigHeaderID
+-- the device number). Booleans are 1 or 0; numbers count from 1.
+-- The device pictures on the design canvas: their place at zoom 100 (twips).
+CREATE TABLE tRtuNetLayout (
+  DeviceId INTEGER,
+  NetworkId INTEGER,
+  Top REAL,
+  Left REAL,
+  Initialized INTEGER,
+  FirmwareVersion TEXT
+) STRICT;
+CREATE INDEX tRtuNetLayout_DeviceId ON tRtuNetLayout (DeviceId);
+
+-- The exports by export number: the source device's parameter ("T,L,P") and
+-- the first 10 characters of its tag.
+CREATE TABLE tRtuNetExport (
+  ExportId INTEGER,
+  RtuSrc INTEGER,
+  ExpLogical INTEGER,
+  DataId INTEGER,
+  NumImports INTEGER,
+  Status INTEGER,
+  Downloaded INTEGER,
+  Deleted INTEGER,
+  Modified INTEGER,
+  IoTlp TEXT,
+  IoTag TEXT
+) STRICT;
+CREATE INDEX tRtuNetExport_ExportId ON tRtuNetExport (ExportId);
+
+-- The imports by import number.
+CREATE TABLE tRtuNetImport (
+  ImportId INTEGER,
+  ExportId INTEGER,
+  RtuDst INTEGER,
+  RtuSrc INTEGER,
+  ImpLogical INTEGER,
+  ExpLogical INTEGER,
+  DataId INTEGER,
+  FaultValue REAL,
+  FaultEnable INTEGER,
+  Status INTEGER,
+  ForwardTlp TEXT,
+  ImpTag TEXT,
+  Downloaded INTEGER,
+  Deleted INTEGER,
+  Modified INTEGER,
+  IoTlp TEXT,
+  IoTag TEXT
+) STRICT;
+CREATE INDEX tRtuNetImport_ImportId ON tRtuNetImport (ImportId);
+
+-- An offline design's configuration files: FilePath is the device number
+-- (FileType 2) or the discovered list's entry number (FileType 1).
+CREATE TABLE tRtuNetDeviceFile (
+  FilePath INTEGER,
+  FileName TEXT,
+  FileType INTEGER
+) STRICT;
+
+-- The network's next data ID and the time stamp of its last download; one row.
+CREATE TABLE tRtuNetInf (
+  NextDataId INTEGER,
+  TimeStamp INTEGER
+) STRICT;
+INSERT INTO tRtuNetInf (NextDataId, TimeStamp) VALUES (1, NULL);
 
 -- History: what collections and the history display brought in. An upload
 -- (tHistoryHeader) adds blocks of values, one per segment and history type

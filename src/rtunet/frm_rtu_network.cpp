@@ -3,7 +3,9 @@
 // layout with its splitter and scrolled canvas, and its three timers.
 #include "rtunet/frm_rtu_network.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPalette>
 #include <QResizeEvent>
@@ -20,6 +22,13 @@
 #include "formkit/form_utils.h"
 #include "link/cls_comm.h"
 #include "link/link_settings_hold.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/databases.h"
+#include "dictionary/user_data_points.h"
+#include "link/status_line.h"
+#include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_net_parameters.h"
+#include "rtunet/rtu_net_tree.h"
 #include "rtunet/rtu_network_support.h"
 #include "runtime/error.h"
 #include "shell/registry.h"
@@ -33,6 +42,7 @@
 #include "ui/tab_strip.h"
 #include "ui/tree_view.h"
 #include "ui/twip_canvas.h"
+#include "views/file_data_960.h"
 #include "views/views.h"
 
 namespace {
@@ -387,6 +397,7 @@ bool frmRtuNetwork::ShowTheForm() {
   if (!ok) return false;
   showApplicableTabs();
   layOutDesign();
+  openNetworkDesign();
   return true;
 }
 
@@ -522,6 +533,7 @@ void frmRtuNetwork::cmdButtonClick(int index) {
     case 8:
     case 15: GetComList(); break;
     case 4: ImpExpValuesRead(); break;
+    case 11: SaveConfiguration(true, true); break;
     default: break;  // the commands of the other tabs come with their operations
   }
 }
@@ -653,6 +665,8 @@ void frmRtuNetwork::DeleteSelectedNode() {
   if (ui::msgBox(r.question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
   if (r.kind == rtunet::DeleteRequest::Device) RemoveDevice(r.device);
   else RemoveImport(r.importNumber, r.device);
+  // An offline design's changes can be saved now.
+  if (state_.mDesignChanged) cmdButton(11).setEnabled(true);
 }
 
 void frmRtuNetwork::RemoveDevice(qint16 device) {
@@ -666,7 +680,6 @@ void frmRtuNetwork::RemoveDevice(qint16 device) {
     if (imp.Status != -1 && (imp.RtuSrc == device || imp.RtuDst == device)) RemoveImport(static_cast<qint16>(i), device);
   }
   state_.mDevices[static_cast<size_t>(device)] = rtunet::RtuNetDeviceRecord{};
-  state_.mDevices[static_cast<size_t>(device)].DeviceId = device;
   if (!state_.mBuildingLayout) state_.mDesignChanged = true;
 }
 
@@ -717,6 +730,8 @@ bool frmRtuNetwork::AskSaveDesignChanges() {
                                             "be lost if they are not Saved.\r\n\r\nDo you want to Save Changes?");
   const ui::Answer a = ui::msgBox(text, treeClosing ? ui::Buttons::YesNo : ui::Buttons::YesNoCancel,
                                   ui::Icon::Warning, QStringLiteral("WARNING"));
+  // Offline, Yes saves the design into its file; a save that fails keeps the window open.
+  if (a == ui::Answer::Yes && state_.mOffline && !SaveConfiguration(true, true)) return treeClosing;
   return a != ui::Answer::Cancel;
 }
 
@@ -749,12 +764,144 @@ void frmRtuNetwork::unloadStep() {
   timer1_.stop();
   timer2_.stop();
   lockTimer_.stop();
+  netConfig_.reset();
   // Only the working copy this window made is removed.
   if (!state_.mNcfWorkFile.isEmpty()) QFile::remove(state_.mNcfWorkFile);
   state_.mNcfWorkFile.clear();
   state_.mRemoteViews.assign(state_.mRemoteViews.size(), nullptr);
   // The last window to go puts the link's retries and time-out back.
   linkHold_.reset();
+}
+
+// --- the network configuration file -----------------------------------------------------------
+
+void frmRtuNetwork::openNetworkDesign() {
+  if (!state_.mIsAccessPoint) return;
+  const std::shared_ptr<clsView> view = parentClsView();
+  ConfigDataStore* data = view ? view->ConfigData() : nullptr;
+  const QString station = data ? data->StationName().trimmed() : QString();
+  const QString templatePath = gTemplateDbFile();
+  const QString folder = QFileInfo(templatePath).absolutePath();
+  const QString found = rtunet::findNetworkFile(folder, state_.mNetworkId, station);
+  // The file a save writes: the one found, or the new design's.
+  const QString target =
+      found.isEmpty() ? QDir(folder).filePath(rtunet::newNetworkFileName(state_.mNetworkId, station)) : found;
+  try {
+    netConfig_ = std::make_unique<rtunet::NetConfigFile>(target, templatePath);
+  } catch (const rt::Error& e) {
+    ui::msgBox(QStringLiteral("The network configuration file ") + QDir::toNativeSeparators(target) +
+                   QStringLiteral(" could not be opened:\r\n") + e.description(),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  state_.mNcfDb = netConfig_->filePath();
+  state_.mNcfWorkFile = netConfig_->workPath();
+  if (state_.mOffline) {
+    // Device 1 is the design's own configuration file.
+    rtunet::RtuNetDeviceRecord& ap = state_.mDevices.at(1);
+    ap.Commissioned = 1;
+    const auto* file = dynamic_cast<const clsFileData_960*>(data);
+    ap.FileName = file ? file->FileName : QString();
+    ap.FirmwareVersion = view ? view->KivProtocolVersion() : QString();
+    ap.Initialized = false;
+    ap.ModuleLogical = static_cast<qint16>(state_.mModuleLogical + 1);
+    ap.NetworkId = state_.mNetworkId;
+    ap.KivType = view ? view->KivType() : qint16(0);
+    ap.Tag = station;
+    if (netConfig_->fileFound()) rtunet::ReadDeviceList(netConfig_->connection(), state_);
+  } else {
+    readDeviceList();
+  }
+  if (netConfig_->fileFound()) GetNetConfigData();
+  rtunet::AddDevicesToTree(TreeView(), state_);
+  cmdButton(11).setVisible(state_.mOffline);
+  cmdButton(11).setEnabled(state_.mDesignChanged);
+  layOutDesign();
+}
+
+void frmRtuNetwork::readDeviceList() {
+  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
+  if (!config || state_.deviceCount() < 1) return;
+  ParameterList list;
+  for (qint16 n = 1; n <= state_.deviceCount(); ++n)
+    for (qint16 p = 0; p <= 17; ++p) list.push_back({{kDeviceListPointType, n, p}, {}});
+  ui::FormRef<frmRtuNetwork> self(this);
+  int result = -1;
+  try {
+    result = config->ReadValues(list);
+  } catch (const rt::Error&) {
+    result = -1;
+  }
+  if (!self) return;
+  if (result != 0) {
+    ui::msgBox(QStringLiteral("Read commissioned device list FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  for (const ParameterEntry& e : list)
+    rtunet::StoreParameter(state_, e.key.PointType, e.key.PointNumber, static_cast<qint16>(e.key.Parameter + 1),
+                           e.value.fileRowText());
+}
+
+std::vector<qint16> frmRtuNetwork::GetParameterList(qint16 device, qint16 pointType) {
+  // Device 1 is the window's own view; the others have views of their own.
+  std::shared_ptr<clsView> view = device == 1 ? parentClsView() : nullptr;
+  if (device > 1 && device < static_cast<int>(state_.mRemoteViews.size()))
+    view = state_.mRemoteViews[static_cast<size_t>(device)];
+  ConfigDataStore* data = view ? view->ConfigData() : nullptr;
+  clsUserDataPoints* points = data ? data->UserDataPoints() : nullptr;
+  rtunet::UserParameterSource source;
+  source.definitions = points ? &points->cnUdpDb() : nullptr;
+  source.buildingLayout = state_.mBuildingLayout;
+  // The definitions are read from a device once its user point types are read through the access point.
+  return rtunet::GetParameterList(state_, device, pointType, source);
+}
+
+void frmRtuNetwork::GetNetConfigData() {
+  if (!netConfig_) return;
+  rtunet::ReadNetConfig(netConfig_->connection(), state_);
+}
+
+bool frmRtuNetwork::SaveConfiguration(bool showProgress, bool copyToFile) {
+  if (!netConfig_) return false;
+  ui::FormRef<frmRtuNetwork> self(this);
+  // The places saved are those at zoom 100.
+  if (zoom_ && zoom_->value() != 100) zoom_->setValue(100);
+  rtunet::NetConfigSaveInput input;
+  const qint16 net = state_.mNetworkId;
+  input.pointTags = [this, net](qint16 n) { return rtunet::pointTagsOf(TreeView(), net, n); };
+  input.beforeDevice = [this, showProgress](qint16 n) {
+    if (showProgress)
+      KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Saving device ") + QString::number(n) +
+                                           QStringLiteral(" - ") + state_.mDevices.at(static_cast<size_t>(n)).Tag +
+                                           QStringLiteral(" - configuration..."));
+  };
+  try {
+    rtunet::WriteNetConfig(netConfig_->connection(), state_, input);
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":SaveConfiguration Error "), e, ui::Icon::Warning);
+    if (showProgress) KivReadWriteSupport::UpdateStatusBar(QString());
+    return false;
+  }
+  if (!self) return false;
+  if (copyToFile) {
+    try {
+      netConfig_->copyToFile();
+    } catch (const rt::Error& e) {
+      if (showProgress) KivReadWriteSupport::UpdateStatusBar(QString());
+      ui::msgBox(QStringLiteral("The network configuration could not be written to ") +
+                     QDir::toNativeSeparators(netConfig_->filePath()) + QStringLiteral(":\r\n") + e.description() +
+                     QStringLiteral("\r\nThe file keeps its last saved design; the changes are kept in the window."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
+  }
+  if (showProgress) {
+    ui::msgBox(QStringLiteral("Network configuration SAVED."), ui::Buttons::OK, ui::Icon::Information);
+    KivReadWriteSupport::UpdateStatusBar(QString());
+  }
+  state_.mDesignChanged = false;
+  cmdButton(11).setEnabled(false);
+  return true;
 }
 
 // --- the opener -------------------------------------------------------------------------------

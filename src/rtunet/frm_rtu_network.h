@@ -23,6 +23,9 @@ class QSlider;
 class clsView;
 class LinkSettingsHold;
 class WindowRegistry;
+namespace rtunet {
+class NetConfigFile;
+}
 namespace ui {
 class PercentScrollArea;
 class SplitterBar;
@@ -75,6 +78,20 @@ class frmRtuNetwork : public BoundForm {
   // says so and removes nothing.
   void RemoveDevice(qint16 device);
   void RemoveImport(qint16 importNumber, qint16 device);
+
+  // The network configuration file: the design written into the working
+  // copy and, with `copyToFile`, copied over the file; false when it failed
+  // (the design then stays unsaved). `showProgress` shows each device in the
+  // status line and the closing message.
+  bool SaveConfiguration(bool showProgress, bool copyToFile);
+  // The working copy's design read into the state.
+  void GetNetConfigData();
+  // The parameters of `pointType` that device `device` can export: the fixed
+  // list, or the user definitions of the device's view; {-1} when none.
+  std::vector<qint16> GetParameterList(qint16 device, qint16 pointType);
+  // The working copy and the file it belongs to; none before the window
+  // opened on an access point, or when neither could be opened.
+  rtunet::NetConfigFile* netConfigFile() const { return netConfig_.get(); }
 
   // --- what the window is made of (also for tests) ---------------------------------------
   rtunet::RtuNetworkState& state() { return state_; }
@@ -134,11 +151,17 @@ class frmRtuNetwork : public BoundForm {
   // Reads the radio module's logical number, Network ID and access point bit.
   bool readModuleFacts();
   void showApplicableTabs();
+  // Finds the view's network configuration file, makes its working copy,
+  // loads the design and shows the devices in the tree.
+  void openNetworkDesign();
+  // The commissioned list the access point holds (point type 173).
+  void readDeviceList();
   // The Marlix 237 keeps its radio module's fields on point type 20.
   void bindSmallSeries();
   qint16 modulePointType() const;
 
   rtunet::RtuNetworkState state_;
+  std::unique_ptr<rtunet::NetConfigFile> netConfig_;
   std::shared_ptr<app::LongOperation> operation_ = std::make_shared<app::LongOperation>();
   std::shared_ptr<LinkSettingsHold> linkHold_;
   std::shared_ptr<class RtuNetworkViewWindow> viewWindow_;

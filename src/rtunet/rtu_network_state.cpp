@@ -25,14 +25,8 @@ void RtuNetworkState::reset(qint16 maxDevices, qint16 discovered) {
   mSelectedDevice = 0;
   mSelectedNodeType = 0;
   mMaxDevices = std::max<qint16>(maxDevices, 0);
-  const size_t n = static_cast<size_t>(mMaxDevices) + 1;
-  mDevices.assign(n, RtuNetDeviceRecord{});
-  for (size_t i = 0; i < n; ++i) mDevices[i].DeviceId = static_cast<qint16>(i);
-  mRemoteViews.assign(n, nullptr);
-  mRtuGeometry.assign(n, Geometry{});
-  mDiscovered.assign(static_cast<size_t>(std::max<qint16>(discovered, 0)) + 1, RtuNetDiscoveredEntry{});
-  mExports.assign(1, RtuNetExportEntry{});
-  mImports.assign(1, RtuNetImportEntry{});
+  resetDesign(mMaxDevices, discovered);
+  mRemoteViews.assign(static_cast<size_t>(mMaxDevices) + 1, nullptr);
   mUncomEntries.clear();
 }
 

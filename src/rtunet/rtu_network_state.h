@@ -12,73 +12,15 @@
 #include <memory>
 #include <vector>
 
+#include "rtunet/rtu_net_design.h"
+
 class clsView;
 
 namespace rtunet {
 
-// One device of the network, by its device number (1 is the access point).
-struct RtuNetDeviceRecord {
-  QString Tag;                // the station name the pictures and tree nodes show
-  qint16 DeviceId = 0;        // the device number
-  double RadioId = -1;        // the radio's identity; -1 while it is not known
-  qint16 NetworkId = 0;
-  qint16 Group = 0;
-  qint16 Address = 0;
-  qint16 KivType = 0;         // the device type (10: the small series' pictures and parameters)
-  qint16 CommStatus = 0;      // 0 normal, 1 commissioning, 2 communication failure
-  qint16 Commissioned = 0;    // 1: commissioned
-  bool PassThru = false;
-  QString FirmwareVersion;
-  QString ConfigFile;         // the configuration file of an offline device
-  bool Initialized = false;
-  qint16 ModuleLogical = 0;   // the device's radio module
-  QByteArray PositionBytes = QByteArray(1, '\0');  // the point-type position table, one byte until read
-  QByteArray ConfigBytes;     // the device's configuration as its read gave it
-};
-
-// One export of the design, by its export number (from 1).
-struct RtuNetExportEntry {
-  qint16 RtuSrc = 0;
-  qint16 ExpLogical = 0;
-  qint32 DataId = 0;
-  qint16 NumImports = 0;
-  qint16 Status = 0;  // -1: removed from the design
-  bool Downloaded = false;
-  bool Deleted = false;
-  bool Modified = false;
-  QString ExpTag;
-  QString IoTlp;
-  QString IoTag;
-};
-
-// One import of the design, by its import number (from 1).
-struct RtuNetImportEntry {
-  qint16 ExportId = 0;
-  qint16 RtuSrc = 0;
-  qint16 RtuDst = 0;
-  qint16 ImpLogical = 0;
-  qint16 ExpLogical = 0;
-  qint32 DataId = 0;
-  float FaultValue = 0;
-  qint16 FaultEnable = 0;
-  qint16 Status = 0;  // -1: removed (not drawn, not counted)
-  QString ForwardTlp = QStringLiteral("0,0,0");
-  bool Downloaded = false;
-  bool Deleted = false;
-  bool Modified = false;
-  QString ImpTag;
-  QString IoTlp;
-  QString IoTag;
-  qint16 LineIndex = 0;
-};
-
-// One entry of the access point's list of discovered devices.
-struct RtuNetDiscoveredEntry {
-  QString Tag = QStringLiteral("NeedToGetTag");
-  double RadioId = -1;
-  qint16 Listed = 0;
-  QString FilePath;
-};
+// The window's names of the design's records.
+using RtuNetExportEntry = RtuNetExportRecord;
+using RtuNetImportEntry = RtuNetImportRecord;
 
 // The address of one request to a remote device, made per call.
 struct RtuNetAccessRecord {
@@ -115,17 +57,15 @@ struct DeleteRequest {
   QString question;  // what the person is asked first (Yes/No)
 };
 
-class RtuNetworkState {
+class RtuNetworkState : public RtuNetDesign {
  public:
   // --- the window's flags -----------------------------------------------------------
   qint16 mViewType = 0;
   bool mOnline = false;
-  bool mOffline = true;
   bool mIsAccessPoint = false;
   qint16 mModuleLogical = 0;
-  qint16 mNetworkId = 0;
   qint16 mMaxDevices = 0;
-  QString mNcfDb;        // the working network-configuration database's connection name; empty: none open
+  QString mNcfDb;        // the network configuration file a save writes; empty: none open
   QString mNcfWorkFile;  // the working copy this window made; empty until one is made
   bool mDiscovering = false;
   bool mCancelRequested = false;
@@ -146,16 +86,9 @@ class RtuNetworkState {
   qint16 mSelectedNodeType = 0;
   double mSplitterDownX = 0;
 
-  std::vector<RtuNetDeviceRecord> mDevices;        // 0 to mMaxDevices; element 0 stays empty
+  // The design (mDevices, mUncomList, mExports, mImports, mPictureRects) is the base's.
   std::vector<std::shared_ptr<clsView>> mRemoteViews;
-  std::vector<RtuNetExportEntry> mExports;         // element 0 stays empty
-  std::vector<RtuNetImportEntry> mImports;         // element 0 stays empty
-  std::vector<RtuNetDiscoveredEntry> mDiscovered;
   std::vector<qint16> mUncomEntries;
-  struct Geometry {
-    float Top = 0, Left = 0, Height = 0, Width = 0;
-  };
-  std::vector<Geometry> mRtuGeometry;              // 0 to mMaxDevices, at 100 % zoom
 
   // The state of a window that opens: every operation's flag cleared, the
   // arrays made for `maxDevices` devices and `discovered` discovered entries.

@@ -165,6 +165,41 @@ QString ConfigFileTables::rowValue(qint64 row) const {
   return cn_.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE rowid = ?"), {row}).text();
 }
 
+std::vector<ConfigFileTables::HeaderValue> ConfigFileTables::valuesUnder(qint32 headerId, int pointType) const {
+  std::vector<HeaderValue> out;
+  db::Statement st(cn_, QStringLiteral("SELECT PointNumber, Parameter, Value FROM tConfigData WHERE "
+                                       "ConfigHeaderID = ? AND PointType = ? ORDER BY PointNumber, Parameter, rowid"));
+  st.bind({headerId, pointType});
+  while (st.step()) out.push_back({st.column(0).toInt(), st.column(1).toInt(), st.column(2)});
+  return out;
+}
+
+void ConfigFileTables::putValueUnder(qint32 headerId, int pointType, int pointNumber, int parameter,
+                                     const QString& value) {
+  cn_.execute(QStringLiteral("UPDATE tConfigData SET Value = ? WHERE ConfigHeaderID = ? AND PointType = ? AND "
+                             "PointNumber = ? AND Parameter = ?"),
+              {value, headerId, pointType, pointNumber, parameter});
+  if (cn_.changes() == 0) addValue(headerId, pointType, pointNumber, parameter, value);
+}
+
+void ConfigFileTables::removeValuesUnderAbove(qint32 headerId, int pointType, int lastPoint) {
+  cn_.execute(QStringLiteral("DELETE FROM tConfigData WHERE ConfigHeaderID = ? AND PointType = ? AND PointNumber > ?"),
+              {headerId, pointType, lastPoint});
+}
+
+std::vector<ConfigFileTables::HeaderConfig> ConfigFileTables::configRows() const {
+  std::vector<HeaderConfig> out;
+  db::Statement st(cn_, QStringLiteral("SELECT ConfigHeaderID, Config, Position FROM tConfig ORDER BY rowid"));
+  while (st.step()) out.push_back({st.column(0), st.column(1), st.column(2)});
+  return out;
+}
+
+void ConfigFileTables::putConfigUnder(qint32 headerId, const QByteArray& config, const QByteArray& position) {
+  cn_.execute(QStringLiteral("UPDATE tConfig SET Config = ?, Position = ? WHERE ConfigHeaderID = ?"),
+              {ConfigFileFormat::valueOf(config), ConfigFileFormat::valueOf(position), headerId});
+  if (cn_.changes() == 0) addConfig(headerId, ConfigFileFormat::valueOf(config), ConfigFileFormat::valueOf(position));
+}
+
 void ConfigFileTables::setFirstImages(const db::Value& config, const db::Value& position) {
   cn_.execute(QStringLiteral("UPDATE tConfig SET Config = ?, Position = ? WHERE rowid = (SELECT min(rowid) FROM tConfig)"),
               {config, position});

@@ -71,6 +71,30 @@ class ConfigFileTables {
   void setRowValue(qint64 row, const QString& value);
   QString rowValue(qint64 row) const;
 
+  // --- rows by ConfigHeaderID ---------------------------------------------------------
+  // A network configuration file keeps its device lists under ConfigHeaderID 1
+  // and each device's point tags and configuration row under its number.
+  struct HeaderValue {
+    int pointNumber = 0;
+    int parameter = 0;
+    db::Value value;
+  };
+  // The rows of one ConfigHeaderID and point type, by point number and parameter.
+  std::vector<HeaderValue> valuesUnder(qint32 headerId, int pointType) const;
+  // Sets the value of that row, adding the row when it is missing.
+  void putValueUnder(qint32 headerId, int pointType, int pointNumber, int parameter, const QString& value);
+  // The rows of the point type under the ConfigHeaderID whose point number is above `lastPoint` go.
+  void removeValuesUnderAbove(qint32 headerId, int pointType, int lastPoint);
+  struct HeaderConfig {
+    db::Value headerId;
+    db::Value config;
+    db::Value position;
+  };
+  // Every configuration row in row order.
+  std::vector<HeaderConfig> configRows() const;
+  // Sets both images of the configuration row of the ConfigHeaderID, adding it when missing.
+  void putConfigUnder(qint32 headerId, const QByteArray& config, const QByteArray& position);
+
   // --- adding a module to a file ---------------------------------------------------
   // Replaces both images of the first configuration row.
   void setFirstImages(const db::Value& config, const db::Value& position);

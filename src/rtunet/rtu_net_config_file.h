@@ -1,0 +1,110 @@
+// The network configuration file (".ncf"): one radio network's design kept
+// on the PC, a database made from the template db960.mdb. The window never
+// works on the file itself: it works on a working copy, a private scratch
+// database, and a save copies the working copy over the file, whole or not
+// at all. The file lies in the program's database folder, named
+// "N<network ID><any text>D-V-<station>.ncf".
+//
+// What the file keeps: the device lists (tConfigData, ConfigHeaderID 1, point
+// types 173 and 172), each device's point tags (ConfigHeaderID the device
+// number) and configuration (tConfig), the device pictures' places
+// (tRtuNetLayout), the exports and imports (tRtuNetExport, tRtuNetImport) and,
+// offline, the configuration files the design was made from
+// (tRtuNetDeviceFile). tRtuNetInf belongs to the downloads. Numbers are
+// written as invariant text; a save writes only what differs, so saving an
+// unchanged design leaves the file's bytes as they were.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "db/connection.h"
+#include "rtunet/rtu_net_design.h"
+#include "rtunet/rtu_net_tree.h"
+
+namespace rtunet {
+
+// A device picture as the canvas shows it.
+struct DevicePicture {
+  bool loaded = false;
+  bool visible = false;
+  float top = 0;   // twips at zoom 100
+  float left = 0;
+};
+
+// What a save takes from the window beside the design.
+struct NetConfigSaveInput {
+  // The point tags the tree shows under a device; empty: none.
+  std::function<PointTags(qint16 device)> pointTags;
+  // The pictures by device number; a device beyond the vector has none loaded.
+  std::vector<DevicePicture> pictures;
+  // Called before each device's rows (progress, waiting messages).
+  std::function<void(qint16 device)> beforeDevice;
+};
+
+// Writes the design into an open working copy, all or nothing: a failure
+// throws rt::Error and leaves the working copy as it was. Rows of exports,
+// imports and device-list entries above the design's arrays go.
+void WriteNetConfig(db::Connection& cn, const RtuNetDesign& design, const NetConfigSaveInput& input);
+
+// Reads a working copy's design into the arrays (GetNetConfigData): every
+// device's configuration and positions, the exports and imports (arrays
+// sized by the highest number, so a gap loses no row), the pictures'
+// firmware and Initialized marks and, offline, the discovered list and the
+// configuration files. A row whose numbers name nothing of the design, a
+// field without a value or an image too long is skipped with a message
+// naming it; a table that cannot be read is reported and its step skipped.
+void ReadNetConfig(db::Connection& cn, RtuNetDesign& design);
+
+// Reads the commissioned list the file keeps (point type 173) into mDevices.
+void ReadDeviceList(db::Connection& cn, RtuNetDesign& design);
+
+// --- finding the file -------------------------------------------------------------------------
+// The station name as a file name takes it: path separators and control
+// characters become "_", leading and trailing blanks go.
+QString stationForFileName(const QString& station);
+// The first file of `folder` (in name order) named "N" & the ID & any text &
+// "D-V-" & the station & ".ncf" whose number after the "N" is the ID; empty
+// when there is none.
+QString findNetworkFile(const QString& folder, qint16 networkId, const QString& station);
+// The name a new design's file takes.
+QString newNetworkFileName(qint16 networkId, const QString& station);
+
+// The working copy of one network configuration file.
+class NetConfigFile {
+ public:
+  // A working copy of `filePath` when it exists, else of the template
+  // `templatePath`; the copy is opened as a file from outside and gets the
+  // tables and the key of this version when it lacks them. Throws rt::Error
+  // when neither can be copied or opened.
+  NetConfigFile(const QString& filePath, const QString& templatePath);
+  ~NetConfigFile();  // closes and removes the working copy
+  NetConfigFile(const NetConfigFile&) = delete;
+  NetConfigFile& operator=(const NetConfigFile&) = delete;
+
+  db::Connection& connection() { return cn_; }
+  const QString& workPath() const { return work_; }
+  const QString& filePath() const { return file_; }
+  // True when the file existed when the working copy was made.
+  bool fileFound() const { return found_; }
+
+  // Copies the working copy over the file, whole or not at all; the
+  // working copy stays open either way. Throws rt::Error when the file
+  // cannot be written (it is then left as it was).
+  void copyToFile();
+
+ private:
+  QString file_;
+  QString work_;
+  bool found_ = false;
+  db::Connection cn_;
+};
+
+// Gives a working copy the network tables of the template and the key of
+// tConfigData that holds ConfigHeaderID, where it lacks them.
+void prepareWorkingCopy(db::Connection& cn, const QString& templatePath);
+
+}  // namespace rtunet

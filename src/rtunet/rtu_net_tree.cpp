@@ -1,0 +1,79 @@
+// The design tree's device nodes.
+#include "rtunet/rtu_net_tree.h"
+
+#include <QBrush>
+#include <QTreeWidgetItem>
+
+#include "rtunet/rtu_net_node_key.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+#include "ui/tree_view.h"
+
+namespace rtunet {
+
+namespace {
+
+constexpr int kKeyInUse = 35602;
+
+}  // namespace
+
+DeviceNodeLook deviceNodeLook(const RtuNetDesign& design, qint16 n) {
+  const RtuNetDeviceRecord& d = design.mDevices.at(static_cast<size_t>(n));
+  DeviceNodeLook look;
+  // A device pads its tag with blanks to the field's width: the node shows the name.
+  QString tag = d.Tag;
+  while (tag.endsWith(QLatin1Char(' '))) tag.chop(1);
+  look.text = QString::number(n) + QStringLiteral(" - ") + tag;
+  if (n > 1 && d.CommStatus == 1) {
+    look.text += QStringLiteral("  [Commissioning]");
+    look.back = QColor(255, 255, 0);
+  } else if (n > 1 && d.CommStatus == 2) {
+    look.text += QStringLiteral("  [Comm Fail]");
+    look.back = QColor(255, 0, 0);
+  }
+  return look;
+}
+
+void AddDevicesToTree(ui::TreeView& tree, const RtuNetDesign& design) {
+  try {
+    const qint16 net = design.mNetworkId;
+    const QString networkKey = RtuNetNodeKey::forNetwork(net).encode();
+    for (qint16 n = 1; n <= design.deviceCount(); ++n) {
+      if (design.mDevices[static_cast<size_t>(n)].Commissioned != 1) continue;
+      ui::Node network = tree.Nodes.find(networkKey);
+      if (!network)
+        network = tree.Nodes.Add(QString(), ui::Relationship::Last, networkKey,
+                                 QStringLiteral("Network ") + QString::number(net), kNetworkIcon);
+      if (!network.Expanded()) network.setExpanded(true);
+      const DeviceNodeLook look = deviceNodeLook(design, n);
+      const QString key = RtuNetNodeKey::forDevice(net, n).encode();
+      ui::Node node;
+      try {
+        node = tree.Nodes.Add(network, ui::Relationship::Child, key, look.text, kDeviceIcon);
+      } catch (const rt::Error& e) {
+        if (e.number() != kKeyInUse) throw;
+        node = tree.Nodes(key);
+        node.setText(look.text);
+      }
+      node.item()->setBackground(0, look.back.isValid() ? QBrush(look.back) : QBrush());
+    }
+  } catch (const rt::Error& e) {
+    ui::msgBox(QStringLiteral("frmRtuNetwork:AddDevicesToTree Error \r\n") + e.description(), ui::Buttons::OK,
+               ui::Icon::Warning);
+  }
+}
+
+PointTags pointTagsOf(const ui::TreeView& tree, qint16 network, qint16 device) {
+  PointTags out;
+  const ui::Node node = tree.Nodes.find(RtuNetNodeKey::forDevice(network, device).encode());
+  if (!node) return out;
+  for (ui::Node type = node.Child(); type; type = type.Next()) {
+    if (NodeKind(type.Key()) != static_cast<qint16>(NodeKindCode::PointType)) continue;
+    QStringList tags;
+    for (ui::Node point = type.Child(); point; point = point.Next()) tags << NodeTag(point.Key(), point.Text());
+    out.emplace_back(NodePointType(type.Key()), tags);
+  }
+  return out;
+}
+
+}  // namespace rtunet
