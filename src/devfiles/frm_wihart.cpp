@@ -1,6 +1,7 @@
 // frmWiHart: the WirelessHART module's form, its device lists and commissioning.
 #include "devfiles/frm_wihart.h"
 
+#include "devfiles/hart_catalogue.h"
 #include "devfiles/wihart_texts.h"
 
 #include "device/cls_kiv.h"
@@ -76,12 +77,6 @@ bool gateMet(const QString& version, const char* threshold) {
   return version.compare(QString::fromLatin1(threshold)) >= 0;
 }
 
-// The device type text of a code until the catalogue's look-up is built: the
-// code as four hexadecimal digits.
-QString deviceTypeText(qint64 code) {
-  return QStringLiteral("%1").arg(static_cast<quint16>(code), 4, 16, QLatin1Char('0')).toUpper();
-}
-
 QString trimmedRight(const QString& text) {
   qsizetype n = text.size();
   while (n > 0 && (text[n - 1] == QLatin1Char(' ') || text[n - 1] == QChar(0))) --n;
@@ -134,6 +129,7 @@ frmWiHart::frmWiHart()
   // The device lists take the room of a larger window.
   ui::growWithWindow(*this, *uncom_);
   ui::growWithWindow(*this, *com_);
+  ui::scrollWhenShort(*this, control<ui::Frame>(QStringLiteral("fraTransmitter"), 0));
   timer1_.onTimeout = [this] { scanTick(); };
   // The device status box spells its set bits out as the pointer moves over it.
   toolTip_ = new ui::ToolTipBox(this);
@@ -233,6 +229,10 @@ void frmWiHart::buildTransmitterPage() {
   // Two columns, the device's information on the left and its variables,
   // fault detection and failsafes on the right: one column of the four
   // frames would be taller than a laptop's screen.
+  // Three columns in an area that scrolls in a small window: the device's
+  // information; its variables; fault detection, failsafes and bursting.
+  ui::Frame& columns = beginFrame(QStringLiteral("fraTransmitter"), 0);
+  borderless(columns);
   beginRow();
   ui::Frame& info = beginFrame(kFrame, 1, QStringLiteral("Transmitter Information"));
   (void)info;
@@ -266,10 +266,13 @@ void frmWiHart::buildTransmitterPage() {
   bound(25, 11, QStringLiteral("Device Status :"), false);
   derived(78, QStringLiteral("Commission Status :"));
   bound(79, 24, {}, false).setVisible(false);
+  bound(126, 86, QStringLiteral("Configuration Change Counter :"), false);
+  bound(127, 87, QStringLiteral("HART Command Execution Status :"), false);
   addLabel(QStringLiteral("Label2"), 2,
            QStringLiteral("**Note: Battery Life is calculated and             provided by the transmitter."));
   end();
   borderless(beginFrame(QStringLiteral("fraColumn"), 0));
+  buildProcessVariables();
   beginFrame(kFrame, 3, QStringLiteral("Dynamic Variables"));
   static constexpr int kAssign[] = {16, 18, 20, 22};
   static constexpr int kValue[] = {17, 19, 21, 23};
@@ -280,11 +283,16 @@ void frmWiHart::buildTransmitterPage() {
     sameRow();
     bound(kValue[k], kAssignParameter[k] + 2, {}, false);
     sameRow();
-    addLabel(kLabel, 33 + k, QStringLiteral("Units"));
+    addLabel(kLabel, 33 + k, QString()).widget()->setMinimumWidth(50);
+    sameRow();
+    addLabel(kLabel, 20 + k, QString(), ControlBinding::parameter(kDevices, kAssignParameter[k] + 1)).setVisible(false);
     end();
   }
   addLabel(kLabel, 7, QStringLiteral("250 = Unassigned Slot"));
   end();
+  buildDiscreteVariables();
+  end();  // the middle column
+  borderless(beginFrame(QStringLiteral("fraColumn"), 1));
   // Fault detection: the mask is written as a box is clicked.
   beginFrame(kFrame, 29, QStringLiteral("Fault Detection"));
   beginRow();
@@ -305,8 +313,11 @@ void frmWiHart::buildTransmitterPage() {
   for (int i = 0; i < 4; ++i)
     bound(96 + i, 55 + i, QStringLiteral("%1 Failsafe :").arg(QString::fromLatin1(kVariables[i])), true);
   end();
+  buildBursting();
+  buildEvents();
   end();  // the right column
   end();  // the row of columns
+  end();  // the scrolling area
   endPage();
 }
 
@@ -394,6 +405,7 @@ void frmWiHart::ShowTheForm(qint16 point, qint16 mode, qint16 tab) {
   Frame(29).setVisible(!devfamily::isFlagship(m_KivType));
   findModule();
   bindModuleControls();
+  beginBurstSettings();
   if (mReadOnly)
     for (int i = 0; i < 4; ++i) TextBox(kFirstKeyBox + i).setPasswordChar(QStringLiteral("*"));
 
@@ -766,13 +778,17 @@ void frmWiHart::updateDerivedControls() {
   }
   const qint64 comm = boxNumber(15);
   paint(78, wihart::commissionStatus(boxNumber(79), comm));
-  paint(2, wihart::commStatus(comm));
-  TextBox(25).setBackColor(wihart::deviceStatusAlarms(boxNumber(25)) ? wihart::kRed : ui::kColorButtonFace);
+  SetHartUnits();
+  SetDeviceClassificationVariables();
+  SetUnitCodes();
   const qint64 adapter = boxNumber(76);
   TextBox(49).setText(adapter != 0 ? deviceTypeText(adapter) : QStringLiteral("0"));
   Frame(3).setVisible(adapter == 0);
-  TextBox(50).setText(deviceTypeText(boxNumber(6)));
-  TextBox(51).setText(QString::number(boxNumber(5), 16).toUpper());
+  QString company;
+  TextBox(50).setText(HartDeviceType(boxNumber(6), company));
+  TextBox(51).setText(company.isEmpty() ? QString::number(boxNumber(5), 16).toUpper() : company);
+  paint(2, wihart::commStatus(comm));
+  TextBox(25).setBackColor(wihart::deviceStatusAlarms(boxNumber(25)) ? wihart::kRed : ui::kColorButtonFace);
   static constexpr int kAssign[] = {16, 18, 20, 22};
   for (int k = 0; k < 4; ++k) {
     const bool assigned = boxNumber(kAssign[k]) != 250;
@@ -786,6 +802,7 @@ void frmWiHart::updateDerivedControls() {
     CheckBox(i).setValue(on ? 1 : 0);
   }
   m_FillingCheckBoxes = false;
+  deriveVariablesAndBurst();
 }
 
 void frmWiHart::textBoxMouseMove(int index, int x, int y) {
@@ -881,6 +898,7 @@ void frmWiHart::queryUnloadStep(bool& cancel, int mode) {
 void frmWiHart::unloadStep() {
   timer1_.stop();
   m_ScanActive = false;
+  m_HartDb.reset();
 }
 
 void frmWiHart::cmdButtonClick(int index) {
