@@ -129,6 +129,8 @@ frmWiHart::frmWiHart()
   // The device lists take the room of a larger window.
   ui::growWithWindow(*this, *uncom_);
   ui::growWithWindow(*this, *com_);
+  // The Transmitter tab's columns take the window's room, and scroll in a small one.
+  ui::growWithWindow(*this, control<ui::Frame>(QStringLiteral("fraTransmitter"), 0));
   ui::scrollWhenShort(*this, control<ui::Frame>(QStringLiteral("fraTransmitter"), 0));
   timer1_.onTimeout = [this] { scanTick(); };
   // The device status box spells its set bits out as the pointer moves over it.

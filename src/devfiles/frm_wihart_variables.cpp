@@ -14,6 +14,9 @@
 #include "ui/controls.h"
 #include "ui/list_controls.h"
 
+#include <QLabel>
+#include <QSizePolicy>
+#include <QWidget>
 #include <cmath>
 
 namespace {
@@ -81,34 +84,47 @@ void frmWiHart::buildProcessVariables() {
   end();
 }
 
+namespace {
+
+// Keeps the widget's room in its row while hidden, so that the columns of
+// the discrete variables' rows stay in line.
+void keepRoom(QWidget* w, int width) {
+  w->setFixedWidth(width);
+  QSizePolicy policy = w->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  w->setSizePolicy(policy);
+}
+
+}  // namespace
+
 void frmWiHart::buildDiscreteVariables() {
-  ui::Frame& all = beginFrame(QStringLiteral("frDV"), 0, QStringLiteral("Discrete Variables"));
-  (void)all;
-  addLabel(QStringLiteral("lbDVHead"), 0, QStringLiteral("Desired State")).widget()->setMinimumWidth(270);
-  sameRow();
-  addLabel(QStringLiteral("lbDVHead"), 1, QStringLiteral("Current State")).widget()->setMinimumWidth(90);
-  sameRow();
-  addLabel(QStringLiteral("lbDVHead"), 2, QStringLiteral("Status"));
+  constexpr int kRowLabel = 24;
+  constexpr int kOption = 82;
+  constexpr int kState = 86;
+  constexpr int kStatus = 104;
+  beginFrame(QStringLiteral("frDV"), 0, QStringLiteral("Discrete Variables"));
+  // The column heads, in a row of the widths of the rows below.
+  beginRow();
+  keepRoom(addLabel(QStringLiteral("lbDVHead"), 0, QString()).widget(), kRowLabel);
+  keepRoom(addLabel(QStringLiteral("lbDVHead"), 1, QStringLiteral("Desired State")).widget(), kOption);
+  keepRoom(addLabel(QStringLiteral("lbDVHead"), 2, QString()).widget(), kOption);
+  keepRoom(addLabel(QStringLiteral("lbDVHead"), 3, QString()).widget(), kOption);
+  keepRoom(addLabel(QStringLiteral("lbDVHead"), 4, QStringLiteral("Current State")).widget(), kState);
+  keepRoom(addLabel(QStringLiteral("lbDVHead"), 5, QStringLiteral("Status")).widget(), kStatus);
+  end();
   addTextBox(kTextBox, 1, ControlBinding::parameter(kDevices, 37)).setVisible(false);
   static const char* const kDesign[] = {"Forward", "Reverse", "Stop"};
   for (int d = 0; d < 4; ++d) {
     borderless(beginFrame(QStringLiteral("frDV"), d + 1));
-    addLabel(QStringLiteral("lbDVRow"), d, QStringLiteral("%1:").arg(d + 1));
-    for (int k = 0; k < 3; ++k) {
-      sameRow();
-      addOptionButton(kOptionButton, 2 + 3 * d + k, {}, QString::fromLatin1(kDesign[k]))
-          .widget()
-          ->setMinimumWidth(90);
-    }
-    sameRow();
-    addLabel(kLabel, 84 + 2 * d, QString()).widget()->setMinimumWidth(90);
-    sameRow();
-    addLabel(kLabel, 95 + d, QString()).widget()->setMinimumWidth(90);
-    for (int f = 0; f < 4; ++f) {
-      sameRow();
+    beginRow();
+    keepRoom(addLabel(QStringLiteral("lbDVRow"), d, QStringLiteral("%1:").arg(d + 1)).widget(), kRowLabel);
+    for (int k = 0; k < 3; ++k)
+      keepRoom(addOptionButton(kOptionButton, 2 + 3 * d + k, {}, QString::fromLatin1(kDesign[k])).widget(), kOption);
+    keepRoom(addLabel(kLabel, 84 + 2 * d, QString()).widget(), kState);
+    keepRoom(addLabel(kLabel, 95 + d, QString()).widget(), kStatus);
+    end();
+    for (int f = 0; f < 4; ++f)
       addTextBox(kTextBox, 80 + 4 * d + f, ControlBinding::parameter(kDevices, 38 + 4 * d + f)).setVisible(false);
-    }
-    sameRow();
     addTextBox(kTextBox, 101 + d, ControlBinding::parameter(kDevices, 64 + d)).setVisible(false);
     end();
   }
