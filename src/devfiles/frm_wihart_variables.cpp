@@ -277,6 +277,9 @@ void frmWiHart::DV_SetFormData() {
     if (g.kivType == m_KivType) gate = version.compare(QString::fromLatin1(g.version)) >= 0;
   const bool shown = gate && wholeNumberOf(TextBox(1).Text()) >= 1;
   frDV(0).setVisible(shown);
+  // Options selected here show what was read: no edit of the person's.
+  const bool wasFilling = filling_;
+  filling_ = true;
   if (shown) {
     for (int d = 0; d < 4; ++d) {
       const qint64 cls = wholeNumberOf(TextBox(80 + 4 * d).Text());
@@ -310,6 +313,7 @@ void frmWiHart::DV_SetFormData() {
       if (flag >= 1) currentText.setCaption(DV_StateDescription(current));
     }
   }
+  filling_ = wasFilling;
   SetVariableStatusTexts();
 }
 
