@@ -18,6 +18,8 @@ struct Heard {
   const char* tag;
   quint32 id;
   int type;
+  quint32 adapterId = 0;
+  int adapterType = 0;
 };
 
 constexpr int kAdapterDeviceType = 9807;
@@ -103,13 +105,16 @@ void addTables(Persona& p, int slotCount, const std::vector<std::pair<int, const
     p.values.push_back({176, e, 1, numberBytes(h.id, 4)});
     p.values.push_back({176, e, 3, numberBytes(static_cast<quint64>(h.type), 2)});
     p.values.push_back({176, e, 5, byte(1)});
+    p.values.push_back({176, e, 6, numberBytes(h.adapterId, 4)});
+    p.values.push_back({176, e, 7, numberBytes(static_cast<quint64>(h.adapterType), 2)});
     ++e;
   }
 }
 
 const std::vector<Heard>& fourHeard() {
   static const std::vector<Heard> heard{
-      {"TT-101", 0x2001, 0xE1A3}, {"PT-102", 0x2002, 0x1A21}, {"LT-103", 0x2003, 0x0017}, {"FT-104", 0x2004, 0xE1A3}};
+      {"TT-101", 0x2001, 0xE1A3}, {"PT-102", 0x2002, 0x1A21}, {"LT-103", 0x2003, 0x0017, 0x0C01, 0x17},
+      {"FT-104", 0x2004, 0xE1A3, 0x0C02, 9807}};
   return heard;
 }
 

@@ -72,6 +72,8 @@ constexpr int kFirstKeyBox = 42;  // 42 to 45 the hex boxes; 52 to 55 the words
 const QString kComFormat = QStringLiteral(
     "^      |<Tag                           |^Device Id  |^Device Type                  |^Device Status  ");
 const QString kUncomFormat = QStringLiteral("^      |<Tag                           |^Device Id  |^Device Type                  ");
+const QString kUncomAdapterFormat = QStringLiteral(
+    "^      |<Tag                           |^Device Id  |^Device Type                 |^Adapter Id |^Adapter Type");
 
 bool gateMet(const QString& version, const char* threshold) {
   return version.compare(QString::fromLatin1(threshold)) >= 0;
@@ -632,6 +634,8 @@ bool frmWiHart::GetUncomList() {
   cmdButton(kCommissionButton).setEnabled(false);
   uncomIndex_.clear();
   ui::Grid& grid = *uncom_;
+  // Set only when the columns change: a read keeps the widths of the columns.
+  if (grid.Cols() != (m_BurstExtended ? 6 : 4)) grid.setFormatString(m_BurstExtended ? kUncomAdapterFormat : kUncomFormat);
   const qint16 n = numPoints(kHeard);
   if (n > 0) {
     ParameterList states;
@@ -652,9 +656,12 @@ bool frmWiHart::GetUncomList() {
     return true;
   }
   ParameterList shown;
-  static constexpr qint16 kShown[] = {0, 1, 3};
+  // The adapter columns come with the two-message burst settings.
+  const std::vector<qint16> parameters =
+      m_BurstExtended ? std::vector<qint16>{0, 1, 3, 6, 7} : std::vector<qint16>{0, 1, 3};
+  const size_t stride = parameters.size();
   for (qint16 i : uncomIndex_)
-    for (qint16 p : kShown) shown.push_back({{kHeard, static_cast<qint16>(i + 1), p}, {}});
+    for (qint16 p : parameters) shown.push_back({{kHeard, static_cast<qint16>(i + 1), p}, {}});
   if (readList(shown) != 0) {
     ui::msgBox(QStringLiteral("Read Uncommissioned Device List - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return false;
@@ -667,9 +674,13 @@ bool frmWiHart::GetUncomList() {
     const int row = static_cast<int>(r) + 1;
     grid.setRows(row + 1);
     grid.setTextMatrix(row, 0, QString::number(row));
-    grid.setTextMatrix(row, 1, trimmedRight(textOf(shown[r * 3].value)));
-    grid.setTextMatrix(row, 2, textOf(shown[r * 3 + 1].value));
-    grid.setTextMatrix(row, 3, deviceTypeText(wholeOf(shown[r * 3 + 2].value)));
+    grid.setTextMatrix(row, 1, trimmedRight(textOf(shown[r * stride].value)));
+    grid.setTextMatrix(row, 2, textOf(shown[r * stride + 1].value));
+    grid.setTextMatrix(row, 3, deviceTypeText(wholeOf(shown[r * stride + 2].value)));
+    if (m_BurstExtended) {
+      grid.setTextMatrix(row, 4, textOf(shown[r * stride + 3].value));
+      grid.setTextMatrix(row, 5, adapterTypeText(wholeOf(shown[r * stride + 4].value)));
+    }
   }
   clearSelection(grid);
   grid.setRedraw(true);

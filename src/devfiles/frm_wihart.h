@@ -129,6 +129,7 @@ class frmWiHart : public BoundForm {
   void beginBurstSettings();
   wihart::HartCatalogue& catalogue();
   QString deviceTypeText(qint64 code);
+  QString adapterTypeText(qint64 code);
   QString HartUnits(qint64 code);
   QString DevVarClassUnits(qint64 code);
   QString HartDeviceType(qint64 code, QString& company);

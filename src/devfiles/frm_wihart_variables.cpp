@@ -236,6 +236,12 @@ QString frmWiHart::deviceTypeText(qint64 code) {
   return HartDeviceType(code, company);
 }
 
+// An adapter type in the device list: 0 as it stands, another code by the catalogue.
+QString frmWiHart::adapterTypeText(qint64 code) {
+  const qint64 type = static_cast<qint16>(code);
+  return type == 0 ? QStringLiteral("0") : catalogue().adapterType(type);
+}
+
 QString frmWiHart::DV_StateDescription(qint64 code) { return catalogue().stateText(code); }
 
 // --- the derived texts ------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "sim_points.h"
 #include "ui/controls.h"
 #include "ui/form_registry.h"
+#include "ui/grid.h"
 #include "ui/list_controls.h"
 #include "ui/tab_strip.h"
 #include "views/views.h"
@@ -316,6 +317,43 @@ TEST_P(WiHartBurstColumns, OneOrBothMessages) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, WiHartBurstColumns, ::testing::ValuesIn(kColumns),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// With the two burst messages the heard devices show their adapters: 0 as
+// it stands, another code by the catalogue (its key not padded: 0x17 is no
+// row, so its code in decimal).
+class WiHartHeardAdapters : public WiHartVariables, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WiHartHeardAdapters, TheHeardDevicesAdaptersWithTheTwoBurstMessages) {
+  const bool adapters = std::string(GetParam()) == "wihart-960-3.83";
+  connect(GetParam());
+  open([&](frmWiHart& f) {
+    const ui::Grid& list = f.UncomList();
+    ASSERT_EQ(list.Cols(), adapters ? 6 : 4);
+    QStringList types;
+    for (int r = 1; r < list.Rows(); ++r) types << list.TextMatrix(r, 3);
+    EXPECT_EQ(types, (QStringList{"TT-3 Temperature Transmitter", "PX-20 Pressure Transmitter", "0017",
+                                  "TT-3 Temperature Transmitter"}));
+    if (adapters) {
+      EXPECT_EQ(list.TextMatrix(0, 5), QStringLiteral("Adapter Type"));
+      QStringList ids, kinds;
+      for (int r = 1; r < list.Rows(); ++r) {
+        ids << list.TextMatrix(r, 4);
+        kinds << list.TextMatrix(r, 5);
+      }
+      EXPECT_EQ(ids, (QStringList{"0", "0", "3073", "3074"}));
+      EXPECT_EQ(kinds, (QStringList{"0", "0", "23", "Vessit Adapter"}));
+    }
+  });
+}
+
+// Revision 1.20 of the module, and 1.19.
+INSTANTIATE_TEST_SUITE_P(Personas, WiHartHeardAdapters, ::testing::Values("wihart-960-3.83", "wihart-960l-1.63"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 // Picking a state writes its code as the desired state; a desired state no
 // option stands for selects none.
