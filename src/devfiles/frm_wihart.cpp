@@ -230,9 +230,6 @@ void frmWiHart::buildCommissionPage() {
 void frmWiHart::buildTransmitterPage() {
   beginPage(QStringLiteral("Transmitter"));
   addComboBox(kComboBox, 0, ControlBinding::pointList(kDevices), QStringLiteral("Transmitter :"));
-  // Two columns, the device's information on the left and its variables,
-  // fault detection and failsafes on the right: one column of the four
-  // frames would be taller than a laptop's screen.
   // Three columns in an area that scrolls in a small window: the device's
   // information; its variables; fault detection, failsafes and bursting.
   ui::Frame& columns = beginFrame(QStringLiteral("fraTransmitter"), 0);
