@@ -280,7 +280,7 @@ void frmWiHart::DV_SetFormData() {
   bool gate = false;
   const QString version = mParentView ? mParentView->KivProtocolVersion() : QString();
   for (const auto& g : kGates)
-    if (g.kivType == m_KivType) gate = version.compare(QString::fromLatin1(g.version)) >= 0;
+    if (g.kivType == m_KivType) gate = rt::versionAtLeast(version, QString::fromLatin1(g.version));
   const bool shown = gate && wholeNumberOf(TextBox(1).Text()) >= 1;
   frDV(0).setVisible(shown);
   // Options selected here show what was read: no edit of the person's.
@@ -353,7 +353,7 @@ void frmWiHart::SetupBurstTriggerModes() {
   const bool marlix = m_KivType == kMarlix237;
   ParameterList revision{{{marlix ? kMarlixModules : kModulePointType, m_ModulePoint, marlix ? qint16{3} : qint16{6}}, {}}};
   if (readList(revision) != 0) return;
-  if (textOf(revision[0].value).compare(kTwoMessageRevision) < 0) return;
+  if (!rt::versionAtLeast(textOf(revision[0].value), kTwoMessageRevision)) return;
   m_BurstExtended = true;
   Frame(6).setVisible(true);
   Frame(8).setVisible(false);
