@@ -18,7 +18,62 @@ struct Heard {
   const char* tag;
   quint32 id;
   int type;
+  quint32 adapterId = 0;
+  int adapterType = 0;
 };
+
+constexpr int kAdapterDeviceType = 9807;
+
+// A commissioned device's variables and burst settings. The transmitter:
+// its four process variables of each quality and limit status, two dynamic
+// slots, discrete variables of a three-state class, a two-state class, none
+// and an unknown class, and two burst messages (Windowed and On-Change).
+// The adapter: good values in one burst message, no discrete variables.
+void addVariables(Persona& p, int n, bool transmitter) {
+  auto fl = [&](int parameter, float v) { p.values.push_back({177, n, parameter, floatBytes(v)}); };
+  auto u8 = [&](int parameter, int v) { p.values.push_back({177, n, parameter, byte(v)}); };
+  p.values.push_back({177, n, 7, numberBytes(0, 4)});
+  p.values.push_back({177, n, 8, numberBytes(0, 2)});
+  if (transmitter) {
+    const struct {
+      float value;
+      int unit;
+      int status;
+    } pv[] = {{21.5f, 32, 192}, {70.7f, 33, 48}, {294.65f, 35, 80}, {12.0f, 39, 160}};
+    for (int k = 0; k < 4; ++k) {
+      fl(16 + 2 * k, pv[k].value);
+      u8(17 + 2 * k, pv[k].unit);
+      u8(60 + k, pv[k].status);
+    }
+    u8(26, 32);
+    fl(27, 21.5f);
+    u8(29, 33);
+    fl(30, 70.7f);
+    u8(37, 1);
+    // Discrete variable 1: a motor set forward, running in reverse.
+    u8(38, 1); u8(39, 1); u8(40, 1); u8(41, 2);
+    // 2: a valve to open, its state not reported; 3: no class; 4: a class the catalogue lacks.
+    u8(42, 2); u8(43, 0); u8(44, 3); u8(45, 4);
+    u8(46, 0); u8(50, 9);
+    u8(64, 3); u8(65, 2); u8(66, 0); u8(67, 0);
+    fl(13, 60.0f);
+    fl(73, 16.0f); u8(69, 1); fl(70, 50.0f); u8(71, 64); u8(72, 32);
+    fl(77, 32.0f); fl(78, 3600.0f); u8(79, 4); fl(80, 0.0f); u8(81, 65); u8(82, 6);
+    p.values.push_back({177, n, 86, numberBytes(7, 2)});
+  } else {
+    for (int k = 0; k < 4; ++k) {
+      fl(16 + 2 * k, 14.7f + static_cast<float>(k));
+      u8(17 + 2 * k, 6);
+      u8(60 + k, 192);
+    }
+    u8(37, 0);
+    fl(13, 30.0f);
+    fl(73, 8.0f); u8(69, 0); u8(71, 65); u8(72, 6);
+    fl(77, 8.0f); fl(78, 30.0f); u8(79, 0); u8(81, 65); u8(82, 6);
+    p.values.push_back({177, n, 86, numberBytes(2, 2)});
+  }
+  u8(54, 0);
+}
 
 // The device tables: `slots` slots of which the listed ones (from 1) are
 // taken, and the heard devices.
@@ -32,7 +87,8 @@ void addTables(Persona& p, int slotCount, const std::vector<std::pair<int, const
     p.values.push_back({177, n, 9, byte(1)});
     p.values.push_back({177, n, 0, QByteArray(tag)});
     p.values.push_back({177, n, 4, numberBytes(0x10A0 + static_cast<quint32>(n), 4)});
-    p.values.push_back({177, n, 6, numberBytes(i == 0 ? 0xE1A3 : 0x1A21, 2)});
+    // The first a temperature transmitter, the second the wireless adapter (9807).
+    p.values.push_back({177, n, 6, numberBytes(i == 0 ? 0xE1A3 : kAdapterDeviceType, 2)});
     p.values.push_back({177, n, 24, byte(5)});
     // The second device reports Configuration Changed only: still good.
     p.values.push_back({177, n, 11, byte(i == 0 ? 0 : 64)});
@@ -40,6 +96,7 @@ void addTables(Persona& p, int slotCount, const std::vector<std::pair<int, const
     p.values.push_back({177, n, 28, byte(1)});
     p.values.push_back({177, n, 31, byte(250)});
     p.values.push_back({177, n, 34, byte(250)});
+    addVariables(p, n, i == 0);
     ++i;
   }
   int e = 1;
@@ -48,13 +105,16 @@ void addTables(Persona& p, int slotCount, const std::vector<std::pair<int, const
     p.values.push_back({176, e, 1, numberBytes(h.id, 4)});
     p.values.push_back({176, e, 3, numberBytes(static_cast<quint64>(h.type), 2)});
     p.values.push_back({176, e, 5, byte(1)});
+    p.values.push_back({176, e, 6, numberBytes(h.adapterId, 4)});
+    p.values.push_back({176, e, 7, numberBytes(static_cast<quint64>(h.adapterType), 2)});
     ++e;
   }
 }
 
 const std::vector<Heard>& fourHeard() {
   static const std::vector<Heard> heard{
-      {"TT-101", 0x2001, 0xE1A3}, {"PT-102", 0x2002, 0x1A21}, {"LT-103", 0x2003, 0x0017}, {"FT-104", 0x2004, 0xE1A3}};
+      {"TT-101", 0x2001, 0xE1A3}, {"PT-102", 0x2002, 0x1A21}, {"LT-103", 0x2003, 0x0017, 0x0C01, 0x17},
+      {"FT-104", 0x2004, 0xE1A3, 0x0C02, 9807}};
   return heard;
 }
 

@@ -6,7 +6,11 @@
 // commissioned slots (two taken, on the 237 twenty slots with two taken) and
 // four devices heard but not commissioned; the Kiv960s' and the 237's
 // modules run revision 1.20, the others 1.19. "wihart-237-full" has 25
-// devices heard and 20 free slots.
+// devices heard and 20 free slots. The first commissioned device (slot 2) is
+// a temperature transmitter with process variables of status bytes 192, 48,
+// 80 and 160, discrete variables and two burst messages; the second (slot 5)
+// the wireless adapter (device type 9807) with one. Two of the heard devices
+// sit behind adapters.
 #pragma once
 
 #include "sim_personas.h"

@@ -1,6 +1,7 @@
 // frmWiHart: the WirelessHART module's form, its device lists and commissioning.
 #include "devfiles/frm_wihart.h"
 
+#include "devfiles/hart_catalogue.h"
 #include "devfiles/wihart_texts.h"
 
 #include "device/cls_kiv.h"
@@ -71,15 +72,11 @@ constexpr int kFirstKeyBox = 42;  // 42 to 45 the hex boxes; 52 to 55 the words
 const QString kComFormat = QStringLiteral(
     "^      |<Tag                           |^Device Id  |^Device Type                  |^Device Status  ");
 const QString kUncomFormat = QStringLiteral("^      |<Tag                           |^Device Id  |^Device Type                  ");
+const QString kUncomAdapterFormat = QStringLiteral(
+    "^      |<Tag                           |^Device Id  |^Device Type                 |^Adapter Id |^Adapter Type");
 
 bool gateMet(const QString& version, const char* threshold) {
   return version.compare(QString::fromLatin1(threshold)) >= 0;
-}
-
-// The device type text of a code until the catalogue's look-up is built: the
-// code as four hexadecimal digits.
-QString deviceTypeText(qint64 code) {
-  return QStringLiteral("%1").arg(static_cast<quint16>(code), 4, 16, QLatin1Char('0')).toUpper();
 }
 
 QString trimmedRight(const QString& text) {
@@ -134,6 +131,9 @@ frmWiHart::frmWiHart()
   // The device lists take the room of a larger window.
   ui::growWithWindow(*this, *uncom_);
   ui::growWithWindow(*this, *com_);
+  // The Transmitter tab's columns take the window's room, and scroll in a small one.
+  ui::growWithWindow(*this, control<ui::Frame>(QStringLiteral("fraTransmitter"), 0));
+  ui::scrollWhenShort(*this, control<ui::Frame>(QStringLiteral("fraTransmitter"), 0));
   timer1_.onTimeout = [this] { scanTick(); };
   // The device status box spells its set bits out as the pointer moves over it.
   toolTip_ = new ui::ToolTipBox(this);
@@ -230,9 +230,10 @@ void frmWiHart::buildCommissionPage() {
 void frmWiHart::buildTransmitterPage() {
   beginPage(QStringLiteral("Transmitter"));
   addComboBox(kComboBox, 0, ControlBinding::pointList(kDevices), QStringLiteral("Transmitter :"));
-  // Two columns, the device's information on the left and its variables,
-  // fault detection and failsafes on the right: one column of the four
-  // frames would be taller than a laptop's screen.
+  // Three columns in an area that scrolls in a small window: the device's
+  // information; its variables; fault detection, failsafes and bursting.
+  ui::Frame& columns = beginFrame(QStringLiteral("fraTransmitter"), 0);
+  borderless(columns);
   beginRow();
   ui::Frame& info = beginFrame(kFrame, 1, QStringLiteral("Transmitter Information"));
   (void)info;
@@ -266,10 +267,13 @@ void frmWiHart::buildTransmitterPage() {
   bound(25, 11, QStringLiteral("Device Status :"), false);
   derived(78, QStringLiteral("Commission Status :"));
   bound(79, 24, {}, false).setVisible(false);
+  bound(126, 86, QStringLiteral("Configuration Change Counter :"), false);
+  bound(127, 87, QStringLiteral("HART Command Execution Status :"), false);
   addLabel(QStringLiteral("Label2"), 2,
            QStringLiteral("**Note: Battery Life is calculated and             provided by the transmitter."));
   end();
   borderless(beginFrame(QStringLiteral("fraColumn"), 0));
+  buildProcessVariables();
   beginFrame(kFrame, 3, QStringLiteral("Dynamic Variables"));
   static constexpr int kAssign[] = {16, 18, 20, 22};
   static constexpr int kValue[] = {17, 19, 21, 23};
@@ -280,11 +284,16 @@ void frmWiHart::buildTransmitterPage() {
     sameRow();
     bound(kValue[k], kAssignParameter[k] + 2, {}, false);
     sameRow();
-    addLabel(kLabel, 33 + k, QStringLiteral("Units"));
+    addLabel(kLabel, 33 + k, QString()).widget()->setMinimumWidth(50);
+    sameRow();
+    addLabel(kLabel, 20 + k, QString(), ControlBinding::parameter(kDevices, kAssignParameter[k] + 1)).setVisible(false);
     end();
   }
   addLabel(kLabel, 7, QStringLiteral("250 = Unassigned Slot"));
   end();
+  buildDiscreteVariables();
+  end();  // the middle column
+  borderless(beginFrame(QStringLiteral("fraColumn"), 1));
   // Fault detection: the mask is written as a box is clicked.
   beginFrame(kFrame, 29, QStringLiteral("Fault Detection"));
   beginRow();
@@ -305,8 +314,11 @@ void frmWiHart::buildTransmitterPage() {
   for (int i = 0; i < 4; ++i)
     bound(96 + i, 55 + i, QStringLiteral("%1 Failsafe :").arg(QString::fromLatin1(kVariables[i])), true);
   end();
+  buildBursting();
+  buildEvents();
   end();  // the right column
   end();  // the row of columns
+  end();  // the scrolling area
   endPage();
 }
 
@@ -394,6 +406,7 @@ void frmWiHart::ShowTheForm(qint16 point, qint16 mode, qint16 tab) {
   Frame(29).setVisible(!devfamily::isFlagship(m_KivType));
   findModule();
   bindModuleControls();
+  beginBurstSettings();
   if (mReadOnly)
     for (int i = 0; i < 4; ++i) TextBox(kFirstKeyBox + i).setPasswordChar(QStringLiteral("*"));
 
@@ -618,6 +631,8 @@ bool frmWiHart::GetUncomList() {
   cmdButton(kCommissionButton).setEnabled(false);
   uncomIndex_.clear();
   ui::Grid& grid = *uncom_;
+  // Set only when the columns change: a read keeps the widths of the columns.
+  if (grid.Cols() != (m_BurstExtended ? 6 : 4)) grid.setFormatString(m_BurstExtended ? kUncomAdapterFormat : kUncomFormat);
   const qint16 n = numPoints(kHeard);
   if (n > 0) {
     ParameterList states;
@@ -638,9 +653,12 @@ bool frmWiHart::GetUncomList() {
     return true;
   }
   ParameterList shown;
-  static constexpr qint16 kShown[] = {0, 1, 3};
+  // The adapter columns come with the two-message burst settings.
+  const std::vector<qint16> parameters =
+      m_BurstExtended ? std::vector<qint16>{0, 1, 3, 6, 7} : std::vector<qint16>{0, 1, 3};
+  const size_t stride = parameters.size();
   for (qint16 i : uncomIndex_)
-    for (qint16 p : kShown) shown.push_back({{kHeard, static_cast<qint16>(i + 1), p}, {}});
+    for (qint16 p : parameters) shown.push_back({{kHeard, static_cast<qint16>(i + 1), p}, {}});
   if (readList(shown) != 0) {
     ui::msgBox(QStringLiteral("Read Uncommissioned Device List - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return false;
@@ -653,9 +671,13 @@ bool frmWiHart::GetUncomList() {
     const int row = static_cast<int>(r) + 1;
     grid.setRows(row + 1);
     grid.setTextMatrix(row, 0, QString::number(row));
-    grid.setTextMatrix(row, 1, trimmedRight(textOf(shown[r * 3].value)));
-    grid.setTextMatrix(row, 2, textOf(shown[r * 3 + 1].value));
-    grid.setTextMatrix(row, 3, deviceTypeText(wholeOf(shown[r * 3 + 2].value)));
+    grid.setTextMatrix(row, 1, trimmedRight(textOf(shown[r * stride].value)));
+    grid.setTextMatrix(row, 2, textOf(shown[r * stride + 1].value));
+    grid.setTextMatrix(row, 3, deviceTypeText(wholeOf(shown[r * stride + 2].value)));
+    if (m_BurstExtended) {
+      grid.setTextMatrix(row, 4, textOf(shown[r * stride + 3].value));
+      grid.setTextMatrix(row, 5, adapterTypeText(wholeOf(shown[r * stride + 4].value)));
+    }
   }
   clearSelection(grid);
   grid.setRedraw(true);
@@ -766,13 +788,17 @@ void frmWiHart::updateDerivedControls() {
   }
   const qint64 comm = boxNumber(15);
   paint(78, wihart::commissionStatus(boxNumber(79), comm));
-  paint(2, wihart::commStatus(comm));
-  TextBox(25).setBackColor(wihart::deviceStatusAlarms(boxNumber(25)) ? wihart::kRed : ui::kColorButtonFace);
+  SetHartUnits();
+  SetDeviceClassificationVariables();
+  SetUnitCodes();
   const qint64 adapter = boxNumber(76);
   TextBox(49).setText(adapter != 0 ? deviceTypeText(adapter) : QStringLiteral("0"));
   Frame(3).setVisible(adapter == 0);
-  TextBox(50).setText(deviceTypeText(boxNumber(6)));
-  TextBox(51).setText(QString::number(boxNumber(5), 16).toUpper());
+  QString company;
+  TextBox(50).setText(HartDeviceType(boxNumber(6), company));
+  TextBox(51).setText(company.isEmpty() ? QString::number(boxNumber(5), 16).toUpper() : company);
+  paint(2, wihart::commStatus(comm));
+  TextBox(25).setBackColor(wihart::deviceStatusAlarms(boxNumber(25)) ? wihart::kRed : ui::kColorButtonFace);
   static constexpr int kAssign[] = {16, 18, 20, 22};
   for (int k = 0; k < 4; ++k) {
     const bool assigned = boxNumber(kAssign[k]) != 250;
@@ -786,6 +812,7 @@ void frmWiHart::updateDerivedControls() {
     CheckBox(i).setValue(on ? 1 : 0);
   }
   m_FillingCheckBoxes = false;
+  deriveVariablesAndBurst();
 }
 
 void frmWiHart::textBoxMouseMove(int index, int x, int y) {
@@ -881,6 +908,7 @@ void frmWiHart::queryUnloadStep(bool& cancel, int mode) {
 void frmWiHart::unloadStep() {
   timer1_.stop();
   m_ScanActive = false;
+  m_HartDb.reset();
 }
 
 void frmWiHart::cmdButtonClick(int index) {

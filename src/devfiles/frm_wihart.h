@@ -20,10 +20,15 @@ class TextBox;
 class CommandButton;
 class ComboBox;
 class CheckBox;
+class OptionButton;
 class Label;
 class Frame;
 class ToolTipBox;
 }  // namespace ui
+
+namespace wihart {
+class HartCatalogue;
+}
 
 class frmWiHart : public BoundForm {
  public:
@@ -33,6 +38,7 @@ class frmWiHart : public BoundForm {
   enum Tab { kModuleTab = 0, kNetworkTab, kCommissionTab, kTransmitterTab, kStatisticsTab, kDiagnosticsTab };
 
   frmWiHart();
+  ~frmWiHart() override;
 
   // Opens the form on commissioned device `point` at tab `tab`; modal when `mode` is 1.
   void ShowTheForm(qint16 point, qint16 mode, qint16 tab);
@@ -48,11 +54,16 @@ class frmWiHart : public BoundForm {
   ui::CheckBox& CheckBox(int index) const;
   ui::Label& lbStatus() const;
   ui::Frame& Frame(int index) const;
+  ui::Label& label(int index) const;
+  ui::OptionButton& OptionButton(int index) const;
+  ui::Frame& frDV(int index) const;
 
   qint16 modulePoint() const { return m_ModulePoint; }
   qint16 transmitterPoint() const { return m_TransmitterPoint; }
   bool failsafeSupported() const { return m_FailsafeSupported; }
   bool scanning() const { return m_ScanState == 1; }
+  // The module's firmware offers the two burst messages.
+  bool burstExtended() const { return m_BurstExtended; }
   // The device status tool tip's text over TextBox(25): empty for a status of 0.
   QString deviceStatusTip() const;
   // The tool tip over TextBox(25), hidden over every other box.
@@ -70,6 +81,7 @@ class frmWiHart : public BoundForm {
   void queryUnloadStep(bool& cancel, int mode) override;
   void unloadStep() override;
   void PreSaveFormData() override;
+  void optionClicked(int index) override;
 
  private:
   void buildModulePage();
@@ -108,6 +120,41 @@ class frmWiHart : public BoundForm {
   void StopAutoScan();
   void scanTick();
   void afterTransmitterChange();
+
+  // The device's variables, units and burst settings (frm_wihart_variables.cpp).
+  void buildProcessVariables();
+  void buildDiscreteVariables();
+  void buildBursting();
+  void buildEvents();
+  void beginBurstSettings();
+  wihart::HartCatalogue& catalogue();
+  QString deviceTypeText(qint64 code);
+  QString adapterTypeText(qint64 code);
+  QString HartUnits(qint64 code);
+  QString DevVarClassUnits(qint64 code);
+  QString HartDeviceType(qint64 code, QString& company);
+  QString DV_StateDescription(qint64 code);
+  void SetHartUnits();
+  void SetDeviceClassificationVariables();
+  void SetUnitCodes();
+  void DV_SetFormData();
+  void SetVariableStatusTexts();
+  void SetupBurstTriggerModes();
+  void ShowBurstMessage0();
+  void HideBurstMessage0();
+  void ShowBurstMessage1();
+  void HideBurstMessage1();
+  void burstMessageColumns();
+  void showTriggerLevels();
+  void triggerModeClicked(int index);
+  void deriveVariablesAndBurst();
+
+  // The catalogue of this opening of the form; opened at its first look-up.
+  std::unique_ptr<wihart::HartCatalogue> m_HartDb;
+  bool m_BurstExtended = false;
+  // The desired-state box of each discrete variable, and the state code behind each of its options.
+  std::array<int, 4> m_DesiredStateBoxes{{82, 86, 90, 94}};
+  std::array<std::array<qint64, 4>, 4> m_DVStateCodes{};
 
   qint16 m_KivType = 0;
   qint16 m_ModulePoint = 0;

@@ -121,4 +121,35 @@ std::optional<qint32> joinKeyWord(const QString& hex) {
   return static_cast<qint32>(bits);
 }
 
+QString limitStatusText(qint64 status) {
+  static const char* const kTexts[] = {"Not Limited", "Low Limited", "High Limited", "Constant"};
+  const quint32 bits = static_cast<quint32>(status);
+  return QString::fromLatin1(kTexts[(bits >> 4) & 3]);
+}
+
+QString qualityText(qint64 status) {
+  static const char* const kTexts[] = {"Bad", "Degrade", "Manual/Fixed", "Good"};
+  const quint32 bits = static_cast<quint32>(status);
+  return QString::fromLatin1(kTexts[(bits >> 6) & 3]);
+}
+
+QString discreteStatusText(qint64 status) {
+  const quint32 bits = static_cast<quint32>(status);
+  if (bits & 1) return QStringLiteral("Local Override");
+  if (bits & 2) return QStringLiteral("Fault Mode");
+  return QStringLiteral("Good");
+}
+
+const QStringList& burstTriggerModes() {
+  static const QStringList modes{QStringLiteral("Continuous"), QStringLiteral("Windowed"), QStringLiteral("Rising"),
+                                 QStringLiteral("Falling"), QStringLiteral("On-Change")};
+  return modes;
+}
+
+bool triggerLevelApplies(const QString& modeText) {
+  // A mode the list has no item for (no selection) has no level either.
+  return modeText == QLatin1String("Windowed") || modeText == QLatin1String("Rising") ||
+         modeText == QLatin1String("Falling");
+}
+
 }  // namespace wihart

@@ -44,6 +44,20 @@ QString joinKeyHex(qint64 word);
 // any other text (empty, longer, not hexadecimal).
 std::optional<qint32> joinKeyWord(const QString& hex);
 
+// A process variable's status byte: the limit status (bits 4 and 5) and the
+// quality (bits 6 and 7), the value taken as a 32-bit pattern.
+QString limitStatusText(qint64 status);
+QString qualityText(qint64 status);
+// A discrete variable's status: "Local Override" (bit 0) before "Fault Mode"
+// (bit 1), else "Good".
+QString discreteStatusText(qint64 status);
+// The burst trigger modes, the list position being the code a message's
+// trigger mode parameter takes.
+const QStringList& burstTriggerModes();
+// A trigger level belongs to the Windowed, Rising and Falling modes (not to
+// Continuous, On-Change or a mode the list lacks).
+bool triggerLevelApplies(const QString& modeText);
+
 // The highest network ID a module takes (not on a Marlix 237).
 constexpr int kMaxNetworkId = 36863;
 

@@ -419,7 +419,8 @@ TEST_P(WiHartRenders, EveryTabIsLaidOutAndRenders) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Personas, WiHartRenders, ::testing::Values("wihart-960-3.83", "wihart-237-1.83"),
+INSTANTIATE_TEST_SUITE_P(Personas, WiHartRenders,
+                         ::testing::Values("wihart-960-3.83", "wihart-237-1.83", "wihart-960l-1.63"),
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& ch : name)

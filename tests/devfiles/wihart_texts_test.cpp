@@ -67,4 +67,34 @@ TEST(WiHartTexts, JoinKeyBoxes) {
   EXPECT_EQ(joinKeyHex(0), QStringLiteral("0"));
 }
 
+// A process variable's status byte, a discrete variable's status and the
+// burst trigger modes that have a level.
+TEST(WiHartTexts, VariableStatusAndTriggerLevels) {
+  const struct {
+    qint64 status;
+    const char* quality;
+    const char* limit;
+  } bytes[] = {
+      {192, "Good", "Not Limited"},
+      {48, "Bad", "Constant"},
+      {80, "Degrade", "Low Limited"},
+      {160, "Manual/Fixed", "High Limited"},
+      // Only bits 4 to 7 count, of the value's 32-bit pattern.
+      {0xFFFFFF0FLL, "Bad", "Not Limited"},
+      {-1, "Good", "Constant"},
+  };
+  for (const auto& b : bytes) {
+    EXPECT_EQ(qualityText(b.status), QString::fromLatin1(b.quality)) << b.status;
+    EXPECT_EQ(limitStatusText(b.status), QString::fromLatin1(b.limit)) << b.status;
+  }
+  EXPECT_EQ(discreteStatusText(3), QStringLiteral("Local Override"));
+  EXPECT_EQ(discreteStatusText(2), QStringLiteral("Fault Mode"));
+  EXPECT_EQ(discreteStatusText(0), QStringLiteral("Good"));
+  QStringList withLevel;
+  for (const QString& mode : burstTriggerModes())
+    if (triggerLevelApplies(mode)) withLevel << mode;
+  EXPECT_EQ(withLevel, (QStringList{"Windowed", "Rising", "Falling"}));
+  EXPECT_FALSE(triggerLevelApplies(QString()));
+}
+
 }  // namespace

@@ -319,6 +319,7 @@ const Placed kPlacedByHand[] = {
     {"devfiles/frm_wihart.cpp", "3.83", {6}, "the WirelessHART form's second gate of the Kiv960"},
     {"devfiles/frm_wihart.cpp", "1.83", {10}, "the WirelessHART form's second gate of the 237"},
     {"devfiles/frm_wihart.cpp", "1.63", {15}, "the WirelessHART form's second gate of the Kiv960L"},
+    {"devfiles/frm_wihart_variables.cpp", "1.20", {}, "the WirelessHART module's revision of two burst messages"},
     {"forms/calibration/meter_calibration_families.cpp", "2.00", {}, "a sensor module's version"},
     {"forms/calibration/meter_calibration_families.cpp", "1.10", {2, 16, 15}, "the single-box bias and offset"},
     {"forms/calibration/meter_calibration_families.cpp", "1.12", {2, 16, 11}, "the single-box bias and offset"},
