@@ -14,6 +14,7 @@
 
 #include "app/clock.h"
 #include "dictionary/form_funcs_values.h"
+#include "dictionary/parameter_values.h"
 #include "device/device_exchange.h"
 #include "device/device_link_facts.h"
 #include "device/kiv_header.h"
@@ -764,7 +765,7 @@ void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
       auto& imports = control<ui::Grid>(QStringLiteral("FlexGrid"), 1);
       const auto& exps = state_.mExports;
       const auto& imps = state_.mImports;
-      TLP_List list;
+      ParameterList list;
       std::vector<size_t> exportRows, importRows;
       for (size_t k = 1; k < imps.size(); ++k) {
         const rtunet::RtuNetImportEntry& imp = imps[k];
@@ -772,14 +773,14 @@ void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
         const rtunet::RtuNetExportEntry& exp = exps[static_cast<size_t>(imp.ExportId)];
         if (exp.ExpLogical <= 0 || exp.Status == -1) continue;
         exportRows.push_back(k);
-        list.push_back({kExportPointType, exp.ExpLogical, 4, {}});
+        list.push_back({{kExportPointType, exp.ExpLogical, 4}, {}});
       }
       for (size_t k = 1; k < imps.size(); ++k) {
         const rtunet::RtuNetImportEntry& imp = imps[k];
         if (imp.RtuDst != d || imp.ImpLogical <= 0 || imp.Status == -1) continue;
         importRows.push_back(k);
-        list.push_back({kImportPointType, imp.ImpLogical, 3, {}});
-        list.push_back({kImportPointType, imp.ImpLogical, 4, {}});
+        list.push_back({{kImportPointType, imp.ImpLogical, 3}, {}});
+        list.push_back({{kImportPointType, imp.ImpLogical, 4}, {}});
       }
       const auto size = [](ui::Grid& g, size_t rows) {
         g.setRows(static_cast<int>(std::max<size_t>(rows, 1)) + 1);
@@ -794,7 +795,7 @@ void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
         // through its pass-through, which the remote routing sends.
         if (d == 1) {
           ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
-          rc = config ? config->GetParameterValues(list) : qint16(-1);
+          rc = config ? config->ReadValues(list) : qint16(-1);
         }
         if (!self) return;
         if (rc != 0) {
@@ -824,7 +825,7 @@ void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
               exports.setTextMatrix(row, 0, exp.IoTlp);
               exports.setTextMatrix(row, 1, imp.ImpTag);
             }
-            exports.setTextMatrix(row, 2, list[at++].Value);
+            exports.setTextMatrix(row, 2, list[at++].value.toText(mParentView.get()));
             ++row;
           }
           row = 1;
@@ -840,8 +841,8 @@ void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
               imports.setTextMatrix(row, 2, imp.ImpTag);
             }
             imports.setTextMatrix(row, 3, rtunet::forwardTlpText(imp.ForwardTlp));
-            imports.setTextMatrix(row, 4, list[at++].Value);
-            const qint64 code = std::llround(FormFuncs::StringToDouble(list[at++].Value));
+            imports.setTextMatrix(row, 4, list[at++].value.toText(mParentView.get()));
+            const qint64 code = wholeOf(list[at++].value);
             imports.setTextMatrix(row, 5, rtunet::importStatusText(code));
             paintCell(imports, row, 5, colourOf(rtunet::importStatusMark(code), ui::kColorWindow));
             ++row;
@@ -994,13 +995,18 @@ ParameterKey frmRtuNetwork::passthruLockKey() const {
   return {kRadioPointType, static_cast<qint16>(state_.mModuleLogical + 1), 26};
 }
 
+ParameterValue frmRtuNetwork::lockValue(qint32 value) const {
+  // A byte on the small series, a word on the flagship's radio module.
+  const bool small = mParentView && mParentView->KivType() == 10;
+  return ParameterValue(ValueType::ofCode(small ? kDataTypeUINT8 : kDataTypeUINT16, small ? 1 : 2), qint64(value));
+}
+
 qint32 frmRtuNetwork::PassthruLockGet() {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return 0;
-  const ParameterKey k = passthruLockKey();
-  TLP_List list{{k.PointType, k.PointNumber, k.Parameter, {}}};
-  if (config->GetParameterValues(list) != 0) return 0;
-  return static_cast<qint32>(std::lround(FormFuncs::StringToDouble(list[0].Value)));
+  ParameterList list{{passthruLockKey(), {}}};
+  if (config->ReadValues(list) != 0) return 0;
+  return static_cast<qint32>(wholeOf(list[0].value));
 }
 
 bool frmRtuNetwork::PassthruLockSet() {
@@ -1009,10 +1015,8 @@ bool frmRtuNetwork::PassthruLockSet() {
   if (!config) return false;
   const RequestAddresses* from = view->as<RequestAddresses>();
   const RequestAddresses host = from ? *from : RequestAddresses{};
-  const ParameterKey k = passthruLockKey();
-  TLP_List list{{k.PointType, k.PointNumber, k.Parameter,
-                 QString::number(rtunet::passthruLockValue(host.AppAddress(), host.AppGroup()))}};
-  if (config->SetParameterValues(list) != 0) return false;
+  const ParameterList list{{passthruLockKey(), lockValue(rtunet::passthruLockValue(host.AppAddress(), host.AppGroup()))}};
+  if (config->WriteValues(list) != 0) return false;
   // The access point takes a moment before it passes requests for the new holder.
   FormFuncs::Delay(2000);
   return true;
@@ -1034,9 +1038,8 @@ bool frmRtuNetwork::PassthruLockReset() {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return false;
   try {
-    const ParameterKey k = passthruLockKey();
-    TLP_List list{{k.PointType, k.PointNumber, k.Parameter, QStringLiteral("0")}};
-    return config->SetParameterValues(list) == 0;
+    const ParameterList list{{passthruLockKey(), lockValue(0)}};
+    return config->WriteValues(list) == 0;
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(Name() + QStringLiteral(":PassthruLockReset"), e), ui::Buttons::OK, ui::Icon::Warning);
     return false;

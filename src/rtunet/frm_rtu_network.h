@@ -163,6 +163,7 @@ class frmRtuNetwork : public BoundForm {
   // The lock parameter of the access point, its value read (0 when the read
   // fails) and this program's value written.
   ParameterKey passthruLockKey() const;
+  ParameterValue lockValue(qint32 value) const;
   qint32 PassthruLockGet();
   bool PassthruLockSet();
   // The question about the design's unsaved changes: false on Cancel.
