@@ -946,6 +946,16 @@ bool frmRtuNetwork::SendIdentify(double radioId) {
   }
 }
 
+void frmRtuNetwork::endGridIdentify() {
+  auto& com = control<ui::Grid>(QStringLiteral("ComList"));
+  cmdButton(16).setCaption(QStringLiteral("&Identify"));
+  EnableTabControls();
+  cmdButton(9).setEnabled(true);
+  if (identifyRow_ > 0) putCell(com, identifyRow_, 8, identifySavedText_);
+  identifyRow_ = 0;
+  SetIdentifyButton();
+}
+
 void frmRtuNetwork::ToggleIdentify() {
   ui::FormRef<frmRtuNetwork> self(this);
   auto& com = control<ui::Grid>(QStringLiteral("ComList"));
@@ -953,13 +963,7 @@ void frmRtuNetwork::ToggleIdentify() {
   if (cmdButton(16).Caption().contains(QStringLiteral("Stop"))) {
     // The stop does not wait on the request's result.
     SendIdentify(0);
-    if (!self) return;
-    cmdButton(16).setCaption(QStringLiteral("&Identify"));
-    EnableTabControls();
-    cmdButton(9).setEnabled(true);
-    if (identifyRow_ > 0) putCell(com, identifyRow_, 8, identifySavedText_);
-    identifyRow_ = 0;
-    SetIdentifyButton();
+    if (self) endGridIdentify();
     return;
   }
   double id = 0;
@@ -1216,7 +1220,9 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
         SendIdentify(0);
       }
       if (!self) return;
+      // The window shows the identify ended, should the person keep it open after all.
       if (action == rtunet::CloseAction::StopIdentifyFromDesign) EnableTabControls();
+      else endGridIdentify();
       break;
     }
     case rtunet::CloseAction::Proceed: break;

@@ -158,6 +158,9 @@ class frmRtuNetwork : public BoundForm {
   void fillComListRow(int row);
   // Lays the two device grids out for an online or an offline window.
   void setupDeviceGrids();
+  // The Identify button's end of an identify: its caption, the tabs and the
+  // device's status back.
+  void endGridIdentify();
   // The Identify button enabled while one device row is current.
   void SetIdentifyButton();
   // The lock parameter of the access point, its value read (0 when the read
