@@ -60,6 +60,7 @@
 #include "sim_user_data.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
+#include "sim_rtunet.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -112,6 +113,15 @@ void logWrites(kivsim::Device& device, const kivsim::PointStore& points, QTextSt
           return list(data);
         },
         kivsim::Access::Write);
+  const kivsim::Device::Handler module = device.handler(190);
+  if (module)
+    device.setHandler(190, [module, &out](const QByteArray& data) {
+      if (const std::optional<quint32> radio = kivsim::identifyRequestRadio(data)) {
+        out << "kivsim: identify " << *radio << '\n';
+        out.flush();
+      }
+      return module(data);
+    });
   const kivsim::Device::Handler point = device.handler(166);
   if (point)
     device.setHandler(

@@ -320,7 +320,17 @@ void withRadioNetwork(Persona& p, int pointType, int point, bool accessPoint, bo
   QStringList tags;
   for (int i = 1; i <= 25; ++i) tags << QStringLiteral("RTU %1").arg(i);
   p.tags[173] = tags;
-  for (int i = 1; i <= 3; ++i) p.values.push_back({173, i, 14, numberBytes(1, 1)});
+  // Three entries in use, each with its radio: the third reports its
+  // communication failed, the second that it has no update and a weak signal.
+  for (int i = 1; i <= 3; ++i) {
+    p.values.push_back({173, i, 14, numberBytes(1, 1)});
+    p.values.push_back({173, i, 1, numberBytes(100 + i, 1)});
+    p.values.push_back({173, i, 2, numberBytes(7, 1)});
+  }
+  p.values.push_back({173, 2, 7, numberBytes(4, 1)});
+  p.values.push_back({173, 2, 10, numberBytes(50, 1)});
+  p.values.push_back({173, 2, 11, numberBytes(40, 1)});
+  p.values.push_back({173, 3, 8, numberBytes(2, 1)});
   p.values.push_back({pointType, point, small ? 11 : 12, numberBytes(7 + 3 * 256, small ? 4 : 2)});
   p.values.push_back({pointType, point, small ? 12 : 13, numberBytes(accessPoint ? 1 : 0, 4)});
   if (!small) p.values.push_back({pointType, point, 15, numberBytes(20, 4)});

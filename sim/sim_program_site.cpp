@@ -39,6 +39,7 @@
 #include "sim_history_view.h"
 #include "sim_cfx.h"
 #include "sim_rtd.h"
+#include "sim_rtunet.h"
 #include "sim_user_programs.h"
 #include "sim_pid.h"
 #include "sim_user_data.h"
@@ -130,6 +131,8 @@ ProgramSite::ProgramSite(Device& device, PointStore& points, const std::optional
   if (const std::shared_ptr<SegmentFlash> flash = segmentFlashOf(device)) flash->memory = &memory;
   fillSettingsMemory(device, memory);
   installMemoryHandlers(device, memory);
+  // An RTU network's access point answers the identify request.
+  if (personaName.startsWith(QLatin1String("rtunet-"))) installRtuNetworkIdentify(device);
   // A 233's user program code memory stays its own.
   keepSmallUserProgramMemory(device);
   QByteArray sample;

@@ -16,6 +16,9 @@
 
 #include "app/clock.h"
 #include "dictionary/form_funcs_values.h"
+#include "dictionary/parameter_values.h"
+#include "device/device_exchange.h"
+#include "device/device_link_facts.h"
 #include "device/kiv_header.h"
 #include "dictionary/config_source.h"
 #include "formkit/control_arrays.h"
@@ -54,6 +57,8 @@ constexpr qint16 kRadioPointType = 139;
 constexpr qint16 kSmallRadioPointType = 20;
 constexpr qint16 kDeviceListPointType = 173;
 constexpr qint16 kDiscoveredPointType = 172;
+constexpr qint16 kExportPointType = 174;
+constexpr qint16 kImportPointType = 175;
 // The module type code of a network radio module.
 constexpr int kNetworkRadioModule = 43;
 // The link while the window is open: the radio network answers late.
@@ -173,11 +178,9 @@ void frmRtuNetwork::buildModuleTab() {
 void frmRtuNetwork::buildCommissionTab() {
   beginPage(QString::fromLatin1(kTabCaptions[kCommissionTab]));
   auto& com = addGrid(QStringLiteral("ComList"));
-  com.setCols(9);
-  com.setFormatString(QStringLiteral("^Device|^Tag|^Radio ID|^Signal|^Noise|^%Good Pkts|^Status|^Identify|^PassThru"));
   auto& uncom = addGrid(QStringLiteral("UncomList"));
-  uncom.setCols(2);
-  uncom.setFormatString(QStringLiteral("^Entry|^Radio ID"));
+  com.RowColChange = [this] { SetIdentifyButton(); };
+  uncom.RowColChange = [this] { SetIdentifyButton(); };
   beginRow(true);
   addCommandButton(kButton, 6, QStringLiteral("&Commission")).setEnabled(false);
   addCommandButton(kButton, 7, QStringLiteral("&Decommission")).setEnabled(false);
@@ -192,6 +195,7 @@ void frmRtuNetwork::buildCommissionTab() {
   addCommandButton(kButton, 19, QStringLiteral("  &Apply")).setEnabled(false);
   end();
   endPage();
+  setupDeviceGrids();
 }
 
 void frmRtuNetwork::buildDesignTab() {
@@ -259,17 +263,14 @@ void frmRtuNetwork::buildDesignTab() {
 void frmRtuNetwork::buildValuesTab() {
   beginPage(QString::fromLatin1(kTabCaptions[kValuesTab]));
   addComboBox(controlarray::kComboBox, 0, {}, QStringLiteral("Device :"));
-  auto& exports = addGrid(QStringLiteral("FlexGrid"), 0);
-  exports.setCols(4);
-  exports.setFormatString(QStringLiteral("^Export Point|^Tag|^Value|^Status"));
-  auto& imports = addGrid(QStringLiteral("FlexGrid"), 1);
-  imports.setCols(4);
-  imports.setFormatString(QStringLiteral("^Import Point|^Tag|^Value|^Status"));
+  addGrid(QStringLiteral("FlexGrid"), 0);
+  addGrid(QStringLiteral("FlexGrid"), 1);
   beginRow(true);
   addCommandButton(kButton, 4, QStringLiteral("        &Update"));
   addCommandButton(kButton, 13, QStringLiteral("Aut&o Scan"));
   end();
   endPage();
+  SetupImpExpValuesGrids();
 }
 
 void frmRtuNetwork::buildListTab() {
@@ -395,6 +396,8 @@ bool frmRtuNetwork::ShowTheForm() {
   if (!self) return false;
   ui::setScreenMousePointer(ui::MousePointer::Default);
   if (!ok) return false;
+  setupDeviceGrids();
+  SetupImpExpValuesGrids();
   showApplicableTabs();
   layOutDesign();
   openNetworkDesign();
@@ -528,47 +531,345 @@ void frmRtuNetwork::cmdButtonClick(int index) {
     else StartAutoScan();
     return;
   }
-  if (operation_->busy()) return;
+  // Every other command holds the window's operation while it runs: a
+  // second command is ignored and a close refused meanwhile.
+  std::shared_ptr<app::LongOperation> operation = operation_;
+  app::LongOperationRun run(*operation);
+  if (!run.started()) return;
   switch (index) {
     case 8:
     case 15: GetComList(); break;
     case 4: ImpExpValuesRead(); break;
     case 11: SaveConfiguration(true, true); break;
+    case 16: ToggleIdentify(); break;
     default: break;  // the commands of the other tabs come with their operations
   }
 }
 
-void frmRtuNetwork::GetComList() {
+// --- the device grids ------------------------------------------------------------------------
+
+namespace {
+
+quint32 colourOf(rtunet::CellMark mark, quint32 fallback) {
+  switch (mark) {
+    case rtunet::CellMark::Cyan: return 0x00FFFF00;
+    case rtunet::CellMark::Red: return 0x000000FF;
+    case rtunet::CellMark::Yellow: return 0x0000FFFF;
+    case rtunet::CellMark::Default: break;
+  }
+  return fallback;
+}
+
+// A number as the lists show it: the shortest general form, whole values without decimals.
+QString numberText(double v) { return QString::number(v, 'g', 15); }
+
+void putCell(ui::Grid& grid, int row, int col, const QString& text) {
+  if (row < grid.Rows() && col < grid.Cols()) grid.setTextMatrix(row, col, text);
+}
+
+void paintCell(ui::Grid& grid, int row, int col, quint32 colour) {
+  if (row >= grid.Rows() || col >= grid.Cols()) return;
+  grid.setRow(row);
+  grid.setCol(col);
+  grid.setCellBackColor(colour);
+}
+
+}  // namespace
+
+void frmRtuNetwork::setupDeviceGrids() {
+  auto& com = control<ui::Grid>(QStringLiteral("ComList"));
+  auto& uncom = control<ui::Grid>(QStringLiteral("UncomList"));
+  if (state_.mOnline) {
+    com.setCols(11);
+    com.setFormatString(QStringLiteral("^Device|<Tag         |>Device ID|>Battery|>Signal|>Noise|>%Good Pkts|"
+                                       "^Comm Status  |^Dev Status        |^PassThru|>MsgCnt"));
+    uncom.setCols(3);
+    uncom.setFormatString(QStringLiteral("^Entry|<Tag         |>Device ID"));
+  } else {
+    com.setCols(3);
+    com.setFormatString(QStringLiteral("^Device|<Tag         |<File Name                    "));
+    uncom.setCols(3);
+    uncom.setFormatString(QStringLiteral("^Entry|<Tag         |<File Name                    "));
+  }
+  com.setRows(std::max(2, state_.mMaxDevices + 1));
+  for (int d = 1; d <= state_.mMaxDevices; ++d) com.setTextMatrix(d, 0, QString::number(d));
+  uncom.setRows(2);
+}
+
+void frmRtuNetwork::SetIdentifyButton() {
+  // While a device identifies itself the button is its Stop.
+  if (cmdButton(16).Caption().contains(QStringLiteral("Stop"))) return;
+  auto& com = control<ui::Grid>(QStringLiteral("ComList"));
+  auto& uncom = control<ui::Grid>(QStringLiteral("UncomList"));
+  cmdButton(16).setEnabled(state_.mOnline && (com.Row() > 0 || uncom.Row() > 0));
+}
+
+void frmRtuNetwork::fillComListRow(int d) {
+  auto& com = control<ui::Grid>(QStringLiteral("ComList"));
+  const rtunet::RtuNetDeviceRecord& r = state_.mDevices[static_cast<size_t>(d)];
+  const quint32 rowDefault = d == 1 ? ui::kColorButtonFace : ui::kColorWindow;
+  putCell(com, d, 1, r.Tag);
+  putCell(com, d, 2, numberText(r.DeviceId));
+  putCell(com, d, 3, numberText(r.Battery));
+  putCell(com, d, 5, numberText(r.Noise));
+  // The access point shows no signal, share of good packets or pass-through of its own.
+  putCell(com, d, 4, d == 1 ? QString() : numberText(r.Signal));
+  putCell(com, d, 6, d == 1 ? QString() : numberText(r.GoodPackets));
+  if (d > 1) putCell(com, d, 9, r.PassThru ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
+  putCell(com, d, 10, numberText(r.MsgCount));
+  const QString comm = rtunet::comStatusText(r.CommStatus);
+  putCell(com, d, 7, comm);
+  paintCell(com, d, 7, comm == QLatin1String("Comm Fail") ? ui::kColorRed : rowDefault);
+  const QString dev = rtunet::devStatusText(r.DevStatus, r.CommStatus);
+  putCell(com, d, 8, dev);
+  paintCell(com, d, 8, dev.contains(QLatin1String("NoUpdate")) ? 0x0000FFFF : rowDefault);
+  for (int c : {1, 4, 5, 6}) {
+    const bool empty = c < com.Cols() ? com.TextMatrix(d, c).isEmpty() : true;
+    paintCell(com, d, c, colourOf(rtunet::comCellMark(c, r, empty), rowDefault));
+  }
+}
+
+bool frmRtuNetwork::GetComList() {
   const std::shared_ptr<clsView> view = parentClsView();
-  if (!view) return;
-  // Held by the run: a close during the exchange finds it busy and is refused.
+  ConfigSource* config = view ? view->Config() : nullptr;
+  if (!config) return false;
+  ui::FormRef<frmRtuNetwork> self(this);
+  auto& com = control<ui::Grid>(QStringLiteral("ComList"));
+  auto& uncom = control<ui::Grid>(QStringLiteral("UncomList"));
+  cmdButton(7).setEnabled(false);
+  cmdButton(6).setEnabled(false);
+  const qint16 n = std::min<qint16>(config->NumPoints(kDeviceListPointType), state_.mMaxDevices);
+  std::vector<int> filled;
+  if (n > 0) {
+    ParameterList states;
+    for (qint16 d = 1; d <= n; ++d) states.push_back({{kDeviceListPointType, d, 14}, {}});
+    const qint16 rc = config->ReadValues(states);
+    if (!self) return false;
+    if (rc != 0) {
+      ui::msgBox(QStringLiteral("Read Commissioned Device List - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
+    for (qint16 d = 1; d <= n; ++d) {
+      rtunet::RtuNetDeviceRecord& r = state_.mDevices[static_cast<size_t>(d)];
+      const qint64 s = wholeOf(states[static_cast<size_t>(d - 1)].value);
+      // A designed device without a radio keeps the state its design gave it.
+      if (r.DeviceId != -1) r.Commissioned = static_cast<qint16>(s);
+      if (s != 1) continue;
+      std::optional<ParameterList> point = config->ReadPoint(kDeviceListPointType, d, false);
+      if (!self) return false;
+      if (!point) continue;
+      const auto number = [&point](int p) -> double {
+        for (const ParameterEntry& e : *point)
+          if (e.key.Parameter == p) return leadingNumberOf(e.value);
+        return 0;
+      };
+      for (const ParameterEntry& e : *point)
+        if (e.key.Parameter == 0) r.Tag = e.value.toText(nullptr).trimmed();
+      r.DeviceId = number(1);
+      r.NetworkId = static_cast<qint16>(number(2));
+      r.KivGroup = static_cast<qint16>(number(3));
+      r.KivAddress = static_cast<qint16>(number(4));
+      // The small series answers 4 for its type.
+      r.KivType = static_cast<qint16>(number(5)) == 4 ? qint16(10) : static_cast<qint16>(number(5));
+      r.DevStatus = static_cast<qint16>(number(7));
+      r.CommStatus = static_cast<qint16>(number(8));
+      r.Battery = static_cast<float>(number(9));
+      r.Signal = static_cast<qint16>(number(10));
+      r.Noise = static_cast<qint16>(number(11));
+      r.GoodPackets = static_cast<qint16>(number(12));
+      r.Commissioned = static_cast<qint16>(number(14));
+      r.PassThru = number(16) != 0;
+      r.MsgCount = number(17);
+      if (d == 1) state_.mNetworkId = r.NetworkId;
+      filled.push_back(d);
+    }
+  }
+  com.setRedraw(false);
+  for (int d = 1; d <= n; ++d) {
+    putCell(com, d, 0, QString::number(d));
+    for (int c = 3; c <= 10; ++c) putCell(com, d, c, QString());
+    if (state_.mDevices[static_cast<size_t>(d)].DeviceId != -1) {
+      putCell(com, d, 1, QString());
+      putCell(com, d, 2, QString());
+    }
+    for (int c = 1; c < com.Cols(); ++c) paintCell(com, d, c, d == 1 ? ui::kColorButtonFace : ui::kColorWindow);
+  }
+  for (int d : filled) fillComListRow(d);
+  // No row stays current: the highlight of both lists is cleared.
+  com.setRow(0);
+  com.setCol(0);
+  uncom.setRow(0);
+  uncom.setCol(0);
+  com.setRedraw(true);
+  SetIdentifyButton();
+  SetupDeviceTab();
+  return true;
+}
+
+void frmRtuNetwork::SetupDeviceTab() {
+  if (!state_.mOnline) return;
+  auto& device = control<ui::ComboBox>(controlarray::kComboBox, 0);
+  fillingDevices_ = true;
+  device.Clear();
+  for (size_t d = 1; d < state_.mDevices.size(); ++d) {
+    const rtunet::RtuNetDeviceRecord& r = state_.mDevices[d];
+    if (!(r.DeviceId > 0) || r.Commissioned != 1) continue;
+    device.AddItem(QString::number(d) + QStringLiteral(" - ") + r.Tag);
+    device.setItemData(device.ListCount() - 1, static_cast<int>(d));
+  }
+  if (device.ListCount() > 0) {
+    device.setListIndex(0);
+    control<ui::Grid>(QStringLiteral("FlexGrid"), 0).setRows(2);
+    control<ui::Grid>(QStringLiteral("FlexGrid"), 1).setRows(2);
+  }
+  fillingDevices_ = false;
+}
+
+void frmRtuNetwork::pointListClick(int) {
+  // The "Device :" list: the chosen device's values.
+  if (fillingDevices_ || !isLoaded() || operation_->busy()) return;
+  auto& device = control<ui::ComboBox>(controlarray::kComboBox, 0);
+  if (device.ListIndex() < 0) return;
   std::shared_ptr<app::LongOperation> operation = operation_;
   app::LongOperationRun run(*operation);
   if (!run.started()) return;
-  ui::FormRef<frmRtuNetwork> self(this);
-  QList<qint16> commissioned;
-  try {
-    commissioned = RtuNetworkSupport::GetCommissionedDevices(*view);
-  } catch (const rt::Error&) {
-    commissioned.clear();
-  }
-  if (!self) return;
-  auto& grid = control<ui::Grid>(QStringLiteral("ComList"));
-  grid.setRows(std::max<int>(2, static_cast<int>(commissioned.size()) + 1));
-  for (int r = 1; r < grid.Rows(); ++r) {
-    const bool filled = r - 1 < commissioned.size();
-    grid.setTextMatrix(r, 0, filled ? QString::number(commissioned[r - 1] + 1) : QString());
-    for (int c = 1; c < grid.Cols(); ++c) grid.setTextMatrix(r, c, QString());
-  }
-  for (qint16 logical : commissioned)
-    if (logical + 1 < static_cast<int>(state_.mDevices.size())) state_.mDevices[static_cast<size_t>(logical + 1)].Commissioned = 1;
+  SetupImpExpValuesGrids();
+  ImpExpValuesRead(static_cast<qint16>(device.ItemData(device.ListIndex())));
+}
+
+// --- the Import-Export Values tab ---------------------------------------------------------------
+
+void frmRtuNetwork::SetupImpExpValuesGrids() {
+  auto& exports = control<ui::Grid>(QStringLiteral("FlexGrid"), 0);
+  auto& imports = control<ui::Grid>(QStringLiteral("FlexGrid"), 1);
+  const bool ap = state_.mIsAccessPoint;
+  imports.Clear();
+  imports.setCols(6);
+  imports.setFormatString(
+      ap ? QStringLiteral("^      |<Import From Device                  |<Import Point                         |<Forward TLP     "
+                          "           |>Value         |^Status            ")
+         : QStringLiteral("^      |<Import From Device                  |<Import Tag           |<Forward TLP                |"
+                          ">Value         |^Status            "));
+  imports.setRows(2);
+  exports.Clear();
+  exports.setCols(3);
+  exports.setFormatString(ap ? QStringLiteral("<Export To Device                    |<Export Point                         |>Value         ")
+                             : QStringLiteral("<Export Point                         |<Export Tag           |>Value         "));
+  exports.setRows(2);
 }
 
 void frmRtuNetwork::ImpExpValuesRead() {
   // The values of the device chosen in "Device :"; nothing while none is chosen.
   auto& device = control<ui::ComboBox>(controlarray::kComboBox, 0);
   if (device.ListIndex() < 0) return;
+  ImpExpValuesRead(static_cast<qint16>(device.ItemData(device.ListIndex())));
 }
+
+void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
+  ui::FormRef<frmRtuNetwork> self(this);
+  const bool scanning = cmdButton(13).Caption().contains(QStringLiteral("Stop"));
+  if (!scanning) DisableTabControls();
+  bool failed = false;
+  try {
+    if (d >= 1 && d < static_cast<int>(state_.mDevices.size()) &&
+        state_.mDevices[static_cast<size_t>(d)].Commissioned == 1) {
+      auto& exports = control<ui::Grid>(QStringLiteral("FlexGrid"), 0);
+      auto& imports = control<ui::Grid>(QStringLiteral("FlexGrid"), 1);
+      const auto& exps = state_.mExports;
+      const auto& imps = state_.mImports;
+      ParameterList list;
+      std::vector<size_t> exportRows, importRows;
+      for (size_t k = 1; k < imps.size(); ++k) {
+        const rtunet::RtuNetImportEntry& imp = imps[k];
+        if (imp.RtuSrc != d || imp.Status == -1 || imp.ExportId < 1 || imp.ExportId >= static_cast<int>(exps.size())) continue;
+        const rtunet::RtuNetExportEntry& exp = exps[static_cast<size_t>(imp.ExportId)];
+        if (exp.ExpLogical <= 0 || exp.Status == -1) continue;
+        exportRows.push_back(k);
+        list.push_back({{kExportPointType, exp.ExpLogical, 4}, {}});
+      }
+      for (size_t k = 1; k < imps.size(); ++k) {
+        const rtunet::RtuNetImportEntry& imp = imps[k];
+        if (imp.RtuDst != d || imp.ImpLogical <= 0 || imp.Status == -1) continue;
+        importRows.push_back(k);
+        list.push_back({{kImportPointType, imp.ImpLogical, 3}, {}});
+        list.push_back({{kImportPointType, imp.ImpLogical, 4}, {}});
+      }
+      const auto size = [](ui::Grid& g, size_t rows) {
+        g.setRows(static_cast<int>(std::max<size_t>(rows, 1)) + 1);
+        if (rows == 0)
+          for (int c = 0; c < g.Cols(); ++c) g.setTextMatrix(1, c, QString());
+      };
+      size(exports, exportRows.size());
+      size(imports, importRows.size());
+      if (!list.empty()) {
+        qint16 rc = -1;
+        // The access point answers for itself; the devices behind it answer
+        // through its pass-through, which the remote routing sends.
+        if (d == 1) {
+          ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
+          rc = config ? config->ReadValues(list) : qint16(-1);
+        }
+        if (!self) return;
+        if (rc != 0) {
+          ui::msgBox(QStringLiteral("Read import/export values from device ") + QString::number(d) +
+                         QStringLiteral(" FAILED."),
+                     ui::Buttons::OK, ui::Icon::Warning);
+        } else {
+          const bool ap = state_.mIsAccessPoint;
+          const auto tagOf = [this](int device) {
+            return device >= 0 && device < static_cast<int>(state_.mDevices.size())
+                       ? state_.mDevices[static_cast<size_t>(device)].Tag
+                       : QString();
+          };
+          const auto pointName = [](const rtunet::RtuNetImportEntry& imp) {
+            return imp.IoTag.isEmpty() ? imp.IoTlp : imp.IoTag;
+          };
+          size_t at = 0;
+          int row = 1;
+          for (size_t k : exportRows) {
+            const rtunet::RtuNetImportEntry& imp = imps[k];
+            const rtunet::RtuNetExportEntry& exp = exps[static_cast<size_t>(imp.ExportId)];
+            const QString mark = imp.Downloaded ? QString() : QStringLiteral("* ");
+            if (ap) {
+              exports.setTextMatrix(row, 0, mark + QString::number(imp.RtuDst) + QStringLiteral(" - ") + tagOf(imp.RtuDst));
+              exports.setTextMatrix(row, 1, pointName(imp));
+            } else {
+              exports.setTextMatrix(row, 0, exp.IoTlp);
+              exports.setTextMatrix(row, 1, imp.ImpTag);
+            }
+            exports.setTextMatrix(row, 2, list[at++].value.toText(mParentView.get()));
+            ++row;
+          }
+          row = 1;
+          for (size_t k : importRows) {
+            const rtunet::RtuNetImportEntry& imp = imps[k];
+            const QString mark = imp.Downloaded ? QString() : QStringLiteral("* ");
+            imports.setTextMatrix(row, 0, QString::number(imp.ImpLogical));
+            if (ap) {
+              imports.setTextMatrix(row, 1, mark + QString::number(imp.RtuSrc) + QStringLiteral(" - ") + tagOf(imp.RtuSrc));
+              imports.setTextMatrix(row, 2, pointName(imp));
+            } else {
+              imports.setTextMatrix(row, 1, QString::number(imp.RtuSrc));
+              imports.setTextMatrix(row, 2, imp.ImpTag);
+            }
+            imports.setTextMatrix(row, 3, rtunet::forwardTlpText(imp.ForwardTlp));
+            imports.setTextMatrix(row, 4, list[at++].value.toText(mParentView.get()));
+            const qint64 code = wholeOf(list[at++].value);
+            imports.setTextMatrix(row, 5, rtunet::importStatusText(code));
+            paintCell(imports, row, 5, colourOf(rtunet::importStatusMark(code), ui::kColorWindow));
+            ++row;
+          }
+        }
+      }
+    }
+  } catch (const rt::Error& e) {
+    failed = true;
+    if (self) ui::msgBox(rt::errorReportText(Name() + QStringLiteral(":ImpExpValuesRead"), e), ui::Buttons::OK, ui::Icon::Warning);
+  }
+  if (self && (!scanning || failed)) EnableTabControls();
+}
+
+// --- auto scan and the tab's controls ----------------------------------------------------------
 
 void frmRtuNetwork::StartAutoScan() {
   DisableTabControls();
@@ -589,17 +890,176 @@ void frmRtuNetwork::StopAutoScan() {
 }
 
 void frmRtuNetwork::DisableTabControls() {
-  // Stand-in until the tabs' operations come: the other tabs are closed to the person.
   const int tab = SSTab().Tab();
+  switch (tab) {
+    case kCommissionTab:
+      control(QStringLiteral("ComList")).setEnabled(false);
+      control(QStringLiteral("UncomList")).setEnabled(false);
+      for (int b : {6, 7, 8, 10, 16}) cmdButton(b).setEnabled(false);
+      break;
+    case kDesignTab:
+      TreeView().setEnabled(false);
+      for (int b : {15, 11, 12, 21}) cmdButton(b).setEnabled(false);
+      zoom_->setEnabled(false);
+      break;
+    case kValuesTab:
+      control(QStringLiteral("FlexGrid"), 0).setEnabled(false);
+      control(QStringLiteral("FlexGrid"), 1).setEnabled(false);
+      cmdButton(4).setEnabled(false);
+      control(controlarray::kComboBox, 0).setEnabled(false);
+      break;
+    default: break;
+  }
   for (int t = 0; t < kTabCount; ++t)
     if (t != tab) SSTab().setTabEnabled(t, false);
 }
 
 void frmRtuNetwork::EnableTabControls() {
+  switch (SSTab().Tab()) {
+    case kCommissionTab:
+      control(QStringLiteral("ComList")).setEnabled(true);
+      control(QStringLiteral("UncomList")).setEnabled(true);
+      for (int b : {8, 10}) cmdButton(b).setEnabled(true);
+      break;
+    case kDesignTab:
+      TreeView().setEnabled(true);
+      for (int b : {15, 21}) cmdButton(b).setEnabled(true);
+      cmdButton(11).setEnabled(state_.mDesignChanged);
+      zoom_->setEnabled(true);
+      break;
+    case kValuesTab:
+      control(QStringLiteral("FlexGrid"), 0).setEnabled(true);
+      control(QStringLiteral("FlexGrid"), 1).setEnabled(true);
+      cmdButton(4).setEnabled(true);
+      control(controlarray::kComboBox, 0).setEnabled(true);
+      break;
+    default: break;
+  }
+  // The design's identify ends with its controls: the box hidden, its blink stopped.
   timer2_.stop();
   identify_->hide();
   identifyingDesign_ = false;
   for (int t = 0; t < kTabCount; ++t) SSTab().setTabEnabled(t, true);
+}
+
+// --- identify ----------------------------------------------------------------------------------
+
+bool frmRtuNetwork::SendIdentify(double radioId) {
+  const std::shared_ptr<clsView> view = parentClsView();
+  ConfigSource* config = view ? view->Config() : nullptr;
+  DeviceRequests* device = config ? config->as<DeviceRequests>() : nullptr;
+  if (!device) return false;
+  // The small series counts its module numbers from 0.
+  const int module = state_.mModuleLogical + (view->KivType() == 10 ? 0 : 1);
+  try {
+    return exchange(*device, opcode::kModuleMessage, rtunet::identifyRequestData(module, radioId)).answered();
+  } catch (const rt::Error&) {
+    return false;
+  }
+}
+
+void frmRtuNetwork::endGridIdentify() {
+  auto& com = control<ui::Grid>(QStringLiteral("ComList"));
+  cmdButton(16).setCaption(QStringLiteral("&Identify"));
+  EnableTabControls();
+  cmdButton(9).setEnabled(true);
+  if (identifyRow_ > 0) putCell(com, identifyRow_, 8, identifySavedText_);
+  identifyRow_ = 0;
+  SetIdentifyButton();
+}
+
+void frmRtuNetwork::ToggleIdentify() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  auto& com = control<ui::Grid>(QStringLiteral("ComList"));
+  auto& uncom = control<ui::Grid>(QStringLiteral("UncomList"));
+  if (cmdButton(16).Caption().contains(QStringLiteral("Stop"))) {
+    // The stop does not wait on the request's result.
+    SendIdentify(0);
+    if (self) endGridIdentify();
+    return;
+  }
+  double id = 0;
+  if (com.Row() > 0) {
+    const int row = com.Row();
+    if (row >= static_cast<int>(state_.mDevices.size())) return;
+    id = state_.mDevices[static_cast<size_t>(row)].DeviceId;
+    identifyRow_ = row;
+    identifySavedText_ = com.Cols() > 8 ? com.TextMatrix(row, 8) : QString();
+  } else if (uncom.Row() > 0) {
+    const int row = uncom.Row();
+    if (row >= static_cast<int>(state_.mUncomList.size())) return;
+    id = state_.mUncomList[static_cast<size_t>(row)].DeviceId;
+    identifyRow_ = 0;
+    identifySavedText_.clear();
+  } else {
+    return;
+  }
+  // A designed device without a radio has nothing to identify.
+  if (!(id > 0)) return;
+  if (!SendIdentify(id) || !self) return;
+  DisableTabControls();
+  cmdButton(16).setEnabled(true);
+  cmdButton(9).setEnabled(false);
+  cmdButton(16).setCaption(QStringLiteral("Stop Identifying"));
+  if (identifyRow_ > 0) putCell(com, identifyRow_, 8, QStringLiteral("Identifying"));
+}
+
+// --- the pass-through lock -----------------------------------------------------------------------
+
+ParameterKey frmRtuNetwork::passthruLockKey() const {
+  if (mParentView && mParentView->KivType() == 10) return {kSmallRadioPointType, 1, 31};
+  return {kRadioPointType, static_cast<qint16>(state_.mModuleLogical + 1), 26};
+}
+
+ParameterValue frmRtuNetwork::lockValue(qint32 value) const {
+  // A byte on the small series, a word on the flagship's radio module.
+  const bool small = mParentView && mParentView->KivType() == 10;
+  return ParameterValue(ValueType::ofCode(small ? kDataTypeUINT8 : kDataTypeUINT16, small ? 1 : 2), qint64(value));
+}
+
+qint32 frmRtuNetwork::PassthruLockGet() {
+  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
+  if (!config) return 0;
+  ParameterList list{{passthruLockKey(), {}}};
+  if (config->ReadValues(list) != 0) return 0;
+  return static_cast<qint32>(wholeOf(list[0].value));
+}
+
+bool frmRtuNetwork::PassthruLockSet() {
+  const std::shared_ptr<clsView> view = parentClsView();
+  ConfigSource* config = view ? view->Config() : nullptr;
+  if (!config) return false;
+  const RequestAddresses* from = view->as<RequestAddresses>();
+  const RequestAddresses host = from ? *from : RequestAddresses{};
+  const ParameterList list{{passthruLockKey(), lockValue(rtunet::passthruLockValue(host.AppAddress(), host.AppGroup()))}};
+  if (config->WriteValues(list) != 0) return false;
+  // The access point takes a moment before it passes requests for the new holder.
+  FormFuncs::Delay(2000);
+  return true;
+}
+
+void frmRtuNetwork::PassthruLockCheck() {
+  if (state_.mPassthruLocked) return;
+  ui::FormRef<frmRtuNetwork> self(this);
+  try {
+    // Held by another host, or still by this one after its claim ran out: nothing is claimed.
+    if (PassthruLockGet() != 0 || !self) return;
+    if (PassthruLockSet() && self) PassthruLockStarted();
+  } catch (const rt::Error& e) {
+    if (self) ui::msgBox(rt::errorReportText(Name() + QStringLiteral(":PassthruLockCheck"), e), ui::Buttons::OK, ui::Icon::Warning);
+  }
+}
+
+bool frmRtuNetwork::PassthruLockReset() {
+  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
+  if (!config) return false;
+  try {
+    const ParameterList list{{passthruLockKey(), lockValue(0)}};
+    return config->WriteValues(list) == 0;
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(Name() + QStringLiteral(":PassthruLockReset"), e), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
 }
 
 void frmRtuNetwork::StartIdentifyBlink() {
@@ -627,8 +1087,8 @@ void frmRtuNetwork::Timer1_Timer() {
     if (!state_.mStopScan) {
       // The tab's Update runs although its button is disabled for the scan.
       const int tab = SSTab().Tab();
-      if (tab == kCommissionTab) GetComList();
-      else if (tab == kValuesTab) ImpExpValuesRead();
+      if (tab == kCommissionTab) cmdButtonClick(8);
+      else if (tab == kValuesTab) cmdButtonClick(4);
     }
     if (!self) return;
     app::doEvents();
@@ -706,8 +1166,24 @@ void frmRtuNetwork::RemoveImport(qint16 importNumber, qint16 device) {
 // --- popups -----------------------------------------------------------------------------------
 
 void frmRtuNetwork::mnuPopupMenuRtuNetPic_Click(int Index) {
+  if (Index != 2) return;
+  ui::FormRef<frmRtuNetwork> self(this);
+  std::shared_ptr<app::LongOperation> operation = operation_;
+  app::LongOperationRun run(*operation);
+  if (!run.started()) return;
   // Identify from the design: a second click ends it.
-  if (Index == 2 && identifyingDesign_) EnableTabControls();
+  if (identifyingDesign_) {
+    SendIdentify(0);
+    if (self) EnableTabControls();
+    return;
+  }
+  const qint16 d = state_.mSelectedDevice;
+  if (d < 1 || d >= static_cast<int>(state_.mDevices.size())) return;
+  const double id = state_.mDevices[static_cast<size_t>(d)].DeviceId;
+  if (!(id > 0)) return;
+  if (!SendIdentify(id) || !self) return;
+  DisableTabControls();
+  StartIdentifyBlink();
 }
 
 void frmRtuNetwork::mnuPopupMenuRtuNetTree_Click(int Index) {
@@ -749,8 +1225,21 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
       return;
     case rtunet::CloseAction::StopDiscoveryThenClose:
     case rtunet::CloseAction::Refuse: cancel = true; return;
-    case rtunet::CloseAction::StopIdentifyFromGrid: break;
-    case rtunet::CloseAction::StopIdentifyFromDesign: EnableTabControls(); break;
+    case rtunet::CloseAction::StopIdentifyFromGrid:
+    case rtunet::CloseAction::StopIdentifyFromDesign: {
+      // The device stops showing itself before the window goes.
+      ui::FormRef<frmRtuNetwork> self(this);
+      std::shared_ptr<app::LongOperation> operation = operation_;
+      {
+        app::LongOperationRun run(*operation);
+        SendIdentify(0);
+      }
+      if (!self) return;
+      // The window shows the identify ended, should the person keep it open after all.
+      if (action == rtunet::CloseAction::StopIdentifyFromDesign) EnableTabControls();
+      else endGridIdentify();
+      break;
+    }
     case rtunet::CloseAction::Proceed: break;
   }
   if (state_.mIsAccessPoint && !AskSaveDesignChanges()) {
@@ -764,6 +1253,11 @@ void frmRtuNetwork::unloadStep() {
   timer1_.stop();
   timer2_.stop();
   lockTimer_.stop();
+  // The access point's pass-through is given back to the network.
+  if (state_.mIsAccessPoint && state_.mOnline && state_.mPassthruLocked) {
+    PassthruLockReset();
+    state_.mPassthruLocked = false;
+  }
   netConfig_.reset();
   // Only the working copy this window made is removed.
   if (!state_.mNcfWorkFile.isEmpty()) QFile::remove(state_.mNcfWorkFile);

@@ -16,6 +16,7 @@
 #include "app/long_operation.h"
 #include "app/timer.h"
 #include "formkit/bound_form.h"
+#include "dictionary/parameter_value.h"
 #include "rtunet/rtu_network_state.h"
 
 class QLineEdit;
@@ -66,12 +67,38 @@ class frmRtuNetwork : public BoundForm {
   // The auto scan of the Commission and Import-Export Values tabs.
   void StartAutoScan();
   void StopAutoScan();
+  // While an operation runs: the current tab's working controls and every
+  // other tab's header closed to the person; and open again.
   void DisableTabControls();
   void EnableTabControls();
   // The pass-through lock was set on the access point: its clock starts.
   void PassthruLockStarted();
   // Starts and stops the IDENTIFY box's blink over the selected picture.
   void StartIdentifyBlink();
+
+  // --- what the design's later operations call ---------------------------------------------
+  // The Commission tab's Update: the access point's commissioned list (point
+  // type 173) read into mDevices and the grid. False when the first read failed.
+  bool GetComList();
+  // The "Device :" list of the Import-Export Values tab: the devices with a
+  // radio whose entry is in use (online only).
+  void SetupDeviceTab();
+  // The two grids of the Import-Export Values tab laid out empty.
+  void SetupImpExpValuesGrids();
+  // The Import-Export Values tab's read: the values of device `device`'s
+  // exports and imports, with each import's status.
+  void ImpExpValuesRead(qint16 device);
+  // The identify request through the access point for the radio `radioId`
+  // (0 ends identifying); true when the access point answered.
+  bool SendIdentify(double radioId);
+  // The Identify button: identifies the selected device, or stops.
+  void ToggleIdentify();
+  // Before a request that passes through the access point: claims the access
+  // point's pass-through lock when nobody holds it. Advisory: the request
+  // goes ahead whatever it finds.
+  void PassthruLockCheck();
+  // Gives the lock back (writes 0); true when the write succeeded.
+  bool PassthruLockReset();
 
   // Stand-ins of the design's bookkeeping: the device or the import leaves
   // the design (its imports and exports with it). A number that names none
@@ -120,7 +147,7 @@ class frmRtuNetwork : public BoundForm {
   double scaleWidthTwips() const;
 
   void cmdButtonClick(int index) override;
-  void pointListClick(int) override {}
+  void pointListClick(int index) override;
 
  protected:
   bool acceptLoad() override;
@@ -142,10 +169,23 @@ class frmRtuNetwork : public BoundForm {
   void Timer1_Timer();
   void Timer2_Timer();
   void tmrPassthruLock_Timer();
-  // The Commission tab's Update: the access point's commissioned list read again.
-  void GetComList();
-  // The Import-Export Values tab's Update.
+  // The Import-Export Values tab's Update: the chosen device's values.
   void ImpExpValuesRead();
+  // The commissioned list's row `row` filled from mDevices, with its marks.
+  void fillComListRow(int row);
+  // Lays the two device grids out for an online or an offline window.
+  void setupDeviceGrids();
+  // The Identify button's end of an identify: its caption, the tabs and the
+  // device's status back.
+  void endGridIdentify();
+  // The Identify button enabled while one device row is current.
+  void SetIdentifyButton();
+  // The lock parameter of the access point, its value read (0 when the read
+  // fails) and this program's value written.
+  ParameterKey passthruLockKey() const;
+  ParameterValue lockValue(qint32 value) const;
+  qint32 PassthruLockGet();
+  bool PassthruLockSet();
   // The question about the design's unsaved changes: false on Cancel.
   bool AskSaveDesignChanges();
   // Reads the radio module's logical number, Network ID and access point bit.
@@ -178,6 +218,10 @@ class frmRtuNetwork : public BoundForm {
   double splitterLeft_ = kSplitterStartTwips;
   double splitterAtPress_ = kSplitterStartTwips;
   bool identifyingDesign_ = false;
+  bool fillingDevices_ = false;
+  // The commissioned list's row that shows "Identifying" and its text before.
+  int identifyRow_ = 0;
+  QString identifySavedText_;
 };
 
 // Opens, raises and forwards to the RTU network windows.

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QStringList>
+
+#include "runtime/error.h"
+
 namespace rtunet {
 
 namespace {
@@ -29,6 +33,80 @@ void RtuNetworkState::reset(qint16 maxDevices, qint16 discovered) {
   mRemoteViews.assign(static_cast<size_t>(mMaxDevices) + 1, nullptr);
   mUncomEntries.clear();
 }
+
+QString comStatusText(qint16 commStatus) {
+  switch (commStatus) {
+    case 0: return QStringLiteral("Good");
+    case 1: return QStringLiteral("Commissioning");
+    case 2: return QStringLiteral("Comm Fail");
+    default: return {};
+  }
+}
+
+QString devStatusText(qint16 devStatus, qint16 commStatus) {
+  if (commStatus != 0) return {};
+  if (devStatus & 0x80) return QStringLiteral("Identifying");
+  if (devStatus == 0) return QStringLiteral("Good");
+  QStringList words;
+  const char* const names[] = {"Integrity", "Alarm", "NoUpdate"};
+  for (int bit = 0; bit < 3; ++bit)
+    if (devStatus & (1 << bit)) words << QString::fromLatin1(names[bit]);
+  return words.join(QLatin1Char('+'));
+}
+
+CellMark comCellMark(int column, const RtuNetDeviceRecord& device, bool empty) {
+  switch (column) {
+    case 1: return device.DeviceId == -1 ? CellMark::Cyan : CellMark::Default;
+    case 4: {
+      if (empty) return CellMark::Default;
+      const int margin = std::abs(device.Signal - device.Noise);
+      return margin < 16 ? CellMark::Red : margin < 31 ? CellMark::Yellow : CellMark::Default;
+    }
+    case 5:
+      if (empty) return CellMark::Default;
+      return device.Noise > 40 ? CellMark::Red : device.Noise > 30 ? CellMark::Yellow : CellMark::Default;
+    case 6: return !empty && device.GoodPackets < 60 ? CellMark::Red : CellMark::Default;
+    default: return CellMark::Default;
+  }
+}
+
+QString importStatusText(qint64 code) {
+  switch (code) {
+    case 1: return QStringLiteral("No Update");
+    case 2: return QStringLiteral("Point Fail");
+    case 3: return QStringLiteral("Point Alarm");
+    default: return QStringLiteral("Good");
+  }
+}
+
+CellMark importStatusMark(qint64 code) {
+  switch (code) {
+    case 1:
+    case 3: return CellMark::Yellow;
+    case 2: return CellMark::Red;
+    default: return CellMark::Default;
+  }
+}
+
+QString forwardTlpText(const QString& forwardTlp) {
+  const QString t = forwardTlp.trimmed();
+  if (t == QLatin1String("0,0,0") || t.compare(QLatin1String("Undefined"), Qt::CaseInsensitive) == 0) return {};
+  return forwardTlp;
+}
+
+QByteArray identifyRequestData(int moduleNumber, double radioId) {
+  if (moduleNumber < 0 || moduleNumber > 255) throw rt::Error(rt::kOverflow);
+  // An identity above the signed range goes as the unsigned number it is.
+  const double whole = std::round(radioId);
+  if (!(whole >= 0 && whole <= 4294967295.0)) throw rt::Error(rt::kOverflow);
+  const auto id = static_cast<quint32>(whole);
+  QByteArray data;
+  data.append(char(2)).append(static_cast<char>(moduleNumber)).append(char(0)).append(char(98)).append(char(4));
+  for (int i = 0; i < 4; ++i) data.append(static_cast<char>((id >> (8 * i)) & 0xFF));
+  return data;
+}
+
+qint32 passthruLockValue(int appAddress, int appGroup) { return appAddress * 256 + appGroup; }
 
 CloseAction RtuNetworkState::requestClose(bool busy, bool identifyingFromGrid, bool identifyingFromDesign) {
   mUnloadPending = true;

@@ -40,6 +40,36 @@ enum RtuTreeNodeKind : qint16 {
 };
 
 // What a close request does, by what runs when it comes.
+// How a cell of the commissioned list stands out: by the default colour of
+// its row, or in one of three warning colours.
+enum class CellMark { Default, Cyan, Red, Yellow };
+
+// The commissioned list's texts: the communication status ("Good",
+// "Commissioning", "Comm Fail"; empty for another code) and the device
+// status, shown only while the communication is good: "Identifying" for bit
+// 7, "Good" for 0, else the names of bits 0 to 2 joined by "+".
+QString comStatusText(qint16 commStatus);
+QString devStatusText(qint16 devStatus, qint16 commStatus);
+// The mark of cell `column` of a commissioned device's row (`empty`: the
+// cell shows no text): the tag cyan while the device has no radio, the
+// signal, noise and good-packet cells by their margins.
+CellMark comCellMark(int column, const RtuNetDeviceRecord& device, bool empty);
+
+// An import's status code on the Import-Export Values tab: its text and mark.
+QString importStatusText(qint64 code);
+CellMark importStatusMark(qint64 code);
+// What the values grid shows of an import's forward TLP: nothing for none.
+QString forwardTlpText(const QString& forwardTlp);
+
+// The data of the identify request (opcode 190) for the radio module
+// `moduleNumber`: the device with radio identity `radioId` shows itself; 0
+// ends identifying. The identity goes as 32 bits, low byte first.
+QByteArray identifyRequestData(int moduleNumber, double radioId);
+
+// The value this program writes into the access point's pass-through lock:
+// its own address and group, address x 256 + group.
+qint32 passthruLockValue(int appAddress, int appGroup);
+
 enum class CloseAction {
   Proceed,                // the window closes now
   StopScanThenClose,      // a tick runs: the scan stops after it and the tick closes the window

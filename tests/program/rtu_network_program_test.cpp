@@ -5,15 +5,20 @@
 // scroll bars keep their limits and shares.
 #include "program_test_support.h"
 #include "persona_program_fixture.h"
+#include "save_configuration.h"
 
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <functional>
 
+#include "app/clock.h"
 #include "app/timer.h"
 #include "common/bound_control.h"
+#include "common/page_sheet.h"
 #include "common/press.h"
 #include "link/cls_comm.h"
 #include "rtunet/frm_rtu_network.h"
@@ -37,7 +42,53 @@ class RtuNetworkProgram : public PersonaProgramTest {
     if (!item || !item->Visible() || !item->Enabled()) return nullptr;
     testui::choose(io, kNetworkRadioItem);
     settle(100);
-    return openWindows().empty() ? nullptr : openWindows().back();
+    for (frmRtuNetwork* f : openWindows())
+      if (f->parentClsView() == gViews().ActiveView()) return f;
+    return nullptr;
+  }
+
+  // The online view of the access point the simulator plays as `persona`,
+  // its every reply `replyDelayMs` late and each write and identify
+  // request printed.
+  // The program waits on the real clock: the simulator's delays are real.
+  std::shared_ptr<clsView> connectLate(const char* persona, int replyDelayMs) {
+    if (replyDelayMs > 0) realClock_ = std::make_unique<RealClock>();
+    QString said;
+    simprogram::start(simulator,
+                      {QStringLiteral("--no-pty"), QStringLiteral("--log-writes"), QStringLiteral("--persona"),
+                       QString::fromLatin1(persona), QStringLiteral("--reply-delay"), QString::number(replyDelayMs)},
+                      port, said);
+    makeComposedWindow();
+    if (!window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
+      return nullptr;
+    window->show();
+    settle(300);
+    const std::shared_ptr<clsView> online = gViews().ActiveView();
+    return online && online->ViewType() == 1 ? online : nullptr;
+  }
+
+  // What the simulator printed so far.
+  QString simulatorSaid() {
+    said_ += QString::fromLatin1(simulator.readAllStandardOutput());
+    return said_;
+  }
+
+  // Runs `action` once from the event loop as soon as `ready` holds, and
+  // lets the loop run until it has run and `done` holds (at most `ms`).
+  static bool whenThen(const std::function<bool()>& ready, const std::function<void()>& action,
+                       const std::function<bool()>& done, int ms) {
+    bool acted = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (acted || !ready()) return;
+      acted = true;
+      action();
+    });
+    poll.start();
+    for (int waited = 0; waited < ms && !(acted && done()); waited += 20) settle(20);
+    poll.stop();
+    return acted && done();
   }
 
   static std::vector<frmRtuNetwork*> openWindows() {
@@ -46,6 +97,14 @@ class RtuNetworkProgram : public PersonaProgramTest {
       if (auto* f = dynamic_cast<frmRtuNetwork*>(w); f && f->isLoaded()) all.push_back(f);
     return all;
   }
+
+ private:
+  struct RealClock {
+    RealClock() { app::useRealClock(); }
+    ~RealClock() { app::useFastForwardClock(); }
+  };
+  QString said_;
+  std::unique_ptr<RealClock> realClock_;
 };
 
 class RtuNetworkOpen : public RtuNetworkProgram {
@@ -71,7 +130,25 @@ class RtuNetworkOpen : public RtuNetworkProgram {
     if (accessPoint) {
       f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
       testui::press(*f, 8);
-      EXPECT_EQ(f->control<ui::Grid>(QStringLiteral("ComList")).TextMatrix(3, 0), QStringLiteral("3"));
+      const auto& com = f->control<ui::Grid>(QStringLiteral("ComList"));
+      EXPECT_EQ(com.TextMatrix(3, 0), QStringLiteral("3"));
+      // The list as the access point keeps it: each entry in use with its
+      // radio, the second without updates, the third out of touch.
+      EXPECT_EQ(com.TextMatrix(2, 1), QStringLiteral("RTU 2"));
+      EXPECT_EQ(com.TextMatrix(2, 2), QStringLiteral("102"));
+      EXPECT_EQ(com.TextMatrix(2, 8), QStringLiteral("NoUpdate"));
+      EXPECT_EQ(com.CellBackColorAt(2, 8), 0x0000FFFFu);
+      EXPECT_EQ(com.CellBackColorAt(2, 4), 0x000000FFu);  // 50 over a noise of 40
+      EXPECT_EQ(com.TextMatrix(3, 7), QStringLiteral("Comm Fail"));
+      EXPECT_EQ(com.CellBackColorAt(3, 7), 0x000000FFu);
+      EXPECT_TRUE(com.TextMatrix(3, 8).isEmpty());
+      EXPECT_TRUE(com.TextMatrix(1, 4).isEmpty());
+      EXPECT_TRUE(com.TextMatrix(4, 1).isEmpty());
+      EXPECT_EQ(f->state().mDevices[2].DeviceId, 102);
+      // The values tab lists the devices with a radio in use.
+      auto& devices = f->control<ui::ComboBox>(QStringLiteral("ComboBox"), 0);
+      ASSERT_EQ(devices.ListCount(), 3);
+      EXPECT_EQ(devices.Text(), QStringLiteral("1 - RTU 1"));
       EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
       // Auto Scan closes the other tabs and says how to stop; a second press stops it.
       testui::press(*f, 9);
@@ -79,10 +156,17 @@ class RtuNetworkOpen : public RtuNetworkProgram {
       EXPECT_EQ(f->cmdButton(13).Caption(), QStringLiteral("Stop Scan"));
       EXPECT_FALSE(f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab));
       EXPECT_TRUE(f->Timer1().isActive());
+      // The tab's working controls are closed too, its Auto Scan left to stop the scan.
+      EXPECT_FALSE(f->cmdButton(8).Enabled());
+      EXPECT_FALSE(f->cmdButton(10).Enabled());
+      EXPECT_FALSE(com.Enabled());
+      EXPECT_TRUE(f->cmdButton(9).Enabled());
       testui::press(*f, 9);
       EXPECT_EQ(f->cmdButton(9).Caption(), QStringLiteral("Aut&o Scan"));
       EXPECT_TRUE(f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab));
       EXPECT_FALSE(f->Timer1().isActive());
+      EXPECT_TRUE(f->cmdButton(8).Enabled());
+      EXPECT_TRUE(com.Enabled());
     }
     // The menu again raises the open window.
     EXPECT_EQ(openNetwork(), f);
@@ -148,6 +232,212 @@ TEST_F(RtuNetworkProgram, SplitterKeepsItsLimitsAndTheCanvasItsScrollShare) {
   EXPECT_NEAR(canvas->x(), -(canvas->width() - area->viewport()->width()) / 2, 1);
   EXPECT_EQ(f->zoom()->value(), 100);
 }
+
+// --- closing while something runs, against an access point that answers late ------------------
+
+TEST_F(RtuNetworkProgram, ACloseDuringAnAutoScanTickStopsTheScanAndClosesWhenTheTickEnds) {
+  ASSERT_TRUE(connectLate("rtunet-ap-960-3.70", 200));
+  const qint16 retries = gComm().NumRetries();
+  const float timeout = gComm().TotalTimeoutConstant();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  QPointer<QWidget> alive(f);
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  testui::press(*f, 9);
+  bool refused = false;
+  bool stopAsked = false;
+  EXPECT_TRUE(whenThen([f] { return f->state().mInScan; },
+                       [&] {
+                         refused = !f->Unload();
+                         stopAsked = f->state().mStopScan && f->state().mUnloadPending;
+                       },
+                       [&] { return !alive || !f->isLoaded(); }, 10000));
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(stopAsked);
+  flushDeletes();
+  EXPECT_TRUE(openWindows().empty());
+  EXPECT_EQ(gComm().NumRetries(), retries);
+  EXPECT_FLOAT_EQ(gComm().TotalTimeoutConstant(), timeout);
+}
+
+TEST_F(RtuNetworkProgram, ACloseDuringABusyCommandIsRefusedAndLeftUndone) {
+  ASSERT_TRUE(connectLate("rtunet-ap-960l-1.50", 300));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  bool refused = false;
+  app::singleShot(0, [f] { testui::press(*f, 8); });
+  EXPECT_TRUE(whenThen([f] { return f->operationRunning(); }, [&] { refused = !f->Unload(); },
+                       [f] { return !f->operationRunning(); }, 10000));
+  EXPECT_TRUE(refused);
+  // The refused close is not finished by the command's end.
+  settle(300);
+  ASSERT_TRUE(f->isLoaded());
+  EXPECT_FALSE(f->state().mUnloadPending);
+  EXPECT_EQ(f->control<ui::Grid>(QStringLiteral("ComList")).TextMatrix(2, 1), QStringLiteral("RTU 2"));
+  EXPECT_TRUE(f->Unload());
+}
+
+TEST_F(RtuNetworkProgram, ClosingWhileADeviceIdentifiesItselfStopsItFirst) {
+  ASSERT_TRUE(connectLate("rtunet-ap-960-3.70", 150));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  testui::press(*f, 8);
+  auto& com = f->control<ui::Grid>(QStringLiteral("ComList"));
+  EXPECT_FALSE(f->cmdButton(16).Enabled());
+  testui::clickCell(com, 2, 1);
+  ASSERT_TRUE(f->cmdButton(16).Enabled());
+
+  // Identify, and stop: the device's status comes back.
+  testui::press(*f, 16);
+  EXPECT_EQ(f->cmdButton(16).Caption(), QStringLiteral("Stop Identifying"));
+  EXPECT_EQ(com.TextMatrix(2, 8), QStringLiteral("Identifying"));
+  EXPECT_FALSE(f->cmdButton(9).Enabled());
+  EXPECT_FALSE(f->cmdButton(8).Enabled());
+  EXPECT_FALSE(f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab));
+  EXPECT_TRUE(whenThen([] { return true; }, [] {}, [this] { return simulatorSaid().contains(QStringLiteral("kivsim: identify 102\n")); }, 3000));
+  testui::press(*f, 16);
+  EXPECT_EQ(f->cmdButton(16).Caption(), QStringLiteral("&Identify"));
+  EXPECT_EQ(com.TextMatrix(2, 8), QStringLiteral("NoUpdate"));
+  EXPECT_TRUE(f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab));
+  EXPECT_TRUE(f->cmdButton(9).Enabled());
+  EXPECT_TRUE(simulatorSaid().contains(QStringLiteral("kivsim: identify 0\n")));
+
+  // A close while the request is on its way is refused; once the device
+  // identifies itself, a close stops it and goes ahead.
+  bool refused = false;
+  app::singleShot(0, [f] { testui::press(*f, 16); });
+  EXPECT_TRUE(whenThen([f] { return f->operationRunning(); }, [&] { refused = !f->Unload(); },
+                       [f] { return !f->operationRunning(); }, 5000));
+  EXPECT_TRUE(refused);
+  ASSERT_EQ(f->cmdButton(16).Caption(), QStringLiteral("Stop Identifying"));
+  const int stopsBefore = static_cast<int>(simulatorSaid().count(QStringLiteral("kivsim: identify 0\n")));
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+  EXPECT_TRUE(openWindows().empty());
+  EXPECT_EQ(simulatorSaid().count(QStringLiteral("kivsim: identify 0\n")), stopsBefore + 1);
+}
+
+// --- the pass-through lock -------------------------------------------------------------------------
+
+TEST_F(RtuNetworkProgram, ThePassThroughLockIsClaimedWhenFreeAndGivenBackAtTheClose) {
+  ASSERT_TRUE(connectLate("rtunet-ap-960-3.70", 0));
+  const std::shared_ptr<clsView> view = gViews().ActiveView();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  const qint16 point = static_cast<qint16>(f->state().mModuleLogical + 1);
+  const auto lock = [&view, point] {
+    TLP_List list{{139, point, 26, {}}};
+    return view->Config()->GetParameterValues(list) == 0 ? list[0].Value : QStringLiteral("failed");
+  };
+  const QString written = QStringLiteral("kivsim: list 139.%1.26\n").arg(point);
+  simulatorSaid();
+
+  // Another host holds it: nothing is claimed, nothing written.
+  TLP_List other{{139, point, 26, QStringLiteral("1030")}};
+  ASSERT_EQ(view->Config()->SetParameterValues(other), 0);
+  const qsizetype writes = simulatorSaid().count(written);
+  f->PassthruLockCheck();
+  EXPECT_FALSE(f->state().mPassthruLocked);
+  EXPECT_EQ(simulatorSaid().count(written), writes);
+
+  // Free: this program's address 3 and group 1 claim it and the clock runs.
+  TLP_List freed{{139, point, 26, QStringLiteral("0")}};
+  ASSERT_EQ(view->Config()->SetParameterValues(freed), 0);
+  f->PassthruLockCheck();
+  EXPECT_TRUE(f->state().mPassthruLocked);
+  EXPECT_TRUE(f->tmrPassthruLock().isActive());
+  EXPECT_EQ(lock(), QStringLiteral("769"));
+  // Held: the next check asks the access point nothing.
+  const qsizetype claimed = simulatorSaid().count(written);
+  f->PassthruLockCheck();
+  EXPECT_EQ(simulatorSaid().count(written), claimed);
+
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+  EXPECT_EQ(lock(), QStringLiteral("0"));
+  EXPECT_EQ(simulatorSaid().count(written), claimed + 1);
+}
+
+// --- two windows on two views of one link ------------------------------------------------------------
+
+class RtuNetworkTwoViews : public RtuNetworkProgram, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RtuNetworkTwoViews, TheLinkKeepsTheWindowsSettingsUntilTheLastCloses) {
+  const bool fileFirst = GetParam();
+  ASSERT_TRUE(connectTo("rtunet-ap-960-3.70"));
+  const qint16 retries = gComm().NumRetries();
+  const float timeout = gComm().TotalTimeoutConstant();
+  const QString saved = path(QStringLiteral("network.960"));
+  ASSERT_TRUE(programtest::saveConfiguration(*window, *messages, saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  frmRtuNetwork* online = openNetwork();
+  ASSERT_TRUE(online);
+  window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
+  settle(300);
+  ASSERT_EQ(gViews().ActiveView()->ViewType(), 3);
+  frmRtuNetwork* file = openNetwork();
+  ASSERT_TRUE(file);
+  ASSERT_NE(file, online);
+  EXPECT_FALSE(file->state().mOnline);
+  EXPECT_EQ(openWindows().size(), 2u);
+  EXPECT_EQ(gComm().NumRetries(), 3);
+  EXPECT_FLOAT_EQ(gComm().TotalTimeoutConstant(), 6.0f);
+
+  EXPECT_TRUE((fileFirst ? file : online)->Unload());
+  flushDeletes();
+  EXPECT_EQ(gComm().NumRetries(), 3);
+  EXPECT_FLOAT_EQ(gComm().TotalTimeoutConstant(), 6.0f);
+  EXPECT_TRUE((fileFirst ? online : file)->Unload());
+  flushDeletes();
+  EXPECT_TRUE(openWindows().empty());
+  EXPECT_EQ(gComm().NumRetries(), retries);
+  EXPECT_FLOAT_EQ(gComm().TotalTimeoutConstant(), timeout);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherOrder, RtuNetworkTwoViews, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "FileFirst" : "OnlineFirst"; });
+
+// --- renders for review --------------------------------------------------------------------------------
+
+class RtuNetworkRender : public RtuNetworkProgram, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RtuNetworkRender, EachTabAtTwoSizes) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  ASSERT_TRUE(connectTo(GetParam()));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  if (f->SSTab().TabVisible(frmRtuNetwork::kCommissionTab)) testui::press(*f, 8);
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+    window->resize(size + QSize(200, 200));
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget()) ? f->parentWidget() : static_cast<QWidget*>(f);
+    frame->resize(size);
+    settle(100);
+    QList<QPixmap> pages;
+    for (int t = 0; t < frmRtuNetwork::kTabCount; ++t) {
+      if (!f->SSTab().TabVisible(t)) continue;
+      f->SSTab().setTab(t);
+      settle(80);
+      pages << frame->grab();
+    }
+    const QString name = QStringLiteral("rtu-network-%1-%2x%3.png")
+                             .arg(QString::fromLatin1(GetParam()))
+                             .arg(size.width())
+                             .arg(size.height());
+    EXPECT_FALSE(testui::savePagesSideBySide(pages, name).isEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuNetworkRender,
+                         ::testing::Values("rtunet-ap-960-3.70", "rtunet-ap-960l-1.50", "rtunet-ap-237-1.90",
+                                           "rtunet-node-960-3.70"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                           QString n = QString::fromLatin1(i.param);
+                           n.replace(QLatin1Char('-'), QLatin1Char('_')).replace(QLatin1Char('.'), QLatin1Char('_'));
+                           return n.toStdString();
+                         });
 
 }  // namespace
 }  // namespace shelltest

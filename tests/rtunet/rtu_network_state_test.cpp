@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "rtunet/rtu_network_state.h"
+#include "runtime/error.h"
 
 namespace {
 
@@ -141,6 +142,80 @@ TEST(RtuNetworkState, PassThroughLockRunsOutAt570Seconds) {
     EXPECT_EQ(s.mPassthruLocked, c.held);
     EXPECT_EQ(ranOut, !c.held);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RtuNetworkState, CommissionedListTexts) {
+  struct Case {
+    qint16 dev, comm;
+    const char *commText, *devText;
+  };
+  const Case cases[] = {
+      {0, 0, "Good", "Good"},          {131, 0, "Good", "Identifying"}, {5, 0, "Good", "Integrity+NoUpdate"},
+      {8, 0, "Good", ""},              {3, 1, "Commissioning", ""},     {0, 2, "Comm Fail", ""},
+      {2, 7, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dev) + "/" + std::to_string(c.comm));
+    EXPECT_EQ(rtunet::comStatusText(c.comm), QString::fromLatin1(c.commText));
+    EXPECT_EQ(rtunet::devStatusText(c.dev, c.comm), QString::fromLatin1(c.devText));
+  }
+}
+
+TEST(RtuNetworkState, CommissionedListMarks) {
+  using rtunet::CellMark;
+  struct Case {
+    int column;
+    double radio;
+    qint16 signal, noise;
+    double goodPkts;
+    bool empty;
+    CellMark mark;
+  };
+  const Case cases[] = {
+      {1, -1, 0, 0, 100, false, CellMark::Cyan},    {1, 5, 0, 0, 100, false, CellMark::Default},
+      {4, 5, 50, 40, 100, false, CellMark::Red},    {4, 5, 70, 35, 100, false, CellMark::Default},
+      {4, 5, 60, 35, 100, false, CellMark::Yellow}, {4, 5, 50, 40, 100, true, CellMark::Default},
+      {5, 5, 50, 40, 100, false, CellMark::Yellow}, {5, 5, 50, 41, 100, false, CellMark::Red},
+      {5, 5, 50, 30, 100, false, CellMark::Default}, {6, 5, 0, 0, 59, false, CellMark::Red},
+      {6, 5, 0, 0, 60, false, CellMark::Default},   {7, -1, 0, 99, 0, false, CellMark::Default},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    rtunet::RtuNetDeviceRecord r;
+    r.DeviceId = c.radio;
+    r.Signal = c.signal;
+    r.Noise = c.noise;
+    r.GoodPackets = c.goodPkts;
+    EXPECT_EQ(rtunet::comCellMark(c.column, r, c.empty), c.mark);
+  }
+}
+
+TEST(RtuNetworkState, ImportStatusAndForwardTlp) {
+  EXPECT_EQ(rtunet::importStatusText(2), QStringLiteral("Point Fail"));
+  EXPECT_EQ(rtunet::importStatusMark(2), rtunet::CellMark::Red);
+  EXPECT_EQ(rtunet::importStatusText(1), QStringLiteral("No Update"));
+  EXPECT_EQ(rtunet::importStatusMark(3), rtunet::CellMark::Yellow);
+  for (qint64 code : {0, 7}) {
+    EXPECT_EQ(rtunet::importStatusText(code), QStringLiteral("Good"));
+    EXPECT_EQ(rtunet::importStatusMark(code), rtunet::CellMark::Default);
+  }
+  EXPECT_TRUE(rtunet::forwardTlpText(QStringLiteral("0,0,0")).isEmpty());
+  EXPECT_TRUE(rtunet::forwardTlpText(QStringLiteral("Undefined")).isEmpty());
+  EXPECT_EQ(rtunet::forwardTlpText(QStringLiteral("Manual")), QStringLiteral("Manual"));
+}
+
+TEST(RtuNetworkState, IdentifyRequestAndLockValue) {
+  EXPECT_EQ(rtunet::identifyRequestData(3, 0x01020304), QByteArray::fromHex("020300620404030201"));
+  EXPECT_EQ(rtunet::identifyRequestData(2, 0), QByteArray::fromHex("020200620400000000"));
+  // Above the signed range the identity goes as its unsigned bits.
+  EXPECT_EQ(rtunet::identifyRequestData(1, 4294967295.0), QByteArray::fromHex("0201006204ffffffff"));
+  EXPECT_THROW(rtunet::identifyRequestData(256, 1), rt::Error);
+  EXPECT_THROW(rtunet::identifyRequestData(1, -1), rt::Error);
+  EXPECT_EQ(rtunet::passthruLockValue(3, 1), 769);
 }
 
 }  // namespace
