@@ -109,6 +109,7 @@ class frmWiHart : public BoundForm {
   void unloadStep() override;
   void PreSaveFormData() override;
   bool marksChange(int index) const override;
+  void afterLoad() override;
 
  private:
   void buildModulePage();

@@ -187,6 +187,19 @@ void frmWiHart::showModuleOperations() {
   cmdButton(kBackupButton).setCaption(QStringLiteral("Start Backup"));
 }
 
+// Opened on the Statistics or Diagnostics tab: what the tab shows is read
+// as when the tab is chosen.
+void frmWiHart::afterLoad() {
+  if (!online()) return;
+  ui::FormRef<frmWiHart> self(this);
+  if (SSTab().Tab() == kStatisticsTab) {
+    ReadStatistics();
+  } else if (SSTab().Tab() == kDiagnosticsTab) {
+    const qint16 level = ReadLoggingSeverity();
+    if (self) ComboBox(kSeverityList).setListIndex(level >= 1 && level <= 9 ? level - 1 : -1);
+  }
+}
+
 int frmWiHart::moduleSlot() const { return m_KivType == kMarlix237 ? m_ModulePoint - 1 : m_ModulePoint; }
 
 bool frmWiHart::refusedForReadOnly() const {
@@ -253,7 +266,9 @@ bool frmWiHart::SetLoggingSeverity(int level) {
     if (!self) return done;
     reportSeverityError(e);
   }
-  if (self && ComboBox(kSeverityList).widget()->isVisible()) ComboBox(kSeverityList).SetFocus();
+  // The focus goes back to the list, where it can take it.
+  if (self && ComboBox(kSeverityList).widget()->isVisible() && ComboBox(kSeverityList).widget()->isEnabled())
+    ComboBox(kSeverityList).SetFocus();
   return done;
 }
 

@@ -134,8 +134,10 @@ TEST_F(WiHartLists, ADraggedDeviceTakesTheFreeSlotItIsDroppedOn) {
 TEST_F(WiHartLists, DropsOnTheListsAndTheirTargets) {
   connect("wihart-960-3.60");
   open(2, [&](frmWiHart& f) {
+    // Into the list from below, up onto its header row.
     pressRow(f.UncomList(), 2);
-    f.dragOverComList(0, ui::ControlDrag::Enter);
+    f.dragOverComList(3, ui::ControlDrag::Enter);
+    f.dragOverComList(3, ui::ControlDrag::Over);
     f.dragOverComList(0, ui::ControlDrag::Over);
     EXPECT_EQ(highlighted(f.ComList()), rows({1}));
     f.dropOn(f.ComList(), QStringLiteral("Explorer"));
@@ -202,7 +204,9 @@ TEST_F(WiHartLists, ReplacingADeviceCarriesItsSettingsOver) {
     EXPECT_EQ(store->value(177, 1, 13).left(4), kivsim::floatBytes(16.0f));
     EXPECT_EQ(kivsim::numberOf(store->value(177, 1, 25).left(1)), 4);
     EXPECT_EQ(kivsim::numberOf(store->value(177, 1, 28).left(1)), 5);
-    EXPECT_TRUE(tags(f.UncomList()).contains(QStringLiteral("FT-7")) == false);
+    // The old device is heard again, the new one no longer.
+    EXPECT_TRUE(tags(f.UncomList()).contains(QStringLiteral("FT-7")));
+    EXPECT_FALSE(tags(f.UncomList()).contains(QStringLiteral("TT-101")));
   });
 }
 

@@ -367,7 +367,8 @@ TEST_F(WiHartModule, ARefusedAdvertisingWriteSaysSoAndDoesNotWarmStart) {
 TEST_F(WiHartModule, AReadOnlyUserChangesNothingOnTheModule) {
   connect("wihart-960-3.60");
   app::session().setScreenAccess(1, 77, 99);
-  open(frmWiHart::kDiagnosticsTab, [&](frmWiHart& f) {
+  open(frmWiHart::kCommissionTab, [&](frmWiHart& f) {
+    toTab(f, frmWiHart::kDiagnosticsTab);
     for (int b : {8, 9, 10, 11}) EXPECT_FALSE(f.cmdButton(b).Enabled()) << b;
     const size_t sent = iec->messages.size();
     store->setValue(139, f.modulePoint() - 1, 20, kivsim::numberBytes(0, 1));
@@ -383,8 +384,7 @@ TEST_F(WiHartModule, AReadOnlyUserChangesNothingOnTheModule) {
               QStringList(5, QStringLiteral("You do not have the access needed to change the IEC62591 module or its devices.")));
     EXPECT_EQ(iec->messages.size(), sent);
     EXPECT_FALSE(requestOpcodes().contains(181));
-  });
-}
+  });}
 
 // Reset Events writes 177.85 = 1 of the device shown; a refused write says so.
 TEST_F(WiHartModule, ResetEventsWritesTheShownDevice) {
