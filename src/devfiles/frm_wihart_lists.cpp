@@ -19,7 +19,6 @@
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
 
-#include <QHeaderView>
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>

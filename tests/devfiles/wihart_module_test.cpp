@@ -206,15 +206,17 @@ TEST_P(WiHartBackup, CompletesAndLogsIt) {
   iec->idleAfterMs = 2500;
   iec->backupMs = 20000;
   open(frmWiHart::kDiagnosticsTab, [&](frmWiHart& f) {
+    // What the status line shows, as a person watching it sees it change.
     QStringList lines;
-    std::function<void()> watch = [&] {
+    app::Timer watch;
+    watch.onTimeout = [&] {
       if (!f.backupRunning()) return;
       const QString now = f.Label2(0).Caption();
       if (lines.isEmpty() || lines.back() != now) lines << now;
-      app::singleShot(200, watch);
     };
-    app::singleShot(0, watch);
+    watch.start(200);
     testui::press(f, 9);
+    watch.stop();
     EXPECT_FALSE(f.backupRunning());
     EXPECT_EQ(f.cmdButton(9).Caption(), QStringLiteral("Start Backup"));
     EXPECT_TRUE(f.Label2(0).Caption().isEmpty());
@@ -268,7 +270,6 @@ TEST_F(WiHartModule, BackupFailuresEndWithTheirTexts) {
       *iec = kivsim::IecModules{};
       c.script(*iec);
       messages->clear();
-      QString lineAtBox;
       if (c.cancelDuringIdle) app::singleShot(3000, [&] { testui::press(f, 9); });
       testui::press(f, 9);
       EXPECT_EQ(messages->texts(), QStringList{c.text});
