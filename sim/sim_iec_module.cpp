@@ -23,6 +23,11 @@ constexpr int kRead = 95;
 constexpr int kWrite = 96;
 constexpr int kUpgradeItem = 1;
 constexpr int kPrepareUpgrade = 4;
+constexpr int kBackupItem = 0;
+constexpr int kPrepareBackup = 3;
+constexpr int kStatisticsItem = 2;
+constexpr int kSeverityItem = 3;
+constexpr int kSetSeverity = 5;
 constexpr int kIdle = 2;
 constexpr int kRunning = 1;
 constexpr int kFinished = 0;
@@ -40,6 +45,12 @@ constexpr int kModuleCode = 0;
 constexpr int kBoardHealth = 2;
 constexpr int kFlashRevision = 6;
 
+QByteArray numberBytesHighFirst(quint32 v) {
+  QByteArray b;
+  for (int shift = 24; shift >= 0; shift -= 8) b.append(static_cast<char>((v >> shift) & 0xFF));
+  return b;
+}
+
 std::map<const Device*, std::weak_ptr<IecModules>>& states() {
   static std::map<const Device*, std::weak_ptr<IecModules>> all;
   return all;
@@ -51,7 +62,9 @@ class Modules {
       : s_(std::move(s)), store_(store), small_(!device.isFlagship()) {}
 
   bool serves(const QByteArray& data) const {
-    return data.size() == 5 && byteAt(data, 0) == kToModule && (byteAt(data, 3) == kRead || byteAt(data, 3) == kWrite) &&
+    // Only the severity write carries a value byte.
+    const bool withValue = data.size() == 6 && byteAt(data, 3) == kWrite && byteAt(data, 4) == kSetSeverity;
+    return (data.size() == 5 || withValue) && byteAt(data, 0) == kToModule && (byteAt(data, 3) == kRead || byteAt(data, 3) == kWrite) &&
            isIecModule(byteAt(data, 1));
   }
 
@@ -72,9 +85,32 @@ class Modules {
       m.startedAt = now;
       m.preparedAt = -1;
     }
+    if (kind == kWrite && item == kPrepareBackup) {
+      m.backupPreparedAt = now;
+      m.backupStartedAt = -1;
+    } else if (kind == kWrite && item == kBackupItem) {
+      if (m.backupPreparedAt < 0 || s_->backupStatus(m, now) != kIdle) return QByteArray(1, static_cast<char>(kRefused));
+      m.backupStartedAt = now;
+      m.backupPreparedAt = -1;
+    } else if (kind == kWrite && item == kStatisticsItem) {
+      s_->counters.fill(0);
+    } else if (kind == kWrite && item == kSetSeverity) {
+      if (data.size() < 6) return QByteArray(1, static_cast<char>(kRefused));
+      s_->severity = byteAt(data, 5);
+    }
     QByteArray reply(1, static_cast<char>(kAccepted));
-    reply += data.mid(1);
-    if (kind == kRead) reply.append(static_cast<char>(item == kUpgradeItem ? s_->status(m, now) : kIdle));
+    reply += data.mid(1, 4);
+    if (kind != kRead) return reply;
+    if (item == kStatisticsItem) {
+      QByteArray counters;
+      for (quint32 c : s_->counters) counters += numberBytesHighFirst(c);
+      return reply + counters.left(std::max(0, s_->statisticsLength));
+    }
+    int value = kIdle;
+    if (item == kUpgradeItem) value = s_->status(m, now);
+    else if (item == kBackupItem) value = s_->backupStatus(m, now);
+    else if (item == kSeverityItem) value = s_->severity;
+    reply.append(static_cast<char>(value));
     return reply;
   }
 
@@ -135,6 +171,17 @@ int IecModules::count(int kind, int item) const {
   return static_cast<int>(std::count_if(messages.begin(), messages.end(), [&](const auto& m) {
     return std::get<1>(m) == kind && std::get<2>(m) == item;
   }));
+}
+
+int IecModules::backupStatus(const Module& m, qint64 now) const {
+  if (m.backupStartedAt >= 0) {
+    const qint64 running = m.backupStartedAt + startAfterMs;
+    if (now < running) return kIdle;
+    if (now < running + backupMs) return kRunning;
+    return backupFailure != 0 ? backupFailure : kFinished;
+  }
+  if (m.backupPreparedAt >= 0 && now < m.backupPreparedAt + idleAfterMs) return statusBeforeIdle;
+  return kIdle;
 }
 
 int IecModules::status(const Module& m, qint64 now) const {

@@ -12,11 +12,20 @@
 // Marlix 237 bit 31 of its integrity bits, point type 20 parameter 10; on the
 // flagship family its board health, point type 139 parameter 2, is 1), and
 // afterwards it runs its new firmware (its revision text: 20.3 or 139.6).
+// The diagnostic log's backup to the same drive runs the same way: its
+// preparation (96, 3), Idle after `idleAfterMs`, the start (96, 0) taken
+// only while Idle, running from `startAfterMs` for `backupMs`, then
+// finished or `backupFailure`; its status read is (95, 0). The statistics
+// read (95, 2) answers the twenty counters high byte first (`statisticsLength`
+// bytes of them, 80 for a whole reply), their reset (96, 2) zeroes them; the
+// logging severity read (95, 3) answers `severity`, its write (96, 5) with a
+// value byte takes it.
 // All times are program time.
 #pragma once
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,6 +43,8 @@ struct IecModules {
     qint64 preparedAt = -1;  // the last preparation (-1: none since the start)
     qint64 startedAt = -1;   // the start of the upgrade (-1: none)
     bool upgraded = false;   // the new firmware runs
+    qint64 backupPreparedAt = -1;
+    qint64 backupStartedAt = -1;
   };
   std::map<int, Module> modules;  // by the slot the messages address
 
@@ -54,8 +65,17 @@ struct IecModules {
   std::set<std::pair<int, int>> refused;
   QByteArray newRevision = "IEC  2.00";
 
+  // The backup's script.
+  qint64 backupMs = 5000;
+  int backupFailure = 0;
+  // The module's statistics and logging severity.
+  std::array<quint32, 20> counters{};
+  int statisticsLength = 80;
+  int severity = 3;
+
   // The status a status read reports now.
   int status(const Module& m, qint64 now) const;
+  int backupStatus(const Module& m, qint64 now) const;
 };
 
 // Makes the device's IEC 62591 modules answer; the opcode-190 handler

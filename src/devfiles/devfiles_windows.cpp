@@ -68,6 +68,13 @@ void registerDevfilesWindows(WindowRegistry& registry) {
   registry.addWindow({win::frmWiHart, WindowKind::Modal, kOpensForView | kOpensReadOnly | kOpensPointNumber,
                       kSlotWiHart, [](const WindowOpenRequest& request) {
                         if (!request.view) return false;
+                        // The module panel's Enable Active Advertising: no form is shown.
+                        if (request.member == QLatin1String("EnableActiveAdvertisingFull")) {
+                          const qint16 module = request.args.isEmpty() ? 0 : static_cast<qint16>(request.args[0].toInt());
+                          frmWiHart::EnableActiveAdvertisingFull(request.view, module,
+                                                                 request.readOnly || !FormFuncs::HasWriteAccess(77));
+                          return true;
+                        }
                         auto* form = new frmWiHart;
                         form->mParentView = request.view;
                         form->mReadOnly = request.readOnly;

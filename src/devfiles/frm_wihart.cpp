@@ -121,11 +121,8 @@ frmWiHart::frmWiHart()
   buildNetworkPage();
   buildCommissionPage();
   buildTransmitterPage();
-  // The statistics and diagnostics pages.
-  beginPage(QStringLiteral("Statistics"));
-  endPage();
-  beginPage(QStringLiteral("Diagnostics"));
-  endPage();
+  buildStatisticsPage();
+  buildDiagnosticsPage();
   endPages();
   buildButtons();
   // The device lists take the room of a larger window.
@@ -203,6 +200,7 @@ void frmWiHart::buildNetworkPage() {
   for (int i = 0; i < 4; ++i) addTextBox(kTextBox, 52 + i).setVisible(false);
   makeDisplayOnly(addTextBox(kTextBox, 46, {}, QStringLiteral("Status :")));
   addTextBox(kTextBox, 47).setVisible(false);
+  addAdvertisingButton();
   endPage();
 }
 
@@ -218,6 +216,7 @@ void frmWiHart::buildCommissionPage() {
     g->setRows(2);
     g->widget()->setMinimumSize(560, 160);
     g->Click = [this, g] { gridPressed(*g); };
+    wireListMouse(*g);
   }
   com_->DblClick = [this] { comListDoubleClicked(); };
   beginRow(true);
@@ -391,9 +390,6 @@ void frmWiHart::ShowTheForm(qint16 point, qint16 mode, qint16 tab) {
     tabs.setTabVisible(kNetworkTab, false);
     if (tab == kModuleTab) tab = kTransmitterTab;
   }
-  // The statistics and diagnostics pages are kept out of sight: nothing of them is built yet.
-  tabs.setTabVisible(kStatisticsTab, false);
-  tabs.setTabVisible(kDiagnosticsTab, false);
   m_FailsafeSupported = m_SecondGate = false;
   const QString version = mParentView->KivProtocolVersion();
   for (const Gates& g : kGates)
@@ -402,6 +398,10 @@ void frmWiHart::ShowTheForm(qint16 point, qint16 mode, qint16 tab) {
       m_SecondGate = gateMet(version, g.second);
     }
   Frame(28).setVisible(m_FailsafeSupported);
+  showModuleOperations();
+  m_SelectedRows.clear();
+  m_SelectionGrid = nullptr;
+  m_PendingSelect = m_DragRunning = false;
   // The flagship family's modules keep their fault detection to themselves.
   Frame(29).setVisible(!devfamily::isFlagship(m_KivType));
   findModule();
@@ -505,30 +505,21 @@ void frmWiHart::clearSelection(ui::Grid& grid) {
   grid.setCol(0);
 }
 
-// A press on a device row highlights it, or takes the highlight off again;
-// the other list loses its highlighting. The list's button is enabled while
-// a row is highlighted, for a user who may write.
+// A click on the Commissioned list makes the first selected slot the
+// Transmitter tab's device, when that slot has a tag. (The selection itself
+// follows the presses: frm_wihart_lists.cpp.)
 void frmWiHart::gridPressed(ui::Grid& grid) {
-  if (busy() || busyOwn_) return;
-  const int row = grid.MouseRow() >= 1 ? grid.MouseRow() : grid.Row();
-  if (row < 1 || row >= grid.Rows() || grid.TextMatrix(row, 2).isEmpty()) return;
-  ui::Grid& other = &grid == com_ ? *uncom_ : *com_;
-  clearSelection(other);
-  selectRow(grid, row, !rowSelected(grid, row));
-  bool any = false;
-  for (int r = 1; r < grid.Rows(); ++r) any = any || rowSelected(grid, r);
-  cmdButton(&grid == com_ ? kDecommissionButton : kCommissionButton).setEnabled(any && !mReadOnly);
-  cmdButton(&grid == com_ ? kCommissionButton : kDecommissionButton).setEnabled(false);
-  // A commissioned device pressed becomes the Transmitter tab's device.
-  if (&grid == com_ && !grid.TextMatrix(row, 1).isEmpty())
-    for (int i = 0; i < ComboBox(0).ListCount(); ++i)
-      if (ComboBox(0).List(i).section(QLatin1Char(' '), 0, 0).toInt() == row) {
-        ComboBox(0).setEnabled(false);
-        ComboBox(0).setListIndex(i);
-        ComboBox(0).setEnabled(true);
-        formDef.PointNumber = static_cast<qint16>(row);
-        m_TransmitterPoint = static_cast<qint16>(row);
-      }
+  if (busy() || busyOwn_ || &grid != com_ || m_SelectionGrid != com_ || m_SelectedRows.empty()) return;
+  const int row = m_SelectedRows.front();
+  if (row < 1 || row >= grid.Rows() || grid.TextMatrix(row, 1).isEmpty()) return;
+  for (int i = 0; i < ComboBox(0).ListCount(); ++i)
+    if (ComboBox(0).List(i).section(QLatin1Char(' '), 0, 0).toInt() == row) {
+      ComboBox(0).setEnabled(false);
+      ComboBox(0).setListIndex(i);
+      ComboBox(0).setEnabled(true);
+      formDef.PointNumber = static_cast<qint16>(row);
+      m_TransmitterPoint = static_cast<qint16>(row);
+    }
 }
 
 // A double click on a commissioned slot (its Tag may be empty) shows that
@@ -709,11 +700,17 @@ void frmWiHart::Commission() {
   ui::Grid& grid = *uncom_;
   int commissioned = 0;
   bool full = false;
+  // One device dropped on a free slot goes to that slot (the drop target is
+  // the Commissioned list's current row); the others take the first free ones.
+  int target = com_->Row() >= 1 && com_->Row() < com_->Rows() && com_->TextMatrix(com_->Row(), 2).isEmpty()
+                   ? com_->Row()
+                   : 0;
   for (int r = 1; r < grid.Rows() && self; ++r) {
     if (!rowSelected(grid, r) || r > static_cast<int>(uncomIndex_.size())) continue;
     const qint16 point = static_cast<qint16>(uncomIndex_[static_cast<size_t>(r - 1)] + 1);
-    int slot = -1;
-    for (int k = 1; k < com_->Rows(); ++k)
+    int slot = target > 0 ? target - 1 : -1;
+    target = 0;
+    for (int k = 1; k < com_->Rows() && slot < 0; ++k)
       if (com_->TextMatrix(k, 2).isEmpty()) {
         slot = k - 1;
         break;
@@ -763,7 +760,9 @@ void frmWiHart::Decommission() {
   FormFuncs::Delay(kListPause);
   if (!self) return;
   GetComList();
+  if (!self) return;
   GetUncomList();
+  if (self) m_SelectedRows.clear();
 }
 
 // --- the derived display ------------------------------------------------------------------------
@@ -892,10 +891,23 @@ void frmWiHart::tabClicked() {
   if (tab >= 0 && tab < SSTab().Tabs()) SSTab().page(tab)->setEnabled(m_ScanState != 1);
   if (m_ScanState == 1) return;
   if (tab == kTransmitterTab && !busy()) cmdButtonClick(3);
+  else if (tab == kStatisticsTab && !busy() && !busyOwn_ && online()) ReadStatistics();
+  else if (tab == kDiagnosticsTab && !busy() && !busyOwn_ && online()) {
+    ui::FormRef<frmWiHart> self(this);
+    const qint16 level = ReadLoggingSeverity();
+    if (self) ComboBox(1).setListIndex(level >= 1 && level <= 9 ? level - 1 : -1);
+  } else if (tab <= kCommissionTab) {
+    m_SelectedRows.clear();
+  }
 }
 
 void frmWiHart::queryUnloadStep(bool& cancel, int mode) {
   (void)mode;
+  // The backup runs to its end (or its Cancel) before the form closes.
+  if (m_BackupRunning) {
+    cancel = true;
+    return;
+  }
   m_ScanActive = false;
   if (m_ScanTickRunning) {
     m_CloseRequested = true;
@@ -914,9 +926,16 @@ void frmWiHart::unloadStep() {
 void frmWiHart::cmdButtonClick(int index) {
   if (busy() || busyOwn_) {
     if (index == kScanButton && m_ScanState == 1) m_StopScanRequested = true;
+    else if (index == 9 && m_BackupRunning) m_CancelBackup = true;
     return;
   }
+  if (m_DragRunning) return;
   ui::FormRef<frmWiHart> self(this);
+  auto own = [&](const std::function<void()>& action) {
+    busyOwn_ = true;
+    action();
+    if (self) busyOwn_ = false;
+  };
   switch (index) {
     case 1:
       if (m_ScanTickRunning) {
@@ -938,6 +957,21 @@ void frmWiHart::cmdButtonClick(int index) {
     case kScanButton:
       if (m_ScanState == 1) StopAutoScan();
       else StartAutoScan();
+      return;
+    case 8:
+      own([this] { ResetStatistics(); });
+      return;
+    case 9:
+      own([this] { runBackup(); });
+      return;
+    case 10:
+      own([this] { SetLoggingSeverity(ComboBox(1).ListIndex() + 1); });
+      return;
+    case 11:
+      own([this] { EnableActiveAdvertising(); });
+      return;
+    case 13:
+      own([this] { ResetEvents(); });
       return;
     case 0:
     case 2:
@@ -983,6 +1017,13 @@ void frmWiHart::PreSaveFormData() {
 
 void frmWiHart::enginePath(int index) {
   ui::FormRef<frmWiHart> self(this);
+  // Update on the Statistics tab reads the counters only.
+  if (index == 3 && SSTab().Tab() == kStatisticsTab && online()) {
+    busyOwn_ = true;
+    ReadStatistics();
+    if (self) busyOwn_ = false;
+    return;
+  }
   const bool moduleShown = m_KivType != kMarlix237 && m_ModulePoint > 0;
   if (mReadOnly && (index == 0 || index == 2)) {
     // Nothing of a read-only user's is saved: OK just closes.
@@ -1023,6 +1064,13 @@ void frmWiHart::enginePath(int index) {
     if (!self) return;
     busyOwn_ = false;
     updateDerivedControls();
+    if (index == 3 && SSTab().Tab() == kDiagnosticsTab && online()) {
+      busyOwn_ = true;
+      const qint16 level = ReadLoggingSeverity();
+      if (!self) return;
+      busyOwn_ = false;
+      ComboBox(1).setListIndex(level >= 1 && level <= 9 ? level - 1 : -1);
+    }
   }
   lbStatus().setCaption(QString());
   if (closes) Unload();
@@ -1064,7 +1112,7 @@ void frmWiHart::warmStartAndReconnect() {
 
 void frmWiHart::StartAutoScan() {
   cmdButton(kScanButton).setCaption(QStringLiteral("St&op Scan"));
-  for (int b : {4, 5, 3, 0, 2}) cmdButton(b).setEnabled(false);
+  for (int b : {4, 5, 3, 0, 2, 8}) cmdButton(b).setEnabled(false);
   ComboBox(0).setEnabled(false);
   TextBox(0).setEnabled(false);
   if (SSTab().Tab() >= 0) SSTab().page(SSTab().Tab())->setEnabled(false);
@@ -1079,6 +1127,7 @@ void frmWiHart::StopAutoScan() {
   m_ScanActive = m_CloseRequested = m_StopScanRequested = false;
   timer1_.stop();
   for (int b : {4, 3, 0}) cmdButton(b).setEnabled(true);
+  cmdButton(8).setEnabled(!mReadOnly);
   ComboBox(0).setEnabled(true);
   TextBox(0).setEnabled(true);
   if (SSTab().Tab() >= 0) SSTab().page(SSTab().Tab())->setEnabled(true);
@@ -1094,7 +1143,15 @@ void frmWiHart::scanTick() {
     m_ScanTickRunning = false;
     return;
   }
-  enginePath(3);
+  // The Statistics tab's tick reads the counters; any other the whole form.
+  if (SSTab().Tab() == kStatisticsTab && online()) {
+    busyOwn_ = true;
+    ReadStatistics();
+    if (!self) return;
+    busyOwn_ = false;
+  } else {
+    enginePath(3);
+  }
   if (!self) return;
   app::doEvents();
   if (!self) return;

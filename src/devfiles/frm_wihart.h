@@ -7,11 +7,15 @@
 
 #include "app/timer.h"
 #include "formkit/bound_form.h"
+#include "ui/control_drag.h"
 
 #include <QStringList>
+#include <QPoint>
 #include <array>
 #include <memory>
 #include <vector>
+
+class clsView;
 
 namespace ui {
 class Grid;
@@ -72,6 +76,39 @@ class frmWiHart : public BoundForm {
 
   void cmdButtonClick(int index) override;
 
+  // --- the module's statistics, logging severity, diagnostic log backup,
+  // active advertising and a field device's event reset (frm_wihart_module.cpp)
+  ui::Label& Label2(int index) const;
+  // The module's logging severity, 0 when it could not be read.
+  qint16 ReadLoggingSeverity();
+  bool SetLoggingSeverity(int level);
+  void ReadStatistics();
+  void ResetStatistics();
+  // True when the module reported the backup completed.
+  bool BackupDiagnosticLog();
+  void EnableActiveAdvertising();
+  // The module panel's button: active advertising on module `logicalModule`
+  // of the view's device, then the device's warm start. `readOnly` refuses it.
+  static void EnableActiveAdvertisingFull(const std::shared_ptr<clsView>& view, qint16 logicalModule, bool readOnly);
+  void ResetEvents();
+  bool backupRunning() const { return m_BackupRunning; }
+
+  // --- the device lists by mouse: selection, drag and drop (frm_wihart_lists.cpp)
+  // The rows selected, in the order they were added (the last the anchor), and their grid.
+  const std::vector<int>& selectedRows() const { return m_SelectedRows; }
+  const ui::Grid* selectionGrid() const { return m_SelectionGrid; }
+  bool dragRunning() const { return m_DragRunning; }
+  // A drop of the selection on `target` (ComList or UncomList), as the drag's
+  // release over it makes it; a drop whose source is not one of the two
+  // device lists of this form is ignored.
+  void dropOn(ui::Grid& target, const QString& source);
+  // Drag feedback over ComList: the drop target follows row `row` (the mouse row).
+  void dragOverComList(int row, int state);
+  // The drag's threshold in twips either way.
+  static constexpr int kDragThreshold = 240;
+  // Whether a move to x, y (twips) from a press at downX, downY starts a drag.
+  static bool dragStarts(int downX, int downY, int x, int y);
+
  protected:
   void updateDerivedControls() override;
   bool filterKey(int index, int& keyAscii) override;
@@ -82,6 +119,9 @@ class frmWiHart : public BoundForm {
   void unloadStep() override;
   void PreSaveFormData() override;
   void optionClicked(int index) override;
+
+  bool marksChange(int index) const override;
+  void afterLoad() override;
 
  private:
   void buildModulePage();
@@ -155,6 +195,48 @@ class frmWiHart : public BoundForm {
   // The desired-state box of each discrete variable, and the state code behind each of its options.
   std::array<int, 4> m_DesiredStateBoxes{{82, 86, 90, 94}};
   std::array<std::array<qint64, 4>, 4> m_DVStateCodes{};
+
+  // The module's operations (frm_wihart_module.cpp).
+  void buildStatisticsPage();
+  void buildDiagnosticsPage();
+  void addAdvertisingButton();
+  void showModuleOperations();
+  int moduleSlot() const;
+  bool refusedForReadOnly() const;
+  void runBackup();
+  void backupTick();
+  void afterAdvertising(bool written);
+  static bool warmStartByType(ViewAccess& view);
+
+  // The device lists by mouse (frm_wihart_lists.cpp).
+  void wireListMouse(ui::Grid& grid);
+  void listMouseDown(ui::Grid& grid, int button, int shift, int x, int y);
+  void listMouseMove(ui::Grid& grid, int button, int shift, int x, int y);
+  void listMouseUp(ui::Grid& grid, int button, int shift, int x, int y);
+  void listScrolled(ui::Grid& grid);
+  void deselectRow(ui::Grid& grid, int row);
+  bool rowSelectable(const ui::Grid& grid, int row) const;
+  int rowAtGlobal(const ui::Grid& grid, const QPoint& global) const;
+  void completeDrag(ui::Grid& source);
+  void replaceDevice(int targetRow, qint16 droppedPoint);
+  bool ReadParameters(qint16 point, ParameterList& list);
+  qint16 ReadCommissionedState(qint16 point);
+  bool WriteParameters(const ParameterList& list);
+  QString rowDescription(const ui::Grid& grid, int row) const;
+
+  bool m_BackupRunning = false;
+  bool m_CancelBackup = false;
+  app::Timer timer2_;
+  std::vector<int> m_SelectedRows;
+  ui::Grid* m_SelectionGrid = nullptr;
+  bool m_PendingSelect = false;
+  bool m_DragRunning = false;
+  bool m_ComHoldTop = false, m_UncomHoldTop = false;
+  int m_ComTopRow = 1, m_UncomTopRow = 1;
+  int m_DownX = 0, m_DownY = 0;
+  int lastDropRow = 0;
+  std::unique_ptr<ui::ControlDrag> drag_;
+  QPoint lastDragPoint_;  // the pointer's last place during a drag (screen pixels)
 
   qint16 m_KivType = 0;
   qint16 m_ModulePoint = 0;

@@ -23,39 +23,6 @@
 
 namespace firmware {
 
-namespace {
-
-// Reply data byte 5: the first byte of the data read.
-constexpr int kReplyData = 5;
-
-}  // namespace
-
-QString IecOperationStatus::text(int status) {
-  switch (status) {
-    case kGeneralError: return QStringLiteral("General Error");
-    case kUsbDriveNotInstalled: return QStringLiteral("USB Drive Not Installed");
-    case kUsbMountError: return QStringLiteral("USB Mount Error");
-    case kUsbReadError: return QStringLiteral("USB Read Error");
-    default: return {};
-  }
-}
-
-IecReply sendIecModuleMessage(clsView& view, int slot, const IecModuleMessage& message) {
-  IecReply reply;
-  DeviceRequests* device = view.as<DeviceRequests>();
-  if (!device) throw rt::Error(rt::kObjectDoesNotSupport);
-  QByteArray body;
-  body.append(static_cast<char>(message.replyBytes));
-  body.append(static_cast<char>(message.kind));
-  body.append(static_cast<char>(message.item));
-  const DeviceReply answer = modulemessage::sendToModule(*device, slot, body);
-  reply.sent = answer.result();
-  if (reply.sent != 0) return reply;
-  reply.accepted = modulemessage::accepted(answer);
-  if (answer.size() > kReplyData) reply.data = answer.data().mid(kReplyData);
-  return reply;
-}
-
 void hideKeepingItsPlace(ui::Control& control) {
   QSizePolicy policy = control.widget()->sizePolicy();
   policy.setRetainSizeWhenHidden(true);
@@ -101,7 +68,7 @@ bool WiHartSupport::CancelRequested(const ui::Form* form) {
 
 namespace {
 
-namespace status = firmware::IecOperationStatus;
+namespace status = iecmodule::IecOperationStatus;
 
 constexpr qint16 kGoOn = 0;
 constexpr qint16 kStartFailed = -1;
@@ -154,9 +121,9 @@ class Upgrade {
     const std::optional<qint16> slot = small_ ? smallSlot(*view_) : flagshipSlot(*view_);
     if (!slot) return kNoModule;
     slot_ = *slot;
-    qint16 code = command(firmware::kIecUpgradePreparation);
+    qint16 code = command(iecmodule::kUpgradePreparation);
     if (code == kGoOn) code = waitForStatus(QStringLiteral("Waiting for Idle status."), status::kIdle, kIdleTimeout);
-    if (code == kGoOn) code = command(firmware::kIecStartUpgrade);
+    if (code == kGoOn) code = command(iecmodule::kStartUpgrade);
     if (code == kGoOn)
       code = waitForStatus(QStringLiteral("Waiting for upgrade to start."), status::kRunning, kStartTimeout);
     if (code == kGoOn) code = followUpgrade();
@@ -195,15 +162,15 @@ class Upgrade {
 
  private:
   // A preparation or start of the upgrade.
-  qint16 command(const firmware::IecModuleMessage& message) {
-    const firmware::IecReply reply = firmware::sendIecModuleMessage(*view_, slot_, message);
+  qint16 command(const iecmodule::IecModuleMessage& message) {
+    const iecmodule::IecReply reply = iecmodule::sendIecModuleMessage(*view_, slot_, message);
     if (reply.sent != 0) return kStartFailed;
     return reply.accepted ? kGoOn : kNoResponse;
   }
 
   // The module's status byte in `value`; 0 when it was read.
   qint16 readStatus(int& value) {
-    const firmware::IecReply reply = firmware::sendIecModuleMessage(*view_, slot_, firmware::kIecReadUpgradeStatus);
+    const iecmodule::IecReply reply = iecmodule::sendIecModuleMessage(*view_, slot_, iecmodule::kReadUpgradeStatus);
     if (reply.sent != 0) return kStatusReadFailed;
     if (!reply.accepted) return kNoResponse;
     // A reply without its status byte read nothing.

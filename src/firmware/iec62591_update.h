@@ -13,6 +13,8 @@
 #include <QtGlobal>
 #include <memory>
 
+#include "device/iec_module_messages.h"
+
 class clsView;
 namespace ui {
 class Control;
@@ -33,42 +35,6 @@ class CancelAsking {
   // box says when the box closes.
   virtual void StopProgress() {}
 };
-
-// One request to the IEC 62591 module: request byte 6 is 2 (pass to a
-// module), byte 7 the module's slot, then these bytes 8, 9 and 10 (byte 8
-// two more than the data bytes a read returns, 0 in a write; byte 9 95 a
-// read, 96 a write; byte 10 the item read or the action written). The reply
-// counts when the exchange succeeded and its byte 6 is 3; data read begins
-// at reply byte 11.
-struct IecModuleMessage {
-  quint8 replyBytes = 0;
-  quint8 kind = 0;
-  quint8 item = 0;
-};
-inline constexpr IecModuleMessage kIecUpgradePreparation{0, 96, 4};
-inline constexpr IecModuleMessage kIecStartUpgrade{0, 96, 1};
-inline constexpr IecModuleMessage kIecReadUpgradeStatus{3, 95, 1};
-
-// The status byte of the module's long operations (an upgrade, a backup).
-namespace IecOperationStatus {
-constexpr int kFinished = 0;
-constexpr int kRunning = 1;
-constexpr int kIdle = 2;
-constexpr int kGeneralError = 128;
-constexpr int kUsbDriveNotInstalled = 129;
-constexpr int kUsbMountError = 130;
-constexpr int kUsbReadError = 131;
-// The text of a failure code (128 to 131); empty for every other code.
-QString text(int status);
-}  // namespace IecOperationStatus
-
-// What one module message came back with.
-struct IecReply {
-  qint16 sent = -1;       // the request's result, 0 when the exchange succeeded
-  bool accepted = false;  // reply byte 6 is 3
-  QByteArray data;        // the reply's bytes from byte 11 on
-};
-IecReply sendIecModuleMessage(clsView& view, int slot, const IecModuleMessage& message);
 
 // Hides a control (the forms' progress bar while the upgrade runs) and
 // keeps its room, so that the window does not move under the user.

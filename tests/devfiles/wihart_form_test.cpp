@@ -97,6 +97,18 @@ class WiHartForm : public ShellFixture, public testsim::SimSession {
     grid.setRow(row);
     testui::clickCell(grid, row, 1);
   }
+  // A press with Ctrl held, which adds the row to the rows selected.
+  static void addRow(ui::Grid& grid, int row) {
+    QTableWidget* table = grid.tableWidget();
+    table->scrollTo(table->model()->index(row, 1));
+    const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
+    const QPoint global = table->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(table->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+    QApplication::sendEvent(table->viewport(), &release);
+    QCoreApplication::processEvents();
+  }
   // A person's double click on a cell: press, release, the double click, release.
   static void doubleClickCell(ui::Grid& grid, int row, int col = 1) {
     QTableWidget* table = grid.tableWidget();
@@ -181,7 +193,7 @@ TEST_F(WiHartForm, CommissionTwoDevicesIntoDistinctSlotsAndDecommissionOne) {
   connect("wihart-960-3.60");
   open(2, [&](frmWiHart& f) {
     pressRow(f.UncomList(), 1);
-    pressRow(f.UncomList(), 3);
+    addRow(f.UncomList(), 3);
     ASSERT_TRUE(f.cmdButton(6).Enabled());
     testui::press(f, 6);
     EXPECT_EQ(column(f.ComList(), 1).mid(0, 6), (QStringList{"TT-101", "FT-7", "LT-103", "", "PT-12", ""}));
@@ -201,7 +213,8 @@ TEST_F(WiHartForm, CommissionTwoDevicesIntoDistinctSlotsAndDecommissionOne) {
 TEST_F(WiHartForm, TwentyFiveDevicesIntoTwentyFreeSlots) {
   connect("wihart-237-full");
   open(2, [&](frmWiHart& f) {
-    for (int r = 1; r <= 25; ++r) pressRow(f.UncomList(), r);
+    pressRow(f.UncomList(), 1);
+    for (int r = 2; r <= 25; ++r) addRow(f.UncomList(), r);
     testui::press(f, 6);
     EXPECT_EQ(column(f.UncomList(), 1).size(), 5);
     EXPECT_EQ(f.ComboBox(0).ListCount(), 20);
@@ -407,7 +420,7 @@ TEST_P(WiHartRenders, EveryTabIsLaidOutAndRenders) {
         EXPECT_EQ(f.SSTab().Tab(), tab);
         pages << testui::checkedGrab(f);
       }
-      EXPECT_EQ(shownTabs, moduleTabs ? 4 : 2);
+      EXPECT_EQ(shownTabs, moduleTabs ? 6 : 4);
       if (!testui::rendersFolder().isEmpty()) {
         EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("wihart_%1_%2x%3.png")
                                                             .arg(QString::fromStdString(persona))
@@ -503,7 +516,7 @@ TEST_F(WiHartForm, ACommissioningRefusedMidwayWritesNothingHalfAndTheFormGoesOn)
   });
   open(2, [&](frmWiHart& f) {
     pressRow(f.UncomList(), 1);
-    pressRow(f.UncomList(), 3);
+    addRow(f.UncomList(), 3);
     testui::press(f, 6);
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Send Commission Device Index request - FAILED.")});
     EXPECT_EQ(column(f.ComList(), 1).mid(0, 6), (QStringList{"TT-101", "FT-7", "", "", "PT-12", ""}));
@@ -549,7 +562,7 @@ TEST_F(WiHartForm, ThePickerStaysOnTheDeviceShownAfterACommissioning) {
   open(2, [&](frmWiHart& f) {
     ASSERT_EQ(f.ComboBox(0).Text(), QStringLiteral("2 - FT-7"));
     pressRow(f.UncomList(), 1);
-    pressRow(f.UncomList(), 3);
+    addRow(f.UncomList(), 3);
     testui::press(f, 6);
     ASSERT_EQ(column(f.ComList(), 1).mid(0, 3), (QStringList{"TT-101", "FT-7", "LT-103"}));
     toTab(f, frmWiHart::kTransmitterTab);
