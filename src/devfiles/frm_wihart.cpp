@@ -2,6 +2,7 @@
 #include "devfiles/frm_wihart.h"
 
 #include "devfiles/hart_catalogue.h"
+#include "ui/control_drag.h"
 #include "devfiles/wihart_texts.h"
 
 #include "device/cls_kiv.h"
@@ -147,6 +148,9 @@ frmWiHart::frmWiHart()
   }
   wireStandardEvents();
 }
+
+// Out of line: the catalogue and the drag are complete types here.
+frmWiHart::~frmWiHart() = default;
 
 frmWiHart* frmWiHart::shown() { return ui::loadedFormAs<frmWiHart>(QString::fromLatin1(kName)); }
 

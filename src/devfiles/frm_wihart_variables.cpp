@@ -49,8 +49,6 @@ qint64 wholeNumberOf(const QString& text) {
 
 }  // namespace
 
-frmWiHart::~frmWiHart() = default;
-
 ui::Label& frmWiHart::label(int index) const { return control<ui::Label>(kLabel, index); }
 ui::OptionButton& frmWiHart::OptionButton(int index) const { return control<ui::OptionButton>(kOptionButton, index); }
 ui::Frame& frmWiHart::frDV(int index) const { return control<ui::Frame>(QStringLiteral("frDV"), index); }
