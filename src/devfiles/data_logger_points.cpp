@@ -234,6 +234,7 @@ void frmDataLogger::tabClicked() {
   } else {
     DisableGridNavTabStops();
   }
+  if (viewDataPageShown() && !busy()) refreshViewDataSegment();
 }
 
 ui::CommandButton& frmDataLogger::cmdGridNav(int index) {

@@ -83,6 +83,7 @@ frmDataLogger::frmDataLogger() : BoundForm(QStringLiteral("frmDataLogger"), kSeg
   endPage();
   buildPointsPage();
   DisableGridNavTabStops();
+  buildViewDataPage();
   beginPage(QStringLiteral("FTP"));
   const char* captions[] = {"IP Address :", "Subnet Mask :", "Gateway Address :"};
   for (int i = 0; i < 3; ++i) {
@@ -153,6 +154,8 @@ void frmDataLogger::ShowTheForm(qint16 Mode) {
     if (!self) return;
   }
   mCurrentSegment = 0;
+  readDirectories();
+  if (!self) return;
   ui::showInMainArea(this, [self] {
     if (self) self->raise();
   });
@@ -184,6 +187,7 @@ int frmDataLogger::boxNumber(int index) const {
 
 bool frmDataLogger::marksChange(int index) const {
   if (index == 0) return false;  // the Points page's cell editor records its own edits
+  if (index == 38) return false;  // the View Data page's local folder
   for (int box : kConfiguredBoxes)
     if (box == index) return false;
   for (int box : kAddressBoxes)
@@ -213,6 +217,7 @@ void frmDataLogger::SetFormData() {
     const SegmentConfig& c = mSegmentConfig[static_cast<size_t>(s)];
     sampleNowButton(s).setEnabled(isOnline && !mReadOnly && c.SampleRate == 0 && c.PointsConfigured > 0);
   }
+  viewDataTabs();
   showAddresses();
 }
 
@@ -260,6 +265,7 @@ bool frmDataLogger::validateTextBox(ui::TextBox& box) {
 }
 
 void frmDataLogger::cmdButtonClick(int index) {
+  if (viewDataButton(index)) return;
   if (index >= kFirstNowButton && index < kFirstNowButton + datalogger::kMaxSegments) {
     if (busy()) return;
     busy_ = true;
@@ -311,7 +317,10 @@ void frmDataLogger::cmdButtonClick(int index) {
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   FormFuncs::Delay(kReinitialiseWait);
   for (int s = 0; self && s < mNumSegments; ++s)
-    if (mSegmentChanged[static_cast<size_t>(s)]) Initialize_HistoryPointCfg(s);
+    if (mSegmentChanged[static_cast<size_t>(s)]) {
+      Initialize_HistoryPointCfg(s);
+      if (self) ReadDirectory(s);
+    }
   if (box) box->Unload();
   ui::setScreenMousePointer(ui::MousePointer::Default);
   if (!self) return;
