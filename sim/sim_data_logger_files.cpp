@@ -175,9 +175,10 @@ void installDataLoggerFiles(Device& device, std::shared_ptr<DataLoggerFiles> fil
       if (it == list.end()) refuse();
       const int count = static_cast<int>(le(d, 26, 2));
       const qint64 offset = le(d, 28, 4);
-      if (files->refuseReadsFrom >= 0 && offset >= files->refuseReadsFrom) refuse();
+      const bool chunk = count > 4;
+      if (chunk && files->refuseReadsFrom >= 0 && offset >= files->refuseReadsFrom) refuse();
       QByteArray bytes = it->bytes.mid(offset, std::min(count, 234));
-      if (files->emptyReadsFrom >= 0 && offset >= files->emptyReadsFrom) bytes.clear();
+      if (chunk && files->emptyReadsFrom >= 0 && offset >= files->emptyReadsFrom) bytes.clear();
       reply.append('\0');
       putLe(reply, static_cast<quint64>(bytes.size()), 2);
       reply += bytes;

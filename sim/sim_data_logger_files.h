@@ -74,9 +74,10 @@ class DataLoggerFiles {
   quint32 usedSpace() const;
   quint32 capacity = 8u * 1024 * 1024;
 
-  // Faults: a read of file bytes from this offset on is refused; reads from
-  // this offset on return no bytes; each listing reply counts one entry
-  // more than it holds; deleting this name is refused.
+  // Faults: a read of more than a time stamp's 4 bytes from this offset on
+  // is refused; such reads from this offset on return no bytes; each
+  // listing reply counts one entry more than it holds; deleting this name
+  // is refused.
   qint64 refuseReadsFrom = -1;
   qint64 emptyReadsFrom = -1;
   bool countPastReply = false;

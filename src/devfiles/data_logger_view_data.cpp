@@ -294,6 +294,7 @@ bool frmDataLogger::GetDataFileInfo(int segment) {
   QString first, last;
   if (size > 0 && length > dlfiles::kStampBytes) {
     const auto setPicker = [this](const QString& name, qint64 t) {
+      if (mKeepPickers) return;
       ui::DatePicker& p = datePicker(name);
       p.setValue(QDateTime(dlfiles::stampDate(t).date(), p.Value().time(), Qt::UTC));
     };
@@ -467,7 +468,10 @@ bool frmDataLogger::viewDataButton(int index) {
   try {
     const int segment = viewDataSegment();
     if (index == kViewDataButton) {
+      // The moments the person chose stay: the information is only brought up to date.
+      mKeepPickers = true;
       GetDataFileInfo(segment);
+      mKeepPickers = false;
       if (self) {
         const auto moment = [this](const char* date, const char* time) {
           return QDateTime(datePicker(QString::fromLatin1(date)).Value().date(),
@@ -484,6 +488,7 @@ bool frmDataLogger::viewDataButton(int index) {
     if (self) ui::msgBox(QStringLiteral("frmDataLogger:cmdButton_Click Error %1\r\n%2").arg(e.number()).arg(e.description()),
                          ui::Buttons::OK, ui::Icon::Warning);
   }
+  mKeepPickers = false;
   ui::setScreenMousePointer(ui::MousePointer::Default);
   if (self) busy_ = false;
   return true;
@@ -758,6 +763,8 @@ void frmDataLogger::ViewDataFromFile(const QString& sFile) {
     }
     if (firstTab >= 0) strip->setTab(firstTab);
   }
+  Load();
+  if (!self) return;
   if (!isVisible()) {
     ui::showInMainArea(this, [self] {
       if (self) self->raise();

@@ -176,6 +176,7 @@ class frmDataLogger : public BoundForm {
   bool mViewFromFile = false;
   QString mLocalDirectory;
   ui::FormRef<ui::Form> mLastViewer;
+  bool mKeepPickers = false;  // View Data refreshes the information, not the moments chosen
   int mNumSegments = 0;
   int mMaxPoints = 0;
   std::vector<SegmentConfig> mSegmentConfig;
