@@ -657,10 +657,12 @@ frmHistoryDisplay_960* frmDataLogger::ReadDataFile(int segment, const QDateTime&
   app::doEvents();
   if (!window) return nullptr;
 
+  // The read keeps its own copy of the segment's record: the window may list it again meanwhile.
+  const dlfiles::SegmentFiles files = s;
   dlread::DataRead read;
   read.segment = segment;
-  read.files = &s;
-  read.file = s.DataFiles[static_cast<size_t>(f)];
+  read.files = &files;
+  read.file = files.DataFiles[static_cast<size_t>(f)];
   read.shown = shown;
   read.from = dlfiles::stampOf(start);
   read.to = dlfiles::stampOf(end);
