@@ -2185,9 +2185,11 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     });
   }
   if (persona.numPoints.count(156)) installDataLogger(device, store);
-  if (!persona.dataLoggerFiles.isEmpty())
-    if (std::shared_ptr<DataLoggerFiles> files = namedDataLoggerFiles(persona.dataLoggerFiles))
-      installDataLoggerFiles(device, files);
+  // A data logger module answers for its files, an empty store when the persona names none.
+  if (persona.numPoints.count(156) || !persona.dataLoggerFiles.isEmpty()) {
+    std::shared_ptr<DataLoggerFiles> files = namedDataLoggerFiles(persona.dataLoggerFiles);
+    installDataLoggerFiles(device, files ? files : std::make_shared<DataLoggerFiles>());
+  }
   installSettingsActionHandlers(device, store, persona.flashWriteReads,
                                 {.flashClearNever = persona.flashClearNever, .backAt9600 = persona.backAt9600});
   if (persona.numPoints.count(137) || persona.numPoints.count(80)) installConnectionTests(device, store);
