@@ -46,6 +46,7 @@
 #include "sim_user_programs_960.h"
 #include "sim_showroom.h"
 #include "sim_data_logger.h"
+#include "sim_data_logger_files.h"
 
 #include "kiv_sim.h"
 #include "sim_bytes.h"
@@ -356,6 +357,11 @@ Persona withDataLogger(Persona p, std::initializer_list<int> segments) {
     }
     ++segment;
   }
+  return p;
+}
+
+Persona withDataLoggerFiles(Persona p, const QString& files) {
+  p.dataLoggerFiles = files;
   return p;
 }
 
@@ -1566,9 +1572,11 @@ const std::map<QString, Persona>& personas() {
                          kFlagshipDownloadTypes)},
       // A Kiv960 with a data logger module: three segments of 30 history
       // points, all of the module's 90, and a fourth segment without points.
+      // Its module keeps files in segments 1 to 3 (namedDataLoggerFiles).
       {QStringLiteral("logger-960"),
-       withDataLogger(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}),
-                      {30, 30, 30, 0})},
+       withDataLoggerFiles(withDataLogger(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}),
+                                          {30, 30, 30, 0}),
+                           QStringLiteral("logger-960"))},
       {QStringLiteral("960l-download"),
        withDownloadItems(withDownloadItems(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4),
                                                     {{99, 1}}),
@@ -2177,6 +2185,11 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     });
   }
   if (persona.numPoints.count(156)) installDataLogger(device, store);
+  // A data logger module answers for its files, an empty store when the persona names none.
+  if (persona.numPoints.count(156) || !persona.dataLoggerFiles.isEmpty()) {
+    std::shared_ptr<DataLoggerFiles> files = namedDataLoggerFiles(persona.dataLoggerFiles);
+    installDataLoggerFiles(device, files ? files : std::make_shared<DataLoggerFiles>());
+  }
   installSettingsActionHandlers(device, store, persona.flashWriteReads,
                                 {.flashClearNever = persona.flashClearNever, .backAt9600 = persona.backAt9600});
   if (persona.numPoints.count(137) || persona.numPoints.count(80)) installConnectionTests(device, store);

@@ -189,6 +189,8 @@ struct Persona {
   // Records in each of the alarm, event and audit logs, as kivsim's
   // --log-records gives them (0: the device's own small logs).
   int logRecords = 0;
+  // The files its data logger module keeps (namedDataLoggerFiles; empty: none).
+  QString dataLoggerFiles;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary

@@ -280,6 +280,7 @@ void frmDataLogger::tabClicked() {
   } else {
     DisableGridNavTabStops();
   }
+  if (viewDataPageShown() && !busy()) refreshViewDataSegment();
 }
 
 ui::CommandButton& frmDataLogger::cmdGridNav(int index) {

@@ -49,4 +49,16 @@ class DataLoggerScreen : public ScreenForm {
 
 void registerDataLoggerWindows(WindowRegistry& registry) {
   registry.setForm(kSlotDataLogger, std::make_shared<DataLoggerScreen>());
+  // View > History > From File on a data logger file: a new window each
+  // time, on the local copies of the file's folder, without a device.
+  WindowEntry entry = registry.window(win::frmDataLogger) ? *registry.window(win::frmDataLogger)
+                                                          : WindowEntry{win::frmDataLogger, WindowKind::MdiChild, 0, kSlotDataLogger, {}, {}};
+  entry.open = [](const WindowOpenRequest& r) {
+    if (r.member != QLatin1String("ViewDataFromFile")) return false;
+    auto* form = new frmDataLogger();
+    ui::FormRef<frmDataLogger> window(form);
+    form->ViewDataFromFile(r.args.value(0).toString());
+    return static_cast<bool>(window);
+  };
+  registry.addWindow(entry);
 }

@@ -86,6 +86,7 @@ frmDataLogger::frmDataLogger() : BoundForm(QStringLiteral("frmDataLogger"), kSeg
   endPage();
   buildPointsPage();
   DisableGridNavTabStops();
+  buildViewDataPage();
   beginPage(QStringLiteral("FTP"));
   const char* captions[] = {"IP Address :", "Subnet Mask :", "Gateway Address :"};
   for (int i = 0; i < 3; ++i) {
@@ -182,6 +183,8 @@ void frmDataLogger::ShowTheForm(qint16 Mode) {
     if (!self) return;
   }
   mCurrentSegment = 0;
+  readDirectories();
+  if (!self) return;
   ui::showInMainArea(this, [self] {
     if (self) self->raise();
   });
@@ -213,6 +216,7 @@ int frmDataLogger::boxNumber(int index) const {
 
 bool frmDataLogger::marksChange(int index) const {
   if (index == 0) return false;  // the Points page's cell editor records its own edits
+  if (index == 38) return false;  // the View Data page's local folder
   for (int box : kConfiguredBoxes)
     if (box == index) return false;
   for (int box : kAddressBoxes)
@@ -242,6 +246,7 @@ void frmDataLogger::SetFormData() {
     const SegmentConfig& c = mSegmentConfig[static_cast<size_t>(s)];
     sampleNowButton(s).setEnabled(isOnline && !mReadOnly && c.SampleRate == 0 && c.PointsConfigured > 0);
   }
+  viewDataTabs();
   showAddresses();
 }
 
@@ -300,6 +305,7 @@ bool frmDataLogger::validateTextBox(ui::TextBox& box) {
 }
 
 void frmDataLogger::cmdButtonClick(int index) {
+  if (viewDataButton(index)) return;
   if (index >= kFirstNowButton && index < kFirstNowButton + datalogger::kMaxSegments) {
     if (busy()) return;
     busy_ = true;
@@ -356,7 +362,10 @@ void frmDataLogger::cmdButtonClick(int index) {
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   FormFuncs::Delay(kReinitialiseWait);
   for (int s = 0; self && s < mNumSegments; ++s)
-    if (mSegmentChanged[static_cast<size_t>(s)]) Initialize_HistoryPointCfg(s);
+    if (mSegmentChanged[static_cast<size_t>(s)]) {
+      Initialize_HistoryPointCfg(s);
+      if (self) ReadDirectory(s);
+    }
   if (box) box->Unload();
   ui::setScreenMousePointer(ui::MousePointer::Default);
   if (!self) return;

@@ -5,16 +5,22 @@
 // the main window on the view it was opened for.
 #pragma once
 
+#include "devfiles/data_logger_files.h"
 #include "formkit/bound_form.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace ui {
 class Grid;
+class TreeView;
+class DatePicker;
 }
+class frmHistoryDisplay_960;
 
 class frmDataLogger : public BoundForm {
  public:
@@ -73,6 +79,31 @@ class frmDataLogger : public BoundForm {
   // The four hidden buttons around the cell editors that Tab and Shift+Tab
   // reach: 1 and 3 move to the next cell, 0 and 2 to the previous one.
   ui::CommandButton& cmdGridNav(int index);
+
+  // --- the View Data page: the segments' files and their records -----------
+  // Opens the window on local copies: the folder of `sFile` (or the folder
+  // it names), its files by segment, the module's pages hidden, no device.
+  void ViewDataFromFile(const QString& sFile);
+  bool viewFromFile() const { return mViewFromFile; }
+  const QString& localDirectory() const { return mLocalDirectory; }
+  const dlfiles::SegmentFiles& segmentFiles(int segment) const { return mSegmentFiles.at(static_cast<size_t>(segment)); }
+  // Lists a segment's files on the module; false (after the message) when a request failed.
+  bool ReadDirectory(int segment);
+  // Shows the selected data file's information; false when no data file is selected.
+  bool GetDataFileInfo(int segment);
+  void BuildFileTree(int segment);
+  void BuildDataPointTree(int segment);
+  void DeleteFiles();
+  // Reads the selected data file's records of the checked points between
+  // the two moments into a new history window; the window (null when none opened).
+  frmHistoryDisplay_960* ReadDataFile(int segment, const QDateTime& start, const QDateTime& end);
+  ui::TreeView& tvDataFiles();
+  ui::TreeView& tvDataFilePoints();
+  ui::DatePicker& datePicker(const QString& name);
+  // The View Data page's segment strip.
+  int viewDataSegment() const;
+  // The history window the last View Data opened.
+  frmHistoryDisplay_960* lastViewer() const;
 
  protected:
   void updateDerivedControls() override;
@@ -138,6 +169,28 @@ class frmDataLogger : public BoundForm {
   QStringList mArchiveTypeNames;
   QMap<QString, QString> mPendingEdits;
   std::vector<std::array<bool, 101>> mPointRead;
+  // The View Data page (data_logger_view_data.cpp).
+  void buildViewDataPage();
+  bool viewDataPageShown() const;
+  // A button of the View Data page pressed; false for the other buttons.
+  bool viewDataButton(int index);
+  // Each segment's directory read, as the window opens and after a save changed segments.
+  void readDirectories();
+  void viewDataTabs();
+  void refreshViewDataSegment();
+  void fileNodeCheck(ui::TreeView& tree, int node);
+  void pointNodeCheck(int node);
+  void enableViewData();
+  void deleteModeClicked();
+  void showFileLabels(const QStringList& texts);
+  bool ReadDescriptionFile(int segment);
+  std::optional<qint64> ReadTimeStamp(int segment, int file, qint64 record);
+  void browseLocalCopies();
+  std::vector<dlfiles::SegmentFiles> mSegmentFiles;
+  bool mViewFromFile = false;
+  QString mLocalDirectory;
+  ui::FormRef<ui::Form> mLastViewer;
+  bool mKeepPickers = false;  // View Data refreshes the information, not the moments chosen
   int mNumSegments = 0;
   int mMaxPoints = 0;
   std::vector<SegmentConfig> mSegmentConfig;

@@ -71,6 +71,9 @@ inline constexpr std::uint8_t kModuleMessage = 190;
 inline constexpr std::uint8_t kKeypadDisplay = 201;
 inline constexpr std::uint8_t kDeviceImage = 202;   // the device's firmware image and the display module's version
 inline constexpr std::uint8_t kFiles = 203;         // the device's file system
+// The data logger module's files: listing, reading and deleting them. The
+// RTU network module answers requests of the same opcode of its own.
+inline constexpr std::uint8_t kDataLogger = 205;
 inline constexpr std::uint8_t kTransactions = 206;
 
 }  // namespace opcode

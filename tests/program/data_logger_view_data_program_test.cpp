@@ -1,0 +1,131 @@
+// The data logger's files in the running program: Configure > Data Logger,
+// page View Data, on the simulated module of "logger-960", and View >
+// History > From File on a folder of local copies.
+#include "program_test_support.h"
+#include "persona_program_fixture.h"
+
+#include "common/press.h"
+#include "devfiles/frm_data_logger.h"
+#include "logview/frm_history_display_960.h"
+#include "sim_data_logger_files.h"
+#include "ui/controls.h"
+#include "ui/form_registry.h"
+#include "ui/grid.h"
+#include "ui/tab_strip.h"
+#include "ui/tree_view.h"
+#include "views/views.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace shelltest {
+namespace {
+
+using programtest::settle;
+
+constexpr qint64 kT0 = 1796083200;  // 1 December 2026, the first stamp of the persona's files
+
+class DataLoggerViewDataProgram : public PersonaProgramTest {
+ protected:
+  void SetUp() override {
+    PersonaProgramTest::SetUp();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  }
+  void TearDown() override {
+    QLocale::setDefault(QLocale::c());
+    PersonaProgramTest::TearDown();
+  }
+  static void clickTab(ui::TabStrip& tabs, int tab) {
+    QTabBar* bar = tabs.tabWidget()->tabBar();
+    const QPoint p = bar->tabRect(tab).center();
+    QMouseEvent press(QEvent::MouseButtonPress, p, bar->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, bar->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+    settle(20);
+  }
+  static void click(ui::TreeView& tree, ui::Node node) {
+    ASSERT_TRUE(node);
+    node.EnsureVisible();
+    QWidget* viewport = tree.treeWidget()->viewport();
+    const QPoint p = tree.treeWidget()->visualItemRect(node.item()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, p, viewport->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, viewport->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+    settle(20);
+  }
+  // Every point of the segment shown checked, the file of node `node`
+  // clicked, the whole day chosen and View Data pressed.
+  static frmHistoryDisplay_960* viewDay(frmDataLogger& f, int node) {
+    click(f.tvDataFiles(), f.tvDataFiles().Nodes(node));
+    f.tvDataFilePoints().Nodes(1).item()->setCheckState(0, Qt::Checked);
+    settle(10);
+    f.datePicker(QStringLiteral("dtpStartTime")).dateTimeEdit()->setTime(QTime(0, 0));
+    f.datePicker(QStringLiteral("dtpEndTime")).dateTimeEdit()->setTime(QTime(23, 59, 59));
+    testui::press(f, 10);
+    settle(50);
+    return f.lastViewer();
+  }
+};
+
+TEST_F(DataLoggerViewDataProgram, TheModulesFilesReadIntoAHistoryWindow) {
+  ASSERT_TRUE(connectTo("logger-960"));
+  messages->clear();
+  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+  settle(100);
+  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  auto& pages = f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0);
+  EXPECT_EQ(pages.TabCaption(2), QStringLiteral("View Data"));
+  EXPECT_TRUE(pages.TabEnabled(2));
+  clickTab(pages, 2);
+  ASSERT_EQ(f->tvDataFiles().Nodes.Count(), 20);
+  frmHistoryDisplay_960* w = viewDay(*f, 3);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->Caption(), QStringLiteral("Data Logger History"));
+  EXPECT_EQ(w->grid().Rows(), 31);
+  EXPECT_EQ(w->grid().TextMatrix(1, 1), QString::number(kT0 + 86400));
+  EXPECT_EQ(w->grid().TextMatrix(1, 3), QStringLiteral("10.5"));
+  EXPECT_EQ(w->button(frmHistoryDisplay_960::kClose).Caption(), QStringLiteral("&Close"));
+  EXPECT_TRUE(w->button(frmHistoryDisplay_960::kPrintPreview).Enabled());
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(DataLoggerViewDataProgram, ViewHistoryFromFileOpensTheLocalCopies) {
+  QTemporaryDir copies;
+  for (const auto& [name, bytes] : kivsim::namedLocalFolder(QStringLiteral("logger-local"))) {
+    QFile file(QDir(copies.path()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  makeComposedWindow();
+  ASSERT_TRUE(window->MDIForm_Load(environment()));
+  window->show();
+  settle(100);
+  messages->clear();
+  messages->queueFileName(QDir(copies.path()).filePath(QStringLiteral("tank_2_1.dat")));
+  testui::choose(window->menu(QStringLiteral("mnuViewHistory")), 2);
+  settle(100);
+  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(f->viewFromFile());
+  EXPECT_EQ(f->control<ui::TextBox>(QStringLiteral("TextBox"), 38).Text(), QFileInfo(copies.path()).absoluteFilePath());
+  EXPECT_EQ(f->tvDataFiles().Nodes.Count(), 20);
+  frmHistoryDisplay_960* w = viewDay(*f, 2);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->grid().Rows(), 31);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+}  // namespace
+}  // namespace shelltest
