@@ -189,6 +189,10 @@ struct Persona {
   // Records in each of the alarm, event and audit logs, as kivsim's
   // --log-records gives them (0: the device's own small logs).
   int logRecords = 0;
+  // A Marlix 237 whose firmware update point also downloads the programming
+  // suite's kernel, and whose kernel (point type 122) follows its commands
+  // (sim_zefra_kernel.h).
+  bool zefraKernel = false;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary

@@ -31,6 +31,7 @@ struct PointerShape {
   Qt::CursorShape shape;
 };
 constexpr PointerShape kShapes[] = {
+    {MousePointer::Arrow, Qt::ArrowCursor},
     {MousePointer::Cross, Qt::CrossCursor},        {MousePointer::SizeNESW, Qt::SizeBDiagCursor},
     {MousePointer::SizeNS, Qt::SizeVerCursor},     {MousePointer::SizeNWSE, Qt::SizeFDiagCursor},
     {MousePointer::SizeWE, Qt::SizeHorCursor},     {MousePointer::Hourglass, Qt::WaitCursor},
