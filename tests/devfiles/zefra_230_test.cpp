@@ -126,9 +126,11 @@ TEST_F(Zefra230, StartWarnsOfASlowCpuOrIoScanBeforeItsQuestion) {
     setValue(20, 1, 13, intBytes(c.io, 4));
     frmZefra_230* f = open<frmZefra_230>();
     ASSERT_TRUE(f) << said();
-    messages->queueAnswer(ui::Answer::OK);
+    messages->answers.clear();
+    if (c.warned) messages->queueAnswer(ui::Answer::OK);
     messages->queueAnswer(ui::Answer::No);
     pressOn(*f, B::kKernelTab, B::kButtonStart);
+    EXPECT_TRUE(messages->answers.empty()) << said();
     ASSERT_FALSE(messages->messages.empty());
     const ui::Message& last = messages->messages.back();
     EXPECT_EQ(last.text, QStringLiteral("Start Zefra Kernel?"));
@@ -154,6 +156,7 @@ TEST_F(Zefra230, CommandsRestartTheDeviceAndShowItsNewState) {
     frmZefra_230* f = openOn(c.persona);
     ASSERT_TRUE(f) << said();
     // The stopped 237's CPU speed brings the warning before the start's question.
+    messages->answers.clear();
     if (c.button == B::kButtonStart) messages->queueAnswer(ui::Answer::OK);
     messages->queueAnswer(ui::Answer::Yes);
     pressOn(*f, B::kKernelTab, c.button);

@@ -31,7 +31,6 @@ struct PointerShape {
   Qt::CursorShape shape;
 };
 constexpr PointerShape kShapes[] = {
-    {MousePointer::Arrow, Qt::ArrowCursor},
     {MousePointer::Cross, Qt::CrossCursor},        {MousePointer::SizeNESW, Qt::SizeBDiagCursor},
     {MousePointer::SizeNS, Qt::SizeVerCursor},     {MousePointer::SizeNWSE, Qt::SizeFDiagCursor},
     {MousePointer::SizeWE, Qt::SizeHorCursor},     {MousePointer::Hourglass, Qt::WaitCursor},
@@ -40,6 +39,11 @@ constexpr PointerShape kShapes[] = {
 }  // namespace
 
 void setMousePointer(QWidget& window, MousePointer pointer) {
+  // The arrow over a window whose form shows the wait pointer.
+  if (pointer == MousePointer::Arrow) {
+    window.setCursor(Qt::ArrowCursor);
+    return;
+  }
   for (const PointerShape& s : kShapes) {
     if (s.pointer == pointer) {
       window.setCursor(s.shape);
