@@ -6,7 +6,7 @@
 // silence). It prints the memory writes against one per 220 bytes of the
 // image, and the download's time against the wire time of the frames
 // exchanged plus its fixed waits (200 ms, 1 s, a 1 s poll per operation,
-// the 2 s after Program-Flash and the device's silence), goal at most 1.05,
+// and the 2 s after Program-Flash, while the device is silent), goal at most 1.05,
 // with the program thread's processor share, goal at most 10 %.
 //
 //   bench_zefra_kernel [--baud RATE] [--kbytes N]
@@ -20,7 +20,6 @@
 #include "bench_persona.h"
 #include "bench_sandbox.h"
 #include "devfiles/zefra_downloads.h"
-#include "sim_firmware_small.h"
 #include "sim_zefra_kernel.h"
 #include "views/views.h"
 
@@ -70,10 +69,6 @@ int main(int argc, char** argv) {
     if (!out.open(QIODevice::WriteOnly)) return 1;
     out.write(kernel(kbytes * 1024));
   }
-  qint64 silentMs = 0;
-  device.simThread.call([&] {
-    if (const auto u = kivsim::smallFirmwareUpdateOf(*device.device)) silentMs = u->warmStartSilentMs;
-  });
   firmware::UpdateHost host;
   host.view = device.online.view;
   host.warn = [](const QString& text) { std::fprintf(stderr, "warning: %s\n", qPrintable(text)); };
@@ -88,9 +83,9 @@ int main(int argc, char** argv) {
   device.simThread.call([&] {
     if (const auto k = kivsim::zefraKernelOf(*device.device)) writes = static_cast<int>(k->writeSizes.size());
   });
-  // 200 ms and 1 s, a 1 s poll for each of the four operations, 2 s after
-  // Program-Flash; the device's silence beyond those 2 s.
-  const double waited = 0.2 + 1.0 + 4 * 1.0 + 2.0 + std::max<double>(0.0, (silentMs - 2000) / 1000.0);
+  // 200 ms and 1 s, a 1 s poll for each of the four operations, and the 2 s
+  // after Program-Flash, within which the device's flash is programmed.
+  const double waited = 0.2 + 1.0 + 4 * 1.0 + 2.0;
   const int least = (kbytes * 1024 + 8 + 219) / 220;
   const bool done = outcome.kind == zefra::DownloadOutcome::Completed;
   std::printf("device: zefra-237-empty, %d KB kernel at %d baud: %s, %d memory writes (least %d)\n", kbytes, baud,

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "app/clock.h"
 #include "sim_firmware_small.h"
 #include "sim_points.h"
 
@@ -50,7 +51,8 @@ void clearResources(PointStore& store) {
 
 class Machine : public UpdateRequestExtension {
  public:
-  Machine(std::shared_ptr<ZefraKernel> k, PointStore& store) : k_(std::move(k)), store_(store) {}
+  Machine(std::shared_ptr<ZefraKernel> k, PointStore& store, std::weak_ptr<SmallFirmwareUpdate> update)
+      : k_(std::move(k)), store_(store), update_(std::move(update)) {}
 
   bool takes(int code) const override { return code >= 24 && code <= 27; }
 
@@ -66,7 +68,7 @@ class Machine : public UpdateRequestExtension {
         ++k_->downloads;
         setPadded(store_, kState, QByteArray(1, static_cast<char>(kLoaded)));
         setPadded(store_, 26, k_->image.mid(kNameAt, kNameBytes), ' ');
-        return kSilent;
+        return kNone;
       default:
         return kNone;
     }
@@ -74,6 +76,12 @@ class Machine : public UpdateRequestExtension {
 
   int finished(int code, const SmallFirmwareUpdate& u) override {
     if (code == 26 && static_cast<quint32>(numberOf(k_->image.mid(kCrcAt, 4))) != u.crcWritten) return -5;
+    // Once it has said so, the device programs its flash and answers nothing meanwhile.
+    if (code == 27)
+      if (const std::shared_ptr<SmallFirmwareUpdate> update = update_.lock()) {
+        update->silentUntil = app::msecs() + k_->flashSilentMs;
+        ++update->restarts;
+      }
     return 1;
   }
 
@@ -112,6 +120,7 @@ class Machine : public UpdateRequestExtension {
  private:
   std::shared_ptr<ZefraKernel> k_;
   PointStore& store_;
+  std::weak_ptr<SmallFirmwareUpdate> update_;
   bool active_ = false;
 };
 
@@ -121,7 +130,7 @@ std::shared_ptr<ZefraKernel> installZefraKernel(Device& device, PointStore& stor
   const std::shared_ptr<SmallFirmwareUpdate> update = smallFirmwareUpdateOf(device);
   if (!update) return nullptr;
   auto kernel = std::make_shared<ZefraKernel>();
-  auto machine = std::make_shared<Machine>(kernel, store);
+  auto machine = std::make_shared<Machine>(kernel, store, update);
   update->extension = machine;
   watchParameterLists(device, store, machine);
   all()[&device] = kernel;

@@ -7,8 +7,8 @@
 // Progress (25) marks the transfer, Update-Completed (26) checks the CRC the
 // image carries in its second word against the one written to 59.3 (-5 when
 // they differ), Program-Flash (27) keeps the image as the loaded, stopped
-// kernel, named from the image, and leaves the device silent while it
-// programs its flash.
+// kernel, named from the image, and once its outcome is read the device is
+// silent for `flashSilentMs` while it programs its flash.
 #pragma once
 
 #include <QByteArray>
@@ -28,6 +28,7 @@ struct ZefraKernel {
   QByteArray image;                 // the kernel image as written from address 0
   QByteArray installed;             // the image Program-Flash kept
   int downloads = 0;
+  qint64 flashSilentMs = 1500;
 };
 
 // Makes the device's kernel follow the requests above; its update point must
