@@ -1,6 +1,7 @@
 // Device personas applied to a simulated device: dictionary, identification
 // values (subtype, Measurement Canada flag, version text), update mode, point
 // counts and the request handlers.
+#include "sim_zefra_kernel.h"
 #include "sim_personas.h"
 
 #include <algorithm>
@@ -2170,6 +2171,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     if (const std::shared_ptr<SmallUserPrograms> programs =
             installSmallUserPrograms(device, store, userData, persona.dictionaryType))
       for (const auto& [slot, program] : persona.smallPrograms) placeSmallUserProgram(*programs, userData, slot, program);
+  if (persona.zefraKernel) installZefraKernel(device, store);
   installSegmentFlash(device, store, persona.dictionaryType);
   installDeviceSecurity(device, store);
   if (!persona.logPointerWords.empty()) {

@@ -191,6 +191,10 @@ struct Persona {
   int logRecords = 0;
   // The files its data logger module keeps (namedDataLoggerFiles; empty: none).
   QString dataLoggerFiles;
+  // A Marlix 237 whose firmware update point also downloads the programming
+  // suite's kernel, and whose kernel (point type 122) follows its commands
+  // (sim_zefra_kernel.h).
+  bool zefraKernel = false;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary

@@ -80,9 +80,8 @@ TEST_P(ZefraGates, ResourcesKernelStatusAndTasksFollowTheDevice) {
     EXPECT_EQ(f->TextBox(9).Text(), QStringLiteral("Fatal Error"));
   }
   if (c.kernelStatus) {
-    // The 237's parameter list holds no kernel status code: the status is
-    // not known, and no state is shown as if the device had said it.
-    EXPECT_EQ(f->TextBox(20).Text(), QStringLiteral("Undefined"));
+    // The 237 from 1.10 keeps its kernel's status code: this one holds no kernel.
+    EXPECT_EQ(f->TextBox(20).Text(), QStringLiteral("Not Loaded, Not Running"));
   }
   // The form fits a 1000 x 700 screen, whatever it shows.
   EXPECT_LE(f->sizeHint().width(), 1000);
