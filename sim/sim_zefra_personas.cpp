@@ -1,5 +1,9 @@
-// The programming-suite resource status personas.
+// The programming-suite resource status personas: the flagship series on
+// each side of their gates, and a 237 whose kernel is loaded and running.
 #include "sim_zefra_personas.h"
+
+#include "sim_device.h"
+#include "sim_points.h"
 
 namespace kivsim {
 
@@ -34,13 +38,39 @@ std::vector<std::pair<QString, Persona>> zefraPersonas() {
   for (const Made& m : {Made{"zefra-960-2.05", "960-download", "2.05"}, Made{"zefra-960-2.10", "960-download", "2.10"},
                         Made{"zefra-pv4400-1.90", "pv4400-download", "1.90"},
                         Made{"zefra-pv4400-2.00", "pv4400-download", "2.00"},
-                        Made{"zefra-960l", "960l-download", ""}}) {
+                        Made{"zefra-960l", "960l-download", ""}, Made{"zefra-237", "237-download", "1.10"}}) {
     std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
     if (!base) continue;
     Persona p = *m.firmware ? withFirmware(*base, QString::fromLatin1(m.firmware)) : *base;
-    all.emplace_back(QString::fromLatin1(m.name), withKernel(std::move(p)));
+    p = withKernel(std::move(p));
+    // The 237's kernel tells its own state: loaded and running normally.
+    if (p.dictionaryType == 10) p.values.push_back({122, 1, 24, byte(4)});
+    all.emplace_back(QString::fromLatin1(m.name), std::move(p));
   }
   return all;
+}
+
+void installZefraKernel(Device& device, PointStore& store) {
+  constexpr int kKernel = 122;
+  constexpr int kClearCommand = 7;
+  constexpr int kFirstResource = 8;
+  constexpr int kResourceParameters = 4;
+  watchParameterLists(
+      device, store,
+      [&store](const WrittenValue& w) {
+        // The command is the kernel's, on its first point; 0 asks for nothing.
+        if (w.pointType != kKernel || w.parameter != kClearCommand || w.point != 0) return;
+        if (w.value.count('\0') == w.value.size()) return;
+        for (int p = kFirstResource; p < kFirstResource + 4 * kResourceParameters; ++p) {
+          const ParameterDef* def = store.parameter(kKernel, p);
+          if (!def) break;
+          const bool name = (p - kFirstResource) % kResourceParameters == 0;
+          store.setValue(kKernel, 0, p, QByteArray(def->length, name ? ' ' : '\0'));
+        }
+        const ParameterDef* command = store.parameter(kKernel, kClearCommand);
+        store.setValue(kKernel, 0, kClearCommand, QByteArray(command->length, '\0'));
+      },
+      {});
 }
 
 }  // namespace kivsim

@@ -2,7 +2,9 @@
 // side of its resources' version ("zefra-960-2.05", "zefra-960-2.10"), a
 // PV4400 on each side of its own ("zefra-pv4400-1.90", "zefra-pv4400-2.00")
 // and a Kiv960L ("zefra-960l"), each with a kernel running two resources
-// (one in real time, one with a fatal error) on point 1 of type 122.
+// (one in real time, one with a fatal error) on point 1 of type 122; and a
+// 237 ("zefra-237", firmware 1.10) whose kernel reports itself loaded and
+// running normally.
 #pragma once
 
 #include "sim_personas.h"
@@ -12,6 +14,14 @@
 
 namespace kivsim {
 
+class Device;
+class PointStore;
+
 std::vector<std::pair<QString, Persona>> zefraPersonas();
+
+// The kernel acts on its clear command as a device does: a 1 written to
+// parameter 7 of point 1 of type 122 empties the resources (names blank,
+// status codes and cycle times 0) and the command reads 0 again.
+void installZefraKernel(Device& device, PointStore& store);
 
 }  // namespace kivsim

@@ -402,7 +402,7 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"lattor-dr", 12}, {"lattor-lpp", 13},
       // The programming-suite resource status on each side of its gates.
       {"zefra-960-2.05", 6}, {"zefra-960-2.10", 6}, {"zefra-pv4400-1.90", 11}, {"zefra-pv4400-2.00", 11},
-      {"zefra-960l", 15},
+      {"zefra-960l", 15}, {"zefra-237", 10},
       // The WirelessHART form's devices, on both sides of its gates.
       {"wihart-960-3.59", 6}, {"wihart-960-3.60", 6}, {"wihart-960-3.83", 6}, {"wihart-237-1.70", 10},
       {"wihart-237-1.83", 10}, {"wihart-237-full", 10}, {"wihart-960l-1.40", 15}, {"wihart-960l-1.63", 15},
