@@ -2,7 +2,6 @@
 // each side of their gates, and a 237 whose kernel is loaded and running.
 #include "sim_zefra_personas.h"
 
-#include "sim_device.h"
 #include "sim_points.h"
 
 namespace kivsim {
@@ -50,27 +49,24 @@ std::vector<std::pair<QString, Persona>> zefraPersonas() {
   return all;
 }
 
-void installZefraKernel(Device& device, PointStore& store) {
+void installZefraKernel(PointStore& store) {
   constexpr int kKernel = 122;
   constexpr int kClearCommand = 7;
   constexpr int kFirstResource = 8;
   constexpr int kResourceParameters = 4;
-  watchParameterLists(
-      device, store,
-      [&store](const WrittenValue& w) {
-        // The command is the kernel's, on its first point; 0 asks for nothing.
-        if (w.pointType != kKernel || w.parameter != kClearCommand || w.point != 0) return;
-        if (w.value.count('\0') == w.value.size()) return;
-        for (int p = kFirstResource; p < kFirstResource + 4 * kResourceParameters; ++p) {
-          const ParameterDef* def = store.parameter(kKernel, p);
-          if (!def) break;
-          const bool name = (p - kFirstResource) % kResourceParameters == 0;
-          store.setValue(kKernel, 0, p, QByteArray(def->length, name ? ' ' : '\0'));
-        }
-        const ParameterDef* command = store.parameter(kKernel, kClearCommand);
-        store.setValue(kKernel, 0, kClearCommand, QByteArray(command->length, '\0'));
-      },
-      {});
+  store.addWriteBehaviour([&store](int pointType, int point, int parameter, const QByteArray& bytes) {
+    // The command is the kernel's, on its first point; 0 asks for nothing.
+    if (pointType != kKernel || parameter != kClearCommand || point != 0) return;
+    if (bytes.count('\0') == bytes.size()) return;
+    for (int p = kFirstResource; p < kFirstResource + 4 * kResourceParameters; ++p) {
+      const ParameterDef* def = store.parameter(kKernel, p);
+      if (!def) break;
+      const bool name = (p - kFirstResource) % kResourceParameters == 0;
+      store.setValue(kKernel, 0, p, QByteArray(def->length, name ? ' ' : '\0'));
+    }
+    const ParameterDef* command = store.parameter(kKernel, kClearCommand);
+    if (command) store.setValue(kKernel, 0, kClearCommand, QByteArray(command->length, '\0'));
+  });
 }
 
 }  // namespace kivsim

@@ -17,6 +17,9 @@
 #include "shell/form_screen.h"
 #include "ui/interaction.h"
 
+#include <QSizePolicy>
+#include <QWidget>
+
 namespace {
 
 using controlarray::kCheckBox;
@@ -63,7 +66,10 @@ frmZefra::frmZefra()
     : PointForm(win::frmZefra.toString(), QStringLiteral("Zefra"), 122,
                 zefraOptions([this](int button) { restartAfter(button); })) {
   beginPage(QStringLiteral("General"));
-  options(0, QStringLiteral("&Mode"), {{0, "On", {0, 255, 1}}, {1, "Off", {0, 255, 0}}});
+  // The frame keeps the height its buttons need: the page's spare room goes below its rows.
+  options(0, QStringLiteral("&Mode"), {{0, "On", {0, 255, 1}}, {1, "Off", {0, 255, 0}}})
+      .widget()
+      ->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   beginRow();
   struct Task {
     int frame;
@@ -111,6 +117,8 @@ frmZefra::frmZefra()
   }
   endPage();
   finish();
+  // Cancel closes whatever a box holds: the focus moving to it checks nothing.
+  control<ui::CommandButton>(kCommandButton, kButtonCancel).setCausesValidation(false);
 }
 
 void frmZefra::beforeLoad() {

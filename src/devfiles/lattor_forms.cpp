@@ -66,6 +66,12 @@ void nameUnnamedAlarms(ui::TextBox& names, const ui::TextBox& code) {
 LattorForm::LattorForm(const QString& name, const QString& caption, qint16 pointType, bool pointList)
     : PointForm(name, caption, pointType, lattorOptions(pointList)) {}
 
+void LattorForm::finishForm() {
+  finish();
+  // Cancel closes whatever a box holds: the focus moving to it checks nothing.
+  control<ui::CommandButton>(kCommandButton, kButtonCancel).setCausesValidation(false);
+}
+
 void LattorForm::pickInto(int box, int list) { pickPointFor(TextBox(box), list, false); }
 
 void LattorForm::loadFailed() {
@@ -234,7 +240,7 @@ frmDR_RegulatorControl::frmDR_RegulatorControl()
                 {17, "On Alarm Clear", {2, 96, 32}},
                 {18, "On Alarm Set and Clear", {2, 96, 96}}});
   endPage();
-  finish();
+  finishForm();
 }
 
 int frmDR_RegulatorControl::pickListOf(int box) const {
@@ -311,7 +317,7 @@ frmDR_CommWithLPP::frmDR_CommWithLPP()
                 {7, "On Alarm Set and Clear", {1, 96, 96}}});
   options(3, QStringLiteral("RBX on LPP Alarms"), {{8, "Disabled", {1, 128, 0}}, {9, "Enabled", {1, 128, 128}}});
   endPage();
-  finish();
+  finishForm();
 }
 
 void frmDR_CommWithLPP::updateDerivedControls() {
@@ -367,7 +373,7 @@ frmDR_HolidayDates::frmDR_HolidayDates()
     end();
   }
   end();
-  finish();
+  finishForm();
   for (int holiday = 1; holiday <= kHolidays; ++holiday) {
     const int index = pickerOf(holiday);
     DTPicker(index).Change = [this, index] { dtPickerChange(index); };
@@ -560,7 +566,7 @@ frmLPP_CommWithDR::frmLPP_CommWithDR()
                 {6, "On Alarm Clear", {1, 96, 32}},
                 {7, "On Alarm Set Clear", {1, 96, 96}}});
   endPage();
-  finish();
+  finishForm();
 }
 
 void frmLPP_CommWithDR::updateDerivedControls() {
@@ -606,7 +612,7 @@ frmLPP_LowPressureControl::frmLPP_LowPressureControl()
   options(0, QStringLiteral("Comm Port for DRs"), {{0, "LOI", {6, 1, 0}}, {1, "COM1", {6, 1, 1}}});
   end();
   end();
-  finish();
+  finishForm();
 }
 
 void frmLPP_LowPressureControl::ownButtonClicked(int index) {

@@ -27,6 +27,8 @@ class LattorForm : public PointForm {
   // A text box whose value is a point reference: its "..." opens the TLP
   // selector on `list`; a new choice marks the form changed.
   void pickInto(int box, int list);
+  // The kit's row of buttons, whose Cancel checks no box before it closes.
+  void finishForm();
   // A form whose values could not be read says so as it closes.
   void loadFailed() override;
 };

@@ -426,6 +426,29 @@ TEST_F(LattorForms, LowPressureControlPortBitAndItsRanges) {
   EXPECT_FALSE(wroteSomething());
 }
 
+// Cancel closes at once while a box holds a value out of its range: the
+// click on it checks nothing and writes nothing.
+TEST_F(LattorForms, CancelClosesWhileARangeErrorStands) {
+  lowPressurePoint();
+  auto* f = open<frmLPP_LowPressureControl>();
+  ASSERT_TRUE(f);
+  ui::FormRef<frmLPP_LowPressureControl> ref(f);
+  ui::TextBox& checkIn = f->TextBox(5);
+  userinput::activate(f);
+  checkIn.widget()->setFocus();
+  checkIn.setText(QString());
+  userinput::type(checkIn.widget(), QStringLiteral("2000"));
+  userinput::press(checkIn.widget(), Qt::Key_Tab);
+  ASSERT_EQ(messages->texts().size(), 1) << "the range error";
+  ASSERT_TRUE(checkIn.widget()->hasFocus());
+  messages->clear();
+  userinput::click(f->cmdButton(kButtonCancel).pushButton());
+  app::doEvents();
+  EXPECT_FALSE(ref) << "Cancel closed the form";
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(wroteSomething());
+}
+
 // A user without the write level: no form writes, whatever is pressed.
 TEST_F(LattorForms, AReadOnlyUserWritesNothingOnAnyForm) {
   regulator();

@@ -165,6 +165,20 @@ TEST_F(ZefraForm, AClearTheDeviceRefusesSaysItFailed) {
   EXPECT_EQ(f->TextBox(4).Text(), QStringLiteral("Run in Real Time"));
 }
 
+// In a large window the spare room goes below the page's rows: the Mode
+// frame keeps the height its buttons need.
+TEST_F(ZefraForm, TheModeFrameKeepsItsHeightInALargeWindow) {
+  connectPersona(QStringLiteral("zefra-960-2.10"), QString());
+  auto* f = open<frmZefra>();
+  ASSERT_TRUE(f);
+  f->SSTab().setTab(0);
+  f->resize(1500, 900);
+  app::doEvents();
+  QWidget* mode = f->Frame(0).widget();
+  ASSERT_TRUE(mode->isVisible());
+  EXPECT_LE(mode->height(), mode->sizeHint().height() + 8);
+}
+
 TEST_F(ZefraForm, AReadOnlyUserCannotClearNorSave) {
   connectPersona(QStringLiteral("zefra-960l"), QString());
   auto* f = open<frmZefra>(1, true);
