@@ -2203,6 +2203,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (persona.dictionaryType == 10) installLcdModule(device, store);
   if (flagship(reported) || persona.dictionaryType == 10) installIecModules(device, store);
   if (flagship(reported) || persona.dictionaryType == 10) installUserPrograms960(device, store, userData);
+  if (persona.numPoints.count(122)) installZefraKernel(store);
   reportAddress(device, store);
 }
 

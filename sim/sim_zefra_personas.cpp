@@ -1,5 +1,8 @@
-// The programming-suite resource status personas.
+// The programming-suite resource status personas: the flagship series on
+// each side of their gates, and a 237 whose kernel is loaded and running.
 #include "sim_zefra_personas.h"
+
+#include "sim_points.h"
 
 namespace kivsim {
 
@@ -66,7 +69,8 @@ std::vector<std::pair<QString, Persona>> zefraPersonas() {
     std::optional<Persona> base = namedPersona(QString::fromLatin1(m.base));
     if (!base) continue;
     Persona p = *m.firmware ? withFirmware(*base, QString::fromLatin1(m.firmware)) : *base;
-    all.emplace_back(QString::fromLatin1(m.name), withKernel(std::move(p)));
+    p = withKernel(std::move(p));
+    all.emplace_back(QString::fromLatin1(m.name), std::move(p));
   }
   if (std::optional<Persona> base = namedPersona(QStringLiteral("237"))) {
     all.emplace_back(QStringLiteral("zefra-237"), kernel237(*base, 4, true, 2, 0));
@@ -74,6 +78,26 @@ std::vector<std::pair<QString, Persona>> zefraPersonas() {
     all.emplace_back(QStringLiteral("zefra-237-empty"), kernel237(*base, 0, false, 2, 1));
   }
   return all;
+}
+
+void installZefraKernel(PointStore& store) {
+  constexpr int kKernel = 122;
+  constexpr int kClearCommand = 7;
+  constexpr int kFirstResource = 8;
+  constexpr int kResourceParameters = 4;
+  store.addWriteBehaviour([&store](int pointType, int point, int parameter, const QByteArray& bytes) {
+    // The command is the kernel's, on its first point; 0 asks for nothing.
+    if (pointType != kKernel || parameter != kClearCommand || point != 0) return;
+    if (bytes.count('\0') == bytes.size()) return;
+    for (int p = kFirstResource; p < kFirstResource + 4 * kResourceParameters; ++p) {
+      const ParameterDef* def = store.parameter(kKernel, p);
+      if (!def) break;
+      const bool name = (p - kFirstResource) % kResourceParameters == 0;
+      store.setValue(kKernel, 0, p, QByteArray(def->length, name ? ' ' : '\0'));
+    }
+    const ParameterDef* command = store.parameter(kKernel, kClearCommand);
+    if (command) store.setValue(kKernel, 0, kClearCommand, QByteArray(command->length, '\0'));
+  });
 }
 
 }  // namespace kivsim

@@ -17,6 +17,14 @@
 
 namespace kivsim {
 
+class PointStore;
+
 std::vector<std::pair<QString, Persona>> zefraPersonas();
+
+// The kernel acts on its clear command as a device does: a 1 written (by a
+// list or a whole-point write) to parameter 7 of point 1 of type 122 empties
+// the resources (names blank, status codes and cycle times 0), and the
+// command reads 0 again.
+void installZefraKernel(PointStore& store);
 
 }  // namespace kivsim
