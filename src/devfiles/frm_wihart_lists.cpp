@@ -38,8 +38,6 @@ const QString kUncomName = QStringLiteral("UncomList");
 
 }  // namespace
 
-frmWiHart::~frmWiHart() = default;
-
 bool frmWiHart::dragStarts(int downX, int downY, int x, int y) {
   return std::abs(x - downX) > kDragThreshold || std::abs(y - downY) > kDragThreshold;
 }
