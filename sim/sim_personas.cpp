@@ -2,6 +2,7 @@
 // values (subtype, Measurement Canada flag, version text), update mode, point
 // counts and the request handlers.
 #include "sim_personas.h"
+#include "sim_rtunet_remotes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -2188,6 +2189,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (persona.dictionaryType == 10) installLcdModule(device, store);
   if (flagship(reported) || persona.dictionaryType == 10) installIecModules(device, store);
   if (flagship(reported) || persona.dictionaryType == 10) installUserPrograms960(device, store, userData);
+  if (!persona.networkDevices.empty()) installRtuNetRemotes(device, persona.networkDevices, dictionaryPath);
   reportAddress(device, store);
 }
 

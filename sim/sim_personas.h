@@ -189,6 +189,9 @@ struct Persona {
   // Records in each of the alarm, event and audit logs, as kivsim's
   // --log-records gives them (0: the device's own small logs).
   int logRecords = 0;
+  // An access point's radio network: the devices behind it (number from 2,
+  // persona name), reached through opcode 205 (sim_rtunet_remotes.h).
+  std::vector<std::pair<int, QString>> networkDevices;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary

@@ -71,6 +71,7 @@ inline constexpr std::uint8_t kModuleMessage = 190;
 inline constexpr std::uint8_t kKeypadDisplay = 201;
 inline constexpr std::uint8_t kDeviceImage = 202;   // the device's firmware image and the display module's version
 inline constexpr std::uint8_t kFiles = 203;         // the device's file system
+inline constexpr std::uint8_t kNetworkDevice = 205;  // a request passed on to a device of the radio network
 inline constexpr std::uint8_t kTransactions = 206;
 
 }  // namespace opcode

@@ -409,7 +409,7 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"wihart-pv4400", 11},
       // The RTU network window's access points and a network device.
       {"rtunet-ap-960-3.70", 6}, {"rtunet-ap-960l-1.50", 15}, {"rtunet-ap-237-1.90", 10},
-      {"rtunet-node-960-3.70", 6}};
+      {"rtunet-node-960-3.70", 6}, {"rtunet-node-237-1.90", 10}};
   return expected;
 }
 
