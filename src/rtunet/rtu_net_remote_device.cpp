@@ -48,7 +48,7 @@ bool copyFromView(ViewAccess* view, RtuNetDeviceRecord& record) {
 // The HART channel and the I/O channel share positions: 84 is kept as 85.
 char position(char byte) { return static_cast<std::uint8_t>(byte) == 84 ? static_cast<char>(85) : byte; }
 
-bool readRemote(const RtuNetAccessRecord& access, qint16 kivType, RtuNetDeviceRecord& record) {
+bool readRemote(const ::RtuNetAccessRecord& access, qint16 kivType, RtuNetDeviceRecord& record) {
   const bool older = devfamily::isMarlix237(kivType);
   QByteArray inner;
   status(QStringLiteral("Reading device configuration..."));
@@ -135,9 +135,9 @@ std::shared_ptr<clsView> CreateRemoteView(qint16 device, const RtuNetDeviceRecor
   return view;
 }
 
-RtuNetAccessRecord accessTo(qint16 device, qint16 networkId, const std::shared_ptr<clsView>& accessPoint,
+::RtuNetAccessRecord accessTo(qint16 device, qint16 networkId, const std::shared_ptr<clsView>& accessPoint,
                             const std::shared_ptr<clsView>& deviceView) {
-  RtuNetAccessRecord access;
+  ::RtuNetAccessRecord access;
   access.DeviceNumber = device;
   access.NetworkId = networkId;
   ConfigSource* ap = accessPoint ? accessPoint->Config() : nullptr;

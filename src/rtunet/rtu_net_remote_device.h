@@ -13,9 +13,9 @@
 
 class clsView;
 class ViewAccess;
-struct RtuNetDeviceRecord;
-
 namespace rtunet {
+
+struct RtuNetDeviceRecord;
 
 // Where DoOpcode6 takes a device's configuration from.
 struct DeviceReadSource {
@@ -24,7 +24,7 @@ struct DeviceReadSource {
   qint16 viewType = 0;            // the window's: 1 online, 3 an offline design
   bool buildingLayout = false;    // a layout is rebuilt from the network file
   ViewAccess* fileView = nullptr; // offline: the device's configuration-file view
-  RtuNetAccessRecord access;      // online: the way through the access point
+  ::RtuNetAccessRecord access;      // online: the way through the access point
 };
 
 // Fills the record's configuration, positions and firmware; true when all
@@ -40,7 +40,7 @@ bool DoOpcode6(const DeviceReadSource& source, RtuNetDeviceRecord& record);
 std::shared_ptr<clsView> CreateRemoteView(qint16 device, const RtuNetDeviceRecord& record);
 
 // The access to device `device` through the access point's view.
-RtuNetAccessRecord accessTo(qint16 device, qint16 networkId, const std::shared_ptr<clsView>& accessPoint,
+::RtuNetAccessRecord accessTo(qint16 device, qint16 networkId, const std::shared_ptr<clsView>& accessPoint,
                             const std::shared_ptr<clsView>& deviceView);
 
 }  // namespace rtunet

@@ -21,7 +21,7 @@ void lockCheck(const RtuNetRoute& route) {
 
 }  // namespace
 
-std::optional<ParameterList> RtuGetPointData(const RtuNetRoute& route, const RtuNetAccessRecord& access,
+std::optional<ParameterList> RtuGetPointData(const RtuNetRoute& route, const ::RtuNetAccessRecord& access,
                                              qint16 pointType, qint16 logicalPoint, const QString& status) {
   if (access.DeviceNumber == 1) return configOf(route.parentView).ReadPoint(pointType, logicalPoint, false);
   if (!route.online) return configOf(access.DeviceView).ReadPoint(pointType, logicalPoint, false);
@@ -37,7 +37,7 @@ std::optional<ParameterList> RtuGetPointData(const RtuNetRoute& route, const Rtu
   return list;
 }
 
-qint16 RtuGetParameterValues(const RtuNetRoute& route, const RtuNetAccessRecord& access, ParameterList& list,
+qint16 RtuGetParameterValues(const RtuNetRoute& route, const ::RtuNetAccessRecord& access, ParameterList& list,
                              const QString& status) {
   if (access.DeviceNumber == 1) return configOf(route.parentView).ReadValues(list);
   if (!route.online) return configOf(access.DeviceView).ReadValues(list);
@@ -45,7 +45,7 @@ qint16 RtuGetParameterValues(const RtuNetRoute& route, const RtuNetAccessRecord&
   return rtunetaccess::Net_GetParameterValues(access, list, status);
 }
 
-qint16 RtuSetParameterValues(const RtuNetRoute& route, const RtuNetAccessRecord& access, const ParameterList& list) {
+qint16 RtuSetParameterValues(const RtuNetRoute& route, const ::RtuNetAccessRecord& access, const ParameterList& list) {
   if (access.DeviceNumber == 1) return configOf(route.parentView).WriteValues(list);
   // An offline design's other devices are their files: a write changes nothing.
   if (!route.online) return 0;

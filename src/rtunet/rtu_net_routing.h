@@ -22,10 +22,10 @@ struct RtuNetRoute {
 };
 
 // The parameters of one point (logical number), keyed as the view numbers them.
-std::optional<ParameterList> RtuGetPointData(const RtuNetRoute& route, const RtuNetAccessRecord& access,
+std::optional<ParameterList> RtuGetPointData(const RtuNetRoute& route, const ::RtuNetAccessRecord& access,
                                              qint16 pointType, qint16 logicalPoint, const QString& status = {});
-qint16 RtuGetParameterValues(const RtuNetRoute& route, const RtuNetAccessRecord& access, ParameterList& list,
+qint16 RtuGetParameterValues(const RtuNetRoute& route, const ::RtuNetAccessRecord& access, ParameterList& list,
                              const QString& status = {});
-qint16 RtuSetParameterValues(const RtuNetRoute& route, const RtuNetAccessRecord& access, const ParameterList& list);
+qint16 RtuSetParameterValues(const RtuNetRoute& route, const ::RtuNetAccessRecord& access, const ParameterList& list);
 
 }  // namespace rtunet
