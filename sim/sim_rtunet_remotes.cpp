@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <unordered_map>
+#include <utility>
 
 namespace kivsim {
 
@@ -78,9 +79,10 @@ bool RtuNetRemotes::answer(const QByteArray& request, QByteArray& reply) {
   QByteArray inner = handler ? handler(f.data) : QByteArray();
   const QByteArray marker = errorReply(0).chopped(1);
   if (inner.size() == marker.size() + 1 && inner.startsWith(marker)) throw ErrorAnswer{byteAt(inner, marker.size())};
-  if (fewerValues > 0 && f.opcode == 167 && inner.size() >= 4) {
+  const int fewer = (f.opcode == 167 || f.opcode == 180) ? std::exchange(fewerValues, 0) : 0;
+  if (fewer > 0 && f.opcode == 167 && inner.size() >= 4) {
     const int pointType = byteAt(inner, 0);
-    int keep = std::max(0, byteAt(inner, 2) - fewerValues);
+    int keep = std::max(0, byteAt(inner, 2) - fewer);
     int bytes = 0;
     for (int i = 0; i < keep; ++i) {
       const ParameterDef* def = remote.store.parameter(pointType, byteAt(inner, 3) + i);
@@ -91,7 +93,7 @@ bool RtuNetRemotes::answer(const QByteArray& request, QByteArray& reply) {
   }
   if (f.opcode == 180 && inner.size() >= 1) {
     const int count = byteAt(inner, 0);
-    const int keep = std::max(0, count - fewerValues);
+    const int keep = std::max(0, count - fewer);
     int p = 1;
     for (int i = 0; i < keep && p + 3 <= inner.size(); ++i) {
       const ParameterDef* def = remote.store.parameter(byteAt(inner, p), byteAt(inner, p + 2));

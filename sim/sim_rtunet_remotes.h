@@ -38,13 +38,13 @@ class RtuNetRemotes {
   QList<NetworkFrame> frames() const { return frames_; }
   void clearFrames() { frames_.clear(); }
 
-  // --- faults (each holds until cleared) ---------------------------------
+  // --- faults (each holds until cleared, unless it says otherwise) ------
   // The device does not answer: the access point answers nothing either.
   std::set<int> silent;
   // The device refuses every request with this error code (0: none).
   int errorCode = 0;
-  // Replies of inner opcode 167 and 180 carry this many values fewer
-  // (the last ones), the inner length saying so.
+  // The next reply of inner opcode 167 or 180 carries this many values
+  // fewer (the last ones), the inner length saying so.
   int fewerValues = 0;
   // The first entry of a 180 reply names parameter 250, in no dictionary.
   bool foreignEntry = false;

@@ -82,7 +82,9 @@ bool readRemote(const ::RtuNetAccessRecord& access, qint16 kivType, RtuNetDevice
     failed(QStringLiteral("Read device firmware version FAILED."));
     return false;
   }
-  record.FirmwareVersion = KivReadWriteSupport::ParseFirmwareVersion(QString::fromLatin1(inner.mid(4, kVersionChars)));
+  QByteArray text = inner.mid(4, kVersionChars);
+  if (const qsizetype zero = text.indexOf('\0'); zero >= 0) text.truncate(zero);  // the text ends at its first zero
+  record.FirmwareVersion = KivReadWriteSupport::ParseFirmwareVersion(QString::fromLatin1(text));
   status(QString());
   return true;
 }

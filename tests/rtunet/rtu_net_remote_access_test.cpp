@@ -51,6 +51,7 @@ class RtuNetRemoteAccessTest : public ::testing::Test,
   // Device n read through the access point, as a drop on the design does.
   RtuNetAccessRecord reach(qint16 n) {
     rtunet::RtuNetDeviceRecord& record = records[n];
+    record.KivType = n == 3 ? 10 : 6;  // as the commissioned list gives it
     rtunet::DeviceReadSource source;
     source.device = n;
     source.parentView = view.get();
@@ -72,7 +73,7 @@ class RtuNetRemoteAccessTest : public ::testing::Test,
     const int all = DbSupport::NumParameters(*remotes[n], pointType);
     for (int p = 0; p < all && static_cast<int>(list.size()) < count; ++p) {
       const ParameterRequestDef& def = data.parameterDefs().find(data, pointType, static_cast<qint16>(p));
-      if (def.found && def.length == length && !def.type.isText() && !def.type.isTlp())
+      if (def.found && (def.length == length || length == 0) && !def.type.isText() && !def.type.isTlp())
         list.push_back({{pointType, 1, static_cast<qint16>(p)}, {}});
     }
     EXPECT_EQ(static_cast<int>(list.size()), count) << pointType;
@@ -187,7 +188,7 @@ TEST_F(RtuNetRemoteAccessTest, AWholePointIsReadAgainFromTheFirstValueAReplyLeft
   const int all = DbSupport::NumParameters(*remotes[2], 91);
   for (const int fewer : {0, 3, 20}) {
     net->clearFrames();
-    net->fewerValues = fewer;
+    net->fewerValues = fewer;  // the first reply only
     const std::optional<std::vector<ParameterValue>> values = rtunetaccess::Net_GetPointData(access, 91, 0);
     ASSERT_TRUE(values.has_value()) << fewer;
     EXPECT_EQ(static_cast<int>(values->size()), all);
@@ -195,25 +196,30 @@ TEST_F(RtuNetRemoteAccessTest, AWholePointIsReadAgainFromTheFirstValueAReplyLeft
     const QList<kivsim::NetworkFrame> reads = framesOf(167);
     ASSERT_GE(reads.size(), 2);
     int next = 0;
-    for (const kivsim::NetworkFrame& f : reads) {
-      EXPECT_EQ(static_cast<std::uint8_t>(f.data[3]), next) << fewer;
-      next += std::max(0, static_cast<std::uint8_t>(f.data[2]) - fewer);
-      if (next > all) next = all;
+    for (int i = 0; i < reads.size(); ++i) {
+      EXPECT_EQ(static_cast<std::uint8_t>(reads[i].data[3]), next) << fewer;
+      next += static_cast<std::uint8_t>(reads[i].data[2]) - (i == 0 ? fewer : 0);
     }
   }
+  // A reply with none of the values asked for ends the read, not asked again without end.
+  net->clearFrames();
+  net->fewerValues = 255;
+  EXPECT_FALSE(rtunetaccess::Net_GetPointData(access, 91, 0).has_value());
+  EXPECT_EQ(framesOf(167).size(), 1);
   net->clearFaults();
 }
 
 TEST_F(RtuNetRemoteAccessTest, AWriteOverTheBoundIsSplitAndAFailedBatchKeepsTheFirstWritten) {
   const RtuNetAccessRecord access = reach(2);
-  ParameterList list = rowsOfLength(2, 91, 4, 36);  // 11 + 36 x 7 bytes: over 230
+  ParameterList list = rowsOfLength(2, 91, 4, 29);  // 11 + 29 x 7 + 10 x 4 bytes: over 230
+  for (ParameterEntry& e : rowsOfLength(2, 91, 1, 10)) list.push_back(e);
   ASSERT_EQ(rtunetaccess::Net_GetParameterValues(access, list), 0);
   net->clearFrames();
   EXPECT_EQ(rtunetaccess::Net_SetParameterValues(access, list), 0);
   QList<kivsim::NetworkFrame> writes = framesOf(181);
   ASSERT_EQ(writes.size(), 2);
   EXPECT_LE(writes[0].data.size() + 10, 230);
-  EXPECT_EQ(static_cast<std::uint8_t>(writes[0].data[0]) + static_cast<std::uint8_t>(writes[1].data[0]), 36);
+  EXPECT_EQ(static_cast<std::uint8_t>(writes[0].data[0]) + static_cast<std::uint8_t>(writes[1].data[0]), 39);
 
   net->clearFrames();
   net->failRequest = 2;
@@ -224,7 +230,7 @@ TEST_F(RtuNetRemoteAccessTest, AWriteOverTheBoundIsSplitAndAFailedBatchKeepsTheF
 
 TEST_F(RtuNetRemoteAccessTest, EachFaultAtEachBatchEndsTheOperationWithItsFailure) {
   const RtuNetAccessRecord access = reach(2);
-  const ParameterList rows = rowsOfLength(2, 91, 4, 36);  // two read batches
+  const ParameterList rows = rowsOfLength(2, 91, 4, 29);  // two read batches
   enum class Fault { Silent, Error, Fewer, Foreign, FailedBatch };
   for (const Fault fault : {Fault::Silent, Fault::Error, Fault::Fewer, Fault::Foreign, Fault::FailedBatch}) {
     for (const int batch : {1, 2}) {
@@ -246,8 +252,12 @@ TEST_F(RtuNetRemoteAccessTest, EachFaultAtEachBatchEndsTheOperationWithItsFailur
       ParameterList list = rows;
       EXPECT_EQ(rtunetaccess::Net_GetParameterValues(access, list), -1)
           << static_cast<int>(fault) << " at " << batch;
-      EXPECT_EQ(framesOf(180).size(), batch == 2 && fault == Fault::FailedBatch ? 3 : 1 + (batch == 2 ? 1 : 0))
-          << static_cast<int>(fault) << " at " << batch;
+      // Nothing is asked after the failed batch (the link may repeat it).
+      const QList<kivsim::NetworkFrame> reads = framesOf(180);
+      const int failed = batch == 2 && fault == Fault::FailedBatch ? 3 : batch;  // after the warm-up read
+      ASSERT_GE(reads.size(), failed) << static_cast<int>(fault) << " at " << batch;
+      for (int i = failed; i < reads.size(); ++i)
+        EXPECT_EQ(reads[i].data, reads[failed - 1].data) << static_cast<int>(fault) << " at " << batch;
     }
   }
   net->clearFaults();
