@@ -3,6 +3,7 @@
 // counts and the request handlers.
 #include "sim_zefra_kernel.h"
 #include "sim_personas.h"
+#include "sim_rtunet_remotes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -2204,6 +2205,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (flagship(reported) || persona.dictionaryType == 10) installIecModules(device, store);
   if (flagship(reported) || persona.dictionaryType == 10) installUserPrograms960(device, store, userData);
   if (persona.numPoints.count(122)) installZefraKernel(store);
+  if (!persona.networkDevices.empty()) installRtuNetRemotes(device, persona.networkDevices, dictionaryPath);
   reportAddress(device, store);
 }
 

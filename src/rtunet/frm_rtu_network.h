@@ -10,6 +10,8 @@
 // (point type 139, or 20 on the Marlix 237) at its logical number.
 #pragma once
 
+#include "rtunet/rtu_net_routing.h"
+
 #include <QPointer>
 #include <memory>
 
@@ -116,6 +118,14 @@ class frmRtuNetwork : public BoundForm {
   // The parameters of `pointType` that device `device` can export: the fixed
   // list, or the user definitions of the device's view; {-1} when none.
   std::vector<qint16> GetParameterList(qint16 device, qint16 pointType);
+  // Device `device`'s configuration, point-type positions and firmware
+  // (DoOpcode6) and, online, its remote view in mRemoteViews; false when
+  // they could not be read (reported).
+  bool ReadNetworkDevice(qint16 device);
+  // The address of device `device` and the window's routing of its reads
+  // and writes (rtu_net_routing.h).
+  ::RtuNetAccessRecord accessTo(qint16 device) const;
+  rtunet::RtuNetRoute route() const;
   // The working copy and the file it belongs to; none before the window
   // opened on an access point, or when neither could be opened.
   rtunet::NetConfigFile* netConfigFile() const { return netConfig_.get(); }
