@@ -127,6 +127,10 @@ class RtuNetworkOpen : public RtuNetworkProgram {
     EXPECT_EQ(f->state().mMaxDevices, 25);
     EXPECT_TRUE(testui::bindsTo(*f, f->TextBox(16), ControlBinding::parameter(pointType, pointType == 20 ? 11 : 12)));
     EXPECT_EQ(f->TextBox(15).Text(), QStringLiteral("7"));
+    // The key size from the network word; the 237 keeps no system mode or board health to show.
+    EXPECT_EQ(f->TextBox(28).Text(), QStringLiteral("None"));
+    EXPECT_EQ(f->TextBox(11).Visible(), pointType != 20);
+    EXPECT_EQ(f->TextBox(13).Visible(), pointType != 20);
     EXPECT_EQ(f->control<ui::ComboBox>(QStringLiteral("Combo1")).ListIndex(), 3);
     for (int t = 0; t < frmRtuNetwork::kTabCount; ++t)
       EXPECT_EQ(f->SSTab().TabVisible(t), t == 0 || t == 3 || (accessPoint && t != 5)) << "tab " << t;
