@@ -322,7 +322,7 @@ TEST_F(RtuNetworkProgram, AnAutoScanStopsAtItsFirstFailedTickAndSaysItOnce) {
   testui::press(*f, 9);
   const QString failed = QStringLiteral("Read Commissioned Device List - FAILED.");
   for (int waited = 0; waited < 20000 && said(messages->texts(), failed) == 0; waited += 50) settle(50);
-  ASSERT_EQ(said(messages->texts(), failed), 1) << messages->texts().join(QStringLiteral(" | ")).toStdString() << " scan " << f->state().mAutoScan << " said " << simulatorSaid().size();
+  ASSERT_EQ(said(messages->texts(), failed), 1) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   settle(3000);
   EXPECT_EQ(said(messages->texts(), failed), 1) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(f->cmdButton(9).Caption(), QStringLiteral("Aut&o Scan"));
