@@ -149,11 +149,11 @@ class frmRtuNetwork : public BoundForm {
   app::Timer& Timer1() { return timer1_; }
   app::Timer& Timer2() { return timer2_; }
   app::Timer& tmrPassthruLock() { return lockTimer_; }
-  // The splitter's Left in twips.
-  double splitterLeft() const { return splitterLeft_; }
+  // The splitter's Left in twips: where it was put, inside the limit of the area's present width.
+  double splitterLeft() const;
   // Moves the splitter as a drag to `newLeft` (twips) does, then lays the window out.
   void dragSplitterTo(double newLeft);
-  // The window's inside width in twips (what the splitter's limit is a third of).
+  // The Design area's width in twips (what the splitter's limit is a third of).
   double scaleWidthTwips() const;
 
   void cmdButtonClick(int index) override;
@@ -181,6 +181,9 @@ class frmRtuNetwork : public BoundForm {
   void tmrPassthruLock_Timer();
   // The Import-Export Values tab's Update: the chosen device's values.
   void ImpExpValuesRead();
+  // The commissioned list's read failed (for the devices `unread`, or the
+  // whole list): a running scan stops and the failure is said.
+  void comListFailed(const std::vector<int>& unread);
   // The commissioned list's row `row` filled from mDevices, with its marks.
   void fillComListRow(int row);
   // Lays the two device grids out for an online or an offline window.
