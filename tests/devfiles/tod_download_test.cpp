@@ -274,6 +274,8 @@ TEST_F(TodDownload, AUserWithoutWriteAccessDownloadsNothing) {
   browse(f, todFile(QStringLiteral("p.tod")));
   EXPECT_FALSE(f.cmdButton(F::kDownload).Enabled());
   sim->clearRequests();
+  // The handler itself refuses too (a disabled button is not the only guard):
+  // called directly on purpose, since no press can reach a disabled button.
   f.cmdButton_Click(F::kDownload);
   EXPECT_TRUE(writes().empty());
 }
