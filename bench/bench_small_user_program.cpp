@@ -16,6 +16,7 @@
 #include "app/clock.h"
 #include "bench_cpu.h"
 #include "bench_databases.h"
+#include "bench_image_run.h"
 #include "bench_persona.h"
 #include "bench_sandbox.h"
 #include "firmware/small_image.h"
@@ -59,26 +60,15 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
   bench::Sandbox sandbox("bench_small_user_program");
-  int baud = 19200;
-  int kbytes = 64;
-  const QStringList args = qapp.arguments();
-  for (int i = 1; i + 1 < args.size(); ++i) {
-    if (args[i] == QLatin1String("--baud")) baud = args[++i].toInt();
-    else if (args[i] == QLatin1String("--kbytes")) kbytes = args[++i].toInt();
-  }
-  if (baud < 300 || kbytes < 1) {
-    std::fprintf(stderr, "usage: bench_small_user_program [--baud RATE] [--kbytes N]\n");
-    return 2;
-  }
-  if (!sandbox.copyDeviceDatabases()) return 1;
+  bench::ImageRun run;
+  if (!run.readArguments("bench_small_user_program", qapp.arguments())) return 2;
   bench::PersonaDevice device;
-  if (!device.start("bench_small_user_program", sandbox.databases, baud, QStringLiteral("up-233-2.11"))) return 1;
-  const QString path = QDir(sandbox.databases).filePath(QStringLiteral("bench.bin"));
-  {
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return 1;
-    out.write(program(kbytes * 1024));
-  }
+  if (!run.start("bench_small_user_program", sandbox, device, QStringLiteral("up-233-2.11"),
+                 QStringLiteral("bench.bin"), program(run.kbytes * 1024)))
+    return 1;
+  const int baud = run.baud;
+  const int kbytes = run.kbytes;
+  const QString& path = run.path;
   firmware::SmallProgramHost host;
   host.view = device.online.view;
   host.formName = QStringLiteral("bench");

@@ -17,6 +17,7 @@
 #include "app/clock.h"
 #include "bench_cpu.h"
 #include "bench_databases.h"
+#include "bench_image_run.h"
 #include "bench_persona.h"
 #include "bench_sandbox.h"
 #include "devfiles/zefra_downloads.h"
@@ -49,26 +50,15 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
   bench::Sandbox sandbox("bench_zefra_kernel");
-  int baud = 19200;
-  int kbytes = 64;
-  const QStringList args = qapp.arguments();
-  for (int i = 1; i + 1 < args.size(); ++i) {
-    if (args[i] == QLatin1String("--baud")) baud = args[++i].toInt();
-    else if (args[i] == QLatin1String("--kbytes")) kbytes = args[++i].toInt();
-  }
-  if (baud < 300 || kbytes < 1) {
-    std::fprintf(stderr, "usage: bench_zefra_kernel [--baud RATE] [--kbytes N]\n");
-    return 2;
-  }
-  if (!sandbox.copyDeviceDatabases()) return 1;
+  bench::ImageRun run;
+  if (!run.readArguments("bench_zefra_kernel", qapp.arguments())) return 2;
   bench::PersonaDevice device;
-  if (!device.start("bench_zefra_kernel", sandbox.databases, baud, QStringLiteral("zefra-237-empty"))) return 1;
-  const QString path = QDir(sandbox.databases).filePath(QStringLiteral("kernel.bin"));
-  {
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return 1;
-    out.write(kernel(kbytes * 1024));
-  }
+  if (!run.start("bench_zefra_kernel", sandbox, device, QStringLiteral("zefra-237-empty"),
+                 QStringLiteral("kernel.bin"), kernel(run.kbytes * 1024)))
+    return 1;
+  const int baud = run.baud;
+  const int kbytes = run.kbytes;
+  const QString& path = run.path;
   firmware::UpdateHost host;
   host.view = device.online.view;
   host.warn = [](const QString& text) { std::fprintf(stderr, "warning: %s\n", qPrintable(text)); };

@@ -107,11 +107,13 @@ void frmDataLogger::buildPointsPage() {
   }
   ui::TextBox& text = addTextBox(kTextBox, kTextEditor);
   text.setVisible(false);
-  text.Change = [this] {
+  // An editor's text goes into the cell it stands on, as an edit of the page.
+  const auto intoCell = [this](const QString& typed) {
     if (mSuppressChange) return;
-    MSHFlexGrid(mCurrentSegment).setText(control<ui::TextBox>(kTextBox, kTextEditor).Text());
+    MSHFlexGrid(mCurrentSegment).setText(typed);
     recordEdit();
   };
+  text.Change = [this, intoCell] { intoCell(control<ui::TextBox>(kTextBox, kTextEditor).Text()); };
   text.KeyDown = [this](int& keyCode, int shift) { editorKeyDown(keyCode, shift, false); };
   text.KeyPress = [](int& keyAscii) {
     // Enter moves to the next cell; it types nothing. The device keeps
@@ -121,11 +123,7 @@ void frmDataLogger::buildPointsPage() {
   };
   ui::ComboBox& types = addComboBox(kComboBox, kArchiveTypeEditor);
   types.setVisible(false);
-  types.Click = [this] {
-    if (mSuppressChange) return;
-    MSHFlexGrid(mCurrentSegment).setText(control<ui::ComboBox>(kComboBox, kArchiveTypeEditor).Text());
-    recordEdit();
-  };
+  types.Click = [this, intoCell] { intoCell(control<ui::ComboBox>(kComboBox, kArchiveTypeEditor).Text()); };
   types.KeyDown = [this](int& keyCode, int shift) { editorKeyDown(keyCode, shift, true); };
   ui::CommandButton& pick = addCommandButton(kCommandButton, kTlpButton, QStringLiteral("..."));
   pick.setVisible(false);

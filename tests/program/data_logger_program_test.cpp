@@ -48,6 +48,21 @@ class DataLoggerProgram : public PersonaProgramTest {
     online = connectTo(persona);
     if (!online) return nullptr;
     messages->clear();
+    return chooseDataLogger();
+  }
+  // Connects to a logger whose module refuses segment `refused`'s new count,
+  // opens the form and types the counts of segments 2 and 3.
+  frmDataLogger* typeCountsRefusing(const char* refused, const QString& second, const QString& third) {
+    online = connectWith("logger-960", {QStringLiteral("--refuse-allocation-of"), QString::fromLatin1(refused)});
+    if (!online) return nullptr;
+    frmDataLogger* f = chooseDataLogger();
+    if (!f) return nullptr;
+    typeInto(f->pointsBox(1), second);
+    typeInto(f->pointsBox(2), third);
+    return f;
+  }
+  // Chooses Configure > Data Logger on the active view.
+  frmDataLogger* chooseDataLogger() {
     testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
     settle(100);
     return ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
@@ -441,9 +456,7 @@ TEST_F(DataLoggerProgram, AReadOnlyUserChangesNothing) {
   ASSERT_TRUE(online);
   app::session().setScreenAccess(1, 76, static_cast<qint16>(app::session().accessLevel() + 1));
   messages->clear();
-  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
-  settle(100);
-  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  auto* f = chooseDataLogger();
   ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_TRUE(f->mReadOnly);
   clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 1);
@@ -531,9 +544,7 @@ TEST_F(DataLoggerProgram, ClosingOnASavedConfigurationKeepsItsView) {
   ASSERT_TRUE(file && file->ViewType() == 3) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   const int views = gViews().Count();
   messages->clear();
-  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
-  settle(100);
-  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  auto* f = chooseDataLogger();
   ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(f->parentView(), static_cast<ViewAccess*>(file.get()));
   EXPECT_EQ(f->numSegments(), 4);
@@ -557,9 +568,7 @@ TEST_F(DataLoggerProgram, ANewAllocationOnASavedConfigurationIsSavedWithTheFile)
   const std::shared_ptr<clsView> file = openFile(saved);
   ASSERT_TRUE(file) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   messages->clear();
-  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
-  settle(100);
-  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  auto* f = chooseDataLogger();
   ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   typeInto(f->pointsBox(1), QStringLiteral("20"));
   typeInto(f->pointsBox(2), QStringLiteral("25"));
@@ -585,14 +594,8 @@ TEST_F(DataLoggerProgram, ANewAllocationOnASavedConfigurationIsSavedWithTheFile)
 // The module refuses segment 3's new count after segment 2's was taken: the
 // message says which segments hold their new count and which not.
 TEST_F(DataLoggerProgram, AnAllocationFailedHalfwaySaysWhichSegmentsWereWritten) {
-  online = connectWith("logger-960", {QStringLiteral("--refuse-allocation-of"), QStringLiteral("3")});
-  ASSERT_TRUE(online);
-  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
-  settle(100);
-  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
-  ASSERT_TRUE(f);
-  typeInto(f->pointsBox(1), QStringLiteral("20"));
-  typeInto(f->pointsBox(2), QStringLiteral("20"));
+  auto* f = typeCountsRefusing("3", QStringLiteral("20"), QStringLiteral("20"));
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(f->pointsBox(0).Text(), QStringLiteral("50"));
   messages->clear();
   testui::press(*f, kButtonApply);
@@ -612,14 +615,8 @@ TEST_F(DataLoggerProgram, AnAllocationFailedHalfwaySaysWhichSegmentsWereWritten)
 // After a partly refused allocation the window knows what the device holds:
 // typing the old counts back writes what differs from the device.
 TEST_F(DataLoggerProgram, AfterAPartlyRefusedAllocationTheNextApplyWritesWhatDiffers) {
-  online = connectWith("logger-960", {QStringLiteral("--refuse-allocation-of"), QStringLiteral("1")});
-  ASSERT_TRUE(online);
-  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
-  settle(100);
-  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
-  ASSERT_TRUE(f);
-  typeInto(f->pointsBox(1), QStringLiteral("20"));
-  typeInto(f->pointsBox(2), QStringLiteral("20"));
+  auto* f = typeCountsRefusing("1", QStringLiteral("20"), QStringLiteral("20"));
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   messages->clear();
   testui::press(*f, kButtonApply);
   settle(100);
@@ -645,9 +642,7 @@ TEST_F(DataLoggerProgram, AfterAPartlyRefusedAllocationTheNextApplyWritesWhatDif
 TEST_F(DataLoggerProgram, ARefusedAllocationSaysTheHistoryPointEditsWereWritten) {
   online = connectWith("logger-960", {QStringLiteral("--refuse-allocation-of"), QStringLiteral("1")});
   ASSERT_TRUE(online);
-  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
-  settle(100);
-  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  auto* f = chooseDataLogger();
   ASSERT_TRUE(f);
   f->resize(1100, 420);
   typeInto(f->pointsBox(1), QStringLiteral("20"));
