@@ -117,7 +117,8 @@ class PointRequests {
     const int point = byteAt(data, 1);
     const int count = byteAt(data, 2);
     const int first = byteAt(data, 3);
-    if (!device_.isFlagship() && pointType == kIoPositionPointType && !store_.hasPointType(pointType)) {
+    // A read of no parameters asks for the whole table.
+    if (!device_.isFlagship() && pointType == kIoPositionPointType && (count == 0 || !store_.hasPointType(pointType))) {
       return ioPositionTable(data);
     }
     if (!store_.hasPointType(pointType)) refuse(kErrorInvalidParameter);

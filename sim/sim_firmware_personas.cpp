@@ -317,6 +317,9 @@ std::vector<std::pair<QString, Persona>> radioModulePersonas() {
 void withRadioNetwork(Persona& p, int pointType, int point, bool accessPoint, bool small) {
   p.numPoints[173] = 25;
   p.numPoints[172] = 25;
+  // The radio module's export and import tables, which a network download fills.
+  p.numPoints[174] = 32;
+  p.numPoints[175] = 128;
   QStringList tags;
   for (int i = 1; i <= 25; ++i) tags << QStringLiteral("RTU %1").arg(i);
   p.tags[173] = tags;

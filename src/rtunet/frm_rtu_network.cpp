@@ -618,6 +618,7 @@ void frmRtuNetwork::cmdButtonClick(int index) {
     case 15: GetComList(); break;
     case 4: ImpExpValuesRead(); break;
     case 11: SaveConfiguration(true, true); break;
+    case 12: DownloadChangesClick(); break;
     case 16: ToggleIdentify(); break;
     default: break;  // the commands of the other tabs come with their operations
   }
@@ -1298,6 +1299,11 @@ void frmRtuNetwork::mnuPopupMenuRtuNetPic_Click(int Index) {
 
 void frmRtuNetwork::mnuPopupMenuRtuNetTree_Click(int Index) {
   if (Index >= 1 && Index <= 3) DeleteSelectedNode();
+  if (Index == 5) {
+    std::shared_ptr<app::LongOperation> operation = operation_;
+    app::LongOperationRun run(*operation);
+    if (run.started()) RefreshDeviceTree();
+  }
 }
 
 // --- closing ----------------------------------------------------------------------------------
@@ -1420,6 +1426,9 @@ void frmRtuNetwork::openNetworkDesign() {
   rtunet::AddDevicesToTree(TreeView(), state_);
   cmdButton(11).setVisible(state_.mOffline);
   cmdButton(11).setEnabled(state_.mDesignChanged);
+  // Online, a design kept on the PC may differ from what the devices hold.
+  cmdButton(12).setVisible(state_.mOnline);
+  cmdButton(12).setEnabled(state_.mOnline && netConfig_->fileFound());
   layOutDesign();
 }
 

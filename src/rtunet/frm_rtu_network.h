@@ -13,6 +13,7 @@
 #include "rtunet/rtu_net_routing.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 
 #include "app/long_operation.h"
@@ -23,6 +24,7 @@
 
 class QLineEdit;
 class QSlider;
+class ViewAccess;
 class clsView;
 class LinkSettingsHold;
 class WindowRegistry;
@@ -126,6 +128,27 @@ class frmRtuNetwork : public BoundForm {
   // and writes (rtu_net_routing.h).
   ::RtuNetAccessRecord accessTo(qint16 device) const;
   rtunet::RtuNetRoute route() const;
+  // The view of network device `device`: the window's own for 1, else its
+  // remote view (online made from what the network file keeps of the device
+  // when it has none yet); null when the device has none.
+  ViewAccess* CRemoteView(qint16 device);
+  // "&Download Changes": every commissioned device's changed exports and
+  // imports written, the design saved and copied to its file. True when
+  // every device with changes took them and the design was saved.
+  bool DownloadNetConfig();
+  // The button's press: the download, then its outcome said.
+  void DownloadChangesClick();
+  // The design tree popup's "Refresh Device Tree": the selected node's
+  // device read again (configuration, positions, firmware) and its view
+  // made again; false when it could not be read.
+  bool RefreshDeviceTree();
+  // The tags of the points under point-type node `nodeIndex`, read from its
+  // device and shown in the tree ("Meter Values" takes the tags of "Meter
+  // Cfg"); false when the type has no points or the read failed.
+  bool GetIoTagsFromDevice(int nodeIndex);
+  // Fills sTags[1 .. iNumPoints] with the tags of those points of device
+  // iDev and writes them into the tree; false when the read failed.
+  bool GetPointTags(qint16 iPointType, qint16 iNumPoints, qint16 iDev, QStringList& sTags);
   // The working copy and the file it belongs to; none before the window
   // opened on an access point, or when neither could be opened.
   rtunet::NetConfigFile* netConfigFile() const { return netConfig_.get(); }

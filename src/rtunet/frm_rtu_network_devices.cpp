@@ -30,6 +30,7 @@ bool frmRtuNetwork::ReadNetworkDevice(qint16 device) {
 }
 
 rtunet::RtuNetRoute frmRtuNetwork::route() const {
-  // The pass-through lock's check is the lock's own (a stand-in until then).
-  return {parentClsView().get(), state_.mOnline, {}};
+  // Each access to a device behind the access point first claims its pass-through.
+  frmRtuNetwork* self = const_cast<frmRtuNetwork*>(this);
+  return {parentClsView().get(), state_.mOnline, [self] { self->PassthruLockCheck(); }};
 }

@@ -1,0 +1,213 @@
+// frmRtuNetwork: "&Download Changes" (the changed exports and imports of
+// every commissioned device written into its network module, the design
+// saved), the views of the network's devices, reading a device again from
+// the design tree's popup, and the point tags of a device's I/O points.
+#include "rtunet/frm_rtu_network.h"
+
+#include <QStringList>
+
+#include "dictionary/config_source.h"
+#include "dictionary/db_support.h"
+#include "dictionary/view_access.h"
+#include "link/status_line.h"
+#include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_net_download.h"
+#include "rtunet/rtu_net_node_key.h"
+#include "rtunet/rtu_net_remote_device.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+#include "ui/tree_view.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr qint16 kMeterValues = 47;
+constexpr qint16 kMeterConfiguration = 46;
+
+void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
+
+}  // namespace
+
+ViewAccess* frmRtuNetwork::CRemoteView(qint16 device) {
+  if (device == 1) return parentClsView().get();
+  if (device < 2 || device >= static_cast<int>(state_.mRemoteViews.size())) return nullptr;
+  std::shared_ptr<clsView>& view = state_.mRemoteViews[static_cast<std::size_t>(device)];
+  // Online, a device the network file keeps the configuration of is reached
+  // with a view made from it; one never read has none.
+  if (!view && state_.mOnline && state_.hasDevice(device))
+    view = rtunet::CreateRemoteView(device, state_.mDevices[static_cast<std::size_t>(device)]);
+  return view.get();
+}
+
+bool frmRtuNetwork::DownloadNetConfig() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  if (mReadOnly) {
+    ui::msgBox(QStringLiteral("This window is read-only: the network configuration was not downloaded."),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
+  if (!netConfig_) {
+    ui::msgBox(QStringLiteral("The network configuration file is not open: nothing was downloaded."), ui::Buttons::OK,
+               ui::Icon::Warning);
+    return false;
+  }
+  rtunet::RtuNetworkState& s = state_;
+  // The changes of each commissioned device that has a view.
+  std::vector<int> changes(s.mDevices.size(), 0);
+  int total = 0;
+  const auto count = [&](qint16 d) {
+    if (!s.hasDevice(d) || s.mDevices[static_cast<std::size_t>(d)].Commissioned != 1 || !CRemoteView(d)) return;
+    ++changes[static_cast<std::size_t>(d)];
+    ++total;
+  };
+  for (qint16 e = 1; e <= s.exportCount(); ++e)
+    if (s.mExports[static_cast<std::size_t>(e)].Modified) count(s.mExports[static_cast<std::size_t>(e)].RtuSrc);
+  for (qint16 m = 1; m <= s.importCount(); ++m)
+    if (s.mImports[static_cast<std::size_t>(m)].Modified) count(s.mImports[static_cast<std::size_t>(m)].RtuDst);
+  operation().setTotal(total);
+  status(QStringLiteral("Downloading Network Configuration..."));
+  // The working database holds the design: its Modified flags are the arrays'.
+  if (!SaveConfiguration(false, false) || !self) {
+    if (self) status(QString());
+    return false;
+  }
+  bool ok = true;
+  for (qint16 d = 1; total > 0 && d <= s.deviceCount(); ++d) {
+    const rtunet::RtuNetDeviceRecord& device = s.mDevices[static_cast<std::size_t>(d)];
+    if (device.Commissioned != 1 || changes[static_cast<std::size_t>(d)] == 0) continue;
+    const QString name = QString::number(d) + QStringLiteral(" - ") + device.Tag;
+    if (device.CommStatus != 0) {
+      // Its changes wait for the next download; this one did not bring the network in line.
+      ui::msgBox(QStringLiteral("Device ") + name + QStringLiteral(" was not downloaded: ") +
+                     (device.CommStatus == 1 ? QStringLiteral("it is being commissioned.")
+                                             : QStringLiteral("its communication has failed.")),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      if (!self) return false;
+      ok = false;
+      continue;
+    }
+    status(QStringLiteral("Downloading to device ") + name);
+    rtunet::DownloadContext context;
+    context.design = &s;
+    context.cn = &netConfig_->connection();
+    context.remoteView = [this](qint16 n) { return CRemoteView(n); };
+    context.accessTo = [this](qint16 n) { return accessTo(n); };
+    context.setValues = [this](const ::RtuNetAccessRecord& access, const ParameterList& list) {
+      return rtunet::RtuSetParameterValues(route(), access, list);
+    };
+    context.progressStep = [this] { operation().step(); };
+    context.ownerOpen = [self] { return static_cast<bool>(self); };
+    context.formName = Name();
+    rtunet::DownloadBatch batch;
+    batch.iDevice = d;
+    const bool sent = rtunet::DownloadExports(context, batch) && self && rtunet::DownloadImports(context, batch);
+    if (!self) return false;
+    if (!sent) ok = false;
+  }
+  // Saved and copied to the file whatever the devices took.
+  if (!SaveConfiguration(false, true)) ok = false;
+  if (!self) return false;
+  status(QString());
+  bool pending = false;
+  for (qint16 e = 1; e <= s.exportCount(); ++e) pending = pending || s.mExports[static_cast<std::size_t>(e)].Modified;
+  for (qint16 m = 1; m <= s.importCount(); ++m) pending = pending || s.mImports[static_cast<std::size_t>(m)].Modified;
+  cmdButton(12).setEnabled(pending);
+  return ok;
+}
+
+void frmRtuNetwork::DownloadChangesClick() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  const bool ok = DownloadNetConfig();
+  ui::setScreenMousePointer(ui::MousePointer::Default);
+  if (!self) return;
+  if (ok) ui::msgBox(QStringLiteral("Download COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
+  else ui::msgBox(QStringLiteral("Download to one or more devices FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+}
+
+bool frmRtuNetwork::RefreshDeviceTree() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  const ui::Node node = TreeView().SelectedItem();
+  if (!node) return false;
+  const QString key = node.Key();
+  const qint16 d = rtunet::NodeDevice(key);
+  if (!state_.hasDevice(d)) return false;
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  // The device's view is made again from what is read now.
+  if (d > 1 && state_.mOnline && d < static_cast<int>(state_.mRemoteViews.size()))
+    state_.mRemoteViews[static_cast<std::size_t>(d)] = nullptr;
+  const bool read = ReadNetworkDevice(d);
+  if (!self) return false;
+  ui::setScreenMousePointer(ui::MousePointer::Default);
+  if (!read) return false;
+  SaveConfiguration(false, false);
+  if (!self) return false;
+  if (const ui::Node again = TreeView().Nodes.find(key)) {
+    TreeView().setSelectedItem(again);
+    ui::Node shown = again;
+    shown.setExpanded(true);
+  }
+  return true;
+}
+
+bool frmRtuNetwork::GetPointTags(qint16 iPointType, qint16 iNumPoints, qint16 iDev, QStringList& sTags) {
+  ui::FormRef<frmRtuNetwork> self(this);
+  try {
+    while (sTags.size() <= iNumPoints) sTags << QString();
+    ViewAccess* view = CRemoteView(iDev);
+    if (!view) return false;
+    if (DbSupport::PointTypeHasTag(*view, iPointType)) {
+      const QString text = QStringLiteral("Reading Point Tags for Point Type %1 from device %2").arg(iPointType).arg(iDev);
+      status(text);
+      ParameterList list;
+      for (qint16 p = 1; p <= iNumPoints; ++p) list.push_back({{iPointType, p, 0}, {}});
+      const qint16 r = rtunet::RtuGetParameterValues(route(), accessTo(iDev), list, text);
+      if (!self) return false;
+      status(QString());
+      if (r != 0) return false;
+      for (qint16 p = 1; p <= iNumPoints; ++p)
+        sTags[p] = list[static_cast<std::size_t>(p - 1)].value.toText(view).trimmed();
+    }
+    // The point nodes show their tag after their comma; the meter value
+    // points show those of the meter configuration points.
+    const QList<qint16> types = iPointType == kMeterConfiguration ? QList<qint16>{kMeterConfiguration, kMeterValues}
+                                                                  : QList<qint16>{iPointType};
+    for (qint16 type : types)
+      for (qint16 p = 1; p <= iNumPoints; ++p) {
+        ui::Node point = TreeView().Nodes.find(rtunet::RtuNetNodeKey::forPoint(state_.mNetworkId, iDev, type, p).encode());
+        if (!point) continue;
+        QString text = point.Text();
+        if (const qsizetype comma = text.indexOf(QLatin1Char(',')); comma >= 0) text.truncate(comma);
+        point.setText(text + QStringLiteral(", ") + sTags[p]);
+      }
+    return true;
+  } catch (const rt::Error& e) {
+    if (self) ui::reportError(Name() + QStringLiteral(":GetPointTags Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
+
+bool frmRtuNetwork::GetIoTagsFromDevice(int nodeIndex) {
+  ui::FormRef<frmRtuNetwork> self(this);
+  try {
+    const ui::Node node = TreeView().Nodes(nodeIndex);
+    const QString key = node.Key();
+    const qint16 d = rtunet::NodeDevice(key);
+    qint16 pointType = rtunet::NodePointType(key);
+    // The meter value points carry the tags of the meter configuration points.
+    if (pointType == kMeterValues) pointType = kMeterConfiguration;
+    ViewAccess* view = CRemoteView(d);
+    ConfigSource* config = view ? view->Config() : nullptr;
+    const qint16 count = config ? config->NumPoints(pointType) : qint16(0);
+    if (count <= 0) return false;
+    QStringList tags;
+    const bool read = GetPointTags(pointType, count, d, tags);
+    if (!self) return false;
+    if (!read) ui::msgBox(QStringLiteral("Read I/O point tags FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return read;
+  } catch (const rt::Error& e) {
+    if (self) ui::reportError(Name() + QStringLiteral(":GetIoTagsFromDevice Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
