@@ -619,6 +619,11 @@ NetConfigFile::NetConfigFile(const QString& filePath, const QString& templatePat
   work_ = db::createScratchDatabase(found_ ? filePath : templatePath);
   try {
     cn_.open(work_, db::OpenMode::ReadWrite, db::Connection::Options{true});
+    // The working copy lives only while the window does and reaches the file
+    // by a whole copy: its own writes (a data ID each while downloading) need
+    // not wait for the disk.
+    cn_.execute(QStringLiteral("PRAGMA synchronous=OFF"));
+    cn_.execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
     prepareWorkingCopy(cn_, templatePath);
   } catch (...) {
     cn_.close();
