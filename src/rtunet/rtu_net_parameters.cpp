@@ -26,7 +26,7 @@ void report(const char* procedure, const rt::Error& e) {
 
 std::vector<qint16> range(qint16 from, qint16 to) {
   std::vector<qint16> out;
-  for (qint16 p = from; p <= to; ++p) out.push_back(p);
+  for (int p = from; p <= to; ++p) out.push_back(static_cast<qint16>(p));
   return out;
 }
 
@@ -212,11 +212,11 @@ std::vector<qint16> GetParameterList(const RtuNetDesign& design, qint16 device, 
   return list;
 }
 
-bool StoreParameter(RtuNetDesign& design, qint16 pointType, qint16 pointNumber, qint16 index, const QVariant& value) {
+bool PutParameter(RtuNetDesign& design, qint16 pointType, qint16 pointNumber, qint16 index, const QVariant& value) {
   if (pointType != 172 && pointType != 173) return false;
   const qint16 parameter = static_cast<qint16>(index - 1);
   if (parameter < 0 || parameter > (pointType == 173 ? 17 : 3)) return false;
-  try {
+  {
     if (pointType == 172) {
       if (pointNumber < 0 || pointNumber >= static_cast<int>(design.mUncomList.size()))
         throw rt::Error(rt::kSubscriptOutOfRange);
@@ -258,10 +258,29 @@ bool StoreParameter(RtuNetDesign& design, qint16 pointType, qint16 pointNumber, 
       default: d.MsgCount = doubleOf(value); break;
     }
     return true;
+  }
+}
+
+bool StoreParameter(RtuNetDesign& design, qint16 pointType, qint16 pointNumber, qint16 index, const QVariant& value) {
+  try {
+    return PutParameter(design, pointType, pointNumber, index, value);
   } catch (const rt::Error& e) {
     report("StoreParameter", e);
     return false;
   }
+}
+
+QString ListParameterName(qint16 pointType, qint16 parameter) {
+  static const char* const devices[] = {"Tag",        "Device ID",  "Network ID",  "Group",    "Address",
+                                        "Device Type", "Flags",     "Dev Status",  "Comm Status", "Battery",
+                                        "Signal",     "Noise",      "%Good Pkts",  "Parameter 13", "Commissioned",
+                                        "Parameter 15", "PassThru", "MsgCnt"};
+  static const char* const entries[] = {"Tag", "Device ID", "Parameter 2", "In Use"};
+  if (pointType == 173 && parameter >= 0 && parameter < static_cast<int>(std::size(devices)))
+    return QString::fromLatin1(devices[parameter]);
+  if (pointType == 172 && parameter >= 0 && parameter < static_cast<int>(std::size(entries)))
+    return QString::fromLatin1(entries[parameter]);
+  return {};
 }
 
 QString GetDeviceParameter(const RtuNetDesign& design, qint16 pointNumber, qint16 parameter) {
