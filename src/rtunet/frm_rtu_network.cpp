@@ -1230,13 +1230,13 @@ void frmRtuNetwork::tmrPassthruLock_Timer() {
 void frmRtuNetwork::DeleteSelectedNode() {
   const ui::Node node = TreeView().SelectedItem();
   if (!node.item()) return;
-  const rtunet::DeleteRequest r = state_.deleteRequestFor(node.Key(), node.Text());
+  const QString key = node.Key();
+  const rtunet::DeleteRequest r = state_.deleteRequestFor(key, node.Text());
   if (r.kind == rtunet::DeleteRequest::None) return;
   if (ui::msgBox(r.question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
   if (r.kind == rtunet::DeleteRequest::Device) {
     RemoveDevice(r.device);
     // The device leaves the tree with the design.
-    const QString key = node.Key();
     if (TreeView().Nodes.find(key)) TreeView().Nodes.Remove(key);
   } else {
     RemoveImport(r.importNumber, r.device);
@@ -1509,12 +1509,13 @@ bool frmRtuNetwork::SaveConfiguration(bool showProgress, bool copyToFile) {
   }
   ui::FormRef<frmRtuNetwork> self(this);
   // A file that could not be opened is replaced only when the person says so.
-  if (copyToFile && netConfig_->replacesFile() &&
-      ui::askBeforeDestroying(QStringLiteral("The network configuration file ") + QDir::toNativeSeparators(netConfig_->filePath()) +
-                     QStringLiteral(" could not be read when the window opened.\r\nDo you want to replace it with "
-                                    "this design?"),
-                 ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-    return false;
+  if (copyToFile && netConfig_->replacesFile()) {
+    const QString question = QStringLiteral("The network configuration file ") +
+                             QDir::toNativeSeparators(netConfig_->filePath()) +
+                             QStringLiteral(" could not be read when the window opened.\r\nDo you want to replace it "
+                                            "with this design?");
+    if (ui::askBeforeDestroying(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return false;
+  }
   if (!self) return false;
   // The places saved are those at zoom 100.
   if (zoom_ && zoom_->value() != 100) zoom_->setValue(100);

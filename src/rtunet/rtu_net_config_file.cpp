@@ -405,9 +405,9 @@ void readImports(db::Connection& cn, RtuNetDesign& d, const std::vector<bool>& e
 // are named together, in one message for the list.
 void readList(ConfigFileTables& tables, RtuNetDesign& d, int pointType) {
   const bool devices = pointType == kDeviceList;
-  StepMessages messages(devices ? QStringLiteral("Some values of the network configuration file's device list are damaged:")
-                                : QStringLiteral("Some values of the network configuration file's list of discovered devices "
-                                                 "are damaged:"));
+  StepMessages messages(
+      devices ? QStringLiteral("Some values of the network configuration file's device list are damaged:")
+              : QStringLiteral("Some values of the network configuration file's list of discovered devices are damaged:"));
   const int count = devices ? d.deviceCount() : d.uncomCount();
   const int last = devices ? 17 : 3;
   for (const ConfigFileTables::HeaderValue& v : tables.valuesUnder(kListHeader, pointType)) {
@@ -416,7 +416,8 @@ void readList(ConfigFileTables& tables, RtuNetDesign& d, int pointType) {
       PutParameter(d, static_cast<qint16>(pointType), static_cast<qint16>(v.pointNumber),
                    static_cast<qint16>(v.parameter + 1), v.value.toVariant());
     } catch (const rt::Error& e) {
-      const QString shown = v.value.isNull() ? QStringLiteral("no value") : QLatin1Char('"') + v.value.text() + QLatin1Char('"');
+      const QString shown =
+          v.value.isNull() ? QStringLiteral("no value") : QLatin1Char('"') + v.value.text() + QLatin1Char('"');
       messages.add((devices ? QStringLiteral("Device %1") : QStringLiteral("Entry %1")).arg(v.pointNumber) +
                    QStringLiteral(", parameter %1 (").arg(v.parameter) +
                    ListParameterName(static_cast<qint16>(pointType), static_cast<qint16>(v.parameter)) +

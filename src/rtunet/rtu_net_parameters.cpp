@@ -216,49 +216,47 @@ bool PutParameter(RtuNetDesign& design, qint16 pointType, qint16 pointNumber, qi
   if (pointType != 172 && pointType != 173) return false;
   const qint16 parameter = static_cast<qint16>(index - 1);
   if (parameter < 0 || parameter > (pointType == 173 ? 17 : 3)) return false;
-  {
-    if (pointType == 172) {
-      if (pointNumber < 0 || pointNumber >= static_cast<int>(design.mUncomList.size()))
-        throw rt::Error(rt::kSubscriptOutOfRange);
-      RtuNetUncomRecord& u = design.mUncomList[static_cast<size_t>(pointNumber)];
-      switch (parameter) {
-        case 0: u.Tag = textOf(value); break;
-        case 1: u.DeviceId = doubleOf(value); break;
-        case 2: u.Parameter2 = wholeOf<qint16>(value); break;
-        default: u.InUse = wholeOf<qint16>(value); break;
-      }
-      return true;
-    }
-    if (pointNumber < 0 || pointNumber >= static_cast<int>(design.mDevices.size()))
+  if (pointType == 172) {
+    if (pointNumber < 0 || pointNumber >= static_cast<int>(design.mUncomList.size()))
       throw rt::Error(rt::kSubscriptOutOfRange);
-    RtuNetDeviceRecord& d = design.mDevices[static_cast<size_t>(pointNumber)];
+    RtuNetUncomRecord& u = design.mUncomList[static_cast<size_t>(pointNumber)];
     switch (parameter) {
-      case 0: d.Tag = textOf(value); break;
-      case 1: d.DeviceId = doubleOf(value); break;
-      case 2: d.NetworkId = wholeOf<qint16>(value); break;
-      case 3: d.KivGroup = wholeOf<qint16>(value); break;
-      case 4: d.KivAddress = wholeOf<qint16>(value); break;
-      case 5: {
-        // The access point reports the Marlix 237 as type 4.
-        const qint16 type = wholeOf<qint16>(value);
-        d.KivType = type == 4 ? qint16(10) : type;
-        break;
-      }
-      case 6: d.DeviceFlags = wholeOf<qint32>(value); break;
-      case 7: d.DevStatus = wholeOf<qint16>(value); break;
-      case 8: d.CommStatus = wholeOf<qint16>(value); break;
-      case 9: d.Battery = singleOf(value); break;
-      case 10: d.Signal = wholeOf<qint16>(value); break;
-      case 11: d.Noise = wholeOf<qint16>(value); break;
-      case 12: d.GoodPackets = wholeOf<qint16>(value); break;
-      case 13: d.Parameter13 = wholeOf<qint32>(value); break;
-      case 14: d.Commissioned = wholeOf<qint16>(value); break;
-      case 15: d.Parameter15 = singleOf(value); break;
-      case 16: d.PassThru = booleanOf(value); break;
-      default: d.MsgCount = doubleOf(value); break;
+      case 0: u.Tag = textOf(value); break;
+      case 1: u.DeviceId = doubleOf(value); break;
+      case 2: u.Parameter2 = wholeOf<qint16>(value); break;
+      default: u.InUse = wholeOf<qint16>(value); break;
     }
     return true;
   }
+  if (pointNumber < 0 || pointNumber >= static_cast<int>(design.mDevices.size()))
+    throw rt::Error(rt::kSubscriptOutOfRange);
+  RtuNetDeviceRecord& d = design.mDevices[static_cast<size_t>(pointNumber)];
+  switch (parameter) {
+    case 0: d.Tag = textOf(value); break;
+    case 1: d.DeviceId = doubleOf(value); break;
+    case 2: d.NetworkId = wholeOf<qint16>(value); break;
+    case 3: d.KivGroup = wholeOf<qint16>(value); break;
+    case 4: d.KivAddress = wholeOf<qint16>(value); break;
+    case 5: {
+      // The access point reports the Marlix 237 as type 4.
+      const qint16 type = wholeOf<qint16>(value);
+      d.KivType = type == 4 ? qint16(10) : type;
+      break;
+    }
+    case 6: d.DeviceFlags = wholeOf<qint32>(value); break;
+    case 7: d.DevStatus = wholeOf<qint16>(value); break;
+    case 8: d.CommStatus = wholeOf<qint16>(value); break;
+    case 9: d.Battery = singleOf(value); break;
+    case 10: d.Signal = wholeOf<qint16>(value); break;
+    case 11: d.Noise = wholeOf<qint16>(value); break;
+    case 12: d.GoodPackets = wholeOf<qint16>(value); break;
+    case 13: d.Parameter13 = wholeOf<qint32>(value); break;
+    case 14: d.Commissioned = wholeOf<qint16>(value); break;
+    case 15: d.Parameter15 = singleOf(value); break;
+    case 16: d.PassThru = booleanOf(value); break;
+    default: d.MsgCount = doubleOf(value); break;
+  }
+  return true;
 }
 
 bool StoreParameter(RtuNetDesign& design, qint16 pointType, qint16 pointNumber, qint16 index, const QVariant& value) {

@@ -301,10 +301,12 @@ TEST_F(RtuNetworkDesignProgram, HighNumbersSaveWithoutFillingTheGapsAndAnImportO
   testui::press(*f, 11);
   settle(50);
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Network configuration SAVED.")});
-  EXPECT_EQ(scalar(ncf, QStringLiteral("SELECT group_concat(ExportId) FROM (SELECT ExportId FROM tRtuNetExport ORDER BY 1)")),
+  EXPECT_EQ(scalar(ncf, QStringLiteral("SELECT group_concat(ExportId) FROM "
+                                       "(SELECT ExportId FROM tRtuNetExport ORDER BY 1)")),
             QStringLiteral("1,32767"))
       << "no row for the empty elements between";
-  EXPECT_EQ(scalar(ncf, QStringLiteral("SELECT group_concat(ImportId) FROM (SELECT ImportId FROM tRtuNetImport ORDER BY 1)")),
+  EXPECT_EQ(scalar(ncf, QStringLiteral("SELECT group_concat(ImportId) FROM "
+                                       "(SELECT ImportId FROM tRtuNetImport ORDER BY 1)")),
             QStringLiteral("1,4,32767"));
   EXPECT_EQ(scalar(ncf, QStringLiteral("SELECT Status FROM tRtuNetImport WHERE ImportId = 4")), QStringLiteral("-1"));
   EXPECT_TRUE(f->Unload());
