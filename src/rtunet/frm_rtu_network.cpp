@@ -1231,11 +1231,17 @@ void frmRtuNetwork::tmrPassthruLock_Timer() {
 void frmRtuNetwork::DeleteSelectedNode() {
   const ui::Node node = TreeView().SelectedItem();
   if (!node.item()) return;
-  const rtunet::DeleteRequest r = state_.deleteRequestFor(node.Key(), node.Text());
+  const QString key = node.Key();
+  const rtunet::DeleteRequest r = state_.deleteRequestFor(key, node.Text());
   if (r.kind == rtunet::DeleteRequest::None) return;
   if (ui::msgBox(r.question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
-  if (r.kind == rtunet::DeleteRequest::Device) RemoveDevice(r.device);
-  else RemoveImport(r.importNumber, r.device);
+  if (r.kind == rtunet::DeleteRequest::Device) {
+    RemoveDevice(r.device);
+    // The device leaves the tree with the design.
+    if (TreeView().Nodes.find(key)) TreeView().Nodes.Remove(key);
+  } else {
+    RemoveImport(r.importNumber, r.device);
+  }
   // An offline design's changes can be saved now.
   if (state_.mDesignChanged) cmdButton(11).setEnabled(true);
 }
@@ -1263,13 +1269,28 @@ void frmRtuNetwork::RemoveImport(qint16 importNumber, qint16 device) {
     return;
   }
   rtunet::RtuNetImportEntry& imp = state_.mImports[static_cast<size_t>(importNumber)];
-  imp.Status = -1;
-  imp.Modified = true;
   if (imp.ExportId > 0 && imp.ExportId < static_cast<int>(state_.mExports.size())) {
     rtunet::RtuNetExportEntry& exp = state_.mExports[static_cast<size_t>(imp.ExportId)];
     if (exp.NumImports > 0) --exp.NumImports;
-    exp.Modified = true;
-    if (exp.NumImports == 0) exp.Status = -1;
+    if (exp.NumImports == 0) {
+      exp.Status = -1;
+      // One the device never held goes at once; one it holds waits for the next download to remove it.
+      if (!exp.Downloaded || exp.Deleted) rtunet::ClearExport(exp);
+      else exp.Modified = true;
+    } else {
+      exp.Modified = true;
+    }
+  }
+  imp.Status = -1;
+  if (!imp.Downloaded || imp.Deleted) {
+    rtunet::ClearImport(imp);
+  } else {
+    // Removed but still in the device: what it carried is blanked.
+    imp.FaultEnable = 0;
+    imp.FaultValue = 0;
+    imp.ForwardTlp.clear();
+    imp.ImpTag.clear();
+    imp.Modified = true;
   }
   if (!state_.mBuildingLayout) state_.mDesignChanged = true;
 }
@@ -1399,10 +1420,24 @@ void frmRtuNetwork::openNetworkDesign() {
   try {
     netConfig_ = std::make_unique<rtunet::NetConfigFile>(target, templatePath);
   } catch (const rt::Error& e) {
+    // A damaged file is left as it is: the window starts a new design, and
+    // a save asks before it replaces the file.
+    const bool exists = QFileInfo(target).isFile();
     ui::msgBox(QStringLiteral("The network configuration file ") + QDir::toNativeSeparators(target) +
-                   QStringLiteral(" could not be opened:\r\n") + e.description(),
+                   QStringLiteral(" could not be opened:\r\n") + e.description() +
+                   (exists ? QStringLiteral("\r\nThe design starts empty; the file is kept as it is until a save "
+                                            "replaces it.")
+                           : QString()),
                ui::Buttons::OK, ui::Icon::Warning);
-    return;
+    if (!exists) return;
+    try {
+      netConfig_ = std::make_unique<rtunet::NetConfigFile>(target, templatePath, true);
+    } catch (const rt::Error& again) {
+      ui::msgBox(QStringLiteral("A new network configuration could not be made from ") +
+                     QDir::toNativeSeparators(templatePath) + QStringLiteral(":\r\n") + again.description(),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return;
+    }
   }
   state_.mNcfDb = netConfig_->filePath();
   state_.mNcfWorkFile = netConfig_->workPath();
@@ -1436,8 +1471,8 @@ void frmRtuNetwork::readDeviceList() {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config || state_.deviceCount() < 1) return;
   ParameterList list;
-  for (qint16 n = 1; n <= state_.deviceCount(); ++n)
-    for (qint16 p = 0; p <= 17; ++p) list.push_back({{kDeviceListPointType, n, p}, {}});
+  for (int n = 1; n <= state_.deviceCount(); ++n)
+    for (qint16 p = 0; p <= 17; ++p) list.push_back({{kDeviceListPointType, static_cast<qint16>(n), p}, {}});
   ui::FormRef<frmRtuNetwork> self(this);
   int result = -1;
   try {
@@ -1475,8 +1510,22 @@ void frmRtuNetwork::GetNetConfigData() {
 }
 
 bool frmRtuNetwork::SaveConfiguration(bool showProgress, bool copyToFile) {
-  if (!netConfig_) return false;
+  if (!netConfig_) {
+    // The window opened without a working copy (its opening said why): there is nowhere to save.
+    ui::msgBox(QStringLiteral("No network configuration file is open: the design cannot be saved."), ui::Buttons::OK,
+               ui::Icon::Warning);
+    return false;
+  }
   ui::FormRef<frmRtuNetwork> self(this);
+  // A file that could not be opened is replaced only when the person says so.
+  if (copyToFile && netConfig_->replacesFile()) {
+    const QString question = QStringLiteral("The network configuration file ") +
+                             QDir::toNativeSeparators(netConfig_->filePath()) +
+                             QStringLiteral(" could not be read when the window opened.\r\nDo you want to replace it "
+                                            "with this design?");
+    if (ui::askBeforeDestroying(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return false;
+  }
+  if (!self) return false;
   // The places saved are those at zoom 100.
   if (zoom_ && zoom_->value() != 100) zoom_->setValue(100);
   rtunet::NetConfigSaveInput input;

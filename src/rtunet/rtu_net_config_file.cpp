@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "db/catalog.h"
 #include "db/recordset.h"
@@ -100,6 +101,40 @@ void putRows(db::Connection& cn, const QString& table, const QString& key, const
   if (dropAbove && held.upper_bound(*dropAbove) != held.end())
     cn.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + key + QStringLiteral(" > ?"),
                {whole(*dropAbove)});
+}
+
+// The keys a table holds.
+std::set<qint64> heldKeys(const db::Connection& cn, const QString& table, const QString& key) {
+  std::set<qint64> keys;
+  db::Statement st(cn, QStringLiteral("SELECT ") + key + QStringLiteral(" FROM ") + table);
+  while (st.step())
+    if (st.column(0).type() == db::Value::Type::Integer) keys.insert(st.column(0).toLongLong());
+  return keys;
+}
+
+// An element no row fills (a gap in the numbers) is free, as a cleared one is.
+RtuNetExportRecord freeExport() {
+  RtuNetExportRecord e;
+  e.Status = -1;
+  return e;
+}
+RtuNetImportRecord freeImport() {
+  RtuNetImportRecord m;
+  m.Status = -1;
+  return m;
+}
+
+// The columns of an export's and an import's row, in the order of kExportColumns and kImportColumns.
+db::Values exportValues(const RtuNetExportRecord& x) {
+  return {whole(x.RtuSrc),     whole(x.ExpLogical), whole(x.DataId), whole(x.NumImports),
+          whole(x.Status),     flag(x.Downloaded),  flag(x.Deleted), flag(x.Modified),
+          db::Value(x.IoTlp), db::Value(x.IoTag.left(kTagCharacters))};
+}
+db::Values importValues(const RtuNetImportRecord& x) {
+  return {whole(x.ExportId),        whole(x.RtuDst),        whole(x.RtuSrc),     whole(x.ImpLogical),
+          whole(x.ExpLogical),      whole(x.DataId),        real(x.FaultValue),  whole(x.FaultEnable),
+          whole(x.Status),          db::Value(x.ForwardTlp), db::Value(x.ImpTag), flag(x.Downloaded),
+          flag(x.Deleted),          flag(x.Modified),       db::Value(x.IoTlp), db::Value(x.IoTag.left(kTagCharacters))};
 }
 
 // The values of one ConfigHeaderID and point type as the file holds them.
@@ -292,23 +327,13 @@ QString rowName(db::Recordset& rs, const char* key, const char* what) {
   return QString::fromLatin1(what) + QStringLiteral(" row ") + QString::number(rs.AbsolutePosition());
 }
 
-// An element no row fills (a gap in the numbers) is free, as a cleared one is.
-RtuNetExportRecord freeExport() {
-  RtuNetExportRecord e;
-  e.Status = -1;
-  return e;
-}
-RtuNetImportRecord freeImport() {
-  RtuNetImportRecord m;
-  m.Status = -1;
-  return m;
-}
-
-void readExports(db::Connection& cn, RtuNetDesign& d) {
+// `filled` marks the exports a row of the file filled.
+void readExports(db::Connection& cn, RtuNetDesign& d, std::vector<bool>& filled) {
   db::Recordset rs;
   rs.Open(cn, QStringLiteral("SELECT * FROM tRtuNetExport ORDER BY ExportId"));
   StepMessages messages(QStringLiteral("Some exports of the network configuration file are damaged:"));
   d.mExports.assign(static_cast<size_t>(highestKey(rs, "ExportId")) + 1, freeExport());
+  filled.assign(d.mExports.size(), false);
   for (; !rs.Eof(); rs.MoveNext()) {
     RowReader row(rs, messages, rowName(rs, "ExportId", "Export"));
     const std::optional<qint64> id = row.number("ExportId", 1, kLargestNumber, QStringLiteral("export"));
@@ -316,6 +341,7 @@ void readExports(db::Connection& cn, RtuNetDesign& d) {
     const std::optional<qint64> src = row.number("RtuSrc", 0, d.deviceCount(), QStringLiteral("device of the network"));
     if (!src) continue;
     RtuNetExportRecord& e = d.mExports[static_cast<size_t>(*id)];
+    filled[static_cast<size_t>(*id)] = true;
     e.Status = 0;
     e.RtuSrc = static_cast<qint16>(*src);
     row.whole("ExpLogical", e.ExpLogical);
@@ -330,7 +356,7 @@ void readExports(db::Connection& cn, RtuNetDesign& d) {
   }
 }
 
-void readImports(db::Connection& cn, RtuNetDesign& d) {
+void readImports(db::Connection& cn, RtuNetDesign& d, const std::vector<bool>& exportsFilled) {
   db::Recordset rs;
   rs.Open(cn, QStringLiteral("SELECT * FROM tRtuNetImport ORDER BY ImportId"));
   StepMessages messages(QStringLiteral("Some imports of the network configuration file are damaged:"));
@@ -341,6 +367,12 @@ void readImports(db::Connection& cn, RtuNetDesign& d) {
     if (!id) continue;
     const std::optional<qint64> exp = row.number("ExportId", 0, d.exportCount(), QStringLiteral("export"));
     if (!exp) continue;
+    // An import of an export no row of the file holds has nothing to take its value from.
+    if (*exp >= 1 && (static_cast<size_t>(*exp) >= exportsFilled.size() || !exportsFilled[static_cast<size_t>(*exp)])) {
+      messages.add(rowName(rs, "ImportId", "Import") + QStringLiteral(": its ExportId ") + QString::number(*exp) +
+                   QStringLiteral(" names an export the file does not hold; the row is skipped."));
+      continue;
+    }
     const std::optional<qint64> src = row.number("RtuSrc", 0, d.deviceCount(), QStringLiteral("device of the network"));
     if (!src) continue;
     const std::optional<qint64> dst = row.number("RtuDst", 0, d.deviceCount(), QStringLiteral("device of the network"));
@@ -368,11 +400,30 @@ void readImports(db::Connection& cn, RtuNetDesign& d) {
   }
 }
 
-void readUncomList(ConfigFileTables& tables, RtuNetDesign& d) {
-  for (const ConfigFileTables::HeaderValue& v : tables.valuesUnder(kListHeader, kUncomList)) {
-    if (v.pointNumber < 1 || v.pointNumber > d.uncomCount() || v.parameter < 0 || v.parameter > 3) continue;
-    StoreParameter(d, kUncomList, static_cast<qint16>(v.pointNumber), static_cast<qint16>(v.parameter + 1),
-                   v.value.toVariant());
+// One device list of the file (173 the commissioned devices, 172 the
+// discovered ones) into its array; the values that do not fit their fields
+// are named together, in one message for the list.
+void readList(ConfigFileTables& tables, RtuNetDesign& d, int pointType) {
+  const bool devices = pointType == kDeviceList;
+  StepMessages messages(
+      devices ? QStringLiteral("Some values of the network configuration file's device list are damaged:")
+              : QStringLiteral("Some values of the network configuration file's list of discovered devices are damaged:"));
+  const int count = devices ? d.deviceCount() : d.uncomCount();
+  const int last = devices ? 17 : 3;
+  for (const ConfigFileTables::HeaderValue& v : tables.valuesUnder(kListHeader, pointType)) {
+    if (v.pointNumber < 1 || v.pointNumber > count || v.parameter < 0 || v.parameter > last) continue;
+    try {
+      PutParameter(d, static_cast<qint16>(pointType), static_cast<qint16>(v.pointNumber),
+                   static_cast<qint16>(v.parameter + 1), v.value.toVariant());
+    } catch (const rt::Error& e) {
+      const QString shown =
+          v.value.isNull() ? QStringLiteral("no value") : QLatin1Char('"') + v.value.text() + QLatin1Char('"');
+      messages.add((devices ? QStringLiteral("Device %1") : QStringLiteral("Entry %1")).arg(v.pointNumber) +
+                   QStringLiteral(", parameter %1 (").arg(v.parameter) +
+                   ListParameterName(static_cast<qint16>(pointType), static_cast<qint16>(v.parameter)) +
+                   QStringLiteral("): ") + shown + QStringLiteral(" - ") + e.description() +
+                   QStringLiteral("; the field keeps its value."));
+    }
   }
 }
 
@@ -434,10 +485,10 @@ void WriteNetConfig(db::Connection& cn, const RtuNetDesign& d, const NetConfigSa
           [&](qint16 n, qint16 p) { return GetDeviceParameter(d, n, p); });
   putList(tables, kUncomList, d.uncomCount(), 4, [&](qint16 n, qint16 p) { return GetNetworkParameter(d, n, p); });
   // The point tags the tree shows.
-  for (qint16 n = 1; n <= d.deviceCount(); ++n) {
-    if (input.beforeDevice) input.beforeDevice(n);
+  for (int n = 1; n <= d.deviceCount(); ++n) {
+    if (input.beforeDevice) input.beforeDevice(static_cast<qint16>(n));
     if (!input.pointTags) continue;
-    for (const auto& [pointType, tags] : input.pointTags(n)) {
+    for (const auto& [pointType, tags] : input.pointTags(static_cast<qint16>(n))) {
       const auto held = heldValues(tables, n, pointType);
       for (int k = 1; k <= tags.size(); ++k)
         if (!tags[k - 1].isEmpty()) putValue(tables, held, n, pointType, k, 0, tags[k - 1]);
@@ -449,7 +500,7 @@ void WriteNetConfig(db::Connection& cn, const RtuNetDesign& d, const NetConfigSa
     if (row.headerId.type() == db::Value::Type::Integer)
       images.emplace(row.headerId.toLongLong(),
                      std::make_pair(ConfigFileFormat::bytesOf(row.config), ConfigFileFormat::bytesOf(row.position)));
-  for (qint16 n = 1; n <= d.deviceCount(); ++n) {
+  for (int n = 1; n <= d.deviceCount(); ++n) {
     const RtuNetDeviceRecord& device = d.mDevices[static_cast<size_t>(n)];
     if (device.ConfigBytes.size() <= 1 || device.PositionBytes.size() <= 1) continue;
     const std::pair<QByteArray, QByteArray> wanted{device.ConfigBytes.left(kConfigBytes), device.PositionBytes};
@@ -462,7 +513,7 @@ void WriteNetConfig(db::Connection& cn, const RtuNetDesign& d, const NetConfigSa
     const std::vector<QString> columns = names(kLayoutColumns, std::size(kLayoutColumns));
     KeyedRows wanted;
     std::vector<qint64> hidden;
-    for (qint16 n = 1; n <= d.deviceCount() && n < static_cast<int>(input.pictures.size()); ++n) {
+    for (int n = 1; n <= d.deviceCount() && n < static_cast<int>(input.pictures.size()); ++n) {
       const DevicePicture& p = input.pictures[static_cast<size_t>(n)];
       if (!p.loaded) continue;
       if (!p.visible) {
@@ -479,26 +530,33 @@ void WriteNetConfig(db::Connection& cn, const RtuNetDesign& d, const NetConfigSa
       if (held.count(n)) cn.execute(QStringLiteral("DELETE FROM tRtuNetLayout WHERE DeviceId = ?"), {whole(n)});
   }
   // The exports and imports; rows above the arrays go, so that a shorter
-  // design's removed elements do not come back.
+  // design's removed elements do not come back. A free element gets a row
+  // only where the file holds one already or an import names it: a free
+  // element and a gap in the numbers load alike, so a high number read from
+  // a file does not fill the file with empty rows.
   {
+    const std::set<qint64> held = heldKeys(cn, QStringLiteral("tRtuNetExport"), QStringLiteral("ExportId"));
+    std::set<qint64> named;
+    for (size_t m = 1; m < d.mImports.size(); ++m)
+      if (d.mImports[m].ExportId > 0) named.insert(d.mImports[m].ExportId);
+    const db::Values free = exportValues(freeExport());
     KeyedRows wanted;
-    for (qint16 e = 1; e <= d.exportCount(); ++e) {
-      const RtuNetExportRecord& x = d.mExports[static_cast<size_t>(e)];
-      wanted[e] = {whole(x.RtuSrc),     whole(x.ExpLogical), whole(x.DataId), whole(x.NumImports),
-                   whole(x.Status),     flag(x.Downloaded),  flag(x.Deleted), flag(x.Modified),
-                   db::Value(x.IoTlp), db::Value(x.IoTag.left(kTagCharacters))};
+    for (int e = 1; e <= d.exportCount(); ++e) {
+      db::Values values = exportValues(d.mExports[static_cast<size_t>(e)]);
+      if (values == free && !held.count(e) && !named.count(e)) continue;
+      wanted[e] = std::move(values);
     }
     putRows(cn, QStringLiteral("tRtuNetExport"), QStringLiteral("ExportId"),
             names(kExportColumns, std::size(kExportColumns)), wanted, d.exportCount());
   }
   {
+    const std::set<qint64> held = heldKeys(cn, QStringLiteral("tRtuNetImport"), QStringLiteral("ImportId"));
+    const db::Values free = importValues(freeImport());
     KeyedRows wanted;
-    for (qint16 m = 1; m <= d.importCount(); ++m) {
-      const RtuNetImportRecord& x = d.mImports[static_cast<size_t>(m)];
-      wanted[m] = {whole(x.ExportId),        whole(x.RtuDst),        whole(x.RtuSrc),     whole(x.ImpLogical),
-                   whole(x.ExpLogical),      whole(x.DataId),        real(x.FaultValue),  whole(x.FaultEnable),
-                   whole(x.Status),          db::Value(x.ForwardTlp), db::Value(x.ImpTag), flag(x.Downloaded),
-                   flag(x.Deleted),          flag(x.Modified),       db::Value(x.IoTlp), db::Value(x.IoTag.left(kTagCharacters))};
+    for (int m = 1; m <= d.importCount(); ++m) {
+      db::Values values = importValues(d.mImports[static_cast<size_t>(m)]);
+      if (values == free && !held.count(m)) continue;
+      wanted[m] = std::move(values);
     }
     putRows(cn, QStringLiteral("tRtuNetImport"), QStringLiteral("ImportId"),
             names(kImportColumns, std::size(kImportColumns)), wanted, d.importCount());
@@ -506,10 +564,10 @@ void WriteNetConfig(db::Connection& cn, const RtuNetDesign& d, const NetConfigSa
   // An offline design's configuration files.
   if (d.mOffline) {
     std::vector<db::Values> wanted;
-    for (qint16 n = 2; n <= d.deviceCount(); ++n)
+    for (int n = 2; n <= d.deviceCount(); ++n)
       if (!d.mDevices[static_cast<size_t>(n)].FileName.isEmpty())
         wanted.push_back({whole(n), db::Value(d.mDevices[static_cast<size_t>(n)].FileName), whole(2)});
-    for (qint16 j = 1; j <= d.uncomCount(); ++j)
+    for (int j = 1; j <= d.uncomCount(); ++j)
       if (!d.mUncomList[static_cast<size_t>(j)].FileName.isEmpty())
         wanted.push_back({whole(j), db::Value(d.mUncomList[static_cast<size_t>(j)].FileName), whole(1)});
     std::vector<db::Values> held;
@@ -529,12 +587,13 @@ void WriteNetConfig(db::Connection& cn, const RtuNetDesign& d, const NetConfigSa
 void ReadNetConfig(db::Connection& cn, RtuNetDesign& d) {
   if (!cn.isOpen()) return;
   step([&] { readConfigRows(cn, d); });
-  step([&] { readExports(cn, d); });
-  step([&] { readImports(cn, d); });
+  std::vector<bool> exportsFilled;
+  step([&] { readExports(cn, d, exportsFilled); });
+  step([&] { readImports(cn, d, exportsFilled); });
   if (d.mOffline) {
     step([&] {
       ConfigFileTables tables(cn);
-      readUncomList(tables, d);
+      readList(tables, d, kUncomList);
     });
     step([&] { readDeviceFiles(cn, d); });
   }
@@ -544,11 +603,7 @@ void ReadNetConfig(db::Connection& cn, RtuNetDesign& d) {
 void ReadDeviceList(db::Connection& cn, RtuNetDesign& d) {
   step([&] {
     ConfigFileTables tables(cn);
-    for (const ConfigFileTables::HeaderValue& v : tables.valuesUnder(kListHeader, kDeviceList)) {
-      if (v.pointNumber < 1 || v.pointNumber > d.deviceCount() || v.parameter < 0 || v.parameter > 17) continue;
-      StoreParameter(d, kDeviceList, static_cast<qint16>(v.pointNumber), static_cast<qint16>(v.parameter + 1),
-                     v.value.toVariant());
-    }
+    readList(tables, d, kDeviceList);
   });
 }
 
@@ -562,17 +617,21 @@ QString stationForFileName(const QString& station) {
 }
 
 QString findNetworkFile(const QString& folder, qint16 networkId, const QString& station) {
-  const QString tail = QStringLiteral("D-V-") + stationForFileName(station) + QStringLiteral(".ncf");
-  const QString head = QStringLiteral("N") + QString::number(networkId);
-  QStringList found = QDir(folder).entryList(QDir::Files, QDir::Name);
+  // Names are compared as they are written, case and all: on this system
+  // "Pump" and "PUMP" are two stations.
+  const QString marker = QStringLiteral("D-V-");
+  const QString tail = marker + stationForFileName(station) + QStringLiteral(".ncf");
+  const QStringList found = QDir(folder).entryList(QDir::Files, QDir::Name);
   for (const QString& name : found) {
-    if (!name.startsWith(head, Qt::CaseInsensitive) || !name.endsWith(tail, Qt::CaseInsensitive)) continue;
-    if (name.size() < head.size() + tail.size()) continue;
+    if (!name.startsWith(QLatin1Char('N'))) continue;
     // The number after the "N" is the network's, not a longer one that starts alike.
     qsizetype end = 1;
     while (end < name.size() && name.at(end).isDigit() && name.at(end).unicode() < 128) ++end;
     bool ok = false;
     if (name.mid(1, end - 1).toInt(&ok) != networkId || !ok) continue;
+    // The station is all that follows the first "D-V-" after the number.
+    const qsizetype at = name.indexOf(marker, end);
+    if (at < 0 || QStringView(name).mid(at) != tail) continue;
     return QDir(folder).filePath(name);
   }
   return {};
@@ -614,8 +673,11 @@ void prepareWorkingCopy(db::Connection& cn, const QString& templatePath) {
   }
 }
 
-NetConfigFile::NetConfigFile(const QString& filePath, const QString& templatePath) : file_(filePath) {
+NetConfigFile::NetConfigFile(const QString& filePath, const QString& templatePath, bool fromTemplate)
+    : file_(filePath) {
   found_ = QFileInfo(filePath).isFile();
+  replaces_ = found_ && fromTemplate;
+  if (fromTemplate) found_ = false;
   work_ = db::createScratchDatabase(found_ ? filePath : templatePath);
   try {
     cn_.open(work_, db::OpenMode::ReadWrite, db::Connection::Options{true});
@@ -642,6 +704,7 @@ void NetConfigFile::copyToFile() {
   out.copyDatabase(work_);
   out.commit();
   found_ = true;
+  replaces_ = false;
 }
 
 }  // namespace rtunet

@@ -80,7 +80,9 @@ class NetConfigFile {
   // `templatePath`; the copy is opened as a file from outside and gets the
   // tables and the key of this version when it lacks them. Throws rt::Error
   // when neither can be copied or opened.
-  NetConfigFile(const QString& filePath, const QString& templatePath);
+  // With `fromTemplate` the copy is the template's although the file exists
+  // (a file that could not be opened): a copy over the file then replaces it.
+  NetConfigFile(const QString& filePath, const QString& templatePath, bool fromTemplate = false);
   ~NetConfigFile();  // closes and removes the working copy
   NetConfigFile(const NetConfigFile&) = delete;
   NetConfigFile& operator=(const NetConfigFile&) = delete;
@@ -90,6 +92,9 @@ class NetConfigFile {
   const QString& filePath() const { return file_; }
   // True when the file existed when the working copy was made.
   bool fileFound() const { return found_; }
+  // True while the working copy was made from the template in place of a
+  // file that exists: the first copy over the file replaces what it held.
+  bool replacesFile() const { return replaces_; }
 
   // Copies the working copy over the file, whole or not at all; the
   // working copy stays open either way. Throws rt::Error when the file
@@ -100,6 +105,7 @@ class NetConfigFile {
   QString file_;
   QString work_;
   bool found_ = false;
+  bool replaces_ = false;
   db::Connection cn_;
 };
 

@@ -14,4 +14,18 @@ void RtuNetDesign::resetDesign(qint16 devices, qint16 uncommissioned) {
   mImports.assign(1, RtuNetImportRecord{});
 }
 
+void ClearExport(RtuNetExportRecord& e) {
+  RtuNetExportRecord free;
+  free.Status = -1;
+  free.ImpTag = e.ImpTag;
+  e = free;
+}
+
+void ClearImport(RtuNetImportRecord& m) {
+  RtuNetImportRecord free;
+  free.Status = -1;
+  free.LineIndex = m.LineIndex;
+  m = free;
+}
+
 }  // namespace rtunet

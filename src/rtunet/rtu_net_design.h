@@ -126,4 +126,10 @@ struct RtuNetDesign {
   static qint16 upper(size_t size) { return size == 0 ? 0 : static_cast<qint16>(qMin<size_t>(size - 1, 32767)); }
 };
 
+// Put an element into the free state: every number and flag 0 or False,
+// every text empty, Status -1. An export keeps its ImpTag and an import its
+// LineIndex (the canvas line it had).
+void ClearExport(RtuNetExportRecord& e);
+void ClearImport(RtuNetImportRecord& m);
+
 }  // namespace rtunet

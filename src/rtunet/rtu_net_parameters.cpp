@@ -26,7 +26,7 @@ void report(const char* procedure, const rt::Error& e) {
 
 std::vector<qint16> range(qint16 from, qint16 to) {
   std::vector<qint16> out;
-  for (qint16 p = from; p <= to; ++p) out.push_back(p);
+  for (int p = from; p <= to; ++p) out.push_back(static_cast<qint16>(p));
   return out;
 }
 
@@ -212,56 +212,73 @@ std::vector<qint16> GetParameterList(const RtuNetDesign& design, qint16 device, 
   return list;
 }
 
-bool StoreParameter(RtuNetDesign& design, qint16 pointType, qint16 pointNumber, qint16 index, const QVariant& value) {
+bool PutParameter(RtuNetDesign& design, qint16 pointType, qint16 pointNumber, qint16 index, const QVariant& value) {
   if (pointType != 172 && pointType != 173) return false;
   const qint16 parameter = static_cast<qint16>(index - 1);
   if (parameter < 0 || parameter > (pointType == 173 ? 17 : 3)) return false;
-  try {
-    if (pointType == 172) {
-      if (pointNumber < 0 || pointNumber >= static_cast<int>(design.mUncomList.size()))
-        throw rt::Error(rt::kSubscriptOutOfRange);
-      RtuNetUncomRecord& u = design.mUncomList[static_cast<size_t>(pointNumber)];
-      switch (parameter) {
-        case 0: u.Tag = textOf(value); break;
-        case 1: u.DeviceId = doubleOf(value); break;
-        case 2: u.Parameter2 = wholeOf<qint16>(value); break;
-        default: u.InUse = wholeOf<qint16>(value); break;
-      }
-      return true;
-    }
-    if (pointNumber < 0 || pointNumber >= static_cast<int>(design.mDevices.size()))
+  if (pointType == 172) {
+    if (pointNumber < 0 || pointNumber >= static_cast<int>(design.mUncomList.size()))
       throw rt::Error(rt::kSubscriptOutOfRange);
-    RtuNetDeviceRecord& d = design.mDevices[static_cast<size_t>(pointNumber)];
+    RtuNetUncomRecord& u = design.mUncomList[static_cast<size_t>(pointNumber)];
     switch (parameter) {
-      case 0: d.Tag = textOf(value); break;
-      case 1: d.DeviceId = doubleOf(value); break;
-      case 2: d.NetworkId = wholeOf<qint16>(value); break;
-      case 3: d.KivGroup = wholeOf<qint16>(value); break;
-      case 4: d.KivAddress = wholeOf<qint16>(value); break;
-      case 5: {
-        // The access point reports the Marlix 237 as type 4.
-        const qint16 type = wholeOf<qint16>(value);
-        d.KivType = type == 4 ? qint16(10) : type;
-        break;
-      }
-      case 6: d.DeviceFlags = wholeOf<qint32>(value); break;
-      case 7: d.DevStatus = wholeOf<qint16>(value); break;
-      case 8: d.CommStatus = wholeOf<qint16>(value); break;
-      case 9: d.Battery = singleOf(value); break;
-      case 10: d.Signal = wholeOf<qint16>(value); break;
-      case 11: d.Noise = wholeOf<qint16>(value); break;
-      case 12: d.GoodPackets = wholeOf<qint16>(value); break;
-      case 13: d.Parameter13 = wholeOf<qint32>(value); break;
-      case 14: d.Commissioned = wholeOf<qint16>(value); break;
-      case 15: d.Parameter15 = singleOf(value); break;
-      case 16: d.PassThru = booleanOf(value); break;
-      default: d.MsgCount = doubleOf(value); break;
+      case 0: u.Tag = textOf(value); break;
+      case 1: u.DeviceId = doubleOf(value); break;
+      case 2: u.Parameter2 = wholeOf<qint16>(value); break;
+      default: u.InUse = wholeOf<qint16>(value); break;
     }
     return true;
+  }
+  if (pointNumber < 0 || pointNumber >= static_cast<int>(design.mDevices.size()))
+    throw rt::Error(rt::kSubscriptOutOfRange);
+  RtuNetDeviceRecord& d = design.mDevices[static_cast<size_t>(pointNumber)];
+  switch (parameter) {
+    case 0: d.Tag = textOf(value); break;
+    case 1: d.DeviceId = doubleOf(value); break;
+    case 2: d.NetworkId = wholeOf<qint16>(value); break;
+    case 3: d.KivGroup = wholeOf<qint16>(value); break;
+    case 4: d.KivAddress = wholeOf<qint16>(value); break;
+    case 5: {
+      // The access point reports the Marlix 237 as type 4.
+      const qint16 type = wholeOf<qint16>(value);
+      d.KivType = type == 4 ? qint16(10) : type;
+      break;
+    }
+    case 6: d.DeviceFlags = wholeOf<qint32>(value); break;
+    case 7: d.DevStatus = wholeOf<qint16>(value); break;
+    case 8: d.CommStatus = wholeOf<qint16>(value); break;
+    case 9: d.Battery = singleOf(value); break;
+    case 10: d.Signal = wholeOf<qint16>(value); break;
+    case 11: d.Noise = wholeOf<qint16>(value); break;
+    case 12: d.GoodPackets = wholeOf<qint16>(value); break;
+    case 13: d.Parameter13 = wholeOf<qint32>(value); break;
+    case 14: d.Commissioned = wholeOf<qint16>(value); break;
+    case 15: d.Parameter15 = singleOf(value); break;
+    case 16: d.PassThru = booleanOf(value); break;
+    default: d.MsgCount = doubleOf(value); break;
+  }
+  return true;
+}
+
+bool StoreParameter(RtuNetDesign& design, qint16 pointType, qint16 pointNumber, qint16 index, const QVariant& value) {
+  try {
+    return PutParameter(design, pointType, pointNumber, index, value);
   } catch (const rt::Error& e) {
     report("StoreParameter", e);
     return false;
   }
+}
+
+QString ListParameterName(qint16 pointType, qint16 parameter) {
+  static const char* const devices[] = {"Tag",        "Device ID",  "Network ID",  "Group",    "Address",
+                                        "Device Type", "Flags",     "Dev Status",  "Comm Status", "Battery",
+                                        "Signal",     "Noise",      "%Good Pkts",  "Parameter 13", "Commissioned",
+                                        "Parameter 15", "PassThru", "MsgCnt"};
+  static const char* const entries[] = {"Tag", "Device ID", "Parameter 2", "In Use"};
+  if (pointType == 173 && parameter >= 0 && parameter < static_cast<int>(std::size(devices)))
+    return QString::fromLatin1(devices[parameter]);
+  if (pointType == 172 && parameter >= 0 && parameter < static_cast<int>(std::size(entries)))
+    return QString::fromLatin1(entries[parameter]);
+  return {};
 }
 
 QString GetDeviceParameter(const RtuNetDesign& design, qint16 pointNumber, qint16 parameter) {

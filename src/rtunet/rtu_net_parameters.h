@@ -57,6 +57,12 @@ std::vector<qint16> GetParameterList(const RtuNetDesign& design, qint16 device, 
 // to the field's type, or a point number outside the array, is reported
 // ("StoreParameter") and stored nowhere. Returns true when stored.
 bool StoreParameter(RtuNetDesign& design, qint16 pointType, qint16 pointNumber, qint16 index, const QVariant& value);
+// The same, a value that does not convert or a point number outside the
+// array thrown as rt::Error for the caller to report.
+bool PutParameter(RtuNetDesign& design, qint16 pointType, qint16 pointNumber, qint16 index, const QVariant& value);
+// The name of a list's parameter as the device grids head it (173: the
+// commissioned list, 172: the discovered list); empty for any other.
+QString ListParameterName(qint16 pointType, qint16 parameter);
 
 // The text of one field for the file: of device `pointNumber` (parameters 0
 // to 17) or of list entry `pointNumber` (0 to 3); empty for any other

@@ -29,7 +29,8 @@ DeviceNodeLook deviceNodeLook(const RtuNetDesign& design, qint16 n) {
     look.back = QColor(255, 255, 0);
   } else if (n > 1 && d.CommStatus == 2) {
     look.text += QStringLiteral("  [Comm Fail]");
-    look.back = QColor(255, 0, 0);
+    look.back = QColor(176, 0, 0);
+    look.fore = QColor(255, 255, 255);
   }
   return look;
 }
@@ -38,15 +39,15 @@ void AddDevicesToTree(ui::TreeView& tree, const RtuNetDesign& design) {
   try {
     const qint16 net = design.mNetworkId;
     const QString networkKey = RtuNetNodeKey::forNetwork(net).encode();
-    for (qint16 n = 1; n <= design.deviceCount(); ++n) {
+    for (int n = 1; n <= design.deviceCount(); ++n) {
       if (design.mDevices[static_cast<size_t>(n)].Commissioned != 1) continue;
       ui::Node network = tree.Nodes.find(networkKey);
       if (!network)
         network = tree.Nodes.Add(QString(), ui::Relationship::Last, networkKey,
                                  QStringLiteral("Network ") + QString::number(net), kNetworkIcon);
       if (!network.Expanded()) network.setExpanded(true);
-      const DeviceNodeLook look = deviceNodeLook(design, n);
-      const QString key = RtuNetNodeKey::forDevice(net, n).encode();
+      const DeviceNodeLook look = deviceNodeLook(design, static_cast<qint16>(n));
+      const QString key = RtuNetNodeKey::forDevice(net, static_cast<qint16>(n)).encode();
       ui::Node node;
       try {
         node = tree.Nodes.Add(network, ui::Relationship::Child, key, look.text, kDeviceIcon);
@@ -56,6 +57,7 @@ void AddDevicesToTree(ui::TreeView& tree, const RtuNetDesign& design) {
         node.setText(look.text);
       }
       node.item()->setBackground(0, look.back.isValid() ? QBrush(look.back) : QBrush());
+      node.item()->setForeground(0, look.fore.isValid() ? QBrush(look.fore) : QBrush());
     }
   } catch (const rt::Error& e) {
     ui::msgBox(QStringLiteral("frmRtuNetwork:AddDevicesToTree Error \r\n") + e.description(), ui::Buttons::OK,

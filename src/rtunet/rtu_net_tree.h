@@ -20,17 +20,19 @@ namespace rtunet {
 constexpr int kNetworkIcon = 966;
 constexpr int kDeviceIcon = 969;
 
-// The text and back colour of device n's node; an invalid colour: the
-// tree's own background.
+// The text and colours of device n's node; an invalid colour: the tree's
+// own. A device out of contact shows white on a dark red, which reads well
+// where black on a bright red does not.
 struct DeviceNodeLook {
   QString text;
   QColor back;
+  QColor fore;
 };
 DeviceNodeLook deviceNodeLook(const RtuNetDesign& design, qint16 n);
 
 // Adds the network node ("Network " and the ID, a root, expanded) and one
 // node per commissioned device under it with its commissioning state
-// ("  [Commissioning]" on yellow, "  [Comm Fail]" on red; never on the access
+// ("  [Commissioning]" on yellow, "  [Comm Fail]" white on dark red; never on the access
 // point). A device whose node exists gets its text and colour again; nodes
 // are never removed here. An unexpected failure is reported
 // (":AddDevicesToTree Error ") and ends the additions.

@@ -282,6 +282,33 @@ TEST_F(NetConfigFileTest, DamagedRowsAreNamedAndSkipped) {
   EXPECT_FALSE(all.contains(QStringLiteral("Device 99"))) << "a row of no device changes nothing";
 }
 
+TEST_F(NetConfigFileTest, TheHighestNumbersSaveAndTheGapsGetNoRows) {
+  addExport(design, 2, QStringLiteral("3,1,14"), QStringLiteral("FT"));
+  addImport(design, 1, 3, QStringLiteral("In"));
+  save(design);
+  edit(QStringLiteral("UPDATE tRtuNetExport SET ExportId = 32767"));
+  edit(QStringLiteral("UPDATE tRtuNetImport SET ImportId = 32767, ExportId = 32767"));
+  RtuNetDesign back = load();
+  ASSERT_EQ(back.exportCount(), 32767);
+  ASSERT_EQ(back.importCount(), 32767);
+  // A free element a removal left where the file has none gets no row either;
+  // one an import still names keeps its row.
+  ClearExport(back.mExports[10]);
+  back.mImports[20].ExportId = 30;
+  back.mImports[20].Status = -1;
+  back.mImports[20].Downloaded = true;
+  save(back);
+  EXPECT_EQ(testdb::rows(filePath, QStringLiteral("SELECT ExportId FROM tRtuNetExport ORDER BY 1")),
+            (QList<QStringList>{{QStringLiteral("30")}, {QStringLiteral("32767")}}));
+  EXPECT_EQ(testdb::rows(filePath, QStringLiteral("SELECT ImportId FROM tRtuNetImport ORDER BY 1")),
+            (QList<QStringList>{{QStringLiteral("20")}, {QStringLiteral("32767")}}));
+  back = load();
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(back.mImports[32767].ImpTag, QStringLiteral("In"));
+  EXPECT_EQ(back.mExports[32767].ImpTag, QStringLiteral("In"));
+  EXPECT_TRUE(back.mImports[20].Downloaded) << "a removed import waiting for its device is kept with its export";
+}
+
 TEST_F(NetConfigFileTest, NumbersAreInvariantWhateverTheLocale) {
   const QLocale before;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -320,16 +347,38 @@ TEST_F(NetConfigFileTest, AFailedCopyLeavesWhatStandsThereAndTheWorkingCopy) {
 }
 
 TEST(NetConfigFileName, TheFileIsFoundByNetworkAndStation) {
-  QTemporaryDir dir;
-  for (const char* name : {"N31D-V-Plant.ncf", "N3xD-V-Plant.ncf", "N3D-V-Other.ncf", "N3D-V-Plant.txt"}) {
-    QFile f(dir.filePath(QString::fromLatin1(name)));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  struct Case {
+    std::vector<const char*> files;
+    qint16 network;
+    const char* station;
+    const char* found;  // "": none
+  };
+  const Case cases[] = {
+      // The number after the "N" is the network's; any text may follow it before "D-V-".
+      {{"N31D-V-Plant.ncf", "N3xD-V-Plant.ncf", "N3D-V-Other.ncf", "N3D-V-Plant.txt"}, 3, " Plant ", "N3xD-V-Plant.ncf"},
+      {{"N31D-V-Plant.ncf", "N3xD-V-Plant.ncf"}, 31, "Plant", "N31D-V-Plant.ncf"},
+      {{"N31D-V-Plant.ncf", "N3xD-V-Plant.ncf"}, 0, "Plant", ""},
+      // Names are compared with their case: "Pump" and "PUMP" are two stations.
+      {{"N7D-V-PUMP.ncf"}, 7, "Pump", ""},
+      {{"N7D-V-PUMP.ncf", "N7D-V-Pump.ncf"}, 7, "Pump", "N7D-V-Pump.ncf"},
+      {{"n7D-V-Pump.ncf", "N7d-v-Pump.ncf", "N7D-V-Pump.NCF"}, 7, "Pump", ""},
+      // The station is all that follows the first "D-V-": station "D-V-A"'s file is not station "A"'s.
+      {{"N7D-V-D-V-A.ncf"}, 7, "A", ""},
+      {{"N7D-V-D-V-A.ncf"}, 7, "D-V-A", "N7D-V-D-V-A.ncf"},
+      {{"N7D-V-A.ncf.ncf", "N7D-V-AB.ncf", "N7D-V-.ncf"}, 7, "A", ""},
+      {{"ND-V-A.ncf"}, 0, "A", ""},
+      {{"N0D-V-A.ncf"}, 0, "A", "N0D-V-A.ncf"},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir dir;
+    for (const char* name : c.files) {
+      QFile f(dir.filePath(QString::fromLatin1(name)));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    }
+    const QString found = findNetworkFile(dir.path(), c.network, QString::fromLatin1(c.station));
+    EXPECT_EQ(found.isEmpty() ? QString() : QFileInfo(found).fileName(), QString::fromLatin1(c.found))
+        << c.network << " " << c.station;
   }
-  EXPECT_EQ(QFileInfo(findNetworkFile(dir.path(), 3, QStringLiteral(" Plant "))).fileName(),
-            QStringLiteral("N3xD-V-Plant.ncf"));
-  EXPECT_EQ(QFileInfo(findNetworkFile(dir.path(), 31, QStringLiteral("Plant"))).fileName(),
-            QStringLiteral("N31D-V-Plant.ncf"));
-  EXPECT_EQ(findNetworkFile(dir.path(), 0, QStringLiteral("Plant")), QString());
   EXPECT_EQ(newNetworkFileName(0, QStringLiteral("A/B")), QStringLiteral("N0D-V-A_B.ncf"));
 }
 

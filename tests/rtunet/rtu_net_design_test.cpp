@@ -285,7 +285,8 @@ TEST_F(RtuNetDesignTest, DeviceNodesShowTheCommissioningStateAndAreNeverDoubled)
   EXPECT_EQ(node(1).Text(), QStringLiteral("1 - RTU 1"));
   EXPECT_EQ(node(1).item()->background(0).style(), Qt::NoBrush);
   EXPECT_EQ(node(2).Text(), QStringLiteral("2 - RTU 2  [Comm Fail]"));
-  EXPECT_EQ(node(2).item()->background(0).color(), QColor(Qt::red));
+  EXPECT_EQ(node(2).item()->background(0).color(), QColor(176, 0, 0));
+  EXPECT_EQ(node(2).item()->foreground(0).color(), QColor(Qt::white));
   EXPECT_EQ(node(3).Text(), QStringLiteral("3 - RTU 3  [Commissioning]"));
   EXPECT_EQ(node(3).item()->background(0).color(), QColor(Qt::yellow));
   EXPECT_EQ(node(4).Text(), QStringLiteral("4 - RTU 4"));
@@ -294,6 +295,7 @@ TEST_F(RtuNetDesignTest, DeviceNodesShowTheCommissioningStateAndAreNeverDoubled)
   AddDevicesToTree(tree, design);
   EXPECT_EQ(node(2).Text(), QStringLiteral("2 - RTU 2"));
   EXPECT_EQ(node(2).item()->background(0).style(), Qt::NoBrush);
+  EXPECT_EQ(node(2).item()->foreground(0).style(), Qt::NoBrush);
   EXPECT_EQ(tree.Nodes.Count(), 5);
   EXPECT_TRUE(messages->texts().isEmpty());
 }
