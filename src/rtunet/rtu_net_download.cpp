@@ -330,7 +330,7 @@ void SetDownloadOk(DownloadContext& context, qint16, QStringList& colDone) {
     if (kind == 1 && number >= 1 && number <= design.exportCount()) {
       RtuNetExportRecord& e = design.mExports[static_cast<size_t>(number)];
       if (action == 1) {
-        ClearExport(design, static_cast<qint16>(number));
+        ClearExport(e);
       } else {
         e.Downloaded = true;
         e.Modified = false;
@@ -338,7 +338,7 @@ void SetDownloadOk(DownloadContext& context, qint16, QStringList& colDone) {
     } else if (kind == 2 && number >= 1 && number <= design.importCount()) {
       RtuNetImportRecord& m = design.mImports[static_cast<size_t>(number)];
       if (action == 1) {
-        ClearImport(design, static_cast<qint16>(number));
+        ClearImport(m);
       } else {
         m.Downloaded = true;
         m.Modified = false;
@@ -351,24 +351,6 @@ void SetDownloadOk(DownloadContext& context, qint16, QStringList& colDone) {
 ParameterList warmStartRequest(qint16 kivType) {
   const ParameterKey key = kivType == 10 ? ParameterKey{13, 1, 16} : ParameterKey{91, 1, 26};
   return {{key, ParameterValue::text(QStringLiteral("1"))}};
-}
-
-void ClearExport(RtuNetDesign& design, qint16 exportNumber) {
-  if (exportNumber < 1 || exportNumber > design.exportCount()) return;
-  RtuNetExportRecord& e = design.mExports[static_cast<size_t>(exportNumber)];
-  const QString tag = e.ImpTag;
-  e = RtuNetExportRecord{};
-  e.Status = -1;
-  e.ImpTag = tag;
-}
-
-void ClearImport(RtuNetDesign& design, qint16 importNumber) {
-  if (importNumber < 1 || importNumber > design.importCount()) return;
-  RtuNetImportRecord& m = design.mImports[static_cast<size_t>(importNumber)];
-  const qint16 line = m.LineIndex;
-  m = RtuNetImportRecord{};
-  m.Status = -1;
-  m.LineIndex = line;
 }
 
 }  // namespace rtunet

@@ -83,8 +83,4 @@ void SetDownloadOk(DownloadContext& context, qint16 device, QStringList& colDone
 // The warm start of a device behind the access point: one row, value 1.
 ParameterList warmStartRequest(qint16 kivType);
 
-// The free state of an export or import (a number outside the arrays is left alone).
-void ClearExport(RtuNetDesign& design, qint16 exportNumber);
-void ClearImport(RtuNetDesign& design, qint16 importNumber);
-
 }  // namespace rtunet
