@@ -279,6 +279,71 @@ TEST_F(WiHartModule, BackupFailuresEndWithTheirTexts) {
   });
 }
 
+// While a backup runs only its Cancel can be pressed: the other operations,
+// the level list, Copy and the other tabs are off, and come back as they were.
+TEST_F(WiHartModule, ABackupLeavesOnlyItsCancel) {
+  connect("wihart-960-3.60");
+  iec->backupMs = 4000;
+  open(frmWiHart::kDiagnosticsTab, [&](frmWiHart& f) {
+    const int buttons[] = {0, 2, 3, 4, 5, 8, 10, 11, 12};
+    std::vector<bool> before;
+    for (int b : buttons) before.push_back(f.cmdButton(b).Enabled());
+    std::vector<bool> tabsBefore;
+    for (int t = 0; t < f.SSTab().Tabs(); ++t) tabsBefore.push_back(f.SSTab().TabEnabled(t));
+    const bool levelsBefore = f.ComboBox(1).Enabled();
+    EXPECT_TRUE(levelsBefore);
+    bool looked = false;
+    app::singleShot(2500, [&] {
+      looked = true;
+      EXPECT_TRUE(f.backupRunning());
+      for (int b : buttons) EXPECT_FALSE(f.cmdButton(b).Enabled()) << "button " << b;
+      EXPECT_TRUE(f.cmdButton(9).Enabled());
+      EXPECT_FALSE(f.ComboBox(1).Enabled());
+      for (int t = 0; t < f.SSTab().Tabs(); ++t)
+        EXPECT_EQ(f.SSTab().TabEnabled(t), t == frmWiHart::kDiagnosticsTab) << "tab " << t;
+    });
+    testui::press(f, 9);
+    EXPECT_TRUE(looked);
+    for (size_t i = 0; i < std::size(buttons); ++i)
+      if (buttons[i] != 2) EXPECT_EQ(f.cmdButton(buttons[i]).Enabled(), before[i]) << "button " << buttons[i];
+    for (int t = 0; t < f.SSTab().Tabs(); ++t) EXPECT_EQ(f.SSTab().TabEnabled(t), tabsBefore[static_cast<size_t>(t)]);
+    EXPECT_EQ(f.ComboBox(1).Enabled(), levelsBefore);
+  });
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Backup COMPLETED.")});
+}
+
+// A Cancel pressed after the module reported the backup finished comes too
+// late: the backup is completed, and said so.
+TEST_F(WiHartModule, ACancelAfterTheFinishedStatusIsTooLate) {
+  connect("wihart-960-3.60");
+  iec->backupMs = 2500;
+  open(frmWiHart::kDiagnosticsTab, [&](frmWiHart& f) {
+    bool pressed = false;
+    app::Timer watch;
+    watch.onTimeout = [&] {
+      if (pressed || !f.backupRunning()) return;
+      // The last message a status read (95, 0) the module answered with its finish.
+      for (const auto& [slot, started] : iec->modules) {
+        (void)slot;
+        if (started.backupStartedAt < 0 || iec->messages.empty()) continue;
+        const qint64 finish = started.backupStartedAt + iec->startAfterMs + iec->backupMs;
+        const auto& last = iec->messages.back();
+        if (std::get<1>(last) == 95 && std::get<2>(last) == 0 && iec->messageTimes.back() >= finish) {
+          pressed = true;
+          testui::press(f, 9);
+          return;
+        }
+      }
+    };
+    watch.start(20);
+    testui::press(f, 9);
+    watch.stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(f.backupRunning());
+  });
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Backup COMPLETED.")});
+}
+
 // The close box during a backup is refused; the backup goes on.
 TEST_F(WiHartModule, TheCloseBoxDuringABackupIsRefused) {
   connect("wihart-960-3.60");
