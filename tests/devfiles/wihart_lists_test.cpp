@@ -393,7 +393,9 @@ TEST_P(WiHartSlowReplace, SaysWhereTheSlotStands) {
     testui::press(f, 3);
     testwait::settle(10);
     EXPECT_EQ(f.ComList().TextMatrix(2, 1), QString::fromLatin1(c.slotTag)) << all.toStdString();
-    if (c.slotMessage >= 0) EXPECT_EQ(kivsim::numberOf(store->value(177, 1, 1).left(1)), c.slotMessage);
+    if (c.slotMessage >= 0) {
+      EXPECT_EQ(kivsim::numberOf(store->value(177, 1, 1).left(1)), c.slotMessage);
+    }
   });
 }
 

@@ -305,7 +305,9 @@ TEST_F(WiHartModule, ABackupLeavesOnlyItsCancel) {
     testui::press(f, 9);
     EXPECT_TRUE(looked);
     for (size_t i = 0; i < std::size(buttons); ++i)
-      if (buttons[i] != 2) EXPECT_EQ(f.cmdButton(buttons[i]).Enabled(), before[i]) << "button " << buttons[i];
+      if (buttons[i] != 2) {
+        EXPECT_EQ(f.cmdButton(buttons[i]).Enabled(), before[i]) << "button " << buttons[i];
+      }
     for (int t = 0; t < f.SSTab().Tabs(); ++t) EXPECT_EQ(f.SSTab().TabEnabled(t), tabsBefore[static_cast<size_t>(t)]);
     EXPECT_EQ(f.ComboBox(1).Enabled(), levelsBefore);
   });
