@@ -37,8 +37,9 @@ set(VANTREL_FEATURE_USES_displays forms)
 set(VANTREL_FEATURE_USES_firmware transfer)
 # The device file browser asks for the folder of a whole folder's files with
 # the collection's folder picker; the Lattor collection writes its history
-# files as the history viewer reads them.
-set(VANTREL_FEATURE_USES_devfiles collect logview)
+# files as the history viewer reads them; the 237's programming-suite kernel
+# goes into the device through the small series' firmware update requests.
+set(VANTREL_FEATURE_USES_devfiles collect logview firmware)
 
 # What a feature folder may include from src/shell: the registry's public
 # header (windows, commands, screen slots and routes), the program state

@@ -40,6 +40,7 @@
 #include "sim_settings_points.h"
 #include "sim_calibration.h"
 #include "sim_data_logger.h"
+#include "sim_data_logger_files.h"
 #include "sim_input_calibration.h"
 #include "sim_clock.h"
 #include "sim_monitor.h"
@@ -202,6 +203,16 @@ int main(int argc, char** argv) {
        QStringLiteral("The data logger module refuses every new Number of Points of segment N, as a module that "
                       "stops halfway through a new allocation."),
        QStringLiteral("n")},
+      {QStringLiteral("logger-refuse-reads-from"),
+       QStringLiteral("The data logger module refuses every read of a file's bytes (more than a time stamp's 4) from "
+                      "byte OFFSET on, as a chunk that fails."),
+       QStringLiteral("offset")},
+      {QStringLiteral("logger-empty-reads-from"),
+       QStringLiteral("The data logger module answers every read of a file's bytes (more than a time stamp's 4) from "
+                      "byte OFFSET on with no bytes."),
+       QStringLiteral("offset")},
+      {QStringLiteral("logger-count-past-reply"),
+       QStringLiteral("Each directory reply of the data logger module counts one entry more than it holds.")},
       {QStringLiteral("point-read-count"),
        QStringLiteral("Whole-point reads (opcode 167) answer a count of N parameters, whatever they hold, so the "
                       "count runs past the reply."),
@@ -211,7 +222,7 @@ int main(int argc, char** argv) {
 
   int address = 240, group = 240, port = 0, baud = 0, type = 6, dropAfter = -1, backplanes = 0;
   int moduleQueryDelay = 0, lostModuleQueries = 0, replyDelay = 0, logRecords = 0, pointReadCount = -1,
-      refusedSegment = 0;
+      refusedSegment = 0, loggerRefusedFrom = -1, loggerEmptyFrom = -1;
   if (!numberOption(parser, QStringLiteral("address"), 0, 255, &address) ||
       !numberOption(parser, QStringLiteral("group"), 0, 255, &group) ||
       !numberOption(parser, QStringLiteral("tcp-port"), 0, 65535, &port) ||
@@ -224,7 +235,9 @@ int main(int argc, char** argv) {
       !numberOption(parser, QStringLiteral("reply-delay"), 0, 600000, &replyDelay) ||
       !numberOption(parser, QStringLiteral("log-records"), 0, 240, &logRecords) ||
       !numberOption(parser, QStringLiteral("point-read-count"), 0, 255, &pointReadCount) ||
-      !numberOption(parser, QStringLiteral("refuse-allocation-of"), 1, 8, &refusedSegment)) {
+      !numberOption(parser, QStringLiteral("refuse-allocation-of"), 1, 8, &refusedSegment) ||
+      !numberOption(parser, QStringLiteral("logger-refuse-reads-from"), 0, INT_MAX, &loggerRefusedFrom) ||
+      !numberOption(parser, QStringLiteral("logger-empty-reads-from"), 0, INT_MAX, &loggerEmptyFrom)) {
     return 2;
   }
 
@@ -280,6 +293,19 @@ int main(int argc, char** argv) {
   }
   if (pointReadCount >= 0) kivsim::overstatePointReadCounts(device, pointReadCount, -1);
   if (refusedSegment > 0) kivsim::refuseAllocationOf(device, points, refusedSegment);
+  const bool loggerCountPast = parser.isSet(QStringLiteral("logger-count-past-reply"));
+  if (loggerRefusedFrom >= 0 || loggerEmptyFrom >= 0 || loggerCountPast) {
+    const QString files = persona ? persona->dataLoggerFiles : QString();
+    std::shared_ptr<kivsim::DataLoggerFiles> store = kivsim::namedDataLoggerFiles(files);
+    if (!store || !device.handler(kivsim::kOpDataLoggerFiles)) {
+      std::fprintf(stderr, "kivsim: the --logger- faults want a persona whose data logger module keeps files\n");
+      return 2;
+    }
+    store->refuseReadsFrom = loggerRefusedFrom;
+    store->emptyReadsFrom = loggerEmptyFrom;
+    store->countPastReply = loggerCountPast;
+    kivsim::installDataLoggerFiles(device, store);
+  }
   if (backplanes > 0 && !kivsim::setBackplanes(device, backplanes)) {
     std::fprintf(stderr, "kivsim: this device type has no expansion backplanes\n");
     return 2;

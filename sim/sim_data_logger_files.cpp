@@ -118,7 +118,6 @@ quint32 DataLoggerFiles::usedSpace() const {
 
 namespace {
 
-constexpr std::uint8_t kOpDataLogger = 205;
 constexpr int kNameBytes = 24;
 
 QByteArray nameField(const QByteArray& name) {
@@ -142,7 +141,7 @@ quint32 le(const QByteArray& d, int at, int size) {
 }  // namespace
 
 void installDataLoggerFiles(Device& device, std::shared_ptr<DataLoggerFiles> files) {
-  device.setHandler(kOpDataLogger, [files](const QByteArray& d) {
+  device.setHandler(kOpDataLoggerFiles, [files](const QByteArray& d) {
     if (d.size() < 2) refuse();
     const int kind = static_cast<std::uint8_t>(d[0]);
     const int segment = static_cast<std::uint8_t>(d[1]);

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,7 +90,9 @@ class DataLoggerFiles {
   std::map<int, std::vector<File>> segments_;
 };
 
-// Answers opcode 205 from `files` (kinds 1, 4 and 5).
+inline constexpr std::uint8_t kOpDataLoggerFiles = 205;
+
+// Answers opcode 205 from `files` (kinds 1, 4 and 5), in place of any store installed before.
 void installDataLoggerFiles(Device& device, std::shared_ptr<DataLoggerFiles> files);
 
 // The file sets by name: "logger-960" (the persona's module).

@@ -387,7 +387,12 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
 
 std::vector<std::pair<QString, Persona>> rtunetPersonas() {
   std::vector<std::pair<QString, Persona>> all;
-  all.emplace_back(QStringLiteral("rtunet-ap-960-3.70"), rtunetFlagship("960", "3.70", true));
+  {
+    // Behind it, device 2 a Kiv960 and device 3 a Marlix 237 of the network.
+    Persona ap = rtunetFlagship("960", "3.70", true);
+    ap.networkDevices = {{2, QStringLiteral("rtunet-node-960-3.70")}, {3, QStringLiteral("rtunet-node-237-1.90")}};
+    all.emplace_back(QStringLiteral("rtunet-ap-960-3.70"), ap);
+  }
   all.emplace_back(QStringLiteral("rtunet-ap-960l-1.50"), rtunetFlagship("960l", "1.50", true));
   all.emplace_back(QStringLiteral("rtunet-node-960-3.70"), rtunetFlagship("960", "3.70", false));
   // The Marlix 237 keeps its radio module on point type 20, in slot 5.
@@ -396,8 +401,11 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
     p.numPoints[20] = std::max(p.numPoints[20], 6);
     p.values.push_back({20, 6, 1, numberBytes(43, 1)});
     p.values.push_back({20, 6, 3, QByteArray("NRM  1.10")});
+    Persona node = p;
     withRadioNetwork(p, 20, 6, true, true);
     all.emplace_back(QStringLiteral("rtunet-ap-237-1.90"), p);
+    withRadioNetwork(node, 20, 6, false, true);
+    all.emplace_back(QStringLiteral("rtunet-node-237-1.90"), node);
   }
   return all;
 }

@@ -1,7 +1,9 @@
 // Device personas applied to a simulated device: dictionary, identification
 // values (subtype, Measurement Canada flag, version text), update mode, point
 // counts and the request handlers.
+#include "sim_zefra_kernel.h"
 #include "sim_personas.h"
+#include "sim_rtunet_remotes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -2170,6 +2172,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     if (const std::shared_ptr<SmallUserPrograms> programs =
             installSmallUserPrograms(device, store, userData, persona.dictionaryType))
       for (const auto& [slot, program] : persona.smallPrograms) placeSmallUserProgram(*programs, userData, slot, program);
+  if (persona.zefraKernel) installZefraKernel(device, store);
   installSegmentFlash(device, store, persona.dictionaryType);
   installDeviceSecurity(device, store);
   if (!persona.logPointerWords.empty()) {
@@ -2205,6 +2208,8 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
       iec->counters[i] = persona.iecStatistics[i];
   }
   if (flagship(reported) || persona.dictionaryType == 10) installUserPrograms960(device, store, userData);
+  if (persona.numPoints.count(122)) installZefraKernel(store);
+  if (!persona.networkDevices.empty()) installRtuNetRemotes(device, persona.networkDevices, dictionaryPath);
   reportAddress(device, store);
 }
 

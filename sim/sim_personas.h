@@ -193,6 +193,13 @@ struct Persona {
   QString dataLoggerFiles;
   // The IEC 62591 module's statistics counters at start (empty: all 0).
   std::vector<quint32> iecStatistics;
+  // A Marlix 237 whose firmware update point also downloads the programming
+  // suite's kernel, and whose kernel (point type 122) follows its commands
+  // (sim_zefra_kernel.h).
+  bool zefraKernel = false;
+  // An access point's radio network: the devices behind it (number from 2,
+  // persona name), reached through opcode 205 (sim_rtunet_remotes.h).
+  std::vector<std::pair<int, QString>> networkDevices;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary

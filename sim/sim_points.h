@@ -96,8 +96,12 @@ class PointStore {
   // dictionary is loaded again.
   using WriteObserver = std::function<void(int pointType, int point, int parameter, const QByteArray& bytes)>;
   void setWriteObserver(WriteObserver observer) { writeObserver_ = std::move(observer); }
+  // A behaviour of the device's own that follows every write besides the
+  // observer above (a command parameter it carries out); each one added is kept.
+  void addWriteBehaviour(WriteObserver behaviour) { writeBehaviours_.push_back(std::move(behaviour)); }
   void noteWritten(int pointType, int point, int parameter, const QByteArray& bytes) const {
     if (writeObserver_) writeObserver_(pointType, point, parameter, bytes);
+    for (const WriteObserver& behaviour : writeBehaviours_) behaviour(pointType, point, parameter, bytes);
   }
 
  private:
@@ -109,6 +113,7 @@ class PointStore {
   std::unordered_map<quint32, QByteArray> values_;
   std::deque<std::pair<PointFault, int>> faults_;
   WriteObserver writeObserver_;
+  std::vector<WriteObserver> writeBehaviours_;
 };
 
 // One value of a parameter-list write (opcode 181) as the device received it.

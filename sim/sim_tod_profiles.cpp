@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kOpcodeTodProfile = 88;
 constexpr int kRead = 1;
+constexpr int kWrite = 2;
+constexpr int kValueBytes = 240;
 constexpr int kErrInvalidRequest = 3;
 
 void appendFloat(QByteArray& out, float v) {
@@ -40,6 +42,21 @@ void TodProfiles::setValue(int profile, int minuteOfDay, float value) {
 
 void TodProfiles::install(Device& device) {
   device.setHandler(kOpcodeTodProfile, [this](const QByteArray& data) {
+    if (data.size() == 3 + kValueBytes && static_cast<std::uint8_t>(data[2]) == kWrite) {
+      const int profile = static_cast<std::uint8_t>(data[0]);
+      const int hour = static_cast<std::uint8_t>(data[1]);
+      if (profile > 1 || hour > 23 || (profile == refusedProfile && hour == refusedHour))
+        return errorReply(kErrInvalidRequest);
+      for (int m = 0; m < 60; ++m) {
+        float v = 0;
+        std::uint32_t word = 0;
+        for (int b = 0; b < 4; ++b) word |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(data[3 + 4 * m + b])) << (8 * b);
+        std::memcpy(&v, &word, 4);
+        setValue(profile, hour * 60 + m, v);
+      }
+      written.push_back(profile * 24 + hour);
+      return QByteArray(data.left(2));
+    }
     if (data.size() != 3) return errorReply(kErrInvalidRequest);
     const int profile = static_cast<std::uint8_t>(data[0]);
     const int hour = static_cast<std::uint8_t>(data[1]);

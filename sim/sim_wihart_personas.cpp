@@ -171,17 +171,29 @@ std::vector<std::pair<QString, Persona>> wiHartPersonas() {
       {"wihart-960-3.59", "960", "3.59", "1.20"},      {"wihart-960-3.60", "960", "3.60", "1.20"},
       {"wihart-960-3.83", "960", "3.83", "1.20"},      {"wihart-960l-1.40", "960l", "1.40", "1.19"},
       {"wihart-960l-1.63", "960l", "1.63", "1.19"},    {"wihart-pv4400", "pv4400-meter-2.09", "2.20", "1.19"},
+      // The firmware that offers the two burst messages, with a module that keeps one.
+      {"wihart-960-3.83-rev-1.19", "960", "3.83", "1.19"},
   };
   for (const auto& f : flagships)
     if (std::optional<Persona> base = namedPersona(QString::fromLatin1(f.base)))
       all.emplace_back(QString::fromLatin1(f.name),
                        withFlagshipWiHart(withFirmware(*base, QString::fromLatin1(f.firmware)), f.revision));
-  for (const char* v : {"1.70", "1.83"})
+  // The module's revision as a Marlix 237 reports it, "IEC " and the number.
+  const struct {
+    const char* name;
+    const char* firmware;
+    const char* revision;
+  } marlixes[] = {
+      {"wihart-237-1.70", "1.70", "IEC  1.20"},
+      {"wihart-237-1.83", "1.83", "IEC  1.20"},
+      {"wihart-237-1.83-iec-1.10", "1.83", "IEC  1.10"},
+  };
+  for (const auto& m : marlixes)
     if (std::optional<Persona> base = namedPersona(QStringLiteral("237-wihart"))) {
-      Persona p = withFirmware(*base, QString::fromLatin1(v));
-      p.values.push_back({20, 6, 3, QByteArray("IEC  1.20")});
+      Persona p = withFirmware(*base, QString::fromLatin1(m.firmware));
+      p.values.push_back({20, 6, 3, QByteArray(m.revision)});
       addTables(p, 20, {{2, "FT-7"}, {5, "PT-12"}}, fourHeard());
-      all.emplace_back(QStringLiteral("wihart-237-") + QString::fromLatin1(v), p);
+      all.emplace_back(QString::fromLatin1(m.name), p);
     }
   // Twenty free slots and 25 devices heard.
   if (std::optional<Persona> base = namedPersona(QStringLiteral("237-wihart"))) {

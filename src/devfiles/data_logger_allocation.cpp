@@ -3,7 +3,9 @@
 #include "dictionary/form_funcs_values.h"
 #include "runtime/line_break.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace datalogger {
 
@@ -36,6 +38,18 @@ std::vector<AllocationWrite> allocationWrites(const std::vector<int>& read, cons
   pass(true);
   pass(false);
   return writes;
+}
+
+bool isPlainCharacter(int code) { return code >= 32 && code <= 126; }
+
+bool isPlainText(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return isPlainCharacter(c.unicode()); });
+}
+
+bool isDeadbandText(const QString& text) {
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  return ok && std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
 }  // namespace datalogger

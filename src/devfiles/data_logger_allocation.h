@@ -35,4 +35,10 @@ struct AllocationWrite {
 // Segments whose count stays are not written.
 std::vector<AllocationWrite> allocationWrites(const std::vector<int>& read, const std::vector<int>& typed);
 
+// The characters the device keeps in a description: the printable ASCII ones.
+bool isPlainCharacter(int code);
+bool isPlainText(const QString& text);
+// A Deadband the device keeps: a finite number within single precision.
+bool isDeadbandText(const QString& text);
+
 }  // namespace datalogger

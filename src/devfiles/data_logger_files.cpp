@@ -54,12 +54,32 @@ QString textOf(const char* p, int length) {
 
 }  // namespace
 
-void readDescriptionHead(SegmentFiles& s, const QByteArray& head) {
-  if (head.size() < kDescriptionHead) return;
-  s.PointCount = be16(head.constData());
+QString readDescriptionHead(SegmentFiles& s, const QByteArray& head) {
+  s.PointCount = 0;
+  s.RecordDataLength = 0;
+  s.LoggedPoints.clear();
+  if (head.size() < kDescriptionHead) return QStringLiteral("The description file is shorter than its head.");
+  const int count = be16(head.constData());
+  const int length = be16(head.constData() + 6);
+  if (count >= kMostPoints)
+    return QStringLiteral("The description file gives %1 points; a description holds fewer than %2.").arg(count).arg(kMostPoints);
+  if (length >= kMostPoints)
+    return QStringLiteral("The description file gives records of %1 data bytes; a record holds fewer than %2.")
+        .arg(length)
+        .arg(kMostPoints);
+  // Every point has its entry at least begun in the file: a file cut inside
+  // its last entries leaves those points 0, one that ends before them is no description.
+  const qint64 entries = (std::max<qint64>(s.DescriptionFileSize - kDescriptionHead, 0) + kPointEntry - 1) / kPointEntry;
+  if (count > entries)
+    return QStringLiteral("The description file gives %1 points, but its %2 bytes hold %3.")
+        .arg(count)
+        .arg(s.DescriptionFileSize)
+        .arg(entries);
+  s.PointCount = count;
   s.DescriptionHeaderValue = be32(head.constData() + 2);
-  s.RecordDataLength = be16(head.constData() + 6);
+  s.RecordDataLength = length;
   s.LoggedPoints.assign(static_cast<size_t>(s.PointCount), LoggedPoint{});
+  return {};
 }
 
 void storePointEntries(SegmentFiles& s, const QByteArray& bytes, int& next) {
@@ -101,7 +121,8 @@ QString valueText(int code, const char* p, const TlpNamer& tlpName) {
     case 6: return QString::number(be32(p));
     case 7: {
       const float f = std::bit_cast<float>(be32(p));
-      if (!std::isfinite(f)) return QStringLiteral("NaN");
+      if (std::isinf(f)) return f > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf");
+      if (std::isnan(f)) return QStringLiteral("NaN");
       return rt::formatNumber(rt::roundToDecimals(static_cast<double>(f), 7), QStringLiteral("0.0######"));
     }
     case 8: {
@@ -111,7 +132,8 @@ QString valueText(int code, const char* p, const TlpNamer& tlpName) {
     case 16: {
       const quint64 bits = (quint64(be32(p)) << 32) | be32(p + 4);
       const double d = std::bit_cast<double>(bits);
-      if (!std::isfinite(d)) return QStringLiteral("NaN");
+      if (std::isinf(d)) return d > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf");
+      if (std::isnan(d)) return QStringLiteral("NaN");
       return rt::formatNumber(rt::roundToDecimals(d, 15), QStringLiteral("0.0##############"));
     }
     case 17: return rt::formatDateTime(stampDate(be32(p)), QStringLiteral("mm/dd/yyyy hh:nn:ss"));

@@ -64,8 +64,13 @@ int dataLength(int code);
 // to the nearest whole number, halves to the even one; 0 without records.
 qint64 recordCount(qint64 size, int recordLength);
 
-// The head of a description file (its first 8 bytes) into the record.
-void readDescriptionHead(SegmentFiles& s, const QByteArray& head);
+// Point counts and record lengths stay below this.
+inline constexpr int kMostPoints = 32768;
+// The head of a description file (its first 8 bytes) into the record, whose
+// DescriptionFileSize is the file's listed size. Why it is refused (a point
+// count or record length of kMostPoints or more, more points than the file
+// has entries for), the record then without points; empty when it is taken.
+QString readDescriptionHead(SegmentFiles& s, const QByteArray& head);
 // Point entries of a description file from entry `next` on: whole entries
 // of `bytes` go to the points there are room for; `next` moves past every
 // entry seen.

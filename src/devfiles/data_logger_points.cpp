@@ -47,16 +47,9 @@ int parameterOf(int col) {
   }
 }
 QString editKey(int segment, int row, int col) { return QStringLiteral("%1.%2.%3").arg(segment).arg(row).arg(col); }
-// The characters the device keeps in a description: the printable ASCII ones, as the grid's own keys type.
-bool isPlainCharacter(int code) { return code >= 32 && code <= 126; }
-bool isPlainText(const QString& text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return isPlainCharacter(c.unicode()); });
-}
-bool isNumberText(const QString& text) {
-  bool ok = false;
-  static_cast<void>(text.trimmed().toDouble(&ok));
-  return ok;
-}
+using datalogger::isPlainText;
+// A Deadband typed is refused unless the device can keep it as a number.
+bool isNumberText(const QString& text) { return datalogger::isDeadbandText(text); }
 
 }  // namespace
 
@@ -66,7 +59,7 @@ QString frmDataLogger::writePointsFailed() {
          QStringLiteral("The edits are kept for the next save.");
 }
 QString frmDataLogger::deadbandRefused(int segment, int row, const QString& text) {
-  return QStringLiteral("The Deadband of point %1 of segment %2 is not a number: \"%3\".")
+  return QStringLiteral("The Deadband of point %1 of segment %2 is not a number the device can keep: \"%3\".")
              .arg(row)
              .arg(segment + 1)
              .arg(text) +
@@ -228,8 +221,37 @@ bool frmDataLogger::Initialize_HistoryPointCfg(int s) {
   SetupTheGrid(MSHFlexGrid(s), n + 1);
   CountVisibleRows();
   mCurrentSegment = shown;
-  if (auto* tabs = dynamic_cast<ui::TabStrip*>(findControl(kTabControl, kSegmentTabs))) tabs->setTabEnabled(s, n > 0);
+  if (auto* tabs = dynamic_cast<ui::TabStrip*>(findControl(kTabControl, kSegmentTabs))) {
+    // The tab strip moves off a tab disabled under it on its own: the window
+    // chooses the segment shown itself, as below.
+    mQuietTabs = true;
+    tabs->setTabEnabled(s, n > 0);
+    mQuietTabs = false;
+  }
+  keepChosenSegmentEnabled();
   return true;
+}
+
+// The segment chosen is one with points: a segment whose tab is disabled
+// (no points) gives way to the first segment that has them.
+void frmDataLogger::keepChosenSegmentEnabled() {
+  auto* tabs = dynamic_cast<ui::TabStrip*>(findControl(kTabControl, kSegmentTabs));
+  if (!tabs || mNumSegments <= 0) return;
+  int chosen = std::clamp(mCurrentSegment, 0, mNumSegments - 1);
+  if (!tabs->TabEnabled(chosen)) {
+    for (int t = 0; t < mNumSegments; ++t)
+      if (tabs->TabEnabled(t)) {
+        chosen = t;
+        break;
+      }
+  }
+  if (chosen != mCurrentSegment) hideEditors();
+  if (tabs->Tab() != chosen) {
+    mQuietTabs = true;
+    tabs->setTab(chosen);
+    mQuietTabs = false;
+  }
+  mCurrentSegment = chosen;
 }
 
 void frmDataLogger::GetPointsData() {
@@ -267,6 +289,8 @@ void frmDataLogger::GetPointsData() {
 }
 
 void frmDataLogger::tabClicked() {
+  // The window choosing the segment shown itself: it has set up what it shows.
+  if (mQuietTabs) return;
   hideEditors();
   // Unsaved changes are saved or read again first, as Update does: the person is asked.
   if (mDataChanged && !busy()) {
@@ -591,7 +615,7 @@ void frmDataLogger::editorKeyDown(int& keyCode, int shift, bool combo) {
   }
 }
 
-bool frmDataLogger::SavePointEdits() {
+bool frmDataLogger::SavePointEdits(bool& pointsWritten) {
   if (mPendingEdits.isEmpty()) return true;
   if (mReadOnly) return false;
   ParameterList rows;
@@ -626,6 +650,7 @@ bool frmDataLogger::SavePointEdits() {
     ui::msgBox(writePointsFailed(), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
+  pointsWritten = true;
   for (const QString& key : written) {
     mPendingEdits.remove(key);
     const QStringList parts = key.split(QLatin1Char('.'));

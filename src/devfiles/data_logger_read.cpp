@@ -149,7 +149,10 @@ bool readDescription(FileSource& source, int segment, SegmentFiles& s, QString& 
     error = readDescriptionFailed();
     return false;
   }
-  dlfiles::readDescriptionHead(s, *head);
+  if (const QString refused = dlfiles::readDescriptionHead(s, *head); !refused.isEmpty()) {
+    error = readDescriptionFailed() + QStringLiteral("\r\n") + refused;
+    return false;
+  }
   if (s.PointCount > 0) {
     qint64 n = head->size();
     int next = 0;

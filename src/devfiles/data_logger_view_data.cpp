@@ -17,6 +17,7 @@
 #include "formkit/control_arrays.h"
 #include "link/cls_comm.h"
 #include "logview/frm_history_display_960.h"
+#include "logview/history_blocks.h"
 #include "runtime/error.h"
 #include "shell/registry.h"
 #include "ui/controls.h"
@@ -28,7 +29,10 @@
 #include "ui/tree_view.h"
 #include "views/views.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLocale>
+#include <QTreeWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimeZone>
@@ -76,6 +80,11 @@ class ReplyTimeoutSet {
 };
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
+
+QString refusedDescriptionText(int segment, const QString& fault) {
+  return QStringLiteral("The description file of segment %1 cannot be used to read its data.").arg(segment + 1) +
+         QStringLiteral("\r\n") + fault;
+}
 
 }  // namespace
 
@@ -130,21 +139,31 @@ void frmDataLogger::buildViewDataPage() {
   points.setCheckboxes(true);
   points.NodeCheck = [this](ui::Node node) { pointNodeCheck(node.Index()); };
   end();
+  // A text longer than its tree scrolls: none is cut.
+  for (ui::TreeView* tree : {&files, &points}) {
+    QHeaderView* header = tree->treeWidget()->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  }
   beginFrame(QStringLiteral("frViewData"), 2, QStringLiteral("File Information"));
+  // Each value in a row of its own, its caption on the left.
+  const auto captioned = [this](int index, const QString& caption) -> ui::Label& {
+    ui::Label& value = add<ui::Label>(kLabel, index);
+    place(value, caption);
+    setRowCaption(value, caption);
+    value.widget()->setMinimumWidth(170);
+    return value;
+  };
   const std::pair<int, const char*> rows[] = {{kLoggingLabel, "Logging :"},    {kNameLabel, "File Name :"},
                                               {kSizeLabel, "File Size :"},     {kRecordsLabel, "Number of Records :"},
                                               {kFirstLabel, "First Time Stamp :"}, {kLastLabel, "Last Time Stamp :"},
                                               {kRateLabel, "Sample Rate :"}};
-  for (const auto& [index, caption] : rows) {
-    ui::Label& value = addLabel(kLabel, index, QString());
-    setRowCaption(value, QString::fromLatin1(caption));
-    value.widget()->setMinimumWidth(170);
-  }
+  for (const auto& [index, caption] : rows) captioned(index, QString::fromLatin1(caption));
   control<ui::Label>(kLabel, kLoggingLabel).widget()->setAutoFillBackground(true);
-  beginFrame(QStringLiteral("frViewData"), 3, QStringLiteral("Storage"));
-  setRowCaption(addLabel(kLabel, kUsedLabel, QString()), QStringLiteral("Used Space :"));
-  setRowCaption(addLabel(kLabel, kFreeLabel, QString()), QStringLiteral("Free Space :"));
   end();
+  beginFrame(QStringLiteral("frViewData"), 3, QStringLiteral("Storage"));
+  captioned(kUsedLabel, QStringLiteral("Used Space :"));
+  captioned(kFreeLabel, QStringLiteral("Free Space :"));
   end();
   end();
   beginRow();
@@ -288,6 +307,16 @@ bool frmDataLogger::GetDataFileInfo(int segment) {
     return false;
   }
   const dlfiles::DataFileEntry entry = s.DataFiles[static_cast<size_t>(f)];
+  control<ui::Label>(kLabel, kUsedLabel).setCaption(bytesText(s.UsedSpace));
+  control<ui::Label>(kLabel, kFreeLabel).setCaption(bytesText(s.FreeSpace));
+  // A refused description gives no records and no stamps, and the pickers
+  // stay: its record length would place every stamp wrong. The file's name
+  // and size are the listing's own.
+  if (const QString fault = dlfiles::descriptionFault(s); !fault.isEmpty()) {
+    showFileLabels({dlfiles::shownName(entry.Name), entry.Size < 1 ? QString() : bytesText(static_cast<double>(entry.Size))});
+    if (!mKeepPickers) warn(refusedDescriptionText(segment, fault));
+    return false;
+  }
   const qint64 size = entry.Size;
   const int length = s.recordLength();
   const qint64 records = dlfiles::recordCount(size, length);
@@ -321,8 +350,6 @@ bool frmDataLogger::GetDataFileInfo(int segment) {
   if (size >= 1 && !mViewFromFile && segment < static_cast<int>(mSegmentConfig.size()))
     texts << QStringLiteral("%1 seconds").arg(mSegmentConfig[static_cast<size_t>(segment)].SampleRate);
   showFileLabels(texts);
-  control<ui::Label>(kLabel, kUsedLabel).setCaption(bytesText(s.UsedSpace));
-  control<ui::Label>(kLabel, kFreeLabel).setCaption(bytesText(s.FreeSpace));
   return true;
 }
 
@@ -588,8 +615,7 @@ frmHistoryDisplay_960* frmDataLogger::ReadDataFile(int segment, const QDateTime&
   if (f < 0 || f >= s.DataFileCount) return nullptr;
   const QString fault = dlfiles::descriptionFault(s);
   if (!fault.isEmpty()) {
-    warn(QStringLiteral("The description file of segment %1 cannot be used to read its data.").arg(segment + 1) +
-         QStringLiteral("\r\n") + fault);
+    warn(refusedDescriptionText(segment, fault));
     return nullptr;
   }
   DeviceRequests* device = nullptr;
@@ -635,8 +661,12 @@ frmHistoryDisplay_960* frmDataLogger::ReadDataFile(int segment, const QDateTime&
   g.setRows(kRowStep);
   g.setFixedRows(1);
   g.setFixedCols(1);
-  g.setRowHeight(0, 600);
+  // Room for the three lines of a title, a row number of five digits and a whole time stamp.
+  const QFontMetrics metrics(g.widget()->font());
+  g.setRowHeight(0, std::max(600, ui::pixelsToTwips(3 * metrics.lineSpacing() + 8)));
+  g.setColWidth(0, ui::pixelsToTwips(metrics.horizontalAdvance(QStringLiteral("000000")) + 12));
   g.setColWidth(1, 0);
+  g.setColWidth(2, ui::pixelsToTwips(metrics.horizontalAdvance(historyread::stampText(0)) + 16));
   if (c > 0) {
     g.setRow(0);
     g.setCol(3);
@@ -678,7 +708,7 @@ frmHistoryDisplay_960* frmDataLogger::ReadDataFile(int segment, const QDateTime&
     if (k >= grid.Rows()) grid.setRows(grid.Rows() + kRowStep);
     grid.setTextMatrix(k, 0, QString::number(k));
     grid.setTextMatrix(k, 1, QString::number(stamp));
-    grid.setTextMatrix(k, 2, dlfiles::stampText(stamp));
+    grid.setTextMatrix(k, 2, historyread::stampText(stamp));
     for (int j = 0; j < values.size(); ++j) grid.setTextMatrix(k, j + 3, values[j]);
     ++k;
   };

@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "devfiles/frm_collect_lattor_data.h"
+#include "devfiles/frm_download_tod_profile.h"
 #include "devfiles/frm_read_device_file.h"
 #include "devfiles/frm_wihart.h"
 #include "devfiles/frm_zefra.h"
+#include "devfiles/frm_zefra_230.h"
 #include "devfiles/lattor_forms.h"
 #include "devfiles/window_ids.h"
 #include "shell/form_screen.h"
@@ -64,7 +66,9 @@ void registerDevfilesWindows(WindowRegistry& registry) {
   addLattorForm<frmDR_HolidayDates>(registry, win::frmDR_HolidayDates, 11);
   addLattorForm<frmLPP_CommWithDR>(registry, win::frmLPP_CommWithDR, 12);
   addLattorForm<frmLPP_LowPressureControl>(registry, win::frmLPP_LowPressureControl, 13);
+  registerDownloadTodProfileWindow(registry);
   registerZefraForm(registry);
+  registerZefra230Form(registry);
   registry.addWindow({win::frmWiHart, WindowKind::Modal, kOpensForView | kOpensReadOnly | kOpensPointNumber,
                       kSlotWiHart, [](const WindowOpenRequest& request) {
                         if (!request.view) return false;

@@ -131,13 +131,24 @@ QString segmentList(const std::vector<int>& segments) {
 }
 }  // namespace
 
-QString frmDataLogger::allocationFailed(int segment, const std::vector<int>& written, const std::vector<int>& notWritten) {
+QString frmDataLogger::allocationFailed(int segment, const std::vector<int>& written, const std::vector<int>& notWritten,
+                                        bool pointsWritten) {
   QString text = QStringLiteral("Writing the Number of Points of segment %1 FAILED.").arg(segment + 1) + rt::kCrLf;
-  if (written.empty()) return text + QStringLiteral("No Number of Points was written; nothing else was saved.");
-  text += QStringLiteral("The device holds the new Number of Points of ") + segmentList(written) +
-          QStringLiteral(", not yet of ") + segmentList(notWritten) + QStringLiteral(".") + rt::kCrLf +
-          QStringLiteral("Nothing else was saved: Apply again to write the rest.");
-  return text;
+  if (written.empty()) text += QStringLiteral("No Number of Points was written.");
+  else
+    text += QStringLiteral("The device holds the new Number of Points of ") + segmentList(written) +
+            QStringLiteral(", not yet of ") + segmentList(notWritten) + QStringLiteral(".");
+  text += rt::kCrLf;
+  // The history point edits go to the device before the allocation: they are kept whatever follows.
+  if (pointsWritten) text += QStringLiteral("The history point edits were written; the other settings were not saved.");
+  else text += QStringLiteral("Nothing else was saved.");
+  return text + QStringLiteral(" Apply again to write the rest.");
+}
+QString frmDataLogger::segmentDescriptionRefused(int segment, const QString& text) {
+  return QStringLiteral("The Description of segment %1 holds a character the device cannot keep: \"%2\".")
+             .arg(segment + 1)
+             .arg(text) +
+         rt::kCrLf + QStringLiteral("Use letters, digits and signs of plain ASCII only.");
 }
 QString frmDataLogger::tooManyPointsMessage() {
   return QStringLiteral("A segment can have at most %1 history points.").arg(datalogger::kMaxPointsPerSegment);
@@ -183,6 +194,7 @@ void frmDataLogger::ShowTheForm(qint16 Mode) {
     if (!self) return;
   }
   mCurrentSegment = 0;
+  keepChosenSegmentEnabled();
   readDirectories();
   if (!self) return;
   ui::showInMainArea(this, [self] {
@@ -222,6 +234,17 @@ bool frmDataLogger::marksChange(int index) const {
   for (int box : kAddressBoxes)
     if (box == index) return false;
   return index < kMaxPointsBox || index > kSegment1PointsBox;
+}
+
+// A segment's Description keeps plain ASCII: a letter beyond it is not typed
+// (the control keys, Ctrl+V among them, pass; a paste is checked at the save).
+bool frmDataLogger::filterKey(int index, int& keyAscii) {
+  for (int s = 0; s < mNumSegments; ++s)
+    if (kDescriptionBoxes[s] == index) {
+      if (keyAscii > 126) keyAscii = 0;
+      return true;
+    }
+  return false;
 }
 
 void frmDataLogger::updateDerivedControls() { SetFormData(); }
@@ -350,13 +373,18 @@ void frmDataLogger::cmdButtonClick(int index) {
   // to set them up again before the window shows them.
   if (std::find(mSegmentChanged.begin(), mSegmentChanged.end(), true) == mSegmentChanged.end()) {
     if (pointsPageShown()) GetPointsData();
+    // The cell editor of the cell saved goes with the save: the person clicks a cell to edit again.
+    hideEditors();
     return;
   }
   busy_ = true;
   auto* progress = new ui::Form(QStringLiteral("frmDataLoggerProgress"));
   progress->setCaption(QStringLiteral("Data Logger"));
   progress->addLabel(kLabel, 0, QStringLiteral("Saving Changes. Please wait."));
-  progress->setWindowFlag(Qt::WindowStaysOnTopHint);
+  // A note, no window to work in: a title and no buttons, its whole text in sight.
+  progress->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+  progress->adjustSize();
+  progress->setFixedSize(progress->sizeHint().expandedTo(progress->minimumSizeHint()));
   progress->Show(false);
   ui::FormRef<ui::Form> box(progress);
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
@@ -369,9 +397,12 @@ void frmDataLogger::cmdButtonClick(int index) {
   if (box) box->Unload();
   ui::setScreenMousePointer(ui::MousePointer::Default);
   if (!self) return;
+  // The note gives the activation back to the window it stood over: the person goes on typing there.
+  if (QWidget* top = window(); top && top->isVisible()) top->activateWindow();
   std::fill(mSegmentChanged.begin(), mSegmentChanged.end(), false);
   busy_ = false;
   if (pointsPageShown()) GetPointsData();
+  hideEditors();
 }
 
 void frmDataLogger::SampleNow(int segment) {
@@ -387,11 +418,33 @@ void frmDataLogger::SampleNow(int segment) {
 }
 
 void frmDataLogger::PreSaveFormData() {
-  if (!SavePointEdits() || !WritePointAllocation()) throw SaveRefused{};
+  bool pointsWritten = false;
+  if (!DescriptionsKept() || !SavePointEdits(pointsWritten) || !WritePointAllocation(pointsWritten)) throw SaveRefused{};
 }
 
-bool frmDataLogger::WritePointAllocation() {
+bool frmDataLogger::DescriptionsKept() {
+  for (int s = 0; s < mNumSegments; ++s) {
+    ui::TextBox& box = control<ui::TextBox>(kTextBox, kDescriptionBoxes[s]);
+    if (datalogger::isPlainText(box.Text())) continue;
+    ui::msgBox(segmentDescriptionRefused(s, box.Text()), ui::Buttons::OK, ui::Icon::Warning);
+    if (box.widget()->isVisible()) {
+      box.widget()->setFocus();
+      box.setSelStart(0);
+      box.setSelLength(box.Text().size());
+    }
+    return false;
+  }
+  return true;
+}
+
+bool frmDataLogger::WritePointAllocation(bool pointsWritten) {
   if (mNumSegments <= 0) return true;
+  // Segment 1 takes what the others leave, as they stand now.
+  {
+    QStringList others;
+    for (int s = 1; s < mNumSegments; ++s) others << pointsBox(s).Text();
+    pointsBox(0).setText(QString::number(datalogger::allocate(mMaxPoints, others).remainder));
+  }
   std::vector<int> read, typed;
   for (int s = 0; s < mNumSegments; ++s) {
     SegmentConfig& c = mSegmentConfig[static_cast<size_t>(s)];
@@ -425,10 +478,12 @@ bool frmDataLogger::WritePointAllocation() {
     if (!config || config->WriteValues(row) != 0) {
       std::vector<int> notWritten;
       for (size_t j = k; j < writes.size(); ++j) notWritten.push_back(writes[j].segment);
-      ui::msgBox(allocationFailed(w.segment, written, notWritten), ui::Buttons::OK, ui::Icon::Warning);
+      ui::msgBox(allocationFailed(w.segment, written, notWritten, pointsWritten), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
     written.push_back(w.segment);
+    // The device holds this count now: the next Apply writes what differs from it.
+    mSegmentConfig[static_cast<size_t>(w.segment)].NumPoints = w.points;
     mSegmentChanged[static_cast<size_t>(w.segment)] = true;
     FormFuncs::Delay(kAllocationWriteWait);
     if (!self) return false;

@@ -49,7 +49,11 @@ class frmDataLogger : public BoundForm {
   static QString sampleNowFailed(int segment);
   // The write of `segment`'s Number of Points failed, after those of `written`;
   // `notWritten` (the failed one first) are still the device's old counts.
-  static QString allocationFailed(int segment, const std::vector<int>& written, const std::vector<int>& notWritten);
+  // `pointsWritten`: the history point edits went to the device before it.
+  static QString allocationFailed(int segment, const std::vector<int>& written, const std::vector<int>& notWritten,
+                                  bool pointsWritten = false);
+  // A segment's Description holds a character the device cannot keep (one pasted).
+  static QString segmentDescriptionRefused(int segment, const QString& text);
   static QString tooManyPointsMessage();
   static QString noSegmentsMessage();
   // The FTP page's note when its boxes are empty for want of the addresses.
@@ -109,6 +113,7 @@ class frmDataLogger : public BoundForm {
   void updateDerivedControls() override;
   bool validateTextBox(ui::TextBox& box) override;
   bool marksChange(int index) const override;
+  bool filterKey(int index, int& keyAscii) override;
   void tabClicked() override;
 
  private:
@@ -126,7 +131,9 @@ class frmDataLogger : public BoundForm {
   // The new allocation, when one was typed: its writes in the device's order,
   // 250 ms apart, then the reconnect. False (after saying which step failed)
   // when one of them failed.
-  bool WritePointAllocation();
+  bool WritePointAllocation(bool pointsWritten);
+  // Every segment Description is plain ASCII; false (after naming the box) when one is not.
+  bool DescriptionsKept();
   void showAddresses();
   bool online() const;
   int boxNumber(int index) const;
@@ -135,6 +142,7 @@ class frmDataLogger : public BoundForm {
   void loadArchiveTypes();
   void SetupTheGrid(ui::Grid& grid, int rows);
   void segmentChosen();
+  void keepChosenSegmentEnabled();
   void placeEditor();
   void hideEditors();
   void recordEdit();
@@ -155,11 +163,13 @@ class frmDataLogger : public BoundForm {
   // Tab in an editor or the grid: the focus goes to the hidden button behind (or before) it.
   void tabToNav(int& keyCode, int shift, bool fromGrid);
   // The history point edits in one write; false (after saying so) when it failed.
-  bool SavePointEdits();
+  // `written` is set when the write went to the device.
+  bool SavePointEdits(bool& written);
   bool pointsPageShown() const;
 
   int mCurrentSegment = 0;
   bool mSuppressChange = false;
+  bool mQuietTabs = false;  // the window itself is changing the segment tabs
   bool mCellJustChanged = false;
   bool mTabbing = false;  // Tab is moving the focus to a navigation button
   // The cell the editors were last placed on, and the current cell being put back there.

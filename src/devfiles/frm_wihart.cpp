@@ -33,6 +33,7 @@
 
 #include <QTableWidget>
 #include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -125,6 +126,7 @@ frmWiHart::frmWiHart()
   buildStatisticsPage();
   buildDiagnosticsPage();
   endPages();
+  boundUnitLabels();
   buildButtons();
   // The device lists take the room of a larger window.
   ui::growWithWindow(*this, *uncom_);
@@ -289,7 +291,7 @@ void frmWiHart::buildTransmitterPage() {
     sameRow();
     bound(kValue[k], kAssignParameter[k] + 2, {}, false);
     sameRow();
-    addLabel(kLabel, 33 + k, QString()).widget()->setMinimumWidth(50);
+    addLabel(kLabel, 33 + k, QString());
     sameRow();
     addLabel(kLabel, 20 + k, QString(), ControlBinding::parameter(kDevices, kAssignParameter[k] + 1)).setVisible(false);
     end();
@@ -412,6 +414,7 @@ void frmWiHart::ShowTheForm(qint16 point, qint16 mode, qint16 tab) {
   Frame(29).setVisible(!devfamily::isFlagship(m_KivType));
   findModule();
   bindModuleControls();
+  unbindMissingParameters();
   beginBurstSettings();
   if (mReadOnly)
     for (int i = 0; i < 4; ++i) TextBox(kFirstKeyBox + i).setPasswordChar(QStringLiteral("*"));
@@ -476,6 +479,50 @@ void frmWiHart::bindModuleControls() {
     if (bind) bindControl(box, ControlBinding::parameter(kModulePointType, m.parameter, m_ModulePoint));
     else unbindControl(box);
   }
+}
+
+// A module firmware that keeps fewer parameters of its field devices than
+// the form shows (no burst or event settings, say) still opens the form: the
+// boxes of the parameters the device lacks are left out of every read and
+// write and stay blank. The device tells by refusing a parameter it lacks:
+// the highest one bound is asked first (one small read when it has them all),
+// and only on a refusal the count is found by halving.
+void frmWiHart::unbindMissingParameters() {
+  if (!mParentView || numPoints(kDevices) < 1) return;
+  qint16 highest = -1;
+  for (ui::Control* c : controls()) {
+    const ControlBinding* bound = binding(*c);
+    if (bound && !bound->Fault && bound->Tag.PointType == kDevices && bound->Tag.Parameter < 256)
+      highest = std::max(highest, bound->Tag.Parameter);
+  }
+  if (highest < 1) return;
+  auto answers = [this](qint16 parameter) {
+    ParameterList probe{{{kDevices, 1, parameter}, {}}};
+    return readList(probe) == 0;
+  };
+  if (answers(highest)) return;
+  // Parameter 0 refused too: no answer at all, which the form's read reports.
+  if (!answers(0)) return;
+  qint16 kept = 0, refused = highest;  // the device answers `kept`, refuses `refused`
+  while (refused - kept > 1) {
+    const qint16 middle = static_cast<qint16>((kept + refused) / 2);
+    if (answers(middle)) kept = middle;
+    else refused = middle;
+  }
+  for (ui::Control* c : controls()) {
+    const ControlBinding* bound = binding(*c);
+    if (!bound || bound->Fault || bound->Tag.PointType != kDevices || bound->Tag.Parameter <= kept ||
+        bound->Tag.Parameter >= 256)
+      continue;
+    unbindControl(*c);
+    if (auto* box = dynamic_cast<ui::TextBox*>(c)) box->setText(QString());
+    else if (auto* label = dynamic_cast<ui::Label*>(c)) label->setCaption(QString());
+    else if (auto* combo = dynamic_cast<ui::ComboBox*>(c)) combo->setListIndex(-1);
+  }
+}
+
+void frmWiHart::loadFailed() {
+  ui::msgBox(QStringLiteral("%1 could not be read.").arg(Caption()), ui::Buttons::OK, ui::Icon::Warning);
 }
 
 // --- the device lists ------------------------------------------------------------------------
@@ -802,6 +849,10 @@ void frmWiHart::updateDerivedControls() {
   QString company;
   TextBox(50).setText(HartDeviceType(boxNumber(6), company));
   TextBox(51).setText(company.isEmpty() ? QString::number(boxNumber(5), 16).toUpper() : company);
+  // The wireless adapter itself has no adapter: its adapter fields go, with their captions.
+  const bool adapterItself = TextBox(50).Text() == QLatin1String("Vessit Adapter");
+  TextBox(48).setVisible(!adapterItself);
+  TextBox(49).setVisible(!adapterItself);
   paint(2, wihart::commStatus(comm));
   TextBox(25).setBackColor(wihart::deviceStatusAlarms(boxNumber(25)) ? wihart::kRed : ui::kColorButtonFace);
   static constexpr int kAssign[] = {16, 18, 20, 22};

@@ -122,6 +122,7 @@ class frmWiHart : public BoundForm {
 
   bool marksChange(int index) const override;
   void afterLoad() override;
+  void loadFailed() override;
 
  private:
   void buildModulePage();
@@ -140,6 +141,7 @@ class frmWiHart : public BoundForm {
 
   void findModule();
   void bindModuleControls();
+  void unbindMissingParameters();
   void chooseTab(int tab);
   bool GetComList();
   bool GetUncomList();
@@ -174,6 +176,7 @@ class frmWiHart : public BoundForm {
   QString DevVarClassUnits(qint64 code);
   QString HartDeviceType(qint64 code, QString& company);
   QString DV_StateDescription(qint64 code);
+  void boundUnitLabels();
   void SetHartUnits();
   void SetDeviceClassificationVariables();
   void SetUnitCodes();

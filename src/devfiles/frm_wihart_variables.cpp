@@ -14,7 +14,9 @@
 #include "ui/controls.h"
 #include "ui/list_controls.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSizePolicy>
 #include <QWidget>
 #include <cmath>
@@ -31,13 +33,43 @@ constexpr int kMarlix237 = 10;
 // message 0, a device behind it bursts in message 1.
 constexpr qint64 kAdapterDeviceType = 9807;
 // The module revision from which it keeps two burst messages a device.
-const QString kTwoMessageRevision = QStringLiteral("1.20");
+constexpr double kTwoMessageRevision = 1.20;
 
 // The unit-code labels of PV, SV, TV, QV and the four dynamic slots, and the
 // labels their unit texts go to.
 constexpr int kUnitCodeLabels[] = {16, 17, 18, 19, 20, 21, 22, 23};
 constexpr int kUnitTextLabels[] = {12, 13, 15, 24, 33, 34, 35, 36};
 const char* const kVariableNames[] = {"PV", "SV", "TV", "QV"};
+
+// The room of a unit text beside its value: a long text is cut to it, the
+// value boxes keep theirs.
+constexpr int kUnitRoomMin = 50;
+constexpr int kUnitRoomMax = 110;
+// The room of a discrete variable's current state.
+constexpr int kStateRoom = 86;
+
+// A catalogue or device text on a label, as it stands: never markup, never
+// an access key; cut to `room` pixels with an ellipsis, the whole text then
+// in the label's tool tip.
+void showPlainText(ui::Label& label, const QString& text, int room) {
+  label.setCaption(text);
+  QLabel* shown = label.label();
+  shown->setTextFormat(Qt::PlainText);
+  const QString fitted = QFontMetrics(shown->font()).elidedText(text, Qt::ElideRight, room);
+  shown->setText(fitted);
+  shown->setToolTip(fitted == text ? QString() : text);
+}
+
+// A catalogue text as an option's caption: an ampersand shows as one, not as an access key.
+QString optionCaptionOf(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+// The number a module revision text holds ("1.20", or "IEC  1.20" as a
+// Marlix 237 reports it), 0 without one.
+double revisionNumber(const QString& text) {
+  static const QRegularExpression number(QStringLiteral("(\\d+(?:\\.\\d+)?)"));
+  const QRegularExpressionMatch m = number.match(text);
+  return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+}
 
 // The text of a field as a whole number: a text that holds no number counts as 0.
 qint64 wholeNumberOf(const QString& text) {
@@ -69,7 +101,7 @@ void frmWiHart::buildProcessVariables() {
                                     QString::fromLatin1(kVariableNames[i]) + QStringLiteral(" :"));
     makeDisplayOnly(value);
     sameRow();
-    addLabel(kLabel, kUnitTextLabels[i], QString()).widget()->setMinimumWidth(50);
+    addLabel(kLabel, kUnitTextLabels[i], QString());
     sameRow();
     addLabel(kLabel, 103 + i, QString()).widget()->setMinimumWidth(90);
     sameRow();
@@ -98,7 +130,7 @@ void keepRoom(QWidget* w, int width) {
 void frmWiHart::buildDiscreteVariables() {
   constexpr int kRowLabel = 24;
   constexpr int kOption = 82;
-  constexpr int kState = 86;
+  constexpr int kState = kStateRoom;
   constexpr int kStatus = 104;
   beginFrame(QStringLiteral("frDV"), 0, QStringLiteral("Discrete Variables"));
   // The column heads, in a row of the widths of the rows below.
@@ -118,7 +150,7 @@ void frmWiHart::buildDiscreteVariables() {
     keepRoom(addLabel(QStringLiteral("lbDVRow"), d, QStringLiteral("%1:").arg(d + 1)).widget(), kRowLabel);
     for (int k = 0; k < 3; ++k)
       keepRoom(addOptionButton(kOptionButton, 2 + 3 * d + k, {}, QString::fromLatin1(kDesign[k])).widget(), kOption);
-    keepRoom(addLabel(kLabel, 84 + 2 * d, QString()).widget(), kState);
+    keepRoom(addLabel(kLabel, 84 + 2 * d, QString()).widget(), kStateRoom);
     keepRoom(addLabel(kLabel, 95 + d, QString()).widget(), kStatus);
     end();
     for (int f = 0; f < 4; ++f)
@@ -244,9 +276,21 @@ QString frmWiHart::DV_StateDescription(qint64 code) { return catalogue().stateTe
 
 // --- the derived texts ------------------------------------------------------------------------------
 
+// The unit labels take the room of their text up to a bound, and show what they are given as plain text.
+void frmWiHart::boundUnitLabels() {
+  for (int index : kUnitTextLabels) {
+    QLabel* shown = label(index).label();
+    shown->setTextFormat(Qt::PlainText);
+    shown->setMinimumWidth(kUnitRoomMin);
+    shown->setMaximumWidth(kUnitRoomMax);
+  }
+  for (int d = 0; d < 4; ++d) label(84 + 2 * d).label()->setTextFormat(Qt::PlainText);
+}
+
 void frmWiHart::SetHartUnits() {
   for (size_t i = 0; i < std::size(kUnitCodeLabels); ++i)
-    label(kUnitTextLabels[i]).setCaption(HartUnits(wholeNumberOf(label(kUnitCodeLabels[i]).Caption())));
+    showPlainText(label(kUnitTextLabels[i]), HartUnits(wholeNumberOf(label(kUnitCodeLabels[i]).Caption())),
+                  kUnitRoomMax);
 }
 
 void frmWiHart::SetDeviceClassificationVariables() {
@@ -303,7 +347,7 @@ void frmWiHart::DV_SetFormData() {
         }
         m_DVStateCodes[static_cast<size_t>(d)][static_cast<size_t>(k)] = state;
         o.setVisible(true);
-        o.setCaption(DV_StateDescription(state));
+        o.setCaption(optionCaptionOf(DV_StateDescription(state)));
       }
       for (int k = 0; k < 3; ++k) {
         ui::OptionButton& o = OptionButton(2 + 3 * d + k);
@@ -314,7 +358,7 @@ void frmWiHart::DV_SetFormData() {
       }
       ui::Label& currentText = label(84 + 2 * d);
       currentText.setVisible(flag >= 1);
-      if (flag >= 1) currentText.setCaption(DV_StateDescription(current));
+      if (flag >= 1) showPlainText(currentText, DV_StateDescription(current), kStateRoom);
     }
   }
   filling_ = wasFilling;
@@ -351,7 +395,8 @@ void frmWiHart::SetupBurstTriggerModes() {
   const bool marlix = m_KivType == kMarlix237;
   ParameterList revision{{{marlix ? kMarlixModules : kModulePointType, m_ModulePoint, marlix ? qint16{3} : qint16{6}}, {}}};
   if (readList(revision) != 0) return;
-  if (!rt::versionAtLeast(textOf(revision[0].value), kTwoMessageRevision)) return;
+  // The revision's number decides: "IEC  1.10" is no later than "1.20", whatever its letters.
+  if (revisionNumber(textOf(revision[0].value)) < kTwoMessageRevision - 1e-9) return;
   m_BurstExtended = true;
   Frame(6).setVisible(true);
   Frame(8).setVisible(false);
@@ -437,8 +482,10 @@ void frmWiHart::showTriggerLevels() {
     const bool level = wihart::triggerLevelApplies(ComboBox(i).Text()) && ComboBox(i).Visible();
     TextBox(110 + i).setVisible(level);
   }
-  if (QLabel* caption = TextBox(112).captionLabel())
-    caption->setVisible(TextBox(112).Visible() || TextBox(113).Visible());
+  // Without a level the whole row goes, its caption and the gap between the columns with it.
+  const bool anyLevel = TextBox(112).Visible() || TextBox(113).Visible();
+  if (QLabel* caption = TextBox(112).captionLabel()) caption->setVisible(anyLevel);
+  control<ui::Label>(QStringLiteral("lbBurstGap"), 2).setVisible(anyLevel);
 }
 
 void frmWiHart::triggerModeClicked(int index) {

@@ -17,6 +17,9 @@
 #include "shell/form_screen.h"
 #include "ui/interaction.h"
 
+#include <QSizePolicy>
+#include <QWidget>
+
 namespace {
 
 using controlarray::kCheckBox;
@@ -37,6 +40,9 @@ constexpr int kKernelStatusBox = 20;
 constexpr int kKernelCodeBox = 21;
 constexpr int kKernelStatusLabel = 28;
 constexpr int kKernelCodeParameter = 24;
+constexpr qint16 kKernelPointType = 122;
+// Written 1 to point 1, it clears every resource.
+constexpr qint16 kClearParameter = 7;
 constexpr int kValueWidth = 1300;
 constexpr int kNameWidth = 2200;
 constexpr int kStatusWidth = 3600;
@@ -60,7 +66,10 @@ frmZefra::frmZefra()
     : PointForm(win::frmZefra.toString(), QStringLiteral("Zefra"), 122,
                 zefraOptions([this](int button) { restartAfter(button); })) {
   beginPage(QStringLiteral("General"));
-  options(0, QStringLiteral("&Mode"), {{0, "On", {0, 255, 1}}, {1, "Off", {0, 255, 0}}});
+  // The frame keeps the height its buttons need: the page's spare room goes below its rows.
+  options(0, QStringLiteral("&Mode"), {{0, "On", {0, 255, 1}}, {1, "Off", {0, 255, 0}}})
+      .widget()
+      ->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   beginRow();
   struct Task {
     int frame;
@@ -108,6 +117,8 @@ frmZefra::frmZefra()
   }
   endPage();
   finish();
+  // Cancel closes whatever a box holds: the focus moving to it checks nothing.
+  control<ui::CommandButton>(kCommandButton, kButtonCancel).setCausesValidation(false);
 }
 
 void frmZefra::beforeLoad() {
@@ -174,15 +185,22 @@ void frmZefra::clearClicked() {
 }
 
 void frmZefra::ClearResources() {
-  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  ParameterList rows;
-  // The clear is the kernel's, on point 1, whatever point the form shows.
-  rows.push_back({{122, 1, 7}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})});
+  ViewAccess* view = parentView();
+  ConfigSource* config = view ? view->Config() : nullptr;
   qint16 result = -1;
-  try {
-    result = config ? config->WriteValues(rows) : qint16(-1);
-  } catch (const rt::Error&) {
-    result = -1;
+  // The command's type is the dictionary's; a device without it clears nothing.
+  QString dataType;
+  qint16 length = 0;
+  if (config && DbSupport::GetParameterDataDef(view->ConfigData(), kKernelPointType, kClearParameter, dataType, length)) {
+    try {
+      ParameterList rows;
+      // The clear is the kernel's, on point 1, whatever point the form shows.
+      rows.push_back(
+          {{kKernelPointType, 1, kClearParameter}, ParameterValue(ValueType::of(dataType, length), qint64{1})});
+      result = config->WriteValues(rows);
+    } catch (const rt::Error&) {
+      result = -1;
+    }
   }
   if (result == 0)
     ui::msgBox(QStringLiteral("Zefra resources cleared."), ui::Buttons::OK, ui::Icon::Information);

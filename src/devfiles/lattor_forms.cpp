@@ -10,6 +10,7 @@
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -64,6 +65,12 @@ void nameUnnamedAlarms(ui::TextBox& names, const ui::TextBox& code) {
 
 LattorForm::LattorForm(const QString& name, const QString& caption, qint16 pointType, bool pointList)
     : PointForm(name, caption, pointType, lattorOptions(pointList)) {}
+
+void LattorForm::finishForm() {
+  finish();
+  // Cancel closes whatever a box holds: the focus moving to it checks nothing.
+  control<ui::CommandButton>(kCommandButton, kButtonCancel).setCausesValidation(false);
+}
 
 void LattorForm::pickInto(int box, int list) { pickPointFor(TextBox(box), list, false); }
 
@@ -233,7 +240,7 @@ frmDR_RegulatorControl::frmDR_RegulatorControl()
                 {17, "On Alarm Clear", {2, 96, 32}},
                 {18, "On Alarm Set and Clear", {2, 96, 96}}});
   endPage();
-  finish();
+  finishForm();
 }
 
 int frmDR_RegulatorControl::pickListOf(int box) const {
@@ -310,7 +317,7 @@ frmDR_CommWithLPP::frmDR_CommWithLPP()
                 {7, "On Alarm Set and Clear", {1, 96, 96}}});
   options(3, QStringLiteral("RBX on LPP Alarms"), {{8, "Disabled", {1, 128, 0}}, {9, "Enabled", {1, 128, 128}}});
   endPage();
-  finish();
+  finishForm();
 }
 
 void frmDR_CommWithLPP::updateDerivedControls() {
@@ -350,7 +357,9 @@ frmDR_HolidayDates::frmDR_HolidayDates()
       sameRow();
       ui::DatePicker& picker = addDatePicker(QStringLiteral("DTPicker"), pickerOf(holiday));
       picker.setCustomFormat(QStringLiteral("MM/dd/yyyy"));
-      // The picker's lowest date stands for none: it shows blank.
+      // The day before the first date a holiday may take stands for none: it shows blank.
+      picker.dateTimeEdit()->setDateTimeRange(QDateTime(blankDate(), QTime(0, 0)),
+                                              QDateTime(lastDate(), QTime(0, 0)));
       picker.dateTimeEdit()->setSpecialValueText(QStringLiteral(" "));
       picker.setValue(picker.dateTimeEdit()->minimumDateTime());
       // The day, month and year are bound and never shown: the picker edits them.
@@ -364,7 +373,7 @@ frmDR_HolidayDates::frmDR_HolidayDates()
     end();
   }
   end();
-  finish();
+  finishForm();
   for (int holiday = 1; holiday <= kHolidays; ++holiday) {
     const int index = pickerOf(holiday);
     DTPicker(index).Change = [this, index] { dtPickerChange(index); };
@@ -384,6 +393,30 @@ bool frmDR_HolidayDates::pickerEvent(int holiday, QDateTimeEdit* edit, QObject* 
     clearHoliday(holiday);
     return true;
   }
+  // A blank picker has no date to step from or type into: the first step
+  // (a key or the wheel) gives today's date, and the first digit typed
+  // starts a date from today's in its first section, which the digits then
+  // replace one section after another.
+  if (watched == edit && pickerBlank(holiday) && !mReadOnly && edit->isEnabled()) {
+    if (event->type() == QEvent::Wheel) {
+      startFromToday(holiday, true);
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+          startFromToday(holiday, true);
+          return true;
+        default:
+          if (key->text().size() == 1 && key->text().at(0).isDigit()) startFromToday(holiday, false);
+          break;
+      }
+    }
+  }
   if (watched == edit && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
     // The calendar is made at its first opening: it is watched from then on.
     QCalendarWidget* calendar = edit->calendarWidget();
@@ -397,13 +430,27 @@ bool frmDR_HolidayDates::pickerEvent(int holiday, QDateTimeEdit* edit, QObject* 
   }
   // A blank picker's lowest date stands for none: its calendar opens on the
   // PC's month, with nothing picked until the user picks a day.
+  // Today is its current day, picked only when the user picks it.
   if (event->type() == QEvent::Show && edit->dateTime() == edit->minimumDateTime()) {
     if (auto* calendar = qobject_cast<QCalendarWidget*>(watched)) {
-      const QDate today = QDate::currentDate();
+      const QDate today = todayInRange();
+      const QSignalBlocker quiet(calendar);
+      calendar->setSelectedDate(today);
       calendar->setCurrentPage(today.year(), today.month());
     }
   }
   return false;
+}
+
+QDate frmDR_HolidayDates::todayInRange() {
+  return std::clamp(QDate::currentDate(), blankDate().addDays(1), lastDate());
+}
+
+void frmDR_HolidayDates::startFromToday(int holiday, bool write) {
+  ui::DatePicker& picker = DTPicker(pickerOf(holiday));
+  picker.setValue(QDateTime(todayInRange(), QTime(0, 0)));
+  picker.dateTimeEdit()->setSelectedSection(picker.dateTimeEdit()->sectionAt(0));
+  if (write) dtPickerChange(pickerOf(holiday));
 }
 
 void frmDR_HolidayDates::clearHoliday(int holiday) {
@@ -435,8 +482,7 @@ void frmDR_HolidayDates::showHolidayDates() {
                      lattor::codeOfText(TextBox(monthBox(holiday)).Text()),
                      lattor::codeOfText(TextBox(dayBox(holiday)).Text()));
     const QDateTime lowest = picker.dateTimeEdit()->minimumDateTime();
-    const bool shown = date.isValid() && QDateTime(date, QTime(0, 0)) > lowest &&
-                       QDateTime(date, QTime(0, 0)) <= picker.dateTimeEdit()->maximumDateTime();
+    const bool shown = date.isValid() && date > blankDate() && date <= lastDate();
     // A stored date no picker can show (day 0, 31 February) shows blank and is kept as it is.
     picker.setValue(shown ? QDateTime(date, QTime(0, 0)) : lowest);
     picker.setEnabled(!mReadOnly);
@@ -446,10 +492,13 @@ void frmDR_HolidayDates::showHolidayDates() {
 
 void frmDR_HolidayDates::dtPickerChange(int index) {
   if (showing_ || filling() || mReadOnly) return;
-  const ui::DatePicker& picker = DTPicker(index);
-  if (picker.Value() == picker.dateTimeEdit()->minimumDateTime()) return;
+  ui::DatePicker& picker = DTPicker(index);
   const int holiday = index + 1;
+  // A step down past the first date a holiday may take stays on it: the
+  // blank is reached only by Delete.
+  if (picker.Value().date() <= blankDate()) picker.setValue(QDateTime(blankDate().addDays(1), QTime(0, 0)));
   const QDate d = picker.Value().date();
+  if (d <= blankDate() || d > lastDate()) return;
   TextBox(monthBox(holiday)).setText(QString::number(d.month()));
   TextBox(dayBox(holiday)).setText(QString::number(d.day()));
   TextBox(yearBox(holiday)).setText(QString::number(d.year()));
@@ -517,7 +566,7 @@ frmLPP_CommWithDR::frmLPP_CommWithDR()
                 {6, "On Alarm Clear", {1, 96, 32}},
                 {7, "On Alarm Set Clear", {1, 96, 96}}});
   endPage();
-  finish();
+  finishForm();
 }
 
 void frmLPP_CommWithDR::updateDerivedControls() {
@@ -563,7 +612,7 @@ frmLPP_LowPressureControl::frmLPP_LowPressureControl()
   options(0, QStringLiteral("Comm Port for DRs"), {{0, "LOI", {6, 1, 0}}, {1, "COM1", {6, 1, 1}}});
   end();
   end();
-  finish();
+  finishForm();
 }
 
 void frmLPP_LowPressureControl::ownButtonClicked(int index) {

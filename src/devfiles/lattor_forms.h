@@ -10,6 +10,8 @@ class QDateTimeEdit;
 class QEvent;
 class QObject;
 
+#include <QDate>
+
 #include "formkit/form_kit.h"
 #include "formkit/point_form.h"
 
@@ -25,6 +27,8 @@ class LattorForm : public PointForm {
   // A text box whose value is a point reference: its "..." opens the TLP
   // selector on `list`; a new choice marks the form changed.
   void pickInto(int box, int list);
+  // The kit's row of buttons, whose Cancel checks no box before it closes.
+  void finishForm();
   // A form whose values could not be read says so as it closes.
   void loadFailed() override;
 };
@@ -68,8 +72,9 @@ class frmDR_CommWithLPP : public LattorForm {
 // point 1 and 16 to 30 on point 2. The name is edited in its box, the date
 // in the date picker beside it; the day, month and year boxes behind the
 // picker are bound and never shown. Delete on a picker clears its date (the
-// device's day, month and year 0); a blank picker's calendar opens on the
-// PC's month.
+// device's day, month and year 0). A blank picker starts from today: its
+// first step gives today's date, the digits typed into it give the typed
+// date, and its calendar opens on today.
 class frmDR_HolidayDates : public LattorForm {
  public:
   static constexpr int kHolidays = 30;
@@ -93,6 +98,12 @@ class frmDR_HolidayDates : public LattorForm {
   void dtPickerChange(int index);
   bool pickerEvent(int holiday, QDateTimeEdit* edit, QObject* watched, QEvent* event);
   void clearHoliday(int holiday);
+  void startFromToday(int holiday, bool write);
+  // A picker shows dates from 1 January 1990 to 31 December 2099; the day
+  // before the first is its blank.
+  static QDate blankDate() { return QDate(1989, 12, 31); }
+  static QDate lastDate() { return QDate(2099, 12, 31); }
+  static QDate todayInRange();
   bool showing_ = false;
 };
 

@@ -12,6 +12,7 @@ namespace {
 constexpr ScreenSlot kSlots[] = {
     {66, win::frmZefra, false, kSlotViewMembers},
     {110, win::frmReadDeviceFile, false, kSlotViewMembers},
+    {111, win::frmZefra_230, false, kSlotViewMembers},
     {115, win::frmWiHart, false, kSlotViewMembers},
 };
 

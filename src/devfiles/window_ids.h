@@ -1,13 +1,14 @@
 // The windows of the device files and applications that the folder names
-// itself: the file browser and the programming-suite resource status of
-// their screen slots.
+// itself: the file browser, the programming-suite resource status and the
+// 237's programming-suite administrator of their screen slots.
 #pragma once
 
 #include "ui/window_id.h"
 
 #define VANTREL_DEVFILES_WINDOWS(X) \
   X(frmReadDeviceFile)               \
-  X(frmZefra)
+  X(frmZefra)                        \
+  X(frmZefra_230)
 
 namespace win {
 

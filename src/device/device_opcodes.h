@@ -71,9 +71,11 @@ inline constexpr std::uint8_t kModuleMessage = 190;
 inline constexpr std::uint8_t kKeypadDisplay = 201;
 inline constexpr std::uint8_t kDeviceImage = 202;   // the device's firmware image and the display module's version
 inline constexpr std::uint8_t kFiles = 203;         // the device's file system
-// The data logger module's files: listing, reading and deleting them. The
-// RTU network module answers requests of the same opcode of its own.
+// The data logger module's files (listing, reading and deleting them), and
+// on an access point of the radio network a request passed on to one of its
+// devices: one opcode, told apart by the module that answers it.
 inline constexpr std::uint8_t kDataLogger = 205;
+inline constexpr std::uint8_t kNetworkDevice = 205;
 inline constexpr std::uint8_t kTransactions = 206;
 
 }  // namespace opcode

@@ -124,6 +124,15 @@ bool followUsbPort(UpdateHost& host, qint16 port, const QString& serialNumber, Q
 
 bool isProgramFlash(int code) { return code == 5 || code == 6; }
 
+// The silence after a request the device answers by programming its flash.
+void awaitAnswer(UpdateHost& host, const RequestWait& wait) {
+  app::delay(wait.silentMs);
+  const qint64 began = app::msecs();
+  int state = 0, status = 0;
+  while (!host.gone() && !readState(host, state, status) && app::msecs() - began < wait.answerWithinMs)
+    app::delay(wait.pollMs);
+}
+
 }  // namespace
 
 QString operationStatusText(int status) {
@@ -181,7 +190,10 @@ bool sendOperationRequest(UpdateHost& host, RequestFamily family, int code, QStr
       return false;
     }
     if (state != 0) continue;
-    if (status == 1) return true;
+    if (status == 1) {
+      if (wait.answerWithinMs > 0) awaitAnswer(host, wait);
+      return true;
+    }
     // A 237 left in its running firmware after a refused request starts again.
     if (wait.restartRefused237 && family == RequestFamily::Small && host.view && host.view->KivType() == 10) {
       const DeviceLinkFacts* facts = host.view->as<DeviceLinkFacts>();

@@ -60,6 +60,12 @@ struct RequestWait {
   int totalMs = 30000;
   int pollMs = 1000;
   bool restartRefused237 = true;
+  // A request after whose success the device falls silent (it programs its
+  // flash): `silentMs` of waiting, then a read of its state every poll until
+  // the device answers or `answerWithinMs` have passed. The request's
+  // outcome stays a success either way. 0: the device stays in reach.
+  int silentMs = 0;
+  int answerWithinMs = 0;
 };
 bool sendOperationRequest(UpdateHost& host, RequestFamily family, int code, QString& error, const RequestWait& wait);
 

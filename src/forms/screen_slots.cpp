@@ -76,7 +76,6 @@ constexpr ScreenSlot kSlots[] = {
     {106, win::frmUserList_230, false, kSlotViewMembers},
     {107, win::frmUserListBLM_230, false, kSlotViewMembers},
     {109, win::frmUserListChart_230, false, kSlotViewMembers},
-    {111, win::frmZefra_230, false, kSlotViewMembers},
     {112, win::frmDiscreteOutputVirtual, false, kSlotViewMembers},
     {113, win::frmUtility960L, false, kSlotViewMembers},
 };

@@ -84,7 +84,6 @@
   X(frmUserListBLM_230) \
   X(frmUserListChart_230) \
   X(frmUtility960L) \
-  X(frmZefra_230)
 
 namespace win {
 

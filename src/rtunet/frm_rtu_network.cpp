@@ -13,10 +13,12 @@
 #include <QSlider>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/clock.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/parameter_values.h"
+#include "dictionary/read_failed_mark.h"
 #include "device/device_exchange.h"
 #include "device/device_link_facts.h"
 #include "device/kiv_header.h"
@@ -74,6 +76,19 @@ int px(double twips) { return ui::twipsToPixels(static_cast<int>(std::lround(twi
 double twipsOf(int pixels) { return static_cast<double>(ui::pixelsToTwips(pixels)); }
 
 qint64 wholeOf(const ParameterValue& v) { return std::llround(leadingNumberOf(v)); }
+
+// Runs `resized` whenever the watched page changes size or is shown.
+class DesignPageFollower : public QObject {
+ public:
+  DesignPageFollower(QObject* parent, std::function<void()> resized) : QObject(parent), resized_(std::move(resized)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) resized_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> resized_;
+};
 
 }  // namespace
 
@@ -202,14 +217,17 @@ void frmRtuNetwork::buildDesignTab() {
   beginPage(QString::fromLatin1(kTabCaptions[kDesignTab]));
   // The working area: the tree, the splitter and the canvas's viewport,
   // placed by layOutDesign on every resize.
-  auto& area = addPictureBox(QStringLiteral("pic"), 1);
+  // It follows the tab's page rather than the page's layout: layOutDesign
+  // gives it the whole page whenever the page changes size.
+  auto& area = add<ui::PictureBox>(QStringLiteral("pic"), 1);
   design_ = area.widget();
-  design_->setMinimumSize(px(6000), px(4000));
-  design_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  QWidget* page = SSTab().page(kDesignTab);
+  design_->setParent(page);
+  page->installEventFilter(new DesignPageFollower(page, [this] { layOutDesign(); }));
   ui::TreeView& tree = add<ui::TreeView>(QStringLiteral("TreeView"), -1);
   tree.widget()->setParent(design_);
   splitter_ = new ui::SplitterBar(design_, px(kSplitterTwips));
-  splitter_->pressed = [this] { splitterAtPress_ = splitterLeft_; };
+  splitter_->pressed = [this] { splitterAtPress_ = splitterLeft(); };
   splitter_->dragged = [this](int dx) { dragSplitterTo(splitterAtPress_ + twipsOf(dx)); };
   splitter_->hovered = [] { app::doEvents(); };
   viewport_ = new ui::PercentScrollArea(design_);
@@ -382,7 +400,10 @@ bool frmRtuNetwork::ShowTheForm() {
   QString station;
   KivReadWriteSupport::KivHeaderRecord header;
   if (mParentView && KivReadWriteSupport::GetKivHeader(*mParentView, header)) station = header.StationName;
-  setCaption(QStringLiteral("RTU Network ") + QString::number(state_.mNetworkId) + QStringLiteral(" - ") + station);
+  // Without a station name the caption ends at the network's number.
+  station = station.trimmed();
+  setCaption(QStringLiteral("RTU Network ") + QString::number(state_.mNetworkId) +
+             (station.isEmpty() ? QString() : QStringLiteral(" - ") + station));
   if (mParentView && mParentView->KivType() == 10) bindSmallSeries();
   Load();
   if (!self) return false;
@@ -395,7 +416,11 @@ bool frmRtuNetwork::ShowTheForm() {
   ok = ShowBound(modulePointType(), static_cast<qint16>(state_.mModuleLogical + 1), 0, false);
   if (!self) return false;
   ui::setScreenMousePointer(ui::MousePointer::Default);
-  if (!ok) return false;
+  if (!ok) {
+    // The window never stays open without its module's fields.
+    if (self && isLoaded()) Unload();
+    return false;
+  }
   setupDeviceGrids();
   SetupImpExpValuesGrids();
   showApplicableTabs();
@@ -424,27 +449,58 @@ void frmRtuNetwork::bindSmallSeries() {
   }
   for (int label : {17, 18, 27}) control(controlarray::kLabel, label).setVisible(false);
   TextBox(18).setVisible(false);
+  // Nor a system mode or board health: their rows go with their hidden sources.
+  for (int derived : {11, 13}) {
+    setRowCaption(TextBox(derived), {});
+    TextBox(derived).setVisible(false);
+  }
 }
 
 bool frmRtuNetwork::acceptLoad() { return true; }
 
 void frmRtuNetwork::updateDerivedControls() {
+  // A box the read could not fill derives nothing: what is derived from it shows the same mark.
+  const auto unread = [](const QString& text) { return text.trimmed() == kTlpReadFailed; };
+  bool failed = false;
+  for (int box : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 17, 27})
+    failed = failed || (binding(TextBox(box)) && unread(TextBox(box).Text()));
   // The network word: the Network ID in its low byte, the channel above it.
-  const qint64 word = std::llround(FormFuncs::StringToDouble(TextBox(16).Text()));
-  TextBox(15).setText(QString::number(word & 0xFF));
   auto& channel = control<ui::ComboBox>(QStringLiteral("Combo1"));
-  channel.setListIndex(static_cast<int>(std::clamp<qint64>((word >> 8) & 0xFF, 0, 14)));
+  const QString wordText = TextBox(16).Text();
+  if (unread(wordText)) {
+    TextBox(15).setText(kTlpReadFailed);
+    TextBox(28).setText(kTlpReadFailed);
+    channel.setListIndex(-1);
+  } else {
+    const qint64 word = std::llround(FormFuncs::StringToDouble(wordText));
+    TextBox(15).setText(QString::number(word & 0xFF));
+    channel.setListIndex(static_cast<int>(std::clamp<qint64>((word >> 8) & 0xFF, 0, 14)));
+    // The key size rides in bits 16 and 17 of the same word.
+    static const char* const kEncryption[] = {"None", "128 Bit", "256 Bit", "Not Configured"};
+    TextBox(28).setText(QString::fromLatin1(kEncryption[(word >> 16) & 3]));
+  }
   if (TextBox(17).Visible()) {
-    const qint64 dbm = std::llround(FormFuncs::StringToDouble(TextBox(17).Text()));
-    try {
-      TextBox(18).setText(RtuNetworkSupport::DbmToMilliwatts(static_cast<qint16>(std::clamp<qint64>(dbm, -32768, 32767))));
-    } catch (const rt::Error&) {
-      TextBox(18).setText(QString());
+    const QString dbmText = TextBox(17).Text();
+    if (unread(dbmText)) {
+      TextBox(18).setText(kTlpReadFailed);
+    } else {
+      const qint64 dbm = std::llround(FormFuncs::StringToDouble(dbmText));
+      try {
+        TextBox(18).setText(
+            RtuNetworkSupport::DbmToMilliwatts(static_cast<qint16>(std::clamp<qint64>(dbm, -32768, 32767))));
+      } catch (const rt::Error&) {
+        TextBox(18).setText(QString());
+      }
     }
   }
   TextBox(0).setText(TextBox(1).Text());
   TextBox(11).setText(TextBox(12).Text());
   TextBox(13).setText(TextBox(14).Text());
+  // Said once a read: the marked boxes alone would look like values to some.
+  if (failed)
+    ui::msgBox(QStringLiteral("Read Network Radio Module configuration FAILED.\r\nThe fields showing ") +
+                   kTlpReadFailed + QStringLiteral(" could not be read."),
+               ui::Buttons::OK, ui::Icon::Warning);
 }
 
 // --- activation and tabs ----------------------------------------------------------------------
@@ -472,7 +528,12 @@ void frmRtuNetwork::tabClicked() {
 
 // --- layout -----------------------------------------------------------------------------------
 
-double frmRtuNetwork::scaleWidthTwips() const { return twipsOf(width()); }
+double frmRtuNetwork::scaleWidthTwips() const { return design_ ? twipsOf(design_->width()) : twipsOf(width()); }
+
+double frmRtuNetwork::splitterLeft() const {
+  // A narrower area pulls the splitter inside its limit; a wider one gives back the place it was put at.
+  return design_ && design_->width() > 0 ? rtunet::clampSplitterLeft(splitterLeft_, scaleWidthTwips()) : splitterLeft_;
+}
 
 void frmRtuNetwork::dragSplitterTo(double newLeft) {
   splitterLeft_ = rtunet::clampSplitterLeft(newLeft, scaleWidthTwips());
@@ -486,12 +547,19 @@ void frmRtuNetwork::resizeEvent(QResizeEvent* event) {
 
 void frmRtuNetwork::layOutDesign() {
   if (!design_ || !viewport_) return;
+  // The working area fills the Design tab's page, in front of its empty frame.
+  const QWidget* page = design_->parentWidget();
+  const int inset = px(30);
+  const QRect inside = page->rect().adjusted(inset, inset, -inset, -inset);
+  if (design_->geometry() != inside) design_->setGeometry(inside.x(), inside.y(), std::max(0, inside.width()),
+                                                          std::max(0, inside.height()));
+  design_->raise();
   const int w = design_->width();
   const int h = design_->height();
   const int top = px(60);
   QWidget* tree = TreeView().widget();
   const int treeLeft = px(30);
-  const int split = px(splitterLeft_);
+  const int split = px(splitterLeft());
   tree->setGeometry(treeLeft, top, std::max(0, split - treeLeft), std::max(0, h - top));
   splitter_->setGeometry(split, top, splitter_->width(), std::max(0, h - top));
   const int right = split + splitter_->width();
@@ -508,7 +576,16 @@ void frmRtuNetwork::layOutDesign() {
     b->raise();
     x -= px(120);
   }
-  zoomFrame_->move(x - zoomFrame_->width() - px(1000) + px(120), y - cmdButton(12).widget()->height() - px(180));
+  // The zoom left of the row; where the viewport is too narrow for both, above the row at its left.
+  const int rowLeft = x + px(120);
+  const int rowTop = y - cmdButton(12).widget()->height();
+  int zoomX = rowLeft - zoomFrame_->width() - px(1000);
+  int zoomY = rowTop - px(180);
+  if (zoomX < 0) {
+    zoomX = std::max(0, rowLeft);
+    zoomY = rowTop - zoomFrame_->height() - px(120);
+  }
+  zoomFrame_->move(zoomX, zoomY);
   zoomFrame_->raise();
 }
 
@@ -581,15 +658,16 @@ void frmRtuNetwork::setupDeviceGrids() {
   auto& uncom = control<ui::Grid>(QStringLiteral("UncomList"));
   if (state_.mOnline) {
     com.setCols(11);
-    com.setFormatString(QStringLiteral("^Device|<Tag         |>Device ID|>Battery|>Signal|>Noise|>%Good Pkts|"
-                                       "^Comm Status  |^Dev Status        |^PassThru|>MsgCnt"));
+    // Each heading's blanks leave it room beside the cell's margins.
+    com.setFormatString(QStringLiteral("^Device  |<Tag         |>Device ID  |>Battery  |>Signal  |>Noise  |>%Good Pkts  |"
+                                       "^Comm Status  |^Dev Status        |^PassThru  |>MsgCnt  "));
     uncom.setCols(3);
-    uncom.setFormatString(QStringLiteral("^Entry|<Tag         |>Device ID"));
+    uncom.setFormatString(QStringLiteral("^Entry  |<Tag         |>Device ID  "));
   } else {
     com.setCols(3);
-    com.setFormatString(QStringLiteral("^Device|<Tag         |<File Name                    "));
+    com.setFormatString(QStringLiteral("^Device  |<Tag         |<File Name                    "));
     uncom.setCols(3);
-    uncom.setFormatString(QStringLiteral("^Entry|<Tag         |<File Name                    "));
+    uncom.setFormatString(QStringLiteral("^Entry  |<Tag         |<File Name                    "));
   }
   com.setRows(std::max(2, state_.mMaxDevices + 1));
   for (int d = 1; d <= state_.mMaxDevices; ++d) com.setTextMatrix(d, 0, QString::number(d));
@@ -640,13 +718,14 @@ bool frmRtuNetwork::GetComList() {
   cmdButton(6).setEnabled(false);
   const qint16 n = std::min<qint16>(config->NumPoints(kDeviceListPointType), state_.mMaxDevices);
   std::vector<int> filled;
+  std::vector<int> unread;
   if (n > 0) {
     ParameterList states;
     for (qint16 d = 1; d <= n; ++d) states.push_back({{kDeviceListPointType, d, 14}, {}});
     const qint16 rc = config->ReadValues(states);
     if (!self) return false;
     if (rc != 0) {
-      ui::msgBox(QStringLiteral("Read Commissioned Device List - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+      comListFailed({});
       return false;
     }
     for (qint16 d = 1; d <= n; ++d) {
@@ -657,7 +736,11 @@ bool frmRtuNetwork::GetComList() {
       if (s != 1) continue;
       std::optional<ParameterList> point = config->ReadPoint(kDeviceListPointType, d, false);
       if (!self) return false;
-      if (!point) continue;
+      if (!point) {
+        // The device keeps its row as the last read left it.
+        unread.push_back(d);
+        continue;
+      }
       const auto number = [&point](int p) -> double {
         for (const ParameterEntry& e : *point)
           if (e.key.Parameter == p) return leadingNumberOf(e.value);
@@ -686,6 +769,7 @@ bool frmRtuNetwork::GetComList() {
   }
   com.setRedraw(false);
   for (int d = 1; d <= n; ++d) {
+    if (std::find(unread.begin(), unread.end(), d) != unread.end()) continue;
     putCell(com, d, 0, QString::number(d));
     for (int c = 3; c <= 10; ++c) putCell(com, d, c, QString());
     if (state_.mDevices[static_cast<size_t>(d)].DeviceId != -1) {
@@ -703,7 +787,24 @@ bool frmRtuNetwork::GetComList() {
   com.setRedraw(true);
   SetIdentifyButton();
   SetupDeviceTab();
+  if (!unread.empty()) {
+    comListFailed(unread);
+    return false;
+  }
   return true;
+}
+
+void frmRtuNetwork::comListFailed(const std::vector<int>& unread) {
+  // A running scan stops before the message, so the failure is said once.
+  if (state_.mAutoScan) StopAutoScan();
+  QString text = QStringLiteral("Read Commissioned Device List - FAILED.");
+  if (!unread.empty()) {
+    QStringList devices;
+    for (int d : unread) devices << QString::number(d);
+    text += QStringLiteral("\r\nNot read, shown as last read: device ") + devices.join(QStringLiteral(", ")) +
+            QStringLiteral(".");
+  }
+  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
 }
 
 void frmRtuNetwork::SetupDeviceTab() {
@@ -746,7 +847,7 @@ void frmRtuNetwork::SetupImpExpValuesGrids() {
   imports.Clear();
   imports.setCols(6);
   imports.setFormatString(
-      ap ? QStringLiteral("^      |<Import From Device                  |<Import Point                         |<Forward TLP     "
+      ap ? QStringLiteral("^        |<Import From Device                  |<Import Point                         |<Forward TLP     "
                           "           |>Value         |^Status            ")
          : QStringLiteral("^      |<Import From Device                  |<Import Tag           |<Forward TLP                |"
                           ">Value         |^Status            "));
@@ -811,6 +912,8 @@ void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
         }
         if (!self) return;
         if (rc != 0) {
+          // A running scan stops before the message, so the failure is said once.
+          if (state_.mAutoScan) StopAutoScan();
           ui::msgBox(QStringLiteral("Read import/export values from device ") + QString::number(d) +
                          QStringLiteral(" FAILED."),
                      ui::Buttons::OK, ui::Icon::Warning);
@@ -1007,6 +1110,8 @@ void frmRtuNetwork::ToggleIdentify() {
 // --- the pass-through lock -----------------------------------------------------------------------
 
 ParameterKey frmRtuNetwork::passthruLockKey() const {
+  // Logical 1 of the small series' point type 20, as list rows count logicals:
+  // from 1, the device's own point 0.
   if (mParentView && mParentView->KivType() == 10) return {kSmallRadioPointType, 1, 31};
   return {kRadioPointType, static_cast<qint16>(state_.mModuleLogical + 1), 26};
 }
@@ -1096,8 +1201,13 @@ void frmRtuNetwork::Timer1_Timer() {
     state_.mInScan = false;
     if (state_.mStopScan) StopAutoScan();
     if (state_.mUnloadPending) Unload();
-  } catch (const rt::Error&) {
-    if (self) state_.mInScan = false;
+  } catch (const rt::Error& e) {
+    if (!self) return;
+    state_.mInScan = false;
+    // A tick that fails ends the scan and says so once.
+    StopAutoScan();
+    ui::msgBox(rt::errorReportText(Name() + QStringLiteral(":Timer1_Timer"), e), ui::Buttons::OK, ui::Icon::Warning);
+    if (self && state_.mUnloadPending) Unload();
   }
 }
 

@@ -10,6 +10,8 @@
 // (point type 139, or 20 on the Marlix 237) at its logical number.
 #pragma once
 
+#include "rtunet/rtu_net_routing.h"
+
 #include <QPointer>
 #include <memory>
 
@@ -116,6 +118,14 @@ class frmRtuNetwork : public BoundForm {
   // The parameters of `pointType` that device `device` can export: the fixed
   // list, or the user definitions of the device's view; {-1} when none.
   std::vector<qint16> GetParameterList(qint16 device, qint16 pointType);
+  // Device `device`'s configuration, point-type positions and firmware
+  // (DoOpcode6) and, online, its remote view in mRemoteViews; false when
+  // they could not be read (reported).
+  bool ReadNetworkDevice(qint16 device);
+  // The address of device `device` and the window's routing of its reads
+  // and writes (rtu_net_routing.h).
+  ::RtuNetAccessRecord accessTo(qint16 device) const;
+  rtunet::RtuNetRoute route() const;
   // The working copy and the file it belongs to; none before the window
   // opened on an access point, or when neither could be opened.
   rtunet::NetConfigFile* netConfigFile() const { return netConfig_.get(); }
@@ -139,11 +149,11 @@ class frmRtuNetwork : public BoundForm {
   app::Timer& Timer1() { return timer1_; }
   app::Timer& Timer2() { return timer2_; }
   app::Timer& tmrPassthruLock() { return lockTimer_; }
-  // The splitter's Left in twips.
-  double splitterLeft() const { return splitterLeft_; }
+  // The splitter's Left in twips: where it was put, inside the limit of the area's present width.
+  double splitterLeft() const;
   // Moves the splitter as a drag to `newLeft` (twips) does, then lays the window out.
   void dragSplitterTo(double newLeft);
-  // The window's inside width in twips (what the splitter's limit is a third of).
+  // The Design area's width in twips (what the splitter's limit is a third of).
   double scaleWidthTwips() const;
 
   void cmdButtonClick(int index) override;
@@ -171,6 +181,9 @@ class frmRtuNetwork : public BoundForm {
   void tmrPassthruLock_Timer();
   // The Import-Export Values tab's Update: the chosen device's values.
   void ImpExpValuesRead();
+  // The commissioned list's read failed (for the devices `unread`, or the
+  // whole list): a running scan stops and the failure is said.
+  void comListFailed(const std::vector<int>& unread);
   // The commissioned list's row `row` filled from mDevices, with its marks.
   void fillComListRow(int row);
   // Lays the two device grids out for an online or an offline window.

@@ -22,13 +22,6 @@ namespace rtunet {
 using RtuNetExportEntry = RtuNetExportRecord;
 using RtuNetImportEntry = RtuNetImportRecord;
 
-// The address of one request to a remote device, made per call.
-struct RtuNetAccessRecord {
-  qint16 DeviceId = 0;
-  qint16 NetworkId = 0;
-  std::shared_ptr<clsView> View;
-};
-
 // The kinds of the I/O tree's nodes (the code of a key's first character).
 enum RtuTreeNodeKind : qint16 {
   kNoNode = 0,

@@ -180,7 +180,11 @@ void mdiVantrel::closeEvent(QCloseEvent* event) {
   }
   // The directory only hides from its close box; the program's end unloads it.
   if (frmKivDirectory* directory = frmKivDirectory::loaded()) directory->Unload();
-  mdiArea_->closeAllSubWindows();
+  {
+    // The program's end closes its children: no close box of theirs.
+    ui::ClosingFromCode code;
+    mdiArea_->closeAllSubWindows();
+  }
   for (QMdiSubWindow* s : mdiArea_->subWindowList()) {
     if (s->isVisible()) {
       // A child refused to close: the program goes on.

@@ -22,6 +22,7 @@
 #include "shell/shell_services.h"
 #include "shell/tree_window.h"
 #include "shell/window_ids.h"
+#include "ui/main_area.h"
 #include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
 #include "views/config_file_960.h"
@@ -171,7 +172,10 @@ QString mdiVantrel::SelectSaveAsFile(const QString& sType, qint16& iType_, const
     if (result.isEmpty()) {
       iType_ = -1;
       if (gAuditLogDownload() && mdiArea_) {
-        if (QMdiSubWindow* sub = mdiArea_->activeSubWindow()) sub->close();
+        if (QMdiSubWindow* sub = mdiArea_->activeSubWindow()) {
+          ui::ClosingFromCode code;
+          sub->close();
+        }
       }
     } else {
       iType_ = kind->code;

@@ -33,6 +33,7 @@
 #include "transfer/download_items.h"
 #include "transfer/dictionary_rows.h"
 #include "transfer/download_state.h"
+#include "transfer/download_step_rules.h"
 #include "transfer/frm_download_config.h"
 #include "ui/interaction.h"
 #include "shell/window_ids.h"
@@ -475,6 +476,12 @@ struct frmDownloadConfiguration::Run {
         const int at = indexOfKey(*values, keyOf(177, 68));
         if (at >= 0) values->removeAt(at);
       }
+    }
+    if (P == download::kZefraPointType) {
+      // The resources' clear is a command, not a setting: a file never clears
+      // the device's resources (0 asks the kernel for nothing).
+      const int at = indexOfKey(*values, keyOf(P, download::kZefraClearParameter));
+      if (at >= 0) (*values)[at].second = QStringLiteral("0");
     }
     if (P == 117) {
       const int at = indexOfKey(*values, keyOf(117, 8));

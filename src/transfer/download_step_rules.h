@@ -25,6 +25,11 @@ bool downloadsDisplay(int type, qint16 displayPointType);
 // from the file, bits 6 and 7 as the device has them.
 int configurableIoByte(int device, int file);
 
+// The programming-suite kernel's point type and its clear-all-resources
+// command, which the download never writes.
+inline constexpr qint16 kZefraPointType = 122;
+inline constexpr qint16 kZefraClearParameter = 7;
+
 // The network module kinds whose settings follow their module into whatever
 // slot the device holds it.
 enum class NetworkModule { Iec62591, RtuNetwork };

@@ -12,14 +12,20 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <cmath>
+#include <limits>
 #include <memory>
 
+#include "chart/trend_chart.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
 #include "common/press.h"
@@ -36,9 +42,12 @@
 #include "dictionary/databases.h"
 #include "dictionary/db_support.h"
 #include "dictionary/tlp_text.h"
+#include "formkit/bound_form.h"
 #include "link/cls_comm.h"
 #include "link/frame.h"
+#include "logview/frm_history_chart.h"
 #include "logview/frm_history_display_960.h"
+#include "logview/logview_windows.h"
 #include "shell/program_globals.h"
 #include "shell/screen_forms.h"
 #include "shell/window_ids.h"
@@ -112,7 +121,8 @@ TEST(DataLoggerFiles, ADescriptionWhoseLengthsDisagreeIsRefused) {
   const std::vector<dl::Point> points{{103, 0, 21, 7, 1, 0}, {103, 0, 21, 5, 1, 0}};
   const auto faultOf = [&s](const QByteArray& file) {
     dlfiles::ClearSegmentFiles(s);
-    dlfiles::readDescriptionHead(s, file.left(8));
+    s.DescriptionFileSize = file.size();
+    EXPECT_TRUE(dlfiles::readDescriptionHead(s, file.left(8)).isEmpty());
     int next = 0;
     dlfiles::storePointEntries(s, file.mid(8), next);
     return dlfiles::descriptionFault(s);
@@ -143,6 +153,7 @@ class DataLoggerViewData : public ::testing::Test,
     registerDevfilesScreenSlots(registry);
     registerDevfilesWindows(registry);
     registerDataLoggerWindows(registry);
+    registerLogViewWindows(registry);
     setProgramRegistry(&registry);
   }
   void TearDown() override {
@@ -476,7 +487,8 @@ TEST_F(DataLoggerViewData, EveryTypeCodeAndStampsPast2038Read) {
   ASSERT_EQ(g.Rows(), 11);
   ASSERT_EQ(g.Cols(), 21);
   EXPECT_EQ(g.TextMatrix(4, 1), QStringLiteral("2147483900"));
-  EXPECT_EQ(g.TextMatrix(4, 2), QStringLiteral("1/19/38 03:18:20"));
+  // The time column as the device history windows write it, so that Plot reads it.
+  EXPECT_EQ(g.TextMatrix(4, 2), QStringLiteral("01/19/2038 03:18:20"));
   EXPECT_EQ(g.TextMatrix(1, 3 + 2), QStringLiteral("-300"));
   EXPECT_EQ(g.TextMatrix(1, 3 + 6), QStringLiteral("3000000000"));
   EXPECT_EQ(g.TextMatrix(2, 3 + 7), QStringLiteral("NaN"));
@@ -487,7 +499,121 @@ TEST_F(DataLoggerViewData, EveryTypeCodeAndStampsPast2038Read) {
   // The titles: the tree text without its "Point #" part, a line a part.
   EXPECT_EQ(g.TextMatrix(0, 3).count(QStringLiteral("\r\n")), 2);
   EXPECT_FALSE(g.TextMatrix(0, 3).contains(QLatin1String("Point #")));
+  // The titles' three lines, a time stamp and a row number of five digits have their room.
+  const QFontMetrics metrics(g.widget()->font());
+  EXPECT_GE(g.RowHeight(0), ui::pixelsToTwips(3 * metrics.lineSpacing()));
+  EXPECT_GT(g.ColWidth(2), ui::pixelsToTwips(metrics.horizontalAdvance(g.TextMatrix(4, 2))));
+  EXPECT_GT(g.ColWidth(0), ui::pixelsToTwips(metrics.horizontalAdvance(QStringLiteral("10000"))));
+  // Plot puts every row at its own stamp.
+  testui::press(*w, frmHistoryDisplay_960::kPlot);
+  QCoreApplication::processEvents();
+  auto* plotted = ui::loadedFormAs<frmHistoryChart>(QStringLiteral("frmHistoryChart"));
+  ASSERT_TRUE(plotted);
+  ASSERT_EQ(plotted->Chart().count(1), 10);
+  QList<double> xs;
+  for (int slot = 1; slot <= 10; ++slot) xs << plotted->Chart().xOf(1, slot);
+  std::sort(xs.begin(), xs.end());
+  EXPECT_DOUBLE_EQ(xs.first(), chart::TrendChart::toDate(at(g.TextMatrix(1, 1).toLongLong())));
+  EXPECT_DOUBLE_EQ(xs.last(), chart::TrendChart::toDate(at(g.TextMatrix(10, 1).toLongLong())));
+  plotted->Unload();
   EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+}
+
+TEST_F(DataLoggerViewData, TheFileInformationShowsItsCaptions) {
+  connect("logger-960");
+  frmDataLogger* f = open();
+  ASSERT_TRUE(f);
+  toSegment(*f, 0);
+  const struct {
+    int label;
+    const char* caption;
+  } rows[] = {{36, "Logging :"},          {37, "File Name :"},        {38, "File Size :"},
+              {39, "Number of Records :"}, {40, "First Time Stamp :"}, {41, "Last Time Stamp :"},
+              {42, "Sample Rate :"},       {50, "Used Space :"},       {51, "Free Space :"}};
+  for (const auto& r : rows) {
+    ui::Label& value = f->control<ui::Label>(QStringLiteral("Label"), r.label);
+    EXPECT_EQ(BoundForm::rowCaption(value), QString::fromLatin1(r.caption)) << r.label;
+    ASSERT_TRUE(value.captionLabel()) << r.label;
+    EXPECT_TRUE(value.captionLabel()->isVisibleTo(f)) << r.label;
+  }
+  // Storage stands beside File Information, not in it.
+  auto& info = f->control<ui::Frame>(QStringLiteral("frViewData"), 2);
+  auto& storage = f->control<ui::Frame>(QStringLiteral("frViewData"), 3);
+  EXPECT_FALSE(info.groupBox()->isAncestorOf(storage.groupBox()));
+  // The page follows the window's height: taller trees in a taller window, nothing cut or overlapping.
+  f->window()->resize(1100, 700);
+  QCoreApplication::processEvents();
+  const QSize small = f->tvDataFilePoints().widget()->size();
+  f->window()->resize(1600, 1000);
+  QCoreApplication::processEvents();
+  const QSize large = f->tvDataFilePoints().widget()->size();
+  EXPECT_GT(large.height(), small.height());
+  EXPECT_EQ(testui::layoutFaults(*f).join(QLatin1Char('\n')).toStdString(), std::string());
+  // The point texts are whole: the tree's column takes the longest.
+  QTreeWidget* points = f->tvDataFilePoints().treeWidget();
+  ASSERT_GT(f->tvDataFilePoints().Nodes.Count(), 1);
+  for (int i = 1; i <= f->tvDataFilePoints().Nodes.Count(); ++i) {
+    const ui::Node n = f->tvDataFilePoints().Nodes(i);
+    EXPECT_LT(points->fontMetrics().horizontalAdvance(n.Text()), points->visualItemRect(n.item()).width()) << n.Text().toStdString();
+  }
+}
+
+TEST_F(DataLoggerViewData, ARefusedDescriptionLeavesTheInformationAndPickers) {
+  auto files = kivsim::namedDataLoggerFiles(QStringLiteral("logger-960"));
+  files->segment(0)[0].bytes = dl::description({{103, 0, 21, 7, 1, 0}, {103, 1, 21, 7, 2, 0}, {103, 0, 21, 3, 3, 0}}, 14);
+  connect("logger-960", files);
+  frmDataLogger* f = open();
+  ASSERT_TRUE(f);
+  toSegment(*f, 0);
+  const QDate chosen(2025, 6, 1);
+  f->datePicker(QStringLiteral("dtpStartDate")).dateTimeEdit()->setDate(chosen);
+  f->datePicker(QStringLiteral("dtpEndDate")).dateTimeEdit()->setDate(chosen);
+  messages->clear();
+  sim->clearRequests();
+  click(f->tvDataFiles(), f->tvDataFiles().Nodes(3));
+  ASSERT_EQ(texts().size(), 1) << texts().join('|').toStdString();
+  EXPECT_TRUE(texts().first().contains(QLatin1String("records of 14 data bytes, but its points take 12")))
+      << texts().first().toStdString();
+  const auto label = [f](int i) { return f->control<ui::Label>(QStringLiteral("Label"), i).Caption(); };
+  EXPECT_EQ(label(37), QStringLiteral("DLOG0_0002.dat"));
+  EXPECT_EQ(label(39), QString());
+  EXPECT_EQ(label(40), QString());
+  EXPECT_EQ(label(41), QString());
+  EXPECT_EQ(f->datePicker(QStringLiteral("dtpStartDate")).Value().date(), chosen);
+  EXPECT_EQ(f->datePicker(QStringLiteral("dtpEndDate")).Value().date(), chosen);
+  EXPECT_TRUE(loggerRequests(1).isEmpty()) << "no stamp is read at a wrong place";
+}
+
+TEST_F(DataLoggerViewData, ADescriptionOfImpossiblePointCountsIsRefused) {
+  const struct {
+    const char* name;
+    quint16 count;
+    QString says;
+  } cases[] = {
+      {"65535 points", 65535, QStringLiteral("gives 65535 points; a description holds fewer than 32768")},
+      {"32768 points", 32768, QStringLiteral("gives 32768 points; a description holds fewer than 32768")},
+      {"more points than the file holds", 40, QStringLiteral("gives 40 points, but its 14 bytes hold 1")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto files = kivsim::namedDataLoggerFiles(QStringLiteral("logger-960"));
+    QByteArray dsc = dl::description({{103, 0, 21, 7, 1, 0}});
+    dsc[0] = static_cast<char>(c.count >> 8);
+    dsc[1] = static_cast<char>(c.count & 0xFF);
+    files->segment(0)[0].bytes = dsc;
+    connect("logger-960", files);
+    frmDataLogger* f = open();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(texts().size(), 1) << texts().join('|').toStdString();
+    EXPECT_TRUE(texts().first().startsWith(QLatin1String("Read Description File FAILED.\r\n"))) << texts().first().toStdString();
+    EXPECT_TRUE(texts().first().contains(c.says)) << texts().first().toStdString();
+    EXPECT_EQ(f->segmentFiles(0).PointCount, 0);
+    toSegment(*f, 0);
+    EXPECT_EQ(f->tvDataFilePoints().Nodes.Count(), 0);
+    f->Unload();
+    QCoreApplication::processEvents();
+    detachOnlineView();
+  }
 }
 
 TEST_F(DataLoggerViewData, FaultsEndTheReadWithAMessage) {
@@ -519,13 +645,15 @@ TEST_F(DataLoggerViewData, FaultsEndTheReadWithAMessage) {
     messages->clear();
     sim->clearRequests();
     frmHistoryDisplay_960* w = viewData(*f, 0, kT0 - 60, kT0 + 86400);
-    ASSERT_EQ(texts().size(), 1) << texts().join('|').toStdString();
     if (c.rows < 0) {
+      // Said when the file is clicked and again at View Data; nothing is read.
       EXPECT_FALSE(w);
-      EXPECT_TRUE(texts().first().contains(QLatin1String("records of 14 data bytes, but its points take 12")))
-          << texts().first().toStdString();
-      for (const QByteArray& d : loggerRequests(1)) EXPECT_EQ(le16(d, 26), 4) << "only the information's stamps are read";
+      ASSERT_EQ(texts().size(), 2) << texts().join('|').toStdString();
+      for (const QString& t : texts())
+        EXPECT_TRUE(t.contains(QLatin1String("records of 14 data bytes, but its points take 12"))) << t.toStdString();
+      EXPECT_TRUE(loggerRequests(1).isEmpty());
     } else {
+      ASSERT_EQ(texts().size(), 1) << texts().join('|').toStdString();
       ASSERT_TRUE(w);
       EXPECT_EQ(texts().first(), c.message);
       EXPECT_EQ(w->grid().Rows(), c.rows + 1);
@@ -603,6 +731,26 @@ TEST_F(DataLoggerLocalCopies, TheGridGrowsByTenThousandRows) {
     EXPECT_EQ(w->grid().Rows(), rows + 1);
     EXPECT_EQ(w->grid().TextMatrix(rows, 3), QString::number(rows - 1));
   }
+  EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+}
+
+TEST_F(DataLoggerLocalCopies, InfinitiesShowAsInfNotAsNaN) {
+  write(QStringLiteral("DLOG0.dsc"), dl::description({{103, 0, 21, 7, 1, 0}, {103, 0, 22, 16, 1, 0}}));
+  const float inf = std::numeric_limits<float>::infinity();
+  const double dinf = std::numeric_limits<double>::infinity();
+  const std::vector<std::pair<float, double>> rows{{inf, -dinf}, {-inf, dinf}, {std::nanf(""), std::nan("")}, {1.5f, 2.25}};
+  write(QStringLiteral("DLOG0_0001.dat"), dl::dataFile(4, kT0, 60, [&rows](int r) {
+          return std::vector{dl::f32(rows[static_cast<size_t>(r)].first), dl::f64(rows[static_cast<size_t>(r)].second)};
+        }));
+  frmDataLogger* f = openLocal(local.path());
+  ASSERT_TRUE(f);
+  frmHistoryDisplay_960* w = viewData(*f, 0, kT0, kT0 + 3600);
+  ASSERT_TRUE(w);
+  ASSERT_EQ(w->grid().Rows(), 5);
+  const char* expected[][2] = {{"Inf", "-Inf"}, {"-Inf", "Inf"}, {"NaN", "NaN"}, {"1.5", "2.25"}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 2; ++c)
+      EXPECT_EQ(w->grid().TextMatrix(r + 1, 3 + c), QString::fromLatin1(expected[r][c])) << r << "," << c;
   EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
 }
 

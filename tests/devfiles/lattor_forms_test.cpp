@@ -270,6 +270,8 @@ TEST_F(LattorForms, ABlankHolidaysCalendarOpensOnTodayAndWritesNothingUnpicked) 
   const QDate today = QDate::currentDate();
   EXPECT_EQ(calendar->yearShown(), today.year());
   EXPECT_EQ(calendar->monthShown(), today.month());
+  EXPECT_EQ(calendar->selectedDate(), today) << "today is the calendar's current day";
+  EXPECT_TRUE(f->pickerBlank(3)) << "opening the calendar picks nothing";
   userinput::press(calendar, Qt::Key_Escape);
   calendar->window()->hide();
   app::doEvents();
@@ -277,6 +279,69 @@ TEST_F(LattorForms, ABlankHolidaysCalendarOpensOnTodayAndWritesNothingUnpicked) 
   EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
   testui::press(*f, kButtonOK);
   EXPECT_FALSE(wroteSomething());
+}
+
+// A blank picker starts from today: a step on it gives today's date, never
+// the picker's lowest, and digits typed into it give the typed date in the
+// order the picker shows (month, day, year).
+TEST_F(LattorForms, ABlankHolidayStartsFromTodayOrTheTypedDate) {
+  struct Case {
+    const char* what;
+    int key;
+    QString typed;
+    QDate written;
+  };
+  const QDate today = QDate::currentDate();
+  for (const Case& c : {Case{"Up", Qt::Key_Up, {}, today},
+                        Case{"Down", Qt::Key_Down, {}, today},
+                        Case{"typed 07042026", 0, QStringLiteral("07042026"), QDate(2026, 7, 4)},
+                        Case{"typed 12252026", 0, QStringLiteral("12252026"), QDate(2026, 12, 25)}}) {
+    SCOPED_TRACE(c.what);
+    regulator();
+    auto* f = open<frmDR_HolidayDates>();
+    ASSERT_TRUE(f);
+    // Holiday 3 is empty on the device (day, month and year 0).
+    ASSERT_TRUE(f->pickerBlank(3));
+    userinput::activate(f);
+    QDateTimeEdit* edit = f->DTPicker(frmDR_HolidayDates::pickerOf(3)).dateTimeEdit();
+    edit->setFocus();
+    if (c.key) userinput::press(edit, c.key);
+    else userinput::type(edit, c.typed);
+    EXPECT_EQ(f->DTPicker(frmDR_HolidayDates::pickerOf(3)).Value().date(), c.written);
+    testui::press(*f, kButtonApply);
+    EXPECT_EQ(value(37, 1, 9), QByteArray(1, static_cast<char>(c.written.day())));
+    EXPECT_EQ(value(37, 1, 10), QByteArray(1, static_cast<char>(c.written.month())));
+    const QByteArray year = value(37, 1, 11);
+    ASSERT_EQ(year.size(), 2);
+    EXPECT_EQ(static_cast<quint8>(year[0]) | static_cast<quint8>(year[1]) << 8, c.written.year());
+    closeForms();
+  }
+}
+
+// No step or typing takes a holiday outside 1990 to 2099, and a date the
+// device holds outside them shows blank.
+TEST_F(LattorForms, AHolidayNeverTakesADateOutsideItsYears) {
+  regulator();
+  auto* f = open<frmDR_HolidayDates>();
+  ASSERT_TRUE(f);
+  userinput::activate(f);
+  QDateTimeEdit* edit = f->DTPicker(frmDR_HolidayDates::pickerOf(3)).dateTimeEdit();
+  edit->setFocus();
+  userinput::type(edit, QStringLiteral("0101"));
+  // The year section is selected: typing 1752 into it is refused.
+  userinput::type(edit, QStringLiteral("1752"));
+  EXPECT_GE(f->DTPicker(frmDR_HolidayDates::pickerOf(3)).Value().date().year(), 1990);
+  edit->setSelectedSection(QDateTimeEdit::YearSection);
+  userinput::type(edit, QStringLiteral("1990"));
+  EXPECT_EQ(f->DTPicker(frmDR_HolidayDates::pickerOf(3)).Value().date(), QDate(1990, 1, 1));
+  edit->setSelectedSection(QDateTimeEdit::DaySection);
+  userinput::press(edit, Qt::Key_Down);
+  EXPECT_FALSE(f->pickerBlank(3)) << "stepping below the first date leaves it, not the blank";
+  EXPECT_EQ(f->DTPicker(frmDR_HolidayDates::pickerOf(3)).Value().date(), QDate(1990, 1, 1));
+  testui::press(*f, kButtonApply);
+  const QByteArray year = value(37, 1, 11);
+  ASSERT_EQ(year.size(), 2);
+  EXPECT_EQ(static_cast<quint8>(year[0]) | static_cast<quint8>(year[1]) << 8, 1990);
 }
 
 // Units stand right against their boxes, and the point boxes of the I/O
@@ -358,6 +423,29 @@ TEST_F(LattorForms, LowPressureControlPortBitAndItsRanges) {
   userinput::press(battery.widget(), Qt::Key_Tab);
   EXPECT_FALSE(messages->texts().isEmpty());
   EXPECT_TRUE(battery.widget()->hasFocus());
+  EXPECT_FALSE(wroteSomething());
+}
+
+// Cancel closes at once while a box holds a value out of its range: the
+// click on it checks nothing and writes nothing.
+TEST_F(LattorForms, CancelClosesWhileARangeErrorStands) {
+  lowPressurePoint();
+  auto* f = open<frmLPP_LowPressureControl>();
+  ASSERT_TRUE(f);
+  ui::FormRef<frmLPP_LowPressureControl> ref(f);
+  ui::TextBox& checkIn = f->TextBox(5);
+  userinput::activate(f);
+  checkIn.widget()->setFocus();
+  checkIn.setText(QString());
+  userinput::type(checkIn.widget(), QStringLiteral("2000"));
+  userinput::press(checkIn.widget(), Qt::Key_Tab);
+  ASSERT_EQ(messages->texts().size(), 1) << "the range error";
+  ASSERT_TRUE(checkIn.widget()->hasFocus());
+  messages->clear();
+  userinput::click(f->cmdButton(kButtonCancel).pushButton());
+  app::doEvents();
+  EXPECT_FALSE(ref) << "Cancel closed the form";
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_FALSE(wroteSomething());
 }
 

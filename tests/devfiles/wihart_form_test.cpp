@@ -3,6 +3,8 @@
 #include "devfiles/frm_wihart.h"
 #include "devfiles/wihart_texts.h"
 
+#include "devfiles/wihart_session.h"
+
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
 #include "common/press.h"
@@ -42,61 +44,8 @@
 namespace shelltest {
 namespace {
 
-class WiHartForm : public ShellFixture, public testsim::SimSession {
+class WiHartForm : public WiHartSession {
  protected:
-  void TearDown() override {
-    if (frmWiHart* f = frmWiHart::shown()) f->Unload();
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    ShellFixture::TearDown();
-    endSession();
-  }
-
-  void connect(const char* persona) {
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
-    ASSERT_TRUE(p) << persona;
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    makeComposedWindow();
-    ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
-        << messages->texts().join(QStringLiteral(" | ")).toStdString();
-    window->show();
-    testwait::settle(200);
-    ASSERT_TRUE(gViews().ActiveView());
-    messages->clear();
-  }
-
-  // Opens screen function 77 on `tab`; `step` runs on the form once it shows
-  // and is idle, then Cancel closes it (unless the step closed it).
-  void open(int tab, std::function<void(frmWiHart&)> step, int point = 1) {
-    bool ran = false;
-    std::function<void()> look;
-    look = [&] {
-      frmWiHart* f = frmWiHart::shown();
-      if (!f || !f->isVisible() || f->busy()) {
-        app::singleShot(20, look);
-        return;
-      }
-      step(*f);
-      ran = true;
-      if (frmWiHart* still = frmWiHart::shown()) testui::press(*still, 1);
-    };
-    app::singleShot(20, look);
-    window->ShowTheForm(77, static_cast<qint16>(point), static_cast<qint16>(tab), false);
-    EXPECT_TRUE(ran);
-    flushDeletes();
-  }
-
-  static QStringList column(const ui::Grid& grid, int col) {
-    QStringList out;
-    for (int r = 1; r < grid.Rows(); ++r) out << grid.TextMatrix(r, col);
-    return out;
-  }
-  static void pressRow(ui::Grid& grid, int row) {
-    grid.setRow(row);
-    testui::clickCell(grid, row, 1);
-  }
   // A press with Ctrl held, which adds the row to the rows selected.
   static void addRow(ui::Grid& grid, int row) {
     QTableWidget* table = grid.tableWidget();
@@ -130,10 +79,6 @@ class WiHartForm : public ShellFixture, public testsim::SimSession {
     QComboBox* combo = f.ComboBox(0).comboBox();
     combo->setFocus();
     userinput::press(combo, key);
-  }
-  static void toTab(frmWiHart& f, int tab) {
-    f.SSTab().setTab(tab);
-    testwait::settle(10);
   }
 };
 

@@ -39,10 +39,13 @@ class WiHartSession : public ShellFixture, public testsim::SimSession {
   }
 
   // Connects to `persona`; the device's event entries are kept in `events`.
-  void connect(const char* persona) {
+  // `shape`, when given, changes the device's points before the program
+  // connects (a point type cut short, say).
+  void connect(const char* persona, const std::function<void(kivsim::PointStore&)>& shape = {}) {
     const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
     ASSERT_TRUE(p) << persona;
     startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    if (shape) shape(*store);
     kivsim::installEventEntryHandlers(*device, events);
     iec = kivsim::iecModulesOf(*device);
     ASSERT_TRUE(iec);

@@ -12,6 +12,7 @@
 #include "common/user_input.h"
 
 #include "app/timer.h"
+#include "db/connection.h"
 #include "shell/mdi_vantrel.h"
 #include "sim_bytes.h"
 #include "sim_device.h"
@@ -26,6 +27,8 @@
 #include "shell/tree_window.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QFile>
 #include <array>
 #include <functional>
@@ -127,10 +130,12 @@ class WiHartVariables : public ShellFixture, public testsim::SimSession {
     endSession();
   }
 
-  void connect(const char* persona) {
+  // `shape`, when given, changes the device's points before the program connects.
+  void connect(const char* persona, const std::function<void(kivsim::PointStore&)>& shape = {}) {
     const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
     ASSERT_TRUE(p) << persona;
     startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    if (shape) shape(*store);
     const quint16 port = sim->listenTcp();
     ASSERT_NE(port, 0);
     makeComposedWindow();
@@ -161,6 +166,43 @@ class WiHartVariables : public ShellFixture, public testsim::SimSession {
     window->ShowTheForm(77, static_cast<qint16>(point), frmWiHart::kTransmitterTab, false);
     EXPECT_TRUE(ran);
     flushDeletes();
+  }
+
+  // Configure > I/O > IEC62591 Module, as a person chooses it; `step` runs
+  // on the form once it shows and is idle, then Cancel closes it. False
+  // when no form showed.
+  bool openByMenu(const std::function<void(frmWiHart&)>& step) {
+    // The look outlives this call when no form shows: it keeps its state with it.
+    struct Look {
+      std::function<void(frmWiHart&)> step;
+      bool ran = false;
+      bool chosen = false;
+    };
+    auto state = std::make_shared<Look>();
+    state->step = step;
+    std::function<void()> look;
+    look = [state, &look] {
+      if (state->chosen) return;
+      frmWiHart* f = frmWiHart::shown();
+      if (!f || !f->isVisible() || f->busy()) {
+        app::singleShot(20, look);
+        return;
+      }
+      state->step(*f);
+      state->ran = true;
+      if (frmWiHart* still = frmWiHart::shown()) testui::press(*still, 1);
+    };
+    app::singleShot(20, look);
+    testui::choose(window->menu(QStringLiteral("mnuConfigureIO")), 17);
+    state->chosen = true;
+    flushDeletes();
+    return state->ran;
+  }
+
+  // Sets catalogue rows in the program's hart.mdb, as a newer catalogue would hold them.
+  void catalogueRow(const QString& sql, const db::Values& values) {
+    db::Connection cn(path(QStringLiteral("hart.mdb")), db::OpenMode::ReadWrite);
+    cn.execute(sql, values);
   }
 
   static void waitIdle(frmWiHart& f) { ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 5000)); }
@@ -246,6 +288,9 @@ const GateCase kGates[] = {
     {"wihart-960-3.59", false, false},  {"wihart-960-3.60", true, false},  {"wihart-960-3.83", true, true},
     {"wihart-960l-1.63", true, false},  // revision 1.19
     {"wihart-237-1.83", true, true},    {"wihart-pv4400", false, false},
+    // The firmware with the two burst messages, its module's revision below 1.20.
+    {"wihart-960-3.83-rev-1.19", true, false},
+    {"wihart-237-1.83-iec-1.10", true, false},  // reported as "IEC  1.10"
 };
 
 class WiHartVariableGates : public WiHartVariables, public ::testing::WithParamInterface<GateCase> {};
@@ -427,6 +472,147 @@ TEST_F(WiHartVariables, WithoutTheCatalogueEachOpeningSaysSoOnceAndShowsTheCodes
         << messages->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(messages->texts().filter(QStringLiteral("Error 53")).first().startsWith(QStringLiteral("frmWiHart:")));
   }
+}
+
+// A module firmware that keeps fewer parameters of its field devices than
+// the form shows (no events, or no status, burst and event settings) still
+// opens the form from the menu: what the device has is read and shown, the
+// rest stays blank, and Update and Apply say nothing is wrong.
+struct ShortCase {
+  const char* what;
+  int count;
+};
+class WiHartShortDevices : public WiHartVariables, public ::testing::WithParamInterface<ShortCase> {};
+
+TEST_P(WiHartShortDevices, TheMenuOpensTheFormWithWhatTheDeviceHas) {
+  const int count = GetParam().count;
+  connect("wihart-960-3.83", [&](kivsim::PointStore& points) { ASSERT_TRUE(kivsim::shortenPointType(points, 177, count)); });
+  const bool shown = openByMenu([&](frmWiHart& f) {
+    EXPECT_EQ(f.transmitterPoint(), 2);
+    EXPECT_EQ(f.TextBox(0).Text(), QStringLiteral("FT-7"));
+    EXPECT_EQ(f.label(12).Caption(), QStringLiteral("degC"));
+    EXPECT_EQ(f.TextBox(124).Text(), QString());  // the current event time, parameter 88
+    if (count <= 70) EXPECT_EQ(f.TextBox(112).Text(), QString());
+    else EXPECT_FALSE(f.TextBox(112).Text().isEmpty());
+    testui::press(f, 3);
+    waitIdle(f);
+    EXPECT_EQ(f.TextBox(0).Text(), QStringLiteral("FT-7"));
+    f.SSTab().setTab(frmWiHart::kTransmitterTab);
+    waitIdle(f);
+    f.TextBox(0).setText(QString());
+    userinput::type(f.TextBox(0).lineEdit(), QStringLiteral("FT-8"));
+    ASSERT_TRUE(f.cmdButton(2).Enabled());
+    testui::press(f, 2);
+    waitIdle(f);
+    EXPECT_EQ(store->value(177, kSlot2, 0).left(4), QByteArray("FT-8"));
+  });
+  EXPECT_TRUE(shown) << "the menu opened no form";
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, WiHartShortDevices,
+                         ::testing::Values(ShortCase{"WithoutEvents", 88}, ShortCase{"WithoutStatusAndBurst", 60}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A device whose point type the program cannot read at all says so, never nothing.
+TEST_F(WiHartVariables, AFormThatCannotBeReadSaysSo) {
+  connect("wihart-960-3.83");
+  // The device refuses every read of several parameters that asks for a field device's PV.
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (opcode != 180 || data.isEmpty()) return std::nullopt;
+    const int rows = static_cast<std::uint8_t>(data[0]);
+    for (int r = 0; rows > 1 && r < rows && 3 + 3 * r < data.size(); ++r)
+      if (static_cast<std::uint8_t>(data[1 + 3 * r]) == 177 && static_cast<std::uint8_t>(data[3 + 3 * r]) == 16) {
+        kivsim::Fault f;
+        f.kind = kivsim::FaultKind::ErrorReply;
+        f.errorCode = 3;
+        return f;
+      }
+    return std::nullopt;
+  });
+  EXPECT_FALSE(openByMenu([](frmWiHart&) {}));
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("IEC62591 Module could not be read.")});
+}
+
+// The wireless adapter itself has no adapter: its adapter ID and type go,
+// captions and all, and come back for a device that has them.
+TEST_F(WiHartVariables, TheAdapterItselfShowsNoAdapterFields) {
+  connect("wihart-960-3.83");
+  auto adapterFieldsShown = [](frmWiHart& f) {
+    const bool boxes = !f.TextBox(48).widget()->isHidden() && !f.TextBox(49).widget()->isHidden();
+    EXPECT_EQ(f.TextBox(48).captionLabel()->isHidden(), !boxes);
+    EXPECT_EQ(f.TextBox(49).captionLabel()->isHidden(), !boxes);
+    return boxes;
+  };
+  open(
+      [&](frmWiHart& f) {
+        EXPECT_EQ(f.TextBox(0).Text(), QStringLiteral("PT-12"));
+        EXPECT_EQ(f.TextBox(50).Text(), QStringLiteral("Vessit Adapter"));
+        EXPECT_FALSE(adapterFieldsShown(f));
+        // Up the picker to slot 2, a transmitter.
+        QComboBox* picker = f.ComboBox(0).comboBox();
+        picker->setFocus();
+        userinput::press(picker, Qt::Key_Up);
+        waitIdle(f);
+        EXPECT_EQ(f.TextBox(0).Text(), QStringLiteral("FT-7"));
+        EXPECT_TRUE(adapterFieldsShown(f));
+      },
+      5);
+}
+
+// Catalogue texts show as they stand: markup as its characters, an
+// ampersand as itself; a long unit is cut to its room, whole in its tip,
+// and the value boxes keep their width.
+TEST_F(WiHartVariables, CatalogueTextsShowPlainAndALongUnitKeepsTheBoxesWidth) {
+  connect("wihart-960-3.83");
+  const QString markup = QStringLiteral("<b>deg</b>C");
+  const QString longUnit = QString(400, QLatin1Char('W'));
+  catalogueRow(QStringLiteral("UPDATE tUnits SET ShortDescription = ? WHERE UnitCode = 32"), {markup});
+  catalogueRow(QStringLiteral("UPDATE tUnits SET ShortDescription = ? WHERE UnitCode = 33"), {longUnit});
+  catalogueRow(QStringLiteral("UPDATE tDV_State SET Description = ? WHERE Code = 2"), {QStringLiteral("<i>R</i>&B")});
+  catalogueRow(QStringLiteral("UPDATE tDV_State SET Description = ? WHERE Code = 0"), {QStringLiteral("S&T")});
+  open([&](frmWiHart& f) {
+    QLabel* pv = f.label(12).label();
+    EXPECT_EQ(pv->textFormat(), Qt::PlainText);
+    EXPECT_EQ(pv->text(), markup);
+    EXPECT_EQ(f.label(12).Caption(), markup);
+    // The current state of discrete variable 1, and its third option.
+    EXPECT_EQ(f.label(84).label()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(f.label(84).label()->text(), QStringLiteral("<i>R</i>&B"));
+    EXPECT_EQ(f.OptionButton(4).radioButton()->text(), QStringLiteral("S&&T"));
+    // SV's unit.
+    QLabel* sv = f.label(13).label();
+    EXPECT_EQ(f.label(13).Caption(), longUnit);
+    EXPECT_EQ(sv->toolTip(), longUnit);
+    EXPECT_TRUE(sv->text().endsWith(QChar(0x2026))) << sv->text().size();
+    EXPECT_LT(sv->width(), 200);
+    EXPECT_EQ(f.TextBox(12).widget()->width(), f.TextBox(11).widget()->width());
+    EXPECT_TRUE(pv->toolTip().isEmpty());
+  });
+}
+
+// A trigger mode without a level takes the Trigger Level row away, caption,
+// gap and all; a mode with one brings it back.
+TEST_F(WiHartVariables, TheTriggerLevelRowGoesWhenNoLevelApplies) {
+  connect("wihart-960-3.83");
+  open([&](frmWiHart& f) {
+    ASSERT_EQ(f.ComboBox(2).Text(), QStringLiteral("Windowed"));
+    QWidget* below = f.TextBox(117).widget();
+    testwait::settle(10);
+    const int withLevel = below->y();
+    QComboBox* modes = f.ComboBox(2).comboBox();
+    modes->setFocus();
+    userinput::press(modes, Qt::Key_Up);
+    ASSERT_EQ(f.ComboBox(2).Text(), QStringLiteral("Continuous"));
+    testwait::settle(10);
+    EXPECT_FALSE(f.TextBox(112).Visible());
+    EXPECT_TRUE(f.TextBox(112).captionLabel()->isHidden());
+    EXPECT_LT(below->y(), withLevel - f.TextBox(111).widget()->height() / 2);
+    userinput::press(modes, Qt::Key_Down);
+    testwait::settle(10);
+    EXPECT_TRUE(f.TextBox(112).Visible());
+    EXPECT_EQ(below->y(), withLevel);
+  });
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ struct GateCase {
   const char* firmware;
   int resources;
   bool kernelStatus;
+  const char* kernelText = "";
 };
 
 class ZefraForm : public FormsTest {
@@ -79,10 +80,9 @@ TEST_P(ZefraGates, ResourcesKernelStatusAndTasksFollowTheDevice) {
     EXPECT_EQ(f->TextBox(4).Text(), QStringLiteral("Run in Real Time"));
     EXPECT_EQ(f->TextBox(9).Text(), QStringLiteral("Fatal Error"));
   }
+  // The 237's kernel status is the one its device reports.
   if (c.kernelStatus) {
-    // The 237's parameter list holds no kernel status code: the status is
-    // not known, and no state is shown as if the device had said it.
-    EXPECT_EQ(f->TextBox(20).Text(), QStringLiteral("Undefined"));
+    EXPECT_EQ(f->TextBox(20).Text(), QString::fromLatin1(c.kernelText));
   }
   // The form fits a 1000 x 700 screen, whatever it shows.
   EXPECT_LE(f->sizeHint().width(), 1000);
@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Devices, ZefraGates,
                                            GateCase{"zefra-pv4400-2.00", "", 4, false},
                                            GateCase{"zefra-960l", "", 4, false},
                                            GateCase{"237-download", "1.09", 0, false},
-                                           GateCase{"237-download", "1.10", 2, true}),
+                                           GateCase{"237-download", "1.10", 2, true, "Not Loaded, Not Running"},
+                                           GateCase{"zefra-237", "", 2, true, "Loaded, Running Normal"}),
                          [](const ::testing::TestParamInfo<GateCase>& info) {
                            std::string n = std::string(info.param.persona) + "_" + info.param.firmware;
                            for (char& ch : n)
@@ -142,6 +143,40 @@ TEST_F(ZefraForm, ClearAsksFirstAndAlwaysClearsPointOne) {
   EXPECT_EQ(rows.at(0).parameter, 7);
   EXPECT_EQ(rows.at(0).bytes, QByteArray(1, 1));
   EXPECT_EQ(messages->texts(), (QStringList{"Clear all Zefra resources?", "Zefra resources cleared."}));
+  // The device carried the clear out: its command reads 0 again and its resources are gone.
+  EXPECT_EQ(value(122, 1, 7), QByteArray(1, 0));
+  testui::press(*f, kButtonUpdate);
+  for (int box : {0, 5, 10, 15}) EXPECT_TRUE(f->TextBox(box).Text().trimmed().isEmpty()) << box;
+  for (int box : {4, 9, 14, 19}) EXPECT_EQ(f->TextBox(box).Text(), QStringLiteral("No Resource Available")) << box;
+}
+
+// A clear the device refuses says so, and nothing reads as cleared.
+TEST_F(ZefraForm, AClearTheDeviceRefusesSaysItFailed) {
+  connectPersona(QStringLiteral("zefra-960-2.10"), QString());
+  auto* f = open<frmZefra>();
+  ASSERT_TRUE(f);
+  device->setConfigurationLocked(true);
+  messages->queueAnswer(ui::Answer::Yes);
+  pressClear(*f);
+  EXPECT_EQ(messages->texts(), (QStringList{"Clear all Zefra resources?", "Clear Zefra resources FAILED."}));
+  device->setConfigurationLocked(false);
+  testui::press(*f, kButtonUpdate);
+  EXPECT_EQ(f->TextBox(0).Text().trimmed(), QStringLiteral("Pump Ctl"));
+  EXPECT_EQ(f->TextBox(4).Text(), QStringLiteral("Run in Real Time"));
+}
+
+// In a large window the spare room goes below the page's rows: the Mode
+// frame keeps the height its buttons need.
+TEST_F(ZefraForm, TheModeFrameKeepsItsHeightInALargeWindow) {
+  connectPersona(QStringLiteral("zefra-960-2.10"), QString());
+  auto* f = open<frmZefra>();
+  ASSERT_TRUE(f);
+  f->SSTab().setTab(0);
+  f->resize(1500, 900);
+  app::doEvents();
+  QWidget* mode = f->Frame(0).widget();
+  ASSERT_TRUE(mode->isVisible());
+  EXPECT_LE(mode->height(), mode->sizeHint().height() + 8);
 }
 
 TEST_F(ZefraForm, AReadOnlyUserCannotClearNorSave) {

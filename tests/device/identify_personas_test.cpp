@@ -403,13 +403,14 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       // The programming-suite resource status on each side of its gates.
       {"zefra-960-2.05", 6}, {"zefra-960-2.10", 6}, {"zefra-pv4400-1.90", 11}, {"zefra-pv4400-2.00", 11},
       {"zefra-960l", 15},
+      {"zefra-237", 10}, {"zefra-237-stopped", 10}, {"zefra-237-empty", 10},
       // The WirelessHART form's devices, on both sides of its gates.
       {"wihart-960-3.59", 6}, {"wihart-960-3.60", 6}, {"wihart-960-3.83", 6}, {"wihart-237-1.70", 10},
       {"wihart-237-1.83", 10}, {"wihart-237-full", 10}, {"wihart-960l-1.40", 15}, {"wihart-960l-1.63", 15},
-      {"wihart-pv4400", 11},
+      {"wihart-pv4400", 11}, {"wihart-960-3.83-rev-1.19", 6}, {"wihart-237-1.83-iec-1.10", 10},
       // The RTU network window's access points and a network device.
       {"rtunet-ap-960-3.70", 6}, {"rtunet-ap-960l-1.50", 15}, {"rtunet-ap-237-1.90", 10},
-      {"rtunet-node-960-3.70", 6}};
+      {"rtunet-node-960-3.70", 6}, {"rtunet-node-237-1.90", 10}};
   return expected;
 }
 

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <memory>
 
 namespace {
 
@@ -56,6 +57,8 @@ TEST_F(NewModuleFinish, FinishClosesTheViewsAndReopensTheFileWithTheModule) {
   ASSERT_TRUE(before && before->ViewType() == kViewConfigFile960) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   auto* tree = dynamic_cast<frmConfigTree*>(before->ConfigTree().get());
   ASSERT_TRUE(tree);
+  // The old tree is watched, not compared by address: the new one may be made where it was.
+  const std::weak_ptr oldTree = before->ConfigTree();
   const int aiBefore = before->ConfigData()->as<ConfigReplyCache>()->KivConfig(68);
 
   // The right click on the empty slot offers the flagship popup; its analog input entry opens the dialog.
@@ -86,7 +89,7 @@ TEST_F(NewModuleFinish, FinishClosesTheViewsAndReopensTheFileWithTheModule) {
   ASSERT_EQ(views.size(), 1U);
   const std::shared_ptr<clsView> after = views.front();
   EXPECT_NE(after, before);
-  EXPECT_FALSE(tree == dynamic_cast<frmConfigTree*>(after->ConfigTree().get()));
+  EXPECT_TRUE(oldTree.expired() || oldTree.lock() != after->ConfigTree());
   ASSERT_EQ(after->ViewType(), kViewConfigFile960);
   EXPECT_EQ(after->ConfigData()->as<ConfigReplyCache>()->KivConfig(68), aiBefore + 4);
   EXPECT_TRUE(dynamic_cast<frmConfigTree*>(after->ConfigTree().get()));

@@ -34,6 +34,7 @@
 #include <QWheelEvent>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace shelltest {
 namespace {
@@ -608,6 +609,173 @@ TEST_F(DataLoggerProgram, AnAllocationFailedHalfwaySaysWhichSegmentsWereWritten)
   EXPECT_EQ(valueOf(*online, 156, 1, 1), QStringLiteral("30"));
 }
 
+// After a partly refused allocation the window knows what the device holds:
+// typing the old counts back writes what differs from the device.
+TEST_F(DataLoggerProgram, AfterAPartlyRefusedAllocationTheNextApplyWritesWhatDiffers) {
+  online = connectWith("logger-960", {QStringLiteral("--refuse-allocation-of"), QStringLiteral("1")});
+  ASSERT_TRUE(online);
+  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+  settle(100);
+  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  ASSERT_TRUE(f);
+  typeInto(f->pointsBox(1), QStringLiteral("20"));
+  typeInto(f->pointsBox(2), QStringLiteral("20"));
+  messages->clear();
+  testui::press(*f, kButtonApply);
+  settle(100);
+  EXPECT_EQ(messages->texts(), QStringList{frmDataLogger::allocationFailed(0, {1, 2}, {0})});
+  EXPECT_EQ(valueOf(*online, 156, 2, 1), QStringLiteral("20"));
+  EXPECT_EQ(valueOf(*online, 156, 3, 1), QStringLiteral("20"));
+  EXPECT_EQ(valueOf(*online, 156, 1, 1), QStringLiteral("30"));
+  typeInto(f->pointsBox(1), QStringLiteral("30"));
+  typeInto(f->pointsBox(2), QStringLiteral("30"));
+  EXPECT_EQ(f->pointsBox(0).Text(), QStringLiteral("30"));
+  messages->clear();
+  testui::press(*f, kButtonApply);
+  settle(100);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  for (qint16 point : {1, 2, 3}) EXPECT_EQ(valueOf(*online, 156, point, 1), QStringLiteral("30")) << point;
+  EXPECT_EQ(online->Config()->NumPoints(157), 30);
+  EXPECT_EQ(f->pointsBox(0).Text(), QStringLiteral("30"));
+  EXPECT_FALSE(f->mDataChanged);
+}
+
+// History point edits go to the device before the allocation: a refused
+// allocation says they were written.
+TEST_F(DataLoggerProgram, ARefusedAllocationSaysTheHistoryPointEditsWereWritten) {
+  online = connectWith("logger-960", {QStringLiteral("--refuse-allocation-of"), QStringLiteral("1")});
+  ASSERT_TRUE(online);
+  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+  settle(100);
+  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  ASSERT_TRUE(f);
+  f->resize(1100, 420);
+  typeInto(f->pointsBox(1), QStringLiteral("20"));
+  // The page change saves, and segment 1's count is refused: the counts stay pending.
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);
+  clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 1);
+  settle(50);
+  ASSERT_TRUE(f->mDataChanged);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  testui::clickCell(grid, 2, 4);
+  auto& editor = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
+  ASSERT_TRUE(editor.Visible());
+  editor.setSelStart(0);
+  editor.setSelLength(editor.Text().size());
+  userinput::type(editor.lineEdit(), QStringLiteral("Flow"));
+  messages->clear();
+  testui::press(*f, kButtonApply);
+  settle(100);
+  const QString said = frmDataLogger::allocationFailed(0, {}, {0}, true);
+  EXPECT_TRUE(said.contains(QStringLiteral("history point edits were written"))) << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("Nothing else was saved"))) << said.toStdString();
+  EXPECT_EQ(messages->texts(), QStringList{said});
+  EXPECT_EQ(deviceDescription(2), QStringLiteral("Flow"));
+}
+
+// A segment's Description keeps plain ASCII as the history points' do: a
+// typed letter beyond it is not typed, a pasted one is named at the save.
+TEST_F(DataLoggerProgram, ASegmentDescriptionTakesPlainAsciiOnly) {
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f);
+  auto& box = f->control<ui::TextBox>(QStringLiteral("TextBox"), 6);
+  const QString before = valueOf(*online, 156, 2, 0);
+  QWidget* w = box.lineEdit();
+  userinput::click(w);
+  w->setFocus();
+  box.setSelStart(0);
+  box.setSelLength(box.Text().size());
+  userinput::type(w, QStringLiteral("D\u00e9bit\u20ac"));
+  EXPECT_EQ(box.Text(), QStringLiteral("Dbit"));
+  box.setSelStart(0);
+  box.setSelLength(box.Text().size());
+  QApplication::clipboard()->setText(QStringLiteral("D\u00e9bit"));
+  userinput::press(w, Qt::Key_V, Qt::ControlModifier);
+  QApplication::clipboard()->clear();
+  ASSERT_EQ(box.Text(), QStringLiteral("D\u00e9bit"));
+  messages->clear();
+  testui::press(*f, kButtonApply);
+  settle(50);
+  EXPECT_EQ(messages->texts(), QStringList{frmDataLogger::segmentDescriptionRefused(1, QStringLiteral("D\u00e9bit"))});
+  EXPECT_EQ(valueOf(*online, 156, 2, 0), before) << "nothing is written with a \"?\"";
+  EXPECT_TRUE(f->mDataChanged);
+}
+
+// While the window waits for the module after a save, its close box is
+// refused; the wait is a plain note, whole, without buttons; the cell editor
+// goes with the save.
+TEST_F(DataLoggerProgram, TheWaitAfterASaveKeepsTheWindowOpen) {
+  frmDataLogger* f = openPoints();
+  ASSERT_TRUE(f);
+  ui::Grid& grid = f->MSHFlexGrid(0);
+  testui::clickCell(grid, 3, 1);
+  settle(10);
+  auto& types = f->control<ui::ComboBox>(QStringLiteral("ComboBox"), 1);
+  ASSERT_TRUE(types.Visible());
+  userinput::press(types.widget(), Qt::Key_Down);
+  settle(10);
+  ASSERT_TRUE(f->mDataChanged);
+  auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+  ASSERT_TRUE(frame);
+  bool seen = false, closedDuringWait = false;
+  Qt::WindowFlags flags;
+  QSize size, wanted;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (seen) return;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* form = dynamic_cast<ui::Form*>(top);
+      if (!form || form->Name() != QStringLiteral("frmDataLoggerProgress") || !form->isVisible()) continue;
+      seen = true;
+      flags = form->windowFlags();
+      size = form->size();
+      wanted = form->sizeHint();
+      frame->close();
+      closedDuringWait = !ui::isFormLoaded(QStringLiteral("frmDataLogger"));
+    }
+  });
+  watch.start(0);
+  messages->clear();
+  testui::press(*f, kButtonApply);
+  settle(50);
+  watch.stop();
+  ASSERT_TRUE(seen);
+  EXPECT_FALSE(closedDuringWait);
+  ASSERT_TRUE(ui::isFormLoaded(QStringLiteral("frmDataLogger")));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_GE(size.height(), wanted.height());
+  EXPECT_GE(size.width(), wanted.width());
+  EXPECT_FALSE(types.Visible());
+  // The wait over, the close box closes it.
+  frame->close();
+  settle(50);
+  EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmDataLogger")));
+}
+
+// Segment 1 left without points: the Points page shows the first segment that has them.
+TEST_F(DataLoggerProgram, ASegmentWithoutPointsIsNotTheOneShown) {
+  frmDataLogger* f = open("logger-960");
+  ASSERT_TRUE(f);
+  typeInto(f->pointsBox(1), QStringLiteral("60"));
+  ASSERT_EQ(f->pointsBox(0).Text(), QStringLiteral("0"));
+  messages->clear();
+  testui::press(*f, kButtonApply);
+  settle(100);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 1);
+  auto& segments = f->control<ui::TabStrip>(QStringLiteral("SSTab"), 1);
+  EXPECT_FALSE(segments.TabEnabled(0));
+  EXPECT_EQ(segments.Tab(), 1);
+  EXPECT_TRUE(segments.TabEnabled(segments.Tab()));
+  EXPECT_EQ(f->currentSegment(), segments.Tab());
+  EXPECT_EQ(f->MSHFlexGrid(1).TextMatrix(1, 0), QStringLiteral("1"));
+  EXPECT_NE(f->MSHFlexGrid(1).TextMatrix(1, 1), QStringLiteral("    <<Not read yet.>>"));
+}
+
 // A description keeps plain ASCII: a typed letter beyond it is refused as
 // the grid's own keys refuse it, a pasted one is named at the save.
 TEST_F(DataLoggerProgram, ADescriptionTakesPlainAsciiOnly) {
@@ -648,8 +816,6 @@ TEST_F(DataLoggerProgram, ADeadbandThatIsNoNumberKeepsItsCell) {
   ASSERT_TRUE(editor.Visible());
   editor.setSelStart(0);
   editor.setSelLength(editor.Text().size());
-  userinput::type(editor.lineEdit(), QStringLiteral("1x"));
-  const QString refused = frmDataLogger::deadbandRefused(0, 2, QStringLiteral("1x"));
   struct Leave {
     const char* how;
     std::function<void()> act;
@@ -660,14 +826,21 @@ TEST_F(DataLoggerProgram, ADeadbandThatIsNoNumberKeepsItsCell) {
       {"Tab", [&] { userinput::press(editor.lineEdit(), Qt::Key_Tab); }},
       {"a click on another cell", [&] { testui::clickCell(grid, 4, 4); }},
   };
-  for (const Leave& leave : leaves) {
-    messages->clear();
-    leave.act();
-    settle(20);
-    EXPECT_EQ(messages->texts(), QStringList{refused}) << leave.how;
-    EXPECT_EQ(cellOf(grid), std::make_pair(2, 6)) << leave.how;
-    EXPECT_TRUE(editor.Visible()) << leave.how;
-    EXPECT_EQ(focused(), editor.lineEdit()) << leave.how;
+  // No number, none a float holds, and one past its range.
+  for (const char* typed : {"1x", "nan", "inf", "-inf", "1e39"}) {
+    editor.setSelStart(0);
+    editor.setSelLength(editor.Text().size());
+    userinput::type(editor.lineEdit(), QString::fromLatin1(typed));
+    const QString refused = frmDataLogger::deadbandRefused(0, 2, QString::fromLatin1(typed));
+    for (const Leave& leave : leaves) {
+      messages->clear();
+      leave.act();
+      settle(20);
+      EXPECT_EQ(messages->texts(), QStringList{refused}) << typed << " " << leave.how;
+      EXPECT_EQ(cellOf(grid), std::make_pair(2, 6)) << typed << " " << leave.how;
+      EXPECT_TRUE(editor.Visible()) << typed << " " << leave.how;
+      EXPECT_EQ(focused(), editor.lineEdit()) << typed << " " << leave.how;
+    }
   }
   // A number lets it go, and the save takes it.
   editor.setSelStart(0);

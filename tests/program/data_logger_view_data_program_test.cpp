@@ -76,6 +76,33 @@ class DataLoggerViewDataProgram : public PersonaProgramTest {
     settle(50);
     return f.lastViewer();
   }
+  // The simulator run with `extra` options besides the persona, the program connected to it.
+  bool connectWith(const char* persona, const QStringList& extra) {
+    QString said;
+    simprogram::start(simulator,
+                      QStringList{QStringLiteral("--no-pty"), QStringLiteral("--persona"), QString::fromLatin1(persona)} +
+                          extra,
+                      port, said);
+    makeComposedWindow();
+    if (!window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port)))) return false;
+    window->show();
+    settle(300);
+    const std::shared_ptr<clsView> view = gViews().ActiveView();
+    return view && view->ViewType() == 1;
+  }
+  void readsUntilAFault(const char* option, const QString& message) {
+    ASSERT_TRUE(connectWith("logger-960", {QString::fromLatin1(option), QStringLiteral("448")}));
+    messages->clear();
+    testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+    settle(100);
+    auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+    ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 2);
+    frmHistoryDisplay_960* w = viewDay(*f, 2);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(messages->texts(), QStringList{message});
+    EXPECT_EQ(w->grid().Rows(), 28 + 1);
+  }
 };
 
 TEST_F(DataLoggerViewDataProgram, TheModulesFilesReadIntoAHistoryWindow) {
@@ -99,6 +126,27 @@ TEST_F(DataLoggerViewDataProgram, TheModulesFilesReadIntoAHistoryWindow) {
   EXPECT_EQ(w->button(frmHistoryDisplay_960::kClose).Caption(), QStringLiteral("&Close"));
   EXPECT_TRUE(w->button(frmHistoryDisplay_960::kPrintPreview).Enabled());
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+// The module's faults as the simulator's options give them: segment 1's
+// first file has records of 16 bytes, read in chunks of 224, so 28 rows
+// come before the fault at byte 448.
+TEST_F(DataLoggerViewDataProgram, TheSimulatorsFailedChunkEndsTheReadWithAMessage) {
+  readsUntilAFault("--logger-refuse-reads-from", QStringLiteral("Read Data FAILED."));
+}
+
+TEST_F(DataLoggerViewDataProgram, TheSimulatorsReplyOfNoBytesEndsTheReadWithAMessage) {
+  readsUntilAFault("--logger-empty-reads-from",
+                   QStringLiteral("Read Data FAILED.\r\nThe module returned no whole record; the read is ended."));
+}
+
+TEST_F(DataLoggerViewDataProgram, TheSimulatorsEntryCountPastTheReplyFailsTheListing) {
+  ASSERT_TRUE(connectWith("logger-960", {QStringLiteral("--logger-count-past-reply")}));
+  messages->clear();
+  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+  settle(100);
+  ASSERT_FALSE(messages->texts().isEmpty());
+  EXPECT_TRUE(messages->texts().first().startsWith(QLatin1String("Read Directory FAILED."))) << messages->texts().first().toStdString();
 }
 
 TEST_F(DataLoggerViewDataProgram, ViewHistoryFromFileOpensTheLocalCopies) {

@@ -102,11 +102,12 @@ TEST_P(RtuNetworkDesignOnline, TheTreeShowsTheNetworkAndTheFileLoads) {
   const ui::Node network = tree.Nodes.find(rtunet::RtuNetNodeKey::forNetwork(7).encode());
   ASSERT_TRUE(network);
   EXPECT_EQ(network.Text(), QStringLiteral("Network 7"));
-  // The access point's own list names the devices and their state.
+  // The access point's own list names the devices and their state: the
+  // personas' device 3 has lost its link.
   EXPECT_EQ(network.Children(), 3);
   for (qint16 n : {1, 2, 3}) {
     ASSERT_TRUE(deviceNode(*f, n)) << n;
-    EXPECT_EQ(deviceNode(*f, n).Text(), QStringLiteral("%1 - RTU %1").arg(n));
+    EXPECT_EQ(deviceNode(*f, n).Text(), QStringLiteral("%1 - RTU %1").arg(n) + (n == 3 ? QStringLiteral("  [Comm Fail]") : QString()));
   }
   // The design of the file.
   ASSERT_EQ(f->state().exportCount(), 1);

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
+#include <cmath>
+#include <algorithm>
 #include <functional>
 
 #include "app/clock.h"
@@ -51,12 +53,14 @@ class RtuNetworkProgram : public PersonaProgramTest {
   // its every reply `replyDelayMs` late and each write and identify
   // request printed.
   // The program waits on the real clock: the simulator's delays are real.
-  std::shared_ptr<clsView> connectLate(const char* persona, int replyDelayMs) {
+  std::shared_ptr<clsView> connectLate(const char* persona, int replyDelayMs, const QStringList& more = {}) {
     if (replyDelayMs > 0) realClock_ = std::make_unique<RealClock>();
     QString said;
     simprogram::start(simulator,
-                      {QStringLiteral("--no-pty"), QStringLiteral("--log-writes"), QStringLiteral("--persona"),
-                       QString::fromLatin1(persona), QStringLiteral("--reply-delay"), QString::number(replyDelayMs)},
+                      QStringList{QStringLiteral("--no-pty"), QStringLiteral("--log-writes"), QStringLiteral("--persona"),
+                                  QString::fromLatin1(persona), QStringLiteral("--reply-delay"),
+                                  QString::number(replyDelayMs)} +
+                          more,
                       port, said);
     makeComposedWindow();
     if (!window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
@@ -116,12 +120,17 @@ class RtuNetworkOpen : public RtuNetworkProgram {
     frmRtuNetwork* f = openNetwork();
     ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(f->Caption().left(15), QStringLiteral("RTU Network 7 -"));
+    // The personas keep no station name: the caption ends at the network.
+    EXPECT_EQ(f->Caption(), QStringLiteral("RTU Network 7"));
     EXPECT_EQ(f->state().mIsAccessPoint, accessPoint);
     EXPECT_TRUE(f->state().mOnline);
     EXPECT_EQ(f->state().mMaxDevices, 25);
     EXPECT_TRUE(testui::bindsTo(*f, f->TextBox(16), ControlBinding::parameter(pointType, pointType == 20 ? 11 : 12)));
     EXPECT_EQ(f->TextBox(15).Text(), QStringLiteral("7"));
+    // The key size from the network word; the 237 keeps no system mode or board health to show.
+    EXPECT_EQ(f->TextBox(28).Text(), QStringLiteral("None"));
+    EXPECT_EQ(f->TextBox(11).Visible(), pointType != 20);
+    EXPECT_EQ(f->TextBox(13).Visible(), pointType != 20);
     EXPECT_EQ(f->control<ui::ComboBox>(QStringLiteral("Combo1")).ListIndex(), 3);
     for (int t = 0; t < frmRtuNetwork::kTabCount; ++t)
       EXPECT_EQ(f->SSTab().TabVisible(t), t == 0 || t == 3 || (accessPoint && t != 5)) << "tab " << t;
@@ -231,6 +240,117 @@ TEST_F(RtuNetworkProgram, SplitterKeepsItsLimitsAndTheCanvasItsScrollShare) {
   settle(50);
   EXPECT_NEAR(canvas->x(), -(canvas->width() - area->viewport()->width()) / 2, 1);
   EXPECT_EQ(f->zoom()->value(), 100);
+}
+
+// A left-button drag of the splitter bar by `dx` pixels.
+void dragBar(QWidget* bar, int dx) {
+  const QPoint at(1, 10);
+  QMouseEvent down(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &down);
+  const QPoint to(1 + dx, 10);
+  QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &move);
+  QMouseEvent up(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &up);
+}
+
+QRect rectIn(QWidget* w, QWidget* in) { return QRect(w->mapTo(in, QPoint(0, 0)), w->size()); }
+
+TEST_F(RtuNetworkProgram, TheDesignAreaFollowsTheWindowWithItsButtonsAndZoomInView) {
+  ASSERT_TRUE(connectTo("rtunet-ap-960-3.70"));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  QWidget* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget()) ? f->parentWidget() : static_cast<QWidget*>(f);
+  QWidget* page = f->SSTab().page(frmRtuNetwork::kDesignTab);
+  const auto sizeTo = [&](QSize size) {
+    window->resize(size + QSize(200, 200));
+    frame->resize(size);
+    settle(100);
+  };
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+    SCOPED_TRACE(size.width());
+    sizeTo(size);
+    // The area takes the page, whatever its size.
+    EXPECT_GT(f->designArea()->width(), page->width() - 10);
+    EXPECT_GT(f->designArea()->height(), page->height() - 10);
+    const QRect viewport = rectIn(f->viewport(), page);
+    EXPECT_GT(viewport.width(), 0);
+    EXPECT_TRUE(page->rect().contains(viewport)) << viewport.x() << "," << viewport.width();
+    QWidget* over = f->viewport()->viewport();
+    QRect row;
+    for (int index : {12, 15, 21}) {
+      const QRect b = f->cmdButton(index).widget()->geometry();
+      EXPECT_TRUE(over->rect().contains(b)) << "button " << index;
+      row |= b;
+    }
+    const QRect zoom = f->zoom()->parentWidget()->geometry();
+    EXPECT_TRUE(over->rect().contains(zoom));
+    EXPECT_FALSE(zoom.intersects(row));
+  }
+
+  // At 1600 wide a drag far right stops at a third of the area, the viewport beside it.
+  ui::SplitterBar* bar = f->splitter();
+  dragBar(bar, 600);
+  const double third = f->scaleWidthTwips() / 3;
+  EXPECT_DOUBLE_EQ(f->splitterLeft(), third);
+  EXPECT_TRUE(f->designArea()->rect().contains(bar->geometry()));
+  EXPECT_GT(f->viewport()->width(), 0);
+  EXPECT_TRUE(page->rect().contains(rectIn(f->viewport(), page)));
+  // A narrower window pulls it to a third of the narrower area; the wider one gives its place back.
+  sizeTo(QSize(1000, 700));
+  EXPECT_NEAR(f->splitterLeft(), f->scaleWidthTwips() / 3, 1e-6);
+  EXPECT_LT(f->splitterLeft(), third);
+  EXPECT_EQ(bar->x(), ui::twipsToPixels(static_cast<int>(std::lround(f->splitterLeft()))));
+  EXPECT_TRUE(page->rect().contains(rectIn(f->viewport(), page)));
+  sizeTo(QSize(1600, 1000));
+  EXPECT_DOUBLE_EQ(f->splitterLeft(), third);
+}
+
+// --- reads that fail ------------------------------------------------------------------------------
+
+// How many of the messages said so far contain `text`.
+qsizetype said(const QStringList& messages, const QString& text) {
+  return std::count_if(messages.begin(), messages.end(), [&text](const QString& m) { return m.contains(text); });
+}
+
+TEST_F(RtuNetworkProgram, AnAutoScanStopsAtItsFirstFailedTickAndSaysItOnce) {
+  ASSERT_TRUE(connectLate("rtunet-ap-960-3.70", 1, {QStringLiteral("--line-drop-after"), QStringLiteral("80")}));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  testui::press(*f, 9);
+  const QString failed = QStringLiteral("Read Commissioned Device List - FAILED.");
+  for (int waited = 0; waited < 20000 && said(messages->texts(), failed) == 0; waited += 50) settle(50);
+  ASSERT_EQ(said(messages->texts(), failed), 1) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  settle(3000);
+  EXPECT_EQ(said(messages->texts(), failed), 1) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(f->cmdButton(9).Caption(), QStringLiteral("Aut&o Scan"));
+  EXPECT_FALSE(f->Timer1().isActive());
+  EXPECT_TRUE(f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab));
+  EXPECT_TRUE(f->cmdButton(8).Enabled());
+}
+
+TEST_F(RtuNetworkProgram, AModuleReadThatFailsDerivesNothingAndSaysSo) {
+  ASSERT_TRUE(connectLate("rtunet-ap-960-3.70", 0, {QStringLiteral("--short-point-type"), QStringLiteral("139:14")}));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  const QString mark = QStringLiteral("#TLP#");
+  EXPECT_EQ(said(messages->texts(), QStringLiteral("Read Network Radio Module configuration FAILED.")), 1)
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  // The power could not be read: its milliwatts are no number either.
+  EXPECT_EQ(f->TextBox(17).Text(), mark);
+  EXPECT_EQ(f->TextBox(18).Text(), mark);
+  if (f->TextBox(16).Text() == mark) {
+    EXPECT_EQ(f->TextBox(15).Text(), mark);
+    EXPECT_EQ(f->control<ui::ComboBox>(QStringLiteral("Combo1")).ListIndex(), -1);
+  } else {
+    EXPECT_EQ(f->TextBox(15).Text(), QStringLiteral("7"));
+  }
+  // Update reads again and says it again, once.
+  testui::press(*f, 3);
+  EXPECT_EQ(said(messages->texts(), QStringLiteral("Read Network Radio Module configuration FAILED.")), 2);
+  EXPECT_TRUE(f->Unload());
 }
 
 // --- closing while something runs, against an access point that answers late ------------------

@@ -58,6 +58,27 @@ TEST_F(DownloadTest, TheFlagshipWritesTheTickedPointTypesInOrderWithTheFilesValu
   EXPECT_EQ(events.entries()[1].text, QByteArray("site.960        "));
 }
 
+// The kernel's clear-all-resources command is not a setting: a file that
+// holds it set writes the kernel's settings with the command at 0, and the
+// device keeps its resources.
+TEST_F(DownloadTest, TheZefraConfigNeverClearsTheDevicesResources) {
+  prepare(QStringLiteral("zefra-960-2.10"));
+  editFile(QStringLiteral("UPDATE tConfigData SET Value = '1' WHERE PointType = 122 AND Parameter = 7"));
+  const QByteArray name = store->value(122, 0, 8);
+  ASSERT_FALSE(name.trimmed().isEmpty());
+  messages->queueAnswer(ui::Answer::Yes);
+  QString last;
+  download([&](frmDownloadConfiguration& f) {
+    tickAndDownload(f, {21});  // Zefra Config
+    last = status(f);
+  });
+  EXPECT_EQ(last, kCompleted) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(pointWrites().contains(QStringLiteral("122.1")));
+  // The device, which acts on a 1 there, kept its resources.
+  EXPECT_EQ(store->value(122, 0, 8), name);
+  EXPECT_EQ(store->value(122, 0, 7), QByteArray(1, 0));
+}
+
 // A refused point asks whether to go on: Yes goes on and the run ends failed
 // with the refusal listed; No stops at once, without the FST points and the
 // reconnect, but with the event entries (the device was written).

@@ -266,9 +266,11 @@ void Form::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  // The close box sends a spontaneous close; code (close(), the registry's
-  // unloadForm) sends its own.
-  const int mode = event->spontaneous() ? kFormControlMenu : kFormCode;
+  // The close box of a window of its own sends a spontaneous close; that of a
+  // child of the main window reaches it through its frame, which says so.
+  // Code (close(), the registry's unloadForm) sends its own.
+  const bool person = takeCloseFromFrame(this) || event->spontaneous();
+  const int mode = person ? kFormControlMenu : kFormCode;
   if (unloadAs(mode))
     event->accept();
   else

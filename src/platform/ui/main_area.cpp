@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
+#include <QEvent>
 #include <QMdiSubWindow>
+#include <QVariant>
 #include <QPointer>
 
 namespace ui {
@@ -17,11 +19,41 @@ QMdiArea* mainArea() {
   return nullptr;
 }
 
+namespace {
+
+int gCodeCloses = 0;
+constexpr const char* kCloseFromFrame = "vantrelCloseFromFrame";
+
+// Marks the child of a frame the person closes: the frame passes its close
+// on to the child as a close of its own, which would look like code's.
+class FrameCloseWatch : public QObject {
+ public:
+  explicit FrameCloseWatch(QMdiSubWindow* sub) : QObject(sub) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close && gCodeCloses == 0)
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->widget())
+        sub->widget()->setProperty(kCloseFromFrame, true);
+    return false;
+  }
+};
+
+}  // namespace
+
+ClosingFromCode::ClosingFromCode() { ++gCodeCloses; }
+ClosingFromCode::~ClosingFromCode() { --gCodeCloses; }
+
+bool takeCloseFromFrame(QWidget* window) {
+  if (!window || !window->property(kCloseFromFrame).toBool()) return false;
+  window->setProperty(kCloseFromFrame, QVariant());
+  return true;
+}
+
 bool showInMainArea(QWidget* window, std::function<void()> activated) {
   QMdiArea* area = mainArea();
   if (!area) return false;
   QMdiSubWindow* sub = area->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->installEventFilter(new FrameCloseWatch(sub));
   QObject::connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
   QPointer<QWidget> self(window);
   QObject::connect(area, &QMdiArea::subWindowActivated, window,

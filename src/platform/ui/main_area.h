@@ -24,6 +24,19 @@ QMdiArea* mainArea();
 // with it; `activated` runs each time the person brings that child to the
 // front. False when no main window runs (the caller shows the window itself).
 bool showInMainArea(QWidget* window, std::function<void()> activated);
+// A child window's frame closes it as the person's close (its close box,
+// its system menu, Ctrl+F4) unless code closes the frame inside a
+// ClosingFromCode: the main window ending, a command closing the active child.
+class ClosingFromCode {
+ public:
+  ClosingFromCode();
+  ~ClosingFromCode();
+  ClosingFromCode(const ClosingFromCode&) = delete;
+  ClosingFromCode& operator=(const ClosingFromCode&) = delete;
+};
+// True (once) when the close `window` is getting came from its frame as the person's.
+bool takeCloseFromFrame(QWidget* window);
+
 // Brings a window shown by showInMainArea (or on its own) to the front,
 // restored when minimized, and active.
 void bringToFront(QWidget* window);

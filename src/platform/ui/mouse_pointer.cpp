@@ -39,6 +39,11 @@ constexpr PointerShape kShapes[] = {
 }  // namespace
 
 void setMousePointer(QWidget& window, MousePointer pointer) {
+  // The arrow over a window whose form shows the wait pointer.
+  if (pointer == MousePointer::Arrow) {
+    window.setCursor(Qt::ArrowCursor);
+    return;
+  }
   for (const PointerShape& s : kShapes) {
     if (s.pointer == pointer) {
       window.setCursor(s.shape);

@@ -8,6 +8,7 @@ namespace ui {
 
 enum class MousePointer {
   Default = 0,
+  Arrow = 1,
   Cross = 2,
   SizeNESW = 6,
   SizeNS = 7,

@@ -1,0 +1,154 @@
+// The simulated radio network behind an access point (opcode 205).
+#include "sim_rtunet_remotes.h"
+
+#include "kiv_sim.h"
+#include "sim_device.h"
+#include "sim_personas.h"
+#include "sim_points.h"
+#include "sim_user_data.h"
+
+#include <cstdio>
+#include <unordered_map>
+#include <utility>
+
+namespace kivsim {
+
+namespace {
+
+constexpr std::uint8_t kNetworkOpcode = 205;
+
+int byteAt(const QByteArray& b, int i) { return i < b.size() ? static_cast<std::uint8_t>(b[i]) : 0; }
+
+std::unordered_map<const Device*, std::weak_ptr<RtuNetRemotes>>& registry() {
+  static std::unordered_map<const Device*, std::weak_ptr<RtuNetRemotes>> all;
+  return all;
+}
+
+}  // namespace
+
+struct RtuNetRemotes::Remote {
+  Simulator sim;
+  Device device;
+  PointStore store;
+  UserData userData;
+  explicit Remote(std::uint8_t type) : device(sim, type) {}
+};
+
+Device* RtuNetRemotes::device(int number) const {
+  const auto it = remotes_.find(number);
+  return it == remotes_.end() ? nullptr : &it->second->device;
+}
+
+QList<int> RtuNetRemotes::numbers() const {
+  QList<int> all;
+  for (const auto& [number, remote] : remotes_) all << number;
+  return all;
+}
+
+void RtuNetRemotes::clearFaults() {
+  silent.clear();
+  errorCode = 0;
+  fewerValues = 0;
+  foreignEntry = false;
+  failRequest = 0;
+  counted_ = 0;
+}
+
+NetworkFrame RtuNetRemotes::record(const QByteArray& request) {
+  NetworkFrame f;
+  f.networkId = byteAt(request, 0);
+  f.device = byteAt(request, 1);
+  f.opcode = byteAt(request, 2);
+  f.data = request.mid(4, byteAt(request, 3));
+  frames_ << f;
+  return f;
+}
+
+bool RtuNetRemotes::answer(const QByteArray& request, QByteArray& reply) {
+  const NetworkFrame f = record(request);
+  if (failRequest > 0 && ++counted_ == failRequest) {
+    failRequest = 0;
+    counted_ = 0;
+    throw ErrorAnswer{21};
+  }
+  const auto it = remotes_.find(f.device);
+  if (it == remotes_.end() || silent.count(f.device)) return false;
+  if (errorCode) throw ErrorAnswer{errorCode};
+  Remote& remote = *it->second;
+  const Device::Handler handler = remote.device.handler(static_cast<std::uint8_t>(f.opcode));
+  QByteArray inner = handler ? handler(f.data) : QByteArray();
+  const QByteArray marker = errorReply(0).chopped(1);
+  if (inner.size() == marker.size() + 1 && inner.startsWith(marker)) throw ErrorAnswer{byteAt(inner, marker.size())};
+  const int fewer = (f.opcode == 167 || f.opcode == 180) ? std::exchange(fewerValues, 0) : 0;
+  if (fewer > 0 && f.opcode == 167 && inner.size() >= 4) {
+    const int pointType = byteAt(inner, 0);
+    int keep = std::max(0, byteAt(inner, 2) - fewer);
+    int bytes = 0;
+    for (int i = 0; i < keep; ++i) {
+      const ParameterDef* def = remote.store.parameter(pointType, byteAt(inner, 3) + i);
+      bytes += def ? def->length : 0;
+    }
+    inner = inner.left(4 + bytes);
+    inner[2] = static_cast<char>(keep);
+  }
+  if (f.opcode == 180 && inner.size() >= 1) {
+    const int count = byteAt(inner, 0);
+    const int keep = std::max(0, count - fewer);
+    int p = 1;
+    for (int i = 0; i < keep && p + 3 <= inner.size(); ++i) {
+      const ParameterDef* def = remote.store.parameter(byteAt(inner, p), byteAt(inner, p + 2));
+      if (foreignEntry && i == 0) inner[p + 2] = static_cast<char>(250);
+      p += 3 + (def ? def->length : 0);
+    }
+    inner = inner.left(p);
+    inner[0] = static_cast<char>(keep);
+  }
+  reply = request.left(3);
+  reply.append(static_cast<char>(inner.size()));
+  reply.append(inner);
+  if (reply.size() > 255) throw ErrorAnswer{7};
+  return true;
+}
+
+void installRtuNetRemotes(Device& ap, const std::vector<std::pair<int, QString>>& devices,
+                          const QString& dictionaryPath) {
+  auto net = std::make_shared<RtuNetRemotes>();
+  for (const auto& [number, name] : devices) {
+    const std::optional<Persona> persona = namedPersona(name);
+    if (!persona) continue;
+    auto remote = std::make_shared<RtuNetRemotes::Remote>(persona->reportedType);
+    try {
+      applyPersona(remote->device, remote->store, remote->userData, *persona, dictionaryPath);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "kivsim: network device %d has no parameter dictionary (%s)\n", number, e.what());
+    }
+    net->remotes_[number] = std::move(remote);
+  }
+  registry()[&ap] = net;
+  Simulator& sim = ap.simulator();
+  const Simulator::FaultChooser earlier = sim.faultChooser();
+  std::weak_ptr<RtuNetRemotes> weak = net;
+  sim.setFaultChooser([earlier, weak](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
+    if (opcode == kNetworkOpcode)
+      if (std::shared_ptr<RtuNetRemotes> n = weak.lock())
+        if (n->silent.count(byteAt(data, 1)) || !n->device(byteAt(data, 1))) {
+          n->record(data);  // passed on all the same, and not answered
+          return Fault{FaultKind::NoReply};
+        }
+    return earlier ? earlier(opcode, data) : std::nullopt;
+  });
+  ap.setHandler(kNetworkOpcode, [net](const QByteArray& data) {
+    QByteArray reply;
+    if (!net->answer(data, reply)) throw ErrorAnswer{5};
+    return reply;
+  });
+}
+
+RtuNetRemotes* rtunetRemotes(const Device& ap) {
+  const auto it = registry().find(&ap);
+  if (it == registry().end()) return nullptr;
+  std::shared_ptr<RtuNetRemotes> net = it->second.lock();
+  return net.get();  // the access point's handler holds it
+}
+
+}  // namespace kivsim

@@ -1,0 +1,145 @@
+// The 237's programming-suite kernel.
+#include "sim_zefra_kernel.h"
+
+#include <map>
+
+#include "app/clock.h"
+#include "sim_firmware_small.h"
+#include "sim_points.h"
+
+namespace kivsim {
+
+namespace {
+
+constexpr int kKernel = 122;
+constexpr int kState = 24;
+constexpr int kLoaded = 1;
+constexpr int kRunning = 4;
+// In the image as written: its size, its CRC, then the body, whose bytes 36
+// to 55 name the kernel.
+constexpr int kCrcAt = 4;
+constexpr int kNameAt = 8 + 36;
+constexpr int kNameBytes = 20;
+
+std::map<const Device*, std::weak_ptr<ZefraKernel>>& all() {
+  static std::map<const Device*, std::weak_ptr<ZefraKernel>> kernels;
+  return kernels;
+}
+
+qint64 numberOf(const QByteArray& bytes) {
+  quint64 v = 0;
+  for (int i = static_cast<int>(bytes.size()) - 1; i >= 0; --i) v = (v << 8) | static_cast<quint8>(bytes[i]);
+  return static_cast<qint64>(v);
+}
+
+void setPadded(PointStore& store, int parameter, const QByteArray& bytes, char fill = '\0') {
+  if (const ParameterDef* def = store.parameter(kKernel, parameter))
+    store.setValue(kKernel, 0, parameter, bytes.left(def->length).leftJustified(def->length, fill));
+}
+
+int stateOf(const PointStore& store) {
+  const QByteArray v = store.value(kKernel, 0, kState);
+  return v.isEmpty() ? 0 : static_cast<quint8>(v[0]);
+}
+
+void clearResources(PointStore& store) {
+  for (int first : {8, 12}) {
+    setPadded(store, first, QByteArray(), ' ');
+    for (int p = first + 1; p <= first + 3; ++p) setPadded(store, p, QByteArray());
+  }
+}
+
+class Machine : public UpdateRequestExtension {
+ public:
+  Machine(std::shared_ptr<ZefraKernel> k, PointStore& store, std::weak_ptr<SmallFirmwareUpdate> update)
+      : k_(std::move(k)), store_(store), update_(std::move(update)) {}
+
+  bool takes(int code) const override { return code >= 24 && code <= 27; }
+
+  Restart requested(int code, const SmallFirmwareUpdate&) override {
+    switch (code) {
+      case 24:
+        active_ = true;
+        k_->image.clear();
+        return kNone;
+      case 27:
+        active_ = false;
+        k_->installed = k_->image;
+        ++k_->downloads;
+        setPadded(store_, kState, QByteArray(1, static_cast<char>(kLoaded)));
+        setPadded(store_, 26, k_->image.mid(kNameAt, kNameBytes), ' ');
+        return kNone;
+      default:
+        return kNone;
+    }
+  }
+
+  int finished(int code, const SmallFirmwareUpdate& u) override {
+    if (code == 26 && static_cast<quint32>(numberOf(k_->image.mid(kCrcAt, 4))) != u.crcWritten) return -5;
+    // Once it has said so, the device programs its flash and answers nothing meanwhile.
+    if (code == 27)
+      if (const std::shared_ptr<SmallFirmwareUpdate> update = update_.lock()) {
+        update->silentUntil = app::msecs() + k_->flashSilentMs;
+        ++update->restarts;
+      }
+    return 1;
+  }
+
+  bool takesMemoryWrites() const override { return active_; }
+
+  bool memoryWrite(quint32 address, const QByteArray& bytes) override {
+    if (address != static_cast<quint32>(k_->image.size())) return false;
+    k_->image += bytes;
+    k_->writeAddresses.push_back(address);
+    k_->writeSizes.push_back(static_cast<int>(bytes.size()));
+    return true;
+  }
+
+  // The kernel's own commands on point type 122.
+  void written(const WrittenValue& w) {
+    if (w.pointType != kKernel || w.point != 0) return;
+    const qint64 v = numberOf(w.value);
+    if (w.parameter == 0 || w.parameter == 25 || w.parameter == 7)
+      k_->commands.push_back(w.parameter * 10 + static_cast<int>(v));
+    const int state = stateOf(store_);
+    if (w.parameter == 0 && v == 1 && state == kLoaded) setPadded(store_, kState, QByteArray(1, static_cast<char>(kRunning)));
+    if (w.parameter == 0 && v == 0 && state == kRunning) setPadded(store_, kState, QByteArray(1, static_cast<char>(kLoaded)));
+    if (w.parameter == 25 && v == 1) {
+      setPadded(store_, kState, QByteArray(1, '\0'));
+      for (int p : {26, 27, 28}) setPadded(store_, p, QByteArray(), ' ');
+      clearResources(store_);
+      setPadded(store_, 25, QByteArray(1, '\0'));
+    }
+    if (w.parameter == 7 && v == 1) {
+      clearResources(store_);
+      setPadded(store_, 7, QByteArray(1, '\0'));
+    }
+  }
+  void read(const ReadParameter&) {}
+
+ private:
+  std::shared_ptr<ZefraKernel> k_;
+  PointStore& store_;
+  std::weak_ptr<SmallFirmwareUpdate> update_;
+  bool active_ = false;
+};
+
+}  // namespace
+
+std::shared_ptr<ZefraKernel> installZefraKernel(Device& device, PointStore& store) {
+  const std::shared_ptr<SmallFirmwareUpdate> update = smallFirmwareUpdateOf(device);
+  if (!update) return nullptr;
+  auto kernel = std::make_shared<ZefraKernel>();
+  auto machine = std::make_shared<Machine>(kernel, store, update);
+  update->extension = machine;
+  watchParameterLists(device, store, machine);
+  all()[&device] = kernel;
+  return kernel;
+}
+
+std::shared_ptr<ZefraKernel> zefraKernelOf(const Device& device) {
+  const auto it = all().find(&device);
+  return it == all().end() ? nullptr : it->second.lock();
+}
+
+}  // namespace kivsim

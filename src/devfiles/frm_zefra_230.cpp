@@ -1,0 +1,596 @@
+// frmZefra_230: the layout, the state display, the kernel and resource
+// commands with their warm start and reconnect, the file choices and the two
+// downloads.
+#include "devfiles/frm_zefra_230.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/clock.h"
+#include "app/settings.h"
+#include "device/cls_kiv.h"
+#include "device/kiv_support_230.h"
+#include "devfiles/lattor_texts.h"
+#include "devfiles/window_ids.h"
+#include "devfiles/zefra_downloads.h"
+#include "devfiles/zefra_images.h"
+#include "devfiles/zefra_status.h"
+#include "dictionary/parameter_values.h"
+#include "firmware/whole_values.h"
+#include "formkit/common_handlers.h"
+#include "formkit/form_utils.h"
+#include "runtime/error.h"
+#include "shell/form_screen.h"
+#include "shell/registry.h"
+#include "ui/file_dialog_folder.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr int kSlotZefra230 = 111;
+constexpr qint16 kZefraPointType = 122;
+constexpr qint16 kSettingsPointType = 20;
+constexpr int kDeviceType = 10;
+constexpr int kLabelWidth = 110;
+constexpr int kValueWidth = 220;
+constexpr int kPathWidth = 330;
+
+const QString& kBox = controlarray::kTextBox;
+const QString& kLabel = controlarray::kLabel;
+const QString& kButton = controlarray::kCommandButton;
+const QString& kFrame = controlarray::kFrame;
+
+const QString kSection = QStringLiteral("InitDir");
+const QString kKernelKey = QStringLiteral("ZefraKernel");
+const QString kResourceKey = QStringLiteral("ZefraResource");
+const QString kInvalidImage = QStringLiteral("Invalid Image Type");
+const QString kReadOnlyText = QStringLiteral("You do not have the access needed to change the Zefra kernel or resources of this device.");
+const QString kUpdateModeText =
+    QStringLiteral("The device was left waiting for a kernel image: download the kernel again to bring it back into service.");
+
+int codeOf(const ui::TextBox& box) { return lattor::codeOfText(box.Text()); }
+
+}  // namespace
+
+// --- building -------------------------------------------------------------------------------
+
+frmZefra_230::frmZefra_230() : BoundForm(win::frmZefra_230.toString(), kZefraPointType) {
+  setCaption(QStringLiteral("Zefra Administrator"));
+  showAlso(kSettingsPointType);
+  build();
+  wireStandardEvents();
+}
+
+frmZefra_230::~frmZefra_230() = default;
+
+void frmZefra_230::build() {
+  const auto captioned = [this](int captionIndex, const QString& caption, int valueIndex, const ControlBinding& tag) {
+    beginRow();
+    addLabel(kLabel, captionIndex, caption).widget()->setMinimumWidth(kLabelWidth);
+    addLabel(kLabel, valueIndex, QString(), tag).widget()->setMinimumWidth(kValueWidth);
+    end();
+  };
+  const auto shownBox = [this](int index, const QString& caption, const ControlBinding& tag, int width) {
+    ui::TextBox& b = addTextBox(kBox, index, tag, caption);
+    setRowCaption(b, caption);
+    makeDisplayOnly(b);
+    b.widget()->setMinimumWidth(width);
+    return &b;
+  };
+
+  beginPage(QStringLiteral("Kernel"));
+  beginFrame(kFrame, 0, QStringLiteral("Kernel Installed in Device"));
+  captioned(16, QStringLiteral("Name :"), kLabelKernelName, ControlBinding::parameter(122, 26));
+  beginRow();
+  addLabel(kLabel, 2, QStringLiteral("Status :")).widget()->setMinimumWidth(kLabelWidth);
+  makeDisplayOnly(addTextBox(kBox, kBoxKernelStatusText));
+  TextBox(kBoxKernelStatusText).widget()->setMinimumWidth(kValueWidth);
+  end();
+  captioned(3, QStringLiteral("Version :"), kLabelKernelVersion, ControlBinding::parameter(122, 27));
+  captioned(4, QStringLiteral("Creation Date :"), kLabelKernelDate, ControlBinding::parameter(122, 28));
+  beginRow(true);
+  addCommandButton(kButton, kButtonStart, QStringLiteral("Start"));
+  addCommandButton(kButton, kButtonStop, QStringLiteral("Stop"));
+  addCommandButton(kButton, kButtonClearKernel, QStringLiteral("Clear"));
+  end();
+  end();
+  beginFrame(kFrame, 1, QStringLiteral("Download Zefra Kernel"));
+  beginRow();
+  makeDisplayOnly(addTextBox(kBox, kBoxKernelPath));
+  TextBox(kBoxKernelPath).widget()->setMinimumWidth(kPathWidth);
+  addCommandButton(kButton, kButtonBrowseKernel, QStringLiteral("Browse ..."));
+  end();
+  captioned(18, QStringLiteral("Name :"), kLabelImageName, ControlBinding::none());
+  captioned(20, QStringLiteral("Version :"), kLabelImageVersion, ControlBinding::none());
+  captioned(22, QStringLiteral("Build Date :"), kLabelImageDate, ControlBinding::none());
+  captioned(24, QStringLiteral("Size :"), kLabelImageSize, ControlBinding::none());
+  captioned(26, QStringLiteral("CRC :"), kLabelImageCrc, ControlBinding::none());
+  beginRow(true);
+  addCommandButton(kButton, kButtonDownloadKernel, QStringLiteral("Download"));
+  end();
+  end();
+  // The values the form reads but shows in its own way.
+  addTextBox(kBox, kBoxKernelStatus, ControlBinding::parameter(122, 24)).setVisible(false);
+  addTextBox(kBox, kBoxCpuSpeed, ControlBinding::parameter(20, 12, 1)).setVisible(false);
+  addTextBox(kBox, kBoxIoScan, ControlBinding::parameter(20, 13, 1)).setVisible(false);
+  endPage();
+
+  beginPage(QStringLiteral("Resources"));
+  beginFrame(kFrame, 2, QStringLiteral("Resources Installed in Device"));
+  beginRow(true);
+  addCommandButton(kButton, kButtonClearResources, QStringLiteral("Clear Resources"));
+  end();
+  for (int k = 1; k <= 2; ++k) {
+    const int first = 5 * (k - 1);  // name, status code, set and current cycle time, status text
+    const int parameter = 8 + 4 * (k - 1);
+    beginFrame(kFrame, 2 + k, QStringLiteral("Resource %1").arg(k));
+    shownBox(first, QStringLiteral("Name :"), ControlBinding::parameter(122, parameter), kValueWidth);
+    shownBox(first + 4, QStringLiteral("Status :"), ControlBinding::none(), kValueWidth);
+    addTextBox(kBox, first + 1, ControlBinding::parameter(122, parameter + 1)).setVisible(false);
+    shownBox(first + 2, QStringLiteral("Set Cycle Time :"), ControlBinding::parameter(122, parameter + 2), 80);
+    sameRow();
+    addLabel(kLabel, 40 + 2 * k, QStringLiteral("ms"));
+    shownBox(first + 3, QStringLiteral("Current Cycle Time :"), ControlBinding::parameter(122, parameter + 3), 80);
+    sameRow();
+    addLabel(kLabel, 41 + 2 * k, QStringLiteral("ms"));
+    end();
+  }
+  end();
+  beginFrame(kFrame, 5, QStringLiteral("Download Zefra Resources"));
+  beginRow();
+  makeDisplayOnly(addTextBox(kBox, kBoxResourcePath));
+  TextBox(kBoxResourcePath).widget()->setMinimumWidth(kPathWidth);
+  addCommandButton(kButton, kButtonBrowseResources, QStringLiteral("Browse ..."));
+  end();
+  captioned(32, QStringLiteral("Name :"), kLabelResourceName, ControlBinding::none());
+  captioned(33, QStringLiteral("Version :"), kLabelResourceVersion, ControlBinding::none());
+  captioned(34, QStringLiteral("Build Date :"), kLabelResourceDate, ControlBinding::none());
+  beginRow(true);
+  addCommandButton(kButton, kButtonDownloadResources, QStringLiteral("Download"));
+  end();
+  end();
+  endPage();
+  endPages();
+
+  addLabel(QStringLiteral("lblStatus")).widget()->setMinimumWidth(kLabelWidth + kValueWidth + kPathWidth / 2);
+  addProgressBar(QStringLiteral("ProgressBar"));
+  beginRow(true);
+  addCommandButton(kButton, kButtonUpdate, QStringLiteral("&Update"));
+  addCommandButton(kButton, kButtonOK, QStringLiteral("OK"));
+  addCommandButton(kButton, kButtonCancel, QStringLiteral("Cancel"));
+  addCommandButton(kButton, kButtonApply, QStringLiteral("&Apply"));
+  end();
+}
+
+// --- small helpers -----------------------------------------------------------------------------
+
+bool frmZefra_230::online() const { return mParentView && mParentView->ViewType() == 1; }
+
+qint16 frmZefra_230::kivType() const { return mParentView ? mParentView->KivType() : -1; }
+
+void frmZefra_230::setStatus(const QString& text) {
+  lblStatus().setCaption(text);
+  app::doEvents();
+}
+
+void frmZefra_230::warn(const QString& text) const { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
+
+void frmZefra_230::inform(const QString& text) const { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Information); }
+
+bool frmZefra_230::ask(const QString& text, const QString& title) const {
+  return ui::msgBox(text, ui::Buttons::YesNo, ui::Icon::Question, title) == ui::Answer::Yes;
+}
+
+bool frmZefra_230::refused() const {
+  if (!online()) return true;
+  if (!mReadOnly) return false;
+  warn(kReadOnlyText);
+  return true;
+}
+
+void frmZefra_230::fillHost(firmware::UpdateHost& host) {
+  ui::FormRef<frmZefra_230> self(this);
+  host.view = std::dynamic_pointer_cast<clsView>(mParentView);
+  host.status = [self](const QString& text, const QColor&) {
+    if (self) self->setStatus(text);
+  };
+  host.statusText = [self] { return self ? self->lblStatus().Caption() : QString(); };
+  host.progress = [self](int value, int maximum) {
+    if (!self) return;
+    self->ProgressBar().setMax(std::max(1, maximum));
+    self->ProgressBar().setValue(std::min(value, std::max(1, maximum)));
+  };
+  host.cancelRequested = [self] { return self && self->mCancelRequested; };
+  host.stillOpen = [self] { return static_cast<bool>(self); };
+  host.warn = [self](const QString& text) {
+    if (self) self->warn(text);
+  };
+}
+
+// --- opening -----------------------------------------------------------------------------------
+
+void frmZefra_230::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
+  (void)iPointNumber;
+  if (!mParentView) throw rt::Error(91, QStringLiteral("The window has no view."));
+  SSTab().setTab(kKernelTab);
+  ShowBound(kZefraPointType, 1, Mode, false);
+}
+
+void frmZefra_230::beforeLoad() {
+  lblStatus().setCaption(QString());
+  for (int i : {kLabelKernelVersion, kLabelKernelDate, kLabelKernelName, kLabelImageName, kLabelImageVersion,
+                kLabelImageDate, kLabelImageSize, kLabelImageCrc, kLabelResourceDate, kLabelResourceVersion,
+                kLabelResourceName})
+    Label(i).setCaption(QString());
+  TextBox(kBoxCpuSpeed).setText(QString());
+  TextBox(kBoxIoScan).setText(QString());
+}
+
+void frmZefra_230::afterLoad() {
+  cmdButton(kButtonDownloadKernel).setEnabled(false);
+  cmdButton(kButtonDownloadResources).setEnabled(false);
+  FormFuncs::EnableFrames(*this);
+}
+
+void frmZefra_230::loadFailed() {
+  ui::msgBox(QStringLiteral("%1 could not be read.").arg(Caption()), ui::Buttons::OK, ui::Icon::Warning);
+}
+
+void frmZefra_230::updateDerivedControls() { UpdateStatusDisplay(); }
+
+void frmZefra_230::tabClicked() { FormFuncs::EnableFrames(*this); }
+
+void frmZefra_230::UpdateStatusDisplay() {
+  const int kernel = codeOf(TextBox(kBoxKernelStatus));
+  TextBox(kBoxKernelStatusText).setText(zefra::kernelStatusText(kernel));
+  const bool writable = online() && !mReadOnly;
+  for (int i : {kButtonClearKernel, kButtonStart, kButtonStop, kButtonBrowseKernel}) cmdButton(i).setEnabled(false);
+  if (writable) {
+    if (kernel == 0) {
+      cmdButton(kButtonBrowseKernel).setEnabled(true);
+      Label(kLabelKernelDate).setCaption(QString());
+    } else if (kernel == 1) {
+      for (int i : {kButtonClearKernel, kButtonStart, kButtonBrowseKernel}) cmdButton(i).setEnabled(true);
+    } else if (kernel == 4) {
+      cmdButton(kButtonStop).setEnabled(true);
+    }
+  }
+  const int first = codeOf(TextBox(1));
+  const int second = codeOf(TextBox(6));
+  TextBox(4).setText(zefra::resourceStatusText(first));
+  TextBox(9).setText(zefra::resourceStatusText(second));
+  Frame(4).setVisible(second != 0);
+  cmdButton(kButtonClearResources).setEnabled(false);
+  cmdButton(kButtonBrowseResources).setEnabled(false);
+  if (writable && kernel > 1) {
+    if (first != 0 || second != 0) cmdButton(kButtonClearResources).setEnabled(true);
+    else cmdButton(kButtonBrowseResources).setEnabled(true);
+  }
+  // A chosen image stays downloadable only while its Browse is open.
+  if (!cmdButton(kButtonBrowseKernel).Enabled()) cmdButton(kButtonDownloadKernel).setEnabled(false);
+  if (!cmdButton(kButtonBrowseResources).Enabled()) cmdButton(kButtonDownloadResources).setEnabled(false);
+  // Nothing on the form writes a bound value.
+  cmdButton(kButtonApply).setEnabled(false);
+}
+
+// --- the buttons ---------------------------------------------------------------------------------
+
+void frmZefra_230::cmdButtonClick(int index) {
+  if (busy_) {
+    if (index == kButtonCancel && mBusy) mCancelRequested = true;
+    return;
+  }
+  ui::FormRef<frmZefra_230> self(this);
+  busy_ = true;
+  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  try {
+    switch (index) {
+      case kButtonUpdate: updateAction(); break;
+      case kButtonClearKernel:
+        if (!refused() && ask(QStringLiteral("Clear Zefra Kernel?"), QStringLiteral("Confirm Clear"))) ClearKernel();
+        break;
+      case kButtonStart:
+        if (refused()) break;
+        WarnCpuSpeedAndScan();
+        if (ask(QStringLiteral("Start Zefra Kernel?"), QStringLiteral("Confirm Start"))) StartKernel();
+        break;
+      case kButtonStop:
+        if (!refused() && ask(QStringLiteral("Stop Zefra Kernel?"), QStringLiteral("Confirm Stop"))) StopKernel();
+        break;
+      case kButtonDownloadKernel: {
+        if (refused()) break;
+        WarnCpuSpeedAndScan();
+        // The question names the image the person is about to put into the device.
+        QString named;
+        bool read = false;
+        QFile file(TextBox(kBoxKernelPath).Text().trimmed());
+        if (file.open(QIODevice::ReadOnly)) read = true;
+        if (const auto h = read ? zefra::readKernelFields(file.read(256)) : std::nullopt; h && h->isKernel())
+          named = QStringLiteral("\n\n") + h->name + QStringLiteral(" ") + h->version;
+        if (ask(QStringLiteral("Download and Start Zefra Kernel?") + named, QStringLiteral("Comfirm Download")))
+          DownloadKernel();
+        break;
+      }
+      case kButtonClearResources:
+        if (!refused() && ask(QStringLiteral("Clear Zefra Resources?"), QStringLiteral("Confirm Clear"))) ClearResources();
+        break;
+      case kButtonDownloadResources:
+        if (!refused() && ask(QStringLiteral("Download Zefra Resources?"), QStringLiteral("Confirm Download")))
+          DownloadResources();
+        break;
+      case kButtonBrowseKernel:
+        if (!refused()) SelectKernelFile();
+        break;
+      case kButtonBrowseResources:
+        if (!refused()) SelectResourceFile();
+        break;
+      default: break;
+    }
+  } catch (const rt::Error& e) {
+    if (self) ui::reportError(Name() + QStringLiteral(":cmdButton_Click Error "), e, ui::Icon::Warning);
+  }
+  if (!self) return;
+  app::doEvents();
+  if (!self) return;
+  busy_ = false;
+  ui::setMousePointer(*this, ui::MousePointer::Default);
+  if (index == kButtonOK || index == kButtonCancel) Unload();
+}
+
+void frmZefra_230::updateAction() {
+  filling_ = true;
+  bool saved = false;
+  Common::Common_cmdButton_Click(*this, formDef, kButtonUpdate, saved, false);
+  filling_ = false;
+  mDataChanged = false;
+  UpdateStatusDisplay();
+}
+
+// --- commands ---------------------------------------------------------------------------------------
+
+bool frmZefra_230::sendCommand(int parameter, int value, const QString& text, bool waitBeforeReconnect,
+                               bool informDone) {
+  ui::FormRef<frmZefra_230> self(this);
+  setStatus(QStringLiteral("Sending ") + text + QStringLiteral("..."));
+  FormFuncs::Delay(1000);
+  if (!self) return false;
+  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
+  bool written = false;
+  try {
+    written = config && config->WriteValues({{{kZefraPointType, 1, static_cast<qint16>(parameter)},
+                                              firmware::wholeValue(value)}}) == 0;
+  } catch (const rt::Error&) {
+    written = false;
+  }
+  if (!self) return false;
+  if (!written) {
+    warn(text + QStringLiteral(" FAILED."));
+    if (self) setStatus(QString());
+    return false;
+  }
+  // The command takes effect as the device restarts; the form shows its state after.
+  bool done = PerformWarmStart();
+  if (!self) return false;
+  if (done && waitBeforeReconnect) FormFuncs::Delay(3000);
+  if (!self) return false;
+  done = done && PerformReconnect();
+  if (!self) return false;
+  if (!done) {
+    // The command was taken, but what the device did with it is not known.
+    warn(text + QStringLiteral(" FAILED: the device did not come back after its restart."));
+    return false;
+  }
+  if (informDone) inform(text + QStringLiteral(" COMPLETED."));
+  if (self) setStatus(QString());
+  return true;
+}
+
+bool frmZefra_230::PerformWarmStart() {
+  setStatus(QStringLiteral("Performing Warm Start..."));
+  const bool done = mParentView && KivSupport_230::WarmStart_230(*mParentView);
+  setStatus(done ? QString() : QStringLiteral("Warm Start FAILED"));
+  return done;
+}
+
+bool frmZefra_230::PerformReconnect() {
+  ui::FormRef<frmZefra_230> self(this);
+  setStatus(QStringLiteral("Performing Reconnect..."));
+  clsKiv* kiv = mParentView ? mParentView->as<clsKiv>() : nullptr;
+  bool back = false;
+  try {
+    // The device object renews the view in place.
+    back = kiv && kiv->Reconnect(*mParentView);
+  } catch (const rt::Error&) {
+    back = false;
+  }
+  if (!self) return false;
+  if (!back) {
+    setStatus(QStringLiteral("Reconnect to device FAILED."));
+    return false;
+  }
+  setStatus(QString());
+  updateAction();
+  return true;
+}
+
+void frmZefra_230::WarnCpuSpeedAndScan() {
+  const QString speed = TextBox(kBoxCpuSpeed).Text().trimmed();
+  const QString scan = TextBox(kBoxIoScan).Text().trimmed();
+  const int cpu = lattor::codeOfText(speed);
+  const int io = lattor::codeOfText(scan);
+  if ((!speed.isEmpty() && (cpu == 0 || cpu == 1)) || (!scan.isEmpty() && io == 2))
+    ui::msgBox(QStringLiteral("Zefra requires the device CPU speed be set to maximum\nand IO scanning be set to either 50 or 100 ms."),
+               ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("WARNING"));
+}
+
+// --- file choices ---------------------------------------------------------------------------------
+
+QString frmZefra_230::chooseFile(const QString& key, const QString& title, const QString& filter,
+                                 const QString& shown) {
+  const QString last = app::getSetting(kSection, key);
+  const QString start = last.isEmpty() ? ui::documentsFolder() : last;
+  const QString picked = ui::interaction().openFileName(title, start, filter);
+  return picked.isEmpty() ? shown : picked;
+}
+
+void frmZefra_230::SelectKernelFile() {
+  const QString path = chooseFile(kKernelKey, QStringLiteral("Select Zefra Kernel File"),
+                                  QStringLiteral("Zefra Kernel (*.bin)|*.bin|All Files (*.*)|*.*"),
+                                  TextBox(kBoxKernelPath).Text());
+  if (path.isEmpty()) {
+    TextBox(kBoxKernelPath).setText(QString());
+    cmdButton(kButtonDownloadKernel).setEnabled(false);
+    return;
+  }
+  bool valid = false;
+  if (kivType() == kDeviceType) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      ui::reportError(Name() + QStringLiteral(":SelectKernelFile Error "),
+                      rt::Error(53, QStringLiteral("%1 cannot be read.").arg(path)), ui::Icon::Warning);
+      return;
+    }
+    const std::optional<zefra::KernelImageHeader> h = zefra::readKernelFields(file.read(256));
+    valid = h && h->isKernel();
+    if (valid) {
+      Label(kLabelImageName).setCaption(h->name);
+      Label(kLabelImageVersion).setCaption(h->version);
+      Label(kLabelImageDate).setCaption(h->buildDate);
+      Label(kLabelImageSize).setCaption(QString::number(h->size));
+      Label(kLabelImageCrc).setCaption(zefra::crcText(h->crc));
+    } else {
+      Label(kLabelImageName).setCaption(kInvalidImage);
+      for (int i : {kLabelImageVersion, kLabelImageDate, kLabelImageSize, kLabelImageCrc}) Label(i).setCaption(QString());
+    }
+  }
+  app::saveSetting(kSection, kKernelKey, path);
+  TextBox(kBoxKernelPath).setText(path);
+  cmdButton(kButtonDownloadKernel).setEnabled(valid);
+}
+
+void frmZefra_230::SelectResourceFile() {
+  const QString path = chooseFile(kResourceKey, QStringLiteral("Select Zefra Resource File"),
+                                  QStringLiteral("Zefra Resource (*.bin)|*.bin|All Files (*.*)|*.*"),
+                                  TextBox(kBoxResourcePath).Text());
+  if (path.isEmpty()) {
+    TextBox(kBoxResourcePath).setText(QString());
+    cmdButton(kButtonDownloadResources).setEnabled(false);
+    return;
+  }
+  bool valid = false;
+  if (kivType() == kDeviceType) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      ui::reportError(Name() + QStringLiteral(":SelectResourceFile Error "),
+                      rt::Error(53, QStringLiteral("%1 cannot be read.").arg(path)), ui::Icon::Warning);
+      return;
+    }
+    const std::optional<zefra::ResourceFileHeader> h = zefra::readResourceHeader(file.read(64));
+    valid = h && h->isResource();
+    Label(kLabelResourceName).setCaption(valid ? QString() : kInvalidImage);
+    Label(kLabelResourceVersion).setCaption(valid ? h->version : QString());
+    Label(kLabelResourceDate).setCaption(valid ? h->buildDate : QString());
+  }
+  app::saveSetting(kSection, kResourceKey, path);
+  TextBox(kBoxResourcePath).setText(path);
+  cmdButton(kButtonDownloadResources).setEnabled(valid);
+}
+
+// --- downloads ------------------------------------------------------------------------------------
+
+void frmZefra_230::beginDownload() {
+  mBusy = true;
+  mCancelRequested = false;
+  ProgressBar().setValue(0);
+  lblStatus().setCaption(QString());
+  SSTab().setEnabled(false);
+  cmdButton(kButtonOK).setEnabled(false);
+  cmdButton(kButtonUpdate).setEnabled(false);
+  // Cancel stays pressable while the form shows the wait cursor.
+  ui::setMousePointer(*cmdButton(kButtonCancel).widget(), ui::MousePointer::Arrow);
+}
+
+void frmZefra_230::endDownload() {
+  lblStatus().setCaption(QString());
+  ProgressBar().setValue(0);
+  SSTab().setEnabled(true);
+  cmdButton(kButtonOK).setEnabled(true);
+  cmdButton(kButtonUpdate).setEnabled(true);
+  ui::setMousePointer(*cmdButton(kButtonCancel).widget(), ui::MousePointer::Default);
+  mBusy = false;
+  mCancelRequested = false;
+}
+
+void frmZefra_230::DownloadKernel() {
+  ui::FormRef<frmZefra_230> self(this);
+  beginDownload();
+  firmware::UpdateHost host;
+  fillHost(host);
+  zefra::DownloadOutcome outcome;
+  try {
+    outcome = zefra::downloadKernel(host, TextBox(kBoxKernelPath).Text());
+  } catch (const rt::Error& e) {
+    if (!self) return;
+    ui::reportError(Name() + QStringLiteral(":ZefraKernelDownload Error "), e, ui::Icon::Warning);
+    outcome.kind = zefra::DownloadOutcome::Failed;
+  }
+  if (!self) return;
+  const QString mode = outcome.leftInUpdateMode ? QStringLiteral("\n\n") + kUpdateModeText : QString();
+  if (outcome.kind == zefra::DownloadOutcome::Cancelled) {
+    setStatus(QStringLiteral("Download Zefra Kernel CANCELLED."));
+    warn(QStringLiteral("Download Zefra Kernel CANCELLED.") + mode);
+  } else if (outcome.kind == zefra::DownloadOutcome::Failed) {
+    setStatus(QStringLiteral("Download Zefra Kernel FAILED."));
+    warn(QStringLiteral("Download Zefra Kernel FAILED.") + mode);
+  } else if (StartKernel()) {
+    if (self) setStatus(QStringLiteral("Download Zefra Kernel COMPLETED."));
+    if (self) inform(QStringLiteral("Download Zefra Kernel COMPLETED."));
+  } else if (self) {
+    // The image is in the device, but the kernel was not seen to start.
+    setStatus(QStringLiteral("Download Zefra Kernel FAILED."));
+    warn(QStringLiteral("Download Zefra Kernel FAILED."));
+  }
+  if (self) endDownload();
+}
+
+void frmZefra_230::DownloadResources() {
+  ui::FormRef<frmZefra_230> self(this);
+  beginDownload();
+  firmware::UpdateHost host;
+  fillHost(host);
+  bool written = false;
+  try {
+    written = zefra::downloadResources(host, TextBox(kBoxResourcePath).Text());
+  } catch (const rt::Error& e) {
+    if (!self) return;
+    ui::reportError(Name() + QStringLiteral(":ZefraResourceDownload Error "), e, ui::Icon::Warning);
+    written = false;
+  }
+  if (!self) return;
+  bool done = written && PerformWarmStart();
+  if (self && done) FormFuncs::Delay(3000);
+  done = self && done && PerformReconnect();
+  if (!self) return;
+  if (done) {
+    setStatus(QStringLiteral("Download Zefra Resources COMPLETED."));
+    inform(QStringLiteral("Download Zefra Resources COMPLETED."));
+  } else {
+    setStatus(QStringLiteral("Download Zefra Resources FAILED."));
+    warn(QStringLiteral("Download Zefra Resources FAILED."));
+  }
+  if (self) endDownload();
+}
+
+frmZefra_230* frmZefra_230::shown() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<frmZefra_230*>(w); f && f->isVisible()) return f;
+  return nullptr;
+}
+
+void registerZefra230Form(WindowRegistry& registry) {
+  registry.setForm(kSlotZefra230, std::make_shared<FormScreen<frmZefra_230>>(win::frmZefra_230.toString(),
+                                                                              [] { return new frmZefra_230(); }));
+}

@@ -1,0 +1,190 @@
+// The kernel download's sequence and the resource file's device files.
+#include "devfiles/zefra_downloads.h"
+
+#include <QFile>
+#include <algorithm>
+#include <span>
+
+#include "app/clock.h"
+#include "device/device_file_support.h"
+#include "device/kiv_utility_requests.h"
+#include "devfiles/zefra_images.h"
+#include "runtime/error.h"
+#include "views/views.h"
+
+namespace zefra {
+
+namespace {
+
+constexpr int kCrcParameter = 3;
+constexpr int kFlashAddressParameter = 9;
+constexpr int kWriteMode = 4;
+const QString kSelectImage = QStringLiteral("Please select a valid image file.");
+
+void warn(const firmware::UpdateHost& host, const QString& text) {
+  if (host.warn && !host.gone()) host.warn(text);
+}
+
+// The file whole; empty with `read` false when it cannot be read.
+QByteArray fileBytes(const QString& path, bool& read) {
+  QFile file(path);
+  read = file.open(QIODevice::ReadOnly);
+  return read ? file.readAll() : QByteArray();
+}
+
+// The text of a request's failure: the device's status text, else the step's own.
+bool failed(const firmware::UpdateHost& host, const QString& failure, const QString& stepText) {
+  warn(host, failure.isEmpty() ? stepText : failure);
+  return false;
+}
+
+}  // namespace
+
+bool sendOperationRequest(firmware::UpdateHost& host, int code, QString& failure) {
+  firmware::RequestWait wait;
+  // A refused request leaves the device as it is: the person decides.
+  wait.restartRefused237 = false;
+  if (code == kProgramFlash) {
+    wait.silentMs = 2000;
+    wait.answerWithinMs = 15000;
+  }
+  return firmware::sendOperationRequest(host, firmware::RequestFamily::Small, code, failure, wait);
+}
+
+DownloadOutcome downloadKernel(firmware::UpdateHost& host, const QString& given) {
+  DownloadOutcome outcome;
+  const QString path = given.trimmed();
+  if (path.isEmpty()) {
+    warn(host, kSelectImage);
+    return outcome;
+  }
+  bool read = false;
+  const QByteArray file = fileBytes(path, read);
+  const std::optional<KernelImageHeader> header = read ? readKernelHeader(file) : std::nullopt;
+  if (!header || !header->isKernel()) {
+    warn(host, kSelectImage);
+    return outcome;
+  }
+  const qint64 n = header->transferBytes();
+  // Bytes the file lacks would go into the device's flash as zeros.
+  if (file.size() - kKernelImageStart < n) {
+    warn(host, QStringLiteral("The kernel image file holds %1 of the %2 bytes its header names:\n%3")
+                   .arg(file.size() - kKernelImageStart)
+                   .arg(n)
+                   .arg(path));
+    return outcome;
+  }
+  const QByteArray image = file.mid(kKernelImageStart, n);
+  QString failure;
+  host.setStatus(QStringLiteral("Sending Prepare-For-Update message..."));
+  if (!sendOperationRequest(host, kPrepareForUpdate, failure)) {
+    failed(host, failure, QStringLiteral("Send Prepare-For-Update request FAILED."));
+    return outcome;
+  }
+  outcome.leftInUpdateMode = true;
+  app::delay(200);
+  host.setStatus(QStringLiteral("Sending Update-In-Progress message..."));
+  if (!sendOperationRequest(host, kUpdateInProgress, failure)) {
+    failed(host, failure, QStringLiteral("Send Update-In-Progress request FAILED."));
+    return outcome;
+  }
+  app::delay(1000);
+  const int maximum = static_cast<int>(n / kPacketBytes) + 1;
+  if (host.progress) host.progress(0, maximum);
+  host.setStatus(QStringLiteral("Downloading Image File..."));
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.constData());
+  const std::span<const std::uint8_t> all(bytes, static_cast<std::size_t>(image.size()));
+  int packets = 0;
+  for (qint64 at = 0; at < n; at += kPacketBytes) {
+    app::doEvents();
+    if (host.cancelled()) {
+      outcome.kind = DownloadOutcome::Cancelled;
+      return outcome;
+    }
+    const auto count = static_cast<qint16>(std::min<qint64>(kPacketBytes, n - at));
+    if (KivReadWriteSupport::KivWriteMemory(static_cast<qint32>(at), all, static_cast<qint32>(at), count,
+                                            host.view.get()) != 0) {
+      warn(host, QStringLiteral("Download Image File packet FAILED."));
+      return outcome;
+    }
+    ++packets;
+    if (host.progress) host.progress(packets, maximum);
+  }
+  if (host.progress) host.progress(maximum, maximum);
+  host.setStatus(QStringLiteral("Sending Flash Address to device..."));
+  if (!firmware::writeUpdatePoint(host, kFlashAddressParameter, header->flashAddress)) {
+    warn(host, QStringLiteral("Send Flash Address to device FAILED."));
+    return outcome;
+  }
+  host.setStatus(QStringLiteral("Sending CRC to device..."));
+  if (!firmware::writeUpdatePoint(host, kCrcParameter, header->crc)) {
+    warn(host, QStringLiteral("Send CRC to device FAILED."));
+    return outcome;
+  }
+  host.setStatus(QStringLiteral("Sending Update-Completed message..."));
+  if (!sendOperationRequest(host, kUpdateCompleted, failure)) {
+    failed(host, failure, QStringLiteral("Send Update-Completed request FAILED."));
+    return outcome;
+  }
+  host.setStatus(QStringLiteral("Sending Program-Flash message..."));
+  if (!sendOperationRequest(host, kProgramFlash, failure)) {
+    failed(host, failure, QStringLiteral("Send Program-Flash request FAILED."));
+    return outcome;
+  }
+  outcome.kind = DownloadOutcome::Completed;
+  outcome.leftInUpdateMode = false;
+  return outcome;
+}
+
+bool downloadResources(firmware::UpdateHost& host, const QString& given) {
+  const QString path = given.trimmed();
+  if (path.isEmpty()) {
+    warn(host, kSelectImage);
+    return false;
+  }
+  bool read = false;
+  const QByteArray file = fileBytes(path, read);
+  if (!read) return false;
+  const std::optional<ResourceFileHeader> header =
+      file.size() >= kResourceHeaderBytes ? readResourceHeader(file) : std::nullopt;
+  if (!header || !header->isResource()) {
+    warn(host, QStringLiteral("Please select a valid resource file."));
+    return false;
+  }
+  const qint64 total = header->totalBytes();
+  // A part the file does not hold whole would go into the device short.
+  if (file.size() - kResourceHeaderBytes < total) {
+    warn(host, QStringLiteral("The resource file holds %1 of the %2 bytes its entries name:\n%3")
+                   .arg(file.size() - kResourceHeaderBytes)
+                   .arg(total)
+                   .arg(path));
+    return false;
+  }
+  const int maximum = static_cast<int>(std::min<qint64>(total, std::numeric_limits<int>::max()));
+  if (host.progress) host.progress(0, maximum);
+  bool allWritten = true;
+  qint64 done = 0;
+  ViewAccess* view = host.view.get();
+  for (const ResourceEntry& entry : header->entries()) {
+    if (host.gone()) return false;
+    const QByteArray bytes = file.mid(entry.offset, entry.length);
+    host.setStatus(QStringLiteral("Downloading Resource File ") + entry.name + QStringLiteral("..."));
+    const QString handle = DeviceFileSupport::DeviceOpenFile(view, QString(), entry.name, kWriteMode);
+    if (handle.isEmpty()) {
+      warn(host, QStringLiteral("Open device file ") + entry.name + QStringLiteral(" FAILED."));
+      allWritten = false;
+    } else {
+      app::delay(1000);
+      if (!DeviceFileSupport::DeviceWriteFile(view, handle, bytes)) {
+        warn(host, QStringLiteral("Write to device file ") + entry.name + QStringLiteral(" FAILED."));
+        allWritten = false;
+      }
+      DeviceFileSupport::DeviceCloseFile(view, handle);
+    }
+    done += entry.length;
+    if (host.progress) host.progress(static_cast<int>(std::min<qint64>(done, maximum)), maximum);
+  }
+  return allWritten;
+}
+
+}  // namespace zefra

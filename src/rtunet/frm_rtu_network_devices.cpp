@@ -1,0 +1,35 @@
+// frmRtuNetwork: reading a network device and the routing of its reads and
+// writes, by device number.
+#include "rtunet/frm_rtu_network.h"
+
+#include "rtunet/rtu_net_remote_device.h"
+#include "views/views.h"
+
+bool frmRtuNetwork::ReadNetworkDevice(qint16 device) {
+  if (!state_.hasDevice(device)) return false;
+  rtunet::RtuNetDeviceRecord& record = state_.mDevices[static_cast<std::size_t>(device)];
+  rtunet::DeviceReadSource source;
+  source.device = device;
+  source.parentView = parentClsView().get();
+  source.viewType = state_.mViewType;
+  source.buildingLayout = state_.mBuildingLayout;
+  if (device > 1 && device < static_cast<int>(state_.mRemoteViews.size()))
+    source.fileView = state_.mRemoteViews[static_cast<std::size_t>(device)].get();
+  source.access = rtunet::accessTo(device, state_.mNetworkId, parentClsView(), nullptr);
+  if (!rtunet::DoOpcode6(source, record)) return false;
+  if (device > 1 && state_.mOnline && device < static_cast<int>(state_.mRemoteViews.size()))
+    state_.mRemoteViews[static_cast<std::size_t>(device)] = rtunet::CreateRemoteView(device, record);
+  return true;
+}
+
+::RtuNetAccessRecord frmRtuNetwork::accessTo(qint16 device) const {
+  std::shared_ptr<clsView> view;
+  if (device > 1 && device < static_cast<int>(state_.mRemoteViews.size()))
+    view = state_.mRemoteViews[static_cast<std::size_t>(device)];
+  return rtunet::accessTo(device, state_.mNetworkId, parentClsView(), view);
+}
+
+rtunet::RtuNetRoute frmRtuNetwork::route() const {
+  // The pass-through lock's check is the lock's own (a stand-in until then).
+  return {parentClsView().get(), state_.mOnline, {}};
+}
