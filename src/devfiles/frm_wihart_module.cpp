@@ -17,6 +17,7 @@
 #include "formkit/control_arrays.h"
 #include "runtime/error.h"
 #include "ui/controls.h"
+#include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
@@ -163,6 +164,8 @@ void frmWiHart::buildDiagnosticsPage() {
   addLabel(QStringLiteral("Label2"), kBackupLine, QString());
   end();
   endPage();
+  // The log frame takes the page's spare height, down to the page's bottom.
+  ui::growWithWindow(*this, Frame(31));
   timer2_.onTimeout = [this] { backupTick(); };
 }
 

@@ -141,16 +141,24 @@ TEST_F(WiHartLists, ADraggedDeviceTakesTheFreeSlotItIsDroppedOn) {
 TEST_F(WiHartLists, ADropBelowTheLastRowIsNoTarget) {
   connect("wihart-960-3.60");
   store->setValue(177, 0, 9, kivsim::numberBytes(1, 1));
-  store->setValue(177, 0, 0, QByteArray("XT-1"));
-  store->setValue(177, 0, 4, kivsim::numberBytes(0x5001u, 4));
+  // The tag at the parameter's whole length, blank-padded.
+  const int tagLength = static_cast<int>(store->value(177, 1, 0).size());
+  ASSERT_GT(tagLength, 4);
+  ASSERT_TRUE(store->setValue(177, 0, 0, QByteArray("XT-1").leftJustified(tagLength, ' ')));
+  ASSERT_TRUE(store->setValue(177, 0, 4, kivsim::numberBytes(0x5001u, 4)));
   open(2, [&](frmWiHart& f) {
+    ASSERT_EQ(column(f.ComList(), 1).mid(0, 6), (QStringList{"XT-1", "FT-7", "", "", "PT-12", ""}));
+    // A tall window: the list is taller than its rows.
+    f.window()->resize(1200, 1100);
+    testwait::settle(20);
     ui::Grid& com = f.ComList();
     QTableWidget* table = com.tableWidget();
     const int last = com.Rows() - 1;
     table->scrollTo(table->model()->index(last, 1));
     const QRect lastRect = table->visualRect(table->model()->index(last, 1));
-    const QPoint below(lastRect.center().x(), (lastRect.bottom() + table->viewport()->height()) / 2);
-    ASSERT_GT(below.y(), lastRect.bottom() + 2) << "no blank area below the last row";
+    // Halfway between the last row and the list's bottom edge.
+    const QPoint below(lastRect.center().x(), (lastRect.bottom() + 2 + table->viewport()->height()) / 2);
+    ASSERT_LT(below.y(), table->viewport()->height()) << "no blank area below the last row";
     ASSERT_EQ(table->rowAt(below.y()), -1);
     pressRow(f.UncomList(), 1);
     dragRowsTo(f.UncomList(), 1, com, below);
@@ -315,14 +323,14 @@ struct SlowReplace {
   const char* name;
   qint64 decommissionMs, commissionMs;
   std::set<int> refusedWrites;        // which list writes (opcode 181) of the sequence are refused
-  std::vector<ui::Answer> answers;    // to the questions, in order
+  std::vector<ui::Answer> answers;    // to every box after the first question, OK boxes too, in order
   std::vector<const char*> texts;     // the start of each message shown, in order
   const char* slotTag;                // what slot 2 holds at the end
   int slotMessage;                    // and its message (177.1)
 };
 
 const SlowReplace kSlowReplaces[] = {
-    {"old_device_stays_no_wait", 4000, 1000, {}, {ui::Answer::No},
+    {"old_device_stays_no_wait", 4000, 1000, {}, {ui::Answer::No, ui::Answer::OK},
      {"FT-7, DeviceID * has not left slot 2 after 3 seconds (state 255): TT-101, DeviceID * was not commissioned.",
       "FT-7, DeviceID * was asked to leave slot 2 and has not left (state 255)"},
      "", -1},
@@ -333,19 +341,20 @@ const SlowReplace kSlowReplaces[] = {
     {"new_device_late_old_one_not_back", 1000, 4000, {}, {ui::Answer::No, ui::Answer::No},
      {"TT-101, DeviceID * has not taken slot 2", "The replacement did not complete: FT-7, DeviceID * has left its slot."},
      "TT-101", -1},
-    {"settings_write_refused", 1000, 1000, {4}, {ui::Answer::No},
+    {"settings_write_refused", 1000, 1000, {4}, {ui::Answer::OK, ui::Answer::No, ui::Answer::OK},
      {"Write Parameters FAILED", "The settings of FT-7, DeviceID * were not written to the new device.",
       "TT-101, DeviceID * is in slot 2 without the settings of FT-7, DeviceID *"},
      "TT-101", -1},
-    {"old_device_does_not_come_back", 1000, 4000, {3}, {ui::Answer::Yes},
+    {"old_device_does_not_come_back", 1000, 4000, {3}, {ui::Answer::OK, ui::Answer::Yes, ui::Answer::OK},
      {"Send Commission Device request - FAILED.", "The replacement did not complete: ",
       "FT-7, DeviceID * has not come back into slot 2 after 3 seconds (state 0): its settings were not written."},
      "FT-7", -1},
-    {"old_device_back_without_its_settings", 1000, 1000, {3, 6}, {ui::Answer::Yes, ui::Answer::No},
+    {"old_device_back_without_its_settings", 1000, 1000, {3, 6},
+     {ui::Answer::OK, ui::Answer::Yes, ui::Answer::OK, ui::Answer::No, ui::Answer::OK},
      {"Send Commission Device request - FAILED.", "The replacement did not complete: ", "Write Parameters FAILED",
       "The settings of FT-7, DeviceID * were not written to it.", "FT-7, DeviceID * is back in slot 2 without its settings."},
      "FT-7", -1},
-    {"old_device_back_with_its_settings", 1000, 1000, {3}, {ui::Answer::Yes},
+    {"old_device_back_with_its_settings", 1000, 1000, {3}, {ui::Answer::OK, ui::Answer::Yes, ui::Answer::OK},
      {"Send Commission Device request - FAILED.", "The replacement did not complete: ",
       "FT-7, DeviceID * is back in slot 2 with its settings."},
      "FT-7", 17},
@@ -381,11 +390,13 @@ TEST_P(WiHartSlowReplace, SaysWhereTheSlotStands) {
     const QString all = texts.join(QLatin1Char('|'));
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_TRUE(texts.takeFirst().startsWith(QStringLiteral("Do you want to replace ")));
+    // Every box the case foresees was shown: no answer is left over.
+    EXPECT_TRUE(messages->answers.empty()) << all.toStdString();
     ASSERT_EQ(texts.size(), static_cast<int>(c.texts.size())) << all.toStdString();
-    // Each expected text is a pattern: * stands for a device's ID and type.
+    // Each expected text is a pattern: * stands for a device's ID and type name.
     for (int i = 0; i < texts.size(); ++i) {
       const QString pattern = QRegularExpression::escape(QString::fromLatin1(c.texts[static_cast<size_t>(i)]))
-                                  .replace(QStringLiteral("\\*"), QStringLiteral("[0-9A-F]+, DeviceType [0-9A-F]+"));
+                                  .replace(QStringLiteral("\\*"), QStringLiteral("[0-9A-Fa-f]+, DeviceType .+?"));
       EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + pattern).match(texts[i]).hasMatch()) << texts[i].toStdString();
     }
     // Let the slow module finish what it was asked, then read the lists again.

@@ -475,6 +475,70 @@ TEST_F(WiHartModule, ResetEventsWritesTheShownDevice) {
   }, 2);
 }
 
+// Each module persona's counters, as the module keeps them, show decoded on
+// the Statistics tab after Update: none is zero, each the persona's number.
+class WiHartPersonaStatistics : public WiHartModule, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WiHartPersonaStatistics, ShowAfterUpdate) {
+  connect(GetParam());
+  QStringList expected;
+  for (quint32 c : iec->counters) {
+    EXPECT_NE(c, 0u);
+    expected << QString::number(c);
+  }
+  ASSERT_EQ(expected.size(), 20);
+  open(frmWiHart::kStatisticsTab, [&](frmWiHart& f) {
+    ASSERT_TRUE(f.SSTab().TabVisible(frmWiHart::kStatisticsTab));
+    ASSERT_EQ(f.SSTab().Tab(), frmWiHart::kStatisticsTab);
+    testui::press(f, 3);
+    testwait::settle(10);
+    EXPECT_EQ(counters(f), expected);
+    // The first and the last counter: the 32-bit values the module sends high byte first.
+    EXPECT_EQ(f.TextBox(56).Text(), QStringLiteral("48213"));
+    EXPECT_EQ(f.TextBox(75).Text(), QStringLiteral("16909060"));
+  });
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, WiHartPersonaStatistics,
+                         ::testing::Values("wihart-960-3.60", "wihart-960l-1.63", "wihart-237-1.83"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+// The Diagnostics tab's spare height goes to the Diagnostic Log frame, down
+// to the page's bottom; the Logging Severity frame holds its controls
+// without a blank band under them; at a small and a large window.
+TEST_F(WiHartModule, DiagnosticsLogFrameTakesTheSpareHeight) {
+  connect("wihart-960-3.83");
+  open(frmWiHart::kDiagnosticsTab, [&](frmWiHart& f) {
+    for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+      SCOPED_TRACE(size.width());
+      f.window()->resize(size);
+      testwait::settle(20);
+      QWidget* page = f.SSTab().page(frmWiHart::kDiagnosticsTab);
+      QWidget* log = f.Frame(31).groupBox();
+      QWidget* severity = f.Frame(30).groupBox();
+      ASSERT_TRUE(log->isVisible());
+      const int logBottom = log->mapTo(page, QPoint(0, log->height())).y();
+      EXPECT_LT(page->height() - logBottom, 24) << "a blank band under the Diagnostic Log frame";
+      int lowest = 0;
+      for (QWidget* child : severity->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) lowest = std::max(lowest, child->geometry().bottom());
+      EXPECT_LT(severity->height() - lowest, 24) << "a blank band in the Logging Severity frame";
+      const QPixmap shot = testui::checkedGrab(f);
+      EXPECT_FALSE(shot.isNull());
+      if (!testui::rendersFolder().isEmpty()) {
+        EXPECT_FALSE(
+            testui::savePagesSideBySide({shot}, QStringLiteral("wihart_diagnostics_%1.png").arg(size.width())).isEmpty());
+      }
+    }
+  });
+}
+
 // The Statistics tab with its counters read, for review.
 TEST_F(WiHartModule, StatisticsTabRenders) {
   connect("wihart-960-3.83");
