@@ -120,6 +120,9 @@ TEST(WiHartDragThreshold, MoreThan240Twips) {
 TEST_F(WiHartLists, ADraggedDeviceTakesTheFreeSlotItIsDroppedOn) {
   connect("wihart-960-3.60");
   open(2, [&](frmWiHart& f) {
+    // A window tall enough for every slot in sight: the list does not scroll under the pointer.
+    f.window()->resize(1200, 1100);
+    testwait::settle(20);
     ui::Grid& uncom = f.UncomList();
     const QPoint at = cellCentre(uncom, 3);
     mouse(uncom, QEvent::MouseButtonPress, at, Qt::NoModifier, Qt::LeftButton);
