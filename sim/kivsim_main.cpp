@@ -50,6 +50,7 @@
 #include "sim_inputs960.h"
 #include "sim_log_records.h"
 #include "sim_personas.h"
+#include "sim_wihart.h"
 #include "sim_segment_flash.h"
 #include "sim_history_logs.h"
 #include "sim_history_520.h"
@@ -181,6 +182,10 @@ int main(int argc, char** argv) {
       {QStringLiteral("lose-module-queries"),
        QStringLiteral("The first N reads of an I/O slot's module code get no reply."), QStringLiteral("n")},
       {QStringLiteral("reply-delay"), QStringLiteral("Every reply leaves MS after its request, as a slow device answers."),
+       QStringLiteral("ms")},
+      {QStringLiteral("wihart-move-delay"),
+       QStringLiteral("The WirelessHART module moves a device into or out of a slot MS milliseconds after it was asked "
+                      "(DECOMMISSION:COMMISSION gives the two apart)."),
        QStringLiteral("ms")},
       {QStringLiteral("log-writes"),
        QStringLiteral("Prints every point and parameter list written to the device, in order, one line each (a list "
@@ -325,6 +330,18 @@ int main(int argc, char** argv) {
       return 2;
     }
     device.addOperator({parts[0], parts[1], static_cast<std::uint8_t>(level)});
+  }
+  if (parser.isSet(QStringLiteral("wihart-move-delay"))) {
+    const QStringList parts = parser.value(QStringLiteral("wihart-move-delay")).split(QLatin1Char(':'));
+    bool outOk = false, inOk = false;
+    const qint64 outMs = parts.value(0).toLongLong(&outOk);
+    const qint64 inMs = parts.size() > 1 ? parts.value(1).toLongLong(&inOk) : outMs;
+    if (parts.size() > 1 && !inOk) outOk = false;
+    if (parts.size() > 2 || !outOk || outMs < 0 || inMs < 0 || !kivsim::setWiHartMoveDelays(device, outMs, inMs)) {
+      std::fprintf(stderr, "kivsim: --wihart-move-delay wants MS or DECOMMISSION:COMMISSION milliseconds, on a "
+                           "device with a WirelessHART module\n");
+      return 2;
+    }
   }
   if (dropAfter >= 0) sim.dropLineAfter(dropAfter);
   kivsim::ModuleQueryFaults moduleQueryFaults(sim);

@@ -2202,7 +2202,11 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   // The Marlix 234's pulse interface module answers before the 233's own modules.
   if (persona.dictionaryType == 8 && persona.subType == 234) installPulseInterfaceModule(device);
   if (persona.dictionaryType == 10) installLcdModule(device, store);
-  if (flagship(reported) || persona.dictionaryType == 10) installIecModules(device, store);
+  if (flagship(reported) || persona.dictionaryType == 10) {
+    const std::shared_ptr<IecModules> iec = installIecModules(device, store);
+    for (size_t i = 0; i < persona.iecStatistics.size() && i < iec->counters.size(); ++i)
+      iec->counters[i] = persona.iecStatistics[i];
+  }
   if (flagship(reported) || persona.dictionaryType == 10) installUserPrograms960(device, store, userData);
   if (persona.numPoints.count(122)) installZefraKernel(store);
   if (!persona.networkDevices.empty()) installRtuNetRemotes(device, persona.networkDevices, dictionaryPath);

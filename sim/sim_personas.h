@@ -191,6 +191,8 @@ struct Persona {
   int logRecords = 0;
   // The files its data logger module keeps (namedDataLoggerFiles; empty: none).
   QString dataLoggerFiles;
+  // The IEC 62591 module's statistics counters at start (empty: all 0).
+  std::vector<quint32> iecStatistics;
   // A Marlix 237 whose firmware update point also downloads the programming
   // suite's kernel, and whose kernel (point type 122) follows its commands
   // (sim_zefra_kernel.h).

@@ -7,6 +7,8 @@
 #include "app/clock.h"
 
 #include <QByteArray>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,8 @@ struct Tables {
   Device& device;
   PointStore& store;
   std::vector<Move> pending;
+  qint64 decommissionMs = kWiHartMoveMs;
+  qint64 commissionMs = kWiHartMoveMs;
 
   int byteOf(int pointType, int point, int parameter) const {
     const QByteArray v = store.value(pointType, point, parameter);
@@ -103,13 +107,28 @@ struct Tables {
   }
 };
 
+std::map<const Device*, std::weak_ptr<Tables>>& allTables() {
+  static std::map<const Device*, std::weak_ptr<Tables>> all;
+  return all;
+}
+
 }  // namespace
+
+bool setWiHartMoveDelays(const Device& device, qint64 decommissionMs, qint64 commissionMs) {
+  const auto it = allTables().find(&device);
+  const std::shared_ptr<Tables> tables = it == allTables().end() ? nullptr : it->second.lock();
+  if (!tables) return false;
+  tables->decommissionMs = std::max<qint64>(0, decommissionMs);
+  tables->commissionMs = std::max<qint64>(0, commissionMs);
+  return true;
+}
 
 void installWiHartTables(Device& device, PointStore& store) {
   const Device::Handler read = device.handler(kReadList);
   const Device::Handler write = device.handler(kWriteList);
   if (!read || !write) return;
   auto tables = std::make_shared<Tables>(Tables{device, store, {}});
+  allTables()[&device] = tables;
   device.setHandler(
       kReadList,
       [tables, read](const QByteArray& data) {
@@ -127,9 +146,9 @@ void installWiHartTables(Device& device, PointStore& store) {
           const int value = w.value.isEmpty() ? 0 : static_cast<std::uint8_t>(w.value[0]);
           if (value != kAsk) continue;
           if (w.pointType == kHeard && w.parameter == 5)
-            tables->pending.push_back({true, w.point, app::msecs() + kWiHartMoveMs});
+            tables->pending.push_back({true, w.point, app::msecs() + tables->commissionMs});
           else if (w.pointType == kCommissioned && w.parameter == 9)
-            tables->pending.push_back({false, w.point, app::msecs() + kWiHartMoveMs});
+            tables->pending.push_back({false, w.point, app::msecs() + tables->decommissionMs});
         }
         return reply;
       },

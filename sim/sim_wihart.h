@@ -21,4 +21,9 @@ constexpr qint64 kWiHartMoveMs = 1000;
 // Wraps the parameter list read and write (opcodes 180 and 181, installed before).
 void installWiHartTables(Device& device, PointStore& store);
 
+// A slower module: a decommission is carried out `decommissionMs` and a
+// commission `commissionMs` of program time after it was asked (both
+// `kWiHartMoveMs` at first). False when the device has no WirelessHART tables.
+bool setWiHartMoveDelays(const Device& device, qint64 decommissionMs, qint64 commissionMs);
+
 }  // namespace kivsim

@@ -80,6 +80,9 @@ void addVariables(Persona& p, int n, bool transmitter) {
 void addTables(Persona& p, int slotCount, const std::vector<std::pair<int, const char*>>& taken,
                const std::vector<Heard>& heard) {
   p.numPoints[177] = slotCount;
+  // A module that has run a while: packets, retries and losses counted.
+  p.iecStatistics = {48213, 47990, 223, 17, 3, 1204, 1198, 6, 2, 0x00012C4Fu,
+                     915, 12, 4, 77, 76, 1, 3600, 2, 5, 0x01020304u};
   p.numPoints[176] = std::max<int>(static_cast<int>(heard.size()) + 4, 8);
   for (int n = 1; n <= slotCount; ++n) p.values.push_back({177, n, 9, byte(0)});
   int i = 0;

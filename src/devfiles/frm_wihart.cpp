@@ -220,6 +220,8 @@ void frmWiHart::buildCommissionPage() {
     g->setFormatString(g == com_ ? kComFormat : kUncomFormat);
     g->setFixedCols(1);
     g->setRows(2);
+    // The form paints the rows it selected; the grid's own selection would show others.
+    g->setHighLight(false);
     g->widget()->setMinimumSize(560, 160);
     g->Click = [this, g] { gridPressed(*g); };
     wireListMouse(*g);

@@ -128,6 +128,9 @@ void frmWiHart::listMouseUp(ui::Grid& grid, int button, int shift, int x, int y)
   if (drag_ && drag_->active() && m_DragRunning && m_SelectionGrid == &grid) {
     if (button != ui::kLeftButton) return;
     const QPoint global = grid.widget()->mapToGlobal(QPoint(ui::twipsToPixels(x), ui::twipsToPixels(y)));
+    // Where the button went up, not where the last move was, decides the drop.
+    lastDragPoint_ = global;
+    drag_->moveTo(QPointF(global));
     const bool refused = drag_->pointer() == ui::MousePointer::NoDrop;
     QWidget* target = drag_->finish(QPointF(global));
     ui::FormRef<frmWiHart> self(this);
@@ -217,6 +220,14 @@ void frmWiHart::dragOverComList(int row, int state) {
   if (state == ui::ControlDrag::Leave) return;
   if (m_SelectedRows.size() != 1 || row == lastDropRow) return;
   lastDropRow = row;
+  if (row < 0 || grid.Rows() < 2) {
+    // Below the last row: no slot is pointed at, so the device has nowhere to go.
+    clearSelection(grid);
+    if (drag_ && drag_->active()) drag_->setPointer(ui::MousePointer::NoDrop);
+    return;
+  }
+  if (drag_ && drag_->active()) drag_->setPointer(ui::MousePointer::Default);
+  // The header row stands for row 1.
   const int target = std::clamp(row, 1, grid.Rows() - 1);
   clearSelection(grid);
   selectRow(grid, target, true);
@@ -276,8 +287,9 @@ void frmWiHart::dropOn(ui::Grid& target, const QString& source) {
           ++count;
           if (first < 0) first = r;
         }
+      // The target is the highlighted drop row, which is also the current row.
       const int row = com_->Row();
-      if (count == 1 && first <= static_cast<int>(uncomIndex_.size()) && row >= 1 && row < com_->Rows() &&
+      if (count == 1 && first <= static_cast<int>(uncomIndex_.size()) && rowSelected(*com_, row) &&
           !com_->TextMatrix(row, 2).isEmpty()) {
         const qint16 point = static_cast<qint16>(uncomIndex_[static_cast<size_t>(first - 1)] + 1);
         const ui::Answer answer =
@@ -331,15 +343,22 @@ bool frmWiHart::WriteParameters(const ParameterList& list) {
 
 // The replacement of the device in `targetRow`'s slot by the heard device
 // `droppedPoint` (point type 176): the old device's settings are read first
-// and kept until the new device has them; when the old device has left its
-// slot and the new one did not take it (or took it without the settings),
-// the person is offered to put the old device back with them.
+// and kept until the new device has them. Each move is given 3 seconds; one
+// that has not happened by then is said, with the slot's state, and the
+// person may wait longer. When the old device has left its slot and the new
+// one did not take it (or took it without the settings), the person is
+// offered to put the old device back with them.
 void frmWiHart::replaceDevice(int targetRow, qint16 droppedPoint) {
   ui::FormRef<frmWiHart> self(this);
   const qint16 point = static_cast<qint16>(targetRow);
   const qint16 slot = static_cast<qint16>(targetRow - 1);
+  const QString slotText = QStringLiteral("slot ") + QString::number(targetRow);
   const QString oldId = com_->TextMatrix(targetRow, 2);
   const QString oldDescription = rowDescription(*com_, targetRow);
+  int droppedRow = 0;
+  for (int r = 1; r <= static_cast<int>(uncomIndex_.size()) && r < uncom_->Rows() && droppedRow == 0; ++r)
+    if (uncomIndex_[static_cast<size_t>(r - 1)] + 1 == droppedPoint) droppedRow = r;
+  const QString newDescription = droppedRow > 0 ? rowDescription(*uncom_, droppedRow) : QStringLiteral("The new device");
   ParameterList settings;
   bool oldLeft = false;
   bool done = false;
@@ -347,29 +366,77 @@ void frmWiHart::replaceDevice(int targetRow, qint16 droppedPoint) {
     FormFuncs::Delay(kReplacePause);
     return static_cast<bool>(self);
   };
+  auto stateText = [](qint16 state) {
+    return QStringLiteral("state ") + QString::number(state);
+  };
+  // Writes the kept settings, again as often as the person asks; true once written.
+  auto writeSettings = [&](const QString& to) {
+    bool written = WriteParameters(settings);
+    while (self && !written) {
+      if (ui::msgBox(QStringLiteral("The settings of ") + oldDescription + QStringLiteral(" were not written to ") + to +
+                         QStringLiteral(".\r\nTry writing them again?"),
+                     ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes || !self)
+        break;
+      written = WriteParameters(settings);
+    }
+    return written;
+  };
   if (ReadParameters(point, settings) && self && DecommissionDevice(point) && self) {
     if (!pause()) return;
-    oldLeft = ReadCommissionedState(point) == 0;
+    qint16 state = ReadCommissionedState(point);
     if (!self) return;
-    if (oldLeft && CommissionDevice(droppedPoint, slot) && self) {
-      if (!pause()) return;
-      const bool arrived = ReadCommissionedState(point) == 1;
+    // The old device has not left yet: nothing is commissioned while it is there.
+    while (state != 0) {
+      const ui::Answer wait = ui::msgBox(
+          oldDescription + QStringLiteral(" has not left ") + slotText + QStringLiteral(" after 3 seconds (") +
+              stateText(state) + QStringLiteral("): ") + newDescription +
+              QStringLiteral(" was not commissioned.\r\nIts settings are kept. Wait 3 seconds more?"),
+          ui::Buttons::YesNo, ui::Icon::Question);
       if (!self) return;
-      if (arrived) {
-        done = WriteParameters(settings);
+      if (wait != ui::Answer::Yes) break;
+      if (!pause()) return;
+      state = ReadCommissionedState(point);
+      if (!self) return;
+    }
+    oldLeft = state == 0;
+    if (!oldLeft) {
+      GetUncomList();
+      if (!self) return;
+      GetComList();
+      if (!self) return;
+      ui::msgBox(oldDescription + QStringLiteral(" was asked to leave ") + slotText + QStringLiteral(" and has not left (") +
+                     stateText(state) +
+                     QStringLiteral("). When it leaves, its tag, message, descriptor, burst rate and variables go "
+                                    "with it: commission it again and set them anew."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return;
+    }
+    if (CommissionDevice(droppedPoint, slot) && self) {
+      if (!pause()) return;
+      qint16 arrived = ReadCommissionedState(point);
+      if (!self) return;
+      while (arrived != 1) {
+        const ui::Answer wait = ui::msgBox(
+            newDescription + QStringLiteral(" has not taken ") + slotText + QStringLiteral(" after 3 seconds (") +
+                stateText(arrived) + QStringLiteral("): the settings of ") + oldDescription +
+                QStringLiteral(" were not written.\r\nWait 3 seconds more?"),
+            ui::Buttons::YesNo, ui::Icon::Question);
         if (!self) return;
-        while (!done) {
-          // The new device is in the slot without the old one's settings: they are still at hand.
-          if (ui::msgBox(QStringLiteral("The settings of ") + oldDescription +
-                             QStringLiteral(" were not written to the new device.\r\nTry writing them again?"),
-                         ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-            break;
-          if (!self) return;
-          done = WriteParameters(settings);
-          if (!self) return;
-        }
+        if (wait != ui::Answer::Yes) break;
+        if (!pause()) return;
+        arrived = ReadCommissionedState(point);
+        if (!self) return;
+      }
+      if (arrived == 1) {
+        done = writeSettings(QStringLiteral("the new device"));
+        if (!self) return;
         // Whatever the settings did, the slot is the new device's now.
         oldLeft = false;
+        if (!done)
+          ui::msgBox(newDescription + QStringLiteral(" is in ") + slotText + QStringLiteral(" without the settings of ") +
+                         oldDescription + QStringLiteral("."),
+                     ui::Buttons::OK, ui::Icon::Warning);
+        if (!self) return;
       }
     }
   }
@@ -393,14 +460,29 @@ void frmWiHart::replaceDevice(int targetRow, qint16 droppedPoint) {
                ui::Buttons::OK, ui::Icon::Warning);
     return;
   }
-  const bool asked = CommissionDevice(heardPoint, slot);
-  if (!self) return;
-  if (asked) {
+  QString outcome;
+  ui::Icon icon = ui::Icon::Warning;
+  if (!CommissionDevice(heardPoint, slot)) {
+    outcome = oldDescription + QStringLiteral(" was not commissioned again: ") + slotText + QStringLiteral(" is free.");
+  } else {
     if (!pause()) return;
-    if (ReadCommissionedState(point) == 1 && self) WriteParameters(settings);
+    const qint16 back = ReadCommissionedState(point);
+    if (!self) return;
+    if (back != 1) {
+      outcome = oldDescription + QStringLiteral(" has not come back into ") + slotText + QStringLiteral(" after 3 seconds (") +
+                stateText(back) + QStringLiteral("): its settings were not written.");
+    } else if (!writeSettings(QStringLiteral("it"))) {
+      if (!self) return;
+      outcome = oldDescription + QStringLiteral(" is back in ") + slotText + QStringLiteral(" without its settings.");
+    } else {
+      outcome = oldDescription + QStringLiteral(" is back in ") + slotText + QStringLiteral(" with its settings.");
+      icon = ui::Icon::Information;
+    }
   }
   if (!self) return;
   GetUncomList();
   if (!self) return;
   GetComList();
+  if (!self) return;
+  ui::msgBox(outcome, ui::Buttons::OK, icon);
 }

@@ -17,11 +17,15 @@
 #include "formkit/control_arrays.h"
 #include "runtime/error.h"
 #include "ui/controls.h"
+#include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tab_strip.h"
 #include "views/views.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -160,6 +164,8 @@ void frmWiHart::buildDiagnosticsPage() {
   addLabel(QStringLiteral("Label2"), kBackupLine, QString());
   end();
   endPage();
+  // The log frame takes the page's spare height, down to the page's bottom.
+  ui::growWithWindow(*this, Frame(31));
   timer2_.onTimeout = [this] { backupTick(); };
 }
 
@@ -332,6 +338,23 @@ void frmWiHart::runBackup() {
   m_BackupRunning = true;
   m_CancelBackup = false;
   for (int b : {3, 2, 0, 1, kScanButtonIndex}) cmdButton(b).setEnabled(false);
+  // Nothing else of the form can run while the backup does: what was enabled
+  // comes back afterwards as it was.
+  constexpr int kHeldButtons[] = {4, 5, kResetStatisticsButton, kSeverityButton, kAdvertisingButton};
+  std::vector<std::pair<int, bool>> heldButtons;
+  for (int b : kHeldButtons) {
+    heldButtons.emplace_back(b, cmdButton(b).Enabled());
+    cmdButton(b).setEnabled(false);
+  }
+  const bool levelsEnabled = ComboBox(kSeverityList).Enabled();
+  ComboBox(kSeverityList).setEnabled(false);
+  ui::TabStrip& tabs = SSTab();
+  std::vector<std::pair<int, bool>> heldTabs;
+  for (int t = 0; t < tabs.Tabs(); ++t)
+    if (t != tabs.Tab()) {
+      heldTabs.emplace_back(t, tabs.TabEnabled(t));
+      tabs.setTabEnabled(t, false);
+    }
   cmdButton(kBackupButton).setCaption(QStringLiteral("Cancel"));
   Label2(kBackupLine).setCaption(QString());
   timer2_.start(kBackupDotsMs);
@@ -340,6 +363,9 @@ void frmWiHart::runBackup() {
   timer2_.stop();
   m_BackupRunning = m_CancelBackup = false;
   for (int b : {3, 0, 1, kScanButtonIndex}) cmdButton(b).setEnabled(true);
+  for (const auto& [b, enabled] : heldButtons) cmdButton(b).setEnabled(enabled);
+  ComboBox(kSeverityList).setEnabled(levelsEnabled);
+  for (const auto& [t, enabled] : heldTabs) SSTab().setTabEnabled(t, enabled);
   // Apply follows the form's edits, as after any action.
   cmdButton(2).setEnabled(mDataChanged && !mReadOnly);
   cmdButton(kBackupButton).setCaption(QStringLiteral("Start Backup"));
@@ -402,8 +428,9 @@ bool frmWiHart::BackupDiagnosticLog() {
           code = static_cast<qint16>(value);
           break;
         }
-        if (code = pause(); code != kGoOn) break;
+        // Finished is finished: a Cancel in the pause that would follow comes too late.
         if (value == status::kFinished) break;
+        if (code = pause(); code != kGoOn) break;
       }
     }
   } catch (const rt::Error& e) {

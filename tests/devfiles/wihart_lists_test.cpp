@@ -6,6 +6,7 @@
 
 #include "sim_bytes.h"
 #include "sim_points.h"
+#include "sim_wihart.h"
 #include "tree/device_picture_pane.h"
 #include "tree/frm_config_tree.h"
 #include "tree/module_panel.h"
@@ -14,6 +15,8 @@
 #include "ui/list_controls.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
+#include <set>
 
 namespace shelltest {
 namespace {
@@ -26,12 +29,14 @@ class WiHartLists : public WiHartSession {
   static QStringList tags(const ui::Grid& grid) { return column(grid, 1); }
   static std::vector<int> rows(std::initializer_list<int> r) { return std::vector<int>(r); }
   // A drag of the selection by the mouse, from `row` of `from` to `row` of `to`.
-  void dragRows(ui::Grid& from, int fromRow, ui::Grid& to, int toRow) {
+  void dragRows(ui::Grid& from, int fromRow, ui::Grid& to, int toRow) { dragRowsTo(from, fromRow, to, cellCentre(to, toRow)); }
+  // The same, released at `onto`, a point of `to`'s viewport.
+  void dragRowsTo(ui::Grid& from, int fromRow, ui::Grid& to, const QPoint& onto) {
     const QPoint start = cellCentre(from, fromRow);
     mouse(from, QEvent::MouseButtonPress, start, Qt::NoModifier, Qt::LeftButton);
     QWidget* fromView = from.tableWidget()->viewport();
     QWidget* toView = to.tableWidget()->viewport();
-    const QPoint end = fromView->mapFromGlobal(toView->mapToGlobal(cellCentre(to, toRow)));
+    const QPoint end = fromView->mapFromGlobal(toView->mapToGlobal(onto));
     for (int k = 1; k <= 4; ++k) {
       mouse(from, QEvent::MouseMove, start + (end - start) * k / 4, Qt::NoModifier, Qt::LeftButton);
       testwait::settle(2);
@@ -90,6 +95,9 @@ TEST_F(WiHartLists, SelectionByPresses) {
       std::sort(sorted.begin(), sorted.end());
       EXPECT_EQ(highlighted(grid), sorted);
       EXPECT_TRUE(highlighted(other).empty());
+      // Only the form's highlight is painted: the grids keep no selection of their own.
+      EXPECT_TRUE(grid.tableWidget()->selectionModel()->selectedIndexes().isEmpty());
+      EXPECT_TRUE(other.tableWidget()->selectionModel()->selectedIndexes().isEmpty());
       EXPECT_EQ(f.selectionGrid(), &grid);
       EXPECT_EQ(f.cmdButton(c.comList ? 7 : 6).Enabled(), !c.selected.empty());
       EXPECT_FALSE(f.cmdButton(c.comList ? 6 : 7).Enabled());
@@ -112,6 +120,9 @@ TEST(WiHartDragThreshold, MoreThan240Twips) {
 TEST_F(WiHartLists, ADraggedDeviceTakesTheFreeSlotItIsDroppedOn) {
   connect("wihart-960-3.60");
   open(2, [&](frmWiHart& f) {
+    // A window tall enough for every slot in sight: the list does not scroll under the pointer.
+    f.window()->resize(1200, 1100);
+    testwait::settle(20);
     ui::Grid& uncom = f.UncomList();
     const QPoint at = cellCentre(uncom, 3);
     mouse(uncom, QEvent::MouseButtonPress, at, Qt::NoModifier, Qt::LeftButton);
@@ -125,6 +136,41 @@ TEST_F(WiHartLists, ADraggedDeviceTakesTheFreeSlotItIsDroppedOn) {
     EXPECT_EQ(tags(f.UncomList()), (QStringList{"TT-101", "PT-102", "FT-104"}));
   });
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A device released in the blank area below the Commissioned list's last
+// row points at no slot: nothing is asked, nothing moves, even with slot 1
+// taken.
+TEST_F(WiHartLists, ADropBelowTheLastRowIsNoTarget) {
+  connect("wihart-960-3.60");
+  store->setValue(177, 0, 9, kivsim::numberBytes(1, 1));
+  // The tag at the parameter's whole length, blank-padded.
+  const int tagLength = static_cast<int>(store->value(177, 1, 0).size());
+  ASSERT_GT(tagLength, 4);
+  ASSERT_TRUE(store->setValue(177, 0, 0, QByteArray("XT-1").leftJustified(tagLength, ' ')));
+  ASSERT_TRUE(store->setValue(177, 0, 4, kivsim::numberBytes(0x5001u, 4)));
+  open(2, [&](frmWiHart& f) {
+    ASSERT_EQ(column(f.ComList(), 1).mid(0, 6), (QStringList{"XT-1", "FT-7", "", "", "PT-12", ""}));
+    // A tall window: the list is taller than its rows.
+    f.window()->resize(1200, 1100);
+    testwait::settle(20);
+    ui::Grid& com = f.ComList();
+    QTableWidget* table = com.tableWidget();
+    const int last = com.Rows() - 1;
+    table->scrollTo(table->model()->index(last, 1));
+    const QRect lastRect = table->visualRect(table->model()->index(last, 1));
+    // Halfway between the last row and the list's bottom edge.
+    const QPoint below(lastRect.center().x(), (lastRect.bottom() + 2 + table->viewport()->height()) / 2);
+    ASSERT_LT(below.y(), table->viewport()->height()) << "no blank area below the last row";
+    ASSERT_EQ(table->rowAt(below.y()), -1);
+    pressRow(f.UncomList(), 1);
+    dragRowsTo(f.UncomList(), 1, com, below);
+    EXPECT_FALSE(f.dragRunning());
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(column(com, 1).mid(0, 6), (QStringList{"XT-1", "FT-7", "", "", "PT-12", ""}));
+    EXPECT_EQ(tags(f.UncomList()), (QStringList{"TT-101", "PT-102", "LT-103", "FT-104"}));
+    EXPECT_TRUE(highlighted(com).empty());
+  });
 }
 
 // Drops by their logic: on the header row (target row 1), several devices
@@ -270,6 +316,104 @@ TEST_P(WiHartReplaceFailure, TheOldDeviceKeepsItsSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, WiHartReplaceFailure, ::testing::ValuesIn(kReplaceFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A slow module and refused writes during a replacement: each move is given
+// 3 seconds, one that has not happened by then is said with the slot's
+// state, the person may wait longer, and whatever ends it says where the
+// slot stands. Slot 2 holds FT-7 (message 17); TT-101 replaces it.
+struct SlowReplace {
+  const char* name;
+  qint64 decommissionMs, commissionMs;
+  std::set<int> refusedWrites;        // which list writes (opcode 181) of the sequence are refused
+  std::vector<ui::Answer> answers;    // to every box after the first question, OK boxes too, in order
+  std::vector<const char*> texts;     // the start of each message shown, in order
+  const char* slotTag;                // what slot 2 holds at the end
+  int slotMessage;                    // and its message (177.1)
+};
+
+const SlowReplace kSlowReplaces[] = {
+    {"old_device_stays_no_wait", 4000, 1000, {}, {ui::Answer::No, ui::Answer::OK},
+     {"FT-7, DeviceID * has not left slot 2 after 3 seconds (state 255): TT-101, DeviceID * was not commissioned.",
+      "FT-7, DeviceID * was asked to leave slot 2 and has not left (state 255)"},
+     "", -1},
+    {"old_device_leaves_after_a_wait", 4000, 1000, {}, {ui::Answer::Yes}, {"FT-7, DeviceID * has not left slot 2"}, "FT-7", 17},
+    {"new_device_arrives_after_a_wait", 1000, 4000, {}, {ui::Answer::Yes},
+     {"TT-101, DeviceID * has not taken slot 2 after 3 seconds (state 0): the settings of FT-7, DeviceID * were not written."},
+     "FT-7", 17},
+    {"new_device_late_old_one_not_back", 1000, 4000, {}, {ui::Answer::No, ui::Answer::No},
+     {"TT-101, DeviceID * has not taken slot 2", "The replacement did not complete: FT-7, DeviceID * has left its slot."},
+     "TT-101", -1},
+    {"settings_write_refused", 1000, 1000, {4}, {ui::Answer::OK, ui::Answer::No, ui::Answer::OK},
+     {"Write Parameters FAILED", "The settings of FT-7, DeviceID * were not written to the new device.",
+      "TT-101, DeviceID * is in slot 2 without the settings of FT-7, DeviceID *"},
+     "TT-101", -1},
+    {"old_device_does_not_come_back", 1000, 4000, {3}, {ui::Answer::OK, ui::Answer::Yes, ui::Answer::OK},
+     {"Send Commission Device request - FAILED.", "The replacement did not complete: ",
+      "FT-7, DeviceID * has not come back into slot 2 after 3 seconds (state 0): its settings were not written."},
+     "FT-7", -1},
+    {"old_device_back_without_its_settings", 1000, 1000, {3, 6},
+     {ui::Answer::OK, ui::Answer::Yes, ui::Answer::OK, ui::Answer::No, ui::Answer::OK},
+     {"Send Commission Device request - FAILED.", "The replacement did not complete: ", "Write Parameters FAILED",
+      "The settings of FT-7, DeviceID * were not written to it.", "FT-7, DeviceID * is back in slot 2 without its settings."},
+     "FT-7", -1},
+    {"old_device_back_with_its_settings", 1000, 1000, {3}, {ui::Answer::OK, ui::Answer::Yes, ui::Answer::OK},
+     {"Send Commission Device request - FAILED.", "The replacement did not complete: ",
+      "FT-7, DeviceID * is back in slot 2 with its settings."},
+     "FT-7", 17},
+};
+
+class WiHartSlowReplace : public WiHartLists, public ::testing::WithParamInterface<SlowReplace> {};
+
+TEST_P(WiHartSlowReplace, SaysWhereTheSlotStands) {
+  const SlowReplace& c = GetParam();
+  connect("wihart-960-3.60");
+  store->setValue(177, 1, 1, kivsim::numberBytes(17, 1));
+  ASSERT_TRUE(kivsim::setWiHartMoveDelays(*device, c.decommissionMs, c.commissionMs));
+  int writes = 0;
+  bool counting = false;
+  sim->setFaultChooser([&](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
+    if (!counting || opcode != 181 || !c.refusedWrites.count(++writes)) return {};
+    kivsim::Fault refused;
+    refused.kind = kivsim::FaultKind::ErrorReply;
+    refused.errorCode = 3;
+    return refused;
+  });
+  open(2, [&](frmWiHart& f) {
+    pressRow(f.UncomList(), 1);
+    f.dragOverComList(0, ui::ControlDrag::Enter);
+    f.dragOverComList(2, ui::ControlDrag::Over);
+    messages->clear();
+    messages->queueAnswer(ui::Answer::Yes);  // the replacement
+    for (ui::Answer a : c.answers) messages->queueAnswer(a);
+    counting = true;
+    f.dropOn(f.ComList(), QStringLiteral("UncomList"));
+    counting = false;
+    QStringList texts = messages->texts();
+    const QString all = texts.join(QLatin1Char('|'));
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.takeFirst().startsWith(QStringLiteral("Do you want to replace ")));
+    // Every box the case foresees was shown: no answer is left over.
+    EXPECT_TRUE(messages->answers.empty()) << all.toStdString();
+    ASSERT_EQ(texts.size(), static_cast<int>(c.texts.size())) << all.toStdString();
+    // Each expected text is a pattern: * stands for a device's ID and type name.
+    for (int i = 0; i < texts.size(); ++i) {
+      const QString pattern = QRegularExpression::escape(QString::fromLatin1(c.texts[static_cast<size_t>(i)]))
+                                  .replace(QStringLiteral("\\*"), QStringLiteral("[0-9A-Fa-f]+, DeviceType .+?"));
+      EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + pattern).match(texts[i]).hasMatch()) << texts[i].toStdString();
+    }
+    // Let the slow module finish what it was asked, then read the lists again.
+    app::delay(5000);
+    testui::press(f, 3);
+    testwait::settle(10);
+    EXPECT_EQ(f.ComList().TextMatrix(2, 1), QString::fromLatin1(c.slotTag)) << all.toStdString();
+    if (c.slotMessage >= 0) {
+      EXPECT_EQ(kivsim::numberOf(store->value(177, 1, 1).left(1)), c.slotMessage);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, WiHartSlowReplace, ::testing::ValuesIn(kSlowReplaces),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A read-only user's drop changes nothing and says so.

@@ -279,6 +279,73 @@ TEST_F(WiHartModule, BackupFailuresEndWithTheirTexts) {
   });
 }
 
+// While a backup runs only its Cancel can be pressed: the other operations,
+// the level list, Copy and the other tabs are off, and come back as they were.
+TEST_F(WiHartModule, ABackupLeavesOnlyItsCancel) {
+  connect("wihart-960-3.60");
+  iec->backupMs = 4000;
+  open(frmWiHart::kDiagnosticsTab, [&](frmWiHart& f) {
+    const int buttons[] = {0, 2, 3, 4, 5, 8, 10, 11, 12};
+    std::vector<bool> before;
+    for (int b : buttons) before.push_back(f.cmdButton(b).Enabled());
+    std::vector<bool> tabsBefore;
+    for (int t = 0; t < f.SSTab().Tabs(); ++t) tabsBefore.push_back(f.SSTab().TabEnabled(t));
+    const bool levelsBefore = f.ComboBox(1).Enabled();
+    EXPECT_TRUE(levelsBefore);
+    bool looked = false;
+    app::singleShot(2500, [&] {
+      looked = true;
+      EXPECT_TRUE(f.backupRunning());
+      for (int b : buttons) EXPECT_FALSE(f.cmdButton(b).Enabled()) << "button " << b;
+      EXPECT_TRUE(f.cmdButton(9).Enabled());
+      EXPECT_FALSE(f.ComboBox(1).Enabled());
+      for (int t = 0; t < f.SSTab().Tabs(); ++t)
+        EXPECT_EQ(f.SSTab().TabEnabled(t), t == frmWiHart::kDiagnosticsTab) << "tab " << t;
+    });
+    testui::press(f, 9);
+    EXPECT_TRUE(looked);
+    for (size_t i = 0; i < std::size(buttons); ++i)
+      if (buttons[i] != 2) {
+        EXPECT_EQ(f.cmdButton(buttons[i]).Enabled(), before[i]) << "button " << buttons[i];
+      }
+    for (int t = 0; t < f.SSTab().Tabs(); ++t) EXPECT_EQ(f.SSTab().TabEnabled(t), tabsBefore[static_cast<size_t>(t)]);
+    EXPECT_EQ(f.ComboBox(1).Enabled(), levelsBefore);
+  });
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Backup COMPLETED.")});
+}
+
+// A Cancel pressed after the module reported the backup finished comes too
+// late: the backup is completed, and said so.
+TEST_F(WiHartModule, ACancelAfterTheFinishedStatusIsTooLate) {
+  connect("wihart-960-3.60");
+  iec->backupMs = 2500;
+  open(frmWiHart::kDiagnosticsTab, [&](frmWiHart& f) {
+    bool pressed = false;
+    app::Timer watch;
+    watch.onTimeout = [&] {
+      if (pressed || !f.backupRunning()) return;
+      // The last message a status read (95, 0) the module answered with its finish.
+      for (const auto& [slot, started] : iec->modules) {
+        (void)slot;
+        if (started.backupStartedAt < 0 || iec->messages.empty()) continue;
+        const qint64 finish = started.backupStartedAt + iec->startAfterMs + iec->backupMs;
+        const auto& last = iec->messages.back();
+        if (std::get<1>(last) == 95 && std::get<2>(last) == 0 && iec->messageTimes.back() >= finish) {
+          pressed = true;
+          testui::press(f, 9);
+          return;
+        }
+      }
+    };
+    watch.start(20);
+    testui::press(f, 9);
+    watch.stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(f.backupRunning());
+  });
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Backup COMPLETED.")});
+}
+
 // The close box during a backup is refused; the backup goes on.
 TEST_F(WiHartModule, TheCloseBoxDuringABackupIsRefused) {
   connect("wihart-960-3.60");
@@ -406,6 +473,70 @@ TEST_F(WiHartModule, ResetEventsWritesTheShownDevice) {
     f.ResetEvents();
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Error Writing to Reset Events")});
   }, 2);
+}
+
+// Each module persona's counters, as the module keeps them, show decoded on
+// the Statistics tab after Update: none is zero, each the persona's number.
+class WiHartPersonaStatistics : public WiHartModule, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WiHartPersonaStatistics, ShowAfterUpdate) {
+  connect(GetParam());
+  QStringList expected;
+  for (quint32 c : iec->counters) {
+    EXPECT_NE(c, 0u);
+    expected << QString::number(c);
+  }
+  ASSERT_EQ(expected.size(), 20);
+  open(frmWiHart::kStatisticsTab, [&](frmWiHart& f) {
+    ASSERT_TRUE(f.SSTab().TabVisible(frmWiHart::kStatisticsTab));
+    ASSERT_EQ(f.SSTab().Tab(), frmWiHart::kStatisticsTab);
+    testui::press(f, 3);
+    testwait::settle(10);
+    EXPECT_EQ(counters(f), expected);
+    // The first and the last counter: the 32-bit values the module sends high byte first.
+    EXPECT_EQ(f.TextBox(56).Text(), QStringLiteral("48213"));
+    EXPECT_EQ(f.TextBox(75).Text(), QStringLiteral("16909060"));
+  });
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, WiHartPersonaStatistics,
+                         ::testing::Values("wihart-960-3.60", "wihart-960l-1.63", "wihart-237-1.83"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+// The Diagnostics tab's spare height goes to the Diagnostic Log frame, down
+// to the page's bottom; the Logging Severity frame holds its controls
+// without a blank band under them; at a small and a large window.
+TEST_F(WiHartModule, DiagnosticsLogFrameTakesTheSpareHeight) {
+  connect("wihart-960-3.83");
+  open(frmWiHart::kDiagnosticsTab, [&](frmWiHart& f) {
+    for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+      SCOPED_TRACE(size.width());
+      f.window()->resize(size);
+      testwait::settle(20);
+      QWidget* page = f.SSTab().page(frmWiHart::kDiagnosticsTab);
+      QWidget* log = f.Frame(31).groupBox();
+      QWidget* severity = f.Frame(30).groupBox();
+      ASSERT_TRUE(log->isVisible());
+      const int logBottom = log->mapTo(page, QPoint(0, log->height())).y();
+      EXPECT_LT(page->height() - logBottom, 24) << "a blank band under the Diagnostic Log frame";
+      int lowest = 0;
+      for (QWidget* child : severity->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) lowest = std::max(lowest, child->geometry().bottom());
+      EXPECT_LT(severity->height() - lowest, 24) << "a blank band in the Logging Severity frame";
+      const QPixmap shot = testui::checkedGrab(f);
+      EXPECT_FALSE(shot.isNull());
+      if (!testui::rendersFolder().isEmpty()) {
+        EXPECT_FALSE(
+            testui::savePagesSideBySide({shot}, QStringLiteral("wihart_diagnostics_%1.png").arg(size.width())).isEmpty());
+      }
+    }
+  });
 }
 
 // The Statistics tab with its counters read, for review.

@@ -228,7 +228,8 @@ void Grid::showSelection() {
   showing_ = true;
   table_->setCurrentCell(row_, col_, QItemSelectionModel::NoUpdate);
   table_->clearSelection();
-  table_->setRangeSelected(QTableWidgetSelectionRange(std::min(row_, rowSel_), std::min(col_, colSel_),
+  if (highlight_)
+    table_->setRangeSelected(QTableWidgetSelectionRange(std::min(row_, rowSel_), std::min(col_, colSel_),
                                                       std::max(row_, rowSel_), std::max(col_, colSel_)),
                            true);
   showing_ = false;
@@ -262,6 +263,12 @@ void Grid::takeSelectionFromView() {
 void Grid::setSelectionByRow(bool on) {
   byRow_ = on;
   table_->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void Grid::setHighLight(bool on) {
+  highlight_ = on;
+  table_->setSelectionMode(on ? QAbstractItemView::ContiguousSelection : QAbstractItemView::NoSelection);
+  showSelection();
 }
 
 void Grid::showHeader(const QStringList& labels) {

@@ -69,6 +69,10 @@ class Grid : public Control {
   // selection runs from column 0 to the last); code may still set any range.
   void setSelectionByRow(bool on);
   bool SelectionByRow() const { return byRow_; }
+  // Off, the grid paints no selection of its own (the cell colours alone show
+  // what the form selected); Row, Col, RowSel and ColSel still move. On by default.
+  void setHighLight(bool on);
+  bool HighLight() const { return highlight_; }
 
   std::function<void()> RowColChange;
   std::function<void()> SelChange;
@@ -205,6 +209,7 @@ class Grid : public Control {
   int mouseRow_ = -1, mouseCol_ = -1;
   int groupedCol_ = -1;
   bool byRow_ = false;
+  bool highlight_ = true;
   QAbstractItemDelegate* groupHeadings_ = nullptr;  // the grouped column's cells, made on first use
 };
 
