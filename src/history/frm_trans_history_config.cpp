@@ -173,7 +173,7 @@ void frmTransHistoryConfig::buildRows() {
 
   // The space left, under the Memory Reserved column, at the form's own point.
   const int below = kHeaderRows + kSets;
-  ui::Label& spaceCaption = add<ui::Label>(kLabel, 40);
+  ui::Label& spaceCaption = add<ui::Label>(kLabel, 41);
   spaceCaption.setCaption(QStringLiteral("Space remaining :"));
   grid->addWidget(spaceCaption.widget(), below, kColStored, 1, kColReserved - kColStored,
                   Qt::AlignRight | Qt::AlignVCenter);

@@ -157,11 +157,16 @@ bool frmTransPtConfig::LoadPointGrid() {
   ui::FormRef<frmTransPtConfig> self(this);
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   bool ok = false;
-  const int i = SetList().ListIndex();
+  // The set this load is of: the one the form is on, which the list shows
+  // unless the person has picked another since (that pick makes its own pass).
+  const int i = formDef.PointNumber >= 1 && formDef.PointNumber <= SetList().ListCount() ? formDef.PointNumber - 1 : -1;
   try {
     if (i >= 0) {
       const qint16 count = DbSupport::NumParameters(*view, kPointsPointType);
-      const std::optional<PointValues> values = view->Config()->GetPointData(kPointsPointType, static_cast<qint16>(i + 1));
+      // The description's read just brought the whole point: the grid takes
+      // its values from there rather than reading the point again.
+      std::optional<PointValues> values = lastReadPoint(count);
+      if (!values) values = view->Config()->GetPointData(kPointsPointType, static_cast<qint16>(i + 1));
       if (!self) return false;
       if (values && !values->isEmpty() && count == values->size()) {
         // Parameters 2 to 201 are the grid's; a point with more does not fit it.
@@ -177,7 +182,6 @@ bool frmTransPtConfig::LoadPointGrid() {
           g.setTextMatrix(p / 2, col, col == kColDescription ? withoutTrailingBlanks(text) : text);
         }
         ok = true;
-        ++gridLoads_;
       }
     }
     RelabelSetList();
@@ -190,6 +194,20 @@ bool frmTransPtConfig::LoadPointGrid() {
   if (!self) return false;
   ui::setMousePointer(*this, ui::MousePointer::Default);
   return ok;
+}
+
+std::optional<PointValues> frmTransPtConfig::lastReadPoint(int count) const {
+  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+  if (!config || !formDef.PointData || formDef.RequestOpcode != 167 || count < 1) return std::nullopt;
+  PointValues values;
+  for (int p = 0; p < count; ++p) {
+    const auto it = formDef.PointData->constFind(
+        FormFuncs::pointDataKey(167, kPointsPointType, static_cast<qint16>(p), formDef.PointNumber));
+    if (it == formDef.PointData->constEnd()) return std::nullopt;
+    const ParameterEntry entry{{kPointsPointType, formDef.PointNumber, static_cast<qint16>(p)}, *it};
+    values.append({QString::number(kPointsPointType) + QLatin1Char('.') + QString::number(p), config->ValueText(entry)});
+  }
+  return values;
 }
 
 void frmTransPtConfig::RelabelSetList() {
@@ -313,13 +331,17 @@ bool frmTransPtConfig::askLocked(int index) {
 
 void frmTransPtConfig::pointListClick(int) {
   ui::ComboBox& sets = SetList();
-  // The list that the load fills, or that this form sets back, is no choice of the person's.
-  if (!sets.Enabled() || filling()) return;
+  // The list that the load fills, or that this form sets itself, is no choice of the person's.
+  if (settingList_ || !sets.Enabled()) return;
+  // Picks while a change of set runs: the last is the set to end on, whatever
+  // a read sets the list to meanwhile, in one more pass.
   if (switchClicks_ > 0) {
+    chosenSet_ = sets.ListIndex();
     ++switchClicks_;
     return;
   }
-  if (busy_) return;
+  if (busy_ || filling()) return;
+  chosenSet_ = sets.ListIndex();
   ui::FormRef<frmTransPtConfig> self(this);
   busy_ = true;
   switchClicks_ = 1;
@@ -343,17 +365,20 @@ void frmTransPtConfig::pointListClick(int) {
     if (!stay) {
       forgetChangedCells();
       filling_ = true;
+      if (chosenSet_ >= 0 && chosenSet_ < sets.ListCount() && sets.ListIndex() != chosenSet_) {
+        settingList_ = true;
+        sets.setListIndex(chosenSet_);
+        settingList_ = false;
+      }
       stay = !Common::Common_ComboBox_Click(*this, formDef, saved, false, true);
       if (!self) return;
       filling_ = false;
     }
     if (stay) {
       // The edits that could not be written stay, on the set they belong to.
-      filling_ = true;
-      sets.setEnabled(false);
+      settingList_ = true;
       if (leaving >= 1 && leaving <= sets.ListCount()) sets.setListIndex(leaving - 1);
-      sets.setEnabled(true);
-      filling_ = false;
+      settingList_ = false;
       mDataChanged = true;
       cmdButton(kButtonApply).setEnabled(true);
       switchClicks_ = 0;
@@ -362,7 +387,7 @@ void frmTransPtConfig::pointListClick(int) {
     if (LoadPointGrid()) ResetGridEditing();
     if (!self) return;
     forgetChangedCells();
-    mConfigLocked = askLocked(sets.ListIndex());
+    mConfigLocked = askLocked(formDef.PointNumber - 1);
     if (!self) return;
     showLockedLook();
     if (switchClicks_ > 0) --switchClicks_;

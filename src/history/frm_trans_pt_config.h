@@ -47,8 +47,6 @@ class frmTransPtConfig : public HistoryPointGrid {
   bool mConfigLocked = false;
   // Set by OK, Apply, and Update with changes: the opener reads its values again.
   bool PointsSaved() const { return mPointsSaved; }
-  // Grid loads since the form opened (the set list's relabelling follows each).
-  int gridLoads() const { return gridLoads_; }
 
  protected:
   CellEditor cellEditor(int col) const override;
@@ -65,6 +63,8 @@ class frmTransPtConfig : public HistoryPointGrid {
   bool LoadPointGrid();
   bool SavePointChanges();
   void RelabelSetList();
+  // The set's values as the form's last read of its description brought them, when it read the whole point.
+  std::optional<PointValues> lastReadPoint(int count) const;
   void MarkCellChanged();
   void gridKeyPress(int& keyAscii);
   void keepRowInView();
@@ -73,7 +73,8 @@ class frmTransPtConfig : public HistoryPointGrid {
 
   bool mPointsSaved = false;
   int switchClicks_ = 0;
-  int gridLoads_ = 0;
+  int chosenSet_ = -1;
+  bool settingList_ = false;
   TransConfigLocks* locks_ = nullptr;
   QPointer<QWidget> locksOwner_;
 };
