@@ -21,7 +21,9 @@
 #include "bench_cpu.h"
 #include "bench_persona.h"
 #include "bench_sandbox.h"
+#include "dictionary/config_source.h"
 #include "formkit/common_handlers.h"
+#include "formkit/form_services.h"
 #include "history/frm_trans_pt_config.h"
 #include "link/frame.h"
 #include "ui/grid.h"
@@ -50,6 +52,18 @@ void type(QWidget* w, const QString& text) {
   }
 }
 
+// The point lists' tags as the tree window gives them in the program: the points' parameter 0.
+struct TagsFromTheView : FormServices::PointTagSource {
+  bool pointTags(ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) override {
+    if (!view || !view->Config()) return false;
+    TLP_List list;
+    for (qint16 i = 1; i <= n; ++i) list.push_back({pointType, i, 0, {}});
+    if (view->Config()->GetParameterValues(list) != 0) return false;
+    for (const TLP_Row& r : list) tags << r.Value.trimmed();
+    return true;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +82,12 @@ int main(int argc, char** argv) {
   bench::PersonaDevice device;
   if (!device.start("bench_trans_points", sandbox.databases, baud, QStringLiteral("960l-transactions-1.30"))) return 1;
 
+  if (device.online.view->Config()->NumPoints(145, true) != 10) {
+    std::fprintf(stderr, "bench_trans_points: the device reports %d transaction sets\n",
+                 device.online.view->Config()->NumPoints(145, true));
+    return 1;
+  }
+  FormServices::setPointTagSource(std::make_shared<TagsFromTheView>());
   auto* form = new frmTransPtConfig();
   form->mParentView = device.online.view;
   form->ShowTheForm(1, 0);
