@@ -73,6 +73,16 @@ void DeviceFiles::setTransaction(int segment, int number, const QByteArray& reco
   transactions_[segment][number] = record;
 }
 
+void DeviceFiles::dropOldestTransaction(int segment) {
+  auto seg = transactions_.find(segment);
+  if (seg != transactions_.end() && !seg->second.empty()) seg->second.erase(seg->second.begin());
+}
+
+std::map<int, QByteArray> DeviceFiles::transactions(int segment) const {
+  const auto seg = transactions_.find(segment);
+  return seg == transactions_.end() ? std::map<int, QByteArray>() : seg->second;
+}
+
 QByteArray DeviceFiles::answer203(const QByteArray& data) {
   if (data.isEmpty()) refuse(kErrorInvalidRequest);
   const int function = byteAt(data, 0);

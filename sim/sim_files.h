@@ -100,6 +100,12 @@ class DeviceFiles {
 
   // --- transaction history ------------------------------------------------------
   void setTransaction(int segment, int number, const QByteArray& record);
+  // Empties a segment (it still answers, with no transactions).
+  void clearTransactions(int segment) { transactions_[segment].clear(); }
+  // Drops a segment's oldest transaction (the lowest number); nothing for an empty segment.
+  void dropOldestTransaction(int segment);
+  // The transactions a segment holds, by number.
+  std::map<int, QByteArray> transactions(int segment) const;
 
   QByteArray answer203(const QByteArray& data);
   QByteArray answer206(const QByteArray& data) const;

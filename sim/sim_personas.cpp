@@ -389,6 +389,43 @@ Persona withNetworkModules(Persona p, int iecSlot, int rtuSlot) {
   return p;
 }
 
+// A Kiv960L whose ten transaction sets (point type 144) are configured,
+// each with its description and its first points (145): set 1 locked, with
+// the two transactions the device's store holds of it, set 2 stopping when
+// full; the space left is the allocations' rest.
+Persona withTransactionSets(Persona p) {
+  const auto number = [](qint64 value, int size) {
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i) bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    return bytes;
+  };
+  static const char* const kSets[] = {"Truck Load", "Rail Car", "Pipeline A", "Pipeline B", "Tank 1",
+                                      "Tank 2", "Prover Run", "Meter 1", "Meter 2", "Spare"};
+  static const char* const kPoints[] = {"Gross Vol", "Net Vol", "Temp"};
+  p.numPoints[144] = 10;
+  p.numPoints[145] = 10;
+  qint64 reserved = 0;
+  for (int n = 1; n <= 10; ++n) {
+    const int allocated = n <= 8 ? 50 * n : 0;
+    const int stored = n == 1 ? 2 : n == 3 ? 7 : 0;
+    p.values.push_back({144, n, 0, number(allocated, 2)});
+    p.values.push_back({144, n, 1, number(stored, 2)});
+    p.values.push_back({144, n, 2, number(allocated * 64, 4)});
+    p.values.push_back({144, n, 4, number(n == 2 ? 1 : 0, 1)});
+    p.values.push_back({144, n, 6, number(n == 1 ? 1 : 0, 1)});
+    p.values.push_back({144, n, 7, number(stored, 2)});
+    reserved += allocated * 64;
+    p.values.push_back({145, n, 1, QByteArray(kSets[n - 1])});
+    const int rows = n <= 3 ? 3 : 0;
+    for (int r = 1; r <= rows; ++r) {
+      p.values.push_back({145, n, 2 * r, QByteArray(kPoints[r - 1])});
+      p.values.push_back({145, n, 2 * r + 1, QByteArray("\x67", 1) + number(r - 1, 1) + number(14, 1)});
+    }
+  }
+  p.values.push_back({144, 1, 3, number(200000 - reserved, 4)});
+  return p;
+}
+
 // The flagship family's items that are not in its site already.
 const std::initializer_list<int> kFlagshipDownloadTypes{111, 100, 122, 82,  99,  112, 113, 115,
                                                         117, 118, 119, 121, 120, 177, 156};
@@ -1584,6 +1621,9 @@ const std::map<QString, Persona>& personas() {
                                                     {{99, 1}}),
                                            kFlagshipDownloadTypes),
                          kTransactionDownloadTypes)},
+      // The transaction history's sets and points on the firmware that has them.
+      {QStringLiteral("960l-transactions-1.30"),
+       withTransactionSets(withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}))},
       {QStringLiteral("pv4400-download"),
        withDownloadItems(withSite(make(11, 11, "2.20", "W68003X    Ver2.20"), flagshipSite(false, 4), {{99, 1}}),
                          kFlagshipDownloadTypes)},

@@ -1,5 +1,6 @@
 // The device the simulator program holds, whole (see sim_program_site.h).
 #include "sim_program_site.h"
+#include "sim_transactions.h"
 
 #include <limits>
 
@@ -161,6 +162,8 @@ ProgramSite::ProgramSite(Device& device, PointStore& points, const std::optional
   installFileHandlers(device, files);
   // The liquid variant generates the CFX files of its liquid meters.
   if (type == 15) cfx = std::make_unique<CfxGeneration>(device, points, files);
+  // Its transaction sets clear and log into the store on command.
+  if (type == 15 && points.hasPointType(144) && points.hasPointType(145)) installTransactionHistory(points, files);
   // Tags and periods of the first history points of area 0, the event log
   // entries the program writes, and the keypad display of a flagship site.
   if (persona && !persona->historyTags.empty()) {

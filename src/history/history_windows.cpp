@@ -8,6 +8,8 @@
 #include "history/frm_history_wizard.h"
 #include "history/frm_history_setup_meter_452.h"
 #include "history/frm_history_setup_233.h"
+#include "history/frm_trans_history_config.h"
+#include "history/frm_trans_pt_config.h"
 #include "history/history_screen.h"
 #include "shell/screen_access.h"
 #include "history/window_ids.h"
@@ -35,4 +37,8 @@ void registerHistoryWindows(WindowRegistry& registry) {
   // The history points of the flagship segments (Configure > History Points, the tree).
   addHistoryForm(registry, kSlotHistorySegmentPoint, win::frmHistorySegmentPoint,
                  [] { return new frmHistorySegmentPoint(); });
+  // The Kiv960L's transaction history (screen function 79) and the point list of a set (80).
+  addHistoryForm(registry, kSlotTransHistoryConfig, win::frmTransHistoryConfig,
+                 [] { return new frmTransHistoryConfig(); });
+  addHistoryForm(registry, kSlotTransPtConfig, win::frmTransPtConfig, [] { return new frmTransPtConfig(); });
 }

@@ -3,7 +3,8 @@
 // flagship series, slot 45) and its history points, the history setup of
 // the mid series (screen function 11 on device types 1, 4, 5, 12 and 13,
 // slot 11), of the single-box series and its meters, and of the small series
-// with its sizing, and the meter history wizard. The log viewers' windows
+// with its sizing, the meter history wizard, and the Kiv960L's transaction
+// history sets and their points (slots 117 and 118). The log viewers' windows
 // are src/logview's.
 #pragma once
 
@@ -21,5 +22,8 @@ inline constexpr int kSlotHistoryWizard = 119;
 inline constexpr int kSlotHistorySetupMeter452 = 84;
 // The small series' history setup and sizing (screen function 11 on device types 8 and 10).
 inline constexpr int kSlotHistorySetup233 = 87;
+// The Kiv960L's transaction history sets (screen function 79) and their points (80).
+inline constexpr int kSlotTransHistoryConfig = 117;
+inline constexpr int kSlotTransPtConfig = 118;
 
 void registerHistoryWindows(WindowRegistry& registry);
