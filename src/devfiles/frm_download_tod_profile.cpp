@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSizePolicy>
 #include <cstring>
 
 #include "app/clock.h"
@@ -71,6 +72,8 @@ void frmDownloadTodProfile::build() {
   end();
   // The frame, the path box, the progress bar and the status lines take the window's width.
   ui::widenWithWindow(*this, control<ui::Frame>(QStringLiteral("Frame1")));
+  // The boxes' frame is as tall as its row; the window's spare height stays below the buttons.
+  control<ui::Frame>(QStringLiteral("Frame1")).widget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   ui::widenWithWindow(*this, path);
   ui::widenWithWindow(*this, ProgressBar());
   for (int i : {kStatus, kProfile, kHour}) ui::widenWithWindow(*this, Label(i));

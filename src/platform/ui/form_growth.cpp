@@ -113,8 +113,11 @@ void grow(Form& form, Control& control, bool height) {
         const QObject* inner = k + 1 < path.size() ? static_cast<const QObject*>(path[k + 1]) : w;
         const int at = itemIndex(layout, inner);
         if (at < 0) continue;
-        if (auto* row = qobject_cast<QBoxLayout*>(layout))
-          growInRow(*row, at);
+        if (auto* row = qobject_cast<QBoxLayout*>(layout)) {
+          // A column of areas gives its extra height, which width alone leaves where it is.
+          const bool vertical = row->direction() == QBoxLayout::TopToBottom || row->direction() == QBoxLayout::BottomToTop;
+          if (height || !vertical) growInRow(*row, at);
+        }
         else if (auto* grid = qobject_cast<QGridLayout*>(layout))
           growInRows(*grid, at, height);
       }
