@@ -93,11 +93,15 @@ QByteArray DeviceFiles::answer203(const QByteArray& data) {
       ++openRequests_;
       const QByteArray name = field(data, 2 + kPathField, kNameField);
       const QString k = key(field(data, 2, kPathField), name);
+      // A file system keeps no file without a name.
+      if (name.isEmpty()) refuse(kErrorInvalidParameter);
       if (!failOpenOf_.isEmpty() && QString::fromLatin1(name) == failOpenOf_) refuse(kErrorInvalidParameter);
-      if (byteAt(data, 1) == kOpenForWriting) files_[k].clear();
+      const bool writing = byteAt(data, 1) == kOpenForWriting;
+      if (writing) files_[k].clear();
       else if (!files_.count(k)) refuse(kErrorInvalidParameter);
       const quint32 descriptor = nextDescriptor_++;
       open_[descriptor] = k;
+      if (writing) writing_.insert(descriptor);
       readRequests_ = 0;
       writeRequests_ = 0;
       append32(reply, descriptor);
@@ -141,7 +145,15 @@ QByteArray DeviceFiles::answer203(const QByteArray& data) {
       if (data.size() != 5) refuse(kErrorInvalidRequest);
       ++closeRequests_;
       if (failClose_) refuse(kErrorInvalidRequest);
-      if (open_.erase(word32At(data, 1)) == 0) refuse(kErrorInvalidParameter);
+      const quint32 descriptor = word32At(data, 1);
+      const auto it = open_.find(descriptor);
+      if (it == open_.end()) refuse(kErrorInvalidParameter);
+      const QString k = it->second;
+      open_.erase(it);
+      if (writing_.erase(descriptor) != 0 && written) {
+        const qsizetype cut = k.indexOf(QLatin1Char('\n'));
+        written(k.left(cut), k.mid(cut + 1), files_[k]);
+      }
       return reply;
     }
     case 5: {
@@ -258,7 +270,23 @@ QByteArray DeviceFiles::answer206(const QByteArray& data) const {
   refuse(kErrorInvalidRequest);
 }
 
+namespace {
+
+std::map<const Device*, FileWrittenWatch>& watches() {
+  static std::map<const Device*, FileWrittenWatch> all;
+  return all;
+}
+
+}  // namespace
+
+void watchWrittenFiles(const Device& device, FileWrittenWatch watch) { watches()[&device] = std::move(watch); }
+
 void installFileHandlers(Device& device, DeviceFiles& files) {
+  const Device* owner = &device;
+  files.written = [owner](const QString& folder, const QString& name, const QByteArray& contents) {
+    const auto it = watches().find(owner);
+    if (it != watches().end() && it->second) it->second(folder, name, contents);
+  };
   device.setHandler(kOpFiles, [&files](const QByteArray& data) {
     return files.answer203(data);
   });

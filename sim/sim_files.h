@@ -37,14 +37,21 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <functional>
 #include <set>
 
 namespace kivsim {
 
 class Device;
 
+// Told of a file written and closed: its folder ("" the root folder), name and contents.
+using FileWrittenWatch = std::function<void(const QString& folder, const QString& name, const QByteArray& contents)>;
+
 class DeviceFiles {
  public:
+  // Called as a file opened for writing is closed.
+  FileWrittenWatch written;
+
   // A file of the file system, by its folder (such as "/flash/data/", or ""
   // for the root folder) and name.
   void setFile(const QString& path, const QString& name, const QByteArray& contents);
@@ -119,6 +126,7 @@ class DeviceFiles {
 
   std::map<QString, QByteArray> files_;
   std::map<quint32, QString> open_;  // descriptor -> file key
+  std::set<quint32> writing_;        // descriptors opened for writing
   quint32 nextDescriptor_ = 0x01A2B3C4;
   int blockSize_ = kMaxBlock;
   int failReadAt_ = -1;
@@ -146,5 +154,9 @@ class DeviceFiles {
 // Makes `device` answer opcodes 203 (its delete a write) and 206 from `files`,
 // which must outlive the handlers' use.
 void installFileHandlers(Device& device, DeviceFiles& files);
+// What the device does with a file written into it (its programs taking
+// their parts): told of every file written through the handlers of `device`,
+// whenever they are installed.
+void watchWrittenFiles(const Device& device, FileWrittenWatch watch);
 
 }  // namespace kivsim

@@ -367,6 +367,12 @@ Persona withDataLoggerFiles(Persona p, const QString& files) {
   return p;
 }
 
+// The station name the device keeps (15.1.2).
+Persona withStationName(Persona p, const char* name) {
+  p.values.push_back({15, 1, 2, QByteArray(name)});
+  return p;
+}
+
 Persona withConfigByte(Persona p, int position, std::uint8_t value) {
   p.configBytes[position] = value;
   return p;
@@ -1659,8 +1665,9 @@ const std::map<QString, Persona>& personas() {
                                         85, 2),
                          kOlderDownloadTypes)},
       {QStringLiteral("lattor"),
-       withDownloadItems(withSite(make(12, 12, "1.10", "W43001X    Ver1.10"), olderSite(), {{0, 1}}),
-                         kLattorDownloadTypes)},
+       withStationName(withDownloadItems(withSite(make(12, 12, "1.10", "W43001X    Ver1.10"), olderSite(), {{0, 1}}),
+                                         kLattorDownloadTypes),
+                       "Hillcrest Reg")},
       // For the opcode table, radio power, LCD user list and memory screens
       // (their values: fillSettingsSite).
       {QStringLiteral("452-tables"),

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/clock.h"
+#include "sim_files.h"
 #include "sim_firmware_small.h"
 #include "sim_points.h"
 
@@ -20,6 +21,14 @@ constexpr int kRunning = 4;
 constexpr int kCrcAt = 4;
 constexpr int kNameAt = 8 + 36;
 constexpr int kNameBytes = 20;
+// The kernel's version and build date, which the body carries after its name.
+constexpr int kVersionAt = kNameAt + kNameBytes;
+constexpr int kVersionBytes = 10;
+constexpr int kDateAt = kVersionAt + kVersionBytes;
+constexpr int kDateBytes = 20;
+// The resources' first parameters (name, status, set and current cycle time).
+constexpr int kResourceParameters[] = {8, 12};
+constexpr int kStoredResource = 1;
 
 std::map<const Device*, std::weak_ptr<ZefraKernel>>& all() {
   static std::map<const Device*, std::weak_ptr<ZefraKernel>> kernels;
@@ -35,6 +44,13 @@ qint64 numberOf(const QByteArray& bytes) {
 void setPadded(PointStore& store, int parameter, const QByteArray& bytes, char fill = '\0') {
   if (const ParameterDef* def = store.parameter(kKernel, parameter))
     store.setValue(kKernel, 0, parameter, bytes.left(def->length).leftJustified(def->length, fill));
+}
+
+// A fixed-width text of the image up to its first zero byte.
+QByteArray textOf(QByteArray bytes) {
+  const qsizetype zero = bytes.indexOf('\0');
+  if (zero >= 0) bytes.truncate(zero);
+  return bytes;
 }
 
 int stateOf(const PointStore& store) {
@@ -67,7 +83,9 @@ class Machine : public UpdateRequestExtension {
         k_->installed = k_->image;
         ++k_->downloads;
         setPadded(store_, kState, QByteArray(1, static_cast<char>(kLoaded)));
-        setPadded(store_, 26, k_->image.mid(kNameAt, kNameBytes), ' ');
+        setPadded(store_, 26, textOf(k_->image.mid(kNameAt, kNameBytes)), ' ');
+        setPadded(store_, 27, textOf(k_->image.mid(kVersionAt, kVersionBytes)), ' ');
+        setPadded(store_, 28, textOf(k_->image.mid(kDateAt, kDateBytes)), ' ');
         return kNone;
       default:
         return kNone;
@@ -117,7 +135,34 @@ class Machine : public UpdateRequestExtension {
   }
   void read(const ReadParameter&) {}
 
+  // A resource part written into the root folder: its program ("ISP...")
+  // becomes a stored resource of its name, in the slot of that name or the
+  // first free one.
+  void fileWritten(const QString& folder, const QString& name) {
+    if (!folder.isEmpty() || !name.startsWith(QStringLiteral("ISP"), Qt::CaseInsensitive)) return;
+    const QByteArray resource = name.section(QLatin1Char('.'), 0, 0).toLatin1();
+    int slot = -1;
+    for (int first : kResourceParameters) {
+      const ParameterDef* def = store_.parameter(kKernel, first);
+      const QByteArray held = textOf(store_.value(kKernel, 0, first)).trimmed();
+      if (def && held == resource.left(def->length).trimmed()) {
+        slot = first;
+        break;
+      }
+      if (slot < 0 && held.isEmpty() && stateAt(first + 1) == 0) slot = first;
+    }
+    if (slot < 0) return;
+    setPadded(store_, slot, resource, ' ');
+    setPadded(store_, slot + 1, QByteArray(1, static_cast<char>(kStoredResource)));
+    ++k_->resourceWrites;
+  }
+
  private:
+  int stateAt(int parameter) const {
+    const QByteArray v = store_.value(kKernel, 0, parameter);
+    return v.isEmpty() ? 0 : static_cast<qint8>(v[0]);
+  }
+
   std::shared_ptr<ZefraKernel> k_;
   PointStore& store_;
   std::weak_ptr<SmallFirmwareUpdate> update_;
@@ -133,6 +178,10 @@ std::shared_ptr<ZefraKernel> installZefraKernel(Device& device, PointStore& stor
   auto machine = std::make_shared<Machine>(kernel, store, update);
   update->extension = machine;
   watchParameterLists(device, store, machine);
+  const std::weak_ptr<Machine> weak = machine;
+  watchWrittenFiles(device, [weak](const QString& folder, const QString& name, const QByteArray&) {
+    if (const std::shared_ptr<Machine> m = weak.lock()) m->fileWritten(folder, name);
+  });
   all()[&device] = kernel;
   return kernel;
 }

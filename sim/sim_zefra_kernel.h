@@ -7,8 +7,12 @@
 // Progress (25) marks the transfer, Update-Completed (26) checks the CRC the
 // image carries in its second word against the one written to 59.3 (-5 when
 // they differ), Program-Flash (27) keeps the image as the loaded, stopped
-// kernel, named from the image, and once its outcome is read the device is
-// silent for `flashSilentMs` while it programs its flash.
+// kernel, whose name, version and build date the device shows from the
+// image's body (the name at body offset 36, 20 characters, then the version,
+// 10, and the build date, 20), and once its outcome is read the device is
+// silent for `flashSilentMs` while it programs its flash. A resource's
+// program written into the root folder ("ISP..." files) becomes a stored
+// resource of the file's name (122.8 and 9, or 122.12 and 13).
 #pragma once
 
 #include <QByteArray>
@@ -28,6 +32,7 @@ struct ZefraKernel {
   QByteArray image;                 // the kernel image as written from address 0
   QByteArray installed;             // the image Program-Flash kept
   int downloads = 0;
+  int resourceWrites = 0;
   qint64 flashSilentMs = 1500;
 };
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSizePolicy>
 #include <cstring>
 
 #include "app/clock.h"
@@ -17,6 +18,7 @@
 #include "runtime/error.h"
 #include "shell/screen_access.h"
 #include "shell/window_ids.h"
+#include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
@@ -68,6 +70,13 @@ void frmDownloadTodProfile::build() {
   addCommandButton(kButton, kDownload, QStringLiteral("&Download"));
   addCommandButton(kButton, kCancel, QStringLiteral("&Cancel"));
   end();
+  // The frame, the path box, the progress bar and the status lines take the window's width.
+  ui::widenWithWindow(*this, control<ui::Frame>(QStringLiteral("Frame1")));
+  // The boxes' frame is as tall as its row; the window's spare height stays below the buttons.
+  control<ui::Frame>(QStringLiteral("Frame1")).widget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  ui::widenWithWindow(*this, path);
+  ui::widenWithWindow(*this, ProgressBar());
+  for (int i : {kStatus, kProfile, kHour}) ui::widenWithWindow(*this, Label(i));
   for (int i : {kDownload, kCancel, kBrowse}) cmdButton(i).Click = [this, i] { cmdButton_Click(i); };
   for (int i : {kWeekday, kWeekend}) CheckBox(i).Click = [this] { SetDownloadEnabled(); };
   Form_Load = [this] {
@@ -135,6 +144,7 @@ void frmDownloadTodProfile::browse() {
   if (!chosen.isEmpty()) {
     if (IsValidTodProfile(chosen)) {
       TextBox(0).setText(chosen);
+      TextBox(0).widget()->setToolTip(chosen);
     } else {
       notValid(chosen);
       TextBox(0).setText(QString());
@@ -161,13 +171,8 @@ bool frmDownloadTodProfile::sameDeviceOrAsked(const QString& fileName) {
           .arg(address)
           .arg(group)
           .arg(station);
-  ui::Message m;
-  m.text = text;
-  m.buttons = ui::Buttons::YesNo;
-  m.icon = ui::Icon::Question;
-  m.defaultButton = 2;
-  m.destroysData = true;
-  return ui::interaction().messageBox(m) == ui::Answer::Yes;
+  // Titled as every other box of the program's device forms.
+  return ui::askBeforeDestroying(text, ui::Buttons::YesNo, ui::Icon::Question, ui::appTitle(), 2) == ui::Answer::Yes;
 }
 
 void frmDownloadTodProfile::download() {

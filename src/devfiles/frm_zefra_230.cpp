@@ -24,6 +24,7 @@
 #include "shell/form_screen.h"
 #include "shell/registry.h"
 #include "ui/file_dialog_folder.h"
+#include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
@@ -155,7 +156,7 @@ void frmZefra_230::build() {
   endPage();
   endPages();
 
-  addLabel(QStringLiteral("lblStatus")).widget()->setMinimumWidth(kLabelWidth + kValueWidth + kPathWidth / 2);
+  addLabel(QStringLiteral("lblStatus")).widget()->setMinimumWidth(kLabelWidth + kValueWidth);
   addProgressBar(QStringLiteral("ProgressBar"));
   beginRow(true);
   addCommandButton(kButton, kButtonUpdate, QStringLiteral("&Update"));
@@ -163,6 +164,12 @@ void frmZefra_230::build() {
   addCommandButton(kButton, kButtonCancel, QStringLiteral("Cancel"));
   addCommandButton(kButton, kButtonApply, QStringLiteral("&Apply"));
   end();
+  // The frames, the path boxes, the status line and the progress bar take the
+  // window's width; the rows keep to the top of their tab.
+  for (int i = 0; i <= 5; ++i) ui::widenWithWindow(*this, Frame(i));
+  for (int i : {kBoxKernelPath, kBoxResourcePath}) ui::widenWithWindow(*this, TextBox(i));
+  ui::widenWithWindow(*this, lblStatus());
+  ui::widenWithWindow(*this, ProgressBar());
 }
 
 // --- small helpers -----------------------------------------------------------------------------
@@ -461,6 +468,11 @@ void frmZefra_230::SelectKernelFile() {
       Label(kLabelImageDate).setCaption(h->buildDate);
       Label(kLabelImageSize).setCaption(QString::number(h->size));
       Label(kLabelImageCrc).setCaption(zefra::crcText(h->crc));
+      // An image larger than the device's flash is shown but cannot be sent.
+      if (const QString problem = zefra::kernelSizeProblem(*h); !problem.isEmpty()) {
+        valid = false;
+        warn(problem);
+      }
     } else {
       Label(kLabelImageName).setCaption(kInvalidImage);
       for (int i : {kLabelImageVersion, kLabelImageDate, kLabelImageSize, kLabelImageCrc}) Label(i).setCaption(QString());
@@ -468,6 +480,7 @@ void frmZefra_230::SelectKernelFile() {
   }
   app::saveSetting(kSection, kKernelKey, path);
   TextBox(kBoxKernelPath).setText(path);
+  TextBox(kBoxKernelPath).widget()->setToolTip(path);
   cmdButton(kButtonDownloadKernel).setEnabled(valid);
 }
 
@@ -488,14 +501,23 @@ void frmZefra_230::SelectResourceFile() {
                       rt::Error(53, QStringLiteral("%1 cannot be read.").arg(path)), ui::Icon::Warning);
       return;
     }
-    const std::optional<zefra::ResourceFileHeader> h = zefra::readResourceHeader(file.read(64));
+    const QByteArray head = file.read(zefra::kResourceHeaderBytes);
+    const std::optional<zefra::ResourceFileHeader> h = zefra::readResourceHeader(head);
     valid = h && h->isResource();
     Label(kLabelResourceName).setCaption(valid ? QString() : kInvalidImage);
     Label(kLabelResourceVersion).setCaption(valid ? h->version : QString());
     Label(kLabelResourceDate).setCaption(valid ? h->buildDate : QString());
+    // Entries the device cannot take as files of their names are named now, not after a download.
+    if (valid && head.size() == zefra::kResourceHeaderBytes) {
+      if (const QString problem = zefra::resourceEntriesProblem(*h); !problem.isEmpty()) {
+        valid = false;
+        warn(problem);
+      }
+    }
   }
   app::saveSetting(kSection, kResourceKey, path);
   TextBox(kBoxResourcePath).setText(path);
+  TextBox(kBoxResourcePath).widget()->setToolTip(path);
   cmdButton(kButtonDownloadResources).setEnabled(valid);
 }
 

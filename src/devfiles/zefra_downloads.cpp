@@ -25,11 +25,14 @@ void warn(const firmware::UpdateHost& host, const QString& text) {
   if (host.warn && !host.gone()) host.warn(text);
 }
 
-// The file whole; empty with `read` false when it cannot be read.
-QByteArray fileBytes(const QString& path, bool& read) {
-  QFile file(path);
-  read = file.open(QIODevice::ReadOnly);
-  return read ? file.readAll() : QByteArray();
+// `count` bytes of `file` from `at` (fewer where the file ends); empty with
+// `read` false when they cannot be read.
+QByteArray bytesAt(QFile& file, qint64 at, qint64 count, bool& read) {
+  read = file.seek(at);
+  if (!read) return {};
+  QByteArray bytes = file.read(count);
+  read = file.error() == QFileDevice::NoError;
+  return bytes;
 }
 
 // The text of a request's failure: the device's status text, else the step's own.
@@ -58,11 +61,17 @@ DownloadOutcome downloadKernel(firmware::UpdateHost& host, const QString& given)
     warn(host, kSelectImage);
     return outcome;
   }
-  bool read = false;
-  const QByteArray file = fileBytes(path, read);
-  const std::optional<KernelImageHeader> header = read ? readKernelHeader(file) : std::nullopt;
-  if (!header || !header->isKernel()) {
+  QFile file(path);
+  bool read = file.open(QIODevice::ReadOnly);
+  const std::optional<KernelImageHeader> header =
+      read ? readKernelHeader(bytesAt(file, 0, kKernelHeaderBytes, read)) : std::nullopt;
+  if (!read || !header || !header->isKernel()) {
     warn(host, kSelectImage);
+    return outcome;
+  }
+  // The file may have changed since it was chosen: its header is checked again.
+  if (const QString problem = kernelSizeProblem(*header); !problem.isEmpty()) {
+    warn(host, problem);
     return outcome;
   }
   const qint64 n = header->transferBytes();
@@ -74,7 +83,13 @@ DownloadOutcome downloadKernel(firmware::UpdateHost& host, const QString& given)
                    .arg(path));
     return outcome;
   }
-  const QByteArray image = file.mid(kKernelImageStart, n);
+  // The image is bounded by the device's flash: it is read once, before the first request.
+  const QByteArray image = bytesAt(file, kKernelImageStart, n, read);
+  file.close();
+  if (!read || image.size() != n) {
+    warn(host, kSelectImage);
+    return outcome;
+  }
   QString failure;
   host.setStatus(QStringLiteral("Sending Prepare-For-Update message..."));
   if (!sendOperationRequest(host, kPrepareForUpdate, failure)) {
@@ -142,13 +157,19 @@ bool downloadResources(firmware::UpdateHost& host, const QString& given) {
     warn(host, kSelectImage);
     return false;
   }
-  bool read = false;
-  const QByteArray file = fileBytes(path, read);
+  QFile file(path);
+  bool read = file.open(QIODevice::ReadOnly);
   if (!read) return false;
+  const QByteArray head = bytesAt(file, 0, kResourceHeaderBytes, read);
   const std::optional<ResourceFileHeader> header =
-      file.size() >= kResourceHeaderBytes ? readResourceHeader(file) : std::nullopt;
+      read && head.size() >= kResourceHeaderBytes ? readResourceHeader(head) : std::nullopt;
   if (!header || !header->isResource()) {
     warn(host, QStringLiteral("Please select a valid resource file."));
+    return false;
+  }
+  // An entry the device cannot take as a file of its name is refused before anything is written.
+  if (const QString problem = resourceEntriesProblem(*header); !problem.isEmpty()) {
+    warn(host, problem);
     return false;
   }
   const qint64 total = header->totalBytes();
@@ -167,7 +188,11 @@ bool downloadResources(firmware::UpdateHost& host, const QString& given) {
   ViewAccess* view = host.view.get();
   for (const ResourceEntry& entry : header->entries()) {
     if (host.gone()) return false;
-    const QByteArray bytes = file.mid(entry.offset, entry.length);
+    const QByteArray bytes = bytesAt(file, entry.offset, entry.length, read);
+    if (!read || bytes.size() != entry.length) {
+      warn(host, QStringLiteral("The resource file could not be read:\n") + path);
+      return false;
+    }
     host.setStatus(QStringLiteral("Downloading Resource File ") + entry.name + QStringLiteral("..."));
     const QString handle = DeviceFileSupport::DeviceOpenFile(view, QString(), entry.name, kWriteMode);
     if (handle.isEmpty()) {

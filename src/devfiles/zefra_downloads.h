@@ -37,15 +37,19 @@ struct DownloadOutcome {
 
 // The whole kernel transfer from the kernel image file at `path`. Every
 // failure has shown its box (the host's warn) before it returns; a cancel
-// takes effect between packets. A file that is no kernel image, or shorter
-// than its header says, is refused before the first request.
+// takes effect between packets. A file that is no kernel image, names an
+// image larger than a 237 holds, or is shorter than its header says, is
+// refused before the first request; the image is read once, bounded by the
+// device's flash.
 DownloadOutcome downloadKernel(firmware::UpdateHost& host, const QString& path);
 
 // Writes the parts of the resource file at `path` into device files of
 // their names, each a second after its open; the progress follows the
 // bytes of the entries handled. True when every entry was written. A file
-// that is no resource file, or shorter than its entries, is refused before
-// the first request.
+// that is no resource file, whose entries the device cannot keep as files
+// of their names (zefra::resourceEntriesProblem), or shorter than its
+// entries, is refused before the first request; each entry is read as it
+// is written.
 bool downloadResources(firmware::UpdateHost& host, const QString& path);
 
 }  // namespace zefra

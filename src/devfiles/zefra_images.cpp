@@ -1,6 +1,9 @@
 // The kernel image and resource file layouts.
 #include "devfiles/zefra_images.h"
 
+#include <QSet>
+
+#include "device/cls_kiv.h"
 #include "runtime/ansi.h"
 
 namespace zefra {
@@ -44,6 +47,13 @@ std::optional<KernelImageHeader> readKernelHeader(const QByteArray& file) {
   return readKernelFields(file);
 }
 
+QString kernelSizeProblem(const KernelImageHeader& header) {
+  if (static_cast<qint64>(header.size) <= kLargestKernelImage) return {};
+  return QStringLiteral("The kernel image is too large for this device: its header names %1 bytes, a Marlix 237 holds at most %2.")
+      .arg(header.size)
+      .arg(kLargestKernelImage);
+}
+
 QString crcText(quint32 crc) { return QStringLiteral("0x") + QString::number(crc, 16).toUpper(); }
 
 std::optional<ResourceFileHeader> readResourceHeader(const QByteArray& file) {
@@ -73,6 +83,28 @@ std::vector<ResourceEntry> ResourceFileHeader::entries() const {
     at += length;
   }
   return out;
+}
+
+QString resourceEntriesProblem(const ResourceFileHeader& header) {
+  QSet<QString> names;
+  for (int i = 0; i < kResourceEntries; ++i) {
+    const qint32 length = header.lengths[static_cast<size_t>(i)];
+    if (length <= 0) continue;
+    const QString& name = header.names[static_cast<size_t>(i)];
+    const QString entry = QStringLiteral("Entry %1 of the resource file").arg(i + 1);
+    if (name.trimmed().isEmpty()) return entry + QStringLiteral(" has no name.");
+    const QString named = entry + QStringLiteral(" (\"") + name + QStringLiteral("\")");
+    if (name.size() > kDeviceFileNameChars)
+      return named + QStringLiteral(" has a name longer than the %1 characters of a device file name.").arg(kDeviceFileNameChars);
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+      return named + QStringLiteral(" names a folder: resource parts go into the device's root folder by name alone.");
+    if (length > clsKiv::kMaxDeviceFileSize)
+      return named + QStringLiteral(" is larger than a device file can be.");
+    const QString key = name.left(kDeviceFileNameChars);
+    if (names.contains(key)) return named + QStringLiteral(" has the name of an entry before it.");
+    names.insert(key);
+  }
+  return {};
 }
 
 qint64 ResourceFileHeader::totalBytes() const {

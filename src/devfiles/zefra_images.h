@@ -21,6 +21,12 @@ inline constexpr qint32 kResourceImageKind = 65521;  // FFF1
 inline constexpr int kKernelHeaderBytes = 136;
 // The part of a kernel file the device takes: from the size field on.
 inline constexpr int kKernelImageStart = 128;
+// The largest image body a Marlix 237 holds: the small series' flash window
+// its images address, from 0x600000 up to 0x800000 (2 MiB). A header that
+// names more is no image for this device, whatever the file holds.
+inline constexpr qint64 kLargestKernelImage = 0x200000;
+// The longest name a device file takes (the file request's name field).
+inline constexpr int kDeviceFileNameChars = 25;
 inline constexpr int kResourceHeaderBytes = 1664;
 inline constexpr int kResourceEntries = 12;
 
@@ -45,6 +51,9 @@ std::optional<KernelImageHeader> readKernelHeader(const QByteArray& file);
 // holds them (what it lacks reads as 0 or empty); none for a file shorter
 // than its two kinds.
 std::optional<KernelImageHeader> readKernelFields(const QByteArray& file);
+// Why the image a kernel header names cannot go into a 237 (larger than its
+// flash); empty when it can.
+QString kernelSizeProblem(const KernelImageHeader& header);
 // "0x" and the CRC in upper-case hexadecimal without leading zeros.
 QString crcText(quint32 crc);
 
@@ -67,6 +76,13 @@ struct ResourceFileHeader {
   // The sum of the entries' lengths (negative lengths count as none).
   qint64 totalBytes() const;
 };
+// Why the entries of a resource file cannot go into device files of their
+// names: an entry without a name, a name longer than a device file name
+// holds, a name with a folder in it (the parts go into the device's root
+// folder, by name alone), two entries of the same name, or an entry larger
+// than a device file can be. Empty when every entry can; the text names the
+// entry.
+QString resourceEntriesProblem(const ResourceFileHeader& header);
 // The resource file's header; none when the file is shorter than its two kinds.
 std::optional<ResourceFileHeader> readResourceHeader(const QByteArray& file);
 

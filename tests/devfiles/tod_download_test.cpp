@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 
+#include "app/clock.h"
 #include "app/program_session.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
@@ -112,7 +113,7 @@ class TodDownload : public ::testing::Test,
     const DeviceIdentity* identity = data ? data->as<DeviceIdentity>() : nullptr;
     tod.header.address = static_cast<std::uint8_t>(identity ? identity->RealKivAddress() : 0);
     tod.header.group = static_cast<std::uint8_t>(identity ? identity->RealKivGroup() : 0);
-    tod.header.stationName = data ? data->StationName() : QString();
+    tod.header.stationName = personaStation();
     if (!ofThisDevice) tod.header.address = static_cast<std::uint8_t>(tod.header.address + 1);
     tod.header.uploaded = QDateTime(QDate(2026, 5, 4), QTime(10, 0));
     tod.header.operatorId = QStringLiteral("LOI");
@@ -143,6 +144,14 @@ class TodDownload : public ::testing::Test,
         out.push_back({static_cast<std::uint8_t>(r[6]), static_cast<std::uint8_t>(r[7]), static_cast<std::uint8_t>(r[8]),
                        r.mid(9, 240)});
     return out;
+  }
+  // The station name the simulated device keeps (15.1.2), as the persona gives it.
+  static QString personaStation() {
+    const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("lattor"));
+    if (!persona) return {};
+    for (const auto& v : persona->values)
+      if (v.pointType == 15 && v.point == 1 && v.parameter == 2) return QString::fromLatin1(v.bytes);
+    return {};
   }
   QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
   std::string said() const { return messages->texts().join(QStringLiteral(" | ")).toStdString(); }
@@ -251,7 +260,24 @@ TEST_F(TodDownload, AFileRemovedAfterItWasChosenIsNamedAndNothingIsSent) {
   EXPECT_EQ(f.TextBox(0).Text(), p) << "the box keeps the name";
 }
 
-// A file of another device asks first; No sends nothing.
+// The program knows the device by what it read of it: the station name too.
+TEST_F(TodDownload, TheDevicesStationNameIsReadAtIdentification) {
+  start();
+  ASSERT_FALSE(personaStation().isEmpty());
+  ASSERT_TRUE(view->ConfigData());
+  EXPECT_EQ(view->ConfigData()->StationName(), personaStation());
+  // A file of this device goes without a question.
+  F& f = open();
+  tick(f, F::kWeekday);
+  browse(f, todFile(QStringLiteral("p.tod")));
+  sim->clearRequests();
+  messages->clear();
+  testui::press(f, F::kDownload);
+  EXPECT_TRUE(messages->texts().filter(QStringLiteral("Download them into this device?")).isEmpty()) << said();
+  EXPECT_EQ(writes().size(), 24u);
+}
+
+// A file of another device asks first, titled as the program's other boxes; No sends nothing.
 TEST_F(TodDownload, AProfileOfAnotherDeviceAsksBeforeWriting) {
   start();
   F& f = open();
@@ -261,10 +287,14 @@ TEST_F(TodDownload, AProfileOfAnotherDeviceAsksBeforeWriting) {
   messages->queueAnswer(ui::Answer::No);
   testui::press(f, F::kDownload);
   EXPECT_EQ(messages->texts().filter(QStringLiteral("Download them into this device?")).size(), 1) << said();
+  ASSERT_FALSE(messages->messages.empty());
+  EXPECT_EQ(messages->messages.front().title, ui::appTitle());
   EXPECT_TRUE(writes().empty());
   messages->queueAnswer(ui::Answer::Yes);
   testui::press(f, F::kDownload);
   EXPECT_EQ(writes().size(), 24u);
+  EXPECT_EQ(messages->messages.back().text, QStringLiteral("Download COMPLETED."));
+  EXPECT_EQ(messages->messages.back().title, messages->messages.front().title) << "one title for both";
 }
 
 TEST_F(TodDownload, AUserWithoutWriteAccessDownloadsNothing) {
@@ -284,7 +314,22 @@ TEST_F(TodDownload, TheFormRenders) {
   start();
   F& f = open();
   tick(f, F::kWeekend);
-  browse(f, todFile(QStringLiteral("p.tod")));
+  const QString deep = path(QStringLiteral("profiles-of-the-district-regulators/collected-this-spring"));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  browse(f, todFile(QStringLiteral("profiles-of-the-district-regulators/collected-this-spring/p.tod")));
+  // The frame, the path box and the progress bar follow the window; a long path shows whole.
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+    f.resize(size);
+    app::doEvents();
+    EXPECT_GT(f.control<ui::Frame>(QStringLiteral("Frame1")).widget()->width(), size.width() * 8 / 10);
+    EXPECT_GT(f.ProgressBar().widget()->width(), size.width() * 8 / 10);
+    const QWidget* box = f.TextBox(0).widget();
+    EXPECT_GT(box->width(), size.width() / 2);
+    EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(f.TextBox(0).Text()));
+  }
+  EXPECT_EQ(f.TextBox(0).widget()->toolTip(), f.TextBox(0).Text());
+  f.resize(1000, 700);
+  app::doEvents();
   const QPixmap page = testui::checkedGrab(f);
   if (!testui::rendersFolder().isEmpty()) {
     EXPECT_FALSE(testui::savePagesSideBySide({page}, QStringLiteral("download_tod_profile.png")).isEmpty());

@@ -8,12 +8,20 @@
 #include "forms/forms_fixture.h"
 
 #include "common/bound_control.h"
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
 #include "common/layout_check.h"
 #include "common/press.h"
 #include "devfiles/frm_zefra_230.h"
 #include "devfiles/zefra_images.h"
 #include "sim_firmware_small.h"
 #include "sim_zefra_kernel.h"
+#include "ui/interaction.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QWindow>
 #include "zefra_files.h"
 
 namespace formstest {
@@ -409,10 +417,259 @@ TEST_F(Zefra230, ABadEntryIsSkippedAndTheDownloadFails) {
   EXPECT_EQ(shown().filter(QStringLiteral("holds 399 of the 400 bytes")).size(), 1) << said();
 }
 
+// A header naming more than a 237's flash holds is refused when it is
+// chosen, and again when the file changed after it was chosen: the device
+// sees no request, and the file is never read whole.
+TEST_F(Zefra230, AnImageLargerThanTheDeviceHoldsIsRefusedAtBrowseAndBeforeAnyRequest) {
+  frmZefra_230* f = openOn("zefra-237-empty");
+  ASSERT_TRUE(f) << said();
+  zefratest::KernelImage huge;
+  huge.size = 0xFFFFFFF8u;
+  huge.bodyBytes = 300;
+  const QByteArray hugeBytes = zefratest::kernelImage(huge);
+  chooseKernel(*f, file(QStringLiteral("huge.bin"), hugeBytes));
+  EXPECT_EQ(f->Label(B::kLabelImageSize).Caption(), QStringLiteral("4294967288"));
+  EXPECT_EQ(shown().filter(QStringLiteral("The kernel image is too large for this device")).size(), 1) << said();
+  EXPECT_FALSE(f->cmdButton(B::kButtonDownloadKernel).Enabled());
+  // One byte over the bound is too large, the bound itself is not.
+  for (const auto& [size, takes] : {std::pair{quint32(zefra::kLargestKernelImage + 1), false},
+                                   std::pair{quint32(zefra::kLargestKernelImage), true}}) {
+    zefratest::KernelImage k;
+    k.size = size;
+    k.bodyBytes = 300;
+    chooseKernel(*f, file(QStringLiteral("edge%1.bin").arg(size), zefratest::kernelImage(k)));
+    EXPECT_EQ(f->cmdButton(B::kButtonDownloadKernel).Enabled(), takes) << size;
+  }
+  // A file that grows its header after it was chosen.
+  const QString path = file(QStringLiteral("kernel.bin"), zefratest::kernelImage({}));
+  chooseKernel(*f, path);
+  ASSERT_TRUE(f->cmdButton(B::kButtonDownloadKernel).Enabled());
+  ASSERT_FALSE(zefratest::writeFile(dir.path(), QStringLiteral("kernel.bin"), hugeBytes).isEmpty());
+  sim->clearRequests();
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);
+  pressOn(*f, B::kKernelTab, B::kButtonDownloadKernel);
+  EXPECT_TRUE(operationCodes().empty());
+  EXPECT_FALSE(wroteSomething());
+  EXPECT_FALSE(requestOpcodes().contains(149));
+  EXPECT_EQ(shown().filter(QStringLiteral("The kernel image is too large for this device")).size(), 1) << said();
+  EXPECT_EQ(shown().filter(QStringLiteral("Download Zefra Kernel FAILED.")).size(), 1) << said();
+}
+
+// Entries the device cannot keep as files of their names are named at
+// Browse and refused before the first request, never written "COMPLETED.".
+TEST_F(Zefra230, AResourceFileWithEntriesTheDeviceCannotNameIsRefused) {
+  const QByteArray long26 = "ISPABCDEFGHIJKLMNOPQRSTUV1";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<QByteArray, int>> entries;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"an empty name", {{"ISPPUMP.BIN", 40}, {"", 20}}, "Entry 2 of the resource file has no name."},
+      {"a name over 25 characters", {{long26, 40}}, "has a name longer than the 25 characters"},
+      {"names equal once cut to 25", {{long26.left(25), 40}, {long26.left(25) + "2", 20}},
+       "Entry 2 of the resource file (\"ISPABCDEFGHIJKLMNOPQRSTUV2\") has a name longer"},
+      {"two equal names", {{"ISPPUMP.BIN", 40}, {"ISPPUMP.BIN", 20}}, "has the name of an entry before it."},
+      {"a name with folders", {{"../../etc/ISPx", 40}}, "names a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    connectPersona(QStringLiteral("zefra-237"), QString());
+    setValue(122, 1, 9, QByteArray(1, '\0'));
+    setValue(122, 1, 13, QByteArray(1, '\0'));
+    frmZefra_230* f = open<frmZefra_230>();
+    ASSERT_TRUE(f) << said();
+    const QByteArray bad = zefratest::resourceFile(c.entries);
+    messages->queueFileName(file(QStringLiteral("bad.bin"), bad));
+    pressOn(*f, B::kResourcesTab, B::kButtonBrowseResources);
+    EXPECT_EQ(shown().filter(QString::fromLatin1(c.text)).size(), 1) << said();
+    EXPECT_FALSE(f->cmdButton(B::kButtonDownloadResources).Enabled());
+    // The same entries in a file changed after it was chosen.
+    const QString path = file(QStringLiteral("res.bin"), zefratest::resourceFile({{"ISPPUMP.BIN", 40}}));
+    messages->queueFileName(path);
+    pressOn(*f, B::kResourcesTab, B::kButtonBrowseResources);
+    ASSERT_TRUE(f->cmdButton(B::kButtonDownloadResources).Enabled()) << said();
+    ASSERT_FALSE(zefratest::writeFile(dir.path(), QStringLiteral("res.bin"), bad).isEmpty());
+    sim->clearRequests();
+    messages->clear();
+    messages->queueAnswer(ui::Answer::Yes);
+    pressOn(*f, B::kResourcesTab, B::kButtonDownloadResources);
+    EXPECT_FALSE(requestOpcodes().contains(203));
+    EXPECT_EQ(shown().filter(QString::fromLatin1(c.text)).size(), 1) << said();
+    EXPECT_EQ(shown().filter(QStringLiteral("Download Zefra Resources FAILED.")).size(), 1) << said();
+    EXPECT_FALSE(shown().contains(QStringLiteral("Download Zefra Resources COMPLETED.")));
+  }
+}
+
+// What a download put into the device shows once the form has read it again.
+TEST_F(Zefra230, TheFormShowsTheKernelAndResourcesADownloadPutIn) {
+  frmZefra_230* f = openOn("zefra-237-empty");
+  ASSERT_TRUE(f) << said();
+  EXPECT_TRUE(f->Label(B::kLabelKernelName).Caption().trimmed().isEmpty());
+  chooseKernel(*f, file(QStringLiteral("kernel.bin"), zefratest::kernelImage({})));
+  messages->queueAnswer(ui::Answer::Yes);
+  pressOn(*f, B::kKernelTab, B::kButtonDownloadKernel);
+  ASSERT_TRUE(shown().contains(QStringLiteral("Download Zefra Kernel COMPLETED."))) << said();
+  EXPECT_EQ(f->Label(B::kLabelKernelName).Caption().trimmed(), QStringLiteral("ZEFRA RUNTIME NEXT"));
+  EXPECT_EQ(f->Label(B::kLabelKernelVersion).Caption().trimmed(), QStringLiteral("2.5.0"));
+  EXPECT_EQ(f->Label(B::kLabelKernelDate).Caption().trimmed(), QStringLiteral("2026-11-02 08:15"));
+  EXPECT_EQ(f->TextBox(B::kBoxKernelStatusText).Text(), QStringLiteral("Loaded, Running Normal"));
+  // The running kernel takes resources: two programs and a description.
+  ASSERT_TRUE(f->cmdButton(B::kButtonBrowseResources).Enabled());
+  EXPECT_EQ(f->TextBox(4).Text(), QStringLiteral("No Resource Available"));
+  messages->clear();
+  messages->queueFileName(file(QStringLiteral("res.bin"), zefratest::resourceFile(
+                                                              {{"ISPPUMP.BIN", 40}, {"IDSPUMP.TXT", 20}, {"ISPVALVE.BIN", 30}})));
+  pressOn(*f, B::kResourcesTab, B::kButtonBrowseResources);
+  messages->queueAnswer(ui::Answer::Yes);
+  pressOn(*f, B::kResourcesTab, B::kButtonDownloadResources);
+  ASSERT_TRUE(shown().contains(QStringLiteral("Download Zefra Resources COMPLETED."))) << said();
+  EXPECT_EQ(f->TextBox(0).Text().trimmed(), QStringLiteral("ISPPUMP"));
+  EXPECT_EQ(f->TextBox(4).Text(), QStringLiteral("Stored Resource Available"));
+  EXPECT_EQ(f->TextBox(5).Text().trimmed(), QStringLiteral("ISPVALVE"));
+  EXPECT_EQ(f->TextBox(9).Text(), QStringLiteral("Stored Resource Available"));
+  EXPECT_TRUE(f->Frame(4).Visible());
+  EXPECT_TRUE(f->cmdButton(B::kButtonClearResources).Enabled());
+}
+
+// The boxes of a download carry the program's title, as its other device forms' boxes do.
+TEST_F(Zefra230, ADownloadsBoxesCarryTheProgramsTitle) {
+  struct Title {
+    QString was = ui::appTitle();
+    ~Title() { ui::setAppTitle(was); }
+  } restore;
+  ui::setAppTitle(QStringLiteral("VANTREL 960"));
+  frmZefra_230* f = openOn("zefra-237-empty");
+  ASSERT_TRUE(f) << said();
+  chooseKernel(*f, file(QStringLiteral("kernel.bin"), zefratest::kernelImage({})));
+  messages->queueAnswer(ui::Answer::Yes);
+  pressOn(*f, B::kKernelTab, B::kButtonDownloadKernel);
+  ASSERT_FALSE(messages->messages.empty());
+  EXPECT_EQ(messages->messages.back().text, QStringLiteral("Download Zefra Kernel COMPLETED."));
+  EXPECT_EQ(messages->messages.back().title, QStringLiteral("VANTREL 960"));
+}
+
+// The frames, path boxes and progress bar follow the window; the tab's spare room stays below its rows.
+TEST_F(Zefra230, TheLayoutFollowsTheWindow) {
+  frmZefra_230* f = openOn("zefra-237");
+  ASSERT_TRUE(f) << said();
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+    SCOPED_TRACE(size.width());
+    f->resize(size);
+    app::doEvents();
+    for (int tab : {B::kKernelTab, B::kResourcesTab}) {
+      f->SSTab().setTab(tab);
+      app::doEvents();
+      const int path = tab == B::kKernelTab ? B::kBoxKernelPath : B::kBoxResourcePath;
+      const int frame = tab == B::kKernelTab ? 1 : 5;
+      EXPECT_GT(f->Frame(frame).widget()->width(), f->width() * 8 / 10);
+      EXPECT_GT(f->TextBox(path).widget()->width(), f->width() * 6 / 10);
+      EXPECT_GT(f->Frame(tab == B::kKernelTab ? 0 : 2).widget()->width(), f->width() * 8 / 10);
+    }
+    EXPECT_GT(f->ProgressBar().widget()->width(), f->width() * 8 / 10);
+    // The Kernel tab's frames sit one under the other at its top.
+    f->SSTab().setTab(B::kKernelTab);
+    app::doEvents();
+    QWidget* upper = f->Frame(0).widget();
+    QWidget* lower = f->Frame(1).widget();
+    const int gap = lower->mapTo(f, QPoint(0, 0)).y() - upper->mapTo(f, QPoint(0, upper->height())).y();
+    EXPECT_LT(gap, 30);
+  }
+  // A long path shows whole in a wide window and as its tool tip always.
+  const QString deep = QDir(dir.path()).filePath(QStringLiteral("a-rather-long-folder-name-for-kernels/and-another-one"));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  frmZefra_230* g = openOn("zefra-237-empty");
+  ASSERT_TRUE(g) << said();
+  g->resize(1600, 1000);
+  const QString path = zefratest::writeFile(deep, QStringLiteral("kernel.bin"), zefratest::kernelImage({}));
+  chooseKernel(*g, path);
+  app::doEvents();
+  EXPECT_EQ(g->TextBox(B::kBoxKernelPath).widget()->toolTip(), path);
+  const QWidget* box = g->TextBox(B::kBoxKernelPath).widget();
+  EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(path));
+}
+
+// On a configuration file the form shows what the file holds, offers no
+// action and asks nothing of the device.
+TEST_F(Zefra230, OnAConfigurationFileTheValuesOnlyShow) {
+  connectPersona(QStringLiteral("zefra-237"), QString());
+  cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(10, QStringLiteral("W41001X    Ver1.20"));
+  b.configByte(122 + 35, 1);
+  b.value(122, 1, 24, QStringLiteral("1"));
+  b.value(122, 1, 26, QStringLiteral("ZEFRA RUNTIME 237"));
+  b.value(122, 1, 27, QStringLiteral("2.4.1"));
+  b.value(122, 1, 8, QStringLiteral("Pump Ctl"));
+  b.value(122, 1, 9, QStringLiteral("3"));
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("zefra.960")));
+  cfgtest::OpenedFile opened = cfgtest::openFileView(path, true, false);
+  ASSERT_EQ(opened.result, 0) << said();
+  sim->clearRequests();
+  frmZefra_230* f = open<frmZefra_230>(1, false, opened.view);
+  ASSERT_TRUE(f) << said();
+  EXPECT_EQ(f->TextBox(B::kBoxKernelStatusText).Text(), QStringLiteral("Loaded, Not Enabled"));
+  EXPECT_EQ(f->Label(B::kLabelKernelName).Caption().trimmed(), QStringLiteral("ZEFRA RUNTIME 237"));
+  EXPECT_EQ(f->TextBox(4).Text(), QStringLiteral("Run in Real Time"));
+  for (int button : {B::kButtonStart, B::kButtonStop, B::kButtonClearKernel, B::kButtonBrowseKernel,
+                     B::kButtonDownloadKernel, B::kButtonClearResources, B::kButtonBrowseResources,
+                     B::kButtonDownloadResources, B::kButtonApply})
+    EXPECT_FALSE(f->cmdButton(button).Enabled()) << button;
+  EXPECT_TRUE(requestOpcodes().isEmpty());
+}
+
+// Another view made active while the form is open changes nothing of the
+// form: its commands still go to its own device.
+TEST_F(Zefra230, AnotherActiveViewLeavesTheFormOnItsDevice) {
+  frmZefra_230* f = openOn("zefra-237");
+  ASSERT_TRUE(f) << said();
+  cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(10, QStringLiteral("W41001X    Ver1.20"));
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("other.960")));
+  cfgtest::OpenedFile opened = cfgtest::openFileView(path, true, true);
+  ASSERT_EQ(opened.result, 0) << said();
+  ASSERT_EQ(gViews().ActiveView(), opened.view);
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);
+  pressOn(*f, B::kResourcesTab, B::kButtonClearResources);
+  EXPECT_TRUE(shown().contains(QStringLiteral("Request to Clear Zefra Resources COMPLETED."))) << said();
+  EXPECT_EQ(kivsim::zefraKernelOf(*device)->commands, std::vector<int>{71});
+  EXPECT_EQ(f->TextBox(4).Text(), QStringLiteral("No Resource Available"));
+}
+
+// The window's close box is refused while a download runs; the download ends as it would have.
+TEST_F(Zefra230, ClosingTheWindowDuringADownloadIsRefused) {
+  frmZefra_230* f = openOn("zefra-237-empty");
+  ASSERT_TRUE(f) << said();
+  zefratest::KernelImage k;
+  k.size = 1000;
+  chooseKernel(*f, file(QStringLiteral("kernel.bin"), zefratest::kernelImage(k)));
+  int writes = 0;
+  bool closed = true;
+  const kivsim::Device::Handler memory = device->handler(149);
+  device->setHandler(149, [&, memory](const QByteArray& data) {
+    if (++writes == 2) {
+      // The window's close box, as the person presses it.
+      QCloseEvent close;
+      QApplication::sendEvent(f->windowHandle(), &close);
+      closed = !f->isVisible();
+    }
+    return memory(data);
+  }, kivsim::Access::Write);
+  messages->queueAnswer(ui::Answer::Yes);
+  pressOn(*f, B::kKernelTab, B::kButtonDownloadKernel);
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(writes, 5);
+  EXPECT_EQ(operationCodes(), (std::vector<int>{24, 25, 26, 27}));
+  EXPECT_TRUE(shown().contains(QStringLiteral("Download Zefra Kernel COMPLETED."))) << said();
+}
+
 TEST_F(Zefra230, BothTabsRender) {
   frmZefra_230* f = openOn("zefra-237");
   ASSERT_TRUE(f) << said();
   QList<QPixmap> pages;
+  // At the size of a common window, where the tabs' spare room shows.
+  f->resize(1000, 700);
+  app::doEvents();
   for (int tab : {B::kKernelTab, B::kResourcesTab}) {
     f->SSTab().setTab(tab);
     app::doEvents();

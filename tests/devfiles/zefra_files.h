@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -28,12 +29,16 @@ struct KernelImage {
   QByteArray name = "ZEFRA RUNTIME NEXT";
   // Bytes of the body the file leaves out (a file shorter than its header says).
   int missing = 0;
+  // Body bytes the file holds at most, whatever S says.
+  quint32 bodyBytes = 0xFFFFFFFFu;
 };
 
 // The file: the 136-byte header, then S body bytes (the name at body
-// offset 36 when the body reaches it).
+// offset 36, the version at 56 and the build date at 66, where the body
+// reaches them).
 inline QByteArray kernelImage(const KernelImage& k) {
-  QByteArray b(136 + static_cast<int>(k.size), '\0');
+  // A header may name more than the file holds: the file then ends where `bodyBytes` do.
+  QByteArray b(136 + static_cast<int>(std::min<quint32>(k.size, k.bodyBytes)), '\0');
   putInt32(b, 0, 100);
   putInt32(b, 4, k.imageKind);
   putInt32(b, 8, k.flashAddress);
@@ -41,8 +46,13 @@ inline QByteArray kernelImage(const KernelImage& k) {
   putText(b, 22, k.buildDate, 20);
   putInt32(b, 128, k.size);
   putInt32(b, 132, k.crc);
-  for (quint32 i = 0; i < k.size; ++i) b[136 + static_cast<int>(i)] = static_cast<char>((i * 7 + 3) & 0xFF);
-  if (k.size >= 56) putText(b, 172, k.name, 20);
+  for (int i = 136; i < b.size(); ++i) b[i] = static_cast<char>(((i - 136) * 7 + 3) & 0xFF);
+  if (k.size >= 56 && b.size() >= 192) putText(b, 172, k.name, 20);
+  // The body carries its own version and build date after the name, which the device shows.
+  if (k.size >= 86 && b.size() >= 222) {
+    putText(b, 192, k.version, 10);
+    putText(b, 202, k.buildDate, 20);
+  }
   b.chop(k.missing);
   return b;
 }

@@ -25,9 +25,11 @@ class DeviceMenus : public ShellFixture, public testsim::SimSession {
 
   // Start-up with a directory entry for the simulated persona, connected;
   // the device refuses what `refusals` chooses.
-  ::testing::AssertionResult connectTo(const char* persona, kivsim::Simulator::FaultChooser refusals = {}) {
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
+  ::testing::AssertionResult connectTo(const char* persona, kivsim::Simulator::FaultChooser refusals = {},
+                                       const char* firmware = nullptr) {
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
     if (!p) return ::testing::AssertionFailure() << "no persona " << persona;
+    if (firmware) p = kivsim::withFirmware(*p, QString::fromLatin1(firmware));
     startPersona(*p, path(QStringLiteral("kiv.mdb")));
     if (refusals) sim->setFaultChooser(std::move(refusals));
     db::Connection users(path(QStringLiteral("kiv_user.mdb")));
@@ -70,6 +72,22 @@ TEST_F(DeviceMenus, TheDevicesDisplaysListThemselvesAndChangeTheMenus) {
 // the definitions before it still apply, none after it; identified again
 // with every display refused, the next pass leaves no custom menu of the
 // earlier read.
+// The programming suite's item is a 237's from firmware 1.10 on, as the device tells at identification.
+TEST_F(DeviceMenus, TheZefraItemIsA237sFromFirmware110) {
+  ASSERT_TRUE(connectTo("zefra-237", {}, "1.09"));
+  app::session().setAccessLevel(5);
+  window->EnableMenuItems();
+  EXPECT_FALSE(menu("mnuConfigureControl").item(5).Visible());
+}
+
+TEST_F(DeviceMenus, TheZefraItemOpensOnA237OfFirmware120) {
+  ASSERT_TRUE(connectTo("zefra-237"));
+  app::session().setAccessLevel(5);
+  window->EnableMenuItems();
+  EXPECT_TRUE(menu("mnuConfigureControl").item(5).Visible());
+  EXPECT_TRUE(menu("mnuConfigureControl").item(5).Enabled());
+}
+
 TEST_F(DeviceMenus, ADefinitionThatCannotBeReadStopsTheReadingButNotTheCleanUp) {
   ASSERT_TRUE(connectTo("960-displays", kivsim::refuseDisplayHeads(5)));
   app::session().setAccessLevel(5);

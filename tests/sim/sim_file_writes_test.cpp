@@ -72,6 +72,7 @@ TEST(SimFileWrites, RequestsThatDoNotAddUpAndFaultsOnDemandAreRefused) {
       {"a count the bytes do not match", writeRequest(handle, 9, 0, "abc").left(16), kivsim::kErrorInvalidRequest},
       {"an unknown handle", writeRequest("\x01\x02\x03\x04", 2, 0, "abc"), kivsim::kErrorInvalidParameter},
       {"a missing file opened for reading", openRequest(0, "d9.sfp"), kivsim::kErrorInvalidParameter},
+      {"a file without a name opened for writing", openRequest(4, ""), kivsim::kErrorInvalidParameter},
   };
   for (const Case& c : cases) EXPECT_EQ(refusal(files, c.request), c.code) << c.what;
 
@@ -84,7 +85,7 @@ TEST(SimFileWrites, RequestsThatDoNotAddUpAndFaultsOnDemandAreRefused) {
   EXPECT_EQ(refusal(files, writeRequest(again, 5, 0, "abc")), 0);
   EXPECT_EQ(refusal(files, writeRequest(again, 5, 3, "def")), kivsim::kErrorInvalidRequest);
   EXPECT_EQ(files.contents(QString(), QStringLiteral("d2.sfp")), QByteArray("abc"));
-  EXPECT_EQ(files.openRequests(), 5) << "refused ones counted";
+  EXPECT_EQ(files.openRequests(), 6) << "refused ones counted";
 }
 
 }  // namespace

@@ -51,7 +51,36 @@ void growInRow(QBoxLayout& row, int at) {
 // the rows, of no stretch, then takes none) and its last column the extra
 // width; an empty column that took the width so that fields keep their own
 // takes none.
-void growInRows(QGridLayout& grid, int at) {
+// Width alone: the columns the extra width goes to are the fewest that every
+// widened item spans. An item that spans a column already taking the width
+// grows with it; otherwise its last column takes the width, instead of any
+// column whose items all span that one as well.
+void widenInRows(QGridLayout& grid, int at) {
+  int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+  grid.getItemPosition(at, &row, &col, &rowSpan, &colSpan);
+  const int last = col + std::max(colSpan, 1) - 1;
+  for (int k = col; k <= last; ++k)
+    if (grid.columnStretch(k) > 0) return;
+  for (int k = 0; k < grid.columnCount(); ++k) {
+    if (k == last || grid.columnStretch(k) == 0) continue;
+    bool allSpanLast = true;
+    for (int i = 0; i < grid.count() && allSpanLast; ++i) {
+      if (grid.itemAt(i)->spacerItem()) continue;
+      int r = 0, c = 0, rs = 0, cs = 0;
+      grid.getItemPosition(i, &r, &c, &rs, &cs);
+      const int end = c + std::max(cs, 1) - 1;
+      if (c <= k && k <= end && !(c <= last && last <= end)) allSpanLast = false;
+    }
+    if (allSpanLast) grid.setColumnStretch(k, 0);
+  }
+  grid.setColumnStretch(last, 1);
+}
+
+void growInRows(QGridLayout& grid, int at, bool height) {
+  if (!height) {
+    widenInRows(grid, at);
+    return;
+  }
   int row = 0, col = 0, rowSpan = 0, colSpan = 0;
   grid.getItemPosition(at, &row, &col, &rowSpan, &colSpan);
   grid.setRowStretch(row, 1);
@@ -70,7 +99,9 @@ void growInRows(QGridLayout& grid, int at) {
 
 }  // namespace
 
-void growWithWindow(Form& form, Control& control) {
+namespace {
+
+void grow(Form& form, Control& control, bool height) {
   QWidget* w = control.widget();
   while (w && w != &form) {
     QWidget* holder = w->parentWidget();
@@ -82,15 +113,24 @@ void growWithWindow(Form& form, Control& control) {
         const QObject* inner = k + 1 < path.size() ? static_cast<const QObject*>(path[k + 1]) : w;
         const int at = itemIndex(layout, inner);
         if (at < 0) continue;
-        if (auto* row = qobject_cast<QBoxLayout*>(layout))
-          growInRow(*row, at);
+        if (auto* row = qobject_cast<QBoxLayout*>(layout)) {
+          // A column of areas gives its extra height, which width alone leaves where it is.
+          const bool vertical = row->direction() == QBoxLayout::TopToBottom || row->direction() == QBoxLayout::BottomToTop;
+          if (height || !vertical) growInRow(*row, at);
+        }
         else if (auto* grid = qobject_cast<QGridLayout*>(layout))
-          growInRows(*grid, at);
+          growInRows(*grid, at, height);
       }
     }
     w = holder;
   }
 }
+
+}  // namespace
+
+void growWithWindow(Form& form, Control& control) { grow(form, control, true); }
+
+void widenWithWindow(Form& form, Control& control) { grow(form, control, false); }
 
 void scrollWhenShort(Form& form, Control& area) {
   QWidget* w = area.widget();

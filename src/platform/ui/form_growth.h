@@ -17,6 +17,11 @@ class Form;
 // room where they stand side by side.
 void growWithWindow(Form& form, Control& control);
 
+// The control and every area that holds it take the extra width of the
+// window, as growWithWindow does, while their height stays their own: the
+// rows keep to the top and the window's extra height stays below them.
+void widenWithWindow(Form& form, Control& control);
+
 // The area (a frame) scrolls inside the room its place in the window gives
 // it when that room is smaller than its content needs, instead of holding
 // the whole window to its size: in a small window the rows after it (a
