@@ -248,6 +248,12 @@ bool DesignCanvas::placeDevice(qint16 d, float x, float y) {
     box->raise();
     if (s.mBuildingLayout) {
       CRemoteView(d);
+      // Offline, a design file without the device's configuration takes it from the device's own file.
+      if (!s.mOnline && d > 1 && s.mDevices[static_cast<size_t>(d)].PositionBytes.isEmpty()) {
+        s.mBuildingLayout = false;
+        window_.ReadNetworkDevice(d);
+        s.mBuildingLayout = true;
+      }
       placed = true;
     } else {
       if (!s.mOnline) CRemoteView(d);  // offline the read takes the device's file

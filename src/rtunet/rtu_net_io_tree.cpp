@@ -75,7 +75,7 @@ QString shortestNumber(float v) { return QString::number(static_cast<double>(v),
 
 GroupCaption PointTypeGroupCaption(qint16 kivType, qint16 pointType, const QString& userDescription) {
   if (pointType == 98)
-    return {kivType == 10 ? QStringLiteral("Extended Soft Point") : QStringLiteral("Soft Point"), iconKey(159)};
+    return {kivType == 10 || kivType == 4 ? QStringLiteral("Extended Soft Point") : QStringLiteral("Soft Point"), iconKey(159)};
   for (const Caption& c : kCaptions)
     if (c.type == pointType) return {QString::fromLatin1(c.caption), iconKey(c.icon)};
   if (!userDescription.isEmpty()) return {userDescription, iconKey(kUserPointTypeIcon)};
