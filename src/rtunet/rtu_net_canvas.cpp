@@ -550,6 +550,8 @@ void DesignCanvas::Zoom_Scroll() {
     placeNameBox(d);
   }
   for (qint16 i = 1; i <= s.importCount(); ++i) DrawImportLine(i);
+  // A frame on show follows its picture.
+  if (selector_->isVisibleTo(canvas_) && s.mSelectedDevice >= 1) HighlightRtu(s.mSelectedDevice);
 }
 
 // --- import lines -----------------------------------------------------------------------------
