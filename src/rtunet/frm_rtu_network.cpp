@@ -31,11 +31,15 @@
 #include "dictionary/databases.h"
 #include "dictionary/user_data_points.h"
 #include "link/status_line.h"
+#include "rtunet/rtu_net_canvas.h"
 #include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_net_io_tree.h"
+#include "rtunet/rtu_net_node_key.h"
 #include "rtunet/rtu_net_parameters.h"
 #include "rtunet/rtu_net_tree.h"
 #include "rtunet/rtu_network_support.h"
 #include "runtime/error.h"
+#include "shell/popup_item_caption.h"
 #include "shell/registry.h"
 #include "shell/tree_window.h"
 #include "shell/window_ids.h"
@@ -121,6 +125,7 @@ frmRtuNetwork::frmRtuNetwork() : BoundForm(win::frmRtuNetwork.toString(), kRadio
   buildListTab();
   buildEncryptionTab();
   endPages();
+  designCanvas_ = std::make_unique<rtunet::DesignCanvas>(*this);
   // Every tab is hidden until the window knows which apply.
   for (int t = 0; t < kTabCount; ++t) SSTab().setTabVisible(t, false);
   setKeyPreview(true);
@@ -1005,6 +1010,7 @@ void frmRtuNetwork::DisableTabControls() {
       TreeView().setEnabled(false);
       for (int b : {15, 11, 12, 21}) cmdButton(b).setEnabled(false);
       zoom_->setEnabled(false);
+      designCanvas_->setPicturesEnabled(false);
       break;
     case kValuesTab:
       control(QStringLiteral("FlexGrid"), 0).setEnabled(false);
@@ -1030,6 +1036,7 @@ void frmRtuNetwork::EnableTabControls() {
       for (int b : {15, 21}) cmdButton(b).setEnabled(true);
       cmdButton(11).setEnabled(state_.mDesignChanged);
       zoom_->setEnabled(true);
+      designCanvas_->setPicturesEnabled(true);
       break;
     case kValuesTab:
       control(QStringLiteral("FlexGrid"), 0).setEnabled(true);
@@ -1042,6 +1049,8 @@ void frmRtuNetwork::EnableTabControls() {
   // The design's identify ends with its controls: the box hidden, its blink stopped.
   timer2_.stop();
   identify_->hide();
+  if (identifyingDesign_)
+    setPopupItemCaptions({{QStringLiteral("mnuPopupMenuRtuNetPic"), 2, QStringLiteral("Identify Device")}});
   identifyingDesign_ = false;
   for (int t = 0; t < kTabCount; ++t) SSTab().setTabEnabled(t, true);
 }
@@ -1170,8 +1179,13 @@ bool frmRtuNetwork::PassthruLockReset() {
 
 void frmRtuNetwork::StartIdentifyBlink() {
   identifyingDesign_ = true;
+  setPopupItemCaptions({{QStringLiteral("mnuPopupMenuRtuNetPic"), 2, QStringLiteral("Stop Identifying")}});
   identify_->setText(QStringLiteral("IDENTIFY"));
   identify_->adjustSize();
+  // Over the selected picture: centred, its bottom at the picture's middle.
+  const rtunet::CanvasRect r = designCanvas_->pictureRect(state_.mSelectedDevice);
+  if (r.width > 0)
+    identify_->move(px(r.left + r.width / 2) - identify_->width() / 2, px(r.top + r.height / 2) - identify_->height());
   identify_->show();
   identify_->raise();
   timer2_.start();
@@ -1256,6 +1270,7 @@ void frmRtuNetwork::RemoveDevice(qint16 device) {
     rtunet::RtuNetImportEntry& imp = state_.mImports[i];
     if (imp.Status != -1 && (imp.RtuSrc == device || imp.RtuDst == device)) RemoveImport(static_cast<qint16>(i), device);
   }
+  designCanvas_->removePicture(device);
   state_.mDevices[static_cast<size_t>(device)] = rtunet::RtuNetDeviceRecord{};
   if (!state_.mBuildingLayout) state_.mDesignChanged = true;
 }
@@ -1292,12 +1307,22 @@ void frmRtuNetwork::RemoveImport(qint16 importNumber, qint16 device) {
     imp.ImpTag.clear();
     imp.Modified = true;
   }
+  designCanvas_->ResetImportLines();
   if (!state_.mBuildingLayout) state_.mDesignChanged = true;
 }
 
 // --- popups -----------------------------------------------------------------------------------
 
 void frmRtuNetwork::mnuPopupMenuRtuNetPic_Click(int Index) {
+  if (Index == 1) {
+    // As the Delete key on the picture's device node.
+    const ui::Node node = TreeView().Nodes.find(
+        rtunet::RtuNetNodeKey::forDevice(state_.mNetworkId, state_.mSelectedDevice).encode());
+    if (!node) return;
+    TreeView().setSelectedItem(node);
+    DeleteSelectedNode();
+    return;
+  }
   if (Index != 2) return;
   ui::FormRef<frmRtuNetwork> self(this);
   std::shared_ptr<app::LongOperation> operation = operation_;
@@ -1459,6 +1484,8 @@ void frmRtuNetwork::openNetworkDesign() {
   }
   if (netConfig_->fileFound()) GetNetConfigData();
   rtunet::AddDevicesToTree(TreeView(), state_);
+  rtunet::SetupTreeViewImages(TreeView());
+  if (netConfig_->fileFound()) designCanvas_->BuildLayout(netConfig_->connection());
   cmdButton(11).setVisible(state_.mOffline);
   cmdButton(11).setEnabled(state_.mDesignChanged);
   // Online, a design kept on the PC may differ from what the devices hold.
@@ -1529,6 +1556,7 @@ bool frmRtuNetwork::SaveConfiguration(bool showProgress, bool copyToFile) {
   // The places saved are those at zoom 100.
   if (zoom_ && zoom_->value() != 100) zoom_->setValue(100);
   rtunet::NetConfigSaveInput input;
+  input.pictures = designCanvas_->pictures();
   const qint16 net = state_.mNetworkId;
   input.pointTags = [this, net](qint16 n) { return rtunet::pointTagsOf(TreeView(), net, n); };
   input.beforeDevice = [this, showProgress](qint16 n) {

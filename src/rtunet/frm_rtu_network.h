@@ -29,6 +29,7 @@ class clsView;
 class LinkSettingsHold;
 class WindowRegistry;
 namespace rtunet {
+class DesignCanvas;
 class NetConfigFile;
 }
 namespace ui {
@@ -158,6 +159,11 @@ class frmRtuNetwork : public BoundForm {
   const rtunet::RtuNetworkState& state() const { return state_; }
   // The long operation every command that yields holds; a close is refused while it runs.
   app::LongOperation& operation() { return *operation_; }
+  std::shared_ptr<app::LongOperation> operationShared() const { return operation_; }
+  // The Design tab's canvas: device pictures, import lines, the zoom.
+  rtunet::DesignCanvas& designCanvas() const { return *designCanvas_; }
+  // A device of a design picture identifies itself (the picture popup's item 2 reads "Stop Identifying").
+  bool identifyingFromDesign() const { return identifyingDesign_; }
   bool operationRunning() const { return operation_->busy(); }
   ui::TabStrip& SSTab() const;
   ui::CommandButton& cmdButton(int index) const;
@@ -238,6 +244,7 @@ class frmRtuNetwork : public BoundForm {
 
   rtunet::RtuNetworkState state_;
   std::unique_ptr<rtunet::NetConfigFile> netConfig_;
+  std::unique_ptr<rtunet::DesignCanvas> designCanvas_;
   std::shared_ptr<app::LongOperation> operation_ = std::make_shared<app::LongOperation>();
   std::shared_ptr<LinkSettingsHold> linkHold_;
   std::shared_ptr<class RtuNetworkViewWindow> viewWindow_;

@@ -340,6 +340,8 @@ TreeView::TreeView(QWidget* parent) : Control(ControlKind::TreeView, new TreeWid
                    [this](QTreeWidgetItem* item) { itemChanged(item); });
   QObject::connect(tree_, &QTreeWidget::itemExpanded, connections(),
                    [this](QTreeWidgetItem* item) { raise("Expand", Expand, handle(item)); });
+  QObject::connect(tree_, &QTreeWidget::itemCollapsed, connections(),
+                   [this](QTreeWidgetItem* item) { raise("Collapse", Collapse, handle(item)); });
 }
 
 TreeView::~TreeView() {

@@ -174,6 +174,8 @@ class TreeView : public Control {
   std::function<void(Node node)> NodeCheck;
   // A node was expanded, by the user or by code.
   std::function<void(Node node)> Expand;
+  // A node was collapsed, by the user or by code.
+  std::function<void(Node node)> Collapse;
   // The edit of the selected node's label is about to start; Cancel refuses it.
   std::function<void(bool& Cancel)> BeforeLabelEdit;
   // The edit ended with NewString typed; Cancel keeps the old label.

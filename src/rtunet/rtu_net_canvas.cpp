@@ -1,0 +1,780 @@
+// The Design tab's canvas: device pictures, name boxes, the highlight frame,
+// import lines and arrows, the zoom's magnifiers and the drag of a device
+// node from the tree.
+#include "rtunet/rtu_net_canvas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTreeWidget>
+#include <cmath>
+
+#include "app/long_operation.h"
+#include "db/recordset.h"
+#include "dictionary/config_source.h"
+#include "dictionary/databases.h"
+#include "formkit/control_arrays.h"
+#include "rtunet/frm_rtu_network.h"
+#include "rtunet/rtu_net_artwork.h"
+#include "rtunet/rtu_net_io_tree.h"
+#include "rtunet/rtu_net_node_key.h"
+#include "rtunet/rtu_net_remote_device.h"
+#include "runtime/error.h"
+#include "shell/registry.h"
+#include "ui/control_drag.h"
+#include "ui/interaction.h"
+#include "ui/list_controls.h"
+#include "ui/mouse_pointer.h"
+#include "ui/tab_strip.h"
+#include "ui/tree_view.h"
+#include "ui/twip_canvas.h"
+#include "views/config_file_960.h"
+#include "views/views.h"
+
+namespace rtunet {
+
+namespace {
+
+const char* const kDeviceProperty = "rtuDevice";
+constexpr int kNameBoxPixels = 19;
+constexpr int kArrowPixels = 11;
+constexpr float kArrowTwips = kArrowPixels * ui::kTwipsPerPixel;
+
+int px(float twips) { return static_cast<int>(std::lround(twips / ui::kTwipsPerPixel)); }
+float twipsOf(qreal pixels) { return static_cast<float>(pixels * ui::kTwipsPerPixel); }
+
+int buttonOf(Qt::MouseButton b) { return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : 0; }
+bool shiftHeld(const QMouseEvent* e) { return e->modifiers() & Qt::ShiftModifier; }
+
+QString trimmedTag(const QString& tag) {
+  QString t = tag;
+  while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+  return t;
+}
+
+}  // namespace
+
+// Hands the canvas's widgets' events to the canvas.
+class CanvasEvents : public QObject {
+ public:
+  CanvasEvents(QObject* parent, DesignCanvas& canvas) : QObject(parent), canvas_(canvas) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QVariant device = watched->property(kDeviceProperty);
+    if (watched->objectName() == QLatin1String("picRtu") && device.isValid())
+      return canvas_.pictureEvent(static_cast<qint16>(device.toInt()), watched, event);
+    if (watched->objectName() == QLatin1String("tbRtuName") && device.isValid())
+      return canvas_.nameBoxEvent(static_cast<qint16>(device.toInt()), event);
+    if (watched->objectName() == QLatin1String("picMain")) return canvas_.canvasEvent(event);
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() != Qt::LeftButton) return false;
+      const bool in = watched->objectName() == QLatin1String("Image2");
+      if (event->type() == QEvent::MouseButtonPress) canvas_.magnifierPressed(in);
+      else if (canvas_.window_.state().mSelectedDevice >= 1) canvas_.HighlightRtu(canvas_.window_.state().mSelectedDevice);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  DesignCanvas& canvas_;
+};
+
+DesignCanvas::DesignCanvas(frmRtuNetwork& window) : window_(window), canvas_(window.canvas()) {
+  events_ = new CanvasEvents(canvas_, *this);
+  canvas_->installEventFilter(events_);
+  selector_ = new ui::TwipShape(ui::TwipShape::Kind::Rectangle, canvas_);
+  selector_->setObjectName(QStringLiteral("Selector"));
+  selector_->setBorder(QColor(255, 255, 128), 4);
+  selector_->hide();
+  // Line 0 is the template the others follow; it is never shown.
+  auto* templateLine = new ui::TwipShape(ui::TwipShape::Kind::Line, canvas_);
+  templateLine->setObjectName(QStringLiteral("myLine"));
+  templateLine->hide();
+  lines_.push_back(templateLine);
+  // The magnifiers beside the zoom slider.
+  QSlider* slider = window_.zoom();
+  QWidget* frame = slider->parentWidget();
+  const int m = 17;
+  slider->setGeometry(m + 4, 0, std::max(0, frame->width() - 2 * (m + 4)), frame->height());
+  for (bool in : {false, true}) {
+    auto* image = new QLabel(frame);
+    image->setObjectName(in ? QStringLiteral("Image2") : QStringLiteral("Image3"));
+    image->setPixmap(QPixmap::fromImage(magnifierImage(in)));
+    image->setToolTip(in ? QStringLiteral("Zoom In") : QStringLiteral("Zoom Out"));
+    image->setGeometry(in ? frame->width() - m : 0, (frame->height() - m) / 2, m, m);
+    image->installEventFilter(events_);
+    (in ? image2_ : image3_) = image;
+  }
+  QObject::connect(slider, &QSlider::valueChanged, canvas_, [this] { Zoom_Scroll(); });
+  QObject::connect(slider, &QSlider::sliderPressed, canvas_, [this] { selector_->hide(); });
+  QObject::connect(slider, &QSlider::sliderReleased, canvas_, [this] {
+    if (window_.state().mSelectedDevice >= 1) HighlightRtu(window_.state().mSelectedDevice);
+  });
+  // The tree: its pictures, the drag of a device node, its expand and collapse.
+  ui::TreeView& tree = window_.TreeView();
+  SetupTreeViewImages(tree);
+  tree.MouseDown = [this](int b, int s, int x, int y) { treeMouseDown(b, s, x, y); };
+  tree.MouseMove = [this](int b, int s, int x, int y) { treeMouseMove(b, s, x, y); };
+  tree.MouseUp = [this](int b, int s, int x, int y) { treeMouseUp(b, s, x, y); };
+  tree.Expand = [this](ui::Node node) { TreeView_Expand(node); };
+  tree.Collapse = [this](ui::Node) { TreeView_Collapse(); };
+}
+
+DesignCanvas::~DesignCanvas() = default;
+
+int DesignCanvas::zoom() const { return window_.zoom() ? window_.zoom()->value() : 100; }
+
+float DesignCanvas::nameHeight() const { return static_cast<float>(kNameBoxPixels * ui::kTwipsPerPixel); }
+
+CanvasBounds DesignCanvas::bounds() const {
+  return {static_cast<float>(frmRtuNetwork::kCanvasWidthTwips), static_cast<float>(frmRtuNetwork::kCanvasHeightTwips),
+          nameHeight()};
+}
+
+void DesignCanvas::placeWidget(QWidget* w, const CanvasRect& r) const {
+  w->setGeometry(px(r.left), px(r.top), std::max(1, px(r.width)), std::max(1, px(r.height)));
+}
+
+void DesignCanvas::MarkDesignChanged() {
+  RtuNetworkState& s = window_.state();
+  if (s.mBuildingLayout) return;
+  s.mDesignChanged = true;
+  window_.cmdButton(11).setEnabled(true);
+  window_.cmdButton(12).setEnabled(true);
+}
+
+// --- pictures -------------------------------------------------------------------------------
+
+bool DesignCanvas::DevicePictureLoaded(qint16 device) const {
+  const auto it = pictures_.find(device);
+  return it != pictures_.end() && it->second;
+}
+
+bool DesignCanvas::DevicePictureVisible(qint16 device) const {
+  return DevicePictureLoaded(device) && !pictures_.at(device)->isHidden();
+}
+
+CanvasRect DesignCanvas::pictureRect(qint16 device) const {
+  const auto it = shown_.find(device);
+  return it == shown_.end() || !DevicePictureLoaded(device) ? CanvasRect{} : it->second;
+}
+
+QWidget* DesignCanvas::picture(qint16 device) const {
+  return DevicePictureLoaded(device) ? pictures_.at(device).data() : nullptr;
+}
+
+QLabel* DesignCanvas::nameBox(qint16 device) const {
+  const auto it = names_.find(device);
+  return it == names_.end() ? nullptr : it->second.data();
+}
+
+void DesignCanvas::placeNameBox(qint16 device) {
+  QLabel* box = nameBox(device);
+  if (!box) return;
+  const CanvasRect r = pictureRect(device);
+  const int w = box->width();
+  box->move(px(r.left + r.width / 2) - w / 2, px(r.top - nameHeight()));
+}
+
+void DesignCanvas::HighlightRtu(qint16 device) {
+  if (device < 1 || !DevicePictureVisible(device)) return;
+  const CanvasRect r = pictureRect(device);
+  placeWidget(selector_, {r.left - 30, r.top - 30, r.width + 60, r.height + 60});
+  selector_->show();
+  selector_->lower();
+}
+
+void DesignCanvas::picMain_DragDrop(float x, float y) {
+  std::shared_ptr<app::LongOperation> operation = window_.operationShared();
+  app::LongOperationRun run(*operation);
+  if (!run.started()) return;
+  ui::TreeView& tree = window_.TreeView();
+  const ui::Node node = tree.SelectedItem();
+  if (!node || NodeKind(node.Key()) != kDeviceNode) return;
+  const qint16 d = NodeDevice(node.Key());
+  if (!window_.state().hasDevice(d)) return;
+  placeDevice(d, x, y);
+}
+
+bool DesignCanvas::placeDevice(qint16 d, float x, float y) {
+  RtuNetworkState& s = window_.state();
+  ui::TreeView& tree = window_.TreeView();
+  ui::FormRef<frmRtuNetwork> self(&window_);
+  const ui::MousePointer pointer = ui::screenMousePointer();
+  const bool treeEnabled = tree.Enabled();
+  tree.setEnabled(false);
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  bool placed = false;
+  try {
+    const RtuNetDeviceRecord& record = s.mDevices[static_cast<size_t>(d)];
+    const QImage image = devicePictureImage(devicePictureIndex(record.KivType, record.DeviceFlags));
+    const DropPlacement p =
+        placeDrop(x, y, pictureTwips(image.width()), pictureTwips(image.height()), zoom(), bounds());
+    ui::TwipImage* pic = picture(d) ? static_cast<ui::TwipImage*>(picture(d)) : nullptr;
+    if (!pic) {
+      pic = new ui::TwipImage(canvas_);
+      pic->setObjectName(QStringLiteral("picRtu"));
+      pic->setProperty(kDeviceProperty, d);
+      pic->setMouseTracking(true);
+      pic->installEventFilter(events_);
+      pictures_[d] = pic;
+    }
+    pic->setPicture(image);
+    if (static_cast<size_t>(d) < s.mPictureRects.size()) s.mPictureRects[static_cast<size_t>(d)] = p.stored;
+    shown_[d] = p.shown;
+    placeWidget(pic, p.shown);
+    pic->show();
+    pic->raise();
+    QLabel* box = nameBox(d);
+    if (!box) {
+      box = new QLabel(canvas_);
+      box->setObjectName(QStringLiteral("tbRtuName"));
+      box->setProperty(kDeviceProperty, d);
+      box->setAlignment(Qt::AlignCenter);
+      box->setAutoFillBackground(true);
+      box->setFrameShape(QFrame::Box);
+      box->setMouseTracking(true);
+      box->installEventFilter(events_);
+      names_[d] = box;
+    }
+    box->setText(QString::number(d) + QStringLiteral(" - ") + trimmedTag(record.Tag));
+    box->resize(box->fontMetrics().horizontalAdvance(box->text()) + 8, kNameBoxPixels);
+    placeNameBox(d);
+    box->show();
+    box->raise();
+    if (s.mBuildingLayout) {
+      CRemoteView(d);
+      // Offline, a design file without the device's configuration takes it from the device's own file.
+      if (!s.mOnline && d > 1 && s.mDevices[static_cast<size_t>(d)].PositionBytes.isEmpty()) {
+        s.mBuildingLayout = false;
+        window_.ReadNetworkDevice(d);
+        s.mBuildingLayout = true;
+      }
+      placed = true;
+    } else {
+      if (!s.mOnline) CRemoteView(d);  // offline the read takes the device's file
+      const bool read = window_.ReadNetworkDevice(d);
+      if (!self) return false;
+      if (read) {
+        s.mDevices[static_cast<size_t>(d)].Initialized = false;
+        AddIoToTree(tree, s, d, [this](qint16 n) { return CRemoteView(n); });
+        HighlightRtu(d);
+        MarkDesignChanged();
+        placed = true;
+      } else {
+        removePicture(d);
+      }
+    }
+  } catch (const rt::Error& e) {
+    if (!self) return false;
+    ui::reportError(window_.Name() + QStringLiteral(":picMain_DragDrop Error "), e, ui::Icon::Warning);
+  }
+  if (!self) return false;
+  ui::setScreenMousePointer(pointer);
+  tree.setEnabled(treeEnabled);
+  return placed;
+}
+
+void DesignCanvas::removePicture(qint16 device) {
+  if (QLabel* box = nameBox(device)) box->deleteLater();
+  names_.erase(device);
+  if (QWidget* pic = picture(device)) pic->deleteLater();
+  pictures_.erase(device);
+  shown_.erase(device);
+  if (window_.state().mSelectedDevice == device) selector_->hide();
+}
+
+std::vector<DevicePicture> DesignCanvas::pictures() const {
+  const RtuNetworkState& s = window_.state();
+  std::vector<DevicePicture> out(s.mDevices.size());
+  const float z = static_cast<float>(std::max(1, zoom()));
+  for (const auto& [d, pic] : pictures_) {
+    if (!pic || d < 1 || static_cast<size_t>(d) >= out.size()) continue;
+    const CanvasRect r = pictureRect(d);
+    out[static_cast<size_t>(d)] = {true, !pic->isHidden(), r.top * 100 / z, r.left * 100 / z};
+  }
+  return out;
+}
+
+void DesignCanvas::UnloadDesignObjects() {
+  for (const auto& [d, pic] : pictures_)
+    if (pic) pic->deleteLater();
+  for (const auto& [d, box] : names_)
+    if (box) box->deleteLater();
+  for (size_t i = 1; i < lines_.size(); ++i)
+    if (lines_[i]) lines_[i]->deleteLater();
+  for (const auto& [key, arrow] : arrows_)
+    if (arrow) arrow->deleteLater();
+  pictures_.clear();
+  names_.clear();
+  shown_.clear();
+  lines_.resize(1);
+  arrows_.clear();
+  importArrow_.clear();
+  for (RtuNetImportRecord& imp : window_.state().mImports) imp.LineIndex = 0;
+  selector_->hide();
+}
+
+void DesignCanvas::BuildLayout(db::Connection& cn) {
+  RtuNetworkState& s = window_.state();
+  ui::TreeView& tree = window_.TreeView();
+  ui::FormRef<frmRtuNetwork> self(&window_);
+  s.mBuildingLayout = true;
+  if (window_.zoom() && window_.zoom()->value() != 100) window_.zoom()->setValue(100);
+  QStringList skipped;
+  try {
+    db::Recordset rs;
+    rs.Open(cn, QStringLiteral("SELECT DeviceId, Top, Left FROM tRtuNetLayout ORDER BY DeviceId"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const db::Value id = rs.Fields(QStringLiteral("DeviceId")).Value();
+      const db::Value top = rs.Fields(QStringLiteral("Top")).Value();
+      const db::Value left = rs.Fields(QStringLiteral("Left")).Value();
+      const QString what = QStringLiteral("The picture of device ") + id.text();
+      if (id.type() != db::Value::Type::Integer || !s.hasDevice(static_cast<int>(std::clamp<qint64>(id.toLongLong(), -1, 32767)))) {
+        skipped << what + QStringLiteral(": no such device in the network.");
+        continue;
+      }
+      const qint16 d = static_cast<qint16>(id.toLongLong());
+      const ui::Node node = tree.Nodes.find(RtuNetNodeKey::forDevice(s.mNetworkId, d).encode());
+      if (!node || s.mDevices[static_cast<size_t>(d)].Commissioned != 1) {
+        skipped << what + QStringLiteral(": the device is not commissioned.");
+        continue;
+      }
+      bool okTop = false, okLeft = false;
+      const double t = top.text().toDouble(&okTop);
+      const double l = left.text().toDouble(&okLeft);
+      if (!okTop || !okLeft || !std::isfinite(t) || !std::isfinite(l) || std::fabs(t) > 1e6 || std::fabs(l) > 1e6) {
+        skipped << what + QStringLiteral(": its place is not a number.");
+        continue;
+      }
+      tree.setSelectedItem(node);
+      placeDevice(d, static_cast<float>(l) + 200, static_cast<float>(t) + 200);
+      if (!self) return;
+      AddIoToTree(tree, s, d, [this](qint16 n) { return CRemoteView(n); });
+    }
+    for (qint16 i = 1; i <= s.importCount(); ++i) {
+      RtuNetImportRecord& imp = s.mImports[static_cast<size_t>(i)];
+      if (imp.Status == -1) continue;
+      if (!ImportLineLoaded(imp.LineIndex)) imp.LineIndex = NewImportLine();
+      DrawImportLine(i);
+      AddImportToTree(tree, s, i, [this](qint16 n) { return CRemoteView(n); });
+    }
+    ResetImportLines();
+  } catch (const rt::Error& e) {
+    if (self) ui::reportError(window_.Name() + QStringLiteral(":BuildLayout Error "), e, ui::Icon::Warning);
+  }
+  if (!self) return;
+  s.mBuildingLayout = false;
+  if (!skipped.isEmpty())
+    ui::msgBox(QStringLiteral("Some device pictures of the network configuration file were not placed:\r\n") +
+                   skipped.join(QStringLiteral("\r\n")),
+               ui::Buttons::OK, ui::Icon::Warning);
+}
+
+void DesignCanvas::setPicturesEnabled(bool enabled) {
+  const qint16 selected = window_.state().mSelectedDevice;
+  for (const auto& [d, pic] : pictures_)
+    if (pic) pic->setEnabled(enabled || d == selected);
+  if (window_.zoom()) window_.zoom()->setEnabled(enabled);
+  if (image2_) image2_->setEnabled(enabled);
+  if (image3_) image3_->setEnabled(enabled);
+}
+
+// --- the picture's mouse ------------------------------------------------------------------------
+
+bool DesignCanvas::pictureEvent(qint16 d, QObject* watched, QEvent* event) {
+  (void)watched;
+  RtuNetworkState& s = window_.state();
+  ui::TreeView& tree = window_.TreeView();
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      const int b = buttonOf(e->button());
+      if (b == 0 || shiftHeld(e) || !tree.Enabled()) return true;
+      try {
+        dragStartX_ = twipsOf(e->position().x());
+        dragStartY_ = twipsOf(e->position().y());
+        if (tree.Nodes.Count() > 0)
+          for (ui::Node c = tree.Nodes(1).Child(); c; c = c.Next()) c.setExpanded(false);
+        if (const ui::Node node = tree.Nodes.find(RtuNetNodeKey::forDevice(s.mNetworkId, d).encode()))
+          tree.setSelectedItem(node);
+        s.mSelectedNodeType = kDevicePictureKind;
+        s.mSelectedDevice = d;
+        if (QLabel* box = nameBox(d)) box->raise();
+        if (QWidget* pic = picture(d)) pic->raise();
+        HighlightRtu(d);
+      } catch (const rt::Error& e) {
+        ui::reportError(window_.Name() + QStringLiteral(":picRtu_MouseDown Error "), e, ui::Icon::Warning);
+      }
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (e->buttons() == Qt::NoButton) {
+        if (QWidget* pic = picture(d)) {
+          QLabel* box = nameBox(d);
+          pic->setToolTip(box ? pictureHoverText(box->palette().color(QPalette::Window)) : QString());
+        }
+        return false;
+      }
+      if (s.mSelectedNodeType != kDevicePictureKind || e->buttons() != Qt::LeftButton || shiftHeld(e)) return true;
+      const float x = twipsOf(e->position().x());
+      const float y = twipsOf(e->position().y());
+      if (!pictureMoved_) {
+        if (pictureDragStarts(dragStartX_, dragStartY_, x, y)) {
+          pictureMoved_ = true;
+          selector_->hide();
+        }
+        return true;
+      }
+      try {
+        const CanvasRect moved = movedPicture(pictureRect(d), x - dragStartX_, y - dragStartY_, bounds());
+        shown_[d] = moved;
+        placeWidget(picture(d), moved);
+        const float z = static_cast<float>(std::max(1, zoom()));
+        if (static_cast<size_t>(d) < s.mPictureRects.size()) {
+          s.mPictureRects[static_cast<size_t>(d)].Left = moved.left * 100 / z;
+          s.mPictureRects[static_cast<size_t>(d)].Top = moved.top * 100 / z;
+        }
+        placeNameBox(d);
+        for (qint16 i = 1; i <= s.importCount(); ++i) DrawImportLine(i);
+        MarkDesignChanged();
+      } catch (const rt::Error& e) {
+        ui::reportError(window_.Name() + QStringLiteral(":picRtu_MouseMove Error "), e, ui::Icon::Warning);
+      }
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      const int b = buttonOf(e->button());
+      if (b == 0 || shiftHeld(e)) return true;
+      ui::FormRef<frmRtuNetwork> self(&window_);
+      try {
+        if (tree.Enabled()) {
+          pictureMoved_ = false;
+          HighlightRtu(d);
+          if (ui::Node node = tree.SelectedItem()) node.setExpanded(true);
+          if (!self) return true;
+          if (tree.widget()->isVisible()) tree.widget()->setFocus();
+          // The parameter selection follows the device: the I/O tree's interaction.
+        }
+        if (b == 2) {
+          showPicturePopup(d);
+          return true;
+        }
+      } catch (const rt::Error& e) {
+        if (self) ui::reportError(window_.Name() + QStringLiteral(":picRtu_MouseUp Error "), e, ui::Icon::Warning);
+        return true;
+      }
+      if (!self) return true;
+      // The click: the Import-Export Values tab shows this device, unread.
+      window_.SetupImpExpValuesGrids();
+      auto& list = window_.control<ui::ComboBox>(controlarray::kComboBox, 0);
+      for (int i = 0; i < list.ListCount(); ++i) {
+        if (list.ItemData(i) != d) continue;
+        const bool enabled = list.Enabled();
+        list.setEnabled(false);
+        list.setListIndex(i);
+        list.setEnabled(enabled);
+        break;
+      }
+      return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+      ui::TabStrip& tabs = window_.SSTab();
+      if (tabs.TabEnabled(frmRtuNetwork::kValuesTab) && tabs.TabVisible(frmRtuNetwork::kValuesTab))
+        tabs.setTab(frmRtuNetwork::kValuesTab);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool DesignCanvas::nameBoxEvent(qint16 d, QEvent* event) {
+  if (event->type() != QEvent::MouseMove) return false;
+  auto* e = static_cast<QMouseEvent*>(event);
+  if (e->buttons() != Qt::NoButton) return false;
+  if (QLabel* box = nameBox(d)) box->setToolTip(pictureHoverText(box->palette().color(QPalette::Window)));
+  return false;
+}
+
+bool DesignCanvas::canvasEvent(QEvent* event) {
+  if (event->type() != QEvent::MouseButtonRelease) return false;
+  auto* e = static_cast<QMouseEvent*>(event);
+  ui::TreeView& tree = window_.TreeView();
+  if (e->button() != Qt::LeftButton || shiftHeld(e) || !tree.Enabled()) return false;
+  if (tree.Nodes.Count() > 0) {
+    tree.setSelectedItem(tree.Nodes(1));
+    if (tree.widget()->isVisible()) tree.widget()->setFocus();
+  }
+  window_.state().mSelectedDevice = 0;
+  selector_->hide();
+  ResetImportLines();
+  return false;
+}
+
+void DesignCanvas::showPicturePopup(qint16 d) {
+  const RtuNetworkState& s = window_.state();
+  const bool passThru = s.hasDevice(d) && s.mDevices[static_cast<size_t>(d)].PassThru;
+  const PicturePopupItems items = picturePopupItems(d, window_.identifyingFromDesign(), s.mOnline, passThru);
+  const QString menu = QStringLiteral("mnuPopupMenuRtuNetPic");
+  programRegistry().showPopupMenu(menu, {{menu, 1, items.remove, true},
+                                         {menu, 2, items.identify, true},
+                                         {menu, 3, items.connect, true}});
+}
+
+void DesignCanvas::magnifierPressed(bool in) {
+  QSlider* slider = window_.zoom();
+  if (!slider || !slider->isEnabled()) return;
+  selector_->hide();
+  const int value = zoomStep(slider->value(), in, slider->minimum(), slider->maximum());
+  if (value == slider->value()) Zoom_Scroll();  // at the limit everything is placed again all the same
+  else slider->setValue(value);
+}
+
+// --- zoom -------------------------------------------------------------------------------------
+
+void DesignCanvas::Zoom_Scroll() {
+  const RtuNetworkState& s = window_.state();
+  const float f = static_cast<float>(zoom()) / 100;
+  for (const auto& [d, pic] : pictures_) {
+    if (!pic || static_cast<size_t>(d) >= s.mPictureRects.size()) continue;
+    const RtuPictureRect& r = s.mPictureRects[static_cast<size_t>(d)];
+    const CanvasRect shown{r.Left * f, r.Top * f, r.Width * f, r.Height * f};
+    shown_[d] = shown;
+    placeWidget(pic, shown);
+    placeNameBox(d);
+  }
+  for (qint16 i = 1; i <= s.importCount(); ++i) DrawImportLine(i);
+  // A frame on show follows its picture.
+  if (selector_->isVisibleTo(canvas_) && s.mSelectedDevice >= 1) HighlightRtu(s.mSelectedDevice);
+}
+
+// --- import lines -----------------------------------------------------------------------------
+
+bool DesignCanvas::ImportLineLoaded(qint16 lineIndex) const {
+  return lineIndex > 0 && static_cast<size_t>(lineIndex) < lines_.size() && lines_[static_cast<size_t>(lineIndex)];
+}
+
+qint16 DesignCanvas::NewImportLine() {
+  const auto n = static_cast<qint16>(lines_.size());
+  auto* l = new ui::TwipShape(ui::TwipShape::Kind::Line, canvas_);
+  l->setObjectName(QStringLiteral("myLine"));
+  l->setBorder(Qt::black, 1);
+  l->show();
+  lines_.push_back(l);
+  return n;
+}
+
+ui::TwipShape* DesignCanvas::line(qint16 lineIndex) const {
+  return ImportLineLoaded(lineIndex) ? lines_[static_cast<size_t>(lineIndex)].data() : nullptr;
+}
+
+ui::TwipImage* DesignCanvas::arrowElement(int direction, qint16 lineIndex) {
+  QPointer<ui::TwipImage>& a = arrows_[{direction, lineIndex}];
+  if (!a) {
+    a = new ui::TwipImage(canvas_);
+    a->setObjectName(QStringLiteral("Arrow") + QString::number(direction));
+    a->setPicture(arrowImage(direction));
+    a->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    a->resize(kArrowPixels, kArrowPixels);
+    a->hide();
+  }
+  return a;
+}
+
+ui::TwipImage* DesignCanvas::arrowOf(qint16 importIndex) const {
+  const auto it = importArrow_.find(importIndex);
+  if (it == importArrow_.end()) return nullptr;
+  const RtuNetworkState& s = window_.state();
+  if (importIndex < 1 || importIndex > s.importCount()) return nullptr;
+  const auto a = arrows_.find({it->second, s.mImports[static_cast<size_t>(importIndex)].LineIndex});
+  return a == arrows_.end() ? nullptr : a->second.data();
+}
+
+int DesignCanvas::arrowDirectionOf(qint16 importIndex) const {
+  const auto it = importArrow_.find(importIndex);
+  return it == importArrow_.end() ? -1 : it->second;
+}
+
+void DesignCanvas::DrawImportLine(qint16 i) {
+  RtuNetworkState& s = window_.state();
+  if (i < 1 || i > s.importCount()) return;
+  const RtuNetImportRecord& imp = s.mImports[static_cast<size_t>(i)];
+  if (imp.Status == -1) return;
+  try {
+    bool visible = true;
+    if (ui::TwipImage* old = arrowOf(i)) {
+      visible = !old->isHidden();
+      old->hide();
+    }
+    if (!s.hasDevice(imp.RtuSrc) || !s.hasDevice(imp.RtuDst)) return;
+    if (s.mDevices[static_cast<size_t>(imp.RtuSrc)].Commissioned != 1 ||
+        s.mDevices[static_cast<size_t>(imp.RtuDst)].Commissioned != 1)
+      return;
+    if (imp.LineIndex == 0 || !ImportLineLoaded(imp.LineIndex)) return;
+    if (!DevicePictureLoaded(imp.RtuSrc) || !DevicePictureLoaded(imp.RtuDst)) return;
+    const ImportRoute r =
+        routeImport(pictureRect(imp.RtuSrc), pictureRect(imp.RtuDst), nameHeight(), kArrowTwips, kArrowTwips);
+    ui::TwipImage* arrow = arrowElement(r.direction, imp.LineIndex);
+    importArrow_[i] = r.direction;
+    arrow->move(px(r.arrowLeft), px(r.arrowTop));
+    line(imp.LineIndex)->setLineTwips(static_cast<int>(std::lround(r.x1)), static_cast<int>(std::lround(r.y1)),
+                                      static_cast<int>(std::lround(r.x2)), static_cast<int>(std::lround(r.y2)));
+    arrow->setVisible(visible);
+    if (visible) arrow->raise();
+  } catch (const rt::Error& e) {
+    ui::reportError(window_.Name() + QStringLiteral(":DrawImportLine Error "), e, ui::Icon::Warning);
+  }
+}
+
+void DesignCanvas::ResetImportLines() {
+  const RtuNetworkState& s = window_.state();
+  for (qint16 i = 1; i <= s.importCount(); ++i) {
+    const RtuNetImportRecord& imp = s.mImports[static_cast<size_t>(i)];
+    ui::TwipShape* l = line(imp.LineIndex);
+    ui::TwipImage* a = arrowOf(i);
+    if (imp.Status == -1) {
+      if (l) l->hide();
+      if (a) a->hide();
+      continue;
+    }
+    if (l) {
+      l->setBorder(Qt::black, 1);
+      l->show();
+    }
+    if (a) a->show();
+  }
+}
+
+// --- the tree -----------------------------------------------------------------------------------
+
+std::shared_ptr<clsView> DesignCanvas::openDeviceFile(qint16 device) {
+  const RtuNetworkState& s = window_.state();
+  QString path = s.mDevices[static_cast<size_t>(device)].FileName;
+  if (path.isEmpty()) return nullptr;
+  if (QFileInfo(path).isRelative() && window_.netConfigFile())
+    path = QFileInfo(window_.netConfigFile()->filePath()).absoluteDir().filePath(path);
+  if (!QFileInfo::exists(path)) {
+    ui::msgBox(QStringLiteral("The configuration file of device ") + QString::number(device) + QStringLiteral(", ") +
+                   QDir::toNativeSeparators(path) + QStringLiteral(", cannot be found."),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return nullptr;
+  }
+  // The engineer's own file: read, never written.
+  auto reader = std::make_shared<clsConfigFile_960>();
+  reader->setReadOnly(true);
+  if (reader->OpenFile(path, QFileInfo(path).fileName(), true) != 0) return nullptr;
+  std::shared_ptr<ConfigDataStore> data = reader->ConfigData();
+  if (!data) return nullptr;
+  auto view = std::make_shared<clsView>();
+  view->Key(QStringLiteral("RemoteView%1").arg(device));
+  view->ViewType(3);
+  view->IsRemoteDeviceView(true);
+  view->Config(reader);
+  view->ConfigData(data);
+  data->mParentView(view.get());
+  view->KivType(data->KivType);
+  view->KivProtocolVersion(data->KivProtocolVersion);
+  return view;
+}
+
+ViewAccess* DesignCanvas::CRemoteView(qint16 device) {
+  RtuNetworkState& s = window_.state();
+  if (device == 1) return window_.parentClsView().get();
+  if (!s.hasDevice(device) || static_cast<size_t>(device) >= s.mRemoteViews.size()) return nullptr;
+  std::shared_ptr<clsView>& view = s.mRemoteViews[static_cast<size_t>(device)];
+  if (!view && s.mOnline && !s.mDevices[static_cast<size_t>(device)].ConfigBytes.isEmpty())
+    view = rtunet::CreateRemoteView(device, s.mDevices[static_cast<size_t>(device)]);
+  if (!view && !s.mOnline) view = openDeviceFile(device);
+  return view.get();
+}
+
+void DesignCanvas::TreeView_Expand(const ui::Node& node) {
+  std::shared_ptr<app::LongOperation> operation = window_.operationShared();
+  app::LongOperationRun run(*operation);
+  ui::TreeView& tree = window_.TreeView();
+  ui::FormRef<frmRtuNetwork> self(&window_);
+  const ui::MousePointer pointer = ui::screenMousePointer();
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  try {
+    tree.setSelectedItem(node);
+    window_.state().mSelectedNodeType = NodeKind(node.Key());
+    HighlightRtu(NodeDevice(node.Key()));
+    if (NodeKind(node.Key()) == kImportNode && node.Key().size() > 3)
+      showForwardTlp(node, window_.state(), [this](qint16 n) { return CRemoteView(n); });
+  } catch (const rt::Error& e) {
+    if (self) ui::reportError(window_.Name() + QStringLiteral(":TreeView_Expand Error "), e, ui::Icon::Warning);
+  }
+  if (!self) return;
+  // The bold exports, the parameter nodes, the tags and the lines of the node come with the I/O tree's interaction.
+  if (tree.Enabled() && tree.widget()->isVisible()) tree.widget()->setFocus();
+  ui::setScreenMousePointer(pointer);
+}
+
+void DesignCanvas::TreeView_Collapse() {
+  const ui::Node node = window_.TreeView().SelectedItem();
+  if (node) HighlightRtu(NodeDevice(node.Key()));
+}
+
+// --- the drag of a device node ------------------------------------------------------------------
+
+void DesignCanvas::treeMouseDown(int button, int shift, int x, int y) {
+  treeDown_ = button == 1 && shift == 0;
+  treeDownX_ = x;
+  treeDownY_ = y;
+  if (!treeDown_) return;
+  ui::TreeView& tree = window_.TreeView();
+  if (ui::Node node = tree.HitTest(x, y)) {
+    tree.setSelectedItem(node);
+    window_.state().mSelectedNodeType = NodeKind(node.Key());
+  }
+}
+
+void DesignCanvas::treeMouseMove(int button, int shift, int x, int y) {
+  ui::TreeView& tree = window_.TreeView();
+  QWidget* viewport = tree.treeWidget()->viewport();
+  const QPointF global = QPointF(tree.widget()->mapToGlobal(QPoint(px(static_cast<float>(x)), px(static_cast<float>(y)))));
+  if (treeDrag_ && treeDrag_->active()) {
+    treeDrag_->moveTo(global);
+    return;
+  }
+  if (!treeDown_ || button != 1 || shift != 0) return;
+  if (std::abs(x - treeDownX_) <= kDragThresholdTwips && std::abs(y - treeDownY_) <= kDragThresholdTwips) return;
+  const ui::Node node = tree.SelectedItem();
+  if (!node || NodeKind(node.Key()) != kDeviceNode) return;
+  const qint16 d = NodeDevice(node.Key());
+  const RtuNetworkState& s = window_.state();
+  if (!s.hasDevice(d) || DevicePictureVisible(d) || s.mDevices[static_cast<size_t>(d)].CommStatus != 0) return;
+  if (!treeDrag_) treeDrag_ = std::make_unique<ui::ControlDrag>();
+  treeDrag_->dragOver = [this](QWidget* target, int state) {
+    if (state != ui::ControlDrag::Enter) return;
+    const bool onCanvas = target && (target == canvas_ || canvas_->isAncestorOf(target)) &&
+                          target->objectName() != QLatin1String("picRtu");
+    treeDrag_->setPointer(onCanvas ? ui::MousePointer::Default : ui::MousePointer::NoDrop);
+  };
+  QWidget* root = &window_;
+  const QPoint at = root->mapFromGlobal(global.toPoint());
+  treeDrag_->begin(root, root, viewport, QRect(at - QPoint(8, 8), QSize(120, 18)), QPoint(8, 8),
+                   QStringLiteral("TreeView"));
+  treeDrag_->moveTo(global);
+}
+
+void DesignCanvas::treeMouseUp(int button, int shift, int x, int y) {
+  (void)shift;
+  treeDown_ = false;
+  if (!treeDrag_ || !treeDrag_->active() || button != 1) return;
+  ui::TreeView& tree = window_.TreeView();
+  const QPointF global = QPointF(tree.widget()->mapToGlobal(QPoint(px(static_cast<float>(x)), px(static_cast<float>(y)))));
+  QWidget* target = treeDrag_->finish(global);
+  if (!target || !(target == canvas_ || canvas_->isAncestorOf(target))) return;
+  if (target->objectName() == QLatin1String("picRtu")) return;  // a drop on a picture makes imports
+  const QPoint at = canvas_->mapFromGlobal(global.toPoint());
+  picMain_DragDrop(twipsOf(at.x()), twipsOf(at.y()));
+}
+
+}  // namespace rtunet

@@ -1,0 +1,414 @@
+// The RTU network window's Design tab in the running program: a device node
+// dragged from the tree onto the canvas reads the device and places its
+// picture on the grid with its groups, points and folders in the tree; a
+// picture is pressed, dragged past 30 twips and kept on the canvas; the
+// magnifiers stop at the slider's limits; the picture's popup offers what the
+// device allows. Offline, an access point's configuration file opens its
+// saved design with the devices' own ".960" files, its pictures and its import
+// lines and entries; a device whose file is gone is not placed.
+#include "program_test_support.h"
+#include "persona_program_fixture.h"
+#include "save_configuration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTreeWidget>
+
+#include "common/page_sheet.h"
+#include "common/press.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/databases.h"
+#include "rtunet/frm_rtu_network.h"
+#include "rtunet/rtu_net_canvas.h"
+#include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_net_io_tree.h"
+#include "rtunet/rtu_net_node_key.h"
+#include "ui/menu.h"
+#include "ui/tab_strip.h"
+#include "ui/tree_view.h"
+#include "ui/twip_canvas.h"
+
+namespace shelltest {
+namespace {
+
+using programtest::settle;
+
+constexpr int kNetworkRadioItem = 18;
+constexpr qint16 kNet = 7;
+
+void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+class RtuNetworkCanvasProgram : public PersonaProgramTest {
+ protected:
+  frmRtuNetwork* openNetwork() {
+    ui::Menu& io = window->menu(QStringLiteral("mnuConfigureIO"));
+    ui::MenuItem* item = io.findItem(kNetworkRadioItem);
+    if (!item || !item->Visible() || !item->Enabled()) return nullptr;
+    testui::choose(io, kNetworkRadioItem);
+    settle(100);
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* f = dynamic_cast<frmRtuNetwork*>(w); f && f->isLoaded() && f->parentClsView() == gViews().ActiveView()) {
+        f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+        if (QWidget* sub = f->parentWidget()) sub->resize(1200, 800);
+        f->resize(1180, 760);
+        settle(50);
+        return f;
+      }
+    return nullptr;
+  }
+
+  static QString databaseFolder() { return QFileInfo(gTemplateDbFile()).absolutePath(); }
+
+  static ui::Node deviceNode(frmRtuNetwork& f, qint16 n) {
+    return f.TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(kNet, n).encode());
+  }
+
+  // Drags device n's node from the tree and lets it go over the canvas at (x, y) twips.
+  static void dragDeviceTo(frmRtuNetwork& f, qint16 n, int x, int y) {
+    QTreeWidget* tree = f.TreeView().treeWidget();
+    QWidget* viewport = tree->viewport();
+    const ui::Node node = deviceNode(f, n);
+    ASSERT_TRUE(node) << n;
+    const QPoint from = tree->visualItemRect(node.item()).center();
+    mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouse(viewport, QEvent::MouseMove, from + QPoint(4, 0), Qt::NoButton, Qt::LeftButton);
+    const QPoint over = viewport->mapFromGlobal(f.canvas()->mapToGlobal(QPoint(x / 15, y / 15)));
+    mouse(viewport, QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
+    mouse(viewport, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
+    settle(50);
+  }
+
+  // The captions of device n's groups and folders, in tree order.
+  static QStringList childrenOf(const ui::Node& node) {
+    QStringList out;
+    for (ui::Node c = node.Child(); c; c = c.Next()) out << c.Text();
+    return out;
+  }
+
+  // Whether `shown` keeps the order of `order`.
+  static bool inOrder(const QStringList& shown, const QStringList& order) {
+    qsizetype at = -1;
+    for (const QString& s : shown) {
+      const qsizetype i = order.indexOf(s);
+      if (i <= at) return false;
+      at = i;
+    }
+    return true;
+  }
+
+  static QStringList groupOrder(qint16 kivType) {
+    QStringList out;
+    for (qint16 pt : rtunet::ioPointTypeOrder(kivType)) out << rtunet::PointTypeGroupCaption(kivType, pt).caption;
+    return out << QStringLiteral("Export to") << QStringLiteral("Import from");
+  }
+
+  QString shown() const { return messages->texts().join(QStringLiteral(" | ")); }
+};
+
+TEST_F(RtuNetworkCanvasProgram, ADeviceDroppedOnTheCanvasIsReadPlacedAndMoved) {
+  ASSERT_TRUE(connectTo("rtunet-ap-960-3.70")) << shown().toStdString();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  ASSERT_TRUE(deviceNode(*f, 2));
+
+  // Device 2, behind the access point, is read through it and placed on the grid.
+  dragDeviceTo(*f, 2, 1410, 1420);
+  ASSERT_TRUE(canvas.DevicePictureLoaded(2)) << shown().toStdString();
+  EXPECT_FLOAT_EQ(canvas.pictureRect(2).left, 1200);
+  EXPECT_FLOAT_EQ(canvas.pictureRect(2).top, 1200);
+  EXPECT_FLOAT_EQ(f->state().mPictureRects[2].Left, 1200) << "the stored place is the snapped one";
+  EXPECT_FALSE(f->state().mDevices[2].PositionBytes.isEmpty());
+  EXPECT_TRUE(f->state().mRemoteViews[2]) << "its remote view";
+  EXPECT_TRUE(f->cmdButton(12).Enabled()) << "the design changed";
+  const QStringList groups = childrenOf(deviceNode(*f, 2));
+  ASSERT_GE(groups.size(), 3) << groups.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(inOrder(groups, groupOrder(6))) << groups.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(groups.mid(groups.size() - 2), (QStringList{QStringLiteral("Export to"), QStringLiteral("Import from")}));
+  const ui::Node firstGroup = deviceNode(*f, 2).Child();
+  EXPECT_EQ(firstGroup.Child().Text(), QStringLiteral("#1,"));
+  EXPECT_TRUE(canvas.nameBox(2));
+  EXPECT_EQ(canvas.nameBox(2)->text(), QStringLiteral("2 - ") + f->state().mDevices[2].Tag.trimmed());
+  EXPECT_TRUE(canvas.selector()->isVisible()) << "the new picture is highlighted";
+
+  // Device 3 is out of contact: its node is not dragged.
+  dragDeviceTo(*f, 3, 6000, 1400);
+  EXPECT_FALSE(canvas.DevicePictureLoaded(3));
+  // The access point itself, near the corner: kept on the canvas.
+  dragDeviceTo(*f, 1, 150, 150);
+  ASSERT_TRUE(canvas.DevicePictureLoaded(1)) << shown().toStdString();
+  EXPECT_FLOAT_EQ(canvas.pictureRect(1).left, 0);
+  EXPECT_FLOAT_EQ(canvas.pictureRect(1).top, canvas.nameHeight());
+  // Dropped again, a placed device's node is not dragged.
+  dragDeviceTo(*f, 2, 9000, 9000);
+  EXPECT_FLOAT_EQ(canvas.pictureRect(2).left, 1200);
+
+  // A press and a move of 30 twips (2 pixels) leaves the picture; further on, it follows on the grid.
+  QWidget* pic = canvas.picture(2);
+  mouse(pic, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(f->state().mSelectedDevice, 2);
+  EXPECT_TRUE(f->TreeView().SelectedItem().Key() == deviceNode(*f, 2).Key());
+  mouse(pic, QEvent::MouseMove, QPoint(12, 12), Qt::NoButton, Qt::LeftButton);
+  EXPECT_FLOAT_EQ(canvas.pictureRect(2).left, 1200);
+  mouse(pic, QEvent::MouseMove, QPoint(13, 10), Qt::NoButton, Qt::LeftButton);
+  EXPECT_FLOAT_EQ(canvas.pictureRect(2).left, 1200) << "the move that starts the drag does not move it";
+  EXPECT_FALSE(canvas.selector()->isVisible());
+  mouse(pic, QEvent::MouseMove, QPoint(10 + 16, 10 - 200), Qt::NoButton, Qt::LeftButton);
+  EXPECT_FLOAT_EQ(canvas.pictureRect(2).left, 1440);
+  EXPECT_FLOAT_EQ(canvas.pictureRect(2).top, canvas.nameHeight()) << "kept below the top edge with its name box";
+  mouse(pic, QEvent::MouseButtonRelease, QPoint(26, -190), Qt::LeftButton, Qt::NoButton);
+  settle(20);
+  EXPECT_TRUE(canvas.selector()->isVisible());
+  EXPECT_FLOAT_EQ(f->state().mPictureRects[2].Left, 1440);
+
+  // The magnifiers: 25 a press, never beyond the slider's range.
+  QSlider* zoom = f->zoom();
+  for (int i = 0; i < 4; ++i) {
+    mouse(canvas.zoomIn(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    mouse(canvas.zoomIn(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+  }
+  EXPECT_EQ(zoom->value(), 175);
+  EXPECT_FLOAT_EQ(canvas.pictureRect(2).left, 1440 * 1.75f);
+  EXPECT_FLOAT_EQ(canvas.pictureRect(2).width, f->state().mPictureRects[2].Width * 1.75f);
+  for (int i = 0; i < 7; ++i) {
+    mouse(canvas.zoomOut(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    mouse(canvas.zoomOut(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+  }
+  EXPECT_EQ(zoom->value(), 25);
+  EXPECT_FLOAT_EQ(canvas.pictureRect(2).left, 1440 * 0.25f);
+  EXPECT_FLOAT_EQ(f->state().mPictureRects[2].Left, 1440) << "zooming leaves the design's places";
+  zoom->setValue(100);
+
+  // The popups: the access point offers only its removal; a device behind it all three but a connect without pass-through.
+  ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetPic"));
+  QWidget* ap = canvas.picture(1);
+  mouse(ap, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
+  mouse(ap, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton, Qt::NoButton);
+  settle(20);
+  EXPECT_TRUE(popup.findItem(1)->Enabled());
+  EXPECT_FALSE(popup.findItem(2)->Enabled());
+  EXPECT_FALSE(popup.findItem(3)->Enabled());
+  popup.qmenu()->hide();
+  mouse(pic, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
+  mouse(pic, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton, Qt::NoButton);
+  settle(20);
+  EXPECT_TRUE(popup.findItem(1)->Enabled());
+  EXPECT_TRUE(popup.findItem(2)->Enabled());
+  EXPECT_EQ(popup.findItem(3)->Enabled(), f->state().mDevices[2].PassThru);
+  popup.qmenu()->hide();
+
+  // Hover texts follow the name box's colour.
+  QPalette red = canvas.nameBox(2)->palette();
+  red.setColor(QPalette::Window, QColor(255, 0, 0));
+  canvas.nameBox(2)->setPalette(red);
+  mouse(pic, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(pic->toolTip(), QStringLiteral(" Comm Fail "));
+
+  EXPECT_TRUE(f->Unload() || true);
+  flushDeletes();
+}
+
+// An access point's configuration file with its network's design beside it:
+// devices 2 and 3 taken from ".960" files, device 4 from a file that is gone,
+// three imports between devices 1 to 3.
+class RtuNetworkCanvasOffline : public RtuNetworkCanvasProgram, public ::testing::WithParamInterface<const char*> {
+ protected:
+  QString saveDesign(const std::shared_ptr<clsView>& file, const QString& deviceFile) {
+    rtunet::RtuNetDesign d;
+    d.mNetworkId = kNet;
+    d.resetDesign(25, 25);
+    for (qint16 n : {1, 2, 3, 4}) {
+      rtunet::RtuNetDeviceRecord& r = d.mDevices[static_cast<size_t>(n)];
+      r.Commissioned = 1;
+      r.Tag = QStringLiteral("RTU %1").arg(n);
+      r.KivType = file->KivType();
+      r.DeviceId = 1000 + n;
+      if (n > 1) r.FileName = n == 4 ? path(QStringLiteral("gone.960")) : deviceFile;
+    }
+    const QString tlp = file->KivType() == 10 ? QStringLiteral("3,1,14") : QStringLiteral("103,1,14");
+    // Three in the design, then removed ones with every mark of a download.
+    struct Link {
+      qint16 src, dst, status;
+      bool downloaded, deleted;
+    };
+    const Link links[] = {{2, 1, 0, false, false}, {3, 1, 0, true, false},  {1, 2, 0, true, true},
+                          {3, 1, -1, false, false}, {3, 1, -1, true, false}, {3, 1, -1, false, true},
+                          {3, 1, -1, true, true}};
+    for (const auto& [src, dst, status, downloaded, deleted] : links) {
+      rtunet::RtuNetExportRecord e;
+      e.Status = status;
+      e.Downloaded = downloaded;
+      e.Deleted = deleted;
+      e.RtuSrc = src;
+      e.ExpLogical = 1;
+      e.NumImports = 1;
+      e.IoTlp = tlp;
+      d.mExports.push_back(e);
+      rtunet::RtuNetImportRecord m;
+      m.ExportId = static_cast<qint16>(d.mExports.size() - 1);
+      m.RtuSrc = src;
+      m.RtuDst = dst;
+      m.IoTlp = tlp;
+      m.ImpLogical = 1;
+      m.Status = status;
+      m.Downloaded = downloaded;
+      m.Deleted = deleted;
+      if (src == 2) m.ForwardTlp = tlp;
+      d.mImports.push_back(m);
+    }
+    rtunet::NetConfigSaveInput input;
+    input.pictures.resize(26);
+    input.pictures[1] = {true, true, 1200, 1200};
+    input.pictures[2] = {true, true, 1200, 6000};
+    input.pictures[3] = {true, true, 6000, 3600};
+    const QString ncf =
+        QDir(databaseFolder()).filePath(rtunet::newNetworkFileName(kNet, file->ConfigData()->StationName().trimmed()));
+    rtunet::NetConfigFile work(ncf, gTemplateDbFile());
+    rtunet::WriteNetConfig(work.connection(), d, input);
+    work.copyToFile();
+    return ncf;
+  }
+};
+
+TEST_P(RtuNetworkCanvasOffline, TheSavedDesignOpensWithItsDevicesFilesPicturesAndLines) {
+  ASSERT_TRUE(connectTo(GetParam())) << shown().toStdString();
+  const QString saved = path(QStringLiteral("access point.960"));
+  ASSERT_TRUE(programtest::saveConfiguration(*window, *messages, saved)) << shown().toStdString();
+  const QString deviceFile = path(QStringLiteral("device.960"));
+  ASSERT_TRUE(QFile::copy(saved, deviceFile));
+  const QByteArray deviceBytes = [&] {
+    QFile in(deviceFile);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+  }();
+  window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
+  settle(300);
+  const std::shared_ptr<clsView> file = gViews().ActiveView();
+  ASSERT_TRUE(file && file->ViewType() != 1);
+  const qint16 type = file->KivType();
+  const QString ncf = saveDesign(file, deviceFile);
+  messages->clear();
+
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  ASSERT_TRUE(f->state().mOffline);
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  // The saved pictures, at their places.
+  for (qint16 n : {1, 2, 3}) ASSERT_TRUE(canvas.DevicePictureLoaded(n)) << n;
+  EXPECT_FALSE(canvas.DevicePictureLoaded(4));
+  EXPECT_FLOAT_EQ(canvas.pictureRect(2).left, 6000);
+  EXPECT_FLOAT_EQ(canvas.pictureRect(3).top, 6000);
+  EXPECT_FALSE(f->cmdButton(11).Enabled()) << "a layout rebuilt is no change";
+  // Each device's groups in its family's order; the Marlix 237's clock points.
+  const QStringList groups = childrenOf(deviceNode(*f, 2));
+  EXPECT_TRUE(inOrder(groups, groupOrder(type))) << groups.join(QLatin1Char('|')).toStdString();
+  ASSERT_GE(groups.size(), 3);
+  if (type == 10) {
+    const ui::Node clock = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forPointType(kNet, 2, 12).encode());
+    ASSERT_TRUE(clock) << groups.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(clock.Child().Text(), QStringLiteral("#1, Clock"));
+  }
+  // One entry per import in each folder, with its four lines; the empty tag took the description.
+  const ui::Node imports = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey{6, kNet, 1}.encode());
+  ASSERT_TRUE(imports);
+  EXPECT_EQ(imports.Children(), 2);
+  const ui::Node exports = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey{7, kNet, 1}.encode());
+  ASSERT_TRUE(exports);
+  EXPECT_EQ(exports.Children(), 1);
+  const rtunet::RtuNetImportRecord& first = f->state().mImports[1];
+  EXPECT_FALSE(first.IoTag.isEmpty());
+  EXPECT_EQ(first.ImpTag, first.IoTag);
+  const ui::Node entry = imports.Child();
+  EXPECT_EQ(entry.Text(), QStringLiteral("2 - RTU 2 - ") + first.IoTag);
+  ASSERT_EQ(entry.Children(), 4);
+  EXPECT_EQ(entry.Child().Text(), QStringLiteral("Tag: ") + first.IoTag);
+  EXPECT_EQ(entry.Child().Next().Text(), QStringLiteral("Forward TLP: ") + first.ForwardTlp);
+  EXPECT_EQ(imports.Child().Next().Child().Next().Text(), QStringLiteral("Forward TLP: Undefined"));
+  // Expanded, the entry shows the forward TLP's name; the import keeps its numbers.
+  const QString numbers = first.ForwardTlp;
+  ui::Node(entry).setExpanded(false);
+  ui::Node(entry).setExpanded(true);
+  settle(20);
+  EXPECT_NE(entry.Child().Next().Text(), QStringLiteral("Forward TLP: ") + numbers);
+  EXPECT_TRUE(entry.Child().Next().Text().startsWith(QStringLiteral("Forward TLP: ")));
+  EXPECT_EQ(f->state().mImports[1].ForwardTlp, numbers);
+  // Every import has its line and arrow, between its pictures.
+  for (qint16 i = 1; i <= 3; ++i) {
+    const rtunet::RtuNetImportRecord& imp = f->state().mImports[static_cast<size_t>(i)];
+    ASSERT_TRUE(canvas.ImportLineLoaded(imp.LineIndex)) << i;
+    EXPECT_TRUE(canvas.line(imp.LineIndex)->isVisible()) << i;
+    ASSERT_TRUE(canvas.arrowOf(i)) << i;
+    EXPECT_TRUE(canvas.arrowOf(i)->isVisible()) << i;
+  }
+  ASSERT_EQ(f->state().importCount(), 7);
+  for (qint16 i = 4; i <= 7; ++i) {
+    EXPECT_FALSE(canvas.ImportLineLoaded(f->state().mImports[static_cast<size_t>(i)].LineIndex)) << i;
+    EXPECT_FALSE(canvas.arrowOf(i)) << i;
+  }
+  EXPECT_EQ(canvas.arrowDirectionOf(1), 6) << "device 1 lies left of device 2";
+  EXPECT_EQ(canvas.arrowDirectionOf(3), 2);
+  EXPECT_EQ(canvas.arrowDirectionOf(2), 0) << "device 1 lies above device 3";
+  // Moving device 3 beside device 1 turns its arrow; the old one is hidden.
+  ui::TwipImage* before = canvas.arrowOf(2);
+  QWidget* pic3 = canvas.picture(3);
+  mouse(pic3, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+  mouse(pic3, QEvent::MouseMove, QPoint(9, 5), Qt::NoButton, Qt::LeftButton);
+  mouse(pic3, QEvent::MouseMove, QPoint(5 - 24, 5 - 320), Qt::NoButton, Qt::LeftButton);
+  mouse(pic3, QEvent::MouseButtonRelease, QPoint(5 - 24, 5 - 320), Qt::LeftButton, Qt::NoButton);
+  settle(20);
+  EXPECT_EQ(canvas.arrowDirectionOf(2), 6) << canvas.pictureRect(3).left << "," << canvas.pictureRect(3).top;
+  EXPECT_FALSE(before->isVisible());
+  EXPECT_TRUE(canvas.arrowOf(2)->isVisible());
+  EXPECT_TRUE(f->cmdButton(11).Enabled()) << "a move changes the design";
+  // A removed import is not drawn again.
+  f->RemoveImport(3, 1);
+  EXPECT_FALSE(canvas.line(f->state().mImports[3].LineIndex)->isVisible());
+  canvas.Zoom_Scroll();
+  EXPECT_FALSE(canvas.arrowOf(3)->isVisible());
+
+  // Device 4's file is gone: the drop says so and places nothing.
+  messages->clear();
+  dragDeviceTo(*f, 4, 9000, 1400);
+  EXPECT_FALSE(canvas.DevicePictureLoaded(4));
+  EXPECT_TRUE(shown().contains(QStringLiteral("cannot be found"))) << shown().toStdString();
+  EXPECT_EQ(childrenOf(deviceNode(*f, 4)).size(), 0);
+
+  // The renders of the design at three zooms.
+  QList<QPixmap> pages;
+  for (int z : {25, 100, 175}) {
+    f->zoom()->setValue(z);
+    settle(20);
+    pages << f->designArea()->grab();
+  }
+  testui::savePagesSideBySide(pages, QStringLiteral("frmRtuNetwork_design_%1.png").arg(type));
+  f->zoom()->setValue(100);
+
+  // The devices' own files were only read.
+  QFile after(deviceFile);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), deviceBytes);
+  messages->queueAnswer(ui::Answer::No);
+  f->Unload();
+  flushDeletes();
+  QFile::remove(ncf);
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuNetworkCanvasOffline,
+                         ::testing::Values("rtunet-ap-960-3.70", "rtunet-ap-960l-1.50", "rtunet-ap-237-1.90"),
+                         [](const auto& info) {
+                           QString name = QString::fromLatin1(info.param);
+                           name.replace(QLatin1Char('-'), QLatin1Char('_')).replace(QLatin1Char('.'), QLatin1Char('_'));
+                           return name.toStdString();
+                         });
+
+}  // namespace
+}  // namespace shelltest
