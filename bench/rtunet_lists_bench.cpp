@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   bench::Sandbox sandbox("bench_rtunet_lists");
   int baud = 9600;
-  int seconds = 0;
+  int seconds = 1;  // not used: nothing here runs for a while
   if (!bench::readScanArguments(qapp.arguments(), "bench_rtunet_lists", baud, seconds)) return 2;
   if (!sandbox.copyDeviceDatabases()) return 1;
   bench::PersonaDevice device;

@@ -790,7 +790,8 @@ bool frmRtuNetwork::GetComList() {
       putCell(com, d, 1, QString());
       putCell(com, d, 2, QString());
     }
-    for (int c = 1; c < com.Cols(); ++c) paintCell(com, d, c, d == 1 ? ui::kColorButtonFace : ui::kColorWindow);
+    // A designed device without a radio keeps its cyan tag.
+    for (int c = 1; c < com.Cols(); ++c) SetComCellColour(d, c);
   }
   for (int d : filled) fillComListRow(d);
   // No row stays current: the highlight of both lists is cleared.

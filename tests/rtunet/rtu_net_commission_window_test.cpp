@@ -132,6 +132,10 @@ class RtuCommission : public ShellFixture, public testsim::SimSession {
       design.mDevices[static_cast<size_t>(d)].DeviceId = 100 + d;
       design.mDevices[static_cast<size_t>(d)].Tag = QStringLiteral("RTU %1").arg(d);
     }
+    // Device 4 designed, without a radio yet.
+    design.mDevices[4].Commissioned = 1;
+    design.mDevices[4].DeviceId = -1;
+    design.mDevices[4].Tag = QStringLiteral("Planned");
     rtunet::RtuNetExportRecord& exp = design.mExports.emplace_back();
     exp = {2, 1, 1, 1, 0, true, false, false, {}, QStringLiteral("101,1,3"), QStringLiteral("FLOW")};
     rtunet::RtuNetImportRecord& imp = design.mImports.emplace_back();
@@ -252,6 +256,11 @@ TEST_F(RtuCommission, ADeviceWithImportsIsAskedForAndKeepsThemUntilTheAccessPoin
   frmRtuNetwork* f = openNetwork();
   ASSERT_TRUE(f);
   ASSERT_EQ(f->state().mImports.size(), 2u);
+  // The designed device keeps its tag and "?" on cyan until its radio is commissioned.
+  EXPECT_EQ(f->ComList().TextMatrix(4, 1), QStringLiteral("Planned"));
+  EXPECT_EQ(f->ComList().TextMatrix(4, 2), QStringLiteral("?"));
+  EXPECT_EQ(f->ComList().CellBackColorAt(4, 1), 0x00FFFF00u);
+  EXPECT_TRUE(f->ComList().TextMatrix(4, 3).isEmpty());
   ASSERT_TRUE(f->DeviceHasImports(2));
   // No: nothing is sent.
   messages->answers.push_back(ui::Answer::No);
