@@ -503,8 +503,12 @@ void frmRtuNetwork::Decommission() {
           const rtunet::RtuNetImportEntry& imp = state_.mImports[k];
           if (imp.Status != -1 && (imp.RtuSrc == d || imp.RtuDst == d)) RemoveImport(static_cast<qint16>(k), d);
         }
+        // Its exports leave the design; one the device held waits for the download to delete it.
         for (size_t k = 1; k < state_.mExports.size(); ++k)
-          if (state_.mExports[k].RtuSrc == d && state_.mExports[k].Status != -1) state_.mExports[k].Status = -1;
+          if (state_.mExports[k].RtuSrc == d && state_.mExports[k].Status != -1) {
+            state_.mExports[k].Status = -1;
+            state_.mExports[k].Modified = true;
+          }
         rtunet::RtuNetDeviceRecord& r = state_.mDevices[static_cast<size_t>(d)];
         r.Commissioned = 0;
         r.DevStatus = 0;
