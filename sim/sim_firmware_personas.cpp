@@ -327,6 +327,13 @@ void withRadioNetwork(Persona& p, int pointType, int point, bool accessPoint, bo
     p.values.push_back({173, i, 1, numberBytes(100 + i, 1)});
     p.values.push_back({173, i, 2, numberBytes(7, 1)});
   }
+  // A fair link for each: a battery, the signal well above the noise, most packets good.
+  for (int i = 1; i <= 3; ++i) {
+    p.values.push_back({173, i, 9, numberBytes(13, 1)});
+    p.values.push_back({173, i, 10, numberBytes(85, 1)});
+    p.values.push_back({173, i, 11, numberBytes(20, 1)});
+    p.values.push_back({173, i, 12, floatBytes(96.5f)});
+  }
   p.values.push_back({173, 2, 7, numberBytes(4, 1)});
   p.values.push_back({173, 2, 10, numberBytes(50, 1)});
   p.values.push_back({173, 2, 11, numberBytes(40, 1)});

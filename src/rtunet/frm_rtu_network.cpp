@@ -193,8 +193,11 @@ void frmRtuNetwork::buildModuleTab() {
 
 void frmRtuNetwork::buildCommissionTab() {
   beginPage(QString::fromLatin1(kTabCaptions[kCommissionTab]));
-  auto& com = addGrid(QStringLiteral("ComList"));
+  // The devices heard on the left, the network's members on the right.
+  beginRow(false);
   auto& uncom = addGrid(QStringLiteral("UncomList"));
+  auto& com = addGrid(QStringLiteral("ComList"));
+  end();
   com.RowColChange = [this] { SetIdentifyButton(); };
   uncom.RowColChange = [this] { SetIdentifyButton(); };
   beginRow(true);

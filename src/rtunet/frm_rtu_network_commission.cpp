@@ -37,6 +37,8 @@ constexpr int kApplyPassThruButton = 19;
 constexpr int kPassThruColumn = 9;
 constexpr qint16 kExportPointType = 174;
 constexpr qint16 kImportPointType = 175;
+// The lists show a dozen rows or so.
+constexpr int kListHeightTwips = 5400;
 
 const QString kF1 = QStringLiteral("^      |<Tag                                 |^Device ID        ");
 const QString kF2 = QStringLiteral(
@@ -67,6 +69,9 @@ bool frmRtuNetwork::refusedReadOnly() {
 
 void frmRtuNetwork::SetupListGridsOnline() {
   ui::Grid& uncom = UncomList();
+  uncom.widget()->setMinimumWidth(ui::twipsToPixels(3675));
+  ComList().widget()->setMinimumWidth(ui::twipsToPixels(10395));
+  for (ui::Grid* g : {&uncom, &ComList()}) g->widget()->setMinimumHeight(ui::twipsToPixels(kListHeightTwips));
   uncom.setFormatString(kF1);
   uncom.setRows(2);
   uncom.setCols(3);
@@ -92,6 +97,9 @@ void frmRtuNetwork::SetupListGridsOnline() {
 
 void frmRtuNetwork::SetupListGridsOffline() {
   ui::Grid& uncom = UncomList();
+  uncom.widget()->setMinimumWidth(ui::twipsToPixels(6495));
+  ComList().widget()->setMinimumWidth(ui::twipsToPixels(7500));
+  for (ui::Grid* g : {&uncom, &ComList()}) g->widget()->setMinimumHeight(ui::twipsToPixels(kListHeightTwips));
   uncom.setFormatString(kF3);
   uncom.setRows(2);
   uncom.setCols(3);

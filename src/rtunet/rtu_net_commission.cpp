@@ -87,8 +87,9 @@ quint32 comCellColour(int row, int column, const QString& text, const RtuNetDevi
   const quint32 rowDefault = row == 1 ? ui::kColorButtonFace : ui::kColorWindow;
   switch (column) {
     case 1:
-      // The access point's own row keeps its shade: it always has its radio.
-      return row == 1 ? rowDefault : colourOf(comCellMark(1, device, text.isEmpty()), rowDefault);
+      // The access point's own row keeps its shade: it always has its radio;
+      // an empty row is no designed device.
+      return row == 1 || text.isEmpty() ? rowDefault : colourOf(comCellMark(1, device, false), rowDefault);
     case 4:
     case 5:
     case 6: return colourOf(comCellMark(column, device, text.isEmpty()), rowDefault);

@@ -66,6 +66,7 @@ TEST(RtuNetCommission, CommissionedListColoursByValue) {
   const Case cases[] = {
       {2, 1, "RTU 2", 102, 0, 0, 0, ui::kColorWindow},
       {2, 1, "Designed", -1, 0, 0, 0, kCyan},
+      {5, 1, "", -1, 0, 0, 0, ui::kColorWindow},  // an empty row is no designed device
       {1, 1, "AP", -1, 0, 0, 0, ui::kColorButtonFace},
       {2, 4, "50", 102, 50, 40, 0, kRed},      // a margin of 10
       {2, 4, "70", 102, 70, 40, 0, kYellow},   // 30
