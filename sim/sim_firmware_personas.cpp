@@ -330,10 +330,26 @@ void withRadioNetwork(Persona& p, int pointType, int point, bool accessPoint, bo
     p.values.push_back({173, i, 1, numberBytes(100 + i, 1)});
     p.values.push_back({173, i, 2, numberBytes(7, 1)});
   }
+  // A fair link for each: a battery, the signal well above the noise, most packets good.
+  for (int i = 1; i <= 3; ++i) {
+    p.values.push_back({173, i, 9, numberBytes(13, 1)});
+    p.values.push_back({173, i, 10, numberBytes(85, 1)});
+    p.values.push_back({173, i, 11, numberBytes(20, 1)});
+    p.values.push_back({173, i, 12, floatBytes(96.5f)});
+  }
   p.values.push_back({173, 2, 7, numberBytes(4, 1)});
   p.values.push_back({173, 2, 10, numberBytes(50, 1)});
   p.values.push_back({173, 2, 11, numberBytes(40, 1)});
   p.values.push_back({173, 3, 8, numberBytes(2, 1)});
+  // Device 2 lets requests pass through to it.
+  p.values.push_back({173, 2, 16, numberBytes(1, 1)});
+  // Three devices heard and not yet commissioned, in the list's first entries.
+  const char* const heard[] = {"Well 7", "Tank 3", "Meter 12"};
+  for (int i = 1; i <= 3; ++i) {
+    p.values.push_back({172, i, 0, QByteArray(heard[i - 1])});
+    p.values.push_back({172, i, 1, numberBytes(109 + i, 1)});
+    p.values.push_back({172, i, 3, numberBytes(1, 1)});
+  }
   p.values.push_back({pointType, point, small ? 11 : 12, numberBytes(7 + 3 * 256, small ? 4 : 2)});
   p.values.push_back({pointType, point, small ? 12 : 13, numberBytes(accessPoint ? 1 : 0, 4)});
   if (!small) p.values.push_back({pointType, point, 15, numberBytes(20, 4)});

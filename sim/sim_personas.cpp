@@ -57,6 +57,7 @@
 #include "sim_history_tags.h"
 #include "sim_points.h"
 #include "sim_user_data.h"
+#include "sim_rtunet_commission.h"
 #include "sim_wihart.h"
 #include "sim_wihart_personas.h"
 
@@ -2127,6 +2128,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   installPointHandlers(device, store);
   installCommPortHandlers(device, store);
   installWiHartTables(device, store);
+  if (persona.numPoints.count(172) && persona.numPoints.count(173)) installRtuNetCommissioning(device, store);
   installUserDataHandlers(device, userData);
   installPidLoops(device, store);
   device.setProtocolVersion(persona.dictionaryVersion);

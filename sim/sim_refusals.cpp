@@ -29,6 +29,36 @@ Simulator::FaultChooser refuseParameterWrites(int pointType, int parameter, int 
   };
 }
 
+Simulator::FaultChooser refuseParameterReads(int pointType, int parameter, int code) {
+  return [=](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
+    const auto at = [&](qsizetype i) { return i < data.size() ? static_cast<std::uint8_t>(data[i]) : -1; };
+    if (opcode != 180 || at(0) < 1 || at(1) != pointType || at(3) != parameter) return std::nullopt;
+    Fault f;
+    f.kind = FaultKind::ErrorReply;
+    f.errorCode = code;
+    return f;
+  };
+}
+
+Simulator::FaultChooser refusePointReads(int pointType, int devicePoint, int code) {
+  return [=](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
+    const auto at = [&](qsizetype i) { return i < data.size() ? static_cast<std::uint8_t>(data[i]) : -1; };
+    if (opcode != 167 || at(0) != pointType || (devicePoint >= 0 && at(1) != devicePoint)) return std::nullopt;
+    Fault f;
+    f.kind = FaultKind::ErrorReply;
+    f.errorCode = code;
+    return f;
+  };
+}
+
+Simulator::FaultChooser eitherOf(Simulator::FaultChooser first, Simulator::FaultChooser second) {
+  return [first, second](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
+    if (first)
+      if (std::optional<Fault> f = first(opcode, data)) return f;
+    return second ? second(opcode, data) : std::nullopt;
+  };
+}
+
 Simulator::FaultChooser refuseListWritesAfterFirstRow(PointStore& store, int pointType, int parameter, int times,
                                                       int code) {
   auto left = std::make_shared<int>(times);

@@ -21,6 +21,17 @@ Simulator::FaultChooser refusePointWrites(int pointType, int devicePoint, int co
 // `parameter` of `pointType` (any point).
 Simulator::FaultChooser refuseParameterWrites(int pointType, int parameter, int code = 3);
 
+// Refuses with `code` the list reads (opcode 180) whose first row reads
+// `parameter` of `pointType` (any point).
+Simulator::FaultChooser refuseParameterReads(int pointType, int parameter, int code = 3);
+
+// Refuses with `code` the whole-point reads (opcode 167) of device point
+// `devicePoint` (from 0; below 0: any point) of `pointType`.
+Simulator::FaultChooser refusePointReads(int pointType, int devicePoint = -1, int code = 3);
+
+// Both choosers in turn: the first that chooses a fault gives it.
+Simulator::FaultChooser eitherOf(Simulator::FaultChooser first, Simulator::FaultChooser second);
+
 // A device that carries out the first row of a list write and then fails:
 // the first `times` list writes of two rows or more whose first row writes
 // `parameter` of `pointType` store that row's value in `store`, then are

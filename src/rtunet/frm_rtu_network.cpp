@@ -32,6 +32,7 @@
 #include "dictionary/user_data_points.h"
 #include "link/status_line.h"
 #include "rtunet/rtu_net_canvas.h"
+#include "rtunet/rtu_net_commission.h"
 #include "rtunet/rtu_net_config_file.h"
 #include "rtunet/rtu_net_io_tree.h"
 #include "rtunet/rtu_net_node_key.h"
@@ -197,8 +198,11 @@ void frmRtuNetwork::buildModuleTab() {
 
 void frmRtuNetwork::buildCommissionTab() {
   beginPage(QString::fromLatin1(kTabCaptions[kCommissionTab]));
-  auto& com = addGrid(QStringLiteral("ComList"));
+  // The devices heard on the left, the network's members on the right.
+  beginRow(false);
   auto& uncom = addGrid(QStringLiteral("UncomList"));
+  auto& com = addGrid(QStringLiteral("ComList"));
+  end();
   com.RowColChange = [this] { SetIdentifyButton(); };
   uncom.RowColChange = [this] { SetIdentifyButton(); };
   beginRow(true);
@@ -214,8 +218,11 @@ void frmRtuNetwork::buildCommissionTab() {
   remove.setVisible(false);
   addCommandButton(kButton, 19, QStringLiteral("  &Apply")).setEnabled(false);
   end();
+  // The PassThru cell's editor, laid over the cell when it is clicked.
+  addComboBox(QStringLiteral("Combo2"), -1, {}, {}).setVisible(false);
   endPage();
   setupDeviceGrids();
+  wireCommissionLists();
 }
 
 void frmRtuNetwork::buildDesignTab() {
@@ -523,6 +530,7 @@ void frmRtuNetwork::SelectTab(int tab) {
 
 void frmRtuNetwork::tabClicked() {
   try {
+    AskSaveComListChanges();
     const int tab = SSTab().Tab();
     if (tab == kDesignTab) layOutDesign();
     if (tab == kValuesTab) cmdButtonClick(4);
@@ -609,6 +617,7 @@ void frmRtuNetwork::cmdButtonClick(int index) {
       state_.mStopScan = true;
       return;
     }
+    if (index == 9 && state_.mScanMode != 1) AskSaveComListChanges();
     if (state_.mScanMode == 1) StopAutoScan();
     else StartAutoScan();
     return;
@@ -618,8 +627,22 @@ void frmRtuNetwork::cmdButtonClick(int index) {
   std::shared_ptr<app::LongOperation> operation = operation_;
   app::LongOperationRun run(*operation);
   if (!run.started()) return;
+  // PassThru edits not yet written are offered before a command reads the list again.
+  if (index == 7 || index == 8 || index == 10 || index == 16) AskSaveComListChanges();
   switch (index) {
+    case 6:
+      if (state_.mOnline) Commission();
+      break;
+    case 7:
+      if (state_.mOnline) Decommission();
+      break;
+    case 19:
+      SaveComListChanges();
+      GetComList();
+      break;
     case 8:
+      if (GetUncomList()) GetComList();
+      break;
     case 15: GetComList(); break;
     case 4: ImpExpValuesRead(); break;
     case 11: SaveConfiguration(true, true); break;
@@ -660,24 +683,8 @@ void paintCell(ui::Grid& grid, int row, int col, quint32 colour) {
 }  // namespace
 
 void frmRtuNetwork::setupDeviceGrids() {
-  auto& com = control<ui::Grid>(QStringLiteral("ComList"));
-  auto& uncom = control<ui::Grid>(QStringLiteral("UncomList"));
-  if (state_.mOnline) {
-    com.setCols(11);
-    // Each heading's blanks leave it room beside the cell's margins.
-    com.setFormatString(QStringLiteral("^Device  |<Tag         |>Device ID  |>Battery  |>Signal  |>Noise  |>%Good Pkts  |"
-                                       "^Comm Status  |^Dev Status        |^PassThru  |>MsgCnt  "));
-    uncom.setCols(3);
-    uncom.setFormatString(QStringLiteral("^Entry  |<Tag         |>Device ID  "));
-  } else {
-    com.setCols(3);
-    com.setFormatString(QStringLiteral("^Device  |<Tag         |<File Name                    "));
-    uncom.setCols(3);
-    uncom.setFormatString(QStringLiteral("^Entry  |<Tag         |<File Name                    "));
-  }
-  com.setRows(std::max(2, state_.mMaxDevices + 1));
-  for (int d = 1; d <= state_.mMaxDevices; ++d) com.setTextMatrix(d, 0, QString::number(d));
-  uncom.setRows(2);
+  if (state_.mOnline) SetupListGridsOnline();
+  else SetupListGridsOffline();
 }
 
 void frmRtuNetwork::SetIdentifyButton() {
@@ -721,10 +728,13 @@ bool frmRtuNetwork::GetComList() {
   auto& com = control<ui::Grid>(QStringLiteral("ComList"));
   auto& uncom = control<ui::Grid>(QStringLiteral("UncomList"));
   cmdButton(7).setEnabled(false);
+  ClearGridHighlight(com);
   cmdButton(6).setEnabled(false);
+  ClearGridHighlight(uncom);
   const qint16 n = std::min<qint16>(config->NumPoints(kDeviceListPointType), state_.mMaxDevices);
   std::vector<int> filled;
   std::vector<int> unread;
+  QStringList notNumbers;
   if (n > 0) {
     ParameterList states;
     for (qint16 d = 1; d <= n; ++d) states.push_back({{kDeviceListPointType, d, 14}, {}});
@@ -736,7 +746,14 @@ bool frmRtuNetwork::GetComList() {
     }
     for (qint16 d = 1; d <= n; ++d) {
       rtunet::RtuNetDeviceRecord& r = state_.mDevices[static_cast<size_t>(d)];
-      const qint64 s = wholeOf(states[static_cast<size_t>(d - 1)].value);
+      const std::optional<double> state = rtunet::numericValueOf(states[static_cast<size_t>(d - 1)].value);
+      if (!state) {
+        // A state that is no number says nothing of the entry: its row stays as it was.
+        notNumbers << QString::number(d);
+        unread.push_back(d);
+        continue;
+      }
+      const qint64 s = std::llround(*state);
       // A designed device without a radio keeps the state its design gave it.
       if (r.DeviceId != -1) r.Commissioned = static_cast<qint16>(s);
       if (s != 1) continue;
@@ -782,7 +799,8 @@ bool frmRtuNetwork::GetComList() {
       putCell(com, d, 1, QString());
       putCell(com, d, 2, QString());
     }
-    for (int c = 1; c < com.Cols(); ++c) paintCell(com, d, c, d == 1 ? ui::kColorButtonFace : ui::kColorWindow);
+    // A designed device without a radio keeps its cyan tag.
+    for (int c = 1; c < com.Cols(); ++c) SetComCellColour(d, c);
   }
   for (int d : filled) fillComListRow(d);
   // No row stays current: the highlight of both lists is cleared.
@@ -793,11 +811,18 @@ bool frmRtuNetwork::GetComList() {
   com.setRedraw(true);
   SetIdentifyButton();
   SetupDeviceTab();
-  if (!unread.empty()) {
-    comListFailed(unread);
+  if (!notNumbers.isEmpty())
+    ui::msgBox(QStringLiteral("The entry state of device ") + notNumbers.join(QStringLiteral(", ")) +
+                   QStringLiteral(" is no number; its row is shown as last read."),
+               ui::Buttons::OK, ui::Icon::Warning);
+  if (unread.size() > static_cast<size_t>(notNumbers.size())) {
+    std::vector<int> failedReads;
+    for (int d : unread)
+      if (!notNumbers.contains(QString::number(d))) failedReads.push_back(d);
+    comListFailed(failedReads);
     return false;
   }
-  return true;
+  return notNumbers.isEmpty();
 }
 
 void frmRtuNetwork::comListFailed(const std::vector<int>& unread) {
@@ -1354,25 +1379,6 @@ void frmRtuNetwork::mnuPopupMenuRtuNetTree_Click(int Index) {
 
 // --- closing ----------------------------------------------------------------------------------
 
-bool frmRtuNetwork::AskSaveDesignChanges() {
-  if (!state_.mDesignChanged) return true;
-  ui::bringToFront(this);
-  SelectTab(kDesignTab);
-  const std::shared_ptr<clsView> view = parentClsView();
-  ShellTreeWindow* tree = view ? treeWindowOf(*view) : nullptr;
-  const bool treeClosing = tree && tree->unloading();
-  const QString text = state_.mOnline
-                           ? QStringLiteral("Changes have been made to the Network Configuration.\r\nThese changes will "
-                                            "be lost if they are not Downloaded.\r\n\r\nDo you want to Download Changes?")
-                           : QStringLiteral("Changes have been made to the Network Configuration.\r\nThese changes will "
-                                            "be lost if they are not Saved.\r\n\r\nDo you want to Save Changes?");
-  const ui::Answer a = ui::msgBox(text, treeClosing ? ui::Buttons::YesNo : ui::Buttons::YesNoCancel,
-                                  ui::Icon::Warning, QStringLiteral("WARNING"));
-  // Offline, Yes saves the design into its file; a save that fails keeps the window open.
-  if (a == ui::Answer::Yes && state_.mOffline && !SaveConfiguration(true, true)) return treeClosing;
-  return a != ui::Answer::Cancel;
-}
-
 void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
   const bool busy = operation_->busy() || busy_;
   const bool gridIdentify = cmdButton(16).Caption().contains(QStringLiteral("Stop"));
@@ -1404,7 +1410,8 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
     }
     case rtunet::CloseAction::Proceed: break;
   }
-  if (state_.mIsAccessPoint && !AskSaveDesignChanges()) {
+  if (state_.mIsAccessPoint) AskSaveComListChanges();
+  if (state_.mIsAccessPoint && AskSaveNetworkChanges() == 2) {
     // Cancel keeps the window and all it holds.
     state_.closeRefused();
     cancel = true;
@@ -1478,11 +1485,15 @@ void frmRtuNetwork::openNetworkDesign() {
     ap.NetworkId = state_.mNetworkId;
     ap.KivType = view ? view->KivType() : qint16(0);
     ap.Tag = station;
-    if (netConfig_->fileFound()) rtunet::ReadDeviceList(netConfig_->connection(), state_);
-  } else {
-    readDeviceList();
   }
-  if (netConfig_->fileFound()) GetNetConfigData();
+  if (netConfig_->fileFound()) {
+    ShowProgressPanel();
+    GetNetConfigData();
+  }
+  GetComListFromNcf();
+  // Online the access point says what its lists hold now.
+  if (state_.mOnline && GetComList()) GetUncomList();
+  if (progress_) progress_->hide();
   rtunet::AddDevicesToTree(TreeView(), state_);
   rtunet::SetupTreeViewImages(TreeView());
   if (netConfig_->fileFound()) designCanvas_->BuildLayout(netConfig_->connection());
@@ -1492,29 +1503,6 @@ void frmRtuNetwork::openNetworkDesign() {
   cmdButton(12).setVisible(state_.mOnline);
   cmdButton(12).setEnabled(state_.mOnline && netConfig_->fileFound());
   layOutDesign();
-}
-
-void frmRtuNetwork::readDeviceList() {
-  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
-  if (!config || state_.deviceCount() < 1) return;
-  ParameterList list;
-  for (int n = 1; n <= state_.deviceCount(); ++n)
-    for (qint16 p = 0; p <= 17; ++p) list.push_back({{kDeviceListPointType, static_cast<qint16>(n), p}, {}});
-  ui::FormRef<frmRtuNetwork> self(this);
-  int result = -1;
-  try {
-    result = config->ReadValues(list);
-  } catch (const rt::Error&) {
-    result = -1;
-  }
-  if (!self) return;
-  if (result != 0) {
-    ui::msgBox(QStringLiteral("Read commissioned device list FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-    return;
-  }
-  for (const ParameterEntry& e : list)
-    rtunet::StoreParameter(state_, e.key.PointType, e.key.PointNumber, static_cast<qint16>(e.key.Parameter + 1),
-                           e.value.fileRowText());
 }
 
 std::vector<qint16> frmRtuNetwork::GetParameterList(qint16 device, qint16 pointType) {

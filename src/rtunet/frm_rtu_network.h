@@ -33,6 +33,8 @@ class DesignCanvas;
 class NetConfigFile;
 }
 namespace ui {
+class ComboBox;
+class Grid;
 class PercentScrollArea;
 class SplitterBar;
 class TreeView;
@@ -104,6 +106,62 @@ class frmRtuNetwork : public BoundForm {
   void PassthruLockCheck();
   // Gives the lock back (writes 0); true when the write succeeded.
   bool PassthruLockReset();
+
+  // --- the Commission tab (frm_rtu_network_commission.cpp) ---------------------------------
+  ui::Grid& ComList() const;
+  ui::Grid& UncomList() const;
+  // The access point's discovered devices (point type 172: every entry's
+  // state in one list read, then the tags and IDs of the heard ones in one)
+  // into UncomList; false when a read failed (said).
+  bool GetUncomList();
+  // The commissioned list rebuilt from the working copy of the network file.
+  bool GetComListFromNcf();
+  // Colours the current cell of ComList (row, column) by its rules.
+  void SetComCellColour(int row, int column);
+  // A row of either list is selected while its cells carry the highlight.
+  void HighlightGridRow(ui::Grid& grid, int row);
+  void ClearGridHighlight(ui::Grid& grid);
+  void ClearGridRowHighlight(ui::Grid& grid, int row);
+  // The design or the module's settings hold changes not yet saved.
+  void MarkDesignChanged();
+  void MarkDataChanged();
+  // The selected devices of UncomList into free entries of the access
+  // point's list; each waits 3000 ms and reads both lists again.
+  void Commission();
+  // The two requests for one device (172.2 = entry, 172.3 = 255); true when both were taken.
+  bool CommissionDevice(qint16 uncomPoint, qint16 entry);
+  // The state of commissioned entry point - 1 (173.14); 255 when it cannot be read.
+  qint16 GetComEntryState(qint16 point);
+  // The selected devices of ComList out of the network ("Confirm Decommission"
+  // for one with imports or exports), then a 5000 ms wait and both lists read.
+  void Decommission();
+  bool DecommissionDevice(qint16 device);
+  // The two lists' columns for an online and an offline window.
+  void SetupListGridsOnline();
+  void SetupListGridsOffline();
+  // The design's slots of device `device`; the free logicals are counted on
+  // the device's view (point types 174 and 175).
+  bool DeviceHasImports(qint16 device) const;
+  qint16 CountDeviceExports(qint16 device) const;
+  qint16 CountDeviceImports(qint16 device) const;
+  qint16 FirstFreeExportLogical(qint16 device);
+  qint16 FirstFreeImportLogical(qint16 device);
+  void ClearExport(qint16 slot);
+  void ClearImport(qint16 slot);
+  // The radio module's Network ID and its access point bit, read from the
+  // parent view (0 and false when the read fails).
+  qint16 ReadNimNetworkId();
+  bool ReadNimModeBit();
+  // The question at the close about the design's changes: 6 Yes, 7 No, 2
+  // Cancel (offered only while the view's tree stays).
+  int AskSaveNetworkChanges();
+  // The PassThru edits of ComList: marked, written (one write), offered at a close.
+  void MarkComListChanged();
+  void SaveComListChanges();
+  void AskSaveComListChanges();
+  // The progress panel before a long operation: empty, at 0 of 100, in front.
+  void ShowProgressPanel();
+  QWidget* progressPanel() const { return progress_; }
 
   // Stand-ins of the design's bookkeeping: the device or the import leaves
   // the design (its imports and exports with it). A number that names none
@@ -217,6 +275,13 @@ class frmRtuNetwork : public BoundForm {
   void fillComListRow(int row);
   // Lays the two device grids out for an online or an offline window.
   void setupDeviceGrids();
+  // The Commission tab's mouse and PassThru editor (frm_rtu_network_commission.cpp).
+  void wireCommissionLists();
+  void listMouseDown(ui::Grid& grid, int button, int shift);
+  void passThruChosen();
+  // The windows's operations that write refuse on a read-only window: true when refused (said).
+  bool refusedReadOnly();
+  ui::ComboBox& Combo2() const;
   // The Identify button's end of an identify: its caption, the tabs and the
   // device's status back.
   void endGridIdentify();
@@ -228,16 +293,12 @@ class frmRtuNetwork : public BoundForm {
   ParameterValue lockValue(qint32 value) const;
   qint32 PassthruLockGet();
   bool PassthruLockSet();
-  // The question about the design's unsaved changes: false on Cancel.
-  bool AskSaveDesignChanges();
   // Reads the radio module's logical number, Network ID and access point bit.
   bool readModuleFacts();
   void showApplicableTabs();
   // Finds the view's network configuration file, makes its working copy,
   // loads the design and shows the devices in the tree.
   void openNetworkDesign();
-  // The commissioned list the access point holds (point type 173).
-  void readDeviceList();
   // The Marlix 237 keeps its radio module's fields on point type 20.
   void bindSmallSeries();
   qint16 modulePointType() const;
@@ -258,6 +319,8 @@ class frmRtuNetwork : public BoundForm {
   QWidget* zoomFrame_ = nullptr;
   QSlider* zoom_ = nullptr;
   QLineEdit* identify_ = nullptr;
+  QWidget* progress_ = nullptr;
+  int passThruRow_ = 0;
   double splitterLeft_ = kSplitterStartTwips;
   double splitterAtPress_ = kSplitterStartTwips;
   bool identifyingDesign_ = false;

@@ -1,6 +1,8 @@
 // The network configuration file: save, load, and its working copy.
 #include "rtunet/rtu_net_config_file.h"
 
+#include "rtunet/rtu_net_commission.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -655,9 +657,7 @@ void prepareWorkingCopy(db::Connection& cn, const QString& templatePath) {
     if (name == QStringLiteral("tRtuNetInf")) cn.execute(QStringLiteral("INSERT INTO tRtuNetInf (NextDataId) VALUES (1)"));
   }
   // The download's time stamp, which files of older versions lack.
-  if (db::tableExists(cn, QStringLiteral("tRtuNetInf")) &&
-      !db::columnExists(cn, QStringLiteral("tRtuNetInf"), QStringLiteral("TimeStamp")))
-    cn.execute(QStringLiteral("ALTER TABLE tRtuNetInf ADD COLUMN TimeStamp INTEGER"));
+  AddTimeStampField(cn);
   // A network file's key holds the device number (ConfigHeaderID): two
   // devices' tags of one point are two rows. A configuration file's key,
   // the template's, has no ConfigHeaderID.

@@ -122,6 +122,25 @@ struct RtuNetDesign {
   qint16 importCount() const { return upper(mImports.size()); }
   bool hasDevice(int n) const { return n >= 1 && n < static_cast<int>(mDevices.size()); }
 
+  // --- export and import slots (rtu_net_slots.cpp) ---
+  // A slot is live while its Status is not -1, and waits for removal while
+  // its Status is -1, it was downloaded and its device has not deleted it.
+  // True when a live import has `device` as its source or destination.
+  bool DeviceHasImports(qint16 device) const;
+  // The live and waiting exports of `device` (as source), imports (as destination).
+  qint16 CountDeviceExports(qint16 device) const;
+  qint16 CountDeviceImports(qint16 device) const;
+  // The first of the device's `entries` export (import) entries, from 1, that
+  // no live or waiting slot holds; 0 when every one is held. A slot naming an
+  // entry above `entries` holds none; it is listed in `outside` (slot numbers).
+  qint16 FirstFreeExportLogical(qint16 device, qint16 entries, std::vector<qint16>* outside = nullptr) const;
+  qint16 FirstFreeImportLogical(qint16 device, qint16 entries, std::vector<qint16>* outside = nullptr) const;
+  // Frees a slot (its Status -1, its numbers 0, its marks and texts empty);
+  // an export keeps its ImpTag, an import its LineIndex. A slot number
+  // outside the array changes nothing.
+  void ClearExport(qint16 slot);
+  void ClearImport(qint16 slot);
+
  private:
   static qint16 upper(size_t size) { return size == 0 ? 0 : static_cast<qint16>(qMin<size_t>(size - 1, 32767)); }
 };

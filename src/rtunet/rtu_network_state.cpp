@@ -32,6 +32,8 @@ void RtuNetworkState::reset(qint16 maxDevices, qint16 discovered) {
   resetDesign(mMaxDevices, discovered);
   mRemoteViews.assign(static_cast<size_t>(mMaxDevices) + 1, nullptr);
   mUncomEntries.clear();
+  mComSelection.clear();
+  mDataChanged = false;
 }
 
 QString comStatusText(qint16 commStatus) {
@@ -39,7 +41,8 @@ QString comStatusText(qint16 commStatus) {
     case 0: return QStringLiteral("Good");
     case 1: return QStringLiteral("Commissioning");
     case 2: return QStringLiteral("Comm Fail");
-    default: return {};
+    // A code this program does not know is shown as it came.
+    default: return QString::number(commStatus);
   }
 }
 

@@ -156,7 +156,7 @@ TEST(RtuNetworkState, CommissionedListTexts) {
   const Case cases[] = {
       {0, 0, "Good", "Good"},          {131, 0, "Good", "Identifying"}, {5, 0, "Good", "Integrity+NoUpdate"},
       {8, 0, "Good", ""},              {3, 1, "Commissioning", ""},     {0, 2, "Comm Fail", ""},
-      {2, 7, "", ""},
+      {2, 7, "7", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dev) + "/" + std::to_string(c.comm));

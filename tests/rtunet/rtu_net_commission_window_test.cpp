@@ -1,0 +1,400 @@
+// The RTU network window's Commission tab as a person reaches it:
+// Configure > I/O > "&Network Radio Module" on a simulated access point,
+// then the tab's lists, their selection, commissioning, decommissioning,
+// the PassThru edits and the question at the close.
+#include "rtunet/frm_rtu_network.h"
+
+#include "common/page_sheet.h"
+#include "common/press.h"
+#include "common/program_window_fixture.h"
+#include "common/settle.h"
+#include "common/sim_session.h"
+#include "common/user_input.h"
+
+#include "app/clock.h"
+#include "app/program_session.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/databases.h"
+#include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_network_state.h"
+#include "shell/mdi_vantrel.h"
+#include "shell/shell_services.h"
+#include "sim_personas.h"
+#include "sim_points.h"
+#include "sim_refusals.h"
+#include "ui/grid.h"
+#include "ui/list_controls.h"
+#include "ui/menu.h"
+#include "ui/tab_strip.h"
+#include "ui/tree_view.h"
+#include "views/views.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTableWidget>
+
+
+namespace shelltest {
+namespace {
+
+constexpr int kNetworkRadioItem = 18;
+
+class RtuCommission : public ShellFixture, public testsim::SimSession {
+ protected:
+  void TearDown() override {
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    flushDeletes();
+    if (!networkFile.isEmpty()) QFile::remove(networkFile);
+    ShellFixture::TearDown();
+    endSession();
+  }
+
+  void connect(const char* persona) {
+    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
+    ASSERT_TRUE(p) << persona;
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    makeComposedWindow();
+    ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
+        << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    window->show();
+    testwait::settle(200);
+    ASSERT_TRUE(gViews().ActiveView());
+    messages->clear();
+  }
+
+  // Configure > I/O > "&Network Radio Module", on the Commission tab.
+  frmRtuNetwork* openNetwork() {
+    ui::Menu& io = window->menu(QStringLiteral("mnuConfigureIO"));
+    ui::MenuItem* item = io.findItem(kNetworkRadioItem);
+    if (!item || !item->Visible() || !item->Enabled()) return nullptr;
+    testui::choose(io, kNetworkRadioItem);
+    testwait::settle(50);
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* f = dynamic_cast<frmRtuNetwork*>(w); f && f->isLoaded()) {
+        f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+        testwait::settle(10);
+        return f;
+      }
+    return nullptr;
+  }
+
+  static bool windowOpen() {
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* f = dynamic_cast<frmRtuNetwork*>(w); f && f->isLoaded()) return true;
+    return false;
+  }
+
+  static QStringList column(const ui::Grid& grid, int col, int rows = -1) {
+    QStringList out;
+    for (int r = 1; r < grid.Rows() && (rows < 0 || r <= rows); ++r) out << grid.TextMatrix(r, col);
+    return out;
+  }
+  static std::vector<int> marked(const ui::Grid& grid) {
+    std::vector<int> rows;
+    for (int r = 1; r < grid.Rows(); ++r)
+      if (grid.CellBackColorAt(r, 1) == ui::kColorHighlight) rows.push_back(r);
+    return rows;
+  }
+  // A press and release on a row with Ctrl held, which adds it to the marked rows.
+  static void ctrlClick(ui::Grid& grid, int row) {
+    QTableWidget* table = grid.tableWidget();
+    const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
+    const QPoint global = table->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(table->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+    QApplication::sendEvent(table->viewport(), &release);
+    QCoreApplication::processEvents();
+  }
+  int simByte(int pointType, int devicePoint, int parameter) const {
+    const QByteArray v = store->value(pointType, devicePoint, parameter);
+    return v.isEmpty() ? -1 : static_cast<std::uint8_t>(v[0]);
+  }
+
+  // A network file of the access point's network saved by the program, with
+  // an import from device 2 into device 3, for the window to open.
+  void saveNetworkFileWithAnImport() {
+    const std::shared_ptr<clsView> view = gViews().ActiveView();
+    ASSERT_TRUE(view && view->ConfigData());
+    const QString folder = QFileInfo(gTemplateDbFile()).absolutePath();
+    networkFile = QDir(folder).filePath(rtunet::newNetworkFileName(7, view->ConfigData()->StationName().trimmed()));
+    rtunet::RtuNetDesign design;
+    design.mNetworkId = 7;
+    design.mOffline = false;
+    design.resetDesign(25, 25);
+    for (int d = 1; d <= 3; ++d) {
+      design.mDevices[static_cast<size_t>(d)].Commissioned = 1;
+      design.mDevices[static_cast<size_t>(d)].DeviceId = 100 + d;
+      design.mDevices[static_cast<size_t>(d)].Tag = QStringLiteral("RTU %1").arg(d);
+    }
+    // Device 4 designed, without a radio yet.
+    design.mDevices[4].Commissioned = 1;
+    design.mDevices[4].DeviceId = -1;
+    design.mDevices[4].Tag = QStringLiteral("Planned");
+    rtunet::RtuNetExportRecord& exp = design.mExports.emplace_back();
+    exp = {2, 1, 1, 1, 0, true, false, false, {}, QStringLiteral("101,1,3"), QStringLiteral("FLOW")};
+    rtunet::RtuNetImportRecord& imp = design.mImports.emplace_back();
+    imp.ExportId = 1;
+    imp.RtuSrc = 2;
+    imp.RtuDst = 3;
+    imp.ImpLogical = 1;
+    imp.ExpLogical = 1;
+    imp.DataId = 1;
+    imp.Downloaded = true;
+    imp.IoTlp = QStringLiteral("101,1,3");
+    rtunet::NetConfigFile file(networkFile, gTemplateDbFile());
+    rtunet::WriteNetConfig(file.connection(), design, {});
+    file.copyToFile();
+  }
+
+  QString networkFile;
+};
+
+// The lists as each access point keeps them: its three members, and the
+// three devices it hears, read when the window opens.
+class RtuCommissionPersona : public RtuCommission, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RtuCommissionPersona, ShowsItsMembersAndTheDevicesItHears) {
+  connect(GetParam());
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(column(f->UncomList(), 1), (QStringList{"Well 7", "Tank 3", "Meter 12"}));
+  EXPECT_EQ(column(f->UncomList(), 2), (QStringList{"110", "111", "112"}));
+  EXPECT_EQ(column(f->ComList(), 1, 4), (QStringList{"RTU 1", "RTU 2", "RTU 3", ""}));
+  EXPECT_EQ(f->ComList().Cols(), 11);
+  EXPECT_EQ(f->ComList().Rows(), 26);
+  // Row 1 is the access point's: no pass-through of its own, its cells shaded.
+  EXPECT_EQ(column(f->ComList(), 9, 3), (QStringList{"", "Enabled", "Disabled"}));
+  EXPECT_EQ(f->ComList().CellBackColorAt(1, 10), ui::kColorButtonFace);
+  EXPECT_EQ(f->ComList().TextMatrix(0, 9), QStringLiteral("PassThru"));
+  EXPECT_FALSE(f->cmdButton(6).Enabled());
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuCommissionPersona,
+                         ::testing::Values("rtunet-ap-960-3.70", "rtunet-ap-960l-1.50", "rtunet-ap-237-1.90"));
+
+// Two heard devices into the first free entries, then one of them out again.
+TEST_F(RtuCommission, CommissionTwoIntoFreeEntriesAndDecommissionOne) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  testui::clickCell(f->UncomList(), 1);
+  ctrlClick(f->UncomList(), 3);
+  EXPECT_EQ(marked(f->UncomList()), (std::vector<int>{1, 3}));
+  ASSERT_TRUE(f->cmdButton(6).Enabled());
+  testui::press(*f, 6);
+  EXPECT_EQ(column(f->ComList(), 1, 6), (QStringList{"RTU 1", "RTU 2", "RTU 3", "Well 7", "Meter 12", ""}));
+  EXPECT_EQ(column(f->UncomList(), 1), (QStringList{"Tank 3"}));
+  EXPECT_EQ(simByte(173, 3, 14), 1);
+  EXPECT_EQ(simByte(173, 4, 14), 1);
+  EXPECT_TRUE(marked(f->UncomList()).empty());
+  // The new member has no imports or exports: nothing is asked.
+  testui::clickCell(f->ComList(), 4);
+  ASSERT_TRUE(f->cmdButton(7).Enabled());
+  testui::press(*f, 7);
+  EXPECT_EQ(column(f->ComList(), 1, 5), (QStringList{"RTU 1", "RTU 2", "RTU 3", "", "Meter 12"}));
+  EXPECT_TRUE(column(f->UncomList(), 1).contains(QStringLiteral("Well 7")));
+  EXPECT_EQ(simByte(173, 3, 14), 0);
+  EXPECT_TRUE(f->state().mComSelection.empty());
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Each refusal of the access point is said, and what it refused is left as it was.
+struct RefusalCase {
+  const char* name;
+  kivsim::Simulator::FaultChooser (*fault)();
+  int button;
+  const char* said;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RtuCommissionRefusal : public RtuCommission, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RtuCommissionRefusal, IsSaidAndLeavesTheListsAsTheyWere) {
+  const RefusalCase& c = GetParam();
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  if (c.button == 6) testui::clickCell(f->UncomList(), 1);
+  if (c.button == 7) testui::clickCell(f->ComList(), 3);
+  sim->setFaultChooser(c.fault());
+  testui::press(*f, c.button);
+  EXPECT_TRUE(messages->texts().contains(QString::fromLatin1(c.said)))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  // Nothing was commissioned or decommissioned.
+  EXPECT_EQ(simByte(172, 0, 3), 1);
+  EXPECT_EQ(simByte(173, 2, 14), 1);
+  EXPECT_EQ(f->ComList().TextMatrix(2, 1), QStringLiteral("RTU 2"));
+  EXPECT_EQ(f->ComList().TextMatrix(3, 1), QStringLiteral("RTU 3"));
+  sim->setFaultChooser({});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RtuCommissionRefusal,
+    ::testing::Values(
+        RefusalCase{"HeardStates", [] { return kivsim::refuseParameterReads(172, 3); }, 8,
+                    "Read Uncommissioned Device List - FAILED."},
+        RefusalCase{"CommissionIndex", [] { return kivsim::refuseParameterWrites(172, 2); }, 6,
+                    "Send Commission Device Index request - FAILED."},
+        RefusalCase{"MembersWholePoint", [] { return kivsim::refusePointReads(173, 1); }, 8,
+                    "Read Commissioned Device List - FAILED.\r\nNot read, shown as last read: device 2."},
+        RefusalCase{"DecommissionRequest", [] { return kivsim::refuseParameterWrites(173, 14); }, 7,
+                    "Send Decommission Device request - FAILED."}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// A device with an import: the question first; its imports leave the design
+// only when the access point took the request.
+TEST_F(RtuCommission, ADeviceWithImportsIsAskedForAndKeepsThemUntilTheAccessPointTookIt) {
+  connect("rtunet-ap-960-3.70");
+  saveNetworkFileWithAnImport();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->state().mImports.size(), 2u);
+  // The designed device keeps its tag and "?" on cyan until its radio is commissioned.
+  EXPECT_EQ(f->ComList().TextMatrix(4, 1), QStringLiteral("Planned"));
+  EXPECT_EQ(f->ComList().TextMatrix(4, 2), QStringLiteral("?"));
+  EXPECT_EQ(f->ComList().CellBackColorAt(4, 1), 0x00FFFF00u);
+  EXPECT_TRUE(f->ComList().TextMatrix(4, 3).isEmpty());
+  ASSERT_TRUE(f->DeviceHasImports(2));
+  // No: nothing is sent.
+  messages->answers.push_back(ui::Answer::No);
+  testui::clickCell(f->ComList(), 2);
+  testui::press(*f, 7);
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_EQ(messages->messages[0].title, QStringLiteral("Confirm Decommission"));
+  EXPECT_EQ(messages->messages[0].text,
+            QStringLiteral("All imports and exports defined for this device will be deleted.\r\nAre you sure you want to "
+                           "decommission Device 2, RTU 2?"));
+  EXPECT_EQ(simByte(173, 1, 14), 1);
+  EXPECT_TRUE(f->DeviceHasImports(2));
+  // Yes, and the access point refuses: the design keeps the import.
+  messages->clear();
+  sim->setFaultChooser(kivsim::refuseParameterWrites(173, 14));
+  messages->answers.push_back(ui::Answer::Yes);
+  testui::clickCell(f->ComList(), 2);
+  testui::press(*f, 7);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Send Decommission Device request - FAILED.")));
+  EXPECT_TRUE(f->DeviceHasImports(2));
+  // Yes, taken: the import goes and the design is saved.
+  messages->clear();
+  sim->setFaultChooser({});
+  messages->answers.push_back(ui::Answer::Yes);
+  testui::clickCell(f->ComList(), 2);
+  testui::press(*f, 7);
+  EXPECT_FALSE(f->DeviceHasImports(2));
+  EXPECT_EQ(simByte(173, 1, 14), 0);
+  EXPECT_TRUE(f->ComList().TextMatrix(2, 1).isEmpty());
+  EXPECT_FALSE(f->state().mDesignChanged);
+}
+
+// The PassThru cell's editor, the Apply button's one write, and a No at the question.
+TEST_F(RtuCommission, PassThruEditsAreWrittenOnApplyAndDroppedOnNo) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->ComList().TextMatrix(2, 9), QStringLiteral("Enabled"));
+  testui::clickCell(f->ComList(), 2, 9);
+  ui::ComboBox& editor = f->control<ui::ComboBox>(QStringLiteral("Combo2"));
+  ASSERT_TRUE(editor.Visible());
+  userinput::press(editor.comboBox(), Qt::Key_Down);
+  testwait::settle(10);
+  EXPECT_EQ(f->ComList().TextMatrix(2, 9), QStringLiteral("Disabled"));
+  ASSERT_TRUE(f->cmdButton(19).Enabled());
+  testui::press(*f, 19);
+  EXPECT_EQ(simByte(173, 1, 16), 0);
+  EXPECT_EQ(f->ComList().TextMatrix(2, 9), QStringLiteral("Disabled"));
+  EXPECT_FALSE(f->cmdButton(19).Enabled());
+  // Edited again, then No when the tab changes: nothing written, the list read back.
+  testui::clickCell(f->ComList(), 2, 9);
+  userinput::press(editor.comboBox(), Qt::Key_Up);
+  testwait::settle(10);
+  ASSERT_EQ(f->ComList().TextMatrix(2, 9), QStringLiteral("Enabled"));
+  messages->answers.push_back(ui::Answer::No);
+  f->SSTab().setTab(frmRtuNetwork::kModuleTab);
+  testwait::settle(10);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Do you want to save Commissioned List data changes?")));
+  EXPECT_EQ(simByte(173, 1, 16), 0);
+  EXPECT_EQ(f->ComList().TextMatrix(2, 9), QStringLiteral("Disabled"));
+  EXPECT_FALSE(f->state().mComListChanged);
+}
+
+// A user whose access to the screen is read-only changes nothing on the access point.
+TEST_F(RtuCommission, AReadOnlyWindowRefusesEveryWrite) {
+  connect("rtunet-ap-960-3.70");
+  app::session().setScreenAccess(1, 78, 99);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  testui::clickCell(f->UncomList(), 1);
+  testui::press(*f, 6);
+  testui::clickCell(f->ComList(), 2);
+  testui::press(*f, 7);
+  EXPECT_EQ(simByte(172, 0, 2), 0);
+  EXPECT_EQ(simByte(172, 0, 3), 1);
+  EXPECT_EQ(simByte(173, 1, 14), 1);
+  EXPECT_EQ(messages->texts().count(
+                QStringLiteral("This window is read-only: the access point's device lists cannot be changed.")),
+            2);
+}
+
+// The question at the close of a changed design, by answer, and with the tree closing.
+struct CloseCase {
+  const char* name;
+  std::vector<ui::Answer> answers;  // the question's, then the warm start's
+  bool treeCloses;
+  bool stays;
+};
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class RtuCommissionClose : public RtuCommission, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(RtuCommissionClose, AsksByAnswer) {
+  const CloseCase& c = GetParam();
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  f->MarkDesignChanged();
+  ASSERT_TRUE(f->state().mDesignChanged);
+  for (ui::Answer a : c.answers) messages->answers.push_back(a);
+  if (c.treeCloses) shellServices().closeTreeWindow(gViews().ActiveView());
+  else f->Unload();
+  testwait::settle(10);
+  ASSERT_FALSE(messages->messages.empty());
+  const ui::Message& q = messages->messages[0];
+  EXPECT_EQ(q.title, QStringLiteral("WARNING"));
+  EXPECT_TRUE(q.text.endsWith(QStringLiteral("Do you want to Download Changes?")));
+  EXPECT_EQ(q.buttons, c.treeCloses ? ui::Buttons::YesNo : ui::Buttons::YesNoCancel);
+  EXPECT_EQ(windowOpen(), c.stays);
+  if (c.stays) {
+    EXPECT_TRUE(f->state().mDesignChanged);
+    EXPECT_EQ(messages->messages.size(), c.answers.size());
+    f->state().mDesignChanged = false;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RtuCommissionClose,
+    ::testing::Values(CloseCase{"No", {ui::Answer::No}, false, false},
+                      CloseCase{"Cancel", {ui::Answer::Cancel}, false, true},
+                      CloseCase{"YesThenNoToTheWarmStart", {ui::Answer::Yes, ui::Answer::No}, false, true},
+                      CloseCase{"NoWhileTheTreeCloses", {ui::Answer::No}, true, false}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// Pictures of the tab for review (written only when asked for).
+TEST_F(RtuCommission, RenderOfTheCommissionTab) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  testui::clickCell(f->UncomList(), 2);
+  f->resize(1500, 700);
+  testwait::settle(20);
+  testui::savePagesSideBySide({f->grab()}, QStringLiteral("rtu-network-commission-online.png"));
+}
+
+}  // namespace
+}  // namespace shelltest
