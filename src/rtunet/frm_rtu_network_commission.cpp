@@ -361,7 +361,17 @@ bool frmRtuNetwork::GetComListFromNcf() {
     ui::reportError(Name() + QStringLiteral(":GetComListFromNcf Error "), e, ui::Icon::Warning);
     return false;
   }
-  if (!problems.isEmpty()) ui::msgBox(problems.join(QStringLiteral("\r\n")), ui::Buttons::OK, ui::Icon::Warning);
+  if (!problems.isEmpty()) {
+    // A file spoilt throughout names its first rows and counts the rest.
+    constexpr int kShownProblems = 12;
+    const int more = static_cast<int>(problems.size()) - kShownProblems;
+    if (more > 0) {
+      problems = problems.mid(0, kShownProblems);
+      problems << QStringLiteral("... and %1 more.").arg(more);
+    }
+    problems.prepend(QStringLiteral("Some values of the network configuration file's device list are damaged:"));
+    ui::msgBox(problems.join(QStringLiteral("\r\n")), ui::Buttons::OK, ui::Icon::Warning);
+  }
   ui::Grid& com = ComList();
   const int n = std::min<int>(state_.mMaxDevices, com.Rows() - 1);
   com.setRedraw(false);

@@ -61,9 +61,9 @@ bool frmRtuNetwork::DownloadNetConfig() {
     ++changes[static_cast<std::size_t>(d)];
     ++total;
   };
-  for (qint16 e = 1; e <= s.exportCount(); ++e)
+  for (int e = 1; e <= s.exportCount(); ++e)
     if (s.mExports[static_cast<std::size_t>(e)].Modified) count(s.mExports[static_cast<std::size_t>(e)].RtuSrc);
-  for (qint16 m = 1; m <= s.importCount(); ++m)
+  for (int m = 1; m <= s.importCount(); ++m)
     if (s.mImports[static_cast<std::size_t>(m)].Modified) count(s.mImports[static_cast<std::size_t>(m)].RtuDst);
   operation().setTotal(total);
   status(QStringLiteral("Downloading Network Configuration..."));
@@ -110,8 +110,8 @@ bool frmRtuNetwork::DownloadNetConfig() {
   if (!self) return false;
   status(QString());
   bool pending = false;
-  for (qint16 e = 1; e <= s.exportCount(); ++e) pending = pending || s.mExports[static_cast<std::size_t>(e)].Modified;
-  for (qint16 m = 1; m <= s.importCount(); ++m) pending = pending || s.mImports[static_cast<std::size_t>(m)].Modified;
+  for (int e = 1; e <= s.exportCount(); ++e) pending = pending || s.mExports[static_cast<std::size_t>(e)].Modified;
+  for (int m = 1; m <= s.importCount(); ++m) pending = pending || s.mImports[static_cast<std::size_t>(m)].Modified;
   cmdButton(12).setEnabled(pending);
   return ok;
 }

@@ -356,7 +356,7 @@ void DesignCanvas::BuildLayout(db::Connection& cn) {
       if (!self) return;
       AddIoToTree(tree, s, d, [this](qint16 n) { return CRemoteView(n); });
     }
-    for (qint16 i = 1; i <= s.importCount(); ++i) {
+    for (int i = 1; i <= s.importCount(); ++i) {
       RtuNetImportRecord& imp = s.mImports[static_cast<size_t>(i)];
       if (imp.Status == -1) continue;
       if (!ImportLineLoaded(imp.LineIndex)) imp.LineIndex = NewImportLine();
@@ -441,7 +441,7 @@ bool DesignCanvas::pictureEvent(qint16 d, QObject* watched, QEvent* event) {
           s.mPictureRects[static_cast<size_t>(d)].Top = moved.top * 100 / z;
         }
         placeNameBox(d);
-        for (qint16 i = 1; i <= s.importCount(); ++i) DrawImportLine(i);
+        for (int i = 1; i <= s.importCount(); ++i) DrawImportLine(i);
         MarkDesignChanged();
       } catch (const rt::Error& e) {
         ui::reportError(window_.Name() + QStringLiteral(":picRtu_MouseMove Error "), e, ui::Icon::Warning);
@@ -549,7 +549,7 @@ void DesignCanvas::Zoom_Scroll() {
     placeWidget(pic, shown);
     placeNameBox(d);
   }
-  for (qint16 i = 1; i <= s.importCount(); ++i) DrawImportLine(i);
+  for (int i = 1; i <= s.importCount(); ++i) DrawImportLine(i);
   // A frame on show follows its picture.
   if (selector_->isVisibleTo(canvas_) && s.mSelectedDevice >= 1) HighlightRtu(s.mSelectedDevice);
 }
@@ -634,7 +634,7 @@ void DesignCanvas::DrawImportLine(qint16 i) {
 
 void DesignCanvas::ResetImportLines() {
   const RtuNetworkState& s = window_.state();
-  for (qint16 i = 1; i <= s.importCount(); ++i) {
+  for (int i = 1; i <= s.importCount(); ++i) {
     const RtuNetImportRecord& imp = s.mImports[static_cast<size_t>(i)];
     ui::TwipShape* l = line(imp.LineIndex);
     ui::TwipImage* a = arrowOf(i);

@@ -10,6 +10,7 @@
 #include "dictionary/tlp_text.h"
 #include "rtunet/rtu_net_parameters.h"
 #include "rtunet/rtu_network_state.h"
+#include "runtime/error.h"
 #include "ui/controls.h"
 #include "views/config_file_tables.h"
 #include "dictionary/view_access.h"
@@ -171,7 +172,13 @@ QStringList ComListFromNcf(db::Connection& cn, RtuNetDesign& design, bool online
       StoreParameter(design, kComListType, d, 2, -1.0);
       continue;
     }
-    StoreParameter(design, kComListType, d, static_cast<qint16>(v.parameter + 1), value);
+    // A value its field cannot take is named with the others, never a box of its own.
+    try {
+      PutParameter(design, kComListType, d, static_cast<qint16>(v.parameter + 1), value);
+    } catch (const rt::Error& e) {
+      problems << QStringLiteral("The network file's value \"%1\" of %2 does not fit its field (%3); it is left out.")
+                      .arg(text, rowName(v), e.description());
+    }
   }
   return problems;
 }

@@ -389,17 +389,17 @@ TEST_F(RtuNetworkDesignProgram, BadValuesOfTheDeviceListsAreNamedInOneMessagePer
   ASSERT_TRUE(f) << shown().toStdString();
   const QStringList boxes = messages->texts();
   ASSERT_EQ(boxes.size(), 2) << shown().left(2000).toStdString();
-  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Some values of the network configuration file's device list are "
-                                                 "damaged:\r\nDevice 1, parameter 1 (Device ID): \"abc\" - ")))
-      << boxes[0].toStdString();
-  EXPECT_TRUE(boxes[0].contains(QStringLiteral("Device 1, parameter 9 (Battery): \"abc\"")));
+  // The discovered list is read with the rest of the file, the device list after it.
   const int devices = std::min(25, int(f->state().deviceCount()));
   const int entries = std::min(25, int(f->state().uncomCount()));
-  EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("... and %1 more.").arg(devices * 17 - 12))) << boxes[0].toStdString();
-  EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Some values of the network configuration file's list of discovered "
+  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Some values of the network configuration file's list of discovered "
                                                  "devices are damaged:\r\nEntry 1, parameter 1 (Device ID): ")))
+      << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("... and %1 more.").arg(entries * 3 - 12))) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Some values of the network configuration file's device list are "
+                                                 "damaged:\r\nThe network file's value \"abc\" of device 1, parameter 1 ")))
       << boxes[1].toStdString();
-  EXPECT_TRUE(boxes[1].endsWith(QStringLiteral("... and %1 more.").arg(entries * 3 - 12))) << boxes[1].toStdString();
+  EXPECT_TRUE(boxes[1].endsWith(QStringLiteral("... and %1 more.").arg(devices * 17 - 12))) << boxes[1].toStdString();
   // The tags are whole; the spoilt fields keep what they had.
   EXPECT_EQ(f->state().mDevices[2].Tag, QStringLiteral("RTU 2"));
   EXPECT_EQ(f->state().mDevices[2].DeviceId, -1);
