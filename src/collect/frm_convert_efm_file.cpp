@@ -9,6 +9,7 @@
 #include <QListWidget>
 
 #include "app/clock.h"
+#include "app/program_files.h"
 #include "app/settings.h"
 #include "collect/efm_conversion.h"
 #include "collect/efm_converter.h"
@@ -39,6 +40,60 @@ bool openEfmFile(EfmConverter& converter, const QString& path, QStringList& mete
   converter.EfmFileOpen(meters, valid);
   return valid;
 }
+
+// The log line of a file that failed: with the component's error, when it gave one.
+QString failedLine(const EfmConverter& converter, const QString& name) {
+  QString line = QStringLiteral("FAILED: ") + name;
+  if (converter.lastErrorNumber() != 0)
+    line += QStringLiteral(" (Error ") + QString::number(converter.lastErrorNumber()) + QStringLiteral(": ") +
+            converter.lastErrorText() + QLatin1Char(')');
+  return line;
+}
+
+// The folder of the program's databases, where the components find kiv.mdb,
+// db960.mdb and their own lookup databases.
+QString databaseFolder() {
+  const QString kiv = app::files().kivDbFile();
+  return kiv.isEmpty() ? app::programFolder() : QFileInfo(kiv).absolutePath();
+}
+
+}  // namespace
+
+// The window as the components' host: their boxes and dialogs are the
+// program's, their progress goes to the status line.
+class frmConvertEfmFile::Host final : public EfmConverterHost {
+ public:
+  explicit Host(frmConvertEfmFile& window) : window_(window) {}
+  Answer messageBox(const QString& text, Buttons buttons, Icon icon) override {
+    const ui::Buttons b = buttons == Buttons::OKCancel      ? ui::Buttons::OKCancel
+                          : buttons == Buttons::RetryCancel ? ui::Buttons::RetryCancel
+                                                            : ui::Buttons::OK;
+    const ui::Icon i = icon == Icon::Critical      ? ui::Icon::Critical
+                       : icon == Icon::Exclamation ? ui::Icon::Warning
+                       : icon == Icon::Information ? ui::Icon::Information
+                       : icon == Icon::Question    ? ui::Icon::Question
+                                                   : ui::Icon::None;
+    // "Overwrite existing file?" replaces a file: nobody present means Cancel.
+    const ui::Answer a = buttons == Buttons::OKCancel ? ui::askBeforeDestroying(text, b, i) : ui::msgBox(text, b, i);
+    if (a == ui::Answer::Retry) return Answer::Retry;
+    return a == ui::Answer::OK ? Answer::OK : Answer::Cancel;
+  }
+  QString openFileName(const QString& folder, const QString& filter) override {
+    return ui::interaction().openFileName(QStringLiteral("Open"), folder, filter);
+  }
+  QString saveFileName(const QString& folder, const QString& filter) override {
+    return ui::interaction().saveFileName(QStringLiteral("Save As"), folder, filter, QString(), QString());
+  }
+  void progress(int percent) override {
+    window_.setStatus(QStringLiteral("Converting: ") + QString::number(percent) + QStringLiteral(" %"));
+  }
+  void processEvents() override { app::doEvents(); }
+
+ private:
+  frmConvertEfmFile& window_;
+};
+
+namespace {
 
 }  // namespace
 
@@ -164,7 +219,11 @@ void frmConvertEfmFile::connectEvents() {
 
 // Opening: one instance of each component whose plug-in loads, and the first choices.
 void frmConvertEfmFile::openComponents() {
-  for (int i = 0; i < efmconv::kComponentCount; ++i) components_[i] = efmconv::createComponent(efmconv::components()[i]);
+  host_ = std::make_unique<Host>(*this);
+  for (int i = 0; i < efmconv::kComponentCount; ++i) {
+    components_[i] = efmconv::createComponent(efmconv::components()[i]);
+    if (components_[i]) components_[i]->setHost(host_.get());
+  }
   const auto loaded = [this](efmconv::ConversionType type) {
     for (int i = 0; i < efmconv::kComponentCount; ++i)
       if (efmconv::components()[i].type == type && components_[i]) return true;
@@ -262,7 +321,7 @@ void frmConvertEfmFile::SetFilter() {
       pick(efmconv::kFlowCal, OptionButton(kCfx5).Value() ? 5 : 8);
     else if (OptionButton(kAgaDet).Value())
       pick(efmconv::kAgaDet, 0);
-    if (filter_) filter_->setAppPath(app::programFolder());
+    if (filter_) filter_->setAppPath(databaseFolder());
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":SetFilter Error "), e, ui::Icon::Warning);
   }
@@ -524,7 +583,7 @@ void frmConvertEfmFile::StartConversion_CFX_ROZO() {
       current = name;
       bool refusedStart = false;
       if (!valid) {
-        log(QStringLiteral("FAILED: ") + name);
+        log(failedLine(*filter, name));
         fileFailed(name);
         if (!singleFile) MeterList().Clear();
       } else {
@@ -607,7 +666,7 @@ void frmConvertEfmFile::StartConversion_Dorvex() {
       QStringList meters;
       current = name;
       if (!openEfmFile(*filter, filePath(sourceFolder(), name), meters)) {
-        log(QStringLiteral("FAILED: ") + name);
+        log(failedLine(*filter, name));
         fileFailed(name);
         continue;
       }
@@ -620,7 +679,7 @@ void frmConvertEfmFile::StartConversion_Dorvex() {
       // A refusal to go on (the component's own question declined, an
       // output it could not replace) ends the run with this file failed.
       if (!result.isValid() || !result.toBool()) {
-        log(QStringLiteral("FAILED: ") + name);
+        log(failedLine(*filter, name));
         fileFailed(name);
         break;
       }

@@ -81,6 +81,8 @@ class frmConvertEfmFile : public ui::Form {
   QString sourceFolder() const;
   QString filePath(const QString& folder, const QString& name) const;
 
+  class Host;
+  std::unique_ptr<Host> host_;
   // One instance of each component that loaded, by the component table's order.
   std::array<std::unique_ptr<EfmConverter>, 4> components_;
   EfmConverter* filter_ = nullptr;

@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "common/layout_check.h"
 #include "collect/collect_windows.h"
+#include "collect/efm_converter.h"
 #include "collect/frm_collect_kiv_data.h"
 #include "common/page_sheet.h"
 #include "common/scoped_test_context.h"
@@ -29,6 +30,7 @@
 #include "link/frame.h"
 #include "link/frm_comm.h"
 #include "link/link_services.h"
+#include "plugin/component.h"
 #include "runtime/date_time.h"
 #include "shell/screen_forms.h"
 #include "sim_clock.h"
@@ -733,3 +735,63 @@ TEST_F(MidWithoutHistory, ShowsNoRangeAndCollectsTheConfiguration) {
 }
 
 }  // namespace
+
+// A file collected from a device of each family, opened by the AGA/DET
+// converter that ships: the check takes what the collection wrote (the
+// device's own firmware text included), the identity is the device's, and
+// the run loads its layout and dictionary lists from the program's
+// databases before it stops at the sections it does not write yet.
+class ConvertCollected : public CollectWindowTest, public ::testing::WithParamInterface<const char*> {
+ public:
+  void SetUp() override {
+    CollectWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The single-box and mid series keep their history in logs of their own.
+    if (personaName() == QLatin1String("452-collect") || personaName() == QLatin1String("233-collect")) {
+      mid.fill(rt::naiveDateTime(QDate(2026, 3, 10), QTime(14, 0, 0)), 900, 90);
+      mid.install(*device, device->kivType());
+    }
+  }
+  QString personaName() const override { return QString::fromLatin1(GetParam()); }
+  kivsim::MidHistory mid;
+};
+
+TEST_P(ConvertCollected, TheAgaDetConverterOpensTheCollectedFile) {
+  const QString file = collectedOnce();
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("plugins")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/Dorvex.so"),
+                          QDir(plugin::pluginFolder()).filePath(QStringLiteral("Dorvex.so"))));
+  std::unique_ptr<EfmConverter> dorvex =
+      plugin::create<EfmConverter>(QStringLiteral("Dorvex.so"), QStringLiteral("Dorvex.ctlDorvex"));
+  ASSERT_NE(dorvex, nullptr);
+  dorvex->setAppPath(QFileInfo(gKivDbFile()).absolutePath());
+  dorvex->setEfmFileName(file);
+  QStringList meters;
+  bool valid = false;
+  EXPECT_EQ(dorvex->EfmFileOpen(meters, valid), file) << dorvex->lastErrorText().toStdString();
+  ASSERT_TRUE(valid);
+  const qint64 kivType = count(file, QStringLiteral("SELECT KivType FROM tKivHeader"));
+  EXPECT_EQ(dorvex->EfmFileKivType(), kivType);
+  EXPECT_EQ(dorvex->EfmFileKivAddress(), count(file, QStringLiteral("SELECT KivAddress FROM tKivHeader")));
+  EXPECT_TRUE(dorvex->EfmFileCollectionDate().isValid());
+  dorvex->setSaveFileName(path(QStringLiteral("site")));
+  const QString expected = QStringList{QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("8")}.contains(
+                               QString::number(kivType))
+                               ? QStringLiteral(".AGA")
+                               : QStringLiteral(".DET");
+  EXPECT_EQ(dorvex->SaveFileName(), path(QStringLiteral("site")) + expected);
+  const QByteArray before = digest(file);
+  EXPECT_FALSE(dorvex->startConv().isValid());
+  EXPECT_EQ(dorvex->lastErrorNumber(), 1007) << dorvex->lastErrorText().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(dorvex->SaveFileName()));
+  EXPECT_EQ(digest(file), before) << "the EFM file is only read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ConvertCollected,
+                         ::testing::Values("960-efm-turbine", "452-collect", "233-collect", "237-efm-coriolis"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string n = info.param;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });

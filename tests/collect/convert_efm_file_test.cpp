@@ -412,3 +412,31 @@ TEST_F(ConvertTest, AfterACollectionTheFileAndItsMetersAreListed) {
 }
 
 }  // namespace
+
+// The converter that ships, in place of its stand-in: the AGA/DET choice is
+// offered, the window is its host, and a file it cannot convert is logged
+// with the converter's own error while the output folder stays as it was.
+TEST_F(ConvertTest, TheShippedDorvexConverterIsOfferedAndAFailedFileIsLoggedWithItsError) {
+  QDir(dir.path()).mkpath(QStringLiteral("plugins"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/Dorvex.so"),
+                          QDir(plugin::pluginFolder()).filePath(QStringLiteral("Dorvex.so"))));
+  const QString file = efm(QStringLiteral("run.efm"), 3, {});
+  {
+    db::Connection cn(file, db::OpenMode::ReadWrite);
+    cn.execute(QStringLiteral("UPDATE tFileInformation SET FirmwareVersionAtCreate = 'W68001X    Ver1.10'"));
+    cn.execute(QStringLiteral("INSERT INTO tConfig (ConfigHeaderID, Config, Position) VALUES (1, zeroblob(64), zeroblob(160))"));
+  }
+  efm(QStringLiteral("short.efm"), 3, {});  // no configuration record: the check refuses it
+  frmConvertEfmFile& f = open();
+  EXPECT_TRUE(f.OptionButton(frmConvertEfmFile::kAgaDet).Visible());
+  EXPECT_FALSE(f.OptionButton(frmConvertEfmFile::kRozo).Visible());
+  EXPECT_EQ(f.mFilterType(), efmconv::kAgaDet);
+  chooseFiles(f);
+  ASSERT_EQ(f.EfmFileList1().ListCount(), 1);
+  EXPECT_TRUE(f.logText().contains(QStringLiteral("REMOVED  short.efm"))) << f.logText().toStdString();
+  chooseTarget(f);
+  testui::press(f, frmConvertEfmFile::kStart);
+  EXPECT_TRUE(f.logText().contains(QStringLiteral("FAILED: run.efm (Error 1007: ")));
+  EXPECT_TRUE(outputs().isEmpty()) << outputs().join(QLatin1Char(',')).toStdString();
+  EXPECT_EQ(f.mFilter()->lastErrorNumber(), 1007);
+}

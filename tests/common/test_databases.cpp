@@ -19,7 +19,8 @@ QStringList builtDatabaseNames() {
           QStringLiteral("kiv_user_program.mdb"), QStringLiteral("Kiv_Types.mdb"),
           QStringLiteral("vantrel_security.mdb"), QStringLiteral("vantrel.mdw"),
           QStringLiteral("display.mdb"),          QStringLiteral("hart.mdb"),
-          QStringLiteral("Dflt233.960"),          QStringLiteral("vantrel_shipped.mdb")};
+          QStringLiteral("Dflt233.960"),          QStringLiteral("vantrel_shipped.mdb"),
+          QStringLiteral("Dorvex.mdb"),           QStringLiteral("rozo.mdb")};
 }
 
 QString builtDatabaseDir() { return QStringLiteral(VANTREL_DATABASE_DIR); }

@@ -38,6 +38,21 @@ foreach(folder IN LISTS VANTREL_FOLDER_ORDER VANTREL_FEATURE_FOLDERS)
   endforeach()
 endforeach()
 
+# The converter plug-ins link none of the program's libraries: they include
+# their own folder and, of the program, the converter interface alone.
+file(GLOB_RECURSE converter_files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/converters/*.h ${SOURCE_DIR}/src/converters/*.cpp)
+foreach(file IN LISTS converter_files)
+  file(STRINGS ${SOURCE_DIR}/src/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+    if(included MATCHES "(^|/)\\.\\./")
+      list(APPEND faults "src/${file}: \"${included}\" climbs out of its folder")
+    elseif(included MATCHES "/" AND NOT included MATCHES "^converters/" AND NOT included STREQUAL "collect/efm_converter.h")
+      list(APPEND faults "src/${file}: \"${included}\" is a header of the program, which the converters do not link")
+    endif()
+  endforeach()
+endforeach()
+
 if(faults)
   list(JOIN faults "\n" text)
   message(FATAL_ERROR "Includes against the order of folders:\n${text}")

@@ -62,6 +62,7 @@ class TestConverter final : public EfmConverter {
     sqlite3_close(db);
     return valid ? QFileInfo(efm_).fileName() : QString();
   }
+  qint16 EfmFileKivType() const override { return static_cast<qint16>(kivType_); }
   qint16 EfmFileKivAddress() const override { return address_; }
   qint16 EfmFileKivGroup() const override { return group_; }
   QDateTime EfmFileCollectionDate() const override { return collected_; }

@@ -1,0 +1,276 @@
+-- Dorvex.mdb: the lookup database of the AGA/DET export converter, read
+-- only. Every table is read in its stored order (rowid): the row order is
+-- part of the layout.
+--
+-- The offsets, lengths and history point slots below are this program's own
+-- layout choice (marked "ours"): the writers need only the row order and
+-- row counts, and each section's length to hold what its writer writes.
+
+-- One row per section, by position: rows 1 to 4 the device-wide sections
+-- (header, point configuration, alarms, events), then per meter run the
+-- meter configuration, seven point blocks, the history point numbers and
+-- definitions, the periodic and the daily history. Offset is the section's
+-- 1-based byte position, for the meter-run rows within the block of run 0.
+CREATE TABLE tAgaFileOffsets (
+  Description TEXT,
+  Offset INTEGER NOT NULL,
+  Length INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tDetFileOffsets (
+  Description TEXT,
+  Offset INTEGER NOT NULL,
+  Length INTEGER NOT NULL
+) STRICT;
+
+-- ours: tAgaFileOffsets, within a meter block of 33352 bytes.
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Header', 1, 64);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point configuration', 65, 512);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Alarms', 577, 5280);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Events', 5857, 5280);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Meter configuration', 11137, 64);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 1', 11201, 128);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 2', 11329, 128);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 3', 11457, 128);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 4', 11585, 128);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 5', 11713, 128);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 6', 11841, 128);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 7', 11969, 128);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('History point numbers', 12097, 16);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('History point definitions', 12113, 160);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Periodic history', 12273, 18000);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Daily history', 30273, 3080);
+
+-- ours: tDetFileOffsets, within a meter block of 110814 bytes.
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Header', 1, 64);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point configuration', 65, 1536);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Alarms', 1601, 5280);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Events', 6881, 5280);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Meter configuration', 12161, 64);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 1', 12225, 256);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 2', 12481, 256);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 3', 12737, 256);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 4', 12993, 256);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 5', 13249, 256);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 6', 13505, 256);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 7', 13761, 256);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('History point numbers', 14017, 60);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('History point definitions', 14077, 600);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Periodic history', 14677, 84000);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Daily history', 98677, 12138);
+
+-- The history point slots of each device family: the first 8 rows (AGA)
+-- or 30 rows (DET) in slot order. HistPointId is the stored starting value;
+-- each run works on a copy of its own.
+
+-- Device types 2, 3, 4, 5 and 8.
+CREATE TABLE tHistPointLocations (
+  HistPointType INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  HistPointId INTEGER NOT NULL DEFAULT 0,
+  TagPointType INTEGER NOT NULL,
+  SearchType INTEGER NOT NULL
+) STRICT;
+-- ours: the slot rows.
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 45, 0, 7, 1);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 46, 0, 7, 1);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 47, 0, 7, 1);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 48, 0, 7, 1);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 31, 0, 7, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 32, 0, 7, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 33, 0, 7, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 35, 0, 7, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+
+-- Device type 10.
+CREATE TABLE tHistPointLocations_230 (
+  HistPointType INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  HistPointId INTEGER NOT NULL DEFAULT 0,
+  TagPointType INTEGER NOT NULL,
+  SearchType INTEGER NOT NULL
+) STRICT;
+-- ours: the slot rows.
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 47, 0, 46, 1);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 48, 0, 46, 1);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 49, 0, 46, 1);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 50, 0, 46, 1);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 31, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 32, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 33, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 35, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+
+-- Orifice meter runs of device types 6 and 15.
+CREATE TABLE tHistPointLocationsOrifice_971 (
+  HistPointType INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  HistPointId INTEGER NOT NULL DEFAULT 0,
+  TagPointType INTEGER NOT NULL,
+  SearchType INTEGER NOT NULL
+) STRICT;
+-- ours: the slot rows.
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (112, 25, 0, 113, 1);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (112, 27, 0, 113, 1);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (112, 29, 0, 113, 1);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 10, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 11, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 12, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 13, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 14, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 15, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 16, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 17, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+
+-- Turbine meter runs of device types 6 and 15.
+CREATE TABLE tHistPointLocationsTurbine_971 (
+  HistPointType INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  HistPointId INTEGER NOT NULL DEFAULT 0,
+  TagPointType INTEGER NOT NULL,
+  SearchType INTEGER NOT NULL
+) STRICT;
+-- ours: the slot rows.
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (112, 13, 0, 115, 1);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (112, 15, 0, 115, 1);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (112, 17, 0, 115, 1);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 10, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 11, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 12, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 13, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 14, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 15, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 16, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 17, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+
+-- The cross-reference from 960-series points to the 610-series layout.
+CREATE TABLE tXref_971 (
+  PointType960 INTEGER NOT NULL,
+  Parameter960 INTEGER NOT NULL,
+  PointType610 INTEGER NOT NULL,
+  Parameter610 INTEGER NOT NULL,
+  ConversionId INTEGER NOT NULL DEFAULT 0
+) STRICT;
+-- ours: meter run inputs and values of the orifice (113) and turbine (115)
+-- runs and the station (112) onto the older meter run point type 7.
+
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (113, 0, 7, 0, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (113, 25, 7, 45, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (113, 27, 7, 46, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (113, 29, 7, 47, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (113, 10, 7, 31, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (113, 11, 7, 32, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (113, 12, 7, 33, 1);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (115, 0, 7, 0, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (115, 13, 7, 45, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (115, 15, 7, 46, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (115, 17, 7, 47, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (115, 10, 7, 31, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (115, 11, 7, 32, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (115, 12, 7, 33, 1);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (112, 0, 7, 0, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (112, 12, 7, 48, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 0, 3, 0, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 8, 3, 8, 2);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (105, 0, 5, 0, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (101, 0, 1, 0, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 0, 6, 0, 0);
+
+-- The rows the 960-series data conversion reads through its own name.
+CREATE TABLE tXrefData_971 (
+  Type INTEGER NOT NULL,
+  Type971 TEXT,
+  Parm971 TEXT,
+  Logical971 TEXT,
+  ConversionId INTEGER NOT NULL DEFAULT 0,
+  Parm INTEGER NOT NULL,
+  Length INTEGER NOT NULL,
+  DataType TEXT CHECK (length(DataType) <= 10)
+) STRICT;
+-- ours: the meter run tag, inputs and identification.
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113', '0', NULL, 0, 0, 10, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113', '25', NULL, 0, 45, 3, 'TLP');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113', '27', NULL, 0, 46, 3, 'TLP');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113', '29', NULL, 0, 47, 3, 'TLP');
+-- qXref: the stored query of the cross-reference, read by its name.
+CREATE VIEW qXref AS SELECT Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType
+  FROM tXrefData_971 ORDER BY rowid;

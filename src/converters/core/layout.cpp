@@ -1,0 +1,103 @@
+#include "converters/core/layout.h"
+
+#include <QDir>
+
+#include "converters/core/efm_access.h"
+#include "converters/core/failure.h"
+
+namespace conv {
+
+ExportFormat formatOf(int kivType) {
+  switch (kivType) {
+    case 2: case 3: case 6: case 10: case 15: return ExportFormat::Det;
+    default: return ExportFormat::Aga;
+  }
+}
+
+QString extensionOf(int kivType) {
+  return formatOf(kivType) == ExportFormat::Det ? QStringLiteral(".DET") : QStringLiteral(".AGA");
+}
+
+qint32 blockSizeOf(ExportFormat format) { return format == ExportFormat::Det ? 110814 : 33352; }
+int slotCountOf(ExportFormat format) { return format == ExportFormat::Det ? 30 : 8; }
+
+QVector<int> meterPointTypesOf(int kivType) {
+  if (kivType == 6 || kivType == 15) return {113, 115};
+  if (kivType == 10) return {46};
+  return {7};
+}
+
+QString slotTableOf(int kivType) {
+  if (kivType == 6 || kivType == 15) return QStringLiteral("tHistPointLocationsOrifice_971");
+  if (kivType == 10) return QStringLiteral("tHistPointLocations_230");
+  return QStringLiteral("tHistPointLocations");
+}
+
+void Layout::openLookup(const QString& folder) {
+  if (!lookup_.isOpen()) lookup_.openReadOnly(QDir(folder).filePath(QStringLiteral("Dorvex.mdb")), true);
+}
+
+qint64 Layout::sectionStart(int row, int meterRunIndex) const {
+  if (row < 1 || row > sections.size()) throw Failure(kDatabaseError + 12, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+  const qint64 offset = sections.at(row - 1).offset;
+  return row <= 4 ? offset : static_cast<qint64>(meterRunIndex) * blockSize + offset;
+}
+
+void Layout::loadSlots(const QString& table) {
+  static const QStringList known{QStringLiteral("tHistPointLocations"), QStringLiteral("tHistPointLocations_230"),
+                                 QStringLiteral("tHistPointLocationsOrifice_971"),
+                                 QStringLiteral("tHistPointLocationsTurbine_971")};
+  if (!known.contains(table)) throw Failure(kInvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+  lookup_.exec(QStringLiteral("DROP TABLE IF EXISTS temp.tHistPointSlots"));
+  lookup_.exec(QStringLiteral("CREATE TEMP TABLE tHistPointSlots AS SELECT rowid AS Slot, HistPointType, Parameter, "
+                              "HistPointId, TagPointType, SearchType FROM main.") +
+               table + QStringLiteral(" ORDER BY rowid"));
+}
+
+void Layout::load(EfmAccess& efm) {
+  const DeviceContext& device = efm.device();
+  format = formatOf(device.kivType);
+  blockSize = blockSizeOf(format);
+  sections.clear();
+  {
+    sql::Statement st(lookup_, QStringLiteral("SELECT Description, Offset, Length FROM main.") +
+                                   (format == ExportFormat::Det ? QStringLiteral("tDetFileOffsets")
+                                                                : QStringLiteral("tAgaFileOffsets")) +
+                                   QStringLiteral(" ORDER BY rowid"));
+    while (st.step()) sections.push_back({st.text(0), static_cast<qint32>(st.requireInteger(1)),
+                                          static_cast<qint32>(st.requireInteger(2))});
+  }
+  loadSlots(slotTableOf(device.kivType));
+
+  sql::Database& file = efm.database();
+  meterRuns.clear();
+  {
+    QStringList types;
+    for (int t : meterPointTypesOf(device.kivType)) types << QString::number(t);
+    sql::Statement st(file, QStringLiteral("SELECT PointType, PointNumber FROM main.tConfigData WHERE PointType IN (") +
+                                types.join(QLatin1Char(',')) +
+                                QStringLiteral(") GROUP BY PointType, PointNumber ORDER BY PointType, PointNumber"));
+    while (st.step()) meterRuns.push_back({static_cast<int>(st.integer(0)), static_cast<int>(st.integer(1))});
+  }
+  historyPoints.clear();
+  {
+    sql::Statement st(file, QStringLiteral("SELECT PointNumber, TLP, ArchiveType, HistoryPointID "
+                                           "FROM main.tHistoryPointParameters ORDER BY rowid"));
+    while (st.step())
+      historyPoints.push_back({static_cast<int>(st.integer(0)), st.text(1), static_cast<int>(st.integer(2)),
+                               static_cast<int>(st.integer(3))});
+  }
+  xref = XrefTable();
+  if (device.is960()) {
+    sql::Statement st(lookup_, QStringLiteral("SELECT PointType960, Parameter960, PointType610, Parameter610, "
+                                              "ConversionId FROM main.tXref_971 ORDER BY rowid"));
+    while (st.step())
+      xref.add({static_cast<int>(st.requireInteger(0)), static_cast<int>(st.requireInteger(1)),
+                static_cast<int>(st.requireInteger(2)), static_cast<int>(st.requireInteger(3)),
+                static_cast<int>(st.requireInteger(4))});
+  }
+  pointTypes = GetKivPointTypes(file, efm.device());
+  parameters = GetKivParameterDef(file, efm.device(), ListVariant::Dorvex, efm.userDataSchema());
+}
+
+}  // namespace conv

@@ -1,0 +1,171 @@
+#include "converters/core/sql.h"
+
+#include <sqlite3.h>
+
+#include <QUrl>
+
+#include "converters/core/failure.h"
+
+namespace conv::sql {
+
+namespace {
+
+// A file URI that names the path and nothing else: every character that
+// would end the path or start a query is escaped.
+QByteArray fileUri(const QString& path, const char* mode) {
+  QByteArray escaped = QUrl::toPercentEncoding(path, "/");
+  return QByteArray("file:") + escaped + QByteArray("?mode=") + mode;
+}
+
+}  // namespace
+
+Database::~Database() { close(); }
+
+void Database::fail(int code) const {
+  const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
+  throw Failure(kDatabaseError + (code & 0xff), text);
+}
+
+void Database::openReadOnly(const QString& path, bool ownViews) {
+  close();
+  const QByteArray uri = fileUri(path, "ro");
+  const int rc = sqlite3_open_v2(uri.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw Failure(kDatabaseError + (rc & 0xff), text);
+  }
+  path_ = path;
+  sqlite3_extended_result_codes(db_, 0);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, ownViews ? 1 : 0, nullptr);
+  sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 4);
+  sqlite3_busy_timeout(db_, 2000);
+  try {
+    // Reading the schema tells a database from any other file.
+    exec(QStringLiteral("PRAGMA cell_size_check = ON; SELECT count(*) FROM main.sqlite_schema;"));
+  } catch (...) {
+    close();
+    throw;
+  }
+}
+
+void Database::close() {
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  path_.clear();
+}
+
+void Database::attachReadOnly(const QString& path, const QString& schema) {
+  Statement st(*this, QStringLiteral("ATTACH DATABASE ?1 AS ") + schema,
+               {QString::fromUtf8(fileUri(path, "ro"))});
+  st.step();
+  // A missing file is attached as an empty database: read its schema so
+  // that a file that is not a database fails here, and name a missing one.
+  Statement check(*this, QStringLiteral("SELECT count(*) FROM ") + schema + QStringLiteral(".sqlite_schema"));
+  check.step();
+  if (check.integer(0) == 0) {
+    detach(schema);
+    throw Failure(kFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+  }
+}
+
+void Database::detach(const QString& schema) { exec(QStringLiteral("DETACH DATABASE ") + schema); }
+
+bool Database::isAttached(const QString& schema) {
+  Statement st(*this, QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = ?1"), {schema});
+  return st.step();
+}
+
+void Database::exec(const QString& sql) {
+  if (!db_) throw Failure(kDatabaseError + SQLITE_MISUSE, QStringLiteral("The database is not open."));
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_free(message);
+    throw Failure(kDatabaseError + (rc & 0xff), text);
+  }
+}
+
+bool Database::hasTable(const QString& schema, const QString& table) {
+  Statement st(*this,
+               QStringLiteral("SELECT 1 FROM ") + schema +
+                   QStringLiteral(".sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE"),
+               {table});
+  return st.step();
+}
+
+Statement::Statement(Database& db, const QString& sql, std::initializer_list<QVariant> values) : db_(db) {
+  if (!db.handle()) throw Failure(kDatabaseError + SQLITE_MISUSE, QStringLiteral("The database is not open."));
+  const QByteArray text = sql.toUtf8();
+  const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), static_cast<int>(text.size()), &st_, nullptr);
+  if (rc != SQLITE_OK) db.fail(rc);
+  int i = 1;
+  for (const QVariant& v : values) bind(i++, v);
+}
+
+Statement::~Statement() { sqlite3_finalize(st_); }
+
+void Statement::bind(int index, const QVariant& value) {
+  int rc = SQLITE_OK;
+  if (!value.isValid() || value.isNull()) {
+    rc = sqlite3_bind_null(st_, index);
+  } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
+             value.typeId() == QMetaType::Short || value.typeId() == QMetaType::UInt ||
+             value.typeId() == QMetaType::Bool) {
+    rc = sqlite3_bind_int64(st_, index, value.toLongLong());
+  } else if (value.typeId() == QMetaType::Double) {
+    rc = sqlite3_bind_double(st_, index, value.toDouble());
+  } else {
+    const QByteArray t = value.toString().toUtf8();
+    rc = sqlite3_bind_text(st_, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+  }
+  if (rc != SQLITE_OK) db_.fail(rc);
+}
+
+bool Statement::step() {
+  const int rc = sqlite3_step(st_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  db_.fail(rc);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(st_); }
+QString Statement::columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(st_, column)); }
+bool Statement::isNull(int column) const { return sqlite3_column_type(st_, column) == SQLITE_NULL; }
+
+QString Statement::text(int column) const {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+  return t ? QString::fromUtf8(t, sqlite3_column_bytes(st_, column)) : QString();
+}
+
+qint64 Statement::integer(int column) const { return sqlite3_column_int64(st_, column); }
+double Statement::real(int column) const { return sqlite3_column_double(st_, column); }
+
+QByteArray Statement::bytes(int column) const {
+  if (sqlite3_column_type(st_, column) == SQLITE_BLOB) {
+    const void* b = sqlite3_column_blob(st_, column);
+    return QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(st_, column));
+  }
+  const QString t = text(column);
+  QByteArray out(t.size(), '\0');
+  for (qsizetype i = 0; i < t.size(); ++i) out[i] = static_cast<char>(t.at(i).unicode() & 0xff);
+  return out;
+}
+
+QString Statement::requireText(int column) const {
+  if (isNull(column)) throw Failure(kInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+  return text(column);
+}
+
+qint64 Statement::requireInteger(int column) const {
+  if (isNull(column)) throw Failure(kInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+  return integer(column);
+}
+
+}  // namespace conv::sql

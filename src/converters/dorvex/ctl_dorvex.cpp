@@ -1,0 +1,177 @@
+#include "converters/dorvex/ctl_dorvex.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "converters/dorvex/sections.h"
+
+namespace dorvex {
+
+using conv::Failure;
+
+ctlDorvex::ctlDorvex() : efm_({2, 3, 4, 5, 6, 8, 10, 15}, true) {}
+
+void ctlDorvex::setAppPath(const QString& folder) {
+  appPath_ = folder;
+  efm_.setAppPath(folder);
+}
+
+void ctlDorvex::setError(int number, const QString& text) {
+  errorNumber_ = number;
+  errorText_ = text;
+}
+
+void ctlDorvex::show(const QString& text, Icon icon) {
+  if (!host_) return;
+  host_->messageBox(text, EfmConverterHost::Buttons::OK,
+                    icon == Icon::Critical      ? EfmConverterHost::Icon::Critical
+                    : icon == Icon::Exclamation ? EfmConverterHost::Icon::Exclamation
+                                                : EfmConverterHost::Icon::None);
+}
+
+EfmConverterHost::Answer ctlDorvex::ask(const QString& text, EfmConverterHost::Buttons buttons,
+                                        EfmConverterHost::Icon icon) {
+  // Nobody to ask: the question is declined.
+  if (!host_) return EfmConverterHost::Answer::Cancel;
+  return host_->messageBox(text, buttons, icon);
+}
+
+QString ctlDorvex::EfmFileOpen(QStringList& meters, bool& valid) {
+  (void)meters;
+  valid = false;
+  overwriteConfirmed_ = false;
+  setError(0, QString());
+  QString name = efmFileName_;
+  bool quiet = true;
+  if (name.isEmpty()) {
+    if (host_) name = host_->openFileName(openDialogUsed_ ? QString() : appPath_, QStringLiteral("EFM (*.EFM)"));
+    openDialogUsed_ = true;
+    if (name.isEmpty()) {
+      efm_.close();
+      setError(conv::kCancelled, QStringLiteral("No EFM file was chosen."));
+      return {};
+    }
+    quiet = false;
+  }
+  if (!efm_.check(name, quiet, this)) {
+    setError(efm_.lastFailure());
+    return {};
+  }
+  try {
+    efm_.load();
+    layout_.openLookup(appPath_);
+  } catch (const Failure& f) {
+    efm_.close();
+    setError(f);
+    return {};
+  }
+  valid = true;
+  return efm_.fileInUse();
+}
+
+void ctlDorvex::setSaveFileName(const QString& name) {
+  setError(0, QString());
+  QString result = name;
+  if (!result.isEmpty()) {
+    if (!efm_.isOpen()) {
+      // The extension follows the file's device type: without a checked
+      // file there is none, and no output is named.
+      saveFileName_.clear();
+      outputPath_.clear();
+      overwriteConfirmed_ = false;
+      setError(conv::kTypeMismatch, QStringLiteral("Type mismatch: no EFM file is open to name the output of."));
+      return;
+    }
+    const QString extension = conv::extensionOf(efm_.device().kivType);
+    if (!result.toUpper().contains(extension)) result += extension;
+  }
+  saveFileName_ = result;
+  outputPath_ = result;
+  overwriteConfirmed_ = true;
+}
+
+QString ctlDorvex::SaveFile() {
+  setError(0, QString());
+  const bool det = conv::formatOf(efm_.device().kivType) == conv::ExportFormat::Det;
+  const QString filter = det ? QStringLiteral("DET (*.DET)") : QStringLiteral("AGA (*.AGA)");
+  QString name;
+  if (host_) name = host_->saveFileName(saveDialogUsed_ ? QString() : appPath_, filter);
+  saveDialogUsed_ = true;
+  if (name.isEmpty()) {
+    outputPath_.clear();
+    setError(conv::kCancelled, QStringLiteral("No output file was chosen."));
+    return {};
+  }
+  const QString extension = det ? QStringLiteral(".DET") : QStringLiteral(".AGA");
+  if (!name.toUpper().contains(extension)) name += extension;
+  outputPath_ = name;
+  if (QFileInfo::exists(name) &&
+      ask(QStringLiteral("Overwrite existing file?"), EfmConverterHost::Buttons::OKCancel,
+          EfmConverterHost::Icon::Question) != EfmConverterHost::Answer::OK) {
+    outputPath_.clear();
+    setError(conv::kCancelled, QStringLiteral("The existing file is not to be replaced."));
+    return {};
+  }
+  overwriteConfirmed_ = true;
+  return name;
+}
+
+void ctlDorvex::WriteField(const QString& valueText, const QString& dataType, qint32& position, qint32 length) {
+  conv::WriteField(output_, valueText, dataType, position, length, [this](QString& tlp) {
+    return conv::TlpToNumeric(efm_.device(), layout_.pointTypes, layout_.parameters, layout_.xref, tlp);
+  });
+}
+
+bool ctlDorvex::OpenOutputFile() {
+  const QFileInfo target(outputPath_);
+  if (!target.absoluteDir().exists())
+    throw Failure(conv::kPathNotFound, QStringLiteral("Path not found: ") + target.absolutePath());
+  // The export replaces the file only when it is complete; one that cannot
+  // be replaced is asked about first.
+  while (target.exists() && (target.isDir() || !QFileInfo(outputPath_).isWritable())) {
+    if (ask(QStringLiteral("Error 70\nPermission denied\nMake sure the file is not currently open by another application."),
+            EfmConverterHost::Buttons::RetryCancel, EfmConverterHost::Icon::Exclamation) != EfmConverterHost::Answer::Retry) {
+      setError(conv::kPermissionDenied, QStringLiteral("Permission denied: ") + outputPath_);
+      return false;
+    }
+  }
+  output_.clear();
+  return true;
+}
+
+QVariant ctlDorvex::startConv() {
+  setError(0, QString());
+  if (!efm_.isOpen()) {
+    setError(conv::kNoFileOpen, QStringLiteral("No EFM file has passed the check: nothing to convert."));
+    return {};
+  }
+  if (outputPath_.isEmpty()) {
+    setError(conv::kNoOutputPath, QStringLiteral("No output file is named."));
+    return {};
+  }
+  if (!overwriteConfirmed_ && QFileInfo::exists(outputPath_)) {
+    if (ask(QStringLiteral("Overwrite existing file?"), EfmConverterHost::Buttons::OKCancel,
+            EfmConverterHost::Icon::Question) != EfmConverterHost::Answer::OK) {
+      setError(conv::kCancelled, QStringLiteral("The existing file is not to be replaced."));
+      return {};
+    }
+    overwriteConfirmed_ = true;
+  }
+  try {
+    if (!OpenOutputFile()) return false;
+    layout_.load(efm_);
+    if (host_) host_->progress(0);
+    if (!writeSections(*this)) return {};
+    output_.commit(outputPath_);
+    output_.clear();
+    return true;
+  } catch (const Failure& f) {
+    output_.clear();
+    setError(f);
+    show(QStringLiteral("Error in StartConv ") + QString::number(f.number()) + QStringLiteral("\n") + f.text(),
+         Icon::Exclamation);
+    return {};
+  }
+}
+
+}  // namespace dorvex

@@ -1,0 +1,63 @@
+// ctlDorvex: converts one EFM data file into one AGA or DET export file,
+// the format following from the file's device type alone.
+#pragma once
+
+#include "collect/efm_converter.h"
+#include "converters/core/efm_access.h"
+#include "converters/core/field_writer.h"
+#include "converters/core/layout.h"
+
+namespace dorvex {
+
+class ctlDorvex final : public EfmConverter, private conv::MessageSink {
+ public:
+  static constexpr const char* kIdentifier = "Dorvex.ctlDorvex";
+  ctlDorvex();
+
+  void setHost(EfmConverterHost* host) override { host_ = host; }
+  void setAppPath(const QString& folder) override;
+  QString AppPath() const { return appPath_; }
+  void setEfmFileName(const QString& path) override { efmFileName_ = path; }
+  QString EfmFileName() const override { return efmFileName_; }
+  QString EfmFileOpen(QStringList& meters, bool& valid) override;
+  qint16 EfmFileKivType() const override { return efm_.identity().kivType; }
+  qint16 EfmFileKivAddress() const override { return efm_.identity().kivAddress; }
+  qint16 EfmFileKivGroup() const override { return efm_.identity().kivGroup; }
+  QDateTime EfmFileCollectionDate() const override { return efm_.identity().collectionDate; }
+
+  void setSaveFileName(const QString& name) override;
+  QString SaveFileName() const override { return saveFileName_; }
+  QString SaveFile() override;
+  QVariant startConv() override;
+
+  int lastErrorNumber() const override { return errorNumber_; }
+  QString lastErrorText() const override { return errorText_; }
+
+  // The run's parts, for the section writers.
+  conv::EfmAccess& efm() { return efm_; }
+  conv::Layout& layout() { return layout_; }
+  conv::ExportFile& output() { return output_; }
+  const QString& outputPath() const { return outputPath_; }
+  bool overwriteConfirmed() const { return overwriteConfirmed_; }
+  void setError(int number, const QString& text);
+  void setError(const conv::Failure& f) { setError(f.number(), f.text()); }
+  // Writes one field through the run's dictionary lists.
+  void WriteField(const QString& valueText, const QString& dataType, qint32& position, qint32 length);
+
+ private:
+  void show(const QString& text, Icon icon) override;
+  EfmConverterHost::Answer ask(const QString& text, EfmConverterHost::Buttons buttons, EfmConverterHost::Icon icon);
+  bool OpenOutputFile();
+
+  EfmConverterHost* host_ = nullptr;
+  QString appPath_, efmFileName_, saveFileName_, outputPath_;
+  bool overwriteConfirmed_ = false;
+  bool openDialogUsed_ = false, saveDialogUsed_ = false;
+  conv::EfmAccess efm_;
+  conv::Layout layout_;
+  conv::ExportFile output_;
+  int errorNumber_ = 0;
+  QString errorText_;
+};
+
+}  // namespace dorvex

@@ -1,0 +1,202 @@
+// Dorvex.so as the program loads it: created by its identifier from the
+// program's plug-in folder, opening EFM files quietly or through the host's
+// open dialog, naming its output by the file's device type, asking before it
+// replaces a file, and refusing a run it cannot do whole.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <deque>
+
+#include "collect/efm_converter.h"
+#include "common/scoped_test_context.h"
+#include "common/test_databases.h"
+#include "converter_fixtures.h"
+#include "dictionary/databases.h"
+#include "plugin/component.h"
+
+namespace {
+
+// The program's side as a component sees it: answers from queues, records the rest.
+class RecordingHost : public EfmConverterHost {
+ public:
+  Answer messageBox(const QString& text, Buttons, Icon) override {
+    messages << text;
+    if (answers.empty()) return Answer::Cancel;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  QString openFileName(const QString& folder, const QString& filter) override { return dialog(folder, filter); }
+  QString saveFileName(const QString& folder, const QString& filter) override { return dialog(folder, filter); }
+  void progress(int percent) override { percents.push_back(percent); }
+  void processEvents() override {}
+
+  QString dialog(const QString& folder, const QString& filter) {
+    folders << folder;
+    filters << filter;
+    if (names.empty()) return {};
+    const QString n = names.front();
+    names.pop_front();
+    return n;
+  }
+  QStringList messages, folders, filters;
+  std::deque<Answer> answers;
+  std::deque<QString> names;
+  std::vector<int> percents;
+};
+
+class DorvexComponent : public ::testing::Test, protected testctx::ScopedTestContext {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(testdb::openDatabaseCopies(dir));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("plugins")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/Dorvex.so"),
+                            QDir(plugin::pluginFolder()).filePath(QStringLiteral("Dorvex.so"))));
+    component = plugin::create<EfmConverter>(QStringLiteral("Dorvex.so"), QStringLiteral("Dorvex.ctlDorvex"));
+    ASSERT_NE(component, nullptr);
+    component->setHost(&host);
+    component->setAppPath(QFileInfo(gKivDbFile()).absolutePath());
+  }
+  void TearDown() override {
+    component.reset();
+    closeProgramDatabases();
+  }
+  // An EFM file over the program's template, as a collection of a device
+  // of that type leaves it (its firmware text as the device gives it).
+  QString efm(const QString& name, int kivType) {
+    QString file = QDir(dir.path()).filePath(name);
+    QFile::remove(file);
+    EXPECT_TRUE(QFile::copy(gTemplateDbFile(), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    QByteArray position(160, '\0');
+    convtest::exec(file, QStringLiteral("INSERT INTO tKivHeader (KivType, KivAddress, KivGroup) VALUES (%1, 21, 4);"
+                                        "INSERT INTO tFileInformation (FirmwareVersionAtCreate, FileType) VALUES ('W68001X    Ver3.30', 'efm');"
+                                        "INSERT INTO tConfigHeader (KivHeaderID, Operator, TimeUploaded) VALUES (1, 'LOI', '2026-01-02 03:04:05');"
+                                        "INSERT INTO tConfig (ConfigHeaderID, Config, Position) VALUES (1, zeroblob(64), zeroblob(160));")
+                                 .arg(kivType));
+    return file;
+  }
+  QString open(const QString& file, bool* validOut = nullptr) {
+    component->setEfmFileName(file);
+    QStringList meters{QStringLiteral("untouched")};
+    bool valid = false;
+    const QString result = component->EfmFileOpen(meters, valid);
+    EXPECT_EQ(meters, QStringList{QStringLiteral("untouched")});
+    if (validOut) *validOut = valid;
+    return result;
+  }
+
+  QTemporaryDir dir;
+  RecordingHost host;
+  std::unique_ptr<EfmConverter> component;
+};
+
+TEST_F(DorvexComponent, OnlyItsIdentifierOfItsInterfaceIsMade) {
+  EXPECT_EQ(plugin::create<EfmConverter>(QStringLiteral("Dorvex.so"), QStringLiteral("Brennic.ROZO")), nullptr);
+  EXPECT_EQ(plugin::createComponent(QStringLiteral("Dorvex.so"), QStringLiteral("Dorvex.ctlDorvex"), "vantrel.EfmConverter/1"),
+            nullptr);
+}
+
+TEST_F(DorvexComponent, OpensAFileQuietlyAndReportsItsIdentity) {
+  bool valid = false;
+  const QString file = efm(QStringLiteral("RUN1.EFM"), 6);
+  EXPECT_EQ(open(file, &valid), file);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(component->EfmFileKivType(), 6);
+  EXPECT_EQ(component->EfmFileKivAddress(), 21);
+  EXPECT_EQ(component->EfmFileKivGroup(), 4);
+  EXPECT_EQ(component->EfmFileCollectionDate(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+  EXPECT_EQ(component->lastErrorNumber(), 0);
+
+  // A name without ".EFM": no message, nothing open, the identity cleared.
+  const QString other = QDir(dir.path()).filePath(QStringLiteral("RUN1.MDB"));
+  QFile::copy(file, other);
+  EXPECT_EQ(open(other, &valid), QString());
+  EXPECT_FALSE(valid);
+  EXPECT_TRUE(host.messages.isEmpty());
+  EXPECT_EQ(component->EfmFileKivType(), 0);
+  EXPECT_NE(component->lastErrorNumber(), 0);
+  // And the run refuses without a checked file, whatever name it is given.
+  component->setSaveFileName(QDir(dir.path()).filePath(QStringLiteral("OUT")));
+  EXPECT_FALSE(component->startConv().isValid());
+  EXPECT_NE(component->lastErrorNumber(), 0);
+  EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("OUT*")}).isEmpty());
+}
+
+TEST_F(DorvexComponent, TheOpenDialogStartsInTheProgramsFolderOnceAndShowsTheChecksMessages) {
+  const QString good = efm(QStringLiteral("GOOD.efm"), 4);
+  const QString typeNine = efm(QStringLiteral("NINE.EFM"), 9);
+  component->setEfmFileName(QString());
+  QStringList meters;
+  bool valid = true;
+  EXPECT_EQ(component->EfmFileOpen(meters, valid), QString());  // cancelled
+  EXPECT_FALSE(valid);
+  host.names = {typeNine, good};
+  EXPECT_EQ(component->EfmFileOpen(meters, valid), QString());
+  EXPECT_EQ(host.messages, QStringList{QStringLiteral("Kiv Type 9 Not Supported")});
+  EXPECT_EQ(component->EfmFileOpen(meters, valid), good);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(host.folders, (QStringList{QFileInfo(gKivDbFile()).absolutePath(), QString(), QString()}));
+  EXPECT_EQ(host.filters, (QStringList(3, QStringLiteral("EFM (*.EFM)"))));
+}
+
+TEST_F(DorvexComponent, TheOutputNameTakesTheExtensionOfTheFilesFormat) {
+  // Before any file is open there is no device type to name the output by.
+  component->setSaveFileName(QStringLiteral("/tmp/x"));
+  EXPECT_EQ(component->SaveFileName(), QString());
+  EXPECT_EQ(component->lastErrorNumber(), 13);
+
+  struct Case { int kivType; const char* name; const char* expected; };
+  for (const Case& c : {Case{4, "out/RUN", "out/RUN.AGA"}, Case{6, "out/RUN", "out/RUN.DET"},
+                        Case{2, "out/run.det", "out/run.det"}, Case{10, "out.DET/run", "out.DET/run"},
+                        Case{8, "out/RUN.DET", "out/RUN.DET.AGA"}, Case{15, "", ""}}) {
+    ASSERT_FALSE(open(efm(QStringLiteral("T.EFM"), c.kivType)).isEmpty()) << c.kivType;
+    component->setSaveFileName(QString::fromLatin1(c.name));
+    EXPECT_EQ(component->SaveFileName(), QString::fromLatin1(c.expected)) << c.kivType << " " << c.name;
+  }
+}
+
+TEST_F(DorvexComponent, TheSaveDialogTakesANewNameAndAsksBeforeReplacing) {
+  ASSERT_FALSE(open(efm(QStringLiteral("RUN.EFM"), 3)).isEmpty());
+  const QString fresh = QDir(dir.path()).filePath(QStringLiteral("NEW"));
+  const QString existing = QDir(dir.path()).filePath(QStringLiteral("OLD.DET"));
+  QFile f(existing);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("old");
+  f.close();
+  EXPECT_EQ(component->SaveFile(), QString());  // cancelled
+  host.names = {fresh, existing, existing};
+  EXPECT_EQ(component->SaveFile(), fresh + QStringLiteral(".DET"));
+  EXPECT_TRUE(host.messages.isEmpty());
+  host.answers = {EfmConverterHost::Answer::Cancel, EfmConverterHost::Answer::OK};
+  EXPECT_EQ(component->SaveFile(), QString());
+  EXPECT_EQ(host.messages, QStringList{QStringLiteral("Overwrite existing file?")});
+  EXPECT_FALSE(component->startConv().isValid()) << "a declined name leaves no output";
+  EXPECT_EQ(component->SaveFile(), existing);
+  EXPECT_EQ(host.filters, QStringList(4, QStringLiteral("DET (*.DET)")));
+  EXPECT_EQ(host.folders.value(0), QFileInfo(gKivDbFile()).absolutePath());
+  EXPECT_EQ(host.folders.value(1), QString());
+}
+
+TEST_F(DorvexComponent, ARunItCannotWriteWholeWritesNothingAndSaysWhy) {
+  ASSERT_FALSE(open(efm(QStringLiteral("RUN.EFM"), 3)).isEmpty());
+  const QString out = QDir(dir.path()).filePath(QStringLiteral("RUN"));
+  component->setSaveFileName(out);
+  const QVariant result = component->startConv();
+  EXPECT_FALSE(result.isValid() && result.toBool());
+  EXPECT_NE(component->lastErrorNumber(), 0);
+  EXPECT_FALSE(component->lastErrorText().isEmpty());
+  EXPECT_EQ(host.percents, std::vector<int>{0});
+  EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".DET")));
+  EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("RUN.DET*")}).isEmpty()) << "no staging file is left";
+
+  // A folder that does not exist fails before anything is written.
+  component->setSaveFileName(QDir(dir.path()).filePath(QStringLiteral("missing/RUN")));
+  EXPECT_FALSE(component->startConv().isValid());
+  EXPECT_EQ(component->lastErrorNumber(), 76);
+}
+
+}  // namespace
