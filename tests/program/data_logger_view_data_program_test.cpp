@@ -4,6 +4,8 @@
 #include "program_test_support.h"
 #include "persona_program_fixture.h"
 
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 #include "common/press.h"
 #include "devfiles/frm_data_logger.h"
 #include "logview/frm_history_display_960.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -138,6 +141,43 @@ TEST_F(DataLoggerViewDataProgram, TheSimulatorsFailedChunkEndsTheReadWithAMessag
 TEST_F(DataLoggerViewDataProgram, TheSimulatorsReplyOfNoBytesEndsTheReadWithAMessage) {
   readsUntilAFault("--logger-empty-reads-from",
                    QStringLiteral("Read Data FAILED.\r\nThe module returned no whole record; the read is ended."));
+}
+
+// The View Data page follows its window: the trees take the room of a larger
+// one, the pickers and buttons stay beside them, and nothing is cut in a
+// smaller one.
+TEST_F(DataLoggerViewDataProgram, TheViewDataPageFollowsTheWindow) {
+  ASSERT_TRUE(connectTo("logger-960"));
+  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+  settle(100);
+  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  ASSERT_TRUE(f);
+  auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+  ASSERT_TRUE(frame);
+  clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 2);
+  QWidget* files = f->tvDataFiles().widget();
+  QWidget* points = f->tvDataFilePoints().widget();
+  QWidget* view = f->control<ui::CommandButton>(QStringLiteral("cmdButton"), 10).widget();
+  QList<QPixmap> shots;
+  QSize small, large;
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+    frame->resize(size);
+    settle(30);
+    SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+    shots << testui::checkedGrab(*f);
+    // The pickers and View Data stay close below the trees, within the window.
+    const int treesBottom = std::max(files->mapTo(f, QPoint(0, files->height())).y(),
+                                     points->mapTo(f, QPoint(0, points->height())).y());
+    const int viewTop = view->mapTo(f, QPoint(0, 0)).y();
+    EXPECT_GE(viewTop, treesBottom);
+    EXPECT_LT(viewTop - treesBottom, 60);
+    EXPECT_LE(view->mapTo(f, QPoint(view->width(), view->height())).x(), f->width());
+    (size.width() < 1200 ? small : large) = QSize(files->width() + points->width(), files->height());
+  }
+  // The trees take the room the larger window gives.
+  EXPECT_GT(large.width(), small.width() + 400);
+  EXPECT_GT(large.height(), small.height() + 200);
+  testui::savePagesSideBySide(shots, QStringLiteral("data_logger_view_data.png"));
 }
 
 TEST_F(DataLoggerViewDataProgram, TheSimulatorsEntryCountPastTheReplyFailsTheListing) {
