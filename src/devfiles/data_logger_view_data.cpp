@@ -29,6 +29,7 @@
 #include "ui/tree_view.h"
 #include "views/views.h"
 
+#include <QBoxLayout>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
@@ -78,6 +79,33 @@ class ReplyTimeoutSet {
  private:
   float kept_;
 };
+
+// The box layout under `layout` that holds `w` itself; null when none does.
+QBoxLayout* rowHolding(QLayout* layout, const QWidget* w) {
+  if (!layout) return nullptr;
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == w) return qobject_cast<QBoxLayout*>(layout);
+    if (QBoxLayout* inner = rowHolding(item->layout(), w)) return inner;
+  }
+  return nullptr;
+}
+
+// `below` goes under `top` in one column, where `top` stood in its row: the
+// two keep their own width, and the row's other areas take the rest.
+void stackInColumn(QWidget* top, QWidget* below) {
+  QBoxLayout* row = top->parentWidget() ? rowHolding(top->parentWidget()->layout(), top) : nullptr;
+  if (!row || row != rowHolding(row, below)) return;
+  const int at = row->indexOf(top);
+  row->removeWidget(below);
+  row->removeWidget(top);
+  auto* column = new QVBoxLayout;
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(top);
+  column->addWidget(below);
+  column->addStretch(1);
+  row->insertLayout(at, column);
+}
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
@@ -166,6 +194,9 @@ void frmDataLogger::buildViewDataPage() {
   captioned(kFreeLabel, QStringLiteral("Free Space :"));
   end();
   end();
+  // The storage figures under the file's: the two trees get the width.
+  stackInColumn(control<ui::Frame>(QStringLiteral("frViewData"), 2).widget(),
+                control<ui::Frame>(QStringLiteral("frViewData"), 3).widget());
   beginRow();
   const QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
   const QDateTime today = QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC);

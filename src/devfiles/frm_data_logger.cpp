@@ -102,6 +102,9 @@ frmDataLogger::frmDataLogger() : BoundForm(QStringLiteral("frmDataLogger"), kSeg
   addPointFormButtons();
   // The history point grids take the room of a larger window.
   for (int s = 0; s < datalogger::kMaxSegments; ++s) ui::growWithWindow(*this, MSHFlexGrid(s));
+  // The View Data page's trees share the room of a larger window; its pickers stay below them.
+  ui::growWithWindow(*this, tvDataFiles());
+  ui::growWithWindow(*this, tvDataFilePoints());
   // Cancel closes whatever a box holds: the focus moving to it checks nothing.
   control<ui::CommandButton>(kCommandButton, kButtonCancel).setCausesValidation(false);
   wireStandardEvents();

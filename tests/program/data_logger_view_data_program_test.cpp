@@ -4,6 +4,8 @@
 #include "program_test_support.h"
 #include "persona_program_fixture.h"
 
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 #include "common/press.h"
 #include "devfiles/frm_data_logger.h"
 #include "logview/frm_history_display_960.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -30,6 +33,7 @@ namespace shelltest {
 namespace {
 
 using programtest::settle;
+using testwait::settleUntil;
 
 constexpr qint64 kT0 = 1796083200;  // 1 December 2026, the first stamp of the persona's files
 
@@ -50,7 +54,7 @@ class DataLoggerViewDataProgram : public PersonaProgramTest {
     QApplication::sendEvent(bar, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, p, bar->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &release);
-    settle(20);
+    EXPECT_TRUE(settleUntil([&] { return tabs.Tab() == tab; })) << "the page " << tab << " did not come up";
   }
   static void click(ui::TreeView& tree, ui::Node node) {
     ASSERT_TRUE(node);
@@ -62,18 +66,34 @@ class DataLoggerViewDataProgram : public PersonaProgramTest {
     QMouseEvent release(QEvent::MouseButtonRelease, p, viewport->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(viewport, &release);
-    settle(20);
+    EXPECT_TRUE(settleUntil([&] { return tree.SelectedItem().Index() == node.Index(); })) << "the click did not select the node";
+  }
+  // The data logger window, once Configure > Data Logger has brought it up.
+  frmDataLogger* openDataLogger() {
+    testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
+    frmDataLogger* f = nullptr;
+    settleUntil([&] {
+      f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+      return f && f->isVisible();
+    });
+    return f;
   }
   // Every point of the segment shown checked, the file of node `node`
-  // clicked, the whole day chosen and View Data pressed.
-  static frmHistoryDisplay_960* viewDay(frmDataLogger& f, int node) {
+  // clicked, the whole day chosen and View Data pressed; the history window
+  // once its read has ended: all its rows in and its Close offered, or a
+  // message said.
+  frmHistoryDisplay_960* viewDay(frmDataLogger& f, int node) {
     click(f.tvDataFiles(), f.tvDataFiles().Nodes(node));
     f.tvDataFilePoints().Nodes(1).item()->setCheckState(0, Qt::Checked);
-    settle(10);
     f.datePicker(QStringLiteral("dtpStartTime")).dateTimeEdit()->setTime(QTime(0, 0));
     f.datePicker(QStringLiteral("dtpEndTime")).dateTimeEdit()->setTime(QTime(23, 59, 59));
+    EXPECT_TRUE(f.control<ui::CommandButton>(QStringLiteral("cmdButton"), 10).Enabled()) << "View Data is not offered";
     testui::press(f, 10);
-    settle(50);
+    settleUntil([&] {
+      frmHistoryDisplay_960* w = f.lastViewer();
+      return w && (w->button(frmHistoryDisplay_960::kClose).Caption() == QStringLiteral("&Close") ||
+                   !messages->texts().isEmpty());
+    });
     return f.lastViewer();
   }
   // The simulator run with `extra` options besides the persona, the program connected to it.
@@ -86,31 +106,31 @@ class DataLoggerViewDataProgram : public PersonaProgramTest {
     makeComposedWindow();
     if (!window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port)))) return false;
     window->show();
-    settle(300);
-    const std::shared_ptr<clsView> view = gViews().ActiveView();
-    return view && view->ViewType() == 1;
+    return settleUntil([] {
+      const std::shared_ptr<clsView> view = gViews().ActiveView();
+      return view && view->ViewType() == 1;
+    });
   }
   void readsUntilAFault(const char* option, const QString& message) {
     ASSERT_TRUE(connectWith("logger-960", {QString::fromLatin1(option), QStringLiteral("448")}));
     messages->clear();
-    testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
-    settle(100);
-    auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+    frmDataLogger* f = openDataLogger();
     ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
     clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 2);
+    ASSERT_EQ(f->tvDataFiles().Nodes.Count(), 20);
     frmHistoryDisplay_960* w = viewDay(*f, 2);
     ASSERT_TRUE(w);
     EXPECT_EQ(messages->texts(), QStringList{message});
     EXPECT_EQ(w->grid().Rows(), 28 + 1);
+    // The rows read stay, and the window keeps its Stop.
+    EXPECT_EQ(w->button(frmHistoryDisplay_960::kClose).Caption(), QStringLiteral("Stop"));
   }
 };
 
 TEST_F(DataLoggerViewDataProgram, TheModulesFilesReadIntoAHistoryWindow) {
   ASSERT_TRUE(connectTo("logger-960"));
   messages->clear();
-  testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
-  settle(100);
-  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  frmDataLogger* f = openDataLogger();
   ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   auto& pages = f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0);
   EXPECT_EQ(pages.TabCaption(2), QStringLiteral("View Data"));
@@ -140,12 +160,46 @@ TEST_F(DataLoggerViewDataProgram, TheSimulatorsReplyOfNoBytesEndsTheReadWithAMes
                    QStringLiteral("Read Data FAILED.\r\nThe module returned no whole record; the read is ended."));
 }
 
+// The View Data page follows its window: the trees take the room of a larger
+// one, the pickers and buttons stay beside them, and nothing is cut in a
+// smaller one.
+TEST_F(DataLoggerViewDataProgram, TheViewDataPageFollowsTheWindow) {
+  ASSERT_TRUE(connectTo("logger-960"));
+  frmDataLogger* f = openDataLogger();
+  ASSERT_TRUE(f);
+  auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+  ASSERT_TRUE(frame);
+  clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 2);
+  QWidget* files = f->tvDataFiles().widget();
+  QWidget* points = f->tvDataFilePoints().widget();
+  QWidget* view = f->control<ui::CommandButton>(QStringLiteral("cmdButton"), 10).widget();
+  QList<QPixmap> shots;
+  QSize small, large;
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+    frame->resize(size);
+    ASSERT_TRUE(settleUntil([&] { return frame->size() == size && f->isVisible(); }));
+    SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+    shots << testui::checkedGrab(*f);
+    // The pickers and View Data stay close below the trees, within the window.
+    const int treesBottom = std::max(files->mapTo(f, QPoint(0, files->height())).y(),
+                                     points->mapTo(f, QPoint(0, points->height())).y());
+    const int viewTop = view->mapTo(f, QPoint(0, 0)).y();
+    EXPECT_GE(viewTop, treesBottom);
+    EXPECT_LT(viewTop - treesBottom, 60);
+    EXPECT_LE(view->mapTo(f, QPoint(view->width(), view->height())).x(), f->width());
+    (size.width() < 1200 ? small : large) = QSize(files->width() + points->width(), files->height());
+  }
+  // The trees take the room the larger window gives.
+  EXPECT_GT(large.width(), small.width() + 400);
+  EXPECT_GT(large.height(), small.height() + 200);
+  testui::savePagesSideBySide(shots, QStringLiteral("data_logger_view_data.png"));
+}
+
 TEST_F(DataLoggerViewDataProgram, TheSimulatorsEntryCountPastTheReplyFailsTheListing) {
   ASSERT_TRUE(connectWith("logger-960", {QStringLiteral("--logger-count-past-reply")}));
   messages->clear();
   testui::choose(window->menu(QStringLiteral("mnuConfigure")), 12);
-  settle(100);
-  ASSERT_FALSE(messages->texts().isEmpty());
+  ASSERT_TRUE(settleUntil([&] { return !messages->texts().isEmpty(); }));
   EXPECT_TRUE(messages->texts().first().startsWith(QLatin1String("Read Directory FAILED."))) << messages->texts().first().toStdString();
 }
 
@@ -163,8 +217,11 @@ TEST_F(DataLoggerViewDataProgram, ViewHistoryFromFileOpensTheLocalCopies) {
   messages->clear();
   messages->queueFileName(QDir(copies.path()).filePath(QStringLiteral("tank_2_1.dat")));
   testui::choose(window->menu(QStringLiteral("mnuViewHistory")), 2);
-  settle(100);
-  auto* f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+  frmDataLogger* f = nullptr;
+  settleUntil([&] {
+    f = ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
+    return f && f->isVisible() && f->tvDataFiles().Nodes.Count() > 0;
+  });
   ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_TRUE(f->viewFromFile());
   EXPECT_EQ(f->control<ui::TextBox>(QStringLiteral("TextBox"), 38).Text(), QFileInfo(copies.path()).absoluteFilePath());
