@@ -636,14 +636,19 @@ void frmRtuNetwork::cmdButtonClick(int index) {
     case 7:
       if (state_.mOnline) Decommission();
       break;
+    // The lists' reads and writes are the access point's: offline the lists
+    // are the file's, and the device's values must not overwrite them.
     case 19:
+      if (!state_.mOnline) break;
       SaveComListChanges();
       GetComList();
       break;
     case 8:
-      if (GetUncomList()) GetComList();
+      if (state_.mOnline && GetUncomList()) GetComList();
       break;
-    case 15: GetComList(); break;
+    case 15:
+      if (state_.mOnline) GetComList();
+      break;
     case 4: ImpExpValuesRead(); break;
     case 11: SaveConfiguration(true, true); break;
     case 12: DownloadChangesClick(); break;

@@ -504,6 +504,15 @@ void frmRtuNetwork::Decommission() {
       if (!rtunet::isHighlighted(com.CellBackColorAt(i, 1))) continue;
       any = true;
       const qint16 d = static_cast<qint16>(i);
+      // Row 1 is the access point itself (entry 0): decommissioned, it leaves
+      // its own network, and no commission can give it entry 0 again.
+      if (d == 1) {
+        ui::msgBox(com.TextMatrix(i, 1).trimmed() +
+                       QStringLiteral(" is the access point of this network: it is not decommissioned."),
+                   ui::Buttons::OK, ui::Icon::Warning);
+        if (!self) return;
+        continue;
+      }
       ui::Answer answer = ui::Answer::Yes;
       if (DeviceHasImports(d))
         answer = ui::askBeforeDestroying(rtunet::decommissionQuestion(d, com.TextMatrix(i, 1)), ui::Buttons::YesNo,

@@ -72,6 +72,14 @@ TEST_F(RtuNetworkCommissionOffline, TheListsTakeTheFileLayoutAndShowTheNetworkFi
   EXPECT_EQ(com.CellBackColorAt(2, 1), 0x00FFFF00u);
   EXPECT_EQ(com.CellBackColorAt(1, 2), ui::kColorButtonFace);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  // Update reads the access point's lists: on the file it leaves the file's lists and design as they are.
+  const QString firstFile = com.TextMatrix(1, 2);
+  if (f->cmdButton(8).Visible() && f->cmdButton(8).Enabled()) testui::press(*f, 8);
+  settle(50);
+  EXPECT_EQ(com.TextMatrix(1, 2), firstFile);
+  EXPECT_EQ(com.TextMatrix(2, 1), QStringLiteral("Site 2"));
+  EXPECT_EQ(f->state().mDevices[2].Tag, QStringLiteral("Site 2"));
+  EXPECT_EQ(f->UncomList().TextMatrix(1, 1), QString());
   f->resize(1500, 700);
   settle(20);
   testui::savePagesSideBySide({f->grab()}, QStringLiteral("rtu-network-commission-offline.png"));

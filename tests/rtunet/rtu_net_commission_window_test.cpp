@@ -176,6 +176,24 @@ TEST_P(RtuCommissionPersona, ShowsItsMembersAndTheDevicesItHears) {
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
+// Row 1 is the access point itself: marked with a member and Decommission
+// pressed, it stays (it could never be given entry 0 again), the member goes.
+TEST_P(RtuCommissionPersona, TheAccessPointIsNeverDecommissioned) {
+  connect(GetParam());
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  testui::clickCell(f->ComList(), 1);
+  ctrlClick(f->ComList(), 3);
+  ASSERT_TRUE(f->cmdButton(7).Enabled());
+  messages->clear();
+  testui::press(*f, 7);
+  EXPECT_EQ(messages->texts(),
+            QStringList{QStringLiteral("RTU 1 is the access point of this network: it is not decommissioned.")});
+  EXPECT_EQ(simByte(173, 0, 14), 1);
+  EXPECT_EQ(simByte(173, 2, 14), 0);
+  EXPECT_EQ(column(f->ComList(), 1, 3), (QStringList{"RTU 1", "RTU 2", ""}));
+}
+
 INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuCommissionPersona,
                          ::testing::Values("rtunet-ap-960-3.70", "rtunet-ap-960l-1.50", "rtunet-ap-237-1.90"));
 
