@@ -412,7 +412,14 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
     ap.networkDevices = {{2, QStringLiteral("rtunet-node-960-3.70")}, {3, QStringLiteral("rtunet-node-237-1.90")}};
     all.emplace_back(QStringLiteral("rtunet-ap-960-3.70"), ap);
   }
-  all.emplace_back(QStringLiteral("rtunet-ap-960l-1.50"), rtunetFlagship("960l", "1.50", true));
+  // Every access point passes opcode 205 on to the same two devices behind it.
+  const std::vector<std::pair<int, QString>> behind = {{2, QStringLiteral("rtunet-node-960-3.70")},
+                                                       {3, QStringLiteral("rtunet-node-237-1.90")}};
+  {
+    Persona ap = rtunetFlagship("960l", "1.50", true);
+    ap.networkDevices = behind;
+    all.emplace_back(QStringLiteral("rtunet-ap-960l-1.50"), ap);
+  }
   all.emplace_back(QStringLiteral("rtunet-node-960-3.70"), rtunetFlagship("960", "3.70", false));
   // The Marlix 237 keeps its radio module on point type 20, in slot 5.
   if (std::optional<Persona> base = namedPersona(QStringLiteral("237-radio-1.90"))) {
@@ -422,6 +429,7 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
     p.values.push_back({20, 6, 3, QByteArray("NRM  1.10")});
     Persona node = p;
     withRadioNetwork(p, 20, 6, true, true);
+    p.networkDevices = behind;
     all.emplace_back(QStringLiteral("rtunet-ap-237-1.90"), p);
     withRadioNetwork(node, 20, 6, false, true);
     all.emplace_back(QStringLiteral("rtunet-node-237-1.90"), node);

@@ -791,7 +791,11 @@ bool frmRtuNetwork::GetComList() {
       r.Commissioned = static_cast<qint16>(number(14));
       r.PassThru = number(16) != 0;
       r.MsgCount = number(17);
-      if (d == 1) state_.mNetworkId = r.NetworkId;
+      if (d == 1) {
+        state_.mNetworkId = r.NetworkId;
+        // Device 1 is the window's own device: its type is the one it was identified as.
+        if (const std::shared_ptr<clsView> own = parentClsView(); own && own->KivType() > 0) r.KivType = own->KivType();
+      }
       filled.push_back(d);
     }
   }

@@ -113,6 +113,31 @@ class RtuNetworkCanvasProgram : public PersonaProgramTest {
   QString shown() const { return messages->texts().join(QStringLiteral(" | ")); }
 };
 
+// On every access point, a device behind it is read through it and placed,
+// and the access point's own groups follow the type it was identified as.
+class RtuNetworkCanvasOnline : public RtuNetworkCanvasProgram, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RtuNetworkCanvasOnline, ADeviceBehindTheAccessPointIsPlacedAndTheAccessPointKeepsItsType) {
+  ASSERT_TRUE(connectTo(GetParam())) << shown().toStdString();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  dragDeviceTo(*f, 2, 1410, 1420);
+  EXPECT_TRUE(canvas.DevicePictureLoaded(2)) << shown().toStdString();
+  dragDeviceTo(*f, 1, 6000, 1400);
+  ASSERT_TRUE(canvas.DevicePictureLoaded(1)) << shown().toStdString();
+  const qint16 own = f->parentClsView()->KivType();
+  EXPECT_EQ(f->state().mDevices[1].KivType, own);
+  const QStringList groups = childrenOf(deviceNode(*f, 1));
+  EXPECT_GE(groups.size(), 4) << groups.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(inOrder(groups, groupOrder(own))) << groups.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuNetworkCanvasOnline,
+                         ::testing::Values("rtunet-ap-960-3.70", "rtunet-ap-960l-1.50", "rtunet-ap-237-1.90"));
+
 TEST_F(RtuNetworkCanvasProgram, ADeviceDroppedOnTheCanvasIsReadPlacedAndMoved) {
   ASSERT_TRUE(connectTo("rtunet-ap-960-3.70")) << shown().toStdString();
   frmRtuNetwork* f = openNetwork();
