@@ -340,7 +340,17 @@ void frmTransPtConfig::pointListClick(int) {
     ++switchClicks_;
     return;
   }
-  if (busy_ || filling()) return;
+  if (busy_ || filling()) {
+    // A pick while Apply or Update runs is not taken: the list goes back to
+    // the set the grid shows, so that later edits land where they are seen.
+    const qint16 shown = formDef.PointNumber;
+    if (shown >= 1 && shown <= sets.ListCount() && sets.ListIndex() != shown - 1) {
+      settingList_ = true;
+      sets.setListIndex(shown - 1);
+      settingList_ = false;
+    }
+    return;
+  }
   chosenSet_ = sets.ListIndex();
   ui::FormRef<frmTransPtConfig> self(this);
   busy_ = true;

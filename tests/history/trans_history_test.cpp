@@ -531,6 +531,26 @@ TEST_F(TransHistory, QuickClicksOnTheSetListEndInOneMoreLoadOfTheLastChoice) {
   EXPECT_FALSE(f->busy());
 }
 
+// A set picked while an Apply runs is not taken: the list shows the set the
+// grid holds, and the next Apply writes that set.
+TEST_F(TransHistory, ASetPickedDuringAnApplyIsNotTakenAndTheListShowsTheGridsSet) {
+  connectDevice();
+  frmTransPtConfig* f = openPoints();
+  ASSERT_TRUE(f);
+  chooseSet(*f, 1);
+  ASSERT_EQ(f->SetList().ListIndex(), 1);
+  goTo(*f, 3, 1);
+  keyInGrid(*f, Qt::Key_Delete);
+  sim->setReplyDelay(200);
+  app::singleShot(50, [f] { chooseSet(*f, 3); });
+  testui::press(*f, kButtonApply);
+  sim->setReplyDelay(0);
+  EXPECT_FALSE(f->busy());
+  EXPECT_EQ(f->SetList().ListIndex(), 1);
+  EXPECT_EQ(f->DescriptionBox().Text(), QStringLiteral("Rail Car"));
+  EXPECT_EQ(gridReadsOf(4), 0);
+}
+
 TEST_F(TransHistory, ARefusedWriteIsReportedAndKeepsItsEdits) {
   connectDevice();
   frmTransPtConfig* f = openPoints();
