@@ -3,6 +3,7 @@
 // layout with its splitter and scrolled canvas, and its three timers.
 #include "rtunet/frm_rtu_network.h"
 
+#include <utility>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -609,10 +610,16 @@ void frmRtuNetwork::cmdButtonClick(int index) {
     return;
   }
   // Every other command holds the window's operation while it runs: a
-  // second command is ignored and a close refused meanwhile.
+  // second command is ignored, and a close waits for its end.
+  ui::FormRef<frmRtuNetwork> self(this);
+  if (!runCommand(index) || !self) return;
+  if (std::exchange(closeAfterCommand_, false) && state_.mUnloadPending && isLoaded()) Unload();
+}
+
+bool frmRtuNetwork::runCommand(int index) {
   std::shared_ptr<app::LongOperation> operation = operation_;
   app::LongOperationRun run(*operation);
-  if (!run.started()) return;
+  if (!run.started()) return false;
   switch (index) {
     case 8:
     case 15: GetComList(); break;
@@ -622,6 +629,7 @@ void frmRtuNetwork::cmdButtonClick(int index) {
     case 16: ToggleIdentify(); break;
     default: break;  // the commands of the other tabs come with their operations
   }
+  return true;
 }
 
 // --- the device grids ------------------------------------------------------------------------
@@ -1360,8 +1368,13 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
       state_.mStopScan = true;
       cancel = true;
       return;
-    case rtunet::CloseAction::StopDiscoveryThenClose:
-    case rtunet::CloseAction::Refuse: cancel = true; return;
+    case rtunet::CloseAction::StopDiscoveryThenClose: cancel = true; return;
+    case rtunet::CloseAction::CloseAfterOperation:
+      cancel = true;
+      closeAfterCommand_ = true;
+      ui::msgBox(QStringLiteral("The window is busy: it closes when the command in hand has ended."), ui::Buttons::OK,
+                 ui::Icon::Information);
+      return;
     case rtunet::CloseAction::StopIdentifyFromGrid:
     case rtunet::CloseAction::StopIdentifyFromDesign: {
       // The device stops showing itself before the window goes.

@@ -192,6 +192,8 @@ class frmRtuNetwork : public BoundForm {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // One command of the buttons under the window's operation; false when another runs.
+  bool runCommand(int index);
   void buildModuleTab();
   void buildCommissionTab();
   void buildDesignTab();
@@ -255,6 +257,8 @@ class frmRtuNetwork : public BoundForm {
   double splitterAtPress_ = kSplitterStartTwips;
   bool identifyingDesign_ = false;
   bool fillingDevices_ = false;
+  QStringList downloadFailures_;
+  bool closeAfterCommand_ = false;  // a close asked for while a command ran  // the devices the last download did not bring in line
   // The commissioned list's row that shows "Identifying" and its text before.
   int identifyRow_ = 0;
   QString identifySavedText_;

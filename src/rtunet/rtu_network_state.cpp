@@ -119,12 +119,9 @@ CloseAction RtuNetworkState::requestClose(bool busy, bool identifyingFromGrid, b
     mCancelRequested = true;
     return CloseAction::StopDiscoveryThenClose;
   }
-  if (busy) {
-    // Nothing finishes this close later: the operation that ends must not
-    // close the window on a request the person saw refused.
-    mUnloadPending = false;
-    return CloseAction::Refuse;
-  }
+  // The command in hand (a download, a read) is never cut off midway: the
+  // window closes when it has ended.
+  if (busy) return CloseAction::CloseAfterOperation;
   if (identifyingFromGrid) return CloseAction::StopIdentifyFromGrid;
   if (identifyingFromDesign) return CloseAction::StopIdentifyFromDesign;
   return CloseAction::Proceed;

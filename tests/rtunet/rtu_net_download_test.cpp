@@ -364,12 +364,16 @@ TEST_F(RtuNetDownloadTest, RefusalsSendNothing) {
   }
 }
 
-TEST_F(RtuNetDownloadTest, ADeviceWithoutAViewIsLeftAlone) {
+// A device with changes and no view fails, never reporting success with
+// nothing sent; one without changes has nothing to do.
+TEST_F(RtuNetDownloadTest, ADeviceWithoutAViewFailsWhenItHasChanges) {
   remotes.erase(2);
+  EXPECT_TRUE(download(2)) << shown();
   const qint16 e = addExport(2, 1, QStringLiteral("98,1,1"));
-  EXPECT_TRUE(download(2));
+  EXPECT_FALSE(download(2));
   EXPECT_TRUE(net->frames().isEmpty());
   EXPECT_TRUE(design.mExports[static_cast<size_t>(e)].Modified);
+  EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(QStringLiteral("Device 2 has not been read"))) << shown();
 }
 
 TEST_F(RtuNetDownloadTest, TheForwardTlpIsWrittenAsTheDesignHoldsIt) {
