@@ -227,6 +227,7 @@ void frmRtuNetwork::buildDesignTab() {
   page->installEventFilter(new DesignPageFollower(page, [this] { layOutDesign(); }));
   ui::TreeView& tree = add<ui::TreeView>(QStringLiteral("TreeView"), -1);
   tree.widget()->setParent(design_);
+  tree.MouseUp = [this](int button, int, int x, int y) { TreeView_MouseUp(button, x, y); };
   splitter_ = new ui::SplitterBar(design_, px(kSplitterTwips));
   splitter_->pressed = [this] { splitterAtPress_ = splitterLeft(); };
   splitter_->dragged = [this](int dx) { dragSplitterTo(splitterAtPress_ + twipsOf(dx)); };

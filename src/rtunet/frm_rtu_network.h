@@ -142,6 +142,8 @@ class frmRtuNetwork : public BoundForm {
   // device read again (configuration, positions, firmware) and its view
   // made again; false when it could not be read.
   bool RefreshDeviceTree();
+  // A right-button release on a device node shows the design tree's popup for it.
+  void TreeView_MouseUp(int button, int x, int y);
   // The tags of the points under point-type node `nodeIndex`, read from its
   // device and shown in the tree ("Meter Values" takes the tags of "Meter
   // Cfg"); false when the type has no points or the read failed.

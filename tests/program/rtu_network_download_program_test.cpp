@@ -11,7 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "app/clock.h"
 #include "common/press.h"
@@ -95,6 +98,19 @@ class RtuNetworkDownloadProgram : public PersonaProgramTest {
 
   QString shown() const { return messages->texts().join(QStringLiteral(" | ")); }
 
+  // A right-button press and release on the node, as a person's right-click.
+  static void rightClick(ui::TreeView& tree, const ui::Node& node) {
+    QTreeWidget* widget = tree.treeWidget();
+    widget->scrollToItem(node.item());
+    const QPoint at = widget->visualItemRect(node.item()).center();
+    const QPoint global = widget->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(widget->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget->viewport(), &release);
+    settle(20);
+  }
+
   // The simulator's log lines so far.
   QStringList simulatorSaid() {
     said += QString::fromLocal8Bit(simulator.readAllStandardOutput());
@@ -136,8 +152,14 @@ TEST_F(RtuNetworkDownloadProgram, DownloadChangesWritesTheDevicesAndSavesWhatWas
   ASSERT_TRUE(two);
   simulatorSaid();
   said.clear();
-  f->TreeView().setSelectedItem(two);
-  testui::choose(window->menu(QStringLiteral("mnuPopupMenuRtuNetTree")), kRefreshDeviceTree);
+  rightClick(f->TreeView(), two);
+  ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetTree"));
+  ASSERT_TRUE(popup.qmenu()->isVisible()) << "a right-click on a device node shows the tree's popup";
+  for (int item : {2, 3, 6, 8}) EXPECT_FALSE(popup.findItem(item)->Visible()) << item;
+  for (int item : {1, 5, 9}) EXPECT_TRUE(popup.findItem(item)->Visible()) << item;
+  EXPECT_FALSE(popup.findItem(9)->Enabled());
+  testui::choose(popup, kRefreshDeviceTree);
+  popup.qmenu()->hide();
   settle(50);
   EXPECT_EQ(f->state().mDevices[2].FirmwareVersion, QStringLiteral("3.70"));
   ASSERT_NE(f->CRemoteView(2), nullptr);

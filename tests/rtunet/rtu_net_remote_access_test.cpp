@@ -209,7 +209,7 @@ TEST_F(RtuNetRemoteAccessTest, AWriteOfATextThatIsNoNumberSendsNothing) {
       EXPECT_EQ(r == 0, c.sent) << what;
       EXPECT_EQ(framesOf(181).size(), c.sent ? 1 : 0) << what;
       if (!c.sent) {
-  EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(name)) << what << messages->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(name)) << what << messages->texts().join(QLatin1Char('|')).toStdString();
       }
     }
   }
