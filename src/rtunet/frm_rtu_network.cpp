@@ -611,7 +611,8 @@ void frmRtuNetwork::cmdButtonClick(int index) {
     return;
   }
   // Every other command holds the window's operation while it runs: a
-  // second command is ignored, and a close waits for its end.
+  // second command is ignored and a close refused meanwhile (one asked for
+  // during a download waits for its end).
   ui::FormRef<frmRtuNetwork> self(this);
   if (!runCommand(index) || !self) return;
   if (std::exchange(closeAfterCommand_, false) && state_.mUnloadPending && isLoaded()) Unload();
@@ -1370,11 +1371,16 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
       cancel = true;
       return;
     case rtunet::CloseAction::StopDiscoveryThenClose: cancel = true; return;
-    case rtunet::CloseAction::CloseAfterOperation:
+    case rtunet::CloseAction::Refuse:
       cancel = true;
-      closeAfterCommand_ = true;
-      ui::msgBox(QStringLiteral("The window is busy: it closes when the command in hand has ended."), ui::Buttons::OK,
-                 ui::Icon::Information);
+      // A download is never cut off between its devices' batches: the window closes after it.
+      if (downloading_) {
+        closeAfterCommand_ = true;
+        state_.mUnloadPending = true;
+        ui::msgBox(QStringLiteral("The network configuration is being downloaded: the window closes when the "
+                                  "download has ended."),
+                   ui::Buttons::OK, ui::Icon::Information);
+      }
       return;
     case rtunet::CloseAction::StopIdentifyFromGrid:
     case rtunet::CloseAction::StopIdentifyFromDesign: {

@@ -260,7 +260,8 @@ class frmRtuNetwork : public BoundForm {
   bool identifyingDesign_ = false;
   bool fillingDevices_ = false;
   QStringList downloadFailures_;
-  bool closeAfterCommand_ = false;  // a close asked for while a command ran  // the devices the last download did not bring in line
+  bool downloading_ = false;        // "&Download Changes" runs
+  bool closeAfterCommand_ = false;  // a close asked for during the download  // the devices the last download did not bring in line
   // The commissioned list's row that shows "Identifying" and its text before.
   int identifyRow_ = 0;
   QString identifySavedText_;

@@ -143,7 +143,9 @@ bool frmRtuNetwork::DownloadNetConfig() {
 void frmRtuNetwork::DownloadChangesClick() {
   ui::FormRef<frmRtuNetwork> self(this);
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  downloading_ = true;
   const bool ok = DownloadNetConfig();
+  if (self) downloading_ = false;
   ui::setScreenMousePointer(ui::MousePointer::Default);
   if (!self) return;
   if (ok) ui::msgBox(QStringLiteral("Download COMPLETED."), ui::Buttons::OK, ui::Icon::Information);

@@ -32,6 +32,8 @@ void RtuNetworkState::reset(qint16 maxDevices, qint16 discovered) {
   resetDesign(mMaxDevices, discovered);
   mRemoteViews.assign(static_cast<size_t>(mMaxDevices) + 1, nullptr);
   mUncomEntries.clear();
+  mComSelection.clear();
+  mDataChanged = false;
 }
 
 QString comStatusText(qint16 commStatus) {
@@ -39,7 +41,8 @@ QString comStatusText(qint16 commStatus) {
     case 0: return QStringLiteral("Good");
     case 1: return QStringLiteral("Commissioning");
     case 2: return QStringLiteral("Comm Fail");
-    default: return {};
+    // A code this program does not know is shown as it came.
+    default: return QString::number(commStatus);
   }
 }
 
@@ -119,9 +122,12 @@ CloseAction RtuNetworkState::requestClose(bool busy, bool identifyingFromGrid, b
     mCancelRequested = true;
     return CloseAction::StopDiscoveryThenClose;
   }
-  // The command in hand (a download, a read) is never cut off midway: the
-  // window closes when it has ended.
-  if (busy) return CloseAction::CloseAfterOperation;
+  if (busy) {
+    // Nothing finishes this close later: the operation that ends must not
+    // close the window on a request the person saw refused.
+    mUnloadPending = false;
+    return CloseAction::Refuse;
+  }
   if (identifyingFromGrid) return CloseAction::StopIdentifyFromGrid;
   if (identifyingFromDesign) return CloseAction::StopIdentifyFromDesign;
   return CloseAction::Proceed;

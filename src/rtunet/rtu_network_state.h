@@ -38,7 +38,7 @@ enum RtuTreeNodeKind : qint16 {
 enum class CellMark { Default, Cyan, Red, Yellow };
 
 // The commissioned list's texts: the communication status ("Good",
-// "Commissioning", "Comm Fail"; empty for another code) and the device
+// "Commissioning", "Comm Fail"; the number of another code) and the device
 // status, shown only while the communication is good: "Identifying" for bit
 // 7, "Good" for 0, else the names of bits 0 to 2 joined by "+".
 QString comStatusText(qint16 commStatus);
@@ -67,7 +67,7 @@ enum class CloseAction {
   Proceed,                // the window closes now
   StopScanThenClose,      // a tick runs: the scan stops after it and the tick closes the window
   StopDiscoveryThenClose, // the discovery stops at its next check and then closes the window
-  CloseAfterOperation,    // a command runs: the window says so and closes once it has ended
+  Refuse,                 // an operation runs: the window stays open
   StopIdentifyFromGrid,   // the grid's device identifies itself: stop it, then close
   StopIdentifyFromDesign, // a design picture's device identifies itself: stop it, then close
 };
@@ -112,6 +112,10 @@ class RtuNetworkState : public RtuNetDesign {
   // The design (mDevices, mUncomList, mExports, mImports, mPictureRects) is the base's.
   std::vector<std::shared_ptr<clsView>> mRemoteViews;
   std::vector<qint16> mUncomEntries;
+  // The rows of ComList the person selected.
+  std::vector<int> mComSelection;
+  bool mDataChanged = false;
+  bool mLoading = false;
 
   // The state of a window that opens: every operation's flag cleared, the
   // arrays made for `maxDevices` devices and `discovered` discovered entries.

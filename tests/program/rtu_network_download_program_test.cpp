@@ -290,7 +290,7 @@ TEST_F(RtuNetworkDownloadProgram, AClosePressedDuringTheDownloadWaitsForItsEnd) 
   testui::press(*f, 12);
   settle(100);
   EXPECT_TRUE(openAfterClose) << "the download is never cut off midway";
-  EXPECT_TRUE(messages->texts().contains(QStringLiteral("The window is busy: it closes when the command in hand has ended.")))
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("The network configuration is being downloaded: the window closes when the download has ended.")))
       << shown().toStdString();
   EXPECT_TRUE(messages->texts().contains(deviceThreeFailed.last())) << shown().toStdString();
   EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmRtuNetwork")));

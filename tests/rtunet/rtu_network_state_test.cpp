@@ -23,7 +23,7 @@ TEST(RtuNetworkState, CloseRequestFollowsWhatRuns) {
       {"scan between ticks", true, false, false, false, false, false, CloseAction::Proceed, true},
       {"scan during a tick", true, true, false, true, false, false, CloseAction::StopScanThenClose, true},
       {"discovery", false, false, true, true, false, false, CloseAction::StopDiscoveryThenClose, true},
-      {"a busy command", false, false, false, true, false, false, CloseAction::CloseAfterOperation, true},
+      {"a busy command", false, false, false, true, false, false, CloseAction::Refuse, false},
       {"identify from the grid", false, false, false, false, true, false, CloseAction::StopIdentifyFromGrid, true},
       {"identify from the design", false, false, false, false, false, true, CloseAction::StopIdentifyFromDesign, true},
   };
@@ -156,7 +156,7 @@ TEST(RtuNetworkState, CommissionedListTexts) {
   const Case cases[] = {
       {0, 0, "Good", "Good"},          {131, 0, "Good", "Identifying"}, {5, 0, "Good", "Integrity+NoUpdate"},
       {8, 0, "Good", ""},              {3, 1, "Commissioning", ""},     {0, 2, "Comm Fail", ""},
-      {2, 7, "", ""},
+      {2, 7, "7", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dev) + "/" + std::to_string(c.comm));
