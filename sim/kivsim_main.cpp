@@ -41,6 +41,7 @@
 #include "sim_calibration.h"
 #include "sim_data_logger.h"
 #include "sim_data_logger_files.h"
+#include "sim_rtunet_remotes.h"
 #include "sim_input_calibration.h"
 #include "sim_clock.h"
 #include "sim_monitor.h"
@@ -123,6 +124,14 @@ void logWrites(kivsim::Device& device, const kivsim::PointStore& points, QTextSt
         out.flush();
       }
       return module(data);
+    });
+  // The requests the access point passes to a device of its radio network.
+  const kivsim::Device::Handler network = device.handler(205);
+  if (network && kivsim::rtunetRemotes(device))
+    device.setHandler(205, [network, &out, at](const QByteArray& data) {
+      out << "kivsim: network device " << at(data, 1) << " opcode " << at(data, 2) << '\n';
+      out.flush();
+      return network(data);
     });
   const kivsim::Device::Handler point = device.handler(166);
   if (point)
@@ -213,6 +222,9 @@ int main(int argc, char** argv) {
        QStringLiteral("offset")},
       {QStringLiteral("logger-count-past-reply"),
        QStringLiteral("Each directory reply of the data logger module counts one entry more than it holds.")},
+      {QStringLiteral("silent-network-device"),
+       QStringLiteral("Device N of the access point's radio network does not answer (repeatable)."),
+       QStringLiteral("n")},
       {QStringLiteral("point-read-count"),
        QStringLiteral("Whole-point reads (opcode 167) answer a count of N parameters, whatever they hold, so the "
                       "count runs past the reply."),
@@ -352,6 +364,16 @@ int main(int argc, char** argv) {
   // The rest of the device: memory, files, history, displays, FSTs and the values that move.
   kivsim::ProgramSite site(device, points, persona, parser.value(QStringLiteral("persona")));
 
+  for (const QString& silent : parser.values(QStringLiteral("silent-network-device"))) {
+    bool ok = false;
+    const int n = silent.toInt(&ok);
+    kivsim::RtuNetRemotes* net = kivsim::rtunetRemotes(device);
+    if (!ok || !net || !net->device(n)) {
+      std::fprintf(stderr, "kivsim: --silent-network-device wants the number of a device behind the access point\n");
+      return 2;
+    }
+    net->silent.insert(n);
+  }
   QTextStream out(stdout);
   if (parser.isSet(QStringLiteral("log-writes"))) {
     logWrites(device, points, out);

@@ -19,6 +19,7 @@
 #include "ui/interaction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace rtunetaccess {
@@ -71,6 +72,33 @@ qint16 send(const RtuNetAccessRecord& access, int innerOpcode, int innerLength, 
   std::optional<SecretExchange> masked;
   if (secret) masked.emplace();
   return access.AccessPoint->SendMessage(tx, frame::kHeaderSize + kOuterOverhead + innerLength, rx, received);
+}
+
+// A number's type takes only a number's text: plain digits, a sign, a
+// point and an exponent, within the range of a double.
+bool isNumberType(ValueType type) {
+  switch (type.code) {
+    case kDataTypeUINT8:
+    case kDataTypeBIN:
+    case kDataTypeINT8:
+    case kDataTypeUINT16:
+    case kDataTypeINT16:
+    case kDataTypeUINT32:
+    case kDataTypeINT32:
+    case kDataTypeFL:
+    case kDataTypeDOUBLE: return true;
+    default: return false;
+  }
+}
+
+bool isNumberText(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return false;
+  for (const QChar c : t)
+    if (!((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'e' || c == u'E')) return false;
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  return ok && std::isfinite(v);
 }
 
 QString rowName(const ParameterKey& k) {
@@ -279,6 +307,17 @@ qint16 Net_SetParameterValues(const RtuNetAccessRecord& access, const ParameterL
                                                                           "a value of more than %2 bytes.")
                                                                .arg(defs[i].length)
                                                                .arg(kLargestWriteValue));
+    }
+    // A text that is no number of its parameter's type is refused, never written as 0.
+    QStringList notNumbers;
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (const QString* text = list[i].value.as<QString>(); text && defs[i].found && isNumberType(defs[i].type) &&
+                                                             !isNumberText(*text))
+        notNumbers << rowName(list[i].key) + QStringLiteral(": \"") + *text + QStringLiteral("\" is not a number.");
+    if (!notNumbers.isEmpty()) {
+      ui::msgBox(QStringLiteral("Net_SetParameterValues: nothing was written:") + kCrLf + notNumbers.join(kCrLf),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return -1;
     }
     // Nothing is written when the device would not take every row.
     if (!missing.isEmpty()) {

@@ -3,6 +3,7 @@
 // layout with its splitter and scrolled canvas, and its three timers.
 #include "rtunet/frm_rtu_network.h"
 
+#include <utility>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -238,6 +239,7 @@ void frmRtuNetwork::buildDesignTab() {
   page->installEventFilter(new DesignPageFollower(page, [this] { layOutDesign(); }));
   ui::TreeView& tree = add<ui::TreeView>(QStringLiteral("TreeView"), -1);
   tree.widget()->setParent(design_);
+  tree.MouseUp = [this](int button, int, int x, int y) { TreeView_MouseUp(button, x, y); };
   splitter_ = new ui::SplitterBar(design_, px(kSplitterTwips));
   splitter_->pressed = [this] { splitterAtPress_ = splitterLeft(); };
   splitter_->dragged = [this](int dx) { dragSplitterTo(splitterAtPress_ + twipsOf(dx)); };
@@ -623,10 +625,17 @@ void frmRtuNetwork::cmdButtonClick(int index) {
     return;
   }
   // Every other command holds the window's operation while it runs: a
-  // second command is ignored and a close refused meanwhile.
+  // second command is ignored and a close refused meanwhile (one asked for
+  // during a download waits for its end).
+  ui::FormRef<frmRtuNetwork> self(this);
+  if (!runCommand(index) || !self) return;
+  if (std::exchange(closeAfterCommand_, false) && state_.mUnloadPending && isLoaded()) Unload();
+}
+
+bool frmRtuNetwork::runCommand(int index) {
   std::shared_ptr<app::LongOperation> operation = operation_;
   app::LongOperationRun run(*operation);
-  if (!run.started()) return;
+  if (!run.started()) return false;
   // PassThru edits not yet written are offered before a command reads the list again.
   if (index == 7 || index == 8 || index == 10 || index == 16) AskSaveComListChanges();
   switch (index) {
@@ -655,6 +664,7 @@ void frmRtuNetwork::cmdButtonClick(int index) {
     case 16: ToggleIdentify(); break;
     default: break;  // the commands of the other tabs come with their operations
   }
+  return true;
 }
 
 // --- the device grids ------------------------------------------------------------------------
@@ -1400,8 +1410,18 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
       state_.mStopScan = true;
       cancel = true;
       return;
-    case rtunet::CloseAction::StopDiscoveryThenClose:
-    case rtunet::CloseAction::Refuse: cancel = true; return;
+    case rtunet::CloseAction::StopDiscoveryThenClose: cancel = true; return;
+    case rtunet::CloseAction::Refuse:
+      cancel = true;
+      // A download is never cut off between its devices' batches: the window closes after it.
+      if (downloading_) {
+        closeAfterCommand_ = true;
+        state_.mUnloadPending = true;
+        ui::msgBox(QStringLiteral("The network configuration is being downloaded: the window closes when the "
+                                  "download has ended."),
+                   ui::Buttons::OK, ui::Icon::Information);
+      }
+      return;
     case rtunet::CloseAction::StopIdentifyFromGrid:
     case rtunet::CloseAction::StopIdentifyFromDesign: {
       // The device stops showing itself before the window goes.

@@ -201,6 +201,8 @@ class frmRtuNetwork : public BoundForm {
   // device read again (configuration, positions, firmware) and its view
   // made again; false when it could not be read.
   bool RefreshDeviceTree();
+  // A right-button release on a device node shows the design tree's popup for it.
+  void TreeView_MouseUp(int button, int x, int y);
   // The tags of the points under point-type node `nodeIndex`, read from its
   // device and shown in the tree ("Meter Values" takes the tags of "Meter
   // Cfg"); false when the type has no points or the read failed.
@@ -256,6 +258,8 @@ class frmRtuNetwork : public BoundForm {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // One command of the buttons under the window's operation; false when another runs.
+  bool runCommand(int index);
   void buildModuleTab();
   void buildCommissionTab();
   void buildDesignTab();
@@ -325,6 +329,9 @@ class frmRtuNetwork : public BoundForm {
   double splitterAtPress_ = kSplitterStartTwips;
   bool identifyingDesign_ = false;
   bool fillingDevices_ = false;
+  QStringList downloadFailures_;
+  bool downloading_ = false;        // "&Download Changes" runs
+  bool closeAfterCommand_ = false;  // a close asked for during the download  // the devices the last download did not bring in line
   // The commissioned list's row that shows "Identifying" and its text before.
   int identifyRow_ = 0;
   QString identifySavedText_;

@@ -16,6 +16,7 @@ bool frmRtuNetwork::ReadNetworkDevice(qint16 device) {
   if (device > 1 && device < static_cast<int>(state_.mRemoteViews.size()))
     source.fileView = state_.mRemoteViews[static_cast<std::size_t>(device)].get();
   source.access = rtunet::accessTo(device, state_.mNetworkId, parentClsView(), nullptr);
+  source.passthruLockCheck = [this] { PassthruLockCheck(); };
   if (!rtunet::DoOpcode6(source, record)) return false;
   if (device > 1 && state_.mOnline && device < static_cast<int>(state_.mRemoteViews.size()))
     state_.mRemoteViews[static_cast<std::size_t>(device)] = rtunet::CreateRemoteView(device, record);

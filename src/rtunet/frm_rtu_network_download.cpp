@@ -15,6 +15,8 @@
 #include "rtunet/rtu_net_node_key.h"
 #include "rtunet/rtu_net_remote_device.h"
 #include "runtime/error.h"
+#include "shell/registry.h"
+#include "runtime/line_break.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tree_view.h"
@@ -53,11 +55,12 @@ bool frmRtuNetwork::DownloadNetConfig() {
     return false;
   }
   rtunet::RtuNetworkState& s = state_;
-  // The changes of each commissioned device that has a view.
+  downloadFailures_.clear();
+  // The changes of each commissioned device.
   std::vector<int> changes(s.mDevices.size(), 0);
   int total = 0;
   const auto count = [&](qint16 d) {
-    if (!s.hasDevice(d) || s.mDevices[static_cast<std::size_t>(d)].Commissioned != 1 || !CRemoteView(d)) return;
+    if (!s.hasDevice(d) || s.mDevices[static_cast<std::size_t>(d)].Commissioned != 1) return;
     ++changes[static_cast<std::size_t>(d)];
     ++total;
   };
@@ -76,7 +79,7 @@ bool frmRtuNetwork::DownloadNetConfig() {
   for (qint16 d = 1; total > 0 && d <= s.deviceCount(); ++d) {
     const rtunet::RtuNetDeviceRecord& device = s.mDevices[static_cast<std::size_t>(d)];
     if (device.Commissioned != 1 || changes[static_cast<std::size_t>(d)] == 0) continue;
-    const QString name = QString::number(d) + QStringLiteral(" - ") + device.Tag;
+    const QString name = QString::number(d) + QStringLiteral(" - ") + device.Tag.trimmed();
     if (device.CommStatus != 0) {
       // Its changes wait for the next download; this one did not bring the network in line.
       ui::msgBox(QStringLiteral("Device ") + name + QStringLiteral(" was not downloaded: ") +
@@ -85,13 +88,31 @@ bool frmRtuNetwork::DownloadNetConfig() {
                  ui::Buttons::OK, ui::Icon::Warning);
       if (!self) return false;
       ok = false;
+      downloadFailures_ << name;
       continue;
+    }
+    if (!CRemoteView(d)) {
+      // A device never read: its configuration is read through the access point first.
+      status(QStringLiteral("Reading device ") + name);
+      const bool read = d > 1 && s.mOnline && ReadNetworkDevice(d);
+      if (!self) return false;
+      if (!read || !CRemoteView(d)) {
+        ok = false;
+        downloadFailures_ << name;
+        continue;
+      }
     }
     status(QStringLiteral("Downloading to device ") + name);
     rtunet::DownloadContext context;
     context.design = &s;
     context.cn = &netConfig_->connection();
     context.remoteView = [this](qint16 n) { return CRemoteView(n); };
+    context.sourceView = [this](qint16 n) {
+      ViewAccess* view = CRemoteView(n);
+      // The source of an import's value, never read: read now for its value's type.
+      if (!view && n > 1 && state_.mOnline && state_.hasDevice(n) && ReadNetworkDevice(n)) view = CRemoteView(n);
+      return view;
+    };
     context.accessTo = [this](qint16 n) { return accessTo(n); };
     context.setValues = [this](const ::RtuNetAccessRecord& access, const ParameterList& list) {
       return rtunet::RtuSetParameterValues(route(), access, list);
@@ -103,7 +124,10 @@ bool frmRtuNetwork::DownloadNetConfig() {
     batch.iDevice = d;
     const bool sent = rtunet::DownloadExports(context, batch) && self && rtunet::DownloadImports(context, batch);
     if (!self) return false;
-    if (!sent) ok = false;
+    if (!sent) {
+      ok = false;
+      downloadFailures_ << name;
+    }
   }
   // Saved and copied to the file whatever the devices took.
   if (!SaveConfiguration(false, true)) ok = false;
@@ -119,11 +143,39 @@ bool frmRtuNetwork::DownloadNetConfig() {
 void frmRtuNetwork::DownloadChangesClick() {
   ui::FormRef<frmRtuNetwork> self(this);
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  downloading_ = true;
   const bool ok = DownloadNetConfig();
+  if (self) downloading_ = false;
   ui::setScreenMousePointer(ui::MousePointer::Default);
   if (!self) return;
   if (ok) ui::msgBox(QStringLiteral("Download COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
-  else ui::msgBox(QStringLiteral("Download to one or more devices FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+  else
+    ui::msgBox(QStringLiteral("Download to one or more devices FAILED.") +
+                   (downloadFailures_.isEmpty() ? QString()
+                                                : rt::kCrLf + QStringLiteral("Device ") +
+                                                      downloadFailures_.join(rt::kCrLf + QStringLiteral("Device "))),
+               ui::Buttons::OK, ui::Icon::Warning);
+}
+
+void frmRtuNetwork::TreeView_MouseUp(int button, int x, int y) {
+  constexpr int kRightButton = 2;
+  if (button != kRightButton || operation().busy()) return;
+  ui::Node node = TreeView().HitTest(x, y);
+  if (!node) return;
+  const QString key = node.Key();
+  if (rtunet::NodeKind(key) != static_cast<qint16>(rtunet::NodeKindCode::Device)) return;
+  const qint16 d = rtunet::NodeDevice(key);
+  if (!state_.hasDevice(d)) return;
+  TreeView().setSelectedItem(node);
+  state_.mSelectedDevice = d;
+  const bool online = state_.mOnline && !mReadOnly;
+  const QString menu = QStringLiteral("mnuPopupMenuRtuNetTree");
+  // A device node: its removal, and online its reading again; the download of
+  // one device's whole configuration is not offered from here.
+  std::vector<PopupItemState> items{{menu, 1, !mReadOnly, true}, {menu, 2, true, false}, {menu, 3, true, false},
+                                    {menu, 4, true, online},     {menu, 5, true, online},  {menu, 6, true, false},
+                                    {menu, 7, true, online},     {menu, 8, true, false},   {menu, 9, false, online}};
+  programRegistry().showPopupMenu(menu, items);
 }
 
 bool frmRtuNetwork::RefreshDeviceTree() {

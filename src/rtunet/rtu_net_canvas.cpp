@@ -119,7 +119,11 @@ DesignCanvas::DesignCanvas(frmRtuNetwork& window) : window_(window), canvas_(win
   SetupTreeViewImages(tree);
   tree.MouseDown = [this](int b, int s, int x, int y) { treeMouseDown(b, s, x, y); };
   tree.MouseMove = [this](int b, int s, int x, int y) { treeMouseMove(b, s, x, y); };
-  tree.MouseUp = [this](int b, int s, int x, int y) { treeMouseUp(b, s, x, y); };
+  // The window's own release (the right button's popup) keeps its turn after the drop's.
+  tree.MouseUp = [this, windowsOwn = tree.MouseUp](int b, int s, int x, int y) {
+    treeMouseUp(b, s, x, y);
+    if (windowsOwn) windowsOwn(b, s, x, y);
+  };
   tree.Expand = [this](ui::Node node) { TreeView_Expand(node); };
   tree.Collapse = [this](ui::Node) { TreeView_Collapse(); };
 }

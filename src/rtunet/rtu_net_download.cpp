@@ -127,6 +127,17 @@ class Download {
            QStringLiteral(" FAILED."));
       throw Stop{};
     }
+    QString typeName = QStringLiteral("?");
+    qint16 size = 0;
+    if (source && source->ConfigData()) {
+      const TLPRecord tlp = FormFuncs::ParseTLP(source, ioTlp);
+      DbSupport::GetParameterDataDef(source->ConfigData(), tlp.PointType, tlp.Parameter, typeName, size);
+    } else {
+      // The ID carries the value's type: without the source's dictionary it would name the wrong one.
+      warn(QStringLiteral("The data type of ") + ioTlp + QStringLiteral(" is not known: its device was not read.") + kCrLf +
+           QStringLiteral("Download configuration to device ") + deviceText(b_.iDevice) + QStringLiteral(" FAILED."));
+      throw Stop{};
+    }
     if (db::Value(cn.scalar(QStringLiteral("SELECT count(*) FROM tRtuNetInf"))).toLongLong() == 0)
       cn.execute(QStringLiteral("INSERT INTO tRtuNetInf (NextDataId) VALUES (?)"), {db::Value(sequence + 1)});
     else
@@ -135,13 +146,17 @@ class Download {
     cn.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET DataId = ? WHERE ") + idColumn +
                    QStringLiteral(" = ?"),
                {db::Value(sequence), db::Value(static_cast<qint64>(number))});
-    QString typeName = QStringLiteral("?");
-    qint16 size = 0;
-    if (source && source->ConfigData()) {
-      const TLPRecord tlp = FormFuncs::ParseTLP(source, ioTlp);
-      DbSupport::GetParameterDataDef(source->ConfigData(), tlp.PointType, tlp.Parameter, typeName, size);
-    }
     return static_cast<qint32>(sequence + kDataIdTypeStep * dataIdTypeCode(typeName));
+  }
+
+  // The device's download cannot go on without its view.
+  void noView() {
+    warn(QStringLiteral("Device ") + deviceText(b_.iDevice) + QStringLiteral(" has not been read: its configuration is not known.") +
+         kCrLf + QStringLiteral("Download configuration to device ") + deviceText(b_.iDevice) + QStringLiteral(" FAILED."));
+    c_.mTlpList.clear();
+    b_.iNumRows = 0;
+    b_.iMsgIndex = 1;
+    b_.colDone.clear();
   }
 
   void report(const rt::Error& e) { ui::reportError(c_.formName + QStringLiteral(":") + procedure_ + QStringLiteral(" Error "), e); }
@@ -196,13 +211,17 @@ int dataIdTypeCode(const QString& dataTypeName) {
 bool DownloadExports(DownloadContext& context, DownloadBatch& batch) {
   if (refusedReadOnly(context)) return false;
   Download d(context, batch, QStringLiteral("DownloadExports"));
-  if (!d.start()) return true;
   RtuNetDesign& design = *context.design;
   try {
     const std::vector<qint16> rows = changedItems(
         *context.cn,
         QStringLiteral("SELECT ExportId FROM tRtuNetExport WHERE RtuSrc = ? AND Modified <> 0 ORDER BY ExpLogical, ExportId"),
         batch.iDevice);
+    if (!d.start()) {
+      if (rows.empty()) return true;
+      d.noView();
+      return false;
+    }
     for (qint16 n : rows) {
       if (n < 1 || n > design.exportCount()) continue;
       // Values come from the design; the rows only choose the exports.
@@ -242,13 +261,17 @@ bool DownloadExports(DownloadContext& context, DownloadBatch& batch) {
 bool DownloadImports(DownloadContext& context, DownloadBatch& batch) {
   if (refusedReadOnly(context)) return false;
   Download d(context, batch, QStringLiteral("DownloadImports"));
-  if (!d.start()) return true;
   RtuNetDesign& design = *context.design;
   try {
     const std::vector<qint16> rows = changedItems(
         *context.cn,
         QStringLiteral("SELECT ImportId FROM tRtuNetImport WHERE RtuDst = ? AND Modified <> 0 ORDER BY ImpLogical, ImportId"),
         batch.iDevice);
+    if (!d.start()) {
+      if (rows.empty() && batch.iNumRows == 0) return true;
+      d.noView();
+      return false;
+    }
     for (qint16 n : rows) {
       if (n < 1 || n > design.importCount()) continue;
       try {
@@ -262,11 +285,17 @@ bool DownloadImports(DownloadContext& context, DownloadBatch& batch) {
             m.ExportId >= 1 && m.ExportId <= design.exportCount() ? &design.mExports[static_cast<size_t>(m.ExportId)] : nullptr;
         if (m.DataId == 0 && exp) m.DataId = exp->DataId;
         if (m.DataId == 0) {
-          ViewAccess* source = context.remoteView ? context.remoteView(m.RtuSrc) : nullptr;
+          const auto& viewOf = context.sourceView ? context.sourceView : context.remoteView;
+          ViewAccess* source = viewOf ? viewOf(m.RtuSrc) : nullptr;
+          if (context.ownerOpen && !context.ownerOpen()) throw Stop{};
           // The source's view may have been switched: this device's is taken again below.
           m.DataId = d.allocateDataId(QStringLiteral("tRtuNetImport"), QStringLiteral("ImportId"), n, m.IoTlp, source);
           if (exp) exp->DataId = m.DataId;
-          if (!d.start()) return true;
+          // Rows queued are sent or the download fails: never success with rows left.
+          if (!d.start()) {
+            d.noView();
+            return false;
+          }
         }
         const TLPRecord forward = FormFuncs::ParseTLP(d.view(), m.ForwardTlp);
         const QString tag = m.ImpTag;

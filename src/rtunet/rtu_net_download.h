@@ -47,6 +47,9 @@ struct DownloadContext {
   db::Connection* cn = nullptr;    // the working network configuration database
   // The view of network device n (1: the window's own), or null.
   std::function<ViewAccess*(qint16 device)> remoteView;
+  // The view of the source device n of an import, made (read) when it has
+  // none yet; unset: remoteView.
+  std::function<ViewAccess*(qint16 device)> sourceView;
   // The address of device n for the routing.
   std::function<::RtuNetAccessRecord(qint16 device)> accessTo;
   // The window's routing of a write (0: written).

@@ -48,12 +48,17 @@ bool copyFromView(ViewAccess* view, RtuNetDeviceRecord& record) {
 // The HART channel and the I/O channel share positions: 84 is kept as 85.
 char position(char byte) { return static_cast<std::uint8_t>(byte) == 84 ? static_cast<char>(85) : byte; }
 
-bool readRemote(const ::RtuNetAccessRecord& access, qint16 kivType, RtuNetDeviceRecord& record) {
+bool readRemote(const DeviceReadSource& source, qint16 kivType, RtuNetDeviceRecord& record) {
   const bool older = devfamily::isMarlix237(kivType);
+  // Every request through the access point first claims its pass-through.
+  const auto exchange = [&source](int opcode, const QByteArray& data, QByteArray& reply) {
+    if (source.passthruLockCheck) source.passthruLockCheck();
+    return rtunetaccess::exchange(source.access, opcode, data, reply);
+  };
   QByteArray inner;
   status(QStringLiteral("Reading device configuration..."));
   // The configuration is kept only when its reply reaches the device type.
-  if (rtunetaccess::exchange(access, 6, {}, inner) != 0 || inner.size() <= kPosKivType - 6) {
+  if (exchange(6, {}, inner) != 0 || inner.size() <= kPosKivType - 6) {
     failed(QStringLiteral("Read device configuration, Opcode 6, FAILED."));
     return false;
   }
@@ -66,8 +71,8 @@ bool readRemote(const ::RtuNetAccessRecord& access, qint16 kivType, RtuNetDevice
   status(QStringLiteral("Reading device point types..."));
   const int count = older ? kOlderPositions : kFlagshipPositions;
   const int first = older ? 4 : 0;
-  const qint16 r = older ? rtunetaccess::exchange(access, 167, QByteArray::fromHex("18000000"), inner)
-                         : rtunetaccess::exchange(access, 50, QByteArray(1, '\0'), inner);
+  const qint16 r = older ? exchange(167, QByteArray::fromHex("18000000"), inner)
+                         : exchange(50, QByteArray(1, '\0'), inner);
   if (r != 0 || inner.size() < first + count) {
     failed(QStringLiteral("Read I/O point position FAILED."));
     return false;
@@ -78,7 +83,7 @@ bool readRemote(const ::RtuNetAccessRecord& access, qint16 kivType, RtuNetDevice
 
   status(QStringLiteral("Reading device firmware version..."));
   const QByteArray tlp = older ? QByteArray::fromHex("010f000b") : QByteArray::fromHex("015b0003");
-  if (rtunetaccess::exchange(access, 180, tlp, inner) != 0 || inner.size() < 4 + kVersionChars) {
+  if (exchange(180, tlp, inner) != 0 || inner.size() < 4 + kVersionChars) {
     failed(QStringLiteral("Read device firmware version FAILED."));
     return false;
   }
@@ -96,7 +101,7 @@ bool DoOpcode6(const DeviceReadSource& source, RtuNetDeviceRecord& record) {
     if (source.device == 1) return copyFromView(source.parentView, record);
     if (source.buildingLayout) return !record.PositionBytes.isEmpty() && !record.ConfigBytes.isEmpty();
     if (source.viewType == 3) return copyFromView(source.fileView, record);
-    if (source.viewType == kViewOnline) return readRemote(source.access, record.KivType, record);
+    if (source.viewType == kViewOnline) return readRemote(source, record.KivType, record);
     return false;
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("frmRtuNetwork:DoOpcode6 Error "), e, ui::Icon::Warning);

@@ -9,6 +9,7 @@
 #include "device/rtu_net_remote_requests.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class clsView;
@@ -25,6 +26,8 @@ struct DeviceReadSource {
   bool buildingLayout = false;    // a layout is rebuilt from the network file
   ViewAccess* fileView = nullptr; // offline: the device's configuration-file view
   ::RtuNetAccessRecord access;      // online: the way through the access point
+  // Online, run before each request through the access point (its pass-through lock).
+  std::function<void()> passthruLockCheck;
 };
 
 // Fills the record's configuration, positions and firmware; true when all

@@ -27,8 +27,9 @@ class PersonaProgramTest : public ShellFixture {
 
   // The online view of the device the simulator runs as `persona`, connected
   // and logged in from the command line; null when the connect failed.
-  std::shared_ptr<clsView> connectTo(const char* persona) {
-    programtest::startSimulatorProgram(simulator, persona, port);
+  // `more`: the simulator's further options (its faults, its logs).
+  std::shared_ptr<clsView> connectTo(const char* persona, const QStringList& more = {}) {
+    programtest::startSimulatorProgram(simulator, persona, port, more);
     makeComposedWindow();
     if (!window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
       return nullptr;

@@ -19,9 +19,11 @@ using testwait::settle;
 
 // Starts the simulator program with the persona on a TCP port it chooses
 // and sets `port` to that port once it says it is listening.
-inline void startSimulatorProgram(QProcess& simulator, const char* persona, quint16& port) {
+inline void startSimulatorProgram(QProcess& simulator, const char* persona, quint16& port,
+                                  const QStringList& more = {}) {
   QString said;
-  simprogram::start(simulator, {QStringLiteral("--no-pty"), QStringLiteral("--persona"), QString::fromLatin1(persona)},
+  simprogram::start(simulator,
+                    QStringList{QStringLiteral("--no-pty"), QStringLiteral("--persona"), QString::fromLatin1(persona)} + more,
                     port, said);
 }
 

@@ -1,15 +1,22 @@
 // The RTU network window's download in the running program: on
 // "rtunet-ap-960-3.70" with a design kept on the PC, the design tree's
-// "Refresh Device Tree" reads device 2 through the access point, and
-// "&Download Changes" writes the changed exports and imports of the access
-// point and of device 2 (through the access point), leaves device 3 (never
-// read, so without a view) for later, and saves what was sent into the file.
+// "Refresh Device Tree" reads device 2 through the access point after the
+// pass-through lock, and "&Download Changes" writes the changed exports and
+// imports of every device (one never read is read first; one that does not
+// answer is named in the failure), and saves what was sent into the file;
+// a close asked for meanwhile waits for the download's end.
 #include "program_test_support.h"
 #include "persona_program_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QTreeWidget>
 
+#include "app/clock.h"
 #include "common/press.h"
 #include "db/connection.h"
 #include "dictionary/config_data_store.h"
@@ -18,6 +25,7 @@
 #include "rtunet/rtu_net_config_file.h"
 #include "rtunet/rtu_net_node_key.h"
 #include "rtunet/rtu_net_routing.h"
+#include "ui/form_registry.h"
 #include "ui/tab_strip.h"
 #include "ui/tree_view.h"
 
@@ -43,13 +51,13 @@ class RtuNetworkDownloadProgram : public PersonaProgramTest {
 
   // The station's design as the program saves one: device 1 exports a value
   // that device 2 imports, device 2 one that device 1 and device 3 import.
-  static QString saveDesign(const QString& station) {
+  static QString saveDesign(const QString& station, const QString& tagFormat = QStringLiteral("RTU %1")) {
     rtunet::RtuNetDesign d;
     d.mNetworkId = 7;
     d.resetDesign(25, 25);
     for (qint16 n : {1, 2, 3}) {
       d.mDevices[static_cast<size_t>(n)].Commissioned = 1;
-      d.mDevices[static_cast<size_t>(n)].Tag = QStringLiteral("RTU %1").arg(n);
+      d.mDevices[static_cast<size_t>(n)].Tag = tagFormat.arg(n);
     }
     const auto exportOf = [&d](qint16 source, const char* tlp, const char* tag) {
       rtunet::RtuNetExportRecord e;
@@ -89,10 +97,47 @@ class RtuNetworkDownloadProgram : public PersonaProgramTest {
   }
 
   QString shown() const { return messages->texts().join(QStringLiteral(" | ")); }
+
+  // A right-button press and release on the node, as a person's right-click.
+  static void rightClick(ui::TreeView& tree, const ui::Node& node) {
+    QTreeWidget* widget = tree.treeWidget();
+    widget->scrollToItem(node.item());
+    const QPoint at = widget->visualItemRect(node.item()).center();
+    const QPoint global = widget->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(widget->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget->viewport(), &release);
+    settle(20);
+  }
+
+  // The simulator's log lines so far.
+  QStringList simulatorSaid() {
+    said += QString::fromLocal8Bit(simulator.readAllStandardOutput());
+    return said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+
+  // The value of `key` on network device `device`, read back through the window's own road.
+  QString heldBy(frmRtuNetwork* f, qint16 device, ParameterKey key) {
+    ParameterList list{{key, {}}};
+    if (rtunet::RtuGetParameterValues(f->route(), f->accessTo(device), list) != 0) return QStringLiteral("(not read)");
+    return list[0].value.toText(nullptr);
+  }
+
+  static qint64 downloadedImports(const QString& file) {
+    db::Connection saved;
+    saved.open(file, db::OpenMode::ReadOnly);
+    return saved.scalar(QStringLiteral("SELECT count(*) FROM tRtuNetImport WHERE Downloaded <> 0 AND Modified = 0")).toLongLong();
+  }
+
+  QString said;
+  const QStringList deviceThreeFailed{
+      QStringLiteral("Device 3 - RTU 3 was not downloaded: its communication has failed."),
+      QStringLiteral("Download to one or more devices FAILED.\r\nDevice 3 - RTU 3")};
 };
 
 TEST_F(RtuNetworkDownloadProgram, DownloadChangesWritesTheDevicesAndSavesWhatWasSent) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
+  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70", {QStringLiteral("--log-writes")});
   ASSERT_TRUE(online) << shown().toStdString();
   const QString file = saveDesign(online->ConfigData()->StationName().trimmed());
   frmRtuNetwork* f = openNetwork();
@@ -101,20 +146,36 @@ TEST_F(RtuNetworkDownloadProgram, DownloadChangesWritesTheDevicesAndSavesWhatWas
   settle(50);
   EXPECT_TRUE(f->cmdButton(12).Enabled()) << "a design kept on the PC may differ from the devices";
 
-  // Device 2 is read through the access point from the design tree's popup.
+  // Device 2 is read through the access point from the design tree's popup,
+  // the pass-through claimed before the first request goes through.
   const ui::Node two = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 2).encode());
   ASSERT_TRUE(two);
-  f->TreeView().setSelectedItem(two);
-  testui::choose(window->menu(QStringLiteral("mnuPopupMenuRtuNetTree")), kRefreshDeviceTree);
+  simulatorSaid();
+  said.clear();
+  rightClick(f->TreeView(), two);
+  ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetTree"));
+  ASSERT_TRUE(popup.qmenu()->isVisible()) << "a right-click on a device node shows the tree's popup";
+  for (int item : {2, 3, 6, 8}) EXPECT_FALSE(popup.findItem(item)->Visible()) << item;
+  for (int item : {1, 5, 9}) EXPECT_TRUE(popup.findItem(item)->Visible()) << item;
+  EXPECT_FALSE(popup.findItem(9)->Enabled());
+  testui::choose(popup, kRefreshDeviceTree);
+  popup.qmenu()->hide();
   settle(50);
   EXPECT_EQ(f->state().mDevices[2].FirmwareVersion, QStringLiteral("3.70"));
   ASSERT_NE(f->CRemoteView(2), nullptr);
+  const QStringList log = simulatorSaid();
+  const qsizetype firstPassed = log.indexOf(QRegularExpression(QStringLiteral("^kivsim: network device 2 opcode.*")));
+  const qsizetype lockWritten = log.indexOf(QRegularExpression(QStringLiteral("^kivsim: list \\d+\\.\\d+\\.26")));
+  ASSERT_GE(firstPassed, 0) << log.join(QLatin1Char('\n')).toStdString();
+  ASSERT_GE(lockWritten, 0) << log.join(QLatin1Char('\n')).toStdString();
+  EXPECT_LT(lockWritten, firstPassed) << log.join(QLatin1Char('\n')).toStdString();
 
   messages->clear();
   testui::press(*f, 12);
   settle(100);
-  // Device 3, never read, has no view: its import waits for a later download.
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Download COMPLETED.")});
+  // Device 3's communication has failed (the access point's list says so):
+  // its import waits, and the download says it did not bring it in line.
+  EXPECT_EQ(messages->texts(), deviceThreeFailed) << shown().toStdString();
   const rtunet::RtuNetworkState& s = f->state();
   for (qint16 e : {1, 2}) {
     EXPECT_TRUE(s.mExports[static_cast<size_t>(e)].Downloaded) << e;
@@ -126,24 +187,115 @@ TEST_F(RtuNetworkDownloadProgram, DownloadChangesWritesTheDevicesAndSavesWhatWas
   EXPECT_TRUE(s.mImports[3].Modified);
   EXPECT_FALSE(s.mImports[3].Downloaded);
   EXPECT_TRUE(f->cmdButton(12).Enabled()) << "device 3's change is still to go";
-  // What the devices hold, read back through the window's own road.
-  ParameterList atTwo{{{174, 1, 3}, {}}, {{175, 1, 2}, {}}};
-  ASSERT_EQ(rtunet::RtuGetParameterValues(f->route(), f->accessTo(2), atTwo), 0);
-  EXPECT_EQ(atTwo[0].value.toText(nullptr), QString::number(s.mExports[2].DataId));
-  EXPECT_EQ(atTwo[1].value.toText(nullptr), QString::number(s.mExports[1].DataId));
-  ParameterList one{{{174, 1, 3}, {}}, {{175, 1, 2}, {}}};
-  ASSERT_EQ(rtunet::RtuGetParameterValues(f->route(), f->accessTo(1), one), 0);
-  EXPECT_EQ(one[0].value.toText(nullptr), QString::number(s.mExports[1].DataId));
-  EXPECT_EQ(one[1].value.toText(nullptr), QString::number(s.mExports[2].DataId));
+  // What the devices hold.
+  EXPECT_EQ(heldBy(f, 2, {174, 1, 3}), QString::number(s.mExports[2].DataId));
+  EXPECT_EQ(heldBy(f, 2, {175, 1, 2}), QString::number(s.mExports[1].DataId));
+  EXPECT_EQ(heldBy(f, 1, {174, 1, 3}), QString::number(s.mExports[1].DataId));
+  EXPECT_EQ(heldBy(f, 1, {175, 1, 2}), QString::number(s.mExports[2].DataId));
 
   // The file holds what was sent.
   EXPECT_TRUE(f->Unload());
   flushDeletes();
+  EXPECT_EQ(downloadedImports(file), 2);
   db::Connection saved;
   saved.open(file, db::OpenMode::ReadOnly);
-  EXPECT_EQ(saved.scalar(QStringLiteral("SELECT count(*) FROM tRtuNetImport WHERE Downloaded <> 0")).toLongLong(), 2);
   EXPECT_EQ(saved.scalar(QStringLiteral("SELECT Modified FROM tRtuNetImport WHERE ImportId = 3")).toLongLong(), 1);
   EXPECT_GE(saved.scalar(QStringLiteral("SELECT NextDataId FROM tRtuNetInf")).toLongLong(), 3);
+}
+
+// Device 2 never read (the file keeps no configuration of it): the download
+// reads it first, and the DOUBLE it exports takes a data ID of its own type
+// even though device 1's import asks for it first.
+TEST_F(RtuNetworkDownloadProgram, DevicesNeverReadAreReadAndDownloaded) {
+  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
+  ASSERT_TRUE(online) << shown().toStdString();
+  const QString file = saveDesign(online->ConfigData()->StationName().trimmed());
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  settle(50);
+  messages->clear();
+  testui::press(*f, 12);
+  settle(100);
+  EXPECT_EQ(messages->texts(), deviceThreeFailed) << shown().toStdString();
+  const rtunet::RtuNetworkState& s = f->state();
+  EXPECT_EQ(s.mDevices[2].FirmwareVersion, QStringLiteral("3.70"));
+  EXPECT_EQ(s.mExports[2].DataId, 2 + 2 * 16384) << "98,1,43 of a Kiv960 is a DOUBLE";
+  EXPECT_EQ(heldBy(f, 2, {174, 1, 3}), QString::number(s.mExports[2].DataId));
+  EXPECT_EQ(heldBy(f, 2, {175, 1, 2}), QString::number(s.mExports[1].DataId));
+  EXPECT_EQ(heldBy(f, 1, {175, 1, 2}), QString::number(s.mExports[2].DataId));
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+  EXPECT_EQ(downloadedImports(file), 2);
+}
+
+// Device 2 does not answer: the download says so, naming the devices by
+// their tags as a device keeps them (padded); device 1, whose import takes
+// device 2's value, gets no data ID of a type nobody could read, and every
+// change waits for the next download.
+TEST_F(RtuNetworkDownloadProgram, ADeviceThatDoesNotAnswerIsNamedInTheFailure) {
+  const std::shared_ptr<clsView> online =
+      connectTo("rtunet-ap-960-3.70", {QStringLiteral("--silent-network-device"), QStringLiteral("2")});
+  ASSERT_TRUE(online) << shown().toStdString();
+  const QString file = saveDesign(online->ConfigData()->StationName().trimmed(), QStringLiteral("RTU %1      "));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  settle(50);
+  messages->clear();
+  testui::press(*f, 12);
+  settle(100);
+  ASSERT_FALSE(messages->texts().isEmpty());
+  EXPECT_EQ(messages->texts().last(), QStringLiteral("Download to one or more devices FAILED.\r\nDevice 1 - RTU 1"
+                                                     "\r\nDevice 2 - RTU 2\r\nDevice 3 - RTU 3"))
+      << shown().toStdString();
+  EXPECT_TRUE(shown().contains(QStringLiteral("The data type of 98,1,43 is not known"))) << shown().toStdString();
+  EXPECT_FALSE(shown().contains(QStringLiteral("COMPLETED")));
+  const rtunet::RtuNetworkState& s = f->state();
+  for (qint16 m : {1, 2, 3}) {
+    EXPECT_TRUE(s.mImports[static_cast<size_t>(m)].Modified) << m;
+    EXPECT_EQ(s.mImports[static_cast<size_t>(m)].DataId, 0) << m;
+  }
+  EXPECT_EQ(s.mExports[2].DataId, 0);
+  EXPECT_TRUE(f->cmdButton(12).Enabled()) << "the changes are still to go";
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+  EXPECT_EQ(downloadedImports(file), 0);
+}
+
+// The close box pressed while the download runs: the window says it is
+// busy, the download goes on to its end, and then the window closes.
+TEST_F(RtuNetworkDownloadProgram, AClosePressedDuringTheDownloadWaitsForItsEnd) {
+  // A slow device: the program waits on the real clock, as the delays are real.
+  struct RealClock {
+    RealClock() { app::useRealClock(); }
+    ~RealClock() { app::useFastForwardClock(); }
+  } realClock;
+  const std::shared_ptr<clsView> online =
+      connectTo("rtunet-ap-960-3.70", {QStringLiteral("--reply-delay"), QStringLiteral("1200")});
+  ASSERT_TRUE(online) << shown().toStdString();
+  const QString file = saveDesign(online->ConfigData()->StationName().trimmed());
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  settle(50);
+  auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+  ASSERT_TRUE(frame);
+  bool openAfterClose = false;
+  QTimer::singleShot(2600, frame, [&] {
+    frame->close();
+    openAfterClose = ui::isFormLoaded(QStringLiteral("frmRtuNetwork"));
+  });
+  messages->clear();
+  testui::press(*f, 12);
+  settle(100);
+  EXPECT_TRUE(openAfterClose) << "the download is never cut off midway";
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("The network configuration is being downloaded: the window closes when the download has ended.")))
+      << shown().toStdString();
+  EXPECT_TRUE(messages->texts().contains(deviceThreeFailed.last())) << shown().toStdString();
+  EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmRtuNetwork")));
+  flushDeletes();
+  EXPECT_EQ(downloadedImports(file), 2);
 }
 
 }  // namespace

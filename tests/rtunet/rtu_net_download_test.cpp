@@ -182,6 +182,7 @@ class RtuNetDownloadTest : public ::testing::Test,
   std::unique_ptr<rtunet::NetConfigFile> work;
   rtunet::DownloadContext context;
   int steps = 0;
+  std::shared_ptr<clsView> kept;  // a view a case takes away, kept alive
 };
 
 TEST(RtuNetDataId, TypeCodeByDataTypeName) {
@@ -364,12 +365,52 @@ TEST_F(RtuNetDownloadTest, RefusalsSendNothing) {
   }
 }
 
-TEST_F(RtuNetDownloadTest, ADeviceWithoutAViewIsLeftAlone) {
+// A device with changes and no view fails, never reporting success with
+// nothing sent; one without changes has nothing to do.
+TEST_F(RtuNetDownloadTest, ADeviceWithoutAViewFailsWhenItHasChanges) {
   remotes.erase(2);
+  EXPECT_TRUE(download(2)) << shown();
   const qint16 e = addExport(2, 1, QStringLiteral("98,1,1"));
-  EXPECT_TRUE(download(2));
+  EXPECT_FALSE(download(2));
   EXPECT_TRUE(net->frames().isEmpty());
   EXPECT_TRUE(design.mExports[static_cast<size_t>(e)].Modified);
+  EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(QStringLiteral("Device 2 has not been read"))) << shown();
+}
+
+// The import's source read for its value's type takes the destination's
+// view away: the rows queued before are not left unsent behind a success.
+TEST_F(RtuNetDownloadTest, AViewLostAfterADataIdFailsTheDownload) {
+  const qint16 e = addExport(2, 1, QStringLiteral("98,1,1"));
+  design.mExports[static_cast<size_t>(e)].DataId = 9;
+  const qint16 queued = addImport(e, 3, 1);
+  const qint16 other = addExport(2, 2, QStringLiteral("98,1,2"));
+  const qint16 lost = addImport(other, 3, 2);
+  context.sourceView = [this](qint16 n) -> ViewAccess* {
+    ViewAccess* source = remotes.count(n) ? remotes[n].get() : nullptr;
+    kept = remotes[3];
+    remotes.erase(3);
+    return source;
+  };
+  EXPECT_FALSE(download(3));
+  EXPECT_TRUE(net->frames().isEmpty());
+  EXPECT_TRUE(design.mImports[static_cast<size_t>(queued)].Modified);
+  EXPECT_TRUE(design.mImports[static_cast<size_t>(lost)].Modified);
+  EXPECT_TRUE(context.mTlpList.empty());
+  EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(QStringLiteral("Device 3 has not been read"))) << shown();
+}
+
+// Without the source's view the value's type is unknown: no ID is taken.
+TEST_F(RtuNetDownloadTest, AnImportWhoseSourceWasNeverReadTakesNoDataId) {
+  const qint16 e = addExport(2, 1, QStringLiteral("98,1,1"));
+  const qint16 m = addImport(e, 3, 1);
+  remotes.erase(2);
+  const qint64 before = nextDataId();
+  EXPECT_FALSE(download(3));
+  EXPECT_EQ(design.mImports[static_cast<size_t>(m)].DataId, 0);
+  EXPECT_EQ(nextDataId(), before);
+  EXPECT_TRUE(net->frames().isEmpty());
+  EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(QStringLiteral("The data type of 98,1,1 is not known")))
+      << shown();
 }
 
 TEST_F(RtuNetDownloadTest, TheForwardTlpIsWrittenAsTheDesignHoldsIt) {

@@ -183,6 +183,38 @@ TEST_F(RtuNetRemoteAccessTest, RowsTheDictionaryLacksAreLeftOutOfReadsAndRefuseA
   }
 }
 
+// A number's parameter takes only a number's text: anything else is refused
+// naming the parameter, and nothing is sent (never written as 0).
+TEST_F(RtuNetRemoteAccessTest, AWriteOfATextThatIsNoNumberSendsNothing) {
+  const RtuNetAccessRecord access = reach(2);
+  for (const int length : {2, 4}) {
+    const ParameterList rows = rowsOfLength(2, 91, length, 1);
+    ASSERT_EQ(rows.size(), 1u);
+    const QString name = QStringLiteral("Point Type 91, Point 1, Parameter %1").arg(rows[0].key.Parameter);
+    struct Case {
+      QString text;
+      bool sent;
+    };
+    const Case cases[] = {
+        {QStringLiteral("abc"), false},  {QString(), false},           {QStringLiteral("   "), false},
+        {QStringLiteral("\u0663"), false}, {QStringLiteral("1e400"), false}, {QStringLiteral("12abc"), false},
+        {QStringLiteral("12"), true},    {QStringLiteral(" 7 "), true},
+    };
+    for (const Case& c : cases) {
+      net->clearFrames();
+      messages->clear();
+      ParameterList list{{rows[0].key, ParameterValue::text(c.text)}};
+      const qint16 r = rtunetaccess::Net_SetParameterValues(access, list);
+      const std::string what = QStringLiteral("%1 bytes, \"%2\"").arg(length).arg(c.text).toStdString();
+      EXPECT_EQ(r == 0, c.sent) << what;
+      EXPECT_EQ(framesOf(181).size(), c.sent ? 1 : 0) << what;
+      if (!c.sent) {
+        EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(name)) << what << messages->texts().join(QLatin1Char('|')).toStdString();
+      }
+    }
+  }
+}
+
 TEST_F(RtuNetRemoteAccessTest, AWholePointIsReadAgainFromTheFirstValueAReplyLeftOut) {
   const RtuNetAccessRecord access = reach(2);
   const int all = DbSupport::NumParameters(*remotes[2], 91);
