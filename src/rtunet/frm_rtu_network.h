@@ -139,6 +139,7 @@ class frmRtuNetwork : public BoundForm {
   // The two lists' columns for an online and an offline window.
   void SetupListGridsOnline();
   void SetupListGridsOffline();
+  void setUpListGrids(int uncomTwips, int comTwips, const QString& uncomFormat, const QString& comFormat, int comCols);
   // The design's slots of device `device`; the free logicals are counted on
   // the device's view (point types 174 and 175).
   bool DeviceHasImports(qint16 device) const;
@@ -329,9 +330,9 @@ class frmRtuNetwork : public BoundForm {
   double splitterAtPress_ = kSplitterStartTwips;
   bool identifyingDesign_ = false;
   bool fillingDevices_ = false;
-  QStringList downloadFailures_;
+  QStringList downloadFailures_;    // the devices the last download did not bring in line
   bool downloading_ = false;        // "&Download Changes" runs
-  bool closeAfterCommand_ = false;  // a close asked for during the download  // the devices the last download did not bring in line
+  bool closeAfterCommand_ = false;  // a close asked for during the download
   // The commissioned list's row that shows "Identifying" and its text before.
   int identifyRow_ = 0;
   QString identifySavedText_;

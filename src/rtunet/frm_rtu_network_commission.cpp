@@ -67,49 +67,28 @@ bool frmRtuNetwork::refusedReadOnly() {
 
 // --- layouts -----------------------------------------------------------------------------------
 
-void frmRtuNetwork::SetupListGridsOnline() {
-  ui::Grid& uncom = UncomList();
-  uncom.widget()->setMinimumWidth(ui::twipsToPixels(3675));
-  ComList().widget()->setMinimumWidth(ui::twipsToPixels(10395));
-  for (ui::Grid* g : {&uncom, &ComList()}) g->widget()->setMinimumHeight(ui::twipsToPixels(kListHeightTwips));
-  uncom.setFormatString(kF1);
-  uncom.setRows(2);
-  uncom.setCols(3);
-  for (int c = 0; c < 3; ++c) uncom.setTextMatrix(1, c, QString());
-  ui::Grid& com = ComList();
-  com.setFillStyle(ui::Grid::kFillRepeat);
-  com.setFormatString(kF2);
-  const int n = state_.mMaxDevices;
-  com.setRows(n + 1);
-  com.setCols(11);
-  if (n >= 1) {
-    com.setRow(1);
-    com.setCol(1);
-    com.setColSel(com.Cols() - 1);
-    com.setCellBackColor(ui::kColorButtonFace);
-  }
-  com.setFillStyle(ui::Grid::kFillSingle);
-  for (int i = 1; i <= n; ++i) {
-    com.setTextMatrix(i, 0, QString::number(i));
-    for (int c = 1; c < com.Cols(); ++c) com.setTextMatrix(i, c, QString());
-  }
-}
+void frmRtuNetwork::SetupListGridsOnline() { setUpListGrids(3675, 10395, kF1, kF2, 11); }
 
-void frmRtuNetwork::SetupListGridsOffline() {
+void frmRtuNetwork::SetupListGridsOffline() { setUpListGrids(6495, 7500, kF3, kF3, 3); }
+
+// Both lists emptied to a layout: the heard list's and the members' widths
+// (twips), headings and the members' columns; the access point's row shaded.
+void frmRtuNetwork::setUpListGrids(int uncomTwips, int comTwips, const QString& uncomFormat, const QString& comFormat,
+                                   int comCols) {
   ui::Grid& uncom = UncomList();
-  uncom.widget()->setMinimumWidth(ui::twipsToPixels(6495));
-  ComList().widget()->setMinimumWidth(ui::twipsToPixels(7500));
-  for (ui::Grid* g : {&uncom, &ComList()}) g->widget()->setMinimumHeight(ui::twipsToPixels(kListHeightTwips));
-  uncom.setFormatString(kF3);
+  ui::Grid& com = ComList();
+  uncom.widget()->setMinimumWidth(ui::twipsToPixels(uncomTwips));
+  com.widget()->setMinimumWidth(ui::twipsToPixels(comTwips));
+  for (ui::Grid* g : {&uncom, &com}) g->widget()->setMinimumHeight(ui::twipsToPixels(kListHeightTwips));
+  uncom.setFormatString(uncomFormat);
   uncom.setRows(2);
   uncom.setCols(3);
   for (int c = 0; c < 3; ++c) uncom.setTextMatrix(1, c, QString());
-  ui::Grid& com = ComList();
   com.setFillStyle(ui::Grid::kFillRepeat);
-  com.setFormatString(kF3);
+  com.setFormatString(comFormat);
   const int n = state_.mMaxDevices;
   com.setRows(n + 1);
-  com.setCols(3);
+  com.setCols(comCols);
   if (n >= 1) {
     com.setRow(1);
     com.setCol(1);
