@@ -135,8 +135,12 @@ int DesignCanvas::zoom() const { return window_.zoom() ? window_.zoom()->value()
 float DesignCanvas::nameHeight() const { return static_cast<float>(kNameBoxPixels * ui::kTwipsPerPixel); }
 
 CanvasBounds DesignCanvas::bounds() const {
-  return {static_cast<float>(frmRtuNetwork::kCanvasWidthTwips), static_cast<float>(frmRtuNetwork::kCanvasHeightTwips),
-          nameHeight()};
+  // The design's canvas as shown: zoomed out, it covers part of the widget,
+  // so a picture placed there keeps a place on the canvas at 100 %; zoomed
+  // in, the widget bounds what can be seen.
+  const float shown = std::min(1.0f, static_cast<float>(std::max(1, zoom())) / 100);
+  return {static_cast<float>(frmRtuNetwork::kCanvasWidthTwips) * shown,
+          static_cast<float>(frmRtuNetwork::kCanvasHeightTwips) * shown, nameHeight()};
 }
 
 void DesignCanvas::placeWidget(QWidget* w, const CanvasRect& r) const {

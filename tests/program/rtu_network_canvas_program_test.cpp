@@ -138,6 +138,37 @@ TEST_P(RtuNetworkCanvasOnline, ADeviceBehindTheAccessPointIsPlacedAndTheAccessPo
 INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuNetworkCanvasOnline,
                          ::testing::Values("rtunet-ap-960-3.70", "rtunet-ap-960l-1.50", "rtunet-ap-237-1.90"));
 
+// Zoomed out to 25 %, a picture dragged as far as the mouse goes stays within
+// the design's canvas: back at 100 % it is on the canvas, and so is its place.
+TEST_F(RtuNetworkCanvasProgram, APictureDraggedWhileZoomedOutStaysOnTheCanvas) {
+  ASSERT_TRUE(connectTo("rtunet-ap-960-3.70")) << shown().toStdString();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  dragDeviceTo(*f, 2, 1410, 1420);
+  ASSERT_TRUE(canvas.DevicePictureLoaded(2)) << shown().toStdString();
+  for (int i = 0; i < 3; ++i) {
+    mouse(canvas.zoomOut(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    mouse(canvas.zoomOut(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+  }
+  ASSERT_EQ(f->zoom()->value(), 25);
+  QWidget* pic = canvas.picture(2);
+  mouse(pic, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+  mouse(pic, QEvent::MouseMove, QPoint(9, 9), Qt::NoButton, Qt::LeftButton);
+  mouse(pic, QEvent::MouseMove, QPoint(5000, 5000), Qt::NoButton, Qt::LeftButton);
+  mouse(pic, QEvent::MouseButtonRelease, QPoint(5000, 5000), Qt::LeftButton, Qt::NoButton);
+  settle(20);
+  const rtunet::RtuPictureRect& kept = f->state().mPictureRects[2];
+  EXPECT_LE(kept.Left + kept.Width, frmRtuNetwork::kCanvasWidthTwips);
+  EXPECT_LE(kept.Top + kept.Height, frmRtuNetwork::kCanvasHeightTwips);
+  EXPECT_GT(kept.Left, frmRtuNetwork::kCanvasWidthTwips / 2) << "it did move to the far side";
+  f->zoom()->setValue(100);
+  settle(20);
+  EXPECT_LE(canvas.pictureRect(2).left + canvas.pictureRect(2).width, frmRtuNetwork::kCanvasWidthTwips);
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
 TEST_F(RtuNetworkCanvasProgram, ADeviceDroppedOnTheCanvasIsReadPlacedAndMoved) {
   ASSERT_TRUE(connectTo("rtunet-ap-960-3.70")) << shown().toStdString();
   frmRtuNetwork* f = openNetwork();
