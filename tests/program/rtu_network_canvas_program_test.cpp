@@ -425,11 +425,17 @@ TEST_P(RtuNetworkCanvasOffline, TheSavedDesignOpensWithItsDevicesFilesPicturesAn
   EXPECT_FALSE(before->isVisible());
   EXPECT_TRUE(canvas.arrowOf(2)->isVisible());
   EXPECT_TRUE(f->cmdButton(11).Enabled()) << "a move changes the design";
-  // A removed import is not drawn again.
+  // A removed import is not drawn again, not even when the zoom redraws the
+  // lines. (The removal is called as the tree's Delete calls it: what is
+  // checked here is the canvas's drawing, not the Delete key's road.)
   f->RemoveImport(3, 1);
   EXPECT_FALSE(canvas.line(f->state().mImports[3].LineIndex)->isVisible());
-  canvas.Zoom_Scroll();
+  const int zoomBefore = f->zoom()->value();
+  f->zoom()->setValue(zoomBefore == 100 ? 125 : 100);
+  settle(20);
   EXPECT_FALSE(canvas.arrowOf(3)->isVisible());
+  f->zoom()->setValue(zoomBefore);
+  settle(20);
 
   // Device 4's file is gone: the drop says so and places nothing.
   messages->clear();
