@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 
 #include "collect/efm_converter.h"
 #include "common/scoped_test_context.h"
@@ -24,6 +25,7 @@ class RecordingHost : public EfmConverterHost {
  public:
   Answer messageBox(const QString& text, Buttons, Icon) override {
     messages << text;
+    if (beforeAnswer) beforeAnswer();
     if (answers.empty()) return Answer::Cancel;
     const Answer a = answers.front();
     answers.pop_front();
@@ -46,6 +48,7 @@ class RecordingHost : public EfmConverterHost {
   std::deque<Answer> answers;
   std::deque<QString> names;
   std::vector<int> percents;
+  std::function<void()> beforeAnswer;  // what the person does while a box is up
 };
 
 class DorvexComponent : public ::testing::Test, protected testctx::ScopedTestContext {
@@ -192,6 +195,20 @@ TEST_F(DorvexComponent, ARunItCannotWriteWholeWritesNothingAndSaysWhy) {
   EXPECT_EQ(host.percents, std::vector<int>{0});
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".DET")));
   EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("RUN.DET*")}).isEmpty()) << "no staging file is left";
+
+  // A folder in the output's way is asked about; once the person has moved
+  // it, Retry goes on (the box does not come back).
+  const QString blocker = out + QStringLiteral(".DET");
+  ASSERT_TRUE(QDir().mkpath(blocker));
+  host.messages.clear();
+  host.answers = {EfmConverterHost::Answer::Retry};
+  host.beforeAnswer = [&blocker] { QDir().rmdir(blocker); };
+  component->setSaveFileName(out);
+  EXPECT_FALSE(component->startConv().isValid());
+  host.beforeAnswer = {};
+  EXPECT_EQ(host.messages.size(), 1) << host.messages.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(host.messages.value(0).startsWith(QStringLiteral("Error 70")));
+  EXPECT_NE(component->lastErrorNumber(), 70) << "Retry went on once the way was clear";
 
   // A folder that does not exist fails before anything is written.
   component->setSaveFileName(QDir(dir.path()).filePath(QStringLiteral("missing/RUN")));

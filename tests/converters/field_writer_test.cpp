@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"65536", "UINT16", 2, "0000", 2}, FieldCase{"-1", "UINT16", 2, "0000", 2},
                       FieldCase{"40000", "INT16", 2, "0000", 2}, FieldCase{"1", "FL", 4, "0000803f", 4},
                       FieldCase{"-2.5", "FL", 4, "000020c0", 4}, FieldCase{"1e40", "FL", 4, "00000000", 4},
+                      FieldCase{"3.4028235e38", "FL", 4, "ffff7f7f", 4}, FieldCase{"-3.4028235e38", "FL", 4, "ffff7fff", 4},
                       FieldCase{"66000", "UINT32", 4, "d0010100", 4}, FieldCase{"2.5", "UINT8", 1, "02", 1},
                       FieldCase{"3.5", "UINT8", 1, "04", 1}, FieldCase{"300", "UINT8", 1, "00", 1},
                       FieldCase{"255", "BIN", 1, "ff", 1}, FieldCase{"abc", "UINT8", 1, "00", 1},

@@ -98,7 +98,10 @@ void WriteField(ExportFile& file, const QString& valueText, const QString& dataT
   } else if (dataType == QLatin1String("FL")) {
     double v = 0;
     float f = 0;
-    if (number(valueText, v) && std::fabs(v) <= FLT_MAX) {
+    // The largest value a float holds is written as printed, in 8 digits
+    // ("3.4028235e38"), a little above it: what rounds to it is taken.
+    const double roundsToFloat = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
+    if (number(valueText, v) && std::fabs(v) < roundsToFloat) {
       f = static_cast<float>(v);
     } else {
       writeZeros(file, position, length);

@@ -128,7 +128,12 @@ bool ctlDorvex::OpenOutputFile() {
     throw Failure(conv::kPathNotFound, QStringLiteral("Path not found: ") + target.absolutePath());
   // The export replaces the file only when it is complete; one that cannot
   // be replaced is asked about first.
-  while (target.exists() && (target.isDir() || !QFileInfo(outputPath_).isWritable())) {
+  // Looked at afresh on every Retry: the person may have moved what was in the way.
+  const auto blocked = [this] {
+    const QFileInfo now(outputPath_);
+    return now.exists() && (now.isDir() || !now.isWritable());
+  };
+  while (blocked()) {
     if (ask(QStringLiteral("Error 70\nPermission denied\nMake sure the file is not currently open by another application."),
             EfmConverterHost::Buttons::RetryCancel, EfmConverterHost::Icon::Exclamation) != EfmConverterHost::Answer::Retry) {
       setError(conv::kPermissionDenied, QStringLiteral("Permission denied: ") + outputPath_);
