@@ -301,8 +301,9 @@ bool frmTransPtConfig::SavePointChanges() {
   for (int r = 1; r <= kRows; ++r)
     for (int c : {kColDescription, kColArchivePoint})
       if (const std::optional<QString> text = changedCell(r, c))
+        // A description read longer than its field (from a file) is written as the field holds it.
         list.push_back({{kPointsPointType, formDef.PointNumber, static_cast<qint16>(2 * r + c - 1)},
-                        ParameterValue::text(*text)});
+                        ParameterValue::text(c == kColDescription ? text->left(kDescriptionLength) : *text)});
   if (list.empty()) return true;
   ui::FormRef<frmTransPtConfig> self(this);
   qint16 result = -1;

@@ -278,7 +278,7 @@ TEST_F(TransHistory, OnAFileTheDeviceCommandsAreOffAndTheValuesAreTheFilesOwn) {
                      n == 1 ? "1" : "0", "0"});
     std::vector<QString> points{QStringLiteral("0"), QStringLiteral("Set %1").arg(n)};
     for (int r = 1; r <= 100; ++r) {
-      points.push_back(r == 1 ? QStringLiteral("Flow") : QString());
+      points.push_back(r == 1 ? QStringLiteral("Flow") : r == 3 && n == 1 ? QStringLiteral("LONGDESCRIPTIONXYZ") : QString());
       points.push_back(QStringLiteral("0,0,0"));
     }
     b.point(145, n, points);
@@ -318,6 +318,15 @@ TEST_F(TransHistory, OnAFileTheDeviceCommandsAreOffAndTheValuesAreTheFilesOwn) {
                 .toString()
                 .trimmed(),
             QStringLiteral("Temp"));
+  // A description the file holds longer than its field goes back as the field holds it.
+  goTo(*points, 3, 1);
+  keyInGrid(*points, Qt::Key_Backspace);
+  testui::press(*points, kButtonApply);
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 145 AND PointNumber = 1 AND "
+                                     "Parameter = 6"))
+                .toString()
+                .trimmed(),
+            QStringLiteral("LONGDESCRI"));
 }
 
 TEST_F(TransHistory, AReadOnlyFormWritesNothingAndItsPointListOpensReadOnly) {
