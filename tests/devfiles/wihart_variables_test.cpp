@@ -10,6 +10,7 @@
 #include "common/settle.h"
 #include "common/sim_session.h"
 #include "common/user_input.h"
+#include "devfiles/wihart_session.h"
 
 #include "app/timer.h"
 #include "db/connection.h"
@@ -120,33 +121,9 @@ TEST_F(HartCatalogueTest, AFileWithoutTheTablesIsSaidOnce) {
 // Slot 2, the transmitter the form shows first, as the simulator's store counts its points (from 0).
 constexpr int kSlot2 = 1;
 
-class WiHartVariables : public ShellFixture, public testsim::SimSession {
+// The shared session's connect and tear-down; its own opening on the Transmitter tab.
+class WiHartVariables : public WiHartSession {
  protected:
-  void TearDown() override {
-    if (frmWiHart* f = frmWiHart::shown()) f->Unload();
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    ShellFixture::TearDown();
-    endSession();
-  }
-
-  // `shape`, when given, changes the device's points before the program connects.
-  void connect(const char* persona, const std::function<void(kivsim::PointStore&)>& shape = {}) {
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
-    ASSERT_TRUE(p) << persona;
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    if (shape) shape(*store);
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    makeComposedWindow();
-    ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
-        << messages->texts().join(QStringLiteral(" | ")).toStdString();
-    window->show();
-    testwait::settle(200);
-    ASSERT_TRUE(gViews().ActiveView());
-    messages->clear();
-  }
-
   // Opens screen function 77 on the Transmitter tab of slot `point`; `step`
   // runs on the form once it shows and is idle, then Cancel closes it.
   void open(std::function<void(frmWiHart&)> step, int point = 2) {
