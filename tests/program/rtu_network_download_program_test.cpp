@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/clock.h"
 #include "common/press.h"
 #include "db/connection.h"
 #include "dictionary/config_data_store.h"
@@ -266,13 +265,7 @@ TEST_F(RtuNetworkDownloadProgram, ADeviceThatDoesNotAnswerIsNamedInTheFailure) {
 // The close box pressed while the download runs: the window says it is
 // busy, the download goes on to its end, and then the window closes.
 TEST_F(RtuNetworkDownloadProgram, AClosePressedDuringTheDownloadWaitsForItsEnd) {
-  // A slow device: the program waits on the real clock, as the delays are real.
-  struct RealClock {
-    RealClock() { app::useRealClock(); }
-    ~RealClock() { app::useFastForwardClock(); }
-  } realClock;
-  const std::shared_ptr<clsView> online =
-      connectTo("rtunet-ap-960-3.70", {QStringLiteral("--reply-delay"), QStringLiteral("1200")});
+  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
   ASSERT_TRUE(online) << shown().toStdString();
   const QString file = saveDesign(online->ConfigData()->StationName().trimmed());
   frmRtuNetwork* f = openNetwork();
@@ -281,14 +274,24 @@ TEST_F(RtuNetworkDownloadProgram, AClosePressedDuringTheDownloadWaitsForItsEnd) 
   settle(50);
   auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
   ASSERT_TRUE(frame);
+  // The close box is pressed from the event loop the download's waits run,
+  // as soon as the download has begun.
+  bool closePressed = false;
   bool openAfterClose = false;
-  QTimer::singleShot(2600, frame, [&] {
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, frame, [&] {
+    if (closePressed || !f->operationRunning()) return;
+    closePressed = true;
     frame->close();
     openAfterClose = ui::isFormLoaded(QStringLiteral("frmRtuNetwork"));
   });
+  watch.start();
   messages->clear();
   testui::press(*f, 12);
   settle(100);
+  watch.stop();
+  EXPECT_TRUE(closePressed) << "the download ran without the event loop";
   EXPECT_TRUE(openAfterClose) << "the download is never cut off midway";
   EXPECT_TRUE(messages->texts().contains(QStringLiteral("The network configuration is being downloaded: the window closes when the download has ended.")))
       << shown().toStdString();
