@@ -8,7 +8,9 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -40,6 +42,28 @@ class CpuClock {
  private:
   QElapsedTimer wall_;
   double cpu0_ = 0;
+};
+
+// The figures of a stretch of work repeated: each run's time against its
+// wire time and its processor share, summed up as the median and the worst.
+class RunFigures {
+ public:
+  void add(double wireRatio, double cpuPercent) {
+    ratios_.push_back(wireRatio);
+    cpus_.push_back(cpuPercent);
+  }
+  double medianRatio() const { return median(ratios_); }
+  double worstRatio() const { return ratios_.empty() ? 0 : *std::max_element(ratios_.begin(), ratios_.end()); }
+  double medianCpu() const { return median(cpus_); }
+
+ private:
+  static double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+  std::vector<double> ratios_;
+  std::vector<double> cpus_;
 };
 
 // A thread with its own event loop for the simulated device: everything of

@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
   form->SSTab().setTab(frmRtuNetwork::kCommissionTab);
   std::printf("device: Kiv960 3.70 access point, lists of 25 entries, 5 members and 3 devices heard, at %d baud\n", baud);
 
-  std::vector<double> ratios;
-  std::vector<double> cpus;
+  bench::RunFigures figures;
   for (int r = 0; r < 5; ++r) {
     device.clearRequests();
     bench::CpuClock t;
@@ -97,17 +96,14 @@ int main(int argc, char** argv) {
       else ++other;
     }
     const double ratio = wire > 0 ? taken / wire : 0;
-    ratios.push_back(ratio);
-    cpus.push_back(cpu);
+    figures.add(ratio, cpu);
     if (r == 0)
       std::printf("update: %lld requests (list reads %d, whole-point reads %d, other %d), %.3f s against wire %.3f s: "
                   "%.3f, processor %.1f %%\n",
                   static_cast<long long>(requests.size()), listReads, pointReads, other, taken, wire, ratio, cpu);
   }
-  std::sort(ratios.begin(), ratios.end());
-  std::sort(cpus.begin(), cpus.end());
   std::printf("update: median %.3f, at most %.3f of its wire time (goal: at most 1.05); processor median %.1f %%\n",
-              ratios[ratios.size() / 2], ratios.back(), cpus[cpus.size() / 2]);
+              figures.medianRatio(), figures.worstRatio(), figures.medianCpu());
 
   // Commission with nothing selected: the wait, then both lists.
   device.clearRequests();

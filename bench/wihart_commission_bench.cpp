@@ -100,8 +100,7 @@ int main(int argc, char** argv) {
   std::printf("device: Kiv960 3.60, IEC 62591 module with %d commissioned slots and %d devices heard, at %d baud\n",
               kSlots, kHeard, baud);
 
-  std::vector<double> ratios;
-  std::vector<double> cpus;
+  bench::RunFigures figures;
   for (int r = 0; r < 5; ++r) {
     device.clearRequests();
     bench::CpuClock t;
@@ -124,19 +123,16 @@ int main(int argc, char** argv) {
       else ++other;
     }
     const double ratio = wire > 0 ? taken / wire : 0;
-    ratios.push_back(ratio);
-    cpus.push_back(cpu);
+    figures.add(ratio, cpu);
     if (r == 0)
       std::printf("refresh: %lld requests (heard devices: states %d, shown %d; slots: states %d; the slots' shown "
                   "parameters and the form's values %d), %.3f s against wire %.3f s: %.3f, processor %.1f %%\n",
                   static_cast<long long>(requests.size()), heardStates, heardShown, slotStates, other, taken, wire,
                   ratio, cpu);
   }
-  std::sort(ratios.begin(), ratios.end());
-  std::sort(cpus.begin(), cpus.end());
   std::printf("refresh: median %.3f, at most %.3f of its wire time (goal: at most 1.05); processor median %.1f %% "
               "(goal: at most 5 %%)\n",
-              ratios[ratios.size() / 2], ratios.back(), cpus[cpus.size() / 2]);
+              figures.medianRatio(), figures.worstRatio(), figures.medianCpu());
 
   // The auto scan, left running on the Transmitter tab.
   form->SSTab().setTab(frmWiHart::kTransmitterTab);
