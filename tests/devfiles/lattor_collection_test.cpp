@@ -37,7 +37,7 @@
 #include "link/cls_comm.h"
 #include "shell/screen_forms.h"
 #include "shell/window_ids.h"
-#include "sim_program_site.h"
+#include "devfiles/program_site_session.h"
 #include "sim_refusals.h"
 #include "ui/interaction.h"
 #include "views/views.h"
@@ -51,21 +51,9 @@ class LattorCollectionTest : public ::testing::Test,
  public:
   void start(const char* personaName) {
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
-    openProgramDatabases(dir.path());
     installScriptedServices();
-    app::session().setUserName(QStringLiteral("LOI"));
-    app::session().setPassword(QStringLiteral("1000"));
-    app::session().setAccessLevel(3);
-    const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QString::fromLatin1(personaName));
-    ASSERT_TRUE(persona);
     // The device kivsim serves as this persona, made the same way.
-    startDevice(persona->reportedType);
-    store = std::make_unique<kivsim::PointStore>();
-    userData = std::make_unique<kivsim::UserData>();
-    ASSERT_TRUE(kivsim::prepareProgramDevice(*device, *store, *userData, persona, path(QStringLiteral("kiv.mdb")), 0));
-    site = std::make_unique<kivsim::ProgramSite>(*device, *store, persona, QString::fromLatin1(personaName));
-    addProgramUser();
+    ASSERT_TRUE(testsim::startProgramSite(*this, dir.path(), QString::fromLatin1(personaName), site));
     releaseLinkSettings();
     ASSERT_TRUE(openTcpLink());
     newDeviceObject();

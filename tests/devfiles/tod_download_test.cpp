@@ -24,6 +24,7 @@
 #include "common/test_databases.h"
 #include "devfiles/devfiles_windows.h"
 #include "devfiles/frm_download_tod_profile.h"
+#include "devfiles/program_site_session.h"
 #include "devfiles/tod_profile_file.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
@@ -31,7 +32,6 @@
 #include "link/cls_comm.h"
 #include "shell/screen_forms.h"
 #include "shell/window_ids.h"
-#include "sim_program_site.h"
 #include "ui/interaction.h"
 #include "views/views.h"
 
@@ -46,22 +46,10 @@ class TodDownload : public ::testing::Test,
  public:
   void start(qint16 writeLevel = 0) {
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
-    openProgramDatabases(dir.path());
     installScriptedServices();
-    app::session().setUserName(QStringLiteral("LOI"));
-    app::session().setPassword(QStringLiteral("1000"));
-    app::session().setAccessLevel(3);
+    ASSERT_TRUE(testsim::startProgramSite(*this, dir.path(), QStringLiteral("lattor"), site));
     app::session().setScreenAccess(0, 53, 0);
     app::session().setScreenAccess(1, 53, writeLevel);
-    const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("lattor"));
-    ASSERT_TRUE(persona);
-    startDevice(persona->reportedType);
-    store = std::make_unique<kivsim::PointStore>();
-    userData = std::make_unique<kivsim::UserData>();
-    ASSERT_TRUE(kivsim::prepareProgramDevice(*device, *store, *userData, persona, path(QStringLiteral("kiv.mdb")), 0));
-    site = std::make_unique<kivsim::ProgramSite>(*device, *store, persona, QStringLiteral("lattor"));
-    addProgramUser();
     releaseLinkSettings();
     ASSERT_TRUE(openTcpLink());
     newDeviceObject();
