@@ -598,22 +598,28 @@ void frmWiHart::comListDoubleClicked() {
     }
 }
 
+bool frmWiHart::readListedPoints(qint16 pointType, qint16 stateParameter, qint16 count, const QString& failure,
+                                 std::vector<qint16>& listed) const {
+  if (count <= 0) return true;
+  ParameterList states;
+  for (qint16 i = 0; i < count; ++i) states.push_back({{pointType, static_cast<qint16>(i + 1), stateParameter}, {}});
+  if (readList(states) != 0) {
+    ui::msgBox(failure, ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
+  for (qint16 i = 0; i < count; ++i)
+    if (wholeOf(states[static_cast<size_t>(i)].value) == 1) listed.push_back(i);
+  return true;
+}
+
 bool frmWiHart::GetComList() {
   cmdButton(kDecommissionButton).setEnabled(false);
   ui::Grid& grid = *com_;
   clearSelection(grid);
   const qint16 n = numPoints(kDevices);
   std::vector<qint16> listed;
-  if (n > 0) {
-    ParameterList states;
-    for (qint16 i = 0; i < n; ++i) states.push_back({{kDevices, static_cast<qint16>(i + 1), 9}, {}});
-    if (readList(states) != 0) {
-      ui::msgBox(QStringLiteral("Read Commissioned Device List - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-      return false;
-    }
-    for (qint16 i = 0; i < n; ++i)
-      if (wholeOf(states[static_cast<size_t>(i)].value) == 1) listed.push_back(i);
-  }
+  if (!readListedPoints(kDevices, 9, n, QStringLiteral("Read Commissioned Device List - FAILED."), listed))
+    return false;
   auto blank = [&] {
     grid.setRedraw(false);
     grid.setRows(std::max<int>(n, 1) + 1);
@@ -678,16 +684,8 @@ bool frmWiHart::GetUncomList() {
   // Set only when the columns change: a read keeps the widths of the columns.
   if (grid.Cols() != (m_BurstExtended ? 6 : 4)) grid.setFormatString(m_BurstExtended ? kUncomAdapterFormat : kUncomFormat);
   const qint16 n = numPoints(kHeard);
-  if (n > 0) {
-    ParameterList states;
-    for (qint16 i = 0; i < n; ++i) states.push_back({{kHeard, static_cast<qint16>(i + 1), 5}, {}});
-    if (readList(states) != 0) {
-      ui::msgBox(QStringLiteral("Read Uncommissioned Device List - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-      return false;
-    }
-    for (qint16 i = 0; i < n; ++i)
-      if (wholeOf(states[static_cast<size_t>(i)].value) == 1) uncomIndex_.push_back(i);
-  }
+  if (!readListedPoints(kHeard, 5, n, QStringLiteral("Read Uncommissioned Device List - FAILED."), uncomIndex_))
+    return false;
   if (uncomIndex_.empty()) {
     clearSelection(grid);
     grid.setRedraw(false);

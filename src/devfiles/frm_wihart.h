@@ -134,6 +134,10 @@ class frmWiHart : public BoundForm {
   bool online() const;
   qint16 numPoints(qint16 pointType) const;
   qint16 readList(ParameterList& list) const;
+  // The indices (from 0) of the first `count` points of `pointType` whose
+  // `stateParameter` is 1; false, after `failure` is shown, when the read fails.
+  bool readListedPoints(qint16 pointType, qint16 stateParameter, qint16 count, const QString& failure,
+                        std::vector<qint16>& listed) const;
   qint16 writeList(const ParameterList& list) const;
   qint64 wholeOf(const ParameterValue& value) const;
   QString textOf(const ParameterValue& value) const;
