@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include "common/page_sheet.h"
+#include "common/network_window.h"
 #include "common/press.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
@@ -38,7 +39,6 @@ namespace {
 
 using programtest::settle;
 
-constexpr int kNetworkRadioItem = 18;
 constexpr qint16 kNet = 7;
 
 void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -49,20 +49,13 @@ void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt:
 class RtuNetworkCanvasProgram : public PersonaProgramTest {
  protected:
   frmRtuNetwork* openNetwork() {
-    ui::Menu& io = window->menu(QStringLiteral("mnuConfigureIO"));
-    ui::MenuItem* item = io.findItem(kNetworkRadioItem);
-    if (!item || !item->Visible() || !item->Enabled()) return nullptr;
-    testui::choose(io, kNetworkRadioItem);
-    settle(100);
-    for (QWidget* w : QApplication::allWidgets())
-      if (auto* f = dynamic_cast<frmRtuNetwork*>(w); f && f->isLoaded() && f->parentClsView() == gViews().ActiveView()) {
-        f->SSTab().setTab(frmRtuNetwork::kDesignTab);
-        if (QWidget* sub = f->parentWidget()) sub->resize(1200, 800);
-        f->resize(1180, 760);
-        settle(50);
-        return f;
-      }
-    return nullptr;
+    frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window);
+    if (!f) return nullptr;
+    f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+    if (QWidget* sub = f->parentWidget()) sub->resize(1200, 800);
+    f->resize(1180, 760);
+    settle(50);
+    return f;
   }
 
   static QString databaseFolder() { return QFileInfo(gTemplateDbFile()).absolutePath(); }

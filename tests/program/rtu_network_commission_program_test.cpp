@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "common/page_sheet.h"
+#include "common/network_window.h"
 #include "common/press.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
@@ -22,7 +23,7 @@ namespace {
 
 using programtest::settle;
 
-constexpr int kNetworkRadioItem = 18;
+using testnet::kNetworkRadioItem;
 
 class RtuNetworkCommissionOffline : public PersonaProgramTest {};
 

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTreeWidgetItem>
 
+#include "common/network_window.h"
 #include "common/press.h"
 #include "db/connection.h"
 #include "common/user_input.h"
@@ -29,21 +30,10 @@ namespace {
 
 using programtest::settle;
 
-constexpr int kNetworkRadioItem = 18;
 
 class RtuNetworkDesignProgram : public PersonaProgramTest {
  protected:
-  frmRtuNetwork* openNetwork() {
-    ui::Menu& io = window->menu(QStringLiteral("mnuConfigureIO"));
-    ui::MenuItem* item = io.findItem(kNetworkRadioItem);
-    if (!item || !item->Visible() || !item->Enabled()) return nullptr;
-    testui::choose(io, kNetworkRadioItem);
-    settle(100);
-    for (QWidget* w : QApplication::allWidgets())
-      if (auto* f = dynamic_cast<frmRtuNetwork*>(w); f && f->isLoaded() && f->parentClsView() == gViews().ActiveView())
-        return f;
-    return nullptr;
-  }
+  frmRtuNetwork* openNetwork() { return testnet::chooseNetworkRadioModule(*window); }
 
   static QString databaseFolder() { return QFileInfo(gTemplateDbFile()).absolutePath(); }
 

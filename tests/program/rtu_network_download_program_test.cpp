@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "common/network_window.h"
 #include "common/press.h"
 #include "db/connection.h"
 #include "dictionary/config_data_store.h"
@@ -33,20 +34,11 @@ namespace {
 
 using programtest::settle;
 
-constexpr int kNetworkRadioItem = 18;
 constexpr int kRefreshDeviceTree = 5;
 
 class RtuNetworkDownloadProgram : public PersonaProgramTest {
  protected:
-  frmRtuNetwork* openNetwork() {
-    ui::Menu& io = window->menu(QStringLiteral("mnuConfigureIO"));
-    testui::choose(io, kNetworkRadioItem);
-    settle(100);
-    for (QWidget* w : QApplication::allWidgets())
-      if (auto* f = dynamic_cast<frmRtuNetwork*>(w); f && f->isLoaded() && f->parentClsView() == gViews().ActiveView())
-        return f;
-    return nullptr;
-  }
+  frmRtuNetwork* openNetwork() { return testnet::chooseNetworkRadioModule(*window); }
 
   // The station's design as the program saves one: device 1 exports a value
   // that device 2 imports, device 2 one that device 1 and device 3 import.

@@ -21,6 +21,7 @@
 #include "app/timer.h"
 #include "common/bound_control.h"
 #include "common/page_sheet.h"
+#include "common/network_window.h"
 #include "common/press.h"
 #include "link/cls_comm.h"
 #include "rtunet/frm_rtu_network.h"
@@ -33,21 +34,11 @@ namespace {
 
 using programtest::settle;
 
-constexpr int kNetworkRadioItem = 18;
 
 class RtuNetworkProgram : public PersonaProgramTest {
  protected:
   // Chooses the menu item and gives back the window of the active view.
-  frmRtuNetwork* openNetwork() {
-    ui::Menu& io = window->menu(QStringLiteral("mnuConfigureIO"));
-    ui::MenuItem* item = io.findItem(kNetworkRadioItem);
-    if (!item || !item->Visible() || !item->Enabled()) return nullptr;
-    testui::choose(io, kNetworkRadioItem);
-    settle(100);
-    for (frmRtuNetwork* f : openWindows())
-      if (f->parentClsView() == gViews().ActiveView()) return f;
-    return nullptr;
-  }
+  frmRtuNetwork* openNetwork() { return testnet::chooseNetworkRadioModule(*window); }
 
   // The online view of the access point the simulator plays as `persona`,
   // its every reply `replyDelayMs` late and each write and identify
@@ -95,12 +86,7 @@ class RtuNetworkProgram : public PersonaProgramTest {
     return acted && done();
   }
 
-  static std::vector<frmRtuNetwork*> openWindows() {
-    std::vector<frmRtuNetwork*> all;
-    for (QWidget* w : QApplication::allWidgets())
-      if (auto* f = dynamic_cast<frmRtuNetwork*>(w); f && f->isLoaded()) all.push_back(f);
-    return all;
-  }
+  static std::vector<frmRtuNetwork*> openWindows() { return testnet::openNetworkWindows(); }
 
  private:
   struct RealClock {

@@ -5,6 +5,7 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include "common/page_sheet.h"
+#include "common/network_window.h"
 #include "common/press.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
@@ -40,7 +41,6 @@
 namespace shelltest {
 namespace {
 
-constexpr int kNetworkRadioItem = 18;
 
 class RtuCommission : public ShellFixture, public testsim::SimSession {
  protected:
@@ -69,18 +69,11 @@ class RtuCommission : public ShellFixture, public testsim::SimSession {
 
   // Configure > I/O > "&Network Radio Module", on the Commission tab.
   frmRtuNetwork* openNetwork() {
-    ui::Menu& io = window->menu(QStringLiteral("mnuConfigureIO"));
-    ui::MenuItem* item = io.findItem(kNetworkRadioItem);
-    if (!item || !item->Visible() || !item->Enabled()) return nullptr;
-    testui::choose(io, kNetworkRadioItem);
-    testwait::settle(50);
-    for (QWidget* w : QApplication::allWidgets())
-      if (auto* f = dynamic_cast<frmRtuNetwork*>(w); f && f->isLoaded()) {
-        f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
-        testwait::settle(10);
-        return f;
-      }
-    return nullptr;
+    frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window, 50);
+    if (!f) return nullptr;
+    f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+    testwait::settle(10);
+    return f;
   }
 
   static bool windowOpen() {
