@@ -51,13 +51,8 @@ class WiHartSession : public ShellFixture, public testsim::SimSession {
     ASSERT_TRUE(iec);
     const quint16 port = sim->listenTcp();
     ASSERT_NE(port, 0);
-    makeComposedWindow();
-    ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
-        << messages->texts().join(QStringLiteral(" | ")).toStdString();
-    window->show();
-    testwait::settle(200);
-    ASSERT_TRUE(gViews().ActiveView());
-    messages->clear();
+    startOnlineAt(port);
+    if (HasFatalFailure()) return;
     events.clear();
   }
 

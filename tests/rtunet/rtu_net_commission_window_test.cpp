@@ -58,13 +58,8 @@ class RtuCommission : public ShellFixture, public testsim::SimSession {
     startPersona(*p, path(QStringLiteral("kiv.mdb")));
     const quint16 port = sim->listenTcp();
     ASSERT_NE(port, 0);
-    makeComposedWindow();
-    ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
-        << messages->texts().join(QStringLiteral(" | ")).toStdString();
-    window->show();
-    testwait::settle(200);
-    ASSERT_TRUE(gViews().ActiveView());
-    messages->clear();
+    startOnlineAt(port);
+    if (HasFatalFailure()) return;
   }
 
   // Configure > I/O > "&Network Radio Module", on the Commission tab.
