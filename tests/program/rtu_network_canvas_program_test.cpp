@@ -217,7 +217,7 @@ TEST_F(RtuNetworkCanvasProgram, APictureDraggedWhileZoomedOutStaysOnTheCanvas) {
   flushDeletes();
 }
 
-// Two pictures dropped side by side at the canvas's far right: at every
+// Two pictures side by side at the canvas's top right corner: at every
 // zoom the magnifiers and the slider's keys give, each picture and its name
 // box lie whole on the canvas, the box above its picture, the two boxes
 // apart, and the scroll bars reach the canvas's far edges.
@@ -243,6 +243,16 @@ TEST_F(RtuNetworkCanvasProgram, AtEveryZoomPicturesAndNameBoxesLieWholeOnTheScro
   dragDeviceTo(*f, 1, static_cast<int>(two.left - two.width - 600 + 200), static_cast<int>(two.top + 200));
   ASSERT_TRUE(canvas.DevicePictureLoaded(1)) << shown().toStdString();
   ASSERT_LT(canvas.pictureRect(1).right(), two.left) << "the pictures lie apart";
+  // Both dragged up against the top edge, where a name box has least room.
+  for (qint16 d : {2, 1}) {
+    QWidget* pic = canvas.picture(d);
+    mouse(pic, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+    mouse(pic, QEvent::MouseMove, QPoint(13, 10), Qt::NoButton, Qt::LeftButton);
+    mouse(pic, QEvent::MouseMove, QPoint(10, -3000), Qt::NoButton, Qt::LeftButton);
+    mouse(pic, QEvent::MouseButtonRelease, QPoint(10, -3000), Qt::LeftButton, Qt::NoButton);
+    settle(10);
+    ASSERT_FLOAT_EQ(canvas.pictureRect(d).top, canvas.nameHeight()) << d;
+  }
 
   QSlider* slider = f->zoom();
   const auto check = [&](const char* how) {
