@@ -411,6 +411,18 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
     Persona ap = rtunetFlagship("960", "3.70", true);
     ap.networkDevices = {{2, QStringLiteral("rtunet-node-960-3.70")}, {3, QStringLiteral("rtunet-node-237-1.90")}};
     all.emplace_back(QStringLiteral("rtunet-ap-960-3.70"), ap);
+    // The same access point running a user program ("Pump Control" in slot 0)
+    // that adds user point type 200 ("Pump Data", one point).
+    ap.numPoints[94] = std::max(ap.numPoints[94], 1);
+    ap.values.push_back({94, 1, 0, QByteArrayLiteral("Pump Control")});
+    ap.values.push_back({94, 1, 1, QByteArrayLiteral("1.00")});
+    ap.values.push_back({94, 1, 2, QByteArrayLiteral("01/05/2026")});
+    ap.values.push_back({94, 1, 6, numberBytes(1, 1)});
+    ap.userPointTypes[200] = {0, "Pump Data", "PUMP", {{10, 0, "Point tag", "TAG"}, {7, 0, "Pump speed", "SPEED"}}};
+    ap.numPoints[200] = 1;
+    ap.values.push_back({200, 1, 0, QByteArrayLiteral("Pump 1")});
+    ap.values.push_back({200, 1, 1, floatBytes(1450.0F)});
+    all.emplace_back(QStringLiteral("rtunet-ap-960-3.70-user"), ap);
   }
   // Every access point passes opcode 205 on to the same two devices behind it.
   const std::vector<std::pair<int, QString>> behind = {{2, QStringLiteral("rtunet-node-960-3.70")},

@@ -629,6 +629,10 @@ void frmRtuNetwork::cmdButtonClick(int index) {
   // during a download waits for its end).
   ui::FormRef<frmRtuNetwork> self(this);
   if (!runCommand(index) || !self) return;
+  closeIfAsked();
+}
+
+void frmRtuNetwork::closeIfAsked() {
   if (std::exchange(closeAfterCommand_, false) && state_.mUnloadPending && isLoaded()) Unload();
 }
 
@@ -729,6 +733,12 @@ void frmRtuNetwork::fillComListRow(int d) {
   const QString dev = rtunet::devStatusText(r.DevStatus, r.CommStatus);
   putCell(com, d, 8, dev);
   paintCell(com, d, 8, dev.contains(QLatin1String("NoUpdate")) ? 0x0000FFFF : rowDefault);
+  // The device's name box on the design shows the same: red for a failed link, yellow for no update.
+  if (designCanvas_->DevicePictureVisible(static_cast<qint16>(d))) {
+    QColor back = comm == QLatin1String("Comm Fail") ? QColor(255, 0, 0) : QPalette().color(QPalette::Button);
+    if (dev.contains(QLatin1String("NoUpdate"))) back = QColor(255, 255, 0);
+    designCanvas_->setNameBoxBack(static_cast<qint16>(d), back);
+  }
   for (int c : {1, 4, 5, 6}) {
     const bool empty = c < com.Cols() ? com.TextMatrix(d, c).isEmpty() : true;
     paintCell(com, d, c, colourOf(rtunet::comCellMark(c, r, empty), rowDefault));
@@ -1419,6 +1429,13 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
         state_.mUnloadPending = true;
         ui::msgBox(QStringLiteral("The network configuration is being downloaded: the window closes when the "
                                   "download has ended."),
+                   ui::Buttons::OK, ui::Icon::Information);
+      } else if (designCanvas_->readingDroppedDevice()) {
+        // Nor is the read of a device dropped on the design: its picture is placed or taken back first.
+        closeAfterCommand_ = true;
+        state_.mUnloadPending = true;
+        ui::msgBox(QStringLiteral("The device dropped on the design is being read: the window closes when the "
+                                  "read has ended."),
                    ui::Buttons::OK, ui::Icon::Information);
       }
       return;

@@ -226,6 +226,9 @@ class frmRtuNetwork : public BoundForm {
   // A device of a design picture identifies itself (the picture popup's item 2 reads "Stop Identifying").
   bool identifyingFromDesign() const { return identifyingDesign_; }
   bool operationRunning() const { return operation_->busy(); }
+  // A close asked for while a long operation ran, and told it would wait:
+  // the window closes now that the operation has ended.
+  void closeIfAsked();
   ui::TabStrip& SSTab() const;
   ui::CommandButton& cmdButton(int index) const;
   ui::TreeView& TreeView() const;
@@ -332,7 +335,7 @@ class frmRtuNetwork : public BoundForm {
   bool fillingDevices_ = false;
   QStringList downloadFailures_;    // the devices the last download did not bring in line
   bool downloading_ = false;        // "&Download Changes" runs
-  bool closeAfterCommand_ = false;  // a close asked for during the download
+  bool closeAfterCommand_ = false;  // a close asked for during the download or a drop's read
   // The commissioned list's row that shows "Identifying" and its text before.
   int identifyRow_ = 0;
   QString identifySavedText_;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -134,13 +135,22 @@ int DesignCanvas::zoom() const { return window_.zoom() ? window_.zoom()->value()
 
 float DesignCanvas::nameHeight() const { return static_cast<float>(kNameBoxPixels * ui::kTwipsPerPixel); }
 
+float DesignCanvas::shownNameHeight() const { return nameHeight() * static_cast<float>(std::max(1, zoom())) / 100; }
+
 CanvasBounds DesignCanvas::bounds() const {
-  // The design's canvas as shown: zoomed out, it covers part of the widget,
-  // so a picture placed there keeps a place on the canvas at 100 %; zoomed
-  // in, the widget bounds what can be seen.
-  const float shown = std::min(1.0f, static_cast<float>(std::max(1, zoom())) / 100);
-  return {static_cast<float>(frmRtuNetwork::kCanvasWidthTwips) * shown,
-          static_cast<float>(frmRtuNetwork::kCanvasHeightTwips) * shown, nameHeight()};
+  // The design's canvas as the zoom draws it: a picture kept inside has a
+  // place on the canvas at 100 %, whatever the zoom it was moved at.
+  const float f = static_cast<float>(std::max(1, zoom())) / 100;
+  return {static_cast<float>(frmRtuNetwork::kCanvasWidthTwips) * f,
+          static_cast<float>(frmRtuNetwork::kCanvasHeightTwips) * f, shownNameHeight()};
+}
+
+void DesignCanvas::sizeCanvas() {
+  if (!canvas_) return;
+  const CanvasBounds b = bounds();
+  const QSize size(std::max(1, px(b.width)), std::max(1, px(b.height)));
+  // The scroll area follows the canvas's size, so every part of it can be scrolled to.
+  if (canvas_->size() != size) canvas_->setFixedSize(size);
 }
 
 void DesignCanvas::placeWidget(QWidget* w, const CanvasRect& r) const {
@@ -183,9 +193,30 @@ QLabel* DesignCanvas::nameBox(qint16 device) const {
 void DesignCanvas::placeNameBox(qint16 device) {
   QLabel* box = nameBox(device);
   if (!box) return;
+  // The box follows the zoom as its picture does: its font, width and height scaled.
+  const float f = static_cast<float>(std::max(1, zoom())) / 100;
+  const QFont base = canvas_->font();
+  QFont font = base;
+  if (base.pointSizeF() > 0) font.setPointSizeF(std::max(1.0, base.pointSizeF() * f));
+  else font.setPixelSize(std::max(1, static_cast<int>(std::lround(base.pixelSize() * f))));
+  box->setFont(font);
+  const int w = std::max(1, static_cast<int>(std::lround((QFontMetrics(base).horizontalAdvance(box->text()) + 8) * f)));
+  const int h = std::max(1, static_cast<int>(std::lround(kNameBoxPixels * f)));
+  box->resize(w, h);
+  // Centred above the picture, and never outside the canvas drawn.
   const CanvasRect r = pictureRect(device);
-  const int w = box->width();
-  box->move(px(r.left + r.width / 2) - w / 2, px(r.top - nameHeight()));
+  const CanvasBounds b = bounds();
+  const int left = std::clamp(px(r.left + r.width / 2) - w / 2, 0, std::max(0, px(b.width) - w));
+  const int top = std::clamp(px(r.top) - h, 0, std::max(0, px(b.height) - h));
+  box->move(left, top);
+}
+
+void DesignCanvas::setNameBoxBack(qint16 device, const QColor& back) {
+  QLabel* box = nameBox(device);
+  if (!box) return;
+  QPalette p = box->palette();
+  p.setColor(QPalette::Window, back);
+  box->setPalette(p);
 }
 
 void DesignCanvas::HighlightRtu(qint16 device) {
@@ -197,15 +228,20 @@ void DesignCanvas::HighlightRtu(qint16 device) {
 }
 
 void DesignCanvas::picMain_DragDrop(float x, float y) {
-  std::shared_ptr<app::LongOperation> operation = window_.operationShared();
-  app::LongOperationRun run(*operation);
-  if (!run.started()) return;
-  ui::TreeView& tree = window_.TreeView();
-  const ui::Node node = tree.SelectedItem();
-  if (!node || NodeKind(node.Key()) != kDeviceNode) return;
-  const qint16 d = NodeDevice(node.Key());
-  if (!window_.state().hasDevice(d)) return;
-  placeDevice(d, x, y);
+  ui::FormRef<frmRtuNetwork> self(&window_);
+  {
+    std::shared_ptr<app::LongOperation> operation = window_.operationShared();
+    app::LongOperationRun run(*operation);
+    if (!run.started()) return;
+    ui::TreeView& tree = window_.TreeView();
+    const ui::Node node = tree.SelectedItem();
+    if (!node || NodeKind(node.Key()) != kDeviceNode) return;
+    const qint16 d = NodeDevice(node.Key());
+    if (!window_.state().hasDevice(d)) return;
+    placeDevice(d, x, y);
+  }
+  // A close pressed during the read was told the window closes after it.
+  if (self) window_.closeIfAsked();
 }
 
 bool DesignCanvas::placeDevice(qint16 d, float x, float y) {
@@ -250,7 +286,6 @@ bool DesignCanvas::placeDevice(qint16 d, float x, float y) {
       names_[d] = box;
     }
     box->setText(QString::number(d) + QStringLiteral(" - ") + trimmedTag(record.Tag));
-    box->resize(box->fontMetrics().horizontalAdvance(box->text()) + 8, kNameBoxPixels);
     placeNameBox(d);
     box->show();
     box->raise();
@@ -265,8 +300,10 @@ bool DesignCanvas::placeDevice(qint16 d, float x, float y) {
       placed = true;
     } else {
       if (!s.mOnline) CRemoteView(d);  // offline the read takes the device's file
+      readingDrop_ = true;
       const bool read = window_.ReadNetworkDevice(d);
       if (!self) return false;
+      readingDrop_ = false;
       if (read) {
         s.mDevices[static_cast<size_t>(d)].Initialized = false;
         AddIoToTree(tree, s, d, [this](qint16 n) { return CRemoteView(n); });
@@ -282,6 +319,7 @@ bool DesignCanvas::placeDevice(qint16 d, float x, float y) {
     ui::reportError(window_.Name() + QStringLiteral(":picMain_DragDrop Error "), e, ui::Icon::Warning);
   }
   if (!self) return false;
+  readingDrop_ = false;
   ui::setScreenMousePointer(pointer);
   tree.setEnabled(treeEnabled);
   return placed;
@@ -549,6 +587,7 @@ void DesignCanvas::magnifierPressed(bool in) {
 void DesignCanvas::Zoom_Scroll() {
   const RtuNetworkState& s = window_.state();
   const float f = static_cast<float>(zoom()) / 100;
+  sizeCanvas();
   for (const auto& [d, pic] : pictures_) {
     if (!pic || static_cast<size_t>(d) >= s.mPictureRects.size()) continue;
     const RtuPictureRect& r = s.mPictureRects[static_cast<size_t>(d)];
@@ -627,7 +666,7 @@ void DesignCanvas::DrawImportLine(qint16 i) {
     if (imp.LineIndex == 0 || !ImportLineLoaded(imp.LineIndex)) return;
     if (!DevicePictureLoaded(imp.RtuSrc) || !DevicePictureLoaded(imp.RtuDst)) return;
     const ImportRoute r =
-        routeImport(pictureRect(imp.RtuSrc), pictureRect(imp.RtuDst), nameHeight(), kArrowTwips, kArrowTwips);
+        routeImport(pictureRect(imp.RtuSrc), pictureRect(imp.RtuDst), shownNameHeight(), kArrowTwips, kArrowTwips);
     ui::TwipImage* arrow = arrowElement(r.direction, imp.LineIndex);
     importArrow_[i] = r.direction;
     arrow->move(px(r.arrowLeft), px(r.arrowTop));

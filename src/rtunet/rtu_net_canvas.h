@@ -15,6 +15,7 @@
 #include "rtunet/rtu_net_canvas_geometry.h"
 #include "rtunet/rtu_net_config_file.h"
 
+class QColor;
 class QLabel;
 class QObject;
 class QEvent;
@@ -44,6 +45,8 @@ class DesignCanvas {
   // nothing); any other node changes nothing. Runs as the window's long
   // operation (nothing happens while another runs).
   void picMain_DragDrop(float x, float y);
+  // Whether the device of a drop is being read now (a close waits for it).
+  bool readingDroppedDevice() const { return readingDrop_; }
   bool DevicePictureLoaded(qint16 device) const;
   bool DevicePictureVisible(qint16 device) const;
   // The picture's displayed place; a zero rectangle when it has none.
@@ -51,6 +54,9 @@ class DesignCanvas {
   QWidget* picture(qint16 device) const;
   QLabel* nameBox(qint16 device) const;
   ui::TwipShape* selector() const { return selector_; }
+  // The back colour of a placed device's name box (the state of its link
+  // the commissioned list shows); nothing when the device has no picture.
+  void setNameBoxBack(qint16 device, const QColor& back);
   void HighlightRtu(qint16 device);
   // Takes device `device` off the canvas (its picture and name box).
   void removePicture(qint16 device);
@@ -94,6 +100,10 @@ class DesignCanvas {
 
   // The size at zoom 100 of the name box's height (twips), and the canvas's bounds.
   float nameHeight() const;
+  // The name box's height as the zoom shows it (twips).
+  float shownNameHeight() const;
+  // The canvas as the zoom draws it: the design's canvas scaled by the zoom,
+  // with the name box's shown height. Every picture and name box stays inside.
   CanvasBounds bounds() const;
 
  private:
@@ -114,6 +124,8 @@ class DesignCanvas {
   void MarkDesignChanged();
   ui::TwipImage* arrowElement(int direction, qint16 lineIndex);
   int zoom() const;
+  // The canvas widget at the zoom's size, so the scroll area reaches all of it.
+  void sizeCanvas();
   void placeWidget(QWidget* w, const CanvasRect& r) const;
   std::shared_ptr<clsView> openDeviceFile(qint16 device);
 
@@ -129,6 +141,7 @@ class DesignCanvas {
   std::map<qint16, int> importArrow_;  // import -> direction of the arrow it uses
   std::unique_ptr<ui::ControlDrag> treeDrag_;
   QObject* events_ = nullptr;
+  bool readingDrop_ = false;
   bool pictureMoved_ = false;
   float dragStartX_ = 0, dragStartY_ = 0;
   int treeDownX_ = 0, treeDownY_ = 0;

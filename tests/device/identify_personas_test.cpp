@@ -410,7 +410,7 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"wihart-pv4400", 11}, {"wihart-960-3.83-rev-1.19", 6}, {"wihart-237-1.83-iec-1.10", 10},
       // The RTU network window's access points and a network device.
       {"rtunet-ap-960-3.70", 6}, {"rtunet-ap-960l-1.50", 15}, {"rtunet-ap-237-1.90", 10},
-      {"rtunet-node-960-3.70", 6}, {"rtunet-node-237-1.90", 10},
+      {"rtunet-node-960-3.70", 6}, {"rtunet-node-237-1.90", 10}, {"rtunet-ap-960-3.70-user", 6},
       // The Kiv960L's transaction history sets and points.
       {"960l-transactions-1.30", 15}};
   return expected;

@@ -15,13 +15,19 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "common/page_sheet.h"
 #include "common/network_window.h"
 #include "common/press.h"
+#include "common/user_input.h"
+#include "db/connection.h"
+#include "db/recordset.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
 #include "rtunet/frm_rtu_network.h"
@@ -30,6 +36,7 @@
 #include "rtunet/rtu_net_io_tree.h"
 #include "rtunet/rtu_net_node_key.h"
 #include "ui/menu.h"
+#include "ui/percent_scroll_area.h"
 #include "ui/tab_strip.h"
 #include "ui/tree_view.h"
 #include "ui/twip_canvas.h"
@@ -104,6 +111,48 @@ class RtuNetworkCanvasProgram : public PersonaProgramTest {
   }
 
   QString shown() const { return messages->texts().join(QStringLiteral(" | ")); }
+
+  // Presses the magnifiers until the zoom reads `value` (a step of 25 from 25 to 175).
+  static void zoomTo(rtunet::DesignCanvas& canvas, QSlider* slider, int value) {
+    for (int i = 0; i < 8 && slider->value() != value; ++i) {
+      QWidget* magnifier = slider->value() < value ? canvas.zoomIn() : canvas.zoomOut();
+      mouse(magnifier, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+      mouse(magnifier, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+    }
+    settle(10);
+  }
+
+  // The Delete key on a tree node, answered Yes.
+  void pressDelete(frmRtuNetwork& f, const ui::Node& node) {
+    ui::Node(node).setSelected(true);
+    f.TreeView().widget()->setFocus();
+    messages->queueAnswer(ui::Answer::Yes);
+    userinput::press(f.TreeView().widget(), Qt::Key_Delete);
+    settle(20);
+  }
+
+  // Every table of a network configuration file but `except`, row by row.
+  static QStringList tablesOf(const QString& file, const QString& except) {
+    db::Connection cn(file, db::OpenMode::ReadOnly);
+    QStringList names;
+    {
+      db::Recordset rs;
+      rs.Open(cn, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+      for (; !rs.Eof(); rs.MoveNext()) names << rs.Fields(0).Value().text();
+    }
+    QStringList out;
+    for (const QString& name : names) {
+      if (name == except) continue;
+      db::Recordset rs;
+      rs.Open(cn, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name));
+      for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList row;
+        for (int c = 0; c < rs.FieldCount(); ++c) row << rs.Fields(c).Value().text();
+        out << name + QLatin1Char(':') + row.join(QLatin1Char('|'));
+      }
+    }
+    return out;
+  }
 };
 
 // On every access point, a device behind it is read through it and placed,
@@ -155,10 +204,130 @@ TEST_F(RtuNetworkCanvasProgram, APictureDraggedWhileZoomedOutStaysOnTheCanvas) {
   EXPECT_LE(kept.Left + kept.Width, frmRtuNetwork::kCanvasWidthTwips);
   EXPECT_LE(kept.Top + kept.Height, frmRtuNetwork::kCanvasHeightTwips);
   EXPECT_GT(kept.Left, frmRtuNetwork::kCanvasWidthTwips / 2) << "it did move to the far side";
-  f->zoom()->setValue(100);
-  settle(20);
+  zoomTo(canvas, f->zoom(), 100);
   EXPECT_LE(canvas.pictureRect(2).left + canvas.pictureRect(2).width, frmRtuNetwork::kCanvasWidthTwips);
   EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// Two pictures side by side at the canvas's top right corner: at every
+// zoom the magnifiers and the slider's keys give, each picture and its name
+// box lie whole on the canvas, the box above its picture, the two boxes
+// apart, and the scroll bars reach the canvas's far edges.
+TEST_F(RtuNetworkCanvasProgram, AtEveryZoomPicturesAndNameBoxesLieWholeOnTheScrolledCanvas) {
+  ASSERT_TRUE(connectTo("rtunet-ap-960-3.70")) << shown().toStdString();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  ui::PercentScrollArea* area = f->viewport();
+  QWidget* seen = area->viewport();
+  const auto scrollToEnds = [&] {
+    userinput::press(area->horizontalScrollBar(), Qt::Key_End);
+    userinput::press(area->verticalScrollBar(), Qt::Key_End);
+    settle(10);
+  };
+  scrollToEnds();
+  // The canvas's right edge is in view: drop device 2 against it, device 1 beside it.
+  const QPoint farRight = f->canvas()->mapFrom(seen, QPoint(seen->width() - 3, seen->height() / 3));
+  dragDeviceTo(*f, 2, farRight.x() * 15, farRight.y() * 15);
+  ASSERT_TRUE(canvas.DevicePictureLoaded(2)) << shown().toStdString();
+  const rtunet::CanvasRect two = canvas.pictureRect(2);
+  EXPECT_NEAR(two.right(), frmRtuNetwork::kCanvasWidthTwips, 120) << "kept against the right edge";
+  dragDeviceTo(*f, 1, static_cast<int>(two.left - two.width - 600 + 200), static_cast<int>(two.top + 200));
+  ASSERT_TRUE(canvas.DevicePictureLoaded(1)) << shown().toStdString();
+  ASSERT_LT(canvas.pictureRect(1).right(), two.left) << "the pictures lie apart";
+  // Both dragged up against the top edge, where a name box has least room.
+  for (qint16 d : {2, 1}) {
+    QWidget* pic = canvas.picture(d);
+    mouse(pic, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+    mouse(pic, QEvent::MouseMove, QPoint(13, 10), Qt::NoButton, Qt::LeftButton);
+    mouse(pic, QEvent::MouseMove, QPoint(10, -3000), Qt::NoButton, Qt::LeftButton);
+    mouse(pic, QEvent::MouseButtonRelease, QPoint(10, -3000), Qt::LeftButton, Qt::NoButton);
+    settle(10);
+    ASSERT_FLOAT_EQ(canvas.pictureRect(d).top, canvas.nameHeight()) << d;
+  }
+
+  QSlider* slider = f->zoom();
+  const auto check = [&](const char* how) {
+    const QRect drawn = f->canvas()->rect();
+    const int z = slider->value();
+    EXPECT_EQ(f->canvas()->width(), (frmRtuNetwork::kCanvasWidthTwips * z / 100 + 7) / 15) << how << " " << z;
+    for (qint16 d : {1, 2}) {
+      const QRect pic = canvas.picture(d)->geometry();
+      const QRect box = canvas.nameBox(d)->geometry();
+      EXPECT_TRUE(drawn.contains(pic)) << how << " " << z << ": picture " << d;
+      EXPECT_TRUE(drawn.contains(box)) << how << " " << z << ": name box " << d;
+      EXPECT_LE(box.bottom(), pic.top()) << how << " " << z << ": name box " << d << " above its picture";
+      EXPECT_LE(box.height(), 19 * z / 100 + 1) << how << " " << z << ": name box " << d << " follows the zoom";
+    }
+    EXPECT_FALSE(canvas.nameBox(1)->geometry().intersects(canvas.nameBox(2)->geometry())) << how << " " << z;
+    // Scrolled to the ends, the canvas's far corner meets the bars, and the
+    // picture against the right edge and its name box are seen across whole.
+    scrollToEnds();
+    if (drawn.width() > seen->width() && drawn.height() > seen->height()) {
+      EXPECT_EQ(f->canvas()->mapTo(seen, drawn.bottomRight()), seen->rect().bottomRight()) << how << " " << z;
+    }
+    for (QWidget* w : {canvas.picture(2), static_cast<QWidget*>(canvas.nameBox(2))}) {
+      const int left = w->mapTo(seen, QPoint(0, 0)).x();
+      EXPECT_TRUE(left >= 0 && left + w->width() <= seen->width())
+          << how << " " << z << ": " << w->objectName().toStdString() << " at " << left;
+    }
+  };
+  zoomTo(canvas, slider, 25);
+  for (int z = 25; z <= 175; z += 25) {
+    zoomTo(canvas, slider, z);
+    ASSERT_EQ(slider->value(), z);
+    check("magnifier");
+  }
+  // The slider's own keys: one step down, to its start, to its end.
+  for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_End}) {
+    userinput::press(slider, key);
+    settle(10);
+    check("slider key");
+  }
+  EXPECT_EQ(slider->value(), 175);
+  // The stored places are those at 100 %, whatever the zoom the pictures were seen at.
+  EXPECT_LE(f->state().mPictureRects[2].Left + f->state().mPictureRects[2].Width, frmRtuNetwork::kCanvasWidthTwips);
+  messages->queueAnswer(ui::Answer::No);
+  f->Unload();
+  flushDeletes();
+}
+
+// The close box pressed while a dropped device is read through the access
+// point: the window says it closes when the read has ended, the read goes
+// on, and then the window closes.
+TEST_F(RtuNetworkCanvasProgram, AClosePressedDuringADropsReadClosesTheWindowWhenTheReadHasEnded) {
+  ASSERT_TRUE(connectTo("rtunet-ap-960-3.70")) << shown().toStdString();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+  ASSERT_TRUE(frame);
+  bool closePressed = false;
+  bool openAfterClose = false;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, frame, [&] {
+    if (closePressed || !f->operationRunning()) return;
+    closePressed = true;
+    frame->close();
+    openAfterClose = ui::isFormLoaded(QStringLiteral("frmRtuNetwork"));
+  });
+  messages->clear();
+  // The information box, then No to sending the changed design.
+  messages->queueAnswer(ui::Answer::OK);
+  messages->queueAnswer(ui::Answer::No);
+  watch.start();
+  dragDeviceTo(*f, 2, 1410, 1420);
+  settle(50);
+  watch.stop();
+  EXPECT_TRUE(closePressed) << "the read ran without the event loop";
+  EXPECT_TRUE(openAfterClose) << "the read is never cut off midway";
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral(
+      "The device dropped on the design is being read: the window closes when the read has ended.")))
+      << shown().toStdString();
+  // The read ended and placed the device: the close asked about the changed design.
+  EXPECT_TRUE(shown().contains(QStringLiteral("Changes have been made to the Network Configuration."))) << shown().toStdString();
+  EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmRtuNetwork"))) << shown().toStdString();
   flushDeletes();
 }
 
@@ -234,7 +403,7 @@ TEST_F(RtuNetworkCanvasProgram, ADeviceDroppedOnTheCanvasIsReadPlacedAndMoved) {
   EXPECT_EQ(zoom->value(), 25);
   EXPECT_FLOAT_EQ(canvas.pictureRect(2).left, 1440 * 0.25f);
   EXPECT_FLOAT_EQ(f->state().mPictureRects[2].Left, 1440) << "zooming leaves the design's places";
-  zoom->setValue(100);
+  zoomTo(canvas, zoom, 100);
 
   // The popups: the access point offers only its removal; a device behind it all three but a connect without pass-through.
   ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetPic"));
@@ -254,15 +423,133 @@ TEST_F(RtuNetworkCanvasProgram, ADeviceDroppedOnTheCanvasIsReadPlacedAndMoved) {
   EXPECT_EQ(popup.findItem(3)->Enabled(), f->state().mDevices[2].PassThru);
   popup.qmenu()->hide();
 
-  // Hover texts follow the name box's colour.
-  QPalette red = canvas.nameBox(2)->palette();
-  red.setColor(QPalette::Window, QColor(255, 0, 0));
-  canvas.nameBox(2)->setPalette(red);
-  mouse(pic, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
-  EXPECT_EQ(pic->toolTip(), QStringLiteral(" Comm Fail "));
-
   EXPECT_TRUE(f->Unload() || true);
   flushDeletes();
+}
+
+// A saved design online, its device 3 out of contact: after the list's
+// Update the name boxes carry the colours of the list (red for a failed
+// link, yellow for no update), and the hover texts
+// say what the colour means.
+TEST_F(RtuNetworkCanvasProgram, AfterTheListsUpdateTheNameBoxesShowTheLinksState) {
+  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
+  ASSERT_TRUE(online) << shown().toStdString();
+  rtunet::RtuNetDesign d;
+  d.mNetworkId = kNet;
+  d.resetDesign(25, 25);
+  for (qint16 n : {1, 2, 3}) {
+    d.mDevices[static_cast<size_t>(n)].Commissioned = 1;
+    d.mDevices[static_cast<size_t>(n)].Tag = QStringLiteral("RTU %1").arg(n);
+    d.mDevices[static_cast<size_t>(n)].KivType = 6;
+  }
+  rtunet::NetConfigSaveInput input;
+  input.pictures.resize(26);
+  input.pictures[1] = {true, true, 1200, 1200};
+  input.pictures[2] = {true, true, 1200, 6000};
+  input.pictures[3] = {true, true, 6000, 3600};
+  const QString ncf = QDir(databaseFolder())
+                          .filePath(rtunet::newNetworkFileName(kNet, online->ConfigData()->StationName().trimmed()));
+  {
+    rtunet::NetConfigFile work(ncf, gTemplateDbFile());
+    rtunet::WriteNetConfig(work.connection(), d, input);
+    work.copyToFile();
+  }
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  for (qint16 n : {1, 2, 3}) ASSERT_TRUE(canvas.DevicePictureVisible(n)) << n << shown().toStdString();
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  settle(20);
+  testui::press(*f, 8);
+  settle(50);
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  settle(20);
+  EXPECT_EQ(canvas.nameBox(3)->palette().color(QPalette::Window), QColor(255, 0, 0));
+  // The persona's device 2 reports no update.
+  ASSERT_TRUE(f->control<ui::Grid>(QStringLiteral("ComList")).TextMatrix(2, 8).contains(QStringLiteral("NoUpdate")));
+  EXPECT_EQ(canvas.nameBox(2)->palette().color(QPalette::Window), QColor(255, 255, 0));
+  EXPECT_EQ(canvas.nameBox(1)->palette().color(QPalette::Window), QPalette().color(QPalette::Button));
+  QWidget* pic3 = canvas.picture(3);
+  mouse(pic3, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(pic3->toolTip(), QStringLiteral(" Comm Fail "));
+  mouse(canvas.nameBox(3), QEvent::MouseMove, QPoint(3, 3), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(canvas.nameBox(3)->toolTip(), QStringLiteral(" Comm Fail "));
+  QWidget* pic2 = canvas.picture(2);
+  mouse(pic2, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(pic2->toolTip(), QStringLiteral(" No Update "));
+  QWidget* pic1 = canvas.picture(1);
+  mouse(pic1, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+  EXPECT_TRUE(pic1->toolTip().isEmpty()) << pic1->toolTip().toStdString();
+  messages->queueAnswer(ui::Answer::No);
+  f->Unload();
+  flushDeletes();
+  QFile::remove(ncf);
+}
+
+// An access point whose user program adds a point type, offline: its
+// picture dropped on the design and saved by the window, the design opens
+// again with its tree and picture, and saved once more it keeps everything
+// it held but the moved picture's place.
+TEST_F(RtuNetworkCanvasProgram, ADesignWhoseDeviceHasAUserPointTypeOpensAndSavesWhole) {
+  ASSERT_TRUE(connectTo("rtunet-ap-960-3.70-user")) << shown().toStdString();
+  const QString saved = path(QStringLiteral("access point.960"));
+  ASSERT_TRUE(programtest::saveConfiguration(*window, *messages, saved)) << shown().toStdString();
+  window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
+  settle(300);
+  const std::shared_ptr<clsView> file = gViews().ActiveView();
+  ASSERT_TRUE(file && file->ViewType() != 1);
+  ASSERT_GE(file->Config()->NumPoints(200), 1) << "the file keeps the user point type's point";
+  messages->clear();
+
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  ASSERT_TRUE(f->state().mOffline);
+  dragDeviceTo(*f, 1, 2610, 1620);
+  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(1)) << shown().toStdString();
+  const QStringList groups = childrenOf(deviceNode(*f, 1));
+  ASSERT_GE(groups.size(), 3) << groups.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(f->cmdButton(11).Enabled());
+  testui::press(*f, 11);
+  settle(50);
+  ASSERT_TRUE(f->netConfigFile());
+  const QString ncf = f->netConfigFile()->filePath();
+  ASSERT_TRUE(QFileInfo::exists(ncf)) << shown().toStdString();
+  EXPECT_FALSE(shown().contains(QStringLiteral("Error"))) << shown().toStdString();
+  f->Unload();
+  flushDeletes();
+  const QStringList first = tablesOf(ncf, QStringLiteral("tRtuNetLayout"));
+  ASSERT_FALSE(first.isEmpty());
+
+  // Opened again: the picture where it was saved, the device's groups as before.
+  messages->clear();
+  f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  ASSERT_TRUE(canvas.DevicePictureLoaded(1));
+  EXPECT_FLOAT_EQ(canvas.pictureRect(1).left, 2400);
+  EXPECT_FLOAT_EQ(canvas.pictureRect(1).top, 1440);
+  EXPECT_EQ(childrenOf(deviceNode(*f, 1)), groups);
+  // Moved two grid steps and saved again: only the place changed.
+  QWidget* pic = canvas.picture(1);
+  mouse(pic, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+  mouse(pic, QEvent::MouseMove, QPoint(9, 5), Qt::NoButton, Qt::LeftButton);
+  mouse(pic, QEvent::MouseMove, QPoint(5 + 16, 5), Qt::NoButton, Qt::LeftButton);
+  mouse(pic, QEvent::MouseButtonRelease, QPoint(5 + 16, 5), Qt::LeftButton, Qt::NoButton);
+  settle(20);
+  EXPECT_FLOAT_EQ(canvas.pictureRect(1).left, 2640);
+  ASSERT_TRUE(f->cmdButton(11).Enabled());
+  testui::press(*f, 11);
+  settle(50);
+  f->Unload();
+  flushDeletes();
+  EXPECT_EQ(tablesOf(ncf, QStringLiteral("tRtuNetLayout")), first);
+  {
+    db::Connection cn(ncf, db::OpenMode::ReadOnly);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT Left FROM tRtuNetLayout WHERE DeviceId = 1")).text().toDouble(), 2640);
+  }
+  QFile::remove(ncf);
 }
 
 // An access point's configuration file with its network's design beside it:
@@ -418,17 +705,23 @@ TEST_P(RtuNetworkCanvasOffline, TheSavedDesignOpensWithItsDevicesFilesPicturesAn
   EXPECT_FALSE(before->isVisible());
   EXPECT_TRUE(canvas.arrowOf(2)->isVisible());
   EXPECT_TRUE(f->cmdButton(11).Enabled()) << "a move changes the design";
-  // A removed import is not drawn again, not even when the zoom redraws the
-  // lines. (The removal is called as the tree's Delete calls it: what is
-  // checked here is the canvas's drawing, not the Delete key's road.)
-  f->RemoveImport(3, 1);
-  EXPECT_FALSE(canvas.line(f->state().mImports[3].LineIndex)->isVisible());
+  // An import removed with the Delete key on its entry is not drawn again,
+  // not even when the zoom redraws the lines.
+  const qint16 removedLine = f->state().mImports[3].LineIndex;
+  ui::Node removed;
+  for (ui::Node c = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey{6, kNet, 2}.encode()).Child(); c; c = c.Next())
+    if (f->state().deleteRequestFor(c.Key(), c.Text()).importNumber == 3) removed = c;
+  ASSERT_TRUE(removed);
+  pressDelete(*f, removed);
+  EXPECT_EQ(f->state().mImports[3].Status, -1) << shown().toStdString();
+  EXPECT_FALSE(canvas.line(removedLine)->isVisible());
   const int zoomBefore = f->zoom()->value();
-  f->zoom()->setValue(zoomBefore == 100 ? 125 : 100);
-  settle(20);
+  zoomTo(canvas, f->zoom(), zoomBefore == 100 ? 125 : 100);
+  ASSERT_NE(f->zoom()->value(), zoomBefore);
+  EXPECT_FALSE(canvas.line(removedLine)->isVisible());
+  ASSERT_TRUE(canvas.arrowOf(3));
   EXPECT_FALSE(canvas.arrowOf(3)->isVisible());
-  f->zoom()->setValue(zoomBefore);
-  settle(20);
+  zoomTo(canvas, f->zoom(), zoomBefore);
 
   // Device 4's file is gone: the drop says so and places nothing.
   messages->clear();
@@ -440,12 +733,12 @@ TEST_P(RtuNetworkCanvasOffline, TheSavedDesignOpensWithItsDevicesFilesPicturesAn
   // The renders of the design at three zooms.
   QList<QPixmap> pages;
   for (int z : {25, 100, 175}) {
-    f->zoom()->setValue(z);
-    settle(20);
+    zoomTo(canvas, f->zoom(), z);
+    settle(10);
     pages << f->designArea()->grab();
   }
   testui::savePagesSideBySide(pages, QStringLiteral("frmRtuNetwork_design_%1.png").arg(type));
-  f->zoom()->setValue(100);
+  zoomTo(canvas, f->zoom(), 100);
 
   // The devices' own files were only read.
   QFile after(deviceFile);
