@@ -1400,6 +1400,9 @@ Persona withEfmTurbine(Persona p) {
     p.values.push_back({115, n, parameter, b});
   };
   p.values.push_back({91, 1, 2, QByteArray("North Well")});
+  // The device's own count of its meter runs: two orifice, one linear.
+  p.values.push_back({91, 1, 17, numberBytes(2, 2)});
+  p.values.push_back({91, 1, 18, numberBytes(1, 2)});
   p.values.push_back({112, 1, 12, numberBytes(1, 1)});
   p.values.push_back({115, 1, 1, QByteArray("Sales turbine")});
   p.values.push_back({115, 1, 10, numberBytes(0, 1)});

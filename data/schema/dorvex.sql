@@ -255,6 +255,46 @@ INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, C
 INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (101, 0, 1, 0, 0);
 INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 0, 6, 0, 0);
 
+-- ours: the option bits a parameter-change event sets (their conversion
+-- identifiers 1 to 9) and a few plain values, onto the older parameters.
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 2, 3, 15, 1);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 6, 3, 15, 1);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 22, 3, 15, 1);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 29, 3, 15, 1);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 2, 3, 15, 1);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 6, 3, 15, 1);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 23, 3, 15, 1);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 30, 3, 15, 1);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (107, 2, 3, 15, 1);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (107, 16, 3, 15, 1);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (107, 8, 3, 15, 1);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (105, 2, 5, 14, 2);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (105, 8, 5, 14, 2);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (105, 20, 5, 14, 2);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (112, 4, 7, 3, 3);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (113, 4, 7, 3, 3);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (115, 3, 7, 3, 3);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (112, 17, 7, 4, 4);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (113, 2, 7, 4, 4);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (113, 3, 7, 4, 4);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (115, 2, 7, 4, 4);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (108, 25, 40, 5, 5);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (108, 40, 40, 6, 6);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (108, 55, 40, 7, 7);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (112, 15, 41, 2, 8);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (112, 3, 41, 2, 8);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (112, 21, 41, 2, 8);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (108, 3, 40, 9, 9);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (108, 4, 40, 9, 9);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (108, 5, 40, 9, 9);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (108, 6, 40, 9, 9);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (91, 2, 15, 2, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 1, 3, 1, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (105, 1, 5, 1, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (112, 13, 7, 19, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (112, 14, 7, 20, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (112, 23, 7, 5, 0);
+
 -- The rows the 960-series data conversion reads through its own name.
 CREATE TABLE tXrefData_971 (
   Type INTEGER NOT NULL,
@@ -266,11 +306,83 @@ CREATE TABLE tXrefData_971 (
   Length INTEGER NOT NULL,
   DataType TEXT CHECK (length(DataType) <= 10)
 ) STRICT;
--- ours: the meter run tag, inputs and identification.
-INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113', '0', NULL, 0, 0, 10, 'AC');
-INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113', '25', NULL, 0, 45, 3, 'TLP');
-INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113', '27', NULL, 0, 46, 3, 'TLP');
-INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113', '29', NULL, 0, 47, 3, 'TLP');
+-- ours: the older layout's point types 15 (from 91), 3 (103, 106 and 107
+-- one after the other), 5 (105), 40 (108) and the meter runs' 7, 10, 41 and
+-- 42 (orifice runs 113, then turbine runs 115, with their station 112). A
+-- Null Type971 or Parm971 carries the row before it on; a parameter that is
+-- no number ("-") gives "0" for the type at its place.
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, '91', '0', NULL, 0, 0, 1, 'UINT8');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, '1', NULL, 0, 1, 1, 'UINT8');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, '2', NULL, 0, 2, 20, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, '15', NULL, 0, 3, 1, 'UINT8');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 11, 4, 1, 'UINT8');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, '4', NULL, 0, 13, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, '10', NULL, 0, 16, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, '11', NULL, 0, 17, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 12, 11, 20, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, '23', NULL, 0, 22, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 13, 25, 1, 'UINT8');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106/107', '0/0/0', NULL, 0, 0, 10, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, NULL, '1/1/1', NULL, 0, 1, 10, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106', '3/3', NULL, 0, 2, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106', '13/14', NULL, 0, 6, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106', '17/18', NULL, 0, 7, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106', '24/25', NULL, 0, 8, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106', '25/26', NULL, 0, 9, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106', '28/29', NULL, 0, 13, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106/107', '0/0/0', NULL, 1, 15, 1, 'BIN');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (5, '105', '0', NULL, 0, 0, 10, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (5, NULL, '1', NULL, 0, 1, 10, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (5, NULL, '7', NULL, 0, 3, 1, 'UINT8');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (5, NULL, '3', NULL, 0, 5, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (5, NULL, '15', NULL, 0, 7, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (5, NULL, '16', NULL, 0, 8, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (5, NULL, '13', NULL, 0, 13, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (5, NULL, NULL, NULL, 2, 14, 1, 'BIN');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (40, '108', '0', NULL, 0, 0, 10, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (40, NULL, NULL, NULL, 5, 5, 1, 'BIN');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (40, NULL, NULL, NULL, 6, 6, 1, 'BIN');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (40, NULL, NULL, NULL, 7, 7, 1, 'BIN');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (40, NULL, NULL, NULL, 9, 9, 1, 'BIN');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113/115', '0/0', NULL, 0, 0, 10, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113/115', '3/3', NULL, 3, 3, 1, 'BIN');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113/115', '4/4', NULL, 4, 4, 1, 'BIN');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '112', '23', NULL, 0, 5, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '112', '22', NULL, 0, 6, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113/115', '12/-', NULL, 0, 9, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113/115', '15/-', NULL, 0, 10, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113/115', '1/1', NULL, 0, 13, 20, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '112', '13', NULL, 0, 19, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '112', '14', NULL, 0, 20, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113/115', '20/22', NULL, 0, 21, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113/115', '34/21', NULL, 0, 22, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '112', '26', NULL, 0, 23, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '112', '27', NULL, 0, 24, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '112', '28', NULL, 0, 28, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '112', '29', NULL, 0, 29, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '112', '30', NULL, 0, 30, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113/115', '24/13', NULL, 0, 45, 3, 'TLP');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113/115', '25/13', NULL, 0, 46, 3, 'TLP');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113/115', '27/15', NULL, 0, 47, 3, 'TLP');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (7, '113/115', '29/17', NULL, 0, 48, 3, 'TLP');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (10, '113/115', '26/14', NULL, 0, 0, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (10, '113/115', '28/16', NULL, 0, 1, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (10, '113/115', '30/18', NULL, 0, 2, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (10, '112', '53', NULL, 0, 3, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (10, '112', '54', NULL, 0, 4, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (10, '112', '55', NULL, 0, 5, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (10, '112', '57', NULL, 0, 6, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (10, '112', '56', NULL, 0, 7, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (10, '112', '58', NULL, 0, 8, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (41, '113/115', '0/0', NULL, 0, 0, 10, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (41, '112', '16', NULL, 0, 1, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (41, NULL, NULL, NULL, 8, 2, 1, 'BIN');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (41, '113/115', '14/-', NULL, 0, 5, 1, 'UINT8');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (42, '113/115', '0/0', NULL, 0, 0, 10, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (42, '113/115', '11/11', NULL, 10, 1, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (42, NULL, NULL, NULL, 253, 2, 10, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (42, NULL, NULL, NULL, 254, 3, 1, 'UINT8');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (42, NULL, NULL, NULL, 255, 4, 1, 'UINT8');
 -- qXref: the stored query of the cross-reference, read by its name.
 CREATE VIEW qXref AS SELECT Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType
   FROM tXrefData_971 ORDER BY rowid;

@@ -739,8 +739,10 @@ TEST_F(MidWithoutHistory, ShowsNoRangeAndCollectsTheConfiguration) {
 // A file collected from a device of each family, opened by the AGA/DET
 // converter that ships: the check takes what the collection wrote (the
 // device's own firmware text included), the identity is the device's, and
-// the run loads its layout and dictionary lists from the program's
-// databases before it stops at the sections it does not write yet.
+// the run writes the device-wide sections from the program's databases:
+// the header names the device's meter runs, the point configuration holds
+// point type 15 (a flagship's translated), the alarm section the device's
+// alarms (none for a flagship) and the event section its events.
 class ConvertCollected : public CollectWindowTest, public ::testing::WithParamInterface<const char*> {
  public:
   void SetUp() override {
@@ -781,10 +783,36 @@ TEST_P(ConvertCollected, TheAgaDetConverterOpensTheCollectedFile) {
                                : QStringLiteral(".DET");
   EXPECT_EQ(dorvex->SaveFileName(), path(QStringLiteral("site")) + expected);
   const QByteArray before = digest(file);
-  EXPECT_FALSE(dorvex->startConv().isValid());
-  EXPECT_EQ(dorvex->lastErrorNumber(), 1007) << dorvex->lastErrorText().toStdString();
-  EXPECT_FALSE(QFileInfo::exists(dorvex->SaveFileName()));
+  const QVariant result = dorvex->startConv();
+  EXPECT_TRUE(result.isValid() && result.toBool()) << dorvex->lastErrorNumber() << " "
+                                                   << dorvex->lastErrorText().toStdString();
   EXPECT_EQ(digest(file), before) << "the EFM file is only read";
+  QFile out(dorvex->SaveFileName());
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  const QByteArray bytes = out.readAll();
+  // The sections of the program's layout: header, point configuration, alarms, events.
+  const bool det = expected == QLatin1String(".DET");
+  const int config = 64, alarms = det ? 1600 : 576, events = det ? 6880 : 5856;
+  ASSERT_GE(bytes.size(), events + 5280);
+  const auto at = [&bytes](int i) { return static_cast<int>(static_cast<unsigned char>(bytes.at(i))); };
+  EXPECT_EQ(at(31), 240);
+  EXPECT_EQ(at(32), 240);
+  const bool flagship = kivType == 6 || kivType == 15;
+  const qint64 meterRuns =
+      flagship ? count(file, QStringLiteral("SELECT count(DISTINCT PointType * 1000 + PointNumber) FROM tConfigData "
+                                            "WHERE PointType IN (113, 115)"))
+               : count(file, QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 15 AND Parameter = 4"));
+  EXPECT_EQ(at(33), std::min<qint64>(meterRuns, 5)) << "the header's meter runs";
+  EXPECT_EQ(at(config), 15);
+  EXPECT_GT(at(config + 2), 0) << "point type 15's values";
+  EXPECT_EQ(at(0), at(config + 4)) << "the header's address is the point configuration's";
+  const qint64 alarmRows = count(file, QStringLiteral("SELECT count(*) FROM tAlarms"));
+  EXPECT_EQ(bytes.mid(alarms, 5280).count('\0') == 5280, flagship || alarmRows == 0) << alarmRows << " alarms";
+  if (!flagship && alarmRows > 0) {
+    EXPECT_EQ(at(alarms), count(file, QStringLiteral("SELECT AlarmType FROM tAlarms ORDER BY rowid LIMIT 1")));
+  }
+  const qint64 eventRows = count(file, QStringLiteral("SELECT count(*) FROM tEvents"));
+  EXPECT_EQ(bytes.mid(events, 5280).count('\0') < 5280, eventRows > 0) << eventRows << " events";
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ConvertCollected,

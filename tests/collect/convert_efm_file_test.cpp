@@ -425,6 +425,8 @@ TEST_F(ConvertTest, TheShippedDorvexConverterIsOfferedAndAFailedFileIsLoggedWith
     db::Connection cn(file, db::OpenMode::ReadWrite);
     cn.execute(QStringLiteral("UPDATE tFileInformation SET FirmwareVersionAtCreate = 'W68001X    Ver1.10'"));
     cn.execute(QStringLiteral("INSERT INTO tConfig (ConfigHeaderID, Config, Position) VALUES (1, zeroblob(64), zeroblob(160))"));
+    // An upload without its operator: the export's header cannot be written.
+    cn.execute(QStringLiteral("UPDATE tConfigHeader SET Operator = NULL"));
   }
   efm(QStringLiteral("short.efm"), 3, {});  // no configuration record: the check refuses it
   frmConvertEfmFile& f = open();
@@ -436,7 +438,7 @@ TEST_F(ConvertTest, TheShippedDorvexConverterIsOfferedAndAFailedFileIsLoggedWith
   EXPECT_TRUE(f.logText().contains(QStringLiteral("REMOVED  short.efm"))) << f.logText().toStdString();
   chooseTarget(f);
   testui::press(f, frmConvertEfmFile::kStart);
-  EXPECT_TRUE(f.logText().contains(QStringLiteral("FAILED: run.efm (Error 1007: ")));
+  EXPECT_TRUE(f.logText().contains(QStringLiteral("FAILED: run.efm (Error 94: "))) << f.logText().toStdString();
   EXPECT_TRUE(outputs().isEmpty()) << outputs().join(QLatin1Char(',')).toStdString();
-  EXPECT_EQ(f.mFilter()->lastErrorNumber(), 1007);
+  EXPECT_EQ(f.mFilter()->lastErrorNumber(), 94);
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
@@ -185,7 +186,10 @@ TEST_F(DorvexComponent, TheSaveDialogTakesANewNameAndAsksBeforeReplacing) {
 }
 
 TEST_F(DorvexComponent, ARunItCannotWriteWholeWritesNothingAndSaysWhy) {
-  ASSERT_FALSE(open(efm(QStringLiteral("RUN.EFM"), 3)).isEmpty());
+  // An upload without its operator: the header, written last, cannot be.
+  const QString file = efm(QStringLiteral("RUN.EFM"), 3);
+  convtest::exec(file, QStringLiteral("UPDATE tConfigHeader SET Operator = NULL"));
+  ASSERT_FALSE(open(file).isEmpty());
   const QString out = QDir(dir.path()).filePath(QStringLiteral("RUN"));
   component->setSaveFileName(out);
   const QVariant result = component->startConv();
@@ -206,7 +210,8 @@ TEST_F(DorvexComponent, ARunItCannotWriteWholeWritesNothingAndSaysWhy) {
   component->setSaveFileName(out);
   EXPECT_FALSE(component->startConv().isValid());
   host.beforeAnswer = {};
-  EXPECT_EQ(host.messages.size(), 1) << host.messages.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(host.messages.filter(QRegularExpression(QStringLiteral("^Error 70"))).size(), 1)
+      << host.messages.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(host.messages.value(0).startsWith(QStringLiteral("Error 70")));
   EXPECT_NE(component->lastErrorNumber(), 70) << "Retry went on once the way was clear";
 

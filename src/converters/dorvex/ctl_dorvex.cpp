@@ -21,6 +21,10 @@ void ctlDorvex::setError(int number, const QString& text) {
   errorText_ = text;
 }
 
+void ctlDorvex::message(const QString& text, EfmConverterHost::Icon icon) {
+  if (host_) host_->messageBox(text, EfmConverterHost::Buttons::OK, icon);
+}
+
 void ctlDorvex::show(const QString& text, Icon icon) {
   if (!host_) return;
   host_->messageBox(text, EfmConverterHost::Buttons::OK,
@@ -166,6 +170,14 @@ QVariant ctlDorvex::startConv() {
     if (!OpenOutputFile()) return false;
     layout_.load(efm_);
     if (host_) host_->progress(0);
+    // Every run starts from nothing: a file without the rows of point type
+    // 15 never shows the values of the file converted before it.
+    deviceValues_ = DeviceSectionValues();
+    if (efm_.device().is960() && !ConvertData_971(*this)) {
+      output_.clear();
+      show(QStringLiteral("Kiv971 data conversion FAILED."), Icon::Exclamation);
+      return false;
+    }
     if (!writeSections(*this)) return {};
     output_.commit(outputPath_);
     output_.clear();

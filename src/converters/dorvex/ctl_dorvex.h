@@ -6,6 +6,8 @@
 #include "converters/core/efm_access.h"
 #include "converters/core/field_writer.h"
 #include "converters/core/layout.h"
+#include "converters/dorvex/convert_971.h"
+#include "converters/dorvex/sections_device.h"
 
 namespace dorvex {
 
@@ -43,6 +45,16 @@ class ctlDorvex final : public EfmConverter, private conv::MessageSink {
   void setError(const conv::Failure& f) { setError(f.number(), f.text()); }
   // Writes one field through the run's dictionary lists.
   void WriteField(const QString& valueText, const QString& dataType, qint32& position, qint32 length);
+  // What the flagship conversion and the device-wide sections leave for the
+  // writers after them.
+  Converted971& converted971() { return converted971_; }
+  DeviceSectionValues& deviceValues() { return deviceValues_; }
+  // A box with an OK button through the host; nothing without one.
+  void message(const QString& text, EfmConverterHost::Icon icon);
+  // Lets the host's events run between records.
+  void pump() {
+    if (host_) host_->processEvents();
+  }
 
  private:
   void show(const QString& text, Icon icon) override;
@@ -56,6 +68,8 @@ class ctlDorvex final : public EfmConverter, private conv::MessageSink {
   conv::EfmAccess efm_;
   conv::Layout layout_;
   conv::ExportFile output_;
+  Converted971 converted971_;
+  DeviceSectionValues deviceValues_;
   int errorNumber_ = 0;
   QString errorText_;
 };

@@ -1,0 +1,159 @@
+// The AGA/DET export of a file the program collected itself: the simulated
+// flagship with two orifice runs and a turbine run connected from the
+// command line, Device > Collect Data into a new file, then Utilities >
+// Convert EFM File with ".AGA/.DET" and "Kiv960/960L" on the collection's
+// folder, and the export read back.
+#include "common/program_window_fixture.h"
+#include "common/settle.h"
+#include "common/sim_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "app/settings.h"
+#include "collect/frm_collect_kiv_data.h"
+#include "collect/frm_convert_efm_file.h"
+#include "collect/frm_dialog.h"
+#include "common/press.h"
+#include "plugin/component.h"
+#include "runtime/date_time.h"
+#include "sim_clock.h"
+#include "sim_history_logs.h"
+#include "sim_personas.h"
+#include "ui/form_registry.h"
+#include "views/views.h"
+
+namespace shelltest {
+namespace {
+
+using testwait::settle;
+
+class ConvertCollectedFile : public ShellFixture, public testsim::SimSession {
+ protected:
+  void TearDown() override {
+    for (const char* name : {"frmConvertEfmFile", "frmCollectKivData", "frmDialog"})
+      if (ui::Form* f = ui::loadedFormAs<ui::Form>(QString::fromLatin1(name))) f->Unload();
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    flushDeletes();
+    ShellFixture::TearDown();
+    clock.reset();
+    endSession();
+  }
+
+  void connect(const QString& name) {
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(name);
+    ASSERT_TRUE(p);
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    clock = std::make_unique<kivsim::DeviceClock>(*device, kNow);
+    clock->keepClockPoint(*store);
+    kivsim::installHistoryArchive(*device, *store, archive);
+    kivsim::fillEfmHistorySite(*device, *store, archive, kNow);
+    kivsim::applyPersonaValues(*store, *p);
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    startOnlineAt(port);
+  }
+
+  // Device > Collect Data, every meter into the new file `file`.
+  bool collect(const QString& file) {
+    bool collected = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* f = ui::loadedFormAs<frmCollectKivData>(QStringLiteral("frmCollectKivData"));
+      if (!f || !f->isVisible()) return;
+      poll.stop();
+      testui::press(*f, frmCollectKivData::kSelectAll);
+      f->OptionButton(frmCollectKivData::kSaveNew).setValue(true);
+      f->OptionButton_Click(frmCollectKivData::kSaveNew);
+      messages->queueFileName(file);
+      testui::press(*f, frmCollectKivData::kBrowse);
+      testui::press(*f, frmCollectKivData::kCollect);
+      collected = f->lastResult();
+      testui::press(*f, frmCollectKivData::kClose);
+    });
+    poll.start();
+    window->menu(QStringLiteral("mnuKiv")).raiseClick(4);
+    settle();
+    messages->clear();
+    return collected;
+  }
+
+  const QDateTime kNow = rt::naiveDateTime(QDate(2026, 3, 10), QTime(14, 30, 0));
+  std::unique_ptr<kivsim::DeviceClock> clock;
+  kivsim::HistoryArchive archive;
+};
+
+TEST_F(ConvertCollectedFile, TheFlagshipsDeviceWideSectionsReachTheExport) {
+  connect(QStringLiteral("960-efm-turbine"));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("efm")));
+  ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("out")));
+  const QString file = path(QStringLiteral("efm/site.efm"));
+  ASSERT_TRUE(collect(file));
+
+  // The converter and its look-up database as the program's folder holds them.
+  ASSERT_TRUE(QDir().mkpath(plugin::pluginFolder()));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/Dorvex.so"),
+                          QDir(plugin::pluginFolder()).filePath(QStringLiteral("Dorvex.so"))));
+  ASSERT_TRUE(QFile::copy(testdb::builtDatabase(QStringLiteral("Dorvex.mdb")), path(QStringLiteral("Dorvex.mdb"))));
+
+  app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("EfmFilesToConvert"), path(QStringLiteral("efm")));
+  QString status, log;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* f = ui::loadedFormAs<frmConvertEfmFile>(QStringLiteral("frmConvertEfmFile"));
+    if (!f || !f->isVisible()) return;
+    poll.stop();
+    // The choices a person clicks: the format, then the device series.
+    f->OptionButton(frmConvertEfmFile::kAgaDet).radioButton()->click();
+    f->OptionButton(frmConvertEfmFile::kKiv960).radioButton()->click();
+    // The files of the collection's folder, then the export's folder.
+    const QString target = path(QStringLiteral("out"));
+    QTimer::singleShot(50, [] {
+      if (auto* d = ui::loadedFormAs<frmDialog>(QStringLiteral("frmDialog")); d && d->isVisible())
+        testui::press(*d, frmDialog::kOk);
+    });
+    testui::press(*f, frmConvertEfmFile::kBrowseFiles);
+    QTimer::singleShot(50, [target] {
+      if (auto* d = ui::loadedFormAs<frmDialog>(QStringLiteral("frmDialog")); d && d->isVisible()) {
+        d->TextBox1().setText(target);
+        d->TextBox1_Change();
+        testui::press(*d, frmDialog::kOk);
+      }
+    });
+    testui::press(*f, frmConvertEfmFile::kBrowseFolder);
+    testui::press(*f, frmConvertEfmFile::kStart);
+    status = f->statusText();
+    log = f->logText();
+    testui::press(*f, frmConvertEfmFile::kCancel);
+  });
+  poll.start();
+  window->menu(QStringLiteral("mnuUtilities")).raiseClick(5);
+  settle();
+  EXPECT_EQ(status, QStringLiteral("Conversion COMPLETED.")) << log.toStdString() << " | "
+                                                             << messages->texts().join(QLatin1Char('|')).toStdString();
+  QFile out(path(QStringLiteral("out/site.DET")));
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << QDir(path(QStringLiteral("out"))).entryList().join(',').toStdString();
+  const QByteArray bytes = out.readAll();
+  ASSERT_GE(bytes.size(), 6880 + 5280);
+  const auto at = [&bytes](int i) { return static_cast<int>(static_cast<unsigned char>(bytes.at(i))); };
+  // The header: the device's address and group, its station name, the
+  // upload, the limits and the device's three meter runs.
+  EXPECT_EQ(bytes.mid(2, 20), QByteArray("North Well").leftJustified(20, ' '));
+  EXPECT_EQ(at(31), 240);
+  EXPECT_EQ(at(32), 240);
+  EXPECT_EQ(at(33), 3);
+  EXPECT_EQ(bytes.mid(34, 6), QByteArray::fromHex("232323232300"));
+  EXPECT_EQ(bytes.mid(27, 1), QByteArray(1, static_cast<char>(26))) << "the upload's year";
+  // The point configuration: point type 15 as the cross-reference builds it.
+  EXPECT_EQ(bytes.mid(64, 2), QByteArray::fromHex("0f00"));
+  EXPECT_EQ(at(68), at(0)) << "the address leads the values";
+  EXPECT_EQ(bytes.mid(1600, 5280).count('\0'), 5280) << "a flagship's alarms are not exported";
+}
+
+}  // namespace
+}  // namespace shelltest
