@@ -63,6 +63,8 @@ QString ctlDorvex::EfmFileOpen(QStringList& meters, bool& valid) {
   } catch (const Failure& f) {
     efm_.close();
     setError(f);
+    // The person who chose the file hears why it cannot be used.
+    if (!quiet) show(f.text(), Icon::Critical);
     return {};
   }
   valid = true;
@@ -92,6 +94,14 @@ void ctlDorvex::setSaveFileName(const QString& name) {
 
 QString ctlDorvex::SaveFile() {
   setError(0, QString());
+  if (!efm_.isOpen()) {
+    // The format, and so the dialog's filter and the extension, follow the
+    // checked file's device type: without one nobody is asked for a name.
+    outputPath_.clear();
+    overwriteConfirmed_ = false;
+    setError(conv::kTypeMismatch, QStringLiteral("Type mismatch: no EFM file is open to name the output of."));
+    return {};
+  }
   const bool det = conv::formatOf(efm_.device().kivType) == conv::ExportFormat::Det;
   const QString filter = det ? QStringLiteral("DET (*.DET)") : QStringLiteral("AGA (*.AGA)");
   QString name;
@@ -165,6 +175,7 @@ QVariant ctlDorvex::startConv() {
   try {
     if (!OpenOutputFile()) return false;
     layout_.load(efm_);
+    output_.setLimit(layout_.highestPosition());
     if (host_) host_->progress(0);
     if (!writeSections(*this)) return {};
     output_.commit(outputPath_);
