@@ -16,6 +16,7 @@
 #include "collect/frm_dialog.h"
 #include "dictionary/device_families.h"
 #include "runtime/error.h"
+#include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "shell/window_ids.h"
@@ -41,13 +42,16 @@ bool openEfmFile(EfmConverter& converter, const QString& path, QStringList& mete
   return valid;
 }
 
-// The log line of a file that failed: with the component's error, when it gave one.
+// Why the component refused or failed a file: its error, when it gave one.
+QString becauseOf(const EfmConverter& converter) {
+  if (converter.lastErrorNumber() == 0) return {};
+  return QStringLiteral(" (Error ") + QString::number(converter.lastErrorNumber()) + QStringLiteral(": ") +
+         converter.lastErrorText() + QLatin1Char(')');
+}
+
+// The log line of a file that failed.
 QString failedLine(const EfmConverter& converter, const QString& name) {
-  QString line = QStringLiteral("FAILED: ") + name;
-  if (converter.lastErrorNumber() != 0)
-    line += QStringLiteral(" (Error ") + QString::number(converter.lastErrorNumber()) + QStringLiteral(": ") +
-            converter.lastErrorText() + QLatin1Char(')');
-  return line;
+  return QStringLiteral("FAILED: ") + name + becauseOf(converter);
 }
 
 // The folder of the program's databases, where the components find kiv.mdb,
@@ -103,6 +107,7 @@ frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toStrin
   buildPrefixAndFolder();
   buildConversionChoices();
   buildLogAndButtons();
+  followTheWindow();
   connectEvents();
   openComponents();
 }
@@ -190,11 +195,14 @@ void frmConvertEfmFile::buildConversionChoices() {
 }
 
 void frmConvertEfmFile::buildLogAndButtons() {
+  // A row of its own, as wide as the rows above it.
+  beginRow();
   beginFrame(controlarray::kFrame, 8, QStringLiteral("Log"));
   ui::RichTextBox& logBox = addRichTextBox(QStringLiteral("RichTextBox1"));
   logBox.setLocked(true);
   logBox.widget()->setMinimumHeight(110);
   logBox.widget()->setMinimumWidth(720);
+  end();
   end();
   ui::Label& status = addLabel(QStringLiteral("lblStatus"));
   status.label()->setMinimumHeight(22);
@@ -202,6 +210,15 @@ void frmConvertEfmFile::buildLogAndButtons() {
   addCommandButton(kButton, kStart, QStringLiteral("Start Conversion")).setEnabled(false);
   addCommandButton(kButton, kCancel, QStringLiteral("Cancel"));
   end();
+}
+
+// The lists and the log take the window's extra room, the folder boxes its
+// extra width; the choices keep their size.
+void frmConvertEfmFile::followTheWindow() {
+  for (const char* list : {"EfmFileList1", "EfmFileList2", "MeterList"})
+    ui::growWithWindow(*this, control<ui::ListBox>(QString::fromLatin1(list)));
+  ui::growWithWindow(*this, control<ui::RichTextBox>(QStringLiteral("RichTextBox1")));
+  for (int box : {0, 1}) ui::widenWithWindow(*this, TextBox(box));
 }
 
 void frmConvertEfmFile::connectEvents() {
@@ -425,7 +442,7 @@ void frmConvertEfmFile::ChooseEfmFiles() {
                                   "type.\r\nInvalid files will be removed from the list."),
                    ui::Buttons::OK, ui::Icon::Warning);
       refused = true;
-      log(QStringLiteral("REMOVED  ") + name);
+      log(QStringLiteral("REMOVED  ") + name + becauseOf(*filter_));
     }
   }
   clearSelection(EfmFileList1());

@@ -67,6 +67,7 @@ class frmConvertEfmFile : public ui::Form {
   void buildPrefixAndFolder();
   void buildConversionChoices();
   void buildLogAndButtons();
+  void followTheWindow();
   void connectEvents();
   void openComponents();
   void SetFilter();

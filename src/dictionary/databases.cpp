@@ -87,7 +87,7 @@ void setProgramDatabaseFolder(const QString& folder) {
   app::files().setDictionaryFiles(QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kKivDbName)),
                                   QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kUserDbName)),
                                   QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kTemplateDbName)),
-                                  QDir::cleanPath(dir.absoluteFilePath(QStringLiteral("plugins"))));
+                                  app::pluginFolderFor(dir.absolutePath()));
 }
 
 void openProgramDatabases(const QString& folder) {

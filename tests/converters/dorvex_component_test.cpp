@@ -10,7 +10,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <deque>
+#include <fcntl.h>
 #include <functional>
+#include <future>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "collect/efm_converter.h"
 #include "common/scoped_test_context.h"
@@ -92,6 +97,8 @@ class DorvexComponent : public ::testing::Test, protected testctx::ScopedTestCon
     if (validOut) *validOut = valid;
     return result;
   }
+
+  QString programFolder() const { return QFileInfo(gKivDbFile()).absolutePath(); }
 
   QTemporaryDir dir;
   RecordingHost host;
@@ -219,6 +226,181 @@ TEST_F(DorvexComponent, ARunItCannotWriteWholeWritesNothingAndSaysWhy) {
   component->setSaveFileName(QDir(dir.path()).filePath(QStringLiteral("missing/RUN")));
   EXPECT_FALSE(component->startConv().isValid());
   EXPECT_EQ(component->lastErrorNumber(), 76);
+}
+
+// A lookup database missing from the program's folder is named with that
+// folder in plain words, never as the engine's address of it.
+TEST_F(DorvexComponent, AMissingLookupDatabaseIsNamedWithItsFolder) {
+  const QString file = efm(QStringLiteral("OLD.EFM"), 3);
+  // An older file, without its user data tables: they come from db960.mdb.
+  convtest::exec(file, QStringLiteral("DROP TABLE tPointTypesUserData; DROP TABLE tParametersUserData;"));
+  for (const char* name : {"Dorvex.mdb", "db960.mdb"}) {
+    SCOPED_TRACE(name);
+    const QString missing = QDir(programFolder()).filePath(QString::fromLatin1(name));
+    const QString aside = missing + QStringLiteral(".aside");
+    ASSERT_TRUE(QFile::rename(missing, aside));
+    bool valid = true;
+    EXPECT_EQ(open(file, &valid), QString());
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(component->lastErrorNumber(), 53);
+    const QString text = component->lastErrorText();
+    EXPECT_EQ(text, QStringLiteral("Could not find file '%1' in the folder '%2'.").arg(QString::fromLatin1(name), programFolder()));
+    EXPECT_FALSE(text.contains(QStringLiteral("file:")) || text.contains(QStringLiteral("mode=")));
+    EXPECT_FALSE(QFileInfo::exists(missing)) << "nothing is made in its place";
+    ASSERT_TRUE(QFile::rename(aside, missing));
+  }
+  EXPECT_EQ(open(file), file);
+}
+
+// The collection date names the outputs and stands in the export's header:
+// a file whose date is no date is refused, saying which value it holds.
+TEST_F(DorvexComponent, AnUnreadableCollectionDateRefusesTheFileNamingIt) {
+  const QString file = efm(QStringLiteral("DATE.EFM"), 4);
+  convtest::exec(file, QStringLiteral("UPDATE tConfigHeader SET TimeUploaded = 'sometime yesterday'"));
+  bool valid = true;
+  EXPECT_EQ(open(file, &valid), QString());
+  EXPECT_FALSE(valid);
+  EXPECT_EQ(component->lastErrorNumber(), 13);
+  EXPECT_TRUE(component->lastErrorText().contains(QStringLiteral("'sometime yesterday'"))) << component->lastErrorText().toStdString();
+  EXPECT_FALSE(component->EfmFileCollectionDate().isValid());
+  EXPECT_TRUE(host.messages.isEmpty()) << "quiet on the named path";
+  // Chosen in the open dialog, the person is told.
+  component->setEfmFileName(QString());
+  host.names = {file};
+  QStringList meters;
+  EXPECT_EQ(component->EfmFileOpen(meters, valid), QString());
+  ASSERT_EQ(host.messages.size(), 1);
+  EXPECT_TRUE(host.messages.at(0).contains(QStringLiteral("'sometime yesterday'")));
+}
+
+// Without a checked file there is no format to offer a name for: the save
+// dialog is not shown, and the refusal says why, as the named output's does.
+TEST_F(DorvexComponent, SaveFileRefusesBeforeAFileIsChecked) {
+  host.names = {QDir(dir.path()).filePath(QStringLiteral("OUT"))};
+  EXPECT_EQ(component->SaveFile(), QString());
+  EXPECT_TRUE(host.folders.isEmpty()) << "no dialog";
+  EXPECT_EQ(component->lastErrorNumber(), 13);
+  EXPECT_TRUE(component->lastErrorText().contains(QStringLiteral("no EFM file is open")));
+  // Nor after a file the check refused.
+  EXPECT_EQ(open(efm(QStringLiteral("NINE.EFM"), 9)), QString());
+  EXPECT_EQ(component->SaveFile(), QString());
+  EXPECT_TRUE(host.folders.isEmpty());
+  EXPECT_FALSE(component->startConv().isValid());
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("OUT*")}), QStringList());
+}
+
+// A file from outside in write-ahead-log mode: its pending changes are read,
+// and nothing at all appears beside it (no index, no log, no lock file).
+TEST_F(DorvexComponent, AForeignFileInWalModeIsReadWithoutMakingAnythingBesideIt) {
+  const QString made = efm(QStringLiteral("MADE.EFM"), 3);
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  const QString file = QDir(outside.path()).filePath(QStringLiteral("RUN.EFM"));
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(made).constData(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                                 "UPDATE tKivHeader SET KivAddress = 33;", nullptr, nullptr, nullptr), SQLITE_OK);
+  // As another machine's copy leaves it: the file with its log, still open there.
+  ASSERT_TRUE(QFile::copy(made, file));
+  ASSERT_TRUE(QFile::copy(made + QStringLiteral("-wal"), file + QStringLiteral("-wal")));
+  sqlite3_close(writer);
+  // Read-only, as a share or a medium gives it.
+  for (const QString& f : {file, file + QStringLiteral("-wal")}) QFile::setPermissions(f, QFile::ReadOwner);
+  QFile::setPermissions(outside.path(), QFile::ReadOwner | QFile::ExeOwner);
+  const QStringList before = QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  EXPECT_EQ(before, (QStringList{QStringLiteral("RUN.EFM"), QStringLiteral("RUN.EFM-wal")}));
+  const QByteArray bytes = convtest::contents(file);
+
+  bool valid = false;
+  EXPECT_EQ(open(file, &valid), file);
+  EXPECT_TRUE(valid) << component->lastErrorText().toStdString();
+  EXPECT_EQ(component->EfmFileKivAddress(), 33) << "the change still in the log is read";
+  EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+
+  // Once its log is folded in, the file alone is read in place, as it lies.
+  QFile::setPermissions(outside.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(QFile::remove(file + QStringLiteral("-wal")));
+  ASSERT_TRUE(QFile::remove(file));
+  ASSERT_TRUE(QFile::copy(made, file));  // the writer closed: its log is folded in
+  QFile::setPermissions(file, QFile::ReadOwner);
+  QFile::setPermissions(outside.path(), QFile::ReadOwner | QFile::ExeOwner);
+  EXPECT_EQ(open(file, &valid), file);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(component->EfmFileKivAddress(), 33);
+  EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("RUN.EFM")});
+  component.reset();  // the file closed
+  EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("RUN.EFM")});
+  QFile::setPermissions(outside.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  (void)bytes;
+}
+
+// A name that is no regular file (a pipe that would wait for a writer, a
+// folder) is refused at once, with its name.
+TEST_F(DorvexComponent, AnythingButARegularFileIsRefusedBeforeItIsOpened) {
+  const QString pipe = QDir(dir.path()).filePath(QStringLiteral("PIPE.EFM"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString folder = QDir(dir.path()).filePath(QStringLiteral("FOLDER.EFM"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const QString& name : {pipe, folder}) {
+    SCOPED_TRACE(name.toStdString());
+    component->setEfmFileName(name);
+    auto opening = std::async(std::launch::async, [this] {
+      QStringList meters;
+      bool valid = true;
+      const QString result = component->EfmFileOpen(meters, valid);
+      return result.isEmpty() && !valid;
+    });
+    if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "the open waits on the pipe";
+      const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);  // let it go
+      if (fd >= 0) ::close(fd);
+    }
+    EXPECT_TRUE(opening.get());
+    EXPECT_EQ(component->lastErrorNumber(), 1001);
+    EXPECT_TRUE(component->lastErrorText().contains(QStringLiteral("not a regular file"))) << component->lastErrorText().toStdString();
+    EXPECT_TRUE(component->lastErrorText().contains(QFileInfo(name).fileName()));
+  }
+}
+
+// The block of a meter point lies its number less one blocks into the
+// export: a number no device has is refused before any block is laid out,
+// as is a field offset row that reaches beyond its block.
+TEST_F(DorvexComponent, APositionBeyondTheExportsBlocksIsRefusedWithItsValue) {
+  const QString file = efm(QStringLiteral("FAR.EFM"), 3);
+  convtest::exec(file, QStringLiteral("INSERT INTO tConfigData (ConfigHeaderID, PointType, PointNumber, Parameter, Value) "
+                                      "VALUES (1, 7, 1, 0, 'Meter 1'), (1, 7, 40000, 0, 'Far away')"));
+  ASSERT_EQ(open(file), file);
+  const QString out = QDir(dir.path()).filePath(QStringLiteral("FAR"));
+  component->setSaveFileName(out);
+  EXPECT_FALSE(component->startConv().isValid());
+  EXPECT_EQ(component->lastErrorNumber(), 1001);
+  EXPECT_TRUE(component->lastErrorText().contains(QStringLiteral("meter point 40000 of point type 7")))
+      << component->lastErrorText().toStdString();
+  ASSERT_FALSE(host.messages.isEmpty());
+  EXPECT_TRUE(host.messages.back().startsWith(QStringLiteral("Error in StartConv 1001")));
+  EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("FAR.DET*")}).isEmpty());
+
+  // A flagship file places its runs by their order: its point numbers do not count.
+  const QString flagship = efm(QStringLiteral("FLAG.EFM"), 6);
+  convtest::exec(flagship, QStringLiteral("INSERT INTO tConfigData (ConfigHeaderID, PointType, PointNumber, Parameter, Value) "
+                                          "VALUES (1, 113, 40000, 0, 'Orifice')"));
+  ASSERT_EQ(open(flagship), flagship);
+  component->setSaveFileName(out);
+  EXPECT_FALSE(component->startConv().isValid());
+  EXPECT_FALSE(component->lastErrorText().contains(QStringLiteral("40000"))) << component->lastErrorText().toStdString();
+
+  // A field offset row of the lookup database beyond its block.
+  const QString near = efm(QStringLiteral("NEAR.EFM"), 3);
+  convtest::exec(QDir(programFolder()).filePath(QStringLiteral("Dorvex.mdb")),
+                 QStringLiteral("UPDATE tDetFileOffsets SET Offset = 2000000000 WHERE rowid = 6"));
+  ASSERT_EQ(open(near), near);
+  component->setSaveFileName(out);
+  EXPECT_FALSE(component->startConv().isValid());
+  EXPECT_TRUE(component->lastErrorText().contains(QStringLiteral("Row 6"))) << component->lastErrorText().toStdString();
+  EXPECT_TRUE(component->lastErrorText().contains(QStringLiteral("Offset 2000000000")));
+  EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("FAR.DET*")}).isEmpty());
 }
 
 }  // namespace

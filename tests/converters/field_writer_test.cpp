@@ -87,6 +87,23 @@ TEST(ExportFile, GapsAreZeroAndALaterWriteMayFillBytesBeforeEarlierOnes) {
   EXPECT_THROW(file.write(0, "x", 1), conv::Failure);
 }
 
+// The run bounds the export by its blocks: a write past them fails before
+// any room is made for it.
+TEST(ExportFile, AWriteBeyondItsBoundFailsAndMakesNoRoom) {
+  conv::ExportFile file;
+  file.setLimit(5 * 110814);
+  qint32 position = 5 * 110814;
+  conv::WriteField(file, QStringLiteral("7"), QStringLiteral("UINT8"), position, 1);
+  EXPECT_EQ(file.bytes().size(), 5 * 110814);
+  qint32 beyond = 2000000000;
+  EXPECT_THROW(conv::WriteField(file, QStringLiteral("7"), QStringLiteral("UINT8"), beyond, 1), conv::Failure);
+  position = 5 * 110814;
+  EXPECT_THROW(conv::WriteField(file, QStringLiteral("7"), QStringLiteral("UINT16"), position, 2), conv::Failure)
+      << "a field may not straddle the bound";
+  EXPECT_EQ(file.bytes().size(), 5 * 110814);
+  EXPECT_EQ(file.bytes().back(), '\x07');
+}
+
 TEST(ExportFile, CommitsWholeOrLeavesTheTargetAsItWas) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

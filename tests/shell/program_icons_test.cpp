@@ -15,6 +15,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "app/program_files.h"
+#include "app/settings.h"
+#include "collect/efm_converter.h"
+#include "plugin/component.h"
 #include "shell/program_icons.h"
 #include "ui/toolbar.h"
 
@@ -213,6 +217,17 @@ TEST(ProgramInstall, PutsTheProgramItsDatabasesDesktopEntryIconAndIconNoticeInPl
   EXPECT_TRUE(text.contains(QStringLiteral("adwaita-icon-theme")));
   EXPECT_TRUE(text.contains(QStringLiteral("Lesser General Public License")));
   EXPECT_TRUE(text.contains(QStringLiteral("Attribution-Share Alike 3.0")));
+
+  // The converter lies in the plug-in folder the installed program looks in
+  // beside its binary, and loads from there by its identifier.
+  {
+    testctx::ScopedTestContext context;
+    const QString plugins = app::installedPluginFolderOf(root.filePath(QStringLiteral("bin")));
+    EXPECT_TRUE(plugins.startsWith(root.path() + QLatin1Char('/'))) << plugins.toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(plugins).filePath(QStringLiteral("Dorvex.so"))).isFile()) << plugins.toStdString();
+    app::files().setDictionaryFiles({}, {}, {}, plugins);
+    EXPECT_NE(plugin::create<EfmConverter>(QStringLiteral("Dorvex.so"), QStringLiteral("Dorvex.ctlDorvex")), nullptr);
+  }
 
   // The installed program runs from there: it finds the databases in its data
   // folder and works on the user's own copies, leaving the installed ones as

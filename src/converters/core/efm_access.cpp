@@ -128,7 +128,16 @@ void EfmAccess::load() {
     makeUserDataTables();
     {
       sql::Statement st(db_, QStringLiteral("SELECT TimeUploaded FROM main.tConfigHeader ORDER BY rowid LIMIT 1"));
-      if (st.step()) identity_.collectionDate = dateOf(st.requireText(0));
+      if (st.step()) {
+        // The date names the output and stands in its header: a text that
+        // is no date refuses the file, as it would have no date to give.
+        const QString text = st.requireText(0);
+        const QDateTime date = dateOf(text);
+        if (!date.isValid())
+          throw Failure(kTypeMismatch, QStringLiteral("Type mismatch: the collection date '%1' of the EFM file is no date.")
+                                           .arg(text));
+        identity_.collectionDate = date;
+      }
     }
     sql::Statement st(db_, QStringLiteral("SELECT KivType, KivAddress, KivGroup FROM main.tKivHeader ORDER BY rowid LIMIT 1"));
     if (st.step()) {

@@ -18,6 +18,11 @@ void ExportFile::write(qint64 position, const char* data, qint64 n) {
   if (n <= 0) return;
   if (position < 1) throw Failure(kInvalidArgument, QStringLiteral("Bad record number"));
   const qint64 end = position - 1 + n;
+  if (limit_ > 0 && end > limit_)
+    throw Failure(kInvalidArgument, QStringLiteral("Bad record number: position %1 lies beyond the last block of the "
+                                                   "export (%2 bytes).")
+                                        .arg(end)
+                                        .arg(limit_));
   if (end > bytes_.size()) bytes_.append(QByteArray(end - bytes_.size(), '\0'));
   std::memcpy(bytes_.data() + position - 1, data, static_cast<size_t>(n));
 }

@@ -15,6 +15,9 @@ class ExportFile {
   // Writes `n` bytes from position `position` (from 1); a write beyond the
   // end extends the file with zero bytes.
   void write(qint64 position, const char* data, qint64 n);
+  // The last position a write may reach (0: no bound); a write beyond it
+  // fails and writes nothing.
+  void setLimit(qint64 lastPosition) { limit_ = lastPosition; }
   const QByteArray& bytes() const { return bytes_; }
   void clear() { bytes_.clear(); }
   // Writes the bytes to a new file beside `target` and renames it to
@@ -23,6 +26,7 @@ class ExportFile {
 
  private:
   QByteArray bytes_;
+  qint64 limit_ = 0;
 };
 
 // The zero fill: "0" written as "UINT8".

@@ -1,6 +1,7 @@
 #include "converters/core/layout.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "converters/core/efm_access.h"
 #include "converters/core/failure.h"
@@ -64,8 +65,20 @@ void Layout::load(EfmAccess& efm) {
                                    (format == ExportFormat::Det ? QStringLiteral("tDetFileOffsets")
                                                                 : QStringLiteral("tAgaFileOffsets")) +
                                    QStringLiteral(" ORDER BY rowid"));
-    while (st.step()) sections.push_back({st.text(0), static_cast<qint32>(st.requireInteger(1)),
-                                          static_cast<qint32>(st.requireInteger(2))});
+    while (st.step()) {
+      const qint64 offset = st.requireInteger(1), length = st.requireInteger(2);
+      // Every section lies within its block, so no row can place a write
+      // beyond the blocks of the export.
+      if (offset < 1 || length < 0 || offset + length - 1 > blockSize)
+        throw Failure(kInvalidFile, QStringLiteral("Row %1 ('%2') of the field offset table of Dorvex.mdb lies outside "
+                                                   "a meter block of %3 bytes (Offset %4, Length %5): nothing was written.")
+                                        .arg(sections.size() + 1)
+                                        .arg(st.text(0))
+                                        .arg(blockSize)
+                                        .arg(offset)
+                                        .arg(length));
+      sections.push_back({st.text(0), static_cast<qint32>(offset), static_cast<qint32>(length)});
+    }
   }
   loadSlots(slotTableOf(device.kivType));
 
@@ -77,8 +90,23 @@ void Layout::load(EfmAccess& efm) {
     sql::Statement st(file, QStringLiteral("SELECT PointType, PointNumber FROM main.tConfigData WHERE PointType IN (") +
                                 types.join(QLatin1Char(',')) +
                                 QStringLiteral(") GROUP BY PointType, PointNumber ORDER BY PointType, PointNumber"));
-    while (st.step()) meterRuns.push_back({static_cast<int>(st.integer(0)), static_cast<int>(st.integer(1))});
+    while (st.step()) {
+      const qint64 pointNumber = st.integer(1);
+      // Outside the flagship series a meter point's number places its block
+      // (number - 1 blocks on): it is bounded before any block is laid out.
+      if (!device.is960() && (pointNumber < 1 || pointNumber > kMaxMeterPoint))
+        throw Failure(kInvalidFile, QStringLiteral("The EFM file names meter point %1 of point type %2, but an export "
+                                                   "holds the blocks of meter points 1 to %3 only: nothing was written.")
+                                        .arg(pointNumber)
+                                        .arg(st.integer(0))
+                                        .arg(kMaxMeterPoint));
+      meterRuns.push_back({static_cast<int>(st.integer(0)), static_cast<int>(pointNumber)});
+    }
   }
+  int blocks = kMaxConvertedRuns;
+  if (!device.is960())
+    for (const MeterRun& run : meterRuns) blocks = std::max(blocks, run.pointNumber);
+  highestPosition_ = static_cast<qint64>(blocks) * blockSize;
   historyPoints.clear();
   {
     sql::Statement st(file, QStringLiteral("SELECT PointNumber, TLP, ArchiveType, HistoryPointID "

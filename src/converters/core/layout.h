@@ -47,6 +47,12 @@ struct HistoryPoint {
 
 class Layout {
  public:
+  // The runs a conversion writes blocks for, and the highest meter point
+  // number whose block an export can place: the header counts the meter
+  // runs in one byte.
+  static constexpr int kMaxConvertedRuns = 5;
+  static constexpr int kMaxMeterPoint = 255;
+
   // Opens Dorvex.mdb of `folder` read-only (once; it stays open).
   void openLookup(const QString& folder);
   bool lookupOpen() const { return lookup_.isOpen(); }
@@ -69,9 +75,13 @@ class Layout {
   // A section's first byte: device-wide rows (1 to 4) at their offset,
   // the rows of a meter run at run × block size + offset.
   qint64 sectionStart(int row, int meterRunIndex) const;
+  // The last byte position the run's blocks reach (from 1): at least five
+  // blocks, and the block of the highest meter point of the list.
+  qint64 highestPosition() const { return highestPosition_; }
 
  private:
   sql::Database lookup_;
+  qint64 highestPosition_ = 0;
 };
 
 }  // namespace conv

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "converters/core/failure.h"
@@ -17,8 +21,34 @@ QByteArray fileUri(const QString& path, const char* mode) {
   return QByteArray("file:") + escaped + QByteArray("?mode=") + mode;
 }
 
+// The database file must be there and be a plain file: a missing one is
+// named with its folder, and a pipe, device or folder is refused before it
+// is opened (reading a pipe would wait for a writer that never comes).
+void requireDatabaseFile(const QString& path) {
+  const QFileInfo info(path);
+  const QString name = info.fileName();
+  const QString folder = QDir::toNativeSeparators(info.absolutePath());
+  if (!info.exists())
+    throw Failure(kFileNotFound, QStringLiteral("Could not find file '%1' in the folder '%2'.").arg(name, folder));
+  if (!info.isFile())
+    throw Failure(kInvalidFile, QStringLiteral("'%1' in the folder '%2' is not a database file: it is not a regular file.")
+                                    .arg(name, folder));
+}
+
 }  // namespace
 
+// A copy of an outside file whose changes still lie in its write-ahead
+// log: the database and its log, copied together into a folder of our own,
+// where the engine may keep its index of the log.
+struct Database::Scratch {
+  QTemporaryDir dir;
+};
+
+Database::Database() = default;
+Database::Database(Database&& other) noexcept
+    : db_(other.db_), path_(std::move(other.path_)), scratch_(std::move(other.scratch_)) {
+  other.db_ = nullptr;
+}
 Database::~Database() { close(); }
 
 void Database::fail(int code) const {
@@ -28,13 +58,38 @@ void Database::fail(int code) const {
 
 void Database::openReadOnly(const QString& path, bool ownViews) {
   close();
-  const QByteArray uri = fileUri(path, "ro");
+  requireDatabaseFile(path);
+  QByteArray uri;
+  if (ownViews) {
+    uri = fileUri(path, "ro");
+  } else {
+    // An outside file is never written, and nothing is made beside it: it
+    // is opened as unchangeable, so the engine keeps no lock, index or log
+    // there. Changes still in its write-ahead log would be passed over so:
+    // then the file and its log are read from a copy of our own.
+    const QString log = path + QStringLiteral("-wal");
+    if (QFileInfo(log).isFile() && QFileInfo(log).size() > 0) {
+      auto scratch = std::make_unique<Scratch>();
+      const QString copy = QDir(scratch->dir.path()).filePath(QStringLiteral("copy.db"));
+      if (!scratch->dir.isValid() || !QFile::copy(path, copy) || !QFile::copy(log, copy + QStringLiteral("-wal")))
+        throw Failure(kPathAccess, QStringLiteral("Path/File access error: '%1' could not be read into a working copy.")
+                                       .arg(QDir::toNativeSeparators(path)));
+      QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+      QFile::setPermissions(copy + QStringLiteral("-wal"), QFile::ReadOwner | QFile::WriteOwner);
+      uri = fileUri(copy, "ro");
+      scratch_ = std::move(scratch);
+    } else {
+      uri = fileUri(path, "ro") + "&immutable=1";
+    }
+  }
   const int rc = sqlite3_open_v2(uri.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   if (rc != SQLITE_OK) {
     const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_close(db_);
     db_ = nullptr;
-    throw Failure(kDatabaseError + (rc & 0xff), text);
+    scratch_.reset();
+    throw Failure(kDatabaseError + (rc & 0xff),
+                  QStringLiteral("'%1' could not be opened: %2").arg(QDir::toNativeSeparators(path), text));
   }
   path_ = path;
   sqlite3_extended_result_codes(db_, 0);
@@ -58,9 +113,11 @@ void Database::close() {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   path_.clear();
+  scratch_.reset();
 }
 
 void Database::attachReadOnly(const QString& path, const QString& schema) {
+  requireDatabaseFile(path);
   Statement st(*this, QStringLiteral("ATTACH DATABASE ?1 AS ") + schema,
                {QString::fromUtf8(fileUri(path, "ro"))});
   st.step();
@@ -70,7 +127,9 @@ void Database::attachReadOnly(const QString& path, const QString& schema) {
   check.step();
   if (check.integer(0) == 0) {
     detach(schema);
-    throw Failure(kFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    const QFileInfo info(path);
+    throw Failure(kFileNotFound, QStringLiteral("The file '%1' in the folder '%2' holds no tables.")
+                                     .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -17,23 +18,28 @@ class Statement;
 
 class Database {
  public:
-  Database() = default;
+  Database();
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
-  Database(Database&& other) noexcept : db_(other.db_), path_(std::move(other.path_)) { other.db_ = nullptr; }
+  Database(Database&& other) noexcept;
 
   // Opens an existing database file for reading only, defensively: the
   // schema is not trusted (no functions or views of the file run with the
   // program's rights, triggers and views of an outside file are off) and
   // the file is checked to be a database. `ownViews` keeps the views of a
-  // database the program ships.
+  // database the program ships. A missing file fails with its name and
+  // folder, anything but a regular file (a pipe, a device) before it is
+  // opened. An outside file (not `ownViews`) is read as unchangeable, so
+  // nothing is ever made beside it; one whose write-ahead log holds
+  // changes is read from a working copy of the file and its log.
   void openReadOnly(const QString& path, bool ownViews = false);
   void close();
   bool isOpen() const { return db_ != nullptr; }
   const QString& path() const { return path_; }
 
-  // Attaches another existing database file, read only, as `schema`.
+  // Attaches another existing database file, read only, as `schema`; a
+  // missing or irregular file fails as openReadOnly does.
   void attachReadOnly(const QString& path, const QString& schema);
   void detach(const QString& schema);
   bool isAttached(const QString& schema);
@@ -47,8 +53,10 @@ class Database {
   [[noreturn]] void fail(int code) const;
 
  private:
+  struct Scratch;
   sqlite3* db_ = nullptr;
   QString path_;
+  std::unique_ptr<Scratch> scratch_;
 };
 
 class Statement {

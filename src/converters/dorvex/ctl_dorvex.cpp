@@ -67,6 +67,8 @@ QString ctlDorvex::EfmFileOpen(QStringList& meters, bool& valid) {
   } catch (const Failure& f) {
     efm_.close();
     setError(f);
+    // The person who chose the file hears why it cannot be used.
+    if (!quiet) show(f.text(), Icon::Critical);
     return {};
   }
   valid = true;
@@ -96,6 +98,14 @@ void ctlDorvex::setSaveFileName(const QString& name) {
 
 QString ctlDorvex::SaveFile() {
   setError(0, QString());
+  if (!efm_.isOpen()) {
+    // The format, and so the dialog's filter and the extension, follow the
+    // checked file's device type: without one nobody is asked for a name.
+    outputPath_.clear();
+    overwriteConfirmed_ = false;
+    setError(conv::kTypeMismatch, QStringLiteral("Type mismatch: no EFM file is open to name the output of."));
+    return {};
+  }
   const bool det = conv::formatOf(efm_.device().kivType) == conv::ExportFormat::Det;
   const QString filter = det ? QStringLiteral("DET (*.DET)") : QStringLiteral("AGA (*.AGA)");
   QString name;
@@ -169,6 +179,7 @@ QVariant ctlDorvex::startConv() {
   try {
     if (!OpenOutputFile()) return false;
     layout_.load(efm_);
+    output_.setLimit(layout_.highestPosition());
     if (host_) host_->progress(0);
     // Every run starts from nothing: a file without the rows of point type
     // 15 never shows the values of the file converted before it.

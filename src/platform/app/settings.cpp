@@ -90,4 +90,17 @@ QString programFolder() {
   return QDir::currentPath();
 }
 
+QString installedPluginFolderOf(const QString& executableFolder) {
+  return QDir::cleanPath(QDir(executableFolder).filePath(QStringLiteral(VANTREL_PLUGINS_FROM_BIN)));
+}
+
+QString pluginFolderFor(const QString& databaseFolder) {
+  if (QCoreApplication::instance()) {
+    const QString executable = QCoreApplication::applicationDirPath();
+    if (QDir(programFolderOf(executable)).canonicalPath() != QDir(executable).canonicalPath())
+      return installedPluginFolderOf(executable);
+  }
+  return QDir::cleanPath(QDir(databaseFolder).absoluteFilePath(QStringLiteral("plugins")));
+}
+
 }  // namespace app

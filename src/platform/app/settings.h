@@ -27,4 +27,12 @@ QString programFolder();
 // The same choice for an executable in `executableFolder`.
 QString programFolderOf(const QString& executableFolder);
 
+// The folder of the program's plug-ins (the converters). In a build it lies
+// beside the databases, "plugins" of `databaseFolder`; an installed program
+// (its data in "share/vantrel") finds them where they are installed, in
+// "lib/vantrel/plugins" beside its "bin", whatever folder its databases use.
+QString pluginFolderFor(const QString& databaseFolder);
+// The installed plug-in folder of a program whose executable lies in `executableFolder`.
+QString installedPluginFolderOf(const QString& executableFolder);
+
 }  // namespace app

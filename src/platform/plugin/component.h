@@ -21,7 +21,8 @@ namespace plugin {
 inline constexpr const char* kFactorySymbol = "vantrel_create_component";
 using Factory = void* (*)(const char* identifier, const char* interfaceName);
 
-// The program's plug-in folder ("plugins" beside the program's databases;
+// The program's plug-in folder ("plugins" beside the program's databases
+// in a build, "lib/vantrel/plugins" beside an installed program's "bin";
 // empty before the databases' folder is known).
 QString pluginFolder();
 // Whether the library of that plain file name lies in the plug-in folder.
