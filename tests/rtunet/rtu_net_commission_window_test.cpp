@@ -15,18 +15,22 @@
 #include "app/program_session.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
+#include "rtunet/rtu_net_canvas.h"
 #include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_net_node_key.h"
 #include "rtunet/rtu_network_state.h"
 #include "shell/mdi_vantrel.h"
 #include "shell/shell_services.h"
 #include "sim_personas.h"
 #include "sim_points.h"
 #include "sim_refusals.h"
+#include "sim_rtunet.h"
 #include "ui/grid.h"
 #include "ui/list_controls.h"
 #include "ui/menu.h"
 #include "ui/tab_strip.h"
 #include "ui/tree_view.h"
+#include "ui/twip_canvas.h"
 #include "views/views.h"
 
 #include <QApplication>
@@ -117,8 +121,9 @@ class RtuCommission : public ShellFixture, public testsim::SimSession {
   }
 
   // A network file of the access point's network saved by the program, with
-  // an import from device 2 into device 3, for the window to open.
-  void saveNetworkFileWithAnImport() {
+  // an import from device 2 into device 3, for the window to open; with
+  // `pictures`, devices 2 and 3 placed on the design's canvas.
+  void saveNetworkFileWithAnImport(bool pictures = false) {
     const std::shared_ptr<clsView> view = gViews().ActiveView();
     ASSERT_TRUE(view && view->ConfigData());
     const QString folder = QFileInfo(gTemplateDbFile()).absolutePath();
@@ -147,9 +152,19 @@ class RtuCommission : public ShellFixture, public testsim::SimSession {
     imp.DataId = 1;
     imp.Downloaded = true;
     imp.IoTlp = QStringLiteral("101,1,3");
+    rtunet::NetConfigSaveInput input;
+    if (pictures) {
+      input.pictures.resize(4);
+      input.pictures[2] = {true, true, 600, 900};
+      input.pictures[3] = {true, true, 600, 4200};
+    }
     rtunet::NetConfigFile file(networkFile, gTemplateDbFile());
-    rtunet::WriteNetConfig(file.connection(), design, {});
+    rtunet::WriteNetConfig(file.connection(), design, input);
     file.copyToFile();
+  }
+
+  ui::Node deviceNode(frmRtuNetwork& f, qint16 device) const {
+    return f.TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, device).encode());
   }
 
   QString networkFile;
@@ -188,7 +203,7 @@ TEST_P(RtuCommissionPersona, TheAccessPointIsNeverDecommissioned) {
   messages->clear();
   testui::press(*f, 7);
   EXPECT_EQ(messages->texts(),
-            QStringList{QStringLiteral("RTU 1 is the access point of this network: it is not decommissioned.")});
+            QStringList{QStringLiteral("Device 1 (RTU 1) is the access point of this network: it is not decommissioned.")});
   EXPECT_EQ(simByte(173, 0, 14), 1);
   EXPECT_EQ(simByte(173, 2, 14), 0);
   EXPECT_EQ(column(f->ComList(), 1, 3), (QStringList{"RTU 1", "RTU 2", ""}));
@@ -221,6 +236,82 @@ TEST_F(RtuCommission, CommissionTwoIntoFreeEntriesAndDecommissionOne) {
   EXPECT_EQ(simByte(173, 3, 14), 0);
   EXPECT_TRUE(f->state().mComSelection.empty());
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The design follows the lists: a device commissioned gets its node in the
+// tree; one decommissioned takes its node, its picture and its import's
+// line with it.
+TEST_F(RtuCommission, TheTreeAndTheCanvasFollowCommissioningAndDecommissioning) {
+  connect("rtunet-ap-960-3.70");
+  saveNetworkFileWithAnImport(true);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  ASSERT_TRUE(deviceNode(*f, 2));
+  ASSERT_TRUE(canvas.picture(2));
+  ASSERT_TRUE(canvas.picture(3));
+  const qint16 line = f->state().mImports[1].LineIndex;
+  ASSERT_TRUE(canvas.line(line) && canvas.line(line)->isVisibleTo(f->canvas()));
+  ASSERT_FALSE(deviceNode(*f, 5));
+  messages->clear();
+  // "Well 7" into the first free entry, device 5.
+  testui::clickCell(f->UncomList(), 1);
+  testui::press(*f, 6);
+  ASSERT_EQ(f->ComList().TextMatrix(5, 1), QStringLiteral("Well 7"));
+  const ui::Node added = deviceNode(*f, 5);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added.Text(), QStringLiteral("5 - Well 7"));
+  // Device 2 out, with its import.
+  messages->answers.push_back(ui::Answer::Yes);
+  testui::clickCell(f->ComList(), 2);
+  testui::press(*f, 7);
+  testwait::settle(10);
+  EXPECT_TRUE(f->ComList().TextMatrix(2, 1).isEmpty());
+  EXPECT_FALSE(deviceNode(*f, 2));
+  EXPECT_FALSE(canvas.picture(2));
+  EXPECT_TRUE(canvas.picture(3));
+  EXPECT_FALSE(canvas.line(line) && canvas.line(line)->isVisibleTo(f->canvas()));
+  EXPECT_TRUE(deviceNode(*f, 3));
+  EXPECT_TRUE(deviceNode(*f, 5));
+  EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Identify acts on one device: it is open while exactly one row of the two lists is marked.
+TEST_F(RtuCommission, IdentifyIsOpenWithOneMarkedRowOnly) {
+  connect("rtunet-ap-960-3.70");
+  // The radios the access point is asked to identify.
+  std::vector<quint32> asked;
+  const kivsim::Device::Handler module = device->handler(190);
+  device->setHandler(190, [module, &asked](const QByteArray& data) {
+    if (const std::optional<quint32> id = kivsim::identifyRequestRadio(data)) asked.push_back(*id);
+    return module(data);
+  });
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  ui::CommandButton& identify = f->cmdButton(16);
+  EXPECT_FALSE(identify.Enabled());
+  testui::clickCell(f->UncomList(), 1);
+  EXPECT_TRUE(identify.Enabled());
+  ctrlClick(f->UncomList(), 2);
+  ASSERT_EQ(marked(f->UncomList()), (std::vector<int>{1, 2}));
+  EXPECT_FALSE(identify.Enabled());
+  // One mark taken away again: the one left is the device.
+  ctrlClick(f->UncomList(), 1);
+  ASSERT_EQ(marked(f->UncomList()), (std::vector<int>{2}));
+  EXPECT_TRUE(identify.Enabled());
+  testui::press(*f, 16);
+  EXPECT_EQ(identify.Caption(), QStringLiteral("Stop Identifying"));
+  testui::press(*f, 16);
+  EXPECT_EQ(identify.Caption(), QStringLiteral("&Identify"));
+  EXPECT_EQ(asked, (std::vector<quint32>{111, 0}));
+  // Two members marked: no identify; the lists read again: none marked, none.
+  testui::clickCell(f->ComList(), 2);
+  EXPECT_TRUE(identify.Enabled());
+  ctrlClick(f->ComList(), 3);
+  EXPECT_FALSE(identify.Enabled());
+  testui::press(*f, 8);
+  EXPECT_TRUE(marked(f->ComList()).empty());
+  EXPECT_FALSE(identify.Enabled());
 }
 
 // Each refusal of the access point is said, and what it refused is left as it was.
