@@ -46,6 +46,7 @@
 #include "shell/registry.h"
 #include "shell/tree_window.h"
 #include "shell/window_ids.h"
+#include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
@@ -128,6 +129,9 @@ frmRtuNetwork::frmRtuNetwork() : BoundForm(win::frmRtuNetwork.toString(), kRadio
   buildListTab();
   buildEncryptionTab();
   endPages();
+  // The Commission tab's lists take the room of a larger window.
+  ui::growWithWindow(*this, control<ui::Grid>(QStringLiteral("UncomList")));
+  ui::growWithWindow(*this, control<ui::Grid>(QStringLiteral("ComList")));
   designCanvas_ = std::make_unique<rtunet::DesignCanvas>(*this);
   // Every tab is hidden until the window knows which apply.
   for (int t = 0; t < kTabCount; ++t) SSTab().setTabVisible(t, false);

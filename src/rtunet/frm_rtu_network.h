@@ -139,7 +139,7 @@ class frmRtuNetwork : public BoundForm {
   // The two lists' columns for an online and an offline window.
   void SetupListGridsOnline();
   void SetupListGridsOffline();
-  void setUpListGrids(int uncomTwips, int comTwips, const QString& uncomFormat, const QString& comFormat, int comCols);
+  void setUpListGrids(const QString& uncomFormat, const QString& comFormat, int comCols);
   // The design's slots of device `device`; the free logicals are counted on
   // the device's view (point types 174 and 175).
   bool DeviceHasImports(qint16 device) const;

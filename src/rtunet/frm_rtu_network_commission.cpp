@@ -4,11 +4,15 @@
 // question of the design. The list logic is rtu_net_commission.h's.
 #include "rtunet/frm_rtu_network.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "db/connection.h"
 #include "dictionary/config_data_store.h"
@@ -39,8 +43,6 @@ constexpr int kApplyPassThruButton = 19;
 constexpr int kPassThruColumn = 9;
 constexpr qint16 kExportPointType = 174;
 constexpr qint16 kImportPointType = 175;
-// The lists show a dozen rows or so.
-constexpr int kListHeightTwips = 5400;
 
 const QString kF1 = QStringLiteral("^      |<Tag                                 |^Device ID        ");
 const QString kF2 = QStringLiteral(
@@ -84,19 +86,52 @@ bool frmRtuNetwork::refusedReadOnly() {
 
 // --- layouts -----------------------------------------------------------------------------------
 
-void frmRtuNetwork::SetupListGridsOnline() { setUpListGrids(3675, 10395, kF1, kF2, 11); }
+void frmRtuNetwork::SetupListGridsOnline() { setUpListGrids(kF1, kF2, 11); }
 
-void frmRtuNetwork::SetupListGridsOffline() { setUpListGrids(6495, 7500, kF3, kF3, 3); }
+void frmRtuNetwork::SetupListGridsOffline() { setUpListGrids(kF3, kF3, 3); }
 
-// Both lists emptied to a layout: the heard list's and the members' widths
-// (twips), headings and the members' columns; the access point's row shaded.
-void frmRtuNetwork::setUpListGrids(int uncomTwips, int comTwips, const QString& uncomFormat, const QString& comFormat,
-                                   int comCols) {
+namespace {
+
+// Each column at least as wide as its heading needs (the format's blanks
+// may leave it too little for the cell's margins), and `editorColumn` as
+// wide as its editor.
+void fitHeadings(ui::Grid& grid, int editorColumn = -1, int editorWidth = 0) {
+  QTableWidget* table = grid.tableWidget();
+  const QFontMetrics metrics(table->font());
+  // The text's margins inside a cell, both sides, and the grid's line.
+  const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 2;
+  for (int c = 0; c < grid.Cols(); ++c) {
+    int need = std::max(table->columnWidth(c), metrics.horizontalAdvance(grid.TextMatrix(0, c)) + margins);
+    if (c == editorColumn) need = std::max(need, editorWidth);
+    table->setColumnWidth(c, need);
+  }
+}
+
+// The two lists share the row's room as their columns ask for it.
+void shareRoom(QWidget& uncom, int uncomWidth, QWidget& com, int comWidth) {
+  QWidget* holder = uncom.parentWidget();
+  if (!holder || !holder->layout()) return;
+  std::vector<QLayout*> open{holder->layout()};
+  while (!open.empty()) {
+    QLayout* layout = open.back();
+    open.pop_back();
+    if (auto* row = qobject_cast<QBoxLayout*>(layout); row && row->indexOf(&uncom) >= 0 && row->indexOf(&com) >= 0) {
+      row->setStretchFactor(&uncom, std::max(1, uncomWidth));
+      row->setStretchFactor(&com, std::max(1, comWidth));
+      return;
+    }
+    for (int i = 0; i < layout->count(); ++i)
+      if (QLayout* inner = layout->itemAt(i)->layout()) open.push_back(inner);
+  }
+}
+
+}  // namespace
+
+// Both lists emptied to a layout: their headings and the members' columns;
+// the access point's row shaded.
+void frmRtuNetwork::setUpListGrids(const QString& uncomFormat, const QString& comFormat, int comCols) {
   ui::Grid& uncom = UncomList();
   ui::Grid& com = ComList();
-  uncom.widget()->setMinimumWidth(ui::twipsToPixels(uncomTwips));
-  com.widget()->setMinimumWidth(ui::twipsToPixels(comTwips));
-  for (ui::Grid* g : {&uncom, &com}) g->widget()->setMinimumHeight(ui::twipsToPixels(kListHeightTwips));
   uncom.setFormatString(uncomFormat);
   uncom.setRows(2);
   uncom.setCols(3);
@@ -117,6 +152,12 @@ void frmRtuNetwork::setUpListGrids(int uncomTwips, int comTwips, const QString& 
     com.setTextMatrix(i, 0, QString::number(i));
     for (int c = 1; c < com.Cols(); ++c) com.setTextMatrix(i, c, QString());
   }
+  fitHeadings(uncom);
+  fitHeadings(com, com.Cols() > kPassThruColumn ? kPassThruColumn : -1, Combo2().widget()->sizeHint().width());
+  shareRoom(*uncom.widget(), uncom.widthForColumns(), *com.widget(), com.widthForColumns());
+  // The heard devices' short list stays whole in a small window; the members' scrolls.
+  // Offline both lists hold file names, which may scroll alike.
+  uncom.widget()->setMinimumWidth(state_.mOnline ? uncom.widthForColumns() : 0);
 }
 
 // --- marks ---------------------------------------------------------------------------------------
@@ -231,7 +272,7 @@ void frmRtuNetwork::listMouseDown(ui::Grid& grid, int button, int shift) {
     passThruRow_ = row;
     ui::ComboBox& editor = Combo2();
     editor.setListIndex(grid.TextMatrix(row, col) == QLatin1String("Disabled") ? 1 : 0);
-    grid.placeOverCurrentCell(*editor.widget(), 0, 0, 0);
+    grid.placeOverCurrentCell(*editor.widget(), 0, 0, 0, grid.CellHeight());
     editor.setVisible(true);
     editor.widget()->raise();
     return;

@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 
 
@@ -494,6 +495,55 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"NoWhileTheTreeCloses", {ui::Answer::No}, true, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+// The lists take the tab's room at every size: the heard devices' list whole,
+// the members' list whole in a large window, every heading uncut, the
+// buttons below them in sight; the PassThru editor lies on its cell.
+TEST_F(RtuCommission, TheListsTakeTheTabsRoomAndTheEditorLiesOnItsCell) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  struct Size {
+    int width, height;
+    bool membersWhole;
+  };
+  for (const Size& size : {Size{1000, 700, false}, Size{1600, 1000, true}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    if (QWidget* sub = f->parentWidget()) sub->resize(size.width + 20, size.height + 40);
+    f->resize(size.width, size.height);
+    testwait::settle(30);
+    QWidget* page = f->SSTab().page(frmRtuNetwork::kCommissionTab);
+    const QRect room = page->rect();
+    for (ui::Grid* grid : {&f->UncomList(), &f->ComList()}) {
+      QTableWidget* table = grid->tableWidget();
+      const QRect at(table->mapTo(page, QPoint(0, 0)), table->size());
+      EXPECT_TRUE(room.contains(at)) << grid->Name().toStdString();
+      // The lists go down to the buttons: most of the tab's height.
+      EXPECT_GT(at.height(), room.height() * 3 / 4) << grid->Name().toStdString();
+      const QFontMetrics metrics(table->font());
+      for (int c = 0; c < grid->Cols(); ++c)
+        EXPECT_GT(table->columnWidth(c), metrics.horizontalAdvance(grid->TextMatrix(0, c)) + 4)
+            << grid->Name().toStdString() << " column " << c;
+    }
+    EXPECT_EQ(f->UncomList().tableWidget()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(f->ComList().tableWidget()->horizontalScrollBar()->maximum() == 0, size.membersWhole);
+    // The two lists side by side, the members' the wider.
+    EXPECT_GT(f->ComList().widget()->width(), f->UncomList().widget()->width());
+    QWidget* update = f->cmdButton(8).widget();
+    EXPECT_TRUE(room.contains(QRect(update->mapTo(page, QPoint(0, 0)), update->size())));
+    EXPECT_GE(update->mapTo(page, QPoint(0, 0)).y(), f->ComList().widget()->mapTo(page, QPoint(0, 0)).y() +
+                                                         f->ComList().widget()->height());
+  }
+  // The editor over row 2's PassThru: the cell's place and size, its text whole.
+  testui::clickCell(f->ComList(), 2, 9);
+  QWidget* editor = f->control<ui::ComboBox>(QStringLiteral("Combo2")).widget();
+  ASSERT_TRUE(editor->isVisible());
+  QTableWidget* table = f->ComList().tableWidget();
+  const QRect cell = table->visualRect(table->model()->index(2, 9)).translated(table->viewport()->pos());
+  // The cell and its grid line.
+  EXPECT_EQ(editor->geometry(), cell.adjusted(0, 0, 1, 1));
+  EXPECT_GE(editor->width(), editor->sizeHint().width());
+}
+
 // Pictures of the tab for review (written only when asked for).
 TEST_F(RtuCommission, RenderOfTheCommissionTab) {
   connect("rtunet-ap-960-3.70");
@@ -503,6 +553,16 @@ TEST_F(RtuCommission, RenderOfTheCommissionTab) {
   f->resize(1500, 700);
   testwait::settle(20);
   testui::savePagesSideBySide({f->grab()}, QStringLiteral("rtu-network-commission-online.png"));
+  if (QWidget* sub = f->parentWidget()) sub->resize(1620, 1040);
+  f->resize(1600, 1000);
+  testwait::settle(20);
+  testui::clickCell(f->ComList(), 2, 9);
+  testwait::settle(20);
+  testui::savePagesSideBySide({f->grab()}, QStringLiteral("rtu-network-commission-1600.png"));
+  if (QWidget* sub = f->parentWidget()) sub->resize(1020, 740);
+  f->resize(1000, 700);
+  testwait::settle(20);
+  testui::savePagesSideBySide({f->grab()}, QStringLiteral("rtu-network-commission-1000.png"));
 }
 
 }  // namespace
