@@ -725,7 +725,9 @@ void frmRtuNetwork::UpdateIdentifyButton() {
   if (cmdButton(16).Caption().contains(QStringLiteral("Stop"))) return;
   // One device at a time identifies itself: the one row marked in the two lists.
   int marked = 0;
-  for (const ui::Grid* grid : {&control<ui::Grid>(QStringLiteral("ComList")), &control<ui::Grid>(QStringLiteral("UncomList"))})
+  const ui::Grid& com = control<ui::Grid>(QStringLiteral("ComList"));
+  const ui::Grid& uncom = control<ui::Grid>(QStringLiteral("UncomList"));
+  for (const ui::Grid* grid : {&com, &uncom})
     for (int r = 1; r < grid->Rows(); ++r)
       if (rtunet::isHighlighted(grid->CellBackColorAt(r, 1))) ++marked;
   cmdButton(16).setEnabled(state_.mOnline && marked == 1);

@@ -547,7 +547,8 @@ void frmRtuNetwork::Decommission() {
       // its own network, and no commission can give it entry 0 again.
       if (d == 1) {
         const QString tag = com.TextMatrix(i, 1).trimmed();
-        ui::msgBox(QStringLiteral("Device 1") + (tag.isEmpty() ? QString() : QStringLiteral(" (") + tag + QLatin1Char(')')) +
+        const QString named = tag.isEmpty() ? QString() : QStringLiteral(" (") + tag + QLatin1Char(')');
+        ui::msgBox(QStringLiteral("Device 1") + named +
                        QStringLiteral(" is the access point of this network: it is not decommissioned."),
                    ui::Buttons::OK, ui::Icon::Warning);
         if (!self) return;

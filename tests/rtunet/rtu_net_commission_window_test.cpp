@@ -203,8 +203,8 @@ TEST_P(RtuCommissionPersona, TheAccessPointIsNeverDecommissioned) {
   ASSERT_TRUE(f->cmdButton(7).Enabled());
   messages->clear();
   testui::press(*f, 7);
-  EXPECT_EQ(messages->texts(),
-            QStringList{QStringLiteral("Device 1 (RTU 1) is the access point of this network: it is not decommissioned.")});
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral(
+                                   "Device 1 (RTU 1) is the access point of this network: it is not decommissioned.")});
   EXPECT_EQ(simByte(173, 0, 14), 1);
   EXPECT_EQ(simByte(173, 2, 14), 0);
   EXPECT_EQ(column(f->ComList(), 1, 3), (QStringList{"RTU 1", "RTU 2", ""}));

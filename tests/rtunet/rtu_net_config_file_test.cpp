@@ -247,7 +247,8 @@ TEST_F(NetConfigFileTest, TheTimeStampIsADoubleAndAFileSavedWithAnIntegerOneStil
     return testdb::rows(filePath, QStringLiteral("SELECT NextDataId, TimeStamp, typeof(TimeStamp) FROM tRtuNetInf"));
   };
   edit(QStringLiteral("UPDATE tRtuNetInf SET TimeStamp = ?"), {1700000000.5});
-  EXPECT_EQ(timeStamp(), (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("1700000000.5"), QStringLiteral("real")}}));
+  EXPECT_EQ(timeStamp(),
+            (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("1700000000.5"), QStringLiteral("real")}}));
   // A file saved before, its column INTEGER: it opens, loads and saves with its row as it was.
   edit(QStringLiteral("DROP TABLE tRtuNetInf"));
   edit(QStringLiteral("CREATE TABLE tRtuNetInf (NextDataId INTEGER, TimeStamp INTEGER) STRICT"));
@@ -256,7 +257,8 @@ TEST_F(NetConfigFileTest, TheTimeStampIsADoubleAndAFileSavedWithAnIntegerOneStil
   design.mDevices[2].Commissioned = 1;
   save(design);
   EXPECT_EQ(load().mDevices[2].Tag, QStringLiteral("Kept"));
-  EXPECT_EQ(timeStamp(), (QList<QStringList>{{QStringLiteral("9"), QStringLiteral("1700000000"), QStringLiteral("integer")}}));
+  EXPECT_EQ(timeStamp(),
+            (QList<QStringList>{{QStringLiteral("9"), QStringLiteral("1700000000"), QStringLiteral("integer")}}));
   // Whole seconds, which a time stamp is, still go into it.
   edit(QStringLiteral("UPDATE tRtuNetInf SET TimeStamp = ?"), {1700000100.0});
   EXPECT_EQ(timeStamp().value(0).value(1), QStringLiteral("1700000100"));
