@@ -381,10 +381,12 @@ CREATE TABLE tRtuNetDeviceFile (
   FileType INTEGER
 ) STRICT;
 
--- The network's next data ID and the time stamp of its last download; one row.
+-- The network's next data ID and the time stamp of its last download (a
+-- double, as older files gain it); one row. A file saved with the column
+-- INTEGER keeps it so: it takes the whole seconds a time stamp holds.
 CREATE TABLE tRtuNetInf (
   NextDataId INTEGER,
-  TimeStamp INTEGER
+  TimeStamp REAL
 ) STRICT;
 INSERT INTO tRtuNetInf (NextDataId, TimeStamp) VALUES (1, NULL);
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "app/clock.h"
 #include "dictionary/form_funcs_values.h"
@@ -45,6 +46,7 @@
 #include "shell/registry.h"
 #include "shell/tree_window.h"
 #include "shell/window_ids.h"
+#include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
@@ -127,6 +129,9 @@ frmRtuNetwork::frmRtuNetwork() : BoundForm(win::frmRtuNetwork.toString(), kRadio
   buildListTab();
   buildEncryptionTab();
   endPages();
+  // The Commission tab's lists take the room of a larger window.
+  ui::growWithWindow(*this, control<ui::Grid>(QStringLiteral("UncomList")));
+  ui::growWithWindow(*this, control<ui::Grid>(QStringLiteral("ComList")));
   designCanvas_ = std::make_unique<rtunet::DesignCanvas>(*this);
   // Every tab is hidden until the window knows which apply.
   for (int t = 0; t < kTabCount; ++t) SSTab().setTabVisible(t, false);
@@ -204,8 +209,8 @@ void frmRtuNetwork::buildCommissionTab() {
   auto& uncom = addGrid(QStringLiteral("UncomList"));
   auto& com = addGrid(QStringLiteral("ComList"));
   end();
-  com.RowColChange = [this] { SetIdentifyButton(); };
-  uncom.RowColChange = [this] { SetIdentifyButton(); };
+  com.RowColChange = [this] { UpdateIdentifyButton(); };
+  uncom.RowColChange = [this] { UpdateIdentifyButton(); };
   beginRow(true);
   addCommandButton(kButton, 6, QStringLiteral("&Commission")).setEnabled(false);
   addCommandButton(kButton, 7, QStringLiteral("&Decommission")).setEnabled(false);
@@ -381,8 +386,8 @@ bool frmRtuNetwork::ShowTheForm() {
     linkHold_ = LinkSettingsHold::take(link, kRetries, kTimeoutSeconds);
   }
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
-  const qint16 devices = config ? config->NumPoints(kDeviceListPointType) : 0;
-  const qint16 discovered = config ? config->NumPoints(kDiscoveredPointType) : 0;
+  const qint16 devices = config ? config->NumPoints(kDeviceListPointType, true) : 0;
+  const qint16 discovered = config ? config->NumPoints(kDiscoveredPointType, true) : 0;
   state_.reset(devices, discovered);
   state_.mViewType = mParentView ? mParentView->ViewType() : 0;
   state_.mOnline = state_.mViewType == 1;
@@ -436,6 +441,9 @@ bool frmRtuNetwork::ShowTheForm() {
     return false;
   }
   setupDeviceGrids();
+  // A file has no access point to read, scan, discover on or identify: its
+  // lists and design are the file's.
+  for (int b : {8, 9, 10, 16, 15, 21}) cmdButton(b).setVisible(state_.mOnline);
   SetupImpExpValuesGrids();
   showApplicableTabs();
   layOutDesign();
@@ -585,7 +593,7 @@ void frmRtuNetwork::layOutDesign() {
   const int y = over->height() - px(120);
   for (int index : {12, 11, 15, 21}) {
     QWidget* b = cmdButton(index).widget();
-    if (!b->isVisibleTo(over) && index == 11) continue;
+    if (!b->isVisibleTo(over)) continue;
     x -= b->width();
     b->move(x, y - b->height());
     b->raise();
@@ -706,15 +714,30 @@ void frmRtuNetwork::setupDeviceGrids() {
   else SetupListGridsOffline();
 }
 
-void frmRtuNetwork::SetIdentifyButton() {
-  // While a device identifies itself the button is its Stop.
-  if (cmdButton(16).Caption().contains(QStringLiteral("Stop"))) return;
-  auto& com = control<ui::Grid>(QStringLiteral("ComList"));
-  auto& uncom = control<ui::Grid>(QStringLiteral("UncomList"));
-  cmdButton(16).setEnabled(state_.mOnline && (com.Row() > 0 || uncom.Row() > 0));
+int frmRtuNetwork::singleMarkedRow(const ui::Grid& grid) const {
+  int found = 0;
+  for (int r = 1; r < grid.Rows(); ++r) {
+    if (!rtunet::isHighlighted(grid.CellBackColorAt(r, 1))) continue;
+    if (found) return 0;
+    found = r;
+  }
+  return found;
 }
 
-void frmRtuNetwork::fillComListRow(int d) {
+void frmRtuNetwork::UpdateIdentifyButton() {
+  // While a device identifies itself the button is its Stop.
+  if (cmdButton(16).Caption().contains(QStringLiteral("Stop"))) return;
+  // One device at a time identifies itself: the one row marked in the two lists.
+  int marked = 0;
+  const ui::Grid& com = control<ui::Grid>(QStringLiteral("ComList"));
+  const ui::Grid& uncom = control<ui::Grid>(QStringLiteral("UncomList"));
+  for (const ui::Grid* grid : {&com, &uncom})
+    for (int r = 1; r < grid->Rows(); ++r)
+      if (rtunet::isHighlighted(grid->CellBackColorAt(r, 1))) ++marked;
+  cmdButton(16).setEnabled(state_.mOnline && marked == 1);
+}
+
+void frmRtuNetwork::fillComListRow(int d, double devStatus, double commStatus) {
   auto& com = control<ui::Grid>(QStringLiteral("ComList"));
   const rtunet::RtuNetDeviceRecord& r = state_.mDevices[static_cast<size_t>(d)];
   const quint32 rowDefault = d == 1 ? ui::kColorButtonFace : ui::kColorWindow;
@@ -727,10 +750,10 @@ void frmRtuNetwork::fillComListRow(int d) {
   putCell(com, d, 6, d == 1 ? QString() : numberText(r.GoodPackets));
   if (d > 1) putCell(com, d, 9, r.PassThru ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
   putCell(com, d, 10, numberText(r.MsgCount));
-  const QString comm = rtunet::comStatusText(r.CommStatus);
+  const QString comm = rtunet::comStatusText(commStatus);
   putCell(com, d, 7, comm);
   paintCell(com, d, 7, comm == QLatin1String("Comm Fail") ? ui::kColorRed : rowDefault);
-  const QString dev = rtunet::devStatusText(r.DevStatus, r.CommStatus);
+  const QString dev = rtunet::devStatusText(devStatus, commStatus);
   putCell(com, d, 8, dev);
   paintCell(com, d, 8, dev.contains(QLatin1String("NoUpdate")) ? 0x0000FFFF : rowDefault);
   // The device's name box on the design shows the same: red for a failed link, yellow for no update.
@@ -756,8 +779,10 @@ bool frmRtuNetwork::GetComList() {
   ClearGridHighlight(com);
   cmdButton(6).setEnabled(false);
   ClearGridHighlight(uncom);
-  const qint16 n = std::min<qint16>(config->NumPoints(kDeviceListPointType), state_.mMaxDevices);
+  const qint16 n = std::min<qint16>(config->NumPoints(kDeviceListPointType, true), state_.mMaxDevices);
   std::vector<int> filled;
+  // The two statuses of each row filled, as the access point gave them.
+  std::map<int, std::pair<double, double>> statuses;
   std::vector<int> unread;
   QStringList notNumbers;
   if (n > 0) {
@@ -794,6 +819,12 @@ bool frmRtuNetwork::GetComList() {
           if (e.key.Parameter == p) return leadingNumberOf(e.value);
         return 0;
       };
+      // A status that is no number is no code either.
+      const auto status = [&point](int p) -> double {
+        for (const ParameterEntry& e : *point)
+          if (e.key.Parameter == p) return rtunet::numericValueOf(e.value).value_or(std::nan(""));
+        return std::nan("");
+      };
       for (const ParameterEntry& e : *point)
         if (e.key.Parameter == 0) r.Tag = e.value.toText(nullptr).trimmed();
       r.DeviceId = number(1);
@@ -802,8 +833,9 @@ bool frmRtuNetwork::GetComList() {
       r.KivAddress = static_cast<qint16>(number(4));
       // The small series answers 4 for its type.
       r.KivType = static_cast<qint16>(number(5)) == 4 ? qint16(10) : static_cast<qint16>(number(5));
-      r.DevStatus = static_cast<qint16>(number(7));
-      r.CommStatus = static_cast<qint16>(number(8));
+      statuses[d] = {status(7), status(8)};
+      r.DevStatus = rtunet::statusCode(statuses[d].first);
+      r.CommStatus = rtunet::statusCode(statuses[d].second);
       r.Battery = static_cast<float>(number(9));
       r.Signal = static_cast<qint16>(number(10));
       r.Noise = static_cast<qint16>(number(11));
@@ -831,14 +863,16 @@ bool frmRtuNetwork::GetComList() {
     // A designed device without a radio keeps its cyan tag.
     for (int c = 1; c < com.Cols(); ++c) SetComCellColour(d, c);
   }
-  for (int d : filled) fillComListRow(d);
+  for (int d : filled) fillComListRow(d, statuses[d].first, statuses[d].second);
   // No row stays current: the highlight of both lists is cleared.
   com.setRow(0);
   com.setCol(0);
   uncom.setRow(0);
   uncom.setCol(0);
   com.setRedraw(true);
-  SetIdentifyButton();
+  UpdateIdentifyButton();
+  // The design's tree follows the members: a device commissioned meanwhile gets its node.
+  rtunet::AddDevicesToTree(TreeView(), state_);
   SetupDeviceTab();
   if (!notNumbers.isEmpty())
     ui::msgBox(QStringLiteral("The entry state of device ") + notNumbers.join(QStringLiteral(", ")) +
@@ -1132,7 +1166,7 @@ void frmRtuNetwork::endGridIdentify() {
   cmdButton(9).setEnabled(true);
   if (identifyRow_ > 0) putCell(com, identifyRow_, 8, identifySavedText_);
   identifyRow_ = 0;
-  SetIdentifyButton();
+  UpdateIdentifyButton();
 }
 
 void frmRtuNetwork::ToggleIdentify() {
@@ -1146,14 +1180,18 @@ void frmRtuNetwork::ToggleIdentify() {
     return;
   }
   double id = 0;
-  if (com.Row() > 0) {
-    const int row = com.Row();
+  // The device is the one row marked: a Ctrl-click that took a row's mark
+  // away leaves that row current.
+  const int comRow = singleMarkedRow(com);
+  const int uncomRow = singleMarkedRow(uncom);
+  if (comRow > 0 && uncomRow == 0) {
+    const int row = comRow;
     if (row >= static_cast<int>(state_.mDevices.size())) return;
     id = state_.mDevices[static_cast<size_t>(row)].DeviceId;
     identifyRow_ = row;
     identifySavedText_ = com.Cols() > 8 ? com.TextMatrix(row, 8) : QString();
-  } else if (uncom.Row() > 0) {
-    const int row = uncom.Row();
+  } else if (uncomRow > 0 && comRow == 0) {
+    const int row = uncomRow;
     if (row >= static_cast<int>(state_.mUncomList.size())) return;
     id = state_.mUncomList[static_cast<size_t>(row)].DeviceId;
     identifyRow_ = 0;
@@ -1314,7 +1352,7 @@ void frmRtuNetwork::DeleteSelectedNode() {
   if (state_.mDesignChanged) cmdButton(11).setEnabled(true);
 }
 
-void frmRtuNetwork::RemoveDevice(qint16 device) {
+void frmRtuNetwork::RemoveDevice(qint16 device, bool decommission) {
   if (device < 1 || device >= static_cast<int>(state_.mDevices.size())) {
     ui::msgBox(QStringLiteral("Device ") + QString::number(device) + QStringLiteral(" is not in the design."),
                ui::Buttons::OK, ui::Icon::Warning);
@@ -1324,9 +1362,35 @@ void frmRtuNetwork::RemoveDevice(qint16 device) {
     rtunet::RtuNetImportEntry& imp = state_.mImports[i];
     if (imp.Status != -1 && (imp.RtuSrc == device || imp.RtuDst == device)) RemoveImport(static_cast<qint16>(i), device);
   }
+  if (decommission) {
+    // Its exports leave the design; one the device held waits for the download to delete it.
+    for (size_t k = 1; k < state_.mExports.size(); ++k)
+      if (state_.mExports[k].RtuSrc == device && state_.mExports[k].Status != -1) {
+        state_.mExports[k].Status = -1;
+        state_.mExports[k].Modified = true;
+      }
+  }
   designCanvas_->removePicture(device);
-  state_.mDevices[static_cast<size_t>(device)] = rtunet::RtuNetDeviceRecord{};
+  if (decommission) {
+    // The record keeps the device's entry until the access point's list is read again.
+    rtunet::RtuNetDeviceRecord& r = state_.mDevices[static_cast<size_t>(device)];
+    r.PositionBytes.clear();
+    r.ConfigBytes.clear();
+    try {
+      const QString key = rtunet::RtuNetNodeKey::forDevice(state_.mNetworkId, device).encode();
+      if (TreeView().Nodes.find(key)) TreeView().Nodes.Remove(key);
+    } catch (const rt::Error&) {
+      // A device number no key can hold has no node.
+    }
+  } else {
+    state_.mDevices[static_cast<size_t>(device)] = rtunet::RtuNetDeviceRecord{};
+  }
   if (!state_.mBuildingLayout) state_.mDesignChanged = true;
+}
+
+void frmRtuNetwork::releaseRemoteView(qint16 device) {
+  if (device >= 1 && static_cast<size_t>(device) < state_.mRemoteViews.size())
+    state_.mRemoteViews[static_cast<size_t>(device)] = nullptr;
 }
 
 void frmRtuNetwork::RemoveImport(qint16 importNumber, qint16 device) {
@@ -1338,6 +1402,17 @@ void frmRtuNetwork::RemoveImport(qint16 importNumber, qint16 device) {
     return;
   }
   rtunet::RtuNetImportEntry& imp = state_.mImports[static_cast<size_t>(importNumber)];
+  // Its entries under the two devices leave the tree.
+  for (rtunet::RtuNetNodeKey entry : {rtunet::RtuNetNodeKey{6, state_.mNetworkId, imp.RtuDst},
+                                      rtunet::RtuNetNodeKey{7, state_.mNetworkId, imp.RtuSrc}}) {
+    entry.importNumber = importNumber;
+    try {
+      const QString key = entry.encode();
+      if (TreeView().Nodes.find(key)) TreeView().Nodes.Remove(key);
+    } catch (const rt::Error&) {
+      // A device number no key can hold has no node.
+    }
+  }
   if (imp.ExportId > 0 && imp.ExportId < static_cast<int>(state_.mExports.size())) {
     rtunet::RtuNetExportEntry& exp = state_.mExports[static_cast<size_t>(imp.ExportId)];
     if (exp.NumImports > 0) --exp.NumImports;

@@ -139,7 +139,7 @@ class frmRtuNetwork : public BoundForm {
   // The two lists' columns for an online and an offline window.
   void SetupListGridsOnline();
   void SetupListGridsOffline();
-  void setUpListGrids(int uncomTwips, int comTwips, const QString& uncomFormat, const QString& comFormat, int comCols);
+  void setUpListGrids(const QString& uncomFormat, const QString& comFormat, int comCols);
   // The design's slots of device `device`; the free logicals are counted on
   // the device's view (point types 174 and 175).
   bool DeviceHasImports(qint16 device) const;
@@ -164,10 +164,12 @@ class frmRtuNetwork : public BoundForm {
   void ShowProgressPanel();
   QWidget* progressPanel() const { return progress_; }
 
-  // Stand-ins of the design's bookkeeping: the device or the import leaves
-  // the design (its imports and exports with it). A number that names none
-  // says so and removes nothing.
-  void RemoveDevice(qint16 device);
+  // The device or the import leaves the design (its imports and exports
+  // with it, its picture and their lines off the canvas). A device that is
+  // decommissioned leaves the tree as well, and its own exports wait for a
+  // download to delete them; one the Delete key removes is emptied instead.
+  // A number that names none says so and removes nothing.
+  void RemoveDevice(qint16 device, bool decommission = false);
   void RemoveImport(qint16 importNumber, qint16 device);
 
   // The network configuration file: the design written into the working
@@ -279,8 +281,9 @@ class frmRtuNetwork : public BoundForm {
   // The commissioned list's read failed (for the devices `unread`, or the
   // whole list): a running scan stops and the failure is said.
   void comListFailed(const std::vector<int>& unread);
-  // The commissioned list's row `row` filled from mDevices, with its marks.
-  void fillComListRow(int row);
+  // The commissioned list's row `row` filled from mDevices, with its marks;
+  // the two status cells from the values as the access point gave them.
+  void fillComListRow(int row, double devStatus, double commStatus);
   // Lays the two device grids out for an online or an offline window.
   void setupDeviceGrids();
   // The Commission tab's mouse and PassThru editor (frm_rtu_network_commission.cpp).
@@ -293,8 +296,12 @@ class frmRtuNetwork : public BoundForm {
   // The Identify button's end of an identify: its caption, the tabs and the
   // device's status back.
   void endGridIdentify();
-  // The Identify button enabled while one device row is current.
-  void SetIdentifyButton();
+  // The Identify button enabled while exactly one device row of the lists is
+  // marked (and no identify runs).
+  void UpdateIdentifyButton();
+  // The one row marked in `grid`; 0 when none or several are.
+  int singleMarkedRow(const ui::Grid& grid) const;
+  void releaseRemoteView(qint16 device);
   // The lock parameter of the access point, its value read (0 when the read
   // fails) and this program's value written.
   ParameterKey passthruLockKey() const;

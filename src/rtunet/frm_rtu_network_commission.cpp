@@ -4,14 +4,20 @@
 // question of the design. The list logic is rtu_net_commission.h's.
 #include "rtunet/frm_rtu_network.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "db/connection.h"
+#include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
+#include "dictionary/parameter_def_cache.h"
 #include "dictionary/form_funcs_values.h"
 #include "formkit/control_arrays.h"
 #include "rtunet/rtu_net_commission.h"
@@ -37,8 +43,6 @@ constexpr int kApplyPassThruButton = 19;
 constexpr int kPassThruColumn = 9;
 constexpr qint16 kExportPointType = 174;
 constexpr qint16 kImportPointType = 175;
-// The lists show a dozen rows or so.
-constexpr int kListHeightTwips = 5400;
 
 const QString kF1 = QStringLiteral("^      |<Tag                                 |^Device ID        ");
 const QString kF2 = QStringLiteral(
@@ -50,7 +54,22 @@ const QString kF3 = QStringLiteral(
 
 QString numberText(double v) { return QString::number(v, 'g', 15); }
 
-ParameterValue byteValue(qint64 v) { return ParameterValue(ValueType{kDataTypeUINT8, 1}, v); }
+// The type the source's dictionary gives a parameter; none when it has no such parameter.
+std::optional<ValueType> dictionaryType(ConfigSource& config, qint16 pointType, qint16 parameter) {
+  const std::shared_ptr<ConfigDataStore> data = config.ConfigData();
+  if (!data) return std::nullopt;
+  const ParameterRequestDef& def = data->parameterDefs().find(*data, pointType, parameter);
+  if (!def.found) return std::nullopt;
+  return def.type;
+}
+
+// A one-entry write of the number `v` in its parameter's type; none when the
+// dictionary has no such parameter. A number the type cannot hold throws.
+std::optional<ParameterList> numberWrite(ConfigSource& config, const ParameterKey& key, qint64 v) {
+  const std::optional<ValueType> type = dictionaryType(config, key.PointType, key.Parameter);
+  if (!type) return std::nullopt;
+  return ParameterList{{key, ParameterValue::fromText(nullptr, *type, QString::number(v))}};
+}
 
 }  // namespace
 
@@ -67,19 +86,52 @@ bool frmRtuNetwork::refusedReadOnly() {
 
 // --- layouts -----------------------------------------------------------------------------------
 
-void frmRtuNetwork::SetupListGridsOnline() { setUpListGrids(3675, 10395, kF1, kF2, 11); }
+void frmRtuNetwork::SetupListGridsOnline() { setUpListGrids(kF1, kF2, 11); }
 
-void frmRtuNetwork::SetupListGridsOffline() { setUpListGrids(6495, 7500, kF3, kF3, 3); }
+void frmRtuNetwork::SetupListGridsOffline() { setUpListGrids(kF3, kF3, 3); }
 
-// Both lists emptied to a layout: the heard list's and the members' widths
-// (twips), headings and the members' columns; the access point's row shaded.
-void frmRtuNetwork::setUpListGrids(int uncomTwips, int comTwips, const QString& uncomFormat, const QString& comFormat,
-                                   int comCols) {
+namespace {
+
+// Each column at least as wide as its heading needs (the format's blanks
+// may leave it too little for the cell's margins), and `editorColumn` as
+// wide as its editor.
+void fitHeadings(ui::Grid& grid, int editorColumn = -1, int editorWidth = 0) {
+  QTableWidget* table = grid.tableWidget();
+  const QFontMetrics metrics(table->font());
+  // The text's margins inside a cell, both sides, and the grid's line.
+  const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 2;
+  for (int c = 0; c < grid.Cols(); ++c) {
+    int need = std::max(table->columnWidth(c), metrics.horizontalAdvance(grid.TextMatrix(0, c)) + margins);
+    if (c == editorColumn) need = std::max(need, editorWidth);
+    table->setColumnWidth(c, need);
+  }
+}
+
+// The two lists share the row's room as their columns ask for it.
+void shareRoom(QWidget& uncom, int uncomWidth, QWidget& com, int comWidth) {
+  QWidget* holder = uncom.parentWidget();
+  if (!holder || !holder->layout()) return;
+  std::vector<QLayout*> open{holder->layout()};
+  while (!open.empty()) {
+    QLayout* layout = open.back();
+    open.pop_back();
+    if (auto* row = qobject_cast<QBoxLayout*>(layout); row && row->indexOf(&uncom) >= 0 && row->indexOf(&com) >= 0) {
+      row->setStretchFactor(&uncom, std::max(1, uncomWidth));
+      row->setStretchFactor(&com, std::max(1, comWidth));
+      return;
+    }
+    for (int i = 0; i < layout->count(); ++i)
+      if (QLayout* inner = layout->itemAt(i)->layout()) open.push_back(inner);
+  }
+}
+
+}  // namespace
+
+// Both lists emptied to a layout: their headings and the members' columns;
+// the access point's row shaded.
+void frmRtuNetwork::setUpListGrids(const QString& uncomFormat, const QString& comFormat, int comCols) {
   ui::Grid& uncom = UncomList();
   ui::Grid& com = ComList();
-  uncom.widget()->setMinimumWidth(ui::twipsToPixels(uncomTwips));
-  com.widget()->setMinimumWidth(ui::twipsToPixels(comTwips));
-  for (ui::Grid* g : {&uncom, &com}) g->widget()->setMinimumHeight(ui::twipsToPixels(kListHeightTwips));
   uncom.setFormatString(uncomFormat);
   uncom.setRows(2);
   uncom.setCols(3);
@@ -100,6 +152,12 @@ void frmRtuNetwork::setUpListGrids(int uncomTwips, int comTwips, const QString& 
     com.setTextMatrix(i, 0, QString::number(i));
     for (int c = 1; c < com.Cols(); ++c) com.setTextMatrix(i, c, QString());
   }
+  fitHeadings(uncom);
+  fitHeadings(com, com.Cols() > kPassThruColumn ? kPassThruColumn : -1, Combo2().widget()->sizeHint().width());
+  shareRoom(*uncom.widget(), uncom.widthForColumns(), *com.widget(), com.widthForColumns());
+  // The heard devices' short list stays whole in a small window; the members' scrolls.
+  // Offline both lists hold file names, which may scroll alike.
+  uncom.widget()->setMinimumWidth(state_.mOnline ? uncom.widthForColumns() : 0);
 }
 
 // --- marks ---------------------------------------------------------------------------------------
@@ -146,7 +204,7 @@ void frmRtuNetwork::ClearGridHighlight(ui::Grid& grid) {
   grid.setRow(0);
   grid.setCol(0);
   grid.setRedraw(true);
-  SetIdentifyButton();
+  UpdateIdentifyButton();
 }
 
 void frmRtuNetwork::ClearGridRowHighlight(ui::Grid& grid, int row) {
@@ -214,7 +272,7 @@ void frmRtuNetwork::listMouseDown(ui::Grid& grid, int button, int shift) {
     passThruRow_ = row;
     ui::ComboBox& editor = Combo2();
     editor.setListIndex(grid.TextMatrix(row, col) == QLatin1String("Disabled") ? 1 : 0);
-    grid.placeOverCurrentCell(*editor.widget(), 0, 0, 0);
+    grid.placeOverCurrentCell(*editor.widget(), 0, 0, 0, grid.CellHeight());
     editor.setVisible(true);
     editor.widget()->raise();
     return;
@@ -239,7 +297,7 @@ void frmRtuNetwork::listMouseDown(ui::Grid& grid, int button, int shift) {
   bool any = false;
   for (int r = 1; r < grid.Rows(); ++r) any = any || rtunet::isHighlighted(grid.CellBackColorAt(r, 1));
   if (state_.mOnline && any) cmdButton(com ? kDecommissionButton : kCommissionButton).setEnabled(true);
-  SetIdentifyButton();
+  UpdateIdentifyButton();
 }
 
 void frmRtuNetwork::passThruChosen() {
@@ -387,13 +445,14 @@ bool frmRtuNetwork::CommissionDevice(qint16 uncomPoint, qint16 entry) {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return false;
   try {
-    const ParameterList index{{{rtunet::kUncomListType, uncomPoint, 2}, byteValue(entry)}};
-    if (config->WriteValues(index) != 0) {
+    const std::optional<ParameterList> index = numberWrite(*config, {rtunet::kUncomListType, uncomPoint, 2}, entry);
+    if (!index || config->WriteValues(*index) != 0) {
       ui::msgBox(QStringLiteral("Send Commission Device Index request - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
-    const ParameterList ask{{{rtunet::kUncomListType, uncomPoint, 3}, byteValue(rtunet::kCommissionRequest)}};
-    if (config->WriteValues(ask) != 0) {
+    const std::optional<ParameterList> ask =
+        numberWrite(*config, {rtunet::kUncomListType, uncomPoint, 3}, rtunet::kCommissionRequest);
+    if (!ask || config->WriteValues(*ask) != 0) {
       ui::msgBox(QStringLiteral("Send Commission Device request - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
@@ -459,8 +518,9 @@ bool frmRtuNetwork::DecommissionDevice(qint16 device) {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return false;
   try {
-    const ParameterList ask{{{rtunet::kComListType, device, 14}, byteValue(rtunet::kCommissionRequest)}};
-    if (config->WriteValues(ask) != 0) {
+    const std::optional<ParameterList> ask =
+        numberWrite(*config, {rtunet::kComListType, device, 14}, rtunet::kCommissionRequest);
+    if (!ask || config->WriteValues(*ask) != 0) {
       ui::msgBox(QStringLiteral("Send Decommission Device request - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
@@ -486,7 +546,9 @@ void frmRtuNetwork::Decommission() {
       // Row 1 is the access point itself (entry 0): decommissioned, it leaves
       // its own network, and no commission can give it entry 0 again.
       if (d == 1) {
-        ui::msgBox(com.TextMatrix(i, 1).trimmed() +
+        const QString tag = com.TextMatrix(i, 1).trimmed();
+        const QString named = tag.isEmpty() ? QString() : QStringLiteral(" (") + tag + QLatin1Char(')');
+        ui::msgBox(QStringLiteral("Device 1") + named +
                        QStringLiteral(" is the access point of this network: it is not decommissioned."),
                    ui::Buttons::OK, ui::Icon::Warning);
         if (!self) return;
@@ -505,23 +567,13 @@ void frmRtuNetwork::Decommission() {
       if (!DecommissionDevice(d) || !self) continue;
       done.push_back(i);
       if (state_.hasDevice(d)) {
-        for (size_t k = 1; k < state_.mImports.size(); ++k) {
-          const rtunet::RtuNetImportEntry& imp = state_.mImports[k];
-          if (imp.Status != -1 && (imp.RtuSrc == d || imp.RtuDst == d)) RemoveImport(static_cast<qint16>(k), d);
-        }
-        // Its exports leave the design; one the device held waits for the download to delete it.
-        for (size_t k = 1; k < state_.mExports.size(); ++k)
-          if (state_.mExports[k].RtuSrc == d && state_.mExports[k].Status != -1) {
-            state_.mExports[k].Status = -1;
-            state_.mExports[k].Modified = true;
-          }
+        // Its node, picture, lines, imports and exports leave the design.
+        RemoveDevice(d, true);
         rtunet::RtuNetDeviceRecord& r = state_.mDevices[static_cast<size_t>(d)];
         r.Commissioned = 0;
         r.DevStatus = 0;
         r.CommStatus = 0;
-        r.PositionBytes.clear();
-        r.ConfigBytes.clear();
-        if (static_cast<size_t>(d) < state_.mRemoteViews.size()) state_.mRemoteViews[static_cast<size_t>(d)] = nullptr;
+        releaseRemoteView(d);
         SaveConfiguration(false, false);
         if (!self) return;
       }
@@ -643,14 +695,19 @@ void frmRtuNetwork::MarkComListChanged() {
 void frmRtuNetwork::SaveComListChanges() {
   ui::FormRef<frmRtuNetwork> self(this);
   Combo2().setVisible(false);
-  const ParameterList writes = rtunet::passThruWrites(
-      state_, [this](int r) { return ComList().Cols() > kPassThruColumn ? ComList().TextMatrix(r, kPassThruColumn) : QString(); },
-      ComList().Rows());
+  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
+  const std::optional<ValueType> type =
+      config ? dictionaryType(*config, rtunet::kComListType, 16) : std::optional<ValueType>();
+  const auto cell = [this](int r) {
+    return ComList().Cols() > kPassThruColumn ? ComList().TextMatrix(r, kPassThruColumn) : QString();
+  };
+  // Without the parameter in the dictionary every edit is a write that cannot be made.
+  const ParameterList writes =
+      rtunet::passThruWrites(state_, cell, ComList().Rows(), type.value_or(ValueType{kDataTypeUINT8, 1}));
   if (!writes.empty() && !refusedReadOnly()) {
-    ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
     qint16 rc = -1;
     try {
-      rc = config ? config->WriteValues(writes) : qint16(-1);
+      rc = config && type ? config->WriteValues(writes) : qint16(-1);
     } catch (const rt::Error&) {
       rc = -1;
     }

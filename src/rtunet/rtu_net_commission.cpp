@@ -102,7 +102,8 @@ quint32 comCellColour(int row, int column, const QString& text, const RtuNetDevi
 
 bool isHighlighted(quint32 colour) { return colour == ui::kColorHighlight; }
 
-ParameterList passThruWrites(const RtuNetDesign& design, const std::function<QString(int row)>& cell, int rows) {
+ParameterList passThruWrites(const RtuNetDesign& design, const std::function<QString(int row)>& cell, int rows,
+                             ValueType type) {
   ParameterList writes;
   for (int r = 2; r < rows && r < static_cast<int>(design.mDevices.size()); ++r) {
     const RtuNetDeviceRecord& d = design.mDevices[static_cast<size_t>(r)];
@@ -111,7 +112,7 @@ ParameterList passThruWrites(const RtuNetDesign& design, const std::function<QSt
     if (v == (d.PassThru ? 1 : 0)) continue;
     ParameterEntry& e = writes.emplace_back();
     e.key = {kComListType, static_cast<qint16>(r), 16};
-    e.value = ParameterValue(ValueType{kDataTypeUINT8, 1}, ParameterValue::Held(v));
+    e.value = ParameterValue::fromText(nullptr, type, QString::number(v));
   }
   return writes;
 }
@@ -120,7 +121,8 @@ void AddTimeStampField(db::Connection& cn) {
   if (!db::tableExists(cn, QStringLiteral("tRtuNetInf"))) return;
   // The column test ignores the letter case, as the name's comparison does.
   if (db::columnExists(cn, QStringLiteral("tRtuNetInf"), QStringLiteral("TimeStamp"))) return;
-  db::addColumn(cn, QStringLiteral("tRtuNetInf"), QStringLiteral("TimeStamp"), QStringLiteral("DOUBLE"));
+  // REAL, the double a strict table also takes.
+  db::addColumn(cn, QStringLiteral("tRtuNetInf"), QStringLiteral("TimeStamp"), QStringLiteral("REAL"));
 }
 
 QStringList ComListFromNcf(db::Connection& cn, RtuNetDesign& design, bool online) {

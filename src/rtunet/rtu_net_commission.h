@@ -76,9 +76,12 @@ bool isHighlighted(quint32 colour);
 // --- PassThru --------------------------------------------------------------------------
 // The writes of the PassThru edits: for every row from 2 whose device's
 // entry is in use, 173.16 = 0 for "Disabled" and 1 for any other text, where
-// that differs from what the access point last said. `cell(r)` is the text
-// of row r's PassThru cell; `rows` the list's rows (the caption row included).
-ParameterList passThruWrites(const RtuNetDesign& design, const std::function<QString(int row)>& cell, int rows);
+// that differs from what the access point last said, each a value of
+// `type` (the parameter's in the access point's dictionary). `cell(r)` is
+// the text of row r's PassThru cell; `rows` the list's rows (the caption row
+// included).
+ParameterList passThruWrites(const RtuNetDesign& design, const std::function<QString(int row)>& cell, int rows,
+                             ValueType type);
 
 // --- the network configuration file ------------------------------------------------------
 // Gives an older network configuration file's tRtuNetInf the TimeStamp

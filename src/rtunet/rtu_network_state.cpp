@@ -36,24 +36,37 @@ void RtuNetworkState::reset(qint16 maxDevices, qint16 discovered) {
   mDataChanged = false;
 }
 
-QString comStatusText(qint16 commStatus) {
-  switch (commStatus) {
-    case 0: return QStringLiteral("Good");
-    case 1: return QStringLiteral("Commissioning");
-    case 2: return QStringLiteral("Comm Fail");
-    // A code this program does not know is shown as it came.
-    default: return QString::number(commStatus);
-  }
+namespace {
+
+// A status code: a whole number from 0 to the largest the record's field holds.
+bool isStatusCode(double status) {
+  return std::isfinite(status) && status >= 0 && status <= 32767 && std::floor(status) == status;
 }
 
-QString devStatusText(qint16 devStatus, qint16 commStatus) {
+QString statusNumber(double status) { return std::isfinite(status) ? QString::number(status, 'g', 15) : QString(); }
+
+}  // namespace
+
+qint16 statusCode(double status) { return isStatusCode(status) ? static_cast<qint16>(status) : qint16(-1); }
+
+QString comStatusText(double commStatus) {
+  if (commStatus == 0) return QStringLiteral("Good");
+  if (commStatus == 1) return QStringLiteral("Commissioning");
+  if (commStatus == 2) return QStringLiteral("Comm Fail");
+  // A code this program does not know is shown as it came.
+  return statusNumber(commStatus);
+}
+
+QString devStatusText(double devStatus, double commStatus) {
   if (commStatus != 0) return {};
-  if (devStatus & 0x80) return QStringLiteral("Identifying");
-  if (devStatus == 0) return QStringLiteral("Good");
+  if (!isStatusCode(devStatus)) return statusNumber(devStatus);
+  const int bits = static_cast<int>(devStatus);
+  if (bits & 0x80) return QStringLiteral("Identifying");
+  if (bits == 0) return QStringLiteral("Good");
   QStringList words;
   const char* const names[] = {"Integrity", "Alarm", "NoUpdate"};
   for (int bit = 0; bit < 3; ++bit)
-    if (devStatus & (1 << bit)) words << QString::fromLatin1(names[bit]);
+    if (bits & (1 << bit)) words << QString::fromLatin1(names[bit]);
   return words.join(QLatin1Char('+'));
 }
 

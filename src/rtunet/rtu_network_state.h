@@ -37,12 +37,17 @@ enum RtuTreeNodeKind : qint16 {
 // its row, or in one of three warning colours.
 enum class CellMark { Default, Cyan, Red, Yellow };
 
-// The commissioned list's texts: the communication status ("Good",
-// "Commissioning", "Comm Fail"; the number of another code) and the device
-// status, shown only while the communication is good: "Identifying" for bit
-// 7, "Good" for 0, else the names of bits 0 to 2 joined by "+".
-QString comStatusText(qint16 commStatus);
-QString devStatusText(qint16 devStatus, qint16 commStatus);
+// The commissioned list's texts, from the statuses as the access point gave
+// them: the communication status ("Good", "Commissioning", "Comm Fail"; the
+// number of another code) and the device status, shown only while the
+// communication is good: "Identifying" for bit 7, "Good" for 0, else the
+// names of bits 0 to 2 joined by "+". A status with a fraction, below 0 or
+// beyond 16 bits is no code: it shows as the number it is, never as a known
+// text; one that is no number (NaN) shows nothing.
+QString comStatusText(double commStatus);
+QString devStatusText(double devStatus, double commStatus);
+// A status as the device record keeps it: the code, or -1 for a value that is no code.
+qint16 statusCode(double status);
 // The mark of cell `column` of a commissioned device's row (`empty`: the
 // cell shows no text): the tag cyan while the device has no radio, the
 // signal, noise and good-packet cells by their margins.

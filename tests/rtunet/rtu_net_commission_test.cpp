@@ -197,7 +197,8 @@ TEST(RtuNetCommission, PassThruEditsWriteOnlyWhatChangedOnMembersFromRowTwo) {
   d.mDevices[4].PassThru = true;
   d.mDevices[5].Commissioned = 0;
   const QStringList cells = {"", "Disabled", "Disabled", "Enabled", "Enabled", "Enabled"};
-  const ParameterList writes = passThruWrites(d, [&](int r) { return cells.value(r); }, 6);
+  const ValueType byte{kDataTypeUINT8, 1};
+  const ParameterList writes = passThruWrites(d, [&](int r) { return cells.value(r); }, 6, byte);
   ASSERT_EQ(writes.size(), 2u);
   EXPECT_EQ(writes[0].key, (ParameterKey{173, 2, 16}));
   EXPECT_EQ(*writes[0].value.as<qint64>(), 0);
@@ -205,7 +206,14 @@ TEST(RtuNetCommission, PassThruEditsWriteOnlyWhatChangedOnMembersFromRowTwo) {
   EXPECT_EQ(*writes[1].value.as<qint64>(), 1);
   // Nothing changed: nothing written.
   const QStringList same = {"", "", "Enabled", "Disabled", "Enabled", ""};
-  EXPECT_TRUE(passThruWrites(d, [&](int r) { return same.value(r); }, 6).empty());
+  EXPECT_TRUE(passThruWrites(d, [&](int r) { return same.value(r); }, 6, byte).empty());
+  // The values take the type the access point's dictionary gives the parameter.
+  for (const ValueType type : {ValueType{kDataTypeUINT16, 2}, ValueType{kDataTypeFL, 4}}) {
+    const ParameterList typed = passThruWrites(d, [&](int r) { return cells.value(r); }, 6, type);
+    ASSERT_EQ(typed.size(), 2u);
+    for (const ParameterEntry& e : typed) EXPECT_EQ(e.value.type(), type);
+    EXPECT_EQ(numericValueOf(typed[1].value), 1.0);
+  }
 }
 
 class NcfRows : public ::testing::Test, public testui::ScriptedServices<> {
@@ -281,6 +289,8 @@ TEST(RtuNetTimeStamp, AnOlderFileGetsTheColumnOnceUnderAnyLetterCase) {
       {"CREATE TABLE tRtuNetInf (NextDataId INTEGER)", "TimeStamp"},
       {"CREATE TABLE tRtuNetInf (NextDataId INTEGER, timestamp INTEGER)", "timestamp"},
       {"CREATE TABLE tRtuNetInf (NextDataId INTEGER, TIMESTAMP REAL)", "TIMESTAMP"},
+      // A strict table takes the double too.
+      {"CREATE TABLE tRtuNetInf (NextDataId INTEGER) STRICT", "TimeStamp"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -292,8 +302,10 @@ TEST(RtuNetTimeStamp, AnOlderFileGetsTheColumnOnceUnderAnyLetterCase) {
     const std::vector<db::ColumnInfo> columns = db::tableColumns(cn, QStringLiteral("tRtuNetInf"));
     ASSERT_EQ(columns.size(), 2u);
     EXPECT_EQ(columns[1].name, QString::fromLatin1(c.column));
-    if (n == 1) {
-      EXPECT_EQ(columns[1].declaredType, QStringLiteral("DOUBLE"));
+    if (n == 1 || n == 4) {
+      EXPECT_EQ(columns[1].declaredType, QStringLiteral("REAL"));
+      cn.execute(QStringLiteral("INSERT INTO tRtuNetInf (NextDataId, TimeStamp) VALUES (1, 1700000000.5)"));
+      EXPECT_EQ(cn.scalar(QStringLiteral("SELECT TimeStamp FROM tRtuNetInf")).toDouble(), 1700000000.5);
     }
   }
 }

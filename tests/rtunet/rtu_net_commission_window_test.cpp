@@ -16,18 +16,22 @@
 #include "app/program_session.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
+#include "rtunet/rtu_net_canvas.h"
 #include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_net_node_key.h"
 #include "rtunet/rtu_network_state.h"
 #include "shell/mdi_vantrel.h"
 #include "shell/shell_services.h"
 #include "sim_personas.h"
 #include "sim_points.h"
 #include "sim_refusals.h"
+#include "sim_rtunet.h"
 #include "ui/grid.h"
 #include "ui/list_controls.h"
 #include "ui/menu.h"
 #include "ui/tab_strip.h"
 #include "ui/tree_view.h"
+#include "ui/twip_canvas.h"
 #include "views/views.h"
 
 #include <QApplication>
@@ -35,6 +39,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 
 
@@ -105,8 +110,9 @@ class RtuCommission : public ShellFixture, public testsim::SimSession {
   }
 
   // A network file of the access point's network saved by the program, with
-  // an import from device 2 into device 3, for the window to open.
-  void saveNetworkFileWithAnImport() {
+  // an import from device 2 into device 3, for the window to open; with
+  // `pictures`, devices 2 and 3 placed on the design's canvas.
+  void saveNetworkFileWithAnImport(bool pictures = false) {
     const std::shared_ptr<clsView> view = gViews().ActiveView();
     ASSERT_TRUE(view && view->ConfigData());
     const QString folder = QFileInfo(gTemplateDbFile()).absolutePath();
@@ -135,9 +141,19 @@ class RtuCommission : public ShellFixture, public testsim::SimSession {
     imp.DataId = 1;
     imp.Downloaded = true;
     imp.IoTlp = QStringLiteral("101,1,3");
+    rtunet::NetConfigSaveInput input;
+    if (pictures) {
+      input.pictures.resize(4);
+      input.pictures[2] = {true, true, 600, 900};
+      input.pictures[3] = {true, true, 600, 4200};
+    }
     rtunet::NetConfigFile file(networkFile, gTemplateDbFile());
-    rtunet::WriteNetConfig(file.connection(), design, {});
+    rtunet::WriteNetConfig(file.connection(), design, input);
     file.copyToFile();
+  }
+
+  ui::Node deviceNode(frmRtuNetwork& f, qint16 device) const {
+    return f.TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, device).encode());
   }
 
   QString networkFile;
@@ -175,8 +191,8 @@ TEST_P(RtuCommissionPersona, TheAccessPointIsNeverDecommissioned) {
   ASSERT_TRUE(f->cmdButton(7).Enabled());
   messages->clear();
   testui::press(*f, 7);
-  EXPECT_EQ(messages->texts(),
-            QStringList{QStringLiteral("RTU 1 is the access point of this network: it is not decommissioned.")});
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral(
+                                   "Device 1 (RTU 1) is the access point of this network: it is not decommissioned.")});
   EXPECT_EQ(simByte(173, 0, 14), 1);
   EXPECT_EQ(simByte(173, 2, 14), 0);
   EXPECT_EQ(column(f->ComList(), 1, 3), (QStringList{"RTU 1", "RTU 2", ""}));
@@ -209,6 +225,82 @@ TEST_F(RtuCommission, CommissionTwoIntoFreeEntriesAndDecommissionOne) {
   EXPECT_EQ(simByte(173, 3, 14), 0);
   EXPECT_TRUE(f->state().mComSelection.empty());
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The design follows the lists: a device commissioned gets its node in the
+// tree; one decommissioned takes its node, its picture and its import's
+// line with it.
+TEST_F(RtuCommission, TheTreeAndTheCanvasFollowCommissioningAndDecommissioning) {
+  connect("rtunet-ap-960-3.70");
+  saveNetworkFileWithAnImport(true);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  ASSERT_TRUE(deviceNode(*f, 2));
+  ASSERT_TRUE(canvas.picture(2));
+  ASSERT_TRUE(canvas.picture(3));
+  const qint16 line = f->state().mImports[1].LineIndex;
+  ASSERT_TRUE(canvas.line(line) && canvas.line(line)->isVisibleTo(f->canvas()));
+  ASSERT_FALSE(deviceNode(*f, 5));
+  messages->clear();
+  // "Well 7" into the first free entry, device 5.
+  testui::clickCell(f->UncomList(), 1);
+  testui::press(*f, 6);
+  ASSERT_EQ(f->ComList().TextMatrix(5, 1), QStringLiteral("Well 7"));
+  const ui::Node added = deviceNode(*f, 5);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added.Text(), QStringLiteral("5 - Well 7"));
+  // Device 2 out, with its import.
+  messages->answers.push_back(ui::Answer::Yes);
+  testui::clickCell(f->ComList(), 2);
+  testui::press(*f, 7);
+  testwait::settle(10);
+  EXPECT_TRUE(f->ComList().TextMatrix(2, 1).isEmpty());
+  EXPECT_FALSE(deviceNode(*f, 2));
+  EXPECT_FALSE(canvas.picture(2));
+  EXPECT_TRUE(canvas.picture(3));
+  EXPECT_FALSE(canvas.line(line) && canvas.line(line)->isVisibleTo(f->canvas()));
+  EXPECT_TRUE(deviceNode(*f, 3));
+  EXPECT_TRUE(deviceNode(*f, 5));
+  EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Identify acts on one device: it is open while exactly one row of the two lists is marked.
+TEST_F(RtuCommission, IdentifyIsOpenWithOneMarkedRowOnly) {
+  connect("rtunet-ap-960-3.70");
+  // The radios the access point is asked to identify.
+  std::vector<quint32> asked;
+  const kivsim::Device::Handler module = device->handler(190);
+  device->setHandler(190, [module, &asked](const QByteArray& data) {
+    if (const std::optional<quint32> id = kivsim::identifyRequestRadio(data)) asked.push_back(*id);
+    return module(data);
+  });
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  ui::CommandButton& identify = f->cmdButton(16);
+  EXPECT_FALSE(identify.Enabled());
+  testui::clickCell(f->UncomList(), 1);
+  EXPECT_TRUE(identify.Enabled());
+  ctrlClick(f->UncomList(), 2);
+  ASSERT_EQ(marked(f->UncomList()), (std::vector<int>{1, 2}));
+  EXPECT_FALSE(identify.Enabled());
+  // One mark taken away again: the one left is the device.
+  ctrlClick(f->UncomList(), 1);
+  ASSERT_EQ(marked(f->UncomList()), (std::vector<int>{2}));
+  EXPECT_TRUE(identify.Enabled());
+  testui::press(*f, 16);
+  EXPECT_EQ(identify.Caption(), QStringLiteral("Stop Identifying"));
+  testui::press(*f, 16);
+  EXPECT_EQ(identify.Caption(), QStringLiteral("&Identify"));
+  EXPECT_EQ(asked, (std::vector<quint32>{111, 0}));
+  // Two members marked: no identify; the lists read again: none marked, none.
+  testui::clickCell(f->ComList(), 2);
+  EXPECT_TRUE(identify.Enabled());
+  ctrlClick(f->ComList(), 3);
+  EXPECT_FALSE(identify.Enabled());
+  testui::press(*f, 8);
+  EXPECT_TRUE(marked(f->ComList()).empty());
+  EXPECT_FALSE(identify.Enabled());
 }
 
 // Each refusal of the access point is said, and what it refused is left as it was.
@@ -391,6 +483,55 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"NoWhileTheTreeCloses", {ui::Answer::No}, true, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+// The lists take the tab's room at every size: the heard devices' list whole,
+// the members' list whole in a large window, every heading uncut, the
+// buttons below them in sight; the PassThru editor lies on its cell.
+TEST_F(RtuCommission, TheListsTakeTheTabsRoomAndTheEditorLiesOnItsCell) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  struct Size {
+    int width, height;
+    bool membersWhole;
+  };
+  for (const Size& size : {Size{1000, 700, false}, Size{1600, 1000, true}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    if (QWidget* sub = f->parentWidget()) sub->resize(size.width + 20, size.height + 40);
+    f->resize(size.width, size.height);
+    testwait::settle(30);
+    QWidget* page = f->SSTab().page(frmRtuNetwork::kCommissionTab);
+    const QRect room = page->rect();
+    for (ui::Grid* grid : {&f->UncomList(), &f->ComList()}) {
+      QTableWidget* table = grid->tableWidget();
+      const QRect at(table->mapTo(page, QPoint(0, 0)), table->size());
+      EXPECT_TRUE(room.contains(at)) << grid->Name().toStdString();
+      // The lists go down to the buttons: most of the tab's height.
+      EXPECT_GT(at.height(), room.height() * 3 / 4) << grid->Name().toStdString();
+      const QFontMetrics metrics(table->font());
+      for (int c = 0; c < grid->Cols(); ++c)
+        EXPECT_GT(table->columnWidth(c), metrics.horizontalAdvance(grid->TextMatrix(0, c)) + 4)
+            << grid->Name().toStdString() << " column " << c;
+    }
+    EXPECT_EQ(f->UncomList().tableWidget()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(f->ComList().tableWidget()->horizontalScrollBar()->maximum() == 0, size.membersWhole);
+    // The two lists side by side, the members' the wider.
+    EXPECT_GT(f->ComList().widget()->width(), f->UncomList().widget()->width());
+    QWidget* update = f->cmdButton(8).widget();
+    EXPECT_TRUE(room.contains(QRect(update->mapTo(page, QPoint(0, 0)), update->size())));
+    EXPECT_GE(update->mapTo(page, QPoint(0, 0)).y(), f->ComList().widget()->mapTo(page, QPoint(0, 0)).y() +
+                                                         f->ComList().widget()->height());
+  }
+  // The editor over row 2's PassThru: the cell's place and size, its text whole.
+  testui::clickCell(f->ComList(), 2, 9);
+  QWidget* editor = f->control<ui::ComboBox>(QStringLiteral("Combo2")).widget();
+  ASSERT_TRUE(editor->isVisible());
+  QTableWidget* table = f->ComList().tableWidget();
+  const QRect cell = table->visualRect(table->model()->index(2, 9)).translated(table->viewport()->pos());
+  // The cell and its grid line.
+  EXPECT_EQ(editor->geometry(), cell.adjusted(0, 0, 1, 1));
+  EXPECT_GE(editor->width(), editor->sizeHint().width());
+}
+
 // Pictures of the tab for review (written only when asked for).
 TEST_F(RtuCommission, RenderOfTheCommissionTab) {
   connect("rtunet-ap-960-3.70");
@@ -400,6 +541,16 @@ TEST_F(RtuCommission, RenderOfTheCommissionTab) {
   f->resize(1500, 700);
   testwait::settle(20);
   testui::savePagesSideBySide({f->grab()}, QStringLiteral("rtu-network-commission-online.png"));
+  if (QWidget* sub = f->parentWidget()) sub->resize(1620, 1040);
+  f->resize(1600, 1000);
+  testwait::settle(20);
+  testui::clickCell(f->ComList(), 2, 9);
+  testwait::settle(20);
+  testui::savePagesSideBySide({f->grab()}, QStringLiteral("rtu-network-commission-1600.png"));
+  if (QWidget* sub = f->parentWidget()) sub->resize(1020, 740);
+  f->resize(1000, 700);
+  testwait::settle(20);
+  testui::savePagesSideBySide({f->grab()}, QStringLiteral("rtu-network-commission-1000.png"));
 }
 
 }  // namespace

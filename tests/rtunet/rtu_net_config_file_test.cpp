@@ -240,6 +240,30 @@ TEST_F(NetConfigFileTest, AnOlderFileGetsTheKeyWithTheDeviceNumber) {
   EXPECT_EQ(load().mDevices[2].FileName, QStringLiteral("two.960"));
 }
 
+TEST_F(NetConfigFileTest, TheTimeStampIsADoubleAndAFileSavedWithAnIntegerOneStillReads) {
+  // A new file: the column takes the double the time stamp is.
+  save(design);
+  const auto timeStamp = [this] {
+    return testdb::rows(filePath, QStringLiteral("SELECT NextDataId, TimeStamp, typeof(TimeStamp) FROM tRtuNetInf"));
+  };
+  edit(QStringLiteral("UPDATE tRtuNetInf SET TimeStamp = ?"), {1700000000.5});
+  EXPECT_EQ(timeStamp(),
+            (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("1700000000.5"), QStringLiteral("real")}}));
+  // A file saved before, its column INTEGER: it opens, loads and saves with its row as it was.
+  edit(QStringLiteral("DROP TABLE tRtuNetInf"));
+  edit(QStringLiteral("CREATE TABLE tRtuNetInf (NextDataId INTEGER, TimeStamp INTEGER) STRICT"));
+  edit(QStringLiteral("INSERT INTO tRtuNetInf (NextDataId, TimeStamp) VALUES (9, 1700000000)"));
+  design.mDevices[2].Tag = QStringLiteral("Kept");
+  design.mDevices[2].Commissioned = 1;
+  save(design);
+  EXPECT_EQ(load().mDevices[2].Tag, QStringLiteral("Kept"));
+  EXPECT_EQ(timeStamp(),
+            (QList<QStringList>{{QStringLiteral("9"), QStringLiteral("1700000000"), QStringLiteral("integer")}}));
+  // Whole seconds, which a time stamp is, still go into it.
+  edit(QStringLiteral("UPDATE tRtuNetInf SET TimeStamp = ?"), {1700000100.0});
+  EXPECT_EQ(timeStamp().value(0).value(1), QStringLiteral("1700000100"));
+}
+
 TEST_F(NetConfigFileTest, DamagedRowsAreNamedAndSkipped) {
   save(design);
   // Rows another program wrote: a gap in the numbers, a missing value, a

@@ -3,6 +3,8 @@
 // canvas's place for a scroll share and the pass-through lock's clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "rtunet/rtu_network_state.h"
 #include "runtime/error.h"
 
@@ -150,19 +152,29 @@ namespace {
 
 TEST(RtuNetworkState, CommissionedListTexts) {
   struct Case {
-    qint16 dev, comm;
+    double dev, comm;
     const char *commText, *devText;
   };
+  const double none = std::nan("");
   const Case cases[] = {
       {0, 0, "Good", "Good"},          {131, 0, "Good", "Identifying"}, {5, 0, "Good", "Integrity+NoUpdate"},
       {8, 0, "Good", ""},              {3, 1, "Commissioning", ""},     {0, 2, "Comm Fail", ""},
       {2, 7, "7", ""},
+      // No code: a value beyond 16 bits, with a fraction or below 0 shows as it
+      // is, never as the code it would wrap or round to; one that is no number shows nothing.
+      {0, 65536, "65536", ""},         {0, 65537, "65537", ""},         {0, 1.5, "1.5", ""},
+      {0, -1, "-1", ""},               {65536, 0, "Good", "65536"},     {65664, 0, "Good", "65664"},
+      {128.5, 0, "Good", "128.5"},     {-1, 0, "Good", "-1"},           {0, none, "", ""},
+      {none, 0, "Good", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dev) + "/" + std::to_string(c.comm));
     EXPECT_EQ(rtunet::comStatusText(c.comm), QString::fromLatin1(c.commText));
     EXPECT_EQ(rtunet::devStatusText(c.dev, c.comm), QString::fromLatin1(c.devText));
   }
+  // The record keeps no code for them: 65537 is not "Commissioning" to the tree either.
+  for (const double noCode : {65537.0, 1.5, -1.0, none}) EXPECT_EQ(rtunet::statusCode(noCode), -1) << noCode;
+  EXPECT_EQ(rtunet::statusCode(2), 2);
 }
 
 TEST(RtuNetworkState, CommissionedListMarks) {
