@@ -2,10 +2,10 @@
 // "960l-transactions-1.30" throttled to a serial line rate over a real
 // pseudo-terminal, its first transaction set given 100 logged points and one
 // transaction of a single value each. The viewer shows the transaction as
-// the selection's OK opens it: the set's 202 parameters in list reads, the
-// device header and the set description, then the item stream (500 bytes)
-// in blocks. It prints the list reads against the fewest the reply size
-// allows, the block reads against the fewest, all requests, the time taken
+// the selection's OK opens it: the set's 202 parameters (its description
+// among them) in whole-point reads, the device header, then the item stream
+// (500 bytes) in blocks. It prints the point reads against the fewest the
+// 240-byte reply limit allows, the block reads against the fewest, all requests, the time taken
 // against the wire time of the frames (10 bits a byte) and the processor's
 // share of it.
 //
@@ -30,7 +30,8 @@ namespace {
 
 constexpr int kBitsPerByte = 10;
 constexpr int kPoints = 100;
-constexpr std::uint8_t kListReadOpcode = 180;
+constexpr std::uint8_t kPointReadOpcode = 167;
+constexpr int kReplyLimit = 240;
 constexpr std::uint8_t kTransactionOpcode = 206;
 
 int requestsOf(const QList<QByteArray>& requests, std::uint8_t opcode) {
@@ -70,11 +71,10 @@ int main(int argc, char** argv) {
                     }))
     return 1;
 
-  // The fewest list reads: each value comes back behind its TLP, in replies
-  // of at most the frame's data after the count.
-  int replyBytes = 0;
-  for (int p = 0; p <= 201; ++p) replyBytes += 3 + (p == 0 ? 1 : p == 1 ? 20 : p % 2 == 0 ? 10 : 3);
-  const int fewestLists = (replyBytes + frame::kMaxDataLength - 2) / (frame::kMaxDataLength - 1);
+  // The fewest whole-point reads: the parameters' bytes in replies of at most 240.
+  int bytes = 0;
+  for (int p = 0; p <= 201; ++p) bytes += p == 0 ? 1 : p == 1 ? 20 : p % 2 == 0 ? 10 : 3;
+  const int fewestReads = (bytes + kReplyLimit - 1) / kReplyLimit;
   const int fewestBlocks = (static_cast<int>(items.size()) + kivsim::DeviceFiles::kMostTransactionBlock - 1) /
                            kivsim::DeviceFiles::kMostTransactionBlock;
 
@@ -88,20 +88,20 @@ int main(int argc, char** argv) {
   const double cpu = t.cpuPercent();
   const double wire = device.wireSeconds(kBitsPerByte);
   const QList<QByteArray> requests = device.requests();
-  const int lists = requestsOf(requests, kListReadOpcode);
+  const int reads = requestsOf(requests, kPointReadOpcode);
   const int blocks = requestsOf(requests, kTransactionOpcode);
   const bool filled = shown && viewer->grid().Rows() == kPoints + 1 &&
                       viewer->grid().TextMatrix(kPoints, 2) == QStringLiteral("125");
   std::printf("device: Kiv960L, a transaction of %d points (%d bytes of items, %d baud)\n", kPoints,
               static_cast<int>(items.size()), baud);
-  std::printf("list reads %d (fewest by reply size %d, with the set description), block reads %d (fewest %d); all "
-              "requests %d; grid %s\n",
-              lists, fewestLists, blocks, fewestBlocks, static_cast<int>(requests.size()), filled ? "filled" : "NOT FILLED");
+  std::printf("point list: whole-point reads %d (fewest %d), block reads %d (fewest %d); all requests %d "
+              "(with the device header's); grid %s\n",
+              reads, fewestReads, blocks, fewestBlocks, static_cast<int>(requests.size()), filled ? "filled" : "NOT FILLED");
   std::printf("taken %.3f s, wire %.3f s, ratio %.3f, processor %.1f %% of the time taken\n", seconds, wire,
               wire > 0 ? seconds / wire : 0.0, cpu);
   std::printf("goals: requests at the fewest, ratio within 1.05, processor at most 5 %%\n");
   sandbox.printMessages();
   viewer->Unload();
   device.stop();
-  return filled && blocks == fewestBlocks ? 0 : 1;
+  return filled && reads == fewestReads && blocks == fewestBlocks ? 0 : 1;
 }

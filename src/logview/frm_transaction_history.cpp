@@ -187,18 +187,23 @@ bool frmTransactionHistory::LoadTransactionPointsFromDevice() {
       resume();
       return false;
     }
-    ParameterList list;
-    list.reserve(kSetParameters);
-    for (int p = 0; p < kSetParameters; ++p)
-      list.push_back({{kSetPointType, static_cast<qint16>(set_ + 1), static_cast<qint16>(p)}, {}});
-    const qint16 result = config->ReadValues(list);
+    // The set's parameters in the fewest whole-point reads.
+    const std::optional<ParameterList> point = config->ReadPoint(kSetPointType, static_cast<qint16>(set_ + 1), true);
     app::doEvents();
     if (!self) return false;
-    if (result != 0 || list.size() != static_cast<std::size_t>(kSetParameters)) {
+    ParameterList list(kSetParameters);
+    if (point)
+      for (const ParameterEntry& e : *point)
+        if (e.key.Parameter >= 0 && e.key.Parameter < kSetParameters) list[static_cast<std::size_t>(e.key.Parameter)] = e;
+    if (!point || point->empty()) {
       ui::msgBox(QStringLiteral("Read Transactions Stored FAILURE."), ui::Buttons::OK, ui::Icon::Critical);
       resume();
       return false;
     }
+    setDescriptionRead_ = list[1].value.isEmpty() || list[1].value.isReadFailed()
+                              ? QString()
+                              : config->ValueText(list[1]).trimmed();
+    descriptionKnown_ = !list[1].value.isEmpty() && !list[1].value.isReadFailed();
     for (int p = 3; p < kSetParameters; p += 2) {
       const ParameterValue& tlp = list[static_cast<std::size_t>(p)].value;
       if (!definedTlp(tlp)) continue;
@@ -231,14 +236,11 @@ bool frmTransactionHistory::GetTransactionFromDevice() {
     if (!mParentView || !GetKivHeader(*mParentView, mKivHeader)) {
       mKivHeader = KivHeaderRecord{};
       if (self) ui::msgBox(QStringLiteral("Read Device Information FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-    } else if (ConfigSource* config = mParentView->Config()) {
-      ParameterList one = parameterList({{kSetPointType, static_cast<qint16>(set_ + 1), 1}});
-      if (config->ReadValues(one) == 0 && self) {
-        const QString text = config->ValueText(one[0]).trimmed();
-        label(1).setCaption(text);
-        setDescription(text);
-        showTransaction();
-      }
+    } else if (descriptionKnown_) {
+      // The set's description came with its point list.
+      label(1).setCaption(setDescriptionRead_);
+      setDescription(setDescriptionRead_);
+      showTransaction();
     }
   } catch (const rt::Error& e) {
     if (self) reportError(e);

@@ -71,6 +71,9 @@ class frmTransactionHistory : public LogViewWindow {
   quint16 number_ = 0;
   quint32 created_ = 0;
   QString description_;
+  // The set's description as its point list gave it (read with the list).
+  QString setDescriptionRead_;
+  bool descriptionKnown_ = false;
   QString fileName_;
   // Per grid row (from row 1): the slot it shows and the TLP the slot logged, as read.
   std::vector<int> rowSlots_;

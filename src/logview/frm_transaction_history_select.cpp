@@ -17,6 +17,8 @@
 #include "views/views.h"
 
 #include <QFrame>
+#include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 
 namespace {
@@ -40,7 +42,12 @@ frmTransactionHistorySelect::frmTransactionHistorySelect() : ui::Form(win::frmTr
   ui::ListBox& transactions = addListBox(QStringLiteral("ListBox"), 1);
   end();
   end();
-  addLabel(QStringLiteral("LabelFooter"), -1, QString()).label()->setFrameShape(QFrame::HLine);
+  // A thin separator above the buttons, as wide as the dialog.
+  QLabel* footer = addLabel(QStringLiteral("LabelFooter"), -1, QString()).label();
+  footer->setFrameShape(QFrame::HLine);
+  footer->setFrameShadow(QFrame::Sunken);
+  footer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  footer->setMinimumWidth(580);
   beginRow(true);
   addCommandButton(controlarray::kCommandButton, kOK, QStringLiteral("    OK")).setDefault(true);
   addCommandButton(controlarray::kCommandButton, kCancel, QStringLiteral("    Cancel")).setCancel(true);
@@ -91,6 +98,8 @@ void frmTransactionHistorySelect::ListTransactionSets() {
   setList().Clear();
   transactionList().Clear();
   listed_.clear();
+  // No set is chosen until one is clicked, not even by the list taking the focus.
+  for (ui::ListBox* l : {&setList(), &transactionList()}) l->listWidget()->setCurrentIndex(QModelIndex());
   try {
     ConfigSource* config = ParentView ? ParentView->Config() : nullptr;
     if (!config) return;
@@ -133,6 +142,7 @@ void frmTransactionHistorySelect::ListSetTransactions(int setIndex) {
   ui::WaitPointer wait;
   ui::ListBox& list = transactionList();
   list.Clear();
+  list.listWidget()->setCurrentIndex(QModelIndex());
   listed_.clear();
   ui::CommandButton& ok = control<ui::CommandButton>(controlarray::kCommandButton, kOK);
   const auto unchoosable = [&](const QString& text) {

@@ -28,6 +28,7 @@
 #include "runtime/date_time.h"
 #include "shell/tree_window.h"
 #include "sim_program_site.h"
+#include "sim_refusals.h"
 #include "sim_user_data.h"
 #include "ui/controls.h"
 #include "ui/form_registry.h"
@@ -272,8 +273,10 @@ TEST_F(TransactionHistory, ASetsTransactionIsListedReadAcrossBlocksSavedAndOpene
   QStringList sets, firstSet, thirdSet, fourthSet, fifthSet;
   bool okOnEmpty = true, okBeforeLine = true;
   QList<int> listOffsets;
+  bool nothingChosenAtFirst = false;
   frmTransactionHistory* v = fromDevice([&](frmTransactionHistorySelect& s) {
     sets = lines(s.setList());
+    nothingChosenAtFirst = s.setList().ListIndex() == -1 && s.transactionList().ListCount() == 0;
     clickLine(s.setList(), 2);
     thirdSet = lines(s.transactionList());
     for (const QByteArray& r : requestsOf(206))
@@ -293,6 +296,7 @@ TEST_F(TransactionHistory, ASetsTransactionIsListedReadAcrossBlocksSavedAndOpene
   });
   ASSERT_TRUE(v) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   ASSERT_EQ(sets.size(), 10);
+  EXPECT_TRUE(nothingChosenAtFirst);
   EXPECT_EQ(sets.first(), QStringLiteral("Transaction Set 1, Truck Load"));
   EXPECT_EQ(sets.last(), QStringLiteral("Transaction Set 10, Spare"));
   // Seven transactions in two replies of five and two, each asked from what was listed.
@@ -376,6 +380,95 @@ TEST_F(TransactionHistory, TheDevicesFaultsAreShownAsTheyAre) {
   ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("2 value(s) more than the set's 3 logged point(s)")));
   EXPECT_EQ(messages->messages.front().icon, ui::Icon::Critical);
+
+  // Blocks too small for any item: the read fails once, it does not ask again without end.
+  site->files.setTransactionBlock(1);
+  messages->clear();
+  sim->clearRequests();
+  whileSelecting(pick(1, 0), [v] { testui::press(*v, frmTransactionHistory::kSelectNew); });
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("without a whole item")));
+  EXPECT_EQ(readOffsets(), QList<int>{0});
+  EXPECT_FALSE(v->button(frmTransactionHistory::kSave).Enabled());
+}
+
+TEST_F(TransactionHistory, CancelUnloadsOrHidesTheDialogAndClosingTheViewerEndsBoth) {
+  connect();
+  // Cancel before any OK: the dialog is gone.
+  fromDevice([](frmTransactionHistorySelect& s) { testui::press(s, frmTransactionHistorySelect::kCancel); });
+  flushDeletes();
+  EXPECT_FALSE(ui::loadedFormAs<frmTransactionHistorySelect>(QStringLiteral("frmTransactionHistorySelect")));
+  // After a transaction was viewed, Cancel only hides it: the viewer holds it.
+  frmTransactionHistory* v = fromDevice(pick(1, 0));
+  ASSERT_TRUE(v);
+  whileSelecting([](frmTransactionHistorySelect& s) { testui::press(s, frmTransactionHistorySelect::kCancel); },
+                 [v] { testui::press(*v, frmTransactionHistory::kSelectNew); });
+  auto* select = ui::loadedFormAs<frmTransactionHistorySelect>(QStringLiteral("frmTransactionHistorySelect"));
+  ASSERT_TRUE(select);
+  EXPECT_FALSE(select->isVisible());
+  EXPECT_EQ(select->viewer(), v);
+  EXPECT_TRUE(v->isLoaded());
+  // Closing the viewer of the online view ends the dialog with it.
+  testui::press(*v, frmTransactionHistory::kClose);
+  flushDeletes();
+  EXPECT_FALSE(ui::loadedFormAs<frmTransactionHistorySelect>(QStringLiteral("frmTransactionHistorySelect")));
+  EXPECT_FALSE(viewer());
+}
+
+TEST_F(TransactionHistory, WhileReadingCloseIsRefusedAndCancelStopsTheRead) {
+  connect();
+  // One item a block: three requests, the wait for each a moment to act in.
+  site->files.setTransactionBlock(5);
+  QString captionDuring;
+  bool closedDuring = true;
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [&, poll] {
+    frmTransactionHistory* d = viewer();
+    if (!d || !d->IsBusy() || d->grid().TextMatrix(1, 2).isEmpty()) return;
+    poll->stop();
+    poll->deleteLater();
+    captionDuring = d->button(frmTransactionHistory::kClose).Caption();
+    d->close();
+    closedDuring = !d->isLoaded();
+    testui::press(*d, frmTransactionHistory::kClose);
+  });
+  poll->start(0);
+  frmTransactionHistory* v = fromDevice(pick(1, 0));
+  ASSERT_TRUE(v);
+  EXPECT_EQ(captionDuring, QStringLiteral("&Cancel"));
+  EXPECT_FALSE(closedDuring);
+  EXPECT_TRUE(v->isLoaded());
+  EXPECT_EQ(column(*v, 2), (QStringList{"1234.5", "", ""})) << "the read stopped after its first value";
+  EXPECT_EQ(v->button(frmTransactionHistory::kClose).Caption(), QStringLiteral("&Close"));
+  EXPECT_FALSE(v->button(frmTransactionHistory::kSave).Enabled()) << "a stopped read is no whole transaction to save";
+  EXPECT_TRUE(v->button(frmTransactionHistory::kPrintPreview).Enabled());
+}
+
+TEST_F(TransactionHistory, AFailedHeaderReadLeavesNothingOfTheTransactionBefore) {
+  connect();
+  frmTransactionHistory* v = fromDevice(pick(1, 0));
+  ASSERT_TRUE(v);
+  ASSERT_EQ(v->TransactionDescription(), QStringLiteral("Truck Load"));
+  // The device header of the next transaction cannot be read: a warning, the values still read.
+  sim->setFaultChooser(kivsim::refuseParameterReads(91, 0));
+  messages->clear();
+  whileSelecting(pick(1, 1), [v] { testui::press(*v, frmTransactionHistory::kSelectNew); });
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Read Device Information FAILED.")))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(column(*v, 2), (QStringList{"980.75", "941.5", "16.25"}));
+  EXPECT_EQ(v->label(3).Caption(), QStringLiteral("2"));
+  for (int l : {1, 7, 9, 11}) EXPECT_TRUE(v->label(l).Caption().isEmpty()) << l;
+  EXPECT_TRUE(v->TransactionDescription().isEmpty());
+  EXPECT_TRUE(v->Operator().isEmpty());
+  // The save keeps none of transaction 1's header.
+  sim->setFaultChooser({});
+  const QString file = path(QStringLiteral("second.tdb"));
+  messages->fileNames.push_back(file);
+  testui::press(*v, frmTransactionHistory::kSave);
+  db::Connection cn(file, db::OpenMode::ReadOnly);
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT Operator FROM tHistoryHeader")).text(), QString());
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT TransactionDescription FROM tTransactionHistoryData LIMIT 1")).text(), QString());
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT TransactionNum FROM tTransactionHistoryData LIMIT 1")).toInt(), 2);
 }
 
 TEST_F(TransactionHistory, TdbFilesWithoutTransactionRowsOrTablesAreNotShown) {
@@ -464,4 +557,5 @@ TEST_F(TransactionHistory, RenderTheDialogTheViewerAndTheFirstReportPage) {
 
 }  // namespace
 }  // namespace shelltest
+
 
