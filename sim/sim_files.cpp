@@ -16,8 +16,6 @@ constexpr std::uint8_t kOpFiles = 203;
 constexpr std::uint8_t kOpTransactions = 206;
 constexpr int kPathField = 100;
 constexpr int kNameField = 25;
-constexpr int kMaxTransactionBytes = 240;
-constexpr int kMaxListed = 100;
 constexpr int kMaxWriteBlock = 230;
 constexpr std::uint8_t kOpenForWriting = 4;
 // Data bytes of a listing reply at most: what fits one frame.
@@ -69,8 +67,15 @@ QByteArray DeviceFiles::contents(const QString& path, const QString& name) const
   return it == files_.end() ? QByteArray() : it->second;
 }
 
-void DeviceFiles::setTransaction(int segment, int number, const QByteArray& record) {
-  transactions_[segment][number] = record;
+void DeviceFiles::setTransaction(int segment, int number, const QByteArray& record, quint32 time) {
+  transactions_[segment][number] = Transaction{record, time};
+}
+
+quint32 DeviceFiles::transactionTime(int segment, int number) const {
+  const auto seg = transactions_.find(segment);
+  if (seg == transactions_.end()) return 0;
+  const auto t = seg->second.find(number);
+  return t == seg->second.end() ? 0 : t->second.time;
 }
 
 void DeviceFiles::dropOldestTransaction(int segment) {
@@ -79,8 +84,11 @@ void DeviceFiles::dropOldestTransaction(int segment) {
 }
 
 std::map<int, QByteArray> DeviceFiles::transactions(int segment) const {
+  std::map<int, QByteArray> out;
   const auto seg = transactions_.find(segment);
-  return seg == transactions_.end() ? std::map<int, QByteArray>() : seg->second;
+  if (seg != transactions_.end())
+    for (const auto& [number, t] : seg->second) out[number] = t.items;
+  return out;
 }
 
 QByteArray DeviceFiles::answer203(const QByteArray& data) {
@@ -243,19 +251,32 @@ QByteArray DeviceFiles::answer206(const QByteArray& data) const {
     if (data.size() != 4) refuse(kErrorInvalidRequest);
     const auto seg = transactions_.find(byteAt(data, 1));
     if (seg == transactions_.end()) refuse(kErrorInvalidParameter);
+    // The offset counts the transactions listed already, oldest first.
     const int offset = word16At(data, 2);
-    QByteArray numbers;
-    int k = 0;
-    for (const auto& [number, record] : seg->second) {
-      if (number <= offset || k == kMaxListed) continue;
-      append16(numbers, number);
-      ++k;
+    QByteArray entries;
+    int skipped = 0, n = 0;
+    bool more = false;
+    for (const auto& [number, t] : seg->second) {
+      if (skipped < offset) {
+        ++skipped;
+        continue;
+      }
+      if (n == listedPerReply_) {
+        more = true;
+        break;
+      }
+      append16(entries, number);
+      append32(entries, t.time);
+      ++n;
     }
     QByteArray reply;
     reply.append(static_cast<char>(1));
+    reply.append(static_cast<char>(n));
+    reply.append(static_cast<char>(more ? 1 : 0));
     reply.append(static_cast<char>(seg->first));
-    reply.append(static_cast<char>(k));
-    return reply + numbers;
+    append16(reply, offset);
+    reply.append(QByteArray(9, '\0'));
+    return reply + entries;
   }
   if (function == 2) {
     if (data.size() != 6) refuse(kErrorInvalidRequest);
@@ -263,9 +284,14 @@ QByteArray DeviceFiles::answer206(const QByteArray& data) const {
     if (seg == transactions_.end()) refuse(kErrorInvalidParameter);
     const auto t = seg->second.find(word16At(data, 2));
     if (t == seg->second.end()) refuse(kErrorInvalidParameter);
-    QByteArray reply = data.left(4);
-    reply.append(t->second.mid(word16At(data, 4), kMaxTransactionBytes));
-    return reply;
+    const int offset = word16At(data, 4);
+    const QByteArray block = t->second.items.mid(offset, transactionBlock_);
+    const bool more = offset + block.size() < t->second.items.size();
+    QByteArray reply;
+    reply.append(static_cast<char>(2));
+    reply.append(static_cast<char>(block.size() + 1));
+    reply.append(static_cast<char>(more ? 1 : 0));
+    return reply + block;
   }
   refuse(kErrorInvalidRequest);
 }

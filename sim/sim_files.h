@@ -2,8 +2,8 @@
 // 203: open a file for its 4-byte descriptor, read it in blocks from an
 // offset, close it, delete it, list a folder, the space of the file system,
 // the size of one file) and a transaction history of the liquid
-// variant (opcode 206: list the transaction numbers of a segment from an
-// offset, read one transaction's bytes from an offset).
+// variant (opcode 206: list the transactions of a segment from an offset,
+// read one transaction's item stream in blocks).
 //
 // Request data (frame position 6 onward) and replies:
 //   203/1: 1, option, path (100 bytes), name (25)  -> 1, descriptor (4)
@@ -21,8 +21,13 @@
 //          (unless set, the capacity is 4 MB, the used space the bytes of
 //          every file and the last value the number of files)
 //   203/8: 8, path (100), name (25)                 -> 8, size (4)
-//   206/1: 1, segment, offset (2)                   -> 1, segment, count k, k numbers (2 each)
-//   206/2: 2, segment, number (2), offset (2)       -> 2, segment, number (2), the bytes from the offset
+//   206/1: 1, segment, offset (2)                   -> 1, N, more flag, segment, offset (2),
+//          9 zero bytes, then N entries of number (2) and time (4), from
+//          the transaction `offset` on (counted in number order); the more
+//          flag is 1 while transactions follow the reply's last
+//   206/2: 2, segment, number (2), offset (2)       -> 2, n, more flag, the item stream's bytes from
+//          the offset (n counts the flag and the bytes; the flag is 1 while
+//          bytes follow the block; a block may end inside an item)
 // Numbers are low byte first. An unknown file, descriptor, segment or
 // transaction is refused with the error reply (code 3). Folders are the
 // device's own: a leading "/" and the root folder of either family
@@ -33,6 +38,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -106,7 +112,17 @@ class DeviceFiles {
   std::array<quint32, 4> space() const;
 
   // --- transaction history ------------------------------------------------------
-  void setTransaction(int segment, int number, const QByteArray& record);
+  // A transaction's item stream (a device data-type code, then its value,
+  // item after item) and the time it was logged (seconds since 1970).
+  void setTransaction(int segment, int number, const QByteArray& record, quint32 time = 0);
+  // The time a transaction was logged (0 for one the segment does not hold).
+  quint32 transactionTime(int segment, int number) const;
+  // Entries of one listing reply at most (1 to kMostListed) / bytes of one
+  // transaction block at most (1 to kMostTransactionBlock).
+  void setTransactionListPage(int entries) { listedPerReply_ = std::clamp(entries, 1, kMostListed); }
+  void setTransactionBlock(int bytes) { transactionBlock_ = std::clamp(bytes, 1, kMostTransactionBlock); }
+  static constexpr int kMostListed = 38;
+  static constexpr int kMostTransactionBlock = 240;
   // Empties a segment (it still answers, with no transactions).
   void clearTransactions(int segment) { transactions_[segment].clear(); }
   // Drops a segment's oldest transaction (the lowest number); nothing for an empty segment.
@@ -148,7 +164,13 @@ class DeviceFiles {
   int failListingFrom_ = -1;
   QList<QByteArray> listingReplies_;
   int listingRequests_ = 0;
-  std::map<int, std::map<int, QByteArray>> transactions_;
+  struct Transaction {
+    QByteArray items;
+    quint32 time = 0;
+  };
+  std::map<int, std::map<int, Transaction>> transactions_;
+  int listedPerReply_ = kMostListed;
+  int transactionBlock_ = kMostTransactionBlock;
 };
 
 // Makes `device` answer opcodes 203 (its delete a write) and 206 from `files`,

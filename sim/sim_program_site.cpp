@@ -163,7 +163,13 @@ ProgramSite::ProgramSite(Device& device, PointStore& points, const std::optional
   // The liquid variant generates the CFX files of its liquid meters.
   if (type == 15) cfx = std::make_unique<CfxGeneration>(device, points, files);
   // Its transaction sets clear and log into the store on command.
-  if (type == 15 && points.hasPointType(144) && points.hasPointType(145)) installTransactionHistory(points, files);
+  if (type == 15 && points.hasPointType(144) && points.hasPointType(145)) {
+    if (personaName.startsWith(QLatin1String("960l-transactions"))) {
+      files.clearTransactions(0);
+      fillPersonaTransactions(files);
+    }
+    installTransactionHistory(points, files, [this] { return clock ? clock->now() : QDateTime(); });
+  }
   // Tags and periods of the first history points of area 0, the event log
   // entries the program writes, and the keypad display of a flagship site.
   if (persona && !persona->historyTags.empty()) {

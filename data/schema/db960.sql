@@ -457,3 +457,19 @@ CREATE TABLE tHistoryData (
 ) STRICT;
 CREATE INDEX tHistoryData_Point ON tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID);
 CREATE INDEX tHistoryData_TimeStamp ON tHistoryData (TimeStampID);
+
+-- A transaction history file (".tdb"): one transaction of a Kiv960L's
+-- transaction set, a row per logged point in the order the viewer shows
+-- them. The transaction's own fields (set, description, number, creation
+-- time) repeat in every row and are read from the first. Number and time
+-- are kept unsigned (0 to 65535, 0 to 4294967295 seconds since 1970).
+CREATE TABLE tTransactionHistoryData (
+  TransactionHistoryDataID INTEGER PRIMARY KEY,
+  TransactionPoint INTEGER,
+  TransactionDescription TEXT,
+  TransactionNum INTEGER,
+  DateCreated INTEGER,
+  PointDescription TEXT,
+  PointToLog TEXT,
+  PointDataValue TEXT
+) STRICT;

@@ -125,6 +125,8 @@ void SortArray(std::span<double> values) {
 
 QDateTime ConvertSecondsSince1970ToDate(qint32 seconds) { return rt::dateFromSecondsSince1970(seconds); }
 
+QDateTime ConvertUnsignedSecondsSince1970ToDate(quint32 seconds) { return rt::dateFromSecondsSince1970(seconds); }
+
 qint32 DateToSecondsSince1970OrThrow(const QDateTime& date) {
   if (date.date().year() < 1970) return 0;
   const qint64 seconds = rt::secondsSince1970(date);

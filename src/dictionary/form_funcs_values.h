@@ -51,6 +51,9 @@ void QuickSortRange(std::span<double> values, qint32 first, qint32 last);
 
 // Midnight, 1 January 1970, plus `seconds` (no time zone is applied).
 QDateTime ConvertSecondsSince1970ToDate(qint32 seconds);
+// The same for a count the device keeps unsigned (0 to 4294967295, so that
+// times after 19 January 2038 read as the device means them).
+QDateTime ConvertUnsignedSecondsSince1970ToDate(quint32 seconds);
 // Whole seconds from midnight, 1 January 1970, to the date; 0 for a date
 // before 1970. A date whose count does not fit 32 bits (after 03:14:07 on
 // 19 January 2038) is reported and gives 0.

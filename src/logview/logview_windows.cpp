@@ -10,6 +10,9 @@
 #include "logview/frm_history_select_452.h"
 #include "logview/frm_history_select_520.h"
 #include "logview/frm_history_select_960.h"
+#include "logview/frm_transaction_history.h"
+#include "logview/frm_transaction_history_select.h"
+#include "views/views.h"
 #include "shell/screen_access.h"
 #include "logview/window_ids.h"
 #include "shell/window_ids.h"
@@ -130,9 +133,46 @@ void registerHistoryViewers(WindowRegistry& registry) {
                       }});
 }
 
+// The Kiv960L's transactions: View > Transaction History > From Device
+// opens a new selection each time, on the active online view; its OK makes
+// the one viewer of that selection. A ".tdb" file opens in a viewer of its
+// own on the file view the main window made for it.
+void registerTransactionViewers(WindowRegistry& registry) {
+  registry.addWindow({win::frmTransactionHistorySelect, WindowKind::Modal, kOpensForView, -1,
+                      [](const WindowOpenRequest& r) {
+                        if (!r.view || r.view->ViewType() != 1) return false;
+                        auto* f = new frmTransactionHistorySelect();
+                        f->ParentView = r.view;
+                        f->IsReadOnly = r.readOnly;
+                        ui::FormRef<frmTransactionHistorySelect> window(f);
+                        f->ViewTransactionsFromDevice();
+                        // Left open by nobody (cancelled before a viewer held it): let it go.
+                        if (window && !window->isVisible() && !window->viewer()) window->Unload();
+                        return true;
+                      }});
+  WindowEntry viewer = registry.window(win::frmTransactionHistory)
+                           ? *registry.window(win::frmTransactionHistory)
+                           : WindowEntry{win::frmTransactionHistory, WindowKind::MdiChild, kOpensForView, -1, {}, {}};
+  viewer.open = [](const WindowOpenRequest& r) {
+    if (r.file.isEmpty()) return false;
+    auto* f = new frmTransactionHistory();
+    f->mParentView = r.view;
+    ui::FormRef<frmTransactionHistory> window(f);
+    const bool shown = f->DisplayTransactionHistoryFromFile(r.file);
+    if (!shown && window) {
+      // The main window lets go of the refused file's view itself.
+      window->mParentView.reset();
+      window->Unload();
+    }
+    return shown;
+  };
+  registry.addWindow(viewer);
+}
+
 }  // namespace
 
 void registerLogViewWindows(WindowRegistry& registry) {
   registerLogWindows(registry);
   registerHistoryViewers(registry);
+  registerTransactionViewers(registry);
 }

@@ -403,17 +403,21 @@ TEST_F(DeviceFiles, TheSpaceRequestIsOneByteAndItsFourValuesAreTakenWhole) {
 }
 
 TEST_F(DeviceFiles, TransactionsAreListedAndReadWithTheirLayouts) {
-  files.setTransaction(2, 1, QByteArray("first"));
-  files.setTransaction(2, 2, QByteArray("second transaction"));
-  files.setTransaction(2, 3, QByteArray("third"));
+  files.setTransaction(2, 1, QByteArray("first"), 100);
+  files.setTransaction(2, 2, QByteArray("second transaction"), 0x80000001u);
+  files.setTransaction(2, 3, QByteArray("third"), 300);
 
+  // The offset counts the transactions listed already: from the second on.
   ASSERT_EQ(kiv->as<KivFileRequests>()->ListTransactions(2, 1, rx, rxLen), 0);
   EXPECT_EQ(requestData(206, 1), QList<QByteArray>{bytes({1, 2, 1, 0})});
-  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rx.data()) + 6, 7), bytes({1, 2, 2, 2, 0, 3, 0}));
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rx.data()) + 6, 3), bytes({1, 2, 0})) << "function, N, last reply";
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rx.data()) + 21, 12),
+            bytes({2, 0, 0x01, 0, 0, 0x80, 3, 0, 44, 1, 0, 0}));
 
   ASSERT_EQ(kiv->as<KivFileRequests>()->ReadTransaction(2, 2, 7, rx, rxLen), 0);
   EXPECT_EQ(requestData(206, 2), QList<QByteArray>{bytes({2, 2, 2, 0, 7, 0})});
-  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rx.data()) + 10, 11), QByteArray("transaction"));
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rx.data()) + 6, 3), bytes({2, 12, 0})) << "function, n, last block";
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rx.data()) + 9, 11), QByteArray("transaction"));
 
   sim->clearRequests();
   EXPECT_EQ(kiv->as<KivFileRequests>()->ReadTransaction(2, 0, 0, rx, rxLen), -1);

@@ -1,0 +1,104 @@
+// View > Transaction History in the running program against the simulator
+// program serving "960l-transactions-1.30": "From &Device" lists the sets of
+// the device identified on firmware 1.30 and opens the viewer on a chosen
+// transaction; on firmware 1.20, before the transaction history, the item
+// stays off while "From &File" stays on.
+#include "program_test_support.h"
+#include "persona_program_fixture.h"
+#include "common/press.h"
+
+#include "app/timer.h"
+#include "logview/frm_transaction_history.h"
+#include "logview/frm_transaction_history_select.h"
+#include "ui/grid.h"
+#include "ui/list_controls.h"
+#include "ui/menu.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <functional>
+
+namespace shelltest {
+namespace {
+
+using programtest::settle;
+
+frmTransactionHistorySelect* shownSelect() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<frmTransactionHistorySelect*>(w); f && f->isVisible() && !f->isUnloaded()) return f;
+  return nullptr;
+}
+
+void whenUp(std::function<void(frmTransactionHistorySelect&)> step, int tries = 500) {
+  app::singleShot(20, [step, tries] {
+    if (frmTransactionHistorySelect* f = shownSelect()) {
+      step(*f);
+      return;
+    }
+    if (tries > 0) whenUp(step, tries - 1);
+  });
+}
+
+void clickLine(ui::ListBox& list, int row) {
+  QListWidget* w = list.listWidget();
+  const QPoint at = w->visualItemRect(w->item(row)).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(w->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(w->viewport(), &release);
+  QCoreApplication::processEvents();
+}
+
+class TransactionViewProgram : public PersonaProgramTest {
+ protected:
+  void TearDown() override {
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* v = dynamic_cast<frmTransactionHistory*>(w); v && v->isLoaded()) v->Unload();
+    PersonaProgramTest::TearDown();
+  }
+  bool connectOn(const char* firmware) {
+    QStringList more;
+    if (*firmware) more << QStringLiteral("--firmware") << QString::fromLatin1(firmware);
+    return static_cast<bool>(connectTo("960l-transactions-1.30", more));
+  }
+  ui::Menu& menu() { return window->menu(QStringLiteral("mnuViewTransactionHistory")); }
+};
+
+TEST_F(TransactionViewProgram, FromDeviceListsTheSetsAndShowsTheChosenTransaction) {
+  ASSERT_TRUE(connectOn(""));
+  ASSERT_TRUE(menu().findItem(1));
+  EXPECT_TRUE(menu().findItem(1)->Enabled());
+  QStringList sets, transactions;
+  whenUp([&](frmTransactionHistorySelect& s) {
+    for (int i = 0; i < s.setList().ListCount(); ++i) sets << s.setList().List(i);
+    clickLine(s.setList(), 0);
+    for (int i = 0; i < s.transactionList().ListCount(); ++i) transactions << s.transactionList().List(i);
+    clickLine(s.transactionList(), 1);
+    testui::press(s, frmTransactionHistorySelect::kOK);
+  });
+  testui::choose(menu(), 1);
+  settle(100);
+  frmTransactionHistory* v = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* t = dynamic_cast<frmTransactionHistory*>(w); t && t->isLoaded()) v = t;
+  ASSERT_TRUE(v) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(sets.size(), 10);
+  EXPECT_EQ(transactions.size(), 2);
+  EXPECT_EQ(v->Caption(), QStringLiteral("Transaction Description: Truck Load, Transaction #2"));
+  EXPECT_EQ(v->grid().TextMatrix(3, 2), QStringLiteral("16.25"));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(TransactionViewProgram, BeforeFirmware130OnlyFromFileIsOn) {
+  ASSERT_TRUE(connectOn("1.20"));
+  ASSERT_TRUE(menu().findItem(1));
+  ASSERT_TRUE(menu().findItem(2));
+  EXPECT_FALSE(menu().findItem(1)->Enabled());
+  EXPECT_TRUE(menu().findItem(2)->Enabled());
+}
+
+}  // namespace
+}  // namespace shelltest
