@@ -74,13 +74,20 @@ TEST_F(DeviceSections, UploadTimesInTheHeader) {
       {"2007-12-31 23:59:58", bytes({58, 59, 23, 31, 12, 7})},
       {"1970-01-01 10:20:30", bytes({30, 20, 10, 0, 0, 0})},  // the device's "no date" keeps its time
       {"  2026-03-04T05:06:07 ", bytes({7, 6, 5, 4, 3, 26})},
-      {"not a date", bytes({0, 0, 0, 0, 0, 0})},
-      {"", bytes({0, 0, 0, 0, 0, 0})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uploaded);
     const QByteArray out = run(efm(QStringLiteral("T.EFM"), 3, {}, {}, kOlder, QString::fromLatin1(c.uploaded)));
     EXPECT_EQ(out.mid(kHeader + 22, 6).toHex(' '), c.bytes.toHex(' '));
+  }
+  // An upload time that is no date never reaches the header: the file's
+  // check refuses it, naming the text, and nothing is written.
+  for (const char* uploaded : {"not a date", ""}) {
+    SCOPED_TRACE(uploaded);
+    EXPECT_FALSE(open(efm(QStringLiteral("T.EFM"), 3, {}, {}, kOlder, QString::fromLatin1(uploaded))));
+    EXPECT_EQ(component.lastErrorNumber(), 13);
+    EXPECT_TRUE(component.lastErrorText().contains(QStringLiteral("'%1'").arg(QString::fromLatin1(uploaded))))
+        << component.lastErrorText().toStdString();
   }
 }
 

@@ -9,10 +9,12 @@ namespace {
 const QString kInvalidFileText = QStringLiteral("Invalid File Selected");
 const QString kInvalidTypeText = QStringLiteral("Invalid File Type");
 
-// The dates the collection writes: "yyyy-MM-dd hh:mm:ss" (a 'T' allowed).
+// The dates the collection writes: "yyyy-MM-dd hh:mm:ss" (a 'T' allowed),
+// blanks around it passed over.
 QDateTime dateOf(const QString& text) {
-  QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  if (!d.isValid()) d = QDateTime::fromString(text, Qt::ISODate);
+  const QString t = text.trimmed();
+  QDateTime d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!d.isValid()) d = QDateTime::fromString(t, Qt::ISODate);
   return d;
 }
 
