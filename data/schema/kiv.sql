@@ -359,6 +359,9 @@ INSERT INTO tMenuDefaults (id, ParentID, Name, "Index", ScreenFunction, Descript
   (1212, 12, 'Data Logger', 12, 76, 'Data Logger', 0, 0, 1, 890, 0, 0),
   (1213, 12, 'Network Interface', 13, NULL, 'Network Interface', 0, 0, 1, 900, 0, 0),
   (1214, 12, 'Transaction History', 14, 79, 'Transaction History', 0, 0, 1, 910, 0, 0),
+  -- A set's transaction points: no menu item names them (the Transaction
+  -- History window's Config opens them); their screen follows its level.
+  (9002, 0, 'Transaction Points', 0, 80, 'Transaction History Points', 0, 0, 1, 911, 1214, 1),
   (1301, 13, 'Configuration', 1, 38, 'Configuration', 0, 0, 1, 920, 0, 0),
   (1302, 13, 'Registers', 2, 39, 'Registers', 0, 0, 1, 930, 0, 0),
   (1303, 13, 'History', 3, 46, 'History', 0, 0, 1, 940, 0, 0),

@@ -4,6 +4,7 @@
 
 #include "dictionary/parameter_values.h"
 #include "runtime/convert.h"
+#include "runtime/ansi.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
 
@@ -120,6 +121,13 @@ ParameterValue Field::valueOfText(ViewAccess* view, const QString& text) const {
   if (!takesNumber()) {
     const bool date = type.code == kDataTypeTIME || type.code == kDataTypeDT6;
     if (date && !asciiOnly(text)) refuse(text, QStringLiteral("a date is typed in the digits 0 to 9"));
+    // A character the device's code page has no byte for would reach it as '?'.
+    if (type.isText()) {
+      const QString foreign = rt::firstCharacterNotInAnsi(text);
+      if (!foreign.isEmpty())
+        refuse(text, QStringLiteral("the device's character set has no \"%1\" (U+%2)")
+                         .arg(foreign, QString::number(foreign.toUcs4().value(0), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+    }
     try {
       return ParameterValue::fromText(view, type, text);
     } catch (const rt::Error& e) {

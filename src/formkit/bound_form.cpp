@@ -144,6 +144,8 @@ void BoundForm::controlGotFocus(ui::Control& control) {
   if (!box || !isElementOf(control, kTextBox) || !box->lineEdit()) return;
   box->setSelStart(0);
   box->setSelLength(static_cast<int>(box->Text().size()));
+  // A click that brought the focus keeps the text selected too.
+  if (control.lastFocusReason() == Qt::MouseFocusReason) box->selectAllAfterClick();
 }
 
 void BoundForm::SetDataChanged() {

@@ -472,7 +472,13 @@ std::optional<SavedValue> controlValue(BoundForm& form, const ControlDef& d, con
     case kControlCommandButton: break;
     case kControlCheckBox: {
       const int s = dynamic_cast<ui::CheckBox&>(form.Controls(d.ControlPosition)).Value();
-      if (d.Mask == 0 && d.Value == 0) return changedNumber(wholeValue(s));
+      if (d.Mask == 0 && d.Value == 0) {
+        // A box of the whole parameter shows any value but 0 checked: while it
+        // still shows what was read, the value read stays as it is (a 2 is
+        // never rewritten as 1).
+        if ((s != 0) == (cur != 0)) return std::nullopt;
+        return wholeValue(s);
+      }
       const quint32 mask = static_cast<quint32>(d.Mask);
       const quint32 value = static_cast<quint32>(d.Value);
       const quint32 bits = wordOf(cur) & mask;
@@ -536,82 +542,105 @@ double mergedNumber(const ParameterValue& value) {
 
 }  // namespace
 
-bool SaveFormData(BoundForm& form, FormDef& formDef) {
-  try {
-    ViewAccess* view = form.parentView();
-    if (!view || !view->Config()) throw rt::Error(91);
-    if (form.mReadOnly) {
-      ui::msgBox(QStringLiteral("This form is read-only: the changes cannot be saved."), ui::Buttons::OK,
-                 ui::Icon::Warning);
-      return false;
-    }
-    if (form.refusesTypedText()) return false;
+namespace {
 
-    // Every changed control is read back into its field before anything is
-    // sent: a value its parameter's type cannot hold refuses the whole save,
-    // with one message that names the parameter and the type's range.
-    struct Row {
-      ParameterKey key;
-      SavedValue saved;  // as a later control of the same parameter merges into it
-      ParameterValue value;
-    };
-    std::vector<Row> list;
-    list.reserve(formDef.Controls.size());
-    QStringList unreadable;
-    try {
-      for (const ControlDef& d : formDef.Controls) {
-        // The device keeps a read-only parameter as it is: a box of one (a
-        // measured value) is not written. A selection control stays a
-        // command the device takes (an FST's run state is read-only as a
-        // value and started and stopped so).
-        if (d.ReadOnly && d.ControlKind == kControlTextBox) continue;
-        int found = -1;
-        SavedValue base{d.CurrentValue, d.CurrentNumber};
-        if (d.IsDuplicate) {
-          const ParameterKey key{d.PointType, d.PointNumber, d.Parameter};
-          for (size_t k = 0; k < list.size(); ++k) {
-            if (list[k].key == key) {
-              found = static_cast<int>(k);
-              base = list[k].saved;
-              break;
-            }
+// Every changed control read back into its field, in the order of the
+// form's controls; none, after the one message that says why, when the form
+// is read-only, a value is refused by its field or a changed value could
+// not be read before. Throws what the conversion throws otherwise.
+std::optional<ParameterList> changedValues(BoundForm& form, FormDef& formDef) {
+  ViewAccess* view = form.parentView();
+  if (!view || !view->Config()) throw rt::Error(91);
+  if (form.mReadOnly) {
+    ui::msgBox(QStringLiteral("This form is read-only: the changes cannot be saved."), ui::Buttons::OK,
+               ui::Icon::Warning);
+    return std::nullopt;
+  }
+  if (form.refusesTypedText()) return std::nullopt;
+
+  // Every changed control is read back into its field before anything is
+  // sent: a value its parameter's type cannot hold refuses the whole save,
+  // with one message that names the parameter and the type's range.
+  struct Row {
+    ParameterKey key;
+    SavedValue saved;  // as a later control of the same parameter merges into it
+    ParameterValue value;
+  };
+  std::vector<Row> list;
+  list.reserve(formDef.Controls.size());
+  QStringList unreadable;
+  try {
+    for (const ControlDef& d : formDef.Controls) {
+      // The device keeps a read-only parameter as it is: a box of one (a
+      // measured value) is not written. A selection control stays a
+      // command the device takes (an FST's run state is read-only as a
+      // value and started and stopped so).
+      if (d.ReadOnly && d.ControlKind == kControlTextBox) continue;
+      int found = -1;
+      SavedValue base{d.CurrentValue, d.CurrentNumber};
+      if (d.IsDuplicate) {
+        const ParameterKey key{d.PointType, d.PointNumber, d.Parameter};
+        for (size_t k = 0; k < list.size(); ++k) {
+          if (list[k].key == key) {
+            found = static_cast<int>(k);
+            base = list[k].saved;
+            break;
           }
         }
-        const QString& cur = d.CurrentValue;
-        // A control whose read failed and that still shows the failure has no change.
-        if (cur == kTlpReadFailed && showsReadFailure(form.Controls(d.ControlPosition), d)) continue;
-        std::optional<SavedValue> out = controlValue(form, d, base);
-        if (!out) continue;
-        // A value that could not be read would be merged as 0 and wipe the
-        // parameter's other bits: it is not written.
-        if (cur == kTlpReadFailed || (found >= 0 && base.text == kTlpReadFailed)) {
-          unreadable << QStringLiteral("%1,%2,%3").arg(d.PointType).arg(d.PointNumber).arg(d.Parameter);
-          continue;
-        }
-        ParameterValue value = fieldValueOf(form, d, *out);
-        // Bits merge into the device's own number, the scaling undone.
-        SavedValue merged{out->text, d.Method == 1 || d.Method == 2 ? mergedNumber(value) : out->number, false};
-        if (found >= 0) list[static_cast<size_t>(found)] = Row{list[static_cast<size_t>(found)].key, merged, value};
-        else list.push_back({{d.PointType, d.PointNumber, d.Parameter}, merged, value});
       }
-    } catch (const FieldRefused& refused) {
-      ui::msgBox(refused.message() + QStringLiteral(" Nothing of the changes was saved."), ui::Buttons::OK,
-                 ui::Icon::Warning);
-      return false;
+      const QString& cur = d.CurrentValue;
+      // A control whose read failed and that still shows the failure has no change.
+      if (cur == kTlpReadFailed && showsReadFailure(form.Controls(d.ControlPosition), d)) continue;
+      std::optional<SavedValue> out = controlValue(form, d, base);
+      if (!out) continue;
+      // A value that could not be read would be merged as 0 and wipe the
+      // parameter's other bits: it is not written.
+      if (cur == kTlpReadFailed || (found >= 0 && base.text == kTlpReadFailed)) {
+        unreadable << QStringLiteral("%1,%2,%3").arg(d.PointType).arg(d.PointNumber).arg(d.Parameter);
+        continue;
+      }
+      ParameterValue value = fieldValueOf(form, d, *out);
+      // Bits merge into the device's own number, the scaling undone.
+      SavedValue merged{out->text, d.Method == 1 || d.Method == 2 ? mergedNumber(value) : out->number, false};
+      if (found >= 0) list[static_cast<size_t>(found)] = Row{list[static_cast<size_t>(found)].key, merged, value};
+      else list.push_back({{d.PointType, d.PointNumber, d.Parameter}, merged, value});
     }
-    if (!unreadable.isEmpty()) {
-      unreadable.removeDuplicates();
-      ui::msgBox(QStringLiteral("The changes were not saved: the value of TLP ") + unreadable.join(QStringLiteral("; ")) +
-                     QStringLiteral(" could not be read. Update the form and make the change again."),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      return false;
-    }
+  } catch (const FieldRefused& refused) {
+    ui::msgBox(refused.message() + QStringLiteral(" Nothing of the changes was saved."), ui::Buttons::OK,
+               ui::Icon::Warning);
+    return std::nullopt;
+  }
+  if (!unreadable.isEmpty()) {
+    unreadable.removeDuplicates();
+    ui::msgBox(QStringLiteral("The changes were not saved: the value of TLP ") + unreadable.join(QStringLiteral("; ")) +
+                   QStringLiteral(" could not be read. Update the form and make the change again."),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return std::nullopt;
+  }
+  ParameterList values;
+  values.reserve(list.size());
+  for (Row& row : list) values.push_back({row.key, std::move(row.value)});
+  return values;
+}
+
+}  // namespace
+
+bool SaveFormData(BoundForm& form, FormDef& formDef) {
+  try {
+    std::optional<ParameterList> values = changedValues(form, formDef);
+    if (!values) return false;
+    ViewAccess* view = form.parentView();
     if (!saveClockFirst(form, *view, formDef)) return false;
-    if (list.empty()) return true;
-    ParameterList values;
-    values.reserve(list.size());
-    for (Row& row : list) values.push_back({row.key, std::move(row.value)});
-    return view->Config()->WriteValues(values) == 0;
+    if (values->empty()) return true;
+    return view->Config()->WriteValues(*values) == 0;
+  } catch (...) {
+    return reportFailure(QStringLiteral("SaveFormData: Error "));
+  }
+}
+
+bool ChangesFitTheirFields(BoundForm& form, FormDef& formDef) {
+  try {
+    return changedValues(form, formDef).has_value();
   } catch (...) {
     return reportFailure(QStringLiteral("SaveFormData: Error "));
   }

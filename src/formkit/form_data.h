@@ -37,6 +37,13 @@ bool GetFormData(BoundForm& form, FormDef& formDef);
 // itself failed (the Config object reports it).
 bool SaveFormData(BoundForm& form, FormDef& formDef);
 
+// The changed values read back into their fields as SaveFormData reads them,
+// writing nothing: false, after the message SaveFormData would show, when
+// the save would refuse them (a read-only form, a value its field refuses, a
+// value that could not be read before). For a form that writes values of its
+// own before its bound ones, so that a refused one stops both.
+bool ChangesFitTheirFields(BoundForm& form, FormDef& formDef);
+
 // The device clock set (KivReadWriteSupport::SetKivClock); waits one
 // second afterwards; the exchange result (0 on success).
 // `deviceError`, where given, gets the code of an error reply (0 otherwise).

@@ -126,13 +126,17 @@ void frmTransHistoryConfig::buildRows() {
     auto box = [&](int index, const ControlBinding& binding, int col, int width, bool editable) -> ui::TextBox& {
       ui::TextBox& b = add<ui::TextBox>(kTextBox, index);
       bindControl(b, binding);
-      b.widget()->setFixedWidth(width);
+      if (width > 0) b.widget()->setFixedWidth(width);
       setEditable(b, editable);
       grid->addWidget(b.widget(), row, col);
       return b;
     };
-    box(descriptionBox(k), ControlBinding::parameter(kPointsPointType, 1, n), kColDescription,
-        fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMMMMMMMMMM")) / 2 * 3 / 2, true);
+    // A description shows whole: as wide as its longest text in the form's font.
+    ui::TextBox& description = box(descriptionBox(k), ControlBinding::parameter(kPointsPointType, 1, n),
+                                   kColDescription, 0, true);
+    description.setMinimumTextWidth(description.lineEdit()->fontMetrics().horizontalAdvance(
+        QString(frmTransPtConfig::kSetDescriptionLength, QLatin1Char('W'))));
+    description.widget()->setFixedWidth(description.widget()->minimumWidth());
     box(allocatedBox(k), ControlBinding::parameter(kConfigPointType, 0, n), kColAllocated, digits, true);
     box(storedBox(k), ControlBinding::parameter(kConfigPointType, 1, n), kColStored, digits, false);
     box(lastLoggedBox(k), ControlBinding::parameter(kConfigPointType, 7, n), kColLastLogged, digits, false);
@@ -374,6 +378,7 @@ void frmTransHistoryConfig::ClearTransaction(int k) {
     return;
   if (!self || !parentView() || !parentView()->Config()) return;
   busy_ = true;
+  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   const ParameterList list{{{kConfigPointType, static_cast<qint16>(k + 1), 5},
                             ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
   qint16 result = -1;
@@ -382,11 +387,13 @@ void frmTransHistoryConfig::ClearTransaction(int k) {
   } catch (const rt::Error& e) {
     if (!self) return;
     busy_ = false;
+    ui::setMousePointer(*this, ui::MousePointer::Default);
     reportTrapped(QStringLiteral("cmdButton_Reset_Click"), e);
     return;
   }
   if (!self) return;
   busy_ = false;
+  ui::setMousePointer(*this, ui::MousePointer::Default);
   if (result == 0) {
     setStatus(StatusLook::Normal, QStringLiteral("Cleared ") + setName(k) + QStringLiteral(" SUCCESS."));
   } else {

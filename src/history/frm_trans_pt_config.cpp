@@ -16,12 +16,15 @@
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "ui/controls.h"
+#include "ui/form_growth.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -62,7 +65,9 @@ frmTransPtConfig::frmTransPtConfig() : HistoryPointGrid(win::frmTransPtConfig.to
   descriptionCaption.setCaption(QStringLiteral("Description :"));
   auto& description = add<ui::TextBox>(controlarray::kTextBox, kDescriptionBox);
   bindControl(description, ControlBinding::parameter(kPointsPointType, 1));
-  description.widget()->setMinimumWidth(ui::twipsToPixels(3600));
+  // As wide as the description's longest text in the form's font (its widest letter).
+  description.setMinimumTextWidth(
+      description.lineEdit()->fontMetrics().horizontalAdvance(QString(kSetDescriptionLength, QLatin1Char('W'))));
   descriptionCaption.label()->setBuddy(description.widget());
   descriptionRow->addWidget(descriptionCaption.widget());
   descriptionRow->addWidget(description.widget());
@@ -74,6 +79,11 @@ frmTransPtConfig::frmTransPtConfig() : HistoryPointGrid(win::frmTransPtConfig.to
   rows->addLayout(setRow);
   rows->addLayout(descriptionRow);
   column.insertLayout(0, rows);
+
+  // A larger window gives the grid its room: more rows, and the archive
+  // points' column the extra width; the buttons stay at the bottom.
+  ui::growWithWindow(*this, MSHFlexGrid());
+  MSHFlexGrid().tableWidget()->horizontalHeader()->setStretchLastSection(true);
 
   ui::Grid& g = MSHFlexGrid();
   g.KeyPress = [this](int& KeyAscii) { gridKeyPress(KeyAscii); };
@@ -121,6 +131,22 @@ void frmTransPtConfig::ShowTheForm(qint16 iPtNum, qint16 lMode) {
 
 void frmTransPtConfig::beforeLoad() { InitPointGrid(); }
 
+void frmTransPtConfig::afterLoad() { sizeForOpening(); }
+
+void frmTransPtConfig::sizeForOpening() {
+  if (isVisible() || testAttribute(Qt::WA_Resized)) return;
+  QTableWidget* table = MSHFlexGrid().tableWidget();
+  if (QLayout* l = layout()) l->activate();
+  int rows = 0;
+  for (int r = 1; r < table->rowCount() && r <= kRowsOnOpening; ++r) rows += table->rowHeight(r);
+  const int wanted = 2 * table->frameWidth() + table->horizontalHeader()->sizeHint().height() + rows;
+  const int now = std::max(table->sizeHint().height(), table->minimumHeight());
+  const QSize hint = sizeHint().expandedTo(minimumSizeHint());
+  int height = hint.height() + std::max(0, wanted - now);
+  if (const QScreen* s = screen()) height = std::min(height, s->availableGeometry().height() - 80);
+  resize(hint.width(), std::max(height, hint.height()));
+}
+
 bool frmTransPtConfig::acceptLoad() {
   // A form whose first grid read failed closes at once, never shown and never left busy.
   if (LoadPointGrid()) {
@@ -143,6 +169,8 @@ void frmTransPtConfig::InitPointGrid() {
   const QStringList titles{QString(), QStringLiteral("Point Description"), QStringLiteral("Archive Point")};
   // The header stays in sight while the rows scroll.
   g.showHeader(titles);
+  // The two titles stand centred over their columns, as the format string gives them.
+  for (int c : {kColDescription, kColArchivePoint}) g.setHeaderAlignment(c, Qt::AlignCenter);
   g.tableWidget()->setRowHidden(0, true);
   g.setColAlignment(0, Qt::AlignCenter);
   g.setColAlignment(kColDescription, Qt::AlignLeft | Qt::AlignVCenter);
@@ -297,6 +325,9 @@ bool frmTransPtConfig::SavePointChanges() {
   if (mReadOnly) return false;
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (!config) return false;
+  // The description goes out after the grid: one the device cannot take
+  // stops the grid's edits too, before anything is written.
+  if (!FormFuncs::ChangesFitTheirFields(*this, formDef)) return false;
   ParameterList list;
   for (int r = 1; r <= kRows; ++r)
     for (int c : {kColDescription, kColArchivePoint})

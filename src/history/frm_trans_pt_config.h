@@ -26,6 +26,10 @@ class frmTransPtConfig : public HistoryPointGrid {
   static constexpr int kColArchivePoint = 2;
   static constexpr int kDescriptionLength = 10;
   static constexpr int kDescriptionBox = 1;
+  // The characters of a set's description (point type 145, parameter 1).
+  static constexpr int kSetDescriptionLength = 20;
+  // The rows the form shows when it opens, where the screen has the room.
+  static constexpr int kRowsOnOpening = 20;
 
   frmTransPtConfig();
 
@@ -56,10 +60,13 @@ class frmTransPtConfig : public HistoryPointGrid {
   bool marksChange(int index) const override;
   bool acceptLoad() override;
   void beforeLoad() override;
+  void afterLoad() override;
   void ResetGridEditing() override;
 
  private:
   void InitPointGrid();
+  // The window's first size: the controls and kRowsOnOpening rows, within the screen.
+  void sizeForOpening();
   bool LoadPointGrid();
   bool SavePointChanges();
   void RelabelSetList();

@@ -7,6 +7,8 @@
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
+#include "common/press.h"
+#include "common/user_input.h"
 #include "db/connection.h"
 #include "history/frm_history_segment.h"
 #include "sim_refusals.h"
@@ -352,6 +354,27 @@ TEST_F(HistorySegment, OnAFileSavedSizesRewriteTheHistoryPointRowsAndCountsWhenT
   EXPECT_EQ(f->TextBox(22).Text(), QStringLiteral("7"));
   EXPECT_EQ(f->TextBox(frmHistorySegment::pointsBox(11)).Text(), QStringLiteral("3"));
   EXPECT_EQ(f->TextBox(frmHistorySegment::kStoredGeneralPointsBox).Text(), QStringLiteral("7"));
+}
+
+// On firmware before the logging list the logging is a check box of the
+// whole parameter: a 2 it shows checked stays 2 when another change is applied.
+TEST_F(HistorySegment, ALoggingValueTheCheckBoxDidNotChangeIsNotRewritten) {
+  connectTo("960-history-2.00");
+  setValue(124, 1, 9, QByteArray(1, '\x02'));
+  frmHistorySegment* f = openSegments();
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->CheckBox(frmHistorySegment::loggingCheck(0)).Visible());
+  EXPECT_EQ(f->CheckBox(frmHistorySegment::loggingCheck(0)).Value(), 1);
+  ui::TextBox& tag = f->TextBox(frmHistorySegment::tagBox(1));
+  tag.widget()->setFocus();
+  tag.setText(QString());
+  userinput::type(tag.lineEdit(), QStringLiteral("Meter 2"));
+  sim->clearRequests();
+  testui::press(*f, kButtonApply);
+  QStringList rows;
+  for (const Written& w : writtenRows()) rows << QStringLiteral("%1.%2.%3").arg(w.pointType).arg(w.point).arg(w.parameter);
+  EXPECT_EQ(rows, QStringList{QStringLiteral("124.2.0")});
+  EXPECT_EQ(value(124, 1, 9), QByteArray(1, '\x02'));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/list_controls.h"
+#include "ui/mouse_pointer.h"
+#include "db/connection.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +27,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QTableWidget>
 
 using namespace historytest;
@@ -108,6 +112,27 @@ class TransHistory : public HistoryTest {
   }
   static void keyInGrid(frmTransPtConfig& f, int key, const QString& text = {}) {
     userinput::press(f.MSHFlexGrid().tableWidget(), key, Qt::NoModifier, text);
+  }
+  // A ".960" file of the ten sets, set 1's lock holding `lock1`; its path.
+  QString transactionsFile(const QString& lock1) {
+    cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(15, QStringLiteral("W69001X    Ver1.30"));
+    b.configByte(cfgtest::flagshipCountIndex(144), 10).configByte(cfgtest::flagshipCountIndex(145), 10);
+    for (int n = 1; n <= 10; ++n) {
+      b.point(144, n, {QString::number(10 * n), "0", QString::number(640 * n), "100", "0", "0",
+                       n == 1 ? lock1 : QStringLiteral("0"), "0"});
+      std::vector<QString> points{QStringLiteral("0"), QStringLiteral("Set %1").arg(n)};
+      for (int r = 1; r <= 100; ++r) {
+        points.push_back(r == 1 ? QStringLiteral("Flow") : QString());
+        points.push_back(QStringLiteral("0,0,0"));
+      }
+      b.point(145, n, points);
+    }
+    return b.write(QDir(dir.path()).filePath(QStringLiteral("sets.960")));
+  }
+  // A click into a box as the mouse makes it, on the window made the active one.
+  static void clickInto(ui::TextBox& box) {
+    userinput::activate(box.widget()->window());
+    userinput::click(box.lineEdit());
   }
   static void chooseSet(frmTransPtConfig& f, int index) {
     QComboBox* combo = f.SetList().comboBox();
@@ -610,6 +635,199 @@ TEST_F(TransHistory, RenderBothFormsOnThePersona) {
   frmTransPtConfig* p = openPoints();
   ASSERT_TRUE(p);
   savePagesSideBySide({testui::checkedGrab(*p)}, QStringLiteral("frmTransPtConfig.png"));
+}
+
+// ---- what the review found -------------------------------------------------------------------
+
+TEST_F(TransHistory, ALockValueTheBoxDidNotChangeIsNeverRewritten) {
+  struct Case {
+    const char* what;
+    bool onFile;
+  };
+  for (const Case& c : {Case{"from the device", false}, Case{"in a file", true}}) {
+    SCOPED_TRACE(c.what);
+    cfgtest::OpenedFile opened;
+    QString path;
+    frmTransHistoryConfig* f = nullptr;
+    if (c.onFile) {
+      path = transactionsFile(QStringLiteral("2"));
+      opened = cfgtest::openFileView(path, true);
+      ASSERT_EQ(opened.result, 0);
+      f = openConfig(false, opened.view);
+    } else {
+      connectDevice();
+      setValue(144, 1, 6, QByteArray(1, '\x02'));
+      f = openConfig();
+    }
+    ASSERT_TRUE(f) << said().toStdString();
+    // Any value but 0 shows locked.
+    EXPECT_EQ(f->CheckBox(0).Value(), 1);
+    typeInto(f->TextBox(frmTransHistoryConfig::allocatedBox(1)), "25");
+    if (!c.onFile) sim->clearRequests();
+    testui::press(*f, kButtonApply);
+    if (c.onFile) {
+      db::Connection cn(path, db::OpenMode::ReadOnly);
+      const auto stored = [&cn](int parameter) {
+        return cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 144 AND PointNumber = %1 "
+                                        "AND Parameter = %2")
+                             .arg(parameter == 6 ? 1 : 2)
+                             .arg(parameter))
+            .toString();
+      };
+      EXPECT_EQ(stored(0), QStringLiteral("25"));
+      EXPECT_EQ(stored(6), QStringLiteral("2"));
+    } else {
+      EXPECT_EQ(written(), QStringList{QStringLiteral("144.2.0=1900")});
+      EXPECT_EQ(value(144, 1, 6), QByteArray(1, '\x02'));
+    }
+    EXPECT_EQ(f->CheckBox(0).Value(), 1);
+    closeForms();
+  }
+}
+
+TEST_F(TransHistory, ACharacterTheDeviceCannotHoldIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    bool pointsForm;
+    QString typed;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"the sets' form", false, QStringLiteral("Tank \u03A9"), true},
+      {"the points form, with a grid edit beside it", true, QStringLiteral("Pump \u2192 Tank"), true},
+      {"the code page's own characters pass", true, QStringLiteral("S\u00FCd \u2013 \u20AC"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    connectDevice();
+    ui::Form* form = nullptr;
+    if (c.pointsForm) {
+      frmTransPtConfig* p = openPoints();
+      ASSERT_TRUE(p);
+      typeInto(p->DescriptionBox(), c.typed);
+      goTo(*p, 2, 1);
+      keyInGrid(*p, Qt::Key_Delete);
+      form = p;
+    } else {
+      frmTransHistoryConfig* f = openConfig();
+      ASSERT_TRUE(f);
+      typeInto(f->TextBox(frmTransHistoryConfig::descriptionBox(0)), c.typed);
+      form = f;
+    }
+    sim->clearRequests();
+    testui::press(*form, kButtonApply);
+    if (c.refused) {
+      EXPECT_TRUE(requestsOf(181).isEmpty()) << written().join(QLatin1Char(' ')).toStdString();
+      const QString first = messages->texts().value(0);
+      EXPECT_TRUE(first.contains(QStringLiteral("TLP 145,1,1"))) << first.toStdString();
+      EXPECT_TRUE(first.contains(QStringLiteral("character set"))) << first.toStdString();
+      EXPECT_TRUE(form->control<ui::CommandButton>(QStringLiteral("cmdButton"), kButtonApply).Enabled());
+      if (c.pointsForm) {
+        EXPECT_TRUE(static_cast<frmTransPtConfig*>(form)->changedCell(2, 1).has_value());
+      }
+      EXPECT_EQ(QString::fromLatin1(value(145, 1, 1)).remove(QChar(0)).trimmed(), QStringLiteral("Truck Load"));
+    } else {
+      EXPECT_TRUE(messages->texts().isEmpty()) << said().toStdString();
+      EXPECT_EQ(value(145, 1, 1).left(7), QByteArray("S\xFC" "d \x96 \x80"));
+    }
+    closeForms();
+  }
+}
+
+TEST_F(TransHistory, TwentyCharacterDescriptionsShowWhole) {
+  connectDevice();
+  const QString widest(frmTransPtConfig::kSetDescriptionLength, QLatin1Char('W'));
+  frmTransHistoryConfig* f = openConfig();
+  ASSERT_TRUE(f);
+  for (int k = 0; k <= kLastSet; ++k) f->TextBox(frmTransHistoryConfig::descriptionBox(k)).setText(widest);
+  EXPECT_EQ(testui::layoutFaults(*f).join(QStringLiteral(" | ")).toStdString(), std::string());
+  frmTransPtConfig* p = openPoints();
+  ASSERT_TRUE(p);
+  p->DescriptionBox().setText(widest);
+  EXPECT_EQ(testui::layoutFaults(*p).join(QStringLiteral(" | ")).toStdString(), std::string());
+}
+
+TEST_F(TransHistory, ThePointsFormOpensWithRoomAndFollowsALargerWindow) {
+  connectDevice();
+  frmTransPtConfig* f = openPoints();
+  ASSERT_TRUE(f);
+  QCoreApplication::processEvents();
+  const QRect screen = f->screen()->availableGeometry();
+  EXPECT_LE(f->frameGeometry().height(), screen.height());
+  EXPECT_GE(f->visibleRows(), std::min(frmTransPtConfig::kRowsOnOpening, 12)) << f->width() << "x" << f->height();
+  QTableWidget* table = f->MSHFlexGrid().tableWidget();
+  int rowsBefore = 0;
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+    SCOPED_TRACE(size.width());
+    f->resize(size);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->size(), size);
+    // The grid takes the room: more rows in a taller window, and its columns fill its width.
+    EXPECT_GE(f->visibleRows(), 12);
+    EXPECT_GT(f->visibleRows(), rowsBefore);
+    rowsBefore = f->visibleRows();
+    int columns = 0;
+    for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
+    EXPECT_EQ(columns, table->viewport()->width());
+    EXPECT_GT(table->width(), size.width() * 8 / 10);
+    // The buttons stay at the window's bottom, inside it.
+    for (int b : {kButtonUpdate, kButtonOK, kButtonCancel, kButtonApply}) {
+      const QRect at(f->cmdButton(b).widget()->mapTo(f, QPoint(0, 0)), f->cmdButton(b).widget()->size());
+      EXPECT_TRUE(f->rect().contains(at)) << b;
+      EXPECT_GT(at.bottom(), size.height() - 60) << b;
+    }
+    EXPECT_EQ(testui::layoutFaults(*f).join(QStringLiteral(" | ")).toStdString(), std::string());
+  }
+}
+
+TEST_F(TransHistory, ClearShowsTheHourglassWhileTheDeviceAnswers) {
+  connectDevice();
+  frmTransHistoryConfig* f = openConfig();
+  ASSERT_TRUE(f);
+  sim->setReplyDelay(200);
+  std::optional<ui::MousePointer> during;
+  app::singleShot(80, [&during, f] { during = ui::mousePointer(*f); });
+  messages->answers.push_back(ui::Answer::Yes);
+  testui::press(*f, 2, QStringLiteral("cmdButton_Reset"));
+  sim->setReplyDelay(0);
+  EXPECT_EQ(f->Label(0).Caption(), QStringLiteral("Cleared Transaction 3 SUCCESS."));
+  ASSERT_TRUE(during.has_value());
+  EXPECT_EQ(*during, ui::MousePointer::Hourglass);
+  EXPECT_EQ(ui::mousePointer(*f), ui::MousePointer::Default);
+}
+
+TEST_F(TransHistory, AClickIntoABoxSelectsItsText) {
+  connectDevice();
+  frmTransHistoryConfig* f = openConfig();
+  ASSERT_TRUE(f);
+  for (int index : {frmTransHistoryConfig::descriptionBox(2), frmTransHistoryConfig::allocatedBox(3)}) {
+    SCOPED_TRACE(index);
+    ui::TextBox& box = f->TextBox(index);
+    clickInto(box);
+    EXPECT_TRUE(box.lineEdit()->hasFocus());
+    EXPECT_EQ(box.lineEdit()->selectedText(), box.Text());
+    // A further click into the box that has the focus puts the caret where it lands.
+    userinput::click(box.lineEdit());
+    EXPECT_FALSE(box.lineEdit()->hasSelectedText());
+  }
+  frmTransPtConfig* p = openPoints();
+  ASSERT_TRUE(p);
+  clickInto(p->DescriptionBox());
+  EXPECT_EQ(p->DescriptionBox().lineEdit()->selectedText(), QStringLiteral("Truck Load"));
+}
+
+TEST_F(TransHistory, TheGridsTitlesAreCentred) {
+  connectDevice();
+  frmTransPtConfig* f = openPoints();
+  ASSERT_TRUE(f);
+  QTableWidget* table = f->MSHFlexGrid().tableWidget();
+  for (int c : {frmTransPtConfig::kColDescription, frmTransPtConfig::kColArchivePoint}) {
+    ASSERT_TRUE(table->horizontalHeaderItem(c));
+    EXPECT_EQ(table->horizontalHeaderItem(c)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << c;
+  }
+  // The cells of the point descriptions stay on the left.
+  EXPECT_EQ(table->item(1, frmTransPtConfig::kColDescription)->textAlignment() & Qt::AlignHorizontal_Mask,
+            Qt::AlignLeft);
 }
 
 }  // namespace

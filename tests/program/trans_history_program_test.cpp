@@ -5,6 +5,7 @@
 #include "program_test_support.h"
 #include "persona_program_fixture.h"
 #include "common/press.h"
+#include "common/settle.h"
 
 #include "app/timer.h"
 #include "history/frm_trans_history_config.h"
@@ -94,6 +95,31 @@ TEST_F(TransHistoryProgram, ConfigureTransactionHistoryOpensTheSetsAndTheirPoint
   EXPECT_EQ(seen.row, QStringLiteral("Net Vol"));
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
 
+}
+
+// No menu item names the points form: screen function 80 opens it through
+// the dispatcher, with the write access of the Transaction History item.
+TEST_F(TransHistoryProgram, ScreenFunction80OpensThePointsThroughTheDispatcher) {
+  ASSERT_TRUE(connectOn(""));
+  messages->clear();
+  struct Seen {
+    bool up = false, readOnly = true;
+    QString set, row;
+  } seen;
+  whenUp<frmTransPtConfig>([&seen](frmTransPtConfig& p) {
+    seen.up = true;
+    seen.readOnly = p.mReadOnly;
+    seen.set = p.SetList().Text();
+    seen.row = p.MSHFlexGrid().TextMatrix(1, 1);
+    testui::press(p, kButtonCancel);
+  });
+  window->ShowTheForm(80, 1);
+  EXPECT_TRUE(testwait::settleUntil([&seen] { return seen.up; }, 10000));
+  settle(50);
+  EXPECT_FALSE(seen.readOnly);
+  EXPECT_EQ(seen.set, QStringLiteral("1 - Truck Load"));
+  EXPECT_EQ(seen.row, QStringLiteral("Gross Vol"));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(TransHistoryProgram, BeforeFirmware130TheMenuItemStaysOff) {

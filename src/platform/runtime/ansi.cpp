@@ -51,4 +51,13 @@ QByteArray toAnsi(const QString& text) {
   return bytes;
 }
 
+QString firstCharacterNotInAnsi(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) return text.mid(i, 2);
+    if (c.isSurrogate() || (c != QLatin1Char('?') && toByte(c.unicode()) == '?')) return QString(c);
+  }
+  return {};
+}
+
 }  // namespace rt

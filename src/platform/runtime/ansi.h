@@ -17,4 +17,8 @@ QString fromAnsi(const QByteArray& bytes);
 // hold becomes '?' (one '?' for a character written as a surrogate pair).
 QByteArray toAnsi(const QString& text);
 
+// The first character of `text` the code page cannot hold (a surrogate pair
+// whole), which toAnsi would write as '?'; empty when it holds them all.
+QString firstCharacterNotInAnsi(const QString& text);
+
 }  // namespace rt

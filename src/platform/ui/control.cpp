@@ -321,7 +321,10 @@ bool Control::filterEvent(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
       return watched == widget_ && keyEvent(watched, static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
-      if (watched == widget_) focusIn();
+      if (watched == widget_) {
+        focusReason_ = static_cast<QFocusEvent*>(event)->reason();
+        focusIn();
+      }
       return false;
     case QEvent::FocusOut:
       return watched == widget_ && focusOut(event);

@@ -164,6 +164,9 @@ class Control {
   // bound form's key filter), then the handler while the key is not dropped.
   void raiseKeyPress(int& keyAscii);
 
+  // How the control last took the focus: a click, Tab, the program.
+  Qt::FocusReason lastFocusReason() const { return focusReason_; }
+
  protected:
   Control(ControlKind kind, QWidget* widget);
 
@@ -230,6 +233,7 @@ class Control {
   int containerTab_ = -1;
   QString tag_;
   bool causesValidation_ = true;
+  Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
   int width_ = 0;  // twips; 0 for the natural width
   int left_ = 0;   // twips
   int top_ = 0;    // twips

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -84,6 +85,24 @@ TextBox::TextBox(QWidget* parent, bool multiLine)
       raiseChange();
     });
   }
+}
+
+void TextBox::selectAllAfterClick() { selectAfterClick_ = line_ != nullptr; }
+
+bool TextBox::filterEvent(QObject* watched, QEvent* event) {
+  if (selectAfterClick_ && watched == line_) {
+    switch (event->type()) {
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) break;
+        selectAfterClick_ = false;
+        if (!line_->hasSelectedText()) line_->setSelection(0, static_cast<int>(line_->text().size()));
+        break;
+      case QEvent::FocusOut:
+      case QEvent::KeyPress: selectAfterClick_ = false; break;
+      default: break;
+    }
+  }
+  return Control::filterEvent(watched, event);
 }
 
 QColor qtColor(quint32 color) {

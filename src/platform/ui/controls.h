@@ -91,6 +91,14 @@ class TextBox : public Control {
   // Makes the box at least as wide as it must be to show `pixels` of text
   // whole, its frame and margins besides.
   void setMinimumTextWidth(int pixels);
+  // The click that gave the box the focus ends with its whole text selected:
+  // the press of a click places the caret, so a selection made when the focus
+  // came is made again when the button is let go, unless the person dragged
+  // a selection of their own. A one-line box only.
+  void selectAllAfterClick();
+
+ protected:
+  bool filterEvent(QObject* watched, QEvent* event) override;
 
  private:
   void applyMaxLength();
@@ -100,6 +108,7 @@ class TextBox : public Control {
   friend class WholeEditValidator;
   int maxLength_ = 0;
   bool refusesCutEdits_ = false;
+  bool selectAfterClick_ = false;
   bool byCode_ = false;     // code is changing the text: never refused
   int allowedLength_ = 0;   // the longest text an edit of the user's may leave
   QString passwordChar_;

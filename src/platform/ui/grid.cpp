@@ -278,6 +278,11 @@ void Grid::showHeader(const QStringList& labels) {
   table_->horizontalHeader()->show();
 }
 
+void Grid::setHeaderAlignment(int col, int alignment) {
+  checkCell(0, col);
+  if (QTableWidgetItem* title = table_->horizontalHeaderItem(col)) title->setTextAlignment(Qt::Alignment(alignment));
+}
+
 int Grid::widthForColumns() const {
   int width = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
   for (int c = 0; c < table_->columnCount(); ++c) width += table_->columnWidth(c);

@@ -171,6 +171,8 @@ class Grid : public Control {
   // Shows `labels` as the table's header, left-aligned, which stays in sight
   // while the rows scroll (the grid's own heading row is the caller's to hide).
   void showHeader(const QStringList& labels);
+  // Aligns the title of a column in the header showHeader shows (Qt alignment flags).
+  void setHeaderAlignment(int col, int alignment);
   // The width that shows every column and the vertical scroll bar beside them.
   int widthForColumns() const;
 
