@@ -119,6 +119,8 @@ bool putHandle(frame::Buffer& tx, const QString& handle) {
 
 }  // namespace
 
+QString netConfigFolder(qint16 kivType) { return kivType == 10 ? QString() : QStringLiteral("/flash/data/"); }
+
 QString rootFolder(qint16 kivType) {
   return devfamily::isFlagship(kivType) ? QStringLiteral("flash/data/") : QStringLiteral("root/");
 }

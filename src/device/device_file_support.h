@@ -20,6 +20,11 @@ namespace ui { class ProgressBar; }
 
 namespace DeviceFileSupport {
 
+// The access point's network configuration file and its folder: the
+// device's root folder on device type 10, "/flash/data/" on every other type.
+inline const QString kNetConfigFileName = QStringLiteral("net.cfg");
+QString netConfigFolder(qint16 kivType);
+
 // The folder a listing starts from: "flash/data/" on device types 6, 11
 // and 15, "root/" on every other type.
 QString rootFolder(qint16 kivType);

@@ -521,7 +521,7 @@ void frmRtuNetwork::Decommission() {
         r.CommStatus = 0;
         r.PositionBytes.clear();
         r.ConfigBytes.clear();
-        if (static_cast<size_t>(d) < state_.mRemoteViews.size()) state_.mRemoteViews[static_cast<size_t>(d)] = nullptr;
+        CloseRemoteView(d);
         SaveConfiguration(false, false);
         if (!self) return;
       }
@@ -558,10 +558,7 @@ qint16 frmRtuNetwork::CountDeviceImports(qint16 device) const { return state_.Co
 namespace {
 
 // The export or import entries of a design device, from its view.
-qint16 entriesOf(const rtunet::RtuNetworkState& s, const std::shared_ptr<clsView>& parent, qint16 device,
-                 qint16 pointType) {
-  std::shared_ptr<clsView> view = device == 1 ? parent : nullptr;
-  if (device > 1 && device < static_cast<int>(s.mRemoteViews.size())) view = s.mRemoteViews[static_cast<size_t>(device)];
+qint16 entriesOf(ViewAccess* view, qint16 pointType) {
   ConfigSource* config = view ? view->Config() : nullptr;
   return config ? config->NumPoints(pointType) : qint16(0);
 }
@@ -580,7 +577,7 @@ void reportOutside(const std::vector<qint16>& outside, const char* kind, qint16 
 }  // namespace
 
 qint16 frmRtuNetwork::FirstFreeExportLogical(qint16 device) {
-  const qint16 n = entriesOf(state_, parentClsView(), device, kExportPointType);
+  const qint16 n = entriesOf(CRemoteView(device), kExportPointType);
   std::vector<qint16> outside;
   const qint16 free = state_.FirstFreeExportLogical(device, n, &outside);
   reportOutside(outside, "exports", device, n);
@@ -588,7 +585,7 @@ qint16 frmRtuNetwork::FirstFreeExportLogical(qint16 device) {
 }
 
 qint16 frmRtuNetwork::FirstFreeImportLogical(qint16 device) {
-  const qint16 n = entriesOf(state_, parentClsView(), device, kImportPointType);
+  const qint16 n = entriesOf(CRemoteView(device), kImportPointType);
   std::vector<qint16> outside;
   const qint16 free = state_.FirstFreeImportLogical(device, n, &outside);
   reportOutside(outside, "imports", device, n);

@@ -13,13 +13,16 @@ bool frmRtuNetwork::ReadNetworkDevice(qint16 device) {
   source.parentView = parentClsView().get();
   source.viewType = state_.mViewType;
   source.buildingLayout = state_.mBuildingLayout;
-  if (device > 1 && device < static_cast<int>(state_.mRemoteViews.size()))
-    source.fileView = state_.mRemoteViews[static_cast<std::size_t>(device)].get();
+  // Offline the device's configuration file is its view.
+  if (device > 1 && !state_.mOnline) source.fileView = CRemoteView(device);
   source.access = rtunet::accessTo(device, state_.mNetworkId, parentClsView(), nullptr);
   source.passthruLockCheck = [this] { PassthruLockCheck(); };
   if (!rtunet::DoOpcode6(source, record)) return false;
-  if (device > 1 && state_.mOnline && device < static_cast<int>(state_.mRemoteViews.size()))
-    state_.mRemoteViews[static_cast<std::size_t>(device)] = rtunet::CreateRemoteView(device, record);
+  // Online the device's view is made again from what was read.
+  if (device > 1 && state_.mOnline) {
+    CloseRemoteView(device);
+    CreateRemoteView(device);
+  }
   return true;
 }
 

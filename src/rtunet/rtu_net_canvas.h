@@ -80,6 +80,9 @@ class DesignCanvas {
   void ResetImportLines();
 
   // --- the tree --------------------------------------------------------------------------
+  // Offline: the device's configuration file opened read-only as its view;
+  // null (said) when it has none or it cannot be opened.
+  std::shared_ptr<clsView> openDeviceFile(qint16 device);
   // The view a device's configuration is read through: the window's own for
   // device 1, the remote view online, the device's configuration file
   // (opened read-only as a file from outside) offline.
@@ -115,7 +118,6 @@ class DesignCanvas {
   ui::TwipImage* arrowElement(int direction, qint16 lineIndex);
   int zoom() const;
   void placeWidget(QWidget* w, const CanvasRect& r) const;
-  std::shared_ptr<clsView> openDeviceFile(qint16 device);
 
   frmRtuNetwork& window_;
   QPointer<QWidget> canvas_;
