@@ -121,6 +121,14 @@ bool putHandle(frame::Buffer& tx, const QString& handle) {
 
 QString netConfigFolder(qint16 kivType) { return kivType == 10 ? QString() : QStringLiteral("/flash/data/"); }
 
+std::optional<qint64> netConfigDeclaredSize(const QByteArray& bytes) {
+  constexpr int kHeaderBytes = 20;
+  if (bytes.size() < kHeaderBytes) return std::nullopt;
+  quint32 size = 0;
+  for (int i = 0; i < 4; ++i) size |= static_cast<quint32>(static_cast<quint8>(bytes[2 + i])) << (8 * i);
+  return static_cast<qint32>(size);
+}
+
 QString rootFolder(qint16 kivType) {
   return devfamily::isFlagship(kivType) ? QStringLiteral("flash/data/") : QStringLiteral("root/");
 }

@@ -13,6 +13,7 @@
 #include <QtGlobal>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QIODevice;
 class ViewAccess;
@@ -24,6 +25,9 @@ namespace DeviceFileSupport {
 // device's root folder on device type 10, "/flash/data/" on every other type.
 inline const QString kNetConfigFileName = QStringLiteral("net.cfg");
 QString netConfigFolder(qint16 kivType);
+// The size a network configuration file's header names (the 32 bits at
+// offset 2); none when the bytes are shorter than its 20-byte header.
+std::optional<qint64> netConfigDeclaredSize(const QByteArray& bytes);
 
 // The folder a listing starts from: "flash/data/" on device types 6, 11
 // and 15, "root/" on every other type.

@@ -119,6 +119,8 @@ std::shared_ptr<clsView> CreateRemoteView(qint16 device, const RtuNetDeviceRecor
   data->KivType = type;
   data->KivAddress(record.KivAddress);
   data->KivGroup(record.KivGroup);
+  // The device's tag and number: "P1~5~" for device 5 tagged "P1".
+  data->StationName(record.Tag.trimmed() + QLatin1Char('~') + QString::number(device) + QLatin1Char('~'));
   data->StoreKivConfig(std::span(reinterpret_cast<const std::uint8_t*>(record.ConfigBytes.constData()),
                                  static_cast<std::size_t>(record.ConfigBytes.size())));
   std::array<std::uint8_t, 256> table{};

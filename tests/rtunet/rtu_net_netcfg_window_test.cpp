@@ -24,6 +24,7 @@
 #include "sim_personas.h"
 #include "sim_points.h"
 #include "sim_program_site.h"
+#include "sim_rtunet_remotes.h"
 #include "ui/menu.h"
 #include "ui/tab_strip.h"
 #include "views/views.h"
@@ -378,6 +379,142 @@ TEST_F(RtuNetCfg, TheCloseGivesBackOnlyThisHostsLock) {
   ASSERT_TRUE(g->Unload());
   flushDeletes();
   EXPECT_EQ(lock(), 9 * 256 + 2);
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// The views of the devices behind the access point, once each was read
+// through it: one current at a time carries its user data points.
+class RtuRemoteViews : public RtuNetCfg {
+ protected:
+  frmRtuNetwork* openAndRead() {
+    connect("rtunet-ap-960-3.70");
+    // The access point's list names the two devices' types (a Kiv960, a Marlix 237 reported as 4).
+    for (const auto& [point, type] : {std::pair{1, 6}, std::pair{2, 4}}) {
+      QByteArray v = store->value(173, point, 5);
+      if (v.isEmpty()) ADD_FAILURE() << "173.5 is not kept";
+      v.fill('\0');
+      v[0] = static_cast<char>(type);
+      store->setValue(173, point, 5, v);
+    }
+    frmRtuNetwork* f = openNetwork();
+    if (!f) return nullptr;
+    for (qint16 d : {2, 3})
+      if (!f->ReadNetworkDevice(d)) ADD_FAILURE() << "device " << d << " read: " << shown();
+    messages->clear();
+    return f;
+  }
+  static ConfigDataStore* dataOf(frmRtuNetwork* f, qint16 d) {
+    const std::shared_ptr<clsView>& v = f->state().mRemoteViews[static_cast<size_t>(d)];
+    return v ? v->ConfigData() : nullptr;
+  }
+};
+
+TEST_F(RtuRemoteViews, OnlineOnlyTheCurrentDeviceCarriesItsUserDataPoints) {
+  frmRtuNetwork* f = openAndRead();
+  ASSERT_TRUE(f);
+  ViewAccess* two = f->CRemoteView(2);
+  ASSERT_TRUE(two);
+  EXPECT_EQ(two->KivType(), 6) << "its type from its own configuration";
+  EXPECT_EQ(two->ConfigData()->StationName(), QStringLiteral("RTU 2~2~"));
+  ASSERT_TRUE(dataOf(f, 2));
+  EXPECT_TRUE(dataOf(f, 2)->UserDataPoints());
+  ViewAccess* three = f->CRemoteView(3);
+  ASSERT_TRUE(three);
+  EXPECT_EQ(three->KivType(), 10);
+  EXPECT_FALSE(dataOf(f, 2)->UserDataPoints()) << "the device left behind lets go of its user data points";
+  EXPECT_TRUE(dataOf(f, 3)->UserDataPoints());
+  EXPECT_EQ(dataOf(f, 3)->LastPointType, -99);
+  EXPECT_EQ(f->CRemoteView(1), f->parentClsView().get());
+  EXPECT_EQ(f->remoteDevice(), 3) << "the access point is never made current";
+  EXPECT_EQ(f->CRemoteView(30), nullptr);
+  EXPECT_TRUE(messages->texts().isEmpty()) << shown();
+  // The window's close releases the views it made, and no other.
+  const int views = gViews().Count();
+  messages->queueAnswer(ui::Answer::No);
+  ASSERT_TRUE(f->Unload());
+  flushDeletes();
+  EXPECT_EQ(gViews().Count(), views);
+}
+
+// The tags of a device's points come through the access point once; asked
+// again they come from the working copy; a device that does not answer gives false.
+TEST_F(RtuRemoteViews, PointTagsAreReadOnceAndAFailedReadSaysFalse) {
+  frmRtuNetwork* f = openAndRead();
+  ASSERT_TRUE(f);
+  kivsim::RtuNetRemotes* net = kivsim::rtunetRemotes(*device);
+  ASSERT_TRUE(net);
+  constexpr qint16 kDiscreteInputs = 101;
+  net->clearFrames();
+  QStringList tags;
+  ASSERT_TRUE(f->GetPointTags(kDiscreteInputs, 2, 2, tags)) << shown();
+  ASSERT_GE(tags.size(), 3);
+  EXPECT_FALSE(tags[1].isEmpty());
+  const qsizetype first = net->frames().size();
+  EXPECT_GT(first, 0);
+  QStringList again;
+  ASSERT_TRUE(f->GetPointTags(kDiscreteInputs, 2, 2, again));
+  EXPECT_EQ(net->frames().size(), first) << "the second read asks the device nothing";
+  EXPECT_EQ(again.mid(1, 2), tags.mid(1, 2));
+  net->silent.insert(2);
+  constexpr qint16 kAnalogInputs = 103;
+  QStringList none;
+  EXPECT_FALSE(f->GetPointTags(kAnalogInputs, 2, 2, none));
+  net->clearFaults();
+}
+
+// The network interface module of a device behind the access point, read
+// each time; with the messages off a failed read gives 0, said only with them on.
+TEST_F(RtuRemoteViews, TheModuleOfAnotherDeviceIsFoundOrIsZero) {
+  frmRtuNetwork* f = openAndRead();
+  ASSERT_TRUE(f);
+  kivsim::RtuNetRemotes* net = kivsim::rtunetRemotes(*device);
+  ASSERT_TRUE(net);
+  EXPECT_EQ(f->ModuleLogical(1, true), f->state().mModuleLogical + 1) << "device 1's from the opening";
+  const qint16 found = f->ModuleLogical(2, true);
+  EXPECT_GT(found, 0) << shown();
+  net->silent.insert(2);
+  messages->clear();
+  EXPECT_EQ(f->ModuleLogical(2, false), 0);
+  EXPECT_TRUE(messages->texts().isEmpty()) << shown();
+  EXPECT_EQ(f->ModuleLogical(2, true), 0);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Request to read module types FAILED."))) << shown();
+  net->clearFaults();
+}
+
+// The identify request: an identity below 1 (but 0, the stop) is never sent;
+// a stop the access point refuses is said and the button keeps "Stop Identifying".
+TEST_F(RtuRemoteViews, IdentifyRefusesNoIdentityAndKeepsAFailedStop) {
+  frmRtuNetwork* f = openAndRead();
+  ASSERT_TRUE(f);
+  for (const double id : {-1.0, 0.5, 5e9}) {
+    sim->clearRequests();
+    EXPECT_FALSE(f->SendIdentify(id)) << id;
+    EXPECT_TRUE(requestsOf(190).isEmpty()) << id;
+  }
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  testwait::settle(10);
+  testui::clickCell(f->ComList(), 2);
+  ASSERT_TRUE(f->cmdButton(16).Enabled());
+  testui::press(*f, 16);
+  ASSERT_EQ(f->cmdButton(16).Caption(), QStringLiteral("Stop Identifying")) << shown();
+  // The access point refuses the stop.
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (opcode == 190 && data.size() == 9 && data.endsWith(QByteArray(4, '\0')))
+      return kivsim::Fault{kivsim::FaultKind::ErrorReply, 3};
+    return std::nullopt;
+  });
+  messages->clear();
+  testui::press(*f, 16);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Request to stop identifying FAILED.")});
+  EXPECT_EQ(f->cmdButton(16).Caption(), QStringLiteral("Stop Identifying"));
+  sim->setFaultChooser({});
+  testui::press(*f, 16);
+  EXPECT_EQ(f->cmdButton(16).Caption(), QStringLiteral("&Identify"));
 }
 
 }  // namespace
