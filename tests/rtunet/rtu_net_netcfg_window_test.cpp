@@ -24,6 +24,7 @@
 #include "sim_personas.h"
 #include "sim_points.h"
 #include "sim_program_site.h"
+#include "sim_rtunet_netcfg.h"
 #include "sim_rtunet_remotes.h"
 #include "ui/menu.h"
 #include "ui/tab_strip.h"
@@ -336,12 +337,8 @@ TEST_F(RtuNetCfg, TheCloseGivesBackOnlyThisHostsLock) {
     for (int i = v.size() - 1; i >= 0; --i) n = n * 256 + static_cast<quint8>(v[i]);
     return n;
   };
-  const auto setLock = [&](int value) {
-    QByteArray v;
-    v.append(static_cast<char>(value & 0xFF));
-    v.append(static_cast<char>(value >> 8));
-    store->setValue(139, point, 26, v);
-  };
+  const auto setLock = [&](int value) { ASSERT_TRUE(kivsim::holdPassthruLock(*store, 6, value)); };
+  ASSERT_EQ(kivsim::passthruLockPlace(*store, 6).point, point);
   // Another host holds it: nothing claimed, nothing given back.
   setLock(5 * 256 + 1);
   f->PassthruLockCheck();
@@ -379,6 +376,22 @@ TEST_F(RtuNetCfg, TheCloseGivesBackOnlyThisHostsLock) {
   ASSERT_TRUE(g->Unload());
   flushDeletes();
   EXPECT_EQ(lock(), 9 * 256 + 2);
+}
+
+// An access point that refuses the claim: nothing is held, nothing said,
+// and the exchange through it goes ahead.
+TEST_F(RtuNetCfg, ARefusedClaimLetsTheExchangeGoAhead) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  sim->setFaultChooser(kivsim::refusePassthruLockWrites(6));
+  messages->clear();
+  EXPECT_TRUE(f->ReadNetworkDevice(2)) << shown();
+  EXPECT_FALSE(f->state().mPassthruLocked);
+  EXPECT_TRUE(messages->texts().isEmpty()) << shown();
+  const kivsim::PassthruLockPlace at = kivsim::passthruLockPlace(*store, 6);
+  EXPECT_EQ(store->value(at.pointType, at.point, at.parameter), QByteArray(2, '\0'));
+  sim->setFaultChooser({});
 }
 
 }  // namespace
