@@ -1,7 +1,8 @@
 // frmRtuNetwork: "&Download Changes" (the changed exports and imports of
 // every commissioned device written into its network module, the design
-// saved), the views of the network's devices, reading a device again from
-// the design tree's popup, and the point tags of a device's I/O points.
+// saved, then its image left in the access point's net.cfg), reading a device
+// again from the design tree's popup, and the point tags of a device's I/O
+// points (kept in the working copy once read).
 #include "rtunet/frm_rtu_network.h"
 
 #include <QStringList>
