@@ -243,6 +243,30 @@ bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui
   }
 }
 
+bool DeviceReadFileStart(ViewAccess* view, const QString& handle, QByteArray& first, qint64& size) {
+  try {
+    DeviceRequests& config = configOf(view);
+    frame::Buffer tx{};
+    tx[frame::kPosOpcode] = opcode::kFiles;
+    tx[frame::kPosDataLength] = 9;
+    tx[frame::kPosData] = kRead;
+    if (!putHandle(tx, handle)) return false;
+    put32(tx, kReadOffset, 0);
+    frame::Buffer rx{};
+    int rxLen = 0;
+    if (config.SendMessage(tx, frame::kPosData + 9, rx, rxLen) != 0) return false;
+    const int end = kivrequest::replyDataEnd(rx, rxLen);
+    if (end < kReadBytes) return false;
+    const int n = rx[kReadCount];
+    if (kReadBytes + n > end) return false;
+    first = QByteArray(reinterpret_cast<const char*>(rx.data()) + kReadBytes, n);
+    size = get32(rx, kReadSize);
+    return true;
+  } catch (const rt::Error&) {
+    return false;
+  }
+}
+
 bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& bytes, ui::ProgressBar* progress) {
   try {
     DeviceRequests& config = configOf(view);

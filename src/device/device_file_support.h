@@ -81,6 +81,12 @@ QString DeviceOpenFile(ViewAccess* view, const QString& path, const QString& nam
 bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui::ProgressBar* progress = nullptr,
                     qint64 maxSize = -1);
 
+// The first block of the open device file (one read from offset 0): its
+// bytes in `first` and the file's size in `size`; true when the device
+// answered with a block that adds up. For a caller that needs only a file's
+// header, without the cost of reading it whole.
+bool DeviceReadFileStart(ViewAccess* view, const QString& handle, QByteArray& first, qint64& size);
+
 // Writes `bytes` into the device file open for writing (mode 4), in blocks
 // of at most 230 bytes, each with the index of the last byte of the whole
 // and its own offset: true when the device took every block, false at the

@@ -373,7 +373,6 @@ class frmRtuNetwork : public BoundForm {
   double splitterLeft_ = kSplitterStartTwips;
   double splitterAtPress_ = kSplitterStartTwips;
   bool identifyingDesign_ = false;
-  QByteArray apNetCfg_;                // the access point's net.cfg as the opening read it
   qint16 mRemoteDevice_ = -1;          // the device whose view is current (CRemoteView)
   bool passthruLockClaimed_ = false;   // this window wrote its value into the lock at least once
   bool fillingDevices_ = false;

@@ -251,12 +251,18 @@ bool readApFile(ViewAccess* ap, qint16 kivType, QByteArray& bytes, bool say) {
 
 bool frmRtuNetwork::NetCfgFileDiffers() {
   ui::FormRef<frmRtuNetwork> self(this);
-  apNetCfg_.clear();
   const std::shared_ptr<clsView> ap = parentClsView();
   if (!state_.mOnline || !ap || !netConfig_) return false;
-  QByteArray bytes;
+  // Only the file's first block, for its header: the whole is read when it differs.
   // An access point without the file, or one that does not give it, is no fault here.
-  const bool read = readApFile(ap.get(), ap->KivType(), bytes, false);
+  const QString handle = DeviceFileSupport::DeviceOpenFile(ap.get(), DeviceFileSupport::netConfigFolder(ap->KivType()),
+                                                           fileName(), 0);
+  if (!self || handle.isEmpty()) return false;
+  QByteArray bytes;
+  qint64 size = 0;
+  const bool read = DeviceFileSupport::DeviceReadFileStart(ap.get(), handle, bytes, size);
+  if (!self) return false;
+  DeviceFileSupport::DeviceCloseFile(ap.get(), handle);
   if (!self || !read) return false;
   const std::optional<rtunet::NetCfgHeader> header = rtunet::netCfgHeader(bytes);
   if (!header || header->NetworkId != state_.mNetworkId || header->TimeStamp == netCfgTimeStampOfPc()) return false;
@@ -267,7 +273,6 @@ bool frmRtuNetwork::NetCfgFileDiffers() {
         QStringLiteral(".\r\nReplace the PC's network configuration with the access point's?");
     if (ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes || !self) return false;
   }
-  apNetCfg_ = bytes;
   return true;
 }
 
@@ -275,16 +280,13 @@ bool frmRtuNetwork::NetCfgFileRead() {
   ui::FormRef<frmRtuNetwork> self(this);
   const std::shared_ptr<clsView> ap = parentClsView();
   if (!ap || !netConfig_) return false;
-  QByteArray bytes = apNetCfg_;
-  apNetCfg_.clear();
+  QByteArray bytes;
   KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Reading NCF from Access Point..."));
-  if (bytes.isEmpty()) {
-    const bool read = readApFile(ap.get(), ap->KivType(), bytes, true);
-    if (!self) return false;
-    if (!read) {
-      KivReadWriteSupport::UpdateStatusBar(QString());
-      return false;
-    }
+  const bool read = readApFile(ap.get(), ap->KivType(), bytes, true);
+  if (!self) return false;
+  if (!read) {
+    KivReadWriteSupport::UpdateStatusBar(QString());
+    return false;
   }
   KivReadWriteSupport::UpdateStatusBar(QString());
   // Nothing of the design or the working copy changes before the whole file is known good.

@@ -196,7 +196,7 @@ TEST_P(RtuNetCfgPersona, TheDownloadLeavesTheDesignInTheAccessPointsFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuNetCfgPersona,
-                         ::testing::Values("rtunet-ap-960-3.70", "rtunet-ap-237-1.90"));
+                         ::testing::Values("rtunet-ap-960-3.70", "rtunet-ap-960l-1.50", "rtunet-ap-237-1.90"));
 
 // Each refusal of the access point's file system during the download is said
 // and the download reports its failure; the PC's time stamp stays.
@@ -291,6 +291,7 @@ TEST_F(RtuNetCfg, AFileThatDoesNotAddUpLeavesThePcsDesign) {
     const char* what;
     QByteArray bytes;
     const char* message;  // "": nothing is said
+    int reads = -1;       // the block reads of the opening's one open (-1: any)
   };
   const QByteArray good = accessPointImage(300);
   QByteArray outside = good;
@@ -299,15 +300,21 @@ TEST_F(RtuNetCfg, AFileThatDoesNotAddUpLeavesThePcsDesign) {
       {"one byte short", good.left(good.size() - 1), "Device file size does not match original file size."},
       {"a device the network lacks", outside, "names device 60"},
       {"another network", accessPointImage(300, kNetwork + 1), ""},
-      {"the same time stamp", accessPointImage(100), ""},
+      {"the same time stamp", accessPointImage(100), "", 1},  // its header's block alone
   };
   for (const Case& c : cases) {
     savePcDesign(100);
     site->files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("net.cfg"), c.bytes);
     messages->clear();
     messages->queueAnswer(ui::Answer::Yes);
+    const int opensBefore = site->files.openRequests();
     frmRtuNetwork* f = openNetwork();
     ASSERT_TRUE(f) << c.what << shown();
+    if (c.reads >= 0) {
+      // One open, and the reads since it.
+      EXPECT_EQ(site->files.openRequests() - opensBefore, 1) << c.what;
+      EXPECT_EQ(site->files.readRequests(), c.reads) << c.what;
+    }
     if (*c.message) {
       EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(QString::fromLatin1(c.message)))
           << c.what << ": " << shown();
