@@ -188,6 +188,10 @@ class frmRtuNetwork : public BoundForm {
   // The address of device `device` and the window's routing of its reads
   // and writes (rtu_net_routing.h).
   ::RtuNetAccessRecord accessTo(qint16 device) const;
+  // One request of its own frame (inner opcode and data) to a device behind
+  // the access point, after the pass-through lock's check; the exchange's
+  // result (0 success) and the inner reply.
+  qint16 RtuSendMessage(const ::RtuNetAccessRecord& access, int opcode, const QByteArray& data, QByteArray& reply);
   rtunet::RtuNetRoute route() const;
   // --- the views of the network's devices (rtu_net_remote_views.cpp) --------------------------
   // The view of network device `device`: the window's own for 1, else its

@@ -51,7 +51,8 @@ char position(char byte) { return static_cast<std::uint8_t>(byte) == 84 ? static
 bool readRemote(const DeviceReadSource& source, qint16 kivType, RtuNetDeviceRecord& record) {
   const bool older = devfamily::isMarlix237(kivType);
   // Every request through the access point first claims its pass-through.
-  const auto exchange = [&source](int opcode, const QByteArray& data, QByteArray& reply) {
+  const auto exchange = [&source](int opcode, const QByteArray& data, QByteArray& reply) -> qint16 {
+    if (source.send) return source.send(opcode, data, reply);
     if (source.passthruLockCheck) source.passthruLockCheck();
     return rtunetaccess::exchange(source.access, opcode, data, reply);
   };
