@@ -41,6 +41,8 @@
 #include "sim_calibration.h"
 #include "sim_data_logger.h"
 #include "sim_data_logger_files.h"
+#include "sim_refusals.h"
+#include "sim_rtunet_netcfg.h"
 #include "sim_rtunet_remotes.h"
 #include "sim_input_calibration.h"
 #include "sim_clock.h"
@@ -225,6 +227,10 @@ int main(int argc, char** argv) {
       {QStringLiteral("silent-network-device"),
        QStringLiteral("Device N of the access point's radio network does not answer (repeatable)."),
        QStringLiteral("n")},
+      {QStringLiteral("passthru-lock-held-by"),
+       QStringLiteral("The access point's pass-through lock shows VALUE (another host's address x 256 + group)."),
+       QStringLiteral("value")},
+      {QStringLiteral("refuse-passthru-lock"), QStringLiteral("The access point refuses every write of its pass-through lock.")},
       {QStringLiteral("point-read-count"),
        QStringLiteral("Whole-point reads (opcode 167) answer a count of N parameters, whatever they hold, so the "
                       "count runs past the reply."),
@@ -374,6 +380,16 @@ int main(int argc, char** argv) {
     }
     net->silent.insert(n);
   }
+  if (parser.isSet(QStringLiteral("passthru-lock-held-by"))) {
+    bool ok = false;
+    const int value = parser.value(QStringLiteral("passthru-lock-held-by")).toInt(&ok);
+    if (!ok || value < 0 || value > 65535 || !kivsim::holdPassthruLock(points, device.kivType(), value)) {
+      std::fprintf(stderr, "kivsim: --passthru-lock-held-by wants a value from 0 to 65535 on an RTU network access point\n");
+      return 2;
+    }
+  }
+  if (parser.isSet(QStringLiteral("refuse-passthru-lock")))
+    sim.setFaultChooser(kivsim::eitherOf(kivsim::refusePassthruLockWrites(device.kivType()), sim.faultChooser()));
   QTextStream out(stdout);
   if (parser.isSet(QStringLiteral("log-writes"))) {
     logWrites(device, points, out);

@@ -148,7 +148,10 @@ ProgramSite::ProgramSite(Device& device, PointStore& points, const std::optional
   for (int i = 0; i < 70000; ++i) resource.append(static_cast<char>((i * 13) & 0xFF));
   files.setFile(QString(), QStringLiteral("ISPRES01.BIN"), resource);
   files.setFile(QString(), QStringLiteral("IDSTAGS.TXT"), QByteArrayLiteral("FLOW1,FLOW2,PRESS1"));
-  files.setFile(QString(), QStringLiteral("net.cfg"), sample.left(300));
+  // The network file's header names its size, as a whole file's does.
+  QByteArray network = sample.left(300);
+  for (int i = 0; i < 4; ++i) network[2 + i] = static_cast<char>((300 >> (8 * i)) & 0xFF);
+  files.setFile(QString(), QStringLiteral("net.cfg"), network);
   // A folder of day logs below the root, with a file named as one of the
   // root's; and a folder inside it.
   // Three whole blocks of 230 bytes and a short fourth.

@@ -119,6 +119,16 @@ bool putHandle(frame::Buffer& tx, const QString& handle) {
 
 }  // namespace
 
+QString netConfigFolder(qint16 kivType) { return kivType == 10 ? QString() : QStringLiteral("/flash/data/"); }
+
+std::optional<qint64> netConfigDeclaredSize(const QByteArray& bytes) {
+  constexpr int kHeaderBytes = 20;
+  if (bytes.size() < kHeaderBytes) return std::nullopt;
+  quint32 size = 0;
+  for (int i = 0; i < 4; ++i) size |= static_cast<quint32>(static_cast<quint8>(bytes[2 + i])) << (8 * i);
+  return static_cast<qint32>(size);
+}
+
 QString rootFolder(qint16 kivType) {
   return devfamily::isFlagship(kivType) ? QStringLiteral("flash/data/") : QStringLiteral("root/");
 }
@@ -228,6 +238,30 @@ bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui
         maxSize < 0 ? clsKiv::kMaxDeviceFileSize : maxSize);
     if (!whole) return false;
     return whole->isEmpty() || into.write(*whole) == whole->size();
+  } catch (const rt::Error&) {
+    return false;
+  }
+}
+
+bool DeviceReadFileStart(ViewAccess* view, const QString& handle, QByteArray& first, qint64& size) {
+  try {
+    DeviceRequests& config = configOf(view);
+    frame::Buffer tx{};
+    tx[frame::kPosOpcode] = opcode::kFiles;
+    tx[frame::kPosDataLength] = 9;
+    tx[frame::kPosData] = kRead;
+    if (!putHandle(tx, handle)) return false;
+    put32(tx, kReadOffset, 0);
+    frame::Buffer rx{};
+    int rxLen = 0;
+    if (config.SendMessage(tx, frame::kPosData + 9, rx, rxLen) != 0) return false;
+    const int end = kivrequest::replyDataEnd(rx, rxLen);
+    if (end < kReadBytes) return false;
+    const int n = rx[kReadCount];
+    if (kReadBytes + n > end) return false;
+    first = QByteArray(reinterpret_cast<const char*>(rx.data()) + kReadBytes, n);
+    size = get32(rx, kReadSize);
+    return true;
   } catch (const rt::Error&) {
     return false;
   }

@@ -13,12 +13,21 @@
 #include <QtGlobal>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QIODevice;
 class ViewAccess;
 namespace ui { class ProgressBar; }
 
 namespace DeviceFileSupport {
+
+// The access point's network configuration file and its folder: the
+// device's root folder on device type 10, "/flash/data/" on every other type.
+inline const QString kNetConfigFileName = QStringLiteral("net.cfg");
+QString netConfigFolder(qint16 kivType);
+// The size a network configuration file's header names (the 32 bits at
+// offset 2); none when the bytes are shorter than its 20-byte header.
+std::optional<qint64> netConfigDeclaredSize(const QByteArray& bytes);
 
 // The folder a listing starts from: "flash/data/" on device types 6, 11
 // and 15, "root/" on every other type.
@@ -71,6 +80,12 @@ QString DeviceOpenFile(ViewAccess* view, const QString& path, const QString& nam
 // when given, follows the bytes read.
 bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui::ProgressBar* progress = nullptr,
                     qint64 maxSize = -1);
+
+// The first block of the open device file (one read from offset 0): its
+// bytes in `first` and the file's size in `size`; true when the device
+// answered with a block that adds up. For a caller that needs only a file's
+// header, without the cost of reading it whole.
+bool DeviceReadFileStart(ViewAccess* view, const QString& handle, QByteArray& first, qint64& size);
 
 // Writes `bytes` into the device file open for writing (mode 4), in blocks
 // of at most 230 bytes, each with the index of the last byte of the whole

@@ -69,8 +69,6 @@ constexpr qint16 kDeviceListPointType = 173;
 constexpr qint16 kDiscoveredPointType = 172;
 constexpr qint16 kExportPointType = 174;
 constexpr qint16 kImportPointType = 175;
-// The module type code of a network radio module.
-constexpr int kNetworkRadioModule = 43;
 // The link while the window is open: the radio network answers late.
 constexpr qint16 kRetries = 3;
 constexpr float kTimeoutSeconds = 6.0f;
@@ -348,18 +346,9 @@ bool frmRtuNetwork::readModuleFacts() {
   const qint16 type = modulePointType();
   // The radio module: the first point of its type whose module type is a
   // network radio module's.
-  state_.mModuleLogical = 0;
-  const qint16 n = config->NumPoints(type);
-  if (n > 1) {
-    ParameterList types;
-    for (qint16 i = 0; i < n; ++i) types.push_back({{type, static_cast<qint16>(i + 1), small ? qint16(1) : qint16(0)}, {}});
-    if (config->ReadValues(types) == 0)
-      for (qint16 i = 0; i < n; ++i)
-        if (wholeOf(types[static_cast<size_t>(i)].value) == kNetworkRadioModule) {
-          state_.mModuleLogical = i;
-          break;
-        }
-  }
+  const qint16 nim = FindAccessPointNim();
+  // Without one the module's fields are those of the first point.
+  state_.mModuleLogical = nim > 0 ? static_cast<qint16>(nim - 1) : qint16(0);
   const qint16 point = static_cast<qint16>(state_.mModuleLogical + 1);
   ParameterList facts = parameterList({{type, point, small ? qint16(11) : qint16(12)},
                                        {type, point, small ? qint16(12) : qint16(13)}});
@@ -1150,6 +1139,8 @@ bool frmRtuNetwork::SendIdentify(double radioId) {
   ConfigSource* config = view ? view->Config() : nullptr;
   DeviceRequests* device = config ? config->as<DeviceRequests>() : nullptr;
   if (!device) return false;
+  // 0 ends identifying; a radio's identity is 1 or more and fits 32 bits.
+  if (radioId != 0 && !(radioId >= 1 && radioId <= 4294967295.0)) return false;
   // The small series counts its module numbers from 0.
   const int module = state_.mModuleLogical + (view->KivType() == 10 ? 0 : 1);
   try {
@@ -1157,6 +1148,10 @@ bool frmRtuNetwork::SendIdentify(double radioId) {
   } catch (const rt::Error&) {
     return false;
   }
+}
+
+void frmRtuNetwork::stopIdentifyFailed() {
+  ui::msgBox(QStringLiteral("Request to stop identifying FAILED."), ui::Buttons::OK, ui::Icon::Warning);
 }
 
 void frmRtuNetwork::endGridIdentify() {
@@ -1174,8 +1169,11 @@ void frmRtuNetwork::ToggleIdentify() {
   auto& com = control<ui::Grid>(QStringLiteral("ComList"));
   auto& uncom = control<ui::Grid>(QStringLiteral("UncomList"));
   if (cmdButton(16).Caption().contains(QStringLiteral("Stop"))) {
-    // The stop does not wait on the request's result.
-    SendIdentify(0);
+    // A stop the access point did not take leaves the device identifying: the button stays.
+    if (!SendIdentify(0)) {
+      if (self) stopIdentifyFailed();
+      return;
+    }
     if (self) endGridIdentify();
     return;
   }
@@ -1232,14 +1230,20 @@ qint32 frmRtuNetwork::PassthruLockGet() {
   return static_cast<qint32>(wholeOf(list[0].value));
 }
 
+qint32 frmRtuNetwork::ownLockValue() const {
+  const std::shared_ptr<clsView> view = parentClsView();
+  const RequestAddresses* from = view ? view->as<RequestAddresses>() : nullptr;
+  const RequestAddresses host = from ? *from : RequestAddresses{};
+  return rtunet::passthruLockValue(host.AppAddress(), host.AppGroup());
+}
+
 bool frmRtuNetwork::PassthruLockSet() {
   const std::shared_ptr<clsView> view = parentClsView();
   ConfigSource* config = view ? view->Config() : nullptr;
   if (!config) return false;
-  const RequestAddresses* from = view->as<RequestAddresses>();
-  const RequestAddresses host = from ? *from : RequestAddresses{};
-  const ParameterList list{{passthruLockKey(), lockValue(rtunet::passthruLockValue(host.AppAddress(), host.AppGroup()))}};
+  const ParameterList list{{passthruLockKey(), lockValue(ownLockValue())}};
   if (config->WriteValues(list) != 0) return false;
+  passthruLockClaimed_ = true;
   // The access point takes a moment before it passes requests for the new holder.
   FormFuncs::Delay(2000);
   return true;
@@ -1249,8 +1253,11 @@ void frmRtuNetwork::PassthruLockCheck() {
   if (state_.mPassthruLocked) return;
   ui::FormRef<frmRtuNetwork> self(this);
   try {
-    // Held by another host, or still by this one after its claim ran out: nothing is claimed.
-    if (PassthruLockGet() != 0 || !self) return;
+    const qint32 held = PassthruLockGet();
+    if (!self) return;
+    // Another host's claim is left alone; this host's own value, after the
+    // window's claim ran out, is still this window's and is renewed.
+    if (held != 0 && held != ownLockValue()) return;
     if (PassthruLockSet() && self) PassthruLockStarted();
   } catch (const rt::Error& e) {
     if (self) ui::msgBox(rt::errorReportText(Name() + QStringLiteral(":PassthruLockCheck"), e), ui::Buttons::OK, ui::Icon::Warning);
@@ -1388,11 +1395,6 @@ void frmRtuNetwork::RemoveDevice(qint16 device, bool decommission) {
   if (!state_.mBuildingLayout) state_.mDesignChanged = true;
 }
 
-void frmRtuNetwork::releaseRemoteView(qint16 device) {
-  if (device >= 1 && static_cast<size_t>(device) < state_.mRemoteViews.size())
-    state_.mRemoteViews[static_cast<size_t>(device)] = nullptr;
-}
-
 void frmRtuNetwork::RemoveImport(qint16 importNumber, qint16 device) {
   (void)device;
   if (importNumber < 1 || importNumber >= static_cast<int>(state_.mImports.size()) ||
@@ -1459,7 +1461,10 @@ void frmRtuNetwork::mnuPopupMenuRtuNetPic_Click(int Index) {
   if (!run.started()) return;
   // Identify from the design: a second click ends it.
   if (identifyingDesign_) {
-    SendIdentify(0);
+    if (!SendIdentify(0)) {
+      if (self) stopIdentifyFailed();
+      return;
+    }
     if (self) EnableTabControls();
     return;
   }
@@ -1543,16 +1548,19 @@ void frmRtuNetwork::unloadStep() {
   timer1_.stop();
   timer2_.stop();
   lockTimer_.stop();
-  // The access point's pass-through is given back to the network.
-  if (state_.mIsAccessPoint && state_.mOnline && state_.mPassthruLocked) {
+  // The access point's pass-through is given back to the network: a claim
+  // this window holds, or one that ran out while the access point still shows
+  // this host's value; never another host's.
+  if (state_.mIsAccessPoint && state_.mOnline &&
+      (state_.mPassthruLocked || (passthruLockClaimed_ && PassthruLockGet() == ownLockValue())))
     PassthruLockReset();
-    state_.mPassthruLocked = false;
-  }
+  state_.mPassthruLocked = false;
+  passthruLockClaimed_ = false;
   netConfig_.reset();
   // Only the working copy this window made is removed.
   if (!state_.mNcfWorkFile.isEmpty()) QFile::remove(state_.mNcfWorkFile);
   state_.mNcfWorkFile.clear();
-  state_.mRemoteViews.assign(state_.mRemoteViews.size(), nullptr);
+  CloseAllRemoteViews();
   // The last window to go puts the link's retries and time-out back.
   linkHold_.reset();
 }
@@ -1607,7 +1615,23 @@ void frmRtuNetwork::openNetworkDesign() {
     ap.KivType = view ? view->KivType() : qint16(0);
     ap.Tag = station;
   }
-  if (netConfig_->fileFound()) {
+  // Online the access point's own file is read when it differs from the PC's
+  // (asked first where it would replace the PC's file).
+  ui::FormRef<frmRtuNetwork> self(this);
+  bool fromAccessPoint = false;
+  if (state_.mOnline) {
+    KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Reading NCF from Device file..."));
+    const bool differs = NetCfgFileDiffers();
+    if (!self) return;
+    KivReadWriteSupport::UpdateStatusBar(QString());
+    if (differs) {
+      ShowProgressPanel();
+      fromAccessPoint = NetCfgFileRead();
+      if (!self) return;
+    }
+  }
+  const bool loaded = netConfig_->fileFound() || fromAccessPoint;
+  if (loaded) {
     ShowProgressPanel();
     GetNetConfigData();
   }
@@ -1617,20 +1641,18 @@ void frmRtuNetwork::openNetworkDesign() {
   if (progress_) progress_->hide();
   rtunet::AddDevicesToTree(TreeView(), state_);
   rtunet::SetupTreeViewImages(TreeView());
-  if (netConfig_->fileFound()) designCanvas_->BuildLayout(netConfig_->connection());
+  if (loaded) designCanvas_->BuildLayout(netConfig_->connection());
   cmdButton(11).setVisible(state_.mOffline);
   cmdButton(11).setEnabled(state_.mDesignChanged);
   // Online, a design kept on the PC may differ from what the devices hold.
   cmdButton(12).setVisible(state_.mOnline);
-  cmdButton(12).setEnabled(state_.mOnline && netConfig_->fileFound());
+  cmdButton(12).setEnabled(state_.mOnline && loaded);
   layOutDesign();
 }
 
 std::vector<qint16> frmRtuNetwork::GetParameterList(qint16 device, qint16 pointType) {
   // Device 1 is the window's own view; the others have views of their own.
-  std::shared_ptr<clsView> view = device == 1 ? parentClsView() : nullptr;
-  if (device > 1 && device < static_cast<int>(state_.mRemoteViews.size()))
-    view = state_.mRemoteViews[static_cast<size_t>(device)];
+  ViewAccess* view = CRemoteView(device);
   ConfigDataStore* data = view ? view->ConfigData() : nullptr;
   clsUserDataPoints* points = data ? data->UserDataPoints() : nullptr;
   rtunet::UserParameterSource source;

@@ -31,6 +31,7 @@ class WindowRegistry;
 namespace rtunet {
 class DesignCanvas;
 class NetConfigFile;
+struct NetCfgImage;
 }
 namespace ui {
 class ComboBox;
@@ -189,11 +190,49 @@ class frmRtuNetwork : public BoundForm {
   // The address of device `device` and the window's routing of its reads
   // and writes (rtu_net_routing.h).
   ::RtuNetAccessRecord accessTo(qint16 device) const;
+  // One request of its own frame (inner opcode and data) to a device behind
+  // the access point, after the pass-through lock's check; the exchange's
+  // result (0 success) and the inner reply.
+  qint16 RtuSendMessage(const ::RtuNetAccessRecord& access, int opcode, const QByteArray& data, QByteArray& reply);
   rtunet::RtuNetRoute route() const;
+  // --- the views of the network's devices (rtu_net_remote_views.cpp) --------------------------
   // The view of network device `device`: the window's own for 1, else its
-  // remote view (online made from what the network file keeps of the device
-  // when it has none yet); null when the device has none.
+  // view, made when it has none (online from what was read of the device,
+  // offline its configuration file), and made the current one: online only
+  // the current device's view carries its user data points (the previous
+  // one's are released and the new one's loaded from the user program
+  // database), offline only the current device's file stays open. Null when
+  // the device has none.
   ViewAccess* CRemoteView(qint16 device);
+  // Makes sure mRemoteViews holds the device's view (device 1: the window's own).
+  void CreateRemoteView(qint16 device);
+  // Releases a view this window made for device `device` (2 and up); any
+  // other view in the entry is left alone.
+  void CloseRemoteView(qint16 device);
+  // Releases every view this window made for its devices.
+  void CloseAllRemoteViews();
+  // The device whose view is current; -1 before the first.
+  qint16 remoteDevice() const { return mRemoteDevice_; }
+  // The point number of device `device`'s network interface module (module
+  // type 43): device 1's from the window's opening, another's read through the
+  // access point each time; 0 when it is not found (said with `showMessages`),
+  // and 0 after a failed read.
+  qint16 ModuleLogical(qint16 device, bool showMessages);
+  // The access point's network interface module, from 1; 0 when it has none.
+  qint16 FindAccessPointNim();
+
+  // --- the access point's net.cfg (frm_rtu_network_netcfg.cpp) --------------------------------
+  // The design written into the access point's net.cfg; true when it is
+  // there and closed. Said when the file cannot be opened or written.
+  bool NetCfgFileWrite();
+  // The access point's net.cfg read into the design and the working copy
+  // rebuilt from it; false (said) when it could not be read or does not add
+  // up, the design and the working copy then as they were.
+  bool NetCfgFileRead();
+  // Whether the window's opening reads the access point's file: its network
+  // ID is the design's and its time stamp differs from the PC's (asking
+  // first when the PC's file would be replaced).
+  bool NetCfgFileDiffers();
   // "&Download Changes": every commissioned device's changed exports and
   // imports written, the design saved and copied to its file. True when
   // every device with changes took them and the design was saved.
@@ -293,6 +332,11 @@ class frmRtuNetwork : public BoundForm {
   // The windows's operations that write refuse on a read-only window: true when refused (said).
   bool refusedReadOnly();
   ui::ComboBox& Combo2() const;
+  // The PC's network configuration file's time stamp (tRtuNetInf); 0 when none.
+  qint64 netCfgTimeStampOfPc();
+  // The image of the design that net.cfg carries (the devices of the shown
+  // pictures); what does not fit its field is named in `faults`.
+  void buildNetCfgImage(rtunet::NetCfgImage& image, QStringList& faults);
   // The Identify button's end of an identify: its caption, the tabs and the
   // device's status back.
   void endGridIdentify();
@@ -301,13 +345,16 @@ class frmRtuNetwork : public BoundForm {
   void UpdateIdentifyButton();
   // The one row marked in `grid`; 0 when none or several are.
   int singleMarkedRow(const ui::Grid& grid) const;
-  void releaseRemoteView(qint16 device);
   // The lock parameter of the access point, its value read (0 when the read
   // fails) and this program's value written.
   ParameterKey passthruLockKey() const;
   ParameterValue lockValue(qint32 value) const;
   qint32 PassthruLockGet();
   bool PassthruLockSet();
+  // This host's value in the lock: its address x 256 + its group.
+  qint32 ownLockValue() const;
+  // A stop request the access point did not take: said, the identify kept.
+  void stopIdentifyFailed();
   // Reads the radio module's logical number, Network ID and access point bit.
   bool readModuleFacts();
   void showApplicableTabs();
@@ -339,6 +386,8 @@ class frmRtuNetwork : public BoundForm {
   double splitterLeft_ = kSplitterStartTwips;
   double splitterAtPress_ = kSplitterStartTwips;
   bool identifyingDesign_ = false;
+  qint16 mRemoteDevice_ = -1;          // the device whose view is current (CRemoteView)
+  bool passthruLockClaimed_ = false;   // this window wrote its value into the lock at least once
   bool fillingDevices_ = false;
   QStringList downloadFailures_;    // the devices the last download did not bring in line
   bool downloading_ = false;        // "&Download Changes" runs

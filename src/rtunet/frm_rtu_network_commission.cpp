@@ -573,7 +573,7 @@ void frmRtuNetwork::Decommission() {
         r.Commissioned = 0;
         r.DevStatus = 0;
         r.CommStatus = 0;
-        releaseRemoteView(d);
+        CloseRemoteView(d);
         SaveConfiguration(false, false);
         if (!self) return;
       }
@@ -610,10 +610,7 @@ qint16 frmRtuNetwork::CountDeviceImports(qint16 device) const { return state_.Co
 namespace {
 
 // The export or import entries of a design device, from its view.
-qint16 entriesOf(const rtunet::RtuNetworkState& s, const std::shared_ptr<clsView>& parent, qint16 device,
-                 qint16 pointType) {
-  std::shared_ptr<clsView> view = device == 1 ? parent : nullptr;
-  if (device > 1 && device < static_cast<int>(s.mRemoteViews.size())) view = s.mRemoteViews[static_cast<size_t>(device)];
+qint16 entriesOf(ViewAccess* view, qint16 pointType) {
   ConfigSource* config = view ? view->Config() : nullptr;
   return config ? config->NumPoints(pointType) : qint16(0);
 }
@@ -632,7 +629,7 @@ void reportOutside(const std::vector<qint16>& outside, const char* kind, qint16 
 }  // namespace
 
 qint16 frmRtuNetwork::FirstFreeExportLogical(qint16 device) {
-  const qint16 n = entriesOf(state_, parentClsView(), device, kExportPointType);
+  const qint16 n = entriesOf(CRemoteView(device), kExportPointType);
   std::vector<qint16> outside;
   const qint16 free = state_.FirstFreeExportLogical(device, n, &outside);
   reportOutside(outside, "exports", device, n);
@@ -640,7 +637,7 @@ qint16 frmRtuNetwork::FirstFreeExportLogical(qint16 device) {
 }
 
 qint16 frmRtuNetwork::FirstFreeImportLogical(qint16 device) {
-  const qint16 n = entriesOf(state_, parentClsView(), device, kImportPointType);
+  const qint16 n = entriesOf(CRemoteView(device), kImportPointType);
   std::vector<qint16> outside;
   const qint16 free = state_.FirstFreeImportLogical(device, n, &outside);
   reportOutside(outside, "imports", device, n);

@@ -13,13 +13,18 @@ bool frmRtuNetwork::ReadNetworkDevice(qint16 device) {
   source.parentView = parentClsView().get();
   source.viewType = state_.mViewType;
   source.buildingLayout = state_.mBuildingLayout;
-  if (device > 1 && device < static_cast<int>(state_.mRemoteViews.size()))
-    source.fileView = state_.mRemoteViews[static_cast<std::size_t>(device)].get();
+  // Offline the device's configuration file is its view.
+  if (device > 1 && !state_.mOnline) source.fileView = CRemoteView(device);
   source.access = rtunet::accessTo(device, state_.mNetworkId, parentClsView(), nullptr);
-  source.passthruLockCheck = [this] { PassthruLockCheck(); };
+  source.send = [this, access = source.access](int opcode, const QByteArray& data, QByteArray& reply) {
+    return RtuSendMessage(access, opcode, data, reply);
+  };
   if (!rtunet::DoOpcode6(source, record)) return false;
-  if (device > 1 && state_.mOnline && device < static_cast<int>(state_.mRemoteViews.size()))
-    state_.mRemoteViews[static_cast<std::size_t>(device)] = rtunet::CreateRemoteView(device, record);
+  // Online the device's view is made again from what was read.
+  if (device > 1 && state_.mOnline) {
+    CloseRemoteView(device);
+    CreateRemoteView(device);
+  }
   return true;
 }
 
@@ -28,6 +33,13 @@ bool frmRtuNetwork::ReadNetworkDevice(qint16 device) {
   if (device > 1 && device < static_cast<int>(state_.mRemoteViews.size()))
     view = state_.mRemoteViews[static_cast<std::size_t>(device)];
   return rtunet::accessTo(device, state_.mNetworkId, parentClsView(), view);
+}
+
+qint16 frmRtuNetwork::RtuSendMessage(const ::RtuNetAccessRecord& access, int opcode, const QByteArray& data,
+                                     QByteArray& reply) {
+  // Every frame through the access point first claims its pass-through.
+  PassthruLockCheck();
+  return rtunetaccess::exchange(access, opcode, data, reply);
 }
 
 rtunet::RtuNetRoute frmRtuNetwork::route() const {

@@ -1,11 +1,16 @@
 // frmRtuNetwork: "&Download Changes" (the changed exports and imports of
 // every commissioned device written into its network module, the design
-// saved), the views of the network's devices, reading a device again from
-// the design tree's popup, and the point tags of a device's I/O points.
+// saved, then its image left in the access point's net.cfg), reading a device
+// again from the design tree's popup, and the point tags of a device's I/O
+// points (kept in the working copy once read).
 #include "rtunet/frm_rtu_network.h"
 
 #include <QStringList>
 
+#include "db/connection.h"
+#include "device/device_file_support.h"
+#include "db/statement.h"
+#include "db/transaction.h"
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
 #include "dictionary/view_access.h"
@@ -30,17 +35,6 @@ constexpr qint16 kMeterConfiguration = 46;
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
 
 }  // namespace
-
-ViewAccess* frmRtuNetwork::CRemoteView(qint16 device) {
-  if (device == 1) return parentClsView().get();
-  if (device < 2 || device >= static_cast<int>(state_.mRemoteViews.size())) return nullptr;
-  std::shared_ptr<clsView>& view = state_.mRemoteViews[static_cast<std::size_t>(device)];
-  // Online, a device the network file keeps the configuration of is reached
-  // with a view made from it; one never read has none.
-  if (!view && state_.mOnline && state_.hasDevice(device))
-    view = rtunet::CreateRemoteView(device, state_.mDevices[static_cast<std::size_t>(device)]);
-  return view.get();
-}
 
 bool frmRtuNetwork::DownloadNetConfig() {
   ui::FormRef<frmRtuNetwork> self(this);
@@ -132,6 +126,14 @@ bool frmRtuNetwork::DownloadNetConfig() {
   // Saved and copied to the file whatever the devices took.
   if (!SaveConfiguration(false, true)) ok = false;
   if (!self) return false;
+  // The access point keeps the design's image; online only, as a device file.
+  if (s.mOnline && s.mIsAccessPoint) {
+    if (!NetCfgFileWrite()) {
+      ok = false;
+      downloadFailures_ << QStringLiteral("1 - network configuration file ") + DeviceFileSupport::kNetConfigFileName;
+    }
+    if (!self) return false;
+  }
   status(QString());
   bool pending = false;
   for (int e = 1; e <= s.exportCount(); ++e) pending = pending || s.mExports[static_cast<std::size_t>(e)].Modified;
@@ -187,8 +189,7 @@ bool frmRtuNetwork::RefreshDeviceTree() {
   if (!state_.hasDevice(d)) return false;
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   // The device's view is made again from what is read now.
-  if (d > 1 && state_.mOnline && d < static_cast<int>(state_.mRemoteViews.size()))
-    state_.mRemoteViews[static_cast<std::size_t>(d)] = nullptr;
+  if (d > 1 && state_.mOnline) CloseRemoteView(d);
   const bool read = ReadNetworkDevice(d);
   if (!self) return false;
   ui::setScreenMousePointer(ui::MousePointer::Default);
@@ -208,8 +209,21 @@ bool frmRtuNetwork::GetPointTags(qint16 iPointType, qint16 iNumPoints, qint16 iD
   try {
     while (sTags.size() <= iNumPoints) sTags << QString();
     ViewAccess* view = CRemoteView(iDev);
-    if (!view) return false;
-    if (DbSupport::PointTypeHasTag(*view, iPointType)) {
+    if (!view || !self) return false;
+    // The working copy keeps the tags read before: asked again, they come from it.
+    db::Connection* cn = netConfig_ ? &netConfig_->connection() : nullptr;
+    bool stored = false;
+    if (cn) {
+      db::Statement st(*cn, QStringLiteral("SELECT PointNumber, Value FROM tConfigData WHERE ConfigHeaderID = ? AND "
+                                           "PointType = ? AND Parameter = 0 ORDER BY PointNumber"));
+      st.bind({db::Value(qint64(iDev)), db::Value(qint64(iPointType))});
+      while (st.step()) {
+        const qint64 n = st.column(0).type() == db::Value::Type::Integer ? st.column(0).toLongLong() : 0;
+        stored = true;
+        if (n >= 1 && n <= iNumPoints) sTags[static_cast<int>(n)] = st.column(1).toString();
+      }
+    }
+    if (!stored && DbSupport::PointTypeHasTag(*view, iPointType)) {
       const QString text = QStringLiteral("Reading Point Tags for Point Type %1 from device %2").arg(iPointType).arg(iDev);
       status(text);
       ParameterList list;
@@ -220,6 +234,14 @@ bool frmRtuNetwork::GetPointTags(qint16 iPointType, qint16 iNumPoints, qint16 iD
       if (r != 0) return false;
       for (qint16 p = 1; p <= iNumPoints; ++p)
         sTags[p] = list[static_cast<std::size_t>(p - 1)].value.toText(view).trimmed();
+      if (cn) {
+        db::Transaction keep(*cn);
+        for (qint16 p = 1; p <= iNumPoints; ++p)
+          cn->execute(QStringLiteral("INSERT INTO tConfigData (ConfigHeaderID, PointType, PointNumber, Parameter, Value) "
+                                     "VALUES (?, ?, ?, 0, ?)"),
+                      {db::Value(qint64(iDev)), db::Value(qint64(iPointType)), db::Value(qint64(p)), db::Value(sTags[p])});
+        keep.commit();
+      }
     }
     // The point nodes show their tag after their comma; the meter value
     // points show those of the meter configuration points.

@@ -730,16 +730,7 @@ std::shared_ptr<clsView> DesignCanvas::openDeviceFile(qint16 device) {
   return view;
 }
 
-ViewAccess* DesignCanvas::CRemoteView(qint16 device) {
-  RtuNetworkState& s = window_.state();
-  if (device == 1) return window_.parentClsView().get();
-  if (!s.hasDevice(device) || static_cast<size_t>(device) >= s.mRemoteViews.size()) return nullptr;
-  std::shared_ptr<clsView>& view = s.mRemoteViews[static_cast<size_t>(device)];
-  if (!view && s.mOnline && !s.mDevices[static_cast<size_t>(device)].ConfigBytes.isEmpty())
-    view = rtunet::CreateRemoteView(device, s.mDevices[static_cast<size_t>(device)]);
-  if (!view && !s.mOnline) view = openDeviceFile(device);
-  return view.get();
-}
+ViewAccess* DesignCanvas::CRemoteView(qint16 device) { return window_.CRemoteView(device); }
 
 void DesignCanvas::TreeView_Expand(const ui::Node& node) {
   std::shared_ptr<app::LongOperation> operation = window_.operationShared();

@@ -86,6 +86,9 @@ class DesignCanvas {
   void ResetImportLines();
 
   // --- the tree --------------------------------------------------------------------------
+  // Offline: the device's configuration file opened read-only as its view;
+  // null (said) when it has none or it cannot be opened.
+  std::shared_ptr<clsView> openDeviceFile(qint16 device);
   // The view a device's configuration is read through: the window's own for
   // device 1, the remote view online, the device's configuration file
   // (opened read-only as a file from outside) offline.
@@ -127,7 +130,6 @@ class DesignCanvas {
   // The canvas widget at the zoom's size, so the scroll area reaches all of it.
   void sizeCanvas();
   void placeWidget(QWidget* w, const CanvasRect& r) const;
-  std::shared_ptr<clsView> openDeviceFile(qint16 device);
 
   frmRtuNetwork& window_;
   QPointer<QWidget> canvas_;

@@ -51,7 +51,8 @@ char position(char byte) { return static_cast<std::uint8_t>(byte) == 84 ? static
 bool readRemote(const DeviceReadSource& source, qint16 kivType, RtuNetDeviceRecord& record) {
   const bool older = devfamily::isMarlix237(kivType);
   // Every request through the access point first claims its pass-through.
-  const auto exchange = [&source](int opcode, const QByteArray& data, QByteArray& reply) {
+  const auto exchange = [&source](int opcode, const QByteArray& data, QByteArray& reply) -> qint16 {
+    if (source.send) return source.send(opcode, data, reply);
     if (source.passthruLockCheck) source.passthruLockCheck();
     return rtunetaccess::exchange(source.access, opcode, data, reply);
   };
@@ -119,6 +120,8 @@ std::shared_ptr<clsView> CreateRemoteView(qint16 device, const RtuNetDeviceRecor
   data->KivType = type;
   data->KivAddress(record.KivAddress);
   data->KivGroup(record.KivGroup);
+  // The device's tag and number: "P1~5~" for device 5 tagged "P1".
+  data->StationName(record.Tag.trimmed() + QLatin1Char('~') + QString::number(device) + QLatin1Char('~'));
   data->StoreKivConfig(std::span(reinterpret_cast<const std::uint8_t*>(record.ConfigBytes.constData()),
                                  static_cast<std::size_t>(record.ConfigBytes.size())));
   std::array<std::uint8_t, 256> table{};

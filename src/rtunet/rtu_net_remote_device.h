@@ -28,6 +28,9 @@ struct DeviceReadSource {
   ::RtuNetAccessRecord access;      // online: the way through the access point
   // Online, run before each request through the access point (its pass-through lock).
   std::function<void()> passthruLockCheck;
+  // Online, sends one inner request through the access point (the window's
+  // RtuSendMessage, which claims the lock first); empty: sent here after the check above.
+  std::function<qint16(int opcode, const QByteArray& data, QByteArray& reply)> send;
 };
 
 // Fills the record's configuration, positions and firmware; true when all

@@ -44,6 +44,5 @@ bool mayWriteDeviceFile(const QString& name, DeviceFileKind kind) {
   return kind == DeviceFileKind::Resource ? isResourceFileName(name) : isSoftPointFileName(name);
 }
 
-QString netConfigFolder(qint16 kivType) { return kivType == 10 ? QString() : QStringLiteral("/flash/data/"); }
 
 }  // namespace transfer

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "device/device_file_support.h"
+
 namespace transfer {
 
 enum class DeviceFileKind { Resource, SoftPointDescription };
@@ -24,7 +26,7 @@ bool mayWriteDeviceFile(const QString& name, DeviceFileKind kind);
 
 // The network configuration file and its folder: the device's default
 // folder on device type 10, "/flash/data/" on every other type.
-inline const QString kNetConfigFileName = QStringLiteral("net.cfg");
-QString netConfigFolder(qint16 kivType);
+using DeviceFileSupport::kNetConfigFileName;
+using DeviceFileSupport::netConfigFolder;
 
 }  // namespace transfer

@@ -111,6 +111,18 @@ bool frmDownloadConfiguration::DownloadNetConfigFile(QStringList& failed) {
     if (!bytes) return false;  // the configuration keeps no network file
     label(4, QStringLiteral("Network Configuration File"));
     label(5, transfer::kNetConfigFileName);
+    // A kept copy that is not whole would leave the access point a damaged network.
+    const std::optional<qint64> declared = DeviceFileSupport::netConfigDeclaredSize(*bytes);
+    if (!declared || *declared != bytes->size()) {
+      ui::msgBox(QStringLiteral("The network configuration file ") + transfer::kNetConfigFileName +
+                     QStringLiteral(" kept in this configuration holds %1 bytes where its header names %2: it was not "
+                                    "downloaded.")
+                         .arg(bytes->size())
+                         .arg(declared ? QString::number(*declared) : QStringLiteral("none")),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      failed << transfer::kNetConfigFileName;
+      return false;
+    }
     if (transfer::writeDeviceFile(s.view.get(), transfer::netConfigFolder(s.kivType), transfer::kNetConfigFileName,
                                   *bytes))
       return true;

@@ -750,6 +750,41 @@ TEST_P(RtuNetworkCanvasOffline, TheSavedDesignOpensWithItsDevicesFilesPicturesAn
   QFile::remove(ncf);
 }
 
+// Offline only the current device's configuration file stays open: a switch
+// to another device closes the one before and opens the new one's.
+TEST_P(RtuNetworkCanvasOffline, OnlyTheCurrentDevicesFileStaysOpen) {
+  ASSERT_TRUE(connectTo(GetParam())) << shown().toStdString();
+  const QString saved = path(QStringLiteral("access point.960"));
+  ASSERT_TRUE(programtest::saveConfiguration(*window, *messages, saved)) << shown().toStdString();
+  const QString deviceFile = path(QStringLiteral("device.960"));
+  ASSERT_TRUE(QFile::copy(saved, deviceFile));
+  window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
+  settle(300);
+  const std::shared_ptr<clsView> file = gViews().ActiveView();
+  ASSERT_TRUE(file && file->ViewType() != 1);
+  const QString ncf = saveDesign(file, deviceFile);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  ASSERT_TRUE(f->state().mOffline);
+  const auto entry = [f](qint16 d) { return f->state().mRemoteViews[static_cast<size_t>(d)]; };
+  ViewAccess* two = f->CRemoteView(2);
+  ASSERT_TRUE(two);
+  EXPECT_EQ(two->ViewType(), 3);
+  ViewAccess* three = f->CRemoteView(3);
+  ASSERT_TRUE(three);
+  EXPECT_FALSE(entry(2)) << "the file of the device left behind is closed";
+  EXPECT_TRUE(entry(3));
+  EXPECT_EQ(f->CRemoteView(1), f->parentClsView().get());
+  EXPECT_TRUE(entry(3)) << "the access point is never made current";
+  ASSERT_TRUE(f->CRemoteView(2));
+  EXPECT_FALSE(entry(3));
+  messages->queueAnswer(ui::Answer::No);
+  f->Unload();
+  flushDeletes();
+  QFile::remove(ncf);
+}
+
 INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuNetworkCanvasOffline,
                          ::testing::Values("rtunet-ap-960-3.70", "rtunet-ap-960l-1.50", "rtunet-ap-237-1.90"),
                          [](const auto& info) {

@@ -27,6 +27,13 @@ QByteArray pattern(int size, int seed) {
   return b;
 }
 
+// A network file of `size` bytes: its header names its size, the rest is the pattern.
+QByteArray netCfgPattern(int size, int seed) {
+  QByteArray b = pattern(size, seed);
+  for (int i = 0; i < 4; ++i) b[2 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+  return b;
+}
+
 // The 237's items.
 constexpr int kResources237 = 10;
 constexpr int kSoftPoints237 = 19;
@@ -140,7 +147,7 @@ class DeviceFilesTest : public DownloadTest {
       files.setFile(QString(), QStringLiteral("d12.sfp"), QByteArrayLiteral("Flow,Pressure"));
       files.setFile(QString(), QStringLiteral("D1.sfp"), QByteArrayLiteral("not one"));
       files.setFile(QString(), QStringLiteral("d1.SFP"), QByteArrayLiteral("nor this"));
-      files.setFile(QString(), QStringLiteral("net.cfg"), pattern(70000, 9));
+      files.setFile(QString(), QStringLiteral("net.cfg"), netCfgPattern(70000, 9));
     });
   }
 
@@ -186,7 +193,7 @@ TEST_F(DeviceFilesTest, A237SavesItsDeviceFilesAndTheDownloadWritesThemBackByteF
   EXPECT_EQ(files.contents(QString(), QStringLiteral("Isp2.bin")), pattern(65536, 2));
   EXPECT_EQ(files.contents(QString(), QStringLiteral("IDS3.txt")), pattern(65537, 3));
   EXPECT_EQ(files.contents(QString(), QStringLiteral("d12.sfp")), QByteArrayLiteral("Flow,Pressure"));
-  EXPECT_EQ(files.contents(QString(), QStringLiteral("net.cfg")), pattern(70000, 9));
+  EXPECT_EQ(files.contents(QString(), QStringLiteral("net.cfg")), netCfgPattern(70000, 9));
   EXPECT_FALSE(files.hasFile(QString(), QStringLiteral("xISP.bin")));
   EXPECT_EQ(files.openFiles(), 0);
   // The 237 keeps its network file in its default folder.
@@ -198,14 +205,14 @@ TEST_F(DeviceFilesTest, ADeviceWithoutANetworkFileSavesNoneAndCompletes) {
   EXPECT_EQ(count(file, QStringLiteral("tRtuNetCfgFile")), 0);
   // A flagship keeps it in "/flash/data/": stored there, it is saved and written back there.
   prepare(QStringLiteral("960-network"), {}, {},
-          [this] { files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("net.cfg"), pattern(300, 5)); });
+          [this] { files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("net.cfg"), netCfgPattern(300, 5)); });
   EXPECT_EQ(rows(file, QStringLiteral("SELECT length(Data1), length(Data2) FROM tRtuNetCfgFile")),
             (QList<QStringList>{{"300", "0"}}));
   emptyDeviceFiles();
   messages->queueAnswer(ui::Answer::Yes);
   const auto [last, result] = run({kRtu960});
   EXPECT_EQ(last, kCompleted) << messages->texts().join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(files.contents(QStringLiteral("/flash/data/"), QStringLiteral("net.cfg")), pattern(300, 5));
+  EXPECT_EQ(files.contents(QStringLiteral("/flash/data/"), QStringLiteral("net.cfg")), netCfgPattern(300, 5));
   EXPECT_EQ(writeOpens(requestsOf(203)), QStringList{QStringLiteral("/flash/data/|net.cfg")});
 }
 
@@ -239,6 +246,21 @@ TEST_F(DeviceFilesTest, ARefusedOrBadlyNamedFileIsLeftOutAndTheRunEndsFailedAfte
   EXPECT_EQ(files.contents(QString(), QStringLiteral("ISPRES01.BIN")), pattern(70000, 1));
   EXPECT_FALSE(writeOpens(requestsOf(203)).join(' ').contains(QStringLiteral("boot")));
   EXPECT_EQ(files.openFiles(), 0);
+}
+
+// A kept network file whose header names another size than it holds is not
+// written: the access point keeps what it had, and the run ends failed.
+TEST_F(DeviceFilesTest, AKeptNetworkFileThatIsNotWholeIsNotDownloaded) {
+  prepare237();
+  editFile(QStringLiteral("UPDATE tRtuNetCfgFile SET Data2 = substr(Data2, 1, 100)"));
+  emptyDeviceFiles();
+  messages->queueAnswer(ui::Answer::Yes);
+  const auto [last, result] = run({31});
+  EXPECT_EQ(last, kFailed);
+  EXPECT_TRUE(messages->texts().join('|').contains(QStringLiteral("holds 65636 bytes where its header names 70000")))
+      << messages->texts().join('|').toStdString();
+  EXPECT_FALSE(files.hasFile(QString(), QStringLiteral("net.cfg")));
+  EXPECT_FALSE(writeOpens(requestsOf(203)).contains(QStringLiteral("|net.cfg")));
 }
 
 TEST_F(DeviceFilesTest, AFailedBlockMidwayLeavesNoOpenHandle) {

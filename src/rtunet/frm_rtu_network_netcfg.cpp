@@ -1,0 +1,350 @@
+// frmRtuNetwork: the access point's net.cfg. "&Download Changes" ends by
+// writing the design's image into it (opcode 203, "/flash/data/net.cfg", the
+// root folder on the small series); the window's opening reads it back when
+// its network ID is the design's and its time stamp differs from the PC's,
+// and then rebuilds the working copy from it. The bytes never pass through a
+// file of their own: they are built and parsed in memory (rtu_net_cfg_file.h).
+#include "rtunet/frm_rtu_network.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+
+#include "db/connection.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "device/device_file_support.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/config_source.h"
+#include "dictionary/databases.h"
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/tlp_text.h"
+#include "dictionary/user_data_points.h"
+#include "dictionary/user_programs.h"
+#include "dictionary/view_access.h"
+#include "link/status_line.h"
+#include "rtunet/rtu_net_canvas.h"
+#include "rtunet/rtu_net_cfg_file.h"
+#include "rtunet/rtu_net_config_file.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr qint16 kUserProgramPointType = 94;
+constexpr qint16 kUserPointTypePointType = 21;
+constexpr int kFaultLines = 12;
+// No design's file comes near this: a larger size named by the device is not read.
+constexpr qint64 kLargestNetCfg = 8 * 1024 * 1024;
+
+QString fileName() { return DeviceFileSupport::kNetConfigFileName; }
+
+void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
+
+rtunet::NetCfgTlp tlpOf(const TLPRecord& r) { return {r.PointType, r.Logical, r.Parameter}; }
+
+// A TLP text of the design as three numbers; a named one through the device's dictionary.
+rtunet::NetCfgTlp parsedTlp(const QString& text, const std::function<ViewAccess*()>& view) {
+  const QString t = text.trimmed();
+  if (t.isEmpty() || !t[0].isDigit()) {
+    if (t.isEmpty() || t == QLatin1String("Undefined") || t == QLatin1String("Manual") || t == QLatin1String("Local"))
+      return {0, 0, 0};
+    return tlpOf(FormFuncs::ParseTLP(view(), t));
+  }
+  return tlpOf(FormFuncs::ParseTLP(nullptr, t));
+}
+
+}  // namespace
+
+void frmRtuNetwork::buildNetCfgImage(rtunet::NetCfgImage& image, QStringList& faults) {
+  rtunet::RtuNetworkState& s = state_;
+  ui::FormRef<frmRtuNetwork> self(this);
+  image = {};
+  image.header.NetworkId = s.mNetworkId;
+  if (netConfig_) {
+    const db::Value next = netConfig_->connection().scalar(QStringLiteral("SELECT NextDataId FROM tRtuNetInf"));
+    image.header.NextDataId = next.isNull() ? 0 : next.toLongLong();
+  }
+  // One block per device whose picture the design shows (the model's visibility).
+  const std::vector<rtunet::DevicePicture> pictures = designCanvas_->pictures();
+  for (qint16 d = 1; d <= s.deviceCount() && d < static_cast<qint16>(pictures.size()); ++d) {
+    const rtunet::DevicePicture& picture = pictures[static_cast<std::size_t>(d)];
+    if (!picture.loaded || !picture.visible) continue;
+    const rtunet::RtuNetDeviceRecord& record = s.mDevices[static_cast<std::size_t>(d)];
+    rtunet::NetCfgDevice device;
+    device.DeviceId = d;
+    device.Config = record.ConfigBytes;
+    device.Position = record.PositionBytes;
+    device.FirmwareVersion = record.FirmwareVersion;
+    device.Initialized = record.Initialized;
+    device.Left = picture.left;
+    device.Top = picture.top;
+    // Its user programs, each with the user point types it adds.
+    ViewAccess* view = CRemoteView(d);
+    if (!self) return;
+    ConfigSource* config = view ? view->Config() : nullptr;
+    ConfigDataStore* data = view ? view->ConfigData() : nullptr;
+    const UserProgramNames* names = data ? data->as<UserProgramNames>() : nullptr;
+    const UserProgramTable* table = data ? data->as<UserProgramTable>() : nullptr;
+    const qint16 slotCount = config && names ? config->NumPoints(kUserProgramPointType) : qint16(0);
+    for (qint16 slot = 0; slot < slotCount; ++slot) {
+      const QString name = names->UserProgramName(slot);
+      if (name.isEmpty()) continue;
+      rtunet::NetCfgProgram program;
+      program.ProgramNumber = slot;
+      program.ProgramName = name;
+      program.ProgramVersion = table ? table->UserProgramVersion(slot) : QString();
+      const QString date = table ? table->UserProgramDate(slot) : QString();
+      if (const std::optional<qint64> seconds = rtunet::netCfgDateSeconds(date)) {
+        program.ProgramDate = *seconds;
+      } else if (!date.trimmed().isEmpty()) {
+        // Never the date of the program before it.
+        faults << QStringLiteral("Device %1 program %2: its date \"%3\" is no date; it is written as 0.")
+                      .arg(d)
+                      .arg(slot)
+                      .arg(date);
+      }
+      if (clsUserDataPoints* points = data->UserDataPoints())
+        for (int i = 1; i <= points->Count(); ++i) {
+          const std::shared_ptr<clsUserDataPoint> point = points->Item(i);
+          if (!point || point->PointTypeType != slot) continue;
+          program.Points.push_back({point->PointType, point->Description, 0, point->NumberOfParameters});
+        }
+      device.Programs.push_back(std::move(program));
+    }
+    image.devices.push_back(std::move(device));
+  }
+  for (qint16 e = 1; e <= s.exportCount(); ++e) {
+    const rtunet::RtuNetExportRecord& x = s.mExports[static_cast<std::size_t>(e)];
+    rtunet::NetCfgExport out;
+    out.RtuSrc = x.RtuSrc;
+    out.ExpLogical = x.ExpLogical;
+    out.DataId = x.DataId;
+    out.TagText = x.ImpTag;
+    out.IoTlp = parsedTlp(x.IoTlp, [this, &x] { return CRemoteView(x.RtuSrc); });
+    if (!self) return;
+    out.Removed = x.Status != 0;
+    out.Downloaded = x.Downloaded;
+    out.Modified = x.Modified;
+    image.exports.push_back(out);
+  }
+  for (qint16 m = 1; m <= s.importCount(); ++m) {
+    const rtunet::RtuNetImportRecord& x = s.mImports[static_cast<std::size_t>(m)];
+    rtunet::NetCfgImport out;
+    out.ExportId = x.ExportId;
+    out.RtuDst = x.RtuDst;
+    out.ImpLogical = x.ImpLogical;
+    out.DataId = x.DataId;
+    out.FaultValue = x.FaultValue;
+    out.ForwardTlp = parsedTlp(x.ForwardTlp, [this, &x] { return CRemoteView(x.RtuDst); });
+    if (!self) return;
+    out.Removed = x.Status != 0;
+    out.Downloaded = x.Downloaded;
+    out.Modified = x.Modified;
+    out.FaultEnabled = x.FaultEnable == 1;
+    image.imports.push_back(out);
+  }
+}
+
+bool frmRtuNetwork::NetCfgFileWrite() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  const std::shared_ptr<clsView> ap = parentClsView();
+  if (mReadOnly || !ap || !netConfig_) return false;
+  const auto progress = [this](const QString& text) {
+    if (QLabel* label = progress_ ? progress_->findChild<QLabel*>(QStringLiteral("lbProgress")) : nullptr)
+      label->setText(text);
+    KivReadWriteSupport::UpdateStatusBar(text);
+  };
+  QByteArray bytes;
+  qint64 stamp = 0;
+  try {
+    progress(QStringLiteral("Processing Device Data..."));
+    rtunet::NetCfgImage image;
+    QStringList faults;
+    buildNetCfgImage(image, faults);
+    if (!self) return false;
+    progress(QStringLiteral("Processing User Program Data..."));
+    stamp = FormFuncs::ConvertDateToSecondsSince1970(QDateTime::currentDateTime());
+    bytes = rtunet::encodeNetCfg(image, stamp, &faults);
+    if (!faults.isEmpty()) {
+      QStringList shown = faults.mid(0, kFaultLines);
+      if (faults.size() > kFaultLines) shown << QStringLiteral("... and %1 more.").arg(faults.size() - kFaultLines);
+      warn(Name() + QStringLiteral(":NetCfgFileWrite: some values do not fit the network configuration file:\r\n") +
+           shown.join(QStringLiteral("\r\n")));
+      if (!self) return false;
+    }
+  } catch (const rt::Error& e) {
+    if (self) ui::reportError(Name() + QStringLiteral(":NetCfgFileWrite Error "), e, ui::Icon::Warning);
+    return false;
+  }
+  progress(QStringLiteral("Writing NCF to Access Point..."));
+  const QString folder = DeviceFileSupport::netConfigFolder(ap->KivType());
+  const QString handle = DeviceFileSupport::DeviceOpenFile(ap.get(), folder, fileName(), 4);
+  if (!self) return false;
+  if (handle.isEmpty()) {
+    progress(QString());
+    warn(QStringLiteral("Open network configuration device file ") + fileName() + QStringLiteral(" FAILED."));
+    return false;
+  }
+  const bool written = DeviceFileSupport::DeviceWriteFile(ap.get(), handle, bytes);
+  if (!self) return false;
+  // The handle is given back whatever the write did.
+  DeviceFileSupport::DeviceCloseFile(ap.get(), handle);
+  if (!self) return false;
+  progress(QString());
+  if (!written) {
+    warn(QStringLiteral("Write network configuration to device file ") + fileName() + QStringLiteral(" FAILED."));
+    return false;
+  }
+  // The PC's file carries the time stamp of what the access point now holds.
+  try {
+    db::Connection& cn = netConfig_->connection();
+    if (db::Value(cn.scalar(QStringLiteral("SELECT count(*) FROM tRtuNetInf"))).toLongLong() == 0)
+      cn.execute(QStringLiteral("INSERT INTO tRtuNetInf (NextDataId, TimeStamp) VALUES (1, ?)"), {db::Value(stamp)});
+    else
+      cn.execute(QStringLiteral("UPDATE tRtuNetInf SET TimeStamp = ?"), {db::Value(stamp)});
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":NetCfgFileWrite Error "), e, ui::Icon::Warning);
+  }
+  if (!self) return false;
+  SaveConfiguration(false, true);
+  return true;
+}
+
+qint64 frmRtuNetwork::netCfgTimeStampOfPc() {
+  if (!netConfig_ || !netConfig_->fileFound()) return 0;
+  try {
+    const db::Value v = netConfig_->connection().scalar(QStringLiteral("SELECT TimeStamp FROM tRtuNetInf"));
+    return v.isNull() ? 0 : static_cast<qint64>(v.toDouble());
+  } catch (const rt::Error&) {
+    return 0;
+  }
+}
+
+namespace {
+
+// The whole of the access point's net.cfg; false when it cannot be opened or
+// read (each said when `say`). The handle is closed whatever the read did.
+bool readApFile(ViewAccess* ap, qint16 kivType, QByteArray& bytes, bool say) {
+  const QString folder = DeviceFileSupport::netConfigFolder(kivType);
+  const QString name = DeviceFileSupport::kNetConfigFileName;
+  const QString handle = DeviceFileSupport::DeviceOpenFile(ap, folder, name, 0);
+  if (handle.isEmpty()) {
+    if (say) warn(QStringLiteral("Open device file ") + name + QStringLiteral(" FAILED."));
+    return false;
+  }
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  const bool read = DeviceFileSupport::DeviceReadFile(ap, handle, buffer, nullptr, kLargestNetCfg);
+  DeviceFileSupport::DeviceCloseFile(ap, handle);
+  if (!read) {
+    if (say) warn(QStringLiteral("Read data from device file ") + name + QStringLiteral(" FAILED."));
+    return false;
+  }
+  bytes = buffer.data();
+  return true;
+}
+
+}  // namespace
+
+bool frmRtuNetwork::NetCfgFileDiffers() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  const std::shared_ptr<clsView> ap = parentClsView();
+  if (!state_.mOnline || !ap || !netConfig_) return false;
+  // Only the file's first block, for its header: the whole is read when it differs.
+  // An access point without the file, or one that does not give it, is no fault here.
+  const QString handle = DeviceFileSupport::DeviceOpenFile(ap.get(), DeviceFileSupport::netConfigFolder(ap->KivType()),
+                                                           fileName(), 0);
+  if (!self || handle.isEmpty()) return false;
+  QByteArray bytes;
+  qint64 size = 0;
+  const bool read = DeviceFileSupport::DeviceReadFileStart(ap.get(), handle, bytes, size);
+  if (!self) return false;
+  DeviceFileSupport::DeviceCloseFile(ap.get(), handle);
+  if (!self || !read) return false;
+  const std::optional<rtunet::NetCfgHeader> header = rtunet::netCfgHeader(bytes);
+  if (!header || header->NetworkId != state_.mNetworkId || header->TimeStamp == netCfgTimeStampOfPc()) return false;
+  if (netConfig_->fileFound()) {
+    const QString question =
+        QStringLiteral("The network configuration in the access point differs from the one kept on this PC in ") +
+        QDir::toNativeSeparators(netConfig_->filePath()) +
+        QStringLiteral(".\r\nReplace the PC's network configuration with the access point's?");
+    if (ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes || !self) return false;
+  }
+  return true;
+}
+
+bool frmRtuNetwork::NetCfgFileRead() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  const std::shared_ptr<clsView> ap = parentClsView();
+  if (!ap || !netConfig_) return false;
+  QByteArray bytes;
+  KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Reading NCF from Access Point..."));
+  const bool read = readApFile(ap.get(), ap->KivType(), bytes, true);
+  if (!self) return false;
+  if (!read) {
+    KivReadWriteSupport::UpdateStatusBar(QString());
+    return false;
+  }
+  KivReadWriteSupport::UpdateStatusBar(QString());
+  // Nothing of the design or the working copy changes before the whole file is known good.
+  rtunet::NetCfgImage image;
+  QString error;
+  rtunet::RtuNetDesign design = state_;
+  if (!rtunet::decodeNetCfg(bytes, image, &error) || !rtunet::applyNetCfg(image, design, &error)) {
+    warn(error);
+    return false;
+  }
+  std::unique_ptr<rtunet::NetConfigFile> fresh;
+  try {
+    fresh = std::make_unique<rtunet::NetConfigFile>(netConfig_->filePath(), gTemplateDbFile(), true);
+    db::Connection& cn = fresh->connection();
+    db::Transaction transaction(cn);
+    rtunet::NetConfigSaveInput input;
+    input.pictures.resize(static_cast<std::size_t>(design.deviceCount()) + 1);
+    for (const rtunet::NetCfgDevice& d : image.devices)
+      input.pictures[static_cast<std::size_t>(d.DeviceId)] = {true, true, d.Top, d.Left};
+    rtunet::WriteNetConfig(cn, design, input);
+    cn.execute(QStringLiteral("UPDATE tRtuNetInf SET NextDataId = ?, TimeStamp = ?"),
+               {db::Value(image.header.NextDataId), db::Value(image.header.TimeStamp)});
+    // The user programs and the user point types they add, by device.
+    const QString row = QStringLiteral(
+        "INSERT INTO tConfigData (ConfigHeaderID, PointType, PointNumber, Parameter, Value) VALUES (?, ?, ?, ?, ?)");
+    const auto put = [&](int device, int pointType, int point, int parameter, const QString& value) {
+      cn.execute(row, {db::Value(qint64(device)), db::Value(qint64(pointType)), db::Value(qint64(point)),
+                       db::Value(qint64(parameter)), db::Value(value)});
+    };
+    std::vector<const rtunet::NetCfgDevice*> ordered;
+    for (const rtunet::NetCfgDevice& d : image.devices) ordered.push_back(&d);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto* a, const auto* b) { return a->DeviceId < b->DeviceId; });
+    for (const rtunet::NetCfgDevice* d : ordered)
+      for (const rtunet::NetCfgProgram& p : d->Programs) {
+        put(d->DeviceId, kUserProgramPointType, p.ProgramNumber, 0, p.ProgramName);
+        put(d->DeviceId, kUserProgramPointType, p.ProgramNumber, 1, p.ProgramVersion);
+        put(d->DeviceId, kUserProgramPointType, p.ProgramNumber, 2, rtunet::netCfgDateText(p.ProgramDate));
+        for (const rtunet::NetCfgUserPoint& u : p.Points) {
+          put(d->DeviceId, kUserPointTypePointType, u.PointType, 0, u.Description);
+          put(d->DeviceId, kUserPointTypePointType, u.PointType, 1, QString::number(u.Reserved));
+          put(d->DeviceId, kUserPointTypePointType, u.PointType, 2, QString::number(u.NumberOfParameters));
+          put(d->DeviceId, kUserPointTypePointType, u.PointType, 3, QString::number(p.ProgramNumber));
+        }
+      }
+    transaction.commit();
+  } catch (const rt::Error& e) {
+    // The working copy the window had stays, and with it the design.
+    if (self) ui::reportError(Name() + QStringLiteral(":NetCfgFileRead Error "), e, ui::Icon::Warning);
+    return false;
+  }
+  if (!self) return false;
+  // The views made from what the design held before go with it.
+  CloseAllRemoteViews();
+  static_cast<rtunet::RtuNetDesign&>(state_) = design;
+  netConfig_ = std::move(fresh);
+  state_.mNcfDb = netConfig_->filePath();
+  state_.mNcfWorkFile = netConfig_->workPath();
+  SaveConfiguration(false, true);
+  return true;
+}

@@ -1,0 +1,541 @@
+// The access point's net.cfg and the pass-through lock as a person meets
+// them: Configure > I/O > "&Network Radio Module" on a simulated access point
+// whose file system answers opcode 203. "&Download Changes" leaves the
+// design's image in the access point's file; the window's opening reads a
+// differing file back (asking first where it replaces the PC's file), refuses
+// one that does not add up, and the close gives back only this host's lock.
+#include "rtunet/frm_rtu_network.h"
+
+#include "common/press.h"
+#include "common/program_window_fixture.h"
+#include "common/settle.h"
+#include "common/sim_session.h"
+
+#include "app/clock.h"
+#include "db/connection.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/databases.h"
+#include "rtunet/rtu_net_canvas.h"
+#include "rtunet/rtu_net_cfg_file.h"
+#include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_network_state.h"
+#include "shell/mdi_vantrel.h"
+#include "shell/shell_services.h"
+#include "sim_personas.h"
+#include "sim_points.h"
+#include "sim_program_site.h"
+#include "sim_rtunet_netcfg.h"
+#include "sim_rtunet_remotes.h"
+#include "ui/menu.h"
+#include "ui/tab_strip.h"
+#include "views/views.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace shelltest {
+namespace {
+
+constexpr int kNetworkRadioItem = 18;
+constexpr int kNetwork = 7;
+
+class RtuNetCfg : public ShellFixture, public testsim::SimSession {
+ protected:
+  void TearDown() override {
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    flushDeletes();
+    if (!networkFile.isEmpty()) QFile::remove(networkFile);
+    ShellFixture::TearDown();
+    site.reset();
+    endSession();
+  }
+
+  void connect(const char* persona) {
+    personaName = QString::fromLatin1(persona);
+    const std::optional<kivsim::Persona> p = kivsim::namedPersona(personaName);
+    ASSERT_TRUE(p) << persona;
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    site = std::make_unique<kivsim::ProgramSite>(*device, *store, p, personaName);
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    makeComposedWindow();
+    ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
+        << shown();
+    window->show();
+    testwait::settle(200);
+    ASSERT_TRUE(gViews().ActiveView());
+    const QString folder = QFileInfo(gTemplateDbFile()).absolutePath();
+    networkFile = QDir(folder).filePath(
+        rtunet::newNetworkFileName(kNetwork, gViews().ActiveView()->ConfigData()->StationName().trimmed()));
+    messages->clear();
+  }
+
+  frmRtuNetwork* openNetwork() {
+    ui::Menu& io = window->menu(QStringLiteral("mnuConfigureIO"));
+    testui::choose(io, kNetworkRadioItem);
+    testwait::settle(50);
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* f = dynamic_cast<frmRtuNetwork*>(w); f && f->isLoaded()) return f;
+    return nullptr;
+  }
+
+  // The access point's folder of net.cfg.
+  QString apFolder() const { return personaName.contains(QLatin1String("237")) ? QString() : QStringLiteral("/flash/data/"); }
+  QByteArray apFile() const { return site->files.contents(apFolder(), QStringLiteral("net.cfg")); }
+
+  // A design kept on the PC: device 2 exports a value that device 1 imports.
+  void savePcDesign(qint64 timeStamp) {
+    rtunet::RtuNetDesign design;
+    design.mNetworkId = kNetwork;
+    design.mOffline = false;
+    design.resetDesign(25, 25);
+    for (int d = 1; d <= 3; ++d) {
+      design.mDevices[static_cast<size_t>(d)].Commissioned = 1;
+      design.mDevices[static_cast<size_t>(d)].Tag = QStringLiteral("RTU %1").arg(d);
+    }
+    rtunet::RtuNetExportRecord& exp = design.mExports.emplace_back();
+    exp.RtuSrc = 2;
+    exp.ExpLogical = 1;
+    exp.NumImports = 1;
+    exp.IoTlp = QStringLiteral("98,1,43");
+    exp.ImpTag = QStringLiteral("PC FLOW");
+    exp.Modified = true;
+    rtunet::RtuNetImportRecord& imp = design.mImports.emplace_back();
+    imp.ExportId = 1;
+    imp.RtuSrc = 2;
+    imp.RtuDst = 1;
+    imp.ImpLogical = 1;
+    imp.ExpLogical = 1;
+    imp.IoTlp = exp.IoTlp;
+    imp.ImpTag = exp.ImpTag;
+    imp.Modified = true;
+    rtunet::NetConfigFile file(networkFile, gTemplateDbFile());
+    rtunet::WriteNetConfig(file.connection(), design, {});
+    file.connection().execute(QStringLiteral("UPDATE tRtuNetInf SET TimeStamp = ?"), {db::Value(timeStamp)});
+    file.copyToFile();
+  }
+
+  // An access point's file of the network: device 3 exports "AP TANK" into device 2.
+  static QByteArray accessPointImage(qint64 timeStamp, int networkId = kNetwork) {
+    rtunet::NetCfgImage image;
+    image.header.NetworkId = networkId;
+    image.header.NextDataId = 41;
+    rtunet::NetCfgExport e;
+    e.RtuSrc = 3;
+    e.ExpLogical = 2;
+    e.DataId = 40;
+    e.TagText = QStringLiteral("AP TANK");
+    e.IoTlp = {101, 1, 3};
+    e.Downloaded = true;
+    image.exports.push_back(e);
+    rtunet::NetCfgImport m;
+    m.ExportId = 1;
+    m.RtuDst = 2;
+    m.ImpLogical = 4;
+    m.DataId = 40;
+    m.Downloaded = true;
+    image.imports.push_back(m);
+    for (int d : {1, 3}) {
+      rtunet::NetCfgDevice device;
+      device.DeviceId = d;
+      device.Config = QByteArray(255, static_cast<char>(d));
+      device.Position = QByteArray(240, '\x01');
+      device.FirmwareVersion = QStringLiteral("3.70");
+      device.Left = 1000.0f * d;
+      device.Top = 800;
+      image.devices.push_back(device);
+    }
+    return rtunet::encodeNetCfg(image, timeStamp);
+  }
+
+  qint64 pcTimeStamp() const {
+    db::Connection cn;
+    cn.open(networkFile, db::OpenMode::ReadOnly);
+    const db::Value v = cn.scalar(QStringLiteral("SELECT TimeStamp FROM tRtuNetInf"));
+    return v.isNull() ? 0 : static_cast<qint64>(v.toDouble());
+  }
+
+  std::string shown() const { return messages->texts().join(QStringLiteral(" | ")).toStdString(); }
+
+  QString personaName;
+  QString networkFile;
+  std::unique_ptr<kivsim::ProgramSite> site;
+};
+
+class RtuNetCfgPersona : public RtuNetCfg, public ::testing::WithParamInterface<const char*> {};
+
+// The download ends with the design's image in the access point's file (the
+// root folder on the small series), and the PC's file carries its time stamp.
+TEST_P(RtuNetCfgPersona, TheDownloadLeavesTheDesignInTheAccessPointsFile) {
+  connect(GetParam());
+  savePcDesign(0);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  testwait::settle(20);
+  messages->queueAnswer(ui::Answer::Yes);
+  testui::press(*f, 12);
+  testwait::settle(50);
+  const QByteArray bytes = apFile();
+  rtunet::NetCfgImage image;
+  QString error;
+  ASSERT_TRUE(rtunet::decodeNetCfg(bytes, image, &error)) << error.toStdString() << " | " << shown();
+  EXPECT_EQ(image.header.NetworkId, kNetwork);
+  ASSERT_EQ(image.exports.size(), 1u);
+  EXPECT_EQ(image.exports[0].TagText, QStringLiteral("PC FLOW"));
+  EXPECT_EQ(image.exports[0].IoTlp, (rtunet::NetCfgTlp{98, 1, 43}));
+  ASSERT_EQ(image.imports.size(), 1u);
+  EXPECT_EQ(image.imports[0].RtuDst, 1);
+  EXPECT_EQ(site->files.openFiles(), 0) << "the handle was closed";
+  ASSERT_TRUE(f->Unload());
+  flushDeletes();
+  EXPECT_EQ(pcTimeStamp(), image.header.TimeStamp) << "the PC's file and the access point's carry one time stamp";
+  EXPECT_NE(image.header.TimeStamp, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuNetCfgPersona,
+                         ::testing::Values("rtunet-ap-960-3.70", "rtunet-ap-960l-1.50", "rtunet-ap-237-1.90"));
+
+// Each refusal of the access point's file system during the download is said
+// and the download reports its failure; the PC's time stamp stays.
+TEST_F(RtuNetCfg, AFileTheAccessPointRefusesFailsTheDownload) {
+  struct Case {
+    const char* what;
+    std::function<void(kivsim::DeviceFiles&)> fault;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"open refused", [](kivsim::DeviceFiles& d) { d.failOpenOf(QStringLiteral("net.cfg")); },
+       "Open network configuration device file net.cfg FAILED."},
+      {"write refused", [](kivsim::DeviceFiles& d) { d.failWriteAt(0); },
+       "Write network configuration to device file net.cfg FAILED."},
+  };
+  connect("rtunet-ap-960-3.70");
+  for (const Case& c : cases) {
+    savePcDesign(77);
+    site->files.failOpenOf({});
+    site->files.failWriteAt(-1);
+    frmRtuNetwork* f = openNetwork();
+    ASSERT_TRUE(f) << c.what << shown();
+    f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+    testwait::settle(20);
+    c.fault(site->files);
+    messages->clear();
+    messages->queueAnswer(ui::Answer::Yes);
+    testui::press(*f, 12);
+    testwait::settle(50);
+    const QStringList said = messages->texts();
+    EXPECT_TRUE(said.contains(QString::fromLatin1(c.message))) << c.what << ": " << shown();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                            [](const QString& t) { return t.startsWith(QStringLiteral("Download to one or more")); }))
+        << c.what << ": " << shown();
+    EXPECT_EQ(site->files.openFiles(), 0) << c.what << ": the handle was closed";
+    messages->queueAnswer(ui::Answer::No);
+    ASSERT_TRUE(f->Unload());
+    messages->answers.clear();
+    flushDeletes();
+    EXPECT_EQ(pcTimeStamp(), 77) << c.what;
+  }
+}
+
+// A file of the network whose time stamp differs is read when the window
+// opens: with no file on the PC without a question, into a new one.
+TEST_F(RtuNetCfg, TheOpeningReadsTheAccessPointsDifferingFile) {
+  connect("rtunet-ap-960-3.70");
+  site->files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("net.cfg"), accessPointImage(555));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  EXPECT_TRUE(messages->texts().isEmpty()) << shown();
+  const rtunet::RtuNetworkState& s = f->state();
+  ASSERT_EQ(s.exportCount(), 1);
+  EXPECT_EQ(s.mExports[1].ImpTag, QStringLiteral("AP TANK"));
+  EXPECT_EQ(s.mExports[1].IoTlp, QStringLiteral("101,1,3"));
+  ASSERT_EQ(s.importCount(), 1);
+  EXPECT_EQ(s.mImports[1].RtuSrc, 3);
+  EXPECT_EQ(s.mImports[1].RtuDst, 2);
+  EXPECT_TRUE(f->designCanvas().DevicePictureLoaded(3));
+  EXPECT_EQ(site->files.openFiles(), 0);
+  EXPECT_TRUE(QFileInfo(networkFile).isFile());
+  EXPECT_EQ(pcTimeStamp(), 555);
+}
+
+// Where the PC keeps a file of its own, the access point's replaces it only on Yes.
+TEST_F(RtuNetCfg, ADifferingTimeStampAsksBeforeThePcsFileIsReplaced) {
+  for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+    SCOPED_TRACE(answer == ui::Answer::Yes ? "Yes" : "No");
+    if (!site) connect("rtunet-ap-960-3.70");
+    savePcDesign(100);
+    site->files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("net.cfg"), accessPointImage(200));
+    messages->clear();
+    messages->queueAnswer(answer);
+    frmRtuNetwork* f = openNetwork();
+    ASSERT_TRUE(f) << shown();
+    ASSERT_FALSE(messages->texts().isEmpty());
+    EXPECT_TRUE(messages->texts().front().contains(QStringLiteral("differs"))) << shown();
+    const QString tag = f->state().exportCount() >= 1 ? f->state().mExports[1].ImpTag : QString();
+    EXPECT_EQ(tag, answer == ui::Answer::Yes ? QStringLiteral("AP TANK") : QStringLiteral("PC FLOW"));
+    messages->queueAnswer(ui::Answer::No);
+    ASSERT_TRUE(f->Unload());
+    messages->answers.clear();
+    flushDeletes();
+    EXPECT_EQ(pcTimeStamp(), answer == ui::Answer::Yes ? 200 : 100);
+  }
+}
+
+// A file that does not add up, or of another network, leaves the PC's design as it was.
+TEST_F(RtuNetCfg, AFileThatDoesNotAddUpLeavesThePcsDesign) {
+  connect("rtunet-ap-960-3.70");
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    const char* message;  // "": nothing is said
+    int reads = -1;       // the block reads of the opening's one open (-1: any)
+  };
+  const QByteArray good = accessPointImage(300);
+  QByteArray outside = good;
+  outside[20] = static_cast<char>(60);  // export 1 of a device the network lacks
+  const Case cases[] = {
+      {"one byte short", good.left(good.size() - 1), "Device file size does not match original file size."},
+      {"a device the network lacks", outside, "names device 60"},
+      {"another network", accessPointImage(300, kNetwork + 1), ""},
+      {"the same time stamp", accessPointImage(100), "", 1},  // its header's block alone
+  };
+  for (const Case& c : cases) {
+    savePcDesign(100);
+    site->files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("net.cfg"), c.bytes);
+    messages->clear();
+    messages->queueAnswer(ui::Answer::Yes);
+    const int opensBefore = site->files.openRequests();
+    frmRtuNetwork* f = openNetwork();
+    ASSERT_TRUE(f) << c.what << shown();
+    if (c.reads >= 0) {
+      // One open, and the reads since it.
+      EXPECT_EQ(site->files.openRequests() - opensBefore, 1) << c.what;
+      EXPECT_EQ(site->files.readRequests(), c.reads) << c.what;
+    }
+    if (*c.message) {
+      EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(QString::fromLatin1(c.message)))
+          << c.what << ": " << shown();
+    }
+    ASSERT_EQ(f->state().exportCount(), 1) << c.what;
+    EXPECT_EQ(f->state().mExports[1].ImpTag, QStringLiteral("PC FLOW")) << c.what;
+    EXPECT_EQ(site->files.openFiles(), 0) << c.what;
+    messages->queueAnswer(ui::Answer::No);
+    ASSERT_TRUE(f->Unload());
+    messages->answers.clear();
+    flushDeletes();
+    EXPECT_EQ(pcTimeStamp(), 100) << c.what;
+  }
+}
+
+// The lock on the program's clock: another host's claim is never taken or
+// given back; this host's value left after the claim ran out is renewed
+// before the next exchange and given back at the close.
+TEST_F(RtuNetCfg, TheCloseGivesBackOnlyThisHostsLock) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  const int point = f->state().mModuleLogical;  // the device's point of the module
+  const auto lock = [&] {
+    const QByteArray v = store->value(139, point, 26);
+    int n = 0;
+    for (int i = v.size() - 1; i >= 0; --i) n = n * 256 + static_cast<quint8>(v[i]);
+    return n;
+  };
+  const auto setLock = [&](int value) { ASSERT_TRUE(kivsim::holdPassthruLock(*store, 6, value)); };
+  ASSERT_EQ(kivsim::passthruLockPlace(*store, 6).point, point);
+  // Another host holds it: nothing claimed, nothing given back.
+  setLock(5 * 256 + 1);
+  f->PassthruLockCheck();
+  EXPECT_FALSE(f->state().mPassthruLocked);
+  EXPECT_EQ(lock(), 5 * 256 + 1);
+  // Free: claimed with this host's address and group.
+  setLock(0);
+  f->PassthruLockCheck();
+  EXPECT_TRUE(f->state().mPassthruLocked);
+  EXPECT_EQ(lock(), 3 * 256 + 1);
+  // The claim runs out after 570 s of the program's clock; the access point still shows this host.
+  const auto runOut = [&] {
+    for (int tick = 0; tick < 19; ++tick) {
+      app::advance(30000);
+      app::doEvents();
+    }
+  };
+  runOut();
+  EXPECT_FALSE(f->state().mPassthruLocked);
+  f->PassthruLockCheck();
+  EXPECT_TRUE(f->state().mPassthruLocked) << "this host's own value is renewed";
+  runOut();
+  ASSERT_FALSE(f->state().mPassthruLocked);
+  messages->queueAnswer(ui::Answer::No);
+  ASSERT_TRUE(f->Unload());
+  flushDeletes();
+  EXPECT_EQ(lock(), 0) << "this host's value is given back at the close";
+
+  // A window that found another host's claim leaves it at its close.
+  frmRtuNetwork* g = openNetwork();
+  ASSERT_TRUE(g);
+  setLock(9 * 256 + 2);
+  g->PassthruLockCheck();
+  messages->queueAnswer(ui::Answer::No);
+  ASSERT_TRUE(g->Unload());
+  flushDeletes();
+  EXPECT_EQ(lock(), 9 * 256 + 2);
+}
+
+// An access point that refuses the claim: nothing is held, nothing said,
+// and the exchange through it goes ahead.
+TEST_F(RtuNetCfg, ARefusedClaimLetsTheExchangeGoAhead) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  sim->setFaultChooser(kivsim::refusePassthruLockWrites(6));
+  messages->clear();
+  EXPECT_TRUE(f->ReadNetworkDevice(2)) << shown();
+  EXPECT_FALSE(f->state().mPassthruLocked);
+  EXPECT_TRUE(messages->texts().isEmpty()) << shown();
+  const kivsim::PassthruLockPlace at = kivsim::passthruLockPlace(*store, 6);
+  EXPECT_EQ(store->value(at.pointType, at.point, at.parameter), QByteArray(2, '\0'));
+  sim->setFaultChooser({});
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// The views of the devices behind the access point, once each was read
+// through it: one current at a time carries its user data points.
+class RtuRemoteViews : public RtuNetCfg {
+ protected:
+  frmRtuNetwork* openAndRead() {
+    connect("rtunet-ap-960-3.70");
+    // The access point's list names the two devices' types (a Kiv960, a Marlix 237 reported as 4).
+    for (const auto& [point, type] : {std::pair{1, 6}, std::pair{2, 4}}) {
+      QByteArray v = store->value(173, point, 5);
+      if (v.isEmpty()) ADD_FAILURE() << "173.5 is not kept";
+      v.fill('\0');
+      v[0] = static_cast<char>(type);
+      store->setValue(173, point, 5, v);
+    }
+    frmRtuNetwork* f = openNetwork();
+    if (!f) return nullptr;
+    for (qint16 d : {2, 3})
+      if (!f->ReadNetworkDevice(d)) ADD_FAILURE() << "device " << d << " read: " << shown();
+    messages->clear();
+    return f;
+  }
+  static ConfigDataStore* dataOf(frmRtuNetwork* f, qint16 d) {
+    const std::shared_ptr<clsView>& v = f->state().mRemoteViews[static_cast<size_t>(d)];
+    return v ? v->ConfigData() : nullptr;
+  }
+};
+
+TEST_F(RtuRemoteViews, OnlineOnlyTheCurrentDeviceCarriesItsUserDataPoints) {
+  frmRtuNetwork* f = openAndRead();
+  ASSERT_TRUE(f);
+  ViewAccess* two = f->CRemoteView(2);
+  ASSERT_TRUE(two);
+  EXPECT_EQ(two->KivType(), 6) << "its type from its own configuration";
+  EXPECT_EQ(two->ConfigData()->StationName(), QStringLiteral("RTU 2~2~"));
+  ASSERT_TRUE(dataOf(f, 2));
+  EXPECT_TRUE(dataOf(f, 2)->UserDataPoints());
+  ViewAccess* three = f->CRemoteView(3);
+  ASSERT_TRUE(three);
+  EXPECT_EQ(three->KivType(), 10);
+  EXPECT_FALSE(dataOf(f, 2)->UserDataPoints()) << "the device left behind lets go of its user data points";
+  EXPECT_TRUE(dataOf(f, 3)->UserDataPoints());
+  EXPECT_EQ(dataOf(f, 3)->LastPointType, -99);
+  EXPECT_EQ(f->CRemoteView(1), f->parentClsView().get());
+  EXPECT_EQ(f->remoteDevice(), 3) << "the access point is never made current";
+  EXPECT_EQ(f->CRemoteView(30), nullptr);
+  EXPECT_TRUE(messages->texts().isEmpty()) << shown();
+  // The window's close releases the views it made, and no other.
+  const int views = gViews().Count();
+  messages->queueAnswer(ui::Answer::No);
+  ASSERT_TRUE(f->Unload());
+  flushDeletes();
+  EXPECT_EQ(gViews().Count(), views);
+}
+
+// The tags of a device's points come through the access point once; asked
+// again they come from the working copy; a device that does not answer gives false.
+TEST_F(RtuRemoteViews, PointTagsAreReadOnceAndAFailedReadSaysFalse) {
+  frmRtuNetwork* f = openAndRead();
+  ASSERT_TRUE(f);
+  kivsim::RtuNetRemotes* net = kivsim::rtunetRemotes(*device);
+  ASSERT_TRUE(net);
+  constexpr qint16 kDiscreteInputs = 101;
+  net->clearFrames();
+  QStringList tags;
+  ASSERT_TRUE(f->GetPointTags(kDiscreteInputs, 2, 2, tags)) << shown();
+  ASSERT_GE(tags.size(), 3);
+  EXPECT_FALSE(tags[1].isEmpty());
+  const qsizetype first = net->frames().size();
+  EXPECT_GT(first, 0);
+  QStringList again;
+  ASSERT_TRUE(f->GetPointTags(kDiscreteInputs, 2, 2, again));
+  EXPECT_EQ(net->frames().size(), first) << "the second read asks the device nothing";
+  EXPECT_EQ(again.mid(1, 2), tags.mid(1, 2));
+  net->silent.insert(2);
+  constexpr qint16 kAnalogInputs = 103;
+  QStringList none;
+  EXPECT_FALSE(f->GetPointTags(kAnalogInputs, 2, 2, none));
+  net->clearFaults();
+}
+
+// The network interface module of a device behind the access point, read
+// each time; with the messages off a failed read gives 0, said only with them on.
+TEST_F(RtuRemoteViews, TheModuleOfAnotherDeviceIsFoundOrIsZero) {
+  frmRtuNetwork* f = openAndRead();
+  ASSERT_TRUE(f);
+  kivsim::RtuNetRemotes* net = kivsim::rtunetRemotes(*device);
+  ASSERT_TRUE(net);
+  EXPECT_EQ(f->ModuleLogical(1, true), f->state().mModuleLogical + 1) << "device 1's from the opening";
+  const qint16 found = f->ModuleLogical(2, true);
+  EXPECT_GT(found, 0) << shown();
+  net->silent.insert(2);
+  messages->clear();
+  EXPECT_EQ(f->ModuleLogical(2, false), 0);
+  EXPECT_TRUE(messages->texts().isEmpty()) << shown();
+  EXPECT_EQ(f->ModuleLogical(2, true), 0);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Request to read module types FAILED."))) << shown();
+  net->clearFaults();
+}
+
+// The identify request: an identity below 1 (but 0, the stop) is never sent;
+// a stop the access point refuses is said and the button keeps "Stop Identifying".
+TEST_F(RtuRemoteViews, IdentifyRefusesNoIdentityAndKeepsAFailedStop) {
+  frmRtuNetwork* f = openAndRead();
+  ASSERT_TRUE(f);
+  for (const double id : {-1.0, 0.5, 5e9}) {
+    sim->clearRequests();
+    EXPECT_FALSE(f->SendIdentify(id)) << id;
+    EXPECT_TRUE(requestsOf(190).isEmpty()) << id;
+  }
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  testwait::settle(10);
+  testui::clickCell(f->ComList(), 2);
+  ASSERT_TRUE(f->cmdButton(16).Enabled());
+  testui::press(*f, 16);
+  ASSERT_EQ(f->cmdButton(16).Caption(), QStringLiteral("Stop Identifying")) << shown();
+  // The access point refuses the stop.
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (opcode == 190 && data.size() == 9 && data.endsWith(QByteArray(4, '\0')))
+      return kivsim::Fault{kivsim::FaultKind::ErrorReply, 3};
+    return std::nullopt;
+  });
+  messages->clear();
+  testui::press(*f, 16);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Request to stop identifying FAILED.")});
+  EXPECT_EQ(f->cmdButton(16).Caption(), QStringLiteral("Stop Identifying"));
+  sim->setFaultChooser({});
+  testui::press(*f, 16);
+  EXPECT_EQ(f->cmdButton(16).Caption(), QStringLiteral("&Identify"));
+}
+
+}  // namespace
+}  // namespace shelltest
