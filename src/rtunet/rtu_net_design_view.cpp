@@ -246,7 +246,7 @@ void DesignView::ShowImpExpLines(qint16 device) {
 void DesignView::applyLines() {
   const RtuNetworkState& s = window_.state();
   DesignCanvas& canvas = window_.designCanvas();
-  for (qint16 i = 1; i <= s.importCount(); ++i) {
+  for (int i = 1; i <= s.importCount(); ++i) {
     const RtuNetImportRecord& imp = s.mImports[static_cast<size_t>(i)];
     const LineLook look = lines_.look(i);
     if (ui::TwipShape* l = imp.LineIndex != 0 ? canvas.line(imp.LineIndex) : nullptr) {

@@ -36,12 +36,12 @@ LineLook& ImportLines::at(qint16 importNumber) {
 }
 
 void ImportLines::ResetImportLines(const RtuNetDesign& design) {
-  for (qint16 i = 1; i <= design.importCount(); ++i)
+  for (int i = 1; i <= design.importCount(); ++i)
     at(i) = design.mImports[static_cast<size_t>(i)].Status == -1 ? plainHidden() : plainShown();
 }
 
 void ImportLines::ShowImpExpLines(const RtuNetDesign& design, qint16 device) {
-  for (qint16 i = 1; i <= design.importCount(); ++i) {
+  for (int i = 1; i <= design.importCount(); ++i) {
     const RtuNetImportRecord& imp = design.mImports[static_cast<size_t>(i)];
     if (imp.Status == -1) continue;
     at(i) = imp.RtuSrc == device || imp.RtuDst == device ? plainShown() : plainHidden();
@@ -49,7 +49,7 @@ void ImportLines::ShowImpExpLines(const RtuNetDesign& design, qint16 device) {
 }
 
 void ImportLines::hideAll(const RtuNetDesign& design) {
-  for (qint16 i = 1; i <= design.importCount(); ++i)
+  for (int i = 1; i <= design.importCount(); ++i)
     if (design.mImports[static_cast<size_t>(i)].Status != -1) at(i) = plainHidden();
 }
 
@@ -61,7 +61,7 @@ qint16 ImportLines::DrawTheLines(const RtuNetDesign& design, const QString& node
   // Shows the live imports `concerns` picks; returns them.
   const auto showWhere = [&](auto concerns) {
     std::vector<qint16> shown;
-    for (qint16 i = 1; i <= design.importCount(); ++i) {
+    for (int i = 1; i <= design.importCount(); ++i) {
       const RtuNetImportRecord& imp = live(i);
       if (imp.Status == -1 || !concerns(imp)) continue;
       LineLook& l = at(i);

@@ -50,7 +50,7 @@ QString valuesExportsFormat(bool accessPoint) {
 ValuesRows valuesRowsOf(const RtuNetDesign& design, qint16 device) {
   ValuesRows rows;
   const qint16 imports = design.importCount();
-  for (qint16 k = 1; k <= imports; ++k) {
+  for (int k = 1; k <= imports; ++k) {
     const RtuNetImportRecord& imp = design.mImports[static_cast<size_t>(k)];
     if (imp.RtuSrc != device || imp.Status == -1) continue;
     if (imp.ExportId < 1 || imp.ExportId > design.exportCount()) continue;
@@ -59,7 +59,7 @@ ValuesRows valuesRowsOf(const RtuNetDesign& design, qint16 device) {
     rows.exportRows.push_back(k);
     rows.list.push_back({{kExportPointType, exp.ExpLogical, 4}, {}});
   }
-  for (qint16 k = 1; k <= imports; ++k) {
+  for (int k = 1; k <= imports; ++k) {
     const RtuNetImportRecord& imp = design.mImports[static_cast<size_t>(k)];
     if (imp.RtuDst != device || imp.ImpLogical <= 0 || imp.Status == -1) continue;
     rows.importRows.push_back(k);
@@ -90,6 +90,7 @@ void fillValuesGrids(ui::Grid& exports, ui::Grid& imports, const RtuNetDesign& d
   const auto valueAt = [&](size_t at) {
     if (!values || at >= values->size()) return QString();
     const ParameterValue& v = (*values)[at].value;
+    if (v.isEmpty() || v.isReadFailed()) return QString();
     return names.valueText ? names.valueText(v) : QString::number(leadingNumberOf(v), 'g', 7);
   };
   size_t at = 0;
@@ -122,7 +123,7 @@ void fillValuesGrids(ui::Grid& exports, ui::Grid& imports, const RtuNetDesign& d
     }
     imports.setTextMatrix(row, 3, forwardTlpCell(imp.ForwardTlp, names));
     imports.setTextMatrix(row, 4, valueAt(at++));
-    if (values && at < values->size()) {
+    if (values && at < values->size() && !(*values)[at].value.isEmpty() && !(*values)[at].value.isReadFailed()) {
       const qint64 code = std::llround(leadingNumberOf((*values)[at].value));
       imports.setTextMatrix(row, 5, importStatusText(code));
       paintCell(imports, row, 5, valuesStatusColour(code));
