@@ -69,6 +69,7 @@ void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
       rtunet::ValuesRows rows = rtunet::valuesRowsOf(state_, d);
       ViewAccess* parent = mParentView.get();
       ViewAccess* own = CRemoteView(d);
+
       rtunet::ValuesNames names;
       names.accessPoint = state_.mIsAccessPoint;
       // The source point's name is the one the design's tree gave the import.
@@ -85,7 +86,12 @@ void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
       bool read = true;
       if (!rows.list.empty()) {
         const QString text = d == 1 ? QString() : QStringLiteral("Reading Import-Export Values ");
-        const qint16 rc = rtunet::RtuGetParameterValues(route(), accessTo(d), rows.list, text);
+        ::RtuNetAccessRecord access = accessTo(d);
+        // A device never read has no dictionary of its own yet: the radio
+        // module's export and import tables are typed alike on every device
+        // of the network, so the access point's dictionary types the read.
+        if (!access.DeviceView && d > 1) access.DeviceView = parent;
+        const qint16 rc = rtunet::RtuGetParameterValues(route(), access, rows.list, text);
         if (!self) return;
         read = rc == 0;
         if (read) status(QString());

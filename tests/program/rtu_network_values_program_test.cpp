@@ -12,14 +12,17 @@
 #include "persona_program_fixture.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
+#include "app/clock.h"
 #include "common/page_sheet.h"
 #include "common/press.h"
+#include "ui/menu.h"
 #include "common/settle.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
@@ -42,6 +45,7 @@ namespace {
 using programtest::settle;
 
 constexpr int kNetworkRadioItem = 18;
+constexpr int kRefreshDeviceTree = 5;
 constexpr qint16 kNet = 7;
 
 void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -160,6 +164,19 @@ class RtuNetworkValuesProgram : public PersonaProgramTest {
     settle(20);
   }
 
+  // A right-button press and release on the node, as a person's right-click.
+  static void rightClick(frmRtuNetwork& f, const ui::Node& n) {
+    QTreeWidget* widget = f.TreeView().treeWidget();
+    widget->scrollToItem(n.item());
+    const QPoint at = widget->visualItemRect(n.item()).center();
+    const QPoint global = widget->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(widget->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget->viewport(), &release);
+    settle(20);
+  }
+
   static QStringList children(const ui::Node& n) {
     QStringList out;
     for (ui::Node c = n.Child(); c; c = c.Next()) out << c.Text();
@@ -205,7 +222,7 @@ TEST_F(RtuNetworkValuesProgram, DeviceThreesValuesAreReadThroughTheAccessPointAn
   const QStringList before = column(imports, 4);
   testui::press(*f, 13);
   EXPECT_EQ(f->cmdButton(13).Caption(), QStringLiteral("Stop Scan"));
-  EXPECT_TRUE(testwait::settleUntil([&] { return column(imports, 4) != before; }));
+  EXPECT_TRUE(app::waitUntil([&] { return column(imports, 4) != before; }, 5000)) << "a tick on the program clock";
   testui::press(*f, 13);
   settle(50);
   EXPECT_EQ(f->cmdButton(13).Caption(), QStringLiteral("Aut&o Scan"));
@@ -249,6 +266,14 @@ TEST_F(RtuNetworkValuesProgram, TheTreeShowsParametersTagsAndExportsAndItsLinesF
   ASSERT_TRUE(canvas.DevicePictureLoaded(1));
   ASSERT_TRUE(canvas.DevicePictureLoaded(2)) << shown().toStdString();
   messages->clear();
+  // Device 2 read through the access point from the design tree's popup; the design view is built again.
+  rightClick(*f, node(*f, rtunet::RtuNetNodeKey::forDevice(kNet, 2)));
+  ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetTree"));
+  ASSERT_TRUE(popup.qmenu()->isVisible());
+  testui::choose(popup, kRefreshDeviceTree);
+  popup.qmenu()->hide();
+  settle(50);
+  ASSERT_TRUE(canvas.DevicePictureLoaded(2)) << shown().toStdString();
 
   // Device 2's analog inputs, expanded: their tags read from device 2 through the access point.
   ui::Node inputs = node(*f, rtunet::RtuNetNodeKey::forPointType(kNet, 2, 103));
