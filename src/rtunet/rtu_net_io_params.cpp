@@ -258,15 +258,28 @@ void GetIoTagsFromNcf(const ui::Node& node, db::Connection& cn) {
             QStringLiteral("SELECT PointNumber, Value FROM tConfigData WHERE ConfigHeaderID = ? AND PointType = ? "
                            "AND Parameter = 0 ORDER BY PointNumber, Parameter"),
             {db::Value(dev), db::Value(pt)});
+    QStringList bad;
     for (; !rs.Eof(); rs.MoveNext()) {
       const db::Value number = rs.Fields(QStringLiteral("PointNumber")).Value();
-      if (number.type() != db::Value::Type::Integer) continue;
-      const qint64 position = number.toLongLong();
-      // Positions count from 1 under the point-type node; any other is passed over.
-      if (position < 1 || position > static_cast<qint64>(points.size())) continue;
+      const qint64 position = number.type() == db::Value::Type::Integer ? number.toLongLong() : 0;
+      // Positions count from 1 under the point-type node: one that is no such
+      // number is the file's fault and said; one beyond the points the
+      // device has now is passed over.
+      if (position < 1) {
+        bad << number.text();
+        continue;
+      }
+      if (position > static_cast<qint64>(points.size())) continue;
       ui::Node point = points[static_cast<size_t>(position - 1)];
       point.setText(point.Text() + QLatin1Char(' ') + rs.Fields(QStringLiteral("Value")).Value().text().trimmed());
     }
+    if (!bad.isEmpty())
+      ui::msgBox(QStringLiteral("The network configuration file keeps point tags of device %1, point type %2, at "
+                                "positions that are no point number (%3); they are not shown.")
+                     .arg(dev)
+                     .arg(pt)
+                     .arg(bad.join(QStringLiteral(", "))),
+                 ui::Buttons::OK, ui::Icon::Warning);
   } catch (const rt::Error& e) {
     report(QStringLiteral("GetIoTagsFromNcf"), e);
   }

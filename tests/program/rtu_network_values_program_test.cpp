@@ -117,6 +117,7 @@ class RtuNetworkValuesProgram : public PersonaProgramTest {
     input.pictures.resize(26);
     input.pictures[1] = {true, true, 1200, 1200};
     input.pictures[2] = {true, true, 1200, 6000};
+    input.pictures[3] = {true, true, 6000, 3600};
     const QString file =
         QDir(QFileInfo(gTemplateDbFile()).absolutePath()).filePath(rtunet::newNetworkFileName(kNet, station));
     rtunet::NetConfigFile work(file, gTemplateDbFile());
@@ -154,6 +155,8 @@ class RtuNetworkValuesProgram : public PersonaProgramTest {
   // A left press and release on a tree node, as a person's click.
   static void click(frmRtuNetwork& f, const ui::Node& n, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTreeWidget* widget = f.TreeView().treeWidget();
+    ui::Node(n).EnsureVisible();
+    settle(20);
     widget->scrollToItem(n.item());
     const QPoint at = widget->visualItemRect(n.item()).center();
     const QPoint global = widget->viewport()->mapToGlobal(at);
@@ -306,10 +309,20 @@ TEST_F(RtuNetworkValuesProgram, TheTreeShowsParametersTagsAndExportsAndItsLinesF
   const rtunet::ImportLines& lines = f->designView().lines();
   click(*f, exported);
   const rtunet::RtuNetworkState& s = f->state();
-  EXPECT_TRUE(lines.look(1).highlighted()) << "2 to 1, on the canvas";
+  EXPECT_TRUE(lines.look(1).highlighted()) << "2 to 1";
+  EXPECT_TRUE(lines.look(2).highlighted()) << "2 to 3";
+  EXPECT_FALSE(lines.look(3).visible) << "1 to 3 is not device 2's";
   EXPECT_FALSE(lines.look(4).visible) << "3 to 1 is not device 2's";
   EXPECT_TRUE(canvas.line(s.mImports[1].LineIndex)->isVisible());
-  EXPECT_EQ(s.mImports[2].LineIndex, 0) << "device 3 is not on the canvas: no line";
+  EXPECT_FALSE(canvas.line(s.mImports[3].LineIndex)->isVisible());
+  // A click on device 1's "Import from" folder: its two incoming lines, plain.
+  const ui::Node folder = node(*f, rtunet::RtuNetNodeKey{6, kNet, 1});
+  ASSERT_TRUE(folder);
+  click(*f, folder);
+  EXPECT_TRUE(lines.look(1).visible);
+  EXPECT_TRUE(lines.look(4).visible);
+  EXPECT_FALSE(lines.look(1).highlighted());
+  EXPECT_FALSE(lines.look(2).visible);
   // The network node shows every line plain again.
   click(*f, f->TreeView().Nodes(1));
   EXPECT_TRUE(lines.look(1).visible);
@@ -396,6 +409,11 @@ TEST_P(RtuNetworkValuesRender, TheDesignTabAndTheValuesTab) {
   QList<QPixmap> pages;
   if (ap) {
     f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+    settle(80);
+    rightClick(*f, node(*f, rtunet::RtuNetNodeKey::forDevice(kNet, 2)));
+    ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetTree"));
+    testui::choose(popup, kRefreshDeviceTree);
+    popup.qmenu()->hide();
     settle(80);
     if (ui::Node inputs = node(*f, rtunet::RtuNetNodeKey::forPointType(kNet, 2, 103))) inputs.setExpanded(true);
     if (ui::Node p = node(*f, rtunet::RtuNetNodeKey::forParameter(kNet, 2, 103, 1, 21))) click(*f, p);

@@ -190,7 +190,7 @@ TEST_F(IoTree, TheFilesTagsGoToThePointsTheyNameAndAPointWithoutOneKeepsItsText)
     row(2, 103, 1, QStringLiteral("FLOW IN "));
     row(2, 103, 3, QStringLiteral("PRESS"));
     row(2, 103, 9, QStringLiteral("nowhere"));       // no such point: passed over
-    row(2, 103, -1, QStringLiteral("before"));       // nor a position before the first
+    row(2, 103, -1, QStringLiteral("before"));       // no point number: said, and not shown
     row(3, 103, 2, QStringLiteral("other device"));  // another device's
     row(2, 101, 2, QStringLiteral("other type"));
     ASSERT_TRUE(NeedsIoTags(typeNode(2, 103)));
@@ -199,7 +199,8 @@ TEST_F(IoTree, TheFilesTagsGoToThePointsTheyNameAndAPointWithoutOneKeepsItsText)
   EXPECT_EQ(children(typeNode(2, 103)),
             (QStringList{QStringLiteral("#1, FLOW IN"), QStringLiteral("#2,"), QStringLiteral("#3, PRESS")}));
   EXPECT_FALSE(NeedsIoTags(typeNode(2, 103)));
-  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("(-1)"))) << messages->texts().first().toStdString();
 }
 
 // Device 1's parameters 21 of analog inputs 1 and 2 picked, then the person turns to another device.
