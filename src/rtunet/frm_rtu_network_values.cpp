@@ -11,6 +11,7 @@
 #include "link/status_line.h"
 #include "rtunet/rtu_net_values_grid.h"
 #include "runtime/error.h"
+#include "ui/control.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
@@ -48,6 +49,12 @@ void frmRtuNetwork::SetupImpExpValuesGrids() {
   exports.setCols(3);
   exports.setFormatString(rtunet::valuesExportsFormat(ap));
   exports.setRows(2);
+  // Each grid as wide as its columns, so every column shows whole.
+  for (ui::Grid* g : {&imports, &exports}) {
+    int twips = 0;
+    for (int c = 0; c < g->Cols(); ++c) twips += g->ColWidth(c);
+    if (QWidget* w = g->widget()) w->setMinimumWidth(ui::twipsToPixels(twips) + 24);
+  }
 }
 
 void frmRtuNetwork::ImpExpValuesRead() {

@@ -134,6 +134,11 @@ void fillValuesGrids(ui::Grid& exports, ui::Grid& imports, const RtuNetDesign& d
     ++at;
     ++row;
   }
+  // The current cells in the first column, so each status shows its own colour.
+  for (ui::Grid* g : {&imports, &exports}) {
+    g->setRow(1);
+    g->setCol(0);
+  }
 }
 
 }  // namespace rtunet
