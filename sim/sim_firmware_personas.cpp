@@ -320,6 +320,8 @@ void withRadioNetwork(Persona& p, int pointType, int point, bool accessPoint, bo
   // The radio module's export and import tables, which a network download fills.
   p.numPoints[174] = 32;
   p.numPoints[175] = 128;
+  // Their values and the imports' states move on every read.
+  p.rtunetValues = true;
   QStringList tags;
   for (int i = 1; i <= 25; ++i) tags << QStringLiteral("RTU %1").arg(i);
   p.tags[173] = tags;

@@ -29,6 +29,7 @@
 #include "sim_io_module_personas.h"
 #include "sim_meter_values.h"
 #include "sim_polled_inputs.h"
+#include "sim_rtunet_values.h"
 #include "sim_keypad_personas.h"
 #include "sim_lcd_personas.h"
 #include "sim_device_security.h"
@@ -2217,6 +2218,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   }
   if (persona.movingMeterValues) installMovingMeterValues(device, store);
   if (persona.polledInputValues) installPolledAnalogInputs(device, store);
+  if (persona.rtunetValues) installRtuNetValues(device, store);
   if (flagship(reported)) installKeypadDisplayHandler(device);
   if (flagship(reported)) installFirmwareUpdate(device);
   if (!flagship(reported)) installSmallFirmwareUpdate(device, store, persona.dictionaryType);

@@ -151,6 +151,10 @@ struct Persona {
   // The live values of its analog inputs (point type 103) move on every
   // parameter read (installPolledAnalogInputs).
   bool polledInputValues = false;
+  // The values of its radio module's exports and imports (174.4, 175.3) and
+  // the imports' status codes (175.4) move on every parameter read
+  // (installRtuNetValues).
+  bool rtunetValues = false;
   // The FSTs the device holds, by number from 1: texts, byte code and
   // whether it runs (parameter 24 of its FST point non-zero).
   struct Fst {

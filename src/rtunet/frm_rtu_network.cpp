@@ -36,6 +36,7 @@
 #include "rtunet/rtu_net_canvas.h"
 #include "rtunet/rtu_net_commission.h"
 #include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_net_design_view.h"
 #include "rtunet/rtu_net_io_tree.h"
 #include "rtunet/rtu_net_node_key.h"
 #include "rtunet/rtu_net_parameters.h"
@@ -131,6 +132,7 @@ frmRtuNetwork::frmRtuNetwork() : BoundForm(win::frmRtuNetwork.toString(), kRadio
   ui::growWithWindow(*this, control<ui::Grid>(QStringLiteral("UncomList")));
   ui::growWithWindow(*this, control<ui::Grid>(QStringLiteral("ComList")));
   designCanvas_ = std::make_unique<rtunet::DesignCanvas>(*this);
+  designView_ = std::make_unique<rtunet::DesignView>(*this);
   // Every tab is hidden until the window knows which apply.
   for (int t = 0; t < kTabCount; ++t) SSTab().setTabVisible(t, false);
   setKeyPreview(true);
@@ -919,140 +921,6 @@ void frmRtuNetwork::pointListClick(int) {
   if (!run.started()) return;
   SetupImpExpValuesGrids();
   ImpExpValuesRead(static_cast<qint16>(device.ItemData(device.ListIndex())));
-}
-
-// --- the Import-Export Values tab ---------------------------------------------------------------
-
-void frmRtuNetwork::SetupImpExpValuesGrids() {
-  auto& exports = control<ui::Grid>(QStringLiteral("FlexGrid"), 0);
-  auto& imports = control<ui::Grid>(QStringLiteral("FlexGrid"), 1);
-  const bool ap = state_.mIsAccessPoint;
-  imports.Clear();
-  imports.setCols(6);
-  imports.setFormatString(
-      ap ? QStringLiteral("^        |<Import From Device                  |<Import Point                         |<Forward TLP     "
-                          "           |>Value         |^Status            ")
-         : QStringLiteral("^      |<Import From Device                  |<Import Tag           |<Forward TLP                |"
-                          ">Value         |^Status            "));
-  imports.setRows(2);
-  exports.Clear();
-  exports.setCols(3);
-  exports.setFormatString(ap ? QStringLiteral("<Export To Device                    |<Export Point                         |>Value         ")
-                             : QStringLiteral("<Export Point                         |<Export Tag           |>Value         "));
-  exports.setRows(2);
-}
-
-void frmRtuNetwork::ImpExpValuesRead() {
-  // The values of the device chosen in "Device :"; nothing while none is chosen.
-  auto& device = control<ui::ComboBox>(controlarray::kComboBox, 0);
-  if (device.ListIndex() < 0) return;
-  ImpExpValuesRead(static_cast<qint16>(device.ItemData(device.ListIndex())));
-}
-
-void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
-  ui::FormRef<frmRtuNetwork> self(this);
-  const bool scanning = cmdButton(13).Caption().contains(QStringLiteral("Stop"));
-  if (!scanning) DisableTabControls();
-  bool failed = false;
-  try {
-    if (d >= 1 && d < static_cast<int>(state_.mDevices.size()) &&
-        state_.mDevices[static_cast<size_t>(d)].Commissioned == 1) {
-      auto& exports = control<ui::Grid>(QStringLiteral("FlexGrid"), 0);
-      auto& imports = control<ui::Grid>(QStringLiteral("FlexGrid"), 1);
-      const auto& exps = state_.mExports;
-      const auto& imps = state_.mImports;
-      ParameterList list;
-      std::vector<size_t> exportRows, importRows;
-      for (size_t k = 1; k < imps.size(); ++k) {
-        const rtunet::RtuNetImportEntry& imp = imps[k];
-        if (imp.RtuSrc != d || imp.Status == -1 || imp.ExportId < 1 || imp.ExportId >= static_cast<int>(exps.size())) continue;
-        const rtunet::RtuNetExportEntry& exp = exps[static_cast<size_t>(imp.ExportId)];
-        if (exp.ExpLogical <= 0 || exp.Status == -1) continue;
-        exportRows.push_back(k);
-        list.push_back({{kExportPointType, exp.ExpLogical, 4}, {}});
-      }
-      for (size_t k = 1; k < imps.size(); ++k) {
-        const rtunet::RtuNetImportEntry& imp = imps[k];
-        if (imp.RtuDst != d || imp.ImpLogical <= 0 || imp.Status == -1) continue;
-        importRows.push_back(k);
-        list.push_back({{kImportPointType, imp.ImpLogical, 3}, {}});
-        list.push_back({{kImportPointType, imp.ImpLogical, 4}, {}});
-      }
-      const auto size = [](ui::Grid& g, size_t rows) {
-        g.setRows(static_cast<int>(std::max<size_t>(rows, 1)) + 1);
-        if (rows == 0)
-          for (int c = 0; c < g.Cols(); ++c) g.setTextMatrix(1, c, QString());
-      };
-      size(exports, exportRows.size());
-      size(imports, importRows.size());
-      if (!list.empty()) {
-        qint16 rc = -1;
-        // The access point answers for itself; the devices behind it answer
-        // through its pass-through, which the remote routing sends.
-        if (d == 1) {
-          ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
-          rc = config ? config->ReadValues(list) : qint16(-1);
-        }
-        if (!self) return;
-        if (rc != 0) {
-          // A running scan stops before the message, so the failure is said once.
-          if (state_.mAutoScan) StopAutoScan();
-          ui::msgBox(QStringLiteral("Read import/export values from device ") + QString::number(d) +
-                         QStringLiteral(" FAILED."),
-                     ui::Buttons::OK, ui::Icon::Warning);
-        } else {
-          const bool ap = state_.mIsAccessPoint;
-          const auto tagOf = [this](int device) {
-            return device >= 0 && device < static_cast<int>(state_.mDevices.size())
-                       ? state_.mDevices[static_cast<size_t>(device)].Tag
-                       : QString();
-          };
-          const auto pointName = [](const rtunet::RtuNetImportEntry& imp) {
-            return imp.IoTag.isEmpty() ? imp.IoTlp : imp.IoTag;
-          };
-          size_t at = 0;
-          int row = 1;
-          for (size_t k : exportRows) {
-            const rtunet::RtuNetImportEntry& imp = imps[k];
-            const rtunet::RtuNetExportEntry& exp = exps[static_cast<size_t>(imp.ExportId)];
-            const QString mark = imp.Downloaded ? QString() : QStringLiteral("* ");
-            if (ap) {
-              exports.setTextMatrix(row, 0, mark + QString::number(imp.RtuDst) + QStringLiteral(" - ") + tagOf(imp.RtuDst));
-              exports.setTextMatrix(row, 1, pointName(imp));
-            } else {
-              exports.setTextMatrix(row, 0, exp.IoTlp);
-              exports.setTextMatrix(row, 1, imp.ImpTag);
-            }
-            exports.setTextMatrix(row, 2, list[at++].value.toText(mParentView.get()));
-            ++row;
-          }
-          row = 1;
-          for (size_t k : importRows) {
-            const rtunet::RtuNetImportEntry& imp = imps[k];
-            const QString mark = imp.Downloaded ? QString() : QStringLiteral("* ");
-            imports.setTextMatrix(row, 0, QString::number(imp.ImpLogical));
-            if (ap) {
-              imports.setTextMatrix(row, 1, mark + QString::number(imp.RtuSrc) + QStringLiteral(" - ") + tagOf(imp.RtuSrc));
-              imports.setTextMatrix(row, 2, pointName(imp));
-            } else {
-              imports.setTextMatrix(row, 1, QString::number(imp.RtuSrc));
-              imports.setTextMatrix(row, 2, imp.ImpTag);
-            }
-            imports.setTextMatrix(row, 3, rtunet::forwardTlpText(imp.ForwardTlp));
-            imports.setTextMatrix(row, 4, list[at++].value.toText(mParentView.get()));
-            const qint64 code = wholeOf(list[at++].value);
-            imports.setTextMatrix(row, 5, rtunet::importStatusText(code));
-            paintCell(imports, row, 5, colourOf(rtunet::importStatusMark(code), ui::kColorWindow));
-            ++row;
-          }
-        }
-      }
-    }
-  } catch (const rt::Error& e) {
-    failed = true;
-    if (self) ui::msgBox(rt::errorReportText(Name() + QStringLiteral(":ImpExpValuesRead"), e), ui::Buttons::OK, ui::Icon::Warning);
-  }
-  if (self && (!scanning || failed)) EnableTabControls();
 }
 
 // --- auto scan and the tab's controls ----------------------------------------------------------

@@ -30,6 +30,7 @@ class LinkSettingsHold;
 class WindowRegistry;
 namespace rtunet {
 class DesignCanvas;
+class DesignView;
 class NetConfigFile;
 struct NetCfgImage;
 }
@@ -96,6 +97,12 @@ class frmRtuNetwork : public BoundForm {
   // The Import-Export Values tab's read: the values of device `device`'s
   // exports and imports, with each import's status.
   void ImpExpValuesRead(qint16 device);
+  // A click on device `device`'s picture (or its tree node): the values tab
+  // shows that device, its grids laid out; they are read when the tab is shown.
+  void picRtu_Click(qint16 device);
+  // The Design tab made again from the working copy: pictures and lines
+  // unloaded, the tree's devices added again, the design read, the layout built.
+  void RebuildDesignView();
   // The identify request through the access point for the radio `radioId`
   // (0 ends identifying); true when the access point answered.
   bool SendIdentify(double radioId);
@@ -264,6 +271,8 @@ class frmRtuNetwork : public BoundForm {
   std::shared_ptr<app::LongOperation> operationShared() const { return operation_; }
   // The Design tab's canvas: device pictures, import lines, the zoom.
   rtunet::DesignCanvas& designCanvas() const { return *designCanvas_; }
+  // Between the Design tab's tree and canvas: expands, clicks, the selection, the lines' looks, the busy lock.
+  rtunet::DesignView& designView() const { return *designView_; }
   // A device of a design picture identifies itself (the picture popup's item 2 reads "Stop Identifying").
   bool identifyingFromDesign() const { return identifyingDesign_; }
   bool operationRunning() const { return operation_->busy(); }
@@ -368,6 +377,7 @@ class frmRtuNetwork : public BoundForm {
   rtunet::RtuNetworkState state_;
   std::unique_ptr<rtunet::NetConfigFile> netConfig_;
   std::unique_ptr<rtunet::DesignCanvas> designCanvas_;
+  std::unique_ptr<rtunet::DesignView> designView_;
   std::shared_ptr<app::LongOperation> operation_ = std::make_shared<app::LongOperation>();
   std::shared_ptr<LinkSettingsHold> linkHold_;
   std::shared_ptr<class RtuNetworkViewWindow> viewWindow_;

@@ -196,6 +196,8 @@ bool frmRtuNetwork::RefreshDeviceTree() {
   if (!read) return false;
   SaveConfiguration(false, false);
   if (!self) return false;
+  RebuildDesignView();
+  if (!self) return false;
   if (const ui::Node again = TreeView().Nodes.find(key)) {
     TreeView().setSelectedItem(again);
     ui::Node shown = again;

@@ -20,6 +20,7 @@
 #include "formkit/control_arrays.h"
 #include "rtunet/frm_rtu_network.h"
 #include "rtunet/rtu_net_artwork.h"
+#include "rtunet/rtu_net_design_view.h"
 #include "rtunet/rtu_net_io_tree.h"
 #include "rtunet/rtu_net_node_key.h"
 #include "rtunet/rtu_net_remote_device.h"
@@ -371,11 +372,14 @@ void DesignCanvas::BuildLayout(db::Connection& cn) {
   ui::FormRef<frmRtuNetwork> self(&window_);
   s.mBuildingLayout = true;
   if (window_.zoom() && window_.zoom()->value() != 100) window_.zoom()->setValue(100);
+  DesignView& view = window_.designView();
+  view.treeRebuilt();
+  view.layoutProgressStart(2 * s.deviceCount() + s.importCount());
   QStringList skipped;
   try {
     db::Recordset rs;
     rs.Open(cn, QStringLiteral("SELECT DeviceId, Top, Left FROM tRtuNetLayout ORDER BY DeviceId"));
-    for (; !rs.Eof(); rs.MoveNext()) {
+    for (; !rs.Eof(); rs.MoveNext(), view.layoutProgressStep()) {
       const db::Value id = rs.Fields(QStringLiteral("DeviceId")).Value();
       const db::Value top = rs.Fields(QStringLiteral("Top")).Value();
       const db::Value left = rs.Fields(QStringLiteral("Left")).Value();
@@ -401,10 +405,24 @@ void DesignCanvas::BuildLayout(db::Connection& cn) {
       placeDevice(d, static_cast<float>(l) + 200, static_cast<float>(t) + 200);
       if (!self) return;
       AddIoToTree(tree, s, d, [this](qint16 n) { return CRemoteView(n); });
+      view.loadStoredTags(d);
     }
-    for (int i = 1; i <= s.importCount(); ++i) {
+    view.layoutProgressAt(s.deviceCount());
+    view.layoutProgressAt(2 * s.deviceCount());
+    for (int i = 1; i <= s.importCount(); ++i, view.layoutProgressStep()) {
       RtuNetImportRecord& imp = s.mImports[static_cast<size_t>(i)];
       if (imp.Status == -1) continue;
+      if (!s.hasDevice(imp.RtuSrc) || !s.hasDevice(imp.RtuDst)) {
+        skipped << QStringLiteral("Import %1 names device %2, which is not in the network: it has no line.")
+                       .arg(i)
+                       .arg(s.hasDevice(imp.RtuSrc) ? imp.RtuDst : imp.RtuSrc);
+        continue;
+      }
+      // Only an import between two commissioned devices on the canvas is drawn; the others keep their line.
+      if (s.mDevices[static_cast<size_t>(imp.RtuSrc)].Commissioned != 1 ||
+          s.mDevices[static_cast<size_t>(imp.RtuDst)].Commissioned != 1 || !DevicePictureLoaded(imp.RtuSrc) ||
+          !DevicePictureLoaded(imp.RtuDst))
+        continue;
       if (!ImportLineLoaded(imp.LineIndex)) imp.LineIndex = NewImportLine();
       DrawImportLine(i);
       AddImportToTree(tree, s, i, [this](qint16 n) { return CRemoteView(n); });
@@ -414,6 +432,7 @@ void DesignCanvas::BuildLayout(db::Connection& cn) {
     if (self) ui::reportError(window_.Name() + QStringLiteral(":BuildLayout Error "), e, ui::Icon::Warning);
   }
   if (!self) return;
+  view.layoutProgressEnd();
   s.mBuildingLayout = false;
   if (!skipped.isEmpty())
     ui::msgBox(QStringLiteral("Some device pictures of the network configuration file were not placed:\r\n") +
@@ -506,7 +525,9 @@ bool DesignCanvas::pictureEvent(qint16 d, QObject* watched, QEvent* event) {
           if (ui::Node node = tree.SelectedItem()) node.setExpanded(true);
           if (!self) return true;
           if (tree.widget()->isVisible()) tree.widget()->setFocus();
-          // The parameter selection follows the device: the I/O tree's interaction.
+          // The parameters picked on another device follow to this one.
+          if (b == 1) window_.designView().SelectedNodesSet(d);
+          if (!self) return true;
         }
         if (b == 2) {
           showPicturePopup(d);
@@ -517,17 +538,7 @@ bool DesignCanvas::pictureEvent(qint16 d, QObject* watched, QEvent* event) {
         return true;
       }
       if (!self) return true;
-      // The click: the Import-Export Values tab shows this device, unread.
-      window_.SetupImpExpValuesGrids();
-      auto& list = window_.control<ui::ComboBox>(controlarray::kComboBox, 0);
-      for (int i = 0; i < list.ListCount(); ++i) {
-        if (list.ItemData(i) != d) continue;
-        const bool enabled = list.Enabled();
-        list.setEnabled(false);
-        list.setListIndex(i);
-        list.setEnabled(enabled);
-        break;
-      }
+      window_.picRtu_Click(d);
       return true;
     }
     case QEvent::MouseButtonDblClick: {
@@ -680,22 +691,8 @@ void DesignCanvas::DrawImportLine(qint16 i) {
 }
 
 void DesignCanvas::ResetImportLines() {
-  const RtuNetworkState& s = window_.state();
-  for (int i = 1; i <= s.importCount(); ++i) {
-    const RtuNetImportRecord& imp = s.mImports[static_cast<size_t>(i)];
-    ui::TwipShape* l = line(imp.LineIndex);
-    ui::TwipImage* a = arrowOf(i);
-    if (imp.Status == -1) {
-      if (l) l->hide();
-      if (a) a->hide();
-      continue;
-    }
-    if (l) {
-      l->setBorder(Qt::black, 1);
-      l->show();
-    }
-    if (a) a->show();
-  }
+  // The looks are the design view's; the lines follow them.
+  window_.designView().ResetImportLines();
 }
 
 // --- the tree -----------------------------------------------------------------------------------
@@ -749,7 +746,9 @@ void DesignCanvas::TreeView_Expand(const ui::Node& node) {
     if (self) ui::reportError(window_.Name() + QStringLiteral(":TreeView_Expand Error "), e, ui::Icon::Warning);
   }
   if (!self) return;
-  // The bold exports, the parameter nodes, the tags and the lines of the node come with the I/O tree's interaction.
+  // The device's export marks, the point type's parameters and tags, the node's lines.
+  window_.designView().TreeView_Expand(node);
+  if (!self) return;
   if (tree.Enabled() && tree.widget()->isVisible()) tree.widget()->setFocus();
   ui::setScreenMousePointer(pointer);
 }

@@ -33,6 +33,7 @@
 #include "rtunet/frm_rtu_network.h"
 #include "rtunet/rtu_net_canvas.h"
 #include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_net_design_view.h"
 #include "rtunet/rtu_net_io_tree.h"
 #include "rtunet/rtu_net_node_key.h"
 #include "ui/menu.h"
@@ -677,6 +678,12 @@ TEST_P(RtuNetworkCanvasOffline, TheSavedDesignOpensWithItsDevicesFilesPicturesAn
   EXPECT_NE(entry.Child().Next().Text(), QStringLiteral("Forward TLP: ") + numbers);
   EXPECT_TRUE(entry.Child().Next().Text().startsWith(QStringLiteral("Forward TLP: ")));
   EXPECT_EQ(f->state().mImports[1].ForwardTlp, numbers);
+  // The expanded entry shows device 1's incoming lines, its own highlighted.
+  EXPECT_TRUE(f->designView().lines().look(1).highlighted());
+  EXPECT_FALSE(f->designView().lines().look(3).visible) << "device 1 to device 2 is not device 1's import";
+  EXPECT_FALSE(canvas.line(f->state().mImports[3].LineIndex)->isVisible());
+  // A release on the canvas shows every line again.
+  mouse(f->canvas(), QEvent::MouseButtonRelease, QPoint(3, 3), Qt::LeftButton, Qt::NoButton);
   // Every import has its line and arrow, between its pictures.
   for (qint16 i = 1; i <= 3; ++i) {
     const rtunet::RtuNetImportRecord& imp = f->state().mImports[static_cast<size_t>(i)];
