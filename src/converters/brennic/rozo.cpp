@@ -326,8 +326,7 @@ void ROZO::copyWorkingTables() {
   }
 }
 
-void ROZO::writeLookUp(const QString& table, const QString& keyColumn, const QString& valueColumn, const QString& name,
-                       qint64 value, qint64& after) {
+void ROZO::writeLookUp(const QString& table, const QString& valueColumn, const QString& name, qint64 value, qint64& after) {
   conv::sql::Database& db = efm_.database();
   // Found by name, searching forward from the row the previous search of
   // the table stopped at.
@@ -341,7 +340,6 @@ void ROZO::writeLookUp(const QString& table, const QString& keyColumn, const QSt
                     QStringLiteral("No current record: the look-up row '%1' of %2 is missing from rozo.mdb.").arg(name, table));
     rowid = st.integer(0);
   }
-  (void)keyColumn;
   conv::sql::Statement(db, QStringLiteral("UPDATE temp.%1 SET %2 = ?1 WHERE rowid = ?2").arg(table, valueColumn), {value, rowid})
       .step();
   after = rowid;
@@ -374,18 +372,18 @@ void ROZO::prepareLookups() {
   const QString points = QStringLiteral("tPointTypeLookUp"), logicals = QStringLiteral("tLogicalLookUp"),
                 params = QStringLiteral("tParameterLookUp");
   qint64 at = 0;
-  writeLookUp(points, QStringLiteral("PointTypeID"), QStringLiteral("VariablePointType"),
+  writeLookUp(points, QStringLiteral("VariablePointType"),
               QStringLiteral("MeterConfigPointType"), meterPointType_, at);
-  writeLookUp(points, QStringLiteral("PointTypeID"), QStringLiteral("VariablePointType"),
+  writeLookUp(points, QStringLiteral("VariablePointType"),
               QStringLiteral("MeterValuePointType"), meterPointType_ + 1, at);
   at = 0;
-  writeLookUp(logicals, QStringLiteral("LogicalLookUpID"), QStringLiteral("VariableLogical"), QStringLiteral("MeterLogical"),
+  writeLookUp(logicals, QStringLiteral("VariableLogical"), QStringLiteral("MeterLogical"),
               meterPointNumber_ - 1, at);
   at = 0;
   const QString paramNames[] = {QStringLiteral("DP"), QStringLiteral("SP"), QStringLiteral("TMP"), QStringLiteral("StationNumber")};
   const qint64 paramValues[] = {parameters.dp, parameters.sp, parameters.tmp, parameters.station};
   for (int i = 0; i < 4; ++i)
-    writeLookUp(params, QStringLiteral("ParameterLookUpID"), QStringLiteral("VariableParameter"), paramNames[i], paramValues[i], at);
+    writeLookUp(params, QStringLiteral("VariableParameter"), paramNames[i], paramValues[i], at);
 
   // The station.
   QVector<Resolved> resolved = resolvedTable();
@@ -401,7 +399,7 @@ void ROZO::prepareLookups() {
                                            .arg(stationText));
   stationLogical_ = static_cast<qint16>(stationLogical);
   at = 0;
-  writeLookUp(logicals, QStringLiteral("LogicalLookUpID"), QStringLiteral("VariableLogical"), QStringLiteral("StationLogical"),
+  writeLookUp(logicals, QStringLiteral("VariableLogical"), QStringLiteral("StationLogical"),
               stationLogical_, at);
 
   // Its history segment.
@@ -414,7 +412,7 @@ void ROZO::prepareLookups() {
                                            .arg(stationLogical_ + 1)
                                            .arg(meterTag_, historySegment_));
   at = 0;
-  writeLookUp(points, QStringLiteral("PointTypeID"), QStringLiteral("VariablePointType"), QStringLiteral("HistoryPointType"),
+  writeLookUp(points, QStringLiteral("VariablePointType"), QStringLiteral("HistoryPointType"),
               segmentNumber + 125, at);
 
   // The inputs, searched forward in the order the table keeps them.

@@ -76,8 +76,7 @@ class ROZO final : public EfmConverter, private conv::MessageSink {
   void loadConfig();
   void prepareLookups();
   void copyWorkingTables();
-  void writeLookUp(const QString& table, const QString& keyColumn, const QString& valueColumn, const QString& name,
-                   qint64 value, qint64& after);
+  void writeLookUp(const QString& table, const QString& valueColumn, const QString& name, qint64 value, qint64& after);
   struct Resolved {
     qint64 fixedPointType = 0, variablePointType = 0, fixedLogical = 0, variableLogical = 0, fixedParameter = 0,
            variableParameter = 0;
@@ -104,6 +103,7 @@ class ROZO final : public EfmConverter, private conv::MessageSink {
     double value = 0;
   };
   QVector<HistoryRow> historyRows();
+  std::pair<qint64, qint64> periodBounds() const;
   bool isOrifice() const { return meterPointType_ == 113; }
 
   EfmConverterHost* host_ = nullptr;

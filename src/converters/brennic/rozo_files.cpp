@@ -43,11 +43,16 @@ QString partOf(const QString& tlp, const char* part) { return GetTlpPart(tlp, QS
 
 }  // namespace
 
+std::pair<qint64, qint64> ROZO::periodBounds() const {
+  // The first second of the first day and the last second of the last day.
+  return {std::abs(conv::secondsSince1970(QDateTime(startDay_, QTime(0, 0, 0), Qt::UTC))),
+          std::abs(conv::secondsSince1970(QDateTime(endDay_, QTime(23, 59, 59), Qt::UTC)))};
+}
+
 QVector<ROZO::HistoryRow> ROZO::historyRows() {
   // The periodic history of the meter's segment within the period; the
   // time stamps compared as instants.
-  const qint64 lo = conv::secondsSince1970(QDateTime(startDay_, QTime(0, 0, 0), Qt::UTC));
-  const qint64 hi = conv::secondsSince1970(QDateTime(endDay_, QTime(23, 59, 59), Qt::UTC));
+  const auto [lo, hi] = periodBounds();
   conv::sql::Statement st(
       efm_.database(),
       QStringLiteral("SELECT pp.TLP, pp.ArchiveType, pp.AvgRateType, d.Value, ts.TimeStamp FROM main.tHistoryData AS d "
@@ -156,13 +161,12 @@ void ROZO::PreparePriorityLists(TlpList& validList, TlpList& priorityList) {
 void ROZO::WriteEventFile(conv::LineFile& out) {
   TlpList valid, priority;
   PreparePriorityLists(valid, priority);
-  const qint64 lo = conv::secondsSince1970(QDateTime(startDay_, QTime(0, 0, 0), Qt::UTC));
-  const qint64 hi = conv::secondsSince1970(QDateTime(endDay_, QTime(23, 59, 59), Qt::UTC));
+  const auto [lo, hi] = periodBounds();
   conv::sql::Statement st(efm_.database(),
                           QStringLiteral("SELECT EventTime, Type, OperatorID, OldValue, NewValue, Description, EventType, "
                                          "EventTLP FROM main.tEvents WHERE EventTimeRaw >= ?1 AND EventTimeRaw <= ?2 "
                                          "ORDER BY EventIndex"),
-                          {std::abs(lo), std::abs(hi)});
+                          {lo, hi});
   const auto inList = [&valid](const QString& tlp) { return conv::IsTlpInList(tlp, valid).has_value(); };
   // A change in the history segment configuration counts when the history
   // point it names archives a TLP of the list; a point the file lacks, not.
@@ -222,12 +226,11 @@ void ROZO::WriteEventFile(conv::LineFile& out) {
 void ROZO::WriteAlarmFile(conv::LineFile& out) {
   TlpList valid, priority;
   PreparePriorityLists(valid, priority);
-  const qint64 lo = conv::secondsSince1970(QDateTime(startDay_, QTime(0, 0, 0), Qt::UTC));
-  const qint64 hi = conv::secondsSince1970(QDateTime(endDay_, QTime(23, 59, 59), Qt::UTC));
+  const auto [lo, hi] = periodBounds();
   conv::sql::Statement st(efm_.database(),
                           QStringLiteral("SELECT AlarmTime, Description, Value, AlarmTLP FROM main.tAlarms "
                                          "WHERE AlarmTimeRaw >= ?1 AND AlarmTimeRaw <= ?2 ORDER BY AlarmIndex"),
-                          {std::abs(lo), std::abs(hi)});
+                          {lo, hi});
   while (st.step()) {
     yield();
     if (!conv::IsTlpInList(st.text(3), valid)) continue;
@@ -301,8 +304,7 @@ void ROZO::WriteAnalysisFile(conv::LineFile& out) {
   // From the parameter changes, newest first: a change opens a group that
   // takes the older changes of the next 300 seconds; the oldest value of a
   // position wins.
-  const qint64 lo = conv::secondsSince1970(QDateTime(startDay_, QTime(0, 0, 0), Qt::UTC));
-  const qint64 hi = conv::secondsSince1970(QDateTime(endDay_, QTime(23, 59, 59), Qt::UTC));
+  const auto [lo, hi] = periodBounds();
   struct Change {
     qint64 raw;
     QString time, value, tlp;
@@ -312,7 +314,7 @@ void ROZO::WriteAnalysisFile(conv::LineFile& out) {
     conv::sql::Statement st(db, QStringLiteral("SELECT EventTimeRaw, EventTime, NewValue, EventTLP FROM main.tEvents "
                                                "WHERE EventType = 1 AND EventTimeRaw >= ?1 AND EventTimeRaw <= ?2 "
                                                "ORDER BY EventIndex DESC"),
-                            {std::abs(lo), std::abs(hi)});
+                            {lo, hi});
     while (st.step()) changes.push_back({st.integer(0), st.text(1), st.text(2), st.text(3)});
   }
   qsizetype i = 0;
