@@ -380,6 +380,31 @@ TEST_F(RozoComponent, AnalysesFromHistoryAndVolumePeriods) {
   }
 }
 
+// Item positions 1 to 5 of an analysis and 1 to 3 of a volume line take
+// values but are never written; rozo.mdb itself is only read.
+TEST_F(RozoComponent, TheLeadingItemPositionsAreNeverWrittenAndTheLookupDatabaseIsOnlyRead) {
+  const QString rozo = QDir(appFolder).filePath(QStringLiteral("rozo.mdb"));
+  convtest::exec(rozo, QStringLiteral("INSERT INTO tGasQuality971 VALUES (90, 112, 2, 50, 3);"
+                                      "INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 50, 128, 2, 1);"));
+  const QByteArray before = convtest::contents(rozo);
+  FlagshipEfm efm = site();
+  efm.segment(3, {{0, QStringLiteral("112, 0, 50"), 128, 0}, {1, QStringLiteral("114, 0, 50"), 128, 1},
+                  {2, QStringLiteral("112, 0, 23"), 128, 0}});
+  efm.record(QDateTime(kFirst, QTime(10, 0)), {1.5, 2.5, 0.6f});
+  open(efm.write(path(QStringLiteral("site.efm"))));
+  ASSERT_TRUE(convert(0, base())) << component->lastErrorText().toStdString();
+  const QStringList ana = lines(base(QStringLiteral("meter.ana")));
+  ASSERT_EQ(ana.size(), 1);
+  EXPECT_EQ(ana.at(0).count(QLatin1Char(',')), 52);
+  EXPECT_FALSE(ana.at(0).contains(QStringLiteral("1.5")));
+  EXPECT_TRUE(ana.at(0).contains(QStringLiteral(",0.6")));
+  const QStringList vol = lines(base(QStringLiteral("meter.vol")));
+  ASSERT_EQ(vol.size(), 1);
+  EXPECT_EQ(vol.at(0).count(QLatin1Char(',')), 73);
+  EXPECT_FALSE(vol.at(0).contains(QStringLiteral("2.5")));
+  EXPECT_EQ(convtest::contents(rozo), before);
+}
+
 TEST_F(RozoComponent, ARunThatCannotStartTouchesNothing) {
   open(site().write(path(QStringLiteral("site.efm"))));
   // A meter beyond the list.
