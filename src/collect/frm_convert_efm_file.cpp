@@ -647,8 +647,13 @@ void frmConvertEfmFile::StartConversion_CFX_ROZO() {
           if (!self) return;
           // A component that answers False did not write this meter's files.
           if (result.typeId() == QMetaType::Bool && !result.toBool()) {
-            if (!refusedStart)
-              log(QStringLiteral("FAILED: ") + name + QStringLiteral(" (") + meterName + QStringLiteral(")"));
+            if (!refusedStart) {
+              QString line = QStringLiteral("FAILED: ") + name + QStringLiteral(" (") + meterName + QStringLiteral(")");
+              if (filter->lastErrorNumber() != 0)
+                line += QStringLiteral(" (Error ") + QString::number(filter->lastErrorNumber()) + QStringLiteral(": ") +
+                        filter->lastErrorText() + QLatin1Char(')');
+              log(line);
+            }
             refusedStart = true;
             fileFailed(name);
             continue;

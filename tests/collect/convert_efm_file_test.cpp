@@ -442,3 +442,36 @@ TEST_F(ConvertTest, TheShippedDorvexConverterIsOfferedAndAFailedFileIsLoggedWith
   EXPECT_TRUE(outputs().isEmpty()) << outputs().join(QLatin1Char(',')).toStdString();
   EXPECT_EQ(f.mFilter()->lastErrorNumber(), 94);
 }
+
+// The ROZO converter that ships: offered for the flagship series, and a
+// meter it cannot convert is logged with the meter and the converter's own
+// error while the other meters' files are written.
+TEST_F(ConvertTest, TheShippedRozoConverterLogsAFailedMeterWithItsError) {
+  QDir(dir.path()).mkpath(QStringLiteral("plugins"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/Brennic.so"),
+                          QDir(plugin::pluginFolder()).filePath(QStringLiteral("Brennic.so"))));
+  const QString file = efm(QStringLiteral("run.efm"), 6, {QStringLiteral("Run A"), QStringLiteral("Run B")});
+  {
+    db::Connection cn(file, db::OpenMode::ReadWrite);
+    cn.execute(QStringLiteral("UPDATE tFileInformation SET FirmwareVersionAtCreate = 'W68001X    Ver3.30'"));
+    // Run A on station 1, which logs to segment 2; Run B names no station.
+    cn.execute(QStringLiteral("INSERT INTO tConfigData (ConfigHeaderID, PointType, PointNumber, Parameter, Value) VALUES "
+                              "(1, 113, 1, 11, '0'), (1, 113, 1, 21, '0'), (1, 113, 1, 25, '103,0,0'), (1, 113, 1, 27, '103,1,0'), "
+                              "(1, 113, 1, 29, '106,0,0'), (1, 112, 1, 12, '2')"));
+  }
+  frmConvertEfmFile& f = open();
+  EXPECT_TRUE(f.OptionButton(frmConvertEfmFile::kRozo).Visible());
+  f.OptionButton(frmConvertEfmFile::kRozo).setValue(true);
+  f.OptionButton_Click(frmConvertEfmFile::kRozo);
+  chooseFiles(f);
+  ASSERT_EQ(f.EfmFileList1().ListCount(), 1);
+  ASSERT_EQ(f.MeterList().ListCount(), 2);
+  testui::press(f, frmConvertEfmFile::kSelectAll);
+  chooseTarget(f);
+  testui::press(f, frmConvertEfmFile::kStart);
+  EXPECT_TRUE(f.logText().contains(QStringLiteral("FAILED: run.efm (Run B) (Error 13: Type mismatch: the station of meter 'Run B'")))
+      << f.logText().toStdString();
+  EXPECT_EQ(outputs(), (QStringList{QStringLiteral("Run A.ana"), QStringLiteral("Run A.arm"), QStringLiteral("Run A.evt"),
+                                    QStringLiteral("Run A.vol")}));
+  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion FAILED."));
+}

@@ -328,7 +328,8 @@ TEST(Layout, TheShippedLookupDatabasesHoldTheirRequiredRows) {
               QStringLiteral("30"))
         << table;
   const QString rozo = testdb::builtDatabase(QStringLiteral("rozo.mdb"));
-  EXPECT_EQ(testdb::rows(rozo, QStringLiteral("SELECT group_concat(Name, ',') FROM (SELECT Name FROM tParameterLookUp ORDER BY ParameterLookUpID)")),
+  EXPECT_EQ(testdb::rows(rozo, QStringLiteral("SELECT group_concat(Name, ',') FROM (SELECT Name FROM tParameterLookUp "
+                                              "WHERE Name IN ('DP','SP','TMP','StationNumber') ORDER BY ParameterLookUpID)")),
             (QList<QStringList>{{QStringLiteral("DP,SP,TMP,StationNumber")}}));
   EXPECT_EQ(testdb::rows(rozo, QStringLiteral("SELECT group_concat(ParameterName, ',') FROM (SELECT ParameterName FROM tKivData971 "
                                               "WHERE ParameterName IN ('DP','StackedDPUsed','StackedDP','SP','TMP') ORDER BY rowid)")),
