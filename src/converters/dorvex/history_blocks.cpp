@@ -263,6 +263,12 @@ void WriteHistoryData(ctlDorvex& c, int historyType, qint16 m, int run, int runs
   for (int i = 0; i < P; ++i)
     if (slotRows.at(i).histPointId != 0) slotsOf[slotRows.at(i).histPointId].push_back(i);
 
+  // Only the matched history points' rows are read, each by the index of
+  // its block and point; their identifiers are bound, never written into
+  // the query. The records still follow every time stamp of the block.
+  QStringList marks;
+  for (int i = 0; i < slotsOf.size(); ++i) marks << QStringLiteral("?%1").arg(i + 3);
+  const QString points = marks.isEmpty() ? QStringLiteral("NULL") : marks.join(QLatin1Char(','));
   std::unique_ptr<conv::sql::Statement> st;
   if (c.efm().device().is960()) {
     const Converted971& s = c.converted971();
@@ -270,18 +276,30 @@ void WriteHistoryData(ctlDorvex& c, int historyType, qint16 m, int run, int runs
       throw Failure(conv::kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
     st = std::make_unique<conv::sql::Statement>(
         c.efm().database(),
-        QStringLiteral("SELECT d.TimeStampID, t.TimeStamp, d.HistoryPointID, d.Value FROM main.tHistoryDataHeader AS h "
-                       "JOIN main.tHistoryData AS d ON d.HistoryDataHeaderID = h.HistoryDataHeaderID "
-                       "JOIN main.tTimeStamps AS t ON t.TimeStampID = d.TimeStampID "
-                       "WHERE h.HistorySegmentID = ?1 AND h.HistoryTypeID = ?2 ORDER BY d.TimeStampID, d.HistoryPointID"),
+        QStringLiteral("WITH blocks AS (SELECT HistoryDataHeaderID FROM main.tHistoryDataHeader "
+                       "WHERE HistorySegmentID = ?1 AND HistoryTypeID = ?2), "
+                       "stamps AS (SELECT DISTINCT d.TimeStampID FROM main.tHistoryData AS d "
+                       "WHERE d.HistoryDataHeaderID IN (SELECT HistoryDataHeaderID FROM blocks)) "
+                       "SELECT s.TimeStampID, t.TimeStamp, d.HistoryPointID, d.Value FROM stamps AS s "
+                       "JOIN main.tTimeStamps AS t ON t.TimeStampID = s.TimeStampID "
+                       "LEFT JOIN main.tHistoryData AS d ON d.TimeStampID = s.TimeStampID "
+                       "AND d.HistoryDataHeaderID IN (SELECT HistoryDataHeaderID FROM blocks) AND d.HistoryPointID IN (") +
+            points + QStringLiteral(") ORDER BY s.TimeStampID, d.HistoryPointID"),
         std::initializer_list<QVariant>{static_cast<int>(s.gRunHistorySegment.at(m + 1)), historyType});
   } else {
     st = std::make_unique<conv::sql::Statement>(
         c.efm().database(),
-        QStringLiteral("SELECT d.TimeStampID, t.TimeStamp, d.HistoryPointID, d.Value FROM main.tHistoryData AS d "
-                       "JOIN main.tTimeStamps AS t ON t.TimeStampID = d.TimeStampID "
-                       "WHERE d.HistoryDataHeaderID = ?1 ORDER BY d.TimeStampID, d.HistoryPointID"),
+        QStringLiteral("WITH stamps AS (SELECT DISTINCT TimeStampID FROM main.tHistoryData WHERE HistoryDataHeaderID = ?1) "
+                       "SELECT s.TimeStampID, t.TimeStamp, d.HistoryPointID, d.Value FROM stamps AS s "
+                       "JOIN main.tTimeStamps AS t ON t.TimeStampID = s.TimeStampID "
+                       "LEFT JOIN main.tHistoryData AS d ON d.TimeStampID = s.TimeStampID AND d.HistoryDataHeaderID = ?1 "
+                       "AND d.HistoryPointID IN (") +
+            points + QStringLiteral(") ORDER BY s.TimeStampID, d.HistoryPointID"),
         std::initializer_list<QVariant>{historyType});
+  }
+  {
+    int i = 3;
+    for (auto it = slotsOf.constBegin(); it != slotsOf.constEnd(); ++it) st->bind(i++, it.key());
   }
 
   // The records: consecutive time stamps from the first; a gap ends them.
@@ -302,6 +320,7 @@ void WriteHistoryData(ctlDorvex& c, int historyType, qint16 m, int run, int runs
       last = id;
       records.push_back({st->text(1), QVector<float>(P, 0.0f), QVector<bool>(P, false)});
     }
+    if (st->isNull(2)) continue;  // a time stamp without a matched point's row
     const auto feeds = slotsOf.constFind(st->integer(2));
     if (feeds == slotsOf.constEnd()) continue;
     Record& r = records.last();
