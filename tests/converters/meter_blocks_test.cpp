@@ -415,3 +415,80 @@ TEST_F(MeterBlocks, ALinkAtTheOutputsNameIsNotReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A flagship file of two orifice runs and one turbine run through the
+// shipped cross-reference: the runs take blocks 0 to 2 in that order, the
+// turbine run switches to the turbine slots and its own turbine point, and
+// each run's history comes from its station's segment.
+class FlagshipMeterBlocks : public convtest::FlagshipFixture {};
+
+TEST_F(FlagshipMeterBlocks, TwoOrificeRunsAndATurbineRun) {
+  std::vector<Row> rows;
+  // Parameters 17 and 18 of point type 91 count the orifice and linear meters: 2 + 1 runs.
+  for (int p = 0; p < 40; ++p)
+    rows.push_back({91, 1, p, p == 2 ? QStringLiteral("North Well") : p == 18 ? QStringLiteral("1") : QString::number(p % 3)});
+  rows.insert(rows.end(), {{112, 1, 0, "Station 1"}, {112, 1, 12, "1"}, {112, 2, 0, "Station 2"}, {112, 2, 12, "2"}});
+  for (int n = 1; n <= 2; ++n)
+    for (int p = 0; p < 60; ++p)
+      rows.push_back({113, n, p,
+                      p == 0    ? QStringLiteral("Orifice %1").arg(n)
+                      : p == 11 ? QString::number(n - 1)  // run n measures for station n
+                      : (p == 25 || p == 27 || p == 29) ? QStringLiteral("103,%1,14").arg(n)
+                                                        : QString::number(p % 2)});
+  for (int p = 0; p < 60; ++p)
+    rows.push_back({115, 1, p,
+                    p == 0    ? QStringLiteral("Turbine 1")
+                    : p == 10 ? QStringLiteral("1")
+                    : (p == 13 || p == 15 || p == 17) ? QStringLiteral("105,1,13")
+                                                      : QString::number(p % 2)});
+  for (int p = 0; p < 20; ++p) rows.push_back({103, 1, p, p == 0 ? QStringLiteral("AI 1") : QString::number(p % 2)});
+  // Segment 1 (station 1) holds 2 points, segment 2 (station 2) 3.
+  const QString extra = QStringLiteral(
+      "INSERT INTO tHistorySegmentParameters (HistorySegmentID, SegmentNumber, NumConfiguredPoints, PeriodicEntries, "
+      "DailyEntries) VALUES (1, 1, 2, 840, 35), (2, 2, 3, 840, 35);"
+      "INSERT INTO tHistoryPointParameters (HistoryPointID, HistorySegmentID, PointNumber, TLP, ArchiveType) VALUES "
+      "(1, 1, 1, '113, 0, 10', 128), (2, 1, 2, '112, 0, 25', 130), (3, 2, 1, '113, 1, 10', 128), "
+      "(4, 2, 2, '115, 0, 10', 129), (5, 2, 3, '112, 1, 13', 128);"
+      "INSERT INTO tHistoryDataHeader (HistoryDataHeaderID, HistorySegmentID, HistoryTypeID) VALUES "
+      "(1, 1, 1), (2, 1, 2), (3, 2, 1), (4, 2, 2);"
+      "INSERT INTO tTimeStamps (TimeStampID, TimeStamp) VALUES (1, '2026-03-04 05:00:00'), (2, '2026-03-04 06:00:00'), "
+      "(3, '2026-03-04 05:00:00');"
+      "INSERT INTO tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID, Value) VALUES "
+      "(1, 1, 1, 11), (1, 2, 1, 12), (3, 3, 2, 23), (3, 4, 2, 24), (3, 5, 2, 25), (2, 1, 3, 31);");
+  ASSERT_TRUE(open(efm(QStringLiteral("F.EFM"), 6, rows, extra))) << component.lastErrorText().toStdString();
+  QVariant result;
+  const QByteArray out = convert(QStringLiteral("F"), &result);
+  ASSERT_TRUE(result.toBool()) << component.lastErrorText().toStdString() << " "
+                               << host.messages.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(component.converted971().gNumOrificeRuns, 2);
+  EXPECT_EQ(component.converted971().gNumTurbineRuns, 1);
+  const auto at = [](int row, int m) {
+    const QStringList offsets{QStringLiteral("13843"), QStringLiteral("13873"), QStringLiteral("14473"),
+                              QStringLiteral("118633")};
+    return offsets.at(row - 13).toInt() - 1 + m * 110814;
+  };
+  ASSERT_EQ(out.size(), at(16, 2) + 35 * 124) << component.deviceValues().mNumMeterRuns;
+  // The orifice slots: station parameters 25, 27, 29, then the run's own
+  // parameters 10 to 17; the turbine slots: station parameters 13, 15, 17,
+  // then its own 10 to 13.
+  EXPECT_EQ(static_cast<int>(out.at(at(13, 0))), 1);      // (112, 0, 25): history point 2
+  EXPECT_EQ(static_cast<int>(out.at(at(13, 0) + 3)), 0);  // (113, 0, 10): history point 1
+  EXPECT_EQ(static_cast<unsigned char>(out.at(at(13, 1))), 255);
+  EXPECT_EQ(static_cast<int>(out.at(at(13, 1) + 3)), 2);  // (113, 1, 10)
+  EXPECT_EQ(static_cast<int>(out.at(at(13, 2) + 3)), 3);  // (115, 0, 10): the turbine run's own point
+  EXPECT_EQ(static_cast<int>(out.at(at(13, 2))), 4);      // (112, 1, 13): the station of its own
+  EXPECT_EQ(out.mid(at(14, 2) + 60, 20), text("Turbine 1", 10) + "STOFTH,ACC");
+  EXPECT_EQ(out.mid(at(14, 0), 10), text("Orifice 1", 10));
+  // Each run's records come from its station's segment.
+  EXPECT_EQ(out.mid(at(15, 0), 4), bytes({0, 5, 4, 3}));
+  EXPECT_EQ(out.mid(at(15, 0) + 4, 4), single(12));
+  EXPECT_EQ(out.mid(at(15, 0) + 16, 4), single(11));
+  EXPECT_EQ(out.mid(at(16, 0) + 16, 4), single(31));
+  EXPECT_EQ(out.mid(at(15, 1), 4), bytes({0, 6, 4, 3}));
+  EXPECT_EQ(out.mid(at(15, 1) + 16, 4), single(23));
+  EXPECT_TRUE(allZero(out.mid(at(16, 1), 124)));
+}
+
+}  // namespace
