@@ -480,13 +480,14 @@ TEST_F(ConvertTest, TheShippedDorvexConverterConvertsABatchWithItsProgressShown)
   chooseFiles(f);
   ASSERT_EQ(f.EfmFileList1().ListCount(), 2);
   chooseTarget(f);
+  // The status line as the window's events see it while the batch runs.
   QStringList statuses;
-  std::function<void()> watch = [&] {
-    statuses << f.statusText();
-    if (statuses.size() < 500) app::singleShot(0, watch);
-  };
-  app::singleShot(0, watch);
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] { statuses << f.statusText(); });
+  watch.start();
   testui::press(f, frmConvertEfmFile::kStart);
+  watch.stop();
   EXPECT_EQ(outputs(), (QStringList{QStringLiteral("first.DET"), QStringLiteral("second.DET")})) << f.logText().toStdString();
   for (const QString& name : outputs()) EXPECT_EQ(QFileInfo(out(name)).size(), 12160 + 110814 - 2) << name.toStdString();
   EXPECT_EQ(f.statusText(), QStringLiteral("Conversion COMPLETED."));
