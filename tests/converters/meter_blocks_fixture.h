@@ -25,7 +25,8 @@ class ProgressHost : public RecordingHost971 {
 
 // Device types 2, 4, 5, 8 and 10 at dictionary version 1.00. Every
 // parameter is linked to every type; parameter 9 of point type 7 only to a
-// version above the files' own.
+// version above the files' own; parameter 1 of point type 10 has two
+// rows alike.
 inline const char* kMeterDictionarySql = R"(
 CREATE TABLE tKivTypes (KivTypeID INTEGER PRIMARY KEY, KivDescription TEXT);
 CREATE TABLE tKivVersion (KivVersionID INTEGER PRIMARY KEY, KivTypeID INTEGER, Version TEXT COLLATE NOCASE);
@@ -49,7 +50,7 @@ INSERT INTO tParameters (ParameterID, PointType, Parameter, DataType, Length, Ab
   (5, 7, 47, 'TLP', 3, 'IN3'), (6, 7, 48, 'TLP', 3, 'IN4'), (7, 7, 9, 'FL', 4, 'LATER'),
   (8, 7, 31, 'FL', 4, 'FLOWRATE'), (9, 7, 32, 'FL', 4, 'DP'), (10, 7, 33, 'FL', 4, 'SP'), (11, 7, 35, 'FL', 4, 'TMP'),
   (12, 7, 36, 'FL', 4, 'ENERGY'), (13, 7, 37, 'FL', 4, 'VOL'), (14, 7, 38, 'FL', 4, 'MASS'),
-  (20, 10, 0, 'AC', 10, 'TAG'), (21, 10, 1, 'FL', 4, 'FLOW'),
+  (20, 10, 0, 'AC', 10, 'TAG'), (21, 10, 1, 'FL', 4, 'FLOW'), (22, 10, 1, 'FL', 4, 'FLOW'),
   (30, 3, 0, 'AC', 10, 'TAG'), (31, 3, 17, 'FL', 4, 'EU'),
   (40, 15, 4, 'UINT8', 1, 'RUNS'),
   (50, 46, 0, 'AC', 10, 'TAG'), (51, 46, 3, 'UINT8', 1, 'CALC'), (52, 46, 47, 'TLP', 3, 'IN1'),

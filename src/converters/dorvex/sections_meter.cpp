@@ -105,13 +105,13 @@ QVector<PointRow> PointRows(ctlDorvex& c, int pointType, int pointNumber) {
   conv::sql::Statement st(
       c.efm().database(),
       QStringLiteral(
-          "SELECT c.Parameter, c.Value, p.DataType, p.Length FROM main.tConfigData AS c "
+          "SELECT DISTINCT c.Parameter, c.Value, p.DataType, p.Length FROM main.tConfigData AS c "
           "JOIN kiv.tParameters AS p ON p.PointType = c.PointType AND p.Parameter = c.Parameter "
           "WHERE c.PointType = ?1 AND c.PointNumber = ?2 AND EXISTS (SELECT 1 FROM kiv.tLinkParameterKivTypeVersion AS l "
           "JOIN kiv.tKivVersion AS v ON v.KivVersionID = l.KivVersionID "
           "JOIN kiv.tKivTypes AS k ON k.KivTypeID = l.KivTypeID AND k.KivTypeID = v.KivTypeID "
           "WHERE l.ParameterID = p.ParameterID AND k.KivTypeID = ?3 AND v.Version <= ?4 COLLATE NOCASE) "
-          "ORDER BY c.Parameter, c.rowid, p.ParameterID"),
+          "ORDER BY c.Parameter"),
       {pointType, pointNumber, c.efm().device().kivType, c.efm().device().firmwareVersion});
   while (st.step())
     rows.push_back({static_cast<int>(st.requireInteger(0)), st.requireText(1), st.requireText(2),
