@@ -10,7 +10,8 @@
 -- (header, point configuration, alarms, events), then per meter run the
 -- meter configuration, seven point blocks, the history point numbers and
 -- definitions, the periodic and the daily history. Offset is the section's
--- 1-based byte position, for the meter-run rows within the block of run 0.
+-- 1-based byte position, for the meter-run rows within the block of run 0;
+-- run m's rows lie m blocks further on.
 CREATE TABLE tAgaFileOffsets (
   Description TEXT,
   Offset INTEGER NOT NULL,
@@ -22,41 +23,44 @@ CREATE TABLE tDetFileOffsets (
   Length INTEGER NOT NULL
 ) STRICT;
 
--- ours: tAgaFileOffsets, within a meter block of 33352 bytes.
+-- ours: tAgaFileOffsets. The meter runs' rows lie within one meter block
+-- of 33352 bytes from the first of them, which follows the device-wide rows;
+-- the periodic and daily rows hold 840 and 35 records of 36 bytes.
 INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Header', 1, 64);
 INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point configuration', 65, 512);
 INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Alarms', 577, 5280);
 INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Events', 5857, 5280);
-INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Meter configuration', 11137, 64);
-INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 1', 11201, 128);
-INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 2', 11329, 128);
-INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 3', 11457, 128);
-INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 4', 11585, 128);
-INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 5', 11713, 128);
-INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 6', 11841, 128);
-INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 7', 11969, 128);
-INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('History point numbers', 12097, 16);
-INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('History point definitions', 12113, 160);
-INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Periodic history', 12273, 18000);
-INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Daily history', 30273, 3080);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Meter configuration', 11137, 12);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 1', 11149, 272);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 2', 11421, 233);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 3', 11654, 233);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 4', 11887, 233);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 5', 12120, 233);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 6', 12353, 233);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Point block 7', 12586, 233);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('History point numbers', 12819, 8);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('History point definitions', 12827, 160);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Periodic history', 12987, 30240);
+INSERT INTO tAgaFileOffsets (Description, Offset, Length) VALUES ('Daily history', 43227, 1260);
 
--- ours: tDetFileOffsets, within a meter block of 110814 bytes.
+-- ours: tDetFileOffsets, the same within a meter block of 110814 bytes;
+-- records of 124 bytes.
 INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Header', 1, 64);
 INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point configuration', 65, 1536);
 INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Alarms', 1601, 5280);
 INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Events', 6881, 5280);
-INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Meter configuration', 12161, 64);
-INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 1', 12225, 256);
-INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 2', 12481, 256);
-INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 3', 12737, 256);
-INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 4', 12993, 256);
-INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 5', 13249, 256);
-INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 6', 13505, 256);
-INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 7', 13761, 256);
-INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('History point numbers', 14017, 60);
-INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('History point definitions', 14077, 600);
-INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Periodic history', 14677, 84000);
-INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Daily history', 98677, 12138);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Meter configuration', 12161, 12);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 1', 12173, 272);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 2', 12445, 233);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 3', 12678, 233);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 4', 12911, 233);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 5', 13144, 233);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 6', 13377, 233);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Point block 7', 13610, 233);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('History point numbers', 13843, 30);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('History point definitions', 13873, 600);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Periodic history', 14473, 104160);
+INSERT INTO tDetFileOffsets (Description, Offset, Length) VALUES ('Daily history', 118633, 4340);
 
 -- The history point slots of each device family: the first 8 rows (AGA)
 -- or 30 rows (DET) in slot order. HistPointId is the stored starting value;

@@ -813,6 +813,19 @@ TEST_P(ConvertCollected, TheAgaDetConverterOpensTheCollectedFile) {
   }
   const qint64 eventRows = count(file, QStringLiteral("SELECT count(*) FROM tEvents"));
   EXPECT_EQ(bytes.mid(events, 5280).count('\0') < 5280, eventRows > 0) << eventRows << " events";
+  // The first meter run's block (the shipped layout's, after the events)
+  // opens with its meter point's block after the run's four inputs.
+  if (meterRuns > 0) {
+    const int meterType = flagship ? 7 : kivType == 10 ? 46 : 7;
+    const qint64 m = flagship ? 0
+                              : count(file, QStringLiteral("SELECT min(PointNumber) FROM tConfigData WHERE PointType = %1")
+                                                .arg(meterType)) - 1;
+    const qint64 first = events + 5280 + 12 + m * (det ? 110814 : 33352);
+    ASSERT_GT(bytes.size(), first + 4);
+    EXPECT_EQ(at(first), meterType);
+    EXPECT_EQ(at(first + 1), m);
+    EXPECT_GT(at(first + 2), 0) << "the meter point's values";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ConvertCollected,

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -474,4 +476,56 @@ TEST_F(ConvertTest, TheShippedRozoConverterLogsAFailedMeterWithItsError) {
   EXPECT_EQ(outputs(), (QStringList{QStringLiteral("Run A.ana"), QStringLiteral("Run A.arm"), QStringLiteral("Run A.evt"),
                                     QStringLiteral("Run A.vol")}));
   EXPECT_EQ(f.statusText(), QStringLiteral("Conversion FAILED."));
+}
+
+// The shipped converter converts a whole batch from the window: a DET file
+// of an older device with a meter run and its history, the window's status
+// line showing the percentage while it runs.
+TEST_F(ConvertTest, TheShippedDorvexConverterConvertsABatchWithItsProgressShown) {
+  QDir(dir.path()).mkpath(QStringLiteral("plugins"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/Dorvex.so"),
+                          QDir(plugin::pluginFolder()).filePath(QStringLiteral("Dorvex.so"))));
+  for (const char* name : {"first.efm", "second.efm"}) {
+    const QString file = efm(QString::fromLatin1(name), 2, {});
+    db::Connection cn(file, db::OpenMode::ReadWrite);
+    cn.execute(QStringLiteral("UPDATE tFileInformation SET FirmwareVersionAtCreate = 'W39001X    Ver1.20'"));
+    cn.execute(QStringLiteral("INSERT INTO tConfig (ConfigHeaderID, Config, Position) VALUES (1, zeroblob(64), zeroblob(160))"));
+    const QStringList rows{QStringLiteral("15, 1, 4, '1'"),       QStringLiteral("7, 1, 0, 'Meter 1'"),
+                           QStringLiteral("7, 1, 3, '0'"),        QStringLiteral("7, 1, 45, '0, 0, 0'"),
+                           QStringLiteral("7, 1, 46, '0, 0, 0'"), QStringLiteral("7, 1, 47, '0, 0, 0'"),
+                           QStringLiteral("7, 1, 48, '0, 0, 0'")};
+    for (const QString& r : rows)
+      cn.execute(QStringLiteral("INSERT INTO tConfigData (ConfigHeaderID, PointType, PointNumber, Parameter, Value) VALUES (1, ") +
+                 r + QLatin1Char(')'));
+    cn.execute(QStringLiteral("INSERT INTO tHistoryPointParameters (HistoryPointID, HistorySegmentID, PointNumber, TLP, "
+                              "ArchiveType) VALUES (1, 0, 1, '7, 0, 31', 128)"));
+    cn.execute(QStringLiteral("INSERT INTO tHistoryDataHeader (HistoryDataHeaderID, HistorySegmentID, HistoryTypeID) "
+                              "VALUES (1, 0, 1), (2, 0, 2)"));
+    for (int i = 1; i <= 840; ++i) {
+      cn.execute(QStringLiteral("INSERT INTO tTimeStamps (TimeStampID, TimeStamp) VALUES (?, '2024-03-05 14:00:00')"), {i});
+      cn.execute(QStringLiteral("INSERT INTO tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID, Value) "
+                                "VALUES (1, 1, ?, 2.5)"),
+                 {i});
+    }
+  }
+  frmConvertEfmFile& f = open();
+  ASSERT_TRUE(f.OptionButton(frmConvertEfmFile::kAgaDet).Visible());
+  chooseFiles(f);
+  ASSERT_EQ(f.EfmFileList1().ListCount(), 2);
+  chooseTarget(f);
+  // The status line as the window's events see it while the batch runs.
+  QStringList statuses;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] { statuses << f.statusText(); });
+  watch.start();
+  testui::press(f, frmConvertEfmFile::kStart);
+  watch.stop();
+  EXPECT_EQ(outputs(), (QStringList{QStringLiteral("first.DET"), QStringLiteral("second.DET")})) << f.logText().toStdString();
+  for (const QString& name : outputs()) EXPECT_EQ(QFileInfo(out(name)).size(), 12160 + 110814 - 2) << name.toStdString();
+  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion COMPLETED."));
+  EXPECT_TRUE(statuses.filter(QRegularExpression(QStringLiteral("^Converting: [1-9][0-9]* %$"))).size() > 0)
+      << statuses.join(QLatin1Char('|')).toStdString();
+  f.adjustSize();
+  testui::savePagesSideBySide({testui::checkedGrab(f)}, QStringLiteral("frmConvertEfmFile_Dorvex.png"));
 }

@@ -3,6 +3,7 @@
 // from a table planted in the file), the user data tables of an older file,
 // the lists by device type and version, and the layout of a run read from
 // Dorvex.mdb without writing it.
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -288,7 +289,9 @@ TEST(Layout, ReadsTheRunsLayoutFromALookupDatabaseItNeverWrites) {
   EXPECT_EQ(layout.sections.at(0).offset, 1);
   qint64 last = 0;
   for (const conv::SectionRow& s : layout.sections) last = std::max<qint64>(last, s.offset + s.length - 1);
-  EXPECT_EQ(last, 33352);  // the sections fill the block and stay in it
+  // The meter run's sections stay within one block from the first of them.
+  EXPECT_LE(last - layout.sections.at(4).offset + 1, 33352);
+  EXPECT_EQ(layout.highestPosition(), layout.sections.at(4).offset - 1 + 5 * 33352);
   EXPECT_EQ(layout.sectionStart(5, 2), 2 * 33352 + layout.sections.at(4).offset);
   EXPECT_EQ(layout.sectionStart(3, 2), layout.sections.at(2).offset);
   ASSERT_EQ(layout.meterRuns.size(), 2);
@@ -320,8 +323,19 @@ TEST(Layout, TheShippedLookupDatabasesHoldTheirRequiredRows) {
     EXPECT_EQ(testdb::rows(dorvex, QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table))).value(0).value(0),
               QStringLiteral("16"))
         << table;
-  EXPECT_EQ(testdb::rows(dorvex, QStringLiteral("SELECT max(Offset + Length - 1) FROM tDetFileOffsets")).value(0).value(0),
-            QStringLiteral("110814"));
+  // A meter run's rows lie within one block from the first of them, and the
+  // history rows hold the most records of their kind (840 and 35).
+  for (const auto& [table, block, record] : {std::tuple{"tAgaFileOffsets", 33352, 36}, std::tuple{"tDetFileOffsets", 110814, 124}}) {
+    const QString t = QString::fromLatin1(table);
+    EXPECT_LE(testdb::rows(dorvex, QStringLiteral("SELECT max(Offset + Length) - min(Offset) FROM %1 WHERE rowid > 4").arg(t))
+                  .value(0).value(0).toInt(),
+              block)
+        << table;
+    EXPECT_EQ(testdb::rows(dorvex, QStringLiteral("SELECT group_concat(Length / %2, ',') FROM (SELECT Length FROM %1 "
+                                                  "WHERE rowid > 14 ORDER BY rowid)").arg(t).arg(record)),
+              (QList<QStringList>{{QStringLiteral("840,35")}}))
+        << table;
+  }
   for (const char* table : {"tHistPointLocations", "tHistPointLocations_230", "tHistPointLocationsOrifice_971",
                             "tHistPointLocationsTurbine_971"})
     EXPECT_EQ(testdb::rows(dorvex, QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table))).value(0).value(0),

@@ -67,18 +67,31 @@ void Layout::load(EfmAccess& efm) {
                                    QStringLiteral(" ORDER BY rowid"));
     while (st.step()) {
       const qint64 offset = st.requireInteger(1), length = st.requireInteger(2);
-      // Every section lies within its block, so no row can place a write
-      // beyond the blocks of the export.
-      if (offset < 1 || length < 0 || offset + length - 1 > blockSize)
+      sections.push_back({st.text(0), static_cast<qint32>(std::clamp<qint64>(offset, -1, 0x7fffffff)),
+                          static_cast<qint32>(std::clamp<qint64>(length, -1, 0x7fffffff))});
+      // The device-wide rows lie before the meter runs' rows, and a meter
+      // run's rows within one block from the first of them: no row can
+      // place a write beyond the blocks of the export or into another run's.
+      const bool meterRow = sections.size() > 4;
+      const qint64 base = meterRow ? sections.at(4).offset : 1;
+      const qint64 last = meterRow ? base + blockSize - 1 : blockSize;
+      if (offset < base || length < 0 || offset + length - 1 > last)
         throw Failure(kInvalidFile, QStringLiteral("Row %1 ('%2') of the field offset table of Dorvex.mdb lies outside "
                                                    "a meter block of %3 bytes (Offset %4, Length %5): nothing was written.")
-                                        .arg(sections.size() + 1)
+                                        .arg(sections.size())
                                         .arg(st.text(0))
                                         .arg(blockSize)
                                         .arg(offset)
                                         .arg(length));
-      sections.push_back({st.text(0), static_cast<qint32>(offset), static_cast<qint32>(length)});
     }
+    // The device-wide rows end before the first meter run's row.
+    for (int r = 0; r < std::min<int>(4, sections.size()) && sections.size() > 4; ++r)
+      if (static_cast<qint64>(sections.at(r).offset) + sections.at(r).length - 1 >= sections.at(4).offset)
+        throw Failure(kInvalidFile, QStringLiteral("Row %1 ('%2') of the field offset table of Dorvex.mdb reaches into "
+                                                   "the meter runs' rows from %3: nothing was written.")
+                                        .arg(r + 1)
+                                        .arg(sections.at(r).description)
+                                        .arg(sections.at(4).offset));
   }
   loadSlots(slotTableOf(device.kivType));
 
@@ -106,7 +119,11 @@ void Layout::load(EfmAccess& efm) {
   int blocks = kMaxConvertedRuns;
   if (!device.is960())
     for (const MeterRun& run : meterRuns) blocks = std::max(blocks, run.pointNumber);
-  highestPosition_ = static_cast<qint64>(blocks) * blockSize;
+  qint64 deviceEnd = 0;
+  for (int r = 0; r < std::min<int>(4, sections.size()); ++r)
+    deviceEnd = std::max<qint64>(deviceEnd, static_cast<qint64>(sections.at(r).offset) + sections.at(r).length - 1);
+  const qint64 base = sections.size() > 4 ? sections.at(4).offset : 1;
+  highestPosition_ = std::max(deviceEnd, base - 1 + static_cast<qint64>(blocks) * blockSize);
   historyPoints.clear();
   {
     sql::Statement st(file, QStringLiteral("SELECT PointNumber, TLP, ArchiveType, HistoryPointID "

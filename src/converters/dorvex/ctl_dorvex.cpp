@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "converters/dorvex/sections.h"
 
@@ -40,9 +41,23 @@ EfmConverterHost::Answer ctlDorvex::ask(const QString& text, EfmConverterHost::B
   return host_->messageBox(text, buttons, icon);
 }
 
+bool ctlDorvex::refuseWhileRunning() {
+  if (!running_) return false;
+  setError(conv::kCancelled, QStringLiteral("A conversion is under way: wait until it has ended."));
+  return true;
+}
+
+void ctlDorvex::reportProgress(int percent) {
+  if (progressFinished_ || percent <= lastProgress_) return;
+  lastProgress_ = std::min(percent, 100);
+  if (host_) host_->progress(lastProgress_);
+  if (lastProgress_ == 100) progressFinished_ = true;
+}
+
 QString ctlDorvex::EfmFileOpen(QStringList& meters, bool& valid) {
   (void)meters;
   valid = false;
+  if (refuseWhileRunning()) return {};
   overwriteConfirmed_ = false;
   setError(0, QString());
   QString name = efmFileName_;
@@ -76,6 +91,7 @@ QString ctlDorvex::EfmFileOpen(QStringList& meters, bool& valid) {
 }
 
 void ctlDorvex::setSaveFileName(const QString& name) {
+  if (refuseWhileRunning()) return;
   setError(0, QString());
   QString result = name;
   if (!result.isEmpty()) {
@@ -147,6 +163,11 @@ bool ctlDorvex::OpenOutputFile() {
     const QFileInfo now(outputPath_);
     return now.exists() && (now.isDir() || !now.isWritable());
   };
+  // Only a regular file is replaced: a link or a device at the name stays.
+  const QFileInfo here(outputPath_);
+  if (here.isSymLink() || (here.exists() && !here.isDir() && !here.isFile()))
+    throw Failure(conv::kPathAccess, QStringLiteral("Path/File access error: ") + outputPath_ +
+                                         QStringLiteral(" is not a regular file and is not replaced."));
   while (blocked()) {
     if (ask(QStringLiteral("Error 70\nPermission denied\nMake sure the file is not currently open by another application."),
             EfmConverterHost::Buttons::RetryCancel, EfmConverterHost::Icon::Exclamation) != EfmConverterHost::Answer::Retry) {
@@ -159,6 +180,7 @@ bool ctlDorvex::OpenOutputFile() {
 }
 
 QVariant ctlDorvex::startConv() {
+  if (refuseWhileRunning()) return {};
   setError(0, QString());
   if (!efm_.isOpen()) {
     setError(conv::kNoFileOpen, QStringLiteral("No EFM file has passed the check: nothing to convert."));
@@ -176,10 +198,18 @@ QVariant ctlDorvex::startConv() {
     }
     overwriteConfirmed_ = true;
   }
+  running_ = true;
+  struct Ended {
+    bool& running;
+    ~Ended() { running = false; }
+  } ended{running_};
   try {
     if (!OpenOutputFile()) return false;
     layout_.load(efm_);
     output_.setLimit(layout_.highestPosition());
+    paced_ = 0;
+    lastProgress_ = 0;
+    progressFinished_ = false;
     if (host_) host_->progress(0);
     // Every run starts from nothing: a file without the rows of point type
     // 15 never shows the values of the file converted before it.
