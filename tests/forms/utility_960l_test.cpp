@@ -15,10 +15,12 @@
 #include <functional>
 
 #include "app/clock.h"
+#include "app/program_session.h"
 #include "forms/settings/frm_utility_960l.h"
 #include "shell/tree_window.h"
 #include "sim_configuration_lock.h"
 #include "sim_discrete.h"
+#include "sim_refusals.h"
 #include "sim_program_site.h"
 #include "sim_user_data.h"
 #include "ui/form_registry.h"
@@ -203,6 +205,55 @@ TEST_F(Utility960L, CommandsPollTheirStatusUntilTheDeviceEndsThem) {
       }
     }
   });
+}
+
+// A request the device cannot be asked for fails as such, and nothing is
+// sent past what failed: a clock that cannot be read sends no lock request,
+// a refused command write polls no status, a refused status read says so.
+TEST_F(Utility960L, FailedReadsAndWritesSayWhatFailedAndSendNothingMore) {
+  ASSERT_NO_FATAL_FAILURE(connect());
+  struct Case {
+    kivsim::Simulator::FaultChooser fault;
+    int button;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kivsim::refuseParameterReads(136, 0), frmUtility960L::kButtonLock, "Lock/Unlock FAILED."},
+      {kivsim::refuseParameterWrites(91, 61), frmUtility960L::kButtonRollbackCurrent,
+       "Rollback to Current - Request FAILED."},
+      {kivsim::refuseParameterReads(91, 62), frmUtility960L::kButtonRollbackPrevious,
+       "Rollback to Previous - Status Request FAILED."},
+  };
+  whileOpen([&](frmUtility960L& f) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.message);
+      sim->setFaultChooser(c.fault);
+      messages->clear();
+      const std::size_t commands = site->configurationLock->commands().size();
+      testui::press(f, c.button);
+      sim->setFaultChooser({});
+      EXPECT_EQ(messages->texts().value(0), QString::fromLatin1(c.message));
+      EXPECT_EQ(site->configurationLock->requestsTaken() + site->configurationLock->requestsRefused(), 0);
+      if (c.button == frmUtility960L::kButtonRollbackCurrent)
+        EXPECT_EQ(site->configurationLock->commands().size(), commands);
+      EXPECT_EQ(lockState(), 0);
+    }
+  });
+}
+
+// A user without write access to the lock's screen sees the state but can
+// press none of the actions.
+TEST_F(Utility960L, AReadOnlyUserCanPressNoAction) {
+  ASSERT_NO_FATAL_FAILURE(connect());
+  app::session().setScreenAccess(1, 75, app::kAccessLevelNone);
+  whileOpen([&](frmUtility960L& f) {
+    EXPECT_TRUE(f.mReadOnly);
+    for (int b : {frmUtility960L::kButtonLock, frmUtility960L::kButtonRollbackCurrent,
+                  frmUtility960L::kButtonRollbackPrevious, frmUtility960L::kButtonConstantLog})
+      EXPECT_FALSE(f.cmdButton(b).Enabled()) << b;
+    EXPECT_EQ(f.TextBox(frmUtility960L::kCrcBox).Text(), QStringLiteral("8A3F00E1"));
+  });
+  EXPECT_EQ(site->configurationLock->requestsTaken(), 0);
 }
 
 // For review: the form unlocked (both rollbacks open) and locked.
