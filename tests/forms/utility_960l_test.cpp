@@ -8,6 +8,7 @@
 #include "common/press.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
+#include "common/shown_monitor_lines.h"
 #include "common/sim_session.h"
 
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <functional>
 
 #include "app/clock.h"
+#include "app/link_state.h"
 #include "app/program_session.h"
 #include "forms/settings/frm_utility_960l.h"
 #include "shell/tree_window.h"
@@ -162,6 +164,31 @@ TEST_F(Utility960L, LockAndUnlockWaitForTheMinutesEndAndTheDeviceTakesTheirGuard
     }
   });
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+// The communications monitor shows the lock request's head and none of its
+// data: the guard code and the bytes that would help to work it out.
+TEST_F(Utility960L, TheMonitorShowsNoByteOfTheGuard) {
+  ASSERT_NO_FATAL_FAILURE(connect());
+  auto monitor = std::make_shared<testmonitor::ShownLines>();
+  setCommMonitor(monitor);
+  app::linkState().setCommMonitorOpen(true);
+  whileOpen([&](frmUtility960L& f) {
+    setClockSecond(20);
+    monitor->lines.clear();
+    testui::press(f, frmUtility960L::kButtonLock);
+  });
+  app::linkState().setCommMonitorOpen(false);
+  setCommMonitor(nullptr);
+  ASSERT_EQ(site->configurationLock->requestsTaken(), 1);
+  int requests = 0;
+  for (const QString& line : monitor->lines) {
+    const QStringList bytes = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (bytes.size() < 6 || bytes[4] != QStringLiteral("09") || bytes[5] != QStringLiteral("09")) continue;
+    ++requests;
+    EXPECT_EQ(bytes.mid(6), QStringList(11, QStringLiteral("**"))) << line.toStdString();
+  }
+  EXPECT_EQ(requests, 1) << monitor->lines.join(QStringLiteral(" | ")).toStdString();
 }
 
 // Each command's status shows at every poll, half a second apart, until the
