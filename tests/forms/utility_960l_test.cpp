@@ -246,6 +246,14 @@ TEST_F(Utility960L, FailedReadsAndWritesSayWhatFailedAndSendNothingMore) {
   };
   const Case cases[] = {
       {kivsim::refuseParameterReads(136, 0), frmUtility960L::kButtonLock, "Lock/Unlock FAILED."},
+      {[](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
+         if (opcode != 9) return std::nullopt;
+         kivsim::Fault f;
+         f.kind = kivsim::FaultKind::ErrorReply;
+         f.errorCode = 21;
+         return f;
+       },
+       frmUtility960L::kButtonLock, "Lock/Unlock FAILED."},
       {kivsim::refuseParameterWrites(91, 61), frmUtility960L::kButtonRollbackCurrent,
        "Rollback to Current - Request FAILED."},
       {kivsim::refuseParameterReads(91, 62), frmUtility960L::kButtonRollbackPrevious,
