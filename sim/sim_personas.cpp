@@ -401,6 +401,26 @@ Persona withNetworkModules(Persona p, int iecSlot, int rtuSlot) {
 // each with its description and its first points (145): set 1 locked, with
 // the two transactions the device's store holds of it, set 2 stopping when
 // full; the space left is the allocations' rest.
+// A Kiv960L whose weights-and-measures configuration is unlocked, with a
+// locked configuration on record (CRC with the top bit set, its time stamp
+// and version), both rollbacks available and the clock's guard value.
+Persona withConfigurationLock(Persona p) {
+  const auto number = [](qint64 value, int size) {
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i) bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    return bytes;
+  };
+  p.numPoints[136] = 1;
+  p.values.push_back({91, 1, 51, number(0, 1)});
+  p.values.push_back({91, 1, 57, number(0x8A3F00E1LL, 4)});
+  p.values.push_back({91, 1, 58, number(1735689600LL, 4)});
+  p.values.push_back({91, 1, 59, QByteArray("1.30.00")});
+  p.values.push_back({91, 1, 60, number(3, 1)});
+  p.values.push_back({91, 1, 62, number(0, 1)});
+  p.values.push_back({136, 1, 6, number(43, 1)});
+  return p;
+}
+
 Persona withTransactionSets(Persona p) {
   const auto number = [](qint64 value, int size) {
     QByteArray bytes;
@@ -1635,6 +1655,9 @@ const std::map<QString, Persona>& personas() {
       // The transaction history's sets and points on the firmware that has them.
       {QStringLiteral("960l-transactions-1.30"),
        withTransactionSets(withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}))},
+      // The weights-and-measures lock, its rollbacks and its constant log.
+      {QStringLiteral("960l-lock-1.30"),
+       withConfigurationLock(withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}))},
       {QStringLiteral("pv4400-download"),
        withDownloadItems(withSite(make(11, 11, "2.20", "W68003X    Ver2.20"), flagshipSite(false, 4), {{99, 1}}),
                          kFlagshipDownloadTypes)},

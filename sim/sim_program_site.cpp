@@ -1,6 +1,7 @@
 // The device the simulator program holds, whole (see sim_program_site.h).
 #include "sim_program_site.h"
 #include "sim_transactions.h"
+#include "sim_configuration_lock.h"
 
 #include <limits>
 
@@ -267,6 +268,20 @@ ProgramSite::ProgramSite(Device& device, PointStore& points, const std::optional
   clock->keepClockPoint(points);
   // The minute history of the flagship segments follows the running clock.
   historyArchive.minuteClock = [c = clock.get()] { return c->now(); };
+  // The liquid variant locks its weights-and-measures configuration by the
+  // guarded request; the lock persona's clock starts four seconds before a
+  // minute ends, and its commands run through several statuses, the
+  // rollback to previous ending in an error.
+  if (type == 15 && points.parameter(91, 62)) {
+    configurationLock = std::make_unique<ConfigurationLock>(device, points, [c = clock.get()] { return c->now(); });
+    if (personaName.startsWith(QLatin1String("960l-lock"))) {
+      const QDateTime now = QDateTime::currentDateTime();
+      clock->set(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), 52)));
+      configurationLock->setStatusSequence(1, {1, 1, 2, 0});
+      configurationLock->setStatusSequence(2, {3, 7});
+      configurationLock->setStatusSequence(3, {4, 4, 0});
+    }
+  }
   // A site for the I/O monitor keeps every monitored value moving.
   if (persona && personaName.endsWith(QStringLiteral("-monitor")))
     monitored.emplace(device, points);

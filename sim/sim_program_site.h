@@ -33,6 +33,7 @@
 
 namespace kivsim {
 
+class ConfigurationLock;
 class Device;
 class PointStore;
 class UserData;
@@ -85,6 +86,8 @@ class ProgramSite {
   std::unique_ptr<SensorCalibration> calibration;
   std::unique_ptr<InputCalibration> inputCalibration;
   std::unique_ptr<DeviceClock> clock;
+  // The Kiv960L's weights-and-measures lock and its configuration commands.
+  std::unique_ptr<ConfigurationLock> configurationLock;
   std::optional<MonitoredValues> monitored;
 };
 

@@ -16,6 +16,7 @@ namespace opcode {
 inline constexpr std::uint8_t kConfig = 6;          // the device's configuration block
 inline constexpr std::uint8_t kReadClock = 7;       // the clock, as seconds to year
 inline constexpr std::uint8_t kSetClock = 8;        // the clock set
+inline constexpr std::uint8_t kConfigurationLock = 9;  // the Kiv960L's weights-and-measures lock and unlock
 inline constexpr std::uint8_t kLogin = frame::kLoginOpcode;  // 17: the session's user and password
 inline constexpr std::uint8_t kIoPositions = 50;    // the I/O positions of the older series
 

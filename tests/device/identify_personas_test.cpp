@@ -412,7 +412,9 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"rtunet-ap-960-3.70", 6}, {"rtunet-ap-960l-1.50", 15}, {"rtunet-ap-237-1.90", 10},
       {"rtunet-node-960-3.70", 6}, {"rtunet-node-237-1.90", 10}, {"rtunet-ap-960-3.70-user", 6},
       // The Kiv960L's transaction history sets and points.
-      {"960l-transactions-1.30", 15}};
+      {"960l-transactions-1.30", 15},
+      // The Kiv960L's weights-and-measures lock.
+      {"960l-lock-1.30", 15}};
   return expected;
 }
 

@@ -19,6 +19,7 @@
 #include "forms/settings/frm_user_list_230.h"
 #include "forms/settings/frm_user_list_520.h"
 #include "forms/settings/frm_user_list_chart_230.h"
+#include "forms/settings/frm_utility_960l.h"
 #include "shell/window_ids.h"
 #include "forms/window_ids.h"
 
@@ -41,6 +42,8 @@ const std::vector<PointFormEntry>& settingsFormEntries() {
       entryOf<frmKIVInformation>(kSlotKivInformation, win::frmKIVInformation, devfamily::kEveryOlderType),
       // The device clock of every device type.
       entryOf<frmKIVClock>(kSlotKivClock, win::frmKIVClock, devfamily::kEveryDeviceType),
+      // The weights-and-measures lock of the Kiv960L.
+      entryOf<frmUtility960L>(kSlotUtility960L, win::frmUtility960L, {15}),
   };
   return entries;
 }

@@ -26,6 +26,7 @@ enum SettingsFormSlot : int {
   kSlotUserList230 = 106,
   kSlotUserListBLM230 = 107,
   kSlotUserListChart230 = 109,
+  kSlotUtility960L = 113,
 };
 
 // The settings forms' entries, as pointFormEntries() gives the point forms'.
