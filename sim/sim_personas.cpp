@@ -792,6 +792,13 @@ Persona withHistoryPoints(Persona p) {
 // 3 meter 2, 45 analog input 2 (point 15 of RAM area 1); 4 names meter 1
 // with archive type 0 and 5 has the archive type with no parameter, so
 // neither is collected. The others are not configured.
+// The meter-run count the device reports (point type 15, parameter 4): the
+// points of its meter point type.
+Persona withMeterRunCount(Persona p, int meterType) {
+  p.values.push_back({15, 1, 4, numberBytes(static_cast<quint32>(p.numPoints[meterType]), 1)});
+  return p;
+}
+
 Persona withCollectedHistory452(Persona p) {
   p.numPoints[19] = p.reportedType == 2 || p.reportedType == 16 ? 50 : 87;
   auto point = [&](int h, int code, int pointType, int logical, int parameter) {
@@ -1767,9 +1774,9 @@ const std::map<QString, Persona>& personas() {
       // Devices whose collection stores history: a 452 and a 233 whose
       // history points archive their meters and analog inputs.
       {QStringLiteral("452-collect"),
-       withCollectedHistory452(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}}))},
+       withMeterRunCount(withCollectedHistory452(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}})), 7)},
       {QStringLiteral("233-collect"),
-       withCollectedHistory520(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}}))},
+       withMeterRunCount(withCollectedHistory520(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}})), 46)},
       // The liquid CFX collection: a Kiv960L running its liquid application,
       // the same application stopped, and one on a protocol before 1.30.
       {QStringLiteral("960l-liquid"),
@@ -1941,7 +1948,7 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("960-efm-orifice"),
        withEfmOrifice(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
       {QStringLiteral("237-efm-coriolis"),
-       withEfmCoriolis(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}}))},
+       withMeterRunCount(withEfmCoriolis(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}})), 46)},
       // The FST monitor on both sides of each register-table threshold.
       {QStringLiteral("fst-monitor-237-1.20"), withRunningFst(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
       {QStringLiteral("fst-monitor-237-1.30"), withRunningFst(withSite(make(10, 10, "1.30", "W41001X    Ver1.30"), midSite(true), {{0, 1}}))},

@@ -254,10 +254,42 @@ INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, C
 INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (112, 0, 7, 0, 0);
 INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (112, 12, 7, 48, 0);
 INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 0, 3, 0, 0);
-INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 8, 3, 8, 2);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 8, 3, 4, 0);
 INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (105, 0, 5, 0, 0);
 INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (101, 0, 1, 0, 0);
-INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 0, 6, 0, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 0, 3, 0, 0);
+
+-- ours: the values of the analog (103), RTD (106) and thermocouple (107)
+-- inputs onto the older analog input (3) and of the pulse inputs (105)
+-- onto the older pulse input (5), as the configuration conversion maps them:
+-- what a meter input or a parameter-change event names.
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 3, 3, 2, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 13, 3, 6, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 17, 3, 7, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 24, 3, 8, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 25, 3, 9, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 28, 3, 13, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (103, 21, 3, 14, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 1, 3, 1, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 3, 3, 2, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 14, 3, 6, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 18, 3, 7, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 25, 3, 8, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 26, 3, 9, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 29, 3, 13, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (106, 22, 3, 14, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (107, 0, 3, 0, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (107, 1, 3, 1, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (107, 5, 3, 2, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (107, 11, 3, 8, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (107, 12, 3, 9, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (107, 15, 3, 13, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (107, 9, 3, 14, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (105, 7, 5, 3, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (105, 3, 5, 5, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (105, 15, 5, 7, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (105, 16, 5, 8, 0);
+INSERT INTO tXref_971 (PointType960, Parameter960, PointType610, Parameter610, ConversionId) VALUES (105, 13, 5, 13, 0);
 
 -- ours: the option bits a parameter-change event sets (their conversion
 -- identifiers 1 to 9) and a few plain values, onto the older parameters.
@@ -312,7 +344,11 @@ CREATE TABLE tXrefData_971 (
 ) STRICT;
 -- ours: the older layout's point types 15 (from 91), 3 (103, 106 and 107
 -- one after the other), 5 (105), 40 (108) and the meter runs' 7, 10, 41 and
--- 42 (orifice runs 113, then turbine runs 115, with their station 112). A
+-- 42 (orifice runs 113, then turbine runs 115, with their station 112).
+-- Point type 15 is every parameter from 0 to 25 in order, as the block's
+-- header counts them from parameter 0: those the flagship lacks are blanks
+-- (253) or zeros (255). A thermocouple (107) has no reading range: its
+-- type-3 parameters 6 and 7 are "-". A
 -- Null Type971 or Parm971 carries the row before it on; a parameter that is
 -- no number ("-") gives "0" for the type at its place.
 INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, '91', '0', NULL, 0, 0, 1, 'UINT8');
@@ -320,20 +356,35 @@ INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Par
 INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, '2', NULL, 0, 2, 20, 'AC');
 INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, '15', NULL, 0, 3, 1, 'UINT8');
 INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 11, 4, 1, 'UINT8');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 255, 5, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 255, 6, 1, 'UINT8');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 255, 7, 1, 'UINT8');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 255, 8, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 255, 9, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 255, 10, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 12, 11, 20, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 255, 12, 1, 'UINT8');
 INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, '4', NULL, 0, 13, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 253, 14, 20, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 253, 15, 20, 'AC');
 INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, '10', NULL, 0, 16, 4, 'FL');
 INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, '11', NULL, 0, 17, 4, 'FL');
-INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 12, 11, 20, 'AC');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 255, 18, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 255, 19, 1, 'UINT8');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 255, 20, 1, 'UINT8');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 255, 21, 1, 'UINT8');
 INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, '23', NULL, 0, 22, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 255, 23, 1, 'BIN');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 255, 24, 2, 'UINT16');
 INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (15, NULL, NULL, NULL, 13, 25, 1, 'UINT8');
 INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106/107', '0/0/0', NULL, 0, 0, 10, 'AC');
 INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, NULL, '1/1/1', NULL, 0, 1, 10, 'AC');
-INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106', '3/3', NULL, 0, 2, 4, 'FL');
-INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106', '13/14', NULL, 0, 6, 4, 'FL');
-INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106', '17/18', NULL, 0, 7, 4, 'FL');
-INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106', '24/25', NULL, 0, 8, 4, 'FL');
-INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106', '25/26', NULL, 0, 9, 4, 'FL');
-INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106', '28/29', NULL, 0, 13, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106/107', '3/3/5', NULL, 0, 2, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106/107', '13/14/-', NULL, 0, 6, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106/107', '17/18/-', NULL, 0, 7, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106/107', '24/25/11', NULL, 0, 8, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106/107', '25/26/12', NULL, 0, 9, 4, 'FL');
+INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106/107', '28/29/15', NULL, 0, 13, 4, 'FL');
 INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (3, '103/106/107', '0/0/0', NULL, 1, 15, 1, 'BIN');
 INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (5, '105', '0', NULL, 0, 0, 10, 'AC');
 INSERT INTO tXrefData_971 (Type, Type971, Parm971, Logical971, ConversionId, Parm, Length, DataType) VALUES (5, NULL, '1', NULL, 0, 1, 10, 'AC');

@@ -803,6 +803,9 @@ TEST_P(ConvertCollected, TheAgaDetConverterOpensTheCollectedFile) {
                                             "WHERE PointType IN (113, 115)"))
                : count(file, QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 15 AND Parameter = 4"));
   EXPECT_EQ(at(33), std::min<qint64>(meterRuns, 5)) << "the header's meter runs";
+  // The device reports as many meter runs as it has meter points.
+  EXPECT_EQ(meterRuns, count(file, QStringLiteral("SELECT count(DISTINCT PointType * 1000 + PointNumber) FROM "
+                                                  "tConfigData WHERE PointType IN (7, 46, 113, 115)")));
   EXPECT_EQ(at(config), 15);
   EXPECT_GT(at(config + 2), 0) << "point type 15's values";
   EXPECT_EQ(at(0), at(config + 4)) << "the header's address is the point configuration's";

@@ -2,7 +2,8 @@
 // flagship with two orifice runs and a turbine run connected from the
 // command line, Device > Collect Data into a new file, then Utilities >
 // Convert EFM File with ".AGA/.DET" and "Kiv960/960L" on the collection's
-// folder, and the export read back.
+// folder, and the export read back; the flagship's converted configuration
+// read from the converter itself, where the meter blocks take it from.
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
@@ -17,6 +18,8 @@
 #include "collect/frm_convert_efm_file.h"
 #include "collect/frm_dialog.h"
 #include "common/press.h"
+#include "converters/dorvex/convert_971.h"
+#include "converters/dorvex/ctl_dorvex.h"
 #include "plugin/component.h"
 #include "runtime/date_time.h"
 #include "sim_clock.h"
@@ -77,68 +80,84 @@ class ConvertCollectedFile : public ShellFixture, public testsim::SimSession {
     poll.start();
     window->menu(QStringLiteral("mnuKiv")).raiseClick(4);
     settle();
+    lastMessages = messages->texts();
     messages->clear();
     return collected;
   }
 
+  // The converter and its look-up database as the program's folder holds them.
+  void installConverter() {
+    ASSERT_TRUE(QDir().mkpath(plugin::pluginFolder()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/Dorvex.so"),
+                            QDir(plugin::pluginFolder()).filePath(QStringLiteral("Dorvex.so"))));
+    ASSERT_TRUE(QFile::copy(testdb::builtDatabase(QStringLiteral("Dorvex.mdb")), path(QStringLiteral("Dorvex.mdb"))));
+  }
+
+  // Connects to the persona and collects every meter into efm/site.efm.
+  void collectSite(const QString& persona) {
+    connect(persona);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("efm")));
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("out")));
+    const bool collected = collect(path(QStringLiteral("efm/site.efm")));
+    ASSERT_TRUE(collected) << lastMessages.join(QLatin1Char('|')).toStdString();
+    installConverter();
+  }
+
+  // Utilities > Convert EFM File, ".AGA/.DET" and the device series, on the
+  // collection's folder into out/; the export's bytes (`extension` names it).
+  QByteArray convertInWindow(int series, const QString& extension) {
+    app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("EfmFilesToConvert"), path(QStringLiteral("efm")));
+    QString status, log;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* f = ui::loadedFormAs<frmConvertEfmFile>(QStringLiteral("frmConvertEfmFile"));
+      if (!f || !f->isVisible()) return;
+      poll.stop();
+      // The choices a person clicks: the format, then the device series.
+      f->OptionButton(frmConvertEfmFile::kAgaDet).radioButton()->click();
+      f->OptionButton(series).radioButton()->click();
+      // The files of the collection's folder, then the export's folder.
+      const QString target = path(QStringLiteral("out"));
+      QTimer::singleShot(50, [] {
+        if (auto* d = ui::loadedFormAs<frmDialog>(QStringLiteral("frmDialog")); d && d->isVisible())
+          testui::press(*d, frmDialog::kOk);
+      });
+      testui::press(*f, frmConvertEfmFile::kBrowseFiles);
+      QTimer::singleShot(50, [target] {
+        if (auto* d = ui::loadedFormAs<frmDialog>(QStringLiteral("frmDialog")); d && d->isVisible()) {
+          d->TextBox1().setText(target);
+          d->TextBox1_Change();
+          testui::press(*d, frmDialog::kOk);
+        }
+      });
+      testui::press(*f, frmConvertEfmFile::kBrowseFolder);
+      testui::press(*f, frmConvertEfmFile::kStart);
+      status = f->statusText();
+      log = f->logText();
+      testui::press(*f, frmConvertEfmFile::kCancel);
+    });
+    poll.start();
+    window->menu(QStringLiteral("mnuUtilities")).raiseClick(5);
+    settle();
+    EXPECT_EQ(status, QStringLiteral("Conversion COMPLETED.")) << log.toStdString() << " | "
+                                                               << messages->texts().join(QLatin1Char('|')).toStdString();
+    QFile out(path(QStringLiteral("out/site") + extension));
+    EXPECT_TRUE(out.open(QIODevice::ReadOnly)) << QDir(path(QStringLiteral("out"))).entryList().join(',').toStdString();
+    return out.readAll();
+  }
+
+  QStringList lastMessages;  // the boxes of the last collection
   const QDateTime kNow = rt::naiveDateTime(QDate(2026, 3, 10), QTime(14, 30, 0));
   std::unique_ptr<kivsim::DeviceClock> clock;
   kivsim::HistoryArchive archive;
 };
 
 TEST_F(ConvertCollectedFile, TheFlagshipsDeviceWideSectionsReachTheExport) {
-  connect(QStringLiteral("960-efm-turbine"));
+  collectSite(QStringLiteral("960-efm-turbine"));
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("efm")));
-  ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("out")));
-  const QString file = path(QStringLiteral("efm/site.efm"));
-  ASSERT_TRUE(collect(file));
-
-  // The converter and its look-up database as the program's folder holds them.
-  ASSERT_TRUE(QDir().mkpath(plugin::pluginFolder()));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/Dorvex.so"),
-                          QDir(plugin::pluginFolder()).filePath(QStringLiteral("Dorvex.so"))));
-  ASSERT_TRUE(QFile::copy(testdb::builtDatabase(QStringLiteral("Dorvex.mdb")), path(QStringLiteral("Dorvex.mdb"))));
-
-  app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("EfmFilesToConvert"), path(QStringLiteral("efm")));
-  QString status, log;
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* f = ui::loadedFormAs<frmConvertEfmFile>(QStringLiteral("frmConvertEfmFile"));
-    if (!f || !f->isVisible()) return;
-    poll.stop();
-    // The choices a person clicks: the format, then the device series.
-    f->OptionButton(frmConvertEfmFile::kAgaDet).radioButton()->click();
-    f->OptionButton(frmConvertEfmFile::kKiv960).radioButton()->click();
-    // The files of the collection's folder, then the export's folder.
-    const QString target = path(QStringLiteral("out"));
-    QTimer::singleShot(50, [] {
-      if (auto* d = ui::loadedFormAs<frmDialog>(QStringLiteral("frmDialog")); d && d->isVisible())
-        testui::press(*d, frmDialog::kOk);
-    });
-    testui::press(*f, frmConvertEfmFile::kBrowseFiles);
-    QTimer::singleShot(50, [target] {
-      if (auto* d = ui::loadedFormAs<frmDialog>(QStringLiteral("frmDialog")); d && d->isVisible()) {
-        d->TextBox1().setText(target);
-        d->TextBox1_Change();
-        testui::press(*d, frmDialog::kOk);
-      }
-    });
-    testui::press(*f, frmConvertEfmFile::kBrowseFolder);
-    testui::press(*f, frmConvertEfmFile::kStart);
-    status = f->statusText();
-    log = f->logText();
-    testui::press(*f, frmConvertEfmFile::kCancel);
-  });
-  poll.start();
-  window->menu(QStringLiteral("mnuUtilities")).raiseClick(5);
-  settle();
-  EXPECT_EQ(status, QStringLiteral("Conversion COMPLETED.")) << log.toStdString() << " | "
-                                                             << messages->texts().join(QLatin1Char('|')).toStdString();
-  QFile out(path(QStringLiteral("out/site.DET")));
-  ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << QDir(path(QStringLiteral("out"))).entryList().join(',').toStdString();
-  const QByteArray bytes = out.readAll();
+  const QByteArray bytes = convertInWindow(frmConvertEfmFile::kKiv960, QStringLiteral(".DET"));
   ASSERT_GE(bytes.size(), 6880 + 5280);
   const auto at = [&bytes](int i) { return static_cast<int>(static_cast<unsigned char>(bytes.at(i))); };
   // The header: the device's address and group, its station name, the
@@ -153,6 +172,51 @@ TEST_F(ConvertCollectedFile, TheFlagshipsDeviceWideSectionsReachTheExport) {
   EXPECT_EQ(bytes.mid(64, 2), QByteArray::fromHex("0f00"));
   EXPECT_EQ(at(68), at(0)) << "the address leads the values";
   EXPECT_EQ(bytes.mid(1600, 5280).count('\0'), 5280) << "a flagship's alarms are not exported";
+}
+
+class QuietHost : public EfmConverterHost {
+ public:
+  Answer messageBox(const QString& text, Buttons, Icon) override {
+    messages << text;
+    return Answer::OK;
+  }
+  QString openFileName(const QString&, const QString&) override { return {}; }
+  QString saveFileName(const QString&, const QString&) override { return {}; }
+  void progress(int) override {}
+  void processEvents() override {}
+  QStringList messages;
+};
+
+// The turbine run's inputs name the pulse input's, the second analog
+// input's and the first RTD's values, as the conversion numbers those points
+// in the older layout (the RTD inputs after the site's eight analog inputs).
+TEST_F(ConvertCollectedFile, TheFlagshipsMeterInputsNameTheConvertedPoints) {
+  collectSite(QStringLiteral("960-efm-turbine"));
+  if (HasFatalFailure()) return;
+  QuietHost host;
+  dorvex::ctlDorvex component;
+  component.setHost(&host);
+  component.setAppPath(folder);
+  component.setEfmFileName(path(QStringLiteral("efm/site.efm")));
+  QStringList meters;
+  bool valid = false;
+  component.EfmFileOpen(meters, valid);
+  ASSERT_TRUE(valid) << component.lastErrorText().toStdString();
+  component.setSaveFileName(path(QStringLiteral("out/direct")));
+  ASSERT_TRUE(component.startConv().toBool()) << host.messages.join(QLatin1Char('|')).toStdString();
+  conv::RowSet run3 = component.converted971().mrsConvertedConfig.clone();
+  run3.setFilter({{QStringLiteral("PointType"), 7}, {QStringLiteral("PointNumber"), 3}});
+  std::map<int, QString> inputs;
+  for (int r = 0; r < run3.count(); ++r) {
+    const int parameter = run3.value(r, QStringLiteral("Parameter")).toInt();
+    if (parameter >= 45 && parameter <= 48) inputs[parameter] = run3.text(r, QStringLiteral("Value"));
+  }
+  const std::map<int, QString> expected{{45, QStringLiteral("5, 0, 13")},
+                                        {46, QStringLiteral("5, 0, 13")},
+                                        {47, QStringLiteral("3, 1, 14")},
+                                        {48, QStringLiteral("3, 8, 14")}};
+  EXPECT_EQ(inputs, expected);
+  EXPECT_EQ(component.converted971().mMeterInputTlp971[3][3], QStringLiteral("106, 0, 22")) << "kept as collected";
 }
 
 }  // namespace

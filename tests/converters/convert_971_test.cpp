@@ -323,4 +323,55 @@ TEST_F(Convert971, AFailedTranslationLeavesNoOutputAndSaysWhy) {
   EXPECT_EQ(host.messages.value(1), QStringLiteral("Kiv971 data conversion FAILED."));
 }
 
+// A thermocouple becomes an older analog input like the others: its scan
+// period, alarms and deadband at their places (it has no reading range).
+TEST_F(Convert971, AThermocoupleFillsItsAnalogInputRows) {
+  std::vector<Row> rows{{103, 1, 0, "AI 1"}, {103, 1, 3, "1"},
+                        {107, 1, 0, "TC 1"}, {107, 1, 5, "2.5"}, {107, 1, 11, "10"}, {107, 1, 12, "90"},
+                        {107, 1, 15, "0.5"}};
+  ASSERT_TRUE(open(efm(QStringLiteral("TC.EFM"), 6, rows)));
+  QVariant result;
+  convert(QStringLiteral("TC"), &result);
+  ASSERT_TRUE(result.toBool()) << host.messages.join(QLatin1Char('|')).toStdString();
+  const auto tc = converted(3, 2);
+  EXPECT_EQ(tc.at(0), QStringLiteral("TC 1"));
+  EXPECT_EQ(tc.at(2), QStringLiteral("2.5"));
+  EXPECT_EQ(tc.at(8), QStringLiteral("10"));
+  EXPECT_EQ(tc.at(9), QStringLiteral("90"));
+  EXPECT_EQ(tc.at(13), QStringLiteral("0.5"));
+  EXPECT_EQ(tc.at(6), QStringLiteral("0"));
+  EXPECT_EQ(tc.at(7), QStringLiteral("0"));
+  EXPECT_EQ(converted(3, 1).at(2), QStringLiteral("1"));
+}
+
+// A fixed meter-run ordinal past the runs of the file reads no point: the
+// conversion fails instead of taking point 0.
+TEST_F(Convert971, AMeterOrdinalPastTheRunsFails) {
+  useXref(QStringLiteral("(7, '113/115', '0/0', NULL, 0, 0, 10, 'AC'), (7, '113', '24', '2', 0, 45, 3, 'TLP')"));
+  ASSERT_TRUE(open(efm(QStringLiteral("ORD.EFM"), 6, site({1}, {}))));
+  QVariant result;
+  convert(QStringLiteral("ORD"), &result);
+  EXPECT_FALSE(result.toBool());
+  EXPECT_EQ(host.messages.value(0), QStringLiteral("ConvertData_971 Error 9\r\nSubscript out of range"));
+}
+
+TEST(RowSetClear, EmptiesEveryCloneFilteredOrNot) {
+  conv::RowSet set({QStringLiteral("PointType"), QStringLiteral("Value")});
+  for (int i = 0; i < 5; ++i) set.append({15, QStringLiteral("v%1").arg(i)});
+  conv::RowSet filtered = set.clone();
+  filtered.setFilter({{QStringLiteral("PointType"), 15}});
+  conv::RowSet plain = set.clone();
+  ASSERT_EQ(filtered.count(), 5);
+  set.clear();
+  EXPECT_EQ(filtered.count(), 0);
+  EXPECT_EQ(plain.count(), 0);
+  EXPECT_THROW(filtered.value(0, QStringLiteral("Value")), conv::Failure);
+  // Rows appended after the clear show in the clone after its next filter.
+  set.append({15, QStringLiteral("new")});
+  EXPECT_EQ(filtered.count(), 0);
+  filtered.setFilter({{QStringLiteral("PointType"), 15}});
+  ASSERT_EQ(filtered.count(), 1);
+  EXPECT_EQ(filtered.text(0, QStringLiteral("Value")), QStringLiteral("new"));
+}
+
 }  // namespace

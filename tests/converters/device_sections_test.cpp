@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <cstring>
 
+#include "device/kiv_log_support.h"
+
 namespace {
 
 using convtest::Row;
@@ -68,26 +70,28 @@ TEST_F(DeviceSections, TheHeaderAndPointConfigurationOfAnOlderDevice) {
 TEST_F(DeviceSections, UploadTimesInTheHeader) {
   struct Case {
     const char* uploaded;
-    QByteArray bytes;
+    QByteArray bytes;  // empty: the file check refuses the file, whose date would name the export
   };
   const Case cases[] = {
       {"2007-12-31 23:59:58", bytes({58, 59, 23, 31, 12, 7})},
       {"1970-01-01 10:20:30", bytes({30, 20, 10, 0, 0, 0})},  // the device's "no date" keeps its time
+      {"2026-03-04T05:06:07", bytes({7, 6, 5, 4, 3, 26})},
       {"  2026-03-04T05:06:07 ", bytes({7, 6, 5, 4, 3, 26})},
+      {"not a date", {}},
+      {"", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uploaded);
-    const QByteArray out = run(efm(QStringLiteral("T.EFM"), 3, {}, {}, kOlder, QString::fromLatin1(c.uploaded)));
+    const QString file = efm(QStringLiteral("T.EFM"), 3, {}, {}, kOlder, QString::fromLatin1(c.uploaded));
+    if (c.bytes.isEmpty()) {
+      EXPECT_FALSE(open(file));
+      EXPECT_EQ(component.lastErrorNumber(), 13);
+      EXPECT_TRUE(component.lastErrorText().contains(QStringLiteral("'%1' of the EFM file is no date").arg(QString::fromLatin1(c.uploaded))))
+          << component.lastErrorText().toStdString();
+      continue;
+    }
+    const QByteArray out = run(file);
     EXPECT_EQ(out.mid(kHeader + 22, 6).toHex(' '), c.bytes.toHex(' '));
-  }
-  // An upload time that is no date never reaches the header: the file's
-  // check refuses it, naming the text, and nothing is written.
-  for (const char* uploaded : {"not a date", ""}) {
-    SCOPED_TRACE(uploaded);
-    EXPECT_FALSE(open(efm(QStringLiteral("T.EFM"), 3, {}, {}, kOlder, QString::fromLatin1(uploaded))));
-    EXPECT_EQ(component.lastErrorNumber(), 13);
-    EXPECT_TRUE(component.lastErrorText().contains(QStringLiteral("'%1'").arg(QString::fromLatin1(uploaded))))
-        << component.lastErrorText().toStdString();
   }
 }
 
@@ -216,6 +220,134 @@ TEST_F(DeviceSections, FlagshipEventsAreTranslatedFirst) {
   const QByteArray capped = run(efm(QStringLiteral("FE.EFM"), 6, {}, events(rows)));
   EXPECT_EQ(capped.mid(kEvents + 8, 10), text("In", 10));
   EXPECT_TRUE(allZero(capped.mid(kEvents + 22, 5280 - 22)));
+}
+
+// The shipped cross-reference writes point type 15 as the older files hold
+// it: every parameter from 0 in order, so a reader counting from the block
+// header's first parameter finds each value at its own place.
+TEST_F(DeviceSections, AFlagshipsPointTypeFifteenHoldsEveryParameterInOrder) {
+  const QByteArray out = run(efm(QStringLiteral("P15.EFM"), 6,
+                                 {{91, 1, 0, "4"}, {91, 1, 1, "2"}, {91, 1, 2, "North Well"}, {91, 1, 4, "1.5"},
+                                  {91, 1, 10, "8"}, {91, 1, 11, "5"}, {91, 1, 15, "2"}, {91, 1, 17, "2"},
+                                  {91, 1, 18, "1"}, {91, 1, 23, "12.25"}}));
+  const QByteArray zeroFl = single(0.0f);
+  const QByteArray blank20(20, ' ');
+  const QByteArray golden = bytes({15, 0, 26, 0}) +
+                            bytes({4, 2}) + text("North Well", 20) + bytes({2, 3}) +  // 0 to 4
+                            zeroFl + bytes({0, 0}) + zeroFl + zeroFl + zeroFl +      // 5 to 10
+                            blank20 + bytes({0}) + single(1.5f) + blank20 + blank20 + // 11 to 15
+                            single(8.0f) + single(5.0f) + zeroFl + bytes({0, 0, 0}) + // 16 to 21
+                            single(12.25f) + bytes({0}) + word(0) + bytes({3});       // 22 to 25
+  EXPECT_EQ(out.mid(kPointConfig, golden.size()).toHex(' '), golden.toHex(' '));
+  EXPECT_TRUE(allZero(out.mid(kPointConfig + golden.size(), 1536 - golden.size())));
+  EXPECT_EQ(static_cast<int>(out.at(kHeader + 33)), 3) << "the meter runs of the converted parameter 4";
+}
+
+// A flagship event names its point as the configuration conversion numbers
+// it: the older analog inputs hold the analog inputs, then the RTD inputs,
+// then the thermocouples.
+TEST_F(DeviceSections, FlagshipEventsNameTheConvertedAnalogInputs) {
+  std::vector<Row> rows;
+  for (int n : {1, 2}) rows.push_back({103, n, 0, QStringLiteral("AI %1").arg(n)});
+  for (int n : {1, 2, 3}) rows.push_back({106, n, 0, QStringLiteral("RTD %1").arg(n)});
+  rows.push_back({107, 1, 0, "TC 1"});
+  const QString t = kTime;
+  const QString sql = events({
+      QStringLiteral("(1, 1, 0, '103,1,29', '%1', 'LOI', '0', '1', '')").arg(t),
+      QStringLiteral("(2, 1, 0, '106,2,30', '%1', 'LOI', '0', '1', '')").arg(t),
+      QStringLiteral("(3, 1, 0, '107,0,8', '%1', 'LOI', '0', '1', '')").arg(t),
+      QStringLiteral("(4, 1, 0, '106,0,25', '%1', 'LOI', '5.5', '6.5', '')").arg(t),
+  });
+  const QByteArray out = run(efm(QStringLiteral("EVT.EFM"), 6, rows, sql));
+  const auto head = [&](int p, int l) { return bytes({3, p}) + kTimeBytes + bytes({l}) + "LOI"; };
+  const QList<QByteArray> expected{
+      head(15, 1) + bytes({0, 0, 0, 0}) + bytes({16, 0, 0, 0, 0, 0}),  // the second analog input
+      head(15, 4) + bytes({0, 0, 0, 0}) + bytes({16, 0, 0, 0, 0, 0}),  // RTD 3: type-3 point 5
+      head(15, 5) + bytes({0, 0, 0, 0}) + bytes({8, 0, 0, 0, 0, 0}),   // the thermocouple: type-3 point 6
+      head(8, 2) + single(5.5f) + single(6.5f) + bytes({0, 0}),        // RTD 1's low alarm
+  };
+  for (int n = 0; n < expected.size(); ++n)
+    EXPECT_EQ(out.mid(kEvents + 22 * n, 22).toHex(' '), expected.at(n).toHex(' ')) << "record " << n;
+}
+
+// What the sections hold as a byte or a number and the file gives as
+// something else ends the run instead of writing a zero.
+TEST_F(DeviceSections, AValueTheRecordCannotHoldEndsTheRun) {
+  struct Case {
+    const char* name;
+    int kivType;
+    std::vector<Row> rows;
+    QString extra;
+    const char* error;
+  };
+  const QString alarm = QStringLiteral(
+      "INSERT INTO tAlarms (AlarmIndex, AlarmType, AlarmCode, AlarmTime, Tag, Value) VALUES (1, %1, 2, '%2', 'PT', '%3');");
+  const Case cases[] = {
+      {"an alarm type of 300", 3, {}, alarm.arg(QStringLiteral("300"), kTime, QStringLiteral("5")), "Error in StartConv 6"},
+      {"an alarm value that is no number", 3, {}, alarm.arg(QStringLiteral("1"), kTime, QStringLiteral("abc")),
+       "Error in StartConv 13"},
+      {"a device address of 300", 3, {{15, 1, 0, "300"}}, {}, "Error in StartConv 6"},
+      {"a limit event whose value is no number", 3, {},
+       events({QStringLiteral("(1, 240, 0, '7,1,16', '%1', 'LOI', '', 'high', 'Hi limit')").arg(kTime)}),
+       "Error in StartConv 13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.messages.clear();
+    ASSERT_TRUE(open(efm(QStringLiteral("BAD.EFM"), c.kivType, c.rows, c.extra, kOlder)));
+    QVariant result;
+    const QByteArray out = convert(QStringLiteral("BAD"), &result);
+    EXPECT_FALSE(result.toBool());
+    EXPECT_TRUE(out.isEmpty()) << "no export is left";
+    ASSERT_FALSE(host.messages.isEmpty());
+    EXPECT_TRUE(host.messages.back().startsWith(QString::fromLatin1(c.error))) << host.messages.back().toStdString();
+  }
+}
+
+// The alarm and event times as the collector wrote them on a machine of
+// each locale: the date in the locale's short form, then the time.
+class LocaleDates : public DeviceSections {
+ protected:
+  void TearDown() override {
+    QLocale::setDefault(QLocale::system());
+    DeviceSections::TearDown();
+  }
+};
+
+const char* const kLocales[] = {"C",     "en_US", "en_GB", "de_DE", "fr_FR", "hu_HU", "ko_KR", "bg_BG", "ar_EG",
+                                "fa_IR", "ja_JP", "zh_CN", "ru_RU", "nl_NL", "pl_PL", "hi_IN", "th_TH", "sv_SE"};
+
+TEST_F(LocaleDates, TheCollectorsDateTextIsReadInEveryLocale) {
+  const QDateTime when(QDate(2007, 12, 31), QTime(23, 59, 58));
+  for (const char* name : kLocales) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    QString text = KivReadWriteSupport::userDateTimeText(when);
+    SCOPED_TRACE(std::string(name) + ": " + text.toStdString());
+    const conv::DateParts parts = conv::SplitDateTime(text);
+    EXPECT_FALSE(parts.unreadable);
+    EXPECT_EQ(QStringList({parts.second, parts.minute, parts.hour, parts.day, parts.month, parts.year}),
+              QStringList({"58", "59", "23", "31", "12", "07"}));
+  }
+}
+
+TEST_F(LocaleDates, AnEventRecordCarriesItsTimeInAHungarianLocale) {
+  QLocale::setDefault(QLocale(QStringLiteral("hu_HU")));
+  const QString when = KivReadWriteSupport::userDateTimeText(QDateTime(QDate(2007, 12, 31), QTime(23, 59, 58)));
+  ASSERT_EQ(when, QStringLiteral("2007. 12. 31. 23:59:58"));
+  QByteArray out = run(efm(QStringLiteral("HU.EFM"), 2, {},
+                           events({QStringLiteral("(1, 144, 0, '', '%1', 'LOI', '', '', '')").arg(when)}), kOlder));
+  EXPECT_EQ(out.mid(kEvents, 22).toHex(' '), (bytes({144, 0, 58, 59, 23, 31, 12, 7}) + QByteArray(14, '\0')).toHex(' '));
+  EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(QLatin1Char('|')).toStdString();
+
+  // A time that is no date still writes its zeros, and the person is told.
+  out = run(efm(QStringLiteral("HU.EFM"), 2, {},
+                events({QStringLiteral("(1, 144, 0, '', 'yesterday', 'LOI', '', '', '')"),
+                        QStringLiteral("(2, 146, 0, '', 'later', 'LOI', '', '', '')")}),
+                kOlder));
+  EXPECT_EQ(out.mid(kEvents, 8).toHex(' '), bytes({144, 0, 0, 0, 0, 0, 0, 0}).toHex(' '));
+  EXPECT_EQ(host.messages, QStringList{QStringLiteral(
+                               "2 date(s) of the EFM file could not be read and were written as zeros, the first "
+                               "\"yesterday\".")});
 }
 
 }  // namespace

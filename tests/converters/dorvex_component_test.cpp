@@ -388,7 +388,7 @@ TEST_F(DorvexComponent, APositionBeyondTheExportsBlocksIsRefusedWithItsValue) {
                                           "VALUES (1, 113, 40000, 0, 'Orifice')"));
   ASSERT_EQ(open(flagship), flagship);
   component->setSaveFileName(out);
-  component->startConv();
+  EXPECT_FALSE(component->startConv().toBool());  // its run lacks a station: the translation fails first
   EXPECT_FALSE(component->lastErrorText().contains(QStringLiteral("40000"))) << component->lastErrorText().toStdString();
 
   // A field offset row of the lookup database beyond its block.

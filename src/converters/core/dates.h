@@ -12,11 +12,13 @@ namespace conv {
 // Reads a date with an optional time. The date is year-month-day when its
 // year of four digits comes first, else day, month and year in the order of
 // the user's short date format (month, day, year in the C locale) or, when
-// that gives no valid date, the other of the two; separated by the locale's
-// date separator, "/", "-" or ".". A year of two digits is 1930 to 2029. The
-// time is hours and minutes with optional seconds, by ":" or the locale's
-// time separator, with an optional AM or PM; a "T" may stand for the blank.
-// False when the text is no such date.
+// that gives no valid date, with day and month the other way round. Between
+// the three numbers may stand blanks, "/", "-", ".", "," and the format's
+// own separators and quoted text ("31.12.07 г."); digits of any script count.
+// A year of two digits is 1930 to 2029. The time, the last word, is hours
+// and minutes with optional seconds, by ":" or the locale's time separator,
+// with an optional AM or PM; a "T" may stand for the blank. False when the
+// text is no such date.
 bool parseDateTime(const QString& text, QDateTime& result);
 
 // Second, minute, hour, day, month and the last two digits of the year, as
@@ -25,6 +27,8 @@ bool parseDateTime(const QString& text, QDateTime& result);
 struct DateParts {
   QString second = QStringLiteral("0"), minute = QStringLiteral("0"), hour = QStringLiteral("0"),
           day = QStringLiteral("0"), month = QStringLiteral("0"), year = QStringLiteral("0");
+  // A text that holds something but no date: its parts are zeros.
+  bool unreadable = false;
 };
 // Trims `dateText` in place and takes it apart.
 DateParts SplitDateTime(QString& dateText);

@@ -197,7 +197,10 @@ QString ConvertTlp_971(const DeviceContext& device, const XrefTable& xref, int p
   const XrefRow* row = xref.find(pointType, parameter);
   if (!row) return QStringLiteral("0, 0, 0");
   conversionId = row->conversionId >= 1 && row->conversionId <= 10 ? row->conversionId : 0;
-  const int logical610 = pointType == 115 ? logical + device.numOrificeRuns : logical;
+  int logical610 = logical;
+  if (pointType == 115) logical610 += device.numOrificeRuns;
+  if (pointType == 106) logical610 += device.numAnalogInputs971;
+  if (pointType == 107) logical610 += device.numAnalogInputs971 + device.numRtdInputs971;
   if (logical610 < 0) return QStringLiteral("0, 0, 0");
   return joined(row->pointType610, logical610, row->parameter610, QStringLiteral(", "));
 }

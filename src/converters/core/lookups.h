@@ -26,6 +26,10 @@ struct DeviceContext {
   std::array<unsigned char, 160> pointTypePositions{};
   int pointsPerModule = 16;
   int numOrificeRuns = 0;
+  // The flagship's analog (103) and RTD (106) inputs counted by the
+  // configuration conversion: the older analog inputs hold the 103 points,
+  // then the 106 points, then the thermocouples (107).
+  int numAnalogInputs971 = 0, numRtdInputs971 = 0;
   bool is960() const { return kivType == 6 || kivType == 15; }
 };
 
@@ -115,7 +119,10 @@ QString TlpToNumeric(const DeviceContext& device, const PointTypeList& pointType
 // points per module always, no translation; "T,L,P".
 QString StringToTLP(const PointTypeList& pointTypes, const ParameterList& parameters, QString& tlp);
 // The 610-series point of a 960-series point, "0, 0, 0" when none;
-// `conversionId` receives the row's identifier (1 to 10, else 0) when a row exists.
+// `conversionId` receives the row's identifier (1 to 10, else 0) when a row
+// exists. The logical number follows the converted numbering: turbine runs
+// after the orifice runs, RTD inputs after the analog inputs, thermocouples
+// after both.
 QString ConvertTlp_971(const DeviceContext& device, const XrefTable& xref, int pointType, int logical, int parameter,
                        int& conversionId);
 

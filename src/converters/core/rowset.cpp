@@ -51,7 +51,9 @@ void RowSet::append(QVector<QVariant> values) {
 
 void RowSet::clear() {
   data_->rows.clear();
+  ++data_->generation;
   kept_.clear();
+  generation_ = data_->generation;
 }
 
 RowSet RowSet::clone() const {
@@ -74,6 +76,7 @@ void RowSet::setFilter(const QVector<std::pair<QString, QVariant>>& equals) {
     if (keep) kept_.push_back(r);
   }
   filtered_ = true;
+  generation_ = data_->generation;
 }
 
 void RowSet::clearFilter() {
@@ -81,7 +84,10 @@ void RowSet::clearFilter() {
   kept_.clear();
 }
 
-int RowSet::count() const { return filtered_ ? static_cast<int>(kept_.size()) : static_cast<int>(data_->rows.size()); }
+int RowSet::count() const {
+  if (!filtered_) return static_cast<int>(data_->rows.size());
+  return filterCurrent() ? static_cast<int>(kept_.size()) : 0;
+}
 
 int RowSet::storedRow(int row) const {
   if (row < 0 || row >= count())

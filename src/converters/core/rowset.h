@@ -48,12 +48,16 @@ class RowSet {
   struct Data {
     QStringList columns;
     QVector<QVector<QVariant>> rows;
+    quint64 generation = 0;  // counts the clears: a filter chosen before one keeps no row
   };
+  // Whether the filter's rows were chosen since the last clear.
+  bool filterCurrent() const { return generation_ == data_->generation; }
   int storedRow(int row) const;
 
   std::shared_ptr<Data> data_;
   bool filtered_ = false;
   QVector<int> kept_;
+  quint64 generation_ = 0;
 };
 
 }  // namespace conv

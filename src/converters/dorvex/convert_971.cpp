@@ -373,6 +373,8 @@ class Conversion {
     s_.gNumOrificeRuns = count(113);
     s_.gNumTurbineRuns = count(115);
     c_.efm().device().numOrificeRuns = s_.gNumOrificeRuns;
+    c_.efm().device().numAnalogInputs971 = s_.gType3Block1Count;
+    c_.efm().device().numRtdInputs971 = s_.gType3Block2Count;
     const int runs = s_.gNumOrificeRuns + s_.gNumTurbineRuns;
     s_.gRunStation = QVector<qint16>(runs + 1, 0);
     s_.gRunHistorySegment = QVector<qint16>(runs + 1, 0);
@@ -501,7 +503,7 @@ class Conversion {
           int point = int16Of(sourcePoint);
           if (row.dataType == QLatin1String("TLP") && (sourceType == 113 || sourceType == 115)) {
             const QStringList& list = pointLists_[type960];
-            if (point < 1 || point > list.size())
+            if (point < 1 || point >= list.size())  // the list's last element is empty
               throw Failure(conv::kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
             point = leading16(list.at(point - 1));
           }

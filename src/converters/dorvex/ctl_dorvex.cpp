@@ -221,6 +221,11 @@ QVariant ctlDorvex::startConv() {
     }
     if (!writeSections(*this)) return {};
     output_.commit(outputPath_);
+    if (const int n = deviceValues_.unreadableDates; n > 0)
+      show(QStringLiteral("%1 date(s) of the EFM file could not be read and were written as zeros, the first \"%2\".")
+               .arg(n)
+               .arg(deviceValues_.firstUnreadableDate),
+           Icon::Exclamation);
     output_.clear();
     return true;
   } catch (const Failure& f) {

@@ -41,8 +41,26 @@ void zeros(ctlDorvex& c, qint32& position, int n) {
   for (int i = 0; i < n; ++i) c.WriteField(conv::fillValue(), kUint8, position, 1);
 }
 
-void byte(ctlDorvex& c, const QString& text, qint32& position) { c.WriteField(text, kUint8, position, 1); }
+bool numberOf(const QString& text, double& out);
+
+// A byte the section holds: a number from 0 to 255, or the run ends (the
+// field writer's zero would pass a wrong value off as written).
+void byte(ctlDorvex& c, const QString& text, qint32& position) {
+  double v = 0;
+  if (!numberOf(text, v)) throw Failure(conv::kTypeMismatch, QStringLiteral("Type mismatch: \"%1\" is no number").arg(text));
+  const double whole = std::nearbyint(v);
+  if (whole < 0 || whole > 255)
+    throw Failure(conv::kOverflow, QStringLiteral("Overflow: %1 does not fit a byte").arg(text.trimmed()));
+  c.WriteField(QString::number(static_cast<int>(whole)), kUint8, position, 1);
+}
 void byte(ctlDorvex& c, int value, qint32& position) { byte(c, QString::number(value), position); }
+
+// A number the record holds as "FL": the run ends for a text that is none.
+void real(ctlDorvex& c, const QString& text, qint32& position) {
+  double v = 0;
+  if (!numberOf(text, v)) throw Failure(conv::kTypeMismatch, QStringLiteral("Type mismatch: \"%1\" is no number").arg(text));
+  c.WriteField(text, QStringLiteral("FL"), position, 4);
+}
 
 bool numberOf(const QString& text, double& out) {
   QString t = text.trimmed();
@@ -92,6 +110,15 @@ QString part(const QString& tlp, const char* name) { return conv::TlpPart(tlp, Q
 
 }  // namespace
 
+conv::DateParts splitFileTime(ctlDorvex& c, QString& text) {
+  conv::DateParts parts = conv::SplitDateTime(text);
+  if (parts.unreadable) {
+    DeviceSectionValues& v = c.deviceValues();
+    if (v.unreadableDates++ == 0) v.firstUnreadableDate = text;
+  }
+  return parts;
+}
+
 void WriteDateTime(ctlDorvex& c, const conv::DateParts& parts, qint32& position) {
   for (const QString* p : {&parts.second, &parts.minute, &parts.hour, &parts.day, &parts.month, &parts.year})
     byte(c, *p, position);
@@ -113,7 +140,7 @@ void WriteHeaderSection(ctlDorvex& c) {
                   QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
   QString uploaded = required(st, 2);
   const QString who = required(st, 1);
-  const conv::DateParts when = conv::SplitDateTime(uploaded);
+  const conv::DateParts when = splitFileTime(c, uploaded);
   const DeviceSectionValues& v = c.deviceValues();
   byte(c, v.mPt15Param0, position);
   byte(c, v.mPt15Param1, position);
@@ -201,12 +228,12 @@ void WriteAlarmSection(ctlDorvex& c) {
     int taken = 0;
     while (taken < kMaxLogRecords && st.step()) {
       QString when = required(st, 2);
-      const conv::DateParts parts = conv::SplitDateTime(when);
+      const conv::DateParts parts = splitFileTime(c, when);
       byte(c, required(st, 0), position);
       byte(c, required(st, 1), position);
       WriteDateTime(c, parts, position);
       c.WriteField(required(st, 3), QStringLiteral("AC"), position, 10);
-      c.WriteField(required(st, 4), QStringLiteral("FL"), position, 4);
+      real(c, required(st, 4), position);
       ++taken;
       c.pump();
     }
@@ -266,7 +293,7 @@ void WriteEventSection(ctlDorvex& c) {
   while (taken < kMaxLogRecords && st.step()) {
     ++taken;
     QString when = required(st, 2);
-    const conv::DateParts parts = conv::SplitDateTime(when);
+    const conv::DateParts parts = splitFileTime(c, when);
     const qint16 eventType = int16Of(required(st, 0));
     const qint16 eventCode = int16Of(required(st, 7));
     QString tlp = required(st, 1);
@@ -328,7 +355,7 @@ void WriteEventSection(ctlDorvex& c) {
           byte(c, part(tlp, "L"), position);
           WriteDateTime(c, parts, position);
           c.WriteField(required(st, 6), QStringLiteral("AC"), position, 10);
-          c.WriteField(newValue, QStringLiteral("FL"), position, 4);
+          real(c, newValue, position);
           break;
         case 145: {
           byte(c, 145, position);

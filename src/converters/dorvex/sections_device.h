@@ -20,7 +20,14 @@ struct DeviceSectionValues {
   qint16 mNumMeterRuns = 0;  // as read; the run writes at most five meter blocks
   qint16 mMaxAlarms = 0;
   qint16 mMaxEvents = 0;
+  // The upload, alarm and event times the run could not read (written as
+  // zeros), and the first of them.
+  int unreadableDates = 0;
+  QString firstUnreadableDate;
 };
+// Takes a time of the EFM file apart for a record, counting it when it is
+// no date.
+conv::DateParts splitFileTime(ctlDorvex& c, QString& text);
 
 // The size of one alarm or event record and the most of each a file holds.
 constexpr int kLogRecordSize = 22;
