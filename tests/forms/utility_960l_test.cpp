@@ -269,8 +269,9 @@ TEST_F(Utility960L, FailedReadsAndWritesSayWhatFailedAndSendNothingMore) {
       sim->setFaultChooser({});
       EXPECT_EQ(messages->texts().value(0), QString::fromLatin1(c.message));
       EXPECT_EQ(site->configurationLock->requestsTaken() + site->configurationLock->requestsRefused(), 0);
-      if (c.button == frmUtility960L::kButtonRollbackCurrent)
+      if (c.button == frmUtility960L::kButtonRollbackCurrent) {
         EXPECT_EQ(site->configurationLock->commands().size(), commands);
+      }
       EXPECT_EQ(lockState(), 0);
     }
   });
