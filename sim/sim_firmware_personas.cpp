@@ -299,6 +299,8 @@ std::vector<std::pair<QString, Persona>> radioModulePersonas() {
       {"fw-960-nrm-3.60", "960", "3.60", "1.10"},   {"fw-960-nrm-3.70", "960", "3.70", "1.10"},
       {"fw-960-nrm-1.00-3.60", "960", "3.60", "1.00"}, {"fw-960l-nrm-1.40", "960l", "1.40", "1.01"},
       {"fw-960l-nrm-1.50", "960l", "1.50", "1.01"},
+      // Before the stale data timeout of the radio network (3.60).
+      {"fw-960-nrm-3.50", "960", "3.50", "1.10"},
   };
   std::vector<std::pair<QString, Persona>> all;
   for (const Made& m : kMade) {
