@@ -9,7 +9,13 @@
 
 #include "common/bound_control.h"
 #include "common/network_window.h"
+#include "device/device_link_facts.h"
 #include "rtunet/frm_rtu_network.h"
+#include "rtunet/rtu_network_support.h"
+#include "shell/shell_services.h"
+#include "shell/tree_window.h"
+#include "ui/mouse_pointer.h"
+#include "views/views.h"
 #include "ui/tab_strip.h"
 
 namespace shelltest {
@@ -71,6 +77,59 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;
     });
+
+// A remote network device in a view of its own, through the access point
+// that passes frames addressed to the device on to it.
+class RtuNetworkRemoteConnect : public PersonaProgramTest {
+ protected:
+  static std::shared_ptr<clsView> viewKeyed(const QString& prefix) {
+    for (const std::shared_ptr<clsView>& v : gViews().NewEnum())
+      if (v->Key().startsWith(prefix)) return v;
+    return nullptr;
+  }
+  static qint16 ownAddress(const clsView& view, bool group) {
+    const RequestAddresses* from = view.as<RequestAddresses>();
+    return from ? (group ? from->AppGroup() : from->AppAddress()) : qint16(0);
+  }
+};
+
+TEST_F(RtuNetworkRemoteConnect, TheDeviceAnswersInAViewAndTreeWindowOfItsOwn) {
+  const std::shared_ptr<clsView> ap = connectTo("rtunet-ap-960-3.70-passthru", {QStringLiteral("--silent-network-device"), QStringLiteral("3")});
+  ASSERT_TRUE(ap) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  const int before = gViews().Count();
+  // Device 3 does not answer: nothing stays, and nothing is said but by the caller.
+  messages->clear();
+  EXPECT_FALSE(RtuNetworkSupport::Net_ConnectToKiv(3, 13, 2, ownAddress(*ap, false), ownAddress(*ap, true)));
+  EXPECT_EQ(gViews().Count(), before);
+  EXPECT_FALSE(viewKeyed(QStringLiteral("On Line - Remote Device")));
+  EXPECT_EQ(gViews().ActiveView(), ap);
+  EXPECT_EQ(ui::screenMousePointer(), ui::MousePointer::Default);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+
+  // Device 2 answers at its own address as the Kiv960 it is.
+  ASSERT_TRUE(RtuNetworkSupport::Net_ConnectToKiv(2, 12, 2, ownAddress(*ap, false), ownAddress(*ap, true)))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  const std::shared_ptr<clsView> remote = viewKeyed(QStringLiteral("On Line - Remote Device 2"));
+  ASSERT_TRUE(remote);
+  EXPECT_EQ(gViews().Count(), before + 1);
+  EXPECT_TRUE(remote->IsRemoteDeviceView());
+  EXPECT_EQ(remote->ViewType(), 1);
+  EXPECT_EQ(remote->KivType(), 6);
+  EXPECT_EQ(remote->KivProtocolVersion(), QStringLiteral("3.70"));
+  EXPECT_EQ(remote->ConfigData()->KivAddress(), 12);
+  EXPECT_EQ(remote->ConfigData()->KivGroup(), 2);
+  EXPECT_EQ(gViews().ActiveView(), remote);
+  ShellTreeWindow* tree = treeWindowOf(*remote);
+  ASSERT_TRUE(tree);
+  EXPECT_TRUE(tree->Enabled());
+  EXPECT_NE(tree, treeWindowOf(*ap));
+  EXPECT_EQ(ui::screenMousePointer(), ui::MousePointer::Default);
+  // Closing its tree window ends the view; the access point's stays.
+  shellServices().closeTreeWindow(remote);
+  flushDeletes();
+  EXPECT_FALSE(viewKeyed(QStringLiteral("On Line - Remote Device")));
+  EXPECT_EQ(gViews().Count(), before);
+}
 
 }  // namespace
 }  // namespace shelltest
