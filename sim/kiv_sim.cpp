@@ -68,6 +68,7 @@ struct Simulator::Impl {
   std::map<std::uint8_t, Answer> answers;
   std::deque<Fault> faults;
   Simulator::FaultChooser faultChooser;
+  Simulator::PassThrough passThrough;
   int replyDelayMs = 0;
   int requestsBeforeDrop = -1;  // below 0: the line never drops
   int baud = 0;
@@ -132,8 +133,12 @@ struct Simulator::Impl {
     while (line.rx.size() >= 1) {
       const auto* rx = reinterpret_cast<const std::uint8_t*>(line.rx.constData());
       const qsizetype have = line.rx.size();
-      bool candidate = rx[frame::kPosDestAddress] == address &&
-                       (have <= frame::kPosDestGroup || rx[frame::kPosDestGroup] == group) &&
+      const bool own = rx[frame::kPosDestAddress] == address &&
+                       (have <= frame::kPosDestGroup || rx[frame::kPosDestGroup] == group);
+      const bool passed = !own && passThrough.passes &&
+                          passThrough.passes(rx[frame::kPosDestAddress],
+                                             have <= frame::kPosDestGroup ? -1 : int(rx[frame::kPosDestGroup]));
+      bool candidate = (own || passed) &&
                        (have <= frame::kPosDataLength || rx[frame::kPosDataLength] <= frame::kMaxDataLength);
       if (!candidate) {
         line.dropReceived(1);
@@ -216,6 +221,25 @@ struct Simulator::Impl {
     const auto* rq = reinterpret_cast<const std::uint8_t*>(request.constData());
     const std::uint8_t opcode = rq[frame::kPosOpcode];
     const QByteArray requestData = request.mid(frame::kPosData, rq[frame::kPosDataLength]);
+    const std::uint8_t to = rq[frame::kPosDestAddress];
+    const std::uint8_t toGroup = rq[frame::kPosDestGroup];
+    if ((to != address || toGroup != group) && passThrough.answer) {
+      // A device behind this one answers from its own address.
+      std::optional<QByteArray> data;
+      std::uint8_t replyOpcode = opcode;
+      try {
+        data = passThrough.answer(to, toGroup, opcode, requestData);
+      } catch (const ErrorAnswer& refusal) {
+        replyOpcode = frame::kErrorOpcode;
+        data = QByteArray(1, static_cast<char>(refusal.code & 0xFF));
+      }
+      if (!data) return;
+      const QByteArray reply =
+          frame::build(rq[frame::kPosSrcAddress], rq[frame::kPosSrcGroup], to, toGroup, replyOpcode, *data);
+      replyBytes += reply.size();
+      line.send(reply, arrivedUs);
+      return;
+    }
 
     std::optional<Fault> fault;
     if (!faults.empty()) {
@@ -328,6 +352,8 @@ void Simulator::injectFault(const Fault& fault, int count) {
 }
 
 void Simulator::clearFaults() { d->faults.clear(); }
+
+void Simulator::setPassThrough(PassThrough passThrough) { d->passThrough = std::move(passThrough); }
 
 void Simulator::setFaultChooser(FaultChooser chooser) { d->faultChooser = std::move(chooser); }
 Simulator::FaultChooser Simulator::faultChooser() const { return d->faultChooser; }

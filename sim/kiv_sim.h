@@ -97,6 +97,22 @@ class Simulator {
   // request arrived, as a slow device answers (0: at once, the start value).
   void setReplyDelay(int ms);
 
+  // --- devices reached through this one ---------------------------------------
+  // Requests addressed to another device that this one passes on, as an
+  // access point does for the devices behind it. `passes` says whether a
+  // request to that address and group (-1: not yet received) is passed on;
+  // `answer` gives its reply data as that device answers it (or throws
+  // ErrorAnswer for an error reply), none when that device is silent. The
+  // reply comes from that device's address; this device's faults do not
+  // apply to it.
+  struct PassThrough {
+    std::function<bool(std::uint8_t address, int group)> passes;
+    std::function<std::optional<QByteArray>(std::uint8_t address, std::uint8_t group, std::uint8_t opcode,
+                                            const QByteArray& requestData)>
+        answer;
+  };
+  void setPassThrough(PassThrough passThrough);
+
   // --- speed ----------------------------------------------------------------
   // Throttles to a line rate of 10 bits a byte: a request counts as arrived one
   // wire time after its first byte, and replies leave at the rate. 0: no throttle.

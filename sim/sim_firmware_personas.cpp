@@ -299,6 +299,8 @@ std::vector<std::pair<QString, Persona>> radioModulePersonas() {
       {"fw-960-nrm-3.60", "960", "3.60", "1.10"},   {"fw-960-nrm-3.70", "960", "3.70", "1.10"},
       {"fw-960-nrm-1.00-3.60", "960", "3.60", "1.00"}, {"fw-960l-nrm-1.40", "960l", "1.40", "1.01"},
       {"fw-960l-nrm-1.50", "960l", "1.50", "1.01"},
+      // Before the stale data timeout of the radio network (3.60).
+      {"fw-960-nrm-3.50", "960", "3.50", "1.10"},
   };
   std::vector<std::pair<QString, Persona>> all;
   for (const Made& m : kMade) {
@@ -413,6 +415,16 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
     Persona ap = rtunetFlagship("960", "3.70", true);
     ap.networkDevices = {{2, QStringLiteral("rtunet-node-960-3.70")}, {3, QStringLiteral("rtunet-node-237-1.90")}};
     all.emplace_back(QStringLiteral("rtunet-ap-960-3.70"), ap);
+    {
+      // Its devices 2 and 3 at addresses of their own (group 2, addresses 12
+      // and 13), which the access point passes frames on to.
+      Persona passing = ap;
+      for (int i : {2, 3}) {
+        passing.values.push_back({173, i, 3, numberBytes(2, 1)});
+        passing.values.push_back({173, i, 4, numberBytes(10 + i, 1)});
+      }
+      all.emplace_back(QStringLiteral("rtunet-ap-960-3.70-passthru"), passing);
+    }
     // The same access point running a user program ("Pump Control" in slot 0)
     // that adds user point type 200 ("Pump Data", one point).
     ap.numPoints[94] = std::max(ap.numPoints[94], 1);

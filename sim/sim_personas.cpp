@@ -2293,7 +2293,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   }
   if (flagship(reported) || persona.dictionaryType == 10) installUserPrograms960(device, store, userData);
   if (persona.numPoints.count(122)) installZefraKernel(store);
-  if (!persona.networkDevices.empty()) installRtuNetRemotes(device, persona.networkDevices, dictionaryPath);
+  if (!persona.networkDevices.empty()) installRtuNetRemotes(device, persona.networkDevices, dictionaryPath, &store);
   reportAddress(device, store);
 }
 

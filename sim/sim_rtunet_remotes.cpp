@@ -111,7 +111,7 @@ bool RtuNetRemotes::answer(const QByteArray& request, QByteArray& reply) {
 }
 
 void installRtuNetRemotes(Device& ap, const std::vector<std::pair<int, QString>>& devices,
-                          const QString& dictionaryPath) {
+                          const QString& dictionaryPath, const PointStore* apStore) {
   auto net = std::make_shared<RtuNetRemotes>();
   for (const auto& [number, name] : devices) {
     const std::optional<Persona> persona = namedPersona(name);
@@ -142,6 +142,36 @@ void installRtuNetRemotes(Device& ap, const std::vector<std::pair<int, QString>>
     if (!net->answer(data, reply)) throw ErrorAnswer{5};
     return reply;
   });
+  if (!apStore) return;
+  // The device of a commissioned entry whose address and group are these; 0: none.
+  const auto deviceAt = [apStore, weak](std::uint8_t address, int group) -> int {
+    std::shared_ptr<RtuNetRemotes> n = weak.lock();
+    if (!n || address == 0) return 0;
+    for (int number : n->numbers()) {
+      const int point = number - 1;
+      if (byteAt(apStore->value(173, point, 14), 0) != 1) continue;
+      if (byteAt(apStore->value(173, point, 4), 0) != address) continue;
+      if (group >= 0 && byteAt(apStore->value(173, point, 3), 0) != group) continue;
+      return number;
+    }
+    return 0;
+  };
+  Simulator::PassThrough pass;
+  pass.passes = [deviceAt](std::uint8_t address, int group) { return deviceAt(address, group) != 0; };
+  pass.answer = [deviceAt, weak](std::uint8_t address, std::uint8_t group, std::uint8_t opcode,
+                                 const QByteArray& data) -> std::optional<QByteArray> {
+    std::shared_ptr<RtuNetRemotes> n = weak.lock();
+    const int number = deviceAt(address, group);
+    if (!n || number == 0 || n->silent.count(number)) return std::nullopt;
+    Device* device = n->device(number);
+    const Device::Handler handler = device ? device->handler(opcode) : Device::Handler();
+    if (!handler) return QByteArray();
+    const QByteArray reply = handler(data);
+    const QByteArray marker = errorReply(0).chopped(1);
+    if (reply.size() == marker.size() + 1 && reply.startsWith(marker)) throw ErrorAnswer{byteAt(reply, marker.size())};
+    return reply;
+  };
+  sim.setPassThrough(std::move(pass));
 }
 
 RtuNetRemotes* rtunetRemotes(const Device& ap) {

@@ -19,6 +19,7 @@
 namespace kivsim {
 
 class Device;
+class PointStore;
 
 // One inner request as the access point passed it on.
 struct NetworkFrame {
@@ -65,9 +66,12 @@ class RtuNetRemotes {
 
 // Puts the devices (number, persona name) behind the access point `ap`,
 // their points typed by the kiv.mdb at `dictionaryPath`, and answers
-// opcode 205 on it.
+// opcode 205 on it. With the access point's points `apStore`, the access
+// point also passes on frames addressed to a device's own address and group
+// (parameters 4 and 3 of its entry in the commissioned list, point type 173,
+// while the entry is commissioned): the device answers them as itself.
 void installRtuNetRemotes(Device& ap, const std::vector<std::pair<int, QString>>& devices,
-                          const QString& dictionaryPath);
+                          const QString& dictionaryPath, const PointStore* apStore = nullptr);
 // The network behind the access point `ap` (null when it has none).
 RtuNetRemotes* rtunetRemotes(const Device& ap);
 

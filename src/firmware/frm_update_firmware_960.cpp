@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "db/connection.h"
 #include "device/kiv_utility_requests.h"
+#include "device/radio_module_firmware.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/device_identity.h"
@@ -61,15 +62,6 @@ constexpr int kLastIoPlace = 239;
 // The radio module's firmware version: parameter 6 of its slot's module point.
 constexpr qint16 kModulePointType = 139;
 constexpr qint16 kModuleVersionParameter = 6;
-// A radio module firmware above this one needs a controller firmware of at least the gate's.
-const QString kRadioModuleNewer = QStringLiteral("1.00");
-struct RadioModuleGate {
-  qint16 kivType;
-  QString below;
-  const char* controller;
-};
-const RadioModuleGate kRadioModuleGates[] = {{6, QStringLiteral("3.70"), "Kiv960 Firmware: "},
-                                             {15, QStringLiteral("1.50"), "Kiv960L Firmware: "}};
 // The lock: point type 91, parameter 51, from these versions on.
 constexpr qint16 kSystemPointType = 91;
 constexpr qint16 kLockParameter = 51;
@@ -314,19 +306,13 @@ void frmUpdateFirmware_960::CheckNrmFirmwareCompatibility(const qint16& slot) {
     ParameterList version = parameterList({{kModulePointType, slot, kModuleVersionParameter}});
     ConfigSource* source = mParentView->Config();
     const QString text = source && source->ReadValues(version) == 0 ? source->ValueText(version[0]) : QStringLiteral("?");
-    const QString module = text.mid(5, 4);
+    const QString module = radiomodule::moduleVersionOf(text);
     const ConfigDataStore* data = mParentView->ConfigData();
     const QString tested = data ? data->KivProtocolVersion : QString();
-    QString controller;
-    for (const RadioModuleGate& gate : kRadioModuleGates)
-      if (gate.kivType == mParentView->KivType() && rt::compareVersionText(tested, gate.below) < 0 &&
-          rt::compareVersionText(module, kRadioModuleNewer) > 0)
-        controller = QString::fromLatin1(gate.controller);
+    const QString controller = radiomodule::incompatibleControllerLabel(mParentView->KivType(), tested, module);
     if (controller.isEmpty()) return;
-    warn(QStringLiteral("Warning there is incompatible firmware between the controller and the module. Please take "
-                        "action to correct this incompatiblity by upgrading the controller or the module.") +
-             kCrLf + kCrLf + controller + mParentView->KivProtocolVersion() + kCrLf + QStringLiteral("NRM Firmware: ") +
-             module,
+    warn(radiomodule::incompatibilityWarningHead() + kCrLf + kCrLf + controller + mParentView->KivProtocolVersion() +
+             kCrLf + QStringLiteral("NRM Firmware: ") + module,
          QStringLiteral("Warning"));
   } catch (const rt::Error& e) {
     warn(QStringLiteral("NRM Firmware Check Error ") + QString::number(e.number()) + kCrLf + e.description());

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QResizeEvent>
@@ -24,6 +25,7 @@
 #include "device/device_exchange.h"
 #include "device/device_link_facts.h"
 #include "device/kiv_header.h"
+#include "device/radio_module_firmware.h"
 #include "dictionary/config_source.h"
 #include "formkit/control_arrays.h"
 #include "formkit/form_utils.h"
@@ -43,6 +45,8 @@
 #include "rtunet/rtu_net_tree.h"
 #include "rtunet/rtu_network_support.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
+#include "runtime/version_text.h"
 #include "shell/popup_item_caption.h"
 #include "shell/registry.h"
 #include "shell/tree_window.h"
@@ -415,6 +419,9 @@ bool frmRtuNetwork::ShowTheForm() {
   setCaption(QStringLiteral("RTU Network ") + QString::number(state_.mNetworkId) +
              (station.isEmpty() ? QString() : QStringLiteral(" - ") + station));
   if (mParentView && mParentView->KivType() == 10) bindSmallSeries();
+  // The Kiv960 keeps a stale data timeout from firmware 3.60 on.
+  if (mParentView && mParentView->KivType() == 6 && !rt::versionAtLeast(controllerVersion(), QStringLiteral("3.60")))
+    hideStaleDataTimeout();
   Load();
   if (!self) return false;
   if (!ui::showInMainArea(this, [self] {
@@ -431,6 +438,8 @@ bool frmRtuNetwork::ShowTheForm() {
     if (self && isLoaded()) Unload();
     return false;
   }
+  CheckModuleFirmware();
+  if (!self) return false;
   setupDeviceGrids();
   // A file has no access point to read, scan, discover on or identify: its
   // lists and design are the file's.
@@ -439,6 +448,32 @@ bool frmRtuNetwork::ShowTheForm() {
   showApplicableTabs();
   layOutDesign();
   openNetworkDesign();
+  return true;
+}
+
+QString frmRtuNetwork::controllerVersion() const {
+  const ConfigDataStore* data = mParentView ? mParentView->ConfigData() : nullptr;
+  return data ? data->KivProtocolVersion : QString();
+}
+
+void frmRtuNetwork::hideStaleDataTimeout() {
+  ui::TextBox& box = TextBox(27);
+  // Older firmware has no such parameter: it is not read either.
+  unbindControl(box);
+  box.setVisible(false);
+  if (QLabel* caption = box.captionLabel()) caption->setVisible(false);
+  control(controlarray::kLabel, 27).setVisible(false);
+}
+
+bool frmRtuNetwork::CheckModuleFirmware() {
+  // The Marlix 237's module is checked by its own module panel.
+  if (!mParentView || mParentView->KivType() == 10) return false;
+  const QString module = radiomodule::moduleVersionOf(TextBox(4).Text());
+  const QString label = radiomodule::incompatibleControllerLabel(mParentView->KivType(), controllerVersion(), module);
+  if (label.isEmpty()) return false;
+  ui::msgBox(radiomodule::incompatibilityWarningHead() + rt::kCrLf + rt::kCrLf + QLatin1Char(' ') + label +
+                 mParentView->KivProtocolVersion() + rt::kCrLf + QStringLiteral(" NRM Firmware: ") + module,
+             ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("Warning"));
   return true;
 }
 

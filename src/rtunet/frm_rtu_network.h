@@ -370,6 +370,13 @@ class frmRtuNetwork : public BoundForm {
   // Finds the view's network configuration file, makes its working copy,
   // loads the design and shows the devices in the tree.
   void openNetworkDesign();
+  // The controller's firmware version as identified.
+  QString controllerVersion() const;
+  // The Stale Data Timeout row hidden and left unread (a Kiv960 before 3.60).
+  void hideStaleDataTimeout();
+  // The warning when the radio module's firmware is too new for the
+  // controller's; true when it was given.
+  bool CheckModuleFirmware();
   // The Marlix 237 keeps its radio module's fields on point type 20.
   void bindSmallSeries();
   qint16 modulePointType() const;

@@ -4,6 +4,7 @@
 // again from the design tree's popup, and the point tags of a device's I/O
 // points (kept in the working copy once read).
 #include "rtunet/frm_rtu_network.h"
+#include "rtunet/rtu_network_support.h"
 
 #include <QStringList>
 
@@ -132,6 +133,10 @@ bool frmRtuNetwork::DownloadNetConfig() {
       ok = false;
       downloadFailures_ << QStringLiteral("1 - network configuration file ") + DeviceFileSupport::kNetConfigFileName;
     }
+    if (!self) return false;
+    // The network's clocks brought together once the access point holds the design.
+    const std::shared_ptr<clsView> ap = parentClsView();
+    if (ap && !RtuNetworkSupport::ForceTimeSync(*ap, static_cast<qint16>(s.mModuleLogical + 1))) ok = false;
     if (!self) return false;
   }
   status(QString());

@@ -27,6 +27,7 @@ class Writer {
   void u8(qint64 v, const QString& what) { put(fits(v, 0, 255, what), 1); }
   void i16(qint64 v, const QString& what) { put(fits(v, -32768, 32767, what), 2); }
   void i32(qint64 v, const QString& what) { put(fits(v, -2147483648LL, 2147483647LL, what), 4); }
+  void u32(qint64 v, const QString& what) { put(fits(v, 0, 4294967295LL, what), 4); }
   // A data ID: any number a 16-bit field holds as its low 16 bits.
   void dataId(qint64 v, const QString& what) { put(fits(v, 0, 65535, what), 2); }
   void f32(float v) {
@@ -117,7 +118,8 @@ void writeHeader(Writer& w, const NetCfgHeader& h, qint64 size, qint64 timeStamp
   w.u8(h.NetworkId, QStringLiteral("The network ID"));
   w.u8(1, QString());
   w.i32(size, QStringLiteral("The file size"));
-  w.i32(timeStamp, QStringLiteral("The time stamp"));
+  // Seconds since 1970, unsigned: past 2038 too.
+  w.u32(timeStamp, QStringLiteral("The time stamp"));
   w.i32(h.NextDataId, QStringLiteral("The next data ID"));
   w.i16(devices, QStringLiteral("The device count"));
   w.i16(exports, QStringLiteral("The export count"));
@@ -223,7 +225,7 @@ std::optional<NetCfgHeader> netCfgHeader(const QByteArray& bytes) {
   h.NetworkId = r.u8();
   h.FormatVersion = r.u8();
   h.FileSize = r.i32();
-  h.TimeStamp = r.i32();
+  h.TimeStamp = static_cast<qint64>(r.u32raw(4));
   h.NextDataId = r.i32();
   h.DeviceCount = r.i16();
   h.ExportCount = r.i16();

@@ -612,30 +612,38 @@ void ReadDeviceList(db::Connection& cn, RtuNetDesign& d) {
 // --- the file's name ---------------------------------------------------------------------------
 
 QString stationForFileName(const QString& station) {
+  // A part of one file name: no separators, wildcards, characters a file
+  // name cannot hold, control characters, nor a ".." that could climb.
   QString s = station.trimmed();
   for (QChar& c : s)
-    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32 || c == QChar(0x7f)) c = QLatin1Char('_');
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('*') || c == QLatin1Char('?') ||
+        c == QLatin1Char(':') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('|') ||
+        c == QLatin1Char('"') || c.unicode() < 32 || c == QChar(0x7f))
+      c = QLatin1Char('_');
+  while (s.contains(QLatin1String(".."))) s.replace(QLatin1String(".."), QLatin1String("_"));
   return s;
 }
 
 QString findNetworkFile(const QString& folder, qint16 networkId, const QString& station) {
-  // Names are compared as they are written, case and all: on this system
-  // "Pump" and "PUMP" are two stations.
+  // The folder's names match whatever their case, as they do where the
+  // files are shared with other PCs; a name of the very case wins over one
+  // that differs only in case.
   const QString marker = QStringLiteral("D-V-");
   const QString tail = marker + stationForFileName(station) + QStringLiteral(".ncf");
   const QStringList found = QDir(folder).entryList(QDir::Files, QDir::Name);
-  for (const QString& name : found) {
-    if (!name.startsWith(QLatin1Char('N'))) continue;
-    // The number after the "N" is the network's, not a longer one that starts alike.
-    qsizetype end = 1;
-    while (end < name.size() && name.at(end).isDigit() && name.at(end).unicode() < 128) ++end;
-    bool ok = false;
-    if (name.mid(1, end - 1).toInt(&ok) != networkId || !ok) continue;
-    // The station is all that follows the first "D-V-" after the number.
-    const qsizetype at = name.indexOf(marker, end);
-    if (at < 0 || QStringView(name).mid(at) != tail) continue;
-    return QDir(folder).filePath(name);
-  }
+  for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
+    for (const QString& name : found) {
+      if (!name.startsWith(QLatin1Char('N'), cs)) continue;
+      // The number after the "N" is the network's, not a longer one that starts alike.
+      qsizetype end = 1;
+      while (end < name.size() && name.at(end).isDigit() && name.at(end).unicode() < 128) ++end;
+      bool ok = false;
+      if (name.mid(1, end - 1).toInt(&ok) != networkId || !ok) continue;
+      // The station is all that follows the first "D-V-" after the number.
+      const qsizetype at = name.indexOf(marker, end, cs);
+      if (at < 0 || QStringView(name).mid(at).compare(tail, cs) != 0) continue;
+      return QDir(folder).filePath(name);
+    }
   return {};
 }
 

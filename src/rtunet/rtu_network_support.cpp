@@ -4,10 +4,21 @@
 
 #include <cmath>
 
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_data.h"
+#include "device/device_link_facts.h"
 #include "dictionary/config_source.h"
+#include "dictionary/db_support.h"
+#include "dictionary/parameter_values.h"
+#include "link/status_line.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "shell/registry.h"
+#include "shell/shell_services.h"
+#include "shell/tree_window.h"
 #include "ui/interaction.h"
+#include "ui/main_area.h"
+#include "ui/mouse_pointer.h"
 #include "views/views.h"
 
 namespace {
@@ -15,6 +26,12 @@ namespace {
 // The access point's list of network devices and an entry's commissioned state.
 constexpr qint16 kDeviceListPointType = 173;
 constexpr qint16 kCommissionedParameter = 14;
+// The clock synchronisation of the network: the radio module's parameter 24;
+// on the Marlix 237 its clock point's.
+constexpr qint16 kRadioPointType = 139;
+constexpr qint16 kTimeSyncParameter = 24;
+constexpr qint16 kSmallClockPointType = 13;
+constexpr qint16 kOnlineView = 1;
 
 }  // namespace
 
@@ -49,6 +66,71 @@ QList<qint16> GetCommissionedDevices(clsView& view) {
     if ((whole || ok) && std::llround(v) == 1) commissioned.push_back(i);
   }
   return commissioned;
+}
+
+bool ForceTimeSync(clsView& view, qint16 modulePoint) {
+  ConfigSource* config = view.Config();
+  if (!config) throw rt::Error(rt::kObjectNotSet);
+  const ParameterKey key = view.KivType() == 10 ? ParameterKey{kSmallClockPointType, 1, 1}
+                                                : ParameterKey{kRadioPointType, modulePoint, kTimeSyncParameter};
+  ParameterList list = parameterList({key});
+  list[0].value = ParameterValue::text(QStringLiteral("1"));
+  if (config->WriteValues(list) == 0) return true;
+  ui::msgBox(QStringLiteral("Force Rtu Network Time Sync - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+  return false;
+}
+
+bool Net_ConnectToKiv(qint16 iDevice, qint16 iKivAddress, qint16 iKivGroup, qint16 iAppAddress, qint16 iAppGroup) {
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  KivReadWriteSupport::UpdateStatusBar(QString());
+  bool result = false;
+  std::shared_ptr<clsView> view;
+  try {
+    auto data = std::make_shared<clsKivData>();
+    auto kiv = std::make_shared<clsKiv>();
+    kiv->ConfigData(data);
+    data->KivAddress(iKivAddress);
+    data->KivGroup(iKivGroup);
+    if (auto* from = data->as<RequestAddresses>()) {
+      from->AppAddress(iAppAddress);
+      from->AppGroup(iAppGroup);
+    }
+    if (kiv->ReadInitialKivInfo(false)) {
+      const QString key = QStringLiteral("On Line - Remote Device ") + QString::number(iDevice);
+      view = gViews().Add(key, kOnlineView, key);
+      if (view) {
+        std::shared_ptr<ShellTreeWindow> tree = shellServices().newTreeWindow(ui::mainArea());
+        view->Config(kiv);
+        view->ConfigTree(tree);
+        view->ConfigData(data);
+        data->mParentView(view.get());
+        view->KivType(data->KivType);
+        view->KivProtocolVersion(data->KivProtocolVersion);
+        view->IsRemoteDeviceView(true);
+        view->KivDirectoryKivId(0);
+        if (tree) tree->mView(view);
+        gViews().ActiveView(view);
+        if (!tree) throw rt::Error(rt::kObjectNotSet);
+        // Its events wait until the tree is whole.
+        tree->Enabled(false);
+        tree->Tag(key);
+        tree->Caption(viewCaption({key, DbSupport::GetKivTypeName(*view), data->StationName()}));
+        tree->BuildTree();
+        tree->Show();
+        tree->Enabled(true);
+        result = true;
+      }
+    }
+  } catch (const rt::Error& e) {
+    ui::msgBox(QStringLiteral(":Net_ConnectToKiv Error ") + QString::number(e.number()) + rt::kCrLf + e.description(),
+               ui::Buttons::OK, ui::Icon::None);
+    // A view that never got its parts does not stay in the list.
+    if (view && !result) shellServices().closeTreeWindow(view);
+    result = false;
+  }
+  programRegistry().EnablePassThroughMenuItems();
+  ui::setScreenMousePointer(ui::MousePointer::Default);
+  return result;
 }
 
 }  // namespace RtuNetworkSupport

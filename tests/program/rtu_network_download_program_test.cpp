@@ -162,11 +162,16 @@ TEST_F(RtuNetworkDownloadProgram, DownloadChangesWritesTheDevicesAndSavesWhatWas
   EXPECT_LT(lockWritten, firstPassed) << log.join(QLatin1Char('\n')).toStdString();
 
   messages->clear();
+  said.clear();
   testui::press(*f, 12);
   settle(100);
   // Device 3's communication has failed (the access point's list says so):
   // its import waits, and the download says it did not bring it in line.
   EXPECT_EQ(messages->texts(), deviceThreeFailed) << shown().toStdString();
+  // The access point was told to bring the network's clocks together, at its radio module.
+  const QStringList downloadLog = simulatorSaid();
+  const QString sync = QStringLiteral("^kivsim: list 139\\.%1\\.24").arg(f->state().mModuleLogical + 1);
+  EXPECT_GE(downloadLog.indexOf(QRegularExpression(sync)), 0) << downloadLog.join(QLatin1Char('\n')).toStdString();
   const rtunet::RtuNetworkState& s = f->state();
   for (qint16 e : {1, 2}) {
     EXPECT_TRUE(s.mExports[static_cast<size_t>(e)].Downloaded) << e;

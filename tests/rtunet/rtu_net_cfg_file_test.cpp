@@ -67,6 +67,20 @@ TEST(NetCfgFile, AnEmptyDesignIsItsHeaderAlone) {
   EXPECT_EQ(h->TimeStamp, 0x12345678);
 }
 
+// The time stamp is unsigned: a stamp past 2038 is written and read as it is.
+TEST(NetCfgFile, ATimeStampFrom2038OnKeepsItsValue) {
+  NetCfgImage image;
+  image.header.NetworkId = 7;
+  for (const qint64 stamp : {qint64(0x80000000LL), qint64(0xFFFFFFFFLL)}) {
+    QStringList faults;
+    const QByteArray bytes = rtunet::encodeNetCfg(image, stamp, &faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral(" | ")).toStdString();
+    const std::optional<rtunet::NetCfgHeader> h = rtunet::netCfgHeader(bytes);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->TimeStamp, stamp);
+  }
+}
+
 TEST(NetCfgFile, RecordsLieAtTheirOffsets) {
   const NetCfgImage image = sample();
   QStringList faults;

@@ -382,10 +382,13 @@ TEST(NetConfigFileName, TheFileIsFoundByNetworkAndStation) {
       {{"N31D-V-Plant.ncf", "N3xD-V-Plant.ncf", "N3D-V-Other.ncf", "N3D-V-Plant.txt"}, 3, " Plant ", "N3xD-V-Plant.ncf"},
       {{"N31D-V-Plant.ncf", "N3xD-V-Plant.ncf"}, 31, "Plant", "N31D-V-Plant.ncf"},
       {{"N31D-V-Plant.ncf", "N3xD-V-Plant.ncf"}, 0, "Plant", ""},
-      // Names are compared with their case: "Pump" and "PUMP" are two stations.
-      {{"N7D-V-PUMP.ncf"}, 7, "Pump", ""},
+      // Names match whatever their case; the very case wins where both are there.
+      {{"N7D-V-PUMP.ncf"}, 7, "Pump", "N7D-V-PUMP.ncf"},
       {{"N7D-V-PUMP.ncf", "N7D-V-Pump.ncf"}, 7, "Pump", "N7D-V-Pump.ncf"},
-      {{"n7D-V-Pump.ncf", "N7d-v-Pump.ncf", "N7D-V-Pump.NCF"}, 7, "Pump", ""},
+      {{"n7d-v-pump.NCF"}, 7, "Pump", "n7d-v-pump.NCF"},
+      // A station name is made one safe part of a file name before it is looked for.
+      {{"N7D-V-A_B.ncf"}, 7, "A/B", "N7D-V-A_B.ncf"},
+      {{"N7D-V-__etc_.ncf"}, 7, "../etc*", "N7D-V-__etc_.ncf"},
       // The station is all that follows the first "D-V-": station "D-V-A"'s file is not station "A"'s.
       {{"N7D-V-D-V-A.ncf"}, 7, "A", ""},
       {{"N7D-V-D-V-A.ncf"}, 7, "D-V-A", "N7D-V-D-V-A.ncf"},
@@ -404,6 +407,10 @@ TEST(NetConfigFileName, TheFileIsFoundByNetworkAndStation) {
         << c.network << " " << c.station;
   }
   EXPECT_EQ(newNetworkFileName(0, QStringLiteral("A/B")), QStringLiteral("N0D-V-A_B.ncf"));
+  // Nothing of a station's name leaves the folder or names more than one file.
+  EXPECT_EQ(newNetworkFileName(3, QStringLiteral("..\\..\\x")), QStringLiteral("N3D-V-____x.ncf"));
+  EXPECT_EQ(newNetworkFileName(3, QStringLiteral("....")), QStringLiteral("N3D-V-__.ncf"));
+  EXPECT_EQ(newNetworkFileName(3, QStringLiteral("P?mp*|\"<>:\tA")), QStringLiteral("N3D-V-P_mp_______A.ncf"));
 }
 
 }  // namespace
