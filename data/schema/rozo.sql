@@ -151,36 +151,55 @@ CREATE TABLE tValidTurbineVolumeTLPs971 (
   RozoIndex INTEGER NOT NULL CHECK (RozoIndex BETWEEN 1 AND 74),
   AverageTypeID INTEGER NOT NULL
 ) STRICT;
--- ours: the averaging and rate types (AvgRateType) each item accepts.
+-- ours: the averaging and rate types (AvgRateType) each item accepts, in
+-- the flagship series' codes: 1 averages (straight 0, flow dependent 1 and
+-- 2, flow weighted 3 and 4); 2 a rate per day accumulated (13); 3 a total
+-- (0); 4 a rate per hour accumulated (12). A rate accumulated at another
+-- rate than its own would give another quantity, so it maps nothing.
 CREATE TABLE tAverageTypes971 (
   AverageTypeID INTEGER PRIMARY KEY,
   AverageType1 INTEGER, AverageType2 INTEGER, AverageType3 INTEGER, AverageType4 INTEGER, AverageType5 INTEGER
 ) STRICT;
 INSERT INTO tAverageTypes971 VALUES (1, 0, 1, 2, 3, 4);
-INSERT INTO tAverageTypes971 VALUES (2, 0, 1, 2, 3, 4);
+INSERT INTO tAverageTypes971 VALUES (2, 13, NULL, NULL, NULL, NULL);
 INSERT INTO tAverageTypes971 VALUES (3, 0, 0, 0, 0, 0);
+INSERT INTO tAverageTypes971 VALUES (4, 12, NULL, NULL, NULL, NULL);
 -- ours: the hour's flow time, inputs, factors, volume and energy of the run
--- (positions 4 to 74; 1 to 3 are never written). Archive types: 128
--- average, 129 accumulate, 130 current value, 134 totalize.
+-- (positions 4 to 74; 1 to 3 are never written), from the parameters the
+-- meter history templates archive. Archive types: 128 average, 129
+-- accumulate, 130 current value, 134 totalize. Positions: 4 flow time
+-- (minutes), 5 differential pressure or uncorrected flow, 6 static
+-- pressure, 7 temperature, 8 pressure extension, 9 multiplier, 10 corrected
+-- volume, 11 energy, 12 Zf, 13 Fpb, 14 Ftb, 15 expansion factor, 16
+-- uncorrected volume. The volume and energy come from the accumulated rate
+-- (per day or per hour) or from the totalized accumulator, whichever the
+-- segment logs.
 INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 28, 134, 4, 3);
 INSERT INTO tValidOrficeVolumeTLPs971 VALUES (113, 1, 26, 128, 5, 1);
 INSERT INTO tValidOrficeVolumeTLPs971 VALUES (113, 1, 28, 128, 6, 1);
 INSERT INTO tValidOrficeVolumeTLPs971 VALUES (113, 1, 30, 128, 7, 1);
 INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 4, 128, 8, 1);
 INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 12, 128, 9, 1);
-INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 2, 129, 10, 2);
+INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 0, 129, 10, 2);
+INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 2, 129, 10, 4);
 INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 23, 134, 10, 3);
-INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 3, 129, 11, 2);
+INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 1, 129, 11, 2);
+INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 3, 129, 11, 4);
 INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 33, 134, 11, 3);
 INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 9, 128, 12, 1);
 INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 10, 128, 13, 1);
 INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 11, 128, 14, 1);
 INSERT INTO tValidOrficeVolumeTLPs971 VALUES (114, 1, 7, 128, 15, 1);
-INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 28, 134, 4, 3);
+INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 21, 134, 4, 3);
 INSERT INTO tValidTurbineVolumeTLPs971 VALUES (115, 1, 14, 128, 5, 1);
 INSERT INTO tValidTurbineVolumeTLPs971 VALUES (115, 1, 16, 128, 6, 1);
 INSERT INTO tValidTurbineVolumeTLPs971 VALUES (115, 1, 18, 128, 7, 1);
-INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 2, 129, 10, 2);
-INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 23, 134, 10, 3);
-INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 3, 129, 11, 2);
-INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 33, 134, 11, 3);
+INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 8, 128, 9, 1);
+INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 0, 129, 10, 2);
+INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 2, 129, 10, 4);
+INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 16, 134, 10, 3);
+INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 1, 129, 11, 2);
+INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 3, 129, 11, 4);
+INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 26, 134, 11, 3);
+INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 7, 128, 12, 1);
+INSERT INTO tValidTurbineVolumeTLPs971 VALUES (116, 1, 31, 134, 16, 3);

@@ -510,6 +510,17 @@ void frmConvertEfmFile::cmdButton_Click(int index) {
   try {
     switch (index) {
       case kStart: {
+        // A period that ends before it starts holds nothing: refused before
+        // any file is opened or written.
+        if (filterType_ != efmconv::kAgaDet && DTPicker(0).Value().date() > DTPicker(1).Value().date()) {
+          const QString refusal = QStringLiteral("The start date %1 is after the end date %2: choose a period that ends on "
+                                                 "or after the day it starts.")
+                                      .arg(DTPicker(0).Value().date().toString(QStringLiteral("MM/dd/yyyy")),
+                                           DTPicker(1).Value().date().toString(QStringLiteral("MM/dd/yyyy")));
+          setStatus(QStringLiteral("Conversion not started."));
+          ui::msgBox(refusal, ui::Buttons::OK, ui::Icon::Warning);
+          break;
+        }
         cmdButton(kStart).setEnabled(false);
         setStatus(QStringLiteral("Converting EFM File(s). .."));
         MeterList().setVisible(true);
@@ -647,13 +658,12 @@ void frmConvertEfmFile::StartConversion_CFX_ROZO() {
           if (!self) return;
           // A component that answers False did not write this meter's files.
           if (result.typeId() == QMetaType::Bool && !result.toBool()) {
-            if (!refusedStart) {
-              QString line = QStringLiteral("FAILED: ") + name + QStringLiteral(" (") + meterName + QStringLiteral(")");
-              if (filter->lastErrorNumber() != 0)
-                line += QStringLiteral(" (Error ") + QString::number(filter->lastErrorNumber()) + QStringLiteral(": ") +
-                        filter->lastErrorText() + QLatin1Char(')');
-              log(line);
-            }
+            // Every meter that failed is named, with its own error.
+            QString line = QStringLiteral("FAILED: ") + name + QStringLiteral(" (") + meterName + QStringLiteral(")");
+            if (filter->lastErrorNumber() != 0)
+              line += QStringLiteral(" (Error ") + QString::number(filter->lastErrorNumber()) + QStringLiteral(": ") +
+                      filter->lastErrorText() + QLatin1Char(')');
+            log(line);
             refusedStart = true;
             fileFailed(name);
             continue;

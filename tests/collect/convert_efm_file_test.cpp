@@ -2,13 +2,16 @@
 // plug-ins of the test's own plug-in folder: what is offered, the rules of
 // the output names (prefix, cleaned meter names, unique names), single- and
 // multi-file runs with a refused file, a cancel between meters and a
-// refusing start, and the opening after a collection.
+// refusing start, a period that ends before it starts, and the opening
+// after a collection.
 #include <gtest/gtest.h>
 
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QFile>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -445,18 +448,19 @@ TEST_F(ConvertTest, TheShippedDorvexConverterIsOfferedAndAFailedFileIsLoggedWith
   EXPECT_EQ(f.mFilter()->lastErrorNumber(), 94);
 }
 
-// The ROZO converter that ships: offered for the flagship series, and a
+// The ROZO converter that ships: offered for the flagship series, and each
 // meter it cannot convert is logged with the meter and the converter's own
 // error while the other meters' files are written.
 TEST_F(ConvertTest, TheShippedRozoConverterLogsAFailedMeterWithItsError) {
   QDir(dir.path()).mkpath(QStringLiteral("plugins"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/Brennic.so"),
                           QDir(plugin::pluginFolder()).filePath(QStringLiteral("Brennic.so"))));
-  const QString file = efm(QStringLiteral("run.efm"), 6, {QStringLiteral("Run A"), QStringLiteral("Run B")});
+  const QString file =
+      efm(QStringLiteral("run.efm"), 6, {QStringLiteral("Run A"), QStringLiteral("Run B"), QStringLiteral("Run C")});
   {
     db::Connection cn(file, db::OpenMode::ReadWrite);
     cn.execute(QStringLiteral("UPDATE tFileInformation SET FirmwareVersionAtCreate = 'W68001X    Ver3.30'"));
-    // Run A on station 1, which logs to segment 2; Run B names no station.
+    // Run A on station 1, which logs to segment 2; Runs B and C name no station.
     cn.execute(QStringLiteral("INSERT INTO tConfigData (ConfigHeaderID, PointType, PointNumber, Parameter, Value) VALUES "
                               "(1, 113, 1, 11, '0'), (1, 113, 1, 21, '0'), (1, 113, 1, 25, '103,0,0'), (1, 113, 1, 27, '103,1,0'), "
                               "(1, 113, 1, 29, '106,0,0'), (1, 112, 1, 12, '2')"));
@@ -467,15 +471,59 @@ TEST_F(ConvertTest, TheShippedRozoConverterLogsAFailedMeterWithItsError) {
   f.OptionButton_Click(frmConvertEfmFile::kRozo);
   chooseFiles(f);
   ASSERT_EQ(f.EfmFileList1().ListCount(), 1);
-  ASSERT_EQ(f.MeterList().ListCount(), 2);
+  ASSERT_EQ(f.MeterList().ListCount(), 3);
   testui::press(f, frmConvertEfmFile::kSelectAll);
   chooseTarget(f);
   testui::press(f, frmConvertEfmFile::kStart);
-  EXPECT_TRUE(f.logText().contains(QStringLiteral("FAILED: run.efm (Run B) (Error 13: Type mismatch: the station of meter 'Run B'")))
-      << f.logText().toStdString();
+  for (const char* meter : {"Run B", "Run C"})
+    EXPECT_TRUE(f.logText().contains(QStringLiteral("FAILED: run.efm (%1) (Error 13: Type mismatch: the station of meter '%1'")
+                                         .arg(QString::fromLatin1(meter))))
+        << meter << "\n" << f.logText().toStdString();
   EXPECT_EQ(outputs(), (QStringList{QStringLiteral("Run A.ana"), QStringLiteral("Run A.arm"), QStringLiteral("Run A.evt"),
                                     QStringLiteral("Run A.vol")}));
   EXPECT_EQ(f.statusText(), QStringLiteral("Conversion FAILED."));
+}
+
+// A period whose start lies after its end is refused when Start is pressed,
+// with a message that says so, before any file is opened or written; the
+// same period the right way round converts.
+TEST_F(ConvertTest, AStartDateAfterTheEndDateIsRefusedBeforeAnyFileIsWritten) {
+  QDir(dir.path()).mkpath(QStringLiteral("plugins"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/Brennic.so"),
+                          QDir(plugin::pluginFolder()).filePath(QStringLiteral("Brennic.so"))));
+  const QString file = efm(QStringLiteral("run.efm"), 6, {QStringLiteral("Run A")});
+  {
+    db::Connection cn(file, db::OpenMode::ReadWrite);
+    cn.execute(QStringLiteral("UPDATE tFileInformation SET FirmwareVersionAtCreate = 'W68001X    Ver3.30'"));
+    cn.execute(QStringLiteral("INSERT INTO tConfigData (ConfigHeaderID, PointType, PointNumber, Parameter, Value) VALUES "
+                              "(1, 113, 1, 11, '0'), (1, 113, 1, 21, '0'), (1, 113, 1, 25, '103,0,0'), (1, 113, 1, 27, '103,1,0'), "
+                              "(1, 113, 1, 29, '106,0,0'), (1, 112, 1, 12, '2')"));
+  }
+  frmConvertEfmFile& f = open();
+  f.OptionButton(frmConvertEfmFile::kRozo).radioButton()->click();
+  chooseFiles(f);
+  ASSERT_EQ(f.MeterList().ListCount(), 1);
+  testui::press(f, frmConvertEfmFile::kSelectAll);
+  chooseTarget(f);
+  f.DTPicker(0).dateTimeEdit()->setDate(QDate(2024, 3, 16));
+  f.DTPicker(1).dateTimeEdit()->setDate(QDate(2024, 3, 15));
+  messages->clear();
+  testui::press(f, frmConvertEfmFile::kStart);
+  EXPECT_EQ(joined(), QStringLiteral("The start date 03/16/2024 is after the end date 03/15/2024: choose a period that ends on "
+                                     "or after the day it starts."));
+  EXPECT_EQ(messages->messages.back().icon, ui::Icon::Warning);
+  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion not started."));
+  EXPECT_FALSE(f.logText().contains(QStringLiteral("COMPLETED"))) << f.logText().toStdString();
+  EXPECT_TRUE(outputs().isEmpty()) << outputs().join(QLatin1Char(',')).toStdString();
+  EXPECT_TRUE(f.cmdButton(frmConvertEfmFile::kStart).Enabled()) << "the period can be mended and started again";
+
+  f.DTPicker(0).dateTimeEdit()->setDate(QDate(2024, 3, 15));
+  f.DTPicker(1).dateTimeEdit()->setDate(QDate(2024, 3, 16));
+  messages->clear();
+  testui::press(f, frmConvertEfmFile::kStart);
+  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion COMPLETED.")) << f.logText().toStdString();
+  EXPECT_EQ(outputs(), (QStringList{QStringLiteral("Run A.ana"), QStringLiteral("Run A.arm"), QStringLiteral("Run A.evt"),
+                                    QStringLiteral("Run A.vol")}));
 }
 
 // The shipped converter converts a whole batch from the window: a DET file

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <deque>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -542,6 +543,117 @@ TEST_F(RozoComponent, AWholeRunGivesItsLinesInEveryLocale) {
   }
   std::setlocale(LC_ALL, cLocale.c_str());
   QLocale::setDefault(before);
+}
+
+// The volumes of history that the program's own meter history templates
+// set up, with the shipped rozo.mdb: the flow time, the corrected volume and
+// the energy land in their positions (4, 10, 11) for an orifice and for a
+// turbine run, the inputs in theirs.
+TEST_F(RozoComponent, TheMeterHistoryTemplatesGiveFlowTimeVolumeAndEnergy) {
+  struct Case {
+    const char* templateTable;
+    int meter, pointType, logical, station, segment;
+    std::map<QString, double> values;  // by "point type,parameter"
+    std::map<int, QString> positions;  // what each position must hold
+  };
+  const Case cases[] = {
+      {"tHistoryDefAGA3_960", 0, 113, 0, 0, 3,
+       {{"114,28", 60}, {"114,23", 1234.5}, {"114,0", 1234.5}, {"114,33", 987.25}, {"114,1", 987.25}, {"113,28", 350.5},
+        {"113,30", 61.25}},
+       {{4, "60"}, {10, "1234.5"}, {11, "987.25"}, {6, "350.5"}, {7, "61.25"}}},
+      {"tHistoryDefAGA7_960", 2, 115, 1, 1, 4,
+       {{"116,21", 59}, {"116,16", 2345.5}, {"116,0", 2345.5}, {"116,1", 876.5}, {"115,16", 410.75}, {"115,18", 55.5},
+        {"116,8", 1.5}},
+       {{4, "59"}, {10, "2345.5"}, {11, "876.5"}, {6, "410.75"}, {7, "55.5"}, {9, "1.5"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templateTable);
+    const QList<QStringList> rows =
+        testdb::rows(gKivDbFile(), QStringLiteral("SELECT PointType, Parameter, ArchiveType, AvgRateType FROM %1 ORDER BY HistoryDefID")
+                                       .arg(QString::fromLatin1(c.templateTable)));
+    ASSERT_FALSE(rows.isEmpty());
+    std::vector<rozotest::HistoryPoint> points;
+    std::vector<double> values;
+    for (const QStringList& r : rows) {
+      // A template row's logical: the station's for point type 112, else the meter's.
+      const int logical = r.at(0) == QLatin1String("112") ? c.station : c.logical;
+      points.push_back({static_cast<int>(points.size()), QStringLiteral("%1, %2, %3").arg(r.at(0)).arg(logical).arg(r.at(1)),
+                        r.at(2).toInt(), r.at(3).toInt()});
+      const auto v = c.values.find(r.at(0) + QLatin1Char(',') + r.at(1));
+      values.push_back(v == c.values.end() ? 3.25 : v->second);
+    }
+    FlagshipEfm efm = site();
+    efm.segment(c.segment, points);
+    efm.record(QDateTime(kFirst, QTime(10, 0)), values);
+    open(efm.write(path(QStringLiteral("templates.efm"))));
+    const QString out = base(QString::fromLatin1(c.templateTable));
+    ASSERT_TRUE(convert(c.meter, out)) << component->lastErrorText().toStdString();
+    const QStringList vol = lines(out + QStringLiteral(".vol"));
+    ASSERT_EQ(vol.size(), 1);
+    const QStringList fields = vol.at(0).split(QLatin1Char(','));
+    ASSERT_EQ(fields.size(), 74);
+    for (const auto& [position, text] : c.positions) EXPECT_EQ(fields.at(position - 1), text) << "position " << position;
+  }
+}
+
+// A reading the device logged without a value (stored as Null) is an empty
+// item, never a zero; alone it makes no analysis line.
+TEST_F(RozoComponent, AReadingWithoutAValueIsWrittenEmpty) {
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  FlagshipEfm efm = site();
+  efm.segment(3, {{0, QStringLiteral("114, 0, 28"), 134, 0}, {1, QStringLiteral("112, 0, 26"), 128, 0},
+                  {2, QStringLiteral("112, 0, 27"), 128, 0}});
+  efm.record(QDateTime(kFirst, QTime(10, 0)), {none, none, 2.5});
+  efm.record(QDateTime(kFirst, QTime(11, 0)), {0, none, none});
+  open(efm.write(path(QStringLiteral("site.efm"))));
+  ASSERT_TRUE(convert(0, base())) << component->lastErrorText().toStdString();
+  const QStringList vol = lines(base(QStringLiteral("meter.vol")));
+  ASSERT_EQ(vol.size(), 2);
+  EXPECT_EQ(vol.at(0).split(QLatin1Char(',')).at(3), QString()) << "no flow time logged: " << vol.at(0).toStdString();
+  EXPECT_EQ(vol.at(1).split(QLatin1Char(',')).at(3), QStringLiteral("0")) << "a logged zero stays";
+  const QStringList ana = lines(base(QStringLiteral("meter.ana")));
+  ASSERT_EQ(ana.size(), 1) << "the 11:00 readings hold no gas quality value";
+  const QStringList fields = ana.at(0).split(QLatin1Char(','));
+  EXPECT_EQ(fields.at(1), QStringLiteral("03/15/2024 10:00"));
+  EXPECT_EQ(fields.at(5), QString()) << "position 6";
+  EXPECT_EQ(fields.at(6), QStringLiteral("2.5")) << "position 7";
+}
+
+// A period that ends before it starts, or a lookup database that is empty
+// or no database at all: refused with a message that says so, before any
+// file is written.
+TEST_F(RozoComponent, APeriodEndingBeforeItStartsIsRefused) {
+  open(site().write(path(QStringLiteral("site.efm"))));
+  EXPECT_FALSE(convert(0, base(), kLast, kFirst));
+  EXPECT_EQ(component->lastErrorNumber(), 5);
+  EXPECT_EQ(component->lastErrorText(),
+            QStringLiteral("The period starts on 03/16/2024, after its end on 03/15/2024: nothing to convert."));
+  EXPECT_TRUE(host.percents.empty());
+  EXPECT_TRUE(QDir(path(QStringLiteral("out"))).isEmpty());
+  // One day is a period.
+  EXPECT_TRUE(convert(0, base(), kFirst, kFirst)) << component->lastErrorText().toStdString();
+}
+
+TEST_F(RozoComponent, ALookupDatabaseThatIsEmptyOrNoDatabaseIsNamed) {
+  const QString rozo = QDir(appFolder).filePath(QStringLiteral("rozo.mdb"));
+  const QString file = site().write(path(QStringLiteral("site.efm")));
+  for (const QByteArray& contents : {QByteArray(), QByteArray("not a database at all, just some text", 37)}) {
+    ASSERT_TRUE(QFile::remove(rozo));
+    {
+      QFile f(rozo);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(contents);
+    }
+    bool valid = true;
+    EXPECT_TRUE(open(file, &valid).isEmpty());
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(component->lastErrorNumber(), 1001) << contents.size();
+    EXPECT_EQ(component->lastErrorText(),
+              QStringLiteral("The lookup database ") + QDir::toNativeSeparators(rozo) + QStringLiteral(" is empty or not a database."))
+        << contents.size();
+    EXPECT_FALSE(convert(0, base()));
+    EXPECT_TRUE(QDir(path(QStringLiteral("out"))).isEmpty());
+  }
 }
 
 }  // namespace

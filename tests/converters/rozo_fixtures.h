@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <vector>
 
 #include "common/test_databases.h"
@@ -105,7 +106,8 @@ class FlagshipEfm {
     points_ = points;
     return *this;
   }
-  // One periodic record: a value per history point.
+  // One periodic record: a value per history point; NaN, a reading the
+  // device had no value for, is stored as Null as the collection stores it.
   FlagshipEfm& record(const QDateTime& stamp, const std::vector<double>& values) {
     records_.push_back({stamp, values});
     return *this;
@@ -147,7 +149,7 @@ class FlagshipEfm {
                    .arg(r + 1).arg(records_[r].first.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         for (size_t i = 0; i < records_[r].second.size() && i < points_.size(); ++i)
           sql << QStringLiteral("INSERT INTO tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID, Value) VALUES (1, %1, %2, %3);")
-                     .arg(i + 1).arg(r + 1).arg(records_[r].second[i], 0, 'g', 17);
+                     .arg(i + 1).arg(r + 1).arg(valueText(records_[r].second[i]));
       }
     }
     sql << QStringLiteral("COMMIT;");
@@ -156,6 +158,9 @@ class FlagshipEfm {
   }
 
  private:
+  static QString valueText(double value) {
+    return std::isnan(value) ? QStringLiteral("NULL") : QString::number(value, 'g', 17);
+  }
   int kivType_;
   std::vector<ConfigRow> config_;
   std::vector<Event> events_;

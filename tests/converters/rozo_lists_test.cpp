@@ -1,12 +1,15 @@
 // The pieces of the ROZO converter that stand alone: the parts of a TLP
 // text, the list tests with their wildcards and Null values, the numbers'
 // text and the lines' bytes, and a set of files replacing its targets
-// together.
+// together or not at all, with the permissions the umask leaves.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+
+#include <ios>
 
 #include "converters/core/failure.h"
 #include "converters/core/line_writer.h"
@@ -89,9 +92,10 @@ TEST(RozoLists, NumbersAreWrittenInTheirGeneralFormWithAPoint) {
   struct Case { double value; const char* text; };
   const Case cases[] = {
       {0, "0"},          {100, "100"},       {-2.5, "-2.5"},          {static_cast<double>(0.1f), "0.1"},
-      {0.1, "0.1"},      {1234567, "1234567"}, {1.0 / 3, "0.3333333333333333"}, {1e15, "1E+15"},
+      {0.1, "0.1"},      {1234567, "1234567"}, {1.0 / 3, "0.33333334"}, {1e15, "1E+15"},
       {123456789012345.0, "123456789012345"}, {0.00001, "0.00001"}, {1e-6, "1E-06"},
-      {static_cast<double>(52.9f), "52.9"}, {-1.5e20, "-1.5E+20"},
+      {static_cast<double>(52.9f), "52.9"}, {52.9, "52.9"}, {-1.5e20, "-1.5E+20"},
+      {1021.123456789, "1021.1235"}, {16777217, "16777217"}, {1e300, "1E+300"}, {2.5e-50, "2.5E-50"},
   };
   for (const Case& c : cases) EXPECT_EQ(conv::numberText(c.value), QString::fromLatin1(c.text)) << c.text;
 }
@@ -130,6 +134,53 @@ TEST(RozoLists, AFileSetReplacesItsTargetsOnlyWhenEveryOneIsWritten) {
   EXPECT_EQ(fa.readAll(), QByteArray("new"));
   EXPECT_TRUE(QFile::exists(b));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+// A target that cannot be replaced (here a folder of that name) after
+// others were: the set is all or nothing, so those are put back as they
+// were and no staged file or kept copy is left.
+TEST(RozoLists, AFileSetPutsBackWhatItReplacedWhenALaterTargetCannotBeReplaced) {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  {
+    QFile f(d.filePath(QStringLiteral("m.evt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old events");
+  }
+  ASSERT_TRUE(d.mkpath(QStringLiteral("m.vol")));
+  conv::FileSet set;
+  set.add(d.filePath(QStringLiteral("m.evt")), "new events");
+  set.add(d.filePath(QStringLiteral("m.arm")), "new alarms");
+  set.add(d.filePath(QStringLiteral("m.vol")), "volumes");
+  try {
+    set.commit();
+    ADD_FAILURE() << "a folder was replaced by a file";
+  } catch (const conv::Failure& f) {
+    EXPECT_EQ(f.number(), conv::kPermissionDenied);
+    EXPECT_TRUE(f.text().contains(QStringLiteral("m.vol"))) << f.text().toStdString();
+  }
+  QFile evt(d.filePath(QStringLiteral("m.evt")));
+  ASSERT_TRUE(evt.open(QIODevice::ReadOnly));
+  EXPECT_EQ(evt.readAll(), QByteArray("old events"));
+  EXPECT_EQ(d.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+            (QStringList{QStringLiteral("m.evt"), QStringLiteral("m.vol")}));
+}
+
+// New files take what the umask leaves of rw-rw-rw-.
+TEST(RozoLists, AFileSetHonoursTheUmask) {
+  QTemporaryDir dir;
+  const mode_t before = ::umask(0);
+  for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(002)}) {
+    ::umask(mask);
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("m%1.ana").arg(mask, 0, 8));
+    conv::FileSet set;
+    set.add(path, "x");
+    set.commit();
+    struct stat info;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+  }
+  ::umask(before);
 }
 
 }  // namespace

@@ -122,7 +122,13 @@ QString ROZO::EfmFileOpen(QStringList& meters, bool& valid) {
     const QString rozo = QDir(appPath_).filePath(QStringLiteral("rozo.mdb"));
     if (!QFileInfo::exists(rozo))
       throw Failure(conv::kFileNotFound, QStringLiteral("The lookup database ") + rozo + QStringLiteral(" is missing."));
-    db.attachReadOnly(rozo, kRozoSchema);
+    try {
+      db.attachReadOnly(rozo, kRozoSchema);
+    } catch (const Failure& f) {
+      if (f.number() != conv::kInvalidFile) throw;
+      throw Failure(conv::kInvalidFile, QStringLiteral("The lookup database ") + QDir::toNativeSeparators(rozo) +
+                                            QStringLiteral(" is empty or not a database."));
+    }
     conv::sql::Statement st(db, QStringLiteral("SELECT PointType, PointNumber, Value FROM main.tConfigData "
                                                "WHERE PointType IN (113, 115) AND Parameter = 0 "
                                                "ORDER BY PointType, PointNumber"));
@@ -211,6 +217,12 @@ QVariant ROZO::startConv() {
     setError(conv::kTypeMismatch, QStringLiteral("Type mismatch: the period of the conversion is not set."));
     return false;
   }
+  if (startDay_ > endDay_) {
+    setError(conv::kInvalidArgument, QStringLiteral("The period starts on %1, after its end on %2: nothing to convert.")
+                                         .arg(startDay_.toString(QStringLiteral("MM/dd/yyyy")),
+                                              endDay_.toString(QStringLiteral("MM/dd/yyyy"))));
+    return false;
+  }
   if (!outputConfirmed_) {
     if (anyOutputExists() && ask(QStringLiteral("Overwrite existing file?")) != EfmConverterHost::Answer::OK) {
       setError(conv::kCancelled, QStringLiteral("The existing files are not to be replaced."));
@@ -220,6 +232,8 @@ QVariant ROZO::startConv() {
   }
   progress(25);
   conv::sql::Database& db = efm_.database();
+  history_ = {};
+  historyRead_ = false;
   try {
     loadConfig();
     db.exec(QStringLiteral("BEGIN"));
@@ -246,9 +260,13 @@ QVariant ROZO::startConv() {
     files.commit();
     progress(100);
   } catch (const Failure& f) {
+    history_ = {};
+    historyRead_ = false;
     setError(f.number(), f.text());
     return false;
   }
+  history_ = {};
+  historyRead_ = false;
   outputConfirmed_ = false;
   return {};
 }

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QHash>
 #include <QVector>
+#include <optional>
 
 #include "collect/efm_converter.h"
 #include "converters/core/efm_access.h"
@@ -100,9 +101,9 @@ class ROZO final : public EfmConverter, private conv::MessageSink {
   struct HistoryRow {
     QDateTime stamp;
     QString tlp, archiveType, avgRateType;
-    double value = 0;
+    std::optional<double> value;  // none where the device logged no value
   };
-  QVector<HistoryRow> historyRows();
+  const QVector<HistoryRow>& historyRows();
   std::pair<qint64, qint64> periodBounds() const;
   bool isOrifice() const { return meterPointType_ == 113; }
 
@@ -125,6 +126,8 @@ class ROZO final : public EfmConverter, private conv::MessageSink {
   bool dictionaryLoaded_ = false;
   conv::PointTypeList pointTypes_;
   conv::ParameterList parameters_;
+  QVector<HistoryRow> history_;
+  bool historyRead_ = false;
   int yieldCount_ = 0;
   int errorNumber_ = 0;
   QString errorText_;

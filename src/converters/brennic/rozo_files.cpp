@@ -49,33 +49,42 @@ std::pair<qint64, qint64> ROZO::periodBounds() const {
           std::abs(conv::secondsSince1970(QDateTime(endDay_, QTime(23, 59, 59), Qt::UTC)))};
 }
 
-QVector<ROZO::HistoryRow> ROZO::historyRows() {
-  // The periodic history of the meter's segment within the period; the
-  // time stamps compared as instants.
+const QVector<ROZO::HistoryRow>& ROZO::historyRows() {
+  // The periodic history of the meter's segment within the period, read
+  // once per run. The stored stamps are ISO text ("yyyy-MM-dd HH:mm:ss"), so
+  // the days of the period bound the query through the stamps' index; each
+  // stamp is then compared as an instant.
+  if (historyRead_) return history_;
+  history_.clear();
   const auto [lo, hi] = periodBounds();
+  const QString isoDay = QStringLiteral("yyyy-MM-dd");
   conv::sql::Statement st(
       efm_.database(),
-      QStringLiteral("SELECT pp.TLP, pp.ArchiveType, pp.AvgRateType, d.Value, ts.TimeStamp FROM main.tHistoryData AS d "
-                     "JOIN main.tHistoryPointParameters AS pp ON pp.HistoryPointID = d.HistoryPointID "
+      QStringLiteral("SELECT pp.TLP, pp.ArchiveType, pp.AvgRateType, d.Value, ts.TimeStamp FROM main.tTimeStamps AS ts "
+                     "JOIN main.tHistoryData AS d ON d.TimeStampID = ts.TimeStampID "
                      "JOIN main.tHistoryDataHeader AS h ON h.HistoryDataHeaderID = d.HistoryDataHeaderID "
+                     "JOIN main.tHistoryPointParameters AS pp ON pp.HistoryPointID = d.HistoryPointID "
                      "JOIN main.tHistorySegmentParameters AS s ON s.HistorySegmentID = h.HistorySegmentID "
                      "  AND s.HistorySegmentID = pp.HistorySegmentID "
-                     "JOIN main.tTimeStamps AS ts ON ts.TimeStampID = d.TimeStampID "
-                     "WHERE h.HistoryTypeID = 1 AND s.SegmentNumber = ?1"),
-      {static_cast<qint64>(conv::leadingNumber(historySegment_))});
-  QVector<HistoryRow> rows;
+                     "WHERE ts.TimeStamp >= ?2 AND ts.TimeStamp < ?3 AND h.HistoryTypeID = 1 AND s.SegmentNumber = ?1"),
+      {static_cast<qint64>(conv::leadingNumber(historySegment_)), startDay_.toString(isoDay),
+       endDay_.addDays(1).toString(isoDay)});
   while (st.step()) {
+    yield();
     const QDateTime stamp = conv::storedDateTime(st.text(4));
     if (!stamp.isValid()) continue;
     const qint64 s = conv::secondsSince1970(stamp);
     if (s < lo || s > hi) continue;
-    rows.push_back({stamp, st.text(0), st.text(1), st.text(2), st.real(3)});
+    HistoryRow row{stamp, st.text(0), st.text(1), st.text(2), std::nullopt};
+    if (!st.isNull(3)) row.value = st.real(3);
+    history_.push_back(row);
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const HistoryRow& a, const HistoryRow& b) {
+  std::stable_sort(history_.begin(), history_.end(), [](const HistoryRow& a, const HistoryRow& b) {
     if (a.stamp != b.stamp) return a.stamp < b.stamp;
     return a.tlp < b.tlp;
   });
-  return rows;
+  historyRead_ = true;
+  return history_;
 }
 
 void ROZO::PreparePriorityLists(TlpList& validList, TlpList& priorityList) {
@@ -286,15 +295,18 @@ void ROZO::WriteAnalysisFile(conv::LineFile& out) {
   };
   if (source != QLatin1String("0")) {
     // From the history: one line per time stamp that holds a gas quality value.
-    const QVector<HistoryRow> rows = historyRows();
+    // A reading the device had no value for is written as an empty item
+    // and makes no line by itself.
+    const QVector<HistoryRow>& rows = historyRows();
     for (qsizetype i = 0; i < rows.size();) {
       const QDateTime stamp = rows.at(i).stamp;
       bool stored = false;
       for (; i < rows.size() && rows.at(i).stamp == stamp; ++i) {
         yield();
         if (const auto row = conv::FindTlpRow(rows.at(i).tlp, gas)) {
-          items[positionOf(gas.at(*row), 53, QStringLiteral("tGasQuality971"))] = conv::numberText(rows.at(i).value);
-          stored = true;
+          const std::optional<double>& value = rows.at(i).value;
+          items[positionOf(gas.at(*row), 53, QStringLiteral("tGasQuality971"))] = value ? conv::numberText(*value) : QString();
+          stored = stored || value.has_value();
         }
       }
       if (stored) writeLine(stamp.toString(kStampFormat), "CO");
@@ -366,7 +378,7 @@ void ROZO::WriteVolumeFile(conv::LineFile& out) {
     }
   }
   const QString list = isOrifice() ? QStringLiteral("tValidOrficeVolumeTLPs971") : QStringLiteral("tValidTurbineVolumeTLPs971");
-  const QVector<HistoryRow> rows = historyRows();
+  const QVector<HistoryRow>& rows = historyRows();
   QVector<QString> items(75);
   QDateTime previous;
   for (qsizetype i = 0; i < rows.size();) {
@@ -374,7 +386,7 @@ void ROZO::WriteVolumeFile(conv::LineFile& out) {
     for (; i < rows.size() && rows.at(i).stamp == stamp; ++i) {
       const HistoryRow& h = rows.at(i);
       if (const auto row = conv::FindVolumeTlpRow(h.tlp, h.archiveType, h.avgRateType, volumes))
-        items[positionOf(volumes.at(*row), 74, list)] = conv::numberText(h.value);
+        items[positionOf(volumes.at(*row), 74, list)] = h.value ? conv::numberText(*h.value) : QString();
     }
     QDateTime start = previous;
     if (!start.isValid()) {

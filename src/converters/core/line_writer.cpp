@@ -1,13 +1,19 @@
 #include "converters/core/line_writer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <QTimeZone>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <memory>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "converters/core/failure.h"
 #include "converters/core/text1252.h"
@@ -28,46 +34,135 @@ void LineFile::clear() {
 
 void FileSet::add(const QString& path, const QByteArray& bytes) { entries_.push_back({path, bytes}); }
 
+namespace {
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// A new file beside `base` under a name no file has (O_EXCL, never through a
+// link), created with the permissions the umask leaves of rw-rw-rw-.
+int createExclusive(const QByteArray& base, QByteArray& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = base + '.' + QByteArray::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool writeWhole(int fd, const QByteArray& bytes) {
+  const char* at = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    at += n;
+    left -= n;
+  }
+  return ::fsync(fd) == 0;
+}
+
+// A second name for an existing target, so that it can be put back: a hard
+// link where the file system has them, else a copy.
+bool keepBackup(const QByteArray& target, QByteArray& backup) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    backup = target + ".keep." + QByteArray::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
+    if (::link(target.constData(), backup.constData()) == 0) return true;
+    if (errno == EEXIST) continue;
+    break;
+  }
+  QByteArray copy;
+  const int fd = createExclusive(target + ".keep", copy);
+  if (fd < 0) return false;
+  QFile source(QFile::decodeName(target));
+  const bool copied = source.open(QIODevice::ReadOnly) && writeWhole(fd, source.readAll());
+  ::close(fd);
+  if (!copied) {
+    ::unlink(copy.constData());
+    return false;
+  }
+  backup = copy;
+  return true;
+}
+
+}  // namespace
+
 void FileSet::commit() {
-  std::vector<std::unique_ptr<QTemporaryFile>> staged;
-  const auto discard = [&staged] {
-    for (auto& f : staged) f->remove();
+  struct Staged {
+    QByteArray temp, target, backup;
   };
+  std::vector<Staged> staged;
+  const auto discard = [&staged] {
+    for (const Staged& s : staged) {
+      if (!s.temp.isEmpty()) ::unlink(s.temp.constData());
+      if (!s.backup.isEmpty()) ::unlink(s.backup.constData());
+    }
+  };
+  // Every file is written whole beside its target first.
   for (const Entry& e : entries_) {
     const QFileInfo target(e.path);
     if (!target.absoluteDir().exists()) {
       discard();
       throw Failure(kPathNotFound, QStringLiteral("Path not found: ") + target.absolutePath());
     }
-    if (target.isDir() || (target.exists() && !target.isWritable())) {
+    if (target.exists() && !target.isDir() && !target.isWritable()) {
       discard();
       throw Failure(kPermissionDenied, QStringLiteral("Permission denied: ") + e.path);
     }
-    auto file = std::make_unique<QTemporaryFile>(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    file->setAutoRemove(false);
-    if (!file->open()) {
+    Staged s;
+    s.target = QFile::encodeName(target.absoluteFilePath());
+    const int fd = createExclusive(s.target, s.temp);
+    if (fd < 0) {
+      const int error = errno;
       discard();
       throw Failure(kPermissionDenied, QStringLiteral("Permission denied: ") + e.path + QStringLiteral(" (") +
-                                           file->errorString() + QLatin1Char(')'));
+                                           systemError(error) + QLatin1Char(')'));
     }
-    staged.push_back(std::move(file));
-    if (staged.back()->write(e.bytes) != e.bytes.size() || !staged.back()->flush()) {
-      const QString why = staged.back()->errorString();
+    staged.push_back(s);
+    const bool written = writeWhole(fd, e.bytes);
+    const int error = errno;
+    if (::close(fd) != 0 || !written) {
       discard();
-      throw Failure(kPermissionDenied, QStringLiteral("Cannot write ") + e.path + QStringLiteral(": ") + why);
+      throw Failure(kPermissionDenied, QStringLiteral("Cannot write ") + e.path + QStringLiteral(": ") + systemError(error));
     }
-    staged.back()->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                  QFileDevice::ReadOther);
-    staged.back()->close();
   }
+  // The targets that exist keep a second name until every one is replaced.
+  for (Staged& s : staged) {
+    struct stat info;
+    if (::lstat(s.target.constData(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+    if (!keepBackup(s.target, s.backup)) {
+      const int error = errno;
+      s.backup.clear();
+      discard();
+      throw Failure(kPermissionDenied, QStringLiteral("Cannot keep a copy of ") + QFile::decodeName(s.target) +
+                                           QStringLiteral(": ") + systemError(error));
+    }
+  }
+  // Then all are renamed over their targets, or none: a rename that fails
+  // puts the targets replaced before it back.
   for (size_t i = 0; i < staged.size(); ++i) {
-    const QByteArray from = QFile::encodeName(staged[i]->fileName());
-    const QByteArray to = QFile::encodeName(QFileInfo(entries_.at(static_cast<qsizetype>(i)).path).absoluteFilePath());
-    if (std::rename(from.constData(), to.constData()) != 0) {
-      for (size_t j = i; j < staged.size(); ++j) staged[j]->remove();
-      throw Failure(kPermissionDenied, QStringLiteral("Permission denied: ") + entries_.at(static_cast<qsizetype>(i)).path);
+    if (::rename(staged[i].temp.constData(), staged[i].target.constData()) == 0) {
+      staged[i].temp.clear();
+      continue;
     }
+    const int error = errno;
+    for (size_t j = 0; j < i; ++j) {
+      if (staged[j].backup.isEmpty()) {
+        ::unlink(staged[j].target.constData());
+      } else {
+        // Put back; where even that fails, the earlier file stays under
+        // its kept name rather than being lost.
+        ::rename(staged[j].backup.constData(), staged[j].target.constData());
+        staged[j].backup.clear();
+      }
+    }
+    discard();
+    throw Failure(kPermissionDenied, QStringLiteral("Cannot replace ") + QFile::decodeName(staged[i].target) +
+                                         QStringLiteral(": ") + systemError(error));
   }
+  for (const Staged& s : staged)
+    if (!s.backup.isEmpty()) ::unlink(s.backup.constData());
   entries_.clear();
 }
 
@@ -77,11 +172,15 @@ QString numberText(double value) {
   if (value == 0) return QStringLiteral("0");
   char buffer[64];
   std::to_chars_result r;
+  // The devices keep single-precision values: the fewest digits that read
+  // back as the same single-precision number, save for a whole number,
+  // which is written whole while it is written without an exponent, and a
+  // value beyond the single-precision range, written in double precision.
   const float single = static_cast<float>(value);
-  if (static_cast<double>(single) == value)
-    r = std::to_chars(buffer, buffer + sizeof buffer, single, std::chars_format::scientific);
-  else
+  if ((std::abs(value) < 1e15 && value == std::trunc(value)) || single == 0 || std::isinf(single))
     r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  else
+    r = std::to_chars(buffer, buffer + sizeof buffer, single, std::chars_format::scientific);
   const std::string text(buffer, r.ptr);
   // d.dddde±xx
   const size_t e = text.find('e');

@@ -25,13 +25,16 @@ class LineFile {
   int lines_ = 0;
 };
 
-// Files written whole together: each is staged beside its target and, once
-// every one is staged, all are renamed over their targets. A failure before
-// the renames leaves every target as it was.
+// Files written whole together: each is written beside its target and, once
+// every one is, all are renamed over their targets. The targets replaced
+// keep a second name until the last rename has succeeded, so a failure at
+// any step leaves every target as it was. New files take the permissions
+// the umask leaves of rw-rw-rw-.
 class FileSet {
  public:
   void add(const QString& path, const QByteArray& bytes);
-  // Throws Failure (kPathNotFound, kPermissionDenied) when a file cannot be written.
+  // Throws Failure (kPathNotFound, kPermissionDenied) when a file cannot be
+  // written or a target cannot be replaced.
   void commit();
 
  private:
@@ -42,10 +45,10 @@ class FileSet {
   QVector<Entry> entries_;
 };
 
-// A number as text: up to the digits that give the value back (a value
-// that is exactly a single-precision number with that precision's
-// digits), fixed below 1E+15 and from 1E-5, else with an exponent; always
-// a point as the decimal separator.
+// A number as text: the fewest digits that read back as the same
+// single-precision number (the devices' precision; 1/3 gives 0.33333334),
+// a whole number below 1E+15 whole; fixed below 1E+15 and from 1E-5, else
+// with an exponent; always a point as the decimal separator.
 QString numberText(double value);
 
 // Whole seconds from 1 January 1970 00:00:00 to the date and time on the

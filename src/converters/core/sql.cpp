@@ -118,18 +118,35 @@ void Database::close() {
 
 void Database::attachReadOnly(const QString& path, const QString& schema) {
   requireDatabaseFile(path);
-  Statement st(*this, QStringLiteral("ATTACH DATABASE ?1 AS ") + schema,
-               {QString::fromUtf8(fileUri(path, "ro"))});
-  st.step();
-  // A missing file is attached as an empty database: read its schema so
-  // that a file that is not a database fails here, and name a missing one.
-  Statement check(*this, QStringLiteral("SELECT count(*) FROM ") + schema + QStringLiteral(".sqlite_schema"));
-  check.step();
-  if (check.integer(0) == 0) {
-    detach(schema);
+  const auto refuse = [&path] {
     const QFileInfo info(path);
-    throw Failure(kFileNotFound, QStringLiteral("The file '%1' in the folder '%2' holds no tables.")
+    return Failure(kInvalidFile, QStringLiteral("The database '%1' in the folder '%2' is empty or not a database.")
                                      .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())));
+  };
+  try {
+    Statement st(*this, QStringLiteral("ATTACH DATABASE ?1 AS ") + schema, {QString::fromUtf8(fileUri(path, "ro"))});
+    st.step();
+  } catch (const Failure& f) {
+    if (f.number() == kDatabaseError + SQLITE_NOTADB) throw refuse();
+    throw;
+  }
+  // An empty file is attached as an empty database and one that is not a
+  // database is refused only when it is read: read its schema here, with
+  // the reading statement finished before the schema is detached again.
+  bool holdsTables = false;
+  try {
+    Statement check(*this, QStringLiteral("SELECT count(*) FROM ") + schema + QStringLiteral(".sqlite_schema"));
+    holdsTables = check.step() && check.integer(0) > 0;
+  } catch (const Failure&) {
+    holdsTables = false;
+  }
+  if (!holdsTables) {
+    try {
+      detach(schema);
+    } catch (const Failure&) {
+      // Nothing of it is used: the refusal below is what counts.
+    }
+    throw refuse();
   }
 }
 
