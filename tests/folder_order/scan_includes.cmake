@@ -53,6 +53,19 @@ foreach(file IN LISTS converter_files)
   endforeach()
 endforeach()
 
+# The installer checks link none of the program either: they include their
+# own folder alone.
+file(GLOB_RECURSE installer_files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/installer/*.h ${SOURCE_DIR}/src/installer/*.cpp)
+foreach(file IN LISTS installer_files)
+  file(STRINGS ${SOURCE_DIR}/src/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+    if(NOT included MATCHES "^installer/" OR included MATCHES "(^|/)\\.\\./")
+      list(APPEND faults "src/${file}: \"${included}\" is not a header of the installer checks")
+    endif()
+  endforeach()
+endforeach()
+
 if(faults)
   list(JOIN faults "\n" text)
   message(FATAL_ERROR "Includes against the order of folders:\n${text}")
