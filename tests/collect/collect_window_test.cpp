@@ -817,9 +817,12 @@ TEST_P(ConvertCollected, TheAgaDetConverterOpensTheCollectedFile) {
   const qint64 eventRows = count(file, QStringLiteral("SELECT count(*) FROM tEvents"));
   EXPECT_EQ(bytes.mid(events, 5280).count('\0') < 5280, eventRows > 0) << eventRows << " events";
   // The first meter run's block (the shipped layout's, after the events)
-  // opens with its meter point's block after the run's four inputs.
-  if (meterRuns > 0) {
-    const int meterType = flagship ? 7 : kivType == 10 ? 46 : 7;
+  // opens with its meter point's block after the run's four inputs; every
+  // family here has meters (the mid series in points of type 46).
+  ASSERT_GT(meterRuns, 0);
+  {
+    const bool mid = count(file, QStringLiteral("SELECT count(*) FROM tConfigData WHERE PointType = 7")) == 0;
+    const int meterType = flagship ? 7 : mid ? 46 : 7;
     const qint64 m = flagship ? 0
                               : count(file, QStringLiteral("SELECT min(PointNumber) FROM tConfigData WHERE PointType = %1")
                                                 .arg(meterType)) - 1;

@@ -109,7 +109,8 @@ TEST_F(MeterBlocks, AnAgaBlockAgainstGoldenBytes) {
   // The history point numbers: slot 1 unmatched, slot 2 falls back to point
   // type 47, slot 3 (AGA7) takes the pulse input of the second input's
   // logical number, slot 4 point type 42, slot 5 keeps its own, slot 6
-  // names history point 300, which one byte cannot: unnamed.
+  // names history point 300, which one byte cannot: unmatched throughout,
+  // its definition blank and its values zero.
   EXPECT_EQ(out.mid(at(false, 13), 8).toHex(' '), bytes({0, 255, 2, 3, 4, 5, 255, 255}).toHex(' '));
   QByteArray definitions = text("Run one", 10) + text("FLOWRATE", 6) + "," + "AVG";
   definitions += QByteArray(20, ' ');
@@ -117,7 +118,7 @@ TEST_F(MeterBlocks, AnAgaBlockAgainstGoldenBytes) {
   definitions += text("Run one", 10) + text("TMP", 6) + "," + "CUR";
   definitions += text("Run one", 10) + text("ENERGY", 6) + "," + "TTL";
   definitions += text("Run one", 10) + text("VOL", 6) + "," + "   ";
-  definitions += text("Run one", 10) + text("MASS", 6) + "," + "AVG";
+  definitions += QByteArray(20, ' ');
   definitions += QByteArray(20, ' ');
   EXPECT_EQ(out.mid(at(false, 14), 160), definitions);
 
@@ -128,9 +129,9 @@ TEST_F(MeterBlocks, AnAgaBlockAgainstGoldenBytes) {
     for (float v : values) r += single(v);
     return r;
   };
-  const QByteArray periodic = record({6, 5, 4, 3}, {1.5f, 0, 3, 4, 5, 6, 300, 0}) +
-                              record({7, 6, 4, 3}, {2.5f, 0, 3, 4, 5, 6, 301, 0}) +
-                              record({8, 7, 4, 3}, {3.5f, 0, 3, 0, 5, 6, 302, 0});
+  const QByteArray periodic = record({6, 5, 4, 3}, {1.5f, 0, 3, 4, 5, 6, 0, 0}) +
+                              record({7, 6, 4, 3}, {2.5f, 0, 3, 4, 5, 6, 0, 0}) +
+                              record({8, 7, 4, 3}, {3.5f, 0, 3, 0, 5, 6, 0, 0});
   EXPECT_EQ(out.mid(at(false, 15), 108).toHex(' '), periodic.toHex(' '));
   // Daily: 1 January 1970 keeps its time and gives day and month 0; then
   // the tail of the row is zero.
@@ -395,6 +396,53 @@ TEST_F(MeterBlocks, ARunFailingMidwayLeavesNoOutput) {
   EXPECT_TRUE(progressHost.messages.back().startsWith(QStringLiteral("Error in StartConv 94"))) << progressHost.messages.back().toStdString();
   EXPECT_EQ(convtest::contents(path(QStringLiteral("F.AGA"))), QByteArray("old export"));
   EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("F.AGA*")}), QStringList{QStringLiteral("F.AGA")});
+}
+
+// An unused history point ("0, 0, 0", as a device stores one) never matches
+// the shipped table's filler slots: the export is written, those slots
+// unmatched.
+TEST_F(MeterBlocks, AnUnusedHistoryPointMatchesNoFillerSlot) {
+  const std::vector<Row> rows{{15, 1, 4, "1"}, {7, 1, 0, "M"}, {7, 1, 3, "0"}};
+  const QString extra = history(QStringLiteral("(1, 0, 1, '7, 0, 31', 128), (2, 0, 1, '0, 0, 0', 128)"));
+  const QByteArray out = run(efm(QStringLiteral("U.EFM"), 2, rows, extra, convtest::kVersion1), "U");
+  ASSERT_GT(out.size(), at(true, 14) + 600);
+  const QByteArray numbers = out.mid(at(true, 13), 30);
+  EXPECT_EQ(static_cast<unsigned char>(numbers.at(4)), 0) << "the slot of (7, 0, 31)";
+  EXPECT_EQ(numbers.mid(8), QByteArray(22, '\xff')) << numbers.toHex(' ').toStdString();
+  EXPECT_EQ(out.mid(at(true, 14) + 8 * 20, 22 * 20), QByteArray(22 * 20, ' '));
+}
+
+// A history point above 256, which the numbers byte cannot name, leaves its
+// slot unmatched throughout: byte 255, a blank definition and zero values.
+TEST_F(MeterBlocks, AHistoryPointAbove256IsUnmatchedThroughout) {
+  useSyntheticLayout();
+  useSlots(QStringLiteral("tHistPointLocations"), {{7, 31, 7, 0}, {7, 32, 7, 0}});
+  const std::vector<Row> rows{{15, 1, 4, "1"}, {7, 1, 0, "M"}, {7, 1, 3, "0"}};
+  const QString extra = history(QStringLiteral("(300, 0, 1, '7, 0, 31', 128), (2, 0, 1, '7, 0, 32', 129)")) +
+                        data(QStringLiteral("(1, '2026-01-01 00:00:00')"), QStringLiteral("(1, 300, 1, 7.5), (1, 2, 1, 2.5)"));
+  const QByteArray out = run(efm(QStringLiteral("B.EFM"), 8, rows, extra, convtest::kVersion1), "B");
+  ASSERT_GT(out.size(), at(false, 15) + 36);
+  EXPECT_EQ(out.mid(at(false, 13), 2).toHex(' '), bytes({255, 1}).toHex(' '));
+  EXPECT_EQ(out.mid(at(false, 14), 20), QByteArray(20, ' '));
+  EXPECT_EQ(out.mid(at(false, 14) + 20, 1), QByteArray("M"));
+  const int record = at(false, 15);
+  EXPECT_EQ(out.mid(record + 4, 4), single(0.0f)) << "no value of the unnamed point";
+  EXPECT_EQ(out.mid(record + 8, 4), single(2.5f));
+}
+
+// An input reference that is no point reference ends the run naming the
+// meter, its point and the parameter that holds it.
+TEST_F(MeterBlocks, ABadInputReferenceNamesItsMeterPointAndParameter) {
+  std::vector<Row> rows{{15, 1, 4, "2"}};
+  for (const Row& r : meter(1, "M1", "0", {"0, 0, 0", "0, 0, 0", "0, 0, 0", "0, 0, 0"})) rows.push_back(r);
+  for (const Row& r : meter(2, "M2", "0", {"5, 1, 16", "Orifice DP", "0, 0, 0", "0, 0, 0"})) rows.push_back(r);
+  ASSERT_TRUE(open(efm(QStringLiteral("I.EFM"), 2, rows, QString(), convtest::kVersion1)));
+  component.setSaveFileName(path(QStringLiteral("I")));
+  EXPECT_FALSE(component.startConv().toBool());
+  const QString text = component.lastErrorText();
+  for (const char* part : {"Meter run 2", "parameter 46 of point 2 of point type 7", "'Orifice DP'"})
+    EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part << ": " << text.toStdString();
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("I.DET"))));
 }
 
 // Only a regular file at the output's name is replaced.

@@ -93,13 +93,22 @@ void Layout::load(EfmAccess& efm) {
                                         .arg(sections.at(r).description)
                                         .arg(sections.at(4).offset));
   }
-  loadSlots(slotTableOf(device.kivType));
-
   sql::Database& file = efm.database();
+  // Device type 8 spans two series: the mid series keeps its meter runs in
+  // points of type 46, the others in points of type 7.
+  QVector<int> meterTypes = meterPointTypesOf(device.kivType);
+  if (device.kivType == 8) {
+    sql::Statement st(file, QStringLiteral("SELECT count(*) FROM main.tConfigData WHERE PointType = 7"));
+    sql::Statement mid(file, QStringLiteral("SELECT count(*) FROM main.tConfigData WHERE PointType = 46"));
+    if (st.step() && st.integer(0) == 0 && mid.step() && mid.integer(0) > 0) meterTypes = {46};
+  }
+  meterPointType = device.is960() ? 7 : meterTypes.value(0, 7);
+  loadSlots(meterPointType == 46 ? QStringLiteral("tHistPointLocations_230") : slotTableOf(device.kivType));
+
   meterRuns.clear();
   {
     QStringList types;
-    for (int t : meterPointTypesOf(device.kivType)) types << QString::number(t);
+    for (int t : meterTypes) types << QString::number(t);
     sql::Statement st(file, QStringLiteral("SELECT PointType, PointNumber FROM main.tConfigData WHERE PointType IN (") +
                                 types.join(QLatin1Char(',')) +
                                 QStringLiteral(") GROUP BY PointType, PointNumber ORDER BY PointType, PointNumber"));

@@ -67,6 +67,9 @@ class Layout {
   qint32 blockSize = 0;
   QVector<SectionRow> sections;
   QVector<MeterRun> meterRuns;
+  // The point type of the meter points of a run outside the flagship
+  // series (7 or 46); 7 for the flagship's converted runs.
+  int meterPointType = 7;
   QVector<HistoryPoint> historyPoints;
   PointTypeList pointTypes;
   ParameterList parameters;

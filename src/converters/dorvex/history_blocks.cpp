@@ -114,6 +114,12 @@ void MatchHistoryPoints(ctlDorvex& c, qint16 m) {
   }
   const int kivType = c.efm().device().kivType;
   for (HistorySlot& s : out) {
+    // A filler row (point type 0) names no archived value: it stays
+    // unmatched, whatever history point an unused "0, 0, 0" may be.
+    if (s.histPointType == 0) {
+      s.histPointId = 0;
+      continue;
+    }
     int logical = runLogical(c, s.histPointType, m);
     if (s.histPointType == 112) {
       if (!c.efm().device().is960())
@@ -151,7 +157,9 @@ void MatchHistoryPoints(ctlDorvex& c, qint16 m) {
         break;
       default: break;
     }
-    s.histPointId = found;
+    // The numbers byte cannot name a history point above 256: such a slot
+    // is unmatched throughout, its definition blank and its values zero.
+    s.histPointId = found > 256 ? 0 : found;
   }
   // The run's matching stands in its own copy of the slot table.
   for (const HistorySlot& s : out) {

@@ -5,6 +5,7 @@
 
 #include "converters/core/failure.h"
 #include "converters/core/field_writer.h"
+#include "converters/core/layout.h"
 #include "converters/core/lookups.h"
 #include "converters/core/rowset.h"
 #include "converters/core/sql.h"
@@ -60,9 +61,35 @@ qint16 partOf(const QString& tlp, const char* part) {
   }
 }
 
+// An input reference is three whole numbers of 0 to 255; any other text
+// ends the run naming the meter, its point and the parameter that holds it.
+void requirePointReference(const QString& tlp, qint16 m, int pointType, int pointNumber, int parameter) {
+  if (tlp.trimmed().isEmpty()) return;  // written as no point
+  bool ok = false;
+  const QStringList parts = tlp.split(QLatin1Char(','));
+  if (parts.size() == 3) {
+    ok = true;
+    for (const QString& part : parts) {
+      bool number = false;
+      const int v = part.trimmed().toInt(&number);
+      if (!number || v < 0 || v > 255) ok = false;
+    }
+  }
+  if (!ok)
+    throw Failure(conv::kInvalidArgument,
+                  QStringLiteral("Meter run %1: parameter %2 of point %3 of point type %4 holds the input reference "
+                                 "'%5', which is not of the form type, logical, parameter (three numbers of 0 to 255).")
+                      .arg(m + 1)
+                      .arg(parameter)
+                      .arg(pointNumber)
+                      .arg(pointType)
+                      .arg(tlp));
+}
+
 bool isNoPoint(const QString& tlp) { return tlp == QLatin1String("0,0,0") || tlp == QLatin1String("0, 0, 0"); }
 
-int meterPointTypeOf(int kivType) { return kivType == 10 ? 46 : 7; }
+// The converted flagship runs stand in points of type 7.
+int meterPointTypeOf(ctlDorvex& c) { return c.efm().device().is960() ? 7 : c.layout().meterPointType; }
 
 // Writes the rows from `first` on, `count` of them at most, as long as each
 // fits before `end` (0: no bound); the number written.
@@ -122,8 +149,7 @@ QVector<PointRow> PointRows(ctlDorvex& c, int pointType, int pointNumber) {
 void WriteMeterConfigSection(ctlDorvex& c, qint16 m) {
   const Frame f = frameOf(c, kMeterConfigRow, m);
   qint32 position = f.start;
-  const int kivType = c.efm().device().kivType;
-  const int pointType = meterPointTypeOf(kivType);
+  const int pointType = meterPointTypeOf(c);
   const int pointNumber = m + 1;
   // The meter point's values by parameter number.
   QHash<int, QString> values;
@@ -154,10 +180,11 @@ void WriteMeterConfigSection(ctlDorvex& c, qint16 m) {
   const qint16 calc = values.contains(3) ? int16Of(values.value(3)) : 0;
   run.mMeterCalcType = (calc & 2) ? QStringLiteral("AGA7") : QStringLiteral("AGA3");
   // The inputs by their parameter numbers, whatever else the point holds.
-  const int first = kivType == 10 ? 47 : 45;
+  const int first = pointType == 46 ? 47 : 45;
   QString* inputs[] = {&run.mMeterInputTlp1, &run.mMeterInputTlp2, &run.mMeterInputTlp3, &run.mMeterInputTlp4};
   for (int i = 0; i < 4; ++i) {
     *inputs[i] = values.value(first + i, QStringLiteral("0, 0, 0"));
+    requirePointReference(*inputs[i], m, pointType, pointNumber, first + i);
     c.WriteField(*inputs[i], kTlp, position, 3);
   }
   fill(c, position, f.end);
@@ -194,14 +221,15 @@ void WritePointBlock(ctlDorvex& c, int row, qint16 m, const QString& tlp, int in
 
 void WritePointType7Blocks(ctlDorvex& c, qint16 m) {
   const int kivType = c.efm().device().kivType;
-  WritePointBlock(c, kFirstPointBlockRow, m, QStringLiteral("%1, %2, 0").arg(meterPointTypeOf(kivType)).arg(m), 0);
+  WritePointBlock(c, kFirstPointBlockRow, m, QStringLiteral("%1, %2, 0").arg(meterPointTypeOf(c)).arg(m), 0);
   WritePointType41Block(c, m);
   if (kivType == 5) WritePointType45Block(c, m);
 }
 
 void WritePointType10Blocks(ctlDorvex& c, qint16 m) {
   const int kivType = c.efm().device().kivType;
-  WritePointBlock(c, kFirstPointBlockRow + 1, m, QStringLiteral("%1, %2, 0").arg(kivType == 10 ? 47 : 10).arg(m), 0);
+  const bool mid = meterPointTypeOf(c) == 46;
+  WritePointBlock(c, kFirstPointBlockRow + 1, m, QStringLiteral("%1, %2, 0").arg(mid ? 47 : 10).arg(m), 0);
   if (kivType == 4 || kivType == 5) WritePointType47Fields(c, m);
 }
 
@@ -228,7 +256,7 @@ void WritePointType41Block(ctlDorvex& c, qint16 m) {
   const Frame f = frameOf(c, kFirstPointBlockRow, m);
   const qint32 start = f.start + 228;
   qint32 position = start + 4;
-  const int pointType = c.efm().device().kivType == 10 ? 46 : 41;
+  const int pointType = meterPointTypeOf(c) == 46 ? 46 : 41;
   const QVector<PointRow> rows = PointRows(c, pointType, conv::PointNumberFromLogical(c.efm().device(), pointType, m));
   const int written = writeRows(c, rows, 1, 6, position, 0);
   header(c, pointType, QString::number(m), written, 1, start);
