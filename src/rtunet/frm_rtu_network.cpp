@@ -1120,9 +1120,10 @@ ParameterKey frmRtuNetwork::passthruLockKey() const {
 }
 
 ParameterValue frmRtuNetwork::lockValue(qint32 value) const {
-  // A byte on the small series, a word on the flagship's radio module.
-  const bool small = mParentView && mParentView->KivType() == 10;
-  return ParameterValue(ValueType::ofCode(small ? kDataTypeUINT8 : kDataTypeUINT16, small ? 1 : 2), qint64(value));
+  // The holder's address x 256 + group as a whole number: the write takes the
+  // parameter's type from the device's dictionary (a word on the flagship's
+  // radio module, a long on the small series), so no byte of it is cut off.
+  return ParameterValue(ValueType::ofCode(kDataTypeINT32, 4), qint64(value));
 }
 
 qint32 frmRtuNetwork::PassthruLockGet() {
@@ -1547,9 +1548,14 @@ void frmRtuNetwork::openNetworkDesign() {
   if (loaded) designCanvas_->BuildLayout(netConfig_->connection());
   cmdButton(11).setVisible(state_.mOffline);
   cmdButton(11).setEnabled(state_.mDesignChanged);
-  // Online, a design kept on the PC may differ from what the devices hold.
+  // Online, a design kept on the PC may differ from what the devices hold;
+  // one just rebuilt from the access point's own file is what it holds, and
+  // has changes only where that file marks records not yet downloaded.
+  bool pending = !fromAccessPoint;
+  for (int e = 1; !pending && e <= state_.exportCount(); ++e) pending = state_.mExports[static_cast<std::size_t>(e)].Modified;
+  for (int m = 1; !pending && m <= state_.importCount(); ++m) pending = state_.mImports[static_cast<std::size_t>(m)].Modified;
   cmdButton(12).setVisible(state_.mOnline);
-  cmdButton(12).setEnabled(state_.mOnline && loaded);
+  cmdButton(12).setEnabled(state_.mOnline && loaded && pending);
   layOutDesign();
 }
 

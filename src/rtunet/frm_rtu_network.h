@@ -21,6 +21,7 @@
 #include "formkit/bound_form.h"
 #include "dictionary/parameter_value.h"
 #include "rtunet/rtu_network_state.h"
+#include "ui/controls.h"
 
 class QLineEdit;
 class QSlider;
@@ -399,6 +400,8 @@ class frmRtuNetwork : public BoundForm {
   QSlider* zoom_ = nullptr;
   QLineEdit* identify_ = nullptr;
   QWidget* progress_ = nullptr;
+  // The progress panel's bar, which the net.cfg transfers move block by block.
+  std::unique_ptr<ui::ProgressBar> progressBar_;
   int passThruRow_ = 0;
   double splitterLeft_ = kSplitterStartTwips;
   double splitterAtPress_ = kSplitterStartTwips;

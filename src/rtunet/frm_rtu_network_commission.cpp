@@ -740,16 +740,17 @@ void frmRtuNetwork::ShowProgressPanel() {
     auto* layout = new QVBoxLayout(progress_);
     auto* label = new QLabel(progress_);
     label->setObjectName(QStringLiteral("lbProgress"));
-    auto* bar = new QProgressBar(progress_);
+    progressBar_ = std::make_unique<ui::ProgressBar>(progress_);
+    QProgressBar* bar = progressBar_->progressBar();
     bar->setObjectName(QStringLiteral("ProgressBar"));
     layout->addWidget(label);
     layout->addWidget(bar);
     progress_->resize(ui::twipsToPixels(5000), ui::twipsToPixels(900));
   }
   progress_->findChild<QLabel*>(QStringLiteral("lbProgress"))->clear();
-  auto* bar = progress_->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
-  bar->setRange(0, 100);
-  bar->setValue(0);
+  progressBar_->setMin(0);
+  progressBar_->setMax(100);
+  progressBar_->setValue(0);
   const int top = cmdButton(12).widget()->y() - progress_->height() - ui::twipsToPixels(120);
   progress_->move(ui::twipsToPixels(120), std::max(0, top));
   progress_->show();

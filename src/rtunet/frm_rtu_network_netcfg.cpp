@@ -188,7 +188,7 @@ bool frmRtuNetwork::NetCfgFileWrite() {
     warn(QStringLiteral("Open network configuration device file ") + fileName() + QStringLiteral(" FAILED."));
     return false;
   }
-  const bool written = DeviceFileSupport::DeviceWriteFile(ap.get(), handle, bytes);
+  const bool written = DeviceFileSupport::DeviceWriteFile(ap.get(), handle, bytes, progressBar_.get());
   if (!self) return false;
   // The handle is given back whatever the write did.
   DeviceFileSupport::DeviceCloseFile(ap.get(), handle);
@@ -227,7 +227,7 @@ namespace {
 
 // The whole of the access point's net.cfg; false when it cannot be opened or
 // read (each said when `say`). The handle is closed whatever the read did.
-bool readApFile(ViewAccess* ap, qint16 kivType, QByteArray& bytes, bool say) {
+bool readApFile(ViewAccess* ap, qint16 kivType, QByteArray& bytes, bool say, ui::ProgressBar* bar) {
   const QString folder = DeviceFileSupport::netConfigFolder(kivType);
   const QString name = DeviceFileSupport::kNetConfigFileName;
   const QString handle = DeviceFileSupport::DeviceOpenFile(ap, folder, name, 0);
@@ -237,7 +237,7 @@ bool readApFile(ViewAccess* ap, qint16 kivType, QByteArray& bytes, bool say) {
   }
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  const bool read = DeviceFileSupport::DeviceReadFile(ap, handle, buffer, nullptr, kLargestNetCfg);
+  const bool read = DeviceFileSupport::DeviceReadFile(ap, handle, buffer, bar, kLargestNetCfg);
   DeviceFileSupport::DeviceCloseFile(ap, handle);
   if (!read) {
     if (say) warn(QStringLiteral("Read data from device file ") + name + QStringLiteral(" FAILED."));
@@ -282,8 +282,12 @@ bool frmRtuNetwork::NetCfgFileRead() {
   if (!ap || !netConfig_) return false;
   QByteArray bytes;
   KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Reading NCF from Access Point..."));
-  const bool read = readApFile(ap.get(), ap->KivType(), bytes, true);
+  // The whole file takes many blocks on a slow line: the panel's bar follows them.
+  const bool panelShown = progress_ && progress_->isVisible();
+  if (!panelShown) ShowProgressPanel();
+  const bool read = readApFile(ap.get(), ap->KivType(), bytes, true, progressBar_.get());
   if (!self) return false;
+  if (!panelShown && progress_) progress_->hide();
   if (!read) {
     KivReadWriteSupport::UpdateStatusBar(QString());
     return false;

@@ -34,6 +34,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <algorithm>
 
 namespace shelltest {
 namespace {
@@ -193,6 +197,41 @@ TEST_P(RtuNetCfgPersona, TheDownloadLeavesTheDesignInTheAccessPointsFile) {
   flushDeletes();
   EXPECT_EQ(pcTimeStamp(), image.header.TimeStamp) << "the PC's file and the access point's carry one time stamp";
   EXPECT_NE(image.header.TimeStamp, 0);
+}
+
+// The download's write of the file moves the window's progress bar block by
+// block; opened again with the PC's file gone, the design the access point's
+// file rebuilt is what it holds: nothing to download.
+TEST_P(RtuNetCfgPersona, TheFileTransferShowsProgressAndARebuiltDesignHasNothingToDownload) {
+  connect(GetParam());
+  savePcDesign(0);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  ASSERT_TRUE(f->progressPanel());
+  auto* bar = f->progressPanel()->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+  ASSERT_TRUE(bar);
+  auto* label = f->progressPanel()->findChild<QLabel*>(QStringLiteral("lbProgress"));
+  ASSERT_TRUE(label);
+  // The values the bar takes while the panel says the file is being written.
+  std::vector<int> seen;
+  QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int v) {
+    if (label->text() == QStringLiteral("Writing NCF to Access Point...")) seen.push_back(v);
+  });
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  testwait::settle(20);
+  messages->queueAnswer(ui::Answer::Yes);
+  testui::press(*f, 12);
+  testwait::settle(50);
+  ASSERT_FALSE(apFile().isEmpty()) << shown();
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int v) { return v > 0; })) << "the bar moved";
+  ASSERT_TRUE(f->Unload());
+  flushDeletes();
+  ASSERT_TRUE(QFile::remove(networkFile));
+  frmRtuNetwork* g = openNetwork();
+  ASSERT_TRUE(g) << shown();
+  ASSERT_TRUE(QFileInfo::exists(networkFile)) << "rebuilt from the access point's file: " << shown();
+  EXPECT_TRUE(g->cmdButton(12).Visible());
+  EXPECT_FALSE(g->cmdButton(12).Enabled()) << "the design is what the access point holds";
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuNetCfgPersona,
@@ -385,6 +424,73 @@ TEST_F(RtuNetCfg, TheCloseGivesBackOnlyThisHostsLock) {
   EXPECT_EQ(lock(), 9 * 256 + 2);
 }
 
+// The lock as the exchanges with a device behind the access point claim it,
+// on each access point: the claim goes out in the parameter's own type (a
+// word on the flagship's module, a long on the small series), so the
+// access point shows this host's address and group whole; it runs out on
+// the program's clock, is renewed by the next exchange and given back at
+// the close.
+class RtuNetLockPersona : public RtuNetCfg, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RtuNetLockPersona, TheExchangesClaimRenewAndGiveBackThisHostsLock) {
+  connect(GetParam());
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  const int kivType = personaName.contains(QLatin1String("237")) ? 10 : 6;
+  const kivsim::PassthruLockPlace at = kivsim::passthruLockPlace(*store, kivType);
+  ASSERT_GE(at.point, 0);
+  const kivsim::ParameterDef* def = store->parameter(at.pointType, at.parameter);
+  ASSERT_TRUE(def);
+  EXPECT_EQ(def->length, kivType == 10 ? 4 : 2) << "the simulator keeps the dictionary's type";
+  const auto lock = [&] {
+    const QByteArray v = store->value(at.pointType, at.point, at.parameter);
+    qint64 n = 0;
+    for (int i = v.size() - 1; i >= 0; --i) n = n * 256 + static_cast<quint8>(v[i]);
+    return n;
+  };
+  ASSERT_TRUE(kivsim::holdPassthruLock(*store, kivType, 0));
+  ASSERT_TRUE(f->ReadNetworkDevice(2)) << shown();
+  EXPECT_TRUE(f->state().mPassthruLocked) << shown();
+  EXPECT_EQ(lock(), 3 * 256 + 1);
+  for (int tick = 0; tick < 19; ++tick) {
+    app::advance(30000);
+    app::doEvents();
+  }
+  ASSERT_FALSE(f->state().mPassthruLocked) << "the claim ran out";
+  EXPECT_EQ(lock(), 3 * 256 + 1);
+  ASSERT_TRUE(f->ReadNetworkDevice(2)) << shown();
+  EXPECT_TRUE(f->state().mPassthruLocked) << "this host's own value is renewed";
+  messages->queueAnswer(ui::Answer::No);
+  ASSERT_TRUE(f->Unload());
+  flushDeletes();
+  EXPECT_EQ(lock(), 0) << "this host's value is given back at the close";
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuNetLockPersona,
+                         ::testing::Values("rtunet-ap-960-3.70", "rtunet-ap-237-1.90"));
+
+// At a small main window the Module/Network tab keeps the "Imports and
+// Exports" frame whole: its button shows at its full size inside the page.
+TEST_F(RtuNetCfg, TheModuleTabKeepsItsImportsAndExportsButtonAtASmallWindow) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  for (const QSize size : {QSize(1000, 700), QSize(1024, 740)}) {
+    SCOPED_TRACE(size.width());
+    window->resize(size);
+    f->SSTab().setTab(frmRtuNetwork::kModuleTab);
+    testwait::settle(30);
+    QWidget* page = f->SSTab().page(frmRtuNetwork::kModuleTab);
+    QWidget* clear = f->cmdButton(20).widget();
+    ASSERT_TRUE(clear->isVisible());
+    EXPECT_GE(clear->height(), clear->minimumSizeHint().height()) << "the button is squeezed";
+    const QRect shownPart = clear->visibleRegion().boundingRect();
+    EXPECT_EQ(shownPart.size(), clear->size()) << "the button is cut off";
+    const QPoint bottom = clear->mapTo(page, QPoint(0, clear->height()));
+    EXPECT_LE(bottom.y(), page->height()) << "the button lies below the page";
+  }
+}
+
 // An access point that refuses the claim: nothing is held, nothing said,
 // and the exchange through it goes ahead.
 TEST_F(RtuNetCfg, ARefusedClaimLetsTheExchangeGoAhead) {
@@ -535,6 +641,27 @@ TEST_F(RtuRemoteViews, IdentifyRefusesNoIdentityAndKeepsAFailedStop) {
   sim->setFaultChooser({});
   testui::press(*f, 16);
   EXPECT_EQ(f->cmdButton(16).Caption(), QStringLiteral("&Identify"));
+}
+
+// A stop that cannot go out because the line to the access point went is
+// said as a failed stop, besides the lost line, and the button keeps its caption.
+TEST_F(RtuRemoteViews, AStopOnALostLineSaysItFailed) {
+  frmRtuNetwork* f = openAndRead();
+  ASSERT_TRUE(f);
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  testwait::settle(10);
+  testui::clickCell(f->ComList(), 2);
+  testui::press(*f, 16);
+  ASSERT_EQ(f->cmdButton(16).Caption(), QStringLiteral("Stop Identifying")) << shown();
+  messages->clear();
+  sim->disconnectTcpClients();
+  testwait::settle(50);
+  messages->clear();
+  testui::press(*f, 16);
+  testwait::settleUntil([&] { return !messages->texts().isEmpty(); }, 3000);
+  testwait::settle(50);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Request to stop identifying FAILED."))) << shown();
+  EXPECT_EQ(f->cmdButton(16).Caption(), QStringLiteral("Stop Identifying"));
 }
 
 }  // namespace
