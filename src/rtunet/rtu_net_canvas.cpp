@@ -429,6 +429,10 @@ void DesignCanvas::BuildLayout(db::Connection& cn) {
         const std::optional<RtuNetNodeKey> key = RtuNetNodeKey::decode(n.Key());
         if (!key || key->kind != 2 || !s.hasDevice(key->device)) continue;
         const qint16 d = key->device;
+        // Offline a device's view is its file: one without a picture is not
+        // opened here, so a missing file of a device not on the canvas does
+        // not warn at every opening.
+        if (!s.mOnline && d > 1 && !DevicePictureLoaded(d)) continue;
         if (!CRemoteView(d)) continue;
         AddIoToTree(tree, s, d, [this](qint16 k) { return CRemoteView(k); });
         if (!self) return;
