@@ -311,6 +311,8 @@ void frmRtuNetwork::buildValuesTab() {
   addCommandButton(kButton, 13, QStringLiteral("Aut&o Scan"));
   end();
   endPage();
+  // The two grids share the room the window gives the tab.
+  for (int g : {0, 1}) ui::growWithWindow(*this, control(QStringLiteral("FlexGrid"), g));
   SetupImpExpValuesGrids();
 }
 
@@ -445,6 +447,7 @@ bool frmRtuNetwork::ShowTheForm() {
   // lists and design are the file's.
   for (int b : {8, 9, 10, 16, 15, 21}) cmdButton(b).setVisible(state_.mOnline);
   SetupImpExpValuesGrids();
+  if (state_.mOnline && !state_.mIsAccessPoint) SetupDeviceTab();
   showApplicableTabs();
   layOutDesign();
   openNetworkDesign();
@@ -932,6 +935,21 @@ void frmRtuNetwork::SetupDeviceTab() {
   auto& device = control<ui::ComboBox>(controlarray::kComboBox, 0);
   fillingDevices_ = true;
   device.Clear();
+  if (!state_.mIsAccessPoint) {
+    // A device that is no access point shows its own values: it is device 1,
+    // named by its station name, its view the window's own.
+    if (state_.hasDevice(1)) {
+      rtunet::RtuNetDeviceRecord& self = state_.mDevices[1];
+      self.Commissioned = 1;
+      CreateRemoteView(1);
+      QString station;
+      if (ConfigDataStore* data = mParentView ? mParentView->ConfigData() : nullptr) station = data->StationName();
+      station = station.trimmed();
+      if (self.Tag.isEmpty()) self.Tag = station;
+      device.AddItem(station.isEmpty() ? QStringLiteral("1") : station);
+      device.setItemData(0, 1);
+    }
+  } else
   for (size_t d = 1; d < state_.mDevices.size(); ++d) {
     const rtunet::RtuNetDeviceRecord& r = state_.mDevices[d];
     if (!(r.DeviceId > 0) || r.Commissioned != 1) continue;

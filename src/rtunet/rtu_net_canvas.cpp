@@ -376,40 +376,76 @@ void DesignCanvas::BuildLayout(db::Connection& cn) {
   view.treeRebuilt();
   view.layoutProgressStart(2 * s.deviceCount() + s.importCount());
   QStringList skipped;
+  // A failure is reported and the build goes on with the next row or step,
+  // so one bad row costs only its own picture or line.
+  const auto reportFailure = [this, &self](const rt::Error& e) {
+    if (self) ui::reportError(window_.Name() + QStringLiteral(":BuildLayout Error "), e, ui::Icon::Warning);
+  };
   try {
     db::Recordset rs;
     rs.Open(cn, QStringLiteral("SELECT DeviceId, Top, Left FROM tRtuNetLayout ORDER BY DeviceId"));
     for (; !rs.Eof(); rs.MoveNext(), view.layoutProgressStep()) {
-      const db::Value id = rs.Fields(QStringLiteral("DeviceId")).Value();
-      const db::Value top = rs.Fields(QStringLiteral("Top")).Value();
-      const db::Value left = rs.Fields(QStringLiteral("Left")).Value();
-      const QString what = QStringLiteral("The picture of device ") + id.text();
-      if (id.type() != db::Value::Type::Integer || !s.hasDevice(static_cast<int>(std::clamp<qint64>(id.toLongLong(), -1, 32767)))) {
-        skipped << what + QStringLiteral(": no such device in the network.");
-        continue;
+      try {
+        const db::Value id = rs.Fields(QStringLiteral("DeviceId")).Value();
+        const db::Value top = rs.Fields(QStringLiteral("Top")).Value();
+        const db::Value left = rs.Fields(QStringLiteral("Left")).Value();
+        const QString what = QStringLiteral("The picture of device ") + id.text();
+        if (id.type() != db::Value::Type::Integer ||
+            !s.hasDevice(static_cast<int>(std::clamp<qint64>(id.toLongLong(), -1, 32767)))) {
+          skipped << what + QStringLiteral(": no such device in the network.");
+          continue;
+        }
+        const qint16 d = static_cast<qint16>(id.toLongLong());
+        const ui::Node node = tree.Nodes.find(RtuNetNodeKey::forDevice(s.mNetworkId, d).encode());
+        if (!node || s.mDevices[static_cast<size_t>(d)].Commissioned != 1) {
+          skipped << what + QStringLiteral(": the device is not commissioned.");
+          continue;
+        }
+        bool okTop = false, okLeft = false;
+        const double t = top.text().toDouble(&okTop);
+        const double l = left.text().toDouble(&okLeft);
+        if (!okTop || !okLeft || !std::isfinite(t) || !std::isfinite(l) || std::fabs(t) > 1e6 || std::fabs(l) > 1e6) {
+          skipped << what + QStringLiteral(": its place is not a number.");
+          continue;
+        }
+        tree.setSelectedItem(node);
+        placeDevice(d, static_cast<float>(l) + 200, static_cast<float>(t) + 200);
+        if (!self) return;
+      } catch (const rt::Error& e) {
+        reportFailure(e);
+        if (!self) return;
       }
-      const qint16 d = static_cast<qint16>(id.toLongLong());
-      const ui::Node node = tree.Nodes.find(RtuNetNodeKey::forDevice(s.mNetworkId, d).encode());
-      if (!node || s.mDevices[static_cast<size_t>(d)].Commissioned != 1) {
-        skipped << what + QStringLiteral(": the device is not commissioned.");
-        continue;
-      }
-      bool okTop = false, okLeft = false;
-      const double t = top.text().toDouble(&okTop);
-      const double l = left.text().toDouble(&okLeft);
-      if (!okTop || !okLeft || !std::isfinite(t) || !std::isfinite(l) || std::fabs(t) > 1e6 || std::fabs(l) > 1e6) {
-        skipped << what + QStringLiteral(": its place is not a number.");
-        continue;
-      }
-      tree.setSelectedItem(node);
-      placeDevice(d, static_cast<float>(l) + 200, static_cast<float>(t) + 200);
-      if (!self) return;
-      AddIoToTree(tree, s, d, [this](qint16 n) { return CRemoteView(n); });
-      view.loadStoredTags(d);
     }
-    view.layoutProgressAt(s.deviceCount());
-    view.layoutProgressAt(2 * s.deviceCount());
-    for (int i = 1; i <= s.importCount(); ++i, view.layoutProgressStep()) {
+  } catch (const rt::Error& e) {
+    reportFailure(e);
+    if (!self) return;
+  }
+  // The I/O tree of every device node whose device has a view, placed on the canvas or not.
+  view.layoutProgressAt(s.deviceCount());
+  if (ui::Node network = tree.Nodes.Count() > 0 ? tree.Nodes(1) : ui::Node()) {
+    tree.setSelectedItem(network);
+    for (ui::Node n = network.Child(); n; n = n.Next(), view.layoutProgressStep()) {
+      try {
+        const std::optional<RtuNetNodeKey> key = RtuNetNodeKey::decode(n.Key());
+        if (!key || key->kind != 2 || !s.hasDevice(key->device)) continue;
+        const qint16 d = key->device;
+        // Offline a device's view is its file: one without a picture is not
+        // opened here, so a missing file of a device not on the canvas does
+        // not warn at every opening.
+        if (!s.mOnline && d > 1 && !DevicePictureLoaded(d)) continue;
+        if (!CRemoteView(d)) continue;
+        AddIoToTree(tree, s, d, [this](qint16 k) { return CRemoteView(k); });
+        if (!self) return;
+        view.loadStoredTags(d);
+      } catch (const rt::Error& e) {
+        reportFailure(e);
+        if (!self) return;
+      }
+    }
+  }
+  view.layoutProgressAt(2 * s.deviceCount());
+  for (int i = 1; i <= s.importCount(); ++i, view.layoutProgressStep()) {
+    try {
       RtuNetImportRecord& imp = s.mImports[static_cast<size_t>(i)];
       if (imp.Status == -1) continue;
       if (!s.hasDevice(imp.RtuSrc) || !s.hasDevice(imp.RtuDst)) {
@@ -426,11 +462,24 @@ void DesignCanvas::BuildLayout(db::Connection& cn) {
       if (!ImportLineLoaded(imp.LineIndex)) imp.LineIndex = NewImportLine();
       DrawImportLine(i);
       AddImportToTree(tree, s, i, [this](qint16 n) { return CRemoteView(n); });
+    } catch (const rt::Error& e) {
+      reportFailure(e);
     }
+    if (!self) return;
+  }
+  try {
     ResetImportLines();
   } catch (const rt::Error& e) {
-    if (self) ui::reportError(window_.Name() + QStringLiteral(":BuildLayout Error "), e, ui::Icon::Warning);
+    reportFailure(e);
   }
+  if (!self) return;
+  // The network node selected, the tree ready for the person.
+  tree.setEnabled(true);
+  if (tree.Nodes.Count() > 0) {
+    tree.setSelectedItem(tree.Nodes(1));
+    if (QWidget* w = tree.widget(); w && w->isVisible()) w->setFocus();
+  }
+  selector_->hide();
   if (!self) return;
   view.layoutProgressEnd();
   s.mBuildingLayout = false;

@@ -191,8 +191,12 @@ void AddImportToTree(ui::TreeView& tree, RtuNetDesign& design, qint16 importInde
     if (source && !imp.IoTlp.isEmpty()) {
       const TLPRecord tlp = FormFuncs::ParseTLP(source, imp.IoTlp);
       const PointParameterNameRecord names = DbSupport::PointTypeParameterName(*source, tlp.PointType, tlp.Parameter);
-      imp.IoTag = names.PointTypeAbbrev + QLatin1Char(' ') + QString::number(tlp.Logical) + QStringLiteral(", ") +
-                  names.ParameterName;
+      // A point type the source's dictionary does not know is named by its numbers.
+      if (names.PointTypeAbbrev.isEmpty() || names.ParameterName.isEmpty())
+        imp.IoTag = imp.IoTlp;
+      else
+        imp.IoTag = names.PointTypeAbbrev + QLatin1Char(' ') + QString::number(tlp.Logical) + QStringLiteral(", ") +
+                    names.ParameterName;
     }
   } catch (const rt::Error& e) {
     report(QStringLiteral("AddImportToTree"), e);
@@ -201,7 +205,9 @@ void AddImportToTree(ui::TreeView& tree, RtuNetDesign& design, qint16 importInde
   try {
     const ui::Node importFolder = tree.Nodes.find(RtuNetNodeKey{6, net, imp.RtuDst}.encode());
     const ui::Node exportFolder = tree.Nodes.find(RtuNetNodeKey{7, net, imp.RtuSrc}.encode());
-    if (!importFolder || !exportFolder) return;
+    // Each side's entry goes where that side's folder is: a device whose I/O
+    // tree is not built yet hides neither its partner's entry nor its own.
+    if (!importFolder && !exportFolder) return;
     const auto name = [&design](qint16 n) {
       return QString::number(n) + QStringLiteral(" - ") + trimmedTag(design.mDevices[static_cast<size_t>(n)].Tag);
     };
@@ -209,10 +215,11 @@ void AddImportToTree(ui::TreeView& tree, RtuNetDesign& design, qint16 importInde
     entryKey.importNumber = importIndex;
     const QString entry = entryKey.encode();
     const bool existed = static_cast<bool>(tree.Nodes.find(entry));
-    const ui::Node importEntry = addNode(tree, importFolder, ui::Relationship::Child, entry,
-                                         name(imp.RtuSrc) + QStringLiteral(" - ") + imp.IoTag,
-                                         iconIndex(tree, kImportIcon));
-    if (!existed) {
+    const ui::Node importEntry =
+        importFolder ? addNode(tree, importFolder, ui::Relationship::Child, entry,
+                               name(imp.RtuSrc) + QStringLiteral(" - ") + imp.IoTag, iconIndex(tree, kImportIcon))
+                     : ui::Node();
+    if (importFolder && !existed) {
       const QStringList lines = importDetailLines(imp);
       for (int line = 1; line <= 4; ++line) {
         RtuNetNodeKey detail{9, net, imp.RtuDst};
@@ -221,10 +228,12 @@ void AddImportToTree(ui::TreeView& tree, RtuNetDesign& design, qint16 importInde
         addNode(tree, importEntry, ui::Relationship::Child, detail.encode(), lines.at(line - 1), 0);
       }
     }
-    RtuNetNodeKey exportKey{7, net, imp.RtuSrc};
-    exportKey.importNumber = importIndex;
-    addNode(tree, exportFolder, ui::Relationship::Child, exportKey.encode(),
-            name(imp.RtuDst) + QStringLiteral(" - ") + imp.IoTag, iconIndex(tree, kExportIcon));
+    if (exportFolder) {
+      RtuNetNodeKey exportKey{7, net, imp.RtuSrc};
+      exportKey.importNumber = importIndex;
+      addNode(tree, exportFolder, ui::Relationship::Child, exportKey.encode(),
+              name(imp.RtuDst) + QStringLiteral(" - ") + imp.IoTag, iconIndex(tree, kExportIcon));
+    }
   } catch (const rt::Error& e) {
     report(QStringLiteral("AddImportToTree"), e);
   }

@@ -72,7 +72,7 @@ class RtuNetworkValuesProgram : public PersonaProgramTest {
   // Device 2 exports its first analog input's value to devices 1 and 3;
   // device 1 one to device 3; device 3 one to device 1. Pictures of devices
   // 1 and 2 on the canvas.
-  static QString saveDesign(const QString& station) {
+  static QString saveDesign(const QString& station, std::initializer_list<qint16> placed = {1, 2, 3}) {
     rtunet::RtuNetDesign d;
     d.mNetworkId = kNet;
     d.resetDesign(25, 25);
@@ -115,9 +115,8 @@ class RtuNetworkValuesProgram : public PersonaProgramTest {
     importOf(fromThree, 1, 4, true, "");
     rtunet::NetConfigSaveInput input;
     input.pictures.resize(26);
-    input.pictures[1] = {true, true, 1200, 1200};
-    input.pictures[2] = {true, true, 1200, 6000};
-    input.pictures[3] = {true, true, 6000, 3600};
+    const rtunet::DevicePicture at[] = {{}, {true, true, 1200, 1200}, {true, true, 1200, 6000}, {true, true, 6000, 3600}};
+    for (qint16 n : placed) input.pictures[static_cast<size_t>(n)] = at[n];
     const QString file =
         QDir(QFileInfo(gTemplateDbFile()).absolutePath()).filePath(rtunet::newNetworkFileName(kNet, station));
     rtunet::NetConfigFile work(file, gTemplateDbFile());
@@ -184,6 +183,15 @@ class RtuNetworkValuesProgram : public PersonaProgramTest {
     QStringList out;
     for (ui::Node c = n.Child(); c; c = c.Next()) out << c.Text();
     return out;
+  }
+
+  static QStringList entries(frmRtuNetwork& f, int kind, qint16 device) {
+    return children(node(f, rtunet::RtuNetNodeKey{static_cast<qint16>(kind), kNet, device}));
+  }
+  static bool hasEntry(frmRtuNetwork& f, int kind, qint16 device, qint16 importNumber) {
+    rtunet::RtuNetNodeKey key{static_cast<qint16>(kind), kNet, device};
+    key.importNumber = importNumber;
+    return static_cast<bool>(node(f, key));
   }
 };
 
@@ -347,6 +355,9 @@ TEST_F(RtuNetworkValuesProgram, TheTreeShowsParametersTagsAndExportsAndItsLinesF
   EXPECT_TRUE(f->designView().selection().keys().isEmpty());
 
   // The busy lock is counted: an inner holder's end leaves the window locked.
+  // Called directly: every road through the window takes and lets go of the
+  // lock within one event, so no person can hold an outer lock while an
+  // inner holder lets go.
   rtunet::DesignView& view = f->designView();
   EXPECT_TRUE(view.BusyLockSet());
   EXPECT_FALSE(view.BusyLockSet());
@@ -358,6 +369,8 @@ TEST_F(RtuNetworkValuesProgram, TheTreeShowsParametersTagsAndExportsAndItsLinesF
   EXPECT_TRUE(f->SSTab().Enabled());
 
   // The layout built again: the lines keep their index, none is added; the marks come back.
+  // Called directly: the window's own roads ("Refresh Device Tree") unload the
+  // lines first, so only a second build over the loaded lines shows their reuse.
   const qint16 line1 = s.mImports[1].LineIndex;
   const qint16 line4 = s.mImports[4].LineIndex;
   f->designCanvas().BuildLayout(f->netConfigFile()->connection());
@@ -376,9 +389,107 @@ TEST_F(RtuNetworkValuesProgram, TheTreeShowsParametersTagsAndExportsAndItsLinesF
   flushDeletes();
 }
 
+// Each import's entries stand under the folders that exist: a source never
+// read (no view, no I/O tree) hides neither its destination's "Import from"
+// entry nor the other way round.
+TEST_F(RtuNetworkValuesProgram, ImportEntriesStandWhereEachSidesFolderIs) {
+  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
+  ASSERT_TRUE(online) << shown().toStdString();
+  saveDesign(online->ConfigData()->StationName().trimmed());
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  settle(50);
+  ASSERT_TRUE(node(*f, rtunet::RtuNetNodeKey{6, kNet, 1})) << "the access point's I/O tree";
+  EXPECT_FALSE(node(*f, rtunet::RtuNetNodeKey{6, kNet, 2})) << "device 2 was never read";
+  EXPECT_TRUE(hasEntry(*f, 6, 1, 1)) << "2 to 1 under device 1's Import from";
+  EXPECT_TRUE(hasEntry(*f, 6, 1, 4)) << "3 to 1 under device 1's Import from";
+  EXPECT_TRUE(hasEntry(*f, 7, 1, 3)) << "1 to 3 under device 1's Export to";
+  EXPECT_EQ(entries(*f, 6, 1).size(), 2) << entries(*f, 6, 1).join('|').toStdString();
+  EXPECT_EQ(entries(*f, 7, 1).size(), 1) << entries(*f, 7, 1).join('|').toStdString();
+
+  // Device 2 read: its own entries join, device 1's stay.
+  rightClick(*f, node(*f, rtunet::RtuNetNodeKey::forDevice(kNet, 2)));
+  ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetTree"));
+  ASSERT_TRUE(popup.qmenu()->isVisible());
+  testui::choose(popup, kRefreshDeviceTree);
+  popup.qmenu()->hide();
+  settle(50);
+  EXPECT_TRUE(hasEntry(*f, 7, 2, 1)) << entries(*f, 7, 2).join('|').toStdString();
+  EXPECT_TRUE(hasEntry(*f, 7, 2, 2));
+  EXPECT_TRUE(hasEntry(*f, 6, 1, 1));
+  EXPECT_TRUE(hasEntry(*f, 6, 1, 4)) << "3 to 1 is still shown after device 2 is read";
+  EXPECT_TRUE(hasEntry(*f, 7, 1, 3));
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// A source whose dictionary lacks the exported point type names the point by its numbers.
+TEST_F(RtuNetworkValuesProgram, AnExportOfAPointTypeTheSourceDoesNotKnowIsNamedByItsNumbers) {
+  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-237-1.90");
+  ASSERT_TRUE(online) << shown().toStdString();
+  saveDesign(online->ConfigData()->StationName().trimmed());
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  settle(50);
+  rtunet::RtuNetNodeKey key{7, kNet, 1};
+  key.importNumber = 3;
+  const ui::Node entry = node(*f, key);
+  ASSERT_TRUE(entry) << entries(*f, 7, 1).join('|').toStdString();
+  EXPECT_EQ(entry.Text(), QStringLiteral("3 - RTU 3 - 103,2,21"));
+  EXPECT_EQ(f->state().mImports[3].IoTag, QStringLiteral("103,2,21"));
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// The layout's steps: the I/O tree of a device with a view even when its
+// picture has no place on the canvas, and the network node selected at the end.
+TEST_F(RtuNetworkValuesProgram, ADeviceWithAViewButNoPictureGetsItsIoTree) {
+  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
+  ASSERT_TRUE(online) << shown().toStdString();
+  saveDesign(online->ConfigData()->StationName().trimmed(), {2, 3});
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  settle(50);
+  EXPECT_FALSE(f->designCanvas().DevicePictureLoaded(1));
+  EXPECT_TRUE(node(*f, rtunet::RtuNetNodeKey::forPointType(kNet, 1, 103)))
+      << children(node(*f, rtunet::RtuNetNodeKey::forDevice(kNet, 1))).join('|').toStdString();
+  EXPECT_TRUE(node(*f, rtunet::RtuNetNodeKey{6, kNet, 1}));
+  EXPECT_TRUE(node(*f, rtunet::RtuNetNodeKey{7, kNet, 1}));
+  EXPECT_EQ(f->TreeView().SelectedItem().Key(), f->TreeView().Nodes(1).Key()) << "the network node";
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// The values tab's frame and grids follow the window.
+TEST_F(RtuNetworkValuesProgram, TheValuesGridsFollowTheWindow) {
+  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
+  ASSERT_TRUE(online) << shown().toStdString();
+  saveDesign(online->ConfigData()->StationName().trimmed());
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  f->SSTab().setTab(frmRtuNetwork::kValuesTab);
+  QWidget* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget()) ? f->parentWidget() : static_cast<QWidget*>(f);
+  const auto widths = [&](QSize size) {
+    frame->resize(size);
+    settle(50);
+    return std::pair<int, int>{grid(*f, 0).widget()->width(), grid(*f, 1).widget()->width()};
+  };
+  const auto [small0, small1] = widths(QSize(1000, 700));
+  const auto [large0, large1] = widths(QSize(1600, 1000));
+  EXPECT_GE(large0 - small0, 500) << small0 << " " << large0;
+  EXPECT_GE(large1 - small1, 500) << small1 << " " << large1;
+  EXPECT_GE(large1, 1300);
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
 // A device that is no access point shows its own export points and the tags that travel.
 TEST_F(RtuNetworkValuesProgram, ANodesGridsHaveTheOtherLayout) {
-  ASSERT_TRUE(connectTo("rtunet-node-960-3.70")) << shown().toStdString();
+  const std::shared_ptr<clsView> online = connectTo("rtunet-node-960-3.70");
+  ASSERT_TRUE(online) << shown().toStdString();
   frmRtuNetwork* f = openNetwork();
   ASSERT_TRUE(f) << shown().toStdString();
   ASSERT_TRUE(f->SSTab().TabVisible(frmRtuNetwork::kValuesTab));
@@ -388,6 +499,17 @@ TEST_F(RtuNetworkValuesProgram, ANodesGridsHaveTheOtherLayout) {
   EXPECT_EQ(grid(*f, 0).TextMatrix(0, 1).trimmed(), QStringLiteral("Export Tag"));
   EXPECT_EQ(grid(*f, 1).TextMatrix(0, 2).trimmed(), QStringLiteral("Import Tag"));
   EXPECT_EQ(grid(*f, 1).Cols(), 6);
+  // Its "Device :" list holds the device itself, and Update reads it.
+  auto& list = f->control<ui::ComboBox>(controlarray::kComboBox, 0);
+  ASSERT_EQ(list.ListCount(), 1);
+  EXPECT_EQ(list.ItemData(0), 1);
+  EXPECT_FALSE(list.List(0).isEmpty());
+  EXPECT_EQ(list.ListIndex(), 0);
+  messages->clear();
+  testui::press(*f, 4);
+  settle(50);
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  EXPECT_TRUE(f->cmdButton(4).Enabled());
   EXPECT_TRUE(f->Unload());
   flushDeletes();
 }
