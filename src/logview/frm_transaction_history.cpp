@@ -62,7 +62,26 @@ bool definedTlp(const ParameterValue& value) {
            text == QLatin1String("UNDEFINED"));
 }
 
-qint64 wholeColumn(const db::Value& v) { return v.isNull() ? 0 : v.toLongLong(); }
+// A whole number from a column of a ".tdb" file (none reads as 0): a text
+// that is no number, or a number outside `low` to `high`, refuses the file
+// with the column and the value it holds named.
+qint64 wholeColumn(const db::Value& v, const char* column, qint64 low, qint64 high) {
+  if (v.isNull()) return 0;
+  qint64 n = 0;
+  try {
+    n = v.toLongLong();
+  } catch (const rt::Error& e) {
+    throw rt::Error(e.number(), QStringLiteral("The file's %1 \"%2\" is no whole number.")
+                                    .arg(QString::fromLatin1(column), v.toString()));
+  }
+  if (n < low || n > high)
+    throw rt::Error(rt::kOverflow, QStringLiteral("The file's %1 %2 is outside %3 to %4.")
+                                       .arg(QString::fromLatin1(column))
+                                       .arg(n)
+                                       .arg(low)
+                                       .arg(high));
+  return n;
+}
 
 }  // namespace
 
@@ -99,6 +118,8 @@ frmTransactionHistory::~frmTransactionHistory() = default;
 
 void frmTransactionHistory::SetupTheGrid() {
   grid().setFormatString(formatString());
+  // "Point #" has no blanks of its own to widen it: it keeps to one line.
+  widenColumn(0, QStringLiteral("Point #"));
   mSortOrder.clear();
 }
 
@@ -115,10 +136,14 @@ void frmTransactionHistory::setDescription(const QString& text) {
   description_ = text.left(kDescriptionWidth).leftJustified(kDescriptionWidth, QLatin1Char(' '));
 }
 
-// The caption and labels 1, 7, 9 and 11 from the description and the header.
-void frmTransactionHistory::showTransaction() {
+void frmTransactionHistory::showCaption() {
   setCaption(QStringLiteral("Transaction Description: ") + description_.trimmed() + QStringLiteral(", Transaction #") +
              QString::number(number_));
+}
+
+// The caption and labels 1, 7, 9 and 11 from the description and the header.
+void frmTransactionHistory::showTransaction() {
+  showCaption();
   label(7).setCaption(DeviceInfo());
   label(9).setCaption(mKivHeader.Operator);
   label(11).setCaption(DateUploaded());
@@ -232,6 +257,8 @@ bool frmTransactionHistory::GetTransactionFromDevice() {
   mKivHeader = KivHeaderRecord{};
   description_.clear();
   for (int l : {1, 7, 9, 11}) label(l).setCaption(QString());
+  // The caption names the transaction read even when its header cannot be read.
+  showCaption();
   try {
     if (!mParentView || !GetKivHeader(*mParentView, mKivHeader)) {
       mKivHeader = KivHeaderRecord{};
@@ -379,8 +406,8 @@ bool frmTransactionHistory::GetTransactionHeaderFromFile(const QString& sFile) {
     {
       db::Statement q(cn, QStringLiteral("SELECT KivAddress, KivGroup, StationName FROM tKivHeader ORDER BY rowid LIMIT 1"));
       if (q.step()) {
-        mKivHeader.KivAddress = static_cast<qint16>(wholeColumn(q.column(0)));
-        mKivHeader.KivGroup = static_cast<qint16>(wholeColumn(q.column(1)));
+        mKivHeader.KivAddress = static_cast<qint16>(wholeColumn(q.column(0), "KivAddress", -32768, 32767));
+        mKivHeader.KivGroup = static_cast<qint16>(wholeColumn(q.column(1), "KivGroup", -32768, 32767));
         mKivHeader.StationName = q.column(2).text();
       }
     }
@@ -395,12 +422,9 @@ bool frmTransactionHistory::GetTransactionHeaderFromFile(const QString& sFile) {
                                        "tTransactionHistoryData ORDER BY rowid LIMIT 1"));
     if (!q.step()) return false;
     const QString stored = q.column(0).text();
-    const qint64 number = wholeColumn(q.column(1));
-    const qint64 created = wholeColumn(q.column(2));
-    if (number < 0 || number > 65535 || created < 0 || created > 0xFFFFFFFFll)
-      throw rt::Error(rt::kOverflow, QStringLiteral("The file's transaction %1 created at %2 is out of range.")
-                                         .arg(number)
-                                         .arg(created));
+    // Numbers and times are unsigned: numbers above 32767 and times after 2038 are read.
+    const qint64 number = wholeColumn(q.column(1), "TransactionNum", 0, 65535);
+    const qint64 created = wholeColumn(q.column(2), "DateCreated", 0, 0xFFFFFFFFll);
     setDescription(stored);
     number_ = static_cast<quint16>(number);
     created_ = static_cast<quint32>(created);
@@ -472,6 +496,8 @@ bool frmTransactionHistory::saveTo(const QString& path) {
     }
     tx.commit();
     return true;
+  }, [this, &path](const rt::Error& e) {
+    reportError(rt::Error(e.number(), QStringLiteral("The file %1 could not be saved: %2").arg(path, e.description())));
   });
 }
 

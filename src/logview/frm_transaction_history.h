@@ -26,6 +26,8 @@ class frmTransactionHistory : public LogViewWindow {
   qint16 TransactionNumber = 0;
 
   bool IsBusy() const { return busyReading(); }
+  // A read or a save under way keeps the window, and the session it reads, open.
+  bool refusesToClose() const override { return busyReading(); }
   // The 10-character description, trailing blanks included.
   QString TransactionDescription() const { return description_; }
   QString TransactionNum() const { return QString::number(number_); }
@@ -62,6 +64,7 @@ class frmTransactionHistory : public LogViewWindow {
   bool LoadTransactionPointsFromFile(const QString& sFile);
   bool GetTransactionHeaderFromFile(const QString& sFile);
   void showTransaction();
+  void showCaption();
   void setDescription(const QString& text);
   void save();
   void printPreview();

@@ -17,6 +17,8 @@
 #include "views/views.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -32,37 +34,59 @@ constexpr int kMostOffset = 65535;
 
 frmTransactionHistorySelect::frmTransactionHistorySelect() : ui::Form(win::frmTransactionHistorySelect.toString()) {
   setCaption(QStringLiteral("Select Transaction to View"));
-  beginRow();
-  beginFrame(QStringLiteral("fraSets"));
+  // The two lists side by side take the dialog's height and width; the
+  // separator and the buttons keep to its foot.
+  ui::Frame& setsFrame = add<ui::Frame>(QStringLiteral("fraSets"), -1);
+  beginIn(&setsFrame);
   addLabel(controlarray::kLabel, 0, QStringLiteral("Transaction Sets"));
   ui::ListBox& sets = addListBox(QStringLiteral("ListBox"), 0);
   end();
-  beginFrame(QStringLiteral("fraTransactions"));
+  ui::Frame& transactionsFrame = add<ui::Frame>(QStringLiteral("fraTransactions"), -1);
+  beginIn(&transactionsFrame);
   addLabel(controlarray::kLabel, 1, QStringLiteral("Transactions"));
   ui::ListBox& transactions = addListBox(QStringLiteral("ListBox"), 1);
   end();
-  end();
   // A thin separator above the buttons, as wide as the dialog.
-  QLabel* footer = addLabel(QStringLiteral("LabelFooter"), -1, QString()).label();
+  QLabel* footer = add<ui::Label>(QStringLiteral("LabelFooter"), -1).label();
   footer->setFrameShape(QFrame::HLine);
   footer->setFrameShadow(QFrame::Sunken);
   footer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  footer->setMinimumWidth(580);
-  beginRow(true);
-  addCommandButton(controlarray::kCommandButton, kOK, QStringLiteral("    OK")).setDefault(true);
-  addCommandButton(controlarray::kCommandButton, kCancel, QStringLiteral("    Cancel")).setCancel(true);
-  end();
+  ui::CommandButton& ok = add<ui::CommandButton>(controlarray::kCommandButton, kOK);
+  ok.setCaption(QStringLiteral("    OK"));
+  ok.setDefault(true);
+  ui::CommandButton& cancel = add<ui::CommandButton>(controlarray::kCommandButton, kCancel);
+  cancel.setCaption(QStringLiteral("    Cancel"));
+  cancel.setCancel(true);
+  QGridLayout* layout = formLayout();
+  auto* lists = new QHBoxLayout;
+  lists->addWidget(setsFrame.widget(), 1);
+  lists->addWidget(transactionsFrame.widget(), 1);
+  layout->addLayout(lists, 0, 0, 1, -1);
+  layout->setRowStretch(0, 1);
+  layout->addWidget(footer, 1, 0, 1, -1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok.widget());
+  buttons->addWidget(cancel.widget());
+  layout->addLayout(buttons, 2, 0, 1, -1);
   resize(620, 420);
 
   sets.Click = [this] { listClicked(0); };
   transactions.Click = [this] { listClicked(1); };
-  control<ui::CommandButton>(controlarray::kCommandButton, kOK).Click = [this] { pressOK(); };
-  control<ui::CommandButton>(controlarray::kCommandButton, kCancel).Click = [this] {
-    // Once a viewer holds the dialog it only hides.
-    if (viewer_)
+  ok.Click = [this] { pressOK(); };
+  cancel.Click = [this] { closeOrHide(); };
+  Form_QueryUnload = [this](bool& cancelled, int mode) {
+    // A listing waits for the device inside this dialog: it closes once the listing ends.
+    if (listing_) {
+      closeAsked_ = true;
+      cancelled = true;
+      return;
+    }
+    // Once a viewer holds the dialog, its close box only hides it, as Cancel does.
+    if (mode == ui::kFormControlMenu && viewer_ && !ParentRequestedUnload) {
+      cancelled = true;
       Hide();
-    else
-      Unload();
+    }
   };
   Form_Unload = [this](bool&) {
     if (!ParentRequestedUnload) return;
@@ -116,25 +140,47 @@ void frmTransactionHistorySelect::ListTransactionSets() {
   }
 }
 
+void frmTransactionHistorySelect::closeOrHide() {
+  if (listing_) {
+    closeAsked_ = true;
+    return;
+  }
+  // Once a viewer holds the dialog it only hides.
+  if (viewer_ && !ParentRequestedUnload)
+    Hide();
+  else
+    Unload();
+}
+
 void frmTransactionHistorySelect::listClicked(int index) {
   ui::CommandButton& ok = control<ui::CommandButton>(controlarray::kCommandButton, kOK);
   if (index == 0) {
     ok.setEnabled(false);
     // A set clicked while another is listed is listed once that listing ends.
     if (listing_) return;
-    QPointer<frmTransactionHistorySelect> self(this);
     listing_ = true;
-    int listed = -1;
-    while (self && setList().ListIndex() >= 0 && setList().ListIndex() != listed) {
-      listed = setList().ListIndex();
-      ListSetTransactions(listed);
-    }
-    if (self) listing_ = false;
+    // The device is asked from the event loop, not from inside the list's
+    // own handling of the click, which must not outlast a wait.
+    QMetaObject::invokeMethod(this, [this] { listChosenSets(); }, Qt::QueuedConnection);
     return;
   }
   if (listing_) return;
   const int line = transactionList().ListIndex();
   ok.setEnabled(line >= 0 && transactionList().ItemData(line) != -1);
+}
+
+void frmTransactionHistorySelect::listChosenSets() {
+  QPointer<frmTransactionHistorySelect> self(this);
+  int listed = -1;
+  while (self && !closeAsked_ && setList().ListIndex() >= 0 && setList().ListIndex() != listed) {
+    listed = setList().ListIndex();
+    ListSetTransactions(listed);
+  }
+  if (!self) return;
+  listing_ = false;
+  if (!closeAsked_) return;
+  closeAsked_ = false;
+  closeOrHide();
 }
 
 void frmTransactionHistorySelect::ListSetTransactions(int setIndex) {
@@ -181,7 +227,7 @@ void frmTransactionHistorySelect::ListSetTransactions(int setIndex) {
         return;
       }
       offset += static_cast<int>(reply.entries.size());
-      more = reply.more;
+      more = reply.more && !closeAsked_;
       if (more && offset > kMostOffset)
         throw rt::Error(rt::kOverflow, QStringLiteral("The set lists more transactions than a request can reach (%1).")
                                            .arg(kMostOffset));

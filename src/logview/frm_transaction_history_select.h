@@ -42,6 +42,11 @@ class frmTransactionHistorySelect : public ui::Form {
   void ListTransactionSets();
   void ListSetTransactions(int setIndex);
   void listClicked(int index);
+  // Lists the set chosen, and again while another set was chosen meanwhile.
+  void listChosenSets();
+  // Cancel: unloads the dialog, or hides it once a viewer holds it; asked
+  // during a listing, once the listing ends.
+  void closeOrHide();
   void pressOK();
   void reportError(const rt::Error& e);
 
@@ -49,4 +54,6 @@ class frmTransactionHistorySelect : public ui::Form {
   std::vector<transactionread::Listed> listed_;
   ui::FormRef<frmTransactionHistory> viewer_;
   bool listing_ = false;
+  // Cancel or the close box was used during a listing.
+  bool closeAsked_ = false;
 };

@@ -54,6 +54,10 @@ class LogViewRegistration : public ViewWindow {
     return !w || w->Unload();
   }
   bool loaded() const override { return static_cast<bool>(window_); }
+  bool refusesToClose() const override {
+    const LogViewWindow* w = window_.get();
+    return w && w->refusesToClose();
+  }
 
  private:
   ui::FormRef<LogViewWindow> window_;
@@ -219,7 +223,8 @@ QString LogViewWindow::uploadLine(const KivHeaderRecord& header) {
 }
 
 bool LogViewWindow::saveLogFile(const QString& path,
-                                const std::function<bool(const QString& file, qint32 headerId)>& writeLog) {
+                                const std::function<bool(const QString& file, qint32 headerId)>& writeLog,
+                                const std::function<void(const rt::Error&)>& failed) {
   if (!mParentView) return false;
   // The new file is made beside the target and takes its place only when whole.
   try {
@@ -231,7 +236,8 @@ bool LogViewWindow::saveLogFile(const QString& path,
     if (!DbSupport::CopyUserDataInfo(*mParentView, work.path())) return false;
     if (!writeLog(work.path(), headerId)) return false;
     work.commit();
-  } catch (const rt::Error&) {
+  } catch (const rt::Error& e) {
+    if (failed) failed(e);
     return false;
   }
   return true;

@@ -46,6 +46,9 @@ class LogViewWindow : public ui::Form,
   bool busyReading() const { return busy_; }
   // What the view's closing asks of the window: stop a running read and close.
   void askToClose();
+  // True while the window would refuse to close although asked to stop
+  // (the program's end then waits for it); the log windows never do.
+  virtual bool refusesToClose() const { return false; }
   // The sort direction last applied to a column (1 ascending, 2 descending, -1 never sorted on).
   int sortOrder(int col) const { return col >= 0 && col < static_cast<int>(mSortOrder.size()) ? mSortOrder[col] : 0; }
 
@@ -72,8 +75,11 @@ class LogViewWindow : public ui::Form,
   // Makes a new data file of the log at `path`: the template, the header
   // rows, the user data, then what `writeLog` writes, all in a file beside
   // the target that takes its place only when every step succeeded. False
-  // when a step failed (reported by the step) or after an error.
-  bool saveLogFile(const QString& path, const std::function<bool(const QString& file, qint32 headerId)>& writeLog);
+  // when a step failed (reported by the step) or after an error, which
+  // `failed` is given when set (why the file could not be made, written or
+  // put in place).
+  bool saveLogFile(const QString& path, const std::function<bool(const QString& file, qint32 headerId)>& writeLog,
+                   const std::function<void(const rt::Error&)>& failed = {});
 
   // A history display's save to `path`: a new data file of `content` and the
   // grid's rows; an error is reported as "<window>:SaveHistoryToFile Error n"

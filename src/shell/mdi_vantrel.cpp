@@ -22,6 +22,7 @@
 #include "shell/program_icons.h"
 #include "shell/screen_access.h"
 #include "shell/shell_services.h"
+#include "shell/tree_window.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/status_bar.h"
@@ -127,6 +128,14 @@ void mdiVantrel::moveEvent(QMoveEvent* event) {
 
 void mdiVantrel::MDIForm_QueryUnload(bool& Cancel) {
   if (gViews().Count() == 0) return;
+  // A window that refuses to close keeps the program, and every session it
+  // works in, as it was: nothing is logged out or closed under it.
+  for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
+    if (w->loaded() && w->refusesToClose()) {
+      Cancel = true;
+      return;
+    }
+  }
   for (const std::shared_ptr<clsView>& view : gViews().NewEnum()) {
     if (!view->ConfigTree()) continue;
     if (shellServices().treeWindowUnloading(*view)) {

@@ -120,7 +120,8 @@ void viewSubmenus(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
     if (online) {
       const bool liquid = devfamily::isKiv960L(f.kivType);
       const bool reads = liquid && f.atLeast("1.30");
-      set(parent, liquid, reads);
+      // The submenu opens while any of its items does: "From &File" before 1.30.
+      set(parent, liquid, liquid);
       transactions.item(2).setEnabled(liquid);
       transactions.item(1).setEnabled(reads);
     } else {

@@ -77,6 +77,10 @@ class ViewWindow {
   virtual bool unload() = 0;
   // False once the window has closed.
   virtual bool loaded() const = 0;
+  // True while the window would refuse to close and does not stop its work
+  // when asked to (a read or a save under way): the program's end waits for
+  // it, before anything of the session is closed.
+  virtual bool refusesToClose() const { return false; }
 };
 
 // A form that works on one view as the view's window, under the name given:

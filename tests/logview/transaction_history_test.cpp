@@ -13,8 +13,14 @@
 #include "common/sim_session.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QWindow>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <cstring>
 
@@ -201,6 +207,21 @@ class TransactionHistory : public ShellFixture, public testsim::SimSession {
                         Qt::NoModifier);
     QApplication::sendEvent(w->viewport(), &release);
     QCoreApplication::processEvents();
+  }
+
+  // The close box of a window of its own: the close as the window system sends it.
+  static void closeBox(QWidget& w) {
+    QCloseEvent close;
+    QApplication::sendEvent(w.windowHandle(), &close);
+  }
+
+  // The offsets of the listing requests (function 1) of set `set` (from 0) the device received.
+  QList<int> listOffsets(int set) const {
+    QList<int> out;
+    for (const QByteArray& r : requestsOf(206))
+      if (static_cast<std::uint8_t>(r[6]) == 1 && static_cast<std::uint8_t>(r[7]) == set)
+        out << (static_cast<std::uint8_t>(r[8]) | (static_cast<std::uint8_t>(r[9]) << 8));
+    return out;
   }
 
   static QStringList lines(const ui::ListBox& list) {
@@ -458,6 +479,8 @@ TEST_F(TransactionHistory, AFailedHeaderReadLeavesNothingOfTheTransactionBefore)
   EXPECT_EQ(column(*v, 2), (QStringList{"980.75", "941.5", "16.25"}));
   EXPECT_EQ(v->label(3).Caption(), QStringLiteral("2"));
   for (int l : {1, 7, 9, 11}) EXPECT_TRUE(v->label(l).Caption().isEmpty()) << l;
+  // The caption names the transaction shown, not the one before.
+  EXPECT_EQ(v->Caption(), QStringLiteral("Transaction Description: , Transaction #2"));
   EXPECT_TRUE(v->TransactionDescription().isEmpty());
   EXPECT_TRUE(v->Operator().isEmpty());
   // The save keeps none of transaction 1's header.
@@ -504,6 +527,214 @@ TEST_F(TransactionHistory, TdbFilesWithoutTransactionRowsOrTablesAreNotShown) {
   }
   // The file shown was only read.
   EXPECT_EQ(db::Connection(full, db::OpenMode::ReadOnly).scalar(QStringLiteral("SELECT COUNT(*) FROM tHistoryHeader")).toInt(), 1);
+}
+
+TEST_F(TransactionHistory, CancelOrTheCloseBoxDuringASlowListingClosesTheDialogOnceTheListingEnds) {
+  connect();
+  enum Way { kCancelButton, kCloseBox };
+  for (const Way way : {kCancelButton, kCloseBox}) {
+    SCOPED_TRACE(way == kCancelButton ? "Cancel" : "close box");
+    // A slow device: set 3 lists its seven transactions two a reply.
+    site->files.setTransactionListPage(2);
+    sim->setReplyDelay(300);
+    sim->clearRequests();
+    bool loadedWhileListing = false;
+    QPointer<frmTransactionHistorySelect> dialog;
+    fromDevice([&](frmTransactionHistorySelect& s) {
+      dialog = &s;
+      auto* poll = new QTimer;
+      QObject::connect(poll, &QTimer::timeout, [&, poll, way] {
+        if (!dialog || dialog->transactionList().ListCount() == 0) return;
+        poll->stop();
+        poll->deleteLater();
+        // The first reply is in; the second is asked for.
+        if (way == kCancelButton)
+          testui::press(*dialog, frmTransactionHistorySelect::kCancel);
+        else
+          closeBox(*dialog);
+        loadedWhileListing = dialog && dialog->isLoaded() && dialog->isVisible();
+      });
+      poll->start(10);
+      clickLine(s.setList(), 2);
+    });
+    settle(100);
+    flushDeletes();
+    EXPECT_TRUE(loadedWhileListing) << "the dialog waits for the listing it runs";
+    EXPECT_FALSE(dialog);
+    EXPECT_FALSE(ui::loadedFormAs<frmTransactionHistorySelect>(QStringLiteral("frmTransactionHistorySelect")));
+    EXPECT_FALSE(viewer());
+    EXPECT_EQ(listOffsets(2), (QList<int>{0, 2})) << "no further page is asked for once the dialog is to close";
+    // The link is as it was: the next selection lists and reads.
+    sim->setReplyDelay(0);
+    frmTransactionHistory* v = fromDevice(pick(1, 0));
+    ASSERT_TRUE(v) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(column(*v, 2), (QStringList{"1234.5", "1180.25", "15.5"}));
+    v->Unload();
+    flushDeletes();
+  }
+}
+
+TEST_F(TransactionHistory, TheCloseBoxHidesTheDialogOnceAViewerHoldsIt) {
+  connect();
+  frmTransactionHistory* v = fromDevice(pick(1, 0));
+  ASSERT_TRUE(v);
+  whileSelecting([](frmTransactionHistorySelect& s) { closeBox(s); },
+                 [v] { testui::press(*v, frmTransactionHistory::kSelectNew); });
+  flushDeletes();
+  auto* select = ui::loadedFormAs<frmTransactionHistorySelect>(QStringLiteral("frmTransactionHistorySelect"));
+  ASSERT_TRUE(select);
+  EXPECT_FALSE(select->isVisible());
+  EXPECT_EQ(select->viewer(), v);
+  // "Select &New" still opens it, and its next choice goes to the same viewer.
+  EXPECT_TRUE(v->button(frmTransactionHistory::kSelectNew).Enabled());
+  whileSelecting(pick(1, 1), [v] { testui::press(*v, frmTransactionHistory::kSelectNew); });
+  EXPECT_EQ(viewer(), v);
+  EXPECT_EQ(column(*v, 2), (QStringList{"980.75", "941.5", "16.25"}));
+}
+
+TEST_F(TransactionHistory, ClosingTheMainWindowDuringAReadLeavesTheSessionAsItWas) {
+  connect();
+  // One item a block, each reply slow: the read lasts long enough to close the program meanwhile.
+  site->files.setTransactionBlock(5);
+  sim->setReplyDelay(150);
+  bool closed = true;
+  bool viewerLoaded = false;
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [&, poll] {
+    frmTransactionHistory* d = viewer();
+    if (!d || !d->IsBusy() || d->grid().TextMatrix(1, 2).isEmpty()) return;
+    poll->stop();
+    poll->deleteLater();
+    closed = window->close();
+    viewerLoaded = d->isLoaded();
+  });
+  poll->start(0);
+  frmTransactionHistory* v = fromDevice(pick(1, 0));
+  ASSERT_TRUE(v) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_FALSE(closed) << "a viewer that reads keeps the program open";
+  EXPECT_TRUE(viewerLoaded);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(gViews().ActiveView());
+  // The read went on to its end on a session still logged in.
+  EXPECT_EQ(column(*v, 2), (QStringList{"1234.5", "1180.25", "15.5"}));
+  EXPECT_TRUE(v->button(frmTransactionHistory::kSave).Enabled());
+  sim->setReplyDelay(0);
+  messages->clear();
+  whileSelecting(pick(1, 1), [v] { testui::press(*v, frmTransactionHistory::kSelectNew); });
+  EXPECT_EQ(column(*v, 2), (QStringList{"980.75", "941.5", "16.25"}));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(TransactionHistory, TheDialogsListsAndFooterFollowItsSize) {
+  connect();
+  struct Size {
+    int width, height;  // 0: the dialog's own
+  };
+  QStringList faults;
+  fromDevice([&](frmTransactionHistorySelect& s) {
+    for (const Size size : {Size{0, 0}, Size{1000, 700}, Size{1600, 1000}}) {
+      if (size.width) s.resize(size.width, size.height);
+      settle(50);
+      const QString at = QStringLiteral("%1x%2: ").arg(s.width()).arg(s.height());
+      const auto inDialog = [&s](QWidget* w) { return QRect(w->mapTo(&s, QPoint(0, 0)), w->size()); };
+      const QRect sets = inDialog(s.setList().widget());
+      const QRect transactions = inDialog(s.transactionList().widget());
+      const QRect footer = inDialog(s.control<ui::Label>(QStringLiteral("LabelFooter")).widget());
+      const QRect cancel = inDialog(s.control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).widget());
+      // The lists share the width and take the height the footer and the buttons leave.
+      for (const QRect& list : {sets, transactions}) {
+        if (list.width() < s.width() * 2 / 5) faults << at + QStringLiteral("a list is %1 wide").arg(list.width());
+        if (list.height() < s.height() - 160) faults << at + QStringLiteral("a list is %1 high").arg(list.height());
+      }
+      if (footer.width() < s.width() - 40) faults << at + QStringLiteral("the footer is %1 wide").arg(footer.width());
+      if (footer.top() < sets.bottom()) faults << at + QStringLiteral("the footer is not below the lists");
+      if (s.height() - cancel.bottom() > 30)
+        faults << at + QStringLiteral("%1 px are empty below the buttons").arg(s.height() - cancel.bottom());
+      if (s.width() - cancel.right() > 30) faults << at + QStringLiteral("Cancel is not at the right");
+    }
+    testui::press(s, frmTransactionHistorySelect::kCancel);
+  });
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(TransactionHistory, ThePointHeadingKeepsToOneLine) {
+  connect();
+  frmTransactionHistory* v = fromDevice(pick(1, 0));
+  ASSERT_TRUE(v);
+  QTableWidget* table = v->grid().tableWidget();
+  QStyleOptionViewItem option;
+  option.initFrom(table);
+  option.widget = table;
+  option.font = table->font();
+  option.fontMetrics = QFontMetrics(table->font());
+  const QModelIndex heading = table->model()->index(0, 0);
+  ASSERT_EQ(heading.data().toString(), QStringLiteral("Point #"));
+  // The width the heading needs on one line, its cell's margins included.
+  const int needed = table->itemDelegate()->sizeHint(option, heading).width();
+  EXPECT_GE(table->columnWidth(0), needed);
+}
+
+TEST_F(TransactionHistory, AFailedSaveSaysWhy) {
+  connect();
+  frmTransactionHistory* v = fromDevice(pick(1, 0));
+  ASSERT_TRUE(v);
+  const QString missing = path(QStringLiteral("no such folder"));
+  ASSERT_FALSE(QFileInfo::exists(missing));
+  messages->clear();
+  messages->fileNames.push_back(missing + QStringLiteral("/load1.tdb"));
+  testui::press(*v, frmTransactionHistory::kSave);
+  const QStringList texts = messages->texts();
+  ASSERT_EQ(texts.size(), 2) << texts.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(texts[0].contains(missing) && texts[0].contains(QStringLiteral("No such file or directory")))
+      << texts[0].toStdString();
+  EXPECT_EQ(texts[1], QStringLiteral("Transaction History save to file FAILED."));
+  EXPECT_TRUE(v->fileName().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(TransactionHistory, TdbFilesWithValuesTheirColumnsCannotHoldAreRefusedNamingThem) {
+  connect();
+  const QString full = path(QStringLiteral("full.tdb"));
+  frmTransactionHistory* v = fromDevice(pick(1, 0));
+  ASSERT_TRUE(v);
+  messages->fileNames.push_back(full);
+  testui::press(*v, frmTransactionHistory::kSave);
+  ASSERT_TRUE(QFileInfo::exists(full));
+  struct Case {
+    const char* name;
+    const char* change;
+    QStringList said;
+  };
+  const std::vector<Case> cases = {
+      // A file from outside whose table takes any value.
+      {"text.tdb",
+       "ALTER TABLE tTransactionHistoryData RENAME TO typed;"
+       "CREATE TABLE tTransactionHistoryData AS SELECT * FROM typed;"
+       "DROP TABLE typed;"
+       "UPDATE tTransactionHistoryData SET TransactionNum = 'twelve'",
+       {"TransactionNum", "twelve"}},
+      {"address.tdb", "UPDATE tKivHeader SET KivAddress = 99999", {"KivAddress", "99999"}},
+      {"group.tdb", "UPDATE tKivHeader SET KivGroup = -40000", {"KivGroup", "-40000"}},
+      {"number.tdb", "UPDATE tTransactionHistoryData SET TransactionNum = 65536", {"TransactionNum", "65536"}},
+      {"time.tdb", "UPDATE tTransactionHistoryData SET DateCreated = -1", {"DateCreated", "-1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = path(QString::fromLatin1(c.name));
+    QFile::copy(full, file);
+    {
+      db::Connection cn(file);
+      for (const QString& statement : QString::fromLatin1(c.change).split(QLatin1Char(';'))) cn.execute(statement);
+    }
+    messages->clear();
+    const int views = gViews().Count();
+    window->ShowSelectedFile(file, QStringLiteral("TRANS_HISTORY"));
+    settle();
+    EXPECT_FALSE(viewer(v)) << "the file is not shown";
+    EXPECT_EQ(gViews().Count(), views);
+    const QString text = messages->texts().join(QStringLiteral(" | "));
+    for (const QString& word : c.said) EXPECT_TRUE(text.contains(word)) << text.toStdString();
+  }
 }
 
 TEST_F(TransactionHistory, FortyFivePointsPrintUnderTheHeadingsWithTheirPageCount) {

@@ -65,6 +65,13 @@ class TransactionViewProgram : public PersonaProgramTest {
     return static_cast<bool>(connectTo("960l-transactions-1.30", more));
   }
   ui::Menu& menu() { return window->menu(QStringLiteral("mnuViewTransactionHistory")); }
+  // View > "Transaction Hi&story" opens, so that an item of it that is on can be chosen.
+  void expectSubmenuOpens() {
+    ui::MenuItem* parent = window->menu(QStringLiteral("mnuView")).findItem(5);
+    ASSERT_TRUE(parent);
+    EXPECT_TRUE(parent->Visible());
+    EXPECT_TRUE(parent->Enabled());
+  }
 };
 
 TEST_F(TransactionViewProgram, FromDeviceListsTheSetsAndShowsTheChosenTransaction) {
@@ -98,6 +105,16 @@ TEST_F(TransactionViewProgram, BeforeFirmware130OnlyFromFileIsOn) {
   ASSERT_TRUE(menu().findItem(2));
   EXPECT_FALSE(menu().findItem(1)->Enabled());
   EXPECT_TRUE(menu().findItem(2)->Enabled());
+  expectSubmenuOpens();
+}
+
+TEST_F(TransactionViewProgram, AMeterOnFirmware129ReachesFromFileThroughItsSubmenu) {
+  ASSERT_TRUE(connectTo("960l-meter-1.29"));
+  ASSERT_TRUE(menu().findItem(1));
+  ASSERT_TRUE(menu().findItem(2));
+  EXPECT_FALSE(menu().findItem(1)->Enabled());
+  EXPECT_TRUE(menu().findItem(2)->Enabled());
+  expectSubmenuOpens();
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ const PassCase kCases[] = {
       {24, 0}}},
     {"Online960LBeforeTransactionReads",
      {1, 15, "1.29"},
-     {{"mnuView", 5, 1, 0}, {"mnuViewTransactionHistory", 1, X, 0}, {"mnuViewTransactionHistory", 2, X, 1}},
+     // The submenu opens for "From &File", the one item of it that is on.
+     {{"mnuView", 5, 1, 1}, {"mnuViewTransactionHistory", 1, X, 0}, {"mnuViewTransactionHistory", 2, X, 1}},
      {}},
     {"Online960LReadsTransactions",
      {1, 15, "1.30"},
