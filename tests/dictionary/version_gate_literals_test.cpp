@@ -359,6 +359,7 @@ const Placed kPlacedByHand[] = {
     {"firmware/frm_update_firmware_233_modules.cpp", "2.12", {8}, "the 233's termination board tab"},
     {"firmware/frm_upgrade_hardware_233.cpp", "2.00", {8}, "the 233's smart termination board"},
     {"firmware/frm_update_firmware_233_modules.cpp", "1.80", {10}, "the 237's network radio module warning"},
+    {"device/radio_module_firmware.cpp", "1.00", {}, "a network radio module's firmware"},
     {"firmware/frm_update_firmware_960.cpp", "2.02", {}, "a CPU image's version"},
     {"firmware/frm_update_firmware_960.cpp", "3.30", {}, "a CPU image's version"},
     {"security/frm_user_id_pswd.cpp", "1.40", {10}, "the 237's LCD option and security time-out"},
