@@ -69,8 +69,7 @@ class ConvertCollectedFile : public ShellFixture, public testsim::SimSession {
       if (!f || !f->isVisible()) return;
       poll.stop();
       testui::press(*f, frmCollectKivData::kSelectAll);
-      f->OptionButton(frmCollectKivData::kSaveNew).setValue(true);
-      f->OptionButton_Click(frmCollectKivData::kSaveNew);
+      testui::pick(*f, frmCollectKivData::kSaveNew);
       messages->queueFileName(file);
       testui::press(*f, frmCollectKivData::kBrowse);
       testui::press(*f, frmCollectKivData::kCollect);

@@ -264,8 +264,7 @@ TEST_F(ConvertTest, PrefixesNameTheOutputsOfEveryMeterOfEveryFile) {
   efm(QStringLiteral("a.efm"), 6, {QStringLiteral("M1"), QStringLiteral("M2")});
   efm(QStringLiteral("b.efm"), 15, {QStringLiteral("L1")}, 7, 3);
   frmConvertEfmFile& f = open();
-  f.OptionButton(frmConvertEfmFile::kRozo).setValue(true);
-  f.OptionButton_Click(frmConvertEfmFile::kRozo);
+  testui::pick(f, frmConvertEfmFile::kRozo);
   chooseFiles(f);
   EXPECT_FALSE(f.MeterList().Visible()) << "two files: every meter is converted";
   f.CheckBox(0).setValue(1);

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 
 #include "ui/controls.h"
@@ -29,6 +30,20 @@ inline void press(ui::Form& form, int index, const QString& name = QStringLitera
   if (!b->isVisibleTo(&form)) {
     ADD_FAILURE() << form.Name().toStdString() << ": " << name.toStdString() << '(' << index
                   << ") is not shown, nobody can press it";
+    return;
+  }
+  b->click();
+}
+
+// Clicks option `index` of the control array `name` ("OptionButton") of the
+// form, as a person does: a disabled option takes no click; one the person
+// cannot see fails the case.
+inline void pick(ui::Form& form, int index, const QString& name = QStringLiteral("OptionButton")) {
+  auto& option = form.control<ui::OptionButton>(name, index);
+  QRadioButton* b = option.radioButton();
+  if (!b->isVisibleTo(&form)) {
+    ADD_FAILURE() << form.Name().toStdString() << ": " << name.toStdString() << '(' << index
+                  << ") is not shown, nobody can click it";
     return;
   }
   b->click();
