@@ -264,11 +264,12 @@ const SlotCase kSlotCases[] = {
      13873,
      14473,
      118633,
-     {{0, 16, "7, 0, 3", "Sales Mtr MECOBI,AVG"},
-      {0, 17, "7, 0, 4", "Sales Mtr MEOPBI,ACC"},
-      {1, 16, "7, 1, 3", "Check Mtr MECOBI,AVG"}}},
-    // The 233 (device type 8) archives its meter's values point 47: the
-    // pressure extension, volume and energy of the AGA file's eight slots.
+     {{0, 8, "7, 0, 3", "Sales Mtr MECOBI,AVG"},
+      {0, 9, "7, 0, 4", "Sales Mtr MEOPBI,ACC"},
+      {1, 8, "7, 1, 3", "Check Mtr MECOBI,AVG"}}},
+    // The 233 (device type 8, its meter a point of type 46) archives its
+    // meter's values point 47: the pressure extension, volume and energy of
+    // the AGA file's eight slots.
     {"Mid233IntoAga",
      "233-collect",
      ".AGA",

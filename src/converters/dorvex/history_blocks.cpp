@@ -222,16 +222,7 @@ void WriteHistoryPointDefinitions(ctlDorvex& c, qint16 m) {
       continue;
     }
     const int tagPoint = runLogical(c, s.tagPointType, m) + 1;
-    auto tag = tags.constFind(keyOf(s.tagPointType, tagPoint, 0));
-    // One slot table serves the older and the mid series, whose meters are
-    // points of different types: a slot named by the other family's meter
-    // takes the tag of this run's own meter point.
-    if (tag == tags.constEnd() && !c.efm().device().is960())
-      for (const conv::MeterRun& run : c.layout().meterRuns)
-        if (run.pointNumber == tagPoint) {
-          tag = tags.constFind(keyOf(run.pointType, tagPoint, 0));
-          break;
-        }
+    const auto tag = tags.constFind(keyOf(s.tagPointType, tagPoint, 0));
     if (tag == tags.constEnd())
       throw Failure(conv::kDatabaseError + 21,
                     QStringLiteral("History slot %1: point %2 of point type %3 has no tag (parameter 0) to name it.")
