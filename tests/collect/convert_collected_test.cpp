@@ -5,6 +5,7 @@
 // folder, and the export read back; the flagship's converted configuration
 // read from the converter itself, where the meter blocks take it from.
 #include "common/program_window_fixture.h"
+#include "common/collect_menu.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
 
@@ -71,29 +72,11 @@ class ConvertCollectedFile : public ShellFixture, public testsim::SimSession {
     startOnlineAt(port);
   }
 
-  // Device > Collect Data, every meter into the new file `file`.
+  // KIV > Collect Data, every meter into the new file `file`.
   bool collect(const QString& file) {
-    bool collected = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* f = ui::loadedFormAs<frmCollectKivData>(QStringLiteral("frmCollectKivData"));
-      if (!f || !f->isVisible()) return;
-      poll.stop();
-      testui::press(*f, frmCollectKivData::kSelectAll);
-      testui::pick(*f, frmCollectKivData::kSaveNew);
-      messages->queueFileName(file);
-      testui::press(*f, frmCollectKivData::kBrowse);
-      testui::press(*f, frmCollectKivData::kCollect);
-      collected = f->lastResult();
-      testui::press(*f, frmCollectKivData::kClose);
-    });
-    poll.start();
-    window->menu(QStringLiteral("mnuKiv")).raiseClick(4);
-    settle();
-    lastMessages = messages->texts();
-    messages->clear();
-    return collected;
+    const testcollect::Collected c = testcollect::collectEveryMeter(*window, *messages, file);
+    lastMessages = c.boxes;
+    return c.collected;
   }
 
   // The converter and its look-up database as the program's folder holds them.
