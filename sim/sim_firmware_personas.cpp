@@ -1,5 +1,6 @@
 // The flagship devices of the firmware update form.
 #include "sim_firmware_personas.h"
+#include "sim_rtunet_opening.h"
 
 #include <algorithm>
 #include <optional>
@@ -460,6 +461,7 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
     withRadioNetwork(node, 20, 6, false, true);
     all.emplace_back(QStringLiteral("rtunet-node-237-1.90"), node);
   }
+  for (auto& withFile : netCfgPersonas(all)) all.push_back(std::move(withFile));
   return all;
 }
 
