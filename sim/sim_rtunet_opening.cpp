@@ -80,15 +80,13 @@ std::vector<std::pair<QString, Persona>> netCfgPersonas(const std::vector<std::p
     const char* name;
     int networkId;
     quint32 stamp;
-    bool unreadable;
   };
   static const Made kMade[] = {
-      {"rtunet-ap-960-3.70", "rtunet-ap-960-3.70-netcfg", 7, kNetCfgStamp, false},
-      {"rtunet-ap-960-3.70", "rtunet-ap-960-3.70-netcfg-net9", 9, kNetCfgStamp, false},
-      {"rtunet-ap-960-3.70", "rtunet-ap-960-3.70-netcfg-2038", 7, kNetCfgStampPast2038, false},
-      {"rtunet-ap-960-3.70", "rtunet-ap-960-3.70-netcfg-unreadable", 7, kNetCfgStamp, true},
-      {"rtunet-ap-960l-1.50", "rtunet-ap-960l-1.50-netcfg", 7, kNetCfgStamp, false},
-      {"rtunet-ap-237-1.90", "rtunet-ap-237-1.90-netcfg", 7, kNetCfgStamp, false},
+      {"rtunet-ap-960-3.70", "rtunet-ap-960-3.70-netcfg", 7, kNetCfgStamp},
+      {"rtunet-ap-960-3.70", "rtunet-ap-960-3.70-netcfg-net9", 9, kNetCfgStamp},
+      {"rtunet-ap-960-3.70", "rtunet-ap-960-3.70-netcfg-2038", 7, kNetCfgStampPast2038},
+      {"rtunet-ap-960l-1.50", "rtunet-ap-960l-1.50-netcfg", 7, kNetCfgStamp},
+      {"rtunet-ap-237-1.90", "rtunet-ap-237-1.90-netcfg", 7, kNetCfgStamp},
   };
   std::vector<std::pair<QString, Persona>> made;
   for (const Made& m : kMade) {
@@ -96,7 +94,6 @@ std::vector<std::pair<QString, Persona>> netCfgPersonas(const std::vector<std::p
     if (!base) continue;
     Persona p = *base;
     p.netCfg = networkConfigImage(m.networkId, m.stamp);
-    p.netCfgUnreadable = m.unreadable;
     made.emplace_back(QString::fromLatin1(m.name), std::move(p));
   }
   return made;

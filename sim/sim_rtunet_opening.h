@@ -1,7 +1,7 @@
 // The access points whose net.cfg the RTU network window's opening weighs
 // against the PC's network file: a file of the access point's own network,
-// one of another network, one stamped at or after 2^31 seconds (past 2038)
-// and one the access point cannot read.
+// one of another network and one stamped at or after 2^31 seconds (past
+// 2038). A read that fails is kivsim's option --refuse-file-reads net.cfg.
 #pragma once
 
 #include <QByteArray>

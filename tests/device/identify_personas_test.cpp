@@ -412,9 +412,9 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"rtunet-ap-960-3.70", 6}, {"rtunet-ap-960l-1.50", 15}, {"rtunet-ap-237-1.90", 10},
       {"rtunet-node-960-3.70", 6}, {"rtunet-node-237-1.90", 10}, {"rtunet-ap-960-3.70-user", 6},
       {"rtunet-ap-960-3.70-passthru", 6},
-      // Access points holding a net.cfg of their own network, of another, stamped past 2038, unreadable.
+      // Access points holding a net.cfg of their own network, of another, stamped past 2038.
       {"rtunet-ap-960-3.70-netcfg", 6}, {"rtunet-ap-960-3.70-netcfg-net9", 6}, {"rtunet-ap-960-3.70-netcfg-2038", 6},
-      {"rtunet-ap-960-3.70-netcfg-unreadable", 6}, {"rtunet-ap-960l-1.50-netcfg", 15},
+      {"rtunet-ap-960l-1.50-netcfg", 15},
       {"rtunet-ap-237-1.90-netcfg", 10},
       // The Kiv960L's transaction history sets and points.
       {"960l-transactions-1.30", 15},

@@ -34,7 +34,6 @@ using programtest::settle;
 
 constexpr int kNetwork = 7;
 constexpr qint64 kNoPcFile = -1;
-const QString kFailedRead = QStringLiteral("Read data from device file net.cfg FAILED.");
 
 enum class Source { Nothing, PcFile, AccessPoint };
 
@@ -48,6 +47,7 @@ struct SourceCase {
   int tab;               // the tab the window opens on
   bool downloadEnabled;  // "&Download Changes" and "New Template"
   const char* said;      // what the window said (a part of it); "": nothing
+  bool readsRefused = false;  // the access point refuses every read of its net.cfg
 };
 void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
 
@@ -105,7 +105,9 @@ class RtuNetworkFiles : public PersonaProgramTest {
 
   // The view the window opens on: the persona online, or its configuration saved and opened.
   std::shared_ptr<clsView> viewOf(const SourceCase& c) {
-    const std::shared_ptr<clsView> online = connectTo(c.persona);
+    const std::shared_ptr<clsView> online =
+        connectTo(c.persona, c.readsRefused ? QStringList{QStringLiteral("--refuse-file-reads"), QStringLiteral("net.cfg")}
+                                            : QStringList{});
     if (!online || !c.offline) return online;
     const QString saved = path(QStringLiteral("access point.960"));
     if (!programtest::saveConfiguration(*window, *messages, saved)) return nullptr;
@@ -217,10 +219,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "01234", 1, false, ""},
         SourceCase{"ApFilePast2038SameStamp", "rtunet-ap-960-3.70-netcfg-2038", false, kPast2038, Source::PcFile,
                    "01234", 1, false, ""},
-        SourceCase{"ApFileUnreadablePcFile", "rtunet-ap-960-3.70-netcfg-unreadable", false, 100, Source::PcFile,
-                   "01234", 1, true, "Read data from device file net.cfg FAILED."},
-        SourceCase{"ApFileUnreadableNoPcFile", "rtunet-ap-960-3.70-netcfg-unreadable", false, kNoPcFile,
-                   Source::Nothing, "01234", 1, false, "Read data from device file net.cfg FAILED."},
+        SourceCase{"ApFileUnreadablePcFile", "rtunet-ap-960-3.70-netcfg", false, 100, Source::PcFile, "01234", 1, true,
+                   "Read data from device file net.cfg FAILED.", true},
+        SourceCase{"ApFileUnreadableNoPcFile", "rtunet-ap-960-3.70-netcfg", false, kNoPcFile, Source::Nothing, "01234",
+                   1, false, "Read data from device file net.cfg FAILED.", true},
         SourceCase{"Kiv960LApOwnFile", "rtunet-ap-960l-1.50-netcfg", false, kNoPcFile, Source::AccessPoint, "01234", 1,
                    false, ""},
         SourceCase{"Kiv960LApOwnFileSameStamp", "rtunet-ap-960l-1.50-netcfg", false, kStamp, Source::PcFile, "01234", 1,
