@@ -302,6 +302,9 @@ std::vector<std::pair<QString, Persona>> radioModulePersonas() {
       {"fw-960l-nrm-1.50", "960l", "1.50", "1.01"},
       // Before the stale data timeout of the radio network (3.60).
       {"fw-960-nrm-3.50", "960", "3.50", "1.10"},
+      // Between the timeout's 3.60 and the module's 3.70, and a module of 1.00 on 3.70.
+      {"fw-960-nrm-3.62", "960", "3.62", "1.10"},
+      {"fw-960-nrm-1.00-3.70", "960", "3.70", "1.00"},
   };
   std::vector<std::pair<QString, Persona>> all;
   for (const Made& m : kMade) {
