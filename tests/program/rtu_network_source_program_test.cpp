@@ -279,6 +279,40 @@ TEST_F(RtuNetworkFiles, TwoWindowsOnOneNetworkKeepTheirOwnWorkingCopies) {
             1);
 }
 
+// A station name holding "/", ".." and "*" names one file in the database
+// folder: the design's file and its search stay there, whatever the name.
+TEST_F(RtuNetworkFiles, AStationNameOfPathAndWildcardCharactersStaysOneFileName) {
+  ASSERT_TRUE(connectTo("rtunet-ap-960-3.70")) << shown().toStdString();
+  const QString saved = path(QStringLiteral("access point.960"));
+  ASSERT_TRUE(programtest::saveConfiguration(*window, *messages, saved)) << shown().toStdString();
+  // The station as another program may have written it into the file.
+  {
+    db::Connection cn(saved, db::OpenMode::ReadWrite);
+    cn.execute(QStringLiteral("UPDATE tConfigData SET Value = ? WHERE PointType = 91 AND Parameter = 2"),
+               {db::Value(QStringLiteral("../Well*/..\\x"))});
+  }
+  // A file outside the folder that the name, taken as a path, would reach.
+  const QString outside = QDir(databaseFolder()).filePath(QStringLiteral("../N7D-V-.ncf"));
+  window->openFileDialog = [saved](const QString&, const QString&, const QString&) { return saved; };
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
+  settle(300);
+  ASSERT_TRUE(gViews().ActiveView() && gViews().ActiveView()->ViewType() != 1);
+  messages->clear();
+  frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window);
+  ASSERT_TRUE(f && f->netConfigFile()) << shown().toStdString();
+  const QFileInfo target(f->netConfigFile()->filePath());
+  EXPECT_EQ(target.absolutePath(), QFileInfo(databaseFolder()).absoluteFilePath());
+  for (const char* part : {"/", "\\", "*", ".."})
+    EXPECT_FALSE(target.fileName().contains(QLatin1String(part))) << target.fileName().toStdString();
+  EXPECT_TRUE(target.fileName().startsWith(QStringLiteral("N7"))) << target.fileName().toStdString();
+  EXPECT_TRUE(target.fileName().contains(QStringLiteral("Well"))) << "the file's station names it";
+  EXPECT_TRUE(target.fileName().endsWith(QStringLiteral(".ncf"))) << target.fileName().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(outside));
+  messages->queueAnswer(ui::Answer::No);
+  EXPECT_TRUE(f->Unload());
+  messages->answers.clear();
+}
+
 // A user whose access to the window is read-only writes nothing into the
 // module: its Apply stays closed, and Clear Imports and Exports says so.
 TEST_F(RtuNetworkFiles, AReadOnlyWindowWritesNothingIntoTheModule) {
