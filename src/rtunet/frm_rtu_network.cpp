@@ -1601,6 +1601,11 @@ void frmRtuNetwork::openNetworkDesign() {
     GetUncomList();
   }
   if (!self) return;
+  // A design rebuilt from the access point's file was kept before the
+  // access point's lists were read: the PC's file takes them too, or a file
+  // opened offline would show none of the network's devices.
+  if (fromAccessPoint && listRead) SaveConfiguration(false, true);
+  if (!self) return;
   // A network with nothing of its own yet (no file on the PC, none in the
   // access point and no device commissioned beside it) may start from a template.
   if (state_.mOnline && listRead && !netConfig_->fileFound() && !apFileMatches && !fromAccessPoint) {

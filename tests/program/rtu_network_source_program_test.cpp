@@ -17,6 +17,7 @@
 
 #include "app/program_session.h"
 #include "common/network_window.h"
+#include "common/page_sheet.h"
 #include "common/press.h"
 #include "db/connection.h"
 #include "dictionary/config_data_store.h"
@@ -177,9 +178,17 @@ TEST_P(RtuNetworkSource, TheDesignComesFromTheChosenSource) {
     EXPECT_EQ(f->cmdButton(21).Enabled(), c.downloadEnabled);
   }
 
-  // A design read from the access point is kept on the PC with its stamp, unsigned past 2038.
+  // A design read from the access point is kept on the PC with its stamp,
+  // unsigned past 2038, and with the network's members, as an offline opening needs them.
   if (c.source == Source::AccessPoint) {
     ASSERT_TRUE(QFileInfo(pcFile).isFile());
+    {
+      db::Connection cn(pcFile, db::OpenMode::ReadOnly);
+      EXPECT_GE(cn.scalar(QStringLiteral("SELECT count(*) FROM tConfigData WHERE PointType = 173 AND Parameter = 14 "
+                                         "AND CAST(Value AS INTEGER) = 1"))
+                    .toLongLong(),
+                3);
+    }
     EXPECT_EQ(pcStamp(), c.persona == std::string("rtunet-ap-960-3.70-netcfg-2038")
                              ? static_cast<qint64>(kivsim::kNetCfgStampPast2038)
                              : static_cast<qint64>(kivsim::kNetCfgStamp));
@@ -327,6 +336,47 @@ TEST_F(RtuNetworkFiles, AReadOnlyWindowWritesNothingIntoTheModule) {
   messages->clear();
   testui::press(*f, 20);
   EXPECT_EQ(shown(), QStringLiteral("This window is read-only: the devices' imports and exports were not changed."));
+}
+
+// For review: each tab of the window opened online on an access point whose
+// own file gives the design, and offline on its saved file with the PC's
+// design (VANTREL_RENDERS names the folder).
+TEST_F(RtuNetworkFiles, RendersOnlineAndOffline) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70-netcfg");
+  ASSERT_TRUE(online) << shown().toStdString();
+  const QString saved = path(QStringLiteral("access point.960"));
+  ASSERT_TRUE(programtest::saveConfiguration(*window, *messages, saved)) << shown().toStdString();
+  const auto render = [this](frmRtuNetwork* f, const QString& name) {
+    window->resize(QSize(1400, 1000));
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget()) ? f->parentWidget() : static_cast<QWidget*>(f);
+    frame->resize(QSize(1200, 800));
+    settle(100);
+    QList<QPixmap> pages;
+    for (int t = 0; t < frmRtuNetwork::kTabCount; ++t) {
+      if (!f->SSTab().TabVisible(t)) continue;
+      f->SSTab().setTab(t);
+      settle(80);
+      pages << frame->grab();
+    }
+    EXPECT_FALSE(testui::savePagesSideBySide(pages, name).isEmpty());
+  };
+  frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window);
+  ASSERT_TRUE(f) << shown().toStdString();
+  render(f, QStringLiteral("rtu-network-opening-online.png"));
+  messages->queueAnswer(ui::Answer::No);
+  ASSERT_TRUE(f->Unload());
+  flushDeletes();
+  messages->answers.clear();
+  window->openFileDialog = [saved](const QString&, const QString&, const QString&) { return saved; };
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
+  settle(300);
+  frmRtuNetwork* offline = testnet::chooseNetworkRadioModule(*window);
+  ASSERT_TRUE(offline && offline->state().mOffline) << shown().toStdString();
+  render(offline, QStringLiteral("rtu-network-opening-offline.png"));
+  messages->queueAnswer(ui::Answer::No);
+  EXPECT_TRUE(offline->Unload());
+  messages->answers.clear();
 }
 
 }  // namespace
