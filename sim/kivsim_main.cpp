@@ -231,6 +231,8 @@ int main(int argc, char** argv) {
        QStringLiteral("The access point's pass-through lock shows VALUE (another host's address x 256 + group)."),
        QStringLiteral("value")},
       {QStringLiteral("refuse-passthru-lock"), QStringLiteral("The access point refuses every write of its pass-through lock.")},
+      {QStringLiteral("refuse-file-reads"),
+       QStringLiteral("Every read of the device's file NAME (opcode 203, any folder) is refused."), QStringLiteral("name")},
       {QStringLiteral("point-read-count"),
        QStringLiteral("Whole-point reads (opcode 167) answer a count of N parameters, whatever they hold, so the "
                       "count runs past the reply."),
@@ -380,6 +382,8 @@ int main(int argc, char** argv) {
     }
     net->silent.insert(n);
   }
+  if (parser.isSet(QStringLiteral("refuse-file-reads")))
+    site.files.failReadsOf(parser.value(QStringLiteral("refuse-file-reads")));
   if (parser.isSet(QStringLiteral("passthru-lock-held-by"))) {
     bool ok = false;
     const int value = parser.value(QStringLiteral("passthru-lock-held-by")).toInt(&ok);

@@ -1,5 +1,6 @@
 // The flagship devices of the firmware update form.
 #include "sim_firmware_personas.h"
+#include "sim_rtunet_opening.h"
 
 #include <algorithm>
 #include <optional>
@@ -301,6 +302,9 @@ std::vector<std::pair<QString, Persona>> radioModulePersonas() {
       {"fw-960l-nrm-1.50", "960l", "1.50", "1.01"},
       // Before the stale data timeout of the radio network (3.60).
       {"fw-960-nrm-3.50", "960", "3.50", "1.10"},
+      // Between the timeout's 3.60 and the module's 3.70, and a module of 1.00 on 3.70.
+      {"fw-960-nrm-3.62", "960", "3.62", "1.10"},
+      {"fw-960-nrm-1.00-3.70", "960", "3.70", "1.00"},
   };
   std::vector<std::pair<QString, Persona>> all;
   for (const Made& m : kMade) {
@@ -460,6 +464,7 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
     withRadioNetwork(node, 20, 6, false, true);
     all.emplace_back(QStringLiteral("rtunet-node-237-1.90"), node);
   }
+  for (auto& withFile : netCfgPersonas(all)) all.push_back(std::move(withFile));
   return all;
 }
 

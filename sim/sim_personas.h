@@ -204,6 +204,8 @@ struct Persona {
   // An access point's radio network: the devices behind it (number from 2,
   // persona name), reached through opcode 205 (sim_rtunet_remotes.h).
   std::vector<std::pair<int, QString>> networkDevices;
+  // Its net.cfg in the root folder in place of the sample (empty: the sample).
+  QByteArray netCfg;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary

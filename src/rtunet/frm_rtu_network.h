@@ -239,8 +239,10 @@ class frmRtuNetwork : public BoundForm {
   bool NetCfgFileRead();
   // Whether the window's opening reads the access point's file: its network
   // ID is the design's and its time stamp differs from the PC's (asking
-  // first when the PC's file would be replaced).
-  bool NetCfgFileDiffers();
+  // first when the PC's file would be replaced). Only the header's block is
+  // read (a failed read is said); `matchesPc` tells whether the access point
+  // holds this network's file of the PC file's time stamp.
+  bool NetCfgFileDiffers(bool* matchesPc = nullptr);
   // "&Download Changes": every commissioned device's changed exports and
   // imports written, the design saved and copied to its file. True when
   // every device with changes took them and the design was saved.
@@ -368,6 +370,12 @@ class frmRtuNetwork : public BoundForm {
   // Reads the radio module's logical number, Network ID and access point bit.
   bool readModuleFacts();
   void showApplicableTabs();
+  // The Commission and Design tabs' buttons of an online or an offline window.
+  void showModeButtons();
+  // The tab the window opens on: the Commission tab of an access point.
+  void selectOpeningTab();
+  // The template a new network starts from (its path); empty: none.
+  QString AskTemplateFile();
   // Finds the view's network configuration file, makes its working copy,
   // loads the design and shows the devices in the tree.
   void openNetworkDesign();

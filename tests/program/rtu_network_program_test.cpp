@@ -333,7 +333,9 @@ TEST_F(RtuNetworkProgram, AModuleReadThatFailsDerivesNothingAndSaysSo) {
   } else {
     EXPECT_EQ(f->TextBox(15).Text(), QStringLiteral("7"));
   }
-  // Update reads again and says it again, once.
+  // Update reads again and says it again, once (the access point opens on its Commission tab).
+  EXPECT_EQ(f->SSTab().Tab(), frmRtuNetwork::kCommissionTab);
+  f->SSTab().setTab(frmRtuNetwork::kModuleTab);
   testui::press(*f, 3);
   EXPECT_EQ(said(messages->texts(), QStringLiteral("Read Network Radio Module configuration FAILED.")), 2);
   EXPECT_TRUE(f->Unload());
