@@ -659,8 +659,11 @@ Persona withStandardHistory(Persona p) {
   p.values.push_back({47, 1, 72, QByteArray("V-CONE")});
   p.values.push_back({47, 2, 72, QByteArray("LINEAR VOLUME")});
   p.values.push_back({15, 1, 6, numberBytes(35, 2)});
-  // The configuration reply says so too: the history point picker lists them by it.
+  // The configuration reply says so too: the history point picker lists them
+  // by its largest number (byte 92), the collection and the history view by
+  // the count of their user text points (point type 19, byte 14).
   p.configBytes[92] = 35;
+  p.numPoints[19] = 35;
   auto history = [&](int h, int pointType, int logical, int parameter, int code, int rate) {
     const int point = (h - 1) / 15 + 1, q = (h - 1) % 15;
     QByteArray b;
@@ -821,10 +824,20 @@ Persona withCollectedHistory452(Persona p) {
 // archive its meter run (point types 46 and 47), with the
 // extended history configuration (point type 86) the collection checks. The
 // 233 keeps three points of point type 8 from protocol 1.20 and reports how
-// many history points it has in configuration byte 14.
+// many history points it has in configuration byte 14. A 237 reports that
+// count in byte 14 too (one user text point of type 19 per history point)
+// and as its standard history size (15.6), but counts its points of type 8
+// from its largest number of standard history points, byte 92: 35 make the
+// same three points (byte 93, its largest number of extended ones, fits
+// its one point of type 86).
 Persona withCollectedHistory520(Persona p) {
   p.numPoints[8] = 3;
   p.configBytes[14] = 15;
+  if (p.dictionaryType == 10) {
+    p.configBytes[92] = 35;
+    p.configBytes[93] = 25;
+    p.values.push_back({15, 1, 6, numberBytes(15, 2)});
+  }
   p.numPoints[86] = 1;
   p.values.push_back({86, 1, 1, numberBytes(1, 1)});
   for (int j = 0; j < 15; ++j) {

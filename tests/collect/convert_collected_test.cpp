@@ -3,7 +3,9 @@
 // command line, Device > Collect Data into a new file, then Utilities >
 // Convert EFM File with ".AGA/.DET" and "Kiv960/960L" on the collection's
 // folder, and the export read back; the flagship's converted configuration
-// read from the converter itself, where the meter blocks take it from.
+// read from the converter itself, where the meter blocks take it from; and
+// the history a small series device's collection stores, which the export's
+// history slots carry.
 #include "common/program_window_fixture.h"
 #include "common/collect_menu.h"
 #include "common/settle.h"
@@ -214,6 +216,65 @@ TEST_F(ConvertCollectedFile, TheFlagshipsMeterInputsNameTheConvertedPoints) {
   EXPECT_EQ(component.converted971().mMeterInputTlp971[3][3], QStringLiteral("106, 0, 22")) << "kept as collected";
 }
 
+// The history a small series device holds, collected by KIV > Collect Data
+// into a new file: the 237 counts its points of history configuration
+// (point type 8) by its own configuration byte, and the file holds every
+// configured history point with its hourly and daily entries, each value
+// its history point's number plus the hour of the run it was logged in.
+struct HeldHistoryCase {
+  const char* name;
+  const char* persona;
+  int configured;  // the history points the device defines
+  std::vector<std::pair<int, const char*>> points;  // some of them: number and archived TLP
+};
+void PrintTo(const HeldHistoryCase& c, std::ostream* os) { *os << c.name; }
+
+const HeldHistoryCase kHeldHistoryCases[] = {
+    // Fifteen points archiving the meter's configuration and values.
+    {"CoriolisSite", "237-efm-coriolis", 15, {{0, "46, 0, 1"}, {9, "46, 0, 10"}, {10, "47, 0, 0"}, {14, "47, 0, 4"}}},
+    // Two defined among its 35 standard history points.
+    {"StandardHistory", "237-history", 2, {{0, "47, 0, 41"}, {1, "46, 0, 51"}}},
+};
+
+class SmallSeriesHistory : public ConvertCollectedFile, public ::testing::WithParamInterface<HeldHistoryCase> {};
+
+TEST_P(SmallSeriesHistory, TheCollectedFileHoldsEveryConfiguredPoint) {
+  const HeldHistoryCase& c = GetParam();
+  collectSite(QString::fromLatin1(c.persona));
+  if (HasFatalFailure()) return;
+  db::Connection efm(path(QStringLiteral("efm/site.efm")), db::OpenMode::ReadOnly);
+  const auto count = [&efm](const QString& sql, const db::Values& args = {}) {
+    return efm.scalar(sql, args).toLongLong();
+  };
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tHistorySegmentParameters")), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tHistoryPointParameters")), c.configured);
+  for (int historyType : {1, 2})
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tHistoryData JOIN tHistoryDataHeader USING "
+                                   "(HistoryDataHeaderID) WHERE HistoryTypeID = ?1"),
+                    {historyType}),
+              c.configured * (historyType == 1 ? 840 : 35))
+        << "history type " << historyType;
+  const auto newest = [&efm](int point, int historyType) {
+    return efm.scalar(QStringLiteral("SELECT d.Value FROM tHistoryData d JOIN tHistoryPointParameters p USING "
+                                     "(HistoryPointID) JOIN tTimeStamps t USING (TimeStampID) JOIN "
+                                     "tHistoryDataHeader h USING (HistoryDataHeaderID) WHERE p.PointNumber = ?1 "
+                                     "AND h.HistoryTypeID = ?2 ORDER BY t.TimeStamp DESC LIMIT 1"),
+                      {point, historyType})
+        .toDouble();
+  };
+  for (const auto& [point, tlp] : c.points) {
+    SCOPED_TRACE(testing::Message() << "history point " << point);
+    EXPECT_EQ(efm.scalar(QStringLiteral("SELECT TLP FROM tHistoryPointParameters WHERE PointNumber = ?1"), {point})
+                  .toString(),
+              QString::fromLatin1(tlp));
+    EXPECT_DOUBLE_EQ(newest(point, 1), point + 899.0);
+    EXPECT_DOUBLE_EQ(newest(point, 2), point + 899.0 - 14);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Personas, SmallSeriesHistory, ::testing::ValuesIn(kHeldHistoryCases),
+                         [](const ::testing::TestParamInfo<HeldHistoryCase>& info) { return std::string(info.param.name); });
+
 // The history slots of the older and mid series' exports: the persona
 // collected into a file, converted with the shipped Dorvex.mdb, and each
 // run's history point numbers, definitions and first periodic and daily
@@ -262,6 +323,21 @@ const SlotCase kSlotCases[] = {
      12827,
      12987,
      43227,
+     {{0, 5, "47, 0, 4", "Sales Mtr PEXT  ,AVG"},
+      {0, 6, "47, 0, 0", "Sales Mtr VOLDAY,ACC"},
+      {0, 7, "47, 0, 1", "Sales Mtr ENGDAY,AVG"}}},
+    // The 237 (device type 10) keeps its meter in points of type 46 too and
+    // counts its history configuration points by its own configuration
+    // bytes: a DET file with the small series' thirty slots.
+    {"Small237IntoDet",
+     "237-efm-coriolis",
+     ".DET",
+     110814,
+     30,
+     13843,
+     13873,
+     14473,
+     118633,
      {{0, 5, "47, 0, 4", "Sales Mtr PEXT  ,AVG"},
       {0, 6, "47, 0, 0", "Sales Mtr VOLDAY,ACC"},
       {0, 7, "47, 0, 1", "Sales Mtr ENGDAY,AVG"}}},
