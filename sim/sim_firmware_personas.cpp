@@ -348,6 +348,12 @@ void withRadioNetwork(Persona& p, int pointType, int point, bool accessPoint, bo
   p.values.push_back({173, 3, 8, numberBytes(2, 1)});
   // Device 2 lets requests pass through to it.
   p.values.push_back({173, 2, 16, numberBytes(1, 1)});
+  // The access point knows the types of the devices behind it: device 2 a
+  // Kiv960, device 3 a Marlix 237 (which it reports as type 4).
+  if (accessPoint) {
+    p.values.push_back({173, 2, 5, numberBytes(6, 1)});
+    p.values.push_back({173, 3, 5, numberBytes(4, 1)});
+  }
   // Three devices heard and not yet commissioned, in the list's first entries.
   const char* const heard[] = {"Well 7", "Tank 3", "Meter 12"};
   for (int i = 1; i <= 3; ++i) {

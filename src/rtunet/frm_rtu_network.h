@@ -233,6 +233,9 @@ class frmRtuNetwork : public BoundForm {
   qint16 FindAccessPointNim();
 
   // --- user point types of the network's devices (frm_rtu_network_user_points.cpp) ----------------
+  // The device type device `device` reported of itself (its view's); the
+  // access point's list's when it has no view.
+  qint16 reportedKivType(qint16 device);
   // The user point types the device's view has points of (none before its
   // configuration was read), in ascending order.
   std::vector<qint16> UserPointTypeList(qint16 device);

@@ -80,6 +80,14 @@ quint32 littleEndian32(const QByteArray& b, int at) {
 
 }  // namespace
 
+qint16 frmRtuNetwork::reportedKivType(qint16 device) {
+  // The device's own configuration says its type (a Marlix 237 reporting the
+  // 523 family is 10 already); the access point's list says it only when
+  // the device has no view yet.
+  if (ViewAccess* view = CRemoteView(device)) return view->KivType();
+  return state_.hasDevice(device) ? state_.mDevices[static_cast<std::size_t>(device)].KivType : qint16(0);
+}
+
 std::vector<qint16> frmRtuNetwork::UserPointTypeList(qint16 device) {
   std::vector<qint16> out;
   try {
@@ -89,8 +97,9 @@ std::vector<qint16> frmRtuNetwork::UserPointTypeList(qint16 device) {
     ViewAccess* view = CRemoteView(device);
     ConfigSource* config = view ? view->Config() : nullptr;
     if (!config) return out;
+    const qint16 type = view->KivType();
     for (qint16 pt = 1; pt <= 255; ++pt)
-      if (FormFuncs::IsUserDefinedPointType(record.KivType, pt) && config->NumPoints(pt) > 0) out.push_back(pt);
+      if (FormFuncs::IsUserDefinedPointType(type, pt) && config->NumPoints(pt) > 0) out.push_back(pt);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":UserPointTypeList Error "), e, ui::Icon::Warning);
   }
@@ -129,8 +138,7 @@ QString frmRtuNetwork::UserPointTypeDescription(qint16 device, qint16 pointType,
 QString frmRtuNetwork::UserPointTypeDescriptionRead(qint16 device, qint16 pointType, bool showFailures) {
   // Device 1 is the window's own view: identification read its user point types.
   if (!state_.mOnline || device < 2 || !state_.hasDevice(device)) return QString();
-  if (state_.mDevices[static_cast<std::size_t>(device)].KivType == 10)
-    return UserPointTypeDescriptionRead_237(device, pointType, showFailures);
+  if (reportedKivType(device) == 10) return UserPointTypeDescriptionRead_237(device, pointType, showFailures);
   return UserPointTypeDescriptionRead_960(device, pointType, showFailures);
 }
 
@@ -160,7 +168,8 @@ QString frmRtuNetwork::UserPointTypeDescriptionRead_237(qint16 device, qint16 po
       return QString();
     }
     KivReadWriteSupport::UpdateStatusBar(status);
-    const QString description = (*values)[0].value.toText(nullptr);
+    // The description is a text field of its own length: its fill is no part of the name.
+    const QString description = (*values)[0].value.toText(nullptr).trimmed();
     const auto udp = points->Add(QStringLiteral("UDP") + number(points->Count()), pointType, description, count);
     if (!udp) return QString();
     refreshDictionary(*data);
@@ -266,7 +275,7 @@ QString frmRtuNetwork::UserPointTypeDescriptionRead_960(qint16 device, qint16 po
 bool frmRtuNetwork::UserParametersRead(qint16 device, qint16 pointType) {
   try {
     if (!state_.mOnline || device < 2 || !state_.hasDevice(device)) return false;
-    if (state_.mDevices[static_cast<std::size_t>(device)].KivType == 10) return UserParametersRead_237(device, pointType);
+    if (reportedKivType(device) == 10) return UserParametersRead_237(device, pointType);
     return UserParametersRead_960(device, pointType);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":UserParametersRead Error "), e, ui::Icon::Warning);

@@ -95,7 +95,7 @@ bool frmRtuNetwork::UserProgramParametersGet(qint16 device) {
     if (!self || programs.empty()) return false;
     if (!UserProgramParametersRead(device, programs) || !self) return false;
     try {
-      if (state_.hasDevice(device) && state_.mDevices[static_cast<std::size_t>(device)].KivType == 10)
+      if (reportedKivType(device) == 10)
         UserPointTypeTypeRead_237(device, userTypes, table);
       else
         PointTypeInfoRead(device, table);

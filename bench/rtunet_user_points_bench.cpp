@@ -1,0 +1,107 @@
+// RTU network benchmark: the user point types of the devices behind a
+// simulated Kiv960 access point, throttled to a serial line rate over a real
+// pseudo-terminal.
+//
+// 1. Device 2, a Kiv960: its three user point types of 40 parameters named
+//    and their definitions read (each a block of 730 bytes, in the pieces the
+//    device sends: 231 bytes): the requests of opcode 205 (goal: the device's
+//    pieces, 2 for a name and 4 for a block), the time against the wire time
+//    of the frames (goal: at most 1.05), the processor's share (goal: idle
+//    while waiting).
+// 2. Device 3, a Marlix 237: its user point type of 14 parameters (goal: 3
+//    requests, 6 definitions a request), the same measures.
+//
+//   bench_rtunet_user_points [--baud RATE]
+//
+// The program's databases are taken from the folder of this executable
+// (copies in a temporary folder are used).
+#include <QApplication>
+#include <cstdio>
+#include <vector>
+
+#include "bench_cpu.h"
+#include "bench_persona.h"
+#include "bench_sandbox.h"
+#include "dictionary/config_data_store.h"
+#include "link/frame.h"
+#include "rtunet/frm_rtu_network.h"
+#include "ui/tab_strip.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr int kBitsPerByte = 10;
+
+int opcodeOf(const QByteArray& q) { return static_cast<std::uint8_t>(q[frame::kPosOpcode]); }
+
+long long passedThrough(const QList<QByteArray>& requests) {
+  long long n = 0;
+  for (const QByteArray& q : requests) n += opcodeOf(q) == 205 ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qapp(argc, argv);
+  bench::Sandbox sandbox("bench_rtunet_user_points");
+  int baud = 9600;
+  int seconds = 0;
+  if (!bench::readScanArguments(qapp.arguments(), "bench_rtunet_user_points", baud, seconds)) return 2;
+  if (!sandbox.copyDeviceDatabases()) return 1;
+  bench::PersonaDevice device;
+  if (!device.start("bench_rtunet_user_points", sandbox.databases, baud, QStringLiteral("rtunet-ap-960-3.70"))) return 1;
+
+  auto* form = new frmRtuNetwork;
+  ui::FormRef<frmRtuNetwork> f(form);
+  form->mParentView = device.online.view;
+  if (!form->ShowTheForm() || !f) {
+    std::fprintf(stderr, "bench_rtunet_user_points: the window did not open\n");
+    sandbox.printMessages(stderr);
+    return 1;
+  }
+  form->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  std::printf("device: Kiv960 3.70 access point, devices 2 (Kiv960 3.70) and 3 (Marlix 237 1.90) behind it, at %d baud\n",
+              baud);
+  bool ok = true;
+  struct Run {
+    qint16 device;
+    std::vector<qint16> pointTypes;
+    const char* what;
+  };
+  const Run runs[] = {{2, {60, 61, 62}, "three user point types of 40 parameters"},
+                      {3, {25}, "one user point type of 14 parameters"}};
+  for (const Run& r : runs) {
+    // The device read and its view made (its programs and owners), as a drop does.
+    if (!form->ReadNetworkDevice(r.device) || !f) {
+      std::fprintf(stderr, "bench_rtunet_user_points: device %d could not be read\n", r.device);
+      ok = false;
+      continue;
+    }
+    for (qint16 pt : r.pointTypes) {
+      device.clearRequests();
+      bench::CpuClock t;
+      t.start();
+      bool show = true;
+      const QString name = form->UserPointTypeDescription(r.device, pt, show);
+      const long long named = passedThrough(device.requests());
+      const bool read = form->UserParametersRead(r.device, pt);
+      const double taken = t.wallSeconds();
+      const double wire = device.wireSeconds(kBitsPerByte);
+      const long long all = passedThrough(device.requests());
+      ok = ok && read && !name.isEmpty();
+      std::printf("device %d (%s), point type %d \"%s\": %lld requests to name it, %lld to read its definitions; "
+                  "%.3f s, %.3f of its wire time (goal: at most 1.05), processor %.1f %% (goal: idle)\n",
+                  r.device, r.what, pt, qPrintable(name), named, all - named, taken, wire > 0 ? taken / wire : 0,
+                  t.cpuPercent());
+    }
+  }
+  sandbox.printMessages();
+  if (f) {
+    form->state().mDesignChanged = false;
+    form->Unload();
+  }
+  device.stop();
+  return ok ? 0 : 1;
+}
