@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_cpu.h"
+#include "bench_databases.h"
 #include "bench_persona.h"
 #include "bench_sandbox.h"
 #include "dictionary/config_data_store.h"
@@ -47,9 +48,17 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   bench::Sandbox sandbox("bench_rtunet_user_points");
   int baud = 9600;
-  int seconds = 0;
-  if (!bench::readScanArguments(qapp.arguments(), "bench_rtunet_user_points", baud, seconds)) return 2;
-  if (!sandbox.copyDeviceDatabases()) return 1;
+  const QStringList args = qapp.arguments();
+  for (int i = 1; i + 1 < args.size(); ++i)
+    if (args[i] == QLatin1String("--baud")) baud = args[i + 1].toInt();
+  if (baud <= 0) {
+    std::fprintf(stderr, "usage: bench_rtunet_user_points [--baud RATE]\n");
+    return 2;
+  }
+  // The user program database the definitions are kept in as well.
+  if (!sandbox.copyDeviceDatabases() ||
+      !bench::copyDatabases("bench_rtunet_user_points", sandbox.databases, {QStringLiteral("kiv_user_program.mdb")}))
+    return 1;
   bench::PersonaDevice device;
   if (!device.start("bench_rtunet_user_points", sandbox.databases, baud, QStringLiteral("rtunet-ap-960-3.70"))) return 1;
 
