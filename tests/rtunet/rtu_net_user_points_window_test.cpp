@@ -478,3 +478,103 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// The pieces of a definition block are the device's to choose: at each size
+// one request a piece, each at the offset the pieces before it reached.
+TEST_F(RtuNetUserPoints, TheBlockIsAskedForInThePiecesTheDeviceSends) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  drop(*f, 2);
+  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << shown();
+  kivsim::UserData* user = net->userData(2);
+  ASSERT_TRUE(user);
+  // The three blocks are 730, 731 and 728 bytes (their descriptions differ in length).
+  const struct {
+    qint16 pointType;
+    int piece;
+    quint32 total;
+  } cases[] = {{60, 231, 730}, {61, 100, 731}, {62, 17, 728}};
+  for (const auto& c : cases) {
+    user->setChunkSize(c.piece);
+    net->clearFrames();
+    reopen(groupNode(*f, 2, c.pointType));
+    EXPECT_TRUE(messages->texts().isEmpty()) << shown();
+    QList<quint32> offsets;
+    for (const kivsim::NetworkFrame& fr : framesOf(2, 100)) {
+      ASSERT_EQ(fr.data.size(), 6);
+      offsets << (static_cast<std::uint8_t>(fr.data[2]) | (static_cast<std::uint8_t>(fr.data[3]) << 8));
+    }
+    QList<quint32> expected;
+    for (quint32 o = 0; o < c.total; o += static_cast<quint32>(c.piece)) expected << o;
+    EXPECT_EQ(offsets, expected) << c.pointType;
+    EXPECT_EQ(definitionsOf(*f, 2, c.pointType), 40) << c.pointType;
+  }
+}
+
+// What the user program database keeps of a program is taken only for the
+// very program: the same type, name, version, date and point types, the
+// list of point types as a whole text. Otherwise the device is asked.
+struct Cached {
+  const char* what;
+  int kivType;
+  const char* version;
+  const char* date;
+  const char* pointTypes;
+  bool taken;
+};
+
+class RtuNetUserPointsCache : public RtuNetUserPoints, public ::testing::WithParamInterface<Cached> {};
+
+void PrintTo(const Cached& c, std::ostream* os) { *os << c.what; }
+
+TEST_P(RtuNetUserPointsCache, OnlyTheVeryProgramIsTakenFromTheDatabase) {
+  const Cached& c = GetParam();
+  connect("rtunet-ap-960-3.70");
+  {
+    db::Connection cn(QDir(folder).filePath(QStringLiteral("kiv_user_program.mdb")));
+    cn.execute(QStringLiteral("INSERT INTO tUserProgram (UserProgramId, KivType, Name, Version, Date, PointType) "
+                              "VALUES (41, ?, 'Well Optimizer', ?, ?, ?)"),
+               {c.kivType, QString::fromLatin1(c.version), QString::fromLatin1(c.date), QString::fromLatin1(c.pointTypes)});
+    cn.execute(QStringLiteral("INSERT INTO tPointTypesUserData (PointTypeId, UserProgramId, PointType, NumParameters, "
+                              "Description) VALUES (7, 41, 60, 2, 'Cached Cycle')"));
+    for (int p = 0; p < 2; ++p)
+      cn.execute(QStringLiteral("INSERT INTO tParametersUserData (PointTypeId, Parameter, Name, Abbrev, Access, DataType, "
+                                "Length) VALUES (7, ?, ?, 'C', 'R/W', 'FL', 4)"),
+                 {p, QStringLiteral("Cached %1").arg(p)});
+  }
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  net->clearFrames();
+  drop(*f, 2);
+  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << shown();
+  const ui::Node group = groupNode(*f, 2, 60);
+  ASSERT_TRUE(group);
+  bool askedFor60 = false;
+  for (const kivsim::NetworkFrame& fr : framesOf(2, 100))
+    askedFor60 = askedFor60 || (fr.data.size() > 1 && fr.data[0] == 2 && fr.data[1] == 60);
+  EXPECT_EQ(group.Text(), c.taken ? QStringLiteral("Cached Cycle") : QStringLiteral("Plunger Cycle"));
+  EXPECT_EQ(askedFor60, !c.taken);
+  EXPECT_EQ(definitionsOf(*f, 2, 60), c.taken ? 2 : 0);
+  ConfigDataStore* data = dataOf(*f, 2);
+  ASSERT_TRUE(data);
+  // A program not found is kept as a row of its own when its point types are read from the device.
+  EXPECT_EQ(supported(data->as<UserProgramTable>()).UserProgramId(0) == 41, c.taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, RtuNetUserPointsCache,
+    ::testing::Values(Cached{"the very program", 6, "2.10", "03/11/2026", "60 61", true},
+                      Cached{"another device type", 15, "2.10", "03/11/2026", "60 61", false},
+                      Cached{"another version", 6, "2.1", "03/11/2026", "60 61", false},
+                      Cached{"another date", 6, "2.10", "03/11/2025", "60 61", false},
+                      Cached{"its point types in another order", 6, "2.10", "03/11/2026", "61 60", false},
+                      Cached{"one blank more", 6, "2.10", "03/11/2026", "60  61", false},
+                      Cached{"one point type more", 6, "2.10", "03/11/2026", "60 61 62", false}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+}  // namespace
+}  // namespace shelltest
