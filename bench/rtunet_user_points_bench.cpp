@@ -89,21 +89,29 @@ int main(int argc, char** argv) {
       continue;
     }
     for (qint16 pt : r.pointTypes) {
+      // Its name (two pieces of the block, or point 21 on the 237), then its definitions.
+      device.clearRequests();
+      bench::CpuClock named;
+      named.start();
+      bool show = true;
+      const QString name = form->UserPointTypeDescription(r.device, pt, show);
+      const double nameTaken = named.wallSeconds();
+      const double nameWire = device.wireSeconds(kBitsPerByte);
+      const double nameCpu = named.cpuPercent();
+      const long long nameRequests = passedThrough(device.requests());
       device.clearRequests();
       bench::CpuClock t;
       t.start();
-      bool show = true;
-      const QString name = form->UserPointTypeDescription(r.device, pt, show);
-      const long long named = passedThrough(device.requests());
       const bool read = form->UserParametersRead(r.device, pt);
       const double taken = t.wallSeconds();
       const double wire = device.wireSeconds(kBitsPerByte);
-      const long long all = passedThrough(device.requests());
+      const double cpu = t.cpuPercent();
       ok = ok && read && !name.isEmpty();
-      std::printf("device %d (%s), point type %d \"%s\": %lld requests to name it, %lld to read its definitions; "
-                  "%.3f s, %.3f of its wire time (goal: at most 1.05), processor %.1f %% (goal: idle)\n",
-                  r.device, r.what, pt, qPrintable(name), named, all - named, taken, wire > 0 ? taken / wire : 0,
-                  t.cpuPercent());
+      std::printf("device %d (%s), point type %d \"%s\": named in %lld requests (%.3f of the wire, processor %.1f %%); "
+                  "its definitions in %lld requests, %.3f s, %.3f of the wire (goal: at most 1.05), processor %.1f %% "
+                  "(goal: idle)\n",
+                  r.device, r.what, pt, qPrintable(name), nameRequests, nameWire > 0 ? nameTaken / nameWire : 0, nameCpu,
+                  static_cast<long long>(passedThrough(device.requests())), taken, wire > 0 ? taken / wire : 0, cpu);
     }
   }
   sandbox.printMessages();

@@ -9,6 +9,7 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include "db/recordset.h"
+#include "db/transaction.h"
 #include "device/kiv_user_program_db.h"
 #include "device/user_point_definition.h"
 #include "dictionary/config_data_store.h"
@@ -327,13 +328,15 @@ bool frmRtuNetwork::UserParametersRead_237(qint16 device, qint16 pointType) {
       }
       next += asked;
     }
-    for (const UserParameterDef& def : read) {
-      // The set is taken afresh for each definition: the device stays current.
+    {
+      // The set is the device view's, which stays current while the definitions are stored.
       ViewAccess* current = CRemoteView(device);
       ConfigDataStore* d = current ? current->ConfigData() : nullptr;
       clsUserDataPoints* set = d ? d->UserDataPoints() : nullptr;
       if (!set) return false;
-      set->StoreParameterDef(static_cast<qint16>(udpIndex), def);
+      db::Transaction transaction(set->cnUdpDb());
+      for (const UserParameterDef& def : read) set->StoreParameterDef(static_cast<qint16>(udpIndex), def);
+      transaction.commit();
     }
     if (ViewAccess* current = CRemoteView(device))
       if (ConfigDataStore* d = current->ConfigData())
@@ -408,8 +411,11 @@ bool frmRtuNetwork::UserParametersRead_960(qint16 device, qint16 pointType) {
       udp->PointTypeType = supported(data->as<UserDisplayTables>()).KivPointTypeType(pointType);
       udpIndex = points->Count();
     }
+    // All of the definitions or none, and one write of the scratch database for them.
+    db::Transaction transaction(points->cnUdpDb());
     for (int k = 0; k < def.count; ++k)
       points->StoreParameterDef_960(static_cast<qint16>(udpIndex), userpoints::parameterDef960(def, k, pointType, device));
+    transaction.commit();
     KivReadWriteSupport::UpdateStatusBar(QString());
     return true;
   } catch (const rt::Error& e) {
