@@ -578,3 +578,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// Two devices dropped in turn: only the current one carries its user data
+// points, and a group of the other opened afterwards reads its definitions
+// into a set of its own again, its point type an entry of its own.
+TEST_F(RtuNetUserPoints, EachDeviceReadsIntoItsOwnViewWhenItIsCurrent) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  drop(*f, 2);
+  drop(*f, 3, 6000, 1400);
+  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << shown();
+  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(3)) << shown();
+  EXPECT_EQ(f->remoteDevice(), 3);
+  ASSERT_TRUE(f->state().mRemoteViews[2]);
+  EXPECT_EQ(f->state().mRemoteViews[2]->ConfigData()->UserDataPoints(), nullptr) << "device 2's set was let go";
+  EXPECT_TRUE(groupNode(*f, 3, 25)) << "device 3's user point types are in the tree";
+  messages->clear();
+  net->clearFrames();
+  reopen(groupNode(*f, 2, 61));
+  EXPECT_TRUE(messages->texts().isEmpty()) << shown();
+  EXPECT_EQ(f->remoteDevice(), 2);
+  EXPECT_EQ(framesOf(2, 100).size(), 4);
+  EXPECT_EQ(framesOf(3, 123).size(), 0);
+  EXPECT_EQ(definitionsOf(*f, 2, 61), 40);
+  clsUserDataPoints* points = dataOf(*f, 2)->UserDataPoints();
+  int entries = 0;
+  for (const auto& p : *points) entries += p && p->PointType == 61 ? 1 : 0;
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(points->cnUdpDb()
+                .scalar(QStringLiteral("SELECT count(*) FROM main.tParametersUserData WHERE PointType = 61 AND UdpIndex = 0"))
+                .toLongLong(),
+            0)
+      << "never stored under entry 0";
+}
+
+}  // namespace
+}  // namespace shelltest
