@@ -3,6 +3,7 @@
 #include "sim_rtunet_opening.h"
 
 #include <algorithm>
+#include <span>
 #include <optional>
 
 #include "sim_bytes.h"
@@ -351,6 +352,12 @@ void withRadioNetwork(Persona& p, int pointType, int point, bool accessPoint, bo
   p.values.push_back({173, 3, 8, numberBytes(2, 1)});
   // Device 2 lets requests pass through to it.
   p.values.push_back({173, 2, 16, numberBytes(1, 1)});
+  // The access point knows the types of the devices behind it: device 2 a
+  // Kiv960, device 3 a Marlix 237 (which it reports as type 4).
+  if (accessPoint) {
+    p.values.push_back({173, 2, 5, numberBytes(6, 1)});
+    p.values.push_back({173, 3, 5, numberBytes(4, 1)});
+  }
   // Three devices heard and not yet commissioned, in the list's first entries.
   const char* const heard[] = {"Well 7", "Tank 3", "Meter 12"};
   for (int i = 1; i <= 3; ++i) {
@@ -370,6 +377,65 @@ Persona rtunetFlagship(const char* base, const char* firmware, bool accessPoint)
   Persona p = withFlagshipModule(withFirmware(*b, QString::fromLatin1(firmware)), 173, 43, "NRM  1.10", &slot);
   withRadioNetwork(p, 139, slot, accessPoint, false);
   return onSerialPort(p, 0, -1);
+}
+
+// A network device running two user programs (slots 0 and 1 of four) that
+// add user point types, one point each: on a flagship 60 and 61 of the
+// first program and 62 of the second, 40 parameters each; on the Marlix 237
+// 22 (3 parameters) and 180 (2) of the first and 25 (14) of the second, the
+// addresses of their definitions in each program's memory (point type 21,
+// parameter 1).
+void withNetworkUserPrograms(Persona& p, bool small) {
+  p.numPoints[94] = std::max(p.numPoints[94], 4);
+  const char* const names[] = {"Well Optimizer", "Tank Gauging"};
+  for (int slot = 0; slot < 2; ++slot) {
+    p.values.push_back({94, slot + 1, 0, QByteArray(names[slot])});
+    p.values.push_back({94, slot + 1, 1, small ? QByteArrayLiteral("1.02") : QByteArrayLiteral("2.10")});
+    p.values.push_back({94, slot + 1, 2, QByteArrayLiteral("03/11/2026")});
+    p.values.push_back({94, slot + 1, 6, numberBytes(1, 1)});
+  }
+  struct Made {
+    int pointType;
+    std::uint8_t slot;
+    const char* description;
+    const char* abbreviation;
+    int parameters;
+    quint32 address;  // the Marlix 237's definition address
+  };
+  const Made flagship[] = {{60, 0, "Plunger Cycle", "PLCYC", 40, 0},
+                           {61, 0, "Plunger Timers", "PLTMR", 40, 0},
+                           {62, 1, "Tank Levels", "TANKS", 40, 0}};
+  const Made marlix[] = {{22, 0, "Well Test", "WTEST", 3, 0x5A1000},
+                         {25, 1, "Tank Strapping", "STRAP", 14, 0x3EC100},
+                         {180, 0, "Well Alarms", "WALRM", 2, 0x5A8000}};
+  for (const Made& m : small ? std::span<const Made>(marlix) : std::span<const Made>(flagship)) {
+    Persona::UserPointType type;
+    type.programSlot = m.slot;
+    type.description = m.description;
+    type.abbreviation = m.abbreviation;
+    for (int k = 0; k < m.parameters; ++k) {
+      Persona::UserParameter u;
+      // A text first (code 10 in both families' tables), then numbers of one
+      // byte and floats in turn (the small series' codes: 2 UINT8, 7 FL; the
+      // flagship's: 4 UINT8, 7 FL).
+      u.dataType = k == 0 ? 10 : k % 2 ? (small ? 2 : 4) : 7;
+      u.access = k % 5 == 4 ? 1 : 0;
+      u.description = QByteArray("Value ") + QByteArray::number(k + 1);
+      u.abbreviation = QByteArray("V") + QByteArray::number(k + 1);
+      if (k == 0) {
+        u.description = QByteArrayLiteral("Point tag");
+        u.abbreviation = QByteArrayLiteral("TAG");
+      }
+      type.parameters.push_back(u);
+    }
+    p.userPointTypes[m.pointType] = type;
+    p.numPoints[m.pointType] = std::max(p.numPoints[m.pointType], 1);
+    if (small) {
+      const int logical = m.pointType <= 77 ? m.pointType - 21 : m.pointType - 121;
+      p.numPoints[21] = std::max(p.numPoints[21], logical);
+      p.values.push_back({21, logical, 1, numberBytes(m.address, 4)});
+    }
+  }
 }
 
 }  // namespace
@@ -450,7 +516,11 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
     ap.networkDevices = behind;
     all.emplace_back(QStringLiteral("rtunet-ap-960l-1.50"), ap);
   }
-  all.emplace_back(QStringLiteral("rtunet-node-960-3.70"), rtunetFlagship("960", "3.70", false));
+  {
+    Persona node = rtunetFlagship("960", "3.70", false);
+    withNetworkUserPrograms(node, false);
+    all.emplace_back(QStringLiteral("rtunet-node-960-3.70"), node);
+  }
   // The Marlix 237 keeps its radio module on point type 20, in slot 5.
   if (std::optional<Persona> base = namedPersona(QStringLiteral("237-radio-1.90"))) {
     Persona p = *base;
@@ -462,6 +532,7 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
     p.networkDevices = behind;
     all.emplace_back(QStringLiteral("rtunet-ap-237-1.90"), p);
     withRadioNetwork(node, 20, 6, false, true);
+    withNetworkUserPrograms(node, true);
     all.emplace_back(QStringLiteral("rtunet-node-237-1.90"), node);
   }
   for (auto& withFile : netCfgPersonas(all)) all.push_back(std::move(withFile));

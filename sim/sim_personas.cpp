@@ -469,7 +469,8 @@ const std::initializer_list<int> kLattorDownloadTypes{0, 34, 35, 36, 37, 43, 44}
 // types, the access codes, then the descriptions and the abbreviations, the
 // point type's own first.
 QByteArray userPointTypeDefinition(int pointType, const Persona::UserPointType& type) {
-  QByteArray head(10, '\0');
+  // The header's body: two 32-bit values, the point type, the count, a byte and a 16-bit value.
+  QByteArray head(13, '\0');
   head[8] = static_cast<char>(pointType);
   head[9] = static_cast<char>(type.parameters.size());
   QByteArray dataTypes, access;

@@ -1652,7 +1652,8 @@ std::vector<qint16> frmRtuNetwork::GetParameterList(qint16 device, qint16 pointT
   rtunet::UserParameterSource source;
   source.definitions = points ? &points->cnUdpDb() : nullptr;
   source.buildingLayout = state_.mBuildingLayout;
-  // The definitions are read from a device once its user point types are read through the access point.
+  source.readFromDevice = [this](qint16 d, qint16 pt) { return UserParametersRead(d, pt); };
+  source.definitionsRead = [this](qint16 d) { userDefinitionsRead(d); };
   return rtunet::GetParameterList(state_, device, pointType, source);
 }
 
@@ -1692,6 +1693,9 @@ bool frmRtuNetwork::SaveConfiguration(bool showProgress, bool copyToFile) {
   };
   try {
     rtunet::WriteNetConfig(netConfig_->connection(), state_, input);
+    // Online the user point types the devices' views hold go with the design.
+    if (state_.mOnline)
+      for (qint16 n = 1; n <= state_.deviceCount(); ++n) UserPointTypeSave(n);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":SaveConfiguration Error "), e, ui::Icon::Warning);
     if (showProgress) KivReadWriteSupport::UpdateStatusBar(QString());

@@ -14,7 +14,10 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/long_operation.h"
 #include "app/timer.h"
@@ -228,6 +231,56 @@ class frmRtuNetwork : public BoundForm {
   qint16 ModuleLogical(qint16 device, bool showMessages);
   // The access point's network interface module, from 1; 0 when it has none.
   qint16 FindAccessPointNim();
+
+  // --- user point types of the network's devices (frm_rtu_network_user_points.cpp) ----------------
+  // The device type device `device` reported of itself (its view's); the
+  // access point's list's when it has no view.
+  qint16 reportedKivType(qint16 device);
+  // The user point types the device's view has points of (none before its
+  // configuration was read), in ascending order.
+  std::vector<qint16> UserPointTypeList(qint16 device);
+  // The user program slots (from 0) that hold a program (94.6 not 0); none when the read fails.
+  std::vector<qint16> UserProgramList(qint16 device);
+  // The description the device's user data points hold, else read from the device.
+  QString UserPointTypeDescription(qint16 device, qint16 pointType, bool& showFailures);
+  // Read from the device (online only, else empty), by family; the point type
+  // joins the view's user data points. Empty on a failure (said with `showFailures`).
+  QString UserPointTypeDescriptionRead(qint16 device, qint16 pointType, bool showFailures);
+  QString UserPointTypeDescriptionRead_237(qint16 device, qint16 pointType, bool showFailures);
+  QString UserPointTypeDescriptionRead_960(qint16 device, qint16 pointType, bool showFailures);
+  // The parameter definitions read from the device (online only) into the
+  // view's user data points; false, with nothing stored, when any request
+  // failed or the definitions do not add up.
+  bool UserParametersRead(qint16 device, qint16 pointType);
+  bool UserParametersRead_237(qint16 device, qint16 pointType);
+  bool UserParametersRead_960(qint16 device, qint16 pointType);
+  // The owners of the device's user point types from the network file's
+  // point type 21 rows; always true (rows out of range are named and skipped).
+  bool UserPointTypeGetFromNcf(qint16 device);
+  // The device's user point types with their descriptions, for its tree groups.
+  std::vector<std::pair<qint16, QString>> UserPointTypeGroups(qint16 device, bool showFailures);
+
+  // --- user programs of the network's devices (frm_rtu_network_user_programs.cpp) ----------------
+  // Programs and owners read from the device, the definitions taken from the
+  // user program database; true when it got to the end.
+  bool UserProgramParametersGet(qint16 device);
+  bool UserProgramParametersRead(qint16 device, const std::vector<qint16>& programs);
+  // The owners of the user point types into `table` (256 entries): the
+  // Marlix 237 by the address windows, every other type in one request.
+  bool UserPointTypeTypeRead_237(qint16 device, const std::vector<qint16>& userPointTypes,
+                                 std::vector<std::uint8_t>& table);
+  bool PointTypeInfoRead(qint16 device, std::vector<std::uint8_t>& table);
+  // The network file's point type 94 rows of the device (every slot), and
+  // their reading back; point type 21 rows of its user data points.
+  bool UserProgramParametersSave(qint16 device);
+  void UserProgramParametersGetFromNcf(qint16 device);
+  bool UserPointTypeSave(qint16 device);
+  // What a new view of a device learns of its programs: from the file while
+  // the layout is built, else from the device (then kept in the file).
+  void learnUserPrograms(qint16 device);
+  // After definitions were read from device `device`: its dictionary looked
+  // up afresh and the definitions kept in the user program database.
+  void userDefinitionsRead(qint16 device);
 
   // --- the access point's net.cfg (frm_rtu_network_netcfg.cpp) --------------------------------
   // The design written into the access point's net.cfg; true when it is
