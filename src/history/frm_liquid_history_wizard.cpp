@@ -20,6 +20,7 @@
 #include "views/views.h"
 
 #include <QColor>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -173,7 +174,7 @@ frmLiquidHistoryWizard::frmLiquidHistoryWizard() : ui::Form(win::frmLiquidHistor
   }
   end();
   page(4);
-  addProgressBar(QStringLiteral("ProgressBar"));
+  addProgressBar(QStringLiteral("ProgressBar")).widget()->setMinimumWidth(ui::twipsToPixels(5400));
   addLabel(QStringLiteral("Label"), 3);
   end();
 
@@ -189,6 +190,17 @@ frmLiquidHistoryWizard::frmLiquidHistoryWizard() : ui::Form(win::frmLiquidHistor
 
   operation_ = std::make_shared<app::LongOperation>();
   operation_->setOwnerCheck([self = ui::FormRef<frmLiquidHistoryWizard>(this)] { return static_cast<bool>(self); });
+  // The band and the separator run across the whole window, whichever page is shown.
+  for (QWidget* across : {band.widget(), static_cast<QWidget*>(separator.label())}) {
+    auto* grid = qobject_cast<QGridLayout*>(across->parentWidget() ? across->parentWidget()->layout() : nullptr);
+    const int at = grid ? grid->indexOf(across) : -1;
+    if (at < 0) continue;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    grid->removeWidget(across);
+    grid->addWidget(across, row, 0, 1, -1);
+  }
+
   Form_QueryUnload = [this](bool& cancel, int) {
     // A running Create or Undefine stops after the write under way; the close
     // is carried out then.
@@ -702,7 +714,11 @@ void frmLiquidHistoryWizard::UpdateSegmentHistoryPointDefinition() {
     for (int i = 0; i < n; ++i) {
       ui::ListItem item = ListView().ListItems.Add(QString::number(i + 1));
       const ParameterEntry& entry = list[static_cast<std::size_t>(i)];
-      const QString text = undefinedTlp(entry.value) ? QStringLiteral("0,0,0") : c->ValueText(entry);
+      // A logged TLP as its three numbers (type, logical, parameter), as the device gives it.
+      const TLPRecord* logged = entry.value.as<TLPRecord>();
+      const QString text = logged ? QStringLiteral("%1, %2, %3").arg(logged->PointType).arg(logged->Logical).arg(logged->Parameter)
+                         : undefinedTlp(entry.value) ? QStringLiteral("0, 0, 0")
+                                                     : c->ValueText(entry);
       item.setSubItems(1, text);
       // The scan reads the value itself, not the text shown.
       item.setTag(undefinedTlp(entry.value) ? QStringLiteral("undefined") : QString());

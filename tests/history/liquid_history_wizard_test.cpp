@@ -10,6 +10,7 @@
 #include "history/frm_history_segment_point.h"
 #include "history/frm_liquid_history_wizard.h"
 #include "history/window_ids.h"
+#include "common/layout_check.h"
 #include "common/press.h"
 #include "history/screen_slots.h"
 #include "shell/registry.h"
@@ -465,6 +466,38 @@ TEST_F(LiquidWizard, AReadOnlyUserIsRefusedInTheOperation) {
   EXPECT_TRUE(saw(QStringLiteral("The history points for meter 3 were NOT successfully undefined.")));
   EXPECT_TRUE(saw(QStringLiteral("The history points for this meter were not successfully configured.")));
   EXPECT_TRUE(writtenRows().isEmpty());
+}
+
+// Renders for a person to look at, one a page: each page's texts must fit
+// their boxes (the page under way while Create writes, the finished page).
+TEST_F(LiquidWizard, Renders) {
+  QList<QPixmap> pages;
+  W* wizard = nullptr;
+  sim->setFaultChooser(kivsim::watching([&](std::uint8_t opcode, const QByteArray&) {
+    if (wizard && opcode == 181 && pages.size() == 4) pages << testui::checkedGrab(*wizard);
+  }));
+  ASSERT_TRUE(runWizard([&](W& w) {
+    click(w.OptionButton_MeterNum(1));
+    pages << testui::checkedGrab(w);
+    pressButton(w, W::kButtonNext);
+    click(w.OptionButton_HistoryType(1));
+    pages << testui::checkedGrab(w);
+    pressButton(w, W::kButtonNext);
+    click(w.OptionButton_StartingHistoryPoint(0));
+    pages << testui::checkedGrab(w);
+    pressButton(w, W::kButtonNext);
+    pages << testui::checkedGrab(w);
+    wizard = &w;
+    pressButton(w, W::kButtonNext);
+    wizard = nullptr;
+    pages << testui::checkedGrab(w);
+    pressButton(w, W::kButtonCancel);
+  }));
+  sim->setFaultChooser({});
+  ASSERT_EQ(pages.size(), 6);
+  const char* names[] = {"meter", "history_type", "starting_point", "flow_weighting", "configuring", "complete"};
+  for (int i = 0; i < pages.size(); ++i)
+    savePagesSideBySide({pages[i]}, QStringLiteral("frmLiquidHistoryWizard_%1_%2.png").arg(i).arg(names[i]));
 }
 
 // A device whose application names each meter's station by the station's tag.
