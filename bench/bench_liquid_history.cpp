@@ -88,9 +88,15 @@ int main(int argc, char** argv) {
   auto* wizard = new W();
   ui::FormRef<W> alive(wizard);
   wizard->ParentView = device.online.view;
-  app::singleShot(0, [&] {
+  std::function<void()> drive;
+  drive = [&] {
     if (!alive) return;
     W& w = *alive;
+    // Once the window shows with its meters read.
+    if (!w.isVisible() || w.IsBusy) {
+      app::singleShot(20, drive);
+      return;
+    }
     // Pages 0 to 3: meter 3, basic history, the first available point, the
     // station's own weighting.
     choose(w.OptionButton_MeterNum(kSegment - 1));
@@ -118,7 +124,8 @@ int main(int argc, char** argv) {
     undefined = sandbox.messages->texts().contains(
         QStringLiteral("The history points for meter 3 were successfully undefined."));
     press(w, W::kButtonCancel);
-  });
+  };
+  app::singleShot(20, drive);
   wizard->ShowTheForm();
   if (alive) alive->Unload();
 
