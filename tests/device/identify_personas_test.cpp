@@ -419,7 +419,10 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       // The Kiv960L's transaction history sets and points.
       {"960l-transactions-1.30", 15},
       // The Kiv960L's weights-and-measures lock.
-      {"960l-lock-1.30", 15}};
+      {"960l-lock-1.30", 15},
+      // The liquid history wizard's Kiv960L.
+      {"960l-liquid-history-1.30", 15},
+      {"960l-liquid-history-tagged-stations-1.30", 15}};
   return expected;
 }
 
