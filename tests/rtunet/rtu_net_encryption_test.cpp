@@ -45,11 +45,24 @@ constexpr int kUpdate = 62;
 constexpr std::array<quint32, 8> kNewKey{0xA1B2C3D4u, 0x0000000Fu, 0x80000000u, 0xFFFFFFFFu,
                                          0x13579BDFu, 0x2468ACE0u, 0x0F0F0F0Fu, 0x10000001u};
 
+// A key of words no other exchange of the network window carries, for the monitor's capture.
+constexpr std::array<quint32, 8> kDistinctKey{0x5A17C3E9u, 0x6B28D4FAu, 0x7C39E50Bu, 0x8D4AF61Cu,
+                                              0x9E5B072Du, 0xAF6C183Eu, 0xB07D294Fu, 0xC18E3A50u};
+
 QString hex(quint32 v) { return QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')).toUpper(); }
 
 // The bytes of a word as a frame carries them (low byte first), as the monitor shows bytes.
 QString monitorBytes(quint32 v) {
   return QString::fromLatin1(kivsim::numberBytes(v, 4).toHex(' ').toUpper());
+}
+
+// Types `text` into key box `box` in place of what it holds, as a person does.
+void typeWord(frmRtuNetwork& f, int box, const QString& text) {
+  QLineEdit* edit = f.TextBox(box).lineEdit();
+  edit->setFocus();
+  edit->selectAll();
+  userinput::press(edit, Qt::Key_Delete);
+  userinput::type(edit, text);
 }
 
 class RtuEncryption : public ShellFixture, public testsim::SimSession {
@@ -73,8 +86,8 @@ class RtuEncryption : public ShellFixture, public testsim::SimSession {
     module = -1;
     for (int point = 0; point < 16 && module < 0; ++point)
       if (kivsim::numberOf(store->value(139, point, 0)) == kNrmModuleType) module = point;
-    ASSERT_GE(module, 0);
     if (keySize >= 0) {
+      ASSERT_GE(module, 0);
       const qint64 word = kivsim::numberOf(store->value(139, module, 12));
       store->setValue(139, module, 12, kivsim::numberBytes((word & ~0x30000) | (keySize << 16), 4));
     }
@@ -104,14 +117,6 @@ class RtuEncryption : public ShellFixture, public testsim::SimSession {
     std::vector<bool> out;
     for (int i = 30; i <= 37; ++i) out.push_back(f.TextBox(i).Enabled());
     return out;
-  }
-  // Types `text` into key box `box` in place of what it holds, as a person does.
-  static void typeWord(frmRtuNetwork& f, int box, const QString& text) {
-    QLineEdit* edit = f.TextBox(box).lineEdit();
-    edit->setFocus();
-    edit->selectAll();
-    userinput::press(edit, Qt::Key_Delete);
-    userinput::type(edit, text);
   }
   // The list requests that read or wrote a key word of the module.
   int keyExchanges(int opcode) const {
@@ -236,6 +241,212 @@ INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuEncryptionKey,
                          ::testing::Values(KeyCase{"Kiv960_128", "rtunet-ap-960-3.70", "128 Bit", 4},
                                            KeyCase{"Kiv960L_256", "rtunet-ap-960l-1.50", "256 Bit", 8}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- what the tab refuses, and the device's refusals ------------------------------------------
+
+struct RefusalCase {
+  const char* name;
+  kivsim::Simulator::FaultChooser (*atOpening)();  // the device's fault from the window's opening
+  void (*edit)(frmRtuNetwork& f);                    // what the person does in the boxes
+  kivsim::Simulator::FaultChooser (*atApply)();     // the device's fault when Apply is pressed
+  const char* said;                                  // the message Apply gives
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RtuEncryptionRefusal : public RtuEncryption, public ::testing::WithParamInterface<RefusalCase> {};
+
+// Whatever is refused is said, nothing of the key is written and the
+// access point is not warm-started: the module keeps the test key.
+TEST_P(RtuEncryptionRefusal, WritesNothingAndDoesNotWarmStart) {
+  const RefusalCase& c = GetParam();
+  connect("rtunet-ap-960-3.70");
+  if (c.atOpening) sim->setFaultChooser(c.atOpening());
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  sim->setFaultChooser({});
+  if (c.atOpening) {
+    // A read that failed shows no zeros for a key: the boxes stay empty.
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Read Encryption Key FAILED.")});
+    EXPECT_EQ(boxes(*f), QStringList(8, QString()));
+  }
+  if (c.edit) c.edit(*f);
+  messages->clear();
+  sim->clearRequests();
+  if (c.atApply) sim->setFaultChooser(c.atApply());
+  testui::press(*f, kApply);
+  testwait::settle(20);
+  sim->setFaultChooser({});
+  EXPECT_EQ(messages->texts().value(0).section(QStringLiteral("\r\n"), 0, 0), QString::fromLatin1(c.said))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(keyWord(i), kivsim::kTestNetworkKey[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(warmStarts(), 0);
+  if (!c.atApply) {
+    EXPECT_EQ(keyExchanges(181), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RtuEncryptionRefusal,
+    ::testing::Values(
+        // After a failed read the empty boxes are no key to write.
+        RefusalCase{"ReadFailed", [] { return kivsim::refuseParameterReads(139, 28); }, nullptr, nullptr,
+                    "Encryption key word 0 must be 1 to 8 hexadecimal digits (0-9, A-F)."},
+        // A word pasted with a character that is no digit counts as no word, not as a smaller number.
+        RefusalCase{"NotHexadecimal", nullptr,
+                    [](frmRtuNetwork& f) {
+                      QLineEdit* edit = f.TextBox(31).lineEdit();
+                      edit->setFocus();
+                      edit->selectAll();
+                      edit->insert(QStringLiteral("12G4"));
+                    },
+                    nullptr, "Encryption key word 1 must be 1 to 8 hexadecimal digits (0-9, A-F)."},
+        RefusalCase{"EmptyWord", nullptr, [](frmRtuNetwork& f) { typeWord(f, 32, QString()); }, nullptr,
+                    "Encryption key word 2 must be 1 to 8 hexadecimal digits (0-9, A-F)."},
+        RefusalCase{"WriteRefused", nullptr, [](frmRtuNetwork& f) { typeWord(f, 30, QStringLiteral("ABCDEF01")); },
+                    [] { return kivsim::refuseParameterWrites(139, 28); }, "Write Encryption Key FAILED."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Typing takes hexadecimal digits only, in upper case, at most 8 of them.
+TEST_F(RtuEncryption, TheBoxesTakeHexadecimalDigitsOnly) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  typeWord(*f, 33, QStringLiteral("x1g2-a b3c4d5e6"));
+  EXPECT_EQ(f->TextBox(33).Text(), QStringLiteral("12AB3C4D"));
+}
+
+// A key size the network has no key words for: the size is shown, no box
+// opens, nothing of the key is read, and Apply stays closed.
+struct SizeCase {
+  const char* name;
+  int size;
+  const char* text;
+};
+class RtuEncryptionNoSize : public RtuEncryption, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(RtuEncryptionNoSize, OpensNoBoxAndReadsNoKey) {
+  const SizeCase& c = GetParam();
+  connect("rtunet-ap-960-3.70", "", c.size);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->SSTab().TabEnabled(frmRtuNetwork::kEncryptionTab));
+  EXPECT_EQ(f->TextBox(29).Text(), QString::fromLatin1(c.text));
+  EXPECT_EQ(boxes(*f), QStringList(8, QString()));
+  EXPECT_EQ(enabled(*f), std::vector<bool>(8, false));
+  EXPECT_EQ(keyExchanges(180), 0);
+  EXPECT_FALSE(f->cmdButton(kApply).Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RtuEncryptionNoSize,
+                         ::testing::Values(SizeCase{"None", 0, "None"}, SizeCase{"NotConfigured", 3, "Not Configured"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The tab opens on firmware that keeps a network key, for a user of level 3
+// and up; otherwise it stays closed and the key is never read.
+struct GateCase {
+  const char* name;
+  const char* persona;
+  const char* firmware;
+  qint16 level;
+  bool open;
+};
+class RtuEncryptionGate : public RtuEncryption, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(RtuEncryptionGate, OpensTheTabAndReadsTheKeyOnlyWhereItMay) {
+  const GateCase& c = GetParam();
+  connect(c.persona, c.firmware);
+  app::session().setAccessLevel(c.level);
+  sim->clearRequests();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->SSTab().TabVisible(frmRtuNetwork::kEncryptionTab));
+  EXPECT_EQ(f->SSTab().TabEnabled(frmRtuNetwork::kEncryptionTab), c.open);
+  EXPECT_EQ(keyExchanges(180), c.open ? 1 : 0);
+  EXPECT_EQ(!f->TextBox(30).Text().isEmpty(), c.open);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gates, RtuEncryptionGate,
+    ::testing::Values(GateCase{"Kiv960_370", "rtunet-ap-960-3.70", "", 3, true},
+                      GateCase{"Kiv960_362", "rtunet-ap-960-3.70", "3.62", 5, false},
+                      GateCase{"Kiv960_Level2", "rtunet-ap-960-3.70", "", 2, false},
+                      GateCase{"Kiv960L_150", "rtunet-ap-960l-1.50", "", 3, true},
+                      GateCase{"Kiv960L_140", "rtunet-ap-960l-1.50", "1.40", 5, false},
+                      GateCase{"Marlix237", "rtunet-ap-237-1.90", "", 5, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A user whose access to the window is read-only sees the key's size but
+// not the key, and Apply refuses in the operation itself.
+TEST_F(RtuEncryption, AReadOnlyWindowNeitherReadsNorWritesTheKey) {
+  connect("rtunet-ap-960-3.70");
+  app::session().setScreenAccess(1, 78, 99);
+  sim->clearRequests();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->TextBox(29).Text(), QStringLiteral("128 Bit"));
+  EXPECT_EQ(boxes(*f), QStringList(8, QString()));
+  EXPECT_EQ(enabled(*f), std::vector<bool>(8, false));
+  EXPECT_EQ(keyExchanges(180), 0);
+  testui::press(*f, kApply);
+  testwait::settle(10);
+  EXPECT_EQ(messages->texts(),
+            QStringList{QStringLiteral("This window is read-only: the network's encryption key cannot be changed.")});
+  EXPECT_EQ(keyExchanges(181), 0);
+  EXPECT_EQ(warmStarts(), 0);
+}
+
+// Update after an edit asks to save it: No reads the module's key again
+// and writes nothing, Yes writes it as Apply does.
+TEST_F(RtuEncryption, UpdateAsksToSaveAnEditedKey) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  // Without an edit nothing is asked; the key is read again.
+  sim->clearRequests();
+  testui::press(*f, kUpdate);
+  testwait::settle(10);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(keyExchanges(180), 1);
+  typeWord(*f, 31, QStringLiteral("0BADF00D"));
+  messages->answers.push_back(ui::Answer::No);
+  testui::press(*f, kUpdate);
+  testwait::settle(10);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")});
+  EXPECT_EQ(f->TextBox(31).Text(), hex(kivsim::kTestNetworkKey[1]));
+  EXPECT_EQ(keyWord(1), kivsim::kTestNetworkKey[1]);
+  EXPECT_EQ(warmStarts(), 0);
+  typeWord(*f, 31, QStringLiteral("0BADF00D"));
+  messages->clear();
+  messages->answers.push_back(ui::Answer::Yes);
+  testui::press(*f, kUpdate);
+  testwait::settle(20);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")});
+  EXPECT_EQ(keyWord(1), 0x0BADF00Du);
+  EXPECT_EQ(warmStarts(), 1);
+  EXPECT_EQ(f->TextBox(31).Text(), QStringLiteral("0BADF00D"));
+}
+
+// No byte of the key the module holds, nor of the one written, reaches the
+// communications monitor: the exchanges that carry it show "**" in its place.
+TEST_F(RtuEncryption, TheMonitorShowsNoByteOfTheKey) {
+  connect("rtunet-ap-960l-1.50");
+  auto monitor = std::make_shared<testmonitor::ShownLines>();
+  setCommMonitor(monitor);
+  app::linkState().setCommMonitorOpen(true);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->TextBox(37).Text(), hex(kivsim::kTestNetworkKey[7]));
+  for (int i = 0; i < 8; ++i) typeWord(*f, 30 + i, hex(kDistinctKey[static_cast<size_t>(i)]));
+  testui::press(*f, kApply);
+  testwait::settle(20);
+  ASSERT_EQ(keyWord(7), kDistinctKey[7]);
+  const QString all = monitor->lines.join(QLatin1Char('\n'));
+  EXPECT_TRUE(all.contains(QStringLiteral("**")));
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_FALSE(all.contains(monitorBytes(kivsim::kTestNetworkKey[static_cast<size_t>(i)]))) << i;
+    EXPECT_FALSE(all.contains(monitorBytes(kDistinctKey[static_cast<size_t>(i)]))) << i;
+  }
+}
 
 }  // namespace
 }  // namespace shelltest
