@@ -235,7 +235,8 @@ class frmRtuNetwork : public BoundForm {
   // (139.28 to 35 at the module's point) into the key boxes TextBox(30 ..):
   // KeySize 1 words 0 to 3, 2 words 0 to 7, any other value no box and no
   // read. Read only for a user who may edit the key; a failed read says so
-  // and leaves the boxes empty.
+  // and leaves the boxes empty. KeySize is the size SetEncryptionKey then
+  // writes the words in.
   void GetEncryptionKey(qint16 KeySize);
   // The words of the key boxes written to the radio module in one write:
   // the words of the key's size as typed, the rest 0. Refused (said,

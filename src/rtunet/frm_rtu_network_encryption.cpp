@@ -172,6 +172,8 @@ void frmRtuNetwork::ShowEncryptionTab() {
 }
 
 void frmRtuNetwork::GetEncryptionKey(qint16 KeySize) {
+  // The size read is the one the words are written in.
+  keySize_ = KeySize;
   const int words = wordsOf(KeySize);
   // A key of no size fills no box: nothing is read.
   if (words == 0) return;
