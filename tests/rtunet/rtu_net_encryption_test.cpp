@@ -363,6 +363,14 @@ TEST_P(RtuEncryptionGate, OpensTheTabAndReadsTheKeyOnlyWhereItMay) {
   EXPECT_EQ(f->SSTab().TabEnabled(frmRtuNetwork::kEncryptionTab), c.open);
   EXPECT_EQ(keyExchanges(180), c.open ? 1 : 0);
   EXPECT_EQ(!f->TextBox(30).Text().isEmpty(), c.open);
+  // The tabs closed and opened again around an auto scan leave it as it was.
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  testwait::settle(10);
+  testui::press(*f, 9);
+  testwait::settle(10);
+  testui::press(*f, 9);
+  testwait::settle(10);
+  EXPECT_EQ(f->SSTab().TabEnabled(frmRtuNetwork::kEncryptionTab), c.open);
 }
 
 INSTANTIATE_TEST_SUITE_P(
