@@ -8,10 +8,9 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include <QVariant>
+#include <cctype>
 #include <cmath>
-#include <optional>
 
-#include "app/program_session.h"
 #include "device/cls_kiv.h"
 #include "device/kiv_support_960.h"
 #include "device/program_user.h"
@@ -59,11 +58,11 @@ QString sizeText(qint16 keySize) {
   return keySize >= 0 && keySize <= 3 ? QString::fromLatin1(kTexts[keySize]) : kTlpReadFailed;
 }
 
-// A word as the person typed it: 1 to 8 hexadecimal digits; none otherwise.
+// A word as the person typed it: 1 to 8 hexadecimal digits, nothing else.
 bool isKeyWordText(const QString& text) {
   if (text.isEmpty() || text.size() > 8) return false;
   for (const QChar c : text)
-    if (!std::isxdigit(static_cast<unsigned char>(c.toLatin1())) || c.unicode() > 0x7F) return false;
+    if (c.unicode() > 0x7F || !std::isxdigit(static_cast<unsigned char>(c.toLatin1()))) return false;
   return true;
 }
 
