@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "sim_bytes.h"
+#include "sim_rtunet_key.h"
 
 namespace kivsim {
 
@@ -41,7 +42,7 @@ Persona withModules(Persona p) {
   // The application modules' sub-types (100 takes an image of any sub-type)
   // and every module running its firmware.
   for (const auto& [slot, subType] : {std::pair{1, 100}, {5, 101}, {12, 100}})
-    p.values.push_back({139, slot, 12, numberBytes(static_cast<quint64>(subType), 2)});
+    p.values.push_back({139, slot, 12, numberBytes(static_cast<quint64>(subType), 4)});
   for (int slot : {1, 3, 5, 12}) p.values.push_back({139, slot, 1, numberBytes(0, 1)});
   p.values.push_back({91, 1, 42, floatBytes(1234567)});
   p.values.push_back({95, 3, 43, numberBytes(0, 1)});
@@ -365,17 +366,19 @@ void withRadioNetwork(Persona& p, int pointType, int point, bool accessPoint, bo
     p.values.push_back({172, i, 1, numberBytes(109 + i, 1)});
     p.values.push_back({172, i, 3, numberBytes(1, 1)});
   }
-  p.values.push_back({pointType, point, small ? 11 : 12, numberBytes(7 + 3 * 256, small ? 4 : 2)});
+  p.values.push_back({pointType, point, small ? 11 : 12, numberBytes(7 + 3 * 256, 4)});
   p.values.push_back({pointType, point, small ? 12 : 13, numberBytes(accessPoint ? 1 : 0, 4)});
   if (!small) p.values.push_back({pointType, point, 15, numberBytes(20, 4)});
 }
 
-Persona rtunetFlagship(const char* base, const char* firmware, bool accessPoint) {
+// `keySize`: the network's encryption key size (1 128 bits, 2 256 bits), with the test key.
+Persona rtunetFlagship(const char* base, const char* firmware, bool accessPoint, int keySize = 0) {
   std::optional<Persona> b = namedPersona(QString::fromLatin1(base));
   if (!b) return Persona{};
   int slot = 0;
   Persona p = withFlagshipModule(withFirmware(*b, QString::fromLatin1(firmware)), 173, 43, "NRM  1.10", &slot);
   withRadioNetwork(p, 139, slot, accessPoint, false);
+  if (keySize) withNetworkKey(p, 139, slot, keySize);
   return onSerialPort(p, 0, -1);
 }
 
@@ -482,7 +485,7 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
   std::vector<std::pair<QString, Persona>> all;
   {
     // Behind it, device 2 a Kiv960 and device 3 a Marlix 237 of the network.
-    Persona ap = rtunetFlagship("960", "3.70", true);
+    Persona ap = rtunetFlagship("960", "3.70", true, 1);
     ap.networkDevices = {{2, QStringLiteral("rtunet-node-960-3.70")}, {3, QStringLiteral("rtunet-node-237-1.90")}};
     all.emplace_back(QStringLiteral("rtunet-ap-960-3.70"), ap);
     {
@@ -512,7 +515,7 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
   const std::vector<std::pair<int, QString>> behind = {{2, QStringLiteral("rtunet-node-960-3.70")},
                                                        {3, QStringLiteral("rtunet-node-237-1.90")}};
   {
-    Persona ap = rtunetFlagship("960l", "1.50", true);
+    Persona ap = rtunetFlagship("960l", "1.50", true, 2);
     ap.networkDevices = behind;
     all.emplace_back(QStringLiteral("rtunet-ap-960l-1.50"), ap);
   }

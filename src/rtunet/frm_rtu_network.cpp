@@ -321,24 +321,13 @@ void frmRtuNetwork::buildValuesTab() {
 void frmRtuNetwork::buildListTab() {
   beginPage(QString::fromLatin1(kTabCaptions[kListTab]));
   auto& grid = addGrid(QStringLiteral("ImportExportGrid"));
-  grid.setCols(7);
-  grid.setFormatString(
-      QStringLiteral("^Source|^Export TLP|^Export Tag|^Destination|^Forward TLP|^Fault Enable|^Fault Value"));
+  // Column 0 numbers the rows; the list is columns 1 to 7.
+  grid.setCols(8);
+  grid.setFormatString(QStringLiteral(
+      "^      |<Source                                        |^Export TLP     |<Export Tag          "
+      "|<Destination                                 |<Forward TLP                  |^Fault Enable|>Fault Value      "));
   beginRow(true);
-  addCommandButton(QStringLiteral("cmdPrint"), -1, QStringLiteral("&Print Preview")).setEnabled(false);
-  end();
-  endPage();
-}
-
-void frmRtuNetwork::buildEncryptionTab() {
-  beginPage(QString::fromLatin1(kTabCaptions[kEncryptionTab]));
-  for (int i = 30; i <= 37; ++i) {
-    auto& key = addTextBox(kTextBox, i, {}, QStringLiteral("Key Word %1 :").arg(i - 30));
-    key.setMaxLength(8);
-  }
-  beginRow(true);
-  addCommandButton(kButton, 62, QStringLiteral("        &Update"));
-  addCommandButton(kButton, 63, QStringLiteral("  &Apply")).setEnabled(false);
+  addCommandButton(QStringLiteral("cmdPrint"), -1, QStringLiteral("&Print Preview")).Click = [this] { cmdPrint_Click(); };
   end();
   endPage();
 }
@@ -357,6 +346,7 @@ bool frmRtuNetwork::readModuleFacts() {
   // The radio module: the first point of its type whose module type is a
   // network radio module's.
   const qint16 nim = FindAccessPointNim();
+  nimPoint_ = nim;
   // Without one the module's fields are those of the first point.
   state_.mModuleLogical = nim > 0 ? static_cast<qint16>(nim - 1) : qint16(0);
   const qint16 point = static_cast<qint16>(state_.mModuleLogical + 1);
@@ -372,7 +362,7 @@ void frmRtuNetwork::showApplicableTabs() {
   // The access point shows its whole network; another device its module
   // and the values it exchanges, which only a device online has.
   const bool ap = state_.mIsAccessPoint;
-  const bool shown[kTabCount] = {true, ap, ap, state_.mOnline, ap, false};
+  const bool shown[kTabCount] = {true, ap, ap, state_.mOnline, ap, ap && state_.mOnline};
   for (int t = 0; t < kTabCount; ++t) SSTab().setTabVisible(t, shown[t]);
   SSTab().setTab(kModuleTab);
 }
@@ -469,6 +459,8 @@ bool frmRtuNetwork::ShowTheForm() {
   SetupImpExpValuesGrids();
   if (state_.mOnline && !state_.mIsAccessPoint) SetupDeviceTab();
   showApplicableTabs();
+  ShowEncryptionTab();
+  if (!self) return false;
   layOutDesign();
   openNetworkDesign();
   if (!self) return false;
@@ -738,6 +730,8 @@ bool frmRtuNetwork::runCommand(int index) {
         ui::msgBox(QStringLiteral("This window is read-only: the devices' imports and exports were not changed."),
                    ui::Buttons::OK, ui::Icon::Information);
       break;
+    case 62: UpdateEncryptionKey(); break;
+    case 63: ApplyEncryptionKey(); break;
     default: break;  // the commands of the other tabs come with their operations
   }
   return true;
@@ -1086,6 +1080,8 @@ void frmRtuNetwork::EnableTabControls() {
     setPopupItemCaptions({{QStringLiteral("mnuPopupMenuRtuNetPic"), 2, QStringLiteral("Identify Device")}});
   identifyingDesign_ = false;
   for (int t = 0; t < kTabCount; ++t) SSTab().setTabEnabled(t, true);
+  // The Encryption tab stays as the key's gate left it.
+  SSTab().setTabEnabled(kEncryptionTab, encryptionTabOpen());
 }
 
 // --- identify ----------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -281,6 +282,49 @@ class frmRtuNetwork : public BoundForm {
   // After definitions were read from device `device`: its dictionary looked
   // up afresh and the definitions kept in the user program database.
   void userDefinitionsRead(qint16 device);
+  // --- the Encryption tab (frm_rtu_network_encryption.cpp) ---------------------------------
+  // The words of the network's encryption key read from the radio module
+  // (139.28 to 35 at the module's point) into the key boxes TextBox(30 ..):
+  // KeySize 1 words 0 to 3, 2 words 0 to 7, any other value no box and no
+  // read. Read only for a user who may edit the key; a failed read says so
+  // and leaves the boxes empty. KeySize is the size SetEncryptionKey then
+  // writes the words in.
+  void GetEncryptionKey(qint16 KeySize);
+  // The words of the key boxes written to the radio module in one write:
+  // the words of the key's size as typed, the rest 0. Refused (said,
+  // nothing written) on a read-only window, without a module point or a key
+  // size, and for a word that is not 1 to 8 hexadecimal digits; true when
+  // the module took the words.
+  bool SetEncryptionKey();
+  // A text of hexadecimal digits as its value (a Double); a character that
+  // is no digit counts as 0 in its place, an empty text is 0.
+  QVariant ConvertHexadecimalToDecimal(const QString& BinVal) const;
+  // The 32 bits of a key word as 8 upper-case hexadecimal digits.
+  static QString KeyWordToHex(double value);
+  // One hexadecimal digit's value ("a" to "f" as "A" to "F"); 0 for any other text.
+  static qint16 HexDigitValue(const QString& ch);
+  // The Encryption tab as the module's fields give it: the key size in
+  // TextBox(29), the tab open on an access point whose firmware keeps a key
+  // for a user of level 3 and up, the boxes of the size enabled and the key
+  // read (not on a read-only window).
+  void ShowEncryptionTab();
+  // The firmware keeps a network key: type 6 from "3.70", type 15 from "1.50".
+  bool EncryptionKeySupported() const;
+  // The Encryption tab is open: an online access point with its radio
+  // module, that firmware, and a user of level 3 and up.
+  bool encryptionTabOpen() const;
+  // The tab's "  &Apply" (63) and "        &Update" (62).
+  void ApplyEncryptionKey();
+  void UpdateEncryptionKey();
+  // The key size code the tab shows (0 to 3); -1 when it could not be read.
+  qint16 encryptionKeySize() const { return keySize_; }
+  // A key box was edited since the key was read.
+  bool encryptionKeyEdited() const { return keyEdited_; }
+
+  // --- the Import-Export List's report (ar_rtu_net_config.h) ---------------------------------
+  // "&Print Preview": a new report of the list, its preview shown modeless
+  // over the main window.
+  void cmdPrint_Click();
 
   // --- the access point's net.cfg (frm_rtu_network_netcfg.cpp) --------------------------------
   // The design written into the access point's net.cfg; true when it is
@@ -362,6 +406,8 @@ class frmRtuNetwork : public BoundForm {
   bool acceptLoad() override;
   void updateDerivedControls() override;
   void tabClicked() override;
+  bool marksChange(int index) const override;
+  bool filterKey(int index, int& keyAscii) override;
   void queryUnloadStep(bool& cancel, int mode) override;
   void unloadStep() override;
   void activateStep() override;
@@ -476,6 +522,12 @@ class frmRtuNetwork : public BoundForm {
   // The commissioned list's row that shows "Identifying" and its text before.
   int identifyRow_ = 0;
   QString identifySavedText_;
+  // The Encryption tab: the radio module's point found at the opening (0:
+  // none), the key size shown, and whether a key box was edited.
+  qint16 nimPoint_ = 0;
+  qint16 keySize_ = -1;
+  bool keyEdited_ = false;
+  bool fillingKey_ = false;
 };
 
 // Opens, raises and forwards to the RTU network windows.
