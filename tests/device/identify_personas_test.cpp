@@ -411,7 +411,7 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       // The RTU network window's access points and a network device.
       {"rtunet-ap-960-3.70", 6}, {"rtunet-ap-960l-1.50", 15}, {"rtunet-ap-237-1.90", 10},
       {"rtunet-node-960-3.70", 6}, {"rtunet-node-237-1.90", 10}, {"rtunet-ap-960-3.70-user", 6},
-      {"rtunet-ap-960-3.70-passthru", 6},
+      {"rtunet-ap-960-3.70-passthru", 6}, {"rtunet-node-237-1.19", 10}, {"rtunet-ap-960-3.70-237-1.19", 6},
       // The Kiv960L's transaction history sets and points.
       {"960l-transactions-1.30", 15},
       // The Kiv960L's weights-and-measures lock.
