@@ -17,12 +17,18 @@
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
 
+#include <QListWidget>
+#include <QScrollBar>
+#include <algorithm>
+
 namespace {
 
 const QString kList = QStringLiteral("ListBox");
 const QString& kButton = controlarray::kCommandButton;
 const QString& kCheck = controlarray::kCheckBox;
 constexpr qint16 kSoftPoints = 17;
+// The widest a list grows to show its entries (pixels).
+constexpr int kWidestList = 420;
 
 // The entry whose item data is `data`; -1 when none has it.
 int entryWith(const ui::ListBox& list, int data) {
@@ -169,6 +175,11 @@ void frmRtuNetworkTLP::fill(int index, const rtunet::TlpListEntries& entries) {
     l.AddItem(e.text);
     l.setItemData(l.NewIndex(), e.itemData);
   }
+  // The entries are read whole: the list grows to the widest (never shrinks
+  // while the dialog is up, so that it does not jump), within reason.
+  QListWidget* w = l.listWidget();
+  const int wanted = w->sizeHintForColumn(0) + 2 * w->frameWidth() + w->verticalScrollBar()->sizeHint().width() + 6;
+  w->setMinimumWidth(std::clamp(wanted, w->minimumWidth(), kWidestList));
 }
 
 void frmRtuNetworkTLP::BuildTlpLists() {

@@ -38,6 +38,7 @@
 #include "views/views.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -501,6 +502,69 @@ TEST_F(RtuNetImportDialog, ThePickersCancelCloseBoxAndDoubleClick) {
   });
   EXPECT_EQ(f->state().mImports[kIntoMarlix].ForwardTlp, kept) << "Cancel of the dialog keeps the design";
   EXPECT_FALSE(f->state().mImports[kIntoMarlix].Modified);
+}
+
+// With the user's option the picker opens on every point type and
+// parameter; unticking the box brings the numeric list back with the choice
+// kept. A point type whose tags the device refuses shows no logicals: OK
+// waits for a point or "Undefined".
+TEST_F(RtuNetImportDialog, ShowAllAndAPointTypeWithoutItsTags) {
+  connect("rtunet-ap-960-3.70");
+  saveDesign();
+  app::options().setShowAllOption(true);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  kivsim::RtuNetRemotes* net = kivsim::rtunetRemotes(*device);
+  ASSERT_TRUE(net);
+  editImport(*f, kIntoMarlix, [&](Dialog& d) {
+    bool ran = false;
+    pickWith(d, [&](Picker& p) {
+      auto& all = p.form()->control<ui::CheckBox>(QStringLiteral("CheckBox"), 0);
+      EXPECT_EQ(all.Value(), 1);
+      EXPECT_EQ(p.listNumber(), -1);
+      const int wide = list(p, 0).ListCount();
+      const qint16 chosen = p.pointType();
+      EXPECT_EQ(chosen, 98) << "the TLP being edited is chosen";
+      all.checkBox()->click();
+      EXPECT_EQ(p.listNumber(), -5);
+      EXPECT_LT(list(p, 0).ListCount(), wide);
+      EXPECT_EQ(p.pointType(), chosen) << "the choice kept";
+      EXPECT_EQ(list(p, 0).ItemData(list(p, 0).ListIndex()), chosen);
+
+      // A key pressed in the point-type list while it is handled (its tags
+      // read from the device) is dropped.
+      const int next = list(p, 0).ListIndex() == 1 ? 2 : 1;
+      QWidget* types = list(p, 0).listWidget();
+      bool keyed = false;
+      app::singleShot(0, [types, &keyed] {
+        keyed = true;
+        userinput::press(types, Qt::Key_Down);
+      });
+      clickEntry(p, 0, next);
+      testwait::settle(5);
+      EXPECT_TRUE(keyed);
+      EXPECT_EQ(list(p, 0).ListIndex(), next) << "the key during the handling moved nothing";
+
+      // The device refuses the tags of a point type not read yet.
+      net->errorCode = 5;
+      int untagged = -1;
+      for (int i = 1; i < list(p, 0).ListCount() && untagged < 0; ++i) {
+        if (list(p, 0).ItemData(i) == chosen) continue;
+        clickEntry(p, 0, i);
+        if (list(p, 1).ListCount() == 0) untagged = i;
+      }
+      net->errorCode = 0;
+      ASSERT_GE(untagged, 1) << "a point type whose tags were refused";
+      EXPECT_FALSE(p.form()->control<ui::CommandButton>(QStringLiteral("cmdButton"), Picker::kOk).Enabled());
+      EXPECT_EQ(pickerText(p, "TextBox"), QStringLiteral("Undefined"));
+      clickEntry(p, 0, 0);
+      EXPECT_TRUE(p.form()->control<ui::CommandButton>(QStringLiteral("cmdButton"), Picker::kOk).Enabled());
+      testui::press(*p.form(), Picker::kCancel);
+    }, &ran);
+    EXPECT_TRUE(ran);
+    testui::press(*d.form(), Dialog::kCancel);
+  });
+  messages->clear();
 }
 
 // On a Marlix 237 from 1.20 a soft point's parameters are listed again when
