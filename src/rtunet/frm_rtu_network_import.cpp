@@ -173,7 +173,12 @@ void frmRtuNetworkImport::cmdButton_Click(int index) {
         ui::TextBox& box = form_->control<ui::TextBox>(kBox, 1);
         const QString sTlp = box.Text();
         QString sNew;
-        if (mRtu == 1) {
+        if (mRtu != 1 && !remoteView_) {
+          // Nothing of the device to list: its TLP stays as it is.
+          ui::msgBox(QStringLiteral("Device %1 has not been read: its parameters cannot be listed.").arg(mRtu),
+                     ui::Buttons::OK, ui::Icon::Warning);
+          sNew = sTlp;
+        } else if (mRtu == 1) {
           sNew = FormServices::PromptForTLP(parentView_.get(), sTlp, rtunet::NetworkTlpLists::kNumericList, false, true);
         } else if (frmRtuNetworkTLP* picker = rtuNetworkTlpOf(programRegistry())) {
           sNew = picker->SelectTLP(mRtu, parentView_, remoteView_, network_.get(), sTlp,

@@ -81,7 +81,12 @@ bool frmRtuNetwork::EditImport(qint16 importNumber) {
   bool changed = false;
   rtunet::RtuNetImportRecord after = imp;
   const QString tag = vData.value(frmRtuNetworkImport::kTag).toString();
-  if (tag != before.ImpTag) {
+  // A longer tag shows in the box as far as the box (and the device) takes
+  // it: given back so, it is no edit.
+  const bool sameTag = tag == before.ImpTag ||
+                       (before.ImpTag.size() > frmRtuNetworkImport::kTagLength &&
+                        tag == before.ImpTag.left(frmRtuNetworkImport::kTagLength));
+  if (!sameTag) {
     after.ImpTag = tag;
     changed = true;
   }

@@ -136,7 +136,7 @@ class RtuNetImportDialog : public ShellFixture, public testsim::SimSession {
       m.FaultEnable = 1;
       d.mImports.push_back(m);
     };
-    const qint16 fromTwo = exportOf(2, "98,0,43", "RTU2 FLOW");
+    const qint16 fromTwo = exportOf(2, "98,0,43", "RTU2FLOWTOTAL");
     const qint16 fromOne = exportOf(1, "98,0,1", "AP TOTAL");
     importOf(fromTwo, 1, "98,1,43");
     importOf(fromOne, 2, "");
@@ -413,15 +413,19 @@ TEST_F(RtuNetImportDialog, TheDialogHandsBackOnlyWhatOkAndApplySaved) {
   messages->clear();
   const rtunet::RtuNetImportRecord& other = f->state().mImports[kIntoMarlix];
   editImport(*f, kIntoMarlix, [](Dialog& d) {
-    EXPECT_EQ(box(d, 0).Text(), QStringLiteral("RTU2 FLOW"));
+    EXPECT_EQ(box(d, 0).Text(), QStringLiteral("RTU2FLOWTOTAL")) << "a longer tag as the design has it";
     EXPECT_EQ(box(d, 2).Text(), QStringLiteral("2.5"));
     box(d, 0).setText(QStringLiteral("GONE"));
     testui::pick(*d.form(), 1);
     d.form()->close();
   });
-  EXPECT_EQ(other.ImpTag, QStringLiteral("RTU2 FLOW"));
+  EXPECT_EQ(other.ImpTag, QStringLiteral("RTU2FLOWTOTAL"));
   EXPECT_EQ(other.FaultEnable, 1);
   EXPECT_EQ(other.FaultValue, 2.5f);
+  EXPECT_FALSE(other.Modified);
+  // OK without an edit: the longer tag is no change.
+  editImport(*f, kIntoMarlix, [](Dialog& d) { testui::press(*d.form(), Dialog::kOk); });
+  EXPECT_EQ(other.ImpTag, QStringLiteral("RTU2FLOWTOTAL"));
   EXPECT_FALSE(other.Modified);
   EXPECT_EQ(m.ImpTag, QStringLiteral("PUMP STATI"));
   EXPECT_TRUE(messages->texts().isEmpty()) << shown();
@@ -649,7 +653,7 @@ TEST_F(RtuNetImportDialog, AReadOnlyWindowRefusesTheEdits) {
     box(d, 0).setText(QStringLiteral("CHANGED"));
     testui::press(*d.form(), Dialog::kOk);
   });
-  EXPECT_EQ(f->state().mImports[kIntoMarlix].ImpTag, QStringLiteral("RTU2 FLOW"));
+  EXPECT_EQ(f->state().mImports[kIntoMarlix].ImpTag, QStringLiteral("RTU2FLOWTOTAL"));
   EXPECT_FALSE(f->state().mImports[kIntoMarlix].Modified);
   EXPECT_FALSE(f->state().mDesignChanged);
   EXPECT_EQ(messages->texts(),
