@@ -537,6 +537,12 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
     withRadioNetwork(node, 20, 6, false, true);
     withNetworkUserPrograms(node, true);
     all.emplace_back(QStringLiteral("rtunet-node-237-1.90"), node);
+    // The same network device on firmware before the soft points' own
+    // parameter lists, and an access point with it as device 3.
+    all.emplace_back(QStringLiteral("rtunet-node-237-1.19"), withFirmware(node, QStringLiteral("1.19")));
+    Persona older = rtunetFlagship("960", "3.70", true);
+    older.networkDevices = {{2, QStringLiteral("rtunet-node-960-3.70")}, {3, QStringLiteral("rtunet-node-237-1.19")}};
+    all.emplace_back(QStringLiteral("rtunet-ap-960-3.70-237-1.19"), older);
   }
   for (auto& withFile : netCfgPersonas(all)) all.push_back(std::move(withFile));
   return all;

@@ -251,6 +251,7 @@ void frmRtuNetwork::buildDesignTab() {
   ui::TreeView& tree = add<ui::TreeView>(QStringLiteral("TreeView"), -1);
   tree.widget()->setParent(design_);
   tree.MouseUp = [this](int button, int, int x, int y) { TreeView_MouseUp(button, x, y); };
+  tree.DblClick = [this] { TreeView_DblClick(); };
   splitter_ = new ui::SplitterBar(design_, px(kSplitterTwips));
   splitter_->pressed = [this] { splitterAtPress_ = splitterLeft(); };
   splitter_->dragged = [this](int dx) { dragSplitterTo(splitterAtPress_ + twipsOf(dx)); };

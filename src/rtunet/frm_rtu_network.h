@@ -352,6 +352,11 @@ class frmRtuNetwork : public BoundForm {
   bool RefreshDeviceTree();
   // A right-button release on a device node shows the design tree's popup for it.
   void TreeView_MouseUp(int button, int x, int y);
+  // A double click on an import's detail line: "Import Point Configuration"
+  // on the import, its edits then taken into the design (frm_rtu_network_import_edit.cpp).
+  void TreeView_DblClick();
+  // Import `importNumber` edited in the import definition dialog; true when it changed.
+  bool EditImport(qint16 importNumber);
   // The tags of the points under point-type node `nodeIndex`, read from its
   // device and shown in the tree ("Meter Values" takes the tags of "Meter
   // Cfg"); false when the type has no points or the read failed.
