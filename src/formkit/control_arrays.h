@@ -14,6 +14,7 @@ inline const QString kCheckBox = QStringLiteral("CheckBox");
 inline const QString kOptionButton = QStringLiteral("OptionButton");
 inline const QString kLabel = QStringLiteral("Label");
 inline const QString kFrame = QStringLiteral("Frame");
+inline const QString kListBox = QStringLiteral("ListBox");
 // The tab control of a form.
 inline const QString kTabControl = QStringLiteral("SSTab");
 // The forms' buttons.

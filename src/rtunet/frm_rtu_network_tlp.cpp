@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kList = QStringLiteral("ListBox");
+const QString& kList = controlarray::kListBox;
 const QString& kButton = controlarray::kCommandButton;
 const QString& kCheck = controlarray::kCheckBox;
 constexpr qint16 kSoftPoints = 17;

@@ -10,6 +10,7 @@
 
 #include "db/recordset.h"
 #include "db/transaction.h"
+#include "device/device_opcodes.h"
 #include "device/kiv_user_program_db.h"
 #include "device/user_point_definition.h"
 #include "dictionary/config_data_store.h"
@@ -35,8 +36,6 @@
 namespace {
 
 constexpr qint16 kTemplatePointType = 21;
-constexpr int kUserDataOpcode = 100;
-constexpr int kTemplateDataOpcode = 123;
 constexpr std::uint8_t kKindDefinition = 2;
 constexpr int kDefinitionsPerRequest = 6;
 // The inner reply of a definition piece: kind, point type, the block's total
@@ -208,7 +207,7 @@ static qint16 readDefinitionPiece(frmRtuNetwork& w, qint16 device, qint16 pointT
   data.append(static_cast<char>(pointType));
   for (int b = 0; b < 4; ++b) data.append(static_cast<char>((offset >> (8 * b)) & 0xFF));
   QByteArray reply;
-  const qint16 r = w.RtuSendMessage(w.accessTo(device), kUserDataOpcode, data, reply);
+  const qint16 r = w.RtuSendMessage(w.accessTo(device), opcode::kUserData, data, reply);
   if (r != 0) return r;
   if (reply.size() < kPieceBytes) return -1;
   const int n = static_cast<std::uint8_t>(reply[kPieceCount]);
@@ -310,7 +309,7 @@ bool frmRtuNetwork::UserParametersRead_237(qint16 device, qint16 pointType) {
       request.append(static_cast<char>(next));
       request.append(static_cast<char>(asked));
       QByteArray reply;
-      const qint16 r = RtuSendMessage(accessTo(device), kTemplateDataOpcode, request, reply);
+      const qint16 r = RtuSendMessage(accessTo(device), opcode::kTemplateData, request, reply);
       if (!self) return false;
       KivReadWriteSupport::UpdateStatusBar(progress);
       bool whole = r == 0 && reply.size() >= 1 + userpoints::kTemplateRecordSize * asked;

@@ -9,6 +9,7 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include "db/transaction.h"
+#include "device/device_opcodes.h"
 #include "device/kiv_user_program_db.h"
 #include "device/user_point_definition.h"
 #include "dictionary/config_data_store.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr qint16 kTemplatePointType = 21;
 constexpr qint16 kAddressParameter = 1;
-constexpr int kUserDataOpcode = 100;
 constexpr std::uint8_t kKindPointTypeInfo = 11;
 // The owners asked for: point types 60 to 255.
 constexpr int kFirstOwnedPointType = 60;
@@ -210,7 +210,7 @@ bool frmRtuNetwork::PointTypeInfoRead(qint16 device, std::vector<std::uint8_t>& 
   request.append(static_cast<char>(kOwnedPointTypes));
   QByteArray reply;
   ui::FormRef<frmRtuNetwork> self(this);
-  if (RtuSendMessage(accessTo(device), kUserDataOpcode, request, reply) != 0) {
+  if (RtuSendMessage(accessTo(device), opcode::kUserData, request, reply) != 0) {
     if (self) warn(QStringLiteral("Read point type info from device FAILED."));
     return false;
   }
