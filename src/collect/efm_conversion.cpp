@@ -46,6 +46,15 @@ std::unique_ptr<EfmConverter> createComponent(const Component& component) {
   return plugin::create<EfmConverter>(QString::fromLatin1(component.file), QString::fromLatin1(component.identifier));
 }
 
+QStringList loadFailures() {
+  QStringList failures;
+  for (const Component& c : kComponents) {
+    const QString failure = plugin::loadFailure(QString::fromLatin1(c.file));
+    if (!failure.isEmpty() && !failures.contains(failure)) failures << failure;
+  }
+  return failures;
+}
+
 QString forbiddenNameCharacters() { return QStringLiteral("\\/:*?\"<>|"); }
 
 bool hasForbiddenCharacter(const QString& name) {

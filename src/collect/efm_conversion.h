@@ -37,6 +37,10 @@ bool offered(ConversionType type);
 int initialConversion(int preferred);
 // A new component, or null when its plug-in is missing or makes none.
 std::unique_ptr<EfmConverter> createComponent(const Component& component);
+// Why the plug-ins that lie in the folder could not be loaded when their
+// components were last made (a damaged or wrong file), one sentence per
+// file, in the components' order.
+QStringList loadFailures();
 
 // The nine characters a file name cannot hold, in their order.
 QString forbiddenNameCharacters();

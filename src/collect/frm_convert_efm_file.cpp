@@ -241,6 +241,8 @@ void frmConvertEfmFile::openComponents() {
     components_[i] = efmconv::createComponent(efmconv::components()[i]);
     if (components_[i]) components_[i]->setHost(host_.get());
   }
+  // A plug-in that is there but does not load says why: its option stays hidden.
+  for (const QString& failure : efmconv::loadFailures()) log(failure);
   const auto loaded = [this](efmconv::ConversionType type) {
     for (int i = 0; i < efmconv::kComponentCount; ++i)
       if (efmconv::components()[i].type == type && components_[i]) return true;

@@ -15,6 +15,7 @@
 #include <QTreeView>
 
 #include "app/clock.h"
+#include "app/program_files.h"
 #include "app/settings.h"
 #include "app/timer.h"
 #include "runtime/error.h"
@@ -35,6 +36,15 @@ class FolderTree : public ui::Control {
 };
 
 constexpr int kTreeWidth = 300;
+
+// Where the picker starts when it remembers no folder: the folder the
+// program's databases are used in, which the user can write (an installed
+// program's per-user data folder, a build's own folder), never an installed
+// program's data folder, which is the package's.
+QString firstFolder() {
+  const QString kiv = app::files().kivDbFile();
+  return kiv.isEmpty() ? app::programFolder() : QFileInfo(kiv).absolutePath();
+}
 
 QString withoutTrailingSlash(QString path) {
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
@@ -258,7 +268,7 @@ frmDialog::Outcome frmDialog::run(frmDialog* form, const QString& key) {
   ui::FormRef<frmDialog> f(form);
   f->mCancelled = false;
   f->mChosen.clear();
-  f->mInitPath = app::getSetting(kSection, key, app::programFolder());
+  f->mInitPath = app::getSetting(kSection, key, firstFolder());
   // A remembered folder that is gone: the nearest folder above it that is there.
   QString start = f->mInitPath;
   while (!start.isEmpty() && !QFileInfo(start).isDir()) {

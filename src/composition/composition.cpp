@@ -70,6 +70,7 @@
 #include "shell/main_window_services.h"
 #include "ui/interaction.h"
 #include "shell/mdi_vantrel.h"
+#include "shell/program_globals.h"
 #include "shell/shell_services.h"
 #include "transfer/transfer_services.h"
 #include "ui/status_bar.h"
@@ -208,7 +209,13 @@ int writeBindingCheckAnswer(const QString& dictionary, const QString& answerFile
   return status;
 }
 
-int listConversions(const QString& databaseFolder) {
+int listConversions(const QString& databaseFolder, const QString& exeName) {
+  // Without its databases the program does not start: the start-up's message and status.
+  if (const std::optional<ProgramFiles::MissingFile> missing = ProgramFiles::firstMissing(databaseFolder, exeName)) {
+    ui::msgBox(missing->message, ui::Buttons::OK, ui::Icon::Critical);
+    ui::writeErrorLine(missing->message + QStringLiteral(" (") + missing->path + QStringLiteral(" is missing)."));
+    return 1;
+  }
   int status = 0;
   try {
     setProgramDatabaseFolder(databaseFolder);
@@ -228,6 +235,8 @@ int listConversions(const QString& databaseFolder) {
       }
       lines << ui::withoutAccessKeys(option.Caption()) + QLatin1Char('\t') + files.join(QStringLiteral(", "));
     }
+    // A plug-in that did not load says why, whatever else is offered.
+    for (const QString& failure : efmconv::loadFailures()) ui::writeErrorLine(failure);
     if (lines.isEmpty()) {
       ui::writeErrorLine(window->statusText());
       status = 4;

@@ -54,10 +54,12 @@ int writeBindingCheckAnswer(const QString& dictionary, const QString& answerFile
 // Convert EFM File offers with the databases of `databaseFolder` (and so the
 // converter plug-ins of the program's plug-in folder), one a line on the
 // standard output: the option's caption, a tab, and the file the loader
-// holds for its plug-in. The exit status: 0 when it offers one or more, 4
-// when it offers none (the window's words on the error stream), 1 when the
-// window could not be made.
-int listConversions(const QString& databaseFolder);
+// holds for its plug-in; a plug-in that is there but does not load says why
+// on the error stream. The exit status: 0 when it offers one or more, 4
+// when it offers none (the window's words on the error stream), 1 when a
+// database the start-up needs is missing (the start-up's message, the
+// program named `exeName`) or the window could not be made.
+int listConversions(const QString& databaseFolder, const QString& exeName);
 
 // What the feature folders finish after the event loop has ended: the
 // logout and the port of a device view that closed while an exchange waited;

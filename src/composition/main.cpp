@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // What Utilities > Convert EFM File offers, with the plug-ins it loaded.
-  if (listConversions) return composition::listConversions(env.folder);
+  if (listConversions) return composition::listConversions(env.folder, env.exeName);
   composition::buildProgramContext();
   SingleInstance instance(exeName);
   env.anotherInstanceRuns = [&instance] { return instance.anotherInstanceRuns(); };

@@ -44,8 +44,15 @@ QString userDatabaseFolder();
 // user folder has already are kept as they are. Returns the names copied.
 QStringList seedDatabaseFolder(const QString& installedFolder, const QString& userFolder);
 
-// Sets the three paths to the databases of `folder` without opening anything
-// (the start-up's upkeep of the user database runs before the connections open).
+// The plug-in folder of a program whose executable lies in `executableFolder`
+// (none known when empty) and whose databases are used in `databaseFolder`:
+// an installed program's installed plug-in folder, whatever its database
+// folder; in a build, "plugins" beside the databases, or beside the program
+// when the databases are the per-user copies. Never in the per-user folder.
+QString pluginFolderOf(const QString& databaseFolder, const QString& executableFolder);
+// Sets the three paths to the databases of `folder` (and the plug-in folder
+// of this program) without opening anything (the start-up's upkeep of the
+// user database runs before the connections open).
 void setProgramDatabaseFolder(const QString& folder);
 // Sets the three paths and opens gcnKivDB on kiv.mdb (read-write: building a
 // dictionary of device type 6 rewrites two of its rows). Throws rt::Error

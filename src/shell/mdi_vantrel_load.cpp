@@ -236,16 +236,11 @@ void mdiVantrel::loadOptions() {
 
 bool mdiVantrel::requiredDatabasesPresent(const StartupEnvironment& env) {
   // 13. Presence of the databases, in order; only the first missing one is named.
-  for (const ProgramFiles::RequiredFile& f : ProgramFiles::kRequired) {
-    const QString path = fileIn(env.folder, QString::fromLatin1(f.name));
-    if (QFileInfo(path).isFile()) continue;
-    const QString missing = QString::fromLatin1(f.comparedName) + QStringLiteral(" file is not in the same path as ") +
-                            env.exeName.toUpper() + QStringLiteral(".EXE");
-    ui::msgBox(missing, ui::Buttons::OK, ui::Icon::Critical);
-    endStartupWithFailure(missing + QStringLiteral(" (") + path + QStringLiteral(" is missing)."));
-    return false;
-  }
-  return true;
+  const std::optional<ProgramFiles::MissingFile> missing = ProgramFiles::firstMissing(env.folder, env.exeName);
+  if (!missing) return true;
+  ui::msgBox(missing->message, ui::Buttons::OK, ui::Icon::Critical);
+  endStartupWithFailure(missing->message + QStringLiteral(" (") + missing->path + QStringLiteral(" is missing)."));
+  return false;
 }
 
 bool mdiVantrel::protectDatabaseFiles(const StartupEnvironment& env) {

@@ -3,6 +3,7 @@
 #include "shell/program_globals.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "app/program_files.h"
 #include "app/program_options.h"
@@ -35,6 +36,17 @@ void setPaths(const QString& folder) {
   auto path = [&dir](const char* name) { return QDir::cleanPath(dir.absoluteFilePath(QString::fromLatin1(name))); };
   app::files().setProgramFiles(path("vantrel.mdw"), path("vantrel_security.mdb"), path("display.mdb"),
                                path("kiv_user_program.mdb"), path("Kiv_Types.mdb"));
+}
+
+std::optional<MissingFile> firstMissing(const QString& folder, const QString& exeName) {
+  for (const RequiredFile& f : kRequired) {
+    const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(QString::fromLatin1(f.name)));
+    if (QFileInfo(path).isFile()) continue;
+    return MissingFile{QString::fromLatin1(f.comparedName) + QStringLiteral(" file is not in the same path as ") +
+                           exeName.toUpper() + QStringLiteral(".EXE"),
+                       path};
+  }
+  return std::nullopt;
 }
 
 }  // namespace ProgramFiles

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "app/program_files.h"
 #include "app/program_options.h"
@@ -68,6 +69,14 @@ inline constexpr RequiredFile kRequired[] = {
 
 // Sets every path value from the program's database folder.
 void setPaths(const QString& folder);
+
+// The first of `kRequired` that `folder` lacks: the message the start-up
+// gives for it (naming the program `exeName`) and the path looked for.
+struct MissingFile {
+  QString message;
+  QString path;
+};
+std::optional<MissingFile> firstMissing(const QString& folder, const QString& exeName);
 
 }  // namespace ProgramFiles
 

@@ -14,7 +14,10 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <elf.h>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/settings.h"
 #include "common/layout_check.h"
@@ -31,6 +34,7 @@
 #include "db/connection.h"
 #include "dictionary/databases.h"
 #include "plugin/component.h"
+#include "plugin/library_file.h"
 #include "shell/screen_forms.h"
 #include "shell/window_ids.h"
 #include "ui/form_registry.h"
@@ -153,6 +157,152 @@ TEST_F(ConvertTest, OnlyThePluginsOfTheProgramsFolderLoad) {
   EXPECT_FALSE(f.OptionButton(1).Visible()) << "without the outside CFX plug-in Flow-Cal stays hidden";
   EXPECT_TRUE(f.OptionButton(2).Value()) << "the first choice is a converter that is there";
   EXPECT_EQ(f.mFilterType(), efmconv::kAgaDet);
+}
+
+// --- damaged plug-ins -----------------------------------------------------------------------
+
+// A copy of the real Dorvex.so, damaged.
+QByteArray builtDorvex() {
+  QFile f(QStringLiteral(VANTREL_BUILT_PLUGINS "/Dorvex.so"));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+Elf64_Ehdr& headerOf(QByteArray& image) { return *reinterpret_cast<Elf64_Ehdr*>(image.data()); }
+
+// Without its section header table, which the loader never reads.
+QByteArray withoutSections(QByteArray image) {
+  headerOf(image).e_shoff = 0;
+  headerOf(image).e_shnum = 0;
+  headerOf(image).e_shstrndx = 0;
+  return image;
+}
+
+// Its last loadable segment says it holds more of the file than there is.
+QByteArray withALongLastSegment(QByteArray image) {
+  const Elf64_Ehdr& header = headerOf(image);
+  Elf64_Phdr* last = nullptr;
+  for (int i = 0; i < header.e_phnum; ++i) {
+    auto* segment = reinterpret_cast<Elf64_Phdr*>(image.data() + header.e_phoff + i * sizeof(Elf64_Phdr));
+    if (segment->p_type == PT_LOAD) last = segment;
+  }
+  if (last) last->p_filesz += static_cast<Elf64_Xword>(image.size());
+  return image;
+}
+
+struct LoadAttempt {
+  bool ended = false;  // by itself, not by a signal
+  int status = -1;     // 0 no component, 1 a component
+  int signal = 0;
+  QString failure;
+};
+
+// Makes the Dorvex component in a child process, so that a library that
+// kills the process on loading cannot take the test program with it.
+LoadAttempt loadInAChild() {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    void* made = plugin::createComponent(QStringLiteral("Dorvex.so"), QStringLiteral("Dorvex.ctlDorvex"),
+                                         EfmConverter::kInterface);
+    const QByteArray failure = plugin::loadFailure(QStringLiteral("Dorvex.so")).toUtf8();
+    qsizetype written = 0;
+    while (written < failure.size()) {
+      const ssize_t n = ::write(pipeEnds[1], failure.constData() + written, static_cast<size_t>(failure.size() - written));
+      if (n <= 0) break;
+      written += n;
+    }
+    ::_exit(made ? 1 : 0);
+  }
+  ::close(pipeEnds[1]);
+  QByteArray failure;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, n);
+  ::close(pipeEnds[0]);
+  LoadAttempt attempt;
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return attempt;
+  attempt.ended = WIFEXITED(status);
+  attempt.status = attempt.ended ? WEXITSTATUS(status) : -1;
+  attempt.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  attempt.failure = QString::fromUtf8(failure);
+  return attempt;
+}
+
+// A plug-in file that is no whole library of this machine is refused before
+// the loader maps it, with the reason; the whole one loads.
+TEST_F(ConvertTest, ADamagedPlugInIsRefusedBeforeItIsLoadedSayingWhy) {
+  const QByteArray whole = builtDorvex();
+  ASSERT_GT(whole.size(), 100000);
+  const QString cutShort = QStringLiteral(R"(The plug-in Dorvex\.so cannot be loaded: the file is cut short \()");
+  struct Case {
+    const char* name;
+    QByteArray file;
+    QString failure;  // a pattern of the whole sentence; empty: it loads
+  };
+  QByteArray otherClass = whole;
+  otherClass[EI_CLASS] = ELFCLASS32;
+  const Case cases[] = {
+      {"empty", QByteArray(), QStringLiteral(R"(The plug-in Dorvex\.so cannot be loaded: the file is empty)")},
+      {"a text", QByteArray("not a library\n"),
+       QStringLiteral(R"(The plug-in Dorvex\.so cannot be loaded: the file is no shared library)")},
+      {"another machine's class", otherClass,
+       QStringLiteral(R"(The plug-in Dorvex\.so cannot be loaded: the library is built for another kind of machine)")},
+      {"cut inside its header", whole.left(40), cutShort + QStringLiteral(R"(its header ends at byte 64, the file at byte 40\))")},
+      {"its header alone", whole.left(64),
+       cutShort + QStringLiteral(R"(its program header table ends at byte \d+, the file at byte 64\))")},
+      {"its first 100,000 bytes", whole.left(100000),
+       cutShort + QStringLiteral(R"(its section header table ends at byte \d+, the file at byte 100000\))")},
+      {"its last byte missing", whole.left(whole.size() - 1),
+       cutShort + QStringLiteral(R"(its section header table ends at byte %1, the file at byte %2\))")
+                      .arg(whole.size())
+                      .arg(whole.size() - 1)},
+      {"its first 100,000 bytes, without section headers", withoutSections(whole).left(100000),
+       cutShort + QStringLiteral(R"(its loadable segment \d+ ends at byte \d+, the file at byte 100000\))")},
+      {"a segment reaching past its end", withALongLastSegment(whole),
+       cutShort + QStringLiteral(R"(its loadable segment \d+ ends at byte \d+, the file at byte %1\))").arg(whole.size())},
+      {"whole", whole, QString()},
+  };
+  QDir(dir.path()).mkpath(QStringLiteral("plugins"));
+  const QString file = QDir(plugin::pluginFolder()).filePath(QStringLiteral("Dorvex.so"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(file);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(c.file), c.file.size());
+    out.close();
+    const LoadAttempt attempt = loadInAChild();
+    ASSERT_TRUE(attempt.ended) << "killed by signal " << attempt.signal;
+    EXPECT_EQ(attempt.status, c.failure.isEmpty() ? 1 : 0);
+    if (c.failure.isEmpty()) {
+      EXPECT_TRUE(attempt.failure.isEmpty()) << attempt.failure.toStdString();
+    } else {
+      const QRegularExpression pattern(QRegularExpression::anchoredPattern(c.failure));
+      EXPECT_TRUE(pattern.match(attempt.failure).hasMatch()) << attempt.failure.toStdString();
+    }
+  }
+}
+
+// The window offers what loads and its log says why a plug-in it found did not.
+TEST_F(ConvertTest, TheWindowLeavesOutADamagedPlugInAndLogsWhy) {
+  installPlugins({QStringLiteral("Brennic.so")});
+  const QString file = QDir(plugin::pluginFolder()).filePath(QStringLiteral("Dorvex.so"));
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(builtDorvex().left(100000));
+  }
+  // Refused before the loader sees it: safe to open the window here.
+  ASSERT_FALSE(plugin::libraryFileProblem(file).isEmpty());
+  frmConvertEfmFile& f = open();
+  EXPECT_TRUE(f.OptionButton(frmConvertEfmFile::kRozo).Visible());
+  EXPECT_FALSE(f.OptionButton(frmConvertEfmFile::kAgaDet).Visible());
+  EXPECT_TRUE(f.logText().contains(
+      QStringLiteral("The plug-in Dorvex.so cannot be loaded: the file is cut short (its section header table ends at byte ")))
+      << f.logText().toStdString();
+  EXPECT_EQ(efmconv::loadFailures().size(), 1);
 }
 
 // What --list-conversions prints for each plug-in: the file the loader

@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include "app/timer.h"
 #include "collect/frm_dialog.h"
+#include "dictionary/databases.h"
 #include "common/page_sheet.h"
 #include "common/scoped_test_context.h"
 #include "common/scripted_services.h"
@@ -224,6 +225,29 @@ TEST_F(PickerTest, AFileInTheWayOfAFolderFailsAndKeepsThePickerOpen) {
   ASSERT_EQ(messages->messages.size(), 1u);
   EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("Path: ") + path(QStringLiteral("blocked"))));
   EXPECT_TRUE(messages->messages[0].text.endsWith(QStringLiteral("Create new folder FAILED.")));
+}
+
+// With no folder remembered, both pickers start in the folder the program's
+// databases are used in, which the user can write (an installed program's
+// per-user data folder), never in the program's own folder (an installed
+// program's data folder, the package's).
+TEST_F(PickerTest, WithNothingRememberedBothStartInTheFolderOfTheDatabases) {
+  const QString databases = path(QStringLiteral("data"));
+  ASSERT_TRUE(QDir().mkpath(databases));
+  setProgramDatabaseFolder(databases);
+  ASSERT_NE(QDir(databases).canonicalPath(), QDir(app::programFolder()).canonicalPath());
+  QStringList started;
+  const auto look = [&started](frmDialog& f) {
+    started << f.currentFolder();
+    testui::press(f, frmDialog::kCancel);
+  };
+  whenShown(look);
+  QStringList chosen;
+  EXPECT_EQ(frmDialog::GetEfmFilesToConvert(chosen), -1);
+  whenShown(look);
+  EXPECT_TRUE(frmDialog::GetFolderForConvertedFiles(QStringLiteral("Select Folder for Converted Files")).isEmpty());
+  EXPECT_EQ(started, (QStringList{databases, databases}));
+  closeProgramDatabases();
 }
 
 }  // namespace

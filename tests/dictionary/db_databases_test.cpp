@@ -79,24 +79,43 @@ TEST(DatabaseFolder, TheUserFolderIsVantrelInTheDataHome) {
 
 // Code is loaded only from the program's own folders: the per-user copies
 // of the databases are the user's to write, so a plug-in put beside them is
-// never the program's; a folder of databases given otherwise (a build, a
-// test) keeps its plug-ins beside it.
+// never the program's. An installed program loads only from its installed
+// plug-in folder; a build keeps its plug-ins beside the databases, or beside
+// itself when the databases are the user's copies.
 TEST(ProgramDatabasePaths, ThePlugInFolderIsNeverInTheUserDataFolder) {
-  ASSERT_TRUE(QDir().mkpath(userDatabaseFolder()));
-  QTemporaryDir other;
+  const QString user = userDatabaseFolder();
+  ASSERT_TRUE(QDir().mkpath(user));
+  QTemporaryDir prefix, build, other;
+  ASSERT_TRUE(QDir().mkpath(prefix.path() + QStringLiteral("/bin")));
+  ASSERT_TRUE(QDir().mkpath(prefix.path() + QStringLiteral("/share/vantrel")));
+  makeInstalledFolder(prefix.path() + QStringLiteral("/share/vantrel"));
+  makeInstalledFolder(build.path());
+  const QString bin = prefix.path() + QStringLiteral("/bin");
+  const QString installedPlugins = prefix.path() + QStringLiteral("/share/vantrel/plugins");
   const struct {
+    const char* name;
+    QString executable;
     QString databases;
     QString plugins;
   } cases[] = {
-      {userDatabaseFolder(), app::pluginFolderFor(app::programFolder())},
-      {QDir(userDatabaseFolder()).filePath(QStringLiteral("../vantrel")), app::pluginFolderFor(app::programFolder())},
-      {other.path(), QDir(other.path()).filePath(QStringLiteral("plugins"))},
+      {"installed, the user's copies", bin, user, installedPlugins},
+      {"installed, the user's copies by another path", bin, user + QStringLiteral("/../vantrel"), installedPlugins},
+      {"installed, its own data folder", bin, prefix.path() + QStringLiteral("/share/vantrel"), installedPlugins},
+      {"installed, another folder", bin, other.path(), installedPlugins},
+      {"a build", build.path(), build.path(), build.path() + QStringLiteral("/plugins")},
+      {"a build on the user's copies", build.path(), user, build.path() + QStringLiteral("/plugins")},
+      {"a build, another folder", build.path(), other.path(), other.path() + QStringLiteral("/plugins")},
   };
   for (const auto& c : cases) {
-    setProgramDatabaseFolder(c.databases);
-    EXPECT_EQ(app::files().pluginFolder(), c.plugins) << c.databases.toStdString();
-    EXPECT_FALSE(app::files().pluginFolder().startsWith(userDatabaseFolder())) << c.databases.toStdString();
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(pluginFolderOf(c.databases, c.executable), c.plugins);
   }
+  // This program (a build) sets the same with its database folder.
+  for (const QString& databases : {user, other.path()}) {
+    setProgramDatabaseFolder(databases);
+    EXPECT_FALSE(app::files().pluginFolder().startsWith(user)) << databases.toStdString();
+  }
+  EXPECT_EQ(app::files().pluginFolder(), other.path() + QStringLiteral("/plugins"));
   closeProgramDatabases();
 }
 

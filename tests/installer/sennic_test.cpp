@@ -29,17 +29,23 @@ std::string filling(std::string head, char fill, std::size_t size) {
   return head;
 }
 
+// The version text reads as one decimal number: the first two numbers of a
+// dotted version make its whole and fractional part.
 const Row kRows[] = {
     {"2.5", std::string("2.5"), kAbsent},
-    {"2.53 (minor 53 is newer than 6)", std::string("2.53.6200.0"), kPresent},
+    {"2.53 is older than 2.6", std::string("2.53.6200.0"), kAbsent},
     {"2.6", std::string("2.6"), kPresent},
     {"2.60 as recorded", std::string("2.60.6526.3"), kPresent},
+    {"2.7", std::string("2.7.9472.0"), kPresent},
     {"2.81", std::string("2.81.1117.0"), kPresent},
-    {"2.10 is newer than 2.6", std::string("2.10"), kPresent},
+    {"2.10 reads as 2.1", std::string("2.10"), kAbsent},
     {"2.1", std::string("2.1"), kAbsent},
     {"3.0", std::string("3.0"), kPresent},
     {"3 alone", std::string("3"), kPresent},
+    {"10.0, a higher major", std::string("10.0"), kPresent},
     {"1.70", std::string("1.70"), kAbsent},
+    {"leading blanks", std::string("  2.8"), kPresent},
+    {"a comma ends the number", std::string("2,8"), kAbsent},
     {"no key or value", std::nullopt, kAbsent},
     {"empty", std::string(), kAbsent},
     {"not a number", std::string("v2.8"), kAbsent},
@@ -47,8 +53,8 @@ const Row kRows[] = {
     {"terminator before the number", std::string("\0" "2.8", 4), kAbsent},
     // A value that fills the buffer is terminated in its last byte, which
     // is not read: here the 7 that would have made it 2.7.
-    {"unterminated, filling the buffer", filling("2.", '0', 259) + "7", kAbsent},
-    {"unterminated, one short of the buffer", filling("2.", '0', 258) + "7", kPresent},
+    {"unterminated, filling the buffer", filling("", ' ', 257) + "2.7", kAbsent},
+    {"unterminated, one short of the buffer", filling("", ' ', 256) + "2.7", kPresent},
     {"longer than the buffer", filling("2.8", ' ', 261), kAbsent},
 };
 

@@ -212,12 +212,19 @@ TEST(ProgramInstall, PutsTheProgramItsDatabasesDesktopEntryIconAndIconNoticeInPl
   EXPECT_GT(opaquePixels(installedIcon), 0);
   EXPECT_EQ(installedIcon, drawn(programicons::windowIcon(), QSize(32, 32)));
 
-  QFile notice(root.filePath(QStringLiteral("share/doc/Vantrel/ICONS.md")));
+  QFile notice(root.filePath(QStringLiteral("share/doc/vantrel/ICONS.md")));
   ASSERT_TRUE(notice.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(notice.readAll());
   EXPECT_TRUE(text.contains(QStringLiteral("adwaita-icon-theme")));
   EXPECT_TRUE(text.contains(QStringLiteral("Lesser General Public License")));
   EXPECT_TRUE(text.contains(QStringLiteral("Attribution-Share Alike 3.0")));
+  // Beside it the program's own notice, in the package's lower-case folder.
+  QFile copyright(root.filePath(QStringLiteral("share/doc/vantrel/copyright")));
+  ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+  const QString own = QString::fromUtf8(copyright.readAll());
+  EXPECT_TRUE(own.contains(QStringLiteral("Vantrel"))) << own.toStdString();
+  EXPECT_TRUE(own.contains(QStringLiteral("ICONS.md"))) << "the icons' notice stays their own";
+  EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("share/doc/Vantrel"))));
 
   // The converters lie in the plug-in folder the installed program looks in,
   // share/vantrel/plugins beside its installed databases, with their lookup
@@ -284,6 +291,81 @@ TEST(ProgramInstall, PutsTheProgramItsDatabasesDesktopEntryIconAndIconNoticeInPl
 
   ASSERT_TRUE(pristine.open(QIODevice::ReadOnly));
   EXPECT_EQ(pristine.readAll(), before);
+}
+
+struct ProgramRun {
+  int exitCode = -1;
+  QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+  QString out;
+  QString err;
+  QString lastErrorLine() const {
+    const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last();
+  }
+};
+
+// The program installed under `prefix`, started offscreen with a fresh home.
+ProgramRun runInstalled(const QString& prefix, const QStringList& arguments) {
+  QTemporaryDir home;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("HOME"), home.path());
+  env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home.path()).filePath(QStringLiteral("data")));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home.path()).filePath(QStringLiteral("config")));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.start(QDir(prefix).filePath(QStringLiteral("bin/vantrel")), arguments);
+  ProgramRun run;
+  if (!process.waitForFinished(120000)) return run;
+  run.exitCode = process.exitCode();
+  run.exitStatus = process.exitStatus();
+  run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+  run.err = QString::fromLocal8Bit(process.readAllStandardError());
+  return run;
+}
+
+// What an installation damaged afterwards does: a plug-in cut short is left
+// out with its reason, never a crash; without a database the start-up needs,
+// listing the conversions ends as the start-up does, status and message.
+TEST(ProgramInstall, ADamagedInstallationEndsListingConversionsAsItsStartUpDoes) {
+  QTemporaryDir prefix;
+  ASSERT_TRUE(prefix.isValid());
+  QProcess install;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("DESTDIR"));
+  install.setProcessEnvironment(env);
+  install.setProcessChannelMode(QProcess::MergedChannels);
+  install.start(QStringLiteral(VANTREL_CMAKE), {QStringLiteral("--install"), QStringLiteral(VANTREL_BUILD_DIR),
+                                                QStringLiteral("--prefix"), prefix.path()});
+  ASSERT_TRUE(install.waitForFinished(120000));
+  ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+  const QDir installed(QDir(prefix.path()).filePath(QStringLiteral("share/vantrel")));
+  const QString plugins = QDir(installed.filePath(QStringLiteral("plugins"))).canonicalPath();
+
+  // Dorvex.so cut to its first 100,000 bytes, as a copy that stopped.
+  {
+    QFile dorvex(QDir(plugins).filePath(QStringLiteral("Dorvex.so")));
+    ASSERT_TRUE(dorvex.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(dorvex.resize(100000));
+  }
+  const ProgramRun damaged = runInstalled(prefix.path(), {QStringLiteral("--list-conversions")});
+  ASSERT_EQ(damaged.exitStatus, QProcess::NormalExit) << damaged.err.toStdString();
+  EXPECT_EQ(damaged.exitCode, 0) << damaged.err.toStdString();
+  EXPECT_EQ(damaged.out, QStringLiteral("ROZO\t") + plugins + QStringLiteral("/Brennic.so\n"));
+  EXPECT_TRUE(damaged.err.contains(
+      QStringLiteral("The plug-in Dorvex.so cannot be loaded: the file is cut short (its section header table ends at byte ")))
+      << damaged.err.toStdString();
+
+  // No kiv.mdb: the start-up stops with status 1 and names it; so does the list.
+  ASSERT_TRUE(QFile::remove(installed.filePath(QStringLiteral("kiv.mdb"))));
+  const ProgramRun start = runInstalled(prefix.path(), {QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:1")});
+  EXPECT_EQ(start.exitCode, 1) << start.err.toStdString();
+  EXPECT_TRUE(start.lastErrorLine().contains(QStringLiteral("KIV.MDB file is not in the same path as VANTREL.EXE")))
+      << start.err.toStdString();
+  const ProgramRun list = runInstalled(prefix.path(), {QStringLiteral("--list-conversions")});
+  EXPECT_EQ(list.exitCode, 1) << list.err.toStdString();
+  EXPECT_EQ(list.lastErrorLine(), start.lastErrorLine()) << list.err.toStdString();
+  EXPECT_TRUE(list.out.isEmpty()) << list.out.toStdString();
 }
 
 }  // namespace

@@ -31,6 +31,11 @@ class ShippedUpgrade : public ShellFixture {
     const QString template233 = path(QStringLiteral("Dflt233.960"));
     ASSERT_TRUE(QFile::copy(testdb::builtDatabase(QStringLiteral("Dflt233.960")), template233));
     QFile::setPermissions(template233, QFile::ReadOwner | QFile::WriteOwner);
+    for (const QString name : {QStringLiteral("Dorvex.mdb"), QStringLiteral("rozo.mdb")}) {
+      if (QFileInfo::exists(path(name))) continue;
+      ASSERT_TRUE(QFile::copy(testdb::builtDatabase(name), path(name)));
+      QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner);
+    }
     mark(folder);
   }
 
@@ -67,7 +72,8 @@ class ShippedUpgrade : public ShellFixture {
   QTemporaryDir installed;
   const QStringList marked{QStringLiteral("kiv.mdb"), QStringLiteral("db960.mdb"), QStringLiteral("Dflt233.960"),
                            QStringLiteral("kiv_user.mdb"), QStringLiteral("kiv_user_program.mdb"),
-                           QStringLiteral("Kiv_Types.mdb"), QStringLiteral("vantrel_security.mdb")};
+                           QStringLiteral("Kiv_Types.mdb"), QStringLiteral("vantrel_security.mdb"),
+                           QStringLiteral("Dorvex.mdb"), QStringLiteral("rozo.mdb")};
 };
 
 const QString kOld = QStringLiteral("2026-01-05 08:00:00");
@@ -81,6 +87,7 @@ TEST_F(ShippedUpgrade, NewerShippedCopiesReplaceOlderOnesAndNothingElse) {
     Versions installedRows;
     std::optional<Versions> userRows;  // none: the copies predate the list
     QStringList replaced;
+    bool builtList = false;  // the installation's list is the one the build made
   };
   const Case cases[] = {
       {"older copies", {{"kiv.mdb", kNew}, {"db960.mdb", kNew}, {"Dflt233.960", kOld}},
@@ -91,6 +98,11 @@ TEST_F(ShippedUpgrade, NewerShippedCopiesReplaceOlderOnesAndNothingElse) {
       // A list naming the user's own databases never reaches them.
       {"the user's own", {{"kiv_user.mdb", kNew}, {"Kiv_Types.mdb", kNew}, {"../kiv.mdb", kNew}},
        Versions{{"kiv_user.mdb", kOld}}, {}},
+      // What an upgrade of the package replaces: every database it ships
+      // but the user's own, the converters' lookup databases among them.
+      {"the build's list over copies without one", {}, std::nullopt,
+       {"Dflt233.960", "Dorvex.mdb", "db960.mdb", "display.mdb", "hart.mdb", "kiv.mdb", "rozo.mdb", "vantrel.mdw"},
+       true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -100,7 +112,13 @@ TEST_F(ShippedUpgrade, NewerShippedCopiesReplaceOlderOnesAndNothingElse) {
     ASSERT_TRUE(testdb::copyBuiltDatabases(user));
     QFile::remove(QDir(user).filePath(ShippedDatabases::kManifestName));
     mark(user);
-    writeVersions(installed.path(), c.installedRows);
+    if (c.builtList) {
+      const QString list = QDir(installed.path()).filePath(ShippedDatabases::kManifestName);
+      QFile::remove(list);
+      ASSERT_TRUE(QFile::copy(testdb::builtDatabase(ShippedDatabases::kManifestName), list));
+    } else {
+      writeVersions(installed.path(), c.installedRows);
+    }
     if (c.userRows) writeVersions(user, *c.userRows);
 
     EXPECT_EQ(ShippedDatabases::upgrade(installed.path(), user), c.replaced);
@@ -134,7 +152,7 @@ TEST_F(ShippedUpgrade, TheStartUpOfAReadOnlyInstallationTakesTheNewerDictionary)
   env.installedFolder = installed.path();
   EXPECT_TRUE(window->MDIForm_Load(env)) << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(keptMarks(folder), (QStringList{"db960.mdb", "kiv_user.mdb", "kiv_user_program.mdb", "Kiv_Types.mdb",
-                                      "vantrel_security.mdb"}));
+                                      "vantrel_security.mdb", "Dorvex.mdb", "rozo.mdb"}));
   for (const QFileInfo& f : QDir(installed.path()).entryInfoList(QDir::Files))
     QFile::setPermissions(f.filePath(), QFile::ReadOwner | QFile::WriteOwner);
 }

@@ -1,6 +1,17 @@
 #include "installer/sennic/sennic.h"
 
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
 namespace installer::sennic {
+
+double versionNumber(const std::string& text) {
+  // The installer's own locale may read a comma as the decimal point.
+  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  if (!c) return 0;
+  return ::strtod_l(text.c_str(), nullptr, c);
+}
 
 std::optional<std::string> valueText(const std::optional<std::string>& value) {
   if (!value || value->size() > kValueBuffer) return std::nullopt;
@@ -12,8 +23,7 @@ std::optional<std::string> valueText(const std::optional<std::string>& value) {
 bool isDataAccessPresent(const RegistrySource& registry) {
   const std::optional<std::string> text = valueText(registry());
   if (!text) return false;
-  const std::optional<Version> version = leadingVersion(*text);
-  return version && *version >= kFirstPresent;
+  return versionNumber(*text) >= kFirstPresent;
 }
 
 void reportFailure(unsigned status, const MessageSink& show) {

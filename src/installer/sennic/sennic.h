@@ -10,7 +10,6 @@
 #include <string>
 
 #include "installer/session.h"
-#include "installer/version.h"
 
 namespace installer::sennic {
 
@@ -24,7 +23,13 @@ using MessageSink = std::function<void(const char* text)>;
 
 // The value is read into a buffer of this many bytes.
 inline constexpr std::size_t kValueBuffer = 260;
-inline constexpr Version kFirstPresent{2, 6};
+// The version text is read as one decimal number, as the C library's
+// text-to-double conversion reads it (in the "C" locale, whatever the
+// installer's): it stops at the first character that cannot continue the
+// number, so "2.53.6200.0" reads as 2.53, older than 2.6, "2.81.1117.0" as
+// 2.81 and "2.10" as 2.1. Unlike Odrel's file versions, these are not
+// compared as an integer pair.
+inline constexpr double kFirstPresent = 2.6;
 // The command with which the package runs the components' setup quietly.
 inline constexpr const char* kQuietSetupCommand = "/q /c:\"setup /qn1\"";
 
@@ -32,6 +37,10 @@ inline constexpr const char* kQuietSetupCommand = "/q /c:\"setup /qn1\"";
 // never more than the buffer holds less its own terminator. A value too long
 // for the buffer reads as missing.
 std::optional<std::string> valueText(const std::optional<std::string>& value);
+
+// The number a version text reads as: leading blanks skipped, then as much
+// of the text as continues a decimal number; 0 when none does.
+double versionNumber(const std::string& text);
 
 // True when the registry shows version 2.6 or later.
 bool isDataAccessPresent(const RegistrySource& registry);

@@ -94,13 +94,16 @@ QString installedPluginFolderOf(const QString& executableFolder) {
   return QDir::cleanPath(QDir(executableFolder).filePath(QStringLiteral(VANTREL_PLUGINS_FROM_BIN)));
 }
 
-QString pluginFolderFor(const QString& databaseFolder) {
-  if (QCoreApplication::instance()) {
-    const QString executable = QCoreApplication::applicationDirPath();
-    if (QDir(programFolderOf(executable)).canonicalPath() != QDir(executable).canonicalPath())
-      return installedPluginFolderOf(executable);
-  }
+QString pluginFolderFor(const QString& databaseFolder, const QString& executableFolder) {
+  if (!executableFolder.isEmpty() &&
+      QDir(programFolderOf(executableFolder)).canonicalPath() != QDir(executableFolder).canonicalPath())
+    return installedPluginFolderOf(executableFolder);
   return QDir::cleanPath(QDir(databaseFolder).absoluteFilePath(QStringLiteral("plugins")));
+}
+
+QString pluginFolderFor(const QString& databaseFolder) {
+  return pluginFolderFor(databaseFolder,
+                         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
 }
 
 }  // namespace app

@@ -32,6 +32,9 @@ QString programFolderOf(const QString& executableFolder);
 // finds them where they are installed, in "share/vantrel/plugins" beside its
 // installed databases, whatever folder its databases are used in.
 QString pluginFolderFor(const QString& databaseFolder);
+// The same for a program whose executable lies in `executableFolder` (none
+// known when empty: a build's choice).
+QString pluginFolderFor(const QString& databaseFolder, const QString& executableFolder);
 // The installed plug-in folder of a program whose executable lies in `executableFolder`.
 QString installedPluginFolderOf(const QString& executableFolder);
 

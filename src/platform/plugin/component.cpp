@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/program_files.h"
+#include "plugin/library_file.h"
 
 namespace plugin {
 
@@ -18,6 +19,17 @@ namespace {
 bool plainName(const QString& fileName) {
   return !fileName.isEmpty() && !fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\')) &&
          fileName != QLatin1String(".") && fileName != QLatin1String("..");
+}
+
+// Why the last attempt to make a component of each plug-in made none.
+std::map<QString, QString>& failures() {
+  static std::map<QString, QString> byFile;
+  return byFile;
+}
+
+void* failed(const QString& fileName, const QString& reason) {
+  failures()[fileName] = QStringLiteral("The plug-in ") + fileName + QStringLiteral(" cannot be loaded: ") + reason;
+  return nullptr;
 }
 
 }  // namespace
@@ -42,13 +54,23 @@ QString loadedPath(const QString& fileName) {
   return mapped;
 }
 
+QString loadFailure(const QString& fileName) {
+  const auto it = failures().find(fileName);
+  return it == failures().end() ? QString() : it->second;
+}
+
 void* createComponent(const QString& fileName, const QString& identifier, const char* interfaceName) {
+  failures().erase(fileName);
   if (!libraryExists(fileName)) return nullptr;
+  const QString path = QDir(pluginFolder()).filePath(fileName);
+  // A damaged file is never handed to the loader: mapping a file cut short
+  // ends the program with SIGBUS instead of failing the load.
+  if (const QString problem = libraryFileProblem(path); !problem.isEmpty()) return failed(fileName, problem);
   // The library stays loaded: QLibrary never unloads it on destruction.
-  QLibrary library(QDir(pluginFolder()).filePath(fileName));
-  if (!library.load()) return nullptr;
+  QLibrary library(path);
+  if (!library.load()) return failed(fileName, library.errorString());
   auto factory = reinterpret_cast<Factory>(library.resolve(kFactorySymbol));
-  if (!factory) return nullptr;
+  if (!factory) return failed(fileName, QStringLiteral("it has no component factory"));
   const QByteArray id = identifier.toUtf8();
   return factory(id.constData(), interfaceName);
 }

@@ -32,8 +32,15 @@ bool libraryExists(const QString& fileName);
 // of the plug-in folder, when this process has loaded it; empty otherwise.
 QString loadedPath(const QString& fileName);
 // A new component, or null when the file is missing or no plain name, the
-// library does not load or has no factory, or the factory makes none.
+// file is damaged (checked before the loader sees it: `libraryFileProblem`),
+// the library does not load or has no factory, or the factory makes none.
 void* createComponent(const QString& fileName, const QString& identifier, const char* interfaceName);
+// Why the last `createComponent` of the plug-in of that file name found it
+// but could not load it, as a sentence naming the file ("The plug-in
+// Dorvex.so cannot be loaded: the file is cut short (...)"); empty when it
+// loaded (whether or not it made that component), lay not in the folder or
+// was never asked for.
+QString loadFailure(const QString& fileName);
 
 // The same, typed: T names its interface in `T::kInterface`.
 template <class T>
