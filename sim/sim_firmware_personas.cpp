@@ -384,7 +384,7 @@ void withOwnExchanges(Persona& p) {
     const char* tag;
     int type, point, parameter;
     int dataId;
-  } exports[] = {{1, "FLOW", 103, 0, 21}, {2, "PRESS", 103, 1, 21}, {6, "TEMP", 103, 2, 21}};
+  } exports[] = {{1, "FLOW", 103, 0, 21, 1}, {2, "PRESS", 103, 1, 21, 2}, {6, "TEMP", 103, 2, 21, 3}};
   for (const auto& e : exports) {
     p.values.push_back({174, e.entry, 0, QByteArray(e.tag)});
     QByteArray tlp;
