@@ -86,9 +86,11 @@ void frmRtuNetwork::RemoveDevice(qint16 device, bool decommission) {
   if (ui::TwipShape* frame = designCanvas_->selector()) frame->hide();
   designCanvas_->removePicture(device);
   // Exports are reached through their imports.
-  for (qint16 i = 1; i <= s.importCount(); ++i) {
+  // Counted in int: the last import number a slot holds is 32767.
+  for (int i = 1; i <= s.importCount(); ++i) {
     const rtunet::RtuNetImportRecord& imp = s.mImports[static_cast<size_t>(i)];
-    if (imp.Status != -1 && (imp.RtuDst == device || imp.RtuSrc == device)) RemoveImport(i, device, decommission);
+    if (imp.Status != -1 && (imp.RtuDst == device || imp.RtuSrc == device))
+      RemoveImport(static_cast<qint16>(i), device, decommission);
   }
   // What was read of the device goes; its entry in the network stays until the list says otherwise.
   rtunet::RtuNetDeviceRecord& record = s.mDevices[static_cast<size_t>(device)];
@@ -138,7 +140,8 @@ qint16 frmRtuNetwork::NextExportIndex() {
 void frmRtuNetwork::SetModifiedDevices() {
   const rtunet::RtuNetworkState& s = state_;
   int count = 0;
-  for (qint16 d = 1; d <= s.deviceCount(); ++d) {
+  for (int n = 1; n <= s.deviceCount(); ++n) {
+    const auto d = static_cast<qint16>(n);
     const rtunet::RtuNetDeviceRecord& r = s.mDevices[static_cast<size_t>(d)];
     if (r.Commissioned != 1 || !designCanvas_->DevicePictureLoaded(d)) continue;
     const bool modified = s.DeviceModified(d);

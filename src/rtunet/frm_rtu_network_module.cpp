@@ -93,7 +93,11 @@ void frmRtuNetwork::SetFormData() {
     const QString moduleText = TextBox(1).Text();
     const qint16 code = unread(moduleText) ? qint16(0) : rt::cInt(FormFuncs::StringToDouble(moduleText));
     auto& channel = control<ui::ComboBox>(QStringLiteral("Combo1"));
-    if (code == kNetworkInterfaceModule) {
+    if (unread(moduleText)) {
+      // No module type read: whatever would be derived shows the same mark.
+      for (int b : {15, 18, 20, 22, 25, 28}) TextBox(b).setText(kTlpReadFailed);
+      channel.setListIndex(-1);
+    } else if (code == kNetworkInterfaceModule) {
       const QString dbmText = TextBox(17).Text();
       if (unread(dbmText)) TextBox(18).setText(kTlpReadFailed);
       else {
