@@ -9,7 +9,7 @@
 //    "Disco&ver" followed for its 120 polls of about one second each: the
 //    requests and the processor's share of the whole wait (goal: idle).
 //
-//   bench_rtunet_own_tables [--baud RATE] [--seconds N]   (N is not used)
+//   bench_rtunet_own_tables [--baud RATE]
 //
 // The program's databases are taken from the folder of this executable
 // (copies in a temporary folder are used).
@@ -48,6 +48,8 @@ void fillTables(kivsim::Device&, kivsim::PointStore& store) {
     v.replace(0, std::min(v.size(), bytes.size()), bytes.left(v.size()));
     store.setValue(type, point, parameter, v);
   };
+  // The persona's own entries give way to the benchmark's.
+  for (int e = 0; e < 128; ++e) put(175, e, 2, QByteArray());
   for (int e = 0; e < kExports; ++e) {
     put(174, e, 0, QStringLiteral("EXP %1").arg(e + 1).toLatin1());
     put(174, e, 1, QByteArray("\x67", 1) + QByteArray(1, static_cast<char>(e % 8)) + QByteArray("\x15", 1));
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   bench::Sandbox sandbox("bench_rtunet_own_tables");
   int baud = 9600;
-  int seconds = 0;
+  int seconds = 1;  // not used: the discovery's 120 polls are its own
   if (!bench::readScanArguments(qapp.arguments(), "bench_rtunet_own_tables", baud, seconds)) return 2;
   if (!sandbox.copyDeviceDatabases()) return 1;
   bool ok = true;
