@@ -26,9 +26,13 @@
 #include "sim_personas.h"
 #include "sim_points.h"
 #include "sim_refusals.h"
+#include "sim_rtunet_remotes.h"
 #include "sim_rtunet_discovery.h"
 #include "ui/grid.h"
 #include "ui/list_controls.h"
+#include "ui/menu.h"
+#include <QMenu>
+#include <QMouseEvent>
 #include "ui/tab_strip.h"
 #include "ui/tree_view.h"
 
@@ -569,6 +573,53 @@ TEST_F(RtuModuleDesign, TheDeleteKeyOnADeviceKeepsItsNodeAndMarksItsPartner) {
   EXPECT_TRUE(f->cmdButton(12).Enabled());
   // The pending slots are not handed out again until a download frees them.
   EXPECT_EQ(f->NextImportIndex(), 2);
+  messages->answers.push_back(ui::Answer::No);
+  messages->answers.push_back(ui::Answer::No);
+  f->Unload();
+}
+
+// A device decommissioned while its view is open is asked to initialise its
+// own imports and exports (139.22 through the access point).
+TEST_F(RtuModuleDesign, DecommissioningADeviceWithAViewInitialisesItsImportsAndExports) {
+  connect("rtunet-ap-960-3.70");
+  saveDesign();
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kDesignTab);
+  ASSERT_TRUE(f) << shown().toStdString();
+  // "Refresh Device Tree" on device 2 reads it and makes its view.
+  const ui::Node node = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 2).encode());
+  ASSERT_TRUE(node);
+  QTreeWidget* tree = f->TreeView().treeWidget();
+  tree->scrollToItem(node.item());
+  const QPoint at = tree->visualItemRect(node.item()).center();
+  for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::RightButton)},
+                               std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+    QMouseEvent e(type, at, tree->viewport()->mapToGlobal(at), Qt::RightButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &e);
+  }
+  testwait::settle(20);
+  ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetTree"));
+  testui::choose(popup, 5);
+  popup.qmenu()->hide();
+  testwait::settle(20);
+  ASSERT_TRUE(f->state().mRemoteViews.size() > 2 && f->state().mRemoteViews[2]) << shown().toStdString();
+  kivsim::RtuNetRemotes* net = kivsim::rtunetRemotes(*device);
+  ASSERT_TRUE(net);
+  net->clearFrames();
+  messages->clear();
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  testwait::settle(10);
+  testui::clickCell(f->ComList(), 2);
+  messages->answers.push_back(ui::Answer::Yes);
+  testui::press(*f, 7);
+  testwait::settle(10);
+  bool initialised = false;
+  for (const kivsim::NetworkFrame& frame : net->frames()) {
+    if (frame.device != 2 || frame.opcode != 181) continue;
+    for (const kivsim::WrittenValue& w : kivsim::writtenValues(frame.data, *store))
+      if (w.pointType == 139 && w.parameter == 22 && kivsim::numberOf(w.value) == 1) initialised = true;
+  }
+  EXPECT_TRUE(initialised) << shown().toStdString();
+  EXPECT_FALSE(f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 2).encode())) << "it leaves the tree";
   messages->answers.push_back(ui::Answer::No);
   messages->answers.push_back(ui::Answer::No);
   f->Unload();
