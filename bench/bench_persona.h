@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "bench_cpu.h"
 #include "bench_link_setup.h"
 #include "bench_online_view.h"
+#include "link/frame.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
 #include "sim_personas.h"
@@ -84,6 +86,30 @@ class PersonaDevice {
     return static_cast<double>(bytes) * bitsPerByte / baud_;
   }
   int baud() const { return baud_; }
+
+  // The requests since the last clear that carry this opcode.
+  int requestsWithOpcode(std::uint8_t opcode) {
+    int n = 0;
+    for (const QByteArray& r : requests())
+      if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) == opcode) ++n;
+    return n;
+  }
+
+  // Runs work from a clear of the requests and prints one line of it: done or
+  // FAILED, the requests of opcode against the fewest, the time taken against
+  // the wire's and the processor's share; work's result.
+  bool timedRun(const char* what, std::uint8_t opcode, int fewest, int bitsPerByte, const std::function<bool()>& work) {
+    clearRequests();
+    CpuClock t;
+    t.start();
+    const bool done = work();
+    const double seconds = t.wallSeconds();
+    const double wire = wireSeconds(bitsPerByte);
+    std::printf("%s: %s; requests %d, minimum %d; taken %.3f s, wire %.3f s, ratio %.3f, processor %.1f %%\n", what,
+                done ? "done" : "FAILED", requestsWithOpcode(opcode), fewest, seconds, wire,
+                wire > 0 ? seconds / wire : 0.0, t.cpuPercent());
+    return done;
+  }
 
   SimulatorThread simThread;
   std::unique_ptr<kivsim::Simulator> sim;

@@ -8,45 +8,15 @@
 //
 // The program's databases are taken from the folder of this executable
 // (copies in a temporary folder are used).
-#include <sqlite3.h>
-
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "converters/dorvex/ctl_dorvex.h"
+#include "bench_dorvex.h"
 
 namespace {
-
-bool exec(const QString& file, const QString& sql) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK) return false;
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
-  if (rc != SQLITE_OK) std::fprintf(stderr, "%s\n", message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
-  return rc == SQLITE_OK;
-}
-
-class QuietHost : public EfmConverterHost {
- public:
-  Answer messageBox(const QString& text, Buttons, Icon) override {
-    std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    return Answer::OK;
-  }
-  QString openFileName(const QString&, const QString&) override { return {}; }
-  QString saveFileName(const QString&, const QString&) override { return {}; }
-  void progress(int) override { ++reports; }
-  void processEvents() override {
-    ++turns;
-    QCoreApplication::processEvents();
-  }
-  int reports = 0, turns = 0;
-};
 
 constexpr int kRuns = 5, kSlots = 30, kPeriodic = 840, kDaily = 35;
 
@@ -55,25 +25,16 @@ constexpr int kRuns = 5, kSlots = 30, kPeriodic = 840, kDaily = 35;
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
-  const QDir from(QCoreApplication::applicationDirPath());
-  for (const char* name : {"kiv.mdb", "db960.mdb", "Dorvex.mdb"}) {
-    const QString to = QDir(dir.path()).filePath(QString::fromLatin1(name));
-    if (!QFile::copy(from.filePath(QString::fromLatin1(name)), to)) {
-      std::fprintf(stderr, "%s is missing beside the benchmark\n", name);
-      return 1;
-    }
-    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-  }
+  const std::optional<QString> prepared = bench::prepareDorvexFolder(dir);
+  if (!prepared) return 1;
+  const QString efm = *prepared;
   // Thirty slots of the meter point's parameters 10 to 39.
-  if (!exec(QDir(dir.path()).filePath(QStringLiteral("Dorvex.mdb")),
-            QStringLiteral("DELETE FROM tHistPointLocations;"
-                           "INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) "
-                           "WITH RECURSIVE n(p) AS (SELECT 10 UNION ALL SELECT p + 1 FROM n WHERE p < 39) "
-                           "SELECT 7, p, 0, 7, 0 FROM n;")))
+  if (!bench::execSql(QDir(dir.path()).filePath(QStringLiteral("Dorvex.mdb")),
+                      QStringLiteral("DELETE FROM tHistPointLocations;"
+                                     "INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) "
+                                     "WITH RECURSIVE n(p) AS (SELECT 10 UNION ALL SELECT p + 1 FROM n WHERE p < 39) "
+                                     "SELECT 7, p, 0, 7, 0 FROM n;")))
     return 1;
-  const QString efm = QDir(dir.path()).filePath(QStringLiteral("SITE.EFM"));
-  QFile::copy(from.filePath(QStringLiteral("db960.mdb")), efm);
-  QFile::setPermissions(efm, QFile::ReadOwner | QFile::WriteOwner);
 
   QString sql = QStringLiteral(
       "BEGIN;"
@@ -114,30 +75,13 @@ int main(int argc, char** argv) {
              .arg(kPeriodic)
              .arg(kDaily)
              .arg(points);
-  if (!exec(efm, sql)) return 1;
+  if (!bench::execSql(efm, sql)) return 1;
 
-  QuietHost host;
+  bench::QuietEfmHost host;
   dorvex::ctlDorvex component;
-  component.setHost(&host);
-  component.setAppPath(dir.path());
-  component.setEfmFileName(efm);
-  QStringList meters;
-  bool valid = false;
-  component.EfmFileOpen(meters, valid);
-  if (!valid) {
-    std::fprintf(stderr, "the file was refused: %s\n", qPrintable(component.lastErrorText()));
-    return 1;
-  }
-  component.setSaveFileName(QDir(dir.path()).filePath(QStringLiteral("SITE")));
-
-  QElapsedTimer timer;
-  timer.start();
-  const QVariant result = component.startConv();
-  const double seconds = timer.nsecsElapsed() / 1e9;
-  if (!result.toBool()) {
-    std::fprintf(stderr, "the run failed: %d %s\n", component.lastErrorNumber(), qPrintable(component.lastErrorText()));
-    return 1;
-  }
+  const std::optional<double> run = bench::timeDorvexRun(component, host, dir, efm);
+  if (!run) return 1;
+  const double seconds = *run;
   const QFileInfo out(QDir(dir.path()).filePath(QStringLiteral("SITE.DET")));
   const int records = kRuns * (kPeriodic + kDaily);
   const double values = static_cast<double>(records) * kSlots;

@@ -8,57 +8,20 @@
 //
 // The program's databases are taken from the folder of this executable
 // (copies in a temporary folder are used).
-#include <sqlite3.h>
-
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "converters/dorvex/ctl_dorvex.h"
-
-namespace {
-
-bool exec(const QString& file, const QString& sql) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK) return false;
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
-  if (rc != SQLITE_OK) std::fprintf(stderr, "%s\n", message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
-  return rc == SQLITE_OK;
-}
-
-class QuietHost : public EfmConverterHost {
- public:
-  Answer messageBox(const QString& text, Buttons, Icon) override {
-    std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    return Answer::OK;
-  }
-  QString openFileName(const QString&, const QString&) override { return {}; }
-  QString saveFileName(const QString&, const QString&) override { return {}; }
-  void progress(int) override {}
-  void processEvents() override { QCoreApplication::processEvents(); }
-};
-
-}  // namespace
+#include "bench_dorvex.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
-  const QDir from(QCoreApplication::applicationDirPath());
-  for (const char* name : {"kiv.mdb", "db960.mdb", "Dorvex.mdb"}) {
-    if (!QFile::copy(from.filePath(QString::fromLatin1(name)), QDir(dir.path()).filePath(QString::fromLatin1(name)))) {
-      std::fprintf(stderr, "%s is missing beside the benchmark\n", name);
-      return 1;
-    }
-  }
-  const QString efm = QDir(dir.path()).filePath(QStringLiteral("SITE.EFM"));
-  QFile::copy(from.filePath(QStringLiteral("db960.mdb")), efm);
-  QFile::setPermissions(efm, QFile::ReadOwner | QFile::WriteOwner);
+  const std::optional<QString> prepared = bench::prepareDorvexFolder(dir);
+  if (!prepared) return 1;
+  const QString efm = *prepared;
 
   QString sql = QStringLiteral(
       "BEGIN;"
@@ -119,30 +82,13 @@ int main(int argc, char** argv) {
                     values.value(1));
   }
   sql += QStringLiteral("COMMIT;");
-  if (!exec(efm, sql)) return 1;
+  if (!bench::execSql(efm, sql)) return 1;
 
-  QuietHost host;
+  bench::QuietEfmHost host;
   dorvex::ctlDorvex component;
-  component.setHost(&host);
-  component.setAppPath(dir.path());
-  component.setEfmFileName(efm);
-  QStringList meters;
-  bool valid = false;
-  component.EfmFileOpen(meters, valid);
-  if (!valid) {
-    std::fprintf(stderr, "the file was refused: %s\n", qPrintable(component.lastErrorText()));
-    return 1;
-  }
-  component.setSaveFileName(QDir(dir.path()).filePath(QStringLiteral("SITE")));
-
-  QElapsedTimer timer;
-  timer.start();
-  const QVariant result = component.startConv();
-  const double seconds = timer.nsecsElapsed() / 1e9;
-  if (!result.toBool()) {
-    std::fprintf(stderr, "the run failed: %d %s\n", component.lastErrorNumber(), qPrintable(component.lastErrorText()));
-    return 1;
-  }
+  const std::optional<double> run = bench::timeDorvexRun(component, host, dir, efm);
+  if (!run) return 1;
+  const double seconds = *run;
   const int converted = component.converted971().mrsConvertedConfig.count();
   std::printf("flagship export: %d configuration rows, 5 runs (%d orifice, %d turbine), 240 alarms, 240 events\n", rows,
               component.converted971().gNumOrificeRuns, component.converted971().gNumTurbineRuns);

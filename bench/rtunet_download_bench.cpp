@@ -184,24 +184,9 @@ int main(int argc, char** argv) {
     return rtunet::RtuSetParameterValues(route, a, list);
   };
 
-  const auto requests = [&] {
-    int n = 0;
-    for (const QByteArray& r : device.requests())
-      if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) == kNetworkOpcode) ++n;
-    return n;
-  };
   bool ok = true;
   const auto run = [&](const char* what, int fewest, const std::function<bool()>& work) {
-    device.clearRequests();
-    bench::CpuClock t;
-    t.start();
-    const bool done = work();
-    const double seconds = t.wallSeconds();
-    const double wire = device.wireSeconds(kBitsPerByte);
-    std::printf("%s: %s; requests %d, minimum %d; taken %.3f s, wire %.3f s, ratio %.3f, processor %.1f %%\n", what,
-                done ? "done" : "FAILED", requests(), fewest, seconds, wire, wire > 0 ? seconds / wire : 0.0,
-                t.cpuPercent());
-    ok = ok && done;
+    ok = device.timedRun(what, kNetworkOpcode, fewest, kBitsPerByte, work) && ok;
   };
 
   run("download of 30 exports and 128 imports to device 2", fewestDownloadRequests(lengths, 1), [&] {

@@ -99,24 +99,9 @@ int main(int argc, char** argv) {
 
   const QByteArray bytes = rtunet::encodeNetCfg(design(), 1000000000);
   const int size = static_cast<int>(bytes.size());
-  const auto requests = [&] {
-    int n = 0;
-    for (const QByteArray& r : device.requests())
-      if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) == kFileOpcode) ++n;
-    return n;
-  };
   bool ok = true;
   const auto run = [&](const char* what, int fewest, const std::function<bool()>& work) {
-    device.clearRequests();
-    bench::CpuClock t;
-    t.start();
-    const bool done = work();
-    const double seconds = t.wallSeconds();
-    const double wire = device.wireSeconds(kBitsPerByte);
-    std::printf("%s: %s; requests %d, minimum %d; taken %.3f s, wire %.3f s, ratio %.3f, processor %.1f %%\n", what,
-                done ? "done" : "FAILED", requests(), fewest, seconds, wire, wire > 0 ? seconds / wire : 0.0,
-                t.cpuPercent());
-    ok = ok && done;
+    ok = device.timedRun(what, kFileOpcode, fewest, kBitsPerByte, work) && ok;
   };
 
   const int writeBlocks = (size + kWriteBlock - 1) / kWriteBlock;

@@ -239,6 +239,8 @@ int main(int argc, char** argv) {
        QStringLiteral("Parameter-list reads whose first row reads parameter P of point type T are refused (T.P; "
                       "repeatable)."),
        QStringLiteral("T.P")},
+      {QStringLiteral("refuse-file-reads"),
+       QStringLiteral("Every read of the device's file NAME (opcode 203, any folder) is refused."), QStringLiteral("name")},
       {QStringLiteral("point-read-count"),
        QStringLiteral("Whole-point reads (opcode 167) answer a count of N parameters, whatever they hold, so the "
                       "count runs past the reply."),
@@ -397,6 +399,8 @@ int main(int argc, char** argv) {
     }
     net->silent.insert(n);
   }
+  if (parser.isSet(QStringLiteral("refuse-file-reads")))
+    site.files.failReadsOf(parser.value(QStringLiteral("refuse-file-reads")));
   if (parser.isSet(QStringLiteral("passthru-lock-held-by"))) {
     bool ok = false;
     const int value = parser.value(QStringLiteral("passthru-lock-held-by")).toInt(&ok);

@@ -138,6 +138,8 @@ QByteArray DeviceFiles::answer203(const QByteArray& data) {
       const auto it = open_.find(descriptor);
       if (it == open_.end()) refuse(kErrorInvalidParameter);
       if (readRequests_++ == failReadAt_) refuse(kErrorInvalidRequest);
+      if (!failReadsOf_.isEmpty() && it->second.section(QLatin1Char('\n'), 1) == failReadsOf_)
+        refuse(kErrorInvalidRequest);
       const QByteArray& contents = files_[it->second];
       const int n = emptyBlocks_ || offset >= quint32(contents.size())
                         ? 0

@@ -69,6 +69,8 @@ class DeviceFiles {
   // --- faults on demand -------------------------------------------------------
   // The read request with this index (from 0, counted since the last open) is refused.
   void failReadAt(int index) { failReadAt_ = index; }
+  // Every read request of a file of this name (any folder) is refused ("": none).
+  void failReadsOf(const QString& name) { failReadsOf_ = name; }
   // Every read reply and every size reply names this size instead of the
   // file's (-1: the file's); up to 2^32 - 1, beyond what a signed number holds.
   void reportSize(qint64 size) { reportedSize_ = size; }
@@ -146,6 +148,7 @@ class DeviceFiles {
   quint32 nextDescriptor_ = 0x01A2B3C4;
   int blockSize_ = kMaxBlock;
   int failReadAt_ = -1;
+  QString failReadsOf_;
   qint64 reportedSize_ = -1;
   bool emptyBlocks_ = false;
   QString failOpenOf_;

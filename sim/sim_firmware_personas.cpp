@@ -1,10 +1,13 @@
 // The flagship devices of the firmware update form.
 #include "sim_firmware_personas.h"
+#include "sim_rtunet_opening.h"
 
 #include <algorithm>
+#include <span>
 #include <optional>
 
 #include "sim_bytes.h"
+#include "sim_rtunet_key.h"
 
 namespace kivsim {
 
@@ -39,7 +42,7 @@ Persona withModules(Persona p) {
   // The application modules' sub-types (100 takes an image of any sub-type)
   // and every module running its firmware.
   for (const auto& [slot, subType] : {std::pair{1, 100}, {5, 101}, {12, 100}})
-    p.values.push_back({139, slot, 12, numberBytes(static_cast<quint64>(subType), 2)});
+    p.values.push_back({139, slot, 12, numberBytes(static_cast<quint64>(subType), 4)});
   for (int slot : {1, 3, 5, 12}) p.values.push_back({139, slot, 1, numberBytes(0, 1)});
   p.values.push_back({91, 1, 42, floatBytes(1234567)});
   p.values.push_back({95, 3, 43, numberBytes(0, 1)});
@@ -301,6 +304,9 @@ std::vector<std::pair<QString, Persona>> radioModulePersonas() {
       {"fw-960l-nrm-1.50", "960l", "1.50", "1.01"},
       // Before the stale data timeout of the radio network (3.60).
       {"fw-960-nrm-3.50", "960", "3.50", "1.10"},
+      // Between the timeout's 3.60 and the module's 3.70, and a module of 1.00 on 3.70.
+      {"fw-960-nrm-3.62", "960", "3.62", "1.10"},
+      {"fw-960-nrm-1.00-3.70", "960", "3.70", "1.00"},
   };
   std::vector<std::pair<QString, Persona>> all;
   for (const Made& m : kMade) {
@@ -347,6 +353,12 @@ void withRadioNetwork(Persona& p, int pointType, int point, bool accessPoint, bo
   p.values.push_back({173, 3, 8, numberBytes(2, 1)});
   // Device 2 lets requests pass through to it.
   p.values.push_back({173, 2, 16, numberBytes(1, 1)});
+  // The access point knows the types of the devices behind it: device 2 a
+  // Kiv960, device 3 a Marlix 237 (which it reports as type 4).
+  if (accessPoint) {
+    p.values.push_back({173, 2, 5, numberBytes(6, 1)});
+    p.values.push_back({173, 3, 5, numberBytes(4, 1)});
+  }
   // Three devices heard and not yet commissioned, in the list's first entries.
   const char* const heard[] = {"Well 7", "Tank 3", "Meter 12"};
   for (int i = 1; i <= 3; ++i) {
@@ -367,12 +379,6 @@ void withRadioNetwork(Persona& p, int pointType, int point, bool accessPoint, bo
     p.values.push_back({pointType, point, 23, numberBytes(3, 1)});
     p.values.push_back({pointType, point, 27, numberBytes(60, 2)});
   }
-}
-
-// The network word of the radio module at `point` with the encryption key
-// size in bits 16 and 17 (1: 128 bits, 2: 256 bits, 3: not configured).
-void withEncryption(Persona& p, int point, int keySize) {
-  p.values.push_back({139, point, 12, numberBytes(7 + 3 * 256 + (static_cast<quint64>(keySize) << 16), 4)});
 }
 
 // A network device's own tables: exports in entries 1, 2 and 6 of 32, imports
@@ -409,15 +415,75 @@ void withOwnExchanges(Persona& p) {
   }
 }
 
+// `keySize`: the network's encryption key size (1 128 bits, 2 256 bits), with the test key.
 Persona rtunetFlagship(const char* base, const char* firmware, bool accessPoint, int keySize = 0) {
   std::optional<Persona> b = namedPersona(QString::fromLatin1(base));
   if (!b) return Persona{};
   int slot = 0;
   Persona p = withFlagshipModule(withFirmware(*b, QString::fromLatin1(firmware)), 173, 43, "NRM  1.10", &slot);
   withRadioNetwork(p, 139, slot, accessPoint, false);
-  if (keySize) withEncryption(p, slot, keySize);
+  if (keySize) withNetworkKey(p, 139, slot, keySize);
   if (!accessPoint) withOwnExchanges(p);
   return onSerialPort(p, 0, -1);
+}
+
+// A network device running two user programs (slots 0 and 1 of four) that
+// add user point types, one point each: on a flagship 60 and 61 of the
+// first program and 62 of the second, 40 parameters each; on the Marlix 237
+// 22 (3 parameters) and 180 (2) of the first and 25 (14) of the second, the
+// addresses of their definitions in each program's memory (point type 21,
+// parameter 1).
+void withNetworkUserPrograms(Persona& p, bool small) {
+  p.numPoints[94] = std::max(p.numPoints[94], 4);
+  const char* const names[] = {"Well Optimizer", "Tank Gauging"};
+  for (int slot = 0; slot < 2; ++slot) {
+    p.values.push_back({94, slot + 1, 0, QByteArray(names[slot])});
+    p.values.push_back({94, slot + 1, 1, small ? QByteArrayLiteral("1.02") : QByteArrayLiteral("2.10")});
+    p.values.push_back({94, slot + 1, 2, QByteArrayLiteral("03/11/2026")});
+    p.values.push_back({94, slot + 1, 6, numberBytes(1, 1)});
+  }
+  struct Made {
+    int pointType;
+    std::uint8_t slot;
+    const char* description;
+    const char* abbreviation;
+    int parameters;
+    quint32 address;  // the Marlix 237's definition address
+  };
+  const Made flagship[] = {{60, 0, "Plunger Cycle", "PLCYC", 40, 0},
+                           {61, 0, "Plunger Timers", "PLTMR", 40, 0},
+                           {62, 1, "Tank Levels", "TANKS", 40, 0}};
+  const Made marlix[] = {{22, 0, "Well Test", "WTEST", 3, 0x5A1000},
+                         {25, 1, "Tank Strapping", "STRAP", 14, 0x3EC100},
+                         {180, 0, "Well Alarms", "WALRM", 2, 0x5A8000}};
+  for (const Made& m : small ? std::span<const Made>(marlix) : std::span<const Made>(flagship)) {
+    Persona::UserPointType type;
+    type.programSlot = m.slot;
+    type.description = m.description;
+    type.abbreviation = m.abbreviation;
+    for (int k = 0; k < m.parameters; ++k) {
+      Persona::UserParameter u;
+      // A text first (code 10 in both families' tables), then numbers of one
+      // byte and floats in turn (the small series' codes: 2 UINT8, 7 FL; the
+      // flagship's: 4 UINT8, 7 FL).
+      u.dataType = k == 0 ? 10 : k % 2 ? (small ? 2 : 4) : 7;
+      u.access = k % 5 == 4 ? 1 : 0;
+      u.description = QByteArray("Value ") + QByteArray::number(k + 1);
+      u.abbreviation = QByteArray("V") + QByteArray::number(k + 1);
+      if (k == 0) {
+        u.description = QByteArrayLiteral("Point tag");
+        u.abbreviation = QByteArrayLiteral("TAG");
+      }
+      type.parameters.push_back(u);
+    }
+    p.userPointTypes[m.pointType] = type;
+    p.numPoints[m.pointType] = std::max(p.numPoints[m.pointType], 1);
+    if (small) {
+      const int logical = m.pointType <= 77 ? m.pointType - 21 : m.pointType - 121;
+      p.numPoints[21] = std::max(p.numPoints[21], logical);
+      p.values.push_back({21, logical, 1, numberBytes(m.address, 4)});
+    }
+  }
 }
 
 }  // namespace
@@ -464,7 +530,6 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
   std::vector<std::pair<QString, Persona>> all;
   {
     // Behind it, device 2 a Kiv960 and device 3 a Marlix 237 of the network.
-    // A 128-bit key.
     Persona ap = rtunetFlagship("960", "3.70", true, 1);
     ap.networkDevices = {{2, QStringLiteral("rtunet-node-960-3.70")}, {3, QStringLiteral("rtunet-node-237-1.90")}};
     all.emplace_back(QStringLiteral("rtunet-ap-960-3.70"), ap);
@@ -495,12 +560,15 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
   const std::vector<std::pair<int, QString>> behind = {{2, QStringLiteral("rtunet-node-960-3.70")},
                                                        {3, QStringLiteral("rtunet-node-237-1.90")}};
   {
-    // A 256-bit key.
     Persona ap = rtunetFlagship("960l", "1.50", true, 2);
     ap.networkDevices = behind;
     all.emplace_back(QStringLiteral("rtunet-ap-960l-1.50"), ap);
   }
-  all.emplace_back(QStringLiteral("rtunet-node-960-3.70"), rtunetFlagship("960", "3.70", false));
+  {
+    Persona node = rtunetFlagship("960", "3.70", false);
+    withNetworkUserPrograms(node, false);
+    all.emplace_back(QStringLiteral("rtunet-node-960-3.70"), node);
+  }
   // The Marlix 237 keeps its radio module on point type 20, in slot 5.
   if (std::optional<Persona> base = namedPersona(QStringLiteral("237-radio-1.90"))) {
     Persona p = *base;
@@ -512,8 +580,16 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
     p.networkDevices = behind;
     all.emplace_back(QStringLiteral("rtunet-ap-237-1.90"), p);
     withRadioNetwork(node, 20, 6, false, true);
+    withNetworkUserPrograms(node, true);
     all.emplace_back(QStringLiteral("rtunet-node-237-1.90"), node);
+    // The same network device on firmware before the soft points' own
+    // parameter lists, and an access point with it as device 3.
+    all.emplace_back(QStringLiteral("rtunet-node-237-1.19"), withFirmware(node, QStringLiteral("1.19")));
+    Persona older = rtunetFlagship("960", "3.70", true);
+    older.networkDevices = {{2, QStringLiteral("rtunet-node-960-3.70")}, {3, QStringLiteral("rtunet-node-237-1.19")}};
+    all.emplace_back(QStringLiteral("rtunet-ap-960-3.70-237-1.19"), older);
   }
+  for (auto& withFile : netCfgPersonas(all)) all.push_back(std::move(withFile));
   return all;
 }
 

@@ -245,7 +245,7 @@ class Loaders {
       case 60:
         if (m.bootState != 0 || args.size() != 1) throw Refusal{};
         if (small_) store_.setValue(kSmallModulePointType, slot, kSmallSubType, numberBytes(static_cast<quint64>(byteAt(args, 0)), 1));
-        else store_.setValue(kModulePointType, slot - 1, kSubType, numberBytes(static_cast<quint64>(byteAt(args, 0)), 2));
+        else store_.setValue(kModulePointType, slot - 1, kSubType, numberBytes(static_cast<quint64>(byteAt(args, 0)), 4));
         ++m.subTypeWrites;
         break;
       default: throw Refusal{};

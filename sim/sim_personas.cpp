@@ -470,7 +470,8 @@ const std::initializer_list<int> kLattorDownloadTypes{0, 34, 35, 36, 37, 43, 44}
 // types, the access codes, then the descriptions and the abbreviations, the
 // point type's own first.
 QByteArray userPointTypeDefinition(int pointType, const Persona::UserPointType& type) {
-  QByteArray head(10, '\0');
+  // The header's body: two 32-bit values, the point type, the count, a byte and a 16-bit value.
+  QByteArray head(13, '\0');
   head[8] = static_cast<char>(pointType);
   head[9] = static_cast<char>(type.parameters.size());
   QByteArray dataTypes, access;
@@ -660,8 +661,11 @@ Persona withStandardHistory(Persona p) {
   p.values.push_back({47, 1, 72, QByteArray("V-CONE")});
   p.values.push_back({47, 2, 72, QByteArray("LINEAR VOLUME")});
   p.values.push_back({15, 1, 6, numberBytes(35, 2)});
-  // The configuration reply says so too: the history point picker lists them by it.
+  // The configuration reply says so too: the history point picker lists them
+  // by its largest number (byte 92), the collection and the history view by
+  // the count of their user text points (point type 19, byte 14).
   p.configBytes[92] = 35;
+  p.numPoints[19] = 35;
   auto history = [&](int h, int pointType, int logical, int parameter, int code, int rate) {
     const int point = (h - 1) / 15 + 1, q = (h - 1) % 15;
     QByteArray b;
@@ -822,10 +826,20 @@ Persona withCollectedHistory452(Persona p) {
 // archive its meter run (point types 46 and 47), with the
 // extended history configuration (point type 86) the collection checks. The
 // 233 keeps three points of point type 8 from protocol 1.20 and reports how
-// many history points it has in configuration byte 14.
+// many history points it has in configuration byte 14. A 237 reports that
+// count in byte 14 too (one user text point of type 19 per history point)
+// and as its standard history size (15.6), but counts its points of type 8
+// from its largest number of standard history points, byte 92: 35 make the
+// same three points (byte 93, its largest number of extended ones, fits
+// its one point of type 86).
 Persona withCollectedHistory520(Persona p) {
   p.numPoints[8] = 3;
   p.configBytes[14] = 15;
+  if (p.dictionaryType == 10) {
+    p.configBytes[92] = 35;
+    p.configBytes[93] = 25;
+    p.values.push_back({15, 1, 6, numberBytes(15, 2)});
+  }
   p.numPoints[86] = 1;
   p.values.push_back({86, 1, 1, numberBytes(1, 1)});
   for (int j = 0; j < 15; ++j) {
@@ -870,6 +884,88 @@ Persona withLiquidMeters(Persona p, const char* appVersion, bool running) {
   meter.parameters[248] = {6, 0, "CFX data range start", "CFXBEG"};
   meter.parameters[249] = {6, 0, "CFX data range end", "CFXEND"};
   p.userPointTypes[204] = meter;
+  return p;
+}
+
+// A Kiv960L running its liquid application 1.03.00, whose liquid meter runs
+// (204) keep their history in the flagship segments: five meters (the sixth
+// meter option stays as designed), two liquid stations (203) and two
+// densitometers (202), all three user point types of the application.
+// Meter k's segment is 253, its station 5, its densitometer option 19 and
+// logical 20; a station's densitometer option is 11, its density logical 12,
+// its flow weighter 99.
+//   meter 1: segment 1 (20 points, point 1 defined), station 0, own densitometer 0
+//   meter 2: segment 2 (20 points, point 1 logs 10,0,0), station 1 and its densitometer 1
+//   meter 3: segment 3 (14 points), station 0, which has no densitometer
+//   meter 4: segment 4 (13 points), station 1, own densitometer 1 (option 2)
+//   meter 5: segment 5 (no points), station 0
+// With `stationsByTag` the application names each meter's station by the
+// station's tag (a text of 10) instead of its logical: a station the wizard
+// cannot use.
+Persona withLiquidHistory(Persona p, bool stationsByTag = false) {
+  auto byte = [&](int type, int point, int parameter, int v) {
+    p.values.push_back({type, point, parameter, numberBytes(static_cast<quint32>(v), 1)});
+  };
+  auto userType = [&](int type, const char* description, const char* abbreviation, int count,
+                      std::initializer_list<std::pair<int, Persona::UserParameter>> named) {
+    Persona::UserPointType t{0, description, abbreviation, {}};
+    for (int i = 0; i < count; ++i) {
+      const QByteArray n = QByteArray::number(i);
+      t.parameters.push_back({4, 0, "Parameter " + n, "PARM" + n});
+    }
+    t.parameters[0] = {11, 0, "Tag", "TAG"};
+    for (const auto& [index, parameter] : named) t.parameters[static_cast<std::size_t>(index)] = parameter;
+    p.userPointTypes[type] = t;
+  };
+  userType(204, "Liquid Meter Run", "LMTR", 254,
+           {{5, {static_cast<std::uint8_t>(stationsByTag ? 11 : 4), 0, "Liquid station", "STATN"}},
+            {19, {4, 0, "Densitometer option", "DENOPT"}},
+            {20, {4, 0, "Densitometer logical", "DENLOG"}},
+            {252, {7, 1, "Flow weighting value", "FWVAL"}},
+            {253, {4, 0, "History segment", "HISSEG"}}});
+  userType(203, "Liquid Station", "LSTN", 100,
+           {{11, {4, 0, "Densitometer option", "DENOPT"}},
+            {12, {4, 0, "Density logical", "DENLOG"}},
+            {99, {4, 0, "Flow weighter type", "FWTYPE"}}});
+  userType(202, "Densitometer", "DENS", 21, {});
+  p.numPoints[204] = 5;
+  p.numPoints[203] = 2;
+  p.numPoints[202] = 2;
+  p.tags[204] = {QStringLiteral("LACT 1"), QStringLiteral("LACT 2"), QStringLiteral("Truck Bay"),
+                 QStringLiteral("Rail Rack"), QStringLiteral("Spare")};
+  p.tags[203] = {QStringLiteral("Station A"), QStringLiteral("Station B")};
+  p.tags[202] = {QStringLiteral("Dens 1"), QStringLiteral("Dens 2")};
+  struct Meter {
+    int segment, station, option, densitometer;
+  };
+  const Meter meters[] = {{1, 0, 1, 0}, {2, 1, 0, 0}, {3, 0, 0, 0}, {4, 1, 2, 1}, {5, 0, 0, 0}};
+  for (int k = 0; k < 5; ++k) {
+    p.values.push_back({204, k + 1, 0, p.tags[204][k].toLatin1()});
+    if (stationsByTag)
+      p.values.push_back({204, k + 1, 5, p.tags[203][meters[k].station].toLatin1()});
+    else
+      byte(204, k + 1, 5, meters[k].station);
+    byte(204, k + 1, 19, meters[k].option);
+    byte(204, k + 1, 20, meters[k].densitometer);
+    byte(204, k + 1, 253, meters[k].segment);
+  }
+  for (int s = 0; s < 2; ++s) p.values.push_back({203, s + 1, 0, p.tags[203][s].toLatin1()});
+  byte(203, 1, 11, 0);
+  byte(203, 1, 99, 3);
+  byte(203, 2, 11, 1);
+  byte(203, 2, 12, 1);
+  byte(203, 2, 99, 1);
+  // Segments 3 and 4 hold 14 and 13 history points, the rest none.
+  for (int type : {128, 129, 130, 131, 132, 133, 134, 135, 142, 143}) p.numPoints[type] = 0;
+  p.numPoints[128] = 14;
+  p.numPoints[129] = 13;
+  for (auto& v : p.values)
+    if (v.pointType == 124 && v.parameter == 1 && (v.point == 4 || v.point == 5))
+      v.bytes = numberBytes(v.point == 4 ? 14 : 13, 2);
+  // Segment 2's first point logs parameter 0 of logical 0 of point type 10.
+  QByteArray tlp;
+  tlp.append(char(10)).append(char(0)).append(char(0));
+  p.values.push_back({127, 1, 2, tlp});
   return p;
 }
 
@@ -1783,6 +1879,17 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("960l-liquid"),
        withLiquidMeters(withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}),
                         "1.03.00", true)},
+      // The liquid history wizard's Kiv960L: liquid meters, stations and
+      // densitometers whose history lies in the flagship segments.
+      {QStringLiteral("960l-liquid-history-1.30"),
+       withLiquidHistory(withSegmentHistoryPoints(withHistorySegments(
+           withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}), 13, 1)))},
+      // The same, whose application names a meter's station by its tag.
+      {QStringLiteral("960l-liquid-history-tagged-stations-1.30"),
+       withLiquidHistory(withSegmentHistoryPoints(withHistorySegments(
+                             withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}),
+                             13, 1)),
+                         true)},
       {QStringLiteral("960l-liquid-stopped"),
        withLiquidMeters(withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}),
                         "1.03.00", false)},
@@ -2201,6 +2308,12 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   // A flagship device keeps its clock in a point of its own (136) as well.
   if (flagship(reported) && !persona.firmwareUpdateMode && !persona.numPoints.count(136) && store.parameter(136, 0))
     device.setNumPoints(136, 1);
+  // A flagship's user point types are defined before their tags are set: a
+  // type its user program adds has the parameters its definition gives,
+  // whether or not the dictionary holds a type of that number (the program
+  // takes such a type from the device's definition too).
+  if (flagship(reported))
+    for (const auto& [pointType, type] : persona.userPointTypes) defineUserPointType960(store, pointType, type);
   setTags(device, store, persona);
   if (persona.series != 0) device.setSeries(persona.series);
   if (persona.inputs960) fillInputs960(device, store);
@@ -2217,12 +2330,6 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   // A 237's user point types are defined before the persona's values fill them.
   if (persona.dictionaryType == 10)
     for (const auto& [pointType, type] : persona.userPointTypes) defineUserPointType237(store, userData, pointType, type);
-  // So are a flagship's: a type its user program adds, which the dictionary
-  // does not know, has the parameters its definition gives; one the
-  // dictionary holds keeps the dictionary's.
-  if (flagship(reported))
-    for (const auto& [pointType, type] : persona.userPointTypes)
-      if (!store.hasPointType(pointType)) defineUserPointType960(store, pointType, type);
   // A device of the older families at rest reports its last save to flash
   // done (13.19 = 1); a persona's own value comes after.
   if (!flagship(reported) && store.hasPointType(13)) setPointPadded(store, 13, 0, 19, QByteArray(1, '\1'));

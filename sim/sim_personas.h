@@ -207,6 +207,8 @@ struct Persona {
   // An access point's radio network: the devices behind it (number from 2,
   // persona name), reached through opcode 205 (sim_rtunet_remotes.h).
   std::vector<std::pair<int, QString>> networkDevices;
+  // Its net.cfg in the root folder in place of the sample (empty: the sample).
+  QByteArray netCfg;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -271,7 +273,9 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // log pointer reply with an extended history above 32767 entries. For the
 // history points of the flagship segments and the meter history wizard:
 // "960-history-points-3.59", "960l-history-points-1.30" (with the liquid
-// application) and "pv4400-history-points-1.10", "960l-slow-apply" (a new
+// application), "960l-liquid-history-1.30" (the liquid history wizard's:
+// five liquid meters, two stations and two densitometers over the segments)
+// and "pv4400-history-points-1.10", "960l-slow-apply" (a new
 // archive type shows only after two reads) and "237-history" (two meters and
 // 35 standard history points, which the chart list's history point picker
 // lists). For the 237's LCD user lists:

@@ -153,6 +153,7 @@ ProgramSite::ProgramSite(Device& device, PointStore& points, const std::optional
   QByteArray network = sample.left(300);
   for (int i = 0; i < 4; ++i) network[2 + i] = static_cast<char>((300 >> (8 * i)) & 0xFF);
   files.setFile(QString(), QStringLiteral("net.cfg"), network);
+  if (persona && !persona->netCfg.isEmpty()) files.setFile(QString(), QStringLiteral("net.cfg"), persona->netCfg);
   // A folder of day logs below the root, with a file named as one of the
   // root's; and a folder inside it.
   // Three whole blocks of 230 bytes and a short fourth.

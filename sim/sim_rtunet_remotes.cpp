@@ -39,6 +39,11 @@ Device* RtuNetRemotes::device(int number) const {
   return it == remotes_.end() ? nullptr : &it->second->device;
 }
 
+UserData* RtuNetRemotes::userData(int number) const {
+  const auto it = remotes_.find(number);
+  return it == remotes_.end() ? nullptr : &it->second->userData;
+}
+
 QList<int> RtuNetRemotes::numbers() const {
   QList<int> all;
   for (const auto& [number, remote] : remotes_) all << number;

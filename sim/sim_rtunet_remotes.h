@@ -20,6 +20,7 @@ namespace kivsim {
 
 class Device;
 class PointStore;
+class UserData;
 
 // One inner request as the access point passed it on.
 struct NetworkFrame {
@@ -33,6 +34,8 @@ class RtuNetRemotes {
  public:
   // The devices behind the access point, by number (2 and on).
   Device* device(int number) const;
+  // What device `number` holds of its user programs (null: no such device).
+  UserData* userData(int number) const;
   QList<int> numbers() const;
 
   // Every inner request passed on, in order.

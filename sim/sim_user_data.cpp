@@ -140,7 +140,23 @@ QByteArray UserData::answer100(const QByteArray& request) {
       const int pointType = at(request, 1);
       const auto it = definitions_.find(pointType);
       if (it == definitions_.end()) refuse(kErrorInvalidRequest);
-      return chunkReply(kind, static_cast<std::uint8_t>(pointType), it->second, le32(request, 2), chunk_);
+      const quint32 offset = le32(request, 2);
+      if (pieceFault_ != PieceFault::None && piecesAsked_++ == pieceFaultAt_) {
+        if (pieceFault_ == PieceFault::Refused) refuse(kErrorInvalidRequest);
+        QByteArray out = chunkReply(kind, static_cast<std::uint8_t>(pointType), it->second, offset, chunk_);
+        if (pieceFault_ == PieceFault::Empty) {
+          out.truncate(10);
+          out.append('\0');
+        } else {
+          // Every byte from the offset on, and more: past what the total announced.
+          const QByteArray past = it->second.mid(offset) + QByteArray(8, '\x5A');
+          out.truncate(10);
+          out.append(static_cast<char>(past.size()));
+          out.append(past);
+        }
+        return out;
+      }
+      return chunkReply(kind, static_cast<std::uint8_t>(pointType), it->second, offset, chunk_);
     }
     case 11: {
       const int first = at(request, 1);
@@ -148,8 +164,9 @@ QByteArray UserData::answer100(const QByteArray& request) {
       QByteArray out;
       out.append(static_cast<char>(kind));
       out.append(static_cast<char>(first));
-      out.append(static_cast<char>(std::max(count, 0)));
+      out.append(static_cast<char>(kindCount_ >= 0 ? kindCount_ : std::max(count, 0)));
       for (int i = 0; i < count; ++i) out.append(static_cast<char>(pointTypeKinds_[first + i]));
+      for (int i = std::max(count, 0); i < kindCount_; ++i) out.append('\xFF');
       return out;
     }
     default:

@@ -45,6 +45,18 @@ class UserData {
   void setDefinition(int pointType, const QByteArray& definition) { definitions_[pointType] = definition; }
   void setChunkSize(int chunk) { chunk_ = chunk; }
   int chunkSize() const { return chunk_; }
+  // A fault of the definition pieces (kind 2): the piece request with this
+  // index (from 0, counted from when it was set) is refused, brings no bytes,
+  // or brings bytes past the block's total. Holds until set again.
+  enum class PieceFault { None, Refused, Empty, PastTotal };
+  void faultDefinitionPiece(int index, PieceFault fault) {
+    pieceFaultAt_ = index;
+    pieceFault_ = fault;
+    piecesAsked_ = 0;
+  }
+  // The count of the point-type kinds reply (kind 11) reported as this
+  // (below 0: the true count), its kinds padded with 255.
+  void setPointTypeKindCount(int count) { kindCount_ = count; }
   // A user program in a slot (0 to 4) of the small series; `inUse` is reply byte 6.
   void setUserProgram(int slot, const QByteArray& name, std::uint8_t inUse = 1) {
     ProgramSlot p;
@@ -116,6 +128,10 @@ class UserData {
   std::map<int, ProgramSlot> programs_;
   bool refuseProgramSlots_ = false;
   int chunk_ = 231;
+  int pieceFaultAt_ = -1;
+  PieceFault pieceFault_ = PieceFault::None;
+  int piecesAsked_ = 0;
+  int kindCount_ = -1;
   std::map<int, QByteArray> pendingDisplays_;
   std::vector<DisplayChunk> displayWrites_;
   int failDisplayWriteAt_ = -1;

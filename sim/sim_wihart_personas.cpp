@@ -148,7 +148,7 @@ Persona withFlagshipWiHart(Persona p, const char* revision) {
   p.values.push_back({139, slot, 8, QByteArray("Jul 07 2025")});
   p.values.push_back({139, slot, 10, QByteArray("SN-004417")});
   p.values.push_back({139, slot, 11, QByteArray("IEC62591 Module")});
-  p.values.push_back({139, slot, 12, numberBytes(1229, 2)});
+  p.values.push_back({139, slot, 12, numberBytes(1229, 4)});
   p.values.push_back({139, slot, 13, numberBytes(0x01020304u, 4)});
   p.values.push_back({139, slot, 14, numberBytes(0xFFFFFFFFu, 4)});
   p.values.push_back({139, slot, 15, numberBytes(0x0000ABCDu, 4)});

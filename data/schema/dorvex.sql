@@ -74,21 +74,30 @@ CREATE TABLE tHistPointLocations (
   TagPointType INTEGER NOT NULL,
   SearchType INTEGER NOT NULL
 ) STRICT;
--- ours: the slot rows.
-INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 45, 0, 7, 1);
-INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 46, 0, 7, 1);
-INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 47, 0, 7, 1);
-INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 48, 0, 7, 1);
-INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 31, 0, 7, 0);
-INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 32, 0, 7, 0);
-INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 33, 0, 7, 0);
-INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 35, 0, 7, 0);
-INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+-- ours, for approval: the slot rows of meter runs in points of type 7. The
+-- first eight (an AGA file's slots on device types 4, 5 and 8) are the
+-- meter's hourly and daily EFM history, column by column: flow minutes,
+-- the differential pressure (on an AGA7 meter the raw pulses of its pulse
+-- input, else 47.59), static pressure, temperature, multiplier, the
+-- pressure extension (on an AGA7 meter its uncorrected volume: 42.16 on
+-- types 5 and 8, else the pulse input's total or 47.51), volume and energy
+-- (where the device archives neither, the meter values' totals 47.40 and
+-- 47.50). A DET file of types 2 and 3 goes on with the run's configuration
+-- and values those devices archive besides.
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (42, 6, 0, 7, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 0, 0, 7, -1);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 1, 0, 7, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 2, 0, 7, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 10, 0, 7, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 9, 0, 7, -2);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 3, 0, 7, -3);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 4, 0, 7, -4);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 3, 0, 7, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 4, 0, 7, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 5, 0, 7, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (7, 6, 0, 7, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 5, 0, 7, 0);
+INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 6, 0, 7, 0);
 INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
 INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
 INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
@@ -114,30 +123,38 @@ CREATE TABLE tHistPointLocations_230 (
   TagPointType INTEGER NOT NULL,
   SearchType INTEGER NOT NULL
 ) STRICT;
--- ours: the slot rows.
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 47, 0, 46, 1);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 48, 0, 46, 1);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 49, 0, 46, 1);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 50, 0, 46, 1);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 31, 0, 46, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 32, 0, 46, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 33, 0, 46, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 35, 0, 46, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+-- ours, for approval: the slot rows of meter runs in points of type 46
+-- (device type 10, and device type 8 files of the mid series). The first
+-- eight are the meter's hourly and daily EFM history as above, from its
+-- configuration (46) and values (47): flow minutes, differential pressure
+-- (AGA7: pulses), static pressure, temperature, multiplier, pressure
+-- extension (AGA7: uncorrected volume), volume and energy accumulations
+-- falling back to their totals. A DET file goes on with the flow and run
+-- values (10, 42) of the firmware before 1.90, the mass and K-factor
+-- meter's specific gravity, K-factor and mass, and the meter's totals.
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 41, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 51, 0, 46, -1);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 52, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 53, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 16, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 4, 0, 46, -2);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 0, 0, 46, -3);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 1, 0, 46, -4);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (42, 6, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 0, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 1, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 2, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 10, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 9, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 3, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 4, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 16, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 43, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 61, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 59, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 51, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 40, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 50, 0, 46, 0);
 INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
 INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
 INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);

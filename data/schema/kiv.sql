@@ -833,3 +833,25 @@ CREATE TABLE tHistoryDefMass_230 (
   ArchiveType INTEGER NOT NULL,
   AvgRateType INTEGER NOT NULL
 ) STRICT;
+
+-- The liquid history wizard's definitions of the Kiv960L, one per history
+-- type: each row defines the next history point of a liquid meter run, the
+-- parameter it logs (PointType 202 densitometer, 203 liquid station, 204
+-- liquid meter run; the logical follows from the meter), its tag and the
+-- pair of archive codes written with it.
+CREATE TABLE tHistoryDefLiquidBasic_960L (
+  HistoryDefID INTEGER PRIMARY KEY,
+  PointType INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  ShortDesc TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tHistoryDefLiquidBasicWithGasComp_960L (
+  HistoryDefID INTEGER PRIMARY KEY,
+  PointType INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  ShortDesc TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;

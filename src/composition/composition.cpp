@@ -1,6 +1,7 @@
 // The program's composition: every upward service of the program, and the features' windows.
 #include "composition/composition.h"
 
+#include <cstdio>
 #include <memory>
 
 #include <QDir>
@@ -11,6 +12,10 @@
 #include "app/program_context.h"
 #include "app/program_files.h"
 #include "app/settings.h"
+#include "collect/efm_conversion.h"
+#include "collect/frm_convert_efm_file.h"
+#include "plugin/component.h"
+#include "ui/menu.h"
 #include "device/connect_services.h"
 #include "device/point_tag_refresh.h"
 #include "dictionary/data_environments.h"
@@ -197,6 +202,40 @@ int writeBindingCheckAnswer(const QString& dictionary, const QString& answerFile
   } catch (const rt::Error& e) {
     ui::writeErrorLine(QStringLiteral("the forms' binding check could not be written to ") + answerFile +
                        QStringLiteral(": ") + e.description());
+    status = 1;
+  }
+  endProgram();
+  return status;
+}
+
+int listConversions(const QString& databaseFolder) {
+  int status = 0;
+  try {
+    setProgramDatabaseFolder(databaseFolder);
+    buildProgramContext();
+    // The window as Utilities > Convert EFM File makes it: one instance of
+    // each component whose plug-in loads, and an option for each.
+    const auto window = std::make_unique<frmConvertEfmFile>();
+    QStringList lines;
+    for (const efmconv::ConversionType type : {efmconv::kRozo, efmconv::kFlowCal, efmconv::kAgaDet}) {
+      const ui::OptionButton& option = window->OptionButton(type);
+      if (!option.Visible()) continue;
+      QStringList files;
+      for (int i = 0; i < efmconv::kComponentCount; ++i) {
+        const efmconv::Component& c = efmconv::components()[i];
+        const QString loaded = c.type == type ? plugin::loadedPath(QString::fromLatin1(c.file)) : QString();
+        if (!loaded.isEmpty() && !files.contains(loaded)) files << loaded;
+      }
+      lines << ui::withoutAccessKeys(option.Caption()) + QLatin1Char('\t') + files.join(QStringLiteral(", "));
+    }
+    if (lines.isEmpty()) {
+      ui::writeErrorLine(window->statusText());
+      status = 4;
+    }
+    for (const QString& line : lines) std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+  } catch (const rt::Error& e) {
+    ui::writeErrorLine(QStringLiteral("the conversions could not be listed: ") + e.description());
     status = 1;
   }
   endProgram();

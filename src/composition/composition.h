@@ -50,6 +50,15 @@ void registerScreenSlots(WindowRegistry& registry);
 // 1 with the reason on the error stream.
 int writeBindingCheckAnswer(const QString& dictionary, const QString& answerFile);
 
+// `vantrel --list-conversions`: the conversions the window of Utilities >
+// Convert EFM File offers with the databases of `databaseFolder` (and so the
+// converter plug-ins of the program's plug-in folder), one a line on the
+// standard output: the option's caption, a tab, and the file the loader
+// holds for its plug-in. The exit status: 0 when it offers one or more, 4
+// when it offers none (the window's words on the error stream), 1 when the
+// window could not be made.
+int listConversions(const QString& databaseFolder);
+
 // What the feature folders finish after the event loop has ended: the
 // logout and the port of a device view that closed while an exchange waited;
 // then the program's shared database connections close.

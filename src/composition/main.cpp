@@ -3,7 +3,8 @@
 // program when that folder can be written, else the per-user data folder
 // seeded from it), puts the feature windows in place (the configuration
 // tree, the point forms, configuration transfer), runs the main window's
-// start-up and then the event loop.
+// start-up and then the event loop; or, asked `--list-conversions`, lists
+// what the EFM conversion window offers and ends.
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
   // job's boxes go to the error stream and nothing waits.
   const QStringList arguments = QCoreApplication::arguments();
   const bool directivesGiven = !CommandLine::directives(arguments.mid(1)).isEmpty();
-  if (directivesGiven && ui::withoutDisplay())
+  // `vantrel --list-conversions` answers a script: no window waits.
+  const bool listConversions = arguments.size() == 2 && arguments[1] == QLatin1String("--list-conversions");
+  if ((directivesGiven && ui::withoutDisplay()) || listConversions)
     ui::setInteraction(std::make_shared<ui::UnattendedInteraction>());
   else
     ui::setInteraction(std::make_shared<ui::QtInteraction>());
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
     ui::reportError(QStringLiteral("vantrel: Error "), e, ui::Icon::Critical);
     return 1;
   }
+  // What Utilities > Convert EFM File offers, with the plug-ins it loaded.
+  if (listConversions) return composition::listConversions(env.folder);
   composition::buildProgramContext();
   SingleInstance instance(exeName);
   env.anotherInstanceRuns = [&instance] { return instance.anotherInstanceRuns(); };

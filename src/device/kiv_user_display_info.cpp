@@ -7,6 +7,7 @@
 
 #include "device/cls_kiv_request_support.h"
 #include "device/display_image_info.h"
+#include "device/user_point_definition.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/tlp_text.h"
 #include "runtime/ansi.h"
@@ -54,20 +55,8 @@ std::optional<int> userDisplaySlots(qint16 kivType, const QString& protocolVersi
 
 namespace {
 
-// The template point (point type 21, from 1) of a user point type, and back.
-int templatePointOf(int pointType) { return pointType <= 77 ? pointType - 21 : pointType - 121; }
-
-// Memory ranges of the user program slots of device type 10 (two per slot, inclusive).
-struct Range { qint64 low, high; };
-constexpr std::array<std::array<Range, 2>, 7> kProgramRanges{{
-    {{{5898240, 5963775}, {4096000, 4112383}}},
-    {{{5963776, 6029311}, {4112384, 4128767}}},
-    {{{6029312, 6094847}, {4128768, 4145151}}},
-    {{{6094848, 6160383}, {4145152, 4161535}}},
-    {{{6160384, 6225919}, {4161536, 4177919}}},
-    {{{6225920, 6291455}, {4177920, 4194303}}},
-    {{{4718592, 5242879}, {3145728, 3735551}}},
-}};
+// The template point (point type 21, from 1) of a user point type.
+int templatePointOf(int pointType) { return userpoints::templateIndexOf(pointType) + 1; }
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
@@ -247,15 +236,10 @@ bool KivUserDataRequests::ReadPointTypeType(qint16 iKivType, std::vector<std::ui
     const UserProgramNames& programs = cache<UserProgramNames>();
     for (std::size_t i = 0; i < list.size(); ++i) {
       const qint64 address = static_cast<qint64>(leadingNumberOf(list[i].value));
-      if (address == 0) continue;
-      for (int s = 0; s < slotCount; ++s) {
-        const auto& r = kProgramRanges[s];
-        if ((address >= r[0].low && address <= r[0].high) || (address >= r[1].low && address <= r[1].high)) {
-          // A program in slot 0 without a name has no kind of its own to give.
-          const int kind = programs.UserProgramName(s).isEmpty() ? s - 1 : s;
-          if (kind >= 0) table[pointTypes[i]] = static_cast<std::uint8_t>(kind);
-          break;
-        }
+      if (const std::optional<int> s = userpoints::programSlotOfAddress_237(address, slotCount)) {
+        // A program in slot 0 without a name has no kind of its own to give.
+        const int kind = userpoints::addressOwner_237(*s, !programs.UserProgramName(*s).isEmpty());
+        if (kind >= 0) table[pointTypes[i]] = static_cast<std::uint8_t>(kind);
       }
     }
     return true;

@@ -7,6 +7,7 @@
 
 #include "device/cls_kiv_request_support.h"
 #include "device/kiv_support_960.h"
+#include "device/user_point_definition.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/device_families.h"
 #include "dictionary/tlp_text.h"
@@ -22,119 +23,23 @@
 #include <algorithm>
 #include "device/device_opcodes.h"
 
+using namespace userpoints;
+
 namespace {
 
 constexpr std::uint8_t kKindPointTypeDefinition = 2;
 constexpr std::uint8_t kTemplatePointType = 21;
 constexpr int kParametersPerRequest = 7;
-constexpr int kRecordSize = 34;
-// The definition's read position is a 16-bit signed counter on the device side.
-constexpr qint64 kMaxDefinitionLength = 32767;
 
 bool known(const clsUserDataPoints& points, int pointType) {
   return std::any_of(points.begin(), points.end(), [pointType](const auto& p) { return p && p->PointType == pointType; });
 }
-
-int templateIndexOf(int pointType) { return pointType <= 77 ? pointType - 22 : pointType - 122; }
 
 QString bytesText(const frame::Buffer& buf, int from, int count) {
   return rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(buf.data()) + from, count));
 }
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
-
-rt::Error cutShort() {
-  return rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The user point definition from the device is cut short."));
-}
-
-// Data type text and length of a data type code of the flagship family's definitions.
-std::pair<QString, int> dataType960(int code) {
-  static const std::pair<const char*, int> kTypes[] = {
-      {"BIN", 1}, {"INT8", 1}, {"INT16", 2}, {"INT32", 4}, {"UINT8", 1}, {"UINT16", 2},
-      {"UINT32", 4}, {"FL", 4}, {"TLP", 3}, {"AC", 3}, {"AC", 7}, {"AC", 10},
-      {"AC", 12}, {"AC", 20}, {"AC", 30}, {"AC", 40}, {"DOUBLE", 8}, {"TIME", 4}};
-  if (code < 0 || code > 17) return {QString(), 0};
-  return {QString::fromLatin1(kTypes[code].first), kTypes[code].second};
-}
-
-QString access960(int code) {
-  switch (code) {
-    case 1: return QStringLiteral("R/O");
-    case 2: return QStringLiteral("R/W_CNDL");
-    case 3: return QStringLiteral("R/W_LOG");
-    default: return QStringLiteral("R/W");
-  }
-}
-
-quint32 bigEndian(const QByteArray& b, qint64 at, int width) {
-  if (at < 0 || at + width > b.size()) throw cutShort();
-  quint32 v = 0;
-  for (int i = 0; i < width; ++i) v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
-  return v;
-}
-
-// A flagship definition taken apart.
-struct Definition960 {
-  bool hasHeader = false;
-  int pointType = 0;
-  int count = 0;
-  std::vector<std::uint8_t> dataTypes, access;
-  QStringList descriptions, abbreviations;  // entry 0 the point type's, entry k parameter k - 1's
-};
-
-// N + 1 text entries: a length byte, the characters, one byte more.
-QStringList textEntries(const QByteArray& value, int count) {
-  QStringList out;
-  qint64 pos = 0;
-  for (int k = 0; k <= count; ++k) {
-    if (pos >= value.size()) throw cutShort();
-    const int length = static_cast<std::uint8_t>(value[pos]);
-    if (pos + 1 + length > value.size()) throw cutShort();
-    out << rt::fromAnsi(value.mid(pos + 1, length));
-    pos += length + 2;
-  }
-  return out;
-}
-
-Definition960 parseDefinition960(const QByteArray& buffer) {
-  Definition960 d;
-  qint64 pos = 0;
-  while (pos < buffer.size()) {
-    const quint32 type = bigEndian(buffer, pos, 2);
-    const quint32 length = bigEndian(buffer, pos + 2, 4);
-    const qint64 start = pos + 6;
-    if (start + static_cast<qint64>(length) > buffer.size()) throw cutShort();
-    const QByteArray value = buffer.mid(start, length);
-    auto perParameter = [&]() {
-      if (!d.hasHeader || value.size() < d.count) throw cutShort();
-      std::vector<std::uint8_t> out(value.begin(), value.begin() + d.count);
-      return out;
-    };
-    switch (type) {
-      case 1:
-        if (value.size() < 10) throw cutShort();
-        d = Definition960{};
-        d.hasHeader = true;
-        d.pointType = static_cast<std::uint8_t>(value[8]);
-        d.count = static_cast<std::uint8_t>(value[9]);
-        break;
-      case 2: d.dataTypes = perParameter(); break;
-      case 3: d.access = perParameter(); break;
-      case 4:
-        if (!d.hasHeader) throw cutShort();
-        d.descriptions = textEntries(value, d.count);
-        break;
-      case 5:
-        if (!d.hasHeader) throw cutShort();
-        d.abbreviations = textEntries(value, d.count);
-        break;
-      default: break;  // an entry of another kind is passed over by its length
-    }
-    pos = start + length;
-  }
-  if (!d.hasHeader) throw cutShort();
-  return d;
-}
 
 }  // namespace
 
@@ -216,19 +121,16 @@ void KivUserDataRequests::ReadUserPointDef_230_452(ConfigDataStore& configData) 
         ptx[7] = static_cast<std::uint8_t>(k);
         ptx[8] = static_cast<std::uint8_t>(n);
         // Every record asked for must be in the reply, or the read has failed.
-        const bool ok = send(ptx, 3, prx, rxLen) == 0 && kivrequest::replyDataEnd(prx, rxLen) >= 7 + kRecordSize * n;
+        const bool ok = send(ptx, 3, prx, rxLen) == 0 && kivrequest::replyDataEnd(prx, rxLen) >= 7 + kTemplateRecordSize * n;
         if (!ok) {
           warn(QStringLiteral("Read User Template Data - FAILED."));
           break;
         }
         KivReadWriteSupport::UpdateStatusBar(status);
         for (int i = 0; i < n; ++i) {
-          const int base = 7 + kRecordSize * i;
-          UserParameterDef def;
-          for (int f = 0; f < 8; ++f) def[f] = static_cast<int>(prx[base + f]);
-          def[8] = bytesText(prx, base + 8, 6);
-          def[9] = bytesText(prx, base + 14, 20);
-          points->StoreParameterDef(static_cast<qint16>(next), def);
+          const int base = 7 + kTemplateRecordSize * i;
+          points->StoreParameterDef(static_cast<qint16>(next),
+                                    templateRecordDef(reinterpret_cast<const char*>(prx.data()) + base));
         }
       }
     }
@@ -308,21 +210,8 @@ bool KivUserDataRequests::ReadUserPointDef_960(ConfigDataStore& configData) {
       entry->NumberOfParameters = static_cast<qint16>(def.count);
       entry->PointType = static_cast<qint16>(def.pointType);
       entry->PointTypeType = supported(configData.as<UserDisplayTables>()).KivPointTypeType(def.pointType);
-      for (int k = 0; k < def.count; ++k) {
-        const auto [typeText, length] = dataType960(k < static_cast<int>(def.dataTypes.size()) ? def.dataTypes[k] : -1);
-        UserParameterDef p;
-        p[0] = def.pointType;
-        p[1] = length;
-        p[2] = 0;
-        p[3] = access960(k < static_cast<int>(def.access.size()) ? def.access[k] : 0);
-        p[4] = typeText;
-        p[5] = 0;
-        p[6] = 0;
-        p[7] = k;
-        p[8] = def.abbreviations.value(k + 1);
-        p[9] = def.descriptions.value(k + 1);
-        points->StoreParameterDef_960(static_cast<qint16>(next), p);
-      }
+      for (int k = 0; k < def.count; ++k)
+        points->StoreParameterDef_960(static_cast<qint16>(next), parameterDef960(def, k, def.pointType, 0));
     }
     return true;
   } catch (const rt::Error& e) {

@@ -82,12 +82,26 @@ QString resolveDatabaseFolder() {
   return resolveDatabaseFolder(folder, userDatabaseFolder());
 }
 
+namespace {
+
+// The plug-in folder of a program whose databases are used in `databaseFolder`.
+// The per-user copies are the user's to write: code is never loaded from
+// there, but from the program's own folder (an installed program's, or a
+// build's whose program folder could not be written).
+QString pluginFolderOf(const QString& databaseFolder) {
+  const QString user = QDir(userDatabaseFolder()).canonicalPath();
+  if (!user.isEmpty() && QDir(databaseFolder).canonicalPath() == user) return app::pluginFolderFor(app::programFolder());
+  return app::pluginFolderFor(QDir(databaseFolder).absolutePath());
+}
+
+}  // namespace
+
 void setProgramDatabaseFolder(const QString& folder) {
   const QDir dir(folder);
   app::files().setDictionaryFiles(QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kKivDbName)),
                                   QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kUserDbName)),
                                   QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kTemplateDbName)),
-                                  app::pluginFolderFor(dir.absolutePath()));
+                                  pluginFolderOf(folder));
 }
 
 void openProgramDatabases(const QString& folder) {

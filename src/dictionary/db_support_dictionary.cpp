@@ -57,6 +57,12 @@ void pointType6LinkRows(const QString& version) {
 
 namespace {
 
+// The dictionary's rows and the view's user data rows, one row per parameter.
+// A point type the device's user programs define comes wholly from the
+// device's definition: its dictionary rows are left out. Were both kept, a
+// parameter whose two rows differ in any column (its name, its access) would
+// count twice, and a whole-point read would ask for parameters the point does
+// not have.
 const QString kParameterDefSql = QStringLiteral(
     "SELECT p.PointType AS PointType, CAST(p.Parameter AS INTEGER) AS Parameter, p.Name AS Name, "
     "p.Access AS Access, p.DataType AS DataType, p.Length AS Length, p.Abbrev AS Abbrev, "
@@ -73,6 +79,7 @@ const QString kParameterDefSql = QStringLiteral(
     "WHERE k.KivTypeID = ? AND v.Version <= ? COLLATE NOCASE "
     "AND p.Parameter = CAST(p.Parameter AS INTEGER) "
     "AND NOT (? AND p.PointType IN (7, 10, 41, 42)) "
+    "AND p.PointType NOT IN (SELECT PointType FROM main.tParametersUserData WHERE PointType IS NOT NULL) "
     "UNION "
     "SELECT u.PointType, u.Parameter, u.Name, u.Access, u.DataType, u.Length, u.Abbrev, "
     "c.Method, c.Value1, c.Value2, r.LowType, r.LowLimit, r.HighType, r.HighLimit, NULL "
@@ -84,6 +91,7 @@ const QString kParameterDefSql = QStringLiteral(
 // Point types with at least one linked parameter row, bit rows included.
 // The point types of the device's link rows are gathered once: asked per
 // point type, SQLite walked all of the device type's link rows again for each.
+// A point type the view's user data defines is named as the device names it.
 const QString kPointTypesSql = QStringLiteral(
     "SELECT pt.PointType AS PointType, pt.Description AS Description, pt.Abbrev AS Abbrev "
     "FROM tPointTypes AS pt "
@@ -92,6 +100,7 @@ const QString kPointTypesSql = QStringLiteral(
     "  JOIN tKivVersion AS v ON v.KivVersionID = l.KivVersionID AND v.KivTypeID = l.KivTypeID "
     "  WHERE v.KivTypeID = ? AND v.Version <= ? COLLATE NOCASE) "
     "AND NOT (? AND pt.PointType IN (7, 10, 41, 42)) "
+    "AND pt.PointType NOT IN (SELECT PointType FROM main.tPointTypesUserData WHERE PointType IS NOT NULL) "
     "UNION "
     "SELECT PointType, Description, Abbrev FROM main.tPointTypesUserData "
     "ORDER BY 1");

@@ -364,6 +364,22 @@ void frmTransHistoryConfig::runButton(int index) {
 
 // --- the device commands -------------------------------------------------------------------
 
+std::optional<qint16> frmTransHistoryConfig::writeTrigger(const ParameterKey& key, const QString& procedure) {
+  ui::FormRef<frmTransHistoryConfig> self(this);
+  busy_ = true;
+  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  const ParameterList list{{key, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
+  try {
+    return parentView()->Config()->WriteValues(list);
+  } catch (const rt::Error& e) {
+    if (!self) return std::nullopt;
+    busy_ = false;
+    ui::setMousePointer(*this, ui::MousePointer::Default);
+    reportTrapped(procedure, e);
+    return std::nullopt;
+  }
+}
+
 void frmTransHistoryConfig::ClearTransaction(int k) {
   if (busy_) return;
   if (!online()) {
@@ -377,24 +393,12 @@ void frmTransHistoryConfig::ClearTransaction(int k) {
                  ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
     return;
   if (!self || !parentView() || !parentView()->Config()) return;
-  busy_ = true;
-  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  const ParameterList list{{{kConfigPointType, static_cast<qint16>(k + 1), 5},
-                            ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
-  qint16 result = -1;
-  try {
-    result = parentView()->Config()->WriteValues(list);
-  } catch (const rt::Error& e) {
-    if (!self) return;
-    busy_ = false;
-    ui::setMousePointer(*this, ui::MousePointer::Default);
-    reportTrapped(QStringLiteral("cmdButton_Reset_Click"), e);
-    return;
-  }
-  if (!self) return;
+  const std::optional<qint16> result =
+      writeTrigger({kConfigPointType, static_cast<qint16>(k + 1), 5}, QStringLiteral("cmdButton_Reset_Click"));
+  if (!self || !result) return;
   busy_ = false;
   ui::setMousePointer(*this, ui::MousePointer::Default);
-  if (result == 0) {
+  if (*result == 0) {
     setStatus(StatusLook::Normal, QStringLiteral("Cleared ") + setName(k) + QStringLiteral(" SUCCESS."));
   } else {
     const QString text = QStringLiteral("Cleared ") + setName(k) + QStringLiteral(" FAILED.");
@@ -420,24 +424,12 @@ void frmTransHistoryConfig::LogTransactionNow(int k) {
                  ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
     return;
   if (!self || !parentView() || !parentView()->Config()) return;
-  busy_ = true;
-  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  const ParameterList list{{{kPointsPointType, static_cast<qint16>(k + 1), 0},
-                            ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
-  qint16 result = -1;
-  try {
-    result = parentView()->Config()->WriteValues(list);
-  } catch (const rt::Error& e) {
-    if (!self) return;
-    busy_ = false;
-    ui::setMousePointer(*this, ui::MousePointer::Default);
-    reportTrapped(QStringLiteral("cmdButton_WriteTrigger_Click"), e);
-    return;
-  }
-  if (!self) return;
+  const std::optional<qint16> result =
+      writeTrigger({kPointsPointType, static_cast<qint16>(k + 1), 0}, QStringLiteral("cmdButton_WriteTrigger_Click"));
+  if (!self || !result) return;
   StatusLook look = StatusLook::Normal;
   QString text = QStringLiteral("Write ") + setName(k) + QStringLiteral(" SUCCESS.");
-  if (result != 0) {
+  if (*result != 0) {
     look = StatusLook::Error;
     text = QStringLiteral("Write ") + setName(k) + QStringLiteral(" FAILED.");
     setStatus(look, text);

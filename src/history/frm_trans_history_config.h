@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <map>
+#include <optional>
 
 namespace ui {
 class TextBox;
@@ -80,6 +81,9 @@ class frmTransHistoryConfig : public HistoryForm, public TransConfigLocks {
   void ConfigurePoints(int k);
   // Runs a standard button (OK, Apply, Update) after the unlock check.
   void runButton(int index);
+  // Writes 1 to the trigger byte at key, busy meanwhile; nullopt when the write
+  // raised an error (reported as from procedure) or the form has closed.
+  std::optional<qint16> writeTrigger(const ParameterKey& key, const QString& procedure);
   bool online() const;
   void reportTrapped(const QString& procedure, const rt::Error& e) const;
 

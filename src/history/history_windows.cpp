@@ -6,6 +6,7 @@
 #include "history/frm_history_setup_452.h"
 #include "history/frm_history_segment_point.h"
 #include "history/frm_history_wizard.h"
+#include "history/frm_liquid_history_wizard.h"
 #include "history/frm_history_setup_meter_452.h"
 #include "history/frm_history_setup_233.h"
 #include "history/frm_trans_history_config.h"
@@ -41,4 +42,24 @@ void registerHistoryWindows(WindowRegistry& registry) {
   addHistoryForm(registry, kSlotTransHistoryConfig, win::frmTransHistoryConfig,
                  [] { return new frmTransHistoryConfig(); });
   addHistoryForm(registry, kSlotTransPtConfig, win::frmTransPtConfig, [] { return new frmTransPtConfig(); });
+  // The liquid history wizard of the segment point form's "&Liquid Wizard": true when it
+  // did something (it was not cancelled, or it undefined the segment).
+  registry.addWindow({win::frmLiquidHistoryWizard, WindowKind::Modal, kOpensForView | kOpensReadOnly, -1,
+                      [](const WindowOpenRequest& request) {
+                        auto* wizard = new frmLiquidHistoryWizard();
+                        ui::FormRef<frmLiquidHistoryWizard> alive(wizard);
+                        bool changed = false;
+                        wizard->Closed = [&changed](bool userCancelled, bool segmentWasUndefined) {
+                          changed = !userCancelled || segmentWasUndefined;
+                        };
+                        wizard->ParentView = request.view;
+                        wizard->mReadOnly = request.readOnly;
+                        wizard->ShowTheForm();
+                        if (alive && !alive->isUnloaded()) {
+                          alive->Closed = nullptr;
+                          changed = !alive->UserCancelled || alive->SegmentWasUndefined;
+                          alive->Unload();
+                        }
+                        return changed;
+                      }});
 }

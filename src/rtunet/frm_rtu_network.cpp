@@ -216,6 +216,8 @@ void frmRtuNetwork::buildModuleTab() {
 
 void frmRtuNetwork::buildCommissionTab() {
   beginPage(QString::fromLatin1(kTabCaptions[kCommissionTab]));
+  // Offline the left list holds the design's devices rather than those heard.
+  addLabel(controlarray::kLabel, 24, QStringLiteral("Discovered"));
   // The devices heard on the left, the network's members on the right.
   beginRow(false);
   auto& uncom = addGrid(QStringLiteral("UncomList"));
@@ -257,6 +259,7 @@ void frmRtuNetwork::buildDesignTab() {
   ui::TreeView& tree = add<ui::TreeView>(QStringLiteral("TreeView"), -1);
   tree.widget()->setParent(design_);
   tree.MouseUp = [this](int button, int, int x, int y) { TreeView_MouseUp(button, x, y); };
+  tree.DblClick = [this] { TreeView_DblClick(); };
   splitter_ = new ui::SplitterBar(design_, px(kSplitterTwips));
   splitter_->pressed = [this] { splitterAtPress_ = splitterLeft(); };
   splitter_->dragged = [this](int dx) { dragSplitterTo(splitterAtPress_ + twipsOf(dx)); };
@@ -327,25 +330,13 @@ void frmRtuNetwork::buildValuesTab() {
 void frmRtuNetwork::buildListTab() {
   beginPage(QString::fromLatin1(kTabCaptions[kListTab]));
   auto& grid = addGrid(QStringLiteral("ImportExportGrid"));
-  grid.setCols(7);
-  grid.setFormatString(
-      QStringLiteral("^Source|^Export TLP|^Export Tag|^Destination|^Forward TLP|^Fault Enable|^Fault Value"));
+  // Column 0 numbers the rows; the list is columns 1 to 7.
+  grid.setCols(8);
+  grid.setFormatString(QStringLiteral(
+      "^      |<Source                                        |^Export TLP     |<Export Tag          "
+      "|<Destination                                 |<Forward TLP                  |^Fault Enable|>Fault Value      "));
   beginRow(true);
-  addCommandButton(QStringLiteral("cmdPrint"), -1, QStringLiteral("&Print Preview")).setEnabled(false);
-  end();
-  endPage();
-}
-
-void frmRtuNetwork::buildEncryptionTab() {
-  beginPage(QString::fromLatin1(kTabCaptions[kEncryptionTab]));
-  makeDisplayOnly(addTextBox(kTextBox, 29, {}, QStringLiteral("EncryptionType : ")));
-  for (int i = 30; i <= 37; ++i) {
-    auto& key = addTextBox(kTextBox, i, {}, QStringLiteral("Key Word %1 :").arg(i - 30));
-    key.setMaxLength(8);
-  }
-  beginRow(true);
-  addCommandButton(kButton, 62, QStringLiteral("        &Update"));
-  addCommandButton(kButton, 63, QStringLiteral("  &Apply")).setEnabled(false);
+  addCommandButton(QStringLiteral("cmdPrint"), -1, QStringLiteral("&Print Preview")).Click = [this] { cmdPrint_Click(); };
   end();
   endPage();
 }
@@ -364,7 +355,7 @@ bool frmRtuNetwork::readModuleFacts() {
   // The radio module: the first point of its type whose module type is a
   // network radio module's.
   const qint16 nim = FindAccessPointNim();
-  mNimLogical_ = nim;
+  nimPoint_ = nim;
   // Without one the module's fields are those of the first point.
   state_.mModuleLogical = nim > 0 ? static_cast<qint16>(nim - 1) : qint16(0);
   const qint16 point = static_cast<qint16>(state_.mModuleLogical + 1);
@@ -378,13 +369,31 @@ bool frmRtuNetwork::readModuleFacts() {
 
 void frmRtuNetwork::showApplicableTabs() {
   // The access point shows its whole network; another device its module
-  // and the values it exchanges.
+  // and the values it exchanges, which only a device online has.
   const bool ap = state_.mIsAccessPoint;
-  // The Encryption tab as the module's fields made it (a key, and a user above level 2).
-  const bool keyed = SSTab().TabVisible(kEncryptionTab);
-  const bool shown[kTabCount] = {true, ap, ap, true, ap, keyed};
+  const bool shown[kTabCount] = {true, ap, ap, state_.mOnline, ap, ap && state_.mOnline};
   for (int t = 0; t < kTabCount; ++t) SSTab().setTabVisible(t, shown[t]);
   SSTab().setTab(kModuleTab);
+}
+
+void frmRtuNetwork::showModeButtons() {
+  const bool online = state_.mOnline;
+  // A file has no access point to read, scan, discover on, identify or
+  // download to: its devices are the design's files, added and removed by hand.
+  for (int b : {8, 9, 10, 16, 12, 15, 21}) cmdButton(b).setVisible(online);
+  cmdButton(17).setVisible(!online);
+  cmdButton(18).setVisible(!online);
+  control<ui::Label>(controlarray::kLabel, 24).setCaption(online ? QStringLiteral("Discovered") : QStringLiteral("Network Devices"));
+  // Identify waits for one device of the lists to be marked.
+  cmdButton(16).setEnabled(false);
+  cmdButton(21).setEnabled(false);
+}
+
+void frmRtuNetwork::selectOpeningTab() {
+  // The access point opens on its members; another device of a Marlix 237 on
+  // the values it exchanges.
+  if (state_.mIsAccessPoint) SelectTab(kCommissionTab);
+  else if (state_.mOnline && mParentView && mParentView->KivType() == 10) SelectTab(kValuesTab);
 }
 
 bool frmRtuNetwork::ShowTheForm() {
@@ -455,9 +464,7 @@ bool frmRtuNetwork::ShowTheForm() {
   CheckModuleFirmware();
   if (!self) return false;
   setupDeviceGrids();
-  // A file has no access point to read, scan, discover on or identify: its
-  // lists and design are the file's.
-  for (int b : {8, 9, 10, 16, 15, 21}) cmdButton(b).setVisible(state_.mOnline);
+  showModeButtons();
   SetupImpExpValuesGrids();
   if (state_.mOnline && !state_.mIsAccessPoint) {
     // A device that is no access point shows the exchanges its own tables hold.
@@ -466,8 +473,12 @@ bool frmRtuNetwork::ShowTheForm() {
     if (!self) return false;
   }
   showApplicableTabs();
+  ShowEncryptionTab();
+  if (!self) return false;
   layOutDesign();
   openNetworkDesign();
+  if (!self) return false;
+  selectOpeningTab();
   return true;
 }
 
@@ -637,6 +648,12 @@ void frmRtuNetwork::cmdButtonClick(int index) {
   // The module's Update and Apply are the form engine's.
   if (index == 2 || index == 3) {
     if (operation_->busy()) return;
+    // A read-only window writes nothing into the module, whatever its boxes allow.
+    if (index == 2 && mReadOnly) {
+      ui::msgBox(QStringLiteral("This window is read-only: the module's settings were not written."), ui::Buttons::OK,
+                 ui::Icon::Information);
+      return;
+    }
     BoundForm::cmdButtonClick(index);
     return;
   }
@@ -699,6 +716,15 @@ bool frmRtuNetwork::runCommand(int index) {
     case 12: DownloadChangesClick(); break;
     case 16: ToggleIdentify(); break;
     case 10: discoverClicked(); break;
+    // Clearing the module's imports and exports and a new template write into the devices.
+    case 20:
+    case 21:
+      if (mReadOnly)
+        ui::msgBox(QStringLiteral("This window is read-only: the devices' imports and exports were not changed."),
+                   ui::Buttons::OK, ui::Icon::Information);
+      break;
+    case 62: UpdateEncryptionKey(); break;
+    case 63: ApplyEncryptionKey(); break;
     default: break;  // the commands of the other tabs come with their operations
   }
   return true;
@@ -1044,6 +1070,8 @@ void frmRtuNetwork::EnableTabControls() {
     setPopupItemCaptions({{QStringLiteral("mnuPopupMenuRtuNetPic"), 2, QStringLiteral("Identify Device")}});
   identifyingDesign_ = false;
   for (int t = 0; t < kTabCount; ++t) SSTab().setTabEnabled(t, true);
+  // The Encryption tab stays as the key's gate left it.
+  SSTab().setTabEnabled(kEncryptionTab, encryptionTabOpen());
 }
 
 // --- identify ----------------------------------------------------------------------------------
@@ -1445,9 +1473,10 @@ void frmRtuNetwork::openNetworkDesign() {
   // (asked first where it would replace the PC's file).
   ui::FormRef<frmRtuNetwork> self(this);
   bool fromAccessPoint = false;
+  bool apFileMatches = false;
   if (state_.mOnline) {
     KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Reading NCF from Device file..."));
-    const bool differs = NetCfgFileDiffers();
+    const bool differs = NetCfgFileDiffers(&apFileMatches);
     if (!self) return;
     KivReadWriteSupport::UpdateStatusBar(QString());
     if (differs) {
@@ -1463,7 +1492,25 @@ void frmRtuNetwork::openNetworkDesign() {
   }
   GetComListFromNcf();
   // Online the access point says what its lists hold now.
-  if (state_.mOnline && GetComList()) GetUncomList();
+  bool listRead = false;
+  if (state_.mOnline && GetComList()) {
+    listRead = true;
+    GetUncomList();
+  }
+  if (!self) return;
+  // A design rebuilt from the access point's file was kept before the
+  // access point's lists were read: the PC's file takes them too, or a file
+  // opened offline would show none of the network's devices.
+  if (fromAccessPoint && listRead) SaveConfiguration(false, true);
+  if (!self) return;
+  // A network with nothing of its own yet (no file on the PC, none in the
+  // access point and no device commissioned beside it) may start from a template.
+  if (state_.mOnline && listRead && !netConfig_->fileFound() && !apFileMatches && !fromAccessPoint) {
+    bool remote = false;
+    for (qint16 d = 2; d <= state_.deviceCount() && !remote; ++d)
+      remote = state_.mDevices[static_cast<std::size_t>(d)].Commissioned == 1;
+    if (!remote) AskTemplateFile();
+  }
   if (progress_) progress_->hide();
   rtunet::AddDevicesToTree(TreeView(), state_);
   rtunet::SetupTreeViewImages(TreeView());
@@ -1473,12 +1520,25 @@ void frmRtuNetwork::openNetworkDesign() {
   // Online, a design kept on the PC may differ from what the devices hold;
   // one just rebuilt from the access point's own file is what it holds, and
   // has changes only where that file marks records not yet downloaded.
-  bool pending = !fromAccessPoint;
+  // A PC design the access point's file does not vouch for (none of this
+  // network there, one of another time stamp the person kept the PC's
+  // design over, or one that could not be read) may differ from what the
+  // devices hold; one whose header matched, or one just rebuilt from it,
+  // differs only where it marks records not yet downloaded.
+  const bool unvouched = netConfig_->fileFound() && !apFileMatches && !fromAccessPoint;
+  bool pending = unvouched;
   for (int e = 1; !pending && e <= state_.exportCount(); ++e) pending = state_.mExports[static_cast<std::size_t>(e)].Modified;
   for (int m = 1; !pending && m <= state_.importCount(); ++m) pending = state_.mImports[static_cast<std::size_t>(m)].Modified;
   cmdButton(12).setVisible(state_.mOnline);
   cmdButton(12).setEnabled(state_.mOnline && loaded && pending);
+  cmdButton(21).setEnabled(state_.mOnline && unvouched);
   layOutDesign();
+}
+
+QString frmRtuNetwork::AskTemplateFile() {
+  // The choice of a template file comes with the templates; until then a
+  // new network starts empty.
+  return {};
 }
 
 std::vector<qint16> frmRtuNetwork::GetParameterList(qint16 device, qint16 pointType) {
@@ -1489,7 +1549,8 @@ std::vector<qint16> frmRtuNetwork::GetParameterList(qint16 device, qint16 pointT
   rtunet::UserParameterSource source;
   source.definitions = points ? &points->cnUdpDb() : nullptr;
   source.buildingLayout = state_.mBuildingLayout;
-  // The definitions are read from a device once its user point types are read through the access point.
+  source.readFromDevice = [this](qint16 d, qint16 pt) { return UserParametersRead(d, pt); };
+  source.definitionsRead = [this](qint16 d) { userDefinitionsRead(d); };
   return rtunet::GetParameterList(state_, device, pointType, source);
 }
 
@@ -1529,6 +1590,9 @@ bool frmRtuNetwork::SaveConfiguration(bool showProgress, bool copyToFile) {
   };
   try {
     rtunet::WriteNetConfig(netConfig_->connection(), state_, input);
+    // Online the user point types the devices' views hold go with the design.
+    if (state_.mOnline)
+      for (qint16 n = 1; n <= state_.deviceCount(); ++n) UserPointTypeSave(n);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":SaveConfiguration Error "), e, ui::Icon::Warning);
     if (showProgress) KivReadWriteSupport::UpdateStatusBar(QString());

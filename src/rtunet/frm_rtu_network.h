@@ -14,7 +14,11 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/long_operation.h"
 #include "app/timer.h"
@@ -210,9 +214,6 @@ class frmRtuNetwork : public BoundForm {
   // 20.22 on a Marlix 237); true when it took the request, or offline.
   bool InitializeDevice(qint16 device, bool showErrors);
   void StepProgressBar();
-  // Where the encryption key is read into the Encryption tab's boxes; a
-  // stand-in that leaves them as they are until GetEncryptionKey is wired here.
-  void GetEncryptionKeyStandIn(qint16 encryptionType);
 
   // The network configuration file: the design written into the working
   // copy and, with `copyToFile`, copied over the file; false when it failed
@@ -262,6 +263,99 @@ class frmRtuNetwork : public BoundForm {
   // The access point's network interface module, from 1; 0 when it has none.
   qint16 FindAccessPointNim();
 
+  // --- user point types of the network's devices (frm_rtu_network_user_points.cpp) ----------------
+  // The device type device `device` reported of itself (its view's); the
+  // access point's list's when it has no view.
+  qint16 reportedKivType(qint16 device);
+  // The user point types the device's view has points of (none before its
+  // configuration was read), in ascending order.
+  std::vector<qint16> UserPointTypeList(qint16 device);
+  // The user program slots (from 0) that hold a program (94.6 not 0); none when the read fails.
+  std::vector<qint16> UserProgramList(qint16 device);
+  // The description the device's user data points hold, else read from the device.
+  QString UserPointTypeDescription(qint16 device, qint16 pointType, bool& showFailures);
+  // Read from the device (online only, else empty), by family; the point type
+  // joins the view's user data points. Empty on a failure (said with `showFailures`).
+  QString UserPointTypeDescriptionRead(qint16 device, qint16 pointType, bool showFailures);
+  QString UserPointTypeDescriptionRead_237(qint16 device, qint16 pointType, bool showFailures);
+  QString UserPointTypeDescriptionRead_960(qint16 device, qint16 pointType, bool showFailures);
+  // The parameter definitions read from the device (online only) into the
+  // view's user data points; false, with nothing stored, when any request
+  // failed or the definitions do not add up.
+  bool UserParametersRead(qint16 device, qint16 pointType);
+  bool UserParametersRead_237(qint16 device, qint16 pointType);
+  bool UserParametersRead_960(qint16 device, qint16 pointType);
+  // The owners of the device's user point types from the network file's
+  // point type 21 rows; always true (rows out of range are named and skipped).
+  bool UserPointTypeGetFromNcf(qint16 device);
+  // The device's user point types with their descriptions, for its tree groups.
+  std::vector<std::pair<qint16, QString>> UserPointTypeGroups(qint16 device, bool showFailures);
+
+  // --- user programs of the network's devices (frm_rtu_network_user_programs.cpp) ----------------
+  // Programs and owners read from the device, the definitions taken from the
+  // user program database; true when it got to the end.
+  bool UserProgramParametersGet(qint16 device);
+  bool UserProgramParametersRead(qint16 device, const std::vector<qint16>& programs);
+  // The owners of the user point types into `table` (256 entries): the
+  // Marlix 237 by the address windows, every other type in one request.
+  bool UserPointTypeTypeRead_237(qint16 device, const std::vector<qint16>& userPointTypes,
+                                 std::vector<std::uint8_t>& table);
+  bool PointTypeInfoRead(qint16 device, std::vector<std::uint8_t>& table);
+  // The network file's point type 94 rows of the device (every slot), and
+  // their reading back; point type 21 rows of its user data points.
+  bool UserProgramParametersSave(qint16 device);
+  void UserProgramParametersGetFromNcf(qint16 device);
+  bool UserPointTypeSave(qint16 device);
+  // What a new view of a device learns of its programs: from the file while
+  // the layout is built, else from the device (then kept in the file).
+  void learnUserPrograms(qint16 device);
+  // After definitions were read from device `device`: its dictionary looked
+  // up afresh and the definitions kept in the user program database.
+  void userDefinitionsRead(qint16 device);
+  // --- the Encryption tab (frm_rtu_network_encryption.cpp) ---------------------------------
+  // The words of the network's encryption key read from the radio module
+  // (139.28 to 35 at the module's point) into the key boxes TextBox(30 ..):
+  // KeySize 1 words 0 to 3, 2 words 0 to 7, any other value no box and no
+  // read. Read only for a user who may edit the key; a failed read says so
+  // and leaves the boxes empty. KeySize is the size SetEncryptionKey then
+  // writes the words in.
+  void GetEncryptionKey(qint16 KeySize);
+  // The words of the key boxes written to the radio module in one write:
+  // the words of the key's size as typed, the rest 0. Refused (said,
+  // nothing written) on a read-only window, without a module point or a key
+  // size, and for a word that is not 1 to 8 hexadecimal digits; true when
+  // the module took the words.
+  bool SetEncryptionKey();
+  // A text of hexadecimal digits as its value (a Double); a character that
+  // is no digit counts as 0 in its place, an empty text is 0.
+  QVariant ConvertHexadecimalToDecimal(const QString& BinVal) const;
+  // The 32 bits of a key word as 8 upper-case hexadecimal digits.
+  static QString KeyWordToHex(double value);
+  // One hexadecimal digit's value ("a" to "f" as "A" to "F"); 0 for any other text.
+  static qint16 HexDigitValue(const QString& ch);
+  // The Encryption tab as the module's fields give it: the key size in
+  // TextBox(29), the tab open on an access point whose firmware keeps a key
+  // for a user of level 3 and up, the boxes of the size enabled and the key
+  // read (not on a read-only window).
+  void ShowEncryptionTab();
+  // The firmware keeps a network key: type 6 from "3.70", type 15 from "1.50".
+  bool EncryptionKeySupported() const;
+  // The Encryption tab is open: an online access point with its radio
+  // module, that firmware, and a user of level 3 and up.
+  bool encryptionTabOpen() const;
+  // The tab's "  &Apply" (63) and "        &Update" (62).
+  void ApplyEncryptionKey();
+  void UpdateEncryptionKey();
+  // The key size code the tab shows (0 to 3); -1 when it could not be read.
+  qint16 encryptionKeySize() const { return keySize_; }
+  // A key box was edited since the key was read.
+  bool encryptionKeyEdited() const { return keyEdited_; }
+
+  // --- the Import-Export List's report (ar_rtu_net_config.h) ---------------------------------
+  // "&Print Preview": a new report of the list, its preview shown modeless
+  // over the main window.
+  void cmdPrint_Click();
+
   // --- the access point's net.cfg (frm_rtu_network_netcfg.cpp) --------------------------------
   // The design written into the access point's net.cfg; true when it is
   // there and closed. Said when the file cannot be opened or written.
@@ -272,8 +366,10 @@ class frmRtuNetwork : public BoundForm {
   bool NetCfgFileRead();
   // Whether the window's opening reads the access point's file: its network
   // ID is the design's and its time stamp differs from the PC's (asking
-  // first when the PC's file would be replaced).
-  bool NetCfgFileDiffers();
+  // first when the PC's file would be replaced). Only the header's block is
+  // read (a failed read is said); `matchesPc` tells whether the access point
+  // holds this network's file of the PC file's time stamp.
+  bool NetCfgFileDiffers(bool* matchesPc = nullptr);
   // "&Download Changes": every commissioned device's changed exports and
   // imports written, the design saved and copied to its file. True when
   // every device with changes took them and the design was saved.
@@ -286,6 +382,11 @@ class frmRtuNetwork : public BoundForm {
   bool RefreshDeviceTree();
   // A right-button release on a device node shows the design tree's popup for it.
   void TreeView_MouseUp(int button, int x, int y);
+  // A double click on an import's detail line: "Import Point Configuration"
+  // on the import, its edits then taken into the design (frm_rtu_network_import_edit.cpp).
+  void TreeView_DblClick();
+  // Import `importNumber` edited in the import definition dialog; true when it changed.
+  bool EditImport(qint16 importNumber);
   // The tags of the points under point-type node `nodeIndex`, read from its
   // device and shown in the tree ("Meter Values" takes the tags of "Meter
   // Cfg"); false when the type has no points or the read failed.
@@ -340,6 +441,8 @@ class frmRtuNetwork : public BoundForm {
   bool acceptLoad() override;
   void updateDerivedControls() override;
   void tabClicked() override;
+  bool marksChange(int index) const override;
+  bool filterKey(int index, int& keyAscii) override;
   void queryUnloadStep(bool& cancel, int mode) override;
   void unloadStep() override;
   void activateStep() override;
@@ -401,6 +504,12 @@ class frmRtuNetwork : public BoundForm {
   // Reads the radio module's logical number, Network ID and access point bit.
   bool readModuleFacts();
   void showApplicableTabs();
+  // The Commission and Design tabs' buttons of an online or an offline window.
+  void showModeButtons();
+  // The tab the window opens on: the Commission tab of an access point.
+  void selectOpeningTab();
+  // The template a new network starts from (its path); empty: none.
+  QString AskTemplateFile();
   // Finds the view's network configuration file, makes its working copy,
   // loads the design and shows the devices in the tree.
   void openNetworkDesign();
@@ -419,7 +528,6 @@ class frmRtuNetwork : public BoundForm {
   void bindSmallSeriesStatus();
   // The Discover button's press: the discovery under the window's operation.
   void discoverClicked();
-  qint16 mNimLogical_ = 0;  // the access point's network interface module, from 1; 0: none
 
   rtunet::RtuNetworkState state_;
   std::unique_ptr<rtunet::NetConfigFile> netConfig_;
@@ -454,6 +562,12 @@ class frmRtuNetwork : public BoundForm {
   // The commissioned list's row that shows "Identifying" and its text before.
   int identifyRow_ = 0;
   QString identifySavedText_;
+  // The Encryption tab: the radio module's point found at the opening (0:
+  // none), the key size shown, and whether a key box was edited.
+  qint16 nimPoint_ = 0;
+  qint16 keySize_ = -1;
+  bool keyEdited_ = false;
+  bool fillingKey_ = false;
 };
 
 // Opens, raises and forwards to the RTU network windows.

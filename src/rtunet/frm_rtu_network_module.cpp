@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <cmath>
 
-#include "device/program_user.h"
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/read_failed_mark.h"
@@ -83,11 +82,6 @@ void frmRtuNetwork::bindSmallSeriesStatus() {
 
 // --- SetFormData ------------------------------------------------------------------------------------
 
-void frmRtuNetwork::GetEncryptionKeyStandIn(qint16 encryptionType) {
-  // The key boxes keep what they show until the key read is wired here.
-  (void)encryptionType;
-}
-
 void frmRtuNetwork::SetFormData() {
   try {
     const QString moduleText = TextBox(1).Text();
@@ -117,20 +111,8 @@ void frmRtuNetwork::SetFormData() {
         const rtunet::NetworkWord word = rtunet::networkWordOf(FormFuncs::StringToDouble(wordText));
         TextBox(28).setText(word.encryptionText);
         state_.mEncryptionType = word.encryption;
-        const int words = rtunet::encryptionKeyWords(word.encryption);
-        if (words > 0) {
-          TextBox(29).setText(word.encryptionText);
-          // The key and its tab are for users above level 2.
-          if (gAccessLevel() > 2) {
-            SSTab().setTabVisible(kEncryptionTab, true);
-            for (int k = 30; k <= 37; ++k) TextBox(k).setVisible(k < 30 + words);
-          }
-        }
-        if (word.encryption != 0 && gAccessLevel() > 2) {
-          const std::shared_ptr<clsView> ap = parentClsView();
-          if (ap && rtunet::encryptionKeyReadable(ap->KivType(), ap->KivProtocolVersion()))
-            GetEncryptionKeyStandIn(word.encryption);
-        }
+        // The Encryption tab, its key and who may see it are ShowEncryptionTab's.
+        if (word.encryption == 1 || word.encryption == 2) TextBox(29).setText(word.encryptionText);
         TextBox(15).setText(QString::number(word.networkId));
         // A channel the list does not name shows as its number, in an item of its own.
         while (channel.ListCount() > 15) channel.RemoveItem(channel.ListCount() - 1);
@@ -206,12 +188,12 @@ void frmRtuNetwork::DiscoverDevices() {
   try {
     const std::shared_ptr<clsView> ap = parentClsView();
     ConfigSource* config = ap ? ap->Config() : nullptr;
-    if (mNimLogical_ < 1 || !config) {
+    if (nimPoint_ < 1 || !config) {
       hidePanel();
       return;
     }
     const bool small = ap->KivType() == 10;
-    const ParameterKey key{small ? qint16(20) : qint16(139), mNimLogical_, small ? qint16(31) : qint16(20)};
+    const ParameterKey key{small ? qint16(20) : qint16(139), nimPoint_, small ? qint16(31) : qint16(20)};
     // The access point's discovery state: 0 idle, 1 running; none when the read failed.
     const auto readState = [&]() -> std::optional<qint64> {
       ParameterList list{{key, {}}};

@@ -249,12 +249,13 @@ bool readApFile(ViewAccess* ap, qint16 kivType, QByteArray& bytes, bool say, ui:
 
 }  // namespace
 
-bool frmRtuNetwork::NetCfgFileDiffers() {
+bool frmRtuNetwork::NetCfgFileDiffers(bool* matchesPc) {
   ui::FormRef<frmRtuNetwork> self(this);
+  if (matchesPc) *matchesPc = false;
   const std::shared_ptr<clsView> ap = parentClsView();
   if (!state_.mOnline || !ap || !netConfig_) return false;
   // Only the file's first block, for its header: the whole is read when it differs.
-  // An access point without the file, or one that does not give it, is no fault here.
+  // An access point without the file is no fault here: it has never been given a design.
   const QString handle = DeviceFileSupport::DeviceOpenFile(ap.get(), DeviceFileSupport::netConfigFolder(ap->KivType()),
                                                            fileName(), 0);
   if (!self || handle.isEmpty()) return false;
@@ -262,10 +263,22 @@ bool frmRtuNetwork::NetCfgFileDiffers() {
   qint64 size = 0;
   const bool read = DeviceFileSupport::DeviceReadFileStart(ap.get(), handle, bytes, size);
   if (!self) return false;
+  // The handle is given back whatever the read did.
   DeviceFileSupport::DeviceCloseFile(ap.get(), handle);
-  if (!self || !read) return false;
-  const std::optional<rtunet::NetCfgHeader> header = rtunet::netCfgHeader(bytes);
-  if (!header || header->NetworkId != state_.mNetworkId || header->TimeStamp == netCfgTimeStampOfPc()) return false;
+  if (!self) return false;
+  // A header shorter than its fields is no header: the file is not the access point's design.
+  const std::optional<rtunet::NetCfgHeader> header = read ? rtunet::netCfgHeader(bytes) : std::nullopt;
+  if (!header) {
+    warn(QStringLiteral("Read data from device file ") + fileName() + QStringLiteral(" FAILED."));
+    return false;
+  }
+  // A file of another network says nothing of this one's design.
+  if (header->NetworkId != state_.mNetworkId) return false;
+  // The stamps are unsigned seconds: one past 2038 compares as it is.
+  if (header->TimeStamp == netCfgTimeStampOfPc()) {
+    if (matchesPc) *matchesPc = true;
+    return false;
+  }
   if (netConfig_->fileFound()) {
     const QString question =
         QStringLiteral("The network configuration in the access point differs from the one kept on this PC in ") +

@@ -314,7 +314,10 @@ bool DesignCanvas::placeDevice(qint16 d, float x, float y) {
       readingDrop_ = false;
       if (read) {
         s.mDevices[static_cast<size_t>(d)].Initialized = false;
-        AddIoToTree(tree, s, d, [this](qint16 n) { return CRemoteView(n); });
+        // The device's user point types are named (read when its view lacks them) before its groups are made.
+        const std::vector<std::pair<qint16, QString>> userTypes = window_.UserPointTypeGroups(d, true);
+        if (!self) return false;
+        AddIoToTree(tree, s, d, [this](qint16 n) { return CRemoteView(n); }, userTypes);
         HighlightRtu(d);
         MarkDesignChanged();
         placed = true;
@@ -441,7 +444,9 @@ void DesignCanvas::BuildLayout(db::Connection& cn) {
         // not warn at every opening.
         if (!s.mOnline && d > 1 && !DevicePictureLoaded(d)) continue;
         if (!CRemoteView(d)) continue;
-        AddIoToTree(tree, s, d, [this](qint16 k) { return CRemoteView(k); });
+        const std::vector<std::pair<qint16, QString>> userTypes = window_.UserPointTypeGroups(d, false);
+        if (!self) return;
+        AddIoToTree(tree, s, d, [this](qint16 k) { return CRemoteView(k); }, userTypes);
         if (!self) return;
         view.loadStoredTags(d);
       } catch (const rt::Error& e) {

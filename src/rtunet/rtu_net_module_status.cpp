@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "runtime/error.h"
-#include "runtime/version_text.h"
 
 namespace rtunet {
 
@@ -37,13 +36,5 @@ QString networkStatusText(qint64 code) {
     default: return {};
   }
 }
-
-bool encryptionKeyReadable(qint16 kivType, const QString& protocolVersion) {
-  if (kivType == 6) return rt::versionAtLeast(protocolVersion, QStringLiteral("3.70"));
-  if (kivType == 15) return rt::versionAtLeast(protocolVersion, QStringLiteral("1.50"));
-  return false;
-}
-
-int encryptionKeyWords(qint16 encryption) { return encryption == 1 ? 4 : encryption == 2 ? 8 : 0; }
 
 }  // namespace rtunet

@@ -1,7 +1,6 @@
 // What the Module/Network tab shows of the access point's network interface
 // module, free of the window: the network word (Network ID, channel and the
-// encryption key size in one number), the network status code's text, and
-// which access points keep an encryption key that the tab reads.
+// encryption key size in one number) and the network status code's text.
 #pragma once
 
 #include <QString>
@@ -23,13 +22,5 @@ NetworkWord networkWordOf(double word);
 
 // The text of a network status code (parameter 23); empty for a code of no meaning.
 QString networkStatusText(qint64 code);
-
-// Whether the access point (its device type and the protocol version it
-// reported) keeps an encryption key the tab reads: a Kiv960 from 3.70, a
-// Kiv960L from 1.50.
-bool encryptionKeyReadable(qint16 kivType, const QString& protocolVersion);
-
-// The key boxes a key of `encryption` fills (none, 4 or 8 words).
-int encryptionKeyWords(qint16 encryption);
 
 }  // namespace rtunet

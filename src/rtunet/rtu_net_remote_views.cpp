@@ -48,6 +48,8 @@ void frmRtuNetwork::CreateRemoteView(qint16 device) {
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":CreateRemoteView Error "), e, ui::Icon::Warning);
   }
+  // A device's new view learns its user programs and their point types.
+  if (s.mOnline && entry) learnUserPrograms(device);
 }
 
 void frmRtuNetwork::CloseRemoteView(qint16 device) {

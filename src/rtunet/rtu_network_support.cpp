@@ -1,6 +1,7 @@
 // The radio power conversion and the commissioned-device list of the RTU network.
 #include "rtunet/rtu_network_support.h"
 #include "rtunet/frm_rtu_network.h"
+#include "rtunet/frm_rtu_network_import.h"
 
 #include <cmath>
 
@@ -139,4 +140,6 @@ void registerRtuNetworkWindows(WindowRegistry& registry) {
   // The network's window: its screen function's route, the tree's radio
   // module slot and the main window's popup menus reach it.
   registerRtuNetworkForm(registry);
+  // The import definition dialog and the TLP picker it opens.
+  registerRtuNetworkDialogs(registry);
 }

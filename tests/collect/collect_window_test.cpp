@@ -632,15 +632,17 @@ INSTANTIATE_TEST_SUITE_P(Series, OfferedPeriod,
                                            PeriodCase{"Mid", "233-collect", at(2, 4), at(3, 10), 0, 0}),
                          [](const ::testing::TestParamInfo<PeriodCase>& info) { return std::string(info.param.name); });
 
-// A single-box (452) and a mid series (233) device whose history points
-// archive their meters and analog inputs, both logs wrapped: the file holds
-// every configured point's hourly and daily entries, an append only what is
-// newer, and a refused entry read fails the run and leaves the file alone.
+// A single-box (452), a mid series (233) and a small series (237) device
+// whose history points archive their meters and analog inputs, both logs
+// wrapped: the file holds every configured point's hourly and daily entries,
+// an append only what is newer, and a refused entry read fails the run and
+// leaves the file alone.
 struct FamilyCase {
   const char* name;
   const char* persona;
   std::vector<int> points;  // the history points collected
 };
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.name; }
 
 class FamilyCollection : public CollectWindowTest, public ::testing::WithParamInterface<FamilyCase> {
  public:
@@ -715,7 +717,8 @@ TEST_P(FamilyCollection, TheFileHoldsTheHistoryOfEveryConfiguredPoint) {
 INSTANTIATE_TEST_SUITE_P(
     Families, FamilyCollection,
     ::testing::Values(FamilyCase{"SingleBox", "452-collect", {0, 1, 2, 3, 45}},
-                      FamilyCase{"Mid", "233-collect", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}}),
+                      FamilyCase{"Mid", "233-collect", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+                      FamilyCase{"Small237", "237-efm-coriolis", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}}),
     [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
 
 // A 237 that reports no history points: no range shows, and the collection
@@ -748,8 +751,8 @@ class ConvertCollected : public CollectWindowTest, public ::testing::WithParamIn
   void SetUp() override {
     CollectWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    // The single-box and mid series keep their history in logs of their own.
-    if (personaName() == QLatin1String("452-collect") || personaName() == QLatin1String("233-collect")) {
+    // The older series keep their history in logs of their own.
+    if (!device->isFlagship()) {
       mid.fill(rt::naiveDateTime(QDate(2026, 3, 10), QTime(14, 0, 0)), 900, 90);
       mid.install(*device, device->kivType());
     }

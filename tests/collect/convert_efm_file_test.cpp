@@ -155,6 +155,20 @@ TEST_F(ConvertTest, OnlyThePluginsOfTheProgramsFolderLoad) {
   EXPECT_EQ(f.mFilterType(), efmconv::kAgaDet);
 }
 
+// What --list-conversions prints for each plug-in: the file the loader
+// holds, never one that merely lies in the folder.
+TEST_F(ConvertTest, ThePathOfAPlugInIsKnownOnceItIsLoadedFromThePlugInFolder) {
+  installPlugins({QStringLiteral("Dorvex.so"), QStringLiteral("Brennic.so")});
+  const QString dorvex = QDir(plugin::pluginFolder()).filePath(QStringLiteral("Dorvex.so"));
+  EXPECT_TRUE(plugin::loadedPath(QStringLiteral("Dorvex.so")).isEmpty()) << "in the folder, not loaded yet";
+  ASSERT_NE(plugin::create<EfmConverter>(QStringLiteral("Dorvex.so"), QStringLiteral("Dorvex.ctlDorvex")), nullptr);
+  EXPECT_EQ(QFileInfo(plugin::loadedPath(QStringLiteral("Dorvex.so"))).canonicalFilePath(),
+            QFileInfo(dorvex).canonicalFilePath());
+  EXPECT_TRUE(plugin::loadedPath(QStringLiteral("Brennic.so")).isEmpty()) << "never created, so never loaded";
+  EXPECT_TRUE(plugin::loadedPath(QStringLiteral("../plugins/Dorvex.so")).isEmpty()) << "a path is no plug-in name";
+  EXPECT_TRUE(plugin::loadedPath(QStringLiteral("Missing.so")).isEmpty());
+}
+
 TEST_F(ConvertTest, TheOptionsFollowDeviceTypeAndCfxVersion) {
   installPlugins(kAllPlugins);
   frmConvertEfmFile& f = open();

@@ -403,13 +403,13 @@ TEST_F(MeterBlocks, ARunFailingMidwayLeavesNoOutput) {
 // unmatched.
 TEST_F(MeterBlocks, AnUnusedHistoryPointMatchesNoFillerSlot) {
   const std::vector<Row> rows{{15, 1, 4, "1"}, {7, 1, 0, "M"}, {7, 1, 3, "0"}};
-  const QString extra = history(QStringLiteral("(1, 0, 1, '7, 0, 31', 128), (2, 0, 1, '0, 0, 0', 128)"));
+  const QString extra = history(QStringLiteral("(1, 0, 1, '10, 0, 1', 128), (2, 0, 1, '0, 0, 0', 128)"));
   const QByteArray out = run(efm(QStringLiteral("U.EFM"), 2, rows, extra, convtest::kVersion1), "U");
   ASSERT_GT(out.size(), at(true, 14) + 600);
   const QByteArray numbers = out.mid(at(true, 13), 30);
-  EXPECT_EQ(static_cast<unsigned char>(numbers.at(4)), 0) << "the slot of (7, 0, 31)";
-  EXPECT_EQ(numbers.mid(8), QByteArray(22, '\xff')) << numbers.toHex(' ').toStdString();
-  EXPECT_EQ(out.mid(at(true, 14) + 8 * 20, 22 * 20), QByteArray(22 * 20, ' '));
+  EXPECT_EQ(static_cast<unsigned char>(numbers.at(2)), 0) << "the slot of the static pressure (10, 0, 1)";
+  EXPECT_EQ(numbers.mid(14), QByteArray(16, '\xff')) << numbers.toHex(' ').toStdString();
+  EXPECT_EQ(out.mid(at(true, 14) + 14 * 20, 16 * 20), QByteArray(16 * 20, ' '));
 }
 
 // A history point above 256, which the numbers byte cannot name, leaves its

@@ -368,7 +368,7 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"fw-960-s0", 6}, {"fw-960-s1", 6}, {"fw-960-s2", 6}, {"fw-pv4400-1.00-locked", 11},
       {"fw-pv4400-1.10-locked", 11}, {"fw-pv4400-1.10", 11}, {"fw-960l", 15}, {"fw-960-1.40", 6}, {"fw-960-1.50", 6}, {"fw-960-module-in-boot", 6},
       {"fw-960-nrm-3.60", 6}, {"fw-960-nrm-3.70", 6}, {"fw-960-nrm-1.00-3.60", 6}, {"fw-960l-nrm-1.40", 15},
-      {"fw-960l-nrm-1.50", 15}, {"fw-960-nrm-3.50", 6},
+      {"fw-960l-nrm-1.50", 15}, {"fw-960-nrm-3.50", 6}, {"fw-960-nrm-3.62", 6}, {"fw-960-nrm-1.00-3.70", 6},
       {"fw-523-1.10", 4}, {"fw-523-2.00", 4}, {"fw-524-1.10", 5}, {"fw-524-2.00", 5}, {"fw-233-1.20", 8},
       {"fw-233-2.00", 8}, {"fw-237-1.30", 10}, {"fw-237-1.40", 10}, {"fw-237-ecm-1.30", 10}, {"fw-523-as-237-ecm-1.30", 10},
       {"fw-237-modules-1.70", 10}, {"fw-237-modules-1.80", 10}, {"fw-237-app-modules-1.80", 10},
@@ -412,10 +412,18 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"rtunet-ap-960-3.70", 6}, {"rtunet-ap-960l-1.50", 15}, {"rtunet-ap-237-1.90", 10},
       {"rtunet-node-960-3.70", 6}, {"rtunet-node-237-1.90", 10}, {"rtunet-ap-960-3.70-user", 6},
       {"rtunet-ap-960-3.70-passthru", 6},
+      // Access points holding a net.cfg of their own network, of another, stamped past 2038.
+      {"rtunet-ap-960-3.70-netcfg", 6}, {"rtunet-ap-960-3.70-netcfg-net9", 6}, {"rtunet-ap-960-3.70-netcfg-2038", 6},
+      {"rtunet-ap-960l-1.50-netcfg", 15},
+      {"rtunet-ap-237-1.90-netcfg", 10},
+      {"rtunet-node-237-1.19", 10}, {"rtunet-ap-960-3.70-237-1.19", 6},
       // The Kiv960L's transaction history sets and points.
       {"960l-transactions-1.30", 15},
       // The Kiv960L's weights-and-measures lock.
-      {"960l-lock-1.30", 15}};
+      {"960l-lock-1.30", 15},
+      // The liquid history wizard's Kiv960L.
+      {"960l-liquid-history-1.30", 15},
+      {"960l-liquid-history-tagged-stations-1.30", 15}};
   return expected;
 }
 

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
+#include "app/program_files.h"
+#include "app/settings.h"
 #include "db_fixture.h"
 #include "runtime/error.h"
 
@@ -73,6 +75,29 @@ TEST(DatabaseFolder, AProgramFolderThatCannotBeWrittenTakesTheSeededUserFolder) 
 
 TEST(DatabaseFolder, TheUserFolderIsVantrelInTheDataHome) {
   EXPECT_TRUE(userDatabaseFolder().endsWith(QStringLiteral("/vantrel")));
+}
+
+// Code is loaded only from the program's own folders: the per-user copies
+// of the databases are the user's to write, so a plug-in put beside them is
+// never the program's; a folder of databases given otherwise (a build, a
+// test) keeps its plug-ins beside it.
+TEST(ProgramDatabasePaths, ThePlugInFolderIsNeverInTheUserDataFolder) {
+  ASSERT_TRUE(QDir().mkpath(userDatabaseFolder()));
+  QTemporaryDir other;
+  const struct {
+    QString databases;
+    QString plugins;
+  } cases[] = {
+      {userDatabaseFolder(), app::pluginFolderFor(app::programFolder())},
+      {QDir(userDatabaseFolder()).filePath(QStringLiteral("../vantrel")), app::pluginFolderFor(app::programFolder())},
+      {other.path(), QDir(other.path()).filePath(QStringLiteral("plugins"))},
+  };
+  for (const auto& c : cases) {
+    setProgramDatabaseFolder(c.databases);
+    EXPECT_EQ(app::files().pluginFolder(), c.plugins) << c.databases.toStdString();
+    EXPECT_FALSE(app::files().pluginFolder().startsWith(userDatabaseFolder())) << c.databases.toStdString();
+  }
+  closeProgramDatabases();
 }
 
 TEST(ProgramDatabasePaths, OpenAndClose) {

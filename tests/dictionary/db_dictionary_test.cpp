@@ -47,6 +47,11 @@ const BuildCase kCases[] = {
     // From 1.90 on those point types come only from user programs.
     {"Type10At190OnlyUserRowsOfThosePointTypes", 10, "1.91A", false, true, "1.90",
      {{3, 0}, {3, 4}, {10, 0}, {60, 0}, {60, 1}}, {3, 10, 60}, 0},
+    // Below 1.90 the dictionary holds point type 10 too: the user program's
+    // definition of it stands alone, one row a parameter (two rows of 10.0,
+    // the dictionary's and the device's, counted a parameter the point lacks).
+    {"Type10UserPointTypeTakesThePlaceOfTheDictionarys", 10, "1.30", false, true, "1.30",
+     {{3, 0}, {7, 0}, {10, 0}, {41, 0}, {42, 0}, {60, 0}, {60, 1}}, {3, 7, 10, 41, 42, 60}, 0},
     {"Type10MeasurementCanadaLookedUpAs100m", 10, "2.05", true, false, "1.00", kType10All, {3, 7, 10, 41, 42}, 0},
     // The latest version the firmware has reached, 1.00: not the row 1.10 adds.
     {"Type2UnlistedTakesTheLatestItHasReached", 2, "1.05", false, false, "1.00", {{7, 230}}, {7}, 0},

@@ -293,7 +293,7 @@ TEST_P(ModuleUpdateRefusals, RefusalsAndBootStates) {
   if (c.fault == StaysInBoot) loaders->stayInBoot.insert(1);
   if (c.fault == FailsAfterExit) loaders->failAfterExit.insert(1);
   if (c.fault == UnknownBootState) loaders->bootStateAfterExit[1] = 7;
-  if (c.imageSubType == 55) store->setValue(139, 0, 12, QByteArray("\x65\0", 2));
+  if (c.imageSubType == 55) store->setValue(139, 0, 12, QByteArray("\x65\0\0\0", 4));
   start();
   EXPECT_TRUE(texts().contains(QString::fromLatin1(c.text))) << c.what << ": " << texts().toStdString();
   // A run in which a module failed never reports success.

@@ -18,6 +18,8 @@
 #include "history/window_ids.h"
 #include "ui/controls.h"
 #include "ui/form_registry.h"
+#include "history/frm_liquid_history_wizard.h"
+#include "common/press.h"
 #include "ui/grid.h"
 #include "ui/tree_view.h"
 
@@ -296,14 +298,28 @@ TEST_F(HistoryWizard, TheSegmentPointFormOpensTheWizardsAndReadsItsRowsAgain) {
   // Forced: every row from the window's top to the last point, read already or not.
   EXPECT_EQ(requestsOf(167).size(), 200);
 
-  // The liquid wizard is not built yet, and says so by the window's name in words.
+  // The liquid wizard opens modally on the form's view; closed on its first
+  // page it did nothing, and the rows are not read again.
   messages->clear();
   sim->clearRequests();
+  bool liquidShown = false;
+  std::function<void(int)> whenLiquidShown = [&](int looks) {
+    app::singleShot(20, [&, looks] {
+      auto* w = ui::loadedFormAs<frmLiquidHistoryWizard>(win::frmLiquidHistoryWizard.toString());
+      if (w && w->isVisible()) {
+        liquidShown = w->ParentView == points->mParentView && w->isModal();
+        testui::press(*w, frmLiquidHistoryWizard::kButtonCancel, QStringLiteral("CommandButton"));
+      } else if (looks > 1) {
+        whenLiquidShown(looks - 1);
+      }
+    });
+  };
+  whenLiquidShown(200);
+  setProgramRegistry(registry.get());
   points->cmdButtonClick(frmHistorySegmentPoint::kButtonLiquidWizard);
-  ASSERT_EQ(messages->texts().size(), 1);
-  EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("\"Liquid History Wizard\"")))
-      << messages->texts().first().toStdString();
-  EXPECT_FALSE(messages->texts().first().contains(QStringLiteral("frmLiquidHistoryWizard")));
+  setProgramRegistry(nullptr);
+  EXPECT_TRUE(liquidShown);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_TRUE(requestsOf(167).isEmpty());
 }
 

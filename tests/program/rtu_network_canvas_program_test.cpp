@@ -105,10 +105,11 @@ class RtuNetworkCanvasProgram : public PersonaProgramTest {
     return true;
   }
 
-  static QStringList groupOrder(qint16 kivType) {
+  // The groups in their order: the family's, then the device's user point types, then the folders.
+  static QStringList groupOrder(qint16 kivType, const QStringList& userTypes = {}) {
     QStringList out;
     for (qint16 pt : rtunet::ioPointTypeOrder(kivType)) out << rtunet::PointTypeGroupCaption(kivType, pt).caption;
-    return out << QStringLiteral("Export to") << QStringLiteral("Import from");
+    return out << userTypes << QStringLiteral("Export to") << QStringLiteral("Import from");
   }
 
   QString shown() const { return messages->texts().join(QStringLiteral(" | ")); }
@@ -350,8 +351,11 @@ TEST_F(RtuNetworkCanvasProgram, ADeviceDroppedOnTheCanvasIsReadPlacedAndMoved) {
   EXPECT_TRUE(f->cmdButton(12).Enabled()) << "the design changed";
   const QStringList groups = childrenOf(deviceNode(*f, 2));
   ASSERT_GE(groups.size(), 3) << groups.join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(inOrder(groups, groupOrder(6))) << groups.join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(groups.mid(groups.size() - 2), (QStringList{QStringLiteral("Export to"), QStringLiteral("Import from")}));
+  // Its user programs' point types, named as the device names them.
+  const QStringList userTypes{QStringLiteral("Plunger Cycle"), QStringLiteral("Plunger Timers"),
+                              QStringLiteral("Tank Levels")};
+  EXPECT_TRUE(inOrder(groups, groupOrder(6, userTypes))) << groups.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(groups.mid(groups.size() - 5), QStringList(userTypes) << QStringLiteral("Export to") << QStringLiteral("Import from"));
   const ui::Node firstGroup = deviceNode(*f, 2).Child();
   EXPECT_EQ(firstGroup.Child().Text(), QStringLiteral("#1,"));
   EXPECT_TRUE(canvas.nameBox(2));

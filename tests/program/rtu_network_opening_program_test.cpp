@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
     ByFirmware, RtuNetworkOpening,
     ::testing::Values(FirmwareCase{"fw-960-nrm-3.50", false, " Kiv960 Firmware: 3.50\r\n NRM Firmware: 1.10"},
                       FirmwareCase{"fw-960-nrm-3.60", true, " Kiv960 Firmware: 3.60\r\n NRM Firmware: 1.10"},
+                      FirmwareCase{"fw-960-nrm-3.62", true, " Kiv960 Firmware: 3.62\r\n NRM Firmware: 1.10"},
                       FirmwareCase{"fw-960-nrm-3.70", true, ""},
+                      FirmwareCase{"fw-960-nrm-1.00-3.70", true, ""},
                       // Only a module firmware above "1.00" needs the newer controller.
                       FirmwareCase{"fw-960-nrm-1.00-3.60", true, ""},
                       // The Kiv960L keeps the timeout whatever its firmware.

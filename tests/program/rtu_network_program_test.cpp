@@ -23,7 +23,6 @@
 #include "common/page_sheet.h"
 #include "common/network_window.h"
 #include "common/press.h"
-#include "device/program_user.h"
 #include "link/cls_comm.h"
 #include "rtunet/frm_rtu_network.h"
 #include "ui/percent_scroll_area.h"
@@ -100,7 +99,7 @@ class RtuNetworkProgram : public PersonaProgramTest {
 
 class RtuNetworkOpen : public RtuNetworkProgram {
  public:
-  void opens(const char* persona, bool accessPoint, qint16 pointType, const char* encryption = "None") {
+  void opens(const char* persona, bool accessPoint, qint16 pointType, const char* keySize = "None") {
     ASSERT_TRUE(connectTo(persona)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
     const qint16 retries = gComm().NumRetries();
     const float timeout = gComm().TotalTimeoutConstant();
@@ -115,14 +114,12 @@ class RtuNetworkOpen : public RtuNetworkProgram {
     EXPECT_TRUE(testui::bindsTo(*f, f->TextBox(16), ControlBinding::parameter(pointType, pointType == 20 ? 11 : 12)));
     EXPECT_EQ(f->TextBox(15).Text(), QStringLiteral("7"));
     // The key size from the network word; the 237 keeps no system mode or board health to show.
-    EXPECT_EQ(f->TextBox(28).Text(), QString::fromLatin1(encryption));
+    EXPECT_EQ(f->TextBox(28).Text(), QString::fromLatin1(keySize));
     EXPECT_EQ(f->TextBox(11).Visible(), pointType != 20);
     EXPECT_EQ(f->TextBox(13).Visible(), pointType != 20);
     EXPECT_EQ(f->control<ui::ComboBox>(QStringLiteral("Combo1")).ListIndex(), 3);
     for (int t = 0; t < frmRtuNetwork::kTabCount; ++t)
-      EXPECT_EQ(f->SSTab().TabVisible(t), t == 0 || t == 3 || (accessPoint && t != 5) ||
-                                              (t == 5 && QString::fromLatin1(encryption) != "None" && gAccessLevel() > 2))
-          << "tab " << t;
+      EXPECT_EQ(f->SSTab().TabVisible(t), t == 0 || t == 3 || accessPoint) << "tab " << t;
     EXPECT_EQ(gComm().NumRetries(), 3);
     EXPECT_FLOAT_EQ(gComm().TotalTimeoutConstant(), 6.0f);
     if (accessPoint) {
@@ -336,7 +333,9 @@ TEST_F(RtuNetworkProgram, AModuleReadThatFailsDerivesNothingAndSaysSo) {
   } else {
     EXPECT_EQ(f->TextBox(15).Text(), QStringLiteral("7"));
   }
-  // Update reads again and says it again, once.
+  // Update reads again and says it again, once (the access point opens on its Commission tab).
+  EXPECT_EQ(f->SSTab().Tab(), frmRtuNetwork::kCommissionTab);
+  f->SSTab().setTab(frmRtuNetwork::kModuleTab);
   testui::press(*f, 3);
   EXPECT_EQ(said(messages->texts(), QStringLiteral("Read Network Radio Module configuration FAILED.")), 2);
   EXPECT_TRUE(f->Unload());

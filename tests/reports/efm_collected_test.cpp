@@ -3,6 +3,7 @@
 // file, then View > EFM Report on that file and its preview, for a flagship
 // turbine run with a variable K-factor and a 237's Coriolis meter.
 #include "common/program_window_fixture.h"
+#include "common/collect_menu.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
 #include "efm_fixture.h"
@@ -117,33 +118,12 @@ class CollectedFixture : public ShellFixture, public testsim::SimSession {
     startOnlineAt(port);
   }
 
-  // Device > Collect Data, every meter into the new file `file`, while the
-  // modal window is up; then its Close.
+  // KIV > Collect Data, every meter into the new file `file`.
   bool collect(const QString& file) {
-    bool collected = false, seen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* f = ui::loadedFormAs<frmCollectKivData>(QStringLiteral("frmCollectKivData"));
-      if (!f || !f->isVisible()) return;
-      poll.stop();
-      seen = true;
-      testui::press(*f, frmCollectKivData::kSelectAll);
-      f->OptionButton(frmCollectKivData::kSaveNew).setValue(true);
-      f->OptionButton_Click(frmCollectKivData::kSaveNew);
-      messages->queueFileName(file);
-      testui::press(*f, frmCollectKivData::kBrowse);
-      testui::press(*f, frmCollectKivData::kCollect);
-      collected = f->lastResult();
-      testui::press(*f, frmCollectKivData::kClose);
-    });
-    poll.start();
-    window->menu(QStringLiteral("mnuKiv")).raiseClick(4);
-    settle();
-    EXPECT_TRUE(seen) << "Device > Collect Data showed no window";
-    EXPECT_TRUE(collected) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-    messages->clear();
-    return collected;
+    const testcollect::Collected c = testcollect::collectEveryMeter(*window, *messages, file);
+    EXPECT_TRUE(c.shown) << "Device > Collect Data showed no window";
+    EXPECT_TRUE(c.collected) << c.boxes.join(QStringLiteral(" | ")).toStdString();
+    return c.collected;
   }
 
   // View > EFM Report on `file`, the meter chosen (and the period, when

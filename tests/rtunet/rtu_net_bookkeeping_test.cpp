@@ -1,7 +1,7 @@
 // The design's bookkeeping without its window: the six states of an export
 // or import slot against removal and allocation, an export found again, the
 // devices marked for the next download, and the Module/Network tab's rules
-// (the network word, the status texts, which access points keep a key).
+// (the network word, the status texts).
 #include <gtest/gtest.h>
 
 #include "rtunet/rtu_net_design.h"
@@ -313,22 +313,6 @@ TEST(NetworkStatus, KnownCodesAndTheRest) {
       {128, "Radio Failure"}, {131, "Invalid Device ID"}, {129, "Invalid Network Configuration"},
       {130, "Backplane UART Failure"}, {4, ""}, {127, ""}, {-1, ""}};
   for (const auto& [code, text] : cases) EXPECT_EQ(networkStatusText(code), QString::fromLatin1(text)) << code;
-}
-
-TEST(EncryptionKey, ReadByTypeAndVersion) {
-  const struct {
-    qint16 type;
-    const char* version;
-    bool read;
-  } cases[] = {{6, "3.60", false}, {6, "3.62", false}, {6, "3.70", true}, {6, "3.71", true}, {15, "1.40", false},
-               {15, "1.49", false}, {15, "1.50", true}, {15, "1.51", true}, {10, "1.90", false}, {11, "3.70", false},
-               {6, "", false}};
-  for (const auto& c : cases)
-    EXPECT_EQ(encryptionKeyReadable(c.type, QString::fromLatin1(c.version)), c.read) << c.type << " " << c.version;
-  EXPECT_EQ(encryptionKeyWords(0), 0);
-  EXPECT_EQ(encryptionKeyWords(1), 4);
-  EXPECT_EQ(encryptionKeyWords(2), 8);
-  EXPECT_EQ(encryptionKeyWords(3), 0);
 }
 
 }  // namespace

@@ -11,13 +11,11 @@
 #include "common/sim_session.h"
 
 #include "app/program_session.h"
-#include "device/program_user.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
 #include "formkit/control_arrays.h"
 #include "rtunet/rtu_net_canvas.h"
 #include "rtunet/rtu_net_config_file.h"
-#include "rtunet/rtu_net_module_status.h"
 #include "rtunet/rtu_net_node_key.h"
 #include "rtunet/rtu_network_state.h"
 #include "shell/shell_services.h"
@@ -278,7 +276,6 @@ TEST_F(RtuModule, ANodeWithoutImportsKeepsItsGridsAsTheyWere) {
 struct TabCase {
   const char* persona;
   const char* encryption;
-  int keyWords;  // the key boxes shown on the Encryption tab
   bool flagship;
 };
 void PrintTo(const TabCase& c, std::ostream* os) { *os << c.persona; }
@@ -304,21 +301,16 @@ TEST_P(RtuModuleTab, ShowsTheNetworkWordsTextsAndTheAccessPointsFields) {
     EXPECT_EQ(f->TextBox(24).Text().trimmed(), QStringLiteral("1"));
     EXPECT_TRUE(f->control(QStringLiteral("Frame1")).Visible());
   }
-  // The key's tab for a user above level 2 and a module that keeps a key.
-  const bool keyTab = c.keyWords > 0 && gAccessLevel() > 2;
-  EXPECT_EQ(f->SSTab().TabVisible(frmRtuNetwork::kEncryptionTab), keyTab);
-  if (keyTab) {
-    EXPECT_EQ(f->TextBox(29).Text(), QString::fromLatin1(c.encryption));
-    for (int k = 30; k <= 37; ++k) EXPECT_EQ(f->TextBox(k).Visible(), k < 30 + c.keyWords) << k;
-  }
+  // The Encryption tab names the same key size.
+  EXPECT_EQ(f->TextBox(29).Text(), QString::fromLatin1(c.encryption));
   EXPECT_FALSE(f->cmdButton(2).Enabled()) << "the tab shows the device's values unchanged";
   EXPECT_TRUE(f->Unload());
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuModuleTab,
-                         ::testing::Values(TabCase{"rtunet-ap-960-3.70", "128 Bit", 4, true},
-                                           TabCase{"rtunet-ap-960l-1.50", "256 Bit", 8, true},
-                                           TabCase{"rtunet-ap-237-1.90", "None", 0, false}),
+                         ::testing::Values(TabCase{"rtunet-ap-960-3.70", "128 Bit", true},
+                                           TabCase{"rtunet-ap-960l-1.50", "256 Bit", true},
+                                           TabCase{"rtunet-ap-237-1.90", "None", false}),
                          [](const ::testing::TestParamInfo<TabCase>& i) {
                            std::string n = i.param.persona;
                            for (char& ch : n)
@@ -355,32 +347,6 @@ TEST_F(RtuModule, AChannelBeyondTheListShowsItsNumber) {
   EXPECT_FALSE(f->cmdButton(2).Enabled());
   EXPECT_TRUE(f->Unload());
 }
-
-// The key is read by the firmware the access point reported when it was identified.
-struct GateCase {
-  const char* persona;
-  const char* firmware;
-  bool read;
-};
-void PrintTo(const GateCase& c, std::ostream* os) { *os << c.persona << " " << c.firmware; }
-
-class RtuModuleKeyGate : public RtuModule, public ::testing::WithParamInterface<GateCase> {};
-
-TEST_P(RtuModuleKeyGate, FollowsTheIdentifiedFirmware) {
-  const GateCase& c = GetParam();
-  connect(c.persona, QString::fromLatin1(c.firmware));
-  const std::shared_ptr<clsView> view = gViews().ActiveView();
-  ASSERT_TRUE(view);
-  EXPECT_EQ(rtunet::encryptionKeyReadable(view->KivType(), view->KivProtocolVersion()), c.read)
-      << view->KivType() << " " << view->KivProtocolVersion().toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(Firmware, RtuModuleKeyGate,
-                         ::testing::Values(GateCase{"rtunet-ap-960-3.70", "", true},
-                                           GateCase{"rtunet-ap-960-3.70", "3.62", false},
-                                           GateCase{"rtunet-ap-960l-1.50", "", true},
-                                           GateCase{"rtunet-ap-960l-1.50", "1.40", false},
-                                           GateCase{"rtunet-ap-237-1.90", "", false}));
 
 // --- auto discovery ---------------------------------------------------------------------------------
 

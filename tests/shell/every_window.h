@@ -13,6 +13,7 @@
 #include "fst/window_ids.h"
 #include "history/window_ids.h"
 #include "logview/window_ids.h"
+#include "rtunet/window_ids.h"
 #include "link/window_ids.h"
 #include "security/window_ids.h"
 #include "shell/window_ids.h"
@@ -36,5 +37,6 @@ inline std::vector<ui::WindowId> everyWindowId() {
   add(win::kDisplaysWindows);
   add(win::kFirmwareWindows);
   add(win::kTreeWindows);
+  add(win::kRtunetWindows);
   return ids;
 }

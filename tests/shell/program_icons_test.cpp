@@ -2,8 +2,9 @@
 // of the program's resources (drawn, not the lettered stand-in, and no two
 // buttons alike) with its caption as tool tip; the main window and the
 // resources' window icon are the program icon; `cmake --install` puts the
-// program, its desktop entry (naming that program and that icon), the icon
-// and the icons' licence notice in place.
+// program, its desktop entry (naming that program and that icon), the icon,
+// the icons' licence notice, the databases and the converter plug-ins in
+// place, and the installed program finds and loads those plug-ins there.
 #include "common/program_window_fixture.h"
 
 #include <QAction>
@@ -218,15 +219,21 @@ TEST(ProgramInstall, PutsTheProgramItsDatabasesDesktopEntryIconAndIconNoticeInPl
   EXPECT_TRUE(text.contains(QStringLiteral("Lesser General Public License")));
   EXPECT_TRUE(text.contains(QStringLiteral("Attribution-Share Alike 3.0")));
 
-  // The converter lies in the plug-in folder the installed program looks in
-  // beside its binary, and loads from there by its identifier.
+  // The converters lie in the plug-in folder the installed program looks in,
+  // share/vantrel/plugins beside its installed databases, with their lookup
+  // databases beside kiv.mdb; each loads from there by its identifier.
+  const QDir installedData(root.filePath(QStringLiteral("share/vantrel")));
+  for (const char* name : {"Dorvex.mdb", "rozo.mdb"})
+    EXPECT_TRUE(QFileInfo(installedData.filePath(QString::fromLatin1(name))).isFile()) << name;
+  const QString plugins = installedData.filePath(QStringLiteral("plugins"));
+  EXPECT_EQ(app::installedPluginFolderOf(root.filePath(QStringLiteral("bin"))), plugins);
   {
     testctx::ScopedTestContext context;
-    const QString plugins = app::installedPluginFolderOf(root.filePath(QStringLiteral("bin")));
-    EXPECT_TRUE(plugins.startsWith(root.path() + QLatin1Char('/'))) << plugins.toStdString();
-    EXPECT_TRUE(QFileInfo(QDir(plugins).filePath(QStringLiteral("Dorvex.so"))).isFile()) << plugins.toStdString();
     app::files().setDictionaryFiles({}, {}, {}, plugins);
-    EXPECT_NE(plugin::create<EfmConverter>(QStringLiteral("Dorvex.so"), QStringLiteral("Dorvex.ctlDorvex")), nullptr);
+    for (const auto& [file, identifier] : {std::pair{"Dorvex.so", "Dorvex.ctlDorvex"}, std::pair{"Brennic.so", "Brennic.ROZO"}}) {
+      EXPECT_TRUE(QFileInfo(QDir(plugins).filePath(QString::fromLatin1(file))).isFile()) << file;
+      EXPECT_NE(plugin::create<EfmConverter>(QString::fromLatin1(file), QString::fromLatin1(identifier)), nullptr) << file;
+    }
   }
 
   // The installed program runs from there: it finds the databases in its data
@@ -255,6 +262,26 @@ TEST(ProgramInstall, PutsTheProgramItsDatabasesDesktopEntryIconAndIconNoticeInPl
   EXPECT_EQ(run.exitCode(), 2) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("TCPIP"))) << output.toStdString();
   EXPECT_TRUE(QFileInfo::exists(QDir(home.path()).filePath(QStringLiteral("data/vantrel/kiv.mdb"))));
+
+  // Its conversion window offers both converters, loaded from the installed
+  // folder, not from the user's data folder, where the databases are used.
+  QProcess list;
+  list.setProcessEnvironment(runEnv);
+  list.start(program.filePath(), {QStringLiteral("--list-conversions")});
+  ASSERT_TRUE(list.waitForFinished(120000));
+  const QString errors = QString::fromLocal8Bit(list.readAllStandardError());
+  EXPECT_EQ(list.exitCode(), 0) << errors.toStdString();
+  QStringList offered = QString::fromLocal8Bit(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  offered.sort();
+  const QString canonicalPlugins = QDir(plugins).canonicalPath();
+  EXPECT_EQ(offered, QStringList({QStringLiteral(".AGA/.DET\t") + canonicalPlugins + QStringLiteral("/Dorvex.so"),
+                                  QStringLiteral("ROZO\t") + canonicalPlugins + QStringLiteral("/Brennic.so")}))
+      << errors.toStdString();
+  const QDir userData(QDir(home.path()).filePath(QStringLiteral("data/vantrel")));
+  for (const char* name : {"Dorvex.mdb", "rozo.mdb"})
+    EXPECT_TRUE(QFileInfo(userData.filePath(QString::fromLatin1(name))).isFile()) << name;
+  EXPECT_FALSE(QFileInfo::exists(userData.filePath(QStringLiteral("plugins"))));
+
   ASSERT_TRUE(pristine.open(QIODevice::ReadOnly));
   EXPECT_EQ(pristine.readAll(), before);
 }

@@ -29,8 +29,8 @@ QString programFolderOf(const QString& executableFolder);
 
 // The folder of the program's plug-ins (the converters). In a build it lies
 // beside the databases, "plugins" of `databaseFolder`; an installed program
-// (its data in "share/vantrel") finds them where they are installed, in
-// "lib/vantrel/plugins" beside its "bin", whatever folder its databases use.
+// finds them where they are installed, in "share/vantrel/plugins" beside its
+// installed databases, whatever folder its databases are used in.
 QString pluginFolderFor(const QString& databaseFolder);
 // The installed plug-in folder of a program whose executable lies in `executableFolder`.
 QString installedPluginFolderOf(const QString& executableFolder);

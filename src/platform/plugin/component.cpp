@@ -2,8 +2,11 @@
 #include "plugin/component.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <dlfcn.h>
+#include <link.h>
 #include <map>
 
 #include "app/program_files.h"
@@ -24,6 +27,19 @@ QString pluginFolder() { return app::files().pluginFolder(); }
 bool libraryExists(const QString& fileName) {
   const QString folder = pluginFolder();
   return !folder.isEmpty() && plainName(fileName) && QFileInfo(QDir(folder).filePath(fileName)).isFile();
+}
+
+QString loadedPath(const QString& fileName) {
+  if (!libraryExists(fileName)) return {};
+  const QByteArray path = QFile::encodeName(QDir(pluginFolder()).filePath(fileName));
+  // Asked without loading: a library not loaded yet stays so.
+  void* handle = ::dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD);
+  if (!handle) return {};
+  QString mapped;
+  struct link_map* map = nullptr;
+  if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) mapped = QFile::decodeName(map->l_name);
+  ::dlclose(handle);
+  return mapped;
 }
 
 void* createComponent(const QString& fileName, const QString& identifier, const char* interfaceName) {

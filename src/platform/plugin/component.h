@@ -22,11 +22,15 @@ inline constexpr const char* kFactorySymbol = "vantrel_create_component";
 using Factory = void* (*)(const char* identifier, const char* interfaceName);
 
 // The program's plug-in folder ("plugins" beside the program's databases
-// in a build, "lib/vantrel/plugins" beside an installed program's "bin";
-// empty before the databases' folder is known).
+// in a build, "share/vantrel/plugins" beside an installed program's
+// installed databases, never in the per-user data folder; empty before the
+// databases' folder is known).
 QString pluginFolder();
 // Whether the library of that plain file name lies in the plug-in folder.
 bool libraryExists(const QString& fileName);
+// The file the dynamic loader holds for the library of that plain file name
+// of the plug-in folder, when this process has loaded it; empty otherwise.
+QString loadedPath(const QString& fileName);
 // A new component, or null when the file is missing or no plain name, the
 // library does not load or has no factory, or the factory makes none.
 void* createComponent(const QString& fileName, const QString& identifier, const char* interfaceName);
