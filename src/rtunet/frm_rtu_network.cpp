@@ -953,15 +953,11 @@ void frmRtuNetwork::comListFailed(const std::vector<int>& unread) {
 }
 
 void frmRtuNetwork::SetupDeviceTab() {
-  if (!state_.mOnline) return;
+  // A device that is no access point lists itself, from its own tables (ImpExpCfgRead).
+  if (!state_.mOnline || !state_.mIsAccessPoint) return;
   auto& device = control<ui::ComboBox>(controlarray::kComboBox, 0);
   fillingDevices_ = true;
   device.Clear();
-  // A device that is no access point lists itself, from its own tables (ImpExpCfgRead).
-  if (!state_.mIsAccessPoint) {
-    fillingDevices_ = false;
-    return;
-  }
   for (size_t d = 1; d < state_.mDevices.size(); ++d) {
     const rtunet::RtuNetDeviceRecord& r = state_.mDevices[d];
     if (!(r.DeviceId > 0) || r.Commissioned != 1) continue;
