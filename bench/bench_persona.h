@@ -33,13 +33,15 @@ class PersonaDevice {
 
   // False, with the reason on stderr under the benchmark's name, when the
   // databases, the link or the identification fail.
+  // `adjust` changes the persona before the device is made of it.
   bool start(const char* benchName, const QString& databases, int baud, const QString& personaName,
-             const Extras& extras = {}) {
+             const Extras& extras = {}, const std::function<void(kivsim::Persona&)>& adjust = {}) {
     if (!openDatabases(benchName, databases)) return false;
     baud_ = baud;
     simThread.call([&] {
       sim = std::make_unique<kivsim::Simulator>();
-      const kivsim::Persona persona = *kivsim::namedPersona(personaName);
+      kivsim::Persona persona = *kivsim::namedPersona(personaName);
+      if (adjust) adjust(persona);
       device = std::make_unique<kivsim::Device>(*sim, persona.reportedType);
       device->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
       kivsim::applyPersona(*device, store, userData, persona, QDir(databases).filePath(QStringLiteral("kiv.mdb")));

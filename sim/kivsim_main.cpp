@@ -231,6 +231,14 @@ int main(int argc, char** argv) {
        QStringLiteral("The access point's pass-through lock shows VALUE (another host's address x 256 + group)."),
        QStringLiteral("value")},
       {QStringLiteral("refuse-passthru-lock"), QStringLiteral("The access point refuses every write of its pass-through lock.")},
+      {QStringLiteral("discovery"),
+       QStringLiteral("The radio module's auto discovery: \"ends\" (default) after the devices it hears, "
+                      "\"never-ends\" until it is stopped, \"ignores-stop\" whatever it is asked."),
+       QStringLiteral("mode")},
+      {QStringLiteral("refuse-reads"),
+       QStringLiteral("Parameter-list reads whose first row reads parameter P of point type T are refused (T.P; "
+                      "repeatable)."),
+       QStringLiteral("T.P")},
       {QStringLiteral("refuse-file-reads"),
        QStringLiteral("Every read of the device's file NAME (opcode 203, any folder) is refused."), QStringLiteral("name")},
       {QStringLiteral("point-read-count"),
@@ -290,6 +298,15 @@ int main(int argc, char** argv) {
     type = persona->reportedType;
     if (parser.isSet(QStringLiteral("firmware")))
       persona = kivsim::withFirmware(*persona, parser.value(QStringLiteral("firmware")));
+    if (parser.isSet(QStringLiteral("discovery"))) {
+      const QStringList modes{QStringLiteral("ends"), QStringLiteral("never-ends"), QStringLiteral("ignores-stop")};
+      const qsizetype mode = modes.indexOf(parser.value(QStringLiteral("discovery")));
+      if (mode < 0) {
+        std::fprintf(stderr, "kivsim: --discovery wants ends, never-ends or ignores-stop\n");
+        return 2;
+      }
+      persona->rtunetDiscovery = static_cast<int>(mode);
+    }
   } else if (parser.isSet(QStringLiteral("firmware"))) {
     std::fprintf(stderr, "kivsim: --firmware wants a --persona\n");
     return 2;
@@ -391,6 +408,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kivsim: --passthru-lock-held-by wants a value from 0 to 65535 on an RTU network access point\n");
       return 2;
     }
+  }
+  for (const QString& refused : parser.values(QStringLiteral("refuse-reads"))) {
+    const QStringList tp = refused.split(QLatin1Char('.'));
+    bool okType = false, okParameter = false;
+    const int t = tp.value(0).toInt(&okType);
+    const int p = tp.value(1).toInt(&okParameter);
+    if (tp.size() != 2 || !okType || !okParameter) {
+      std::fprintf(stderr, "kivsim: --refuse-reads wants T.P\n");
+      return 2;
+    }
+    sim.setFaultChooser(kivsim::eitherOf(kivsim::refuseParameterReads(t, p), sim.faultChooser()));
   }
   if (parser.isSet(QStringLiteral("refuse-passthru-lock")))
     sim.setFaultChooser(kivsim::eitherOf(kivsim::refusePassthruLockWrites(device.kivType()), sim.faultChooser()));

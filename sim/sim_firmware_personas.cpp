@@ -368,7 +368,51 @@ void withRadioNetwork(Persona& p, int pointType, int point, bool accessPoint, bo
   }
   p.values.push_back({pointType, point, small ? 11 : 12, numberBytes(7 + 3 * 256, 4)});
   p.values.push_back({pointType, point, small ? 12 : 13, numberBytes(accessPoint ? 1 : 0, 4)});
-  if (!small) p.values.push_back({pointType, point, 15, numberBytes(20, 4)});
+  if (!small) {
+    p.values.push_back({pointType, point, 15, numberBytes(20, 4)});
+    // The module's radio: noise, signal and good packets, its address,
+    // joined and commissioned (status 3), stale data after 60 seconds.
+    p.values.push_back({pointType, point, 17, numberBytes(22, 1)});
+    p.values.push_back({pointType, point, 18, QByteArray("-64")});
+    p.values.push_back({pointType, point, 19, QByteArray("97")});
+    p.values.push_back({pointType, point, 21, QByteArray(accessPoint ? "1" : "2")});
+    p.values.push_back({pointType, point, 23, numberBytes(3, 1)});
+    p.values.push_back({pointType, point, 27, numberBytes(60, 2)});
+  }
+}
+
+// A network device's own tables: exports in entries 1, 2 and 6 of 32, imports
+// in entries 1, 4 and 5 of 128 (the others not in use, data ID 0), the
+// imports from devices 1 and 3, one forwarded into its first analog input.
+void withOwnExchanges(Persona& p) {
+  const struct {
+    int entry;
+    const char* tag;
+    int type, point, parameter;
+    int dataId;
+  } exports[] = {{1, "FLOW", 103, 0, 21, 1}, {2, "PRESS", 103, 1, 21, 2}, {6, "TEMP", 103, 2, 21, 3}};
+  for (const auto& e : exports) {
+    p.values.push_back({174, e.entry, 0, QByteArray(e.tag)});
+    QByteArray tlp;
+    tlp.append(static_cast<char>(e.type)).append(static_cast<char>(e.point)).append(static_cast<char>(e.parameter));
+    p.values.push_back({174, e.entry, 1, tlp});
+    p.values.push_back({174, e.entry, 3, numberBytes(static_cast<quint64>(e.dataId), 4)});
+  }
+  const struct {
+    int entry;
+    const char* tag;
+    int source;
+    int dataId;
+    QByteArray forward;
+  } imports[] = {{1, "LEVEL", 1, 11, QByteArray("\x67\x00\x15", 3)},
+                 {4, "DP", 3, 12, QByteArray(3, '\0')},
+                 {5, "SP", 3, 13, QByteArray(3, '\0')}};
+  for (const auto& m : imports) {
+    p.values.push_back({175, m.entry, 0, QByteArray(m.tag)});
+    p.values.push_back({175, m.entry, 2, numberBytes(static_cast<quint64>(m.dataId), 4)});
+    p.values.push_back({175, m.entry, 8, numberBytes(static_cast<quint64>(m.source), 2)});
+    p.values.push_back({175, m.entry, 9, m.forward});
+  }
 }
 
 // `keySize`: the network's encryption key size (1 128 bits, 2 256 bits), with the test key.
@@ -379,6 +423,7 @@ Persona rtunetFlagship(const char* base, const char* firmware, bool accessPoint,
   Persona p = withFlagshipModule(withFirmware(*b, QString::fromLatin1(firmware)), 173, 43, "NRM  1.10", &slot);
   withRadioNetwork(p, 139, slot, accessPoint, false);
   if (keySize) withNetworkKey(p, 139, slot, keySize);
+  if (!accessPoint) withOwnExchanges(p);
   return onSerialPort(p, 0, -1);
 }
 

@@ -34,7 +34,8 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas();
 // The RTU network's devices: "rtunet-ap-960-3.70", "rtunet-ap-960l-1.50" and
 // "rtunet-ap-237-1.90", access points with their radio module and a network
 // of 25 entries, and "rtunet-node-960-3.70", a network device that is not
-// the access point. The Kiv960's access point keeps a 128-bit network key,
+// the access point, its own export and import tables with entries in use
+// here and there. The Kiv960's access point keeps a 128-bit network key,
 // the Kiv960L's a 256-bit one (the test key of sim_rtunet_key.h).
 std::vector<std::pair<QString, Persona>> rtunetPersonas();
 

@@ -59,6 +59,7 @@
 #include "sim_points.h"
 #include "sim_user_data.h"
 #include "sim_rtunet_commission.h"
+#include "sim_rtunet_discovery.h"
 #include "sim_wihart.h"
 #include "sim_wihart_personas.h"
 
@@ -2269,7 +2270,10 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   installPointHandlers(device, store);
   installCommPortHandlers(device, store);
   installWiHartTables(device, store);
-  if (persona.numPoints.count(172) && persona.numPoints.count(173)) installRtuNetCommissioning(device, store);
+  if (persona.numPoints.count(172) && persona.numPoints.count(173)) {
+    installRtuNetCommissioning(device, store);
+    installRtuNetDiscovery(device, store, static_cast<RtuNetDiscovery>(std::clamp(persona.rtunetDiscovery, 0, 2)));
+  }
   installUserDataHandlers(device, userData);
   installPidLoops(device, store);
   device.setProtocolVersion(persona.dictionaryVersion);

@@ -155,6 +155,9 @@ struct Persona {
   // the imports' status codes (175.4) move on every parameter read
   // (installRtuNetValues).
   bool rtunetValues = false;
+  // Its radio module's auto discovery (sim_rtunet_discovery.h): 0 ends after
+  // the devices it hears, 1 never ends, 2 never ends and ignores a stop.
+  int rtunetDiscovery = 0;
   // The FSTs the device holds, by number from 1: texts, byte code and
   // whether it runs (parameter 24 of its FST point non-zero).
   struct Fst {

@@ -172,6 +172,9 @@ QWidget* frmRtuNetwork::designArea() const { return design_.data(); }
 
 void frmRtuNetwork::buildModuleTab() {
   beginPage(QString::fromLatin1(kTabCaptions[kModuleTab]));
+  // The module's own fields on the left, its network's on the right.
+  beginRow(false);
+  borderless(beginFrame(QStringLiteral("frModule")));
   makeDisplayOnly(addTextBox(kTextBox, 0, {}, QStringLiteral("Module Type :")));
   box(1, 0, {}, kHidden);
   const std::pair<int, std::pair<int, const char*>> shown[] = {
@@ -194,6 +197,11 @@ void frmRtuNetwork::buildModuleTab() {
   sameRow().addLabel(controlarray::kLabel, 18, QStringLiteral("mW"));
   box(27, 27, QStringLiteral("Stale Data Timeout :"));
   sameRow().addLabel(controlarray::kLabel, 27, QStringLiteral("sec"));
+  end();
+  beginFrame(QStringLiteral("frNetwork"), -1, QStringLiteral("Network"));
+  buildNetworkStatusRows();
+  end();
+  end();
   beginFrame(controlarray::kFrame, 1, QStringLiteral("Imports and Exports"));
   beginRow(true);
   addCommandButton(kButton, 20, QStringLiteral("Clear Imports and Exports"));
@@ -458,7 +466,12 @@ bool frmRtuNetwork::ShowTheForm() {
   setupDeviceGrids();
   showModeButtons();
   SetupImpExpValuesGrids();
-  if (state_.mOnline && !state_.mIsAccessPoint) SetupDeviceTab();
+  if (state_.mOnline && !state_.mIsAccessPoint) {
+    // A device that is no access point shows the exchanges its own tables hold.
+    app::LongOperationRun run(*operation_);
+    ImpExpCfgRead(1);
+    if (!self) return false;
+  }
   showApplicableTabs();
   ShowEncryptionTab();
   if (!self) return false;
@@ -515,6 +528,7 @@ void frmRtuNetwork::bindSmallSeries() {
   }
   for (int label : {17, 18, 27}) control(controlarray::kLabel, label).setVisible(false);
   TextBox(18).setVisible(false);
+  bindSmallSeriesStatus();
   // Nor a system mode or board health: their rows go with their hidden sources.
   for (int derived : {11, 13}) {
     setRowCaption(TextBox(derived), {});
@@ -528,37 +542,9 @@ void frmRtuNetwork::updateDerivedControls() {
   // A box the read could not fill derives nothing: what is derived from it shows the same mark.
   const auto unread = [](const QString& text) { return text.trimmed() == kTlpReadFailed; };
   bool failed = false;
-  for (int box : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 17, 27})
+  for (int box : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 17, 19, 21, 23, 24, 26, 27})
     failed = failed || (binding(TextBox(box)) && unread(TextBox(box).Text()));
-  // The network word: the Network ID in its low byte, the channel above it.
-  auto& channel = control<ui::ComboBox>(QStringLiteral("Combo1"));
-  const QString wordText = TextBox(16).Text();
-  if (unread(wordText)) {
-    TextBox(15).setText(kTlpReadFailed);
-    TextBox(28).setText(kTlpReadFailed);
-    channel.setListIndex(-1);
-  } else {
-    const qint64 word = std::llround(FormFuncs::StringToDouble(wordText));
-    TextBox(15).setText(QString::number(word & 0xFF));
-    channel.setListIndex(static_cast<int>(std::clamp<qint64>((word >> 8) & 0xFF, 0, 14)));
-    // The key size rides in bits 16 and 17 of the same word.
-    static const char* const kEncryption[] = {"None", "128 Bit", "256 Bit", "Not Configured"};
-    TextBox(28).setText(QString::fromLatin1(kEncryption[(word >> 16) & 3]));
-  }
-  if (TextBox(17).Visible()) {
-    const QString dbmText = TextBox(17).Text();
-    if (unread(dbmText)) {
-      TextBox(18).setText(kTlpReadFailed);
-    } else {
-      const qint64 dbm = std::llround(FormFuncs::StringToDouble(dbmText));
-      try {
-        TextBox(18).setText(
-            RtuNetworkSupport::DbmToMilliwatts(static_cast<qint16>(std::clamp<qint64>(dbm, -32768, 32767))));
-      } catch (const rt::Error&) {
-        TextBox(18).setText(QString());
-      }
-    }
-  }
+  SetFormData();
   TextBox(0).setText(TextBox(1).Text());
   TextBox(11).setText(TextBox(12).Text());
   TextBox(13).setText(TextBox(14).Text());
@@ -682,6 +668,11 @@ void frmRtuNetwork::cmdButtonClick(int index) {
     else StartAutoScan();
     return;
   }
+  // Disco&ver while the discovery runs is its Stop.
+  if (index == 10 && operation_->busy()) {
+    if (state_.mDiscovering && cmdButton(10).Caption().contains(QStringLiteral("Stop"))) state_.mCancelRequested = true;
+    return;
+  }
   // Every other command holds the window's operation while it runs: a
   // second command is ignored and a close refused meanwhile (one asked for
   // during a download waits for its end).
@@ -724,6 +715,7 @@ bool frmRtuNetwork::runCommand(int index) {
     case 11: SaveConfiguration(true, true); break;
     case 12: DownloadChangesClick(); break;
     case 16: ToggleIdentify(); break;
+    case 10: discoverClicked(); break;
     // Clearing the module's imports and exports and a new template write into the devices.
     case 20:
     case 21:
@@ -961,25 +953,11 @@ void frmRtuNetwork::comListFailed(const std::vector<int>& unread) {
 }
 
 void frmRtuNetwork::SetupDeviceTab() {
-  if (!state_.mOnline) return;
+  // A device that is no access point lists itself, from its own tables (ImpExpCfgRead).
+  if (!state_.mOnline || !state_.mIsAccessPoint) return;
   auto& device = control<ui::ComboBox>(controlarray::kComboBox, 0);
   fillingDevices_ = true;
   device.Clear();
-  if (!state_.mIsAccessPoint) {
-    // A device that is no access point shows its own values: it is device 1,
-    // named by its station name, its view the window's own.
-    if (state_.hasDevice(1)) {
-      rtunet::RtuNetDeviceRecord& self = state_.mDevices[1];
-      self.Commissioned = 1;
-      CreateRemoteView(1);
-      QString station;
-      if (ConfigDataStore* data = mParentView ? mParentView->ConfigData() : nullptr) station = data->StationName();
-      station = station.trimmed();
-      if (self.Tag.isEmpty()) self.Tag = station;
-      device.AddItem(station.isEmpty() ? QStringLiteral("1") : station);
-      device.setItemData(0, 1);
-    }
-  } else
   for (size_t d = 1; d < state_.mDevices.size(); ++d) {
     const rtunet::RtuNetDeviceRecord& r = state_.mDevices[d];
     if (!(r.DeviceId > 0) || r.Commissioned != 1) continue;
@@ -1038,6 +1016,8 @@ void frmRtuNetwork::DisableTabControls() {
       TreeView().setEnabled(false);
       for (int b : {15, 11, 12, 21}) cmdButton(b).setEnabled(false);
       zoom_->setEnabled(false);
+      for (QWidget* magnifier : {designCanvas_->zoomIn(), designCanvas_->zoomOut()})
+        if (magnifier) magnifier->setEnabled(false);
       designCanvas_->setPicturesEnabled(false);
       break;
     case kValuesTab:
@@ -1064,7 +1044,12 @@ void frmRtuNetwork::EnableTabControls() {
       for (int b : {15, 21}) cmdButton(b).setEnabled(true);
       cmdButton(11).setEnabled(state_.mDesignChanged);
       zoom_->setEnabled(true);
+      for (QWidget* magnifier : {designCanvas_->zoomIn(), designCanvas_->zoomOut()})
+        if (magnifier) magnifier->setEnabled(true);
       designCanvas_->setPicturesEnabled(true);
+      // The devices' marks decide the download; a design changed and not yet downloaded keeps it open.
+      SetModifiedDevices();
+      if (state_.mDesignChanged && state_.mOnline) cmdButton(12).setEnabled(true);
       break;
     case kValuesTab:
       control(QStringLiteral("FlexGrid"), 0).setEnabled(true);
@@ -1302,98 +1287,9 @@ void frmRtuNetwork::DeleteSelectedNode() {
   const rtunet::DeleteRequest r = state_.deleteRequestFor(key, node.Text());
   if (r.kind == rtunet::DeleteRequest::None) return;
   if (ui::msgBox(r.question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
-  if (r.kind == rtunet::DeleteRequest::Device) {
-    RemoveDevice(r.device);
-    // The device leaves the tree with the design.
-    if (TreeView().Nodes.find(key)) TreeView().Nodes.Remove(key);
-  } else {
-    RemoveImport(r.importNumber, r.device);
-  }
-  // An offline design's changes can be saved now.
-  if (state_.mDesignChanged) cmdButton(11).setEnabled(true);
-}
-
-void frmRtuNetwork::RemoveDevice(qint16 device, bool decommission) {
-  if (device < 1 || device >= static_cast<int>(state_.mDevices.size())) {
-    ui::msgBox(QStringLiteral("Device ") + QString::number(device) + QStringLiteral(" is not in the design."),
-               ui::Buttons::OK, ui::Icon::Warning);
-    return;
-  }
-  for (size_t i = 1; i < state_.mImports.size(); ++i) {
-    rtunet::RtuNetImportEntry& imp = state_.mImports[i];
-    if (imp.Status != -1 && (imp.RtuSrc == device || imp.RtuDst == device)) RemoveImport(static_cast<qint16>(i), device);
-  }
-  if (decommission) {
-    // Its exports leave the design; one the device held waits for the download to delete it.
-    for (size_t k = 1; k < state_.mExports.size(); ++k)
-      if (state_.mExports[k].RtuSrc == device && state_.mExports[k].Status != -1) {
-        state_.mExports[k].Status = -1;
-        state_.mExports[k].Modified = true;
-      }
-  }
-  designCanvas_->removePicture(device);
-  if (decommission) {
-    // The record keeps the device's entry until the access point's list is read again.
-    rtunet::RtuNetDeviceRecord& r = state_.mDevices[static_cast<size_t>(device)];
-    r.PositionBytes.clear();
-    r.ConfigBytes.clear();
-    try {
-      const QString key = rtunet::RtuNetNodeKey::forDevice(state_.mNetworkId, device).encode();
-      if (TreeView().Nodes.find(key)) TreeView().Nodes.Remove(key);
-    } catch (const rt::Error&) {
-      // A device number no key can hold has no node.
-    }
-  } else {
-    state_.mDevices[static_cast<size_t>(device)] = rtunet::RtuNetDeviceRecord{};
-  }
-  if (!state_.mBuildingLayout) state_.mDesignChanged = true;
-}
-
-void frmRtuNetwork::RemoveImport(qint16 importNumber, qint16 device) {
-  (void)device;
-  if (importNumber < 1 || importNumber >= static_cast<int>(state_.mImports.size()) ||
-      state_.mImports[static_cast<size_t>(importNumber)].Status == -1) {
-    ui::msgBox(QStringLiteral("Import ") + QString::number(importNumber) + QStringLiteral(" is not in the design."),
-               ui::Buttons::OK, ui::Icon::Warning);
-    return;
-  }
-  rtunet::RtuNetImportEntry& imp = state_.mImports[static_cast<size_t>(importNumber)];
-  // Its entries under the two devices leave the tree.
-  for (rtunet::RtuNetNodeKey entry : {rtunet::RtuNetNodeKey{6, state_.mNetworkId, imp.RtuDst},
-                                      rtunet::RtuNetNodeKey{7, state_.mNetworkId, imp.RtuSrc}}) {
-    entry.importNumber = importNumber;
-    try {
-      const QString key = entry.encode();
-      if (TreeView().Nodes.find(key)) TreeView().Nodes.Remove(key);
-    } catch (const rt::Error&) {
-      // A device number no key can hold has no node.
-    }
-  }
-  if (imp.ExportId > 0 && imp.ExportId < static_cast<int>(state_.mExports.size())) {
-    rtunet::RtuNetExportEntry& exp = state_.mExports[static_cast<size_t>(imp.ExportId)];
-    if (exp.NumImports > 0) --exp.NumImports;
-    if (exp.NumImports == 0) {
-      exp.Status = -1;
-      // One the device never held goes at once; one it holds waits for the next download to remove it.
-      if (!exp.Downloaded || exp.Deleted) rtunet::ClearExport(exp);
-      else exp.Modified = true;
-    } else {
-      exp.Modified = true;
-    }
-  }
-  imp.Status = -1;
-  if (!imp.Downloaded || imp.Deleted) {
-    rtunet::ClearImport(imp);
-  } else {
-    // Removed but still in the device: what it carried is blanked.
-    imp.FaultEnable = 0;
-    imp.FaultValue = 0;
-    imp.ForwardTlp.clear();
-    imp.ImpTag.clear();
-    imp.Modified = true;
-  }
-  designCanvas_->ResetImportLines();
-  if (!state_.mBuildingLayout) state_.mDesignChanged = true;
+  // The device's node stays, emptied: the device is still in the network.
+  if (r.kind == rtunet::DeleteRequest::Device) RemoveDevice(r.device, false);
+  else RemoveImport(r.importNumber, r.device, false);
 }
 
 // --- popups -----------------------------------------------------------------------------------

@@ -177,13 +177,43 @@ class frmRtuNetwork : public BoundForm {
   void ShowProgressPanel();
   QWidget* progressPanel() const { return progress_; }
 
+  // --- design bookkeeping (frm_rtu_network_bookkeeping.cpp) ---------------------------------
   // The device or the import leaves the design (its imports and exports
-  // with it, its picture and their lines off the canvas). A device that is
-  // decommissioned leaves the tree as well, and its own exports wait for a
-  // download to delete them; one the Delete key removes is emptied instead.
-  // A number that names none says so and removes nothing.
+  // with it, its picture and their lines off the canvas); each entry is
+  // freed at once or kept, marked, until a download deletes it in its
+  // device (RtuNetDesign::RemoveImportRecords). A device decommissioned
+  // leaves the tree and frees its own entries at once; one the Delete key
+  // removes keeps its node, emptied. A number that names none says so and
+  // removes nothing.
   void RemoveDevice(qint16 device, bool decommission = false);
-  void RemoveImport(qint16 importNumber, qint16 device);
+  void RemoveImport(qint16 importNumber, qint16 device, bool decommission = false);
+  // A slot for a new import or export (0, said, when none can be made).
+  qint16 NextImportIndex();
+  qint16 NextExportIndex();
+  // The name boxes of the placed devices, "* " before those holding changes
+  // for the next download, and "&Download Changes" open while one does.
+  void SetModifiedDevices();
+  // The source point of import `importNumber` as its source device names it
+  // ("AIN 1, EU"); the import's tag when that device has no view.
+  QString IoPointName(qint16 importNumber);
+
+  // --- the device's own imports and exports (frm_rtu_network_impexp.cpp) ----------------------
+  // A window on a device that is no access point: its export and import
+  // tables (174, 175) read into the design and the Import-Export Values tab,
+  // in four list reads.
+  void ImpExpCfgRead(qint16 device);
+
+  // --- the Module/Network tab and the module's actions (frm_rtu_network_module.cpp) -----------
+  // The module's codes read into the tab turned into its texts: network ID,
+  // channel, encryption, mW, status, the access point's fields.
+  void SetFormData();
+  // "Disco&ver": stops a discovery that runs, starts one and follows it for
+  // up to 120 polls, the discovered list read at each.
+  void DiscoverDevices();
+  // Asks device `device` to initialise its imports and exports (139.22, or
+  // 20.22 on a Marlix 237); true when it took the request, or offline.
+  bool InitializeDevice(qint16 device, bool showErrors);
+  void StepProgressBar();
 
   // The network configuration file: the design written into the working
   // copy and, with `copyToFile`, copied over the file; false when it failed
@@ -493,6 +523,11 @@ class frmRtuNetwork : public BoundForm {
   // The Marlix 237 keeps its radio module's fields on point type 20.
   void bindSmallSeries();
   qint16 modulePointType() const;
+  // The Module/Network tab's status rows and their Marlix 237 form (frm_rtu_network_module.cpp).
+  void buildNetworkStatusRows();
+  void bindSmallSeriesStatus();
+  // The Discover button's press: the discovery under the window's operation.
+  void discoverClicked();
 
   rtunet::RtuNetworkState state_;
   std::unique_ptr<rtunet::NetConfigFile> netConfig_;

@@ -419,6 +419,7 @@ bool frmRtuNetwork::GetComListFromNcf() {
       com.setTextMatrix(d, 2, QString());
     }
   for (int d = 1; d <= n; ++d) {
+    StepProgressBar();
     const rtunet::RtuNetDeviceRecord& r = state_.mDevices[static_cast<size_t>(d)];
     if (r.Commissioned != 1) continue;
     com.setTextMatrix(d, 1, r.Tag);
@@ -569,6 +570,11 @@ void frmRtuNetwork::Decommission() {
       if (state_.hasDevice(d)) {
         // Its node, picture, lines, imports and exports leave the design.
         RemoveDevice(d, true);
+        // A device whose view is open is asked to let go of its own imports and exports.
+        if (static_cast<size_t>(d) < state_.mRemoteViews.size() && state_.mRemoteViews[static_cast<size_t>(d)]) {
+          InitializeDevice(d, true);
+          if (!self) return;
+        }
         rtunet::RtuNetDeviceRecord& r = state_.mDevices[static_cast<size_t>(d)];
         r.Commissioned = 0;
         r.DevStatus = 0;

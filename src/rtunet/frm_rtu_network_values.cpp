@@ -79,11 +79,8 @@ void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
 
       rtunet::ValuesNames names;
       names.accessPoint = state_.mIsAccessPoint;
-      // The source point's name is the one the design's tree gave the import.
-      names.ioPointName = [this](qint16 k) {
-        const rtunet::RtuNetImportRecord& imp = state_.mImports[static_cast<size_t>(k)];
-        return imp.IoTag.isEmpty() ? imp.ImpTag : imp.IoTag;
-      };
+      // The source point as its device names it.
+      names.ioPointName = [this](qint16 k) { return IoPointName(k); };
       names.exportPoint = [parent](const QString& tlp) { return pointText(parent, tlp, true, false); };
       const bool ap = state_.mIsAccessPoint;
       names.forwardPoint = [ap, parent, own](const QString& tlp) {

@@ -220,6 +220,13 @@ void DesignCanvas::setNameBoxBack(qint16 device, const QColor& back) {
   box->setPalette(p);
 }
 
+void DesignCanvas::setNameBoxText(qint16 device, const QString& text) {
+  QLabel* box = nameBox(device);
+  if (!box || box->text() == text) return;
+  box->setText(text);
+  placeNameBox(device);
+}
+
 void DesignCanvas::HighlightRtu(qint16 device) {
   if (device < 1 || !DevicePictureVisible(device)) return;
   const CanvasRect r = pictureRect(device);

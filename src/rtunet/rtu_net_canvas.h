@@ -57,6 +57,8 @@ class DesignCanvas {
   // The back colour of a placed device's name box (the state of its link
   // the commissioned list shows); nothing when the device has no picture.
   void setNameBoxBack(qint16 device, const QColor& back);
+  // The text of a placed device's name box, the box centred on its picture again.
+  void setNameBoxText(qint16 device, const QString& text);
   void HighlightRtu(qint16 device);
   // Takes device `device` off the canvas (its picture and name box).
   void removePicture(qint16 device);

@@ -141,6 +141,36 @@ struct RtuNetDesign {
   void ClearExport(qint16 slot);
   void ClearImport(qint16 slot);
 
+  // --- the design's bookkeeping (rtu_net_bookkeeping.cpp) ---
+  // A slot for a new import (export): the first one that is free or whose
+  // entry its device has deleted, made ready (Status 0, not downloaded, not
+  // deleted, its logicals and data ID 0; the caller fills the rest), else a
+  // new element at the end. No slot beyond 32767 is made: rt::Error 6, and
+  // the arrays stay as they were.
+  qint16 NextImportIndex();
+  qint16 NextExportIndex();
+  // The export of `device` whose IoTlp is `tlp` (exactly, case and blanks
+  // counting); 0 when none. One removed but still in its device comes back
+  // as in the device again (Status 0, Modified only when never downloaded).
+  qint16 ExportIndex(qint16 device, const QString& tlp);
+  // What removing an import changed, for the window's tree and canvas.
+  struct RemovedImport {
+    bool removed = false;       // false: the number names no live import, nothing changed
+    qint16 source = 0;          // the import's devices, as they were
+    qint16 destination = 0;
+    bool lastOfExport = false;  // its export feeds no other import now
+    QString ioTlp;              // the exported parameter ("T,L,P")
+  };
+  // The records of import `importNumber` leaving the design, with its
+  // export when this was the export's last import. An entry its device
+  // never held (or has deleted) is freed at once; one it holds waits, marked
+  // Modified, for a download to delete it there. With `decommission`, the
+  // entries of `device` (the device leaving the network) are freed at once.
+  RemovedImport RemoveImportRecords(qint16 importNumber, qint16 device, bool decommission);
+  // True when an import into `device` or an export from it holds a change
+  // for the next download (its Modified mark, whatever its Status).
+  bool DeviceModified(qint16 device) const;
+
  private:
   static qint16 upper(size_t size) { return size == 0 ? 0 : static_cast<qint16>(qMin<size_t>(size - 1, 32767)); }
 };

@@ -20,6 +20,7 @@
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
 #include "rtunet/frm_rtu_network.h"
+#include "rtunet/rtu_net_canvas.h"
 #include "rtunet/rtu_net_config_file.h"
 #include "rtunet/rtu_net_node_key.h"
 #include "ui/tab_strip.h"
@@ -193,10 +194,13 @@ TEST_F(RtuNetworkDesignProgram, AnAccessPointsFileOpensItsDesignAndSavesIt) {
   EXPECT_EQ(deviceNode(*f, 1).Text(), QStringLiteral("1 - RTU 1"));
   ASSERT_TRUE(deviceNode(*f, 3));
 
-  // Device 3 leaves the design and the tree by the Delete key; the save writes the file.
+  // Device 3 leaves the design by the Delete key (it stays a member of the
+  // network: its node stays, emptied, and its picture goes); the save writes the file.
   deleteDevice(*f, 3);
   EXPECT_TRUE(f->cmdButton(11).Enabled()) << shown().toStdString();
-  EXPECT_FALSE(deviceNode(*f, 3)) << "the tree loses the device";
+  ASSERT_TRUE(deviceNode(*f, 3)) << "the device stays in the tree";
+  EXPECT_EQ(deviceNode(*f, 3).Children(), 0) << "emptied";
+  EXPECT_FALSE(f->designCanvas().picture(3));
   // Its import was downloaded: it waits, blanked, for the next download to remove it.
   {
     const rtunet::RtuNetImportRecord& m = f->state().mImports[1];
@@ -233,7 +237,7 @@ TEST_F(RtuNetworkDesignProgram, AnAccessPointsFileOpensItsDesignAndSavesIt) {
   settle(50);
   EXPECT_EQ(messages->texts().value(0), QStringLiteral("Network configuration SAVED.")) << shown().toStdString();
   EXPECT_FALSE(f->cmdButton(11).Enabled());
-  EXPECT_FALSE(deviceNode(*f, 3));
+  EXPECT_EQ(deviceNode(*f, 3).Children(), 0);
   QFile after(ncf);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_NE(after.readAll(), before);
@@ -241,12 +245,12 @@ TEST_F(RtuNetworkDesignProgram, AnAccessPointsFileOpensItsDesignAndSavesIt) {
   EXPECT_TRUE(f->Unload());
   flushDeletes();
 
-  // Opened again: the saved design, without device 3.
+  // Opened again: the saved design, device 3 without its picture.
   messages->clear();
   f = openNetwork();
   ASSERT_TRUE(f) << shown().toStdString();
   EXPECT_TRUE(deviceNode(*f, 2));
-  EXPECT_FALSE(deviceNode(*f, 3));
+  EXPECT_FALSE(f->designCanvas().picture(3));
   EXPECT_EQ(f->state().importCount(), 1);
   EXPECT_EQ(f->state().mImports[1].Status, -1) << "its import left with it";
   EXPECT_TRUE(f->state().mImports[1].Downloaded);

@@ -1,0 +1,595 @@
+// The RTU network window's Module/Network tab, its auto discovery, a
+// device's own imports and exports and the design's removals, as a person
+// reaches them: Configure > I/O > "&Network Radio Module" on a simulated
+// access point or network device.
+#include "rtunet/frm_rtu_network.h"
+
+#include "common/network_window.h"
+#include "common/press.h"
+#include "common/program_window_fixture.h"
+#include "common/settle.h"
+#include "common/sim_session.h"
+
+#include "app/program_session.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/databases.h"
+#include "formkit/control_arrays.h"
+#include "rtunet/rtu_net_canvas.h"
+#include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_net_node_key.h"
+#include "rtunet/rtu_network_state.h"
+#include "shell/shell_services.h"
+#include "link/frame.h"
+#include "sim_bytes.h"
+#include "sim_personas.h"
+#include "sim_points.h"
+#include "sim_refusals.h"
+#include "sim_rtunet_remotes.h"
+#include "sim_rtunet_discovery.h"
+#include "ui/grid.h"
+#include "ui/list_controls.h"
+#include "ui/menu.h"
+#include <QMenu>
+#include <QMouseEvent>
+#include "ui/tab_strip.h"
+#include "ui/tree_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace shelltest {
+namespace {
+
+class RtuModule : public ShellFixture, public testsim::SimSession {
+ protected:
+  void TearDown() override {
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    flushDeletes();
+    if (!networkFile.isEmpty()) QFile::remove(networkFile);
+    ShellFixture::TearDown();
+    endSession();
+  }
+
+  // The persona running `firmware` (empty: its own), with `discovery` for its module.
+  void connect(const char* persona, const QString& firmware = {}, int discovery = 0) {
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
+    ASSERT_TRUE(p) << persona;
+    if (!firmware.isEmpty()) p = kivsim::withFirmware(*p, firmware);
+    p->rtunetDiscovery = discovery;
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    startOnlineAt(port);
+  }
+
+  frmRtuNetwork* openNetwork(int tab = frmRtuNetwork::kModuleTab) {
+    frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window, 50);
+    if (!f) return nullptr;
+    f->SSTab().setTab(tab);
+    testwait::settle(10);
+    return f;
+  }
+
+  QString shown() const { return messages->texts().join(QStringLiteral(" | ")); }
+
+  // The device point (from 0) of the radio module: the module type 43.
+  int modulePoint(int pointType = 139) const {
+    const int typeParameter = pointType == 139 ? 0 : 1;
+    for (int p = 0; p < device->numPoints(pointType); ++p)
+      if (kivsim::numberOf(store->value(pointType, p, typeParameter).left(1)) == 43) return p;
+    return -1;
+  }
+
+  // A request's data, without its frame.
+  static QByteArray dataOf(const QByteArray& frame) {
+    if (frame.size() <= frame::kPosDataLength) return {};
+    return frame.mid(frame::kPosData, static_cast<std::uint8_t>(frame[frame::kPosDataLength]));
+  }
+  // The list reads (opcode 180) whose first row reads `parameter` of `pointType`.
+  int listReadsOf(int pointType, int parameter) const {
+    int n = 0;
+    for (const QByteArray& f : requestsOf(180)) {
+      const QByteArray r = dataOf(f);
+      if (r.size() >= 4 && static_cast<std::uint8_t>(r[1]) == pointType && static_cast<std::uint8_t>(r[3]) == parameter) ++n;
+    }
+    return n;
+  }
+  // The rows those reads carried together.
+  int rowsReadOf(int pointType, int parameter) const {
+    int n = 0;
+    for (const QByteArray& f : requestsOf(180)) {
+      const QByteArray r = dataOf(f);
+      if (r.size() >= 4 && static_cast<std::uint8_t>(r[1]) == pointType && static_cast<std::uint8_t>(r[3]) == parameter)
+        n += static_cast<std::uint8_t>(r[0]);
+    }
+    return n;
+  }
+  // The values written to `parameter` of `pointType` by list writes (opcode 181), in order.
+  QList<qint64> writesOf(int pointType, int parameter) const {
+    QList<qint64> out;
+    for (const QByteArray& r : requestsOf(181))
+      for (const kivsim::WrittenValue& w : kivsim::writtenValues(dataOf(r), *store))
+        if (w.pointType == pointType && w.parameter == parameter) out << kivsim::numberOf(w.value);
+    return out;
+  }
+
+  static QStringList column(const ui::Grid& grid, int col) {
+    QStringList out;
+    for (int r = 1; r < grid.Rows(); ++r) out << grid.TextMatrix(r, col);
+    return out;
+  }
+  static ui::Grid& grid(frmRtuNetwork& f, int index) { return f.control<ui::Grid>(QStringLiteral("FlexGrid"), index); }
+
+  // The exports and imports the window's design holds for device 1, in slot order.
+  struct Own {
+    QList<qint16> exportLogicals, importLogicals, sources;
+    QStringList exportTags, exportTlps, importTags, forwards;
+  };
+  static Own ownOf(const frmRtuNetwork& f) {
+    Own o;
+    const rtunet::RtuNetworkState& s = f.state();
+    for (int e = 1; e <= s.exportCount(); ++e) {
+      const rtunet::RtuNetExportRecord& x = s.mExports[static_cast<size_t>(e)];
+      if (x.RtuSrc != 1 || x.Status == -1) continue;
+      o.exportLogicals << x.ExpLogical;
+      o.exportTags << x.ImpTag;
+      o.exportTlps << x.IoTlp;
+    }
+    for (int i = 1; i <= s.importCount(); ++i) {
+      const rtunet::RtuNetImportRecord& m = s.mImports[static_cast<size_t>(i)];
+      if (m.RtuDst != 1 || m.Status == -1) continue;
+      o.importLogicals << m.ImpLogical;
+      o.sources << m.RtuSrc;
+      o.importTags << m.ImpTag;
+      o.forwards << m.ForwardTlp;
+    }
+    return o;
+  }
+
+  QString networkFile;
+};
+
+// --- a device's own imports and exports ------------------------------------------------------------
+
+TEST_F(RtuModule, ANodeReadsItsOwnTablesInFourReadsAndTheValuesTabShowsThem) {
+  connect("rtunet-node-960-3.70");
+  sim->clearRequests();
+  ASSERT_EQ(kivsim::numberOf(store->value(174, 5, 3)), 3) << store->value(174, 5, 3).toHex().toStdString();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  // Entries in use here and there: the records keep the device's entry numbers.
+  const Own o = ownOf(*f);
+  EXPECT_EQ(o.exportLogicals, (QList<qint16>{1, 2, 6}));
+  EXPECT_EQ(o.exportTags, (QStringList{"FLOW", "PRESS", "TEMP"}));
+  EXPECT_EQ(o.exportTlps, (QStringList{"103,0,21", "103,1,21", "103,2,21"}));
+  EXPECT_EQ(o.importLogicals, (QList<qint16>{1, 4, 5}));
+  EXPECT_EQ(o.sources, (QList<qint16>{1, 3, 3}));
+  EXPECT_EQ(o.importTags, (QStringList{"LEVEL", "DP", "SP"}));
+  EXPECT_EQ(o.forwards, (QStringList{"103,0,21", "0,0,0", "0,0,0"}));
+  // Four list reads, split only where a request would pass the device's list
+  // limit: every entry's data ID once, then only the entries in use.
+  EXPECT_EQ(rowsReadOf(174, 3), 32);
+  EXPECT_EQ(rowsReadOf(174, 0), 6) << "tag and TLP of 3 exports";
+  EXPECT_EQ(rowsReadOf(175, 2), 128);
+  EXPECT_EQ(rowsReadOf(175, 0), 9) << "tag, source and forward TLP of 3 imports";
+  EXPECT_EQ(listReadsOf(174, 0), 1);
+  EXPECT_EQ(listReadsOf(175, 0), 1);
+  // Every record is what the device already holds: nothing to download.
+  for (const auto& e : f->state().mExports) EXPECT_FALSE(e.Modified);
+  for (const auto& m : f->state().mImports) EXPECT_FALSE(m.Modified);
+  auto& list = f->control<ui::ComboBox>(controlarray::kComboBox, 0);
+  ASSERT_EQ(list.ListCount(), 1);
+  EXPECT_EQ(list.ItemData(0), 1);
+
+  // The values tab reads the device's values for those rows.
+  f->SSTab().setTab(frmRtuNetwork::kValuesTab);
+  testwait::settle(30);
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  EXPECT_EQ(grid(*f, 0).Rows(), 4);
+  EXPECT_EQ(column(grid(*f, 0), 1), (QStringList{"FLOW", "PRESS", "TEMP"}));
+  EXPECT_EQ(column(grid(*f, 1), 0), (QStringList{"1", "4", "5"}));
+  EXPECT_EQ(column(grid(*f, 1), 2), (QStringList{"LEVEL", "DP", "SP"}));
+  const QStringList forwards = column(grid(*f, 1), 3);
+  ASSERT_EQ(forwards.size(), 3);
+  EXPECT_FALSE(forwards[0].isEmpty());
+  EXPECT_TRUE(forwards[1].isEmpty() && forwards[2].isEmpty()) << "0,0,0 shows nothing";
+  for (const QString& v : column(grid(*f, 1), 4)) EXPECT_FALSE(v.isEmpty());
+  EXPECT_TRUE(f->Unload());
+}
+
+struct ReadFault {
+  const char* name;
+  int pointType, parameter;
+  const char* said;
+  int exports, imports;
+  bool exportTags, importTags;
+};
+void PrintTo(const ReadFault& c, std::ostream* os) { *os << c.name; }
+
+class RtuModuleReadFault : public RtuModule, public ::testing::WithParamInterface<ReadFault> {};
+
+TEST_P(RtuModuleReadFault, IsSaidAndKeepsWhatWasReadBefore) {
+  const ReadFault& c = GetParam();
+  connect("rtunet-node-960-3.70");
+  sim->setFaultChooser(kivsim::refuseParameterReads(c.pointType, c.parameter));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(messages->texts().contains(QString::fromLatin1(c.said))) << shown().toStdString();
+  EXPECT_EQ(messages->texts().size(), 1) << shown().toStdString();
+  const Own o = ownOf(*f);
+  EXPECT_EQ(o.exportLogicals.size(), c.exports);
+  EXPECT_EQ(o.importLogicals.size(), c.imports);
+  for (const QString& t : o.exportTags) EXPECT_EQ(t.isEmpty(), !c.exportTags);
+  for (const QString& t : o.importTags) EXPECT_EQ(t.isEmpty(), !c.importTags);
+  // An import whose parameters were not read names no source device.
+  if (!c.importTags)
+    for (qint16 s : o.sources) EXPECT_EQ(s, 0);
+  EXPECT_TRUE(f->Unload());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, RtuModuleReadFault,
+    ::testing::Values(ReadFault{"ExportDataIds", 174, 3, "Read Export DataIDs from device 1 FAILED.", 0, 0, false, false},
+                      ReadFault{"ExportTagsAndTlps", 174, 0, "Read Export TLPs from device 1 FAILED.", 3, 3, false, true},
+                      ReadFault{"ImportDataIds", 175, 2, "Read Import DataIDs from device 1 FAILED.", 3, 0, true, false},
+                      ReadFault{"ImportParameters", 175, 0, "Read Import parameters from device 1 FAILED.", 3, 3, true,
+                                false}),
+    [](const ::testing::TestParamInfo<ReadFault>& i) { return std::string(i.param.name); });
+
+TEST_F(RtuModule, ASourceDeviceOutsideTheNetworkIsNamedAndLeftOut) {
+  connect("rtunet-node-960-3.70");
+  // Entry 4 names device 99 of a network of 25.
+  store->setValue(175, 3, 8, kivsim::numberBytes(99, 2));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(messages->texts().size(), 1) << shown().toStdString();
+  EXPECT_TRUE(messages->texts()[0].contains(QStringLiteral("import entry 4: source device 99 is not in the network")))
+      << shown().toStdString();
+  const Own o = ownOf(*f);
+  EXPECT_EQ(o.importLogicals, (QList<qint16>{1, 5}));
+  EXPECT_EQ(column(grid(*f, 1), 1), (QStringList{"1 - ", "3 - "}));
+  EXPECT_TRUE(f->Unload());
+}
+
+TEST_F(RtuModule, ANodeWithoutImportsKeepsItsGridsAsTheyWere) {
+  connect("rtunet-node-960-3.70");
+  for (int e : {0, 3, 4}) store->setValue(175, e, 2, kivsim::numberBytes(0, 4));
+  sim->clearRequests();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  EXPECT_EQ(ownOf(*f).exportLogicals.size(), 3);
+  EXPECT_EQ(listReadsOf(175, 0), 0) << "no import in use: no parameters to read";
+  EXPECT_EQ(grid(*f, 0).Rows(), 2);
+  EXPECT_EQ(grid(*f, 1).Rows(), 2);
+  EXPECT_TRUE(f->Unload());
+}
+
+// --- the Module/Network tab ---------------------------------------------------------------------
+
+struct TabCase {
+  const char* persona;
+  const char* encryption;
+  bool flagship;
+};
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.persona; }
+
+class RtuModuleTab : public RtuModule, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(RtuModuleTab, ShowsTheNetworkWordsTextsAndTheAccessPointsFields) {
+  const TabCase& c = GetParam();
+  connect(c.persona);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  EXPECT_EQ(f->TextBox(15).Text(), QStringLiteral("7"));
+  EXPECT_EQ(f->control<ui::ComboBox>(QStringLiteral("Combo1")).ListIndex(), 3);
+  EXPECT_EQ(f->TextBox(28).Text(), QString::fromLatin1(c.encryption));
+  EXPECT_EQ(f->control<ui::CheckBox>(controlarray::kCheckBox, 0).Value(), 1);
+  // An access point shows no signal or share of good packets of its own.
+  EXPECT_FALSE(f->TextBox(20).Visible());
+  EXPECT_FALSE(f->TextBox(22).Visible());
+  if (c.flagship) {
+    EXPECT_EQ(f->TextBox(18).Text(), QStringLiteral("100")) << "20 dBm";
+    EXPECT_EQ(f->TextBox(25).Text(), QStringLiteral("Joined - Commissioned"));
+    EXPECT_EQ(f->TextBox(24).Text().trimmed(), QStringLiteral("1"));
+    EXPECT_TRUE(f->control(QStringLiteral("Frame1")).Visible());
+  }
+  // The Encryption tab names the same key size.
+  EXPECT_EQ(f->TextBox(29).Text(), QString::fromLatin1(c.encryption));
+  EXPECT_FALSE(f->cmdButton(2).Enabled()) << "the tab shows the device's values unchanged";
+  EXPECT_TRUE(f->Unload());
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuModuleTab,
+                         ::testing::Values(TabCase{"rtunet-ap-960-3.70", "128 Bit", true},
+                                           TabCase{"rtunet-ap-960l-1.50", "256 Bit", true},
+                                           TabCase{"rtunet-ap-237-1.90", "None", false}),
+                         [](const ::testing::TestParamInfo<TabCase>& i) {
+                           std::string n = i.param.persona;
+                           for (char& ch : n)
+                             if (ch == '-' || ch == '.') ch = '_';
+                           return n;
+                         });
+
+TEST_F(RtuModule, ANetworkDeviceShowsItsSignalAndNoNetworkSize) {
+  connect("rtunet-node-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->control<ui::CheckBox>(controlarray::kCheckBox, 0).Value(), 0);
+  EXPECT_TRUE(f->TextBox(22).Visible());
+  EXPECT_EQ(f->TextBox(22).Text().trimmed(), QStringLiteral("-64"));
+  EXPECT_EQ(f->TextBox(20).Text().trimmed(), QStringLiteral("97"));
+  EXPECT_EQ(f->TextBox(19).Text().trimmed(), QStringLiteral("22"));
+  EXPECT_FALSE(f->control(QStringLiteral("Frame1")).Visible());
+  EXPECT_TRUE(f->Unload());
+}
+
+// A channel past the list's last item shows its number, and the rest of the tab still follows.
+TEST_F(RtuModule, AChannelBeyondTheListShowsItsNumber) {
+  connect("rtunet-ap-960-3.70");
+  const int point = modulePoint();
+  ASSERT_GE(point, 0);
+  store->setValue(139, point, 12, kivsim::numberBytes(7 + 20 * 256, 4));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  auto& channel = f->control<ui::ComboBox>(QStringLiteral("Combo1"));
+  EXPECT_EQ(channel.Text(), QStringLiteral("20"));
+  EXPECT_EQ(f->TextBox(15).Text(), QStringLiteral("7"));
+  EXPECT_TRUE(f->control(QStringLiteral("Frame1")).Visible());
+  EXPECT_FALSE(f->cmdButton(2).Enabled());
+  EXPECT_TRUE(f->Unload());
+}
+
+// --- auto discovery ---------------------------------------------------------------------------------
+
+TEST_F(RtuModule, DiscoverHearsDevicesOverPollsUntilTheAccessPointEndsIt) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kCommissionTab);
+  ASSERT_TRUE(f);
+  sim->clearRequests();
+  // The caption while it runs, seen by a poll of the state.
+  QString during;
+  bool tabsClosed = false;
+  sim->setFaultChooser(kivsim::watching([&](std::uint8_t opcode, const QByteArray& data) {
+    if (opcode == 180 && data.size() >= 4 && static_cast<std::uint8_t>(data[1]) == 139 && data[3] == 20) {
+      during = f->cmdButton(10).Caption();
+      tabsClosed = !f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab);
+    }
+  }));
+  testui::press(*f, 10);
+  testwait::settle(10);
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  EXPECT_EQ(during, QStringLiteral("Stop Discovery"));
+  EXPECT_TRUE(tabsClosed);
+  EXPECT_EQ(writesOf(139, 20), QList<qint64>{1}) << "idle: started, never stopped";
+  EXPECT_EQ(column(f->UncomList(), 1).mid(0, 6),
+            (QStringList{"Well 7", "Tank 3", "Meter 12", "Well 9", "Pump 4", "Tank 8"}));
+  EXPECT_EQ(f->cmdButton(10).Caption(), QStringLiteral("Disco&ver"));
+  EXPECT_TRUE(f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab));
+  EXPECT_FALSE(f->progressPanel() && f->progressPanel()->isVisible());
+  EXPECT_FALSE(f->state().mDiscovering);
+  EXPECT_TRUE(f->Unload());
+}
+
+TEST_F(RtuModule, DiscoverFirstStopsADiscoveryThatRuns) {
+  connect("rtunet-ap-237-1.90");
+  const int point = modulePoint(20);
+  ASSERT_GE(point, 0);
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kCommissionTab);
+  ASSERT_TRUE(f);
+  store->setValue(20, point, 31, kivsim::numberBytes(1, 4));
+  sim->clearRequests();
+  testui::press(*f, 10);
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  EXPECT_EQ(writesOf(20, 31), (QList<qint64>{2, 1})) << "stopped, then started";
+  EXPECT_TRUE(f->Unload());
+}
+
+TEST_F(RtuModule, ADiscoveryThatWillNotStopIsSaidAndNoneIsStarted) {
+  connect("rtunet-ap-960-3.70", {}, static_cast<int>(kivsim::RtuNetDiscovery::IgnoresStop));
+  const int point = modulePoint();
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kCommissionTab);
+  ASSERT_TRUE(f);
+  store->setValue(139, point, 20, kivsim::numberBytes(1, 1));
+  sim->clearRequests();
+  testui::press(*f, 10);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Request to Stop Auto Discovery FAILED.")});
+  EXPECT_EQ(writesOf(139, 20), QList<qint64>{2});
+  EXPECT_EQ(listReadsOf(139, 20), 4) << "the state, then three polls";
+  EXPECT_TRUE(f->Unload());
+}
+
+TEST_F(RtuModule, StopDiscoveryEndsItAtTheNextPoll) {
+  connect("rtunet-ap-960l-1.50", {}, static_cast<int>(kivsim::RtuNetDiscovery::NeverEnds));
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kCommissionTab);
+  ASSERT_TRUE(f);
+  sim->clearRequests();
+  int polls = 0;
+  sim->setFaultChooser(kivsim::watching([&](std::uint8_t opcode, const QByteArray& data) {
+    if (opcode == 180 && data.size() >= 4 && static_cast<std::uint8_t>(data[1]) == 139 && data[3] == 20 && ++polls == 5)
+      testui::press(*f, 10);  // "Stop Discovery"
+  }));
+  testui::press(*f, 10);
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  EXPECT_EQ(writesOf(139, 20), (QList<qint64>{1, 2}));
+  EXPECT_LE(polls, 6);
+  EXPECT_EQ(kivsim::numberOf(store->value(139, modulePoint(), 20)), 0);
+  EXPECT_EQ(f->cmdButton(10).Caption(), QStringLiteral("Disco&ver"));
+  EXPECT_TRUE(f->Unload());
+}
+
+TEST_F(RtuModule, ADiscoveryStillRunningAfter120PollsIsSaidAndLeftRunning) {
+  connect("rtunet-ap-960-3.70", {}, static_cast<int>(kivsim::RtuNetDiscovery::NeverEnds));
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kCommissionTab);
+  ASSERT_TRUE(f);
+  sim->clearRequests();
+  testui::press(*f, 10);
+  ASSERT_EQ(messages->texts().size(), 1) << shown().toStdString();
+  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("Auto Discovery is still running"))) << shown().toStdString();
+  EXPECT_EQ(listReadsOf(139, 20), 121);
+  EXPECT_EQ(writesOf(139, 20), QList<qint64>{1});
+  EXPECT_EQ(kivsim::numberOf(store->value(139, modulePoint(), 20)), 1);
+  EXPECT_TRUE(f->Unload());
+}
+
+TEST_F(RtuModule, ACloseDuringDiscoveryClosesTheWindowWhenItEndsWithoutAStop) {
+  connect("rtunet-ap-960-3.70", {}, static_cast<int>(kivsim::RtuNetDiscovery::NeverEnds));
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kCommissionTab);
+  ASSERT_TRUE(f);
+  sim->clearRequests();
+  int polls = 0;
+  bool refused = false;
+  sim->setFaultChooser(kivsim::watching([&](std::uint8_t opcode, const QByteArray& data) {
+    if (opcode == 180 && data.size() >= 4 && static_cast<std::uint8_t>(data[1]) == 139 && data[3] == 20 && ++polls == 3)
+      refused = !f->Unload();
+  }));
+  ui::FormRef<frmRtuNetwork> held(f);
+  testui::press(*f, 10);
+  testwait::settle(20);
+  flushDeletes();
+  EXPECT_TRUE(refused) << "the close waits for the discovery";
+  EXPECT_FALSE(held) << "the window closed when the discovery ended";
+  EXPECT_TRUE(testnet::openNetworkWindows().empty());
+  EXPECT_EQ(writesOf(139, 20), QList<qint64>{1}) << "no stop request for a close";
+  EXPECT_LE(polls, 4);
+}
+
+// --- the design's removals -----------------------------------------------------------------------
+
+class RtuModuleDesign : public RtuModule {
+ protected:
+  // A network file saved by the program: device 2 exports to device 3, downloaded; both placed.
+  void saveDesign() {
+    const std::shared_ptr<clsView> view = gViews().ActiveView();
+    ASSERT_TRUE(view && view->ConfigData());
+    const QString folder = QFileInfo(gTemplateDbFile()).absolutePath();
+    networkFile = QDir(folder).filePath(rtunet::newNetworkFileName(7, view->ConfigData()->StationName().trimmed()));
+    rtunet::RtuNetDesign design;
+    design.mNetworkId = 7;
+    design.mOffline = false;
+    design.resetDesign(25, 25);
+    for (int d = 1; d <= 3; ++d) {
+      design.mDevices[static_cast<size_t>(d)].Commissioned = 1;
+      design.mDevices[static_cast<size_t>(d)].DeviceId = 100 + d;
+      design.mDevices[static_cast<size_t>(d)].Tag = QStringLiteral("RTU %1").arg(d);
+    }
+    rtunet::RtuNetExportRecord& exp = design.mExports.emplace_back();
+    exp = {2, 1, 1, 1, 0, true, false, false, {}, QStringLiteral("101,1,3"), QStringLiteral("FLOW")};
+    rtunet::RtuNetImportRecord& imp = design.mImports.emplace_back();
+    imp.ExportId = 1;
+    imp.RtuSrc = 2;
+    imp.RtuDst = 3;
+    imp.ImpLogical = 1;
+    imp.ExpLogical = 1;
+    imp.DataId = 1;
+    imp.Downloaded = true;
+    imp.IoTlp = QStringLiteral("101,1,3");
+    rtunet::NetConfigSaveInput input;
+    input.pictures.resize(4);
+    input.pictures[2] = {true, true, 600, 900};
+    input.pictures[3] = {true, true, 600, 4200};
+    rtunet::NetConfigFile file(networkFile, gTemplateDbFile());
+    rtunet::WriteNetConfig(file.connection(), design, input);
+    file.copyToFile();
+  }
+  static void pressDelete(frmRtuNetwork& f, const ui::Node& node) {
+    f.TreeView().setSelectedItem(node);
+    QTreeWidget* tree = f.TreeView().treeWidget();
+    tree->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(tree, &down);
+    testwait::settle(10);
+  }
+};
+
+TEST_F(RtuModuleDesign, TheDeleteKeyOnADeviceKeepsItsNodeAndMarksItsPartner) {
+  connect("rtunet-ap-960-3.70");
+  saveDesign();
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kDesignTab);
+  ASSERT_TRUE(f) << shown().toStdString();
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  ASSERT_TRUE(canvas.picture(2) && canvas.nameBox(3));
+  EXPECT_FALSE(canvas.nameBox(3)->text().startsWith(QStringLiteral("* ")));
+  const ui::Node node = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 2).encode());
+  ASSERT_TRUE(node);
+  messages->clear();
+  messages->answers.push_back(ui::Answer::Yes);
+  pressDelete(*f, node);
+  ASSERT_EQ(messages->texts().size(), 1) << shown().toStdString();
+  EXPECT_TRUE(messages->texts()[0].endsWith(QStringLiteral(" and ALL of its imports and exports?")));
+  const ui::Node kept = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 2).encode());
+  ASSERT_TRUE(kept) << "the device stays in the tree";
+  EXPECT_EQ(kept.Children(), 0);
+  EXPECT_FALSE(canvas.picture(2));
+  // Both downloaded entries wait for the download to delete them in their devices.
+  const rtunet::RtuNetworkState& s = f->state();
+  EXPECT_EQ(s.mImports[1].Status, -1);
+  EXPECT_TRUE(s.mImports[1].Modified && s.mImports[1].Downloaded);
+  EXPECT_EQ(s.mExports[1].Status, -1);
+  EXPECT_TRUE(s.mExports[1].Modified);
+  EXPECT_EQ(canvas.nameBox(3)->text(), QStringLiteral("* 3 - RTU 3"));
+  EXPECT_TRUE(f->cmdButton(12).Enabled());
+  // The pending slots are not handed out again until a download frees them.
+  EXPECT_EQ(f->NextImportIndex(), 2);
+  messages->answers.push_back(ui::Answer::No);
+  messages->answers.push_back(ui::Answer::No);
+  f->Unload();
+}
+
+// A device decommissioned while its view is open is asked to initialise its
+// own imports and exports (139.22 through the access point).
+TEST_F(RtuModuleDesign, DecommissioningADeviceWithAViewInitialisesItsImportsAndExports) {
+  connect("rtunet-ap-960-3.70");
+  saveDesign();
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kDesignTab);
+  ASSERT_TRUE(f) << shown().toStdString();
+  // "Refresh Device Tree" on device 2 reads it and makes its view.
+  const ui::Node node = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 2).encode());
+  ASSERT_TRUE(node);
+  QTreeWidget* tree = f->TreeView().treeWidget();
+  tree->scrollToItem(node.item());
+  const QPoint at = tree->visualItemRect(node.item()).center();
+  for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::RightButton)},
+                               std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+    QMouseEvent e(type, at, tree->viewport()->mapToGlobal(at), Qt::RightButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &e);
+  }
+  testwait::settle(20);
+  ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetTree"));
+  testui::choose(popup, 5);
+  popup.qmenu()->hide();
+  testwait::settle(20);
+  ASSERT_TRUE(f->state().mRemoteViews.size() > 2 && f->state().mRemoteViews[2]) << shown().toStdString();
+  kivsim::RtuNetRemotes* net = kivsim::rtunetRemotes(*device);
+  ASSERT_TRUE(net);
+  net->clearFrames();
+  messages->clear();
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  testwait::settle(10);
+  testui::clickCell(f->ComList(), 2);
+  messages->answers.push_back(ui::Answer::Yes);
+  testui::press(*f, 7);
+  testwait::settle(10);
+  bool initialised = false;
+  for (const kivsim::NetworkFrame& frame : net->frames()) {
+    if (frame.device != 2 || frame.opcode != 181) continue;
+    for (const kivsim::WrittenValue& w : kivsim::writtenValues(frame.data, *store))
+      if (w.pointType == 139 && w.parameter == 22 && kivsim::numberOf(w.value) == 1) initialised = true;
+  }
+  EXPECT_TRUE(initialised) << shown().toStdString();
+  EXPECT_FALSE(f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 2).encode())) << "it leaves the tree";
+  messages->answers.push_back(ui::Answer::No);
+  messages->answers.push_back(ui::Answer::No);
+  f->Unload();
+}
+
+}  // namespace
+}  // namespace shelltest
