@@ -74,10 +74,18 @@ void arRtuNetConfig::ActiveReport_FetchData(bool& eof) {
       title->text = QStringLiteral("Rtu Network Configuration - ") + caption;
     mRow = 1;
   }
-  // Row 0 is the grid's heading row, column 0 its row marks: neither is printed.
-  if (mRow < mGrid->Rows()) {
+  // Row 0 is the grid's heading row, column 0 its row marks: neither is
+  // printed. A row blank in every column printed (the empty list's one row)
+  // is no line of the list.
+  const auto text = [this](int row, int c) { return c < mGrid->Cols() ? mGrid->TextMatrix(row, c) : QString(); };
+  const auto blank = [&](int row) {
     for (int c = 1; c <= kColumns; ++c)
-      setField(dataField(c), c < mGrid->Cols() ? mGrid->TextMatrix(mRow, c) : QString());
+      if (!text(row, c).trimmed().isEmpty()) return false;
+    return true;
+  };
+  while (mRow < mGrid->Rows() && blank(mRow)) ++mRow;
+  if (mRow < mGrid->Rows()) {
+    for (int c = 1; c <= kColumns; ++c) setField(dataField(c), text(mRow, c));
     ++mRow;
     eof = false;
   }

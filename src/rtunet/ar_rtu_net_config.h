@@ -1,7 +1,8 @@
 // arRtuNetConfig: the printed Import-Export List of the RTU network window,
 // one line for every row of the window's ImportExportGrid with its seven
 // columns (Source, Export TLP, Export Tag, Destination, Forward TLP, Fault
-// Enable, Fault Value) as the grid shows them, under "Rtu Network
+// Enable, Fault Value) as the grid shows them, none for a row blank in all
+// seven (the empty grid's row), under "Rtu Network
 // Configuration - " and the window's caption with "Page n of m" on every
 // page. It reads nothing but the grid: a report is made for each preview,
 // given the window through Form, run (the rows present then are printed)

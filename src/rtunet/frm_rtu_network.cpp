@@ -339,6 +339,8 @@ void frmRtuNetwork::buildListTab() {
   addCommandButton(QStringLiteral("cmdPrint"), -1, QStringLiteral("&Print Preview")).Click = [this] { cmdPrint_Click(); };
   end();
   endPage();
+  // The list takes the room of a larger window, its button row below it.
+  ui::growWithWindow(*this, grid);
 }
 
 // --- opening ---------------------------------------------------------------------------------
@@ -1395,6 +1397,8 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
 }
 
 void frmRtuNetwork::unloadStep() {
+  // The key leaves no trace in the closed window.
+  forgetEncryptionKey();
   timer1_.stop();
   timer2_.stop();
   lockTimer_.stop();

@@ -323,8 +323,9 @@ class frmRtuNetwork : public BoundForm {
   // The words of the key boxes written to the radio module in one write:
   // the words of the key's size as typed, the rest 0. Refused (said,
   // nothing written) on a read-only window, without a module point or a key
-  // size, and for a word that is not 1 to 8 hexadecimal digits; true when
-  // the module took the words.
+  // size, and for a word that is not 1 to 8 hexadecimal digits. Before the
+  // write the person is asked to confirm the key, named by its size, and
+  // its restart; No writes nothing. True when the module took the words.
   bool SetEncryptionKey();
   // A text of hexadecimal digits as its value (a Double); a character that
   // is no digit counts as 0 in its place, an empty text is 0.
@@ -350,6 +351,9 @@ class frmRtuNetwork : public BoundForm {
   qint16 encryptionKeySize() const { return keySize_; }
   // A key box was edited since the key was read.
   bool encryptionKeyEdited() const { return keyEdited_; }
+  // The key was read whole and the window may write it: the boxes of its
+  // size, "Show Key" and Apply are enabled only then.
+  bool encryptionKeyWritable() const;
 
   // --- the Import-Export List's report (ar_rtu_net_config.h) ---------------------------------
   // "&Print Preview": a new report of the list, its preview shown modeless
@@ -457,6 +461,13 @@ class frmRtuNetwork : public BoundForm {
   void buildValuesTab();
   void buildListTab();
   void buildEncryptionTab();
+  // The key boxes, "Show Key" and Apply as encryptionKeyWritable gives them.
+  void updateKeyControls();
+  // "Show Key" unticked and the words masked again.
+  void hideKey();
+  void showKeyClicked();
+  // The boxes emptied and closed, the key unticked: the window closes.
+  void forgetEncryptionKey();
   void layOutDesign();
   void Timer1_Timer();
   void Timer2_Timer();
@@ -563,11 +574,13 @@ class frmRtuNetwork : public BoundForm {
   int identifyRow_ = 0;
   QString identifySavedText_;
   // The Encryption tab: the radio module's point found at the opening (0:
-  // none), the key size shown, and whether a key box was edited.
+  // none), the key size shown, whether a key box was edited, and whether
+  // the key was read.
   qint16 nimPoint_ = 0;
   qint16 keySize_ = -1;
   bool keyEdited_ = false;
   bool fillingKey_ = false;
+  bool keyRead_ = false;  // the words shown are the module's, read whole
 };
 
 // Opens, raises and forwards to the RTU network windows.

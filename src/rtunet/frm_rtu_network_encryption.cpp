@@ -3,8 +3,10 @@
 // network radio module (point type 139, parameters 28 to 35, at the module's
 // point), shown as words of 8 hexadecimal digits and written back as typed,
 // then the access point warm-started and reconnected. The key is a secret:
-// its boxes show it masked, it is read only for a user who may change it,
-// and the device object masks its exchanges in the communications monitor.
+// its boxes show it masked unless "Show Key" is ticked (a tick that lasts
+// until the key is read again or the window closes), it is read only for a
+// user who may change it, and the device object masks its exchanges in the
+// communications monitor. Apply asks before it writes and restarts.
 #include "rtunet/frm_rtu_network.h"
 
 #include <QVariant>
@@ -39,6 +41,9 @@ constexpr int kFirstKeyBox = 30;
 constexpr int kSizeBox = 29;
 constexpr int kUpdateButton = 62;
 constexpr int kApplyButton = 63;
+// "Show Key": reveals the words while ticked. Not of the "CheckBox" array:
+// its tick is no change of the module's fields.
+const QString kShowKey = QStringLiteral("chkShowKey");
 // The least access level that sees and changes the key.
 constexpr qint16 kKeyAccessLevel = 3;
 
@@ -87,6 +92,9 @@ void frmRtuNetwork::buildEncryptionTab() {
     word.setMinimumTextWidth(word.widget()->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWWW")));
     word.setEnabled(false);
   }
+  auto& show = addCheckBox(kShowKey, -1, {}, QStringLiteral("Show Key"));
+  show.setEnabled(false);
+  show.Click = [this] { showKeyClicked(); };
   end();
   beginRow(true);
   addCommandButton(kButton, kUpdateButton, QStringLiteral("        &Update"));
@@ -163,20 +171,75 @@ void frmRtuNetwork::ShowEncryptionTab() {
     box.setText(QString());
     box.setEnabled(i < words);
   }
-  cmdButton(kApplyButton).setEnabled(open && wordsOf(keySize_) > 0);
   cmdButton(kUpdateButton).setEnabled(open);
   fillingKey_ = false;
   keyEdited_ = false;
+  keyRead_ = false;
+  hideKey();
   if (words > 0) GetEncryptionKey(keySize_);
+  updateKeyControls();
+}
+
+bool frmRtuNetwork::encryptionKeyWritable() const {
+  // A key that was read whole, on a window that may write it.
+  return keyRead_ && !mReadOnly && encryptionTabOpen() && wordsOf(keySize_) > 0;
+}
+
+void frmRtuNetwork::updateKeyControls() {
+  const bool writable = encryptionKeyWritable();
+  const int words = wordsOf(keySize_);
+  for (int i = 0; i < kKeyWords; ++i) TextBox(kFirstKeyBox + i).setEnabled(writable && i < words);
+  control<ui::CheckBox>(kShowKey).setEnabled(writable);
+  cmdButton(kApplyButton).setEnabled(writable);
+  if (!writable) hideKey();
+}
+
+void frmRtuNetwork::hideKey() {
+  auto& show = control<ui::CheckBox>(kShowKey);
+  // The box's Click masks the words again.
+  if (show.Value() != 0) show.setValue(0);
+  else showKeyClicked();
+}
+
+void frmRtuNetwork::showKeyClicked() {
+  auto& show = control<ui::CheckBox>(kShowKey);
+  // Only the person who may change the key sees it.
+  const bool shown = show.Value() == 1 && encryptionKeyWritable();
+  if (show.Value() == 1 && !shown) {
+    show.setValue(0);
+    return;
+  }
+  for (int i = 0; i < kKeyWords; ++i) TextBox(kFirstKeyBox + i).setPasswordChar(shown ? QString() : QStringLiteral("*"));
+}
+
+void frmRtuNetwork::forgetEncryptionKey() {
+  keyRead_ = false;
+  keyEdited_ = false;
+  fillingKey_ = true;
+  for (int i = 0; i < kKeyWords; ++i) TextBox(kFirstKeyBox + i).setText(QString());
+  fillingKey_ = false;
+  updateKeyControls();
 }
 
 void frmRtuNetwork::GetEncryptionKey(qint16 KeySize) {
   // The size read is the one the words are written in.
   keySize_ = KeySize;
+  keyRead_ = false;
+  hideKey();
   const int words = wordsOf(KeySize);
   // A key of no size fills no box: nothing is read.
-  if (words == 0) return;
+  if (words == 0) {
+    updateKeyControls();
+    return;
+  }
   ui::FormRef<frmRtuNetwork> self(this);
+  // Whatever the read gives, Apply and the boxes follow it.
+  struct Follow {
+    ui::FormRef<frmRtuNetwork>& form;
+    ~Follow() {
+      if (form) form->updateKeyControls();
+    }
+  } follow{self};
   fillingKey_ = true;
   // Nothing of an earlier key stays: a failed read leaves every box empty.
   for (int i = 0; i < kKeyWords; ++i) TextBox(kFirstKeyBox + i).setText(QString());
@@ -216,6 +279,7 @@ void frmRtuNetwork::GetEncryptionKey(qint16 KeySize) {
     for (int i = 0; i < words; ++i) TextBox(kFirstKeyBox + i).setText(texts[i]);
     fillingKey_ = false;
     keyEdited_ = false;
+    keyRead_ = true;
   } catch (const rt::Error& e) {
     fillingKey_ = false;
     if (self) ui::reportError(Name() + QStringLiteral(":GetEncryptionKey Error "), e, ui::Icon::Warning);
@@ -278,6 +342,11 @@ bool frmRtuNetwork::SetEncryptionKey() {
       entry.key = {kRadioPointType, nimPoint_, parameter};
       entry.value = ParameterValue(def.type, ParameterValue::Held(std::in_place_type<qint64>, word));
     }
+    // The restart cuts off every device that does not hold the new key: the person says so first.
+    const ui::Answer answer = ui::askBeforeDestroying(QStringLiteral("Write the new ") + sizeText(keySize_) +
+                                                          QStringLiteral(" encryption key to the access point and restart it?"),
+                                                      ui::Buttons::YesNo, ui::Icon::Question, {}, 2);
+    if (!self || answer != ui::Answer::Yes) return false;
     status(QStringLiteral("Writing Encryption Key..."));
     const qint16 rc = config->WriteValues(list);
     if (!self) return false;

@@ -130,6 +130,8 @@ class RtuNetConfigReport : public ShellFixture, public testsim::SimSession {
 
 // The list of 0, 1 and 60 rows: a detail line per row in grid order with
 // the grid's texts, never column 0; the title and page count on each page.
+// The empty list is the grid as the window leaves it, with its one blank
+// row: it prints no line.
 TEST_F(RtuNetConfigReport, PrintsEachRowOfTheListUnderItsTitleOnEveryPage) {
   const struct {
     int rows;
@@ -137,7 +139,8 @@ TEST_F(RtuNetConfigReport, PrintsEachRowOfTheListUnderItsTitleOnEveryPage) {
   } cases[] = {{0, 1}, {1, 1}, {60, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rows);
-    fillList(c.rows);
+    if (c.rows > 0) fillList(c.rows);
+    else ASSERT_EQ(net->control<ui::Grid>(QStringLiteral("ImportExportGrid")).Rows(), 2);
     report::ReportPreview* preview = printPreview();
     ASSERT_TRUE(preview);
     const report::Document& doc = preview->pages();
@@ -174,6 +177,31 @@ TEST_F(RtuNetConfigReport, PrintsEachRowOfTheListUnderItsTitleOnEveryPage) {
     flushDeletes();
   }
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The list takes the tab's room at every size of the window, its button below it.
+TEST_F(RtuNetConfigReport, TheListFollowsTheWindow) {
+  std::vector<int> widths;
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    if (QWidget* sub = net->parentWidget()) sub->resize(size + QSize(20, 40));
+    net->resize(size);
+    testwait::settle(30);
+    QWidget* page = net->SSTab().page(frmRtuNetwork::kListTab);
+    const QRect room = page->rect();
+    QWidget* list = net->control<ui::Grid>(QStringLiteral("ImportExportGrid")).widget();
+    const QRect at(list->mapTo(page, QPoint(0, 0)), list->size());
+    EXPECT_TRUE(room.contains(at));
+    EXPECT_GT(at.width(), room.width() * 9 / 10);
+    EXPECT_GT(at.height(), room.height() * 3 / 4);
+    QWidget* print = net->control<ui::CommandButton>(QStringLiteral("cmdPrint")).widget();
+    const QRect button(print->mapTo(page, QPoint(0, 0)), print->size());
+    EXPECT_TRUE(room.contains(button));
+    EXPECT_GE(button.top(), at.bottom());
+    widths.push_back(at.width());
+  }
+  // The 600 pixels the window grows by are the list's, most of them.
+  EXPECT_GT(widths[1] - widths[0], 500);
 }
 
 // The preview stays open beside the window, owned by the main window; a

@@ -29,6 +29,7 @@
 #include "views/views.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <array>
@@ -112,6 +113,23 @@ class RtuEncryption : public ShellFixture, public testsim::SimSession {
     QStringList out;
     for (int i = 30; i <= 37; ++i) out << f.TextBox(i).Text();
     return out;
+  }
+  // The words as the boxes show them on screen: each "*" while masked.
+  static QStringList onScreen(frmRtuNetwork& f) {
+    QStringList out;
+    for (int i = 30; i <= 37; ++i) out << f.TextBox(i).lineEdit()->displayText();
+    return out;
+  }
+  static ui::CheckBox& showKey(frmRtuNetwork& f) { return f.control<ui::CheckBox>(QStringLiteral("chkShowKey")); }
+  // "Show Key" clicked as a person clicks it; a disabled box takes no click.
+  static void clickShowKey(frmRtuNetwork& f) {
+    QCheckBox* box = showKey(f).checkBox();
+    ASSERT_TRUE(box->isVisibleTo(&f));
+    box->click();
+    testwait::settle(5);
+  }
+  static QString confirmation(const char* size) {
+    return QStringLiteral("Write the new %1 encryption key to the access point and restart it?").arg(QLatin1String(size));
   }
   static std::vector<bool> enabled(frmRtuNetwork& f) {
     std::vector<bool> out;
@@ -227,6 +245,9 @@ TEST_P(RtuEncryptionKey, ShowsTheKeyOfItsSizeAndAppliesANewOne) {
   sim->clearRequests();
   testui::press(*f, kApply);
   testwait::settle(20);
+  // The person confirmed the key, named by its size, and the restart.
+  EXPECT_EQ(messages->texts(), QStringList{confirmation(c.size)});
+  messages->clear();
   for (int i = 0; i < 8; ++i) EXPECT_EQ(keyWord(i), i < c.words ? kNewKey[static_cast<size_t>(i)] : 0u) << i;
   EXPECT_EQ(keyExchanges(181), 1);
   EXPECT_EQ(warmStarts(), 1);
@@ -249,7 +270,8 @@ struct RefusalCase {
   kivsim::Simulator::FaultChooser (*atOpening)();  // the device's fault from the window's opening
   void (*edit)(frmRtuNetwork& f);                    // what the person does in the boxes
   kivsim::Simulator::FaultChooser (*atApply)();     // the device's fault when Apply is pressed
-  const char* said;                                  // the message Apply gives
+  const char* said;                                  // the last message Apply gives ("": none)
+  bool asked;                                        // Apply asked to confirm the write
 };
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
@@ -265,9 +287,13 @@ TEST_P(RtuEncryptionRefusal, WritesNothingAndDoesNotWarmStart) {
   ASSERT_TRUE(f);
   sim->setFaultChooser({});
   if (c.atOpening) {
-    // A read that failed shows no zeros for a key: the boxes stay empty.
+    // A read that failed shows no zeros for a key: the boxes stay empty,
+    // and with no key to change nothing opens to write one.
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Read Encryption Key FAILED.")});
     EXPECT_EQ(boxes(*f), QStringList(8, QString()));
+    EXPECT_EQ(enabled(*f), std::vector<bool>(8, false));
+    EXPECT_FALSE(f->cmdButton(kApply).Enabled());
+    EXPECT_FALSE(showKey(*f).Enabled());
   }
   if (c.edit) c.edit(*f);
   messages->clear();
@@ -276,8 +302,10 @@ TEST_P(RtuEncryptionRefusal, WritesNothingAndDoesNotWarmStart) {
   testui::press(*f, kApply);
   testwait::settle(20);
   sim->setFaultChooser({});
-  EXPECT_EQ(messages->texts().value(0).section(QStringLiteral("\r\n"), 0, 0), QString::fromLatin1(c.said))
-      << messages->texts().join(QLatin1Char('|')).toStdString();
+  const QStringList said = messages->texts();
+  EXPECT_EQ(said.value(said.size() - 1).section(QStringLiteral("\r\n"), 0, 0), QString::fromLatin1(c.said))
+      << said.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(said.contains(confirmation("128 Bit")), c.asked) << said.join(QLatin1Char('|')).toStdString();
   for (int i = 0; i < 8; ++i) EXPECT_EQ(keyWord(i), kivsim::kTestNetworkKey[static_cast<size_t>(i)]) << i;
   EXPECT_EQ(warmStarts(), 0);
   if (!c.atApply) {
@@ -288,9 +316,9 @@ TEST_P(RtuEncryptionRefusal, WritesNothingAndDoesNotWarmStart) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RtuEncryptionRefusal,
     ::testing::Values(
-        // After a failed read the empty boxes are no key to write.
-        RefusalCase{"ReadFailed", [] { return kivsim::refuseParameterReads(139, 28); }, nullptr, nullptr,
-                    "Encryption key word 0 must be 1 to 8 hexadecimal digits (0-9, A-F)."},
+        // After a failed read Apply is closed: its press does nothing.
+        RefusalCase{"ReadFailed", [] { return kivsim::refuseParameterReads(139, 28); }, nullptr, nullptr, "",
+                    false},
         // A word pasted with a character that is no digit counts as no word, not as a smaller number.
         RefusalCase{"NotHexadecimal", nullptr,
                     [](frmRtuNetwork& f) {
@@ -299,11 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
                       edit->selectAll();
                       edit->insert(QStringLiteral("12G4"));
                     },
-                    nullptr, "Encryption key word 1 must be 1 to 8 hexadecimal digits (0-9, A-F)."},
+                    nullptr, "Encryption key word 1 must be 1 to 8 hexadecimal digits (0-9, A-F).", false},
         RefusalCase{"EmptyWord", nullptr, [](frmRtuNetwork& f) { typeWord(f, 32, QString()); }, nullptr,
-                    "Encryption key word 2 must be 1 to 8 hexadecimal digits (0-9, A-F)."},
+                    "Encryption key word 2 must be 1 to 8 hexadecimal digits (0-9, A-F).", false},
         RefusalCase{"WriteRefused", nullptr, [](frmRtuNetwork& f) { typeWord(f, 30, QStringLiteral("ABCDEF01")); },
-                    [] { return kivsim::refuseParameterWrites(139, 28); }, "Write Encryption Key FAILED."}),
+                    [] { return kivsim::refuseParameterWrites(139, 28); }, "Write Encryption Key FAILED.", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Typing takes hexadecimal digits only, in upper case, at most 8 of them.
@@ -384,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A user whose access to the window is read-only sees the key's size but
-// not the key, and Apply refuses in the operation itself.
+// not the key, and nothing opens to write one.
 TEST_F(RtuEncryption, AReadOnlyWindowNeitherReadsNorWritesTheKey) {
   connect("rtunet-ap-960-3.70");
   app::session().setScreenAccess(1, 78, 99);
@@ -395,10 +423,12 @@ TEST_F(RtuEncryption, AReadOnlyWindowNeitherReadsNorWritesTheKey) {
   EXPECT_EQ(boxes(*f), QStringList(8, QString()));
   EXPECT_EQ(enabled(*f), std::vector<bool>(8, false));
   EXPECT_EQ(keyExchanges(180), 0);
+  // Nothing can be written: Apply and "Show Key" stay closed, and a press does nothing.
+  EXPECT_FALSE(f->cmdButton(kApply).Enabled());
+  EXPECT_FALSE(showKey(*f).Enabled());
   testui::press(*f, kApply);
   testwait::settle(10);
-  EXPECT_EQ(messages->texts(),
-            QStringList{QStringLiteral("This window is read-only: the network's encryption key cannot be changed.")});
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(keyExchanges(181), 0);
   EXPECT_EQ(warmStarts(), 0);
 }
@@ -426,12 +456,100 @@ TEST_F(RtuEncryption, UpdateAsksToSaveAnEditedKey) {
   typeWord(*f, 31, QStringLiteral("0BADF00D"));
   messages->clear();
   messages->answers.push_back(ui::Answer::Yes);
+  messages->answers.push_back(ui::Answer::Yes);
   testui::press(*f, kUpdate);
   testwait::settle(20);
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")});
+  // Saving is Apply's write: it asks before it writes and restarts too.
+  EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("Do you want to save changes?"), confirmation("128 Bit")}));
   EXPECT_EQ(keyWord(1), 0x0BADF00Du);
   EXPECT_EQ(warmStarts(), 1);
   EXPECT_EQ(f->TextBox(31).Text(), QStringLiteral("0BADF00D"));
+}
+
+// "Show Key" reveals the words, typed ones too, while it is ticked: a typo
+// is seen before it is written. A read of the tab again (Update, the read
+// back after Apply) unticks it and masks them, and a window opened again
+// starts masked.
+TEST_F(RtuEncryption, ShowKeyRevealsTheWordsUntilTheKeyIsReadAgain) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  QStringList key;
+  for (int i = 0; i < 4; ++i) key << hex(kivsim::kTestNetworkKey[static_cast<size_t>(i)]);
+  const QStringList masked = QStringList(4, QStringLiteral("********")) + QStringList(4, QString());
+  const auto expectMasked = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(showKey(*f).Value(), 0);
+    EXPECT_EQ(onScreen(*f), masked);
+  };
+  expectMasked("opened");
+  ASSERT_TRUE(showKey(*f).Enabled());
+  clickShowKey(*f);
+  EXPECT_EQ(onScreen(*f), key + QStringList(4, QString()));
+  // A character that is no digit is dropped as it is typed, in plain sight.
+  typeWord(*f, 31, QStringLiteral("12G4"));
+  EXPECT_EQ(onScreen(*f).value(1), QStringLiteral("124"));
+  messages->answers.push_back(ui::Answer::No);
+  testui::press(*f, kUpdate);
+  testwait::settle(10);
+  expectMasked("read again by Update");
+  EXPECT_EQ(boxes(*f).mid(0, 4), key);
+
+  clickShowKey(*f);
+  typeWord(*f, 31, QStringLiteral("0BADF00D"));
+  testui::press(*f, kApply);
+  testwait::settle(20);
+  ASSERT_EQ(keyWord(1), 0x0BADF00Du);
+  expectMasked("read back after Apply");
+
+  clickShowKey(*f);
+  ASSERT_EQ(showKey(*f).Value(), 1);
+  f->Unload();
+  flushDeletes();
+  f = openNetwork();
+  ASSERT_TRUE(f);
+  expectMasked("opened again");
+}
+
+// Apply asks before the access point takes a new key and restarts: No
+// writes nothing, restarts nothing and keeps the words typed.
+TEST_F(RtuEncryption, NoToTheConfirmationWritesNothing) {
+  connect("rtunet-ap-960l-1.50");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  typeWord(*f, 37, QStringLiteral("0BADF00D"));
+  sim->clearRequests();
+  messages->answers.push_back(ui::Answer::No);
+  testui::press(*f, kApply);
+  testwait::settle(20);
+  EXPECT_EQ(messages->texts(), QStringList{confirmation("256 Bit")});
+  EXPECT_EQ(keyExchanges(181), 0);
+  EXPECT_EQ(warmStarts(), 0);
+  EXPECT_EQ(keyWord(7), kivsim::kTestNetworkKey[7]);
+  EXPECT_EQ(f->TextBox(37).Text(), QStringLiteral("0BADF00D"));
+  EXPECT_TRUE(f->encryptionKeyEdited());
+  EXPECT_TRUE(f->cmdButton(kApply).Enabled());
+}
+
+// After a failed read the tab's Update reads the key again and, with the
+// key read whole, opens its boxes, "Show Key" and Apply.
+TEST_F(RtuEncryption, UpdateAfterAFailedReadOpensTheKey) {
+  connect("rtunet-ap-960-3.70");
+  sim->setFaultChooser(kivsim::refuseParameterReads(139, 28));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  sim->setFaultChooser({});
+  ASSERT_FALSE(f->cmdButton(kApply).Enabled());
+  messages->clear();
+  testui::press(*f, kUpdate);
+  testwait::settle(10);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  QStringList key;
+  for (int i = 0; i < 4; ++i) key << hex(kivsim::kTestNetworkKey[static_cast<size_t>(i)]);
+  EXPECT_EQ(boxes(*f), key + QStringList(4, QString()));
+  EXPECT_EQ(enabled(*f), (std::vector<bool>{true, true, true, true, false, false, false, false}));
+  EXPECT_TRUE(f->cmdButton(kApply).Enabled());
+  EXPECT_TRUE(showKey(*f).Enabled());
 }
 
 // No byte of the key the module holds, nor of the one written, reaches the
