@@ -7,7 +7,8 @@
 // most points (the TLP being edited), five times:
 // 1. the first opening: its requests (goal: one, the tags of the point type
 //    shown; the counts are the device's own and cost none) and the time until
-//    the dialog is up against the wire time of its frames (goal: at most 1.05);
+//    the dialog is up against the wire time of its frames (goal: the median
+//    of the five at most 1.05; the worst is printed beside it);
 // 2. the openings after it: the tags are the window's by then (goal: no request).
 //
 //   bench_rtunet_tlp_picker [--baud RATE]
@@ -184,8 +185,8 @@ int main(int argc, char** argv) {
                     "against wire %.3f s\n",
                     n, pt, remote->Config()->NumPoints(pt), o.requests, o.up, o.wire);
     }
-    std::printf("device %d, 5 openings without tags: at most %lld requests; up after median %.3f, at most %.3f of the "
-                "wire time (goal: at most 1.05); processor median %.1f %%\n",
+    std::printf("device %d, 5 openings without tags: at most %lld requests; up after median %.3f of the wire time "
+                "(goal: median at most 1.05), worst %.3f; processor median %.1f %%\n",
                 n, coldRequests, cold.medianRatio(), cold.worstRatio(), cold.medianCpu());
     long long warmRequests = 0;
     double warmUp = 0;

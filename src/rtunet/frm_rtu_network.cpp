@@ -258,6 +258,9 @@ void frmRtuNetwork::buildDesignTab() {
   page->installEventFilter(new DesignPageFollower(page, [this] { layOutDesign(); }));
   ui::TreeView& tree = add<ui::TreeView>(QStringLiteral("TreeView"), -1);
   tree.widget()->setParent(design_);
+  // No line of this tree is renamed in place: a click on the selected line
+  // (the release of a double click too) starts no label edit.
+  tree.setLabelEdit(ui::TreeView::LabelEditMode::Manual);
   tree.MouseUp = [this](int button, int, int x, int y) { TreeView_MouseUp(button, x, y); };
   tree.DblClick = [this] { TreeView_DblClick(); };
   splitter_ = new ui::SplitterBar(design_, px(kSplitterTwips));

@@ -11,11 +11,11 @@
 #include "rtunet/rtu_net_tlp_lists.h"
 #include "rtunet/window_ids.h"
 #include "runtime/error.h"
-#include "runtime/format.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
 
+#include <QRegularExpression>
 #include <cfloat>
 #include <cmath>
 
@@ -134,12 +134,22 @@ void frmRtuNetworkImport::SaveFormData() {
   mImportValues[kFaultValue] = f.control<ui::TextBox>(kBox, 2).Text();
 }
 
+std::optional<float> frmRtuNetworkImport::faultValueOf(const QString& text) {
+  // Only the plain form: a thousands separator or a hex prefix would give the
+  // device another number than the one the user meant ("1,5" is not 15).
+  static const QRegularExpression plain(QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
+  if (!plain.match(text).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  if (!ok || !std::isfinite(value) || std::fabs(value) > FLT_MAX) return std::nullopt;
+  return static_cast<float>(value);
+}
+
 bool frmRtuNetworkImport::faultValueAccepted() {
   ui::TextBox& box = form_->control<ui::TextBox>(kBox, 2);
-  double value = 0;
   // The device keeps a float: a text that is no number, or a number beyond a
   // float, would reach it as something else.
-  if (rt::isNumeric(box.Text(), &value) && std::isfinite(value) && std::fabs(value) <= FLT_MAX) return true;
+  if (faultValueOf(box.Text())) return true;
   ui::msgBox(QStringLiteral("The Fault Value must be a number."), ui::Buttons::OK, ui::Icon::Warning);
   if (form_ && box.widget()->isVisible()) box.SetFocus();
   return false;

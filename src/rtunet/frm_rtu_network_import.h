@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 #include "shell/registry.h"
 #include "ui/form.h"
@@ -46,6 +47,12 @@ class frmRtuNetworkImport : public RegisteredWindow {
   QVariant ShowTheForm(qint16 iRtu, QVariantList& vData);
   // The controls into the dialog's values (OK and Apply).
   void SaveFormData();
+
+  // The fault value a text of the fault value box gives the device: a plain
+  // decimal number (an optional sign, digits with at most one '.', an
+  // optional exponent) that a float holds; none for any other text (blank,
+  // spaces, a comma, a "&H" number, beyond a float).
+  static std::optional<float> faultValueOf(const QString& text);
 
   // The program's dialog while it is up, else null.
   static frmRtuNetworkImport* shown();

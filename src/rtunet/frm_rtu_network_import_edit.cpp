@@ -11,13 +11,9 @@
 #include "rtunet/frm_rtu_network_import.h"
 #include "rtunet/rtu_net_io_tree.h"
 #include "rtunet/rtu_net_node_key.h"
-#include "runtime/format.h"
 #include "ui/interaction.h"
 #include "ui/tree_view.h"
 #include "views/views.h"
-
-#include <cfloat>
-#include <cmath>
 
 namespace {
 
@@ -111,11 +107,14 @@ bool frmRtuNetwork::EditImport(qint16 importNumber) {
     changed = true;
   }
   const QString faultText = vData.value(frmRtuNetworkImport::kFaultValue).toString();
-  double fault = 0;
-  if (faultText != faultShown && rt::isNumeric(faultText, &fault) && std::isfinite(fault) && std::fabs(fault) <= FLT_MAX &&
-      static_cast<float>(fault) != before.FaultValue) {
-    after.FaultValue = static_cast<float>(fault);
-    changed = true;
+  // The dialog lets only a plain decimal a float holds through; anything
+  // else keeps the import's value.
+  if (faultText != faultShown) {
+    const std::optional<float> fault = frmRtuNetworkImport::faultValueOf(faultText);
+    if (fault && *fault != before.FaultValue) {
+      after.FaultValue = *fault;
+      changed = true;
+    }
   }
   if (!changed) return false;
   if (mReadOnly) {

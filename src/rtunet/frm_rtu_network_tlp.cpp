@@ -83,8 +83,10 @@ ui::Form* frmRtuNetworkTLP::buildForm() {
       if (mListBusy[i]) keyCode = 0;
     };
   }
+  // A double click on a parameter is OK, where OK can be pressed.
   f->control<ui::ListBox>(kList, 2).DblClick = [this] {
-    if (form_ && list(2).ListCount() > 0) cmdButton_Click(kOk);
+    if (form_ && list(2).ListCount() > 0 && form_->control<ui::CommandButton>(kButton, kOk).Enabled())
+      cmdButton_Click(kOk);
   };
   for (int i = 0; i < 2; ++i) f->control<ui::CheckBox>(kCheck, i).Click = [this, i] { CheckBox_Click(i); };
   for (int i : {kOk, kCancel}) f->control<ui::CommandButton>(kButton, i).Click = [this, i] { cmdButton_Click(i); };
@@ -111,6 +113,8 @@ QString frmRtuNetworkTLP::SelectTLP(qint16 iRtu, std::shared_ptr<clsView> CView,
     mRtu = iRtu;
     for (bool& busy : mListBusy) busy = false;
     mButtonBusy = false;
+    mTagsFailed = false;
+    mTagsTold = false;
     parentView_ = std::move(CView);
     remoteView_ = std::move(CRemoteView);
     network_ = TheRtuNetworkForm;
@@ -119,9 +123,12 @@ QString frmRtuNetworkTLP::SelectTLP(qint16 iRtu, std::shared_ptr<clsView> CView,
     ViewAccess* remote = remoteView_.get();
     ui::FormRef<frmRtuNetwork> network = network_;
     const qint16 device = iRtu;
-    lists_ = std::make_unique<rtunet::NetworkTlpLists>(remote, [network, device](qint16 pt, qint16 n, QStringList& tags) {
+    lists_ = std::make_unique<rtunet::NetworkTlpLists>(remote, [this, network, device](qint16 pt, qint16 n,
+                                                                                      QStringList& tags) {
       frmRtuNetwork* w = network.get();
-      return w && w->GetPointTags(pt, n, device, tags);
+      const bool read = w && w->GetPointTags(pt, n, device, tags);
+      if (!read) mTagsFailed = true;
+      return read;
     });
     lists_->setListNumber(iListNumber);
     lists_->setHideReadOnly(bHideReadOnly);
@@ -159,6 +166,8 @@ QString frmRtuNetworkTLP::SelectTLP(qint16 iRtu, std::shared_ptr<clsView> CView,
     // Closed with its close box: the TLP as it was given.
     if (!dialog) return sTLP;
     if (mCancel) result = sTLP;
+    // A point type without its logicals names no parameter: nothing was chosen.
+    else if (list(1).ListCount() == 0 && list(0).ListIndex() != 0) result = sTLP;
     else if (mPointType != 0 || mLogical != 0 || mParameter != 0) result = box("TextBox").Text();
     else result = QStringLiteral("Undefined");
     dialog->Unload();
@@ -231,8 +240,21 @@ void frmRtuNetworkTLP::ListBox_Click(int index) {
         box("TextBoxDataType").setText({});
       }
       mPointType = pointType;
+      mTagsFailed = false;
       fill(1, lists_->BuildLogicalList(pointType));
       if (!self) return;
+      if (mTagsFailed && !mTagsTold) {
+        // Said once a call: the device may keep the user waiting for each point type.
+        mTagsTold = true;
+        ui::setScreenMousePointer(ui::MousePointer::Default);
+        ui::msgBox(QStringLiteral("The point tags of point type %1 could not be read from device %2: its logical "
+                                  "numbers cannot be listed.")
+                       .arg(pointType)
+                       .arg(mRtu),
+                   ui::Buttons::OK, ui::Icon::Warning);
+        if (!self) return;
+        ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+      }
       if (list(1).ListCount() > 0) list(1).setListIndex(0);
       fill(2, lists_->BuildParameterList(pointType));
       if (list(2).ListCount() > 0) list(2).setListIndex(0);

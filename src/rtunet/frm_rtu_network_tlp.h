@@ -28,7 +28,8 @@ class frmRtuNetworkTLP : public RegisteredWindow {
   // Shows the dialog for network device `iRtu` on its view `CRemoteView`
   // (the tags from `TheRtuNetworkForm`) with `sTLP` chosen, and returns the
   // TLP chosen with OK or a double click on a parameter ("Undefined" for
-  // none), and `sTLP` unchanged after Cancel, the close box or a failure.
+  // none), and `sTLP` unchanged after Cancel, the close box, a failure or a
+  // point type whose logicals could not be listed.
   // `CView` (the access point's view) is kept for the call only.
   QString SelectTLP(qint16 iRtu, std::shared_ptr<clsView> CView, std::shared_ptr<clsView> CRemoteView,
                     frmRtuNetwork* TheRtuNetworkForm, const QString& sTLP, qint16 iListNumber,
@@ -70,6 +71,9 @@ class frmRtuNetworkTLP : public RegisteredWindow {
   bool mListBusy[3] = {false, false, false};
   bool mCancel = true;
   bool mButtonBusy = false;
+  // The last tag read failed; the user was told of a failed one in this call.
+  bool mTagsFailed = false;
+  bool mTagsTold = false;
 };
 
 void registerRtuNetworkTlp(WindowRegistry& registry);

@@ -45,6 +45,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <optional>
 
 namespace shelltest {
 namespace {
@@ -170,15 +171,18 @@ class RtuNetImportDialog : public ShellFixture, public testsim::SimSession {
     return f.TreeView().Nodes.find(key.encode());
   }
 
-  // A person's double click on the node: press, release, double click, release.
+  // A person's double click as the widget gets it: press, release, press,
+  // double click, release.
+  static constexpr QEvent::Type kDoubleClick[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                                  QEvent::MouseButtonPress, QEvent::MouseButtonDblClick,
+                                                  QEvent::MouseButtonRelease};
   static void doubleClick(frmRtuNetwork& f, const ui::Node& node) {
     QTreeWidget* tree = f.TreeView().treeWidget();
     tree->scrollToItem(node.item());
     QWidget* viewport = tree->viewport();
     const QPoint at = tree->visualItemRect(node.item()).center();
     const QPoint global = viewport->mapToGlobal(at);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
+    for (QEvent::Type type : kDoubleClick) {
       const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
       QMouseEvent e(type, QPointF(at), QPointF(global), Qt::LeftButton, held, Qt::NoModifier);
       QApplication::sendEvent(viewport, &e);
@@ -230,8 +234,7 @@ class RtuNetImportDialog : public ShellFixture, public testsim::SimSession {
   static void doubleClickEntry(Picker& p, int l, int i) {
     QListWidget* w = list(p, l).listWidget();
     const QPoint at = w->visualItemRect(w->item(i)).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
+    for (QEvent::Type type : kDoubleClick) {
       QMouseEvent e(type, QPointF(at), QPointF(w->viewport()->mapToGlobal(at)), Qt::LeftButton,
                     type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(w->viewport(), &e);
@@ -569,6 +572,149 @@ TEST_F(RtuNetImportDialog, ShowAllAndAPointTypeWithoutItsTags) {
     testui::press(*d.form(), Dialog::kCancel);
   });
   messages->clear();
+}
+
+// A device that stops answering: the first point type whose tags it does not
+// give says so once, later ones no more; the logical list stays empty and a
+// double click on a parameter then is no OK, so the import keeps its TLP.
+TEST_F(RtuNetImportDialog, PointTagsThatCannotBeReadAreSaidOnceAndPickNothing) {
+  connect("rtunet-ap-960-3.70");
+  saveDesign();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  kivsim::RtuNetRemotes* net = kivsim::rtunetRemotes(*device);
+  ASSERT_TRUE(net);
+  const QString told = QStringLiteral("The point tags of point type %1 could not be read from device 3: its logical "
+                                      "numbers cannot be listed.");
+  QString given;
+  editImport(*f, kIntoMarlix, [&](Dialog& d) {
+    given = box(d, 1).Text();
+    bool ran = false;
+    pickWith(d, [&](Picker& p) {
+      messages->clear();
+      net->silent.insert(3);
+      QList<qint16> untagged;
+      const qint16 edited = p.pointType();
+      for (int i = 1; i < list(p, 0).ListCount() && untagged.size() < 2; ++i) {
+        if (list(p, 0).ItemData(i) == edited) continue;
+        clickEntry(p, 0, i);
+        if (list(p, 1).ListCount() == 0) untagged << static_cast<qint16>(list(p, 0).ItemData(i));
+      }
+      ASSERT_EQ(untagged.size(), 2) << "two point types whose tags the silent device did not give: " << shown();
+      EXPECT_EQ(messages->texts().count(told.arg(untagged.first())), 1) << shown();
+      EXPECT_EQ(messages->texts().filter(QStringLiteral("could not be read from device")).size(), 1)
+          << "said once: " << shown();
+      ASSERT_GT(list(p, 2).ListCount(), 0) << "its parameters are listed";
+      EXPECT_FALSE(p.form()->control<ui::CommandButton>(QStringLiteral("cmdButton"), Picker::kOk).Enabled());
+      doubleClickEntry(p, 2, 0);
+      const bool stays = Picker::shown();
+      EXPECT_TRUE(stays) << "the double click is no OK while OK cannot be pressed";
+      net->clearFaults();
+      if (stays) p.form()->close();
+    }, &ran);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(box(d, 1).Text(), given);
+    EXPECT_FALSE(d.form()->control<ui::CommandButton>(QStringLiteral("cmdButton"), Dialog::kApply).Enabled());
+    testui::press(*d.form(), Dialog::kOk);
+  });
+  EXPECT_FALSE(given.isEmpty());
+  EXPECT_EQ(f->state().mImports[kIntoMarlix].ForwardTlp, QStringLiteral("98,0,43"));
+  EXPECT_FALSE(f->state().mImports[kIntoMarlix].Modified);
+  messages->clear();
+}
+
+// The fault value reaches the device as the decimal number typed or not at
+// all: a comma, a "&H" number, blanks and a number beyond a float are
+// refused and the import keeps its value.
+TEST_F(RtuNetImportDialog, TheFaultValueIsAPlainDecimalAFloatHolds) {
+  connect("rtunet-ap-960-3.70");
+  saveDesign();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  struct Case {
+    const char* typed;
+    std::optional<float> kept;  // none: refused
+  } const cases[] = {
+      {"1,5", std::nullopt},  {"&H10", std::nullopt},  {"1e39", std::nullopt}, {"-1e39", std::nullopt},
+      {"", std::nullopt},     {"   ", std::nullopt},   {" 2", std::nullopt},   {"1 5", std::nullopt},
+      {"1.2.3", std::nullopt}, {"1e", std::nullopt},   {".", std::nullopt},    {"-12.75", -12.75f},
+      {"2.5", 2.5f},          {"+3", 3.0f},           {".5", 0.5f},           {"1.5E+3", 1500.0f},
+      {"-0.25e-1", -0.025f},
+  };
+  const rtunet::RtuNetImportRecord& m = f->state().mImports[kIntoKiv960];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const float before = m.FaultValue;
+    messages->clear();
+    bool refused = false;
+    editImport(*f, kIntoKiv960, [&](Dialog& d) {
+      ui::TextBox& fault = box(d, 2);
+      fault.SetFocus();
+      fault.setText(QString());
+      userinput::type(fault.widget(), QString::fromLatin1(c.typed));
+      testui::press(*d.form(), Dialog::kOk);
+      if (!d.form()) return;
+      refused = true;
+      EXPECT_EQ(d.form()->ActiveControl(), &fault) << "the focus stays";
+      testui::press(*d.form(), Dialog::kCancel);
+    });
+    if (!c.kept) {
+      EXPECT_TRUE(refused);
+      EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The Fault Value must be a number.")});
+      EXPECT_EQ(m.FaultValue, before);
+    } else {
+      EXPECT_FALSE(refused);
+      EXPECT_TRUE(messages->texts().isEmpty()) << shown();
+      EXPECT_EQ(m.FaultValue, *c.kept);
+    }
+  }
+}
+
+// A double click opens the import's dialog and nothing else: afterwards,
+// past the double-click interval, the tree line is not being renamed, nor
+// after a click on the selected line (nothing in this tree is renamed), and
+// keys typed in the tree leave its text alone.
+TEST_F(RtuNetImportDialog, ADoubleClickLeavesTheTreeLineAsItWas) {
+  connect("rtunet-ap-960-3.70");
+  saveDesign();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  const auto click = [f](const ui::Node& line) {
+    QTreeWidget* tree = f->TreeView().treeWidget();
+    QWidget* viewport = tree->viewport();
+    const QPoint at = tree->visualItemRect(line.item()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(viewport, &e);
+    }
+  };
+  // The line as yet unselected, then selected, then with an edit taken.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const ui::Node line = detailLine(*f, kIntoMarlix);
+    ASSERT_TRUE(line);
+    if (round >= 1) {
+      ASSERT_EQ(f->TreeView().SelectedItem().Key(), line.Key()) << "the line is the selected one";
+    }
+    editImport(*f, kIntoMarlix, [round](Dialog& d) {
+      if (round == 2) box(d, 0).setText(QStringLiteral("EDITED"));
+      testui::press(*d.form(), round == 2 ? Dialog::kOk : Dialog::kCancel);
+    });
+    // As the line shows once its device's view is there (its TLP in names).
+    const QString text = detailLine(*f, kIntoMarlix).Text();
+    testwait::settle(QApplication::doubleClickInterval() + 150);
+    EXPECT_FALSE(f->TreeView().editingNode());
+    click(detailLine(*f, kIntoMarlix));
+    testwait::settle(QApplication::doubleClickInterval() + 150);
+    EXPECT_FALSE(f->TreeView().editingNode()) << "a click on the selected line renames nothing";
+    EXPECT_EQ(f->TreeView().labelEditor(), nullptr);
+    userinput::type(f->TreeView().treeWidget(), QStringLiteral("XY"));
+    userinput::press(f->TreeView().treeWidget(), Qt::Key_Return);
+    testwait::settle(10);
+    EXPECT_EQ(detailLine(*f, kIntoMarlix).Text(), text);
+  }
+  EXPECT_EQ(f->state().mImports[kIntoMarlix].ImpTag, QStringLiteral("EDITED"));
 }
 
 // On a Marlix 237 from 1.20 a soft point's parameters are listed again when
