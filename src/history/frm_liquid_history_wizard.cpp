@@ -204,9 +204,16 @@ frmLiquidHistoryWizard::frmLiquidHistoryWizard() : ui::Form(win::frmLiquidHistor
     grid->addWidget(across, row, 0, 1, -1);
   }
 
-  // A page's options start at its top, however tall the tallest page is.
+  // Only the page shown takes the window's spare height (see showPage), so its
+  // options are not left below the empty rows of the hidden pages.
   for (int i = 0; i <= kPageConfigure; ++i) {
-    if (auto* grid = qobject_cast<QGridLayout*>(Frame(i).groupBox()->layout())) grid->setRowStretch(grid->rowCount(), 1);
+    QWidget* frame = Frame(i).widget();
+    auto* grid = qobject_cast<QGridLayout*>(frame->parentWidget() ? frame->parentWidget()->layout() : nullptr);
+    const int at = grid ? grid->indexOf(frame) : -1;
+    if (at < 0) continue;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    pageRows_[i] = row;
   }
 
   Form_QueryUnload = [this](bool& cancel, int) {
@@ -324,6 +331,12 @@ void frmLiquidHistoryWizard::ShowPage() {
   ui::FormRef<frmLiquidHistoryWizard> self(this);
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   for (int i = 0; i <= kPageConfigure; ++i) Frame(i).setVisible(i == currentPage_);
+  if (auto* grid = qobject_cast<QGridLayout*>(Frame(0).widget()->parentWidget()
+                                                  ? Frame(0).widget()->parentWidget()->layout()
+                                                  : nullptr)) {
+    for (int i = 0; i <= kPageConfigure; ++i)
+      if (pageRows_[i] >= 0) grid->setRowStretch(pageRows_[i], i == currentPage_ ? 1 : 0);
+  }
   switch (currentPage_) {
     case kPageMeter:
       if (!goingBack_)

@@ -117,6 +117,8 @@ class frmLiquidHistoryWizard : public ui::Form {
   bool cancelConfirmed_ = false;
   // The last Create's definitions written, and those past the segment's last point.
   int fitted_ = 0;
+  // The window's grid row of each page (-1 when not placed in a grid).
+  int pageRows_[5] = {-1, -1, -1, -1, -1};
   int unfit_ = 0;
   bool historyListLoaded_ = false;
   bool densitometerFound_ = false;
