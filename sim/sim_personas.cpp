@@ -899,9 +899,9 @@ Persona withLiquidMeters(Persona p, const char* appVersion, bool running) {
 //   meter 3: segment 3 (14 points), station 0, which has no densitometer
 //   meter 4: segment 4 (13 points), station 1, own densitometer 1 (option 2)
 //   meter 5: segment 5 (no points), station 0
-// With `stationsByTag` the application names each meter's station by the
-// station's tag (a text of 10) instead of its logical: a station the wizard
-// cannot use.
+// With `stationsByTag` the application (a build of another date) names each
+// meter's station by the station's tag (a text of 10) instead of its logical:
+// a station the wizard cannot use.
 Persona withLiquidHistory(Persona p, bool stationsByTag = false) {
   auto byte = [&](int type, int point, int parameter, int v) {
     p.values.push_back({type, point, parameter, numberBytes(static_cast<quint32>(v), 1)});
@@ -966,6 +966,9 @@ Persona withLiquidHistory(Persona p, bool stationsByTag = false) {
   QByteArray tlp;
   tlp.append(char(10)).append(char(0)).append(char(0));
   p.values.push_back({127, 1, 2, tlp});
+  // The build that names stations by tag defines 204 parameter 5 otherwise:
+  // it carries its own date, so the program keeps its definitions apart.
+  if (stationsByTag) p.values.push_back({94, 1, 2, QByteArrayLiteral("06/15/2026")});
   return p;
 }
 

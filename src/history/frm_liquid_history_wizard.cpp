@@ -191,7 +191,10 @@ frmLiquidHistoryWizard::frmLiquidHistoryWizard() : ui::Form(win::frmLiquidHistor
   operation_ = std::make_shared<app::LongOperation>();
   operation_->setOwnerCheck([self = ui::FormRef<frmLiquidHistoryWizard>(this)] { return static_cast<bool>(self); });
   // The band and the separator run across the whole window, whichever page is shown.
-  for (QWidget* across : {band.widget(), static_cast<QWidget*>(separator.label())}) {
+  // So do the page's title and description inside the band, which would
+  // otherwise wrap within its first column.
+  for (QWidget* across : {band.widget(), static_cast<QWidget*>(separator.label()),
+                          static_cast<QWidget*>(Label(0).label()), static_cast<QWidget*>(Label(1).label())}) {
     auto* grid = qobject_cast<QGridLayout*>(across->parentWidget() ? across->parentWidget()->layout() : nullptr);
     const int at = grid ? grid->indexOf(across) : -1;
     if (at < 0) continue;
@@ -199,6 +202,18 @@ frmLiquidHistoryWizard::frmLiquidHistoryWizard() : ui::Form(win::frmLiquidHistor
     grid->getItemPosition(at, &row, &column, &rows, &columns);
     grid->removeWidget(across);
     grid->addWidget(across, row, 0, 1, -1);
+  }
+
+  // Only the page shown takes the window's spare height (see showPage), so its
+  // options are not left below the empty rows of the hidden pages.
+  for (int i = 0; i <= kPageConfigure; ++i) {
+    QWidget* frame = Frame(i).widget();
+    auto* grid = qobject_cast<QGridLayout*>(frame->parentWidget() ? frame->parentWidget()->layout() : nullptr);
+    const int at = grid ? grid->indexOf(frame) : -1;
+    if (at < 0) continue;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    pageRows_[i] = row;
   }
 
   Form_QueryUnload = [this](bool& cancel, int) {
@@ -210,8 +225,15 @@ frmLiquidHistoryWizard::frmLiquidHistoryWizard() : ui::Form(win::frmLiquidHistor
       cancel = true;
       return;
     }
-    if (!cancelConfirmed_ && (currentPage_ == kPageHistoryType || currentPage_ == kPageStart) && !ConfirmCancel())
+    if (cancelConfirmed_ || currentPage_ == kPageComplete) return;
+    if ((currentPage_ == kPageHistoryType || currentPage_ == kPageStart) && !ConfirmCancel()) {
       cancel = true;
+      return;
+    }
+    // Closed before the end, as by Cancel: the history point form reads its
+    // rows again only when a write went out.
+    cancelConfirmed_ = true;
+    UserCancelled = !runWrote_;
   };
   Form_Unload = [this](bool&) {
     if (Closed) Closed(UserCancelled, SegmentWasUndefined);
@@ -309,6 +331,12 @@ void frmLiquidHistoryWizard::ShowPage() {
   ui::FormRef<frmLiquidHistoryWizard> self(this);
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   for (int i = 0; i <= kPageConfigure; ++i) Frame(i).setVisible(i == currentPage_);
+  if (auto* grid = qobject_cast<QGridLayout*>(Frame(0).widget()->parentWidget()
+                                                  ? Frame(0).widget()->parentWidget()->layout()
+                                                  : nullptr)) {
+    for (int i = 0; i <= kPageConfigure; ++i)
+      if (pageRows_[i] >= 0) grid->setRowStretch(pageRows_[i], i == currentPage_ ? 1 : 0);
+  }
   switch (currentPage_) {
     case kPageMeter:
       if (!goingBack_)
@@ -501,7 +529,15 @@ void frmLiquidHistoryWizard::commandClick(int index) {
         if (!self) return;
         const bool ok = runOperation([this](app::LongOperation& run) { return CreateLiquidMeterHistory(run); });
         if (!self) return;
-        if (ok) {
+        if (ok && unfit_ > 0) {
+          // Proceeding on a short segment: say what did not fit rather than plain success.
+          UserCancelled = false;
+          ui::msgBox(QStringLiteral("The history points for this meter were configured only in part.") + kCrLf + kCrLf +
+                         QStringLiteral("%1 history point definitions were written; %2 did not fit in the segment.")
+                             .arg(fitted_)
+                             .arg(unfit_),
+                     ui::Buttons::OK, ui::Icon::Warning);
+        } else if (ok) {
           UserCancelled = false;
           ui::msgBox(QStringLiteral("The history points for this meter were successfully configured."),
                      ui::Buttons::OK, ui::Icon::Information);
@@ -795,6 +831,16 @@ qint16 frmLiquidHistoryWizard::lookUp(qint16 pointType, qint16 point, qint16 par
   return result;
 }
 
+qint16 frmLiquidHistoryWizard::lookUpLogical(qint16 of, qint16 pointType, qint16 point, qint16 parameter,
+                                             const QString& source, const QString& failure) {
+  ui::FormRef<frmLiquidHistoryWizard> self(this);
+  const qint16 logical = lookUp(pointType, point, parameter, source, failure);
+  if (!self || logical < 0) return -1;
+  if (logical < numPoints(of)) return logical;
+  ui::msgBox(failure, ui::Buttons::OK, ui::Icon::Critical);
+  return -1;
+}
+
 namespace {
 QString lostConnection(const char* text) {
   return QString::fromLatin1(text) + kCrLf + kCrLf + QStringLiteral("Lost connection.");
@@ -802,11 +848,13 @@ QString lostConnection(const char* text) {
 }  // namespace
 
 qint16 frmLiquidHistoryWizard::GetStationLogical(qint16 meter) {
-  return lookUp(kMeterType, static_cast<qint16>(meter + 1), kMeterStation, QStringLiteral("GetStationLogical"),
+  return lookUpLogical(kStationType, kMeterType, static_cast<qint16>(meter + 1), kMeterStation,
+                       QStringLiteral("GetStationLogical"),
                 QStringLiteral("GetStationLogical FAILED"));
 }
 qint16 frmLiquidHistoryWizard::GetAssociatedStationNumber(qint16 meter) {
-  return lookUp(kMeterType, static_cast<qint16>(meter + 1), kMeterStation, QStringLiteral("GetAssociatedStationNumber"),
+  return lookUpLogical(kStationType, kMeterType, static_cast<qint16>(meter + 1), kMeterStation,
+                       QStringLiteral("GetAssociatedStationNumber"),
                 lostConnection("GetAssociatedStationNumber FAILED."));
 }
 qint16 frmLiquidHistoryWizard::GetAssociatedFlowWeighterValue(qint16 station) {
@@ -822,7 +870,8 @@ qint16 frmLiquidHistoryWizard::GetStationDensitometerOption(qint16 station) {
                 lostConnection("GetStationDensitometerOption FAILED."));
 }
 qint16 frmLiquidHistoryWizard::GetDensityLogical(qint16 station) {
-  return lookUp(kStationType, static_cast<qint16>(station + 1), kStationDensity, QStringLiteral("GetDensityLogical"),
+  return lookUpLogical(kDensitometerType, kStationType, static_cast<qint16>(station + 1), kStationDensity,
+                       QStringLiteral("GetDensityLogical"),
                 lostConnection("GetDensityLogical FAILED."));
 }
 
@@ -834,8 +883,8 @@ qint16 frmLiquidHistoryWizard::GetMeterDensityLogical(qint16 meter) {
   if (!self) return -1;
   if (option == 1 || option == 2) {
     // The meter names its densitometer itself.
-    result = lookUp(kMeterType, static_cast<qint16>(meter + 1), kMeterDensitometer,
-                    QStringLiteral("GetMeterDensityLogical"), lostConnection("GetAssociatedStationNumber FAILED."));
+    result = lookUpLogical(kDensitometerType, kMeterType, static_cast<qint16>(meter + 1), kMeterDensitometer,
+                           QStringLiteral("GetMeterDensityLogical"), lostConnection("GetMeterDensityLogical FAILED."));
   } else if (option == 0) {
     // The meter's station's densitometer serves it, where the station has one.
     const qint16 station = GetAssociatedStationNumber(meter);
@@ -955,6 +1004,8 @@ bool frmLiquidHistoryWizard::CreateLiquidMeterHistory(app::LongOperation& operat
 
     int p = first;
     bool wrote = false;
+    unfit_ = 0;
+    fitted_ = 0;
     for (const Definition& d : rows) {
       if (d.pointType == kDensitometerType && !densitometerFound_) {
         step();
@@ -962,6 +1013,7 @@ bool frmLiquidHistoryWizard::CreateLiquidMeterHistory(app::LongOperation& operat
       }
       // As many as the segment holds: nothing is written past its last point.
       if (p > available) {
+        ++unfit_;
         step();
         continue;
       }
@@ -996,6 +1048,7 @@ bool frmLiquidHistoryWizard::CreateLiquidMeterHistory(app::LongOperation& operat
         return end();
       }
       wrote = true;
+      ++fitted_;
       step();
       // A Cancel meanwhile stops the run after this write.
       if (!operation.yield()) {

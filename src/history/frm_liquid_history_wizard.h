@@ -82,6 +82,10 @@ class frmLiquidHistoryWizard : public ui::Form {
   // One parameter of one point (point number from 1); none when the read failed.
   std::optional<ParameterValue> readOne(qint16 pointType, qint16 point, qint16 parameter);
   qint16 lookUp(qint16 pointType, qint16 point, qint16 parameter, const QString& source, const QString& failure);
+  // A look-up of a logical of point type `of`: a logical the device has no
+  // point for is refused with `failure` (-1), so nothing is written with it.
+  qint16 lookUpLogical(qint16 of, qint16 pointType, qint16 point, qint16 parameter, const QString& source,
+                       const QString& failure);
 
   void StartWizard();
   void showPage();
@@ -111,6 +115,11 @@ class frmLiquidHistoryWizard : public ui::Form {
   int currentPage_ = kPageMeter;
   bool goingBack_ = false;
   bool cancelConfirmed_ = false;
+  // The last Create's definitions written, and those past the segment's last point.
+  int fitted_ = 0;
+  // The window's grid row of each page (-1 when not placed in a grid).
+  int pageRows_[5] = {-1, -1, -1, -1, -1};
+  int unfit_ = 0;
   bool historyListLoaded_ = false;
   bool densitometerFound_ = false;
   int selectedMeter_ = 0;

@@ -12,11 +12,13 @@
 #include "history/window_ids.h"
 #include "common/layout_check.h"
 #include "common/press.h"
+#include "platform/ui_test_support.h"
 #include "history/screen_slots.h"
 #include "shell/registry.h"
 #include "sim_refusals.h"
 #include "ui/form_registry.h"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -197,6 +199,8 @@ TEST_F(LiquidWizard, CreateFillsTheSegmentFromTheStartAndNeverPastItsEnd) {
       {2, false, 14, 5, false, 9, -1},
       // From point 7 they need 7 to 15: asked, and only 7 to 14 are written.
       {2, false, 14, 7, true, 8, -1},
+      // From the segment's last point: one written, eight that do not fit.
+      {2, false, 14, 14, true, 1, -1},
       // Meter 4: segment 4 of 13 points, its own densitometer 1: 10 definitions need 5 to 14.
       {3, true, 13, 5, true, 9, 1},
       // From point 4 they fill 4 to 13 exactly: no question.
@@ -226,8 +230,8 @@ TEST_F(LiquidWizard, CreateFillsTheSegmentFromTheStartAndNeverPastItsEnd) {
     EXPECT_EQ(tlps.first().bytes, tlp(204, c.meter, 30));
     // The tag is cut to 10 characters.
     const QList<Written> tags = rowsOf(historyType, 1);
-    ASSERT_GE(tags.size(), 4);
-    EXPECT_EQ(tags[3].bytes.left(10), QByteArray("Indicated "));
+    ASSERT_EQ(tags.size(), c.written);
+    if (c.written >= 4) EXPECT_EQ(tags[3].bytes.left(10), QByteArray("Indicated "));
     bool densityRow = false, otherDensitometer = false;
     for (const Written& r : tlps) {
       if (r.bytes == tlp(202, c.densityLogical, 10)) densityRow = true;
@@ -252,7 +256,17 @@ TEST_F(LiquidWizard, CreateFillsTheSegmentFromTheStartAndNeverPastItsEnd) {
     EXPECT_EQ(weighter[0].bytes, QByteArray("\x04", 1));
     EXPECT_EQ(status, QStringLiteral("Liquid meter #%1 history point configuration SUCCESS").arg(c.meter + 1));
     EXPECT_EQ(page, W::kPageComplete);
-    EXPECT_TRUE(messages->texts().contains(QStringLiteral("The history points for this meter were successfully configured.")));
+    // Proceeding on a short segment is no plain success: it says how many did not fit.
+    const int definitions = c.densitometer ? 10 : 9;
+    if (c.written == definitions)
+      EXPECT_TRUE(messages->texts().contains(QStringLiteral("The history points for this meter were successfully configured.")));
+    else
+      EXPECT_TRUE(messages->texts().contains(
+          QStringLiteral("The history points for this meter were configured only in part.\r\n\r\n"
+                         "%1 history point definitions were written; %2 did not fit in the segment.")
+              .arg(c.written)
+              .arg(definitions - c.written)))
+          << allMessages().toStdString();
   }
 }
 
@@ -328,6 +342,99 @@ TEST_F(LiquidWizard, LookUpsThatFailSayWhichAndWriteNothing) {
   EXPECT_FALSE(createEnabled);
   EXPECT_TRUE(messages->texts().contains(QStringLiteral("GetStationLogical FAILED")));
   EXPECT_TRUE(writtenRows().isEmpty());
+}
+
+// A logical the device has no point for (two stations, two densitometers)
+// is refused by its look-up: no TLP or weighter write names it.
+TEST_F(LiquidWizard, ALogicalBeyondTheDevicesPointsIsRefused) {
+  struct Case {
+    const char* what;
+    int pointType, devicePoint, parameter, value;  // the value set on the device
+    int meter;                                     // from 0
+    QString message;
+    bool writesNothing;
+  } cases[] = {
+      {"meter 3's station", 204, 2, 5, 2, 2, QStringLiteral("GetStationLogical FAILED"), true},
+      {"meter 4's own densitometer", 204, 3, 20, 2, 3,
+       QStringLiteral("GetMeterDensityLogical FAILED.\r\n\r\nLost connection."), false},
+      {"station 2's densitometer", 203, 1, 12, 200, 1, QStringLiteral("GetDensityLogical FAILED.\r\n\r\nLost connection."),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages->clear();
+    const QByteArray before = store->value(c.pointType, c.devicePoint, c.parameter);
+    store->setValue(c.pointType, c.devicePoint, c.parameter, QByteArray(1, char(c.value)));
+    bool found = true;
+    ASSERT_TRUE(runWizard([&](W& w) {
+      upToFlowWeighting(w, c.meter, 0);
+      found = w.DensitometerFound();
+      click(w.OptionButton_FlowWeighter(1));
+      pressButton(w, W::kButtonNext);
+      pressButton(w, W::kButtonCancel);
+    }));
+    store->setValue(c.pointType, c.devicePoint, c.parameter, before);
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(messages->texts().contains(c.message)) << allMessages().toStdString();
+    if (c.writesNothing) EXPECT_TRUE(writtenRows().isEmpty());
+    for (const Written& r : writtenRows()) {
+      if (r.parameter != 2 || r.bytes.size() != 3) continue;
+      const int type = static_cast<quint8>(r.bytes[0]), logical = static_cast<quint8>(r.bytes[1]);
+      if (type == 202 || type == 203) EXPECT_LT(logical, 2) << "TLP " << type << "," << logical;
+    }
+  }
+}
+
+// The densitometer a meter names itself, unread: the message names that
+// look-up, not the station's.
+TEST_F(LiquidWizard, AnUnreadMeterDensitometerNamesItsOwnLookUp) {
+  bool found = true;
+  sim->setFaultChooser(kivsim::refuseParameterReads(204, 20));
+  ASSERT_TRUE(runWizard([&](W& w) {
+    click(w.OptionButton_MeterNum(3));
+    found = w.DensitometerFound();
+    pressButton(w, W::kButtonCancel);
+  }));
+  sim->setFaultChooser({});
+  EXPECT_FALSE(found);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("GetMeterDensityLogical FAILED.\r\n\r\nLost connection.")});
+}
+
+// The close box before the end is Cancel: with nothing written the history
+// point form does not read its rows again.
+TEST_F(LiquidWizard, TheCloseBoxBeforeTheEndIsCancel) {
+  struct Case {
+    int page;
+    bool asks;
+  } cases[] = {{W::kPageMeter, false}, {W::kPageHistoryType, true}, {W::kPageStart, true}, {W::kPageFlowWeight, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    messages->clear();
+    bool closed = false;
+    ASSERT_TRUE(runWizard([&](W& w) {
+      ui::FormRef<W> alive(&w);
+      click(w.OptionButton_MeterNum(2));
+      if (c.page >= W::kPageHistoryType) pressButton(w, W::kButtonNext);
+      if (c.page >= W::kPageStart) {
+        click(w.OptionButton_HistoryType(0));
+        pressButton(w, W::kButtonNext);
+      }
+      if (c.page >= W::kPageFlowWeight) {
+        click(w.OptionButton_StartingHistoryPoint(0));
+        pressButton(w, W::kButtonNext);
+      }
+      ASSERT_EQ(w.CurrentPage(), c.page);
+      if (c.asks) messages->queueAnswer(ui::Answer::OK);
+      sim->clearRequests();
+      uitest::closeBox(&w);
+      app::doEvents();
+      closed = !alive || !alive->isVisible();
+    }));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(saw(QStringLiteral("Are you sure you want to cancel?")), c.asks);
+    EXPECT_TRUE(writtenRows().isEmpty());
+    EXPECT_TRUE(requestsOf(167).isEmpty());
+  }
 }
 
 TEST_F(LiquidWizard, UndefineClearsTheWholeSegmentAndTheFormReadsAgain) {
@@ -466,6 +573,39 @@ TEST_F(LiquidWizard, AReadOnlyUserIsRefusedInTheOperation) {
   EXPECT_TRUE(saw(QStringLiteral("The history points for meter 3 were NOT successfully undefined.")));
   EXPECT_TRUE(saw(QStringLiteral("The history points for this meter were not successfully configured.")));
   EXPECT_TRUE(writtenRows().isEmpty());
+}
+
+// The band's title and description run across the band: at 1000x700 each
+// page's title takes one line.
+TEST_F(LiquidWizard, TheTitleFitsOnOneLineAcrossTheBand) {
+  QStringList wrapped;
+  ASSERT_TRUE(runWizard([&](W& w) {
+    w.resize(1000, 700);
+    app::doEvents();
+    auto check = [&] {
+      QLabel* title = w.Label(0).label();
+      const int needed = title->fontMetrics().horizontalAdvance(title->text());
+      if (title->width() < needed) wrapped << QStringLiteral("%1 (%2 < %3)").arg(title->text()).arg(title->width()).arg(needed);
+      QLabel* description = w.Label(1).label();
+      if (description->width() < w.width() / 2) wrapped << QStringLiteral("description %1").arg(description->width());
+    };
+    click(w.OptionButton_MeterNum(2));
+    check();
+    pressButton(w, W::kButtonNext);
+    app::doEvents();
+    check();
+    click(w.OptionButton_HistoryType(0));
+    pressButton(w, W::kButtonNext);
+    app::doEvents();
+    check();
+    click(w.OptionButton_StartingHistoryPoint(0));
+    pressButton(w, W::kButtonNext);
+    app::doEvents();
+    check();
+    messages->queueAnswer(ui::Answer::OK);
+    pressButton(w, W::kButtonCancel);
+  }));
+  EXPECT_TRUE(wrapped.isEmpty()) << wrapped.join(QStringLiteral(" | ")).toStdString();
 }
 
 // Renders for a person to look at, one a page: each page's texts must fit

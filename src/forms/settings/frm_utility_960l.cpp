@@ -116,7 +116,7 @@ QString frmUtility960L::crcText(const QString& valueRead) {
 }
 
 frmUtility960L::frmUtility960L()
-    : PointForm(win::frmUtility960L.toString(), QStringLiteral("W&M Lock/Unlock"), kSystem,
+    : PointForm(win::frmUtility960L.toString(), QStringLiteral("Weights and Measures Parameters Lock/Unlock"), kSystem,
                 {.tagBoxIndex = -1,
                  .autoScan = false,
                  .copyPaste = false,
