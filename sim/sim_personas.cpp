@@ -832,7 +832,10 @@ Persona withCollectedHistory452(Persona p) {
 // from its largest number of standard history points, byte 92: 35 make the
 // same three points (byte 93, its largest number of extended ones, fits
 // its one point of type 86).
-Persona withCollectedHistory520(Persona p) {
+// With `flowColumns`, history points 1 to 5 archive the meter's flow
+// minutes, differential pressure, pressure, temperature and multiplier
+// (47.41, 46.51 to 46.53, 47.16) in place of its first setup values.
+Persona withCollectedHistory520(Persona p, bool flowColumns = false) {
   p.numPoints[8] = 3;
   p.configBytes[14] = 15;
   if (p.dictionaryType == 10) {
@@ -848,6 +851,11 @@ Persona withCollectedHistory520(Persona p) {
     tlp.append(static_cast<char>(setup ? 46 : 47));
     tlp.append('\0');
     tlp.append(static_cast<char>(setup ? j + 1 : j - 10));
+    if (flowColumns && j < 5) {
+      static const int kFlow[5][2] = {{47, 41}, {46, 51}, {46, 52}, {46, 53}, {47, 16}};
+      tlp[0] = static_cast<char>(kFlow[j][0]);
+      tlp[2] = static_cast<char>(kFlow[j][1]);
+    }
     // The 233 keeps the tags of history points 2 and 6 as the TLP of the
     // archived point's tag (its MX234 defaults fill them so).
     if (j == 1 || j == 5)
@@ -1877,6 +1885,11 @@ const std::map<QString, Persona>& personas() {
        withMeterRunCount(withCollectedHistory452(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}})), 7)},
       {QStringLiteral("233-collect"),
        withMeterRunCount(withCollectedHistory520(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}})), 46)},
+      // The same 233 archiving its meter's flow history columns.
+      {QStringLiteral("233-collect-flow"),
+       withMeterRunCount(
+           withCollectedHistory520(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}}), true),
+           46)},
       // The liquid CFX collection: a Kiv960L running its liquid application,
       // the same application stopped, and one on a protocol before 1.30.
       {QStringLiteral("960l-liquid"),

@@ -83,7 +83,13 @@ CREATE TABLE tHistPointLocations (
 -- types 5 and 8, else the pulse input's total or 47.51), volume and energy
 -- (where the device archives neither, the meter values' totals 47.40 and
 -- 47.50). A DET file of types 2 and 3 goes on with the run's configuration
--- and values those devices archive besides.
+-- and values those devices archive besides. The rows name values under the
+-- run's own point: 10.x are the flow values of types 2 and 3, where they
+-- match; on types 4, 5 and 8 the same numbers are selectors of the EFM
+-- history columns, whose values the device archives under the source
+-- point, so there only the flow minutes and the fallbacks (AGA7 pulses and
+-- uncorrected volume, 47.40, 47.50) match, and types 2 and 3, which have
+-- no point type 47, find no fallback.
 INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (42, 6, 0, 7, 0);
 INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 0, 0, 7, -1);
 INSERT INTO tHistPointLocations (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 1, 0, 7, 0);
@@ -129,9 +135,11 @@ CREATE TABLE tHistPointLocations_230 (
 -- configuration (46) and values (47): flow minutes, differential pressure
 -- (AGA7: pulses), static pressure, temperature, multiplier, pressure
 -- extension (AGA7: uncorrected volume), volume and energy accumulations
--- falling back to their totals. A DET file goes on with the flow and run
--- values (10, 42) of the firmware before 1.90, the mass and K-factor
--- meter's specific gravity, K-factor and mass, and the meter's totals.
+-- falling back to their totals. A DET file goes on with the mass and
+-- K-factor meter's specific gravity, K-factor and mass, and the meter's
+-- totals. Slots 8 to 15 stay empty: on these devices 42.6 and 10.0 to 10.10
+-- only say which point feeds an EFM history column (UINT8 selectors); the
+-- values themselves are archived under the meter's own points above.
 INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 41, 0, 46, 0);
 INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 51, 0, 46, -1);
 INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 52, 0, 46, 0);
@@ -140,14 +148,14 @@ INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagP
 INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 4, 0, 46, -2);
 INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 0, 0, 46, -3);
 INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 1, 0, 46, -4);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (42, 6, 0, 46, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 0, 0, 46, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 1, 0, 46, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 2, 0, 46, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 10, 0, 46, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 9, 0, 46, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 3, 0, 46, 0);
-INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (10, 4, 0, 46, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
 INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 16, 0, 46, 0);
 INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (46, 43, 0, 46, 0);
 INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (47, 61, 0, 46, 0);

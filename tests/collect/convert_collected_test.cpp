@@ -326,6 +326,26 @@ const SlotCase kSlotCases[] = {
      {{0, 5, "47, 0, 4", "Sales Mtr PEXT  ,AVG"},
       {0, 6, "47, 0, 0", "Sales Mtr VOLDAY,ACC"},
       {0, 7, "47, 0, 1", "Sales Mtr ENGDAY,AVG"}}},
+    // The same 233 archiving its meter's flow minutes, differential
+    // pressure, pressure, temperature and multiplier: slots 0 to 4 in
+    // that order, each under its own point reference.
+    {"Mid233FlowColumnsIntoAga",
+     "233-collect-flow",
+     ".AGA",
+     33352,
+     8,
+     12819,
+     12827,
+     12987,
+     43227,
+     {{0, 0, "47, 0, 41", "Sales Mtr FMTDY ,AVG"},
+      {0, 1, "46, 0, 51", "Sales Mtr DIFPRE,ACC"},
+      {0, 2, "46, 0, 52", "Sales Mtr STAPRE,AVG"},
+      {0, 3, "46, 0, 53", "Sales Mtr TEMVAL,AVG"},
+      {0, 4, "47, 0, 16", "Sales Mtr IMV   ,ACC"},
+      {0, 5, "47, 0, 4", "Sales Mtr PEXT  ,AVG"},
+      {0, 6, "47, 0, 0", "Sales Mtr VOLDAY,ACC"},
+      {0, 7, "47, 0, 1", "Sales Mtr ENGDAY,AVG"}}},
     // The 237 (device type 10) keeps its meter in points of type 46 too and
     // counts its history configuration points by its own configuration
     // bytes: a DET file with the small series' thirty slots.

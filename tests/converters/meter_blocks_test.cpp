@@ -430,6 +430,47 @@ TEST_F(MeterBlocks, AHistoryPointAbove256IsUnmatchedThroughout) {
   EXPECT_EQ(out.mid(record + 8, 4), single(2.5f));
 }
 
+// The tag of a matched slot: the run's point under the tag point type, or
+// where that type lacks the point number, the point of that number under a
+// later point type; only when none has it does the run end, naming the slot.
+TEST_F(MeterBlocks, ASlotsTagFallsBackToALaterPointTypeOfItsNumber) {
+  struct Case {
+    const char* name;
+    std::vector<Row> tags;
+    const char* tag;  // nullptr: the run fails
+  };
+  const std::vector<Case> cases{
+      {"own point", {{41, 1, 0, "RUN1"}, {45, 1, 0, "CAL1"}}, "RUN1"},
+      {"later type", {{41, 2, 0, "RUN2"}, {45, 1, 0, "CAL1"}, {46, 1, 0, "MTR1"}}, "CAL1"},
+      {"no point of the number", {{41, 2, 0, "RUN2"}, {45, 2, 0, "CAL2"}}, nullptr},
+      {"an earlier type only", {{3, 1, 0, "AI1"}, {41, 2, 0, "RUN2"}}, nullptr},
+  };
+  useSyntheticLayout();
+  useSlots(QStringLiteral("tHistPointLocations"), {{7, 31, 41, 0}});
+  int n = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<Row> rows{{15, 1, 4, "1"}, {7, 1, 0, "M"}, {7, 1, 3, "0"}};
+    rows.insert(rows.end(), k.tags.begin(), k.tags.end());
+    const QString extra = history(QStringLiteral("(1, 0, 1, '7, 0, 31', 128)"));
+    const QString name = QStringLiteral("T%1").arg(++n);
+    ASSERT_TRUE(open(efm(name + QStringLiteral(".EFM"), 8, rows, extra, convtest::kVersion1)));
+    component.setSaveFileName(path(name));
+    const bool ok = component.startConv().toBool();
+    if (!k.tag) {
+      EXPECT_FALSE(ok);
+      EXPECT_TRUE(component.lastErrorText().contains(QStringLiteral("History slot 1")))
+          << component.lastErrorText().toStdString();
+      EXPECT_FALSE(QFile::exists(path(name + QStringLiteral(".AGA"))));
+      continue;
+    }
+    ASSERT_TRUE(ok) << component.lastErrorText().toStdString();
+    const QByteArray out = convtest::contents(path(name + QStringLiteral(".AGA")));
+    ASSERT_GT(out.size(), at(false, 14) + 20);
+    EXPECT_EQ(out.mid(at(false, 14), 20), text(k.tag, 10) + text("FLOWRA", 6) + QByteArray(",AVG"));
+  }
+}
+
 // An input reference that is no point reference ends the run naming the
 // meter, its point and the parameter that holds it.
 TEST_F(MeterBlocks, ABadInputReferenceNamesItsMeterPointAndParameter) {

@@ -1,5 +1,8 @@
 #include "converters/dorvex/history_blocks.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QHash>
 #include <QSet>
 #include <QtEndian>
@@ -186,22 +189,37 @@ void WriteHistoryPointNumbers(ctlDorvex& c, qint16 m) {
 void WriteHistoryPointDefinitions(ctlDorvex& c, qint16 m) {
   const Frame f = frameOf(c, kHistoryDefinitionsRow, m);
   qint32 position = f.start;
-  // The tags: parameter 0 of each point, by point type and number.
-  QHash<qint64, QString> tags;
+  // The tag rows: parameter 0 of each point, by point type and number.
+  struct TagRow {
+    qint64 pointType = 0, pointNumber = 0;
+    QVariant value;
+  };
+  std::vector<TagRow> tagRows;
   if (c.efm().device().is960()) {
-    for (const ConfigRow& r : c.converted971().mrsConfigData) {
-      const qint64 key = keyOf(r.pointType, r.pointNumber, 0);
-      if (r.parameter == 0 && key >= 0 && !tags.contains(key)) tags.insert(key, r.value);
-    }
+    for (const ConfigRow& r : c.converted971().mrsConfigData)
+      if (r.parameter == 0) tagRows.push_back({r.pointType, r.pointNumber, QVariant(r.value)});
   } else {
     conv::sql::Statement st(c.efm().database(),
                             QStringLiteral("SELECT PointType, PointNumber, Value FROM main.tConfigData "
                                            "WHERE Parameter = 0 ORDER BY PointType, PointNumber, rowid"));
-    while (st.step()) {
-      const qint64 key = keyOf(st.integer(0), st.integer(1), 0);
-      if (key >= 0 && !tags.contains(key) && !st.isNull(2)) tags.insert(key, st.text(2));
-    }
+    while (st.step())
+      tagRows.push_back({st.integer(0), st.integer(1), st.isNull(2) ? QVariant() : QVariant(st.text(2))});
   }
+  std::stable_sort(tagRows.begin(), tagRows.end(), [](const TagRow& a, const TagRow& b) {
+    return a.pointType != b.pointType ? a.pointType < b.pointType : a.pointNumber < b.pointNumber;
+  });
+  // The tag of a slot: the point of the tag point type and the run's point
+  // number, or, where that type lacks the number, the first point of that
+  // number under the point types that follow it. The tag point type itself
+  // must be there.
+  const auto tagOf = [&tagRows](qint64 pointType, qint64 pointNumber) -> const TagRow* {
+    auto it = std::lower_bound(tagRows.begin(), tagRows.end(), pointType,
+                               [](const TagRow& r, qint64 t) { return r.pointType < t; });
+    if (it == tagRows.end() || it->pointType != pointType) return nullptr;
+    for (; it != tagRows.end(); ++it)
+      if (it->pointNumber == pointNumber) return &*it;
+    return nullptr;
+  };
   QHash<qint64, QVariant> abbrevs;
   {
     conv::sql::Statement st(c.efm().database(),
@@ -222,13 +240,15 @@ void WriteHistoryPointDefinitions(ctlDorvex& c, qint16 m) {
       continue;
     }
     const int tagPoint = runLogical(c, s.tagPointType, m) + 1;
-    const auto tag = tags.constFind(keyOf(s.tagPointType, tagPoint, 0));
-    if (tag == tags.constEnd())
+    const TagRow* tag = tagOf(s.tagPointType, tagPoint);
+    if (!tag)
       throw Failure(conv::kDatabaseError + 21,
-                    QStringLiteral("History slot %1: point %2 of point type %3 has no tag (parameter 0) to name it.")
+                    QStringLiteral("History slot %1: no point %2 of point type %3 or a later point type has a tag "
+                                   "(parameter 0) to name it.")
                         .arg(s.slot)
                         .arg(tagPoint)
                         .arg(s.tagPointType));
+    if (tag->value.isNull()) throw Failure(conv::kInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
     const auto abbrev = abbrevs.constFind(keyOf(s.histPointType, s.parameter, 0));
     if (abbrev == abbrevs.constEnd() || abbrev->isNull())
       throw Failure(conv::kDatabaseError + 21,
@@ -244,7 +264,7 @@ void WriteHistoryPointDefinitions(ctlDorvex& c, qint16 m) {
       case 134: archive = QStringLiteral("TTL"); break;
       default: break;
     }
-    c.WriteField(*tag, kAc, position, 10);
+    c.WriteField(tag->value.toString(), kAc, position, 10);
     c.WriteField(abbrev->toString(), kAc, position, 6);
     c.WriteField(QStringLiteral(","), kAc, position, 1);
     c.WriteField(archive, kAc, position, 3);
