@@ -77,8 +77,6 @@ class RtuNetUserPoints : public ShellFixture, public testsim::SimSession {
     site = std::make_unique<kivsim::ProgramSite>(*device, *store, p, QString::fromLatin1(persona));
     net = kivsim::rtunetRemotes(*device);
     ASSERT_TRUE(net);
-    // Device 3's link is good in this network, so that it can be dropped too.
-    ASSERT_TRUE(store->setValue(173, 2, 8, QByteArray(1, '\0')));
     const quint16 port = sim->listenTcp();
     ASSERT_NE(port, 0);
     makeComposedWindow();
@@ -586,7 +584,8 @@ namespace {
 // points, and a group of the other opened afterwards reads its definitions
 // into a set of its own again, its point type an entry of its own.
 TEST_F(RtuNetUserPoints, EachDeviceReadsIntoItsOwnViewWhenItIsCurrent) {
-  connect("rtunet-ap-960-3.70");
+  // (Device 3's communication has failed on the Kiv960 access point.)
+  connect("rtunet-ap-960l-1.50");
   frmRtuNetwork* f = openNetwork();
   ASSERT_TRUE(f) << shown();
   drop(*f, 2);
