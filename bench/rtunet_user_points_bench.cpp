@@ -107,10 +107,17 @@ int main(int argc, char** argv) {
       const double wire = device.wireSeconds(kBitsPerByte);
       const double cpu = t.cpuPercent();
       ok = ok && read && !name.isEmpty();
-      std::printf("device %d (%s), point type %d \"%s\": named in %lld requests (%.3f of the wire, processor %.1f %%); "
+      // A name the view held already sent nothing: there is no wire to measure it against.
+      char naming[160];
+      if (nameRequests > 0 && nameWire > 0)
+        std::snprintf(naming, sizeof naming, "named in %lld requests (%.3f of the wire, goal: at most 1.05; processor %.1f %%)",
+                      nameRequests, nameTaken / nameWire, nameCpu);
+      else
+        std::snprintf(naming, sizeof naming, "named from what its view held, no request (not measured)");
+      std::printf("device %d (%s), point type %d \"%s\": %s; "
                   "its definitions in %lld requests, %.3f s, %.3f of the wire (goal: at most 1.05), processor %.1f %% "
                   "(goal: idle)\n",
-                  r.device, r.what, pt, qPrintable(name), nameRequests, nameWire > 0 ? nameTaken / nameWire : 0, nameCpu,
+                  r.device, r.what, pt, qPrintable(name), naming,
                   static_cast<long long>(passedThrough(device.requests())), taken, wire > 0 ? taken / wire : 0, cpu);
     }
   }

@@ -333,8 +333,8 @@ void withRadioNetwork(Persona& p, int pointType, int point, bool accessPoint, bo
   QStringList tags;
   for (int i = 1; i <= 25; ++i) tags << QStringLiteral("RTU %1").arg(i);
   p.tags[173] = tags;
-  // Three entries in use, each with its radio: the third reports its
-  // communication failed, the second that it has no update and a weak signal.
+  // Three entries in use, each with its radio: the second reports that it
+  // has no update and a weak signal.
   for (int i = 1; i <= 3; ++i) {
     p.values.push_back({173, i, 14, numberBytes(1, 1)});
     p.values.push_back({173, i, 1, numberBytes(100 + i, 1)});
@@ -350,7 +350,6 @@ void withRadioNetwork(Persona& p, int pointType, int point, bool accessPoint, bo
   p.values.push_back({173, 2, 7, numberBytes(4, 1)});
   p.values.push_back({173, 2, 10, numberBytes(50, 1)});
   p.values.push_back({173, 2, 11, numberBytes(40, 1)});
-  p.values.push_back({173, 3, 8, numberBytes(2, 1)});
   // Device 2 lets requests pass through to it.
   p.values.push_back({173, 2, 16, numberBytes(1, 1)});
   // The access point knows the types of the devices behind it: device 2 a
@@ -414,6 +413,10 @@ void withOwnExchanges(Persona& p) {
     p.values.push_back({175, m.entry, 9, m.forward});
   }
 }
+
+// The access point's list reports device `device`'s communication failed
+// (communication status 2): it cannot be dropped on the canvas or downloaded.
+void withFailedLink(Persona& p, int device) { p.values.push_back({173, device, 8, numberBytes(2, 1)}); }
 
 // `keySize`: the network's encryption key size (1 128 bits, 2 256 bits), with the test key.
 Persona rtunetFlagship(const char* base, const char* firmware, bool accessPoint, int keySize = 0) {
@@ -529,8 +532,11 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas() {
 std::vector<std::pair<QString, Persona>> rtunetPersonas() {
   std::vector<std::pair<QString, Persona>> all;
   {
-    // Behind it, device 2 a Kiv960 and device 3 a Marlix 237 of the network.
+    // Behind it, device 2 a Kiv960 and device 3 a Marlix 237 of the network,
+    // whose communication has failed (on this access point and the ones made
+    // from it only: on the others device 3 answers).
     Persona ap = rtunetFlagship("960", "3.70", true, 1);
+    withFailedLink(ap, 3);
     ap.networkDevices = {{2, QStringLiteral("rtunet-node-960-3.70")}, {3, QStringLiteral("rtunet-node-237-1.90")}};
     all.emplace_back(QStringLiteral("rtunet-ap-960-3.70"), ap);
     {

@@ -29,6 +29,7 @@
 
 class QLineEdit;
 class QSlider;
+class ConfigSource;
 class ViewAccess;
 class clsView;
 class LinkSettingsHold;
@@ -312,6 +313,13 @@ class frmRtuNetwork : public BoundForm {
   // After definitions were read from device `device`: its dictionary looked
   // up afresh and the definitions kept in the user program database.
   void userDefinitionsRead(qint16 device);
+  // The device's programs, user point types and definitions kept in the user
+  // program database, unless its owner table is not wholly known (a network
+  // file row of it was skipped, or its owner read failed): a program's cache
+  // row is found by its point types, so a table with unknown owners would
+  // keep a row that no device runs.
+  void keepUserProgramsOf(qint16 device, ConfigSource& config);
+  void setOwnersKnown(qint16 device, bool known);
   // --- the Encryption tab (frm_rtu_network_encryption.cpp) ---------------------------------
   // The words of the network's encryption key read from the radio module
   // (139.28 to 35 at the module's point) into the key boxes TextBox(30 ..):
@@ -565,6 +573,7 @@ class frmRtuNetwork : public BoundForm {
   double splitterAtPress_ = kSplitterStartTwips;
   bool identifyingDesign_ = false;
   qint16 mRemoteDevice_ = -1;          // the device whose view is current (CRemoteView)
+  std::vector<qint16> ownersUnknown_;  // devices whose owner table is not wholly known
   bool passthruLockClaimed_ = false;   // this window wrote its value into the lock at least once
   bool fillingDevices_ = false;
   QStringList downloadFailures_;    // the devices the last download did not bring in line

@@ -177,7 +177,7 @@ QString frmRtuNetwork::UserPointTypeDescriptionRead_237(qint16 device, qint16 po
     udp->Description = description;
     udp->NumberOfParameters = count;
     udp->PointTypeType = supported(data->as<UserDisplayTables>()).KivPointTypeType(pointType);
-    UserProgramDbSupport::UserProgramDbDataPut(*view->Config());
+    if (ConfigSource* config = view->Config()) keepUserProgramsOf(device, *config);
     KivReadWriteSupport::UpdateStatusBar(QString());
     MarkDesignChanged();
     return description;
@@ -262,7 +262,7 @@ QString frmRtuNetwork::UserPointTypeDescriptionRead_960(qint16 device, qint16 po
     udp->NumberOfParameters = static_cast<qint16>(n);
     udp->PointType = pointType;
     udp->PointTypeType = supported(data->as<UserDisplayTables>()).KivPointTypeType(pointType);
-    UserProgramDbSupport::UserProgramDbDataPut(*view->Config());
+    if (ConfigSource* config = view->Config()) keepUserProgramsOf(device, *config);
     KivReadWriteSupport::UpdateStatusBar(QString());
     MarkDesignChanged();
     return description;
@@ -453,10 +453,24 @@ bool frmRtuNetwork::UserPointTypeGetFromNcf(qint16 device) {
                      skipped.join(QStringLiteral("\r\n")),
                  ui::Buttons::OK, ui::Icon::Warning);
     if (count >= 1) supported(data->as<UserDisplayTables>()).StoreKivPointTypeType(table);
+    // A skipped row leaves its point type's owner unknown.
+    setOwnersKnown(device, skipped.isEmpty());
   } catch (const rt::Error& e) {
+    setOwnersKnown(device, false);
     ui::reportError(Name() + QStringLiteral(":UserPointTypeGetFromNcf Error "), e, ui::Icon::Warning);
   }
   return true;
+}
+
+void frmRtuNetwork::setOwnersKnown(qint16 device, bool known) {
+  const auto at = std::find(ownersUnknown_.begin(), ownersUnknown_.end(), device);
+  if (known && at != ownersUnknown_.end()) ownersUnknown_.erase(at);
+  if (!known && at == ownersUnknown_.end()) ownersUnknown_.push_back(device);
+}
+
+void frmRtuNetwork::keepUserProgramsOf(qint16 device, ConfigSource& config) {
+  if (std::find(ownersUnknown_.begin(), ownersUnknown_.end(), device) != ownersUnknown_.end()) return;
+  UserProgramDbSupport::UserProgramDbDataPut(config);
 }
 
 std::vector<std::pair<qint16, QString>> frmRtuNetwork::UserPointTypeGroups(qint16 device, bool showFailures) {
@@ -480,7 +494,7 @@ void frmRtuNetwork::userDefinitionsRead(qint16 device) {
     if (const auto rs = points->rsParameters()) rs->Requery();
     refreshDictionary(*data);
     // The next view of a device running the same program takes them from there.
-    if (ConfigSource* config = view->Config()) UserProgramDbSupport::UserProgramDbDataPut(*config);
+    if (ConfigSource* config = view->Config()) keepUserProgramsOf(device, *config);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":GetParameterList Error "), e, ui::Icon::Warning);
   }

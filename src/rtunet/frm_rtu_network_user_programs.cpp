@@ -94,16 +94,18 @@ bool frmRtuNetwork::UserProgramParametersGet(qint16 device) {
     const std::vector<qint16> programs = UserProgramList(device);
     if (!self || programs.empty()) return false;
     if (!UserProgramParametersRead(device, programs) || !self) return false;
+    bool ownersRead = false;
     try {
       if (reportedKivType(device) == 10)
-        UserPointTypeTypeRead_237(device, userTypes, table);
+        ownersRead = UserPointTypeTypeRead_237(device, userTypes, table);
       else
-        PointTypeInfoRead(device, table);
+        ownersRead = PointTypeInfoRead(device, table);
     } catch (const rt::Error& e) {
       // The table goes on as far as it was filled.
       if (self) ui::reportError(Name() + QStringLiteral(":UserProgramParametersGet Error "), e, ui::Icon::Warning);
     }
     if (!self) return false;
+    setOwnersKnown(device, ownersRead);
     ViewAccess* view = CRemoteView(device);
     ConfigDataStore* data = view ? view->ConfigData() : nullptr;
     ConfigSource* config = view ? view->Config() : nullptr;

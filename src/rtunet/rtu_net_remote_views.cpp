@@ -57,6 +57,8 @@ void frmRtuNetwork::CloseRemoteView(qint16 device) {
   if (device < 2 || device >= static_cast<int>(s.mRemoteViews.size())) return;
   std::shared_ptr<clsView>& entry = s.mRemoteViews[static_cast<std::size_t>(device)];
   if (!entry || !remoteKind(*entry)) return;
+  // A view made again learns its owners afresh.
+  setOwnersKnown(device, true);
   try {
     if (ConfigDataStore* data = entry->ConfigData()) data->setUserDataPoints(nullptr);
     entry->ConfigData(nullptr);
@@ -73,6 +75,7 @@ void frmRtuNetwork::CloseAllRemoteViews() {
   for (qint16 d = 2; d < static_cast<qint16>(s.mRemoteViews.size()); ++d) CloseRemoteView(d);
   if (!s.mRemoteViews.empty()) s.mRemoteViews[1] = nullptr;
   s.mRemoteViews.assign(s.mRemoteViews.size(), nullptr);
+  ownersUnknown_.clear();
   mRemoteDevice_ = -1;
 }
 

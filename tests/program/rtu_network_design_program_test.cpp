@@ -143,11 +143,13 @@ TEST_P(RtuNetworkDesignOnline, TheTreeShowsTheNetworkAndTheFileLoads) {
   ASSERT_TRUE(network);
   EXPECT_EQ(network.Text(), QStringLiteral("Network 7"));
   // The access point's own list names the devices and their state: the
-  // personas' device 3 has lost its link.
+  // Kiv960 access point's device 3 has lost its link.
   EXPECT_EQ(network.Children(), 3);
+  const bool threeFailed = QLatin1String(GetParam()) == QLatin1String("rtunet-ap-960-3.70");
   for (qint16 n : {1, 2, 3}) {
     ASSERT_TRUE(deviceNode(*f, n)) << n;
-    EXPECT_EQ(deviceNode(*f, n).Text(), QStringLiteral("%1 - RTU %1").arg(n) + (n == 3 ? QStringLiteral("  [Comm Fail]") : QString()));
+    EXPECT_EQ(deviceNode(*f, n).Text(),
+              QStringLiteral("%1 - RTU %1").arg(n) + (n == 3 && threeFailed ? QStringLiteral("  [Comm Fail]") : QString()));
   }
   // The design of the file.
   ASSERT_EQ(f->state().exportCount(), 1);

@@ -128,15 +128,22 @@ class RtuNetworkOpen : public RtuNetworkProgram {
       const auto& com = f->control<ui::Grid>(QStringLiteral("ComList"));
       EXPECT_EQ(com.TextMatrix(3, 0), QStringLiteral("3"));
       // The list as the access point keeps it: each entry in use with its
-      // radio, the second without updates, the third out of touch.
+      // radio, the second without updates, the third out of touch on the
+      // Kiv960 access point (and in touch on the others).
       EXPECT_EQ(com.TextMatrix(2, 1), QStringLiteral("RTU 2"));
       EXPECT_EQ(com.TextMatrix(2, 2), QStringLiteral("102"));
       EXPECT_EQ(com.TextMatrix(2, 8), QStringLiteral("NoUpdate"));
       EXPECT_EQ(com.CellBackColorAt(2, 8), 0x0000FFFFu);
       EXPECT_EQ(com.CellBackColorAt(2, 4), 0x000000FFu);  // 50 over a noise of 40
-      EXPECT_EQ(com.TextMatrix(3, 7), QStringLiteral("Comm Fail"));
-      EXPECT_EQ(com.CellBackColorAt(3, 7), 0x000000FFu);
-      EXPECT_TRUE(com.TextMatrix(3, 8).isEmpty());
+      if (QLatin1String(persona) == QLatin1String("rtunet-ap-960-3.70")) {
+        EXPECT_EQ(com.TextMatrix(3, 7), QStringLiteral("Comm Fail"));
+        EXPECT_EQ(com.CellBackColorAt(3, 7), 0x000000FFu);
+        EXPECT_TRUE(com.TextMatrix(3, 8).isEmpty());
+      } else {
+        EXPECT_EQ(com.TextMatrix(3, 7), QStringLiteral("Good"));
+        EXPECT_NE(com.CellBackColorAt(3, 7), 0x000000FFu);
+        EXPECT_EQ(com.TextMatrix(3, 8), QStringLiteral("Good"));
+      }
       EXPECT_TRUE(com.TextMatrix(1, 4).isEmpty());
       EXPECT_TRUE(com.TextMatrix(4, 1).isEmpty());
       EXPECT_EQ(f->state().mDevices[2].DeviceId, 102);

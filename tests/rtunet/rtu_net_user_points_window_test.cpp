@@ -77,8 +77,6 @@ class RtuNetUserPoints : public ShellFixture, public testsim::SimSession {
     site = std::make_unique<kivsim::ProgramSite>(*device, *store, p, QString::fromLatin1(persona));
     net = kivsim::rtunetRemotes(*device);
     ASSERT_TRUE(net);
-    // Device 3's link is good in this network, so that it can be dropped too.
-    ASSERT_TRUE(store->setValue(173, 2, 8, QByteArray(1, '\0')));
     const quint16 port = sim->listenTcp();
     ASSERT_NE(port, 0);
     makeComposedWindow();
@@ -400,6 +398,15 @@ TEST_F(RtuNetUserPoints, AnOwnerCountPastTheLastPointTypeSetsNoOwner) {
   ASSERT_TRUE(data);
   for (int pt = 60; pt < 256; ++pt) EXPECT_EQ(supported(data->as<UserDisplayTables>()).KivPointTypeType(pt), 255) << pt;
   EXPECT_EQ(rowsOf(*f, 2, 94).size(), 16u);
+  // Without its owners a program's point types are unknown: its definitions
+  // are still read, and nothing of it goes into the user program database.
+  messages->clear();
+  reopen(groupNode(*f, 2, 60));
+  EXPECT_EQ(definitionsOf(*f, 2, 60), 40) << shown();
+  db::Connection cn(QDir(folder).filePath(QStringLiteral("kiv_user_program.mdb")));
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM tUserProgram WHERE Name IN ('Well Optimizer', 'Tank Gauging')"))
+                .toLongLong(),
+            0);
 }
 
 // Kept in the file, the programs and owners come back from it when the
@@ -450,6 +457,59 @@ TEST_F(RtuNetUserPoints, TheNextOpeningTakesProgramsAndOwnersFromTheFile) {
   EXPECT_EQ(owners.KivPointTypeType(62), 1);
   // The definitions read before came back from the user program database.
   EXPECT_EQ(definitionsOf(*f, 2, 60), 40);
+}
+
+// An owner row of the file that is skipped leaves its point type's owner
+// unknown, and with it the program's list of point types by which the user
+// program database finds the program: nothing is kept there from that
+// device (a row of the program with a wrong list would stay for good),
+// while its user point types are still named and read from the device.
+TEST_F(RtuNetUserPoints, AFileWithAnUnknownOwnerKeepsNothingInTheProgramDatabase) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  drop(*f, 2);
+  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << shown();
+  messages->queueAnswer(ui::Answer::Yes);
+  testui::press(*f, 12);
+  testwait::settle(50);
+  ASSERT_TRUE(f->Unload());
+  flushDeletes();
+  const QString programDb = QDir(folder).filePath(QStringLiteral("kiv_user_program.mdb"));
+  const auto programRows = [&programDb]() {
+    db::Connection cn(programDb);
+    return cn.scalar(QStringLiteral("SELECT count(*) FROM tUserProgram")).toLongLong();
+  };
+  const qint64 kept = programRows();
+  ASSERT_GE(kept, 2) << "both programs were kept when the device was dropped";
+  const struct {
+    const char* value;
+    const char* said;
+  } cases[] = {{"abc", "Point Type 60, Parameter 3 = \"abc\""},
+               {"300", "Point Type 60, Parameter 3 = \"300\""},
+               {"-1", "Point Type 60, Parameter 3 = \"-1\""}};
+  for (const auto& c : cases) {
+    {
+      db::Connection cn(networkFile);
+      cn.execute(QStringLiteral("UPDATE tConfigData SET Value = ? WHERE ConfigHeaderID = 2 AND PointType = 21 AND "
+                                "PointNumber = 60 AND Parameter = 3"),
+                 {QString::fromLatin1(c.value)});
+    }
+    messages->clear();
+    f = openNetwork();
+    ASSERT_TRUE(f) << shown();
+    EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(QString::fromLatin1(c.said))) << c.value << shown();
+    messages->clear();
+    const ui::Node group = groupNode(*f, 2, 61);
+    ASSERT_TRUE(group) << c.value;
+    reopen(group);
+    EXPECT_TRUE(messages->texts().isEmpty()) << c.value << shown();
+    EXPECT_EQ(definitionsOf(*f, 2, 61), 40) << c.value << ": read from the device";
+    EXPECT_EQ(programRows(), kept) << c.value;
+    messages->queueAnswer(ui::Answer::No);
+    ASSERT_TRUE(f->Unload());
+    flushDeletes();
+  }
 }
 
 QList<QByteArray> piecesOf(int pointType, std::initializer_list<quint32> offsets) {
@@ -586,7 +646,8 @@ namespace {
 // points, and a group of the other opened afterwards reads its definitions
 // into a set of its own again, its point type an entry of its own.
 TEST_F(RtuNetUserPoints, EachDeviceReadsIntoItsOwnViewWhenItIsCurrent) {
-  connect("rtunet-ap-960-3.70");
+  // (Device 3's communication has failed on the Kiv960 access point.)
+  connect("rtunet-ap-960l-1.50");
   frmRtuNetwork* f = openNetwork();
   ASSERT_TRUE(f) << shown();
   drop(*f, 2);
