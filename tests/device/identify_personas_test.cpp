@@ -265,7 +265,7 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       // The flagship segments' history points.
       {"960-history-points-3.59", 6}, {"960l-history-points-1.30", 15}, {"pv4400-history-points-1.10", 11},
       // The collection's devices whose history points archive their meters.
-      {"452-collect", 2}, {"233-collect", 8},
+      {"452-collect", 2}, {"233-collect", 8}, {"233-collect-flow", 8},
       // The single-box devices with flash and user programs.
       {"flash-452", 2}, {"flash-610", 3},
       {"960l-liquid", 15}, {"960l-liquid-stopped", 15}, {"960l-liquid-1.20", 15},

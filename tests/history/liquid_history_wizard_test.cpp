@@ -231,7 +231,9 @@ TEST_F(LiquidWizard, CreateFillsTheSegmentFromTheStartAndNeverPastItsEnd) {
     // The tag is cut to 10 characters.
     const QList<Written> tags = rowsOf(historyType, 1);
     ASSERT_EQ(tags.size(), c.written);
-    if (c.written >= 4) EXPECT_EQ(tags[3].bytes.left(10), QByteArray("Indicated "));
+    if (c.written >= 4) {
+      EXPECT_EQ(tags[3].bytes.left(10), QByteArray("Indicated "));
+    }
     bool densityRow = false, otherDensitometer = false;
     for (const Written& r : tlps) {
       if (r.bytes == tlp(202, c.densityLogical, 10)) densityRow = true;
@@ -376,11 +378,15 @@ TEST_F(LiquidWizard, ALogicalBeyondTheDevicesPointsIsRefused) {
     store->setValue(c.pointType, c.devicePoint, c.parameter, before);
     EXPECT_FALSE(found);
     EXPECT_TRUE(messages->texts().contains(c.message)) << allMessages().toStdString();
-    if (c.writesNothing) EXPECT_TRUE(writtenRows().isEmpty());
+    if (c.writesNothing) {
+      EXPECT_TRUE(writtenRows().isEmpty());
+    }
     for (const Written& r : writtenRows()) {
       if (r.parameter != 2 || r.bytes.size() != 3) continue;
       const int type = static_cast<quint8>(r.bytes[0]), logical = static_cast<quint8>(r.bytes[1]);
-      if (type == 202 || type == 203) EXPECT_LT(logical, 2) << "TLP " << type << "," << logical;
+      if (type == 202 || type == 203) {
+        EXPECT_LT(logical, 2) << "TLP " << type << "," << logical;
+      }
     }
   }
 }

@@ -228,8 +228,9 @@ TEST_P(RtuModuleReadFault, IsSaidAndKeepsWhatWasReadBefore) {
   for (const QString& t : o.exportTags) EXPECT_EQ(t.isEmpty(), !c.exportTags);
   for (const QString& t : o.importTags) EXPECT_EQ(t.isEmpty(), !c.importTags);
   // An import whose parameters were not read names no source device.
-  if (!c.importTags)
+  if (!c.importTags) {
     for (qint16 s : o.sources) EXPECT_EQ(s, 0);
+  }
   EXPECT_TRUE(f->Unload());
 }
 

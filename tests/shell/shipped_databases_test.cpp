@@ -31,7 +31,7 @@ class ShippedUpgrade : public ShellFixture {
     const QString template233 = path(QStringLiteral("Dflt233.960"));
     ASSERT_TRUE(QFile::copy(testdb::builtDatabase(QStringLiteral("Dflt233.960")), template233));
     QFile::setPermissions(template233, QFile::ReadOwner | QFile::WriteOwner);
-    for (const QString name : {QStringLiteral("Dorvex.mdb"), QStringLiteral("rozo.mdb")}) {
+    for (const QString& name : {QStringLiteral("Dorvex.mdb"), QStringLiteral("rozo.mdb")}) {
       if (QFileInfo::exists(path(name))) continue;
       ASSERT_TRUE(QFile::copy(testdb::builtDatabase(name), path(name)));
       QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner);
