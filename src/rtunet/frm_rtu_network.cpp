@@ -194,12 +194,15 @@ void frmRtuNetwork::buildModuleTab() {
   sameRow().addLabel(controlarray::kLabel, 18, QStringLiteral("mW"));
   box(27, 27, QStringLiteral("Stale Data Timeout :"));
   sameRow().addLabel(controlarray::kLabel, 27, QStringLiteral("sec"));
+  // The imports and exports frame and the Update and Apply buttons share
+  // the tab's last row: with the Stale Data Timeout row the tab still fits
+  // a small window.
+  beginRow(true);
   beginFrame(controlarray::kFrame, 1, QStringLiteral("Imports and Exports"));
   beginRow(true);
   addCommandButton(kButton, 20, QStringLiteral("Clear Imports and Exports"));
   end();
   end();
-  beginRow(true);
   addCommandButton(kButton, 3, QStringLiteral("        &Update"));
   addCommandButton(kButton, 2, QStringLiteral("  &Apply")).setEnabled(false);
   end();

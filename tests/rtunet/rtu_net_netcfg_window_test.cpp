@@ -43,6 +43,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QProgressBar>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -621,6 +622,35 @@ TEST_F(RtuNetCfg, TheModuleTabKeepsItsImportsAndExportsButtonAtASmallWindow) {
     EXPECT_EQ(shownPart.size(), clear->size()) << "the button is cut off";
     const QPoint bottom = clear->mapTo(page, QPoint(0, clear->height()));
     EXPECT_LE(bottom.y(), page->height()) << "the button lies below the page";
+  }
+}
+
+// At 1000x700 on firmware with the Stale Data Timeout row the tab's Update
+// and Apply row and "Clear Imports and Exports" lie whole inside the visible
+// page, and neither hides the other.
+TEST_F(RtuNetCfg, TheModuleTabsButtonsLieInsideThePageAt1000x700) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  window->resize(QSize(1000, 700));
+  f->SSTab().setTab(frmRtuNetwork::kModuleTab);
+  testwait::settle(30);
+  ASSERT_TRUE(f->TextBox(27).widget()->isVisible()) << "the Stale Data Timeout row shows on 3.70";
+  QWidget* page = f->SSTab().page(frmRtuNetwork::kModuleTab);
+  std::vector<QRect> placed;
+  for (int b : {2, 3, 20}) {
+    SCOPED_TRACE(b);
+    QWidget* button = f->cmdButton(b).widget();
+    ASSERT_TRUE(button->isVisible());
+    // Where the page scrolls, the button is brought into view as a person scrolls to it.
+    for (QWidget* p = button->parentWidget(); p && p != page; p = p->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(button);
+    testwait::settle(10);
+    EXPECT_EQ(button->visibleRegion().boundingRect().size(), button->size()) << "the button is cut off";
+    const QRect r(button->mapTo(page, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(page->rect().contains(r)) << "the button lies outside the page";
+    for (const QRect& other : placed) EXPECT_FALSE(other.intersects(r)) << "two buttons overlap";
+    placed.push_back(r);
   }
 }
 
