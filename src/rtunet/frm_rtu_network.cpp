@@ -202,12 +202,15 @@ void frmRtuNetwork::buildModuleTab() {
   buildNetworkStatusRows();
   end();
   end();
+  // The imports and exports frame and the Update and Apply buttons share
+  // the tab's last row: with the Stale Data Timeout row the tab still fits
+  // a small window.
+  beginRow(true);
   beginFrame(controlarray::kFrame, 1, QStringLiteral("Imports and Exports"));
   beginRow(true);
   addCommandButton(kButton, 20, QStringLiteral("Clear Imports and Exports"));
   end();
   end();
-  beginRow(true);
   addCommandButton(kButton, 3, QStringLiteral("        &Update"));
   addCommandButton(kButton, 2, QStringLiteral("  &Apply")).setEnabled(false);
   end();
@@ -403,6 +406,38 @@ void frmRtuNetwork::selectOpeningTab() {
 
 bool frmRtuNetwork::ShowTheForm() {
   ui::FormRef<frmRtuNetwork> self(this);
+  // The whole opening holds the window's operation: every step yields to the
+  // event loop while it waits for the device, and a close asked for
+  // meanwhile is carried out once the opening has ended, never on a window
+  // whose steps are still running.
+  std::shared_ptr<app::LongOperation> operation = operation_;
+  bool opened = false;
+  {
+    app::LongOperationRun run(*operation);
+    if (!run.started()) return false;
+    opening_ = true;
+    try {
+      opened = openSteps();
+    } catch (...) {
+      if (self) opening_ = false;
+      ui::setScreenMousePointer(ui::MousePointer::Default);
+      throw;
+    }
+    if (self) opening_ = false;
+  }
+  if (!self) return false;
+  ui::setScreenMousePointer(ui::MousePointer::Default);
+  if (!opened) {
+    closeAfterCommand_ = false;
+    if (isLoaded()) Unload();
+    return false;
+  }
+  closeIfAsked();
+  return true;
+}
+
+bool frmRtuNetwork::openSteps() {
+  ui::FormRef<frmRtuNetwork> self(this);
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   if (!linkHold_) {
     std::shared_ptr<LinkSettings> link = gComm().shared_from_this();
@@ -424,26 +459,19 @@ bool frmRtuNetwork::ShowTheForm() {
     registerViewWindow(viewWindow_);
   }
   bool ok = false;
-  {
-    app::LongOperationRun run(*operation_);
-    try {
-      ok = readModuleFacts();
-    } catch (const rt::Error&) {
-      ok = false;
-    }
+  try {
+    ok = readModuleFacts();
+  } catch (const rt::Error&) {
+    ok = false;
   }
   if (!self) return false;
   if (!ok) {
     ui::setScreenMousePointer(ui::MousePointer::Default);
     ui::msgBox(QStringLiteral("Read Network Radio Module configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-    if (self) Unload();
     return false;
   }
-  QString station;
-  KivReadWriteSupport::KivHeaderRecord header;
-  if (mParentView && KivReadWriteSupport::GetKivHeader(*mParentView, header)) station = header.StationName;
   // Without a station name the caption ends at the network's number.
-  station = station.trimmed();
+  const QString station = stationName();
   setCaption(QStringLiteral("RTU Network ") + QString::number(state_.mNetworkId) +
              (station.isEmpty() ? QString() : QStringLiteral(" - ") + station));
   if (mParentView && mParentView->KivType() == 10) bindSmallSeries();
@@ -461,11 +489,8 @@ bool frmRtuNetwork::ShowTheForm() {
   ok = ShowBound(modulePointType(), static_cast<qint16>(state_.mModuleLogical + 1), 0, false);
   if (!self) return false;
   ui::setScreenMousePointer(ui::MousePointer::Default);
-  if (!ok) {
-    // The window never stays open without its module's fields.
-    if (self && isLoaded()) Unload();
-    return false;
-  }
+  // The window never stays open without its module's fields.
+  if (!ok) return false;
   CheckModuleFirmware();
   if (!self) return false;
   setupDeviceGrids();
@@ -485,6 +510,12 @@ bool frmRtuNetwork::ShowTheForm() {
   if (!self) return false;
   selectOpeningTab();
   return true;
+}
+
+QString frmRtuNetwork::stationName() const {
+  // One name for the caption, the network file's name and device 1's tag.
+  const ConfigDataStore* data = mParentView ? mParentView->ConfigData() : nullptr;
+  return data ? data->StationName().trimmed() : QString();
 }
 
 QString frmRtuNetwork::controllerVersion() const {
@@ -1358,8 +1389,12 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
     case rtunet::CloseAction::StopDiscoveryThenClose: cancel = true; return;
     case rtunet::CloseAction::Refuse:
       cancel = true;
-      // A download is never cut off between its devices' batches: the window closes after it.
-      if (downloading_) {
+      if (opening_) {
+        // The opening's steps still run on this window: it closes when they end.
+        closeAfterCommand_ = true;
+        state_.mUnloadPending = true;
+      } else if (downloading_) {
+        // A download is never cut off between its devices' batches: the window closes after it.
         closeAfterCommand_ = true;
         state_.mUnloadPending = true;
         ui::msgBox(QStringLiteral("The network configuration is being downloaded: the window closes when the "
@@ -1428,7 +1463,7 @@ void frmRtuNetwork::openNetworkDesign() {
   if (!state_.mIsAccessPoint) return;
   const std::shared_ptr<clsView> view = parentClsView();
   ConfigDataStore* data = view ? view->ConfigData() : nullptr;
-  const QString station = data ? data->StationName().trimmed() : QString();
+  const QString station = stationName();
   const QString templatePath = gTemplateDbFile();
   const QString folder = QFileInfo(templatePath).absolutePath();
   const QString found = rtunet::findNetworkFile(folder, state_.mNetworkId, station);
@@ -1501,10 +1536,10 @@ void frmRtuNetwork::openNetworkDesign() {
     GetUncomList();
   }
   if (!self) return;
-  // A design rebuilt from the access point's file was kept before the
-  // access point's lists were read: the PC's file takes them too, or a file
-  // opened offline would show none of the network's devices.
-  if (fromAccessPoint && listRead) SaveConfiguration(false, true);
+  // A design rebuilt from the access point's file is kept on the PC with
+  // the access point's lists, or a file opened offline would show none of
+  // the network's devices. A read-only window keeps it in its working copy.
+  if (fromAccessPoint && !mReadOnly) SaveConfiguration(false, true);
   if (!self) return;
   // A network with nothing of its own yet (no file on the PC, none in the
   // access point and no device commissioned beside it) may start from a template.
@@ -1567,6 +1602,13 @@ bool frmRtuNetwork::SaveConfiguration(bool showProgress, bool copyToFile) {
     // The window opened without a working copy (its opening said why): there is nowhere to save.
     ui::msgBox(QStringLiteral("No network configuration file is open: the design cannot be saved."), ui::Buttons::OK,
                ui::Icon::Warning);
+    return false;
+  }
+  // A read-only window writes no network file.
+  if (copyToFile && mReadOnly) {
+    if (showProgress)
+      ui::msgBox(QStringLiteral("This window is read-only: the network configuration was not saved."), ui::Buttons::OK,
+                 ui::Icon::Information);
     return false;
   }
   ui::FormRef<frmRtuNetwork> self(this);

@@ -527,11 +527,16 @@ class frmRtuNetwork : public BoundForm {
   void showModeButtons();
   // The tab the window opens on: the Commission tab of an access point.
   void selectOpeningTab();
+  // The opening's steps, run under the window's operation: false when the
+  // window must not stay open.
+  bool openSteps();
   // The template a new network starts from (its path); empty: none.
   QString AskTemplateFile();
   // Finds the view's network configuration file, makes its working copy,
   // loads the design and shows the devices in the tree.
   void openNetworkDesign();
+  // The view's station name without its outer blanks.
+  QString stationName() const;
   // The controller's firmware version as identified.
   QString controllerVersion() const;
   // The Stale Data Timeout row hidden and left unread (a Kiv960 before 3.60).
@@ -579,6 +584,7 @@ class frmRtuNetwork : public BoundForm {
   QStringList downloadFailures_;    // the devices the last download did not bring in line
   bool downloading_ = false;        // "&Download Changes" runs
   bool closeAfterCommand_ = false;  // a close asked for during the download or a drop's read
+  bool opening_ = false;            // ShowTheForm is under way: a close waits for its end
   // The commissioned list's row that shows "Identifying" and its text before.
   int identifyRow_ = 0;
   QString identifySavedText_;

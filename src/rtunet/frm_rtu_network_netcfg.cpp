@@ -279,12 +279,15 @@ bool frmRtuNetwork::NetCfgFileDiffers(bool* matchesPc) {
     if (matchesPc) *matchesPc = true;
     return false;
   }
-  if (netConfig_->fileFound()) {
+  // A read-only window replaces nothing on the PC: it shows what the access
+  // point holds without asking.
+  if (netConfig_->fileFound() && !mReadOnly) {
     const QString question =
         QStringLiteral("The network configuration in the access point differs from the one kept on this PC in ") +
         QDir::toNativeSeparators(netConfig_->filePath()) +
         QStringLiteral(".\r\nReplace the PC's network configuration with the access point's?");
-    if (ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes || !self) return false;
+    if (ui::askBeforeDestroying(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes || !self)
+      return false;
   }
   return true;
 }
@@ -314,9 +317,13 @@ bool frmRtuNetwork::NetCfgFileRead() {
     warn(error);
     return false;
   }
+  // A PC file the window read was replaced on the person's word (the
+  // question before this read): the save over it asks nothing more.
+  const bool replaceAgreed = netConfig_->fileFound() && !mReadOnly;
   std::unique_ptr<rtunet::NetConfigFile> fresh;
   try {
     fresh = std::make_unique<rtunet::NetConfigFile>(netConfig_->filePath(), gTemplateDbFile(), true);
+    if (replaceAgreed) fresh->replaceAgreed();
     db::Connection& cn = fresh->connection();
     db::Transaction transaction(cn);
     rtunet::NetConfigSaveInput input;
@@ -362,6 +369,6 @@ bool frmRtuNetwork::NetCfgFileRead() {
   netConfig_ = std::move(fresh);
   state_.mNcfDb = netConfig_->filePath();
   state_.mNcfWorkFile = netConfig_->workPath();
-  SaveConfiguration(false, true);
+  // The opening keeps the rebuilt design on the PC once the access point's lists are read too.
   return true;
 }

@@ -95,6 +95,9 @@ class NetConfigFile {
   // True while the working copy was made from the template in place of a
   // file that exists: the first copy over the file replaces what it held.
   bool replacesFile() const { return replaces_; }
+  // The person agreed that this working copy replaces the file: the copy
+  // over it asks nothing more.
+  void replaceAgreed() { replaces_ = false; }
 
   // Copies the working copy over the file, whole or not at all; the
   // working copy stays open either way. Throws rt::Error when the file

@@ -50,7 +50,13 @@ void AddDevicesToTree(ui::TreeView& tree, const RtuNetDesign& design) {
       const QString key = RtuNetNodeKey::forDevice(net, static_cast<qint16>(n)).encode();
       ui::Node node;
       try {
-        node = tree.Nodes.Add(network, ui::Relationship::Child, key, look.text, kDeviceIcon);
+        // A device commissioned later still takes its place by number: the
+        // design lists its devices in their order whenever they were added.
+        ui::Node after;
+        for (ui::Node c = network.Child(); c && !after; c = c.Next())
+          if (NodeKind(c.Key()) == static_cast<qint16>(NodeKindCode::Device) && NodeDevice(c.Key()) > n) after = c;
+        node = after ? tree.Nodes.Add(after, ui::Relationship::Previous, key, look.text, kDeviceIcon)
+                     : tree.Nodes.Add(network, ui::Relationship::Child, key, look.text, kDeviceIcon);
       } catch (const rt::Error& e) {
         if (e.number() != kKeyInUse) throw;
         node = tree.Nodes(key);

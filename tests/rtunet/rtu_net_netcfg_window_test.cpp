@@ -12,12 +12,14 @@
 #include "common/sim_session.h"
 
 #include "app/clock.h"
+#include "app/program_session.h"
 #include "db/connection.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
 #include "rtunet/rtu_net_canvas.h"
 #include "rtunet/rtu_net_cfg_file.h"
 #include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_net_node_key.h"
 #include "rtunet/rtu_network_state.h"
 #include "shell/mdi_vantrel.h"
 #include "shell/shell_services.h"
@@ -26,7 +28,10 @@
 #include "sim_program_site.h"
 #include "sim_rtunet_netcfg.h"
 #include "sim_rtunet_remotes.h"
+#include "sim_rtunet_opening.h"
 #include "ui/menu.h"
+#include "ui/status_bar.h"
+#include "ui/tree_view.h"
 #include "ui/tab_strip.h"
 #include "views/views.h"
 
@@ -35,7 +40,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiSubWindow>
+#include <QTimer>
 #include <QProgressBar>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -162,6 +170,20 @@ class RtuNetCfg : public ShellFixture, public testsim::SimSession {
   }
 
   std::string shown() const { return messages->texts().join(QStringLiteral(" | ")).toStdString(); }
+
+  QByteArray pcFileBytes() const {
+    QFile f(networkFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  // The design tree's device nodes, top to bottom.
+  static QStringList deviceNodes(frmRtuNetwork& f) {
+    QStringList texts;
+    const ui::Node network = f.TreeView().Nodes.find(rtunet::RtuNetNodeKey::forNetwork(kNetwork).encode());
+    for (ui::Node c = network ? network.Child() : ui::Node(); c; c = c.Next())
+      if (rtunet::NodeKind(c.Key()) == static_cast<qint16>(rtunet::NodeKindCode::Device)) texts << c.Text();
+    return texts;
+  }
 
   QString personaName;
   QString networkFile;
@@ -369,6 +391,118 @@ TEST_F(RtuNetCfg, AFileThatDoesNotAddUpLeavesThePcsDesign) {
   }
 }
 
+// The question before the access point's design replaces the PC's file is
+// the only one: Yes rewrites the file with the access point's stamp (past
+// 2038 as it is), No keeps the PC's file and design. Unattended the
+// question is answered No, as every question that would overwrite.
+TEST_F(RtuNetCfg, TheAccessPointsDesignReplacesThePcsFileOnOneQuestion) {
+  for (const ui::Answer answer : {ui::Answer::Yes, ui::Answer::No}) {
+    const bool yes = answer == ui::Answer::Yes;
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    if (!site) connect("rtunet-ap-960-3.70-netcfg-2038");
+    savePcDesign(100);
+    const QByteArray before = pcFileBytes();
+    messages->clear();
+    messages->queueAnswer(answer);
+    frmRtuNetwork* f = openNetwork();
+    ASSERT_TRUE(f) << shown();
+    const QString question =
+        QStringLiteral("The network configuration in the access point differs from the one kept on this PC in ") +
+        QDir::toNativeSeparators(networkFile) +
+        QStringLiteral(".\r\nReplace the PC's network configuration with the access point's?");
+    EXPECT_EQ(messages->texts(), QStringList{question});
+    ASSERT_FALSE(messages->messages.empty());
+    EXPECT_TRUE(messages->messages.front().destroysData) << "unattended the answer is No";
+    const QString tag = f->state().exportCount() >= 1 ? f->state().mExports[1].ImpTag : QString();
+    EXPECT_EQ(tag, yes ? QStringLiteral("AP FLOW") : QStringLiteral("PC FLOW"));
+    if (yes) {
+      EXPECT_EQ(pcTimeStamp(), static_cast<qint64>(kivsim::kNetCfgStampPast2038));
+      // The rebuilt design lists its devices by number.
+      const QStringList nodes = deviceNodes(*f);
+      QStringList sorted = nodes;
+      std::sort(sorted.begin(), sorted.end(),
+                [](const QString& a, const QString& b) { return a.section(' ', 0, 0).toInt() < b.section(' ', 0, 0).toInt(); });
+      EXPECT_GE(nodes.size(), 2) << nodes.join('|').toStdString();
+      EXPECT_EQ(nodes, sorted);
+    } else {
+      EXPECT_EQ(pcFileBytes(), before);
+    }
+    messages->queueAnswer(ui::Answer::No);
+    ASSERT_TRUE(f->Unload());
+    messages->answers.clear();
+    flushDeletes();
+    if (!yes) EXPECT_EQ(pcFileBytes(), before) << "nor does the close write it";
+  }
+}
+
+// A read-only window shows the access point's differing design without
+// asking and writes nothing of it into the PC's file, nor does its Save.
+TEST_F(RtuNetCfg, AReadOnlyOpeningLeavesThePcsFileAsItWas) {
+  connect("rtunet-ap-960-3.70-netcfg-2038");
+  app::session().setScreenAccess(1, 78, 99);
+  savePcDesign(100);
+  const QByteArray before = pcFileBytes();
+  messages->clear();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  ASSERT_TRUE(f->mReadOnly);
+  EXPECT_TRUE(messages->texts().isEmpty()) << shown();
+  EXPECT_EQ(pcFileBytes(), before);
+  EXPECT_FALSE(f->SaveConfiguration(true, true));
+  EXPECT_EQ(messages->texts(),
+            QStringList{QStringLiteral("This window is read-only: the network configuration was not saved.")});
+  messages->queueAnswer(ui::Answer::No);
+  ASSERT_TRUE(f->Unload());
+  messages->answers.clear();
+  flushDeletes();
+  EXPECT_EQ(pcFileBytes(), before);
+}
+
+// A close pressed while the opening reads the access point's file on a slow
+// line waits for the opening's end, then closes the window; the file's
+// handle is given back and nothing runs on a freed window.
+TEST_F(RtuNetCfg, ACloseDuringTheOpeningClosesTheWindowWhenTheOpeningEnds) {
+  connect("rtunet-ap-960-3.70-netcfg");
+  QFile::remove(networkFile);
+  messages->clear();
+  ui::FormRef<frmRtuNetwork> pressedOn;
+  bool pressed = false;
+  bool openAfterPress = false;
+  QTimer watch;
+  watch.setInterval(1);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (ui::statusBar().panelText(2) != QStringLiteral("Reading NCF from Access Point...")) return;
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* f = dynamic_cast<frmRtuNetwork*>(w); f && f->isLoaded()) {
+        watch.stop();
+        pressed = true;
+        sim->setReplyDelay(150);
+        pressedOn = ui::FormRef<frmRtuNetwork>(f);
+        auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+        if (frame) frame->close();
+        else f->close();
+        openAfterPress = static_cast<bool>(pressedOn) && pressedOn->isLoaded();
+        return;
+      }
+  });
+  watch.start();
+  messages->queueAnswer(ui::Answer::No);
+  messages->queueAnswer(ui::Answer::No);
+  ui::Menu& io = window->menu(QStringLiteral("mnuConfigureIO"));
+  testui::choose(io, kNetworkRadioItem);
+  watch.stop();
+  sim->setReplyDelay(0);
+  testwait::settle(50);
+  flushDeletes();
+  ASSERT_TRUE(pressed) << "the close was pressed during the read: " << shown();
+  EXPECT_TRUE(openAfterPress) << "the window stays while its opening runs";
+  EXPECT_FALSE(pressedOn && pressedOn->isLoaded()) << "the close is carried out when the opening ends";
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* f = dynamic_cast<frmRtuNetwork*>(w)) EXPECT_FALSE(f->isLoaded());
+  EXPECT_EQ(site->files.openFiles(), 0);
+  EXPECT_EQ(pcTimeStamp(), static_cast<qint64>(kivsim::kNetCfgStamp)) << "the opening kept the design it read";
+}
+
 // The lock on the program's clock: another host's claim is never taken or
 // given back; this host's value left after the claim ran out is renewed
 // before the next exchange and given back at the close.
@@ -488,6 +622,35 @@ TEST_F(RtuNetCfg, TheModuleTabKeepsItsImportsAndExportsButtonAtASmallWindow) {
     EXPECT_EQ(shownPart.size(), clear->size()) << "the button is cut off";
     const QPoint bottom = clear->mapTo(page, QPoint(0, clear->height()));
     EXPECT_LE(bottom.y(), page->height()) << "the button lies below the page";
+  }
+}
+
+// At 1000x700 on firmware with the Stale Data Timeout row the tab's Update
+// and Apply row and "Clear Imports and Exports" lie whole inside the visible
+// page, and neither hides the other.
+TEST_F(RtuNetCfg, TheModuleTabsButtonsLieInsideThePageAt1000x700) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  window->resize(QSize(1000, 700));
+  f->SSTab().setTab(frmRtuNetwork::kModuleTab);
+  testwait::settle(30);
+  ASSERT_TRUE(f->TextBox(27).widget()->isVisible()) << "the Stale Data Timeout row shows on 3.70";
+  QWidget* page = f->SSTab().page(frmRtuNetwork::kModuleTab);
+  std::vector<QRect> placed;
+  for (int b : {2, 3, 20}) {
+    SCOPED_TRACE(b);
+    QWidget* button = f->cmdButton(b).widget();
+    ASSERT_TRUE(button->isVisible());
+    // Where the page scrolls, the button is brought into view as a person scrolls to it.
+    for (QWidget* p = button->parentWidget(); p && p != page; p = p->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(button);
+    testwait::settle(10);
+    EXPECT_EQ(button->visibleRegion().boundingRect().size(), button->size()) << "the button is cut off";
+    const QRect r(button->mapTo(page, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(page->rect().contains(r)) << "the button lies outside the page";
+    for (const QRect& other : placed) EXPECT_FALSE(other.intersects(r)) << "two buttons overlap";
+    placed.push_back(r);
   }
 }
 
