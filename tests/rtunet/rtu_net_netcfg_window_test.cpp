@@ -431,7 +431,9 @@ TEST_F(RtuNetCfg, TheAccessPointsDesignReplacesThePcsFileOnOneQuestion) {
     ASSERT_TRUE(f->Unload());
     messages->answers.clear();
     flushDeletes();
-    if (!yes) EXPECT_EQ(pcFileBytes(), before) << "nor does the close write it";
+    if (!yes) {
+      EXPECT_EQ(pcFileBytes(), before) << "nor does the close write it";
+    }
   }
 }
 
@@ -497,8 +499,11 @@ TEST_F(RtuNetCfg, ACloseDuringTheOpeningClosesTheWindowWhenTheOpeningEnds) {
   ASSERT_TRUE(pressed) << "the close was pressed during the read: " << shown();
   EXPECT_TRUE(openAfterPress) << "the window stays while its opening runs";
   EXPECT_FALSE(pressedOn && pressedOn->isLoaded()) << "the close is carried out when the opening ends";
-  for (QWidget* w : QApplication::allWidgets())
-    if (auto* f = dynamic_cast<frmRtuNetwork*>(w)) EXPECT_FALSE(f->isLoaded());
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (auto* f = dynamic_cast<frmRtuNetwork*>(w)) {
+      EXPECT_FALSE(f->isLoaded());
+    }
+  }
   EXPECT_EQ(site->files.openFiles(), 0);
   EXPECT_EQ(pcTimeStamp(), static_cast<qint64>(kivsim::kNetCfgStamp)) << "the opening kept the design it read";
 }
