@@ -35,6 +35,7 @@
 #include "link/status_line.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "rtunet/rtu_net_module_status.h"
 #include "rtunet/rtu_network_support.h"
 #include "shell/feature_context.h"
 #include "shell/registry.h"
@@ -600,7 +601,7 @@ void frmConfigTree::fillPanel() {
       p->TextBox(66)->setText(RtuNetworkSupport::DbmToMilliwatts(static_cast<qint16>(power)));
       p->TextBox(58)->setText(nap ? QString() : param(18).trimmed());
       p->TextBox(60)->setText(nap ? QString() : param(19).trimmed());
-      p->TextBox(62)->setText(modulepanel::networkStatusText(wholeOf(param(23))));
+      p->TextBox(62)->setText(rtunet::networkStatusText(wholeOf(param(23))));
     });
   }
   mUpdating = wasUpdating;

@@ -543,20 +543,6 @@ WirelessHartStatus wirelessHartStatusOf(qint64 stateWord) {
   return s;
 }
 
-QString networkStatusText(qint64 code) {
-  switch (code) {
-    case 0: return QStringLiteral("Initializing");
-    case 1: return QStringLiteral("Not Joined");
-    case 2: return QStringLiteral("Joined - Not Commissioned");
-    case 3: return QStringLiteral("Joined - Commissioned");
-    case 128: return QStringLiteral("Radio Failure");
-    case 129: return QStringLiteral("Invalid Network Configuration");
-    case 130: return QStringLiteral("Backplane UART Failure");
-    case 131: return QStringLiteral("Invalid Device ID");
-    default: return QString();
-  }
-}
-
 }  // namespace modulepanel
 
 namespace {

@@ -219,9 +219,6 @@ struct WirelessHartStatus {
   bool failed = false;
 };
 WirelessHartStatus wirelessHartStatusOf(qint64 stateWord);
-// The network radio module's "Network Status :" from its status code
-// (parameter 23); an empty text for a code without one.
-QString networkStatusText(qint64 code);
 
 }  // namespace modulepanel
 

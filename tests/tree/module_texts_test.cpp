@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "rtunet/rtu_net_module_status.h"
 #include "rtunet/rtu_network_support.h"
 #include "runtime/error.h"
 #include "tree/module_panel.h"
@@ -207,7 +208,7 @@ TEST(ModulePanelRules, WirelessHartAndNetworkStatusTexts) {
                                                {131, "Invalid Device ID"},
                                                {132, ""},
                                                {-1, ""}};
-  for (const auto& [code, text] : codes) EXPECT_EQ(networkStatusText(code), QString::fromLatin1(text)) << code;
+  for (const auto& [code, text] : codes) EXPECT_EQ(rtunet::networkStatusText(code), QString::fromLatin1(text)) << code;
 }
 
 TEST(ModulePanelRules, KeyFilters) {
