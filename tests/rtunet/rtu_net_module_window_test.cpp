@@ -468,7 +468,8 @@ TEST_F(RtuModule, ACloseDuringDiscoveryClosesTheWindowWhenItEndsWithoutAStop) {
 class RtuModuleDesign : public RtuModule {
  protected:
   // A network file saved by the program: device 2 exports to device 3, downloaded; both placed.
-  void saveDesign() {
+  // With `alsoToAccessPoint` the export feeds a second import, on device 1.
+  void saveDesign(bool alsoToAccessPoint = false) {
     const std::shared_ptr<clsView> view = gViews().ActiveView();
     ASSERT_TRUE(view && view->ConfigData());
     const QString folder = QFileInfo(gTemplateDbFile()).absolutePath();
@@ -493,8 +494,16 @@ class RtuModuleDesign : public RtuModule {
     imp.DataId = 1;
     imp.Downloaded = true;
     imp.IoTlp = QStringLiteral("101,1,3");
+    if (alsoToAccessPoint) {
+      exp.NumImports = 2;
+      rtunet::RtuNetImportRecord second = imp;
+      second.RtuDst = 1;
+      second.ImpLogical = 1;
+      design.mImports.push_back(second);
+    }
     rtunet::NetConfigSaveInput input;
     input.pictures.resize(4);
+    if (alsoToAccessPoint) input.pictures[1] = {true, true, 600, 200};
     input.pictures[2] = {true, true, 600, 900};
     input.pictures[3] = {true, true, 600, 4200};
     rtunet::NetConfigFile file(networkFile, gTemplateDbFile());
@@ -529,7 +538,7 @@ TEST_F(RtuModuleDesign, TheDeleteKeyOnADeviceKeepsItsNodeAndMarksItsPartner) {
   const ui::Node kept = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 2).encode());
   ASSERT_TRUE(kept) << "the device stays in the tree";
   EXPECT_EQ(kept.Children(), 0);
-  EXPECT_FALSE(canvas.picture(2));
+  EXPECT_FALSE(canvas.DevicePictureVisible(2));
   // Both downloaded entries wait for the download to delete them in their devices.
   const rtunet::RtuNetworkState& s = f->state();
   EXPECT_EQ(s.mImports[1].Status, -1);
@@ -540,6 +549,38 @@ TEST_F(RtuModuleDesign, TheDeleteKeyOnADeviceKeepsItsNodeAndMarksItsPartner) {
   EXPECT_TRUE(f->cmdButton(12).Enabled());
   // The pending slots are not handed out again until a download frees them.
   EXPECT_EQ(f->NextImportIndex(), 2);
+  messages->answers.push_back(ui::Answer::No);
+  messages->answers.push_back(ui::Answer::No);
+  f->Unload();
+}
+
+// An export still feeding another device stays; the removed device's own
+// import waits for the download, so its hidden picture still counts.
+TEST_F(RtuModuleDesign, ADeviceWhoseOnlyChangeIsItsOwnImportStillEnablesTheDownload) {
+  connect("rtunet-ap-960-3.70");
+  saveDesign(true);
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kDesignTab);
+  ASSERT_TRUE(f) << shown().toStdString();
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  ASSERT_TRUE(canvas.DevicePictureVisible(3)) << shown().toStdString();
+  ASSERT_EQ(f->state().importCount(), 2);
+  const ui::Node node = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 3).encode());
+  ASSERT_TRUE(node);
+  messages->clear();
+  messages->answers.push_back(ui::Answer::Yes);
+  pressDelete(*f, node);
+  const rtunet::RtuNetworkState& s = f->state();
+  EXPECT_EQ(s.mImports[1].Status, -1);
+  EXPECT_TRUE(s.mImports[1].Modified && s.mImports[1].Downloaded);
+  EXPECT_NE(s.mImports[2].Status, -1) << "the access point's import stays";
+  EXPECT_NE(s.mExports[1].Status, -1) << "the export still feeds device 1";
+  EXPECT_TRUE(canvas.DevicePictureLoaded(3)) << "hidden, kept loaded";
+  EXPECT_FALSE(canvas.DevicePictureVisible(3));
+  EXPECT_TRUE(s.DeviceModified(3));
+  EXPECT_TRUE(f->cmdButton(12).Enabled());
+  // Marks worked out again (as any later change does) still count device 3.
+  f->SetModifiedDevices();
+  EXPECT_TRUE(f->cmdButton(12).Enabled());
   messages->answers.push_back(ui::Answer::No);
   messages->answers.push_back(ui::Answer::No);
   f->Unload();
