@@ -81,7 +81,8 @@ void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
       names.accessPoint = state_.mIsAccessPoint;
       // The source point as its device names it.
       names.ioPointName = [this](qint16 k) { return IoPointName(k); };
-      names.exportPoint = [parent](const QString& tlp) { return pointText(parent, tlp, true, false); };
+      // An export's TLP holds the point's own number, named as the design names its source points.
+      names.exportPoint = [parent](const QString& tlp) { return pointText(parent, tlp, false, false); };
       const bool ap = state_.mIsAccessPoint;
       names.forwardPoint = [ap, parent, own](const QString& tlp) {
         return ap ? pointText(own, tlp, false, true) : pointText(parent, tlp, true, true);

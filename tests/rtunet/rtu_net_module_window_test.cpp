@@ -29,6 +29,7 @@
 #include "ui/grid.h"
 #include "ui/list_controls.h"
 #include "ui/menu.h"
+#include <QSet>
 #include <QMenu>
 #include <QMouseEvent>
 #include "ui/tab_strip.h"
@@ -193,6 +194,11 @@ TEST_F(RtuModule, ANodeReadsItsOwnTablesInFourReadsAndTheValuesTabShowsThem) {
   EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
   EXPECT_EQ(grid(*f, 0).Rows(), 4);
   EXPECT_EQ(column(grid(*f, 0), 1), (QStringList{"FLOW", "PRESS", "TEMP"}));
+  // Each export names its own point: 103,0,21 / 103,1,21 / 103,2,21 are three points.
+  const QStringList exportPoints = column(grid(*f, 0), 0);
+  ASSERT_EQ(exportPoints.size(), 3);
+  EXPECT_EQ(QSet<QString>(exportPoints.begin(), exportPoints.end()).size(), 3) << exportPoints.join(QLatin1Char('|')).toStdString();
+  for (const QString& p : exportPoints) EXPECT_FALSE(p.startsWith(QStringLiteral("103,"))) << p.toStdString();
   EXPECT_EQ(column(grid(*f, 1), 0), (QStringList{"1", "4", "5"}));
   EXPECT_EQ(column(grid(*f, 1), 2), (QStringList{"LEVEL", "DP", "SP"}));
   const QStringList forwards = column(grid(*f, 1), 3);
