@@ -29,6 +29,7 @@
 #include "ui/grid.h"
 #include "ui/list_controls.h"
 #include "ui/menu.h"
+#include <QAbstractButton>
 #include <QSet>
 #include <QMenu>
 #include <QMouseEvent>
@@ -365,10 +366,25 @@ TEST_F(RtuModule, DiscoverHearsDevicesOverPollsUntilTheAccessPointEndsIt) {
   // The caption while it runs, seen by a poll of the state.
   QString during;
   bool tabsClosed = false;
+  // At 1000x700 the panel lies inside the Commission page and over none of its buttons.
+  f->resize(1000, 700);
+  testwait::settle(10);
+  QStringList placement;
+  bool panelSeen = false;
   sim->setFaultChooser(kivsim::watching([&](std::uint8_t opcode, const QByteArray& data) {
     if (opcode == 180 && data.size() >= 4 && static_cast<std::uint8_t>(data[1]) == 139 && data[3] == 20) {
       during = f->cmdButton(10).Caption();
       tabsClosed = !f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab);
+      QWidget* panel = f->progressPanel();
+      QWidget* page = f->SSTab().page(frmRtuNetwork::kCommissionTab);
+      if (panel && panel->isVisible() && page) {
+        panelSeen = true;
+        const QRect r(panel->mapTo(page, QPoint(0, 0)), panel->size());
+        if (!page->rect().contains(r)) placement << QStringLiteral("outside the page");
+        for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+          if (b->isVisible() && r.intersects(QRect(b->mapTo(page, QPoint(0, 0)), b->size())))
+            placement << QStringLiteral("over ") + b->text();
+      }
     }
   }));
   testui::press(*f, 10);
@@ -376,6 +392,8 @@ TEST_F(RtuModule, DiscoverHearsDevicesOverPollsUntilTheAccessPointEndsIt) {
   EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
   EXPECT_EQ(during, QStringLiteral("Stop Discovery"));
   EXPECT_TRUE(tabsClosed);
+  EXPECT_TRUE(panelSeen);
+  EXPECT_TRUE(placement.isEmpty()) << placement.join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(writesOf(139, 20), QList<qint64>{1}) << "idle: started, never stopped";
   EXPECT_EQ(column(f->UncomList(), 1).mid(0, 6),
             (QStringList{"Well 7", "Tank 3", "Meter 12", "Well 9", "Pump 4", "Tank 8"}));
