@@ -84,7 +84,10 @@ void frmRtuNetwork::RemoveDevice(qint16 device, bool decommission) {
     return;
   }
   if (ui::TwipShape* frame = designCanvas_->selector()) frame->hide();
-  designCanvas_->removePicture(device);
+  // Removed from the design, the picture is hidden, not unloaded: the device's
+  // waiting changes still count. A decommissioned device leaves the network.
+  if (decommission) designCanvas_->removePicture(device);
+  else designCanvas_->hidePicture(device);
   // Exports are reached through their imports.
   // Counted in int: the last import number a slot holds is 32767.
   for (int i = 1; i <= s.importCount(); ++i) {

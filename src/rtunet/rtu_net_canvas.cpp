@@ -345,6 +345,12 @@ void DesignCanvas::removePicture(qint16 device) {
   if (window_.state().mSelectedDevice == device) selector_->hide();
 }
 
+void DesignCanvas::hidePicture(qint16 device) {
+  if (QLabel* box = nameBox(device)) box->hide();
+  if (QWidget* pic = picture(device)) pic->hide();
+  if (window_.state().mSelectedDevice == device) selector_->hide();
+}
+
 std::vector<DevicePicture> DesignCanvas::pictures() const {
   const RtuNetworkState& s = window_.state();
   std::vector<DevicePicture> out(s.mDevices.size());

@@ -62,6 +62,9 @@ class DesignCanvas {
   void HighlightRtu(qint16 device);
   // Takes device `device` off the canvas (its picture and name box).
   void removePicture(qint16 device);
+  // Hides device `device`'s picture and name box, both kept loaded: a removed
+  // device still counts for its waiting changes, and a save leaves it out.
+  void hidePicture(qint16 device);
   // The pictures' places for a save (twips at zoom 100).
   std::vector<DevicePicture> pictures() const;
   // Rebuilds the canvas and the tree's I/O side from the working copy's

@@ -197,12 +197,12 @@ TEST_F(RtuNetworkDesignProgram, AnAccessPointsFileOpensItsDesignAndSavesIt) {
   ASSERT_TRUE(deviceNode(*f, 3));
 
   // Device 3 leaves the design by the Delete key (it stays a member of the
-  // network: its node stays, emptied, and its picture goes); the save writes the file.
+  // network: its node stays, emptied, and its picture is hidden); the save writes the file.
   deleteDevice(*f, 3);
   EXPECT_TRUE(f->cmdButton(11).Enabled()) << shown().toStdString();
   ASSERT_TRUE(deviceNode(*f, 3)) << "the device stays in the tree";
   EXPECT_EQ(deviceNode(*f, 3).Children(), 0) << "emptied";
-  EXPECT_FALSE(f->designCanvas().picture(3));
+  EXPECT_FALSE(f->designCanvas().DevicePictureVisible(3));
   // Its import was downloaded: it waits, blanked, for the next download to remove it.
   {
     const rtunet::RtuNetImportRecord& m = f->state().mImports[1];

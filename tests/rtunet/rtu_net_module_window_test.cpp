@@ -29,6 +29,7 @@
 #include "ui/grid.h"
 #include "ui/list_controls.h"
 #include "ui/menu.h"
+#include <QAbstractButton>
 #include <QSet>
 #include <QMenu>
 #include <QMouseEvent>
@@ -365,10 +366,25 @@ TEST_F(RtuModule, DiscoverHearsDevicesOverPollsUntilTheAccessPointEndsIt) {
   // The caption while it runs, seen by a poll of the state.
   QString during;
   bool tabsClosed = false;
+  // At 1000x700 the panel lies inside the Commission page and over none of its buttons.
+  f->resize(1000, 700);
+  testwait::settle(10);
+  QStringList placement;
+  bool panelSeen = false;
   sim->setFaultChooser(kivsim::watching([&](std::uint8_t opcode, const QByteArray& data) {
     if (opcode == 180 && data.size() >= 4 && static_cast<std::uint8_t>(data[1]) == 139 && data[3] == 20) {
       during = f->cmdButton(10).Caption();
       tabsClosed = !f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab);
+      QWidget* panel = f->progressPanel();
+      QWidget* page = f->SSTab().page(frmRtuNetwork::kCommissionTab);
+      if (panel && panel->isVisible() && page) {
+        panelSeen = true;
+        const QRect r(panel->mapTo(page, QPoint(0, 0)), panel->size());
+        if (!page->rect().contains(r)) placement << QStringLiteral("outside the page");
+        for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+          if (b->isVisible() && r.intersects(QRect(b->mapTo(page, QPoint(0, 0)), b->size())))
+            placement << QStringLiteral("over ") + b->text();
+      }
     }
   }));
   testui::press(*f, 10);
@@ -376,6 +392,8 @@ TEST_F(RtuModule, DiscoverHearsDevicesOverPollsUntilTheAccessPointEndsIt) {
   EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
   EXPECT_EQ(during, QStringLiteral("Stop Discovery"));
   EXPECT_TRUE(tabsClosed);
+  EXPECT_TRUE(panelSeen);
+  EXPECT_TRUE(placement.isEmpty()) << placement.join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(writesOf(139, 20), QList<qint64>{1}) << "idle: started, never stopped";
   EXPECT_EQ(column(f->UncomList(), 1).mid(0, 6),
             (QStringList{"Well 7", "Tank 3", "Meter 12", "Well 9", "Pump 4", "Tank 8"}));
@@ -474,7 +492,8 @@ TEST_F(RtuModule, ACloseDuringDiscoveryClosesTheWindowWhenItEndsWithoutAStop) {
 class RtuModuleDesign : public RtuModule {
  protected:
   // A network file saved by the program: device 2 exports to device 3, downloaded; both placed.
-  void saveDesign() {
+  // With `alsoToAccessPoint` the export feeds a second import, on device 1.
+  void saveDesign(bool alsoToAccessPoint = false) {
     const std::shared_ptr<clsView> view = gViews().ActiveView();
     ASSERT_TRUE(view && view->ConfigData());
     const QString folder = QFileInfo(gTemplateDbFile()).absolutePath();
@@ -499,8 +518,16 @@ class RtuModuleDesign : public RtuModule {
     imp.DataId = 1;
     imp.Downloaded = true;
     imp.IoTlp = QStringLiteral("101,1,3");
+    if (alsoToAccessPoint) {
+      exp.NumImports = 2;
+      rtunet::RtuNetImportRecord second = imp;
+      second.RtuDst = 1;
+      second.ImpLogical = 1;
+      design.mImports.push_back(second);
+    }
     rtunet::NetConfigSaveInput input;
     input.pictures.resize(4);
+    if (alsoToAccessPoint) input.pictures[1] = {true, true, 600, 200};
     input.pictures[2] = {true, true, 600, 900};
     input.pictures[3] = {true, true, 600, 4200};
     rtunet::NetConfigFile file(networkFile, gTemplateDbFile());
@@ -535,7 +562,7 @@ TEST_F(RtuModuleDesign, TheDeleteKeyOnADeviceKeepsItsNodeAndMarksItsPartner) {
   const ui::Node kept = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 2).encode());
   ASSERT_TRUE(kept) << "the device stays in the tree";
   EXPECT_EQ(kept.Children(), 0);
-  EXPECT_FALSE(canvas.picture(2));
+  EXPECT_FALSE(canvas.DevicePictureVisible(2));
   // Both downloaded entries wait for the download to delete them in their devices.
   const rtunet::RtuNetworkState& s = f->state();
   EXPECT_EQ(s.mImports[1].Status, -1);
@@ -546,6 +573,38 @@ TEST_F(RtuModuleDesign, TheDeleteKeyOnADeviceKeepsItsNodeAndMarksItsPartner) {
   EXPECT_TRUE(f->cmdButton(12).Enabled());
   // The pending slots are not handed out again until a download frees them.
   EXPECT_EQ(f->NextImportIndex(), 2);
+  messages->answers.push_back(ui::Answer::No);
+  messages->answers.push_back(ui::Answer::No);
+  f->Unload();
+}
+
+// An export still feeding another device stays; the removed device's own
+// import waits for the download, so its hidden picture still counts.
+TEST_F(RtuModuleDesign, ADeviceWhoseOnlyChangeIsItsOwnImportStillEnablesTheDownload) {
+  connect("rtunet-ap-960-3.70");
+  saveDesign(true);
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kDesignTab);
+  ASSERT_TRUE(f) << shown().toStdString();
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  ASSERT_TRUE(canvas.DevicePictureVisible(3)) << shown().toStdString();
+  ASSERT_EQ(f->state().importCount(), 2);
+  const ui::Node node = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 3).encode());
+  ASSERT_TRUE(node);
+  messages->clear();
+  messages->answers.push_back(ui::Answer::Yes);
+  pressDelete(*f, node);
+  const rtunet::RtuNetworkState& s = f->state();
+  EXPECT_EQ(s.mImports[1].Status, -1);
+  EXPECT_TRUE(s.mImports[1].Modified && s.mImports[1].Downloaded);
+  EXPECT_NE(s.mImports[2].Status, -1) << "the access point's import stays";
+  EXPECT_NE(s.mExports[1].Status, -1) << "the export still feeds device 1";
+  EXPECT_TRUE(canvas.DevicePictureLoaded(3)) << "hidden, kept loaded";
+  EXPECT_FALSE(canvas.DevicePictureVisible(3));
+  EXPECT_TRUE(s.DeviceModified(3));
+  EXPECT_TRUE(f->cmdButton(12).Enabled());
+  // Marks worked out again (as any later change does) still count device 3.
+  f->SetModifiedDevices();
+  EXPECT_TRUE(f->cmdButton(12).Enabled());
   messages->answers.push_back(ui::Answer::No);
   messages->answers.push_back(ui::Answer::No);
   f->Unload();
