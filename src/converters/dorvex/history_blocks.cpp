@@ -18,6 +18,7 @@
 #include "converters/core/sql.h"
 #include "converters/dorvex/convert_971.h"
 #include "converters/dorvex/ctl_dorvex.h"
+#include "converters/dorvex/sections.h"
 #include "converters/dorvex/sections_meter.h"
 
 namespace dorvex {
@@ -28,22 +29,6 @@ namespace {
 
 const QString kUint8 = QStringLiteral("UINT8");
 const QString kAc = QStringLiteral("AC");
-
-struct Frame {
-  qint32 start = 0, end = 0;
-};
-Frame frameOf(ctlDorvex& c, int row, qint16 m) {
-  const qint64 start = c.layout().sectionStart(row, m);
-  const qint32 length = c.layout().sections.at(row - 1).length;
-  return {static_cast<qint32>(start), static_cast<qint32>(start + length - 1)};
-}
-
-void fill(ctlDorvex& c, qint32& position, qint32 end) {
-  if (position > end) return;
-  const QByteArray zeros(end - position + 1, '\0');
-  c.output().write(position, zeros.constData(), zeros.size());
-  position = end + 1;
-}
 
 // A point reference as one key; nullopt-like -1 for numbers a reference cannot hold.
 qint64 keyOf(qint64 type, qint64 logical, qint64 parameter) {
@@ -387,7 +372,7 @@ void WriteHistoryData(ctlDorvex& c, int historyType, qint16 m, int run, int runs
     position += bytes.size();
     c.pace(recordSize);
   }
-  fill(c, position, f.end);
+  fillZeros(c, position, f.end);
 }
 
 }  // namespace

@@ -10,6 +10,19 @@
 
 namespace dorvex {
 
+Frame frameOf(ctlDorvex& c, int row, qint16 m) {
+  const qint64 start = c.layout().sectionStart(row, m);
+  const qint32 length = c.layout().sections.at(row - 1).length;
+  return {static_cast<qint32>(start), static_cast<qint32>(start + length - 1)};
+}
+
+void fillZeros(ctlDorvex& c, qint32& position, qint32 end) {
+  if (position > end) return;
+  const QByteArray zeros(end - position + 1, '\0');
+  c.output().write(position, zeros.constData(), zeros.size());
+  position = end + 1;
+}
+
 namespace {
 
 // The blocks of at most five meter runs. Outside the flagship series a

@@ -9,6 +9,7 @@
 #include "converters/core/sql.h"
 #include "converters/dorvex/convert_971.h"
 #include "converters/dorvex/ctl_dorvex.h"
+#include "converters/dorvex/sections.h"
 
 namespace dorvex {
 
@@ -17,25 +18,6 @@ using conv::Failure;
 namespace {
 
 const QString kUint8 = QStringLiteral("UINT8");
-
-// A section's first byte and its last, from its row of the offset table.
-struct Frame {
-  qint32 start = 0, end = 0;
-};
-Frame frameOf(ctlDorvex& c, int row) {
-  const qint64 start = c.layout().sectionStart(row, 0);
-  const qint32 length = c.layout().sections.at(row - 1).length;
-  return {static_cast<qint32>(start), static_cast<qint32>(start + length - 1)};
-}
-
-// Zero bytes from the position to the section's last byte; content that
-// reached or passed it gets none.
-void fill(ctlDorvex& c, qint32& position, qint32 end) {
-  if (position > end) return;
-  const QByteArray zeros(end - position + 1, '\0');
-  c.output().write(position, zeros.constData(), zeros.size());
-  position = end + 1;
-}
 
 void zeros(ctlDorvex& c, qint32& position, int n) {
   for (int i = 0; i < n; ++i) c.WriteField(conv::fillValue(), kUint8, position, 1);
@@ -152,7 +134,7 @@ void WriteHeaderSection(ctlDorvex& c) {
   byte(c, v.mNumMeterRuns, position);
   for (int i = 0; i < 5; ++i) byte(c, 35, position);
   byte(c, 0, position);
-  fill(c, position, f.end);
+  fillZeros(c, position, f.end);
 }
 
 void WritePointConfigSection(ctlDorvex& c) {
@@ -212,7 +194,7 @@ void WritePointConfigSection(ctlDorvex& c) {
     c.WriteField(row.value, row.dataType, position, row.length);
     c.pump();
   }
-  fill(c, position, f.end);
+  fillZeros(c, position, f.end);
 }
 
 void WriteAlarmSection(ctlDorvex& c) {
@@ -238,7 +220,7 @@ void WriteAlarmSection(ctlDorvex& c) {
       c.pump();
     }
   }
-  fill(c, position, f.end);
+  fillZeros(c, position, f.end);
 }
 
 void WriteEventValue(ctlDorvex& c, QString value, qint32& position, bool oldValue) {
@@ -398,7 +380,7 @@ void WriteEventSection(ctlDorvex& c) {
     c.pump();
   }
   if (records == 0) position = f.start;
-  fill(c, position, f.end);
+  fillZeros(c, position, f.end);
 }
 
 }  // namespace dorvex

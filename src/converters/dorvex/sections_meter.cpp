@@ -11,6 +11,7 @@
 #include "converters/core/sql.h"
 #include "converters/dorvex/convert_971.h"
 #include "converters/dorvex/ctl_dorvex.h"
+#include "converters/dorvex/sections.h"
 
 namespace dorvex {
 
@@ -20,23 +21,6 @@ namespace {
 
 const QString kUint8 = QStringLiteral("UINT8");
 const QString kTlp = QStringLiteral("TLP");
-
-// A section of the run's block: its first byte and its last.
-struct Frame {
-  qint32 start = 0, end = 0;
-};
-Frame frameOf(ctlDorvex& c, int row, qint16 m) {
-  const qint64 start = c.layout().sectionStart(row, m);
-  const qint32 length = c.layout().sections.at(row - 1).length;
-  return {static_cast<qint32>(start), static_cast<qint32>(start + length - 1)};
-}
-
-void fill(ctlDorvex& c, qint32& position, qint32 end) {
-  if (position > end) return;
-  const QByteArray zeros(end - position + 1, '\0');
-  c.output().write(position, zeros.constData(), zeros.size());
-  position = end + 1;
-}
 
 // A whole number of 16 bits from a value text, rounded half to even.
 qint16 int16Of(const QString& text) {
@@ -187,7 +171,7 @@ void WriteMeterConfigSection(ctlDorvex& c, qint16 m) {
     requirePointReference(*inputs[i], m, pointType, pointNumber, first + i);
     c.WriteField(*inputs[i], kTlp, position, 3);
   }
-  fill(c, position, f.end);
+  fillZeros(c, position, f.end);
 }
 
 void WritePointBlock(ctlDorvex& c, int row, qint16 m, const QString& tlp, int input) {
@@ -216,7 +200,7 @@ void WritePointBlock(ctlDorvex& c, int row, qint16 m, const QString& tlp, int in
     qint32 at = f.start;
     WriteBlockHeader(c, typeText, logicalText, QString::number(written), QStringLiteral("0"), at);
   }
-  fill(c, position, f.end);
+  fillZeros(c, position, f.end);
 }
 
 void WritePointType7Blocks(ctlDorvex& c, qint16 m) {
