@@ -210,6 +210,24 @@ TEST_F(RtuModule, ANodeReadsItsOwnTablesInFourReadsAndTheValuesTabShowsThem) {
   EXPECT_TRUE(f->Unload());
 }
 
+// Forward TLPs hold the point's own number: three of one type are three points.
+TEST_F(RtuModule, ANodesForwardTlpsOfOneTypeNameThreePoints) {
+  connect("rtunet-node-960-3.70");
+  store->setValue(175, 3, 9, QByteArray("\x67\x01\x15", 3));
+  store->setValue(175, 4, 9, QByteArray("\x67\x02\x15", 3));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  ASSERT_EQ(ownOf(*f).forwards, (QStringList{"103,0,21", "103,1,21", "103,2,21"}));
+  f->SSTab().setTab(frmRtuNetwork::kValuesTab);
+  testwait::settle(30);
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  const QStringList forwards = column(grid(*f, 1), 3);
+  ASSERT_EQ(forwards.size(), 3);
+  EXPECT_EQ(QSet<QString>(forwards.begin(), forwards.end()).size(), 3) << forwards.join(QLatin1Char('|')).toStdString();
+  for (const QString& p : forwards) EXPECT_FALSE(p.isEmpty() || p.startsWith(QStringLiteral("103,"))) << p.toStdString();
+  EXPECT_TRUE(f->Unload());
+}
+
 struct ReadFault {
   const char* name;
   int pointType, parameter;
