@@ -1049,6 +1049,8 @@ void frmRtuNetwork::DisableTabControls() {
       for (int b : {6, 7, 8, 10, 16}) cmdButton(b).setEnabled(false);
       break;
     case kDesignTab:
+      // The tree gets its focus back with its controls, so its Delete key works at once.
+      treeHadFocus_ = treeHadFocus_ || ActiveControl() == &TreeView();
       TreeView().setEnabled(false);
       for (int b : {15, 11, 12, 21}) cmdButton(b).setEnabled(false);
       zoom_->setEnabled(false);
@@ -1083,9 +1085,10 @@ void frmRtuNetwork::EnableTabControls() {
       for (QWidget* magnifier : {designCanvas_->zoomIn(), designCanvas_->zoomOut()})
         if (magnifier) magnifier->setEnabled(true);
       designCanvas_->setPicturesEnabled(true);
-      // The devices' marks decide the download; a design changed and not yet downloaded keeps it open.
+      // The devices' marks alone decide the download: a layout-only change needs none.
       SetModifiedDevices();
-      if (state_.mDesignChanged && state_.mOnline) cmdButton(12).setEnabled(true);
+      if (treeHadFocus_ && TreeView().widget()->isVisible()) TreeView().SetFocus();
+      treeHadFocus_ = false;
       break;
     case kValuesTab:
       control(QStringLiteral("FlexGrid"), 0).setEnabled(true);

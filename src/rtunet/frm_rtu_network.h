@@ -577,6 +577,7 @@ class frmRtuNetwork : public BoundForm {
   double splitterLeft_ = kSplitterStartTwips;
   double splitterAtPress_ = kSplitterStartTwips;
   bool identifyingDesign_ = false;
+  bool treeHadFocus_ = false;  // the Design tab's tree had the focus when its controls were locked
   qint16 mRemoteDevice_ = -1;          // the device whose view is current (CRemoteView)
   std::vector<qint16> ownersUnknown_;  // devices whose owner table is not wholly known
   bool passthruLockClaimed_ = false;   // this window wrote its value into the lock at least once

@@ -21,17 +21,14 @@ namespace {
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
 
 // "ABBREV n, NAME" of a TLP held as numbers, on `view`; the number is the
-// view's logical number of the point when `logicalOf` is set. The numbers
-// themselves when the view cannot name them.
-QString pointText(ViewAccess* view, const QString& tlpText, bool logicalOf, bool parameterAbbrev) {
+// point's own, as the TLP holds it. The numbers themselves when the view
+// cannot name them.
+QString pointText(ViewAccess* view, const QString& tlpText, bool parameterAbbrev) {
   if (!view) return tlpText;
   const TLPRecord tlp = FormFuncs::ParseTLP(view, tlpText);
   const PointParameterNameRecord names = DbSupport::PointTypeParameterName(*view, tlp.PointType, tlp.Parameter);
   if (names.PointTypeAbbrev.isEmpty()) return tlpText;
-  qint16 number = tlp.Logical;
-  if (logicalOf)
-    if (ConfigSource* config = view->Config()) number = config->LogicalPointNumber(tlp.PointType, tlp.Logical);
-  return names.PointTypeAbbrev + QLatin1Char(' ') + QString::number(number) + QStringLiteral(", ") +
+  return names.PointTypeAbbrev + QLatin1Char(' ') + QString::number(tlp.Logical) + QStringLiteral(", ") +
          (parameterAbbrev ? names.ParameterAbbrev : names.ParameterName);
 }
 
@@ -82,10 +79,11 @@ void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
       // The source point as its device names it.
       names.ioPointName = [this](qint16 k) { return IoPointName(k); };
       // An export's TLP holds the point's own number, named as the design names its source points.
-      names.exportPoint = [parent](const QString& tlp) { return pointText(parent, tlp, false, false); };
+      names.exportPoint = [parent](const QString& tlp) { return pointText(parent, tlp, false); };
+      // A forward TLP holds the point's own number too.
       const bool ap = state_.mIsAccessPoint;
       names.forwardPoint = [ap, parent, own](const QString& tlp) {
-        return ap ? pointText(own, tlp, false, true) : pointText(parent, tlp, true, true);
+        return pointText(ap ? own : parent, tlp, true);
       };
       names.valueText = [parent](const ParameterValue& v) { return v.toText(parent); };
       bool read = true;

@@ -258,6 +258,8 @@ bool DesignCanvas::placeDevice(qint16 d, float x, float y) {
   ui::FormRef<frmRtuNetwork> self(&window_);
   const ui::MousePointer pointer = ui::screenMousePointer();
   const bool treeEnabled = tree.Enabled();
+  // The tree gets its focus back after the read, so its Delete key works at once.
+  const bool treeFocused = window_.ActiveControl() == &tree;
   tree.setEnabled(false);
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   bool placed = false;
@@ -333,6 +335,7 @@ bool DesignCanvas::placeDevice(qint16 d, float x, float y) {
   readingDrop_ = false;
   ui::setScreenMousePointer(pointer);
   tree.setEnabled(treeEnabled);
+  if (treeFocused && treeEnabled && tree.widget()->isVisible()) tree.SetFocus();
   return placed;
 }
 

@@ -593,6 +593,44 @@ TEST_F(ControlTest, ProgressBarKeepsItsValueInRange) {
 
 // --- Grid -----------------------------------------------------------------------
 
+// A disabled grid shows its coloured cells in their own colour with text as
+// dark as when enabled.
+TEST_F(ControlTest, ADisabledGridKeepsItsCellColoursAndReadableText) {
+  ui::Form* f = makeForm();
+  ui::Grid& grid = f->addGrid("MSHFlexGrid");
+  grid.setRows(3);
+  grid.setCols(2);
+  grid.setColWidth(1, 3000);
+  QTableWidget* table = grid.tableWidget();
+  table->resize(400, 200);
+  grid.setTextMatrix(1, 1, QStringLiteral("WWWWWWWW"));
+  grid.setRow(1);
+  grid.setCol(1);
+  grid.setCellBackColor(0x0000FFFF);  // yellow
+  grid.setRow(2);
+  grid.setCol(0);
+  f->show();
+  QApplication::processEvents();
+  // How many of a cell's pixels are dark (its text), and the colour at its corner.
+  const auto look = [table](int row) {
+    table->viewport()->update();
+    QApplication::processEvents();
+    const QImage image = table->viewport()->grab().toImage();
+    const QRect rect = table->visualItemRect(table->item(row, 1)).adjusted(2, 2, -2, -2) & image.rect();
+    int dark = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x) dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    return std::pair{dark, QColor(image.pixel(rect.topLeft()))};
+  };
+  const auto [enabledText, enabledBack] = look(1);
+  ASSERT_GT(enabledText, 20);  // some pixels of every letter
+  ASSERT_EQ(enabledBack, QColor(Qt::yellow));
+  grid.setEnabled(false);
+  const auto [disabledText, disabledBack] = look(1);
+  EXPECT_GE(disabledText, enabledText / 2) << "the text on the yellow cell stays dark";
+  EXPECT_EQ(disabledBack, QColor(Qt::yellow)) << "the cell keeps its own colour";
+}
+
 TEST_F(ControlTest, GridStylesTheRangeOrTheCellByItsFillStyle) {
   ui::Form* f = makeForm();
   ui::Grid& grid = f->addGrid("MSHFlexGrid");

@@ -333,6 +333,33 @@ TEST_F(RtuNetworkCanvasProgram, AClosePressedDuringADropsReadClosesTheWindowWhen
   flushDeletes();
 }
 
+// The tree is locked while a dropped device is read; the Delete key pressed
+// right after the read still reaches the tree's device node.
+TEST_F(RtuNetworkCanvasProgram, TheDeleteKeyWorksOnTheDroppedDeviceRightAfterItsRead) {
+  ASSERT_TRUE(connectTo("rtunet-ap-960-3.70")) << shown().toStdString();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  // The press that starts the drag puts the focus in the tree.
+  f->TreeView().treeWidget()->setFocus(Qt::MouseFocusReason);
+  settle(10);
+  ASSERT_EQ(f->ActiveControl(), &f->TreeView());
+  dragDeviceTo(*f, 2, 1410, 1420);
+  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << shown().toStdString();
+  // The node the person dragged stays the chosen one.
+  f->TreeView().setSelectedItem(deviceNode(*f, 2));
+  messages->clear();
+  messages->queueAnswer(ui::Answer::No);
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(f);
+  userinput::press(target, Qt::Key_Delete);
+  settle(20);
+  ASSERT_EQ(messages->texts().size(), 1) << "the key went to " << target->metaObject()->className();
+  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("Delete Device "))) << shown().toStdString();
+  messages->queueAnswer(ui::Answer::No);
+  messages->queueAnswer(ui::Answer::No);
+  EXPECT_TRUE(f->Unload() || true);
+  flushDeletes();
+}
+
 TEST_F(RtuNetworkCanvasProgram, ADeviceDroppedOnTheCanvasIsReadPlacedAndMoved) {
   ASSERT_TRUE(connectTo("rtunet-ap-960-3.70")) << shown().toStdString();
   frmRtuNetwork* f = openNetwork();

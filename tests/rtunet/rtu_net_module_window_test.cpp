@@ -210,6 +210,24 @@ TEST_F(RtuModule, ANodeReadsItsOwnTablesInFourReadsAndTheValuesTabShowsThem) {
   EXPECT_TRUE(f->Unload());
 }
 
+// Forward TLPs hold the point's own number: three of one type are three points.
+TEST_F(RtuModule, ANodesForwardTlpsOfOneTypeNameThreePoints) {
+  connect("rtunet-node-960-3.70");
+  store->setValue(175, 3, 9, QByteArray("\x67\x01\x15", 3));
+  store->setValue(175, 4, 9, QByteArray("\x67\x02\x15", 3));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  ASSERT_EQ(ownOf(*f).forwards, (QStringList{"103,0,21", "103,1,21", "103,2,21"}));
+  f->SSTab().setTab(frmRtuNetwork::kValuesTab);
+  testwait::settle(30);
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  const QStringList forwards = column(grid(*f, 1), 3);
+  ASSERT_EQ(forwards.size(), 3);
+  EXPECT_EQ(QSet<QString>(forwards.begin(), forwards.end()).size(), 3) << forwards.join(QLatin1Char('|')).toStdString();
+  for (const QString& p : forwards) EXPECT_FALSE(p.isEmpty() || p.startsWith(QStringLiteral("103,"))) << p.toStdString();
+  EXPECT_TRUE(f->Unload());
+}
+
 struct ReadFault {
   const char* name;
   int pointType, parameter;
@@ -609,6 +627,94 @@ TEST_F(RtuModuleDesign, ADeviceWhoseOnlyChangeIsItsOwnImportStillEnablesTheDownl
   messages->answers.push_back(ui::Answer::No);
   f->Unload();
 }
+
+// Identifying a device from its picture's popup locks the Design tab and
+// unlocks it at the second choice: the download then follows the devices'
+// marks (a moved picture needs none, a removed device's partner does), and the tree
+// that had the focus has it again, so the Delete key works straight away.
+class RtuModuleIdentifyFromDesign : public RtuModuleDesign, public ::testing::WithParamInterface<bool> {
+ protected:
+  void popupOnPicture(QWidget* pic, int item) {
+    for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::RightButton)},
+                                 std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+      QMouseEvent e(type, QPointF(5, 5), QPointF(pic->mapToGlobal(QPoint(5, 5))), Qt::RightButton, buttons,
+                    Qt::NoModifier);
+      QApplication::sendEvent(pic, &e);
+    }
+    testwait::settle(20);
+    ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetPic"));
+    testui::choose(popup, item);
+    popup.qmenu()->hide();
+    testwait::settle(20);
+  }
+};
+
+TEST_P(RtuModuleIdentifyFromDesign, TheDownloadFollowsTheMarksAndTheTreeKeepsItsFocus) {
+  const bool removeImport = GetParam();
+  connect("rtunet-ap-960-3.70");
+  saveDesign();
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kDesignTab);
+  ASSERT_TRUE(f) << shown().toStdString();
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  QWidget* pic = canvas.picture(3);
+  ASSERT_TRUE(pic && canvas.picture(2));
+  if (removeImport) {
+    // Device 2 leaves the design: its downloaded export and device 3's import wait for the download.
+    const ui::Node removed = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 2).encode());
+    ASSERT_TRUE(removed);
+    messages->clear();
+    messages->answers.push_back(ui::Answer::Yes);
+    pressDelete(*f, removed);
+    ASSERT_EQ(f->state().mImports[1].Status, -1) << shown().toStdString();
+  } else {
+    // Only the layout changes: device 3's picture moves on the grid.
+    const std::pair<QEvent::Type, QPoint> steps[] = {{QEvent::MouseButtonPress, {10, 10}},
+                                                     {QEvent::MouseMove, {13, 10}},
+                                                     {QEvent::MouseMove, {10 + 40, 10}},
+                                                     {QEvent::MouseButtonRelease, {10 + 40, 10}}};
+    for (const auto& [type, at] : steps) {
+      const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+      QMouseEvent e(type, QPointF(at), QPointF(pic->mapToGlobal(at)),
+                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(pic, &e);
+    }
+    testwait::settle(20);
+    ASSERT_TRUE(f->state().mDesignChanged) << "the picture moved";
+  }
+  // The person's last click was in the tree.
+  const ui::Node node = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 3).encode());
+  ASSERT_TRUE(node);
+  f->TreeView().setSelectedItem(node);
+  f->TreeView().treeWidget()->setFocus(Qt::MouseFocusReason);
+  testwait::settle(10);
+  ASSERT_EQ(f->ActiveControl(), &f->TreeView());
+
+  popupOnPicture(canvas.picture(3), 2);
+  ASSERT_TRUE(f->identifyingFromDesign()) << shown().toStdString();
+  EXPECT_FALSE(f->TreeView().Enabled());
+  popupOnPicture(canvas.picture(3), 2);
+  ASSERT_FALSE(f->identifyingFromDesign()) << shown().toStdString();
+  ASSERT_TRUE(f->TreeView().Enabled());
+  EXPECT_EQ(f->cmdButton(12).Enabled(), removeImport);
+
+  f->TreeView().setSelectedItem(node);
+  messages->clear();
+  messages->answers.push_back(ui::Answer::No);
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(f);
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(target, &down);
+  testwait::settle(10);
+  ASSERT_EQ(messages->texts().size(), 1) << "the key went to " << target->metaObject()->className();
+  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("Delete Device ")));
+  messages->answers.push_back(ui::Answer::No);
+  messages->answers.push_back(ui::Answer::No);
+  f->Unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(ByChange, RtuModuleIdentifyFromDesign, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "ARemovedDevice" : "AMovedPicture");
+                         });
 
 // A device decommissioned while its view is open is asked to initialise its
 // own imports and exports (139.22 through the access point).

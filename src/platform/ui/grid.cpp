@@ -28,6 +28,23 @@ void checkCol(int col, int cols) {
   if (col < 0 || col >= cols) throw rt::Error(30010, QStringLiteral("Invalid Col value"));
 }
 
+// A disabled grid keeps its cells' own colours; the text on a coloured cell
+// stays in the normal text colour, as grey would vanish on the colour.
+class CellColourDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->state.testFlag(QStyle::State_Enabled)) return;
+    const QVariant back = index.data(Qt::BackgroundRole);
+    if (!back.canConvert<QBrush>() || back.value<QBrush>().style() == Qt::NoBrush) return;
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+      option->palette.setBrush(QPalette::Disabled, role, option->palette.brush(QPalette::Active, role));
+  }
+};
+
 }  // namespace
 
 Grid::Grid(QWidget* parent) : Control(ControlKind::Grid, new QTableWidget(2, 2, parent)) {
@@ -37,6 +54,7 @@ Grid::Grid(QWidget* parent) : Control(ControlKind::Grid, new QTableWidget(2, 2, 
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  table_->setItemDelegate(new CellColourDelegate(table_));
   watch(table_->viewport());
   styleCells();
   showSelection();
@@ -335,9 +353,9 @@ namespace {
 
 // The cells of a grouped column: a group's heading stands in the part of its
 // span that is in sight, so a group scrolled part-way keeps its name shown.
-class GroupHeadingDelegate : public QStyledItemDelegate {
+class GroupHeadingDelegate : public CellColourDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  using CellColourDelegate::CellColourDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem inSight(option);
     if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) {
@@ -346,7 +364,7 @@ class GroupHeadingDelegate : public QStyledItemDelegate {
       inSight.rect.setBottom(std::min(option.rect.bottom(), area.bottom()));
       if (inSight.rect.height() <= 0) inSight.rect = option.rect;
     }
-    QStyledItemDelegate::paint(painter, inSight, index);
+    CellColourDelegate::paint(painter, inSight, index);
   }
 };
 
