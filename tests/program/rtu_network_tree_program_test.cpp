@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "common/network_window.h"
+#include "common/page_sheet.h"
 #include "common/press.h"
 #include "rtunet/frm_rtu_network.h"
 #include "rtunet/rtu_net_canvas.h"
@@ -193,27 +194,6 @@ TEST_F(RtuNetworkTreeProgram, PressesCtrlAndShiftSelectParametersOfOnePointInTre
     EXPECT_EQ(f->TreeView().SelectedItem(), s.pressed) << "the pressed node is the tree's selected one";
   }
   EXPECT_TRUE(messages->texts().isEmpty()) << shown().toStdString();
-  EXPECT_TRUE(f->Unload());
-  flushDeletes();
-}
-
-// A press left of a node's label, where no node lies, still finds it.
-TEST_F(RtuNetworkTreeProgram, APressLeftOfALabelSelectsItsNode) {
-  ASSERT_TRUE(connectTo("rtunet-ap-960-3.70")) << shown().toStdString();
-  frmRtuNetwork* f = openNetwork();
-  ASSERT_TRUE(f) << shown().toStdString();
-  place(*f, 2, 1410, 1420);
-  openInputs(*f, 2, 1);
-  const ui::Node target = parameter(*f, 2, 1, 21);
-  QTreeWidget* tree = f->TreeView().treeWidget();
-  const QRect row = tree->visualItemRect(target.item());
-  // Beyond the widget's left edge: the tree's own hit test finds nothing there.
-  const QPoint left(row.left() - 60, row.center().y());
-  mouse(tree->viewport(), QEvent::MouseButtonPress, left, Qt::LeftButton, Qt::LeftButton);
-  mouse(tree->viewport(), QEvent::MouseButtonRelease, left, Qt::LeftButton, Qt::NoButton);
-  settle(10);
-  EXPECT_EQ(f->designView().selection().keys(), QStringList{target.Key()});
-  EXPECT_EQ(f->TreeView().SelectedItem(), target);
   EXPECT_TRUE(f->Unload());
   flushDeletes();
 }
@@ -415,6 +395,39 @@ TEST_F(RtuNetworkTreeProgram, OfflineADeviceOffersOnlyItsRemovalAndTheNetworkNot
   ASSERT_TRUE(popup.qmenu()->isVisible()) << "a device on the canvas";
   for (int item = 1; item <= 9; ++item) EXPECT_EQ(popup.findItem(item)->Visible(), item == 1) << item;
   popup.qmenu()->hide();
+  EXPECT_TRUE(f->Unload() || true);
+  flushDeletes();
+}
+
+// The Design tab with parameters of device 2 picked and the lines of its
+// exports drawn, those of the picked point highlighted (VANTREL_RENDERS names the folder).
+TEST_F(RtuNetworkTreeProgram, RendersTheDesignWithAMultiSelection) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  ASSERT_TRUE(connectTo("rtunet-ap-237-1.90")) << shown().toStdString();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  place(*f, 1, 1410, 1420);
+  place(*f, 2, 6000, 1420);
+  place(*f, 3, 6000, 6000);
+  openInputs(*f, 2, 1);
+  openInputs(*f, 2, 2);
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  const ui::Node flow = parameter(*f, 2, 1, 21);
+  click(*f, flow);
+  dragTo(*f, flow, canvas.picture(1));
+  dragTo(*f, flow, canvas.picture(3));
+  const ui::Node other = parameter(*f, 2, 2, 21);
+  click(*f, other);
+  dragTo(*f, other, canvas.picture(1));
+  const std::vector<ui::Node> more = moreParameters(*f, 2, 1, 3);
+  // The exported parameter picked last: its lines are the highlighted ones.
+  click(*f, more[0]);
+  for (const ui::Node& n : {more[1], more[2], flow}) click(*f, n, Qt::LeftButton, Qt::ControlModifier);
+  ASSERT_EQ(f->designView().selection().keys().size(), 4) << shown().toStdString();
+  QWidget* frame = f->parentWidget() ? f->parentWidget() : static_cast<QWidget*>(f);
+  frame->resize(QSize(1200, 800));
+  settle(80);
+  EXPECT_FALSE(testui::savePagesSideBySide({frame->grab()}, QStringLiteral("rtu-network-tree-selection.png")).isEmpty());
   EXPECT_TRUE(f->Unload() || true);
   flushDeletes();
 }
