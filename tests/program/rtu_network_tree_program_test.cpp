@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 
+#include "app/program_session.h"
 #include "common/network_window.h"
 #include "common/page_sheet.h"
 #include "common/press.h"
@@ -316,6 +317,35 @@ TEST_F(RtuNetworkTreeProgram, DroppedParametersBecomeImportsWithinBothDevicesPoi
                                                           "device.\r\nThe number of imports is limited to 1 per "
                                                           "device.\r\nDestination device: 2 - RTU 2")});
   EXPECT_EQ(s.exportCount(), 2) << "no export was made for the refused one";
+  EXPECT_TRUE(f->Unload() || true);
+  flushDeletes();
+}
+
+// A user whose access to the window is read-only adds no import: the drop
+// says so, and the popup's removals are closed.
+TEST_F(RtuNetworkTreeProgram, AReadOnlyWindowTakesNoDrop) {
+  ASSERT_TRUE(connectTo("rtunet-ap-237-1.90")) << shown().toStdString();
+  app::session().setScreenAccess(1, 78, 99);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  ASSERT_TRUE(f->mReadOnly);
+  place(*f, 1, 1410, 1420);
+  place(*f, 2, 6000, 1420);
+  openInputs(*f, 2, 1);
+  const ui::Node flow = parameter(*f, 2, 1, 21);
+  ASSERT_TRUE(flow);
+  messages->clear();
+  click(*f, flow);
+  dragTo(*f, flow, f->designCanvas().picture(1));
+  EXPECT_EQ(f->state().importCount(), 0);
+  EXPECT_EQ(f->state().exportCount(), 0);
+  EXPECT_EQ(shown(), QStringLiteral("This window is read-only: no import can be added to the design."));
+  ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetTree"));
+  click(*f, deviceNode(*f, 2), Qt::RightButton);
+  ASSERT_TRUE(popup.qmenu()->isVisible());
+  EXPECT_TRUE(popup.findItem(1)->Visible());
+  EXPECT_FALSE(popup.findItem(1)->Enabled());
+  popup.qmenu()->hide();
   EXPECT_TRUE(f->Unload() || true);
   flushDeletes();
 }
