@@ -849,38 +849,43 @@ void DesignCanvas::treeMouseMove(int button, int shift, int x, int y) {
   }
   if (!treeDown_ || button != 1 || shift != 0) return;
   if (std::abs(x - treeDownX_) <= kDragThresholdTwips && std::abs(y - treeDownY_) <= kDragThresholdTwips) return;
-  const ui::Node node = tree.SelectedItem();
-  if (!node) return;
-  // A device node not yet on the canvas, or parameters of a device that has its picture.
-  const qint16 kind = NodeKind(node.Key());
-  qint16 d = 0;
-  if (kind == kParameterNode) {
-    d = NodeDevice(node.Parent().Key());
-    if (!DevicePictureLoaded(d)) return;
-  } else if (kind == kDeviceNode) {
-    d = NodeDevice(node.Key());
-    if (DevicePictureVisible(d)) return;
-  } else {
-    return;
+  // A node that went meanwhile ends the drag's start with a message, nothing dragged.
+  try {
+    const ui::Node node = tree.SelectedItem();
+    if (!node) return;
+    // A device node not yet on the canvas, or parameters of a device that has its picture.
+    const qint16 kind = NodeKind(node.Key());
+    qint16 d = 0;
+    if (kind == kParameterNode) {
+      d = NodeDevice(node.Parent().Key());
+      if (!DevicePictureLoaded(d)) return;
+    } else if (kind == kDeviceNode) {
+      d = NodeDevice(node.Key());
+      if (DevicePictureVisible(d)) return;
+    } else {
+      return;
+    }
+    const RtuNetworkState& s = window_.state();
+    if (!s.hasDevice(d) || s.mDevices[static_cast<size_t>(d)].CommStatus != 0) return;
+    if (!treeDrag_) treeDrag_ = std::make_unique<ui::ControlDrag>();
+    treeDrag_->dragOver = [this, kind, d](QWidget* target, int state) {
+      if (state != ui::ControlDrag::Enter) return;
+      const bool inCanvas = target && (target == canvas_ || canvas_->isAncestorOf(target));
+      const bool onPicture = inCanvas && target->objectName() == QLatin1String("picRtu");
+      // A device lands on the empty canvas; parameters on another device's picture.
+      const bool allowed = kind == kDeviceNode
+                               ? inCanvas && !onPicture
+                               : onPicture && target->property(kDeviceProperty).toInt() != d;
+      treeDrag_->setPointer(allowed ? ui::MousePointer::Default : ui::MousePointer::NoDrop);
+    };
+    QWidget* root = &window_;
+    const QPoint at = root->mapFromGlobal(global.toPoint());
+    treeDrag_->begin(root, root, viewport, QRect(at - QPoint(8, 8), QSize(120, 18)), QPoint(8, 8),
+                     QStringLiteral("TreeView"));
+    treeDrag_->moveTo(global);
+  } catch (const rt::Error& e) {
+    ui::reportError(window_.Name() + QStringLiteral(":TreeView_MouseMove Error "), e, ui::Icon::Warning);
   }
-  const RtuNetworkState& s = window_.state();
-  if (!s.hasDevice(d) || s.mDevices[static_cast<size_t>(d)].CommStatus != 0) return;
-  if (!treeDrag_) treeDrag_ = std::make_unique<ui::ControlDrag>();
-  treeDrag_->dragOver = [this, kind, d](QWidget* target, int state) {
-    if (state != ui::ControlDrag::Enter) return;
-    const bool inCanvas = target && (target == canvas_ || canvas_->isAncestorOf(target));
-    const bool onPicture = inCanvas && target->objectName() == QLatin1String("picRtu");
-    // A device lands on the empty canvas; parameters on another device's picture.
-    const bool allowed = kind == kDeviceNode
-                             ? inCanvas && !onPicture
-                             : onPicture && target->property(kDeviceProperty).toInt() != d;
-    treeDrag_->setPointer(allowed ? ui::MousePointer::Default : ui::MousePointer::NoDrop);
-  };
-  QWidget* root = &window_;
-  const QPoint at = root->mapFromGlobal(global.toPoint());
-  treeDrag_->begin(root, root, viewport, QRect(at - QPoint(8, 8), QSize(120, 18)), QPoint(8, 8),
-                   QStringLiteral("TreeView"));
-  treeDrag_->moveTo(global);
 }
 
 void DesignCanvas::treeMouseUp(int button, int shift, int x, int y) {

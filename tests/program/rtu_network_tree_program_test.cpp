@@ -8,6 +8,8 @@
 #include "persona_program_fixture.h"
 #include "save_configuration.h"
 
+#include <functional>
+
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -79,13 +81,16 @@ class RtuNetworkTreeProgram : public PersonaProgramTest {
   }
 
   // Drags a node from the tree and lets it go over `target` (a picture, the canvas).
-  static void dragTo(frmRtuNetwork& f, const ui::Node& n, QWidget* target, QPoint inTarget = {8, 8}) {
+  // `whileOver` runs while the pointer is over the target, before the release.
+  static void dragTo(frmRtuNetwork& f, const ui::Node& n, QWidget* target, QPoint inTarget = {8, 8},
+                     const std::function<void()>& whileOver = {}) {
     QWidget* viewport = f.TreeView().treeWidget()->viewport();
     const QPoint from = centreOf(f, n);
     mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     mouse(viewport, QEvent::MouseMove, from + QPoint(4, 0), Qt::NoButton, Qt::LeftButton);
     const QPoint over = viewport->mapFromGlobal(target->mapToGlobal(inTarget));
     mouse(viewport, QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
+    if (whileOver) whileOver();
     mouse(viewport, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
     settle(50);
   }
@@ -278,9 +283,12 @@ TEST_F(RtuNetworkTreeProgram, DroppedParametersBecomeImportsWithinBothDevicesPoi
   ASSERT_NE(canvas.line(s.mImports[1].LineIndex), nullptr);
   EXPECT_TRUE(canvas.line(s.mImports[1].LineIndex)->isVisible());
 
-  // Again on the access point, and on its own picture: nothing more.
-  dragTo(*f, flow, canvas.picture(1));
-  dragTo(*f, flow, canvas.picture(2));
+  // Again on the access point, and on its own picture (which shows the
+  // no-drop pointer): nothing more.
+  const auto pointer = [&canvas] { return canvas.treeDrag() ? canvas.treeDrag()->pointer() : ui::MousePointer::Default; };
+  dragTo(*f, flow, canvas.picture(1), {8, 8}, [&] { EXPECT_EQ(pointer(), ui::MousePointer::Default); });
+  dragTo(*f, flow, canvas.picture(2), {8, 8}, [&] { EXPECT_EQ(pointer(), ui::MousePointer::NoDrop); });
+  dragTo(*f, flow, f->canvas(), {150, 700}, [&] { EXPECT_EQ(pointer(), ui::MousePointer::NoDrop); });
   EXPECT_EQ(s.importCount(), 1);
   // On device 3: the export is shared.
   dragTo(*f, flow, canvas.picture(3));
