@@ -595,6 +595,23 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
     older.networkDevices = {{2, QStringLiteral("rtunet-node-960-3.70")}, {3, QStringLiteral("rtunet-node-237-1.19")}};
     all.emplace_back(QStringLiteral("rtunet-ap-960-3.70-237-1.19"), older);
   }
+  {
+    // The export and import points of the design's limits: behind this access
+    // point device 2 has a single export point and a single import point (one
+    // drop fills it), device 3 its full tables (room to spare), and the access
+    // point two export points and two import points.
+    Persona ap = rtunetFlagship("960", "3.70", true);
+    ap.numPoints[174] = 2;
+    ap.numPoints[175] = 2;
+    ap.networkDevices = {{2, QStringLiteral("rtunet-node-960-3.70-one-point")},
+                         {3, QStringLiteral("rtunet-node-237-1.90")}};
+    all.emplace_back(QStringLiteral("rtunet-ap-960-3.70-limits"), ap);
+    Persona node = rtunetFlagship("960", "3.70", false);
+    withNetworkUserPrograms(node, false);
+    node.numPoints[174] = 1;
+    node.numPoints[175] = 1;
+    all.emplace_back(QStringLiteral("rtunet-node-960-3.70-one-point"), node);
+  }
   for (auto& withFile : netCfgPersonas(all)) all.push_back(std::move(withFile));
   return all;
 }

@@ -264,7 +264,9 @@ void frmRtuNetwork::buildDesignTab() {
   // No line of this tree is renamed in place: a click on the selected line
   // (the release of a double click too) starts no label edit.
   tree.setLabelEdit(ui::TreeView::LabelEditMode::Manual);
-  tree.MouseUp = [this](int button, int, int x, int y) { TreeView_MouseUp(button, x, y); };
+  tree.MouseUp = [this](int button, int shift, int x, int y) {
+    if (shift == 0) TreeView_MouseUp(button, x, y);
+  };
   tree.DblClick = [this] { TreeView_DblClick(); };
   splitter_ = new ui::SplitterBar(design_, px(kSplitterTwips));
   splitter_->pressed = [this] { splitterAtPress_ = splitterLeft(); };

@@ -392,8 +392,16 @@ class frmRtuNetwork : public BoundForm {
   // device read again (configuration, positions, firmware) and its view
   // made again; false when it could not be read.
   bool RefreshDeviceTree();
-  // A right-button release on a device node shows the design tree's popup for it.
+  // A right-button release shows the design tree's popup for the pressed
+  // node by its kind, online or offline (frm_rtu_network_tree_drag.cpp).
   void TreeView_MouseUp(int button, int x, int y);
+  // Parameter nodes of the tree dropped on device `device`'s picture: one
+  // import per selected parameter, in the order picked, until one cannot be made.
+  void picRtu_DragDrop(qint16 device);
+  // One import into `destination` of the parameter at tree position
+  // `nodeIndex` of `source`, within both devices' limits; its number, 0 when
+  // none was made (said when a limit stopped it).
+  qint16 CreateImportExport(int nodeIndex, qint16 source, qint16 destination);
   // A double click on an import's detail line: "Import Point Configuration"
   // on the import, its edits then taken into the design (frm_rtu_network_import_edit.cpp).
   void TreeView_DblClick();

@@ -164,27 +164,6 @@ void frmRtuNetwork::DownloadChangesClick() {
                ui::Buttons::OK, ui::Icon::Warning);
 }
 
-void frmRtuNetwork::TreeView_MouseUp(int button, int x, int y) {
-  constexpr int kRightButton = 2;
-  if (button != kRightButton || operation().busy()) return;
-  ui::Node node = TreeView().HitTest(x, y);
-  if (!node) return;
-  const QString key = node.Key();
-  if (rtunet::NodeKind(key) != static_cast<qint16>(rtunet::NodeKindCode::Device)) return;
-  const qint16 d = rtunet::NodeDevice(key);
-  if (!state_.hasDevice(d)) return;
-  TreeView().setSelectedItem(node);
-  state_.mSelectedDevice = d;
-  const bool online = state_.mOnline && !mReadOnly;
-  const QString menu = QStringLiteral("mnuPopupMenuRtuNetTree");
-  // A device node: its removal, and online its reading again; the download of
-  // one device's whole configuration is not offered from here.
-  std::vector<PopupItemState> items{{menu, 1, !mReadOnly, true}, {menu, 2, true, false}, {menu, 3, true, false},
-                                    {menu, 4, true, online},     {menu, 5, true, online},  {menu, 6, true, false},
-                                    {menu, 7, true, online},     {menu, 8, true, false},   {menu, 9, false, online}};
-  programRegistry().showPopupMenu(menu, items);
-}
-
 bool frmRtuNetwork::RefreshDeviceTree() {
   ui::FormRef<frmRtuNetwork> self(this);
   const ui::Node node = TreeView().SelectedItem();

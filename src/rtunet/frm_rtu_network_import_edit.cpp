@@ -36,6 +36,10 @@ void frmRtuNetwork::TreeView_DblClick() {
   if (!node) return;
   const std::optional<rtunet::RtuNetNodeKey> key = rtunet::RtuNetNodeKey::decode(node.Key());
   if (!key || key->kind != static_cast<qint16>(rtunet::NodeKindCode::ImportDetail)) return;
+  // The edit is a design change: it runs as the window's operation.
+  std::shared_ptr<app::LongOperation> operation = operation_;
+  app::LongOperationRun run(*operation);
+  if (!run.started()) return;
   EditImport(key->importNumber);
 }
 
@@ -131,6 +135,7 @@ bool frmRtuNetwork::EditImport(qint16 importNumber) {
   // The export shows the tag of the import that set it last.
   if (imp.ExportId >= 1 && imp.ExportId <= s.exportCount() && imp.ImpTag != before.ImpTag)
     s.mExports[static_cast<size_t>(imp.ExportId)].ImpTag = imp.ImpTag;
+  SetModifiedDevices();
   MarkDesignChanged();
 
   // The import's detail lines in the tree.

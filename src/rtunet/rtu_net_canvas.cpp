@@ -852,23 +852,43 @@ void DesignCanvas::treeMouseMove(int button, int shift, int x, int y) {
   }
   if (!treeDown_ || button != 1 || shift != 0) return;
   if (std::abs(x - treeDownX_) <= kDragThresholdTwips && std::abs(y - treeDownY_) <= kDragThresholdTwips) return;
-  const ui::Node node = tree.SelectedItem();
-  if (!node || NodeKind(node.Key()) != kDeviceNode) return;
-  const qint16 d = NodeDevice(node.Key());
-  const RtuNetworkState& s = window_.state();
-  if (!s.hasDevice(d) || DevicePictureVisible(d) || s.mDevices[static_cast<size_t>(d)].CommStatus != 0) return;
-  if (!treeDrag_) treeDrag_ = std::make_unique<ui::ControlDrag>();
-  treeDrag_->dragOver = [this](QWidget* target, int state) {
-    if (state != ui::ControlDrag::Enter) return;
-    const bool onCanvas = target && (target == canvas_ || canvas_->isAncestorOf(target)) &&
-                          target->objectName() != QLatin1String("picRtu");
-    treeDrag_->setPointer(onCanvas ? ui::MousePointer::Default : ui::MousePointer::NoDrop);
-  };
-  QWidget* root = &window_;
-  const QPoint at = root->mapFromGlobal(global.toPoint());
-  treeDrag_->begin(root, root, viewport, QRect(at - QPoint(8, 8), QSize(120, 18)), QPoint(8, 8),
-                   QStringLiteral("TreeView"));
-  treeDrag_->moveTo(global);
+  // A node that went meanwhile ends the drag's start with a message, nothing dragged.
+  try {
+    const ui::Node node = tree.SelectedItem();
+    if (!node) return;
+    // A device node not yet on the canvas, or parameters of a device that has its picture.
+    const qint16 kind = NodeKind(node.Key());
+    qint16 d = 0;
+    if (kind == kParameterNode) {
+      d = NodeDevice(node.Parent().Key());
+      if (!DevicePictureLoaded(d)) return;
+    } else if (kind == kDeviceNode) {
+      d = NodeDevice(node.Key());
+      if (DevicePictureVisible(d)) return;
+    } else {
+      return;
+    }
+    const RtuNetworkState& s = window_.state();
+    if (!s.hasDevice(d) || s.mDevices[static_cast<size_t>(d)].CommStatus != 0) return;
+    if (!treeDrag_) treeDrag_ = std::make_unique<ui::ControlDrag>();
+    treeDrag_->dragOver = [this, kind, d](QWidget* target, int state) {
+      if (state != ui::ControlDrag::Enter) return;
+      const bool inCanvas = target && (target == canvas_ || canvas_->isAncestorOf(target));
+      const bool onPicture = inCanvas && target->objectName() == QLatin1String("picRtu");
+      // A device lands on the empty canvas; parameters on another device's picture.
+      const bool allowed = kind == kDeviceNode
+                               ? inCanvas && !onPicture
+                               : onPicture && target->property(kDeviceProperty).toInt() != d;
+      treeDrag_->setPointer(allowed ? ui::MousePointer::Default : ui::MousePointer::NoDrop);
+    };
+    QWidget* root = &window_;
+    const QPoint at = root->mapFromGlobal(global.toPoint());
+    treeDrag_->begin(root, root, viewport, QRect(at - QPoint(8, 8), QSize(120, 18)), QPoint(8, 8),
+                     QStringLiteral("TreeView"));
+    treeDrag_->moveTo(global);
+  } catch (const rt::Error& e) {
+    ui::reportError(window_.Name() + QStringLiteral(":TreeView_MouseMove Error "), e, ui::Icon::Warning);
+  }
 }
 
 void DesignCanvas::treeMouseUp(int button, int shift, int x, int y) {
@@ -879,7 +899,12 @@ void DesignCanvas::treeMouseUp(int button, int shift, int x, int y) {
   const QPointF global = QPointF(tree.widget()->mapToGlobal(QPoint(px(static_cast<float>(x)), px(static_cast<float>(y)))));
   QWidget* target = treeDrag_->finish(global);
   if (!target || !(target == canvas_ || canvas_->isAncestorOf(target))) return;
-  if (target->objectName() == QLatin1String("picRtu")) return;  // a drop on a picture makes imports
+  if (target->objectName() == QLatin1String("picRtu")) {
+    // Parameters dropped on a picture become that device's imports.
+    const QVariant device = target->property(kDeviceProperty);
+    if (device.isValid()) window_.picRtu_DragDrop(static_cast<qint16>(device.toInt()));
+    return;
+  }
   const QPoint at = canvas_->mapFromGlobal(global.toPoint());
   picMain_DragDrop(twipsOf(at.x()), twipsOf(at.y()));
 }

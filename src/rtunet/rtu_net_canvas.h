@@ -45,6 +45,9 @@ class DesignCanvas {
   // nothing); any other node changes nothing. Runs as the window's long
   // operation (nothing happens while another runs).
   void picMain_DragDrop(float x, float y);
+  // The drag of tree nodes under way (null before the first); its pointer
+  // tells whether the control under it takes the drop.
+  const ui::ControlDrag* treeDrag() const { return treeDrag_.get(); }
   // Whether the device of a drop is being read now (a close waits for it).
   bool readingDroppedDevice() const { return readingDrop_; }
   bool DevicePictureLoaded(qint16 device) const;

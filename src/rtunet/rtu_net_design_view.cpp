@@ -31,8 +31,6 @@ constexpr qint16 kPointTypeKind = 3;
 constexpr qint16 kParameterKind = 5;
 constexpr qint16 kImportEntryKind = 6;
 constexpr qint16 kMoreKind = 10;
-constexpr int kShift = 1;
-constexpr int kCtrl = 2;
 
 // Holds the window's busy lock for a scope.
 class BusyLock {
@@ -220,7 +218,15 @@ void DesignView::TreeView_Expand(const ui::Node& node) {
 }
 
 void DesignView::TreeView_NodeClick(const ui::Node& node) {
-  if (node) DrawTheLines(node);
+  // The tree's own click may have chosen another node than the press's widened hit test.
+  ui::TreeView& tree = window_.TreeView();
+  const ui::Node pressed = pressedKey_.isEmpty() ? ui::Node() : tree.Nodes.find(pressedKey_);
+  if (pressed) {
+    tree.setSelectedItem(pressed);
+    DrawTheLines(pressed);
+  } else if (node) {
+    DrawTheLines(node);
+  }
 }
 
 void DesignView::DrawTheLines(const ui::Node& node) {
@@ -309,20 +315,90 @@ void DesignView::treeRebuilt() {
   SelectedNodesClear();
 }
 
+namespace {
+
+// The node a press at (x, y) twips finds: when none lies there, the press is
+// moved right 10 pixels at a time, up to ten times (left of a label, a press
+// still finds its node). `x` is left where the node was found.
+ui::Node widenedHitTest(const ui::TreeView& tree, int& x, int y) {
+  ui::Node node = tree.HitTest(x, y);
+  for (int step = 0; !node && step < 10; ++step) {
+    x += 10 * ui::kTwipsPerPixel;
+    node = tree.HitTest(x, y);
+  }
+  return node;
+}
+
+bool samePoint(const QString& a, const QString& b) {
+  return NodeDevice(a) == NodeDevice(b) && NodePointType(a) == NodePointType(b) && NodeLogical(a) == NodeLogical(b);
+}
+
+}  // namespace
+
 void DesignView::treeMouseDown(int button, int shift, int x, int y) {
-  if (button != 1 || (shift & kShift)) return;
-  ui::TreeView& tree = window_.TreeView();
-  const ui::Node node = tree.HitTest(x, y);
-  if (!node) return;
-  const qint16 kind = NodeKind(node.Key());
-  if (kind == kParameterKind) selection_.pick(tree, node, (shift & kCtrl) != 0);
-  else if (kind == kMoreKind && shift == 0) AddMoreParameters(node);
+  if (button != 1 && button != 2) return;
+  ui::FormRef<frmRtuNetwork> self(&window_);
+  try {
+    ui::TreeView& tree = window_.TreeView();
+    const QString previous = pressedKey_;
+    if (ui::TwipShape* frame = window_.designCanvas().selector()) frame->hide();
+    ui::Node node = widenedHitTest(tree, x, y);
+    if (!node) node = tree.SelectedItem();
+    if (!node) return;
+    const QString key = node.Key();
+    const qint16 kind = NodeKind(key);
+    RtuNetworkState& s = window_.state();
+    s.mSelectedNodeType = kind;
+    pressedKey_ = key;
+    tree.setSelectedItem(node);
+    if (kind != static_cast<qint16>(NodeKindCode::Network)) {
+      s.mSelectedDevice = NodeDevice(key);
+      window_.designCanvas().HighlightRtu(s.mSelectedDevice);
+    }
+    const int held = shift & (ui::kShiftMask | ui::kCtrlMask | ui::kAltMask);
+    if (held == 0) {
+      if (button == 1 && kind == kMoreKind) {
+        AddMoreParameters(node);
+        if (!self) return;
+      }
+      if (!selection_.empty()) {
+        if (kind == static_cast<qint16>(NodeKindCode::Device) || kind == kMoreKind) return;
+        if (kind == kParameterKind) {
+          // A picked parameter keeps the selection for a drag.
+          if (selection_.contains(key)) return;
+          SelectedNodesClear();
+          selection_.add(tree, node);
+          return;
+        }
+        SelectedNodesClear();
+      } else if (kind == kParameterKind) {
+        selection_.add(tree, node);
+      }
+      return;
+    }
+    if (button != 1) return;
+    if (held == ui::kCtrlMask) {
+      if (kind == kParameterKind) selection_.ctrlPick(tree, node);
+      return;
+    }
+    if (held == ui::kShiftMask) {
+      const ui::Node before = previous.isEmpty() ? ui::Node() : tree.Nodes.find(previous);
+      if (!before || !samePoint(before.Key(), key)) {
+        SelectedNodesClear();
+        tree.setSelectedItem(node);
+        return;
+      }
+      if (kind == kParameterKind && NodeKind(before.Key()) == kParameterKind) selection_.shiftPick(tree, node);
+    }
+  } catch (const rt::Error& e) {
+    if (self) ui::reportError(window_.Name() + QStringLiteral(":TreeView_MouseDown Error "), e, ui::Icon::Warning);
+  }
 }
 
 void DesignView::treeMouseUp(int button, int shift, int x, int y) {
   (void)x;
   (void)y;
-  if (button != 1 || (shift & kShift)) return;
+  if (button != 1 || shift != 0) return;
   const qint16 device = window_.state().mSelectedDevice;
   DesignCanvas& canvas = window_.designCanvas();
   // The selection follows to the device whose picture is highlighted.

@@ -32,6 +32,10 @@ class DesignView {
   // The import lines' looks the canvas shows.
   const ImportLines& lines() const { return lines_; }
   const ParameterSelection& selection() const { return selection_; }
+  ParameterSelection& selection() { return selection_; }
+  // The key of the node the last press of the tree found (its widened hit
+  // test); empty before the first.
+  const QString& pressedKey() const { return pressedKey_; }
   // Whether device n's point-type and point nodes were marked since the tree was last built.
   bool boldedDevice(qint16 device) const;
 
@@ -83,6 +87,7 @@ class DesignView {
   ParameterSelection selection_;
   std::vector<bool> bolded_;  // by device number
   int lockDepth_ = 0;
+  QString pressedKey_;
   QObject* canvasPress_ = nullptr;
 };
 

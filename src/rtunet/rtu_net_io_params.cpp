@@ -338,6 +338,52 @@ void ParameterSelection::pick(ui::TreeView& tree, const ui::Node& node, bool add
   setSelectedLook(tree, node);
 }
 
+namespace {
+
+// Device, point type and point of a node: the parameters of one I/O point share them.
+bool samePoint(const QString& a, const QString& b) {
+  return NodeDevice(a) == NodeDevice(b) && NodePointType(a) == NodePointType(b) && NodeLogical(a) == NodeLogical(b);
+}
+
+}  // namespace
+
+void ParameterSelection::add(ui::TreeView& tree, const ui::Node& node) {
+  if (!node || NodeKind(node.Key()) != kParameter) return;
+  if (!keys_.contains(node.Key())) keys_ << node.Key();
+  setSelectedLook(tree, node);
+}
+
+void ParameterSelection::ctrlPick(ui::TreeView& tree, const ui::Node& node) {
+  if (!node || NodeKind(node.Key()) != kParameter) return;
+  const QString key = node.Key();
+  if (!keys_.isEmpty() && !samePoint(keys_.first(), key)) SelectedNodesClear(tree);
+  if (hasSelectedLook(node) || keys_.contains(key)) {
+    keys_.removeAll(key);
+    setNormalLook(tree, node);
+    return;
+  }
+  add(tree, node);
+}
+
+void ParameterSelection::shiftPick(ui::TreeView& tree, const ui::Node& node) {
+  if (!node || NodeKind(node.Key()) != kParameter || keys_.isEmpty()) return;
+  const ui::Node anchor = tree.Nodes.find(keys_.last());
+  if (!anchor || !samePoint(anchor.Key(), node.Key())) return;
+  const QString point = node.Key();
+  const int from = node.Index();
+  const int to = anchor.Index();
+  SelectedNodesClear(tree);
+  const int step = from <= to ? 1 : -1;
+  for (int at = from;; at += step) {
+    const ui::Node n = tree.Nodes(at);
+    if (NodeKind(n.Key()) == kParameter && samePoint(n.Key(), point)) {
+      add(tree, n);
+      ui::Node(n).EnsureVisible();
+    }
+    if (at == to) break;
+  }
+}
+
 void ParameterSelection::SelectedNodesClear(ui::TreeView& tree) {
   for (const QString& key : keys_) {
     try {

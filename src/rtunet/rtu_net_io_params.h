@@ -75,6 +75,19 @@ class ParameterSelection {
   const QStringList& keys() const { return keys_; }
   // A press on parameter node `node`: alone, or (`add`) beside the others of its device.
   void pick(ui::TreeView& tree, const ui::Node& node, bool add);
+  bool contains(const QString& key) const { return keys_.contains(key); }
+  bool empty() const { return keys_.isEmpty(); }
+  // Parameter node `node` marked and added last (a node already in keeps its place).
+  void add(ui::TreeView& tree, const ui::Node& node);
+  // A Ctrl press on parameter node `node`: a node of another point (device,
+  // point type or point) than the first selected one starts the selection
+  // again; a marked node is taken out, any other added.
+  void ctrlPick(ui::TreeView& tree, const ui::Node& node);
+  // A Shift press on parameter node `node`: the selection becomes every
+  // parameter node of its point from it to the last selected one, by their
+  // places in the tree's node list, in either direction, in that order. An
+  // empty selection, or a last selected node of another point, changes nothing.
+  void shiftPick(ui::TreeView& tree, const ui::Node& node);
   // Every picked node back to its normal look; the selection empty.
   void SelectedNodesClear(ui::TreeView& tree);
   // The selection moved to the same parameters of device `device`, the tree

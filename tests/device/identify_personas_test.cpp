@@ -417,6 +417,8 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"rtunet-ap-960l-1.50-netcfg", 15},
       {"rtunet-ap-237-1.90-netcfg", 10},
       {"rtunet-node-237-1.19", 10}, {"rtunet-ap-960-3.70-237-1.19", 6},
+      // The design's limits: an access point with a device of one export and one import point behind it.
+      {"rtunet-ap-960-3.70-limits", 6}, {"rtunet-node-960-3.70-one-point", 6},
       // The Kiv960L's transaction history sets and points.
       {"960l-transactions-1.30", 15},
       // The Kiv960L's weights-and-measures lock.

@@ -42,7 +42,9 @@ class RtuNetworkDownloadProgram : public PersonaProgramTest {
 
   // The station's design as the program saves one: device 1 exports a value
   // that device 2 imports, device 2 one that device 1 and device 3 import.
-  static QString saveDesign(const QString& station, const QString& tagFormat = QStringLiteral("RTU %1")) {
+  // With `placed`, device 2's picture is on the canvas (its tree popup needs it).
+  static QString saveDesign(const QString& station, const QString& tagFormat = QStringLiteral("RTU %1"),
+                            bool placed = false) {
     rtunet::RtuNetDesign d;
     d.mNetworkId = 7;
     d.resetDesign(25, 25);
@@ -82,7 +84,12 @@ class RtuNetworkDownloadProgram : public PersonaProgramTest {
     const QString file =
         QDir(QFileInfo(gTemplateDbFile()).absolutePath()).filePath(rtunet::newNetworkFileName(7, station));
     rtunet::NetConfigFile work(file, gTemplateDbFile());
-    rtunet::WriteNetConfig(work.connection(), d, {});
+    rtunet::NetConfigSaveInput input;
+    if (placed) {
+      input.pictures.resize(3);
+      input.pictures[2] = {true, true, 1200, 6000};
+    }
+    rtunet::WriteNetConfig(work.connection(), d, input);
     work.copyToFile();
     return file;
   }
@@ -130,7 +137,7 @@ class RtuNetworkDownloadProgram : public PersonaProgramTest {
 TEST_F(RtuNetworkDownloadProgram, DownloadChangesWritesTheDevicesAndSavesWhatWasSent) {
   const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70", {QStringLiteral("--log-writes")});
   ASSERT_TRUE(online) << shown().toStdString();
-  const QString file = saveDesign(online->ConfigData()->StationName().trimmed());
+  const QString file = saveDesign(online->ConfigData()->StationName().trimmed(), QStringLiteral("RTU %1"), true);
   frmRtuNetwork* f = openNetwork();
   ASSERT_TRUE(f) << shown().toStdString();
   f->SSTab().setTab(frmRtuNetwork::kDesignTab);
