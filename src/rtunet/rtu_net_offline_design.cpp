@@ -61,6 +61,9 @@ DeviceFileCheck checkDeviceFile(const QString& path, const QStringList& typeName
     const db::Value type = header.column(0);
     check.kivType = type.type() == db::Value::Type::Integer ? static_cast<qint16>(type.toLongLong()) : qint16(-1);
     check.tag = header.column(1).text().trimmed();
+    // A device without a station name is named by its file: an empty tag
+    // would leave its rows looking free.
+    if (check.tag.isEmpty()) check.tag = QFileInfo(path).completeBaseName();
     if (!networkDeviceType(check.kivType)) {
       const QString name = check.kivType >= 0 && check.kivType < typeNames.size() ? typeNames.at(check.kivType)
                                                                                 : QString::number(check.kivType);

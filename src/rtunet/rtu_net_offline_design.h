@@ -28,7 +28,7 @@ constexpr qint16 kImportTableType = 175;
 struct DeviceFileCheck {
   bool valid = false;
   qint16 kivType = 0;
-  QString tag;      // the station name of its device
+  QString tag;      // the station name of its device; without one the file's name
   QString message;  // why it is refused; empty when valid
 };
 
