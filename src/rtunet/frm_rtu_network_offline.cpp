@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -59,6 +60,10 @@ std::optional<qint64> wholeValue(const ParameterValue& value) {
 QString frmRtuNetwork::designFilePath(const QString& stored) const {
   if (stored.isEmpty()) return {};
   QString path = stored;
+  // A path another machine stored (C:\Sites\North.960, \\server\...)
+  // stays as it is: this machine has no such file, and says so by that name.
+  static const QRegularExpression windowsPath(QStringLiteral("^([A-Za-z]:[\\\\/]|\\\\\\\\)"));
+  if (windowsPath.match(path).hasMatch()) return path;
   // A relative path is the design's own folder's.
   if (QFileInfo(path).isRelative()) {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));

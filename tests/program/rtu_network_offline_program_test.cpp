@@ -481,6 +481,7 @@ QString removed(RtuNetworkOffline&, const QString& b) {
   QFile::remove(b);
   return b;
 }
+QString storedByWindows(RtuNetworkOffline&, const QString&) { return QStringLiteral("C:\\Sites\\node b.960"); }
 QString movedAway(RtuNetworkOffline& t, const QString& b) {
   const QString moved = QFileInfo(b).absoluteDir().filePath(QStringLiteral("elsewhere/node b.960"));
   QDir().mkpath(QFileInfo(moved).absolutePath());
@@ -493,6 +494,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RtuNetworkOfflineRefusedSave,
     ::testing::Values(RefusedSave{"ReadOnlyFile", readOnly, 0, std::nullopt, true, "node b.960"},
                       RefusedSave{"MissingFile", removed, 0, std::nullopt, true, "cannot be found"},
+                      RefusedSave{"WindowsPath", storedByWindows, 0, std::nullopt, true,
+                                  "cannot be found:\r\nDevice 3: C:\\Sites\\node b.960"},
                       RefusedSave{"OutsideTheFolderRefused", movedAway, 0, ui::Answer::No, true, "outside the folder"},
                       RefusedSave{"EntryBeyondTheTable", keptAsIs, 9, std::nullopt, false, "export 3 (entry 9 of 4)"}),
     [](const ::testing::TestParamInfo<RefusedSave>& info) { return std::string(info.param.name); });
@@ -518,6 +521,7 @@ TEST_F(RtuNetworkOfflineSave, AFileOutsideTheFolderIsWrittenOnceAgreedTo) {
 // Pictures of the two tabs offline with three added files, one commissioned
 // (written only when asked for).
 TEST_F(RtuNetworkOffline, RenderOfTheOfflineCommissionAndDesignTabs) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
   ASSERT_TRUE(start()) << texts().toStdString();
   const QStringList files{deviceFile(QStringLiteral("north.960"), QStringLiteral("North Well")),
                           deviceFile(QStringLiteral("south.960"), QStringLiteral("South Well")),
