@@ -295,6 +295,38 @@ TEST_F(RtuNetworkOffline, CommissionGivesEachMarkedFileItsOwnRowAndDecommissionG
   flushDeletes();
 }
 
+// The design saved comes back when the window opens again on the file:
+// the commissioned file in its row, the added ones in the Network Devices list.
+TEST_F(RtuNetworkOffline, ASavedDesignOpensAgainWithBothLists) {
+  ASSERT_TRUE(start()) << texts().toStdString();
+  const QString north = deviceFile(QStringLiteral("north.960"), QStringLiteral("North Well"));
+  const QString south = deviceFile(QStringLiteral("south.960"), QStringLiteral("South Well"));
+  frmRtuNetwork* f = openOffline();
+  ASSERT_TRUE(f) << texts().toStdString();
+  messages->queueFileNames({north, south});
+  testui::press(*f, 17);
+  testui::clickCell(f->UncomList(), 2);
+  testui::press(*f, 6);
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  settle(20);
+  messages->clear();
+  testui::press(*f, 11);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Network configuration SAVED.")});
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+  frmRtuNetwork* again = testnet::chooseNetworkRadioModule(*window);
+  ASSERT_TRUE(again) << texts().toStdString();
+  EXPECT_EQ(again->ComList().TextMatrix(2, 1), QStringLiteral("South Well"));
+  EXPECT_EQ(again->ComList().TextMatrix(2, 2), south);
+  EXPECT_EQ(again->state().mDevices[2].FileName, south);
+  ASSERT_EQ(again->UncomList().Rows(), 2);
+  EXPECT_EQ(again->UncomList().TextMatrix(1, 1), QStringLiteral("North Well"));
+  EXPECT_EQ(again->UncomList().TextMatrix(1, 2), north);
+  EXPECT_EQ(again->state().mUncomEntries, std::vector<qint16>{1});
+  EXPECT_TRUE(again->Unload());
+  flushDeletes();
+}
+
 TEST_F(RtuNetworkOffline, FullListsRefuseAndKeepEveryEntryBehindItsRow) {
   ASSERT_TRUE(start()) << texts().toStdString();
   const QString spare = deviceFile(QStringLiteral("spare.960"), QStringLiteral("Spare"));
