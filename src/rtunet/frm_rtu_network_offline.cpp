@@ -220,8 +220,7 @@ void frmRtuNetwork::RemoveDevice_Offline() {
 bool frmRtuNetwork::CommissionDevice_Offline(qint16 entry, qint16 device) {
   rtunet::RtuNetworkState& s = state_;
   if (entry < 1 || entry > s.uncomCount() || !s.hasDevice(device)) {
-    ui::msgBox(QStringLiteral("frmRtuNetwork:CommissionDevice_Offline Error 9\r\nSubscript out of range"),
-               ui::Buttons::OK, ui::Icon::Warning);
+    ui::reportError(Name() + QStringLiteral(":CommissionDevice_Offline Error "), rt::Error(9), ui::Icon::Warning);
     return false;
   }
   rtunet::RtuNetUncomRecord& u = s.mUncomList[static_cast<size_t>(entry)];
