@@ -732,9 +732,18 @@ bool frmRtuNetwork::runCommand(int index) {
   switch (index) {
     case 6:
       if (state_.mOnline) Commission();
+      else Commission_Offline();
       break;
     case 7:
       if (state_.mOnline) Decommission();
+      else Decommission_Offline();
+      break;
+    // An offline design's files.
+    case 17:
+      if (!state_.mOnline) AddDevice_Offline();
+      break;
+    case 18:
+      if (!state_.mOnline) RemoveDevice_Offline();
       break;
     // The lists' reads and writes are the access point's: offline the lists
     // are the file's, and the device's values must not overwrite them.
@@ -1533,6 +1542,8 @@ void frmRtuNetwork::openNetworkDesign() {
     ShowProgressPanel();
     GetNetConfigData();
   }
+  // Offline the Network Devices list is the design's added files.
+  if (state_.mOffline) GetUncomList_Offline();
   GetComListFromNcf();
   // Online the access point says what its lists hold now.
   bool listRead = false;
@@ -1626,6 +1637,10 @@ bool frmRtuNetwork::SaveConfiguration(bool showProgress, bool copyToFile) {
     if (ui::askBeforeDestroying(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return false;
   }
   if (!self) return false;
+  // Offline the devices' files are written too: every one of them must be
+  // writable before anything is.
+  if (state_.mOffline && copyToFile && !checkDeviceFilesWritable()) return false;
+  if (!self) return false;
   // The places saved are those at zoom 100.
   if (zoom_ && zoom_->value() != 100) zoom_->setValue(100);
   rtunet::NetConfigSaveInput input;
@@ -1657,6 +1672,20 @@ bool frmRtuNetwork::SaveConfiguration(bool showProgress, bool copyToFile) {
       ui::msgBox(QStringLiteral("The network configuration could not be written to ") +
                      QDir::toNativeSeparators(netConfig_->filePath()) + QStringLiteral(":\r\n") + e.description() +
                      QStringLiteral("\r\nThe file keeps its last saved design; the changes are kept in the window."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
+  }
+  if (state_.mOffline && copyToFile) {
+    // Each device's exports and imports into its configuration file.
+    QStringList failed;
+    const bool written = SaveDeviceFiles(failed);
+    if (!self) return false;
+    if (!written) {
+      if (showProgress) KivReadWriteSupport::UpdateStatusBar(QString());
+      ui::msgBox(QStringLiteral("The network configuration was saved, but the imports and exports were not written "
+                                "into these configuration files:\r\n") +
+                     failed.join(QStringLiteral("\r\n")),
                  ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }

@@ -363,6 +363,42 @@ class frmRtuNetwork : public BoundForm {
   // size, "Show Key" and Apply are enabled only then.
   bool encryptionKeyWritable() const;
 
+  // --- a design from configuration files, offline (frm_rtu_network_offline.cpp) -----------------
+  // "&Add Device": the chosen ".960" files that may join the network (device
+  // type 6, 10 or 15 with its network interface module, not yet in the
+  // design) into free entries of the Network Devices list; each refusal said.
+  void AddDevice_Offline();
+  // "&Remove Device": the marked files out of the Network Devices list.
+  void RemoveDevice_Offline();
+  // UncomList and its index rebuilt from the entries in use; always true.
+  bool GetUncomList_Offline();
+  // "&Commission": each marked file into its own free row of ComList (a free
+  // current row first; row 1, the access point, never), opened as its view;
+  // "Commissioned List is full." when one finds none.
+  void Commission_Offline();
+  // The drop of UncomList's marked rows on row `comRow` of ComList (0: none).
+  void UncomListDropped(int comRow);
+  // Entry `entry`'s file becomes device `device`; false (said) when either is out of range.
+  bool CommissionDevice_Offline(qint16 entry, qint16 device);
+  // "&Decommission": each marked device (row 2 and up) back to the Network
+  // Devices list, its imports and exports out of the design (asked first
+  // when it has some); refused, said, while that list has no free entry.
+  void Decommission_Offline();
+  // Device `device`'s configuration file opened (read-only) as its view of
+  // type 3 keyed by its path, into mRemoteViews; false when it cannot be.
+  bool OpenConfigFile(qint16 device);
+  // The save's part in the files: before anything is written, true when every
+  // commissioned file is there and writable (else said, naming them) and a
+  // file outside the access point's folder that the network file named was
+  // agreed to; then each file's export and import tables and network ID in
+  // one transaction of its own, the ones that failed named in `failed`.
+  bool checkDeviceFilesWritable();
+  bool SaveDeviceFiles(QStringList& failed);
+  bool SaveDeviceExpImp(qint16 device, QString& failure);
+  // A device's stored file path as a path of this machine (a relative one
+  // is the network file's folder's).
+  QString designFilePath(const QString& stored) const;
+
   // --- the Import-Export List's report (ar_rtu_net_config.h) ---------------------------------
   // "&Print Preview": a new report of the list, its preview shown modeless
   // over the main window.
@@ -471,6 +507,8 @@ class frmRtuNetwork : public BoundForm {
  private:
   // One command of the buttons under the window's operation; false when another runs.
   bool runCommand(int index);
+  // Commission_Offline with ComList's current row `currentRow` (0: none).
+  void commissionOffline(int currentRow);
   void buildModuleTab();
   void buildCommissionTab();
   void buildDesignTab();
@@ -605,6 +643,8 @@ class frmRtuNetwork : public BoundForm {
   bool keyEdited_ = false;
   bool fillingKey_ = false;
   bool keyRead_ = false;  // the words shown are the module's, read whole
+  // Configuration files the person chose in this window, or agreed a save may write.
+  QStringList confirmedFiles_;
 };
 
 // Opens, raises and forwards to the RTU network windows.

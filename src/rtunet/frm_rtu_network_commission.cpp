@@ -254,8 +254,10 @@ void frmRtuNetwork::listMouseDown(ui::Grid& grid, int button, int shift) {
   const bool com = &grid == &ComList();
   ui::Grid& other = com ? UncomList() : ComList();
   ClearGridHighlight(other);
-  if (com) cmdButton(kCommissionButton).setEnabled(false);
-  else {
+  if (com) {
+    cmdButton(kCommissionButton).setEnabled(false);
+    cmdButton(18).setEnabled(false);
+  } else {
     cmdButton(kDecommissionButton).setEnabled(false);
     state_.mComSelection.clear();
   }
@@ -296,7 +298,9 @@ void frmRtuNetwork::listMouseDown(ui::Grid& grid, int button, int shift) {
   grid.setFillStyle(ui::Grid::kFillSingle);
   bool any = false;
   for (int r = 1; r < grid.Rows(); ++r) any = any || rtunet::isHighlighted(grid.CellBackColorAt(r, 1));
-  if (state_.mOnline && any) cmdButton(com ? kDecommissionButton : kCommissionButton).setEnabled(true);
+  if (any) cmdButton(com ? kDecommissionButton : kCommissionButton).setEnabled(true);
+  // Offline a marked file of the Network Devices list can be removed.
+  if (!state_.mOnline && !com) cmdButton(18).setEnabled(any);
   UpdateIdentifyButton();
 }
 

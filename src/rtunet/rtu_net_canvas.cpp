@@ -767,36 +767,6 @@ void DesignCanvas::ResetImportLines() {
 
 // --- the tree -----------------------------------------------------------------------------------
 
-std::shared_ptr<clsView> DesignCanvas::openDeviceFile(qint16 device) {
-  const RtuNetworkState& s = window_.state();
-  QString path = s.mDevices[static_cast<size_t>(device)].FileName;
-  if (path.isEmpty()) return nullptr;
-  if (QFileInfo(path).isRelative() && window_.netConfigFile())
-    path = QFileInfo(window_.netConfigFile()->filePath()).absoluteDir().filePath(path);
-  if (!QFileInfo::exists(path)) {
-    ui::msgBox(QStringLiteral("The configuration file of device ") + QString::number(device) + QStringLiteral(", ") +
-                   QDir::toNativeSeparators(path) + QStringLiteral(", cannot be found."),
-               ui::Buttons::OK, ui::Icon::Warning);
-    return nullptr;
-  }
-  // The engineer's own file: read, never written.
-  auto reader = std::make_shared<clsConfigFile_960>();
-  reader->setReadOnly(true);
-  if (reader->OpenFile(path, QFileInfo(path).fileName(), true) != 0) return nullptr;
-  std::shared_ptr<ConfigDataStore> data = reader->ConfigData();
-  if (!data) return nullptr;
-  auto view = std::make_shared<clsView>();
-  view->Key(QStringLiteral("RemoteView%1").arg(device));
-  view->ViewType(3);
-  view->IsRemoteDeviceView(true);
-  view->Config(reader);
-  view->ConfigData(data);
-  data->mParentView(view.get());
-  view->KivType(data->KivType);
-  view->KivProtocolVersion(data->KivProtocolVersion);
-  return view;
-}
-
 ViewAccess* DesignCanvas::CRemoteView(qint16 device) { return window_.CRemoteView(device); }
 
 void DesignCanvas::TreeView_Expand(const ui::Node& node) {

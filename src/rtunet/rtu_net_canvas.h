@@ -94,9 +94,6 @@ class DesignCanvas {
   void ResetImportLines();
 
   // --- the tree --------------------------------------------------------------------------
-  // Offline: the device's configuration file opened read-only as its view;
-  // null (said) when it has none or it cannot be opened.
-  std::shared_ptr<clsView> openDeviceFile(qint16 device);
   // The view a device's configuration is read through: the window's own for
   // device 1, the remote view online, the device's configuration file
   // (opened read-only as a file from outside) offline.

@@ -44,7 +44,8 @@ void frmRtuNetwork::CreateRemoteView(qint16 device) {
     const rtunet::RtuNetDeviceRecord& record = s.mDevices[static_cast<std::size_t>(device)];
     // Offline the device is its configuration file; online a view made from
     // what was read of it (none while it was never read).
-    entry = s.mOnline ? rtunet::CreateRemoteView(device, record) : designCanvas_->openDeviceFile(device);
+    if (s.mOnline) entry = rtunet::CreateRemoteView(device, record);
+    else OpenConfigFile(device);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":CreateRemoteView Error "), e, ui::Icon::Warning);
   }

@@ -88,6 +88,13 @@ void clsConfigFile_960::ConfigData(std::shared_ptr<ConfigDataStore> data) {
 
 // ---- the row index -------------------------------------------------------------
 
+void clsConfigFile_960::reloadRows() {
+  if (!data_ || !data_->rsConfigData || data_->rsConfigData->State() != db::ObjectState::Open) return;
+  data_->rsConfigData->Requery();
+  rebuildRowIndex();
+  data_->LastPointType = -99;
+}
+
 void clsConfigFile_960::rebuildRowIndex() {
   rowIndex_.clear();
   if (!data_ || !data_->rsConfigData || data_->rsConfigData->State() != db::ObjectState::Open) return;

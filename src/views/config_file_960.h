@@ -43,6 +43,9 @@ class clsConfigFile_960 : public ConfigSource,
   // A report reads its file without changing it: set before OpenFile, the
   // file is opened read-only and the user-data tables it lacks are not added.
   void setReadOnly(bool on) { readOnly_ = on; }
+  // The file's parameter rows read again, after they were written through
+  // the file's connection rather than through this reader.
+  void reloadRows();
 
   // --- values ----------------------------------------------------------------------
   // Every parameter of the n-th point (from 1), keyed "type.parameter" by the

@@ -109,6 +109,21 @@ QString ScriptedInteraction::openFileName(const QString& t, const QString& folde
   return {};
 }
 
+QStringList ScriptedInteraction::openFileNames(const QString& t, const QString& folder, const QString& filter) {
+  fileDialogs.push_back(FileDialogCall{t, folder, filter, {}, {}});
+  if (!fileNameLists.empty()) {
+    QStringList s = fileNameLists.front();
+    fileNameLists.pop_front();
+    return s;
+  }
+  if (!fileNames.empty()) {
+    QString s = fileNames.front();
+    fileNames.pop_front();
+    return s.isEmpty() ? QStringList() : QStringList{s};
+  }
+  return {};
+}
+
 bool ScriptedInteraction::chooseColour(quint32 initial, quint32& chosen) {
   colourDialogs.push_back(initial);
   if (colours.empty()) return false;
@@ -198,6 +213,10 @@ QString QtInteraction::openFileName(const QString& t, const QString& folder, con
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), t, folder, dialogFilter(filter));
 }
 
+QStringList QtInteraction::openFileNames(const QString& t, const QString& folder, const QString& filter) {
+  return QFileDialog::getOpenFileNames(QApplication::activeWindow(), t, folder, dialogFilter(filter));
+}
+
 bool QtInteraction::chooseColour(quint32 initial, quint32& chosen) {
   // Colour values keep red in the low byte.
   const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
@@ -278,6 +297,11 @@ QString UnattendedInteraction::saveFileName(const QString& t, const QString&, co
 QString UnattendedInteraction::openFileName(const QString& t, const QString&, const QString&) {
   lastText_ = (t.isEmpty() ? QStringLiteral("Open") : t) + QStringLiteral(": no file chosen, nobody can answer the dialog.");
   writeErrorLine(lastText_);
+  return {};
+}
+
+QStringList UnattendedInteraction::openFileNames(const QString& t, const QString& folder, const QString& filter) {
+  openFileName(t, folder, filter);
   return {};
 }
 

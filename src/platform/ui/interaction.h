@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -45,6 +46,12 @@ class Interaction {
   // chosen there); `filter` is a Qt name filter. Returns the chosen path, or
   // the empty text when cancelled.
   virtual QString openFileName(const QString& title, const QString& folder, const QString& filter) = 0;
+  // The same dialog allowing several files to be chosen; the chosen paths in
+  // the dialog's order, none when cancelled. Default: one file at most.
+  virtual QStringList openFileNames(const QString& title, const QString& folder, const QString& filter) {
+    const QString one = openFileName(title, folder, filter);
+    return one.isEmpty() ? QStringList() : QStringList{one};
+  }
   // A colour dialog opened on `initial` (0x00BBGGRR); true with the colour
   // chosen in `chosen`, false when cancelled. Default: cancelled.
   virtual bool chooseColour(quint32 initial, quint32& chosen) {
@@ -92,12 +99,16 @@ class ScriptedInteraction : public Interaction {
                        const QString& defaultName, const QString& defaultExt) override;
   // Recorded among the file dialogs; answered from the same queue of names.
   QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
+  // Recorded among the file dialogs; answered from `fileNameLists`, else
+  // with the next name of `fileNames` alone, else cancelled.
+  QStringList openFileNames(const QString& title, const QString& folder, const QString& filter) override;
   // Recorded in `colourDialogs`; answered from `colours` (none queued: cancelled).
   bool chooseColour(quint32 initial, quint32& chosen) override;
 
   void queueAnswer(Answer a) { answers.push_back(a); }
   void queueInput(const QString& text) { inputs.push_back(text); }
   void queueFileName(const QString& path) { fileNames.push_back(path); }
+  void queueFileNames(const QStringList& paths) { fileNameLists.push_back(paths); }
   QStringList texts() const;
   void clear() { messages.clear(); }
 
@@ -106,6 +117,7 @@ class ScriptedInteraction : public Interaction {
   std::deque<QString> inputs;
   std::vector<FileDialogCall> fileDialogs;
   std::deque<QString> fileNames;
+  std::deque<QStringList> fileNameLists;
   std::vector<quint32> colourDialogs;  // the initial colour of each
   std::deque<quint32> colours;
 };
@@ -121,6 +133,7 @@ class QtInteraction : public Interaction {
   QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                        const QString& defaultName, const QString& defaultExt) override;
   QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
+  QStringList openFileNames(const QString& title, const QString& folder, const QString& filter) override;
   bool chooseColour(quint32 initial, quint32& chosen) override;
 };
 
@@ -138,6 +151,7 @@ class UnattendedInteraction : public Interaction {
   QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                        const QString& defaultName, const QString& defaultExt) override;
   QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
+  QStringList openFileNames(const QString& title, const QString& folder, const QString& filter) override;
   bool unattended() const override { return true; }
 
   // The text of the last box, and of the last question refused for its data
