@@ -749,16 +749,12 @@ bool frmRtuNetwork::runCommand(int index) {
       break;
     case 4: ImpExpValuesRead(); break;
     case 11: SaveConfiguration(true, true); break;
-    case 12: DownloadChangesClick(); break;
+    case 12: DownloadChanges(); break;
     case 16: ToggleIdentify(); break;
     case 10: discoverClicked(); break;
     // Clearing the module's imports and exports and a new template write into the devices.
-    case 20:
-    case 21:
-      if (mReadOnly)
-        ui::msgBox(QStringLiteral("This window is read-only: the devices' imports and exports were not changed."),
-                   ui::Buttons::OK, ui::Icon::Information);
-      break;
+    case 20: ClearImportsAndExports(); break;
+    case 21: NewTemplate(); break;
     case 62: UpdateEncryptionKey(); break;
     case 63: ApplyEncryptionKey(); break;
     default: break;  // the commands of the other tabs come with their operations
@@ -1365,6 +1361,7 @@ void frmRtuNetwork::mnuPopupMenuRtuNetPic_Click(int Index) {
 
 void frmRtuNetwork::mnuPopupMenuRtuNetTree_Click(int Index) {
   if (Index >= 1 && Index <= 3) DeleteSelectedNode();
+  if (Index == 8 || Index == 9) DownloadFromTreePopup();
   if (Index == 5) {
     std::shared_ptr<app::LongOperation> operation = operation_;
     app::LongOperationRun run(*operation);
