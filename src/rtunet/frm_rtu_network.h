@@ -441,6 +441,8 @@ class frmRtuNetwork : public BoundForm {
   // The design tree popup's download entries: the warning, then the button's download without it.
   void DownloadFromTreePopup();
   bool mDownloadWarning = true;
+  // An export or import of the design holds a change for the next download.
+  bool DesignHasChanges() const;
   // The progress panel's label (lbProgress) shows `text`.
   void progressText(const QString& text);
 

@@ -225,11 +225,17 @@ bool frmRtuNetwork::DownloadNetConfig() {
     if (!self) return false;
   }
   status(QString());
-  bool pending = false;
-  for (int e = 1; e <= s.exportCount(); ++e) pending = pending || s.mExports[static_cast<std::size_t>(e)].Modified;
-  for (int m = 1; m <= s.importCount(); ++m) pending = pending || s.mImports[static_cast<std::size_t>(m)].Modified;
-  cmdButton(12).setEnabled(pending);
+  cmdButton(12).setEnabled(DesignHasChanges());
   return ok;
+}
+
+bool frmRtuNetwork::DesignHasChanges() const {
+  const rtunet::RtuNetworkState& s = state_;
+  for (int e = 1; e <= s.exportCount(); ++e)
+    if (s.mExports[static_cast<std::size_t>(e)].Modified) return true;
+  for (int m = 1; m <= s.importCount(); ++m)
+    if (s.mImports[static_cast<std::size_t>(m)].Modified) return true;
+  return false;
 }
 
 void frmRtuNetwork::progressText(const QString& text) {
@@ -274,6 +280,8 @@ void frmRtuNetwork::DownloadChangesClick() {
   if (!self) return;
   if (progress_) progress_->hide();
   SetModifiedDevices();
+  // A change of a device without a picture waits as well.
+  if (DesignHasChanges()) cmdButton(12).setEnabled(true);
 }
 
 void frmRtuNetwork::TreeView_MouseUp(int button, int x, int y) {

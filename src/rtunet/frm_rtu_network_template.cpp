@@ -66,7 +66,7 @@ int frmRtuNetwork::ConfirmNewTemplate() {
 bool frmRtuNetwork::ClearImportsAndExports() {
   ui::FormRef<frmRtuNetwork> self(this);
   if (mReadOnly) {
-    ui::msgBox(QStringLiteral("This window is read-only: the device's imports and exports were not cleared."),
+    ui::msgBox(QStringLiteral("This window is read-only: the devices' imports and exports were not changed."),
                ui::Buttons::OK, ui::Icon::Information);
     return false;
   }
@@ -124,6 +124,7 @@ bool frmRtuNetwork::ClearImportsAndExports() {
       SaveConfiguration(false, false);
       if (!self) return true;
       SetModifiedDevices();
+      if (DesignHasChanges()) cmdButton(12).setEnabled(true);
     }
     ui::msgBox(QStringLiteral("Clearing imports and exports successfuly."), ui::Buttons::OK, ui::Icon::Information);
   } catch (const rt::Error& e) {
@@ -136,7 +137,7 @@ bool frmRtuNetwork::ClearImportsAndExports() {
 
 bool frmRtuNetwork::NewTemplate() {
   if (mReadOnly) {
-    ui::msgBox(QStringLiteral("This window is read-only: the network's design was not replaced."), ui::Buttons::OK,
+    ui::msgBox(QStringLiteral("This window is read-only: the devices' imports and exports were not changed."), ui::Buttons::OK,
                ui::Icon::Information);
     return false;
   }
@@ -219,10 +220,7 @@ bool frmRtuNetwork::ApplyTemplate() {
   if (!self) return false;
   SetModifiedDevices();
   // The template's items wait for the download, placed on the canvas or not.
-  bool pending = false;
-  for (qint16 e = 1; !pending && e <= state_.exportCount(); ++e) pending = state_.mExports[static_cast<size_t>(e)].Modified;
-  for (qint16 m = 1; !pending && m <= state_.importCount(); ++m) pending = state_.mImports[static_cast<size_t>(m)].Modified;
-  if (pending) cmdButton(12).setEnabled(true);
+  if (DesignHasChanges()) cmdButton(12).setEnabled(true);
   WindowOpenRequest notice;
   notice.pointNumber = kTemplateNotice;
   programRegistry().openWindowIfBuilt(win::frmInformationBox, notice);
