@@ -566,8 +566,14 @@ class frmRtuNetwork : public BoundForm {
   // The opening's steps, run under the window's operation: false when the
   // window must not stay open.
   bool openSteps();
-  // The template a new network starts from (its path); empty: none.
+  // The template a new network starts from (its path); empty: none
+  // (frm_rtu_network_template.cpp).
   QString AskTemplateFile();
+  // The opening's design taken from the template `chosen` (nothing when it
+  // is empty): refused, said, when it is no network file or cannot be
+  // copied; else loaded with every item marked for the download. True when loaded.
+  bool LoadTemplateAtOpening(const QString& chosen);
+  std::unique_ptr<rtunet::NetConfigFile> templateCopy(const QString& chosen);
   // Finds the view's network configuration file, makes its working copy,
   // loads the design and shows the devices in the tree.
   void openNetworkDesign();

@@ -135,6 +135,54 @@ bool frmRtuNetwork::ClearImportsAndExports() {
 
 // --- New Template ----------------------------------------------------------------------------------
 
+QString frmRtuNetwork::AskTemplateFile() {
+  const QString id = QString::number(state_.mNetworkId);
+  const ui::Answer answer = ui::msgBox(QStringLiteral("Do you want to use an existing Network Configuration File\r\n"
+                                                      "as a template for the design of new Network ") +
+                                           id + QStringLiteral("?"),
+                                       ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("New Network ") + id, 2);
+  if (answer != ui::Answer::Yes) return {};
+  return ui::interaction().openFileName(QStringLiteral("Select Template File"), applicationFolder(),
+                                        QStringLiteral("Network Configuration File (*.ncf)"));
+}
+
+// The working copy for the network's file made from `chosen`: null, said, when it cannot serve.
+std::unique_ptr<rtunet::NetConfigFile> frmRtuNetwork::templateCopy(const QString& chosen) {
+  QString why;
+  if (!rtunet::isNetworkFile(chosen, &why)) {
+    warn(QStringLiteral("The file ") + QDir::toNativeSeparators(chosen) +
+         QStringLiteral(" cannot serve as a template:\r\n") + why + QStringLiteral("\r\nThe design was not changed."));
+    return nullptr;
+  }
+  try {
+    return rtunet::NetConfigFile::fromTemplateFile(netConfig_->filePath(), chosen, gTemplateDbFile());
+  } catch (const rt::Error& e) {
+    warn(QStringLiteral("The template ") + QDir::toNativeSeparators(chosen) +
+         QStringLiteral(" could not be copied:\r\n") + e.description() + QStringLiteral("\r\nThe design was not changed."));
+    return nullptr;
+  }
+}
+
+bool frmRtuNetwork::LoadTemplateAtOpening(const QString& chosen) {
+  if (chosen.isEmpty() || !netConfig_) return false;
+  std::unique_ptr<rtunet::NetConfigFile> made = templateCopy(chosen);
+  if (!made) return false;
+  netConfig_ = std::move(made);
+  state_.mNcfWorkFile = netConfig_->workPath();
+  ui::FormRef<frmRtuNetwork> self(this);
+  const rtunet::RtuNetDeviceRecord accessPoint = state_.mDevices.at(1);
+  GetNetConfigData();
+  state_.mDevices[1] = accessPoint;
+  GetComListFromNcf();
+  if (!self) return false;
+  // The access point's own list stands over the template's.
+  GetComList();
+  if (!self) return false;
+  // Nothing of it is in any device yet: the first download sends it all.
+  rtunet::PrepareTemplateDesign(state_);
+  return true;
+}
+
 bool frmRtuNetwork::NewTemplate() {
   if (mReadOnly) {
     ui::msgBox(QStringLiteral("This window is read-only: the devices' imports and exports were not changed."), ui::Buttons::OK,
@@ -158,21 +206,9 @@ bool frmRtuNetwork::ApplyTemplate() {
   const QString chosen = ui::interaction().openFileName(
       QStringLiteral("Select Template File"), applicationFolder(), QStringLiteral("Network Configuration File (*.ncf)"));
   if (!self || chosen.isEmpty()) return false;
-  QString why;
-  if (!rtunet::isNetworkFile(chosen, &why)) {
-    warn(QStringLiteral("The file ") + QDir::toNativeSeparators(chosen) +
-         QStringLiteral(" cannot serve as a template:\r\n") + why + QStringLiteral("\r\nThe design was not changed."));
-    return false;
-  }
   // The new working copy is made first: a template that cannot be copied changes nothing.
-  std::unique_ptr<rtunet::NetConfigFile> made;
-  try {
-    made = rtunet::NetConfigFile::fromTemplateFile(netConfig_->filePath(), chosen, gTemplateDbFile());
-  } catch (const rt::Error& e) {
-    warn(QStringLiteral("The template ") + QDir::toNativeSeparators(chosen) +
-         QStringLiteral(" could not be copied:\r\n") + e.description() + QStringLiteral("\r\nThe design was not changed."));
-    return false;
-  }
+  std::unique_ptr<rtunet::NetConfigFile> made = templateCopy(chosen);
+  if (!made) return false;
   // Every commissioned remote device leaves the network, in one pass.
   ui::Grid& com = ComList();
   ClearGridHighlight(com);

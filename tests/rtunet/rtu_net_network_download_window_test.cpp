@@ -559,3 +559,58 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// A new network (no file on the PC, no remote device commissioned) is
+// offered a template when the window opens; the template's design comes in
+// marked for the first download.
+struct OpeningCase {
+  const char* name;
+  ui::Answer answer;
+  bool chooseFile;
+  int imports;
+};
+void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+
+class RtuNetOpeningTemplate : public RtuNetTemplate, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(RtuNetOpeningTemplate, TakesTheChosenTemplate) {
+  const OpeningCase& c = GetParam();
+  connect(QStringLiteral("rtunet-ap-960l-1.50"));
+  if (HasFatalFailure()) return;
+  for (int entry : {1, 2}) store->setValue(173, entry, 14, QByteArray(1, '\0'));
+  const QString chosen = saveTemplate();
+  const std::shared_ptr<clsView> view = gViews().ActiveView();
+  networkFile = QDir(QFileInfo(gTemplateDbFile()).absolutePath())
+                    .filePath(rtunet::newNetworkFileName(7, view->ConfigData()->StationName().trimmed()));
+  ASSERT_FALSE(QFileInfo::exists(networkFile));
+  messages->clear();
+  messages->answers.push_back(c.answer);
+  if (c.chooseFile) messages->fileNames.push_back(chosen);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  ASSERT_FALSE(messages->messages.empty());
+  EXPECT_EQ(messages->messages[0].title, QStringLiteral("New Network 7"));
+  EXPECT_EQ(messages->messages[0].text, QStringLiteral("Do you want to use an existing Network Configuration File\r\n"
+                                                       "as a template for the design of new Network 7?"));
+  EXPECT_EQ(messages->fileDialogs.size(), c.answer == ui::Answer::Yes ? 1u : 0u);
+  const rtunet::RtuNetworkState& s = f->state();
+  EXPECT_EQ(s.importCount(), c.imports);
+  for (qint16 m = 1; m <= s.importCount(); ++m) {
+    EXPECT_TRUE(s.mImports[static_cast<size_t>(m)].Modified) << m;
+    EXPECT_FALSE(s.mImports[static_cast<size_t>(m)].Downloaded) << m;
+  }
+  EXPECT_EQ(f->cmdButton(12).Enabled(), c.imports > 0);
+  EXPECT_FALSE(QFileInfo::exists(networkFile)) << "the PC's file is written by the first save or download";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RtuNetOpeningTemplate,
+                         ::testing::Values(OpeningCase{"Yes", ui::Answer::Yes, true, 2},
+                                           OpeningCase{"CancelInTheDialog", ui::Answer::Yes, false, 0},
+                                           OpeningCase{"No", ui::Answer::No, false, 0}),
+                         [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace shelltest
