@@ -7,6 +7,7 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include "common/network_window.h"
+#include "common/page_sheet.h"
 #include "common/press.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
@@ -37,6 +38,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace shelltest {
 namespace {
@@ -611,6 +613,42 @@ INSTANTIATE_TEST_SUITE_P(Answers, RtuNetOpeningTemplate,
                                            OpeningCase{"CancelInTheDialog", ui::Answer::Yes, false, 0},
                                            OpeningCase{"No", ui::Answer::No, false, 0}),
                          [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// Pictures for review (written only when asked for): the Design tab while the
+// download waits for the access point's warm start, its progress panel in
+// front, and the Module/Network tab with its Clear button.
+TEST_F(RtuNetDownload, RenderOfTheDownloadUnderWay) {
+  connect(QStringLiteral("rtunet-ap-960l-1.50"));
+  saveDesign(Design::NewExchange);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  if (QWidget* sub = f->parentWidget()) sub->resize(1420, 840);
+  f->resize(1400, 800);
+  testwait::settle(20);
+  QImage during;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, f, [&] {
+    QLabel* label = f->progressPanel() ? f->progressPanel()->findChild<QLabel*>(QStringLiteral("lbProgress")) : nullptr;
+    if (during.isNull() && label && label->text() == QStringLiteral("Waiting for Warm-Start to complete..."))
+      during = f->grab().toImage();
+  });
+  watch.start();
+  pressDownload(*f);
+  watch.stop();
+  ASSERT_FALSE(during.isNull()) << "the download never waited for the warm start";
+  testui::savePagesSideBySide({QPixmap::fromImage(during)}, QStringLiteral("rtu-network-download-warm-start.png"));
+  f->SSTab().setTab(frmRtuNetwork::kModuleTab);
+  testwait::settle(20);
+  EXPECT_TRUE(f->cmdButton(20).Visible());
+  testui::savePagesSideBySide({f->grab()}, QStringLiteral("rtu-network-module-clear.png"));
+}
 
 }  // namespace
 }  // namespace shelltest
