@@ -421,6 +421,10 @@ class frmRtuNetwork : public BoundForm {
   // the next download to send again. Refused on a read-only window and
   // without a network module. True when the device cleared them.
   bool ClearImportsAndExports();
+  // Device `device`'s tables were cleared: its live exports and imports of
+  // the design are marked Modified and not Downloaded (their data IDs
+  // kept), and those waiting to be deleted there are freed.
+  void MarkDeviceEntriesForResend(qint16 device);
   // "New Template": its warning, then ApplyTemplate. True when applied.
   bool NewTemplate();
   // A network file chosen as the template (Cancel ends here; a file that is

@@ -134,6 +134,15 @@ bool frmRtuNetwork::DownloadNetConfig() {
         continue;
       }
       s.mDevices[static_cast<std::size_t>(d)].Initialized = true;
+      // The device's tables are empty now: what it held goes again in this
+      // batch, which takes its rows from the working copy.
+      MarkDeviceEntriesForResend(d);
+      if (!SaveConfiguration(false, false) || !self) {
+        if (!self) return false;
+        ok = false;
+        downloadFailures_ << name;
+        continue;
+      }
     }
     status(QStringLiteral("Downloading to device ") + name);
     rtunet::DownloadContext context;

@@ -94,31 +94,8 @@ bool frmRtuNetwork::ClearImportsAndExports() {
       return false;
     }
     cleared = true;
-    // The device holds none of the design's entries now: the next download
-    // sends every one again, and one waiting to be deleted there is gone already.
-    rtunet::RtuNetworkState& s = state_;
-    for (qint16 e = 1; e <= s.exportCount(); ++e) {
-      rtunet::RtuNetExportRecord& x = s.mExports[static_cast<size_t>(e)];
-      if (x.RtuSrc != 1) continue;
-      if (x.Status == -1) {
-        if (x.Downloaded) s.ClearExport(e);
-        continue;
-      }
-      x.Downloaded = false;
-      x.Deleted = false;
-      x.Modified = true;
-    }
-    for (qint16 m = 1; m <= s.importCount(); ++m) {
-      rtunet::RtuNetImportRecord& x = s.mImports[static_cast<size_t>(m)];
-      if (x.RtuDst != 1) continue;
-      if (x.Status == -1) {
-        if (x.Downloaded) s.ClearImport(m);
-        continue;
-      }
-      x.Downloaded = false;
-      x.Deleted = false;
-      x.Modified = true;
-    }
+    // The device holds none of the design's entries now: the next download sends every one again.
+    MarkDeviceEntriesForResend(1);
     if (netConfig_) {
       MarkDesignChanged();
       SaveConfiguration(false, false);
@@ -131,6 +108,33 @@ bool frmRtuNetwork::ClearImportsAndExports() {
     if (self) ui::reportError(Name() + QStringLiteral(":Clear Imports and Exports Error "), e, ui::Icon::Warning);
   }
   return cleared;
+}
+
+void frmRtuNetwork::MarkDeviceEntriesForResend(qint16 device) {
+  rtunet::RtuNetworkState& s = state_;
+  for (qint16 e = 1; e <= s.exportCount(); ++e) {
+    rtunet::RtuNetExportRecord& x = s.mExports[static_cast<size_t>(e)];
+    if (x.RtuSrc != device) continue;
+    // One waiting to be deleted there is gone already.
+    if (x.Status == -1) {
+      if (x.Downloaded) s.ClearExport(e);
+      continue;
+    }
+    x.Downloaded = false;
+    x.Deleted = false;
+    x.Modified = true;
+  }
+  for (qint16 m = 1; m <= s.importCount(); ++m) {
+    rtunet::RtuNetImportRecord& x = s.mImports[static_cast<size_t>(m)];
+    if (x.RtuDst != device) continue;
+    if (x.Status == -1) {
+      if (x.Downloaded) s.ClearImport(m);
+      continue;
+    }
+    x.Downloaded = false;
+    x.Deleted = false;
+    x.Modified = true;
+  }
 }
 
 // --- New Template ----------------------------------------------------------------------------------

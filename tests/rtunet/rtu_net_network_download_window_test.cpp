@@ -55,6 +55,7 @@ enum class Design {
   NewExchange,      // device 1 exports to device 2 and back, never downloaded, nobody initialized
   DeviceThreeOnly,  // a new import into device 3 alone
   Uncommissioned,   // device 1's export is taken by device 4, whose entry is empty
+  HeldNotInitialized,  // device 2 holds an import but was never initialized, and has a new export
 };
 
 // One write a device received: "T.point.P" (the device's own point, from 0).
@@ -116,7 +117,8 @@ class RtuNetDownload : public ShellFixture, public testsim::SimSession {
     for (qint16 n : {1, 2, 3}) {
       d.mDevices[static_cast<size_t>(n)].Commissioned = 1;
       d.mDevices[static_cast<size_t>(n)].Tag = QStringLiteral("RTU %1").arg(n);
-      d.mDevices[static_cast<size_t>(n)].Initialized = kind != Design::NewExchange;
+      d.mDevices[static_cast<size_t>(n)].Initialized =
+          kind != Design::NewExchange && !(kind == Design::HeldNotInitialized && n == 2);
     }
     const QString tlp = smallSeries ? QStringLiteral("22,1,0") : QStringLiteral("98,1,1");
     const auto exportOf = [&d, &tlp](qint16 source, bool downloaded) {
@@ -160,6 +162,10 @@ class RtuNetDownload : public ShellFixture, public testsim::SimSession {
         break;
       case Design::DeviceThreeOnly: importOf(exportOf(1, true), 3, false); break;
       case Design::Uncommissioned: importOf(exportOf(1, true), 4, true); break;
+      case Design::HeldNotInitialized:
+        importOf(exportOf(1, true), 2, true);
+        importOf(exportOf(2, false), 1, false);
+        break;
     }
     return d;
   }
@@ -342,6 +348,23 @@ TEST_F(RtuNetDownload, InitializeIsSentOnceADevice) {
   EXPECT_EQ(kivsim::numberOf(net().store(2)->value(174, 0, 3)), f->state().mExports[2].DataId);
   // The uncommissioned import rule touched nothing here.
   EXPECT_EQ(f->state().mExports[1].NumImports, 1);
+}
+
+// The first initialize of a device empties its tables: what it held of the
+// design goes again in the same batch, under the data ID it had.
+TEST_F(RtuNetDownload, AFirstInitializeResendsWhatTheDeviceHeld) {
+  connect(QStringLiteral("rtunet-ap-960l-1.50"));
+  saveDesign(Design::HeldNotInitialized);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  // What the device holds before: the import of device 1's value.
+  net().store(2)->setValue(175, 0, 2, QByteArray::fromHex("0b000000"));
+  pressDownload(*f);
+  ASSERT_EQ(messages->texts().last(), QString::fromLatin1(kCompleted)) << shown().toStdString();
+  EXPECT_EQ(kivsim::numberOf(net().store(2)->value(175, 0, 2)), 11) << "device 2's import was written again";
+  EXPECT_TRUE(f->state().mImports[1].Downloaded);
+  EXPECT_FALSE(f->state().mImports[1].Modified);
+  EXPECT_EQ(f->state().mImports[1].DataId, 11);
 }
 
 // --- Clear Imports and Exports ---------------------------------------------------------------------
