@@ -218,7 +218,9 @@ bool frmRtuNetwork::ApplyTemplate() {
   ClearGridHighlight(com);
   bool any = false;
   for (qint16 d = 2; d <= state_.deviceCount(); ++d) {
-    if (state_.mDevices[static_cast<size_t>(d)].Commissioned != 1 || d >= com.Rows()) continue;
+    // A device designed without a radio yet holds no entry of the access point.
+    const rtunet::RtuNetDeviceRecord& r = state_.mDevices[static_cast<size_t>(d)];
+    if (r.Commissioned != 1 || r.DeviceId == -1 || d >= com.Rows()) continue;
     HighlightGridRow(com, d);
     any = true;
   }

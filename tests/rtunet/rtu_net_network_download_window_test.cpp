@@ -117,6 +117,7 @@ class RtuNetDownload : public ShellFixture, public testsim::SimSession {
     for (qint16 n : {1, 2, 3}) {
       d.mDevices[static_cast<size_t>(n)].Commissioned = 1;
       d.mDevices[static_cast<size_t>(n)].Tag = QStringLiteral("RTU %1").arg(n);
+      d.mDevices[static_cast<size_t>(n)].DeviceId = 100 + n;
       d.mDevices[static_cast<size_t>(n)].Initialized =
           kind != Design::NewExchange && !(kind == Design::HeldNotInitialized && n == 2);
     }
@@ -465,18 +466,23 @@ class RtuNetTemplate : public RtuNetDownload {
   void pressNewTemplate(frmRtuNetwork& f, ui::Answer answer, const QString& chosen) {
     messages->answers.push_back(answer);
     messages->fileNames.push_back(chosen);
-    bool pressing = true;
-    std::function<void()> closeNotice;
-    closeNotice = [&] {
+    // The watch outlives this call in the timer it left: it holds what it reads.
+    auto pressing = std::make_shared<bool>(true);
+    auto shown = std::make_shared<bool>(false);
+    auto closeNotice = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> again = closeNotice;
+    *closeNotice = [pressing, shown, again] {
+      if (!*pressing) return;
       if (ui::Form* box = ui::loadedFormAs<ui::Form>(QStringLiteral("frmInformationBox"))) {
-        noticeShown = true;
+        *shown = true;
         box->Unload();
       }
-      if (pressing) app::singleShot(20, closeNotice);
+      if (const auto next = again.lock()) app::singleShot(20, *next);
     };
-    app::singleShot(20, closeNotice);
+    app::singleShot(20, *closeNotice);
     testui::press(f, 21);
-    pressing = false;
+    *pressing = false;
+    noticeShown = *shown;
     testwait::settle(40);
   }
   bool noticeShown = false;
@@ -672,6 +678,65 @@ TEST_F(RtuNetDownload, RenderOfTheDownloadUnderWay) {
   EXPECT_TRUE(f->cmdButton(20).Visible());
   testui::savePagesSideBySide({f->grab()}, QStringLiteral("rtu-network-module-clear.png"));
 }
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// Without a network module found nothing is written to point 0: Clear says so.
+TEST_F(RtuNetDownload, ClearWithoutANetworkModuleWritesNothing) {
+  connect(QStringLiteral("rtunet-ap-960l-1.50"));
+  // No point of the module's type is a network radio module.
+  for (int point = 0; point < device->numPoints(139); ++point) store->setValue(139, point, 0, QByteArray(1, '\0'));
+  frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window, 50);
+  if (!f) GTEST_SKIP() << "the window opens only on a device with its radio module";
+  f->SSTab().setTab(frmRtuNetwork::kModuleTab);
+  testwait::settle(10);
+  messages->clear();
+  sim->clearRequests();
+  testui::press(*f, 20);
+  testwait::settle(10);
+  EXPECT_FALSE(anyOf(apWrites(), QStringLiteral("^139\\.")));
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral(
+                                   "No network interface module was found on this device: its imports and exports were "
+                                   "not cleared.")});
+}
+
+// The number of remote devices decommissioned for a template: none, the
+// persona's two, or three; one wait for all of them.
+class RtuNetTemplateDevices : public RtuNetTemplate, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RtuNetTemplateDevices, DecommissionsEachCommissionedRemoteDeviceOnce) {
+  const int remotes = GetParam();
+  connect(QStringLiteral("rtunet-ap-960l-1.50"));
+  saveDesign(Design::Unchanged);
+  const QString chosen = saveTemplate();
+  const std::vector<int> entries{1, 2, 3};
+  for (int i = 0; i < 3; ++i) store->setValue(173, entries[static_cast<size_t>(i)], 14, QByteArray(1, i < remotes ? '\1' : '\0'));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  messages->clear();
+  sim->clearRequests();
+  const qint64 before = app::msecs();
+  pressNewTemplate(*f, ui::Answer::Yes, chosen);
+  const qint64 took = app::msecs() - before;
+  const Writes writes = apWrites();
+  const qsizetype decommissions =
+      std::count_if(writes.begin(), writes.end(), [](const QString& w) { return w.startsWith(QStringLiteral("173.")); });
+  EXPECT_EQ(decommissions, remotes) << writes.join(' ').toStdString();
+  for (int i = 0; i < remotes; ++i) EXPECT_TRUE(decommissioned(entries[static_cast<size_t>(i)])) << i;
+  EXPECT_FALSE(decommissioned(0));
+  if (remotes == 0) {
+    EXPECT_LT(took, 5000) << "no decommission, no wait";
+  } else {
+    EXPECT_GE(took, 5000);
+  }
+  EXPECT_EQ(f->state().importCount(), 2) << "the template's design is loaded in every case";
+}
+
+INSTANTIATE_TEST_SUITE_P(Remotes, RtuNetTemplateDevices, ::testing::Values(0, 2, 3));
 
 }  // namespace
 }  // namespace shelltest
