@@ -231,6 +231,14 @@ int main(int argc, char** argv) {
        QStringLiteral("The access point's pass-through lock shows VALUE (another host's address x 256 + group)."),
        QStringLiteral("value")},
       {QStringLiteral("refuse-passthru-lock"), QStringLiteral("The access point refuses every write of its pass-through lock.")},
+      {QStringLiteral("refuse-initialize"),
+       QStringLiteral("Network device N (1: the access point) refuses the request to initialize its module's imports "
+                      "and exports (repeatable)."),
+       QStringLiteral("n")},
+      {QStringLiteral("refuse-decommission"), QStringLiteral("The access point refuses every decommission request (173.14).")},
+      {QStringLiteral("refuse-warm-start"), QStringLiteral("The device refuses every warm start request.")},
+      {QStringLiteral("refuse-reconnect"),
+       QStringLiteral("After its next restart the device refuses every login, so a reconnection fails.")},
       {QStringLiteral("discovery"),
        QStringLiteral("The radio module's auto discovery: \"ends\" (default) after the devices it hears, "
                       "\"never-ends\" until it is stopped, \"ignores-stop\" whatever it is asked."),
@@ -422,6 +430,28 @@ int main(int argc, char** argv) {
   }
   if (parser.isSet(QStringLiteral("refuse-passthru-lock")))
     sim.setFaultChooser(kivsim::eitherOf(kivsim::refusePassthruLockWrites(device.kivType()), sim.faultChooser()));
+  for (const QString& refused : parser.values(QStringLiteral("refuse-initialize"))) {
+    bool ok = false;
+    const int n = refused.toInt(&ok);
+    kivsim::RtuNetRemotes* net = kivsim::rtunetRemotes(device);
+    if (ok && n == 1) {
+      sim.setFaultChooser(kivsim::eitherOf(kivsim::refuseParameterWrites(device.kivType() == 10 ? 20 : 139, 22),
+                                           sim.faultChooser()));
+    } else if (ok && net && net->device(n)) {
+      net->refuseInitialize.insert(n);
+    } else {
+      std::fprintf(stderr, "kivsim: --refuse-initialize wants 1 or the number of a device behind the access point\n");
+      return 2;
+    }
+  }
+  if (parser.isSet(QStringLiteral("refuse-decommission")))
+    sim.setFaultChooser(kivsim::eitherOf(kivsim::refuseParameterWrites(173, 14), sim.faultChooser()));
+  if (parser.isSet(QStringLiteral("refuse-warm-start"))) {
+    const bool flagship = device.isFlagship();
+    sim.setFaultChooser(
+        kivsim::eitherOf(kivsim::refuseParameterWrites(flagship ? 91 : 13, flagship ? 26 : 16), sim.faultChooser()));
+  }
+  if (parser.isSet(QStringLiteral("refuse-reconnect"))) device.refuseLoginsAfterRestart(21);
   QTextStream out(stdout);
   if (parser.isSet(QStringLiteral("log-writes"))) {
     logWrites(device, points, out);

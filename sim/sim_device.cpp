@@ -231,6 +231,7 @@ void Device::noteWrite(int pointType, int parameter, const QByteArray& bytes) {
 
 void Device::restart() {
   ++restarts_;
+  if (refuseAfterRestart_ != 0) refuseCode_ = refuseAfterRestart_;
   if (restartSilence_ > 0) sim_.injectFault(Fault{FaultKind::NoReply}, restartSilence_);
 }
 

@@ -141,6 +141,9 @@ class Device {
   // configuration, the clear of its history): counted, then silent as set.
   void restart();
   int restartCount() const { return restarts_; }
+  // From the next restart on every login answers error `code` (0: none), as
+  // a device that comes back from its warm start refusing the program.
+  void refuseLoginsAfterRestart(int code) { refuseAfterRestart_ = code; }
   // Called by the parameter write handlers for every value they store.
   void noteWrite(int pointType, int parameter, const QByteArray& bytes);
 
@@ -208,6 +211,7 @@ class Device {
   bool auditLogFull_ = false;
   bool locked_ = false;
   int refuseCode_ = 0;
+  int refuseAfterRestart_ = 0;
   int restartSilence_ = 0;
   int restarts_ = 0;
   QList<QByteArray> events_, alarms_, audit_;

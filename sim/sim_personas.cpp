@@ -60,6 +60,7 @@
 #include "sim_user_data.h"
 #include "sim_rtunet_commission.h"
 #include "sim_rtunet_discovery.h"
+#include "sim_rtunet_initialize.h"
 #include "sim_wihart.h"
 #include "sim_wihart_personas.h"
 
@@ -2289,6 +2290,8 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (persona.numPoints.count(172) && persona.numPoints.count(173)) {
     installRtuNetCommissioning(device, store);
     installRtuNetDiscovery(device, store, static_cast<RtuNetDiscovery>(std::clamp(persona.rtunetDiscovery, 0, 2)));
+  } else if (persona.numPoints.count(174) && persona.numPoints.count(175)) {
+    installRtuNetInitialize(device, store);
   }
   installUserDataHandlers(device, userData);
   installPidLoops(device, store);

@@ -44,6 +44,11 @@ UserData* RtuNetRemotes::userData(int number) const {
   return it == remotes_.end() ? nullptr : &it->second->userData;
 }
 
+PointStore* RtuNetRemotes::store(int number) const {
+  const auto it = remotes_.find(number);
+  return it == remotes_.end() ? nullptr : &it->second->store;
+}
+
 QList<int> RtuNetRemotes::numbers() const {
   QList<int> all;
   for (const auto& [number, remote] : remotes_) all << number;
@@ -56,6 +61,7 @@ void RtuNetRemotes::clearFaults() {
   fewerValues = 0;
   foreignEntry = false;
   failRequest = 0;
+  refuseInitialize.clear();
   counted_ = 0;
 }
 
@@ -80,6 +86,9 @@ bool RtuNetRemotes::answer(const QByteArray& request, QByteArray& reply) {
   if (it == remotes_.end() || silent.count(f.device)) return false;
   if (errorCode) throw ErrorAnswer{errorCode};
   Remote& remote = *it->second;
+  if (f.opcode == 181 && refuseInitialize.count(f.device))
+    for (const WrittenValue& w : writtenValues(f.data, remote.store))
+      if ((w.pointType == 139 || w.pointType == 20) && w.parameter == 22) throw ErrorAnswer{3};
   const Device::Handler handler = remote.device.handler(static_cast<std::uint8_t>(f.opcode));
   QByteArray inner = handler ? handler(f.data) : QByteArray();
   const QByteArray marker = errorReply(0).chopped(1);

@@ -36,6 +36,8 @@ class RtuNetRemotes {
   Device* device(int number) const;
   // What device `number` holds of its user programs (null: no such device).
   UserData* userData(int number) const;
+  // The points device `number` keeps (null: no such device).
+  PointStore* store(int number) const;
   QList<int> numbers() const;
 
   // Every inner request passed on, in order.
@@ -54,6 +56,9 @@ class RtuNetRemotes {
   bool foreignEntry = false;
   // The n-th opcode 205 request from now (1: the next) answers error 21.
   int failRequest = 0;
+  // These devices refuse (error 3) the request to initialize their
+  // network module's imports and exports (139.22 or 20.22).
+  std::set<int> refuseInitialize;
   void clearFaults();
 
   // Internal: an inner request noted as passed on; the answer of one opcode 205 request; false: no reply.

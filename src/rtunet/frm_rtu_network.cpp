@@ -760,16 +760,12 @@ bool frmRtuNetwork::runCommand(int index) {
       break;
     case 4: ImpExpValuesRead(); break;
     case 11: SaveConfiguration(true, true); break;
-    case 12: DownloadChangesClick(); break;
+    case 12: DownloadChanges(); break;
     case 16: ToggleIdentify(); break;
     case 10: discoverClicked(); break;
     // Clearing the module's imports and exports and a new template write into the devices.
-    case 20:
-    case 21:
-      if (mReadOnly)
-        ui::msgBox(QStringLiteral("This window is read-only: the devices' imports and exports were not changed."),
-                   ui::Buttons::OK, ui::Icon::Information);
-      break;
+    case 20: ClearImportsAndExports(); break;
+    case 21: NewTemplate(); break;
     case 62: UpdateEncryptionKey(); break;
     case 63: ApplyEncryptionKey(); break;
     default: break;  // the commands of the other tabs come with their operations
@@ -1379,6 +1375,7 @@ void frmRtuNetwork::mnuPopupMenuRtuNetPic_Click(int Index) {
 
 void frmRtuNetwork::mnuPopupMenuRtuNetTree_Click(int Index) {
   if (Index >= 1 && Index <= 3) DeleteSelectedNode();
+  if (Index == 8 || Index == 9) DownloadFromTreePopup();
   if (Index == 5) {
     std::shared_ptr<app::LongOperation> operation = operation_;
     app::LongOperationRun run(*operation);
@@ -1526,6 +1523,7 @@ void frmRtuNetwork::openNetworkDesign() {
   ui::FormRef<frmRtuNetwork> self(this);
   bool fromAccessPoint = false;
   bool apFileMatches = false;
+  bool fromTemplate = false;
   if (state_.mOnline) {
     KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Reading NCF from Device file..."));
     const bool differs = NetCfgFileDiffers(&apFileMatches);
@@ -1563,12 +1561,12 @@ void frmRtuNetwork::openNetworkDesign() {
     bool remote = false;
     for (qint16 d = 2; d <= state_.deviceCount() && !remote; ++d)
       remote = state_.mDevices[static_cast<std::size_t>(d)].Commissioned == 1;
-    if (!remote) AskTemplateFile();
+    if (!remote) fromTemplate = LoadTemplateAtOpening(AskTemplateFile());
   }
   if (progress_) progress_->hide();
   rtunet::AddDevicesToTree(TreeView(), state_);
   rtunet::SetupTreeViewImages(TreeView());
-  if (loaded) designCanvas_->BuildLayout(netConfig_->connection());
+  if (loaded || fromTemplate) designCanvas_->BuildLayout(netConfig_->connection());
   cmdButton(11).setVisible(state_.mOffline);
   cmdButton(11).setEnabled(state_.mDesignChanged);
   // Online, a design kept on the PC may differ from what the devices hold;
@@ -1584,15 +1582,9 @@ void frmRtuNetwork::openNetworkDesign() {
   for (int e = 1; !pending && e <= state_.exportCount(); ++e) pending = state_.mExports[static_cast<std::size_t>(e)].Modified;
   for (int m = 1; !pending && m <= state_.importCount(); ++m) pending = state_.mImports[static_cast<std::size_t>(m)].Modified;
   cmdButton(12).setVisible(state_.mOnline);
-  cmdButton(12).setEnabled(state_.mOnline && loaded && pending);
+  cmdButton(12).setEnabled(state_.mOnline && (loaded || fromTemplate) && pending);
   cmdButton(21).setEnabled(state_.mOnline && unvouched);
   layOutDesign();
-}
-
-QString frmRtuNetwork::AskTemplateFile() {
-  // The choice of a template file comes with the templates; until then a
-  // new network starts empty.
-  return {};
 }
 
 std::vector<qint16> frmRtuNetwork::GetParameterList(qint16 device, qint16 pointType) {

@@ -454,6 +454,46 @@ class frmRtuNetwork : public BoundForm {
   // opened on an access point, or when neither could be opened.
   rtunet::NetConfigFile* netConfigFile() const { return netConfig_.get(); }
 
+  // --- templates, clearing, the warm-start warning (frm_rtu_network_template.cpp) -------------
+  // The warnings before a download of changes and before a new template:
+  // 6 Yes, 7 No (the default).
+  int ConfirmWarmStart();
+  int ConfirmNewTemplate();
+  // "Clear Imports and Exports": after its warning, the window's own device
+  // asked to clear its module's imports and exports (139.22, or 20.22 on a
+  // Marlix 237, = 1); the design's entries of the device are then marked for
+  // the next download to send again. Refused on a read-only window and
+  // without a network module. True when the device cleared them.
+  bool ClearImportsAndExports();
+  // Device `device`'s tables were cleared: its live exports and imports of
+  // the design are marked Modified and not Downloaded (their data IDs
+  // kept), and those waiting to be deleted there are freed.
+  void MarkDeviceEntriesForResend(qint16 device);
+  // "New Template": its warning, then ApplyTemplate. True when applied.
+  bool NewTemplate();
+  // A network file chosen as the template (Cancel ends here; a file that is
+  // no network file, or cannot be copied, is refused with nothing changed),
+  // every commissioned remote device decommissioned, and the design replaced
+  // by the template's, all of it marked for the next download; information
+  // box 78 follows. A device that refuses the decommission keeps the old
+  // design (said). True when the template was applied.
+  bool ApplyTemplate();
+  // The marked rows of ComList decommissioned (the access point's row never):
+  // each leaves the design only once the access point took the request; the
+  // rows refused are in `refused`. Then the 5000 ms wait and both lists read
+  // again. Always 0.
+  int Decommission_Template(std::vector<qint16>& refused);
+  // "&Download Changes" pressed: the warm-start warning while
+  // mDownloadWarning is set, then the download and its outcome.
+  void DownloadChanges();
+  // The design tree popup's download entries: the warning, then the button's download without it.
+  void DownloadFromTreePopup();
+  bool mDownloadWarning = true;
+  // An export or import of the design holds a change for the next download.
+  bool DesignHasChanges() const;
+  // The progress panel's label (lbProgress) shows `text`.
+  void progressText(const QString& text);
+
   // --- what the window is made of (also for tests) ---------------------------------------
   rtunet::RtuNetworkState& state() { return state_; }
   const rtunet::RtuNetworkState& state() const { return state_; }
@@ -576,8 +616,14 @@ class frmRtuNetwork : public BoundForm {
   // The opening's steps, run under the window's operation: false when the
   // window must not stay open.
   bool openSteps();
-  // The template a new network starts from (its path); empty: none.
+  // The template a new network starts from (its path); empty: none
+  // (frm_rtu_network_template.cpp).
   QString AskTemplateFile();
+  // The opening's design taken from the template `chosen` (nothing when it
+  // is empty): refused, said, when it is no network file or cannot be
+  // copied; else loaded with every item marked for the download. True when loaded.
+  bool LoadTemplateAtOpening(const QString& chosen);
+  std::unique_ptr<rtunet::NetConfigFile> templateCopy(const QString& chosen);
   // Finds the view's network configuration file, makes its working copy,
   // loads the design and shows the devices in the tree.
   void openNetworkDesign();

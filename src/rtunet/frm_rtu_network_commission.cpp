@@ -769,18 +769,6 @@ void frmRtuNetwork::ShowProgressPanel() {
 
 // --- the close question --------------------------------------------------------------------------
 
-namespace {
-
-int confirmWarmStart() {
-  const ui::Answer a = ui::msgBox(
-      QStringLiteral("Output values may change due to a Warm Start after the configuration is downloaded.\r\n"
-                     "Take appropriate action to prevent impact to field devices.\r\n\r\nDo you want to continue?"),
-      ui::Buttons::YesNo, ui::Icon::Critical, QStringLiteral("WARNING"), 2);
-  return static_cast<int>(a);
-}
-
-}  // namespace
-
 int frmRtuNetwork::AskSaveNetworkChanges() {
   constexpr int kYes = 6, kNo = 7, kCancel = 2;
   if (!state_.mDesignChanged) return kNo;
@@ -803,7 +791,7 @@ int frmRtuNetwork::AskSaveNetworkChanges() {
   bool kept = false;
   if (state_.mOnline) {
     // No to the warm start keeps the window, and its changes, open.
-    if (confirmWarmStart() != kYes) kept = true;
+    if (ConfirmWarmStart() != kYes) kept = true;
     else kept = self && !DownloadNetConfig();
   } else {
     kept = !SaveConfiguration(true, true);

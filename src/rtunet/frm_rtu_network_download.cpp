@@ -6,11 +6,16 @@
 #include "rtunet/frm_rtu_network.h"
 #include "rtunet/rtu_network_support.h"
 
+#include <QLabel>
 #include <QStringList>
 
 #include "db/connection.h"
 #include "device/device_file_support.h"
 #include "db/statement.h"
+#include "device/cls_kiv.h"
+#include "device/kiv_support_230.h"
+#include "device/kiv_support_960.h"
+#include "dictionary/form_funcs_values.h"
 #include "db/transaction.h"
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
@@ -51,6 +56,24 @@ bool frmRtuNetwork::DownloadNetConfig() {
   }
   rtunet::RtuNetworkState& s = state_;
   downloadFailures_.clear();
+  bool ok = true;
+  try {
+    // Imports into an entry that is not commissioned leave the design first,
+    // through the bookkeeping, so that their exports' counts fall and an
+    // export no import takes any more is deleted in its source by this download.
+    for (qint16 m = 1; m <= s.importCount(); ++m) {
+      const rtunet::RtuNetImportRecord& imp = s.mImports[static_cast<std::size_t>(m)];
+      if (imp.Status == -1) continue;
+      const qint16 dst = imp.RtuDst;
+      if (s.hasDevice(dst) && s.mDevices[static_cast<std::size_t>(dst)].Commissioned == 1) continue;
+      RemoveImport(m, dst, true);
+      if (!self) return false;
+    }
+  } catch (const rt::Error& e) {
+    if (!self) return false;
+    ui::reportError(Name() + QStringLiteral(":DownloadNetConfig Error "), e, ui::Icon::Warning);
+    ok = false;
+  }
   // The changes of each commissioned device.
   std::vector<int> changes(s.mDevices.size(), 0);
   int total = 0;
@@ -63,6 +86,9 @@ bool frmRtuNetwork::DownloadNetConfig() {
     if (s.mExports[static_cast<std::size_t>(e)].Modified) count(s.mExports[static_cast<std::size_t>(e)].RtuSrc);
   for (int m = 1; m <= s.importCount(); ++m)
     if (s.mImports[static_cast<std::size_t>(m)].Modified) count(s.mImports[static_cast<std::size_t>(m)].RtuDst);
+  ShowProgressPanel();
+  progressText(QStringLiteral("Downloading Network Configuration..."));
+  if (progressBar_ && total > 0) progressBar_->setMax(total);
   operation().setTotal(total);
   status(QStringLiteral("Downloading Network Configuration..."));
   // The working database holds the design: its Modified flags are the arrays'.
@@ -70,7 +96,7 @@ bool frmRtuNetwork::DownloadNetConfig() {
     if (self) status(QString());
     return false;
   }
-  bool ok = true;
+  bool warmStartAccessPoint = false;
   for (qint16 d = 1; total > 0 && d <= s.deviceCount(); ++d) {
     const rtunet::RtuNetDeviceRecord& device = s.mDevices[static_cast<std::size_t>(d)];
     if (device.Commissioned != 1 || changes[static_cast<std::size_t>(d)] == 0) continue;
@@ -86,12 +112,33 @@ bool frmRtuNetwork::DownloadNetConfig() {
       downloadFailures_ << name;
       continue;
     }
+    progressText(QStringLiteral("Downloading to device ") + name);
     if (!CRemoteView(d)) {
       // A device never read: its configuration is read through the access point first.
       status(QStringLiteral("Reading device ") + name);
       const bool read = d > 1 && s.mOnline && ReadNetworkDevice(d);
       if (!self) return false;
       if (!read || !CRemoteView(d)) {
+        ok = false;
+        downloadFailures_ << name;
+        continue;
+      }
+    }
+    // The module's tables are cleared once, the first time the device takes part.
+    if (!s.mDevices[static_cast<std::size_t>(d)].Initialized) {
+      const bool initialized = InitializeDevice(d, true);
+      if (!self) return false;
+      if (!initialized) {
+        ok = false;
+        downloadFailures_ << name;
+        continue;
+      }
+      s.mDevices[static_cast<std::size_t>(d)].Initialized = true;
+      // The device's tables are empty now: what it held goes again in this
+      // batch, which takes its rows from the working copy.
+      MarkDeviceEntriesForResend(d);
+      if (!SaveConfiguration(false, false) || !self) {
+        if (!self) return false;
         ok = false;
         downloadFailures_ << name;
         continue;
@@ -112,7 +159,10 @@ bool frmRtuNetwork::DownloadNetConfig() {
     context.setValues = [this](const ::RtuNetAccessRecord& access, const ParameterList& list) {
       return rtunet::RtuSetParameterValues(route(), access, list);
     };
-    context.progressStep = [this] { operation().step(); };
+    context.progressStep = [this] {
+      operation().step();
+      StepProgressBar();
+    };
     context.ownerOpen = [self] { return static_cast<bool>(self); };
     context.formName = Name();
     rtunet::DownloadBatch batch;
@@ -122,6 +172,9 @@ bool frmRtuNetwork::DownloadNetConfig() {
     if (!sent) {
       ok = false;
       downloadFailures_ << name;
+    } else if (d == 1 && batch.iNumWrites > 0) {
+      // The access point takes its new tables at a warm start, once net.cfg is there too.
+      warmStartAccessPoint = true;
     }
   }
   // Saved and copied to the file whatever the devices took.
@@ -134,17 +187,84 @@ bool frmRtuNetwork::DownloadNetConfig() {
       downloadFailures_ << QStringLiteral("1 - network configuration file ") + DeviceFileSupport::kNetConfigFileName;
     }
     if (!self) return false;
+    const QString apName = QStringLiteral("1 - ") + s.mDevices.at(1).Tag.trimmed();
+    if (warmStartAccessPoint) {
+      progressText(QStringLiteral("Waiting for Warm-Start to complete..."));
+      std::shared_ptr<clsView> ap = parentClsView();
+      const bool small = ap && ap->KivType() == 10;
+      const bool warm = ap && (small ? KivSupport_230::WarmStart_230(*ap) : KivSupport_960::WarmStart_960(*ap));
+      if (!self) return false;
+      if (!warm) {
+        ui::msgBox(QStringLiteral("Warm Start request to device 1 FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+        if (!self) return false;
+        ok = false;
+        downloadFailures_ << apName + QStringLiteral(": warm start");
+      } else {
+        progressText(QStringLiteral("Waiting for Reconnect to complete..."));
+        // The view stays the one gViews holds: the window and device 1's entry
+        // reach it anew after the reconnection.
+        auto* kiv = dynamic_cast<clsKiv*>(ap->Config());
+        const bool reconnected = kiv && kiv->Reconnect(*ap);
+        if (!self) return false;
+        if (!reconnected) {
+          ui::msgBox(QStringLiteral("Reconnect to device 1 FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+          if (!self) return false;
+          ok = false;
+          downloadFailures_ << apName + QStringLiteral(": reconnect");
+        }
+      }
+    } else {
+      FormFuncs::Delay(3000);
+      if (!self) return false;
+    }
     // The network's clocks brought together once the access point holds the design.
     const std::shared_ptr<clsView> ap = parentClsView();
-    if (ap && !RtuNetworkSupport::ForceTimeSync(*ap, static_cast<qint16>(s.mModuleLogical + 1))) ok = false;
+    if (nimPoint_ < 1) {
+      ui::msgBox(QStringLiteral("No network interface module was found on the access point: the network's clocks "
+                                "were not synchronised."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      if (!self) return false;
+      ok = false;
+      downloadFailures_ << apName + QStringLiteral(": time synchronisation");
+    } else if (!ap || !RtuNetworkSupport::ForceTimeSync(*ap, nimPoint_)) {
+      if (!self) return false;
+      ok = false;
+      downloadFailures_ << apName + QStringLiteral(": time synchronisation");
+    }
     if (!self) return false;
   }
   status(QString());
-  bool pending = false;
-  for (int e = 1; e <= s.exportCount(); ++e) pending = pending || s.mExports[static_cast<std::size_t>(e)].Modified;
-  for (int m = 1; m <= s.importCount(); ++m) pending = pending || s.mImports[static_cast<std::size_t>(m)].Modified;
-  cmdButton(12).setEnabled(pending);
+  cmdButton(12).setEnabled(DesignHasChanges());
   return ok;
+}
+
+bool frmRtuNetwork::DesignHasChanges() const {
+  const rtunet::RtuNetworkState& s = state_;
+  for (int e = 1; e <= s.exportCount(); ++e)
+    if (s.mExports[static_cast<std::size_t>(e)].Modified) return true;
+  for (int m = 1; m <= s.importCount(); ++m)
+    if (s.mImports[static_cast<std::size_t>(m)].Modified) return true;
+  return false;
+}
+
+void frmRtuNetwork::progressText(const QString& text) {
+  if (QLabel* label = progress_ ? progress_->findChild<QLabel*>(QStringLiteral("lbProgress")) : nullptr)
+    label->setText(text);
+}
+
+void frmRtuNetwork::DownloadChanges() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  if (mDownloadWarning && ConfirmWarmStart() != 6) return;
+  if (!self) return;
+  DownloadChangesClick();
+}
+
+void frmRtuNetwork::DownloadFromTreePopup() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  if (ConfirmWarmStart() != 6 || !self) return;
+  mDownloadWarning = false;
+  cmdButtonClick(12);
+  if (self) mDownloadWarning = true;
 }
 
 void frmRtuNetwork::DownloadChangesClick() {
@@ -155,13 +275,22 @@ void frmRtuNetwork::DownloadChangesClick() {
   if (self) downloading_ = false;
   ui::setScreenMousePointer(ui::MousePointer::Default);
   if (!self) return;
-  if (ok) ui::msgBox(QStringLiteral("Download COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
-  else
+  if (ok) {
+    progressText(QStringLiteral("Download COMPLETED."));
+    ui::msgBox(QStringLiteral("Download COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
+  } else {
+    progressText(QStringLiteral("Download to one or more devices FAILED."));
     ui::msgBox(QStringLiteral("Download to one or more devices FAILED.") +
                    (downloadFailures_.isEmpty() ? QString()
                                                 : rt::kCrLf + QStringLiteral("Device ") +
                                                       downloadFailures_.join(rt::kCrLf + QStringLiteral("Device "))),
                ui::Buttons::OK, ui::Icon::Warning);
+  }
+  if (!self) return;
+  if (progress_) progress_->hide();
+  SetModifiedDevices();
+  // A change of a device without a picture waits as well.
+  if (DesignHasChanges()) cmdButton(12).setEnabled(true);
 }
 
 bool frmRtuNetwork::RefreshDeviceTree() {

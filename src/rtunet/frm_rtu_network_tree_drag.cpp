@@ -197,8 +197,8 @@ void frmRtuNetwork::TreeView_MouseUp(int button, int x, int y) {
     const QString menu = QStringLiteral("mnuPopupMenuRtuNetTree");
     setPopupItemCaptions({{menu, 8, QStringLiteral("Download Network Configuration to ALL Devices")},
                           {menu, 9, QStringLiteral("Download Network Configuration to Device")}});
-    // The removals change the design; the two downloads wait for their commands.
-    const bool enabled[10] = {false, writable, writable, writable, true, writable, false, true, false, false};
+    // The removals change the design and the two downloads (both run "&Download Changes") write the devices.
+    const bool enabled[10] = {false, writable, writable, writable, true, writable, false, true, writable, writable};
     std::vector<PopupItemState> items;
     for (int index = 1; index <= 9; ++index) items.push_back({menu, index, enabled[index], shown[index]});
     programRegistry().showPopupMenu(menu, items);

@@ -707,6 +707,15 @@ NetConfigFile::~NetConfigFile() {
   db::removeScratchDatabase(work_);
 }
 
+std::unique_ptr<NetConfigFile> NetConfigFile::fromTemplateFile(const QString& filePath, const QString& sourcePath,
+                                                               const QString& templatePath) {
+  auto made = std::make_unique<NetConfigFile>(sourcePath, templatePath);
+  made->file_ = filePath;
+  made->found_ = QFileInfo(filePath).isFile();
+  made->replaces_ = false;
+  return made;
+}
+
 void NetConfigFile::copyToFile() {
   db::WholeFile out(file_);
   out.copyDatabase(work_);

@@ -83,6 +83,11 @@ class NetConfigFile {
   // With `fromTemplate` the copy is the template's although the file exists
   // (a file that could not be opened): a copy over the file then replaces it.
   NetConfigFile(const QString& filePath, const QString& templatePath, bool fromTemplate = false);
+  // A working copy of the network file `sourcePath` (a template the person
+  // chose) for the design kept in `filePath`: a copy over the file replaces
+  // the design it held, as any save does. Throws rt::Error as above.
+  static std::unique_ptr<NetConfigFile> fromTemplateFile(const QString& filePath, const QString& sourcePath,
+                                                         const QString& templatePath);
   ~NetConfigFile();  // closes and removes the working copy
   NetConfigFile(const NetConfigFile&) = delete;
   NetConfigFile& operator=(const NetConfigFile&) = delete;

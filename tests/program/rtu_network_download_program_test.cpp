@@ -129,7 +129,10 @@ class RtuNetworkDownloadProgram : public PersonaProgramTest {
   }
 
   QString said;
+  // The warm-start warning comes first; its Yes runs the download.
   const QStringList deviceThreeFailed{
+      QStringLiteral("Output values may change due to a Warm Start after the configuration is downloaded.\r\nTake "
+                     "appropriate action to prevent impact to field devices.\r\n\r\nDo you want to continue?"),
       QStringLiteral("Device 3 - RTU 3 was not downloaded: its communication has failed."),
       QStringLiteral("Download to one or more devices FAILED.\r\nDevice 3 - RTU 3")};
 };
@@ -153,9 +156,11 @@ TEST_F(RtuNetworkDownloadProgram, DownloadChangesWritesTheDevicesAndSavesWhatWas
   rightClick(f->TreeView(), two);
   ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetTree"));
   ASSERT_TRUE(popup.qmenu()->isVisible()) << "a right-click on a device node shows the tree's popup";
-  for (int item : {2, 3, 6, 8}) EXPECT_FALSE(popup.findItem(item)->Visible()) << item;
-  for (int item : {1, 5, 9}) EXPECT_TRUE(popup.findItem(item)->Visible()) << item;
-  EXPECT_FALSE(popup.findItem(9)->Enabled());
+  for (int item : {2, 3, 6}) EXPECT_FALSE(popup.findItem(item)->Visible()) << item;
+  for (int item : {1, 5, 8, 9}) EXPECT_TRUE(popup.findItem(item)->Visible()) << item;
+  // Both download entries run the network's download online.
+  EXPECT_TRUE(popup.findItem(8)->Enabled());
+  EXPECT_TRUE(popup.findItem(9)->Enabled());
   testui::choose(popup, kRefreshDeviceTree);
   popup.qmenu()->hide();
   settle(50);
