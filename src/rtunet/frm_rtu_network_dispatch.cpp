@@ -126,12 +126,13 @@ bool frmRtuNetwork::runOwnCommand(int index) {
 void frmRtuNetwork::pointListClick(int) {
   if (fillingDevices_ || !isLoaded()) return;
   auto& device = control<ui::ComboBox>(controlarray::kComboBox, 0);
-  if (!device.Enabled() || device.ListIndex() < 0) return;
-  // A choice while the list's read runs asks for one more read, of the device chosen last.
+  // A choice that arrives while the list's read runs (the read closes the
+  // list meanwhile) asks for one more read, of the device chosen last.
   if (valuesReads_ > 0) {
     ++valuesReads_;
     return;
   }
+  if (!device.Enabled() || device.ListIndex() < 0) return;
   std::shared_ptr<app::LongOperation> operation = operation_;
   ui::FormRef<frmRtuNetwork> self(this);
   app::LongOperationRun run(*operation);

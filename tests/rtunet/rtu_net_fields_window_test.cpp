@@ -14,9 +14,12 @@
 
 #include "app/clock.h"
 #include "app/program_session.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/databases.h"
 #include "formkit/control_arrays.h"
 #include "link/frame.h"
 #include "rtunet/rtu_net_commission_grids.h"
+#include "rtunet/rtu_net_config_file.h"
 #include "rtunet/rtu_network_state.h"
 #include "shell/shell_services.h"
 #include "sim_bytes.h"
@@ -31,6 +34,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableWidget>
@@ -132,6 +138,7 @@ class RtuFields : public ShellFixture, public testsim::SimSession {
   void TearDown() override {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
+    if (!networkFile.isEmpty()) QFile::remove(networkFile);
     ShellFixture::TearDown();
     endSession();
   }
@@ -189,19 +196,57 @@ class RtuFields : public ShellFixture, public testsim::SimSession {
     return n;
   }
   QString shown() const { return messages->texts().join(QStringLiteral(" | ")); }
-  // Runs `during` as each list read (opcode 180) reaches the device, while the program waits for its reply.
-  void duringListReads(std::function<void()> during) {
-    if (!listRead_) listRead_ = device->handler(180);
+  // Runs `during` as each request of `opcode` (a list read by default)
+  // reaches the device, while the program waits for its reply.
+  void duringListReads(std::function<void()> during, std::uint8_t opcode = 180) {
+    endListReads();
+    listOpcode_ = opcode;
+    listRead_ = device->handler(opcode);
     kivsim::Device::Handler original = listRead_;
-    device->setHandler(180, [original, during](const QByteArray& d) {
+    device->setHandler(opcode, [original, during](const QByteArray& d) {
       if (during) during();
       return original(d);
     });
   }
   void endListReads() {
-    if (listRead_) device->setHandler(180, listRead_);
+    if (listRead_) device->setHandler(listOpcode_, listRead_);
+    listRead_ = nullptr;
   }
+  std::uint8_t listOpcode_ = 180;
   kivsim::Device::Handler listRead_;
+
+  // A network file of the access point's network saved by the program, with
+  // an export of device 2 imported by device 3, for the window to open.
+  void saveNetworkFileWithAnImport() {
+    const std::shared_ptr<clsView> view = gViews().ActiveView();
+    ASSERT_TRUE(view && view->ConfigData());
+    const QString folder = QFileInfo(gTemplateDbFile()).absolutePath();
+    networkFile = QDir(folder).filePath(rtunet::newNetworkFileName(7, view->ConfigData()->StationName().trimmed()));
+    rtunet::RtuNetDesign design;
+    design.mNetworkId = 7;
+    design.mOffline = false;
+    design.resetDesign(25, 25);
+    for (int d = 1; d <= 3; ++d) {
+      design.mDevices[static_cast<size_t>(d)].Commissioned = 1;
+      design.mDevices[static_cast<size_t>(d)].DeviceId = 100 + d;
+      design.mDevices[static_cast<size_t>(d)].Tag = QStringLiteral("RTU %1").arg(d);
+    }
+    rtunet::RtuNetExportRecord& exp = design.mExports.emplace_back();
+    exp = {2, 1, 1, 1, 0, true, false, false, {}, QStringLiteral("101,1,3"), QStringLiteral("FLOW")};
+    rtunet::RtuNetImportRecord& imp = design.mImports.emplace_back();
+    imp.ExportId = 1;
+    imp.RtuSrc = 2;
+    imp.RtuDst = 3;
+    imp.ImpLogical = 1;
+    imp.ExpLogical = 1;
+    imp.DataId = 1;
+    imp.Downloaded = true;
+    imp.IoTlp = QStringLiteral("101,1,3");
+    rtunet::NetConfigFile file(networkFile, gTemplateDbFile());
+    rtunet::WriteNetConfig(file.connection(), design, rtunet::NetConfigSaveInput{});
+    file.copyToFile();
+  }
+  QString networkFile;
 
   int module = -1;
 };
@@ -325,6 +370,7 @@ TEST_F(RtuFields, ClicksDuringAnOperationOnlyStop) {
   testui::press(*f, 8);
   testwait::settle(10);
   endListReads();
+  ASSERT_GT(during, 0);
   EXPECT_EQ(requestsOf(181).size(), 0u) << "nothing was commissioned";
   EXPECT_EQ(f->cmdButton(10).Caption(), QStringLiteral("Disco&ver"));
   // The scan: a click on Stop Scan during a tick stops it after that tick.
@@ -337,6 +383,7 @@ TEST_F(RtuFields, ClicksDuringAnOperationOnlyStop) {
   app::delay(1200);
   testwait::settle(10);
   endListReads();
+  ASSERT_GT(during, 0);
   EXPECT_EQ(f->cmdButton(9).Caption(), QStringLiteral("Aut&o Scan"));
 }
 
@@ -529,6 +576,45 @@ TEST_F(RtuFields, AReadOnlyUserWritesNothingByAnyCommand) {
     testwait::settle(5);
     EXPECT_EQ(requestsOf(181).size(), 0u) << "button " << index << ": " << shown().toStdString();
   }
+}
+
+// Devices chosen in the values tab's "Device :" list while its read runs
+// give one more read, of the device chosen last, not one read each.
+TEST_F(RtuFields, QuickDeviceChoicesGiveOneMoreReadOfTheLast) {
+  connect("rtunet-ap-960-3.70");
+  saveNetworkFileWithAnImport();
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kValuesTab);
+  ASSERT_TRUE(f);
+  auto& list = f->control<ui::ComboBox>(controlarray::kComboBox, 0);
+  ASSERT_GE(list.ListCount(), 3);
+  // What one read of each device asks of the access point through the pass-through (opcode 205).
+  const auto requestsOfChoice = [&](int item) {
+    sim->clearRequests();
+    list.setListIndex(item);
+    testwait::settle(5);
+    return requestsOf(205);
+  };
+  list.setListIndex(0);
+  testwait::settle(5);
+  const QList<QByteArray> first = requestsOfChoice(1);
+  const QList<QByteArray> last = requestsOfChoice(2);
+  list.setListIndex(0);
+  testwait::settle(5);
+  ASSERT_FALSE(first.isEmpty());
+  ASSERT_NE(first, last);
+  int choices = 0;
+  duringListReads([&] {
+    if (choices++ != 0) return;
+    for (int item : {2, 0, 2}) list.setListIndex(item);
+  }, 205);
+  sim->clearRequests();
+  list.setListIndex(1);
+  testwait::settle(10);
+  endListReads();
+  ASSERT_GT(choices, 0);
+  EXPECT_EQ(requestsOf(205), first + last);
+  EXPECT_EQ(list.ListIndex(), 2);
+  EXPECT_EQ(f->valuesReadsPending(), 0);
 }
 
 }  // namespace
