@@ -344,6 +344,8 @@ void frmRtuNetwork::buildListTab() {
       "^      |<Source                                        |^Export TLP     |<Export Tag          "
       "|<Destination                                 |<Forward TLP                  |^Fault Enable|>Fault Value      "));
   beginRow(true);
+  addOptionButton(controlarray::kOptionButton, 2, {}, QStringLiteral("Sort by Source Device")).setValue(true);
+  addOptionButton(controlarray::kOptionButton, 3, {}, QStringLiteral("Sort by Destination Device"));
   addCommandButton(QStringLiteral("cmdPrint"), -1, QStringLiteral("&Print Preview")).Click = [this] { cmdPrint_Click(); };
   end();
   endPage();

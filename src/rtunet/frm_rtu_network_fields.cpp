@@ -134,6 +134,13 @@ void frmRtuNetwork::checkBoxClicked(int index) {
 
 void frmRtuNetwork::optionClicked(int index) {
   if ((index == 0 || index == 1) && !filling()) MarkDataChanged();
+  // The Import-Export List's order comes with the list itself.
+  if ((index == 2 || index == 3) && !filling() && isLoaded()) {
+    auto& option = control<ui::OptionButton>(controlarray::kOptionButton, index);
+    if (option.Value())
+      ui::msgBox(QStringLiteral("\"") + option.Caption() + QStringLiteral("\" is not built yet."), ui::Buttons::OK,
+                 ui::Icon::Information);
+  }
 }
 
 // --- the key boxes -------------------------------------------------------------------------------------

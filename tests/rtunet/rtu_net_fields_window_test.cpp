@@ -6,6 +6,7 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include "common/network_window.h"
+#include "common/page_sheet.h"
 #include "common/press.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
@@ -330,6 +331,11 @@ TEST_F(RtuFields, ApplyOfANewNetworkIdWarmStartsAfterTheWarning) {
   EXPECT_EQ(moduleValue(12), (before & ~0xFFFFLL) + 42 + 256 * (before >> 8 & 0xFF)) << shown().toStdString();
   EXPECT_EQ(moduleValue(12) & 0x30000, 0x10000);
   EXPECT_EQ(warmStarts(), 1);
+  // One write of the module point.
+  int moduleWrites = 0;
+  for (const QByteArray& r : requestsOf(181))
+    if (const QByteArray d = r.mid(frame::kPosData); d.size() >= 2 && static_cast<quint8>(d[1]) == 139) ++moduleWrites;
+  EXPECT_EQ(moduleWrites, 1);
 }
 
 // A change of the access point setting reopens the window through the main window's timer.
@@ -615,6 +621,66 @@ TEST_F(RtuFields, QuickDeviceChoicesGiveOneMoreReadOfTheLast) {
   EXPECT_EQ(requestsOf(205), first + last);
   EXPECT_EQ(list.ListIndex(), 2);
   EXPECT_EQ(f->valuesReadsPending(), 0);
+}
+
+// Commands whose operations come later say so by name and send nothing.
+TEST_F(RtuFields, LaterCommandsSayTheirNames) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  struct Later {
+    int tab;
+    int button;  // a command button, or -1 for option `option`
+    int option;
+    const char* said;
+  };
+  for (const Later& l : {Later{frmRtuNetwork::kModuleTab, 20, -1, "\"Clear Imports and Exports\" is not built yet."},
+                         Later{frmRtuNetwork::kListTab, -1, 3, "\"Sort by Destination Device\" is not built yet."}}) {
+    f->SSTab().setTab(l.tab);
+    testwait::settle(5);
+    messages->clear();
+    sim->clearRequests();
+    if (l.button >= 0) testui::press(*f, l.button);
+    else testui::pick(*f, l.option);
+    testwait::settle(5);
+    EXPECT_EQ(shown(), QString::fromLatin1(l.said));
+    EXPECT_EQ(requestsOf(181).size(), 0u);
+  }
+}
+
+// Pictures for review (written only when asked for): the Module/Network tab
+// with an edit waiting for Apply, the Commission tab with a discovered
+// device dragged over a member's row, and the Encryption tab's 256-bit key masked.
+TEST_F(RtuFields, RenderOfTheModuleCommissionAndEncryptionTabs) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  connect("rtunet-ap-960-3.70", "", 2);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  f->show();
+  if (QWidget* sub = f->parentWidget()) sub->resize(1420, 940);
+  f->resize(1400, 900);
+  testwait::settle(20);
+  typeInto(*f, 15, QStringLiteral("42"), 27);
+  QList<QPixmap> pages{f->grab()};
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  testwait::settle(20);
+  ui::Grid& uncom = f->UncomList();
+  ui::Grid& com = f->ComList();
+  testui::clickCell(uncom, 1);
+  QWidget* src = uncom.tableWidget()->viewport();
+  const QPoint at = cellCentre(uncom, 1);
+  mouseAt(src, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  const QPoint there = src->mapFromGlobal(com.tableWidget()->viewport()->mapToGlobal(cellCentre(com, 3)));
+  mouseAt(src, QEvent::MouseMove, at + QPoint(30, 30), Qt::NoButton, Qt::LeftButton);
+  mouseAt(src, QEvent::MouseMove, there, Qt::NoButton, Qt::LeftButton);
+  testwait::settle(10);
+  pages << f->grab();
+  // Released outside both lists: nothing is sent.
+  mouseAt(src, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  f->SSTab().setTab(frmRtuNetwork::kEncryptionTab);
+  testwait::settle(20);
+  pages << f->grab();
+  testui::savePagesSideBySide(pages, QStringLiteral("rtu-network-fields-commission-encryption.png"));
 }
 
 }  // namespace
