@@ -133,6 +133,8 @@ bool CommissionGrids::dragging() const { return drag_ && drag_->active(); }
 void CommissionGrids::wire() {
   for (ui::Grid* g : {&com(), &uncom()}) {
     ui::Grid& grid = *g;
+    // The marks are the selection: the grid's own would follow the pointer of a drag.
+    grid.setHighLight(false);
     grid.MouseDown = [this, &grid](int b, int s, int x, int y) { mouseDown(grid, b, s, x, y); };
     grid.MouseMove = [this, &grid](int b, int s, int x, int y) { mouseMove(grid, b, s, x, y); };
     grid.MouseUp = [this, &grid](int b, int s, int x, int y) { mouseUp(grid, b, s, x, y); };
