@@ -201,7 +201,13 @@ void frmRtuNetwork::moduleUpdateOrApply(int index) {
   }
   BoundForm::cmdButtonClick(index);
   if (!self) return;
-  moduleShownSettings_ = moduleNetworkSettings();
+  // A write the module refused leaves the edits, and Apply, as they were: said, nothing restarted.
+  if (apply && mDataChanged) {
+    ui::msgBox(QStringLiteral("Write Network Radio Module configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  // Only a read after the write shows the module's new settings (SetFormData
+  // notes them); after a refused write they are still those read before.
   const QStringList after = moduleShownSettings_;
   if (!live || before.isEmpty() || before == after) return;
   for (const QString& v : after)

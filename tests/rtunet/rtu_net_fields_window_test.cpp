@@ -648,6 +648,51 @@ TEST_F(RtuFields, LaterCommandsSayTheirNames) {
   }
 }
 
+// Apply on a device that refuses or is slow: a refused write warm-starts
+// nothing and keeps the edit; a device silent after its warm start is said
+// and not reconnected; one slow to answer again is reconnected.
+struct ApplyFault {
+  const char* name;
+  bool refuseWrite;
+  int silence;  // requests the restarting device leaves unanswered
+  int warmStarts;
+  bool editKept;
+  const char* said;
+};
+class RtuApplyFault : public RtuFields, public ::testing::WithParamInterface<ApplyFault> {};
+
+TEST_P(RtuApplyFault, IsSaidAndWarmStartsOnlyAfterAWrite) {
+  const ApplyFault& c = GetParam();
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  typeInto(*f, 15, QStringLiteral("42"), 27);
+  if (c.refuseWrite) sim->setFaultChooser(kivsim::refuseParameterWrites(139, 12));
+  device->setRestartSilence(c.silence);
+  messages->clear();
+  messages->answers.push_back(ui::Answer::Yes);
+  sim->clearRequests();
+  testui::press(*f, 2);
+  testwait::settle(10);
+  sim->setFaultChooser({});
+  EXPECT_EQ(warmStarts(), c.warmStarts);
+  EXPECT_EQ((moduleValue(12) & 0xFF) == 42, !c.refuseWrite);
+  EXPECT_EQ(f->TextBox(15).Text() == QStringLiteral("42"), c.editKept || !c.refuseWrite);
+  EXPECT_EQ(f->cmdButton(2).Enabled(), c.editKept);
+  if (*c.said) {
+    EXPECT_TRUE(messages->texts().contains(QString::fromLatin1(c.said))) << shown().toStdString();
+  } else {
+    EXPECT_EQ(messages->texts().size(), 1) << shown().toStdString();  // the warning alone
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RtuApplyFault,
+    ::testing::Values(ApplyFault{"WriteRefused", true, 0, 0, true, "Write Network Radio Module configuration FAILED."},
+                      ApplyFault{"SilentAfterRestart", false, 100000, 1, false, "Warm Start request FAILED."},
+                      ApplyFault{"SlowAfterRestart", false, 3, 1, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Pictures for review (written only when asked for): the Module/Network tab
 // with an edit waiting for Apply, the Commission tab with a discovered
 // device dragged over a member's row, and the Encryption tab's 256-bit key masked.
