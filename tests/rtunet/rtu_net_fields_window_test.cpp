@@ -344,8 +344,16 @@ TEST_F(RtuFields, AnAccessPointChangeReopensTheWindow) {
   frmRtuNetwork* f = openNetwork();
   ASSERT_TRUE(f);
   ui::FormRef<frmRtuNetwork> first(f);
+  f->show();
+  testwait::settle(10);
+  EXPECT_TRUE(f->control(QStringLiteral("Frame1")).widget()->isVisibleTo(f));
+  EXPECT_FALSE(f->TextBox(22).widget()->isVisibleTo(f));
   f->control<ui::CheckBox>(controlarray::kCheckBox, 0).checkBox()->click();
   testwait::settle(5);
+  // A network device: its signal and share of good packets, no network size.
+  EXPECT_FALSE(f->control(QStringLiteral("Frame1")).widget()->isVisibleTo(f));
+  EXPECT_TRUE(f->TextBox(22).widget()->isVisibleTo(f));
+  EXPECT_TRUE(f->TextBox(20).widget()->isVisibleTo(f));
   EXPECT_TRUE(f->cmdButton(2).Enabled());
   messages->answers.push_back(ui::Answer::Yes);
   testui::press(*f, 2);
@@ -692,6 +700,39 @@ INSTANTIATE_TEST_SUITE_P(
                       ApplyFault{"SilentAfterRestart", false, 100000, 1, false, "Warm Start request FAILED."},
                       ApplyFault{"SlowAfterRestart", false, 3, 1, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Several discovered devices dropped on the commissioned list are
+// commissioned without a question, each into a free entry.
+TEST_F(RtuFields, SeveralDiscoveredDevicesDroppedAreCommissionedWithoutAQuestion) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kCommissionTab);
+  ASSERT_TRUE(f);
+  f->show();
+  f->resize(1400, 900);
+  testwait::settle(20);
+  ui::Grid& uncom = f->UncomList();
+  ui::Grid& com = f->ComList();
+  ASSERT_GE(uncom.Rows(), 3);
+  testui::clickCell(uncom, 1);
+  QWidget* vp = uncom.tableWidget()->viewport();
+  mouseAt(vp, QEvent::MouseButtonPress, cellCentre(uncom, 2), Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+  mouseAt(vp, QEvent::MouseButtonRelease, cellCentre(uncom, 2), Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+  ASSERT_EQ(f->commissionGrids().selection().rows(), (std::vector<int>{1, 2}));
+  messages->clear();
+  sim->clearRequests();
+  // Over a member's row: with two devices no row is their target and nothing is replaced.
+  dragRow(uncom, 1, com, 2);
+  testwait::settle(10);
+  int asks = 0;
+  for (const QByteArray& r : requestsOf(181)) {
+    const QByteArray d = r.mid(frame::kPosData);
+    if (d.size() >= 5 && static_cast<quint8>(d[1]) == 172 && static_cast<quint8>(d[3]) == 3 && static_cast<quint8>(d[4]) == 255)
+      ++asks;
+  }
+  EXPECT_EQ(asks, 2);
+  for (const QString& t : messages->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("Do you want to replace"))) << t.toStdString();
+  EXPECT_EQ(kivsim::numberOf(store->value(173, 1, 14)), 1) << "the member stays";
+}
 
 // Pictures for review (written only when asked for): the Module/Network tab
 // with an edit waiting for Apply, the Commission tab with a discovered
