@@ -226,7 +226,7 @@ void frmRtuNetwork::moduleUpdateOrApply(int index) {
   }
   // An access point that became a network device, or the other way: the window opens again for what it now is.
   if (before.value(1) != after.value(1) && mParentView->KivType() != 10) {
-    programRegistry().runCommand(cmd::reloadRtuNetworkForm());
-    reloadAfterCommand_ = true;
+    // Without a main window to open it again the window stays as it is.
+    reloadAfterCommand_ = programRegistry().runCommand(cmd::reloadRtuNetworkForm());
   }
 }
