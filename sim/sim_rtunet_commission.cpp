@@ -1,6 +1,9 @@
 // The access point's commissioning and decommissioning.
 #include "sim_rtunet_commission.h"
 
+#include <map>
+#include <memory>
+
 #include "sim_device.h"
 #include "sim_points.h"
 
@@ -32,6 +35,7 @@ struct Lists {
   Device& device;
   PointStore& store;
   std::vector<Move> pending;
+  bool decommissionsStall = false;
 
   int byteOf(int pointType, int point, int parameter) const {
     const QByteArray v = store.value(pointType, point, parameter);
@@ -80,6 +84,8 @@ struct Lists {
   }
 
   void decommission(int member, bool inUse) {
+    // A stalled access point took the request and never carries it out: the 255 stays.
+    if (decommissionsStall) return;
     // The request's 255 stands in the state until the access point carries it out.
     if (!inUse) {
       setByte(kMembers, member, 14, 0);
@@ -111,7 +117,18 @@ struct Lists {
   }
 };
 
+std::map<const Device*, std::weak_ptr<Lists>>& installed() {
+  static std::map<const Device*, std::weak_ptr<Lists>> lists;
+  return lists;
+}
+
 }  // namespace
+
+void stallRtuNetDecommissions(Device& device, bool stall) {
+  const auto it = installed().find(&device);
+  if (it == installed().end()) return;
+  if (const std::shared_ptr<Lists> lists = it->second.lock()) lists->decommissionsStall = stall;
+}
 
 void installRtuNetCommissioning(Device& device, PointStore& store) {
   const Device::Handler read = device.handler(kReadList);
@@ -119,6 +136,7 @@ void installRtuNetCommissioning(Device& device, PointStore& store) {
   const Device::Handler point = device.handler(kReadPoint);
   if (!read || !write || !point) return;
   auto lists = std::make_shared<Lists>(Lists{device, store, {}});
+  installed()[&device] = lists;
   device.setHandler(
       kReadList,
       [lists, read](const QByteArray& data) {

@@ -24,5 +24,8 @@ constexpr qint64 kRtuNetMoveMs = 1000;
 // Wraps the parameter list read and write and the whole-point read (opcodes
 // 180, 181 and 167, installed before) of a device with both lists.
 void installRtuNetCommissioning(Device& device, PointStore& store);
+// The fault of an access point that takes decommission requests and never
+// carries them out: the entry's state keeps the 255 written (not 0).
+void stallRtuNetDecommissions(Device& device, bool stall = true);
 
 }  // namespace kivsim

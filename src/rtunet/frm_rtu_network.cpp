@@ -2,6 +2,7 @@
 // activation, Delete, the close request and unload), the Design tab's
 // layout with its splitter and scrolled canvas, and its three timers.
 #include "rtunet/frm_rtu_network.h"
+#include "rtunet/rtu_net_commission_grids.h"
 
 #include <utility>
 #include <QDir>
@@ -189,6 +190,7 @@ void frmRtuNetwork::buildModuleTab() {
   addTextBox(kTextBox, 15, {}, QStringLiteral("Network ID :"));
   auto& channel = addComboBox(QStringLiteral("Combo1"), -1, {}, QStringLiteral("Channel :"));
   for (int c = 0; c <= 14; ++c) channel.AddItem(QString::number(c));
+  channel.Click = [this] { Combo1_Click(); };
   box(16, 12, {}, kHidden);
   makeDisplayOnly(addTextBox(kTextBox, 28, {}, QStringLiteral("Encryption Type : ")));
   box(17, 15, QStringLiteral("Radio Transmit Power :"));
@@ -344,6 +346,8 @@ void frmRtuNetwork::buildListTab() {
       "^      |<Source                                        |^Export TLP     |<Export Tag          "
       "|<Destination                                 |<Forward TLP                  |^Fault Enable|>Fault Value      "));
   beginRow(true);
+  addOptionButton(controlarray::kOptionButton, 2, {}, QStringLiteral("Sort by Source Device")).setValue(true);
+  addOptionButton(controlarray::kOptionButton, 3, {}, QStringLiteral("Sort by Destination Device"));
   addCommandButton(QStringLiteral("cmdPrint"), -1, QStringLiteral("&Print Preview")).Click = [this] { cmdPrint_Click(); };
   end();
   endPage();
@@ -682,42 +686,7 @@ void frmRtuNetwork::layOutDesign() {
 
 // --- commands ---------------------------------------------------------------------------------
 
-void frmRtuNetwork::cmdButtonClick(int index) {
-  // The module's Update and Apply are the form engine's.
-  if (index == 2 || index == 3) {
-    if (operation_->busy()) return;
-    // A read-only window writes nothing into the module, whatever its boxes allow.
-    if (index == 2 && mReadOnly) {
-      ui::msgBox(QStringLiteral("This window is read-only: the module's settings were not written."), ui::Buttons::OK,
-                 ui::Icon::Information);
-      return;
-    }
-    BoundForm::cmdButtonClick(index);
-    return;
-  }
-  // An Auto Scan button while a refresh runs only asks the scan to stop after it.
-  if (index == 9 || index == 13) {
-    if (operation_->busy()) {
-      state_.mStopScan = true;
-      return;
-    }
-    if (index == 9 && state_.mScanMode != 1) AskSaveComListChanges();
-    if (state_.mScanMode == 1) StopAutoScan();
-    else StartAutoScan();
-    return;
-  }
-  // Disco&ver while the discovery runs is its Stop.
-  if (index == 10 && operation_->busy()) {
-    if (state_.mDiscovering && cmdButton(10).Caption().contains(QStringLiteral("Stop"))) state_.mCancelRequested = true;
-    return;
-  }
-  // Every other command holds the window's operation while it runs: a
-  // second command is ignored and a close refused meanwhile (one asked for
-  // during a download waits for its end).
-  ui::FormRef<frmRtuNetwork> self(this);
-  if (!runCommand(index) || !self) return;
-  closeIfAsked();
-}
+// The buttons' dispatch is frm_rtu_network_dispatch.cpp.
 
 void frmRtuNetwork::closeIfAsked() {
   if (std::exchange(closeAfterCommand_, false) && state_.mUnloadPending && isLoaded()) Unload();
@@ -1015,17 +984,7 @@ void frmRtuNetwork::SetupDeviceTab() {
   fillingDevices_ = false;
 }
 
-void frmRtuNetwork::pointListClick(int) {
-  // The "Device :" list: the chosen device's values.
-  if (fillingDevices_ || !isLoaded() || operation_->busy()) return;
-  auto& device = control<ui::ComboBox>(controlarray::kComboBox, 0);
-  if (device.ListIndex() < 0) return;
-  std::shared_ptr<app::LongOperation> operation = operation_;
-  app::LongOperationRun run(*operation);
-  if (!run.started()) return;
-  SetupImpExpValuesGrids();
-  ImpExpValuesRead(static_cast<qint16>(device.ItemData(device.ListIndex())));
-}
+// The "Device :" list's click is frm_rtu_network_dispatch.cpp's.
 
 // --- auto scan and the tab's controls ----------------------------------------------------------
 

@@ -35,6 +35,7 @@ class clsView;
 class LinkSettingsHold;
 class WindowRegistry;
 namespace rtunet {
+class CommissionGrids;
 class DesignCanvas;
 class DesignView;
 class NetConfigFile;
@@ -51,6 +52,8 @@ class CommandButton;
 }  // namespace ui
 
 class frmRtuNetwork : public BoundForm {
+  friend class rtunet::CommissionGrids;
+
  public:
   // The tabs, by index.
   enum Tab { kModuleTab = 0, kCommissionTab, kDesignTab, kValuesTab, kListTab, kEncryptionTab, kTabCount };
@@ -150,6 +153,9 @@ class frmRtuNetwork : public BoundForm {
   // for one with imports or exports), then a 5000 ms wait and both lists read.
   void Decommission();
   bool DecommissionDevice(qint16 device);
+  // A device the access point took out of the network leaves the design as
+  // a decommission leaves it; false when the window closed meanwhile.
+  bool forgetDecommissioned(qint16 device);
   // The two lists' columns for an online and an offline window.
   void SetupListGridsOnline();
   void SetupListGridsOffline();
@@ -376,8 +382,6 @@ class frmRtuNetwork : public BoundForm {
   // current row first; row 1, the access point, never), opened as its view;
   // "Commissioned List is full." when one finds none.
   void Commission_Offline();
-  // The drop of UncomList's marked rows on row `comRow` of ComList (0: none).
-  void UncomListDropped(int comRow);
   // Entry `entry`'s file becomes device `device`; false (said) when either is out of range.
   bool CommissionDevice_Offline(qint16 entry, qint16 device);
   // "&Decommission": each marked device (row 2 and up) back to the Network
@@ -533,12 +537,25 @@ class frmRtuNetwork : public BoundForm {
   void cmdButtonClick(int index) override;
   void pointListClick(int index) override;
 
+  // --- the buttons' dispatch and the Module/Network fields (frm_rtu_network_dispatch.cpp,
+  // frm_rtu_network_fields.cpp) ----------------------------------------------------------------
+  // Network ID and channel packed into the module's network word (TextBox 16),
+  // the word's bits 16 and up kept as read.
+  void Combo1_Click();
+  // The Commission tab's two lists: the selection, the drags between them.
+  rtunet::CommissionGrids& commissionGrids() const { return *grids_; }
+  // The Import-Export Values tab's "Device :" list reads pending.
+  int valuesReadsPending() const { return valuesReads_; }
+
  protected:
   bool acceptLoad() override;
   void updateDerivedControls() override;
   void tabClicked() override;
   bool marksChange(int index) const override;
   bool filterKey(int index, int& keyAscii) override;
+  bool validateTextBox(ui::TextBox& box) override;
+  void checkBoxClicked(int index) override;
+  void optionClicked(int index) override;
   void queryUnloadStep(bool& cancel, int mode) override;
   void unloadStep() override;
   void activateStep() override;
@@ -549,6 +566,24 @@ class frmRtuNetwork : public BoundForm {
   bool runCommand(int index);
   // Commission_Offline with ComList's current row `currentRow` (0: none).
   void commissionOffline(int currentRow);
+  // The one dispatch of every button: while an operation runs only the stop
+  // routes act; otherwise the command runs under the operation with the
+  // hourglass, then the window closes when the command asked for it.
+  void dispatchButton(int index);
+  void routeStop(int index);
+  bool runOwnCommand(int index);
+  void waitPointers(bool on);
+  // The Module/Network tab's Update (3) and Apply (2).
+  void moduleUpdateOrApply(int index);
+  // The key boxes' move to the next box once a word is whole.
+  void keyBoxChanged(int index);
+  // The field rules of the Module/Network tab: true refuses the text (said).
+  bool refusesFieldValue(ui::TextBox& box);
+  void showAccessPointFields();
+  // The network word, the access point setting and the network size as the
+  // controls show them; and as the last read showed them (empty before one).
+  QStringList moduleNetworkSettings() const;
+  QStringList moduleShownSettings_;
   void buildModuleTab();
   void buildCommissionTab();
   void buildDesignTab();
@@ -578,7 +613,6 @@ class frmRtuNetwork : public BoundForm {
   void setupDeviceGrids();
   // The Commission tab's mouse and PassThru editor (frm_rtu_network_commission.cpp).
   void wireCommissionLists();
-  void listMouseDown(ui::Grid& grid, int button, int shift);
   void passThruChosen();
   // The windows's operations that write refuse on a read-only window: true when refused (said).
   bool refusedReadOnly();
@@ -649,6 +683,9 @@ class frmRtuNetwork : public BoundForm {
   std::unique_ptr<rtunet::NetConfigFile> netConfig_;
   std::unique_ptr<rtunet::DesignCanvas> designCanvas_;
   std::unique_ptr<rtunet::DesignView> designView_;
+  std::unique_ptr<rtunet::CommissionGrids> grids_;
+  int valuesReads_ = 0;              // the "Device :" list's reads asked for while one runs
+  bool reloadAfterCommand_ = false;  // the access point setting changed: the window closes and opens again
   std::shared_ptr<app::LongOperation> operation_ = std::make_shared<app::LongOperation>();
   std::shared_ptr<LinkSettingsHold> linkHold_;
   std::shared_ptr<class RtuNetworkViewWindow> viewWindow_;

@@ -21,6 +21,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "formkit/control_arrays.h"
 #include "rtunet/rtu_net_commission.h"
+#include "rtunet/rtu_net_commission_grids.h"
 #include "rtunet/rtu_net_config_file.h"
 #include "rtunet/rtu_net_tree.h"
 #include "runtime/error.h"
@@ -239,69 +240,14 @@ void frmRtuNetwork::MarkDataChanged() {
 // --- the mouse on the lists ----------------------------------------------------------------------
 
 void frmRtuNetwork::wireCommissionLists() {
-  ComList().MouseDown = [this](int button, int shift, int, int) { listMouseDown(ComList(), button, shift); };
-  UncomList().MouseDown = [this](int button, int shift, int, int) { listMouseDown(UncomList(), button, shift); };
+  grids_ = std::make_unique<rtunet::CommissionGrids>(*this);
+  grids_->wire();
   ui::ComboBox& editor = Combo2();
   editor.Clear();
   editor.AddItem(QStringLiteral("Enabled"));
   editor.AddItem(QStringLiteral("Disabled"));
   editor.setVisible(false);
   editor.Click = [this] { passThruChosen(); };
-}
-
-void frmRtuNetwork::listMouseDown(ui::Grid& grid, int button, int shift) {
-  if (operation_->busy() || button != ui::kLeftButton) return;
-  const bool com = &grid == &ComList();
-  ui::Grid& other = com ? UncomList() : ComList();
-  ClearGridHighlight(other);
-  if (com) {
-    cmdButton(kCommissionButton).setEnabled(false);
-    cmdButton(18).setEnabled(false);
-  } else {
-    cmdButton(kDecommissionButton).setEnabled(false);
-    state_.mComSelection.clear();
-  }
-  Combo2().setVisible(false);
-  const int row = grid.MouseRow();
-  const int col = grid.MouseCol();
-  if (row < 1 || row >= grid.Rows()) return;
-  // Only a row that shows a device can be marked.
-  if (grid.TextMatrix(row, 1).trimmed().isEmpty()) return;
-  // The PassThru cell of a member opens its editor.
-  if (com && state_.mOnline && col == kPassThruColumn && row > 1 && !grid.TextMatrix(row, col).isEmpty()) {
-    grid.setRow(row);
-    grid.setCol(col);
-    passThruRow_ = row;
-    ui::ComboBox& editor = Combo2();
-    editor.setListIndex(grid.TextMatrix(row, col) == QLatin1String("Disabled") ? 1 : 0);
-    grid.placeOverCurrentCell(*editor.widget(), 0, 0, 0, grid.CellHeight());
-    editor.setVisible(true);
-    editor.widget()->raise();
-    return;
-  }
-  const bool marked = rtunet::isHighlighted(grid.CellBackColorAt(row, 1));
-  std::vector<int>& selection = state_.mComSelection;
-  if (shift != ui::kCtrlMask) {
-    // A plain click marks the row alone; Ctrl adds a row or takes it away.
-    for (int r = 1; r < grid.Rows(); ++r)
-      if (r != row && rtunet::isHighlighted(grid.CellBackColorAt(r, 1))) ClearGridRowHighlight(grid, r);
-    if (com) selection.clear();
-    HighlightGridRow(grid, row);
-    if (com) selection.push_back(row);
-  } else if (marked) {
-    ClearGridRowHighlight(grid, row);
-    if (com) selection.erase(std::remove(selection.begin(), selection.end(), row), selection.end());
-  } else {
-    HighlightGridRow(grid, row);
-    if (com) selection.push_back(row);
-  }
-  grid.setFillStyle(ui::Grid::kFillSingle);
-  bool any = false;
-  for (int r = 1; r < grid.Rows(); ++r) any = any || rtunet::isHighlighted(grid.CellBackColorAt(r, 1));
-  if (any) cmdButton(com ? kDecommissionButton : kCommissionButton).setEnabled(true);
-  // Offline a marked file of the Network Devices list can be removed.
-  if (!state_.mOnline && !com) cmdButton(18).setEnabled(any);
-  UpdateIdentifyButton();
 }
 
 void frmRtuNetwork::passThruChosen() {
@@ -536,6 +482,25 @@ bool frmRtuNetwork::DecommissionDevice(qint16 device) {
   }
 }
 
+bool frmRtuNetwork::forgetDecommissioned(qint16 d) {
+  if (!state_.hasDevice(d)) return true;
+  ui::FormRef<frmRtuNetwork> self(this);
+  // Its node, picture, lines, imports and exports leave the design.
+  RemoveDevice(d, true);
+  // A device whose view is open is asked to let go of its own imports and exports.
+  if (static_cast<size_t>(d) < state_.mRemoteViews.size() && state_.mRemoteViews[static_cast<size_t>(d)]) {
+    InitializeDevice(d, true);
+    if (!self) return false;
+  }
+  rtunet::RtuNetDeviceRecord& r = state_.mDevices[static_cast<size_t>(d)];
+  r.Commissioned = 0;
+  r.DevStatus = 0;
+  r.CommStatus = 0;
+  CloseRemoteView(d);
+  SaveConfiguration(false, false);
+  return static_cast<bool>(self);
+}
+
 void frmRtuNetwork::Decommission() {
   if (refusedReadOnly()) return;
   ui::FormRef<frmRtuNetwork> self(this);
@@ -571,22 +536,7 @@ void frmRtuNetwork::Decommission() {
       // only once the access point took it.
       if (!DecommissionDevice(d) || !self) continue;
       done.push_back(i);
-      if (state_.hasDevice(d)) {
-        // Its node, picture, lines, imports and exports leave the design.
-        RemoveDevice(d, true);
-        // A device whose view is open is asked to let go of its own imports and exports.
-        if (static_cast<size_t>(d) < state_.mRemoteViews.size() && state_.mRemoteViews[static_cast<size_t>(d)]) {
-          InitializeDevice(d, true);
-          if (!self) return;
-        }
-        rtunet::RtuNetDeviceRecord& r = state_.mDevices[static_cast<size_t>(d)];
-        r.Commissioned = 0;
-        r.DevStatus = 0;
-        r.CommStatus = 0;
-        CloseRemoteView(d);
-        SaveConfiguration(false, false);
-        if (!self) return;
-      }
+      if (!forgetDecommissioned(d) || !self) return;
     }
   } catch (const rt::Error& e) {
     if (self) ui::reportError(Name() + QStringLiteral(":Decommission Error "), e, ui::Icon::Warning);

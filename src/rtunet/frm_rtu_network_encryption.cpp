@@ -411,13 +411,20 @@ bool frmRtuNetwork::marksChange(int index) const {
   // The key size shown and an edit of the key are the tab's own: the module's Apply stays as it is.
   if (index == kSizeBox) return false;
   if (index >= kFirstKeyBox && index < kFirstKeyBox + kKeyWords) {
-    if (!fillingKey_ && !filling()) const_cast<frmRtuNetwork*>(this)->keyEdited_ = true;
+    auto* self = const_cast<frmRtuNetwork*>(this);
+    if (!fillingKey_ && !filling()) self->keyEdited_ = true;
+    self->keyBoxChanged(index);
     return false;
   }
   return true;
 }
 
 bool frmRtuNetwork::filterKey(int index, int& keyAscii) {
+  // The Network ID, transmit power and Stale Data Timeout: digits and Backspace.
+  if (index == 15 || index == 17 || index == 27) {
+    if (keyAscii != 8 && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;
+    return true;
+  }
   if (index < kFirstKeyBox || index >= kFirstKeyBox + kKeyWords) return false;
   // Hexadecimal digits, upper case; the editing keys pass.
   if (keyAscii < 32) return true;

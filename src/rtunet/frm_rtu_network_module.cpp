@@ -93,15 +93,12 @@ void frmRtuNetwork::buildNetworkStatusRows() {
   box(23, 18, {}, kHidden);
   makeDisplayOnly(addTextBox(kTextBox, 20, {}, QStringLiteral("% Good Packets :")));
   box(21, 19, {}, kHidden);
-  // The module's mode: an access point, or a device of its network. Shown
-  // as the module reports it; the tab does not change it.
-  addCheckBox(controlarray::kCheckBox, 0, bindingOf(Bits{13, 255, 1}), QStringLiteral("Network Access Point :"))
-      .setEnabled(false);
+  // The module's mode: an access point, or a device of its network.
+  addCheckBox(controlarray::kCheckBox, 0, bindingOf(Bits{13, 255, 1}), QStringLiteral("Network Access Point :"));
   ui::Frame& size = options(-1, QStringLiteral("Network Size"),
                             {{0, "Up to 12 Devices", {14, 1, 0}}, {1, "Up to 24 Devices", {14, 1, 1}}},
                             QStringLiteral("Frame1"));
   size.setVisible(false);
-  for (int o : {0, 1}) control(controlarray::kOptionButton, o).setEnabled(false);
 }
 
 void frmRtuNetwork::bindSmallSeriesStatus() {
@@ -174,16 +171,9 @@ void frmRtuNetwork::SetFormData() {
       TextBox(25).setText(unread(statusText) ? kTlpReadFailed
                                              : rtunet::networkStatusText(std::llround(FormFuncs::StringToDouble(statusText))));
     }
-    // An access point has no signal or share of good packets of its own; only it has a network size.
-    const bool accessPoint = control<ui::CheckBox>(controlarray::kCheckBox, 0).Value() == 1;
-    const bool small = mParentView && mParentView->KivType() == 10;
-    for (int b : {22, 20}) {
-      ui::TextBox& shown = TextBox(b);
-      const bool visible = !accessPoint && !small;
-      shown.setVisible(visible);
-      if (QLabel* caption = shown.captionLabel()) caption->setVisible(visible);
-    }
-    control(QStringLiteral("Frame1")).setVisible(accessPoint && !small);
+    showAccessPointFields();
+    // What Apply compares its write with.
+    moduleShownSettings_ = moduleNetworkSettings();
     state_.mDataChanged = false;
     state_.mKeyChanged = false;
     cmdButton(2).setEnabled(false);

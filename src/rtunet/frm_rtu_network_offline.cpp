@@ -235,8 +235,6 @@ bool frmRtuNetwork::CommissionDevice_Offline(qint16 entry, qint16 device) {
 
 void frmRtuNetwork::Commission_Offline() { commissionOffline(ComList().Row()); }
 
-void frmRtuNetwork::UncomListDropped(int comRow) { commissionOffline(comRow); }
-
 void frmRtuNetwork::commissionOffline(int currentRow) {
   if (refusedReadOnly()) return;
   rtunet::RtuNetworkState& s = state_;

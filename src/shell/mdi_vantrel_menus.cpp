@@ -638,6 +638,7 @@ void mdiVantrel::buildMenus() {
 
   tmrReloadRtuNetworkForm.setInterval(1000);
   tmrReloadRtuNetworkForm.onTimeout = [this] { tmrReloadRtuNetworkForm_Timer(); };
+  registry_.addCommand(cmd::reloadRtuNetworkForm(), [this] { tmrReloadRtuNetworkForm.start(); });
 }
 
 void mdiVantrel::BuildMenuPathNames() {

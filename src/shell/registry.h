@@ -162,6 +162,8 @@ inline CommandId saveConfigurationButton() { return toolbarButton(3); }
 inline CommandId refreshUserProgramTree() { return menuItem("mnuView", 14); }
 // The separator above "Re&fresh User Program Tree", shown and hidden with it.
 inline CommandId refreshUserProgramTreeSeparator() { return menuItem("mnuView", 13); }
+// The main window's timer that opens the RTU network window of the active view again.
+inline CommandId reloadRtuNetworkForm() { return CommandId(QStringLiteral("tmrReloadRtuNetworkForm")); }
 
 }  // namespace cmd
 

@@ -3,6 +3,7 @@
 // then the tab's lists, their selection, commissioning, decommissioning,
 // the PassThru edits and the question at the close.
 #include "rtunet/frm_rtu_network.h"
+#include "rtunet/rtu_net_commission.h"
 
 #include "common/page_sheet.h"
 #include "common/network_window.h"
@@ -180,19 +181,20 @@ TEST_P(RtuCommissionPersona, ShowsItsMembersAndTheDevicesItHears) {
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
-// Row 1 is the access point itself: marked with a member and Decommission
-// pressed, it stays (it could never be given entry 0 again), the member goes.
+// Row 1 is the access point itself: a click on it marks nothing, so with a
+// member added and Decommission pressed it stays (it could never be given
+// entry 0 again), the member goes.
 TEST_P(RtuCommissionPersona, TheAccessPointIsNeverDecommissioned) {
   connect(GetParam());
   frmRtuNetwork* f = openNetwork();
   ASSERT_TRUE(f);
   testui::clickCell(f->ComList(), 1);
+  EXPECT_FALSE(rtunet::isHighlighted(f->ComList().CellBackColorAt(1, 1)));
   ctrlClick(f->ComList(), 3);
   ASSERT_TRUE(f->cmdButton(7).Enabled());
   messages->clear();
   testui::press(*f, 7);
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral(
-                                   "Device 1 (RTU 1) is the access point of this network: it is not decommissioned.")});
+  EXPECT_EQ(messages->texts(), QStringList{});
   EXPECT_EQ(simByte(173, 0, 14), 1);
   EXPECT_EQ(simByte(173, 2, 14), 0);
   EXPECT_EQ(column(f->ComList(), 1, 3), (QStringList{"RTU 1", "RTU 2", ""}));

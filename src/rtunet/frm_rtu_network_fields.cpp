@@ -1,0 +1,232 @@
+// frmRtuNetwork: the Module/Network tab's editable fields and its Update and
+// Apply. Network ID (0 to 254), transmit power (0 to 27 dBm) and Stale Data
+// Timeout (10 to 3600 s) take digits only and are held to their ranges as
+// the focus leaves them; the Network ID and the channel are packed into the
+// module's network word, whose bits 16 and up (the network key's size) are
+// kept as read. An Apply that changes the network word, the access point
+// setting or the network size of a live device asks the warm-start warning
+// first, writes and reads the module point once, then warm-starts and
+// reconnects the device; a changed access point setting has the main window
+// open the window again.
+#include "rtunet/frm_rtu_network.h"
+
+#include <QLineEdit>
+#include <cmath>
+
+#include "device/cls_kiv.h"
+#include "device/kiv_support_960.h"
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/read_failed_mark.h"
+#include "dictionary/view_access.h"
+#include "formkit/control_arrays.h"
+#include "rtunet/rtu_network_support.h"
+#include "runtime/error.h"
+#include "shell/registry.h"
+#include "ui/controls.h"
+#include "ui/interaction.h"
+#include "ui/list_controls.h"
+#include "ui/tab_strip.h"
+
+namespace {
+
+using controlarray::kTextBox;
+
+struct FieldRange {
+  int box;
+  int lower;
+  int upper;
+};
+constexpr FieldRange kRanges[] = {{15, 0, 254}, {17, 0, 27}, {27, 10, 3600}};
+
+const FieldRange* rangeOf(int box) {
+  for (const FieldRange& r : kRanges)
+    if (r.box == box) return &r;
+  return nullptr;
+}
+
+bool unread(const QString& text) { return text.trimmed() == kTlpReadFailed; }
+
+ui::Answer askWarmStart() {
+  return ui::msgBox(
+      QStringLiteral("Output values may change due to a Warm Start after the configuration is downloaded.\r\n"
+                     "Take appropriate action to prevent impact to field devices.\r\n\r\nDo you want to continue?"),
+      ui::Buttons::YesNo, ui::Icon::Critical, QStringLiteral("WARNING"), 2);
+}
+
+}  // namespace
+
+// --- keys and ranges ----------------------------------------------------------------------------------
+
+bool frmRtuNetwork::refusesFieldValue(ui::TextBox& box) {
+  const FieldRange* range = rangeOf(box.Index());
+  if (!range) return false;
+  const QString text = box.Text().trimmed();
+  // A field the read could not fill keeps its mark: nothing of it is written.
+  if (unread(text)) return false;
+  bool number = false;
+  const double value = text.toDouble(&number);
+  // An empty field is refused rather than taken as 0.
+  if (number && static_cast<float>(value) >= static_cast<float>(range->lower) &&
+      static_cast<float>(value) <= static_cast<float>(range->upper))
+    return false;
+  ui::msgBox(QStringLiteral("Value must be between ") + QString::number(range->lower) + QStringLiteral(" and ") +
+                 QString::number(range->upper),
+             ui::Buttons::OK, ui::Icon::None);
+  return true;
+}
+
+bool frmRtuNetwork::validateTextBox(ui::TextBox& box) {
+  if (box.Name().compare(kTextBox, Qt::CaseInsensitive) != 0 || !rangeOf(box.Index())) return BoundForm::validateTextBox(box);
+  ui::FormRef<frmRtuNetwork> self(this);
+  if (refusesFieldValue(box)) return true;
+  if (!self) return false;
+  if (box.Index() == 15) Combo1_Click();
+  if (box.Index() == 17 && !unread(box.Text())) {
+    // The power in milliwatts beside it.
+    try {
+      TextBox(18).setText(
+          RtuNetworkSupport::DbmToMilliwatts(static_cast<qint16>(std::lround(box.Text().trimmed().toDouble()))));
+    } catch (const rt::Error&) {
+      TextBox(18).setText(QString());
+    }
+  }
+  return false;
+}
+
+void frmRtuNetwork::Combo1_Click() {
+  auto& channel = control<ui::ComboBox>(QStringLiteral("Combo1"));
+  // The window sets the list itself with the list disabled.
+  if (SSTab().Tab() != kModuleTab || !channel.Enabled() || channel.ListIndex() < 0) return;
+  const QString wordText = TextBox(16).Text().trimmed();
+  bool readable = false;
+  const double word = wordText.toDouble(&readable);
+  // Without the word as read its upper bits are unknown: nothing is packed.
+  if (!readable || unread(wordText) || word < 0 || word > 4294967295.0) return;
+  bool idNumber = false;
+  const int id = TextBox(15).Text().trimmed().toInt(&idNumber);
+  bool channelNumber = false;
+  const int ch = channel.List(channel.ListIndex()).toInt(&channelNumber);
+  const quint64 upper = (static_cast<quint64>(word) >> 16) << 16;
+  const quint64 packed = upper + static_cast<quint64>(idNumber && id > 0 ? id : 0) +
+                         256u * static_cast<quint64>(channelNumber && ch > 0 ? ch : 0);
+  const QString text = QString::number(packed);
+  if (text != wordText) TextBox(16).setText(text);
+}
+
+void frmRtuNetwork::showAccessPointFields() {
+  // An access point has no signal or share of good packets of its own; only it has a network size.
+  const bool accessPoint = control<ui::CheckBox>(controlarray::kCheckBox, 0).Value() == 1;
+  const bool small = mParentView && mParentView->KivType() == 10;
+  for (int b : {22, 20}) {
+    ui::TextBox& shown = TextBox(b);
+    const bool visible = !accessPoint && !small;
+    shown.setVisible(visible);
+    if (QLabel* caption = shown.captionLabel()) caption->setVisible(visible);
+  }
+  control(QStringLiteral("Frame1")).setVisible(accessPoint && !small);
+}
+
+void frmRtuNetwork::checkBoxClicked(int index) {
+  if (index != 0) return;
+  showAccessPointFields();
+  if (!filling()) MarkDataChanged();
+}
+
+void frmRtuNetwork::optionClicked(int index) {
+  if ((index == 0 || index == 1) && !filling()) MarkDataChanged();
+  // The Import-Export List's order comes with the list itself.
+  if ((index == 2 || index == 3) && !filling() && isLoaded()) {
+    auto& option = control<ui::OptionButton>(controlarray::kOptionButton, index);
+    if (option.Value())
+      ui::msgBox(QStringLiteral("\"") + option.Caption() + QStringLiteral("\" is not built yet."), ui::Buttons::OK,
+                 ui::Icon::Information);
+  }
+}
+
+// --- the key boxes -------------------------------------------------------------------------------------
+
+void frmRtuNetwork::keyBoxChanged(int index) {
+  if (fillingKey_ || filling()) return;
+  ui::TextBox& box = TextBox(index);
+  QLineEdit* line = box.lineEdit();
+  if (!line || box.Text().size() != 8 || line->cursorPosition() != 8) return;
+  // A 128-bit key ends with the fourth box, a 256-bit one with the eighth.
+  if (index >= 37 || (index == 33 && state_.mEncryptionType != 2)) return;
+  try {
+    TextBox(index + 1).SetFocus();
+  } catch (const rt::Error&) {
+    // A box that cannot take the focus leaves it where it is.
+  }
+}
+
+// --- Update and Apply ----------------------------------------------------------------------------------
+
+QStringList frmRtuNetwork::moduleNetworkSettings() const {
+  // The network word, the access point setting and the network size as the controls show them.
+  return {TextBox(16).Text().trimmed(), QString::number(control<ui::CheckBox>(controlarray::kCheckBox, 0).Value()),
+          QString::number(control<ui::OptionButton>(controlarray::kOptionButton, 1).Value() ? 1 : 0)};
+}
+
+void frmRtuNetwork::moduleUpdateOrApply(int index) {
+  ui::FormRef<frmRtuNetwork> self(this);
+  const bool apply = index == 2;
+  // A read-only window writes nothing into the module, whatever its boxes allow.
+  if (apply && mReadOnly) {
+    ui::msgBox(QStringLiteral("This window is read-only: the module's settings were not written."), ui::Buttons::OK,
+               ui::Icon::Information);
+    return;
+  }
+  if (apply) {
+    // A field typed into and not yet left is held to its range now; a refused one writes nothing.
+    for (const FieldRange& r : kRanges) {
+      ui::TextBox& box = TextBox(r.box);
+      if (!box.Visible() || !box.Enabled() || box.Locked()) continue;
+      if (validateTextBox(box)) {
+        if (!self) return;
+        try {
+          box.SetFocus();
+        } catch (const rt::Error&) {
+        }
+        return;
+      }
+      if (!self) return;
+    }
+  }
+  const QStringList before = moduleShownSettings_;
+  const bool live = state_.mOnline;
+  if (apply && live && !before.isEmpty() && moduleNetworkSettings() != before) {
+    // The device restarts to take them: asked first, as for a download.
+    if (askWarmStart() != ui::Answer::Yes) return;
+    if (!self) return;
+  }
+  BoundForm::cmdButtonClick(index);
+  if (!self) return;
+  // A write the module refused leaves the edits, and Apply, as they were: said, nothing restarted.
+  if (apply && mDataChanged) {
+    ui::msgBox(QStringLiteral("Write Network Radio Module configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  // Only a read after the write shows the module's new settings (SetFormData
+  // notes them); after a refused write they are still those read before.
+  const QStringList after = moduleShownSettings_;
+  if (!live || before.isEmpty() || before == after) return;
+  for (const QString& v : after)
+    if (unread(v)) return;
+  if (!KivSupport_960::WarmStart_960(*mParentView)) {
+    if (self) ui::msgBox(QStringLiteral("Warm Start request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  if (!self) return;
+  auto* kiv = dynamic_cast<clsKiv*>(mParentView->Config());
+  const bool reconnected = kiv && kiv->Reconnect(*mParentView);
+  if (!self) return;
+  if (!reconnected) {
+    ui::msgBox(QStringLiteral("Reconnect to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  // An access point that became a network device, or the other way: the window opens again for what it now is.
+  if (before.value(1) != after.value(1) && mParentView->KivType() != 10) {
+    // Without a main window to open it again the window stays as it is.
+    reloadAfterCommand_ = programRegistry().runCommand(cmd::reloadRtuNetworkForm());
+  }
+}
