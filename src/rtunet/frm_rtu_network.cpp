@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -270,6 +272,14 @@ void frmRtuNetwork::buildDesignTab() {
     if (shift == 0) TreeView_MouseUp(button, x, y);
   };
   tree.DblClick = [this] { TreeView_DblClick(); };
+  {
+    // Long labels show whole: the column grows with them and the tree scrolls sideways.
+    QTreeWidget* labels = tree.treeWidget();
+    labels->setTextElideMode(Qt::ElideNone);
+    labels->header()->setStretchLastSection(false);
+    labels->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    labels->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
   splitter_ = new ui::SplitterBar(design_, px(kSplitterTwips));
   splitter_->pressed = [this] { splitterAtPress_ = splitterLeft(); };
   splitter_->dragged = [this](int dx) { dragSplitterTo(splitterAtPress_ + twipsOf(dx)); };

@@ -514,6 +514,8 @@ class frmRtuNetwork : public BoundForm {
   // A close asked for while a long operation ran, and told it would wait:
   // the window closes now that the operation has ended.
   void closeIfAsked();
+  // What a drop on the Design tab says when the window's operation is under way.
+  static QString busyDropText();
   ui::TabStrip& SSTab() const;
   ui::CommandButton& cmdButton(int index) const;
   ui::TreeView& TreeView() const;

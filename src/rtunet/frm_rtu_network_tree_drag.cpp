@@ -42,12 +42,19 @@ QString deviceName(const rtunet::RtuNetworkState& s, qint16 device) {
 
 }  // namespace
 
+QString frmRtuNetwork::busyDropText() {
+  return QStringLiteral("The window is busy with another operation: the drop was not made. Try again when it ends.");
+}
+
 void frmRtuNetwork::picRtu_DragDrop(qint16 device) {
   ui::FormRef<frmRtuNetwork> self(this);
   std::shared_ptr<app::LongOperation> operation = operation_;
   app::LongOperationRun run(*operation);
-  if (!run.started()) return;
   if (state_.mSelectedNodeType != kParameterKind) return;
+  if (!run.started()) {
+    ui::msgBox(busyDropText(), ui::Buttons::OK, ui::Icon::Information);
+    return;
+  }
   if (mReadOnly) {
     ui::msgBox(QStringLiteral("This window is read-only: no import can be added to the design."), ui::Buttons::OK,
                ui::Icon::Information);
@@ -64,8 +71,15 @@ void frmRtuNetwork::picRtu_DragDrop(qint16 device) {
     const QStringList keys = picked.keys();
     for (const QString& key : keys) {
       const ui::Node node = tree.Nodes.find(key);
-      if (!node) continue;
       const qint16 source = rtunet::NodeDevice(key);
+      if (!node) {
+        // Gone with a refresh of its device's tree: the rest of the drop is not made.
+        ui::msgBox(QStringLiteral("The picked parameter %1 of device %2 is no longer in the tree: no further import "
+                                  "was added.")
+                       .arg(rtunet::NodeTlpText(key), deviceName(state_, source)),
+                   ui::Buttons::OK, ui::Icon::Warning);
+        break;
+      }
       if (source == device) continue;
       if (rtunet::ImportExists(state_, source, device, rtunet::NodeTlpText(key))) continue;
       const qint16 made = CreateImportExport(node.Index(), source, device);
@@ -89,7 +103,17 @@ qint16 frmRtuNetwork::CreateImportExport(int nodeIndex, qint16 source, qint16 de
     ui::TreeView& tree = TreeView();
     const ui::Node node = tree.Nodes(nodeIndex);
     const QString tlp = rtunet::NodeTlpText(node.Key());
-    if (tlp.isEmpty() || !state_.hasDevice(source) || !state_.hasDevice(destination)) return 0;
+    if (tlp.isEmpty()) {
+      ui::msgBox(QStringLiteral("The node \"%1\" names no parameter: no import was added.").arg(node.Text()),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return 0;
+    }
+    for (const qint16 d : {source, destination}) {
+      if (state_.hasDevice(d)) continue;
+      ui::msgBox(QStringLiteral("Device %1 is not in the network: no import was added.").arg(d), ui::Buttons::OK,
+                 ui::Icon::Warning);
+      return 0;
+    }
     ViewAccess* sourceView = CRemoteView(source);
     if (!self) return 0;
     if (!sourceView) {

@@ -240,10 +240,18 @@ void DesignCanvas::picMain_DragDrop(float x, float y) {
   {
     std::shared_ptr<app::LongOperation> operation = window_.operationShared();
     app::LongOperationRun run(*operation);
-    if (!run.started()) return;
     ui::TreeView& tree = window_.TreeView();
     const ui::Node node = tree.SelectedItem();
     if (!node || NodeKind(node.Key()) != kDeviceNode) return;
+    if (!run.started()) {
+      ui::msgBox(frmRtuNetwork::busyDropText(), ui::Buttons::OK, ui::Icon::Information);
+      return;
+    }
+    if (window_.mReadOnly) {
+      ui::msgBox(QStringLiteral("This window is read-only: no device can be placed on the design."), ui::Buttons::OK,
+                 ui::Icon::Information);
+      return;
+    }
     const qint16 d = NodeDevice(node.Key());
     if (!window_.state().hasDevice(d)) return;
     placeDevice(d, x, y);

@@ -12,6 +12,7 @@
 
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "app/program_session.h"
@@ -23,6 +24,7 @@
 #include "rtunet/rtu_net_design_view.h"
 #include "rtunet/rtu_net_io_params.h"
 #include "rtunet/rtu_net_node_key.h"
+#include "app/long_operation.h"
 #include "ui/control_drag.h"
 #include "ui/menu.h"
 #include "ui/tab_strip.h"
@@ -329,31 +331,245 @@ TEST_F(RtuNetworkTreeProgram, DroppedParametersBecomeImportsWithinBothDevicesPoi
   flushDeletes();
 }
 
-// A user whose access to the window is read-only adds no import: the drop
-// says so, and the popup's removals are closed.
-TEST_F(RtuNetworkTreeProgram, AReadOnlyWindowTakesNoDrop) {
-  ASSERT_TRUE(connectTo("rtunet-ap-237-1.90")) << shown().toStdString();
-  app::session().setScreenAccess(1, 78, 99);
+// An import removed from the design after it was downloaded still takes its
+// point in the device until the next download: dropped again, the device's
+// one import point is full.
+TEST_F(RtuNetworkTreeProgram, AnImportRemovedAfterItsDownloadStillTakesItsPoint) {
+  ASSERT_TRUE(connectTo("rtunet-ap-960-3.70-limits")) << shown().toStdString();
   frmRtuNetwork* f = openNetwork();
   ASSERT_TRUE(f) << shown().toStdString();
-  ASSERT_TRUE(f->mReadOnly);
   place(*f, 1, 1410, 1420);
   place(*f, 2, 6000, 1420);
-  openInputs(*f, 2, 1);
-  const ui::Node flow = parameter(*f, 2, 1, 21);
+  openInputs(*f, 1, 1);
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  const rtunet::RtuNetworkState& s = f->state();
+  const ui::Node flow = parameter(*f, 1, 1, 21);
+  ASSERT_TRUE(flow);
+  click(*f, flow);
+  dragTo(*f, flow, canvas.picture(2));
+  ASSERT_EQ(s.importCount(), 1) << shown().toStdString();
+
+  messages->clear();
+  for (int i = 0; i < 4; ++i) messages->queueAnswer(ui::Answer::Yes);
+  testui::press(*f, 12);
+  settle(200);
+  messages->answers.clear();
+  ASSERT_TRUE(s.mImports[1].Downloaded) << shown().toStdString();
+
+  rtunet::RtuNetNodeKey entry{6, kNet, 2};
+  entry.importNumber = 1;
+  ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetTree"));
+  const ui::Node imported = node(*f, entry);
+  ASSERT_TRUE(imported);
+  click(*f, imported, Qt::RightButton);
+  ASSERT_TRUE(popup.qmenu()->isVisible());
+  for (int i = 0; i < 2; ++i) messages->queueAnswer(ui::Answer::Yes);
+  testui::choose(popup, 3);
+  popup.qmenu()->hide();
+  settle(50);
+  messages->answers.clear();
+  ASSERT_EQ(s.mImports[1].Status, -1) << "removed from the design: " << shown().toStdString();
+
+  messages->clear();
+  const ui::Node again = parameter(*f, 1, 1, 21);
+  ASSERT_TRUE(again);
+  click(*f, again);
+  dragTo(*f, again, canvas.picture(2));
+  EXPECT_EQ(shown(), QStringLiteral("There are no import points available for the destination device.\r\nThe number "
+                                    "of imports is limited to 1 per device.\r\nDestination device: 2 - ") +
+                         s.mDevices[2].Tag.trimmed());
+  EXPECT_EQ(s.importCount(), 1) << "the removed one alone";
+  EXPECT_EQ(s.mImports[1].Status, -1) << "the removed import stays removed";
+  EXPECT_FALSE(node(*f, entry));
+  EXPECT_TRUE(f->Unload() || true);
+  flushDeletes();
+}
+
+// A user whose access to the window is read-only changes nothing on the
+// canvas: a parameter dropped on a picture and a device dropped on the canvas
+// are refused with a word, and the popup's removals are closed. The design
+// comes from the access point's own file, its pictures placed by it.
+TEST_F(RtuNetworkTreeProgram, AReadOnlyWindowTakesNoDrop) {
+  ASSERT_TRUE(connectTo("rtunet-ap-237-1.90-netcfg")) << shown().toStdString();
+  app::session().setScreenAccess(1, 78, 99);
+  messages->queueAnswer(ui::Answer::Yes);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  messages->answers.clear();
+  ASSERT_TRUE(f->mReadOnly);
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  ASSERT_TRUE(canvas.DevicePictureVisible(1) && canvas.DevicePictureVisible(2));
+  const int imports = f->state().importCount();
+  const int exports = f->state().exportCount();
+  // A parameter of the access point's first analog input (its point type 3), onto device 2.
+  ui::Node inputs = node(*f, rtunet::RtuNetNodeKey::forPointType(kNet, 1, 3));
+  ASSERT_TRUE(inputs);
+  inputs.setExpanded(true);
+  settle(20);
+  ui::Node point = node(*f, rtunet::RtuNetNodeKey::forPoint(kNet, 1, 3, 1));
+  ASSERT_TRUE(point);
+  point.setExpanded(true);
+  settle(20);
+  ui::Node flow = point.Child();
+  while (flow && rtunet::NodeKind(flow.Key()) != 5) flow = flow.Next();
   ASSERT_TRUE(flow);
   messages->clear();
   click(*f, flow);
-  dragTo(*f, flow, f->designCanvas().picture(1));
-  EXPECT_EQ(f->state().importCount(), 0);
-  EXPECT_EQ(f->state().exportCount(), 0);
+  dragTo(*f, flow, canvas.picture(2));
+  EXPECT_EQ(f->state().importCount(), imports);
+  EXPECT_EQ(f->state().exportCount(), exports);
   EXPECT_EQ(shown(), QStringLiteral("This window is read-only: no import can be added to the design."));
+
+  messages->clear();
+  dragTo(*f, deviceNode(*f, 3), f->canvas(), QPoint(400, 400));
+  EXPECT_FALSE(canvas.DevicePictureVisible(3)) << "no picture placed";
+  EXPECT_EQ(canvas.picture(3), nullptr);
+  EXPECT_FALSE(f->cmdButton(11).Enabled()) << "the design is unchanged";
+  EXPECT_EQ(shown(), QStringLiteral("This window is read-only: no device can be placed on the design."));
+
   ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetTree"));
   click(*f, deviceNode(*f, 2), Qt::RightButton);
   ASSERT_TRUE(popup.qmenu()->isVisible());
   EXPECT_TRUE(popup.findItem(1)->Visible());
   EXPECT_FALSE(popup.findItem(1)->Enabled());
   popup.qmenu()->hide();
+  EXPECT_TRUE(f->Unload() || true);
+  flushDeletes();
+}
+
+// While the window's operation runs (a read, a download), a drop on the
+// canvas or on a picture is not made, and says why.
+TEST_F(RtuNetworkTreeProgram, ADropWhileTheWindowIsBusySaysSoAndMakesNothing) {
+  ASSERT_TRUE(connectTo("rtunet-ap-237-1.90")) << shown().toStdString();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  place(*f, 1, 1410, 1420);
+  place(*f, 2, 6000, 1420);
+  openInputs(*f, 2, 1);
+  const ui::Node flow = parameter(*f, 2, 1, 21);
+  ASSERT_TRUE(flow);
+  click(*f, flow);
+  rtunet::DesignCanvas& canvas = f->designCanvas();
+  struct Case {
+    const char* name;
+    ui::Node dragged;
+    QWidget* target;
+    QPoint at;
+  };
+  const Case cases[] = {
+      {"a parameter on a picture", flow, canvas.picture(1), {8, 8}},
+      {"a device on the canvas", deviceNode(*f, 3), f->canvas(), {400, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages->clear();
+    {
+      // As a command that yields holds it while it runs.
+      app::LongOperationRun held(f->operation());
+      ASSERT_TRUE(held.started());
+      dragTo(*f, c.dragged, c.target, c.at);
+    }
+    EXPECT_EQ(shown(), frmRtuNetwork::busyDropText());
+    EXPECT_EQ(f->state().importCount(), 0);
+    EXPECT_EQ(f->state().exportCount(), 0);
+    EXPECT_FALSE(canvas.DevicePictureVisible(3));
+  }
+  // Once it has ended the same drop is made.
+  messages->clear();
+  click(*f, flow);
+  dragTo(*f, flow, canvas.picture(1));
+  EXPECT_EQ(f->state().importCount(), 1) << shown().toStdString();
+  EXPECT_TRUE(f->Unload() || true);
+  flushDeletes();
+}
+
+// A drop that cannot be made for want of its parameter or its device ends
+// with a word naming what is missing, and nothing is added. The tree is
+// bent by hand to hold what a person cannot make.
+TEST_F(RtuNetworkTreeProgram, ADropMissingItsParameterOrDeviceSaysWhatIsMissing) {
+  ASSERT_TRUE(connectTo("rtunet-ap-237-1.90")) << shown().toStdString();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  place(*f, 1, 1410, 1420);
+  place(*f, 2, 6000, 1420);
+  openInputs(*f, 2, 1);
+  const ui::Node flow = parameter(*f, 2, 1, 21);
+  ASSERT_TRUE(flow);
+  ui::TreeView& tree = f->TreeView();
+  const ui::Node point = node(*f, rtunet::RtuNetNodeKey::forPoint(kNet, 2, kInputs, 1));
+  const ui::Node gone = moreParameters(*f, 2, 1, 1).at(0);
+  const QString goneTlp = rtunet::NodeTlpText(gone.Key());
+  const QString source = QStringLiteral("2 - ") + f->state().mDevices[2].Tag.trimmed();
+  struct Case {
+    const char* name;
+    std::function<ui::Node()> pick;  // the node then dragged
+    QString said;
+  };
+  const Case cases[] = {
+      {"a picked parameter gone from the tree",
+       [&] {
+         click(*f, gone);
+         click(*f, flow, Qt::LeftButton, Qt::ControlModifier);
+         tree.Nodes.Remove(gone);
+         return flow;
+       },
+       QStringLiteral("The picked parameter %1 of device %2 is no longer in the tree: no further import was added.")
+           .arg(goneTlp, source)},
+      {"a parameter of a device not in the network",
+       [&] {
+         const QString key = rtunet::RtuNetNodeKey::forParameter(kNet, 40, kInputs, 1, 21).encode();
+         const ui::Node n = tree.Nodes.Add(point, ui::Relationship::Child, key, QStringLiteral("Device 40 Flow"));
+         click(*f, n);
+         return n;
+       },
+       QStringLiteral("Device 40 is not in the network: no import was added.")},
+      {"a parameter node without its parameter",
+       [&] {
+         const QString key = flow.Key().left(5);
+         const ui::Node n = tree.Nodes.Add(point, ui::Relationship::Child, key, QStringLiteral("No Parameter"));
+         click(*f, n);
+         return n;
+       },
+       QStringLiteral("The node \"No Parameter\" names no parameter: no import was added.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ui::Node dragged = c.pick();
+    messages->clear();
+    dragTo(*f, dragged, f->designCanvas().picture(1));
+    EXPECT_EQ(shown(), c.said);
+    EXPECT_EQ(f->state().importCount(), 0);
+    EXPECT_EQ(f->state().exportCount(), 0);
+    EXPECT_FALSE(rtunet::isBold(flow));
+  }
+  EXPECT_TRUE(f->Unload() || true);
+  flushDeletes();
+}
+
+// Long labels show whole at the window's smallest size: the tree's column
+// takes their width and the tree scrolls sideways to them.
+TEST_F(RtuNetworkTreeProgram, LongLabelsShowWholeWithASidewaysScrollBar) {
+  ASSERT_TRUE(connectTo("rtunet-ap-237-1.90")) << shown().toStdString();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  place(*f, 2, 6000, 1420);
+  openInputs(*f, 2, 1);
+  QWidget* frame = f->parentWidget() ? f->parentWidget() : static_cast<QWidget*>(f);
+  frame->resize(QSize(1000, 700));
+  settle(80);
+  QTreeWidget* w = f->TreeView().treeWidget();
+  const ui::Node longest = moreParameters(*f, 2, 1, 1).at(0);
+  const int widest = static_cast<QAbstractItemView*>(w)->sizeHintForColumn(0);
+  EXPECT_EQ(w->textElideMode(), Qt::ElideNone);
+  EXPECT_GE(w->columnWidth(0), widest) << "the column as wide as its widest label";
+  const QRect r = w->visualItemRect(longest.item());
+  EXPECT_GE(r.width(), w->fontMetrics().horizontalAdvance(longest.Text())) << longest.Text().toStdString();
+  ASSERT_GT(widest, w->viewport()->width()) << "labels wider than the tree at this size";
+  EXPECT_GT(w->horizontalScrollBar()->maximum(), 0);
+  EXPECT_TRUE(w->horizontalScrollBar()->isVisible());
+  if (!testui::rendersFolder().isEmpty()) {
+    EXPECT_FALSE(testui::savePagesSideBySide({frame->grab()}, QStringLiteral("rtu-network-tree-1000x700.png")).isEmpty());
+  }
   EXPECT_TRUE(f->Unload() || true);
   flushDeletes();
 }
