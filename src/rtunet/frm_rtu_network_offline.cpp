@@ -156,7 +156,7 @@ void frmRtuNetwork::AddDevice_Offline() {
         continue;
       }
       // Two entries never stand for one file: a save would write it twice.
-      if (const QString place = rtunet::placeOfFile(s, path); !place.isEmpty()) {
+      if (const QString place = rtunet::placeOfFile(s, path, [this](const QString& stored) { return designFilePath(stored); }); !place.isEmpty()) {
         ui::msgBox(QStringLiteral("File ") + shown(path) + QStringLiteral(" is already in the design as ") + place +
                        QStringLiteral(".\r\nIt was not added again."),
                    ui::Buttons::OK, ui::Icon::Warning);

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <functional>
+#include <unistd.h>
 
 #include "common/config_file_builder.h"
 #include "common/network_window.h"
@@ -210,6 +211,45 @@ TEST_F(RtuNetworkOffline, AddDeviceTakesTheFilesThatCanJoinTheNetworkAndSaysWhyT
   EXPECT_EQ(uncom.TextMatrix(2, 0), QStringLiteral("2"));
   EXPECT_EQ(f->state().mUncomList[2].InUse, 0);
   EXPECT_EQ(f->state().mUncomEntries, (std::vector<qint16>{1, 3}));
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// A file reached by a second name (a symbolic link, a hard link) is the
+// file already in the design: refused, so no save writes it twice.
+TEST_F(RtuNetworkOffline, AddDeviceRefusesAFileAlreadyInTheDesignUnderAnotherName) {
+  ASSERT_TRUE(start()) << texts().toStdString();
+  const QString pump = deviceFile(QStringLiteral("pump.960"), QStringLiteral("Pump"));
+  const QString held = deviceFile(QStringLiteral("held.960"), QStringLiteral("Held"));
+  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("links"))));
+  const QString pumpLink = path(QStringLiteral("links/pump link.960"));
+  const QString pumpHard = path(QStringLiteral("links/pump hard.960"));
+  const QString heldLink = path(QStringLiteral("links/held link.960"));
+  const QString apLink = path(QStringLiteral("links/ap link.960"));
+  ASSERT_TRUE(QFile::link(pump, pumpLink));
+  ASSERT_EQ(::link(QFile::encodeName(pump).constData(), QFile::encodeName(pumpHard).constData()), 0);
+  ASSERT_TRUE(QFile::link(held, heldLink));
+  ASSERT_TRUE(QFile::link(apFile, apLink));
+  frmRtuNetwork* f = openOffline([&](rtunet::RtuNetDesign& d) { commissioned(d, 2, held, QStringLiteral("Held")); });
+  ASSERT_TRUE(f) << texts().toStdString();
+  messages->queueFileNames({pump, pumpLink, pumpHard, heldLink, apLink});
+  testui::press(*f, 17);
+  ASSERT_EQ(f->UncomList().Rows(), 2);
+  EXPECT_EQ(f->UncomList().TextMatrix(1, 2), pump);
+  struct Refused {
+    const char* as;
+  };
+  const Refused refused[] = {{"as file 1 of the network devices list"},
+                             {"as file 1 of the network devices list"},
+                             {"as device 2"},
+                             {"as device 1"}};
+  const QStringList said = messages->texts();
+  ASSERT_EQ(said.size(), 4) << texts().toStdString();
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(said[i].contains(QStringLiteral("already in the design ") + QString::fromLatin1(refused[i].as)))
+        << said[i].toStdString();
+  EXPECT_EQ(f->state().mUncomList[2].InUse, 0);
+  messages->queueAnswer(ui::Answer::No);
   EXPECT_TRUE(f->Unload());
   flushDeletes();
 }
@@ -453,12 +493,14 @@ TEST_F(RtuNetworkOfflineSave, EveryFileOfTheDesignGetsItsTablesAndTheNetworkId) 
     SCOPED_TRACE(QStringLiteral("%1 %2.%3.%4").arg(QFileInfo(*e.file).fileName()).arg(e.pointType).arg(e.point).arg(e.parameter).toStdString());
     EXPECT_EQ(rowValue(*e.file, e.pointType, e.point, e.parameter), QString::fromLatin1(e.value));
   }
-  // The access point's network word (its Network ID with the channel and
-  // encryption) in each device's module, at its first module point only.
+  // The access point's network ID and channel (the low 16 bits of its
+  // network word) in each device's module, at its first module point only;
+  // the access point's key size (bits 16 and up) stays its own.
   const QString word = rowValue(apFile, 139, f->state().mModuleLogical + 1, 12);
   EXPECT_EQ(word.toLongLong() & 0xFF, kNetwork) << word.toStdString();
-  EXPECT_EQ(rowValue(nodeA, 139, 2, 12), word);
-  EXPECT_EQ(rowValue(nodeB, 139, 1, 12), word);
+  const QString low = QString::number(word.toLongLong() & 0xFFFF);
+  EXPECT_EQ(rowValue(nodeA, 139, 2, 12), low);
+  EXPECT_EQ(rowValue(nodeB, 139, 1, 12), low);
   // The access point's own file has its tables, all unused.
   EXPECT_EQ(rowValue(apFile, 174, 1, 0), QStringLiteral("No Tag"));
   EXPECT_FALSE(f->cmdButton(11).Enabled());
@@ -545,7 +587,8 @@ TEST_F(RtuNetworkOfflineSave, AFileOutsideTheFolderIsWrittenOnceAgreedTo) {
   EXPECT_TRUE(messages->messages[0].text.contains(QDir::toNativeSeparators(nodeB)));
   EXPECT_EQ(messages->messages[1].text, QStringLiteral("Network configuration SAVED."));
   EXPECT_EQ(rowValue(nodeB, 175, 2, 0), QStringLiteral("AIN 3 of A"));
-  EXPECT_EQ(rowValue(nodeB, 139, 1, 12), rowValue(apFile, 139, f->state().mModuleLogical + 1, 12));
+  EXPECT_EQ(rowValue(nodeB, 139, 1, 12),
+            QString::number(rowValue(apFile, 139, f->state().mModuleLogical + 1, 12).toLongLong() & 0xFFFF));
   EXPECT_TRUE(f->Unload());
   flushDeletes();
 }
