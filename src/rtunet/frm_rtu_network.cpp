@@ -1519,7 +1519,8 @@ void frmRtuNetwork::openNetworkDesign() {
     ap.ModuleLogical = static_cast<qint16>(state_.mModuleLogical + 1);
     ap.NetworkId = state_.mNetworkId;
     ap.KivType = view ? view->KivType() : qint16(0);
-    ap.Tag = station;
+    // Without a station name the file names it, as it names the files added.
+    ap.Tag = station.isEmpty() && !ap.FileName.isEmpty() ? QFileInfo(ap.FileName).completeBaseName() : station;
   }
   // Online the access point's own file is read when it differs from the PC's
   // (asked first where it would replace the PC's file).

@@ -64,10 +64,13 @@ QString frmRtuNetwork::designFilePath(const QString& stored) const {
   // stays as it is: this machine has no such file, and says so by that name.
   static const QRegularExpression windowsPath(QStringLiteral("^([A-Za-z]:[\\\\/]|\\\\\\\\)"));
   if (windowsPath.match(path).hasMatch()) return path;
-  // A relative path is the design's own folder's.
+  // A relative path is the design's folder's: the access point's file's,
+  // the folder the save's check takes as the design's own.
   if (QFileInfo(path).isRelative()) {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (netConfig_) path = QFileInfo(netConfig_->filePath()).absoluteDir().filePath(path);
+    const QString apFile = state_.hasDevice(1) ? state_.mDevices[1].FileName : QString();
+    if (!apFile.isEmpty()) path = QDir::cleanPath(QFileInfo(apFile).absoluteDir().filePath(path));
+    else if (netConfig_) path = QFileInfo(netConfig_->filePath()).absoluteDir().filePath(path);
   }
   return path;
 }

@@ -27,8 +27,10 @@
 #include "dictionary/databases.h"
 #include "rtunet/frm_rtu_network.h"
 #include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_net_node_key.h"
 #include "ui/grid.h"
 #include "ui/tab_strip.h"
+#include "ui/tree_view.h"
 
 namespace shelltest {
 namespace {
@@ -102,7 +104,8 @@ class RtuNetworkOffline : public PersonaProgramTest {
   bool start() {
     if (file) return true;
     if (!connectTo("rtunet-ap-960-3.70")) return false;
-    apFile = path(QStringLiteral("access point.960"));
+    apFile = path(apName);
+    QDir().mkpath(QFileInfo(apFile).absolutePath());
     if (!programtest::saveConfiguration(*window, *messages, apFile)) return false;
     window->openFileDialog = [this](const QString&, const QString&, const QString&) { return apFile; };
     testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
@@ -150,6 +153,7 @@ class RtuNetworkOffline : public PersonaProgramTest {
   QString texts() const { return messages->texts().join(QLatin1Char('|')); }
 
   std::shared_ptr<clsView> file;
+  QString apName = QStringLiteral("access point.960");  // beside the program's databases unless a test moves it
   QString apFile;
   QString ncf;
 };
@@ -250,6 +254,21 @@ TEST_F(RtuNetworkOffline, AddDeviceRefusesAFileAlreadyInTheDesignUnderAnotherNam
         << said[i].toStdString();
   EXPECT_EQ(f->state().mUncomList[2].InUse, 0);
   messages->queueAnswer(ui::Answer::No);
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// The access point's file keeps no station name: its file names it in its
+// row and its tree node, as added files are named.
+TEST_F(RtuNetworkOffline, TheAccessPointWithoutAStationNameIsNamedByItsFile) {
+  ASSERT_TRUE(start()) << texts().toStdString();
+  ASSERT_EQ(file->ConfigData()->StationName().trimmed(), QString());
+  frmRtuNetwork* f = openOffline();
+  ASSERT_TRUE(f) << texts().toStdString();
+  EXPECT_EQ(f->ComList().TextMatrix(1, 1), QStringLiteral("access point"));
+  const ui::Node node = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(kNetwork, 1).encode());
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node.Text(), QStringLiteral("1 - access point"));
   EXPECT_TRUE(f->Unload());
   flushDeletes();
 }
@@ -589,6 +608,24 @@ TEST_F(RtuNetworkOfflineSave, AFileOutsideTheFolderIsWrittenOnceAgreedTo) {
   EXPECT_EQ(rowValue(nodeB, 175, 2, 0), QStringLiteral("AIN 3 of A"));
   EXPECT_EQ(rowValue(nodeB, 139, 1, 12),
             QString::number(rowValue(apFile, 139, f->state().mModuleLogical + 1, 12).toLongLong() & 0xFFFF));
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// A file the network file names by a relative path is the access point's
+// folder's: found there and written without a question about its folder.
+TEST_F(RtuNetworkOfflineSave, ARelativePathIsTheAccessPointsFolders) {
+  // The access point's file in a folder of its own, away from the program's.
+  apName = QStringLiteral("site/access point.960");
+  ASSERT_TRUE(start()) << texts().toStdString();
+  const QString nodeA = deviceFile(QStringLiteral("site/node a.960"), QStringLiteral("Node A"), 6, {2});
+  const QString nodeB = deviceFile(QStringLiteral("site/node b.960"), QStringLiteral("Node B"), 6, {1});
+  ASSERT_NE(QFileInfo(apFile).absolutePath(), QFileInfo(gTemplateDbFile()).absolutePath());
+  frmRtuNetwork* f = openDesign(nodeA, QStringLiteral("node b.960"));
+  ASSERT_TRUE(f) << texts().toStdString();
+  saveChanges(*f);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Network configuration SAVED.")});
+  EXPECT_EQ(rowValue(nodeB, 175, 2, 0), QStringLiteral("AIN 3 of A"));
   EXPECT_TRUE(f->Unload());
   flushDeletes();
 }
