@@ -1646,6 +1646,7 @@ bool frmRtuNetwork::SaveConfiguration(bool showProgress, bool copyToFile) {
   if (zoom_ && zoom_->value() != 100) zoom_->setValue(100);
   rtunet::NetConfigSaveInput input;
   input.pictures = designCanvas_->pictures();
+  input.dropUncommissioned = true;
   const qint16 net = state_.mNetworkId;
   input.pointTags = [this, net](qint16 n) { return rtunet::pointTagsOf(TreeView(), net, n); };
   input.beforeDevice = [this, showProgress](qint16 n) {

@@ -386,6 +386,59 @@ TEST_F(RtuNetworkOffline, ASavedDesignOpensAgainWithBothLists) {
   flushDeletes();
 }
 
+// A decommissioned device's picture leaves the network file with it: the
+// design opens again without a word about a picture of no device.
+TEST_F(RtuNetworkOffline, ADecommissionedDevicesPictureIsNotSavedAgain) {
+  ASSERT_TRUE(start()) << texts().toStdString();
+  const QString placed = deviceFile(QStringLiteral("placed.960"), QStringLiteral("Placed"));
+  const QString kept = deviceFile(QStringLiteral("kept.960"), QStringLiteral("Kept"));
+  frmRtuNetwork* f = openOffline([&](rtunet::RtuNetDesign& d) {
+    commissioned(d, 2, placed, QStringLiteral("Placed"));
+    commissioned(d, 3, kept, QStringLiteral("Kept"));
+  });
+  ASSERT_TRUE(f) << texts().toStdString();
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+  // The devices placed on the design, as an earlier save left them.
+  {
+    db::Connection cn(ncf, db::OpenMode::ReadWrite);
+    for (int n : {1, 2, 3})
+      cn.execute(QStringLiteral("INSERT INTO tRtuNetLayout (DeviceId, NetworkId, Top, Left, Initialized, "
+                                "FirmwareVersion) VALUES (?, ?, ?, ?, 0, '3.70')"),
+                 {n, kNetwork, 300 * n, 600 * n});
+  }
+  f = testnet::chooseNetworkRadioModule(*window);
+  ASSERT_TRUE(f) << texts().toStdString();
+  EXPECT_TRUE(messages->texts().isEmpty()) << texts().toStdString();
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  settle(20);
+  testui::clickCell(f->ComList(), 2);
+  testui::press(*f, 7);
+  EXPECT_EQ(f->state().mDevices[2].Commissioned, 0);
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  settle(20);
+  messages->clear();
+  testui::press(*f, 11);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Network configuration SAVED.")});
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+  std::vector<qint64> rows;
+  {
+    db::Connection cn(ncf, db::OpenMode::ReadOnly);
+    db::Statement st(cn, QStringLiteral("SELECT DeviceId FROM tRtuNetLayout ORDER BY DeviceId"));
+    while (st.step()) rows.push_back(st.column(0).toLongLong());
+  }
+  EXPECT_EQ(rows, (std::vector<qint64>{1, 3}));
+  messages->clear();
+  f = testnet::chooseNetworkRadioModule(*window);
+  ASSERT_TRUE(f) << texts().toStdString();
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  settle(20);
+  EXPECT_TRUE(messages->texts().isEmpty()) << texts().toStdString();
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
 TEST_F(RtuNetworkOffline, FullListsRefuseAndKeepEveryEntryBehindItsRow) {
   ASSERT_TRUE(start()) << texts().toStdString();
   const QString spare = deviceFile(QStringLiteral("spare.960"), QStringLiteral("Spare"));
