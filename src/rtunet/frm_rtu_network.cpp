@@ -1485,7 +1485,8 @@ void frmRtuNetwork::openNetworkDesign() {
     ap.ModuleLogical = static_cast<qint16>(state_.mModuleLogical + 1);
     ap.NetworkId = state_.mNetworkId;
     ap.KivType = view ? view->KivType() : qint16(0);
-    ap.Tag = station;
+    // Without a station name the file names it, as it names the files added.
+    ap.Tag = station.isEmpty() && !ap.FileName.isEmpty() ? QFileInfo(ap.FileName).completeBaseName() : station;
   }
   // Online the access point's own file is read when it differs from the PC's
   // (asked first where it would replace the PC's file).
@@ -1606,6 +1607,7 @@ bool frmRtuNetwork::SaveConfiguration(bool showProgress, bool copyToFile) {
   if (zoom_ && zoom_->value() != 100) zoom_->setValue(100);
   rtunet::NetConfigSaveInput input;
   input.pictures = designCanvas_->pictures();
+  input.dropUncommissioned = true;
   const qint16 net = state_.mNetworkId;
   input.pointTags = [this, net](qint16 n) { return rtunet::pointTagsOf(TreeView(), net, n); };
   input.beforeDevice = [this, showProgress](qint16 n) {

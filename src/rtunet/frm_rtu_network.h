@@ -400,7 +400,7 @@ class frmRtuNetwork : public BoundForm {
   bool SaveDeviceFiles(QStringList& failed);
   bool SaveDeviceExpImp(qint16 device, QString& failure);
   // A device's stored file path as a path of this machine (a relative one
-  // is the network file's folder's).
+  // is the access point's file's folder's).
   QString designFilePath(const QString& stored) const;
 
   // --- the Import-Export List's report (ar_rtu_net_config.h) ---------------------------------

@@ -64,10 +64,13 @@ QString frmRtuNetwork::designFilePath(const QString& stored) const {
   // stays as it is: this machine has no such file, and says so by that name.
   static const QRegularExpression windowsPath(QStringLiteral("^([A-Za-z]:[\\\\/]|\\\\\\\\)"));
   if (windowsPath.match(path).hasMatch()) return path;
-  // A relative path is the design's own folder's.
+  // A relative path is the design's folder's: the access point's file's,
+  // the folder the save's check takes as the design's own.
   if (QFileInfo(path).isRelative()) {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (netConfig_) path = QFileInfo(netConfig_->filePath()).absoluteDir().filePath(path);
+    const QString apFile = state_.hasDevice(1) ? state_.mDevices[1].FileName : QString();
+    if (!apFile.isEmpty()) path = QDir::cleanPath(QFileInfo(apFile).absoluteDir().filePath(path));
+    else if (netConfig_) path = QFileInfo(netConfig_->filePath()).absoluteDir().filePath(path);
   }
   return path;
 }
@@ -88,7 +91,12 @@ bool frmRtuNetwork::OpenConfigFile(qint16 device) {
     // each file for its own writes.
     auto reader = std::make_shared<clsConfigFile_960>();
     reader->setReadOnly(true);
-    if (reader->OpenFile(path, QFileInfo(path).fileName(), true) != 0) return false;
+    if (reader->OpenFile(path, QFileInfo(path).fileName(), true) != 0) {
+      ui::msgBox(QStringLiteral("The configuration file of device ") + QString::number(device) + QStringLiteral(", ") +
+                     shown(path) + QStringLiteral(", is not a valid configuration file."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
     std::shared_ptr<ConfigDataStore> data = reader->ConfigData();
     if (!data) return false;
     auto view = std::make_shared<clsView>();
@@ -156,7 +164,7 @@ void frmRtuNetwork::AddDevice_Offline() {
         continue;
       }
       // Two entries never stand for one file: a save would write it twice.
-      if (const QString place = rtunet::placeOfFile(s, path); !place.isEmpty()) {
+      if (const QString place = rtunet::placeOfFile(s, path, [this](const QString& stored) { return designFilePath(stored); }); !place.isEmpty()) {
         ui::msgBox(QStringLiteral("File ") + shown(path) + QStringLiteral(" is already in the design as ") + place +
                        QStringLiteral(".\r\nIt was not added again."),
                    ui::Buttons::OK, ui::Icon::Warning);

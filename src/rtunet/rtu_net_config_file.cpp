@@ -510,14 +510,16 @@ void WriteNetConfig(db::Connection& cn, const RtuNetDesign& d, const NetConfigSa
     if (it != images.end() && it->second == wanted) continue;
     tables.putConfigUnder(n, wanted.first, wanted.second);
   }
-  // The pictures: a shown one's place, a hidden one's row gone, one never loaded left alone.
+  // The pictures: a shown one's place, a hidden one's row gone, one never
+  // loaded left alone (while its device is commissioned, where the window's
+  // save asks so).
   {
     const std::vector<QString> columns = names(kLayoutColumns, std::size(kLayoutColumns));
     KeyedRows wanted;
     std::vector<qint64> hidden;
     for (int n = 1; n <= d.deviceCount() && n < static_cast<int>(input.pictures.size()); ++n) {
       const DevicePicture& p = input.pictures[static_cast<size_t>(n)];
-      if (!p.loaded) continue;
+      if (!p.loaded || (input.dropUncommissioned && d.mDevices[static_cast<size_t>(n)].Commissioned != 1)) continue;
       if (!p.visible) {
         hidden.push_back(n);
         continue;
@@ -528,6 +530,11 @@ void WriteNetConfig(db::Connection& cn, const RtuNetDesign& d, const NetConfigSa
     }
     putRows(cn, QStringLiteral("tRtuNetLayout"), QStringLiteral("DeviceId"), columns, wanted, std::nullopt);
     const KeyedRows held = keyedRows(cn, QStringLiteral("tRtuNetLayout"), QStringLiteral("DeviceId"), columns);
+    // A device no longer commissioned leaves the layout too, its picture
+    // loaded or not: a row left behind is warned about at every opening.
+    if (input.dropUncommissioned)
+      for (int n = 1; n <= d.deviceCount(); ++n)
+        if (d.mDevices[static_cast<size_t>(n)].Commissioned != 1) hidden.push_back(n);
     for (qint64 n : hidden)
       if (held.count(n)) cn.execute(QStringLiteral("DELETE FROM tRtuNetLayout WHERE DeviceId = ?"), {whole(n)});
   }

@@ -43,6 +43,9 @@ struct NetConfigSaveInput {
   std::vector<DevicePicture> pictures;
   // Called before each device's rows (progress, waiting messages).
   std::function<void(qint16 device)> beforeDevice;
+  // The window's own save: a device not commissioned keeps no picture row,
+  // loaded or not (a file read from a device names its own pictures).
+  bool dropUncommissioned = false;
 };
 
 // Writes the design into an open working copy, all or nothing: a failure

@@ -3,8 +3,10 @@
 #include "rtunet/rtu_net_offline_design.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <sys/stat.h>
 
 #include "db/catalog.h"
 #include "db/connection.h"
@@ -97,15 +99,30 @@ DeviceFileCheck checkDeviceFile(const QString& path, const QStringList& typeName
   return check;
 }
 
-QString placeOfFile(const RtuNetDesign& design, const QString& path) {
-  const QString wanted = absolute(path);
+bool sameFile(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  // Where both exist the file system says: a link or a second name of one
+  // file is that file.
+  struct stat sa {};
+  struct stat sb {};
+  if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  const QString ca = QFileInfo(a).canonicalFilePath();
+  const QString cb = QFileInfo(b).canonicalFilePath();
+  if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
+  return absolute(a) == absolute(b);
+}
+
+QString placeOfFile(const RtuNetDesign& design, const QString& path,
+                    const std::function<QString(const QString&)>& resolve) {
+  const auto where = [&resolve](const QString& stored) { return resolve ? resolve(stored) : stored; };
   for (int n = 1; n <= design.deviceCount(); ++n) {
     const RtuNetDeviceRecord& d = design.mDevices[static_cast<size_t>(n)];
-    if (!d.FileName.isEmpty() && absolute(d.FileName) == wanted) return QStringLiteral("device %1").arg(n);
+    if (!d.FileName.isEmpty() && sameFile(where(d.FileName), path)) return QStringLiteral("device %1").arg(n);
   }
   for (int k = 1; k <= design.uncomCount(); ++k) {
     const RtuNetUncomRecord& u = design.mUncomList[static_cast<size_t>(k)];
-    if (u.InUse == 1 && !u.FileName.isEmpty() && absolute(u.FileName) == wanted)
+    if (u.InUse == 1 && !u.FileName.isEmpty() && sameFile(where(u.FileName), path))
       return QStringLiteral("file %1 of the network devices list").arg(k);
   }
   return {};
@@ -202,6 +219,10 @@ std::optional<qint64> wholeValue(const ParameterValue& value) {
 
 }  // namespace
 
+qint64 networkWord(qint64 accessPointWord, qint64 nodeWord) {
+  return (nodeWord & ~qint64(0xFFFF)) | (accessPointWord & 0xFFFF);
+}
+
 bool saveDeviceFile(clsConfigFile_960& file, const RtuNetDesign& design, qint16 device,
                     std::optional<qint64> networkId, QString& failure) {
   clsFileData_960* data = file.fileData();
@@ -224,9 +245,14 @@ bool saveDeviceFile(clsConfigFile_960& file, const RtuNetDesign& design, qint16 
         ParameterList type{{{module.pointType, point, 0}, ParameterValue::readFailed()}};
         if (file.ReadValues(type) != 0 || wholeValue(type[0].value) != kNetworkInterfaceModule) continue;
         const ParameterKey key{module.pointType, point, module.networkIdParameter};
-        file.WriteValues({{key, ParameterValue::text(QString::number(*networkId))}});
+        // The access point's network ID and channel (its low 16 bits); the
+        // node keeps its own bits from 16 up (the key size among them).
+        ParameterList own{{key, ParameterValue::readFailed()}};
+        const std::optional<qint64> nodeWord = file.ReadValues(own) == 0 ? wholeValue(own[0].value) : std::nullopt;
+        const qint64 word = networkWord(*networkId, nodeWord.value_or(0));
+        file.WriteValues({{key, ParameterValue::text(QString::number(word))}});
         ParameterList back{{key, ParameterValue::readFailed()}};
-        if (file.ReadValues(back) != 0 || wholeValue(back[0].value) != *networkId) {
+        if (file.ReadValues(back) != 0 || wholeValue(back[0].value) != word) {
           failure = QStringLiteral("the network ID could not be written into its network interface module (point %1)")
                         .arg(point);
           written = false;

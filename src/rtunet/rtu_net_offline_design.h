@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,9 +47,15 @@ bool networkModuleCode(int code);
 // columns is refused as not valid; `typeName` gives a device type's name.
 DeviceFileCheck checkDeviceFile(const QString& path, const QStringList& typeNames);
 
-// Where the design holds `path` already (the same file, by its absolute
-// path): "device n" or "file k of the network devices list"; empty when nowhere.
-QString placeOfFile(const RtuNetDesign& design, const QString& path);
+// True when `a` and `b` name one file: by device and inode where both exist
+// (links and second names included), else by canonical or absolute path.
+bool sameFile(const QString& a, const QString& b);
+
+// Where the design holds `path` already (the same file, whatever name it is
+// reached by): "device n" or "file k of the network devices list"; empty when
+// nowhere. `resolve` turns a stored file name into its path (none: as stored).
+QString placeOfFile(const RtuNetDesign& design, const QString& path,
+                    const std::function<QString(const QString&)>& resolve = {});
 
 // The first free entry (from 1) of the design's list of added files; 0 when
 // every entry holds one.
@@ -84,10 +91,14 @@ struct ModulePoints {
 };
 ModulePoints modulePoints(qint16 kivType);
 
+// The network word a node's module takes: the access point's low 16 bits
+// (network ID and channel) over the node's own bits from 16 up.
+qint64 networkWord(qint64 accessPointWord, qint64 nodeWord);
+
 // One device file's part of a save, in one transaction of the file: its
 // export and import tables and, with `networkId` (every device but the
-// access point), the network ID in the first of its candidate points whose
-// module type is 43 (none such: nothing to write). The reader's rows are read
+// access point: the access point's network word), `networkWord` in the first
+// of its candidate points whose module type is 43 (none such: nothing to write). The reader's rows are read
 // again afterwards. False, nothing of it kept, with `failure` saying why,
 // when a write failed or the network ID did not take; false with the tables
 // written when an entry lay beyond them (named in `failure`).

@@ -343,7 +343,10 @@ TEST_F(RtuNetworkDesignProgram, ADamagedFileStartsANewDesignAndIsReplacedOnlyWhe
   ASSERT_TRUE(network);
   EXPECT_EQ(network.Children(), 1);
   ASSERT_TRUE(deviceNode(*f, 1));
-  EXPECT_EQ(deviceNode(*f, 1).Text(), QStringLiteral("1 - ") + stationOf(*file));
+  // Named by its station, else (as the simulated devices keep none) by its file.
+  const QString apName = stationOf(*file).isEmpty() ? QFileInfo(file->Key()).completeBaseName() : stationOf(*file);
+  EXPECT_FALSE(apName.isEmpty());
+  EXPECT_EQ(deviceNode(*f, 1).Text(), QStringLiteral("1 - ") + apName);
   EXPECT_TRUE(f->cmdButton(11).Visible());
   EXPECT_FALSE(f->cmdButton(11).Enabled());
 

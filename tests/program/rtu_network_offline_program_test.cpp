@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <functional>
+#include <unistd.h>
 
 #include "common/config_file_builder.h"
 #include "common/network_window.h"
@@ -26,8 +27,10 @@
 #include "dictionary/databases.h"
 #include "rtunet/frm_rtu_network.h"
 #include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_net_node_key.h"
 #include "ui/grid.h"
 #include "ui/tab_strip.h"
+#include "ui/tree_view.h"
 
 namespace shelltest {
 namespace {
@@ -101,7 +104,8 @@ class RtuNetworkOffline : public PersonaProgramTest {
   bool start() {
     if (file) return true;
     if (!connectTo("rtunet-ap-960-3.70")) return false;
-    apFile = path(QStringLiteral("access point.960"));
+    apFile = path(apName);
+    QDir().mkpath(QFileInfo(apFile).absolutePath());
     if (!programtest::saveConfiguration(*window, *messages, apFile)) return false;
     window->openFileDialog = [this](const QString&, const QString&, const QString&) { return apFile; };
     testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
@@ -149,6 +153,7 @@ class RtuNetworkOffline : public PersonaProgramTest {
   QString texts() const { return messages->texts().join(QLatin1Char('|')); }
 
   std::shared_ptr<clsView> file;
+  QString apName = QStringLiteral("access point.960");  // beside the program's databases unless a test moves it
   QString apFile;
   QString ncf;
 };
@@ -210,6 +215,60 @@ TEST_F(RtuNetworkOffline, AddDeviceTakesTheFilesThatCanJoinTheNetworkAndSaysWhyT
   EXPECT_EQ(uncom.TextMatrix(2, 0), QStringLiteral("2"));
   EXPECT_EQ(f->state().mUncomList[2].InUse, 0);
   EXPECT_EQ(f->state().mUncomEntries, (std::vector<qint16>{1, 3}));
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// A file reached by a second name (a symbolic link, a hard link) is the
+// file already in the design: refused, so no save writes it twice.
+TEST_F(RtuNetworkOffline, AddDeviceRefusesAFileAlreadyInTheDesignUnderAnotherName) {
+  ASSERT_TRUE(start()) << texts().toStdString();
+  const QString pump = deviceFile(QStringLiteral("pump.960"), QStringLiteral("Pump"));
+  const QString held = deviceFile(QStringLiteral("held.960"), QStringLiteral("Held"));
+  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("links"))));
+  const QString pumpLink = path(QStringLiteral("links/pump link.960"));
+  const QString pumpHard = path(QStringLiteral("links/pump hard.960"));
+  const QString heldLink = path(QStringLiteral("links/held link.960"));
+  const QString apLink = path(QStringLiteral("links/ap link.960"));
+  ASSERT_TRUE(QFile::link(pump, pumpLink));
+  ASSERT_EQ(::link(QFile::encodeName(pump).constData(), QFile::encodeName(pumpHard).constData()), 0);
+  ASSERT_TRUE(QFile::link(held, heldLink));
+  ASSERT_TRUE(QFile::link(apFile, apLink));
+  frmRtuNetwork* f = openOffline([&](rtunet::RtuNetDesign& d) { commissioned(d, 2, held, QStringLiteral("Held")); });
+  ASSERT_TRUE(f) << texts().toStdString();
+  messages->queueFileNames({pump, pumpLink, pumpHard, heldLink, apLink});
+  testui::press(*f, 17);
+  ASSERT_EQ(f->UncomList().Rows(), 2);
+  EXPECT_EQ(f->UncomList().TextMatrix(1, 2), pump);
+  struct Refused {
+    const char* as;
+  };
+  const Refused refused[] = {{"as file 1 of the network devices list"},
+                             {"as file 1 of the network devices list"},
+                             {"as device 2"},
+                             {"as device 1"}};
+  const QStringList said = messages->texts();
+  ASSERT_EQ(said.size(), 4) << texts().toStdString();
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(said[i].contains(QStringLiteral("already in the design ") + QString::fromLatin1(refused[i].as)))
+        << said[i].toStdString();
+  EXPECT_EQ(f->state().mUncomList[2].InUse, 0);
+  messages->queueAnswer(ui::Answer::No);
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// The access point's file keeps no station name: its file names it in its
+// row and its tree node, as added files are named.
+TEST_F(RtuNetworkOffline, TheAccessPointWithoutAStationNameIsNamedByItsFile) {
+  ASSERT_TRUE(start()) << texts().toStdString();
+  ASSERT_EQ(file->ConfigData()->StationName().trimmed(), QString());
+  frmRtuNetwork* f = openOffline();
+  ASSERT_TRUE(f) << texts().toStdString();
+  EXPECT_EQ(f->ComList().TextMatrix(1, 1), QStringLiteral("access point"));
+  const ui::Node node = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(kNetwork, 1).encode());
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node.Text(), QStringLiteral("1 - access point"));
   EXPECT_TRUE(f->Unload());
   flushDeletes();
 }
@@ -324,6 +383,59 @@ TEST_F(RtuNetworkOffline, ASavedDesignOpensAgainWithBothLists) {
   EXPECT_EQ(again->UncomList().TextMatrix(1, 2), north);
   EXPECT_EQ(again->state().mUncomEntries, std::vector<qint16>{1});
   EXPECT_TRUE(again->Unload());
+  flushDeletes();
+}
+
+// A decommissioned device's picture leaves the network file with it: the
+// design opens again without a word about a picture of no device.
+TEST_F(RtuNetworkOffline, ADecommissionedDevicesPictureIsNotSavedAgain) {
+  ASSERT_TRUE(start()) << texts().toStdString();
+  const QString placed = deviceFile(QStringLiteral("placed.960"), QStringLiteral("Placed"));
+  const QString kept = deviceFile(QStringLiteral("kept.960"), QStringLiteral("Kept"));
+  frmRtuNetwork* f = openOffline([&](rtunet::RtuNetDesign& d) {
+    commissioned(d, 2, placed, QStringLiteral("Placed"));
+    commissioned(d, 3, kept, QStringLiteral("Kept"));
+  });
+  ASSERT_TRUE(f) << texts().toStdString();
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+  // The devices placed on the design, as an earlier save left them.
+  {
+    db::Connection cn(ncf, db::OpenMode::ReadWrite);
+    for (int n : {1, 2, 3})
+      cn.execute(QStringLiteral("INSERT INTO tRtuNetLayout (DeviceId, NetworkId, Top, Left, Initialized, "
+                                "FirmwareVersion) VALUES (?, ?, ?, ?, 0, '3.70')"),
+                 {n, kNetwork, 300 * n, 600 * n});
+  }
+  f = testnet::chooseNetworkRadioModule(*window);
+  ASSERT_TRUE(f) << texts().toStdString();
+  EXPECT_TRUE(messages->texts().isEmpty()) << texts().toStdString();
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  settle(20);
+  testui::clickCell(f->ComList(), 2);
+  testui::press(*f, 7);
+  EXPECT_EQ(f->state().mDevices[2].Commissioned, 0);
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  settle(20);
+  messages->clear();
+  testui::press(*f, 11);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Network configuration SAVED.")});
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+  std::vector<qint64> rows;
+  {
+    db::Connection cn(ncf, db::OpenMode::ReadOnly);
+    db::Statement st(cn, QStringLiteral("SELECT DeviceId FROM tRtuNetLayout ORDER BY DeviceId"));
+    while (st.step()) rows.push_back(st.column(0).toLongLong());
+  }
+  EXPECT_EQ(rows, (std::vector<qint64>{1, 3}));
+  messages->clear();
+  f = testnet::chooseNetworkRadioModule(*window);
+  ASSERT_TRUE(f) << texts().toStdString();
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  settle(20);
+  EXPECT_TRUE(messages->texts().isEmpty()) << texts().toStdString();
+  EXPECT_TRUE(f->Unload());
   flushDeletes();
 }
 
@@ -453,12 +565,14 @@ TEST_F(RtuNetworkOfflineSave, EveryFileOfTheDesignGetsItsTablesAndTheNetworkId) 
     SCOPED_TRACE(QStringLiteral("%1 %2.%3.%4").arg(QFileInfo(*e.file).fileName()).arg(e.pointType).arg(e.point).arg(e.parameter).toStdString());
     EXPECT_EQ(rowValue(*e.file, e.pointType, e.point, e.parameter), QString::fromLatin1(e.value));
   }
-  // The access point's network word (its Network ID with the channel and
-  // encryption) in each device's module, at its first module point only.
+  // The access point's network ID and channel (the low 16 bits of its
+  // network word) in each device's module, at its first module point only;
+  // the access point's key size (bits 16 and up) stays its own.
   const QString word = rowValue(apFile, 139, f->state().mModuleLogical + 1, 12);
   EXPECT_EQ(word.toLongLong() & 0xFF, kNetwork) << word.toStdString();
-  EXPECT_EQ(rowValue(nodeA, 139, 2, 12), word);
-  EXPECT_EQ(rowValue(nodeB, 139, 1, 12), word);
+  const QString low = QString::number(word.toLongLong() & 0xFFFF);
+  EXPECT_EQ(rowValue(nodeA, 139, 2, 12), low);
+  EXPECT_EQ(rowValue(nodeB, 139, 1, 12), low);
   // The access point's own file has its tables, all unused.
   EXPECT_EQ(rowValue(apFile, 174, 1, 0), QStringLiteral("No Tag"));
   EXPECT_FALSE(f->cmdButton(11).Enabled());
@@ -545,7 +659,49 @@ TEST_F(RtuNetworkOfflineSave, AFileOutsideTheFolderIsWrittenOnceAgreedTo) {
   EXPECT_TRUE(messages->messages[0].text.contains(QDir::toNativeSeparators(nodeB)));
   EXPECT_EQ(messages->messages[1].text, QStringLiteral("Network configuration SAVED."));
   EXPECT_EQ(rowValue(nodeB, 175, 2, 0), QStringLiteral("AIN 3 of A"));
-  EXPECT_EQ(rowValue(nodeB, 139, 1, 12), rowValue(apFile, 139, f->state().mModuleLogical + 1, 12));
+  EXPECT_EQ(rowValue(nodeB, 139, 1, 12),
+            QString::number(rowValue(apFile, 139, f->state().mModuleLogical + 1, 12).toLongLong() & 0xFFFF));
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// A file that turns out no configuration file when the save opens it is
+// named once, in the save's own message.
+TEST_F(RtuNetworkOfflineSave, AFileThatFailsToOpenIsNamedOnce) {
+  ASSERT_TRUE(start()) << texts().toStdString();
+  const QString nodeA = deviceFile(QStringLiteral("node a.960"), QStringLiteral("Node A"), 6, {2});
+  const QString nodeB = deviceFile(QStringLiteral("node b.960"), QStringLiteral("Node B"), 6, {1});
+  {
+    QFile spoilt(nodeB);
+    ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    spoilt.write(QByteArray(4096, 'x'));
+  }
+  frmRtuNetwork* f = openDesign(nodeA, nodeB);
+  ASSERT_TRUE(f) << texts().toStdString();
+  saveChanges(*f);
+  const QStringList said = messages->texts();
+  ASSERT_EQ(said.size(), 1) << texts().toStdString();
+  EXPECT_TRUE(said[0].contains(QDir::toNativeSeparators(nodeB))) << said[0].toStdString();
+  EXPECT_FALSE(said[0].contains(QStringLiteral("Network configuration SAVED.")));
+  messages->queueAnswer(ui::Answer::No);
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// A file the network file names by a relative path is the access point's
+// folder's: found there and written without a question about its folder.
+TEST_F(RtuNetworkOfflineSave, ARelativePathIsTheAccessPointsFolders) {
+  // The access point's file in a folder of its own, away from the program's.
+  apName = QStringLiteral("site/access point.960");
+  ASSERT_TRUE(start()) << texts().toStdString();
+  const QString nodeA = deviceFile(QStringLiteral("site/node a.960"), QStringLiteral("Node A"), 6, {2});
+  const QString nodeB = deviceFile(QStringLiteral("site/node b.960"), QStringLiteral("Node B"), 6, {1});
+  ASSERT_NE(QFileInfo(apFile).absolutePath(), QFileInfo(gTemplateDbFile()).absolutePath());
+  frmRtuNetwork* f = openDesign(nodeA, QStringLiteral("node b.960"));
+  ASSERT_TRUE(f) << texts().toStdString();
+  saveChanges(*f);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Network configuration SAVED.")});
+  EXPECT_EQ(rowValue(nodeB, 175, 2, 0), QStringLiteral("AIN 3 of A"));
   EXPECT_TRUE(f->Unload());
   flushDeletes();
 }

@@ -34,7 +34,7 @@ struct SavedDevice {
   const char* refusal;  // empty: the file is taken
 };
 
-class RtuNetworkSavedFile : public ::testing::TestWithParam<SavedDevice> {
+class SavedFileScratch : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(scratch_.isValid());
@@ -63,7 +63,7 @@ class RtuNetworkSavedFile : public ::testing::TestWithParam<SavedDevice> {
   QTemporaryDir scratch_;
 };
 
-class RtuNetworkSavedFileWrite : public RtuNetworkSavedFile {};
+class RtuNetworkSavedFile : public SavedFileScratch, public ::testing::WithParamInterface<SavedDevice> {};
 
 TEST_P(RtuNetworkSavedFile, IsJudgedByItsTypeAndModule) {
   const SavedDevice& d = GetParam();
@@ -105,64 +105,127 @@ INSTANTIATE_TEST_SUITE_P(Personas, RtuNetworkSavedFile,
                            return n;
                          });
 
-// The network device's saved file takes a design's exports, imports and
-// network word: its tables are as long as the device's (32 and 128 entries),
-// its module found at its own point.
-TEST_F(RtuNetworkSavedFileWrite, TakesTheDesignsTablesAndNetworkWord) {
+// A network device's saved file takes a design's exports, imports and
+// network word: its tables are as long as the device's (32 and 128 entries
+// on the Kiv960), its module found at its own point. The module takes the
+// access point's network ID and channel (the low 16 bits) and keeps its own
+// bits from 16 up as the file held them.
+struct SavedModule {
+  const char* persona;
+  int pointType;
+  int parameter;
+};
+
+class RtuNetworkSavedFileWrite : public SavedFileScratch,
+                                 public ::testing::WithParamInterface<SavedModule> {};
+
+TEST_P(RtuNetworkSavedFileWrite, TakesTheDesignsTablesAndTheAccessPointsNetworkIdAndChannel) {
+  const SavedModule& m = GetParam();
   QString said;
-  simprogram::start(simulator, {QStringLiteral("--persona"), QStringLiteral("rtunet-node-960-3.70"),
+  simprogram::start(simulator, {QStringLiteral("--persona"), QString::fromLatin1(m.persona),
                                 QStringLiteral("--no-pty")},
                     tcpPort, said);
-  const QString file = QDir(root).filePath(QStringLiteral("node.960"));
+  const QString saved = QDir(root).filePath(QStringLiteral("node.960"));
   const shelltest::ChildRun run =
       shelltest::runChildProgram(program, root,
                                  {QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort),
-                                  QStringLiteral("/SAVE:") + file},
+                                  QStringLiteral("/SAVE:") + saved},
                                  180000);
   ASSERT_EQ(run.status, 0) << (run.standardError + run.standardOutput).toStdString();
   testctx::ScopedTestContext context;
   openProgramDatabases(QDir(root).filePath(QStringLiteral("prog")));
   ui::installScriptedInteraction();
-  rtunet::RtuNetDesign d;
-  d.mNetworkId = 7;
-  d.resetDesign(25, 25);
-  rtunet::RtuNetExportRecord e;
-  e.RtuSrc = 2;
-  e.ExpLogical = 32;
-  e.DataId = 4711;
-  e.IoTag = QStringLiteral("Last");
-  e.IoTlp = QStringLiteral("103,1,2");
-  d.mExports.push_back(e);
-  rtunet::RtuNetImportRecord m;
-  m.RtuSrc = 3;
-  m.RtuDst = 2;
-  m.ImpLogical = 128;
-  m.DataId = 4712;
-  m.ImpTag = QStringLiteral("Far end");
-  d.mImports.push_back(m);
-  {
-    clsConfigFile_960 reader;
-    ASSERT_EQ(reader.OpenFile(file, QStringLiteral("node.960"), true), 0);
-    QString failure;
-    EXPECT_TRUE(rtunet::saveDeviceFile(reader, d, 2, 0x10307, failure)) << failure.toStdString();
-  }
-  closeProgramDatabases();
-  db::Connection cn(file, db::OpenMode::ReadOnly);
-  const auto value = [&cn](int type, int point, int parameter) {
+  const auto value = [](const QString& file, int type, int point, int parameter) {
+    db::Connection cn(file, db::OpenMode::ReadOnly);
     db::Statement st(cn, QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = ? AND PointNumber = ? AND "
                                         "Parameter = ?"));
     st.bind({type, point, parameter});
     return st.step() ? st.column(0).text() : QStringLiteral("<none>");
   };
-  EXPECT_EQ(value(174, 32, 0), QStringLiteral("Last"));
-  EXPECT_EQ(value(174, 31, 0), QStringLiteral("No Tag"));
-  EXPECT_EQ(value(175, 128, 0), QStringLiteral("Far end"));
-  EXPECT_EQ(value(175, 128, 8), QStringLiteral("3"));
-  // The module's point: the one whose module type is 43.
-  db::Statement st(cn, QStringLiteral("SELECT PointNumber FROM tConfigData WHERE PointType = 139 AND Parameter = 0 "
-                                      "AND CAST(Value AS INTEGER) = 43"));
-  ASSERT_TRUE(st.step());
-  EXPECT_EQ(value(139, static_cast<int>(st.column(0).toLongLong()), 12), QStringLiteral("66311"));
+  // The module's point: the first whose module type is 43.
+  int modulePoint = 0;
+  {
+    db::Connection cn(saved, db::OpenMode::ReadOnly);
+    db::Statement st(cn, QStringLiteral("SELECT PointNumber FROM tConfigData WHERE PointType = ? AND Parameter = 0 "
+                                        "AND CAST(Value AS INTEGER) = 43 ORDER BY PointNumber"));
+    st.bind({m.pointType});
+    ASSERT_TRUE(st.step()) << m.persona << " has no network interface module";
+    modulePoint = static_cast<int>(st.column(0).toLongLong());
+  }
+  struct Word {
+    qint64 accessPoint, node, after;
+  };
+  const Word words[] = {
+      {0x10307, 0x0307, 0x0307},   // the access point's key size stays its own
+      {0x0007, 0x20007, 0x20007},  // the node's key size is kept
+      {0x30512, 0x10000, 0x10512},
+      {0x0000, 0x2ABCD, 0x20000},
+  };
+  rtunet::RtuNetDesign d;
+  d.mNetworkId = 7;
+  d.resetDesign(25, 25);
+  rtunet::RtuNetExportRecord e;
+  e.RtuSrc = 2;
+  e.ExpLogical = 1;
+  e.DataId = 4711;
+  e.IoTag = QStringLiteral("Last");
+  e.IoTlp = QStringLiteral("103,1,2");
+  d.mExports.push_back(e);
+  rtunet::RtuNetImportRecord i;
+  i.RtuSrc = 3;
+  i.RtuDst = 2;
+  i.ImpLogical = 1;
+  i.DataId = 4712;
+  i.ImpTag = QStringLiteral("Far end");
+  d.mImports.push_back(i);
+  int row = 0;
+  int exports = 0;
+  int imports = 0;
+  for (const Word& w : words) {
+    SCOPED_TRACE(QStringLiteral("%1 over %2").arg(w.accessPoint, 0, 16).arg(w.node, 0, 16).toStdString());
+    const QString file = QDir(root).filePath(QStringLiteral("node %1.960").arg(++row));
+    ASSERT_TRUE(QFile::copy(saved, file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    {
+      db::Connection cn(file, db::OpenMode::ReadWrite);
+      db::Statement st(cn, QStringLiteral("UPDATE tConfigData SET Value = ? WHERE PointType = ? AND PointNumber = ? "
+                                          "AND Parameter = ?"));
+      st.bind({QString::number(w.node), m.pointType, modulePoint, m.parameter});
+      while (st.step()) {
+      }
+      ASSERT_EQ(cn.changes(), 1);
+    }
+    {
+      clsConfigFile_960 reader;
+      ASSERT_EQ(reader.OpenFile(file, QStringLiteral("node.960"), true), 0);
+      // The last entry of each table, as long as the device keeps it.
+      exports = reader.NumPoints(174);
+      imports = reader.NumPoints(175);
+      ASSERT_GT(exports, 1);
+      ASSERT_GT(imports, 0);
+      d.mExports[1].ExpLogical = static_cast<qint16>(exports);
+      d.mImports[1].ImpLogical = static_cast<qint16>(imports);
+      QString failure;
+      EXPECT_TRUE(rtunet::saveDeviceFile(reader, d, 2, w.accessPoint, failure)) << failure.toStdString();
+    }
+    EXPECT_EQ(value(file, m.pointType, modulePoint, m.parameter), QString::number(w.after));
+    EXPECT_EQ(value(file, 174, exports, 0), QStringLiteral("Last"));
+    EXPECT_EQ(value(file, 174, exports - 1, 0), QStringLiteral("No Tag"));
+    EXPECT_EQ(value(file, 175, imports, 0), QStringLiteral("Far end"));
+    EXPECT_EQ(value(file, 175, imports, 8), QStringLiteral("3"));
+  }
+  closeProgramDatabases();
+  if (m.pointType == 139) {
+    EXPECT_EQ(exports, 32);
+    EXPECT_EQ(imports, 128);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modules, RtuNetworkSavedFileWrite,
+                         ::testing::Values(SavedModule{"rtunet-node-960-3.70", 139, 12},
+                                           SavedModule{"rtunet-ap-237-1.90", 20, 11}),
+                         [](const ::testing::TestParamInfo<SavedModule>& info) {
+                           return std::string(info.param.pointType == 139 ? "Kiv960" : "Marlix237");
+                         });
 
 }  // namespace
