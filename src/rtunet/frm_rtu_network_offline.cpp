@@ -91,12 +91,7 @@ bool frmRtuNetwork::OpenConfigFile(qint16 device) {
     // each file for its own writes.
     auto reader = std::make_shared<clsConfigFile_960>();
     reader->setReadOnly(true);
-    if (reader->OpenFile(path, QFileInfo(path).fileName(), true) != 0) {
-      ui::msgBox(QStringLiteral("The configuration file of device ") + QString::number(device) + QStringLiteral(", ") +
-                     shown(path) + QStringLiteral(", is not a valid configuration file."),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      return false;
-    }
+    if (reader->OpenFile(path, QFileInfo(path).fileName(), true) != 0) return false;
     std::shared_ptr<ConfigDataStore> data = reader->ConfigData();
     if (!data) return false;
     auto view = std::make_shared<clsView>();

@@ -34,9 +34,9 @@ class clsConfigFile_960 : public ConfigSource,
   ~clsConfigFile_960() override;
 
   // Opens a configuration file and fills the data object. 0: opened; -1: not
-  // a configuration file; 1: the file opened but a step failed, so it is not
-  // used. Each is reported unless bSuppressMessage, which also stops the
-  // firmware-support warning: the caller then names the failure itself.
+  // a configuration file (reported, whatever bSuppressMessage says); 1: the
+  // file opened but a step failed and was reported, so it is not used.
+  // bSuppressMessage only stops the firmware-support warning.
   qint32 OpenFile(const QString& sFile, const QString& sTitle, bool bSuppressMessage = false);
   // Nothing to do: the data object closes the file when it is released.
   void CloseFile() {}

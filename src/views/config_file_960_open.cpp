@@ -84,9 +84,7 @@ class clsConfigFile_960::Opening {
       run();
     } catch (const rt::Error& e) {
       failed_ = true;
-      // A caller that suppresses the messages says itself what failed.
-      if (!suppress_)
-        ui::msgBox(rt::errorReportText(QStringLiteral("clsConfigFile_960:OpenFile Error "), e), ui::Buttons::OK);
+      ui::msgBox(rt::errorReportText(QStringLiteral("clsConfigFile_960:OpenFile Error "), e), ui::Buttons::OK);
     }
   }
   // ReadValues, whose own report counts as the open's failure.
@@ -155,7 +153,7 @@ bool clsConfigFile_960::Opening::validate() {
 
 qint32 clsConfigFile_960::Opening::run() {
   if (!validate()) {
-    if (!suppress_) reportInvalidFile(path_);
+    reportInvalidFile(path_);
     return -1;
   }
   // The file's user-data tables, created when it lacks them.
@@ -169,7 +167,7 @@ qint32 clsConfigFile_960::Opening::run() {
     ConfigFileTables(*cn_).openValues(*rows_);
     if (rows_->RecordCount() < 1) throw rt::Error(3021);
   } catch (const rt::Error&) {
-    if (!suppress_) reportInvalidFile(path_);
+    reportInvalidFile(path_);
     return -1;
   }
   file_.rsConfigData = rows_;

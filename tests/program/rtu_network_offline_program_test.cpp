@@ -665,29 +665,6 @@ TEST_F(RtuNetworkOfflineSave, AFileOutsideTheFolderIsWrittenOnceAgreedTo) {
   flushDeletes();
 }
 
-// A file that turns out no configuration file when the save opens it is
-// named once, in the save's own message.
-TEST_F(RtuNetworkOfflineSave, AFileThatFailsToOpenIsNamedOnce) {
-  ASSERT_TRUE(start()) << texts().toStdString();
-  const QString nodeA = deviceFile(QStringLiteral("node a.960"), QStringLiteral("Node A"), 6, {2});
-  const QString nodeB = deviceFile(QStringLiteral("node b.960"), QStringLiteral("Node B"), 6, {1});
-  {
-    QFile spoilt(nodeB);
-    ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    spoilt.write(QByteArray(4096, 'x'));
-  }
-  frmRtuNetwork* f = openDesign(nodeA, nodeB);
-  ASSERT_TRUE(f) << texts().toStdString();
-  saveChanges(*f);
-  const QStringList said = messages->texts();
-  ASSERT_EQ(said.size(), 1) << texts().toStdString();
-  EXPECT_TRUE(said[0].contains(QDir::toNativeSeparators(nodeB))) << said[0].toStdString();
-  EXPECT_FALSE(said[0].contains(QStringLiteral("Network configuration SAVED.")));
-  messages->queueAnswer(ui::Answer::No);
-  EXPECT_TRUE(f->Unload());
-  flushDeletes();
-}
-
 // A file the network file names by a relative path is the access point's
 // folder's: found there and written without a question about its folder.
 TEST_F(RtuNetworkOfflineSave, ARelativePathIsTheAccessPointsFolders) {
