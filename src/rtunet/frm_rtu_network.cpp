@@ -189,7 +189,10 @@ void frmRtuNetwork::buildModuleTab() {
   box(12, 1, {}, kHidden);
   makeDisplayOnly(addTextBox(kTextBox, 13, {}, QStringLiteral("Board Health :")));
   box(14, 2, {}, kHidden);
-  addTextBox(kTextBox, 15, {}, QStringLiteral("Network ID :"));
+  auto& networkId = addTextBox(kTextBox, 15, {}, QStringLiteral("Network ID :"));
+  // Three digits at most; a longer paste is refused whole rather than cut into another ID.
+  networkId.setMaxLength(3);
+  networkId.setRefusesCutEdits(true);
   auto& channel = addComboBox(QStringLiteral("Combo1"), -1, {}, QStringLiteral("Channel :"));
   for (int c = 0; c <= 14; ++c) channel.AddItem(QString::number(c));
   channel.Click = [this] { Combo1_Click(); };
