@@ -10,6 +10,7 @@
 // open the window again.
 #include "rtunet/frm_rtu_network.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <optional>
 
@@ -130,12 +131,22 @@ void frmRtuNetwork::showAccessPointFields() {
   // An access point has no signal or share of good packets of its own; only it has a network size.
   const bool accessPoint = control<ui::CheckBox>(controlarray::kCheckBox, 0).Value() == 1;
   const bool small = mParentView && mParentView->KivType() == 10;
+  // What is hidden keeps its room: the Network frame and the buttons stay where they are.
+  const auto keepRoom = [](QWidget* w) {
+    if (!w) return;
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+  };
   for (int b : {22, 20}) {
     ui::TextBox& shown = TextBox(b);
     const bool visible = !accessPoint && !small;
+    keepRoom(shown.widget());
+    keepRoom(shown.captionLabel());
     shown.setVisible(visible);
     if (QLabel* caption = shown.captionLabel()) caption->setVisible(visible);
   }
+  keepRoom(control(QStringLiteral("Frame1")).widget());
   control(QStringLiteral("Frame1")).setVisible(accessPoint && !small);
 }
 

@@ -457,8 +457,15 @@ TEST_F(RtuFields, AnAccessPointChangeReopensTheWindow) {
   testwait::settle(10);
   EXPECT_TRUE(f->control(QStringLiteral("Frame1")).widget()->isVisibleTo(f));
   EXPECT_FALSE(f->TextBox(22).widget()->isVisibleTo(f));
+  // The tab's layout stays put whichever fields show.
+  const auto places = [f] {
+    return std::vector<QRect>{f->control(QStringLiteral("frNetwork")).widget()->geometry(),
+                              f->cmdButton(2).widget()->geometry(), f->cmdButton(3).widget()->geometry()};
+  };
+  const std::vector<QRect> placesBefore = places();
   f->control<ui::CheckBox>(controlarray::kCheckBox, 0).checkBox()->click();
   testwait::settle(5);
+  EXPECT_EQ(places(), placesBefore);
   // A network device: its signal and share of good packets, no network size.
   EXPECT_FALSE(f->control(QStringLiteral("Frame1")).widget()->isVisibleTo(f));
   EXPECT_TRUE(f->TextBox(22).widget()->isVisibleTo(f));
