@@ -189,8 +189,18 @@ void frmRtuNetwork::buildModuleTab() {
   box(12, 1, {}, kHidden);
   makeDisplayOnly(addTextBox(kTextBox, 13, {}, QStringLiteral("Board Health :")));
   box(14, 2, {}, kHidden);
-  addTextBox(kTextBox, 15, {}, QStringLiteral("Network ID :"));
+  auto& networkId = addTextBox(kTextBox, 15, {}, QStringLiteral("Network ID :"));
+  // Three digits at most; a longer paste is refused whole rather than cut into another ID.
+  networkId.setMaxLength(3);
+  networkId.setRefusesCutEdits(true);
+  sameRow().addLabel(controlarray::kLabel, 30,
+                     QStringLiteral("Devices within the same network must have the same Network ID and Channel."));
   auto& channel = addComboBox(QStringLiteral("Combo1"), -1, {}, QStringLiteral("Channel :"));
+  sameRow().addLabel(controlarray::kLabel, 31,
+                     QStringLiteral("Devices in adjacent networks must have a different Network ID and a different Channel."));
+  // The two notes wrap rather than widen the module's fields.
+  for (int note : {30, 31})
+    if (auto* label = qobject_cast<QLabel*>(control(controlarray::kLabel, note).widget())) label->setWordWrap(true);
   for (int c = 0; c <= 14; ++c) channel.AddItem(QString::number(c));
   channel.Click = [this] { Combo1_Click(); };
   box(16, 12, {}, kHidden);
@@ -224,7 +234,14 @@ void frmRtuNetwork::buildModuleTab() {
 void frmRtuNetwork::buildCommissionTab() {
   beginPage(QString::fromLatin1(kTabCaptions[kCommissionTab]));
   // Offline the left list holds the design's devices rather than those heard.
+  // Each list's caption above it.
+  beginRow(false);
   addLabel(controlarray::kLabel, 24, QStringLiteral("Discovered"));
+  addLabel(controlarray::kLabel, 25, QStringLiteral("Commissioned"));
+  end();
+  // Their widths follow the lists' share of the row, not their texts.
+  for (int caption : {24, 25})
+    control(controlarray::kLabel, caption).widget()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   // The devices heard on the left, the network's members on the right.
   beginRow(false);
   auto& uncom = addGrid(QStringLiteral("UncomList"));

@@ -156,6 +156,9 @@ void frmRtuNetwork::setUpListGrids(const QString& uncomFormat, const QString& co
   fitHeadings(uncom);
   fitHeadings(com, com.Cols() > kPassThruColumn ? kPassThruColumn : -1, Combo2().widget()->sizeHint().width());
   shareRoom(*uncom.widget(), uncom.widthForColumns(), *com.widget(), com.widthForColumns());
+  // The captions above share the row as their lists do.
+  shareRoom(*control(controlarray::kLabel, 24).widget(), uncom.widthForColumns(),
+            *control(controlarray::kLabel, 25).widget(), com.widthForColumns());
   // The heard devices' short list stays whole in a small window; the members' scrolls.
   // Offline both lists hold file names, which may scroll alike.
   uncom.widget()->setMinimumWidth(state_.mOnline ? uncom.widthForColumns() : 0);

@@ -190,7 +190,8 @@ void frmRtuNetwork::updateKeyControls() {
   const int words = wordsOf(keySize_);
   for (int i = 0; i < kKeyWords; ++i) TextBox(kFirstKeyBox + i).setEnabled(writable && i < words);
   control<ui::CheckBox>(kShowKey).setEnabled(writable);
-  cmdButton(kApplyButton).setEnabled(writable);
+  // Apply waits for an edit of the key; a written key leaves it disabled again.
+  cmdButton(kApplyButton).setEnabled(writable && keyEdited_);
   if (!writable) hideKey();
 }
 
@@ -412,7 +413,10 @@ bool frmRtuNetwork::marksChange(int index) const {
   if (index == kSizeBox) return false;
   if (index >= kFirstKeyBox && index < kFirstKeyBox + kKeyWords) {
     auto* self = const_cast<frmRtuNetwork*>(this);
-    if (!fillingKey_ && !filling()) self->keyEdited_ = true;
+    if (!fillingKey_ && !filling()) {
+      self->keyEdited_ = true;
+      self->cmdButton(kApplyButton).setEnabled(self->encryptionKeyWritable());
+    }
     self->keyBoxChanged(index);
     return false;
   }
@@ -420,9 +424,11 @@ bool frmRtuNetwork::marksChange(int index) const {
 }
 
 bool frmRtuNetwork::filterKey(int index, int& keyAscii) {
-  // The Network ID, transmit power and Stale Data Timeout: digits and Backspace.
+  // The Network ID, transmit power and Stale Data Timeout: digits and the
+  // editing keys (Backspace, Ctrl+C, Ctrl+V, ...); what a paste brings is
+  // held to the field's rule as the focus leaves it.
   if (index == 15 || index == 17 || index == 27) {
-    if (keyAscii != 8 && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;
+    if (keyAscii >= 32 && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;
     return true;
   }
   if (index < kFirstKeyBox || index >= kFirstKeyBox + kKeyWords) return false;

@@ -10,11 +10,13 @@
 // open the window again.
 #include "rtunet/frm_rtu_network.h"
 
+#include <QLabel>
 #include <QLineEdit>
-#include <cmath>
+#include <optional>
 
 #include "device/cls_kiv.h"
 #include "device/kiv_support_960.h"
+#include "formkit/form_data.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/read_failed_mark.h"
 #include "dictionary/view_access.h"
@@ -46,6 +48,20 @@ const FieldRange* rangeOf(int box) {
 
 bool unread(const QString& text) { return text.trimmed() == kTlpReadFailed; }
 
+// A field's text as the whole number it holds: Latin digits only, nothing
+// else (no sign, point, exponent or other script's digits), so the range
+// check and the packing read the same value.
+std::optional<int> wholeNumber(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty() || t.size() > 9) return std::nullopt;
+  int value = 0;
+  for (QChar c : t) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    value = value * 10 + (c.unicode() - u'0');
+  }
+  return value;
+}
+
 ui::Answer askWarmStart() {
   return ui::msgBox(
       QStringLiteral("Output values may change due to a Warm Start after the configuration is downloaded.\r\n"
@@ -63,12 +79,9 @@ bool frmRtuNetwork::refusesFieldValue(ui::TextBox& box) {
   const QString text = box.Text().trimmed();
   // A field the read could not fill keeps its mark: nothing of it is written.
   if (unread(text)) return false;
-  bool number = false;
-  const double value = text.toDouble(&number);
   // An empty field is refused rather than taken as 0.
-  if (number && static_cast<float>(value) >= static_cast<float>(range->lower) &&
-      static_cast<float>(value) <= static_cast<float>(range->upper))
-    return false;
+  const std::optional<int> value = wholeNumber(text);
+  if (value && *value >= range->lower && *value <= range->upper) return false;
   ui::msgBox(QStringLiteral("Value must be between ") + QString::number(range->lower) + QStringLiteral(" and ") +
                  QString::number(range->upper),
              ui::Buttons::OK, ui::Icon::None);
@@ -85,7 +98,7 @@ bool frmRtuNetwork::validateTextBox(ui::TextBox& box) {
     // The power in milliwatts beside it.
     try {
       TextBox(18).setText(
-          RtuNetworkSupport::DbmToMilliwatts(static_cast<qint16>(std::lround(box.Text().trimmed().toDouble()))));
+          RtuNetworkSupport::DbmToMilliwatts(static_cast<qint16>(wholeNumber(box.Text()).value_or(0))));
     } catch (const rt::Error&) {
       TextBox(18).setText(QString());
     }
@@ -102,12 +115,13 @@ void frmRtuNetwork::Combo1_Click() {
   const double word = wordText.toDouble(&readable);
   // Without the word as read its upper bits are unknown: nothing is packed.
   if (!readable || unread(wordText) || word < 0 || word > 4294967295.0) return;
-  bool idNumber = false;
-  const int id = TextBox(15).Text().trimmed().toInt(&idNumber);
+  // An ID the range check would refuse packs nothing: it is said as the focus leaves the box.
+  const std::optional<int> id = wholeNumber(TextBox(15).Text());
+  if (!id || *id > 254) return;
   bool channelNumber = false;
   const int ch = channel.List(channel.ListIndex()).toInt(&channelNumber);
   const quint64 upper = (static_cast<quint64>(word) >> 16) << 16;
-  const quint64 packed = upper + static_cast<quint64>(idNumber && id > 0 ? id : 0) +
+  const quint64 packed = upper + static_cast<quint64>(*id) +
                          256u * static_cast<quint64>(channelNumber && ch > 0 ? ch : 0);
   const QString text = QString::number(packed);
   if (text != wordText) TextBox(16).setText(text);
@@ -117,12 +131,22 @@ void frmRtuNetwork::showAccessPointFields() {
   // An access point has no signal or share of good packets of its own; only it has a network size.
   const bool accessPoint = control<ui::CheckBox>(controlarray::kCheckBox, 0).Value() == 1;
   const bool small = mParentView && mParentView->KivType() == 10;
+  // What is hidden keeps its room: the Network frame and the buttons stay where they are.
+  const auto keepRoom = [](QWidget* w) {
+    if (!w) return;
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+  };
   for (int b : {22, 20}) {
     ui::TextBox& shown = TextBox(b);
     const bool visible = !accessPoint && !small;
+    keepRoom(shown.widget());
+    keepRoom(shown.captionLabel());
     shown.setVisible(visible);
     if (QLabel* caption = shown.captionLabel()) caption->setVisible(visible);
   }
+  keepRoom(control(QStringLiteral("Frame1")).widget());
   control(QStringLiteral("Frame1")).setVisible(accessPoint && !small);
 }
 
@@ -169,6 +193,18 @@ QStringList frmRtuNetwork::moduleNetworkSettings() const {
 
 void frmRtuNetwork::moduleUpdateOrApply(int index) {
   ui::FormRef<frmRtuNetwork> self(this);
+  // Update asks to save the edits first; saving them is an Apply, with its
+  // range checks and warm-start warning, before anything is written.
+  if (index == 3 && mDataChanged) {
+    if (FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes)) {
+      if (!self) return;
+      index = 2;
+    } else {
+      if (!self) return;
+      // The edits are dropped: Update only reads the module again.
+      mDataChanged = false;
+    }
+  }
   const bool apply = index == 2;
   // A read-only window writes nothing into the module, whatever its boxes allow.
   if (apply && mReadOnly) {

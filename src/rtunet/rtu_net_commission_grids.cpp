@@ -204,11 +204,17 @@ void CommissionGrids::mouseDown(ui::Grid& grid, int button, int shift, int x, in
   pressY_ = y;
   const int row = grid.MouseRow();
   pressRow_ = row;
+  GridSelection::RowFacts facts;
+  facts.device = [&grid](int r) { return r > 0 && r < grid.Rows() && !grid.TextMatrix(r, 0).trimmed().isEmpty(); };
+  facts.tagged = [&grid](int r) { return r > 0 && r < grid.Rows() && !grid.TextMatrix(r, 1).trimmed().isEmpty(); };
+  // A row below the last counts as none.
+  const int r = row >= grid.Rows() ? -1 : row;
+  // A press on the PassThru cell marks its row as a press anywhere else on it does.
+  reselectOnRelease_ = selection_.press(list, r, shift, !window_.state_.mOnline, facts);
+  showSelection();
   // The PassThru cell of a member opens its editor over the cell.
   if (isCom && window_.state_.mOnline && grid.MouseCol() == kPassThruColumn && row > 1 && row < grid.Rows() &&
       !grid.TextMatrix(row, 1).trimmed().isEmpty() && !grid.TextMatrix(row, kPassThruColumn).isEmpty()) {
-    if (selection_.list() != list) selection_.take(list);
-    showSelection();
     grid.setRow(row);
     grid.setCol(kPassThruColumn);
     window_.passThruRow_ = row;
@@ -217,16 +223,7 @@ void CommissionGrids::mouseDown(ui::Grid& grid, int button, int shift, int x, in
     grid.placeOverCurrentCell(*editor.widget(), 0, 0, 0, grid.CellHeight());
     editor.setVisible(true);
     editor.widget()->raise();
-    buttonsAfterPress(list);
-    return;
   }
-  GridSelection::RowFacts facts;
-  facts.device = [&grid](int r) { return r > 0 && r < grid.Rows() && !grid.TextMatrix(r, 0).trimmed().isEmpty(); };
-  facts.tagged = [&grid](int r) { return r > 0 && r < grid.Rows() && !grid.TextMatrix(r, 1).trimmed().isEmpty(); };
-  // A row below the last counts as none.
-  const int r = row >= grid.Rows() ? -1 : row;
-  reselectOnRelease_ = selection_.press(list, r, shift, !window_.state_.mOnline, facts);
-  showSelection();
   buttonsAfterPress(list);
 }
 

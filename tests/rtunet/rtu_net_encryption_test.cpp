@@ -233,12 +233,15 @@ TEST_P(RtuEncryptionKey, ShowsTheKeyOfItsSizeAndAppliesANewOne) {
   }
   EXPECT_EQ(boxes(*f), shown);
   EXPECT_EQ(enabled(*f), open);
+  // Apply waits for an edit of the key.
+  EXPECT_FALSE(f->cmdButton(kApply).Enabled());
   for (int i = 30; i <= 37; ++i) EXPECT_NE(f->TextBox(i).lineEdit()->echoMode(), QLineEdit::Normal) << i;
   testui::savePagesSideBySide({f->grab()}, QStringLiteral("frmRtuNetwork_encryption_%1.png").arg(c.words * 32));
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 
   for (int i = 0; i < c.words; ++i) typeWord(*f, 30 + i, hex(kNewKey[static_cast<size_t>(i)]).toLower());
   EXPECT_TRUE(f->encryptionKeyEdited());
+  EXPECT_TRUE(f->cmdButton(kApply).Enabled());
   // Typed in lower case, the boxes hold upper case; the module's own Apply stays as it was.
   EXPECT_EQ(f->TextBox(30).Text(), hex(kNewKey[0]));
   EXPECT_FALSE(f->cmdButton(2).Enabled());
@@ -255,6 +258,8 @@ TEST_P(RtuEncryptionKey, ShowsTheKeyOfItsSizeAndAppliesANewOne) {
   for (int i = 0; i < c.words; ++i) typed << hex(kNewKey[static_cast<size_t>(i)]);
   EXPECT_EQ(boxes(*f).mid(0, c.words), typed);
   EXPECT_FALSE(f->encryptionKeyEdited());
+  // The key written, Apply waits for the next edit.
+  EXPECT_FALSE(f->cmdButton(kApply).Enabled());
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -548,8 +553,11 @@ TEST_F(RtuEncryption, UpdateAfterAFailedReadOpensTheKey) {
   for (int i = 0; i < 4; ++i) key << hex(kivsim::kTestNetworkKey[static_cast<size_t>(i)]);
   EXPECT_EQ(boxes(*f), key + QStringList(4, QString()));
   EXPECT_EQ(enabled(*f), (std::vector<bool>{true, true, true, true, false, false, false, false}));
-  EXPECT_TRUE(f->cmdButton(kApply).Enabled());
   EXPECT_TRUE(showKey(*f).Enabled());
+  // The key read, Apply waits for an edit of it.
+  EXPECT_FALSE(f->cmdButton(kApply).Enabled());
+  typeWord(*f, 30, QStringLiteral("0123ABCD"));
+  EXPECT_TRUE(f->cmdButton(kApply).Enabled());
 }
 
 // No byte of the key the module holds, nor of the one written, reaches the

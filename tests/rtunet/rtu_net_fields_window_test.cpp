@@ -35,10 +35,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTableWidget>
 
@@ -186,6 +188,31 @@ class RtuFields : public ShellFixture, public testsim::SimSession {
     }
   }
 
+  // Pastes `text` from the clipboard in place of what box `box` holds, then moves the focus on to box `next`.
+  // With `menu`, through the Paste of the box's own context menu rather than Ctrl+V.
+  static void pasteInto(frmRtuNetwork& f, int box, const QString& text, int next, bool menu = false) {
+    QLineEdit* edit = f.TextBox(box).lineEdit();
+    edit->setFocus();
+    testwait::settle(5);
+    edit->selectAll();
+    QApplication::clipboard()->setText(text);
+    if (menu) {
+      std::unique_ptr<QMenu> popup(edit->createStandardContextMenu());
+      QAction* paste = nullptr;
+      for (QAction* a : popup->actions())
+        if (a->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste"))) paste = a;
+      ASSERT_TRUE(paste && paste->isEnabled());
+      paste->trigger();
+    } else {
+      userinput::press(edit, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+    }
+    QApplication::clipboard()->clear();
+    if (next >= 0) {
+      f.TextBox(next).lineEdit()->setFocus();
+      testwait::settle(5);
+    }
+  }
+
   qint64 moduleValue(int parameter) const { return kivsim::numberOf(store->value(139, module, parameter)); }
   // The warm start requests the device received (91.26 written).
   int warmStarts() const {
@@ -263,6 +290,8 @@ struct FieldCase {
   int derivedBox;       // the box that shows what was derived (-1 none)
   qint64 word;          // the network word expected in TextBox 16 (-1: not checked)
   const char* mW;       // the mW box's text (nullptr: not checked)
+  int pasted = 0;  // 1 pasted with Ctrl+V, 2 through the box's context menu; 0 typed
+  const char* kept = nullptr;  // the box's text after the edit when it is not the text given
 };
 class RtuFieldRules : public RtuFields, public ::testing::WithParamInterface<FieldCase> {};
 
@@ -275,10 +304,20 @@ TEST_P(RtuFieldRules, RefuseOrDerive) {
   messages->clear();
   if (c.channel >= 0) f->control<ui::ComboBox>(QStringLiteral("Combo1")).setListIndex(c.channel);
   const int next = c.box == 27 ? 17 : 27;
-  typeInto(*f, c.box, QString::fromLatin1(c.text), next);
+  const QString wordBefore = f->TextBox(16).Text();
+  const QString boxBefore = f->TextBox(c.box).Text();
+  if (c.pasted) pasteInto(*f, c.box, QString::fromUtf8(c.text), next, c.pasted == 2);
+  else typeInto(*f, c.box, QString::fromLatin1(c.text), next);
+  if (c.kept) {
+    EXPECT_EQ(f->TextBox(c.box).Text(), *c.kept ? QString::fromLatin1(c.kept) : boxBefore);
+  } else if (c.pasted) {
+    EXPECT_EQ(f->TextBox(c.box).Text(), QString::fromUtf8(c.text)) << "the paste reached the box";
+  }
   if (*c.message) {
     EXPECT_EQ(shown(), QString::fromLatin1(c.message));
     EXPECT_TRUE(f->TextBox(c.box).lineEdit()->hasFocus());
+    // A refused value packs nothing into the network word.
+    EXPECT_EQ(f->TextBox(16).Text(), wordBefore);
   } else {
     EXPECT_EQ(shown(), QString());
     EXPECT_TRUE(f->TextBox(next).lineEdit()->hasFocus());
@@ -305,7 +344,21 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"Power0", 17, "0", -1, "", 18, -1, "1"},
         FieldCase{"Power20", 17, "20", -1, "", 18, -1, "100"},
         FieldCase{"Power27", 17, "27", -1, "", 18, -1, "500"},
-        FieldCase{"Power28", 17, "28", -1, "Value must be between 0 and 27", -1, -1, nullptr}),
+        FieldCase{"Power28", 17, "28", -1, "Value must be between 0 and 27", -1, -1, nullptr},
+        // Pasted, the key filter is passed by: the focus leaving still reads only a plain whole number.
+        FieldCase{"IdPastedDecimal", 15, "2.5", 3, "Value must be between 0 and 254", -1, -1, nullptr, 1},
+        FieldCase{"IdPastedLongDecimal", 15, "12.5", 3, "", -1, -1, nullptr, 1, ""},
+        FieldCase{"IdPastedExponent", 15, "1e2", 3, "Value must be between 0 and 254", -1, -1, nullptr, 1},
+        FieldCase{"IdMenuPastedExponent", 15, "1e2", 3, "Value must be between 0 and 254", -1, -1, nullptr, 2},
+        FieldCase{"IdPastedArabicIndicDigits", 15, "\u0661\u0662", 3, "Value must be between 0 and 254", -1, -1,
+                  nullptr, 1},
+        FieldCase{"IdPastedSigned", 15, "+12", 3, "Value must be between 0 and 254", -1, -1, nullptr, 1},
+        FieldCase{"IdPasted12", 15, "12", 3, "", 16, 0x20000 + 12 + 256 * 3, nullptr, 1},
+        // Longer than the box's three characters: refused whole, never cut to "123".
+        FieldCase{"IdPastedFourDigits", 15, "1234", 3, "", -1, -1, nullptr, 1, ""},
+        FieldCase{"IdTypedFourDigits", 15, "1234", 3, "", 16, 0x20000 + 123 + 256 * 3, nullptr, 0, "123"},
+        FieldCase{"StalePastedDecimal", 27, "10.5", -1, "Value must be between 10 and 3600", -1, -1, nullptr, 2},
+        FieldCase{"PowerPastedExponent", 17, "2e1", -1, "Value must be between 0 and 27", -1, -1, nullptr, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Apply writes the packed word once and reads it back once; the live access
@@ -338,6 +391,62 @@ TEST_F(RtuFields, ApplyOfANewNetworkIdWarmStartsAfterTheWarning) {
   EXPECT_EQ(moduleWrites, 1);
 }
 
+// Update or Apply of a new Network ID on the live access point: whatever the
+// button, the warm-start warning comes before anything is written, and No to
+// it (or to saving the edits at all) writes and restarts nothing.
+struct ModuleWriteCase {
+  const char* name;
+  int button;                        // 2 Apply, 3 Update
+  std::vector<ui::Answer> answers;   // to the questions, in the order asked
+  std::vector<const char*> asked;    // the start of each question asked
+  bool written;
+  bool editKept;
+};
+class RtuModuleWrite : public RtuFields, public ::testing::WithParamInterface<ModuleWriteCase> {};
+
+TEST_P(RtuModuleWrite, WarnsBeforeTheWarmStart) {
+  const ModuleWriteCase& c = GetParam();
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  const qint64 before = moduleValue(12);
+  ASSERT_NE(before & 0xFF, 42);
+  typeInto(*f, 15, QStringLiteral("42"), 27);
+  messages->clear();
+  for (ui::Answer a : c.answers) messages->answers.push_back(a);
+  sim->clearRequests();
+  testui::press(*f, c.button);
+  testwait::settle(10);
+  const QStringList said = messages->texts();
+  ASSERT_EQ(said.size(), static_cast<qsizetype>(c.asked.size())) << shown().toStdString();
+  for (size_t i = 0; i < c.asked.size(); ++i)
+    EXPECT_TRUE(said[static_cast<qsizetype>(i)].startsWith(QString::fromLatin1(c.asked[i]))) << said[static_cast<qsizetype>(i)].toStdString();
+  EXPECT_EQ((moduleValue(12) & 0xFF) == 42, c.written);
+  EXPECT_EQ(warmStarts(), c.written ? 1 : 0);
+  if (!c.written) {
+    int moduleWrites = 0;
+    for (const QByteArray& r : requestsOf(181))
+      if (const QByteArray d = r.mid(frame::kPosData); d.size() >= 2 && static_cast<quint8>(d[1]) == 139) ++moduleWrites;
+    EXPECT_EQ(moduleWrites, 0);
+  }
+  EXPECT_EQ(f->TextBox(15).Text() == QStringLiteral("42"), c.editKept || c.written);
+}
+
+constexpr const char* kSaveQuestion = "Do you want to save changes?";
+constexpr const char* kWarmStartWarning = "Output values may change due to a Warm Start";
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, RtuModuleWrite,
+    ::testing::Values(
+        ModuleWriteCase{"ApplyNoToTheWarning", 2, {ui::Answer::No}, {kWarmStartWarning}, false, true},
+        ModuleWriteCase{"ApplyYes", 2, {ui::Answer::Yes}, {kWarmStartWarning}, true, false},
+        ModuleWriteCase{"UpdateNoToSaving", 3, {ui::Answer::No}, {kSaveQuestion}, false, false},
+        ModuleWriteCase{"UpdateSavedNoToTheWarning", 3, {ui::Answer::Yes, ui::Answer::No},
+                        {kSaveQuestion, kWarmStartWarning}, false, true},
+        ModuleWriteCase{"UpdateSavedYes", 3, {ui::Answer::Yes, ui::Answer::Yes}, {kSaveQuestion, kWarmStartWarning},
+                        true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A change of the access point setting reopens the window through the main window's timer.
 TEST_F(RtuFields, AnAccessPointChangeReopensTheWindow) {
   connect("rtunet-ap-960-3.70");
@@ -348,8 +457,15 @@ TEST_F(RtuFields, AnAccessPointChangeReopensTheWindow) {
   testwait::settle(10);
   EXPECT_TRUE(f->control(QStringLiteral("Frame1")).widget()->isVisibleTo(f));
   EXPECT_FALSE(f->TextBox(22).widget()->isVisibleTo(f));
+  // The tab's layout stays put whichever fields show.
+  const auto places = [f] {
+    return std::vector<QRect>{f->control(QStringLiteral("frNetwork")).widget()->geometry(),
+                              f->cmdButton(2).widget()->geometry(), f->cmdButton(3).widget()->geometry()};
+  };
+  const std::vector<QRect> placesBefore = places();
   f->control<ui::CheckBox>(controlarray::kCheckBox, 0).checkBox()->click();
   testwait::settle(5);
+  EXPECT_EQ(places(), placesBefore);
   // A network device: its signal and share of good packets, no network size.
   EXPECT_FALSE(f->control(QStringLiteral("Frame1")).widget()->isVisibleTo(f));
   EXPECT_TRUE(f->TextBox(22).widget()->isVisibleTo(f));
@@ -376,9 +492,9 @@ TEST_F(RtuFields, ClicksDuringAnOperationOnlyStop) {
   int during = 0;
   duringListReads([&] {
     if (during++ != 0) return;
-    // Arrives through the message loop while the list is read.
-    f->cmdButtonClick(6);
-    f->cmdButtonClick(10);
+    // Pressed while the list is read, the press arriving through the message loop.
+    testui::press(*f, 6);
+    testui::press(*f, 10);
   });
   sim->clearRequests();
   testui::press(*f, 8);
@@ -392,7 +508,10 @@ TEST_F(RtuFields, ClicksDuringAnOperationOnlyStop) {
   EXPECT_EQ(f->cmdButton(9).Caption(), QStringLiteral("Stop Scan"));
   during = 0;
   duringListReads([&] {
-    if (during++ == 0) f->cmdButtonClick(9);
+    if (during++ == 0) {
+      EXPECT_TRUE(f->cmdButton(9).Enabled()) << "Stop Scan takes a press during the tick";
+      testui::press(*f, 9);
+    }
   });
   app::delay(1200);
   testwait::settle(10);
@@ -699,6 +818,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ApplyFault{"SilentAfterRestart", false, 100000, 1, false, "Warm Start request FAILED."},
                       ApplyFault{"SlowAfterRestart", false, 3, 1, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A plain click on a member's PassThru cell opens its editor and marks the
+// row, as a click on any other of its cells does.
+TEST_F(RtuFields, APassThruClickMarksItsRow) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kCommissionTab);
+  ASSERT_TRUE(f);
+  f->show();
+  f->resize(1400, 900);
+  testwait::settle(20);
+  ui::Grid& com = f->ComList();
+  ASSERT_FALSE(com.TextMatrix(2, 9).isEmpty());
+  testui::clickCell(f->UncomList(), 1);
+  ASSERT_EQ(f->commissionGrids().selection().list(), rtunet::DeviceList::Discovered);
+  testui::clickCell(com, 2, 9);
+  EXPECT_TRUE(f->control<ui::ComboBox>(QStringLiteral("Combo2")).Visible());
+  EXPECT_EQ(f->commissionGrids().selection().list(), rtunet::DeviceList::Commissioned);
+  EXPECT_EQ(f->commissionGrids().selection().rows(), std::vector<int>{2});
+  EXPECT_TRUE(f->cmdButton(7).Enabled()) << "Decommission takes the marked member";
+}
 
 // Several discovered devices dropped on the commissioned list are
 // commissioned without a question, each into a free entry.
