@@ -229,6 +229,10 @@ void frmRtuNetwork::buildModuleTab() {
   addCommandButton(kButton, 2, QStringLiteral("  &Apply")).setEnabled(false);
   end();
   endPage();
+  // The module's fields are the tallest of the tabs' contents: in a small
+  // window they scroll, so that no tab's buttons fall below the window.
+  ui::growWithWindow(*this, control(QStringLiteral("frModule")));
+  ui::scrollWhenShort(*this, control(QStringLiteral("frModule")));
 }
 
 void frmRtuNetwork::buildCommissionTab() {

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
@@ -542,6 +543,35 @@ TEST_P(RtuNetworkRender, EachTabAtTwoSizes) {
                              .arg(size.width())
                              .arg(size.height());
     EXPECT_FALSE(testui::savePagesSideBySide(pages, name).isEmpty());
+  }
+}
+
+// In the smallest window an engineer works in, every button of every tab
+// lies wholly inside the network window, above its lower edge: the tallest
+// tab's fields scroll rather than push the other tabs' buttons out of sight.
+TEST_P(RtuNetworkRender, EveryTabsButtonsFitASmallWindow) {
+  ASSERT_TRUE(connectTo(GetParam()));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  window->resize(1000, 700);
+  QWidget* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget()) ? f->parentWidget() : static_cast<QWidget*>(f);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) sub->showMaximized();
+  settle(100);
+  ASSERT_LE(frame->height(), 700);
+  for (int t = 0; t < frmRtuNetwork::kTabCount; ++t) {
+    if (!f->SSTab().TabVisible(t)) continue;
+    f->SSTab().setTab(t);
+    settle(50);
+    // What the main window shows of the network window: its frame within the window's working area.
+    QWidget* area = frame->parentWidget() ? frame->parentWidget() : frame;
+    const QRect inside = area->rect() & QRect(frame->mapTo(area, QPoint(0, 0)), frame->size());
+    for (QPushButton* b : f->SSTab().page(t)->findChildren<QPushButton*>()) {
+      if (!b->isVisible()) continue;
+      const QRect at(b->mapTo(area, QPoint(0, 0)), b->size());
+      EXPECT_TRUE(inside.contains(at)) << "tab " << t << " button \"" << b->text().toStdString() << "\" at "
+                                       << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+                                       << " outside " << inside.width() << "x" << inside.height();
+    }
   }
 }
 
