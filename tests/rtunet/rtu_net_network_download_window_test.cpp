@@ -14,10 +14,12 @@
 #include "common/sim_session.h"
 
 #include "dictionary/config_data_store.h"
+#include "device/device_file_support.h"
 #include "dictionary/databases.h"
 #include "link/frame.h"
 #include "app/timer.h"
 #include "ui/form_registry.h"
+#include "rtunet/rtu_net_cfg_file.h"
 #include "rtunet/rtu_net_config_file.h"
 #include "rtunet/rtu_net_node_key.h"
 #include "rtunet/rtu_network_state.h"
@@ -219,6 +221,8 @@ struct DownloadCase {
   bool apInitialized;           // 139.x.22 written to the access point
   bool remoteInitialized;       // asked of device 2
   bool remoteTablesWritten;     // 174 or 175 written to device 2
+  // The messages allowed between the warning and the outcome besides `said`, split by '|' (none for a clean run).
+  const char* allowed = "";
 };
 void PrintTo(const DownloadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -250,7 +254,29 @@ TEST_P(RtuNetDownloadCases, SendsWhatTheDesignNeedsAndSaysTheOutcome) {
   if (*c.said) {
     EXPECT_TRUE(messages->texts().contains(QString::fromLatin1(c.said))) << shown().toStdString();
   }
+  {
+    QStringList allowed = QString::fromLatin1(c.allowed).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    if (*c.said) allowed << QString::fromLatin1(c.said);
+    const QStringList between = messages->texts().mid(1, messages->texts().size() - 2);
+    for (const QString& m : between) EXPECT_TRUE(allowed.contains(m)) << "unexpected: " << m.toStdString();
+  }
   EXPECT_EQ(device->restartCount() - restartsBefore, c.warmStarts);
+  if (QString::fromLatin1(c.outcome) == QLatin1String(kCompleted)) {
+    // The access point's net.cfg holds each device's own configuration and positions, never zeros.
+    rtunet::NetCfgImage image;
+    QString error;
+    const QByteArray bytes =
+        site->files.contents(DeviceFileSupport::netConfigFolder(device->kivType()), QStringLiteral("net.cfg"));
+    ASSERT_TRUE(rtunet::decodeNetCfg(bytes, image, &error)) << error.toStdString();
+    ASSERT_EQ(image.devices.size(), 3u);
+    for (const rtunet::NetCfgDevice& d : image.devices) {
+      const kivsim::Device* own = d.DeviceId == 1 ? device.get() : net().device(d.DeviceId);
+      ASSERT_TRUE(own) << d.DeviceId;
+      ASSERT_GT(d.Config.size(), 24) << d.DeviceId;
+      EXPECT_EQ(static_cast<quint8>(d.Config[24]), own->kivType()) << "device " << d.DeviceId;
+      EXPECT_NE(d.Position.count('\0'), d.Position.size()) << "device " << d.DeviceId << " positions are zeros";
+    }
+  }
   const Writes ap = apWrites();
   EXPECT_EQ(anyOf(ap, QStringLiteral("^(139|20)\\.\\d+\\.22$")), c.apInitialized) << ap.join(' ').toStdString();
   const Writes two = remoteWrites(2);
@@ -282,13 +308,17 @@ INSTANTIATE_TEST_SUITE_P(
                      kCompleted, "", 1, true, true, true},
         // A device whose communication has failed is skipped and named.
         DownloadCase{"CommunicationFailedIsSkipped", "rtunet-ap-960-3.70", Design::DeviceThreeOnly, nullptr,
-                     "Download to one or more devices FAILED.\r\nDevice 3 - RTU 3",
-                     "Device 3 - RTU 3 was not downloaded: its communication has failed.", 0, false, false, false},
+                     "Download to one or more devices FAILED.\r\nDevice 3 - RTU 3\r\nDevice 1 - network configuration file net.cfg",
+                     "Device 3 - RTU 3 was not downloaded: its communication has failed.", 0, false, false, false,
+                     // Its configuration was never read: net.cfg is not written with zeros in its place.
+                     "The configuration of these devices could not be read: the network configuration file net.cfg was not written.\r\nDevice 3 - RTU 3"},
         // A device still being commissioned likewise.
         DownloadCase{"BeingCommissionedIsSkipped", "rtunet-ap-960l-1.50", Design::DeviceThreeOnly,
                      [](RtuNetDownload& t) { t.store->setValue(173, 2, 8, QByteArray(1, '\1')); },
-                     "Download to one or more devices FAILED.\r\nDevice 3 - RTU 3",
-                     "Device 3 - RTU 3 was not downloaded: it is being commissioned.", 0, false, false, false},
+                     "Download to one or more devices FAILED.\r\nDevice 3 - RTU 3\r\nDevice 1 - network configuration file net.cfg",
+                     "Device 3 - RTU 3 was not downloaded: it is being commissioned.", 0, false, false, false,
+                     // Its configuration was never read: net.cfg is not written with zeros in its place.
+                     "The configuration of these devices could not be read: the network configuration file net.cfg was not written.\r\nDevice 3 - RTU 3"},
         // A refused initialize: said, and nothing written to that device.
         DownloadCase{"RefusedInitializeWritesNothing", "rtunet-ap-960l-1.50", Design::NewExchange,
                      [](RtuNetDownload& t) { t.net().refuseInitialize.insert(2); },
@@ -309,7 +339,13 @@ INSTANTIATE_TEST_SUITE_P(
         DownloadCase{"ReconnectRefused", "rtunet-ap-960l-1.50", Design::OnlyRemovals,
                      [](RtuNetDownload& t) { t.device->refuseLoginsAfterRestart(21); },
                      "Download to one or more devices FAILED.\r\nDevice 1 - RTU 1: reconnect",
-                     "Reconnect to device 1 FAILED.", 1, false, false, true},
+                     "Reconnect to device 1 FAILED.", 1, false, false, true,
+                     "Login failed:  Operator ID and/or Password is incorrect. "},
+        // A device behind the access point that refuses its warm start fails the download by name.
+        DownloadCase{"RemoteWarmStartRefused", "rtunet-ap-960l-1.50", Design::OnlyRemovals,
+                     [](RtuNetDownload& t) { t.net().refuseWarmStart.insert(2); },
+                     "Download to one or more devices FAILED.\r\nDevice 2 - RTU 2",
+                     "Send Warm Start request to device 2 FAILED.", 1, false, false, true},
         DownloadCase{"AccessPointInitializeRefused", "rtunet-ap-960l-1.50", Design::NewExchange,
                      [](RtuNetDownload& t) { t.sim->setFaultChooser(kivsim::refuseParameterWrites(139, 22)); },
                      "Download to one or more devices FAILED.\r\nDevice 1 - RTU 1",
