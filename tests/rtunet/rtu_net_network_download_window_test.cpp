@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -351,6 +352,31 @@ INSTANTIATE_TEST_SUITE_P(
                      "Download to one or more devices FAILED.\r\nDevice 1 - RTU 1",
                      "Request to initialize imports and exports for device 1 - RTU 1 FAILED.", 0, true, true, true}),
     [](const ::testing::TestParamInfo<DownloadCase>& info) { return std::string(info.param.name); });
+
+// Yes to the close question runs the button's download: a failure shows the
+// same summary of failed devices, hides the progress and keeps the window.
+TEST_F(RtuNetDownload, TheCloseQuestionsFailedDownloadKeepsTheWindow) {
+  connect(QStringLiteral("rtunet-ap-960-3.70"));
+  saveDesign(Design::DeviceThreeOnly);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  QPointer<frmRtuNetwork> window(f);
+  f->MarkDesignChanged();
+  messages->clear();
+  messages->answers.push_back(ui::Answer::Yes);  // download the changes
+  messages->answers.push_back(ui::Answer::Yes);  // the warm-start warning
+  f->Unload();
+  testwait::settle(20);
+  ASSERT_TRUE(window) << shown().toStdString();
+  ASSERT_FALSE(messages->texts().isEmpty());
+  EXPECT_EQ(messages->texts().last(),
+            QStringLiteral("Download to one or more devices FAILED.\r\nDevice 3 - RTU 3\r\nDevice 1 - network "
+                           "configuration file net.cfg"))
+      << shown().toStdString();
+  ASSERT_TRUE(f->progressPanel());
+  EXPECT_FALSE(f->progressPanel()->isVisible());
+  f->state().mDesignChanged = false;
+}
 
 // No to the warning: nothing is sent, the changes wait.
 TEST_F(RtuNetDownload, NoToTheWarningSendsNothing) {
@@ -773,6 +799,82 @@ TEST_P(RtuNetTemplateDevices, DecommissionsEachCommissionedRemoteDeviceOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Remotes, RtuNetTemplateDevices, ::testing::Values(0, 2, 3));
+
+// Each remote device's tables are emptied while it is still in the network,
+// then it is decommissioned: the initialize reaches it before its entry goes.
+// A refusal for device 3 alone leaves device 2 decommissioned and out of the
+// design, device 3 with its imports, and a message that names both.
+struct TemplateOrderCase {
+  const char* name;
+  bool refuseThree;
+};
+void PrintTo(const TemplateOrderCase& c, std::ostream* os) { *os << c.name; }
+class RtuNetTemplateOrder : public RtuNetTemplate, public ::testing::WithParamInterface<TemplateOrderCase> {};
+
+TEST_P(RtuNetTemplateOrder, InitializesEachDeviceBeforeItsDecommission) {
+  const TemplateOrderCase& c = GetParam();
+  connect(QStringLiteral("rtunet-ap-960l-1.50"));
+  saveDesign(Design::NewExchange);
+  const QString chosen = saveTemplate();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  // A download first: it reads the remote devices the template then empties.
+  pressDownload(*f);
+  ASSERT_EQ(messages->texts().last(), QString::fromLatin1(kCompleted)) << shown().toStdString();
+  auto order = std::make_shared<QStringList>();
+  // Device 3's entry is the list's point 2.
+  const kivsim::Simulator::FaultChooser refusal =
+      c.refuseThree ? kivsim::Simulator::FaultChooser([](std::uint8_t opcode, const QByteArray& data)
+                                                          -> std::optional<kivsim::Fault> {
+        if (opcode != 181 || data.size() < 4 || quint8(data[1]) != 173 || quint8(data[2]) != 2 || quint8(data[3]) != 14)
+          return std::nullopt;
+        kivsim::Fault f;
+        f.kind = kivsim::FaultKind::ErrorReply;
+        f.errorCode = 3;
+        return f;
+      })
+                    : kivsim::Simulator::FaultChooser{};
+  sim->setFaultChooser(kivsim::watching(
+      [order](std::uint8_t opcode, const QByteArray& data) {
+        const auto at = [&data](int i) { return i < data.size() ? static_cast<int>(static_cast<quint8>(data[i])) : -1; };
+        if (opcode == 205 && at(2) == 181 && (at(5) == 139 || at(5) == 20) && at(7) == 22)
+          *order << QStringLiteral("initialize %1").arg(at(1));
+        if (opcode == 181 && at(1) == 173 && at(3) == 14) *order << QStringLiteral("decommission %1").arg(at(2) + 1);
+      },
+      refusal));
+  messages->clear();
+  pressNewTemplate(*f, ui::Answer::Yes, chosen);
+  sim->setFaultChooser({});
+  EXPECT_EQ(*order, (QStringList{QStringLiteral("initialize 2"), QStringLiteral("decommission 2"),
+                                 QStringLiteral("initialize 3"), QStringLiteral("decommission 3")}))
+      << shown().toStdString();
+  EXPECT_TRUE(decommissioned(1));
+  EXPECT_EQ(decommissioned(2), !c.refuseThree);
+  if (!c.refuseThree) {
+    EXPECT_EQ(f->state().importCount(), 2) << "the template is loaded";
+    return;
+  }
+  ASSERT_FALSE(messages->texts().isEmpty());
+  EXPECT_EQ(messages->texts().last(),
+            QStringLiteral("The template was not applied: device 3 could not be decommissioned and keeps its imports "
+                           "and exports.\r\nDevice 2 was decommissioned and left the design.\r\nDecommission it, "
+                           "then choose New Template again."));
+  const rtunet::RtuNetworkState& s = f->state();
+  EXPECT_EQ(s.mDevices[2].Commissioned, 0);
+  EXPECT_EQ(s.mDevices[3].Commissioned, 1);
+  for (qint16 m = 1; m <= s.importCount(); ++m) {
+    if (s.mImports[static_cast<size_t>(m)].Status == 0) {
+      EXPECT_NE(s.mImports[static_cast<size_t>(m)].RtuDst, 2) << "device 2 left the design";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtuNetTemplateOrder,
+                         ::testing::Values(TemplateOrderCase{"AllTaken", false},
+                                           TemplateOrderCase{"DeviceThreeRefused", true}),
+                         [](const ::testing::TestParamInfo<TemplateOrderCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace shelltest
