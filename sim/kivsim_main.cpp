@@ -237,6 +237,8 @@ int main(int argc, char** argv) {
        QStringLiteral("n")},
       {QStringLiteral("refuse-decommission"), QStringLiteral("The access point refuses every decommission request (173.14).")},
       {QStringLiteral("refuse-warm-start"), QStringLiteral("The device refuses every warm start request.")},
+      {QStringLiteral("refuse-network-warm-start"),
+       QStringLiteral("Device N behind the access point refuses its warm start request (repeatable)."), QStringLiteral("n")},
       {QStringLiteral("refuse-reconnect"),
        QStringLiteral("After its next restart the device refuses every login, so a reconnection fails.")},
       {QStringLiteral("discovery"),
@@ -450,6 +452,16 @@ int main(int argc, char** argv) {
     const bool flagship = device.isFlagship();
     sim.setFaultChooser(
         kivsim::eitherOf(kivsim::refuseParameterWrites(flagship ? 91 : 13, flagship ? 26 : 16), sim.faultChooser()));
+  }
+  for (const QString& refused : parser.values(QStringLiteral("refuse-network-warm-start"))) {
+    bool ok = false;
+    const int n = refused.toInt(&ok);
+    kivsim::RtuNetRemotes* net = kivsim::rtunetRemotes(device);
+    if (!ok || !net || !net->device(n)) {
+      std::fprintf(stderr, "kivsim: --refuse-network-warm-start wants the number of a device behind the access point\n");
+      return 2;
+    }
+    net->refuseWarmStart.insert(n);
   }
   if (parser.isSet(QStringLiteral("refuse-reconnect"))) device.refuseLoginsAfterRestart(21);
   QTextStream out(stdout);

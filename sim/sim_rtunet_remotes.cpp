@@ -62,6 +62,7 @@ void RtuNetRemotes::clearFaults() {
   foreignEntry = false;
   failRequest = 0;
   refuseInitialize.clear();
+  refuseWarmStart.clear();
   counted_ = 0;
 }
 
@@ -89,6 +90,9 @@ bool RtuNetRemotes::answer(const QByteArray& request, QByteArray& reply) {
   if (f.opcode == 181 && refuseInitialize.count(f.device))
     for (const WrittenValue& w : writtenValues(f.data, remote.store))
       if ((w.pointType == 139 || w.pointType == 20) && w.parameter == 22) throw ErrorAnswer{3};
+  if (f.opcode == 181 && refuseWarmStart.count(f.device))
+    for (const WrittenValue& w : writtenValues(f.data, remote.store))
+      if ((w.pointType == 91 && w.parameter == 26) || (w.pointType == 13 && w.parameter == 16)) throw ErrorAnswer{3};
   const Device::Handler handler = remote.device.handler(static_cast<std::uint8_t>(f.opcode));
   QByteArray inner = handler ? handler(f.data) : QByteArray();
   const QByteArray marker = errorReply(0).chopped(1);

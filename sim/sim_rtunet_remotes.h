@@ -59,6 +59,8 @@ class RtuNetRemotes {
   // These devices refuse (error 3) the request to initialize their
   // network module's imports and exports (139.22 or 20.22).
   std::set<int> refuseInitialize;
+  // These devices refuse (error 3) the request to warm-start (91.26 or 13.16).
+  std::set<int> refuseWarmStart;
   void clearFaults();
 
   // Internal: an inner request noted as passed on; the answer of one opcode 205 request; false: no reply.

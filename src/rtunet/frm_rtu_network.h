@@ -427,7 +427,8 @@ class frmRtuNetwork : public BoundForm {
   // every device with changes took them and the design was saved.
   bool DownloadNetConfig();
   // The button's press: the download, then its outcome said.
-  void DownloadChangesClick();
+  // The download with its summary of failed devices; true when every step succeeded.
+  bool DownloadChangesClick();
   // The design tree popup's "Refresh Device Tree": the selected node's
   // device read again (configuration, positions, firmware) and its view
   // made again; false when it could not be read.
@@ -714,6 +715,7 @@ class frmRtuNetwork : public BoundForm {
   bool passthruLockClaimed_ = false;   // this window wrote its value into the lock at least once
   bool fillingDevices_ = false;
   QStringList downloadFailures_;    // the devices the last download did not bring in line
+  std::vector<qint16> decommissioned_;  // the remote devices New Template decommissioned in its last run
   bool downloading_ = false;        // "&Download Changes" runs
   bool closeAfterCommand_ = false;  // a close asked for during the download or a drop's read
   bool opening_ = false;            // ShowTheForm is under way: a close waits for its end

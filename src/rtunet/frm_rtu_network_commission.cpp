@@ -744,8 +744,14 @@ int frmRtuNetwork::AskSaveNetworkChanges() {
   bool kept = false;
   if (state_.mOnline) {
     // No to the warm start keeps the window, and its changes, open.
-    if (ConfirmWarmStart() != kYes) kept = true;
-    else kept = self && !DownloadNetConfig();
+    if (ConfirmWarmStart() != kYes) {
+      kept = true;
+    } else if (self) {
+      // As the button runs it: under the window's operation, with its summary of failed devices.
+      std::shared_ptr<app::LongOperation> operation = operation_;
+      app::LongOperationRun run(*operation);
+      kept = !run.started() || !DownloadChangesClick();
+    }
   } else {
     kept = !SaveConfiguration(true, true);
   }

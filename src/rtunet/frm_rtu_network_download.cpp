@@ -267,14 +267,14 @@ void frmRtuNetwork::DownloadFromTreePopup() {
   if (self) mDownloadWarning = true;
 }
 
-void frmRtuNetwork::DownloadChangesClick() {
+bool frmRtuNetwork::DownloadChangesClick() {
   ui::FormRef<frmRtuNetwork> self(this);
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   downloading_ = true;
   const bool ok = DownloadNetConfig();
   if (self) downloading_ = false;
   ui::setScreenMousePointer(ui::MousePointer::Default);
-  if (!self) return;
+  if (!self) return false;
   if (ok) {
     progressText(QStringLiteral("Download COMPLETED."));
     ui::msgBox(QStringLiteral("Download COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
@@ -286,11 +286,12 @@ void frmRtuNetwork::DownloadChangesClick() {
                                                       downloadFailures_.join(rt::kCrLf + QStringLiteral("Device "))),
                ui::Buttons::OK, ui::Icon::Warning);
   }
-  if (!self) return;
+  if (!self) return false;
   if (progress_) progress_->hide();
   SetModifiedDevices();
   // A change of a device without a picture waits as well.
   if (DesignHasChanges()) cmdButton(12).setEnabled(true);
+  return ok;
 }
 
 bool frmRtuNetwork::RefreshDeviceTree() {

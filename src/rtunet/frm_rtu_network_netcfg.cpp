@@ -157,6 +157,35 @@ bool frmRtuNetwork::NetCfgFileWrite() {
       label->setText(text);
     KivReadWriteSupport::UpdateStatusBar(text);
   };
+  // Each device's block carries its configuration and point-type positions
+  // as read: device 1's come from the window's own view, a remote device not
+  // read in this session is read now. A device still without them leaves the
+  // file unwritten: zeros would come back as a real configuration.
+  QStringList unknown;
+  {
+    const std::vector<rtunet::DevicePicture> pictures = designCanvas_->pictures();
+    for (qint16 d = 1; d <= state_.deviceCount() && d < static_cast<qint16>(pictures.size()); ++d) {
+      const rtunet::DevicePicture& picture = pictures[static_cast<std::size_t>(d)];
+      if (!picture.loaded || !picture.visible) continue;
+      const rtunet::RtuNetDeviceRecord& record = state_.mDevices[static_cast<std::size_t>(d)];
+      if (!record.ConfigBytes.isEmpty() && !record.PositionBytes.isEmpty()) continue;
+      const bool reachable = d == 1 || (state_.mOnline && record.Commissioned == 1 && record.CommStatus == 0);
+      if (reachable) {
+        progress(QStringLiteral("Reading device ") + QString::number(d) + QStringLiteral(" - ") + record.Tag.trimmed());
+        ReadNetworkDevice(d);
+        if (!self) return false;
+      }
+      const rtunet::RtuNetDeviceRecord& after = state_.mDevices[static_cast<std::size_t>(d)];
+      if (after.ConfigBytes.isEmpty() || after.PositionBytes.isEmpty())
+        unknown << QStringLiteral("Device ") + QString::number(d) + QStringLiteral(" - ") + after.Tag.trimmed();
+    }
+  }
+  if (!unknown.isEmpty()) {
+    progress(QString());
+    warn(QStringLiteral("The configuration of these devices could not be read: the network configuration file ") +
+         fileName() + QStringLiteral(" was not written.\r\n") + unknown.join(QStringLiteral("\r\n")));
+    return false;
+  }
   QByteArray bytes;
   qint64 stamp = 0;
   try {
@@ -206,11 +235,12 @@ bool frmRtuNetwork::NetCfgFileWrite() {
     else
       cn.execute(QStringLiteral("UPDATE tRtuNetInf SET TimeStamp = ?"), {db::Value(stamp)});
   } catch (const rt::Error& e) {
-    ui::reportError(Name() + QStringLiteral(":NetCfgFileWrite Error "), e, ui::Icon::Warning);
+    // The PC's file would name an older image than the access point's: the next opening would ask to replace it.
+    if (self) ui::reportError(Name() + QStringLiteral(":NetCfgFileWrite Error "), e, ui::Icon::Warning);
+    return false;
   }
   if (!self) return false;
-  SaveConfiguration(false, true);
-  return true;
+  return SaveConfiguration(false, true) && self;
 }
 
 qint64 frmRtuNetwork::netCfgTimeStampOfPc() {

@@ -225,6 +225,7 @@ bool frmRtuNetwork::ApplyTemplate() {
     any = true;
   }
   std::vector<qint16> refused;
+  decommissioned_.clear();
   if (any) {
     Decommission_Template(refused);
     if (!self) return false;
@@ -232,9 +233,16 @@ bool frmRtuNetwork::ApplyTemplate() {
   if (!refused.empty()) {
     QStringList named;
     for (qint16 d : refused) named << QString::number(d);
-    warn(QStringLiteral("The template was not applied: device ") + named.join(QStringLiteral(", ")) +
-         QStringLiteral(" could not be decommissioned and keeps its imports and exports.\r\nDecommission it, then "
-                        "choose New Template again."));
+    QString text = QStringLiteral("The template was not applied: device ") + named.join(QStringLiteral(", ")) +
+                   QStringLiteral(" could not be decommissioned and keeps its imports and exports.");
+    // Those taken are out of the network and the design already: the message says so.
+    if (!decommissioned_.empty()) {
+      QStringList left;
+      for (qint16 d : decommissioned_) left << QString::number(d);
+      text += QStringLiteral("\r\nDevice ") + left.join(QStringLiteral(", ")) +
+              QStringLiteral(" was decommissioned and left the design.");
+    }
+    warn(text + QStringLiteral("\r\nDecommission it, then choose New Template again."));
     return false;
   }
   // The access point stays, without any import or export of the old design.
@@ -280,6 +288,18 @@ int frmRtuNetwork::Decommission_Template(std::vector<qint16>& refused) {
       // The access point itself never leaves its own network.
       if (d == 1) continue;
       if (com.Cols() > kCommStatusColumn) com.setTextMatrix(r, kCommStatusColumn, QStringLiteral("Decommission"));
+      // Its module's tables are emptied while the network still reaches it;
+      // what the design holds of it then waits to be sent again.
+      if (state_.hasDevice(d) && static_cast<size_t>(d) < state_.mRemoteViews.size() &&
+          state_.mRemoteViews[static_cast<size_t>(d)]) {
+        const bool initialized = InitializeDevice(d, false);
+        if (!self) return 0;
+        if (initialized) {
+          MarkDeviceEntriesForResend(d);
+          SaveConfiguration(false, false);
+          if (!self) return 0;
+        }
+      }
       // The device leaves the design only once the access point took the request.
       if (!DecommissionDevice(d)) {
         if (!self) return 0;
@@ -288,12 +308,9 @@ int frmRtuNetwork::Decommission_Template(std::vector<qint16>& refused) {
       }
       if (!self) return 0;
       done.push_back(r);
+      decommissioned_.push_back(d);
       if (!state_.hasDevice(d)) continue;
       RemoveDevice(d, true);
-      if (static_cast<size_t>(d) < state_.mRemoteViews.size() && state_.mRemoteViews[static_cast<size_t>(d)]) {
-        InitializeDevice(d, false);
-        if (!self) return 0;
-      }
       rtunet::RtuNetDeviceRecord& device = state_.mDevices[static_cast<size_t>(d)];
       device.Commissioned = 0;
       device.DevStatus = 0;

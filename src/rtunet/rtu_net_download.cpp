@@ -336,9 +336,12 @@ bool DownloadImports(DownloadContext& context, DownloadBatch& batch) {
       d.report(e);
     }
     context.mTlpList.clear();
-    if (context.ownerOpen && !context.ownerOpen()) return true;
-    if (r != 0)
+    if (context.ownerOpen && !context.ownerOpen()) return false;
+    // The tables are written but not in use until the device restarts: the download did not succeed.
+    if (r != 0) {
       warn(QStringLiteral("Send Warm Start request to device ") + deviceText(batch.iDevice) + QStringLiteral(" FAILED."));
+      return false;
+    }
   }
   return true;
 }

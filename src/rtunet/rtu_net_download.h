@@ -76,8 +76,8 @@ int dataIdTypeCode(const QString& dataTypeName);
 bool DownloadExports(DownloadContext& context, DownloadBatch& batch);
 // The changed imports whose destination is the device, queued after the
 // exports; what is left is sent, and a device behind the access point that
-// took writes is warm-started. False when a look-up, a data ID or a send
-// of configuration rows failed.
+// took writes is warm-started. False when a look-up, a data ID, a send
+// of configuration rows or the warm start failed.
 bool DownloadImports(DownloadContext& context, DownloadBatch& batch);
 // Applies the markers of one successful send, in order: a removal sent frees
 // the item, a definition sent marks it downloaded and no longer modified.

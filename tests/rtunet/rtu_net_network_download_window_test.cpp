@@ -14,10 +14,12 @@
 #include "common/sim_session.h"
 
 #include "dictionary/config_data_store.h"
+#include "device/device_file_support.h"
 #include "dictionary/databases.h"
 #include "link/frame.h"
 #include "app/timer.h"
 #include "ui/form_registry.h"
+#include "rtunet/rtu_net_cfg_file.h"
 #include "rtunet/rtu_net_config_file.h"
 #include "rtunet/rtu_net_node_key.h"
 #include "rtunet/rtu_network_state.h"
@@ -37,6 +39,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -219,6 +222,8 @@ struct DownloadCase {
   bool apInitialized;           // 139.x.22 written to the access point
   bool remoteInitialized;       // asked of device 2
   bool remoteTablesWritten;     // 174 or 175 written to device 2
+  // The messages allowed between the warning and the outcome besides `said`, split by '|' (none for a clean run).
+  const char* allowed = "";
 };
 void PrintTo(const DownloadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -250,7 +255,29 @@ TEST_P(RtuNetDownloadCases, SendsWhatTheDesignNeedsAndSaysTheOutcome) {
   if (*c.said) {
     EXPECT_TRUE(messages->texts().contains(QString::fromLatin1(c.said))) << shown().toStdString();
   }
+  {
+    QStringList allowed = QString::fromLatin1(c.allowed).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    if (*c.said) allowed << QString::fromLatin1(c.said);
+    const QStringList between = messages->texts().mid(1, messages->texts().size() - 2);
+    for (const QString& m : between) EXPECT_TRUE(allowed.contains(m)) << "unexpected: " << m.toStdString();
+  }
   EXPECT_EQ(device->restartCount() - restartsBefore, c.warmStarts);
+  if (QString::fromLatin1(c.outcome) == QLatin1String(kCompleted)) {
+    // The access point's net.cfg holds each device's own configuration and positions, never zeros.
+    rtunet::NetCfgImage image;
+    QString error;
+    const QByteArray bytes =
+        site->files.contents(DeviceFileSupport::netConfigFolder(device->kivType()), QStringLiteral("net.cfg"));
+    ASSERT_TRUE(rtunet::decodeNetCfg(bytes, image, &error)) << error.toStdString();
+    ASSERT_EQ(image.devices.size(), 3u);
+    for (const rtunet::NetCfgDevice& d : image.devices) {
+      const kivsim::Device* own = d.DeviceId == 1 ? device.get() : net().device(d.DeviceId);
+      ASSERT_TRUE(own) << d.DeviceId;
+      ASSERT_GT(d.Config.size(), 24) << d.DeviceId;
+      EXPECT_EQ(static_cast<quint8>(d.Config[24]), own->kivType()) << "device " << d.DeviceId;
+      EXPECT_NE(d.Position.count('\0'), d.Position.size()) << "device " << d.DeviceId << " positions are zeros";
+    }
+  }
   const Writes ap = apWrites();
   EXPECT_EQ(anyOf(ap, QStringLiteral("^(139|20)\\.\\d+\\.22$")), c.apInitialized) << ap.join(' ').toStdString();
   const Writes two = remoteWrites(2);
@@ -282,13 +309,17 @@ INSTANTIATE_TEST_SUITE_P(
                      kCompleted, "", 1, true, true, true},
         // A device whose communication has failed is skipped and named.
         DownloadCase{"CommunicationFailedIsSkipped", "rtunet-ap-960-3.70", Design::DeviceThreeOnly, nullptr,
-                     "Download to one or more devices FAILED.\r\nDevice 3 - RTU 3",
-                     "Device 3 - RTU 3 was not downloaded: its communication has failed.", 0, false, false, false},
+                     "Download to one or more devices FAILED.\r\nDevice 3 - RTU 3\r\nDevice 1 - network configuration file net.cfg",
+                     "Device 3 - RTU 3 was not downloaded: its communication has failed.", 0, false, false, false,
+                     // Its configuration was never read: net.cfg is not written with zeros in its place.
+                     "The configuration of these devices could not be read: the network configuration file net.cfg was not written.\r\nDevice 3 - RTU 3"},
         // A device still being commissioned likewise.
         DownloadCase{"BeingCommissionedIsSkipped", "rtunet-ap-960l-1.50", Design::DeviceThreeOnly,
                      [](RtuNetDownload& t) { t.store->setValue(173, 2, 8, QByteArray(1, '\1')); },
-                     "Download to one or more devices FAILED.\r\nDevice 3 - RTU 3",
-                     "Device 3 - RTU 3 was not downloaded: it is being commissioned.", 0, false, false, false},
+                     "Download to one or more devices FAILED.\r\nDevice 3 - RTU 3\r\nDevice 1 - network configuration file net.cfg",
+                     "Device 3 - RTU 3 was not downloaded: it is being commissioned.", 0, false, false, false,
+                     // Its configuration was never read: net.cfg is not written with zeros in its place.
+                     "The configuration of these devices could not be read: the network configuration file net.cfg was not written.\r\nDevice 3 - RTU 3"},
         // A refused initialize: said, and nothing written to that device.
         DownloadCase{"RefusedInitializeWritesNothing", "rtunet-ap-960l-1.50", Design::NewExchange,
                      [](RtuNetDownload& t) { t.net().refuseInitialize.insert(2); },
@@ -309,12 +340,43 @@ INSTANTIATE_TEST_SUITE_P(
         DownloadCase{"ReconnectRefused", "rtunet-ap-960l-1.50", Design::OnlyRemovals,
                      [](RtuNetDownload& t) { t.device->refuseLoginsAfterRestart(21); },
                      "Download to one or more devices FAILED.\r\nDevice 1 - RTU 1: reconnect",
-                     "Reconnect to device 1 FAILED.", 1, false, false, true},
+                     "Reconnect to device 1 FAILED.", 1, false, false, true,
+                     "Login failed:  Operator ID and/or Password is incorrect. "},
+        // A device behind the access point that refuses its warm start fails the download by name.
+        DownloadCase{"RemoteWarmStartRefused", "rtunet-ap-960l-1.50", Design::OnlyRemovals,
+                     [](RtuNetDownload& t) { t.net().refuseWarmStart.insert(2); },
+                     "Download to one or more devices FAILED.\r\nDevice 2 - RTU 2",
+                     "Send Warm Start request to device 2 FAILED.", 1, false, false, true},
         DownloadCase{"AccessPointInitializeRefused", "rtunet-ap-960l-1.50", Design::NewExchange,
                      [](RtuNetDownload& t) { t.sim->setFaultChooser(kivsim::refuseParameterWrites(139, 22)); },
                      "Download to one or more devices FAILED.\r\nDevice 1 - RTU 1",
                      "Request to initialize imports and exports for device 1 - RTU 1 FAILED.", 0, true, true, true}),
     [](const ::testing::TestParamInfo<DownloadCase>& info) { return std::string(info.param.name); });
+
+// Yes to the close question runs the button's download: a failure shows the
+// same summary of failed devices, hides the progress and keeps the window.
+TEST_F(RtuNetDownload, TheCloseQuestionsFailedDownloadKeepsTheWindow) {
+  connect(QStringLiteral("rtunet-ap-960-3.70"));
+  saveDesign(Design::DeviceThreeOnly);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  QPointer<frmRtuNetwork> window(f);
+  f->MarkDesignChanged();
+  messages->clear();
+  messages->answers.push_back(ui::Answer::Yes);  // download the changes
+  messages->answers.push_back(ui::Answer::Yes);  // the warm-start warning
+  f->Unload();
+  testwait::settle(20);
+  ASSERT_TRUE(window) << shown().toStdString();
+  ASSERT_FALSE(messages->texts().isEmpty());
+  EXPECT_EQ(messages->texts().last(),
+            QStringLiteral("Download to one or more devices FAILED.\r\nDevice 3 - RTU 3\r\nDevice 1 - network "
+                           "configuration file net.cfg"))
+      << shown().toStdString();
+  ASSERT_TRUE(f->progressPanel());
+  EXPECT_FALSE(f->progressPanel()->isVisible());
+  f->state().mDesignChanged = false;
+}
 
 // No to the warning: nothing is sent, the changes wait.
 TEST_F(RtuNetDownload, NoToTheWarningSendsNothing) {
@@ -737,6 +799,82 @@ TEST_P(RtuNetTemplateDevices, DecommissionsEachCommissionedRemoteDeviceOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Remotes, RtuNetTemplateDevices, ::testing::Values(0, 2, 3));
+
+// Each remote device's tables are emptied while it is still in the network,
+// then it is decommissioned: the initialize reaches it before its entry goes.
+// A refusal for device 3 alone leaves device 2 decommissioned and out of the
+// design, device 3 with its imports, and a message that names both.
+struct TemplateOrderCase {
+  const char* name;
+  bool refuseThree;
+};
+void PrintTo(const TemplateOrderCase& c, std::ostream* os) { *os << c.name; }
+class RtuNetTemplateOrder : public RtuNetTemplate, public ::testing::WithParamInterface<TemplateOrderCase> {};
+
+TEST_P(RtuNetTemplateOrder, InitializesEachDeviceBeforeItsDecommission) {
+  const TemplateOrderCase& c = GetParam();
+  connect(QStringLiteral("rtunet-ap-960l-1.50"));
+  saveDesign(Design::NewExchange);
+  const QString chosen = saveTemplate();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  // A download first: it reads the remote devices the template then empties.
+  pressDownload(*f);
+  ASSERT_EQ(messages->texts().last(), QString::fromLatin1(kCompleted)) << shown().toStdString();
+  auto order = std::make_shared<QStringList>();
+  // Device 3's entry is the list's point 2.
+  const kivsim::Simulator::FaultChooser refusal =
+      c.refuseThree ? kivsim::Simulator::FaultChooser([](std::uint8_t opcode, const QByteArray& data)
+                                                          -> std::optional<kivsim::Fault> {
+        if (opcode != 181 || data.size() < 4 || quint8(data[1]) != 173 || quint8(data[2]) != 2 || quint8(data[3]) != 14)
+          return std::nullopt;
+        kivsim::Fault f;
+        f.kind = kivsim::FaultKind::ErrorReply;
+        f.errorCode = 3;
+        return f;
+      })
+                    : kivsim::Simulator::FaultChooser{};
+  sim->setFaultChooser(kivsim::watching(
+      [order](std::uint8_t opcode, const QByteArray& data) {
+        const auto at = [&data](int i) { return i < data.size() ? static_cast<int>(static_cast<quint8>(data[i])) : -1; };
+        if (opcode == 205 && at(2) == 181 && (at(5) == 139 || at(5) == 20) && at(7) == 22)
+          *order << QStringLiteral("initialize %1").arg(at(1));
+        if (opcode == 181 && at(1) == 173 && at(3) == 14) *order << QStringLiteral("decommission %1").arg(at(2) + 1);
+      },
+      refusal));
+  messages->clear();
+  pressNewTemplate(*f, ui::Answer::Yes, chosen);
+  sim->setFaultChooser({});
+  EXPECT_EQ(*order, (QStringList{QStringLiteral("initialize 2"), QStringLiteral("decommission 2"),
+                                 QStringLiteral("initialize 3"), QStringLiteral("decommission 3")}))
+      << shown().toStdString();
+  EXPECT_TRUE(decommissioned(1));
+  EXPECT_EQ(decommissioned(2), !c.refuseThree);
+  if (!c.refuseThree) {
+    EXPECT_EQ(f->state().importCount(), 2) << "the template is loaded";
+    return;
+  }
+  ASSERT_FALSE(messages->texts().isEmpty());
+  EXPECT_EQ(messages->texts().last(),
+            QStringLiteral("The template was not applied: device 3 could not be decommissioned and keeps its imports "
+                           "and exports.\r\nDevice 2 was decommissioned and left the design.\r\nDecommission it, "
+                           "then choose New Template again."));
+  const rtunet::RtuNetworkState& s = f->state();
+  EXPECT_EQ(s.mDevices[2].Commissioned, 0);
+  EXPECT_EQ(s.mDevices[3].Commissioned, 1);
+  for (qint16 m = 1; m <= s.importCount(); ++m) {
+    if (s.mImports[static_cast<size_t>(m)].Status == 0) {
+      EXPECT_NE(s.mImports[static_cast<size_t>(m)].RtuDst, 2) << "device 2 left the design";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtuNetTemplateOrder,
+                         ::testing::Values(TemplateOrderCase{"AllTaken", false},
+                                           TemplateOrderCase{"DeviceThreeRefused", true}),
+                         [](const ::testing::TestParamInfo<TemplateOrderCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace shelltest
