@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <cstring>
 
+#include "app/timer.h"
 #include "db/connection.h"
 #include "history/halvorne_color_palette.h"
 #include "logview/frm_transaction_history.h"
@@ -540,21 +541,24 @@ TEST_F(TransactionHistory, CancelOrTheCloseBoxDuringASlowListingClosesTheDialogO
     sim->clearRequests();
     bool loadedWhileListing = false;
     QPointer<frmTransactionHistorySelect> dialog;
+    // The press is timed on the program's clock, as the device's late reply
+    // is: it lands while the second page's reply is awaited, however busy
+    // the machine running the test.
+    app::Timer poll;
+    poll.setInterval(10);
+    poll.onTimeout = [&, way] {
+      if (!dialog || dialog->transactionList().ListCount() == 0) return;
+      poll.stop();
+      // The first reply is in; the second is asked for.
+      if (way == kCancelButton)
+        testui::press(*dialog, frmTransactionHistorySelect::kCancel);
+      else
+        closeBox(*dialog);
+      loadedWhileListing = dialog && dialog->isLoaded() && dialog->isVisible();
+    };
     fromDevice([&](frmTransactionHistorySelect& s) {
       dialog = &s;
-      auto* poll = new QTimer;
-      QObject::connect(poll, &QTimer::timeout, [&, poll, way] {
-        if (!dialog || dialog->transactionList().ListCount() == 0) return;
-        poll->stop();
-        poll->deleteLater();
-        // The first reply is in; the second is asked for.
-        if (way == kCancelButton)
-          testui::press(*dialog, frmTransactionHistorySelect::kCancel);
-        else
-          closeBox(*dialog);
-        loadedWhileListing = dialog && dialog->isLoaded() && dialog->isVisible();
-      });
-      poll->start(10);
+      poll.start();
       clickLine(s.setList(), 2);
     });
     settle(100);
