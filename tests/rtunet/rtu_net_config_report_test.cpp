@@ -93,6 +93,8 @@ class RtuNetConfigReport : public ShellFixture, public testsim::SimSession {
                               QString::number(r * 2.5)};
       for (int c = 0; c < cells.size(); ++c) grid.setTextMatrix(r, c, cells[c]);
     }
+    // As the list's own fill leaves it: "&Print Preview" enabled by the rows.
+    net->control(QStringLiteral("cmdPrint")).setEnabled(rows >= 1);
   }
 
   static std::vector<report::ReportPreview*> previews() {
