@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   bench::Sandbox sandbox("bench_rtunet_impexp_list");
   int baud = 9600;
-  int seconds = 0;
+  int seconds = 1;  // no scan: only the line rate is read
   if (!bench::readScanArguments(qapp.arguments(), "bench_rtunet_impexp_list", baud, seconds)) return 2;
   if (!sandbox.copyDeviceDatabases()) return 1;
   bench::PersonaDevice device;

@@ -43,6 +43,8 @@ void frmRtuNetwork::BuildImportExportList() {
     ui::reportError(Name() + QStringLiteral(":BuildImportExportList Error "), e, ui::Icon::Warning);
   };
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  // Drawn once, when the whole list is in.
+  grid.setRedraw(false);
   grid.setFormatString(listFormat());
   grid.setRows(2);
   grid.setCols(kListCols);
@@ -131,6 +133,7 @@ void frmRtuNetwork::BuildImportExportList() {
     }
   }
   if (!self) return;
+  grid.setRedraw(true);
   control(QStringLiteral("cmdPrint")).setEnabled(count >= 1);
   ui::setMousePointer(*this, ui::MousePointer::Default);
 }

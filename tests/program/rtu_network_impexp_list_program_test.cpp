@@ -6,6 +6,7 @@
 // stored; "&Print Preview" is enabled by the rows.
 #include "program_test_support.h"
 #include "persona_program_fixture.h"
+#include "save_configuration.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,14 +185,57 @@ TEST_F(RtuNetworkImpExpList, OnlineListsEveryImportInTheOrderPicked) {
   showList(*f);
   EXPECT_EQ(lines(*f), kBySource);
   EXPECT_TRUE(printEnabled(*f));
-  render(*f, "impexp_list_by_source.png");
   // Each pick builds the list anew, numbered from 1; back and forth gives the same lines.
   pickOrder(*f, 3);
   EXPECT_EQ(lines(*f), kByDestination);
-  render(*f, "impexp_list_by_destination.png");
   pickOrder(*f, 2);
   EXPECT_EQ(lines(*f), kBySource);
   EXPECT_EQ(shown(), QString()) << "no message while the list is built";
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// PNGs of the list in both orders, written only when VANTREL_RENDERS names a folder.
+TEST_F(RtuNetworkImpExpList, RenderBothOrders) {
+  if (qEnvironmentVariable("VANTREL_RENDERS").isEmpty()) GTEST_SKIP() << "VANTREL_RENDERS is not set";
+  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
+  ASSERT_TRUE(online) << shown().toStdString();
+  saveDesign(online->ConfigData()->StationName().trimmed(), {std::begin(kImports), std::end(kImports)});
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  showList(*f);
+  render(*f, "impexp_list_by_source.png");
+  pickOrder(*f, 3);
+  EXPECT_EQ(lines(*f), kByDestination);
+  render(*f, "impexp_list_by_destination.png");
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// Offline, on the access point's saved ".960" file: the same list from the
+// same network file, the access point's file numbering its own points.
+TEST_F(RtuNetworkImpExpList, OfflineOnTheAccessPointsFile) {
+  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
+  ASSERT_TRUE(online) << shown().toStdString();
+  const QString station = online->ConfigData()->StationName().trimmed();
+  const QString apFile = path(QStringLiteral("access point.960"));
+  QDir().mkpath(QFileInfo(apFile).absolutePath());
+  ASSERT_TRUE(programtest::saveConfiguration(*window, *messages, apFile)) << shown().toStdString();
+  window->openFileDialog = [apFile](const QString&, const QString&, const QString&) { return apFile; };
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
+  settle(300);
+  const std::shared_ptr<clsView> file = gViews().ActiveView();
+  ASSERT_TRUE(file && file->ViewType() != 1);
+  saveDesign(file->ConfigData()->StationName().trimmed(), {kImports[4], kImports[2]}, true);
+  messages->clear();
+  frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window);
+  ASSERT_TRUE(f) << shown().toStdString();
+  showList(*f);
+  pickOrder(*f, 3);
+  EXPECT_EQ(lines(*f), (QStringList{"1 | 1 - RTU 1 | 103,12,21 | TEMP | 2 - RTU 2 | AIN 1, EU | Enabled | 0",
+                                    "2 | 1 - RTU 1 | 103,13,21 | LEVEL | 3 - RTU 3 |  | Enabled | -3"}));
+  EXPECT_TRUE(printEnabled(*f));
+  EXPECT_EQ(shown(), QString());
   EXPECT_TRUE(f->Unload());
   flushDeletes();
 }
