@@ -647,6 +647,7 @@ void frmRtuNetwork::tabClicked() {
     const int tab = SSTab().Tab();
     if (tab == kDesignTab) layOutDesign();
     if (tab == kValuesTab) cmdButtonClick(4);
+    if (tab == kListTab) BuildImportExportList();
   } catch (const rt::Error&) {
     // A tab change never fails the window.
   }

@@ -408,6 +408,12 @@ class frmRtuNetwork : public BoundForm {
   // over the main window.
   void cmdPrint_Click();
 
+  // --- the Import-Export List (frm_rtu_network_impexp_list.cpp) -------------------------------
+  // Fills ImportExportGrid with every import of the saved design, by source
+  // or by destination device as the tab's option says, and enables
+  // "&Print Preview" while the list has a row.
+  void BuildImportExportList();
+
   // --- the access point's net.cfg (frm_rtu_network_netcfg.cpp) --------------------------------
   // The design written into the access point's net.cfg; true when it is
   // there and closed. Said when the file cannot be opened or written.

@@ -158,12 +158,9 @@ void frmRtuNetwork::checkBoxClicked(int index) {
 
 void frmRtuNetwork::optionClicked(int index) {
   if ((index == 0 || index == 1) && !filling()) MarkDataChanged();
-  // The Import-Export List's order comes with the list itself.
+  // Each pick of an order builds the Import-Export List anew from the database.
   if ((index == 2 || index == 3) && !filling() && isLoaded()) {
-    auto& option = control<ui::OptionButton>(controlarray::kOptionButton, index);
-    if (option.Value())
-      ui::msgBox(QStringLiteral("\"") + option.Caption() + QStringLiteral("\" is not built yet."), ui::Buttons::OK,
-                 ui::Icon::Information);
+    if (control<ui::OptionButton>(controlarray::kOptionButton, index).Value()) BuildImportExportList();
   }
 }
 

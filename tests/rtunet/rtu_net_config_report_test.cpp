@@ -93,6 +93,8 @@ class RtuNetConfigReport : public ShellFixture, public testsim::SimSession {
                               QString::number(r * 2.5)};
       for (int c = 0; c < cells.size(); ++c) grid.setTextMatrix(r, c, cells[c]);
     }
+    // As the list's own fill leaves it: "&Print Preview" enabled by the rows.
+    net->control(QStringLiteral("cmdPrint")).setEnabled(rows >= 1);
   }
 
   static std::vector<report::ReportPreview*> previews() {
@@ -131,7 +133,7 @@ class RtuNetConfigReport : public ShellFixture, public testsim::SimSession {
 // The list of 0, 1 and 60 rows: a detail line per row in grid order with
 // the grid's texts, never column 0; the title and page count on each page.
 // The empty list is the grid as the window leaves it, with its one blank
-// row: it prints no line.
+// row: "&Print Preview" is disabled there, and a press opens nothing.
 TEST_F(RtuNetConfigReport, PrintsEachRowOfTheListUnderItsTitleOnEveryPage) {
   const struct {
     int rows;
@@ -141,6 +143,11 @@ TEST_F(RtuNetConfigReport, PrintsEachRowOfTheListUnderItsTitleOnEveryPage) {
     SCOPED_TRACE(c.rows);
     if (c.rows > 0) fillList(c.rows);
     else ASSERT_EQ(net->control<ui::Grid>(QStringLiteral("ImportExportGrid")).Rows(), 2);
+    if (c.rows == 0) {
+      EXPECT_FALSE(net->control(QStringLiteral("cmdPrint")).widget()->isEnabled());
+      EXPECT_EQ(printPreview(), nullptr);
+      continue;
+    }
     report::ReportPreview* preview = printPreview();
     ASSERT_TRUE(preview);
     const report::Document& doc = preview->pages();

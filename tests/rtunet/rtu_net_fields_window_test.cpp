@@ -750,30 +750,6 @@ TEST_F(RtuFields, QuickDeviceChoicesGiveOneMoreReadOfTheLast) {
   EXPECT_EQ(f->valuesReadsPending(), 0);
 }
 
-// Commands whose operations come later say so by name and send nothing.
-TEST_F(RtuFields, LaterCommandsSayTheirNames) {
-  connect("rtunet-ap-960-3.70");
-  frmRtuNetwork* f = openNetwork();
-  ASSERT_TRUE(f);
-  struct Later {
-    int tab;
-    int button;  // a command button, or -1 for option `option`
-    int option;
-    const char* said;
-  };
-  for (const Later& l : {Later{frmRtuNetwork::kListTab, -1, 3, "\"Sort by Destination Device\" is not built yet."}}) {
-    f->SSTab().setTab(l.tab);
-    testwait::settle(5);
-    messages->clear();
-    sim->clearRequests();
-    if (l.button >= 0) testui::press(*f, l.button);
-    else testui::pick(*f, l.option);
-    testwait::settle(5);
-    EXPECT_EQ(shown(), QString::fromLatin1(l.said));
-    EXPECT_EQ(requestsOf(181).size(), 0u);
-  }
-}
-
 // Apply on a device that refuses or is slow: a refused write warm-starts
 // nothing and keeps the edit; a device silent after its warm start is said
 // and not reconnected; one slow to answer again is reconnected.
