@@ -18,6 +18,7 @@
 
 #include "bench_databases.h"
 #include "bench_persona.h"
+#include "bench_rtunet_design.h"
 #include "bench_sandbox.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
@@ -31,53 +32,8 @@
 
 namespace {
 
-constexpr qint16 kNet = 7;
-constexpr int kDevices = 25;
-constexpr int kImports = 500;
-
-// 25 devices on the canvas, 4 exports each, 500 imports among them.
-void saveDesign(const QString& station) {
-  rtunet::RtuNetDesign d;
-  d.mNetworkId = kNet;
-  d.resetDesign(kDevices, kDevices);
-  rtunet::NetConfigSaveInput input;
-  input.pictures.resize(kDevices + 1);
-  for (int n = 1; n <= kDevices; ++n) {
-    d.mDevices[static_cast<size_t>(n)].Commissioned = 1;
-    d.mDevices[static_cast<size_t>(n)].Tag = QStringLiteral("RTU %1").arg(n);
-    input.pictures[static_cast<size_t>(n)] = {true, true, static_cast<float>(1200 + 1800 * ((n - 1) / 5)),
-                                              static_cast<float>(1200 + 2400 * ((n - 1) % 5))};
-    for (int e = 1; e <= 4; ++e) {
-      rtunet::RtuNetExportRecord x;
-      x.RtuSrc = static_cast<qint16>(n);
-      x.ExpLogical = static_cast<qint16>(e);
-      x.IoTlp = QStringLiteral("103,%1,21").arg(e);
-      x.Downloaded = true;
-      d.mExports.push_back(x);
-    }
-  }
-  std::vector<int> nextEntry(kDevices + 1, 1);
-  for (int k = 0; k < kImports; ++k) {
-    const int src = k % kDevices + 1;
-    const int dst = (src + k / kDevices) % kDevices + 1;
-    const int exportId = (src - 1) * 4 + k % 4 + 1;
-    rtunet::RtuNetImportRecord m;
-    m.ExportId = static_cast<qint16>(exportId);
-    m.RtuSrc = static_cast<qint16>(src);
-    m.RtuDst = static_cast<qint16>(dst == src ? dst % kDevices + 1 : dst);
-    m.ImpLogical = static_cast<qint16>(nextEntry[static_cast<size_t>(m.RtuDst)]++);
-    m.IoTlp = d.mExports[static_cast<size_t>(exportId)].IoTlp;
-    m.ImpTag = QStringLiteral("IMP %1").arg(k + 1);
-    m.Downloaded = true;
-    ++d.mExports[static_cast<size_t>(exportId)].NumImports;
-    d.mImports.push_back(m);
-  }
-  const QString file =
-      QDir(QFileInfo(gTemplateDbFile()).absolutePath()).filePath(rtunet::newNetworkFileName(kNet, station));
-  rtunet::NetConfigFile work(file, gTemplateDbFile());
-  rtunet::WriteNetConfig(work.connection(), d, input);
-  work.copyToFile();
-}
+constexpr int kDevices = bench::kBusyNetworkDevices;
+constexpr int kImports = bench::kBusyNetworkImports;
 
 }  // namespace
 
@@ -92,7 +48,7 @@ int main(int argc, char** argv) {
   bench::PersonaDevice device;
   if (!device.start("bench_rtunet_impexp_list", sandbox.databases, baud, QStringLiteral("rtunet-ap-960-3.70")))
     return 1;
-  saveDesign(device.online.view->ConfigData()->StationName().trimmed());
+  bench::saveBusyNetworkDesign(device.online.view->ConfigData()->StationName().trimmed());
 
   auto* form = new frmRtuNetwork;
   ui::FormRef<frmRtuNetwork> f(form);
