@@ -1331,49 +1331,6 @@ void frmRtuNetwork::DeleteSelectedNode() {
 
 // --- popups -----------------------------------------------------------------------------------
 
-void frmRtuNetwork::mnuPopupMenuRtuNetPic_Click(int Index) {
-  if (Index == 1) {
-    // As the Delete key on the picture's device node.
-    const ui::Node node = TreeView().Nodes.find(
-        rtunet::RtuNetNodeKey::forDevice(state_.mNetworkId, state_.mSelectedDevice).encode());
-    if (!node) return;
-    TreeView().setSelectedItem(node);
-    DeleteSelectedNode();
-    return;
-  }
-  if (Index != 2) return;
-  ui::FormRef<frmRtuNetwork> self(this);
-  std::shared_ptr<app::LongOperation> operation = operation_;
-  app::LongOperationRun run(*operation);
-  if (!run.started()) return;
-  // Identify from the design: a second click ends it.
-  if (identifyingDesign_) {
-    if (!SendIdentify(0)) {
-      if (self) stopIdentifyFailed();
-      return;
-    }
-    if (self) EnableTabControls();
-    return;
-  }
-  const qint16 d = state_.mSelectedDevice;
-  if (d < 1 || d >= static_cast<int>(state_.mDevices.size())) return;
-  const double id = state_.mDevices[static_cast<size_t>(d)].DeviceId;
-  if (!(id > 0)) return;
-  if (!SendIdentify(id) || !self) return;
-  DisableTabControls();
-  StartIdentifyBlink();
-}
-
-void frmRtuNetwork::mnuPopupMenuRtuNetTree_Click(int Index) {
-  if (Index >= 1 && Index <= 3) DeleteSelectedNode();
-  if (Index == 8 || Index == 9) DownloadFromTreePopup();
-  if (Index == 5) {
-    std::shared_ptr<app::LongOperation> operation = operation_;
-    app::LongOperationRun run(*operation);
-    if (run.started()) RefreshDeviceTree();
-  }
-}
-
 // --- closing ----------------------------------------------------------------------------------
 
 void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
@@ -1553,7 +1510,7 @@ void frmRtuNetwork::openNetworkDesign() {
     bool remote = false;
     for (qint16 d = 2; d <= state_.deviceCount() && !remote; ++d)
       remote = state_.mDevices[static_cast<std::size_t>(d)].Commissioned == 1;
-    if (!remote) fromTemplate = LoadTemplateAtOpening(AskTemplateFile());
+    if (!remote) fromTemplate = LoadTemplateAtOpening(AskNetworkTemplate());
   }
   if (progress_) progress_->hide();
   rtunet::AddDevicesToTree(TreeView(), state_);

@@ -661,7 +661,7 @@ class frmRtuNetwork : public BoundForm {
   bool openSteps();
   // The template a new network starts from (its path); empty: none
   // (frm_rtu_network_template.cpp).
-  QString AskTemplateFile();
+  QString AskNetworkTemplate();
   // The opening's design taken from the template `chosen` (nothing when it
   // is empty): refused, said, when it is no network file or cannot be
   // copied; else loaded with every item marked for the download. True when loaded.

@@ -294,32 +294,6 @@ bool frmRtuNetwork::DownloadChangesClick() {
   return ok;
 }
 
-bool frmRtuNetwork::RefreshDeviceTree() {
-  ui::FormRef<frmRtuNetwork> self(this);
-  const ui::Node node = TreeView().SelectedItem();
-  if (!node) return false;
-  const QString key = node.Key();
-  const qint16 d = rtunet::NodeDevice(key);
-  if (!state_.hasDevice(d)) return false;
-  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
-  // The device's view is made again from what is read now.
-  if (d > 1 && state_.mOnline) CloseRemoteView(d);
-  const bool read = ReadNetworkDevice(d);
-  if (!self) return false;
-  ui::setScreenMousePointer(ui::MousePointer::Default);
-  if (!read) return false;
-  SaveConfiguration(false, false);
-  if (!self) return false;
-  RebuildDesignView();
-  if (!self) return false;
-  if (const ui::Node again = TreeView().Nodes.find(key)) {
-    TreeView().setSelectedItem(again);
-    ui::Node shown = again;
-    shown.setExpanded(true);
-  }
-  return true;
-}
-
 bool frmRtuNetwork::GetPointTags(qint16 iPointType, qint16 iNumPoints, qint16 iDev, QStringList& sTags) {
   ui::FormRef<frmRtuNetwork> self(this);
   try {

@@ -139,7 +139,7 @@ void frmRtuNetwork::MarkDeviceEntriesForResend(qint16 device) {
 
 // --- New Template ----------------------------------------------------------------------------------
 
-QString frmRtuNetwork::AskTemplateFile() {
+QString frmRtuNetwork::AskNetworkTemplate() {
   const QString id = QString::number(state_.mNetworkId);
   const ui::Answer answer = ui::msgBox(QStringLiteral("Do you want to use an existing Network Configuration File\r\n"
                                                       "as a template for the design of new Network ") +
@@ -183,7 +183,7 @@ bool frmRtuNetwork::LoadTemplateAtOpening(const QString& chosen) {
   GetComList();
   if (!self) return false;
   // Nothing of it is in any device yet: the first download sends it all.
-  rtunet::PrepareTemplateDesign(state_);
+  rtunet::ResetTemplateDesign(state_);
   return true;
 }
 
@@ -262,7 +262,7 @@ bool frmRtuNetwork::ApplyTemplate() {
   GetComList();
   if (!self) return false;
   // Nothing of it is in any device yet: the next download sends it all.
-  rtunet::PrepareTemplateDesign(state_);
+  rtunet::ResetTemplateDesign(state_);
   rtunet::AddDevicesToTree(TreeView(), state_);
   rtunet::SetupTreeViewImages(TreeView());
   designCanvas_->BuildLayout(netConfig_->connection());

@@ -56,7 +56,7 @@ bool isNetworkFile(const QString& path, QString* why) {
   return true;
 }
 
-void PrepareTemplateDesign(RtuNetDesign& design) {
+void ResetTemplateDesign(RtuNetDesign& design) {
   for (size_t d = 1; d < design.mDevices.size(); ++d) {
     RtuNetDeviceRecord& device = design.mDevices[d];
     device.DeviceId = 0;

@@ -19,6 +19,6 @@ bool isNetworkFile(const QString& path, QString* why = nullptr);
 // its imports and exports initialized at the next download; every export
 // and import in the design (Status not -1) is marked Modified and not
 // Downloaded or Deleted, so that the next download sends it.
-void PrepareTemplateDesign(RtuNetDesign& design);
+void ResetTemplateDesign(RtuNetDesign& design);
 
 }  // namespace rtunet

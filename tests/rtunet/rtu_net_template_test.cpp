@@ -124,7 +124,7 @@ TEST_F(TemplateTest, PrepareMarksEveryLiveItemForTheNextDownload) {
   free.Status = -1;
   free.Downloaded = true;
   d.mImports[1].Downloaded = true;
-  PrepareTemplateDesign(d);
+  ResetTemplateDesign(d);
   for (qint16 n = 1; n <= d.deviceCount(); ++n) {
     EXPECT_FALSE(d.mDevices[static_cast<size_t>(n)].Initialized) << n;
     EXPECT_EQ(d.mDevices[static_cast<size_t>(n)].NetworkId, 7) << n;
