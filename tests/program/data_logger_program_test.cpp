@@ -67,6 +67,12 @@ class DataLoggerProgram : public PersonaProgramTest {
     settle(100);
     return ui::loadedFormAs<frmDataLogger>(QStringLiteral("frmDataLogger"));
   }
+  // Types over a cell editor's whole text, as a person who selected it all first.
+  static void typeOver(ui::TextBox& editor, const QString& text) {
+    editor.setSelStart(0);
+    editor.setSelLength(editor.Text().size());
+    userinput::type(editor.lineEdit(), text);
+  }
   // Types `text` into a box and leaves it with Tab, as a person does.
   static void typeInto(ui::TextBox& box, const QString& text) {
     QWidget* w = box.lineEdit();
@@ -288,9 +294,7 @@ TEST_F(DataLoggerProgram, PointsPageReadsTheSegmentShownAndSavesAnEditInOneWrite
   testui::clickCell(grid, 2, 4);
   auto& editor = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
   ASSERT_TRUE(editor.Visible());
-  editor.setSelStart(0);
-  editor.setSelLength(editor.Text().size());
-  userinput::type(editor.lineEdit(), QStringLiteral("Flow"));
+  typeOver(editor, QStringLiteral("Flow"));
   EXPECT_EQ(grid.TextMatrix(2, 4), QStringLiteral("Flow"));
   EXPECT_EQ(f->pendingEdits().value(QStringLiteral("0.2.4")), QStringLiteral("Flow"));
   EXPECT_TRUE(f->mDataChanged);
@@ -500,9 +504,7 @@ TEST_P(DataLoggerSaveButtons, WithAPendingEdit) {
   settle(10);
   auto& editor = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
   ASSERT_TRUE(editor.Visible());
-  editor.setSelStart(0);
-  editor.setSelLength(editor.Text().size());
-  userinput::type(editor.lineEdit(), QStringLiteral("Edited"));
+  typeOver(editor, QStringLiteral("Edited"));
   ASSERT_EQ(f->pendingEdits().size(), 1);
   messages->clear();
   messages->queueAnswer(c.answer ? ui::Answer::Yes : ui::Answer::No);
@@ -656,9 +658,7 @@ TEST_F(DataLoggerProgram, ARefusedAllocationSaysTheHistoryPointEditsWereWritten)
   testui::clickCell(grid, 2, 4);
   auto& editor = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
   ASSERT_TRUE(editor.Visible());
-  editor.setSelStart(0);
-  editor.setSelLength(editor.Text().size());
-  userinput::type(editor.lineEdit(), QStringLiteral("Flow"));
+  typeOver(editor, QStringLiteral("Flow"));
   messages->clear();
   testui::press(*f, kButtonApply);
   settle(100);
@@ -781,9 +781,7 @@ TEST_F(DataLoggerProgram, ADescriptionTakesPlainAsciiOnly) {
   settle(10);
   auto& editor = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
   ASSERT_TRUE(editor.Visible());
-  editor.setSelStart(0);
-  editor.setSelLength(editor.Text().size());
-  userinput::type(editor.lineEdit(), QStringLiteral("D\u00e9bit\u20ac"));
+  typeOver(editor, QStringLiteral("D\u00e9bit\u20ac"));
   EXPECT_EQ(grid.TextMatrix(2, 4), QStringLiteral("Dbit"));
   editor.setSelStart(0);
   editor.setSelLength(editor.Text().size());
@@ -823,9 +821,7 @@ TEST_F(DataLoggerProgram, ADeadbandThatIsNoNumberKeepsItsCell) {
   };
   // No number, none a float holds, and one past its range.
   for (const char* typed : {"1x", "nan", "inf", "-inf", "1e39"}) {
-    editor.setSelStart(0);
-    editor.setSelLength(editor.Text().size());
-    userinput::type(editor.lineEdit(), QString::fromLatin1(typed));
+    typeOver(editor, QString::fromLatin1(typed));
     const QString refused = frmDataLogger::deadbandRefused(0, 2, QString::fromLatin1(typed));
     for (const Leave& leave : leaves) {
       messages->clear();
@@ -838,9 +834,7 @@ TEST_F(DataLoggerProgram, ADeadbandThatIsNoNumberKeepsItsCell) {
     }
   }
   // A number lets it go, and the save takes it.
-  editor.setSelStart(0);
-  editor.setSelLength(editor.Text().size());
-  userinput::type(editor.lineEdit(), QStringLiteral("1.5"));
+  typeOver(editor, QStringLiteral("1.5"));
   messages->clear();
   userinput::press(editor.lineEdit(), Qt::Key_Return);
   settle(10);
