@@ -5,6 +5,9 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "db/recordset.h"
 #include "dictionary/config_source.h"
@@ -13,6 +16,7 @@
 #include "formkit/control_arrays.h"
 #include "rtunet/rtu_net_config_file.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
@@ -39,8 +43,13 @@ bool namesNoPoint(const QString& t) {
 void frmRtuNetwork::BuildImportExportList() {
   ui::FormRef<frmRtuNetwork> self(this);
   auto& grid = control<ui::Grid>(QStringLiteral("ImportExportGrid"));
-  const auto report = [this](const rt::Error& e) {
-    ui::reportError(Name() + QStringLiteral(":BuildImportExportList Error "), e, ui::Icon::Warning);
+  // A damaged file may fail on many rows: the first failure is said once,
+  // with how many cells it left empty.
+  std::optional<rt::Error> firstFailure;
+  int failedCells = 0;
+  const auto failed = [&](const rt::Error& e) {
+    if (!firstFailure) firstFailure = e;
+    ++failedCells;
   };
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   // Drawn once, when the whole list is in.
@@ -58,17 +67,25 @@ void frmRtuNetwork::BuildImportExportList() {
     if (!state_.hasDevice(static_cast<int>(n))) return number + QStringLiteral(" - ");
     return number + QStringLiteral(" - ") + state_.mDevices[static_cast<std::size_t>(n)].Tag;
   };
+  // The TLP cells wait for the device whose view numbers or names them.
+  struct PointCell {
+    int row;
+    int col;
+    qint64 device;
+    QString stored;
+  };
+  std::vector<PointCell> pointCells;
   int count = 0;
-  for (qint16 d = 1; netConfig_ && self && d <= state_.deviceCount(); ++d) {
+  for (qint16 d = 1; netConfig_ && d <= state_.deviceCount(); ++d) {
     if (state_.mDevices[static_cast<std::size_t>(d)].Commissioned != 1) continue;
     db::Recordset rs;
     try {
       rs.Open(netConfig_->connection(), sql, {db::Value(static_cast<qint64>(d))});
     } catch (const rt::Error& e) {
-      report(e);
+      failed(e);
       continue;
     }
-    for (; self && !rs.Eof(); rs.MoveNext()) {
+    for (; !rs.Eof(); rs.MoveNext()) {
       ++count;
       grid.setRows(count + 1);
       const int row = count;
@@ -81,46 +98,30 @@ void frmRtuNetwork::BuildImportExportList() {
         grid.setTextMatrix(row, 1, deviceText(src));
         grid.setTextMatrix(row, 4, deviceText(dst));
       } catch (const rt::Error& e) {
-        report(e);
+        failed(e);
       }
       // The exported point belongs to the source device: its TLP is read
       // through the source's view in either order.
       try {
-        const QString ioTlp = rs.Fields(QStringLiteral("IoTlp")).Value().text();
-        ViewAccess* view = CRemoteView(static_cast<qint16>(src));
-        if (!self) return;
-        ConfigSource* config = view ? view->Config() : nullptr;
-        if (config) {
-          TLPRecord tlp = FormFuncs::ParseTLP(view, ioTlp);
-          tlp.Logical = config->IoPointNumber(tlp.PointType, tlp.Logical);
-          grid.setTextMatrix(row, 2, QString::number(tlp.PointType) + QLatin1Char(',') +
-                                         QString::number(tlp.Logical) + QLatin1Char(',') +
-                                         QString::number(tlp.Parameter));
-        } else {
-          // A device never read has no point numbering: its TLP as stored.
-          grid.setTextMatrix(row, 2, ioTlp);
-        }
+        const QString ioTlp = rs.Fields(QStringLiteral("IoTlp")).Value().text().trimmed();
+        if (!namesNoPoint(ioTlp)) pointCells.push_back({row, 2, src, ioTlp});
       } catch (const rt::Error& e) {
-        report(e);
+        failed(e);
       }
       try {
         grid.setTextMatrix(row, 3, rs.Fields(QStringLiteral("ImpTag")).Value().text());
       } catch (const rt::Error& e) {
-        report(e);
+        failed(e);
       }
       try {
-        QString t = rs.Fields(QStringLiteral("ForwardTlp")).Value().text();
-        if (namesNoPoint(t)) {
-          t.clear();
-        } else if (t.at(0).isDigit()) {
-          ViewAccess* view = CRemoteView(static_cast<qint16>(dst));
-          if (!self) return;
-          // Without a view of the destination nothing names the point: shown as stored.
-          if (view && view->Config()) t = FormFuncs::TLPtoString(view, FormFuncs::ParseTLP(view, t));
-        }
-        grid.setTextMatrix(row, 5, t);
+        const QString t = rs.Fields(QStringLiteral("ForwardTlp")).Value().text();
+        // Numbers are named through the destination's view; a name, or any
+        // text not starting with a plain digit, is shown as stored.
+        if (namesNoPoint(t)) grid.setTextMatrix(row, 5, QString());
+        else if (t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')) pointCells.push_back({row, 5, dst, t});
+        else grid.setTextMatrix(row, 5, t);
       } catch (const rt::Error& e) {
-        report(e);
+        failed(e);
       }
       try {
         const db::Value enable = rs.Fields(QStringLiteral("FaultEnable")).Value();
@@ -128,7 +129,49 @@ void frmRtuNetwork::BuildImportExportList() {
                                                                                : QStringLiteral("Disabled"));
         grid.setTextMatrix(row, 7, rs.Fields(QStringLiteral("FaultValue")).Value().text());
       } catch (const rt::Error& e) {
-        report(e);
+        failed(e);
+      }
+    }
+  }
+  // One device's view at a time: offline each switch opens a file, online
+  // each loads the device's dictionary.
+  std::stable_sort(pointCells.begin(), pointCells.end(),
+                   [](const PointCell& a, const PointCell& b) { return a.device < b.device; });
+  for (std::size_t i = 0; self && i < pointCells.size();) {
+    const qint64 device = pointCells[i].device;
+    ViewAccess* view = nullptr;
+    try {
+      if (state_.hasDevice(static_cast<int>(device))) view = CRemoteView(static_cast<qint16>(device));
+    } catch (const rt::Error& e) {
+      failed(e);
+    }
+    if (!self) return;
+    ConfigSource* config = view ? view->Config() : nullptr;
+    for (; i < pointCells.size() && pointCells[i].device == device; ++i) {
+      const PointCell& cell = pointCells[i];
+      // A device never read has no point numbering: its TLP as stored.
+      if (!config) {
+        grid.setTextMatrix(cell.row, cell.col, cell.stored);
+        continue;
+      }
+      try {
+        QString text = cell.stored;
+        TLPRecord tlp = FormFuncs::ParseTLPOrThrow(view, text);
+        if (tlp.PointType < 0 || tlp.Logical < 0 || tlp.Parameter < 0)
+          throw rt::Error(rt::kInvalidArgument, QStringLiteral("The TLP \"") + cell.stored +
+                                                    QStringLiteral("\" names no point of device ") +
+                                                    QString::number(device) + QStringLiteral("."));
+        if (cell.col == 2) {
+          tlp.Logical = config->IoPointNumber(tlp.PointType, tlp.Logical);
+          grid.setTextMatrix(cell.row, 2, QString::number(tlp.PointType) + QLatin1Char(',') +
+                                              QString::number(tlp.Logical) + QLatin1Char(',') +
+                                              QString::number(tlp.Parameter));
+        } else {
+          grid.setTextMatrix(cell.row, 5, FormFuncs::TLPtoStringOrThrow(view, tlp));
+        }
+      } catch (const rt::Error& e) {
+        // The cell stays empty rather than show a point that is not there.
+        failed(e);
       }
     }
   }
@@ -136,4 +179,11 @@ void frmRtuNetwork::BuildImportExportList() {
   grid.setRedraw(true);
   control(QStringLiteral("cmdPrint")).setEnabled(count >= 1);
   ui::setMousePointer(*this, ui::MousePointer::Default);
+  if (firstFailure) {
+    QString description = firstFailure->description();
+    if (failedCells > 1)
+      description += rt::kCrLf + QString::number(failedCells) + QStringLiteral(" cells of the list are left empty.");
+    ui::reportError(Name() + QStringLiteral(":BuildImportExportList Error "),
+                    rt::Error(firstFailure->number(), description), ui::Icon::Warning);
+  }
 }

@@ -9,6 +9,7 @@
 #include "save_configuration.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -64,7 +65,9 @@ class RtuNetworkImpExpList : public PersonaProgramTest {
   }
 
   // A design of devices 1 to 3 with the imports `rows`, saved as the network file of `station`.
-  void saveDesign(const QString& station, const std::vector<Stored>& rows, bool offline = false) {
+  // Offline, `files` names the configuration files of devices 2 and 3.
+  void saveDesign(const QString& station, const std::vector<Stored>& rows, bool offline = false,
+                  const QStringList& files = {}) {
     rtunet::RtuNetDesign d;
     d.mNetworkId = kNet;
     d.mOffline = offline;
@@ -72,6 +75,7 @@ class RtuNetworkImpExpList : public PersonaProgramTest {
     for (qint16 n : {1, 2, 3}) {
       d.mDevices[static_cast<size_t>(n)].Commissioned = 1;
       d.mDevices[static_cast<size_t>(n)].Tag = QStringLiteral("RTU %1").arg(n);
+      if (n >= 2 && n - 2 < files.size()) d.mDevices[static_cast<size_t>(n)].FileName = files[n - 2];
     }
     for (const Stored& s : rows) {
       rtunet::RtuNetExportRecord e;
@@ -97,8 +101,8 @@ class RtuNetworkImpExpList : public PersonaProgramTest {
     rtunet::WriteNetConfig(work.connection(), d, {});
     // The forward TLPs exactly as the file may hold them.
     for (size_t i = 0; i < rows.size(); ++i)
-      work.connection().execute(QStringLiteral("UPDATE tRtuNetImport SET ForwardTlp = ? WHERE ImportId = ?"),
-                                {db::Value(QString::fromLatin1(rows[i].forward)),
+      work.connection().execute(QStringLiteral("UPDATE tRtuNetImport SET ForwardTlp = ?, IoTlp = ? WHERE ImportId = ?"),
+                                {db::Value(QString::fromUtf8(rows[i].forward)), db::Value(QString::fromUtf8(rows[i].ioTlp)),
                                  db::Value(static_cast<qint64>(i + 1))});
     work.copyToFile();
   }
@@ -236,6 +240,90 @@ TEST_F(RtuNetworkImpExpList, OfflineOnTheAccessPointsFile) {
                                     "2 | 1 - RTU 1 | 103,13,21 | LEVEL | 3 - RTU 3 |  | Enabled | -3"}));
   EXPECT_TRUE(printEnabled(*f));
   EXPECT_EQ(shown(), QString());
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// TLPs as a damaged or foreign file may hold them, through the access
+// point's view (device 1 numbers and names its points): a TLP that names no
+// point of it leaves its cell empty, said once for the whole list, never a
+// made-up point; a forward TLP that does not start with a plain digit is
+// shown as stored.
+TEST_F(RtuNetworkImpExpList, StoredTlpsTheDeviceCannotReadLeaveTheirCellsEmpty) {
+  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
+  ASSERT_TRUE(online) << shown().toStdString();
+  struct Case {
+    Stored row;
+    const char* exportCell;
+    const char* forwardCell;
+  };
+  const Case cases[] = {
+      {{1, 2, "abc", "NAME", "", 0, 0}, "", ""},
+      {{1, 2, "", "EMPTY", "", 0, 0}, "", ""},
+      {{1, 2, "103,1,21", "GOOD", "", 0, 0}, "103,12,21", ""},
+      {{2, 1, "103,1,21", "NUMBERS", "103,2,21", 0, 0}, "103,1,21", "AI 0-3, ABBEU"},
+      {{2, 1, "103,1,21", "UNKNOWN TYPE", "200,0,0", 0, 0}, "103,1,21", "200 1, 0"},
+      {{2, 1, "103,1,21", "OTHER DIGITS", "\u0663,1,21", 0, 0}, "103,1,21", "\u0663,1,21"},
+      {{2, 1, "103,1,21", "BLANK FIRST", " 103,1,21", 0, 0}, "103,1,21", " 103,1,21"},
+      {{1, 3, "ZZ 9, QQ", "NO SUCH NAME", "", 0, 0}, "", ""},
+  };
+  std::vector<Stored> rows;
+  for (const Case& c : cases) rows.push_back(c.row);
+  saveDesign(online->ConfigData()->StationName().trimmed(), rows);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  messages->clear();
+  showList(*f);
+  ui::Grid& g = list(*f);
+  ASSERT_EQ(g.Rows(), static_cast<int>(std::size(cases)) + 1);
+  for (int r = 1; r < g.Rows(); ++r) {
+    const QString tag = g.TextMatrix(r, 3);
+    const auto it = std::find_if(std::begin(cases), std::end(cases),
+                                 [&](const Case& c) { return tag == QString::fromLatin1(c.row.tag); });
+    ASSERT_NE(it, std::end(cases)) << tag.toStdString();
+    EXPECT_EQ(g.TextMatrix(r, 2), QString::fromUtf8(it->exportCell)) << it->row.tag;
+    EXPECT_EQ(g.TextMatrix(r, 5), QString::fromUtf8(it->forwardCell)) << it->row.tag;
+  }
+  // The two TLPs that name no point are said in one message.
+  ASSERT_EQ(messages->texts().size(), 1) << shown().toStdString();
+  EXPECT_TRUE(messages->texts().front().contains(QStringLiteral(":BuildImportExportList Error "))) << shown().toStdString();
+  EXPECT_TRUE(messages->texts().front().contains(QStringLiteral("\"abc\" names no point of device 1"))) << shown().toStdString();
+  EXPECT_TRUE(messages->texts().front().contains(QStringLiteral("2 cells of the list are left empty."))) << shown().toStdString();
+  EXPECT_TRUE(f->Unload());
+  flushDeletes();
+}
+
+// Offline, a device whose configuration file has gone is said once a
+// build, however many of the list's lines it stands in.
+TEST_F(RtuNetworkImpExpList, OfflineAMissingDeviceFileIsSaidOnceABuild) {
+  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
+  ASSERT_TRUE(online) << shown().toStdString();
+  const QString apFile = path(QStringLiteral("access point.960"));
+  QDir().mkpath(QFileInfo(apFile).absolutePath());
+  ASSERT_TRUE(programtest::saveConfiguration(*window, *messages, apFile)) << shown().toStdString();
+  window->openFileDialog = [apFile](const QString&, const QString&, const QString&) { return apFile; };
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 2);
+  settle(300);
+  const std::shared_ptr<clsView> file = gViews().ActiveView();
+  ASSERT_TRUE(file && file->ViewType() != 1);
+  const QString gone = path(QStringLiteral("gone.960"));
+  const std::vector<Stored> rows = {
+      {2, 1, "103,1,21", "A", "", 0, 0}, {1, 2, "103,1,21", "B", "103,1,21", 0, 0},
+      {2, 3, "103,1,21", "C", "", 0, 0}, {3, 2, "103,1,21", "D", "103,2,21", 0, 0},
+      {2, 1, "103,2,21", "E", "", 0, 0},
+  };
+  saveDesign(file->ConfigData()->StationName().trimmed(), rows, true, {gone});
+  frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window);
+  ASSERT_TRUE(f) << shown().toStdString();
+  for (int option : {3, 2}) {
+    SCOPED_TRACE(option);
+    messages->clear();
+    if (option == 3) showList(*f);
+    pickOrder(*f, option);
+    ASSERT_EQ(list(*f).Rows(), static_cast<int>(rows.size()) + 1);
+    const QStringList said = messages->texts().filter(QStringLiteral("cannot be found"));
+    EXPECT_LE(said.size(), option == 3 ? 2 : 1) << shown().toStdString();
+  }
   EXPECT_TRUE(f->Unload());
   flushDeletes();
 }
