@@ -125,6 +125,16 @@ class RtuNetworkValuesProgram : public PersonaProgramTest {
     return file;
   }
 
+  // Connects to `persona`, saves the design above as its network file and
+  // opens the window on it; null when the connection fails (said in shown()).
+  frmRtuNetwork* openSavedDesign(const char* persona, std::initializer_list<qint16> placed = {1, 2, 3},
+                                 const QStringList& more = {}) {
+    const std::shared_ptr<clsView> online = connectTo(persona, more);
+    if (!online) return nullptr;
+    saveDesign(online->ConfigData()->StationName().trimmed(), placed);
+    return openNetwork();
+  }
+
   QString shown() const { return messages->texts().join(QStringLiteral(" | ")); }
 
   static ui::Grid& grid(frmRtuNetwork& f, int index) { return f.control<ui::Grid>(QStringLiteral("FlexGrid"), index); }
@@ -196,10 +206,7 @@ class RtuNetworkValuesProgram : public PersonaProgramTest {
 };
 
 TEST_F(RtuNetworkValuesProgram, DeviceThreesValuesAreReadThroughTheAccessPointAndMoveOnEachRead) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed());
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-960-3.70");
   ASSERT_TRUE(f) << shown().toStdString();
   ASSERT_TRUE(f->SSTab().TabVisible(frmRtuNetwork::kValuesTab));
   f->SSTab().setTab(frmRtuNetwork::kValuesTab);
@@ -243,11 +250,8 @@ TEST_F(RtuNetworkValuesProgram, DeviceThreesValuesAreReadThroughTheAccessPointAn
 }
 
 TEST_F(RtuNetworkValuesProgram, AFailedReadEmptiesTheValuesItCouldNotRead) {
-  const std::shared_ptr<clsView> online =
-      connectTo("rtunet-ap-960-3.70", {QStringLiteral("--silent-network-device"), QStringLiteral("3")});
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed());
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-960-3.70", {1, 2, 3},
+                                     {QStringLiteral("--silent-network-device"), QStringLiteral("3")});
   ASSERT_TRUE(f) << shown().toStdString();
   f->SSTab().setTab(frmRtuNetwork::kValuesTab);
   settle(50);
@@ -266,10 +270,7 @@ TEST_F(RtuNetworkValuesProgram, AFailedReadEmptiesTheValuesItCouldNotRead) {
 }
 
 TEST_F(RtuNetworkValuesProgram, TheTreeShowsParametersTagsAndExportsAndItsLinesFollowTheNodes) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed());
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-960-3.70");
   ASSERT_TRUE(f) << shown().toStdString();
   f->SSTab().setTab(frmRtuNetwork::kDesignTab);
   settle(50);
@@ -393,10 +394,7 @@ TEST_F(RtuNetworkValuesProgram, TheTreeShowsParametersTagsAndExportsAndItsLinesF
 // read (no view, no I/O tree) hides neither its destination's "Import from"
 // entry nor the other way round.
 TEST_F(RtuNetworkValuesProgram, ImportEntriesStandWhereEachSidesFolderIs) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed());
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-960-3.70");
   ASSERT_TRUE(f) << shown().toStdString();
   f->SSTab().setTab(frmRtuNetwork::kDesignTab);
   settle(50);
@@ -426,10 +424,7 @@ TEST_F(RtuNetworkValuesProgram, ImportEntriesStandWhereEachSidesFolderIs) {
 
 // A source whose dictionary lacks the exported point type names the point by its numbers.
 TEST_F(RtuNetworkValuesProgram, AnExportOfAPointTypeTheSourceDoesNotKnowIsNamedByItsNumbers) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-237-1.90");
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed());
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-237-1.90");
   ASSERT_TRUE(f) << shown().toStdString();
   f->SSTab().setTab(frmRtuNetwork::kDesignTab);
   settle(50);
@@ -446,10 +441,7 @@ TEST_F(RtuNetworkValuesProgram, AnExportOfAPointTypeTheSourceDoesNotKnowIsNamedB
 // The layout's steps: the I/O tree of a device with a view even when its
 // picture has no place on the canvas, and the network node selected at the end.
 TEST_F(RtuNetworkValuesProgram, ADeviceWithAViewButNoPictureGetsItsIoTree) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed(), {2, 3});
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-960-3.70", {2, 3});
   ASSERT_TRUE(f) << shown().toStdString();
   f->SSTab().setTab(frmRtuNetwork::kDesignTab);
   settle(50);
@@ -465,10 +457,7 @@ TEST_F(RtuNetworkValuesProgram, ADeviceWithAViewButNoPictureGetsItsIoTree) {
 
 // The values tab's frame and grids follow the window.
 TEST_F(RtuNetworkValuesProgram, TheValuesGridsFollowTheWindow) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed());
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-960-3.70");
   ASSERT_TRUE(f) << shown().toStdString();
   f->SSTab().setTab(frmRtuNetwork::kValuesTab);
   QWidget* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget()) ? f->parentWidget() : static_cast<QWidget*>(f);
