@@ -189,7 +189,9 @@ void frmRtuNetwork::RedownloadFromTreePopup(bool allDevices) {
                                        : QStringLiteral("Imports and Exports defined in the selected device will be "
                                                         "cleared and re-downloaded.")) +
                            rt::kCrLf + rt::kCrLf + QStringLiteral("Do you want to continue?");
-  if (ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question, {}, allDevices ? 2 : 1) != ui::Answer::Yes)
+  // Its Yes clears the devices' tables: nobody there to answer means No.
+  if (ui::askBeforeDestroying(question, ui::Buttons::YesNo, ui::Icon::Question, {}, allDevices ? 2 : 1) !=
+      ui::Answer::Yes)
     return;
   if (!self || ConfirmWarmStart() != 6 || !self) return;
   rtunet::RtuNetworkState& s = state_;

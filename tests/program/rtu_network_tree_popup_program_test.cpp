@@ -286,6 +286,12 @@ TEST_F(RtuNetworkTreePopupProgram, ReDownloadQuestionsAndWhatTheyClear) {
     chooseOn(*f, r.item == kDownloadAll ? network : deviceNode(*f, 2), r.item);
     messages->answers.clear();
     EXPECT_EQ(messages->texts(), r.asked);
+    // Enter answers No for all devices, Yes for one; either question clears devices.
+    ASSERT_FALSE(messages->messages.empty());
+    EXPECT_EQ(messages->messages.front().buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(messages->messages.front().icon, ui::Icon::Question);
+    EXPECT_EQ(messages->messages.front().defaultButton, r.item == kDownloadAll ? 2 : 1);
+    EXPECT_TRUE(messages->messages.front().destroysData);
     EXPECT_EQ(marks(*f), downloaded);
     EXPECT_TRUE(simulatorSaid().filter(QStringLiteral("network device")).isEmpty()) << said.toStdString();
     EXPECT_FALSE(f->cmdButton(12).Enabled());
