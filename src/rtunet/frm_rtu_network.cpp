@@ -1323,6 +1323,7 @@ void frmRtuNetwork::DeleteSelectedNode() {
   const QString key = node.Key();
   const rtunet::DeleteRequest r = state_.deleteRequestFor(key, node.Text());
   if (r.kind == rtunet::DeleteRequest::None) return;
+  if (refuseOnReadOnly(QStringLiteral("nothing was removed from the design."))) return;
   if (ui::msgBox(r.question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
   // The device's node stays, emptied: the device is still in the network.
   if (r.kind == rtunet::DeleteRequest::Device) RemoveDevice(r.device, false);

@@ -439,6 +439,18 @@ class frmRtuNetwork : public BoundForm {
   // device read again (configuration, positions, firmware) and its view
   // made again; false when it could not be read.
   bool RefreshDeviceTree();
+  // The design tree popup's "Refresh Tags": the selected device's point tags
+  // kept in the working copy dropped, those the tree shows read again from
+  // the device (a failed read keeps the old ones, said), the rest read when
+  // their group is opened; the selection is kept. False when nothing was read.
+  bool RefreshTags();
+  // The design tree popup's "Download Network Configuration" (`allDevices`)
+  // and "Download Device Configuration": after the pending-changes check and
+  // both questions, every export and import of the devices concerned marked
+  // for the download and the devices' tables cleared first by it.
+  void RedownloadFromTreePopup(bool allDevices);
+  // A removal or re-download asked of a read-only window: said; true when refused.
+  bool refuseOnReadOnly(const QString& what);
   // A right-button release shows the design tree's popup for the pressed
   // node by its kind, online or offline (frm_rtu_network_tree_drag.cpp).
   void TreeView_MouseUp(int button, int x, int y);
@@ -497,7 +509,9 @@ class frmRtuNetwork : public BoundForm {
   // "&Download Changes" pressed: the warm-start warning while
   // mDownloadWarning is set, then the download and its outcome.
   void DownloadChanges();
-  // The design tree popup's download entries: the warning, then the button's download without it.
+  // The design tree popup's download entries, their warm-start question
+  // answered already: "&Download Changes" enabled and pressed without asking it
+  // again, the question asked again by later presses whatever happened.
   void DownloadFromTreePopup();
   bool mDownloadWarning = true;
   // An export or import of the design holds a change for the next download.

@@ -261,9 +261,14 @@ void frmRtuNetwork::DownloadChanges() {
 
 void frmRtuNetwork::DownloadFromTreePopup() {
   ui::FormRef<frmRtuNetwork> self(this);
-  if (ConfirmWarmStart() != 6 || !self) return;
   mDownloadWarning = false;
-  cmdButtonClick(12);
+  cmdButton(12).setEnabled(true);
+  try {
+    cmdButtonClick(12);
+  } catch (...) {
+    if (self) mDownloadWarning = true;
+    throw;
+  }
   if (self) mDownloadWarning = true;
 }
 

@@ -206,6 +206,8 @@ void frmRtuNetwork::TreeView_MouseUp(int button, int x, int y) {
         state_.mSelectedDevice = d;
         shown[1] = true;
         shown[4] = shown[5] = shown[7] = shown[9] = online;
+        // Offline the tags come from the device's file, read with it.
+        shown[6] = online;
         break;
       }
       case rtunet::NodeKindCode::ExportFolder:
@@ -222,7 +224,7 @@ void frmRtuNetwork::TreeView_MouseUp(int button, int x, int y) {
     setPopupItemCaptions({{menu, 8, QStringLiteral("Download Network Configuration to ALL Devices")},
                           {menu, 9, QStringLiteral("Download Network Configuration to Device")}});
     // The removals change the design and the two downloads (both run "&Download Changes") write the devices.
-    const bool enabled[10] = {false, writable, writable, writable, true, writable, false, true, writable, writable};
+    const bool enabled[10] = {false, writable, writable, writable, true, writable, writable, true, writable, writable};
     std::vector<PopupItemState> items;
     for (int index = 1; index <= 9; ++index) items.push_back({menu, index, enabled[index], shown[index]});
     programRegistry().showPopupMenu(menu, items);

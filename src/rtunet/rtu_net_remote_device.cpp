@@ -67,7 +67,6 @@ bool readRemote(const DeviceReadSource& source, qint16 kivType, RtuNetDeviceReco
   config[4] = 6;
   config[5] = static_cast<char>(inner.size());
   for (int i = 0; i < inner.size() && 6 + i <= 250; ++i) config[6 + i] = inner[i];
-  record.ConfigBytes = config;
 
   status(QStringLiteral("Reading device point types..."));
   const int count = older ? kOlderPositions : kFlagshipPositions;
@@ -80,7 +79,6 @@ bool readRemote(const DeviceReadSource& source, qint16 kivType, RtuNetDeviceReco
   }
   QByteArray positions(kPositionBytes, '\0');
   for (int h = 0; h < count; ++h) positions[h] = position(inner[first + h]);
-  record.PositionBytes = positions;
 
   status(QStringLiteral("Reading device firmware version..."));
   const QByteArray tlp = older ? QByteArray::fromHex("010f000b") : QByteArray::fromHex("015b0003");
@@ -90,6 +88,9 @@ bool readRemote(const DeviceReadSource& source, qint16 kivType, RtuNetDeviceReco
   }
   QByteArray text = inner.mid(4, kVersionChars);
   if (const qsizetype zero = text.indexOf('\0'); zero >= 0) text.truncate(zero);  // the text ends at its first zero
+  // The record takes the three together: a read that fails midway leaves it as it was.
+  record.ConfigBytes = config;
+  record.PositionBytes = positions;
   record.FirmwareVersion = KivReadWriteSupport::ParseFirmwareVersion(QString::fromLatin1(text));
   status(QString());
   return true;

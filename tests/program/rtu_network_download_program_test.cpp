@@ -156,8 +156,8 @@ TEST_F(RtuNetworkDownloadProgram, DownloadChangesWritesTheDevicesAndSavesWhatWas
   rightClick(f->TreeView(), two);
   ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetTree"));
   ASSERT_TRUE(popup.qmenu()->isVisible()) << "a right-click on a device node shows the tree's popup";
-  for (int item : {2, 3, 6, 8}) EXPECT_FALSE(popup.findItem(item)->Visible()) << item;
-  for (int item : {1, 4, 5, 7, 9}) EXPECT_TRUE(popup.findItem(item)->Visible()) << item;
+  for (int item : {2, 3, 8}) EXPECT_FALSE(popup.findItem(item)->Visible()) << item;
+  for (int item : {1, 4, 5, 6, 7, 9}) EXPECT_TRUE(popup.findItem(item)->Visible()) << item;
   // The device's download entry runs the network's download online.
   EXPECT_TRUE(popup.findItem(9)->Enabled());
   testui::choose(popup, kRefreshDeviceTree);

@@ -598,7 +598,7 @@ TEST_F(RtuNetworkTreeProgram, ARightClickOffersTheItemsOfTheNodesKindOnline) {
   };
   const Row rows[] = {
       {"the network", node(*f, rtunet::RtuNetNodeKey::forNetwork(kNet)), {8}},
-      {"a device on the canvas", deviceNode(*f, 2), {1, 4, 5, 7, 9}},
+      {"a device on the canvas", deviceNode(*f, 2), {1, 4, 5, 6, 7, 9}},
       {"a device not on the canvas", deviceNode(*f, 3), {}},
       {"an export entry", node(*f, exportEntry), {2}},
       {"an import entry", node(*f, importEntry), {3}},

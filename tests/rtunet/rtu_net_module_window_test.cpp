@@ -18,6 +18,7 @@
 #include "rtunet/rtu_net_config_file.h"
 #include "rtunet/rtu_net_node_key.h"
 #include "rtunet/rtu_network_state.h"
+#include "db/connection.h"
 #include "shell/shell_services.h"
 #include "link/frame.h"
 #include "sim_bytes.h"
@@ -743,6 +744,56 @@ TEST_F(RtuModuleDesign, DecommissioningADeviceWithAViewInitialisesItsImportsAndE
   EXPECT_FALSE(f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 2).encode())) << "it leaves the tree";
   messages->answers.push_back(ui::Answer::No);
   messages->answers.push_back(ui::Answer::No);
+  f->Unload();
+}
+
+// "Refresh Tags" whose read of the device fails: said, and the tags shown
+// and kept in the working copy stay those read before.
+TEST_F(RtuModuleDesign, RefreshTagsWhoseReadFailsKeepsTheTagsReadBefore) {
+  connect("rtunet-ap-960-3.70");
+  saveDesign();
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kDesignTab);
+  ASSERT_TRUE(f) << shown().toStdString();
+  ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetTree"));
+  const auto chooseOnDevice2 = [&](int item) {
+    const ui::Node node = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 2).encode());
+    ASSERT_TRUE(node);
+    QTreeWidget* tree = f->TreeView().treeWidget();
+    tree->scrollToItem(node.item());
+    const QPoint at = tree->visualItemRect(node.item()).center();
+    for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::RightButton)},
+                                 std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+      QMouseEvent e(type, at, tree->viewport()->mapToGlobal(at), Qt::RightButton, buttons, Qt::NoModifier);
+      QApplication::sendEvent(tree->viewport(), &e);
+    }
+    testwait::settle(20);
+    testui::choose(popup, item);
+    popup.qmenu()->hide();
+    testwait::settle(20);
+  };
+  chooseOnDevice2(5);
+  ui::Node inputs = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forPointType(7, 2, 103).encode());
+  ASSERT_TRUE(inputs) << shown().toStdString();
+  inputs.setExpanded(true);
+  testwait::settle(20);
+  const ui::Node first = f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forPoint(7, 2, 103, 1).encode());
+  ASSERT_TRUE(first);
+  const QString shownBefore = first.Text();
+  db::Connection& cn = f->netConfigFile()->connection();
+  const QString rows = QStringLiteral("SELECT group_concat(PointNumber || '=' || Value, ';') FROM (SELECT PointNumber, "
+                                      "Value FROM tConfigData WHERE ConfigHeaderID = 2 AND PointType = 103 AND "
+                                      "Parameter = 0 ORDER BY PointNumber)");
+  const QString keptBefore = cn.scalar(rows).toString();
+  ASSERT_FALSE(keptBefore.isEmpty());
+  kivsim::RtuNetRemotes* net = kivsim::rtunetRemotes(*device);
+  ASSERT_TRUE(net);
+  messages->clear();
+  net->failRequest = 1;
+  chooseOnDevice2(6);
+  net->clearFaults();
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Read I/O point tags FAILED."))) << shown().toStdString();
+  EXPECT_EQ(first.Text(), shownBefore);
+  EXPECT_EQ(cn.scalar(rows).toString(), keptBefore);
   f->Unload();
 }
 

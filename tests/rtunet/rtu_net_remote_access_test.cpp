@@ -134,6 +134,41 @@ TEST_F(RtuNetRemoteAccessTest, ARemoteDeviceIsIdentifiedThroughTheAccessPoint) {
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
+// A read again that fails after its first reply leaves the device's record
+// as the last whole read left it: no configuration of this read beside
+// positions of the last one.
+TEST_F(RtuNetRemoteAccessTest, AReadFailingMidwayLeavesTheRecordAsItWas) {
+  reach(2);
+  const rtunet::RtuNetDeviceRecord before = records[2];
+  struct Case {
+    int failing;  // the request that fails: 2 the positions, 3 the firmware version
+    const char* said;
+  };
+  const Case cases[] = {{2, "Read I/O point position FAILED."}, {3, "Read device firmware version FAILED."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    net->clearFaults();
+    messages->clear();
+    // Device 2 now answers with another configuration byte.
+    rtunet::RtuNetDeviceRecord& record = records[2];
+    record.ConfigBytes[10] = static_cast<char>(record.ConfigBytes[10] ^ 0x5a);
+    const QByteArray changedConfig = record.ConfigBytes;
+    net->failRequest = c.failing;
+    rtunet::DeviceReadSource source;
+    source.device = 2;
+    source.parentView = view.get();
+    source.viewType = kViewOnline;
+    source.access = rtunet::accessTo(2, kNetwork, view, nullptr);
+    EXPECT_FALSE(rtunet::DoOpcode6(source, record));
+    EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.said)});
+    EXPECT_EQ(record.ConfigBytes, changedConfig) << "the configuration of the failed read is not taken";
+    EXPECT_EQ(record.PositionBytes, before.PositionBytes);
+    EXPECT_EQ(record.FirmwareVersion, before.FirmwareVersion);
+    record.ConfigBytes = before.ConfigBytes;
+  }
+  net->clearFaults();
+}
+
 TEST_F(RtuNetRemoteAccessTest, TenFourByteValuesTravelInOneRequest) {
   const RtuNetAccessRecord access = reach(2);
   ParameterList list = rowsOfLength(2, 91, 4, 10);
