@@ -93,7 +93,7 @@ FlaggedDevices FlagComDevicesInNcf(db::Connection& cn, RtuNetDesign& design) {
   // valuesUnder gives the rows by point number: the devices in ascending order.
   for (const ConfigFileTables::HeaderValue& v : tables.valuesUnder(kAccessPointHeader, kComList)) {
     if (v.parameter != kEntryStateParameter) continue;
-    const qint16 d = static_cast<qint16>(v.pointNumber);
+    const int d = v.pointNumber;
     // The entry state read as a whole number, as the access point keeps it.
     const std::optional<double> state = numberOfText(v.value.text().trimmed());
     if (!state) {
@@ -112,7 +112,7 @@ FlaggedDevices FlagComDevicesInNcf(db::Connection& cn, RtuNetDesign& design) {
     RtuNetDeviceRecord& r = design.mDevices[static_cast<size_t>(d)];
     r.DeviceId = -1;
     r.CommStatus = kCommFail;
-    out.flagged.push_back(d);
+    out.flagged.push_back(static_cast<qint16>(d));
   }
   return out;
 }
