@@ -549,6 +549,14 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
       }
       all.emplace_back(QStringLiteral("rtunet-ap-960-3.70-passthru"), passing);
     }
+    {
+      // Its device 3 no longer in use: a network file that lists devices 2
+      // and 3 commissioned has device 3 confirmed by no entry of this list.
+      Persona fewer = ap;
+      fewer.values.push_back({173, 3, 14, numberBytes(0, 1)});
+      fewer.values.push_back({173, 3, 1, numberBytes(0, 1)});
+      all.emplace_back(QStringLiteral("rtunet-ap-960-3.70-fewer"), fewer);
+    }
     // The same access point running a user program ("Pump Control" in slot 0)
     // that adds user point type 200 ("Pump Data", one point).
     ap.numPoints[94] = std::max(ap.numPoints[94], 1);

@@ -37,6 +37,8 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas();
 // the access point, its own export and import tables with entries in use
 // here and there. The Kiv960's access point keeps a 128-bit network key,
 // the Kiv960L's a 256-bit one (the test key of sim_rtunet_key.h).
+// "rtunet-ap-960-3.70-fewer" is the Kiv960's access point with device 3's
+// entry free: fewer members in use than a network file of devices 1 to 3 lists.
 std::vector<std::pair<QString, Persona>> rtunetPersonas();
 
 }  // namespace kivsim

@@ -425,7 +425,8 @@ void frmRtuNetwork::showModeButtons() {
   const bool online = state_.mOnline;
   // A file has no access point to read, scan, discover on, identify or
   // download to: its devices are the design's files, added and removed by hand.
-  for (int b : {8, 9, 10, 16, 12, 15, 21}) cmdButton(b).setVisible(online);
+  // A new template (21) replaces the design, online or offline.
+  for (int b : {8, 9, 10, 16, 12, 15}) cmdButton(b).setVisible(online);
   cmdButton(17).setVisible(!online);
   cmdButton(18).setVisible(!online);
   control<ui::Label>(controlarray::kLabel, 24).setCaption(online ? QStringLiteral("Discovered") : QStringLiteral("Network Devices"));
@@ -1486,6 +1487,8 @@ void frmRtuNetwork::openNetworkDesign() {
     }
   }
   const bool loaded = netConfig_->fileFound() || fromAccessPoint;
+  // Online the devices the file lists commissioned wait for the access point to confirm them.
+  if (state_.mOnline) FlagComDevicesInNcf();
   if (loaded) {
     ShowProgressPanel();
     GetNetConfigData();
@@ -1506,8 +1509,11 @@ void frmRtuNetwork::openNetworkDesign() {
   if (fromAccessPoint && !mReadOnly) SaveConfiguration(false, true);
   if (!self) return;
   // A network with nothing of its own yet (no file on the PC, none in the
-  // access point and no device commissioned beside it) may start from a template.
-  if (state_.mOnline && listRead && !netConfig_->fileFound() && !apFileMatches && !fromAccessPoint) {
+  // access point and no device commissioned beside it) may start from a
+  // template; offline a new network is one without a file on the PC.
+  const bool newOnline = state_.mOnline && listRead && !apFileMatches && !fromAccessPoint;
+  // A file there that could not be opened is no new network.
+  if ((newOnline || state_.mOffline) && !netConfig_->fileFound() && !netConfig_->replacesFile()) {
     bool remote = false;
     for (qint16 d = 2; d <= state_.deviceCount() && !remote; ++d)
       remote = state_.mDevices[static_cast<std::size_t>(d)].Commissioned == 1;
@@ -1517,6 +1523,8 @@ void frmRtuNetwork::openNetworkDesign() {
   rtunet::AddDevicesToTree(TreeView(), state_);
   rtunet::SetupTreeViewImages(TreeView());
   if (loaded || fromTemplate) designCanvas_->BuildLayout(netConfig_->connection());
+  // A design offline from a template waits for its first save.
+  if (fromTemplate && state_.mOffline) MarkDesignChanged();
   cmdButton(11).setVisible(state_.mOffline);
   cmdButton(11).setEnabled(state_.mDesignChanged);
   // Online, a design kept on the PC may differ from what the devices hold;
@@ -1533,7 +1541,7 @@ void frmRtuNetwork::openNetworkDesign() {
   for (int m = 1; !pending && m <= state_.importCount(); ++m) pending = state_.mImports[static_cast<std::size_t>(m)].Modified;
   cmdButton(12).setVisible(state_.mOnline);
   cmdButton(12).setEnabled(state_.mOnline && (loaded || fromTemplate) && pending);
-  cmdButton(21).setEnabled(state_.mOnline && unvouched);
+  cmdButton(21).setEnabled((state_.mOnline && unvouched) || state_.mOffline);
   layOutDesign();
 }
 

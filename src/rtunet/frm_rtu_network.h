@@ -506,6 +506,18 @@ class frmRtuNetwork : public BoundForm {
   // rows refused are in `refused`. Then the 5000 ms wait and both lists read
   // again. Always 0.
   int Decommission_Template(std::vector<qint16>& refused);
+  // Offline: every commissioned file of the design (the access point's
+  // never) leaves it with its imports and exports; nothing is written into
+  // the files. Always 0.
+  int Decommission_Offline_Template();
+  // Online: every commissioned remote device decommissioned for a new
+  // template; false (said) when one refused or the window went.
+  bool decommissionForTemplate();
+  // Online: the devices the open working copy lists commissioned (the access
+  // point excepted) are marked in it and in their records as designed devices
+  // without a radio ("?", "Comm Fail") until GetComList finds them in use.
+  // Offline nothing is flagged.
+  void FlagComDevicesInNcf();
   // "&Download Changes" pressed: the warm-start warning while
   // mDownloadWarning is set, then the download and its outcome.
   void DownloadChanges();
@@ -681,6 +693,11 @@ class frmRtuNetwork : public BoundForm {
   // copied; else loaded with every item marked for the download. True when loaded.
   bool LoadTemplateAtOpening(const QString& chosen);
   std::unique_ptr<rtunet::NetConfigFile> templateCopy(const QString& chosen);
+  // The design loaded from a working copy just made from a template, in the
+  // mode's order, every item of it marked for the next download.
+  void loadTemplateDesign();
+  // The folder templates are looked for in: the network files' own.
+  QString networkFilesFolder() const;
   // Finds the view's network configuration file, makes its working copy,
   // loads the design and shows the devices in the tree.
   void openNetworkDesign();

@@ -1,9 +1,11 @@
 // frmRtuNetwork: the operations that throw away the data exchange of a
 // network as a whole, and the warnings before them: "Clear Imports and
 // Exports" (the window's own device's tables back to factory defaults),
-// "New Template" (every commissioned remote device decommissioned, the
-// design replaced by another network file's), and the warm-start warning
-// before every download of changes.
+// "New Template" (every commissioned remote device decommissioned, or
+// offline every commissioned file taken out of the design, and the design
+// replaced by another network file's), the template a new network may start
+// from, the devices the network file lists flagged until the access point
+// confirms them, and the warm-start warning before every download of changes.
 #include "rtunet/frm_rtu_network.h"
 
 #include <QDir>
@@ -40,7 +42,6 @@ constexpr int kCommStatusColumn = 7;
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
-QString applicationFolder() { return QFileInfo(gTemplateDbFile()).absolutePath(); }
 
 }  // namespace
 
@@ -146,8 +147,56 @@ QString frmRtuNetwork::AskNetworkTemplate() {
                                            id + QStringLiteral("?"),
                                        ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("New Network ") + id, 2);
   if (answer != ui::Answer::Yes) return {};
-  return ui::interaction().openFileName(QStringLiteral("Select Template File"), applicationFolder(),
+  return ui::interaction().openFileName(QStringLiteral("Select Template File"), networkFilesFolder(),
                                         QStringLiteral("Network Configuration File (*.ncf)"));
+}
+
+QString frmRtuNetwork::networkFilesFolder() const {
+  // The network's own file lies there, made or not yet.
+  if (netConfig_) return QFileInfo(netConfig_->filePath()).absolutePath();
+  return QFileInfo(gTemplateDbFile()).absolutePath();
+}
+
+void frmRtuNetwork::FlagComDevicesInNcf() {
+  // Offline the design's devices are files: there is no radio to confirm.
+  if (!state_.mOnline || !netConfig_) return;
+  try {
+    const rtunet::FlaggedDevices done = rtunet::FlagComDevicesInNcf(netConfig_->connection(), state_);
+    if (!done.problems.isEmpty()) warn(done.problems.join(QStringLiteral("\r\n")));
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":FlagComDevicesInNcf Error "), e, ui::Icon::Warning);
+  }
+}
+
+void frmRtuNetwork::loadTemplateDesign() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  // Device 1 is the window's own device, whatever the template's access point was.
+  const rtunet::RtuNetDeviceRecord accessPoint = state_.mDevices.at(1);
+  if (state_.mOnline) {
+    FlagComDevicesInNcf();
+    GetNetConfigData();
+    state_.mDevices[1] = accessPoint;
+    // Nothing of it is in any device yet: the first download sends it all.
+    // The reset comes before the lists, so that the devices the file flagged
+    // keep their -1 and those the access point confirms their radio IDs.
+    rtunet::ResetTemplateDesign(state_);
+    GetComListFromNcf();
+    if (!self) return;
+    GetComList();
+    return;
+  }
+  GetNetConfigData();
+  GetUncomList_Offline();
+  GetComListFromNcf();
+  if (!self) return;
+  state_.mDevices[1] = accessPoint;
+  ui::Grid& com = ComList();
+  if (com.Rows() > 1 && com.Cols() > 2) {
+    com.setTextMatrix(1, 1, accessPoint.Tag);
+    com.setTextMatrix(1, 2, accessPoint.FileName);
+  }
+  // After the list, which brings the template's radio and network IDs with it.
+  rtunet::ResetTemplateDesign(state_);
 }
 
 // The working copy for the network's file made from `chosen`: null, said, when it cannot serve.
@@ -174,17 +223,8 @@ bool frmRtuNetwork::LoadTemplateAtOpening(const QString& chosen) {
   netConfig_ = std::move(made);
   state_.mNcfWorkFile = netConfig_->workPath();
   ui::FormRef<frmRtuNetwork> self(this);
-  const rtunet::RtuNetDeviceRecord accessPoint = state_.mDevices.at(1);
-  GetNetConfigData();
-  state_.mDevices[1] = accessPoint;
-  GetComListFromNcf();
-  if (!self) return false;
-  // The access point's own list stands over the template's.
-  GetComList();
-  if (!self) return false;
-  // Nothing of it is in any device yet: the first download sends it all.
-  rtunet::ResetTemplateDesign(state_);
-  return true;
+  loadTemplateDesign();
+  return static_cast<bool>(self);
 }
 
 bool frmRtuNetwork::NewTemplate() {
@@ -193,8 +233,8 @@ bool frmRtuNetwork::NewTemplate() {
                ui::Icon::Information);
     return false;
   }
-  // A template replaces what the access point's network holds.
-  if (!state_.mOnline || !state_.mIsAccessPoint) return false;
+  // A template replaces what the access point's network holds, or the design offline.
+  if (!state_.mIsAccessPoint) return false;
   ui::FormRef<frmRtuNetwork> self(this);
   if (ConfirmNewTemplate() != kYes || !self) return false;
   return ApplyTemplate();
@@ -208,11 +248,52 @@ bool frmRtuNetwork::ApplyTemplate() {
   }
   // Cancel ends the command before any device is touched.
   const QString chosen = ui::interaction().openFileName(
-      QStringLiteral("Select Template File"), applicationFolder(), QStringLiteral("Network Configuration File (*.ncf)"));
+      QStringLiteral("Select Template File"), networkFilesFolder(), QStringLiteral("Network Configuration File (*.ncf)"));
   if (!self || chosen.isEmpty()) return false;
   // The new working copy is made first: a template that cannot be copied changes nothing.
   std::unique_ptr<rtunet::NetConfigFile> made = templateCopy(chosen);
   if (!made) return false;
+  if (state_.mOffline) {
+    Decommission_Offline_Template();
+    if (!self) return false;
+  } else if (!decommissionForTemplate()) {
+    return false;
+  }
+  // The access point stays, without any import or export of the old design.
+  RemoveDevice(1, false);
+  CloseAllRemoteViews();
+  const rtunet::RtuNetDeviceRecord accessPoint = state_.mDevices.at(1);
+  state_.resetDesign(state_.deviceCount(), state_.uncomCount());
+  state_.mDevices[1] = accessPoint;
+  netConfig_ = std::move(made);
+  state_.mNcfWorkFile = netConfig_->workPath();
+  // The template's design, then (online) the access point's lists as they are now.
+  designCanvas_->UnloadDesignObjects();
+  TreeView().Nodes.Clear();
+  loadTemplateDesign();
+  if (!self) return false;
+  rtunet::AddDevicesToTree(TreeView(), state_);
+  rtunet::SetupTreeViewImages(TreeView());
+  designCanvas_->BuildLayout(netConfig_->connection());
+  if (state_.mOffline) {
+    // The design waits for a save into the network file and the devices' files.
+    SetModifiedDevices();
+    MarkDesignChanged();
+    return static_cast<bool>(self);
+  }
+  SaveConfiguration(false, false);
+  if (!self) return false;
+  SetModifiedDevices();
+  // The template's items wait for the download, placed on the canvas or not.
+  if (DesignHasChanges()) cmdButton(12).setEnabled(true);
+  WindowOpenRequest notice;
+  notice.pointNumber = kTemplateNotice;
+  programRegistry().openWindowIfBuilt(win::frmInformationBox, notice);
+  return static_cast<bool>(self);
+}
+
+bool frmRtuNetwork::decommissionForTemplate() {
+  ui::FormRef<frmRtuNetwork> self(this);
   // Every commissioned remote device leaves the network, in one pass.
   ui::Grid& com = ComList();
   ClearGridHighlight(com);
@@ -245,35 +326,6 @@ bool frmRtuNetwork::ApplyTemplate() {
     warn(text + QStringLiteral("\r\nDecommission it, then choose New Template again."));
     return false;
   }
-  // The access point stays, without any import or export of the old design.
-  RemoveDevice(1, false);
-  CloseAllRemoteViews();
-  const rtunet::RtuNetDeviceRecord accessPoint = state_.mDevices.at(1);
-  state_.resetDesign(state_.deviceCount(), state_.uncomCount());
-  state_.mDevices[1] = accessPoint;
-  netConfig_ = std::move(made);
-  state_.mNcfWorkFile = netConfig_->workPath();
-  // The template's design, then the access point's lists as they are now.
-  designCanvas_->UnloadDesignObjects();
-  TreeView().Nodes.Clear();
-  GetNetConfigData();
-  GetComListFromNcf();
-  if (!self) return false;
-  GetComList();
-  if (!self) return false;
-  // Nothing of it is in any device yet: the next download sends it all.
-  rtunet::ResetTemplateDesign(state_);
-  rtunet::AddDevicesToTree(TreeView(), state_);
-  rtunet::SetupTreeViewImages(TreeView());
-  designCanvas_->BuildLayout(netConfig_->connection());
-  SaveConfiguration(false, false);
-  if (!self) return false;
-  SetModifiedDevices();
-  // The template's items wait for the download, placed on the canvas or not.
-  if (DesignHasChanges()) cmdButton(12).setEnabled(true);
-  WindowOpenRequest notice;
-  notice.pointNumber = kTemplateNotice;
-  programRegistry().openWindowIfBuilt(win::frmInformationBox, notice);
   return static_cast<bool>(self);
 }
 
@@ -338,5 +390,31 @@ int frmRtuNetwork::Decommission_Template(std::vector<qint16>& refused) {
   GetComList();
   if (!self) return 0;
   state_.mComSelection.clear();
+  return 0;
+}
+
+int frmRtuNetwork::Decommission_Offline_Template() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  rtunet::RtuNetworkState& s = state_;
+  ui::Grid& com = ComList();
+  try {
+    for (qint16 d = 2; d <= s.deviceCount(); ++d) {
+      if (s.mDevices[static_cast<size_t>(d)].Commissioned != 1) continue;
+      RemoveDevice(d, true);
+      if (!self) return 0;
+      // A file holds no tables to clear: the save writes the new design into it.
+      InitializeDevice(d, false);
+      CloseRemoteView(d);
+      if (mRemoteDevice_ == d) mRemoteDevice_ = -1;
+      s.mDevices[static_cast<size_t>(d)] = rtunet::RtuNetDeviceRecord{};
+      if (d < com.Rows())
+        for (int c = 1; c < com.Cols(); ++c) com.setTextMatrix(d, c, QString());
+    }
+  } catch (const rt::Error& e) {
+    if (self) ui::reportError(Name() + QStringLiteral(":Decommission_Offline_Template Error "), e, ui::Icon::Warning);
+    return 0;
+  }
+  ClearGridHighlight(com);
+  s.mComSelection.clear();
   return 0;
 }

@@ -3,11 +3,14 @@
 #include "rtunet/rtu_net_template.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 #include "db/catalog.h"
 #include "db/connection.h"
 #include "db/statement.h"
+#include "rtunet/rtu_net_parameters.h"
 #include "runtime/error.h"
+#include "views/config_file_tables.h"
 
 namespace rtunet {
 
@@ -77,6 +80,41 @@ void ResetTemplateDesign(RtuNetDesign& design) {
     x.Deleted = false;
     x.Modified = true;
   }
+}
+
+FlaggedDevices FlagComDevicesInNcf(db::Connection& cn, RtuNetDesign& design) {
+  constexpr qint32 kAccessPointHeader = 1;
+  constexpr int kComList = 173;
+  constexpr int kRadioIdParameter = 1;
+  constexpr int kEntryStateParameter = 14;
+  constexpr qint16 kCommFail = 2;
+  FlaggedDevices out;
+  ConfigFileTables tables(cn);
+  // valuesUnder gives the rows by point number: the devices in ascending order.
+  for (const ConfigFileTables::HeaderValue& v : tables.valuesUnder(kAccessPointHeader, kComList)) {
+    if (v.parameter != kEntryStateParameter) continue;
+    const int d = v.pointNumber;
+    // The entry state read as a whole number, as the access point keeps it.
+    const std::optional<double> state = numberOfText(v.value.text().trimmed());
+    if (!state) {
+      if (d > 1)
+        out.problems << QStringLiteral("The entry state \"%1\" of device %2 in the network file is no number; the device "
+                                       "is left as it is.")
+                            .arg(v.value.text())
+                            .arg(d);
+      continue;
+    }
+    if (std::nearbyint(*state) != 1) continue;
+    if (d <= 1) continue;
+    if (!tables.setValueUnder(kAccessPointHeader, kComList, d, kRadioIdParameter, QStringLiteral("-1"))) continue;
+    // No later row lies within the array either.
+    if (d > design.deviceCount()) break;
+    RtuNetDeviceRecord& r = design.mDevices[static_cast<size_t>(d)];
+    r.DeviceId = -1;
+    r.CommStatus = kCommFail;
+    out.flagged.push_back(static_cast<qint16>(d));
+  }
+  return out;
 }
 
 }  // namespace rtunet

@@ -5,8 +5,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "rtunet/rtu_net_design.h"
+
+namespace db {
+class Connection;
+}
 
 namespace rtunet {
 
@@ -20,5 +26,21 @@ bool isNetworkFile(const QString& path, QString* why = nullptr);
 // and import in the design (Status not -1) is marked Modified and not
 // Downloaded or Deleted, so that the next download sends it.
 void ResetTemplateDesign(RtuNetDesign& design);
+
+// What marking the file's commissioned devices did.
+struct FlaggedDevices {
+  std::vector<qint16> flagged;  // the devices whose radio ID became -1, in file and record
+  QStringList problems;         // one line for each entry state that is no number
+};
+
+// Every device the network file (the open working copy `cn`) lists in use
+// in the access point's commissioned list (ConfigHeaderID 1, point type
+// 173, parameter 14 = 1), the access point excepted, is marked as a design
+// entry without a radio until the access point confirms it: its parameter 1
+// row in the file becomes -1, and its record gets DeviceId -1 and
+// CommStatus 2 ("Comm Fail"). A device without a parameter 1 row is left as
+// it is. The rows come in ascending device order: the first one beyond the
+// design's devices gets its -1 and ends the pass.
+FlaggedDevices FlagComDevicesInNcf(db::Connection& cn, RtuNetDesign& design);
 
 }  // namespace rtunet

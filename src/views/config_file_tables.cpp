@@ -182,6 +182,14 @@ void ConfigFileTables::putValueUnder(qint32 headerId, int pointType, int pointNu
   if (cn_.changes() == 0) addValue(headerId, pointType, pointNumber, parameter, value);
 }
 
+bool ConfigFileTables::setValueUnder(qint32 headerId, int pointType, int pointNumber, int parameter,
+                                     const QString& value) {
+  cn_.execute(QStringLiteral("UPDATE tConfigData SET Value = ? WHERE ConfigHeaderID = ? AND PointType = ? AND "
+                             "PointNumber = ? AND Parameter = ?"),
+              {value, headerId, pointType, pointNumber, parameter});
+  return cn_.changes() > 0;
+}
+
 void ConfigFileTables::removeValuesUnderAbove(qint32 headerId, int pointType, int lastPoint) {
   cn_.execute(QStringLiteral("DELETE FROM tConfigData WHERE ConfigHeaderID = ? AND PointType = ? AND PointNumber > ?"),
               {headerId, pointType, lastPoint});

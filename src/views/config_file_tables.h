@@ -83,6 +83,8 @@ class ConfigFileTables {
   std::vector<HeaderValue> valuesUnder(qint32 headerId, int pointType) const;
   // Sets the value of that row, adding the row when it is missing.
   void putValueUnder(qint32 headerId, int pointType, int pointNumber, int parameter, const QString& value);
+  // Sets the value of that row only where it exists: false when it is missing.
+  bool setValueUnder(qint32 headerId, int pointType, int pointNumber, int parameter, const QString& value);
   // The rows of the point type under the ConfigHeaderID whose point number is above `lastPoint` go.
   void removeValuesUnderAbove(qint32 headerId, int pointType, int lastPoint);
   struct HeaderConfig {

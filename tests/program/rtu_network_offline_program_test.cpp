@@ -135,8 +135,17 @@ class RtuNetworkOffline : public PersonaProgramTest {
       work.copyToFile();
     }
     messages->clear();
+    // A new network (no file) is offered a template first: the person says No.
+    if (!design) messages->answers.push_front(ui::Answer::No);
     frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window);
     if (!f) return nullptr;
+    if (!design) {
+      const bool asked =
+          !messages->messages.empty() && messages->messages.front().title == QStringLiteral("New Network 7");
+      EXPECT_TRUE(asked) << "a new network is offered a template";
+      if (asked) messages->messages.erase(messages->messages.begin());
+      else if (!messages->answers.empty()) messages->answers.pop_front();
+    }
     f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
     settle(20);
     return f;

@@ -168,7 +168,9 @@ TEST_P(RtuNetworkSource, TheDesignComesFromTheChosenSource) {
 
   // The buttons of the mode.
   const bool online = !c.offline;
-  for (int b : {8, 9, 10, 15, 16, 12, 21}) EXPECT_EQ(f->cmdButton(b).Visible(), online) << "button " << b;
+  for (int b : {8, 9, 10, 15, 16, 12}) EXPECT_EQ(f->cmdButton(b).Visible(), online) << "button " << b;
+  // A new template replaces the design in both modes.
+  EXPECT_TRUE(f->cmdButton(21).Visible());
   for (int b : {17, 18}) EXPECT_EQ(f->cmdButton(b).Visible(), !online) << "button " << b;
   EXPECT_EQ(f->control<ui::Label>(QStringLiteral("Label"), 24).Caption(),
             online ? QStringLiteral("Discovered") : QStringLiteral("Network Devices"));
@@ -244,8 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
                    ""},
         // Offline the file's design is the PC's; the access point is not asked.
         SourceCase{"OfflinePcFile", "rtunet-ap-960-3.70-netcfg", true, 100, Source::PcFile, "0124", 1, false, ""},
+        // A new network offline is offered a template (the dialog then cancelled).
         SourceCase{"OfflineNoPcFile", "rtunet-ap-960-3.70-netcfg", true, kNoPcFile, Source::Nothing, "0124", 1, false,
-                   ""}),
+                   "Do you want to use an existing Network Configuration File\r\nas a template for the design of new "
+                   "Network 7?"}),
     [](const ::testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
 
 // Two windows on one network, the access point online and its saved file,

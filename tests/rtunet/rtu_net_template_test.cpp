@@ -1,6 +1,7 @@
 // A template for a new design: which files are network configuration files,
-// the reset of a design loaded from one, and the working copy made from a
-// template for the network's own file.
+// the reset of a design loaded from one, the working copy made from a
+// template for the network's own file, and the devices a network file lists
+// commissioned marked as designed devices without a radio.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include "common/scripted_services.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
+#include "db/statement.h"
 #include "rtunet/rtu_net_config_file.h"
 #include "rtunet/rtu_net_template.h"
 
@@ -165,5 +167,81 @@ TEST_F(TemplateTest, AWorkingCopyFromATemplateSavesIntoTheNetworksFile) {
   db::Connection templateFile(chosen, db::OpenMode::ReadOnly);
   EXPECT_NE(templateFile.scalar(QStringLiteral("SELECT ImpTag FROM tRtuNetImport")).text(), QStringLiteral("CHANGED"));
 }
+
+// --- devices the network file lists commissioned ------------------------------------------------
+
+// The file's commissioned list: devices 1, 2, 5, 6 and 7 in use (6 without
+// its device ID row), 3 free, 4 in another state, 8 in a state that is no
+// number; each radio ID 100 + the device number.
+struct FlagCase {
+  const char* name;
+  qint16 devices;                 // the design's array the file is read into
+  std::vector<qint16> flagged;    // records and file rows set to -1
+  std::vector<qint16> fileMinus;  // file rows set to -1 (beyond the array too)
+  int problems;                   // lines for states that are no number
+};
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
+
+class FlagCases : public TemplateTest, public ::testing::WithParamInterface<FlagCase> {
+ protected:
+  QString networkFile() {
+    RtuNetDesign d;
+    d.mNetworkId = 3;
+    d.resetDesign(10, 4);
+    const std::pair<qint16, qint16> states[] = {{1, 1}, {2, 1}, {3, 0}, {4, 3}, {5, 1}, {6, 1}, {7, 1}, {8, 1}};
+    for (const auto& [n, state] : states) {
+      RtuNetDeviceRecord& r = d.mDevices[static_cast<size_t>(n)];
+      r.Commissioned = state;
+      r.DeviceId = 100 + n;
+      r.Tag = QStringLiteral("RTU %1").arg(n);
+    }
+    const QString file = saved(QStringLiteral("N3D-V-Flags.ncf"), d);
+    db::Connection cn(file, db::OpenMode::ReadWrite);
+    cn.execute(QStringLiteral("DELETE FROM tConfigData WHERE ConfigHeaderID = 1 AND PointType = 173 AND PointNumber = 6 "
+                              "AND Parameter = 1"));
+    cn.execute(QStringLiteral("UPDATE tConfigData SET Value = 'x' WHERE ConfigHeaderID = 1 AND PointType = 173 AND "
+                              "PointNumber = 8 AND Parameter = 14"));
+    return file;
+  }
+  static QString radioId(db::Connection& cn, int device) {
+    db::Statement st(cn, QStringLiteral("SELECT Value FROM tConfigData WHERE ConfigHeaderID = 1 AND PointType = 173 AND "
+                                        "PointNumber = ? AND Parameter = 1"));
+    st.bind({device});
+    return st.step() ? st.column(0).text() : QStringLiteral("<none>");
+  }
+};
+
+TEST_P(FlagCases, MarksTheDevicesInUseWithoutARadio) {
+  const FlagCase& c = GetParam();
+  NetConfigFile work(networkFile(), templatePath);
+  RtuNetDesign d;
+  d.resetDesign(c.devices, 4);
+  // What the window's records held before: kept wherever nothing is flagged.
+  for (qint16 n = 1; n <= d.deviceCount(); ++n) {
+    d.mDevices[static_cast<size_t>(n)].DeviceId = 50 + n;
+    d.mDevices[static_cast<size_t>(n)].CommStatus = 0;
+  }
+  const FlaggedDevices done = FlagComDevicesInNcf(work.connection(), d);
+  EXPECT_EQ(done.flagged, c.flagged);
+  EXPECT_EQ(done.problems.size(), c.problems) << done.problems.join(QLatin1Char('|')).toStdString();
+  for (qint16 n = 1; n <= 8; ++n) {
+    SCOPED_TRACE(n);
+    const bool minus = std::find(c.fileMinus.begin(), c.fileMinus.end(), n) != c.fileMinus.end();
+    const QString expected = n == 6 ? QStringLiteral("<none>") : minus ? QStringLiteral("-1") : QString::number(100 + n);
+    EXPECT_EQ(radioId(work.connection(), n), expected);
+    if (n > d.deviceCount()) continue;
+    const bool flagged = std::find(c.flagged.begin(), c.flagged.end(), n) != c.flagged.end();
+    const RtuNetDeviceRecord& r = d.mDevices[static_cast<size_t>(n)];
+    EXPECT_EQ(r.DeviceId, flagged ? -1.0 : 50.0 + n);
+    EXPECT_EQ(r.CommStatus, flagged ? 2 : 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FlagCases,
+    ::testing::Values(FlagCase{"WholeList", 10, {2, 5, 7}, {2, 5, 7}, 1},
+                      // The array ends at device 4: device 5 gets its -1 in the file and the pass ends.
+                      FlagCase{"ArrayEndingAtDeviceFour", 4, {2}, {2, 5}, 0}),
+    [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
