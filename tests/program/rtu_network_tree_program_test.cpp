@@ -119,6 +119,18 @@ class RtuNetworkTreeProgram : public PersonaProgramTest {
     ASSERT_GE(more.Children(), 3) << "the point's other parameters";
   }
 
+  // The window on `persona` with the pictures of devices 1 and 2 side by
+  // side and device 2's first input opened; null when a step fails.
+  frmRtuNetwork* openWithTwoPictures(const char* persona) {
+    if (!connectTo(persona)) return nullptr;
+    frmRtuNetwork* f = openNetwork();
+    if (!f) return nullptr;
+    place(*f, 1, 1410, 1420);
+    place(*f, 2, 6000, 1420);
+    openInputs(*f, 2, 1);
+    return HasFatalFailure() ? nullptr : f;
+  }
+
   // The first `count` parameters under point `point`'s "More Parameters".
   static std::vector<ui::Node> moreParameters(frmRtuNetwork& f, qint16 n, qint16 point, int count) {
     std::vector<ui::Node> out;
@@ -440,12 +452,8 @@ TEST_F(RtuNetworkTreeProgram, AReadOnlyWindowTakesNoDrop) {
 // While the window's operation runs (a read, a download), a drop on the
 // canvas or on a picture is not made, and says why.
 TEST_F(RtuNetworkTreeProgram, ADropWhileTheWindowIsBusySaysSoAndMakesNothing) {
-  ASSERT_TRUE(connectTo("rtunet-ap-237-1.90")) << shown().toStdString();
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openWithTwoPictures("rtunet-ap-237-1.90");
   ASSERT_TRUE(f) << shown().toStdString();
-  place(*f, 1, 1410, 1420);
-  place(*f, 2, 6000, 1420);
-  openInputs(*f, 2, 1);
   const ui::Node flow = parameter(*f, 2, 1, 21);
   ASSERT_TRUE(flow);
   click(*f, flow);
@@ -487,12 +495,8 @@ TEST_F(RtuNetworkTreeProgram, ADropWhileTheWindowIsBusySaysSoAndMakesNothing) {
 // with a word naming what is missing, and nothing is added. The tree is
 // bent by hand to hold what a person cannot make.
 TEST_F(RtuNetworkTreeProgram, ADropMissingItsParameterOrDeviceSaysWhatIsMissing) {
-  ASSERT_TRUE(connectTo("rtunet-ap-237-1.90")) << shown().toStdString();
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openWithTwoPictures("rtunet-ap-237-1.90");
   ASSERT_TRUE(f) << shown().toStdString();
-  place(*f, 1, 1410, 1420);
-  place(*f, 2, 6000, 1420);
-  openInputs(*f, 2, 1);
   const ui::Node flow = parameter(*f, 2, 1, 21);
   ASSERT_TRUE(flow);
   ui::TreeView& tree = f->TreeView();
@@ -576,12 +580,8 @@ TEST_F(RtuNetworkTreeProgram, LongLabelsShowWholeWithASidewaysScrollBar) {
 
 // The popup's items by node kind, online on an access point with its devices.
 TEST_F(RtuNetworkTreeProgram, ARightClickOffersTheItemsOfTheNodesKindOnline) {
-  ASSERT_TRUE(connectTo("rtunet-ap-237-1.90")) << shown().toStdString();
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openWithTwoPictures("rtunet-ap-237-1.90");
   ASSERT_TRUE(f) << shown().toStdString();
-  place(*f, 1, 1410, 1420);
-  place(*f, 2, 6000, 1420);
-  openInputs(*f, 2, 1);
   const ui::Node from = parameter(*f, 2, 1, 21);
   ASSERT_TRUE(from);
   click(*f, from);
