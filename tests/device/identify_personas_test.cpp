@@ -411,7 +411,8 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       // The RTU network window's access points and a network device.
       {"rtunet-ap-960-3.70", 6}, {"rtunet-ap-960l-1.50", 15}, {"rtunet-ap-237-1.90", 10},
       {"rtunet-node-960-3.70", 6}, {"rtunet-node-237-1.90", 10}, {"rtunet-ap-960-3.70-user", 6},
-      {"rtunet-ap-960-3.70-passthru", 6},
+      {"rtunet-ap-960-3.70-passthru", 6}, {"rtunet-ap-960-3.70-same-address", 6},
+      {"rtunet-ap-960-3.70-unreachable", 6},
       // Access points holding a net.cfg of their own network, of another, stamped past 2038.
       {"rtunet-ap-960-3.70-netcfg", 6}, {"rtunet-ap-960-3.70-netcfg-net9", 6}, {"rtunet-ap-960-3.70-netcfg-2038", 6},
       {"rtunet-ap-960l-1.50-netcfg", 15},
