@@ -548,6 +548,18 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
         passing.values.push_back({173, i, 4, numberBytes(10 + i, 1)});
       }
       all.emplace_back(QStringLiteral("rtunet-ap-960-3.70-passthru"), passing);
+      // Its device 3 at device 2's address (group 2, address 12): the access
+      // point could not tell the two apart, so neither is connected to.
+      Persona same = passing;
+      same.values.push_back({173, 3, 4, numberBytes(12, 1)});
+      all.emplace_back(QStringLiteral("rtunet-ap-960-3.70-same-address"), same);
+      // Its device 2 at unit 0 (group 2), which the access point passes no
+      // frame to, and without the radio ID the access point learns at the
+      // commissioning (0): neither connected to nor identified.
+      Persona unreachable = passing;
+      unreachable.values.push_back({173, 2, 4, numberBytes(0, 1)});
+      unreachable.values.push_back({173, 2, 1, numberBytes(0, 1)});
+      all.emplace_back(QStringLiteral("rtunet-ap-960-3.70-unreachable"), unreachable);
     }
     {
       // Its device 3 no longer in use: a network file that lists devices 2

@@ -1258,8 +1258,8 @@ void frmRtuNetwork::StartIdentifyBlink() {
   setPopupItemCaptions({{QStringLiteral("mnuPopupMenuRtuNetPic"), 2, QStringLiteral("Stop Identifying")}});
   identify_->setText(QStringLiteral("IDENTIFY"));
   identify_->adjustSize();
-  // Over the selected picture: centred, its bottom at the picture's middle.
-  const rtunet::CanvasRect r = designCanvas_->pictureRect(state_.mSelectedDevice);
+  // Over the picture the popup was shown on: centred, its bottom at the picture's middle.
+  const rtunet::CanvasRect r = designCanvas_->pictureRect(state_.mPopupDevice);
   if (r.width > 0)
     identify_->move(px(r.left + r.width / 2) - identify_->width() / 2, px(r.top + r.height / 2) - identify_->height());
   identify_->show();
@@ -1413,6 +1413,7 @@ void frmRtuNetwork::unloadStep() {
   // Only the working copy this window made is removed.
   if (!state_.mNcfWorkFile.isEmpty()) QFile::remove(state_.mNcfWorkFile);
   state_.mNcfWorkFile.clear();
+  UnloadConnectedViews();
   CloseAllRemoteViews();
   // The last window to go puts the link's retries and time-out back.
   linkHold_.reset();

@@ -91,7 +91,7 @@ class frmRtuNetwork : public BoundForm {
   void EnableTabControls();
   // The pass-through lock was set on the access point: its clock starts.
   void PassthruLockStarted();
-  // Starts and stops the IDENTIFY box's blink over the selected picture.
+  // Starts and stops the IDENTIFY box's blink over the picture under the popup.
   void StartIdentifyBlink();
 
   // --- what the design's later operations call ---------------------------------------------
@@ -582,6 +582,11 @@ class frmRtuNetwork : public BoundForm {
   // The Import-Export Values tab's "Device :" list reads pending.
   int valuesReadsPending() const { return valuesReads_; }
 
+  // --- the device picture popup (frm_rtu_network_pic_popup.cpp) ------------------------------
+  // False when another design device in use has the unit address and group
+  // of device `device` (the access point could not tell them apart).
+  bool DeviceAddressUnique(qint16 device) const;
+
  protected:
   bool acceptLoad() override;
   void updateDerivedControls() override;
@@ -769,6 +774,13 @@ class frmRtuNetwork : public BoundForm {
   bool keyRead_ = false;  // the words shown are the module's, read whole
   // Configuration files the person chose in this window, or agreed a save may write.
   QStringList confirmedFiles_;
+  // The picture popup's Connect To Device: the full view of device `device`
+  // opened through the access point, or the one open brought to the front;
+  // the views it opened, which leave with this window.
+  void ConnectToDevice(qint16 device);
+  void IdentifyFromPopup();
+  void UnloadConnectedViews();
+  std::vector<std::weak_ptr<clsView>> connectedViews_;
 };
 
 // Opens, raises and forwards to the RTU network windows.

@@ -653,7 +653,9 @@ bool DesignCanvas::canvasEvent(QEvent* event) {
 }
 
 void DesignCanvas::showPicturePopup(qint16 d) {
-  const RtuNetworkState& s = window_.state();
+  RtuNetworkState& s = window_.state();
+  // The items act on this picture's device, whichever the tree has selected.
+  s.mPopupDevice = d;
   const bool passThru = s.hasDevice(d) && s.mDevices[static_cast<size_t>(d)].PassThru;
   const PicturePopupItems items = picturePopupItems(d, window_.identifyingFromDesign(), s.mOnline, passThru);
   const QString menu = QStringLiteral("mnuPopupMenuRtuNetPic");

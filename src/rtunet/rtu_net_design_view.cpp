@@ -173,8 +173,7 @@ std::vector<qint16> DesignView::allParameters(qint16 device, qint16 pointType) {
   db::Recordset rs = data->rsKivParameters->Clone();
   rs.Filter(QStringLiteral("PointType = ") + QString::number(pointType));
   for (; !rs.Eof(); rs.MoveNext()) {
-    const QString type = rs.Fields(QStringLiteral("DataType")).Value().text().trimmed().toUpper();
-    if (type == QLatin1String("TLP") || type == QLatin1String("DT6") || type.startsWith(QLatin1String("AC"))) continue;
+    if (!ShownUnderMoreParameters(rs.Fields(QStringLiteral("DataType")).Value().text())) continue;
     const db::Value p = rs.Fields(QStringLiteral("Parameter")).Value();
     if (p.type() == db::Value::Type::Integer && p.toLongLong() >= 0 && p.toLongLong() <= 255)
       out.push_back(static_cast<qint16>(p.toLongLong()));

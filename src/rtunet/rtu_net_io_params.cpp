@@ -13,6 +13,7 @@
 #include "ui/controls.h"
 #include "ui/image_list.h"
 #include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
 #include "ui/tree_view.h"
 
 namespace rtunet {
@@ -181,6 +182,9 @@ void AddMoreParameters(ui::TreeView& tree, const ui::Node& node, const IoTreeSou
   const qint16 dev = NodeDevice(key);
   const qint16 pt = NodePointType(key);
   const qint16 l = NodeLogical(key);
+  // The hourglass while the device's dictionary is searched.
+  const ui::MousePointer pointer = ui::screenMousePointer();
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   try {
     const std::vector<qint16> all = source.allParameters ? source.allParameters(dev, pt) : std::vector<qint16>{};
     const ui::Node point = node.Parent();
@@ -197,6 +201,12 @@ void AddMoreParameters(ui::TreeView& tree, const ui::Node& node, const IoTreeSou
     report(QStringLiteral("AddMoreParameters"), e);
   }
   say(source, QString());
+  ui::setScreenMousePointer(pointer);
+}
+
+bool ShownUnderMoreParameters(const QString& dataType) {
+  const QString type = dataType.trimmed().toUpper();
+  return type != QLatin1String("TLP") && type != QLatin1String("DT6") && !type.startsWith(QLatin1String("AC"));
 }
 
 void BoldRtuIoNodes(ui::TreeView& tree, const ui::Node& node, const IoTreeSource& source, std::vector<bool>& bolded) {

@@ -53,6 +53,10 @@ void AddIoParameters(ui::TreeView& tree, const ui::Node& node, const IoTreeSourc
 // parameters (those under the point already skipped), then is expanded
 // unless `expand` is false.
 void AddMoreParameters(ui::TreeView& tree, const ui::Node& node, const IoTreeSource& source, bool expand);
+// Whether a parameter of the dictionary's data type `dataType` is listed
+// under "More Parameters": every type but "TLP", "DT6" and the texts ("AC"
+// and its sizes), whatever blanks or case the dictionary gives it.
+bool ShownUnderMoreParameters(const QString& dataType);
 
 // The point-type and point nodes of the points device `device` (of `node`)
 // exports, in bold; once per device until `bolded` is reset.

@@ -28,6 +28,7 @@ void RtuNetworkState::reset(qint16 maxDevices, qint16 discovered) {
   mNcfWorkFile.clear();
   mSelectedDevice = 0;
   mSelectedNodeType = 0;
+  mPopupDevice = 0;
   mMaxDevices = std::max<qint16>(maxDevices, 0);
   resetDesign(mMaxDevices, discovered);
   mRemoteViews.assign(static_cast<size_t>(mMaxDevices) + 1, nullptr);

@@ -113,6 +113,8 @@ class RtuNetworkState : public RtuNetDesign {
   qint16 mSelectedDevice = 0;
   qint16 mSelectedNodeType = 0;
   double mSplitterDownX = 0;
+  // The device of the picture the picture popup was last shown over.
+  qint16 mPopupDevice = 0;
 
   // The design (mDevices, mUncomList, mExports, mImports, mPictureRects) is the base's.
   std::vector<std::shared_ptr<clsView>> mRemoteViews;

@@ -135,6 +135,12 @@ void StandInTreeWindow::SetFocus() {
   Show();
 }
 
+Qt::WindowStates StandInTreeWindow::WindowState() const { return sub_ ? sub_->windowState() : Qt::WindowNoState; }
+
+void StandInTreeWindow::WindowState(Qt::WindowStates state) {
+  if (sub_) sub_->setWindowState(state);
+}
+
 void StandInTreeWindow::Unload() {
   if (unloading_ || unloaded_) return;
   unloading_ = true;

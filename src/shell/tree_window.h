@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QPointer>
+#include <qnamespace.h>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -47,6 +48,10 @@ class ShellTreeWindow : public ConfigTreeWindow {
   virtual void Show() = 0;
   // Gives the window the focus.
   virtual void SetFocus() = 0;
+  // The state of the window's frame (normal, minimized, maximized), and
+  // the frame put into a state (another window's, to match it).
+  virtual Qt::WindowStates WindowState() const { return Qt::WindowNoState; }
+  virtual void WindowState(Qt::WindowStates state) { (void)state; }
   // Closes the window; its view leaves the view list.
   virtual void Unload() = 0;
   // True once the window has received a close request.
@@ -154,6 +159,8 @@ class StandInTreeWindow : public ShellTreeWindow {
   void BuildTree() override;
   void Show() override;
   void SetFocus() override;
+  Qt::WindowStates WindowState() const override;
+  void WindowState(Qt::WindowStates state) override;
   void Unload() override;
   bool unloading() const override { return unloading_; }
   bool loaded() const override { return !unloaded_; }

@@ -291,6 +291,12 @@ void frmConfigTree::Show() { showTreeSubWindow(sub_, tree_ ? tree_->treeWidget()
 
 void frmConfigTree::SetFocus() { Show(); }
 
+Qt::WindowStates frmConfigTree::WindowState() const { return sub_ ? sub_->windowState() : Qt::WindowNoState; }
+
+void frmConfigTree::WindowState(Qt::WindowStates state) {
+  if (sub_) sub_->setWindowState(state);
+}
+
 void frmConfigTree::reportError(const char* procedure, const rt::Error& e) const {
   ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QLatin1Char(':') + QString::fromLatin1(procedure) +
                                      QStringLiteral(" Error "),

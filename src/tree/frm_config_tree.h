@@ -57,6 +57,8 @@ class frmConfigTree : public ShellTreeWindow {
   void BuildTree() override;
   void Show() override;
   void SetFocus() override;
+  Qt::WindowStates WindowState() const override;
+  void WindowState(Qt::WindowStates state) override;
   // A close request; when it is allowed the window closes and its view ends.
   void Unload() override;
   bool unloading() const override { return mFormUnloading; }

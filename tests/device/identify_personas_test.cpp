@@ -414,6 +414,8 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"rtunet-ap-960-3.70-passthru", 6},
       // An access point with fewer members in use than a network file lists.
       {"rtunet-ap-960-3.70-fewer", 6},
+      {"rtunet-ap-960-3.70-same-address", 6},
+      {"rtunet-ap-960-3.70-unreachable", 6},
       // Access points holding a net.cfg of their own network, of another, stamped past 2038.
       {"rtunet-ap-960-3.70-netcfg", 6}, {"rtunet-ap-960-3.70-netcfg-net9", 6}, {"rtunet-ap-960-3.70-netcfg-2038", 6},
       {"rtunet-ap-960l-1.50-netcfg", 15},

@@ -1,5 +1,6 @@
 // The interaction service: scripted and Qt implementations.
 #include "ui/interaction.h"
+#include "ui/message_count.h"
 #include "ui/file_dialog_filter.h"
 #include "runtime/error.h"
 
@@ -54,13 +55,21 @@ void setInteraction(std::shared_ptr<Interaction> s) { service() = std::move(s); 
 QString appTitle() { return title(); }
 void setAppTitle(const QString& t) { title() = t; }
 
+namespace {
+quint64 boxesShown = 0;
+}  // namespace
+
+quint64 messageBoxesShown() { return boxesShown; }
+
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& t, int defaultButton) {
+  ++boxesShown;
   return interaction().messageBox(Message{text, buttons, icon, t.isEmpty() ? appTitle() : t, defaultButton});
 }
 
 Answer askBeforeDestroying(const QString& text, Buttons buttons, Icon icon, const QString& t, int defaultButton) {
   Message m{text, buttons, icon, t.isEmpty() ? appTitle() : t, defaultButton};
   m.destroysData = true;
+  ++boxesShown;
   return interaction().messageBox(m);
 }
 
