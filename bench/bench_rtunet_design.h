@@ -1,21 +1,54 @@
-// The busy network design the RTU network benchmarks open: 25 devices on
-// the canvas, 4 exports each, 500 imports among them, saved as the network
-// file of network 7 under the access point's station name.
+// The designs the RTU network benchmarks open, saved as the network file the
+// PC keeps under the access point's station name, and the window opened on
+// them: among them the busy design of 25 devices on the canvas, 4 exports
+// each, 500 imports among them, of network 7.
 #pragma once
 
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
+#include "bench_sandbox.h"
 #include "dictionary/databases.h"
+#include "rtunet/frm_rtu_network.h"
 #include "rtunet/rtu_net_config_file.h"
+#include "views/views.h"
 
 namespace bench {
 
 constexpr qint16 kBusyNetwork = 7;
 constexpr int kBusyNetworkDevices = 25;
 constexpr int kBusyNetworkImports = 500;
+
+// Saves `design` with its pictures as the network file the PC keeps for the
+// access point of station name `station`; the file's path.
+inline QString saveNetworkDesign(const rtunet::RtuNetDesign& design, const rtunet::NetConfigSaveInput& input,
+                              const QString& station) {
+  const QString file = QDir(QFileInfo(gTemplateDbFile()).absolutePath())
+                           .filePath(rtunet::newNetworkFileName(design.mNetworkId, station));
+  rtunet::NetConfigFile work(file, gTemplateDbFile());
+  rtunet::WriteNetConfig(work.connection(), design, input);
+  work.copyToFile();
+  return file;
+}
+
+// The RTU network window opened on the access point's view, on its Design
+// tab; null, said on stderr with the sandbox's messages, when it does not open.
+inline frmRtuNetwork* openNetworkWindow(const std::shared_ptr<clsView>& ap, const char* name, bench::Sandbox& sandbox) {
+  auto* form = new frmRtuNetwork;
+  ui::FormRef<frmRtuNetwork> f(form);
+  form->mParentView = ap;
+  if (!form->ShowTheForm() || !f || !form->netConfigFile()) {
+    std::fprintf(stderr, "%s: the window did not open\n", name);
+    sandbox.printMessages(stderr);
+    return nullptr;
+  }
+  form->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  return form;
+}
 
 // 25 devices on the canvas, 4 exports each, 500 imports among them.
 inline void saveBusyNetworkDesign(const QString& station) {
@@ -54,11 +87,7 @@ inline void saveBusyNetworkDesign(const QString& station) {
     ++d.mExports[static_cast<size_t>(exportId)].NumImports;
     d.mImports.push_back(m);
   }
-  const QString file =
-      QDir(QFileInfo(gTemplateDbFile()).absolutePath()).filePath(rtunet::newNetworkFileName(kBusyNetwork, station));
-  rtunet::NetConfigFile work(file, gTemplateDbFile());
-  rtunet::WriteNetConfig(work.connection(), d, input);
-  work.copyToFile();
+  saveNetworkDesign(d, input, station);
 }
 
 }  // namespace bench

@@ -26,6 +26,7 @@
 #include "bench_cpu.h"
 #include "bench_databases.h"
 #include "bench_persona.h"
+#include "bench_rtunet_design.h"
 #include "bench_sandbox.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
@@ -116,25 +117,13 @@ int main(int argc, char** argv) {
                     addFourth))
     return 1;
   const std::shared_ptr<clsView> ap = device.online.view;
-  const QString pcFile = QDir(QFileInfo(gTemplateDbFile()).absolutePath())
-                             .filePath(rtunet::newNetworkFileName(kNetwork, ap->ConfigData()->StationName().trimmed()));
-  {
-    rtunet::NetConfigSaveInput input;
-    input.pictures.resize(5);
-    for (int n = 1; n <= 4; ++n) input.pictures[static_cast<size_t>(n)] = {true, true, 600, 900.0f + 3000 * n};
-    rtunet::NetConfigFile work(pcFile, gTemplateDbFile());
-    rtunet::WriteNetConfig(work.connection(), design(), input);
-    work.copyToFile();
-  }
-  auto* form = new frmRtuNetwork;
+  rtunet::NetConfigSaveInput input;
+  input.pictures.resize(5);
+  for (int n = 1; n <= 4; ++n) input.pictures[static_cast<size_t>(n)] = {true, true, 600, 900.0f + 3000 * n};
+  const QString pcFile = bench::saveNetworkDesign(design(), input, ap->ConfigData()->StationName().trimmed());
+  frmRtuNetwork* form = bench::openNetworkWindow(ap, "bench_rtunet_network_download", sandbox);
+  if (!form) return 1;
   ui::FormRef<frmRtuNetwork> f(form);
-  form->mParentView = ap;
-  if (!form->ShowTheForm() || !f || !form->netConfigFile()) {
-    std::fprintf(stderr, "bench_rtunet_network_download: the window did not open\n");
-    sandbox.printMessages(stderr);
-    return 1;
-  }
-  form->SSTab().setTab(frmRtuNetwork::kDesignTab);
   device.simThread.call([&] { kivsim::rtunetRemotes(*device.device)->clearFrames(); });
   device.clearRequests();
   bench::CpuClock t;

@@ -25,6 +25,7 @@
 #include "bench_cpu.h"
 #include "bench_databases.h"
 #include "bench_persona.h"
+#include "bench_rtunet_design.h"
 #include "bench_sandbox.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
@@ -84,25 +85,13 @@ int main(int argc, char** argv) {
   if (!device.start("bench_rtunet_refresh_tree", sandbox.databases, baud, QStringLiteral("rtunet-ap-960-3.70")))
     return 1;
   const std::shared_ptr<clsView> ap = device.online.view;
-  const QString pcFile = QDir(QFileInfo(gTemplateDbFile()).absolutePath())
-                             .filePath(rtunet::newNetworkFileName(kNetwork, ap->ConfigData()->StationName().trimmed()));
-  {
-    rtunet::NetConfigSaveInput input;
-    input.pictures.resize(3);
-    input.pictures[2] = {true, true, 1200, 6000};
-    rtunet::NetConfigFile work(pcFile, gTemplateDbFile());
-    rtunet::WriteNetConfig(work.connection(), design(), input);
-    work.copyToFile();
-  }
-  auto* form = new frmRtuNetwork;
+  rtunet::NetConfigSaveInput input;
+  input.pictures.resize(3);
+  input.pictures[2] = {true, true, 1200, 6000};
+  const QString pcFile = bench::saveNetworkDesign(design(), input, ap->ConfigData()->StationName().trimmed());
+  frmRtuNetwork* form = bench::openNetworkWindow(ap, "bench_rtunet_refresh_tree", sandbox);
+  if (!form) return 1;
   ui::FormRef<frmRtuNetwork> f(form);
-  form->mParentView = ap;
-  if (!form->ShowTheForm() || !f || !form->netConfigFile()) {
-    std::fprintf(stderr, "bench_rtunet_refresh_tree: the window did not open\n");
-    sandbox.printMessages(stderr);
-    return 1;
-  }
-  form->SSTab().setTab(frmRtuNetwork::kDesignTab);
   const QString key = rtunet::RtuNetNodeKey::forDevice(kNetwork, 2).encode();
   // The popup's item on device 2's node, as the main window forwards it.
   const auto refresh = [&]() {

@@ -757,6 +757,7 @@ class frmRtuNetwork : public BoundForm {
   bool passthruLockClaimed_ = false;   // this window wrote its value into the lock at least once
   bool fillingDevices_ = false;
   QStringList downloadFailures_;    // the devices the last download did not bring in line
+  std::vector<qint16> clearDevices_;  // devices a forced re-download clears, changes or not
   std::vector<qint16> decommissioned_;  // the remote devices New Template decommissioned in its last run
   bool downloading_ = false;        // "&Download Changes" runs
   bool closeAfterCommand_ = false;  // a close asked for during the download or a drop's read

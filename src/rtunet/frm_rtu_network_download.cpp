@@ -86,6 +86,10 @@ bool frmRtuNetwork::DownloadNetConfig() {
     if (s.mExports[static_cast<std::size_t>(e)].Modified) count(s.mExports[static_cast<std::size_t>(e)].RtuSrc);
   for (int m = 1; m <= s.importCount(); ++m)
     if (s.mImports[static_cast<std::size_t>(m)].Modified) count(s.mImports[static_cast<std::size_t>(m)].RtuDst);
+  // A forced re-download clears its devices even where nothing of theirs changed.
+  for (qint16 d : clearDevices_)
+    if (s.hasDevice(d) && !s.mDevices[static_cast<std::size_t>(d)].Initialized && changes[static_cast<std::size_t>(d)] == 0)
+      count(d);
   ShowProgressPanel();
   progressText(QStringLiteral("Downloading Network Configuration..."));
   if (progressBar_ && total > 0) progressBar_->setMax(total);
@@ -134,6 +138,8 @@ bool frmRtuNetwork::DownloadNetConfig() {
         continue;
       }
       s.mDevices[static_cast<std::size_t>(d)].Initialized = true;
+      // The access point takes its emptied tables at its warm start.
+      if (d == 1) warmStartAccessPoint = true;
       // The device's tables are empty now: what it held goes again in this
       // batch, which takes its rows from the working copy.
       MarkDeviceEntriesForResend(d);

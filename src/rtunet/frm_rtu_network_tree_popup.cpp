@@ -39,6 +39,16 @@ class RefreshPointer {
   RefreshPointer& operator=(const RefreshPointer&) = delete;
 };
 
+// The key of the tree's selected node and its device; device 0 when there is
+// no node or the design has no such device.
+std::pair<QString, qint16> selectedDevice(frmRtuNetwork& f) {
+  const ui::Node node = f.TreeView().SelectedItem();
+  if (!node) return {QString(), 0};
+  const QString key = node.Key();
+  const qint16 d = rtunet::NodeDevice(key);
+  return {key, f.state().hasDevice(d) ? d : qint16(0)};
+}
+
 }  // namespace
 
 void frmRtuNetwork::mnuPopupMenuRtuNetTree_Click(int Index) {
@@ -75,11 +85,8 @@ bool frmRtuNetwork::refuseOnReadOnly(const QString& what) {
 
 bool frmRtuNetwork::RefreshDeviceTree() {
   ui::FormRef<frmRtuNetwork> self(this);
-  const ui::Node node = TreeView().SelectedItem();
-  if (!node) return false;
-  const QString key = node.Key();
-  const qint16 d = rtunet::NodeDevice(key);
-  if (!state_.hasDevice(d)) return false;
+  const auto [key, d] = selectedDevice(*this);
+  if (d < 1) return false;
   RefreshPointer pointer;
   // The device's view is made again from what is read now; when the read
   // fails it stays closed (the next use makes it again from the record) and
@@ -103,11 +110,8 @@ bool frmRtuNetwork::RefreshDeviceTree() {
 
 bool frmRtuNetwork::RefreshTags() {
   ui::FormRef<frmRtuNetwork> self(this);
-  const ui::Node node = TreeView().SelectedItem();
-  if (!node) return false;
-  const QString key = node.Key();
-  const qint16 d = rtunet::NodeDevice(key);
-  if (!state_.hasDevice(d)) return false;
+  const auto [key, d] = selectedDevice(*this);
+  if (d < 1) return false;
   const ui::Node deviceNode = TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(state_.mNetworkId, d).encode());
   if (!deviceNode) return false;
   RefreshPointer pointer;
@@ -132,8 +136,11 @@ bool frmRtuNetwork::RefreshTags() {
     qint16 type = rtunet::NodePointType(c.Key());
     if (type == kMeterValues) type = kMeterConfiguration;
     if (!DbSupport::PointTypeHasTag(*view, type)) continue;
-    groups.push_back({type, c.Index(), c.Child() && !rtunet::NeedsIoTags(c)});
-    kept[type];
+    const bool shown = c.Child() && !rtunet::NeedsIoTags(c);
+    groups.push_back({type, c.Index(), shown});
+    // Only the tags read again now are let go: a group not open keeps its
+    // kept tags for the file and for a layout built from it.
+    if (shown) kept[type];
   }
   // The tags kept in the working copy are let go, so that they are asked of
   // the device again; those of a type whose read fails are put back.
@@ -180,9 +187,8 @@ void frmRtuNetwork::RedownloadFromTreePopup(bool allDevices) {
   }
   qint16 only = 0;
   if (!allDevices) {
-    const ui::Node node = TreeView().SelectedItem();
-    only = node ? rtunet::NodeDevice(node.Key()) : qint16(0);
-    if (!state_.hasDevice(only)) return;
+    only = selectedDevice(*this).second;
+    if (only < 1) return;
   }
   const QString question = (allDevices ? QStringLiteral("ALL Imports and Exports defined in ALL devices will be "
                                                         "cleared and re-downloaded.")
@@ -223,5 +229,16 @@ void frmRtuNetwork::RedownloadFromTreePopup(bool allDevices) {
   }
   SetModifiedDevices();
   if (!self) return;
-  DownloadFromTreePopup();
+  // A device the design gives no entry is cleared all the same: what it
+  // holds beyond the design goes.
+  clearDevices_.clear();
+  for (qint16 d = 1; d <= s.deviceCount(); ++d)
+    if (concerned(d) && s.mDevices[static_cast<std::size_t>(d)].Commissioned == 1) clearDevices_.push_back(d);
+  try {
+    DownloadFromTreePopup();
+  } catch (...) {
+    if (self) clearDevices_.clear();
+    throw;
+  }
+  if (self) clearDevices_.clear();
 }

@@ -69,7 +69,7 @@ class RtuNetworkTreePopupProgram : public PersonaProgramTest {
   // The station's design as the program saves one: device 1 exports a value
   // device 2 imports and device 2 one that device 1 imports, nothing yet
   // downloaded; device 2's picture is on the canvas.
-  static QString saveDesign(const QString& station) {
+  static QString saveDesign(const QString& station, bool withEntries = true) {
     rtunet::RtuNetDesign d;
     d.mNetworkId = kNet;
     d.resetDesign(25, 25);
@@ -101,8 +101,10 @@ class RtuNetworkTreePopupProgram : public PersonaProgramTest {
       m.Modified = true;
       d.mImports.push_back(m);
     };
-    importOf(exportOf(1, "98,1,1", "AP FLOW"), 2);
-    importOf(exportOf(2, "98,1,43", "RTU2 TOTAL"), 1);
+    if (withEntries) {
+      importOf(exportOf(1, "98,1,1", "AP FLOW"), 2);
+      importOf(exportOf(2, "98,1,43", "RTU2 TOTAL"), 1);
+    }
     const QString file =
         QDir(QFileInfo(gTemplateDbFile()).absolutePath()).filePath(rtunet::newNetworkFileName(kNet, station));
     rtunet::NetConfigFile work(file, gTemplateDbFile());
@@ -323,12 +325,44 @@ TEST_F(RtuNetworkTreePopupProgram, ReDownloadQuestionsAndWhatTheyClear) {
   chooseOn(*f, network, kDownloadAll);
   settle(100);
   messages->answers.clear();
-  EXPECT_EQ(messages->texts(), (QStringList{kAllQuestion, kWarmStart, QStringLiteral("Download COMPLETED.")}))
+  // Device 3, commissioned without any entry, is to be cleared too: its
+  // link has failed, so the download says so and does not end as done.
+  EXPECT_EQ(messages->texts(),
+            (QStringList{kAllQuestion, kWarmStart,
+                         QStringLiteral("Device 3 - RTU 3 was not downloaded: its communication has failed."),
+                         QStringLiteral("Download to one or more devices FAILED.\r\nDevice 3 - RTU 3")}))
       << shown().toStdString();
   const QStringList all = simulatorSaid();
   EXPECT_FALSE(all.filter(QRegularExpression(QStringLiteral("^kivsim: list .*\\b175\\."))).isEmpty()) << said.toStdString();
   EXPECT_FALSE(all.filter(QRegularExpression(QStringLiteral("^kivsim: network device 2 opcode 181"))).isEmpty());
   EXPECT_EQ(marks(*f), downloaded);
+  EXPECT_TRUE(f->Unload() || true);
+  flushDeletes();
+}
+
+// A device the design gives no entry is cleared all the same by its
+// re-download: what it holds beyond the design goes.
+TEST_F(RtuNetworkTreePopupProgram, ReDownloadClearsADeviceWithoutEntries) {
+  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70", {QStringLiteral("--log-writes")});
+  ASSERT_TRUE(online) << shown().toStdString();
+  saveDesign(online->ConfigData()->StationName().trimmed(), false);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  downloadEverything(*f);
+  ASSERT_FALSE(f->state().mDevices[2].Initialized) << "nothing of device 2 was downloaded";
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);
+  messages->queueAnswer(ui::Answer::Yes);
+  simulatorSaid();
+  said.clear();
+  chooseOn(*f, deviceNode(*f, 2), kDownloadDevice);
+  settle(100);
+  messages->answers.clear();
+  EXPECT_EQ(messages->texts(), (QStringList{kDeviceQuestion, kWarmStart, QStringLiteral("Download COMPLETED.")}))
+      << shown().toStdString();
+  EXPECT_FALSE(simulatorSaid().filter(QRegularExpression(QStringLiteral("^kivsim: network device 2 opcode 181"))).isEmpty())
+      << said.toStdString();
+  EXPECT_TRUE(f->state().mDevices[2].Initialized);
   EXPECT_TRUE(f->Unload() || true);
   flushDeletes();
 }
