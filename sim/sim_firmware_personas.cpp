@@ -568,6 +568,12 @@ std::vector<std::pair<QString, Persona>> rtunetPersonas() {
       fewer.values.push_back({173, 3, 14, numberBytes(0, 1)});
       fewer.values.push_back({173, 3, 1, numberBytes(0, 1)});
       all.emplace_back(QStringLiteral("rtunet-ap-960-3.70-fewer"), fewer);
+      // No remote device in use at all: a new network, whose window offers
+      // a template when the PC keeps no network file of it.
+      Persona fresh = fewer;
+      fresh.values.push_back({173, 2, 14, numberBytes(0, 1)});
+      fresh.values.push_back({173, 2, 1, numberBytes(0, 1)});
+      all.emplace_back(QStringLiteral("rtunet-ap-960-3.70-new"), fresh);
     }
     // The same access point running a user program ("Pump Control" in slot 0)
     // that adds user point type 200 ("Pump Data", one point).

@@ -39,6 +39,8 @@ std::vector<std::pair<QString, Persona>> firmwarePersonas();
 // the Kiv960L's a 256-bit one (the test key of sim_rtunet_key.h).
 // "rtunet-ap-960-3.70-fewer" is the Kiv960's access point with device 3's
 // entry free: fewer members in use than a network file of devices 1 to 3 lists.
+// "rtunet-ap-960-3.70-new" has the entries of devices 2 and 3 free too: a new
+// network with no remote device in use.
 std::vector<std::pair<QString, Persona>> rtunetPersonas();
 
 }  // namespace kivsim

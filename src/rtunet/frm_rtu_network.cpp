@@ -470,6 +470,9 @@ bool frmRtuNetwork::ShowTheForm() {
     if (isLoaded()) Unload();
     return false;
   }
+  // The opening's questions and dialogs (a template, a network file of the
+  // access point) may have let another window come forward meanwhile.
+  if (isLoaded()) ui::bringToFront(this);
   closeIfAsked();
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "app/long_operation.h"
 #include "device/device_link_facts.h"
+#include "dictionary/config_data_store.h"
 #include "dictionary/view_access.h"
 #include "rtunet/rtu_net_canvas.h"
 #include "rtunet/rtu_net_connect.h"
@@ -18,6 +19,7 @@
 #include "shell/tree_window.h"
 #include "ui/form.h"
 #include "ui/interaction.h"
+#include "ui/main_area.h"
 #include "ui/message_count.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tree_view.h"
@@ -69,11 +71,12 @@ void frmRtuNetwork::IdentifyFromPopup() {
   app::LongOperationRun run(*operation);
   if (!run.started()) return;
   // "Stop Identifying" ends whichever device identifies itself.
+  // A stop that fails is said, and the window comes back all the same: its
+  // controls stay usable, and the device can be identified and stopped again.
   if (identifyingDesign_) {
-    if (!SendIdentify(0)) {
-      if (self) stopIdentifyFailed();
-      return;
-    }
+    const bool stopped = SendIdentify(0);
+    if (!self) return;
+    if (!stopped) stopIdentifyFailed();
     if (self) EnableTabControls();
     return;
   }
@@ -103,7 +106,11 @@ void frmRtuNetwork::ConnectToDevice(qint16 device) {
   }
   // A device connected earlier: its tree window comes to the front as this window is shown.
   for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) {
-    if (!v || !rtunet::isConnectedViewKey(v->Key(), device)) continue;
+    if (!v || !v->IsRemoteDeviceView() || !rtunet::isConnectedViewKey(v->Key(), device)) continue;
+    // A device of the same number in another network has its own address.
+    if (const ConfigDataStore* data = v->ConfigData();
+        data && (data->KivAddress() != record.KivAddress || data->KivGroup() != record.KivGroup))
+      continue;
     if (ShellTreeWindow* tree = treeWindowOf(*v)) {
       tree->WindowState(frameState(*this));
       tree->Show();
@@ -129,9 +136,13 @@ void frmRtuNetwork::ConnectToDevice(qint16 device) {
     if (connected) {
       for (const std::shared_ptr<clsView>& v : gViews().NewEnum())
         if (v && v->IsRemoteDeviceView() && rtunet::isConnectedViewKey(v->Key(), device)) connectedViews_.push_back(v);
-    } else if (ui::messageBoxesShown() == said) {
-      // Nothing under the connect said why: the device did not answer.
-      ui::msgBox(rtunet::connectFailedText(device, record), ui::Buttons::OK, ui::Icon::Warning);
+    } else {
+      if (ui::messageBoxesShown() == said) {
+        // Nothing under the connect said why: the device did not answer.
+        ui::msgBox(rtunet::connectFailedText(device, record), ui::Buttons::OK, ui::Icon::Warning);
+      }
+      // While this window was disabled another may have come forward.
+      if (self) ui::bringToFront(this);
     }
   }
   if (self) closeIfAsked();

@@ -224,7 +224,11 @@ bool frmRtuNetwork::LoadTemplateAtOpening(const QString& chosen) {
   state_.mNcfWorkFile = netConfig_->workPath();
   ui::FormRef<frmRtuNetwork> self(this);
   loadTemplateDesign();
-  return static_cast<bool>(self);
+  if (!self) return false;
+  // Online too the template's design is in the working copy only: closing
+  // asks to download it rather than let it go without a word.
+  if (state_.mOnline) MarkDesignChanged();
+  return true;
 }
 
 bool frmRtuNetwork::NewTemplate() {
@@ -284,8 +288,9 @@ bool frmRtuNetwork::ApplyTemplate() {
   SaveConfiguration(false, false);
   if (!self) return false;
   SetModifiedDevices();
-  // The template's items wait for the download, placed on the canvas or not.
-  if (DesignHasChanges()) cmdButton(12).setEnabled(true);
+  // The template's items wait for the download, placed on the canvas or not;
+  // until then closing asks to download them.
+  MarkDesignChanged();
   WindowOpenRequest notice;
   notice.pointNumber = kTemplateNotice;
   programRegistry().openWindowIfBuilt(win::frmInformationBox, notice);

@@ -413,7 +413,7 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"rtunet-node-960-3.70", 6}, {"rtunet-node-237-1.90", 10}, {"rtunet-ap-960-3.70-user", 6},
       {"rtunet-ap-960-3.70-passthru", 6},
       // An access point with fewer members in use than a network file lists.
-      {"rtunet-ap-960-3.70-fewer", 6},
+      {"rtunet-ap-960-3.70-fewer", 6}, {"rtunet-ap-960-3.70-new", 6},
       {"rtunet-ap-960-3.70-same-address", 6},
       {"rtunet-ap-960-3.70-unreachable", 6},
       // Access points holding a net.cfg of their own network, of another, stamped past 2038.

@@ -263,6 +263,11 @@ TEST_F(RtuNetworkPicturePopup, AnUnreachableDeviceWithoutARadioIsRefusedWithAWor
   EXPECT_TRUE(messages->texts().front().startsWith(QStringLiteral("Connect to device 2 - "))) << shown().toStdString();
   EXPECT_TRUE(messages->texts().front().contains(QStringLiteral(" FAILED.")));
   EXPECT_TRUE(f->isEnabled());
+  // The network window is the one in front again, not whichever came forward while it waited.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) {
+    ASSERT_TRUE(sub->mdiArea());
+    EXPECT_EQ(sub->mdiArea()->activeSubWindow(), sub);
+  }
 
   messages->clear();
   simulatorSaid();
@@ -272,6 +277,31 @@ TEST_F(RtuNetworkPicturePopup, AnUnreachableDeviceWithoutARadioIsRefusedWithAWor
   EXPECT_FALSE(simulatorSaid().contains(QStringLiteral("kivsim: identify"))) << simulatorSaid().toStdString();
   EXPECT_FALSE(f->identifyingFromDesign());
   EXPECT_FALSE(f->identifyBox()->isVisible());
+  EXPECT_TRUE(f->Unload() || true);
+  flushDeletes();
+}
+
+// A stop that cannot go out (the device's line is gone) is said, and the
+// window comes back all the same: its tabs usable, the banner gone, the
+// item captioned to identify again.
+TEST_F(RtuNetworkPicturePopup, AFailedStopOfTheIdentifyGivesTheWindowBack) {
+  ASSERT_TRUE(connect("rtunet-ap-960-3.70-passthru")) << shown().toStdString();
+  frmRtuNetwork* f = openWithDevice2();
+  ASSERT_TRUE(f) << shown().toStdString();
+  choose(*f, 2, 2);
+  ASSERT_TRUE(f->identifyingFromDesign()) << shown().toStdString();
+  ASSERT_FALSE(f->SSTab().TabEnabled(frmRtuNetwork::kCommissionTab));
+  simulator.kill();
+  simulator.waitForFinished(5000);
+  messages->clear();
+  choose(*f, 2, 2);
+  settle(100);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Request to stop identifying FAILED."))) << shown().toStdString();
+  EXPECT_FALSE(f->identifyingFromDesign());
+  EXPECT_FALSE(f->identifyBox()->isVisible());
+  EXPECT_TRUE(f->SSTab().TabEnabled(frmRtuNetwork::kCommissionTab));
+  EXPECT_EQ(window->menu(QStringLiteral("mnuPopupMenuRtuNetPic")).findItem(2)->Caption(),
+            QStringLiteral("Identify Device"));
   EXPECT_TRUE(f->Unload() || true);
   flushDeletes();
 }

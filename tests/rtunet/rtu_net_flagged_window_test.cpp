@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 namespace shelltest {
@@ -133,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
 // stand without a radio, every item waits for the first download, and the
 // access point keeps the radio ID its list gives it.
 TEST_F(RtuNetFlaggedBase, ATemplateAtTheOpeningFlagsItsDevices) {
-  connect("rtunet-ap-960-3.70");
+  // An access point with no remote device in use: a new network.
+  connect("rtunet-ap-960-3.70-new");
   if (HasFatalFailure()) return;
-  for (int entry : {1, 2}) store->setValue(173, entry, 14, QByteArray(1, '\0'));
   QTemporaryDir scratch;
   const QString chosen = scratch.filePath(QStringLiteral("N9D-V-Template.ncf"));
   {
@@ -192,6 +194,19 @@ TEST_F(RtuNetFlaggedBase, ATemplateAtTheOpeningFlagsItsDevices) {
     EXPECT_EQ(radioIdRow(f->netConfigFile()->workPath(), n), QStringLiteral("-1"));
   }
   EXPECT_EQ(radioIdRow(chosen, 2), QStringLiteral("102")) << "the template itself is left as it was";
+  // After the question and the dialog the window is the one in front.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) {
+    ASSERT_TRUE(sub->mdiArea());
+    EXPECT_EQ(sub->mdiArea()->activeSubWindow(), sub);
+  }
+  // The template's design is in the working copy only: closing asks to download it.
+  messages->clear();
+  messages->answers.push_back(ui::Answer::No);
+  f->Unload();
+  testwait::settle(50);
+  ASSERT_FALSE(messages->texts().isEmpty());
+  EXPECT_TRUE(messages->texts().front().startsWith(QStringLiteral("Changes have been made to the Network Configuration.")))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 }  // namespace
