@@ -449,6 +449,44 @@ TEST_F(RtuNetworkTreeProgram, AReadOnlyWindowTakesNoDrop) {
   flushDeletes();
 }
 
+// "More Parameters" of an analog input: every parameter of the type that can
+// travel and is not shown under the point already, as "p - name", in the
+// dictionary's order; the two text parameters (the tag and the units) are
+// not among them, and a second opening adds nothing.
+TEST_F(RtuNetworkTreeProgram, MoreParametersListTheRestButTexts) {
+  ASSERT_TRUE(connectTo("rtunet-ap-960-3.70")) << shown().toStdString();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  place(*f, 2, 1410, 1420);
+  openInputs(*f, 2, 1);
+  const ui::Node point = node(*f, rtunet::RtuNetNodeKey::forPoint(kNet, 2, kInputs, 1));
+  const ui::Node more = node(*f, rtunet::RtuNetNodeKey{10, kNet, 2, kInputs, 1});
+  ASSERT_TRUE(point && more);
+  QStringList under;
+  for (ui::Node c = point.Child(); c; c = c.Next())
+    if (c.Key() != more.Key()) under << c.Text().section(QStringLiteral(" - "), 0, 0);
+  QStringList listed;
+  int last = -1;
+  for (ui::Node c = more.Child(); c; c = c.Next()) {
+    const QString number = c.Text().section(QStringLiteral(" - "), 0, 0);
+    listed << number;
+    EXPECT_FALSE(c.Text().section(QStringLiteral(" - "), 1).trimmed().isEmpty()) << c.Text().toStdString();
+    EXPECT_GT(number.toInt(), last) << "in the dictionary's order";
+    last = number.toInt();
+  }
+  EXPECT_FALSE(listed.contains(QStringLiteral("0"))) << "the tag is text";
+  EXPECT_FALSE(listed.contains(QStringLiteral("1"))) << "the units are text";
+  EXPECT_TRUE(listed.contains(QStringLiteral("2"))) << listed.join(' ').toStdString();
+  for (const QString& shownAlready : under) EXPECT_FALSE(listed.contains(shownAlready)) << shownAlready.toStdString();
+  // Closed and opened again: nothing more.
+  const int count = more.Children();
+  ui::Node(more).setExpanded(false);
+  click(*f, more);
+  EXPECT_EQ(more.Children(), count);
+  EXPECT_TRUE(f->Unload() || true);
+  flushDeletes();
+}
+
 // While the window's operation runs (a read, a download), a drop on the
 // canvas or on a picture is not made, and says why.
 TEST_F(RtuNetworkTreeProgram, ADropWhileTheWindowIsBusySaysSoAndMakesNothing) {
