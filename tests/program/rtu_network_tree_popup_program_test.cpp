@@ -116,6 +116,15 @@ class RtuNetworkTreePopupProgram : public PersonaProgramTest {
     return file;
   }
 
+  // Connects to `persona`, saves the design above as its network file and
+  // opens the window on it; null when the connection fails (said in shown()).
+  frmRtuNetwork* openSavedDesign(const char* persona, bool withEntries = true, const QStringList& more = {}) {
+    const std::shared_ptr<clsView> online = connectTo(persona, more);
+    if (!online) return nullptr;
+    saveDesign(online->ConfigData()->StationName().trimmed(), withEntries);
+    return openNetwork();
+  }
+
   QString shown() const { return messages->texts().join(QStringLiteral(" | ")); }
 
   static ui::Node node(frmRtuNetwork& f, const rtunet::RtuNetNodeKey& key) {
@@ -220,10 +229,7 @@ class RtuNetworkTreePopupProgram : public PersonaProgramTest {
 
 // Full access: what the popup offers and opens over a device and over the network.
 TEST_F(RtuNetworkTreePopupProgram, ItemsOfferedAndOpenByNode) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed());
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-960-3.70");
   ASSERT_TRUE(f) << shown().toStdString();
   expectItems(*f, {{"a device", deviceNode(*f, 2), {1, 4, 5, 6, 7, 9}, {1, 4, 5, 6, 7, 9}},
                    {"the network", node(*f, rtunet::RtuNetNodeKey::forNetwork(kNet)), {8}, {8}}});
@@ -233,10 +239,7 @@ TEST_F(RtuNetworkTreePopupProgram, ItemsOfferedAndOpenByNode) {
 
 // While changes wait for "&Download Changes", both re-downloads only say so.
 TEST_F(RtuNetworkTreePopupProgram, ReDownloadsWaitForPendingChanges) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed());
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-960-3.70");
   ASSERT_TRUE(f) << shown().toStdString();
   ASSERT_TRUE(f->cmdButton(12).Enabled()) << "the design's entries wait for their first download";
   const QStringList before = marks(*f);
@@ -256,10 +259,7 @@ TEST_F(RtuNetworkTreePopupProgram, ReDownloadsWaitForPendingChanges) {
 // and is not asked again by the download; the device's entry clears and
 // writes only that device.
 TEST_F(RtuNetworkTreePopupProgram, ReDownloadQuestionsAndWhatTheyClear) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70", {QStringLiteral("--log-writes")});
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed());
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-960-3.70", true, {QStringLiteral("--log-writes")});
   ASSERT_TRUE(f) << shown().toStdString();
   downloadEverything(*f);
   const QStringList downloaded = marks(*f);
@@ -343,10 +343,7 @@ TEST_F(RtuNetworkTreePopupProgram, ReDownloadQuestionsAndWhatTheyClear) {
 // A device the design gives no entry is cleared all the same by its
 // re-download: what it holds beyond the design goes.
 TEST_F(RtuNetworkTreePopupProgram, ReDownloadClearsADeviceWithoutEntries) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70", {QStringLiteral("--log-writes")});
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed(), false);
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-960-3.70", false, {QStringLiteral("--log-writes")});
   ASSERT_TRUE(f) << shown().toStdString();
   downloadEverything(*f);
   ASSERT_FALSE(f->state().mDevices[2].Initialized) << "nothing of device 2 was downloaded";
@@ -371,10 +368,7 @@ TEST_F(RtuNetworkTreePopupProgram, ReDownloadClearsADeviceWithoutEntries) {
 // device since shows after the refresh, the working copy keeps the new one,
 // and the device stays selected.
 TEST_F(RtuNetworkTreePopupProgram, RefreshTagsShowsTheTagsTheDeviceHoldsNow) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed());
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-960-3.70");
   ASSERT_TRUE(f) << shown().toStdString();
   chooseOn(*f, deviceNode(*f, 2), kRefreshDeviceTree);
   ui::Node inputs = node(*f, rtunet::RtuNetNodeKey::forPointType(kNet, 2, kInputs));
@@ -411,10 +405,7 @@ TEST_F(RtuNetworkTreePopupProgram, RefreshTagsShowsTheTagsTheDeviceHoldsNow) {
 // "Refresh Device Tree" keeps the selected device selected and opened; the
 // separators do nothing.
 TEST_F(RtuNetworkTreePopupProgram, RefreshDeviceTreeKeepsTheSelection) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed());
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-960-3.70");
   ASSERT_TRUE(f) << shown().toStdString();
   chooseOn(*f, deviceNode(*f, 2), kRefreshDeviceTree);
   const ui::Node two = deviceNode(*f, 2);
@@ -441,11 +432,8 @@ TEST_F(RtuNetworkTreePopupProgram, RefreshDeviceTreeKeepsTheSelection) {
 // leaves the tree as it was and the device's view closed; a later use of the
 // device (its tags) makes nothing up and does not fail the window.
 TEST_F(RtuNetworkTreePopupProgram, RefreshDeviceTreeOfASilentDeviceLeavesTheTree) {
-  const std::shared_ptr<clsView> online =
-      connectTo("rtunet-ap-960-3.70", {QStringLiteral("--silent-network-device"), QStringLiteral("2")});
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed());
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-960-3.70", true,
+                                     {QStringLiteral("--silent-network-device"), QStringLiteral("2")});
   ASSERT_TRUE(f) << shown().toStdString();
   QStringList keys;
   for (int i = 1; i <= f->TreeView().Nodes.Count(); ++i) keys << f->TreeView().Nodes(i).Key();
@@ -496,10 +484,7 @@ TEST_F(RtuNetworkTreePopupProgram, AReadOnlyWindowRemovesNothing) {
 
 // The popup over device 2's node, beside the window.
 TEST_F(RtuNetworkTreePopupProgram, RenderTreePopupOverADevice) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
-  ASSERT_TRUE(online) << shown().toStdString();
-  saveDesign(online->ConfigData()->StationName().trimmed());
-  frmRtuNetwork* f = openNetwork();
+  frmRtuNetwork* f = openSavedDesign("rtunet-ap-960-3.70");
   ASSERT_TRUE(f) << shown().toStdString();
   auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
   ASSERT_TRUE(frame);
