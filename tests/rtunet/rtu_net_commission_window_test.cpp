@@ -8,6 +8,7 @@
 #include "common/page_sheet.h"
 #include "common/network_window.h"
 #include "common/press.h"
+#include "common/network_window_fixture.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
@@ -48,25 +49,9 @@ namespace shelltest {
 namespace {
 
 
-class RtuCommission : public ShellFixture, public testsim::SimSession {
+class RtuCommission : public NetworkWindowFixture {
  protected:
-  void TearDown() override {
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    if (!networkFile.isEmpty()) QFile::remove(networkFile);
-    ShellFixture::TearDown();
-    endSession();
-  }
-
-  void connect(const char* persona) {
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
-    ASSERT_TRUE(p) << persona;
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    startOnlineAt(port);
-    if (HasFatalFailure()) return;
-  }
+  void connect(const char* persona) { connectPersona(persona); }
 
   // Configure > I/O > "&Network Radio Module", on the Commission tab.
   frmRtuNetwork* openNetwork() {
@@ -157,7 +142,6 @@ class RtuCommission : public ShellFixture, public testsim::SimSession {
     return f.TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, device).encode());
   }
 
-  QString networkFile;
 };
 
 // The lists as each access point keeps them: its three members, and the

@@ -7,6 +7,7 @@
 
 #include "common/network_window.h"
 #include "common/press.h"
+#include "common/network_window_fixture.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
@@ -59,24 +60,9 @@ struct FlagCase {
 };
 void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
 
-class RtuNetFlaggedBase : public ShellFixture, public testsim::SimSession {
+class RtuNetFlaggedBase : public NetworkWindowFixture {
  protected:
-  void TearDown() override {
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    if (!networkFile.isEmpty()) QFile::remove(networkFile);
-    ShellFixture::TearDown();
-    endSession();
-  }
-
-  void connect(const char* persona) {
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
-    ASSERT_TRUE(p) << persona;
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    startOnlineAt(port);
-  }
+  void connect(const char* persona) { connectPersona(persona); }
 
   // The network's file as the program saves it: devices 1 to 3 in use, with their radios.
   void saveNetworkFile() {
@@ -89,7 +75,6 @@ class RtuNetFlaggedBase : public ShellFixture, public testsim::SimSession {
     file.copyToFile();
   }
 
-  QString networkFile;
 };
 
 class RtuNetFlagged : public RtuNetFlaggedBase, public ::testing::WithParamInterface<FlagCase> {};

@@ -11,6 +11,7 @@
 #include "common/dialog_shown_wait.h"
 #include "common/page_sheet.h"
 #include "common/press.h"
+#include "common/network_window_fixture.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
@@ -60,32 +61,9 @@ constexpr qint16 kIntoMarlix = 3;
 using Dialog = frmRtuNetworkImport;
 using Picker = frmRtuNetworkTLP;
 
-class RtuNetImportDialog : public ShellFixture, public testsim::SimSession {
+class RtuNetImportDialog : public NetworkWindowFixture {
  protected:
-  void TearDown() override {
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    if (!networkFile.isEmpty()) QFile::remove(networkFile);
-    ShellFixture::TearDown();
-    site.reset();
-    endSession();
-  }
-
-  void connect(const char* persona) {
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
-    ASSERT_TRUE(p) << persona;
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    site = std::make_unique<kivsim::ProgramSite>(*device, *store, p, QString::fromLatin1(persona));
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    makeComposedWindow();
-    ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
-        << shown();
-    window->show();
-    testwait::settle(200);
-    ASSERT_TRUE(gViews().ActiveView());
-    messages->clear();
-  }
+  void connect(const char* persona) { connectPersona(persona, true); }
 
   // The design the program keeps once the three devices were read and
   // placed: device 2 exports a value into device 1 and device 3, device 1
@@ -250,8 +228,6 @@ class RtuNetImportDialog : public ShellFixture, public testsim::SimSession {
   std::string shown() const { return messages->texts().join(QStringLiteral(" | ")).toStdString(); }
 
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-  QString networkFile;
-  std::unique_ptr<kivsim::ProgramSite> site;
 };
 
 // The forward TLP picked on each remote device: the lists are the device's

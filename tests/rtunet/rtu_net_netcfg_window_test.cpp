@@ -7,6 +7,7 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include "common/press.h"
+#include "common/network_window_fixture.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
@@ -53,17 +54,8 @@ namespace {
 constexpr int kNetworkRadioItem = 18;
 constexpr int kNetwork = 7;
 
-class RtuNetCfg : public ShellFixture, public testsim::SimSession {
+class RtuNetCfg : public NetworkWindowFixture {
  protected:
-  void TearDown() override {
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    if (!networkFile.isEmpty()) QFile::remove(networkFile);
-    ShellFixture::TearDown();
-    site.reset();
-    endSession();
-  }
-
   void connect(const char* persona) {
     personaName = QString::fromLatin1(persona);
     const std::optional<kivsim::Persona> p = kivsim::namedPersona(personaName);
@@ -186,8 +178,6 @@ class RtuNetCfg : public ShellFixture, public testsim::SimSession {
   }
 
   QString personaName;
-  QString networkFile;
-  std::unique_ptr<kivsim::ProgramSite> site;
 };
 
 class RtuNetCfgPersona : public RtuNetCfg, public ::testing::WithParamInterface<const char*> {};

@@ -10,6 +10,7 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include "common/press.h"
+#include "common/network_window_fixture.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
@@ -59,17 +60,8 @@ void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt:
   QApplication::sendEvent(w, &e);
 }
 
-class RtuNetUserPoints : public ShellFixture, public testsim::SimSession {
+class RtuNetUserPoints : public NetworkWindowFixture {
  protected:
-  void TearDown() override {
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    if (!networkFile.isEmpty()) QFile::remove(networkFile);
-    ShellFixture::TearDown();
-    site.reset();
-    endSession();
-  }
-
   void connect(const char* persona) {
     const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
     ASSERT_TRUE(p) << persona;
@@ -186,8 +178,6 @@ class RtuNetUserPoints : public ShellFixture, public testsim::SimSession {
 
   std::string shown() const { return messages->texts().join(QStringLiteral(" | ")).toStdString(); }
 
-  QString networkFile;
-  std::unique_ptr<kivsim::ProgramSite> site;
   kivsim::RtuNetRemotes* net = nullptr;
 };
 
