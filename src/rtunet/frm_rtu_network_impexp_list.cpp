@@ -157,7 +157,9 @@ void frmRtuNetwork::BuildImportExportList() {
       try {
         QString text = cell.stored;
         TLPRecord tlp = FormFuncs::ParseTLPOrThrow(view, text);
-        if (tlp.PointType < 0 || tlp.Logical < 0 || tlp.Parameter < 0)
+        // A point beyond those the device has is no point of it either.
+        const qint16 points = tlp.PointType > 0 ? config->NumPoints(tlp.PointType) : qint16(0);
+        if (tlp.PointType < 0 || tlp.Logical < 0 || tlp.Parameter < 0 || (points > 0 && tlp.Logical >= points))
           throw rt::Error(rt::kInvalidArgument, QStringLiteral("The TLP \"") + cell.stored +
                                                     QStringLiteral("\" names no point of device ") +
                                                     QString::number(device) + QStringLiteral("."));

@@ -266,6 +266,8 @@ TEST_F(RtuNetworkImpExpList, StoredTlpsTheDeviceCannotReadLeaveTheirCellsEmpty) 
       {{2, 1, "103,1,21", "OTHER DIGITS", "\u0663,1,21", 0, 0}, "103,1,21", "\u0663,1,21"},
       {{2, 1, "103,1,21", "BLANK FIRST", " 103,1,21", 0, 0}, "103,1,21", " 103,1,21"},
       {{1, 3, "ZZ 9, QQ", "NO SUCH NAME", "", 0, 0}, "", ""},
+      {{1, 3, "103,99,21", "NO SUCH POINT", "", 0, 0}, "", ""},
+      {{2, 1, "103,1,21", "FORWARD NO SUCH POINT", "103,99,21", 0, 0}, "103,1,21", ""},
   };
   std::vector<Stored> rows;
   for (const Case& c : cases) rows.push_back(c.row);
@@ -288,7 +290,7 @@ TEST_F(RtuNetworkImpExpList, StoredTlpsTheDeviceCannotReadLeaveTheirCellsEmpty) 
   ASSERT_EQ(messages->texts().size(), 1) << shown().toStdString();
   EXPECT_TRUE(messages->texts().front().contains(QStringLiteral(":BuildImportExportList Error "))) << shown().toStdString();
   EXPECT_TRUE(messages->texts().front().contains(QStringLiteral("\"abc\" names no point of device 1"))) << shown().toStdString();
-  EXPECT_TRUE(messages->texts().front().contains(QStringLiteral("2 cells of the list are left empty."))) << shown().toStdString();
+  EXPECT_TRUE(messages->texts().front().contains(QStringLiteral("4 cells of the list are left empty."))) << shown().toStdString();
   EXPECT_TRUE(f->Unload());
   flushDeletes();
 }
