@@ -1053,6 +1053,9 @@ void frmRtuNetwork::DisableTabControls() {
     case kDesignTab:
       // The tree gets its focus back with its controls, so its Delete key works at once.
       treeHadFocus_ = treeHadFocus_ || ActiveControl() == &TreeView();
+      // "New Template" comes back as it was: the opening leaves it closed
+      // over a design the access point's own file vouches for.
+      if (!newTemplateBeforeLock_) newTemplateBeforeLock_ = cmdButton(21).Enabled();
       TreeView().setEnabled(false);
       for (int b : {15, 11, 12, 21}) cmdButton(b).setEnabled(false);
       zoom_->setEnabled(false);
@@ -1081,7 +1084,9 @@ void frmRtuNetwork::EnableTabControls() {
       break;
     case kDesignTab:
       TreeView().setEnabled(true);
-      for (int b : {15, 21}) cmdButton(b).setEnabled(true);
+      cmdButton(15).setEnabled(true);
+      cmdButton(21).setEnabled(newTemplateBeforeLock_.value_or(true));
+      newTemplateBeforeLock_.reset();
       cmdButton(11).setEnabled(state_.mDesignChanged);
       zoom_->setEnabled(true);
       for (QWidget* magnifier : {designCanvas_->zoomIn(), designCanvas_->zoomOut()})

@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -758,6 +759,7 @@ class frmRtuNetwork : public BoundForm {
   bool fillingDevices_ = false;
   QStringList downloadFailures_;    // the devices the last download did not bring in line
   std::vector<qint16> clearDevices_;  // devices a forced re-download clears, changes or not
+  std::optional<bool> newTemplateBeforeLock_;  // "New Template" enabled when the Design tab was locked
   std::vector<qint16> decommissioned_;  // the remote devices New Template decommissioned in its last run
   bool downloading_ = false;        // "&Download Changes" runs
   bool closeAfterCommand_ = false;  // a close asked for during the download or a drop's read

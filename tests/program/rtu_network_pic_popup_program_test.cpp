@@ -155,6 +155,7 @@ TEST_F(RtuNetworkPicturePopup, TheItemsFollowTheDeviceAndTheIdentifyAndActOnTheP
   }
 
   // Identify on device 2: its radio 102, the banner centred over its picture.
+  const bool newTemplateBefore = f->cmdButton(21).Enabled();
   simulatorSaid();
   choose(*f, 2, 2);
   EXPECT_TRUE(simulatorSaid().contains(QStringLiteral("kivsim: identify 102\n"))) << simulatorSaid().toStdString();
@@ -187,6 +188,7 @@ TEST_F(RtuNetworkPicturePopup, TheItemsFollowTheDeviceAndTheIdentifyAndActOnTheP
   EXPECT_TRUE(f->SSTab().TabEnabled(frmRtuNetwork::kCommissionTab));
   EXPECT_EQ(window->menu(QStringLiteral("mnuPopupMenuRtuNetPic")).findItem(2)->Caption(),
             QStringLiteral("Identify Device"));
+  EXPECT_EQ(f->cmdButton(21).Enabled(), newTemplateBefore) << "New Template as it was before the identify";
   EXPECT_TRUE(messages->texts().isEmpty()) << shown().toStdString();
 
   // The access point's picture removes the access point, not the device the tree had selected.
