@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QTreeWidget>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "common/settle.h"
 #include "rtunet/frm_rtu_network.h"
 #include "rtunet/rtu_net_design.h"
+#include "rtunet/rtu_net_node_key.h"
 #include "shell/mdi_vantrel.h"
 #include "ui/menu.h"
 #include "views/views.h"
@@ -67,6 +71,40 @@ inline frmRtuNetwork* chooseNetworkRadioModule(mdiVantrel& window, int settleMs 
   for (frmRtuNetwork* f : openNetworkWindows())
     if (f->parentClsView() == gViews().ActiveView()) return f;
   return nullptr;
+}
+
+// A mouse event sent to `w` at `at`, as the person's hand makes it.
+inline void mouseEvent(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// Drags device n's node of the design tree of network `network` and lets it
+// go over the canvas at (x, y) twips.
+inline void dragDeviceToCanvas(frmRtuNetwork& f, qint16 network, qint16 n, int x, int y) {
+  QTreeWidget* tree = f.TreeView().treeWidget();
+  QWidget* viewport = tree->viewport();
+  const ui::Node node = f.TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(network, n).encode());
+  ASSERT_TRUE(node) << n;
+  const QPoint from = tree->visualItemRect(node.item()).center();
+  mouseEvent(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  mouseEvent(viewport, QEvent::MouseMove, from + QPoint(4, 0), Qt::NoButton, Qt::LeftButton);
+  const QPoint over = viewport->mapFromGlobal(f.canvas()->mapToGlobal(QPoint(x / 15, y / 15)));
+  mouseEvent(viewport, QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
+  mouseEvent(viewport, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
+  testwait::settle(50);
+}
+
+// The window chosen from Configure > I/O on its Design tab, its frame
+// 1200x800; null when none opened.
+inline frmRtuNetwork* openOnDesignTab(mdiVantrel& window) {
+  frmRtuNetwork* f = chooseNetworkRadioModule(window);
+  if (!f) return nullptr;
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  if (QWidget* sub = f->parentWidget()) sub->resize(1200, 800);
+  f->resize(1180, 760);
+  testwait::settle(50);
+  return f;
 }
 
 }  // namespace testnet

@@ -49,22 +49,11 @@ using programtest::settle;
 
 constexpr qint16 kNet = 7;
 
-void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
-}
+using testnet::mouseEvent;
 
 class RtuNetworkCanvasProgram : public PersonaProgramTest {
  protected:
-  frmRtuNetwork* openNetwork() {
-    frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window);
-    if (!f) return nullptr;
-    f->SSTab().setTab(frmRtuNetwork::kDesignTab);
-    if (QWidget* sub = f->parentWidget()) sub->resize(1200, 800);
-    f->resize(1180, 760);
-    settle(50);
-    return f;
-  }
+  frmRtuNetwork* openNetwork() { return testnet::openOnDesignTab(*window); }
 
   static QString databaseFolder() { return QFileInfo(gTemplateDbFile()).absolutePath(); }
 
@@ -73,19 +62,7 @@ class RtuNetworkCanvasProgram : public PersonaProgramTest {
   }
 
   // Drags device n's node from the tree and lets it go over the canvas at (x, y) twips.
-  static void dragDeviceTo(frmRtuNetwork& f, qint16 n, int x, int y) {
-    QTreeWidget* tree = f.TreeView().treeWidget();
-    QWidget* viewport = tree->viewport();
-    const ui::Node node = deviceNode(f, n);
-    ASSERT_TRUE(node) << n;
-    const QPoint from = tree->visualItemRect(node.item()).center();
-    mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    mouse(viewport, QEvent::MouseMove, from + QPoint(4, 0), Qt::NoButton, Qt::LeftButton);
-    const QPoint over = viewport->mapFromGlobal(f.canvas()->mapToGlobal(QPoint(x / 15, y / 15)));
-    mouse(viewport, QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
-    mouse(viewport, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
-    settle(50);
-  }
+  static void dragDeviceTo(frmRtuNetwork& f, qint16 n, int x, int y) { testnet::dragDeviceToCanvas(f, kNet, n, x, y); }
 
   // The captions of device n's groups and folders, in tree order.
   static QStringList childrenOf(const ui::Node& node) {
@@ -118,8 +95,8 @@ class RtuNetworkCanvasProgram : public PersonaProgramTest {
   static void zoomTo(rtunet::DesignCanvas& canvas, QSlider* slider, int value) {
     for (int i = 0; i < 8 && slider->value() != value; ++i) {
       QWidget* magnifier = slider->value() < value ? canvas.zoomIn() : canvas.zoomOut();
-      mouse(magnifier, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-      mouse(magnifier, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+      mouseEvent(magnifier, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+      mouseEvent(magnifier, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
     }
     settle(10);
   }
@@ -192,15 +169,15 @@ TEST_F(RtuNetworkCanvasProgram, APictureDraggedWhileZoomedOutStaysOnTheCanvas) {
   dragDeviceTo(*f, 2, 1410, 1420);
   ASSERT_TRUE(canvas.DevicePictureLoaded(2)) << shown().toStdString();
   for (int i = 0; i < 3; ++i) {
-    mouse(canvas.zoomOut(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-    mouse(canvas.zoomOut(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+    mouseEvent(canvas.zoomOut(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    mouseEvent(canvas.zoomOut(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
   }
   ASSERT_EQ(f->zoom()->value(), 25);
   QWidget* pic = canvas.picture(2);
-  mouse(pic, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-  mouse(pic, QEvent::MouseMove, QPoint(9, 9), Qt::NoButton, Qt::LeftButton);
-  mouse(pic, QEvent::MouseMove, QPoint(5000, 5000), Qt::NoButton, Qt::LeftButton);
-  mouse(pic, QEvent::MouseButtonRelease, QPoint(5000, 5000), Qt::LeftButton, Qt::NoButton);
+  mouseEvent(pic, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+  mouseEvent(pic, QEvent::MouseMove, QPoint(9, 9), Qt::NoButton, Qt::LeftButton);
+  mouseEvent(pic, QEvent::MouseMove, QPoint(5000, 5000), Qt::NoButton, Qt::LeftButton);
+  mouseEvent(pic, QEvent::MouseButtonRelease, QPoint(5000, 5000), Qt::LeftButton, Qt::NoButton);
   settle(20);
   const rtunet::RtuPictureRect& kept = f->state().mPictureRects[2];
   EXPECT_LE(kept.Left + kept.Width, frmRtuNetwork::kCanvasWidthTwips);
@@ -241,10 +218,10 @@ TEST_F(RtuNetworkCanvasProgram, AtEveryZoomPicturesAndNameBoxesLieWholeOnTheScro
   // Both dragged up against the top edge, where a name box has least room.
   for (qint16 d : {2, 1}) {
     QWidget* pic = canvas.picture(d);
-    mouse(pic, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
-    mouse(pic, QEvent::MouseMove, QPoint(13, 10), Qt::NoButton, Qt::LeftButton);
-    mouse(pic, QEvent::MouseMove, QPoint(10, -3000), Qt::NoButton, Qt::LeftButton);
-    mouse(pic, QEvent::MouseButtonRelease, QPoint(10, -3000), Qt::LeftButton, Qt::NoButton);
+    mouseEvent(pic, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+    mouseEvent(pic, QEvent::MouseMove, QPoint(13, 10), Qt::NoButton, Qt::LeftButton);
+    mouseEvent(pic, QEvent::MouseMove, QPoint(10, -3000), Qt::NoButton, Qt::LeftButton);
+    mouseEvent(pic, QEvent::MouseButtonRelease, QPoint(10, -3000), Qt::LeftButton, Qt::NoButton);
     settle(10);
     ASSERT_FLOAT_EQ(canvas.pictureRect(d).top, canvas.nameHeight()) << d;
   }
@@ -403,18 +380,18 @@ TEST_F(RtuNetworkCanvasProgram, ADeviceDroppedOnTheCanvasIsReadPlacedAndMoved) {
 
   // A press and a move of 30 twips (2 pixels) leaves the picture; further on, it follows on the grid.
   QWidget* pic = canvas.picture(2);
-  mouse(pic, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+  mouseEvent(pic, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
   EXPECT_EQ(f->state().mSelectedDevice, 2);
   EXPECT_TRUE(f->TreeView().SelectedItem().Key() == deviceNode(*f, 2).Key());
-  mouse(pic, QEvent::MouseMove, QPoint(12, 12), Qt::NoButton, Qt::LeftButton);
+  mouseEvent(pic, QEvent::MouseMove, QPoint(12, 12), Qt::NoButton, Qt::LeftButton);
   EXPECT_FLOAT_EQ(canvas.pictureRect(2).left, 1200);
-  mouse(pic, QEvent::MouseMove, QPoint(13, 10), Qt::NoButton, Qt::LeftButton);
+  mouseEvent(pic, QEvent::MouseMove, QPoint(13, 10), Qt::NoButton, Qt::LeftButton);
   EXPECT_FLOAT_EQ(canvas.pictureRect(2).left, 1200) << "the move that starts the drag does not move it";
   EXPECT_FALSE(canvas.selector()->isVisible());
-  mouse(pic, QEvent::MouseMove, QPoint(10 + 16, 10 - 200), Qt::NoButton, Qt::LeftButton);
+  mouseEvent(pic, QEvent::MouseMove, QPoint(10 + 16, 10 - 200), Qt::NoButton, Qt::LeftButton);
   EXPECT_FLOAT_EQ(canvas.pictureRect(2).left, 1440);
   EXPECT_FLOAT_EQ(canvas.pictureRect(2).top, canvas.nameHeight()) << "kept below the top edge with its name box";
-  mouse(pic, QEvent::MouseButtonRelease, QPoint(26, -190), Qt::LeftButton, Qt::NoButton);
+  mouseEvent(pic, QEvent::MouseButtonRelease, QPoint(26, -190), Qt::LeftButton, Qt::NoButton);
   settle(20);
   EXPECT_TRUE(canvas.selector()->isVisible());
   EXPECT_FLOAT_EQ(f->state().mPictureRects[2].Left, 1440);
@@ -422,15 +399,15 @@ TEST_F(RtuNetworkCanvasProgram, ADeviceDroppedOnTheCanvasIsReadPlacedAndMoved) {
   // The magnifiers: 25 a press, never beyond the slider's range.
   QSlider* zoom = f->zoom();
   for (int i = 0; i < 4; ++i) {
-    mouse(canvas.zoomIn(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-    mouse(canvas.zoomIn(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+    mouseEvent(canvas.zoomIn(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    mouseEvent(canvas.zoomIn(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
   }
   EXPECT_EQ(zoom->value(), 175);
   EXPECT_FLOAT_EQ(canvas.pictureRect(2).left, 1440 * 1.75f);
   EXPECT_FLOAT_EQ(canvas.pictureRect(2).width, f->state().mPictureRects[2].Width * 1.75f);
   for (int i = 0; i < 7; ++i) {
-    mouse(canvas.zoomOut(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-    mouse(canvas.zoomOut(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+    mouseEvent(canvas.zoomOut(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    mouseEvent(canvas.zoomOut(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
   }
   EXPECT_EQ(zoom->value(), 25);
   EXPECT_FLOAT_EQ(canvas.pictureRect(2).left, 1440 * 0.25f);
@@ -440,15 +417,15 @@ TEST_F(RtuNetworkCanvasProgram, ADeviceDroppedOnTheCanvasIsReadPlacedAndMoved) {
   // The popups: the access point offers only its removal; a device behind it all three but a connect without pass-through.
   ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetPic"));
   QWidget* ap = canvas.picture(1);
-  mouse(ap, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
-  mouse(ap, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton, Qt::NoButton);
+  mouseEvent(ap, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
+  mouseEvent(ap, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton, Qt::NoButton);
   settle(20);
   EXPECT_TRUE(popup.findItem(1)->Enabled());
   EXPECT_FALSE(popup.findItem(2)->Enabled());
   EXPECT_FALSE(popup.findItem(3)->Enabled());
   popup.qmenu()->hide();
-  mouse(pic, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
-  mouse(pic, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton, Qt::NoButton);
+  mouseEvent(pic, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
+  mouseEvent(pic, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton, Qt::NoButton);
   settle(20);
   EXPECT_TRUE(popup.findItem(1)->Enabled());
   EXPECT_TRUE(popup.findItem(2)->Enabled());
@@ -502,15 +479,15 @@ TEST_F(RtuNetworkCanvasProgram, AfterTheListsUpdateTheNameBoxesShowTheLinksState
   EXPECT_EQ(canvas.nameBox(2)->palette().color(QPalette::Window), QColor(255, 255, 0));
   EXPECT_EQ(canvas.nameBox(1)->palette().color(QPalette::Window), QPalette().color(QPalette::Button));
   QWidget* pic3 = canvas.picture(3);
-  mouse(pic3, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+  mouseEvent(pic3, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(pic3->toolTip(), QStringLiteral(" Comm Fail "));
-  mouse(canvas.nameBox(3), QEvent::MouseMove, QPoint(3, 3), Qt::NoButton, Qt::NoButton);
+  mouseEvent(canvas.nameBox(3), QEvent::MouseMove, QPoint(3, 3), Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(canvas.nameBox(3)->toolTip(), QStringLiteral(" Comm Fail "));
   QWidget* pic2 = canvas.picture(2);
-  mouse(pic2, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+  mouseEvent(pic2, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(pic2->toolTip(), QStringLiteral(" No Update "));
   QWidget* pic1 = canvas.picture(1);
-  mouse(pic1, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+  mouseEvent(pic1, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
   EXPECT_TRUE(pic1->toolTip().isEmpty()) << pic1->toolTip().toStdString();
   messages->queueAnswer(ui::Answer::No);
   f->Unload();
@@ -565,10 +542,10 @@ TEST_F(RtuNetworkCanvasProgram, ADesignWhoseDeviceHasAUserPointTypeOpensAndSaves
   EXPECT_EQ(childrenOf(deviceNode(*f, 1)), groups);
   // Moved two grid steps and saved again: only the place changed.
   QWidget* pic = canvas.picture(1);
-  mouse(pic, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-  mouse(pic, QEvent::MouseMove, QPoint(9, 5), Qt::NoButton, Qt::LeftButton);
-  mouse(pic, QEvent::MouseMove, QPoint(5 + 16, 5), Qt::NoButton, Qt::LeftButton);
-  mouse(pic, QEvent::MouseButtonRelease, QPoint(5 + 16, 5), Qt::LeftButton, Qt::NoButton);
+  mouseEvent(pic, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+  mouseEvent(pic, QEvent::MouseMove, QPoint(9, 5), Qt::NoButton, Qt::LeftButton);
+  mouseEvent(pic, QEvent::MouseMove, QPoint(5 + 16, 5), Qt::NoButton, Qt::LeftButton);
+  mouseEvent(pic, QEvent::MouseButtonRelease, QPoint(5 + 16, 5), Qt::LeftButton, Qt::NoButton);
   settle(20);
   EXPECT_FLOAT_EQ(canvas.pictureRect(1).left, 2640);
   ASSERT_TRUE(f->cmdButton(11).Enabled());
@@ -714,7 +691,7 @@ TEST_P(RtuNetworkCanvasOffline, TheSavedDesignOpensWithItsDevicesFilesPicturesAn
   EXPECT_FALSE(f->designView().lines().look(3).visible) << "device 1 to device 2 is not device 1's import";
   EXPECT_FALSE(canvas.line(f->state().mImports[3].LineIndex)->isVisible());
   // A release on the canvas shows every line again.
-  mouse(f->canvas(), QEvent::MouseButtonRelease, QPoint(3, 3), Qt::LeftButton, Qt::NoButton);
+  mouseEvent(f->canvas(), QEvent::MouseButtonRelease, QPoint(3, 3), Qt::LeftButton, Qt::NoButton);
   // Every import has its line and arrow, between its pictures.
   for (qint16 i = 1; i <= 3; ++i) {
     const rtunet::RtuNetImportRecord& imp = f->state().mImports[static_cast<size_t>(i)];
@@ -734,10 +711,10 @@ TEST_P(RtuNetworkCanvasOffline, TheSavedDesignOpensWithItsDevicesFilesPicturesAn
   // Moving device 3 beside device 1 turns its arrow; the old one is hidden.
   ui::TwipImage* before = canvas.arrowOf(2);
   QWidget* pic3 = canvas.picture(3);
-  mouse(pic3, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-  mouse(pic3, QEvent::MouseMove, QPoint(9, 5), Qt::NoButton, Qt::LeftButton);
-  mouse(pic3, QEvent::MouseMove, QPoint(5 - 24, 5 - 320), Qt::NoButton, Qt::LeftButton);
-  mouse(pic3, QEvent::MouseButtonRelease, QPoint(5 - 24, 5 - 320), Qt::LeftButton, Qt::NoButton);
+  mouseEvent(pic3, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+  mouseEvent(pic3, QEvent::MouseMove, QPoint(9, 5), Qt::NoButton, Qt::LeftButton);
+  mouseEvent(pic3, QEvent::MouseMove, QPoint(5 - 24, 5 - 320), Qt::NoButton, Qt::LeftButton);
+  mouseEvent(pic3, QEvent::MouseButtonRelease, QPoint(5 - 24, 5 - 320), Qt::LeftButton, Qt::NoButton);
   settle(20);
   EXPECT_EQ(canvas.arrowDirectionOf(2), 6) << canvas.pictureRect(3).left << "," << canvas.pictureRect(3).top;
   EXPECT_FALSE(before->isVisible());

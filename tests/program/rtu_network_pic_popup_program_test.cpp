@@ -35,44 +35,21 @@ using programtest::settle;
 
 constexpr qint16 kNet = 7;
 
-void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
-}
+using testnet::mouseEvent;
 
 class RtuNetworkPicturePopup : public PersonaProgramTest {
  protected:
   // The access point the simulator plays as `persona`, each identify request printed.
   bool connect(const char* persona) { return connectTo(persona, {QStringLiteral("--log-writes")}) != nullptr; }
 
-  frmRtuNetwork* openNetwork() {
-    frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window);
-    if (!f) return nullptr;
-    f->SSTab().setTab(frmRtuNetwork::kDesignTab);
-    if (QWidget* sub = f->parentWidget()) sub->resize(1200, 800);
-    f->resize(1180, 760);
-    settle(50);
-    return f;
-  }
+  frmRtuNetwork* openNetwork() { return testnet::openOnDesignTab(*window); }
 
   static ui::Node deviceNode(frmRtuNetwork& f, qint16 n) {
     return f.TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(kNet, n).encode());
   }
 
   // Drags device n's node from the tree and lets it go over the canvas at (x, y) twips.
-  static void dragDeviceTo(frmRtuNetwork& f, qint16 n, int x, int y) {
-    QTreeWidget* tree = f.TreeView().treeWidget();
-    QWidget* viewport = tree->viewport();
-    const ui::Node node = deviceNode(f, n);
-    ASSERT_TRUE(node) << n;
-    const QPoint from = tree->visualItemRect(node.item()).center();
-    mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    mouse(viewport, QEvent::MouseMove, from + QPoint(4, 0), Qt::NoButton, Qt::LeftButton);
-    const QPoint over = viewport->mapFromGlobal(f.canvas()->mapToGlobal(QPoint(x / 15, y / 15)));
-    mouse(viewport, QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
-    mouse(viewport, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
-    settle(50);
-  }
+  static void dragDeviceTo(frmRtuNetwork& f, qint16 n, int x, int y) { testnet::dragDeviceToCanvas(f, kNet, n, x, y); }
 
   // The person's right click on device n's picture: the popup shows.
   ui::Menu& rightClick(frmRtuNetwork& f, qint16 n) {
@@ -80,8 +57,8 @@ class RtuNetworkPicturePopup : public PersonaProgramTest {
     QWidget* pic = f.designCanvas().picture(n);
     EXPECT_TRUE(pic) << n;
     if (pic) {
-      mouse(pic, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
-      mouse(pic, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton, Qt::NoButton);
+      mouseEvent(pic, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
+      mouseEvent(pic, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton, Qt::NoButton);
     }
     settle(20);
     return popup;
