@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTreeWidget>
 #include <QWidget>
@@ -13,7 +15,9 @@
 
 #include "common/press.h"
 #include "common/settle.h"
+#include "dictionary/databases.h"
 #include "rtunet/frm_rtu_network.h"
+#include "rtunet/rtu_net_config_file.h"
 #include "rtunet/rtu_net_design.h"
 #include "rtunet/rtu_net_node_key.h"
 #include "shell/mdi_vantrel.h"
@@ -47,6 +51,67 @@ inline rtunet::RtuNetDesign designWithAnImport() {
   imp.Downloaded = true;
   imp.IoTlp = QStringLiteral("101,1,3");
   return design;
+}
+
+// Devices 1 to 3 of network `network` commissioned, tagged by `tagFormat`
+// ("RTU n"), without any export or import yet.
+inline rtunet::RtuNetDesign designOfThreeDevices(qint16 network = 7,
+                                                 const QString& tagFormat = QStringLiteral("RTU %1")) {
+  rtunet::RtuNetDesign d;
+  d.mNetworkId = network;
+  d.resetDesign(25, 25);
+  for (qint16 n : {1, 2, 3}) {
+    d.mDevices[static_cast<size_t>(n)].Commissioned = 1;
+    d.mDevices[static_cast<size_t>(n)].Tag = tagFormat.arg(n);
+  }
+  return d;
+}
+
+// An export of `source`'s point `tlp` under `tag` (its entry 1), waiting
+// for its download; its number.
+inline qint16 addExport(rtunet::RtuNetDesign& d, qint16 source, const char* tlp, const char* tag) {
+  rtunet::RtuNetExportRecord e;
+  e.RtuSrc = source;
+  e.ExpLogical = 1;
+  e.IoTlp = QString::fromLatin1(tlp);
+  e.ImpTag = QString::fromLatin1(tag);
+  e.Modified = true;
+  d.mExports.push_back(e);
+  return d.exportCount();
+}
+
+// An import of export `exportNumber` into `destination`'s entry `logical`,
+// waiting for its download.
+inline void addImport(rtunet::RtuNetDesign& d, qint16 exportNumber, qint16 destination, qint16 logical = 1) {
+  rtunet::RtuNetExportRecord& e = d.mExports[static_cast<size_t>(exportNumber)];
+  ++e.NumImports;
+  rtunet::RtuNetImportRecord m;
+  m.ExportId = exportNumber;
+  m.RtuSrc = e.RtuSrc;
+  m.RtuDst = destination;
+  m.ImpLogical = logical;
+  m.ExpLogical = e.ExpLogical;
+  m.IoTlp = e.IoTlp;
+  m.ImpTag = e.ImpTag;
+  m.Modified = true;
+  d.mImports.push_back(m);
+}
+
+// The design saved as the network file the PC keeps for the access point
+// of station name `station`, device 2's picture on the canvas when
+// `placeDevice2`; the file's path.
+inline QString saveNetworkFile(const rtunet::RtuNetDesign& d, const QString& station, bool placeDevice2) {
+  const QString file = QDir(QFileInfo(gTemplateDbFile()).absolutePath())
+                           .filePath(rtunet::newNetworkFileName(d.mNetworkId, station));
+  rtunet::NetConfigFile work(file, gTemplateDbFile());
+  rtunet::NetConfigSaveInput input;
+  if (placeDevice2) {
+    input.pictures.resize(3);
+    input.pictures[2] = {true, true, 1200, 6000};
+  }
+  rtunet::WriteNetConfig(work.connection(), d, input);
+  work.copyToFile();
+  return file;
 }
 
 // The item's number in Configure > I/O.

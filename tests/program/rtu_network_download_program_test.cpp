@@ -45,53 +45,13 @@ class RtuNetworkDownloadProgram : public PersonaProgramTest {
   // With `placed`, device 2's picture is on the canvas (its tree popup needs it).
   static QString saveDesign(const QString& station, const QString& tagFormat = QStringLiteral("RTU %1"),
                             bool placed = false) {
-    rtunet::RtuNetDesign d;
-    d.mNetworkId = 7;
-    d.resetDesign(25, 25);
-    for (qint16 n : {1, 2, 3}) {
-      d.mDevices[static_cast<size_t>(n)].Commissioned = 1;
-      d.mDevices[static_cast<size_t>(n)].Tag = tagFormat.arg(n);
-    }
-    const auto exportOf = [&d](qint16 source, const char* tlp, const char* tag) {
-      rtunet::RtuNetExportRecord e;
-      e.RtuSrc = source;
-      e.ExpLogical = 1;
-      e.IoTlp = QString::fromLatin1(tlp);
-      e.ImpTag = QString::fromLatin1(tag);
-      e.Modified = true;
-      d.mExports.push_back(e);
-      return d.exportCount();
-    };
-    const auto importOf = [&d](qint16 exportNumber, qint16 destination, qint16 logical) {
-      rtunet::RtuNetExportRecord& e = d.mExports[static_cast<size_t>(exportNumber)];
-      ++e.NumImports;
-      rtunet::RtuNetImportRecord m;
-      m.ExportId = exportNumber;
-      m.RtuSrc = e.RtuSrc;
-      m.RtuDst = destination;
-      m.ImpLogical = logical;
-      m.ExpLogical = e.ExpLogical;
-      m.IoTlp = e.IoTlp;
-      m.ImpTag = e.ImpTag;
-      m.Modified = true;
-      d.mImports.push_back(m);
-    };
-    const qint16 fromAp = exportOf(1, "98,1,1", "AP FLOW");
-    const qint16 fromTwo = exportOf(2, "98,1,43", "RTU2 TOTAL");
-    importOf(fromAp, 2, 1);
-    importOf(fromTwo, 1, 1);
-    importOf(fromTwo, 3, 1);
-    const QString file =
-        QDir(QFileInfo(gTemplateDbFile()).absolutePath()).filePath(rtunet::newNetworkFileName(7, station));
-    rtunet::NetConfigFile work(file, gTemplateDbFile());
-    rtunet::NetConfigSaveInput input;
-    if (placed) {
-      input.pictures.resize(3);
-      input.pictures[2] = {true, true, 1200, 6000};
-    }
-    rtunet::WriteNetConfig(work.connection(), d, input);
-    work.copyToFile();
-    return file;
+    rtunet::RtuNetDesign d = testnet::designOfThreeDevices(7, tagFormat);
+    const qint16 fromAp = testnet::addExport(d, 1, "98,1,1", "AP FLOW");
+    const qint16 fromTwo = testnet::addExport(d, 2, "98,1,43", "RTU2 TOTAL");
+    testnet::addImport(d, fromAp, 2);
+    testnet::addImport(d, fromTwo, 1);
+    testnet::addImport(d, fromTwo, 3);
+    return testnet::saveNetworkFile(d, station, placed);
   }
 
   QString shown() const { return messages->texts().join(QStringLiteral(" | ")); }

@@ -70,50 +70,12 @@ class RtuNetworkTreePopupProgram : public PersonaProgramTest {
   // device 2 imports and device 2 one that device 1 imports, nothing yet
   // downloaded; device 2's picture is on the canvas.
   static QString saveDesign(const QString& station, bool withEntries = true) {
-    rtunet::RtuNetDesign d;
-    d.mNetworkId = kNet;
-    d.resetDesign(25, 25);
-    for (qint16 n : {1, 2, 3}) {
-      d.mDevices[static_cast<size_t>(n)].Commissioned = 1;
-      d.mDevices[static_cast<size_t>(n)].Tag = QStringLiteral("RTU %1").arg(n);
-    }
-    const auto exportOf = [&d](qint16 source, const char* tlp, const char* tag) {
-      rtunet::RtuNetExportRecord e;
-      e.RtuSrc = source;
-      e.ExpLogical = 1;
-      e.IoTlp = QString::fromLatin1(tlp);
-      e.ImpTag = QString::fromLatin1(tag);
-      e.Modified = true;
-      d.mExports.push_back(e);
-      return d.exportCount();
-    };
-    const auto importOf = [&d](qint16 exportNumber, qint16 destination) {
-      rtunet::RtuNetExportRecord& e = d.mExports[static_cast<size_t>(exportNumber)];
-      ++e.NumImports;
-      rtunet::RtuNetImportRecord m;
-      m.ExportId = exportNumber;
-      m.RtuSrc = e.RtuSrc;
-      m.RtuDst = destination;
-      m.ImpLogical = 1;
-      m.ExpLogical = e.ExpLogical;
-      m.IoTlp = e.IoTlp;
-      m.ImpTag = e.ImpTag;
-      m.Modified = true;
-      d.mImports.push_back(m);
-    };
+    rtunet::RtuNetDesign d = testnet::designOfThreeDevices(kNet);
     if (withEntries) {
-      importOf(exportOf(1, "98,1,1", "AP FLOW"), 2);
-      importOf(exportOf(2, "98,1,43", "RTU2 TOTAL"), 1);
+      testnet::addImport(d, testnet::addExport(d, 1, "98,1,1", "AP FLOW"), 2);
+      testnet::addImport(d, testnet::addExport(d, 2, "98,1,43", "RTU2 TOTAL"), 1);
     }
-    const QString file =
-        QDir(QFileInfo(gTemplateDbFile()).absolutePath()).filePath(rtunet::newNetworkFileName(kNet, station));
-    rtunet::NetConfigFile work(file, gTemplateDbFile());
-    rtunet::NetConfigSaveInput input;
-    input.pictures.resize(3);
-    input.pictures[2] = {true, true, 1200, 6000};
-    rtunet::WriteNetConfig(work.connection(), d, input);
-    work.copyToFile();
-    return file;
+    return testnet::saveNetworkFile(d, station, true);
   }
 
   // Connects to `persona`, saves the design above as its network file and
