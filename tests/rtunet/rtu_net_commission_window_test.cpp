@@ -103,30 +103,11 @@ class RtuCommission : public NetworkWindowFixture {
     ASSERT_TRUE(view && view->ConfigData());
     const QString folder = QFileInfo(gTemplateDbFile()).absolutePath();
     networkFile = QDir(folder).filePath(rtunet::newNetworkFileName(7, view->ConfigData()->StationName().trimmed()));
-    rtunet::RtuNetDesign design;
-    design.mNetworkId = 7;
-    design.mOffline = false;
-    design.resetDesign(25, 25);
-    for (int d = 1; d <= 3; ++d) {
-      design.mDevices[static_cast<size_t>(d)].Commissioned = 1;
-      design.mDevices[static_cast<size_t>(d)].DeviceId = 100 + d;
-      design.mDevices[static_cast<size_t>(d)].Tag = QStringLiteral("RTU %1").arg(d);
-    }
+    rtunet::RtuNetDesign design = testnet::designWithAnImport();
     // Device 4 designed, without a radio yet.
     design.mDevices[4].Commissioned = 1;
     design.mDevices[4].DeviceId = -1;
     design.mDevices[4].Tag = QStringLiteral("Planned");
-    rtunet::RtuNetExportRecord& exp = design.mExports.emplace_back();
-    exp = {2, 1, 1, 1, 0, true, false, false, {}, QStringLiteral("101,1,3"), QStringLiteral("FLOW")};
-    rtunet::RtuNetImportRecord& imp = design.mImports.emplace_back();
-    imp.ExportId = 1;
-    imp.RtuSrc = 2;
-    imp.RtuDst = 3;
-    imp.ImpLogical = 1;
-    imp.ExpLogical = 1;
-    imp.DataId = 1;
-    imp.Downloaded = true;
-    imp.IoTlp = QStringLiteral("101,1,3");
     rtunet::NetConfigSaveInput input;
     if (pictures) {
       input.pictures.resize(4);
