@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <typeindex>
 #include <vector>
 
 namespace kivsim {
@@ -147,6 +149,21 @@ class Device {
   // Called by the parameter write handlers for every value they store.
   void noteWrite(int pointType, int parameter, const QByteArray& bytes);
 
+  // --- state kept with the device ----------------------------------------------------
+  // What a family of requests keeps for this device (its firmware images, its
+  // module tables, the watch of its written files), found again by its type.
+  // It lives and goes with the device: a device made later at the same
+  // address starts with none of another's.
+  template <typename T>
+  void keep(std::shared_ptr<T> state) {
+    kept_[std::type_index(typeid(T))] = std::move(state);
+  }
+  template <typename T>
+  std::shared_ptr<T> kept() const {
+    const auto it = kept_.find(std::type_index(typeid(T)));
+    return it == kept_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+  }
+
   // --- logs -------------------------------------------------------------------------
   // Records of the logs, oldest first, each as the device sends it (the record
   // layouts of the device family). The event log answers 119, 122 and 204
@@ -216,6 +233,7 @@ class Device {
   int restarts_ = 0;
   QList<QByteArray> events_, alarms_, audit_;
   std::map<std::uint8_t, Entry> entries_;
+  std::map<std::type_index, std::shared_ptr<void>> kept_;
 };
 
 }  // namespace kivsim

@@ -300,20 +300,29 @@ QByteArray DeviceFiles::answer206(const QByteArray& data) const {
 
 namespace {
 
-std::map<const Device*, FileWrittenWatch>& watches() {
-  static std::map<const Device*, FileWrittenWatch> all;
-  return all;
+// The watch of one device's written files, kept with the device.
+struct WrittenFilesWatch {
+  FileWrittenWatch watch;
+};
+
+std::shared_ptr<WrittenFilesWatch> writtenFilesWatch(Device& device) {
+  std::shared_ptr<WrittenFilesWatch> w = device.kept<WrittenFilesWatch>();
+  if (!w) {
+    w = std::make_shared<WrittenFilesWatch>();
+    device.keep(w);
+  }
+  return w;
 }
 
 }  // namespace
 
-void watchWrittenFiles(const Device& device, FileWrittenWatch watch) { watches()[&device] = std::move(watch); }
+void watchWrittenFiles(Device& device, FileWrittenWatch watch) { writtenFilesWatch(device)->watch = std::move(watch); }
 
 void installFileHandlers(Device& device, DeviceFiles& files) {
-  const Device* owner = &device;
-  files.written = [owner](const QString& folder, const QString& name, const QByteArray& contents) {
-    const auto it = watches().find(owner);
-    if (it != watches().end() && it->second) it->second(folder, name, contents);
+  const std::weak_ptr<WrittenFilesWatch> weak = writtenFilesWatch(device);
+  files.written = [weak](const QString& folder, const QString& name, const QByteArray& contents) {
+    const std::shared_ptr<WrittenFilesWatch> w = weak.lock();
+    if (w && w->watch) w->watch(folder, name, contents);
   };
   device.setHandler(kOpFiles, [&files](const QByteArray& data) {
     return files.answer203(data);

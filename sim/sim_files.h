@@ -182,6 +182,6 @@ void installFileHandlers(Device& device, DeviceFiles& files);
 // What the device does with a file written into it (its programs taking
 // their parts): told of every file written through the handlers of `device`,
 // whenever they are installed.
-void watchWrittenFiles(const Device& device, FileWrittenWatch watch);
+void watchWrittenFiles(Device& device, FileWrittenWatch watch);
 
 }  // namespace kivsim

@@ -81,10 +81,6 @@ constexpr int kLineDropAfterMs = 1000;
 // Value widths of the update point's parameters 0 to 6.
 constexpr int kWidths[] = {1, 1, 2, 4, 1, 4, 2};
 
-std::map<const Device*, std::weak_ptr<FirmwareUpdate>>& updates() {
-  static std::map<const Device*, std::weak_ptr<FirmwareUpdate>> all;
-  return all;
-}
 
 quint32 crcOf(const QByteArray& bytes) {
   const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.constData());
@@ -164,7 +160,7 @@ void command(FirmwareUpdate& u, int c) {
 
 std::shared_ptr<FirmwareUpdate> installFirmwareUpdate(Device& device) {
   auto u = std::make_shared<FirmwareUpdate>();
-  updates()[&device] = u;
+  device.keep(u);
   Device* d = &device;
   device.setHandler(
       kOpWriteFlash,
@@ -242,8 +238,7 @@ std::shared_ptr<FirmwareUpdate> installFirmwareUpdate(Device& device) {
 }
 
 std::shared_ptr<FirmwareUpdate> firmwareUpdateOf(const Device& device) {
-  const auto it = updates().find(&device);
-  return it == updates().end() ? nullptr : it->second.lock();
+  return device.kept<FirmwareUpdate>();
 }
 
 }  // namespace kivsim
@@ -260,10 +255,6 @@ constexpr int kDescriptionBytes = 40;
 constexpr int kVersionBytes = 20;
 constexpr int kApp485Module = 27;
 
-std::map<const Device*, std::weak_ptr<DeviceImages>>& deviceImageStates() {
-  static std::map<const Device*, std::weak_ptr<DeviceImages>> states;
-  return states;
-}
 
 QByteArray fixed(const QByteArray& text, int width) {
   QByteArray b = text.left(width);
@@ -353,10 +344,9 @@ QByteArray answerDeviceImage(DeviceImages& d, const QByteArray& data) {
 }  // namespace
 
 std::shared_ptr<DeviceImages> installDeviceImages(Device& device, PointStore& store) {
-  auto& states = deviceImageStates();
-  if (auto known = states[&device].lock()) return known;
+  if (auto known = device.kept<DeviceImages>()) return known;
   auto d = std::make_shared<DeviceImages>();
-  states[&device] = d;
+  device.keep(d);
   // What a flagship device of the field holds: its keypad display, its CPU
   // backplane, and its I/O modules by kind.
   d->units[1] = {{101, "Keypad Display", "1.04"}};
@@ -393,8 +383,7 @@ std::shared_ptr<DeviceImages> installDeviceImages(Device& device, PointStore& st
 }
 
 std::shared_ptr<DeviceImages> deviceImagesOf(const Device& device) {
-  const auto it = deviceImageStates().find(&device);
-  return it == deviceImageStates().end() ? nullptr : it->second.lock();
+  return device.kept<DeviceImages>();
 }
 
 }  // namespace kivsim

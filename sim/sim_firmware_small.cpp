@@ -24,11 +24,6 @@ constexpr int kLineDropAfterMs = 500;
 constexpr int kSizeAndChecksumBytes = 8;
 constexpr int kMidSectors = 4;
 
-std::map<const Device*, std::weak_ptr<SmallFirmwareUpdate>>& updates() {
-  static std::map<const Device*, std::weak_ptr<SmallFirmwareUpdate>> all;
-  return all;
-}
-
 quint16 crcOf(const QByteArray& bytes) {
   const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.constData());
   return static_cast<quint16>(KivReadWriteSupport::CalcCRC16(
@@ -224,7 +219,7 @@ std::shared_ptr<SmallFirmwareUpdate> installSmallFirmwareUpdate(Device& device, 
   auto u = std::make_shared<SmallFirmwareUpdate>();
   u->familyType = familyType;
   u->midFamily = familyType == 4 || familyType == 5;
-  updates()[&device] = u;
+  device.keep(u);
   auto machine = std::make_shared<Machine>(u, device, store);
   watchParameterLists(device, store, machine);
   const Device::Handler before = device.handler(kOpWriteMemory);
@@ -241,8 +236,7 @@ std::shared_ptr<SmallFirmwareUpdate> installSmallFirmwareUpdate(Device& device, 
 }
 
 std::shared_ptr<SmallFirmwareUpdate> smallFirmwareUpdateOf(const Device& device) {
-  const auto it = updates().find(&device);
-  return it == updates().end() ? nullptr : it->second.lock();
+  return device.kept<SmallFirmwareUpdate>();
 }
 
 }  // namespace kivsim

@@ -51,10 +51,6 @@ QByteArray numberBytesHighFirst(quint32 v) {
   return b;
 }
 
-std::map<const Device*, std::weak_ptr<IecModules>>& states() {
-  static std::map<const Device*, std::weak_ptr<IecModules>> all;
-  return all;
-}
 
 class Modules {
  public:
@@ -197,7 +193,7 @@ int IecModules::status(const Module& m, qint64 now) const {
 
 std::shared_ptr<IecModules> installIecModules(Device& device, PointStore& store) {
   auto s = std::make_shared<IecModules>();
-  states()[&device] = s;
+  device.keep(s);
   auto modules = std::make_shared<Modules>(s, device, store);
   const Device::Handler before = device.handler(kOpModule);
   device.setHandler(kOpModule, [modules, before](const QByteArray& data) -> QByteArray {
@@ -219,8 +215,7 @@ std::shared_ptr<IecModules> installIecModules(Device& device, PointStore& store)
 }
 
 std::shared_ptr<IecModules> iecModulesOf(const Device& device) {
-  const auto it = states().find(&device);
-  return it == states().end() ? nullptr : it->second.lock();
+  return device.kept<IecModules>();
 }
 
 }  // namespace kivsim

@@ -34,11 +34,6 @@ constexpr qint64 kEraseBusyMs = 1000;
 
 enum Code { kReadBootMode = 2, kEnterBoot = 46, kExitBoot = 47, kErase = 48, kBlock = 49 };
 
-std::map<const Device*, std::weak_ptr<LcdModule>>& states() {
-  static std::map<const Device*, std::weak_ptr<LcdModule>> all;
-  return all;
-}
-
 class Module {
  public:
   Module(std::shared_ptr<LcdModule> s, PointStore& store) : s_(std::move(s)), store_(store) {}
@@ -129,7 +124,7 @@ int LcdModule::count(int command) const {
 
 std::shared_ptr<LcdModule> installLcdModule(Device& device, PointStore& store) {
   auto s = std::make_shared<LcdModule>();
-  states()[&device] = s;
+  device.keep(s);
   auto module = std::make_shared<Module>(s, store);
   Device::Handler before = device.handler(kOpModule);
   device.setHandler(kOpModule, [module, before](const QByteArray& data) -> QByteArray {
@@ -141,8 +136,7 @@ std::shared_ptr<LcdModule> installLcdModule(Device& device, PointStore& store) {
 }
 
 std::shared_ptr<LcdModule> lcdModuleOf(const Device& device) {
-  const auto it = states().find(&device);
-  return it == states().end() ? nullptr : it->second.lock();
+  return device.kept<LcdModule>();
 }
 
 }  // namespace kivsim

@@ -211,12 +211,6 @@ struct ConnectionTestState {
   int statusPollsLeft = 0;
 };
 
-// The state of each device's tests, so that a second install sets the first one's behaviour.
-std::map<const Device*, std::weak_ptr<ConnectionTestState>>& testStates() {
-  static std::map<const Device*, std::weak_ptr<ConnectionTestState>> states;
-  return states;
-}
-
 // The module's status requests go unanswered.
 void leaveStatusUnanswered(Device& device) {
   device.simulator().setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
@@ -229,8 +223,7 @@ void leaveStatusUnanswered(Device& device) {
 }  // namespace
 
 void installConnectionTests(Device& device, PointStore& store, const ConnectionTests& setup) {
-  auto& states = testStates();
-  if (auto known = states[&device].lock()) {
+  if (auto known = device.kept<ConnectionTestState>()) {
     known->setup = setup;
     known->running = false;
     if (setup.passThroughFault == PassThroughFault::Missing) leaveStatusUnanswered(device);
@@ -238,7 +231,7 @@ void installConnectionTests(Device& device, PointStore& store, const ConnectionT
   }
   auto state = std::make_shared<ConnectionTestState>();
   state->setup = setup;
-  states[&device] = state;
+  device.keep(state);
   // The flagship group's test: a write of 1 to the running flag starts it, the device clears the flag
   // when it has a status.
   watchParameterLists(

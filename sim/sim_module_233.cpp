@@ -27,11 +27,6 @@ constexpr qint64 kPulseInputBusyMs = 1250;
 constexpr int kErrInvalidRequest = 4;
 constexpr quint16 kFirstAddress[] = {0xFC00, 0xFE00, 0x1100};
 
-std::map<const Device*, std::weak_ptr<SmallModules233>>& states() {
-  static std::map<const Device*, std::weak_ptr<SmallModules233>> all;
-  return all;
-}
-
 quint16 crcOf(const QByteArray& bytes) {
   const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.constData());
   return static_cast<quint16>(KivReadWriteSupport::CalcCRC16(
@@ -139,7 +134,7 @@ int SmallModules233::count(int module, int message) const {
 
 std::shared_ptr<SmallModules233> installSmallModules233(Device& device) {
   auto s = std::make_shared<SmallModules233>();
-  states()[&device] = s;
+  device.keep(s);
   auto modules = std::make_shared<Modules>(s);
   Device::Handler before = device.handler(kOpModule);
   device.setHandler(kOpModule, [modules, before](const QByteArray& data) -> QByteArray {
@@ -153,8 +148,7 @@ std::shared_ptr<SmallModules233> installSmallModules233(Device& device) {
 }
 
 std::shared_ptr<SmallModules233> smallModules233Of(const Device& device) {
-  const auto it = states().find(&device);
-  return it == states().end() ? nullptr : it->second.lock();
+  return device.kept<SmallModules233>();
 }
 
 }  // namespace kivsim

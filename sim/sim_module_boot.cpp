@@ -32,11 +32,6 @@ constexpr int kErrInvalidRequest = 4;
 
 struct Refusal {};
 
-std::map<const Device*, std::weak_ptr<ModuleBootLoaders>>& loaderStates() {
-  static std::map<const Device*, std::weak_ptr<ModuleBootLoaders>> states;
-  return states;
-}
-
 // The 237's module points (point type 20, the slot's own number from 0):
 // the module the device detects (parameter 1, else the one configured) and
 // its sub-type (15).
@@ -322,10 +317,8 @@ int ModuleBootLoaders::count(int slot, int command) const {
 }
 
 std::shared_ptr<ModuleBootLoaders> installModuleBootLoaders(Device& device, PointStore& store) {
-  auto& states = loaderStates();
-  // A new device may stand where an old one stood: its modules start afresh.
   auto s = std::make_shared<ModuleBootLoaders>();
-  states[&device] = s;
+  device.keep(s);
   auto loaders = std::make_shared<Loaders>(s, device, store);
   loaders->before = device.handler(kOpModule);
   device.setHandler(
@@ -345,8 +338,7 @@ std::shared_ptr<ModuleBootLoaders> installModuleBootLoaders(Device& device, Poin
 }
 
 std::shared_ptr<ModuleBootLoaders> moduleBootLoadersOf(const Device& device) {
-  const auto it = loaderStates().find(&device);
-  return it == loaderStates().end() ? nullptr : it->second.lock();
+  return device.kept<ModuleBootLoaders>();
 }
 
 }  // namespace kivsim

@@ -21,11 +21,6 @@ constexpr int kWorking = 1;
 constexpr int kReady = 3;
 constexpr int kErrInvalidRequest = 4;
 
-std::map<const Device*, std::weak_ptr<PulseInterfaceModule>>& states() {
-  static std::map<const Device*, std::weak_ptr<PulseInterfaceModule>> all;
-  return all;
-}
-
 // What a module of a working 234 reports: revision 2.05 built 14 March 2019
 // 10:30:15, a rotation of 12.34 s, 3 % deviation, both inputs installed and
 // well, position 7.
@@ -58,7 +53,7 @@ void PulseInterfaceModule::setByte(int offset, int value) {
 std::shared_ptr<PulseInterfaceModule> installPulseInterfaceModule(Device& device) {
   auto session = std::make_shared<Session>();
   session->m = std::make_shared<PulseInterfaceModule>();
-  states()[&device] = session->m;
+  device.keep(session->m);
   const Device::Handler before = device.handler(kOpModule);
   device.setHandler(kOpModule, [session, before](const QByteArray& data) -> QByteArray {
     PulseInterfaceModule& m = *session->m;
@@ -95,8 +90,7 @@ std::shared_ptr<PulseInterfaceModule> installPulseInterfaceModule(Device& device
 }
 
 std::shared_ptr<PulseInterfaceModule> pulseInterfaceModuleOf(const Device& device) {
-  const auto it = states().find(&device);
-  return it == states().end() ? nullptr : it->second.lock();
+  return device.kept<PulseInterfaceModule>();
 }
 
 }  // namespace kivsim

@@ -117,17 +117,11 @@ struct Lists {
   }
 };
 
-std::map<const Device*, std::weak_ptr<Lists>>& installed() {
-  static std::map<const Device*, std::weak_ptr<Lists>> lists;
-  return lists;
-}
 
 }  // namespace
 
 void stallRtuNetDecommissions(Device& device, bool stall) {
-  const auto it = installed().find(&device);
-  if (it == installed().end()) return;
-  if (const std::shared_ptr<Lists> lists = it->second.lock()) lists->decommissionsStall = stall;
+  if (const std::shared_ptr<Lists> lists = device.kept<Lists>()) lists->decommissionsStall = stall;
 }
 
 void installRtuNetCommissioning(Device& device, PointStore& store) {
@@ -136,7 +130,7 @@ void installRtuNetCommissioning(Device& device, PointStore& store) {
   const Device::Handler point = device.handler(kReadPoint);
   if (!read || !write || !point) return;
   auto lists = std::make_shared<Lists>(Lists{device, store, {}});
-  installed()[&device] = lists;
+  device.keep(lists);
   device.setHandler(
       kReadList,
       [lists, read](const QByteArray& data) {

@@ -8,7 +8,6 @@
 #include "sim_user_data.h"
 
 #include <cstdio>
-#include <unordered_map>
 #include <utility>
 
 namespace kivsim {
@@ -18,11 +17,6 @@ namespace {
 constexpr std::uint8_t kNetworkOpcode = 205;
 
 int byteAt(const QByteArray& b, int i) { return i < b.size() ? static_cast<std::uint8_t>(b[i]) : 0; }
-
-std::unordered_map<const Device*, std::weak_ptr<RtuNetRemotes>>& registry() {
-  static std::unordered_map<const Device*, std::weak_ptr<RtuNetRemotes>> all;
-  return all;
-}
 
 }  // namespace
 
@@ -142,7 +136,7 @@ void installRtuNetRemotes(Device& ap, const std::vector<std::pair<int, QString>>
     }
     net->remotes_[number] = std::move(remote);
   }
-  registry()[&ap] = net;
+  ap.keep(net);
   Simulator& sim = ap.simulator();
   const Simulator::FaultChooser earlier = sim.faultChooser();
   std::weak_ptr<RtuNetRemotes> weak = net;
@@ -193,10 +187,7 @@ void installRtuNetRemotes(Device& ap, const std::vector<std::pair<int, QString>>
 }
 
 RtuNetRemotes* rtunetRemotes(const Device& ap) {
-  const auto it = registry().find(&ap);
-  if (it == registry().end()) return nullptr;
-  std::shared_ptr<RtuNetRemotes> net = it->second.lock();
-  return net.get();  // the access point's handler holds it
+  return ap.kept<RtuNetRemotes>().get();  // the access point keeps it
 }
 
 }  // namespace kivsim

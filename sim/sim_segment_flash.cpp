@@ -25,11 +25,6 @@ constexpr int kProgram = 5;
 constexpr int kPrepared = 4;
 constexpr int kSegmentBytes = 65536;
 
-std::map<const Device*, std::weak_ptr<SegmentFlash>>& flashes() {
-  static std::map<const Device*, std::weak_ptr<SegmentFlash>> all;
-  return all;
-}
-
 quint32 addressOf(qint32 segment, int offset) { return (static_cast<quint32>(segment) << 16) | static_cast<quint32>(offset); }
 
 class Flash {
@@ -152,7 +147,7 @@ class Flash {
 std::shared_ptr<SegmentFlash> installSegmentFlash(Device& device, PointStore& store, int familyType) {
   if (familyType != 2 && familyType != 3 && familyType != 16 && familyType != 18) return nullptr;
   auto f = std::make_shared<SegmentFlash>();
-  flashes()[&device] = f;
+  device.keep(f);
   auto flash = std::make_shared<Flash>(f, store);
   watchParameterLists(device, store, flash);
   device.setHandler(
@@ -166,8 +161,7 @@ std::shared_ptr<SegmentFlash> installSegmentFlash(Device& device, PointStore& st
 }
 
 std::shared_ptr<SegmentFlash> segmentFlashOf(const Device& device) {
-  const auto it = flashes().find(&device);
-  return it == flashes().end() ? nullptr : it->second.lock();
+  return device.kept<SegmentFlash>();
 }
 
 }  // namespace kivsim

@@ -24,11 +24,6 @@ constexpr int kName = 0, kRunFlag = 4, kClear = 5, kStatus = 6, kFlashUsed = 7, 
 constexpr quint32 kEntry = 0xC0000000u;
 constexpr quint32 kProcess = 0xFFFFFFFFu;
 
-std::map<const Device*, std::weak_ptr<UserProgramTransfers>>& all() {
-  static std::map<const Device*, std::weak_ptr<UserProgramTransfers>> transfers;
-  return transfers;
-}
-
 quint32 le32(const QByteArray& d, int at) {
   if (d.size() < at + 4) throw ErrorAnswer{kErrInvalidRequest};
   quint32 v = 0;
@@ -144,7 +139,7 @@ class Slots {
 
 std::shared_ptr<UserProgramTransfers> installUserPrograms960(Device& device, PointStore& store, UserData& userData) {
   auto t = std::make_shared<UserProgramTransfers>();
-  all()[&device] = t;
+  device.keep(t);
   auto machine = std::make_shared<Slots>(t, store, userData);
   watchParameterLists(device, store, machine);
   const Device::Handler before = device.handler(kOpUserData);
@@ -170,8 +165,7 @@ std::shared_ptr<UserProgramTransfers> installUserPrograms960(Device& device, Poi
 }
 
 std::shared_ptr<UserProgramTransfers> userProgramsOf(const Device& device) {
-  const auto it = all().find(&device);
-  return it == all().end() ? nullptr : it->second.lock();
+  return device.kept<UserProgramTransfers>();
 }
 
 }  // namespace kivsim

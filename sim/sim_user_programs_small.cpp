@@ -25,11 +25,6 @@ constexpr int kRecordBytes = 56;
 constexpr int kSizeAndChecksumBytes = 8;
 constexpr int kSeventhSlot = 6;
 
-std::map<const Device*, std::weak_ptr<SmallUserPrograms>>& all() {
-  static std::map<const Device*, std::weak_ptr<SmallUserPrograms>> programs;
-  return programs;
-}
-
 quint16 crcOf(const QByteArray& bytes) {
   const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.constData());
   return static_cast<quint16>(KivReadWriteSupport::CalcCRC16(
@@ -168,14 +163,13 @@ std::shared_ptr<SmallUserPrograms> installSmallUserPrograms(Device& device, Poin
   programs->familyType = familyType;
   update->extension = std::make_shared<Machine>(programs, store, userData);
   // The machine is kept by the update; the state by the machine.
-  all()[&device] = programs;
+  device.keep(programs);
   if (familyType == 8) answerCodeMemory(device, programs);
   return programs;
 }
 
 std::shared_ptr<SmallUserPrograms> smallUserProgramsOf(const Device& device) {
-  const auto it = all().find(&device);
-  return it == all().end() ? nullptr : it->second.lock();
+  return device.kept<SmallUserPrograms>();
 }
 
 void placeSmallUserProgram(SmallUserPrograms& programs, UserData& userData, int slot, const UserData::ProgramSlot& program) {

@@ -107,16 +107,11 @@ struct Tables {
   }
 };
 
-std::map<const Device*, std::weak_ptr<Tables>>& allTables() {
-  static std::map<const Device*, std::weak_ptr<Tables>> all;
-  return all;
-}
 
 }  // namespace
 
 bool setWiHartMoveDelays(const Device& device, qint64 decommissionMs, qint64 commissionMs) {
-  const auto it = allTables().find(&device);
-  const std::shared_ptr<Tables> tables = it == allTables().end() ? nullptr : it->second.lock();
+  const std::shared_ptr<Tables> tables = device.kept<Tables>();
   if (!tables) return false;
   tables->decommissionMs = std::max<qint64>(0, decommissionMs);
   tables->commissionMs = std::max<qint64>(0, commissionMs);
@@ -128,7 +123,7 @@ void installWiHartTables(Device& device, PointStore& store) {
   const Device::Handler write = device.handler(kWriteList);
   if (!read || !write) return;
   auto tables = std::make_shared<Tables>(Tables{device, store, {}});
-  allTables()[&device] = tables;
+  device.keep(tables);
   device.setHandler(
       kReadList,
       [tables, read](const QByteArray& data) {

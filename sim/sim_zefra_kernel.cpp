@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/clock.h"
+#include "sim_device.h"
 #include "sim_files.h"
 #include "sim_firmware_small.h"
 #include "sim_points.h"
@@ -29,11 +30,6 @@ constexpr int kDateBytes = 20;
 // The resources' first parameters (name, status, set and current cycle time).
 constexpr int kResourceParameters[] = {8, 12};
 constexpr int kStoredResource = 1;
-
-std::map<const Device*, std::weak_ptr<ZefraKernel>>& all() {
-  static std::map<const Device*, std::weak_ptr<ZefraKernel>> kernels;
-  return kernels;
-}
 
 qint64 numberOf(const QByteArray& bytes) {
   quint64 v = 0;
@@ -182,13 +178,12 @@ std::shared_ptr<ZefraKernel> installZefraKernel(Device& device, PointStore& stor
   watchWrittenFiles(device, [weak](const QString& folder, const QString& name, const QByteArray&) {
     if (const std::shared_ptr<Machine> m = weak.lock()) m->fileWritten(folder, name);
   });
-  all()[&device] = kernel;
+  device.keep(kernel);
   return kernel;
 }
 
 std::shared_ptr<ZefraKernel> zefraKernelOf(const Device& device) {
-  const auto it = all().find(&device);
-  return it == all().end() ? nullptr : it->second.lock();
+  return device.kept<ZefraKernel>();
 }
 
 }  // namespace kivsim

@@ -3,10 +3,12 @@
 // type can be cut short to fewer parameters than the dictionary lists.
 #include <gtest/gtest.h>
 #include "sim/sim_persona_device.h"
+#include "sim_firmware.h"
 #include "sim_program_site.h"
 #include "sim_showroom.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -35,6 +37,43 @@ TEST_F(SimPersonas, TheDevicePointReportsTheAddressAndGroupTheDeviceAnswersAt) {
     store.setValue(c.devicePoint, 0, 0, QByteArray(address.size(), '\x55'));
     kivsim::reportAddress(device, store);
     EXPECT_EQ(static_cast<std::uint8_t>(store.value(c.devicePoint, 0, 0)[0]), c.address);
+  }
+}
+
+// A device made where another stood (one test after another) starts with
+// none of the state the first kept, however long a test holds on to that
+// state: it answers through its own handlers.
+TEST_F(SimPersonas, ADeviceMadeWhereAnotherStoodKeepsNoneOfItsState) {
+  constexpr std::uint8_t kDeviceImageOpcode = 202;
+  const std::optional<kivsim::Persona> flagship = kivsim::namedPersona(QStringLiteral("960"));
+  const std::optional<kivsim::Persona> older = kivsim::namedPersona(QStringLiteral("610"));
+  ASSERT_TRUE(flagship && older);
+  std::optional<simtest::PersonaDevice> site;
+  site.emplace(*flagship, dictionary);
+  const kivsim::Device* const first = &site->device;
+  const std::shared_ptr<kivsim::DeviceImages> images = kivsim::deviceImagesOf(site->device);
+  const std::shared_ptr<kivsim::FirmwareUpdate> update = kivsim::firmwareUpdateOf(site->device);
+  ASSERT_TRUE(images && update);
+  images->header = "kept by the first device";
+
+  const struct {
+    const char* what;
+    const kivsim::Persona& persona;
+    bool flagship;
+  } later[] = {{"610", *older, false}, {"960", *flagship, true}};
+  for (const auto& c : later) {
+    SCOPED_TRACE(c.what);
+    site.reset();
+    site.emplace(c.persona, dictionary);
+    ASSERT_EQ(&site->device, first);
+    const std::shared_ptr<kivsim::DeviceImages> now = kivsim::deviceImagesOf(site->device);
+    EXPECT_NE(now, images);
+    EXPECT_NE(kivsim::firmwareUpdateOf(site->device), update);
+    EXPECT_EQ(now != nullptr, c.flagship);
+    EXPECT_EQ(static_cast<bool>(site->device.handler(kDeviceImageOpcode)), c.flagship);
+    if (now) {
+      EXPECT_TRUE(now->header.isEmpty());
+    }
   }
 }
 
