@@ -206,7 +206,10 @@ Control::Control(ControlKind kind, QWidget* widget)
 }
 
 Control::~Control() {
-  controlsByWidget().remove(widget_);
+  // The widget may have gone first (with its parent) and a new control's
+  // widget taken its address: that control's entry stays.
+  auto& map = controlsByWidget();
+  if (const auto it = map.find(widget_); it != map.end() && it.value() == this) map.erase(it);
   if (form_ && form_->focused_ == this) form_->focused_ = nullptr;
   QWidget* widget = filter_->widget.data();
   QLabel* caption = filter_->caption.data();
