@@ -7,12 +7,14 @@
 #include <utility>
 #include <QDir>
 #include <QFile>
+#include <QBoxLayout>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTreeWidget>
@@ -103,6 +105,17 @@ class DesignPageFollower : public QObject {
  private:
   std::function<void()> resized_;
 };
+
+// The row (a box layout) under `layout` that holds `widget` itself.
+QBoxLayout* rowHolding(QLayout* layout, QWidget* widget) {
+  for (int i = 0; layout && i < layout->count(); ++i) {
+    QLayout* inner = layout->itemAt(i)->layout();
+    if (!inner) continue;
+    if (inner->indexOf(widget) >= 0) return qobject_cast<QBoxLayout*>(inner);
+    if (QBoxLayout* found = rowHolding(inner, widget)) return found;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -233,6 +246,25 @@ void frmRtuNetwork::buildModuleTab() {
   // window they scroll, so that no tab's buttons fall below the window.
   ui::growWithWindow(*this, control(QStringLiteral("frModule")));
   ui::scrollWhenShort(*this, control(QStringLiteral("frModule")));
+  keepModuleRowToItsContent();
+}
+
+void frmRtuNetwork::keepModuleRowToItsContent() {
+  // The module's fields and the network's frame stand side by side at the
+  // top of the tab, each as wide as its content: the window's extra width
+  // stays right of them, and the network's frame keeps its own height while
+  // the module's fields take the tab's height (and scroll when it is short).
+  QWidget* network = control(QStringLiteral("frNetwork")).widget();
+  QWidget* fields = control(QStringLiteral("frModule")).widget();
+  // The fields scroll in an area of their own, in the viewport of it.
+  QWidget* viewport = fields->parentWidget();
+  auto* scroll = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+  QBoxLayout* row = network->parentWidget() ? rowHolding(network->parentWidget()->layout(), network) : nullptr;
+  if (!row || !scroll) return;
+  for (int i = 0; i < row->count(); ++i) row->setStretch(i, row->itemAt(i)->spacerItem() ? 1 : 0);
+  row->setAlignment(network, Qt::AlignTop);
+  // Narrower than its fields the area would scroll sideways: it keeps their width.
+  scroll->setMinimumWidth(fields->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
 }
 
 void frmRtuNetwork::buildCommissionTab() {

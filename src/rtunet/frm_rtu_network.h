@@ -626,6 +626,7 @@ class frmRtuNetwork : public BoundForm {
   QStringList moduleNetworkSettings() const;
   QStringList moduleShownSettings_;
   void buildModuleTab();
+  void keepModuleRowToItsContent();
   void buildCommissionTab();
   void buildDesignTab();
   void buildValuesTab();

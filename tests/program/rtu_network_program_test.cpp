@@ -575,6 +575,36 @@ TEST_P(RtuNetworkRender, EveryTabsButtonsFitASmallWindow) {
   }
 }
 
+// The Module/Network tab's Network frame keeps the size of its rows at
+// either window size, beside the module's fields: a larger window leaves
+// the frame as it was instead of stretching it.
+TEST_P(RtuNetworkRender, TheNetworkFrameKeepsItsOwnSize) {
+  ASSERT_TRUE(connectTo(GetParam()));
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  f->SSTab().setTab(frmRtuNetwork::kModuleTab);
+  QWidget* network = f->control(QStringLiteral("frNetwork")).widget();
+  QWidget* fields = f->control(QStringLiteral("frModule")).widget();
+  std::vector<QRect> places;
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+    window->resize(size + QSize(200, 200));
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget()) ? f->parentWidget() : static_cast<QWidget*>(f);
+    frame->resize(size);
+    settle(80);
+    SCOPED_TRACE(size.width());
+    ASSERT_TRUE(network->isVisible());
+    EXPECT_EQ(network->height(), network->sizeHint().height());
+    EXPECT_EQ(network->width(), network->sizeHint().width());
+    // Right of the module's fields, with no more than a gap between them.
+    const int fieldsRight = fields->mapTo(f, QPoint(fields->width(), 0)).x();
+    const int networkLeft = network->mapTo(f, QPoint(0, 0)).x();
+    EXPECT_GE(networkLeft, fieldsRight);
+    EXPECT_LT(networkLeft - fieldsRight, 40);
+    places.push_back(QRect(network->mapTo(f, QPoint(0, 0)), network->size()));
+  }
+  EXPECT_EQ(places.front(), places.back());
+}
+
 INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuNetworkRender,
                          ::testing::Values("rtunet-ap-960-3.70", "rtunet-ap-960l-1.50", "rtunet-ap-237-1.90",
                                            "rtunet-node-960-3.70"),
