@@ -31,6 +31,8 @@
 #include "ui/tab_strip.h"
 #include "app/clock.h"
 
+#include <QBoxLayout>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <cmath>
 #include <algorithm>
@@ -87,6 +89,61 @@ QString trimmedRight(const QString& text) {
   return text.left(n);
 }
 
+// The Transmitter tab's columns side by side while the width of the tab's
+// scrolling area holds them all, one under the other in a narrower window:
+// the tab then scrolls up and down only, never sideways.
+class ColumnsFollowWidth : public QObject {
+ public:
+  ColumnsFollowWidth(QScrollArea* scroll, QWidget* area, QBoxLayout* row, std::vector<QWidget*> columns)
+      : QObject(scroll), scroll_(scroll), area_(area), row_(row), columns_(std::move(columns)) {
+    // Each column keeps its own width, on the left, whichever way they stand.
+    for (QWidget* c : columns_) row_->setAlignment(c, Qt::AlignLeft);
+    scroll_->viewport()->installEventFilter(this);
+    area_->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Resize || t == QEvent::LayoutRequest || t == QEvent::Show) follow();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  // The width the shown columns take side by side.
+  int columnsWidth() const {
+    int width = 0, shown = 0;
+    for (QWidget* c : columns_) {
+      if (!c->isVisibleTo(area_)) continue;
+      width += c->minimumSizeHint().width();
+      ++shown;
+    }
+    return width + std::max(0, row_->spacing()) * std::max(0, shown - 1);
+  }
+  void follow() {
+    // The area's own margins around its columns, measured while they stand side by side.
+    if (row_->direction() == QBoxLayout::LeftToRight) margins_ = area_->minimumSizeHint().width() - columnsWidth();
+    const bool fits = scroll_->viewport()->width() >= columnsWidth() + std::max(0, margins_);
+    const QBoxLayout::Direction direction = fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (row_->direction() != direction) row_->setDirection(direction);
+  }
+
+  QScrollArea* scroll_;
+  QWidget* area_;
+  QBoxLayout* row_;
+  std::vector<QWidget*> columns_;
+  int margins_ = 0;
+};
+
+// The row (a box layout) under `layout` that holds `widget` itself.
+QBoxLayout* rowHolding(QLayout* layout, QWidget* widget) {
+  for (int i = 0; layout && i < layout->count(); ++i) {
+    QLayout* inner = layout->itemAt(i)->layout();
+    if (!inner) continue;
+    if (inner->indexOf(widget) >= 0) return qobject_cast<QBoxLayout*>(inner);
+    if (QBoxLayout* found = rowHolding(inner, widget)) return found;
+  }
+  return nullptr;
+}
+
 // Runs `left` as the pointer leaves the watched widget.
 class PointerLeaves : public QObject {
  public:
@@ -134,6 +191,15 @@ frmWiHart::frmWiHart()
   // The Transmitter tab's columns take the window's room, and scroll in a small one.
   ui::growWithWindow(*this, control<ui::Frame>(QStringLiteral("fraTransmitter"), 0));
   ui::scrollWhenShort(*this, control<ui::Frame>(QStringLiteral("fraTransmitter"), 0));
+  {
+    QWidget* area = control<ui::Frame>(QStringLiteral("fraTransmitter"), 0).widget();
+    QWidget* viewport = area->parentWidget();
+    auto* scroll = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    const std::vector<QWidget*> columns{Frame(1).widget(), control(QStringLiteral("fraColumn"), 0).widget(),
+                                        control(QStringLiteral("fraColumn"), 1).widget()};
+    if (QBoxLayout* row = rowHolding(area->layout(), columns.front()); row && scroll)
+      new ColumnsFollowWidth(scroll, area, row, columns);
+  }
   timer1_.onTimeout = [this] { scanTick(); };
   // The device status box spells its set bits out as the pointer moves over it.
   toolTip_ = new ui::ToolTipBox(this);
