@@ -32,6 +32,7 @@
 #include "app/clock.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <cmath>
@@ -90,14 +91,21 @@ QString trimmedRight(const QString& text) {
 }
 
 // The Transmitter tab's columns side by side while the width of the tab's
-// scrolling area holds them all, one under the other in a narrower window:
-// the tab then scrolls up and down only, never sideways.
+// scrolling area holds them all; in a narrower window as many side by side
+// as it holds, the others in rows below: the tab then scrolls up and down,
+// never sideways.
 class ColumnsFollowWidth : public QObject {
  public:
   ColumnsFollowWidth(QScrollArea* scroll, QWidget* area, QBoxLayout* row, std::vector<QWidget*> columns)
-      : QObject(scroll), scroll_(scroll), area_(area), row_(row), columns_(std::move(columns)) {
-    // Each column keeps its own width, on the left, whichever way they stand.
-    for (QWidget* c : columns_) row_->setAlignment(c, Qt::AlignLeft);
+      : QObject(scroll), scroll_(scroll), area_(area), columns_(std::move(columns)) {
+    // The columns move from their row into a grid in its place.
+    const int at = row->indexOf(columns_.front());
+    for (QWidget* c : columns_) row->removeWidget(c);
+    grid_ = new QGridLayout;
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setSpacing(std::max(0, row->spacing()));
+    row->insertLayout(std::max(0, at), grid_);
+    place(static_cast<int>(columns_.size()));
     scroll_->viewport()->installEventFilter(this);
     area_->installEventFilter(this);
   }
@@ -108,29 +116,51 @@ class ColumnsFollowWidth : public QObject {
   }
 
  private:
-  // The width the shown columns take side by side.
-  int columnsWidth() const {
-    int width = 0, shown = 0;
-    for (QWidget* c : columns_) {
-      if (!c->isVisibleTo(area_)) continue;
-      width += c->minimumSizeHint().width();
-      ++shown;
+  std::vector<QWidget*> shown() const {
+    std::vector<QWidget*> v;
+    for (QWidget* c : columns_)
+      if (c->isVisibleTo(area_)) v.push_back(c);
+    return v;
+  }
+  // The width the shown columns take `across` to a row of the grid.
+  int widthOf(const std::vector<QWidget*>& v, int across) const {
+    int width = 0;
+    for (int col = 0; col < across; ++col) {
+      int widest = 0;
+      for (std::size_t i = static_cast<std::size_t>(col); i < v.size(); i += static_cast<std::size_t>(across))
+        widest = std::max(widest, v[i]->minimumSizeHint().width());
+      width += widest;
     }
-    return width + std::max(0, row_->spacing()) * std::max(0, shown - 1);
+    return width + grid_->horizontalSpacing() * (across - 1);
+  }
+  void place(int across) {
+    for (QWidget* c : columns_) grid_->removeWidget(c);
+    int i = 0;
+    for (QWidget* c : columns_) {
+      // A hidden column keeps its place in the order, taking no room.
+      grid_->addWidget(c, i / across, i % across, Qt::AlignLeft);
+      if (c->isVisibleTo(area_)) ++i;
+    }
+    across_ = across;
+    shownCount_ = i;
   }
   void follow() {
-    // The area's own margins around its columns, measured while they stand side by side.
-    if (row_->direction() == QBoxLayout::LeftToRight) margins_ = area_->minimumSizeHint().width() - columnsWidth();
-    const bool fits = scroll_->viewport()->width() >= columnsWidth() + std::max(0, margins_);
-    const QBoxLayout::Direction direction = fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (row_->direction() != direction) row_->setDirection(direction);
+    const std::vector<QWidget*> v = shown();
+    if (v.empty()) return;
+    // The area's own margins around the grid of columns.
+    const int margins = std::max(0, area_->minimumSizeHint().width() - grid_->minimumSize().width());
+    const int room = scroll_->viewport()->width() - margins;
+    int across = static_cast<int>(v.size());
+    while (across > 1 && widthOf(v, across) > room) --across;
+    if (across != across_ || static_cast<int>(v.size()) != shownCount_) place(across);
   }
 
   QScrollArea* scroll_;
   QWidget* area_;
-  QBoxLayout* row_;
+  QGridLayout* grid_ = nullptr;
   std::vector<QWidget*> columns_;
-  int margins_ = 0;
+  int across_ = 0;
+  int shownCount_ = -1;
 };
 
 // The row (a box layout) under `layout` that holds `widget` itself.

@@ -35,6 +35,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <array>
 #include <cctype>
@@ -385,6 +387,41 @@ INSTANTIATE_TEST_SUITE_P(Personas, WiHartRenders,
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;
                          });
+
+// The Transmitter tab never scrolls sideways: a window too narrow for its
+// three columns side by side stands the ones it cannot hold below the
+// others, and a large one keeps all three in one row.
+TEST_F(WiHartForm, TheTransmitterTabFitsItsWidthWithoutScrollingSideways) {
+  connect("wihart-960-3.83");
+  open(frmWiHart::kTransmitterTab, [&](frmWiHart& f) {
+    toTab(f, frmWiHart::kTransmitterTab);
+    ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 5000));
+    QWidget* area = f.control(QStringLiteral("fraTransmitter"), 0).widget();
+    auto* scroll = qobject_cast<QScrollArea*>(area->parentWidget()->parentWidget());
+    ASSERT_TRUE(scroll);
+    const std::vector<QWidget*> columns{f.Frame(1).widget(), f.control(QStringLiteral("fraColumn"), 0).widget(),
+                                        f.control(QStringLiteral("fraColumn"), 1).widget()};
+    for (const QSize size : {QSize(1000, 700), QSize(1300, 800), QSize(1600, 1000)}) {
+      SCOPED_TRACE(size.width());
+      window->resize(size);
+      f.window()->resize(size);
+      testwait::settle(20);
+      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+      for (QWidget* c : columns) {
+        ASSERT_TRUE(c->isVisible());
+        EXPECT_LE(c->mapTo(scroll->viewport(), QPoint(c->width(), 0)).x(), scroll->viewport()->width());
+      }
+      if (size.width() == 1600) {
+        for (QWidget* c : columns) EXPECT_EQ(c->y(), columns.front()->y()) << "the columns stand in one row";
+      }
+      const QPixmap shot = testui::checkedGrab(f);
+      if (!testui::rendersFolder().isEmpty()) {
+        EXPECT_FALSE(testui::savePagesSideBySide({shot}, QStringLiteral("wihart_transmitter_%1.png").arg(size.width()))
+                         .isEmpty());
+      }
+    }
+  });
+}
 
 // A double click on a commissioned slot shows it on the Transmitter tab; on
 // a free slot (no device to show) the tab stays.
