@@ -132,8 +132,9 @@ void frmRtuNetwork::showAccessPointFields() {
   const bool accessPoint = control<ui::CheckBox>(controlarray::kCheckBox, 0).Value() == 1;
   const bool small = mParentView && mParentView->KivType() == 10;
   // What is hidden keeps its room: the Network frame and the buttons stay where they are.
-  const auto keepRoom = [](QWidget* w) {
-    if (!w) return;
+  // The small series shows none of these fields whatever the mode: its frame keeps no room for them.
+  const auto keepRoom = [small](QWidget* w) {
+    if (!w || small) return;
     QSizePolicy policy = w->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     w->setSizePolicy(policy);
