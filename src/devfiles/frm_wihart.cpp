@@ -31,8 +31,6 @@
 #include "ui/tab_strip.h"
 #include "app/clock.h"
 
-#include <QBoxLayout>
-#include <QGridLayout>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <cmath>
@@ -90,90 +88,6 @@ QString trimmedRight(const QString& text) {
   return text.left(n);
 }
 
-// The Transmitter tab's columns side by side while the width of the tab's
-// scrolling area holds them all; in a narrower window as many side by side
-// as it holds, the others in rows below: the tab then scrolls up and down,
-// never sideways.
-class ColumnsFollowWidth : public QObject {
- public:
-  ColumnsFollowWidth(QScrollArea* scroll, QWidget* area, QBoxLayout* row, std::vector<QWidget*> columns)
-      : QObject(scroll), scroll_(scroll), area_(area), columns_(std::move(columns)) {
-    // The columns move from their row into a grid in its place.
-    const int at = row->indexOf(columns_.front());
-    for (QWidget* c : columns_) row->removeWidget(c);
-    grid_ = new QGridLayout;
-    grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setSpacing(std::max(0, row->spacing()));
-    row->insertLayout(std::max(0, at), grid_);
-    place(static_cast<int>(columns_.size()));
-    scroll_->viewport()->installEventFilter(this);
-    area_->installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type t = event->type();
-    if (t == QEvent::Resize || t == QEvent::LayoutRequest || t == QEvent::Show) follow();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::vector<QWidget*> shown() const {
-    std::vector<QWidget*> v;
-    for (QWidget* c : columns_)
-      if (c->isVisibleTo(area_)) v.push_back(c);
-    return v;
-  }
-  // The width the shown columns take `across` to a row of the grid.
-  int widthOf(const std::vector<QWidget*>& v, int across) const {
-    int width = 0;
-    for (int col = 0; col < across; ++col) {
-      int widest = 0;
-      for (std::size_t i = static_cast<std::size_t>(col); i < v.size(); i += static_cast<std::size_t>(across))
-        widest = std::max(widest, v[i]->minimumSizeHint().width());
-      width += widest;
-    }
-    return width + grid_->horizontalSpacing() * (across - 1);
-  }
-  void place(int across) {
-    for (QWidget* c : columns_) grid_->removeWidget(c);
-    int i = 0;
-    for (QWidget* c : columns_) {
-      // A hidden column keeps its place in the order, taking no room.
-      grid_->addWidget(c, i / across, i % across, Qt::AlignLeft);
-      if (c->isVisibleTo(area_)) ++i;
-    }
-    across_ = across;
-    shownCount_ = i;
-  }
-  void follow() {
-    const std::vector<QWidget*> v = shown();
-    if (v.empty()) return;
-    // The area's own margins around the grid of columns.
-    const int margins = std::max(0, area_->minimumSizeHint().width() - grid_->minimumSize().width());
-    const int room = scroll_->viewport()->width() - margins;
-    int across = static_cast<int>(v.size());
-    while (across > 1 && widthOf(v, across) > room) --across;
-    if (across != across_ || static_cast<int>(v.size()) != shownCount_) place(across);
-  }
-
-  QScrollArea* scroll_;
-  QWidget* area_;
-  QGridLayout* grid_ = nullptr;
-  std::vector<QWidget*> columns_;
-  int across_ = 0;
-  int shownCount_ = -1;
-};
-
-// The row (a box layout) under `layout` that holds `widget` itself.
-QBoxLayout* rowHolding(QLayout* layout, QWidget* widget) {
-  for (int i = 0; layout && i < layout->count(); ++i) {
-    QLayout* inner = layout->itemAt(i)->layout();
-    if (!inner) continue;
-    if (inner->indexOf(widget) >= 0) return qobject_cast<QBoxLayout*>(inner);
-    if (QBoxLayout* found = rowHolding(inner, widget)) return found;
-  }
-  return nullptr;
-}
-
 // Runs `left` as the pointer leaves the watched widget.
 class PointerLeaves : public QObject {
  public:
@@ -220,16 +134,11 @@ frmWiHart::frmWiHart()
   ui::growWithWindow(*this, *com_);
   // The Transmitter tab's columns take the window's room, and scroll in a small one.
   ui::growWithWindow(*this, control<ui::Frame>(QStringLiteral("fraTransmitter"), 0));
-  ui::scrollWhenShort(*this, control<ui::Frame>(QStringLiteral("fraTransmitter"), 0));
-  {
-    QWidget* area = control<ui::Frame>(QStringLiteral("fraTransmitter"), 0).widget();
-    QWidget* viewport = area->parentWidget();
-    auto* scroll = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
-    const std::vector<QWidget*> columns{Frame(1).widget(), control(QStringLiteral("fraColumn"), 0).widget(),
-                                        control(QStringLiteral("fraColumn"), 1).widget()};
-    if (QBoxLayout* row = rowHolding(area->layout(), columns.front()); row && scroll)
-      new ColumnsFollowWidth(scroll, area, row, columns);
-  }
+  // In a narrow window its columns stand under one another instead of scrolling sideways.
+  if (QScrollArea* scroll = ui::scrollWhenShort(*this, control<ui::Frame>(QStringLiteral("fraTransmitter"), 0)))
+    ui::wrapColumnsToWidth(*scroll, *control<ui::Frame>(QStringLiteral("fraTransmitter"), 0).widget(),
+                           {Frame(1).widget(), control(QStringLiteral("fraColumn"), 0).widget(),
+                            control(QStringLiteral("fraColumn"), 1).widget()});
   timer1_.onTimeout = [this] { scanTick(); };
   // The device status box spells its set bits out as the pointer moves over it.
   toolTip_ = new ui::ToolTipBox(this);

@@ -106,17 +106,6 @@ class DesignPageFollower : public QObject {
   std::function<void()> resized_;
 };
 
-// The row (a box layout) under `layout` that holds `widget` itself.
-QBoxLayout* rowHolding(QLayout* layout, QWidget* widget) {
-  for (int i = 0; layout && i < layout->count(); ++i) {
-    QLayout* inner = layout->itemAt(i)->layout();
-    if (!inner) continue;
-    if (inner->indexOf(widget) >= 0) return qobject_cast<QBoxLayout*>(inner);
-    if (QBoxLayout* found = rowHolding(inner, widget)) return found;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 // The window as one of its view's windows: the tree's closing closes it.
@@ -245,21 +234,17 @@ void frmRtuNetwork::buildModuleTab() {
   // The module's fields are the tallest of the tabs' contents: in a small
   // window they scroll, so that no tab's buttons fall below the window.
   ui::growWithWindow(*this, control(QStringLiteral("frModule")));
-  ui::scrollWhenShort(*this, control(QStringLiteral("frModule")));
-  keepModuleRowToItsContent();
+  keepModuleRowToItsContent(ui::scrollWhenShort(*this, control(QStringLiteral("frModule"))));
 }
 
-void frmRtuNetwork::keepModuleRowToItsContent() {
+void frmRtuNetwork::keepModuleRowToItsContent(QScrollArea* scroll) {
   // The module's fields and the network's frame stand side by side at the
   // top of the tab, each as wide as its content: the window's extra width
   // stays right of them, and the network's frame keeps its own height while
   // the module's fields take the tab's height (and scroll when it is short).
   QWidget* network = control(QStringLiteral("frNetwork")).widget();
   QWidget* fields = control(QStringLiteral("frModule")).widget();
-  // The fields scroll in an area of their own, in the viewport of it.
-  QWidget* viewport = fields->parentWidget();
-  auto* scroll = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
-  QBoxLayout* row = network->parentWidget() ? rowHolding(network->parentWidget()->layout(), network) : nullptr;
+  QBoxLayout* row = network->parentWidget() ? ui::boxHolding(network->parentWidget()->layout(), network) : nullptr;
   if (!row || !scroll) return;
   for (int i = 0; i < row->count(); ++i) row->setStretch(i, row->itemAt(i)->spacerItem() ? 1 : 0);
   row->setAlignment(network, Qt::AlignTop);

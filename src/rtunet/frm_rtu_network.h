@@ -29,6 +29,7 @@
 #include "ui/controls.h"
 
 class QLineEdit;
+class QScrollArea;
 class QSlider;
 class ConfigSource;
 class ViewAccess;
@@ -626,7 +627,8 @@ class frmRtuNetwork : public BoundForm {
   QStringList moduleNetworkSettings() const;
   QStringList moduleShownSettings_;
   void buildModuleTab();
-  void keepModuleRowToItsContent();
+  // The module's fields (in `scroll`, their scrolling area) and the network's frame at their own sizes.
+  void keepModuleRowToItsContent(QScrollArea* scroll);
   void buildCommissionTab();
   void buildDesignTab();
   void buildValuesTab();

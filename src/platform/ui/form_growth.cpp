@@ -3,6 +3,7 @@
 #include "ui/form_growth.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLayout>
 #include <QScrollArea>
@@ -132,11 +133,11 @@ void growWithWindow(Form& form, Control& control) { grow(form, control, true); }
 
 void widenWithWindow(Form& form, Control& control) { grow(form, control, false); }
 
-void scrollWhenShort(Form& form, Control& area) {
+QScrollArea* scrollWhenShort(Form& form, Control& area) {
   QWidget* w = area.widget();
   QWidget* holder = w->parentWidget();
   std::vector<QLayout*> path;
-  if (!holder || w == &form || !pathTo(holder->layout(), w, path)) return;
+  if (!holder || w == &form || !pathTo(holder->layout(), w, path)) return nullptr;
   auto* scroll = new QScrollArea(holder);
   scroll->setObjectName(w->objectName() + QStringLiteral("Scroll"));
   scroll->setFrameShape(QFrame::NoFrame);
@@ -147,6 +148,95 @@ void scrollWhenShort(Form& form, Control& area) {
   // The viewport shows the window's own face around the area's rows.
   scroll->viewport()->setAutoFillBackground(false);
   w->setAutoFillBackground(false);
+  return scroll;
+}
+
+QBoxLayout* boxHolding(QLayout* layout, QWidget* widget) {
+  std::vector<QLayout*> path;
+  return pathTo(layout, widget, path) ? qobject_cast<QBoxLayout*>(path.back()) : nullptr;
+}
+
+namespace {
+
+// The columns of a row moved into a grid in its place, laid out again as the
+// scrolling area's width changes or their content asks for another size.
+class ColumnsToWidth : public QObject {
+ public:
+  ColumnsToWidth(QScrollArea& scroll, QWidget& area, QBoxLayout& row, std::vector<QWidget*> columns)
+      : QObject(&scroll), scroll_(scroll), area_(area), columns_(std::move(columns)) {
+    const int at = row.indexOf(columns_.front());
+    for (QWidget* c : columns_) row.removeWidget(c);
+    grid_ = new QGridLayout;
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setSpacing(std::max(0, row.spacing()));
+    row.insertLayout(std::max(0, at), grid_);
+    place(static_cast<int>(columns_.size()));
+    scroll_.viewport()->installEventFilter(this);
+    area_.installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Resize || t == QEvent::LayoutRequest || t == QEvent::Show) follow();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::vector<QWidget*> shown() const {
+    std::vector<QWidget*> v;
+    for (QWidget* c : columns_)
+      if (c->isVisibleTo(&area_)) v.push_back(c);
+    return v;
+  }
+  // The width the shown columns take, `across` to a row of the grid.
+  int widthOf(const std::vector<QWidget*>& v, int across) const {
+    int width = 0;
+    for (int col = 0; col < across; ++col) {
+      int widest = 0;
+      for (std::size_t i = static_cast<std::size_t>(col); i < v.size(); i += static_cast<std::size_t>(across))
+        widest = std::max(widest, v[i]->minimumSizeHint().width());
+      width += widest;
+    }
+    return width + grid_->horizontalSpacing() * (across - 1);
+  }
+  void place(int across) {
+    for (QWidget* c : columns_) grid_->removeWidget(c);
+    int i = 0;
+    for (QWidget* c : columns_) {
+      // A hidden column keeps its place in the order, taking no room.
+      grid_->addWidget(c, i / across, i % across, Qt::AlignLeft);
+      if (c->isVisibleTo(&area_)) ++i;
+    }
+    across_ = across;
+    shownCount_ = i;
+  }
+  void follow() {
+    const std::vector<QWidget*> v = shown();
+    if (v.empty()) return;
+    // The area's own margins around the grid of columns.
+    const int margins = std::max(0, area_.minimumSizeHint().width() - grid_->minimumSize().width());
+    const int room = scroll_.viewport()->width() - margins;
+    int across = static_cast<int>(v.size());
+    while (across > 1 && widthOf(v, across) > room) --across;
+    if (across != across_ || static_cast<int>(v.size()) != shownCount_) place(across);
+  }
+
+  QScrollArea& scroll_;
+  QWidget& area_;
+  QGridLayout* grid_ = nullptr;
+  std::vector<QWidget*> columns_;
+  int across_ = 0;
+  int shownCount_ = -1;
+};
+
+}  // namespace
+
+void wrapColumnsToWidth(QScrollArea& scroll, QWidget& area, const std::vector<QWidget*>& columns) {
+  if (columns.empty()) return;
+  QBoxLayout* row = boxHolding(area.layout(), columns.front());
+  if (!row) return;
+  for (QWidget* c : columns)
+    if (row->indexOf(c) < 0) return;
+  new ColumnsToWidth(scroll, area, *row, columns);
 }
 
 }  // namespace ui

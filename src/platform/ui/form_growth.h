@@ -3,6 +3,13 @@
 // needs, while the areas beside them keep their own size.
 #pragma once
 
+#include <vector>
+
+class QBoxLayout;
+class QLayout;
+class QScrollArea;
+class QWidget;
+
 namespace ui {
 
 class Control;
@@ -26,6 +33,20 @@ void widenWithWindow(Form& form, Control& control);
 // it when that room is smaller than its content needs, instead of holding
 // the whole window to its size: in a small window the rows after it (a
 // button row) stay in sight. It takes the window's extra room as before.
-void scrollWhenShort(Form& form, Control& area);
+// The scrolling area made, or nullptr when the area stands in no layout of
+// the form.
+QScrollArea* scrollWhenShort(Form& form, Control& area);
+
+// The row or column (a box layout) under `layout` whose item is `widget`
+// itself; nullptr when none is.
+QBoxLayout* boxHolding(QLayout* layout, QWidget* widget);
+
+// The columns, items of one row of `area` (the content of `scroll`, as
+// scrollWhenShort makes it), stand side by side while the scrolling area's
+// width holds them; in a narrower one as many side by side as it holds and
+// the others in rows below, so that the area scrolls up and down, never
+// sideways. A hidden column takes no room. Nothing happens when the columns
+// are not items of one row of `area`.
+void wrapColumnsToWidth(QScrollArea& scroll, QWidget& area, const std::vector<QWidget*>& columns);
 
 }  // namespace ui
