@@ -96,7 +96,7 @@ qint16 clsComm::exchange(frmComm& link, std::span<const std::uint8_t> xmtBuf, in
   while (attemptsLeft > 0) {
     lastOpcodeError_ = 0;
     int received = 0;
-    const qint16 transport = link.Kiv_SendReceive(xmtBuf, numBytesToSend, rcvBuf, received);
+    const qint16 transport = link.Kiv_SendReceive(*this, xmtBuf, numBytesToSend, rcvBuf, received);
     // The form was unloaded or replaced meanwhile: the exchange fails, and
     // the status line is left to the link that replaced it.
     if (!link.loaded()) return result = kExchangeNoResponse;

@@ -408,10 +408,10 @@ void frmComm::logReceived() {
 // Writes one request: stale bytes shown and dropped, the line keyed for the
 // request's time on a serial port, the frame logged and written; then the
 // work the program left for this wait runs beside the wire time.
-void frmComm::writeRequest(std::span<const std::uint8_t> txBuf, int txLen) {
-  const bool serial = linkSettings().CommPort() >= 1;
-  const qint32 keyOnMs = serial ? milliseconds(linkSettings().KeyOnDelay()) : 0;
-  const qint32 keyOffMs = serial ? milliseconds(linkSettings().KeyOffDelay()) : 0;
+void frmComm::writeRequest(const LinkSettings& settings, std::span<const std::uint8_t> txBuf, int txLen) {
+  const bool serial = settings.CommPort() >= 1;
+  const qint32 keyOnMs = serial ? milliseconds(settings.KeyOnDelay()) : 0;
+  const qint32 keyOffMs = serial ? milliseconds(settings.KeyOffDelay()) : 0;
 
   app::doEvents();
   if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
@@ -453,11 +453,11 @@ void frmComm::writeRequest(std::span<const std::uint8_t> txBuf, int txLen) {
 // Whether the whole frame at `start` answers the request in flight. Error
 // replies, frames too long to be replies and frames whose CRC fails are left
 // to the exchange, which knows what to make of them.
-bool frmComm::answersRequest(int start, int length) const {
+bool frmComm::answersRequest(const LinkSettings& settings, int start, int length) const {
   if (rx_[static_cast<std::size_t>(start) + frame::kPosOpcode] == frame::kErrorOpcode) return true;
   if (length > frame::kFrameSize) return true;
   const std::span<const std::uint8_t> reply(rx_.data() + start, static_cast<std::size_t>(length));
-  if (linkSettings().CrcCheck() && KivReadWriteSupport::CalcCRC16(reply, length, 0) != 0) return true;
+  if (settings.CrcCheck() && KivReadWriteSupport::CalcCRC16(reply, length, 0) != 0) return true;
   return replyAnswersRequest(reply);
 }
 
@@ -466,7 +466,8 @@ bool frmComm::answersRequest(int start, int length) const {
 // passes, the link goes, or the user cancels the connect. A whole reply that
 // answers another request (a late reply to an earlier one) is dropped, and
 // the wait goes on behind it. The reply, when whole, is copied into `rxbuf`.
-qint16 frmComm::awaitReply(std::span<const std::uint8_t> txBuf, frame::Buffer& rxbuf, int& rxLen) {
+qint16 frmComm::awaitReply(const LinkSettings& settings, std::span<const std::uint8_t> txBuf, frame::Buffer& rxbuf,
+                           int& rxLen) {
   int j = 0;
   int start = -1;
   int dataLength = 0;
@@ -486,7 +487,7 @@ qint16 frmComm::awaitReply(std::span<const std::uint8_t> txBuf, frame::Buffer& r
         }
       }
       complete = start >= 0 && rxCount_ - start >= dataLength + frame::kOverhead;
-      if (!complete || answersRequest(start, dataLength + frame::kOverhead)) break;
+      if (!complete || answersRequest(settings, start, dataLength + frame::kOverhead)) break;
       dropped = start;
       j = start + dataLength + frame::kOverhead;
       start = -1;
@@ -495,7 +496,7 @@ qint16 frmComm::awaitReply(std::span<const std::uint8_t> txBuf, frame::Buffer& r
     return complete || (!cancelledBefore && linkDialogs().connectProgressCancelled());
   };
   app::doEvents();
-  app::waitUntil(replyIn, milliseconds(linkSettings().TotalTimeoutConstant()));
+  app::waitUntil(replyIn, milliseconds(settings.TotalTimeoutConstant()));
   if (gone) throw rt::Error(rt::kObjectDoesNotSupport);
 
   qint16 result = kTransportTimeout;
@@ -516,7 +517,8 @@ qint16 frmComm::awaitReply(std::span<const std::uint8_t> txBuf, frame::Buffer& r
   return result;
 }
 
-qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, frame::Buffer& rxbuf, int& rxLen) {
+qint16 frmComm::Kiv_SendReceive(const LinkSettings& settings, std::span<const std::uint8_t> txBuf, int txLen,
+                                frame::Buffer& rxbuf, int& rxLen) {
   rxLen = 0;
   // The attempt waits in the event loop: the form stays alive for it even
   // when it is unloaded meanwhile, and then the attempt fails.
@@ -530,8 +532,8 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
   try {
     if (txLen < frame::kOverhead || static_cast<std::size_t>(txLen) > txBuf.size())
       throw rt::Error(rt::kSubscriptOutOfRange);
-    writeRequest(txBuf, txLen);
-    result = awaitReply(txBuf, rxbuf, rxLen);
+    writeRequest(settings, txBuf, txLen);
+    result = awaitReply(settings, txBuf, rxbuf, rxLen);
   } catch (const rt::Error& e) {
     rxLen = 0;
     if (e.number() == rt::kObjectDoesNotSupport) {

@@ -28,6 +28,8 @@ enum TransportResult : qint16 {
   kTransportUnavailable = -21,  // no comm control
 };
 
+class LinkSettings;
+
 class frmComm : public std::enable_shared_from_this<frmComm> {
  public:
   static constexpr int kReceiveBufferSize = 1024;
@@ -53,8 +55,10 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   // once, without closing. False without an open serial line, or for a rate
   // the PC cannot set (the line then keeps its rate).
   bool setBaudRate(qint32 rate);
-  // One raw attempt; a TransportResult.
-  qint16 Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, frame::Buffer& rxbuf, int& rxLen);
+  // One raw attempt, keyed, timed and checked by `settings` (those of the
+  // exchange it serves, which may no longer be the program's); a TransportResult.
+  qint16 Kiv_SendReceive(const LinkSettings& settings, std::span<const std::uint8_t> txBuf, int txLen,
+                         frame::Buffer& rxbuf, int& rxLen);
   // The names of the modems set up on this PC, in the order they are kept.
   QStringList ModemList() const;
   // Always empty: the PC's ports are listed elsewhere.
@@ -99,9 +103,10 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   void reportLineLost();
   void watchCarrier();
   void logReceived();
-  void writeRequest(std::span<const std::uint8_t> txBuf, int txLen);
-  qint16 awaitReply(std::span<const std::uint8_t> txBuf, frame::Buffer& rxbuf, int& rxLen);
-  bool answersRequest(int start, int length) const;
+  void writeRequest(const LinkSettings& settings, std::span<const std::uint8_t> txBuf, int txLen);
+  qint16 awaitReply(const LinkSettings& settings, std::span<const std::uint8_t> txBuf, frame::Buffer& rxbuf,
+                    int& rxLen);
+  bool answersRequest(const LinkSettings& settings, int start, int length) const;
   void reset();
   void retire();
   QString modemReply(const QString& command) const;

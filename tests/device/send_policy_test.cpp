@@ -71,7 +71,7 @@ TEST_F(SendPolicy, ALostLoginIsRenewedWithTheSessionTheDeviceWasConnectedIn) {
   app::session().setUserName(QStringLiteral("XYZ"));
   app::session().setPassword(QStringLiteral("2000"));
   releaseLinkSettings();
-  gComm().TotalTimeoutConstant(0.001f);  // the program's new settings would time every reply out
+  gComm().TotalTimeoutConstant(0.0f);  // the program's new settings would time every reply out
   device->dropLogin();
   ASSERT_EQ(kiv->ReadConfig(rx, rxLen, false), 0);
   const QList<QByteArray> r = requests();
