@@ -54,13 +54,7 @@ class RtuCommission : public NetworkWindowFixture {
   void connect(const char* persona) { connectPersona(persona); }
 
   // Configure > I/O > "&Network Radio Module", on the Commission tab.
-  frmRtuNetwork* openNetwork() {
-    frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window, 50);
-    if (!f) return nullptr;
-    f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
-    testwait::settle(10);
-    return f;
-  }
+  frmRtuNetwork* openNetwork() { return openNetworkOn(frmRtuNetwork::kCommissionTab); }
 
   static bool windowOpen() {
     for (QWidget* w : QApplication::allWidgets())

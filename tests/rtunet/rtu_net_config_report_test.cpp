@@ -8,6 +8,7 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include "common/network_window.h"
+#include "common/network_window_fixture.h"
 #include "common/page_sheet.h"
 #include "common/press.h"
 #include "common/program_window_fixture.h"
@@ -48,31 +49,21 @@ void expectGolden(const QByteArray& actual, const QString& name) {
   EXPECT_EQ(f.readAll().toStdString(), actual.toStdString()) << "golden file " << qPrintable(name);
 }
 
-class RtuNetConfigReport : public ShellFixture, public testsim::SimSession {
+class RtuNetConfigReport : public NetworkWindowFixture {
  protected:
   void SetUp() override {
-    ShellFixture::SetUp();
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("rtunet-ap-960-3.70"));
-    ASSERT_TRUE(p);
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    startOnlineAt(port);
+    NetworkWindowFixture::SetUp();
+    connectPersona("rtunet-ap-960-3.70");
     if (HasFatalFailure()) return;
-    net = testnet::chooseNetworkRadioModule(*window, 50);
+    net = openNetworkOn(frmRtuNetwork::kListTab);
     ASSERT_TRUE(net);
-    net->SSTab().setTab(frmRtuNetwork::kListTab);
-    testwait::settle(10);
     messages->clear();
   }
 
   void TearDown() override {
     for (report::ReportPreview* p : previews()) p->Unload();
     flushDeletes();
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    ShellFixture::TearDown();
-    endSession();
+    NetworkWindowFixture::TearDown();
   }
 
   // The list's rows as the grid holds them: column 0 the row's number, the

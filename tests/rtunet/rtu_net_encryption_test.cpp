@@ -8,6 +8,7 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include "common/network_window.h"
+#include "common/network_window_fixture.h"
 #include "common/page_sheet.h"
 #include "common/press.h"
 #include "common/program_window_fixture.h"
@@ -38,7 +39,6 @@
 namespace shelltest {
 namespace {
 
-constexpr int kNrmModuleType = 43;
 constexpr int kApply = 63;
 constexpr int kUpdate = 62;
 
@@ -66,15 +66,12 @@ void typeWord(frmRtuNetwork& f, int box, const QString& text) {
   userinput::type(edit, text);
 }
 
-class RtuEncryption : public ShellFixture, public testsim::SimSession {
+class RtuEncryption : public NetworkWindowFixture {
  protected:
   void TearDown() override {
     setCommMonitor(nullptr);
     app::linkState().setCommMonitorOpen(false);
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    ShellFixture::TearDown();
-    endSession();
+    NetworkWindowFixture::TearDown();
   }
 
   // The access point `persona`, running `firmware` when one is given, with
@@ -83,18 +80,13 @@ class RtuEncryption : public ShellFixture, public testsim::SimSession {
     std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
     ASSERT_TRUE(p) << persona;
     if (*firmware) p = kivsim::withFirmware(*p, QString::fromLatin1(firmware));
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    module = -1;
-    for (int point = 0; point < 16 && module < 0; ++point)
-      if (kivsim::numberOf(store->value(139, point, 0)) == kNrmModuleType) module = point;
+    simulate(*p, QString::fromLatin1(persona));
+    module = networkModulePoint();
     if (keySize >= 0) {
       ASSERT_GE(module, 0);
-      const qint64 word = kivsim::numberOf(store->value(139, module, 12));
-      store->setValue(139, module, 12, kivsim::numberBytes((word & ~0x30000) | (keySize << 16), 4));
+      setKeySize(module, keySize);
     }
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    startOnlineAt(port);
+    goOnline();
   }
 
   frmRtuNetwork* openNetwork() {

@@ -6,6 +6,7 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include "common/network_window.h"
+#include "common/network_window_fixture.h"
 #include "common/page_sheet.h"
 #include "common/press.h"
 #include "common/program_window_fixture.h"
@@ -136,16 +137,8 @@ TEST(RtuGridDrag, TargetRowAndScroll) {
 
 // --- the window on the simulator -----------------------------------------------------------------
 
-class RtuFields : public ShellFixture, public testsim::SimSession {
+class RtuFields : public NetworkWindowFixture {
  protected:
-  void TearDown() override {
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    if (!networkFile.isEmpty()) QFile::remove(networkFile);
-    ShellFixture::TearDown();
-    endSession();
-  }
-
   // The access point `persona` (its own firmware unless given), the network
   // word's key size bits set to `keySize` when it is 0 to 3.
   void connect(const char* persona, const char* firmware = "", int keySize = -1, int discovery = 0) {
@@ -153,26 +146,14 @@ class RtuFields : public ShellFixture, public testsim::SimSession {
     ASSERT_TRUE(p) << persona;
     if (*firmware) p = kivsim::withFirmware(*p, QString::fromLatin1(firmware));
     p->rtunetDiscovery = discovery;
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    for (int point = 0; point < 16 && module < 0; ++point)
-      if (kivsim::numberOf(store->value(139, point, 0)) == 43) module = point;
+    simulate(*p, QString::fromLatin1(persona));
+    module = networkModulePoint();
     ASSERT_GE(module, 0);
-    if (keySize >= 0) {
-      const qint64 word = kivsim::numberOf(store->value(139, module, 12));
-      store->setValue(139, module, 12, kivsim::numberBytes((word & ~0x30000) | (keySize << 16), 4));
-    }
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    startOnlineAt(port);
+    if (keySize >= 0) setKeySize(module, keySize);
+    goOnline();
   }
 
-  frmRtuNetwork* openNetwork(int tab = frmRtuNetwork::kModuleTab) {
-    frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window, 50);
-    if (!f) return nullptr;
-    f->SSTab().setTab(tab);
-    testwait::settle(10);
-    return f;
-  }
+  frmRtuNetwork* openNetwork(int tab = frmRtuNetwork::kModuleTab) { return openNetworkOn(tab); }
 
   // Types `text` into box `box` in place of what it holds, then moves the focus on to box `next`.
   static void typeInto(frmRtuNetwork& f, int box, const QString& text, int next) {
@@ -255,7 +236,6 @@ class RtuFields : public ShellFixture, public testsim::SimSession {
     rtunet::WriteNetConfig(file.connection(), design, rtunet::NetConfigSaveInput{});
     file.copyToFile();
   }
-  QString networkFile;
 
   int module = -1;
 };

@@ -5,6 +5,7 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include "common/network_window.h"
+#include "common/network_window_fixture.h"
 #include "common/press.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
@@ -48,35 +49,19 @@
 namespace shelltest {
 namespace {
 
-class RtuModule : public ShellFixture, public testsim::SimSession {
+class RtuModule : public NetworkWindowFixture {
  protected:
-  void TearDown() override {
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    if (!networkFile.isEmpty()) QFile::remove(networkFile);
-    ShellFixture::TearDown();
-    endSession();
-  }
-
   // The persona running `firmware` (empty: its own), with `discovery` for its module.
   void connect(const char* persona, const QString& firmware = {}, int discovery = 0) {
     std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
     ASSERT_TRUE(p) << persona;
     if (!firmware.isEmpty()) p = kivsim::withFirmware(*p, firmware);
     p->rtunetDiscovery = discovery;
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    startOnlineAt(port);
+    simulate(*p, QString::fromLatin1(persona));
+    goOnline();
   }
 
-  frmRtuNetwork* openNetwork(int tab = frmRtuNetwork::kModuleTab) {
-    frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window, 50);
-    if (!f) return nullptr;
-    f->SSTab().setTab(tab);
-    testwait::settle(10);
-    return f;
-  }
+  frmRtuNetwork* openNetwork(int tab = frmRtuNetwork::kModuleTab) { return openNetworkOn(tab); }
 
   QString shown() const { return messages->texts().join(QStringLiteral(" | ")); }
 
@@ -153,8 +138,6 @@ class RtuModule : public ShellFixture, public testsim::SimSession {
     }
     return o;
   }
-
-  QString networkFile;
 };
 
 // --- a device's own imports and exports ------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include "common/network_window.h"
+#include "common/network_window_fixture.h"
 #include "common/page_sheet.h"
 #include "common/press.h"
 #include "common/program_window_fixture.h"
@@ -64,37 +65,19 @@ enum class Design {
 // One write a device received: "T.point.P" (the device's own point, from 0).
 using Writes = QStringList;
 
-class RtuNetDownload : public ShellFixture, public testsim::SimSession {
+class RtuNetDownload : public NetworkWindowFixture {
  public:
-  void TearDown() override {
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    if (!networkFile.isEmpty()) QFile::remove(networkFile);
-    ShellFixture::TearDown();
-    site.reset();
-    endSession();
-  }
-
+  // The persona with its files (net.cfg among them) and the program online on it.
   void connect(const QString& persona) {
     const std::optional<kivsim::Persona> p = kivsim::namedPersona(persona);
     ASSERT_TRUE(p) << persona.toStdString();
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    // The device's files (net.cfg among them).
-    site = std::make_unique<kivsim::ProgramSite>(*device, *store, p, persona);
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    startOnlineAt(port);
+    simulate(*p, persona, true);
+    goOnline();
   }
 
   kivsim::RtuNetRemotes& net() const { return *kivsim::rtunetRemotes(*device); }
 
-  frmRtuNetwork* openNetwork() {
-    frmRtuNetwork* f = testnet::chooseNetworkRadioModule(*window, 50);
-    if (!f) return nullptr;
-    f->SSTab().setTab(frmRtuNetwork::kDesignTab);
-    testwait::settle(10);
-    return f;
-  }
+  frmRtuNetwork* openNetwork() { return openNetworkOn(frmRtuNetwork::kDesignTab); }
 
   // The station's design saved as the program saves one, for the window to open.
   void saveDesign(Design kind) {
@@ -202,9 +185,6 @@ class RtuNetDownload : public ShellFixture, public testsim::SimSession {
   }
 
   QString shown() const { return messages->texts().join(QStringLiteral(" | ")); }
-
-  QString networkFile;
-  std::unique_ptr<kivsim::ProgramSite> site;
 };
 
 // --- the download, device by device ----------------------------------------------------------------
