@@ -81,7 +81,6 @@ constexpr int kLineDropAfterMs = 1000;
 // Value widths of the update point's parameters 0 to 6.
 constexpr int kWidths[] = {1, 1, 2, 4, 1, 4, 2};
 
-
 quint32 crcOf(const QByteArray& bytes) {
   const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.constData());
   return static_cast<quint32>(KivReadWriteSupport::CalcCRC16(std::span<const std::uint8_t>(b, static_cast<std::size_t>(bytes.size())),
@@ -254,7 +253,6 @@ constexpr int kEntriesPerReply = 3;
 constexpr int kDescriptionBytes = 40;
 constexpr int kVersionBytes = 20;
 constexpr int kApp485Module = 27;
-
 
 QByteArray fixed(const QByteArray& text, int width) {
   QByteArray b = text.left(width);

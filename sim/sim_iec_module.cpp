@@ -51,7 +51,6 @@ QByteArray numberBytesHighFirst(quint32 v) {
   return b;
 }
 
-
 class Modules {
  public:
   Modules(std::shared_ptr<IecModules> s, Device& device, PointStore& store)

@@ -117,7 +117,6 @@ struct Lists {
   }
 };
 
-
 }  // namespace
 
 void stallRtuNetDecommissions(Device& device, bool stall) {

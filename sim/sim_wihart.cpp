@@ -107,7 +107,6 @@ struct Tables {
   }
 };
 
-
 }  // namespace
 
 bool setWiHartMoveDelays(const Device& device, qint64 decommissionMs, qint64 commissionMs) {

@@ -5,9 +5,9 @@
 #include "rtunet/rtu_net_commission_grids.h"
 
 #include <utility>
+#include <QBoxLayout>
 #include <QDir>
 #include <QFile>
-#include <QBoxLayout>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
