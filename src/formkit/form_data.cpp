@@ -241,7 +241,7 @@ ParameterList parametersToRead(ConfigSource& config, const FormDef& formDef, con
 // The values the working controls show: the whole point in one request, or
 // the parameters one by one. False when the device refused the parameters.
 bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vector<qint16>& working, qint16 request,
-                   bool refresh, bool keepTlpNumbers, std::optional<FormPointData>& data) {
+                   bool refresh, bool keepTlpNumbers, bool marksFailure, std::optional<FormPointData>& data) {
   if (request == kRequestWholePoint) {
     // A point read as a save reads it gives its TLPs as numbers.
     if (auto values = config.ReadPoint(formDef.PointType, formDef.PointNumber, keepTlpNumbers)) {
@@ -252,8 +252,9 @@ bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vect
       }
       return true;
     }
-    // A point that could not be read shows nothing in place of its values.
-    return false;
+    // A point that could not be read shows nothing in place of its values,
+    // unless its window marks the boxes and says so itself.
+    return marksFailure;
   }
   ParameterList list = parametersToRead(config, formDef, working, refresh);
   if (list.empty()) return true;
@@ -393,7 +394,8 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
     }
 
     std::optional<FormPointData> data;
-    if (!readPointData(config, formDef, working, request, refresh, form.steps().keepTlpNumbers, data)) {
+    if (!readPointData(config, formDef, working, request, refresh, form.steps().keepTlpNumbers,
+                       form.property(kShowsFailedRead).toBool(), data)) {
       sayReadFailed(form, *view, formDef);
       return false;
     }

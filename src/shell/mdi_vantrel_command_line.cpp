@@ -143,9 +143,11 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
     QString said = !refused.isEmpty()       ? refused
                    : !errorReport.isEmpty() ? errorReport
                    : !menuFailure.isEmpty() ? menuFailure
-                   : lineLost               ? QStringLiteral("The connection to the device was lost.")
                    : unattended             ? unattended->takeLastText()
                                             : QString();
+    // What failed, and that the line was lost.
+    if (const QString loss = QStringLiteral("The connection to the device was lost."); lineLost && !said.contains(loss))
+      said = said.trimmed().isEmpty() ? loss : said.trimmed() + QStringLiteral(": ") + loss;
     if (said.isEmpty()) {
       const QString link = ui::statusBar().panelText(2);
       if (link != linkBefore) said = link.trimmed();
