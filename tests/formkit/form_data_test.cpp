@@ -201,7 +201,6 @@ TEST_F(FormData, NothingChangedWritesNothing) {
 // second failed read says nothing more until one succeeds.
 TEST_F(FormData, AFailedReadKeepsTheLastValuesAndNamesThePointOnce) {
   setValue(kType, 2, 3, intBytes(0xF0, 1));
-  setValue(kType, 2, 1, intBytes(7, 1));
   BoundForm* f = form();
   f->addCheckBox(QStringLiteral("CheckBox"), 0, ControlBinding::bits(200, 3, 1, 1));
   f->addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(200, 1));
