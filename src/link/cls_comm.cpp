@@ -55,11 +55,17 @@ LinkSettings& linkSettings() { return gComm(); }
 namespace {
 
 // Why the last exchange failed, held by the program context.
+struct ExchangeFailure {
+  QString text;
+};
+
 QString& lastFailureText() {
   struct Slot {
-    using Value = QString;
+    using Value = std::unique_ptr<ExchangeFailure>;
   };
-  return app::slot<Slot>();
+  std::unique_ptr<ExchangeFailure>& failure = app::slot<Slot>();
+  if (!failure) failure = std::make_unique<ExchangeFailure>();
+  return failure->text;
 }
 
 void recordFailure(qint16 result, qint16 opcodeError) {
