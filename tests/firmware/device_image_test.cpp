@@ -186,8 +186,9 @@ TEST_F(DeviceImageTest, TheTabsAreThoseOfWhatTheDeviceHolds) {
   images->units[5].resize(5);
   images->failingLists = {8};
   openForm();
-  // Totals 1, 1, 3, 0, 5, 1, 1; the auxiliary list refused.
-  const bool present[] = {true, true, true, true, false, true, true, true, false, true, true, true};
+  // Totals 1, 1, 3, 0, 5, 1, 1; the auxiliary list refused; no IEC62591
+  // module in the device's tree (only smart-module codes name one).
+  const bool present[] = {true, true, true, true, false, true, true, true, false, true, false, true};
   for (int tab = 0; tab < frmUpdateFirmware_960::kTabCount; ++tab) EXPECT_EQ(form->tabPresent(tab), present[tab]) << tab;
   EXPECT_FALSE(form->tabSelectable(8));
   EXPECT_FALSE(form->tabSelectable(4));
