@@ -291,7 +291,7 @@ TEST_F(ReportExport, TheSpreadsheetHoldsNumbersAndDatesAsSuchAndItsHeadingsOnce)
   r.pageFooter.pageNumber(QStringLiteral("page"), {0, 0, 900, 270});
   r.detail.height = 270;
   r.detail.field(QStringLiteral("t"), {0, 0, 1800, 270}, QStringLiteral("TimeStamp"));
-  r.detail.field(QStringLiteral("v"), {1800, 0, 1800, 270}, QStringLiteral("Flow")).format = QStringLiteral("#,##0.000");
+  r.detail.field(QStringLiteral("v"), {1800, 0, 1800, 270}, QStringLiteral("Flow")).format = QStringLiteral("0.000");
   r.detail.field(QStringLiteral("g"), {3600, 0, 1800, 270}, QStringLiteral("Tag"));
   r.detail.field(QStringLiteral("d"), {5400, 0, 1800, 270}, QStringLiteral("Deviation"));
   r.records = report::Records({QStringLiteral("TimeStamp"), QStringLiteral("Flow"), QStringLiteral("Tag"),
@@ -315,11 +315,11 @@ TEST_F(ReportExport, TheSpreadsheetHoldsNumbersAndDatesAsSuchAndItsHeadingsOnce)
       {"B1", {"s", "Flow", "General"}},
       // The first row under the headings; the headings do not come again.
       {"A2", {"n", "46023.541666666664", "mm/dd/yyyy hh:mm"}},
-      {"B2", {"n", "1234.5", "#,##0.000"}},
+      {"B2", {"n", "1234.5", "0.000"}},
       {"C2", {"s", "0012", "General"}},
       {"D2", {"n", "-2.4", "0.0000\" %\""}},
       {"A13", {"n", "46034.541666666664", "mm/dd/yyyy hh:mm"}},
-      {"B13", {"n", "1245.5", "#,##0.000"}},
+      {"B13", {"n", "1245.5", "0.000"}},
       {"B14", {"s", "#RANGE#", "General"}},
       {"C14", {"s", "FT-101", "General"}},
       {"D14", {"n", "12", "0.000"}},

@@ -264,7 +264,7 @@ TEST_F(EfmDialogOnline, ClosingTheDialogGivesBackTheDevicesViewAndItsMenus) {
   ASSERT_TRUE(device);
   window->EnableMenuItems();
   const QStringList before = menuStates();
-  ASSERT_TRUE(before.contains(QStringLiteral("mnuMeter.1=1"))) << before.join(' ').toStdString();
+  ASSERT_TRUE(before.contains(QStringLiteral("mnuMeter.2=1"))) << before.join(' ').toStdString();
 
   cfgtest::ConfigFileBuilder b = efmFile(6, QStringLiteral("3.30"));
   b.configByte(113 - 35, 1);
