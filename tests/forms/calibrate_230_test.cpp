@@ -1,8 +1,9 @@
 // The calibration dialog of the flagship series and the 237 as a person
 // reaches it: from the analog input form's calibration page and the RTD
 // form's calibration tab, the real dialog in its window, its buttons, its
-// values grid and its close box; and pictures of a calibrate run, an RTD
-// bias and a verification with their grid rows.
+// values grid and its close box; a person's presses over a device that
+// answers at once, late, past the time-out or not at all; and pictures of a
+// calibrate run, an RTD bias and a verification with their grid rows.
 #include "calibration_fixture.h"
 #include "common/layout_check.h"
 

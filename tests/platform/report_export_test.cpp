@@ -1,5 +1,6 @@
 // The export tools and the preview: the fixture report exported through
-// each tool with the save dialog scripted, and the preview's tools and clicks.
+// each tool with the save dialog scripted, the spreadsheet read back with
+// its cell types, and the preview's tools, page box and clicks.
 #include <gtest/gtest.h>
 
 #include "report/print_helper.h"
@@ -12,21 +13,21 @@
 #include "runtime/ansi.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QXmlStreamReader>
 #include <cctype>
 #include <map>
 
 #include <zlib.h>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QLineEdit>
-#include <QSpinBox>
-#include <QTimer>
-#include <QXmlStreamReader>
 
 namespace {
 

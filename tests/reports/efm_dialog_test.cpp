@@ -1,7 +1,8 @@
 // The EFM report dialog as View > EFM Report opens it in the composed
 // program: the file's station and meters by device type, its messages for
-// files it cannot use, the enable rule of "&Print Preview" scripted, and a
-// preview that shows the report on a view of its own.
+// files it cannot use (a calibration file among them), the enable rule of
+// "&Print Preview" scripted, a preview that shows the report on a view of
+// its own, and the device's view and menus given back when it closes.
 #include "common/program_window_fixture.h"
 
 #include <QTimer>
