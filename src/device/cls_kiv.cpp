@@ -14,6 +14,7 @@
 #include "device/kiv_point_requests.h"
 #include "device/kiv_user_data_requests.h"
 #include "device/program_user.h"
+#include "dictionary/value_writer.h"
 #include "link/cls_comm.h"
 #include "runtime/error.h"
 
@@ -27,6 +28,17 @@ std::unique_ptr<clsKiv>& globalKiv() {
   return app::slot<Slot>();
 }
 
+// The device's list write with its failure as a value (the device's code
+// and the rows of the request it refused), for the form that asked.
+class KivValueWriter : public ValueWriter {
+ public:
+  explicit KivValueWriter(clsKiv& kiv) : kiv_(kiv) {}
+  rt::Outcome writeValues(const ParameterList& list) override { return KivParameterListRequests(kiv_).WriteValues(list); }
+
+ private:
+  clsKiv& kiv_;
+};
+
 }  // namespace
 
 clsKiv::clsKiv() {
@@ -38,6 +50,7 @@ clsKiv::clsKiv() {
   parts().make<KivFileRequests>(*this);
   parts().hold<UserDisplaySource>(std::make_shared<KivDisplayRequests>(*this));
   parts().hold<FstVersionSource>(std::make_shared<KivFstVersions>());
+  parts().hold<ValueWriter>(std::make_shared<KivValueWriter>(*this));
 }
 clsKiv::~clsKiv() = default;
 
