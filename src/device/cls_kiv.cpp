@@ -17,6 +17,7 @@
 #include "dictionary/value_writer.h"
 #include "link/cls_comm.h"
 #include "runtime/error.h"
+#include "ui/interaction.h"
 
 namespace {
 
@@ -92,7 +93,17 @@ bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) { return KivUserDataRequests(*
 
 qint16 clsKiv::ReadValues(ParameterList& list) { return KivParameterListRequests(*this).ReadValues(list); }
 
-qint16 clsKiv::WriteValues(const ParameterList& list) { return KivParameterListRequests(*this).WriteValues(list); }
+qint16 clsKiv::WriteValues(const ParameterList& list) {
+  // A caller of the bare result that has not yet taken the failure as a
+  // value (through ValueWriter) still sees a refused value or a fault said,
+  // as before; a refusal by the device is the status line's.
+  const rt::Outcome written = KivParameterListRequests(*this).WriteValues(list);
+  const rt::Failure* failure = written.failure();
+  const bool refusedValue = failure && failure->kind == rt::FailureKind::ValueRefused;
+  if (refusedValue || (failure && failure->kind == rt::FailureKind::Program))
+    ui::msgBox(failure->sentence, ui::Buttons::OK, refusedValue ? ui::Icon::Warning : ui::Icon::None);
+  return written;
+}
 
 std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig) {
   return KivPointRequests(*this).GetPointData(iPointType, iPointNumber, bSavingConfig);
