@@ -219,29 +219,54 @@ qint16 KivParameterListRequests::ReadValues(ParameterList& list) {
   }
 }
 
-qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
+namespace {
+
+// The failure of a list write the exchange ended with `result`: the rows of
+// the request from `first` on, `count` of them, were not written.
+rt::Failure writeFailure(qint16 result, qint16 deviceCode, std::size_t first, std::size_t count) {
+  if (result == kExchangeErrorReply || deviceCode != 0) {
+    const int code = deviceCode != 0 ? deviceCode : result;
+    return {rt::FailureKind::DeviceRefused, code,
+            QStringLiteral("the device refused it (error code %1)").arg(code), first, count};
+  }
+  if (result == kExchangeBusy)
+    return {rt::FailureKind::NoResponse, result,
+            QStringLiteral("another exchange with the device was still waiting for its reply"), first, count};
+  if (result == kExchangeInvalid)
+    return {rt::FailureKind::NoResponse, result,
+            QStringLiteral("the reply was damaged or the exchange was cancelled"), first, count};
+  return {rt::FailureKind::NoResponse, result, QStringLiteral("the device did not answer"), first, count};
+}
+
+}  // namespace
+
+rt::Outcome KivParameterListRequests::WriteValues(const ParameterList& list) {
   SourceOwnView fallbackView(device());
   ViewAccess* view = kivrequest::ownView(device(), fallbackView);
+  std::size_t converting = 0;  // the row being converted, for a refusal
+  bool converted = false;
   try {
     const std::vector<PreparedRow> rows = prepareRows(device(), list, kLargestWriteValue);
     // Every value becomes its parameter's type before a byte is sent: one
     // the type cannot hold (a TLP whose name the view cannot read as well)
     // refuses the whole list, never goes out as 0.
     std::vector<ParameterValue> values(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-      if (rows[i].defined) values[i] = valueForWrite(view, list[i].key, rows[i].type, list[i].value);
+    for (converting = 0; converting < list.size(); ++converting)
+      if (rows[converting].defined)
+        values[converting] = valueForWrite(view, list[converting].key, rows[converting].type, list[converting].value);
+    converted = true;
 
     frame::Buffer tx{};
     frame::Buffer rx{};
     int dataLength = 1;
     int position = kFirstTlp;
     int k = 0;
-    qint16 lastResult = 0;
+    std::size_t firstTaken = 0;  // the first row of the request being built
     ParameterList pendingTags;  // tags in the request being built
     ParameterList writtenTags;  // tags of the requests the device accepted
     bool pendingSecret = false;  // the request being built carries a secret
 
-    const auto sendTaken = [&]() -> qint16 {
+    const auto sendTaken = [&](std::size_t end) -> rt::Outcome {
       tx[frame::kPosOpcode] = opcode::kWriteList;
       tx[frame::kPosData] = static_cast<std::uint8_t>(k);
       int received = 0;
@@ -256,7 +281,13 @@ qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
       position = kFirstTlp;
       k = 0;
       tx.fill(0);  // a value that fails to convert never sends the bytes of an earlier request
-      return result;
+      const std::size_t first = firstTaken;
+      firstTaken = end;
+      if (result == 0) return {};
+      // An error reply holds the device's code where the data begins.
+      const qint16 deviceCode =
+          result == kExchangeErrorReply && rx[frame::kPosOpcode] == frame::kErrorOpcode ? qint16(rx[frame::kPosData]) : qint16(0);
+      return {result, writeFailure(result, deviceCode, first, end - first)};
     };
 
     // The tree of the device's own view shows the tags the device took, also
@@ -274,12 +305,13 @@ qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
       const ParameterKey& t = list[i].key;
       if (frame::kHeaderSize + dataLength + r.length + 3 > kWriteFrameLimit) {
         if (k == 0) refuseOversizedRow(t, r.length, kLargestWriteValue);
-        lastResult = sendTaken();
-        if (lastResult != 0) {
+        rt::Outcome sent = sendTaken(i);
+        if (!sent.ok()) {
           refreshTags();
-          return lastResult;
+          return sent;
         }
       }
+      if (k == 0) firstTaken = i;
       if (t.Parameter == 0 && r.acText)
         pendingTags.push_back({t, ParameterValue(r.type, list[i].value.toText(view, true))});
       ++k;
@@ -292,11 +324,16 @@ qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
       values[i].put(tx, position);
       position += std::max<int>(0, r.type.size);
     }
-    if (k > 0) lastResult = sendTaken();
+    rt::Outcome last;
+    if (k > 0) last = sendTaken(list.size());
     refreshTags();
-    return lastResult;
+    return last;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("SetParameterValues: Error "), e, ui::Icon::None);
-    return static_cast<qint16>(e.number());
+    const auto code = static_cast<qint16>(e.number());
+    // A value its type cannot hold: nothing of the list was sent.
+    if (!converted && converting < list.size() && (e.number() == rt::kOverflow || e.number() == rt::kTypeMismatch))
+      return {code, rt::Failure{rt::FailureKind::ValueRefused, e.number(), e.description(), 0, list.size()}};
+    return {code, rt::Failure{rt::FailureKind::Program, e.number(),
+                              rt::errorReportText(QStringLiteral("SetParameterValues: Error "), e), 0, list.size()}};
   }
 }

@@ -7,13 +7,15 @@
 #pragma once
 
 #include "device/device_request_module.h"
+#include "runtime/failure.h"
 
 class KivParameterListRequests : private DeviceRequestModule {
  public:
   using DeviceRequestModule::DeviceRequestModule;
 
-  // As ConfigSource::ReadValues and WriteValues; a failure is reported here
-  // and its number given.
+  // As ConfigSource::ReadValues; a failure is reported here and its number
+  // given.
   qint16 ReadValues(ParameterList& list);
-  qint16 WriteValues(const ParameterList& list);
+  // As ConfigSource::WriteValues: a failure is returned, never shown.
+  rt::Outcome WriteValues(const ParameterList& list);
 };

@@ -60,9 +60,13 @@ FieldLimits shownLimits(const FieldLimits& stored, const FieldScaling& scaling) 
 }
 
 // A number nearer 0 than a single holds would be written as 0.
+// The message gives the parameter's whole range beside its smallest number.
 QString tooNearZero() {
-  return QStringLiteral("it is nearer 0 than the parameter holds (the smallest number but 0 is %1)")
-      .arg(numberText(static_cast<double>(std::numeric_limits<float>::denorm_min()), true));
+  const double largest = static_cast<double>(std::numeric_limits<float>::max());
+  return QStringLiteral("it is nearer 0 than the parameter holds (it holds 0 and values between %1 and %2; the "
+                        "smallest number but 0 is %3)")
+      .arg(numberText(-largest, true), numberText(largest, true),
+           numberText(static_cast<double>(std::numeric_limits<float>::denorm_min()), true));
 }
 
 }  // namespace

@@ -104,20 +104,25 @@ bool KeypadAccessModel::GetGroupDef() {
     // The editor's own view, whichever view is active.
     ConfigSource* config = view_ ? view_->Config() : nullptr;
     const qint16 n = config ? config->NumPoints(kUsersPointType, true) : 0;
-    for (int b = 0; b < n; ++b) {
-      if (b >= userRows())
-        throw rt::Error(rt::kSubscriptOutOfRange,
-                        QStringLiteral("The device has more users than the %1 the display can list.").arg(userRows()));
+    // A device that holds more users than the list shows is read up to the
+    // list, and the person told so in words.
+    if (n > userRows())
+      ui::msgBox(QStringLiteral("The device has %1 users; the access lists show the first %2 of them.")
+                     .arg(n)
+                     .arg(userRows()),
+                 ui::Buttons::OK, ui::Icon::Information);
+    for (int b = 0; b < n && b < userRows(); ++b) {
       const std::optional<PointValues> user = config->GetPointData(kUsersPointType, static_cast<qint16>(b + 1));
       if (!user) continue;
       if (!user->isEmpty()) userNames_[b] = user->at(0).second.trimmed();
       for (int s = 0; s < kGroupRows; ++s) {
         const qsizetype item = kFirstSlotParameter + s;
         if (item >= user->size()) break;
+        // A slot that holds no group number (empty, or a text the device
+        // left there) is a slot of no group: the user is shown in none.
         bool ok = false;
         const uint slot = user->at(item).second.trimmed().toUInt(&ok);
-        if (!ok || slot > 255) throw rt::Error(rt::kOverflow, QStringLiteral("A user's group slot holds no group number."));
-        memberships_[b][s] = static_cast<quint8>(slot);
+        memberships_[b][s] = ok && slot <= 255 ? static_cast<quint8>(slot) : kNoGroup;
       }
     }
     return true;

@@ -15,6 +15,7 @@
 #include "dictionary/options.h"
 #include "dictionary/parameter_values.h"
 #include "dictionary/tlp_text.h"
+#include "dictionary/value_writer.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -585,7 +586,7 @@ namespace {
 // form's controls; none, after the one message that says why, when the form
 // is read-only, a value is refused by its field or a changed value could
 // not be read before. Throws what the conversion throws otherwise.
-std::optional<ParameterList> changedValues(BoundForm& form, FormDef& formDef) {
+std::optional<ParameterList> changedValues(BoundForm& form, FormDef& formDef, QStringList* typed = nullptr) {
   ViewAccess* view = form.parentView();
   if (!view || !view->Config()) throw rt::Error(91);
   if (form.mReadOnly) {
@@ -656,20 +657,103 @@ std::optional<ParameterList> changedValues(BoundForm& form, FormDef& formDef) {
   }
   ParameterList values;
   values.reserve(list.size());
-  for (Row& row : list) values.push_back({row.key, std::move(row.value)});
+  for (Row& row : list) {
+    if (typed) typed->push_back(row.saved.text);
+    values.push_back({row.key, std::move(row.value)});
+  }
   return values;
+}
+
+// The point's tag as the form holds it ("" when the form shows none).
+QString tagOf(const FormDef& formDef, const ParameterKey& key) {
+  for (const ControlDef& d : formDef.Controls)
+    if (d.Parameter == 0 && d.PointType == key.PointType && d.PointNumber == key.PointNumber &&
+        d.ControlKind == kControlTextBox)
+      return d.CurrentValue.trimmed();
+  return QString();
+}
+
+// One row a write concerns, as a person finds it: its name, its point's tag
+// and its TLP, and the value.
+QString rowText(BoundForm& form, const FormDef& formDef, const ParameterKey& key, const QString& value) {
+  QString name;
+  if (ViewAccess* view = form.parentView()) {
+    try {
+      name = DbSupport::PointTypeParameterName(*view, key.PointType, key.Parameter).ParameterName.trimmed();
+    } catch (const rt::Error&) {
+    }
+  }
+  const QString tag = tagOf(formDef, key);
+  QString where = name.isEmpty() ? QStringLiteral("Parameter %1").arg(key.Parameter) : name;
+  if (!tag.isEmpty()) where += QStringLiteral(" of \"%1\"").arg(tag);
+  return QStringLiteral("%1 (TLP %2,%3,%4) = \"%5\"")
+      .arg(where)
+      .arg(key.PointType)
+      .arg(key.PointNumber)
+      .arg(key.Parameter)
+      .arg(value.trimmed());
+}
+
+// The one message of a save the device or the file did not take: which
+// values, why, and what of the save was written. The edits stay.
+void showWriteFailure(BoundForm& form, const FormDef& formDef, const ParameterList& values, const QStringList& typed,
+                      const rt::Outcome& outcome) {
+  const rt::Failure* failure = outcome.failure();
+  if (!failure) {
+    ui::msgBox(QStringLiteral("The changes could not be written (result %1). They are kept: press Apply to try again.")
+                   .arg(outcome.code()),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  if (!failure->causedOutside()) {
+    ui::msgBox(failure->sentence, ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  const std::size_t first = std::min(failure->first, values.size());
+  const std::size_t end = std::min(values.size(), first + std::max<std::size_t>(failure->count, 1));
+  QString text;
+  if (failure->kind == rt::FailureKind::DeviceRefused || failure->kind == rt::FailureKind::NoResponse) {
+    QStringList rows;
+    for (std::size_t i = first; i < end; ++i) rows << rowText(form, formDef, values[i].key, typed.value(static_cast<qsizetype>(i)));
+    const QString verb = failure->kind == rt::FailureKind::DeviceRefused ? QStringLiteral("The device did not take ")
+                                                                         : QStringLiteral("The write of ");
+    text = verb + rows.join(QStringLiteral("; ")) +
+           (failure->kind == rt::FailureKind::DeviceRefused ? QStringLiteral(": ") : QStringLiteral(" failed: ")) +
+           failure->sentence + QStringLiteral(".");
+  } else {
+    text = failure->sentence;
+  }
+  if (failure->kind == rt::FailureKind::NoResponse) {
+    // Without an answer nobody knows whether the device took the request.
+    text += first == 0 ? QStringLiteral("\n\nWhether the device took these changes is not known.")
+                       : QStringLiteral("\n\nThe changes before it were written; whether the device took it is not "
+                                        "known, and the changes after it were not written.");
+    text += QStringLiteral(" The changes are kept: press Update to read what the device holds, or Apply to write "
+                           "them again.");
+  } else {
+    text += first == 0 ? QStringLiteral("\n\nNothing of the changes was written.")
+                       : QStringLiteral("\n\nThe changes before it were written; it and the changes after it were "
+                                        "not.");
+    text += QStringLiteral(" The changes are kept: correct them and press Apply again.");
+  }
+  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
 }
 
 }  // namespace
 
 bool SaveFormData(BoundForm& form, FormDef& formDef) {
   try {
-    std::optional<ParameterList> values = changedValues(form, formDef);
+    QStringList typed;
+    std::optional<ParameterList> values = changedValues(form, formDef, &typed);
     if (!values) return false;
     ViewAccess* view = form.parentView();
     if (!saveClockFirst(form, *view, formDef)) return false;
     if (values->empty()) return true;
-    return view->Config()->WriteValues(*values) == 0;
+    ui::FormRef<BoundForm> self(&form);
+    const rt::Outcome written = writeValues(*view->Config(), *values);
+    if (written.ok()) return true;
+    if (self) showWriteFailure(form, formDef, *values, typed, written);
+    return false;
   } catch (...) {
     return reportFailure(QStringLiteral("SaveFormData: Error "));
   }

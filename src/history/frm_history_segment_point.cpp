@@ -221,7 +221,16 @@ void frmHistorySegmentPoint::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
     const qint16 reported = config->NumPoints(124, true);
     mNumSegments = std::min<qint16>(reported, kMaxSegments);
     for (int s = 0; s < kMaxSegments; ++s) tabs_->setTabVisible(s, s < mNumSegments);
-    if (mNumSegments == 0) throw rt::Error(rt::kInvalidArgument, QStringLiteral("The device has no history segments."));
+    if (mNumSegments == 0) {
+      // A device without history segments has no history points to set up:
+      // said in words, and the window stays closed.
+      done();
+      ui::msgBox(QStringLiteral("This device has no history segments, so it has no history points to configure.\n\n"
+                                "History points can be configured on a device that keeps history segments."),
+                 ui::Buttons::OK, ui::Icon::Information);
+      if (self) Unload();
+      return;
+    }
 
     ParameterList captions;
     for (int s = 0; s < mNumSegments; ++s) captions.push_back({{124, static_cast<qint16>(s + 1), 0}, {}});

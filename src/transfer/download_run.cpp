@@ -38,6 +38,7 @@
 #include "transfer/download_step_rules.h"
 #include "transfer/frm_download_config.h"
 #include "ui/interaction.h"
+#include "dictionary/value_writer.h"
 #include "shell/window_ids.h"
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
@@ -319,8 +320,11 @@ struct frmDownloadConfiguration::Run {
     return false;
   }
   // A write of a few parameters; false when it was refused and the user stopped.
-  bool wroteOrGoOn(qint16 result, qint16 p, int point) {
+  bool wroteOrGoOn(const rt::Outcome& result, qint16 p, int point) {
     if (result != 0) {
+      // A value its type cannot hold names itself before the question.
+      if (const rt::Failure* failure = result.failure(); failure && failure->kind == rt::FailureKind::ValueRefused)
+        ui::msgBox(failure->sentence, ui::Buttons::OK, ui::Icon::Warning);
       form.setStatus(kFailed, kRed);
       return goOnAfterRefusal(p, point);
     }
@@ -520,7 +524,7 @@ struct frmDownloadConfiguration::Run {
       const int at = values ? indexOfKey(*values, keyOf(19, 7)) : -1;
       if (at >= 0) {
         TLP_List row{TLP_Row{19, static_cast<qint16>(i), 7, values->at(at).second}};
-        const qint16 result = config->SetParameterValues(row);
+        const rt::Outcome result = writeTextValues(*config, row);
         if (!wroteOrGoOn(result, 19, i)) return false;
         if (result == 0) anyWritten = true;
       }
@@ -572,7 +576,7 @@ struct frmDownloadConfiguration::Run {
       const int at = indexOfKey(*values, keyOf(137, p));
       if (at >= 0) rows.push_back(TLP_Row{137, 1, static_cast<qint16>(p), values->at(at).second});
     }
-    const qint16 result = rows.empty() ? qint16(0) : config->SetParameterValues(rows);
+    const rt::Outcome result = rows.empty() ? rt::Outcome() : writeTextValues(*config, rows);
     s.op.yield();
     if (!wroteOrGoOn(result, 137, 1)) return false;
     if (result == 0 && !rows.empty()) anyWritten = true;

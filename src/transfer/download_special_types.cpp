@@ -8,8 +8,13 @@
 #include <QColor>
 
 #include "device/device_session.h"
+#include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
 #include "dictionary/feature_support.h"
+#include "dictionary/field.h"
+#include "dictionary/parameter_def_cache.h"
+#include "dictionary/value_writer.h"
+#include "ui/interaction.h"
 #include "runtime/convert.h"
 #include "transfer/download_items.h"
 #include "transfer/download_state.h"
@@ -45,21 +50,52 @@ std::optional<double> readNumber(ConfigSource& device, qint16 pointType, int poi
   return rt::val(row[0].Value);
 }
 
+// The sentence of the first value of the point's lists that its parameter's
+// type cannot hold; none when every value converts. A point written as lists
+// is checked whole before its first list goes out, so a refused value never
+// leaves the point half written.
+std::optional<QString> refusedValue(ConfigSource& device, ViewAccess* view, qint16 pointType, int point,
+                                    const std::vector<std::vector<qint16>>& lists, const PointValues& values) {
+  ConfigDataStore* data = device.ConfigData().get();
+  if (!data) return std::nullopt;
+  for (const std::vector<qint16>& list : lists) {
+    for (const TLP_Row& row : listOf(pointType, point, list, values)) {
+      const ParameterRequestDef& def = data->parameterDefs().find(*data, row.PointType, row.Parameter);
+      if (!def.found) continue;
+      try {
+        static_cast<void>(valueForWrite(view, {row.PointType, row.PointNumber, row.Parameter}, def.type,
+                                        ParameterValue::text(row.Value)));
+      } catch (const rt::Error& e) {
+        return e.description();
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool frmDownloadConfiguration::WriteSpecialPoint(qint16 P, int i, const PointValues& values, RunHooks& run) {
   State& s = *state_;
   ConfigSource& device = *s.view->Config();
+  // A list the device or the file did not take says why: a value its type
+  // cannot hold names itself.
+  const auto said = [](const rt::Outcome& outcome) {
+    if (outcome.ok()) return true;
+    if (const rt::Failure* failure = outcome.failure(); failure && failure->kind == rt::FailureKind::ValueRefused)
+      ui::msgBox(failure->sentence, ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  };
   const auto send = [&](const std::vector<qint16>& parameters) {
     TLP_List rows = listOf(P, i, parameters, values);
-    return rows.empty() || device.SetParameterValues(rows) == 0;
+    return rows.empty() || said(writeTextValues(device, rows));
   };
   const auto sendTwice = [&](const std::vector<qint16>& parameters) {
     TLP_List rows = listOf(P, i, parameters, values);
     if (rows.empty()) return true;
     TLP_List first = rows;
     device.SetParameterValues(first);  // the second sending's result counts
-    return device.SetParameterValues(rows) == 0;
+    return said(writeTextValues(device, rows));
   };
   // A point whose lists failed: the warning, then the loop yields.
   const auto listsFailed = [&] {
@@ -86,6 +122,28 @@ bool frmDownloadConfiguration::WriteSpecialPoint(qint16 P, int i, const PointVal
       return true;
     }
     return run.goOnAfterRefusal(P, i);
+  }
+
+  // Every list the point sends, checked whole before the first goes out.
+  std::vector<std::vector<qint16>> lists;
+  switch (P) {
+    case 92: lists = download::lists92(); break;
+    case 103: lists = download::lists103(s.kivType); break;
+    case 115:
+      lists = download::lists115BeforeKFactor();
+      lists.push_back({11});
+      lists.push_back(download::list115AfterKFactor());
+      break;
+    default: break;  // one list, which the write converts whole
+  }
+  if (const std::optional<QString> refused = refusedValue(device, s.view.get(), P, i, lists, values)) {
+    ui::msgBox(*refused, ui::Buttons::OK, ui::Icon::Warning);
+    if (P == 92) {
+      setStatus(kFailed, kRed);
+      s.downloadFailed = true;
+      return false;
+    }
+    return listsFailed();
   }
 
   switch (P) {

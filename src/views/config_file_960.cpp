@@ -2,6 +2,7 @@
 // sizes, FST versions, displays, the keypad display and the HART tables of
 // an open ".960" configuration file.
 #include "views/config_file_960.h"
+#include "dictionary/value_writer.h"
 #include "dictionary/device_families.h"
 
 #include "app/clock.h"
@@ -63,7 +64,40 @@ db::Connection* keypadDisplayFile(Data&& data) {
 
 }  // namespace
 
-clsConfigFile_960::clsConfigFile_960() : data_(std::make_shared<clsFileData_960>()) {}
+namespace {
+
+// The file's list write with its failure as a value: the rows are undone in
+// the file by the write itself; a value its type cannot hold names itself, a
+// file that would not take the change says so in words, with its name.
+class FileValueWriter : public ValueWriter {
+ public:
+  explicit FileValueWriter(clsConfigFile_960& file) : file_(file) {}
+  rt::Outcome writeValues(const ParameterList& list) override {
+    try {
+      return file_.WriteValues(list);
+    } catch (const rt::Error& e) {
+      const auto code = static_cast<qint16>(e.number());
+      if (e.number() == rt::kOverflow || e.number() == rt::kTypeMismatch)
+        return {code, rt::Failure{rt::FailureKind::ValueRefused, e.number(), e.description(), 0, list.size()}};
+      const std::shared_ptr<ConfigDataStore> data = file_.ConfigData();
+      const auto* fileData = dynamic_cast<const clsFileData_960*>(data.get());
+      rt::Failure failure =
+          rt::failureOfError(e, QStringLiteral("SetParameterValues: Error "),
+                             QStringLiteral("The configuration file \"%1\"").arg(fileData ? fileData->FileName : QString()));
+      failure.count = list.size();
+      return {code, std::move(failure)};
+    }
+  }
+
+ private:
+  clsConfigFile_960& file_;
+};
+
+}  // namespace
+
+clsConfigFile_960::clsConfigFile_960() : data_(std::make_shared<clsFileData_960>()) {
+  parts().hold<ValueWriter>(std::make_shared<FileValueWriter>(*this));
+}
 
 clsConfigFile_960::~clsConfigFile_960() = default;
 

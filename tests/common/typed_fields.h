@@ -121,6 +121,7 @@ inline const std::vector<TypedCase>& typedCases() {
       {"SingleBeyond", 8, "9e99", nullptr, "3.402823e+38"},
       {"SingleArabicIndicDigit", 8, "\xD9\xA3", nullptr, "digits 0 to 9"},
       {"SingleNearerZeroThanItHolds", 8, "1.5e-50", nullptr, "nearer 0 than the parameter holds"},
+      {"SingleNearerZeroSaysItsRange", 8, "-1.5e-50", nullptr, "between -3.402823e+38 and 3.402823e+38"},
       {"DoubleValue", 9, "12345.5", "12345.5"},
       {"DoubleBeyond", 9, "1e999", nullptr, "not a number"},
       {"TlpNumbers", 10, "230,0,2", "230, 0, 2"},

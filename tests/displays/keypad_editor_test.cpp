@@ -533,6 +533,25 @@ TEST_F(KeypadEditor, TheUserListHas32RowsFromTheExtendedUserFirmware) {
   }
 }
 
+// The showroom device, whose users outnumber the access list and whose
+// group slots may be empty: the editor opens, says in words what it does
+// not list, and never shows a routine's error.
+TEST_F(KeypadEditor, TheShowroomDeviceOpensTheEditorWithoutARoutineError) {
+  connect(QStringLiteral("showroom-960"));
+  ScreenForm* form = registry().form(95);
+  ASSERT_NE(form, nullptr);
+  form->setParentView(view);
+  form->Setup();
+  for (const QString& text : messages->texts()) EXPECT_FALSE(text.contains(QStringLiteral(" Error "))) << text.toStdString();
+  frmKeypadDisplayEditor* opened = frmKeypadDisplayEditor::loaded();
+  ASSERT_NE(opened, nullptr);
+  frmKeypadDisplayEditor& e = *opened;
+  EXPECT_TRUE(e.isVisible());
+  e.model().mDataChanged = false;
+  e.Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(KeypadEditor, AConfigurationFilesDisplayOpensInTheEditorAndIsStoredBack) {
   for (const bool withImage : {true, false}) {
     SCOPED_TRACE(withImage);

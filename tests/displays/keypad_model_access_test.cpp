@@ -196,9 +196,10 @@ TEST_F(KeypadAccess, ADeviceWithMoreUsersThanItsListIsReadUpToTheList) {
   ASSERT_TRUE(attachIdentifiedView({}));
   messages->clear();
   KeypadAccessModel access(view.get());
-  EXPECT_FALSE(access.GetGroupDef());
+  EXPECT_TRUE(access.GetGroupDef());
   ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->texts().at(0).contains(QStringLiteral(":GetGroupDef Error ")));
+  // Said in words, never the routine's error.
+  EXPECT_EQ(messages->texts().at(0), QStringLiteral("The device has 20 users; the access lists show the first 16 of them."));
   EXPECT_EQ(access.userName(15), QStringLiteral("Operator 16"));
 }
 

@@ -9,6 +9,7 @@
 #include "common/typed_fields.h"
 #include "common/user_input.h"
 #include "dictionary/field.h"
+#include "dictionary/value_writer.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -197,6 +198,16 @@ TEST_F(FieldWrites, TheDevicesOwnWriteRefusesAListOfWhichOneValueDoesNotFit) {
     ASSERT_EQ(messages->messages.size(), 1u) << c.name;
     EXPECT_TRUE(messages->messages[0].text.contains(QStringLiteral("TLP %1,1,%2").arg(kFieldType).arg(c.parameter)))
         << c.name << ": " << messages->messages[0].text.toStdString();
+    // Asked for its failure as a value, the device shows nothing and names the value in it.
+    messages->clear();
+    const rt::Outcome written = writeValues(*kiv, list);
+    EXPECT_NE(written, 0) << c.name;
+    EXPECT_TRUE(sim->requests().isEmpty()) << c.name;
+    EXPECT_TRUE(messages->messages.empty()) << c.name;
+    ASSERT_NE(written.failure(), nullptr) << c.name;
+    EXPECT_EQ(written.failure()->kind, rt::FailureKind::ValueRefused) << c.name;
+    EXPECT_TRUE(written.failure()->sentence.contains(QStringLiteral("TLP %1,1,%2").arg(kFieldType).arg(c.parameter)))
+        << c.name << ": " << written.failure()->sentence.toStdString();
   }
 }
 

@@ -12,6 +12,7 @@
 #include "common/file_view.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
+#include "common/press.h"
 #include "common/raw_error_report.h"
 #include "transfer/frm_save_config.h"
 #include "transfer/save_configuration.h"
@@ -513,6 +514,29 @@ TEST_F(ModbusScreen, ARefusedTableWriteSaysSoAndKeepsTheEdits) {
   f->cmdButtonClick(kButtonApply);
   EXPECT_EQ(writtenTo(118).last(), QStringLiteral("1.8=7800"));
   EXPECT_TRUE(f->mChangedCells[1].empty());
+}
+
+// A value of the screen's own boxes the device refuses: the message names
+// it, the edit stays, and the very next Apply writes it.
+TEST_F(ModbusScreen, TheFirstApplyAfterARefusedValueWritesIt) {
+  connectTo("modbus-960", "3.10");
+  Screen* f = openScreen();
+  ASSERT_NE(f, nullptr);
+  const kivsim::Device::Handler write = device->handler(181);
+  device->setHandler(181, [](const QByteArray&) -> QByteArray { throw kivsim::ErrorAnswer{7}; }, kivsim::Access::Write);
+  f->TextBox(23).setText(QStringLiteral("25"));
+  testui::press(*f, kButtonApply);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(messages->texts().at(0).contains(QStringLiteral("error code 7"))) << messages->texts().at(0).toStdString();
+  EXPECT_TRUE(messages->texts().at(0).contains(QStringLiteral("\"25\""))) << messages->texts().at(0).toStdString();
+  EXPECT_EQ(f->TextBox(23).Text(), QStringLiteral("25"));
+  EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+  device->setHandler(181, write, kivsim::Access::Write);
+  messages->clear();
+  sim->clearRequests();
+  testui::press(*f, kButtonApply);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(writtenTo(117).isEmpty());
 }
 
 // A timeout the byte it is kept in cannot hold is refused at Apply, with the

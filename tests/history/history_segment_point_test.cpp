@@ -337,3 +337,16 @@ TEST_F(HistorySegmentPoint, ACaptionReadThatFailsKeepsTheDesignCaptions) {
 }
 
 }  // namespace
+
+// A device that keeps no history segments has no history points: the
+// person is told so in a sentence, never the routine's error, and no
+// window opens.
+TEST_F(HistorySegmentPoint, ADeviceWithoutSegmentsSaysSoInWords) {
+  connectTo("960l-modules");
+  messages->clear();
+  frmHistorySegmentPoint* f = openSlot<frmHistorySegmentPoint>(kSlotHistorySegmentPoint);
+  EXPECT_EQ(f, nullptr);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(messages->texts().at(0).contains(QStringLiteral("has no history segments")));
+  EXPECT_FALSE(messages->texts().at(0).contains(QStringLiteral("Error"))) << messages->texts().at(0).toStdString();
+}

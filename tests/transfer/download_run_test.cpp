@@ -13,6 +13,7 @@
 #include "common/press.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace downloadtest;
 
@@ -417,3 +418,33 @@ TEST_P(DownloadLineDrop, EndsTheRunAtTheLostLineWithoutAQuestionPerPoint) {
 
 INSTANTIATE_TEST_SUITE_P(Writes, DownloadLineDrop, ::testing::Values(0, 1, 2, 4, 7),
                          [](const auto& info) { return "N" + std::to_string(info.param); });
+
+// A value of the file that its parameter's type cannot hold, in a point the
+// device takes as several lists: the point is checked whole before its
+// first list goes out, the person is told which value in words (never the
+// routine's error), nothing of the point is written, and the run ends with
+// its FAILED line.
+TEST_F(DownloadTest, AValueTheDeviceCannotHoldIsNamedAndNothingOfItsPointIsWritten) {
+  prepare(QStringLiteral("960"));
+  editFile(QStringLiteral("UPDATE tConfigData SET Value = '1e39' WHERE PointType = 103 AND Parameter = 9"));
+  messages->queueAnswer(ui::Answer::Yes);
+  messages->queueAnswer(ui::Answer::OK);  // the value named
+  messages->queueAnswer(ui::Answer::No);  // not on past the refused point
+  QString last;
+  download([&](frmDownloadConfiguration& f) {
+    tickAndDownload(f, {2});  // Analog Inputs
+    last = status(f);
+  });
+  const QStringList texts = messages->texts();
+  const auto named = std::find_if(texts.begin(), texts.end(), [](const QString& t) {
+    return t.contains(QStringLiteral("\"1e39\"")) && t.contains(QStringLiteral("TLP 103,")) &&
+           t.contains(QStringLiteral(",9 cannot be written"));
+  });
+  ASSERT_NE(named, texts.end()) << texts.join(QLatin1Char('|')).toStdString();
+  for (const QString& t : texts) {
+    EXPECT_FALSE(t.contains(QStringLiteral("SetParameterValues: Error"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Routine"))) << t.toStdString();
+  }
+  EXPECT_TRUE(listWrites(103).isEmpty()) << listWrites(103).join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(last.contains(QStringLiteral("FAILED"))) << last.toStdString();
+}

@@ -50,5 +50,25 @@ TEST_P(ModuleChannelKeys, EachChannelHasItsOwnNodeAndNoErrorShows) {
 INSTANTIATE_TEST_SUITE_P(Layouts, ModuleChannelKeys, ::testing::ValuesIn(kLayouts),
                          [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
 
+// The devices as they come, with their auxiliary module whose channels
+// repeat: the tree builds whole and says nothing.
+class FlagsModuleTree : public TreeTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FlagsModuleTree, BuildsWithoutAWord) {
+  connect(GetParam());
+  messages->clear();
+  tree->BuildTree();
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(tree->TreeView1().Nodes.find(QStringLiteral("Modules")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Personas, FlagsModuleTree, ::testing::Values("flags-237-1.31", "flags-237-1.32"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string n = info.param;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
 }  // namespace
 }  // namespace treetest

@@ -1,0 +1,2 @@
+// A listed file with its one call.
+void f() { ui::msgBox(QStringLiteral("listed")); }
