@@ -125,6 +125,14 @@ inline const QString kScriptObjectName = QStringLiteral("VANTREL960Script");
 // does not compile is never run, so no earlier object's function answers.
 script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& text);
 // The message of a script error in the expression of kind `codeName`
-// ("Visible", "Enabled", "Expression") of control `controlName`(`index`).
-QString ExpressionErrorMessage(const script::ScriptError& e, const QString& controlName, int index,
-                               const QString& codeName);
+// ("Visible", "Enabled", "Expression") of control `controlName`(`index`) of
+// the display `displayName` (none: not named).
+QString ExpressionErrorMessage(const script::ScriptError& e, const QString& displayName, const QString& controlName,
+                               int index, const QString& codeName);
+
+// The limits of the display scripts: the settings of section "Display
+// Scripts" ("Steps", "Work", "MemoryMB", "StackKB"), each missing or
+// unusable one at the evaluator's default. Every evaluator of display
+// scripts runs with them.
+script::Limits DisplayScriptLimits();
+inline const QString kScriptLimitsSection = QStringLiteral("Display Scripts");
