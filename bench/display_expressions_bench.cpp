@@ -79,11 +79,11 @@ QByteArray displayOf(const std::vector<Bound>& bound) {
   for (const Bound& b : bound) {
     const int column = k / 20, row = k % 20;
     const QString tlp = QStringLiteral("%1, %2, %3").arg(kAnalogInput).arg(b.point).arg(b.parameter);
-    addObject(doc, QStringLiteral("TextBox"), 200 + 7600 * column, 200 + 400 * row,
+    addObject(doc, QStringLiteral("TextBox"), 200 + 6400 * column, 200 + 400 * row,
               QStringLiteral("%1.%2L%3").arg(kAnalogInput).arg(b.parameter).arg(b.point), QString());
-    addObject(doc, QStringLiteral("Label"), 2700 + 7600 * column, 200 + 400 * row, QString(),
+    addObject(doc, QStringLiteral("Label"), 2700 + 6400 * column, 200 + 400 * row, QString(),
               QStringLiteral("IIF(Bit(0, TLP(%1)), \"set\", \"clear\") & \" \" & TLP(%1)").arg(tlp));
-    addObject(doc, QStringLiteral("Label"), 5200 + 7600 * column, 200 + 400 * row, QString(),
+    addObject(doc, QStringLiteral("Label"), 5200 + 6400 * column, 200 + 400 * row, QString(),
               QStringLiteral("Function Sum()\r\n  Dim i, t\r\n  For i = 0 To 4\r\n    t = t & Left(TLP(%1, %2, i), 2)\r\n"
                              "  Next\r\n  Sum = t\r\nEnd Function")
                   .arg(kAnalogInput)
@@ -131,7 +131,7 @@ QByteArray hostileDisplay(const Hostile& h, bool filled) {
   facts.kivType = 6;
   QByteArray image;
   for (int k = 0;; ++k) {
-    addObject(doc, QStringLiteral("Label"), 200 + 2600 * (k % 8), 200 + 400 * (k / 8), QString(), QString::fromLatin1(h.code));
+    addObject(doc, QStringLiteral("Label"), 200 + 2500 * (k % 12), 200 + 300 * (k / 12), QString(), QString::fromLatin1(h.code));
     const QByteArray next = WriteDisplay2(doc, doc.mFormType, facts, QStringLiteral("3.30"), 0);
     if (next.size() > 64 * 1024 || (!filled && k > 0)) break;
     image = next;
