@@ -995,7 +995,7 @@ bool frmDisplay960::EvaluateExpression(bool visibleEnabledOnly) {
         // "0" and "1" take effect as they are, without the evaluator.
         if (text == QLatin1String("0") || text == QLatin1String("1")) return script::Value(text);
         f.CurrentExprType = static_cast<qint16>(kind);
-        return EvaluateDisplayExpression(engine_, text);
+        return EvaluateDisplayExpression(engine_, text, &mExpressionCode);
       };
       const struct {
         const char* code;
@@ -1026,7 +1026,7 @@ bool frmDisplay960::EvaluateExpression(bool visibleEnabledOnly) {
         if (!w) continue;
         // A numeric result counts by its value (the empty value as 0); any
         // other shows the object and disables it.
-        const bool numeric = v.isNumeric();
+        const bool numeric = e.kind != kExprExpression && v.isNumeric();
         const bool nonZero = numeric && v.toDouble() != 0;
         if (e.kind == kExprVisible) {
           w->setVisible(!numeric || nonZero);
@@ -1263,6 +1263,7 @@ void frmDisplay960::removeOwnFiles() {
 // ---------------------------------------------------- clearing, counting --
 
 void frmDisplay960::ClearDisplay(bool bUnloading) {
+  mExpressionCode = DisplayExpressionCode{};
   // Only the pictures this display wrote go; another window's stay.
   doc_->clear();
   SetPointListTag();

@@ -247,6 +247,8 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   std::shared_ptr<clsScriptFunctions> mScriptFunctions;
   std::shared_ptr<ParameterDataCache> mParameterData;
   script::Engine engine_;
+  // The code each expression text runs as, kept while the display is shown.
+  DisplayExpressionCode mExpressionCode;
   app::Timer timer1_;
   LinkTurn turn_;
   app::LongOperation read_;

@@ -256,10 +256,26 @@ QStringList displayModuleFunctions() {
   return out;
 }
 
-script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& text) {
-  const QString name = definedFunctionName(text);
-  if (name.isEmpty()) return engine.Eval(text);
-  engine.AddCodeToModule(kCommonModule, renameFunction(text, name, kCommonFunction));
+script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& text, DisplayExpressionCode* code) {
+  QString renamed;
+  if (const auto it = code ? code->renamed.constFind(text) : QHash<QString, QString>::const_iterator();
+      code && it != code->renamed.cend()) {
+    renamed = *it;
+  } else {
+    const QString name = definedFunctionName(text);
+    if (!name.isEmpty()) renamed = renameFunction(text, name, kCommonFunction);
+    // Only as much as a display holds is worth keeping.
+    if (code) {
+      code->characters += text.size() + renamed.size();
+      if (code->characters > 4 * 1024 * 1024) {
+        code->renamed.clear();
+        code->characters = text.size() + renamed.size();
+      }
+      code->renamed.insert(text, renamed);
+    }
+  }
+  if (renamed.isEmpty()) return engine.Eval(text);
+  engine.AddCodeToModule(kCommonModule, renamed);
   return engine.Run(kCommonModule, kCommonFunction);
 }
 

@@ -1763,6 +1763,7 @@ class Interpreter {
 
   Values argsOf(const Expr& e) {
     Values out;
+    out.reserve(static_cast<qsizetype>(e.args.size()));
     const HeldList held(*this, out);
     for (const ExprP& a : e.args) out.push_back(eval(*a));
     return out;
