@@ -5,9 +5,12 @@
 // through TLP, IIF and Bit, and 100 labels whose Expression is a function
 // with a loop over them. It times one whole evaluation of the display's
 // expressions (Visible, Enabled and Expression of every object) and counts
-// the device requests it makes; goals: within a tenth of the default scan
-// interval, no request (every parameter read is bound, so the values read
-// answer it).
+// the device requests it makes; goals: at most 3 ms, no request (every
+// parameter read is bound, so the values read answer it). Then it opens
+// hostile displays in the same window, as File > Open does (scripts of
+// endless work, of gigabytes, of deep recursion, one alone and as many as 64
+// KB of display file holds), and times each open's processor time; goal:
+// each ends, in its script error, within 2 s.
 //
 //   bench_display_expressions [--baud RATE] [--seconds N]
 //
@@ -48,7 +51,8 @@ constexpr qint16 kAnalogInput = bench::kAnalogInputType;
 using Bound = bench::BoundParameter;
 
 constexpr int kRounds = 20;
-constexpr double kDefaultInterval = 1000;
+constexpr double kGoalMs = 3;
+constexpr double kHostileGoalSeconds = 2;
 
 void addObject(UserDisplayDocument& doc, const QString& kind, int left, int top, const QString& tag,
                const QString& expression) {
@@ -75,11 +79,11 @@ QByteArray displayOf(const std::vector<Bound>& bound) {
   for (const Bound& b : bound) {
     const int column = k / 20, row = k % 20;
     const QString tlp = QStringLiteral("%1, %2, %3").arg(kAnalogInput).arg(b.point).arg(b.parameter);
-    addObject(doc, QStringLiteral("TextBox"), 200 + 7600 * column, 200 + 400 * row,
+    addObject(doc, QStringLiteral("TextBox"), 200 + 6400 * column, 200 + 400 * row,
               QStringLiteral("%1.%2L%3").arg(kAnalogInput).arg(b.parameter).arg(b.point), QString());
-    addObject(doc, QStringLiteral("Label"), 2700 + 7600 * column, 200 + 400 * row, QString(),
+    addObject(doc, QStringLiteral("Label"), 2700 + 6400 * column, 200 + 400 * row, QString(),
               QStringLiteral("IIF(Bit(0, TLP(%1)), \"set\", \"clear\") & \" \" & TLP(%1)").arg(tlp));
-    addObject(doc, QStringLiteral("Label"), 5200 + 7600 * column, 200 + 400 * row, QString(),
+    addObject(doc, QStringLiteral("Label"), 5200 + 6400 * column, 200 + 400 * row, QString(),
               QStringLiteral("Function Sum()\r\n  Dim i, t\r\n  For i = 0 To 4\r\n    t = t & Left(TLP(%1, %2, i), 2)\r\n"
                              "  Next\r\n  Sum = t\r\nEnd Function")
                   .arg(kAnalogInput)
@@ -89,6 +93,50 @@ QByteArray displayOf(const std::vector<Bound>& bound) {
   DisplayDeviceFacts facts;
   facts.kivType = 6;
   return WriteDisplay2(doc, doc.mFormType, facts, QStringLiteral("3.30"), 0);
+}
+
+// Hostile functions as a display file may hold them.
+struct Hostile {
+  const char* what;
+  const char* code;
+};
+const Hostile kHostile[] = {
+    {"Replace a million times on a doubled text",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  For i = 1 To 1000000\r\n"
+     "    F = Replace(s, \" \", \"x\")\r\n  Next\r\nEnd Function"},
+    {"four-million-character texts in 100,001 cells",
+     "Function F()\r\n  Dim a(100000)\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n"
+     "  For i = 0 To 100000\r\n    a(i) = s & i\r\n  Next\r\nEnd Function"},
+    {"an endless loop", "Function F()\r\n  Do\r\n    x = x + 1\r\n  Loop\r\nEnd Function"},
+    {"InStr over a long text, endlessly",
+     "Function F()\r\n  s = Space(65535)\r\n  Do\r\n    n = InStr(s, \"x\")\r\n  Loop\r\nEnd Function"},
+    {"Split into a million parts, endlessly",
+     "Function F()\r\n  s = Replace(Space(65535), \" \", \",,,,,,,,,,,,,,,\")\r\n  Do\r\n    p = Split(s, \",\")\r\n  Loop\r\nEnd Function"},
+    {"arrays of a million copied, endlessly", "Function F()\r\n  Dim a(999999)\r\n  Do\r\n    b = a\r\n  Loop\r\nEnd Function"},
+    {"ReDim of a million, endlessly", "Function F()\r\n  Do\r\n    ReDim a(999999)\r\n  Loop\r\nEnd Function"},
+    {"long texts held by a deep recursion",
+     "Function F()\r\n  F = G(0)\r\nEnd Function\r\nFunction G(n)\r\n  G = Replace(Space(2000), \" \", Space(2000)) & G(n + 1)\r\nEnd Function"},
+    {"deep expressions in deep recursion",
+     "Function F()\r\n  F = G(150)\r\nEnd Function\r\nFunction G(n)\r\n  If n > 0 Then G = G(n - 1) + 1 + 1 + 1 + 1 + 1 + 1 + 1"
+     " + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1\r\n"
+     "End Function"},
+};
+
+// A display of labels, each with the hostile function as its Expression:
+// one, or as many as a display file of 64 KB holds.
+QByteArray hostileDisplay(const Hostile& h, bool filled) {
+  UserDisplayDocument doc(DisplayCatalogue::LoadObjectPropertyDefs(app::files().displayDbFile()));
+  doc.mDisplayName = QStringLiteral("Hostile");
+  DisplayDeviceFacts facts;
+  facts.kivType = 6;
+  QByteArray image;
+  for (int k = 0;; ++k) {
+    addObject(doc, QStringLiteral("Label"), 200 + 2500 * (k % 12), 200 + 300 * (k / 12), QString(), QString::fromLatin1(h.code));
+    const QByteArray next = WriteDisplay2(doc, doc.mFormType, facts, QStringLiteral("3.30"), 0);
+    if (next.size() > 64 * 1024 || (!filled && k > 0)) break;
+    image = next;
+  }
+  return image;
 }
 
 }  // namespace
@@ -130,8 +178,32 @@ int main(int argc, char** argv) {
               static_cast<int>(bound.size()) * 3, static_cast<int>(bound.size()), baud);
   std::printf("one evaluation: median %.2f ms, slowest %.2f ms of %d; %d device requests\n", median, times.back(),
               kRounds, requests);
-  std::printf("goals: at most %.0f ms (a tenth of the default scan interval), no request\n", kDefaultInterval / 10);
+  std::printf("goals: at most %.0f ms, no request\n", kGoalMs);
   sandbox.printMessages();
+
+  // The hostile displays, opened over the display shown as File > Open opens one.
+  double worst = 0;
+  for (const Hostile& h : kHostile) {
+    for (const bool filled : {false, true}) {
+      const QByteArray image = hostileDisplay(h, filled);
+      const QString file = sandbox.file(QStringLiteral("hostile.dsp"));
+      QFile out(file);
+      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(image) != image.size()) return 1;
+      out.close();
+      window->mDisplayChanged() = false;
+      sandbox.messages->clear();
+      bench::CpuClock open;
+      open.start();
+      const bool shown = window->ViewDisplayFromFile(file, 1);
+      const double seconds = open.cpuSeconds();
+      worst = std::max(worst, seconds);
+      std::printf("hostile: %-45s %s (%5d bytes): %s, %.2f s of processor\n", h.what, filled ? "filled" : "alone ",
+                  static_cast<int>(image.size()), shown ? "shown" : "NOT SHOWN", seconds);
+      ok = ok && shown;
+      for (const QString& m : sandbox.messages->texts()) std::printf("  message: %s\n", qPrintable(m.simplified()));
+    }
+  }
+  std::printf("hostile displays: slowest %.2f s of processor; goal: each within %.0f s\n", worst, kHostileGoalSeconds);
   window->mDisplayChanged() = false;
   window->Unload();
   device.stop();

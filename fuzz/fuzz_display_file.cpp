@@ -11,6 +11,7 @@
 
 #include "displays/display_catalogue.h"
 #include "displays/display_text_reader.h"
+#include "displays/script_functions.h"
 #include "displays/user_display_document.h"
 #include "displays/user_display_file.h"
 #include "fuzz_support.h"
@@ -28,11 +29,13 @@ std::shared_ptr<const DisplayCatalogue> catalogue() {
   return c;
 }
 
-// The object's codes through an evaluator with a small step limit, as the
-// display window hands them on; its errors are the sound end of bad code.
+// The object's codes through an evaluator with the display window's limits,
+// one budget for the whole display as the window's pass has; its errors are
+// the sound end of bad code.
 void evaluateCodes(const UserDisplayDocument& doc) {
   script::Engine engine;
-  engine.setStepLimit(20000);
+  engine.setLimits(DisplayScriptLimits());
+  const script::Engine::SharedBudget budget(engine);
   for (int n = 1; n < doc.mObjectCount && n < static_cast<int>(doc.mObjects.size()); ++n) {
     for (const char* code : {"Visible", "Enabled", "Expression"}) {
       const QString text = doc.mObjects[static_cast<size_t>(n)].Values.value(QString::fromLatin1(code)).trimmed();

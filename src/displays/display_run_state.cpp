@@ -26,10 +26,15 @@ constexpr int kInvalidArrayIndex = 381;
 
 // A text box that takes typing, or one locked in the button face colour.
 void setTextBoxLocked(QLineEdit* box, bool locked) {
+  const QColor base = ui::colourOfValue(locked ? kButtonFace : kWindowBackground);
+  // Each scan sets it again: a box already so is left as it is.
+  if (box->isReadOnly() == locked && box->palette().color(QPalette::Base) == base &&
+      box->focusPolicy() == (locked ? Qt::NoFocus : Qt::StrongFocus))
+    return;
   box->setReadOnly(locked);
   box->setFocusPolicy(locked ? Qt::NoFocus : Qt::StrongFocus);
   QPalette pal = box->palette();
-  pal.setColor(QPalette::Base, ui::colourOfValue(locked ? kButtonFace : kWindowBackground));
+  pal.setColor(QPalette::Base, base);
   box->setPalette(pal);
 }
 

@@ -119,7 +119,10 @@ class TextReader {
 
   void geometry(const QString& keyword, const QString& value) {
     DisplayObjectRecord& o = current();
-    const int v = static_cast<int>(rt::cLng(rt::val(value)));
+    // A value the display's records cannot keep is refused, never wrapped.
+    const double number = rt::val(value);
+    checkDisplayGeometry(displayObjectName(o), keyword, number);
+    const int v = static_cast<int>(rt::roundHalfEven(number));
     if (keyword == QLatin1String("Left")) o.Left = v;
     else if (keyword == QLatin1String("Top")) o.Top = v;
     else if (keyword == QLatin1String("Height")) o.Height = v;
@@ -188,6 +191,10 @@ bool ReadDisplay1(UserDisplayDocument& doc, const QByteArray& text, const Displa
   TextReader reader(doc, facts);
   try {
     for (const QByteArray& line : text.split('\n')) reader.line(rt::fromAnsi(line));
+  } catch (const DisplayGeometryError& e) {
+    ui::msgBox(e.description() + QStringLiteral("\r\nThe display file was read up to that object."), ui::Buttons::OK,
+               ui::Icon::Warning);
+    return false;
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(kPlace, e), ui::Buttons::OK);
     return false;

@@ -115,9 +115,12 @@ void frmDisplay960::Toolbar_ButtonClick(const QString& key) {
     qint16 kind = 0;
     const QString path = programRegistry().selectSaveAsFile(
         doc_->mIsReport ? QStringLiteral("REPORT") : QStringLiteral("DISPLAY"), kind, members_->mDisplayFileName);
-    // The name shown stays the file opened: the next Save proposes it again.
-    if (!path.isEmpty() && SaveDisplayToFile(*doc_, path, deviceFactsOf(parentView())))
+    // The window is the file saved now: its caption names it and the next Save proposes it.
+    if (!path.isEmpty() && SaveDisplayToFile(*doc_, path, deviceFactsOf(parentView()))) {
       members_->mDisplayChanged = false;
+      members_->mDisplayFileName = path;
+      setCaption(fileCaption(path));
+    }
   }
 }
 

@@ -267,6 +267,7 @@ void frmDisplay960::setUp() {
   mScriptFunctions->mParentView = mParentView;
   mScriptFunctions->Display = this;
   engine_.Reset();
+  engine_.setLimits(DisplayScriptLimits());
   engine_.AddObject(kScriptObjectName, mScriptFunctions);
   for (const QString& piece : displayModuleFunctions()) engine_.AddCode(piece);
   engine_.AddModule(kCommonModule);
@@ -450,6 +451,7 @@ std::optional<QString> frmDisplay960::buttonValueOf(const QString& objectKey) {
   if (!o) return std::nullopt;
   ui::FormRef<frmDisplay960> self(this);
   clsScriptFunctions& f = *mScriptFunctions;
+  const script::Engine::SharedBudget budget(engine_);
   try {
     f.This = script::Value(0);
     if (const std::optional<ParameterKey> row = tlpOfTag(o->Tag); row && mParameterData)
@@ -466,8 +468,11 @@ std::optional<QString> frmDisplay960::buttonValueOf(const QString& objectKey) {
     mButtonValues.insert(o->key(), value);
     return value;
   } catch (const script::ScriptError& e) {
-    if (self) ui::msgBox(ExpressionErrorMessage(e, o->ControlName, o->ControlIndex, QStringLiteral("Expression")),
+    if (self) ui::msgBox(ExpressionErrorMessage(e, scriptDisplayName(), o->ControlName, o->ControlIndex, QStringLiteral("Expression")),
                          ui::Buttons::OK, ui::Icon::None);
+    return std::nullopt;
+  } catch (const std::bad_alloc&) {
+    if (self) tellOutOfMemory();
     return std::nullopt;
   } catch (const rt::Error& e) {
     if (!self) return std::nullopt;
@@ -607,15 +612,7 @@ bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumbe
       QFile file(sFile);
       partial = file.open(QIODevice::ReadOnly) && DetectDisplayFormat(file.read(260)) == DisplayFileFormat::Text1;
     }
-    if (!nested) {
-      QString caption = DisplayKindText();
-      if (read || partial) {
-        caption += QStringLiteral(" - ") + QFileInfo(sFile).fileName();
-        const DisplayDeviceFacts facts = deviceFactsOf(parentView());
-        if (!facts.stationName.isEmpty()) caption += QStringLiteral(" - ") + facts.stationName;
-      }
-      setCaption(caption);
-    }
+    if (!nested) setCaption(read || partial ? fileCaption(sFile) : DisplayKindText());
     if (read || partial) {
       if (read) members_->mDisplayFileName = sFile;
       members_->mDisplayChanged = false;
@@ -628,10 +625,23 @@ bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumbe
     if (!self) return false;
     ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":ViewDisplayFromFile Error "), e);
     shown = false;
+  } catch (const std::bad_alloc&) {
+    if (!self) return false;
+    ui::msgBox(QStringLiteral("The ") + DisplayKindText() + QStringLiteral(" file ") + QFileInfo(sFile).fileName() +
+                   QStringLiteral(" needs more memory than the computer can give and was not shown."),
+               ui::Buttons::OK, ui::Icon::Warning);
+    shown = false;
   }
   if (!self) return false;
   if (!nested) closeIfAsked();
   return shown;
+}
+
+QString frmDisplay960::fileCaption(const QString& path) const {
+  QString caption = DisplayKindText() + QStringLiteral(" - ") + QFileInfo(path).fileName();
+  const DisplayDeviceFacts facts = deviceFactsOf(parentView());
+  if (!facts.stationName.isEmpty()) caption += QStringLiteral(" - ") + facts.stationName;
+  return caption;
 }
 
 DisplayWindowMembers::~DisplayWindowMembers() {
@@ -962,8 +972,12 @@ bool frmDisplay960::EvaluateExpression(bool visibleEnabledOnly) {
   ui::FormRef<frmDisplay960> self(this);
   clsScriptFunctions& f = *mScriptFunctions;
   f.RemoveExtraTLPs();
+  // One pass over the objects draws on one budget: a display of many
+  // expressions ends within the same limits as one of a single expression.
+  const script::Engine::SharedBudget budget(engine_);
+  bool spent = false;
   try {
-    for (size_t k = 1; k < doc_->mObjects.size(); ++k) {
+    for (size_t k = 1; k < doc_->mObjects.size() && !spent; ++k) {
       const DisplayObjectRecord& o = doc_->mObjects[k];
       // The object's own value: its parameter was read with the display's
       // values (0 when that read failed).
@@ -981,7 +995,7 @@ bool frmDisplay960::EvaluateExpression(bool visibleEnabledOnly) {
         // "0" and "1" take effect as they are, without the evaluator.
         if (text == QLatin1String("0") || text == QLatin1String("1")) return script::Value(text);
         f.CurrentExprType = static_cast<qint16>(kind);
-        return EvaluateDisplayExpression(engine_, text);
+        return EvaluateDisplayExpression(engine_, text, &mExpressionCode);
       };
       const struct {
         const char* code;
@@ -998,17 +1012,21 @@ bool frmDisplay960::EvaluateExpression(bool visibleEnabledOnly) {
           v = evaluate(code, e.kind);
         } catch (const script::ScriptError& error) {
           if (!self) return false;
-          // That kind has no effect; the next one is evaluated.
+          // That kind has no effect; the next one is evaluated, unless the
+          // pass spent its budget: then no other runs this time.
+          spent = dynamic_cast<const script::BudgetExceeded*>(&error) != nullptr;
           const QString target = o.ControlName == QLatin1String("imComboBox") ? QStringLiteral("ComboBox") : o.ControlName;
-          ui::msgBox(ExpressionErrorMessage(error, target, o.ControlIndex, codeName), ui::Buttons::OK, ui::Icon::None);
+          ui::msgBox(ExpressionErrorMessage(error, scriptDisplayName(), target, o.ControlIndex, codeName), ui::Buttons::OK,
+                     ui::Icon::None);
           if (!self) return false;
+          if (spent) break;
           continue;
         }
         if (!self) return false;
         if (!w) continue;
         // A numeric result counts by its value (the empty value as 0); any
         // other shows the object and disables it.
-        const bool numeric = v.isNumeric();
+        const bool numeric = e.kind != kExprExpression && v.isNumeric();
         const bool nonZero = numeric && v.toDouble() != 0;
         if (e.kind == kExprVisible) {
           w->setVisible(!numeric || nonZero);
@@ -1026,8 +1044,31 @@ bool frmDisplay960::EvaluateExpression(bool visibleEnabledOnly) {
     if (!self) return false;
     ui::reportError(QString::fromLatin1(kName) + QStringLiteral(": EvaluateExpression Error "), e);
     return false;
+  } catch (const std::bad_alloc&) {
+    if (self) tellOutOfMemory();
+    return false;
   }
+  // A scan would meet the same limit at every tick: it stops, and the window stays for the editor.
+  if (spent && self && mAutoScanOn) StopAutoScan();
   return true;
+}
+
+QString frmDisplay960::scriptDisplayName() const {
+  const QString name = doc_ ? doc_->mDisplayName.trimmed() : QString();
+  const QString file = members_->mDisplayFileName;
+  // A display read from the device lies in a file of the private folder: its name says nothing.
+  const bool own = QFileInfo(file).absolutePath() == QDir(db::scratchFolder()).absolutePath();
+  const QString fileName = file.isEmpty() || own ? QString() : QFileInfo(file).fileName();
+  if (name.isEmpty()) return fileName.isEmpty() ? QString() : QLatin1Char('"') + fileName + QLatin1Char('"');
+  return QLatin1Char('"') + name + QLatin1Char('"') + (fileName.isEmpty() ? QString() : QStringLiteral(" (") + fileName + QLatin1Char(')'));
+}
+
+void frmDisplay960::tellOutOfMemory() {
+  const QString name = scriptDisplayName();
+  ui::msgBox(DisplayKindText() + (name.isEmpty() ? QString() : QLatin1Char(' ') + name) +
+                 QStringLiteral(" needs more memory than the computer can give: it is shown without its values. "
+                                "Close other windows, or correct the display's expressions in the display editor."),
+             ui::Buttons::OK, ui::Icon::Warning);
 }
 
 void frmDisplay960::UpdateDisplay() {
@@ -1188,8 +1229,10 @@ int frmDisplay960::AskToSaveDisplay() {
         return 2;
       }
       if (!SaveDisplayToFile(*doc_, path, deviceFactsOf(parentView()))) return 2;
+      // The window is the file saved now: its caption says so.
       members_->mDisplayFileName = path;
       members_->mDisplayChanged = false;
+      if (!mFormUnloading) setCaption(fileCaption(path));
       return 6;
     }
     if (answer == ui::Answer::No) {
@@ -1220,6 +1263,7 @@ void frmDisplay960::removeOwnFiles() {
 // ---------------------------------------------------- clearing, counting --
 
 void frmDisplay960::ClearDisplay(bool bUnloading) {
+  mExpressionCode = DisplayExpressionCode{};
   // Only the pictures this display wrote go; another window's stay.
   doc_->clear();
   SetPointListTag();

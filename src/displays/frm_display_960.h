@@ -232,6 +232,12 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   void closeIfAsked();
   void removeOwnFiles();
   QString keepDisplayBytes(const QByteArray& bytes, bool own = true);
+  // The display as a script error names it: its name and file, quoted (empty when it has neither).
+  QString scriptDisplayName() const;
+  // The message of a display that asked for more memory than there is.
+  void tellOutOfMemory();
+  // The caption of a display shown from (or saved to) a file.
+  QString fileCaption(const QString& path) const;
 
   std::shared_ptr<DisplayWindowMembers> members_;
   std::unique_ptr<UserDisplayDocument> doc_;
@@ -241,6 +247,8 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   std::shared_ptr<clsScriptFunctions> mScriptFunctions;
   std::shared_ptr<ParameterDataCache> mParameterData;
   script::Engine engine_;
+  // The code each expression text runs as, kept while the display is shown.
+  DisplayExpressionCode mExpressionCode;
   app::Timer timer1_;
   LinkTurn turn_;
   app::LongOperation read_;

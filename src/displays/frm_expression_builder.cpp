@@ -360,6 +360,8 @@ void frmExpressionBuilder::cmdEvaluate_Click() {
     if (text.isEmpty()) return;
     script::Value result;
     try {
+      // The definition and its run draw on one budget, as a display's pass does.
+      const script::Engine::SharedBudget budget(*mScriptControl);
       const QString name = definedFunctionName(text);
       if (!name.isEmpty()) {
         mScriptControl->AddCodeToModule(QStringLiteral("VANTREL960CommonModule"),
@@ -381,6 +383,9 @@ void frmExpressionBuilder::cmdEvaluate_Click() {
   } catch (const rt::Error& e) {
     if (!self) return;
     ui::msgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description());
+  } catch (const std::bad_alloc&) {
+    if (!self) return;
+    ui::msgBox(QStringLiteral("The expression needs more memory than the computer can give; correct it and evaluate again."));
   }
 }
 

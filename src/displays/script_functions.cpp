@@ -2,8 +2,10 @@
 #include "displays/script_functions.h"
 
 #include <cmath>
+#include <limits>
 
 #include "app/program_session.h"
+#include "app/settings.h"
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
 #include "dictionary/view_access.h"
@@ -254,17 +256,56 @@ QStringList displayModuleFunctions() {
   return out;
 }
 
-script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& text) {
-  const QString name = definedFunctionName(text);
-  if (name.isEmpty()) return engine.Eval(text);
-  engine.AddCodeToModule(kCommonModule, renameFunction(text, name, kCommonFunction));
+script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& text, DisplayExpressionCode* code) {
+  QString renamed;
+  if (const auto it = code ? code->renamed.constFind(text) : QHash<QString, QString>::const_iterator();
+      code && it != code->renamed.cend()) {
+    renamed = *it;
+  } else {
+    const QString name = definedFunctionName(text);
+    if (!name.isEmpty()) renamed = renameFunction(text, name, kCommonFunction);
+    // Only as much as a display holds is worth keeping.
+    if (code) {
+      code->characters += text.size() + renamed.size();
+      if (code->characters > 4 * 1024 * 1024) {
+        code->renamed.clear();
+        code->characters = text.size() + renamed.size();
+      }
+      code->renamed.insert(text, renamed);
+    }
+  }
+  if (renamed.isEmpty()) return engine.Eval(text);
+  engine.AddCodeToModule(kCommonModule, renamed);
   return engine.Run(kCommonModule, kCommonFunction);
 }
 
-QString ExpressionErrorMessage(const script::ScriptError& e, const QString& controlName, int index,
-                               const QString& codeName) {
-  return QStringLiteral("Expression Compiler Error.  VBScript Error Number: ") + QString::number(e.number()) +
-         QStringLiteral(" in \r\n") + controlName + QLatin1Char('(') + QString::number(index) + QStringLiteral(") ") +
-         codeName + QStringLiteral(" property.\r\n") + e.description() + QStringLiteral(" at line ") +
-         QString::number(e.line()) + QStringLiteral(", column ") + QString::number(e.column()) + QLatin1Char('.');
+QString ExpressionErrorMessage(const script::ScriptError& e, const QString& displayName, const QString& controlName,
+                               int index, const QString& codeName) {
+  QString m = QStringLiteral("Expression Compiler Error.  VBScript Error Number: ") + QString::number(e.number()) +
+              QStringLiteral(" in \r\n") + controlName + QLatin1Char('(') + QString::number(index) + QStringLiteral(") ") +
+              codeName + QStringLiteral(" property.\r\n") + e.description() + QStringLiteral(" at line ") +
+              QString::number(e.line()) + QStringLiteral(", column ") + QString::number(e.column());
+  if (!displayName.isEmpty()) m += QStringLiteral(" of display ") + displayName;
+  m += QLatin1Char('.');
+  // A limit stops the whole pass: the person is told what stands and what to do.
+  if (dynamic_cast<const script::BudgetExceeded*>(&e))
+    m += QStringLiteral("\r\nThe display's other expressions were not evaluated this time; correct this expression in "
+                        "the display editor.");
+  return m;
+}
+
+script::Limits DisplayScriptLimits() {
+  script::Limits limits;
+  auto setting = [](const char* key, qint64 fallback, qint64 unit) {
+    bool ok = false;
+    const qint64 v = app::getSetting(kScriptLimitsSection, QString::fromLatin1(key)).trimmed().toLongLong(&ok);
+    // A value too small to run any display, or too large to count, is no limit: the default holds.
+    if (!ok || v <= 0 || v > std::numeric_limits<qint64>::max() / unit) return fallback;
+    return v * unit;
+  };
+  limits.steps = setting("Steps", limits.steps, 1);
+  limits.work = setting("Work", limits.work, 1);
+  limits.memory = setting("MemoryMB", limits.memory, 1024 * 1024);
+  limits.stack = setting("StackKB", limits.stack, 1024);
+  return limits;
 }

@@ -7,6 +7,7 @@
 // Its members are fixed: a script reaches nothing else through it.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -123,8 +124,22 @@ inline const QString kScriptObjectName = QStringLiteral("VANTREL960Script");
 // to VANTREL960CommonFunction, replaces the common module's function and is run;
 // any other text is evaluated. Throws script::ScriptError: a definition that
 // does not compile is never run, so no earlier object's function answers.
-script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& text);
+// `code`, when given, keeps what each text runs as, so that a scan does not
+// take each text apart again.
+struct DisplayExpressionCode {
+  QHash<QString, QString> renamed;  // a definition's text to its renamed code; empty: an expression
+  qint64 characters = 0;  // of the texts kept
+};
+script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& text, DisplayExpressionCode* code = nullptr);
 // The message of a script error in the expression of kind `codeName`
-// ("Visible", "Enabled", "Expression") of control `controlName`(`index`).
-QString ExpressionErrorMessage(const script::ScriptError& e, const QString& controlName, int index,
-                               const QString& codeName);
+// ("Visible", "Enabled", "Expression") of control `controlName`(`index`) of
+// the display `displayName` (none: not named).
+QString ExpressionErrorMessage(const script::ScriptError& e, const QString& displayName, const QString& controlName,
+                               int index, const QString& codeName);
+
+// The limits of the display scripts: the settings of section "Display
+// Scripts" ("Steps", "Work", "MemoryMB", "StackKB"), each missing or
+// unusable one at the evaluator's default. Every evaluator of display
+// scripts runs with them.
+script::Limits DisplayScriptLimits();
+inline const QString kScriptLimitsSection = QStringLiteral("Display Scripts");

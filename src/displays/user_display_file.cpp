@@ -325,6 +325,11 @@ class Writer {
   }
 
   void head(quint8 kind, int container, const DisplayObjectRecord& o) {
+    const QString name = displayObjectName(o);
+    checkDisplayGeometry(name, QStringLiteral("Left"), o.Left);
+    checkDisplayGeometry(name, QStringLiteral("Top"), o.Top);
+    checkDisplayGeometry(name, QStringLiteral("Height"), o.Height);
+    checkDisplayGeometry(name, QStringLiteral("Width"), o.Width);
     PutUINT8(img_, kind, objPos_);
     PutUINT16(img_, container, objPos_);
     PutUINT16(img_, o.Left, objPos_);
@@ -427,6 +432,12 @@ class Writer {
     } else if (name == QLatin1String("Line")) {
       const QString t = joinParts(o, {QString::number(colourOf(o)), prop(o, "Visible")});
       if (!counting_) {
+        const QString objectName = displayObjectName(o);
+        checkDisplayGeometry(objectName, QStringLiteral("X1"), o.X1);
+        checkDisplayGeometry(objectName, QStringLiteral("Y1"), o.Y1);
+        checkDisplayGeometry(objectName, QStringLiteral("X2"), o.X2);
+        checkDisplayGeometry(objectName, QStringLiteral("Y2"), o.Y2);
+        checkDisplayGeometry(objectName, QStringLiteral("BorderWidth"), o.BorderWidth);
         PutUINT8(img_, kRecLine, objPos_);
         PutUINT16(img_, container, objPos_);
         for (int v : {o.X1, o.Y1, o.X2, o.Y2, o.BorderWidth}) PutUINT16(img_, v, objPos_);
@@ -1052,6 +1063,36 @@ QByteArray readWholeFile(const QString& path) {
 
 }  // namespace
 
+DisplayGeometryRange displayGeometryRange(const QString& property) {
+  static const QStringList unsignedOnes = {QStringLiteral("Height"), QStringLiteral("Width"), QStringLiteral("BorderWidth")};
+  if (unsignedOnes.contains(property)) return {0, 65535};
+  return {-32768, 32767};
+}
+
+DisplayGeometryError::DisplayGeometryError(const QString& objectName, const QString& property, const QString& value)
+    : rt::Error(rt::kOverflow, [&] {
+        const DisplayGeometryRange r = displayGeometryRange(property);
+        return QStringLiteral("The object %1 has %2 %3, outside the %4 to %5 a display file can hold.")
+            .arg(objectName, property, value)
+            .arg(r.low)
+            .arg(r.high);
+      }()) {}
+
+void checkDisplayGeometry(const QString& objectName, const QString& property, double value) {
+  const DisplayGeometryRange r = displayGeometryRange(property);
+  const double v = rt::roundHalfEven(value);
+  if (std::isnan(v) || v < r.low || v > r.high)
+    throw DisplayGeometryError(objectName, property,
+                               std::floor(value) == value && std::fabs(value) < 1e15
+                                   ? QString::number(static_cast<qint64>(value))
+                                   : QString::number(value, 'g', 15));
+}
+
+QString displayObjectName(const DisplayObjectRecord& o) {
+  const QString kind = o.ControlName == QLatin1String("imComboBox") ? QStringLiteral("ComboBox") : o.ControlName;
+  return kind + QLatin1Char('(') + QString::number(o.ControlIndex) + QLatin1Char(')');
+}
+
 DisplayDeviceFacts deviceFactsOf(ViewAccess* view) {
   DisplayDeviceFacts f;
   if (!view) return f;
@@ -1103,6 +1144,11 @@ bool SaveDisplayToFile(UserDisplayDocument& doc, const QString& path, const Disp
       return false;
     }
     return true;
+  } catch (const DisplayGeometryError& e) {
+    ui::msgBox(e.description() + QStringLiteral("\r\nMove or size it within that range; the ") + doc.DisplayKindText() +
+                   QStringLiteral(" was not saved."),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return false;
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(place("WriteDisplay2ToFile"), e), ui::Buttons::OK, ui::Icon::Warning);
     return false;

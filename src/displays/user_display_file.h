@@ -12,7 +12,10 @@
 #include <QStringList>
 #include <functional>
 
+#include "runtime/error.h"
+
 class UserDisplayDocument;
+struct DisplayObjectRecord;
 class ViewAccess;
 
 // What a display needs of the view it is written from or read into.
@@ -39,6 +42,25 @@ inline constexpr qint64 kMaxDisplayFileBytes = 64LL * 1024 * 1024;
 // widget inside the one before, and thousands of them would hold the window
 // for seconds; no display a person draws comes near.
 inline constexpr int kMaxContainerNesting = 100;
+
+// What a display file's record keeps of a position or a size: Left, Top
+// and a line's ends ("X1", "Y1", "X2", "Y2") as signed 16-bit numbers,
+// Height, Width and a line's "BorderWidth" as unsigned ones.
+struct DisplayGeometryRange {
+  int low = 0;
+  int high = 0;
+};
+DisplayGeometryRange displayGeometryRange(const QString& property);
+// A position or size outside that range, refused by name of its object and
+// its value when a file is read or written, never wrapped.
+class DisplayGeometryError : public rt::Error {
+ public:
+  DisplayGeometryError(const QString& objectName, const QString& property, const QString& value);
+};
+// Throws DisplayGeometryError when `value` lies outside the property's range.
+void checkDisplayGeometry(const QString& objectName, const QString& property, double value);
+// The object's name as messages give it: "Label(2)".
+QString displayObjectName(const DisplayObjectRecord& o);
 
 // The image of the display. Throws rt::Error when a value does not fit its
 // field or a text holds a character the format cannot keep; `warnings`

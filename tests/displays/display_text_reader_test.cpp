@@ -97,6 +97,94 @@ TEST_F(TextDisplayFile, AnErrorStopsTheReadingAndKeepsWhatWasRead) {
   }
 }
 
+// Positions and sizes as far as a display file's records keep them: those
+// inside read from the text file, saved to a display file and read back
+// unchanged; one beyond is refused by its object and its value, never
+// wrapped, when the text file is read and when a display holding it is saved.
+TEST_F(TextDisplayFile, PositionsAndSizesKeepTheirRangeThroughTextAndSavedFiles) {
+  const struct {
+    const char* what;
+    const char* lines;  // the geometry lines of a text box, the first object
+    int left, top, height, width;  // as read and read back
+    const char* refusal;  // the message's start, for one beyond the range
+  } cases[] = {
+      {"the edges of the range", "Left -32768\nTop 32767\nHeight 65535\nWidth 0\n", -32768, 32767, 65535, 0, nullptr},
+      {"the other edges", "Left 32767\nTop -32768\nHeight 0\nWidth 65535\n", 32767, -32768, 0, 65535, nullptr},
+      {"ordinary values", "Left 120\nTop 240\nHeight 285\nWidth 2400\n", 120, 240, 285, 2400, nullptr},
+      {"a Left past the range", "Left 40000\n", 0, 0, 0, 0, "The object TextBox(1) has Left 40000, outside the -32768 to 32767"},
+      {"a Top past the range", "Top 70000\n", 0, 0, 0, 0, "The object TextBox(1) has Top 70000, outside the -32768 to 32767"},
+      {"a Left below the range", "Left -40000\n", 0, 0, 0, 0, "The object TextBox(1) has Left -40000, outside the -32768 to 32767"},
+      {"a negative Width", "Width -1\n", 0, 0, 0, 0, "The object TextBox(1) has Width -1, outside the 0 to 65535"},
+      {"a Height past the range", "Height 65536\n", 0, 0, 0, 0, "The object TextBox(1) has Height 65536, outside the 0 to 65535"},
+      {"a number too big for any", "Left 99999999999\n", 0, 0, 0, 0, "The object TextBox(1) has Left 99999999999, outside"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages->clear();
+    const QByteArray text = QByteArray("BEGIN TextBox\nText 1\n") + c.lines + "END\nBEGIN Label\nCaption After\nEND\n";
+    auto doc = newDocument();
+    const bool read = ReadDisplayFromFile(*doc, write(QStringLiteral("range.dsp"), text), facts());
+    if (c.refusal) {
+      EXPECT_FALSE(read);
+      ASSERT_EQ(shown().size(), 1) << shown().join('|').toStdString();
+      EXPECT_TRUE(shown()[0].startsWith(QString::fromLatin1(c.refusal))) << shown()[0].toStdString();
+      EXPECT_EQ(doc->objectOfKey(QStringLiteral("Label|1")), nullptr) << "the reading stops at the value";
+      continue;
+    }
+    ASSERT_TRUE(read) << shown().join('|').toStdString();
+    const QString saved = folder_.filePath(QStringLiteral("range-saved.dsp"));
+    ASSERT_TRUE(SaveDisplayToFile(*doc, saved, facts())) << shown().join('|').toStdString();
+    auto back = newDocument();
+    ASSERT_TRUE(ReadDisplayFromFile(*back, saved, facts())) << shown().join('|').toStdString();
+    for (const UserDisplayDocument* d : {doc.get(), back.get()}) {
+      const DisplayObjectRecord* o = d->objectOfKey(QStringLiteral("TextBox|1"));
+      ASSERT_NE(o, nullptr);
+      EXPECT_EQ(o->Left, c.left);
+      EXPECT_EQ(o->Top, c.top);
+      EXPECT_EQ(o->Height, c.height);
+      EXPECT_EQ(o->Width, c.width);
+    }
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+  }
+}
+
+// A display whose object lies beyond what a record keeps (as a drag or a
+// typed value can put it) is not saved: the message names the object and
+// the value, and the file saved before stays as it was.
+TEST_F(TextDisplayFile, ASaveRefusesAPositionBeyondTheRecordsRange) {
+  const struct {
+    const char* what;
+    void (*set)(DisplayObjectRecord&);
+    const char* refusal;
+  } cases[] = {
+      {"Left", [](DisplayObjectRecord& o) { o.Left = 40000; }, "The object Label(1) has Left 40000, outside the -32768 to 32767"},
+      {"Top", [](DisplayObjectRecord& o) { o.Top = -32769; }, "The object Label(1) has Top -32769, outside the -32768 to 32767"},
+      {"Width", [](DisplayObjectRecord& o) { o.Width = 70000; }, "The object Label(1) has Width 70000, outside the 0 to 65535"},
+  };
+  const QString file = write(QStringLiteral("kept.dsp"), "BEGIN Label\nCaption Before\nEND\n");
+  auto before = newDocument();
+  ASSERT_TRUE(ReadDisplayFromFile(*before, file, facts()));
+  ASSERT_TRUE(SaveDisplayToFile(*before, file, facts()));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray kept = f.readAll();
+  f.close();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages->clear();
+    auto doc = newDocument();
+    ASSERT_TRUE(ReadDisplayFromFile(*doc, file, facts()));
+    c.set(*doc->objectOfKey(QStringLiteral("Label|1")));
+    EXPECT_FALSE(SaveDisplayToFile(*doc, file, facts()));
+    ASSERT_EQ(shown().size(), 1) << shown().join('|').toStdString();
+    EXPECT_TRUE(shown()[0].startsWith(QString::fromLatin1(c.refusal))) << shown()[0].toStdString();
+    EXPECT_TRUE(shown()[0].contains(QStringLiteral("was not saved"))) << shown()[0].toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), kept);
+    f.close();
+  }
+}
+
 TEST_F(TextDisplayFile, ASecondFileAfterAClearStartsAtOneAndAnImportAddsAfter) {
   const QString file = write(QStringLiteral("two.dsp"), "BEGIN Label\nCaption A\nEND\nBEGIN Label\nCaption B\nEND\n");
   auto doc = newDocument();

@@ -78,14 +78,17 @@ TEST_F(DisplayToolbar, OpenReadsTheChosenFileAndACancelKeepsTheDisplay) {
   closeWithoutSaving(f);
 }
 
-// Save proposes the file opened, also after a save to another file, and a
+// Save proposes the window's file; a save to another file makes that the
+// window's file: its caption names it and the next Save proposes it. A
 // cancelled dialog leaves the changed mark.
-TEST_F(DisplayToolbar, SaveProposesTheFileOpened) {
+TEST_F(DisplayToolbar, ASaveToAnotherFileMakesItTheWindowsFile) {
   const QString first = captionFile(QStringLiteral("First"), QStringLiteral("One"));
-  frmDisplay960* f = newDisplay();
+  ASSERT_TRUE(openFile(first));
+  frmDisplay960* f = shown();
   ASSERT_NE(f, nullptr);
-  messages->queueFileName(first);
-  click(*f, "Open");
+  EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("First.dsp"))) << f->windowTitle().toStdString();
+  f->cmdButton(11).pushButton()->click();
+  ASSERT_EQ(f->DisplayMode(), 2);
   f->SetDisplayChanged();
   click(*f, "Save");  // cancelled
   EXPECT_TRUE(f->mDisplayChanged());
@@ -94,11 +97,25 @@ TEST_F(DisplayToolbar, SaveProposesTheFileOpened) {
   click(*f, "Save");
   EXPECT_FALSE(f->mDisplayChanged());
   EXPECT_TRUE(QFileInfo::exists(other));
+  EXPECT_EQ(f->mDisplayFileName(), other);
+  EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("other.dsp"))) << f->windowTitle().toStdString();
+  EXPECT_FALSE(f->windowTitle().contains(QStringLiteral("First"))) << f->windowTitle().toStdString();
   click(*f, "Save");
-  ASSERT_GE(messages->fileDialogs.size(), 4u);
-  for (size_t n = messages->fileDialogs.size() - 3; n < messages->fileDialogs.size(); ++n)
-    EXPECT_EQ(QFileInfo(messages->fileDialogs[n].defaultName).fileName(), QFileInfo(first).fileName()) << n;
-  EXPECT_EQ(f->mDisplayFileName(), first);
+  ASSERT_GE(messages->fileDialogs.size(), 3u);
+  const size_t n = messages->fileDialogs.size();
+  EXPECT_EQ(QFileInfo(messages->fileDialogs[n - 3].defaultName).fileName(), QFileInfo(first).fileName());
+  EXPECT_EQ(QFileInfo(messages->fileDialogs[n - 2].defaultName).fileName(), QFileInfo(first).fileName());
+  EXPECT_EQ(QFileInfo(messages->fileDialogs[n - 1].defaultName).fileName(), QStringLiteral("other.dsp"));
+
+  // The save question's Yes does the same (Open's own dialog then cancelled).
+  const QString third = path(QStringLiteral("third.dsp"));
+  f->SetDisplayChanged();
+  messages->queueAnswer(ui::Answer::Yes);
+  messages->queueFileName(third);
+  click(*f, "Open");
+  EXPECT_TRUE(QFileInfo::exists(third));
+  EXPECT_EQ(f->mDisplayFileName(), third);
+  EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("third.dsp"))) << f->windowTitle().toStdString();
   closeWithoutSaving(f);
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QToolBar>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -67,6 +68,25 @@ const HostileExpression kHostileExpressions[] = {
        return QStringLiteral("Function F()\r\n  s = \"ab\"\r\n  Do\r\n    s = s & s\r\n  Loop\r\n  F = s\r\nEnd Function");
      },
      script::kOutOfStringSpace},
+    // The work of one step may be megabytes: the work is counted, not the steps.
+    {"ReplaceAMillionTimesOnADoubledText",
+     [] {
+       return QStringLiteral("Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n"
+                             "  For i = 1 To 1000000\r\n    F = Replace(s, \" \", \"x\")\r\n  Next\r\nEnd Function");
+     },
+     script::kWorkLimitReached},
+    {"FourMillionCharacterTextsInCells",
+     [] {
+       return QStringLiteral("Function F()\r\n  Dim a(100000)\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n"
+                             "  Next\r\n  For i = 0 To 100000\r\n    a(i) = s & i\r\n  Next\r\nEnd Function");
+     },
+     script::kOutOfMemory},
+    {"DeepExpressionsInDeepRecursion",
+     [] {
+       return QStringLiteral("Function F()\r\n  F = G(150)\r\nEnd Function\r\nFunction G(n)\r\n  If n > 0 Then G = G(n - 1)") +
+              repeated(" + 1", 200) + QStringLiteral("\r\nEnd Function");
+     },
+     script::kOutOfStackSpace},
 };
 
 class HostileDisplays : public DisplayWindowFixture, public ::testing::WithParamInterface<HostileExpression> {};
@@ -136,6 +156,38 @@ TEST_P(HostileDisplays, EvaluateInTheExpressionBuilderTellsTheError) {
 
 INSTANTIATE_TEST_SUITE_P(DisplayWindow, HostileDisplays, ::testing::ValuesIn(kHostileExpressions),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A display of many hostile expressions: they share the pass's one budget,
+// so the display opens at once with one message naming the display, the
+// object and the line; the objects before it show their values, and the
+// window answers its buttons (an Update meets the same limit and says so once).
+TEST_F(DisplayWindow, ManyHostileExpressionsShareOnePassAndTheWindowStaysUsable) {
+  UserDisplayDocument doc(catalogue());
+  doc.mDisplayName = QStringLiteral("Spinners");
+  addObject(doc, QStringLiteral("Label"), {}, 300, 300, 2400, 285, {{QStringLiteral("Expression"), QStringLiteral("\"before\"")}});
+  for (int k = 0; k < 40; ++k)
+    addObject(doc, QStringLiteral("Label"), {}, 300, 700 + 300 * k, 2400, 285,
+              {{QStringLiteral("Expression"),
+                QStringLiteral("Function S()\r\n  s = Space(65535)\r\n  Do\r\n    n = InStr(s, \"x\")\r\n  Loop\r\nEnd Function")}});
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("spinners.dsp"), doc))) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+  const QString told = messages->texts().first();
+  EXPECT_TRUE(told.startsWith(QStringLiteral("Expression Compiler Error.  VBScript Error Number: 1700 in \r\nLabel(2) Expression property.")))
+      << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral(" at line 4, column "))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral(" of display \"Spinners\" (spinners.dsp)."))) << told.toStdString();
+  auto* before = qobject_cast<QLabel*>(f->canvas().control(QStringLiteral("Label|1")));
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->text(), QStringLiteral("before"));
+  messages->clear();
+  f->cmdButton(3).pushButton()->click();
+  ASSERT_EQ(shown(), f);
+  EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+  f->cmdButton(11).pushButton()->click();
+  EXPECT_EQ(f->DisplayMode(), 2) << "the editor opens to correct the expressions";
+}
 
 // Frames each inside the one before: as deep as the readers take, the
 // display opens with the innermost frame in its place; 3,000 deep, the file

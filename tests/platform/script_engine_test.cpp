@@ -465,3 +465,162 @@ TEST(ScriptLimits, ArraysNestedDeepInALoopAreLetGoWithoutACrash) {
   EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("F")).toLong(), 0);
   engine.Reset();
 }
+
+// Scripts whose work or memory a display file makes unbounded, each ending
+// in its limit's error at the line where it stood, whatever the script says
+// of its errors; with the program's own limits, so each also ends within
+// about a second (bench_display_expressions times them).
+struct BudgetCase {
+  const char* what;
+  const char* code;  // a module's code with F
+  int number;
+  int line;
+};
+
+class Budgets : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(Budgets, EndWithTheirLimitsErrorAtTheirLine) {
+  const BudgetCase& c = GetParam();
+  Engine engine;
+  engine.AddCodeToModule(QStringLiteral("M"), QString::fromLatin1(c.code));
+  try {
+    engine.Run(QStringLiteral("M"), QStringLiteral("F"));
+    FAIL() << c.what << ": no error";
+  } catch (const script::BudgetExceeded& e) {
+    EXPECT_EQ(e.number(), c.number) << c.what << ": " << e.description().toStdString();
+    EXPECT_EQ(e.line(), c.line) << c.what << ": " << e.description().toStdString();
+    EXPECT_GT(e.column(), 0) << c.what;
+  } catch (const ScriptError& e) {
+    FAIL() << c.what << ": error " << e.number() << " " << e.description().toStdString() << " at line " << e.line();
+  }
+  EXPECT_LE(engine.workUsed(), engine.limits().work + 64 * 1024 * 1024) << c.what;
+}
+
+const BudgetCase kBudgets[] = {
+    {"Replace a million times on a doubled text",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  For i = 1 To 1000000\r\n"
+     "    t = Replace(s, \" \", \"x\")\r\n  Next\r\nEnd Function",
+     script::kWorkLimitReached, 7},
+    {"a long text compared in an endless loop",
+     "Function F()\r\n  s = Space(65535) & Space(65535)\r\n  t = s & \"x\"\r\n  Do\r\n    If s = t Then Exit Do\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 5},
+    {"InStr over a long text in an endless loop",
+     "Function F()\r\n  s = Replace(Space(2000), \" \", Space(2000))\r\n  Do\r\n    n = InStr(s, \"x\")\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 4},
+    {"an array of a million copied in a loop",
+     "Function F()\r\n  Dim a(999999)\r\n  For i = 1 To 100000\r\n    b = a\r\n  Next\r\nEnd Function",
+     script::kWorkLimitReached, 4},
+    {"ReDim of a million in a loop",
+     "Function F()\r\n  Do\r\n    ReDim a(999999)\r\n  Loop\r\nEnd Function", script::kWorkLimitReached, 3},
+    {"Split into a million parts in a loop",
+     "Function F()\r\n  s = Replace(Space(65535), \" \", \",,,,,,,,,,,,,,,\")\r\n  Do\r\n    p = Split(s, \",\")\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 4},
+    {"a deep expression in an endless loop",
+     "Function F()\r\n  Do\r\n    x = ((((((((((1 + 1) * 2) - 1) * 2) - 1) * 2) - 1) * 2) - 1) * 2)\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 3},
+    {"four-million-character texts in 100,001 cells",
+     "Function F()\r\n  Dim a(100000)\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n"
+     "  For i = 0 To 100000\r\n    a(i) = s & i\r\n  Next\r\nEnd Function",
+     script::kOutOfMemory, 8},
+    {"the memory limit under On Error Resume Next",
+     "Function F()\r\n  On Error Resume Next\r\n  Dim a(100000)\r\n  s = Replace(Space(2000), \" \", Space(2000))\r\n"
+     "  For i = 0 To 100000\r\n    a(i) = s & i\r\n  Next\r\nEnd Function",
+     script::kOutOfMemory, 6},
+    {"arrays of a million held in an array",
+     "Function F()\r\n  Dim a(1000)\r\n  Dim b(999999)\r\n  For i = 0 To 1000\r\n    a(i) = b\r\n  Next\r\nEnd Function",
+     script::kOutOfMemory, 5},
+    {"long texts held by a deep recursion",
+     "Function G(n)\r\n  G = Replace(Space(2000), \" \", Space(2000)) & G(n + 1)\r\nEnd Function\r\n"
+     "Function F()\r\n  F = G(0)\r\nEnd Function",
+     script::kOutOfMemory, 2},
+    {"an endless recursion under On Error Resume Next",
+     "Function G(n)\r\n  On Error Resume Next\r\n  G = G(n + 1)\r\nEnd Function\r\nFunction F()\r\n  F = G(0)\r\nEnd Function",
+     script::kOutOfStackSpace, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Script, Budgets, ::testing::ValuesIn(kBudgets), [](const auto& info) {
+  std::string s = info.param.what;
+  for (char& ch : s)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return s;
+});
+
+// The stack the evaluator takes counts calls and nesting together, by the
+// bytes they take in this build: a recursion of deep expressions ends by the
+// stack's limit wherever the frames' sizes put it, and a smaller limit ends
+// it sooner.
+TEST(ScriptLimits, TheStackLimitCountsCallsAndNestingTogether) {
+  const QString code = QStringLiteral("Function G(n)\r\n  If n > 0 Then G = G(n - 1)") + repeated(" + 1", 200) +
+                       QStringLiteral("\r\nEnd Function");
+  auto deepest = [&](qint64 stack) {
+    Engine engine;
+    script::Limits limits;
+    limits.stack = stack;
+    engine.setLimits(limits);
+    engine.AddCodeToModule(QStringLiteral("M"), code);
+    int reached = 0;
+    for (int n = 1; n <= 199; n += 2) {
+      try {
+        engine.Run(QStringLiteral("M"), QStringLiteral("G"), {Value(n)});
+        reached = n;
+      } catch (const ScriptError& e) {
+        EXPECT_EQ(e.number(), script::kOutOfStackSpace) << e.description().toStdString();
+        break;
+      }
+    }
+    return reached;
+  };
+  const int small = deepest(1024 * 1024);
+  const int large = deepest(6 * 1024 * 1024);
+  EXPECT_GT(small, 0) << "a few levels of calls fit in any build";
+  EXPECT_LT(small, large);
+  EXPECT_LT(large, 199) << "200 calls of 200 nested operators never fit";
+}
+
+// One budget shared by the runs of one task: a display's pass over its
+// objects spends what each of its expressions took; outside it each run
+// starts with its whole budget.
+TEST(ScriptLimits, ASharedBudgetSpansTheRunsOfOneTask) {
+  Engine engine;
+  script::Limits limits;
+  limits.steps = 1000;
+  engine.setLimits(limits);
+  engine.AddCodeToModule(QStringLiteral("M"), QStringLiteral(
+      "Function F()\r\n  For i = 1 To 300\r\n    t = t + i\r\n  Next\r\n  F = t\r\nEnd Function"));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("F")).toLong(), 45150);
+  {
+    const Engine::SharedBudget budget(engine);
+    EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("F")).toLong(), 45150);
+    try {
+      engine.Run(QStringLiteral("M"), QStringLiteral("F"));
+      FAIL() << "the second run of the task had a budget of its own";
+    } catch (const script::BudgetExceeded& e) {
+      EXPECT_EQ(e.number(), script::kStepLimitReached);
+      EXPECT_TRUE(e.line() == 2 || e.line() == 3) << "in the loop, at " << e.line();
+    }
+  }
+  EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("F")).toLong(), 45150) << "the next task starts whole";
+}
+
+// Compiled once and kept by its text: the same text gives the same result
+// each time over the variables of the moment, and a changed text its own.
+TEST(ScriptCompiled, TheSameTextRunsAgainOverTheValuesOfTheMoment) {
+  Engine engine;
+  engine.AddCode(QStringLiteral("Dim x\r\nx = 1"));
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(engine.Eval(QStringLiteral("x * 10")).toLong(), i * 10);
+    engine.AddCode(QStringLiteral("x = x + 1"));
+  }
+  engine.AddCodeToModule(QStringLiteral("M"), QStringLiteral("Function F()\r\n  F = x\r\nEnd Function"));
+  EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("F")).toLong(), 4);
+  engine.AddCodeToModule(QStringLiteral("M"), QStringLiteral("Function F()\r\n  F = -x\r\nEnd Function"));
+  EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("F")).toLong(), -4);
+  engine.AddCodeToModule(QStringLiteral("M"), QStringLiteral("Function F()\r\n  F = x\r\nEnd Function"));
+  EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("F")).toLong(), 4);
+  try {
+    engine.Eval(QStringLiteral("x +"));
+    FAIL();
+  } catch (const ScriptError&) {
+  }
+  EXPECT_THROW(engine.Eval(QStringLiteral("x +")), ScriptError) << "a text that does not compile fails each time";
+}

@@ -4,6 +4,9 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
+#include <pthread.h>
+
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -256,6 +259,7 @@ struct Stmt {
 
 struct Function {
   QString name;  // as written
+  QString lowerName;  // the result's variable inside the function
   QStringList params;  // lower case
   bool isSub = false;
   Block body;
@@ -357,6 +361,7 @@ class Parser {
     f->isSub = isWord("Sub");
     next();
     f->name = identifier();
+    f->lowerName = f->name.toLower();
     if (isOp("(")) {
       next();
       if (!isOp(")")) {
@@ -800,7 +805,6 @@ class Parser {
 
 enum class Flow { Normal, ExitFunction, ExitDo, ExitFor };
 
-constexpr int kOutOfMemory = 7;
 constexpr int kNotACollection = 451;
 
 constexpr int kMaxDepth = 200;
@@ -808,6 +812,54 @@ constexpr int kMaxDepth = 200;
 // included: each tree is at most kMaxNesting deep, but calls stack them.
 constexpr int kMaxRunNesting = 4096;
 
+// What the work units weigh, measured on the evaluator: a statement, loop
+// turn or call; a node of an expression; an element of an array made or
+// copied, and one holding a text. A character is one unit.
+constexpr qint64 kStepWork = 200;
+constexpr qint64 kNodeWork = 40;
+constexpr qint64 kElementWork = 10;
+constexpr qint64 kTextElementWork = 40;
+
+// The memory a text or a value takes, as the accounting counts it.
+qint64 textBytes(const QString& s) { return s.isEmpty() ? 0 : 32 + 2 * static_cast<qint64>(s.size()); }
+qint64 textLength(const Value& v) {
+  const QString* s = v.textIf();
+  return s ? s->size() : 0;
+}
+// A value and what it holds directly: its text, or its elements and their texts.
+qint64 shallowBytes(const Value& v) {
+  if (const QString* s = v.textIf()) return textBytes(*s);
+  const ArrayData* a = v.arrayIf();
+  if (!a) return 0;
+  qint64 n = static_cast<qint64>(sizeof(ArrayData)) + static_cast<qint64>(a->items.size() * sizeof(Value));
+  for (const Value& item : a->items)
+    if (const QString* s = item.textIf()) n += textBytes(*s);
+  return n;
+}
+qint64 elementsOf(const Value& v) {
+  const ArrayData* a = v.arrayIf();
+  return a ? static_cast<qint64>(a->items.size()) : 0;
+}
+
+// The lowest address of this thread's stack, or null where it is not known;
+// it does not change while the thread lives.
+const char* stackLowEnd() {
+  thread_local const char* low = [] {
+    const char* found = nullptr;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      void* address = nullptr;
+      size_t size = 0;
+      if (pthread_attr_getstack(&attr, &address, &size) == 0) found = static_cast<const char*>(address);
+      pthread_attr_destroy(&attr);
+    }
+    return found;
+  }();
+  return low;
+}
+// What must stay free below the deepest frame, for the calls the evaluator
+// makes outside its own recursion (the host's objects, Qt, the C library).
+constexpr qint64 kStackReserve = 256 * 1024;
 
 [[noreturn]] void outOfStringSpace() { throw rt::Error(kOutOfStringSpace, QStringLiteral("Out of string space")); }
 QString joined(const QString& a, const QString& b) {
@@ -1161,6 +1213,11 @@ bool builtin(const QString& name, const Values& a, Value& out) {
 }
 
 bool constant(const QString& name, Value& out) {
+  // Every constant starts with one of these: most names are none.
+  const QChar first = name.isEmpty() ? QChar() : name.front();
+  if (first != QLatin1Char('t') && first != QLatin1Char('f') && first != QLatin1Char('e') && first != QLatin1Char('n') &&
+      first != QLatin1Char('v'))
+    return false;
   if (name == QLatin1String("true")) out = Value(true);
   else if (name == QLatin1String("false")) out = Value(false);
   else if (name == QLatin1String("empty")) out = Value();
@@ -1185,7 +1242,25 @@ struct Engine::State {
   Module global;
   QHash<QString, Module> modules;  // by lower-case name
   QHash<QString, std::shared_ptr<HostObject>> objects;
-  std::vector<std::shared_ptr<Program>> programs;  // keep the trees the functions point into
+  // Code and expressions compiled, by their text; dropped whole when they
+  // grow past kMaxCompiledText characters (the functions added keep theirs).
+  QHash<QString, std::shared_ptr<const Program>> programs;
+  QHash<QString, std::shared_ptr<const Expr>> expressions;
+  qint64 compiledText = 0;
+};
+
+// The budget the runs draw on, and the accounting of live memory: the bytes
+// made since the last count of what is live are added to that count, and
+// only when the sum passes the limit is what lives counted again.
+struct Engine::Budget {
+  qint64 steps = 0;
+  qint64 work = 0;
+  qint64 made = 0;  // bytes of texts and arrays made since the last count
+  qint64 live = 0;  // bytes live at the last count
+  int runs = 0;     // runs in progress (one may start in another's host call)
+  const char* stackBase = nullptr;  // the outermost run's frame
+  // A new budget of steps and work; what lives stays counted as it was.
+  void clear() { steps = work = 0; }
 };
 
 namespace {
@@ -1212,27 +1287,34 @@ class ErrObject : public HostObject {
 
 class Interpreter {
  public:
-  Interpreter(QHash<QString, std::shared_ptr<HostObject>>& objects, Module& global, Module* module, qint64 limit)
-      : objects_(objects), global_(global), module_(module ? module : &global), limit_(limit) {}
+  Interpreter(Engine::State& state, Engine::Budget& budget, const Limits& limits, Module* module)
+      : objects_(state.objects),
+        state_(state),
+        global_(state.global),
+        module_(module ? module : &state.global),
+        budget_(budget),
+        limits_(limits) {}
 
   struct Frame {
     const Function* function = nullptr;
     QHash<QString, Value> locals;
     bool resumeNext = false;
+    Frame* outer = nullptr;
   };
 
   Value call(const Function& f, const Values& args, int line, int column) {
     if (args.size() != f.params.size())
       throw ScriptError(kWrongArguments, QStringLiteral("Wrong number of arguments or invalid property assignment: '") + f.name + QLatin1Char('\''), line, column);
-    if (depth_ >= kMaxDepth) throw ScriptError(kOutOfStackSpace, QStringLiteral("Out of stack space"), line, column);
+    if (depth_ >= kMaxDepth) throw BudgetExceeded(kOutOfStackSpace, QStringLiteral("Out of stack space"), line, column);
+    const Nest nest(*this, line, column);
     step(line, column);
     Frame frame;
     frame.function = &f;
     for (int i = 0; i < f.params.size(); ++i) frame.locals.insert(f.params[i], args[i]);
-    const QString self = f.name.toLower();
+    const QString& self = f.lowerName;
     if (!f.isSub) frame.locals.insert(self, Value());
     ++depth_;
-    Frame* outer = frame_;
+    frame.outer = frame_;
     frame_ = &frame;
     struct Restore {
       Interpreter& r;
@@ -1241,7 +1323,7 @@ class Interpreter {
         r.frame_ = outer;
         --r.depth_;
       }
-    } restore{*this, outer};
+    } restore{*this, frame.outer};
     exec(f.body);
     return f.isSub ? Value() : frame.locals.value(self);
   }
@@ -1257,34 +1339,156 @@ class Interpreter {
 
  private:
   void step(int line, int column) {
-    if (++steps_ > limit_)
-      throw ScriptError(kStepLimitReached, QStringLiteral("The script ran longer than its step limit and was stopped"), line, column);
+    line_ = line, column_ = column;
+    if (++budget_.steps > limits_.steps)
+      throw BudgetExceeded(kStepLimitReached, QStringLiteral("The script ran longer than its step limit and was stopped"), line, column);
+    spend(kStepWork);
   }
 
-  // One level of the interpreter's recursion, refused past the limit.
+  // Work done; past the budget the run ends where it stands.
+  void spend(qint64 units) {
+    budget_.work += units;
+    if (budget_.work > limits_.work)
+      throw BudgetExceeded(kWorkLimitReached, QStringLiteral("The script did more work than its limit allows and was stopped"),
+                           line_, column_);
+  }
+  // Memory made (a text, an array). Only when what lived at the last count
+  // and what was made since pass the limit is the live memory counted again;
+  // a new count waits until an eighth of the last one was made since, so
+  // that counting costs no more than making.
+  void made(qint64 bytes) {
+    budget_.made += bytes;
+    if (budget_.live + budget_.made <= limits_.memory) return;
+    if (budget_.made < budget_.live / 8 && budget_.live <= limits_.memory) return;
+    budget_.live = liveBytes();
+    budget_.made = 0;
+    if (budget_.live > limits_.memory)
+      throw BudgetExceeded(kOutOfMemory, QStringLiteral("Out of memory: the script's texts and arrays take more than %1 MB")
+                                             .arg(limits_.memory / (1024 * 1024)),
+                           line_, column_);
+  }
+  // The result of a function or an operator: what making it cost, and its memory.
+  void madeValue(const Value& v) {
+    if (const QString* t = v.textIf()) {
+      if (t->isEmpty()) return;
+      spend(t->size());
+      made(textBytes(*t));
+    } else if (const ArrayData* a = v.arrayIf()) {
+      // An element holding a text cost its own allocation.
+      qint64 texts = 0;
+      for (const Value& item : a->items) texts += item.isString() ? 1 : 0;
+      spend(static_cast<qint64>(a->items.size()) * kElementWork + texts * kTextElementWork);
+      made(shallowBytes(v));
+    }
+  }
+  // A copy of a value as an assignment makes it: an array's elements are copied.
+  Value copyOf(const Value& v) {
+    if (!v.isArray()) return v;
+    Value c = v.copied();
+    madeValue(c);
+    return c;
+  }
+
+  // Every text and array the run can still reach: the modules' variables,
+  // each frame's locals and the values evaluations hold; a text or an array
+  // shared by many is counted once. Counting is work too.
+  qint64 liveBytes() {
+    QSet<const void*> seen;
+    std::vector<const ArrayData*> pending;
+    qint64 bytes = 0, visited = 0;
+    auto add = [&](const Value& v) {
+      ++visited;
+      bytes += static_cast<qint64>(sizeof(Value));
+      if (const QString* t = v.textIf()) {
+        // Short texts are counted each time: only long ones are worth the look-up.
+        if (t->size() < 64 || !seen.contains(t->constData())) {
+          if (t->size() >= 64) seen.insert(t->constData());
+          bytes += textBytes(*t);
+        }
+      } else if (const ArrayData* a = v.arrayIf()) {
+        if (!seen.contains(a)) {
+          seen.insert(a);
+          pending.push_back(a);
+        }
+      }
+    };
+    auto addAll = [&](const QHash<QString, Value>& values) {
+      for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        bytes += textBytes(it.key());
+        add(it.value());
+      }
+    };
+    addAll(state_.global.variables);
+    for (const Module& m : state_.modules) addAll(m.variables);
+    for (const Frame* f = frame_; f; f = f->outer) addAll(f->locals);
+    for (const Value* v : held_) add(*v);
+    for (const Values* list : heldLists_)
+      for (const Value& v : *list) add(v);
+    // Arrays within arrays, one after another: their nesting may be deep.
+    while (!pending.empty()) {
+      const ArrayData* a = pending.back();
+      pending.pop_back();
+      bytes += static_cast<qint64>(sizeof(ArrayData));
+      for (const Value& item : a->items) add(item);
+    }
+    budget_.work += visited * kElementWork;
+    return bytes;
+  }
+
+  // A value an evaluation holds while it evaluates more: counted as live.
+  struct Held {
+    Interpreter& r;
+    Held(Interpreter& run, const Value& v) : r(run) { r.held_.push_back(&v); }
+    ~Held() { r.held_.pop_back(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+  };
+  struct HeldList {
+    Interpreter& r;
+    HeldList(Interpreter& run, const Values& v) : r(run) { r.heldLists_.push_back(&v); }
+    ~HeldList() { r.heldLists_.pop_back(); }
+    HeldList(const HeldList&) = delete;
+    HeldList& operator=(const HeldList&) = delete;
+  };
+
+  // One level of the interpreter's recursion, refused past the limit of
+  // levels and past the limit of machine stack the run has taken: calls and
+  // nesting together, whatever each frame weighs in this build.
   struct Nest {
     Interpreter& r;
     Nest(Interpreter& run, int line, int column) : r(run) {
-      if (++r.nest_ > kMaxRunNesting) {
+      if (++r.nest_ > kMaxRunNesting || r.stackExhausted()) {
         --r.nest_;
-        throw ScriptError(kOutOfStackSpace, QStringLiteral("Out of stack space"), line, column);
+        throw BudgetExceeded(kOutOfStackSpace, QStringLiteral("Out of stack space"), line, column);
       }
     }
     ~Nest() { --r.nest_; }
     Nest(const Nest&) = delete;
     Nest& operator=(const Nest&) = delete;
   };
+  bool stackExhausted() const {
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    if (budget_.stackBase && budget_.stackBase - here > limits_.stack) return true;
+    const char* low = stackLowEnd();
+    return low && here - low < kStackReserve;
+  }
 
   Flow exec(const Block& b) {
-    const Nest nest(*this, b.empty() ? 0 : b.front()->line, b.empty() ? 0 : b.front()->column);
+    // Refused where the run stands: the statement that entered the block.
+    const Nest nest(*this, line_ ? line_ : (b.empty() ? 0 : b.front()->line), line_ ? column_ : (b.empty() ? 0 : b.front()->column));
     for (const StmtP& s : b) {
       Flow f = Flow::Normal;
       try {
         step(s->line, s->column);
         f = execOne(*s);
+      } catch (const BudgetExceeded&) {
+        // A limit ends the run whatever the script says of its errors.
+        throw;
       } catch (const ScriptError& e) {
         if (e.number() == kStepLimitReached || e.number() == kOutOfStackSpace || !frame_ || !frame_->resumeNext) throw;
         err_->number = e.number(), err_->description = e.description();
+      } catch (const std::bad_alloc&) {
+        throw BudgetExceeded(kOutOfMemory, QStringLiteral("Out of memory"), s->line, s->column);
       } catch (const rt::Error& e) {
         if (!frame_ || !frame_->resumeNext) throw ScriptError(e.number(), e.description(), s->line, s->column);
         err_->number = e.number(), err_->description = e.description();
@@ -1307,7 +1511,12 @@ class Interpreter {
         return Flow::Normal;
       case Stmt::Kind::Select: return execSelect(s);
       case Stmt::Kind::ForEach: return execForEach(s);
-      case Stmt::Kind::Assign: assign(*s.target, eval(*s.expr)); return Flow::Normal;
+      case Stmt::Kind::Assign: {
+        const Value v = eval(*s.expr);
+        const Held held(*this, v);
+        assign(*s.target, v);
+        return Flow::Normal;
+      }
       case Stmt::Kind::Call: {
         const Expr& e = *s.expr;
         if (e.kind == Expr::Kind::Name) callByName(e.name, {}, e.line, e.column);
@@ -1343,6 +1552,7 @@ class Interpreter {
       const std::shared_ptr<ArrayData> a = makeArray(upperBounds(d.bounds));
       a->dynamic = d.bounds.empty();
       v = Value(a);
+      madeValue(v);
     }
     if (frame_ && frame_->function) frame_->locals.insert(d.name, v);
     else if (d.array || !module_->variables.contains(d.name)) module_->variables.insert(d.name, v);
@@ -1350,6 +1560,7 @@ class Interpreter {
 
   Flow execSelect(const Stmt& s) {
     const Value selector = eval(*s.expr);
+    const Held held(*this, selector);
     for (const auto& [values, block] : s.cases) {
       bool match = values.empty();
       for (const ExprP& v : values) {
@@ -1366,6 +1577,7 @@ class Interpreter {
 
   Flow execForEach(const Stmt& s) {
     const Value collection = eval(*s.expr);
+    const Held held(*this, collection);
     if (!collection.isArray()) throw rt::Error(kNotACollection, QStringLiteral("Object not a collection"));
     const std::shared_ptr<ArrayData> a = collection.toArray();
     for (size_t k = 0; k < a->items.size(); ++k) {
@@ -1420,6 +1632,7 @@ class Interpreter {
   void redim(const Stmt::Declared& d, bool preserve) {
     const std::shared_ptr<ArrayData> fresh = makeArray(upperBounds(d.bounds));
     fresh->dynamic = true;
+    madeValue(Value(fresh));
     Value* v = nullptr;
     if (preserve && findVariable(d.name, &v) && v->isArray()) {
       const ArrayData& old = *v->toArray();
@@ -1463,19 +1676,16 @@ class Interpreter {
   }
 
   bool findVariable(const QString& n, Value** where) {
-    if (frame_ && frame_->function && frame_->locals.contains(n)) {
-      *where = &frame_->locals[n];
+    auto look = [&](QHash<QString, Value>& values) {
+      if (values.isEmpty()) return false;
+      const auto it = values.find(n);
+      if (it == values.end()) return false;
+      *where = &it.value();
       return true;
-    }
-    if (module_->variables.contains(n)) {
-      *where = &module_->variables[n];
-      return true;
-    }
-    if (module_ != &global_ && global_.variables.contains(n)) {
-      *where = &global_.variables[n];
-      return true;
-    }
-    return false;
+    };
+    if (frame_ && frame_->function && look(frame_->locals)) return true;
+    if (look(module_->variables)) return true;
+    return module_ != &global_ && look(global_.variables);
   }
 
   Value variable(const QString& n) {
@@ -1486,13 +1696,13 @@ class Interpreter {
   void setVariable(const QString& n, const Value& value) {
     Value* v = nullptr;
     if (findVariable(n, &v)) {
-      *v = value.copied();
+      *v = copyOf(value);
       return;
     }
     Value ignored;
     if (constant(n, ignored) || objects_.contains(n)) throw rt::Error(501, QStringLiteral("Illegal assignment: '") + n + QLatin1Char('\''));
-    if (frame_ && frame_->function) frame_->locals.insert(n, value.copied());
-    else module_->variables.insert(n, value.copied());
+    if (frame_ && frame_->function) frame_->locals.insert(n, copyOf(value));
+    else module_->variables.insert(n, copyOf(value));
   }
 
   void assign(const Expr& target, const Value& value) {
@@ -1501,7 +1711,8 @@ class Interpreter {
       Value* v = nullptr;
       if (!findVariable(target.name, &v) || !v->isArray()) throw rt::Error(rt::kTypeMismatch);
       const std::shared_ptr<ArrayData> a = v->toArray();
-      a->items[elementIndex(*a, argsOf(target))] = value.copied();
+      const size_t at = elementIndex(*a, argsOf(target));
+      a->items[at] = copyOf(value);
       return;
     }
     if (target.kind == Expr::Kind::Name || target.kind == Expr::Kind::Call) {
@@ -1522,22 +1733,52 @@ class Interpreter {
   Value callByName(const QString& n, const Values& args, int line, int column) {
     if (const Function* f = function(n)) return call(*f, args, line, column);
     Value out;
-    if (builtin(n, args, out)) return out;
+    if (runBuiltin(n, args, out)) return out;
     throw ScriptError(rt::kTypeMismatch, QStringLiteral("Type mismatch: '") + n + QLatin1Char('\''), line, column);
+  }
+
+  // A function of the language, with what it cost: a call, the texts it
+  // scans and what it made.
+  bool runBuiltin(const QString& n, const Values& args, Value& out) {
+    if (!builtin(n, args, out)) return false;
+    qint64 w = kStepWork;
+    if (scansItsArguments(n))
+      for (const Value& a : args) w += textLength(a);
+    // Replace goes over its text three times: to count, to find and to build.
+    if (n == QLatin1String("replace") && !args.isEmpty()) w += 2 * textLength(args[0]);
+    if (n == QLatin1String("join") && !args.isEmpty()) w += elementsOf(args[0]) * kElementWork;
+    spend(w);
+    madeValue(out);
+    return true;
+  }
+  // The functions whose cost does not grow with their texts' length (or is
+  // that of their result, counted as made).
+  static bool scansItsArguments(const QString& n) {
+    static const char* const none[] = {"len", "left", "right", "mid", "ubound", "lbound", "isarray",
+                                       "isempty", "isnull", "array", "cstr", "now", "date", "time"};
+    for (const char* x : none)
+      if (n == QLatin1String(x)) return false;
+    return true;
   }
 
   Values argsOf(const Expr& e) {
     Values out;
+    out.reserve(static_cast<qsizetype>(e.args.size()));
+    const HeldList held(*this, out);
     for (const ExprP& a : e.args) out.push_back(eval(*a));
     return out;
   }
 
   Value eval(const Expr& e) {
     const Nest nest(*this, e.line, e.column);
+    line_ = e.line, column_ = e.column;
+    spend(kNodeWork);
     try {
       return evalInner(e);
     } catch (const ScriptError&) {
       throw;
+    } catch (const std::bad_alloc&) {
+      throw BudgetExceeded(kOutOfMemory, QStringLiteral("Out of memory"), e.line, e.column);
     } catch (const rt::Error& err) {
       throw ScriptError(err.number(), err.description(), e.line, e.column);
     }
@@ -1555,11 +1796,12 @@ class Interpreter {
         if (e.name == QLatin1String("err")) return Value(std::static_pointer_cast<HostObject>(err_));
         if (function(e.name)) return callByName(e.name, {}, e.line, e.column);
         Value out;
-        if (builtin(e.name, {}, out)) return out;
+        if (runBuiltin(e.name, {}, out)) return out;
         return Value();  // a variable not yet given a value
       }
       case Expr::Kind::Call: {
         const Values args = argsOf(e);
+        const HeldList held(*this, args);
         Value* v = nullptr;
         if (findVariable(e.name, &v) && v->isArray()) {
           const std::shared_ptr<ArrayData> a = v->toArray();
@@ -1570,11 +1812,18 @@ class Interpreter {
       case Expr::Kind::Member: {
         const std::shared_ptr<HostObject> object = eval(*e.left).toObject();
         const Values args = argsOf(e);
+        const HeldList held(*this, args);
         step(e.line, e.column);
-        return object->invoke(e.name, args);
+        qint64 scanned = 0;
+        for (const Value& a : args) scanned += textLength(a);
+        spend(scanned);
+        const Value out = object->invoke(e.name, args);
+        madeValue(out);
+        return out;
       }
       case Expr::Kind::Unary: {
         const Value v = eval(*e.left);
+        spend(textLength(v));
         if (e.name == QLatin1String("not")) {
           if (v.isNull()) return v;
           if (v.type() == Value::Type::Boolean) return Value(!v.toBool());
@@ -1587,69 +1836,145 @@ class Interpreter {
       }
       case Expr::Kind::Binary: {
         const Value a = eval(*e.left);
+        const Held held(*this, a);
         const Value b = eval(*e.right);
-        const QString& op = e.name;
-        if (op == QLatin1String("&")) {
-          if (a.isNull() && b.isNull()) return Value::null();
-          return Value(joined(a.isNull() ? QString() : a.toString(), b.isNull() ? QString() : b.toString()));
-        }
-        if (op == QLatin1String("is")) {
-          if (!a.isObject() || !b.isObject()) throw rt::Error(424, QStringLiteral("Object required"));
-          return Value(a == b);
-        }
-        if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") ||
-            op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">=")) {
-          if (a.isNull() || b.isNull()) return Value::null();
-          const int c = compare(a, b);
-          if (op == QLatin1String("=")) return Value(c == 0);
-          if (op == QLatin1String("<>")) return Value(c != 0);
-          if (op == QLatin1String("<")) return Value(c < 0);
-          if (op == QLatin1String(">")) return Value(c > 0);
-          if (op == QLatin1String("<=")) return Value(c <= 0);
-          return Value(c >= 0);
-        }
-        if (op == QLatin1String("and") || op == QLatin1String("or") || op == QLatin1String("xor") ||
-            op == QLatin1String("eqv") || op == QLatin1String("imp"))
-          return logical(op, a, b);
-        return arithmetic(op, a, b);
+        if (a.isString() || b.isString()) spend(textLength(a) + textLength(b));
+        Value out = binary(e.name, a, b);
+        if (out.isString()) madeValue(out);
+        return out;
       }
     }
     return Value();
   }
 
+  static Value binary(const QString& op, const Value& a, const Value& b) {
+    if (op == QLatin1String("&")) {
+      if (a.isNull() && b.isNull()) return Value::null();
+      return Value(joined(a.isNull() ? QString() : a.toString(), b.isNull() ? QString() : b.toString()));
+    }
+    if (op == QLatin1String("is")) {
+      if (!a.isObject() || !b.isObject()) throw rt::Error(424, QStringLiteral("Object required"));
+      return Value(a == b);
+    }
+    if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") ||
+        op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">=")) {
+      if (a.isNull() || b.isNull()) return Value::null();
+      const int c = compare(a, b);
+      if (op == QLatin1String("=")) return Value(c == 0);
+      if (op == QLatin1String("<>")) return Value(c != 0);
+      if (op == QLatin1String("<")) return Value(c < 0);
+      if (op == QLatin1String(">")) return Value(c > 0);
+      if (op == QLatin1String("<=")) return Value(c <= 0);
+      return Value(c >= 0);
+    }
+    if (op == QLatin1String("and") || op == QLatin1String("or") || op == QLatin1String("xor") ||
+        op == QLatin1String("eqv") || op == QLatin1String("imp"))
+      return logical(op, a, b);
+    return arithmetic(op, a, b);
+  }
+
   QHash<QString, std::shared_ptr<HostObject>>& objects_;
+  Engine::State& state_;
   Module& global_;
   Module* module_;
+  Engine::Budget& budget_;
+  const Limits& limits_;
   Frame* frame_ = nullptr;
   std::shared_ptr<ErrObject> err_ = std::make_shared<ErrObject>();
-  qint64 limit_;
-  qint64 steps_ = 0;
+  std::vector<const Value*> held_;
+  std::vector<const Values*> heldLists_;
+  int line_ = 0, column_ = 0;  // where the run stands
   int depth_ = 0;
   int nest_ = 0;
 };
 
 }  // namespace
 
-Engine::Engine() : state_(std::make_unique<State>()) {}
+// One call of the engine's: the budget starts whole unless a shared one is
+// open or another run is under way (one started from a host's call), and
+// the outermost run marks where its stack begins. The state stays alive for
+// the run even when a host's call resets the engine.
+class RunScope {
+ public:
+  explicit RunScope(Engine& engine) : engine_(engine), state_(engine.state_), budget_(engine.budget_) {
+    if (budget_->runs++ == 0) {
+      if (engine.shared_ == 0) budget_->clear();
+      budget_->stackBase = static_cast<const char*>(__builtin_frame_address(0));
+    }
+  }
+  ~RunScope() {
+    if (--budget_->runs == 0) budget_->stackBase = nullptr;
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+  Engine::State& state() { return *state_; }
+  Engine::Budget& budget() { return *budget_; }
+  const Limits& limits() const { return engine_.limits_; }
+
+ private:
+  Engine& engine_;
+  const std::shared_ptr<Engine::State> state_;
+  const std::shared_ptr<Engine::Budget> budget_;
+};
+
+Engine::Engine() : state_(std::make_shared<State>()), budget_(std::make_shared<Budget>()) {}
 Engine::~Engine() = default;
 
-void Engine::Reset() { state_ = std::make_unique<State>(); }
+void Engine::Reset() {
+  state_ = std::make_shared<State>();
+  // Nothing of the old state lives on in the accounting.
+  budget_->live = budget_->made = 0;
+}
+
+qint64 Engine::workUsed() const { return budget_->work; }
+qint64 Engine::stepsUsed() const { return budget_->steps; }
+
+Engine::SharedBudget::SharedBudget(Engine& engine) : engine_(engine) {
+  if (engine_.shared_++ == 0 && engine_.budget_->runs == 0) engine_.budget_->clear();
+}
+Engine::SharedBudget::~SharedBudget() { --engine_.shared_; }
 
 void Engine::AddObject(const QString& name, std::shared_ptr<HostObject> object) {
   state_->objects.insert(name.toLower(), std::move(object));
 }
 
 namespace {
-std::shared_ptr<Program> compile(const QString& code) {
-  return std::make_shared<Program>(Parser(lex(code)).program());
+
+// Texts compiled are kept up to this many characters, then dropped together.
+constexpr qint64 kMaxCompiledText = 4 * 1024 * 1024;
+
+void keepCompiledText(Engine::State& state, const QString& text) {
+  state.compiledText += text.size();
+  if (state.compiledText <= kMaxCompiledText) return;
+  state.programs.clear();
+  state.expressions.clear();
+  state.compiledText = text.size();
 }
+
+std::shared_ptr<const Program> compiled(Engine::State& state, const QString& code) {
+  if (std::shared_ptr<const Program> p = state.programs.value(code)) return p;
+  auto p = std::make_shared<const Program>(Parser(lex(code)).program());
+  keepCompiledText(state, code);
+  state.programs.insert(code, p);
+  return p;
+}
+
+std::shared_ptr<const Expr> compiledExpression(Engine::State& state, const QString& expression) {
+  if (std::shared_ptr<const Expr> e = state.expressions.value(expression)) return e;
+  std::shared_ptr<const Expr> e = Parser(lex(expression)).expressionOnly();
+  keepCompiledText(state, expression);
+  state.expressions.insert(expression, e);
+  return e;
+}
+
 }  // namespace
 
 void Engine::AddCode(const QString& code) {
-  std::shared_ptr<Program> p = compile(code);
-  state_->programs.push_back(p);
-  for (const auto& f : p->functions) state_->global.functions.insert(f->name.toLower(), f);
-  Interpreter(state_->objects, state_->global, nullptr, stepLimit_).topLevel(p->statements);
+  RunScope run(*this);
+  const std::shared_ptr<const Program> p = compiled(run.state(), code);
+  for (const auto& f : p->functions) run.state().global.functions.insert(f->name.toLower(), f);
+  Interpreter(run.state(), run.budget(), run.limits(), nullptr).topLevel(p->statements);
 }
 
 void Engine::AddModule(const QString& module) {
@@ -1660,30 +1985,32 @@ void Engine::AddModule(const QString& module) {
 bool Engine::HasModule(const QString& module) const { return state_->modules.contains(module.toLower()); }
 
 void Engine::AddCodeToModule(const QString& module, const QString& code) {
+  RunScope run(*this);
   AddModule(module);
-  std::shared_ptr<Program> p = compile(code);
-  state_->programs.push_back(p);
-  Module& m = state_->modules[module.toLower()];
+  const std::shared_ptr<const Program> p = compiled(run.state(), code);
+  Module& m = run.state().modules[module.toLower()];
   for (const auto& f : p->functions) m.functions.insert(f->name.toLower(), f);
-  Interpreter(state_->objects, state_->global, &m, stepLimit_).topLevel(p->statements);
+  Interpreter(run.state(), run.budget(), run.limits(), &m).topLevel(p->statements);
 }
 
 Value Engine::Run(const QString& module, const QString& function, const Values& args) {
-  Module* m = &state_->global;
+  RunScope run(*this);
+  Module* m = &run.state().global;
   if (!module.isEmpty()) {
-    auto it = state_->modules.find(module.toLower());
-    if (it == state_->modules.end()) throw ScriptError(rt::kInvalidArgument, QStringLiteral("Invalid procedure call or argument: '") + module + QLatin1Char('\''));
+    auto it = run.state().modules.find(module.toLower());
+    if (it == run.state().modules.end()) throw ScriptError(rt::kInvalidArgument, QStringLiteral("Invalid procedure call or argument: '") + module + QLatin1Char('\''));
     m = &it.value();
   }
   std::shared_ptr<Function> f = m->functions.value(function.toLower());
-  if (!f && m != &state_->global) f = state_->global.functions.value(function.toLower());
+  if (!f && m != &run.state().global) f = run.state().global.functions.value(function.toLower());
   if (!f) throw ScriptError(rt::kTypeMismatch, QStringLiteral("Type mismatch: '") + function + QLatin1Char('\''));
-  return Interpreter(state_->objects, state_->global, m, stepLimit_).call(*f, args, 0, 0);
+  return Interpreter(run.state(), run.budget(), run.limits(), m).call(*f, args, 0, 0);
 }
 
 Value Engine::Eval(const QString& expression) {
-  const ExprP e = Parser(lex(expression)).expressionOnly();
-  return Interpreter(state_->objects, state_->global, nullptr, stepLimit_).evaluate(*e);
+  RunScope run(*this);
+  const std::shared_ptr<const Expr> e = compiledExpression(run.state(), expression);
+  return Interpreter(run.state(), run.budget(), run.limits(), nullptr).evaluate(*e);
 }
 
 }  // namespace script

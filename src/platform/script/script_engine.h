@@ -5,10 +5,16 @@
 // a module under a name it already holds replaces the earlier one.
 //
 // Scripts come from display files and devices, so the engine is a sandbox:
-// no object can be created, there is no file, process or network access, the
-// host objects offer only their fixed members, a run that takes more
-// steps than its limit (an endless loop) ends with an error, and so does a
-// script nested too deep or a text too long (the limits below).
+// no object can be created, there is no file, process or network access, and
+// the host objects offer only their fixed members. Every run keeps within its
+// limits (`Limits`): its steps, its work (characters copied and compared,
+// elements made, calls), the memory of every live text and array, and the
+// machine stack its recursion takes; past one the run ends with a
+// `BudgetExceeded` error at the line where it stood, which On Error Resume
+// Next does not pass over. A host running many scripts for one task (a
+// display's pass over its objects) shares one budget among them with
+// `SharedBudget`. Compiled code is kept by its text: a text compiled once is
+// not compiled again while the engine holds it.
 //
 // The language: Function and Sub with ByVal/ByRef parameters, Dim, Set and
 // plain assignment, If (block and single-line), Do/Loop with While or Until,
@@ -61,20 +67,46 @@ enum CompileError : int {
   kExpectedEnd = 1014,
   kExpectedCase = 1021,
 };
-// Run-time numbers of its own: a run past its step limit, recursion too deep,
+// Run-time numbers of its own: a run past its step or work limit, recursion too deep,
 // a function the script does not know, an object the sandbox will not create.
 inline constexpr int kStepLimitReached = 1700;
+inline constexpr int kWorkLimitReached = kStepLimitReached;
+inline constexpr int kOutOfMemory = 7;
 inline constexpr int kOutOfStackSpace = 28;
 inline constexpr int kCannotCreateObject = 429;
 inline constexpr int kWrongArguments = 450;
 inline constexpr int kOutOfStringSpace = 14;
 
-// Scripts come from files and devices. The evaluator walks its trees by
-// recursion, so it refuses (error 28, at the place) a tree nested deeper
-// than this: parentheses, signs, chained operators, calls, blocks; and a
-// text longer than this (error 14) before asking for its memory.
+// The compiler refuses (error 28, at the place) a tree nested deeper than
+// this: parentheses, signs, chained operators, calls, blocks; and the
+// evaluator a text longer than this (error 14) before asking for its memory.
 inline constexpr int kMaxNesting = 256;
 inline constexpr qsizetype kMaxText = 4 * 1024 * 1024;
+
+// What one run (or one shared budget) may use. The defaults lie far beyond
+// what any real display needs and keep the worst script within about a
+// second of processor time and a few hundred megabytes.
+struct Limits {
+  // Statements, loop turns and calls.
+  qint64 steps = 2'000'000;
+  // Work units, about a nanosecond of processor each: a character copied,
+  // compared or scanned is one unit; an element made or copied, a node of an
+  // expression evaluated and a step weigh more, by what they cost.
+  qint64 work = 400'000'000;
+  // Bytes of every live text and array: variables, array elements and the
+  // values an evaluation holds while it goes on.
+  qint64 memory = 256ll * 1024 * 1024;
+  // Bytes of machine stack the evaluator's recursion may take (calls and
+  // nesting together).
+  qint64 stack = 4ll * 1024 * 1024;
+};
+
+// A run that went past one of its limits: number 1700 (steps or work),
+// 7 (memory) or 28 (stack), at the line and column where it stood.
+class BudgetExceeded : public ScriptError {
+ public:
+  using ScriptError::ScriptError;
+};
 
 struct Program;
 
@@ -102,14 +134,38 @@ class Engine {
   // Evaluates one expression against the global module.
   Value Eval(const QString& expression);
 
-  // The most steps one Run or Eval may take (statements, loop turns, calls).
-  void setStepLimit(qint64 steps) { stepLimit_ = steps; }
-  qint64 stepLimit() const { return stepLimit_; }
+  // The limits of each run; a run's budget starts whole at each call of
+  // AddCode, AddCodeToModule, Run and Eval, unless a SharedBudget is open.
+  void setLimits(const Limits& limits) { limits_ = limits; }
+  const Limits& limits() const { return limits_; }
+  void setStepLimit(qint64 steps) { limits_.steps = steps; }
+  qint64 stepLimit() const { return limits_.steps; }
+  // The work and steps the runs have used of the current budget.
+  qint64 workUsed() const;
+  qint64 stepsUsed() const;
+
+  // While one is open, every run of the engine draws on one budget, begun
+  // whole when the outermost opened.
+  class SharedBudget {
+   public:
+    explicit SharedBudget(Engine& engine);
+    ~SharedBudget();
+    SharedBudget(const SharedBudget&) = delete;
+    SharedBudget& operator=(const SharedBudget&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+
+  struct State;
+  struct Budget;
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
-  qint64 stepLimit_ = 2'000'000;
+  friend class RunScope;
+  std::shared_ptr<State> state_;
+  std::shared_ptr<Budget> budget_;
+  Limits limits_;
+  int shared_ = 0;
 };
 
 }  // namespace script

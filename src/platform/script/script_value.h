@@ -70,6 +70,14 @@ class Value {
   // This value with an array's elements copied, as an assignment copies them.
   Value copied() const;
 
+  // The text or the elements this value holds, null for any other value:
+  // a look without a copy, for the evaluator's accounting.
+  const QString* textIf() const { return std::get_if<QString>(&data_); }
+  const ArrayData* arrayIf() const {
+    const auto* a = std::get_if<std::shared_ptr<ArrayData>>(&data_);
+    return a ? a->get() : nullptr;
+  }
+
   bool operator==(const Value& other) const { return data_ == other.data_; }
 
   // An array's elements taken out of this value, which becomes empty; null
