@@ -240,6 +240,10 @@ void mdiVantrel::ShowSelectedFile(const QString& sFile, const QString& sType) {
       warn(kind);
       return;
     }
+    if (const QString cut = db::cutShort(sFile); !cut.isEmpty()) {
+      warn(cut);
+      return;
+    }
     {
       QFile probe(sFile);
       if (!probe.open(QIODevice::ReadOnly)) {

@@ -151,6 +151,12 @@ bool clsConfigFile_960::Opening::validate() {
     reader_.refusal_ = rt::Error(rt::kFileNotFound, kind);
     return false;
   }
+  // A file cut short (a copy or a save that did not end) is named as such:
+  // the database's own header says how long it is.
+  if (const QString cut = db::cutShort(path_); !cut.isEmpty()) {
+    reader_.refusal_ = rt::Error(rt::kPathFileAccessError, cut);
+    return false;
+  }
   // A file open for editing is locked against the other copies of the
   // program, for as long as its view keeps this reader.
   if (!reader_.readOnly_) {

@@ -108,24 +108,28 @@ TEST_F(DirectoryTreeTest, RootNames) {
   struct Case {
     const char* setup;
     QStringList tree;
+    bool told;  // of groups and entries shown under the root
   } cases[] = {
-      // An older user database names its root "KIV Root"; with both, it wins.
+      // An older user database names its root "KIV Root"; with both, it
+      // wins, and the other root's group and entries are shown under it.
       {"INSERT INTO tGroupDef VALUES (20, 'KIV Root', 0, 1);"
        "INSERT INTO tCommDef (KivID, Tag, GroupID, Sequence) VALUES (30, 'Old', 20, 1), (31, 'New', 1, 1);",
-       {"DC Direct Connect [5]", "G20 KIV Root [4]", "  o30 Old [2]"}},
+       {"DC Direct Connect [5]", "G20 KIV Root [4]", "  o30 Old [2]", "  G1 Device Root [3]", "    o31 New [2]"}, true},
       // No root: an empty tree.
-      {"DELETE FROM tGroupDef;", {}},
+      {"DELETE FROM tGroupDef;", {}, false},
       // A root whose parent is itself is shown once.
       {"UPDATE tGroupDef SET ParentGroupID = 1 WHERE GroupID = 1;"
        "INSERT INTO tGroupDef VALUES (4, 'Sub', 1, 1);",
-       {"DC Direct Connect [5]", "G1 Device Root [4]", "  G4 Sub [3]"}},
+       {"DC Direct Connect [5]", "G1 Device Root [4]", "  G4 Sub [3]"}, false},
   };
   for (const Case& c : cases) {
     SetUp();
     sql(QString::fromLatin1(c.setup));
     frmKivDirectory& d = openDirectory();
     EXPECT_EQ(treeLines(d), c.tree) << c.setup;
-    EXPECT_TRUE(messages->messages.empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(messageTexts().filter(QStringLiteral("are shown under the root")).size(), c.told ? 1 : 0)
+        << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(messages->messages.size(), c.told ? 1u : 0u) << messageTexts().join('\n').toStdString();
     // Load goes on with the direct-connect settings.
     EXPECT_EQ(d.DirectConnectRetries(), 3);
     TearDown();

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
@@ -201,6 +202,46 @@ TEST(FileKindTest, PathsThatAreNoPlainFileAreRefusedByTheirKind) {
     }
   }
   ::close(fd);
+}
+
+// A database file shorter than its header says, or ending inside a page, is
+// named as cut short with how much of it is there; a whole one, and a file
+// that is no database at all, are not.
+TEST(FileKindTest, ADatabaseCutShortIsNamed) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString whole = dir.filePath(QStringLiteral("whole.960"));
+  {
+    db::Connection c(whole, db::OpenMode::Create);
+    c.execute(QStringLiteral("CREATE TABLE t (x)"));
+    for (int i = 0; i < 200; ++i) c.execute(QStringLiteral("INSERT INTO t VALUES (randomblob(500))"));
+  }
+  const qint64 size = QFileInfo(whole).size();
+  ASSERT_GT(size, 8192);
+  EXPECT_EQ(db::cutShort(whole), QString());
+  const struct {
+    qint64 at;
+    bool cut;
+  } cases[] = {{size, false}, {size - 1, true}, {size - 4096, true}, {4096, true}, {100, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    const QString copy = dir.filePath(QStringLiteral("copy.960"));
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(whole, copy));
+    ASSERT_TRUE(QFile(copy).resize(c.at));
+    const QString said = db::cutShort(copy);
+    EXPECT_EQ(!said.isEmpty(), c.cut) << said.toStdString();
+    if (c.cut) {
+      EXPECT_TRUE(said.contains(QStringLiteral("only %1 of its").arg(c.at))) << said.toStdString();
+    }
+  }
+  const QString text = dir.filePath(QStringLiteral("text.960"));
+  {
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(5000, 'x'));
+  }
+  EXPECT_EQ(db::cutShort(text), QString());
 }
 
 TEST(SchemaCodeTest, ViewsTriggersAndVirtualTablesAreFound) {

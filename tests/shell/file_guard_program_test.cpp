@@ -271,9 +271,9 @@ TEST_F(FileGuard, OpenConfigOfEachKindOfBadFileEndsWithStatusFourAndItsReason) {
          QFile::setPermissions(bad, QFile::ReadOwner | QFile::WriteOwner);
        },
        "is not a valid configuration file."},
-      {"a file cut at 4 KB", [&] { cutAt(4096); }, "is not a valid configuration file."},
-      {"a file cut in half", [&] { cutAt(size / 2 / 4096 * 4096); }, "is not a valid configuration file."},
-      {"a file cut inside a page", [&] { cutAt(size - 1000); }, "is not a valid"},
+      {"a file cut at 4 KB", [&] { cutAt(4096); }, "is cut short: only 4096 of its"},
+      {"a file cut in half", [&] { cutAt(size / 2 / 4096 * 4096); }, "is cut short"},
+      {"a file cut inside a page", [&] { cutAt(size - 1000); }, "is cut short"},
       {"a version table that is a recursive view",
        [&] {
          edit(QStringLiteral("DROP TABLE tVersion; CREATE VIEW tVersion AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "

@@ -14,6 +14,11 @@ class Connection;
 // the path and what it is ("... is a folder, not a file.").
 QString notAPlainFile(const QString& path);
 
+// A sentence when the database file at `path` is shorter than its own
+// header says, or ends inside a page (a copy or a save that did not end);
+// empty otherwise, and for a file that has no database header.
+QString cutShort(const QString& path);
+
 // The views, triggers and virtual tables of the connection's main schema, by
 // type and name ("view tVersion"): a file that is data only holds none.
 QStringList codeInSchema(const Connection& connection);
