@@ -28,9 +28,19 @@ class Sandbox {
     databases = dir_.filePath(QStringLiteral("db"));
   }
 
-  // Copies the device databases into `databases`; false with a message when one is missing.
-  bool copyDeviceDatabases() const {
-    return QDir().mkpath(databases) && copyDatabases(program_, databases, kDeviceDatabases);
+  // Copies the device databases (and `extra` ones) into `databases`; false
+  // with a message when one is missing.
+  bool copyDeviceDatabases(const QStringList& extra = {}) const {
+    return QDir().mkpath(databases) && copyDatabases(program_, databases, kDeviceDatabases + extra);
+  }
+
+  // True, after printing them to the error stream, when the run met a
+  // message: a run whose windows said something failed is no measure.
+  bool metMessages() const {
+    if (messages->texts().isEmpty()) return false;
+    std::fprintf(stderr, "%s: the run met messages, so its figures do not count:\n", program_);
+    printMessages(stderr);
+    return true;
   }
 
   // A file of the run's temporary folder.

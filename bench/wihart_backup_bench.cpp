@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   int baud = 19200;
   int seconds = 30;
   if (!bench::readScanArguments(qapp.arguments(), "bench_wihart_backup", baud, seconds)) return 2;
-  if (!sandbox.copyDeviceDatabases()) return 1;
+  if (!sandbox.copyDeviceDatabases({QStringLiteral("hart.mdb")})) return 1;
   bench::PersonaDevice device;
   std::shared_ptr<kivsim::IecModules> iec;
   if (!device.start("bench_wihart_backup", sandbox.databases, baud, QStringLiteral("wihart-960-3.60"),
@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
   form->ReadStatistics();
   const qsizetype reads = device.requests().size();
   std::printf("statistics read: %lld request(s) (goal: one)\n", static_cast<long long>(reads));
-  sandbox.printMessages();
+  const bool said = sandbox.metMessages();
   if (f) form->Unload();
   device.stop([&] { iec.reset(); });
-  return polls > 0 && reads == 1 ? 0 : 1;
+  return !said && polls > 0 && reads == 1 ? 0 : 1;
 }

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   int baud = 19200;
   int seconds = 20;
   if (!bench::readScanArguments(qapp.arguments(), "bench_wihart_commission", baud, seconds)) return 2;
-  if (!sandbox.copyDeviceDatabases()) return 1;
+  if (!sandbox.copyDeviceDatabases({QStringLiteral("hart.mdb")})) return 1;
   bench::PersonaDevice device;
   if (!device.start("bench_wihart_commission", sandbox.databases, baud, QStringLiteral("wihart-960-3.60"), fillModule))
     return 1;
@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
   const qsizetype scanRequests = device.requests().size();
   std::printf("auto scan: %lld requests in %.1f s, processor %.1f %% of the time (goal: at most 10 %%)\n",
               static_cast<long long>(scanRequests), scanWall, scanCpu);
-  sandbox.printMessages();
+  const bool said = sandbox.metMessages();
   if (f) form->Unload();
   device.stop();
-  return scanRequests > 0 ? 0 : 1;
+  return !said && scanRequests > 0 ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 
 #include "app/clock.h"
 #include "db/connection.h"
+#include "db/file_lock.h"
 #include "db/transaction.h"
 #include "db/whole_file.h"
 #include "device/kiv_alarm_files.h"
@@ -43,6 +44,8 @@ namespace {
 
 const QString kFormName = QStringLiteral("frmCollectKivData");
 const QString kFailed = QStringLiteral("Collect Device Data - FAILED.");
+// The engine's "database or disk is full".
+constexpr int kDiskFull = 3513;
 const QString kCancelled = QStringLiteral("Collect Device Data - CANCELLED.");
 const QString kCompleted = QStringLiteral("Collect Device Data - COMPLETED.");
 const QString kCheckFile = QStringLiteral("\r\nMake sure the correct file was selected.");
@@ -231,6 +234,11 @@ bool CollectSession::CollectKivData(const QString& file, const CollectChoice& ch
   bool result = false;
   try {
     result = run(file, choice);
+  } catch (const db::FileInUse& e) {
+    // Another copy of the program has the target open or is writing it.
+    ui::msgBox(e.description(), ui::Buttons::OK, ui::Icon::Warning);
+    status(kFailed, kFailedColour);
+    result = false;
   } catch (const rt::Error& e) {
     reportFormError(QStringLiteral("CollectKivData"), e);
     status(kFailed, kFailedColour);
@@ -266,7 +274,7 @@ bool CollectSession::run(const QString& F, const CollectChoice& choice) {
   // The run writes a temporary beside the target, put in place at the end.
   db::WholeFile work(F);
   std::optional<efm::StoredConfiguration> stored;
-  if (!startTarget(work, choice, stored)) return false;
+  if (!startTarget(work, choice, stored)) return failed();
   if (cancelled(result)) return result;
 
   status(QStringLiteral("Reading History Configuration ..."));
@@ -327,8 +335,14 @@ bool CollectSession::startTarget(db::WholeFile& work, const CollectChoice& choic
     try {
       efm::startNewFile(work);
     } catch (const rt::Error& e) {
-      ui::msgBox(rt::errorReportText(kFormName + QStringLiteral(":FileCopy Error "), e), ui::Buttons::OK,
-                 ui::Icon::Warning);
+      // Said in words a person can act on: the disk, or what else kept the file from being made.
+      const bool full = e.number() == kDiskFull || e.description().contains(QLatin1String("full"), Qt::CaseInsensitive);
+      ui::msgBox(QStringLiteral("The EFM file ") + QDir::toNativeSeparators(work.target()) +
+                     QStringLiteral(" could not be made: ") +
+                     (full ? QStringLiteral("the disk is full. Free some space on it, or choose a folder on another "
+                                        "disk, and collect again.")
+                           : e.description() + QStringLiteral(". Choose another folder and collect again.")),
+                 ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
     return true;

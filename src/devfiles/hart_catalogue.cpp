@@ -43,11 +43,17 @@ QString HartCatalogue::programCataloguePath() {
   return QDir(QFileInfo(dictionary).absolutePath()).absoluteFilePath(QStringLiteral("hart.mdb"));
 }
 
-void HartCatalogue::reportFailure(const char* lookup, int number, const QString& description) {
+void HartCatalogue::reportFailure([[maybe_unused]] const char* lookup, int number, const QString& description) {
   failed_ = true;
   connection_.reset();
-  ui::msgBox(rt::errorReportText(place_ + QLatin1Char(':') + QString::fromLatin1(lookup) + QStringLiteral(" Error "),
-                                 number, description),
+  // The catalogue is named by its path, once: the later look-ups of this
+  // window then show codes without asking again.
+  const QString file = QDir::toNativeSeparators(path_.isEmpty() ? QStringLiteral("hart.mdb") : path_);
+  const QString what = number == rt::kFileNotFound
+                           ? QStringLiteral("The HART device catalogue %1 is missing").arg(file)
+                           : QStringLiteral("The HART device catalogue %1 cannot be read (%2)").arg(file, description);
+  ui::msgBox(what + QStringLiteral(": device types and units are shown by their codes. Reinstall the program to "
+                                   "restore the catalogue."),
              ui::Buttons::OK, ui::Icon::Warning);
 }
 

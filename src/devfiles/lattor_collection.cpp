@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -164,11 +165,25 @@ Outcome LattorCollection::CollectLattorData(const QString& base, const Choice& c
   struct ClearCancel {
     ~ClearCancel() { app::linkState().setCancelCollection(false); }
   } clearCancel;
-  const auto failed = [this] {
+  // The files of the set land together at the end: a collection that ends
+  // early leaves every earlier file of the base name as it was.
+  pending_.clear();
+  struct DropUnfinished {
+    std::vector<std::shared_ptr<db::WholeFile>>& files;
+    ~DropUnfinished() { files.clear(); }
+  } dropUnfinished{pending_};
+  const auto keptEarlier = [this, &base] {
+    pending_.clear();
+    tell(QStringLiteral("No file of this collection was written: the files of ") + QDir::toNativeSeparators(base) +
+         QStringLiteral(" are kept as they were before it."));
+  };
+  const auto failed = [this, &keptEarlier] {
+    keptEarlier();
     status(QStringLiteral("Collect Device Data - FAILED."), kFailedColour);
     return Outcome::Failed;
   };
-  const auto cancelled = [this] {
+  const auto cancelled = [this, &keptEarlier] {
+    keptEarlier();
     status(QStringLiteral("Collect Device Data - CANCELLED."), kCancelledColour);
     return Outcome::Cancelled;
   };
@@ -216,6 +231,7 @@ Outcome LattorCollection::CollectLattorData(const QString& base, const Choice& c
       if (auto o = ended(GetHistoryFromKiv_520(base + QStringLiteral(".day"), historytype::kDaily))) return *o;
     }
     if (cancel_) return cancelled();
+    landSet();
     status(QStringLiteral("Collect Device Data - COMPLETED."), kCompletedColour);
     outcome = Outcome::Completed;
   } catch (const rt::Error& e) {
@@ -223,6 +239,43 @@ Outcome LattorCollection::CollectLattorData(const QString& base, const Choice& c
     outcome = failed();
   }
   return outcome;
+}
+
+void LattorCollection::landSet() {
+  // The earlier file of each target goes aside under an exclusive name
+  // beside it, and comes back when any file of the set cannot be put in place.
+  std::vector<std::shared_ptr<db::WholeFile>> earlier;
+  std::vector<QString> landedNew;  // targets that had no earlier file
+  const auto putBack = [&] {
+    for (const QString& target : landedNew) QFile::remove(target);
+    for (const std::shared_ptr<db::WholeFile>& aside : earlier) {
+      try {
+        aside->commit();
+      } catch (const rt::Error&) {
+      }
+    }
+  };
+  try {
+    for (const std::shared_ptr<db::WholeFile>& work : pending_) {
+      const QString& target = work->target();
+      if (!QFileInfo(target).isFile()) continue;
+      auto aside = std::make_shared<db::WholeFile>(target);
+      if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(aside->path()).constData()) != 0)
+        throw rt::Error(70, QDir::toNativeSeparators(target) + QStringLiteral(": cannot be replaced."));
+      earlier.push_back(aside);
+    }
+    for (const std::shared_ptr<db::WholeFile>& work : pending_) {
+      const bool hadEarlier = std::any_of(earlier.begin(), earlier.end(),
+                                          [&](const auto& e) { return e->target() == work->target(); });
+      commitNamed(*work);
+      if (!hadEarlier) landedNew.push_back(work->target());
+    }
+  } catch (const rt::Error&) {
+    putBack();
+    throw;
+  }
+  // The earlier files aside go with their writers.
+  pending_.clear();
 }
 
 // --- the time-of-day profiles ---------------------------------------------------------
@@ -261,26 +314,13 @@ LattorCollection::Step LattorCollection::ReadTODprofiles(const QString& todFile,
     const QByteArray bytes = todfile::fileBytes(tod);
     const todfile::TodFile written = todfile::parse(bytes, todFile);
     const todfile::ListingHeader listing{header.KivAddress, header.KivGroup, header.TimeUploaded, header.Operator};
-    db::WholeFile todWork(todFile);
-    db::WholeFile csvWork(csvFile);
-    writeWhole(todWork, bytes);
-    writeWhole(csvWork, todfile::listingBytes(listing, written));
-    // The pair is replaced together: the profile file before stays aside
-    // until the listing is in place, and goes back when it cannot be.
-    db::WholeFile todBefore(todFile);
-    const bool hadTod = QFileInfo(todFile).isFile();
-    if (hadTod && std::rename(QFile::encodeName(todFile).constData(), QFile::encodeName(todBefore.path()).constData()) != 0)
-      throw rt::Error(70, QDir::toNativeSeparators(todFile) + QStringLiteral(": cannot be replaced."));
-    try {
-      commitNamed(todWork);
-      commitNamed(csvWork);
-    } catch (const rt::Error&) {
-      if (hadTod)
-        todBefore.commit();
-      else if (todWork.committed())
-        QFile::remove(todFile);
-      throw;
-    }
+    auto todWork = std::make_shared<db::WholeFile>(todFile);
+    auto csvWork = std::make_shared<db::WholeFile>(csvFile);
+    writeWhole(*todWork, bytes);
+    writeWhole(*csvWork, todfile::listingBytes(listing, written));
+    // The pair lands with the rest of the collection's files.
+    pending_.push_back(todWork);
+    pending_.push_back(csvWork);
     return Step::Done;
   } catch (const rt::Error& e) {
     ui::reportError(formName + QStringLiteral(":ReadTODprofiles Error "), e, ui::Icon::Warning);
@@ -314,7 +354,8 @@ bool createFile(db::WholeFile& work, clsView& view, const KivReadWriteSupport::K
 }  // namespace
 
 LattorCollection::Step LattorCollection::collectAlarms(const QString& file) {
-  db::WholeFile work(file);
+  auto kept = std::make_shared<db::WholeFile>(file);
+  db::WholeFile& work = *kept;
   qint32 kivHeaderId = 0;
   if (!createFile(work, *view_, header, kivHeaderId, formName)) return Step::Failed;
   const LogSizes* sizes = dataOf(*view_).as<LogSizes>();
@@ -324,12 +365,13 @@ LattorCollection::Step LattorCollection::collectAlarms(const QString& file) {
   const bool read = KivReadWriteSupport::GetKivAlarms(*view_, alarms, nullptr, 0);
   if (!read && !cancel_) return Step::Failed;
   if (!KivReadWriteSupport::SaveAlarmsToFile(work.path(), kivHeaderId, header, alarms)) return Step::Failed;
-  commitNamed(work);
+  pending_.push_back(kept);
   return cancel_ ? Step::Cancelled : Step::Done;
 }
 
 LattorCollection::Step LattorCollection::collectEvents(const QString& file) {
-  db::WholeFile work(file);
+  auto kept = std::make_shared<db::WholeFile>(file);
+  db::WholeFile& work = *kept;
   qint32 kivHeaderId = 0;
   if (!createFile(work, *view_, header, kivHeaderId, formName)) return Step::Failed;
   const LogSizes* sizes = dataOf(*view_).as<LogSizes>();
@@ -338,7 +380,7 @@ LattorCollection::Step LattorCollection::collectEvents(const QString& file) {
   const bool read = KivReadWriteSupport::GetKivEvents(*view_, events, nullptr, false, false, 0);
   if (!read && !cancel_) return Step::Failed;
   if (!KivReadWriteSupport::SaveEventsToFile(work.path(), kivHeaderId, header, events, false)) return Step::Failed;
-  commitNamed(work);
+  pending_.push_back(kept);
   return cancel_ ? Step::Cancelled : Step::Done;
 }
 
@@ -402,11 +444,11 @@ LattorCollection::Step LattorCollection::GetHistoryFromKiv_520(const QString& fi
     }
   }
   try {
-    db::WholeFile work(file);
+    auto work = std::make_shared<db::WholeFile>(file);
     qint32 kivHeaderId = 0;
-    if (!createFile(work, *view_, header, kivHeaderId, formName)) return Step::Failed;
-    SaveHistory(work.path(), kivHeaderId, historyType, rows);
-    commitNamed(work);
+    if (!createFile(*work, *view_, header, kivHeaderId, formName)) return Step::Failed;
+    SaveHistory(work->path(), kivHeaderId, historyType, rows);
+    pending_.push_back(work);
   } catch (const rt::Error& e) {
     ui::reportError(formName + QStringLiteral(":SaveHistoryData Error "), e, ui::Icon::None);
     tell(QStringLiteral("Save history to file - FAILED."));

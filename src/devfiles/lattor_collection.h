@@ -27,6 +27,9 @@
 #include "device/kiv_header.h"
 
 class clsView;
+namespace db {
+class WholeFile;
+}
 
 namespace lattor {
 
@@ -105,8 +108,15 @@ class LattorCollection {
   Step ReadPointHistory_520(qint16 historyType, HistoryRows& rows);
   void SaveHistory(const QString& file, qint32 kivHeaderId, qint16 historyType, const HistoryRows& rows);
 
+  // Puts every file of the collection in place as one set: each earlier file
+  // goes aside first, and any failure brings them all back. Throws the
+  // failure, naming the file that could not be replaced.
+  void landSet();
+
   std::shared_ptr<clsView> view_;
   bool cancel_ = false;
+  // The finished files of the running collection, put in place together at its end.
+  std::vector<std::shared_ptr<db::WholeFile>> pending_;
 };
 
 }  // namespace lattor

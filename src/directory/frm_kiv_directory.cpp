@@ -227,11 +227,67 @@ void frmKivDirectory::BuildTheTree() {
       const qint32 id = rt::cLng(groupDef().Fields(QStringLiteral("GroupID")).Value().toDouble());
       const db::Value parent = groupDef().Fields(QStringLiteral("ParentGroupID")).Value();
       AddBranch(name, id, parent.isNull() ? 0 : rt::cLng(parent.toDouble()), true);
+      addUnreachedUnderRoot(id);
     }
   } catch (const rt::Error& e) {
     report("BuildTheTree", e);
   }
   mBusy = false;
+}
+
+void frmKivDirectory::addUnreachedUnderRoot(qint32 rootId) {
+  // A group whose parent chain loops or ends in a group that is gone, and an
+  // entry of such a group or of none, would have no place in the tree: each
+  // is shown under the root, and the person is told once.
+  QStringList unreached;
+  db::Recordset groups = groupDef().Clone();
+  groups.Filter(QString());
+  for (groups.MoveFirst(); !groups.Eof(); groups.MoveNext()) {
+    const qint32 id = rt::cLng(groups.Fields(QStringLiteral("GroupID")).Value().toDouble());
+    if (branchGroups_.contains(id)) continue;
+    const QString name = groups.Fields(QStringLiteral("GroupName")).Value().text();
+    unreached << shownName(name);
+    AddBranch(name, id, rootId, false);
+  }
+  db::Recordset entries = commDef().Clone();
+  entries.Filter(QString());
+  const QString rootKey = QStringLiteral("G") + QString::number(rootId);
+  for (entries.MoveFirst(); !entries.Eof(); entries.MoveNext()) {
+    const db::Value group = entries.Fields(QStringLiteral("GroupID")).Value();
+    if (!group.isNull() && branchGroups_.contains(rt::cLng(group.toDouble()))) continue;
+    const QString label = entries.Fields(QStringLiteral("Tag")).Value().text().trimmed();
+    if (label == QLatin1String("Direct Connect")) continue;
+    const int commPort = entries.Fields(QStringLiteral("Comm_Port")).Value().toInt();
+    const int picture = commPort == 0 ? kPicModem : commPort > 0 ? kPicSerial : kPicNetwork;
+    const qint64 kivId = entries.Fields(QStringLiteral("KivID")).Value().toLongLong();
+    try {
+      TreeView1->Nodes.Add(rootKey, ui::Relationship::Child, QStringLiteral("o") + QString::number(kivId),
+                           shownName(label), picture);
+      unreached << shownName(label);
+    } catch (const rt::Error& e) {
+      report("AddBranch", e);
+    }
+  }
+  if (unreached.isEmpty() || unreachedSaid_) return;
+  unreachedSaid_ = true;
+  ui::msgBox(QStringLiteral("These directory entries and groups belong to a group that no longer exists, or to "
+                            "groups that hold each other, and are shown under the root: ") +
+                 unreached.join(QStringLiteral(", ")) + QStringLiteral(". Drag them into a group to keep them there."),
+             ui::Buttons::OK, ui::Icon::Warning);
+}
+
+QString frmKivDirectory::shownName(const QString& name) {
+  // Characters that turn the direction of text would make a name show as
+  // another: they are shown as their code.
+  QString out;
+  for (const QChar c : name) {
+    const ushort u = c.unicode();
+    const bool turning = u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+                         (u >= 0x2066 && u <= 0x2069);
+    out += turning ? QStringLiteral("\\u") + QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0'))
+                   : QString(c);
+  }
+  return out;
 }
 
 void frmKivDirectory::AddBranch(const QString& name, qint32 id, qint32 parentId, bool isRoot) {
@@ -247,10 +303,10 @@ void frmKivDirectory::AddBranch(const QString& name, qint32 id, qint32 parentId,
     // The root is the group the tree is built from, whatever it is called:
     // Direct Connect shows above it, as node 2.
     if (isRoot) {
-      nodes.Add(QString(), ui::Relationship::Last, key, name, kPicRoot);
+      nodes.Add(QString(), ui::Relationship::Last, key, shownName(name), kPicRoot);
       nodes.Add(key, ui::Relationship::Previous, QStringLiteral("DC"), QStringLiteral("Direct Connect"), kPicDirect);
     } else {
-      nodes.Add(parentKey, ui::Relationship::Child, key, name, kPicGroup);
+      nodes.Add(parentKey, ui::Relationship::Child, key, shownName(name), kPicGroup);
     }
   } catch (const rt::Error& e) {
     report("AddBranch", e);
@@ -267,7 +323,7 @@ void frmKivDirectory::AddBranch(const QString& name, qint32 id, qint32 parentId,
     const int commPort = entries.Fields(QStringLiteral("Comm_Port")).Value().toInt();
     const int picture = commPort == 0 ? kPicModem : commPort > 0 ? kPicSerial : kPicNetwork;
     const qint64 kivId = entries.Fields(QStringLiteral("KivID")).Value().toLongLong();
-    nodes.Add(key, ui::Relationship::Child, QStringLiteral("o") + QString::number(kivId), label, picture);
+    nodes.Add(key, ui::Relationship::Child, QStringLiteral("o") + QString::number(kivId), shownName(label), picture);
   });
 
   // Its groups, in Sequence order, each complete before the next.

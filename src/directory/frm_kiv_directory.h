@@ -35,6 +35,9 @@ class frmKivDirectory : public ui::Form {
 
   // The directory window while it is loaded, or null.
   static frmKivDirectory* loaded();
+  // A name as the tree shows it: characters that turn the direction of text
+  // shown as their code ("\u202E"), so that no name shows as another.
+  static QString shownName(const QString& name);
   // The directory window, made and loaded when it is not loaded.
   static frmKivDirectory& load();
 
@@ -97,6 +100,8 @@ class frmKivDirectory : public ui::Form {
   void Form_Activate_();
   void BuildTheTree();
   void AddBranch(const QString& name, qint32 id, qint32 parentId, bool isRoot);
+  // The groups and entries the walk from the root did not reach, under the root.
+  void addUnreachedUnderRoot(qint32 rootId);
   void RemoveBranch(ui::Node node);
   void setConnectCommandFor(const ui::Node& node);
   // The two recordsets; rt::Error 91 while they are not open.
@@ -133,6 +138,7 @@ class frmKivDirectory : public ui::Form {
   int lastMoveX_ = 0, lastMoveY_ = 0;  // where the pointer-move handler last acted
   QString lastLabelEditKey_;           // the node of the last label-edit attempt
   QSet<qint32> branchGroups_;          // groups already in the tree during a rebuild
+  bool unreachedSaid_ = false;          // entries shown under the root were told of
 };
 
 // What the device object reads of the directory window (the direct connect's

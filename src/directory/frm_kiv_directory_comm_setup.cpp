@@ -66,6 +66,28 @@ int FilterNumericKey(const ui::TextBox& box, int key, qint16 mode) {
   }
 }
 
+// True when `text` is a number its column can hold: plain digits (0 to 9
+// only, so a pasted letter or another script's digit is refused), with one
+// decimal separator where the column takes a fraction, from 0 to `maximum`.
+bool storableNumber(const QString& text, bool fraction, int maximum) {
+  if (text.isEmpty()) return false;
+  const QString separator = FormFuncs::GetDecimalSeparator();
+  int separators = 0;
+  QString plain;
+  for (const QChar c : text) {
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+      plain += c;
+    } else if (fraction && (c == QLatin1Char('.') || QString(c) == separator) && separators++ == 0) {
+      plain += QLatin1Char('.');
+    } else {
+      return false;
+    }
+  }
+  bool ok = false;
+  const double value = plain.toDouble(&ok);
+  return ok && value >= 0.0 && value <= maximum;
+}
+
 // A field the link choice or the check box switches: the window colour and
 // editable when on, grey and read-only when off.
 void setFieldOn(ui::Control& control, bool on) {
@@ -95,6 +117,9 @@ frmKivDirectoryCommSetup::frmKivDirectoryCommSetup() : ui::Form(kForm) {
   beginRow(true);
   cmdButton[0] = &addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("    OK"));
   cmdButton[1] = &addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel"));
+  // Cancel (and Esc) leaves without saving, whatever a box holds.
+  cmdButton[1]->setCancel(true);
+  cmdButton[1]->setCausesValidation(false);
   cmdButton[2] = &addCommandButton(QStringLiteral("cmdButton"), 2, QStringLiteral("  &Apply"));
   end();
 
@@ -240,6 +265,7 @@ int frmKivDirectoryCommSetup::maximumOf(int index) {
     case 6: return 25;
     case 7: case 9: return 30;
     case 8: return 60;
+    case 12: return 65535;
     default: return 0;
   }
 }
@@ -251,6 +277,7 @@ void frmKivDirectoryCommSetup::Form_Load_() {
   mKeyFilterMode.fill(kKeysAll);
   for (int i = 1; i <= 6; ++i) mKeyFilterMode[static_cast<std::size_t>(i)] = kKeysDigits;
   for (int i = 7; i <= 9; ++i) mKeyFilterMode[static_cast<std::size_t>(i)] = kKeysDecimal;
+  mKeyFilterMode[12] = kKeysDigits;
 
   GetData();
 
@@ -422,29 +449,40 @@ void frmKivDirectoryCommSetup::txtData_KeyPress(int index, int& KeyAscii) {
   KeyAscii = FilterNumericKey(box, KeyAscii, mKeyFilterMode[static_cast<std::size_t>(index)]);
 }
 
+bool frmKivDirectoryCommSetup::holdsStorableValue(int index) const {
+  const int maximum = maximumOf(index);
+  if (maximum == 0) return true;
+  const bool fraction = index >= 7 && index <= 9;
+  return storableNumber(txtData[static_cast<std::size_t>(index)]->Text(), fraction, maximum);
+}
+
 void frmKivDirectoryCommSetup::txtData_Validate(int index, bool& Cancel) {
   ui::TextBox& box = *txtData[static_cast<std::size_t>(index)];
-  try {
-    const int maximum = maximumOf(index);
-    if (maximum == 0) return;
-    const QString text = box.Text();
-    const float value = static_cast<float>(FormFuncs::StringToDouble(text));
-    if (!text.isEmpty() && value >= 0.0f && value <= static_cast<float>(maximum)) return;
-    ui::msgBox(QStringLiteral("Value must be between ") + QStringLiteral("0") + QStringLiteral(" and ") +
-                   QString::number(maximum) + QStringLiteral("."),
-               ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());
-    box.setSelStart(0);
-    box.setSelLength(static_cast<int>(box.Text().size()));
-    Cancel = true;
-  } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(kForm + QStringLiteral(":txtData_Validate Error "), e), ui::Buttons::OK,
-               ui::Icon::None, ui::appTitle());
-  }
+  if (holdsStorableValue(index)) return;
+  ui::msgBox(QStringLiteral("Value must be between ") + QStringLiteral("0") + QStringLiteral(" and ") +
+                 QString::number(maximumOf(index)) + QStringLiteral("."),
+             ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());
+  box.setSelStart(0);
+  box.setSelLength(static_cast<int>(box.Text().size()));
+  Cancel = true;
 }
 
 // --- saving -------------------------------------------------------------------------------------
 
 bool frmKivDirectoryCommSetup::SaveData() {
+  // A box whose text its column cannot hold is refused there, before the row
+  // is touched: the person is told and the box gets the focus.
+  for (int i = 0; i < static_cast<int>(txtData.size()); ++i) {
+    if (holdsStorableValue(i)) continue;
+    ui::TextBox& box = *txtData[static_cast<std::size_t>(i)];
+    ui::msgBox(QStringLiteral("Value must be between ") + QStringLiteral("0") + QStringLiteral(" and ") +
+                   QString::number(maximumOf(i)) + QStringLiteral("."),
+               ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());
+    if (box.lineEdit() && box.lineEdit()->isEnabled()) box.lineEdit()->setFocus();
+    box.setSelStart(0);
+    box.setSelLength(static_cast<int>(box.Text().size()));
+    return false;
+  }
   try {
     if (!mrsEntry) throw rt::Error(91);
     db::Recordset& rs = *mrsEntry;
@@ -479,7 +517,7 @@ bool frmKivDirectoryCommSetup::SaveData() {
     gComm().CrcCheck(OptionButton[0]->Value());
     if (frmKivDirectory* directory = frmKivDirectory::loaded()) {
       ui::Node node = directory->TreeView1->SelectedItem();
-      if (node) node.setText(txtData[0]->Text());
+      if (node) node.setText(frmKivDirectory::shownName(txtData[0]->Text()));
       if (txtData[0]->Text() == QLatin1String("Direct Connect")) {
         directory->DirectConnectRetries(rt::cInt(rt::val(txtData[6]->Text())));
         directory->DirectConnectTimeout(rt::cSng(rt::val(txtData[8]->Text())));

@@ -31,6 +31,9 @@ class frmKivDirectoryCommSetup : public ui::Form {
 
   // The largest value each checked box accepts (boxes 1 to 4 and 6 to 9; 0: not checked).
   static int maximumOf(int index);
+  // True when box `index` holds what its column can store (a box without a
+  // range always does).
+  bool holdsStorableValue(int index) const;
 
   // --- controls ------------------------------------------------------------------------
   ui::TabStrip* SSTab1 = nullptr;

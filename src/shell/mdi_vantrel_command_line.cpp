@@ -34,6 +34,7 @@
 #include "runtime/format.h"
 #include "shell/menu_support.h"
 #include "shell/shell_services.h"
+#include "shell/tree_window.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/status_bar.h"
@@ -89,6 +90,17 @@ int failureStatus(const QString& keyword) {
       keyword == QLatin1String("NEWCONFIG"))
     return 4;
   return 2;
+}
+
+// True when a view shows the configuration file at `path` (its tree is tagged with it).
+bool configFileShown(const QString& path) {
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  if (canonical.isEmpty()) return false;
+  for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) {
+    const ShellTreeWindow* tree = v ? treeWindowOf(*v) : nullptr;
+    if (tree && QFileInfo(tree->Tag()).canonicalFilePath() == canonical) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -445,15 +457,21 @@ bool mdiVantrel::openConfigDirective(const CommandLine::Directive& d) {
     ui::WaitPointer wait;
     app::doEvents();
     ShowSelectedFile(f, QString());
-    return !f.isEmpty();
+    return !f.isEmpty() && configFileShown(f);
   }
   const QString ext = path.size() > 4 ? path.right(4).toUpper() : QString();
   if (ext != QLatin1String(".960")) {
     ui::msgBox(QStringLiteral("The selected file is not of the correct type."), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
+  // A missing file is said in words here; the open itself only sets the status line.
+  if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+    ui::msgBox(QDir::toNativeSeparators(path) + QStringLiteral(" does not exist."), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
   ShowSelectedFile(path, QString());
-  return true;
+  // The open said why it did not open the file; the directive fails then.
+  return configFileShown(path);
 }
 
 bool mdiVantrel::newConfigDirective(const CommandLine::Directive& d) {

@@ -8,6 +8,7 @@
 #include "shell/mdi_vantrel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -19,6 +20,7 @@
 #include "app/settings.h"
 #include "runtime/text.h"
 #include "db/connection.h"
+#include "db/file_kind.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/db_support.h"
 #include "link/status_line.h"
@@ -228,8 +230,18 @@ void mdiVantrel::ShowSelectedFile(const QString& sFile, const QString& sType) {
       }
     }
     const QFileInfo info(sFile);
-    if (!info.isFile()) {
+    if (!info.exists()) {
       KivReadWriteSupport::UpdateStatusBar(QStringLiteral("File does not exist."));
+      return;
+    }
+    // A folder, pipe or device is refused by its kind: opening a pipe would
+    // wait for a writer for good.
+    if (const QString kind = db::notAPlainFile(sFile); !kind.isEmpty()) {
+      warn(kind);
+      return;
+    }
+    if (const QString cut = db::cutShort(sFile); !cut.isEmpty()) {
+      warn(cut);
       return;
     }
     {
@@ -283,7 +295,14 @@ bool mdiVantrel::showConfigFile(const QString& sFile, const QString& fileName) {
     }
   }
   auto reader = std::make_shared<clsConfigFile_960>();
-  if (reader->OpenFile(sFile, fileName) != 0) return false;
+  if (reader->OpenFile(sFile, fileName) != 0) {
+    // What the reader refused without a word (held by another copy, not a
+    // file, not data only) is said here.
+    if (const std::optional<rt::Error>& refused = reader->openRefusal()) warn(refused->description());
+    return false;
+  }
+  if (const QString notice = reader->lockTakenOver(); !notice.isEmpty())
+    ui::msgBox(notice, ui::Buttons::OK, ui::Icon::Information);
   const std::shared_ptr<clsView> v = addFileView(sFile, 3, reader, mdiArea_);
   if (!v) return false;
   showFileTree(*v, viewCaption({fileName, DbSupport::GetKivTypeName(*v), v->ConfigData()->StationName()}));

@@ -34,6 +34,7 @@
 #include "runtime/format.h"
 #include "shell/binding_check.h"
 #include "shell/command_line.h"
+#include "shell/database_check.h"
 #include "shell/frm_splash.h"
 #include "shell/menu_merge.h"
 #include "shell/program_accounts.h"
@@ -68,6 +69,18 @@ void setOwnerOnly(const QString& path) {
 // The path of a file of the program's database folder.
 QString fileIn(const QString& folder, const QString& name) {
   return QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+}
+
+// Each database that is empty or damaged is named once, before any step
+// uses it. The sentence of the first the program cannot go on without;
+// empty when it can start.
+QString unsoundDatabases(const QString& folder) {
+  QString firstFatal;
+  for (const DatabaseCheck::Problem& problem : DatabaseCheck::problems(folder)) {
+    ui::msgBox(problem.sentence, ui::Buttons::OK, problem.fatal ? ui::Icon::Critical : ui::Icon::Warning);
+    if (problem.fatal && firstFatal.isEmpty()) firstFatal = problem.sentence;
+  }
+  return firstFatal;
 }
 
 }  // namespace
@@ -198,7 +211,12 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   app::files().setHelpFile(fileIn(env.folder, QStringLiteral("Vantrel960.chm")) + QStringLiteral("::\\context.txt"));
 
   // 13 to 17. The databases: present, closed to others, open.
-  if (!requiredDatabasesPresent(env) || !protectDatabaseFiles(env) || !openDatabases(env)) return false;
+  if (!requiredDatabasesPresent(env)) return false;
+  if (const QString unsound = unsoundDatabases(env.folder); !unsound.isEmpty()) {
+    endStartupWithFailure(unsound);
+    return false;
+  }
+  if (!protectDatabaseFiles(env) || !openDatabases(env)) return false;
 
   // 18. The login window (its load fills the login tables on the first start).
   runStep([this] {
@@ -263,8 +281,11 @@ bool mdiVantrel::protectDatabaseFiles(const StartupEnvironment& env) {
     }
   }
   for (const QString& path : {gUserDbFile(), gTemplateDbFile(), gWorkgroupFile(), gSecurityDbFile(), gDisplayDbFile(),
-                              gUserProgramDbFile(), fileIn(env.folder, QStringLiteral("hart.mdb"))})
+                              gUserProgramDbFile()})
     runStep([&path] { setOwnerOnly(path); });
+  // The HART catalogue is optional: a missing one was named by the check above.
+  if (const QString hart = fileIn(env.folder, QStringLiteral("hart.mdb")); QFileInfo(hart).isFile())
+    runStep([&hart] { setOwnerOnly(hart); });
   // The login look-up tables hold the accounts: closed to others as well.
   try {
     setOwnerOnly(gKivTypesDbFile());

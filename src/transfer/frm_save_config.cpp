@@ -21,6 +21,7 @@
 #include "app/program_context.h"
 #include "app/timer.h"
 #include "db/connection.h"
+#include "db/file_lock.h"
 #include "db/recordset.h"
 #include "db/whole_file.h"
 #include "device/kiv_fst_support.h"
@@ -641,6 +642,8 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
 
     // An unfinished file goes with `work` when this returns early.
     work = std::make_shared<db::WholeFile>(path);
+    if (const QString notice = work->takenOver(); !notice.isEmpty())
+      ui::msgBox(notice, ui::Buttons::OK, ui::Icon::Information);
     work->copyDatabase(gTemplateDbFile());
     if (readHeader && !KivReadWriteSupport::GetKivHeader(*s.view, s.header)) return false;
     // The header names the target's kind, not the temporary name's.
@@ -648,6 +651,11 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
     if (!DbSupport::CopyUserDataInfo(*s.view, work->path())) return false;
     s.workFile = std::move(work);
     return true;
+  } catch (const db::FileInUse& e) {
+    // Another copy of the program has the file open or is writing it.
+    return refuse(QStringLiteral("Can't overwrite ") + path + kCrLf + QStringLiteral("because it is open in another copy of the program") +
+                  (e.holder().isEmpty() ? QString() : QStringLiteral(" (") + e.holder() + QLatin1Char(')')) +
+                  QLatin1Char('.'));
   } catch (const rt::Error& e) {
     reportFormError(QStringLiteral("ShowTheForm"), e);
     return false;

@@ -8,6 +8,7 @@
 #include "app/clock.h"
 #include "db/catalog.h"
 #include "db/connection.h"
+#include "db/file_lock.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "device/kiv_point_support.h"

@@ -12,6 +12,7 @@
 #include "device/history_requests.h"
 #include "device/user_display_source.h"
 #include "dictionary/config_source.h"
+#include "runtime/error.h"
 
 #include <QString>
 #include <map>
@@ -21,6 +22,9 @@
 #include <vector>
 
 class clsFileData_960;
+namespace db {
+class FileLock;
+}
 
 class clsConfigFile_960 : public ConfigSource,
                           public FlagshipPointMap,
@@ -36,8 +40,16 @@ class clsConfigFile_960 : public ConfigSource,
   // Opens a configuration file and fills the data object. 0: opened; -1: not
   // a configuration file (reported, whatever bSuppressMessage says); 1: the
   // file opened but a step failed and was reported, so it is not used.
-  // bSuppressMessage only stops the firmware-support warning.
+  // bSuppressMessage only stops the firmware-support warning. A file refused
+  // for what it is (held by another copy of the program, not a plain file, a
+  // schema that is not data only, damaged rows) gives -1 with nothing shown:
+  // openRefusal() then holds the sentence that the caller says.
   qint32 OpenFile(const QString& sFile, const QString& sTitle, bool bSuppressMessage = false);
+  // Why the last OpenFile refused its file without saying so (number and sentence); none otherwise.
+  const std::optional<rt::Error>& openRefusal() const { return refusal_; }
+  // A sentence for the caller to say after an open that succeeded: the
+  // file's lock was left by a copy that ended and was taken over.
+  QString lockTakenOver() const;
   // Nothing to do: the data object closes the file when it is released.
   void CloseFile() {}
   // A report reads its file without changing it: set before OpenFile, the
@@ -135,4 +147,8 @@ class clsConfigFile_960 : public ConfigSource,
   std::vector<qint16> mSmartModuleType;
   std::map<RowKey, db::Bookmark> rowIndex_;
   bool readOnly_ = false;
+  std::optional<rt::Error> refusal_;
+  // The file's lock against the other copies of the program while it is
+  // open for editing (none for a file only read).
+  std::shared_ptr<db::FileLock> lock_;
 };

@@ -8,6 +8,9 @@
 
 #include "db/catalog.h"
 #include "db/connection.h"
+#include "db/file_kind.h"
+#include "db/file_lock.h"
+#include "db/work_budget.h"
 #include "db/recordset.h"
 #include "db/statement.h"
 #include "device/kiv_identify.h"
@@ -26,6 +29,7 @@
 #include "views/file_data_960.h"
 #include "views/config_file_tables.h"
 
+#include <QDir>
 #include <array>
 
 namespace {
@@ -115,6 +119,7 @@ class clsConfigFile_960::Opening {
   QString title_;
   bool suppress_;
   bool failed_ = false;
+  std::shared_ptr<db::FileLock> lock_;
   std::shared_ptr<db::Connection> cn_;
   std::shared_ptr<db::Recordset> rows_;
   std::vector<std::uint8_t> config_;
@@ -130,6 +135,8 @@ class clsConfigFile_960::Opening {
   std::array<std::uint8_t, kTableEntries> pointTypePointTypes_;
 };
 
+QString clsConfigFile_960::lockTakenOver() const { return lock_ ? lock_->takenOver() : QString(); }
+
 qint32 clsConfigFile_960::OpenFile(const QString& sFile, const QString& sTitle, bool bSuppressMessage) {
   Opening opening(*this, sFile, sTitle, bSuppressMessage);
   return opening.run();
@@ -139,21 +146,56 @@ qint32 clsConfigFile_960::OpenFile(const QString& sFile, const QString& sTitle, 
 // must be a sound database with a configuration row and configuration data.
 // Only a file that is one gets the dictionary attached.
 bool clsConfigFile_960::Opening::validate() {
+  // A folder, pipe or device is refused by its kind, before anything opens it.
+  if (const QString kind = db::notAPlainFile(path_); !kind.isEmpty()) {
+    reader_.refusal_ = rt::Error(rt::kFileNotFound, kind);
+    return false;
+  }
+  // A file cut short (a copy or a save that did not end) is named as such:
+  // the database's own header says how long it is.
+  if (const QString cut = db::cutShort(path_); !cut.isEmpty()) {
+    reader_.refusal_ = rt::Error(rt::kPathFileAccessError, cut);
+    return false;
+  }
+  // A file open for editing is locked against the other copies of the
+  // program, for as long as its view keeps this reader.
+  if (!reader_.readOnly_) {
+    try {
+      lock_ = db::FileLock::take(path_);
+    } catch (const rt::Error& e) {
+      reader_.refusal_ = e;
+      return false;
+    }
+  }
   try {
+    db::ConnectionOptions outside;
+    outside.fromOutside = true;
     cn_ = std::make_shared<db::Connection>(path_, reader_.readOnly_ ? db::OpenMode::ReadOnly : db::OpenMode::ReadWrite,
-                                           db::ConnectionOptions{true});
+                                           outside);
+    // A configuration file is data only: the program reads its tables, and
+    // nothing the file brings may run in their place.
+    if (const QStringList code = db::codeInSchema(*cn_); !code.isEmpty()) {
+      reader_.refusal_ = rt::Error(
+          rt::kTypeMismatch, QStringLiteral("%1 is not a configuration file this program can open: it holds %2, and a "
+                                            "configuration file holds tables only.")
+                                 .arg(QDir::toNativeSeparators(path_), code.mid(0, 3).join(QStringLiteral(", "))));
+      return false;
+    }
     if (cn_->scalar(QStringLiteral("PRAGMA main.quick_check")).text() != QLatin1String("ok")) return false;
     if (!ConfigFileTables(*cn_).wellFormed()) return false;
     attachDictionary(*cn_);
     return true;
-  } catch (const rt::Error&) {
+  } catch (const rt::Error& e) {
+    // A query past its work budget says so; any other failure is the invalid file.
+    if (e.number() == db::kErrWorkBudget) reader_.refusal_ = e;
     return false;
   }
 }
 
 qint32 clsConfigFile_960::Opening::run() {
+  reader_.refusal_.reset();
   if (!validate()) {
-    reportInvalidFile(path_);
+    if (!reader_.refusal_) reportInvalidFile(path_);
     return -1;
   }
   // The file's user-data tables, created when it lacks them.
@@ -166,12 +208,16 @@ qint32 clsConfigFile_960::Opening::run() {
     rows_ = std::make_shared<db::Recordset>();
     ConfigFileTables(*cn_).openValues(*rows_);
     if (rows_->RecordCount() < 1) throw rt::Error(3021);
-  } catch (const rt::Error&) {
-    reportInvalidFile(path_);
+  } catch (const rt::Error& e) {
+    if (e.number() == db::kErrWorkBudget)
+      reader_.refusal_ = e;
+    else
+      reportInvalidFile(path_);
     return -1;
   }
   file_.rsConfigData = rows_;
   file_.cnConfigDB = cn_;
+  reader_.lock_ = lock_;
   file_.vConfig = config_;
   reader_.rebuildRowIndex();
 

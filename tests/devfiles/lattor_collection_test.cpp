@@ -307,19 +307,21 @@ TEST_F(LattorCollectionTest, EntriesWalkedBackFromJanuaryIntoDecemberTakeTheYear
   EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM tTimeStamps WHERE TimeStamp LIKE '2026-12-31 23%'")).toLongLong(), 1);
 }
 
-// Each fault and each Cancel point: the status, and which files are left.
+// Each fault and each Cancel point, with an earlier collection of the same
+// name present: the status, and the files, which land as one set or not at
+// all (every earlier file kept, and the person told so).
 struct BrokenStep {
   const char* name;
   int opcode;
   int nth;        // the n-th request of the opcode (from 1)
   bool cancel;    // Cancel pressed as it reaches the device; else refused
   const char* status;
-  const char* changed;  // the files the run replaced, the rest kept as they were
+  const char* changed;  // the files the run replaced (none: the set lands whole or not at all)
 };
 
 class BrokenSteps : public LattorCollectionTest, public ::testing::WithParamInterface<BrokenStep> {};
 
-TEST_P(BrokenSteps, LeaveTheFilesTheyDidNotFinish) {
+TEST_P(BrokenSteps, KeepEveryEarlierFileOfTheSet) {
   const BrokenStep& c = GetParam();
   start("lattor-collect");
   const QStringList kinds{QStringLiteral("tod"), QStringLiteral("csv"), QStringLiteral("alm"),
@@ -353,6 +355,10 @@ TEST_P(BrokenSteps, LeaveTheFilesTheyDidNotFinish) {
     if (bytesOf(path(QStringLiteral("A1.") + k)) != "before") changed << k;
   EXPECT_EQ(changed.join(QLatin1Char(' ')), QString::fromLatin1(c.changed));
   EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("A1*")}, QDir::Files).size(), 6) << "no temporary left";
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList())
+      << "no temporary or lock file left";
+  EXPECT_EQ(messages->texts().filter(QStringLiteral("No file of this collection was written")).size(), 1)
+      << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -360,13 +366,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenStep{"ThirdProfileReadRefused", 88, 3, false, "Collect Device Data - FAILED.", ""},
         BrokenStep{"CancelDuringProfiles", 88, 5, true, "Collect Device Data - CANCELLED.", ""},
-        BrokenStep{"AlarmReadRefused", 121, 1, false, "Collect Device Data - FAILED.", "tod csv"},
-        BrokenStep{"CancelDuringAlarms", 121, 1, true, "Collect Device Data - CANCELLED.", "tod csv alm"},
-        BrokenStep{"CancelDuringEvents", 122, 1, true, "Collect Device Data - CANCELLED.", "tod csv alm evt"},
-        BrokenStep{"HistoryReadRefused", 130, 4, false, "Collect Device Data - FAILED.", "tod csv alm evt"},
-        BrokenStep{"CancelDuringPeriodicHistory", 130, 4, true, "Collect Device Data - CANCELLED.",
-                   "tod csv alm evt pdb"},
-        BrokenStep{"DailyHistoryRefused", 130, 100, false, "Collect Device Data - FAILED.", "tod csv alm evt pdb"}),
+        BrokenStep{"AlarmReadRefused", 121, 1, false, "Collect Device Data - FAILED.", ""},
+        BrokenStep{"CancelDuringAlarms", 121, 1, true, "Collect Device Data - CANCELLED.", ""},
+        BrokenStep{"CancelDuringEvents", 122, 1, true, "Collect Device Data - CANCELLED.", ""},
+        BrokenStep{"HistoryReadRefused", 130, 4, false, "Collect Device Data - FAILED.", ""},
+        BrokenStep{"CancelDuringPeriodicHistory", 130, 4, true, "Collect Device Data - CANCELLED.", ""},
+        BrokenStep{"DailyHistoryRefused", 130, 100, false, "Collect Device Data - FAILED.", ""}),
     [](const ::testing::TestParamInfo<BrokenStep>& info) { return std::string(info.param.name); });
 
 TEST_F(LattorCollectionTest, AShortProfileReplyFailsTheStep) {

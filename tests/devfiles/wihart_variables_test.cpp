@@ -104,7 +104,14 @@ TEST_F(HartCatalogueTest, AMissingCatalogueIsSaidOnceAndEveryLookUpFallsBack) {
   EXPECT_EQ(catalogue.stateText(1), QStringLiteral("1"));
   EXPECT_EQ(catalogue.setPoints(1), std::nullopt);
   EXPECT_TRUE(catalogue.failed());
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("frmWiHart:HartUnits Error 53\nFile not found")});
+  ASSERT_EQ(messages->texts().size(), 1);
+  // Named by its path, in words, with what to do.
+  const QString said = messages->texts().first();
+  EXPECT_TRUE(said.startsWith(QStringLiteral("The HART device catalogue ") + path(QStringLiteral("no-such-hart.mdb")) +
+                              QStringLiteral(" is missing")))
+      << said.toStdString();
+  EXPECT_TRUE(said.contains(QLatin1String("Reinstall the program"))) << said.toStdString();
+  EXPECT_FALSE(said.contains(QLatin1String("Error"))) << said.toStdString();
 }
 
 // A file that is no catalogue (its tables missing) is said once too.
@@ -113,7 +120,10 @@ TEST_F(HartCatalogueTest, AFileWithoutTheTablesIsSaidOnce) {
   EXPECT_EQ(catalogue.deviceType(0xE1A3).text, QStringLiteral("E1A3"));
   EXPECT_EQ(catalogue.unitText(32), QStringLiteral("32"));
   ASSERT_EQ(messages->texts().size(), 1);
-  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("frmWiHart:HartDeviceType Error ")));
+  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("The HART device catalogue ") +
+                                                   path(QStringLiteral("display.mdb")) +
+                                                   QStringLiteral(" cannot be read")))
+      << messages->texts().first().toStdString();
 }
 
 // --- the Transmitter tab ------------------------------------------------------------------------
@@ -445,9 +455,10 @@ TEST_F(WiHartVariables, WithoutTheCatalogueEachOpeningSaysSoOnceAndShowsTheCodes
       waitIdle(f);
       EXPECT_EQ(f.label(13).Caption(), QStringLiteral("33"));
     });
-    EXPECT_EQ(messages->texts().filter(QStringLiteral("Error 53")).size(), 1)
+    const QStringList said = messages->texts().filter(QStringLiteral("The HART device catalogue "));
+    EXPECT_EQ(said.size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(!said.isEmpty() && said.first().contains(path(QStringLiteral("hart.mdb")) + QStringLiteral(" is missing")))
         << messages->texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(messages->texts().filter(QStringLiteral("Error 53")).first().startsWith(QStringLiteral("frmWiHart:")));
   }
 }
 

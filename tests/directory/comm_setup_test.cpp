@@ -3,8 +3,10 @@
 // port list (a port the PC no longer has included), saving (a failed save
 // keeps the window and its edits), and the program-wide Host CRC choice.
 #include "directory_fixture.h"
+#include "common/press.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QWindow>
 
@@ -282,11 +284,11 @@ TEST_F(CommSetupTest, AFailedSaveKeepsTheWindowAndItsEdits) {
   frmKivDirectoryCommSetup& e = openEditor(12);
   ui::FormRef<> ref(&e);
   e.txtData[0]->setText(QStringLiteral("Renamed"));
-  e.txtData[12]->setText(QString());  // not a number: the database refuses it
+  e.txtData[12]->setText(QString());  // not a number: refused at its box
   click(*e.cmdButton[2]);
   ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith("frmKivDirectoryCommSetup:SaveData Error "));
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::None);
+  EXPECT_EQ(messages->messages[0].text, QStringLiteral("Value must be between 0 and 65535."));
+  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
   EXPECT_EQ(messages->messages[0].title, "Vantrel");
   EXPECT_TRUE(applyEnabled(e));
   EXPECT_FALSE(connectEnabled(e));
@@ -308,6 +310,72 @@ TEST_F(CommSetupTest, AFailedSaveKeepsTheWindowAndItsEdits) {
   EXPECT_EQ(scalar(QStringLiteral("SELECT IP_PortNumber FROM tCommDef WHERE KivID = 12")).toLongLong(), 4000);
   // The recordset holds no half-made change.
   EXPECT_EQ(commDefRecordset().Fields(QStringLiteral("Tag")).Value().text(), "Renamed");
+}
+
+// A text the port's column cannot hold (a letter, another script's digits,
+// past the largest port, none) is refused at its box by Apply and OK; the
+// row keeps what it had and the window its edits.
+TEST_F(CommSetupTest, APortNumberItsColumnCannotHoldIsRefusedAtTheBox) {
+  frmKivDirectoryCommSetup& e = openEditor(12);
+  ui::FormRef<> ref(&e);
+  const QString refused[] = {QStringLiteral("47a1x"), QString::fromUtf8("\u0664\u0667"), QStringLiteral("65536"),
+                             QString(), QStringLiteral("-1"), QStringLiteral("1e3")};
+  for (const QString& text : refused) {
+    SCOPED_TRACE(text.toStdString());
+    messages->clear();
+    e.txtData[12]->setText(text);
+    testui::press(e, 2);
+    ASSERT_EQ(messages->messages.size(), 1u);
+    EXPECT_EQ(messages->messages[0].text, QStringLiteral("Value must be between 0 and 65535."));
+    EXPECT_TRUE(applyEnabled(e));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT IP_PortNumber FROM tCommDef WHERE KivID = 12")).isNull());
+    // OK, Yes: refused the same, the window stays.
+    messages->clear();
+    messages->queueAnswer(ui::Answer::Yes);
+    testui::press(e, 0);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(messages->texts().filter(QStringLiteral("Value must be between 0 and 65535.")).size(), 1);
+    EXPECT_EQ(e.txtData[12]->Text(), text);
+  }
+  // Arabic-Indic digits in an address are refused too.
+  messages->clear();
+  e.txtData[12]->setText(QStringLiteral("4000"));
+  e.txtData[1]->setText(QString::fromUtf8("\u0661\u0662"));
+  testui::press(e, 2);
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_EQ(messages->messages[0].text, QStringLiteral("Value must be between 0 and 255."));
+  e.txtData[1]->setText(QStringLiteral("12"));
+  messages->clear();
+  testui::press(e, 2);
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(scalar(QStringLiteral("SELECT IP_PortNumber FROM tCommDef WHERE KivID = 12")).toLongLong(), 4000);
+}
+
+// Cancel and Esc leave without saving, whatever a box holds, and without a word.
+TEST_F(CommSetupTest, CancelAndEscapeAlwaysLeaveWithoutSaving) {
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Esc" : "Cancel");
+    frmKivDirectoryCommSetup& e = openEditor(10);
+    ui::FormRef<> ref(&e);
+    messages->clear();
+    ui::TextBox& host = *e.txtData[3];
+    host.SetFocus();
+    QCoreApplication::processEvents();
+    host.setText(QString());
+    if (escape) {
+      QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(&e, &down);
+    } else {
+      // The person's click takes the focus to the button first.
+      e.cmdButton[1]->pushButton()->setFocus(Qt::MouseFocusReason);
+      QCoreApplication::processEvents();
+      testui::press(e, 1);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT App_Addr FROM tCommDef WHERE KivID = 10")).toLongLong(), 5);
+  }
 }
 
 TEST_F(CommSetupTest, TheHostCrcChoiceIsTheSameForEveryEntry) {

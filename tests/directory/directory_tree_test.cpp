@@ -45,6 +45,29 @@ TEST_F(DirectoryTreeTest, NestedGroupsShowTheirEntriesThenTheirGroupsInSequenceO
 }
 
 // Each kind of node has its picture from the program's resources.
+// Groups that hold each other, a group under one that is gone and an entry
+// of a missing group are shown under the root, and the person is told once;
+// a name with characters that turn the text's direction shows them as codes.
+TEST_F(DirectoryTreeTest, EveryEntryIsReachableAndNoNameShowsAsAnother) {
+  sql(QString::fromUtf8(
+      "INSERT INTO tGroupDef (GroupID, GroupName, ParentGroupID, Sequence) VALUES "
+      "  (5, 'Loop A', 6, 1), (6, 'Loop B', 5, 1), (7, 'Orphan', 99, 1);"
+      "INSERT INTO tCommDef (KivID, Tag, Comm_Port, GroupID, Sequence) VALUES "
+      "  (10, 'In loop', 1, 5, 1), (11, 'Lost', 1, 42, 1), (12, 'Under orphan', 1, 7, 1),"
+      "  (13, 'abc\u202Efdp.exe', 1, 1, 1);"));
+  frmKivDirectory& d = openDirectory();
+  const QStringList lines = treeLines(d);
+  for (const char* shown : {"G5 Loop A [3]", "o10 In loop [2]", "G7 Orphan [3]", "o12 Under orphan [2]",
+                            "o11 Lost [2]", "o13 abc\\u202Efdp.exe [2]"}) {
+    bool found = false;
+    for (const QString& line : lines) found = found || line.trimmed() == QString::fromUtf8(shown);
+    EXPECT_TRUE(found) << shown << "\n" << lines.join(QLatin1Char('\n')).toStdString();
+  }
+  for (const QString& line : lines) EXPECT_FALSE(line.contains(QChar(0x202E))) << line.toStdString();
+  EXPECT_EQ(messages->texts().filter(QStringLiteral("are shown under the root")).size(), 1)
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(DirectoryTreeTest, EveryKindOfNodeHasItsPicture) {
   frmKivDirectory& d = openDirectory();
   ASSERT_TRUE(d.ImageList1);
@@ -85,24 +108,28 @@ TEST_F(DirectoryTreeTest, RootNames) {
   struct Case {
     const char* setup;
     QStringList tree;
+    bool told;  // of groups and entries shown under the root
   } cases[] = {
-      // An older user database names its root "KIV Root"; with both, it wins.
+      // An older user database names its root "KIV Root"; with both, it
+      // wins, and the other root's group and entries are shown under it.
       {"INSERT INTO tGroupDef VALUES (20, 'KIV Root', 0, 1);"
        "INSERT INTO tCommDef (KivID, Tag, GroupID, Sequence) VALUES (30, 'Old', 20, 1), (31, 'New', 1, 1);",
-       {"DC Direct Connect [5]", "G20 KIV Root [4]", "  o30 Old [2]"}},
+       {"DC Direct Connect [5]", "G20 KIV Root [4]", "  o30 Old [2]", "  G1 Device Root [3]", "    o31 New [2]"}, true},
       // No root: an empty tree.
-      {"DELETE FROM tGroupDef;", {}},
+      {"DELETE FROM tGroupDef;", {}, false},
       // A root whose parent is itself is shown once.
       {"UPDATE tGroupDef SET ParentGroupID = 1 WHERE GroupID = 1;"
        "INSERT INTO tGroupDef VALUES (4, 'Sub', 1, 1);",
-       {"DC Direct Connect [5]", "G1 Device Root [4]", "  G4 Sub [3]"}},
+       {"DC Direct Connect [5]", "G1 Device Root [4]", "  G4 Sub [3]"}, false},
   };
   for (const Case& c : cases) {
     SetUp();
     sql(QString::fromLatin1(c.setup));
     frmKivDirectory& d = openDirectory();
     EXPECT_EQ(treeLines(d), c.tree) << c.setup;
-    EXPECT_TRUE(messages->messages.empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(messageTexts().filter(QStringLiteral("are shown under the root")).size(), c.told ? 1 : 0)
+        << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(messages->messages.size(), c.told ? 1u : 0u) << messageTexts().join('\n').toStdString();
     // Load goes on with the direct-connect settings.
     EXPECT_EQ(d.DirectConnectRetries(), 3);
     TearDown();

@@ -483,8 +483,11 @@ namespace {
 TEST_F(FstStorage, ASaveTheFileRefusesKeepsTheOldRow) {
   cfgtest::ConfigFileBuilder b = flagship();
   b.fst(1, QStringLiteral("V1"), QStringLiteral("Pumps"), QByteArray(1, ' '), QStringLiteral("\tSQR\t\t\t\r\n"));
-  b.sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF Text ON tFST BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   openFile(b);
+  // A file that holds a trigger is refused at opening: the refusal comes from
+  // one added to the open file, as another program might.
+  opened.data().cnConfigDB->execute(
+      QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF Text ON tFST BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   model().setCell(0, 1, fst::kColCmd, QStringLiteral("ABS"));
   messages->queueAnswer(ui::Answer::Yes);
   answerDetails(true, QStringLiteral("V9"), QStringLiteral("Changed"));

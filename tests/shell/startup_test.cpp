@@ -41,7 +41,11 @@ const FileCase kFileCases[] = {
      false},
     {"WorkgroupFileMissing", {"vantrel.mdw"}, {}, "VANTREL.MDW file is not in the same path as VANTREL.EXE", false},
     {"LoginTablesMissing", {"Kiv_Types.mdb"}, {}, "KIV_TYPES.MDB file is not in the same path as VANTREL.EXE", false},
-    {"HartMissingIsReportedAndStartUpGoesOn", {"hart.mdb"}, {}, "MDIForm_Load: Error 53\nFile not found", true},
+    // Named by its path (%1) with what to do, never as a routine error.
+    {"HartMissingIsReportedAndStartUpGoesOn", {"hart.mdb"}, {},
+     "The HART device catalogue %1 is missing. Device types and units are shown by their codes until it is put back: "
+     "reinstall the program to restore it.",
+     true},
     {"ReadOnlyDictionaryIsMadeWritable", {}, {"kiv.mdb"}, "", true},
     {"ReadOnlyUserDatabaseIsMadeWritable", {}, {"kiv_user.mdb", "db960.mdb"}, "", true},
 };
@@ -59,7 +63,10 @@ TEST_P(StartupFiles, FirstMissingFileIsNamedAndEndsTheProgram) {
   const QStringList texts = messages->texts();
   if (*c.firstMessage) {
     ASSERT_FALSE(texts.isEmpty());
-    EXPECT_EQ(texts.first(), QString::fromLatin1(c.firstMessage));
+    QString expected = QString::fromLatin1(c.firstMessage);
+    if (expected.contains(QLatin1String("%1")) && !c.missing.empty())
+      expected = expected.arg(QDir::toNativeSeparators(path(QString::fromLatin1(c.missing.front()))));
+    EXPECT_EQ(texts.first(), expected);
     EXPECT_EQ(texts.size(), 1) << texts.join(QStringLiteral(" | ")).toStdString();
   } else {
     EXPECT_TRUE(texts.isEmpty()) << texts.join(QStringLiteral(" | ")).toStdString();

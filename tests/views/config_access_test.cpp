@@ -113,10 +113,12 @@ TEST_F(FileAccess, WritesReachTheFileAndNeverExtendIt) {
 }
 
 TEST_F(FileAccess, AFailedWriteLeavesEveryRowOfTheListAsItWas) {
-  ConfigFileBuilder b = discreteInputFile();
-  b.sql(QStringLiteral("CREATE TRIGGER refuse_second BEFORE UPDATE ON tConfigData WHEN NEW.PointNumber = 2 "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-  OpenedFile opened = open(b);
+  // A file that holds a trigger is refused at opening: the failing write is
+  // made by one added to the open file, as another program might.
+  OpenedFile opened = open(discreteInputFile());
+  opened.data().cnConfigDB->execute(
+      QStringLiteral("CREATE TRIGGER refuse_second BEFORE UPDATE ON tConfigData WHEN NEW.PointNumber = 2 "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   TLP_List list{{101, 1, 0, "FIRST"}, {101, 2, 0, "SECOND"}};
   EXPECT_THROW(opened.reader->SetParameterValues(list), rt::Error);
   EXPECT_EQ(storedText(file, 101, 1, 0), QStringLiteral("DI-A"));
@@ -329,10 +331,10 @@ TEST_F(FileAccess, SegmentResizesDeleteAndAddHistoryPoints) {
 }
 
 TEST_F(FileAccess, ASegmentResizeThatFailsMidwayLeavesTheFileUnchanged) {
-  ConfigFileBuilder b = segmentFile();
-  b.sql(QStringLiteral("CREATE TRIGGER refuse_adding BEFORE INSERT ON tConfigData WHEN NEW.PointType = 126 "
-                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-  OpenedFile opened = open(b);
+  OpenedFile opened = open(segmentFile());
+  opened.data().cnConfigDB->execute(
+      QStringLiteral("CREATE TRIGGER refuse_adding BEFORE INSERT ON tConfigData WHEN NEW.PointType = 126 "
+                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
   const QByteArray before = storedConfig(file);
   EXPECT_THROW(opened.reader->UpdateSegmentNumPoints({8, 10}), rt::Error);
   EXPECT_EQ(rowCount(file, 125), 70) << "the first segment's deletions are rolled back";

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "db/errors.h"
 #include "db/statement.h"
 #include "db/whole_file.h"
+#include "db/work_budget.h"
 #include "runtime/error.h"
 
 namespace db {
@@ -116,6 +118,16 @@ void run(sqlite3* db, const char* sql) {
   }
 }
 
+// The engine's steps between two calls of the progress handler.
+constexpr int kStepsPerCall = 10000;
+
+int onProgress(void* data) {
+  auto* handle = static_cast<detail::Handle*>(data);
+  if (handle->workBudget <= 0 || ++handle->work <= handle->workBudget) return 0;
+  handle->overBudget = true;
+  return 1;  // the statement ends with SQLITE_INTERRUPT
+}
+
 void checkSchemaName(const QString& name) {
   static const QRegularExpression kIdentifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
   if (!kIdentifier.match(name).hasMatch() || name.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ||
@@ -169,6 +181,8 @@ void Connection::open(const QString& path, OpenMode mode, Options options) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     run(db, "PRAGMA trusted_schema=OFF");
     run(db, "PRAGMA cell_size_check=ON");
+    handle->workBudget = std::max<qint64>(1, kDefaultWorkBudget / kStepsPerCall);
+    sqlite3_progress_handler(db, kStepsPerCall, onProgress, handle.get());
   }
   run(db, "PRAGMA foreign_keys=ON");
   // Reading the schema now makes a file that is not a database fail here, at
@@ -237,6 +251,13 @@ void Connection::attach(const QString& path, const QString& schemaName) {
 void Connection::detach(const QString& schemaName) {
   checkSchemaName(schemaName);
   execute(QStringLiteral("DETACH DATABASE ") + detail::quoted(schemaName));
+}
+
+void setWorkBudget(Connection& connection, qint64 steps) {
+  const std::shared_ptr<detail::Handle> handle = connection.handle();
+  handle->workBudget = steps > 0 ? std::max<qint64>(1, steps / kStepsPerCall) : 0;
+  sqlite3_progress_handler(handle->get(), steps > 0 ? kStepsPerCall : 0, steps > 0 ? onProgress : nullptr,
+                           steps > 0 ? handle.get() : nullptr);
 }
 
 void Connection::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(handle()->get(), milliseconds); }

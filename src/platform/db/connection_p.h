@@ -15,6 +15,12 @@ struct Handle {
   sqlite3* db = nullptr;
   QString path;
   quint64 nextSavepoint = 0;
+  // The work one statement may do on a file from outside, in calls of the
+  // progress handler (each a fixed number of the engine's steps); 0 is no
+  // bound. `work` counts the running statement's calls.
+  qint64 workBudget = 0;
+  qint64 work = 0;
+  bool overBudget = false;
 
   ~Handle() { close(); }
   void close();

@@ -14,4 +14,9 @@ QString createExclusiveFile(const QString& folder, const QString& prefix, const 
 // Removes a database file together with the journal files SQLite may leave beside it.
 void removeDatabaseFiles(const QString& path);
 
+// Files that SIGINT and SIGTERM remove (with their journals) before the
+// program ends: unfinished temporary files and this copy's lock files.
+void rememberForSignal(const QString& path);
+void forgetForSignal(const QString& path);
+
 }  // namespace db::detail

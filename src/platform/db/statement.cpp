@@ -6,6 +6,8 @@
 #include "db/connection.h"
 #include "db/connection_p.h"
 #include "db/errors.h"
+#include "db/work_budget.h"
+#include "runtime/error.h"
 
 namespace db {
 
@@ -53,11 +55,21 @@ void Statement::bind(const Values& params) {
 
 bool Statement::step() {
   handle_->get();  // refuses a closed connection
+  // A statement that starts has the whole work budget of its file.
+  if (!sqlite3_stmt_busy(stmt_)) {
+    handle_->work = 0;
+    handle_->overBudget = false;
+  }
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   sqlite3* db = sqlite3_db_handle(stmt_);
   sqlite3_reset(stmt_);
+  if ((rc & 0xff) == SQLITE_INTERRUPT && handle_->overBudget)
+    throw rt::Error(kErrWorkBudget,
+               QStringLiteral("Reading %1 took far more work than a file of its kind needs, so it was stopped: "
+                              "the file is damaged or not one this program wrote.")
+                   .arg(handle_->path));
   detail::throwEngineError(db, rc);
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "db/connection_p.h"
+#include "db/file_lock.h"
 #include "db/files_p.h"
 #include "runtime/error.h"
 
@@ -21,10 +22,10 @@ namespace {
 constexpr int kPermissionDenied = 70;
 constexpr int kPathFileAccessError = 75;
 
-// The temporary files a signal must remove, in fixed slots so that the
+// The temporary files and lock files a signal must remove, in fixed slots so that the
 // handler reads no memory that is being allocated or freed: a slot is filled
 // first and marked in use after.
-constexpr int kSlots = 16;
+constexpr int kSlots = 64;
 constexpr std::size_t kPathBytes = 4200;
 constexpr const char* kSuffixes[] = {"", "-journal", "-wal", "-shm"};
 
@@ -35,7 +36,11 @@ struct Slot {
 
 Slot gSlots[kSlots];
 
-void remember(const QString& path) {
+}  // namespace
+
+namespace detail {
+
+void rememberForSignal(const QString& path) {
   const QByteArray bytes = QFile::encodeName(path);
   if (bytes.isEmpty() || static_cast<std::size_t>(bytes.size()) >= kPathBytes) return;
   for (Slot& slot : gSlots) {
@@ -46,11 +51,15 @@ void remember(const QString& path) {
   }
 }
 
-void forget(const QString& path) {
+void forgetForSignal(const QString& path) {
   const QByteArray bytes = QFile::encodeName(path);
   for (Slot& slot : gSlots)
     if (slot.used.load() && bytes == slot.path) slot.used.store(false);
 }
+
+}  // namespace detail
+
+namespace {
 
 void unlinkWithSuffixes(const char* path) {
   char buffer[kPathBytes + 16];
@@ -88,25 +97,29 @@ void onSignal(int signal) {
 }  // namespace
 
 WholeFile::WholeFile(const QString& target) : target_(QFileInfo(target).absoluteFilePath()) {
+  lock_ = FileLock::take(target_);
   const QFileInfo info(target_);
   path_ = detail::createExclusiveFile(info.absolutePath(), QLatin1Char('.') + info.fileName() + QLatin1Char('.'),
                                       QStringLiteral(".tmp"), 0666);
-  remember(path_);
+  detail::rememberForSignal(path_);
 }
 
 WholeFile::~WholeFile() {
   if (path_.isEmpty()) return;
   detail::removeDatabaseFiles(path_);
-  forget(path_);
+  detail::forgetForSignal(path_);
 }
+
+QString WholeFile::takenOver() const { return lock_ ? lock_->takenOver() : QString(); }
 
 void WholeFile::copyDatabase(const QString& from) { detail::backupDatabase(from, path_); }
 
 void WholeFile::commit() {
   if (path_.isEmpty()) return;
   if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) == 0) {
-    forget(path_);
+    detail::forgetForSignal(path_);
     path_.clear();
+    lock_.reset();
     return;
   }
   const int failed = errno;

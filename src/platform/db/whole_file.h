@@ -3,17 +3,23 @@
 // place), `commit()` gives it the target's name, and the destructor removes
 // an uncommitted temporary together with its SQLite journals. A program
 // stopped by SIGINT or SIGTERM meanwhile removes it too: the target then holds
-// its older file, or none.
+// its older file, or none. While it is written the target is locked against
+// the other copies of the program (db::FileLock): a copy that has the target
+// open, or is writing it too, makes the constructor throw db::FileInUse.
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace db {
 
+class FileLock;
+
 class WholeFile {
  public:
-  // Creates the temporary file (empty) beside `target`. Throws rt::Error 75
-  // when the folder takes no new file.
+  // Takes the target's lock and creates the temporary file (empty) beside
+  // it. Throws db::FileInUse when another copy of the program holds the
+  // target, rt::Error 75 when the folder takes no new file.
   explicit WholeFile(const QString& target);
   ~WholeFile();
   WholeFile(const WholeFile&) = delete;
@@ -23,6 +29,9 @@ class WholeFile {
   const QString& path() const { return path_; }
   const QString& target() const { return target_; }
   bool committed() const { return path_.isEmpty(); }
+  // A sentence when the target's lock was left by a copy that ended and was
+  // taken over (the caller says it); empty otherwise.
+  QString takenOver() const;
 
   // Fills the temporary file with a copy of the database `from` (SQLite's
   // backup). Throws rt::Error 53 for a missing source, the engine's error
@@ -33,12 +42,13 @@ class WholeFile {
   // temporary for the destructor and throws rt::Error 70 when the target
   // cannot be replaced (permission denied, busy, a folder there), rt::Error 75
   // otherwise; its description is the system's reason alone, so that each
-  // caller words its own message.
+  // caller words its own message. The target's lock goes once it is in place.
   void commit();
 
  private:
   QString target_;
   QString path_;
+  std::shared_ptr<FileLock> lock_;
 };
 
 // SIGINT and SIGTERM remove every uncommitted temporary file (and its

@@ -1,0 +1,295 @@
+// The lock of a file against the other copies of the program, on real files
+// and a real second process (a fork): a file another process holds is
+// refused with that process named, whether it is opened or written through
+// the whole-file writer; a lock left by a process that ended is taken over
+// and says so; one process shares its own lock. Also: paths refused by their
+// kind, the code a schema holds, and the work bound of a file from outside.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "db/connection.h"
+#include "db/work_budget.h"
+#include "db/file_kind.h"
+#include "db/file_lock.h"
+#include "db/whole_file.h"
+#include "runtime/error.h"
+
+namespace {
+
+class FileLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    target_ = dir_.filePath(QStringLiteral("site.960"));
+    db::Connection c(target_, db::OpenMode::Create);
+    c.execute(QStringLiteral("CREATE TABLE tOld (x)"));
+  }
+  void TearDown() override {
+    if (child_ > 0) {
+      ::kill(child_, SIGKILL);
+      ::waitpid(child_, nullptr, 0);
+    }
+  }
+
+  // A second process that takes the lock of `path`, tells the parent, and
+  // then either lets it go when told (`release`) or ends without letting go
+  // (as a copy that was killed does).
+  void holdInChild(const QString& path, bool endWithoutRelease) {
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    child_ = ::fork();
+    ASSERT_GE(child_, 0);
+    if (child_ == 0) {
+      ::close(ready[0]);
+      ::close(go[1]);
+      std::shared_ptr<db::FileLock> lock;
+      try {
+        lock = db::FileLock::take(path);
+      } catch (...) {
+        ::_exit(3);
+      }
+      char c = 'r';
+      if (::write(ready[1], &c, 1) != 1) ::_exit(4);
+      if (::read(go[0], &c, 1) != 1) ::_exit(5);
+      if (endWithoutRelease) ::_exit(0);
+      lock.reset();
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    go_ = go[1];
+  }
+  // Tells the child to go on and waits for its end.
+  void endChild() {
+    char c = 'g';
+    ASSERT_EQ(::write(go_, &c, 1), 1);
+    ::close(go_);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child_, &status, 0), child_);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    child_ = -1;
+  }
+
+  QStringList filesInDir() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+  QTemporaryDir dir_;
+  QString target_;
+  pid_t child_ = -1;
+  int go_ = -1;
+};
+
+TEST_F(FileLockTest, AFileAnotherProcessHoldsIsRefusedWithThatProcessNamed) {
+  holdInChild(target_, false);
+  const QString pid = QString::number(child_);
+  // Taken for an open, and for a write of the whole file (a save to the path).
+  const std::function<void()> ways[] = {[&] { db::FileLock::take(target_); },
+                                        [&] { db::WholeFile whole(target_); }};
+  for (const auto& way : ways) {
+    try {
+      way();
+      ADD_FAILURE() << "the file was taken while another process holds it";
+    } catch (const db::FileInUse& e) {
+      EXPECT_EQ(e.number(), 70);
+      EXPECT_TRUE(e.holder().startsWith(QStringLiteral("process ") + pid)) << e.holder().toStdString();
+      EXPECT_TRUE(e.description().contains(target_)) << e.description().toStdString();
+      EXPECT_TRUE(e.description().contains(QLatin1String("open in another copy of the program")));
+    }
+  }
+  // Nothing of the refused write is left, and the file is as it was.
+  EXPECT_EQ(filesInDir(), QStringList({".site.960.lock", "site.960"}));
+  endChild();
+  // Let go: the file is free, the lock file gone, and nothing was taken over.
+  EXPECT_EQ(filesInDir(), QStringList({"site.960"}));
+  const std::shared_ptr<db::FileLock> lock = db::FileLock::take(target_);
+  EXPECT_TRUE(lock->takenOver().isEmpty());
+}
+
+TEST_F(FileLockTest, ALockLeftByAProcessThatEndedIsTakenOverAndSaysSo) {
+  holdInChild(target_, true);
+  const QString pid = QString::number(child_);
+  endChild();
+  EXPECT_EQ(filesInDir(), QStringList({".site.960.lock", "site.960"})) << "left behind by the ended process";
+  {
+    db::WholeFile whole(target_);
+    EXPECT_TRUE(whole.takenOver().contains(QStringLiteral("process ") + pid)) << whole.takenOver().toStdString();
+    EXPECT_TRUE(whole.takenOver().contains(QLatin1String("taken over")));
+  }
+  EXPECT_EQ(filesInDir(), QStringList({"site.960"}));
+}
+
+TEST_F(FileLockTest, OneProcessSharesItsLockAndLetsGoWithTheLastHolder) {
+  const std::shared_ptr<db::FileLock> open = db::FileLock::take(target_);
+  {
+    // The program's own write of a file it has open is kept apart by the program itself.
+    db::WholeFile whole(target_);
+    whole.copyDatabase(target_);
+    whole.commit();
+  }
+  // The write let go of its share; the open keeps the lock.
+  EXPECT_EQ(filesInDir(), QStringList({".site.960.lock", "site.960"}));
+  EXPECT_EQ(db::FileLock::take(target_), open);
+}
+
+// Two writes of one path that does not exist yet: the second is refused.
+TEST_F(FileLockTest, TwoProcessesWritingOneNewPathDoNotBothSucceed) {
+  const QString fresh = dir_.filePath(QStringLiteral("new.960"));
+  holdInChild(fresh, false);
+  EXPECT_THROW(db::WholeFile whole(fresh), db::FileInUse);
+  endChild();
+  EXPECT_FALSE(QFile::exists(fresh));
+}
+
+TEST(FileKindTest, PathsThatAreNoPlainFileAreRefusedByTheirKind) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString plain = dir.filePath(QStringLiteral("plain.960"));
+  {
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const QString folder = dir.filePath(QStringLiteral("folder.960"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString fifo = dir.filePath(QStringLiteral("pipe.960"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString device = dir.filePath(QStringLiteral("zero.960"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+  const QString linked = dir.filePath(QStringLiteral("linked.960"));
+  ASSERT_TRUE(QFile::link(plain, linked));
+  const QString socketPath = dir.filePath(QStringLiteral("s.960"));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray encoded = QFile::encodeName(socketPath);
+  ASSERT_LT(static_cast<size_t>(encoded.size()), sizeof address.sun_path);
+  std::memcpy(address.sun_path, encoded.constData(), static_cast<size_t>(encoded.size()));
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const struct {
+    QString path;
+    const char* said;  // empty for a file that may be opened
+  } cases[] = {
+      {plain, ""},
+      {linked, ""},
+      {folder, "is a folder, not a file."},
+      {fifo, "is a pipe, not a file"},
+      {device, "is a device, not a file"},
+      {socketPath, "is a socket, not a file"},
+      {dir.filePath(QStringLiteral("missing.960")), "does not exist."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    const QString said = db::notAPlainFile(c.path);
+    if (*c.said == '\0') {
+      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    } else {
+      EXPECT_TRUE(said.startsWith(c.path) && said.contains(QLatin1String(c.said))) << said.toStdString();
+    }
+  }
+  ::close(fd);
+}
+
+// A database file shorter than its header says, or ending inside a page, is
+// named as cut short with how much of it is there; a whole one, and a file
+// that is no database at all, are not.
+TEST(FileKindTest, ADatabaseCutShortIsNamed) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString whole = dir.filePath(QStringLiteral("whole.960"));
+  {
+    db::Connection c(whole, db::OpenMode::Create);
+    c.execute(QStringLiteral("CREATE TABLE t (x)"));
+    for (int i = 0; i < 200; ++i) c.execute(QStringLiteral("INSERT INTO t VALUES (randomblob(500))"));
+  }
+  const qint64 size = QFileInfo(whole).size();
+  ASSERT_GT(size, 8192);
+  EXPECT_EQ(db::cutShort(whole), QString());
+  const struct {
+    qint64 at;
+    bool cut;
+  } cases[] = {{size, false}, {size - 1, true}, {size - 4096, true}, {4096, true}, {100, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    const QString copy = dir.filePath(QStringLiteral("copy.960"));
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(whole, copy));
+    ASSERT_TRUE(QFile(copy).resize(c.at));
+    const QString said = db::cutShort(copy);
+    EXPECT_EQ(!said.isEmpty(), c.cut) << said.toStdString();
+    if (c.cut) {
+      EXPECT_TRUE(said.contains(QStringLiteral("only %1 of its").arg(c.at))) << said.toStdString();
+    }
+  }
+  const QString text = dir.filePath(QStringLiteral("text.960"));
+  {
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(5000, 'x'));
+  }
+  EXPECT_EQ(db::cutShort(text), QString());
+}
+
+TEST(SchemaCodeTest, ViewsTriggersAndVirtualTablesAreFound) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("f.960"));
+  db::Connection c(path, db::OpenMode::Create);
+  c.execute(QStringLiteral("CREATE TABLE tConfig (x)"));
+  EXPECT_EQ(db::codeInSchema(c), QStringList());
+  c.execute(QStringLiteral("CREATE VIEW tVersion AS SELECT 1 AS version"));
+  c.execute(QStringLiteral("CREATE TRIGGER tr AFTER INSERT ON tConfig BEGIN DELETE FROM tConfig; END"));
+  c.execute(QStringLiteral("CREATE VIRTUAL TABLE tSearch USING fts5(x)"));
+  EXPECT_EQ(db::codeInSchema(c), QStringList({"view tVersion", "trigger tr", "virtual table tSearch"}));
+}
+
+// A query that would never end on a file from outside is stopped at its
+// work bound with a sentence naming the file; the same connection then
+// runs the next statement with a whole budget again.
+TEST(WorkBudgetTest, AQueryPastItsBudgetIsStoppedAndTheNextOneRuns) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("f.960"));
+  { db::Connection(path, db::OpenMode::Create).execute(QStringLiteral("CREATE TABLE t (x)")); }
+  db::ConnectionOptions outside;
+  outside.fromOutside = true;
+  db::Connection c(path, db::OpenMode::ReadOnly, outside);
+  db::setWorkBudget(c, 2'000'000);
+  const QString endless =
+      QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n");
+  try {
+    c.scalar(endless);
+    ADD_FAILURE() << "the endless query ended";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.number(), db::kErrWorkBudget);
+    EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
+  }
+  // Each statement has a budget of its own: a small one is well within it, twice.
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(c.scalar(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000) "
+                                      "SELECT count(*) FROM n"))
+                  .toLongLong(),
+              1000);
+  // The program's own databases have no bound.
+  db::Connection own(path, db::OpenMode::ReadOnly);
+  EXPECT_EQ(own.scalar(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < "
+                                      "300000) SELECT count(*) FROM n"))
+                .toLongLong(),
+            300000);
+}
+
+}  // namespace

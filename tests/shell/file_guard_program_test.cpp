@@ -1,0 +1,376 @@
+// Files the program cannot trust, met the way a person or a script meets
+// them. A configuration file that one copy of the program has open, or is
+// saving, is refused to another copy (two real program processes on one
+// file, in each order), and a lock left by a copy that was killed is taken
+// over with a word. OPENCONFIG of every kind of bad file ends the run with
+// status 4 and its reason as the last line on the error stream. Each
+// database the program ships that is empty or damaged is named once at
+// start-up with its path and what to do.
+#include "child_program.h"
+#include "common/program_window_fixture.h"
+#include "common/simulator_program.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <csignal>
+#include <sys/stat.h>
+
+#include "db/connection.h"
+#include "shell/tree_window.h"
+#include "views/config_file_960.h"
+#include "views/file_data_960.h"
+
+namespace shelltest {
+namespace {
+
+QStringList filesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QByteArray bytesOf(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& file, const QByteArray& bytes) {
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+class FileGuard : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    ASSERT_TRUE(scratch_.isValid());
+    root = scratch_.path();
+    ASSERT_TRUE(makeChildFolders(root));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("prog")));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("out")));
+    out = QDir(root).filePath(QStringLiteral("out"));
+    program = QDir(root).filePath(QStringLiteral("prog/vantrel"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_PROGRAM), program));
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString& name : programDatabaseNames())
+      ASSERT_TRUE(QFile::copy(testdb::builtDatabase(name), QDir(root).filePath(QStringLiteral("prog/") + name)));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BINDING_CHECK),
+                            QDir(root).filePath(QStringLiteral("prog/vantrel_binding_check.txt"))));
+  }
+  void TearDown() override {
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    ShellFixture::TearDown();
+    simprogram::stop(simulator);
+  }
+
+  // The simulator program with the flagship device, replies paced at `baud` when given.
+  void startSimulator(int baud = 0) {
+    simprogram::stop(simulator);
+    QString said;
+    QStringList arguments{QStringLiteral("--persona"), QStringLiteral("960")};
+    if (baud > 0) arguments << QStringLiteral("--baud") << QString::number(baud);
+    simprogram::start(simulator, arguments, tcpPort, said);
+  }
+
+  QStringList saveArguments(const QString& file) const {
+    return {QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/MULTI"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort),
+            QStringLiteral("/SAVE:") + file};
+  }
+
+  // A run of the other copy of the program: its status (-1 when it had to be stopped).
+  int runProgram(const QStringList& arguments, const std::function<void(QProcess&)>& during = {}) {
+    const ChildRun run = runChildProgram(program, root, arguments, 120000, during);
+    errors = run.standardError;
+    return run.status;
+  }
+
+  QString lastErrorLine() const {
+    const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last();
+  }
+
+  // A configuration file the other copy saved from the device.
+  QString savedFile(const QString& name) {
+    startSimulator();
+    const QString file = QDir(out).filePath(name);
+    const int status = runProgram(saveArguments(file));
+    EXPECT_EQ(status, 0) << errors.toStdString();
+    return file;
+  }
+
+  // Opens the file in this process, as File > Open does: the view, or null.
+  std::shared_ptr<clsView> openHere(const QString& file) {
+    if (!window) {
+      makeWindow();
+      if (!window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /MULTI")))) return nullptr;
+    }
+    messages->clear();
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    window->ShowSelectedFile(file, QString());
+    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) {
+      const ShellTreeWindow* tree = v ? treeWindowOf(*v) : nullptr;
+      if (tree && !canonical.isEmpty() && QFileInfo(tree->Tag()).canonicalFilePath() == canonical) return v;
+    }
+    return nullptr;
+  }
+
+  // Waits while the other copy runs until its save's temporary file shows.
+  bool waitForSaveUnderWay(QProcess& p) {
+    QElapsedTimer guard;
+    guard.start();
+    while (guard.elapsed() < 60000 && p.state() != QProcess::NotRunning) {
+      for (const QString& f : filesIn(out))
+        if (f.endsWith(QLatin1String(".tmp"))) return true;
+      QThread::msleep(50);
+    }
+    return false;
+  }
+
+  QString root;
+  QString out;
+  QString program;
+  QString errors;
+  QProcess simulator;
+  quint16 tcpPort = 0;
+
+ private:
+  QTemporaryDir scratch_;
+};
+
+// --- two copies on one file ------------------------------------------------------------------
+
+// This copy has the file open; the other copy's save to it is refused with
+// its status and the file named, and this copy's file stays as it was.
+TEST_F(FileGuard, ASaveOfAFileAnotherCopyHasOpenIsRefused) {
+  const QString file = savedFile(QStringLiteral("site.960"));
+  std::shared_ptr<clsView> view = openHere(file);
+  ASSERT_NE(view, nullptr) << messages->texts().join(QLatin1Char('|')).toStdString();
+  const QByteArray before = bytesOf(file);
+  const int status = runProgram(saveArguments(file));
+  EXPECT_EQ(status, 3) << errors.toStdString();
+  EXPECT_TRUE(lastErrorLine().contains(QLatin1String("SAVE directive failed"))) << errors.toStdString();
+  EXPECT_TRUE(lastErrorLine().contains(QStringLiteral("because it is open in another copy of the program (process ") +
+                                       QString::number(QCoreApplication::applicationPid())))
+      << errors.toStdString();
+  EXPECT_EQ(bytesOf(file), before);
+  EXPECT_EQ(filesIn(out), QStringList({".site.960.lock", "site.960"})) << "no temporary file of the refused save";
+  // This copy goes on working on its file: a value written reaches it.
+  auto* data = dynamic_cast<clsFileData_960*>(view->ConfigData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_NO_THROW(data->cnConfigDB->execute(QStringLiteral("UPDATE tKivHeader SET KivAddress = KivAddress")));
+  // Closed here, the file is free for the other copy.
+  shellServices().closeTreeWindow(view);
+  view.reset();
+  flushDeletes();
+  EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("site.960")});
+  EXPECT_EQ(runProgram(saveArguments(file)), 0) << errors.toStdString();
+}
+
+// The other copy is saving the file; this copy's open of it is refused with
+// that copy named, and succeeds once the save has ended.
+TEST_F(FileGuard, AnOpenOfAFileAnotherCopyIsSavingIsRefused) {
+  startSimulator(9600);
+  const QString file = QDir(out).filePath(QStringLiteral("site.960"));
+  bool underWay = false;
+  QString refused;
+  const int status = runProgram(saveArguments(file), [&](QProcess& p) {
+    underWay = waitForSaveUnderWay(p);
+    // The save holds the path while the file does not exist yet: an open is refused by its lock.
+    const QString pid = QString::number(p.processId());
+    QFile placeholder(file);
+    if (!QFileInfo::exists(file) && placeholder.open(QIODevice::WriteOnly)) placeholder.close();
+    const std::shared_ptr<clsView> none = openHere(file);
+    refused = messages->texts().join(QLatin1Char('|'));
+    EXPECT_EQ(none, nullptr);
+    EXPECT_TRUE(refused.contains(QStringLiteral("is open in another copy of the program (process ") + pid))
+        << refused.toStdString();
+  });
+  EXPECT_TRUE(underWay);
+  EXPECT_EQ(status, 0) << errors.toStdString();
+  EXPECT_NE(openHere(file), nullptr) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Two saves to one path at once: one lands, the other is refused.
+TEST_F(FileGuard, TwoSavesToOnePathAtOnceDoNotBothSucceed) {
+  startSimulator(9600);
+  const QString file = QDir(out).filePath(QStringLiteral("site.960"));
+  int second = -2;
+  QString secondErrors;
+  const int first = runProgram(saveArguments(file), [&](QProcess& p) {
+    if (!waitForSaveUnderWay(p)) return;
+    // A second copy with folders of its own, saving to the same path.
+    QTemporaryDir other;
+    ASSERT_TRUE(makeChildFolders(other.path()));
+    const ChildRun run = runChildProgram(program, other.path(), saveArguments(file), 120000);
+    second = run.status;
+    secondErrors = run.standardError;
+  });
+  EXPECT_EQ(first, 0) << errors.toStdString();
+  EXPECT_EQ(second, 3) << secondErrors.toStdString();
+  EXPECT_TRUE(secondErrors.contains(QLatin1String("because it is open in another copy of the program")))
+      << secondErrors.toStdString();
+  EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("site.960")});
+}
+
+// A copy killed while it saved leaves its lock behind; this copy takes it
+// over, says so, and opens the file.
+TEST_F(FileGuard, ALockLeftByAKilledCopyIsTakenOverWithAWord) {
+  const QString file = savedFile(QStringLiteral("site.960"));
+  const QByteArray before = bytesOf(file);
+  startSimulator(9600);
+  qint64 killed = 0;
+  const int status = runProgram(saveArguments(file), [&](QProcess& p) {
+    if (!waitForSaveUnderWay(p)) return;
+    killed = p.processId();
+    ::kill(static_cast<pid_t>(killed), SIGKILL);
+  });
+  EXPECT_EQ(status, -1);
+  ASSERT_TRUE(filesIn(out).contains(QStringLiteral(".site.960.lock")));
+  EXPECT_EQ(bytesOf(file), before);
+  const std::shared_ptr<clsView> view = openHere(file);
+  EXPECT_NE(view, nullptr) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(messages->texts().filter(QStringLiteral("its lock is taken over")).size(), 1)
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(QStringLiteral("process ") + QString::number(killed)));
+}
+
+// --- OPENCONFIG of bad files ---------------------------------------------------------------
+
+TEST_F(FileGuard, OpenConfigOfEachKindOfBadFileEndsWithStatusFourAndItsReason) {
+  const QString good = savedFile(QStringLiteral("good.960"));
+  const qint64 size = QFileInfo(good).size();
+  ASSERT_GT(size, 16384);
+  const QString bad = QDir(out).filePath(QStringLiteral("bad.960"));
+  const auto copyGood = [&] {
+    QFile::remove(bad);
+    ASSERT_TRUE(QFile::copy(good, bad));
+    QFile::setPermissions(bad, QFile::ReadOwner | QFile::WriteOwner);
+  };
+  const auto cutAt = [&](qint64 at) {
+    copyGood();
+    QFile f(bad);
+    ASSERT_TRUE(f.resize(at));
+  };
+  const auto edit = [&](const QString& sql) {
+    copyGood();
+    db::Connection c(bad);
+    c.executeScript(sql);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;  // within the last line, after the path where it names it
+  } cases[] = {
+      {"an empty file", [&] { writeBytes(bad, {}); }, "is not a valid configuration file."},
+      {"a file of garbage", [&] { writeBytes(bad, QByteArray(8192, 'x')); }, "is not a valid database file."},
+      {"a database of another schema",
+       [&] {
+         QFile::remove(bad);
+         ASSERT_TRUE(QFile::copy(testdb::builtDatabase(QStringLiteral("display.mdb")), bad));
+         QFile::setPermissions(bad, QFile::ReadOwner | QFile::WriteOwner);
+       },
+       "is not a valid configuration file."},
+      {"a file cut at 4 KB", [&] { cutAt(4096); }, "is cut short: only 4096 of its"},
+      {"a file cut in half", [&] { cutAt(size / 2 / 4096 * 4096); }, "is cut short"},
+      {"a file cut inside a page", [&] { cutAt(size - 1000); }, "is cut short"},
+      {"a version table that is a recursive view",
+       [&] {
+         edit(QStringLiteral("DROP TABLE tVersion; CREATE VIEW tVersion AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                             "SELECT x + 1 FROM n) SELECT x AS version FROM n;"));
+       },
+       "holds view tVersion, and a configuration file holds tables only."},
+      {"a trigger",
+       [&] { edit(QStringLiteral("CREATE TRIGGER tAudit AFTER UPDATE ON tConfigData BEGIN SELECT 1; END;")); },
+       "holds trigger tAudit"},
+      {"a folder", [&] { ASSERT_TRUE(QDir(out).mkpath(QStringLiteral("bad.960"))); }, "is a folder, not a file."},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0); }, "is a pipe, not a file"},
+      {"a link to a device", [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), bad)); },
+       "is a device, not a file"},
+      {"no file", [] {}, "does not exist."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(bad);
+    QDir(bad).removeRecursively();
+    c.make();
+    const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/OPENCONFIG:") + bad});
+    EXPECT_EQ(status, 4) << errors.toStdString();
+    const QString reason = lastErrorLine();
+    EXPECT_TRUE(reason.contains(QLatin1String("OPENCONFIG directive failed")) && reason.contains(bad) &&
+                reason.contains(QLatin1String(c.reason)))
+        << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QRegularExpression(QStringLiteral("Error \\d+")))) << errors.toStdString();
+  }
+  QFile::remove(bad);
+  QDir(bad).removeRecursively();
+  // The good file opens, and the run ends well.
+  EXPECT_EQ(runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/OPENCONFIG:") + good}), 0)
+      << errors.toStdString();
+}
+
+// --- the program's databases at start-up -----------------------------------------------------
+
+// Each database the program ships, empty, damaged or cut, is named once by
+// its path with what to do, and the program does not start without it; the
+// HART catalogue alone may be missing, and the program runs on after saying so.
+TEST_F(FileGuard, EachShippedDatabaseEmptyOrDamagedIsNamedOnceAtStartUp) {
+  const QStringList needed{QStringLiteral("kiv.mdb"), QStringLiteral("db960.mdb"), QStringLiteral("vantrel_security.mdb"),
+                           QStringLiteral("display.mdb"), QStringLiteral("kiv_user_program.mdb"),
+                           QStringLiteral("Kiv_Types.mdb")};
+  const struct {
+    const char* what;
+    std::function<void(const QString&)> spoil;
+    const char* said;
+  } damages[] = {
+      {"empty", [](const QString& f) { writeBytes(f, {}); }, "is empty."},
+      {"garbage", [](const QString& f) { writeBytes(f, QByteArray(8192, 'x')); }, "is damaged"},
+      {"cut", [](const QString& f) { QFile(f).resize(QFileInfo(f).size() / 2 / 4096 * 4096 + 100); }, "is damaged"},
+  };
+  for (const QString& name : needed) {
+    for (const auto& d : damages) {
+      SCOPED_TRACE(name.toStdString() + " " + d.what);
+      const QString db = path(name);
+      const QString aside = db + QStringLiteral(".aside");
+      ASSERT_TRUE(QFile::copy(db, aside));
+      d.spoil(db);
+      makeWindow();
+      EXPECT_FALSE(window->MDIForm_Load(environment()));
+      EXPECT_EQ(window->exitCode(), 1);
+      const QStringList named = messages->texts().filter(db);
+      EXPECT_EQ(named.size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+      if (!named.isEmpty()) {
+        EXPECT_TRUE(named.first().contains(QLatin1String(d.said))) << named.first().toStdString();
+        EXPECT_TRUE(named.first().contains(QLatin1String("reinstall the program"))) << named.first().toStdString();
+      }
+      EXPECT_TRUE(messages->texts().filter(QRegularExpression(QStringLiteral("Error \\d+"))).isEmpty())
+          << messages->texts().join(QLatin1Char('|')).toStdString();
+      window.reset();
+      flushDeletes();
+      closeSharedConnections();
+      messages->clear();
+      ASSERT_TRUE(QFile::remove(db));
+      ASSERT_TRUE(QFile::rename(aside, db));
+    }
+  }
+  // Without the HART catalogue: said once, by its path, and the program starts.
+  ASSERT_TRUE(QFile::remove(path(QStringLiteral("hart.mdb"))));
+  makeWindow();
+  EXPECT_TRUE(window->MDIForm_Load(environment()));
+  const QStringList named = messages->texts().filter(path(QStringLiteral("hart.mdb")));
+  EXPECT_EQ(named.size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(messages->texts().filter(QRegularExpression(QStringLiteral("Error \\d+"))).isEmpty())
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A script meets the same: the run ends with status 1 and the database named last.
+TEST_F(FileGuard, AStartUpOnADamagedTemplateEndsTheRunNamingIt) {
+  const QString db = QDir(root).filePath(QStringLiteral("prog/db960.mdb"));
+  writeBytes(db, QByteArray(8192, 'x'));
+  const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/OPENCONFIG:") + db});
+  EXPECT_EQ(status, 1) << errors.toStdString();
+  EXPECT_TRUE(lastErrorLine().contains(QDir::cleanPath(db) + QStringLiteral(" is damaged"))) << errors.toStdString();
+}
+
+}  // namespace
+}  // namespace shelltest
