@@ -385,6 +385,42 @@ TEST_P(UnattendedRun, TheFirstFailedDirectiveEndsTheProgramWithItsStatus) {
 INSTANTIATE_TEST_SUITE_P(Cases, UnattendedRun, ::testing::ValuesIn(kUnattendedCases),
                          [](const auto& info) { return testcase::nameOf(info.param.what); });
 
+// A Meter item disabled for the view sits beside a hidden one of the same
+// caption (the flagship series' submenu): the failure tells of the one a
+// person sees, disabled, not of the hidden twin before it.
+TEST_F(CommandLineRun, AnItemDisabledBesideAHiddenTwinIsToldDisabled) {
+  struct Case {
+    qint16 viewType;
+    qint16 kivType;
+    const char* path;
+    const char* state;
+  };
+  const Case cases[] = {
+      {3, 10, "/MENU:Meter:Calibration", "disabled"},
+      {3, 8, "/MENU:Meter:Calibration", "disabled"},
+      {3, 10, "/MENU:Meter:Plate Change", "disabled"},
+      {1, 6, "/MENU:KIV:Memory", "hidden"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    const QString key = c.viewType == 1 ? QStringLiteral("On Line - Com1") : path(QStringLiteral("marlix.960"));
+    std::shared_ptr<clsView> view = gViews().Add(key, c.viewType, key);
+    view->KivType(c.kivType);
+    gViews().ActiveView(view);
+    window->EnableMenuItems();
+    auto unattended = std::make_shared<ui::UnattendedInteraction>();
+    ui::setInteraction(unattended);
+    ::testing::internal::CaptureStderr();
+    run({QString::fromLatin1(c.path)});
+    const QString said = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    ui::setInteraction(messages);
+    EXPECT_TRUE(said.contains(QStringLiteral("for this view or device.")) &&
+                said.contains(QStringLiteral(" is %1 for").arg(QLatin1String(c.state))))
+        << said.toStdString();
+  }
+}
+
 TEST(CommandLineValues, EachValueIsCheckedBeforeUse) {
   struct Case {
     const char* argument;

@@ -66,8 +66,21 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& t,
   return interaction().messageBox(Message{text, buttons, icon, t.isEmpty() ? appTitle() : t, defaultButton});
 }
 
+int safeButton(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::OK: return 1;
+    case Buttons::AbortRetryIgnore: return 1;  // Abort: nothing goes on
+    case Buttons::OKCancel:
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+    case Buttons::RetryCancel: return 2;
+  }
+  return 1;
+}
+
 Answer askBeforeDestroying(const QString& text, Buttons buttons, Icon icon, const QString& t, int defaultButton) {
-  Message m{text, buttons, icon, t.isEmpty() ? appTitle() : t, defaultButton};
+  Message m{text, buttons, icon, t.isEmpty() ? appTitle() : t,
+            defaultButton == kSafeButton ? safeButton(buttons) : defaultButton};
   m.destroysData = true;
   ++boxesShown;
   return interaction().messageBox(m);
