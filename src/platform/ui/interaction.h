@@ -74,13 +74,8 @@ void setAppTitle(const QString& title);
 Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
               const QString& title = {}, int defaultButton = 1);
 // A question whose Yes overwrites, clears or deletes data (Message::destroysData).
-// Enter presses the button that leaves the data alone (No, Cancel) unless the
-// caller names another (kSafeButton).
-inline constexpr int kSafeButton = 0;
 Answer askBeforeDestroying(const QString& text, Buttons buttons, Icon icon, const QString& title = {},
-                           int defaultButton = kSafeButton);
-// The button, counted from 1, that leaves the data alone: No or Cancel where the set has one.
-int safeButton(Buttons buttons);
+                           int defaultButton = 1);
 
 // The standard error report: a warning box with place, number, line break and description.
 void reportError(const QString& place, const rt::Error& error, Icon icon = Icon::Warning);
