@@ -149,6 +149,7 @@ void installMovingMeterValues(Device& device, PointStore& store) {
   struct Totals {
     qint64 lastMs = 0;
     std::vector<std::array<double, 4>> today;  // volume, minutes, energy, uncorrected of each run
+    std::vector<std::array<double, 4>> day;    // a whole day of each at the flow of the first read
   };
   auto totals = std::make_shared<Totals>();
   auto reads = std::make_shared<int>(0);
@@ -167,7 +168,10 @@ void installMovingMeterValues(Device& device, PointStore& store) {
       const qint64 now = app::msecs();
       const int runs = device.numPoints(run->inputType);
       const bool first = totals->today.empty();
-      if (first) totals->today.assign(static_cast<std::size_t>(runs), {0, 0, 0, 0});
+      if (first) {
+        totals->today.assign(static_cast<std::size_t>(runs), {0, 0, 0, 0});
+        totals->day.assign(static_cast<std::size_t>(runs), {0, 0, 0, 0});
+      }
       const double hours = first ? 0.0 : static_cast<double>(std::max<qint64>(0, now - totals->lastMs)) / 3.6e6;
       totals->lastMs = now;
       auto put = [&store](int pointType, int n, int parameter, double v) {
@@ -190,11 +194,18 @@ void installMovingMeterValues(Device& device, PointStore& store) {
         const double rates[4] = {r.volumeDay / 24.0, 60.0, r.energyDay / 24.0, 1.1 * r.volumeDay / 24.0};
         const double begun = 9.0 + n;  // hours of the day before the session
         const int groups[4] = {run->volume, run->minutes, run->energy, run->uncorrected};
+        std::array<double, 4>& days = totals->day[static_cast<std::size_t>(n)];
         for (int g = 0; g < 4; ++g) {
-          if (first) today[static_cast<std::size_t>(g)] = rates[g] * begun;
-          else today[static_cast<std::size_t>(g)] += rates[g] * hours;
-          const double day = rates[g] * 24.0;  // a whole day at about this flow
-          const double t = today[static_cast<std::size_t>(g)];
+          const auto k = static_cast<std::size_t>(g);
+          if (first) {
+            today[k] = rates[g] * begun;
+            days[k] = rates[g] * 24.0;
+          } else {
+            today[k] += rates[g] * hours;
+          }
+          // The closed periods stand as they were at the session's start.
+          const double day = days[k];
+          const double t = today[k];
           put(run->totalsType, n, groups[g], t);
           put(run->totalsType, n, groups[g] + 1, 0.97 * day);
           put(run->totalsType, n, groups[g] + 2, 14.0 * day + t);

@@ -375,7 +375,7 @@ TEST_P(MeterRunMenus, AreEnabledWhereTheTreeHasAMeterRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Simulator, MeterRunMenus,
-                         ::testing::Values("237", "237-setup-1.20", "237-setup-1.50", "233-setup-1.20", "523"),
+                         ::testing::Values("237", "237-setup-1.20", "237-setup-1.50", "233-setup-1.20", "523-as-233"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            QString n = QString::fromLatin1(info.param);
                            n.replace(QLatin1Char('-'), QLatin1Char('_')).replace(QLatin1Char('.'), QLatin1Char('_'));
