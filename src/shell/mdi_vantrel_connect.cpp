@@ -207,6 +207,7 @@ bool mdiVantrel::ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGrou
     }
     if (result && connected && gAuditLogDownload())
       displayEventsFromKiv(connected, false, true);
+    if (result && connected && self) registry_.runConnectChecks(connected);
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(placeText(":ConnectToKiv Error "), e), ui::Buttons::OK, ui::Icon::None);
   }
@@ -225,7 +226,9 @@ bool mdiVantrel::ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGrou
   return result;
 }
 
-void mdiVantrel::CallConnected() { callConnected(commForm().kivId()); }
+void mdiVantrel::CallConnected() {
+  if (std::shared_ptr<clsView> v = callConnected(commForm().kivId())) registry_.runConnectChecks(v);
+}
 
 std::shared_ptr<clsView> mdiVantrel::callConnected(qint32 lKivId) {
   linkDialogs().unloadEntryEditor();
