@@ -251,6 +251,15 @@ int main(int argc, char** argv) {
        QStringLiteral("T.P")},
       {QStringLiteral("refuse-file-reads"),
        QStringLiteral("Every read of the device's file NAME (opcode 203, any folder) is refused."), QStringLiteral("name")},
+      {QStringLiteral("refuse-file-size"),
+       QStringLiteral("Asking the size of the device's file NAME (opcode 203, any folder) is refused."),
+       QStringLiteral("name")},
+      {QStringLiteral("refuse-file-space"),
+       QStringLiteral("Asking the free and used space of the device's file system (opcode 203) is refused.")},
+      {QStringLiteral("refuse-writes"),
+       QStringLiteral("Parameter-list writes whose first row writes parameter P of point type T are refused (T.P; "
+                      "repeatable)."),
+       QStringLiteral("T.P")},
       {QStringLiteral("point-read-count"),
        QStringLiteral("Whole-point reads (opcode 167) answer a count of N parameters, whatever they hold, so the "
                       "count runs past the reply."),
@@ -411,6 +420,9 @@ int main(int argc, char** argv) {
   }
   if (parser.isSet(QStringLiteral("refuse-file-reads")))
     site.files.failReadsOf(parser.value(QStringLiteral("refuse-file-reads")));
+  if (parser.isSet(QStringLiteral("refuse-file-size")))
+    site.files.failSizeOf(parser.value(QStringLiteral("refuse-file-size")));
+  if (parser.isSet(QStringLiteral("refuse-file-space"))) site.files.failSpace(true);
   if (parser.isSet(QStringLiteral("passthru-lock-held-by"))) {
     bool ok = false;
     const int value = parser.value(QStringLiteral("passthru-lock-held-by")).toInt(&ok);
@@ -429,6 +441,17 @@ int main(int argc, char** argv) {
       return 2;
     }
     sim.setFaultChooser(kivsim::eitherOf(kivsim::refuseParameterReads(t, p), sim.faultChooser()));
+  }
+  for (const QString& refused : parser.values(QStringLiteral("refuse-writes"))) {
+    const QStringList tp = refused.split(QLatin1Char('.'));
+    bool okType = false, okParameter = false;
+    const int t = tp.value(0).toInt(&okType);
+    const int p = tp.value(1).toInt(&okParameter);
+    if (tp.size() != 2 || !okType || !okParameter || t < 0 || t > 255 || p < 0 || p > 255) {
+      std::fprintf(stderr, "kivsim: --refuse-writes wants T.P, each from 0 to 255\n");
+      return 2;
+    }
+    sim.setFaultChooser(kivsim::eitherOf(kivsim::refuseParameterWrites(t, p), sim.faultChooser()));
   }
   if (parser.isSet(QStringLiteral("refuse-passthru-lock")))
     sim.setFaultChooser(kivsim::eitherOf(kivsim::refusePassthruLockWrites(device.kivType()), sim.faultChooser()));

@@ -194,6 +194,12 @@ void installPidLoops(Device& device, PointStore& store) {
       setFloat(store, l.pointType, point, l.setpoint, 50);
       setFloat(store, l.pointType, point, l.overrideSetpoint, 40);
       setFloat(store, l.pointType, point, l.period, 1);
+      // The process variables stand at their setpoints and the output mid-way
+      // before the first step, so that a form read before any trend sample
+      // shows what the trend then plots about.
+      setFloat(store, l.pointType, point, l.pv, 50);
+      setFloat(store, l.pointType, point, l.overridePv, 40);
+      setFloat(store, l.pointType, point, l.output, 50);
     }
   }
   // A parameter-list read that asks for a loop (as a trend of it does) finds

@@ -293,7 +293,7 @@ void frmWiHart::dropOn(ui::Grid& target, const QString& source) {
           !com_->TextMatrix(row, 2).isEmpty()) {
         const qint16 point = static_cast<qint16>(uncomIndex_[static_cast<size_t>(first - 1)] + 1);
         const ui::Answer answer =
-            ui::msgBox(QStringLiteral("Do you want to replace ") + rowDescription(*com_, row) + QStringLiteral("\r\nwith ") +
+            ui::askBeforeDestroying(QStringLiteral("Do you want to replace ") + rowDescription(*com_, row) + QStringLiteral("\r\nwith ") +
                            rowDescription(*uncom_, first) + QStringLiteral(" ?"),
                        ui::Buttons::YesNo, ui::Icon::Question);
         if (!self) return;

@@ -178,7 +178,7 @@ void frmZefra::clearClicked() {
   if (mReadOnly || busy()) return;
   ui::FormRef<frmZefra> self(this);
   setBusy(true);
-  if (ui::msgBox(QStringLiteral("Clear all Zefra resources?"), ui::Buttons::YesNo, ui::Icon::Question) ==
+  if (ui::askBeforeDestroying(QStringLiteral("Clear all Zefra resources?"), ui::Buttons::YesNo, ui::Icon::Question) ==
       ui::Answer::Yes)
     ClearResources();
   if (self) setBusy(false);

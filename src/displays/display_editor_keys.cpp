@@ -270,7 +270,7 @@ void DisplayEditorMouse::removeObject(const QString& key) {
 void DisplayEditorMouse::deleteSelection() {
   if (mSelectedControls.isEmpty()) return;
   ui::FormRef<frmDisplay960> self(&window_);
-  const ui::Answer answer = ui::msgBox(QStringLiteral("Delete selected object(s)?"), ui::Buttons::YesNo, ui::Icon::Question);
+  const ui::Answer answer = ui::askBeforeDestroying(QStringLiteral("Delete selected object(s)?"), ui::Buttons::YesNo, ui::Icon::Question);
   if (!self || answer != ui::Answer::Yes) return;
   const QStringList selected = mSelectedControls;
   for (const QString& k : selected) removeObject(k);

@@ -510,7 +510,7 @@ bool frmDisplayAdministrator::RemoveUserDisplay(qint16 s) {
   const QString question = program ? QStringLiteral("Remove Display Number ") + QString::number(s + 1) +
                                          QStringLiteral("? It belongs to a user program.")
                                    : QStringLiteral("Remove Display Number ") + QString::number(s + 1) + QStringLiteral("?");
-  ui::Message m{question, ui::Buttons::YesNo, ui::Icon::Question, ui::appTitle()};
+  ui::Message m{question, ui::Buttons::YesNo, ui::Icon::Question, ui::appTitle(), 2};
   m.destroysData = true;
   if (ui::interaction().messageBox(m) != ui::Answer::Yes) return false;
   forgetDisplay(*mParentView, static_cast<qint16>(s + 1));
@@ -527,7 +527,7 @@ bool frmDisplayAdministrator::DownloadDisplayFile(qint16 s, const QString& path)
   const bool overwrite = GetDisplaySlotKind(s) == 1;
   ui::Message m{(overwrite ? QStringLiteral("Do you want to overwrite Display Number ") : QStringLiteral("Download Display Number ")) +
                     QString::number(s + 1) + QStringLiteral("?"),
-                ui::Buttons::YesNo, ui::Icon::Question, ui::appTitle()};
+                ui::Buttons::YesNo, ui::Icon::Question, ui::appTitle(), overwrite ? 2 : 1};
   m.destroysData = overwrite;
   if (ui::interaction().messageBox(m) != ui::Answer::Yes) return false;
   // Whatever the slot held before, a copy kept of it no longer holds.

@@ -607,7 +607,7 @@ void frmKeypadDisplayEditor::mnuKeypadDisplay(int index) {
       }
       case 11:
         if (root) return;
-        if (ui::msgBox(QStringLiteral("Do you want to delete the selected node\r\nand all of its children?"),
+        if (ui::askBeforeDestroying(QStringLiteral("Do you want to delete the selected node\r\nand all of its children?"),
                        ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Delete")) != ui::Answer::Yes)
           return;
         keypad::DeleteNode(*model_, *n);
@@ -1246,7 +1246,7 @@ void frmKeypadDisplayEditor::downloadOrStore() {
     ShowNodeProperties();
     Download();
   } else if (mParentView->ViewType() == 3) {
-    if (ui::msgBox(QStringLiteral("Do you want to replace the existing display in the Configuration File? "),
+    if (ui::askBeforeDestroying(QStringLiteral("Do you want to replace the existing display in the Configuration File? "),
                    ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
       return;
     model_->select(&model_->root());

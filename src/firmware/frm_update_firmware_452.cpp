@@ -378,7 +378,7 @@ void frmUpdateFirmware_452::cmdStart_Click() {
 void frmUpdateFirmware_452::runStart() {
   ui::FormRef<frmUpdateFirmware_452> self(this);
   if (!CheckConfigFile() || !CheckImageFile()) return;
-  if (ui::msgBox(QStringLiteral("WARNING: History may be cleared during Firmware Update. ") + kCrLf +
+  if (ui::askBeforeDestroying(QStringLiteral("WARNING: History may be cleared during Firmware Update. ") + kCrLf +
                      QStringLiteral("Do you want to start the Firmware Update process?"),
                  ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Comfirm Update")) != ui::Answer::Yes)
     return;

@@ -527,7 +527,7 @@ void frmUserPrograms_233::clearCommand() {
   const int s = GetSelectedProgramNumber();
   if (s < 0) return;
   const QString name = storedText(mSlotInfo[static_cast<std::size_t>(s)].device.name);
-  if (ui::msgBox(QStringLiteral("Clear ") + kQuote + name + kQuote + QStringLiteral(" ?"), ui::Buttons::YesNo,
+  if (ui::askBeforeDestroying(QStringLiteral("Clear ") + kQuote + name + kQuote + QStringLiteral(" ?"), ui::Buttons::YesNo,
                  ui::Icon::Question, QStringLiteral("Confirm Clear")) != ui::Answer::Yes)
     return;
   ui::FormRef<frmUserPrograms_233> self(this);
@@ -569,7 +569,7 @@ int frmUserPrograms_233::ConfirmDownload(bool start) {
   for (int slot = 0; slot < kSlots; ++slot) {
     const SlotInfo& info = mSlotInfo[static_cast<std::size_t>(slot)];
     if (!info.device.present || slot != r.targetSlot) continue;
-    const ui::Answer a = ui::msgBox(QStringLiteral("Overwrite ") + kQuote + storedText(info.device.name) + kQuote + kCrLf +
+    const ui::Answer a = ui::askBeforeDestroying(QStringLiteral("Overwrite ") + kQuote + storedText(info.device.name) + kQuote + kCrLf +
                                         QStringLiteral("with ") + kQuote + title + kQuote + QStringLiteral(" ?"),
                                     ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Overwrite"));
     if (a != ui::Answer::Yes) return 7;

@@ -698,7 +698,7 @@ void frmUserPrograms_960::RunProgramCommand(int index, int slot, bool all) {
   const QString text = all ? verb + QStringLiteral(" ALL User Programs")
                            : verb + QStringLiteral(" User Program ") + QString::number(slot);
   if (index == kButtonClear &&
-      ui::msgBox(text + QStringLiteral("?"), ui::Buttons::YesNo, ui::Icon::Question,
+      ui::askBeforeDestroying(text + QStringLiteral("?"), ui::Buttons::YesNo, ui::Icon::Question,
                  QStringLiteral("Confirm ") + verb) != ui::Answer::Yes)
     return;
   ui::FormRef<frmUserPrograms_960> self(this);
@@ -754,7 +754,7 @@ int frmUserPrograms_960::ConfirmDownload(bool start) {
   if (s < 1 || s > ListBox().ListCount()) return 7;
   const QString item = ListBox().List(s - 1);
   if (!item.toUpper().contains(QStringLiteral("NO PROGRAM"))) {
-    if (ui::msgBox(QStringLiteral("Do you want to overwrite User Program ") + item.trimmed() + QStringLiteral(" ?"),
+    if (ui::askBeforeDestroying(QStringLiteral("Do you want to overwrite User Program ") + item.trimmed() + QStringLiteral(" ?"),
                    ui::Buttons::YesNo, ui::Icon::Question, {}, 2) != ui::Answer::Yes)
       return 7;
     if (kivType() == 10) {

@@ -37,6 +37,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -434,6 +435,15 @@ void frmFstEditor::setupPageGrid(int i) {
   QStringList headings;
   for (int c = 0; c < g.Cols(); ++c) headings << g.TextMatrix(0, c);
   g.showHeader(headings);
+  // The comments' heading is the longest: its column takes the heading whole
+  // in the header's own font, with a cell's margins.
+  if (QHeaderView* header = g.tableWidget()->horizontalHeader()) {
+    const QFontMetrics headerMetrics(header->font());
+    const int needed = headerMetrics.horizontalAdvance(headings.value(fst::kColComment).trimmed()) +
+                       4 * headerMetrics.averageCharWidth();
+    if (g.tableWidget()->columnWidth(fst::kColComment) < needed)
+      g.setColWidth(fst::kColComment, ui::pixelsToTwips(needed));
+  }
   for (int c = 0; c < fst::kColComment; ++c)
     if (QTableWidgetItem* h = g.tableWidget()->horizontalHeaderItem(c)) h->setTextAlignment(Qt::AlignCenter);
   g.tableWidget()->setRowHidden(0, true);

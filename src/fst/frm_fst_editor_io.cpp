@@ -194,7 +194,7 @@ bool frmFstEditor::SaveFstToConfigFile(qint16 n) {
   try {
     const std::optional<FileFstSupport::StoredFst> stored = FileFstSupport::ReadStoredFst(*file, n);
     if (stored && !stored->text.isEmpty()) {
-      const ui::Answer a = ui::msgBox(QStringLiteral("Do you want to overwrite FST ") + QString::number(n) +
+      const ui::Answer a = ui::askBeforeDestroying(QStringLiteral("Do you want to overwrite FST ") + QString::number(n) +
                                           QStringLiteral(" in the .960 Configuration File?"),
                                       ui::Buttons::YesNo, ui::Icon::Question);
       if (a != ui::Answer::Yes) return false;

@@ -893,7 +893,7 @@ bool frmHistorySetup_233::coldStartAndReconnect(ViewAccess& view) {
 bool frmHistorySetup_233::resizeHistory(ViewAccess& view) {
   ui::FormRef<frmHistorySetup_233> self(this);
   const ui::Answer answer =
-      ui::msgBox(QStringLiteral("These changes require the device to Save Configuration to Flash ") + kCrLf +
+      ui::askBeforeDestroying(QStringLiteral("These changes require the device to Save Configuration to Flash ") + kCrLf +
                      QStringLiteral("and to perform a Cold Start & Clear History.") + kCrLf +
                      QStringLiteral("Do you want to continue?"),
                  ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Save"));

@@ -301,7 +301,7 @@ bool frmTransHistoryConfig::goesOn() {
     if (was == mLockStates.end() || was->second == value) continue;
     // Unchecking a lock frees the set's memory in the device: asked once.
     if (was->second == 1 && value == 0)
-      return ui::msgBox(QStringLiteral("Are you sure you want to unlock the configuration?") + kCrLf + kCrLf +
+      return ui::askBeforeDestroying(QStringLiteral("Are you sure you want to unlock the configuration?") + kCrLf + kCrLf +
                             QStringLiteral("Unlocking the configuration will deallocate memory, ") +
                             QStringLiteral("clearing the current configuration."),
                         ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
@@ -389,7 +389,7 @@ void frmTransHistoryConfig::ClearTransaction(int k) {
   // Without write access nothing is written, whatever reached the command.
   if (mReadOnly) return;
   ui::FormRef<frmTransHistoryConfig> self(this);
-  if (ui::msgBox(QStringLiteral("Are you sure you want to clear ") + setName(k) + QStringLiteral("?"),
+  if (ui::askBeforeDestroying(QStringLiteral("Are you sure you want to clear ") + setName(k) + QStringLiteral("?"),
                  ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
     return;
   if (!self || !parentView() || !parentView()->Config()) return;

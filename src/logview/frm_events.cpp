@@ -201,7 +201,7 @@ void frmEvents::clearAudits() {
   // The clearing is refused to a user below level 5 here too, not only by the button.
   if (gAccessLevel() < 5 || !mParentView) return;
   const Kind kind = kindOf(mWeightsAndMeasures, mMeasurementCanada);
-  if (ui::msgBox(QStringLiteral("Are you sure you want to clear the ") + kind.kindText + QStringLiteral("?"),
+  if (ui::askBeforeDestroying(QStringLiteral("Are you sure you want to clear the ") + kind.kindText + QStringLiteral("?"),
                  ui::Buttons::OKCancel, ui::Icon::Question) != ui::Answer::OK)
     return;
   qint16 result = -1;

@@ -304,7 +304,7 @@ void frmRtuNetwork::Decommission_Offline() {
       if (!s.hasDevice(i)) continue;
       const QString tag = com.TextMatrix(i, 1);
       if (s.DeviceHasImports(static_cast<qint16>(i))) {
-        const ui::Answer a = ui::msgBox(rtunet::decommissionQuestion(static_cast<qint16>(i), tag), ui::Buttons::YesNo,
+        const ui::Answer a = ui::askBeforeDestroying(rtunet::decommissionQuestion(static_cast<qint16>(i), tag), ui::Buttons::YesNo,
                                         ui::Icon::Question, QStringLiteral("Confirm Decommission"));
         if (!self) return;
         if (a != ui::Answer::Yes) continue;

@@ -196,9 +196,11 @@ void frmRtuNetwork::RedownloadFromTreePopup(bool allDevices) {
                                                         "cleared and re-downloaded.")) +
                            rt::kCrLf + rt::kCrLf + QStringLiteral("Do you want to continue?");
   // Its Yes clears the devices' tables: nobody there to answer means No.
-  if (ui::askBeforeDestroying(question, ui::Buttons::YesNo, ui::Icon::Question, {}, allDevices ? 2 : 1) !=
-      ui::Answer::Yes)
-    return;
+  // Enter answers No for all devices, Yes for the selected one (a warning
+  // that defaults to No follows).
+  ui::Message m{question, ui::Buttons::YesNo, ui::Icon::Question, ui::appTitle(), allDevices ? 2 : 1};
+  m.destroysData = true;
+  if (ui::interaction().messageBox(m) != ui::Answer::Yes) return;
   if (!self || ConfirmWarmStart() != 6 || !self) return;
   rtunet::RtuNetworkState& s = state_;
   const auto concerned = [allDevices, only](qint16 d) { return allDevices ? d >= 1 : d == only; };

@@ -378,7 +378,7 @@ void CommissionGrids::replace(int target, qint16 uncomPoint, const QString& tag)
   std::shared_ptr<app::LongOperation> operation = w.operationShared();
   app::LongOperationRun run(*operation);
   if (!run.started()) return;
-  const ui::Answer answer = ui::msgBox(QStringLiteral("Do you want to replace ") + oldTag + QStringLiteral("\r\nwith ") +
+  const ui::Answer answer = ui::askBeforeDestroying(QStringLiteral("Do you want to replace ") + oldTag + QStringLiteral("\r\nwith ") +
                                            tag + QStringLiteral(" ?"),
                                        ui::Buttons::YesNo, ui::Icon::Question);
   if (!self) return;

@@ -489,7 +489,7 @@ void frmUserIdPswd::cmdButton_Click(int index) {
     }
     case kRemove: {
       if (!cmdButton(kRemove).Enabled()) return;
-      const ui::Answer a = ui::msgBox(QStringLiteral("Do you want to remove User ") + element(0) + QStringLiteral("?"),
+      const ui::Answer a = ui::askBeforeDestroying(QStringLiteral("Do you want to remove User ") + element(0) + QStringLiteral("?"),
                                       ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Remove User"));
       if (a != ui::Answer::Yes) return;
       ui::WaitPointer wait;

@@ -126,16 +126,15 @@ void deleteAccountsNotKept(db::Connection& cn, const std::set<qint64>& kept) {
 // Writes each row to its own account or to a new one; a row of a refused
 // password is left out after the message.
 std::vector<SavedRow> writeAccounts(db::Connection& cn, const std::vector<PlannedRow>& planned) {
-  const QString& placeholder = frmVantrelSecurity::kStoredPlaceholder;
   std::vector<SavedRow> saved;
   // The accounts saved under a name pass first through one nobody can
   // type, so that two accounts can trade names under the unique index.
   for (const PlannedRow& p : planned)
-    if (p.account && (p.password == placeholder || !refusedLength(p.password)))
+    if (p.account && (frmVantrelSecurity::isStoredPlaceholder(p.password) || !refusedLength(p.password)))
       cn.execute(QStringLiteral("UPDATE tTypeLookup SET User_Name = ? WHERE rowid = ?"),
                  {QChar(1) + QString::number(p.account->lookupRow), p.account->lookupRow});
   for (const PlannedRow& p : planned) {
-    const bool isPlaceholder = p.password == placeholder;
+    const bool isPlaceholder = frmVantrelSecurity::isStoredPlaceholder(p.password);
     if (!isPlaceholder && refusedLength(p.password)) {
       showRefusedPassword();
       continue;
@@ -228,6 +227,22 @@ frmVantrelSecurity::frmVantrelSecurity() : ui::Form(QString::fromLatin1(kName)) 
   });
 }
 
+namespace {
+// Stands for one character of a stored short password; the grid takes no such key.
+constexpr QChar kStoredCharacter(0x01);
+}  // namespace
+
+QString frmVantrelSecurity::storedPlaceholder(const QString& stored) {
+  if (stored.isEmpty()) return {};
+  if (stored.size() > 4) return kStoredPlaceholder;
+  return QString(stored.size(), kStoredCharacter);
+}
+
+bool frmVantrelSecurity::isStoredPlaceholder(const QString& value) {
+  if (value == kStoredPlaceholder) return true;
+  return !value.isEmpty() && value.size() <= 4 && value.count(kStoredCharacter) == value.size();
+}
+
 QString frmVantrelSecurity::cellValue(int row, int col) const {
   if (col == kColPassword) return row >= 0 && row < static_cast<int>(passwords_.size()) ? passwords_[row] : QString();
   return grid_->TextMatrix(row, col);
@@ -303,7 +318,7 @@ bool frmVantrelSecurity::loadAccounts() {
     for (const Loaded& a : loaded) {
       setCellValue(row, kColOperatorId, a.name);
       // A stored password, short or digest, never comes into the grid.
-      setCellValue(row, kColPassword, a.password.isEmpty() ? QString() : kStoredPlaceholder);
+      setCellValue(row, kColPassword, storedPlaceholder(a.password));
       setCellValue(row, kColAccessLevel, a.level);
       setCellValue(row, kColUserGroup, a.group);
       accounts_[static_cast<size_t>(row)] = a.lookupRow;
@@ -377,7 +392,9 @@ void frmVantrelSecurity::MSHFlexGrid_KeyPress(int& KeyAscii) {
   QString value = cellValue(row, col);
   if (typed == ui::key::Back) {
     if (!value.isEmpty()) {
-      value.chop(1);
+      // A stored short password is taken back whole: a part of it is no password.
+      if (col == kColPassword && value.size() <= 4 && isStoredPlaceholder(value)) value.clear();
+      else value.chop(1);
       setCellValue(row, col, value);
       SetDataChanged();
     }
@@ -409,6 +426,9 @@ void frmVantrelSecurity::MSHFlexGrid_KeyPress(int& KeyAscii) {
     mReplaceOnKey = false;
     value.clear();
   }
+  // A key typed over a stored short password begins a new one: the stand-in
+  // characters are no part of what is typed.
+  if (col == kColPassword && value.size() <= 4 && isStoredPlaceholder(value)) value.clear();
   if (value.size() >= limit) return;
   SetDataChanged();
   setCellValue(row, col, value + QChar(static_cast<char16_t>(typed)));

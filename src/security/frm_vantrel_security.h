@@ -36,8 +36,13 @@ class frmVantrelSecurity : public ui::Form {
   // after the last account than kFreeRows.
   static constexpr int kMinAccountRows = 64;
   static constexpr int kFreeRows = 8;
-  // What a Password cell holds for a stored password: never the password itself.
+  // What a Password cell holds for a stored password: never the password
+  // itself. A digest stands as eight characters; a short password (4
+  // characters at most) as one character nobody can type for each of its
+  // own, so that the cell shows one asterisk a stored character.
   static inline const QString kStoredPlaceholder = QStringLiteral("********");
+  static QString storedPlaceholder(const QString& stored);
+  static bool isStoredPlaceholder(const QString& value);
 
   frmVantrelSecurity();
 

@@ -432,7 +432,7 @@ void frmVantrelSecurity2::cmdButton_Click(int Index) {
     case kCancel: close = true; break;
     case kApply: SaveChanges(); break;
     case kFactoryDefaults:
-      if (ui::msgBox(QStringLiteral("Set Access Levels to Factory Defaults?"), ui::Buttons::YesNo,
+      if (ui::askBeforeDestroying(QStringLiteral("Set Access Levels to Factory Defaults?"), ui::Buttons::YesNo,
                      ui::Icon::Question) == ui::Answer::Yes)
         SetToFactoryDefaults();
       break;

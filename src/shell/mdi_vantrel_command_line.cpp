@@ -372,7 +372,9 @@ bool mdiVantrel::walkMenuPath(const QStringList& names, db::Recordset& menuRs) {
       for (const PathEntry& e : entries) {
         if (!matches(e)) continue;
         if (!e.action->isVisible() || !e.action->isEnabled()) {
-          if (!blocked) blocked = &e;
+          // Two items may share a caption (a hidden submenu beside the shown
+          // item): the one a person sees is the one the message tells of.
+          if (!blocked || (!blocked->action->isVisible() && e.action->isVisible())) blocked = &e;
           continue;
         }
         chosen = &e;

@@ -33,6 +33,12 @@ bool subtype234(const ViewFacts& f) {
   return d && d->KivSubType == 234;
 }
 
+// The view's meter runs: point type 7, which the mid and small series hold
+// as point type 46 (the type their tree lists the runs by).
+bool hasMeterRuns(const ViewFacts& f) {
+  return has(devfamily::isMidOrSmallSeries(f.kivType) ? 46 : 7);
+}
+
 bool formLoaded(const ui::WindowId& form) {
   mdiVantrel* w = mainWindow();
   return w && w->IsFormLoaded(form.toString());
@@ -109,7 +115,7 @@ const std::vector<Row>& meterOfStations() {
   return rows;
 }
 
-// Every other series: single items, by the meter runs (point type 7) the view has.
+// Every other series: single items, by the meter runs the view has.
 const std::vector<Row>& meterOfRuns() {
   static const std::vector<Row> rows = {
       {{}, nullptr, nullptr, {show(top), caption(top, "&Meter")}},
@@ -119,7 +125,7 @@ const std::vector<Row>& meterOfRuns() {
                               disable(meter(8))}},
       {{}, nullptr, nullptr, {hide(button(27)), show(button(28)), show(button(29))}},
       {{Views::Any, devfamily::isSingleBoxOrKiv610}, nullptr, hasPoints<41>, {show(meter(8)), enabledBy(meter(8))}},
-      {{}, nullptr, hasPoints<7>, {enabledBy(meter(1)), enabledBy(meter(4)), enabledBy(meter(7)),
+      {{}, nullptr, hasMeterRuns, {enabledBy(meter(1)), enabledBy(meter(4)), enabledBy(meter(7)),
                                    enabledBy(meter(6)), enabledBy(button(28)), enabledBy(button(29))}},
       {{Views::NotOnline}, nullptr, nullptr, {disable(meter(4)), disable(meter(7)), disable(button(29))}},
   };

@@ -1305,7 +1305,7 @@ void frmConfigTree::UninstallModule() {
   const std::shared_ptr<clsView> view = mView();
   if (!view || view->ViewType() != kViewOnline || !view->Config()) return;
   if (refusedForReadOnly()) return;
-  if (ui::msgBox(QStringLiteral("The selected module will be set to 'Not Installed'\r\nand configuration will be set "
+  if (ui::askBeforeDestroying(QStringLiteral("The selected module will be set to 'Not Installed'\r\nand configuration will be set "
                                 "to factory defaults.\r\n\r\nDo want to continue?"),
                  ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
     return;
@@ -1421,7 +1421,7 @@ void frmConfigTree::ClearImportsAndExports() {
         "Caution: This action cancels all imports & exports for this device. This will affect imports to other "
         "units on the RTU network until you define new imports & exports for this device.\r\n\r\n"
         "Do you want to continue?");
-    if (ui::msgBox(text, ui::Buttons::YesNo, ui::Icon::Warning) != ui::Answer::Yes) return;
+    if (ui::askBeforeDestroying(text, ui::Buttons::YesNo, ui::Icon::Warning) != ui::Answer::Yes) return;
     const ParameterList list{{{pointtype::kModule, mPanelModule, kNetwork4}, uint32Value(1)}};
     if (view->Config()->WriteValues(list) != 0)
       ui::msgBox(QStringLiteral("Clear Imports and Exports request FAILED."), ui::Buttons::OK, ui::Icon::Warning);

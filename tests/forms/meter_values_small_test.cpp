@@ -9,6 +9,9 @@
 #include "app/timer.h"
 #include "common/press.h"
 #include "forms/points/frm_meter_values_small.h"
+#include "views/views.h"
+
+#include <cmath>
 
 using namespace formstest;
 
@@ -224,6 +227,59 @@ TEST_F(SmallMeterValuesTest, TheCloseBoxDuringAnUpdateReadClosesWhenTheReadEnds)
   EXPECT_TRUE(refused) << "the close waits for the read";
   EXPECT_FALSE(form) << "and is carried out when it has ended";
   EXPECT_EQ(said(), QString());
+}
+
+// The device reads as a flowing meter: its flow follows the differential
+// pressure, static pressure and temperature it reports, today's total grows
+// with that flow over the program's time, and yesterday's and last month's
+// totals stay put, read after read.
+TEST_F(SmallMeterValuesTest, TheFlowFollowsTheInputsAndTheTotalsGrowWithIt) {
+  struct Case {
+    const char* persona;
+    qint16 inputType, dp, sp, temperature;
+    qint16 rateType, volumeDay;
+    qint16 totalsType, today, yesterday, month, previousMonth;
+  };
+  const Case cases[] = {
+      {"values-237-1.20", 46, 51, 52, 53, 47, 0, 47, 36, 37, 38, 39},
+      {"values-523-metric", 46, 51, 52, 53, 47, 0, 47, 36, 37, 38, 39},
+      {"values-452-1.10", 10, 0, 1, 2, 10, 3, 42, 1, 2, 3, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.persona);
+    connectPersona(QString::fromLatin1(c.persona), QString());
+    auto readRun = [&] {
+      const std::pair<qint16, qint16> rows[] = {
+          {c.inputType, c.dp},          {c.inputType, c.sp},         {c.inputType, c.temperature},
+          {c.rateType, c.volumeDay},    {c.totalsType, c.today},     {c.totalsType, c.yesterday},
+          {c.totalsType, c.month},      {c.totalsType, c.previousMonth}};
+      ParameterList list;
+      for (const auto& [type, parameter] : rows) list.push_back({{type, 1, parameter}, {}});
+      EXPECT_EQ(view->Config()->ReadValues(list), 0);
+      std::vector<double> v;
+      for (const ParameterEntry& e : list) v.push_back(e.value.as<float>() ? *e.value.as<float>() : -1.0);
+      return v;
+    };
+    const std::vector<double> first = readRun();
+    ASSERT_EQ(first.size(), 8u);
+    const double dp = first[0], sp = first[1], t = first[2], flow = first[3];
+    EXPECT_GT(dp, 0);
+    EXPECT_GT(sp, 0);
+    EXPECT_GT(t, 0);
+    EXPECT_NEAR(flow, 18.0 * std::sqrt(dp * (sp + 14.73) / ((t + 459.67) / 520.0)), flow * 0.001);
+    // An hour of program time on: today and the month grow by about an hour's
+    // flow, yesterday and last month do not move.
+    app::advance(3600 * 1000);
+    const std::vector<double> later = readRun();
+    ASSERT_EQ(later.size(), 8u);
+    const double grown = later[4] - first[4];
+    EXPECT_GT(grown, 0.8 * std::min(flow, later[3]) / 24.0);
+    EXPECT_LT(grown, 1.2 * std::max(flow, later[3]) / 24.0);
+    EXPECT_NEAR(later[6] - first[6], grown, grown * 0.01 + 0.01);
+    EXPECT_EQ(later[5], first[5]);
+    EXPECT_EQ(later[7], first[7]);
+    EXPECT_EQ(said(), QString());
+  }
 }
 
 TEST_F(SmallMeterValuesTest, AutoScanRefreshesAndACancelDuringATickClosesWhenItEnds) {

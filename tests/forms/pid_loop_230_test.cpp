@@ -345,7 +345,7 @@ TEST_F(PidLoop230, TheLoopStatusDecidesWhatTheTrendPlots) {
 }
 
 TEST_F(PidLoop230, APeriodTheTimerCannotTakeKeepsAOneSecondPaceWithOneMessage) {
-  for (float period : {0.0f, std::nanf(""), 3.0e9f}) {
+  for (float period : {-1.0f, 3.0e9f}) {
     SCOPED_TRACE(period);
     connectPersona(QString::fromLatin1(kPersona), {});
     setValue(48, 1, 3, floatBytes(period));
@@ -356,6 +356,24 @@ TEST_F(PidLoop230, APeriodTheTimerCannotTakeKeepsAOneSecondPaceWithOneMessage) {
     EXPECT_EQ(samples(*f), 3);
     EXPECT_EQ(f->chartTimer().interval(), 1000);
     EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+    disconnect();
+  }
+}
+
+// A loop period of 0, or one that is not a number (read as 0), stops the
+// sampling after the first sample, without a message.
+TEST_F(PidLoop230, APeriodOfZeroStopsSamplingAfterTheFirstSample) {
+  for (float period : {0.0f, std::nanf("")}) {
+    SCOPED_TRACE(period);
+    connectPersona(QString::fromLatin1(kPersona), {});
+    setValue(48, 1, 3, floatBytes(period));
+    frmPIDLoop_230* f = open<frmPIDLoop_230>(1);
+    ASSERT_TRUE(f);
+    press(*f, 107);
+    runFor(4050);
+    EXPECT_EQ(samples(*f), 1);
+    EXPECT_TRUE(f->trendRunning());
+    EXPECT_EQ(messages->texts(), QStringList());
     disconnect();
   }
 }

@@ -870,7 +870,7 @@ TEST_F(PidTrend, ShowTrendSamplesAfterOneSecondThenAtTheLoopPeriod) {
 }
 
 TEST_F(PidTrend, APeriodTheTimerCannotTakeKeepsAOneSecondPace) {
-  for (float period : {0.0f, -2.0f, 3.0e9f}) {
+  for (float period : {-2.0f, 3.0e9f}) {
     frmPIDLoop_960* f = openRunning(period);
     ASSERT_TRUE(f);
     f->cmdButtonClick(107);
@@ -879,6 +879,31 @@ TEST_F(PidTrend, APeriodTheTimerCannotTakeKeepsAOneSecondPace) {
     EXPECT_EQ(f->chartTimer().interval(), 1000) << period;
     runFor(1000);
     EXPECT_EQ(samples(*f), 2) << period;
+    closeForms();
+  }
+}
+
+// A loop period of 0 (or one under half a millisecond) leaves the sample
+// timer without an interval: the first sample is the last, Continue takes no
+// more, and only a new Show Trend samples again.
+TEST_F(PidTrend, APeriodOfZeroStopsSamplingAfterTheFirstSample) {
+  for (float period : {0.0f, 0.0004f}) {
+    SCOPED_TRACE(period);
+    frmPIDLoop_960* f = openRunning(period);
+    ASSERT_TRUE(f);
+    testui::press(*f, 107);
+    runFor(1050);
+    ASSERT_EQ(samples(*f), 1);
+    runFor(5000);
+    EXPECT_EQ(samples(*f), 1) << "no sample after the first";
+    testui::press(*f, 108);
+    testui::press(*f, 108);
+    runFor(3000);
+    EXPECT_EQ(samples(*f), 1) << "Continue takes none either";
+    testui::press(*f, 107);
+    testui::press(*f, 107);
+    runFor(1050);
+    EXPECT_EQ(samples(*f), 1) << "shown again: a new trend with its first sample";
     closeForms();
   }
 }

@@ -9,6 +9,7 @@
 #include "ui/grid.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -24,6 +25,23 @@ QColor paneColourOf(QTextEdit* pane, const QString& text) {
   QTextCursor at(pane->document());
   at.setPosition(found.selectionStart() + 1);
   return at.charFormat().foreground().color();
+}
+
+// Every heading of the step grid shows whole in its header, the comments'
+// long one too.
+TEST_F(FstBuild, EveryHeadingOfTheStepGridShowsWhole) {
+  connect("960");
+  editor->Setup(true);
+  QTableWidget* table = editor->grdFST(0).tableWidget();
+  QHeaderView* header = table->horizontalHeader();
+  const QFontMetrics metrics(header->font());
+  for (int c = 0; c < table->columnCount(); ++c) {
+    const QTableWidgetItem* item = table->horizontalHeaderItem(c);
+    ASSERT_TRUE(item);
+    const QString text = item->text().trimmed();
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth());
+  }
 }
 
 TEST_F(FstBuild, CompileFromTheToolbarAndTheBuildMenu) {

@@ -5,6 +5,7 @@
 // change of set with edits, quick clicks on the set list and a refused write.
 #include "history_fixture.h"
 #include "common/config_file_builder.h"
+#include "common/enter_on_boxes.h"
 #include "common/file_view.h"
 #include "common/layout_check.h"
 #include "common/press.h"
@@ -241,6 +242,38 @@ TEST_F(TransHistory, TheUnlockQuestionGuardsEveryWriteOfTheButtons) {
     if (ref && c.rows.isEmpty() && !c.questions.isEmpty() && c.questions.first() == unlock) {
       EXPECT_EQ(f->CheckBox(0).Value(), 0) << "the change stays on screen";
     }
+    closeForms();
+  }
+}
+
+// The unlock frees the set's memory and Clear empties its store: a stray
+// Enter on either of the program's own boxes answers No and writes nothing.
+TEST_F(TransHistory, EnterOnTheUnlockAndClearQuestionsWritesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(frmTransHistoryConfig&)> act;
+  };
+  const Case cases[] = {
+      {"the unlock question of Apply",
+       [](frmTransHistoryConfig& f) {
+         f.CheckBox(0).checkBox()->click();
+         testui::press(f, kButtonApply);
+       }},
+      {"the Clear question", [](frmTransHistoryConfig& f) { testui::press(f, 2, QStringLiteral("cmdButton_Reset")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    connectDevice();
+    frmTransHistoryConfig* f = openConfig();
+    ASSERT_TRUE(f);
+    sim->clearRequests();
+    {
+      testui::EnterOnBoxes enter(messages);
+      c.act(*f);
+      ASSERT_EQ(enter.pressed.size(), 1) << enter.texts.join(QStringLiteral(" | ")).toStdString();
+      EXPECT_EQ(enter.pressed.first(), QStringLiteral("No"));
+    }
+    EXPECT_FALSE(wroteSomething()) << written().join(QStringLiteral(", ")).toStdString();
     closeForms();
   }
 }

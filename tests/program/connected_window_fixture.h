@@ -19,8 +19,9 @@ class ConnectedWindowFixture : public ShellFixture {
   }
 
   // The device's view is the active one when this succeeds.
-  ::testing::AssertionResult connectFromCommandLine(const char* persona) {
-    programtest::startSimulatorProgram(simulator, persona, port);
+  // `more`: the simulator program's further options (the faults it plays).
+  ::testing::AssertionResult connectFromCommandLine(const char* persona, const QStringList& more = {}) {
+    programtest::startSimulatorProgram(simulator, persona, port, more);
     makeComposedWindow();
     const bool loaded =
         window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port)));

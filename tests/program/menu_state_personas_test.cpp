@@ -29,6 +29,7 @@
 #include "dictionary/user_display_tables.h"
 #include "shell/menu_support.h"
 #include "transfer/frm_save_config.h"
+#include "tree/frm_config_tree.h"
 #include "common/press.h"
 
 namespace shelltest {
@@ -351,6 +352,36 @@ TEST_F(ShowroomMenus, EnableEveryFlagshipItemButThoseListedWithTheirReason) {
   }
   EXPECT_EQ(window->exitCode(), 0);
 }
+
+// The mid and small series keep their meter runs as point type 46: on each
+// such device whose tree lists a meter run, the Meter menu's single items and
+// the meter buttons are shown and enabled, as the run's node opens its form.
+class MeterRunMenus : public ConnectedWindowFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MeterRunMenus, AreEnabledWhereTheTreeHasAMeterRun) {
+  ASSERT_TRUE(connectFromCommandLine(GetParam()));
+  const std::shared_ptr<clsView> online = gViews().ActiveView();
+  auto tree = std::dynamic_pointer_cast<frmConfigTree>(online->ConfigTree());
+  ASSERT_TRUE(tree);
+  ASSERT_TRUE(tree->TreeView1().Nodes.find(QStringLiteral("Meter1"))) << "the tree lists a meter run";
+  menustate::expectMenuStates(*window,
+                              {{"mnuMeter_", 0, 1, 1, "&Meter"},
+                               {"mnuMeter", 1, 1, 1},
+                               {"mnuMeter", 4, 1, 1},
+                               {"mnuMeter", 6, 1, 1},
+                               {"mnuMeter", 7, 1, 1},
+                               {"mnuMeter", 0, 0, 0},
+                               {"mnuMeter", 5, 0, X}},
+                              {{28, 1, 1}, {29, 1, 1}, {27, 0, X}}, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Simulator, MeterRunMenus,
+                         ::testing::Values("237", "237-setup-1.20", "237-setup-1.50", "233-setup-1.20", "523-as-233"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           QString n = QString::fromLatin1(info.param);
+                           n.replace(QLatin1Char('-'), QLatin1Char('_')).replace(QLatin1Char('.'), QLatin1Char('_'));
+                           return (QStringLiteral("Persona_") + n).toStdString();
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Simulator, PersonaMenus, ::testing::ValuesIn(kPersonas),
                          [](const ::testing::TestParamInfo<PersonaCase>& info) {

@@ -105,8 +105,9 @@ struct WalkedDevice {
 
 const WalkedDevice kWalkedDevices[] = {
     {"960", {"File", "View", "KIV", "Configure", "Meter", "Utilities", "Tools", "Window", "Help"}},
-    {"237", {"File", "View", "KIV", "Configure", "Utilities", "Tools", "Window", "Help"}},
-    {"523-as-234", {"File", "View", "KIV", "Configure", "Utilities", "Tools", "Window", "Help"}},
+    // The smaller families' meter runs (point type 46) give them a Meter menu of commands too.
+    {"237", {"File", "View", "KIV", "Configure", "Meter", "Utilities", "Tools", "Window", "Help"}},
+    {"523-as-234", {"File", "View", "KIV", "Configure", "Meter", "Utilities", "Tools", "Window", "Help"}},
 };
 
 // One menu of the bar on one device: its commands are walked in a case of

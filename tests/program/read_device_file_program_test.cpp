@@ -76,5 +76,18 @@ TEST_F(ReadDeviceFileProgram, A237ShowsSizesAndItsUsedSpace) {
   EXPECT_EQ(messages->texts().filter(QStringLiteral("FAILED")), QStringList());
 }
 
+// The simulator program's own options play the file system's refusals: a
+// size or the space the device will not tell shows empty, never as 0, and
+// the browser says nothing has failed that a person could mend.
+TEST_F(ReadDeviceFileProgram, A237WhoseSizeAndSpaceAreRefusedShowsThemEmpty) {
+  ASSERT_TRUE(connectFromCommandLine(
+      "237", {QStringLiteral("--refuse-file-size"), QStringLiteral("ISPRES01.BIN"), QStringLiteral("--refuse-file-space")}));
+  const QStringList shown = shownByTheMenu();
+  EXPECT_TRUE(shown.contains(QStringLiteral("ISPRES01.BIN "))) << shown.join('|').toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("ISPRES01.BIN 70000"))) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("used "))) << shown.join('|').toStdString();
+  for (const QString& text : messages->texts()) EXPECT_FALSE(text.contains(QStringLiteral("Routine Error"))) << text.toStdString();
+}
+
 }  // namespace
 }  // namespace shelltest

@@ -48,13 +48,17 @@ TEST_F(AccountsEditor, EveryAccountLoadsWithItsPasswordHidden) {
   EXPECT_EQ(g.TextMatrix(0, 2), QStringLiteral("Password"));
   EXPECT_EQ(g.TextMatrix(0, 3), QStringLiteral("Access Level"));
   EXPECT_EQ(g.TextMatrix(0, 4), QStringLiteral("User Group"));
-  const char* rows[][3] = {{"Ann", "3", "2"}, {"Bob", "4", "1"}, {"Eve", "1", "0"}, {"Ivy", "2", "3"}};
+  // A short password shows one asterisk a stored character, a digest eight.
+  const char* rows[][4] = {{"Ann", "3", "2", "****"}, {"Bob", "4", "1", "********"}, {"Eve", "1", "0", "**"},
+                           {"Ivy", "2", "3", "***"}};
   for (int r = 0; r < 4; ++r) {
     SCOPED_TRACE(r);
     EXPECT_EQ(g.TextMatrix(r + 1, 1), QString::fromLatin1(rows[r][0]));
     // Short or digest, no stored password reaches the grid.
-    EXPECT_EQ(f.cellValue(r + 1, Col::kColPassword), kMasked);
-    EXPECT_EQ(g.TextMatrix(r + 1, 2), QStringLiteral("********"));
+    const QString value = f.cellValue(r + 1, Col::kColPassword);
+    EXPECT_TRUE(frmVantrelSecurity::isStoredPlaceholder(value));
+    for (const char* secret : {"Ab1c", "12", "xyz"}) EXPECT_FALSE(value.contains(QLatin1String(secret)));
+    EXPECT_EQ(g.TextMatrix(r + 1, 2), QString::fromLatin1(rows[r][3]));
     EXPECT_EQ(g.TextMatrix(r + 1, 3), QString::fromLatin1(rows[r][1]));
     EXPECT_EQ(g.TextMatrix(r + 1, 4), QString::fromLatin1(rows[r][2]));
     EXPECT_TRUE(f.rowAccount(r + 1).has_value());

@@ -325,6 +325,8 @@ struct UnattendedCase {
   QStringList arguments;  // after the scratch folder's path is put for "%1"
   int status;
   const char* reason;  // within the last line on the error stream
+  qint16 kivType = 6;   // the device of the view in front
+  qint16 viewType = 1;  // 1 online, 3 a configuration file
 };
 
 void PrintTo(const UnattendedCase& c, std::ostream* os) { *os << c.what; }
@@ -343,6 +345,14 @@ const UnattendedCase kUnattendedCases[] = {
      "MENU directive failed: the menu bar has no menu \"Device\" for this program."},
     {"a menu item hidden for the device", {"/MENU:KIV:Memory"}, 4,
      "MENU directive failed: the item \"Memory\" of the menu \"KIV\" is hidden for this view or device."},
+    // The shown item, not the hidden one of the same caption before it (the
+    // flagship series' submenu), is the one the failure tells of.
+    {"a menu item disabled beside a hidden one of its caption", {"/MENU:Meter:Calibration"}, 4,
+     "MENU directive failed: the item \"Calibration\" of the menu \"Meter\" is disabled for this view or device.", 10, 3},
+    {"a meter item disabled on a mid-series file", {"/MENU:Meter:Calibration"}, 4,
+     "MENU directive failed: the item \"Calibration\" of the menu \"Meter\" is disabled for this view or device.", 8, 3},
+    {"a menu item disabled for a file", {"/MENU:Meter:Plate Change"}, 4,
+     "MENU directive failed: the item \"Plate Change\" of the menu \"Meter\" is disabled for this view or device.", 10, 3},
     {"a user display menu item out of range", {"/MENU:M1:S13"}, 4,
      "MENU directive failed: the user display menu M1 has no item \"S13\" (S1 to S12)."},
     {"a display number below 1", {"/MENU:View:Display:From Device:0"}, 4,
@@ -362,7 +372,15 @@ const UnattendedCase kUnattendedCases[] = {
 TEST_P(UnattendedRun, TheFirstFailedDirectiveEndsTheProgramWithItsStatus) {
   const UnattendedCase& c = GetParam();
   services->saveResult = false;
-  openView(6);
+  if (c.viewType == 1) {
+    openView(c.kivType);
+  } else {
+    const QString file = path(QStringLiteral("device.960"));
+    std::shared_ptr<clsView> view = gViews().Add(file, c.viewType, file);
+    view->KivType(c.kivType);
+    gViews().ActiveView(view);
+    window->EnableMenuItems();
+  }
   QStringList arguments;
   for (const QString& a : c.arguments) arguments << QString(a).replace(QStringLiteral("%1"), folder);
   auto unattended = std::make_shared<ui::UnattendedInteraction>();

@@ -132,7 +132,7 @@ MvsFactoryDefaults::Outcome MvsFactoryDefaults::run(qint16 point, const std::fun
   const QString question = code == kKeepsTagAndAddress
                                ? QStringLiteral("Set Calibration Values to factory defaults?")
                                : QStringLiteral("Set Sensor Tag, Address, and Calibration Values to factory defaults?");
-  if (ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question, {}, 2) != ui::Answer::Yes) return Outcome::NotConfirmed;
+  if (ui::askBeforeDestroying(question, ui::Buttons::YesNo, ui::Icon::Question, {}, 2) != ui::Answer::Yes) return Outcome::NotConfirmed;
   const Outcome outcome = setFactoryDefaults(point);
   app::delay(250);
   // The values the device holds now, then how the reset ended.

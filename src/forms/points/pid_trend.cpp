@@ -167,6 +167,7 @@ void PidTrend::showTrend() {
   point_ = form_.formDef.PointNumber;
   periodTold_ = false;
   failureTold_ = false;
+  periodStopped_ = false;
   running_ = true;
   timer_.start(kOneSecond);
   form_.cmdButton(kButtonTrend).setCaption(QStringLiteral("&Hide Trend"));
@@ -192,7 +193,8 @@ void PidTrend::pauseTrend() {
 
 void PidTrend::continueTrend() {
   running_ = true;
-  timer_.start();
+  // A loop period of 0 stopped the samples: Continue does not start them again.
+  if (!periodStopped_) timer_.start();
   form_.cmdButton(kButtonPause).setCaption(QStringLiteral("Pause"));
 }
 
@@ -275,11 +277,21 @@ void PidTrend::UpdateChartData() {
       return;
     }
     failureTold_ = false;
-    const double period = static_cast<float>(r->periodSeconds) * 1000.0;
+    // A period that is not a number reads as 0.
+    const double period =
+        std::isnan(r->periodSeconds) ? 0.0 : static_cast<double>(static_cast<float>(r->periodSeconds)) * 1000.0;
+    // A period of 0 (under half a millisecond) gives the sample timer no
+    // interval: after this sample the trend takes none until it is shown again.
+    const bool none = std::fabs(period) < 0.5;
     const bool followed = period >= 1 && period <= kLongestIntervalMs;
     const qint64 interval = followed ? std::llround(period) : kOneSecond;
-    if (interval != timer_.interval() || !timer_.isActive()) timer_.start(interval);
-    if (!followed && options_.tellPeriodOutOfRange && !periodTold_) {
+    if (none) {
+      timer_.stop();
+      periodStopped_ = true;
+    } else if (interval != timer_.interval() || !timer_.isActive()) {
+      timer_.start(interval);
+    }
+    if (!none && !followed && options_.tellPeriodOutOfRange && !periodTold_) {
       periodTold_ = true;
       ui::msgBox(QStringLiteral("The loop period of ") + form_.tagBox().Text().trimmed() +
                      QStringLiteral(" cannot pace the trend: it samples once a second."),

@@ -4,7 +4,9 @@
 // view (a full strip moves its window on by one), "Pause"/"Continue", and
 // three read-outs of the sample nearest to the pointer. The form says how a
 // sample is read; the trend samples once a loop period, as the loop's own
-// period parameter gives it, and never while the form's own exchange waits.
+// period parameter gives it (a period of 0 ends the sampling after the sample
+// that read it, until the trend is shown again), and never while the form's
+// own exchange waits.
 // A sample the device does not give is marked as a gap in the strip and the
 // trend goes on at its pace; the failure is told once until a sample is read
 // again. On a configuration file "&Show Trend" is disabled: its values do
@@ -43,9 +45,9 @@ class PidTrend : public PointFormBlock {
     int readoutSp = 0, readoutPv = 0, readoutOutput = 0;
     // Reads one sample; nothing when the read failed.
     std::function<std::optional<Reading>()> read;
-    // A loop period the timer cannot follow (0, not a number, beyond its
-    // range) says once, while the trend is shown, that the trend samples once
-    // a second.
+    // A loop period the timer cannot follow (below 0, beyond its range)
+    // says once, while the trend is shown, that the trend samples once a
+    // second.
     bool tellPeriodOutOfRange = false;
     // Another point chosen keeps the samples plotted: the next samples are
     // those of the new point, under its tag. Otherwise it starts a new trend.
@@ -107,5 +109,6 @@ class PidTrend : public PointFormBlock {
   bool periodTold_ = false;
   bool failureTold_ = false;
   bool samplePending_ = false;
+  bool periodStopped_ = false;  // a loop period of 0 ended the sampling
   int point_ = 0;  // the point the trend's samples come from
 };

@@ -66,8 +66,28 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& t,
   return interaction().messageBox(Message{text, buttons, icon, t.isEmpty() ? appTitle() : t, defaultButton});
 }
 
+namespace {
+
+// The button, counted from 1, that leaves the data alone: No or Cancel where the set has one.
+int safeButton(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::OK: return 1;
+    case Buttons::AbortRetryIgnore: return 1;  // Abort: nothing goes on
+    case Buttons::OKCancel:
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+    case Buttons::RetryCancel: return 2;
+  }
+  return 1;
+}
+
+}  // namespace
+
+// Enter presses the button that leaves the data alone (No, Cancel): a caller
+// names another only by building its Message itself.
 Answer askBeforeDestroying(const QString& text, Buttons buttons, Icon icon, const QString& t, int defaultButton) {
-  Message m{text, buttons, icon, t.isEmpty() ? appTitle() : t, defaultButton};
+  const int safe = safeButton(buttons);
+  Message m{text, buttons, icon, t.isEmpty() ? appTitle() : t, defaultButton > safe ? defaultButton : safe};
   m.destroysData = true;
   ++boxesShown;
   return interaction().messageBox(m);
