@@ -13,10 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
+#include <QApplication>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
@@ -84,6 +87,8 @@ constexpr qint16 kRetries = 3;
 constexpr float kTimeoutSeconds = 6.0f;
 constexpr qint64 kScanMs = 1000;
 constexpr qint64 kBlinkMs = 500;
+// How often a close that waits looks whether the job has ended.
+constexpr qint64 kJobEndPollMs = 100;
 constexpr qint64 kLockClockMs = 30000;
 const char* const kTabCaptions[] = {"Module/Network",      "Commission",          "Design",
                                     "Import-Export Values", "Import-Export List", "Encryption"};
@@ -122,6 +127,15 @@ class RtuNetworkViewWindow : public ViewWindow {
     return !f || f->Unload();
   }
   bool loaded() const override { return static_cast<bool>(form_); }
+  // The program's end and the view's close wait for the window's job.
+  bool refusesToClose() const override {
+    frmRtuNetwork* f = form_.get();
+    return f && f->isLoaded() && f->holdsJob();
+  }
+  bool closeWhenDone(std::function<void()> then) override {
+    frmRtuNetwork* f = form_.get();
+    return f && f->closeWhenDone(std::move(then));
+  }
   frmRtuNetwork* form() const { return form_.get(); }
 
  private:
@@ -155,6 +169,8 @@ frmRtuNetwork::frmRtuNetwork() : BoundForm(win::frmRtuNetwork.toString(), kRadio
   timer1_.onTimeout = [this] { Timer1_Timer(); };
   timer2_.setInterval(kBlinkMs);
   timer2_.onTimeout = [this] { Timer2_Timer(); };
+  jobEnd_.setInterval(kJobEndPollMs);
+  jobEnd_.onTimeout = [this] { jobEndCheck(); };
   lockTimer_.setInterval(kLockClockMs);
   lockTimer_.onTimeout = [this] { tmrPassthruLock_Timer(); };
   resize(px(12000), px(8400));
@@ -443,7 +459,8 @@ void frmRtuNetwork::showModeButtons() {
   // A file has no access point to read, scan, discover on, identify or
   // download to: its devices are the design's files, added and removed by hand.
   // A new template (21) replaces the design, online or offline.
-  for (int b : {8, 9, 10, 16, 12, 15}) cmdButton(b).setVisible(online);
+  // Nor a PassThru column, whose changes "Apply" (19) writes.
+  for (int b : {8, 9, 10, 16, 12, 15, 19}) cmdButton(b).setVisible(online);
   cmdButton(17).setVisible(!online);
   cmdButton(18).setVisible(!online);
   control<ui::Label>(controlarray::kLabel, 24).setCaption(online ? QStringLiteral("Discovered") : QStringLiteral("Network Devices"));
@@ -471,6 +488,8 @@ bool frmRtuNetwork::ShowTheForm() {
     app::LongOperationRun run(*operation);
     if (!run.started()) return false;
     opening_ = true;
+    openingCancelled_ = false;
+    silentDevices_.clear();
     try {
       opened = openSteps();
     } catch (...) {
@@ -480,6 +499,8 @@ bool frmRtuNetwork::ShowTheForm() {
     }
     if (self) opening_ = false;
   }
+  if (!self) return false;
+  endOpeningRequests();
   if (!self) return false;
   ui::setScreenMousePointer(ui::MousePointer::Default);
   if (!opened) {
@@ -568,6 +589,42 @@ bool frmRtuNetwork::openSteps() {
   if (!self) return false;
   selectOpeningTab();
   return true;
+}
+
+void frmRtuNetwork::waitingFor(qint16 device) {
+  if (!state_.hasDevice(device)) return;
+  const QString text = QStringLiteral("Waiting for device ") + QString::number(device) + QStringLiteral(" - ") +
+                       state_.mDevices[static_cast<std::size_t>(device)].Tag.trimmed() + QStringLiteral("...");
+  if (!progress_ || !progress_->isVisible()) ShowProgressPanel();
+  if (auto* label = progress_->findChild<QLabel*>(QStringLiteral("lbProgress"))) label->setText(text);
+  if (auto* cancel = progress_->findChild<QPushButton*>(QStringLiteral("cmdProgressCancel")); cancel && !cancel->isVisible()) {
+    cancel->setVisible(true);
+    progress_->resize(progress_->width(), std::max(progress_->height(), progress_->sizeHint().height()));
+  }
+  KivReadWriteSupport::UpdateStatusBar(text);
+}
+
+void frmRtuNetwork::endOpeningRequests() {
+  if (progress_)
+    if (auto* cancel = progress_->findChild<QPushButton*>(QStringLiteral("cmdProgressCancel")); cancel && cancel->isVisible()) {
+      cancel->setVisible(false);
+      progress_->hide();
+      KivReadWriteSupport::UpdateStatusBar(QString());
+    }
+  if (silentDevices_.empty() || !isLoaded()) return;
+  QStringList names;
+  for (qint16 d : std::exchange(silentDevices_, {}))
+    if (state_.hasDevice(d))
+      names << QString::number(d) + QStringLiteral(" - ") + state_.mDevices[static_cast<std::size_t>(d)].Tag.trimmed();
+  ui::msgBox((names.size() == 1 ? QStringLiteral("Device ") + names.front() + QStringLiteral(" did not answer")
+                                : QStringLiteral("Devices ") + names.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" did not answer")) +
+                 QStringLiteral(" while the window opened and ") +
+                 (names.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")) +
+                 QStringLiteral(" not asked again; what the design shows of ") +
+                 (names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")) +
+                 QStringLiteral(" may be incomplete."),
+             ui::Buttons::OK, ui::Icon::Warning);
 }
 
 QString frmRtuNetwork::stationName() const {
@@ -1360,6 +1417,51 @@ void frmRtuNetwork::DeleteSelectedNode() {
 
 // --- closing ----------------------------------------------------------------------------------
 
+bool frmRtuNetwork::holdsJob() const {
+  const bool gridIdentify = cmdButton(16).Caption().contains(QStringLiteral("Stop"));
+  return operation_->busy() || busy_ || opening_ || downloading_ || state_.mDiscovering || state_.mAutoScan ||
+         state_.mInScan || gridIdentify || identifyingDesign_;
+}
+
+bool frmRtuNetwork::closeWhenDone(std::function<void()> then) {
+  if (!isLoaded()) return false;
+  closesAfterJob_.push_back(std::move(then));
+  // The jobs that have a stop are asked to stop; the others run to their end.
+  if (state_.mDiscovering) state_.mCancelRequested = true;
+  if (state_.mAutoScan) {
+    if (state_.mInScan) state_.mStopScan = true;
+    else StopAutoScan();
+  }
+  KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Closing when the network operation under way has ended..."));
+  if (!jobEnd_.isActive()) jobEnd_.start();
+  return true;
+}
+
+void frmRtuNetwork::jobEndCheck() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  const bool busy = operation_->busy() || busy_ || opening_ || downloading_ || state_.mDiscovering || state_.mInScan;
+  if (busy) return;
+  jobEnd_.stop();
+  if (state_.mAutoScan) StopAutoScan();
+  // A device that shows itself stops before its view is logged out.
+  const bool gridIdentify = cmdButton(16).Caption().contains(QStringLiteral("Stop"));
+  if (gridIdentify || identifyingDesign_) {
+    std::shared_ptr<app::LongOperation> operation = operation_;
+    {
+      app::LongOperationRun run(*operation);
+      SendIdentify(0);
+    }
+    if (!self) return;
+    if (gridIdentify) endGridIdentify();
+    else EnableTabControls();
+  }
+  if (!self) return;
+  KivReadWriteSupport::UpdateStatusBar(QString());
+  std::vector<std::function<void()>> closes = std::exchange(closesAfterJob_, {});
+  for (std::function<void()>& close : closes)
+    if (close) close();
+}
+
 void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
   const bool busy = operation_->busy() || busy_;
   const bool gridIdentify = cmdButton(16).Caption().contains(QStringLiteral("Stop"));
@@ -1373,8 +1475,13 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
       cancel = true;
       return;
     case rtunet::CloseAction::StopDiscoveryThenClose: cancel = true; return;
-    case rtunet::CloseAction::Refuse:
+    case rtunet::CloseAction::WaitForJob: {
       cancel = true;
+      // Whatever the job, the close is carried out at its end.
+      ui::FormRef<frmRtuNetwork> self(this);
+      closeWhenDone([self] {
+        if (self && self->isLoaded() && self->state_.mUnloadPending) self->Unload();
+      });
       if (opening_) {
         // The opening's steps still run on this window: it closes when they end.
         closeAfterCommand_ = true;
@@ -1395,6 +1502,7 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
                    ui::Buttons::OK, ui::Icon::Information);
       }
       return;
+    }
     case rtunet::CloseAction::StopIdentifyFromGrid:
     case rtunet::CloseAction::StopIdentifyFromDesign: {
       // The device stops showing itself before the window goes.
@@ -1426,6 +1534,10 @@ void frmRtuNetwork::unloadStep() {
   timer1_.stop();
   timer2_.stop();
   lockTimer_.stop();
+  jobEnd_.stop();
+  // A close of the program or of the view that waited for the job goes on.
+  for (std::function<void()>& close : std::exchange(closesAfterJob_, {}))
+    if (close) QTimer::singleShot(0, qApp, std::move(close));
   // The access point's pass-through is given back to the network: a claim
   // this window holds, or one that ran out while the access point still shows
   // this host's value; never another host's.
