@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 #include <QApplication>
 #include <QTreeWidget>
@@ -27,6 +29,8 @@
 #include <map>
 
 #include "app/clock.h"
+#include "db/connection.h"
+#include "db/value.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/parameter_values.h"
 #include "dictionary/read_failed_mark.h"
@@ -169,8 +173,11 @@ frmRtuNetwork::frmRtuNetwork() : BoundForm(win::frmRtuNetwork.toString(), kRadio
   timer1_.onTimeout = [this] { Timer1_Timer(); };
   timer2_.setInterval(kBlinkMs);
   timer2_.onTimeout = [this] { Timer2_Timer(); };
-  jobEnd_.setInterval(kJobEndPollMs);
-  jobEnd_.onTimeout = [this] { jobEndCheck(); };
+  // On the event loop's own clock: the job's end is looked for between its
+  // waits, whatever clock the program's delays run on.
+  jobEnd_ = new QTimer(this);
+  jobEnd_->setInterval(static_cast<int>(kJobEndPollMs));
+  QObject::connect(jobEnd_, &QTimer::timeout, this, [this] { jobEndCheck(); });
   lockTimer_.setInterval(kLockClockMs);
   lockTimer_.onTimeout = [this] { tmrPassthruLock_Timer(); };
   resize(px(12000), px(8400));
@@ -1433,7 +1440,7 @@ bool frmRtuNetwork::closeWhenDone(std::function<void()> then) {
     else StopAutoScan();
   }
   KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Closing when the network operation under way has ended..."));
-  if (!jobEnd_.isActive()) jobEnd_.start();
+  if (!jobEnd_->isActive()) jobEnd_->start();
   return true;
 }
 
@@ -1441,7 +1448,7 @@ void frmRtuNetwork::jobEndCheck() {
   ui::FormRef<frmRtuNetwork> self(this);
   const bool busy = operation_->busy() || busy_ || opening_ || downloading_ || state_.mDiscovering || state_.mInScan;
   if (busy) return;
-  jobEnd_.stop();
+  jobEnd_->stop();
   if (state_.mAutoScan) StopAutoScan();
   // A device that shows itself stops before its view is logged out.
   const bool gridIdentify = cmdButton(16).Caption().contains(QStringLiteral("Stop"));
@@ -1534,7 +1541,7 @@ void frmRtuNetwork::unloadStep() {
   timer1_.stop();
   timer2_.stop();
   lockTimer_.stop();
-  jobEnd_.stop();
+  jobEnd_->stop();
   // A close of the program or of the view that waited for the job goes on.
   for (std::function<void()>& close : std::exchange(closesAfterJob_, {}))
     if (close) QTimer::singleShot(0, qApp, std::move(close));
@@ -1593,6 +1600,7 @@ void frmRtuNetwork::openNetworkDesign() {
   }
   state_.mNcfDb = netConfig_->filePath();
   state_.mNcfWorkFile = netConfig_->workPath();
+  if (state_.mOnline && netConfig_->fileFound()) warnIfAnotherAccessPoints();
   if (state_.mOffline) {
     // Device 1 is the design's own configuration file.
     rtunet::RtuNetDeviceRecord& ap = state_.mDevices.at(1);
@@ -1680,7 +1688,58 @@ void frmRtuNetwork::openNetworkDesign() {
   cmdButton(12).setVisible(state_.mOnline);
   cmdButton(12).setEnabled(state_.mOnline && (loaded || fromTemplate) && pending);
   cmdButton(21).setEnabled((state_.mOnline && unvouched) || state_.mOffline);
+  fitTreeToDevices();
   layOutDesign();
+}
+
+void frmRtuNetwork::warnIfAnotherAccessPoints() {
+  // The file is found by the network's number and the station's name: two
+  // access points of one number without a station name find the same one.
+  // The file's device 1 says whose design it is.
+  double kept = -1;
+  try {
+    const db::Value v = netConfig_->connection().scalar(
+        QStringLiteral("SELECT Value FROM tConfigData WHERE ConfigHeaderID = 1 AND PointType = 173 AND PointNumber = 1 "
+                       "AND Parameter = 1"));
+    bool ok = false;
+    const double d = v.isNull() ? -1 : v.text().trimmed().toDouble(&ok);
+    kept = ok ? d : -1;
+  } catch (const rt::Error&) {
+    return;
+  }
+  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
+  if (kept <= 0 || !config) return;
+  ParameterList own{{{rtunet::kComListType, 1, 1}, {}}};
+  try {
+    if (config->ReadValues(own) != 0) return;
+  } catch (const rt::Error&) {
+    return;
+  }
+  const double id = leadingNumberOf(own[0].value);
+  if (id <= 0 || id == kept) return;
+  ui::msgBox(QStringLiteral("The network configuration file ") + QDir::toNativeSeparators(netConfig_->filePath()) +
+                 QStringLiteral(" was saved for another access point (device ID ") + QString::number(kept, 'g', 15) +
+                 QStringLiteral("); this access point's device ID is ") + QString::number(id, 'g', 15) +
+                 QStringLiteral(".\r\nIts design is shown here, and a save or a download replaces that access point's "
+                                "file. Give each access point its own station name to keep their designs apart."),
+             ui::Buttons::OK, ui::Icon::Warning);
+}
+
+void frmRtuNetwork::fitTreeToDevices() {
+  QTreeWidget* tree = TreeView().treeWidget();
+  if (!tree) return;
+  // A device's node whole, "[Comm Fail]" and all, beside the vertical scroll bar.
+  const QFontMetrics metrics(tree->font());
+  int widest = 0;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* network = tree->topLevelItem(i);
+    for (int c = 0; c < network->childCount(); ++c)
+      widest = std::max(widest, metrics.horizontalAdvance(network->child(c)->text(0)));
+  }
+  if (widest == 0) return;
+  const int need = 2 * tree->indentation() + tree->iconSize().width() + widest + 24 +
+                   tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree) + 2 * tree->frameWidth();
+  splitterLeft_ = std::max(splitterLeft_, 30.0 + twipsOf(need));
 }
 
 std::vector<qint16> frmRtuNetwork::GetParameterList(qint16 device, qint16 pointType) {

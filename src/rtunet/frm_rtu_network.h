@@ -13,6 +13,7 @@
 #include "rtunet/rtu_net_routing.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
@@ -782,7 +783,7 @@ class frmRtuNetwork : public BoundForm {
   bool closeAfterCommand_ = false;  // a close asked for during the download or a drop's read
   // The closes waiting for the job's end, and the clock that looks for it.
   std::vector<std::function<void()>> closesAfterJob_;
-  app::Timer jobEnd_;
+  QTimer* jobEnd_ = nullptr;
   void jobEndCheck();
   bool opening_ = false;            // ShowTheForm is under way: a close waits for its end
   QStringList missingPointsSaid_;   // the missing points the Import-Export List named last
@@ -790,6 +791,11 @@ class frmRtuNetwork : public BoundForm {
   std::vector<qint16> silentDevices_;  // the devices that did not answer while the window opened
   // The progress panel names the device a request of the opening waits for, with its Cancel.
   void waitingFor(qint16 device);
+  // The Design tab's tree at least as wide as its widest device node.
+  void fitTreeToDevices();
+  // Said before the design is used: the PC's network file found for this
+  // access point was saved for another one (its device 1 another radio ID).
+  void warnIfAnotherAccessPoints();
   // The panel's Cancel hidden, and the devices that did not answer named once.
   void endOpeningRequests();
   // The commissioned list's row that shows "Identifying" and its text before.

@@ -59,19 +59,20 @@ rtunet::RtuNetRoute frmRtuNetwork::route() const {
 bool frmRtuNetwork::mayAsk(qint16 device) {
   // Outside the opening and the layout's build every device is asked.
   if (device < 2 || !state_.mOnline || !(opening_ || state_.mBuildingLayout)) return true;
-  if (openingCancelled_) return false;
+  if (opening_ && openingCancelled_) return false;
   if (!state_.hasDevice(device)) return true;
   const rtunet::RtuNetDeviceRecord& record = state_.mDevices[static_cast<std::size_t>(device)];
   // A device without a radio in the network cannot answer; one that did not
   // answer once in this opening is not waited for again.
   if (record.DeviceId <= 0) return false;
+  if (!opening_) return true;
   if (std::find(silentDevices_.begin(), silentDevices_.end(), device) != silentDevices_.end()) return false;
   waitingFor(device);
   return true;
 }
 
 void frmRtuNetwork::deviceAnswered(qint16 device, bool answered) {
-  if (device < 2 || !(opening_ || state_.mBuildingLayout)) return;
+  if (device < 2 || !opening_) return;
   if (!answered && std::find(silentDevices_.begin(), silentDevices_.end(), device) == silentDevices_.end())
     silentDevices_.push_back(device);
 }
