@@ -603,6 +603,15 @@ void frmRtuNetwork::waitingFor(qint16 device) {
   const QString text = QStringLiteral("Waiting for device ") + QString::number(device) + QStringLiteral(" - ") +
                        state_.mDevices[static_cast<std::size_t>(device)].Tag.trimmed() + QStringLiteral("...");
   if (!progress_ || !progress_->isVisible()) ShowProgressPanel();
+  // The panel lives on the Design tab: while another tab is shown it comes
+  // onto that one, for the person to see the wait and its Cancel.
+  if (!progress_->isVisible())
+    if (QWidget* page = SSTab().page(SSTab().Tab())) {
+      progress_->setParent(page);
+      progress_->move(px(120), px(120));
+      progress_->show();
+      progress_->raise();
+    }
   if (auto* label = progress_->findChild<QLabel*>(QStringLiteral("lbProgress"))) label->setText(text);
   if (auto* cancel = progress_->findChild<QPushButton*>(QStringLiteral("cmdProgressCancel")); cancel && !cancel->isVisible()) {
     cancel->setVisible(true);
@@ -616,6 +625,8 @@ void frmRtuNetwork::endOpeningRequests() {
     if (auto* cancel = progress_->findChild<QPushButton*>(QStringLiteral("cmdProgressCancel")); cancel && cancel->isVisible()) {
       cancel->setVisible(false);
       progress_->hide();
+      if (QWidget* home = viewport_ ? viewport_->viewport() : nullptr; home && progress_->parentWidget() != home)
+        progress_->setParent(home);
       KivReadWriteSupport::UpdateStatusBar(QString());
     }
   if (silentDevices_.empty() || !isLoaded()) return;

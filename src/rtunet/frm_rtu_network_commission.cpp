@@ -50,10 +50,10 @@ constexpr qint16 kImportPointType = 175;
 
 // The tags take a device tag's twenty characters: at 1000 pixels the
 // members' list shows its last column without a sideways scroll.
-const QString kF1 = QStringLiteral("^    |<Tag                   |^Device ID ");
+const QString kF1 = QStringLiteral("^   |<Tag            |^Device ID");
 const QString kF2 = QStringLiteral(
-    "^    |<Tag                   |^Device ID |^Battery |^Signal |^Noise |^%Good Pkts "
-    "|^Comm Status |^Dev Status    |<PassThru|^MsgCnt ");
+    "^   |<Tag                |^Device ID|^Battery|^Signal|^Noise|^%Good Pkts"
+    "|^Comm Status|^Dev Status  |<PassThru|^MsgCnt");
 const QString kF3 = QStringLiteral(
     "^      |<Tag                             |<File Name                                                             "
     "              ");

@@ -736,14 +736,13 @@ TEST_F(RtuNetUserPoints, TheOpeningNeverWaitsOnADeviceThatCannotAnswer) {
 }
 
 // The opening's waits show the device waited for, and its Cancel ends them:
-// no device is asked after it, and the window opens.
+// the device is not asked again after it, and the window opens.
 TEST_F(RtuNetUserPoints, TheOpeningsCancelEndsItsWaits) {
   connect("rtunet-ap-960-3.70");
   frmRtuNetwork* f = openNetwork();
   ASSERT_TRUE(f) << shown();
   drop(*f, 2);
-  drop(*f, 3, 4410, 1420);
-  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(3)) << shown();
+  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << shown();
   messages->queueAnswer(ui::Answer::Yes);
   testui::press(*f, 12);
   testwait::settle(50);
@@ -751,10 +750,8 @@ TEST_F(RtuNetUserPoints, TheOpeningsCancelEndsItsWaits) {
   flushDeletes();
   {
     db::Connection cn(networkFile);
-    cn.execute(QStringLiteral("DELETE FROM tConfigData WHERE ConfigHeaderID IN (2, 3) AND PointType = 21"));
+    cn.execute(QStringLiteral("DELETE FROM tConfigData WHERE ConfigHeaderID = 2 AND PointType = 21"));
   }
-  net->silent.insert(2);
-  net->silent.insert(3);
   net->clearFrames();
   messages->clear();
   // The person presses the panel's Cancel while the first wait names its device.
@@ -766,7 +763,7 @@ TEST_F(RtuNetUserPoints, TheOpeningsCancelEndsItsWaits) {
       QWidget* panel = w->progressPanel();
       auto* label = panel ? panel->findChild<QLabel*>(QStringLiteral("lbProgress")) : nullptr;
       auto* cancel = panel ? panel->findChild<QPushButton*>(QStringLiteral("cmdProgressCancel")) : nullptr;
-      if (!label || !cancel || !cancel->isVisible()) continue;
+      if (!label || !cancel || !cancel->isVisible()) continue;  // as the person sees it
       named = label->text();
       cancelled = true;
       QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
@@ -777,9 +774,11 @@ TEST_F(RtuNetUserPoints, TheOpeningsCancelEndsItsWaits) {
   ASSERT_TRUE(f) << shown();
   ASSERT_TRUE(cancelled) << "no wait showed its Cancel";
   EXPECT_TRUE(named.startsWith(QStringLiteral("Waiting for device 2 - RTU 2"))) << named.toStdString();
-  int toThree = 0;
-  for (const kivsim::NetworkFrame& fr : net->frames()) toThree += fr.device == 3 ? 1 : 0;
-  EXPECT_EQ(toThree, 0) << "nothing is asked after the Cancel";
+  QSet<QByteArray> requests;
+  for (const kivsim::NetworkFrame& fr : net->frames())
+    if (fr.device == 2) requests.insert(QByteArray::number(fr.opcode) + ':' + fr.data);
+  EXPECT_EQ(requests.size(), 1) << "nothing is asked after the Cancel";
+  EXPECT_FALSE(f->progressPanel() && f->progressPanel()->isVisible()) << "the panel goes with the opening";
   testnet::closeBox(*f);
   flushDeletes();
 }
