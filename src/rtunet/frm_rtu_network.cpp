@@ -1436,9 +1436,9 @@ void frmRtuNetwork::DeleteSelectedNode() {
 // --- closing ----------------------------------------------------------------------------------
 
 bool frmRtuNetwork::holdsJob() const {
-  const bool gridIdentify = cmdButton(16).Caption().contains(QStringLiteral("Stop"));
-  return operation_->busy() || busy_ || opening_ || downloading_ || state_.mDiscovering || state_.mAutoScan ||
-         state_.mInScan || gridIdentify || identifyingDesign_;
+  // A scan between its ticks and a device that shows itself hold nothing:
+  // the window's own close ends them.
+  return operation_->busy() || busy_ || opening_ || downloading_ || state_.mDiscovering || state_.mInScan;
 }
 
 bool frmRtuNetwork::closeWhenDone(std::function<void()> then) {

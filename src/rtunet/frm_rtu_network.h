@@ -560,8 +560,9 @@ class frmRtuNetwork : public BoundForm {
   // What a drop on the Design tab says when the window's operation is under way.
   static QString busyDropText();
   // A network job runs on the window (its opening, a download, a discovery,
-  // a commissioning, a scan, a read of the values, an identify): a close of
-  // the program, of the view or of the window waits for its end.
+  // a commissioning, a scan's tick, a read of the values, an identify
+  // request): a close of the program, of the view or of the window waits
+  // for its end.
   bool holdsJob() const;
   // Carries out `then` once the job has ended (a scan or a discovery is
   // asked to stop, an identify is stopped first); true: the window waits so.
