@@ -45,7 +45,8 @@ set(VANTREL_FEATURE_USES_devfiles collect logview firmware)
 # header (windows, commands, screen slots and routes), the program state
 # features read (the menu path, the auto-scan interval, the screen access
 # table), the tree window's base with the view services the shell creates
-# and ends views through, and the identities of the windows the shell names.
+# and ends views through, the checks a feature runs on each connect, and the
+# identities of the windows the shell names.
 # The registry's placeholders, remap table and menu states stay out of sight.
 set(VANTREL_SHELL_HEADERS_FOR_FEATURES
   registry.h
@@ -54,6 +55,7 @@ set(VANTREL_SHELL_HEADERS_FOR_FEATURES
   screen_access.h
   tree_window.h
   shell_services.h
+  connect_checks.h
   window_ids.h
   popup_item_caption.h)
 

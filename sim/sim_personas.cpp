@@ -366,6 +366,20 @@ Persona withDataLogger(Persona p, std::initializer_list<int> segments) {
   return p;
 }
 
+// A flagship device's Internet Parameters (point type 137, one point): its
+// addresses as text, and the Gratuitous ARP switch on (176), its timer (177)
+// and its reset (178).
+Persona withEthernet(Persona p) {
+  p.numPoints[137] = 1;
+  p.values.push_back({137, 1, 1, QByteArray("192.168.1.10")});
+  p.values.push_back({137, 1, 2, QByteArray("255.255.255.0")});
+  p.values.push_back({137, 1, 3, QByteArray("192.168.1.1")});
+  p.values.push_back({137, 1, 176, QByteArray(1, '\1')});
+  p.values.push_back({137, 1, 177, QByteArray(1, '\x1e')});
+  p.values.push_back({137, 1, 178, QByteArray(1, '\0')});
+  return p;
+}
+
 Persona withDataLoggerFiles(Persona p, const QString& files) {
   p.dataLoggerFiles = files;
   return p;
@@ -1763,6 +1777,14 @@ const std::map<QString, Persona>& personas() {
        withDataLoggerFiles(withDataLogger(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}),
                                           {30, 30, 30, 0}),
                            QStringLiteral("logger-960"))},
+      // The same logger on a Kiv960 with its Internet Parameters (point type
+      // 137): its own addresses, and the Gratuitous ARP switch on, its timer
+      // at 30 and its reset at 0 (parameters 176 to 178).
+      {QStringLiteral("logger-960-ethernet"),
+       withEthernet(withDataLoggerFiles(
+           withDataLogger(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}),
+                          {30, 30, 30, 0}),
+           QStringLiteral("logger-960")))},
       {QStringLiteral("960l-download"),
        withDownloadItems(withDownloadItems(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4),
                                                     {{99, 1}}),

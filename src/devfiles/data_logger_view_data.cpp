@@ -16,6 +16,7 @@
 #include "formkit/common_handlers.h"
 #include "formkit/control_arrays.h"
 #include "link/cls_comm.h"
+#include "link/reply_timeout_raise.h"
 #include "logview/frm_history_display_960.h"
 #include "logview/history_blocks.h"
 #include "runtime/error.h"
@@ -67,18 +68,6 @@ int keyNumber(const QString& key, int from = 1) {
   const int n = key.mid(from).toInt(&ok);
   return ok ? n : -1;
 }
-
-// The link's reply time-out set for a scope and put back however it ends.
-class ReplyTimeoutSet {
- public:
-  explicit ReplyTimeoutSet(float seconds) : kept_(gComm().TotalTimeoutConstant()) { gComm().TotalTimeoutConstant(seconds); }
-  ~ReplyTimeoutSet() { gComm().TotalTimeoutConstant(kept_); }
-  ReplyTimeoutSet(const ReplyTimeoutSet&) = delete;
-  ReplyTimeoutSet& operator=(const ReplyTimeoutSet&) = delete;
-
- private:
-  float kept_;
-};
 
 // The box layout under `layout` that holds `w` itself; null when none does.
 QBoxLayout* rowHolding(QLayout* layout, const QWidget* w) {
@@ -592,7 +581,7 @@ void frmDataLogger::DeleteFiles() {
   }
   bool changed = false;
   {
-    const ReplyTimeoutSet timeout(kDeleteTimeout);
+    const ReplyTimeoutRaise timeout(gComm(), ReplyTimeoutRaise::SetTo{kDeleteTimeout});
     // The names of the checked files, taken before any request: the tree is rebuilt afterwards.
     std::vector<std::pair<int, QByteArray>> chosen;
     for (int k = 2; k <= tree.Nodes.Count(); ++k) {

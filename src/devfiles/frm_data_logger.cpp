@@ -11,13 +11,13 @@
 #include "formkit/form_utils.h"
 #include "ui/grid.h"
 #include "ui/tab_strip.h"
-#include "formkit/ip_address.h"
 #include "runtime/line_break.h"
 #include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
 
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 
@@ -36,7 +36,7 @@ constexpr int kPointsBoxes[] = {9, 10, 11, 12, 36, 24, 28, 32};
 constexpr int kRateBoxes[] = {13, 14, 15, 16, 37, 25, 29, 33};
 constexpr int kConfiguredBoxes[] = {1, 2, 3, 4, 34, 22, 26, 30};
 constexpr int kMaxPointsBox = 17, kSegment1PointsBox = 21;
-// The module's addresses, shown as dotted text (137.176 to 178).
+// The module's address boxes (the page cannot fill them: see showAddresses).
 constexpr int kAddressBoxes[] = {39, 40, 41};
 // Below them: why boxes are empty.
 constexpr int kAddressNote = 20;
@@ -95,7 +95,8 @@ frmDataLogger::frmDataLogger() : BoundForm(QStringLiteral("frmDataLogger"), kSeg
     makeDisplayOnly(b);
   }
   beginRow();
-  addLabel(kLabel, kAddressNote, QString());
+  // The note is a paragraph: it wraps to the page's width.
+  addLabel(kLabel, kAddressNote, QString()).label()->setWordWrap(true);
   end();
   endPage();
   endPages();
@@ -156,10 +157,18 @@ QString frmDataLogger::segmentDescriptionRefused(int segment, const QString& tex
 QString frmDataLogger::tooManyPointsMessage() {
   return QStringLiteral("A segment can have at most %1 history points.").arg(datalogger::kMaxPointsPerSegment);
 }
-QString frmDataLogger::addressesMissing() {
-  return QStringLiteral("The device has no Ethernet settings (point type 137): it reports no addresses.");
+QString frmDataLogger::addressesClash() {
+  return QStringLiteral("The data logger's addresses cannot be read or set on this device: the parameters that would "
+                        "hold them (176 to 178 of Internet Parameters, point type 137) are its Gratuitous ARP switch, "
+                        "timer and reset.") +
+         rt::kCrLf +
+         QStringLiteral("The device's own IP address, subnet mask and gateway are on the Internet tab of "
+                        "Device > Information.");
 }
-QString frmDataLogger::addressesUnread() { return QStringLiteral("The addresses could not be read from the device."); }
+QString frmDataLogger::addressesMissing() {
+  return QStringLiteral("The data logger's addresses cannot be read or set on this device: it has no Internet "
+                        "Parameters (point type 137) to hold them.");
+}
 QString frmDataLogger::noSegmentsMessage() { return QStringLiteral("Data Logger NumLogicals(156) = 0."); }
 
 bool frmDataLogger::online() const { return parentView() && parentView()->ViewType() == kViewOnline; }
@@ -276,31 +285,15 @@ void frmDataLogger::SetFormData() {
   showAddresses();
 }
 
-// The module's addresses: shown, never written. The parameters the FTP page
-// would write here are the Gratuitous ARP settings on the devices this
-// program knows, so the page only shows what the device holds.
+// The module's addresses are neither read nor written: the parameters the
+// page would use (137.176 to 178) are the network's Gratuitous ARP switch,
+// timer and reset on every device with point type 137, and no other point
+// holds the module's addresses. The boxes stay empty and the note says why.
 void frmDataLogger::showAddresses() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  QString texts[3];
-  QString note = addressesMissing();
-  if (config && config->NumPoints(kEthernetType) >= 1) {
-    note.clear();
-    ParameterList list = parameterList({{kEthernetType, 1, 176}, {kEthernetType, 1, 177}, {kEthernetType, 1, 178}});
-    config->ReadValues(list);
-    bool unread = false, zero = false;
-    for (int i = 0; i < 3; ++i) {
-      if (list[static_cast<size_t>(i)].value.isReadFailed()) {
-        unread = true;
-        continue;
-      }
-      texts[i] = LongIP2Dotted(leadingNumberOf(list[static_cast<size_t>(i)].value));
-      zero = zero || texts[i].isEmpty();
-    }
-    if (unread) note = addressesUnread();
-    else if (zero) note = QStringLiteral("An empty box is the address 0.");
-  }
-  for (int i = 0; i < 3; ++i) control<ui::TextBox>(kTextBox, kAddressBoxes[i]).setText(texts[i]);
-  control<ui::Label>(kLabel, kAddressNote).setCaption(note);
+  const bool ethernet = config && config->NumPoints(kEthernetType) >= 1;
+  for (int box : kAddressBoxes) control<ui::TextBox>(kTextBox, box).setText(QString());
+  control<ui::Label>(kLabel, kAddressNote).setCaption(ethernet ? addressesClash() : addressesMissing());
 }
 
 bool frmDataLogger::CheckPointAllocation() {

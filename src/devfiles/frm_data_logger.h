@@ -56,9 +56,10 @@ class frmDataLogger : public BoundForm {
   static QString segmentDescriptionRefused(int segment, const QString& text);
   static QString tooManyPointsMessage();
   static QString noSegmentsMessage();
-  // The FTP page's note when its boxes are empty for want of the addresses.
+  // The FTP page's note: why its boxes stay empty, on a device with the
+  // Internet Parameters point (137) and on one without it.
+  static QString addressesClash();
   static QString addressesMissing();
-  static QString addressesUnread();
   static QString readPointsFailed();
   static QString writePointsFailed();
   static QString initializeFailed(int segment);

@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -75,18 +76,20 @@ bool plainLocalName(const QString& name) {
   return true;
 }
 
-// A byte count with the locale's thousands separators; 0 shows nothing ("#,###").
-QString thousands(qint64 value) {
-  if (value == 0) return QString();
+// A byte count with the locale's thousands separators.
+QString grouped(qint64 value) {
   QString digits = QString::number(value < 0 ? -value : value);
   const QString separator = QLocale().groupSeparator();
   for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, separator);
   return value < 0 ? QStringLiteral("-") + digits : digits;
 }
 
-// A failure's text with the device file it concerns.
-QString aboutFile(const QString& what, const QString& folder, const QString& name) {
-  return what + kCrLf + kCrLf + QStringLiteral("Device file: ") + folder + name;
+// As grouped, where 0 shows nothing ("#,###").
+QString thousands(qint64 value) { return value == 0 ? QString() : grouped(value); }
+
+// A failure's text with the device file it concerns, as the device names it.
+QString aboutFile(const QString& what, const QString& file) {
+  return what + kCrLf + kCrLf + QStringLiteral("Device file: ") + file;
 }
 
 }  // namespace
@@ -133,6 +136,13 @@ frmReadDeviceFile::frmReadDeviceFile() : ui::Form(kFormName) {
   addLabel(QStringLiteral("lblFree"), -1, QString());
   addLabel(QStringLiteral("Label"), 3, QStringLiteral("bytes"));
   end();
+  // While a file is read: which, its bytes read of the whole, and the bar.
+  beginRow();
+  addLabel(QStringLiteral("lblProgress"), -1, QString());
+  addProgressBar(QStringLiteral("ProgressBar1"));
+  end();
+  control(QStringLiteral("lblProgress")).setVisible(false);
+  control(QStringLiteral("ProgressBar1")).setVisible(false);
   beginRow(true);
   addCommandButton(QStringLiteral("cmdButton"), kReadAll, QStringLiteral("Read All"));
   addCommandButton(QStringLiteral("cmdButton"), kReadFile, QStringLiteral("Read File")).setEnabled(false);
@@ -171,6 +181,8 @@ QString frmReadDeviceFile::freeSpace() const { return control<ui::Label>(QString
 
 bool frmReadDeviceFile::flagship() const { return mParentView && devfamily::isFlagship(mParentView->KivType()); }
 
+qint16 frmReadDeviceFile::kivType() const { return mParentView ? mParentView->KivType() : qint16{0}; }
+
 QString frmReadDeviceFile::baseFolder() const {
   return DeviceFileSupport::rootFolder(mParentView ? mParentView->KivType() : 0);
 }
@@ -179,6 +191,30 @@ QString frmReadDeviceFile::fullPath(const ui::Node& node) {
   QStringList parts;
   for (ui::Node n = node; n; n = n.Parent()) parts.prepend(n.Text());
   return parts.join(QLatin1Char('/'));
+}
+
+QString frmReadDeviceFile::devicePath(const QString& folder, const QString& name, qint16 kivType) {
+  if (devfamily::isFlagship(kivType)) return QLatin1Char('/') + folder + name;
+  return QLatin1Char('/') + DeviceFileSupport::listingPath(folder, kivType) + name;
+}
+
+QString frmReadDeviceFile::progressText() const { return control<ui::Label>(QStringLiteral("lblProgress")).Caption(); }
+
+void frmReadDeviceFile::showProgress(const QString& file, qint64 done, qint64 total) {
+  auto& line = control<ui::Label>(QStringLiteral("lblProgress"));
+  line.setCaption(QStringLiteral("Reading %1: %2 of %3 bytes")
+                      .arg(file, grouped(done), grouped(total)));
+  line.setVisible(true);
+  ui::ProgressBar& bar = progressBar();
+  const int max = static_cast<int>(std::clamp<qint64>(total, 1, std::numeric_limits<int>::max()));
+  if (bar.Max() != max) bar.setMax(max);
+  bar.setValue(static_cast<int>(std::clamp<qint64>(done, 0, max)));
+  bar.setVisible(true);
+}
+
+void frmReadDeviceFile::hideProgress() {
+  control(QStringLiteral("lblProgress")).setVisible(false);
+  progressBar().setVisible(false);
 }
 
 void frmReadDeviceFile::setButtons(bool readAll, bool readFile, bool deleteFile) {
@@ -367,7 +403,12 @@ void frmReadDeviceFile::gridClicked() {
 }
 
 void frmReadDeviceFile::cmdButton_Click(int index) {
-  if (mBusy) return;
+  if (mBusy) {
+    // Cancel during a read stops it after the block under way; nothing else runs meanwhile.
+    if (index == kCancel) mCancelRequested = true;
+    return;
+  }
+  mCancelRequested = false;
   {
     const BusyScope busy(mBusy, *this);
     switch (index) {
@@ -413,7 +454,8 @@ QString frmReadDeviceFile::fieldRefusal(const QString& folder, const QString& na
   return {};
 }
 
-QString frmReadDeviceFile::readInto(const QString& folder, const QString& name, const QString& target) {
+QString frmReadDeviceFile::readInto(const QString& folder, const QString& name, const QString& target, bool& cancelled) {
+  cancelled = false;
   const QString refusal = fieldRefusal(folder, name);
   if (!refusal.isEmpty()) return refusal;
   QString handle;
@@ -428,16 +470,30 @@ QString frmReadDeviceFile::readInto(const QString& folder, const QString& name, 
   if (!local.open(QIODevice::WriteOnly)) {
     failure = kReadFailed + kCrLf + QStringLiteral("The file \"%1\" cannot be written: %2")
                                         .arg(QDir::toNativeSeparators(target), local.errorString());
-  } else if (!DeviceFileSupport::DeviceReadFile(mParentView.get(), handle, local)) {
-    local.cancelWriting();
-    failure = kReadFailed;
+  } else {
+    const QString file = devicePath(folder, name, kivType());
+    ui::FormRef<frmReadDeviceFile> self(this);
+    DeviceFileSupport::TransferWatch watch;
+    watch.progress = [this, self, file](qint64 done, qint64 total) {
+      if (self) showProgress(file, done, total);
+    };
+    watch.stop = [this, self] { return !self || mCancelRequested; };
+    bool stopped = false;
+    const bool read = DeviceFileSupport::DeviceReadFile(mParentView.get(), handle, local, watch, stopped);
+    if (self) hideProgress();
+    if (!read) {
+      local.cancelWriting();
+      if (stopped) cancelled = true;
+      else failure = kReadFailed;
+    }
   }
   // The device file is closed whatever the read did.
   const bool closed = DeviceFileSupport::DeviceCloseFile(mParentView.get(), handle);
-  if (failure.isEmpty() && !closed) {
+  if (failure.isEmpty() && !closed && !cancelled) {
     local.cancelWriting();
     failure = kCloseFailed;
   }
+  if (cancelled) return {};
   if (failure.isEmpty() && !local.commit()) {
     failure = kReadFailed + kCrLf + QStringLiteral("The file \"%1\" cannot be written: %2")
                                         .arg(QDir::toNativeSeparators(target), local.errorString());
@@ -451,17 +507,23 @@ void frmReadDeviceFile::ReadSelectedFile() {
   const QString folder = selectedFolder();
   const QString refusal = fieldRefusal(folder, name);
   if (!refusal.isEmpty()) {
-    ui::msgBox(aboutFile(refusal, folder, name), ui::Buttons::OK, ui::Icon::Warning);
+    ui::msgBox(aboutFile(refusal, devicePath(folder, name, kivType())), ui::Buttons::OK, ui::Icon::Warning);
     return;
   }
   qint16 kind = 0;
   const QString target = programRegistry().selectSaveAsFile(QStringLiteral("DEVFILE"), kind, name);
   if (target.isEmpty() || kind < 0) return;
-  const QString failure = readInto(folder, name, target);
-  if (failure.isEmpty())
+  bool cancelled = false;
+  const QString failure = readInto(folder, name, target, cancelled);
+  if (cancelled)
+    ui::msgBox(aboutFile(QStringLiteral("Read Device File CANCELLED.") + kCrLf +
+                             QStringLiteral("The file on the PC was left as it was."),
+                         devicePath(folder, name, kivType())),
+               ui::Buttons::OK, ui::Icon::Information);
+  else if (failure.isEmpty())
     ui::msgBox(QStringLiteral("Read Device File COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
   else
-    ui::msgBox(aboutFile(failure, folder, name), ui::Buttons::OK, ui::Icon::Warning);
+    ui::msgBox(aboutFile(failure, devicePath(folder, name, kivType())), ui::Buttons::OK, ui::Icon::Warning);
 }
 
 QStringList frmReadDeviceFile::shownNames() const {
@@ -497,10 +559,25 @@ void frmReadDeviceFile::ReadAllFiles() {
                               ui::Buttons::YesNo, ui::Icon::Question, QString(), 2) != ui::Answer::Yes)
     return;
   control(QStringLiteral("cmdButton"), kReadAll).setEnabled(false);
-  QStringList failed;
+  QStringList failed, done;
   for (const QString& name : readable) {
-    const QString failure = readInto(folder, name, into.filePath(name));
-    if (failure.isEmpty()) continue;
+    bool cancelled = false;
+    const QString failure = readInto(folder, name, into.filePath(name), cancelled);
+    if (cancelled) {
+      // The file under way keeps what the PC held; the files read before stay read.
+      QStringList lines{QStringLiteral("Read Device Files CANCELLED."), QString()};
+      for (const QString& d : done) lines << d + QStringLiteral(": read");
+      const qsizetype at = readable.indexOf(name);
+      for (qsizetype i = at; i < readable.size(); ++i) lines << readable.at(i) + QStringLiteral(": not read");
+      lines << failed << skipped;
+      control(QStringLiteral("cmdButton"), kReadAll).setEnabled(true);
+      ui::msgBox(lines.join(kCrLf), ui::Buttons::OK, ui::Icon::Information);
+      return;
+    }
+    if (failure.isEmpty()) {
+      done << name;
+      continue;
+    }
     failed << name + QStringLiteral(": ") + QString(failure).replace(kCrLf, QStringLiteral(" "));
     // A failed block read or close ends the batch; a file that does not open is passed by.
     if (!failure.startsWith(kOpenFailed)) {
@@ -538,7 +615,7 @@ void frmReadDeviceFile::FileDelete() {
     const QString folder = selectedFolder();
     const QString refusal = fieldRefusal(folder, name);
     if (!refusal.isEmpty()) {
-      ui::msgBox(aboutFile(refusal, folder, name), ui::Buttons::OK, ui::Icon::Warning);
+      ui::msgBox(aboutFile(refusal, devicePath(folder, name, kivType())), ui::Buttons::OK, ui::Icon::Warning);
       return;
     }
     if (ui::askBeforeDestroying(QStringLiteral("Delete Device File '") + name + QStringLiteral("' ?"),
@@ -546,7 +623,7 @@ void frmReadDeviceFile::FileDelete() {
                                 2) != ui::Answer::Yes)
       return;
     if (!DeviceFileSupport::DeviceDeleteFile(mParentView.get(), folder, name)) {
-      ui::msgBox(aboutFile(QStringLiteral("Delete Device File FAILED."), folder, name), ui::Buttons::OK,
+      ui::msgBox(aboutFile(QStringLiteral("Delete Device File FAILED."), devicePath(folder, name, kivType())), ui::Buttons::OK,
                  ui::Icon::Warning);
       return;
     }

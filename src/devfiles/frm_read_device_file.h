@@ -21,6 +21,7 @@
 
 #include "shell/registry.h"
 #include "shell/tree_window.h"
+#include "ui/controls.h"
 #include "ui/form.h"
 
 class clsView;
@@ -47,6 +48,13 @@ class frmReadDeviceFile : public ui::Form {
   QString freeSpace() const;
   // A folder node's path from the top node, parted by "/" ("flash/data/logs").
   static QString fullPath(const ui::Node& node);
+  // A device file as the device's file system names it: the 237's top
+  // folder, shown in the tree as "root", is its "/" ("/ISPRES01.BIN"); the
+  // flagship series' files are below "/flash/data/".
+  static QString devicePath(const QString& folder, const QString& name, qint16 kivType);
+  // The read's progress line ("Reading /x.log: 2,300 of 9,000 bytes") and bar.
+  QString progressText() const;
+  ui::ProgressBar& progressBar() const { return control<ui::ProgressBar>(QStringLiteral("ProgressBar1")); }
 
   // The form shown now, for the tests that wait for it.
   static frmReadDeviceFile* shown();
@@ -60,6 +68,7 @@ class frmReadDeviceFile : public ui::Form {
   };
 
   bool flagship() const;
+  qint16 kivType() const;
   QString baseFolder() const;
   void cmdButton_Click(int index);
   void folderTreeClicked();
@@ -81,10 +90,16 @@ class frmReadDeviceFile : public ui::Form {
   // The refusal of a name or path that the request fields cannot hold, or "".
   static QString fieldRefusal(const QString& folder, const QString& name);
   // Reads one device file into `target` (replaced only when the whole file
-  // came): "" on success, else what failed.
-  QString readInto(const QString& folder, const QString& name, const QString& target);
+  // came): "" on success, else what failed. A read Cancel stopped leaves
+  // `target` as it was and answers "" with `cancelled` set.
+  QString readInto(const QString& folder, const QString& name, const QString& target, bool& cancelled);
+  // The read's progress row: the device file and its bytes read of the whole.
+  void showProgress(const QString& file, qint64 done, qint64 total);
+  void hideProgress();
 
   bool mBusy = false;
+  // Cancel was pressed while a read ran: the read stops after its block.
+  bool mCancelRequested = false;
   std::map<int, Listing> mDirCache;
   // The folder node whose list is shown (or being listed).
   int mShownNode = 0;

@@ -1136,6 +1136,20 @@ void frmWiHart::enginePath(int index) {
   if (closes) Unload();
 }
 
+void frmWiHart::pointListClick(int index) {
+  ui::FormRef<frmWiHart> self(this);
+  // A change the form makes itself inside a button's save leaves that save's note alone.
+  const bool outer = networkSaved_;
+  networkSaved_ = false;
+  BoundForm::pointListClick(index);
+  if (!self) return;
+  // A save that failed or was refused keeps the edits (and the changed state);
+  // a No to the question saves nothing and notes no network change.
+  if (networkSaved_ && !mDataChanged && online()) warmStartAndReconnect();
+  if (!self) return;
+  networkSaved_ = outer;
+}
+
 void frmWiHart::warmStartAndReconnect() {
   ui::FormRef<frmWiHart> self(this);
   busyOwn_ = true;

@@ -118,6 +118,9 @@ class frmWiHart : public BoundForm {
   void queryUnloadStep(bool& cancel, int mode) override;
   void unloadStep() override;
   void PreSaveFormData() override;
+  // A picker change whose save wrote new network values warm starts the
+  // device and reconnects, as the buttons' saves do.
+  void pointListClick(int index) override;
   void optionClicked(int index) override;
 
   bool marksChange(int index) const override;

@@ -5,6 +5,7 @@
 // and the reconnect that runs the same identification again for an online
 // view, falling back to the serial-port scan.
 #include "device/cls_kiv.h"
+#include "link/line_state.h"
 #include "device/kiv_device_information.h"
 #include "device/kiv_hart_map.h"
 #include "runtime/line_break.h"
@@ -113,17 +114,24 @@ bool clsKiv::identify(bool bReconnect) {
   if (ReadPointTypePosition(rx, rxLen) != 0) return false;
   status(readingPositions);
 
+  // The steps below go on after a failure of their own, but not after the
+  // line is lost: an identification that did not complete opens no view.
+  const auto lost = [this] { return linkstate::lineLost(); };
   step([&] { readSubType(rx); });
+  if (lost()) return false;
   step([&] { readMeasurementCanada(rx); });
+  if (lost()) return false;
   step([&] { readVersionText(rx); });
+  if (lost()) return false;
   step([&] {
     data().KivProtocolVersion = DbSupport::GetKivProtocolVersion(data(), bReconnect, false);
     loadDictionaryRecordsets(false);
   });
 
   KivDeviceInformation(*this).read();
+  if (lost()) return false;
   finishIdentification(bReconnect);
-  return true;
+  return !lost();
 }
 
 void clsKiv::forgetPreviousDevice() {

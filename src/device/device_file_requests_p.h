@@ -61,11 +61,12 @@ inline quint32 get32(const frame::Buffer& rx, int position) {
 
 // Reads an open file whole: `tx` is the block read request with its handle,
 // `exchange` sends it (with the next offset) and answers the link's result,
-// `progress` (may be empty) hears the bytes read of the file's size. Nothing
-// when an exchange fails; a reply that does not add up is an error.
+// `progress` (may be empty) hears the bytes read of the file's size after
+// each block and answers whether to go on. Nothing when an exchange fails or
+// the progress said stop; a reply that does not add up is an error.
 inline std::optional<QByteArray> readWhole(frame::Buffer& tx,
                                            const std::function<int(frame::Buffer& tx, frame::Buffer& rx, int& rxLen)>& exchange,
-                                           const std::function<void(quint32 read, quint32 size)>& progress = {},
+                                           const std::function<bool(quint32 read, quint32 size)>& progress = {},
                                            qint64 maxSize = clsKiv::kMaxDeviceFileSize) {
   QByteArray whole;
   quint32 offset = 0;
@@ -85,8 +86,11 @@ inline std::optional<QByteArray> readWhole(frame::Buffer& tx,
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds fewer bytes than it names."));
     whole.append(reinterpret_cast<const char*>(rx.data()) + kReadBytes, n);
     offset += static_cast<quint32>(n);
-    if (progress) progress(offset, size);
-    if (offset >= size) return whole;
+    if (offset >= size) {
+      if (progress) progress(offset, size);
+      return whole;
+    }
+    if (progress && !progress(offset, size)) return std::nullopt;
     if (n == 0 && ++emptyBlocks >= kMaxEmptyBlocks)
       throw rt::Error(rt::kInvalidArgument, QStringLiteral("The device sends no more bytes of the file."));
     if (n != 0) emptyBlocks = 0;

@@ -214,8 +214,33 @@ QString DeviceOpenFile(ViewAccess* view, const QString& path, const QString& nam
   return rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(rx.data()) + frame::kPosData + 1, kHandleBytes));
 }
 
+namespace {
+
+// A progress bar followed by the bytes done of the whole.
+TransferWatch barWatch(ui::ProgressBar* progress) {
+  TransferWatch watch;
+  if (progress)
+    watch.progress = [progress](qint64 done, qint64 total) {
+      if (total <= 0) return;
+      const int max = static_cast<int>(std::min<qint64>(total, std::numeric_limits<int>::max()));
+      if (progress->Max() != max) progress->setMax(max);
+      progress->setValue(static_cast<int>(std::min<qint64>(done, max)));
+    };
+  return watch;
+}
+
+}  // namespace
+
 bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui::ProgressBar* progress,
                     qint64 maxSize) {
+  if (progress) progress->setValue(progress->Min());
+  bool stopped = false;
+  return DeviceReadFile(view, handle, into, barWatch(progress), stopped, maxSize);
+}
+
+bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, const TransferWatch& watch,
+                    bool& stopped, qint64 maxSize) {
+  stopped = false;
   try {
     DeviceRequests& config = configOf(view);
     frame::Buffer tx{};
@@ -223,17 +248,16 @@ bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui
     tx[frame::kPosDataLength] = 9;
     tx[frame::kPosData] = kRead;
     if (!putHandle(tx, handle)) return false;
-    if (progress) progress->setValue(progress->Min());
     // The blocks are gathered first: the local file gets the whole device
-    // file or nothing, never the part read before a failure.
+    // file or nothing, never the part read before a failure or a stop.
     const std::optional<QByteArray> whole = readWhole(
         tx, [&](frame::Buffer& request, frame::Buffer& rx, int& rxLen) {
           return config.SendMessage(request, frame::kPosData + 9, rx, rxLen);
         },
-        [progress](quint32 read, quint32 size) {
-          if (!progress || size == 0) return;
-          if (progress->Max() != static_cast<int>(size)) progress->setMax(static_cast<int>(size));
-          progress->setValue(static_cast<int>(std::min<quint32>(read, size)));
+        [&watch, &stopped](quint32 read, quint32 size) {
+          if (watch.progress) watch.progress(std::min<qint64>(read, size), size);
+          if (read < size && watch.stop && watch.stop()) stopped = true;
+          return !stopped;
         },
         maxSize < 0 ? clsKiv::kMaxDeviceFileSize : maxSize);
     if (!whole) return false;
@@ -268,6 +292,17 @@ bool DeviceReadFileStart(ViewAccess* view, const QString& handle, QByteArray& fi
 }
 
 bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& bytes, ui::ProgressBar* progress) {
+  if (progress) {
+    progress->setMax(static_cast<int>(std::max<qsizetype>(bytes.size(), 1)));
+    progress->setValue(progress->Min());
+  }
+  bool stopped = false;
+  return DeviceWriteFile(view, handle, bytes, barWatch(progress), stopped);
+}
+
+bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& bytes, const TransferWatch& watch,
+                     bool& stopped) {
+  stopped = false;
   try {
     DeviceRequests& config = configOf(view);
     if (bytes.size() > clsKiv::kMaxDeviceFileSize) return false;
@@ -276,10 +311,6 @@ bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& 
     tx[frame::kPosData] = kWrite;
     if (!putHandle(tx, handle)) return false;
     const quint32 total = static_cast<quint32>(bytes.size());
-    if (progress) {
-      progress->setMax(static_cast<int>(std::max<quint32>(total, 1)));
-      progress->setValue(progress->Min());
-    }
     // Every block names the index of the last byte of the whole content.
     // Empty content needs no block: the open for writing emptied the file.
     if (total == 0) return true;
@@ -295,7 +326,11 @@ bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& 
       tx[frame::kPosDataLength] = static_cast<std::uint8_t>(14 + n);
       if (config.SendMessage(tx, kWriteBytes + n, rx, rxLen) != 0) return false;
       offset += static_cast<quint32>(n);
-      if (progress) progress->setValue(static_cast<int>(offset));
+      if (watch.progress) watch.progress(offset, total);
+      if (offset < total && watch.stop && watch.stop()) {
+        stopped = true;
+        return false;
+      }
     } while (offset < total);
     return true;
   } catch (const rt::Error&) {

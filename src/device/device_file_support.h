@@ -81,6 +81,18 @@ QString DeviceOpenFile(ViewAccess* view, const QString& path, const QString& nam
 bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui::ProgressBar* progress = nullptr,
                     qint64 maxSize = -1);
 
+// A long read or write followed by its caller: `progress` hears the bytes
+// done of the whole after each block, and `stop`, asked after each block
+// that is not the last, ends the transfer when it answers true.
+struct TransferWatch {
+  std::function<void(qint64 done, qint64 total)> progress;
+  std::function<bool()> stop;
+};
+// As above, followed by `watch`: a read it stopped writes nothing to `into`
+// and answers false with `stopped` set.
+bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, const TransferWatch& watch,
+                    bool& stopped, qint64 maxSize = -1);
+
 // The first block of the open device file (one read from offset 0): its
 // bytes in `first` and the file's size in `size`; true when the device
 // answered with a block that adds up. For a caller that needs only a file's
@@ -94,6 +106,10 @@ bool DeviceReadFileStart(ViewAccess* view, const QString& handle, QByteArray& fi
 // follows the bytes written.
 bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& bytes,
                      ui::ProgressBar* progress = nullptr);
+// As above, followed by `watch`: a write it stopped answers false with
+// `stopped` set, the device file holding the blocks written before.
+bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& bytes, const TransferWatch& watch,
+                     bool& stopped);
 
 // Closes the device file handle: true when the device did.
 bool DeviceCloseFile(ViewAccess* view, const QString& handle);

@@ -40,6 +40,28 @@ void warnAboutFirmware(const ConfigDataStore& d) {
                     fw + QStringLiteral(".") + kCrLf + QStringLiteral("Version ") + fw +
                     QStringLiteral(" is not fully supported."));
   };
+  // A version that could not be read is said as such, never compared.
+  const auto unread = [](const QString& device) {
+    firmwareWarning(QStringLiteral("Connected to ") + device + QStringLiteral(".") + kCrLf +
+                    QStringLiteral("Its firmware version could not be read, so whether the program fully supports it "
+                                   "is not known."));
+  };
+  if (fw.trimmed().isEmpty()) {
+    switch (d.KivType) {
+      case 2: case 16: unread(QStringLiteral("Marlix 452")); break;
+      case 4: unread(QStringLiteral("Marlix 523")); break;
+      case 5: unread(QStringLiteral("Marlix 524")); break;
+      case 6:
+        // Its firmware matters only for the modules older versions lack.
+        if (supported(d.as<ConfigReplyCache>()).KivConfig(71) != 0 ||
+            supported(d.as<ConfigReplyCache>()).KivConfig(73) != 0)
+          unread(QStringLiteral("Kiv971"));
+        break;
+      case 18: unread(QStringLiteral("Kiv610-Series Velbrin")); break;
+      default: break;
+    }
+    return;
+  }
   switch (d.KivType) {
     case 2:
       if (below("1.04")) oldFirmware(QStringLiteral("Marlix 452"), "1.04");

@@ -210,6 +210,8 @@ class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
   int wiHartCovered_ = -1;
   // The user said Yes to the IEC 62591 module's upgrade.
   bool wiHartConfirmed_ = false;
+  // A Cancel came after the module began its upgrade: it goes on by itself.
+  bool wiHartLeftRunning_ = false;
   bool mUpgradingHardware = false;
   // The result of a modal showing, kept when the form unloads itself before it returns.
   std::shared_ptr<int> modalResult_;

@@ -431,9 +431,11 @@ bool frmUpdateFirmware_233::runModules() {
   ui::FormRef<frmUpdateFirmware_233> self(this);
   disableForRun();
   mDownloading = true;
+  wiHartLeftRunning_ = false;
   const bool updated = UpdateSelectedModule();
   if (!self) return updated;
-  if (!updated && mCancelRequested) {
+  // A Cancel the IEC 62591 module's upgrade could not obey was told as such.
+  if (!updated && mCancelRequested && !wiHartLeftRunning_) {
     setStatus(QStringLiteral("Module Firmware Update CANCELLED."), QColor());
     ui::msgBox(QStringLiteral("Module Firmware Update CANCELLED."), ui::Buttons::OK, ui::Icon::Warning);
     if (!self) return updated;

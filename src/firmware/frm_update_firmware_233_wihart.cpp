@@ -88,13 +88,21 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230_WIHART() {
     wiHartConfirmed_ = true;
     timer2_.start();
     firmware::hideKeepingItsPlace(ProgressBar());
-    upgraded = WinUtils::UpdateIEC62591Firmware(mParentView, lblStatus());
+    firmware::IecUpgradeEnd end = firmware::IecUpgradeEnd::Failed;
+    upgraded = WinUtils::UpdateIEC62591Firmware(mParentView, lblStatus(), &end);
     if (!self) return upgraded;
     timer2_.stop();
     ProgressBar().setVisible(true);
+    wiHartLeftRunning_ = end == firmware::IecUpgradeEnd::LeftUpgrading || end == firmware::IecUpgradeEnd::LeftRebooting;
     if (upgraded) GetFirmwareInfo_230();
     if (!self) return upgraded;
-    setStatus(QString(), QColor());
+    // A module left upgrading keeps the line that says so.
+    if (wiHartLeftRunning_)
+      setStatus(end == firmware::IecUpgradeEnd::LeftUpgrading ? WinUtils::leftUpgradingStatus()
+                                                              : WinUtils::leftRebootingStatus(),
+                kYellow);
+    else
+      setStatus(QString(), QColor());
     return upgraded;
   } catch (const rt::Error& e) {
     if (!self) return upgraded;
@@ -113,10 +121,14 @@ bool frmUpdateFirmware_233::wiHartWithStatusWord() {
   ui::FormRef<frmUpdateFirmware_233> self(this);
   const int tab = SSTab().Tab();
   wiHartConfirmed_ = false;
+  wiHartLeftRunning_ = false;
   const bool done = UpdateModuleFirmware_230_WIHART();
   if (!self || !wiHartConfirmed_) return done;
-  setStatusWord((tab - 1) * kRowsPerTab,
-                done ? QStringLiteral("UPDATED") : mCancelRequested ? QStringLiteral("CANCELLED") : QStringLiteral("FAILED"),
-                done ? kGreen : mCancelRequested ? kYellow : kRed);
+  // A Cancel after the module began does not stop it: its row says it goes on.
+  const QString word = done                 ? QStringLiteral("UPDATED")
+                       : wiHartLeftRunning_ ? QStringLiteral("IN PROGRESS")
+                       : mCancelRequested   ? QStringLiteral("CANCELLED")
+                                            : QStringLiteral("FAILED");
+  setStatusWord((tab - 1) * kRowsPerTab, word, done ? kGreen : mCancelRequested ? kYellow : kRed);
   return done;
 }

@@ -2,7 +2,8 @@
 // form into its updating state (tabs and Start disabled, Cancel asking the
 // upgrade to stop, a dot added to the status line every 7 seconds) and hands
 // the device dialogue to the module's upgrade from its USB flash drive; a
-// completed upgrade reads the tab's installed firmware again.
+// completed upgrade reads the tab's installed firmware again. A Cancel once
+// the module began its upgrade leaves the line saying the module goes on.
 #include "firmware/frm_update_firmware_960.h"
 
 #include "firmware/iec62591_update.h"
@@ -40,11 +41,17 @@ void frmUpdateFirmware_960::UpdateIEC62591Module() {
   timer2_.start();
   firmware::hideKeepingItsPlace(ProgressBar());
   try {
-    const bool upgraded = WinUtils::UpdateIEC62591Firmware(mParentView, lblStatus());
+    firmware::IecUpgradeEnd end = firmware::IecUpgradeEnd::Failed;
+    const bool upgraded = WinUtils::UpdateIEC62591Firmware(mParentView, lblStatus(), &end);
     if (!self) return;
     timer2_.stop();
     ProgressBar().setVisible(true);
-    if (mCancelRequested) {
+    if (end == firmware::IecUpgradeEnd::LeftUpgrading || end == firmware::IecUpgradeEnd::LeftRebooting) {
+      // The module goes on: the line keeps what the upgrade said of it, never "Cancelled".
+      setStatus(end == firmware::IecUpgradeEnd::LeftUpgrading ? WinUtils::leftUpgradingStatus()
+                                                              : WinUtils::leftRebootingStatus(),
+                kYellow);
+    } else if (end == firmware::IecUpgradeEnd::Cancelled) {
       DownloadCancelled();
     } else if (upgraded) {
       // The line says what became of the upgrade, not the last wait it showed.

@@ -51,7 +51,6 @@ const char* const kInfoCaptions[] = {"Image Version:", "Description:", "Date and
 
 // Module types and the device parameters the tabs read.
 constexpr int kApp485Module = 27;
-constexpr int kIecModule = 36;
 constexpr int kRtuModule = 43;
 constexpr qint16 kModulePointType = 139;
 constexpr qint16 kExpansionPointType = 87;
@@ -295,11 +294,21 @@ bool frmUpdateFirmware_960::GetDeviceInfoFromKiv(int tab, bool probe) {
   if (!source) return false;
   try {
     if (tab == kIecTab || tab == kRtuTab) {
-      FlagshipPointMap* map = mParentView->as<FlagshipPointMap>();
-      const int n = source->NumPoints(kModulePointType, true);
       int slot = 0;
-      for (int i = 0; i < n && map && slot == 0; ++i)
-        if (map->SmartModuleType960(static_cast<qint16>(i)) == (tab == kIecTab ? kIecModule : kRtuModule)) slot = i + 1;
+      if (tab == kIecTab) {
+        // The module Start can update: the slot the upgrade itself addresses,
+        // so the tab lists a module only where Start finds one.
+        try {
+          slot = WinUtils::FindIEC62591Slot_960(*mParentView);
+        } catch (const rt::Error&) {
+          // A view without its tree (a device in update mode) shows no module to update.
+        }
+      } else {
+        FlagshipPointMap* map = mParentView->as<FlagshipPointMap>();
+        const int n = source->NumPoints(kModulePointType, true);
+        for (int i = 0; i < n && map && slot == 0; ++i)
+          if (map->SmartModuleType960(static_cast<qint16>(i)) == kRtuModule) slot = i + 1;
+      }
       if (slot == 0) return false;
       if (probe) {
         setTabAvailable(tab, true);

@@ -15,6 +15,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
+#include "runtime/line_break.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/interaction.h"
@@ -80,6 +81,9 @@ constexpr qint16 kRebootTimeout = -6;
 constexpr qint16 kIdleTimeout = -7;
 constexpr qint16 kNoModule = -8;
 constexpr qint16 kCancelled = -99;
+// A cancel once the module was told to start: it goes on by itself.
+constexpr qint16 kCancelledUpgrading = -98;
+constexpr qint16 kCancelledRebooting = -97;
 
 constexpr qint64 kPollMs = 1000;
 constexpr qint64 kStatusWaitMs = 30 * 1000;
@@ -124,12 +128,15 @@ class Upgrade {
     qint16 code = command(iecmodule::kUpgradePreparation);
     if (code == kGoOn) code = waitForStatus(QStringLiteral("Waiting for Idle status."), status::kIdle, kIdleTimeout);
     if (code == kGoOn) code = command(iecmodule::kStartUpgrade);
-    if (code == kGoOn)
-      code = waitForStatus(QStringLiteral("Waiting for upgrade to start."), status::kRunning, kStartTimeout);
+    if (code != kGoOn) return code;
+    // From here on the module upgrades whatever the program does: a cancel
+    // only stops the program following it.
+    code = waitForStatus(QStringLiteral("Waiting for upgrade to start."), status::kRunning, kStartTimeout);
     if (code == kGoOn) code = followUpgrade();
+    if (code == kCancelled) return kCancelledUpgrading;
     if (code == kGoOn) code = waitForReboot();
     if (code == kGoOn) code = waitUntilReady();
-    return code;
+    return code == kCancelled ? kCancelledRebooting : code;
   }
 
   // The warm start and the reconnect after a completed upgrade; their
@@ -253,7 +260,31 @@ class Upgrade {
 
 }  // namespace
 
-bool WinUtils::UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label& status) {
+QString WinUtils::leftUpgradingStatus() {
+  return QStringLiteral("Cancelled: the module is still upgrading.");
+}
+QString WinUtils::leftUpgradingMessage() {
+  return QStringLiteral("The IEC62591 module had already begun its upgrade: Cancel stopped only the program "
+                        "following it.") +
+         rt::kCrLf +
+         QStringLiteral("The module goes on loading its firmware from the USB flash drive and then reboots. Leave "
+                        "the drive in the module, wait a few minutes until the module has rebooted, then reconnect "
+                        "to the device and look at the module's version again.");
+}
+QString WinUtils::leftRebootingStatus() {
+  return QStringLiteral("Cancelled: the module has upgraded and is rebooting.");
+}
+QString WinUtils::leftRebootingMessage() {
+  return QStringLiteral("The IEC62591 module had finished its upgrade and is rebooting: Cancel stopped only the "
+                        "program waiting for it, and the device was not warm started.") +
+         rt::kCrLf +
+         QStringLiteral("Wait a few minutes until the module has rebooted, then warm start the device (Device > "
+                        "Flags), reconnect to it and look at the module's version again.");
+}
+
+bool WinUtils::UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label& status, firmware::IecUpgradeEnd* end) {
+  using firmware::IecUpgradeEnd;
+  if (end) *end = IecUpgradeEnd::Failed;
   ui::FormRef<ui::Form> form(status.parentForm());
   const auto stopProgress = [&form] {
     if (auto* asking = dynamic_cast<firmware::CancelAsking*>(form.get())) asking->StopProgress();
@@ -261,6 +292,16 @@ bool WinUtils::UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label&
   try {
     Upgrade upgrade(view, status);
     const qint16 code = upgrade.run();
+    if (code == kCancelled && end) *end = IecUpgradeEnd::Cancelled;
+    if (code == kCancelledUpgrading || code == kCancelledRebooting) {
+      const bool loading = code == kCancelledUpgrading;
+      if (end) *end = loading ? IecUpgradeEnd::LeftUpgrading : IecUpgradeEnd::LeftRebooting;
+      if (!upgrade.formOpen()) return false;
+      stopProgress();
+      upgrade.caption(loading ? leftUpgradingStatus() : leftRebootingStatus());
+      warn(loading ? leftUpgradingMessage() : leftRebootingMessage());
+      return false;
+    }
     if (code == kCancelled || !upgrade.formOpen()) return false;
     if (code != kGoOn) {
       stopProgress();
@@ -272,6 +313,7 @@ bool WinUtils::UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label&
     if (!upgrade.formOpen()) return false;
     // The reconnect renews the view it is given; the caller keeps that one.
     view = upgrade.view();
+    if (end) *end = IecUpgradeEnd::Completed;
     stopProgress();
     ui::msgBox(QStringLiteral("Firmware update COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
     return true;

@@ -36,6 +36,13 @@ class CancelAsking {
   virtual void StopProgress() {}
 };
 
+// How an upgrade run ended. A Cancel before the module was told to start
+// stops it (`Cancelled`); after that the module goes on by itself, and a
+// Cancel only stops the program following it: `LeftUpgrading` while the
+// module loads its firmware, `LeftRebooting` once it reported the load
+// finished. The person was told what to do in both.
+enum class IecUpgradeEnd { Completed, Failed, Cancelled, LeftUpgrading, LeftRebooting };
+
 // Hides a control (the forms' progress bar while the upgrade runs) and
 // keeps its room, so that the window does not move under the user.
 void hideKeepingItsPlace(ui::Control& control);
@@ -55,10 +62,20 @@ qint16 FindIEC62591Slot_230(const clsView& view);
 // second wait. True only when the module reported the upgrade completed
 // (the closing warm start or reconnect may still have failed, each with its
 // own box); false after a failure (its text in the label and in a box), a
-// cancel (no text) or a run-time error. A device whose tree lists no IEC
-// 62591 module is refused so, before any request. The view is handed back through
-// `view`, as the reconnect leaves it.
-bool UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label& status);
+// cancel or a run-time error. A cancel before the start of the upgrade has
+// no text; one after it says in the label and a box that the module goes on
+// and what to do. A device whose tree lists no IEC 62591 module is refused
+// so, before any request. The view is handed back through `view`, as the
+// reconnect leaves it; how the run ended through `end` when given.
+bool UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label& status,
+                            firmware::IecUpgradeEnd* end = nullptr);
+
+// The texts of a cancel that left the module upgrading or rebooting: the
+// status line and the box.
+QString leftUpgradingStatus();
+QString leftUpgradingMessage();
+QString leftRebootingStatus();
+QString leftRebootingMessage();
 
 }  // namespace WinUtils
 

@@ -1,5 +1,6 @@
 // Common: loading a bound form, its standard buttons and its point change.
 #include "formkit/common_handlers.h"
+#include "formkit/read_failure.h"
 #include "formkit/control_arrays.h"
 
 #include "db/recordset.h"
@@ -150,7 +151,12 @@ bool Common_Form_Load(BoundForm& form, FormDef& formDef, std::vector<qint16>& ke
   step(place, [&] {
     failed = true;
     if (!FormFuncs::GetFormDef(form, formDef)) return;
-    if (formDef.ParameterCount >= 1 && !FormFuncs::GetFormData(form, formDef)) return;
+    // A read that fails at the opening leaves the form unshown, and says so.
+    form.setProperty(FormFuncs::kReadOpening, true);
+    form.setProperty(FormFuncs::kReadFailureSaid, false);
+    const bool read = formDef.ParameterCount < 1 || FormFuncs::GetFormData(form, formDef);
+    form.setProperty(FormFuncs::kReadOpening, false);
+    if (!read) return;
     failed = false;
   });
 

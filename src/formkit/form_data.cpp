@@ -1,5 +1,7 @@
 // FormFuncs, reading and saving form data through the parent view's Config object.
 #include "formkit/form_data.h"
+#include "formkit/read_failure.h"
+#include "link/line_state.h"
 #include "formkit/control_arrays.h"
 
 #include "formkit/bound_form.h"
@@ -18,6 +20,8 @@
 #include "runtime/text.h"
 #include "ui/interaction.h"
 #include "device/kiv_utility_requests.h"
+#include "link/cls_comm.h"
+#include "dictionary/view_access.h"
 #include "dictionary/feature_support.h"
 
 #include <QLocale>
@@ -237,7 +241,7 @@ ParameterList parametersToRead(ConfigSource& config, const FormDef& formDef, con
 // The values the working controls show: the whole point in one request, or
 // the parameters one by one. False when the device refused the parameters.
 bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vector<qint16>& working, qint16 request,
-                   bool refresh, bool keepTlpNumbers, std::optional<FormPointData>& data) {
+                   bool refresh, bool keepTlpNumbers, bool marksFailure, std::optional<FormPointData>& data) {
   if (request == kRequestWholePoint) {
     // A point read as a save reads it gives its TLPs as numbers.
     if (auto values = config.ReadPoint(formDef.PointType, formDef.PointNumber, keepTlpNumbers)) {
@@ -246,8 +250,11 @@ bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vect
         const QString key = pointDataKey(kRequestWholePoint, entry.key.PointType, entry.key.Parameter, 0);
         if (!data->contains(key)) data->insert(key, std::move(entry.value));
       }
+      return true;
     }
-    return true;
+    // A point that could not be read shows nothing in place of its values,
+    // unless its window marks the boxes and says so itself.
+    return marksFailure;
   }
   ParameterList list = parametersToRead(config, formDef, working, refresh);
   if (list.empty()) return true;
@@ -298,6 +305,31 @@ QString specialText(ViewAccess& view, const ReadData& read, qint16 request, cons
     if (IsIoPointType(d.PointType, view.KivType())) text = GetPhysicalLocation(d.PointType, d.PointNumber, &view);
   }
   return text;
+}
+
+// Says once which point could not be read and why: the form opens on no
+// point it could not read, and one open keeps the values it showed before.
+// A lost line has been said by the link itself.
+void sayReadFailed(BoundForm& form, ViewAccess& view, const FormDef& formDef) {
+  const bool opening = form.property(kReadOpening).toBool();
+  if (form.property(kReadFailureSaid).toBool()) return;
+  form.setProperty(kReadFailureSaid, true);
+  const bool online = view.ViewType() == kViewOnline;
+  if (online && linkstate::lineLost()) return;
+  QString what;
+  try {
+    what = DbSupport::PointTypeParameterName(view, formDef.PointType, -1).PointTypeDescription.trimmed();
+  } catch (const rt::Error&) {
+  }
+  QString text = QStringLiteral("Point Type %1").arg(formDef.PointType);
+  if (!what.isEmpty()) text += QStringLiteral(" (") + what + QStringLiteral(")");
+  text += QStringLiteral(", Logical %1 could not be read").arg(formDef.PointNumber);
+  text += online ? QStringLiteral(" from the device.") : QStringLiteral(" from the file.");
+  const QString why = online ? linkstate::lastFailure() : QString();
+  if (!why.isEmpty()) text += QStringLiteral("\n\n") + why;
+  text += opening ? QStringLiteral("\n\nThe form is not opened.")
+                  : QStringLiteral("\n\nThe form keeps the values it showed before.");
+  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
 }
 
 }  // namespace
@@ -362,7 +394,12 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
     }
 
     std::optional<FormPointData> data;
-    if (!readPointData(config, formDef, working, request, refresh, form.steps().keepTlpNumbers, data)) return false;
+    if (!readPointData(config, formDef, working, request, refresh, form.steps().keepTlpNumbers,
+                       form.property(kShowsFailedRead).toBool(), data)) {
+      sayReadFailed(form, *view, formDef);
+      return false;
+    }
+    form.setProperty(kReadFailureSaid, false);
 
     // Fill the controls.
     const ReadData read{*view, data, form.steps().keepTlpNumbers};

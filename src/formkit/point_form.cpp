@@ -1,6 +1,7 @@
 // PointForm: opening, buttons, point change, auto scan and closing of the
 // tag-bound point forms on the BoundForm skeleton.
 #include "formkit/point_form.h"
+#include "link/line_state.h"
 
 #include "formkit/meter_stations.h"
 #include "formkit/control_arrays.h"
@@ -365,6 +366,11 @@ void PointForm::scanTick() {
   }
   // Another exchange is waiting for its reply: this tick passes, the next reads.
   if (linkBusy()) return;
+  // A lost line has nothing to scan until a new connect: the scan ends.
+  if (const ViewAccess* view = parentView(); view && view->ViewType() == kViewOnline && linkstate::lineLost()) {
+    StopAutoScan();
+    return;
+  }
   mInScanTick = true;
   try {
     if (mStopScanRequested) {

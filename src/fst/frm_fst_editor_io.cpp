@@ -36,6 +36,8 @@
 namespace {
 
 using rt::kCrLf;
+// The largest FST code the editor takes: its offsets are 16-bit signed.
+constexpr int kMaxStoredCode = 0x7FFF;
 
 // The version field of the device type, as the details dialog takes it.
 int versionLength(qint16 kivType) { return devfamily::isFlagship(kivType) ? 10 : 8; }
@@ -154,10 +156,21 @@ bool frmFstEditor::ReadFstFromConfigFile(qint16 n) {
       return true;
     }
     if (fst::IsOlderController(view->KivType())) return true;
+    // What the file holds is said as it is, in a sentence: the file is at
+    // fault, not the program.
+    const auto refuse = [&](const QString& why) {
+      refreshPage(p);
+      ui::msgBox(why, ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    };
     if (stored->codeNull)
-      throw rt::Error(rt::kTypeMismatch, QStringLiteral("FST %1 keeps neither a text nor code.").arg(n));
-    if (stored->code.size() > 0x7FFF)
-      throw rt::Error(rt::kOverflow, QStringLiteral("FST %1 keeps %2 code bytes.").arg(n).arg(stored->code.size()));
+      return refuse(QStringLiteral("FST %1 in the configuration file keeps neither a text nor code.").arg(n));
+    if (stored->code.size() > kMaxStoredCode)
+      return refuse(QStringLiteral("FST %1 in the configuration file keeps %2 code bytes; an FST holds at most %3.\r\n"
+                                   "The file is damaged: read the FST from the device again.")
+                        .arg(n)
+                        .arg(stored->code.size())
+                        .arg(kMaxStoredCode));
     DisplayFst(n, stored->code, static_cast<qint16>(stored->code.size()));
     return true;
   } catch (const rt::Error& e) {

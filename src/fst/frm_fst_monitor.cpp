@@ -12,6 +12,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "formkit/form_services.h"
 #include "fst/fst_editor_model.h"
+#include "fst/fst_left_halted.h"
 #include "link/frame.h"
 #include "runtime/error.h"
 #include "runtime/convert.h"
@@ -325,7 +326,8 @@ void frmFstMonitor::connectEvents() {
     timer1_.stop();
     mMonitoring = false;
     try {
-      if (!mExchanging) restoreRunStatus();
+      // A close during a tick's exchange cannot ask the device again.
+      restoreRunStatus(!mExchanging);
     } catch (const rt::Error&) {
       // An error while closing never keeps the window open.
     }
@@ -553,7 +555,9 @@ bool frmFstMonitor::WriteRunStatus(qint16 value) {
   ui::FormRef<frmFstMonitor> self(this);
   TLP_List list{{mFstPointType, mFstNumber, mRunStatusParameter, QString::number(value)}};
   const bool ok = config->SetParameterValues(list) == 0;
-  if (self && !ok) setStatusLine(QStringLiteral("Write of the run status FAILED."));
+  if (!self) return ok;
+  if (ok) mChangedRunStatus = true;
+  else setStatusLine(QStringLiteral("Write of the run status FAILED."));
   return ok;
 }
 
@@ -579,6 +583,10 @@ void frmFstMonitor::FlushParameterWrites() {
   const bool ok = config->SetParameterValues(list) == 0;
   if (!self) return;
   if (!ok) setStatusLine(QStringLiteral("Write of the registers FAILED."));
+  // A step (or a run status typed in) was sent: the run status is the monitor's to give back.
+  if (ok)
+    for (const TLP_Row& row : list)
+      if (row.Parameter == mRunStatusParameter) mChangedRunStatus = true;
   FormFuncs::Delay(kWriteDelayMs);
 }
 
@@ -831,10 +839,24 @@ void frmFstMonitor::TextBox_Enter(int row, const QString& typed) {
   g.tableWidget()->setFocus();
 }
 
-void frmFstMonitor::restoreRunStatus() {
-  if (mInitialRunStatus < 0 || !deviceReachable()) return;
-  const qint16 now = ReadRunStatus();
-  if (now != mInitialRunStatus) WriteRunStatus(mInitialRunStatus);
+void frmFstMonitor::restoreRunStatus(bool mayAsk) {
+  if (mInitialRunStatus < 0) return;
+  bool restored = false;
+  if (mayAsk && deviceReachable()) {
+    const qint16 now = ReadRunStatus();
+    restored = now == mInitialRunStatus || (now >= 0 && WriteRunStatus(mInitialRunStatus));
+  }
+  if (!mParentView) return;
+  const QString device = fst::LeftHaltedDeviceKey(*mParentView);
+  if (restored) {
+    fst::ForgetLeftHalted(device, mFstNumber);
+    return;
+  }
+  // Only a run status this monitor changed is its to give back.
+  if (!mChangedRunStatus) return;
+  fst::RememberLeftHalted(device, mFstNumber, mInitialRunStatus);
+  ui::msgBox(fst::LeftHaltedAtCloseText(mFstNumber, fst::LeftHaltedDeviceName(mParentView), mInitialRunStatus),
+             ui::Buttons::OK, ui::Icon::Warning);
 }
 
 bool frmFstMonitor::deviceReachable() const {

@@ -170,7 +170,9 @@ class frmFstMonitor : public ui::Form {
   // for the exchange to end.
   void runAction(const std::function<void()>& action);
   void runDeferred();
-  void restoreRunStatus();
+  // Gives the FST back the run status it had at opening; where the device
+  // cannot be reached (or not asked now), says which FST is left halted.
+  void restoreRunStatus(bool mayAsk);
   bool deviceReachable() const;
   bool refuseWrite();
   void startTimer();
@@ -192,6 +194,8 @@ class frmFstMonitor : public ui::Form {
   qint16 mFstPointType = 16;
   qint16 mRunStatusParameter = 24;
   qint16 mInitialRunStatus = -1;
+  // The monitor wrote the run status (trace, a step): it owes the FST its first one.
+  bool mChangedRunStatus = false;
   qint32 mCodeStartPointer = 0;
   std::vector<fstmonitor::RegisterRow> mRegisters;
   // Pending writes keyed by parameter, in the order they were first queued.

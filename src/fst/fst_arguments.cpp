@@ -12,6 +12,7 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 
+#include <cmath>
 #include <limits>
 
 namespace fst {
@@ -53,6 +54,8 @@ double FstNumberValue(const QString& text) { return rt::val(text); }
 int GetConstantDataType(const QString& text) {
   if (text.contains(QLatin1Char('.'))) return kTypeFloat;
   const double v = FstNumberValue(text);
+  // An exponent form such as "2E-1" is no whole number: only a single holds it.
+  if (std::isfinite(v) && v != std::trunc(v)) return kTypeFloat;
   if (text.contains(QLatin1Char('-'))) {
     if (v >= -128 && v <= 127) return kTypeInt8;
     if (v >= -32768 && v <= 32767) return kTypeInt16;

@@ -22,7 +22,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 
-#include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -39,27 +39,50 @@ QString rightJustified(const QString& s, int width) { return s.rightJustified(wi
 QString leftJustified(const QString& s, int width) { return s.leftJustified(width, QLatin1Char(' '), false); }
 QString cutOrPadded(const QString& s, int width) { return s.leftJustified(width, QLatin1Char(' '), true); }
 
-// A number as a constant argument takes it: in the user's locale or with "." as the decimal point.
-bool isNumber(const QString& text) {
-  if (rt::isNumeric(text)) return true;
-  bool ok = false;
-  QLocale::c().toDouble(text.trimmed(), &ok);
-  return ok;
+// "NaN" and the infinities as a person may type them.
+bool namesNoNumber(const QString& text) {
+  static const QRegularExpression names(QStringLiteral("^[+-]?(nan|inf|infinity)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return names.match(text.trimmed()).hasMatch();
 }
 
-// Whether the type a constant's text takes holds its value: a negative whole
-// number below -2147483648 or a whole number of 2 to the power 32 or more
-// has no type, nor has a number with a point beyond a single's range.
-bool constantFits(const QString& text) {
-  const double v = FstNumberValue(text);
-  if (!std::isfinite(v)) return false;
-  switch (GetConstantDataType(text)) {
-    case kTypeFloat: return std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
-    case kTypeInt8: return v >= -128.0 && v <= 127.0;
-    case kTypeInt16: return v >= -32768.0 && v <= 32767.0;
-    case kTypeInt32: return v >= -2147483648.0 && v <= 2147483647.0;
-    default: return v < kTwoTo32;  // a hexadecimal text may read negative, as its bits
+// A number as a constant argument takes it: in the user's locale or with "."
+// as the decimal point, also one beyond the double's range ("1E400"). "NaN"
+// and the infinities count here, so that they are refused as constants
+// rather than taken for point names.
+bool isNumber(const QString& text) {
+  if (rt::isNumeric(text)) return true;
+  static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$"));
+  return decimal.match(text.trimmed()).hasMatch() || namesNoNumber(text);
+}
+
+// Why a constant's text gives no value its type holds, as the listing says
+// it; empty when it fits. A negative whole number below -2147483648 or a whole
+// number of 2 to the power 32 or more has no type, nor has a single's value
+// beyond its range; a single's value nearer zero than its smallest normal
+// number would lose its digits, and "NaN" and the infinities are no numbers.
+QString constantFault(const QString& text) {
+  if (namesNoNumber(text)) return QStringLiteral("Constant is not a number ");
+  double v = 0;
+  try {
+    v = FstNumberValue(text);
+  } catch (const rt::Error&) {
+    return QStringLiteral("Constant out of range ");  // beyond every double
   }
+  if (!std::isfinite(v)) return QStringLiteral("Constant is not a number ");
+  bool fits = true;
+  switch (GetConstantDataType(text)) {
+    case kTypeFloat:
+      if (v != 0 && std::fabs(v) < static_cast<double>(std::numeric_limits<float>::min()))
+        return QStringLiteral("Constant too small to hold ");
+      fits = std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+      break;
+    case kTypeInt8: fits = v >= -128.0 && v <= 127.0; break;
+    case kTypeInt16: fits = v >= -32768.0 && v <= 32767.0; break;
+    case kTypeInt32: fits = v >= -2147483648.0 && v <= 2147483647.0; break;
+    default: fits = v < kTwoTo32; break;  // a hexadecimal text may read negative, as its bits
+  }
+  return fits ? QString() : QStringLiteral("Constant out of range ");
 }
 
 // The legacy parameters of point type 10 by name or number.
@@ -214,8 +237,8 @@ void Compiler::checkArgument(int row, int k, qint16 kind, const QString& command
     case kArgDbPointOrConstant:
       if (checks_.IsValidDbPoint(text)) return;
       if (!text.contains(QLatin1Char(',')) && isNumber(text)) {
-        if (!constantFits(text))
-          error(QStringLiteral("    Error: ARG ") + arg + QStringLiteral(" - Constant out of range "), row, col);
+        const QString fault = constantFault(text);
+        if (!fault.isEmpty()) error(QStringLiteral("    Error: ARG ") + arg + QStringLiteral(" - ") + fault, row, col);
         return;
       }
       error(invalidPoint, row, col);

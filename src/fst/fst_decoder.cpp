@@ -25,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace fst {
 
@@ -82,7 +83,8 @@ class Decoder {
   void need(int from, int count, int step, int argument) {
     if (from + count <= size_) return;
     ui::msgBox(QStringLiteral("The FST code ends inside argument %1 of step %2: it needs %3 bytes, the code has %4.")
-                   .arg(argument).arg(step).arg(from + count).arg(size_),
+                       .arg(argument).arg(step).arg(from + count).arg(size_) +
+                   kCrLf + QStringLiteral("The FST code is incomplete: download the FST again."),
                ui::Buttons::OK, ui::Icon::Warning);
     throw DecodeStopped{};
   }
@@ -105,7 +107,8 @@ class Decoder {
   std::unique_ptr<FstExtraParameters> ownExtra_;
   bool offlineShown_ = false;
   std::vector<qint16> offsets_;  // code offset of decoded step n
-  std::vector<qint16> jumps_;    // -1, or the offset a label argument of step n jumps to
+  std::vector<std::optional<qint16>> jumps_;
+  std::vector<int> labelColumn_;  // the column of step n's label argument  // the offset a label argument of step n jumps to
 };
 
 QString Decoder::pointText(int p, bool addressClass) {
@@ -210,6 +213,7 @@ void Decoder::argument(int& p, int step, int n, int k, int position, qint16 kind
   } else if (argClass == kClassLabel) {
     need(p, kLabelArgumentSize, step, k);
     jumps_[static_cast<size_t>(n)] = static_cast<qint16>(CodeToINT16(kivType_, code_, p + 1).toInt());
+    labelColumn_[static_cast<size_t>(n)] = col;
     cell(n, col) = rt::fromAnsi(code_.mid(p + 3, kLabelNameLength));
     p += kLabelArgumentSize;
   } else {
@@ -225,7 +229,8 @@ bool Decoder::run() {
   std::vector<qint16>& stepOffsets = model_.stepOffsets();
   std::fill(stepOffsets.begin(), stepOffsets.end(), qint16(-1));
   offsets_.assign(static_cast<size_t>(maxSteps) + 1, 0);
-  jumps_.assign(static_cast<size_t>(maxSteps) + 1, -1);
+  jumps_.assign(static_cast<size_t>(maxSteps) + 1, std::nullopt);
+  labelColumn_.assign(static_cast<size_t>(maxSteps) + 1, 0);
   const qint16 viewType = target_.view.ViewType();
   listing_.append((viewType == 3 ? QStringLiteral("FST from Configuration File ") : QStringLiteral("FST from Device ")) + kCrLf);
   if (size_ == 0) listing_.append(QStringLiteral("Code Size = 0"));
@@ -267,17 +272,28 @@ bool Decoder::run() {
     }
     if (position == 0) listing_.append(kCrLf);
   }
-  // Labels come back from the jumps: the text stored with the jump, blanks kept.
+  // Labels come back from the jumps: the text stored with the jump, blanks
+  // kept. A jump to an offset where no step begins is damaged code: the
+  // listing says so and the argument is marked, as a compile marks an error.
+  int badJumps = 0;
   for (int i = 1; i <= n; ++i) {
-    const qint16 target = jumps_[static_cast<size_t>(i)];
-    if (target < 0) continue;
+    const std::optional<qint16> target = jumps_[static_cast<size_t>(i)];
+    if (!target) continue;
     int k = 0;
     for (int s = 1; s <= n; ++s)
-      if (offsets_[static_cast<size_t>(s)] == target) {
+      if (offsets_[static_cast<size_t>(s)] == *target) {
         k = s;
         break;
       }
-    if (k == 0) continue;
+    if (k == 0) {
+      ++badJumps;
+      listing_.append(QStringLiteral("    Error: Step %1 jumps to offset %2, where no step begins.").arg(i - 1).arg(*target) +
+                          kCrLf,
+                      ListingColour::Red);
+      const int col = labelColumn_[static_cast<size_t>(i)];
+      if (col > 0) page_.red[static_cast<size_t>(i)][static_cast<size_t>(col)] = true;
+      continue;
+    }
     const FstCommandInfo info = commands.GetFstCommandInfo(cell(i, kColCmd), kivType_);
     for (int a = 1; a <= 2; ++a)
       if (info.ArgType[static_cast<size_t>(a - 1)] == kArgLabel) {
@@ -285,6 +301,10 @@ bool Decoder::run() {
         break;
       }
   }
+  if (badJumps > 0)
+    listing_.append(QStringLiteral("The FST code is damaged: %1 jump(s) lead to no step. Download the FST again.").arg(badJumps) +
+                        kCrLf,
+                    ListingColour::Red);
   const int m = pageIndex_ + 1;
   page_.caption = fstTitleBase() + QString::number(m) + QStringLiteral(" - ") + model_.FstTag(m) +
                   (viewType == 1 ? QStringLiteral("  (from Device)") : QStringLiteral("  (from Configuration File)"));

@@ -115,7 +115,14 @@ bool WriteFstDownload(ViewAccess& view, qint16 n, const QByteArray& code, const 
   };
   auto codeWrite = [&] {
     if (KivFstSupport::WriteFstToKiv_(view, n, code)) return true;
-    warn(QStringLiteral("Write FST code FAILED.") + stoppedNote(n));
+    // The code goes in several requests and the size and texts may already
+    // stand: what the device keeps is no whole FST. (The older controllers'
+    // road says so itself, with the step that failed.)
+    const bool older = DownloadOrderOf(view.KivType()) == FstDownloadOrder::Older;
+    warn(QStringLiteral("Write FST code FAILED.") + stoppedNote(n) +
+         (older ? QString()
+                : QStringLiteral("\r\nThe FST code in the device is incomplete: download FST %1 again before you start it.")
+                      .arg(n)));
     return false;
   };
   switch (DownloadOrderOf(view.KivType())) {

@@ -1,11 +1,13 @@
 // The FST editor's entries in the program's window registry.
 #include "fst/fst_windows.h"
+#include "fst/fst_left_halted.h"
 
 #include "fst/fst_dialogs.h"
 #include "fst/frm_fst_editor.h"
 #include "fst/frm_fst_monitor.h"
 #include "views/views.h"
 #include "shell/registry.h"
+#include "shell/connect_checks.h"
 #include "fst/window_ids.h"
 #include "shell/window_ids.h"
 
@@ -34,6 +36,8 @@ class FstEditorScreen : public ScreenForm {
 
 void registerFstWindows(WindowRegistry& registry) {
   registry.setForm(kSlotFstEditor, std::make_shared<FstEditorScreen>());
+  // An FST a monitor left halted is said again at each connect to its device.
+  addConnectCheck(registry, [](const std::shared_ptr<clsView>& view) { fst::CheckLeftHaltedFsts(view); });
   registry.addWindow({win::frmFstCommands, WindowKind::Modal, kOpensForView, -1, [](const WindowOpenRequest& r) {
                         frmFstCommands picker(fsteditor::commandTable());
                         picker.SelectFstCommand(r.view.get(), r.member);

@@ -386,12 +386,15 @@ bool frmHistorySegment::CalculateSpace() {
   }
   double configured = 0;
   for (int s = 1; s < n; ++s) configured += numberIn(TextBox(pointsBox(s)));
-  // Points that no configurable segment takes stay in General History.
-  TextBox(22).setText(QString::number(static_cast<qint64>(mTotalPoints - configured)));
+  // Points that no configurable segment takes stay in General History. More
+  // points than the total leave General History no count that could be: its
+  // count and the sums that take it stay empty until the entries fit.
+  const bool tooMany = mTotalPoints < configured;
+  TextBox(22).setText(tooMany ? QString() : QString::number(static_cast<qint64>(mTotalPoints - configured)));
 
   // Sums in 64 bits: no count a box can hold overflows them.
   qint64 allocated = 0;
-  for (int s = 0; s < n; ++s) {
+  for (int s = tooMany ? 1 : 0; s < n; ++s) {
     const double entries =
         std::nearbyint(kMinuteEntries + numberIn(TextBox(periodicBox(s))) + numberIn(TextBox(dailyBox(s))));
     const double space = (numberIn(TextBox(pointsBox(s))) + 1) * entries;
@@ -399,11 +402,18 @@ bool frmHistorySegment::CalculateSpace() {
     TextBox(spaceBox(s)).setText(QString::number(whole));
     allocated += whole;
   }
-  TextBox(kAllocatedBox).setText(QString::number(allocated));
   const qint64 available = static_cast<qint64>(numberIn(TextBox(kTotalSpaceBox))) - allocated;
-  TextBox(kAvailableBox).setText(QString::number(available));
+  if (tooMany) {
+    TextBox(spaceBox(0)).setText(QString());
+    TextBox(kAllocatedBox).setText(QString());
+    TextBox(kAvailableBox).setText(QString());
+    TextBox(kAvailableBox).setBackColor(ui::kColorButtonFace);
+  } else {
+    TextBox(kAllocatedBox).setText(QString::number(allocated));
+    TextBox(kAvailableBox).setText(QString::number(available));
+  }
 
-  if (mTotalPoints < configured) {
+  if (tooMany) {
     ui::msgBox(QStringLiteral("The total number of history points cannot be greater than ") +
                    QString::number(mTotalPoints) + QStringLiteral(".") + kCrLf + QStringLiteral("Please adjust your entries."),
                ui::Buttons::OK, ui::Icon::Warning);

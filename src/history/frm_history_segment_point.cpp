@@ -44,6 +44,11 @@ QString pendingKey(int s, int row, int col) {
 
 }  // namespace
 
+namespace {
+// The widest the grid asks to be: its window then fits 1000 pixels with the buttons beside it.
+constexpr int kGridWidestPixels = 640;
+}  // namespace
+
 const QString frmHistorySegmentPoint::kNotReadYet = QStringLiteral("    <<Not read yet.>>");
 
 frmHistorySegmentPoint::frmHistorySegmentPoint()
@@ -56,6 +61,8 @@ frmHistorySegmentPoint::frmHistorySegmentPoint()
   tabs_ = new QTabBar(column.parentWidget());
   tabs_->setObjectName(QStringLiteral("SSTab"));
   tabs_->setExpanding(false);
+  // A caption is read whole; tabs past the window's width scroll.
+  tabs_->setElideMode(Qt::ElideNone);
   tabs_->setUsesScrollButtons(true);
   for (int s = 0; s < kMaxSegments; ++s)
     tabs_->addTab(s == 0 ? QStringLiteral("General") : QStringLiteral("Seg %1").arg(s));
@@ -188,7 +195,8 @@ void frmHistorySegmentPoint::SetupTheGrid() {
   g.setRedraw(true);
   g.setRow(0);
   g.setCol(0);
-  g.tableWidget()->setMinimumWidth(std::min(g.widthForColumns(), ui::twipsToPixels(12495)));
+  // The grid scrolls sideways before the window passes a 1000-pixel screen.
+  g.tableWidget()->setMinimumWidth(std::min(g.widthForColumns(), kGridWidestPixels));
   g.tableWidget()->setMinimumHeight(ui::twipsToPixels(4695));
 }
 

@@ -3,6 +3,7 @@
 #include "app/program_context.h"
 #include "link/crc16.h"
 #include "link/frm_comm.h"
+#include "link/line_state.h"
 #include "link/link_services.h"
 #include "link/status_line.h"
 #include "runtime/convert.h"
@@ -51,6 +52,43 @@ void clsComm::UpdateCommDebug(int kind, std::span<const std::uint8_t> bytes, int
 
 LinkSettings& linkSettings() { return gComm(); }
 
+namespace {
+
+// Why the last exchange failed, held by the program context.
+struct ExchangeFailure {
+  QString text;
+};
+
+QString& lastFailureText() {
+  struct Slot {
+    using Value = std::unique_ptr<ExchangeFailure>;
+  };
+  std::unique_ptr<ExchangeFailure>& failure = app::slot<Slot>();
+  if (!failure) failure = std::make_unique<ExchangeFailure>();
+  return failure->text;
+}
+
+void recordFailure(qint16 result, qint16 opcodeError) {
+  QString& text = lastFailureText();
+  if (result == kExchangeOk || result == kExchangeBusy) {
+    text.clear();
+  } else if (linkstate::lineLost()) {
+    text = QStringLiteral("The connection to the device was lost.");
+  } else if (result == kExchangeNoResponse) {
+    text = QStringLiteral("The device did not answer.");
+  } else if (result == kExchangeInvalid) {
+    text = QStringLiteral("The device's reply failed its check.");
+  } else {
+    text = QStringLiteral("The device refused the request (error code %1).").arg(opcodeError != 0 ? opcodeError : result);
+  }
+}
+
+}  // namespace
+
+bool linkstate::lineLost() { return isCommFormLoaded() && commForm().lineLost(); }
+
+QString linkstate::lastFailure() { return lastFailureText(); }
+
 qint16 clsComm::Kiv_SendReceive(std::span<const std::uint8_t> xmtBuf, int numBytesToSend, frame::Buffer& rcvBuf,
                                 int& numBytesReceived) {
   numBytesReceived = 0;
@@ -81,6 +119,7 @@ qint16 clsComm::Kiv_SendReceive(std::span<const std::uint8_t> xmtBuf, int numByt
   }
   busy_ = outerBusy;
   busyLink_ = outerLink;
+  recordFailure(result, lastOpcodeError_);
   return result;
 }
 
@@ -146,7 +185,8 @@ qint16 clsComm::exchange(frmComm& link, std::span<const std::uint8_t> xmtBuf, in
       UpdateStatusBar(QStringLiteral("Retry ") + QString::number(retryCount));
     }
   }
-  UpdateStatusBar(QStringLiteral("No Response From Device"));
+  // A lost line keeps saying so: the status line already names the loss.
+  if (!link.lineLost()) UpdateStatusBar(QStringLiteral("No Response From Device"));
   ShowOffLine();
   return result = kExchangeNoResponse;
 }

@@ -6,6 +6,9 @@
 #include "app/clock.h"
 #include "chart/trend_chart.h"
 #include "dictionary/form_funcs_values.h"
+#include "runtime/compact_number.h"
+
+#include <limits>
 #include "history/history_errors.h"
 #include "logview/log_view_window.h"
 #include "runtime/date_time.h"
@@ -110,6 +113,11 @@ QString frmHistoryChart::seriesLabel(const QString& title) {
   return label;
 }
 
+bool frmHistoryChart::isNotANumberText(const QString& cell) {
+  const QString t = cell.trimmed();
+  return t == QLatin1String("NaN") || t == QLatin1String("Infinity") || t == QLatin1String("-Infinity");
+}
+
 double frmHistoryChart::scaledMaximum(double full, int value) {
   const double f = value == 0 ? 1.0 : 1.0 - value / 100.0;
   return f * full;
@@ -125,7 +133,6 @@ void frmHistoryChart::ShowTheForm(const LogViewWindow& oForm, qint16 iHistoryTyp
     {
       chart::RedrawSuspended quiet(*chart_);
       chart_->setTimeAxis(QStringLiteral("MM/dd/yy HH:mm:ss"));
-      chart_->setHeader(oForm.label(0).Caption() + QStringLiteral("\r\n") + oForm.label(1).Caption());
       const ui::Grid& grid = oForm.grid();
       const int n = std::max(0, grid.Rows() - 1);
       const int s = std::clamp(grid.Cols() - 3, 0, kMaxSeries);
@@ -134,14 +141,28 @@ void frmHistoryChart::ShowTheForm(const LogViewWindow& oForm, qint16 iHistoryTyp
       chart_->setSeries(1, series);
       QVector<double> x(n);
       QVector<QVector<double>> y(s, QVector<double>(n));
+      int notNumbers = 0;
       for (int p = 1; p <= n; ++p) {
         // The viewer lists the newest entry first: the points run from the oldest.
         const int r = n - p + 1;
         QDateTime when;
         x[p - 1] = rt::parseDateTime(grid.TextMatrix(r, 2), when, rt::DateOrder::MonthDayYear) ? chart::TrendChart::toDate(when) : p;
-        for (int i = 1; i <= s; ++i) y[i - 1][p - 1] = FormFuncs::StringToDouble(grid.TextMatrix(r, i + 2));
+        for (int i = 1; i <= s; ++i) {
+          const QString cell = grid.TextMatrix(r, i + 2);
+          // A value that is no number is left out of its line, never drawn as 0.
+          if (isNotANumberText(cell)) {
+            y[i - 1][p - 1] = std::numeric_limits<double>::quiet_NaN();
+            ++notNumbers;
+          } else {
+            y[i - 1][p - 1] = FormFuncs::StringToDouble(cell);
+          }
+        }
       }
       chart_->setSamples(1, x, y);
+      QString header = oForm.label(0).Caption() + QStringLiteral("\r\n") + oForm.label(1).Caption();
+      if (notNumbers > 0)
+        header += QStringLiteral("\r\n%1 value(s) that are not numbers (NaN or Infinity) are not drawn.").arg(notNumbers);
+      chart_->setHeader(header);
     }
     placeScrollBar();
     mYAxisMax = chart_->yMax(1);
@@ -177,7 +198,7 @@ void frmHistoryChart::Chart_MouseMove(int, int, int x, int y) {
       pal.setColor(QPalette::Window, colour);
       pal.setColor(QPalette::WindowText, textOn(colour));
       l.label()->setPalette(pal);
-      l.setCaption(QString::number(chart_->value(1, i, slot), 'f', 4));
+      l.setCaption(rt::compactNumber(chart_->value(1, i, slot), QStringLiteral("0.0000")));
       l.setVisible(true);
     }
   } catch (const std::exception&) {

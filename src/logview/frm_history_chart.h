@@ -42,6 +42,8 @@ class frmHistoryChart : public ui::Form {
   // returns where the title holds no line feed.
   static QString seriesLabel(const QString& title);
   // The Y maximum the scroll bar's position (0 to 100) gives of the full maximum.
+  // "NaN", "Infinity" or "-Infinity": a value the grid shows that is no number.
+  static bool isNotANumberText(const QString& cell);
   static double scaledMaximum(double full, int value);
 
   chart::TrendChart& Chart() const { return *chart_; }

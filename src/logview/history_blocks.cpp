@@ -4,6 +4,7 @@
 #include "device/ring_walk.h"
 #include "link/hex_conversion.h"
 #include "runtime/date_time.h"
+#include "runtime/compact_number.h"
 #include "runtime/format.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ QString valueText(int archiveType, const std::uint8_t* bytes) {
   }
   const QString text = HexConversion::HexToFLOAT(four, 0);
   double value = 0;
-  if (rt::isNumeric(text, &value)) return rt::formatNumber(value, QStringLiteral("0.0000"));
+  if (rt::isNumeric(text, &value)) return rt::compactNumber(value, QStringLiteral("0.0000"));
   return text;
 }
 

@@ -12,6 +12,7 @@
 #include "logview/history_blocks.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
+#include "runtime/compact_number.h"
 #include "runtime/format.h"
 #include "ui/grid.h"
 
@@ -112,7 +113,7 @@ QString cellText(int archiveType, double value) {
                  .arg(minute, 2, 10, QLatin1Char('0'))
                  .arg(second, 2, 10, QLatin1Char('0'));
     }
-    default: return rt::formatNumber(value, QStringLiteral("0.0000"));
+    default: return rt::compactNumber(value, QStringLiteral("0.0000"));
   }
 }
 
@@ -273,8 +274,8 @@ bool readHistory(const QString& file, ui::Grid& grid, Header& out, const std::fu
   const qint64 points = rowsUpTo(cn, "tHistoryPointParameters", kMostPointId);
   const qint64 stamps = rowsUpTo(cn, "tTimeStamps", most);
   if (points > kMostPointId || stamps > most || stamps * std::max<qint64>(points, 1) > most)
-    malformed(QStringLiteral("The history file %1 holds %2 time stamps of %3 points: more values than a device of "
-                             "its type archives (%4).")
+    malformed(QStringLiteral("The history file %1 holds %2 time stamps of %3 points, more values than the %4 values "
+                             "a device of its type archives.")
                   .arg(QDir::toNativeSeparators(file), countText(stamps, most), countText(points, kMostPointId))
                   .arg(most));
   // The grid is sized once for the whole file.
@@ -292,8 +293,11 @@ bool readHistory(const QString& file, ui::Grid& grid, Header& out, const std::fu
       const qint64 id = q.column(0).isNull() ? 0 : q.column(0).toLongLong();
       const int pointNumber = q.column(1).isNull() ? -1 : q.column(1).toInt();
       if (pointNumber < 0 || pointNumber >= kMaxHistoryPointsPerSegment)
-        malformed(QStringLiteral("A history point has the number %1.").arg(pointNumber));
-      if (id < 1 || id > kMostPointId) malformed(QStringLiteral("A history point has the identity %1.").arg(id));
+        malformed(QStringLiteral("A history point has the number %1; a segment's points are numbered 0 to %2.")
+                      .arg(pointNumber)
+                      .arg(kMaxHistoryPointsPerSegment - 1));
+      if (id < 1 || id > kMostPointId)
+        malformed(QStringLiteral("A history point has the identity %1; identities run from 1 to %2.").arg(id).arg(kMostPointId));
       if (columnOf.count(id)) malformed(QStringLiteral("Two history points have the identity %1.").arg(id));
       ++column;
       const QString userTag = q.column(3).text();

@@ -2,6 +2,7 @@
 #include "logview/history_report.h"
 
 #include "logview/log_view_window.h"
+#include "runtime/compact_number.h"
 #include "runtime/format.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -19,7 +20,8 @@ QString field(const char* stem, int k) { return QString::fromLatin1(stem) + QStr
 QString printedValue(const QString& cell) {
   double v = 0;
   if (!rt::isNumeric(cell, &v)) return cell;
-  QString text = rt::formatNumber(v, QStringLiteral("0.0000"));
+  QString text = rt::compactNumber(v, QStringLiteral("0.0000"));
+  if (text.contains(QLatin1Char('E'))) return text;  // an exponent form takes no separators
   const bool negative = text.startsWith(QLatin1Char('-'));
   const int point = text.indexOf(QLatin1Char('.'));
   for (int at = (point < 0 ? text.size() : point) - 3; at > (negative ? 1 : 0); at -= 3)

@@ -21,6 +21,8 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
+
+#include <QDir>
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
@@ -311,7 +313,14 @@ bool LogViewWindow::isLogFileOf(const QString& path, const QStringList& kinds) {
   }
 }
 
-bool LogViewWindow::displayFile(const QString& sFile, const char* place, int preview,
+QString LogViewWindow::fileRefusedText(const QString& sFile, const rt::Error& e) {
+  const QString head = QStringLiteral("The file %1 cannot be shown.").arg(QDir::toNativeSeparators(sFile));
+  // The reader's refusals are sentences; anything else the file's database said.
+  if (e.number() == rt::kInvalidArgument) return head + QStringLiteral("\r\n") + e.description();
+  return head + QStringLiteral("\r\nIt is damaged or is no file of this kind (%1).").arg(e.description());
+}
+
+bool LogViewWindow::displayFile(const QString& sFile, int preview,
                                 const std::function<bool()>& read) {
   askedToClose_ = false;
   if (sFile.isEmpty() || !QFileInfo(sFile).isFile()) return false;
@@ -322,9 +331,9 @@ bool LogViewWindow::displayFile(const QString& sFile, const char* place, int pre
   try {
     result = read();
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QLatin1Char(':') + QLatin1String(place) + QStringLiteral(" Error ") +
-                   QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
-               ui::Buttons::OK, ui::Icon::None);
+    // What stops a file's reading is the file: it is said in words, with the
+    // file named, the reader's own sentence after.
+    ui::msgBox(fileRefusedText(sFile, e), ui::Buttons::OK, ui::Icon::Warning);
     result = false;
   }
   if (!self) return result;

@@ -15,6 +15,9 @@
 #include <memory>
 #include <vector>
 
+namespace rt {
+class Error;
+}
 class clsView;
 class QFrame;
 namespace historyfile {
@@ -100,11 +103,14 @@ class LogViewWindow : public ui::Form,
 
   // The display of a log file: nothing for a path that names no file (the
   // window then neither set up nor shown); otherwise the grid set up, the
-  // window shown and `read` run, an error reported as "<window>:<place>
-  // Error n" with its description, "Print Preview" (button `preview`)
-  // enabled after a read that succeeded, and the window closed when asked
-  // meanwhile. The read's result.
-  bool displayFile(const QString& sFile, const char* place, int preview, const std::function<bool()>& read);
+  // window shown and `read` run, an error reported in words that name the
+  // file (`fileRefusedText`), "Print Preview" (button `preview`) enabled
+  // after a read that succeeded, and the window closed when asked meanwhile.
+  // The read's result.
+  bool displayFile(const QString& sFile, int preview, const std::function<bool()>& read);
+  // Why a file could not be shown: the file named, then the reader's
+  // sentence, or the database's words for a file damaged or of another kind.
+  static QString fileRefusedText(const QString& sFile, const rt::Error& e);
   // The read of a device log: `read` run, an error reported as "<procedure>
   // Error n" with its description, and the read ended while the window is
   // still open. The read's result.

@@ -112,11 +112,14 @@ void arEfmReport::ActiveReport_ReportStart() {
         station->text = QStringLiteral("EFM Report: A") + kiv.column(0).text() + QStringLiteral("G") +
                         kiv.column(1).text() + QStringLiteral(" - ") + kiv.column(2).text();
       db::Statement up(cn, QStringLiteral("SELECT TimeUploaded, Operator FROM tConfigHeader ORDER BY rowid LIMIT 1"));
-      if (up.step())
+      if (up.step()) {
+        // An upload time the file does not hold (or holds damaged) is left blank.
+        const QDateTime uploaded = KivReadWriteSupport::parseFileDateTime(up.column(0).text());
         upload->text = QStringLiteral("Uploaded: ") +
-                       rt::formatDateTime(KivReadWriteSupport::parseFileDateTime(up.column(0).text()),
-                                          QStringLiteral("mm/dd/yyyy hh:nn:ss")) +
+                       (uploaded.isValid() ? rt::formatDateTime(uploaded, QStringLiteral("mm/dd/yyyy hh:nn:ss"))
+                                           : QString()) +
                        QStringLiteral("     Operator: ") + up.column(1).text();
+      }
       place(kHeader, std::make_shared<arEfmReportHeader>());
     }
     if (custom) place(kCustom, newEfmReportCustom());

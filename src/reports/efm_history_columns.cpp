@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "db/connection.h"
 #include "db/statement.h"
@@ -210,13 +211,19 @@ void customColumns(const HistoryMeter& m, HistoryColumnSet& c) {
 }
 
 // A value as its cell keeps it: a single-precision number.
-double cellValue(double stored) { return static_cast<double>(static_cast<float>(stored)); }
+// A stored value as the device's single holds it; one beyond the single's
+// range becomes no finite number, which prints as the out-of-range mark.
+double cellValue(double stored) {
+  if (!std::isfinite(stored) || std::fabs(stored) > std::numeric_limits<float>::max())
+    return std::numeric_limits<double>::quiet_NaN();
+  return static_cast<double>(static_cast<float>(stored));
+}
 
 void formats(HistoryTable& t) {
   for (int k = 0; k < kValueColumns; ++k) {
     int d = 0;
     for (const auto& row : t.cells)
-      if (row[k]) d = std::max(d, valueDecimals(*row[k]));
+      if (row[k] && std::isfinite(*row[k])) d = std::max(d, valueDecimals(*row[k]));
     if (k >= 6) d = std::max(d, 3);
     t.decimals[k] = d;
     t.formats[k] = columnFormat(d);
@@ -378,7 +385,7 @@ std::pair<QDateTime, QDateTime> hourlyPeriod(QDate first, QDate last, int h) {
 }
 
 std::vector<HistoryRow> readHistoryRows(db::Connection& file, int historyType, int segment, const QDateTime& start,
-                                        const QDateTime& end) {
+                                        const QDateTime& end, QStringList* unread) {
   db::Statement q(file, QStringLiteral(
                             "SELECT t.TimeStamp, p.PointNumber, p.TLP, p.ArchiveType, p.AvgRateType, d.Value "
                             "FROM tHistoryData d "
@@ -401,6 +408,10 @@ std::vector<HistoryRow> readHistoryRows(db::Connection& file, int historyType, i
       lastText = text;
       lastStamp = KivReadWriteSupport::parseFileDateTime(text);
     }
+    if (!lastStamp.isValid()) {
+      if (unread && !unread->contains(text)) unread->append(text);
+      continue;
+    }
     r.timeStamp = lastStamp;
     r.pointNumber = q.column(1).isNull() ? qint16(-1) : static_cast<qint16>(q.column(1).toInt());
     r.tlp = q.column(2).isNull() ? QString() : q.column(2).toString();
@@ -416,7 +427,8 @@ std::vector<HistoryRow> readHistoryRows(db::Connection& file, int historyType, i
 namespace {
 
 QString cellText(const std::optional<double>& cell) {
-  return cell ? QString::number(*cell, 'g', 9) : QString();
+  if (!cell) return QString();
+  return std::isfinite(*cell) ? QString::number(*cell, 'g', 9) : kValueOutOfRange;
 }
 
 QStringList valueFields() {
@@ -442,11 +454,18 @@ report::Records hourlyRecords(const HistoryTable& table, int h) {
   report::Records out(QStringList{QStringLiteral("DayNumber"), QStringLiteral("TimeStamp")} + valueFields());
   const std::vector<int> days = contractDays(table.timeStamps, h);
   for (std::size_t i = 0; i < table.timeStamps.size(); ++i) {
-    QStringList row{QString::number(days[i]), rt::formatDateTime(table.timeStamps[i], QStringLiteral("m/dd/yyyy hh:nn"))};
+    QStringList row{QString::number(days[i]), rt::formatDateTime(table.timeStamps[i], QStringLiteral("mm/dd/yyyy hh:nn"))};
     for (const auto& cell : table.cells[i]) row << cellText(cell);
     out.add(std::move(row));
   }
   return out;
+}
+
+bool holdsOutOfRange(const HistoryTable& table) {
+  for (const auto& row : table.cells)
+    for (const auto& cell : row)
+      if (cell && !std::isfinite(*cell)) return true;
+  return false;
 }
 
 }  // namespace efmreport

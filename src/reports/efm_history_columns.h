@@ -157,11 +157,19 @@ std::pair<QDateTime, QDateTime> hourlyPeriod(QDate first, QDate last, int h);
 // The history rows of one segment and history type in the period (both ends
 // included), in order of time stamp, then point number. Only the rows the
 // columns select are needed; the others are read too and left to the table.
+// A row whose time stamp cannot be read as a date and time is left out;
+// its stored text goes into `unread` (once), so that the report names it.
 std::vector<HistoryRow> readHistoryRows(db::Connection& file, int historyType, int segment, const QDateTime& start,
-                                        const QDateTime& end);
+                                        const QDateTime& end, QStringList* unread = nullptr);
+
+// What a cell prints for a value that a single-precision number cannot hold
+// (beyond its range, or no number at all): it counts in no total.
+inline const QString kValueOutOfRange = QStringLiteral("#RANGE#");
+// True when the table holds such a value.
+bool holdsOutOfRange(const HistoryTable& table);
 
 // The records the sections print. Daily: TimeStamp ("mm/dd/yyyy hh:nn")
-// and Value_1 to Value_8; hourly: DayNumber, TimeStamp ("m/dd/yyyy hh:nn")
+// and Value_1 to Value_8; hourly: DayNumber, TimeStamp ("mm/dd/yyyy hh:nn")
 // and the values. A value is its number's text; an empty cell is empty.
 report::Records dailyRecords(const HistoryTable& table);
 report::Records hourlyRecords(const HistoryTable& table, int h);

@@ -101,6 +101,8 @@ class EfmHistorySection : public EfmSection {
   void ReportStart() override {
     // Until the table is known: the daily table one empty row, the hourly none.
     design.records = hourly_ ? hourlyRecords({}, 0) : dailyRecords(dailyTable({}, {}));
+    design.wholeFooter.controls.clear();
+    design.wholeFooter.height = 0;
     try {
       const std::shared_ptr<clsEfmReport> model = efmReport();
       if (!model) throw rt::Error(rt::kObjectNotSet, QStringLiteral("The section is in no EFM report."));
@@ -116,9 +118,11 @@ class EfmHistorySection : public EfmSection {
       const auto [start, end] = hourly_ ? hourlyPeriod(m.ReportPeriodStart(), m.ReportPeriodEnd(), h)
                                         : dailyPeriod(m.ReportPeriodStart(), m.ReportPeriodEnd(), m.ContractHour());
       if (!m.DbConnection()) throw rt::Error(rt::kObjectNotSet, QStringLiteral("The report has no open data file."));
-      const std::vector<HistoryRow> rows =
-          readHistoryRows(*m.DbConnection(), hourly_ ? historytype::kPeriodic : historytype::kDaily, columns.segment, start, end);
+      QStringList unread;
+      const std::vector<HistoryRow> rows = readHistoryRows(
+          *m.DbConnection(), hourly_ ? historytype::kPeriodic : historytype::kDaily, columns.segment, start, end, &unread);
       const HistoryTable table = hourly_ ? hourlyTable(columns, rows) : dailyTable(columns, rows);
+      addNote(unread, holdsOutOfRange(table));
       for (int k = 0; k < kValueColumns; ++k) {
         design.detail.find(valueName(k))->format = table.formats[k];
         design.groupFooter.find(totalName(k))->format = table.formats[k];
@@ -135,6 +139,35 @@ class EfmHistorySection : public EfmSection {
   }
 
  private:
+  // What the table leaves out says so under it: the entries whose time
+  // stamp could not be read (not in the table or its totals), and the mark
+  // of a value a single cannot hold (in no total).
+  void addNote(const QStringList& unread, bool outOfRange) {
+    QStringList lines;
+    if (!unread.isEmpty()) {
+      QStringList shown = unread.mid(0, kNamedStamps);
+      for (QString& t : shown) t = t.isEmpty() ? QStringLiteral("(empty)") : QLatin1Char('"') + t + QLatin1Char('"');
+      QString line = QStringLiteral("Not in this table or its totals: %1 %2 whose time stamp could not be read (%3%4).")
+                         .arg(unread.size())
+                         .arg(unread.size() == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))
+                         .arg(shown.join(QStringLiteral(", ")))
+                         .arg(unread.size() > kNamedStamps ? QStringLiteral(", ...") : QString());
+      lines << line;
+    }
+    if (outOfRange)
+      lines << kValueOutOfRange +
+                   QStringLiteral(": the file holds a value beyond the range of the device's numbers there; it counts "
+                                  "in no total.");
+    if (lines.isEmpty()) return;
+    report::Section& note = design.wholeFooter;
+    note.controls.clear();
+    note.height = 300;
+    report::Control& text = note.label(QStringLiteral("lblNote"), {0, 60, 10620, 240}, lines.join(QLatin1Char('\n')),
+                                       report::Font{kTextPoints});
+    text.canGrow = true;
+  }
+  static constexpr int kNamedStamps = 10;
+
   // The meter as the column model reads it: the model's members and the
   // unit captions of the report's view.
   HistoryMeter meterOf(clsEfmReport& m) const {

@@ -4,6 +4,9 @@
 #include "reports/frm_calibration_report_960.h"
 #include "formkit/control_arrays.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+
 #include "app/clock.h"
 #include "db/connection.h"
 #include "db/statement.h"
@@ -23,18 +26,6 @@ namespace {
 constexpr const char* kFormName = "frmCalibrationReport_960";
 
 QString invalidFileText(const QString& sFile) { return sFile + QStringLiteral(" is not a valid calibration report file."); }
-
-// The view that was in front before the report (a device's or a file's)
-// is in front again once the report's own view has gone, so the menus
-// follow it rather than no view at all.
-void restoreActiveView(const std::shared_ptr<clsView>& before) {
-  if (!before) return;
-  for (const std::shared_ptr<clsView>& v : gViews().NewEnum())
-    if (v == before) {
-      efmreport::activateReportView(before);
-      return;
-    }
-}
 
 void reportStepError(const char* step, const rt::Error& e) {
   ui::msgBox(rt::errorReportText(QString::fromLatin1(kFormName) + QString::fromLatin1(step), e), ui::Buttons::OK);
@@ -81,6 +72,13 @@ frmCalibrationReport_960::frmCalibrationReport_960() : ui::Form(QString::fromLat
   control(controlarray::kTextBox, 2).widget()->setMinimumWidth(149);
   control(controlarray::kTextBox, 3).widget()->setMinimumWidth(257);
   control(controlarray::kComboBox).widget()->setMinimumWidth(109);
+  // A long meter point is cut with an ellipsis (its whole text in its tip)
+  // rather than widening the dialog past the screen.
+  if (auto* box = qobject_cast<QComboBox*>(control(controlarray::kComboBox).widget())) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(16);
+    box->view()->setTextElideMode(Qt::ElideRight);
+  }
 
   for (ui::CommandButton* b : controlArray<ui::CommandButton>(controlarray::kCommandButton))
     b->Click = [this, i = b->Index()] { cmdButton_Click(i); };
@@ -134,6 +132,7 @@ bool frmCalibrationReport_960::SetupMeterList(const QString& sFile) {
   }
   for (const Run& r : runs_) {
     list.AddItem(r.meterPoint);
+    if (auto* box = qobject_cast<QComboBox*>(list.widget())) box->setItemData(list.NewIndex(), r.meterPoint, Qt::ToolTipRole);
     list.setItemData(list.NewIndex(), r.headerId);
   }
 
@@ -217,13 +216,13 @@ bool frmCalibrationReport_960::PrintCalibrationReport() {
     // The report owns the view from here and releases it when its preview closes.
     view.reset();
     report->Show(arCalibrationReport::designedCaption() + QStringLiteral(" - ") + rt::abbreviatePath(file));
-    restoreActiveView(before);
+    efmreport::restoreActiveView(before);
     return true;
   } catch (const rt::Error& e) {
     // The report view leaves the view list on this path too.
     if (report) report->ActiveReport_Terminate();
     if (view) releaseView(view);
-    restoreActiveView(before);
+    efmreport::restoreActiveView(before);
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kFormName) + QStringLiteral(":PrintCalibrationReport Error"), e),
                ui::Buttons::OK);
     return false;

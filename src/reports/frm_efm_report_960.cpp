@@ -107,7 +107,30 @@ frmEfmReport_960::frmEfmReport_960() : ui::Form(QString::fromLatin1(kFormName)) 
 
   Form_Load = [this] { Form_LoadStep(); };
   Form_Activate = [this] { Form_ActivateStep(); };
+  // However the dialog closes (Cancel, its close box, the program's end),
+  // the view it found active is active again and the menus follow it.
+  Form_Unload = [this](bool&) {
+    if (!viewTaken_) return;
+    viewTaken_ = false;
+    // A view the person brought to the front meanwhile stays in front.
+    if (!gViews().ActiveView()) efmreport::restoreActiveView(viewBefore_);
+    viewBefore_.reset();
+  };
 }
+
+namespace {
+
+// A file with calibration runs and no history or logs of an EFM collection.
+bool isCalibrationFile(db::Connection& cn) {
+  const auto any = [&cn](const char* table) {
+    db::Statement q(cn, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QString::fromLatin1(table)));
+    return q.step();
+  };
+  if (!any("tMeterCalibrationHeader")) return false;
+  return !any("tHistoryHeader") && !any("tEventHeader") && !any("tAlarmHeader");
+}
+
+}  // namespace
 
 void frmEfmReport_960::Form_LoadStep() {
   for (int i = 0; i <= 3; ++i) control<ui::TextBox>(controlarray::kTextBox, i).setText(QString());
@@ -128,6 +151,10 @@ void frmEfmReport_960::Form_ActivateStep() {
   try {
     control(controlarray::kComboBox).SetFocus();
   } catch (const rt::Error&) {
+  }
+  if (!viewTaken_) {
+    viewBefore_ = gViews().ActiveView();
+    viewTaken_ = true;
   }
   gViews().ActiveView(nullptr);
   programRegistry().EnableMenuItems();
@@ -179,6 +206,15 @@ bool frmEfmReport_960::SetupMeterList(const QString& sFile) {
     }
     if (!valid) {
       ui::msgBox(sFile + QStringLiteral(" is not a valid EFM data file."), ui::Buttons::OK, ui::Icon::Warning);
+      preview.setEnabled(false);
+      return false;
+    }
+    // A calibration file shares the layout of an EFM file but holds no
+    // history: its report is the calibration report.
+    if (isCalibrationFile(*cn)) {
+      ui::msgBox(sFile + QStringLiteral(" is a calibration file, not an EFM data file: its report is View > "
+                                        "Calibration Report."),
+                 ui::Buttons::OK, ui::Icon::Warning);
       preview.setEnabled(false);
       return false;
     }
@@ -294,4 +330,7 @@ void frmEfmReport_960::PrintEfmReport() {
   // A report that does not show leaves no view behind: the report releases
   // the view it showed, and one it refused is released here.
   if (!model->ShowTheReport()) releaseView(view);
+  // Back at the dialog: no view is active while it is in front, as when it
+  // came to the front; its close gives back the view it found.
+  efmreport::activateReportView(nullptr);
 }

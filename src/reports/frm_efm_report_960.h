@@ -7,8 +7,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "ui/form.h"
+
+class clsView;
 
 class frmEfmReport_960 : public ui::Form {
  public:
@@ -32,6 +35,10 @@ class frmEfmReport_960 : public ui::Form {
   bool SetupMeterList(const QString& sFile);
   void PrintEfmReport();
 
+  // The view that was active when the dialog first came to the front: the
+  // dialog clears it while it is in front and gives it back when it closes.
+  std::weak_ptr<clsView> viewBefore_;
+  bool viewTaken_ = false;
   bool mBusy = false;
   QString mReportFile;
   QString mDataFile;

@@ -35,6 +35,15 @@ void activateReportView(const std::shared_ptr<clsView>& view) {
   }
 }
 
+void restoreActiveView(const std::weak_ptr<clsView>& before) {
+  const std::shared_ptr<clsView> view = before.lock();
+  std::shared_ptr<clsView> open;
+  if (view)
+    for (const std::shared_ptr<clsView>& v : gViews().NewEnum())
+      if (v == view) open = v;
+  activateReportView(open);
+}
+
 void releaseReportView(std::shared_ptr<clsView>& view) {
   try {
     if (view) releaseView(view);

@@ -22,6 +22,11 @@ std::shared_ptr<clsView> openReportView(const QString& file);
 // Makes `view` (none: no view) the active view and has the main window's
 // menus follow it, as a report does whenever its preview comes to the front.
 void activateReportView(const std::shared_ptr<clsView>& view);
+// A report dialog clears the active view while it is in front; the view
+// that was active before (when it is still open) is active again once the
+// dialog or its report has ended, with the menus following it. A view that
+// closed meanwhile leaves the menus of no view.
+void restoreActiveView(const std::weak_ptr<clsView>& before);
 // Takes a report's view out of the view list and apart and lets go of it
 // (nothing for none); failures are left unreported, as the report ends anyway.
 void releaseReportView(std::shared_ptr<clsView>& view);

@@ -2,6 +2,7 @@
 // activation, Delete, the close request and unload), the Design tab's
 // layout with its splitter and scrolled canvas, and its three timers.
 #include "rtunet/frm_rtu_network.h"
+#include "formkit/read_failure.h"
 #include "rtunet/rtu_net_commission_grids.h"
 
 #include <utility>
@@ -572,6 +573,8 @@ bool frmRtuNetwork::openSteps() {
     Show();
   if (!self) return false;
   // The module's fields read through the form engine, at its point.
+  // A module read that fails shows its marks and says so here.
+  setProperty(FormFuncs::kShowsFailedRead, true);
   ok = ShowBound(modulePointType(), static_cast<qint16>(state_.mModuleLogical + 1), 0, false);
   if (!self) return false;
   ui::setScreenMousePointer(ui::MousePointer::Default);

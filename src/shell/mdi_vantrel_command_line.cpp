@@ -9,6 +9,7 @@
 // a later MENU or SAVE would act on whatever view happens to be active: the
 // program then reports the failure and ends with a non-zero exit status.
 #include "shell/mdi_vantrel.h"
+#include "link/line_state.h"
 
 #include <QApplication>
 #include <QDate>
@@ -127,7 +128,12 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
     // A menu action whose command reported a run-time error did not do its work.
     const QString errorReport =
         unattended && failureStatus(d.keyword) == 4 ? unattended->takeErrorReport() : QString();
-    if (ran && done && refused.isEmpty() && errorReport.isEmpty()) continue;
+    // A job on the device whose line was lost did not do its work, whatever
+    // its command made of the failure.
+    const bool deviceJob = d.keyword == QLatin1String("MENU") || d.keyword == QLatin1String("SAVE") ||
+                           d.keyword == QLatin1String("TCPIP") || d.keyword == QLatin1String("COMM");
+    const bool lineLost = deviceJob && linkstate::lineLost();
+    if (ran && done && refused.isEmpty() && errorReport.isEmpty() && !lineLost) continue;
     const int status = failureStatus(d.keyword);
     if (mExitCode == 0) mExitCode = status;
     QString reason = QStringLiteral("The command line's ") + d.keyword + QStringLiteral(" directive failed");
@@ -139,6 +145,9 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
                    : !menuFailure.isEmpty() ? menuFailure
                    : unattended             ? unattended->takeLastText()
                                             : QString();
+    // What failed, and that the line was lost.
+    if (const QString loss = QStringLiteral("The connection to the device was lost."); lineLost && !said.contains(loss))
+      said = said.trimmed().isEmpty() ? loss : said.trimmed() + QStringLiteral(": ") + loss;
     if (said.isEmpty()) {
       const QString link = ui::statusBar().panelText(2);
       if (link != linkBefore) said = link.trimmed();

@@ -4,6 +4,7 @@
 // call that is put through after the connect, and the main window's own
 // registry with its dispatcher, menu states and save dialog.
 #include "shell/mdi_vantrel.h"
+#include "link/line_state.h"
 #include "ui/menu.h"
 #include "shell/frm_information_box.h"
 
@@ -205,8 +206,21 @@ bool mdiVantrel::ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGrou
         if (commForm().IsTapiConnected()) connected = callConnected(lKivId);
       }
     }
+    // A line lost while the tree was read leaves no view "On Line": the
+    // connect did not complete (the loss has been said once).
+    if (result && linkstate::lineLost()) {
+      for (const std::shared_ptr<clsView>& v : gViews().NewEnum())
+        if (v->ViewType() == kViewOnline && v->Config() == static_cast<ConfigSource*>(&gKiv()))
+          shellServices().closeTreeWindow(v);
+      connected = nullptr;
+      result = false;
+      gComm().ClosePort();
+      gKiv().ConfigData(nullptr);
+      ui::statusBar().setPanelPicture(3, ui::kPictureOffLine);
+    }
     if (result && connected && gAuditLogDownload())
       displayEventsFromKiv(connected, false, true);
+    if (result && connected && self) registry_.runConnectChecks(connected);
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(placeText(":ConnectToKiv Error "), e), ui::Buttons::OK, ui::Icon::None);
   }
@@ -225,7 +239,9 @@ bool mdiVantrel::ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGrou
   return result;
 }
 
-void mdiVantrel::CallConnected() { callConnected(commForm().kivId()); }
+void mdiVantrel::CallConnected() {
+  if (std::shared_ptr<clsView> v = callConnected(commForm().kivId())) registry_.runConnectChecks(v);
+}
 
 std::shared_ptr<clsView> mdiVantrel::callConnected(qint32 lKivId) {
   linkDialogs().unloadEntryEditor();

@@ -6,13 +6,17 @@
 // reported and the next one runs, and a test that fails counts as passed, so
 // the steps it guards still run and the pass always reaches its end, where
 // the user's access levels and the device's display menus apply.
+#include <QAction>
+#include <QMenu>
 #include <functional>
 
 #include "dictionary/config_data_store.h"
+#include "link/line_state.h"
 #include "dictionary/device_families.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "shell/mdi_vantrel.h"
+#include "link/cls_comm.h"
 #include "shell/menu_state_rules.h"
 #include "shell/menu_support.h"
 #include "ui/interaction.h"
@@ -243,6 +247,23 @@ void firmwareUpdateLockDown(mdiVantrel& w, const ViewFacts& f, const PassSteps& 
   });
 }
 
+// A lost line takes no request until a new connect: nothing that reads or
+// writes the device is offered; the connect and the files stay.
+void lineLostLockDown(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
+  if (!f.online() || !linkstate::lineLost()) return;
+  steps.step([&] {
+    for (const char* name : {"mnuConfigure", "mnuMeter"})
+      w.menu(QString::fromLatin1(name)).qmenu()->menuAction()->setEnabled(false);
+    ui::Menu& kiv = w.menu(QStringLiteral("mnuKiv"));
+    for (int i : {4, 5, 6, 7, 8, 9, 10}) kiv.item(i).setEnabled(false);
+    for (const char* name : {"mnuViewHistory", "mnuViewTransactionHistory", "mnuViewAlarms", "mnuViewEvents",
+                             "mnuViewAuditLog"})
+      w.menu(QString::fromLatin1(name)).item(1).setEnabled(false);
+    w.menu(QStringLiteral("mnuFile")).item(6).setEnabled(false);
+    for (int b : {3, 24, 25, 26}) w.Toolbar().Buttons(b).setEnabled(false);
+  });
+}
+
 // Save Configuration saves the device's configuration: it follows whether the
 // active view is online, never the tree window's caption, which holds the
 // station name or a file's path as well.
@@ -275,6 +296,7 @@ void mdiVantrel::runMenuStatePass(bool passThrough) {
   menustate::utilitiesMenu(*this, f, steps);
   saveConfiguration(*this, f, steps);
   firmwareUpdateLockDown(*this, f, steps);
+  lineLostLockDown(*this, f, steps);
   // Last the user's access levels, then the device's own menu definitions.
   steps.step([&] { ApplyMenuSecurity(f.view); });
   steps.step([&] { MenuSupport::ApplyUserDisplayMenuDef(*this, f.view); });

@@ -399,6 +399,21 @@ bool ScreenFormRegistry::openUserDisplayFile(const std::shared_ptr<clsView>& vie
   return openWindow(win::frmDisplay960, request);
 }
 
+void addConnectCheck(WindowRegistry& registry, ConnectCheck check) {
+  if (auto* own = dynamic_cast<ScreenFormRegistry*>(&registry)) own->addConnectCheck(std::move(check));
+}
+
+void ScreenFormRegistry::runConnectChecks(const std::shared_ptr<clsView>& view) const {
+  if (!view) return;
+  // A check that fails says nothing more: the connect itself has succeeded.
+  for (const ConnectCheck& check : mConnectChecks) {
+    try {
+      check(view);
+    } catch (const rt::Error&) {
+    }
+  }
+}
+
 void ScreenFormRegistry::addScreenRoute(const ScreenRoute& route) {
   for (ScreenRoute& r : mRoutes)
     if (r.kivType == route.kivType && r.screenFunction == route.screenFunction) {

@@ -22,6 +22,7 @@
 
 #include "shell/menu_states.h"
 #include "shell/registry.h"
+#include "shell/connect_checks.h"
 #include "shell/window_ids.h"
 
 class clsView;
@@ -118,6 +119,9 @@ class ScreenFormRegistry final : public WindowRegistry {
 
   // --- screen functions the dispatcher serves with windows of their own ---
   void addScreenRoute(const ScreenRoute& route) override;
+  // The checks run on each device view a connect has opened (connect_checks.h).
+  void addConnectCheck(ConnectCheck check) { mConnectChecks.push_back(std::move(check)); }
+  void runConnectChecks(const std::shared_ptr<clsView>& view) const;
   // The route of a screen function on a device type (one for the device type
   // before one for every device type), or null.
   const ScreenRoute* screenRoute(qint16 kivType, qint16 screenFunction) const;
@@ -170,6 +174,7 @@ class ScreenFormRegistry final : public WindowRegistry {
   std::vector<ScreenSlot> mSlots;
   std::vector<WindowEntry> mWindows;
   std::vector<ScreenRoute> mRoutes;
+  std::vector<ConnectCheck> mConnectChecks;
   std::map<CommandId, CommandEntry> mCommands;
   ScreenDispatcher mDispatcher;
   std::shared_ptr<MenuStates> mMenuStates;

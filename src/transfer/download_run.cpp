@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/long_operation.h"
+#include "link/line_state.h"
 #include "db/recordset.h"
 #include "device/cls_kiv.h"
 #include "device/device_link_facts.h"
@@ -26,6 +27,7 @@
 #include "dictionary/device_families.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/form_funcs_values.h"
+#include "link/cls_comm.h"
 #include "link/device_text.h"
 #include "link/wire_work.h"
 #include "runtime/convert.h"
@@ -297,6 +299,12 @@ struct frmDownloadConfiguration::Run {
   }
   // The continue warning after a refused write: true to go on.
   bool goOnAfterRefusal(qint16 p, int point) {
+    // A lost line refuses every later write: the run ends here, without a
+    // question per point (the loss has been said once).
+    if (linkstate::lineLost()) {
+      s.downloadFailed = true;
+      return false;
+    }
     const ui::Answer answer =
         ui::msgBox(QStringLiteral("WARNING: ") + kCrLf + kCrLf + QStringLiteral("Download Configuration failed on") +
                        kCrLf + QStringLiteral("Point Type ") + QString::number(p) + QStringLiteral(" and Logical ") +

@@ -2,6 +2,8 @@
 // set-up by device type and by what the file holds, the item-changed rules,
 // the buttons, the timer of an automatic restore and the result.
 #include "transfer/frm_download_config.h"
+#include "link/line_state.h"
+#include "link/cls_comm.h"
 #include "formkit/control_arrays.h"
 
 #include <QGridLayout>
@@ -506,6 +508,8 @@ void frmDownloadConfiguration::cmdButton_Click(int Index) {
       ui::setScreenMousePointer(ui::MousePointer::Default);
       if (!self) return;
       for (int i : {0, 2, 3}) control(controlarray::kCommandButton, i).setEnabled(true);
+      // A lost line takes no download until a new connect.
+      if (linkstate::lineLost()) control(controlarray::kCommandButton, 0).setEnabled(false);
       control<ui::CommandButton>(controlarray::kCommandButton, 1).setCaption(QStringLiteral("&Close"));
       return;
     }

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -472,6 +474,121 @@ TEST_F(ReadDeviceFileTest, AReadTakesTheDevicesBlocksAndReplacesTheFileOnlyWhenW
   testui::press(f, frmReadDeviceFile::kReadFile);
   EXPECT_TRUE(requestsOf(203).isEmpty());
   EXPECT_TRUE(texts().isEmpty());
+}
+
+// A long read shows its device file and bytes read of the whole as it goes;
+// Cancel pressed meanwhile stops it after the block under way: the file on
+// the PC is as it was (a file there before, or none), the device file is
+// closed, and the box says the read was cancelled. Read All keeps the files
+// read before the cancel.
+TEST_F(ReadDeviceFileTest, CancelStopsALongReadAndLeavesTheLocalFileAsItWas) {
+  const QByteArray big = contents(230 * 200);
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("a.log"), contents(100));
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("big.log"), big);
+  files.setBlockSize(230);
+  connect("960");
+  frmReadDeviceFile& f = open();
+  // Cancel is pressed once the third block has come, and the lines shown are kept.
+  QStringList lines;
+  bool pressed = false;
+  const QMetaObject::Connection watching =
+      QObject::connect(f.progressBar().progressBar(), &QProgressBar::valueChanged, [&](int value) {
+        lines << f.progressText();
+        if (!pressed && value >= 3 * 230) {
+          pressed = true;
+          testui::press(f, frmReadDeviceFile::kCancel);
+        }
+      });
+  const struct {
+    const char* what;
+    bool readAll;
+    bool before;  // a file of the name on the PC already
+  } cases[] = {{"Read File over a file", false, true}, {"Read File, no file before", false, false}, {"Read All", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString folder = path(QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(',')));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QStringLiteral("big.log"));
+    if (c.before) {
+      QFile old(target);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("kept");
+    }
+    pressed = false;
+    lines.clear();
+    messages->clear();
+    sim->clearRequests();
+    if (c.readAll) {
+      click(f.fileTree(), f.fileTree().Nodes(1));
+      messages->queueAnswer(ui::Answer::Yes);
+      pickFolder(folder);
+      testui::press(f, frmReadDeviceFile::kReadAll);
+    } else {
+      ui::Node node = f.fileTree().Nodes(1);
+      while (node && node.Text() != QStringLiteral("big.log")) node = node.Next();
+      click(f.fileTree(), node);
+      messages->queueFileName(target);
+      testui::press(f, frmReadDeviceFile::kReadFile);
+    }
+    ASSERT_TRUE(pressed) << "the read showed its progress";
+    const QStringList big = lines.filter(QStringLiteral("big.log"));
+    ASSERT_FALSE(big.isEmpty());
+    const auto line = [](const char* text) {
+      return QString::fromLatin1(text).replace(QStringLiteral(","), QLocale().groupSeparator());
+    };
+    EXPECT_EQ(big.first(), line("Reading /flash/data/big.log: 230 of 46,000 bytes")) << big.first().toStdString();
+    EXPECT_TRUE(big.contains(line("Reading /flash/data/big.log: 690 of 46,000 bytes")));
+    EXPECT_LT(fileRequests(2).size(), 10) << "the read stopped soon after the press";
+    EXPECT_EQ(files.openFiles(), 0) << "the device file was closed";
+    EXPECT_FALSE(f.busy());
+    EXPECT_FALSE(f.progressBar().Visible());
+    ASSERT_FALSE(texts().isEmpty());
+    const QString last = texts().last();
+    EXPECT_FALSE(last.contains(QStringLiteral("FAILED"))) << last.toStdString();
+    if (c.readAll) {
+      EXPECT_TRUE(last.startsWith(QStringLiteral("Read Device Files CANCELLED."))) << last.toStdString();
+      EXPECT_TRUE(last.contains(QStringLiteral("a.log: read")));
+      EXPECT_TRUE(last.contains(QStringLiteral("big.log: not read")));
+      EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("a.log"))));
+    } else {
+      EXPECT_TRUE(last.startsWith(QStringLiteral("Read Device File CANCELLED."))) << last.toStdString();
+      EXPECT_TRUE(last.contains(QStringLiteral("Device file: /flash/data/big.log")));
+    }
+    if (c.before) {
+      QFile kept(target);
+      ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+      EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(target));
+    }
+    // Nothing but the files themselves is left in the folder.
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+      EXPECT_TRUE(name == QStringLiteral("a.log") || name == QStringLiteral("big.log")) << name.toStdString();
+  }
+  QObject::disconnect(watching);
+  // Cancel pressed with nothing running closes the browser.
+  testui::press(f, frmReadDeviceFile::kCancel);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(screen().openForm(), nullptr);
+}
+
+// A failed read on the 237 names the file as the device names it, not by
+// the tree's "root" caption.
+TEST_F(ReadDeviceFileTest, AFailedReadNamesTheDevicePath) {
+  files.setFile(QString(), QStringLiteral("ISPRES01.BIN"), contents(700));
+  files.setBlockSize(230);
+  files.failReadAt(1);
+  connect("237");
+  frmReadDeviceFile& f = open();
+  ASSERT_EQ(f.fileGrid().TextMatrix(1, 0), QStringLiteral("ISPRES01.BIN"));
+  testui::clickCell(f.fileGrid(), 1, 0);
+  messages->queueFileName(path(QStringLiteral("ISPRES01.BIN")));
+  testui::press(f, frmReadDeviceFile::kReadFile);
+  ASSERT_FALSE(texts().isEmpty());
+  const QString last = texts().last();
+  EXPECT_TRUE(last.startsWith(QStringLiteral("Read Device File FAILED."))) << last.toStdString();
+  EXPECT_TRUE(last.endsWith(QStringLiteral("Device file: /ISPRES01.BIN"))) << last.toStdString();
+  EXPECT_FALSE(last.contains(QStringLiteral("root/"))) << last.toStdString();
 }
 
 TEST_F(ReadDeviceFileTest, ReadAllKeepsEveryFileInTheChosenFolderAndSaysWhichFailed) {

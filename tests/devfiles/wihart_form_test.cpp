@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -75,6 +76,16 @@ class WiHartForm : public WiHartSession {
       QCoreApplication::processEvents();
     }
     testwait::settle(10);
+  }
+  // Types `text` over the whole of a box, as a person who selected it first
+  // (an empty text clears it).
+  static void typeOver(ui::TextBox& box, const QString& text) {
+    QLineEdit* edit = box.lineEdit();
+    userinput::click(edit);
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty()) userinput::press(edit, Qt::Key_Backspace);
+    else userinput::type(edit, text);
   }
   // The transmitter picker moved one item by the keyboard, as a person steps through it.
   static void stepPicker(frmWiHart& f, int key) {
@@ -198,23 +209,57 @@ TEST_F(WiHartForm, NetworkIdAndJoinKeyRefusedBeforeAnyWrite) {
     for (const auto& c : cases) {
       messages->clear();
       sim->clearRequests();
+      // Texts a person can only paste: set whole, as a paste leaves them.
       f.TextBox(41).setText(QString::fromLatin1(c.id));
       f.TextBox(45).setText(QString::fromLatin1(c.key));
-      f.cmdButtonClick(2);
+      ASSERT_TRUE(f.cmdButton(2).Enabled()) << c.id << " " << c.key;
+      testui::press(f, 2);
       EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.message)}) << c.id << " " << c.key;
       EXPECT_TRUE(requestsOf(181).isEmpty()) << c.key;
     }
     // A whole key and an ID in range: written, then the warm start.
     messages->clear();
-    f.TextBox(41).setText(QStringLiteral("36863"));
-    f.TextBox(45).setText(QStringLiteral("FFFFFFFF"));
-    f.cmdButtonClick(2);
+    typeOver(f.TextBox(41), QStringLiteral("36863"));
+    typeOver(f.TextBox(45), QStringLiteral("FFFFFFFF"));
+    testui::press(f, 2);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
     const int module = f.modulePoint() - 1;
     EXPECT_EQ(kivsim::numberOf(store->value(139, module, 12)), 36863);
     EXPECT_EQ(kivsim::numberOf(store->value(139, module, 16)), 0xFFFFFFFFLL);
     EXPECT_EQ(device->restartCount(), 1);
   });
+}
+
+// A network change saved by a change of the transmitter picker answered Yes
+// is taken as the buttons' saves take it: written, then the warm start and
+// the reconnect; answered No, nothing is written and the device runs on.
+TEST_F(WiHartForm, ANetworkChangeSavedByThePickerWarmStartsTheDevice) {
+  connect("wihart-960-3.60");
+  const struct {
+    ui::Answer answer;
+    bool written;
+  } cases[] = {{ui::Answer::Yes, true}, {ui::Answer::No, false}};
+  for (const auto& c : cases) {
+    const int restarts = device->restartCount();
+    int module = 0;
+    qint64 before = 0;
+    messages->clear();
+    open(1, [&](frmWiHart& f) {
+      module = f.modulePoint() - 1;
+      before = kivsim::numberOf(store->value(139, module, 12));
+      typeOver(f.TextBox(41), QString::number(before + 7));
+      ASSERT_EQ(f.ComboBox(0).Text(), QStringLiteral("2 - FT-7"));
+      messages->queueAnswer(c.answer);
+      stepPicker(f, Qt::Key_Down);
+      ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 5000));
+      EXPECT_EQ(f.ComboBox(0).Text(), QStringLiteral("5 - PT-12"));
+      EXPECT_EQ(f.TextBox(41).Text(), QString::number(c.written ? before + 7 : before));
+    });
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")})
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(kivsim::numberOf(store->value(139, module, 12)), c.written ? before + 7 : before);
+    EXPECT_EQ(device->restartCount(), restarts + (c.written ? 1 : 0));
+  }
 }
 
 // The fault-detection boxes follow the mask read.

@@ -250,7 +250,7 @@ const std::map<QString, qint16>& namedPersonaFamilies() {
       {"960-download", 6}, {"960l-download", 15}, {"pv4400-download", 11}, {"237-download", 10},
       {"233-download", 8}, {"610-download", 3}, {"lattor", 12}, {"960-3.70-download", 6},
       // The data logger window's device.
-      {"logger-960", 6},
+      {"logger-960", 6}, {"logger-960-ethernet", 6},
       // The opcode table, radio power, LCD user list and memory screens' devices.
       {"452-tables", 2}, {"237-tables", 10}, {"960-tables", 6},
       // The device clock's and the I/O monitor's devices.

@@ -186,8 +186,9 @@ TEST_F(DeviceImageTest, TheTabsAreThoseOfWhatTheDeviceHolds) {
   images->units[5].resize(5);
   images->failingLists = {8};
   openForm();
-  // Totals 1, 1, 3, 0, 5, 1, 1; the auxiliary list refused.
-  const bool present[] = {true, true, true, true, false, true, true, true, false, true, true, true};
+  // Totals 1, 1, 3, 0, 5, 1, 1; the auxiliary list refused; no IEC62591
+  // module in the device's tree (only smart-module codes name one).
+  const bool present[] = {true, true, true, true, false, true, true, true, false, true, false, true};
   for (int tab = 0; tab < frmUpdateFirmware_960::kTabCount; ++tab) EXPECT_EQ(form->tabPresent(tab), present[tab]) << tab;
   EXPECT_FALSE(form->tabSelectable(8));
   EXPECT_FALSE(form->tabSelectable(4));
@@ -250,10 +251,10 @@ TEST_F(DeviceImageTest, ModulesOfTheApplicationAndNetworkTabs) {
   EXPECT_EQ(gridColumn(9, 1), (QStringList{"5", "12", ""}));
   EXPECT_FALSE(form->tabInfoRead(9));
 
-  // The IEC62591 module of the first slot with one; the RTU network module's version.
-  form->SSTab().setTab(10);
-  EXPECT_EQ(gridColumn(10, 1), QStringList{"IEC62591 Module"});
-  EXPECT_EQ(gridColumn(10, 2), QStringList{"2.12"});
+  // The IEC62591 tab lists a module only where the upgrade finds one, in the
+  // device's tree: the smart-module codes of slots 2 and 14 alone offer none.
+  EXPECT_FALSE(form->tabPresent(10));
+  // The RTU network module's version.
   form->SSTab().setTab(11);
   EXPECT_EQ(gridColumn(11, 2), QStringList{"2.13"});
 }
@@ -463,15 +464,9 @@ TEST_F(DeviceImageTest, TheIecTabAsksFirstAndModuleTabsCheckTheirImage) {
   // A module image that is not there starts nothing: no question, no request.
   EXPECT_FALSE(texts().contains(QStringLiteral("Confirm")));
   EXPECT_EQ(sim->requestCount(), 0);
-  form->SSTab().setTab(10);
-  // The IEC62591 module's upgrade asks before it sends anything.
-  sim->clearRequests();
-  messages->clear();
-  messages->queueAnswer(ui::Answer::No);
-  clickStart();
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_EQ(messages->messages[0].title, QStringLiteral("Comfirm Update"));
-  EXPECT_EQ(sim->requestCount(), 0);
+  // No IEC62591 tab to start from: the device's tree holds no such module
+  // (the question before its upgrade is the IEC tests').
+  EXPECT_FALSE(form->tabPresent(10));
   EXPECT_TRUE(images->functions.empty() || images->functions.back() == 7);
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QGridLayout>
+#include <QPushButton>
 #include <functional>
 #include <tuple>
 
@@ -343,39 +344,76 @@ TEST_F(FlagshipIecTest, FailuresShowTheirTextAndLeaveTheTabAsItWas) {
   }
 }
 
-TEST_F(FlagshipIecTest, CancelInAnyWaitEndsQuietlyWithoutReadingTheTab) {
-  for (const QString& phase : {QStringLiteral("Upgrade In Progress"), kReboot}) {
+// Cancel pressed at each step. Before the module was told to start, the
+// upgrade stops quietly; after it, the module goes on by itself: the line and
+// a box say so and what to do, and no cancel is reported. Nothing is warm
+// started and the tab is not read again in any of them.
+TEST_F(FlagshipIecTest, CancelAtEachStepSaysWhatItLeft) {
+  enum Left { kNothing, kUpgrading, kRebooting };
+  struct Case {
+    const char* what;
+    QString phase;
+    qint64 intoPhaseMs;  // how long the phase has shown when Cancel is pressed
+    std::function<void(kivsim::IecModules&)> script;
+    Left left;
+  };
+  const Case cases[] = {
+      {"waiting for Idle", QStringLiteral("Waiting for Idle status."), 0, [](auto& m) { m.idleAfterMs = 3600000; },
+       kNothing},
+      {"waiting for the start", QStringLiteral("Waiting for upgrade to start."), 0,
+       [](auto& m) { m.startAfterMs = 3600000; }, kUpgrading},
+      {"the upgrade running", QStringLiteral("Upgrade In Progress"), 0, [](auto& m) { m.upgradeMs = 60000; }, kUpgrading},
+      {"the reboot", kReboot, 0, [](auto& m) { m.upgradeMs = 1000; }, kRebooting},
+      {"the wait for the module's ready report", kReboot, 124000,
+       [](auto& m) {
+         m.upgradeMs = 1000;
+         m.rebootMs = 150000;
+       },
+       kRebooting},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     connect("fw-960-iec-1.50");
     openOnTab();
-    if (phase == kReboot) iec->upgradeMs = 1000;
-    else iec->upgradeMs = 60000;
+    c.script(*iec);
     const int restarts = device->restartCount();
     watch.samples.clear();
     watchStatus();
-    watch.act = [this, phase](const QString& caption) {
-      if (caption.startsWith(phase) && !form->mCancelRequested) {
-        form->cmdCancel_Click();
-        EXPECT_EQ(form->lblStatus().Caption(), QStringLiteral("Canceling Firmware Update, Please Wait..."));
-        EXPECT_TRUE(form->AskedToCancel());
-      }
+    qint64 phaseSince = -1;
+    watch.act = [this, &c, &phaseSince](const QString& caption) {
+      if (!caption.startsWith(c.phase) || form->mCancelRequested) return;
+      if (phaseSince < 0) phaseSince = app::msecs();
+      if (app::msecs() - phaseSince < c.intoPhaseMs) return;
+      ASSERT_TRUE(form->cmdCancel().Enabled());
+      form->cmdCancel().pushButton()->click();
+      EXPECT_EQ(form->lblStatus().Caption(), QStringLiteral("Canceling Firmware Update, Please Wait..."));
+      EXPECT_TRUE(form->AskedToCancel());
     };
     start();
     watch.stop();
     watch.act = nullptr;
-    EXPECT_EQ(texts(), QStringLiteral("Do you want to start the Firmware Update process?")) << phase.toStdString();
-    EXPECT_EQ(form->statusText(), QStringLiteral("Firmware Update Cancelled.")) << phase.toStdString();
-    EXPECT_EQ(form->statusColour(), QColor(255, 255, 0)) << phase.toStdString();
-    EXPECT_EQ(device->restartCount(), restarts) << phase.toStdString();
-    EXPECT_EQ(installed(), QStringLiteral("IEC  1.10")) << phase.toStdString();
-    // Nothing of the upgrade shows after the wait the cancel came in.
-    const QStringList phases = watch.phases();
-    const qsizetype at = phases.indexOf(phase);
-    ASSERT_GE(at, 0) << phase.toStdString();
-    for (const QString& later : phases.mid(at + 1))
-      EXPECT_TRUE(later == QStringLiteral("Canceling Firmware Update, Please Wait...") ||
-                  later == QStringLiteral("Firmware Update Cancelled."))
-          << later.toStdString();
+    ASSERT_TRUE(form->mCancelRequested) << "Cancel was pressed";
+    const QString question = QStringLiteral("Do you want to start the Firmware Update process?");
+    if (c.left == kNothing) {
+      EXPECT_EQ(texts(), question);
+      EXPECT_EQ(form->statusText(), QStringLiteral("Firmware Update Cancelled."));
+      EXPECT_EQ(iec->count(kWrite, 1), 0) << "the module was never told to start";
+    } else {
+      const QString message =
+          c.left == kUpgrading ? WinUtils::leftUpgradingMessage() : WinUtils::leftRebootingMessage();
+      EXPECT_EQ(texts(), question + QLatin1Char('|') + message);
+      EXPECT_EQ(lastWarning(), message);
+      EXPECT_EQ(form->statusText(),
+                c.left == kUpgrading ? WinUtils::leftUpgradingStatus() : WinUtils::leftRebootingStatus());
+      EXPECT_FALSE(form->statusText().contains(QStringLiteral("Cancelled.")));
+      EXPECT_EQ(iec->count(kWrite, 1), 1);
+    }
+    EXPECT_EQ(form->statusColour(), QColor(255, 255, 0));
+    EXPECT_EQ(device->restartCount(), restarts);
+    EXPECT_EQ(installed(), QStringLiteral("IEC  1.10"));
+    EXPECT_FALSE(form->timer2Running());
     EXPECT_TRUE(form->SSTab().Enabled());
+    EXPECT_TRUE(form->cmdStart().Enabled());
     EXPECT_EQ(form->cmdCancel().Caption(), QStringLiteral("&Close"));
     form->Unload();
     tree.release();
@@ -404,22 +442,28 @@ TEST_F(FlagshipIecTest, Timer2AddsADotEverySevenSecondsToTheLineAsItStands) {
   EXPECT_LE(reboot.back().second, 18);
 }
 
-TEST_F(FlagshipIecTest, WithoutTheModuleInTheTreeTheUpgradeIsRefusedBeforeAnyRequest) {
-  // Slot 0 would be the address without a module, and on a Marlix 237 slot 0
-  // can hold another module: nothing goes to the device.
+// The tab lists what Start can update: a device whose smart-module codes
+// name IEC62591 modules (slots 2 and 14) but whose tree holds none offers no
+// IEC62591 tab, and no IEC62591 module message is sent.
+TEST_F(FlagshipIecTest, TheTabListsAModuleOnlyWhereTheUpgradeFindsOne) {
   connect("fw-960-1.50");
-  openOnTab();
-  messages->answers.clear();
-  clickStart();
-  const QString refused = QStringLiteral("No IEC62591 Module is installed in this device.");
-  ASSERT_EQ(messages->messages.size(), 1u) << texts().toStdString() << ": refused before the question";
-  EXPECT_EQ(lastWarning(), refused);
-  EXPECT_EQ(form->lblStatus().Caption(), refused);
-  EXPECT_FALSE(form->timer2Running());
-  EXPECT_TRUE(requestsOf(190).isEmpty());
+  showForm(0, false);
+  ASSERT_TRUE(form);
+  EXPECT_EQ(WinUtils::FindIEC62591Slot_960(*view), 0);
+  EXPECT_FALSE(form->tabPresent(frmUpdateFirmware_960::kIecTab));
   EXPECT_TRUE(iec->messages.empty());
-  EXPECT_FALSE(messages->texts().contains(QStringLiteral("Firmware update COMPLETED.")));
-  EXPECT_TRUE(form->cmdStart().Enabled()) << "the form is ready for another try";
+  form->Unload();
+  tree.release();
+  detachOnlineView();
+  // Where the tree holds one, the tab lists it, and Start addresses its slot.
+  connect("fw-960-iec-1.50");
+  openOnTab();
+  const qint16 slot = WinUtils::FindIEC62591Slot_960(*view);
+  ASSERT_GT(slot, 0);
+  EXPECT_EQ(form->MSHFlexGrid(frmUpdateFirmware_960::kIecTab - 1).TextMatrix(1, 1), QStringLiteral("IEC62591 Module"));
+  EXPECT_EQ(installed(), QStringLiteral("IEC  1.10"));
+  start(ui::Answer::Yes);
+  EXPECT_EQ(slotsAddressed(), std::set<int>{slot});
 }
 
 // --- the small-series form ---------------------------------------------------------------------
@@ -526,7 +570,7 @@ TEST_F(SmallIecTest, DeclineCancelFailureAndReadOnly) {
       {"read-only", true, ui::Answer::Yes, 0, false, "",
        "You do not have the access needed to update the firmware of this device."},
       {"USB read error", false, ui::Answer::Yes, 131, false, "FAILED", "USB Read Error"},
-      {"cancelled", false, ui::Answer::Yes, 0, true, "CANCELLED", "Module Firmware Update CANCELLED."},
+      {"cancelled while upgrading", false, ui::Answer::Yes, 0, true, "IN PROGRESS", nullptr},
   };
   for (const Case& c : cases) {
     connect("fw-237-iec-1.80");
@@ -536,13 +580,19 @@ TEST_F(SmallIecTest, DeclineCancelFailureAndReadOnly) {
     watchStatus();
     watch.act = [this, &c](const QString& caption) {
       if (c.cancel && caption.startsWith(QStringLiteral("Upgrade In Progress")) && !form->mCancelRequested)
-        form->cmdCancel_Click();
+        form->cmdCancel().pushButton()->click();
     };
     start(c.answer);
     watch.stop();
     watch.act = nullptr;
     EXPECT_EQ(word().toStdString(), c.word) << c.what;
-    EXPECT_EQ(messages->messages.back().text.toStdString(), c.lastMessage) << c.what;
+    // A Cancel the module could not obey says what it left, never that the update was cancelled.
+    const QString last = c.lastMessage ? QString::fromLatin1(c.lastMessage) : WinUtils::leftUpgradingMessage();
+    EXPECT_EQ(messages->messages.back().text, last) << c.what;
+    if (c.cancel) {
+      EXPECT_FALSE(texts().contains(QStringLiteral("CANCELLED"))) << c.what;
+      EXPECT_EQ(form->lblStatus().Caption(), WinUtils::leftUpgradingStatus()) << c.what;
+    }
     if (c.readOnly || c.answer == ui::Answer::No) {
       EXPECT_TRUE(requestsOf(190).isEmpty()) << c.what;
     }

@@ -196,34 +196,34 @@ TEST_F(FormData, NothingChangedWritesNothing) {
   EXPECT_TRUE(sim->requests().isEmpty());
 }
 
-TEST_F(FormData, AFailedReadShowsTheMarkAndIsNeverMergedIntoAWrite) {
+// A whole point the device does not give: the read fails, nothing of it is
+// shown (the form keeps what it showed), the point is named once, and a
+// second failed read says nothing more until one succeeds.
+TEST_F(FormData, AFailedReadKeepsTheLastValuesAndNamesThePointOnce) {
   setValue(kType, 2, 3, intBytes(0xF0, 1));
   BoundForm* f = form();
   f->addCheckBox(QStringLiteral("CheckBox"), 0, ControlBinding::bits(200, 3, 1, 1));
   f->addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(200, 1));
   f->addTextBox(QStringLiteral("TextBox"), 1, ControlBinding::parameter(200, 2));
   ASSERT_TRUE(FormFuncs::GetFormDef(*f, f->formDef));
-  store->injectFault({kivsim::PointFaultKind::WrongPointNumber}, -1);
-  EXPECT_TRUE(FormFuncs::GetFormData(*f, f->formDef));
-  store->clearFaults();
-  EXPECT_EQ(box(f, 0).Text(), QStringLiteral("#TLP#"));
-  EXPECT_EQ(check(f, 0).Value(), 0);
-  for (const ControlDef& d : f->formDef.Controls) EXPECT_EQ(d.CurrentValue, QStringLiteral("#TLP#"));
-  sim->clearRequests();
+  ASSERT_TRUE(FormFuncs::GetFormData(*f, f->formDef));
+  const QString shown = box(f, 0).Text();
+  ASSERT_NE(shown, QStringLiteral("#TLP#"));
   messages->clear();
-
-  // Untouched controls have nothing to write.
-  EXPECT_TRUE(FormFuncs::SaveFormData(*f, f->formDef));
-  EXPECT_TRUE(sim->requests().isEmpty());
-
-  // Ticking the box would write its bit over a value never read.
-  check(f, 0).setValue(1);
-  box(f, 1).setText(QStringLiteral("4"));
-  EXPECT_FALSE(FormFuncs::SaveFormData(*f, f->formDef));
-  EXPECT_TRUE(sim->requests().isEmpty());
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.contains(QStringLiteral("200,2,3")));
-  EXPECT_EQ(value(kType, 2, 3), intBytes(0xF0, 1));
+  // The device refuses the point from now on.
+  sim->setErrorReply(167, 3);
+  for (int read = 0; read < 2; ++read) {
+    SCOPED_TRACE(read);
+    EXPECT_FALSE(FormFuncs::GetFormData(*f, f->formDef));
+    EXPECT_EQ(box(f, 0).Text(), shown);
+    for (const ControlDef& d : f->formDef.Controls) EXPECT_NE(d.CurrentValue, QStringLiteral("#TLP#"));
+  }
+  ASSERT_EQ(messages->messages.size(), 1u) << "said once";
+  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("Point Type 200")))
+      << messages->messages[0].text.toStdString();
+  EXPECT_TRUE(messages->messages[0].text.contains(QStringLiteral("could not be read from the device.")));
+  EXPECT_TRUE(messages->messages[0].text.contains(QStringLiteral("error code 3")));
+  EXPECT_TRUE(messages->messages[0].text.contains(QStringLiteral("keeps the values it showed before")));
 }
 
 TEST_F(FormData, AReadOnlyFormWritesNothing) {

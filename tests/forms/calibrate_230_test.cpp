@@ -1,8 +1,9 @@
 // The calibration dialog of the flagship series and the 237 as a person
 // reaches it: from the analog input form's calibration page and the RTD
 // form's calibration tab, the real dialog in its window, its buttons, its
-// values grid and its close box; and pictures of a calibrate run, an RTD
-// bias and a verification with their grid rows.
+// values grid and its close box; a person's presses over a device that
+// answers at once, late, past the time-out or not at all; and pictures of a
+// calibrate run, an RTD bias and a verification with their grid rows.
 #include "calibration_fixture.h"
 #include "common/layout_check.h"
 
@@ -14,7 +15,11 @@
 #include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/frm_calibrate_230.h"
 #include "forms/points/frm_rtd_960.h"
+#include "common/press.h"
 #include "forms/window_ids.h"
+#include "link/cls_comm.h"
+#include "link/link_turn.h"
+#include "runtime/number_text.h"
 #include "sim_input_calibration.h"
 #include "ui/grid.h"
 
@@ -205,6 +210,178 @@ TEST_F(Calibrate230Test, TheCloseBoxCancelsTheWholeCalibrationAndHidesTheDialog)
   for (const WrittenRow& r : writtenParameterRows())
     if (r.pointType == 103 && r.parameter == 34 && r.bytes == intBytes(3, 1)) restore = true;
   EXPECT_TRUE(restore);
+}
+
+// A person at the dialog over a device that answers late, too late or not
+// at all: each press goes in when the person sees the dialog idle again (no
+// hourglass), a second and a half after the last, typed reference first.
+struct PersonStep {
+  int button;  // A, C, D or kCloseBox
+  const char* reference = nullptr;
+};
+
+class SlowDeviceCalibration : public Calibrate230Test {
+ protected:
+  // Plays the steps once the dialog is up; `delay` is the device's reply
+  // delay from the first press on (the start ran at `startDelay`); `stopped`:
+  // from then on the device answers nothing.
+  void person(std::vector<PersonStep> steps, int delay, bool stopped) {
+    const int g = ++generation;
+    auto next = std::make_shared<std::size_t>(0);
+    auto idleSince = std::make_shared<qint64>(-1);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [this, steps, delay, stopped, g, next, idleSince, poll] {
+      if (g != generation) return;
+      frmCalibrate_230& d = dialog();
+      if (!d.form() || !d.form()->isVisible()) {
+        if (!dialogSeen) after(100, *poll);
+        return;
+      }
+      dialogSeen = true;
+      if (*next >= steps.size()) {
+        // Every step was pressed and the dialog is still up: the run did not end.
+        if (*idleSince < 0) *idleSince = app::msecs();
+        if (app::msecs() - *idleSince < 120000) {
+          after(100, *poll);
+          return;
+        }
+        ADD_FAILURE() << "the dialog stayed open after the last press; its caption " << d.form()->Caption().toStdString()
+                      << ", messages: " << told().join(QStringLiteral(" | ")).toStdString();
+        generation++;
+        d.unloadDialog();
+        return;
+      }
+      if (d.run()->busy()) {
+        *idleSince = -1;
+        after(100, *poll);
+        return;
+      }
+      if (*idleSince < 0) *idleSince = app::msecs();
+      if (app::msecs() - *idleSince < 1500) {
+        after(100, *poll);
+        return;
+      }
+      if (*next == 0) {
+        sim->setReplyDelay(delay);
+        if (stopped)
+          sim->setFaultChooser([](std::uint8_t, const QByteArray&) -> std::optional<kivsim::Fault> {
+            return kivsim::Fault{kivsim::FaultKind::NoReply};
+          });
+      }
+      const PersonStep& step = steps[(*next)++];
+      *idleSince = -1;
+      pressedWhileTheLinkWasBusy = pressedWhileTheLinkWasBusy || LinkTurn::busy();
+      if (step.reference) box(0).setText(QString::fromLatin1(step.reference));
+      if (step.button == kCloseBox) {
+        QCloseEvent close;
+        QApplication::sendEvent(d.form()->windowHandle(), &close);
+      } else {
+        testui::press(*d.form(), step.button);
+      }
+      after(100, *poll);
+    };
+    after(100, *poll);
+  }
+
+  // What the person was told, each box's first paragraph.
+  QStringList told() const {
+    QStringList out;
+    for (const ui::Message& m : messages->messages) out << m.text;
+    return out;
+  }
+
+  bool pressedWhileTheLinkWasBusy = false;
+};
+
+TEST_F(SlowDeviceCalibration, EveryStepWaitsItsTurnAndFailsOrRestoresSayingWhatIsLeft) {
+  struct Case {
+    const char* name;
+    int delay;       // the device's reply delay, ms
+    bool stopped;    // the device answers nothing from the first press on
+    bool startSlow;  // the start already ran at that delay
+    std::vector<PersonStep> steps;
+    QStringList writes;    // every row the device received, in order
+    int stepsDone;         // steps the input took
+    QStringList messages;  // each message's first line, in order
+    bool linkBusyAtAPress;
+    bool unreachable = false;  // the device took no step and could not be given back its calibration
+  };
+  const QString refused = QStringLiteral("The Dead Weight/Tester Value must be a number between ");
+  const QStringList fullRun{"103.34=1", "103.19=0",  "103.35=1", "103.19=100", "103.35=2", "103.19=25",
+                            "103.35=3", "103.19=50", "103.35=4", "103.19=75",  "103.35=5", "103.34=4"};
+  const std::vector<PersonStep> fiveStepsThenDone{{A, "0"}, {A, "100"}, {A, "25"}, {A, "50"}, {A, "75"}, {D}};
+  const QString leftInCalibrateMode =
+      QStringLiteral("The device did not confirm that it gave back what the calibration of FT-101 changed: FT-101 "
+                     "may be left in calibrate mode.");
+  const std::vector<Case> cases = {
+      {"replies at once", 0, false, true, fiveStepsThenDone, fullRun, 5, {}, false},
+      {"replies 400 ms late", 400, false, true, fiveStepsThenDone, fullRun, 5, {}, false},
+      {"replies 2.5 s late, under the 3 s time-out", 2500, false, true, fiveStepsThenDone, fullRun, 5, {}, true},
+      {"Set Span, then Cancel back and Cancel at 2.5 s", 2500, false, true,
+       {{A, "0"}, {A, "100"}, {C}, {C}, {C}},
+       {"103.34=1", "103.19=0", "103.35=1", "103.19=100", "103.35=2", "103.34=3"},
+       2, {"Calibration CANCELLED.  Previous values restored."}, false},
+      {"the close box at 2.5 s cancels the whole calibration", 2500, false, true,
+       {{A, "0"}, {A, "100"}, {kCloseBox}},
+       {"103.34=1", "103.19=0", "103.35=1", "103.19=100", "103.35=2", "103.34=3"},
+       2, {"Calibration CANCELLED.  Previous values restored."}, false},
+      {"replies beyond the time-out: the step fails, Cancel cannot restore", 4000, false, false,
+       {{A, "0"}, {C}},
+       {"103.34=1", "103.19=0", "103.34=3"},
+       0, {"Send Set Value 0 FAILED.", "Send calibrate mode 3 FAILED.", leftInCalibrateMode}, false, true},
+      {"a device that stopped: the step fails, the close box cannot restore", 0, true, false,
+       {{A, "0"}, {kCloseBox}},
+       {"103.34=1", "103.19=0", "103.34=3"},
+       0, {"Send Set Value 0 FAILED.", "Send calibrate mode 3 FAILED.", leftInCalibrateMode}, false, true},
+      {"a blank, a word and a value no single holds are refused at the box", 0, false, true,
+       {{A, ""}, {A, "abc"}, {A, "1e39"}, {C}},
+       {"103.34=1", "103.34=3"},
+       0, {refused, refused, refused, "Calibration CANCELLED.  Previous values restored."}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connect960();
+    gComm().TotalTimeoutConstant(3.0f);
+    PointForm* f = frozenAnalogInput();
+    ASSERT_TRUE(f);
+    dialogSeen = false;
+    pressedWhileTheLinkWasBusy = false;
+    if (c.startSlow) sim->setReplyDelay(c.delay);
+    person(c.steps, c.delay, c.stopped);
+    testui::press(*f, AiCalibrationPage::kButtonCalibrate);
+    ASSERT_TRUE(dialogSeen);
+    ASSERT_TRUE(dialog().form());
+    EXPECT_FALSE(dialog().form()->isVisible()) << "the run ended and hid the dialog";
+    EXPECT_EQ(dialog().run()->calStep(), 0);
+    sim->setFaultChooser({});
+    sim->setReplyDelay(0);
+    QStringList firstLines;
+    for (const QString& m : told())
+      firstLines << (m.startsWith(refused) ? refused : m.section(QStringLiteral("\r\n"), 0, 0));
+    EXPECT_EQ(firstLines, c.messages) << told().join(QStringLiteral(" | ")).toStdString();
+    // No message says the calibration was cancelled while it was not given back.
+    if (c.unreachable) {
+      for (const QString& m : told()) EXPECT_FALSE(m.startsWith(QStringLiteral("Calibration CANCELLED"))) << m.toStdString();
+      // The failed step named itself and the input.
+      EXPECT_TRUE(told().front().contains(QStringLiteral("Set Zero of FT-101 did not complete")))
+          << told().front().toStdString();
+      EXPECT_TRUE(told().back().contains(QStringLiteral("calibrate FT-101 again"))) << told().back().toStdString();
+    }
+    QStringList written;
+    for (const WrittenRow& r : writtenParameterRows())
+      if (r.pointType == 103 && r.point == 1)
+        written << QStringLiteral("%1.%2=%3")
+                       .arg(r.pointType)
+                       .arg(r.parameter)
+                       .arg(r.bytes.size() == 4 && r.parameter == 19 ? rt::singleText(floatOf(r.bytes))
+                                                                      : QString::number(static_cast<quint8>(r.bytes[0])));
+    EXPECT_EQ(written, c.writes);
+    EXPECT_EQ(calibration->stepsDone(103, 0), c.stepsDone);
+    if (c.linkBusyAtAPress) {
+      EXPECT_TRUE(pressedWhileTheLinkWasBusy) << "a press landed on a live reading";
+    }
+    messages->clear();
+  }
 }
 
 TEST_F(Calibrate230Test, PicturesOfACalibrationAnRtdBiasAndAVerification) {

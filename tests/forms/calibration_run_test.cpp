@@ -241,11 +241,14 @@ class CalibrationRunTest : public FormsTest {
     return out;
   }
 
+  // A message that says `text` (a failed step's message goes on to name the
+  // step and the input after a blank line).
   bool shown(const QString& text) const {
     for (const ui::Message& m : messages->messages)
-      if (m.text == text) return true;
+      if (m.text == text || m.text.startsWith(text + QStringLiteral("\r\n\r\n"))) return true;
     return false;
   }
+  static QString firstParagraph(const QString& text) { return text.section(QStringLiteral("\r\n\r\n"), 0, 0); }
 
   kivsim::EventEntries events;
   std::unique_ptr<kivsim::InputCalibration> calibration;
@@ -407,7 +410,7 @@ TEST_F(CalibrationRunTest, DeviceFaultsEndTheStepOrTheStartWithTheirMessage) {
     CalibrationRun run(handOver());
     EXPECT_EQ(play(run, kCalCalibrate, 103, 1, 5, {{A, "0"}}), c.starts);
     QStringList texts;
-    for (const ui::Message& m : messages->messages) texts << m.text;
+    for (const ui::Message& m : messages->messages) texts << firstParagraph(m.text);
     EXPECT_EQ(texts, c.messages);
     sim->setFaultChooser({});
     EXPECT_EQ(writes(), c.writes);

@@ -173,12 +173,9 @@ TEST_F(Flags, AConfigurationFileShowsOnlyTheAdvancedPageAndRefusesTheActions) {
   // 5: COM1 to COM2.
   EXPECT_TRUE(f->OptionButton(frmKivFlags_520::kSourceNone + 2).Value());
   EXPECT_TRUE(f->OptionButton(frmKivFlags_520::kDestinationNone + 3).Value());
-  // The operation itself refuses on a file, where its page does not show:
-  // the handler is what is tested here.
-  messages->clear();
-  messages->queueAnswer(ui::Answer::Yes);
-  f->cmdAction_Click(0);
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The device actions run only on a device connected online.")});
+  // On a file no action can be pressed: the actions' buttons do not show.
+  for (int i = 0; i < frmKivFlags_520::kActions; ++i)
+    EXPECT_FALSE(f->cmdAction(i).pushButton()->isVisibleTo(f)) << i;
 }
 
 // The free flash bytes and the pressure unit codes (20.23) are floats; a
@@ -401,10 +398,10 @@ TEST_F(Flags, AReadOnlyUserHasNoActionsAndNoSave) {
   auto* f = open<frmKivFlags_520>(1, true);
   ASSERT_TRUE(f);
   for (int i = 0; i < frmKivFlags_520::kActions; ++i) EXPECT_FALSE(f->cmdAction(i).Enabled()) << i;
-  // Refused in the action itself, whoever calls it.
+  // The person's presses of an action and of Apply do nothing.
   messages->queueAnswer(ui::Answer::Yes);
-  f->cmdAction_Click(0);
-  f->cmdButtonClick(kButtonApply);
+  testui::press(*f, 0, QStringLiteral("cmdAction"));
+  testui::press(*f, kButtonApply);
   EXPECT_TRUE(written().isEmpty());
   EXPECT_EQ(device->restartCount(), 0);
 }

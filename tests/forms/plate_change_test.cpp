@@ -156,6 +156,56 @@ TEST_F(PlateChange, EachWayOutPutsBackWhatTheFreezeTookOffScan) {
   }
 }
 
+// An Apply the form or the device refuses changes nothing on the device:
+// the inputs stay frozen (no status is written back), and the next Apply
+// writes the orifice with them still frozen before it puts them back.
+TEST_F(PlateChange, ARefusedApplyLeavesTheInputsFrozen) {
+  struct Case {
+    const char* name;
+    const char* orifice;
+    bool deviceRefuses;
+    const char* told;  // a message that holds this, or none
+  };
+  const std::vector<Case> cases = {
+      {"a diameter no single holds", "-1e39", false, "Nothing of the changes was saved."},
+      {"a write the device refuses", "1.75", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connectTo();
+    frmPlateChange_960* f = openRun(2);
+    ASSERT_TRUE(f);
+    ui::FormRef<frmPlateChange_960> ref(f);
+    testui::press(*f, frmPlateChange_960::kFreeze);
+    ASSERT_TRUE(f->inputsFrozen());
+    sim->clearRequests();
+    messages->clear();
+    if (c.deviceRefuses) sim->setFaultChooser(kivsim::refuseParameterWrites(113, 15));
+    f->TextBox(frmPlateChange_960::kOrifice).setText(QString::fromLatin1(c.orifice));
+    testui::press(*f, kButtonApply);
+    runFor(50);
+    if (c.told) {
+      EXPECT_TRUE(asked(QString::fromLatin1(c.told))) << messages->texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(statusesWritten(), QStringList());
+    EXPECT_TRUE(f->inputsFrozen());
+    ASSERT_TRUE(ref);
+    sim->setFaultChooser({});
+    sim->clearRequests();
+    messages->clear();
+    f->TextBox(frmPlateChange_960::kOrifice).setText(QStringLiteral("1.75"));
+    testui::press(*f, kButtonApply);
+    runFor(50);
+    const QStringList rows = written();
+    const qsizetype orifice = rows.indexOf(QStringLiteral("113.2.15=0"));
+    ASSERT_GE(orifice, 0) << rows.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(statusesWritten(), QStringList({"103.4.2=1", "103.1.2=1", "103.2.2=1", "106.5.2=1"}));
+    EXPECT_LT(orifice, rows.indexOf(QStringLiteral("103.4.2=1"))) << "the orifice went in while the inputs were frozen";
+    EXPECT_FALSE(f->inputsFrozen());
+    closeForms();
+  }
+}
+
 TEST_F(PlateChange, AFailedStatusWriteFreezesNothingAndPutsBackWhatTheDeviceTook) {
   connectTo();
   frmPlateChange_960* f = openRun(2);

@@ -11,8 +11,10 @@
 #include "device/kiv_memory_map.h"
 #include "fst/fst_code.h"
 #include "link/hex_conversion.h"
+#include "runtime/convert.h"
 
 #include <QLocale>
+#include <cmath>
 #include <string>
 
 using namespace fsttest;
@@ -185,7 +187,8 @@ TEST_F(FstBuild, ConstantsBeyondTheirTypeAreRefusedOnBothSigns) {
   const std::string pastFlt = "1" + std::string(39, '0') + ".0";
   struct Limit {
     std::string text;
-    int type;  // the kind byte's data type; 0 when refused
+    int type;                         // the kind byte's data type; 0 when refused
+    const char* why = "out of range";  // the refusal's words
   };
   const std::vector<Limit> limits = {
       {"0", fst::kTypeUInt8},
@@ -213,6 +216,25 @@ TEST_F(FstBuild, ConstantsBeyondTheirTypeAreRefusedOnBothSigns) {
       {"-" + pastFlt, 0},
       {"-2147483649.0", fst::kTypeFloat},
       {"4294967296.0", fst::kTypeFloat},
+      // Exponent forms: a whole value takes the whole types, any other a single.
+      {"1E5", fst::kTypeUInt32},
+      {"-1E2", fst::kTypeInt8},
+      {"2E-1", fst::kTypeFloat},
+      {"-2E-1", fst::kTypeFloat},
+      {"1.5E-3", fst::kTypeFloat},
+      {"1E-37", fst::kTypeFloat},
+      {"1E39", 0},
+      {"-1E39", 0},
+      {"3.5E38", 0},
+      {"1E400", 0},
+      {"1E-50", 0, "too small to hold"},
+      {"-1E-40", 0, "too small to hold"},
+      {"1.5E-45", 0, "too small to hold"},
+      {"NaN", 0, "is not a number"},
+      {"nan", 0, "is not a number"},
+      {"inf", 0, "is not a number"},
+      {"-inf", 0, "is not a number"},
+      {"Infinity", 0, "is not a number"},
   };
   for (const char* persona : {"960", "452"}) {
     connect(persona);
@@ -225,13 +247,20 @@ TEST_F(FstBuild, ConstantsBeyondTheirTypeAreRefusedOnBothSigns) {
       if (l.type == 0) {
         EXPECT_FALSE(ok);
         EXPECT_EQ(listing.text(fst::ListingColour::Red).toStdString(),
-                  "    Error: ARG 1 - Constant out of range \r\n\r\n2 lines, 7 bytes code, 1 error(s) detected.");
+                  std::string("    Error: ARG 1 - Constant ") + l.why +
+                      " \r\n\r\n2 lines, 7 bytes code, 1 error(s) detected.");
         EXPECT_EQ(code, QByteArrayLiteral("previous"));
         EXPECT_TRUE(model().isRed(0, 1, fst::kColArg1));
       } else {
         ASSERT_TRUE(ok) << listing.text().toStdString();
         ASSERT_EQ(code.size(), 7);
         EXPECT_EQ(static_cast<std::uint8_t>(code[1]), fst::KindByte(fst::kClassConstant, l.type));
+        // Decoded again, the step holds the value typed (a single's to its precision).
+        const double typed = rt::val(QString::fromStdString(l.text));
+        const QByteArray compiled = code;
+        ASSERT_TRUE(decode(compiled));
+        const double shown = rt::val(cell(1, fst::kColArg1));
+        EXPECT_NEAR(shown, typed, std::fabs(typed) * 1e-6) << cell(1, fst::kColArg1).toStdString();
       }
     }
   }

@@ -47,11 +47,11 @@ TEST_F(FstBuild, ArgumentsDecodeByKindAndDeviceType) {
       {"an address of the map", "452", "17 10 00 70 00 00 20", 2, true, "", {{1, 3, "7, 0, 0"}}},
       {"an undefined command", "452", "06 FF 20", 2, false, "Encountered an undefined FST CMD 255", {{1, 2, "SQR"}}},
       {"a truncated constant names its step", "452", "06 17 24 D0", 2, false,
-       "The FST code ends inside argument 1 of step 1: it needs 7 bytes, the code has 4.", {{2, 2, "VAL"}}},
+       "The FST code ends inside argument 1 of step 1: it needs 7 bytes, the code has 4.\r\nThe FST code is incomplete: download the FST again.", {{2, 2, "VAL"}}},
       {"a truncated text names its step", "452", "2D 20 05 48 49", 2, false,
-       "The FST code ends inside argument 1 of step 0: it needs 8 bytes, the code has 5.", {}},
+       "The FST code ends inside argument 1 of step 0: it needs 8 bytes, the code has 5.\r\nThe FST code is incomplete: download the FST again.", {}},
       {"a truncated label names its step", "960", "15 34 00", 2, false,
-       "The FST code ends inside argument 1 of step 0: it needs 10 bytes, the code has 3.", {}},
+       "The FST code ends inside argument 1 of step 0: it needs 10 bytes, the code has 3.\r\nThe FST code is incomplete: download the FST again.", {}},
       {"history of a flagship segment as numbers", "960", "24 26 00 01 00 03 20", 2, true, "", {{1, 3, "126,3"}}},
       {"month and day", "960", "2E 26 00 0C 00 19 34 00 00 41 20 20 20 20 20 20", 2, true, "",
        {{1, 3, "12/25"}, {1, 4, "A     "}, {1, 1, "A     "}}},
@@ -60,6 +60,7 @@ TEST_F(FstBuild, ArgumentsDecodeByKindAndDeviceType) {
        {{1, 3, "142,2"}, {1, 4, "7"}}},
       {"constants in the flagship's byte order", "960", "17 24 07 D0 00 00 17 23 FF FE 00 00 17 27 3F C0 00 00 20", 2,
        true, "", {{1, 3, "2000"}, {2, 3, "-2"}, {3, 3, "1.5"}}},
+      {"a single compiled from 2E-1", "960", "17 27 3E 4C CC CD 20", 2, true, "", {{1, 3, "0.2"}}},
   };
   const char* connected = "";
   for (const DecodeCase& c : cases) {
@@ -104,7 +105,7 @@ TEST_F(FstBuild, TheDecodeListingLinesUpItsColumns) {
 }
 
 // Labels come back from the jumps that target a step's offset; a target
-// inside a step gives none.
+// inside a step gives none, and the listing says the code is damaged there.
 TEST_F(FstBuild, JumpTargetsGiveTheirStepsTheLabel) {
   connect("960");
   ASSERT_TRUE(decode("06 06 06 06 06 15 34 00 04 46 49 56 45 20 20 17 24 07 D0 00 00 15 34 00 0C 4D 49 44 20 20 20 20"));
@@ -114,6 +115,37 @@ TEST_F(FstBuild, JumpTargetsGiveTheirStepsTheLabel) {
   }
   EXPECT_EQ(cell(8, fst::kColArg1), QStringLiteral("MID   "));
   EXPECT_EQ(model().StepOffset(7), 15);
+  EXPECT_EQ(listing.text(fst::ListingColour::Red).toStdString(),
+            "    Error: Step 7 jumps to offset 12, where no step begins.\r\n"
+            "The FST code is damaged: 1 jump(s) lead to no step. Download the FST again.\r\n");
+  EXPECT_TRUE(model().isRed(0, 8, fst::kColArg1));
+  EXPECT_FALSE(model().isRed(0, 6, fst::kColArg1));
+}
+
+// Damaged code whose jumps lead past the code or before its start: each jump
+// is named in red in the listing, never shown as a jump to the first step.
+TEST_F(FstBuild, JumpsOutsideTheCodeAreListedAsDamage) {
+  connect("960");
+  struct Case {
+    const char* what;
+    const char* code;
+    const char* offset;
+  };
+  const Case cases[] = {
+      {"a jump to offset 10000", "15 34 27 10 53 54 41 52 54 20 20", "10000"},
+      {"a jump to offset -1", "15 34 FF FF 53 54 41 52 54 20 20", "-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model().erase(0, false);
+    ASSERT_TRUE(decode(c.code));
+    EXPECT_EQ(listing.text(fst::ListingColour::Red).toStdString(),
+              std::string("    Error: Step 0 jumps to offset ") + c.offset +
+                  ", where no step begins.\r\nThe FST code is damaged: 1 jump(s) lead to no step. Download the FST "
+                  "again.\r\n");
+    EXPECT_TRUE(cell(1, fst::kColLabel).isEmpty());
+    EXPECT_TRUE(model().isRed(0, 1, fst::kColArg1));
+  }
 }
 
 // Code of size 0 leaves the page as it was; the caption says where the FST came from.

@@ -165,7 +165,8 @@ TEST_F(FstDevice, DownloadsThatWriteNothing) {
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Download FST is not implemented yet for device type 7.")});
 }
 
-// A write that fails stops the download there and says the FST is stopped.
+// A write that fails stops the download there and says the FST is stopped;
+// a failed code write says the code the device keeps is incomplete.
 TEST_F(FstDevice, DownloadStopsAtTheFirstFailingWrite) {
   struct Case {
     int writesBefore;
@@ -184,7 +185,10 @@ TEST_F(FstDevice, DownloadStopsAtTheFirstFailingWrite) {
     messages->queueAnswer(ui::Answer::Yes);
     editor->DownloadFst();
     ASSERT_EQ(messages->texts().size(), 2);
-    EXPECT_EQ(messages->texts()[1], QString::fromLatin1(c.message) + QStringLiteral("\r\nFST 1 is stopped."));
+    const QString incomplete =
+        c.writesBefore == 2 ? QStringLiteral("\r\nThe FST code in the device is incomplete: download FST 1 again before you start it.")
+                            : QString();
+    EXPECT_EQ(messages->texts()[1], QString::fromLatin1(c.message) + QStringLiteral("\r\nFST 1 is stopped.") + incomplete);
     EXPECT_EQ(fsts.writeLog().size(), 1 + c.writesBefore);  // the stop and the writes before the failing one
     EXPECT_EQ(fsts.runStatus(1), 0);
   }

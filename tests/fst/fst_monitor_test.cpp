@@ -21,6 +21,8 @@
 #include "shell/feature_context.h"
 #include "shell/registry.h"
 #include "shell/tree_window.h"
+#include "fst/fst_left_halted.h"
+#include "common/settle.h"
 #include "sim_fst.h"
 #include "sim_fst_registers.h"
 #include "ui/controls.h"
@@ -537,4 +539,52 @@ TEST_F(FstMonitorTest, TheViewsClosingDuringATickLeavesNoTickBehind) {
   sim->clearRequests();
   runFor(3000);
   EXPECT_TRUE(requestOpcodes().isEmpty());
+}
+
+// Trace mode on, then the line lost: the close cannot give the FST back its
+// run status, says which FST is left halted and keeps it; a later connect to
+// the device says so again while the FST is not as it was, and no more once it is.
+TEST_F(FstMonitorTest, ALostLineInTraceModeLeavesTheFstHaltedAndSaysSo) {
+  connectMonitor("fst-monitor-960-2.02");
+  store->setValue(96, 0, 24, QByteArray(1, char(1)));
+  frmFstMonitor* m = open();
+  ASSERT_TRUE(m);
+  const auto action = [&](const char* text) -> QAction* {
+    for (QAction* a : m->findChildren<QAction*>())
+      if (a->text() == QLatin1String(text)) return a;
+    return nullptr;
+  };
+  fsts->clearWriteLog();
+  ASSERT_TRUE(action("Tr&ace On"));
+  action("Tr&ace On")->trigger();
+  EXPECT_EQ(runStatusWrites(), QStringList{QStringLiteral("FST 1 parameter 24 = 8")});
+  const QString key = fst::LeftHaltedDeviceKey(*view);
+  sim->dropLineAfter(0);
+  messages->clear();
+  ui::FormRef<frmFstMonitor> ref(m);
+  action("&Close")->trigger();
+  testwait::settleUntil([&] { return !ref; }, 20000);
+  EXPECT_FALSE(ref);
+  const QString said = messages->texts().join(QStringLiteral(" | "));
+  EXPECT_TRUE(said.contains(QStringLiteral("FST 1 may be left halted in trace mode"))) << said.toStdString();
+  ASSERT_EQ(fst::LeftHaltedOf(key).size(), 1u);
+  EXPECT_EQ(fst::LeftHaltedOf(key)[0].runStatus, 1);
+
+  // The next connect: still in trace mode, then running again.
+  for (int status : {8, 1}) {
+    SCOPED_TRACE(status);
+    connectMonitor("fst-monitor-960-2.02");
+    ASSERT_EQ(fst::LeftHaltedDeviceKey(*view), key);
+    store->setValue(96, 0, 24, QByteArray(1, char(status)));
+    messages->clear();
+    fst::CheckLeftHaltedFsts(view);
+    if (status == 8) {
+      ASSERT_EQ(messages->texts().size(), 1);
+      EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("FST 1 of "))) << messages->texts()[0].toStdString();
+      EXPECT_EQ(fst::LeftHaltedOf(key).size(), 1u);
+    } else {
+      EXPECT_TRUE(messages->texts().isEmpty());
+      EXPECT_TRUE(fst::LeftHaltedOf(key).empty());
+    }
+  }
 }

@@ -124,24 +124,40 @@ TEST_F(FstStorage, OlderControllersReadOnlyTheirTexts) {
   }
 }
 
-// A row that keeps neither a text nor code is the read's failure, reported.
-TEST_F(FstStorage, ARowWithoutTextOrCodeFailsItsRead) {
-  cfgtest::ConfigFileBuilder b = flagship();
-  b.fst(1, QStringLiteral("V1"), QStringLiteral("Pumps"), std::nullopt, std::nullopt);
-  path = b.write(QDir(dir.path()).filePath(QStringLiteral("null.960")));
-  opened = cfgtest::openFileView(path, true);
-  ASSERT_EQ(opened.result, 0);
-  closeEditor();
-  editor = new frmFstEditor;
-  editor->mParentView = opened.view;
-  // The set-up's read says so once.
-  editor->Setup(false);
-  EXPECT_EQ(messages->texts().size(), 1);
-  messages->clear();
-  EXPECT_FALSE(editor->ReadFstFromConfigFile(1));
-  ASSERT_EQ(messages->texts().size(), 1);
-  EXPECT_TRUE(messages->texts().front().startsWith(QStringLiteral("frmFstEditor:ReadFstFromConfigFile Error 13")))
-      << messages->texts().front().toStdString();
+// A row that keeps neither a text nor code, or more code than an FST holds,
+// is the read's failure, said in a sentence that names the FST and the limit.
+TEST_F(FstStorage, ARowWithoutTextOrCodeOrWithTooMuchCodeFailsItsRead) {
+  struct Case {
+    const char* what;
+    std::optional<QByteArray> code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"neither text nor code", std::nullopt, "FST 1 in the configuration file keeps neither a text nor code."},
+      {"40000 code bytes", QByteArray(40000, '\x20'),
+       "FST 1 in the configuration file keeps 40000 code bytes; an FST holds at most 32767.\r\n"
+       "The file is damaged: read the FST from the device again."},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cfgtest::ConfigFileBuilder b = flagship();
+    b.fst(1, QStringLiteral("V1"), QStringLiteral("Pumps"), c.code);
+    path = b.write(QDir(dir.path()).filePath(QStringLiteral("bad%1.960").arg(++n)));
+    opened = cfgtest::openFileView(path, true);
+    ASSERT_EQ(opened.result, 0);
+    closeEditor();
+    editor = new frmFstEditor;
+    editor->mParentView = opened.view;
+    // The set-up's read says so once.
+    editor->Setup(false);
+    EXPECT_EQ(messages->texts().size(), 1);
+    messages->clear();
+    EXPECT_FALSE(editor->ReadFstFromConfigFile(1));
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_EQ(messages->texts().front().toStdString(), c.says);
+    messages->clear();
+  }
 }
 
 // Saving FST 2: a new row without the question, then the overwrite

@@ -105,8 +105,10 @@ TEST_F(HistorySegment, SpaceOfTheSizesEnteredOnADevice) {
        ui::kColorButtonFace, {}},
       {"an empty segment still takes its entries", frmHistorySegment::periodicBox(3), "10", "190", 3, 70, true,
        ui::kColorButtonFace, {}},
-      {"more points than the total", frmHistorySegment::pointsBox(1), "300", "-80", 1, 301 * 935, false,
-       ui::kColorButtonFace, tooMany},
+      {"more points than the total: no General count, no sums", frmHistorySegment::pointsBox(1), "300", "", 1,
+       301 * 935, false, ui::kColorButtonFace, tooMany},
+      {"40000 points", frmHistorySegment::pointsBox(1), "40000", "", 1, 40001 * 935, false, ui::kColorButtonFace,
+       tooMany},
       {"back within the total", frmHistorySegment::pointsBox(1), "20", "200", 1, 21 * 935, true,
        ui::kColorButtonFace, {}},
       {"beyond the space on a device: yellow, the device decides", frmHistorySegment::periodicBox(2), "9000", "200", 2,
@@ -119,8 +121,14 @@ TEST_F(HistorySegment, SpaceOfTheSizesEnteredOnADevice) {
     EXPECT_EQ(f->CalculateSpace(), c.accepted);
     EXPECT_EQ(f->TextBox(22).Text(), c.general);
     EXPECT_EQ(f->TextBox(frmHistorySegment::spaceBox(c.spaceSegment)).Text(), QString::number(c.space));
-    const qint64 allocated = f->TextBox(frmHistorySegment::kAllocatedBox).Text().toLongLong();
-    EXPECT_EQ(f->TextBox(frmHistorySegment::kAvailableBox).Text(), QString::number(236555 - allocated));
+    if (c.general.isEmpty()) {
+      EXPECT_TRUE(f->TextBox(frmHistorySegment::spaceBox(0)).Text().isEmpty());
+      EXPECT_TRUE(f->TextBox(frmHistorySegment::kAllocatedBox).Text().isEmpty());
+      EXPECT_TRUE(f->TextBox(frmHistorySegment::kAvailableBox).Text().isEmpty());
+    } else {
+      const qint64 allocated = f->TextBox(frmHistorySegment::kAllocatedBox).Text().toLongLong();
+      EXPECT_EQ(f->TextBox(frmHistorySegment::kAvailableBox).Text(), QString::number(236555 - allocated));
+    }
     EXPECT_EQ(f->TextBox(frmHistorySegment::kAvailableBox).BackColor(), c.availableColour);
     EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), c.message);
   }

@@ -150,6 +150,28 @@ TEST_F(HistoryChart, PlotDrawsTheGridOldestFirstUnderTheViewersHeader) {
   for (int i = 0; i <= frmHistoryChart::kMaxSeries; ++i) EXPECT_FALSE(f->Label(i).Visible()) << i;
 }
 
+// Values at the ends of the double's range plot on an axis that holds them;
+// values that are no number are left out of their line, never drawn as 0,
+// and the header says how many.
+TEST_F(HistoryChart, ExtremeValuesPlotAndValuesThatAreNoNumberAreSaid) {
+  viewerOf(4, {QStringLiteral("FLOW"), QStringLiteral("TEMP")}, [](int r, int c) {
+    if (c == 0) return r == 1 ? QStringLiteral("1E+308") : r == 2 ? QStringLiteral("-1E+308") : QStringLiteral("5.0000");
+    return r == 3 ? QStringLiteral("Infinity") : r == 4 ? QStringLiteral("NaN") : QStringLiteral("7.0000");
+  });
+  frmHistoryChart* f = plot();
+  ASSERT_TRUE(f);
+  chart::TrendChart& c = f->Chart();
+  EXPECT_TRUE(std::isfinite(c.yMin(1)) && std::isfinite(c.yMax(1)));
+  EXPECT_LE(c.yMin(1), -1e308);
+  EXPECT_GE(c.yMax(1), 1e308);
+  // Point 1 is grid row 4 (the oldest), point 2 row 3.
+  EXPECT_TRUE(std::isnan(c.value(1, 2, 1)));
+  EXPECT_TRUE(std::isnan(c.value(1, 2, 2)));
+  EXPECT_EQ(c.value(1, 2, 3), 7);
+  EXPECT_TRUE(c.header().endsWith(QStringLiteral("2 value(s) that are not numbers (NaN or Infinity) are not drawn.")))
+      << c.header().toStdString();
+}
+
 // Seven value columns give four series and four read-out labels; a row
 // without a time text (FST history has none) sits at its point number in days.
 TEST_F(HistoryChart, SevenColumnsGiveFourSeriesAndRowsWithoutATimeUseTheirNumber) {

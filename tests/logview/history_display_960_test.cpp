@@ -380,7 +380,7 @@ TEST_F(HistoryDisplay960, HistoryFilesAreCheckedBeforeTheyAreShown) {
       {"as saved", "", true, ""},
       {"an older file: every segment and data header 1",
        "UPDATE tHistoryDataHeader SET HistorySegmentID = 1; UPDATE tHistoryData SET HistoryDataHeaderID = 1", true, ""},
-      {"no value table", "DROP TABLE tHistoryData", false, "ReadHistoryFromFile Error"},
+      {"no value table", "DROP TABLE tHistoryData", false, "has no table tHistoryData"},
       {"a point numbered 240", "UPDATE tHistoryPointParameters SET PointNumber = 240 WHERE rowid = 2", false,
        "number 240"},
       {"a value of a time stamp the file lacks",
@@ -416,6 +416,39 @@ TEST_F(HistoryDisplay960, HistoryFilesAreCheckedBeforeTheyAreShown) {
     if (opened) opened->Unload();
     flushDeletes();
   }
+}
+
+// Values at the double's limits in a history file show in the short
+// exponent form, within a column of a value's width.
+TEST_F(HistoryDisplay960, ExtremeValuesShowShortWithinTheirColumn) {
+  connect();
+  frmHistoryDisplay_960* d = meterHistory();
+  ASSERT_TRUE(d);
+  const QString saved = path(QStringLiteral("saved.pdb"));
+  ASSERT_TRUE(d->saveTo(saved));
+  {
+    db::Connection cn(saved);
+    cn.executeScript(QStringLiteral("UPDATE tHistoryData SET Value = 1e308 WHERE rowid = (SELECT MIN(rowid) FROM "
+                                    "tHistoryData); UPDATE tHistoryData SET Value = -3.4028234663852886e38 WHERE "
+                                    "rowid = (SELECT MAX(rowid) FROM tHistoryData);"));
+  }
+  messages->clear();
+  window->ShowSelectedFile(saved, QStringLiteral("History"));
+  settle();
+  frmHistoryDisplay_960* opened = openedFile(d);
+  ASSERT_TRUE(opened) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  const ui::Grid& g = opened->grid();
+  QStringList extremes;
+  for (int r = 1; r < g.Rows(); ++r)
+    for (int c = 3; c < g.Cols(); ++c)
+      if (g.TextMatrix(r, c).contains(QLatin1Char('E'))) {
+        extremes << g.TextMatrix(r, c);
+        EXPECT_LT(g.ColWidth(c), ui::pixelsToTwips(400)) << c;
+      }
+  extremes.sort();
+  EXPECT_EQ(extremes, (QStringList{QStringLiteral("-3.40282346638529E+38"), QStringLiteral("1E+308")}));
+  opened->Unload();
+  flushDeletes();
 }
 
 // History files as a hostile sender or a damaged disk gives them, each opened
@@ -484,17 +517,17 @@ TEST_F(HistoryDisplay960, HostileHistoryFilesAreRefusedWithAMessageNeverACrash) 
        sql(QStringLiteral("WITH RECURSIVE p(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM p WHERE i < 40000) INSERT "
                           "INTO tHistoryPointParameters (HistorySegmentID, PointNumber, PointTag) SELECT 1, 0, 'P' "
                           "FROM p;")),
-       Outcome::Refused, QStringLiteral("more values than a device")},
+       Outcome::Refused, QStringLiteral("more values than the 236555 values")},
       {QStringLiteral("a whole flagship archive"), sql(stampsUpTo.arg(47311)), Outcome::Shown, QString()},
       {QStringLiteral("one time stamp beyond the archive"), sql(stampsUpTo.arg(47312)), Outcome::Refused,
-       QStringLiteral("more values than a device")},
+       QStringLiteral("more values than the 236555 values")},
       {QStringLiteral("a point table of the wrong shape"),
        sql(QStringLiteral("DROP TABLE tHistoryPointParameters; CREATE TABLE tHistoryPointParameters (HistoryPointID);"
                           "INSERT INTO tHistoryPointParameters VALUES (1);")),
-       Outcome::Refused, QStringLiteral("ReadHistoryFromFile Error")},
+       Outcome::Refused, QStringLiteral("It is damaged or is no file of this kind")},
       {QStringLiteral("a time stamp table of the wrong shape"),
        sql(QStringLiteral("DROP TABLE tTimeStamps; CREATE TABLE tTimeStamps (x);")), Outcome::Refused,
-       QStringLiteral("ReadHistoryFromFile Error")},
+       QStringLiteral("It is damaged or is no file of this kind")},
       {QStringLiteral("every value twice"),
        sql(QStringLiteral("INSERT INTO tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID, Value) SELECT "
                           "HistoryDataHeaderID, HistoryPointID, TimeStampID, Value FROM tHistoryData;")),

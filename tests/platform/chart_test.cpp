@@ -11,6 +11,8 @@
 #include <QChart>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QSet>
+#include <QValueAxis>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -226,3 +228,64 @@ TEST(TrendChartTime, AHeldYRangeStaysWhileTheChartHasSamples) {
 }
 
 }  // namespace
+
+namespace {
+
+// The labels a Y axis draws, laid out by its own format as Qt Charts does.
+QStringList yLabels(chart::TrendChart& chart, Qt::Alignment side) {
+  QStringList labels;
+  for (QAbstractAxis* a : chart.chart()->axes(Qt::Vertical)) {
+    auto* axis = qobject_cast<QValueAxis*>(a);
+    if (!axis || axis->alignment() != side) continue;
+    const int ticks = axis->tickCount();
+    for (int t = 0; t < ticks; ++t) {
+      const double f = static_cast<double>(t) / (ticks - 1);
+      const double v = axis->min() * (1 - f) + axis->max() * f;
+      const QByteArray format = axis->labelFormat().toLatin1();
+      labels << (format.isEmpty() ? QString::number(v, 'f', 2) : QString::asprintf(format.constData(), v));
+    }
+  }
+  return labels;
+}
+
+}  // namespace
+
+// Any finite values give an axis that holds them, with labels in the short
+// exponent form that still tells them apart; values that are no number are
+// left out of the axis.
+TEST_F(TrendChartTest, ExtremeValuesGiveAFiniteAxisWithShortLabels) {
+  struct Case {
+    const char* what;
+    double a, b;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"the whole double range", -1e308, 1e308},
+      {"the largest single and zero", 0, 3.4e38},
+      {"both at the largest double", 1.7e308, 1.7e308},
+      {"tiny values", 1e-30, 2e-30},
+      {"close large values", 1.0001e20, 1.0002e20},
+      {"an infinity beside a value", inf, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    chart.clearSamples();
+    add(1, c.a, c.b, 1);
+    add(2, c.b, c.a, 2);
+    const double lo = std::isfinite(c.a) ? std::min(c.a, c.b) : c.b;
+    const double hi = std::isfinite(c.a) ? std::max(c.a, c.b) : c.b;
+    EXPECT_TRUE(std::isfinite(chart.yMin(1)) && std::isfinite(chart.yMax(1)));
+    EXPECT_LE(chart.yMin(1), lo);
+    EXPECT_GE(chart.yMax(1), hi);
+    EXPECT_LT(chart.yMin(1), chart.yMax(1));
+    const QStringList labels = yLabels(chart, Qt::AlignLeft);
+    ASSERT_FALSE(labels.isEmpty());
+    for (const QString& l : labels) EXPECT_LE(l.size(), 12) << l.toStdString();
+    EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size()) << labels.join(' ').toStdString();
+    // Where the values pass 1E+300 the axis counts in a power of ten and says which.
+    QString title;
+    for (QAbstractAxis* a : chart.chart()->axes(Qt::Vertical))
+      if (a->alignment() == Qt::AlignLeft) title = a->titleText();
+    EXPECT_EQ(title.isEmpty(), std::max(std::fabs(lo), std::fabs(hi)) <= 1e300) << title.toStdString();
+  }
+}

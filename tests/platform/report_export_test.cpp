@@ -1,5 +1,6 @@
 // The export tools and the preview: the fixture report exported through
-// each tool with the save dialog scripted, and the preview's tools and clicks.
+// each tool with the save dialog scripted, the spreadsheet read back with
+// its cell types, and the preview's tools, page box and clicks.
 #include <gtest/gtest.h>
 
 #include "report/print_helper.h"
@@ -12,15 +13,21 @@
 #include "runtime/ansi.h"
 
 #include <QApplication>
-#include <cctype>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <cctype>
+#include <map>
+
+#include <zlib.h>
 
 namespace {
 
@@ -136,6 +143,91 @@ std::vector<std::vector<HtmlText>> htmlPages(const QString& xml) {
   return pages;
 }
 
+// The members of a zip file (an .xlsx) by name, read through its central
+// directory and inflated: what a spreadsheet program reads of the file.
+std::map<QString, QByteArray> zipMembers(const QByteArray& zip) {
+  std::map<QString, QByteArray> out;
+  const auto u16 = [&zip](qsizetype at) {
+    return static_cast<quint32>(static_cast<quint8>(zip[at])) | static_cast<quint32>(static_cast<quint8>(zip[at + 1])) << 8;
+  };
+  const auto u32 = [&](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
+  qsizetype end = zip.size() - 22;
+  while (end >= 0 && u32(end) != 0x06054b50) --end;
+  if (end < 0) return out;
+  const quint32 count = u16(end + 10);
+  qsizetype at = u32(end + 16);
+  for (quint32 i = 0; i < count && at + 46 <= zip.size() && u32(at) == 0x02014b50; ++i) {
+    const quint32 method = u16(at + 10), packed = u32(at + 20), size = u32(at + 24);
+    const quint32 nameLength = u16(at + 28), extra = u16(at + 30), comment = u16(at + 32);
+    const qsizetype local = u32(at + 42);
+    const QString name = QString::fromUtf8(zip.mid(at + 46, nameLength));
+    const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
+    QByteArray bytes = zip.mid(data, packed);
+    if (method == 8) {
+      QByteArray inflated(static_cast<qsizetype>(size), '\0');
+      z_stream z{};
+      inflateInit2(&z, -MAX_WBITS);
+      z.next_in = reinterpret_cast<Bytef*>(bytes.data());
+      z.avail_in = static_cast<uInt>(bytes.size());
+      z.next_out = reinterpret_cast<Bytef*>(inflated.data());
+      z.avail_out = static_cast<uInt>(inflated.size());
+      inflate(&z, Z_FINISH);
+      inflateEnd(&z);
+      bytes = inflated;
+    }
+    out[name] = bytes;
+    at += 46 + nameLength + extra + comment;
+  }
+  return out;
+}
+
+// One cell of the sheet as read back: its type ("n" number, "s" text), its
+// value (a text's own text) and its number format ("General" for none).
+struct SheetCell {
+  QString type, value, format;
+};
+
+// The cells of the first sheet of an .xlsx by reference ("B3").
+std::map<QString, SheetCell> sheetCells(const QString& path) {
+  const std::map<QString, QByteArray> zip = zipMembers(readFile(path));
+  const auto member = [&zip](const char* name) {
+    const auto it = zip.find(QString::fromLatin1(name));
+    return it == zip.end() ? QByteArray() : it->second;
+  };
+  QStringList strings;
+  for (QXmlStreamReader x(member("xl/sharedStrings.xml")); !x.atEnd();)
+    if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("t")) strings << x.readElementText();
+  std::map<int, QString> codes{{0, QStringLiteral("General")}, {14, QStringLiteral("m/d/yyyy")}};
+  std::vector<QString> styles;
+  bool inCellStyles = false;
+  for (QXmlStreamReader x(member("xl/styles.xml")); !x.atEnd();) {
+    const auto t = x.readNext();
+    if (t == QXmlStreamReader::StartElement && x.name() == QLatin1String("numFmt"))
+      codes[x.attributes().value(QLatin1String("numFmtId")).toInt()] = x.attributes().value(QLatin1String("formatCode")).toString();
+    if (t == QXmlStreamReader::StartElement && x.name() == QLatin1String("cellXfs")) inCellStyles = true;
+    if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("cellXfs")) inCellStyles = false;
+    if (t == QXmlStreamReader::StartElement && inCellStyles && x.name() == QLatin1String("xf"))
+      styles.push_back(codes[x.attributes().value(QLatin1String("numFmtId")).toInt()]);
+  }
+  std::map<QString, SheetCell> cells;
+  QXmlStreamReader x(member("xl/worksheets/sheet1.xml"));
+  while (!x.atEnd()) {
+    if (x.readNext() != QXmlStreamReader::StartElement || x.name() != QLatin1String("c")) continue;
+    const QString ref = x.attributes().value(QLatin1String("r")).toString();
+    SheetCell cell;
+    cell.type = x.attributes().hasAttribute(QLatin1String("t")) ? x.attributes().value(QLatin1String("t")).toString()
+                                                                 : QStringLiteral("n");
+    const int style = x.attributes().value(QLatin1String("s")).toInt();
+    cell.format = style >= 0 && style < static_cast<int>(styles.size()) ? styles[static_cast<std::size_t>(style)]
+                                                                        : QStringLiteral("General");
+    while (!(x.isEndElement() && x.name() == QLatin1String("c")) && !x.atEnd())
+      if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("v")) cell.value = x.readElementText();
+    if (cell.type == QLatin1String("s")) cell.value = strings.value(cell.value.toInt());
+    cells[ref] = cell;
+  }
+  return cells;
+}
+
 class ReportExport : public ::testing::Test {
  protected:
   void SetUp() override { ui_ = ui::installScriptedInteraction(); }
@@ -184,6 +276,71 @@ TEST_F(ReportExport, EachToolAsksWithItsFilterWritesTheFileAndSaysSo) {
   report::PrintHelper::ExportReportFormat(QStringLiteral("PDF"), doc_);
   ASSERT_EQ(ui_->fileDialogs.size(), 1u);
   EXPECT_EQ(QDir(ui_->fileDialogs[0].folder).canonicalPath(), QDir(dir_.path()).canonicalPath());
+}
+
+// The spreadsheet keeps numbers as numbers in the report's format, dates as
+// dates and texts as texts, and has its headings once, not once a page.
+TEST_F(ReportExport, TheSpreadsheetHoldsNumbersAndDatesAsSuchAndItsHeadingsOnce) {
+  report::Report r;
+  r.paper = QSize(12240, 2400);  // room for a few rows a page
+  r.pageHeader.height = 300;
+  r.pageHeader.label(QStringLiteral("h0"), {0, 0, 1800, 270}, QStringLiteral("Time"));
+  r.pageHeader.label(QStringLiteral("h1"), {1800, 0, 1800, 270}, QStringLiteral("Flow"));
+  r.pageHeader.label(QStringLiteral("h2"), {3600, 0, 1800, 270}, QStringLiteral("Tag"));
+  r.pageHeader.label(QStringLiteral("h3"), {5400, 0, 1800, 270}, QStringLiteral("Deviation"));
+  r.pageFooter.height = 270;
+  r.pageFooter.pageNumber(QStringLiteral("page"), {0, 0, 900, 270});
+  r.detail.height = 270;
+  r.detail.field(QStringLiteral("t"), {0, 0, 1800, 270}, QStringLiteral("TimeStamp"));
+  r.detail.field(QStringLiteral("v"), {1800, 0, 1800, 270}, QStringLiteral("Flow")).format = QStringLiteral("0.000");
+  r.detail.field(QStringLiteral("g"), {3600, 0, 1800, 270}, QStringLiteral("Tag"));
+  r.detail.field(QStringLiteral("d"), {5400, 0, 1800, 270}, QStringLiteral("Deviation"));
+  r.records = report::Records({QStringLiteral("TimeStamp"), QStringLiteral("Flow"), QStringLiteral("Tag"),
+                               QStringLiteral("Deviation")});
+  for (int i = 0; i < 12; ++i)
+    r.records.add({QStringLiteral("01/%1/2026 13:00").arg(i + 1, 2, 10, QLatin1Char('0')), QString::number(1234.5 + i),
+                   QStringLiteral("0012"), QStringLiteral("-2.4000 %")});
+  r.records.add({QString(), QStringLiteral("#RANGE#"), QStringLiteral("FT-101"), QStringLiteral("12.000")});
+  const report::Document doc = report::layout(r);
+  ASSERT_GT(doc.pageCount(), 2);
+  const QString path = dir_.filePath(QStringLiteral("r.xlsx"));
+  report::writeXlsx(doc, path);
+  const std::map<QString, SheetCell> cells = sheetCells(path);
+  ASSERT_FALSE(cells.empty());
+  struct Case {
+    const char* ref;
+    SheetCell cell;
+  };
+  const std::vector<Case> cases = {
+      {"A1", {"s", "Time", "General"}},
+      {"B1", {"s", "Flow", "General"}},
+      // The first row under the headings; the headings do not come again.
+      {"A2", {"n", "46023.541666666664", "mm/dd/yyyy hh:mm"}},
+      {"B2", {"n", "1234.5", "0.000"}},
+      {"C2", {"s", "0012", "General"}},
+      {"D2", {"n", "-2.4", "0.0000\" %\""}},
+      {"A13", {"n", "46034.541666666664", "mm/dd/yyyy hh:mm"}},
+      {"B13", {"n", "1245.5", "0.000"}},
+      {"B14", {"s", "#RANGE#", "General"}},
+      {"C14", {"s", "FT-101", "General"}},
+      {"D14", {"n", "12", "0.000"}},
+      // The last page's footer, once.
+      {"A15", {"s", QString::number(doc.pageCount()), "General"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ref);
+    const auto it = cells.find(QString::fromLatin1(c.ref));
+    ASSERT_NE(it, cells.end());
+    EXPECT_EQ(it->second.type, c.cell.type);
+    EXPECT_EQ(it->second.format, c.cell.format);
+    if (c.cell.type == QLatin1String("n")) EXPECT_NEAR(it->second.value.toDouble(), c.cell.value.toDouble(), 1e-6);
+    else EXPECT_EQ(it->second.value, c.cell.value);
+  }
+  int headings = 0;
+  for (const auto& [ref, cell] : cells)
+    if (cell.value == QLatin1String("Time")) ++headings;
+  EXPECT_EQ(headings, 1);
+  EXPECT_EQ(cells.count(QStringLiteral("A16")), 0u);
 }
 
 TEST_F(ReportExport, TheHtmlFileReadsAsItsPagesWithEveryTextInPlace) {
@@ -290,10 +447,10 @@ TEST_F(ReportPreviewTest, CarriesItsOwnToolsThenTheExportToolsAndHandsOnEveryCli
   QStringList tags, tips;
   for (int i = 1; i <= bar.Count(); ++i) {
     tags << bar.Buttons(i).Tag();
-    if (i > 7) tips << bar.Buttons(i).ToolTipText();
+    if (i > 8) tips << bar.Buttons(i).ToolTipText();
   }
-  EXPECT_EQ(tags, QStringList({"Print", "First Page", "Previous Page", "Next Page", "Zoom In", "Zoom Out", "", "PDF",
-                               "Excel", "RTF", "TXT", "HTML"}));
+  EXPECT_EQ(tags, QStringList({"Print", "First Page", "Previous Page", "Next Page", "Last Page", "Zoom In", "Zoom Out",
+                               "", "PDF", "Excel", "RTF", "TXT", "HTML"}));
   EXPECT_EQ(tips, QStringList({"Export To Portable Document Format (.PDF)", "Export To Excel Format (.XLSX)",
                                "Export To Rich Text Format (.RTF)", "Export To Text Format (.TXT)",
                                "Export To Hyper Text Markup Language Format (.HTML)"}));
@@ -306,13 +463,43 @@ TEST_F(ReportPreviewTest, CarriesItsOwnToolsThenTheExportToolsAndHandsOnEveryCli
   bar.click(4);
   EXPECT_EQ(preview->pageText(), QStringLiteral("Page 3 of 3"));
   EXPECT_FALSE(bar.Buttons(4).Enabled());
+  EXPECT_FALSE(bar.Buttons(5).Enabled());
   bar.click(4);  // disabled: no click
-  bar.click(5);
+  bar.click(6);
   EXPECT_GT(preview->zoom(), 1.0);
   bar.click(2);
   EXPECT_EQ(preview->page(), 0);
-  bar.click(11);
-  EXPECT_EQ(clicks, QStringList({"Next Page", "Next Page", "Zoom In", "First Page", "TXT"}));
+  bar.click(5);
+  EXPECT_EQ(preview->page(), 2);
+  EXPECT_EQ(preview->pageBox().value(), 3);
+  bar.click(12);
+  EXPECT_EQ(clicks, QStringList({"Next Page", "Next Page", "Zoom In", "First Page", "Last Page", "TXT"}));
+  preview->Unload();
+}
+
+// The page number box goes to the page entered, within the report's pages,
+// and follows the page the tools show.
+TEST_F(ReportPreviewTest, APageNumberEnteredGoesToThatPage) {
+  auto* preview = new report::ReportPreview(report::layout(fixtureReport()), QStringLiteral("Print Preview"));
+  ui::FormRef<> ref(preview);
+  preview->Show();
+  QSpinBox& box = preview->pageBox();
+  EXPECT_TRUE(box.isVisibleTo(preview));
+  struct Case {
+    const char* typed;
+    int page;  // shown afterwards, from 0
+  };
+  // A number past the last page or before the first is not taken: the page stays.
+  for (const Case& c : std::vector<Case>{{"2", 1}, {"3", 2}, {"99", 2}, {"1", 0}, {"0", 0}}) {
+    SCOPED_TRACE(c.typed);
+    box.setFocus();
+    box.findChild<QLineEdit*>()->setText(QStringLiteral("Page ") + QString::fromLatin1(c.typed));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&box, &enter);
+    EXPECT_EQ(preview->page(), c.page);
+  }
+  preview->toolbar().click(4);
+  EXPECT_EQ(box.value(), 2);
   preview->Unload();
 }
 

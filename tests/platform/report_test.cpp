@@ -329,7 +329,8 @@ TEST(ReportRender, SpreadsheetHoldsEveryBandAsARow) {
   if (unzip.isEmpty()) GTEST_SKIP() << "no unzip to read the workbook";
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("r.xlsx"));
-  report::writeXlsx(report::layout(fixtureReport()), path);
+  const report::Document doc = report::layout(fixtureReport());
+  report::writeXlsx(doc, path);
   QProcess p;
   p.start(unzip, {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("xl/worksheets/sheet1.xml")});
   ASSERT_TRUE(p.waitForFinished(30000));
@@ -337,9 +338,17 @@ TEST(ReportRender, SpreadsheetHoldsEveryBandAsARow) {
   for (const char* s : {"Point Type :", "Analog Inputs", "Point Tag ID", "1.5 \u03a9", "\u00b0F", "[X] Certified",
                         "Configuration: A3G1 - WELL &lt;7&gt; &amp; 8"})
     EXPECT_TRUE(xml.contains(QString::fromUtf8(s))) << s;
-  // 16 bands, 16 rows.
-  EXPECT_TRUE(xml.contains(QStringLiteral("<row r=\"16\"")));
-  EXPECT_FALSE(xml.contains(QStringLiteral("<row r=\"17\"")));
+  // 16 bands, a row each, less the page headers and footers the later pages repeat.
+  int bands = 0, repeated = 0;
+  for (const report::Page& page : doc.pages)
+    for (const report::Band& b : page.bands) {
+      ++bands;
+      repeated += b.repeated;
+    }
+  EXPECT_EQ(bands, 16);
+  EXPECT_EQ(repeated, 4);
+  EXPECT_TRUE(xml.contains(QStringLiteral("<row r=\"12\"")));
+  EXPECT_FALSE(xml.contains(QStringLiteral("<row r=\"13\"")));
 }
 
 }  // namespace

@@ -922,16 +922,52 @@ TEST_F(DataLoggerProgram, TheTitlesStayAsTheRowsScroll) {
   EXPECT_GT(t->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("Point")) + 8);
 }
 
-// The FTP page says why its boxes are empty on a device without the Ethernet point.
-TEST_F(DataLoggerProgram, TheFtpPageSaysWhyItsBoxesAreEmpty) {
-  frmDataLogger* f = open("logger-960");
+// The FTP page fills no box and says why, on a device with the Internet
+// Parameters point (whose 176 to 178 are the Gratuitous ARP switch, timer
+// and reset: the switch at 1 once showed as "0.0.0.1") and on one without
+// it; an Apply leaves those parameters as the device holds them.
+struct FtpCase {
+  const char* persona;
+  bool ethernet;
+};
+class DataLoggerFtp : public DataLoggerProgram, public ::testing::WithParamInterface<FtpCase> {};
+
+TEST_P(DataLoggerFtp, ShowsNoAddressAndSaysWhy) {
+  const FtpCase& c = GetParam();
+  frmDataLogger* f = open(c.persona);
   ASSERT_TRUE(f);
-  clickTab(f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0), 2);
-  EXPECT_TRUE(f->control<ui::TextBox>(QStringLiteral("TextBox"), 39).Text().isEmpty());
+  auto& pages = f->control<ui::TabStrip>(QStringLiteral("SSTab"), 0);
+  int ftp = -1;
+  for (int t = 0; t < pages.Tabs(); ++t)
+    if (pages.tabWidget()->tabText(t) == QStringLiteral("FTP")) ftp = t;
+  ASSERT_GE(ftp, 0);
+  clickTab(pages, ftp);
+  ASSERT_EQ(pages.Tab(), ftp);
+  for (int box : {39, 40, 41}) {
+    const ui::TextBox& b = f->control<ui::TextBox>(QStringLiteral("TextBox"), box);
+    EXPECT_TRUE(b.Text().isEmpty()) << box << ": " << b.Text().toStdString();
+    EXPECT_TRUE(b.Locked() || !b.Enabled()) << box << ": nothing can be typed";
+  }
   const ui::Label& note = f->control<ui::Label>(QStringLiteral("Label"), 20);
-  EXPECT_TRUE(note.Visible());
-  EXPECT_EQ(note.Caption(), frmDataLogger::addressesMissing());
+  EXPECT_TRUE(note.label()->isVisibleTo(f));
+  EXPECT_EQ(note.Caption(), c.ethernet ? frmDataLogger::addressesClash() : frmDataLogger::addressesMissing());
+  // A save of the form writes nothing of point type 137.
+  clickTab(pages, 0);
+  typeInto(f->control<ui::TextBox>(QStringLiteral("TextBox"), 14), QStringLiteral("120"));
+  ASSERT_TRUE(f->control<ui::CommandButton>(QStringLiteral("cmdButton"), 2).Enabled());
+  testui::press(*f, 2);
+  settle(100);
+  EXPECT_EQ(valueOf(*online, 156, 2, 4), QStringLiteral("120"));
+  if (c.ethernet) {
+    EXPECT_EQ(valueOf(*online, 137, 1, 176), QStringLiteral("1"));
+    EXPECT_EQ(valueOf(*online, 137, 1, 177), QStringLiteral("30"));
+    EXPECT_EQ(valueOf(*online, 137, 1, 178), QStringLiteral("0"));
+  }
 }
+
+const FtpCase kFtpCases[] = {{"logger-960-ethernet", true}, {"logger-960", false}};
+INSTANTIATE_TEST_SUITE_P(Personas, DataLoggerFtp, ::testing::ValuesIn(kFtpCases),
+                         [](const auto& info) { return std::string(info.param.ethernet ? "Ethernet" : "NoEthernet"); });
 
 // For review: the Segments, Points and FTP pages of the window on the device.
 TEST_F(DataLoggerProgram, RendersItsPages) {

@@ -94,7 +94,8 @@ const PersonaCase kPersonas[] = {
      {{3, X, 0}, {28, 1, 1}, {29, 1, 0}}},
     {"237",
      10,
-     {{"mnuMeter_", 0, 1, X, "&Meter"},
+     // The Meter menu is shown and can be opened.
+     {{"mnuMeter_", 0, 1, 1, "&Meter"},
       {"mnuMeter", 1, 1, X},
       {"mnuMeter", 0, 0, X},
       {"mnuConfigureIO", 1, 1, 1},

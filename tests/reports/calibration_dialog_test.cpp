@@ -7,6 +7,7 @@
 #include "common/program_window_fixture.h"
 
 #include <QFile>
+#include <QComboBox>
 #include <QTimer>
 
 #include "common/config_file_builder.h"
@@ -131,6 +132,28 @@ TEST_F(CalDialog, ShowsTheFilesStationAndRunsAndTheChosenRunsBoxes) {
     EXPECT_EQ(runs(d).ItemData(1), runs(d).ItemData(0) + 1);
   });
   EXPECT_EQ(dialog(), nullptr);
+}
+
+// A long meter point is cut in its list, its whole text in its tip: the
+// dialog keeps within a 1000 x 700 screen.
+TEST_F(CalDialog, ALongMeterPointKeepsTheDialogWithinTheScreen) {
+  const QString file = calibrationFile(QStringLiteral("long.960"), true);
+  const QString tag = QStringLiteral(
+      "Orifice Meter Run 12 - Sales Gas to the Northern Gathering Line - Check Meter B - Custody Transfer Point at the "
+      "Eastern Compressor Station");
+  db::Connection(file).execute(QStringLiteral("UPDATE tMeterCalibrationHeader SET MeterPoint = ? WHERE MeterPoint = ?"),
+                               {tag, QStringLiteral("Orifice 1")});
+  openFromTheMenu(file, [&](frmCalibrationReport_960& d) {
+    QCoreApplication::processEvents();
+    d.adjustSize();
+    EXPECT_LE(d.width(), 1000);
+    EXPECT_LE(d.height(), 700);
+    ASSERT_EQ(runs(d).ListCount(), 2);
+    EXPECT_EQ(runs(d).List(1), tag);
+    auto* list = qobject_cast<QComboBox*>(runs(d).widget());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->itemData(1, Qt::ToolTipRole).toString(), tag);
+  });
 }
 
 TEST_F(CalDialog, PrintPreviewShowsTheChosenRunOverAReportViewAndThenCloses) {

@@ -1,7 +1,8 @@
 // The EFM report dialog as View > EFM Report opens it in the composed
 // program: the file's station and meters by device type, its messages for
-// files it cannot use, the enable rule of "&Print Preview" scripted, and a
-// preview that shows the report on a view of its own.
+// files it cannot use (a calibration file among them), the enable rule of
+// "&Print Preview" scripted, a preview that shows the report on a view of
+// its own, and the device's view and menus given back when it closes.
 #include "common/program_window_fixture.h"
 
 #include <QTimer>
@@ -12,6 +13,12 @@
 #include "ui/form_registry.h"
 #include "ui/mouse_pointer.h"
 #include "common/press.h"
+#include "common/sim_session.h"
+#include "common/settle.h"
+#include "shell/mdi_vantrel.h"
+#include "shell/shell_services.h"
+#include "sim_personas.h"
+#include "views/views.h"
 
 namespace efmtest {
 namespace {
@@ -182,6 +189,19 @@ TEST_F(EfmDialog, AnInvalidNewDataFileLeavesTheDialogOpenWithAnEmptyList) {
   EXPECT_EQ(d->control<ui::TextBox>(QStringLiteral("TextBox"), 0).Text(), bad);
 }
 
+// A calibration file shares the EFM file's layout: the dialog refuses it
+// and names the report it has, rather than print a report of placeholders.
+TEST_F(EfmDialog, ACalibrationFileIsRefusedWithTheReportItHas) {
+  cfgtest::ConfigFileBuilder b = efmFile(6, QStringLiteral("3.30"));
+  b.configByte(113 - 35, 1);
+  b.value(113, 1, 0, "Orifice A");
+  b.sql(QStringLiteral("INSERT INTO tMeterCalibrationHeader (MeterCalibrationHeaderID, KivHeaderID) VALUES (1, 1)"));
+  const QString file = b.write(path(QStringLiteral("cal.960")));
+  EXPECT_EQ(openFromTheMenu(file), nullptr);
+  EXPECT_EQ(messages->texts(), QStringList({file + QStringLiteral(" is a calibration file, not an EFM data file: its "
+                                                                   "report is View > Calibration Report.")}));
+}
+
 TEST_F(EfmDialog, PrintPreviewShowsTheReportOnAViewOfItsOwnAndStaysOpen) {
   frmEfmReport_960* d = openFromTheMenu(flagshipFile(QStringLiteral("a.efm")));
   ASSERT_NE(d, nullptr);
@@ -204,6 +224,77 @@ TEST_F(EfmDialog, PrintPreviewShowsTheReportOnAViewOfItsOwnAndStaysOpen) {
   EXPECT_EQ(ui::screenMousePointer(), ui::MousePointer::Default);
   EXPECT_EQ(dialog(), d);
   EXPECT_EQ(messages->texts(), QStringList());
+}
+
+// The dialog over a connected device: whichever way it closes, the device's
+// view is active again and every menu entry is as enabled as before.
+class EfmDialogOnline : public shelltest::ShellFixture, public testsim::SimSession {
+ protected:
+  static frmEfmReport_960* dialogOf() {
+    return ui::loadedFormAs<frmEfmReport_960>(QStringLiteral("frmEfmReport_960"));
+  }
+  void TearDown() override {
+    if (frmEfmReport_960* d = dialogOf()) d->Unload();
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    shelltest::flushDeletes();
+    ShellFixture::TearDown();
+    endSession();
+  }
+
+  // Every entry of every menu as "menu.index=enabled".
+  QStringList menuStates() const {
+    QStringList out;
+    for (const QString& name : window->menuNames()) {
+      const ui::Menu& m = window->menu(name);
+      for (const ui::MenuItem* item : m.Items())
+        out << QStringLiteral("%1.%2=%3").arg(name).arg(item->Index()).arg(item->Enabled() ? 1 : 0);
+    }
+    return out;
+  }
+};
+
+
+TEST_F(EfmDialogOnline, ClosingTheDialogGivesBackTheDevicesViewAndItsMenus) {
+  std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("metercal-960-3.20"));
+  ASSERT_TRUE(p);
+  startPersona(*p, path(QStringLiteral("kiv.mdb")));
+  const quint16 port = sim->listenTcp();
+  ASSERT_NE(port, 0);
+  startOnlineAt(port);
+  const std::shared_ptr<clsView> device = gViews().ActiveView();
+  ASSERT_TRUE(device);
+  window->EnableMenuItems();
+  const QStringList before = menuStates();
+  ASSERT_TRUE(before.contains(QStringLiteral("mnuMeter.2=1"))) << before.join(' ').toStdString();
+
+  cfgtest::ConfigFileBuilder b = efmFile(6, QStringLiteral("3.30"));
+  b.configByte(113 - 35, 1);
+  b.value(113, 1, 0, "Orifice A");
+  const QString file = b.write(path(QStringLiteral("a.efm")));
+  struct Case {
+    const char* name;
+    std::function<void(frmEfmReport_960&)> close;
+  };
+  const std::vector<Case> cases = {
+      {"Cancel", [](frmEfmReport_960& d) { testui::press(d, 1); }},
+      {"the close box", [](frmEfmReport_960& d) { d.close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages->queueFileName(file);
+    testui::choose(window->menu(QStringLiteral("mnuView")), 2);
+    frmEfmReport_960* d = dialogOf();
+    ASSERT_NE(d, nullptr) << messages->texts().join('\n').toStdString();
+    // While the dialog is in front no view is active.
+    d->activateWindow();
+    testwait::settle(50);
+    EXPECT_EQ(gViews().ActiveView(), nullptr);
+    c.close(*d);
+    testwait::settle(50);
+    EXPECT_EQ(dialogOf(), nullptr);
+    EXPECT_EQ(gViews().ActiveView(), device);
+    EXPECT_EQ(menuStates(), before);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QPixmap>
+#include <QRegularExpression>
 
 #include "db/connection.h"
 #include "report/render.h"
@@ -299,6 +300,45 @@ TEST_F(HistorySections, HourlyTableGroupsByContractDay) {
     for (const report::Band& b : p.bands) footers += b.section == QLatin1String("GroupFooter3");
   EXPECT_EQ(footers, 3);
   expectGolden(QStringLiteral("efm_hourly_orifice.txt"), sectionText(doc, QStringLiteral("Periodic Volume Report")));
+  EXPECT_EQ(messages->texts(), QStringList());
+}
+
+// An hour whose time stamp the file holds damaged is named under the table
+// and counted in no day; a value beyond a single's range prints as the mark,
+// with its note, in the cell and in no total.
+TEST_F(HistorySections, UnreadHoursAreNamedAndValuesBeyondRangePrintTheMark) {
+  auto m = orificeModel();
+  ASSERT_TRUE(m);
+  std::vector<QDateTime> stamps;
+  std::vector<std::vector<double>> values;
+  for (int hour : {8, 9, 10}) {
+    stamps.push_back(at(2, hour));
+    values.push_back({60, 40.0 + hour, 500.25, 60.5, 1.0021, 31.25, 512.5, 5.125});
+  }
+  writeHistory(lastFile(), kOrificePoints, historytype::kPeriodic, stamps, values);
+  db::Connection cn(lastFile());
+  cn.execute(QStringLiteral("UPDATE tTimeStamps SET TimeStamp = ? WHERE TimeStamp = ?"),
+             {QStringLiteral("2026-03-02 1O:00:00"), QStringLiteral("2026-03-02 10:00:00")});
+  cn.execute(QStringLiteral(
+                 "UPDATE tHistoryData SET Value = 1e308 WHERE HistoryPointID = (SELECT HistoryPointID FROM "
+                 "tHistoryPointParameters WHERE PointNumber = 6) AND TimeStampID = (SELECT TimeStampID FROM tTimeStamps "
+                 "WHERE TimeStamp = ?)"),
+             {QStringLiteral("2026-03-02 08:00:00")});
+  const report::Document doc = pagesOf(m, kHourlySection);
+  const QString text = QString::fromLatin1(sectionText(doc, QStringLiteral("Periodic Volume Report")));
+  const QList<QStringList> rows = linesUnder(doc, QStringLiteral("Periodic Volume Report"));
+  QStringList stampsShown;
+  for (const QStringList& r : rows)
+    if (!r.isEmpty() && r.first().startsWith(QStringLiteral("03/"))) stampsShown << r.first();
+  EXPECT_EQ(stampsShown, QStringList({"03/02/2026 08:00", "03/02/2026 09:00"}));
+  EXPECT_TRUE(text.contains(QStringLiteral("Not in this table or its totals: 1 entry whose time stamp could not be "
+                                           "read (\"2026-03-02 1O:00:00\").")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("#RANGE#: the file holds a value beyond the range")));
+  EXPECT_GE(text.count(QStringLiteral("#RANGE#")), 2);
+  EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\binf(inity)?\\b"),
+                                                QRegularExpression::CaseInsensitiveOption)))
+      << text.toStdString();
   EXPECT_EQ(messages->texts(), QStringList());
 }
 

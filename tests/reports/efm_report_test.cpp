@@ -202,6 +202,25 @@ TEST_F(EfmReportTest, ThePageHeaderCarriesTheStationTheUploadAndThePageCount) {
                                "Uploaded: 12/18/2026 07:30:05     Operator: LOI"}));
 }
 
+// An upload time the file does not hold, or holds damaged, prints blank.
+TEST_F(EfmReportTest, AnUploadTimeThatCannotBeReadPrintsBlank) {
+  for (const char* stored : {"NULL", "''", "'0000-00-00 00:00:00'", "'yesterday'"}) {
+    SCOPED_TRACE(stored);
+    ConfigFileBuilder b = fileFor(113);
+    b.sql(QStringLiteral("UPDATE tConfigHeader SET TimeUploaded = %1").arg(QString::fromLatin1(stored)));
+    auto m = model(b, 113, 1);
+    ASSERT_TRUE(m);
+    for (int i = 0; i < efmreport::kSectionCount; ++i) m->SectionSelected(i, i == 0);
+    auto r = std::make_shared<arEfmReport>();
+    r->EfmReport(m);
+    r->mParentView = m->mParentView;
+    const report::Document doc = report::run(*r);
+    ASSERT_GE(doc.pageCount(), 1);
+    const QStringList head = report::bandTexts(doc.pages.front().bands.front());
+    EXPECT_EQ(head.value(5), QStringLiteral("Uploaded:      Operator: LOI"));
+  }
+}
+
 TEST_F(EfmReportTest, ACustomReportLeavesTheStationAndUploadLinesEmpty) {
   const report::Document doc = pagesOf(113, 1, {1}, true);
   const QStringList head = report::bandTexts(doc.pages.front().bands.front());

@@ -379,3 +379,41 @@ TEST_F(DownloadTest, AFailedRunAnswersTwoUnlessClosedWithTheCloseButton) {
         << messages->texts().join(QLatin1Char('|')).toStdString();
   }
 }
+
+// The line lost at a point write of the run (N writes answered before it):
+// the run ends there, with no question per point left and no reconnect;
+// the loss is said once and the status says the run failed.
+class DownloadLineDrop : public DownloadTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DownloadLineDrop, EndsTheRunAtTheLostLineWithoutAQuestionPerPoint) {
+  prepare(QStringLiteral("960"));
+  messages->queueAnswer(ui::Answer::Yes);
+  const int n = GetParam();
+  int writes = 0;
+  sim->setFaultChooser(kivsim::watching([&](std::uint8_t opcode, const QByteArray&) {
+    if (opcode == 166 && writes++ == n) sim->dropLineAfter(0);
+  }));
+  const int connections = sim->connectionsAccepted();
+  QString last;
+  bool downloadOffered = true;
+  download([&](frmDownloadConfiguration& f) {
+    tickAndDownload(f, {15, 22});
+    last = status(f);
+    downloadOffered = f.control(QStringLiteral("cmdButton"), 0).Enabled();
+  });
+  sim->setFaultChooser({});
+  EXPECT_FALSE(downloadOffered) << "no Download on a lost line";
+  int losses = 0;
+  for (const QString& text : messages->texts()) {
+    EXPECT_FALSE(text.contains(QLatin1String("Download Configuration failed on"))) << text.toStdString();
+    if (text.startsWith(QLatin1String("The connection to the device was lost."))) ++losses;
+  }
+  EXPECT_EQ(losses, 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(last.startsWith(QLatin1String("Download Configuration FAILED"))) << last.toStdString();
+  // The write that met the drop is the last the device saw.
+  EXPECT_LE(pointWrites().size(), n + 2);
+  EXPECT_EQ(sim->connectionsAccepted(), connections) << "no reconnect on a lost line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, DownloadLineDrop, ::testing::Values(0, 1, 2, 4, 7),
+                         [](const auto& info) { return "N" + std::to_string(info.param); });

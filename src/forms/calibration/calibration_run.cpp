@@ -7,6 +7,7 @@
 #include "db/connection.h"
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
+#include "dictionary/field.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/view_access.h"
 #include "forms/calibration/calibration_dialog.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr qint64 kPressPauseMs = 1000;
 constexpr qint64 kReadBackMs = 5000;
 constexpr qint64 kReadBackPollMs = 1000;
 
@@ -102,8 +102,9 @@ void CalibrationRun::notifyChanged() {
 // --- the device ---------------------------------------------------------------------------
 
 qint16 CalibrationRun::write(const std::vector<std::pair<qint16, ParameterValue>>& rows) {
-  ConfigSource* config = in_.view ? in_.view->Config() : nullptr;
+  ConfigSource* config = in_.view && !mLinkLost ? in_.view->Config() : nullptr;
   if (!config) return -1;
+  progress(QStringLiteral("sending to the device..."));
   ParameterList list;
   for (const auto& [parameter, value] : rows) list.push_back({{mPointType, mPointNumber, parameter}, value});
   try {
@@ -114,7 +115,7 @@ qint16 CalibrationRun::write(const std::vector<std::pair<qint16, ParameterValue>
 }
 
 std::optional<double> CalibrationRun::readNumber(qint16 parameter) {
-  ConfigSource* config = in_.view ? in_.view->Config() : nullptr;
+  ConfigSource* config = in_.view && !mLinkLost ? in_.view->Config() : nullptr;
   if (!config) return std::nullopt;
   ParameterList list = parameterList({{mPointType, mPointNumber, parameter}});
   try {
@@ -126,7 +127,7 @@ std::optional<double> CalibrationRun::readNumber(qint16 parameter) {
 }
 
 std::optional<std::vector<double>> CalibrationRun::readNumbers(const std::vector<qint16>& parameters) {
-  ConfigSource* config = in_.view ? in_.view->Config() : nullptr;
+  ConfigSource* config = in_.view && !mLinkLost ? in_.view->Config() : nullptr;
   if (!config) return std::nullopt;
   ParameterList list;
   for (qint16 p : parameters) list.push_back({{mPointType, mPointNumber, p}, {}});
@@ -141,8 +142,10 @@ std::optional<std::vector<double>> CalibrationRun::readNumbers(const std::vector
 }
 
 bool CalibrationRun::waitFor(qint16 parameter, double expected) {
+  const qint64 since = app::msecs();
   return app::pollEverySecond(
       [&] {
+        progress(QStringLiteral("waiting for the device (%1 s)...").arg((app::msecs() - since) / 1000));
         const std::optional<double> v = readNumber(parameter);
         if (!v) return app::Poll::GiveUp;
         return *v == expected ? app::Poll::Done : app::Poll::Again;
@@ -180,9 +183,9 @@ bool CalibrationRun::start(qint16 iCalType, qint16 iPointType, qint16 iPointNumb
     warn(QStringLiteral("A HART input has no zero shift."));
     return false;
   }
+  if (!operation_.begin()) return false;
   mSensor6192A = iSensorType == 1;
   mSensor6192B = iSensorType == 2;
-  mBusy = true;
   mMvsFirmwareVersion = sMvsFirmwareVersion;
   mActSensor = iActSensor;
   SetupValuesGrid();
@@ -219,8 +222,9 @@ bool CalibrationRun::start(qint16 iCalType, qint16 iPointType, qint16 iPointNumb
   if (iCalType == kCalCalibrate) started = BeginCalibrate();
   else if (iCalType == kCalZeroShift) started = BeginZeroShift();
   else started = BeginVerify();
+  progress({});
   if (!started) {
-    mBusy = false;
+    operation_.end();
     mCalStep = 0;
     return false;
   }
@@ -229,8 +233,52 @@ bool CalibrationRun::start(qint16 iCalType, qint16 iPointType, qint16 iPointNumb
 
 void CalibrationRun::beginShowing() {
   mLiveUpdate = true;
-  mBusy = false;
+  operation_.end();
   mShown = true;
+}
+
+QString CalibrationRun::stepName() const { return screen.caption.trimmed(); }
+
+QString CalibrationRun::inputName() const {
+  const QString tag = screen.point.trimmed();
+  if (!tag.isEmpty()) return tag;
+  return QStringLiteral("point %1-%2").arg(mPointType).arg(mPointNumber);
+}
+
+void CalibrationRun::progress(const QString& what) {
+  if (what == mDoing) return;
+  mDoing = what;
+  KivReadWriteSupport::UpdateStatusBar(what.isEmpty() ? QString()
+                                                      : stepName() + QStringLiteral(" - ") + inputName() +
+                                                            QStringLiteral(": ") + what);
+}
+
+void CalibrationRun::stepFailed(const QString& text, bool warning) {
+  const QString more = QStringLiteral("\r\n\r\n%1 of %2 did not complete: %2 stays at this step. Check the "
+                                      "connection to the device and press %1 again.")
+                           .arg(stepName(), inputName());
+  ui::msgBox(text + more, ui::Buttons::OK, warning ? ui::Icon::Warning : ui::Icon::None);
+}
+
+void CalibrationRun::tellLeft(const QString& ending, bool calibrateModeLeft, bool scanLeft) {
+  if (!calibrateModeLeft && !scanLeft) {
+    if (!ending.isEmpty()) inform(ending);
+    return;
+  }
+  const QString input = inputName();
+  QString left;
+  if (calibrateModeLeft && scanLeft) left = QStringLiteral("may be left in calibrate mode and off scan");
+  else if (calibrateModeLeft) left = QStringLiteral("may be left in calibrate mode");
+  else left = QStringLiteral("may be left off scan (frozen at its last value)");
+  const QString todo = calibrateModeLeft
+                           ? QStringLiteral("Check the connection to the device, then calibrate %1 again and end the "
+                                            "calibration with Cancel or Done, or take %1 out of calibrate mode%2 on "
+                                            "the device.")
+                                 .arg(input, scanLeft ? QStringLiteral(" and put it back on scan") : QString())
+                           : QStringLiteral("Check the connection to the device, then put %1 back on scan.").arg(input);
+  warn(QStringLiteral("The device did not confirm that it gave back what the calibration of %1 changed: %1 %2.")
+           .arg(input, left) +
+       QStringLiteral("\r\n\r\n") + todo);
 }
 
 void CalibrationRun::ShowStepCaption() {
@@ -259,10 +307,12 @@ bool CalibrationRun::BeginCalibrate() {
   ShowStepCaption();
   if (!ReadCurrentCalValues()) return false;
   if (!sensor(mPointType) && !SetScanModeManual()) return false;
+  mModeLeft = false;
   if (!CalSetMode(mPointType == kSensor237 ? 2 : 1)) {
     warn(QStringLiteral("Unable to put device in Calibrate Mode."));
     // The input went off scan for this run: it goes back on.
-    RestoreScanMode();
+    const bool scanBack = RestoreScanMode();
+    tellLeft({}, mModeLeft, !scanBack);
     return false;
   }
   screen.referenceVisible = true;
@@ -417,19 +467,23 @@ bool CalibrationRun::SetScanModeManual() {
   return true;
 }
 
-void CalibrationRun::RestoreScanMode() {
+bool CalibrationRun::RestoreScanMode() {
   // Only a scan mode this run read goes back.
-  if (!mScanModeRead) return;
+  if (!mScanModeRead) return true;
   mScanModeRead = false;
   const qint16 parameter = calparams::ScanModeParameter(mPointType);
-  if (parameter < 0) return;
+  if (parameter < 0) return true;
+  qint16 result = 0;
   if (mPointType == 3) {
-    if (!(mSavedScanMode & 128)) write({{parameter, whole(mSavedScanMode)}});
+    if (!(mSavedScanMode & 128)) result = write({{parameter, whole(mSavedScanMode)}});
   } else if (mPointType == kHart) {
-    write({{parameter, whole(mSavedScanMode)}});
+    result = write({{parameter, whole(mSavedScanMode)}});
   } else if (mSavedScanMode == 1) {
-    write({{parameter, whole(1)}});
+    result = write({{parameter, whole(1)}});
   }
+  // A write that did not reach the device is tried again at the next way out.
+  if (result != 0) mScanModeRead = true;
+  return result == 0;
 }
 
 // --- calibrate mode -----------------------------------------------------------------------
@@ -470,7 +524,7 @@ bool CalibrationRun::sendModeValue(qint16 parameter, int value, int expected, in
   }
   if (waitFor(parameter, expected)) return true;
   plain(failed);
-  if (cancelValue > 0) write({{parameter, whole(cancelValue)}});
+  if (cancelValue > 0 && write({{parameter, whole(cancelValue)}}) != 0) mModeLeft = true;
   return false;
 }
 
@@ -483,8 +537,12 @@ void CalibrationRun::busyPointer(bool on) {
 }
 
 bool CalibrationRun::sensorCleared(const std::vector<qint16>& parameters, qint64 timeoutMs, bool readFailureEnds) {
+  const qint64 since = app::msecs();
   return app::pollEverySecond(
       [&] {
+        progress(QStringLiteral("waiting for the sensor (%1 s)...").arg((app::msecs() - since) / 1000));
+        // A link that closed answers nothing however long the wait.
+        if (mLinkLost) return app::Poll::GiveUp;
         const std::optional<std::vector<double>> v = readNumbers(parameters);
         if (!v) return readFailureEnds ? app::Poll::GiveUp : app::Poll::Again;
         // The flagship sensor clears its command; the 237's sensor clears its code and command.
@@ -577,7 +635,7 @@ bool CalibrationRun::CalSetValue_MVS_108(int step) {
       takeStepValues(step);
       const qint16 shift = calparams::ZeroShiftParameter(mPointType, mCalPoint, mKivType, mProtocolVersion);
       if (shift != calparams::kNone && write({{shift, single(value)}}) == 0) return true;
-      warn(QStringLiteral("Send Calibration 'Offset' value - FAILED."));
+      stepFailed(QStringLiteral("Send Calibration 'Offset' value - FAILED."));
       return false;
     }
     command = 1;
@@ -595,7 +653,7 @@ bool CalibrationRun::CalSetValue_MVS_108(int step) {
     LogSetValueEvent();
     return true;
   }
-  warn(QStringLiteral("Send Calibration '") + sensorStepName(step) + QStringLiteral("' value - FAILED."));
+  stepFailed(QStringLiteral("Send Calibration '") + sensorStepName(step) + QStringLiteral("' value - FAILED."));
   write({{kSensor960Value, single(value)}, {kSensor960Code, whole(0)},
          {kSensor960Command, whole(0)}});
   return false;
@@ -616,26 +674,26 @@ bool CalibrationRun::CalSetValue_MVS_40(int step) {
   }
   takeStepValues(step);
   if (write({{kSensor237Value, single(value)}}) != 0) {
-    warn(QStringLiteral("Send 'Set Calibration Value' FAILED."));
+    stepFailed(QStringLiteral("Send 'Set Calibration Value' FAILED."));
     return false;
   }
   app::delay(kSensor237ValuePauseMs);
   if (write({{kSensor237Code, whole(code)}, {kSensor237Command, whole(command)}}) != 0) {
-    warn(QStringLiteral("Set calibration value FAILED."));
+    stepFailed(QStringLiteral("Set calibration value FAILED."));
     return false;
   }
   busyPointer(true);
   const bool cleared = sensorCleared({kSensor237Code, kSensor237Command}, kSensor237ValueMs, false);
   busyPointer(false);
   if (!cleared) {
-    warn(QStringLiteral("Set calibration value FAILED."));
+    stepFailed(QStringLiteral("Set calibration value FAILED."));
     write({{kSensor237Code, whole(0)}, {kSensor237Command, whole(0)}});
     return false;
   }
   // The sensor took the value; a refused event fails the step all the same.
   const qint16 result = send237(eventCode, mStepValues[0][step], mStepValues[1][step], sensorCode());
   if (result == 0) return true;
-  warn(QStringLiteral("Log 'Calibration Set Value' Event - FAILED"));
+  stepFailed(QStringLiteral("Log 'Calibration Set Value' Event - FAILED"));
   return false;
 }
 
@@ -657,23 +715,23 @@ bool CalibrationRun::CalSetValue_AI_RTD(int step) {
     if (devfamily::isFlagship(mKivType)) {
       const qint16 shift = calparams::ZeroShiftParameter(mPointType, mCalPoint, mKivType, mProtocolVersion);
       if (write({{shift, single(value)}}) == 0) return true;
-      warn(QStringLiteral("Send Calibration 'SetZeroShift' value - FAILED."));
+      stepFailed(QStringLiteral("Send Calibration 'SetZeroShift' value - FAILED."));
       return false;
     }
   }
   if (write({{calparams::CalValueParameter(mPointType), single(value)}}) != 0) {
-    warn(QStringLiteral("Send Set Value ") + rt::singleText(value) + QStringLiteral(" FAILED."));
+    stepFailed(QStringLiteral("Send Set Value ") + rt::singleText(value) + QStringLiteral(" FAILED."));
     return false;
   }
   const QString typeFailed = QStringLiteral("Send Calibration Type ") + QString::number(type) + QStringLiteral(" FAILED.");
   const qint16 typeParameter = calparams::CalTypeParameter(mPointType);
   if (write({{typeParameter, whole(type)}}) != 0) {
-    warn(typeFailed);
+    stepFailed(typeFailed);
     return false;
   }
   // The device clears the type once it has taken the value.
   if (!waitFor(typeParameter, 0)) {
-    warn(typeFailed);
+    stepFailed(typeFailed);
     return false;
   }
   LogSetValueEvent();
@@ -692,7 +750,7 @@ bool CalibrationRun::CalSetValue_HART(int step) {
   if (write({{valueParameter, single(static_cast<float>(reference))},
              {rawParameter, single(static_cast<float>(raw))}}) == 0)
     return true;
-  plain(QStringLiteral("Send Calibration Values FAILED."));
+  stepFailed(QStringLiteral("Send Calibration Values FAILED."), false);
   return false;
 }
 
@@ -732,13 +790,13 @@ qint16 CalibrationRun::send960(int kind, qint16 parameter, float first, float se
 
 bool CalibrationRun::LogVerifyEvent_237() {
   if (send237(5, mLiveValue, mTesterValue, mPointType == kSensor237 ? mCalPoint : 0) == 0) return true;
-  warn(QStringLiteral("Log 'Calibration Verify' Event FAILED."));
+  stepFailed(QStringLiteral("Log 'Calibration Verify' Event FAILED."));
   return false;
 }
 
 bool CalibrationRun::LogVerifyEvent_960() {
   if (send960(3, calparams::VerifyEventParameter(mPointType, mCalPoint), mTesterValue, mLiveValue) == 0) return true;
-  warn(QStringLiteral("Log 'Calibration Verify' Event FAILED"));
+  stepFailed(QStringLiteral("Log 'Calibration Verify' Event FAILED"));
   return false;
 }
 
@@ -789,12 +847,23 @@ float CalibrationRun::CalScale(qint32 raw) {
 // --- buttons ------------------------------------------------------------------------------
 
 bool CalibrationRun::click(int index) {
-  if (mBusy) return false;
-  mBusy = true;
+  if (!operation_.begin()) return false;
   if (showBusy) showBusy(true);
   mLiveUpdate = false;
-  // A live reading under way completes before the boxes are read.
-  app::delay(kPressPauseMs);
+  // The press waits its turn on the link: a live reading under way ends
+  // first. A link that closes meanwhile reaches no device: the press then
+  // fails at once and says what it leaves behind.
+  auto result = std::make_shared<std::optional<bool>>();
+  progress(QStringLiteral("waiting for the link..."));
+  turn_.whenFree([this, index, result] { *result = runPress(index); },
+                 [this, index, result] {
+                   mLinkLost = true;
+                   *result = runPress(index);
+                 });
+  return result->value_or(false);
+}
+
+bool CalibrationRun::runPress(int index) {
   // A press before the first reading came in (within a second of the
   // window opening) takes one now: the step goes out from the device's
   // reading, never from an empty box.
@@ -803,20 +872,36 @@ bool CalibrationRun::click(int index) {
   mTesterValue = static_cast<float>(number(screen.reference));
   mLastLiveValue = mLiveValue;
   mLastTesterValue = mTesterValue;
-  bool ended = false;
-  if (index == kAction) ended = actionPressed();
-  else if (index == kCancel) ended = cancelPressed();
-  else if (index == kDone) ended = donePressed();
+  bool isEnded = false;
+  if (index == kAction) isEnded = actionPressed();
+  else if (index == kCancel) isEnded = cancelPressed();
+  else if (index == kDone) isEnded = donePressed();
   else mLiveUpdate = true;
+  // The close box pressed meanwhile ends the run now that the press is done.
+  if (!isEnded && mCloseAsked && mCalStep != 0) {
+    mCloseAsked = false;
+    if (mCalStep >= 1 && mCalStep <= 5) {
+      // The whole calibration is cancelled, not one step.
+      mCalStep = 1;
+      isEnded = cancelPressed();
+    } else if (mCalStep == 6) {
+      isEnded = cancelPressed();
+    } else {
+      isEnded = donePressed();
+    }
+  }
+  mCloseAsked = false;
+  progress({});
   app::doEvents();
-  mBusy = false;
+  operation_.end();
   if (showBusy) showBusy(false);
-  if (ended) {
+  if (isEnded) {
     mLiveUpdate = false;
     mCalStep = 0;
   }
   notifyChanged();
-  return ended;
+  if (isEnded && ended) ended();
+  return isEnded;
 }
 
 bool CalibrationRun::actionPressed() {
@@ -825,6 +910,20 @@ bool CalibrationRun::actionPressed() {
   if (mLiveStale) {
     warn(QStringLiteral("The live reading is not updating: nothing was sent to the device."));
     return false;
+  }
+  // The reference value the step sends is a number a single holds: a blank
+  // box is no zero.
+  if (screen.referenceVisible) {
+    double typed = 0;
+    const FieldLimits held = typeLimits(ValueType::ofCode(kDataTypeFL, 4));
+    if (!rt::isNumeric(screen.reference.trimmed(), &typed) || !std::isfinite(typed) || !held.holds(typed)) {
+      QString label = screen.referenceLabel;
+      label.remove(QLatin1Char(':'));
+      warn(QStringLiteral("The %1 must be a number %2: nothing was sent to the device.")
+               .arg(label.trimmed(), held.text()));
+      screen.focusReference = true;
+      return false;
+    }
   }
   if (mCalStep == 7) {
     if (LogVerifyEvent()) {
@@ -863,16 +962,16 @@ bool CalibrationRun::actionPressed() {
 }
 
 bool CalibrationRun::cancelPressed() {
+  const QString cancelled = QStringLiteral("Calibration CANCELLED.  Previous values restored.");
   if (mCalStep == 6) {
     // The 237's analog input entered calibrate mode for its zero shift: it
     // leaves it as Done leaves it.
-    if (mPointType == 3) CalSetMode(4);
+    if (mPointType == 3 && !CalSetMode(4)) tellLeft({}, true, false);
     return true;
   }
   if (mActSensor == 2) {
     const bool restored = CalSetMode(mPointType == 40 ? 4 : 3);
-    inform(restored ? QStringLiteral("Calibration CANCELLED. Previous values restored.")
-                    : QStringLiteral("Calibration CANCELLED. Restoring the previous values FAILED."));
+    tellLeft(QStringLiteral("Calibration CANCELLED. Previous values restored."), !restored, false);
     mCalStep = 0;
     MakeCalibrationReportEntry();
     return true;
@@ -887,18 +986,19 @@ bool CalibrationRun::cancelPressed() {
   }
   // The first step: the device goes back to its previous calibration.
   bool restored = true;
+  bool scanBack = true;
+  bool restoreTried = true;
   if (mPointType == kSensor237) {
     // An older 6192B sensor keeps nothing to restore.
-    if (!mSensor6192B || rt::versionAtLeast(mMvsFirmwareVersion, kVersion112)) restored = CalSetMode(4);
+    restoreTried = !mSensor6192B || rt::versionAtLeast(mMvsFirmwareVersion, kVersion112);
+    if (restoreTried) restored = CalSetMode(4);
   } else if (mPointType == kSensor960) {
     restored = CalSetMode(3);
   } else {
     restored = CalSetMode(3);
-    RestoreScanMode();
+    scanBack = RestoreScanMode();
   }
-  if (mSensor6192B) inform(QStringLiteral("Calibration CANCELLED."));
-  else if (restored) inform(QStringLiteral("Calibration CANCELLED.  Previous values restored."));
-  else inform(QStringLiteral("Calibration CANCELLED.  Restoring the previous values FAILED."));
+  tellLeft(mSensor6192B && !restoreTried ? QStringLiteral("Calibration CANCELLED.") : cancelled, !restored, !scanBack);
   mCalStep = 0;
   MakeCalibrationReportEntry();
   return true;
@@ -906,26 +1006,30 @@ bool CalibrationRun::cancelPressed() {
 
 bool CalibrationRun::donePressed() {
   if (mCalStep == 7) {
-    RestoreScanMode();
+    tellLeft({}, false, !RestoreScanMode());
     return true;
   }
   if (mCalStep == 6 && mPointType != 3 && mPointType != kHart) return true;
   if (mPointType == kHart) {
-    RestoreScanMode();
+    tellLeft({}, false, !RestoreScanMode());
     return true;
   }
   if (sensor(mPointType)) {
-    CalSetMode(5);
+    tellLeft({}, !CalSetMode(5), false);
     return true;
   }
-  CalSetMode(4);
-  RestoreScanMode();
+  const bool left = !CalSetMode(4);
+  tellLeft({}, left, !RestoreScanMode());
   return true;
 }
 
 bool CalibrationRun::closeBox() {
-  if (mBusy) return true;
   if (mCalStep == 0) return false;
+  // A press under way (or waiting for the link) ends first; the close follows it.
+  if (busy()) {
+    mCloseAsked = true;
+    return true;
+  }
   mLiveUpdate = false;
   if (mCalStep >= 1 && mCalStep <= 5) {
     // The whole calibration is cancelled, not one step.
@@ -942,12 +1046,12 @@ bool CalibrationRun::closeBox() {
 // --- the live reading ---------------------------------------------------------------------
 
 void CalibrationRun::tick() {
-  if (!mLiveUpdate || mBusy) return;
+  if (!mLiveUpdate || busy() || mLinkLost) return;
   readLive(true);
 }
 
 void CalibrationRun::readLive(bool byTimer) {
-  if (!in_.view || !in_.view->Config()) return;
+  if (!in_.view || !in_.view->Config() || mLinkLost) return;
   // A press's reading runs under the press's own wait pointer.
   const auto pointer = [this, byTimer](bool on) {
     if (byTimer && showBusy) showBusy(on);

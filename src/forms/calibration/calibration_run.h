@@ -14,7 +14,9 @@
 // 108 on the flagship series) are calibrated here.
 #pragma once
 
+#include "app/long_operation.h"
 #include "dictionary/parameter_value.h"
+#include "link/link_turn.h"
 
 #include <QString>
 #include <QStringList>
@@ -84,11 +86,14 @@ class CalibrationRun {
              const QString& sMvsFirmwareVersion = {}, qint16 iActSensor = 0);
   // The run is on: the window is up and live readings go on.
   void beginShowing();
-  // A press of a button: its action after the pause in which a reading
-  // under way completes. True when the action ended the run.
+  // A press of a button: its action runs in the link's turn, at once when
+  // the link is free, otherwise once the exchange under way (a live
+  // reading) has ended. True when the action ran and ended the run; an
+  // action that waited for its turn tells its end through `ended`.
   bool click(int index);
   // The window's close box: true when the run took the close on itself
-  // (it cancelled or ended the run; the window hides instead of unloading).
+  // (it cancelled or ended the run, or will once the action under way has
+  // ended; the window hides instead of unloading).
   bool closeBox();
   // One live reading (the dialog's timer, once a second).
   void tick();
@@ -100,9 +105,11 @@ class CalibrationRun {
   std::function<void(bool)> showBusy;
   // Called when the screen changed during an action's waits.
   std::function<void()> changed;
+  // Called when an action ended the run (the window hides).
+  std::function<void()> ended;
 
   qint16 calStep() const { return mCalStep; }
-  bool busy() const { return mBusy; }
+  bool busy() const { return operation_.busy(); }
   bool liveUpdate() const { return mLiveUpdate; }
   // The live reading of the last tick failed or was no number.
   bool liveStale() const { return mLiveStale; }
@@ -112,7 +119,8 @@ class CalibrationRun {
   bool CalSetMode(int request);
   bool CalSetValue(int step);
   bool SetScanModeManual();
-  void RestoreScanMode();
+  // False when a scan mode this run changed could not be written back.
+  bool RestoreScanMode();
   bool LogVerifyEvent();
   bool LogSetValueEvent();
   // The engineering value of a raw count by the input's five-point table.
@@ -180,6 +188,21 @@ class CalibrationRun {
   bool actionPressed();
   bool cancelPressed();
   bool donePressed();
+  // The press's work, in the link's turn.
+  bool runPress(int index);
+  // The step the run is on, by the name a person knows it by.
+  QString stepName() const;
+  // The input calibrated, by its tag or its point.
+  QString inputName() const;
+  // A step failed: the device's message, then the step and the input it
+  // concerns and that the input stays at that step.
+  void stepFailed(const QString& text, bool warning = true);
+  // The run ends (Cancel, Done, the close box) with what it changed on the
+  // device given back; `calibrateModeLeft` and `scanLeft` say what could not
+  // be given back. Only then the person is told what is left and what to do.
+  void tellLeft(const QString& ending, bool calibrateModeLeft, bool scanLeft);
+  // The status line follows the action's waits.
+  void progress(const QString& what);
   // Writes `value` to `parameter` of the input, then reads it back once a
   // second until it shows `expected` or five seconds have passed.
   bool writeAndWait(qint16 parameter, const ParameterValue& value, double expected);
@@ -194,6 +217,17 @@ class CalibrationRun {
   void readLive(bool byTimer);
 
   HandOver in_;
+  app::LongOperation operation_;
+  LinkTurn turn_;
+  // The link the run was on closed while a press waited for its turn: every
+  // exchange of the run fails at once from then on.
+  bool mLinkLost = false;
+  // The close box was pressed while an action ran: the run ends after it.
+  bool mCloseAsked = false;
+  // A calibrate mode the device did not take could not be cancelled either.
+  bool mModeLeft = false;
+  // What the action under way is doing, for the status line.
+  QString mDoing;
   // State of the run, by the dialog's names.
   qint16 mCalType = 0;
   qint16 mPointType = 0, mPointNumber = 0;
@@ -203,7 +237,6 @@ class CalibrationRun {
   qint16 mActSensor = 0;
   bool mStaticPressureOffset = false, mTemperatureBias = false;
   qint16 mCalStep = 0;
-  bool mBusy = false;
   bool mLiveUpdate = false;
   bool mLiveStale = true;
   qint32 mSavedScanMode = 0;

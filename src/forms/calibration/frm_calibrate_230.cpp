@@ -112,6 +112,12 @@ void frmCalibrate_230::ShowTheForm(qint16 iCalType, qint16 iPointType, qint16 iP
       ui::setMousePointer(*w, busy ? ui::MousePointer::Hourglass : ui::MousePointer::Default);
   };
   run_->changed = [this] { refresh(); };
+  // A press that waited for the link ends the run after its click returned.
+  run_->ended = [this] {
+    if (!form_) return;
+    refresh();
+    form_->Hide();
+  };
   gridRowsShown_ = 0;
   form_->control<ui::Frame>(controlarray::kFrame, 1).setVisible(true);
   box(kHartRawBox).setVisible(iPointType == kHart);
@@ -133,10 +139,9 @@ void frmCalibrate_230::ShowTheForm(qint16 iCalType, qint16 iPointType, qint16 iP
 
 void frmCalibrate_230::cmdButton_Click(int index) {
   if (!run_ || !form_) return;
-  const bool ended = run_->click(index);
-  if (!form_) return;
-  refresh();
-  if (ended) form_->Hide();
+  // The run hides the window through `ended` when the press ended it.
+  run_->click(index);
+  if (form_) refresh();
 }
 
 void frmCalibrate_230::queryUnload(bool& cancel, int unloadMode) {
@@ -144,11 +149,10 @@ void frmCalibrate_230::queryUnload(bool& cancel, int unloadMode) {
   const bool busy = run_->busy();
   const bool onRun = run_->calStep() != 0;
   if (busy || onRun) cancel = true;
-  if (busy) return;
-  if (onRun && run_->closeBox() && form_) {
-    refresh();
-    form_->Hide();
-  }
+  // The run cancels or ends itself (after a press under way) and hides
+  // the window through `ended`.
+  if (onRun) run_->closeBox();
+  if (form_) refresh();
 }
 
 void frmCalibrate_230::Timer1_Timer() {

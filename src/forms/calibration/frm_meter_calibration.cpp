@@ -688,7 +688,14 @@ void MeterCalibrationForm::RestoreScanStatus() {
       *mParentView, state.inputs,
       [](const QString& name) { return FormFuncs::AskPutPointOnScan(name) == static_cast<int>(ui::Answer::Yes); },
       [this] {
-        ui::msgBox(QStringLiteral("Restore Meter inputs scan status FAILED."), ui::Buttons::OK, family_.failureIcon);
+        // The person learns which inputs stay frozen and what to do about them.
+        QString text = QStringLiteral("Restore Meter inputs scan status FAILED.");
+        const QStringList frozen = inputFreeze.frozenInputs(state.inputs);
+        if (!frozen.isEmpty())
+          text += QStringLiteral("\r\n\r\nThese input points may still be frozen (off scan):\r\n%1\r\n\r\nCheck "
+                                 "the connection to the device, then put them back on scan.")
+                      .arg(frozen.join(QStringLiteral("\r\n")));
+        ui::msgBox(text, ui::Buttons::OK, family_.failureIcon);
       });
 }
 

@@ -265,8 +265,11 @@ void frmPlateChange_960::cmdButtonClick(int index) {
       if (!failed) UpdateFormControls();
       else if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
       filling_ = false;
-      // The inputs go back on scan; when they cannot, the form stays open with them frozen.
-      if (frozen_ && !RestoreScanStatus()) close = false;
+      // The inputs go back on scan; when they cannot, the form stays open with
+      // them frozen. A change the device or the form refused changes nothing
+      // on the device: the inputs stay frozen for the next Apply.
+      if (failed && index != kButtonCancel) close = false;
+      else if (frozen_ && !RestoreScanStatus()) close = false;
       if (!self) return;
     } else {
       TextBox(kOrifice).SetFocus();

@@ -315,8 +315,11 @@ void SmallPlateChange::cmdButtonClick(int index) {
       if (!self) return;
       if (!failed) UpdateFormControls();
       filling_ = false;
-      // The inputs go back on scan; when they cannot, the form stays open with them frozen.
-      if (frozen_ && !RestoreScanStatus()) close = false;
+      // The inputs go back on scan; when they cannot, the form stays open with
+      // them frozen. A change the device or the form refused changes nothing
+      // on the device: the inputs stay frozen for the next Apply.
+      if (failed && index != kButtonCancel) close = false;
+      else if (frozen_ && !RestoreScanStatus()) close = false;
       if (!self) return;
     } else if (!refused) {
       TextBox(kOrifice).SetFocus();

@@ -24,6 +24,21 @@ namespace {
 
 // A margin of this share of the data's span above and below keeps the lines off the axes' ends.
 constexpr double kYMargin = 0.05;
+// Beyond this magnitude a group's values are drawn in units of a power of ten.
+constexpr double kScaledFrom = 1e300;
+
+// The label format of a Y axis from lo to hi with `ticks` labels: the axis's
+// own below a million and above a thousandth; else the exponent form with as
+// few significant digits as tell the labels apart ("3.4E+38").
+QString labelFormatFor(double lo, double hi, int ticks) {
+  const double big = std::max(std::fabs(lo), std::fabs(hi));
+  if (big == 0 || (big < 1e6 && big >= 1e-3)) return {};
+  const double step = (hi - lo) / std::max(1, ticks - 1);
+  int digits = 2;
+  if (step > 0 && std::isfinite(step)) digits = static_cast<int>(std::ceil(std::log10(big / step))) + 1;
+  digits = std::clamp(digits, 2, 15);
+  return QStringLiteral("%.%1G").arg(digits);
+}
 
 }  // namespace
 
@@ -101,8 +116,14 @@ void TrendChart::setYDefault(int g, double min, double max) {
   redraw();
 }
 
-double TrendChart::yMin(int g) const { return group(g).y->min(); }
-double TrendChart::yMax(int g) const { return group(g).y->max(); }
+// In the group's own values; an axis drawn in units that reaches past the
+// double's range ends at its largest value.
+double TrendChart::yMin(int g) const {
+  return std::max(-std::numeric_limits<double>::max(), group(g).y->min() * group(g).scale);
+}
+double TrendChart::yMax(int g) const {
+  return std::min(std::numeric_limits<double>::max(), group(g).y->max() * group(g).scale);
+}
 
 QAbstractAxis* TrendChart::xAxis() const {
   if (time_) return time_;
@@ -265,6 +286,19 @@ void TrendChart::redraw() {
     gr.y->setVisible(!gr.series.isEmpty() || &gr == &groups_[0]);
     double lo = std::numeric_limits<double>::infinity();
     double hi = -lo;
+    for (const QVector<double>& values : gr.values)
+      for (double v : values)
+        if (std::isfinite(v)) {
+          lo = std::min(lo, v);
+          hi = std::max(hi, v);
+        }
+    // Values near the double's limits are drawn in units of a power of ten
+    // (the axis's title says which): the axis's span and the positions Qt
+    // Charts works out from it must stay finite.
+    const double big = std::isfinite(lo) ? std::max(std::fabs(lo), std::fabs(hi)) : 0;
+    gr.scale = big > kScaledFrom ? std::pow(10.0, std::floor(std::log10(big))) : 1.0;
+    gr.y->setTitleText(gr.scale == 1.0 ? QString()
+                                       : QStringLiteral("x 1E+%1").arg(static_cast<int>(std::lround(std::log10(gr.scale)))));
     for (int s = 0; s < gr.series.size(); ++s) {
       // Each run of values between gaps is a line of its own.
       QList<QList<QPointF>> runs(1);
@@ -274,9 +308,7 @@ void TrendChart::redraw() {
           if (!runs.last().isEmpty()) runs.append(QList<QPointF>());
           continue;
         }
-        runs.last().append(QPointF(drawnX(gr.x[i]), v));
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
+        runs.last().append(QPointF(drawnX(gr.x[i]), v / gr.scale));
       }
       if (runs.size() > 1 && runs.last().isEmpty()) runs.removeLast();
       gr.series[s]->replace(runs[0]);
@@ -288,18 +320,19 @@ void TrendChart::redraw() {
         xLo = std::min(xLo, x);
         xHi = std::max(xHi, x);
       }
-    if (!std::isfinite(lo)) {
-      gr.y->setRange(gr.defaultMin, gr.defaultMax);
+    if (!std::isfinite(lo) || gr.held) {
+      if (!std::isfinite(lo)) gr.y->setRange(gr.defaultMin, gr.defaultMax);
+      else gr.y->setRange(gr.heldMin / gr.scale, gr.heldMax / gr.scale);
+      gr.y->setLabelFormat(labelFormatFor(gr.y->min(), gr.y->max(), gr.y->tickCount()));
       continue;
     }
-    if (gr.held) {
-      gr.y->setRange(gr.heldMin, gr.heldMax);
-      continue;
-    }
+    lo /= gr.scale;
+    hi /= gr.scale;
     double span = hi - lo;
     if (span <= 0) span = std::max(1.0, std::fabs(hi));
     gr.y->setRange(lo - span * kYMargin, hi + span * kYMargin);
     gr.y->applyNiceNumbers();
+    gr.y->setLabelFormat(labelFormatFor(gr.y->min(), gr.y->max(), gr.y->tickCount()));
   }
   if (time_) {
     if (!std::isfinite(xLo)) {
@@ -351,7 +384,7 @@ int TrendChart::nearestSlot(int g, const QPoint& pixel) const {
 
 QPoint TrendChart::pixelOf(int g, int slot) const {
   const Group& gr = group(g);
-  const QPointF value(drawnX(xOf(g, slot)), gr.values.isEmpty() ? 0 : gr.values[0][slot - 1]);
+  const QPointF value(drawnX(xOf(g, slot)), gr.values.isEmpty() ? 0 : gr.values[0][slot - 1] / gr.scale);
   const QPointF inChart = chart()->mapToPosition(value, gr.series.isEmpty() ? nullptr : gr.series[0]);
   return mapFromScene(chart()->mapToScene(inChart));
 }

@@ -126,6 +126,7 @@ class TrendChart : public QChartView {
     bool held = false;
     double heldMin = 0;
     double heldMax = 0;
+    double scale = 1;  // the values are drawn divided by it (a power of ten near the double's limits)
   };
   Group& group(int g);
   const Group& group(int g) const;

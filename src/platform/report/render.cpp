@@ -11,10 +11,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
 
 namespace report {
 
@@ -412,26 +416,128 @@ QByteArray toRtf(const Document& doc) {
   return r;
 }
 
+namespace {
+
+// What a spreadsheet cell holds: a number in its format, a date, or text.
+struct Cell {
+  enum class Type { Text, Number, Date } type = Type::Text;
+  double number = 0;
+  lxw_datetime date{};
+  QString format;  // the cell's number format (empty: the general one)
+};
+
+// The report's number patterns are the spreadsheet's too ("0.000", "#,##0.00"):
+// each pattern character means the same there.
+QString sheetFormat(const QString& pattern) {
+  for (const QChar c : pattern)
+    if (!QStringLiteral("0#.,%").contains(c)) return {};
+  return pattern;
+}
+
+// A field's value as its cell: the number the report formatted; a text a
+// report made of a number ("12.000", "-2.4000 %") as that number in the
+// same format; a date ("mm/dd/yyyy", with its time) as a date; any other
+// text (a tag, a number with leading zeros, a mark) as it stands.
+Cell cellOf(const Printed& p) {
+  Cell cell;
+  if (p.kind != Kind::Field) return cell;
+  const QString text = p.text.trimmed();
+  if (text.isEmpty()) return cell;
+  static const QRegularExpression numberText(QStringLiteral("^(-?)(0|[1-9][0-9]*)(?:\\.([0-9]+))?( ?%)?$"));
+  static const QRegularExpression dateText(
+      QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})(?: ([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?)?$"));
+  // A number the report formatted in a pattern of the sheet's own keeps it.
+  if (p.number && !sheetFormat(p.format).isEmpty() && !numberText.match(text).hasMatch()) {
+    cell.type = Cell::Type::Number;
+    cell.number = *p.number;
+    cell.format = sheetFormat(p.format);
+    return cell;
+  }
+  if (const QRegularExpressionMatch m = numberText.match(text); m.hasMatch()) {
+    bool ok = false;
+    const double v = QString(m.captured(1) + m.captured(2) + QLatin1Char('.') +
+                             (m.captured(3).isEmpty() ? QStringLiteral("0") : m.captured(3)))
+                         .toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return cell;
+    cell.type = Cell::Type::Number;
+    cell.number = v;
+    const QString decimals = m.captured(3);
+    QString format = p.number ? sheetFormat(p.format) : QString();
+    if (format.isEmpty() || !m.captured(4).isEmpty())
+      format = decimals.isEmpty() ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals.size(), QLatin1Char('0'));
+    // A percent a report wrote after its number stays text after it: the number is not scaled.
+    if (!m.captured(4).isEmpty()) format += QStringLiteral("\" ") + m.captured(4).trimmed() + QStringLiteral("\"");
+    cell.format = format;
+    return cell;
+  }
+  if (const QRegularExpressionMatch m = dateText.match(text); m.hasMatch()) {
+    const QDate day(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    const bool timed = !m.captured(4).isEmpty();
+    const int hour = timed ? m.captured(4).toInt() : 0, minute = timed ? m.captured(5).toInt() : 0;
+    const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
+    if (!day.isValid() || hour > 23 || minute > 59 || second > 59) return cell;
+    cell.type = Cell::Type::Date;
+    cell.date.year = day.year();
+    cell.date.month = static_cast<std::uint8_t>(day.month());
+    cell.date.day = static_cast<std::uint8_t>(day.day());
+    cell.date.hour = static_cast<std::uint8_t>(hour);
+    cell.date.min = static_cast<std::uint8_t>(minute);
+    cell.date.sec = second;
+    cell.format = !timed                        ? QStringLiteral("mm/dd/yyyy")
+                  : m.captured(6).isEmpty() ? QStringLiteral("mm/dd/yyyy hh:mm")
+                                            : QStringLiteral("mm/dd/yyyy hh:mm:ss");
+    return cell;
+  }
+  return cell;
+}
+
+}  // namespace
+
 void writeXlsx(const Document& doc, const QString& path) {
   const QByteArray file = QFile::encodeName(path);
   lxw_workbook* book = workbook_new(file.constData());
   if (!book) throw rt::Error(75, QStringLiteral("The file could not be written."));
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-  lxw_format* bold = workbook_add_format(book);
-  format_set_bold(bold);
+  // One format for each number format and weight in use.
+  std::map<std::pair<QString, bool>, lxw_format*> formats;
+  const auto formatOf = [&](const QString& numberFormat, bool bold) -> lxw_format* {
+    if (numberFormat.isEmpty() && !bold) return nullptr;
+    lxw_format*& f = formats[{numberFormat, bold}];
+    if (!f) {
+      f = workbook_add_format(book);
+      if (bold) format_set_bold(f);
+      if (!numberFormat.isEmpty()) format_set_num_format(f, numberFormat.toUtf8().constData());
+    }
+    return f;
+  };
   lxw_row_t row = 0;
   for (const Page& page : doc.pages)
-    for (const Band& b : page.bands)
+    for (const Band& b : page.bands) {
+      // A sheet has no pages: what each page heads or foots again is there once.
+      if (b.repeated) continue;
       for (const Line& line : bandLines(b)) {
         lxw_col_t col = 0;
         for (const Printed* p : line.items) {
-          const QByteArray text = itemText(*p).toUtf8();
-          if (!text.isEmpty())
-            worksheet_write_string(sheet, row, col, text.constData(), p->font.bold ? bold : nullptr);
+          const Cell cell = cellOf(*p);
+          lxw_format* format = formatOf(cell.format, p->font.bold);
+          switch (cell.type) {
+            case Cell::Type::Number: worksheet_write_number(sheet, row, col, cell.number, format); break;
+            case Cell::Type::Date: {
+              lxw_datetime date = cell.date;
+              worksheet_write_datetime(sheet, row, col, &date, format);
+              break;
+            }
+            case Cell::Type::Text: {
+              const QByteArray text = itemText(*p).toUtf8();
+              if (!text.isEmpty()) worksheet_write_string(sheet, row, col, text.constData(), format);
+              break;
+            }
+          }
           ++col;
         }
         ++row;
       }
+    }
   const lxw_error rc = workbook_close(book);
   if (rc != LXW_NO_ERROR) throw rt::Error(75, QString::fromUtf8(lxw_strerror(rc)));
 }

@@ -4,6 +4,7 @@
 #include "runtime/format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace report {
@@ -112,7 +113,12 @@ class Pager {
     for (int i = 0; i < count; ++i) {
       Page& p = doc_.pages[i];
       y_ = footerTop();
-      if (!printsNothing(r_.pageFooter)) placeOn(p, resolve(r_.pageFooter, r_.records, -1));
+      if (!printsNothing(r_.pageFooter)) {
+        // The last page's footer is the one a file without pages keeps.
+        Band footer = resolve(r_.pageFooter, r_.records, -1);
+        footer.repeated = i + 1 < count;
+        placeOn(p, std::move(footer));
+      }
       for (Band& b : p.bands)
         for (Printed& item : b.items) {
           if (item.kind == Kind::PageNumber) item.text = QString::number(i + 1);
@@ -157,6 +163,8 @@ class Pager {
         case Kind::Frame: p.text = c.text; break;
         case Kind::Field:
           p.text = c.sumOverGroup ? groupSum(records, c.text, row) : row >= 0 ? records.value(row, c.text) : QString();
+          p.number = numberOf(p.text);
+          p.format = c.format;
           p.text = formatted(p.text, c.format);
           break;
         case Kind::CheckBox:
@@ -216,6 +224,13 @@ class Pager {
       any = true;
     }
     return any ? QString::number(sum, 'g', 17) : QString();
+  }
+  // The finite number a record's value holds as Records hold numbers.
+  static std::optional<double> numberOf(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
   }
   static QString formatted(const QString& text, const QString& format) {
     if (format.isEmpty()) return text;
@@ -294,8 +309,8 @@ class Pager {
     const int height = band.box.height();
     if (doc_.pages.empty() || breakBefore_ || (!fits(height) && hasBody() && !keepWithLast_)) {
       newPage();
-      if (pageHead_) placeOn(doc_.pages.back(), *pageHead_);
-      if (continued) placeOn(doc_.pages.back(), *continued);
+      if (pageHead_) placeAgain(doc_.pages.back(), *pageHead_);
+      if (continued) placeAgain(doc_.pages.back(), *continued);
     }
     placeOn(doc_.pages.back(), std::move(band));
     keepWithLast_ = false;
@@ -347,7 +362,7 @@ class Pager {
                           std::max(0, r.groupFooter.height);
         if (!doc_.pages.empty() && !fits(whole) && hasBody() && whole <= bodyHeight()) {
           newPage();
-          if (pageHead_) placeOn(doc_.pages.back(), *pageHead_);
+          if (pageHead_) placeAgain(doc_.pages.back(), *pageHead_);
         }
         break;
       }
@@ -356,7 +371,7 @@ class Pager {
     const int first = rows > 0 && !hasSlots(r.detail) ? r.detail.height : 0;
     if (doc_.pages.empty() || breakBefore_ || (!fits(height + first) && hasBody())) {
       newPage();
-      if (pageHead_) placeOn(doc_.pages.back(), *pageHead_);
+      if (pageHead_) placeAgain(doc_.pages.back(), *pageHead_);
     }
     placeOn(doc_.pages.back(), std::move(band));
     keepWithLast_ = rows > 0;
@@ -370,8 +385,17 @@ class Pager {
     breakBefore_ = false;
     doc_.pages.emplace_back();
     y_ = r_.margin;
-    if (!printsNothing(r_.pageHeader)) placeOn(doc_.pages.back(), resolve(r_.pageHeader, r_.records, -1));
+    if (!printsNothing(r_.pageHeader)) {
+      Band header = resolve(r_.pageHeader, r_.records, -1);
+      header.repeated = doc_.pages.size() > 1;
+      placeOn(doc_.pages.back(), std::move(header));
+    }
     bodyTop_ = y_;
+  }
+  // A heading that the page before already had.
+  void placeAgain(Page& page, Band band) {
+    band.repeated = true;
+    placeOn(page, std::move(band));
   }
   // The band at the current place on the page; the place moves below it.
   void placeOn(Page& page, Band band) {

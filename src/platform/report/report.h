@@ -19,6 +19,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <optional>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -194,6 +195,10 @@ struct Printed {
   // The lines of its text (parted by line feeds), one under the other, each
   // lineHeightOf(font) below the one above.
   bool multiLine = false;
+  // A field whose value is a number: the number and the report's format of
+  // it, so that a spreadsheet keeps it a number (none: the text is all).
+  std::optional<double> number;
+  QString format;
 };
 
 // One section as printed on a page: a line of the text and spreadsheet files.
@@ -201,6 +206,10 @@ struct Band {
   QString section;
   QRect box;  // twips from the paper's top-left corner
   std::vector<Printed> items;
+  // A heading or footing printed again on a later page (the page header and
+  // footer, a header a group or table takes on to the next page): a
+  // spreadsheet, which has no pages, keeps it once.
+  bool repeated = false;
 };
 
 struct Page {

@@ -14,6 +14,8 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -41,6 +43,7 @@ ReportPreview::ReportPreview(Document pages, const QString& caption)
              {kFirstPage, "Show the first page"},
              {kPreviousPage, "Show the previous page"},
              {kNextPage, "Show the next page"},
+             {kLastPage, "Show the last page"},
              {kZoomIn, "Larger"},
              {kZoomOut, "Smaller"}};
   int image = 1;
@@ -51,6 +54,21 @@ ReportPreview::ReportPreview(Document pages, const QString& caption)
   }
   toolbar_->addButton(0, {});
   toolbar_->ButtonClick = [this](int index) { clicked(index); };
+  // A page number typed goes to that page once it is entered (Enter or
+  // leaving the box), not at each digit.
+  pageBox_ = new QSpinBox(this);
+  pageBox_->setObjectName(QStringLiteral("GoToPage"));
+  pageBox_->setToolTip(QStringLiteral("Go to page"));
+  pageBox_->setPrefix(QStringLiteral("Page "));
+  pageBox_->setRange(1, std::max(1, pages_.pageCount()));
+  pageBox_->setKeyboardTracking(false);
+  pageBox_->setAccelerated(true);
+  QObject::connect(pageBox_, &QSpinBox::valueChanged, this, [this](int number) {
+    if (number - 1 != page_) showPage(number - 1);
+  });
+  // Before the separator that ends the preview's own tools.
+  QList<QAction*> actions = bar->actions();
+  bar->insertWidget(actions.isEmpty() ? nullptr : actions.last(), pageBox_);
 
   pageLabel_ = new QLabel(this);
   pageLabel_->setContentsMargins(8, 2, 8, 2);
@@ -130,8 +148,13 @@ void ReportPreview::render() {
   toolbar_->Buttons(2).setEnabled(page_ > 0);
   toolbar_->Buttons(3).setEnabled(page_ > 0);
   toolbar_->Buttons(4).setEnabled(page_ < last);
-  toolbar_->Buttons(5).setEnabled(zoom_ < kZoomMax);
-  toolbar_->Buttons(6).setEnabled(zoom_ > kZoomMin);
+  toolbar_->Buttons(5).setEnabled(page_ < last);
+  toolbar_->Buttons(6).setEnabled(zoom_ < kZoomMax);
+  toolbar_->Buttons(7).setEnabled(zoom_ > kZoomMin);
+  if (pageBox_ && pageBox_->value() != page_ + 1) {
+    const QSignalBlocker quiet(pageBox_);
+    pageBox_->setValue(page_ + 1);
+  }
 }
 
 void ReportPreview::print() {
@@ -158,6 +181,8 @@ void ReportPreview::clicked(int index) {
     showPage(page_ - 1);
   } else if (caption == QLatin1String(kNextPage)) {
     showPage(page_ + 1);
+  } else if (caption == QLatin1String(kLastPage)) {
+    showPage(pages_.pageCount() - 1);
   } else if (caption == QLatin1String(kZoomIn)) {
     zoom_ = std::min(kZoomMax, zoom_ * kZoomStep);
     render();

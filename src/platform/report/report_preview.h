@@ -1,6 +1,7 @@
 // report::ReportPreview: the window in which a report is looked at before it
 // is printed or saved: its pages one at a time, the preview's own tools
-// (Print, First, Previous and Next page, Zoom In, Zoom Out) and whatever tools
+// (Print, First, Previous, Next and Last page, Zoom In, Zoom Out, and a page
+// number to go to) and whatever tools
 // its caller adds (the export tools, print_helper.h). Every click on any tool
 // reaches ToolbarClick after the preview's own work, with the tool, whose
 // Tag is its caption.
@@ -22,6 +23,7 @@
 
 class QLabel;
 class QScrollArea;
+class QSpinBox;
 
 namespace report {
 
@@ -31,6 +33,8 @@ class ReportPreview : public ui::Form {
   ~ReportPreview() override;
 
   ui::Toolbar& toolbar() { return *toolbar_; }
+  // The box of the page number to go to (from 1), after the page tools.
+  QSpinBox& pageBox() { return *pageBox_; }
   const Document& pages() const { return pages_; }
 
   // The page shown (from 0) and the zoom (1 is the paper's own size).
@@ -52,6 +56,7 @@ class ReportPreview : public ui::Form {
   static constexpr const char* kFirstPage = "First Page";
   static constexpr const char* kPreviousPage = "Previous Page";
   static constexpr const char* kNextPage = "Next Page";
+  static constexpr const char* kLastPage = "Last Page";
   static constexpr const char* kZoomIn = "Zoom In";
   static constexpr const char* kZoomOut = "Zoom Out";
 
@@ -69,6 +74,7 @@ class ReportPreview : public ui::Form {
   QScrollArea* scroll_ = nullptr;
   QLabel* picture_ = nullptr;
   QLabel* pageLabel_ = nullptr;
+  QSpinBox* pageBox_ = nullptr;
   int page_ = 0;
   double zoom_ = 1.0;
   bool terminated_ = false;

@@ -1,6 +1,7 @@
 // Number and date patterns, decimal rounding on the digits a double is shown
 // with, and the numeric-text test of the user's locale.
 #include "runtime/format.h"
+#include "runtime/compact_number.h"
 #include "runtime/convert.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
@@ -137,6 +138,16 @@ double roundToDecimals(double value, int places) {
   double r = 0.0;
   std::from_chars(s.data(), s.data() + s.size(), r);
   return value < 0 ? -r : r;
+}
+
+QString compactNumber(double value, const QString& pattern, int widest) {
+  if (!std::isfinite(value)) return generalNumberText(value, kDoubleDigits);
+  // The pattern's whole digits alone pass the width from 1E+widest on.
+  if (std::fabs(value) < std::pow(10.0, widest)) {
+    QString text = formatNumber(value, pattern);
+    if (text.size() <= widest) return text;
+  }
+  return generalNumberText(value, kDoubleDigits);
 }
 
 QString formatNumber(double value, const QString& pattern) {
