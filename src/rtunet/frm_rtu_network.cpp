@@ -9,15 +9,20 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QTimer>
+#include <QApplication>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
@@ -25,6 +30,8 @@
 #include <map>
 
 #include "app/clock.h"
+#include "db/connection.h"
+#include "db/value.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/parameter_values.h"
 #include "dictionary/read_failed_mark.h"
@@ -85,6 +92,8 @@ constexpr qint16 kRetries = 3;
 constexpr float kTimeoutSeconds = 6.0f;
 constexpr qint64 kScanMs = 1000;
 constexpr qint64 kBlinkMs = 500;
+// How often a close that waits looks whether the job has ended.
+constexpr qint64 kJobEndPollMs = 100;
 constexpr qint64 kLockClockMs = 30000;
 const char* const kTabCaptions[] = {"Module/Network",      "Commission",          "Design",
                                     "Import-Export Values", "Import-Export List", "Encryption"};
@@ -123,6 +132,15 @@ class RtuNetworkViewWindow : public ViewWindow {
     return !f || f->Unload();
   }
   bool loaded() const override { return static_cast<bool>(form_); }
+  // The program's end and the view's close wait for the window's job.
+  bool refusesToClose() const override {
+    frmRtuNetwork* f = form_.get();
+    return f && f->isLoaded() && f->holdsJob();
+  }
+  bool closeWhenDone(std::function<void()> then) override {
+    frmRtuNetwork* f = form_.get();
+    return f && f->closeWhenDone(std::move(then));
+  }
   frmRtuNetwork* form() const { return form_.get(); }
 
  private:
@@ -156,6 +174,11 @@ frmRtuNetwork::frmRtuNetwork() : BoundForm(win::frmRtuNetwork.toString(), kRadio
   timer1_.onTimeout = [this] { Timer1_Timer(); };
   timer2_.setInterval(kBlinkMs);
   timer2_.onTimeout = [this] { Timer2_Timer(); };
+  // On the event loop's own clock: the job's end is looked for between its
+  // waits, whatever clock the program's delays run on.
+  jobEnd_ = new QTimer(this);
+  jobEnd_->setInterval(static_cast<int>(kJobEndPollMs));
+  QObject::connect(jobEnd_, &QTimer::timeout, this, [this] { jobEndCheck(); });
   lockTimer_.setInterval(kLockClockMs);
   lockTimer_.onTimeout = [this] { tmrPassthruLock_Timer(); };
   resize(px(12000), px(8400));
@@ -444,7 +467,8 @@ void frmRtuNetwork::showModeButtons() {
   // A file has no access point to read, scan, discover on, identify or
   // download to: its devices are the design's files, added and removed by hand.
   // A new template (21) replaces the design, online or offline.
-  for (int b : {8, 9, 10, 16, 12, 15}) cmdButton(b).setVisible(online);
+  // Nor a PassThru column, whose changes "Apply" (19) writes.
+  for (int b : {8, 9, 10, 16, 12, 15, 19}) cmdButton(b).setVisible(online);
   cmdButton(17).setVisible(!online);
   cmdButton(18).setVisible(!online);
   control<ui::Label>(controlarray::kLabel, 24).setCaption(online ? QStringLiteral("Discovered") : QStringLiteral("Network Devices"));
@@ -472,6 +496,8 @@ bool frmRtuNetwork::ShowTheForm() {
     app::LongOperationRun run(*operation);
     if (!run.started()) return false;
     opening_ = true;
+    openingCancelled_ = false;
+    silentDevices_.clear();
     try {
       opened = openSteps();
     } catch (...) {
@@ -481,6 +507,8 @@ bool frmRtuNetwork::ShowTheForm() {
     }
     if (self) opening_ = false;
   }
+  if (!self) return false;
+  endOpeningRequests();
   if (!self) return false;
   ui::setScreenMousePointer(ui::MousePointer::Default);
   if (!opened) {
@@ -571,6 +599,53 @@ bool frmRtuNetwork::openSteps() {
   if (!self) return false;
   selectOpeningTab();
   return true;
+}
+
+void frmRtuNetwork::waitingFor(qint16 device) {
+  if (!state_.hasDevice(device)) return;
+  const QString text = QStringLiteral("Waiting for device ") + QString::number(device) + QStringLiteral(" - ") +
+                       state_.mDevices[static_cast<std::size_t>(device)].Tag.trimmed() + QStringLiteral("...");
+  if (!progress_ || !progress_->isVisible()) ShowProgressPanel();
+  // The panel lives on the Design tab: while another tab is shown it comes
+  // onto that one, for the person to see the wait and its Cancel.
+  if (!progress_->isVisible())
+    if (QWidget* page = SSTab().page(SSTab().Tab())) {
+      progress_->setParent(page);
+      progress_->move(px(120), px(120));
+      progress_->show();
+      progress_->raise();
+    }
+  if (auto* label = progress_->findChild<QLabel*>(QStringLiteral("lbProgress"))) label->setText(text);
+  if (auto* cancel = progress_->findChild<QPushButton*>(QStringLiteral("cmdProgressCancel")); cancel && !cancel->isVisible()) {
+    cancel->setVisible(true);
+    progress_->resize(progress_->width(), std::max(progress_->height(), progress_->sizeHint().height()));
+  }
+  KivReadWriteSupport::UpdateStatusBar(text);
+}
+
+void frmRtuNetwork::endOpeningRequests() {
+  if (progress_)
+    if (auto* cancel = progress_->findChild<QPushButton*>(QStringLiteral("cmdProgressCancel")); cancel && cancel->isVisible()) {
+      cancel->setVisible(false);
+      progress_->hide();
+      if (QWidget* home = viewport_ ? viewport_->viewport() : nullptr; home && progress_->parentWidget() != home)
+        progress_->setParent(home);
+      KivReadWriteSupport::UpdateStatusBar(QString());
+    }
+  if (silentDevices_.empty() || !isLoaded()) return;
+  QStringList names;
+  for (qint16 d : std::exchange(silentDevices_, {}))
+    if (state_.hasDevice(d))
+      names << QString::number(d) + QStringLiteral(" - ") + state_.mDevices[static_cast<std::size_t>(d)].Tag.trimmed();
+  ui::msgBox((names.size() == 1 ? QStringLiteral("Device ") + names.front() + QStringLiteral(" did not answer")
+                                : QStringLiteral("Devices ") + names.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" did not answer")) +
+                 QStringLiteral(" while the window opened and ") +
+                 (names.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")) +
+                 QStringLiteral(" not asked again; what the design shows of ") +
+                 (names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")) +
+                 QStringLiteral(" may be incomplete."),
+             ui::Buttons::OK, ui::Icon::Warning);
 }
 
 QString frmRtuNetwork::stationName() const {
@@ -1363,6 +1438,51 @@ void frmRtuNetwork::DeleteSelectedNode() {
 
 // --- closing ----------------------------------------------------------------------------------
 
+bool frmRtuNetwork::holdsJob() const {
+  // A scan between its ticks and a device that shows itself hold nothing:
+  // the window's own close ends them.
+  return operation_->busy() || busy_ || opening_ || downloading_ || state_.mDiscovering || state_.mInScan;
+}
+
+bool frmRtuNetwork::closeWhenDone(std::function<void()> then) {
+  if (!isLoaded()) return false;
+  closesAfterJob_.push_back(std::move(then));
+  // The jobs that have a stop are asked to stop; the others run to their end.
+  if (state_.mDiscovering) state_.mCancelRequested = true;
+  if (state_.mAutoScan) {
+    if (state_.mInScan) state_.mStopScan = true;
+    else StopAutoScan();
+  }
+  KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Closing when the network operation under way has ended..."));
+  if (!jobEnd_->isActive()) jobEnd_->start();
+  return true;
+}
+
+void frmRtuNetwork::jobEndCheck() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  const bool busy = operation_->busy() || busy_ || opening_ || downloading_ || state_.mDiscovering || state_.mInScan;
+  if (busy) return;
+  jobEnd_->stop();
+  if (state_.mAutoScan) StopAutoScan();
+  // A device that shows itself stops before its view is logged out.
+  const bool gridIdentify = cmdButton(16).Caption().contains(QStringLiteral("Stop"));
+  if (gridIdentify || identifyingDesign_) {
+    std::shared_ptr<app::LongOperation> operation = operation_;
+    {
+      app::LongOperationRun run(*operation);
+      SendIdentify(0);
+    }
+    if (!self) return;
+    if (gridIdentify) endGridIdentify();
+    else EnableTabControls();
+  }
+  if (!self) return;
+  KivReadWriteSupport::UpdateStatusBar(QString());
+  std::vector<std::function<void()>> closes = std::exchange(closesAfterJob_, {});
+  for (std::function<void()>& close : closes)
+    if (close) close();
+}
+
 void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
   const bool busy = operation_->busy() || busy_;
   const bool gridIdentify = cmdButton(16).Caption().contains(QStringLiteral("Stop"));
@@ -1376,8 +1496,13 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
       cancel = true;
       return;
     case rtunet::CloseAction::StopDiscoveryThenClose: cancel = true; return;
-    case rtunet::CloseAction::Refuse:
+    case rtunet::CloseAction::WaitForJob: {
       cancel = true;
+      // Whatever the job, the close is carried out at its end.
+      ui::FormRef<frmRtuNetwork> self(this);
+      closeWhenDone([self] {
+        if (self && self->isLoaded() && self->state_.mUnloadPending) self->Unload();
+      });
       if (opening_) {
         // The opening's steps still run on this window: it closes when they end.
         closeAfterCommand_ = true;
@@ -1398,6 +1523,7 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
                    ui::Buttons::OK, ui::Icon::Information);
       }
       return;
+    }
     case rtunet::CloseAction::StopIdentifyFromGrid:
     case rtunet::CloseAction::StopIdentifyFromDesign: {
       // The device stops showing itself before the window goes.
@@ -1429,6 +1555,10 @@ void frmRtuNetwork::unloadStep() {
   timer1_.stop();
   timer2_.stop();
   lockTimer_.stop();
+  jobEnd_->stop();
+  // A close of the program or of the view that waited for the job goes on.
+  for (std::function<void()>& close : std::exchange(closesAfterJob_, {}))
+    if (close) QTimer::singleShot(0, qApp, std::move(close));
   // The access point's pass-through is given back to the network: a claim
   // this window holds, or one that ran out while the access point still shows
   // this host's value; never another host's.
@@ -1484,6 +1614,7 @@ void frmRtuNetwork::openNetworkDesign() {
   }
   state_.mNcfDb = netConfig_->filePath();
   state_.mNcfWorkFile = netConfig_->workPath();
+  if (state_.mOnline && netConfig_->fileFound()) warnIfAnotherAccessPoints();
   if (state_.mOffline) {
     // Device 1 is the design's own configuration file.
     rtunet::RtuNetDeviceRecord& ap = state_.mDevices.at(1);
@@ -1571,7 +1702,58 @@ void frmRtuNetwork::openNetworkDesign() {
   cmdButton(12).setVisible(state_.mOnline);
   cmdButton(12).setEnabled(state_.mOnline && (loaded || fromTemplate) && pending);
   cmdButton(21).setEnabled((state_.mOnline && unvouched) || state_.mOffline);
+  fitTreeToDevices();
   layOutDesign();
+}
+
+void frmRtuNetwork::warnIfAnotherAccessPoints() {
+  // The file is found by the network's number and the station's name: two
+  // access points of one number without a station name find the same one.
+  // The file's device 1 says whose design it is.
+  double kept = -1;
+  try {
+    const db::Value v = netConfig_->connection().scalar(
+        QStringLiteral("SELECT Value FROM tConfigData WHERE ConfigHeaderID = 1 AND PointType = 173 AND PointNumber = 1 "
+                       "AND Parameter = 1"));
+    bool ok = false;
+    const double d = v.isNull() ? -1 : v.text().trimmed().toDouble(&ok);
+    kept = ok ? d : -1;
+  } catch (const rt::Error&) {
+    return;
+  }
+  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
+  if (kept <= 0 || !config) return;
+  ParameterList own{{{rtunet::kComListType, 1, 1}, {}}};
+  try {
+    if (config->ReadValues(own) != 0) return;
+  } catch (const rt::Error&) {
+    return;
+  }
+  const double id = leadingNumberOf(own[0].value);
+  if (id <= 0 || id == kept) return;
+  ui::msgBox(QStringLiteral("The network configuration file ") + QDir::toNativeSeparators(netConfig_->filePath()) +
+                 QStringLiteral(" was saved for another access point (device ID ") + QString::number(kept, 'g', 15) +
+                 QStringLiteral("); this access point's device ID is ") + QString::number(id, 'g', 15) +
+                 QStringLiteral(".\r\nIts design is shown here, and a save or a download replaces that access point's "
+                                "file. Give each access point its own station name to keep their designs apart."),
+             ui::Buttons::OK, ui::Icon::Warning);
+}
+
+void frmRtuNetwork::fitTreeToDevices() {
+  QTreeWidget* tree = TreeView().treeWidget();
+  if (!tree) return;
+  // A device's node whole, "[Comm Fail]" and all, beside the vertical scroll bar.
+  const QFontMetrics metrics(tree->font());
+  int widest = 0;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* network = tree->topLevelItem(i);
+    for (int c = 0; c < network->childCount(); ++c)
+      widest = std::max(widest, metrics.horizontalAdvance(network->child(c)->text(0)));
+  }
+  if (widest == 0) return;
+  const int need = 2 * tree->indentation() + tree->iconSize().width() + widest + 24 +
+                   tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree) + 2 * tree->frameWidth();
+  splitterLeft_ = std::max(splitterLeft_, 30.0 + twipsOf(need));
 }
 
 std::vector<qint16> frmRtuNetwork::GetParameterList(qint16 device, qint16 pointType) {

@@ -13,9 +13,11 @@
 #include "rtunet/rtu_net_routing.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -246,6 +248,12 @@ class frmRtuNetwork : public BoundForm {
   // result (0 success) and the inner reply.
   qint16 RtuSendMessage(const ::RtuNetAccessRecord& access, int opcode, const QByteArray& data, QByteArray& reply);
   rtunet::RtuNetRoute route() const;
+  // Whether device `device` may be asked now: while the window opens, not a
+  // device without a radio, nor one that did not answer before, nor any
+  // after the person's Cancel; otherwise always.
+  bool mayAsk(qint16 device);
+  // A request to `device` was answered or not (kept while the window opens).
+  void deviceAnswered(qint16 device, bool answered);
   // --- the views of the network's devices (rtu_net_remote_views.cpp) --------------------------
   // The view of network device `device`: the window's own for 1, else its
   // view, made when it has none (online from what was read of the device,
@@ -551,6 +559,14 @@ class frmRtuNetwork : public BoundForm {
   void closeIfAsked();
   // What a drop on the Design tab says when the window's operation is under way.
   static QString busyDropText();
+  // A network job runs on the window (its opening, a download, a discovery,
+  // a commissioning, a scan's tick, a read of the values, an identify
+  // request): a close of the program, of the view or of the window waits
+  // for its end.
+  bool holdsJob() const;
+  // Carries out `then` once the job has ended (a scan or a discovery is
+  // asked to stop, an identify is stopped first); true: the window waits so.
+  bool closeWhenDone(std::function<void()> then);
   ui::TabStrip& SSTab() const;
   ui::CommandButton& cmdButton(int index) const;
   ui::TreeView& TreeView() const;
@@ -766,7 +782,23 @@ class frmRtuNetwork : public BoundForm {
   std::vector<qint16> decommissioned_;  // the remote devices New Template decommissioned in its last run
   bool downloading_ = false;        // "&Download Changes" runs
   bool closeAfterCommand_ = false;  // a close asked for during the download or a drop's read
+  // The closes waiting for the job's end, and the clock that looks for it.
+  std::vector<std::function<void()>> closesAfterJob_;
+  QTimer* jobEnd_ = nullptr;
+  void jobEndCheck();
   bool opening_ = false;            // ShowTheForm is under way: a close waits for its end
+  QStringList missingPointsSaid_;   // the missing points the Import-Export List named last
+  bool openingCancelled_ = false;   // the person cancelled the opening's requests to the devices
+  std::vector<qint16> silentDevices_;  // the devices that did not answer while the window opened
+  // The progress panel names the device a request of the opening waits for, with its Cancel.
+  void waitingFor(qint16 device);
+  // The Design tab's tree at least as wide as its widest device node.
+  void fitTreeToDevices();
+  // Said before the design is used: the PC's network file found for this
+  // access point was saved for another one (its device 1 another radio ID).
+  void warnIfAnotherAccessPoints();
+  // The panel's Cancel hidden, and the devices that did not answer named once.
+  void endOpeningRequests();
   // The commissioned list's row that shows "Identifying" and its text before.
   int identifyRow_ = 0;
   QString identifySavedText_;

@@ -7,6 +7,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -41,14 +42,18 @@ namespace {
 constexpr int kCommissionButton = 6;
 constexpr int kDecommissionButton = 7;
 constexpr int kApplyPassThruButton = 19;
+// The tag of a device of the design without a radio, or of an offline design's file.
+constexpr quint32 kDesignedDeviceColour = 0x00FFFF00;
 constexpr int kPassThruColumn = 9;
 constexpr qint16 kExportPointType = 174;
 constexpr qint16 kImportPointType = 175;
 
-const QString kF1 = QStringLiteral("^      |<Tag                                 |^Device ID        ");
+// The tags take a device tag's twenty characters: at 1000 pixels the
+// members' list shows its last column without a sideways scroll.
+const QString kF1 = QStringLiteral("^   |<Tag            |^Device ID");
 const QString kF2 = QStringLiteral(
-    "^      |<Tag                                 |^Device ID       |^Battery      |^Signal  |^Noise  |^%Good Pkts "
-    "|^Comm Status   |^Dev Status       |<PassThru|^MsgCnt   ");
+    "^   |<Tag                |^Device ID|^Battery|^Signal|^Noise|^%Good Pkts"
+    "|^Comm Status|^Dev Status  |<PassThru|^MsgCnt");
 const QString kF3 = QStringLiteral(
     "^      |<Tag                             |<File Name                                                             "
     "              ");
@@ -176,7 +181,9 @@ void frmRtuNetwork::SetComCellColour(int row, int column) {
   com.setFillStyle(ui::Grid::kFillSingle);
   com.setRow(row);
   com.setCol(column);
-  com.setCellBackColor(rtunet::comCellColour(row, column, com.TextMatrix(row, column), d));
+  // Offline every device of the design but the access point is a file: its tag stays cyan.
+  const bool file = state_.mOffline && row > 1 && column == 1 && d.Commissioned == 1;
+  com.setCellBackColor(file ? kDesignedDeviceColour : rtunet::comCellColour(row, column, com.TextMatrix(row, column), d));
   com.setFillStyle(fill);
 }
 
@@ -708,6 +715,12 @@ void frmRtuNetwork::ShowProgressPanel() {
     bar->setObjectName(QStringLiteral("ProgressBar"));
     layout->addWidget(label);
     layout->addWidget(bar);
+    // The opening's Cancel: the devices not yet asked are not waited for.
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), progress_);
+    cancel->setObjectName(QStringLiteral("cmdProgressCancel"));
+    cancel->setVisible(false);
+    QObject::connect(cancel, &QPushButton::clicked, progress_, [this] { openingCancelled_ = true; });
+    layout->addWidget(cancel, 0, Qt::AlignRight);
     progress_->resize(ui::twipsToPixels(5000), ui::twipsToPixels(900));
   }
   progress_->findChild<QLabel*>(QStringLiteral("lbProgress"))->clear();

@@ -5,6 +5,8 @@
 #include "rtunet/rtu_net_remote_device.h"
 #include "views/views.h"
 
+#include <algorithm>
+
 bool frmRtuNetwork::ReadNetworkDevice(qint16 device) {
   if (!state_.hasDevice(device)) return false;
   rtunet::RtuNetDeviceRecord& record = state_.mDevices[static_cast<std::size_t>(device)];
@@ -37,13 +39,40 @@ bool frmRtuNetwork::ReadNetworkDevice(qint16 device) {
 
 qint16 frmRtuNetwork::RtuSendMessage(const ::RtuNetAccessRecord& access, int opcode, const QByteArray& data,
                                      QByteArray& reply) {
+  if (!mayAsk(access.DeviceNumber)) return -1;
   // Every frame through the access point first claims its pass-through.
   PassthruLockCheck();
-  return rtunetaccess::exchange(access, opcode, data, reply);
+  const qint16 r = rtunetaccess::exchange(access, opcode, data, reply);
+  deviceAnswered(access.DeviceNumber, r == 0);
+  return r;
 }
 
 rtunet::RtuNetRoute frmRtuNetwork::route() const {
   // Each access to a device behind the access point first claims its pass-through.
   frmRtuNetwork* self = const_cast<frmRtuNetwork*>(this);
-  return {parentClsView().get(), state_.mOnline, [self] { self->PassthruLockCheck(); }};
+  rtunet::RtuNetRoute r{parentClsView().get(), state_.mOnline, [self] { self->PassthruLockCheck(); }, {}, {}};
+  r.mayAsk = [self](qint16 device) { return self->mayAsk(device); };
+  r.answered = [self](qint16 device, bool ok) { self->deviceAnswered(device, ok); };
+  return r;
+}
+
+bool frmRtuNetwork::mayAsk(qint16 device) {
+  // Outside the opening and the layout's build every device is asked.
+  if (device < 2 || !state_.mOnline || !(opening_ || state_.mBuildingLayout)) return true;
+  if (opening_ && openingCancelled_) return false;
+  if (!state_.hasDevice(device)) return true;
+  const rtunet::RtuNetDeviceRecord& record = state_.mDevices[static_cast<std::size_t>(device)];
+  // A device without a radio in the network cannot answer; one that did not
+  // answer once in this opening is not waited for again.
+  if (record.DeviceId <= 0) return false;
+  if (!opening_) return true;
+  if (std::find(silentDevices_.begin(), silentDevices_.end(), device) != silentDevices_.end()) return false;
+  waitingFor(device);
+  return true;
+}
+
+void frmRtuNetwork::deviceAnswered(qint16 device, bool answered) {
+  if (device < 2 || !opening_) return;
+  if (!answered && std::find(silentDevices_.begin(), silentDevices_.end(), device) == silentDevices_.end())
+    silentDevices_.push_back(device);
 }

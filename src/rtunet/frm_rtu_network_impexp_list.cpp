@@ -33,6 +33,9 @@ const QString& listFormat() {
   return format;
 }
 
+// What a cell shows of a TLP that names a point the device does not hold.
+QString missingPointText(const QString& stored) { return stored + QStringLiteral(" (no such point)"); }
+
 // A forward TLP that names no point: shown as an empty cell.
 bool namesNoPoint(const QString& t) {
   return t.isEmpty() || t == QLatin1String("Undefined") || t == QLatin1String("0,0,0") || t == QLatin1String("0");
@@ -75,6 +78,8 @@ void frmRtuNetwork::BuildImportExportList() {
     QString stored;
   };
   std::vector<PointCell> pointCells;
+  // The TLPs that name a point their device does not hold, as the message names them.
+  QStringList missing;
   int count = 0;
   for (qint16 d = 1; netConfig_ && d <= state_.deviceCount(); ++d) {
     if (state_.mDevices[static_cast<std::size_t>(d)].Commissioned != 1) continue;
@@ -160,9 +165,7 @@ void frmRtuNetwork::BuildImportExportList() {
         // A point beyond those the device has is no point of it either.
         const qint16 points = tlp.PointType > 0 ? config->NumPoints(tlp.PointType) : qint16(0);
         if (tlp.PointType < 0 || tlp.Logical < 0 || tlp.Parameter < 0 || (points > 0 && tlp.Logical >= points))
-          throw rt::Error(rt::kInvalidArgument, QStringLiteral("The TLP \"") + cell.stored +
-                                                    QStringLiteral("\" names no point of device ") +
-                                                    QString::number(device) + QStringLiteral("."));
+          throw rt::Error(rt::kInvalidArgument);
         if (cell.col == 2) {
           tlp.Logical = config->IoPointNumber(tlp.PointType, tlp.Logical);
           grid.setTextMatrix(cell.row, 2, QString::number(tlp.PointType) + QLatin1Char(',') +
@@ -171,9 +174,13 @@ void frmRtuNetwork::BuildImportExportList() {
         } else {
           grid.setTextMatrix(cell.row, 5, FormFuncs::TLPtoStringOrThrow(view, tlp));
         }
-      } catch (const rt::Error& e) {
-        // The cell stays empty rather than show a point that is not there.
-        failed(e);
+      } catch (const rt::Error&) {
+        // Shown as stored and marked, never as a point that is not there:
+        // the row stays, and the list goes on.
+        grid.setTextMatrix(cell.row, cell.col, missingPointText(cell.stored));
+        missing << (cell.col == 2 ? QStringLiteral("Export TLP \"") : QStringLiteral("Forward TLP \"")) + cell.stored +
+                       QStringLiteral("\" of device ") + deviceText(device).trimmed() + QStringLiteral(" (line ") +
+                       QString::number(cell.row) + QLatin1Char(')');
       }
     }
   }
@@ -181,11 +188,22 @@ void frmRtuNetwork::BuildImportExportList() {
   grid.setRedraw(true);
   control(QStringLiteral("cmdPrint")).setEnabled(count >= 1);
   ui::setMousePointer(*this, ui::MousePointer::Default);
+  // Each set of missing points is named once, not at every visit of the tab.
+  if (missing.isEmpty()) {
+    missingPointsSaid_.clear();
+  } else if (missing != missingPointsSaid_) {
+    missingPointsSaid_ = missing;
+    ui::msgBox(QStringLiteral("The design names points that their devices do not hold:") + rt::kCrLf +
+                   missing.join(rt::kCrLf) + rt::kCrLf +
+                   QStringLiteral("The list shows them marked \"(no such point)\"; correct or delete those imports "
+                                  "and exports on the Design tab."),
+               ui::Buttons::OK, ui::Icon::Warning);
+  }
   if (firstFailure) {
-    QString description = firstFailure->description();
+    QString text = QStringLiteral("The Import-Export List could not read all of the network configuration file: ") +
+                   firstFailure->description();
     if (failedCells > 1)
-      description += rt::kCrLf + QString::number(failedCells) + QStringLiteral(" cells of the list are left empty.");
-    ui::reportError(Name() + QStringLiteral(":BuildImportExportList Error "),
-                    rt::Error(firstFailure->number(), description), ui::Icon::Warning);
+      text += rt::kCrLf + QString::number(failedCells) + QStringLiteral(" cells of the list are left empty.");
+    ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
   }
 }

@@ -150,7 +150,15 @@ bool frmRtuNetworkImport::faultValueAccepted() {
   // The device keeps a float: a text that is no number, or a number beyond a
   // float, would reach it as something else.
   if (faultValueOf(box.Text())) return true;
-  ui::msgBox(QStringLiteral("The Fault Value must be a number."), ui::Buttons::OK, ui::Icon::Warning);
+  // A plain number beyond a float is named as such, not as no number.
+  static const QRegularExpression plain(QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
+  QString text = QStringLiteral("The Fault Value must be a number.");
+  if (plain.match(box.Text()).hasMatch()) {
+    const bool negative = box.Text().startsWith(QLatin1Char('-'));
+    text = QStringLiteral("The Fault Value is too ") + (negative ? QStringLiteral("small") : QStringLiteral("large")) +
+           QStringLiteral(": it must lie between -3.402823E+38 and 3.402823E+38.");
+  }
+  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
   if (form_ && box.widget()->isVisible()) box.SetFocus();
   return false;
 }

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTreeWidget>
 #include <cmath>
@@ -342,6 +343,9 @@ bool DesignCanvas::placeDevice(qint16 d, float x, float y) {
   if (!self) return false;
   readingDrop_ = false;
   ui::setScreenMousePointer(pointer);
+  // The device's new groups may be wider than the tree: it stays at its
+  // left edge, its expanders in sight.
+  if (QTreeWidget* widget = tree.treeWidget()) widget->horizontalScrollBar()->setValue(0);
   tree.setEnabled(treeEnabled);
   if (treeFocused && treeEnabled && tree.widget()->isVisible()) tree.SetFocus();
   return placed;

@@ -19,6 +19,12 @@ void lockCheck(const RtuNetRoute& route) {
   if (route.passthruLockCheck) route.passthruLockCheck();
 }
 
+bool mayAsk(const RtuNetRoute& route, qint16 device) { return !route.mayAsk || route.mayAsk(device); }
+
+void answered(const RtuNetRoute& route, qint16 device, bool ok) {
+  if (route.answered) route.answered(device, ok);
+}
+
 }  // namespace
 
 std::optional<ParameterList> RtuGetPointData(const RtuNetRoute& route, const ::RtuNetAccessRecord& access,
@@ -26,9 +32,11 @@ std::optional<ParameterList> RtuGetPointData(const RtuNetRoute& route, const ::R
   if (access.DeviceNumber == 1) return configOf(route.parentView).ReadPoint(pointType, logicalPoint, false);
   if (!route.online) return configOf(access.DeviceView).ReadPoint(pointType, logicalPoint, false);
   const int point = access.IoPointNumber ? access.IoPointNumber(pointType, logicalPoint) : logicalPoint - 1;
+  if (!mayAsk(route, access.DeviceNumber)) return std::nullopt;
   lockCheck(route);
   std::optional<std::vector<ParameterValue>> values =
       rtunetaccess::Net_GetPointData(access, pointType, static_cast<qint16>(point), status);
+  answered(route, access.DeviceNumber, values.has_value());
   if (!values) return std::nullopt;
   ParameterList list;
   list.reserve(values->size());
@@ -41,16 +49,22 @@ qint16 RtuGetParameterValues(const RtuNetRoute& route, const ::RtuNetAccessRecor
                              const QString& status) {
   if (access.DeviceNumber == 1) return configOf(route.parentView).ReadValues(list);
   if (!route.online) return configOf(access.DeviceView).ReadValues(list);
+  if (!mayAsk(route, access.DeviceNumber)) return -1;
   lockCheck(route);
-  return rtunetaccess::Net_GetParameterValues(access, list, status);
+  const qint16 r = rtunetaccess::Net_GetParameterValues(access, list, status);
+  answered(route, access.DeviceNumber, r == 0);
+  return r;
 }
 
 qint16 RtuSetParameterValues(const RtuNetRoute& route, const ::RtuNetAccessRecord& access, const ParameterList& list) {
   if (access.DeviceNumber == 1) return configOf(route.parentView).WriteValues(list);
   // An offline design's other devices are their files: a write changes nothing.
   if (!route.online) return 0;
+  if (!mayAsk(route, access.DeviceNumber)) return -1;
   lockCheck(route);
-  return rtunetaccess::Net_SetParameterValues(access, list);
+  const qint16 r = rtunetaccess::Net_SetParameterValues(access, list);
+  answered(route, access.DeviceNumber, r == 0);
+  return r;
 }
 
 }  // namespace rtunet

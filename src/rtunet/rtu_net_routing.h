@@ -19,6 +19,11 @@ struct RtuNetRoute {
   bool online = false;
   // Run before each online access to another device (the pass-through lock).
   std::function<void()> passthruLockCheck;
+  // Whether another device may be asked now (none: always); one that may
+  // not is not asked, and the access fails at once.
+  std::function<bool(qint16 device)> mayAsk;
+  // Told of each online access to another device, whether it was answered.
+  std::function<void(qint16 device, bool answered)> answered;
 };
 
 // The parameters of one point (logical number), keyed as the view numbers them.

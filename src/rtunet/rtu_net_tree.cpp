@@ -7,6 +7,7 @@
 #include "rtunet/rtu_net_node_key.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "ui/image_list.h"
 #include "ui/tree_view.h"
 
 namespace rtunet {
@@ -14,6 +15,20 @@ namespace rtunet {
 namespace {
 
 constexpr int kKeyInUse = 35602;
+
+}  // namespace
+
+QString treeIconKey(int number) { return QStringLiteral("I") + QString::number(number); }
+
+namespace {
+
+// The node's picture: by its key once the tree has its image list (its
+// numbers are then places in that list), by number before.
+void setNodePicture(ui::TreeView& tree, ui::Node& node, int icon) {
+  const std::shared_ptr<ui::ImageList> list = tree.imageList();
+  if (list && list->Count() > 0) node.setImage(treeIconKey(icon));
+  else node.setImage(icon);
+}
 
 }  // namespace
 
@@ -43,8 +58,11 @@ void AddDevicesToTree(ui::TreeView& tree, const RtuNetDesign& design) {
       if (design.mDevices[static_cast<size_t>(n)].Commissioned != 1) continue;
       ui::Node network = tree.Nodes.find(networkKey);
       if (!network)
+      {
         network = tree.Nodes.Add(QString(), ui::Relationship::Last, networkKey,
                                  QStringLiteral("Network ") + QString::number(net), kNetworkIcon);
+        setNodePicture(tree, network, kNetworkIcon);
+      }
       if (!network.Expanded()) network.setExpanded(true);
       const DeviceNodeLook look = deviceNodeLook(design, static_cast<qint16>(n));
       const QString key = RtuNetNodeKey::forDevice(net, static_cast<qint16>(n)).encode();
@@ -57,6 +75,8 @@ void AddDevicesToTree(ui::TreeView& tree, const RtuNetDesign& design) {
           if (NodeKind(c.Key()) == static_cast<qint16>(NodeKindCode::Device) && NodeDevice(c.Key()) > n) after = c;
         node = after ? tree.Nodes.Add(after, ui::Relationship::Previous, key, look.text, kDeviceIcon)
                      : tree.Nodes.Add(network, ui::Relationship::Child, key, look.text, kDeviceIcon);
+        // A node added after the tree's first build looks like those built with it.
+        setNodePicture(tree, node, kDeviceIcon);
       } catch (const rt::Error& e) {
         if (e.number() != kKeyInUse) throw;
         node = tree.Nodes(key);

@@ -19,6 +19,8 @@ namespace rtunet {
 // Icons of the design tree's image list.
 constexpr int kNetworkIcon = 966;
 constexpr int kDeviceIcon = 969;
+// The key of icon `number` in the design tree's image list ("I969").
+QString treeIconKey(int number);
 
 // The text and colours of device n's node; an invalid colour: the tree's
 // own. A device out of contact shows white on a dark red, which reads well

@@ -136,12 +136,9 @@ CloseAction RtuNetworkState::requestClose(bool busy, bool identifyingFromGrid, b
     mCancelRequested = true;
     return CloseAction::StopDiscoveryThenClose;
   }
-  if (busy) {
-    // Nothing finishes this close later: the operation that ends must not
-    // close the window on a request the person saw refused.
-    mUnloadPending = false;
-    return CloseAction::Refuse;
-  }
+  // A job is never cut off (a device logged out or a table half written
+  // under it): the close stays asked for and is carried out at its end.
+  if (busy) return CloseAction::WaitForJob;
   if (identifyingFromGrid) return CloseAction::StopIdentifyFromGrid;
   if (identifyingFromDesign) return CloseAction::StopIdentifyFromDesign;
   return CloseAction::Proceed;

@@ -72,7 +72,7 @@ enum class CloseAction {
   Proceed,                // the window closes now
   StopScanThenClose,      // a tick runs: the scan stops after it and the tick closes the window
   StopDiscoveryThenClose, // the discovery stops at its next check and then closes the window
-  Refuse,                 // an operation runs: the window stays open
+  WaitForJob,             // a job runs: the window closes once it has ended
   StopIdentifyFromGrid,   // the grid's device identifies itself: stop it, then close
   StopIdentifyFromDesign, // a design picture's device identifies itself: stop it, then close
 };

@@ -7,8 +7,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/settings.h"
@@ -130,9 +132,16 @@ void mdiVantrel::MDIForm_QueryUnload(bool& Cancel) {
   if (gViews().Count() == 0) return;
   // A window that refuses to close keeps the program, and every session it
   // works in, as it was: nothing is logged out or closed under it.
+  // A window whose job waits so closes the program once the job has ended.
   for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
     if (w->loaded() && w->refusesToClose()) {
       Cancel = true;
+      QPointer<mdiVantrel> self(this);
+      w->closeWhenDone([self] {
+        if (self) QTimer::singleShot(0, self, [self] {
+          if (self) self->close();
+        });
+      });
       return;
     }
   }

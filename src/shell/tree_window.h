@@ -14,6 +14,7 @@
 #include <qnamespace.h>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -86,6 +87,13 @@ class ViewWindow {
   // when asked to (a read or a save under way): the program's end waits for
   // it, before anything of the session is closed.
   virtual bool refusesToClose() const { return false; }
+  // Asks a window that refuses to close for its job to carry out `then`
+  // once the job has ended; false when the window does not wait so (the
+  // close is then refused, nothing waits for it).
+  virtual bool closeWhenDone(std::function<void()> then) {
+    (void)then;
+    return false;
+  }
 };
 
 // A form that works on one view as the view's window, under the name given:

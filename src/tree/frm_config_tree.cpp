@@ -33,6 +33,7 @@
 #include "ui/grid.h"
 #include "shell/feature_context.h"
 #include "shell/registry.h"
+#include "shell/shell_services.h"
 #include "views/view_release.h"
 #include "tree/device_picture_pane.h"
 #include "tree/device_picture_model.h"
@@ -533,6 +534,19 @@ void frmConfigTree::TreeView1_MouseMove(int Button, int Shift, const ui::Node& n
 // --- closing ---------------------------------------------------------------------------------
 
 bool frmConfigTree::QueryUnload() {
+  // A window of the view whose job waits so (the RTU network window's
+  // download, discovery ...) closes the view once the job has ended: the
+  // device is never logged out under it.
+  if (const std::shared_ptr<clsView> view = mView()) {
+    for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
+      if (!w->loaded() || !sameView(w->parentView(), view) || !w->refusesToClose()) continue;
+      const std::weak_ptr<clsView> weak = view;
+      if (w->closeWhenDone([weak] {
+            if (const std::shared_ptr<clsView> v = weak.lock()) shellServices().closeTreeWindow(v);
+          }))
+        return false;
+    }
+  }
   mFormUnloading = true;
   // Later ticks of a running scan do nothing; a tick running now closes the window when it ends.
   mAutoScanActive = false;

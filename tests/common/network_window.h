@@ -160,6 +160,13 @@ inline void dragDeviceToCanvas(frmRtuNetwork& f, qint16 network, qint16 n, int x
   testwait::settle(50);
 }
 
+// The window's close box pressed, as a person closes it.
+inline void closeBox(frmRtuNetwork& f) {
+  if (QWidget* frame = f.parentWidget()) frame->close();
+  else f.close();
+  testwait::settle(20);
+}
+
 // The window chosen from Configure > I/O on its Design tab, its frame
 // 1200x800; null when none opened.
 inline frmRtuNetwork* openOnDesignTab(mdiVantrel& window) {

@@ -246,10 +246,10 @@ TEST_F(RtuNetworkImpExpList, OfflineOnTheAccessPointsFile) {
 
 // TLPs as a damaged or foreign file may hold them, through the access
 // point's view (device 1 numbers and names its points): a TLP that names no
-// point of it leaves its cell empty, said once for the whole list, never a
-// made-up point; a forward TLP that does not start with a plain digit is
-// shown as stored.
-TEST_F(RtuNetworkImpExpList, StoredTlpsTheDeviceCannotReadLeaveTheirCellsEmpty) {
+// point of it is shown as stored and marked, named in one message for the
+// whole list, never a made-up point; a forward TLP that does not start with
+// a plain digit is shown as stored.
+TEST_F(RtuNetworkImpExpList, StoredTlpsTheDeviceCannotReadAreMarkedAndNamedOnce) {
   const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70");
   ASSERT_TRUE(online) << shown().toStdString();
   struct Case {
@@ -258,16 +258,16 @@ TEST_F(RtuNetworkImpExpList, StoredTlpsTheDeviceCannotReadLeaveTheirCellsEmpty) 
     const char* forwardCell;
   };
   const Case cases[] = {
-      {{1, 2, "abc", "NAME", "", 0, 0}, "", ""},
+      {{1, 2, "abc", "NAME", "", 0, 0}, "abc (no such point)", ""},
       {{1, 2, "", "EMPTY", "", 0, 0}, "", ""},
       {{1, 2, "103,1,21", "GOOD", "", 0, 0}, "103,12,21", ""},
       {{2, 1, "103,1,21", "NUMBERS", "103,2,21", 0, 0}, "103,1,21", "AI 0-3, ABBEU"},
       {{2, 1, "103,1,21", "UNKNOWN TYPE", "200,0,0", 0, 0}, "103,1,21", "200 1, 0"},
       {{2, 1, "103,1,21", "OTHER DIGITS", "\u0663,1,21", 0, 0}, "103,1,21", "\u0663,1,21"},
       {{2, 1, "103,1,21", "BLANK FIRST", " 103,1,21", 0, 0}, "103,1,21", " 103,1,21"},
-      {{1, 3, "ZZ 9, QQ", "NO SUCH NAME", "", 0, 0}, "", ""},
-      {{1, 3, "103,99,21", "NO SUCH POINT", "", 0, 0}, "", ""},
-      {{2, 1, "103,1,21", "FORWARD NO SUCH POINT", "103,99,21", 0, 0}, "103,1,21", ""},
+      {{1, 3, "ZZ 9, QQ", "NO SUCH NAME", "", 0, 0}, "ZZ 9, QQ (no such point)", ""},
+      {{1, 3, "103,99,21", "NO SUCH POINT", "", 0, 0}, "103,99,21 (no such point)", ""},
+      {{2, 1, "103,1,21", "FORWARD NO SUCH POINT", "103,99,21", 0, 0}, "103,1,21", "103,99,21 (no such point)"},
   };
   std::vector<Stored> rows;
   for (const Case& c : cases) rows.push_back(c.row);
@@ -286,11 +286,20 @@ TEST_F(RtuNetworkImpExpList, StoredTlpsTheDeviceCannotReadLeaveTheirCellsEmpty) 
     EXPECT_EQ(g.TextMatrix(r, 2), QString::fromUtf8(it->exportCell)) << it->row.tag;
     EXPECT_EQ(g.TextMatrix(r, 5), QString::fromUtf8(it->forwardCell)) << it->row.tag;
   }
-  // The two TLPs that name no point are said in one message.
+  // The four TLPs that name no point are named in one message, in words.
   ASSERT_EQ(messages->texts().size(), 1) << shown().toStdString();
-  EXPECT_TRUE(messages->texts().front().contains(QStringLiteral(":BuildImportExportList Error "))) << shown().toStdString();
-  EXPECT_TRUE(messages->texts().front().contains(QStringLiteral("\"abc\" names no point of device 1"))) << shown().toStdString();
-  EXPECT_TRUE(messages->texts().front().contains(QStringLiteral("4 cells of the list are left empty."))) << shown().toStdString();
+  const QString said = messages->texts().front();
+  EXPECT_FALSE(said.contains(QStringLiteral("Error"))) << said.toStdString();
+  for (const char* named : {"Export TLP \"abc\" of device 1 - ", "Export TLP \"ZZ 9, QQ\" of device 1 - ",
+                            "Export TLP \"103,99,21\" of device 1 - ", "Forward TLP \"103,99,21\" of device 1 - "})
+    EXPECT_TRUE(said.contains(QString::fromUtf8(named))) << named << '\n' << said.toStdString();
+  // Another visit of the tab names them no more; the list is the same.
+  messages->clear();
+  f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+  settle(20);
+  showList(*f);
+  EXPECT_EQ(shown(), QString());
+  EXPECT_EQ(list(*f).Rows(), static_cast<int>(std::size(cases)) + 1);
   EXPECT_TRUE(f->Unload());
   flushDeletes();
 }

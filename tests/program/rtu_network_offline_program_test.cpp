@@ -332,6 +332,16 @@ TEST_F(RtuNetworkOffline, CommissionGivesEachMarkedFileItsOwnRowAndDecommissionG
   }
   EXPECT_EQ(f->state().mDevices[3].FileName, a);
   EXPECT_TRUE(messages->texts().isEmpty()) << texts().toStdString();
+  // Every file of the design keeps its cyan tag, the one there before as the new ones.
+  for (int n : {2, 3, 4}) EXPECT_EQ(com.CellBackColorAt(n, 1), 0x00FFFF00u) << n;
+  // The new devices' nodes carry the picture of the node built at the opening.
+  const auto node = [&](qint16 n) { return f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(kNetwork, n).encode()); };
+  ASSERT_TRUE(node(2) && node(3) && node(4));
+  ASSERT_NE(node(2).Image(), 0);
+  EXPECT_EQ(node(3).Image(), node(2).Image());
+  EXPECT_EQ(node(4).Image(), node(2).Image());
+  // A file has no PassThru column: no Apply for it either.
+  EXPECT_FALSE(f->cmdButton(19).widget()->isVisibleTo(f));
 
   // Device 2 takes part in an import: asked first, No keeps it.
   testui::clickCell(com, 2);

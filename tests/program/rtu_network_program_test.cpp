@@ -376,22 +376,35 @@ TEST_F(RtuNetworkProgram, ACloseDuringAnAutoScanTickStopsTheScanAndClosesWhenThe
   EXPECT_FLOAT_EQ(gComm().TotalTimeoutConstant(), timeout);
 }
 
-TEST_F(RtuNetworkProgram, ACloseDuringABusyCommandIsRefusedAndLeftUndone) {
+// A close during a command never cuts it off: the command reads on to its
+// end, and the window closes then.
+TEST_F(RtuNetworkProgram, ACloseDuringABusyCommandWaitsForItsEnd) {
   ASSERT_TRUE(connectLate("rtunet-ap-960l-1.50", 300));
   frmRtuNetwork* f = openNetwork();
   ASSERT_TRUE(f);
   f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
-  bool refused = false;
+  ui::FormRef<frmRtuNetwork> held(f);
+  bool waited = false;
+  QString read;
   app::singleShot(0, [f] { testui::press(*f, 8); });
-  EXPECT_TRUE(whenThen([f] { return f->operationRunning(); }, [&] { refused = !f->Unload(); },
-                       [f] { return !f->operationRunning(); }, 10000));
-  EXPECT_TRUE(refused);
-  // The refused close is not finished by the command's end.
-  settle(300);
-  ASSERT_TRUE(f->isLoaded());
-  EXPECT_FALSE(f->state().mUnloadPending);
-  EXPECT_EQ(f->control<ui::Grid>(QStringLiteral("ComList")).TextMatrix(2, 1), QStringLiteral("RTU 2"));
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(whenThen(
+      [f] { return f->operationRunning(); },
+      [&] {
+        if (QWidget* frame = f->parentWidget()) frame->close();
+        else f->close();
+        waited = held && f->isLoaded();
+      },
+      [&] {
+        if (held && !f->operationRunning() && read.isEmpty())
+          read = f->control<ui::Grid>(QStringLiteral("ComList")).TextMatrix(2, 1);
+        return !held || !f->operationRunning();
+      },
+      10000));
+  EXPECT_TRUE(waited) << "the window stays while the command runs";
+  EXPECT_EQ(read, QStringLiteral("RTU 2")) << "the command read the list to its end";
+  testwait::settleUntil([&] { return !held; }, 5000);
+  flushDeletes();
+  EXPECT_FALSE(held) << "the window closed once the command had ended";
 }
 
 TEST_F(RtuNetworkProgram, ClosingWhileADeviceIdentifiesItselfStopsItFirst) {

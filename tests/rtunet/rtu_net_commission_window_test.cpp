@@ -12,6 +12,7 @@
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
+#include "sim_bytes.h"
 #include "common/user_input.h"
 
 #include "app/clock.h"
@@ -211,6 +212,9 @@ TEST_F(RtuCommission, TheTreeAndTheCanvasFollowCommissioningAndDecommissioning) 
   const ui::Node added = deviceNode(*f, 5);
   ASSERT_TRUE(added);
   EXPECT_EQ(added.Text(), QStringLiteral("5 - Well 7"));
+  // Its picture is that of the nodes built at the opening, not a number of no picture.
+  ASSERT_NE(deviceNode(*f, 3).Image(), 0);
+  EXPECT_EQ(added.Image(), deviceNode(*f, 3).Image());
   // Device 2 out, with its import.
   messages->answers.push_back(ui::Answer::Yes);
   testui::clickCell(f->ComList(), 2);
@@ -224,6 +228,40 @@ TEST_F(RtuCommission, TheTreeAndTheCanvasFollowCommissioningAndDecommissioning) 
   EXPECT_TRUE(deviceNode(*f, 3));
   EXPECT_TRUE(deviceNode(*f, 5));
   EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The PC's network file is found by the network's number and the station's
+// name; one saved for another access point (its device 1 another radio) is
+// said before its design is used, naming both; the access point's own is not.
+TEST_F(RtuCommission, AnotherAccessPointsFileIsSaidBeforeItsDesignIsUsed) {
+  connect("rtunet-ap-960-3.70");
+  const std::shared_ptr<clsView> view = gViews().ActiveView();
+  ASSERT_TRUE(view && view->ConfigData());
+  const QString station = view->ConfigData()->StationName().trimmed();
+  const qint64 own = kivsim::numberOf(store->value(173, 0, 1));
+  ASSERT_GT(own, 0);
+  for (const bool another : {true, false}) {
+    SCOPED_TRACE(another ? "another access point's file" : "its own file");
+    rtunet::RtuNetDesign design = testnet::designWithAnImport();
+    design.mDevices[1].DeviceId = static_cast<double>(another ? own + 500 : own);
+    networkFile = testnet::saveNetworkFile(design, station, false);
+    messages->clear();
+    frmRtuNetwork* f = openNetwork();
+    ASSERT_TRUE(f);
+    const QStringList told = messages->texts().filter(QStringLiteral("was saved for another access point"));
+    if (another) {
+      ASSERT_EQ(told.size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+      EXPECT_TRUE(told[0].contains(QStringLiteral("(device ID %1); this access point's device ID is %2.")
+                                       .arg(own + 500)
+                                       .arg(own)))
+          << told[0].toStdString();
+    } else {
+      EXPECT_TRUE(told.isEmpty());
+    }
+    testnet::closeBox(*f);
+    flushDeletes();
+    ASSERT_TRUE(testnet::openNetworkWindows().empty());
+  }
 }
 
 // Identify acts on one device: it is open while exactly one row of the two lists is marked.
@@ -455,7 +493,9 @@ TEST_F(RtuCommission, TheListsTakeTheTabsRoomAndTheEditorLiesOnItsCell) {
     int width, height;
     bool membersWhole;
   };
-  for (const Size& size : {Size{1000, 700, false}, Size{1600, 1000, true}}) {
+  // From 1000x700 on, the members' list shows its last column (Dev Status,
+  // PassThru, MsgCnt) without a sideways scroll.
+  for (const Size& size : {Size{1000, 700, true}, Size{1024, 720, true}, Size{1600, 1000, true}}) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     if (QWidget* sub = f->parentWidget()) sub->resize(size.width + 20, size.height + 40);
     f->resize(size.width, size.height);

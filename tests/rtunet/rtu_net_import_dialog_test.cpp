@@ -610,12 +610,15 @@ TEST_F(RtuNetImportDialog, TheFaultValueIsAPlainDecimalAFloatHolds) {
   struct Case {
     const char* typed;
     std::optional<float> kept;  // none: refused
+    const char* said = "The Fault Value must be a number.";
   } const cases[] = {
-      {"1,5", std::nullopt},  {"&H10", std::nullopt},  {"1e39", std::nullopt}, {"-1e39", std::nullopt},
-      {"", std::nullopt},     {"   ", std::nullopt},   {" 2", std::nullopt},   {"1 5", std::nullopt},
-      {"1.2.3", std::nullopt}, {"1e", std::nullopt},   {".", std::nullopt},    {"-12.75", -12.75f},
-      {"2.5", 2.5f},          {"+3", 3.0f},           {".5", 0.5f},           {"1.5E+3", 1500.0f},
-      {"-0.25e-1", -0.025f},
+      {"1,5", std::nullopt},  {"&H10", std::nullopt},  {"", std::nullopt},     {"   ", std::nullopt},
+      {" 2", std::nullopt},   {"1 5", std::nullopt},   {"1.2.3", std::nullopt}, {"1e", std::nullopt},
+      {".", std::nullopt},    {"-12.75", -12.75f},     {"2.5", 2.5f},          {"+3", 3.0f},
+      {".5", 0.5f},           {"1.5E+3", 1500.0f},     {"-0.25e-1", -0.025f},
+      {"1e39", std::nullopt, "The Fault Value is too large: it must lie between -3.402823E+38 and 3.402823E+38."},
+      {"+4e38", std::nullopt, "The Fault Value is too large: it must lie between -3.402823E+38 and 3.402823E+38."},
+      {"-1e39", std::nullopt, "The Fault Value is too small: it must lie between -3.402823E+38 and 3.402823E+38."},
   };
   const rtunet::RtuNetImportRecord& m = f->state().mImports[kIntoKiv960];
   for (const Case& c : cases) {
@@ -636,7 +639,7 @@ TEST_F(RtuNetImportDialog, TheFaultValueIsAPlainDecimalAFloatHolds) {
     });
     if (!c.kept) {
       EXPECT_TRUE(refused);
-      EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The Fault Value must be a number.")});
+      EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.said)});
       EXPECT_EQ(m.FaultValue, before);
     } else {
       EXPECT_FALSE(refused);

@@ -18,6 +18,7 @@
 #include "device/device_file_support.h"
 #include "dictionary/databases.h"
 #include "link/frame.h"
+#include "app/clock.h"
 #include "app/timer.h"
 #include "ui/form_registry.h"
 #include "rtunet/rtu_net_cfg_file.h"
@@ -25,11 +26,13 @@
 #include "rtunet/rtu_net_node_key.h"
 #include "rtunet/rtu_network_state.h"
 #include "shell/shell_services.h"
+#include "tree/frm_config_tree.h"
 #include "sim_bytes.h"
 #include "sim_personas.h"
 #include "sim_points.h"
 #include "sim_program_site.h"
 #include "sim_refusals.h"
+#include "sim_rtunet_discovery.h"
 #include "sim_rtunet_remotes.h"
 #include "ui/grid.h"
 #include "ui/menu.h"
@@ -391,6 +394,37 @@ TEST_F(RtuNetDownload, InitializeIsSentOnceADevice) {
   EXPECT_EQ(kivsim::numberOf(net().store(2)->value(174, 0, 3)), f->state().mExports[2].DataId);
   // The uncommissioned import rule touched nothing here.
   EXPECT_EQ(f->state().mExports[1].NumImports, 1);
+}
+
+// A design just downloaded opens with nothing to send: "&Download Changes"
+// waits for a change, whether the design comes from the PC's file or is
+// read back from the access point's own.
+TEST_F(RtuNetDownload, ADesignJustDownloadedOpensWithNothingToSend) {
+  connect(QStringLiteral("rtunet-ap-960l-1.50"));
+  saveDesign(Design::NewExchange);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->cmdButton(12).Enabled()) << "the new exchange waits for its download";
+  pressDownload(*f);
+  ASSERT_EQ(messages->texts().last(), QString::fromLatin1(kCompleted)) << shown().toStdString();
+  EXPECT_FALSE(f->cmdButton(12).Enabled());
+  testnet::closeBox(*f);
+  flushDeletes();
+  ASSERT_TRUE(testnet::openNetworkWindows().empty()) << shown().toStdString();
+  for (const bool readBack : {false, true}) {
+    SCOPED_TRACE(readBack ? "read back from the access point" : "the PC's file");
+    if (readBack) {
+      ASSERT_TRUE(QFile::remove(networkFile));
+    }
+    messages->clear();
+    f = openNetwork();
+    ASSERT_TRUE(f) << shown().toStdString();
+    EXPECT_EQ(f->state().importCount(), 2) << "the design is the one downloaded";
+    EXPECT_FALSE(f->cmdButton(12).Enabled()) << "nothing is to be sent";
+    EXPECT_TRUE(messages->texts().isEmpty()) << shown().toStdString();
+    testnet::closeBox(*f);
+    flushDeletes();
+  }
 }
 
 // The first initialize of a device empties its tables: what it held of the
@@ -855,6 +889,148 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtuNetTemplateOrder,
                          [](const ::testing::TestParamInfo<TemplateOrderCase>& info) {
                            return std::string(info.param.name);
                          });
+
+}  // namespace
+}  // namespace shelltest
+
+// --- a close while a network job runs -----------------------------------------------------------
+
+namespace shelltest {
+namespace {
+
+// The network job under way, and the close the person asks for meanwhile.
+enum class Job { Download, Discovery, ListUpdate, AutoScan };
+enum class CloseOf { Program, View, Window };
+
+struct CloseCase {
+  const char* name;
+  Job job;
+  CloseOf close;
+};
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class RtuNetCloseDuringJob : public RtuNetDownload, public ::testing::WithParamInterface<CloseCase> {
+ protected:
+  // The access point as a person finds it for the job: a discovery that
+  // runs until stopped, a design with an exchange to download.
+  void connectFor(Job job) {
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("rtunet-ap-960l-1.50"));
+    ASSERT_TRUE(p);
+    if (job == Job::Discovery) p->rtunetDiscovery = static_cast<int>(kivsim::RtuNetDiscovery::NeverEnds);
+    simulate(*p, QStringLiteral("rtunet-ap-960l-1.50"), true);
+    goOnline();
+    // The download has an exchange to send; the other jobs meet a design
+    // without changes, whose close asks nothing.
+    saveDesign(job == Job::Download ? Design::NewExchange : Design::Unchanged);
+  }
+
+  // The close as the person asks for it: the main window's close (Alt+F4),
+  // the view's tree window's close box, the network window's close box.
+  void askClose(CloseOf close, frmRtuNetwork* f) {
+    switch (close) {
+      case CloseOf::Program: window->close(); break;
+      case CloseOf::View: {
+        const std::shared_ptr<clsView> view = gViews().Count() > 0 ? gViews().NewEnum().front() : nullptr;
+        auto* tree = view ? dynamic_cast<frmConfigTree*>(view->ConfigTree().get()) : nullptr;
+        ASSERT_TRUE(tree);
+        tree->window()->close();
+        break;
+      }
+      case CloseOf::Window:
+        if (QWidget* frame = f->parentWidget()) frame->close();
+        else f->close();
+        break;
+    }
+  }
+};
+
+TEST_P(RtuNetCloseDuringJob, WaitsForTheJobThenClosesAsAsked) {
+  const CloseCase& c = GetParam();
+  connectFor(c.job);
+  frmRtuNetwork* f = openNetworkOn(c.job == Job::Download ? frmRtuNetwork::kDesignTab : frmRtuNetwork::kCommissionTab);
+  ASSERT_TRUE(f) << shown().toStdString();
+  messages->clear();
+  sim->clearRequests();
+  net().clearFrames();
+  // The close comes with the job's third request, as a person's click comes in its wait.
+  int seen = 0;
+  bool asked = false;
+  sim->setFaultChooser(kivsim::watching([&](std::uint8_t, const QByteArray&) {
+    if (++seen != 3 || asked) return;
+    asked = true;
+    QTimer::singleShot(0, window.get(), [&, f] { askClose(c.close, f); });
+  }));
+  ui::FormRef<frmRtuNetwork> held(f);
+  switch (c.job) {
+    case Job::Download: pressDownload(*f); break;
+    case Job::Discovery: testui::press(*f, 10); break;
+    case Job::ListUpdate: testui::press(*f, 8); break;
+    case Job::AutoScan: testui::press(*f, 9); break;
+  }
+  // The close follows the job's end: the window goes (with the view and the
+  // program where they were closed). The program's own loop runs meanwhile,
+  // as the scan's ticks need it.
+  testwait::settleUntil(
+      [&] {
+        app::doEvents();
+        return !held;
+      },
+      5000);
+  sim->setFaultChooser({});
+  testwait::settle(50);
+  flushDeletes();
+  ASSERT_TRUE(asked) << "the job made fewer than three requests";
+  // The job ran to its end: nothing failed under it.
+  EXPECT_FALSE(shown().contains(QStringLiteral("FAILED"))) << shown().toStdString();
+  if (c.job == Job::Download) {
+    EXPECT_TRUE(messages->texts().contains(QString::fromLatin1(kCompleted))) << shown().toStdString();
+  }
+  // The device was not logged out under the job: no request went through
+  // the access point after the logout.
+  const QList<int> opcodes = requestOpcodes();
+  const qsizetype logout = opcodes.indexOf(17);
+  if (c.close != CloseOf::Window) {
+    EXPECT_GE(logout, 0) << "the view was logged out at its close";
+    if (logout >= 0) {
+      EXPECT_FALSE(opcodes.mid(logout).contains(205)) << "a network request after the logout";
+    }
+  }
+  // Then the close was carried out as asked.
+  EXPECT_FALSE(held) << "the network window closed: " << shown().toStdString();
+  EXPECT_TRUE(testnet::openNetworkWindows().empty());
+  switch (c.close) {
+    case CloseOf::Program:
+      EXPECT_EQ(gViews().Count(), 0);
+      EXPECT_FALSE(window->isVisible()) << "the program ended";
+      break;
+    case CloseOf::View:
+      EXPECT_EQ(gViews().Count(), 0);
+      EXPECT_TRUE(window->isVisible());
+      break;
+    case CloseOf::Window:
+      EXPECT_EQ(gViews().Count(), 1) << "the view stays";
+      EXPECT_TRUE(window->isVisible());
+      break;
+  }
+}
+
+const CloseCase kClosesDuringJobs[] = {
+    {"DownloadProgram", Job::Download, CloseOf::Program},
+    {"DownloadView", Job::Download, CloseOf::View},
+    {"DownloadWindow", Job::Download, CloseOf::Window},
+    {"DiscoveryProgram", Job::Discovery, CloseOf::Program},
+    {"DiscoveryView", Job::Discovery, CloseOf::View},
+    {"DiscoveryWindow", Job::Discovery, CloseOf::Window},
+    {"ListUpdateProgram", Job::ListUpdate, CloseOf::Program},
+    {"ListUpdateView", Job::ListUpdate, CloseOf::View},
+    {"ListUpdateWindow", Job::ListUpdate, CloseOf::Window},
+    {"AutoScanProgram", Job::AutoScan, CloseOf::Program},
+    {"AutoScanView", Job::AutoScan, CloseOf::View},
+    {"AutoScanWindow", Job::AutoScan, CloseOf::Window},
+};
+
+INSTANTIATE_TEST_SUITE_P(Jobs, RtuNetCloseDuringJob, ::testing::ValuesIn(kClosesDuringJobs),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace shelltest

@@ -10,6 +10,7 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include "common/press.h"
+#include "common/network_window.h"
 #include "common/network_window_fixture.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
@@ -30,9 +31,11 @@
 #include "rtunet/rtu_network_state.h"
 #include "shell/mdi_vantrel.h"
 #include "shell/shell_services.h"
+#include "sim_bytes.h"
 #include "sim_personas.h"
 #include "sim_points.h"
 #include "sim_program_site.h"
+#include "sim_refusals.h"
 #include "sim_rtunet_remotes.h"
 #include "sim_user_data.h"
 #include "ui/menu.h"
@@ -45,6 +48,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QSet>
+#include <QTimer>
+#include <QPushButton>
+#include <QLabel>
 #include <QTreeWidget>
 
 #include <tuple>
@@ -665,6 +672,115 @@ TEST_F(RtuNetUserPoints, EachDeviceReadsIntoItsOwnViewWhenItIsCurrent) {
                 .toLongLong(),
             0)
       << "never stored under entry 0";
+}
+
+// The opening never waits on a device that cannot answer: one the access
+// point lists without a radio is not asked at all, one that is silent is
+// waited for once, named in one message, and not asked again; the window
+// is up either way with the device's node and picture.
+TEST_F(RtuNetUserPoints, TheOpeningNeverWaitsOnADeviceThatCannotAnswer) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  drop(*f, 2);
+  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << shown();
+  messages->queueAnswer(ui::Answer::Yes);
+  testui::press(*f, 12);
+  testwait::settle(50);
+  testnet::closeBox(*f);
+  flushDeletes();
+  // The network file knows device 2's user point types by number only:
+  // an opening names them from the device.
+  {
+    db::Connection cn(networkFile);
+    cn.execute(QStringLiteral("DELETE FROM tConfigData WHERE ConfigHeaderID = 2 AND PointType = 21"));
+  }
+  struct Case {
+    const char* what;
+    bool radio;   // the access point lists device 2 in use
+    bool silent;  // device 2 answers nothing
+  } const cases[] = {{"without a radio", false, false}, {"silent", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store->setValue(173, 1, 14, kivsim::numberBytes(c.radio ? 1 : 0, 1));
+    net->clearFaults();
+    if (c.silent) net->silent.insert(2);
+    net->clearFrames();
+    messages->clear();
+    f = openNetwork();
+    ASSERT_TRUE(f) << shown();
+    // The frames to device 2: one request's, its retries alike.
+    int toTwo = 0;
+    QSet<QByteArray> requests;
+    for (const kivsim::NetworkFrame& fr : net->frames())
+      if (fr.device == 2) {
+        ++toTwo;
+        requests.insert(QByteArray::number(fr.opcode) + ':' + fr.data);
+      }
+    const QString said = messages->texts().join(QLatin1Char('|'));
+    if (!c.radio) {
+      EXPECT_EQ(toTwo, 0) << "a device without a radio is not asked";
+      EXPECT_FALSE(said.contains(QStringLiteral("2 - RTU 2"))) << said.toStdString();
+    } else {
+      EXPECT_GE(toTwo, 1);
+      EXPECT_EQ(requests.size(), 1) << "a silent device is waited for once";
+      EXPECT_EQ(messages->texts().filter(QStringLiteral("2 - RTU 2 did not answer while the window opened")).size(), 1)
+          << said.toStdString();
+    }
+    EXPECT_TRUE(deviceNode(*f, 2)) << "its node is there";
+    EXPECT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << "its picture is placed";
+    testnet::closeBox(*f);
+    flushDeletes();
+    ASSERT_TRUE(testnet::openNetworkWindows().empty());
+  }
+}
+
+// The opening's waits show the device waited for, and its Cancel ends them:
+// the device is not asked again after it, and the window opens.
+TEST_F(RtuNetUserPoints, TheOpeningsCancelEndsItsWaits) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  drop(*f, 2);
+  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << shown();
+  messages->queueAnswer(ui::Answer::Yes);
+  testui::press(*f, 12);
+  testwait::settle(50);
+  testnet::closeBox(*f);
+  flushDeletes();
+  {
+    db::Connection cn(networkFile);
+    cn.execute(QStringLiteral("DELETE FROM tConfigData WHERE ConfigHeaderID = 2 AND PointType = 21"));
+  }
+  net->clearFrames();
+  messages->clear();
+  // The person presses the panel's Cancel while the first wait names its device.
+  QString named;
+  bool cancelled = false;
+  sim->setFaultChooser(kivsim::watching([&](std::uint8_t opcode, const QByteArray&) {
+    if (opcode != 205 || cancelled) return;
+    for (frmRtuNetwork* w : testnet::openNetworkWindows()) {
+      QWidget* panel = w->progressPanel();
+      auto* label = panel ? panel->findChild<QLabel*>(QStringLiteral("lbProgress")) : nullptr;
+      auto* cancel = panel ? panel->findChild<QPushButton*>(QStringLiteral("cmdProgressCancel")) : nullptr;
+      if (!label || !cancel || !cancel->isVisible()) continue;  // as the person sees it
+      named = label->text();
+      cancelled = true;
+      QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+    }
+  }));
+  f = openNetwork();
+  sim->setFaultChooser({});
+  ASSERT_TRUE(f) << shown();
+  ASSERT_TRUE(cancelled) << "no wait showed its Cancel";
+  EXPECT_TRUE(named.startsWith(QStringLiteral("Waiting for device 2 - RTU 2"))) << named.toStdString();
+  QSet<QByteArray> requests;
+  for (const kivsim::NetworkFrame& fr : net->frames())
+    if (fr.device == 2) requests.insert(QByteArray::number(fr.opcode) + ':' + fr.data);
+  EXPECT_EQ(requests.size(), 1) << "nothing is asked after the Cancel";
+  EXPECT_FALSE(f->progressPanel() && f->progressPanel()->isVisible()) << "the panel goes with the opening";
+  testnet::closeBox(*f);
+  flushDeletes();
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(RtuNetworkState, CloseRequestFollowsWhatRuns) {
       {"scan between ticks", true, false, false, false, false, false, CloseAction::Proceed, true},
       {"scan during a tick", true, true, false, true, false, false, CloseAction::StopScanThenClose, true},
       {"discovery", false, false, true, true, false, false, CloseAction::StopDiscoveryThenClose, true},
-      {"a busy command", false, false, false, true, false, false, CloseAction::Refuse, false},
+      {"a busy command", false, false, false, true, false, false, CloseAction::WaitForJob, true},
       {"identify from the grid", false, false, false, false, true, false, CloseAction::StopIdentifyFromGrid, true},
       {"identify from the design", false, false, false, false, false, true, CloseAction::StopIdentifyFromDesign, true},
   };
