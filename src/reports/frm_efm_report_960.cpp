@@ -121,10 +121,15 @@ frmEfmReport_960::frmEfmReport_960() : ui::Form(QString::fromLatin1(kFormName)) 
 namespace {
 
 // A file with calibration runs and no history or logs of an EFM collection.
+// A table the file lacks holds no rows: such a file is judged by the others.
 bool isCalibrationFile(db::Connection& cn) {
   const auto any = [&cn](const char* table) {
-    db::Statement q(cn, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QString::fromLatin1(table)));
-    return q.step();
+    try {
+      db::Statement q(cn, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QString::fromLatin1(table)));
+      return q.step();
+    } catch (const rt::Error&) {
+      return false;
+    }
   };
   if (!any("tMeterCalibrationHeader")) return false;
   return !any("tHistoryHeader") && !any("tEventHeader") && !any("tAlarmHeader");
