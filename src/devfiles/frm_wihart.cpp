@@ -1,5 +1,6 @@
 // frmWiHart: the WirelessHART module's form, its device lists and commissioning.
 #include "devfiles/frm_wihart.h"
+#include "formkit/read_failure.h"
 
 #include "devfiles/hart_catalogue.h"
 #include "ui/control_drag.h"
@@ -527,6 +528,8 @@ void frmWiHart::unbindMissingParameters() {
 }
 
 void frmWiHart::loadFailed() {
+  // The form kit has named the point it could not read and why: one message.
+  if (property(FormFuncs::kReadFailureSaid).toBool()) return;
   ui::msgBox(QStringLiteral("%1 could not be read.").arg(Caption()), ui::Buttons::OK, ui::Icon::Warning);
 }
 

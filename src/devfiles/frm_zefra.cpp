@@ -2,6 +2,7 @@
 // status texts, the clear of the resources and the restart after a mode
 // change on a 237.
 #include "devfiles/frm_zefra.h"
+#include "formkit/read_failure.h"
 
 #include "device/kiv_support_230.h"
 #include "devfiles/beside_box.h"
@@ -154,6 +155,8 @@ void frmZefra::beforeLoad() {
 }
 
 void frmZefra::loadFailed() {
+  // The form kit has named the point it could not read and why: one message.
+  if (property(FormFuncs::kReadFailureSaid).toBool()) return;
   ui::msgBox(QStringLiteral("%1 could not be read.").arg(Caption()), ui::Buttons::OK, ui::Icon::Warning);
 }
 

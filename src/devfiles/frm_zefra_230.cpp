@@ -2,6 +2,7 @@
 // commands with their warm start and reconnect, the file choices and the two
 // downloads.
 #include "devfiles/frm_zefra_230.h"
+#include "formkit/read_failure.h"
 
 #include <QApplication>
 #include <QFile>
@@ -243,6 +244,8 @@ void frmZefra_230::afterLoad() {
 }
 
 void frmZefra_230::loadFailed() {
+  // The form kit has named the point it could not read and why: one message.
+  if (property(FormFuncs::kReadFailureSaid).toBool()) return;
   ui::msgBox(QStringLiteral("%1 could not be read.").arg(Caption()), ui::Buttons::OK, ui::Icon::Warning);
 }
 

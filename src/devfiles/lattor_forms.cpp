@@ -2,6 +2,7 @@
 // output type and position feedback, the decoded link texts, and the holiday
 // dates between the date pickers and their day, month and year parameters.
 #include "devfiles/lattor_forms.h"
+#include "formkit/read_failure.h"
 
 #include "ui/interaction.h"
 
@@ -75,6 +76,8 @@ void LattorForm::finishForm() {
 void LattorForm::pickInto(int box, int list) { pickPointFor(TextBox(box), list, false); }
 
 void LattorForm::loadFailed() {
+  // The form kit has named the point it could not read and why: one message.
+  if (property(FormFuncs::kReadFailureSaid).toBool()) return;
   ui::msgBox(QStringLiteral("%1 could not be read.").arg(Caption()), ui::Buttons::OK, ui::Icon::Warning);
 }
 

@@ -189,7 +189,10 @@ TEST_F(LattorForms, AFormTheDeviceRefusesToReadSaysSo) {
   // The device's firmware lists one parameter of the holidays' point type.
   ASSERT_TRUE(kivsim::shortenPointType(*store, 37, 1));
   EXPECT_FALSE(open<frmDR_HolidayDates>());
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Holiday Dates could not be read.")});
+  // One message, the form kit's, naming the point and the device's refusal.
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("Point Type 37 (Holiday Dates), Logical 1 could not be read")));
+  EXPECT_TRUE(messages->texts()[0].contains(QStringLiteral("error code 3")));
 }
 
 TEST_F(LattorForms, HolidayDatesShowAndWriteTheirOwnPointOnly) {

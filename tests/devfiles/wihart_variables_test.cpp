@@ -519,7 +519,10 @@ TEST_F(WiHartVariables, AFormThatCannotBeReadSaysSo) {
     return std::nullopt;
   });
   EXPECT_FALSE(openByMenu([](frmWiHart&) {}));
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("IEC62591 Module could not be read.")});
+  // One message, the form kit's, naming the point and the device's refusal.
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("Point Type 177 (IEC62591 Devices), Logical 2 could not be read")));
+  EXPECT_TRUE(messages->texts()[0].contains(QStringLiteral("error code 3")));
 }
 
 // The wireless adapter itself has no adapter: its adapter ID and type go,
