@@ -19,6 +19,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace CfxCollectionStatus {
 
@@ -123,7 +124,7 @@ bool CfxCollection::write(std::vector<std::pair<qint16, ParameterValue>> values,
   if (!config) return false;
   ParameterList list;
   for (auto& [parameter, value] : values) list.push_back({{kLiquidMeterPointType, meter, parameter}, std::move(value)});
-  return config->WriteValues(list) == 0;
+  return FormFuncs::tellWriteFailure(config->WriteValues(list)) == 0;
 }
 
 bool CfxCollection::writesAllowed() {

@@ -16,6 +16,7 @@
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
 #include "ui/tab_strip.h"
+#include "formkit/write_failure.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -644,7 +645,7 @@ bool frmDataLogger::SavePointEdits(bool& pointsWritten) {
   }
   if (rows.empty()) return true;
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  if (!config || config->WriteValues(rows) != 0) {
+  if (!config || FormFuncs::tellWriteFailure(config->WriteValues(rows)) != 0) {
     ui::msgBox(writePointsFailed(), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }

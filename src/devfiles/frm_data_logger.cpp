@@ -16,6 +16,7 @@
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
+#include "formkit/write_failure.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -409,7 +410,7 @@ void frmDataLogger::SampleNow(int segment) {
   ConfigSource* config = parentView()->Config();
   const ParameterList row{{{kSegmentType, static_cast<qint16>(segment + 1), kSampleNow},
                            ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
-  if (!config || config->WriteValues(row) != 0)
+  if (!config || FormFuncs::tellWriteFailure(config->WriteValues(row)) != 0)
     ui::msgBox(sampleNowFailed(segment), ui::Buttons::OK, ui::Icon::Warning);
 }
 
@@ -471,7 +472,7 @@ bool frmDataLogger::WritePointAllocation(bool pointsWritten) {
     const datalogger::AllocationWrite& w = writes[k];
     const ParameterList row{{{kSegmentType, static_cast<qint16>(w.segment + 1), kNumPoints},
                              ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{w.points})}};
-    if (!config || config->WriteValues(row) != 0) {
+    if (!config || FormFuncs::tellWriteFailure(config->WriteValues(row)) != 0) {
       std::vector<int> notWritten;
       for (size_t j = k; j < writes.size(); ++j) notWritten.push_back(writes[j].segment);
       ui::msgBox(allocationFailed(w.segment, written, notWritten, pointsWritten), ui::Buttons::OK, ui::Icon::Warning);

@@ -31,6 +31,7 @@
 #include "ui/picture_layer.h"
 #include "ui/tab_strip.h"
 #include "app/clock.h"
+#include "formkit/write_failure.h"
 
 #include <QScrollArea>
 #include <QTableWidget>
@@ -369,7 +370,7 @@ qint16 frmWiHart::readList(ParameterList& list) const {
 qint16 frmWiHart::writeList(const ParameterList& list) const {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return -1;
-  return config->WriteValues(list);
+  return FormFuncs::tellWriteFailure(config->WriteValues(list));
 }
 
 qint64 frmWiHart::wholeOf(const ParameterValue& value) const {

@@ -23,6 +23,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/tab_strip.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 #include <utility>
 #include <vector>
@@ -479,7 +480,7 @@ void frmWiHart::EnableActiveAdvertising() {
   try {
     ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
     if (!config) throw rt::Error(rt::kObjectNotSet);
-    if (config->WriteValues(advertisingWrite(m_KivType, m_ModulePoint)) != 0) {
+    if (FormFuncs::tellWriteFailure(config->WriteValues(advertisingWrite(m_KivType, m_ModulePoint))) != 0) {
       if (self) warn(QStringLiteral("Send Enable Active Advertising request - FAILED."));
       return;
     }
@@ -497,7 +498,7 @@ void frmWiHart::EnableActiveAdvertisingFull(const std::shared_ptr<clsView>& view
   }
   try {
     if (!view || !view->Config()) throw rt::Error(rt::kObjectNotSet);
-    if (view->Config()->WriteValues(advertisingWrite(view->KivType(), logicalModule)) != 0) {
+    if (FormFuncs::tellWriteFailure(view->Config()->WriteValues(advertisingWrite(view->KivType(), logicalModule))) != 0) {
       warn(QStringLiteral("Send Enable Active Advertising request - FAILED."));
       return;
     }

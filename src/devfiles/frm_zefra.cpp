@@ -17,6 +17,7 @@
 #include "runtime/version_text.h"
 #include "shell/form_screen.h"
 #include "ui/interaction.h"
+#include "formkit/write_failure.h"
 
 #include <QSizePolicy>
 #include <QWidget>
@@ -200,7 +201,7 @@ void frmZefra::ClearResources() {
       // The clear is the kernel's, on point 1, whatever point the form shows.
       rows.push_back(
           {{kKernelPointType, 1, kClearParameter}, ParameterValue(ValueType::of(dataType, length), qint64{1})});
-      result = config->WriteValues(rows);
+      result = FormFuncs::tellWriteFailure(config->WriteValues(rows));
     } catch (const rt::Error&) {
       result = -1;
     }

@@ -29,6 +29,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -370,8 +371,8 @@ bool frmZefra_230::sendCommand(int parameter, int value, const QString& text, bo
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   bool written = false;
   try {
-    written = config && config->WriteValues({{{kZefraPointType, 1, static_cast<qint16>(parameter)},
-                                              firmware::wholeValue(value)}}) == 0;
+    written = config && FormFuncs::tellWriteFailure(config->WriteValues(
+                            {{{kZefraPointType, 1, static_cast<qint16>(parameter)}, firmware::wholeValue(value)}})) == 0;
   } catch (const rt::Error&) {
     written = false;
   }

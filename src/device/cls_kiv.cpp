@@ -14,10 +14,8 @@
 #include "device/kiv_point_requests.h"
 #include "device/kiv_user_data_requests.h"
 #include "device/program_user.h"
-#include "dictionary/value_writer.h"
 #include "link/cls_comm.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 namespace {
 
@@ -28,17 +26,6 @@ std::unique_ptr<clsKiv>& globalKiv() {
   };
   return app::slot<Slot>();
 }
-
-// The device's list write with its failure as a value (the device's code
-// and the rows of the request it refused), for the form that asked.
-class KivValueWriter : public ValueWriter {
- public:
-  explicit KivValueWriter(clsKiv& kiv) : kiv_(kiv) {}
-  rt::Outcome writeValues(const ParameterList& list) override { return KivParameterListRequests(kiv_).WriteValues(list); }
-
- private:
-  clsKiv& kiv_;
-};
 
 }  // namespace
 
@@ -51,7 +38,6 @@ clsKiv::clsKiv() {
   parts().make<KivFileRequests>(*this);
   parts().hold<UserDisplaySource>(std::make_shared<KivDisplayRequests>(*this));
   parts().hold<FstVersionSource>(std::make_shared<KivFstVersions>());
-  parts().hold<ValueWriter>(std::make_shared<KivValueWriter>(*this));
 }
 clsKiv::~clsKiv() = default;
 
@@ -93,17 +79,7 @@ bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) { return KivUserDataRequests(*
 
 qint16 clsKiv::ReadValues(ParameterList& list) { return KivParameterListRequests(*this).ReadValues(list); }
 
-qint16 clsKiv::WriteValues(const ParameterList& list) {
-  // A caller of the bare result that has not yet taken the failure as a
-  // value (through ValueWriter) still sees a refused value or a fault said,
-  // as before; a refusal by the device is the status line's.
-  const rt::Outcome written = KivParameterListRequests(*this).WriteValues(list);
-  const rt::Failure* failure = written.failure();
-  const bool refusedValue = failure && failure->kind == rt::FailureKind::ValueRefused;
-  if (refusedValue || (failure && failure->kind == rt::FailureKind::Program))
-    ui::msgBox(failure->sentence, ui::Buttons::OK, refusedValue ? ui::Icon::Warning : ui::Icon::None);
-  return written;
-}
+rt::Outcome clsKiv::WriteValues(const ParameterList& list) { return KivParameterListRequests(*this).WriteValues(list); }
 
 std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig) {
   return KivPointRequests(*this).GetPointData(iPointType, iPointNumber, bSavingConfig);

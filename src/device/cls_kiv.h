@@ -78,7 +78,7 @@ class clsKiv : public ConfigSource,
 
   // --- parameter lists and whole points (KivParameterListRequests, KivPointRequests) ---
   qint16 ReadValues(ParameterList& list) override;
-  qint16 WriteValues(const ParameterList& list) override;
+  rt::Outcome WriteValues(const ParameterList& list) override;
   std::optional<ParameterList> ReadPoint(qint16 pointType, qint16 pointNumber, bool keepTlpNumbers) override;
   std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig = false) override;
   qint16 SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) override;

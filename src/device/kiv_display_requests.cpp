@@ -17,6 +17,7 @@
 #include "device/fst_version_support.h"
 #include "device/user_program_frames.h"
 #include "link/cls_comm.h"
+#include "link/line_state.h"
 #include "runtime/error.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
@@ -84,12 +85,18 @@ std::shared_ptr<FstVersionReader>& fstVersionReader() { return app::service<FstV
 
 void setFstVersionReader(std::shared_ptr<FstVersionReader> reader) { fstVersionReader() = std::move(reader); }
 
-bool KivDisplayRequests::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) {
+rt::Outcome KivDisplayRequests::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) {
   return ReadKivDisplay_960(iDisplayNumber, bytes, nullptr, nullptr);
 }
 
-bool KivDisplayRequests::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
-                                            ui::Label* label) {
+rt::Outcome KivDisplayRequests::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
+                                                   ui::Label* label) {
+  // No reply: the link has said why on the status line.
+  const auto noReply = [] {
+    const QString why = linkstate::lastFailure();
+    return rt::Outcome(-1, rt::Failure{rt::FailureKind::NoResponse, 0,
+                                       why.isEmpty() ? QStringLiteral("The device did not answer.") : why});
+  };
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
@@ -110,24 +117,28 @@ bool KivDisplayRequests::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& b
       return n;
     };
 
-    if (!request(0)) return false;
+    if (!request(0)) return noReply();
     if (kivrequest::replyDataEnd(rx, rxLen) < kDisplayTotalAt + 4) badReply(QStringLiteral("The display reply is too short."));
     const qint64 total = checkedTotal(le32(rx, kDisplayTotalAt), QStringLiteral("a display"));
     if (progress) progress->setMax(static_cast<int>(total));
     QByteArray image(static_cast<qsizetype>(total), '\0');
     qint64 received = take(image, 0);
     while (received < total) {
-      if (!request(received)) return false;
+      if (!request(received)) return noReply();
       received += take(image, received);
       if (progress) progress->setValue(static_cast<int>(std::min<qint64>(received, progress->Max())));
     }
     if (progress) progress->setVisible(false);
     if (label) label->setVisible(false);
     bytes = image;
-    return true;
+    return {};
   } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(QStringLiteral("ReadKivDisplay_960 Error "), e), ui::Buttons::OK, ui::Icon::None);
-    return false;
+    // A reply that cannot be a display says so; anything else is a fault.
+    if (e.number() == rt::kSubscriptOutOfRange)
+      return {static_cast<qint16>(e.number()), rt::Failure{rt::FailureKind::BadReply, e.number(), e.description()}};
+    return {static_cast<qint16>(e.number()),
+            rt::Failure{rt::FailureKind::Program, e.number(),
+                        rt::errorReportText(QStringLiteral("ReadKivDisplay_960 Error "), e)}};
   }
 }
 

@@ -15,9 +15,9 @@ class KivDisplayRequests : public UserDisplaySource, private DeviceRequestModule
 
   // One whole user display, driving the progress bar and hiding it and the
   // label once everything is in, when they are given.
-  bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) override;
-  bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
-                          ui::Label* label) override;
+  rt::Outcome ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) override;
+  rt::Outcome ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
+                                 ui::Label* label) override;
   // The whole keypad display definition, read and written in pieces.
   bool ReadKivKeypadDisplay_960(QByteArray& buffer) override;
   bool WriteKivKeypadDisplay_960(const QByteArray& buffer) override;

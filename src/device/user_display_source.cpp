@@ -20,12 +20,13 @@ bool UserDisplaySource::WriteKivDisplay_960(qint16, const QByteArray& bytes, Dis
 
 bool UserDisplaySource::RemoveKivDisplay_960(qint16) { return false; }
 
-bool UserDisplaySource::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
-                                           ui::Label* label) {
-  if (!ReadKivDisplay_960(iDisplayNumber, bytes)) return false;
+rt::Outcome UserDisplaySource::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
+                                                  ui::Label* label) {
+  rt::Outcome read = ReadKivDisplay_960(iDisplayNumber, bytes);
+  if (!read.ok()) return read;
   if (progress) progress->setVisible(false);
   if (label) label->setVisible(false);
-  return true;
+  return read;
 }
 
 bool UserDisplaySource::ReadKivKeypadDisplay_960(QByteArray& buffer, KeypadTransfer& transfer) {

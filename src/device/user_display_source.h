@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <vector>
 
+#include "runtime/failure.h"
+
 namespace ui {
 class Label;
 class ProgressBar;
@@ -42,11 +44,14 @@ struct DisplayWrite {
 class UserDisplaySource {
  public:
   virtual ~UserDisplaySource() = default;
-  virtual bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) = 0;
+  // One whole user display; shows nothing: a failure (the device's reply
+  // that cannot be a display, no reply, a file row that holds none) comes
+  // back as a value for the window that asked to tell. Test it with ok().
+  virtual rt::Outcome ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) = 0;
   // A user display read with a progress bar and a label, either of them null.
   // By default the plain read answers, and both are hidden once it succeeded.
-  virtual bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
-                                  ui::Label* label);
+  virtual rt::Outcome ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
+                                         ui::Label* label);
   virtual bool ReadKivKeypadDisplay_960(QByteArray& buffer) = 0;
   virtual bool WriteKivKeypadDisplay_960(const QByteArray& buffer) = 0;
   // The keypad display moved with its progress. By default the plain read or

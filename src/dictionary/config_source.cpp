@@ -51,7 +51,7 @@ QString ConfigSource::ValueText(const ParameterEntry& entry) {
   return displayText(&fallback, entry);
 }
 
-qint16 ConfigSource::SetParameterValues(TLP_List& list) {
+rt::Outcome ConfigSource::SetParameterValues(const TLP_List& list) {
   ParameterList entries = entriesOf(list);
   for (std::size_t i = 0; i < list.size(); ++i) entries[i].value = ParameterValue::text(list[i].Value);
   return WriteValues(entries);

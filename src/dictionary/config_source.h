@@ -22,6 +22,7 @@
 
 #include "app/part_map.h"
 #include "dictionary/parameter_value.h"
+#include "runtime/failure.h"
 
 #include <QList>
 #include <QPair>
@@ -53,15 +54,19 @@ class ConfigSource {
   // did not answer keeps its value. 0 when every entry was read.
   virtual qint16 ReadValues(ParameterList& list) = 0;
   // Writes the value of every entry; a value of another type than its
-  // parameter's (a text form among them) is converted to it first. 0 on
-  // success.
-  virtual qint16 WriteValues(const ParameterList& list) = 0;
+  // parameter's (a text form among them) is converted to it first. Shows
+  // nothing: a failure comes back as a value (the device's refusal with its
+  // code and the entries of the request it refused, a value its type cannot
+  // hold, a file that would not change), for the form or feature that asked
+  // to tell once. Reads as 0 on success.
+  virtual rt::Outcome WriteValues(const ParameterList& list) = 0;
 
   // The system's text form over ReadValues and WriteValues: every row read
   // gets its value's text (displayText), a row not answered keeps its Value;
-  // every row's Value is written as its text form.
+  // every row's Value is written as its text form, the failure as
+  // WriteValues gives it.
   qint16 GetParameterValues(TLP_List& list);
-  qint16 SetParameterValues(TLP_List& list);
+  rt::Outcome SetParameterValues(const TLP_List& list);
   // The text the system's text form gives an entry read from this source
   // (displayText, a TLP named by the view that holds this source's
   // metadata); "" for an entry not answered.

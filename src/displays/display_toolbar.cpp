@@ -5,6 +5,7 @@
 #include <QAction>
 
 #include "displays/display_editor_mouse.h"
+#include "db/file_lock.h"
 #include "displays/display_property_grid.h"
 #include "displays/frm_display_960.h"
 #include "displays/user_display_file.h"
@@ -104,7 +105,7 @@ void frmDisplay960::Toolbar_ButtonClick(const QString& key) {
     editor_->HideSizers();
     if (AskToSaveDisplay() == 2) return;
     ClearDisplay(false);
-    members_->mDisplayFileName.clear();
+    holdDisplayFile(QString());
     members_->mDisplayChanged = false;
     properties_->ShowProperties(QString(), true);
   } else if (key == QLatin1String("Open")) {
@@ -118,7 +119,7 @@ void frmDisplay960::Toolbar_ButtonClick(const QString& key) {
     // The window is the file saved now: its caption names it and the next Save proposes it.
     if (!path.isEmpty() && SaveDisplayToFile(*doc_, path, deviceFactsOf(parentView()))) {
       members_->mDisplayChanged = false;
-      members_->mDisplayFileName = path;
+      holdDisplayFile(path);
       setCaption(fileCaption(path));
     }
   }
@@ -131,15 +132,17 @@ void frmDisplay960::OpenDisplayFile() {
   // display and its file name as they were.
   const QString path = programRegistry().selectFileToOpen(QStringLiteral("Open"), DisplayKindText());
   if (path.isEmpty()) return;
+  std::shared_ptr<db::FileLock> held;
+  if (!lockDisplayFile(path, held)) return;
   ClearDisplay(false);
   // The display emptied is no longer the file it came from, whatever this read gives.
-  members_->mDisplayFileName.clear();
+  holdDisplayFile(QString());
   const bool read = ReadDisplayFromFile(*doc_, path, deviceFactsOf(parentView()));
   SetPointListTag();
   refreshCanvas();
   // A tab control read from the file takes the toolbox's one.
   editor_->enableTools();
-  if (read) members_->mDisplayFileName = path;
+  if (read) holdDisplayFile(path);
   members_->mDisplayChanged = false;
   properties_->ShowProperties(QString(), true);
 }

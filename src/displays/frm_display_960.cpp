@@ -2,6 +2,8 @@
 // and closing, clearing a display, and the run mode's reads, value cache,
 // expressions and auto scan.
 #include "displays/frm_display_960.h"
+
+#include "db/file_lock.h"
 #include "ui/toolbar.h"
 
 #include <QAbstractButton>
@@ -58,6 +60,7 @@
 #include "ui/percent_scroll_area.h"
 #include "ui/twip_canvas.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -486,7 +489,7 @@ qint16 frmDisplay960::writeValues(const ParameterList& list) {
   ConfigSource* config = view ? view->Config() : nullptr;
   if (!config || read_.busy()) return -1;
   app::LongOperationRun run(read_);
-  return config->WriteValues(list);
+  return FormFuncs::tellWriteFailure(config->WriteValues(list));
 }
 
 void frmDisplay960::SetModeButtons() {
@@ -591,11 +594,13 @@ bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumbe
     RaisedFlag opening(this, mOpeningDisplay);
     nested = opening.wasRaised();
     if (!nested) mUnloadRequested = false;
+    std::shared_ptr<db::FileLock> held;
+    if (!lockDisplayFile(sFile, held) || !self) return false;
     timer1_.stop();
     mAutoScanOn = false;
     ClearDisplay(false);
     // The emptied display is no longer the file opened before, whatever this read gives.
-    members_->mDisplayFileName.clear();
+    holdDisplayFile(QString());
     members_->mDisplayChanged = false;
     showEditing(false);
     mDisplayMode = kModeShown;
@@ -614,7 +619,7 @@ bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumbe
     }
     if (!nested) setCaption(read || partial ? fileCaption(sFile) : DisplayKindText());
     if (read || partial) {
-      if (read) members_->mDisplayFileName = sFile;
+      if (read) holdDisplayFile(sFile);
       members_->mDisplayChanged = false;
       // Read is shown: a display the user chose to see without values too.
       ShowTheForm(iPointNumber);
@@ -715,16 +720,20 @@ bool frmDisplay960::readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
       app::LongOperationRun run(read_);
       bytes.clear();
       // Display n lies in slot n - 1, where the administrator writes it and reads its head.
-      const bool read = iDisplayNumber >= 1 &&
-                        source->ReadKivDisplay_960(static_cast<qint16>(iDisplayNumber - 1), bytes, progressBar_, lbReadingDisplay_);
+      const rt::Outcome read =
+          iDisplayNumber >= 1
+              ? source->ReadKivDisplay_960(static_cast<qint16>(iDisplayNumber - 1), bytes, progressBar_, lbReadingDisplay_)
+              : rt::Outcome(-1);
       if (!self) return false;
       lbReadingDisplay_->setVisible(false);
       progressBar_->setVisible(false);
-      if (!read || bytes.size() < 2) {
-        // Said before the window opened for the read closes.
-        ui::msgBox(DisplayKindText() + QLatin1Char(' ') + QString::number(iDisplayNumber) +
-                       QStringLiteral(" could not be read from the device."),
-                   ui::Buttons::OK, ui::Icon::Warning);
+      if (!read.ok() || bytes.size() < 2) {
+        // Said once, with why, before the window opened for the read closes.
+        QString text = DisplayKindText() + QLatin1Char(' ') + QString::number(iDisplayNumber) +
+                       QStringLiteral(" could not be read from the device.");
+        if (const rt::Failure* failure = read.failure(); failure && !failure->sentence.isEmpty())
+          text += QStringLiteral("\n\n") + failure->sentence;
+        ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
         if (self) mUnloadRequested = true;
         return false;
       }
@@ -736,7 +745,7 @@ bool frmDisplay960::readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
       // the caption names the display as the device's table does, then the
       // station; the file reader leaves it in place.
       RaisedFlag shownFromDevice(this, mDisplayFromDevice);
-      members_->mDisplayFileName.clear();
+      holdDisplayFile(QString());
       const UserDisplayTables* tables = data->as<UserDisplayTables>();
       setCaption((tables ? tables->KivDisplayName(iDisplayNumber - 1) : QString()) + QStringLiteral(" - ") +
                  data->StationName());
@@ -1230,7 +1239,7 @@ int frmDisplay960::AskToSaveDisplay() {
       }
       if (!SaveDisplayToFile(*doc_, path, deviceFactsOf(parentView()))) return 2;
       // The window is the file saved now: its caption says so.
-      members_->mDisplayFileName = path;
+      holdDisplayFile(path);
       members_->mDisplayChanged = false;
       if (!mFormUnloading) setCaption(fileCaption(path));
       return 6;
@@ -1247,12 +1256,42 @@ void frmDisplay960::unloadStep() {
   timer1_.stop();
   turn_.cancel();
   const QString file = members_->mDisplayFileName;
+  members_->fileLock.reset();
   if (file.contains(QLatin1String(".dsp_tmp")) && ownFiles_.contains(file)) QFile::remove(file);
   ClearDisplay(true);
   properties_->unload();
   engine_.Reset();
   mScriptFunctions.reset();
   removeOwnFiles();
+}
+
+bool frmDisplay960::lockDisplayFile(const QString& path, std::shared_ptr<db::FileLock>& held) {
+  held.reset();
+  // A file this copy cannot change (a file of its own program folder, one
+  // read only) needs no lock: nothing here writes it.
+  if (mDisplayFromDevice || !QFileInfo(path).isWritable()) return true;
+  try {
+    held = db::FileLock::take(path);
+    return true;
+  } catch (const db::FileInUse& e) {
+    ui::msgBox(e.description(), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  } catch (const rt::Error&) {
+    return true;  // a folder that takes no lock file: nobody can replace the file there either
+  }
+}
+
+void frmDisplay960::holdDisplayFile(const QString& path) {
+  members_->mDisplayFileName = path;
+  if (path.isEmpty()) {
+    members_->fileLock.reset();
+    return;
+  }
+  try {
+    members_->fileLock = db::FileLock::take(path);
+  } catch (const rt::Error&) {
+    members_->fileLock.reset();  // the save itself took the lock; another copy may hold it now
+  }
 }
 
 void frmDisplay960::removeOwnFiles() {

@@ -43,6 +43,10 @@ class DisplayEditorMouse;
 class DisplayPropertyGrid;
 struct PopupItemCaption;
 
+namespace db {
+class FileLock;
+}
+
 namespace ui {
 class Label;
 class PercentScrollArea;
@@ -57,6 +61,9 @@ struct DisplayWindowMembers : RegisteredWindow {
   bool activatedBefore = false;
   bool mDisplayChanged = false;
   QString mDisplayFileName;
+  // The lock of the display file shown, held against the other copies of
+  // the program while the window shows it.
+  std::shared_ptr<db::FileLock> fileLock;
   ui::FormRef<frmDisplay960> window;
   // The files of the device displays read this run, by device and number:
   // a display cached for its connection is shown again from its file.
@@ -231,6 +238,11 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // A close refused while busy, carried out now that it is idle.
   void closeIfAsked();
   void removeOwnFiles();
+  // The lock of a display file about to be read, in `held` (none for a file
+  // this copy cannot write); false, told, when another copy has it open.
+  bool lockDisplayFile(const QString& path, std::shared_ptr<db::FileLock>& held);
+  // The file the window shows now ("" for none), its lock held with it.
+  void holdDisplayFile(const QString& path);
   QString keepDisplayBytes(const QByteArray& bytes, bool own = true);
   // The display as a script error names it: its name and file, quoted (empty when it has neither).
   QString scriptDisplayName() const;

@@ -25,6 +25,7 @@
 #include "runtime/line_break.h"
 #include "ui/interaction.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230() {
         uninstall.push_back({{kModulePointType, static_cast<qint16>(run.info.Slots[static_cast<size_t>(r)] + 1),
                               kInstallParameter},
                              kNoModule});
-      if (ConfigSource* config = mParentView->Config()) config->WriteValues(uninstall);
+      if (ConfigSource* config = mParentView->Config()) FormFuncs::tellWriteFailure(config->WriteValues(uninstall));
       self.check();
     }
     if (firmware::warmStartAndWait(run.host, true) && self && firmware::reconnectDevice(run.host) && self)
@@ -249,7 +250,7 @@ bool frmUpdateFirmware_233::moduleBootSteps(ModuleUpdateRun& run, int slot) {
     // The module leaves the controller's configuration before its flash goes.
     setStatus(QStringLiteral("Sending Uninstall-Module message..."), QColor());
     const ParameterList uninstall{{{kModulePointType, static_cast<qint16>(slot + 1), kInstallParameter}, kNoModule}};
-    if (ConfigSource* config = mParentView->Config()) config->WriteValues(uninstall);
+    if (ConfigSource* config = mParentView->Config()) FormFuncs::tellWriteFailure(config->WriteValues(uninstall));
     self.check();
     setStatus(QStringLiteral("Sending Perform-Warm Start message..."), QColor());
     firmware::warmStartAndWait(run.host, true);

@@ -30,6 +30,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -582,7 +583,7 @@ int frmUpdateFirmware_960::runModuleDispatch() {
       // An owner the source left unanswered goes back as 0.
       const ParameterList back{
           {{kCommPortPointType, point, kPortOwnerParameter}, remembered.isEmpty() ? firmware::wholeValue(0) : remembered}};
-      now->WriteValues(back);
+      FormFuncs::tellWriteFailure(now->WriteValues(back));
     }
   } swap{view, static_cast<qint16>(port + 1), {}, false};
   ParameterList owner = parameterList({{kCommPortPointType, swap.point, kPortOwnerParameter}});
@@ -590,7 +591,7 @@ int frmUpdateFirmware_960::runModuleDispatch() {
     swap.remembered = owner[0].value;
     if (firmware::wholeOf(swap.remembered).value_or(0) != kModuleUpdateOwner) {
       const ParameterList set{{{kCommPortPointType, swap.point, kPortOwnerParameter}, firmware::wholeValue(kModuleUpdateOwner)}};
-      swap.restore = source->WriteValues(set) == 0;
+      swap.restore = FormFuncs::tellWriteFailure(source->WriteValues(set)) == 0;
     }
   }
   int outcome = firmware::kFailed;

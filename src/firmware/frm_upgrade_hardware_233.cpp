@@ -30,6 +30,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -320,7 +321,7 @@ qint16 frmUpgradeHardware_233::SendSystemCommand(int command) {
   qint16 result = -1;
   try {
     ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
-    if (config) result = config->WriteValues(row);
+    if (config) result = FormFuncs::tellWriteFailure(config->WriteValues(row));
   } catch (const rt::Error&) {
     result = -1;
   }

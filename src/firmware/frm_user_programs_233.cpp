@@ -29,6 +29,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -453,7 +454,7 @@ bool frmUserPrograms_233::SetUserProgramEnable(int slot, int value) {
   if (!source) return false;
   const ParameterList row{{{kSystemPointType, 1, static_cast<qint16>(EnableParameterOfSlot(slot))}, firmware::wholeValue(value)}};
   try {
-    if (source->WriteValues(row) != 0) return false;
+    if (FormFuncs::tellWriteFailure(source->WriteValues(row)) != 0) return false;
   } catch (const rt::Error&) {
     return false;
   }
@@ -469,7 +470,7 @@ bool frmUserPrograms_233::WarmStartAndWait() {
   if (!source) return false;
   const ParameterList start{{{kSystemPointType, 1, kWarmStartParameter}, firmware::wholeValue(1)}};
   try {
-    source->WriteValues(start);
+    FormFuncs::tellWriteFailure(source->WriteValues(start));
   } catch (const rt::Error&) {
   }
   ui::FormRef<frmUserPrograms_233> self(this);

@@ -30,6 +30,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -411,7 +412,7 @@ bool frmUserPrograms_452::SetUserProgramEnableFlag(int n, int value) {
       {{kSystemPointType, 1, static_cast<qint16>(firmware::userProgramSlotParameter(slotOf(n)))}, firmware::wholeValue(value)}};
   bool written = false;
   try {
-    written = source->WriteValues(row) == 0;
+    written = FormFuncs::tellWriteFailure(source->WriteValues(row)) == 0;
   } catch (const rt::Error&) {
     written = false;
   }
@@ -428,7 +429,7 @@ bool frmUserPrograms_452::StartUserProgram(int slot) {
   if (mReadOnly || !source) return false;
   const ParameterList row{{{kSystemPointType, 1, static_cast<qint16>(firmware::userProgramSlotParameter(slot))}, firmware::wholeValue(1)}};
   try {
-    return source->WriteValues(row) == 0;
+    return FormFuncs::tellWriteFailure(source->WriteValues(row)) == 0;
   } catch (const rt::Error&) {
     return false;
   }
@@ -442,7 +443,7 @@ bool frmUserPrograms_452::WarmStartAndWait() {
     ConfigSource* source = config();
     ParameterList row{{{kSystemPointType, 1, kWarmStartParameter}, value}};
     try {
-      return source && (value.isEmpty() ? source->ReadValues(row) : source->WriteValues(row)) == 0;
+      return source && (value.isEmpty() ? source->ReadValues(row) : FormFuncs::tellWriteFailure(source->WriteValues(row)).code()) == 0;
     } catch (const rt::Error&) {
       return false;
     }

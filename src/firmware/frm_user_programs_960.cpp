@@ -45,6 +45,7 @@
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ bool frmUserPrograms_960::writeRows(const ParameterList& rows) const {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return false;
   try {
-    return config->WriteValues(rows) == 0;
+    return FormFuncs::tellWriteFailure(config->WriteValues(rows)) == 0;
   } catch (const rt::Error&) {
     return false;
   }

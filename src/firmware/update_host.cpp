@@ -19,6 +19,7 @@
 #include "comm/transport.h"
 #include "runtime/error.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace firmware {
 
@@ -153,7 +154,7 @@ bool writeUpdatePoint(UpdateHost& host, std::initializer_list<std::pair<int, qin
   ParameterList list;
   for (const auto& [parameter, value] : rows) list.push_back({{kUpdatePoint, 1, static_cast<qint16>(parameter)}, wholeValue(value)});
   try {
-    return config->WriteValues(list) == 0;
+    return FormFuncs::tellWriteFailure(config->WriteValues(list)) == 0;
   } catch (const rt::Error&) {
     return false;
   }
@@ -212,7 +213,7 @@ bool warmStartAndWait(UpdateHost& host, bool wait) {
     if (ConfigSource* config = configOf(host)) {
       const ParameterList row{{{13, 1, 16}, wholeValue(1)}};
       try {
-        config->WriteValues(row);
+        FormFuncs::tellWriteFailure(config->WriteValues(row));
       } catch (const rt::Error&) {
       }
     }

@@ -65,21 +65,6 @@ int maxLengthOf(const ControlDef& d) {
   }
 }
 
-bool takesNumber(qint16 code) {
-  switch (code) {
-    case kDataTypeBIN:
-    case kDataTypeUINT8:
-    case kDataTypeUINT16:
-    case kDataTypeUINT32:
-    case kDataTypeINT8:
-    case kDataTypeINT16:
-    case kDataTypeINT32:
-    case kDataTypeFL:
-    case kDataTypeDOUBLE: return true;
-    default: return false;
-  }
-}
-
 qint16 selectorPointType(const FormDef& formDef) {
   for (const ControlDef& d : formDef.Controls)
     if (d.Parameter == kParamPointSelector) return d.PointType;
@@ -194,8 +179,8 @@ bool Common_Form_Load(BoundForm& form, FormDef& formDef, std::vector<qint16>& ke
       if (length > 0) {
         auto& box = dynamic_cast<ui::TextBox&>(control);
         box.setMaxLength(length);
-        // A pasted number too long for its box is refused whole, never cut into another number.
-        box.setRefusesCutEdits(takesNumber(d.DataTypeCode));
+        // A paste too long for its box is refused whole with a word, never cut into another number or name.
+        box.setRefusesCutEdits(true);
         // A long text (a description, a modem's commands) shows whole in its box.
         if (length >= ui::kLongTextLength && box.lineEdit())
           box.setMinimumTextWidth(box.lineEdit()->fontMetrics().averageCharWidth() * length);

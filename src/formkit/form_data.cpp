@@ -15,7 +15,6 @@
 #include "dictionary/options.h"
 #include "dictionary/parameter_values.h"
 #include "dictionary/tlp_text.h"
-#include "dictionary/value_writer.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -750,7 +749,7 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
     if (!saveClockFirst(form, *view, formDef)) return false;
     if (values->empty()) return true;
     ui::FormRef<BoundForm> self(&form);
-    const rt::Outcome written = writeValues(*view->Config(), *values);
+    const rt::Outcome written = view->Config()->WriteValues(*values);
     if (written.ok()) return true;
     if (self) showWriteFailure(form, formDef, *values, typed, written);
     return false;

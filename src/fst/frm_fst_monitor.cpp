@@ -46,6 +46,7 @@
 #include <QToolBar>
 #include <cmath>
 #include "device/device_exchange.h"
+#include "formkit/write_failure.h"
 
 namespace fstmonitor {
 
@@ -554,7 +555,7 @@ bool frmFstMonitor::WriteRunStatus(qint16 value) {
   if (!config) return false;
   ui::FormRef<frmFstMonitor> self(this);
   TLP_List list{{mFstPointType, mFstNumber, mRunStatusParameter, QString::number(value)}};
-  const bool ok = config->SetParameterValues(list) == 0;
+  const bool ok = FormFuncs::tellWriteFailure(config->SetParameterValues(list)) == 0;
   if (!self) return ok;
   if (ok) mChangedRunStatus = true;
   else setStatusLine(QStringLiteral("Write of the run status FAILED."));
@@ -580,7 +581,7 @@ void frmFstMonitor::FlushParameterWrites() {
   // Taken off the queue first: a failed write is not repeated, the next read shows the device's values.
   mWriteQueue.clear();
   ui::FormRef<frmFstMonitor> self(this);
-  const bool ok = config->SetParameterValues(list) == 0;
+  const bool ok = FormFuncs::tellWriteFailure(config->SetParameterValues(list)) == 0;
   if (!self) return;
   if (!ok) setStatusLine(QStringLiteral("Write of the registers FAILED."));
   // A step (or a run status typed in) was sent: the run status is the monitor's to give back.

@@ -12,6 +12,7 @@
 #include "fst/fst_editor_model.h"
 #include "runtime/convert.h"
 #include "ui/interaction.h"
+#include "formkit/write_failure.h"
 
 namespace fst {
 
@@ -82,7 +83,7 @@ qint16 SetFstRunStatus(ViewAccess& view, qint16 n, qint16 status) {
   const ValueType type = ValueType::ofCode(devfamily::isFlagship(view.KivType()) ? kDataTypeUINT8 : kDataTypeBIN, 1);
   const ParameterList row{{{pointType, n, kRunStatusParameter}, ParameterValue(type, qint64(status))}};
   ConfigSource* config = view.Config();
-  const qint16 result = config ? config->WriteValues(row) : qint16(91);
+  const qint16 result = config ? FormFuncs::tellWriteFailure(config->WriteValues(row)).code() : qint16(91);
   if (result != 0) warn(QStringLiteral("Set FST run status FAILED."));
   return result;
 }

@@ -22,6 +22,7 @@
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
 #include "history/window_ids.h"
+#include "formkit/write_failure.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -563,7 +564,7 @@ void frmHistorySegment::forceEndOfDay(int segment) {
       {{124, static_cast<qint16>(segment + 1), 11}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
   qint16 result = -1;
   try {
-    result = config->WriteValues(list);
+    result = FormFuncs::tellWriteFailure(config->WriteValues(list));
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":ForceEndOfDay Error "), e);
     return;

@@ -22,6 +22,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "history/window_ids.h"
+#include "formkit/write_failure.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -423,7 +424,7 @@ bool frmHistorySegmentPoint::SaveFormData() {
     return true;
   }
   // A write the device refuses is reported and its edits stay pending.
-  if (config->WriteValues(list) != 0) {
+  if (FormFuncs::tellWriteFailure(config->WriteValues(list)) != 0) {
     ui::msgBox(QStringLiteral("Write history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }

@@ -32,6 +32,7 @@
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
 #include "history/window_ids.h"
+#include "formkit/write_failure.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -551,7 +552,7 @@ bool frmHistorySetup_233::SaveFormData() {
     return false;
   }
   if (list.empty()) return true;
-  if (config->WriteValues(list) != 0) {
+  if (FormFuncs::tellWriteFailure(config->WriteValues(list)) != 0) {
     ui::msgBox(QStringLiteral("Write history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
@@ -799,7 +800,7 @@ bool frmHistorySetup_233::validateTextBox(ui::TextBox& box) {
 
 bool frmHistorySetup_233::writeRow(qint16 pointType, qint16 parameter, qint16 value) {
   const ParameterList list{{{pointType, 1, parameter}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{value})}};
-  return parentView()->Config()->WriteValues(list) == 0;
+  return FormFuncs::tellWriteFailure(parentView()->Config()->WriteValues(list)) == 0;
 }
 
 bool frmHistorySetup_233::typedCounts(qint16& standard, qint16& extended) {

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QTableWidget>
 #include "device/history_point_requests.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -307,7 +308,7 @@ bool frmHistorySetup_452::SaveFormData() {
     held.push_back(d);
   }
   if (list.empty()) return allWritten;
-  if (config->WriteValues(list) != 0) {
+  if (FormFuncs::tellWriteFailure(config->WriteValues(list)) != 0) {
     // One write held them all: the message names every point it held.
     QStringList numbers;
     for (int d : held) numbers << QString::number(d + 1);

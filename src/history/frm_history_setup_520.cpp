@@ -14,6 +14,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "history/window_ids.h"
+#include "formkit/write_failure.h"
 
 #include <QTableWidget>
 
@@ -136,7 +137,7 @@ bool frmHistorySetup_520::SaveFormData() {
         written.emplace_back(i, c);
       }
     }
-    if (!list.empty() && config->WriteValues(list) != 0) {
+    if (!list.empty() && FormFuncs::tellWriteFailure(config->WriteValues(list)) != 0) {
       ui::msgBox(QStringLiteral("Write history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }

@@ -16,6 +16,7 @@
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
 #include "history/window_ids.h"
+#include "formkit/write_failure.h"
 
 #include <QHBoxLayout>
 #include <QTableWidget>
@@ -276,7 +277,7 @@ bool frmHistorySetupMeter_452::SaveFormData() {
     return false;
   }
   if (list.empty()) return true;
-  if (config->WriteValues(list) != 0) {
+  if (FormFuncs::tellWriteFailure(config->WriteValues(list)) != 0) {
     ui::msgBox(kWriteFailed, ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }

@@ -24,6 +24,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/tree_view.h"
 #include "history/window_ids.h"
+#include "formkit/write_failure.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -714,7 +715,7 @@ void frmHistoryWizard::CreateMeterHistory() {
     const ParameterList run = meterhistory::runRows(kivType(), pt, rows, start, meterNumber, station);
     const int top = grid_->TopRow();
     if (run.empty()) return;
-    if (c->WriteValues(run) != 0) {
+    if (FormFuncs::tellWriteFailure(c->WriteValues(run)) != 0) {
       ui::msgBox(QStringLiteral("Send meter history configuration to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       return;
     }
@@ -770,7 +771,7 @@ void frmHistoryWizard::UndefineMeterHistory() {
   for (int h = std::min(r, s); h <= std::max(r, s); ++h) {
     if (h < 1) continue;
     const ParameterList rows = meterhistory::undefineRows(kivType(), pt, h);
-    if (c->WriteValues(rows) != 0)
+    if (FormFuncs::tellWriteFailure(c->WriteValues(rows)) != 0)
       ui::msgBox(QStringLiteral("Send 'undefine meter history' to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     if (!self) return;
   }

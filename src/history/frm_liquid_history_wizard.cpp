@@ -18,6 +18,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 #include <QColor>
 #include <QGridLayout>
@@ -1036,7 +1037,7 @@ bool frmLiquidHistoryWizard::CreateLiquidMeterHistory(app::LongOperation& operat
       setStatus(QStringLiteral("Configuring History Point #") + QString::number(p));
       ++p;
       runWrote_ = true;
-      const qint16 result = c->WriteValues(list);
+      const qint16 result = FormFuncs::tellWriteFailure(c->WriteValues(list));
       if (!self) return false;
       if (result != 0) {
         const QString failed = QStringLiteral("Create Liquid Meter History FAILED.");
@@ -1071,7 +1072,7 @@ bool frmLiquidHistoryWizard::CreateLiquidMeterHistory(app::LongOperation& operat
                                   QStringLiteral("204,") + QString::number(m) + QStringLiteral(",") +
                                       QString::number(kMeterFlowWeighting))};
       runWrote_ = true;
-      ok = c->WriteValues(weighting) == 0;
+      ok = FormFuncs::tellWriteFailure(c->WriteValues(weighting)) == 0;
       if (!self) return false;
     }
     if (ok) {
@@ -1081,7 +1082,7 @@ bool frmLiquidHistoryWizard::CreateLiquidMeterHistory(app::LongOperation& operat
       if (ok) {
         ParameterList weighter{row(kStationType, static_cast<qint16>(station2 + 1), kStationFlowWeighter, *flowWeighter)};
         runWrote_ = true;
-        ok = c->WriteValues(weighter) == 0;
+        ok = FormFuncs::tellWriteFailure(c->WriteValues(weighter)) == 0;
         if (!self) return false;
       }
     }
@@ -1134,7 +1135,7 @@ bool frmLiquidHistoryWizard::UndefineMeterHistory(qint16 meter, app::LongOperati
           for (int k = 1; k <= n; ++k) list.push_back(row(pointType, static_cast<qint16>(k), parameter, value));
           step(n);
           runWrote_ = true;
-          ok = c->WriteValues(list) == 0;
+          ok = FormFuncs::tellWriteFailure(c->WriteValues(list)) == 0;
           if (!self) return false;
           step();
           // A Cancel meanwhile stops the run after this write.
@@ -1147,7 +1148,7 @@ bool frmLiquidHistoryWizard::UndefineMeterHistory(qint16 meter, app::LongOperati
           ParameterList weighting{
               row(kSegmentType, static_cast<qint16>(*segment + 1), kSegmentFlowWeighting, QStringLiteral("0,0,0"))};
           runWrote_ = true;
-          ok = c->WriteValues(weighting) == 0;
+          ok = FormFuncs::tellWriteFailure(c->WriteValues(weighting)) == 0;
           if (!self) return false;
           step();
         }

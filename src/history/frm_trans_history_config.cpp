@@ -16,6 +16,7 @@
 #include "ui/controls.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
+#include "formkit/write_failure.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -370,7 +371,7 @@ std::optional<qint16> frmTransHistoryConfig::writeTrigger(const ParameterKey& ke
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   const ParameterList list{{key, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
   try {
-    return parentView()->Config()->WriteValues(list);
+    return FormFuncs::tellWriteFailure(parentView()->Config()->WriteValues(list));
   } catch (const rt::Error& e) {
     if (!self) return std::nullopt;
     busy_ = false;

@@ -21,6 +21,7 @@
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
+#include "formkit/write_failure.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -339,7 +340,7 @@ bool frmTransPtConfig::SavePointChanges() {
   ui::FormRef<frmTransPtConfig> self(this);
   qint16 result = -1;
   try {
-    result = config->WriteValues(list);
+    result = FormFuncs::tellWriteFailure(config->WriteValues(list));
   } catch (const rt::Error& e) {
     if (self) reportProcedureError(QStringLiteral("SavePointChanges"), e);
     return false;

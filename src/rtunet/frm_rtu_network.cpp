@@ -75,6 +75,7 @@
 #include "ui/twip_canvas.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -1322,7 +1323,7 @@ bool frmRtuNetwork::PassthruLockSet() {
   ConfigSource* config = view ? view->Config() : nullptr;
   if (!config) return false;
   const ParameterList list{{passthruLockKey(), lockValue(ownLockValue())}};
-  if (config->WriteValues(list) != 0) return false;
+  if (FormFuncs::tellWriteFailure(config->WriteValues(list)) != 0) return false;
   passthruLockClaimed_ = true;
   // The access point takes a moment before it passes requests for the new holder.
   FormFuncs::Delay(2000);
@@ -1349,7 +1350,7 @@ bool frmRtuNetwork::PassthruLockReset() {
   if (!config) return false;
   try {
     const ParameterList list{{passthruLockKey(), lockValue(0)}};
-    return config->WriteValues(list) == 0;
+    return FormFuncs::tellWriteFailure(config->WriteValues(list)) == 0;
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(Name() + QStringLiteral(":PassthruLockReset"), e), ui::Buttons::OK, ui::Icon::Warning);
     return false;
@@ -1592,6 +1593,10 @@ void frmRtuNetwork::openNetworkDesign() {
       found.isEmpty() ? QDir(folder).filePath(rtunet::newNetworkFileName(state_.mNetworkId, station)) : found;
   try {
     netConfig_ = std::make_unique<rtunet::NetConfigFile>(target, templatePath);
+  } catch (const db::FileInUse& e) {
+    // Another copy edits the design: this window has no file to work on.
+    ui::msgBox(e.description(), ui::Buttons::OK, ui::Icon::Warning);
+    return;
   } catch (const rt::Error& e) {
     // A damaged file is left as it is: the window starts a new design, and
     // a save asks before it replaces the file.

@@ -36,6 +36,7 @@
 #include "ui/percent_scroll_area.h"
 #include "ui/tab_strip.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -407,13 +408,13 @@ bool frmRtuNetwork::CommissionDevice(qint16 uncomPoint, qint16 entry) {
   if (!config) return false;
   try {
     const std::optional<ParameterList> index = numberWrite(*config, {rtunet::kUncomListType, uncomPoint, 2}, entry);
-    if (!index || config->WriteValues(*index) != 0) {
+    if (!index || FormFuncs::tellWriteFailure(config->WriteValues(*index)) != 0) {
       ui::msgBox(QStringLiteral("Send Commission Device Index request - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
     const std::optional<ParameterList> ask =
         numberWrite(*config, {rtunet::kUncomListType, uncomPoint, 3}, rtunet::kCommissionRequest);
-    if (!ask || config->WriteValues(*ask) != 0) {
+    if (!ask || FormFuncs::tellWriteFailure(config->WriteValues(*ask)) != 0) {
       ui::msgBox(QStringLiteral("Send Commission Device request - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
@@ -481,7 +482,7 @@ bool frmRtuNetwork::DecommissionDevice(qint16 device) {
   try {
     const std::optional<ParameterList> ask =
         numberWrite(*config, {rtunet::kComListType, device, 14}, rtunet::kCommissionRequest);
-    if (!ask || config->WriteValues(*ask) != 0) {
+    if (!ask || FormFuncs::tellWriteFailure(config->WriteValues(*ask)) != 0) {
       ui::msgBox(QStringLiteral("Send Decommission Device request - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
@@ -674,7 +675,7 @@ void frmRtuNetwork::SaveComListChanges() {
   if (!writes.empty() && !refusedReadOnly()) {
     qint16 rc = -1;
     try {
-      rc = config && type ? config->WriteValues(writes) : qint16(-1);
+      rc = config && type ? FormFuncs::tellWriteFailure(config->WriteValues(writes)).code() : qint16(-1);
     } catch (const rt::Error&) {
       rc = -1;
     }

@@ -28,6 +28,7 @@
 #include "ui/controls.h"
 #include "ui/interaction.h"
 #include "ui/tab_strip.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -349,7 +350,7 @@ bool frmRtuNetwork::SetEncryptionKey() {
                                                       ui::Buttons::YesNo, ui::Icon::Question, {}, 2);
     if (!self || answer != ui::Answer::Yes) return false;
     status(QStringLiteral("Writing Encryption Key..."));
-    const qint16 rc = config->WriteValues(list);
+    const qint16 rc = FormFuncs::tellWriteFailure(config->WriteValues(list));
     if (!self) return false;
     if (rc != 0) {
       status(QString());

@@ -29,6 +29,7 @@
 #include "ui/percent_scroll_area.h"
 #include "ui/tab_strip.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ void frmRtuNetwork::DiscoverDevices() {
       const std::optional<double> v = rtunet::numericValueOf(list[0].value);
       return v ? std::optional<qint64>(std::llround(*v)) : std::optional<qint64>(-1);
     };
-    const auto write = [&](qint64 v) { return config->WriteValues({{key, wholeValue(v)}}) == 0; };
+    const auto write = [&](qint64 v) { return FormFuncs::tellWriteFailure(config->WriteValues({{key, wholeValue(v)}})) == 0; };
     std::optional<qint64> state = readState();
     if (!self) return;
     if (!state) {

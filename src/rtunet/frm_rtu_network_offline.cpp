@@ -407,7 +407,8 @@ bool frmRtuNetwork::SaveDeviceExpImp(qint16 device, QString& failure) {
     const QString path = designFilePath(d.FileName);
     own = std::make_shared<clsConfigFile_960>();
     if (own->OpenFile(path, QFileInfo(path).fileName(), true) != 0) {
-      failure = QStringLiteral("the file could not be opened");
+      const std::optional<rt::Error>& refused = own->openRefusal();
+      failure = refused ? refused->description() : QStringLiteral("the file could not be opened");
       return false;
     }
     file = own.get();

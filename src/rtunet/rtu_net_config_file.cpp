@@ -689,7 +689,7 @@ void prepareWorkingCopy(db::Connection& cn, const QString& templatePath) {
 }
 
 NetConfigFile::NetConfigFile(const QString& filePath, const QString& templatePath, bool fromTemplate)
-    : file_(filePath) {
+    : file_(filePath), lock_(db::FileLock::take(filePath)) {
   found_ = QFileInfo(filePath).isFile();
   replaces_ = found_ && fromTemplate;
   if (fromTemplate) found_ = false;
@@ -716,8 +716,10 @@ NetConfigFile::~NetConfigFile() {
 
 std::unique_ptr<NetConfigFile> NetConfigFile::fromTemplateFile(const QString& filePath, const QString& sourcePath,
                                                                const QString& templatePath) {
+  std::shared_ptr<db::FileLock> lock = db::FileLock::take(filePath);
   auto made = std::make_unique<NetConfigFile>(sourcePath, templatePath);
   made->file_ = filePath;
+  made->lock_ = std::move(lock);
   made->found_ = QFileInfo(filePath).isFile();
   made->replaces_ = false;
   return made;

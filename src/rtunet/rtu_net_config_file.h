@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/file_lock.h"
 #include "rtunet/rtu_net_design.h"
 #include "rtunet/rtu_net_tree.h"
 
@@ -81,7 +82,9 @@ class NetConfigFile {
  public:
   // A working copy of `filePath` when it exists, else of the template
   // `templatePath`; the copy is opened as a file from outside and gets the
-  // tables and the key of this version when it lacks them. Throws rt::Error
+  // tables and the key of this version when it lacks them. The file is held
+  // against the other copies of the program for as long as the working copy
+  // lives: db::FileInUse when another copy has it open. Throws rt::Error
   // when neither can be copied or opened.
   // With `fromTemplate` the copy is the template's although the file exists
   // (a file that could not be opened): a copy over the file then replaces it.
@@ -117,6 +120,7 @@ class NetConfigFile {
   QString work_;
   bool found_ = false;
   bool replaces_ = false;
+  std::shared_ptr<db::FileLock> lock_;
   db::Connection cn_;
 };
 

@@ -18,6 +18,7 @@
 #include "views/file_data_960.h"
 #include "runtime/error.h"
 #include "views/config_file_format.h"
+#include "formkit/write_failure.h"
 
 namespace rtunet {
 
@@ -250,7 +251,7 @@ bool saveDeviceFile(clsConfigFile_960& file, const RtuNetDesign& design, qint16 
         ParameterList own{{key, ParameterValue::readFailed()}};
         const std::optional<qint64> nodeWord = file.ReadValues(own) == 0 ? wholeValue(own[0].value) : std::nullopt;
         const qint64 word = networkWord(*networkId, nodeWord.value_or(0));
-        file.WriteValues({{key, ParameterValue::text(QString::number(word))}});
+        FormFuncs::tellWriteFailure(file.WriteValues({{key, ParameterValue::text(QString::number(word))}}));
         ParameterList back{{key, ParameterValue::readFailed()}};
         if (file.ReadValues(back) != 0 || wholeValue(back[0].value) != word) {
           failure = QStringLiteral("the network ID could not be written into its network interface module (point %1)")

@@ -4,6 +4,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/view_access.h"
 #include "runtime/error.h"
+#include "formkit/write_failure.h"
 
 namespace rtunet {
 
@@ -57,7 +58,7 @@ qint16 RtuGetParameterValues(const RtuNetRoute& route, const ::RtuNetAccessRecor
 }
 
 qint16 RtuSetParameterValues(const RtuNetRoute& route, const ::RtuNetAccessRecord& access, const ParameterList& list) {
-  if (access.DeviceNumber == 1) return configOf(route.parentView).WriteValues(list);
+  if (access.DeviceNumber == 1) return FormFuncs::tellWriteFailure(configOf(route.parentView).WriteValues(list));
   // An offline design's other devices are their files: a write changes nothing.
   if (!route.online) return 0;
   if (!mayAsk(route, access.DeviceNumber)) return -1;

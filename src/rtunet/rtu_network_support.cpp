@@ -21,6 +21,7 @@
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ bool ForceTimeSync(clsView& view, qint16 modulePoint) {
                                                 : ParameterKey{kRadioPointType, modulePoint, kTimeSyncParameter};
   ParameterList list = parameterList({key});
   list[0].value = ParameterValue::text(QStringLiteral("1"));
-  if (config->WriteValues(list) == 0) return true;
+  if (FormFuncs::tellWriteFailure(config->WriteValues(list)) == 0) return true;
   ui::msgBox(QStringLiteral("Force Rtu Network Time Sync - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
   return false;
 }

@@ -23,6 +23,7 @@
 #include "security/window_ids.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -621,7 +622,7 @@ bool frmKivSecurity_230::switchToEnhancedSecurity() {
     for (int attempt = 0; attempt < 2; ++attempt) {
       qint16 result = -1;
       try {
-        result = config->WriteValues(list);
+        result = FormFuncs::tellWriteFailure(config->WriteValues(list));
       } catch (const rt::Error&) {
         result = -1;
       }

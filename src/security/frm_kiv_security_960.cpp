@@ -28,6 +28,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tab_strip.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -490,7 +491,7 @@ bool frmKivSecurity_960::SetGroupDef(qint16 user, const std::vector<int>& groups
     list.push_back(row(kOperators, user, static_cast<qint16>(kFirstGroupSlot + slot), ParameterValue::text(QString::number(kNoGroup))));
   try {
     ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
-    return config && config->WriteValues(list) == 0;
+    return config && FormFuncs::tellWriteFailure(config->WriteValues(list)) == 0;
   } catch (const rt::Error&) {
     return false;
   }
@@ -643,7 +644,7 @@ bool frmKivSecurity_960::optIn() {
                            row(kOperators, 1, 28, ParameterValue::text(QStringLiteral("0")))};
   qint16 result = -1;
   try {
-    result = config->WriteValues(user);
+    result = FormFuncs::tellWriteFailure(config->WriteValues(user));
   } catch (const rt::Error&) {
     result = -1;
   }
@@ -651,7 +652,7 @@ bool frmKivSecurity_960::optIn() {
   if (result != 0) return failure();
   result = -1;
   try {
-    result = config->WriteValues({row(91, 1, 81, ParameterValue::text(QStringLiteral("1")))});
+    result = FormFuncs::tellWriteFailure(config->WriteValues({row(91, 1, 81, ParameterValue::text(QStringLiteral("1")))}));
   } catch (const rt::Error&) {
     result = -1;
   }

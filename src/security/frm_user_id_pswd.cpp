@@ -14,6 +14,7 @@
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -608,7 +609,7 @@ bool frmUserIdPswd::SaveUser() {
   qint16 result = -1;
   try {
     ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
-    result = config ? config->WriteValues(list) : -1;
+    result = config ? FormFuncs::tellWriteFailure(config->WriteValues(list)).code() : qint16(-1);
   } catch (const rt::Error&) {
     result = -1;
   }

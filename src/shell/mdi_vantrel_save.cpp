@@ -243,7 +243,10 @@ void mdiVantrel::DownloadConfigFile() {
       return;
     }
     auto reader = std::make_shared<clsConfigFile_960>();
-    if (reader->OpenFile(path, path, false) != 0) return;
+    if (reader->OpenFile(path, path, false) != 0) {
+      if (const std::optional<rt::Error>& refused = reader->openRefusal()) warn(refused->description());
+      return;
+    }
     const std::shared_ptr<ConfigDataStore> file = reader->ConfigData();
     if (!file) return;
     const QString refused = path + QStringLiteral("\nis not a valid configuration file for this device.");

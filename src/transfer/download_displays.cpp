@@ -24,6 +24,7 @@
 #include "views/config_file_tables.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -132,9 +133,9 @@ bool frmDownloadConfiguration::DownloadConfigurableIo_233() {
     if (f == d) return true;
     TLP_List write{TLP_Row{kConfigurableIoPointType, 1, kConfigurableIo,
                            QString::number(download::configurableIoByte(d, f))}};
-    if (config->SetParameterValues(write) != 0) return failure();
+    if (FormFuncs::tellWriteFailure(config->SetParameterValues(write)) != 0) return failure();
     TLP_List warmStart{TLP_Row{kConfigurableIoPointType, 1, kWarmStartRequest, QStringLiteral("1")}};
-    if (config->SetParameterValues(warmStart) != 0) return failure();
+    if (FormFuncs::tellWriteFailure(config->SetParameterValues(warmStart)) != 0) return failure();
     for (int attempt = 0; attempt < kReconnectTries; ++attempt) {
       FormFuncs::Delay(1000);
       clsKiv* kiv = dynamic_cast<clsKiv*>(s.view->Config());

@@ -17,6 +17,7 @@
 #include "views/file_fst_support.h"
 #include "views/views.h"
 #include "runtime/line_break.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length, FstSkip
       case WriteOrder::General: {
         // The FST stops before its code changes.
         TLP_List stop{TLP_Row{16, n, 24, QStringLiteral("0")}};
-        written = view.Config() && view.Config()->SetParameterValues(stop) == 0 &&
+        written = view.Config() && FormFuncs::tellWriteFailure(view.Config()->SetParameterValues(stop)) == 0 &&
                   KivFstSupport::WriteFstToKiv_(view, n, code) &&
                   KivFstSupport::WriteFstInfo_(view, n, stored->version, stored->description) &&
                   KivFstSupport::WriteFstSize_(view, n, codeLength);

@@ -16,6 +16,7 @@
 #include "views/config_file_960.h"
 #include "views/views.h"
 #include "dictionary/read_failed_mark.h"
+#include "formkit/write_failure.h"
 
 namespace download {
 
@@ -97,7 +98,7 @@ bool frmDownloadConfiguration::DownloadNetworkModule(download::NetworkModule kin
     }
     if (target == 0) return false;  // no such module in the device
     for (TLP_Row& row : rows) row.PointNumber = target;
-    if (device.SetParameterValues(rows) != 0) {
+    if (FormFuncs::tellWriteFailure(device.SetParameterValues(rows)) != 0) {
       ui::msgBox(QLatin1String(texts.writeFailed), ui::Buttons::OK, ui::Icon::Warning);
       failed << QLatin1String(texts.writeFailed);
       return false;

@@ -23,6 +23,7 @@
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ bool frmDownloadConfiguration::DownloadCommPortParms_960(qint16 port) {
     }
     if (rows.empty()) return false;
 
-    const qint16 result = config->SetParameterValues(rows);
+    const qint16 result = FormFuncs::tellWriteFailure(config->SetParameterValues(rows));
     if (result == 0) return true;
     if (result != 255 || gComm().LastOpcodeError() != kErrorUserProgramRunning) return false;
     // The refusal of the owner took its own request with it: the port's
@@ -87,7 +88,7 @@ bool frmDownloadConfiguration::DownloadCommPortParms_960(qint16 port) {
     for (const TLP_Row& row : rows)
       if (row.Parameter != kPortOwner) rest.push_back(row);
     if (rest.empty() || rest.size() == rows.size()) return true;
-    const qint16 again = config->SetParameterValues(rest);
+    const qint16 again = FormFuncs::tellWriteFailure(config->SetParameterValues(rest));
     return again == 0 || (again == 255 && gComm().LastOpcodeError() == kErrorUserProgramRunning);
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(win::frmDownloadConfiguration.toString() + QStringLiteral(":DownloadCommPortParms_960 Error "), e),

@@ -38,7 +38,6 @@
 #include "transfer/download_step_rules.h"
 #include "transfer/frm_download_config.h"
 #include "ui/interaction.h"
-#include "dictionary/value_writer.h"
 #include "shell/window_ids.h"
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
@@ -524,7 +523,7 @@ struct frmDownloadConfiguration::Run {
       const int at = values ? indexOfKey(*values, keyOf(19, 7)) : -1;
       if (at >= 0) {
         TLP_List row{TLP_Row{19, static_cast<qint16>(i), 7, values->at(at).second}};
-        const rt::Outcome result = writeTextValues(*config, row);
+        const rt::Outcome result = config->SetParameterValues(row);
         if (!wroteOrGoOn(result, 19, i)) return false;
         if (result == 0) anyWritten = true;
       }
@@ -576,7 +575,7 @@ struct frmDownloadConfiguration::Run {
       const int at = indexOfKey(*values, keyOf(137, p));
       if (at >= 0) rows.push_back(TLP_Row{137, 1, static_cast<qint16>(p), values->at(at).second});
     }
-    const rt::Outcome result = rows.empty() ? rt::Outcome() : writeTextValues(*config, rows);
+    const rt::Outcome result = rows.empty() ? rt::Outcome() : config->SetParameterValues(rows);
     s.op.yield();
     if (!wroteOrGoOn(result, 137, 1)) return false;
     if (result == 0 && !rows.empty()) anyWritten = true;

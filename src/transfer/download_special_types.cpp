@@ -13,7 +13,6 @@
 #include "dictionary/feature_support.h"
 #include "dictionary/field.h"
 #include "dictionary/parameter_def_cache.h"
-#include "dictionary/value_writer.h"
 #include "ui/interaction.h"
 #include "runtime/convert.h"
 #include "transfer/download_items.h"
@@ -88,14 +87,14 @@ bool frmDownloadConfiguration::WriteSpecialPoint(qint16 P, int i, const PointVal
   };
   const auto send = [&](const std::vector<qint16>& parameters) {
     TLP_List rows = listOf(P, i, parameters, values);
-    return rows.empty() || said(writeTextValues(device, rows));
+    return rows.empty() || said(device.SetParameterValues(rows));
   };
   const auto sendTwice = [&](const std::vector<qint16>& parameters) {
     TLP_List rows = listOf(P, i, parameters, values);
     if (rows.empty()) return true;
     TLP_List first = rows;
     device.SetParameterValues(first);  // the second sending's result counts
-    return said(writeTextValues(device, rows));
+    return said(device.SetParameterValues(rows));
   };
   // A point whose lists failed: the warning, then the loop yields.
   const auto listsFailed = [&] {

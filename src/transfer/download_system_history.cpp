@@ -25,6 +25,7 @@
 #include "views/config_file_960.h"
 #include "views/views.h"
 #include "runtime/line_break.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ frmDownloadConfiguration::SegmentCheck frmDownloadConfiguration::CheckHistorySeg
   // The person sees the step while the history is cleared and laid out again.
   const std::shared_ptr<void> marked = beginStepOfItem(28, QStringLiteral("History Configuration"));
   TLP_List clear{TLP_Row{91, 1, 40, QStringLiteral("1")}};
-  if (device.SetParameterValues(clear) != 0) {
+  if (FormFuncs::tellWriteFailure(device.SetParameterValues(clear)) != 0) {
     stopFailed(QStringLiteral("Clear History Configuration & Data FAILED."));
     return SegmentCheck::Failed;
   }
@@ -188,9 +189,9 @@ bool frmDownloadConfiguration::SetHistorySizing() {
   ConfigSource& device = *s.view->Config();
   TLP_List sizes{TLP_Row{15, 1, 6, {}}, TLP_Row{15, 1, 7, {}}};
   if (s.file->GetParameterValues(sizes) != 0) return false;
-  if (device.SetParameterValues(sizes) != 0) return false;
+  if (FormFuncs::tellWriteFailure(device.SetParameterValues(sizes)) != 0) return false;
   TLP_List flash{TLP_Row{kSystemFlags, 1, 18, QStringLiteral("1")}};
-  if (device.SetParameterValues(flash) != 0) return false;
+  if (FormFuncs::tellWriteFailure(device.SetParameterValues(flash)) != 0) return false;
 
   setStatus(QStringLiteral("Waiting for Flash-Memory-Write to complete ..."), QColor());
   bool written = false;
@@ -206,7 +207,7 @@ bool frmDownloadConfiguration::SetHistorySizing() {
     // Over TCP/IP the request goes straight to the device; the link drops
     // with the restart. A refused request leaves the old sizes in use.
     TLP_List cold{TLP_Row{kSystemFlags, 1, 15, QStringLiteral("5")}};
-    if (device.SetParameterValues(cold) != 0) {
+    if (FormFuncs::tellWriteFailure(device.SetParameterValues(cold)) != 0) {
       ui::msgBox(QStringLiteral("Cold Start request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
@@ -282,7 +283,7 @@ bool frmDownloadConfiguration::DownloadSystemVariables(bool coldStart, bool& wro
   }
   TLP_List warm{TLP_Row{kSystemFlags, 1, 16, QStringLiteral("1")}};
   FormFuncs::Delay(1000);
-  if (s.view->Config()->SetParameterValues(warm) != 0) {
+  if (FormFuncs::tellWriteFailure(s.view->Config()->SetParameterValues(warm)) != 0) {
     stopFailed(QStringLiteral("Perform Warm Start FAILED."));
     return false;
   }

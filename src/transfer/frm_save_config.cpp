@@ -458,7 +458,17 @@ class frmSaveConfig::Run {
       std::optional<QByteArray> image;
       if (type < 255) {
         QByteArray bytes;
-        if (supported(config.as<UserDisplaySource>()).ReadKivDisplay_960(static_cast<qint16>(d), bytes)) image = bytes;
+        const rt::Outcome read = supported(config.as<UserDisplaySource>()).ReadKivDisplay_960(static_cast<qint16>(d), bytes);
+        if (read.ok()) {
+          image = bytes;
+        } else if (const rt::Failure* failure = read.failure()) {
+          // The save goes on; the file holds the display's name without its image.
+          ui::msgBox(QStringLiteral("Display %1 could not be read from the device: %2\n\nThe file holds the "
+                                    "display without its image.")
+                         .arg(d + 1)
+                         .arg(failure->sentence),
+                     ui::Buttons::OK, ui::Icon::Warning);
+        }
       }
       writer.addDisplay(id, static_cast<qint16>(d), name, type, tables.KivDisplayPointType(d), image);
     }

@@ -27,6 +27,7 @@
 
 #include "tree/tree_parts_p.h"
 #include "dictionary/point_type_numbers.h"
+#include "formkit/write_failure.h"
 
 using namespace configtree;
 
@@ -270,7 +271,7 @@ bool frmConfigTree::SetEncryptionKey() {
   bool written = false;
   {
     const SecretExchange secret;
-    written = view->Config()->WriteValues(list) == 0;
+    written = FormFuncs::tellWriteFailure(view->Config()->WriteValues(list)) == 0;
   }
   if (!written) {
     ui::msgBox(QStringLiteral("The encryption key could not be written to the device."), ui::Buttons::OK,

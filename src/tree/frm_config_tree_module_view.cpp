@@ -48,6 +48,7 @@
 #include "ui/control.h"
 #include "ui/interaction.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 using namespace configtree;
 
@@ -1167,7 +1168,7 @@ bool frmConfigTree::writeInactivityTime() {
   const qint64 minutes = wholeOf(p->TextBox(43)->text());
   if (mInactivityTime && *mInactivityTime == minutes) return true;
   const ParameterList list{{{pointtype::kModule, kLcdInfoPoint, kNetwork2}, uint32Value(minutes)}};
-  if (view->Config()->WriteValues(list) == 0) return true;
+  if (FormFuncs::tellWriteFailure(view->Config()->WriteValues(list)) == 0) return true;
   ui::msgBox(QStringLiteral("The module's settings could not be written to the device."), ui::Buttons::OK,
              ui::Icon::Warning);
   return false;
@@ -1228,7 +1229,7 @@ void frmConfigTree::applySequence(int button) {
     const QString normalised = modulepanel::normaliseRate(rate);
     if (!scanning && normalised != rate && !(modulePane_ && modulePane_->readOnly())) {
       const ParameterList list{{{pointtype::kModule, kLcdRatePoint, kNetwork1}, uint32Value(wholeOf(normalised))}};
-      if (view->Config()->WriteValues(list) == 0) changed = true;
+      if (FormFuncs::tellWriteFailure(view->Config()->WriteValues(list)) == 0) changed = true;
       if (alive.expired()) return;
       readAgain = true;
     }
@@ -1314,7 +1315,7 @@ void frmConfigTree::UninstallModule() {
   const bool radio = !mModuleInfo.isEmpty() && wholeOf(mModuleInfo.at(0)) == kNetworkModule;
   if (p) p->lbStatus()->setText(QStringLiteral("Uninstalling Module..."));
   const ParameterList list{{{pointtype::kModule, mPanelModule, 0}, uint8Value(0)}};
-  const bool uninstalled = view->Config()->WriteValues(list) == 0;
+  const bool uninstalled = FormFuncs::tellWriteFailure(view->Config()->WriteValues(list)) == 0;
   if (alive.expired()) return;
   if (!uninstalled) {
     ui::msgBox(QStringLiteral("Uninstall Module request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
@@ -1332,7 +1333,7 @@ void frmConfigTree::UninstallModule() {
     }
     ParameterList key;
     for (qint16 k = kFirstNetworkKeyWord; k < kFirstNetworkKeyWord + 8; ++k) key.push_back({{pointtype::kDevice, 1, k}, uint32Value(0)});
-    view->Config()->WriteValues(key);
+    FormFuncs::tellWriteFailure(view->Config()->WriteValues(key));
     if (alive.expired()) return;
   }
   if (WarmStartModule()) {
@@ -1374,7 +1375,7 @@ void frmConfigTree::cmdUninstallSensor_Click(int index) {
                                                                              : QString());
     const ParameterList list{{{pointtype::kModule, mPanelModule, kConfiguration}, uint32Value(config ^ (qint64(1) << index))}};
     p->lbStatus()->setText(QStringLiteral("Uninstalling Sensor..."));
-    if (view->Config()->WriteValues(list) != 0) {
+    if (FormFuncs::tellWriteFailure(view->Config()->WriteValues(list)) != 0) {
       if (alive.expired()) return;
       ui::msgBox(QStringLiteral("Uninstall Sensor request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     } else if (!alive.expired() && WarmStartModule()) {
@@ -1423,7 +1424,7 @@ void frmConfigTree::ClearImportsAndExports() {
         "Do you want to continue?");
     if (ui::askBeforeDestroying(text, ui::Buttons::YesNo, ui::Icon::Warning) != ui::Answer::Yes) return;
     const ParameterList list{{{pointtype::kModule, mPanelModule, kNetwork4}, uint32Value(1)}};
-    if (view->Config()->WriteValues(list) != 0)
+    if (FormFuncs::tellWriteFailure(view->Config()->WriteValues(list)) != 0)
       ui::msgBox(QStringLiteral("Clear Imports and Exports request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(QStringLiteral(":Clear Imports and Exports Error "), e), ui::Buttons::OK,

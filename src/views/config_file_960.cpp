@@ -2,7 +2,6 @@
 // sizes, FST versions, displays, the keypad display and the HART tables of
 // an open ".960" configuration file.
 #include "views/config_file_960.h"
-#include "dictionary/value_writer.h"
 #include "dictionary/device_families.h"
 
 #include "app/clock.h"
@@ -65,40 +64,7 @@ db::Connection* keypadDisplayFile(Data&& data) {
 
 }  // namespace
 
-namespace {
-
-// The file's list write with its failure as a value: the rows are undone in
-// the file by the write itself; a value its type cannot hold names itself, a
-// file that would not take the change says so in words, with its name.
-class FileValueWriter : public ValueWriter {
- public:
-  explicit FileValueWriter(clsConfigFile_960& file) : file_(file) {}
-  rt::Outcome writeValues(const ParameterList& list) override {
-    try {
-      return file_.WriteValues(list);
-    } catch (const rt::Error& e) {
-      const auto code = static_cast<qint16>(e.number());
-      if (e.number() == rt::kOverflow || e.number() == rt::kTypeMismatch)
-        return {code, rt::Failure{rt::FailureKind::ValueRefused, e.number(), e.description(), 0, list.size()}};
-      const std::shared_ptr<ConfigDataStore> data = file_.ConfigData();
-      const auto* fileData = dynamic_cast<const clsFileData_960*>(data.get());
-      rt::Failure failure =
-          rt::failureOfError(e, QStringLiteral("SetParameterValues: Error "),
-                             QStringLiteral("The configuration file \"%1\"").arg(fileData ? fileData->FileName : QString()));
-      failure.count = list.size();
-      return {code, std::move(failure)};
-    }
-  }
-
- private:
-  clsConfigFile_960& file_;
-};
-
-}  // namespace
-
-clsConfigFile_960::clsConfigFile_960() : data_(std::make_shared<clsFileData_960>()) {
-  parts().hold<ValueWriter>(std::make_shared<FileValueWriter>(*this));
-}
+clsConfigFile_960::clsConfigFile_960() : data_(std::make_shared<clsFileData_960>()) {}
 
 clsConfigFile_960::~clsConfigFile_960() = default;
 
@@ -294,7 +260,7 @@ void clsConfigFile_960::writeRows(const ParameterList& list, ParameterList& tags
   }
 }
 
-qint16 clsConfigFile_960::WriteValues(const ParameterList& list) {
+void clsConfigFile_960::writeValuesOrThrow(const ParameterList& list) {
   clsFileData_960& file = data();
   // Hold the data object: a tree refresh may close the view.
   const std::shared_ptr<clsFileData_960> keep = data_;
@@ -322,7 +288,26 @@ qint16 clsConfigFile_960::WriteValues(const ParameterList& list) {
     if (auto* view = dynamic_cast<clsView*>(file.mParentView()); view && view->ConfigTree())
       view->ConfigTree()->UpdatePointTag(tags);
   }
-  return 0;
+}
+
+rt::Outcome clsConfigFile_960::WriteValues(const ParameterList& list) {
+  // The rows are undone in the file by the write itself; a value its type
+  // cannot hold names itself, a file that would not take the change says so
+  // in words, with its name.
+  try {
+    writeValuesOrThrow(list);
+    return {};
+  } catch (const rt::Error& e) {
+    const auto code = static_cast<qint16>(e.number());
+    if (e.number() == rt::kOverflow || e.number() == rt::kTypeMismatch)
+      return {code, rt::Failure{rt::FailureKind::ValueRefused, e.number(), e.description(), 0, list.size()}};
+    const auto* fileData = data_.get();
+    rt::Failure failure =
+        rt::failureOfError(e, QStringLiteral("SetParameterValues: Error "),
+                           QStringLiteral("The configuration file \"%1\"").arg(fileData ? fileData->FileName : QString()));
+    failure.count = list.size();
+    return {code, std::move(failure)};
+  }
 }
 
 // ---- point counts and numbering ---------------------------------------------------
@@ -542,7 +527,7 @@ qint16 clsConfigFile_960::GetFstVersionInfo(ViewAccess*, qint16 iFstNumber, QStr
 
 // ---- displays and the keypad display ---------------------------------------------------
 
-bool clsConfigFile_960::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& image) {
+rt::Outcome clsConfigFile_960::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& image) {
   try {
     db::Connection& cn = *data().cnConfigDB;
     const bool hasData2 = db::columnExists(cn, QStringLiteral("tKivDisplay"), QStringLiteral("Data2"));
@@ -552,19 +537,24 @@ bool clsConfigFile_960::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& im
                               : QStringLiteral("SELECT Data, NULL FROM tKivDisplay WHERE DisplayNumber = ? "
                                                "ORDER BY rowid LIMIT 1"));
     st.bind({iDisplayNumber});
-    if (!st.step()) return true;  // no such display: the image stays as it was
+    if (!st.step()) return {};  // no such display: the image stays as it was
     const db::Value data = st.column(0);
-    if (data.isNull()) throw rt::Error(94, QStringLiteral("Invalid use of Null"));
+    if (data.isNull()) throw rt::Error(94, QStringLiteral("The file's row of this display holds no image."));
     const QByteArray first = ConfigFileFormat::bytesOf(data);
     if (first.isEmpty()) {
       image = QByteArray(1, '\0');
-      return true;
+      return {};
     }
     image = ConfigFileFormat::joinDisplayImage(first, ConfigFileFormat::bytesOf(st.column(1)));
-    return true;
+    return {};
   } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(QStringLiteral("ReadKivDisplay_960 Error "), e), ui::Buttons::OK);
-    return false;
+    // A row that holds no whole display says so, with the file named.
+    const std::shared_ptr<clsFileData_960> file = data_;
+    return {static_cast<qint16>(e.number()),
+            rt::Failure{rt::FailureKind::FileRefused, e.number(),
+                        QStringLiteral("Display %1 of the configuration file \"%2\" cannot be read: %3")
+                            .arg(iDisplayNumber + 1)
+                            .arg(file ? file->FileName : QString(), e.description())}};
   }
 }
 

@@ -71,7 +71,7 @@ class clsConfigFile_960 : public ConfigSource,
   // list back and reaches the caller); a file is never extended. A value
   // given as text is kept as written, a TLP as its numbers. Tag writes
   // refresh the tree of this file's own view. 0.
-  qint16 WriteValues(const ParameterList& list) override;
+  rt::Outcome WriteValues(const ParameterList& list) override;
 
   // --- point counts and numbering --------------------------------------------------
   qint16 NumPoints(qint16 iPointType, bool bConvertKivToKivPlusPointType = false) override;
@@ -97,7 +97,7 @@ class clsConfigFile_960 : public ConfigSource,
   using UserDisplaySource::ReadKivDisplay_960;
   using UserDisplaySource::ReadKivKeypadDisplay_960;
   using UserDisplaySource::WriteKivKeypadDisplay_960;
-  bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& image) override;
+  rt::Outcome ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& image) override;
   bool ReadKivKeypadDisplay_960(QByteArray& image) override;
   bool WriteKivKeypadDisplay_960(const QByteArray& image) override;
   qint16 Logical84to85(qint16 iLogical84) override;
@@ -135,6 +135,8 @@ class clsConfigFile_960 : public ConfigSource,
   // reference names for it stands.
   std::optional<int> positionOf(qint16 pointType, int logical, int length) const;
   void writeRows(const ParameterList& list, ParameterList& tags);
+  // WriteValues's work in one transaction, undone when it throws.
+  void writeValuesOrThrow(const ParameterList& list);
   // The value type of a parameter (an unlisted type of no size when the
   // dictionary lacks it), with its dictionary type name.
   ValueType parameterType(qint16 pointType, qint16 parameter, QString& dataType) const;

@@ -64,8 +64,9 @@ bool answered(const ParameterEntry& entry) { return !entry.value.fileRowText().i
 
 }  // namespace
 
-// The open's state and steps. A step's run-time error is reported and the
-// open goes on with the next step, but the open then does not succeed.
+// The open's state and steps. A step's run-time error is noted in words and
+// the open goes on with the next step, but the open then does not succeed:
+// the file is refused with what could not be read.
 class clsConfigFile_960::Opening {
  public:
   Opening(clsConfigFile_960& reader, const QString& path, const QString& title, bool suppressMessage)
@@ -83,14 +84,32 @@ class clsConfigFile_960::Opening {
 
  private:
   template <class Step>
-  void step(Step&& run) {
+  void step(const QString& what, Step&& run) {
     try {
       run();
     } catch (const rt::Error& e) {
       failed_ = true;
-      ui::msgBox(rt::errorReportText(QStringLiteral("clsConfigFile_960:OpenFile Error "), e), ui::Buttons::OK);
+      note(what, e);
     }
   }
+  // What a step could not read, in words: `what` names the part of the file.
+  void note(const QString& what, const rt::Error& e) {
+    QString why;
+    if (e.number() == rt::kTypeMismatch || e.number() == rt::kOverflow || e.number() == rt::kSubscriptOutOfRange)
+      why = e.number() == rt::kTypeMismatch ? QStringLiteral("a value there is not of its type")
+                                            : QStringLiteral("a value there is out of its range");
+    const QString own = e.description().trimmed();
+    // A sentence of the program's own says more than the number's name.
+    if (own.endsWith(QLatin1Char('.'))) why = own.left(own.size() - 1);
+    if (why.isEmpty()) why = own.isEmpty() ? QStringLiteral("it could not be read") : own;
+    unread_ << what + QStringLiteral(": ") + why;
+  }
+  // Every value row whose text does not read as its parameter's type, the
+  // first of them named.
+  void valueTexts();
+  // The device type the stored configuration names, refused when the
+  // dictionary knows no such type.
+  bool knownDeviceType();
   // ReadValues, whose own report counts as the open's failure.
   bool read(ParameterList& list) {
     if (reader_.ReadValues(list) == 0) return true;
@@ -119,6 +138,7 @@ class clsConfigFile_960::Opening {
   QString title_;
   bool suppress_;
   bool failed_ = false;
+  QStringList unread_;
   std::shared_ptr<db::FileLock> lock_;
   std::shared_ptr<db::Connection> cn_;
   std::shared_ptr<db::Recordset> rows_;
@@ -201,7 +221,7 @@ qint32 clsConfigFile_960::Opening::run() {
   // The file's user-data tables, created when it lacks them.
   if (!reader_.readOnly_) DbSupport::UpdateDB960Links(*cn_);
 
-  step([this] { readConfig(); });
+  step(QStringLiteral("The stored device configuration"), [this] { readConfig(); });
   // The configuration data stay open for the life of the view; every
   // look-up of the open reads them.
   try {
@@ -221,30 +241,32 @@ qint32 clsConfigFile_960::Opening::run() {
   file_.vConfig = config_;
   reader_.rebuildRowIndex();
 
-  step([this] { deviceTypeFromProductCode(); });
+  step(QStringLiteral("The device's product code"), [this] { deviceTypeFromProductCode(); });
   if (gAppTypeId() == 1 && file_.KivType == 9) file_.KivType = 8;
+  if (unread_.isEmpty() && !knownDeviceType()) return -1;
   if (!devfamily::isMarlix233(file_.KivType)) {
-    step([this] {
+    step(QStringLiteral("The file's version table"), [this] {
       const db::Value version = cn_->scalar(QStringLiteral("SELECT version FROM tVersion ORDER BY rowid LIMIT 1"));
-      if (version.isNull()) throw rt::Error(3021, QStringLiteral("The file's version table holds no version."));
+      if (version.isNull()) throw rt::Error(3021, QStringLiteral("it holds no version."));
       file_.ConfigFileVersion = version.text();
     });
   }
-  step([this] { measurementCanada(); });
-  step([this] { versions(); });
-  step([this] { userPointTypes(); });
-  step([this] { fillHolder(); });
-  if (path_.endsWith(QLatin1String(".960"))) step([this] { fstTextColumn(); });
-  step([this] { hasDisplays_ = db::tableExists(*cn_, QStringLiteral("tKivDisplay")); });
+  step(QStringLiteral("The device's option flags"), [this] { measurementCanada(); });
+  step(QStringLiteral("The device's firmware version"), [this] { versions(); });
+  step(QStringLiteral("The user point types"), [this] { userPointTypes(); });
+  step(QStringLiteral("The parameter dictionary"), [this] { fillHolder(); });
+  step(QStringLiteral("The configuration values"), [this] { valueTexts(); });
+  if (path_.endsWith(QLatin1String(".960"))) step(QStringLiteral("The FST table"), [this] { fstTextColumn(); });
+  step(QStringLiteral("The display table"), [this] { hasDisplays_ = db::tableExists(*cn_, QStringLiteral("tKivDisplay")); });
 
   const qint16 kivType = file_.KivType;
   if (devfamily::isFlagship(kivType)) {
-    step([this] { userProgramNames(); });
-    if (hasDisplays_) step([this] { displays(false); });
+    step(QStringLiteral("The user program names"), [this] { userProgramNames(); });
+    if (hasDisplays_) step(QStringLiteral("The user displays"), [this] { displays(false); });
   } else if (devfamily::isSmallSeries(kivType) && hasDisplays_) {
-    step([this] { displays(true); });
-    if (devfamily::isMarlix237(kivType)) step([this] { userProgramNames(); });
-    if (devfamily::isMarlix233(kivType)) step([this] { userProgramsFromTable(); });
+    step(QStringLiteral("The user displays"), [this] { displays(true); });
+    if (devfamily::isMarlix237(kivType)) step(QStringLiteral("The user program names"), [this] { userProgramNames(); });
+    if (devfamily::isMarlix233(kivType)) step(QStringLiteral("The user program table"), [this] { userProgramsFromTable(); });
   }
 
   if (devfamily::isFlagship(file_.KivType)) {
@@ -252,12 +274,81 @@ qint32 clsConfigFile_960::Opening::run() {
   } else {
     otherInformation();
   }
+  if (!unread_.isEmpty()) {
+    failed_ = true;
+    // Never a tree that silently lacks what could not be read: the file is
+    // refused with the first parts of it that could not be read.
+    constexpr int kNamed = 6;
+    QStringList named = unread_.mid(0, kNamed);
+    if (unread_.size() > kNamed) named << QStringLiteral("and %1 more").arg(unread_.size() - kNamed);
+    reader_.refusal_ = rt::Error(
+        rt::kTypeMismatch,
+        QStringLiteral("%1 could not be read whole, so it is not opened: %2. The file is damaged or was changed "
+                       "outside the program: open a copy saved from the device.")
+            .arg(QDir::toNativeSeparators(path_), named.join(QStringLiteral("; "))));
+  }
   return failed_ ? 1 : 0;
+}
+
+bool clsConfigFile_960::Opening::knownDeviceType() {
+  try {
+    const bool known =
+        !gcnKivDB().scalar(QStringLiteral("SELECT 1 FROM tKivTypes WHERE KivTypeID = ? LIMIT 1"), {file_.KivType}).isNull();
+    if (known) return true;
+  } catch (const rt::Error&) {
+    return true;  // a dictionary that cannot say is the start-up's to name
+  }
+  reader_.refusal_ = rt::Error(
+      rt::kTypeMismatch,
+      QStringLiteral("%1 names device type %2, which this program does not know, so it is not opened. The file is "
+                     "damaged or comes from a newer program: open a copy saved from the device.")
+          .arg(QDir::toNativeSeparators(path_))
+          .arg(file_.KivType));
+  return false;
+}
+
+void clsConfigFile_960::Opening::valueTexts() {
+  db::Recordset& rs = *rows_;
+  if (rs.RecordCount() < 1) return;
+  const QStringList fields = rs.FieldNames();
+  const int typeField = db::fieldIndex(fields, QStringLiteral("PointType"));
+  const int numberField = db::fieldIndex(fields, QStringLiteral("PointNumber"));
+  const int parameterField = db::fieldIndex(fields, QStringLiteral("Parameter"));
+  const int valueField = db::fieldIndex(fields, QStringLiteral("Value"));
+  if (typeField < 0 || numberField < 0 || parameterField < 0 || valueField < 0) return;
+  int bad = 0;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    const db::Value value = rs.Fields(valueField).Value();
+    if (value.isNull()) continue;
+    const QString text = value.text();
+    if (text.trimmed().isEmpty()) continue;
+    const qint16 pointType = static_cast<qint16>(rs.Fields(typeField).Value().toInt());
+    const qint16 parameter = static_cast<qint16>(rs.Fields(parameterField).Value().toInt());
+    QString dataType;
+    const ValueType type = reader_.parameterType(pointType, parameter, dataType);
+    // Texts, TLPs (read by name) and parameters the dictionary does not type
+    // are kept as they stand.
+    if (type.code == kDataTypeUnlisted || type.size <= 0 || type.isText() || type.isTlp()) continue;
+    try {
+      (void)ParameterValue::fromText(nullptr, type, text);
+      continue;
+    } catch (const rt::Error&) {
+    }
+    constexpr int kNamedRows = 5;
+    if (bad++ < kNamedRows)
+      unread_ << QStringLiteral("Point type %1, point %2, parameter %3 holds \"%4\", which is no %5 value")
+                     .arg(pointType)
+                     .arg(rs.Fields(numberField).Value().toInt())
+                     .arg(parameter)
+                     .arg(text.left(40), dataType);
+  }
+  if (bad > 5) unread_ << QStringLiteral("%1 more values do not read as their types").arg(bad - 5);
+  rs.MoveFirst();
 }
 
 void clsConfigFile_960::Opening::readConfig() {
   QByteArray config, position;
-  if (!ConfigFileTables(*cn_).firstConfig(config, position)) throw rt::Error(3021);
+  if (!ConfigFileTables(*cn_).firstConfig(config, position)) throw rt::Error(3021, QStringLiteral("the file holds none."));
   // The stored reply is 255 bytes; the bytes after the reply are 0.
   config_.assign(ConfigFileFormat::kConfigBytes, 0);
   const int kept = std::min<int>(config.size(), ConfigFileFormat::kConfigBytes);
@@ -275,7 +366,7 @@ void clsConfigFile_960::Opening::readConfig() {
   file_.as<DeviceIdentity>()->KivSeries(config_[12]);
   if (config.size() > ConfigFileFormat::kConfigBytes)
     throw rt::Error(rt::kSubscriptOutOfRange,
-                    QStringLiteral("The stored configuration is longer than %1 bytes.")
+                    QStringLiteral("it is longer than %1 bytes.")
                         .arg(ConfigFileFormat::kConfigBytes));
 }
 
@@ -390,7 +481,7 @@ void clsConfigFile_960::Opening::fillHolder() {
 void clsConfigFile_960::Opening::fstTextColumn() {
   file_.FstHasTextField = false;
   const std::vector<db::ColumnInfo> columns = db::tableColumns(*cn_, QStringLiteral("tFST"));
-  if (columns.empty()) throw rt::Error(3078, QStringLiteral("The file has no FST table."));
+  if (columns.empty()) throw rt::Error(3078, QStringLiteral("the file has none."));
   for (const db::ColumnInfo& column : columns) {
     if (column.name == QLatin1String("Text")) {
       file_.FstHasTextField = true;
@@ -423,9 +514,10 @@ void clsConfigFile_960::Opening::userProgramNames() {
 void clsConfigFile_960::Opening::displays(bool withUserPointTypes) {
   db::Statement st(*cn_, QStringLiteral("SELECT DisplayNumber, Name, Type, PointType, Data FROM tKivDisplay "
                                         "ORDER BY rowid"));
+  int row = 1;
   while (st.step()) {
-    // A damaged row is reported and dropped; the other rows still count.
-    step([&] {
+    // A damaged row is noted and dropped; the other rows still count.
+    step(QStringLiteral("The user display of row %1").arg(row++), [&] {
       const qint16 d = wholeNumber(st.column(0).text());
       if (d < 0 || d >= kTableEntries) throw rt::Error(rt::kSubscriptOutOfRange);
       const QString name = st.column(1).text();
@@ -481,8 +573,9 @@ void clsConfigFile_960::Opening::userProgramsFromTable() {
   QStringList names;
   for (qint64 i = 0; i < rows; ++i) names << QString();
   db::Statement st(*cn_, QStringLiteral("SELECT ProgramNumber, Name FROM tUserProgram ORDER BY rowid"));
+  int row = 1;
   while (st.step()) {
-    step([&] {
+    step(QStringLiteral("The user program of row %1").arg(row++), [&] {
       const qint16 number = wholeNumber(st.column(0).text());
       if (number < 0 || number >= rows) throw rt::Error(rt::kSubscriptOutOfRange);
       names[number] = st.column(1).text();
@@ -492,7 +585,7 @@ void clsConfigFile_960::Opening::userProgramsFromTable() {
 }
 
 void clsConfigFile_960::Opening::flagshipInformation() {
-  step([this] {
+  step(QStringLiteral("The device's address, group and station name"), [this] {
     ParameterList list = parameterList({{91, 1, 0}, {91, 1, 1}, {91, 1, 2}, {91, 1, 8}, {91, 1, 9}});
     if (!read(list)) return;
     if (answered(list[0])) file_.as<DeviceIdentity>()->RealKivAddress(wholeNumber(list[0].value));
@@ -501,14 +594,14 @@ void clsConfigFile_960::Opening::flagshipInformation() {
     if (answered(list[3])) file_.as<LogSizes>()->NumEvents(wholeNumber(list[3].value));
     if (answered(list[4])) file_.as<LogSizes>()->NumAlarms(wholeNumber(list[4].value));
   });
-  step([this] {
+  step(QStringLiteral("The size of the weights and measures event log"), [this] {
     const qint16 kivType = file_.KivType;
     if (!devfamily::keepsWmEventLog(kivType, file_.KivProtocolVersion)) return;
     ParameterList list = parameterList({{91, 1, 52}});
     file_.as<LogSizes>()->NumEvents_WM(0);
     if (reader_.ReadValues(list) == 0 && answered(list[0])) file_.as<LogSizes>()->NumEvents_WM(wholeNumber(list[0].value));
   });
-  step([this] {
+  step(QStringLiteral("The meter stations"), [this] {
     // The stations stay with this file: another view's lists are not touched.
     const qint16 o = std::max<qint16>(reader_.NumPoints(113, true), 0);
     const qint16 t = std::max<qint16>(reader_.NumPoints(115, true), 0);
@@ -524,12 +617,12 @@ void clsConfigFile_960::Opening::flagshipInformation() {
     if (o >= 1) file_.OrificeMeterStation = orifice;
     if (t >= 1) file_.TurbineMeterStation = turbine;
   });
-  step([this] { reader_.loadHartModuleInfo(); });
-  step([this] { reader_.LoadSmartModuleTypes(); });
+  step(QStringLiteral("The HART module information"), [this] { reader_.loadHartModuleInfo(); });
+  step(QStringLiteral("The smart module types"), [this] { reader_.LoadSmartModuleTypes(); });
 }
 
 void clsConfigFile_960::Opening::otherInformation() {
-  step([this] {
+  step(QStringLiteral("The device's address, group and station name"), [this] {
     ParameterList list = parameterList({{15, 1, 0}, {15, 1, 1}, {15, 1, 2}});
     if (!read(list)) return;
     if (answered(list[0])) file_.as<DeviceIdentity>()->RealKivAddress(wholeNumber(list[0].value));

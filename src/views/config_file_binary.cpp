@@ -308,9 +308,10 @@ qint16 clsConfigFile::ReadValues(ParameterList& list) {
   return -1;
 }
 
-qint16 clsConfigFile::WriteValues(const ParameterList&) {
-  ui::msgBox(QStringLiteral("clsConfigFile:SetParameterValues not implemented."), ui::Buttons::OK, ui::Icon::Critical);
-  return -1;
+rt::Outcome clsConfigFile::WriteValues(const ParameterList& list) {
+  // The older series' configuration file is read only.
+  return {-1, rt::Failure{rt::FailureKind::Program, 0, QStringLiteral("clsConfigFile:SetParameterValues not implemented."), 0,
+                          list.size()}};
 }
 
 qint16 clsConfigFile::NumPoints(qint16 iPointType, bool) {

@@ -66,7 +66,7 @@ class clsConfigFile : public ConfigSource, public FstVersionSource {
   // Entries the file cannot answer get the read-failed mark. 0, or -1 after a reported failure.
   qint16 ReadValues(ParameterList& list) override;
   // Refuses: an older file is never written. -1.
-  qint16 WriteValues(const ParameterList& list) override;
+  rt::Outcome WriteValues(const ParameterList& list) override;
 
   qint16 NumPoints(qint16 iPointType, bool bConvertKivToKivPlusPointType = false) override;
   // iLogicalPoint - 1: the record number within the type's group.

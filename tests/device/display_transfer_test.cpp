@@ -74,7 +74,7 @@ TEST_F(DisplayTransferTest, DisplayReadInPiecesWithProgress) {
   userData->setDisplayHead(4, display);
   userData->setChunkSize(237);
   QByteArray image("old");
-  ASSERT_TRUE(kiv->as<UserDisplaySource>()->ReadKivDisplay_960(4, image, progress.get(), label.get()));
+  ASSERT_TRUE(kiv->as<UserDisplaySource>()->ReadKivDisplay_960(4, image, progress.get(), label.get()).ok());
   EXPECT_EQ(image, display);
   ASSERT_EQ(requests().size(), 3);
   const quint32 offsets[] = {0, 237, 474};
@@ -97,13 +97,13 @@ TEST_F(DisplayTransferTest, DisplayReadOfOnePieceAndWithoutProgressBar) {
   userData->setDisplayHead(0, display);
   userData->setChunkSize(237);
   QByteArray image;
-  ASSERT_TRUE(kiv->as<UserDisplaySource>()->ReadKivDisplay_960(0, image));
+  ASSERT_TRUE(kiv->as<UserDisplaySource>()->ReadKivDisplay_960(0, image).ok());
   EXPECT_EQ(image, display);
   EXPECT_EQ(requests().size(), 1);
 
   // Through the view's Config, with the progress bar.
   image.clear();
-  ASSERT_TRUE(view->as<UserDisplaySource>()->ReadKivDisplay_960(0, image, progress.get(), nullptr));
+  ASSERT_TRUE(view->as<UserDisplaySource>()->ReadKivDisplay_960(0, image, progress.get(), nullptr).ok());
   EXPECT_EQ(image, display);
   EXPECT_FALSE(progress->Visible());
   EXPECT_TRUE(progressValues.isEmpty()) << "a single piece sets no value";
@@ -118,7 +118,7 @@ TEST_F(DisplayTransferTest, DisplayReadFailingOnItsSecondPiece) {
     return userData->answer100(data);
   });
   QByteArray image("old");
-  EXPECT_FALSE(kiv->as<UserDisplaySource>()->ReadKivDisplay_960(4, image, progress.get(), label.get()));
+  EXPECT_FALSE(kiv->as<UserDisplaySource>()->ReadKivDisplay_960(4, image, progress.get(), label.get()).ok());
   EXPECT_EQ(requests().size(), 2);
   EXPECT_TRUE(progress->Visible());
   EXPECT_TRUE(label->Visible());
@@ -127,8 +127,8 @@ TEST_F(DisplayTransferTest, DisplayReadFailingOnItsSecondPiece) {
   EXPECT_TRUE(textsStartingWith(QStringLiteral("ReadKivDisplay_960 Error ")).isEmpty());
 }
 
-// Replies whose lengths cannot be right end the read with the error report
-// after a bounded number of requests.
+// Replies whose lengths cannot be right end the read after a bounded number
+// of requests, with the failure in words.
 TEST_F(DisplayTransferTest, DisplayRepliesWithImpossibleLengths) {
   struct Case {
     const char* name;
@@ -160,12 +160,15 @@ TEST_F(DisplayTransferTest, DisplayRepliesWithImpossibleLengths) {
       return out;
     });
     QByteArray image("old");
-    EXPECT_FALSE(kiv->as<UserDisplaySource>()->ReadKivDisplay_960(1, image, progress.get(), nullptr)) << c.name;
+    const rt::Outcome read = kiv->as<UserDisplaySource>()->ReadKivDisplay_960(1, image, progress.get(), nullptr);
+    EXPECT_FALSE(read.ok()) << c.name;
     EXPECT_EQ(requests().size(), c.requests) << c.name;
     EXPECT_EQ(image, QByteArray("old")) << c.name;
-    const QStringList reports = textsStartingWith(QStringLiteral("ReadKivDisplay_960 Error 9\n"));
-    ASSERT_EQ(reports.size(), 1) << c.name;
-    EXPECT_EQ(messages->messages.back().icon, ui::Icon::None) << c.name;
+    // The reply that cannot be a display is said in the failure, for the window to tell.
+    ASSERT_NE(read.failure(), nullptr) << c.name;
+    EXPECT_EQ(read.failure()->kind, rt::FailureKind::BadReply) << c.name;
+    EXPECT_FALSE(read.failure()->sentence.contains(QLatin1String("Error"))) << c.name;
+    EXPECT_TRUE(messages->messages.empty()) << c.name;
   }
 }
 
@@ -286,10 +289,10 @@ TEST_F(DisplayTransferTest, KeypadWriteRefusedByALockedConfiguration) {
 // falls back on it and hides the bar and label only when it succeeded.
 class PlainDisplays : public testsupport::ConfigSourceDouble, public UserDisplaySource {
  public:
-  bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) override {
-    if (iDisplayNumber != 1) return false;
+  rt::Outcome ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) override {
+    if (iDisplayNumber != 1) return qint16(-1);
     bytes = "display";
-    return true;
+    return {};
   }
   using UserDisplaySource::ReadKivDisplay_960;
   bool ReadKivKeypadDisplay_960(QByteArray&) override { return false; }
@@ -300,9 +303,9 @@ TEST_F(DisplayTransferTest, ProgressReadFallsBackOnThePlainRead) {
   PlainDisplays file;
   UserDisplaySource& config = file;
   QByteArray image;
-  EXPECT_FALSE(config.ReadKivDisplay_960(2, image, progress.get(), label.get()));
+  EXPECT_FALSE(config.ReadKivDisplay_960(2, image, progress.get(), label.get()).ok());
   EXPECT_TRUE(progress->Visible());
-  EXPECT_TRUE(config.ReadKivDisplay_960(1, image, progress.get(), label.get()));
+  EXPECT_TRUE(config.ReadKivDisplay_960(1, image, progress.get(), label.get()).ok());
   EXPECT_EQ(image, QByteArray("display"));
   EXPECT_FALSE(progress->Visible());
   EXPECT_FALSE(label->Visible());

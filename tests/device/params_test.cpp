@@ -330,7 +330,8 @@ class LongRow : public PointRequestTest, public ::testing::WithParamInterface<Lo
 TEST_P(LongRow, IsRefusedWhenNoRequestCanCarryIt) {
   const LongRowCase& c = GetParam();
   TLP_List rows{{70, 1, 0, QStringLiteral("1")}, {70, 1, c.parameter, QStringLiteral("text")}};
-  const qint16 result = c.write ? kiv->SetParameterValues(rows) : kiv->GetParameterValues(rows);
+  rt::Outcome written;
+  const qint16 result = c.write ? (written = kiv->SetParameterValues(rows)).code() : kiv->GetParameterValues(rows);
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(sim->requestCount(), c.requestsSent);
   if (c.result == 0) {
@@ -340,8 +341,17 @@ TEST_P(LongRow, IsRefusedWhenNoRequestCanCarryIt) {
     }
   } else {
     const int length = store->parameter(70, c.parameter)->length;
-    ASSERT_EQ(messages->messages.size(), 1u);
-    EXPECT_EQ(messages->messages[0].text,
+    // A write shows nothing: its failure carries the report for the caller to tell.
+    QString said;
+    if (c.write) {
+      EXPECT_TRUE(messages->messages.empty());
+      ASSERT_NE(written.failure(), nullptr);
+      said = written.failure()->sentence;
+    } else {
+      ASSERT_EQ(messages->messages.size(), 1u);
+      said = messages->messages[0].text;
+    }
+    EXPECT_EQ(said,
               QStringLiteral("%1: Error 5\nPoint Type 70, Parameter %2 is %3 bytes long: no request can carry a "
                              "value of more than %4 bytes.")
                   .arg(c.write ? QStringLiteral("SetParameterValues") : QStringLiteral("GetParameterValues"))

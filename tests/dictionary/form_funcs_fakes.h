@@ -56,7 +56,7 @@ class FakeConfig : public testsupport::ConfigSourceDouble {
     return QString();
   }
   qint16 ReadValues(ParameterList&) override { return -1; }
-  qint16 WriteValues(const ParameterList&) override { return -1; }
+  rt::Outcome WriteValues(const ParameterList&) override { return qint16(-1); }
 };
 
 // Metadata that keeps a configuration reply (the members of a view's

@@ -118,7 +118,7 @@ TEST_F(DeviceDisplayRun, AFailedDisplayReadIsToldAndKeepsNoCopy) {
     QByteArray served;  // the image the device holds (empty: its own)
     const char* told;
   } cases[] = {
-      {"no reply mid-image", true, QByteArray(), "Display 1 could not be read from the device."},
+      {"no reply mid-image", true, QByteArray(), "Display 1 could not be read from the device.\n\nThe device did not answer."},
       {"an image of one byte", false, QByteArray(1, '\x01'), "Display 1 could not be read from the device."},
       {"an image of garbage", false, QByteArray(400, '\xA5'),
        "The File is either corrupt, of the incorrect format, or the file is of a newer version."},
@@ -137,7 +137,9 @@ TEST_F(DeviceDisplayRun, AFailedDisplayReadIsToldAndKeepsNoCopy) {
         return kivsim::Fault{};
       });
     EXPECT_FALSE(openDeviceDisplay(1));
-    EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.told)});
+    // Told once; a read that failed says why after it.
+    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+    EXPECT_TRUE(messages->texts()[0].startsWith(QString::fromLatin1(c.told))) << messages->texts()[0].toStdString();
     shelltest::flushDeletes();
     EXPECT_EQ(shown(), nullptr) << "the window opened for the read closed";
     EXPECT_FALSE(cached(1));

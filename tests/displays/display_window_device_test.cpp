@@ -127,7 +127,9 @@ TEST_F(DeviceDisplays, ARefusedReadIsToldAndClosesTheWindowCachingNothing) {
     return fault;
   });
   EXPECT_FALSE(openDeviceDisplay(1));
-  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Display 1 could not be read from the device.")))
+  // Said once, with the device's refusal.
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Display 1 could not be read from the device.\n\nThe device "
+                                                          "refused the request (error code 3).")})
       << messages->texts().join('|').toStdString();
   shelltest::flushDeletes();
   EXPECT_EQ(shown(), nullptr) << "the window opened for the read closed";

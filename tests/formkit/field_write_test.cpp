@@ -9,7 +9,7 @@
 #include "common/typed_fields.h"
 #include "common/user_input.h"
 #include "dictionary/field.h"
-#include "dictionary/value_writer.h"
+#include "formkit/write_failure.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -140,9 +140,10 @@ TEST_F(FieldWrites, ARangedBoxAppliedWithoutLeavingItRefusesWhatLiesOutsideItsRa
   EXPECT_EQ(kept(14), QStringLiteral("23.0"));
 }
 
-// A paste into a number box is taken whole or not at all: a number cut to
-// the box's length would be another number, written without a word.
-TEST_F(FieldWrites, ANumberPastedLongerThanItsBoxIsRefusedWholeNotCut) {
+// A paste into a box is taken whole or not at all, and a refused one is
+// said: a number cut to the box's length would be another number, a name
+// another name, written without a word.
+TEST_F(FieldWrites, APastedTextLongerThanItsBoxIsRefusedWholeWithAMessage) {
   userinput::activate(form);
   ui::TextBox& single = form->fieldBox(8);
   ui::TextBox& name = form->fieldBox(0);
@@ -160,15 +161,33 @@ TEST_F(FieldWrites, ANumberPastedLongerThanItsBoxIsRefusedWholeNotCut) {
     choose(QStringLiteral("Select All"));
     choose(QStringLiteral("Paste"));
   };
+  // The refusal is said once, naming both lengths.
+  const auto saidRefused = [&](int length, int limit) {
+    QCoreApplication::processEvents();
+    if (messages->messages.size() != 1u) return false;
+    const QString& text = messages->messages[0].text;
+    return text.contains(QStringLiteral("%1 characters long").arg(length)) &&
+           text.contains(QStringLiteral("at most %1").arg(limit)) && text.contains(QLatin1String("nothing of it"));
+  };
+  messages->clear();
   pasteInto(single, QStringLiteral("12345678901234567890123456789012345678901234"));
   EXPECT_EQ(single.Text(), QStringLiteral("1.5")) << "the box keeps its number";
+  EXPECT_TRUE(saidRefused(44, single.MaxLength())) << messages->texts().join(" | ").toStdString();
+  messages->clear();
   pasteInto(single, QStringLiteral("-1.234567E+12"));
   EXPECT_EQ(single.Text(), QStringLiteral("-1.234567E+12")) << "a number of the box's length is taken";
   userinput::type(single.lineEdit(), QStringLiteral("9"));
+  QCoreApplication::processEvents();
   EXPECT_EQ(single.Text(), QStringLiteral("-1.234567E+12")) << "at its length the box takes no more typing";
-  // A text box keeps the characters that fit, as before.
-  pasteInto(name, QStringLiteral("A NAME LONGER THAN THE BOX"));
-  EXPECT_EQ(name.Text(), QStringLiteral("A NAME LONGER THAN THE BOX").left(name.MaxLength()));
+  EXPECT_TRUE(messages->messages.empty()) << "a key past the length is only refused";
+  // A text box refuses a paste too long for it as well: a name cut short is another name.
+  const QString before = name.Text();
+  const QString longName = QStringLiteral("A NAME LONGER THAN THE BOX");
+  ASSERT_GT(longName.size(), name.MaxLength());
+  pasteInto(name, longName);
+  EXPECT_EQ(name.Text(), before);
+  EXPECT_TRUE(saidRefused(static_cast<int>(longName.size()), name.MaxLength()))
+      << messages->texts().join(" | ").toStdString();
   QApplication::clipboard()->clear();
 }
 
@@ -192,15 +211,8 @@ TEST_F(FieldWrites, TheDevicesOwnWriteRefusesAListOfWhichOneValueDoesNotFit) {
     messages->clear();
     ParameterList list{{{kFieldType, 1, 2}, ParameterValue::text(QStringLiteral("9"))},
                        {{kFieldType, 1, c.parameter}, c.value}};
-    EXPECT_NE(kiv->WriteValues(list), 0) << c.name;
-    EXPECT_TRUE(sim->requests().isEmpty()) << c.name;
-    EXPECT_EQ(kept(2), QStringLiteral("1")) << c.name;
-    ASSERT_EQ(messages->messages.size(), 1u) << c.name;
-    EXPECT_TRUE(messages->messages[0].text.contains(QStringLiteral("TLP %1,1,%2").arg(kFieldType).arg(c.parameter)))
-        << c.name << ": " << messages->messages[0].text.toStdString();
-    // Asked for its failure as a value, the device shows nothing and names the value in it.
-    messages->clear();
-    const rt::Outcome written = writeValues(*kiv, list);
+    // The device shows nothing: its failure, which names the value, is the caller's to tell, once.
+    const rt::Outcome written = kiv->WriteValues(list);
     EXPECT_NE(written, 0) << c.name;
     EXPECT_TRUE(sim->requests().isEmpty()) << c.name;
     EXPECT_TRUE(messages->messages.empty()) << c.name;
@@ -208,6 +220,10 @@ TEST_F(FieldWrites, TheDevicesOwnWriteRefusesAListOfWhichOneValueDoesNotFit) {
     EXPECT_EQ(written.failure()->kind, rt::FailureKind::ValueRefused) << c.name;
     EXPECT_TRUE(written.failure()->sentence.contains(QStringLiteral("TLP %1,1,%2").arg(kFieldType).arg(c.parameter)))
         << c.name << ": " << written.failure()->sentence.toStdString();
+    EXPECT_EQ(kept(2), QStringLiteral("1")) << c.name;
+    EXPECT_NE(FormFuncs::tellWriteFailure(written), 0) << c.name;
+    ASSERT_EQ(messages->messages.size(), 1u) << c.name;
+    EXPECT_EQ(messages->messages[0].text, written.failure()->sentence) << c.name;
   }
 }
 

@@ -400,7 +400,7 @@ class HookedConfig : public testsupport::ConfigSourceDouble {
     return inner_.GetPointData(t, n, saving);
   }
   qint16 ReadValues(ParameterList& list) override { return inner_.ReadValues(list); }
-  qint16 WriteValues(const ParameterList& list) override { return inner_.WriteValues(list); }
+  rt::Outcome WriteValues(const ParameterList& list) override { return inner_.WriteValues(list); }
   qint16 NumPoints(qint16 t, bool convert) override { return inner_.NumPoints(t, convert); }
   qint16 IoPointNumber(qint16 t, qint16 l) override { return inner_.IoPointNumber(t, l); }
   std::function<void()> duringRead;

@@ -120,6 +120,22 @@ TEST_F(FileLockTest, AFileAnotherProcessHoldsIsRefusedWithThatProcessNamed) {
   EXPECT_TRUE(lock->takenOver().isEmpty());
 }
 
+// A symbolic link and the file it names are one file: whichever name a
+// process took, the other name is refused to another process.
+TEST_F(FileLockTest, TwoNamesOfOneFileShareItsLock) {
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("other")));
+  const QString alias = dir_.filePath(QStringLiteral("other/alias.960"));
+  ASSERT_TRUE(QFile::link(target_, alias));
+  EXPECT_EQ(db::FileLock::lockFileOf(alias), db::FileLock::lockFileOf(target_));
+  for (const auto& [held, asked] : {std::pair{target_, alias}, std::pair{alias, target_}}) {
+    SCOPED_TRACE(held.toStdString());
+    holdInChild(held, false);
+    EXPECT_THROW(db::FileLock::take(asked), db::FileInUse);
+    endChild();
+    EXPECT_NO_THROW(db::FileLock::take(asked));
+  }
+}
+
 TEST_F(FileLockTest, ALockLeftByAProcessThatEndedIsTakenOverAndSaysSo) {
   holdInChild(target_, true);
   const QString pid = QString::number(child_);

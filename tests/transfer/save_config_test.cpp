@@ -156,7 +156,7 @@ TEST_P(SaveRoundTrip, TheFileReadsBackEveryPointAndSection) {
                   {QStringLiteral("Exactly"), QStringLiteral("254"), QStringLiteral("65536"), QStringLiteral("0")}}));
     EXPECT_EQ(count(file, QStringLiteral("tKivDisplay WHERE Type = 255 AND Data IS NULL")), 244);
     QByteArray image;
-    ASSERT_TRUE(opened.reader->ReadKivDisplay_960(3, image));
+    ASSERT_TRUE(opened.reader->ReadKivDisplay_960(3, image).ok());
     EXPECT_EQ(image, displayImage("Tank Farm", 70000));
   } else if (c.displayRows > 0) {
     EXPECT_EQ(rows(file, QStringLiteral("SELECT Name, length(Data) FROM tKivDisplay WHERE DisplayNumber = 5")).value(0),

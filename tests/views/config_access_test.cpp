@@ -397,7 +397,7 @@ TEST_P(DisplayImages, ReadBackWholeFromTheirTwoColumns) {
   if (c.olderLayout) b.olderLayout();
   OpenedFile opened = open(b);
   QByteArray read;
-  EXPECT_TRUE(opened.reader->ReadKivDisplay_960(3, read));
+  EXPECT_TRUE(opened.reader->ReadKivDisplay_960(3, read).ok());
   EXPECT_EQ(read, image);
   // The pattern is no display head: opening the file says that its menu and
   // tree definitions could not be found, and nothing else.
@@ -419,17 +419,25 @@ TEST_F(FileAccess, DisplaysThatAreMissingEmptyOrDamaged) {
                        "VALUES (5, 'Torn', 1, 0, x'0102', x'03')"));
   OpenedFile opened = open(b);
   QByteArray image("untouched");
-  EXPECT_TRUE(opened.reader->ReadKivDisplay_960(9, image));
+  EXPECT_TRUE(opened.reader->ReadKivDisplay_960(9, image).ok());
   EXPECT_EQ(image, QByteArray("untouched"));
-  EXPECT_TRUE(opened.reader->ReadKivDisplay_960(1, image));
+  EXPECT_TRUE(opened.reader->ReadKivDisplay_960(1, image).ok());
   EXPECT_EQ(image, QByteArray(1, '\0'));
-  EXPECT_FALSE(opened.reader->ReadKivDisplay_960(2, image));
-  EXPECT_FALSE(opened.reader->ReadKivDisplay_960(5, image)) << "a second part after a short first part";
+  // A row that holds no whole display gives its failure in words, the
+  // display and the file named; the reader shows nothing.
+  for (const qint16 display : {2, 5}) {
+    const rt::Outcome read = opened.reader->ReadKivDisplay_960(display, image);
+    EXPECT_FALSE(read.ok()) << display;
+    ASSERT_NE(read.failure(), nullptr) << display;
+    EXPECT_EQ(read.failure()->kind, rt::FailureKind::FileRefused) << display;
+    EXPECT_TRUE(read.failure()->sentence.startsWith(QStringLiteral("Display %1 of the configuration file").arg(display + 1)))
+        << read.failure()->sentence.toStdString();
+    EXPECT_TRUE(read.failure()->sentence.contains(opened.data().FileName)) << read.failure()->sentence.toStdString();
+  }
   QStringList texts = messageTexts();
   // The torn image's head is too short for its menu and tree definitions.
   texts.removeIf([](const QString& t) { return t.startsWith(QStringLiteral("GetMenuAndTreeDefinition Error ")); });
-  ASSERT_EQ(texts.size(), 2);
-  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("ReadKivDisplay_960 Error ")));
+  EXPECT_TRUE(texts.isEmpty()) << texts.join(" | ").toStdString();
 }
 
 TEST_F(FileAccess, AnImageKeptAsTextReadsOneBytePerCharacter) {
@@ -442,7 +450,7 @@ TEST_F(FileAccess, AnImageKeptAsTextReadsOneBytePerCharacter) {
                           "VALUES (4, 'Text', 1, 0, 'A\u20ACÿ', '')"));
   OpenedFile opened = open(b);
   QByteArray image;
-  ASSERT_TRUE(opened.reader->ReadKivDisplay_960(4, image));
+  ASSERT_TRUE(opened.reader->ReadKivDisplay_960(4, image).ok());
   EXPECT_EQ(image, QByteArray("A\x80\xFF"));
 }
 

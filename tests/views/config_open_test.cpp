@@ -79,7 +79,7 @@ const OpenCase kOpenCases[] = {
      // No firmware: the type's first version, which opens no later gate.
      0, 0, 2, 0, false, 0, "", "", "1.00", 2, ""},
     {"ConfigLongerThan255Bytes", [] { return flagshipFile(6).configLength(300); }, 0, 1, 6, 0, false, 0, "3.30",
-     "W68123", "3.30", 6, "clsConfigFile_960:OpenFile Error 9"},
+     "W68123", "3.30", 6, "The stored device configuration: it is longer than 255 bytes"},
     {"ShortConfigIsPaddedWithZeros", [] { return flagshipFile(6).configLength(30); }, 0, 0, 6, 0, false, 0, "3.30",
      "W68123", "3.30", 6, ""},
     {"LogSizeThatIsNoNumber",
@@ -87,9 +87,9 @@ const OpenCase kOpenCases[] = {
        return flagshipFile(6).sql(
            QStringLiteral("UPDATE tConfigData SET Value = 'many' WHERE PointType = 91 AND Parameter = 8"));
      },
-     0, 1, 6, 0, false, 0, "3.30", "W68123", "3.30", 6, "clsConfigFile_960:OpenFile Error 13"},
+     0, 1, 6, 0, false, 0, "3.30", "W68123", "3.30", 6, "Point type 91, point 1, parameter 8 holds \"many\", which is no"},
     {"VersionTableWithoutRows", [] { return flagshipFile(6).withoutVersionRow(); }, 0, 1, 6, 0, false, 0, "3.30",
-     "W68123", "3.30", 6, "clsConfigFile_960:OpenFile Error 3021"},
+     "W68123", "3.30", 6, "The file's version table: it holds no version"},
 };
 
 class Opening : public ViewsTest, public ::testing::WithParamInterface<OpenCase> {};
@@ -112,7 +112,14 @@ TEST_P(Opening, LearnsTheDeviceFromTheFile) {
   EXPECT_EQ(data.vConfig.size(), 255u);
   EXPECT_EQ(data.FileName, file);
   EXPECT_EQ(data.FileTitle, QStringLiteral("case.960"));
-  const QString texts = messageTexts().join(QStringLiteral(" | "));
+  // A refused file's reason is the caller's to show, with the file named.
+  QStringList said = messageTexts();
+  if (const std::optional<rt::Error>& refused = opened.reader->openRefusal()) {
+    said << refused->description();
+    EXPECT_TRUE(refused->description().contains(file)) << refused->description().toStdString();
+    EXPECT_FALSE(refused->description().contains(QLatin1String("Error "))) << refused->description().toStdString();
+  }
+  const QString texts = said.join(QStringLiteral(" | "));
   if (*c.message) {
     EXPECT_TRUE(texts.contains(QString::fromLatin1(c.message))) << texts.toStdString();
   } else {
@@ -178,6 +185,7 @@ TEST_P(Refusing, SaysTheFileIsNotAConfigurationFileAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Files, Refusing, ::testing::ValuesIn(kRefusedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
 
 // ---- the FST text column ------------------------------------------------------------
 
@@ -306,7 +314,10 @@ TEST_F(OpeningDetails, ADisplayNumberOutsideTheTableIsReportedAndFailsTheOpen) {
   OpenedFile opened = openFileView(b.write(path("a.960")));
   EXPECT_EQ(opened.result, 1);
   EXPECT_EQ(opened.data().as<UserDisplayTables>()->KivDisplayName(1), QStringLiteral("Near")) << "the other rows still count";
-  EXPECT_TRUE(messageTexts().join(" ").contains("clsConfigFile_960:OpenFile Error 9"));
+  ASSERT_TRUE(opened.reader->openRefusal());
+  EXPECT_TRUE(opened.reader->openRefusal()->description().contains("The user display of row 1: a value there is out of its range"))
+      << opened.reader->openRefusal()->description().toStdString();
+  EXPECT_TRUE(messageTexts().isEmpty()) << "the reader shows nothing itself";
 }
 
 TEST_F(OpeningDetails, Family233ProgramsAndUserPointTypesOfDisplays) {
@@ -371,6 +382,42 @@ TEST_F(OpeningDetails, HartTablesFollowTheModuleTypes) {
   const auto point = reader.GetPointData(84, 1, false);
   ASSERT_TRUE(point.has_value());
   EXPECT_EQ(*point, (PointValues{{"84.0", "HART-1"}}));
+}
+
+// A file that is a configuration file but whose device type or values the
+// program cannot read is refused in words that name the file and what could
+// not be read, never a tree that silently lacks nodes; the reader shows
+// nothing itself.
+TEST_F(OpeningDetails, AFileOfAnUnknownDeviceTypeOrUnreadableValuesIsRefusedInWords) {
+  const struct {
+    const char* name;
+    std::function<ConfigFileBuilder()> build;
+    QStringList said;
+  } cases[] = {
+      {"an unknown device type", [] { return flagshipFile(99); },
+       {QStringLiteral("names device type 99, which this program does not know")}},
+      {"value texts replaced by letters",
+       [] {
+         return flagshipFile(6).sql(QStringLiteral("UPDATE tConfigData SET Value = 'xyz' WHERE PointType = 91 AND "
+                                                   "Parameter IN (0, 1, 8, 9)"));
+       },
+       {QStringLiteral("could not be read whole"), QStringLiteral("Point type 91, point 1, parameter 0 holds \"xyz\""),
+        QStringLiteral("parameter 9 holds \"xyz\"")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages->clear();
+    const QString file = c.build().write(path(QStringLiteral("odd.960")));
+    OpenedFile opened = openFileView(file);
+    EXPECT_NE(opened.result, 0);
+    EXPECT_EQ(opened.view, nullptr);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(" | ").toStdString();
+    ASSERT_TRUE(opened.reader->openRefusal());
+    const QString text = opened.reader->openRefusal()->description();
+    EXPECT_TRUE(text.contains(file)) << text.toStdString();
+    for (const QString& part : c.said) EXPECT_TRUE(text.contains(part)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Error "))) << text.toStdString();
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ bool writePointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint1
   // A whole number, converted to the parameter's own type by the write.
   const ParameterList list{{{pointType, point, parameter}, ParameterValue(ValueType::ofCode(kDataTypeINT32, 4), qint64{value})}};
   try {
-    return view->Config()->WriteValues(list) == 0;
+    return FormFuncs::tellWriteFailure(view->Config()->WriteValues(list)) == 0;
   } catch (const rt::Error&) {
     return false;
   }

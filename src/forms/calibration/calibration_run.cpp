@@ -20,6 +20,7 @@
 #include "runtime/number_text.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ qint16 CalibrationRun::write(const std::vector<std::pair<qint16, ParameterValue>
   ParameterList list;
   for (const auto& [parameter, value] : rows) list.push_back({{mPointType, mPointNumber, parameter}, value});
   try {
-    return config->WriteValues(list);
+    return FormFuncs::tellWriteFailure(config->WriteValues(list));
   } catch (const rt::Error&) {
     return -1;
   }

@@ -3,6 +3,7 @@
 
 #include "dictionary/view_access.h"
 #include "runtime/error.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool write(ViewAccess& view, const ParameterList& rows) {
   ConfigSource* config = view.Config();
   if (!config) return false;
   try {
-    return config->WriteValues(rows) == 0;
+    return FormFuncs::tellWriteFailure(config->WriteValues(rows)) == 0;
   } catch (const rt::Error&) {
     return false;
   }

@@ -7,6 +7,7 @@
 #include "dictionary/view_access.h"
 #include "runtime/convert.h"
 #include "ui/interaction.h"
+#include "formkit/write_failure.h"
 
 #include <initializer_list>
 #include <utility>
@@ -45,7 +46,7 @@ bool MvsFactoryDefaults::write(qint16 point, std::initializer_list<std::pair<qin
   ParameterList list;
   for (const auto& [parameter, value] : values)
     list.push_back({{p_.pointType, point, parameter}, ParameterValue(ValueType::ofCode(kDataTypeINT32, 4), qint64{value})});
-  return view_->Config()->WriteValues(list) == 0;
+  return FormFuncs::tellWriteFailure(view_->Config()->WriteValues(list)) == 0;
 }
 
 bool MvsFactoryDefaults::readSensorConfiguration(qint16 point) {

@@ -14,6 +14,7 @@
 #include "runtime/format.h"
 #include "runtime/number_text.h"
 #include "ui/interaction.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ bool SensorCalibrationCommands::write(const std::initializer_list<std::pair<qint
   ParameterList list;
   for (const auto& [parameter, value] : rows) list.push_back({{mPointType, mPointNumber, parameter}, value});
   try {
-    return view->Config()->WriteValues(list) == 0;
+    return FormFuncs::tellWriteFailure(view->Config()->WriteValues(list)) == 0;
   } catch (const rt::Error&) {
     return false;
   }

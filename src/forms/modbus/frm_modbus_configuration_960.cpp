@@ -22,6 +22,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tab_strip.h"
+#include "formkit/write_failure.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -869,7 +870,7 @@ bool frmModbusConfiguration_960::writeTable(const ParameterList& rows, const cha
     return false;
   }
   ui::FormRef<frmModbusConfiguration_960> self(this);
-  const qint16 result = config->WriteValues(rows);
+  const qint16 result = FormFuncs::tellWriteFailure(config->WriteValues(rows));
   if (!self) return false;
   if (result == 0) return true;
   ui::msgBox(QStringLiteral("The changes of the %1 could not be written; they are kept for another try.")

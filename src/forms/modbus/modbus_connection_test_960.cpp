@@ -17,6 +17,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
+#include "formkit/write_failure.h"
 
 #include <QLabel>
 
@@ -181,13 +182,13 @@ bool frmModbusConfiguration_960::TestConnection_960() {
     const ParameterList target{
         {{kEthernetSettings, 1, kTestAddress}, ParameterValue(ValueType::ofCode(kDataTypeUINT32, 4), qint64{*value})},
         {{kEthernetSettings, 1, kTestPort}, ParameterValue(ValueType::ofCode(kDataTypeUINT16, 2), qint64{port})}};
-    if (config->WriteValues(target) != 0) {
+    if (FormFuncs::tellWriteFailure(config->WriteValues(target)) != 0) {
       if (self) warn("Set IP Address and Port request FAILED.");
       return false;
     }
     if (!self) return false;
     const ParameterList start{{{kEthernetSettings, 1, kTestRunning}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
-    if (config->WriteValues(start) != 0) {
+    if (FormFuncs::tellWriteFailure(config->WriteValues(start)) != 0) {
       if (self) warn("Start Test request FAILED.");
       return false;
     }

@@ -10,6 +10,7 @@
 #include "runtime/convert.h"
 #include "forms/window_ids.h"
 #include "ui/interaction.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -301,7 +302,7 @@ void frmACIOModule_960::PreSaveFormData() {
     rows.push_back({{kAcioPointType, formDef.PointNumber, static_cast<qint16>(parameter)},
                     ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{0})});
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  if (config && config->WriteValues(rows) == 0) return;
+  if (config && FormFuncs::tellWriteFailure(config->WriteValues(rows)) == 0) return;
   // The new type must not be written over the old one's flag: nothing is saved, the edits stay.
   ui::msgBox(QStringLiteral("Save DOUT Type - FAILED. The changes were not saved."), ui::Buttons::OK,
              ui::Icon::Warning);
@@ -318,7 +319,7 @@ void frmACIOModule_960::faultReset() {
   const ParameterList reset{
       {{kAcioPointType, point, kRelayStatusParameter}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{0})}};
   // Only the relay's reset is written: the person's other edits wait for Apply.
-  if (mReadOnly || !config || config->WriteValues(reset) != 0) {
+  if (mReadOnly || !config || FormFuncs::tellWriteFailure(config->WriteValues(reset)) != 0) {
     ui::msgBox(QStringLiteral("Fault Reset - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return;
   }

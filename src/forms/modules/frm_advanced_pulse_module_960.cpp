@@ -8,6 +8,7 @@
 #include "formkit/control_arrays.h"
 #include "forms/window_ids.h"
 #include "ui/interaction.h"
+#include "formkit/write_failure.h"
 
 #include <QPalette>
 
@@ -508,7 +509,7 @@ void frmAdvancedPulseModule_960::writeCommand(qint16 parameter) {
       {{kApmPointType, selectedPoint(), parameter}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
   // A command means nothing to a file, and a read-only form writes nothing:
   // both say so rather than re-read as if the module had taken it.
-  if (mReadOnly || !isOnlineView() || !config || config->WriteValues(row) != 0) {
+  if (mReadOnly || !isOnlineView() || !config || FormFuncs::tellWriteFailure(config->WriteValues(row)) != 0) {
     ui::msgBox(commandCaption(button) + QStringLiteral(" - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return;
   }

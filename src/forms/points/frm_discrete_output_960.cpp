@@ -10,6 +10,7 @@
 #include "runtime/convert.h"
 #include "forms/window_ids.h"
 #include "ui/interaction.h"
+#include "formkit/write_failure.h"
 
 #include <QLabel>
 
@@ -289,7 +290,7 @@ void frmDiscreteOutput_960::PreSaveFormData() {
   // A read-only screen writes nothing: the save that follows refuses and says so.
   if (rows.empty() || mReadOnly) return;
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  if (config && config->WriteValues(rows) == 0) return;
+  if (config && FormFuncs::tellWriteFailure(config->WriteValues(rows)) == 0) return;
   // The new mode must not be written over the old one's parameters: nothing is saved, the edits stay.
   ui::msgBox(QStringLiteral("Save DOUT Type - FAILED. The changes were not saved."), ui::Buttons::OK,
              ui::Icon::Warning);

@@ -19,6 +19,7 @@
 #include "ui/interaction.h"
 #include "forms/window_ids.h"
 #include "views/views.h"
+#include "formkit/write_failure.h"
 
 namespace {
 
@@ -355,7 +356,7 @@ void frmMeterSetupOrifice_960::PreSaveFormData() {
                               ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{1})}};
     // The engine's save that follows writes the mode with the other values
     // again; a refusal here is still said, the device may refuse that too.
-    if (config->WriteValues(list) != 0)
+    if (FormFuncs::tellWriteFailure(config->WriteValues(list)) != 0)
       ui::msgBox(QStringLiteral("Save Pressure Loss Mode - FAILED."), ui::Buttons::OK);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":PreSaveData Error "), e, ui::Icon::Warning);

@@ -12,6 +12,7 @@
 #include "ui/interaction.h"
 #include "shell/window_ids.h"
 #include "forms/window_ids.h"
+#include "formkit/write_failure.h"
 
 #include <QLineEdit>
 #include <QPalette>
@@ -379,7 +380,7 @@ void frmStationSetup_960::saveContractHour() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   const ParameterList list{{{kSegmentPointType, static_cast<qint16>(mSelectedSegment + 1), kSegmentContractHour},
                             ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{mContractHour[s]})}};
-  if (!config || config->WriteValues(list) != 0) {
+  if (!config || FormFuncs::tellWriteFailure(config->WriteValues(list)) != 0) {
     hourPending_ = true;
     ui::msgBox(QStringLiteral("Save Contract Hour - FAILED."), ui::Buttons::OK);
     return;
@@ -396,7 +397,7 @@ void frmStationSetup_960::saveBaseDensityOption() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   const ParameterList list{{{pointType(), static_cast<qint16>(ComboBox(0).ListIndex() + 1), kBaseDensityOption},
                             ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{value})}};
-  if (!config || config->WriteValues(list) != 0)
+  if (!config || FormFuncs::tellWriteFailure(config->WriteValues(list)) != 0)
     ui::msgBox(QStringLiteral("Save Base Density Option - FAILED."), ui::Buttons::OK);
 }
 

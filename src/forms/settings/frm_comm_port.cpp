@@ -17,6 +17,7 @@
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "forms/window_ids.h"
+#include "formkit/write_failure.h"
 
 #include <QLabel>
 #include <cmath>
@@ -505,7 +506,7 @@ void frmCommPort::ChangeConnectedPortBaudRate() {
   }
   const qint32 oldRate = mOldBaudRate == 0 ? kFastRate : mOldBaudRate;
   // The PC's link follows only a rate the device took: else it would lose the device.
-  if (view->Config()->WriteValues(rows) != 0) {
+  if (FormFuncs::tellWriteFailure(view->Config()->WriteValues(rows)) != 0) {
     settingsforms::reportRateRefused(oldRate);
     return;
   }

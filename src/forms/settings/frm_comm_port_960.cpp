@@ -17,6 +17,7 @@
 #include "ui/interaction.h"
 #include "ui/status_bar.h"
 #include "forms/window_ids.h"
+#include "formkit/write_failure.h"
 
 #include <cmath>
 
@@ -490,7 +491,7 @@ void frmCommPort_960::SaveBaudRateGenerators() {
   if (mNewBrg != mOldBrg)
     rows.push_back({{kPorts, formDef.PointNumber, 1}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{mNewBrg})});
   if (rows.empty()) return;
-  const qint16 written = view->Config()->WriteValues(rows);
+  const qint16 written = FormFuncs::tellWriteFailure(view->Config()->WriteValues(rows));
   if (!isOnlineView()) return;
   ConfigDataStore* data = view->ConfigData();
   DeviceLinkFacts* link = data ? data->as<DeviceLinkFacts>() : nullptr;

@@ -14,6 +14,7 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
+#include "formkit/write_failure.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -311,7 +312,7 @@ void frmUtility960L::SendConfigCommand(int button) {
   if (!config) return;
   ParameterList write = parameterList({{kSystem, 1, kCommandParameter}});
   write[0].value = ParameterValue::text(QString::number(command));
-  if (config->WriteValues(write) != 0) {
+  if (FormFuncs::tellWriteFailure(config->WriteValues(write)) != 0) {
     warn(caption + QStringLiteral(" - Request FAILED."));
     return;
   }

@@ -14,6 +14,7 @@
 #include "shell/tree_window.h"
 
 #include "formkit/point_form.h"
+#include "formkit/write_failure.h"
 
 #include <QGridLayout>
 #include <QStyle>
@@ -26,7 +27,7 @@ namespace settingsforms {
 qint16 writeRow(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint64 value) {
   if (!view || !view->Config()) return -1;
   const ParameterList list{{{pointType, point, parameter}, ParameterValue(ValueType::ofCode(kDataTypeINT32, 4), value)}};
-  return view->Config()->WriteValues(list);
+  return FormFuncs::tellWriteFailure(view->Config()->WriteValues(list));
 }
 
 qint16 readRow(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, QString& value) {
@@ -39,7 +40,7 @@ qint16 readRow(ViewAccess* view, qint16 pointType, qint16 point, qint16 paramete
 
 qint16 writeNumber(ViewAccess* view, const ParameterKey& key, qint64 value) {
   if (!view || !view->Config()) return -1;
-  return view->Config()->WriteValues({{key, ParameterValue::text(QString::number(value))}});
+  return FormFuncs::tellWriteFailure(view->Config()->WriteValues({{key, ParameterValue::text(QString::number(value))}}));
 }
 
 qint16 readValue(ViewAccess* view, const ParameterKey& key, ParameterValue& value) {

@@ -73,7 +73,12 @@ FileInUse::FileInUse(const QString& path, const QString& holder)
       holder_(holder) {}
 
 QString FileLock::lockFileOf(const QString& path) {
-  const QFileInfo info(path);
+  QFileInfo info(path);
+  // Two names of one file (a symbolic link and its target) share its lock:
+  // the lock lies beside the file itself.
+  if (info.isSymLink() && info.exists()) {
+    if (const QString target = info.canonicalFilePath(); !target.isEmpty()) info = QFileInfo(target);
+  }
   const QFileInfo folder(info.absolutePath());
   const QString base = folder.exists() ? folder.canonicalFilePath() : folder.absoluteFilePath();
   return base + QStringLiteral("/.") + info.fileName() + QStringLiteral(".lock");

@@ -6,6 +6,7 @@
 
 #include "runtime/error.h"
 #include "ui/crlf_text_p.h"
+#include "ui/interaction.h"
 #include "ui/menu.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,13 +43,45 @@ rt::Error invalidPropertyValue() { return rt::Error(380, QStringLiteral("Invalid
 
 // --- TextBox ------------------------------------------------------------------
 
+namespace {
+
+constexpr char kEditRefusalPending[] = "vantrelEditRefusalPending";
+
+// Tells the person, once the refused edit has been undone, that a paste or a
+// drop of `length` characters was refused whole by a box of `limit`.
+void sayEditTooLong(QLineEdit* line, int length, int limit) {
+  if (line->property(kEditRefusalPending).toBool()) return;
+  line->setProperty(kEditRefusalPending, true);
+  QPointer<QLineEdit> alive(line);
+  QMetaObject::invokeMethod(
+      line,
+      [alive, length, limit] {
+        if (!alive) return;
+        alive->setProperty(kEditRefusalPending, false);
+        msgBox(QStringLiteral("The text is %1 characters long, and this box takes at most %2: nothing of it was "
+                              "pasted. Shorten it and paste it again.")
+                   .arg(length)
+                   .arg(limit),
+               Buttons::OK, Icon::Warning);
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace
+
 // Refuses an edit of the user's that leaves the text longer than the box's
 // allowance; the line edit then puts back the text it had.
 class WholeEditValidator : public QValidator {
  public:
   WholeEditValidator(TextBox& box, QObject* parent) : QValidator(parent), box_(box) {}
   State validate(QString& input, int&) const override {
-    return box_.byCode_ || input.size() <= box_.allowedLength_ ? Acceptable : Invalid;
+    if (box_.byCode_ || input.size() <= box_.allowedLength_) return Acceptable;
+    // More than one character past the limit is a paste or a drop (a key
+    // adds one): it is refused whole, and the person is told why nothing
+    // changed.
+    if (input.size() > box_.allowedLength_ + 1)
+      sayEditTooLong(box_.line_, static_cast<int>(input.size()), box_.allowedLength_);
+    return Invalid;
   }
 
  private:

@@ -1,0 +1,33 @@
+// A failed list write told once, by the caller.
+#include "formkit/write_failure.h"
+
+#include "ui/interaction.h"
+
+namespace FormFuncs {
+
+QString writeFailureText(const rt::Outcome& outcome) {
+  const rt::Failure* failure = outcome.failure();
+  if (outcome.ok() || !failure) return QString();
+  switch (failure->kind) {
+    case rt::FailureKind::ValueRefused:
+    case rt::FailureKind::FileRefused:
+    case rt::FailureKind::Program:
+      return failure->sentence;
+    case rt::FailureKind::DeviceRefused:
+    case rt::FailureKind::NoResponse:
+    case rt::FailureKind::BadReply:
+      break;
+  }
+  return QString();
+}
+
+rt::Outcome tellWriteFailure(rt::Outcome outcome) {
+  const QString text = writeFailureText(outcome);
+  if (!text.isEmpty()) {
+    const rt::Failure* failure = outcome.failure();
+    ui::msgBox(text, ui::Buttons::OK, failure->kind == rt::FailureKind::Program ? ui::Icon::None : ui::Icon::Warning);
+  }
+  return outcome;
+}
+
+}  // namespace FormFuncs
