@@ -143,7 +143,6 @@ void PastePointParameters(BoundForm& form) {
     // one the target parameter's type or limits cannot hold is not pasted,
     // and its field keeps its own value.
     QStringList refusals;
-    bool pasted = false;
     for (int i = 1; i + 1 < parts.size(); ++i) {
       const QString& line = parts[i];
       if (line.size() < 3) throw rt::Error(rt::kInvalidArgument);
@@ -179,12 +178,9 @@ void PastePointParameters(BoundForm& form) {
       } else {
         throw rt::Error(rt::kObjectDoesNotSupport);
       }
-      pasted = true;
     }
-    if (pasted) {
-      form.mDataChanged = true;
-      if (ui::Control* apply = form.findControl(controlarray::kCommandButton, kButtonApply)) apply->setEnabled(true);
-    }
+    form.mDataChanged = true;
+    if (ui::Control* apply = form.findControl(controlarray::kCommandButton, kButtonApply)) apply->setEnabled(true);
     if (!refusals.isEmpty())
       ui::msgBox(QStringLiteral("These values of the copied point were not pasted; their fields keep the values they "
                                 "had:\r\n") +
