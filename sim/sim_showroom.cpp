@@ -2,6 +2,7 @@
 #include "sim_showroom.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -183,7 +184,26 @@ bool takePart(Persona& into, const PersonaPart& part) {
   return true;
 }
 
+namespace {
+
+// The slot (from 0) whose module record holds the module `code` in a
+// persona, or -1 when none does.
+int recordSlotOf(const QString& persona, int code) {
+  const std::optional<Persona> p = namedPersona(persona);
+  if (!p) return -1;
+  for (const Persona::Value& v : p->values)
+    if (v.pointType == kSlotModules && v.parameter == 0 && v.bytes.size() == 1 &&
+        static_cast<std::uint8_t>(v.bytes[0]) == code)
+      return v.point - 1;
+  return -1;
+}
+
+constexpr int kIec62591Module = 36;
+
+}  // namespace
+
 const std::vector<PersonaPart>& showroomParts() {
+  static const QString kIecPersona = QStringLiteral("wihart-960-3.83");
   static const std::vector<PersonaPart> parts = {
       // The site's FSTs, soft points, PID loops, opcode table and history segments.
       {QStringLiteral("960"), {}, {}, {}, {96, 97, 98, 99, 110, 124}, {}, {}},
@@ -205,8 +225,10 @@ const std::vector<PersonaPart>& showroomParts() {
       {QStringLiteral("apm-960s1-3.70"), {141}, {15}, {}, {}, {}, {}},
       // The system analog inputs on the CPU.
       {QStringLiteral("960-monitor"), {109}, {0}, {}, {}, {}, {}},
-      // The IEC 62591 and RTU network modules and their points.
-      {QStringLiteral("960-network"), {}, {}, {}, {173, 174, 175, 177}, {}, {{4, 16}, {2, 17}}},
+      // The RTU network module and its points.
+      {QStringLiteral("960-network"), {}, {}, {}, {173, 174, 175}, {}, {{2, 17}}},
+      // The IEC 62591 module with its commissioned and heard field devices.
+      {kIecPersona, {177}, {16}, {}, {176, 177}, {}, {{recordSlotOf(kIecPersona, kIec62591Module), 16}}},
       // The keypad display's settings, defined by its user program, and the device's texts.
       {QStringLiteral("960-settings"), {}, {}, {}, {236}, {91}, {}, false, false, true},
       // Whole user displays.

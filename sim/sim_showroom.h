@@ -17,8 +17,9 @@ namespace kivsim {
 // the I/O rack's discrete, analog, pulse, RTD and thermocouple modules (4 to
 // 11) with the multivariable sensors on the rack's MVS module (9), a smart
 // and a legacy HART module (12, 13), an AC I/O module (14), an advanced
-// pulse module (15), the system analog inputs on the CPU (0); beside them
-// the IEC 62591 and network radio points, the Modbus configuration, the
+// pulse module (15), the system analog inputs on the CPU (0), the IEC 62591
+// module with its field devices (16), the network radio module (17); beside
+// them the network radio points, the Modbus configuration, the
 // station with its orifice and turbine runs, their history and EFM data,
 // FSTs, PID loops, soft points, samplers, user programs and their displays,
 // user displays and the keypad display, device users and their groups.

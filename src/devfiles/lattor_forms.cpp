@@ -382,10 +382,20 @@ frmDR_HolidayDates::frmDR_HolidayDates()
     DTPicker(index).Change = [this, index] { dtPickerChange(index); };
     QDateTimeEdit* edit = DTPicker(index).dateTimeEdit();
     edit->setToolTip(QStringLiteral("Delete clears the date"));
-    edit->installEventFilter(new EventHook(edit, [this, holiday, edit](QObject* watched, QEvent* event) {
+    hookEvents(edit, [this, holiday, edit](QObject* watched, QEvent* event) {
       return pickerEvent(holiday, edit, watched, event);
-    }));
+    });
   }
+}
+
+frmDR_HolidayDates::~frmDR_HolidayDates() {
+  for (const QPointer<QObject>& hook : hooks_) delete hook.data();
+}
+
+void frmDR_HolidayDates::hookEvents(QObject* watched, std::function<bool(QObject*, QEvent*)> handler) {
+  auto* hook = new EventHook(watched, std::move(handler));
+  watched->installEventFilter(hook);
+  hooks_.emplace_back(hook);
 }
 
 bool frmDR_HolidayDates::pickerEvent(int holiday, QDateTimeEdit* edit, QObject* watched, QEvent* event) {
@@ -425,9 +435,7 @@ bool frmDR_HolidayDates::pickerEvent(int holiday, QDateTimeEdit* edit, QObject* 
     QCalendarWidget* calendar = edit->calendarWidget();
     if (calendar && !calendar->property("holidayWatched").toBool()) {
       calendar->setProperty("holidayWatched", true);
-      calendar->installEventFilter(new EventHook(calendar, [this, holiday, edit](QObject* w, QEvent* e) {
-        return pickerEvent(holiday, edit, w, e);
-      }));
+      hookEvents(calendar, [this, holiday, edit](QObject* w, QEvent* e) { return pickerEvent(holiday, edit, w, e); });
     }
     return false;
   }

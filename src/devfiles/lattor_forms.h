@@ -11,6 +11,10 @@ class QEvent;
 class QObject;
 
 #include <QDate>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
 
 #include "formkit/form_kit.h"
 #include "formkit/point_form.h"
@@ -79,6 +83,9 @@ class frmDR_HolidayDates : public LattorForm {
  public:
   static constexpr int kHolidays = 30;
   frmDR_HolidayDates();
+  // The pickers' and calendars' event hooks go first: no event of a widget
+  // taken down after this form reaches the form.
+  ~frmDR_HolidayDates() override;
 
   ui::DatePicker& DTPicker(int index) const { return control<ui::DatePicker>(QStringLiteral("DTPicker"), index); }
   // The boxes of holiday n (1 to 30).
@@ -104,7 +111,10 @@ class frmDR_HolidayDates : public LattorForm {
   static QDate blankDate() { return QDate(1989, 12, 31); }
   static QDate lastDate() { return QDate(2099, 12, 31); }
   static QDate todayInRange();
+  // Hooks `handler` into `watched`'s events for as long as this form lives.
+  void hookEvents(QObject* watched, std::function<bool(QObject*, QEvent*)> handler);
   bool showing_ = false;
+  std::vector<QPointer<QObject>> hooks_;
 };
 
 // "Communications with the DR": point type 32 of the low-pressure point, one

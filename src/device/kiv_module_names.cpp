@@ -169,7 +169,7 @@ bool IsFirmwareModule(qint16 moduleType) {
   }
 }
 
-QString ModuleIntegrity_230(qint16 slotCode, qint16 moduleType, double statusWord) {
+QString ModuleIntegrity_230(qint16 slotCode, qint16 moduleType, double statusWord, int firstHartChannel) {
   try {
     const double w = statusWord;
     QStringList out;
@@ -197,7 +197,7 @@ QString ModuleIntegrity_230(qint16 slotCode, qint16 moduleType, double statusWor
         for (int c = 0; c < 4; ++c) {
           for (int k = 0; k < 4; ++k) {
             if (FormFuncs::IsBitSet(static_cast<qint16>(c + 4 * k), w))
-              out << QStringLiteral("HRT-") + QString::number(c + 1) + QString::fromLatin1(kKinds[k]);
+              out << QStringLiteral("HRT-") + QString::number(firstHartChannel + c) + QString::fromLatin1(kKinds[k]);
           }
         }
         break;

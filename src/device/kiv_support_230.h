@@ -57,6 +57,8 @@ bool IsIoModule(qint16 moduleType);
 bool IsFirmwareModule(qint16 moduleType);
 // The conditions of the set status bits, joined by ", " (empty when none).
 // The status word is 32 bits; values above 2147483647 are taken as unsigned.
-QString ModuleIntegrity_230(qint16 slotCode, qint16 moduleType, double statusWord);
+// A HART interface module's channels are named from `firstHartChannel`, the
+// logical channel of its first row (the second module's is 5).
+QString ModuleIntegrity_230(qint16 slotCode, qint16 moduleType, double statusWord, int firstHartChannel = 1);
 
 }  // namespace KivSupport_230

@@ -92,8 +92,12 @@ QString FieldLimits::text() const {
   return QString();
 }
 
+QString FieldRefused::fieldText() const {
+  return caption.isEmpty() ? keyText(key) : QStringLiteral("%1 (%2)").arg(caption, keyText(key));
+}
+
 QString FieldRefused::message() const {
-  return QStringLiteral("The value \"%1\" of %2 was not written: %3.").arg(typed, keyText(key), reason);
+  return QStringLiteral("The value \"%1\" of %2 was not written: %3.").arg(typed, fieldText(), reason);
 }
 
 FieldLimits typeLimits(ValueType type) {

@@ -59,8 +59,13 @@ struct FieldRefused {
   ParameterKey key;
   QString typed;
   QString reason;
-  // "The value "9e99" of TLP 200,2,1 was not written: <reason>."
+  // The field's caption on its form, when the form knows it ("EU Value").
+  QString caption = {};
+  // "The value "9e99" of EU Value (TLP 200,2,1) was not written: <reason>."
+  // (without a caption: "... of TLP 200,2,1 ...").
   QString message() const;
+  // "EU Value (TLP 200,2,1)", or "TLP 200,2,1" without a caption.
+  QString fieldText() const;
 };
 
 // The range a data type holds (stored units), empty for a type without a

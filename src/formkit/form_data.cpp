@@ -1,5 +1,6 @@
 // FormFuncs, reading and saving form data through the parent view's Config object.
 #include "formkit/form_data.h"
+#include "formkit/field_caption.h"
 #include "formkit/read_failure.h"
 #include "link/line_state.h"
 #include "formkit/control_arrays.h"
@@ -636,7 +637,13 @@ std::optional<ParameterList> changedValues(BoundForm& form, FormDef& formDef, QS
         unreadable << QStringLiteral("%1,%2,%3").arg(d.PointType).arg(d.PointNumber).arg(d.Parameter);
         continue;
       }
-      ParameterValue value = fieldValueOf(form, d, *out);
+      ParameterValue value;
+      try {
+        value = fieldValueOf(form, d, *out);
+      } catch (FieldRefused& refused) {
+        refused.caption = fieldCaption(form, d);
+        throw;
+      }
       // Bits merge into the device's own number, the scaling undone.
       SavedValue merged{out->text, d.Method == 1 || d.Method == 2 ? mergedNumber(value) : out->number, false};
       if (found >= 0) list[static_cast<size_t>(found)] = Row{list[static_cast<size_t>(found)].key, merged, value};

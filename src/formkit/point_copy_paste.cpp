@@ -5,6 +5,8 @@
 #include "formkit/control_arrays.h"
 
 #include "formkit/bound_form.h"
+#include "formkit/field_caption.h"
+#include "dictionary/field.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
@@ -12,6 +14,8 @@
 #include "runtime/error.h"
 #include "ui/clipboard.h"
 #include "ui/interaction.h"
+
+#include <optional>
 
 namespace Common {
 
@@ -93,21 +97,70 @@ void CopyPointParameters(BoundForm& form, const FormDef& formDef) {
   }
 }
 
+namespace {
+
+// The definition of the control at `position`; null when the form binds none there.
+const ControlDef* definitionAt(const BoundForm& form, qint16 position) {
+  for (const ControlDef& d : form.formDef.Controls)
+    if (d.ControlPosition == position && d.Parameter <= 255) return &d;
+  return nullptr;
+}
+
+// Why `value` cannot go into the control: the target parameter's type or
+// limits cannot hold it, or the control has no place for it; empty when it can.
+std::optional<FieldRefused> refusalOf(BoundForm& form, qint16 position, const QString& value) {
+  const ControlDef* d = definitionAt(form, position);
+  const ui::Control& c = form.Controls(position);
+  if (!d) return std::nullopt;
+  const Field field = FieldOf(*d);
+  std::optional<FieldRefused> refused;
+  if (auto* combo = dynamic_cast<const ui::ComboBox*>(&c)) {
+    bool listed = false;
+    for (int k = 0; k < combo->ListCount() && !listed; ++k) listed = combo->List(k).trimmed() == value;
+    if (!listed) refused = FieldRefused{field.key(), value, QStringLiteral("it is none of the box's entries")};
+  } else if (dynamic_cast<const ui::CheckBox*>(&c)) {
+    if (value != QLatin1String("0") && value != QLatin1String("1") && value != QLatin1String("2"))
+      refused = FieldRefused{field.key(), value, QStringLiteral("a check box takes 0, 1 or 2")};
+  } else if (dynamic_cast<const ui::TextBox*>(&c)) {
+    try {
+      static_cast<void>(field.valueOfText(form.parentView(), value));
+    } catch (const FieldRefused& r) {
+      refused = r;
+    }
+  }
+  if (refused) refused->caption = fieldCaption(form, *d);
+  return refused;
+}
+
+}  // namespace
+
 void PastePointParameters(BoundForm& form) {
   try {
     const QString text = ui::clipboardGetText();
     if (text.left(16) != kPointParametersMarker) return;
     const QStringList parts = text.split(QStringLiteral("\r\n"));
+    // Every value is checked against the target's field before any goes in:
+    // one the target parameter's type or limits cannot hold is not pasted,
+    // and its field keeps its own value.
+    QStringList refusals;
     for (int i = 1; i + 1 < parts.size(); ++i) {
       const QString& line = parts[i];
       if (line.size() < 3) throw rt::Error(rt::kInvalidArgument);
       const qint16 position = rt::cInt(rt::val(line.left(3)));
       const QString value = line.mid(3);
+      if (position < 0 || position >= form.ControlCount()) throw rt::Error(rt::kInvalidArgument);
       ui::Control& c = form.Controls(position);
       // Only a control whose parameter may be written takes a value.
       if (!accessOf(form, c).startsWith(QLatin1String("R/W"))) continue;
-      if ((value == QLatin1String("True") || value == QLatin1String("False")) &&
-          dynamic_cast<ui::OptionButton*>(&c)) {
+      const bool option = (value == QLatin1String("True") || value == QLatin1String("False")) &&
+                          dynamic_cast<ui::OptionButton*>(&c);
+      if (!option) {
+        if (const std::optional<FieldRefused> refused = refusalOf(form, position, value)) {
+          refusals << QStringLiteral("\"%1\" for %2: %3.").arg(refused->typed, refused->fieldText(), refused->reason);
+          continue;
+        }
+      }
+      if (option) {
         static_cast<ui::OptionButton&>(c).setValue(value == QLatin1String("True"));
       } else if (auto* combo = dynamic_cast<ui::ComboBox*>(&c)) {
         for (int k = 0; k < combo->ListCount(); ++k) {
@@ -128,6 +181,11 @@ void PastePointParameters(BoundForm& form) {
     }
     form.mDataChanged = true;
     if (ui::Control* apply = form.findControl(controlarray::kCommandButton, kButtonApply)) apply->setEnabled(true);
+    if (!refusals.isEmpty())
+      ui::msgBox(QStringLiteral("These values of the copied point were not pasted; their fields keep the values they "
+                                "had:\r\n") +
+                     refusals.join(QStringLiteral("\r\n")),
+                 ui::Buttons::OK, ui::Icon::Warning);
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("PastePointParameters Error "), e, ui::Icon::Warning);
   }

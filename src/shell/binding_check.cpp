@@ -6,7 +6,7 @@
 //   Vantrel binding check 1
 //   program <build identity>
 //   forms <fingerprint>
-//   dictionary <content hash>
+//   dictionary <hash of the dictionary's rows>
 //   found <length in bytes>
 //   <the message, UTF-8, that many bytes>
 //   sum <hash of the lines above>
@@ -15,8 +15,14 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/program_identity.h"
+#include "db/connection.h"
+#include "db/statement.h"
 #include "db/whole_file.h"
 #include "runtime/error.h"
 #include "shell/screen_forms.h"
@@ -59,8 +65,64 @@ QByteArray contentHash(const QString& path) {
   return hash.result().toHex();
 }
 
+namespace {
+
+// A value with its type, so that 1, 1.0, "1" and a blob of "1" differ.
+void addValue(QCryptographicHash& hash, const db::Value& v) {
+  const auto type = static_cast<char>(v.type());
+  hash.addData(QByteArrayView(&type, 1));
+  QByteArray bytes;
+  switch (v.type()) {
+    case db::Value::Type::Null: return;
+    case db::Value::Type::Integer: bytes = QByteArray::number(v.toLongLong()); break;
+    case db::Value::Type::Double: {
+      const double d = v.toDouble();
+      bytes = QByteArray(reinterpret_cast<const char*>(&d), sizeof d);
+      break;
+    }
+    case db::Value::Type::Text: bytes = v.toString().toUtf8(); break;
+    case db::Value::Type::Blob: bytes = v.toByteArray(); break;
+  }
+  hash.addData(QByteArray::number(bytes.size()) + ':');
+  hash.addData(bytes);
+}
+
+QString quotedName(QString name) { return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+
+}  // namespace
+
+QByteArray rowsHash(const QString& path) {
+  try {
+    const db::Connection dictionary(path, db::OpenMode::ReadOnly, db::ConnectionOptions{.fromOutside = true});
+    QCryptographicHash whole(QCryptographicHash::Sha256);
+    QStringList tables;
+    db::Statement schema(dictionary, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema "
+                                                    "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name"));
+    while (schema.step()) {
+      for (int c = 0; c < 4; ++c) addValue(whole, schema.column(c));
+      if (schema.column(0).text() == QLatin1String("table")) tables << schema.column(1).text();
+    }
+    // Each table's rows as a sorted list of their hashes: the order the file keeps them in is no content.
+    for (const QString& table : tables) {
+      db::Statement rows(dictionary, QStringLiteral("SELECT * FROM ") + quotedName(table));
+      std::vector<QByteArray> digests;
+      while (rows.step()) {
+        QCryptographicHash row(QCryptographicHash::Sha256);
+        for (int c = 0; c < rows.columnCount(); ++c) addValue(row, rows.column(c));
+        digests.push_back(row.result());
+      }
+      std::sort(digests.begin(), digests.end());
+      whole.addData(table.toUtf8() + '\n' + QByteArray::number(static_cast<qint64>(digests.size())) + '\n');
+      for (const QByteArray& d : digests) whole.addData(d);
+    }
+    return whole.result().toHex();
+  } catch (const rt::Error&) {
+    return {};
+  }
+}
+
 Key keyOf(const ScreenFormRegistry& registry, const QString& dictionaryPath) {
-  return Key{app::programBuildId(), registry.formsFingerprint().toLatin1(), contentHash(dictionaryPath)};
+  return Key{app::programBuildId(), registry.formsFingerprint().toLatin1(), rowsHash(dictionaryPath)};
 }
 
 QByteArray answerText(const Key& key, const QString& found) {

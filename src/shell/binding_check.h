@@ -20,8 +20,8 @@ namespace bindingcheck {
 inline constexpr char kAnswerFileName[] = "vantrel_binding_check.txt";
 
 // What an answer depends on, each as lower-case hex: the program's build
-// identity, the registered forms' fingerprint and the dictionary file's
-// content hash. An answer holds only for the key it names.
+// identity, the registered forms' fingerprint and the hash of the
+// dictionary's rows. An answer holds only for the key it names.
 struct Key {
   QByteArray program;
   QByteArray forms;
@@ -36,6 +36,10 @@ struct Key {
 Key keyOf(const ScreenFormRegistry& registry, const QString& dictionaryPath);
 // The content hash of a file; empty when it cannot be read.
 QByteArray contentHash(const QString& path);
+// The hash of a database's content: its schema and every table's rows,
+// whatever their order in the file; empty when it cannot be read. A write
+// that changes no row (only the file's header) leaves it as it was.
+QByteArray rowsHash(const QString& path);
 
 // The file's bytes: `found` is the check's message (empty when every binding is known).
 QByteArray answerText(const Key& key, const QString& found);

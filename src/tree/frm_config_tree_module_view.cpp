@@ -631,8 +631,15 @@ void frmConfigTree::fillPanelHeader(qint16 type) {
   p->TextBox(5)->setText(KivSupport_230::GetModuleTypeName(static_cast<qint16>(wholeOf(param(1))), false));
   p->TextBox(0)->setText(KivSupport_230::GetModuleTypeName(type, false));
   const qint64 status = wholeOf(param(10));
+  // A HART module's channels by their logical numbers, as the tree and the I/O Points tab name them.
+  const int record = mPanelModule - 1;
+  const std::shared_ptr<clsView> view = mView();
+  const qint16 firstHart = view && record >= 0 && record < kModuleSlotCount
+                               ? view->ModuleSlots()[static_cast<size_t>(record)].channelLogical[0]
+                               : qint16{0};
   const QString integrity = modulepanel::integrityLine(
-      KivSupport_230::ModuleIntegrity_230(mPanelModule, type, static_cast<double>(status)),
+      KivSupport_230::ModuleIntegrity_230(mPanelModule, type, static_cast<double>(status),
+                                          firstHart > 0 ? firstHart : 1),
       static_cast<qint16>(wholeOf(param(1))), status, param(25).trimmed());
   showIntegrity(p, p->TextBox(8), integrity);
 }

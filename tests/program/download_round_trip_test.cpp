@@ -9,6 +9,7 @@
 #include "common/program_window_fixture.h"
 #include "common/test_databases.h"
 
+#include <QCheckBox>
 #include <QProcess>
 
 #include "app/timer.h"
@@ -120,6 +121,40 @@ TEST_F(DownloadRoundTrip, SavedEditedAndDownloadedIntoASecondDevice) {
   ASSERT_EQ(written->size(), saved->size());
   EXPECT_EQ(written->at(0).second, QStringLiteral("Edited"));
   for (int k = 1; k < saved->size(); ++k) EXPECT_EQ(written->at(k), saved->at(k)) << k;
+}
+
+// A file saved from the showroom device holds its user displays (the rows of
+// the user's own displays, beside those of its user programs and the empty
+// slots): File > Download offers "User Displays", and with it ticked alone
+// the run writes them and completes.
+TEST_F(DownloadRoundTrip, AFileHoldingUserDisplaysOffersThemAndTheRunWritesThem) {
+  const QString file = QDir(folder).filePath(QStringLiteral("showroom.960"));
+  saveFromFirstThenConnectSecond("showroom-960", "showroom-960", file);
+  if (HasFatalFailure()) return;
+  ASSERT_GT(testdb::rows(file, QStringLiteral("SELECT DisplayNumber FROM tKivDisplay WHERE Type = 254")).size(), 0);
+  messages->clear();
+  messages->queueFileName(file);
+  messages->queueAnswer(ui::Answer::Yes);
+  bool offered = false;
+  QString caption, outcome;
+  whenReady<frmDownloadConfiguration>(
+      QStringLiteral("frmDownloadConfiguration"), [](frmDownloadConfiguration&) { return true; },
+      [&](frmDownloadConfiguration& f) {
+        ui::CheckBox* displays = f.item(38);
+        offered = displays && displays->Visible() && displays->Enabled();
+        if (displays) caption = displays->Caption();
+        if (offered) {
+          displays->checkBox()->click();
+          testui::press(f, 0);
+          outcome = f.control<ui::Label>(QStringLiteral("Label"), 3).Caption();
+        }
+        testui::press(f, 1);
+      });
+  window->DownloadConfigFile();
+  EXPECT_EQ(caption, QStringLiteral("User Displays"));
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(outcome, QStringLiteral("Download Configuration COMPLETED."))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 // A file saved from a device tells the firmware it was saved from: downloaded

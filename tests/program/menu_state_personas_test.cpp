@@ -286,9 +286,6 @@ const GreyItem kShowroomGrey[] = {
     {"Edit > Copy", "the menu state keeps it off: the tree window edits no text"},
     {"Edit > Paste", "the menu state keeps it off: the tree window edits no text"},
     {"KIV > Connect", "the device is connected"},
-    {"Configure > I/O > IEC62591 Module",
-     "it wants the IEC 62591 interface points (176) beside the field devices (177): the dictionary of the "
-     "flagship series has no point type 176"},
     {"Tools > Customize", "built disabled: the program has no toolbar customization"},
 };
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "app/program_identity.h"
+#include "db/connection.h"
 #include "shell/binding_check.h"
 
 namespace {
@@ -144,6 +145,66 @@ TEST(BindingCheckKey, NamesTheProgramsBuildAndTheDictionarysContent) {
   write("the dictionarz");
   EXPECT_NE(bindingcheck::contentHash(file), first);
   EXPECT_TRUE(bindingcheck::contentHash(QDir(dir.path()).filePath(QStringLiteral("missing.mdb"))).isEmpty());
+}
+
+// The key's dictionary part is the dictionary's rows: a write that changes
+// none (the file's header counters move) keeps it, and so do the same rows
+// in another order; a changed, added or removed row, or another schema, voids it.
+TEST(BindingCheckKey, IsKeyedByTheDictionarysRowsNotItsFileBytes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("kiv.mdb"));
+  {
+    db::Connection c(file, db::OpenMode::Create);
+    c.executeScript(QStringLiteral("CREATE TABLE tParameters (PointType INTEGER, Parameter INTEGER, Name TEXT);"
+                                   "INSERT INTO tParameters VALUES (103, 0, 'Point Tag ID'), (103, 1, 'Units');"
+                                   "CREATE TABLE tUnits (Code INTEGER PRIMARY KEY, Text TEXT, Factor REAL);"
+                                   "INSERT INTO tUnits VALUES (1, 'MCF', 1.0);"));
+  }
+  const QByteArray first = bindingcheck::rowsHash(file);
+  ASSERT_EQ(first.size(), 64);
+  const QByteArray bytesBefore = bindingcheck::contentHash(file);
+  const auto run = [&file](const char* sql) {
+    db::Connection c(file);
+    c.executeScript(QString::fromLatin1(sql));
+  };
+  // A write that changes no row, only the file's header: its bytes differ, its rows do not.
+  run("PRAGMA user_version = 7;");
+  EXPECT_NE(bindingcheck::contentHash(file), bytesBefore);
+  EXPECT_EQ(bindingcheck::rowsHash(file), first);
+  // The same rows in another order.
+  run("BEGIN; DELETE FROM tParameters WHERE Parameter = 0; "
+      "INSERT INTO tParameters VALUES (103, 0, 'Point Tag ID'); COMMIT;");
+  EXPECT_EQ(bindingcheck::rowsHash(file), first);
+
+  struct Change {
+    const char* what;
+    const char* sql;
+    const char* undo;
+  };
+  const Change changes[] = {
+      {"a changed text", "UPDATE tParameters SET Name = 'Unit' WHERE Parameter = 1",
+       "UPDATE tParameters SET Name = 'Units' WHERE Parameter = 1"},
+      {"a changed number", "UPDATE tUnits SET Factor = 2.0 WHERE Code = 1",
+       "UPDATE tUnits SET Factor = 1.0 WHERE Code = 1"},
+      {"an added row", "INSERT INTO tUnits VALUES (2, 'MMCF', 1000.0)", "DELETE FROM tUnits WHERE Code = 2"},
+      {"a removed row", "DELETE FROM tUnits", "INSERT INTO tUnits VALUES (1, 'MCF', 1.0)"},
+      {"another schema", "CREATE TABLE tMore (A INTEGER)", "DROP TABLE tMore"},
+  };
+  for (const Change& c : changes) {
+    run(c.sql);
+    EXPECT_NE(bindingcheck::rowsHash(file), first) << c.what;
+    run(c.undo);
+    EXPECT_EQ(bindingcheck::rowsHash(file), first) << c.what << " undone";
+  }
+  EXPECT_TRUE(bindingcheck::rowsHash(QDir(dir.path()).filePath(QStringLiteral("missing.mdb"))).isEmpty());
+  const QString notDatabase = QDir(dir.path()).filePath(QStringLiteral("garbage.mdb"));
+  {
+    QFile f(notDatabase);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+  }
+  EXPECT_TRUE(bindingcheck::rowsHash(notDatabase).isEmpty());
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "common/case_name.h"
 #include "common/program_window_fixture.h"
 #include "common/simulator_program.h"
+#include "db/connection.h"
+#include "shell/binding_check.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -154,6 +156,34 @@ TEST_F(ProgramRun, SaveOverTcpWritesTheConfigurationEndsTheProgramAndTheFileOpen
   EXPECT_EQ(view->ViewType(), 3);
   EXPECT_TRUE(view->Key().startsWith(file));
   EXPECT_EQ(view->KivType(), 6);
+}
+
+// The start reads the build's answer of the forms' binding check while the
+// dictionary's rows are the ones it was made for, even after a write that
+// changed only the file's header: the answer's message (here one the check
+// itself would not give) is what the start says.
+TEST_F(ProgramRun, AStartTakesTheShippedBindingCheckAnswerAfterAWriteThatChangedNoRow) {
+  const QString dictionary = QDir(root).filePath(QStringLiteral("prog/kiv.mdb"));
+  const QString answer = QDir(root).filePath(QStringLiteral("prog/vantrel_binding_check.txt"));
+  QFile shipped(answer);
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = shipped.readAll().split('\n');
+  shipped.close();
+  ASSERT_GE(lines.size(), 4);
+  const bindingcheck::Key key{lines[1].mid(8), lines[2].mid(6), lines[3].mid(11)};
+  ASSERT_TRUE(key.complete());
+  {
+    db::Connection c(dictionary);
+    c.execute(QStringLiteral("PRAGMA user_version = 7"));
+  }
+  EXPECT_EQ(bindingcheck::rowsHash(dictionary), key.dictionary);
+  const QString found = QStringLiteral("frmMarker TextBox(1): point type 104 has no parameter 241");
+  bindingcheck::writeAnswer(answer, key, found);
+  const QString file = QDir(root).filePath(QStringLiteral("checked.960"));
+  const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort),
+                                 QStringLiteral("/SAVE:") + file});
+  EXPECT_EQ(status, 0) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(found)) << errors.toStdString();
 }
 
 TEST_F(ProgramRun, SaveOverASerialLineWritesTheConfiguration) {

@@ -143,7 +143,11 @@ TEST_F(SimPersonas, TheShowroomHoldsEveryPartOfItsFeaturePersonas) {
         ++seated;
         EXPECT_NE(std::find(part.onSlots.begin(), part.onSlots.end(), place / 8), part.onSlots.end()) << place;
       }
-      EXPECT_EQ(seated, site.device.numPoints(pointType)) << pointType;
+      // A point type also taken whole keeps its own count (the field devices of one module's place).
+      if (std::find(part.whole.begin(), part.whole.end(), pointType) == part.whole.end())
+        EXPECT_EQ(seated, site.device.numPoints(pointType)) << pointType;
+      else
+        EXPECT_GT(seated, 0) << pointType;
     }
     if (part.displays) {
       for (const auto& [slot, display] : source->displays) EXPECT_TRUE(showroom->displays.count(slot)) << slot;
@@ -158,6 +162,10 @@ TEST_F(SimPersonas, TheShowroomHoldsEveryPartOfItsFeaturePersonas) {
   // The HART modules' records came along to their slots: smart in 12, legacy in 13.
   EXPECT_EQ(site.store.value(139, 12, 0), QByteArray(1, '\x21'));
   EXPECT_EQ(site.store.value(139, 13, 0), QByteArray(1, '\0'));
+  // The IEC 62591 module in 16, with its record's revision, and the network radio module in 17.
+  EXPECT_EQ(site.store.value(139, 16, 0), QByteArray(1, '\x24'));
+  EXPECT_TRUE(site.store.value(139, 16, 6).startsWith("1.20"));
+  EXPECT_EQ(site.store.value(139, 17, 0), QByteArray(1, '\x2B'));
 }
 
 }  // namespace

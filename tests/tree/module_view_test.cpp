@@ -1441,6 +1441,11 @@ TEST_F(ModuleView, ASecondHartModuleShowsAndOpensChannelsFiveToEight) {
     SCOPED_TRACE(c.record);
     tree->ShowTheForm(c.record, 1, 4);
     ASSERT_EQ(tree->mModuleInfo.value(0), QStringLiteral("33"));
+    // The General tab's integrity line names the module's channels as its I/O Points tab does.
+    EXPECT_TRUE(panel->TextBox(8)->text().contains(QStringLiteral("HRT-%1 Out of Range").arg(c.firstChannel)))
+        << panel->TextBox(8)->text().toStdString();
+    EXPECT_FALSE(c.firstChannel > 1 && panel->TextBox(8)->text().contains(QStringLiteral("HRT-1 ")))
+        << panel->TextBox(8)->text().toStdString();
     for (int r = 0; r < 4; ++r) {
       EXPECT_EQ(panel->lbIoType(r)->text(), QStringLiteral("HRT-%1").arg(c.firstChannel + r)) << r;
       EXPECT_EQ(panel->lbIoTag(r)->text(), QStringLiteral("HART %1").arg(c.firstChannel + r)) << r;

@@ -553,8 +553,12 @@ void Grid::Sort(int order) {
 
 bool Grid::filterEvent(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (watched == table_->viewport() &&
-      (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick)) {
+  // The table is asked where its viewport is for a mouse event only: other
+  // events reach the filter while the table is being destroyed (the widget
+  // may go before this control), when it is no scroll area any more.
+  const bool mouse =
+      type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+  if (mouse && watched == table_->viewport()) {
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
     mouseRow_ = table_->rowAt(at.y());
     mouseCol_ = table_->columnAt(at.x());
