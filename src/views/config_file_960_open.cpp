@@ -104,9 +104,6 @@ class clsConfigFile_960::Opening {
     if (why.isEmpty()) why = own.isEmpty() ? QStringLiteral("it could not be read") : own;
     unread_ << what + QStringLiteral(": ") + why;
   }
-  // Every value row whose text does not read as its parameter's type, the
-  // first of them named.
-  void valueTexts();
   // The device type the stored configuration names, refused when the
   // dictionary knows no such type.
   bool knownDeviceType();
@@ -255,7 +252,6 @@ qint32 clsConfigFile_960::Opening::run() {
   step(QStringLiteral("The device's firmware version"), [this] { versions(); });
   step(QStringLiteral("The user point types"), [this] { userPointTypes(); });
   step(QStringLiteral("The parameter dictionary"), [this] { fillHolder(); });
-  step(QStringLiteral("The configuration values"), [this] { valueTexts(); });
   if (path_.endsWith(QLatin1String(".960"))) step(QStringLiteral("The FST table"), [this] { fstTextColumn(); });
   step(QStringLiteral("The display table"), [this] { hasDisplays_ = db::tableExists(*cn_, QStringLiteral("tKivDisplay")); });
 
@@ -307,44 +303,6 @@ bool clsConfigFile_960::Opening::knownDeviceType() {
   return false;
 }
 
-void clsConfigFile_960::Opening::valueTexts() {
-  db::Recordset& rs = *rows_;
-  if (rs.RecordCount() < 1) return;
-  const QStringList fields = rs.FieldNames();
-  const int typeField = db::fieldIndex(fields, QStringLiteral("PointType"));
-  const int numberField = db::fieldIndex(fields, QStringLiteral("PointNumber"));
-  const int parameterField = db::fieldIndex(fields, QStringLiteral("Parameter"));
-  const int valueField = db::fieldIndex(fields, QStringLiteral("Value"));
-  if (typeField < 0 || numberField < 0 || parameterField < 0 || valueField < 0) return;
-  int bad = 0;
-  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-    const db::Value value = rs.Fields(valueField).Value();
-    if (value.isNull()) continue;
-    const QString text = value.text();
-    if (text.trimmed().isEmpty()) continue;
-    const qint16 pointType = static_cast<qint16>(rs.Fields(typeField).Value().toInt());
-    const qint16 parameter = static_cast<qint16>(rs.Fields(parameterField).Value().toInt());
-    QString dataType;
-    const ValueType type = reader_.parameterType(pointType, parameter, dataType);
-    // Texts, TLPs (read by name) and parameters the dictionary does not type
-    // are kept as they stand.
-    if (type.code == kDataTypeUnlisted || type.size <= 0 || type.isText() || type.isTlp()) continue;
-    try {
-      (void)ParameterValue::fromText(nullptr, type, text);
-      continue;
-    } catch (const rt::Error&) {
-    }
-    constexpr int kNamedRows = 5;
-    if (bad++ < kNamedRows)
-      unread_ << QStringLiteral("Point type %1, point %2, parameter %3 holds \"%4\", which is no %5 value")
-                     .arg(pointType)
-                     .arg(rs.Fields(numberField).Value().toInt())
-                     .arg(parameter)
-                     .arg(text.left(40), dataType);
-  }
-  if (bad > 5) unread_ << QStringLiteral("%1 more values do not read as their types").arg(bad - 5);
-  rs.MoveFirst();
-}
 
 void clsConfigFile_960::Opening::readConfig() {
   QByteArray config, position;

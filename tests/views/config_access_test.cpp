@@ -120,7 +120,10 @@ TEST_F(FileAccess, AFailedWriteLeavesEveryRowOfTheListAsItWas) {
       QStringLiteral("CREATE TRIGGER refuse_second BEFORE UPDATE ON tConfigData WHEN NEW.PointNumber = 2 "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   TLP_List list{{101, 1, 0, "FIRST"}, {101, 2, 0, "SECOND"}};
-  EXPECT_THROW(opened.reader->SetParameterValues(list), rt::Error);
+  const rt::Outcome written = opened.reader->SetParameterValues(list);
+  EXPECT_FALSE(written.ok());
+  ASSERT_NE(written.failure(), nullptr);
+  EXPECT_EQ(written.failure()->first, 0u) << "nothing of the list was written";
   EXPECT_EQ(storedText(file, 101, 1, 0), QStringLiteral("DI-A"));
   TLP_List back{{101, 1, 0, {}}};
   ASSERT_EQ(opened.reader->GetParameterValues(back), 0);

@@ -395,10 +395,12 @@ TEST_F(BinaryConfigTest, WritingIsRefusedAndTheFileStaysAsItWas) {
   auto reader = open(p);
   ASSERT_TRUE(opened);
   TLP_List list{{1, 1, 0, QStringLiteral("Changed")}};
-  EXPECT_EQ(reader->SetParameterValues(list), -1);
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_EQ(messages->messages[0].text, QStringLiteral("clsConfigFile:SetParameterValues not implemented."));
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Critical);
+  // The refusal is a value, its text the caller's to show.
+  const rt::Outcome written = reader->SetParameterValues(list);
+  EXPECT_EQ(written, -1);
+  EXPECT_TRUE(messages->messages.empty());
+  ASSERT_NE(written.failure(), nullptr);
+  EXPECT_EQ(written.failure()->sentence, QStringLiteral("clsConfigFile:SetParameterValues not implemented."));
   QFile f(p);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), file.bytes());

@@ -87,7 +87,7 @@ const OpenCase kOpenCases[] = {
        return flagshipFile(6).sql(
            QStringLiteral("UPDATE tConfigData SET Value = 'many' WHERE PointType = 91 AND Parameter = 8"));
      },
-     0, 1, 6, 0, false, 0, "3.30", "W68123", "3.30", 6, "Point type 91, point 1, parameter 8 holds \"many\", which is no"},
+     0, 1, 6, 0, false, 0, "3.30", "W68123", "3.30", 6, "The device's address, group and station name: a value there is not of its type"},
     {"VersionTableWithoutRows", [] { return flagshipFile(6).withoutVersionRow(); }, 0, 1, 6, 0, false, 0, "3.30",
      "W68123", "3.30", 6, "The file's version table: it holds no version"},
 };
@@ -401,8 +401,8 @@ TEST_F(OpeningDetails, AFileOfAnUnknownDeviceTypeOrUnreadableValuesIsRefusedInWo
          return flagshipFile(6).sql(QStringLiteral("UPDATE tConfigData SET Value = 'xyz' WHERE PointType = 91 AND "
                                                    "Parameter IN (0, 1, 8, 9)"));
        },
-       {QStringLiteral("could not be read whole"), QStringLiteral("Point type 91, point 1, parameter 0 holds \"xyz\""),
-        QStringLiteral("parameter 9 holds \"xyz\"")}},
+       {QStringLiteral("could not be read whole"),
+        QStringLiteral("The device's address, group and station name: a value there is not of its type")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -105,13 +105,13 @@ TEST_F(FileFieldWrites, TheFilesOwnWriteRefusesAListOfWhichOneValueDoesNotFit) {
            {4, QString::fromUtf8("\xEF\xBC\x95")}, {13, QStringLiteral("01/01/2040")}}) {
     ParameterList list{{{kFieldType, 1, 2}, ParameterValue::text(QStringLiteral("9"))},
                        {{kFieldType, 1, parameter}, ParameterValue::text(text)}};
-    try {
-      opened.reader->WriteValues(list);
-      ADD_FAILURE() << "written: " << text.toStdString();
-    } catch (const rt::Error& e) {
-      EXPECT_TRUE(e.description().contains(QStringLiteral("TLP %1,1,%2").arg(kFieldType).arg(parameter)))
-          << e.description().toStdString();
-    }
+    // The failure comes back as a value that names the value refused.
+    const rt::Outcome written = opened.reader->WriteValues(list);
+    ASSERT_FALSE(written.ok()) << "written: " << text.toStdString();
+    ASSERT_NE(written.failure(), nullptr);
+    EXPECT_EQ(written.failure()->kind, rt::FailureKind::ValueRefused);
+    EXPECT_TRUE(written.failure()->sentence.contains(QStringLiteral("TLP %1,1,%2").arg(kFieldType).arg(parameter)))
+        << written.failure()->sentence.toStdString();
     EXPECT_EQ(stored(2), QStringLiteral("1")) << text.toStdString();
   }
 }
