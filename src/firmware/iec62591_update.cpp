@@ -258,28 +258,32 @@ class Upgrade {
   qint16 slot_ = 0;
 };
 
+// What a Cancel left the module doing, and what the person does until the
+// module's version can be looked at again.
+QString leftMessage(const char* left, const char* stopped, const char* next) {
+  return QStringLiteral("The IEC62591 module had %1: Cancel stopped only the program %2.")
+             .arg(QLatin1String(left), QLatin1String(stopped)) +
+         rt::kCrLf + QLatin1String(next) + QStringLiteral(" look at the module's version again.");
+}
+
 }  // namespace
 
 QString WinUtils::leftUpgradingStatus() {
   return QStringLiteral("Cancelled: the module is still upgrading.");
 }
 QString WinUtils::leftUpgradingMessage() {
-  return QStringLiteral("The IEC62591 module had already begun its upgrade: Cancel stopped only the program "
-                        "following it.") +
-         rt::kCrLf +
-         QStringLiteral("The module goes on loading its firmware from the USB flash drive and then reboots. Leave "
-                        "the drive in the module, wait a few minutes until the module has rebooted, then reconnect "
-                        "to the device and look at the module's version again.");
+  return leftMessage("already begun its upgrade", "following it",
+                     "The module goes on loading its firmware from the USB flash drive and then reboots. Leave the "
+                     "drive in the module, wait a few minutes until the module has rebooted, then reconnect to the "
+                     "device and");
 }
 QString WinUtils::leftRebootingStatus() {
   return QStringLiteral("Cancelled: the module has upgraded and is rebooting.");
 }
 QString WinUtils::leftRebootingMessage() {
-  return QStringLiteral("The IEC62591 module had finished its upgrade and is rebooting: Cancel stopped only the "
-                        "program waiting for it, and the device was not warm started.") +
-         rt::kCrLf +
-         QStringLiteral("Wait a few minutes until the module has rebooted, then warm start the device (Device > "
-                        "Flags), reconnect to it and look at the module's version again.");
+  return leftMessage("finished its upgrade and is rebooting", "waiting for it, and the device was not warm started",
+                     "Wait a few minutes until the module has rebooted, then warm start the device (Device > Flags), "
+                     "reconnect to it and");
 }
 
 bool WinUtils::UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label& status, firmware::IecUpgradeEnd* end) {

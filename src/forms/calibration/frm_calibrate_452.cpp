@@ -9,6 +9,7 @@
 #include "dictionary/view_access.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_utils.h"
+#include "link/status_line.h"
 #include "forms/calibration/calibration_report.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -234,12 +235,28 @@ bool frmCalibrate_452::startVerify() {
 // --- buttons --------------------------------------------------------------------------
 
 void frmCalibrate_452::cmdButton_Click(int index) {
-  if (mBusy || !form_) return;
+  if (!form_) return;
+  if (mBusy) {
+    // A Cancel pressed while a press is under way runs once it ends.
+    if (index == kCancel && button(kCancel).Visible()) mCancelAsked = true;
+    return;
+  }
+  mCancelAsked = false;
   mBusy = true;
   showBusy(true);
   mLiveReading = false;
+  // The press waits its turn on the link: a live reading under way ends
+  // first. A link that closed meanwhile fails the press's exchanges at once,
+  // each with its message.
+  KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Calibrate %1: waiting for the link...").arg(mTextBox2));
+  turn_.whenFree([this, index] { runPress(index); }, [this, index] { runPress(index); });
+}
+
+void frmCalibrate_452::runPress(int index) {
+  KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Calibrate %1: sending to the device...").arg(mTextBox2));
   app::delay(kPressPauseMs);
   if (!form_) {
+    KivReadWriteSupport::UpdateStatusBar(QString());
     mBusy = false;
     return;
   }
@@ -279,9 +296,14 @@ void frmCalibrate_452::cmdButton_Click(int index) {
     if (mCalStep != 7 && !(mCalStep == 6 && isSensor())) leaveCalibrateMode(5);
     endRun();
   }
+  KivReadWriteSupport::UpdateStatusBar(QString());
   app::doEvents();
   mBusy = false;
   showBusy(false);
+  // A Cancel kept while the press ran is pressed now, as the person pressed it.
+  const bool cancelAsked = mCancelAsked && index != kCancel && mCalStep != 0 && form_ && form_->isVisible();
+  mCancelAsked = false;
+  if (cancelAsked) cmdButton_Click(kCancel);
 }
 
 void frmCalibrate_452::cancelPressed() {
