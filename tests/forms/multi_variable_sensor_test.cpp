@@ -200,9 +200,10 @@ TEST_F(MultiVariableSensor, TheGeneralPageFillsTheWidthOfItsTab) {
       if (child->isVisibleTo(page)) used = used.united(child->geometry());
     const QString caption = tabs.tabWidget()->tabText(t);
     SCOPED_TRACE(caption.toStdString());
-    if (caption == QLatin1String("General"))
+    if (caption == QLatin1String("General")) {
       EXPECT_LE(page->width() - used.right(), 24) << "page " << page->width() << " wide, its frames end at "
                                                   << used.right();
+    }
     pictures << testui::checkedGrab(*f);
   }
   testui::savePagesSideBySide(pictures, QStringLiteral("frmMultiVariableSensor.png"));
