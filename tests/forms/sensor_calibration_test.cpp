@@ -21,6 +21,8 @@
 #include "forms/window_ids.h"
 #include "link/cls_comm.h"
 #include "link/link_turn.h"
+#include "link/status_line.h"
+#include "ui/status_bar.h"
 #include "runtime/convert.h"
 #include "runtime/number_text.h"
 #include "sim_calibration.h"
@@ -523,10 +525,15 @@ TEST_F(SensorCalibrationTest, EachPressWaitsItsTurnOnASlowLink) {
     auto idleSince = std::make_shared<qint64>(-1);
     auto lastPress = std::make_shared<qint64>(-1);
     auto busyAtAPress = std::make_shared<bool>(false);
+    auto statusWhileBusy = std::make_shared<QStringList>();
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [this, c, generation, next, idleSince, lastPress, busyAtAPress, poll] {
+    *poll = [this, c, generation, next, idleSince, lastPress, busyAtAPress, statusWhileBusy, poll] {
       if (generation != scriptGeneration) return;
       frmCalibrate_452& d = dialog();
+      if (d.busy()) {
+        const QString shown = ui::statusBar().panelText(KivReadWriteSupport::kStatusPanel);
+        if (!statusWhileBusy->contains(shown)) statusWhileBusy->append(shown);
+      }
       if (!d.form() || !d.form()->isVisible()) {
         if (*next == 0) after(100, *poll);
         return;
@@ -559,6 +566,11 @@ TEST_F(SensorCalibrationTest, EachPressWaitsItsTurnOnASlowLink) {
     sim->setReplyDelay(0);
     EXPECT_EQ(calibrationWrites(), c.writes) << messages->texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(*busyAtAPress) << "no press landed on a live reading";
+    // The status line said what the presses waited for.
+    bool waitShown = false;
+    for (const QString& shown : *statusWhileBusy)
+      waitShown = waitShown || (shown.contains(QStringLiteral("INLET")) && shown.contains(QStringLiteral("waiting for the")));
+    EXPECT_TRUE(waitShown) << statusWhileBusy->join(QStringLiteral(" | ")).toStdString();
     for (const QString& m : messages->texts()) EXPECT_FALSE(m.contains(QStringLiteral("FAILED"))) << m.toStdString();
     closeForms();
   }

@@ -107,22 +107,29 @@ qint16 CalibrationRun::write(const std::vector<std::pair<qint16, ParameterValue>
   progress(QStringLiteral("sending to the device..."));
   ParameterList list;
   for (const auto& [parameter, value] : rows) list.push_back({{mPointType, mPointNumber, parameter}, value});
+  qint16 result = -1;
   try {
-    return config->WriteValues(list);
+    result = config->WriteValues(list);
   } catch (const rt::Error&) {
-    return -1;
+    result = -1;
   }
+  // The exchange cleared the status line: what the press does shows again.
+  showDoing();
+  return result;
 }
 
 std::optional<double> CalibrationRun::readNumber(qint16 parameter) {
   ConfigSource* config = in_.view && !mLinkLost ? in_.view->Config() : nullptr;
   if (!config) return std::nullopt;
   ParameterList list = parameterList({{mPointType, mPointNumber, parameter}});
+  bool read = false;
   try {
-    if (config->ReadValues(list) != 0 || list.size() != 1) return std::nullopt;
+    read = config->ReadValues(list) == 0 && list.size() == 1;
   } catch (const rt::Error&) {
-    return std::nullopt;
+    read = false;
   }
+  showDoing();
+  if (!read) return std::nullopt;
   return numberIn(list[0].value);
 }
 
@@ -131,11 +138,14 @@ std::optional<std::vector<double>> CalibrationRun::readNumbers(const std::vector
   if (!config) return std::nullopt;
   ParameterList list;
   for (qint16 p : parameters) list.push_back({{mPointType, mPointNumber, p}, {}});
+  bool read = false;
   try {
-    if (config->ReadValues(list) != 0 || list.size() != parameters.size()) return std::nullopt;
+    read = config->ReadValues(list) == 0 && list.size() == parameters.size();
   } catch (const rt::Error&) {
-    return std::nullopt;
+    read = false;
   }
+  showDoing();
+  if (!read) return std::nullopt;
   std::vector<double> out;
   for (const ParameterEntry& row : list) out.push_back(numberIn(row.value).value_or(-1));
   return out;
@@ -246,11 +256,14 @@ QString CalibrationRun::inputName() const {
 }
 
 void CalibrationRun::progress(const QString& what) {
-  if (what == mDoing) return;
   mDoing = what;
-  KivReadWriteSupport::UpdateStatusBar(what.isEmpty() ? QString()
-                                                      : stepName() + QStringLiteral(" - ") + inputName() +
-                                                            QStringLiteral(": ") + what);
+  if (what.isEmpty()) KivReadWriteSupport::UpdateStatusBar(QString());
+  else showDoing();
+}
+
+void CalibrationRun::showDoing() {
+  if (mDoing.isEmpty()) return;
+  KivReadWriteSupport::UpdateStatusBar(stepName() + QStringLiteral(" - ") + inputName() + QStringLiteral(": ") + mDoing);
 }
 
 void CalibrationRun::stepFailed(const QString& text, bool warning) {

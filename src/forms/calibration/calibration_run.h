@@ -206,8 +206,10 @@ class CalibrationRun {
   // device given back; `calibrateModeLeft` and `scanLeft` say what could not
   // be given back. Only then the person is told what is left and what to do.
   void tellLeft(const QString& ending, bool calibrateModeLeft, bool scanLeft);
-  // The status line follows the action's waits.
+  // The status line follows the action's waits; each exchange clears the
+  // line, so what the action does shows again after it.
   void progress(const QString& what);
+  void showDoing();
   // Writes `value` to `parameter` of the input, then reads it back once a
   // second until it shows `expected` or five seconds have passed.
   bool writeAndWait(qint16 parameter, const ParameterValue& value, double expected);

@@ -82,6 +82,13 @@ void frmCalibrate_452::showBusy(bool busy) {
     ui::setMousePointer(*f, busy ? ui::MousePointer::Hourglass : ui::MousePointer::Default);
 }
 
+void frmCalibrate_452::progress(const QString& what) {
+  KivReadWriteSupport::UpdateStatusBar(what.isEmpty() ? QString()
+                                                      : (form_ ? form_->Caption().trimmed() : QString()) +
+                                                            QStringLiteral(" - ") + mTextBox2.trimmed() +
+                                                            QStringLiteral(": ") + what);
+}
+
 void frmCalibrate_452::setStepCaptions() {
   const QString caption = stepCaption(mCalStep, mRtdBiasMode, mSpOffsetMode);
   form_->setCaption(caption);
@@ -160,6 +167,7 @@ void frmCalibrate_452::ShowTheForm(qint16 iRequestType, qint16 iPointType, qint1
       f.Hide();
       return;
   }
+  progress({});
   if (!started || !form_) return;
   timer_.start();
   mLiveReading = true;
@@ -248,15 +256,15 @@ void frmCalibrate_452::cmdButton_Click(int index) {
   // The press waits its turn on the link: a live reading under way ends
   // first. A link that closed meanwhile fails the press's exchanges at once,
   // each with its message.
-  KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Calibrate %1: waiting for the link...").arg(mTextBox2));
+  progress(QStringLiteral("waiting for the link..."));
   turn_.whenFree([this, index] { runPress(index); }, [this, index] { runPress(index); });
 }
 
 void frmCalibrate_452::runPress(int index) {
-  KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Calibrate %1: sending to the device...").arg(mTextBox2));
+  progress(QStringLiteral("sending to the device..."));
   app::delay(kPressPauseMs);
   if (!form_) {
-    KivReadWriteSupport::UpdateStatusBar(QString());
+    progress({});
     mBusy = false;
     return;
   }
@@ -296,7 +304,7 @@ void frmCalibrate_452::runPress(int index) {
     if (mCalStep != 7 && !(mCalStep == 6 && isSensor())) leaveCalibrateMode(5);
     endRun();
   }
-  KivReadWriteSupport::UpdateStatusBar(QString());
+  progress({});
   app::doEvents();
   mBusy = false;
   showBusy(false);

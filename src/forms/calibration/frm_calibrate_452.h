@@ -50,6 +50,7 @@ class frmCalibrate_452 : public CalibrationDialogWindow, public SensorCalibratio
   ViewAccess* calibrationView() const override;
   QString boxText(int index) const override;
   void showBusy(bool busy) override;
+  void progress(const QString& what) override;
 
  private:
   void buildWindow() override;
