@@ -19,6 +19,8 @@
 #include "forms/window_ids.h"
 #include "link/cls_comm.h"
 #include "link/link_turn.h"
+#include "link/status_line.h"
+#include "ui/status_bar.h"
 #include "runtime/number_text.h"
 #include "sim_input_calibration.h"
 #include "ui/grid.h"
@@ -262,6 +264,8 @@ class SlowDeviceCalibration : public Calibrate230Test {
         }
       } else {
         if (d.run()->busy()) {
+          const QString shown = ui::statusBar().panelText(KivReadWriteSupport::kStatusPanel);
+          if (!statusWhileBusy.contains(shown)) statusWhileBusy << shown;
           *idleSince = -1;
           after(100, *poll);
           return;
@@ -303,6 +307,8 @@ class SlowDeviceCalibration : public Calibrate230Test {
   }
 
   bool pressedWhileTheLinkWasBusy = false;
+  // The status line's texts seen while a press was under way.
+  QStringList statusWhileBusy;
 };
 
 TEST_F(SlowDeviceCalibration, EveryStepWaitsItsTurnAndFailsOrRestoresSayingWhatIsLeft) {
@@ -400,7 +406,14 @@ TEST_F(SlowDeviceCalibration, EveryStepWaitsItsTurnAndFailsOrRestoresSayingWhatI
     EXPECT_EQ(calibration->stepsDone(103, 0), c.stepsDone);
     if (c.linkBusyAtAPress) {
       EXPECT_TRUE(pressedWhileTheLinkWasBusy) << "a press landed on a live reading";
+      // The slow device's waits were on the status line, the step and the input named.
+      bool waitShown = false;
+      for (const QString& shown : statusWhileBusy)
+        waitShown = waitShown ||
+                    (shown.contains(QStringLiteral(" - FT-101: ")) && shown.contains(QStringLiteral("waiting for the")));
+      EXPECT_TRUE(waitShown) << statusWhileBusy.join(QStringLiteral(" | ")).toStdString();
     }
+    statusWhileBusy.clear();
     messages->clear();
   }
 }
