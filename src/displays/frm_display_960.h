@@ -66,6 +66,8 @@ struct DisplayWindowMembers : RegisteredWindow {
 
 class frmDisplay960 : public BoundForm, public ScriptDisplay {
  public:
+  // The display as a script error names it: its name and file, quoted (empty when it has neither).
+  QString scriptDisplayName() const;
   static constexpr const char* kName = "frmDisplay960";
   explicit frmDisplay960(std::shared_ptr<DisplayWindowMembers> members);
   ~frmDisplay960() override;
@@ -232,8 +234,6 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   void closeIfAsked();
   void removeOwnFiles();
   QString keepDisplayBytes(const QByteArray& bytes, bool own = true);
-  // The display as a script error names it: its name and file, quoted (empty when it has neither).
-  QString scriptDisplayName() const;
   // The message of a display that asked for more memory than there is.
   void tellOutOfMemory();
   // The caption of a display shown from (or saved to) a file.
