@@ -346,7 +346,9 @@ TEST(ProgramInstall, ADamagedInstallationEndsListingConversionsAsItsStartUpDoes)
   ASSERT_TRUE(install.waitForFinished(120000));
   ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
   const QDir installed(QDir(prefix.path()).filePath(QStringLiteral("share/vantrel")));
-  const QString plugins = QDir(installed.filePath(QStringLiteral("plugins"))).canonicalPath();
+  const QString plugins =
+      QDir(QDir(prefix.path()).filePath(QStringLiteral(VANTREL_INSTALLED_PLUGIN_DIR))).canonicalPath();
+  ASSERT_FALSE(plugins.isEmpty());
 
   // Dorvex.so cut to its first 100,000 bytes, as a copy that stopped.
   {
