@@ -118,5 +118,32 @@ TEST_F(FstLeftHaltedProgram, AReconnectSaysWhichFstTheLostLineLeftHalted) {
   for (const QString& text : messages->texts()) EXPECT_FALSE(text.startsWith(QStringLiteral("FST 1 of "))) << text.toStdString();
 }
 
+// File > Exit while the monitor traces an FST on a device that answers: the
+// monitor gives the FST its run status back before the view logs out and
+// closes the port, and nothing is said of an FST left halted.
+TEST_F(FstLeftHaltedProgram, ExitWhileTracingGivesTheFstBackFirst) {
+  store->setValue(96, 0, 24, QByteArray(1, char(1)));
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
+  settle(200);
+  testui::choose(window->menu(QStringLiteral("mnuUtilities")), 11);
+  ASSERT_TRUE(settleUntil([] { return frmFstEditor::loaded() != nullptr; }, 10000)) << said().toStdString();
+  QAction* monitorFst1 = frmFstEditor::loaded()->menuItem(QStringLiteral("mnuMonitor"), 0);
+  ASSERT_TRUE(monitorFst1);
+  monitorFst1->trigger();
+  ASSERT_TRUE(settleUntil([] { return frmFstMonitor::loaded() != nullptr; }, 10000)) << said().toStdString();
+  frmFstMonitor* monitor = frmFstMonitor::loaded();
+  ASSERT_TRUE(action(*monitor, "Tr&ace On"));
+  action(*monitor, "Tr&ace On")->trigger();
+  settle(300);
+  ASSERT_EQ(store->value(96, 0, 24), QByteArray(1, char(8))) << "the FST runs in trace mode";
+
+  messages->clear();
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 19);
+  settleUntil([] { return frmFstMonitor::loaded() == nullptr && gViews().Count() == 0; }, 20000);
+  EXPECT_EQ(frmFstMonitor::loaded(), nullptr);
+  EXPECT_EQ(store->value(96, 0, 24), QByteArray(1, char(1))) << said().toStdString();
+  EXPECT_FALSE(said().contains(QStringLiteral("left halted"))) << said().toStdString();
+}
+
 }  // namespace
 }  // namespace shelltest
