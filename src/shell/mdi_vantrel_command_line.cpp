@@ -146,6 +146,15 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
                            d.keyword == QLatin1String("TCPIP") || d.keyword == QLatin1String("COMM");
     const bool lineLost = deviceJob && linkstate::lineLost();
     if (ran && done && refused.isEmpty() && errorReport.isEmpty() && !lineLost) continue;
+    // A save whose file was whole when the line dropped keeps its file: what
+    // it could not do on the device (its event entry, which the save window
+    // named, and the logout) is said, and the save counts as done.
+    if (d.keyword == QLatin1String("SAVE") && ran && done && refused.isEmpty() && errorReport.isEmpty()) {
+      if (unattended) unattended->takeLastText();
+      ui::writeErrorLine(QStringLiteral("The command line's SAVE directive saved its file; the device was not logged "
+                                        "out: The connection to the device was lost."));
+      continue;
+    }
     const int status = failureStatus(d.keyword);
     if (mExitCode == 0) mExitCode = status;
     QString reason = QStringLiteral("The command line's ") + d.keyword + QStringLiteral(" directive failed");
