@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -380,6 +381,30 @@ TEST_P(EventLogLineDrop, EndsTheReadAndSaysTheLossOnce) {
 INSTANTIATE_TEST_SUITE_P(Requests, EventLogLineDrop,
                          ::testing::Values(LogDrop{"N0", 0}, LogDrop{"NLast", -1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- windows of a view closed by a new connect ------------------------------------------
+
+// A new connect closes the online view, and every window of it goes with it:
+// the FST editor's workspace of the closed view is not left open and blank.
+TEST_F(LostLineProgram, ANewConnectClosesTheFstWorkspaceOfTheOnlineView) {
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
+  settle(200);
+  const std::shared_ptr<clsView> first = onlineView();
+  ASSERT_TRUE(first);
+  testui::choose(window->menu(QStringLiteral("mnuUtilities")), 11);
+  settle(500);
+  ASSERT_TRUE(ui::isFormLoaded(QStringLiteral("frmFstEditor"))) << said().toStdString();
+  QPointer<QWidget> editor = ui::loadedForm(QStringLiteral("frmFstEditor"));
+  QPointer<QWidget> sub = editor ? editor->parentWidget() : nullptr;
+  messages->clear();
+  EXPECT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
+  settle(500);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("All ON-LINE views will be closed."))) << said().toStdString();
+  EXPECT_NE(onlineView(), first);
+  EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmFstEditor")));
+  EXPECT_TRUE(!editor || !editor->isVisible()) << "no editor left open";
+  EXPECT_TRUE(!sub || !sub->isVisible()) << "no blank workspace left open";
+}
 
 // A point the device refuses to give: the form is not opened, and the
 // person reads which point and why.
