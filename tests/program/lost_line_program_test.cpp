@@ -62,8 +62,9 @@ class LostLineProgram : public ShellFixture, public testsim::SimSession {
     c.executeScript(QStringLiteral("INSERT INTO tCommDef (KivID, Tag, Comm_Port, GroupID, Sequence, IP_Address,"
                                    " IP_PortNumber, Num_Retries, Timeout) VALUES (17, 'Entry 17', -1, 1, 17,"
                                    " '127.0.0.1', %1, 2, 1);")
-                        .arg(sim->listenTcp()));
+                        .arg(port = sim->listenTcp()));
     makeComposedWindow();
+    if (!loadWindow) return;
     ASSERT_TRUE(window->MDIForm_Load(environment()));
     window->show();
     messages->clear();
@@ -83,6 +84,9 @@ class LostLineProgram : public ShellFixture, public testsim::SimSession {
   }
   QString said() const { return messages->texts().join(QLatin1Char('|')); }
   std::unique_ptr<kivsim::ProgramSite> site;
+  quint16 port = 0;
+  // False: the test loads the main window itself (with its command line).
+  bool loadWindow = true;
   // The messages that say the line was lost.
   int lossMessages() const {
     int n = 0;
@@ -404,6 +408,35 @@ TEST_F(LostLineProgram, ANewConnectClosesTheFstWorkspaceOfTheOnlineView) {
   EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmFstEditor")));
   EXPECT_TRUE(!editor || !editor->isVisible()) << "no editor left open";
   EXPECT_TRUE(!sub || !sub->isVisible()) << "no blank workspace left open";
+}
+
+// --- a command-line save -----------------------------------------------------------------
+
+class LostLineCommandLine : public LostLineProgram {
+ protected:
+  LostLineCommandLine() { loadWindow = false; }
+};
+
+// A SAVE directive whose file was whole when the line dropped at the device's
+// event entry keeps the file and counts as done (status 0); the entry it
+// could not write is named, and the loss said once.
+TEST_F(LostLineCommandLine, ASaveWholeBeforeTheLineDroppedKeepsItsFileAndNamesTheEntry) {
+  const QString file = QDir(folder).filePath(QStringLiteral("site.960"));
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
+    if (opcode != kEventEntryOpcode) return std::nullopt;
+    return kivsim::Fault{kivsim::FaultKind::LineDrop, 0, 0, {}};
+  });
+  // The program ends once its directives have run.
+  window->MDIForm_Load(
+      environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1 \"/SAVE:%2\"").arg(port).arg(file)));
+  settle(300);
+  sim->setFaultChooser({});
+  EXPECT_TRUE(isSqliteFile(file)) << said().toStdString();
+  EXPECT_EQ(window->exitCode(), 0) << said().toStdString();
+  EXPECT_EQ(lossMessages(), 1) << said().toStdString();
+  EXPECT_TRUE(said().contains(QLatin1String("The device's event entry for the save was not written: "
+                                            "The connection to the device was lost.")))
+      << said().toStdString();
 }
 
 // A point the device refuses to give: the form is not opened, and the
