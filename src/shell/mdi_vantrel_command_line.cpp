@@ -146,15 +146,6 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
                            d.keyword == QLatin1String("TCPIP") || d.keyword == QLatin1String("COMM");
     const bool lineLost = deviceJob && linkstate::lineLost();
     if (ran && done && refused.isEmpty() && errorReport.isEmpty() && !lineLost) continue;
-    // A save whose file was whole when the line dropped keeps its file: what
-    // it could not do on the device (its event entry, which the save window
-    // named, and the logout) is said, and the save counts as done.
-    if (d.keyword == QLatin1String("SAVE") && ran && done && refused.isEmpty() && errorReport.isEmpty()) {
-      if (unattended) unattended->takeLastText();
-      ui::writeErrorLine(QStringLiteral("The command line's SAVE directive saved its file; the device was not logged "
-                                        "out: The connection to the device was lost."));
-      continue;
-    }
     const int status = failureStatus(d.keyword);
     if (mExitCode == 0) mExitCode = status;
     QString reason = QStringLiteral("The command line's ") + d.keyword + QStringLiteral(" directive failed");
@@ -210,6 +201,12 @@ bool mdiVantrel::runDirective(const CommandLine::Directive& d, CommandLineSettin
     return menuDirective(d, menuRs);
   } else if (k == QLatin1String("SAVE")) {
     if (!saveDirective(d)) return false;
+    // A file that was whole when the line dropped is kept and the save is
+    // done; what it could not do on the device (its event entry, which the
+    // save window named, and the logout) is said.
+    if (linkstate::lineLost())
+      ui::writeErrorLine(QStringLiteral("The command line's SAVE directive saved its file; the device was not logged "
+                                        "out: The connection to the device was lost."));
     // The program ends through its main window's shut-down.
     mCommandLineEnded = true;
     endDuringStartup();
