@@ -56,6 +56,18 @@ bool isNumber(const QString& text) {
   return decimal.match(text.trimmed()).hasMatch() || namesNoNumber(text);
 }
 
+// True when a decimal text ("0.1E-377") has a digit other than 0 before its
+// exponent: it writes a number that is no zero, whatever it reads as.
+bool writesNonZero(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.startsWith(QLatin1Char('&'))) return false;  // a hexadecimal or octal text has no exponent
+  qsizetype end = t.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+  if (end < 0) end = t.size();
+  for (qsizetype i = 0; i < end; ++i)
+    if (t[i] >= QLatin1Char('1') && t[i] <= QLatin1Char('9')) return true;
+  return false;
+}
+
 // Why a constant's text gives no value its type holds, as the listing says
 // it; empty when it fits. A negative whole number below -2147483648 or a whole
 // number of 2 to the power 32 or more has no type, nor has a single's value
@@ -70,6 +82,9 @@ QString constantFault(const QString& text) {
     return QStringLiteral("Constant out of range ");  // beyond every double
   }
   if (!std::isfinite(v)) return QStringLiteral("Constant is not a number ");
+  // A written number that is no zero but reads as zero lies nearer zero than
+  // every double ("1E-400"): no type holds it.
+  if (v == 0 && writesNonZero(text)) return QStringLiteral("Constant too small to hold ");
   bool fits = true;
   switch (GetConstantDataType(text)) {
     case kTypeFloat:

@@ -84,9 +84,18 @@ class Decoder {
     if (from + count <= size_) return;
     ui::msgBox(QStringLiteral("The FST code ends inside argument %1 of step %2: it needs %3 bytes, the code has %4.")
                        .arg(argument).arg(step).arg(from + count).arg(size_) +
-                   kCrLf + QStringLiteral("The FST code is incomplete: download the FST again."),
+                   kCrLf + QStringLiteral("The FST code is incomplete: ") + remedy(false),
                ui::Buttons::OK, ui::Icon::Warning);
     throw DecodeStopped{};
+  }
+  // What a person does about damaged code: a device's is sent again from its
+  // source; a file's is read again from the device (a download would send the
+  // damaged code on).
+  QString remedy(bool sentenceCase) const {
+    const bool file = target_.view.ViewType() == 3;
+    const QString words = file ? QStringLiteral("read the FST from the device again and save the file.")
+                               : QStringLiteral("download the FST again.");
+    return sentenceCase ? words.left(1).toUpper() + words.mid(1) : words;
   }
   void stop(const QString& message) {
     ui::msgBox(message, ui::Buttons::OK, ui::Icon::Warning);
@@ -302,7 +311,7 @@ bool Decoder::run() {
       }
   }
   if (badJumps > 0)
-    listing_.append(QStringLiteral("The FST code is damaged: %1 jump(s) lead to no step. Download the FST again.").arg(badJumps) +
+    listing_.append(QStringLiteral("The FST code is damaged: %1 jump(s) lead to no step. ").arg(badJumps) + remedy(true) +
                         kCrLf,
                     ListingColour::Red);
   const int m = pageIndex_ + 1;

@@ -8,6 +8,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
 #include "dictionary/parameter_value.h"
+#include "link/cls_comm.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "views/views.h"
@@ -47,13 +48,34 @@ QString statusWords(qint16 runStatus) {
 
 }  // namespace
 
+namespace {
+
+// The link a device answers on: the PC's port, the telephone number or the
+// TCP/IP address and port; empty for a view of a file.
+QString linkOf(const clsView& view) {
+  if (view.ViewType() != kViewOnline) return {};
+  const LinkSettings& link = gComm();
+  if (link.CommPort() >= 1) return QStringLiteral("COM%1").arg(link.CommPort());
+  if (link.CommPort() == 0) return QStringLiteral("tel:") + link.PhoneNumber();
+  return QStringLiteral("%1:%2").arg(link.TcpIpAddress()).arg(link.TcpIpPort());
+}
+
+}  // namespace
+
 QString LeftHaltedDeviceKey(const clsView& view) {
   ConfigDataStore* data = const_cast<clsView&>(view).ConfigData();
   if (!data) return {};
   // Percent-encoded, so that no character of a station name can change the
   // settings' structure.
   const QString station = QString::fromLatin1(QUrl::toPercentEncoding(data->StationName()));
-  return QStringLiteral("%1-%2-%3-%4").arg(data->KivType).arg(data->KivGroup()).arg(data->KivAddress()).arg(station);
+  // Devices often share the factory group and address and no station name:
+  // the link the device answers on tells them apart.
+  const QString link = QString::fromLatin1(QUrl::toPercentEncoding(linkOf(view)));
+  return QStringLiteral("%1-%2-%3-%4-%5")
+      .arg(data->KivType)
+      .arg(data->KivGroup())
+      .arg(data->KivAddress())
+      .arg(station, link);
 }
 
 void RememberLeftHalted(const QString& deviceKey, qint16 fstNumber, qint16 runStatus) {

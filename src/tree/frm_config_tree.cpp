@@ -81,6 +81,21 @@ void closeRtuNetworkWindow(const std::shared_ptr<clsView>& view) {
   }
 }
 
+// The view's windows that give the device back a state of theirs when they
+// close (the FST monitor, the run status it changed): closed while the
+// device can still be reached, before the logout and the port's close.
+void closeWindowsGivingBack(const std::shared_ptr<clsView>& view) {
+  for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
+    try {
+      if (!w->loaded() || !sameView(w->parentView(), view) || !win::frmFstMonitor.is(w->windowName())) continue;
+      w->askToClose();
+      w->unload();
+    } catch (const rt::Error&) {
+    }
+    app::doEvents();
+  }
+}
+
 // The view's windows: those reading from the device are asked to stop
 // first; then every window of the view is closed.
 void closeViewWindows(const std::shared_ptr<clsView>& view) {
@@ -574,6 +589,9 @@ void frmConfigTree::unloadSteps() {
   ui::markFormUnloaded(QString::fromLatin1(kName), window());
   const bool online = view && view->ViewType() == kViewOnline;
   const bool remote = view && view->IsRemoteDeviceView();
+
+  // First the windows that give the device something back at their close.
+  if (online && view) closeWindowsGivingBack(view);
 
   // 1. Logout, where the device's firmware has one. When another window's
   // exchange waits for its reply, the logout (and the port after it) waits

@@ -230,6 +230,11 @@ TEST_F(FstBuild, ConstantsBeyondTheirTypeAreRefusedOnBothSigns) {
       {"1E-50", 0, "too small to hold"},
       {"-1E-40", 0, "too small to hold"},
       {"1.5E-45", 0, "too small to hold"},
+      // Nearer zero than every double: it reads as zero, but nobody wrote a zero.
+      {"1E-400", 0, "too small to hold"},
+      {"-1E-400", 0, "too small to hold"},
+      {"0.1E-377", 0, "too small to hold"},
+      {"-0.0E-9", fst::kTypeFloat},
       {"NaN", 0, "is not a number"},
       {"nan", 0, "is not a number"},
       {"inf", 0, "is not a number"},

@@ -186,4 +186,20 @@ TEST_F(FstBuild, AddressesInAConfigurationFileShowUndefined) {
   releaseView(opened.view);
 }
 
+// Damaged code read from a configuration file is read again from the device:
+// a download would send the damage on.
+TEST_F(FstBuild, DamagedCodeInAFileIsReadAgainFromTheDevice) {
+  cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("damaged.960")));
+  cfgtest::OpenedFile opened = cfgtest::openFileView(path, true);
+  ASSERT_EQ(opened.result, 0);
+  openEditor(opened.view);
+  ASSERT_TRUE(decode("15 34 27 10 53 54 41 52 54 20 20"));
+  EXPECT_EQ(listing.text(fst::ListingColour::Red).toStdString(),
+            "    Error: Step 0 jumps to offset 10000, where no step begins.\r\nThe FST code is damaged: 1 jump(s) lead "
+            "to no step. Read the FST from the device again and save the file.\r\n");
+  closeEditor();
+  releaseView(opened.view);
+}
+
 }  // namespace

@@ -570,21 +570,16 @@ TEST_F(FstMonitorTest, ALostLineInTraceModeLeavesTheFstHaltedAndSaysSo) {
   ASSERT_EQ(fst::LeftHaltedOf(key).size(), 1u);
   EXPECT_EQ(fst::LeftHaltedOf(key)[0].runStatus, 1);
 
-  // The next connect: still in trace mode, then running again.
-  for (int status : {8, 1}) {
-    SCOPED_TRACE(status);
-    connectMonitor("fst-monitor-960-2.02");
-    ASSERT_EQ(fst::LeftHaltedDeviceKey(*view), key);
-    store->setValue(96, 0, 24, QByteArray(1, char(status)));
-    messages->clear();
-    fst::CheckLeftHaltedFsts(view);
-    if (status == 8) {
-      ASSERT_EQ(messages->texts().size(), 1);
-      EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("FST 1 of "))) << messages->texts()[0].toStdString();
-      EXPECT_EQ(fst::LeftHaltedOf(key).size(), 1u);
-    } else {
-      EXPECT_TRUE(messages->texts().isEmpty());
-      EXPECT_TRUE(fst::LeftHaltedOf(key).empty());
-    }
-  }
+  // Another device of the same type, group, address and station name, on
+  // another link: the record is not its. It is neither said to it
+  // nor dropped because that device's FST 1 runs. (The reminder on the next
+  // connect over the same link is tried in the whole program.)
+  connectMonitor("fst-monitor-960-2.02");
+  EXPECT_NE(fst::LeftHaltedDeviceKey(*view), key);
+  store->setValue(96, 0, 24, QByteArray(1, char(1)));
+  messages->clear();
+  fst::CheckLeftHaltedFsts(view);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(fst::LeftHaltedOf(key).size(), 1u);
+  fst::ForgetLeftHalted(key, 1);
 }
