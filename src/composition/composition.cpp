@@ -124,6 +124,8 @@ void installMainWindowServices() {
   // The TLP selector knows the user and the configuration files' tables.
   FormServices::setTlpSelector(tlpSelectorDialog(programTlpSelectorHost()));
   setNewConfigFileOpener(mainWindowNewConfigFileOpener());
+  // A lost line shows in the online views' titles and trees at once.
+  linkstate::setLineLossWatch(mainWindowLineLossWatch());
 }
 
 void installTreeServices() {
