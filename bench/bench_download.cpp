@@ -5,7 +5,8 @@
 // Download pressed. It prints, per kind of request, the requests sent against
 // the fewest the writes need (each point's parameters in order, none split,
 // at most 236 value bytes a whole-point write; a comm port's and an analog
-// input's lists each point's own, an analog input's in its firmware's lists;
+// input's lists each point's own, an analog input's lists in their order
+// packed as their rows fill a request;
 // an FST's size, texts and code in chunks of 235 bytes; the segment layout
 // in one read; every identification as many requests as the first one
 // made, a warm start one read of the device answering), and the time of the run against the wire time of the frames
@@ -211,17 +212,10 @@ class Bench {
     // The lists in as few requests as their rows fill in order: a request's
     // frame holds at most 253 bytes before its CRC, 7 of them its head and
     // row count. A list is one point type's rows; a comm port's and an
-    // analog input's are each point's own, and an analog input's firmware
-    // takes its parameters in lists of their own; a list sent again (its
-    // parameters start over) is a list again.
+    // analog input's are each point's own (an analog input's lists follow
+    // one another in their order, packed as their rows fill the frame); a
+    // list sent again (its parameters start over) is a list again.
     constexpr int kListRoom = 253 - 7;
-    const std::vector<std::vector<qint16>> inputLists = download::lists103(6);
-    const auto inputList = [&](int parameter) {
-      for (std::size_t i = 0; i < inputLists.size(); ++i)
-        for (qint16 p : inputLists[i])
-          if (p == parameter) return static_cast<int>(i);
-      return -1;
-    };
     // A linear meter run's firmware takes its parameters in lists of their own too, each of them
     // twice (the second sending's answer is the one that counts), the static K factor alone.
     std::vector<std::vector<qint16>> meterLists = download::lists115BeforeKFactor();
@@ -242,11 +236,11 @@ class Bench {
     int lastParameter = -1;
     for (const ListRow& row : listRows) {
       const bool ownPoint = row.pointType == 95 || row.pointType == 103 || row.pointType == kLinearMeterRun;
-      const int firmwareList = row.pointType == 103              ? inputList(row.parameter)
-                               : row.pointType == kLinearMeterRun ? meterList(row.parameter)
-                                                                  : 0;
+      const int firmwareList = row.pointType == kLinearMeterRun ? meterList(row.parameter) : 0;
       const std::tuple<int, int, int> key{row.pointType, ownPoint ? row.point : -1, firmwareList};
-      const bool again = key == lastKey && row.pointType != 156 && row.parameter <= lastParameter;
+      // An analog input's later lists start over at lower parameters within the same request.
+      const bool again =
+          key == lastKey && row.pointType != 156 && row.pointType != 103 && row.parameter <= lastParameter;
       if (key != lastKey || again || row.bytes > room) {
         ++lists;
         room = kListRoom;

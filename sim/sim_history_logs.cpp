@@ -255,6 +255,38 @@ void fillEfmHistorySite(const Device& device, PointStore& store, HistoryArchive&
     p.archiveType = l.archive;
     station.points.push_back(p);
   }
+  // The station's other meter runs log what the device's meter history
+  // templates give them: the second orifice run the orifice template's
+  // values, a turbine run the turbine template's (archive and averaging or
+  // rate codes as the device keeps them: 128 averaged, 129 accumulated per
+  // day (13), 134 totalized; averaging 3 flow weighted).
+  struct Templated {
+    int pointType, parameter;
+    std::uint8_t archive, averaging;
+  };
+  static const Templated kOrifice[] = {{114, 28, 134, 0}, {113, 26, 128, 3}, {113, 28, 128, 3}, {113, 30, 128, 3},
+                                       {114, 12, 128, 3}, {114, 4, 128, 3},   {114, 0, 129, 13},  {114, 1, 129, 13},
+                                       {114, 23, 134, 0}, {114, 33, 134, 0}};
+  static const Templated kTurbine[] = {{116, 21, 134, 0}, {116, 9, 134, 0}, {115, 16, 128, 3},
+                                       {115, 18, 128, 3}, {116, 8, 128, 3}, {116, 31, 134, 0},
+                                       {116, 0, 129, 13}, {116, 1, 129, 13}, {116, 16, 134, 0}};
+  // Only what the device has: a row of a point type it lacks is left out.
+  const auto logTemplate = [&](const char* meter, int logical, const auto& rows) {
+    for (const Templated& t : rows) {
+      if (device.numPoints(t.pointType) <= logical) continue;
+      HistoryPointDef p;
+      p.point = number++;
+      p.tag = QByteArray(meter) + ' ' + QByteArray::number(t.pointType) + '.' + QByteArray::number(t.parameter);
+      p.tlp[0] = static_cast<std::uint8_t>(t.pointType);
+      p.tlp[1] = static_cast<std::uint8_t>(logical);
+      p.tlp[2] = static_cast<std::uint8_t>(t.parameter);
+      p.archiveType = t.archive;
+      p.averaging = t.averaging;
+      station.points.push_back(p);
+    }
+  };
+  if (device.numPoints(113) > 1) logTemplate("O2", 1, kOrifice);
+  if (device.numPoints(115) > 0) logTemplate("T1", 0, kTurbine);
   station.periodic = HistoryLog(840);
   station.daily = HistoryLog(35);
   const QDateTime hour = rt::naiveDateTime(now.date(), QTime(now.time().hour(), 0));

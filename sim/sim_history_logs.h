@@ -119,7 +119,9 @@ void fillHistorySite(const Device& device, PointStore& store, HistoryArchive& ar
 // the eight values the EFM report's standard daily and hourly tables print
 // for an orifice run, for the station's first one: its flow minutes, the
 // averaged differential pressure, static pressure, temperature,
-// multiplier value and pressure extension, its volume and energy totals.
+// multiplier value and pressure extension, its volume and energy totals;
+// after them the values the device's meter history templates give the
+// station's second orifice run and its turbine run, where it has them.
 void fillEfmHistorySite(const Device& device, PointStore& store, HistoryArchive& archive, const QDateTime& now);
 
 }  // namespace kivsim

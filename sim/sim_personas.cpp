@@ -1107,6 +1107,16 @@ Persona withSingleBoxHistory(Persona p) {
 // in US, metric (kPa) and metric (bar) units, each logging to its own
 // history segment, the Kiv960L's locked and unlocked stations, and two
 // orifice runs, the first on station 1, the second on station 2.
+// A site whose station segment logs its meter runs' values, as the EFM
+// personas' do (fillEfmHistorySite): its first station, whose runs those
+// are, logs to segment 1.
+Persona withEfmHistory(Persona p) {
+  p.efmHistory = true;
+  for (Persona::Value& v : p.values)
+    if (v.pointType == 112 && v.point == 1 && v.parameter == 12) v.bytes = numberBytes(1, 2);
+  return p;
+}
+
 Persona withMeterRuns(Persona p, int series) {
   std::map<int, QStringList> site = flagshipSite(p.reportedType != 11, p.reportedType == 15 ? 4 : 8);
   if (p.reportedType != 11) site[112] = QStringList{"Station 1", "Station 2", "Station 3"};
@@ -1576,6 +1586,8 @@ Persona withEfmTurbine(Persona p) {
                              {24, 19380.F}, {25, 31140.F}, {27, 14.62F},  {28, 23.91F},  {29, 447.3F},
                              {30, 719.5F}};
   for (const auto& v : values) real(116, 1, static_cast<int>(v[0]), v[1]);
+  // Its station segment logs its meter runs' values (fillEfmHistorySite).
+  p.efmHistory = true;
   return p;
 }
 
@@ -1967,7 +1979,8 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("pv4400-meter-2.10"), withMeterRuns(make(11, 11, "2.10", "W68003X    Ver2.10"), 0)},
       {QStringLiteral("pv4400-meter-2.11"), withMeterRuns(make(11, 11, "2.11", "W68003X    Ver2.11"), 0)},
       {QStringLiteral("960l-meter-1.29"), withMeterRuns(make(15, 15, "1.29", "W69001X    Ver1.29"), 0)},
-      {QStringLiteral("960l-meter-1.30"), withMeterRuns(make(15, 15, "1.30", "W69001X    Ver1.30"), 0)},
+      // Its station segment logs its meter runs' values (fillEfmHistorySite).
+      {QStringLiteral("960l-meter-1.30"), withEfmHistory(withMeterRuns(make(15, 15, "1.30", "W69001X    Ver1.30"), 0))},
       // Viewing the history of a Lattor device with FST-archived points.
       {QStringLiteral("lattor-fst-history"),
        withFstHistory(withSite(make(12, 12, "1.10", "W43001X    Ver1.10"), olderSite(), {{0, 1}}))},

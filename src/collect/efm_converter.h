@@ -42,7 +42,7 @@ class EfmConverterHost {
 
 class EfmConverter {
  public:
-  static constexpr const char* kInterface = "vantrel.EfmConverter/2";
+  static constexpr const char* kInterface = "vantrel.EfmConverter/3";
   virtual ~EfmConverter() = default;
 
   // The host's services; without one, no box is shown and no dialog opens.
@@ -81,4 +81,8 @@ class EfmConverter {
   // The last failure: its number (0 when the last call succeeded) and text.
   virtual int lastErrorNumber() const { return 0; }
   virtual QString lastErrorText() const { return {}; }
+  // After a start that wrote its output: why that output lacks what it is
+  // for (its files hold lines without a value in any item), in words for
+  // the person; empty when it holds values.
+  virtual QString lastRunShortfall() const { return {}; }
 };

@@ -313,13 +313,28 @@ void frmConvertEfmFile::showMeterListByFileCount() {
   for (int i = 0; i < 3; ++i) control(controlarray::kLabel, i).setVisible(n > 1);
 }
 
+// Another device type: the files chosen are of the other series and go;
+// the folder chosen for the converted files stays.
 void frmConvertEfmFile::clearLists() {
   EfmFileList1().Clear();
   EfmFileList2().Clear();
   MeterList().Clear();
+  EfmFileList2().setVisible(false);
+  EfmFileList1().setVisible(true);
   TextBox(0).setText(QString());
-  TextBox(1).setText(QString());
   cmdButton(kStart).setEnabled(false);
+}
+
+// Another conversion: the files and folders chosen stay. After a run, whose
+// source box is empty until files are chosen again, the run's list goes
+// with it, so that no list stands beside an empty source box.
+void frmConvertEfmFile::dropTheRunsList() {
+  if (converting_ || !EfmFileList2().Visible() || !sourceFolder().isEmpty()) return;
+  EfmFileList2().Clear();
+  EfmFileList2().setVisible(false);
+  EfmFileList1().Clear();
+  EfmFileList1().setVisible(true);
+  MeterList().Clear();
 }
 
 // --- options -----------------------------------------------------------------------------
@@ -354,6 +369,7 @@ void frmConvertEfmFile::OptionButton_Click(int index) {
   switch (index) {
     case kRozo:
       SetFilter();
+      dropTheRunsList();
       meterFrames(true);
       showMeterListByFileCount();
       cfxFrame(false);
@@ -361,6 +377,7 @@ void frmConvertEfmFile::OptionButton_Click(int index) {
       break;
     case kFlowCal:
       SetFilter();
+      dropTheRunsList();
       meterFrames(true);
       showMeterListByFileCount();
       cfxFrame(true);
@@ -368,6 +385,7 @@ void frmConvertEfmFile::OptionButton_Click(int index) {
       break;
     case kAgaDet:
       SetFilter();
+      dropTheRunsList();
       meterFrames(false);
       cfxFrame(false);
       OptionButton(kOlderDevices).setCaption(kLongCaption);
@@ -528,6 +546,7 @@ void frmConvertEfmFile::cmdButton_Click(int index) {
         MeterList().setVisible(true);
         cancelRequested_ = false;
         failedFiles_.clear();
+        emptyOutputs_.clear();
         fillingLists_ = true;
         converting_ = true;
         EfmFileList2().Clear();
@@ -546,9 +565,12 @@ void frmConvertEfmFile::cmdButton_Click(int index) {
           outcome = QStringLiteral("Conversion CANCELLED.");
         else if (!failedFiles_.isEmpty())
           outcome = QStringLiteral("Conversion FAILED.");
+        else if (!emptyOutputs_.isEmpty())
+          outcome = QStringLiteral("Conversion INCOMPLETE: files without values.");
         setStatus(outcome);
         const bool failed = outcome != QLatin1String("Conversion COMPLETED.");
-        ui::msgBox(failedFiles_.isEmpty() ? outcome : outcome + QStringLiteral("\r\n\r\n") + failedFiles_.join(QStringLiteral("\r\n")),
+        const QStringList named = failedFiles_ + emptyOutputs_;
+        ui::msgBox(named.isEmpty() ? outcome : outcome + QStringLiteral("\r\n\r\n") + named.join(QStringLiteral("\r\n")),
                    ui::Buttons::OK, failed ? ui::Icon::Warning : ui::Icon::Information);
         log(outcome);
         TextBox(0).setText(QString());
@@ -670,6 +692,11 @@ void frmConvertEfmFile::StartConversion_CFX_ROZO() {
             fileFailed(name);
             continue;
           }
+          // Written, but without the values its files are for: said, with why.
+          if (const QString shortfall = filter->lastRunShortfall(); !shortfall.isEmpty()) {
+            log(QStringLiteral("NO VALUES: ") + name + QStringLiteral(" (") + meterName + QStringLiteral("): ") + shortfall);
+            emptyOutputs_ << name + QStringLiteral(" (") + meterName + QStringLiteral("): ") + shortfall;
+          }
           list.setSelected(i, true);
           anyMeter = true;
         }
@@ -717,6 +744,10 @@ void frmConvertEfmFile::StartConversion_Dorvex() {
         fileFailed(name);
         break;
       }
+      if (const QString shortfall = filter->lastRunShortfall(); !shortfall.isEmpty()) {
+        log(QStringLiteral("NO VALUES: ") + name + QStringLiteral(": ") + shortfall);
+        emptyOutputs_ << name + QStringLiteral(": ") + shortfall;
+      }
       EfmFileList2().setSelected(f, true);
     }
   } catch (const rt::Error& e) {
@@ -729,6 +760,28 @@ void frmConvertEfmFile::StartConversion_Dorvex() {
 // --- opening and closing -----------------------------------------------------------------------
 
 void frmConvertEfmFile::ShowInteractive() { Show(true); }
+
+QString frmConvertEfmFile::convertForScript(const QString& file, int type, const QString& folder) {
+  if (type < kRozo || type > kAgaDet || !OptionButton(type).Visible()) return QStringLiteral("Conversion not offered.");
+  // The file is taken as after a collection: no picker. The device type
+  // whose files the converter takes it as is the file's.
+  afterCollect_ = true;
+  for (const int device : {kKiv960, kOlderDevices}) {
+    OptionButton(device).setValue(true);
+    OptionButton_Click(device);
+    if (!OptionButton(type).Enabled()) continue;
+    OptionButton(type).setValue(true);
+    OptionButton_Click(type);
+    TextBox(0).setText(file);
+    cmdButton_Click(kBrowseFiles);
+    if (EfmFileList1().ListCount() == 1) break;
+  }
+  if (EfmFileList1().ListCount() != 1) return QStringLiteral("Conversion not started: the file is not one it takes.");
+  TextBox(1).setText(folder);
+  cmdButton_Click(kSelectAll);
+  cmdButton_Click(kStart);
+  return statusText();
+}
 
 qint16 frmConvertEfmFile::ConvertAfterCollectData(const QString& sEfmFile, qint16 iKivType, qint16& iConvType) {
   afterCollect_ = true;

@@ -29,6 +29,11 @@ class frmConvertEfmFile : public ui::Form {
   qint16 ConvertAfterCollectData(const QString& sEfmFile, qint16 iKivType, qint16& iConvType);
   // Opened from the menu: shown modally.
   void ShowInteractive();
+  // A script's conversion (`vantrel --convert-efm`), the window not shown:
+  // `file` converted by the conversion `type` (0 ROZO, 1 Flow-Cal, 2
+  // AGA/DET) into `folder`, every meter of it, over the period the window
+  // opens with, as Start converts it. The status it ends with.
+  QString convertForScript(const QString& file, int type, const QString& folder);
 
   // --- the handlers (the controls call them; tests may too) ---------------------
   void cmdButton_Click(int index);
@@ -77,6 +82,7 @@ class frmConvertEfmFile : public ui::Form {
   void setMeterListShown(bool shown);
   void showMeterListByFileCount();
   void clearLists();
+  void dropTheRunsList();
   void log(const QString& line);
   void setStatus(const QString& text);
   QString sourceFolder() const;
@@ -95,5 +101,7 @@ class frmConvertEfmFile : public ui::Form {
   bool afterCollect_ = false;
   // The files of the run that were refused, failed or whose start refused.
   QStringList failedFiles_;
+  // Outputs written without the values they are for, each with why.
+  QStringList emptyOutputs_;
   void fileFailed(const QString& name);
 };

@@ -124,6 +124,8 @@ void installMainWindowServices() {
   // The TLP selector knows the user and the configuration files' tables.
   FormServices::setTlpSelector(tlpSelectorDialog(programTlpSelectorHost()));
   setNewConfigFileOpener(mainWindowNewConfigFileOpener());
+  // A lost line shows in the online views' titles and trees at once.
+  linkstate::setLineLossWatch(mainWindowLineLossWatch());
 }
 
 void installTreeServices() {
@@ -245,6 +247,44 @@ int listConversions(const QString& databaseFolder, const QString& exeName) {
     std::fflush(stdout);
   } catch (const rt::Error& e) {
     ui::writeErrorLine(QStringLiteral("the conversions could not be listed: ") + e.description());
+    status = 1;
+  }
+  endProgram();
+  return status;
+}
+
+int convertEfmFile(const QString& databaseFolder, const QString& exeName, const QString& file, const QString& folder) {
+  if (const std::optional<ProgramFiles::MissingFile> missing = ProgramFiles::firstMissing(databaseFolder, exeName)) {
+    ui::msgBox(missing->message, ui::Buttons::OK, ui::Icon::Critical);
+    ui::writeErrorLine(missing->message + QStringLiteral(" (") + missing->path + QStringLiteral(" is missing)."));
+    return 1;
+  }
+  int status = 0;
+  try {
+    setProgramDatabaseFolder(databaseFolder);
+    buildProgramContext();
+    const QString source = QFileInfo(file).absoluteFilePath();
+    const QString target = QFileInfo(folder).absoluteFilePath();
+    int offered = 0;
+    for (const efmconv::ConversionType type : {efmconv::kRozo, efmconv::kFlowCal, efmconv::kAgaDet}) {
+      // A window of its own for each, as a person opens it for each.
+      const auto window = std::make_unique<frmConvertEfmFile>();
+      if (!window->OptionButton(type).Visible()) continue;
+      ++offered;
+      const QString outcome = window->convertForScript(source, type, target);
+      std::fputs(qPrintable(ui::withoutAccessKeys(window->OptionButton(type).Caption()) + QLatin1Char('\t') + outcome +
+                            QLatin1Char('\n')),
+                 stdout);
+      if (outcome != QLatin1String("Conversion COMPLETED.")) status = 4;
+    }
+    std::fflush(stdout);
+    for (const QString& failure : efmconv::loadFailures()) ui::writeErrorLine(failure);
+    if (offered == 0) {
+      ui::writeErrorLine(QStringLiteral("No EFM file converter is installed: there is nothing to convert with."));
+      status = 4;
+    }
+  } catch (const rt::Error& e) {
+    ui::writeErrorLine(QStringLiteral("the EFM file could not be converted: ") + e.description());
     status = 1;
   }
   endProgram();

@@ -61,6 +61,15 @@ int writeBindingCheckAnswer(const QString& dictionary, const QString& answerFile
 // program named `exeName`) or the window could not be made.
 int listConversions(const QString& databaseFolder, const QString& exeName);
 
+// `vantrel --convert-efm FILE FOLDER`: the EFM file converted into the
+// folder through every conversion the window of Utilities > Convert EFM
+// File offers, each as its Start converts it (every meter, the period the
+// window opens with), one line each on the standard output: the option's
+// caption, a tab, and the status the run ended with. The exit status: 0
+// when every one completed, 4 when one did not or none is offered, 1 as for
+// listConversions.
+int convertEfmFile(const QString& databaseFolder, const QString& exeName, const QString& file, const QString& folder);
+
 // What the feature folders finish after the event loop has ended: the
 // logout and the port of a device view that closed while an exchange waited;
 // then the program's shared database connections close.

@@ -4,13 +4,17 @@
 // seeded from it), puts the feature windows in place (the configuration
 // tree, the point forms, configuration transfer), runs the main window's
 // start-up and then the event loop; or, asked `--list-conversions`, lists
-// what the EFM conversion window offers and ends.
+// what the EFM conversion window offers and ends. Its own options
+// (`--help`, `--version`) are answered before anything starts.
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/settings.h"
 #include "composition/composition.h"
+#include "composition/start_options.h"
 #include "db/whole_file.h"
 #include "dictionary/databases.h"
 #include "runtime/error.h"
@@ -20,7 +24,39 @@
 #include "shell/single_instance.h"
 #include "ui/interaction.h"
 
+namespace {
+
+// Where the user guide lies: installed beside the program's documentation,
+// else (a build) in the source.
+QString userGuidePath() {
+  const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+  const QString installed =
+      QDir::cleanPath(QFileInfo(exe).absolutePath() + QStringLiteral("/" VANTREL_USER_GUIDE_FROM_BIN));
+  if (QFileInfo::exists(installed)) return installed;
+  return QStringLiteral("docs/user-guide.md of the program's source");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // The program's own options are answered before anything starts, and a
+  // start without a display is told or runs unattended.
+  {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const startoptions::Surroundings surroundings{qEnvironmentVariable("DISPLAY"),
+                                                  qEnvironmentVariable("WAYLAND_DISPLAY"),
+                                                  qEnvironmentVariable("QT_QPA_PLATFORM")};
+    const startoptions::Decision decision =
+        startoptions::decide(arguments, surroundings, QStringLiteral(VANTREL_VERSION_TEXT), userGuidePath());
+    if (decision.end) {
+      std::fputs(decision.standardOutput.toLocal8Bit().constData(), stdout);
+      std::fputs(decision.standardError.toLocal8Bit().constData(), stderr);
+      std::fflush(stdout);
+      return decision.status;
+    }
+    if (decision.offscreen) qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   QApplication application(argc, argv);
   const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
   QCoreApplication::setApplicationName(exeName);
@@ -41,7 +77,9 @@ int main(int argc, char** argv) {
   const bool directivesGiven = !CommandLine::directives(arguments.mid(1)).isEmpty();
   // `vantrel --list-conversions` answers a script: no window waits.
   const bool listConversions = arguments.size() == 2 && arguments[1] == QLatin1String("--list-conversions");
-  if ((directivesGiven && ui::withoutDisplay()) || listConversions)
+  // `vantrel --convert-efm FILE FOLDER` too.
+  const bool convertEfm = arguments.size() == 4 && arguments[1] == QLatin1String("--convert-efm");
+  if ((directivesGiven && ui::withoutDisplay()) || listConversions || convertEfm)
     ui::setInteraction(std::make_shared<ui::UnattendedInteraction>());
   else
     ui::setInteraction(std::make_shared<ui::QtInteraction>());
@@ -63,6 +101,7 @@ int main(int argc, char** argv) {
   }
   // What Utilities > Convert EFM File offers, with the plug-ins it loaded.
   if (listConversions) return composition::listConversions(env.folder, env.exeName);
+  if (convertEfm) return composition::convertEfmFile(env.folder, env.exeName, arguments[2], arguments[3]);
   composition::buildProgramContext();
   SingleInstance instance(exeName);
   env.anotherInstanceRuns = [&instance] { return instance.anotherInstanceRuns(); };

@@ -574,6 +574,12 @@ void DisplayPropertyGrid::cmdCommon_Click() {
       b->mScriptControl = &window_.ScriptControl();
       b->mDbConnection = displayDb();
       b->mCScript = std::shared_ptr<clsScriptFunctions>(window_.scriptFunctions().shared_from_this());
+      b->mDisplayName = window_.scriptDisplayName();
+      b->mObjectName = rec && !key.isEmpty() ? (rec->ControlName == QLatin1String("imComboBox") ? QStringLiteral("ComboBox")
+                                                                                              : rec->ControlName)
+                                             : QString();
+      b->mObjectIndex = rec && !key.isEmpty() ? rec->ControlIndex : 0;
+      b->mPropertyName = def.CodeName;
       const QString e = b->ShowTheForm(start, tlp, key, key.isEmpty() ? nullptr : window_.canvas().control(key));
       if (!self) return;
       if (e != start || e.isEmpty()) {

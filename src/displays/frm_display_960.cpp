@@ -996,9 +996,11 @@ bool frmDisplay960::EvaluateExpression(bool visibleEnabledOnly) {
           f.This = cached->Value;
       }
       f.ThisTLP = o.Tag;
-      f.ThisObject = o.key();
+      // The object's key, made once for the pass over it.
+      const QString key = o.key();
+      f.ThisObject = key;
       f.CurrentObjectId = o.ObjectNumber;
-      QWidget* w = canvas_->control(o.key());
+      QWidget* w = canvas_->control(key);
       auto evaluate = [&](const QString& code, int kind) -> script::Value {
         const QString text = code.trimmed();
         // "0" and "1" take effect as they are, without the evaluator.
@@ -1039,11 +1041,11 @@ bool frmDisplay960::EvaluateExpression(bool visibleEnabledOnly) {
         const bool nonZero = numeric && v.toDouble() != 0;
         if (e.kind == kExprVisible) {
           w->setVisible(!numeric || nonZero);
-          if (QWidget* picker = canvas_->tlpButton(o.key())) picker->setVisible(!numeric || nonZero);
+          if (QWidget* picker = canvas_->tlpButton(key)) picker->setVisible(!numeric || nonZero);
         } else if (e.kind == kExprEnabled) {
           DisplayRunState::SetRuntimeProperty(o, *canvas_, nonZero);
         } else if (o.ControlName == QLatin1String("CommandButton")) {
-          mButtonValues.insert(o.key(), v.isNull() ? QString() : v.toString());
+          mButtonValues.insert(key, v.isNull() ? QString() : v.toString());
         } else if (!v.isNull() && !v.isObject()) {
           showValue(o, v.toString());
         }

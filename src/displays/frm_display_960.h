@@ -73,6 +73,8 @@ struct DisplayWindowMembers : RegisteredWindow {
 
 class frmDisplay960 : public BoundForm, public ScriptDisplay {
  public:
+  // The display as a script error names it: its name and file, quoted (empty when it has neither).
+  QString scriptDisplayName() const;
   static constexpr const char* kName = "frmDisplay960";
   explicit frmDisplay960(std::shared_ptr<DisplayWindowMembers> members);
   ~frmDisplay960() override;
@@ -244,8 +246,6 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // The file the window shows now ("" for none), its lock held with it.
   void holdDisplayFile(const QString& path);
   QString keepDisplayBytes(const QByteArray& bytes, bool own = true);
-  // The display as a script error names it: its name and file, quoted (empty when it has neither).
-  QString scriptDisplayName() const;
   // The message of a display that asked for more memory than there is.
   void tellOutOfMemory();
   // The caption of a display shown from (or saved to) a file.

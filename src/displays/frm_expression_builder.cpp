@@ -336,6 +336,25 @@ void frmExpressionBuilder::cmdButton_Click(int index) {
   }
 }
 
+QString frmExpressionBuilder::builderErrorMessage(const script::ScriptError& e) const {
+  // A limit reached (work, memory, steps, the depth of calls or of the
+  // expression itself) names the display and the object, as the display's
+  // own pass does; the person corrects the expression here.
+  if (dynamic_cast<const script::BudgetExceeded*>(&e) || e.number() == script::kOutOfStackSpace) {
+    const QString object = mObjectName.isEmpty() ? QStringLiteral("Display") : mObjectName;
+    QString m = QStringLiteral("Expression Compiler Error.  VBScript Error Number: ") + QString::number(e.number()) +
+                QStringLiteral(" in \r\n") + object + QLatin1Char('(') + QString::number(mObjectIndex) +
+                QStringLiteral(") ") + mPropertyName + QStringLiteral(" property.\r\n") + e.description() +
+                QStringLiteral(" at line ") + QString::number(e.line()) + QStringLiteral(", column ") +
+                QString::number(e.column());
+    if (!mDisplayName.isEmpty()) m += QStringLiteral(" of display ") + mDisplayName;
+    return m + QStringLiteral(".\r\nThe expression was stopped; correct it and evaluate again.");
+  }
+  return QStringLiteral("Expression Compiler Error.  VBScript Error Number: ") + QString::number(e.number()) +
+         QStringLiteral("\r\n") + e.description() + QStringLiteral(" at line ") + QString::number(e.line()) +
+         QStringLiteral(", column ") + QString::number(e.column()) + QStringLiteral(".");
+}
+
 void frmExpressionBuilder::cmdEvaluate_Click() {
   if (!mScriptControl || !mCScript) return;
   ui::FormRef<frmExpressionBuilder> self(this);
@@ -372,9 +391,7 @@ void frmExpressionBuilder::cmdEvaluate_Click() {
       }
     } catch (const script::ScriptError& e) {
       if (!self) return;
-      ui::msgBox(QStringLiteral("Expression Compiler Error.  VBScript Error Number: ") + QString::number(e.number()) +
-                 QStringLiteral("\r\n") + e.description() + QStringLiteral(" at line ") + QString::number(e.line()) +
-                 QStringLiteral(", column ") + QString::number(e.column()) + QStringLiteral("."));
+      ui::msgBox(builderErrorMessage(e));
       return;
     }
     if (!self) return;

@@ -17,7 +17,10 @@ class ViewAccess;
 class clsScriptFunctions;
 class QWidget;
 namespace db { class Connection; }
-namespace script { class Engine; }
+namespace script {
+class Engine;
+class ScriptError;
+}  // namespace script
 
 class frmExpressionBuilder : public ui::Form {
  public:
@@ -30,6 +33,12 @@ class frmExpressionBuilder : public ui::Form {
   script::Engine* mScriptControl = nullptr;
   std::shared_ptr<db::Connection> mDbConnection;
   std::shared_ptr<clsScriptFunctions> mCScript;
+  // What a script error names: the display (as its window names it), the
+  // object (its control name and index) and the property edited.
+  QString mDisplayName;
+  QString mObjectName;
+  int mObjectIndex = 0;
+  QString mPropertyName;
 
   // Shows the dialog modally on `sExpression` for the object `selectedKey`
   // (its widget `selectedControl`, none for the display) whose own TLP is
@@ -55,6 +64,8 @@ class frmExpressionBuilder : public ui::Form {
 
  private:
   void insertText(const QString& text);
+  // The message of a script error of Evaluate.
+  QString builderErrorMessage(const script::ScriptError& e) const;
   QString mExpressionResult;
   QString mGivenExpression;
   QString mThisTLP;

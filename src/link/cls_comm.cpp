@@ -1,6 +1,7 @@
 // Link settings and the request/reply exchange with retries and reply checks.
 #include "link/cls_comm.h"
 #include "app/program_context.h"
+#include "app/service_slot.h"
 #include "link/crc16.h"
 #include "link/frm_comm.h"
 #include "link/line_state.h"
@@ -88,6 +89,16 @@ void recordFailure(qint16 result, qint16 opcodeError) {
 bool linkstate::lineLost() { return isCommFormLoaded() && commForm().lineLost(); }
 
 QString linkstate::lastFailure() { return lastFailureText(); }
+
+namespace {
+std::shared_ptr<linkstate::LineLossWatch>& lossWatch() {
+  return app::service<linkstate::LineLossWatch, "LineLossWatch">();
+}
+}  // namespace
+
+void linkstate::setLineLossWatch(std::shared_ptr<LineLossWatch> watch) { lossWatch() = std::move(watch); }
+
+linkstate::LineLossWatch* linkstate::lineLossWatch() { return lossWatch().get(); }
 
 qint16 clsComm::Kiv_SendReceive(std::span<const std::uint8_t> xmtBuf, int numBytesToSend, frame::Buffer& rcvBuf,
                                 int& numBytesReceived) {

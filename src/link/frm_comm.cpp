@@ -1,6 +1,7 @@
 // The communication form: opening links, raw attempts, modem dialling,
 // hanging up, and the transport's events.
 #include "link/frm_comm.h"
+#include "link/line_state.h"
 #include "link/crc16.h"
 #include "app/link_state.h"
 #include "app/program_context.h"
@@ -189,8 +190,14 @@ void frmComm::onLineLost() {
   // fails quietly (the port is closed).
   ShowOffLine();
   UpdateStatusBar(QString::fromLatin1(kLineLostStatus));
-  if (inAttempt_) return;
+  // The views on the line say so as soon as the event loop runs again.
   const std::weak_ptr<frmComm> weak = weak_from_this();
+  app::singleShot(0, [weak] {
+    const std::shared_ptr<frmComm> form = weak.lock();
+    if (!form || !form->loaded() || !form->lineLost()) return;
+    if (linkstate::LineLossWatch* watch = linkstate::lineLossWatch()) watch->lineLost();
+  });
+  if (inAttempt_) return;
   app::singleShot(0, [weak] {
     const std::shared_ptr<frmComm> form = weak.lock();
     if (form && form->loaded()) form->reportLineLost();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace linkstate {
 
@@ -14,5 +15,18 @@ bool lineLost();
 // Why the last exchange failed ("The connection to the device was lost.",
 // "The device did not answer."); empty after an exchange that got its reply.
 QString lastFailure();
+
+// What the windows above the link do at the moment the line is lost: the
+// views on it say OFF-LINE in their titles and tree roots, and what needs
+// the device is no longer offered. Called once per loss, from the event
+// loop (never from inside the transport's own event).
+class LineLossWatch {
+ public:
+  virtual ~LineLossWatch() = default;
+  virtual void lineLost() = 0;
+};
+void setLineLossWatch(std::shared_ptr<LineLossWatch> watch);
+// The installed watch, or null.
+LineLossWatch* lineLossWatch();
 
 }  // namespace linkstate

@@ -384,6 +384,31 @@ std::pair<QDateTime, QDateTime> hourlyPeriod(QDate first, QDate last, int h) {
   return {a.addSecs(3600LL * h + 1), b.addSecs(3600LL * (h + 24))};
 }
 
+namespace {
+
+// A time stamp of the section's history whose text is not a date and time
+// in the file's form sorts anywhere (an empty text before every period, a
+// letter after): the period's filter cannot tell whether it is the
+// period's. Each is named with the stamps that could not be read.
+void noteMalformedStamps(db::Connection& file, int historyType, int segment, QStringList& unread) {
+  db::Statement q(file, QStringLiteral(
+                            "SELECT t.TimeStamp FROM tTimeStamps t "
+                            "WHERE (t.TimeStamp IS NULL OR t.TimeStamp NOT GLOB "
+                            "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]') "
+                            "AND EXISTS (SELECT 1 FROM tHistoryData d "
+                            "JOIN tHistoryDataHeader h ON h.HistoryDataHeaderID = d.HistoryDataHeaderID "
+                            "JOIN tHistorySegmentParameters s ON s.HistorySegmentID = h.HistorySegmentID "
+                            "WHERE d.TimeStampID = t.TimeStampID AND h.HistoryTypeID = ? AND s.SegmentNumber = ?) "
+                            "ORDER BY t.TimeStampID"));
+  q.bind({historyType, segment});
+  while (q.step()) {
+    const QString text = q.column(0).isNull() ? QString() : q.column(0).toString();
+    if (!unread.contains(text)) unread.append(text);
+  }
+}
+
+}  // namespace
+
 std::vector<HistoryRow> readHistoryRows(db::Connection& file, int historyType, int segment, const QDateTime& start,
                                         const QDateTime& end, QStringList* unread) {
   db::Statement q(file, QStringLiteral(
@@ -421,6 +446,7 @@ std::vector<HistoryRow> readHistoryRows(db::Connection& file, int historyType, i
     if (v.type() == db::Value::Type::Integer || v.type() == db::Value::Type::Double) r.value = v.toDouble();
     rows.push_back(std::move(r));
   }
+  if (unread) noteMalformedStamps(file, historyType, segment, *unread);
   return rows;
 }
 

@@ -159,6 +159,8 @@ std::pair<QDateTime, QDateTime> hourlyPeriod(QDate first, QDate last, int h);
 // columns select are needed; the others are read too and left to the table.
 // A row whose time stamp cannot be read as a date and time is left out;
 // its stored text goes into `unread` (once), so that the report names it.
+// A stamp not written in the file's date form is named whatever period is
+// asked: where its text sorts says nothing of the period it belongs to.
 std::vector<HistoryRow> readHistoryRows(db::Connection& file, int historyType, int segment, const QDateTime& start,
                                         const QDateTime& end, QStringList* unread = nullptr);
 

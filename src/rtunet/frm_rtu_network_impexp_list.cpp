@@ -15,6 +15,7 @@
 #include "dictionary/view_access.h"
 #include "formkit/control_arrays.h"
 #include "rtunet/rtu_net_config_file.h"
+#include "rtunet/rtu_net_missing_point.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "ui/grid.h"
@@ -32,9 +33,6 @@ const QString& listFormat() {
       "|<Destination                                 |<Forward TLP                  |^Fault Enable|>Fault Value      ");
   return format;
 }
-
-// What a cell shows of a TLP that names a point the device does not hold.
-QString missingPointText(const QString& stored) { return stored + QStringLiteral(" (no such point)"); }
 
 // A forward TLP that names no point: shown as an empty cell.
 bool namesNoPoint(const QString& t) {
@@ -177,7 +175,7 @@ void frmRtuNetwork::BuildImportExportList() {
       } catch (const rt::Error&) {
         // Shown as stored and marked, never as a point that is not there:
         // the row stays, and the list goes on.
-        grid.setTextMatrix(cell.row, cell.col, missingPointText(cell.stored));
+        grid.setTextMatrix(cell.row, cell.col, rtunet::missingPointText(cell.stored));
         missing << (cell.col == 2 ? QStringLiteral("Export TLP \"") : QStringLiteral("Forward TLP \"")) + cell.stored +
                        QStringLiteral("\" of device ") + deviceText(device).trimmed() + QStringLiteral(" (line ") +
                        QString::number(cell.row) + QLatin1Char(')');

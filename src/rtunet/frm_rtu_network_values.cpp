@@ -9,6 +9,7 @@
 #include "dictionary/tlp_text.h"
 #include "dictionary/view_access.h"
 #include "link/status_line.h"
+#include "rtunet/rtu_net_missing_point.h"
 #include "rtunet/rtu_net_values_grid.h"
 #include "runtime/error.h"
 #include "ui/control.h"
@@ -22,14 +23,17 @@ void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
 
 // "ABBREV n, NAME" of a TLP held as numbers, on `view`; the number is the
 // point's own, as the TLP holds it. The numbers themselves when the view
-// cannot name them.
-QString pointText(ViewAccess* view, const QString& tlpText, bool parameterAbbrev) {
+// cannot name them. A point that `holder` (the view of the device that holds
+// the point, where it was read) no longer has is marked.
+QString pointText(ViewAccess* view, ViewAccess* holder, const QString& tlpText, bool parameterAbbrev) {
   if (!view) return tlpText;
   const TLPRecord tlp = FormFuncs::ParseTLP(view, tlpText);
   const PointParameterNameRecord names = DbSupport::PointTypeParameterName(*view, tlp.PointType, tlp.Parameter);
-  if (names.PointTypeAbbrev.isEmpty()) return tlpText;
-  return names.PointTypeAbbrev + QLatin1Char(' ') + QString::number(tlp.Logical) + QStringLiteral(", ") +
-         (parameterAbbrev ? names.ParameterAbbrev : names.ParameterName);
+  const QString text = names.PointTypeAbbrev.isEmpty()
+                           ? tlpText
+                           : names.PointTypeAbbrev + QLatin1Char(' ') + QString::number(tlp.Logical) +
+                                 QStringLiteral(", ") + (parameterAbbrev ? names.ParameterAbbrev : names.ParameterName);
+  return rtunet::namesMissingPoint(holder, tlp) ? rtunet::missingPointText(text) : text;
 }
 
 }  // namespace
@@ -79,11 +83,11 @@ void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
       // The source point as its device names it.
       names.ioPointName = [this](qint16 k) { return IoPointName(k); };
       // An export's TLP holds the point's own number, named as the design names its source points.
-      names.exportPoint = [parent](const QString& tlp) { return pointText(parent, tlp, false); };
+      names.exportPoint = [parent, own](const QString& tlp) { return pointText(parent, own, tlp, false); };
       // A forward TLP holds the point's own number too.
       const bool ap = state_.mIsAccessPoint;
       names.forwardPoint = [ap, parent, own](const QString& tlp) {
-        return pointText(ap ? own : parent, tlp, true);
+        return pointText(ap ? own : parent, ap ? own : parent, tlp, true);
       };
       names.valueText = [parent](const ParameterValue& v) { return v.toText(parent); };
       bool read = true;

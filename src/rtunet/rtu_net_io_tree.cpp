@@ -8,6 +8,7 @@
 #include "dictionary/tlp_text.h"
 #include "dictionary/view_access.h"
 #include "rtunet/rtu_net_artwork.h"
+#include "rtunet/rtu_net_missing_point.h"
 #include "rtunet/rtu_net_node_key.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
@@ -250,7 +251,8 @@ void showForwardTlp(const ui::Node& importEntry, const RtuNetDesign& design, con
   ViewAccess* view = viewOf ? viewOf(key->device) : nullptr;
   if (!view) return;
   const TLPRecord tlp = FormFuncs::ParseTLP(view, imp.ForwardTlp);
-  line.setText(QStringLiteral("Forward TLP: ") + FormFuncs::TLPtoString(view, tlp));
+  const QString shown = FormFuncs::TLPtoString(view, tlp);
+  line.setText(QStringLiteral("Forward TLP: ") + (namesMissingPoint(view, tlp) ? missingPointText(shown) : shown));
 }
 
 }  // namespace rtunet

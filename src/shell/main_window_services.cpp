@@ -52,7 +52,11 @@ class MainReconnectServices : public ReconnectServices {
     auto* v = dynamic_cast<clsView*>(&view);
     if (!v) return;
     if (ConfigDataStore* d = v->ConfigData()) v->KivProtocolVersion(d->KivProtocolVersion);
-    if (ShellTreeWindow* tree = treeWindowOf(*v)) tree->BuildTree();
+    if (ShellTreeWindow* tree = treeWindowOf(*v)) {
+      // Back on line after a lost line.
+      tree->Caption(onLineCaption(tree->Caption()));
+      tree->BuildTree();
+    }
     if (mdiVantrel* w = mainWindow()) w->EnableMenuItems();
   }
 
@@ -113,7 +117,29 @@ class MainNewConfigFileOpener : public NewConfigFileOpener {
   }
 };
 
+// The line of the online views was lost: their titles and tree roots say
+// OFF-LINE, and the menus and buttons that need the device are disabled
+// until a new connect.
+class MainLineLossWatch : public linkstate::LineLossWatch {
+ public:
+  void lineLost() override {
+    bool marked = false;
+    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) {
+      if (v->ViewType() != kViewOnline) continue;
+      ShellTreeWindow* tree = treeWindowOf(*v);
+      if (!tree || !tree->loaded()) continue;
+      const QString caption = offLineCaption(tree->Caption());
+      if (caption == tree->Caption()) continue;
+      tree->Caption(caption);
+      marked = true;
+    }
+    if (mdiVantrel* w = mainWindow(); w && marked) w->EnableMenuItems();
+  }
+};
+
 }  // namespace
+
+std::shared_ptr<linkstate::LineLossWatch> mainWindowLineLossWatch() { return std::make_shared<MainLineLossWatch>(); }
 
 std::shared_ptr<DirectoryHost> mainWindowDirectoryHost() { return std::make_shared<MainDirectoryHost>(); }
 std::shared_ptr<ReconnectServices> mainWindowReconnectServices() { return std::make_shared<MainReconnectServices>(); }

@@ -201,6 +201,12 @@ bool mdiVantrel::runDirective(const CommandLine::Directive& d, CommandLineSettin
     return menuDirective(d, menuRs);
   } else if (k == QLatin1String("SAVE")) {
     if (!saveDirective(d)) return false;
+    // A file that was whole when the line dropped is kept and the save is
+    // done; what it could not do on the device (its event entry, which the
+    // save window named, and the logout) is said.
+    if (linkstate::lineLost())
+      ui::writeErrorLine(QStringLiteral("The command line's SAVE directive saved its file; the device was not logged "
+                                        "out: The connection to the device was lost."));
     // The program ends through its main window's shut-down.
     mCommandLineEnded = true;
     endDuringStartup();

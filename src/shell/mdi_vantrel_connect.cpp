@@ -60,10 +60,26 @@ std::shared_ptr<ConfigSource> deviceObjectAsConfig() {
 
 }  // namespace
 
+namespace {
+const QString kOffLinePrefix = QStringLiteral("OFF-LINE - ");
+}  // namespace
+
+bool namesOnlineView(const QString& caption) {
+  return caption.toUpper().contains(QLatin1String("ON LINE")) || caption.startsWith(kOffLinePrefix);
+}
+
+QString offLineCaption(const QString& caption) {
+  return caption.startsWith(kOnLinePrefix) ? kOffLinePrefix + caption.mid(kOnLinePrefix.size()) : caption;
+}
+
+QString onLineCaption(const QString& caption) {
+  return caption.startsWith(kOffLinePrefix) ? kOnLinePrefix + caption.mid(kOffLinePrefix.size()) : caption;
+}
+
 std::shared_ptr<clsView> onlineTreeView() {
   for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) {
     ShellTreeWindow* tree = treeWindowOf(*v);
-    if (tree && tree->loaded() && tree->Caption().toUpper().contains(QLatin1String("ON LINE"))) return v;
+    if (tree && tree->loaded() && namesOnlineView(tree->Caption())) return v;
   }
   return nullptr;
 }

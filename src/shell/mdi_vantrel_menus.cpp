@@ -34,6 +34,7 @@
 #include "runtime/error.h"
 #include "shell/frm_about.h"
 #include "shell/frm_vantrel_options.h"
+#include "shell/main_window_services.h"
 #include "shell/menu_support.h"
 #include "shell/program_globals.h"
 #include "shell/screen_access.h"
@@ -700,10 +701,10 @@ void mdiVantrel::openReadFrom(const QString& kind, const QString& type) {
 }
 
 void mdiVantrel::closeOnlineTreeWindow() {
-  // The first loaded tree window whose caption names it ON LINE; closing it is the disconnect.
+  // The first loaded tree window whose caption names it ON LINE (or OFF-LINE); closing it is the disconnect.
   for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) {
     ShellTreeWindow* tree = treeWindowOf(*v);
-    if (tree && tree->loaded() && tree->Caption().toUpper().contains(QLatin1String("ON LINE"))) {
+    if (tree && tree->loaded() && namesOnlineView(tree->Caption())) {
       shellServices().closeTreeWindow(v);
       return;
     }

@@ -158,8 +158,13 @@ bool frmDownloadConfiguration::WriteSpecialPoint(qint16 P, int i, const PointVal
       return true;
     }
     case 103: {
+      // The lists go in their order, in as few requests as their rows fill:
+      // the device object packs the rows in order and stops at the first
+      // request the device refuses, so no later list goes out after it.
+      std::vector<qint16> inOrder;
       for (const std::vector<qint16>& list : download::lists103(s.kivType))
-        if (!send(list)) return listsFailed();
+        inOrder.insert(inOrder.end(), list.begin(), list.end());
+      if (!send(inOrder)) return listsFailed();
       run.counted();
       s.op.yield();
       return true;

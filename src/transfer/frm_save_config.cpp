@@ -35,6 +35,7 @@
 #include "displays/keypad_image.h"
 #include "fst/fst_text_source.h"
 #include "link/device_text.h"
+#include "link/line_state.h"
 #include "link/wire_work.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -799,15 +800,27 @@ void frmSaveConfig::cmdButton_Click(int Index) {
       // A file's view has no event log to write to.
       DeviceLogs* logs = s->view->as<DeviceLogs>();
       const qint16 kivType = s->view->KivType();
-      // The entries' outcome does not change the save's.
+      // The entries' outcome does not change the save's: the file is whole.
+      // An entry the device did not take is said, with why.
+      bool entered = true;
       try {
         if (logs && devfamily::isFlagship(kivType)) {
-          logs->LogKivEvent_960(2, QStringLiteral("Config To File"));
-          logs->LogKivEvent_960(2, KivReadWriteSupport::GetEventFileName_960(s->file));
+          entered = logs->LogKivEvent_960(2, QStringLiteral("Config To File"));
+          if (entered) entered = logs->LogKivEvent_960(2, KivReadWriteSupport::GetEventFileName_960(s->file));
         } else if (logs) {
-          logs->LogKivEvent(49, 1, 1, gUserName(), KivReadWriteSupport::GetEventFileName(s->file));
+          entered = logs->LogKivEvent(49, 1, 1, gUserName(), KivReadWriteSupport::GetEventFileName(s->file));
         }
       } catch (const rt::Error&) {
+        entered = false;
+      }
+      if (!entered) {
+        if (self) setStatus(QStringLiteral("Save configuration COMPLETED; no event entry on the device."), kGreen);
+        const QString why = linkstate::lastFailure();
+        ui::msgBox(QStringLiteral("The configuration was saved to ") + QDir::toNativeSeparators(s->file) +
+                       QStringLiteral(".") + kCrLf + kCrLf +
+                       QStringLiteral("The device's event entry for the save was not written") +
+                       (why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why),
+                   ui::Buttons::OK, ui::Icon::Warning);
       }
     }
     s->op.end();

@@ -294,6 +294,9 @@ QWidget* frmConfigTree::window() const { return sub_ ? static_cast<QWidget*>(sub
 void frmConfigTree::Caption(const QString& caption) {
   caption_ = caption;
   if (sub_) sub_->setWindowTitle(caption);
+  // The root names the view as the title does (OFF-LINE once its line was lost).
+  if (tree_)
+    if (ui::Node root = tree_->Nodes.find(QStringLiteral("root"))) root.setText(caption);
 }
 
 bool frmConfigTree::Enabled() const { return enabled_; }

@@ -243,12 +243,25 @@ TEST_F(ConvertTest, ADamagedPlugInIsRefusedBeforeItIsLoadedSayingWhy) {
   };
   QByteArray otherClass = whole;
   otherClass[EI_CLASS] = ELFCLASS32;
+  QByteArray otherOrder = whole;
+  otherOrder[EI_DATA] = ELFDATA2MSB;
+  // Another processor: the header's machine (bytes 18 and 19, little-endian here).
+  QByteArray otherProcessor = whole;
+  const int foreign = static_cast<quint8>(whole[18]) == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
+  otherProcessor[18] = static_cast<char>(foreign & 0xff);
+  otherProcessor[19] = static_cast<char>(foreign >> 8);
+  const QString foreignName = foreign == EM_AARCH64 ? QStringLiteral(R"(ARM 64-bit \(aarch64\))") : QStringLiteral("x86-64");
   const Case cases[] = {
       {"empty", QByteArray(), QStringLiteral(R"(The plug-in Dorvex\.so cannot be loaded: the file is empty)")},
       {"a text", QByteArray("not a library\n"),
        QStringLiteral(R"(The plug-in Dorvex\.so cannot be loaded: the file is no shared library)")},
-      {"another machine's class", otherClass,
-       QStringLiteral(R"(The plug-in Dorvex\.so cannot be loaded: the library is built for another kind of machine)")},
+      {"another word size", otherClass,
+       QStringLiteral(R"(The plug-in Dorvex\.so cannot be loaded: the library is built for another word size \(32-bit; this program is 64-bit\))")},
+      {"another byte order", otherOrder,
+       QStringLiteral(R"(The plug-in Dorvex\.so cannot be loaded: the library is built for another byte order \(big-endian; this machine is little-endian\))")},
+      {"another processor", otherProcessor,
+       QStringLiteral(R"(The plug-in Dorvex\.so cannot be loaded: the library is built for another processor \()") + foreignName +
+           QStringLiteral(R"(; this machine is .+\))")},
       {"cut inside its header", whole.left(40), cutShort + QStringLiteral(R"(its header ends at byte 64, the file at byte 40\))")},
       {"its header alone", whole.left(64),
        cutShort + QStringLiteral(R"(its program header table ends at byte \d+, the file at byte 64\))")},
@@ -341,6 +354,97 @@ TEST_F(ConvertTest, TheOptionsFollowDeviceTypeAndCfxVersion) {
   EXPECT_EQ(f.EfmFileList1().ListCount(), 0);
   EXPECT_TRUE(f.TextBox(0).Text().isEmpty());
   EXPECT_FALSE(f.cmdButton(frmConvertEfmFile::kStart).Enabled());
+}
+
+// The files and the folder chosen stay when another conversion is chosen.
+// Another device type lets the files go, which are of the other series,
+// and keeps the folder for the converted files. After a run, whose source
+// box is empty, the run's list goes with another conversion.
+TEST_F(ConvertTest, TheChosenFilesAndFolderStayAcrossAnotherConversion) {
+  installPlugins(kAllPlugins);
+  frmConvertEfmFile& f = open();
+  testui::pick(f, frmConvertEfmFile::kRozo);
+  efm(QStringLiteral("one.efm"), 6, {QStringLiteral("M1"), QStringLiteral("M2")});
+  chooseFiles(f);
+  chooseTarget(f);
+  const QString source = f.TextBox(0).Text();
+  const QString target = f.TextBox(1).Text();
+  ASSERT_FALSE(source.isEmpty());
+  ASSERT_FALSE(target.isEmpty());
+  ASSERT_EQ(f.MeterList().ListCount(), 2);
+  for (const int conversion : {frmConvertEfmFile::kAgaDet, frmConvertEfmFile::kFlowCal, frmConvertEfmFile::kRozo}) {
+    SCOPED_TRACE(conversion);
+    testui::pick(f, conversion);
+    EXPECT_EQ(f.TextBox(0).Text(), source);
+    EXPECT_EQ(f.TextBox(1).Text().toStdString(), target.toStdString());
+    ASSERT_EQ(f.EfmFileList1().ListCount(), 1);
+    EXPECT_EQ(f.EfmFileList1().List(0), QStringLiteral("one.efm"));
+    EXPECT_TRUE(f.EfmFileList1().Visible());
+    if (conversion != frmConvertEfmFile::kAgaDet) {
+      EXPECT_EQ(f.MeterList().ListCount(), 2);
+    }
+    f.UpdateStartButton();
+    EXPECT_TRUE(f.cmdButton(frmConvertEfmFile::kStart).Enabled());
+  }
+  testui::press(f, frmConvertEfmFile::kStart);
+  EXPECT_TRUE(f.EfmFileList2().Visible());
+  testui::pick(f, frmConvertEfmFile::kAgaDet);
+  EXPECT_FALSE(f.EfmFileList2().Visible()) << "the run's list goes";
+  EXPECT_EQ(f.EfmFileList2().ListCount(), 0);
+  EXPECT_EQ(f.EfmFileList1().ListCount(), 0);
+  EXPECT_EQ(f.TextBox(1).Text().toStdString(), target.toStdString());
+  chooseFiles(f);
+  ASSERT_EQ(f.EfmFileList1().ListCount(), 1);
+  testui::pick(f, frmConvertEfmFile::kOlderDevices);
+  EXPECT_EQ(f.EfmFileList1().ListCount(), 0);
+  EXPECT_TRUE(f.TextBox(0).Text().isEmpty());
+  EXPECT_EQ(f.TextBox(1).Text().toStdString(), target.toStdString()) << "the folder for the converted files stays";
+}
+
+// A ROZO run whose meter's segment logs none of the values the volume items
+// take writes its files, but is reported as such, never as completed.
+TEST_F(ConvertTest, TheShippedRozoConverterReportsAMeterWhoseVolumesStayedEmpty) {
+  QDir(dir.path()).mkpath(QStringLiteral("plugins"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/Brennic.so"),
+                          QDir(plugin::pluginFolder()).filePath(QStringLiteral("Brennic.so"))));
+  const QString file = efm(QStringLiteral("run.efm"), 6, {QStringLiteral("Run A")});
+  const QDate day = QDate::currentDate().addDays(-1);
+  {
+    db::Connection cn(file, db::OpenMode::ReadWrite);
+    cn.execute(QStringLiteral("UPDATE tFileInformation SET FirmwareVersionAtCreate = 'W68001X    Ver3.30'"));
+    cn.execute(QStringLiteral("INSERT INTO tConfigData (ConfigHeaderID, PointType, PointNumber, Parameter, Value) VALUES "
+                              "(1, 113, 1, 11, '0'), (1, 113, 1, 21, '0'), (1, 113, 1, 25, '103,0,0'), (1, 113, 1, 27, '103,1,0'), "
+                              "(1, 113, 1, 29, '106,0,0'), (1, 112, 1, 12, '2')"));
+    // Segment 2 logs two analog inputs, hourly, and no value of the run.
+    cn.execute(QStringLiteral("INSERT INTO tHistorySegmentParameters (HistorySegmentID, SegmentNumber, NumConfiguredPoints, "
+                              "PeriodicEntries, DailyEntries) VALUES (1, 2, 2, 840, 35)"));
+    cn.execute(QStringLiteral("INSERT INTO tHistoryDataHeader (HistoryDataHeaderID, HistoryHeaderID, HistorySegmentID, "
+                              "HistoryTypeID) VALUES (1, 1, 1, 1)"));
+    cn.execute(QStringLiteral("INSERT INTO tHistoryPointParameters (HistoryPointID, HistorySegmentID, PointNumber, TLP, "
+                              "ArchiveType, AvgRateType) VALUES (1, 1, 0, '103, 0, 21', 128, 0), (2, 1, 1, '103, 1, 21', 128, 0)"));
+    for (int hour = 1; hour <= 3; ++hour) {
+      cn.execute(QStringLiteral("INSERT INTO tTimeStamps (TimeStampID, TimeStamp) VALUES (?, ?)"),
+                 {hour, QDateTime(day, QTime(hour, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+      cn.execute(QStringLiteral("INSERT INTO tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID, Value) "
+                                "VALUES (1, 1, ?, 12.5), (1, 2, ?, 13.5)"),
+                 {hour, hour});
+    }
+  }
+  frmConvertEfmFile& f = open();
+  testui::pick(f, frmConvertEfmFile::kRozo);
+  chooseFiles(f);
+  ASSERT_EQ(f.MeterList().ListCount(), 1);
+  testui::press(f, frmConvertEfmFile::kSelectAll);
+  chooseTarget(f);
+  testui::press(f, frmConvertEfmFile::kStart);
+  EXPECT_EQ(outputs(), (QStringList{QStringLiteral("Run A.ana"), QStringLiteral("Run A.arm"), QStringLiteral("Run A.evt"),
+                                    QStringLiteral("Run A.vol")}));
+  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion INCOMPLETE: files without values."));
+  EXPECT_TRUE(f.logText().contains(QStringLiteral("NO VALUES: run.efm (Run A): the volume file's 3 line(s) hold no value: "
+                                                  "the history segment 2 logs none of the meter's values")))
+      << f.logText().toStdString();
+  EXPECT_TRUE(joined().contains(QStringLiteral("Conversion INCOMPLETE: files without values.\r\n\r\nrun.efm (Run A): ")))
+      << joined().toStdString();
 }
 
 // The base name made unique among the target folder's files.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -165,6 +166,14 @@ inline void closeBox(frmRtuNetwork& f) {
   if (QWidget* frame = f.parentWidget()) frame->close();
   else f.close();
   testwait::settle(20);
+}
+
+// The window's close box pressed: success when the window has closed.
+inline ::testing::AssertionResult closes(frmRtuNetwork& f) {
+  QPointer<frmRtuNetwork> window(&f);
+  closeBox(f);
+  if (!window || !window->isLoaded()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the window stayed open";
 }
 
 // The window chosen from Configure > I/O on its Design tab, its frame

@@ -8,6 +8,7 @@
 #include "common/sim_session.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTimer>
@@ -177,16 +178,22 @@ TEST_P(RozoCollected, EveryMeterOfTheCollectedFileGetsItsFourFiles) {
     for (const char* e : {".ana", ".arm", ".evt", ".vol"}) expected << m + QString::fromLatin1(e);
   expected.sort();
   EXPECT_EQ(outputs(), expected) << log.toStdString();
-  // Every line names its meter first; the volumes hold a line per logged hour.
+  // Every line names its meter first; the volumes hold a line per logged
+  // hour, each with the values the meter's history gives its items.
   for (const QString& m : meters) {
     QFile vol(path(QStringLiteral("out/") + m + QStringLiteral(".vol")));
     ASSERT_TRUE(vol.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = vol.readAll().split('\n');
     EXPECT_GT(lines.size(), 24) << "a day of hours at least: " << m.toStdString();
+    int withoutValue = 0;
     for (const QByteArray& l : lines)
       if (!l.isEmpty()) {
         EXPECT_TRUE(l.startsWith(m.toLatin1() + ',')) << l.toStdString();
+        const QList<QByteArray> items = l.trimmed().split(',').mid(3);
+        EXPECT_EQ(items.size(), 71) << l.toStdString();
+        if (std::all_of(items.begin(), items.end(), [](const QByteArray& i) { return i.isEmpty(); })) ++withoutValue;
       }
+    EXPECT_EQ(withoutValue, 0) << m.toStdString();
   }
 }
 

@@ -91,7 +91,7 @@ TEST(ProgramDatabasePaths, ThePlugInFolderIsNeverInTheUserDataFolder) {
   makeInstalledFolder(prefix.path() + QStringLiteral("/share/vantrel"));
   makeInstalledFolder(build.path());
   const QString bin = prefix.path() + QStringLiteral("/bin");
-  const QString installedPlugins = prefix.path() + QStringLiteral("/share/vantrel/plugins");
+  const QString installedPlugins = prefix.path() + QStringLiteral("/" VANTREL_INSTALLED_PLUGIN_DIR);
   const struct {
     const char* name;
     QString executable;

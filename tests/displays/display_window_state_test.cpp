@@ -117,6 +117,7 @@ TEST_P(HostileDisplays, OpenWithTheExpressionsErrorTold) {
 TEST_P(HostileDisplays, EvaluateInTheExpressionBuilderTellsTheError) {
   const HostileExpression& c = GetParam();
   UserDisplayDocument doc(catalogue());
+  doc.mDisplayName = QStringLiteral("Builder");
   addObject(doc, QStringLiteral("TextBox"), {}, 300, 300, 2400, 285);
   ASSERT_TRUE(openFile(displayFile(QStringLiteral("builder.dsp"), doc)));
   frmDisplay960* f = shown();
@@ -152,6 +153,11 @@ TEST_P(HostileDisplays, EvaluateInTheExpressionBuilderTellsTheError) {
   EXPECT_TRUE(told.first().contains(QStringLiteral("VBScript Error Number: ") + QString::number(c.number)))
       << told.first().toStdString();
   EXPECT_FALSE(told.first().contains(QStringLiteral(" at line 0,"))) << told.first().toStdString();
+  // A limit reached names the object and the display, as the display's pass does.
+  if (c.number == script::kWorkLimitReached || c.number == script::kOutOfMemory || c.number == script::kOutOfStackSpace) {
+    EXPECT_TRUE(told.first().contains(QStringLiteral("TextBox(1) Expression property."))) << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral(" of display \"Builder\" (builder.dsp)."))) << told.first().toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayWindow, HostileDisplays, ::testing::ValuesIn(kHostileExpressions),

@@ -19,6 +19,8 @@
 #include "forms/window_ids.h"
 #include "link/cls_comm.h"
 #include "link/link_turn.h"
+#include "link/status_line.h"
+#include "ui/status_bar.h"
 #include "runtime/number_text.h"
 #include "sim_input_calibration.h"
 #include "ui/grid.h"
@@ -218,6 +220,9 @@ TEST_F(Calibrate230Test, TheCloseBoxCancelsTheWholeCalibrationAndHidesTheDialog)
 struct PersonStep {
   int button;  // A, C, D or kCloseBox
   const char* reference = nullptr;
+  // Pressed half a second after the press before, while that one may still
+  // be waiting for the device.
+  bool atOnce = false;
 };
 
 class SlowDeviceCalibration : public Calibrate230Test {
@@ -229,8 +234,9 @@ class SlowDeviceCalibration : public Calibrate230Test {
     const int g = ++generation;
     auto next = std::make_shared<std::size_t>(0);
     auto idleSince = std::make_shared<qint64>(-1);
+    auto lastPress = std::make_shared<qint64>(-1);
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [this, steps, delay, stopped, g, next, idleSince, poll] {
+    *poll = [this, steps, delay, stopped, g, next, idleSince, lastPress, poll] {
       if (g != generation) return;
       frmCalibrate_230& d = dialog();
       if (!d.form() || !d.form()->isVisible()) {
@@ -251,15 +257,24 @@ class SlowDeviceCalibration : public Calibrate230Test {
         d.unloadDialog();
         return;
       }
-      if (d.run()->busy()) {
-        *idleSince = -1;
-        after(100, *poll);
-        return;
-      }
-      if (*idleSince < 0) *idleSince = app::msecs();
-      if (app::msecs() - *idleSince < 1500) {
-        after(100, *poll);
-        return;
+      if (steps[*next].atOnce && *lastPress >= 0) {
+        if (app::msecs() - *lastPress < 500) {
+          after(100, *poll);
+          return;
+        }
+      } else {
+        if (d.run()->busy()) {
+          const QString shown = ui::statusBar().panelText(KivReadWriteSupport::kStatusPanel);
+          if (!statusWhileBusy.contains(shown)) statusWhileBusy << shown;
+          *idleSince = -1;
+          after(100, *poll);
+          return;
+        }
+        if (*idleSince < 0) *idleSince = app::msecs();
+        if (app::msecs() - *idleSince < 1500) {
+          after(100, *poll);
+          return;
+        }
       }
       if (*next == 0) {
         sim->setReplyDelay(delay);
@@ -270,6 +285,7 @@ class SlowDeviceCalibration : public Calibrate230Test {
       }
       const PersonStep& step = steps[(*next)++];
       *idleSince = -1;
+      *lastPress = app::msecs();
       pressedWhileTheLinkWasBusy = pressedWhileTheLinkWasBusy || LinkTurn::busy();
       if (step.reference) box(0).setText(QString::fromLatin1(step.reference));
       if (step.button == kCloseBox) {
@@ -291,6 +307,8 @@ class SlowDeviceCalibration : public Calibrate230Test {
   }
 
   bool pressedWhileTheLinkWasBusy = false;
+  // The status line's texts seen while a press was under way.
+  QStringList statusWhileBusy;
 };
 
 TEST_F(SlowDeviceCalibration, EveryStepWaitsItsTurnAndFailsOrRestoresSayingWhatIsLeft) {
@@ -307,6 +325,8 @@ TEST_F(SlowDeviceCalibration, EveryStepWaitsItsTurnAndFailsOrRestoresSayingWhatI
     bool unreachable = false;  // the device took no step and could not be given back its calibration
   };
   const QString refused = QStringLiteral("The Dead Weight/Tester Value must be a number between ");
+  // The input's range from its zero to its span.
+  const QString refusedRange = refused + QStringLiteral("0 and 100:");
   const QStringList fullRun{"103.34=1", "103.19=0",  "103.35=1", "103.19=100", "103.35=2", "103.19=25",
                             "103.35=3", "103.19=50", "103.35=4", "103.19=75",  "103.35=5", "103.34=4"};
   const std::vector<PersonStep> fiveStepsThenDone{{A, "0"}, {A, "100"}, {A, "25"}, {A, "50"}, {A, "75"}, {D}};
@@ -333,10 +353,15 @@ TEST_F(SlowDeviceCalibration, EveryStepWaitsItsTurnAndFailsOrRestoresSayingWhatI
        {{A, "0"}, {kCloseBox}},
        {"103.34=1", "103.19=0", "103.34=3"},
        0, {"Send Set Value 0 FAILED.", "Send calibrate mode 3 FAILED.", leftInCalibrateMode}, false, true},
-      {"a blank, a word and a value no single holds are refused at the box", 0, false, true,
-       {{A, ""}, {A, "abc"}, {A, "1e39"}, {C}},
+      {"a Cancel pressed while the step waits for a device that stopped runs after the step", 0, true, false,
+       {{A, "0"}, {C, nullptr, true}},
+       {"103.34=1", "103.19=0", "103.34=3"},
+       0, {"Send Set Value 0 FAILED.", "Send calibrate mode 3 FAILED.", leftInCalibrateMode}, false, true},
+      {"a blank, a word, a value no single holds and one past the input's range are refused at the box", 0, false,
+       true, {{A, ""}, {A, "abc"}, {A, "1e39"}, {A, "150"}, {A, "-0.5"}, {C}},
        {"103.34=1", "103.34=3"},
-       0, {refused, refused, refused, "Calibration CANCELLED.  Previous values restored."}, false},
+       0, {refusedRange, refusedRange, refusedRange, refusedRange, refusedRange, "Calibration CANCELLED.  Previous values restored."},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -357,7 +382,9 @@ TEST_F(SlowDeviceCalibration, EveryStepWaitsItsTurnAndFailsOrRestoresSayingWhatI
     sim->setReplyDelay(0);
     QStringList firstLines;
     for (const QString& m : told())
-      firstLines << (m.startsWith(refused) ? refused : m.section(QStringLiteral("\r\n"), 0, 0));
+      firstLines << (m.startsWith(refusedRange) ? refusedRange
+                     : m.startsWith(refused)    ? refused
+                                                : m.section(QStringLiteral("\r\n"), 0, 0));
     EXPECT_EQ(firstLines, c.messages) << told().join(QStringLiteral(" | ")).toStdString();
     // No message says the calibration was cancelled while it was not given back.
     if (c.unreachable) {
@@ -379,7 +406,14 @@ TEST_F(SlowDeviceCalibration, EveryStepWaitsItsTurnAndFailsOrRestoresSayingWhatI
     EXPECT_EQ(calibration->stepsDone(103, 0), c.stepsDone);
     if (c.linkBusyAtAPress) {
       EXPECT_TRUE(pressedWhileTheLinkWasBusy) << "a press landed on a live reading";
+      // The slow device's waits were on the status line, the step and the input named.
+      bool waitShown = false;
+      for (const QString& shown : statusWhileBusy)
+        waitShown = waitShown ||
+                    (shown.contains(QStringLiteral(" - FT-101: ")) && shown.contains(QStringLiteral("waiting for the")));
+      EXPECT_TRUE(waitShown) << statusWhileBusy.join(QStringLiteral(" | ")).toStdString();
     }
+    statusWhileBusy.clear();
     messages->clear();
   }
 }

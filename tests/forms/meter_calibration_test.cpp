@@ -18,6 +18,8 @@
 #include "forms/window_ids.h"
 #include "shell/menu_state_rules.h"
 #include "sim_meter_calibration.h"
+#include "sim_refusals.h"
+#include "common/press.h"
 
 using namespace formstest;
 
@@ -374,6 +376,27 @@ TEST_F(MeterCalibration, AnOrificeRunOnOneSensorIsFrozenOnceCalibratedAndPutBack
   f->cmdButtonClick(MeterCalibrationForm::kDone);
   EXPECT_EQ(written(), QStringList{QStringLiteral("108.7.2=1")});
   EXPECT_EQ(dialog.unloads, 1);
+}
+
+// A sensor's pressures and its temperature are frozen by one row of their
+// point; a restore the device refuses names each of them as left frozen.
+TEST_F(MeterCalibration, ARefusedRestoreNamesEveryInputOfTheFrozenSensor) {
+  connectTo(kivsim::meterCalibrationPersona960(6, QStringLiteral("3.30")));
+  MeterCalibrationForm* f = openSlot(62);
+  ASSERT_TRUE(f);
+  freeze(*f, frmCalibrationReportFormat::kNoReport);
+  ASSERT_TRUE(f->frozen());
+  sim->setFaultChooser(kivsim::refuseParameterWrites(108, 2));
+  messages->clear();
+  testui::press(*f, MeterCalibrationForm::kDone);
+  sim->setFaultChooser({});
+  const QString said = messages->texts().join(QStringLiteral(" | "));
+  ASSERT_TRUE(said.contains(QStringLiteral("Restore Meter inputs scan status FAILED."))) << said.toStdString();
+  const QString listed = said.section(QStringLiteral("These input points may still be frozen (off scan):\r\n"), 1)
+                             .section(QStringLiteral("\r\n\r\n"), 0, 0);
+  EXPECT_EQ(listed.split(QStringLiteral("\r\n")),
+            QStringList({"MVS 1 Diff Pressure", "MVS 1 Static Pressure", "MVS 1 Temperature"}))
+      << said.toStdString();
 }
 
 TEST_F(MeterCalibration, AnOffScanInputIsPutBackOnlyWhenThePersonSaysSo) {

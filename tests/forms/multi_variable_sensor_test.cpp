@@ -23,6 +23,10 @@
 #include "sim_mvs_poll_modes.h"
 #include "tree/frm_config_tree.h"
 #include "common/press.h"
+#include "common/page_sheet.h"
+#include "common/layout_check.h"
+#include "ui/tab_strip.h"
+#include <QTabWidget>
 
 using namespace formstest;
 
@@ -176,6 +180,33 @@ TEST_F(MultiVariableSensor, TheFormSpellsOutItsCodesAndUnlocksValuesOnlyOffScan)
   f->ComboBox(0).setListIndex(0);
   EXPECT_TRUE(f->TextBox(3).Visible());
   EXPECT_EQ(f->TextBox(8).Text(), QString());
+}
+
+// The General page's columns reach across its tab instead of stopping
+// short of the tab's right edge; pictures of every page for review.
+TEST_F(MultiVariableSensor, TheGeneralPageFillsTheWidthOfItsTab) {
+  connectTo("452-mvs-1.12");
+  frmMultiVariableSensor* f = openSensor(1);
+  ASSERT_TRUE(f);
+  ui::TabStrip& tabs = f->SSTab();
+  QList<QPixmap> pictures;
+  for (int t = 0; t < tabs.tabWidget()->count(); ++t) {
+    if (!tabs.tabWidget()->isTabVisible(t)) continue;
+    tabs.setTab(t);
+    QCoreApplication::processEvents();
+    QWidget* page = tabs.page(t);
+    QRect used;
+    for (QWidget* child : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (child->isVisibleTo(page)) used = used.united(child->geometry());
+    const QString caption = tabs.tabWidget()->tabText(t);
+    SCOPED_TRACE(caption.toStdString());
+    if (caption == QLatin1String("General")) {
+      EXPECT_LE(page->width() - used.right(), 24) << "page " << page->width() << " wide, its frames end at "
+                                                  << used.right();
+    }
+    pictures << testui::checkedGrab(*f);
+  }
+  testui::savePagesSideBySide(pictures, QStringLiteral("frmMultiVariableSensor.png"));
 }
 
 TEST_F(MultiVariableSensor, AFileViewEditsThePointButHasNoSensorTransferAndNoCalibrationPage) {

@@ -17,7 +17,12 @@
 #include "db/statement.h"
 #include "forms/calibration/calibration_report.h"
 #include "forms/calibration/frm_calibrate_452.h"
+#include "common/press.h"
 #include "forms/window_ids.h"
+#include "link/cls_comm.h"
+#include "link/link_turn.h"
+#include "link/status_line.h"
+#include "ui/status_bar.h"
 #include "runtime/convert.h"
 #include "runtime/number_text.h"
 #include "sim_calibration.h"
@@ -489,6 +494,86 @@ TEST_F(SensorCalibrationTest, TheCloseBoxIsRefusedWhileAnActionRuns) {
   EXPECT_TRUE(stillShown);
   EXPECT_EQ(stepAfter, 2);
   EXPECT_EQ(calibrationWrites(), (QStringList{"56.15=1", "56.15=2", "56.12=0", "56.16=1", "56.15=5"}));
+}
+
+// A device that answers 2.5 s late (under the 3 s time-out): each press,
+// made as a person makes it once the dialog is idle, waits for the live
+// reading that holds the link and then goes through; a Cancel pressed while
+// a step waits runs after it.
+TEST_F(SensorCalibrationTest, EachPressWaitsItsTurnOnASlowLink) {
+  struct Case {
+    const char* name;
+    std::vector<Press> presses;
+    int atOnce;  // the press (from 0) that comes half a second after the one before; -1: none
+    QStringList writes;
+  };
+  const std::vector<Case> cases = {
+      {"zero, span and done", {{A, "0"}, {A, "100"}, {D}}, -1,
+       {"56.15=1", "56.15=2", "56.12=0", "56.16=1", "56.12=100", "56.16=2", "56.15=5"}},
+      {"Cancel during Set Zero steps back after it, the next Cancel restores", {{A, "0"}, {C}, {C}}, 1,
+       {"56.15=1", "56.15=2", "56.12=0", "56.16=1", "56.15=4", "56.15=5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connectTo();
+    gComm().TotalTimeoutConstant(3.0f);
+    frmAnalogInput* f = frozenForm();
+    ASSERT_TRUE(f);
+    sim->setReplyDelay(2500);
+    const int generation = ++scriptGeneration;
+    auto next = std::make_shared<std::size_t>(0);
+    auto idleSince = std::make_shared<qint64>(-1);
+    auto lastPress = std::make_shared<qint64>(-1);
+    auto busyAtAPress = std::make_shared<bool>(false);
+    auto statusWhileBusy = std::make_shared<QStringList>();
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [this, c, generation, next, idleSince, lastPress, busyAtAPress, statusWhileBusy, poll] {
+      if (generation != scriptGeneration) return;
+      frmCalibrate_452& d = dialog();
+      if (d.busy()) {
+        const QString shown = ui::statusBar().panelText(KivReadWriteSupport::kStatusPanel);
+        if (!statusWhileBusy->contains(shown)) statusWhileBusy->append(shown);
+      }
+      if (!d.form() || !d.form()->isVisible()) {
+        if (*next == 0) after(100, *poll);
+        return;
+      }
+      if (*next >= c.presses.size()) {
+        // Every press was made: a run still open a minute later did not end.
+        if (app::msecs() - *lastPress < 60000) after(100, *poll);
+        else d.form()->Hide();
+        return;
+      }
+      const bool atOnce = static_cast<int>(*next) == c.atOnce;
+      if (atOnce) {
+        if (app::msecs() - *lastPress < 500) return after(100, *poll);
+      } else {
+        if (d.busy()) *idleSince = -1;
+        else if (*idleSince < 0) *idleSince = app::msecs();
+        if (*idleSince < 0 || app::msecs() - *idleSince < 1500) return after(100, *poll);
+      }
+      const Press& p = c.presses[(*next)++];
+      *idleSince = -1;
+      *lastPress = app::msecs();
+      *busyAtAPress = *busyAtAPress || LinkTurn::busy();
+      if (p.reference) dialogBox(0).setText(QString::fromLatin1(p.reference));
+      testui::press(*d.form(), p.button);
+      after(100, *poll);
+    };
+    after(100, *poll);
+    testui::press(*f, AiCalibrationPage::kButtonCalibrate);
+    ++scriptGeneration;
+    sim->setReplyDelay(0);
+    EXPECT_EQ(calibrationWrites(), c.writes) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(*busyAtAPress) << "no press landed on a live reading";
+    // The status line said what the presses waited for.
+    bool waitShown = false;
+    for (const QString& shown : *statusWhileBusy)
+      waitShown = waitShown || (shown.contains(QStringLiteral("INLET")) && shown.contains(QStringLiteral("waiting for the")));
+    EXPECT_TRUE(waitShown) << statusWhileBusy->join(QStringLiteral(" | ")).toStdString();
+    for (const QString& m : messages->texts()) EXPECT_FALSE(m.contains(QStringLiteral("FAILED"))) << m.toStdString();
+    closeForms();
+  }
 }
 
 // --- a multivariable sensor ----------------------------------------------------------------

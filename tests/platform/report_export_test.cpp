@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -343,6 +345,48 @@ TEST_F(ReportExport, TheSpreadsheetHoldsNumbersAndDatesAsSuchAndItsHeadingsOnce)
   EXPECT_EQ(cells.count(QStringLiteral("A16")), 0u);
 }
 
+// A totals row prints fewer texts than the rows above it (the "Total" under
+// the time stamps, no total under a tag): each total stays in the column of
+// the values it sums, a second totals line too.
+TEST_F(ReportExport, TheSpreadsheetsTotalsStandUnderTheirColumns) {
+  report::Report r;
+  r.detail.height = 270;
+  r.detail.field(QStringLiteral("t"), {0, 0, 1440, 270}, QStringLiteral("TimeStamp"));
+  r.detail.field(QStringLiteral("v"), {1350, 0, 990, 270}, QStringLiteral("Flow"), {}, report::Align::Right);
+  r.detail.field(QStringLiteral("g"), {2430, 0, 1080, 270}, QStringLiteral("Tag"));
+  r.detail.field(QStringLiteral("e"), {3600, 0, 1080, 270}, QStringLiteral("Energy"), {}, report::Align::Right);
+  r.singleGroup = true;
+  r.groupFooter.height = 700;
+  r.groupFooter.rule(QStringLiteral("line"), {0, 90}, {4680, 90});
+  r.groupFooter.label(QStringLiteral("total"), {180, 180, 900, 270}, QStringLiteral("Total"));
+  report::Control& flow = r.groupFooter.field(QStringLiteral("tv"), {1260, 180, 1080, 270}, QStringLiteral("Flow"), {},
+                                              report::Align::Right);
+  flow.sumOverGroup = true;
+  report::Control& energy = r.groupFooter.field(QStringLiteral("te"), {3510, 180, 1170, 270}, QStringLiteral("Energy"),
+                                                {}, report::Align::Right);
+  energy.sumOverGroup = true;
+  report::Control& again = r.groupFooter.field(QStringLiteral("te2"), {3510, 450, 1170, 270}, QStringLiteral("Energy"),
+                                               {}, report::Align::Right);
+  again.sumOverGroup = true;
+  r.records = report::Records({QStringLiteral("TimeStamp"), QStringLiteral("Flow"), QStringLiteral("Tag"),
+                               QStringLiteral("Energy")});
+  r.records.add({QStringLiteral("01/01/2026 13:00"), QStringLiteral("1.5"), QStringLiteral("FT-1"), QStringLiteral("10")});
+  r.records.add({QStringLiteral("01/01/2026 14:00"), QStringLiteral("2.5"), QStringLiteral("FT-1"), QStringLiteral("20")});
+  const QString path = dir_.filePath(QStringLiteral("totals.xlsx"));
+  report::writeXlsx(report::layout(r), path);
+  const std::map<QString, SheetCell> cells = sheetCells(path);
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"A3", "Total"}, {"B3", "4"}, {"D3", "30"}, {"D4", "30"}};
+  for (const auto& [ref, value] : cases) {
+    SCOPED_TRACE(ref);
+    const auto it = cells.find(QString::fromLatin1(ref));
+    ASSERT_NE(it, cells.end());
+    EXPECT_EQ(it->second.value, QString::fromLatin1(value));
+  }
+  EXPECT_EQ(cells.count(QStringLiteral("C3")), 0u);
+  EXPECT_EQ(cells.count(QStringLiteral("C4")), 0u);
+}
+
 TEST_F(ReportExport, TheHtmlFileReadsAsItsPagesWithEveryTextInPlace) {
   const QString path = dir_.filePath(QStringLiteral("r.htm"));
   ui_->queueFileName(path);
@@ -479,6 +523,41 @@ TEST_F(ReportPreviewTest, CarriesItsOwnToolsThenTheExportToolsAndHandsOnEveryCli
 
 // The page number box goes to the page entered, within the report's pages,
 // and follows the page the tools show.
+// A letter page wants about 880x815: the preview opens within 1000x700
+// without a main window, and within the main window it opens over, whatever
+// that window's size.
+TEST_F(ReportPreviewTest, OpensWithinTheMainWindowOrWithin1000By700) {
+  struct Case {
+    const char* name;
+    QSize main;  // empty: no main window runs
+  };
+  for (const Case& c : {Case{"no main window", {}}, Case{"a 1000x700 main window", {1000, 700}},
+                        Case{"an 800x600 main window", {800, 600}}}) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QMainWindow> main;
+    if (!c.main.isEmpty()) {
+      main = std::make_unique<QMainWindow>();
+      main->setCentralWidget(new QMdiArea);
+      main->resize(c.main);
+      main->show();
+      QCoreApplication::processEvents();
+    }
+    const QSize room = c.main.isEmpty() ? QSize(1000, 700) : main->frameGeometry().size();
+    report::Report letter = fixtureReport();
+    letter.paper = QSize(12240, 15840);
+    auto* preview = new report::ReportPreview(report::layout(letter), QStringLiteral("Print Preview"));
+    ui::FormRef<> ref(preview);
+    preview->Show();
+    QCoreApplication::processEvents();
+    const QSize outer = preview->frameGeometry().size().expandedTo(preview->size());
+    EXPECT_LE(outer.width(), room.width()) << outer.width();
+    EXPECT_LE(outer.height(), room.height()) << outer.height();
+    // The page keeps most of the room the window gives it.
+    EXPECT_GT(preview->size().height(), room.height() * 2 / 3) << preview->size().width() << "x" << preview->size().height() << " in " << room.width() << "x" << room.height();
+    preview->Unload();
+  }
+}
+
 TEST_F(ReportPreviewTest, APageNumberEnteredGoesToThatPage) {
   auto* preview = new report::ReportPreview(report::layout(fixtureReport()), QStringLiteral("Print Preview"));
   ui::FormRef<> ref(preview);

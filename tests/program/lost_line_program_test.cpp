@@ -8,20 +8,35 @@
 // time-out is never taken for the next request's.
 #include "program_test_support.h"
 #include "common/case_name.h"
+#include "common/collect_menu.h"
 #include "common/press.h"
 #include "common/program_window_fixture.h"
 #include "common/sim_session.h"
 
 #include "device/cls_kiv.h"
+#include "shell/tree_window.h"
+#include "transfer/frm_save_config.h"
+#include "tree/frm_config_tree.h"
 #include "kiv_sim.h"
 #include "link/cls_comm.h"
 #include "sim_device.h"
 #include "sim_personas.h"
+#include "sim_program_site.h"
 #include "ui/form_registry.h"
 #include "ui/status_bar.h"
 #include "views/views.h"
 
+#include <QAction>
+#include <QMenu>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace shelltest {
 namespace {
@@ -30,6 +45,8 @@ using testwait::settle;
 using testwait::settleUntil;
 
 constexpr auto kLost = "The connection to the device was lost.";
+// The flagship's event entry, which a save writes after its file is whole.
+constexpr int kEventEntryOpcode = 20;
 
 class LostLineProgram : public ShellFixture, public testsim::SimSession {
  protected:
@@ -38,13 +55,16 @@ class LostLineProgram : public ShellFixture, public testsim::SimSession {
     const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("960"));
     ASSERT_TRUE(persona);
     startPersona(*persona, path(QStringLiteral("kiv.mdb")));
+    // The whole device the program saves, collects and reads the logs of.
+    site = std::make_unique<kivsim::ProgramSite>(*device, *store, *persona, QStringLiteral("960"));
     // Two retries: a lost line must end the job, not be tried again per item.
     db::Connection c(path(QStringLiteral("kiv_user.mdb")));
     c.executeScript(QStringLiteral("INSERT INTO tCommDef (KivID, Tag, Comm_Port, GroupID, Sequence, IP_Address,"
                                    " IP_PortNumber, Num_Retries, Timeout) VALUES (17, 'Entry 17', -1, 1, 17,"
                                    " '127.0.0.1', %1, 2, 1);")
-                        .arg(sim->listenTcp()));
+                        .arg(port = sim->listenTcp()));
     makeComposedWindow();
+    if (!loadWindow) return;
     ASSERT_TRUE(window->MDIForm_Load(environment()));
     window->show();
     messages->clear();
@@ -53,6 +73,7 @@ class LostLineProgram : public ShellFixture, public testsim::SimSession {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
     ShellFixture::TearDown();
+    site.reset();
     endSession();
   }
 
@@ -62,6 +83,10 @@ class LostLineProgram : public ShellFixture, public testsim::SimSession {
     return nullptr;
   }
   QString said() const { return messages->texts().join(QLatin1Char('|')); }
+  std::unique_ptr<kivsim::ProgramSite> site;
+  quint16 port = 0;
+  // False: the test loads the main window itself (with its command line).
+  bool loadWindow = true;
   // The messages that say the line was lost.
   int lossMessages() const {
     int n = 0;
@@ -69,6 +94,46 @@ class LostLineProgram : public ShellFixture, public testsim::SimSession {
       if (text.startsWith(QLatin1String(kLost))) ++n;
     return n;
   }
+  // File > Save Configuration to `file`, as a person saves: the name in the
+  // file box, the run left to start, Close once it has ended. The status
+  // line's text at its end.
+  QString saveTo(const QString& file) {
+    messages->queueFileName(file);
+    QString status;
+    bool closed = false;
+    std::function<void()> closeWhenDone = [&] {
+      auto* f = ui::loadedFormAs<frmSaveConfig>(QStringLiteral("frmSaveConfig"));
+      if (f && !f->busy() && f->statusColour().isValid()) {
+        status = f->control<ui::Label>(QStringLiteral("Label"), 3).Caption();
+        testui::press(*f, 1);
+        closed = true;
+        return;
+      }
+      app::singleShot(50, closeWhenDone);
+    };
+    app::singleShot(50, closeWhenDone);
+    testui::choose(window->menu(QStringLiteral("mnuFile")), 6);
+    settleUntil([&] { return closed; }, 60000);
+    settle(200);
+    return status;
+  }
+  // The requests a whole save makes of the device.
+  int requestsOfASave() {
+    const QString file = QDir(folder).filePath(QStringLiteral("whole.960"));
+    sim->clearRequests();
+    const QString status = saveTo(file);
+    EXPECT_EQ(status, QStringLiteral("Save configuration COMPLETED.")) << said().toStdString();
+    const int n = static_cast<int>(sim->requests().size());
+    QFile::remove(file);
+    messages->clear();
+    return n;
+  }
+  // True when the file is a database of the program's kind.
+  static bool isSqliteFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+  }
+
   // The requests a whole connect makes of the device, on a fresh link.
   int requestsOfAConnect() {
     sim->clearRequests();
@@ -137,6 +202,242 @@ TEST_P(PointFormLineDrop, OpensNoFormAndSaysTheLossOnce) {
 // The opening reads the point in one request: the line drops at it.
 INSTANTIATE_TEST_SUITE_P(Requests, PointFormLineDrop, ::testing::Values(FormDrop{0}),
                          [](const auto& info) { return "N" + std::to_string(info.param.n); });
+
+// The moment the line is lost the view says so where a person looks: its
+// title, its tree's root and the connection indicator say OFF-LINE, and the
+// menus that need the device are disabled.
+TEST_F(LostLineProgram, TheViewSaysOffLineInItsTitleAndTreeRootAtTheLoss) {
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
+  settle(200);
+  const std::shared_ptr<clsView> view = onlineView();
+  ASSERT_TRUE(view);
+  auto* tree = dynamic_cast<frmConfigTree*>(treeWindowOf(*view));
+  ASSERT_TRUE(tree);
+  ASSERT_TRUE(tree->Caption().startsWith(QLatin1String("On Line - Ethernet - "))) << tree->Caption().toStdString();
+  const QString rest = tree->Caption().mid(QStringLiteral("On Line - ").size());
+  messages->clear();
+  sim->dropLineAfter(0);
+  testui::choose(window->menu(QStringLiteral("mnuConfigureIO")), 1);
+  settle(500);
+  EXPECT_EQ(tree->Caption(), QStringLiteral("OFF-LINE - ") + rest);
+  EXPECT_EQ(tree->window()->windowTitle(), tree->Caption());
+  const ui::Node root = tree->TreeView1().Nodes.find(QStringLiteral("root"));
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root.Text(), tree->Caption());
+  EXPECT_EQ(ui::statusBar().panelPicture(3), ui::kPictureOffLine);
+  EXPECT_FALSE(window->menu(QStringLiteral("mnuConfigure")).qmenu()->menuAction()->isEnabled());
+  EXPECT_EQ(lossMessages(), 1) << said().toStdString();
+}
+
+// --- a save ----------------------------------------------------------------------------
+
+// Where in the save the line drops: after N requests of it, or at a request
+// of one kind: the last FST read, the last read before the file is whole, or
+// one of the device's event entries that follow the file's commit.
+struct SaveDrop {
+  const char* name;
+  int fromStart;    // requests of the save answered before the drop; -1: at `opcode`
+  int opcode;       // the kind of request that meets the drop
+  int occurrence;   // which of them, from 1; -1: the last one of a healthy save
+};
+void PrintTo(const SaveDrop& c, std::ostream* os) { *os << c.name; }
+
+class SaveLineDrop : public LostLineProgram, public ::testing::WithParamInterface<SaveDrop> {};
+
+TEST_P(SaveLineDrop, KeepsTheFileOnlyWhenItsDataWasWholeAndSaysTheLossOnce) {
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
+  settle(200);
+  messages->clear();
+  const int whole = requestsOfASave();
+  const QList<int> healthy = requestOpcodes();
+  const SaveDrop& c = GetParam();
+  const QString file = QDir(folder).filePath(QStringLiteral("site.960"));
+  sim->clearRequests();
+  if (c.fromStart >= 0) {
+    ASSERT_GT(whole, c.fromStart) << "the drop falls within the save";
+    sim->dropLineAfter(c.fromStart);
+  } else {
+    const int occurrence = c.occurrence > 0 ? c.occurrence : static_cast<int>(healthy.count(c.opcode));
+    ASSERT_GE(healthy.count(c.opcode), occurrence) << "the save makes the request the drop is meant for";
+    auto seen = std::make_shared<int>(0);
+    sim->setFaultChooser([seen, c, occurrence](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
+      if (opcode != c.opcode || ++*seen != occurrence) return std::nullopt;
+      return kivsim::Fault{kivsim::FaultKind::LineDrop, 0, 0, {}};
+    });
+  }
+  const QString status = saveTo(file);
+  sim->setFaultChooser({});
+  // The request that met the drop: an event entry only once the file is whole.
+  const QList<int> sent = requestOpcodes();
+  ASSERT_FALSE(sent.isEmpty());
+  if (c.fromStart < 0) {
+    EXPECT_EQ(sent.last(), c.opcode);
+  }
+  const bool dataWhole = sent.last() == kEventEntryOpcode;
+  EXPECT_EQ(lossMessages(), 1) << said().toStdString();
+  for (const QString& text : messages->texts()) EXPECT_FALSE(text.contains(QLatin1String("Error"))) << text.toStdString();
+  EXPECT_EQ(ui::statusBar().panelPicture(3), ui::kPictureOffLine);
+  const std::shared_ptr<clsView> view = onlineView();
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(treeWindowOf(*view)->Caption().startsWith(QLatin1String("OFF-LINE - ")));
+  const QStringList names = QDir(folder).entryList({QStringLiteral("site.960*"), QStringLiteral(".site.960*")},
+                                                   QDir::Files | QDir::Hidden);
+  if (dataWhole) {
+    EXPECT_TRUE(isSqliteFile(file)) << "a whole file is kept";
+    EXPECT_EQ(names, QStringList{QStringLiteral("site.960")});
+    EXPECT_EQ(status, QStringLiteral("Save configuration COMPLETED; no event entry on the device."));
+    EXPECT_TRUE(said().contains(QLatin1String("The device's event entry for the save was not written: "
+                                              "The connection to the device was lost.")))
+        << said().toStdString();
+  } else {
+    EXPECT_FALSE(QFileInfo::exists(file)) << "no file of a cut save";
+    EXPECT_TRUE(names.isEmpty()) << names.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(status.contains(QLatin1String("FAILED"))) << status.toStdString();
+  }
+}
+
+constexpr int kFstOpcode = 80;
+constexpr int kKeypadOpcode = 201;
+
+INSTANTIATE_TEST_SUITE_P(Requests, SaveLineDrop,
+                         ::testing::Values(SaveDrop{"N0", 0, 0, 0}, SaveDrop{"N1", 1, 0, 0}, SaveDrop{"N5", 5, 0, 0},
+                                           SaveDrop{"N40", 40, 0, 0},
+                                           SaveDrop{"NFirstKeypadRead", -1, kKeypadOpcode, 1},
+                                           SaveDrop{"NLastFstRead", -1, kFstOpcode, -1},
+                                           SaveDrop{"NFirstEventEntry", -1, kEventEntryOpcode, 1},
+                                           SaveDrop{"NSecondEventEntry", -1, kEventEntryOpcode, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- a collection -----------------------------------------------------------------------
+
+struct CollectDrop {
+  int n;  // requests of the collection answered before the drop
+};
+void PrintTo(const CollectDrop& c, std::ostream* os) { *os << "N=" << c.n; }
+
+class CollectLineDrop : public LostLineProgram, public ::testing::WithParamInterface<CollectDrop> {};
+
+TEST_P(CollectLineDrop, EndsFailedWithNoFileAndSaysTheLossOnce) {
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
+  settle(200);
+  messages->clear();
+  // The whole collection first: the drop falls within it.
+  const QString whole = QDir(folder).filePath(QStringLiteral("whole.mdb"));
+  sim->clearRequests();
+  const testcollect::Collected healthy = testcollect::collectEveryMeter(*window, *messages, whole);
+  ASSERT_TRUE(healthy.shown);
+  ASSERT_TRUE(healthy.collected) << healthy.boxes.join(QLatin1Char('|')).toStdString();
+  const int requests = static_cast<int>(sim->requests().size());
+  ASSERT_GT(requests, GetParam().n);
+  const QString file = QDir(folder).filePath(QStringLiteral("site.mdb"));
+  sim->dropLineAfter(GetParam().n);
+  const testcollect::Collected cut = testcollect::collectEveryMeter(*window, *messages, file);
+  EXPECT_TRUE(cut.shown);
+  EXPECT_FALSE(cut.collected);
+  int losses = 0;
+  for (const QString& text : cut.boxes) {
+    if (text.startsWith(QLatin1String(kLost))) ++losses;
+    EXPECT_FALSE(text.contains(QLatin1String("Error"))) << text.toStdString();
+  }
+  EXPECT_EQ(losses, 1) << cut.boxes.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(file)) << "no file of a cut collection";
+  EXPECT_EQ(ui::statusBar().panelPicture(3), ui::kPictureOffLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, CollectLineDrop,
+                         ::testing::Values(CollectDrop{0}, CollectDrop{1}, CollectDrop{3}, CollectDrop{10},
+                                           CollectDrop{30}),
+                         [](const auto& info) { return "N" + std::to_string(info.param.n); });
+
+// --- the event log's read ---------------------------------------------------------------
+
+struct LogDrop {
+  const char* name;
+  int fromStart;  // requests of the read answered before the drop; -1: the read's last request
+};
+void PrintTo(const LogDrop& c, std::ostream* os) { *os << c.name; }
+
+class EventLogLineDrop : public LostLineProgram, public ::testing::WithParamInterface<LogDrop> {};
+
+TEST_P(EventLogLineDrop, EndsTheReadAndSaysTheLossOnce) {
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
+  settle(200);
+  // The whole read first: the drop falls within it.
+  sim->clearRequests();
+  testui::choose(window->menu(QStringLiteral("mnuViewEvents")), 1);
+  settle(1000);
+  const int whole = static_cast<int>(sim->requests().size());
+  ui::unloadForm(QStringLiteral("frmEvents"));
+  settle(200);
+  messages->clear();
+  const int n = GetParam().fromStart >= 0 ? GetParam().fromStart : whole - 1;
+  ASSERT_GT(whole, n) << "the drop falls within the read";
+  sim->dropLineAfter(n);
+  testui::choose(window->menu(QStringLiteral("mnuViewEvents")), 1);
+  settle(1000);
+  EXPECT_EQ(lossMessages(), 1) << said().toStdString();
+  for (const QString& text : messages->texts()) EXPECT_FALSE(text.contains(QLatin1String("Error"))) << text.toStdString();
+  EXPECT_EQ(ui::statusBar().panelPicture(3), ui::kPictureOffLine);
+  // Nothing more is asked of the dead line.
+  EXPECT_FALSE(window->menu(QStringLiteral("mnuViewEvents")).item(1).Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, EventLogLineDrop,
+                         ::testing::Values(LogDrop{"N0", 0}, LogDrop{"NLast", -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- windows of a view closed by a new connect ------------------------------------------
+
+// A new connect closes the online view, and every window of it goes with it:
+// the FST editor's workspace of the closed view is not left open and blank.
+TEST_F(LostLineProgram, ANewConnectClosesTheFstWorkspaceOfTheOnlineView) {
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
+  settle(200);
+  const std::shared_ptr<clsView> first = onlineView();
+  ASSERT_TRUE(first);
+  testui::choose(window->menu(QStringLiteral("mnuUtilities")), 11);
+  settle(500);
+  ASSERT_TRUE(ui::isFormLoaded(QStringLiteral("frmFstEditor"))) << said().toStdString();
+  QPointer<QWidget> editor = ui::loadedForm(QStringLiteral("frmFstEditor"));
+  QPointer<QWidget> sub = editor ? editor->parentWidget() : nullptr;
+  messages->clear();
+  EXPECT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
+  settle(500);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("All ON-LINE views will be closed."))) << said().toStdString();
+  EXPECT_NE(onlineView(), first);
+  EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmFstEditor")));
+  EXPECT_TRUE(!editor || !editor->isVisible()) << "no editor left open";
+  EXPECT_TRUE(!sub || !sub->isVisible()) << "no blank workspace left open";
+}
+
+// --- a command-line save -----------------------------------------------------------------
+
+class LostLineCommandLine : public LostLineProgram {
+ protected:
+  LostLineCommandLine() { loadWindow = false; }
+};
+
+// A SAVE directive whose file was whole when the line dropped at the device's
+// event entry keeps the file and counts as done (status 0); the entry it
+// could not write is named, and the loss said once.
+TEST_F(LostLineCommandLine, ASaveWholeBeforeTheLineDroppedKeepsItsFileAndNamesTheEntry) {
+  const QString file = QDir(folder).filePath(QStringLiteral("site.960"));
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
+    if (opcode != kEventEntryOpcode) return std::nullopt;
+    return kivsim::Fault{kivsim::FaultKind::LineDrop, 0, 0, {}};
+  });
+  // The program ends once its directives have run.
+  window->MDIForm_Load(
+      environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1 \"/SAVE:%2\"").arg(port).arg(file)));
+  settle(300);
+  sim->setFaultChooser({});
+  EXPECT_TRUE(isSqliteFile(file)) << said().toStdString();
+  EXPECT_EQ(window->exitCode(), 0) << said().toStdString();
+  EXPECT_EQ(lossMessages(), 1) << said().toStdString();
+  EXPECT_TRUE(said().contains(QLatin1String("The device's event entry for the save was not written: "
+                                            "The connection to the device was lost.")))
+      << said().toStdString();
+}
 
 // A point the device refuses to give: the form is not opened, and the
 // person reads which point and why.

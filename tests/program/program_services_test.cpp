@@ -337,7 +337,7 @@ TEST_F(ComposedProgram, EveryServiceSlotOfTheContextIsFilled) {
   listed.removeDuplicates();
   listed.sort();
   QStringList every{// the link's
-                    "LinkDialogs", "CommMonitor",
+                    "LinkDialogs", "CommMonitor", "LineLossWatch",
                     // the device object's
                     "PcSerialPortSource", "KivDirectoryLink", "DecodeParameterValue", "ModuleTypeLookup",
                     "PointTagRefresh", "FstVersionReader", "ReconnectServices", "HiddenFstEditorMaker",

@@ -300,7 +300,19 @@ TEST_F(RtuNetworkImpExpList, StoredTlpsTheDeviceCannotReadAreMarkedAndNamedOnce)
   showList(*f);
   EXPECT_EQ(shown(), QString());
   EXPECT_EQ(list(*f).Rows(), static_cast<int>(std::size(cases)) + 1);
-  EXPECT_TRUE(f->Unload());
+  // The Values tab's grids mark the same points: the access point's export
+  // of its point 99 and the forward TLP into it.
+  f->SSTab().setTab(frmRtuNetwork::kValuesTab);
+  settle(50);
+  QStringList marked;
+  for (int k : {0, 1}) {
+    ui::Grid& values = f->control<ui::Grid>(QStringLiteral("FlexGrid"), k);
+    for (int r = 1; r < values.Rows(); ++r)
+      for (int c = 0; c < values.Cols(); ++c)
+        if (values.TextMatrix(r, c).endsWith(QLatin1String(" (no such point)"))) marked << values.TextMatrix(r, c);
+  }
+  EXPECT_EQ(marked.size(), 2) << marked.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(testnet::closes(*f));
   flushDeletes();
 }
 

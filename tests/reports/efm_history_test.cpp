@@ -317,6 +317,9 @@ TEST_F(HistorySections, UnreadHoursAreNamedAndValuesBeyondRangePrintTheMark) {
   }
   writeHistory(lastFile(), kOrificePoints, historytype::kPeriodic, stamps, values);
   db::Connection cn(lastFile());
+  // Damaged stamps that sort after the period and before it are named too.
+  cn.execute(QStringLiteral("UPDATE tTimeStamps SET TimeStamp = ? WHERE TimeStamp = ?"),
+             {QStringLiteral("X6-03-02 10:00"), QStringLiteral("2026-03-02 09:00:00")});
   cn.execute(QStringLiteral("UPDATE tTimeStamps SET TimeStamp = ? WHERE TimeStamp = ?"),
              {QStringLiteral("2026-03-02 1O:00:00"), QStringLiteral("2026-03-02 10:00:00")});
   cn.execute(QStringLiteral(
@@ -330,9 +333,9 @@ TEST_F(HistorySections, UnreadHoursAreNamedAndValuesBeyondRangePrintTheMark) {
   QStringList stampsShown;
   for (const QStringList& r : rows)
     if (!r.isEmpty() && r.first().startsWith(QStringLiteral("03/"))) stampsShown << r.first();
-  EXPECT_EQ(stampsShown, QStringList({"03/02/2026 08:00", "03/02/2026 09:00"}));
-  EXPECT_TRUE(text.contains(QStringLiteral("Not in this table or its totals: 1 entry whose time stamp could not be "
-                                           "read (\"2026-03-02 1O:00:00\").")))
+  EXPECT_EQ(stampsShown, QStringList({"03/02/2026 08:00"}));
+  EXPECT_TRUE(text.contains(QStringLiteral("Not in this table or its totals: 2 entries whose time stamp could not be "
+                                           "read (\"2026-03-02 1O:00:00\", \"X6-03-02 10:00\").")))
       << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("#RANGE#: the file holds a value beyond the range")));
   EXPECT_GE(text.count(QStringLiteral("#RANGE#")), 2);

@@ -191,7 +191,7 @@ TEST_F(RtuModule, ANodeReadsItsOwnTablesInFourReadsAndTheValuesTabShowsThem) {
   EXPECT_FALSE(forwards[0].isEmpty());
   EXPECT_TRUE(forwards[1].isEmpty() && forwards[2].isEmpty()) << "0,0,0 shows nothing";
   for (const QString& v : column(grid(*f, 1), 4)) EXPECT_FALSE(v.isEmpty());
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
 }
 
 // Forward TLPs hold the point's own number: three of one type are three points.
@@ -209,7 +209,7 @@ TEST_F(RtuModule, ANodesForwardTlpsOfOneTypeNameThreePoints) {
   ASSERT_EQ(forwards.size(), 3);
   EXPECT_EQ(QSet<QString>(forwards.begin(), forwards.end()).size(), 3) << forwards.join(QLatin1Char('|')).toStdString();
   for (const QString& p : forwards) EXPECT_FALSE(p.isEmpty() || p.startsWith(QStringLiteral("103,"))) << p.toStdString();
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
 }
 
 struct ReadFault {
@@ -240,7 +240,7 @@ TEST_P(RtuModuleReadFault, IsSaidAndKeepsWhatWasReadBefore) {
   if (!c.importTags) {
     for (qint16 s : o.sources) EXPECT_EQ(s, 0);
   }
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -264,7 +264,7 @@ TEST_F(RtuModule, ASourceDeviceOutsideTheNetworkIsNamedAndLeftOut) {
   const Own o = ownOf(*f);
   EXPECT_EQ(o.importLogicals, (QList<qint16>{1, 5}));
   EXPECT_EQ(column(grid(*f, 1), 1), (QStringList{"1 - ", "3 - "}));
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
 }
 
 TEST_F(RtuModule, ANodeWithoutImportsKeepsItsGridsAsTheyWere) {
@@ -278,7 +278,7 @@ TEST_F(RtuModule, ANodeWithoutImportsKeepsItsGridsAsTheyWere) {
   EXPECT_EQ(listReadsOf(175, 0), 0) << "no import in use: no parameters to read";
   EXPECT_EQ(grid(*f, 0).Rows(), 2);
   EXPECT_EQ(grid(*f, 1).Rows(), 2);
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
 }
 
 // --- the Module/Network tab ---------------------------------------------------------------------
@@ -314,7 +314,7 @@ TEST_P(RtuModuleTab, ShowsTheNetworkWordsTextsAndTheAccessPointsFields) {
   // The Encryption tab names the same key size.
   EXPECT_EQ(f->TextBox(29).Text(), QString::fromLatin1(c.encryption));
   EXPECT_FALSE(f->cmdButton(2).Enabled()) << "the tab shows the device's values unchanged";
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuModuleTab,
@@ -338,7 +338,7 @@ TEST_F(RtuModule, ANetworkDeviceShowsItsSignalAndNoNetworkSize) {
   EXPECT_EQ(f->TextBox(20).Text().trimmed(), QStringLiteral("97"));
   EXPECT_EQ(f->TextBox(19).Text().trimmed(), QStringLiteral("22"));
   EXPECT_FALSE(f->control(QStringLiteral("Frame1")).Visible());
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
 }
 
 // A channel past the list's last item shows its number, and the rest of the tab still follows.
@@ -355,7 +355,7 @@ TEST_F(RtuModule, AChannelBeyondTheListShowsItsNumber) {
   EXPECT_EQ(f->TextBox(15).Text(), QStringLiteral("7"));
   EXPECT_TRUE(f->control(QStringLiteral("Frame1")).Visible());
   EXPECT_FALSE(f->cmdButton(2).Enabled());
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
 }
 
 // --- auto discovery ---------------------------------------------------------------------------------
@@ -403,7 +403,7 @@ TEST_F(RtuModule, DiscoverHearsDevicesOverPollsUntilTheAccessPointEndsIt) {
   EXPECT_TRUE(f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab));
   EXPECT_FALSE(f->progressPanel() && f->progressPanel()->isVisible());
   EXPECT_FALSE(f->state().mDiscovering);
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
 }
 
 TEST_F(RtuModule, DiscoverFirstStopsADiscoveryThatRuns) {
@@ -417,7 +417,7 @@ TEST_F(RtuModule, DiscoverFirstStopsADiscoveryThatRuns) {
   testui::press(*f, 10);
   EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
   EXPECT_EQ(writesOf(20, 31), (QList<qint64>{2, 1})) << "stopped, then started";
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
 }
 
 TEST_F(RtuModule, ADiscoveryThatWillNotStopIsSaidAndNoneIsStarted) {
@@ -431,7 +431,7 @@ TEST_F(RtuModule, ADiscoveryThatWillNotStopIsSaidAndNoneIsStarted) {
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Request to Stop Auto Discovery FAILED.")});
   EXPECT_EQ(writesOf(139, 20), QList<qint64>{2});
   EXPECT_EQ(listReadsOf(139, 20), 4) << "the state, then three polls";
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
 }
 
 TEST_F(RtuModule, StopDiscoveryEndsItAtTheNextPoll) {
@@ -450,7 +450,7 @@ TEST_F(RtuModule, StopDiscoveryEndsItAtTheNextPoll) {
   EXPECT_LE(polls, 6);
   EXPECT_EQ(kivsim::numberOf(store->value(139, modulePoint(), 20)), 0);
   EXPECT_EQ(f->cmdButton(10).Caption(), QStringLiteral("Disco&ver"));
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
 }
 
 TEST_F(RtuModule, ADiscoveryStillRunningAfter120PollsIsSaidAndLeftRunning) {
@@ -464,7 +464,7 @@ TEST_F(RtuModule, ADiscoveryStillRunningAfter120PollsIsSaidAndLeftRunning) {
   EXPECT_EQ(listReadsOf(139, 20), 121);
   EXPECT_EQ(writesOf(139, 20), QList<qint64>{1});
   EXPECT_EQ(kivsim::numberOf(store->value(139, modulePoint(), 20)), 1);
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
 }
 
 TEST_F(RtuModule, ACloseDuringDiscoveryClosesTheWindowWhenItEndsWithoutAStop) {
@@ -560,7 +560,7 @@ TEST_F(RtuModuleDesign, TheDeleteKeyOnADeviceKeepsItsNodeAndMarksItsPartner) {
   EXPECT_EQ(f->NextImportIndex(), 2);
   messages->answers.push_back(ui::Answer::No);
   messages->answers.push_back(ui::Answer::No);
-  f->Unload();
+  testnet::closeBox(*f);
 }
 
 // An export still feeding another device stays; the removed device's own
@@ -592,7 +592,7 @@ TEST_F(RtuModuleDesign, ADeviceWhoseOnlyChangeIsItsOwnImportStillEnablesTheDownl
   EXPECT_TRUE(f->cmdButton(12).Enabled());
   messages->answers.push_back(ui::Answer::No);
   messages->answers.push_back(ui::Answer::No);
-  f->Unload();
+  testnet::closeBox(*f);
 }
 
 // Identifying a device from its picture's popup locks the Design tab and
@@ -675,7 +675,7 @@ TEST_P(RtuModuleIdentifyFromDesign, TheDownloadFollowsTheMarksAndTheTreeKeepsIts
   EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("Delete Device ")));
   messages->answers.push_back(ui::Answer::No);
   messages->answers.push_back(ui::Answer::No);
-  f->Unload();
+  testnet::closeBox(*f);
 }
 
 INSTANTIATE_TEST_SUITE_P(ByChange, RtuModuleIdentifyFromDesign, ::testing::Values(false, true),
@@ -727,7 +727,7 @@ TEST_F(RtuModuleDesign, DecommissioningADeviceWithAViewInitialisesItsImportsAndE
   EXPECT_FALSE(f->TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(7, 2).encode())) << "it leaves the tree";
   messages->answers.push_back(ui::Answer::No);
   messages->answers.push_back(ui::Answer::No);
-  f->Unload();
+  testnet::closeBox(*f);
 }
 
 // "Refresh Tags" whose read of the device fails: said, and the tags shown
@@ -777,7 +777,7 @@ TEST_F(RtuModuleDesign, RefreshTagsWhoseReadFailsKeepsTheTagsReadBefore) {
   EXPECT_TRUE(messages->texts().contains(QStringLiteral("Read I/O point tags FAILED."))) << shown().toStdString();
   EXPECT_EQ(first.Text(), shownBefore);
   EXPECT_EQ(cn.scalar(rows).toString(), keptBefore);
-  f->Unload();
+  testnet::closeBox(*f);
 }
 
 }  // namespace

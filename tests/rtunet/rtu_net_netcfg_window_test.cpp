@@ -7,6 +7,7 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include "common/press.h"
+#include "common/network_window.h"
 #include "common/network_window_fixture.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
@@ -205,7 +206,7 @@ TEST_P(RtuNetCfgPersona, TheDownloadLeavesTheDesignInTheAccessPointsFile) {
   ASSERT_EQ(image.imports.size(), 1u);
   EXPECT_EQ(image.imports[0].RtuDst, 1);
   EXPECT_EQ(site->files.openFiles(), 0) << "the handle was closed";
-  ASSERT_TRUE(f->Unload());
+  ASSERT_TRUE(testnet::closes(*f));
   flushDeletes();
   EXPECT_EQ(pcTimeStamp(), image.header.TimeStamp) << "the PC's file and the access point's carry one time stamp";
   EXPECT_NE(image.header.TimeStamp, 0);
@@ -236,7 +237,7 @@ TEST_P(RtuNetCfgPersona, TheFileTransferShowsProgressAndARebuiltDesignHasNothing
   testwait::settle(50);
   ASSERT_FALSE(apFile().isEmpty()) << shown();
   EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int v) { return v > 0; })) << "the bar moved";
-  ASSERT_TRUE(f->Unload());
+  ASSERT_TRUE(testnet::closes(*f));
   flushDeletes();
   ASSERT_TRUE(QFile::remove(networkFile));
   frmRtuNetwork* g = openNetwork();
@@ -284,7 +285,7 @@ TEST_F(RtuNetCfg, AFileTheAccessPointRefusesFailsTheDownload) {
         << c.what << ": " << shown();
     EXPECT_EQ(site->files.openFiles(), 0) << c.what << ": the handle was closed";
     messages->queueAnswer(ui::Answer::No);
-    ASSERT_TRUE(f->Unload());
+    ASSERT_TRUE(testnet::closes(*f));
     messages->answers.clear();
     flushDeletes();
     EXPECT_EQ(pcTimeStamp(), 77) << c.what;
@@ -328,7 +329,7 @@ TEST_F(RtuNetCfg, ADifferingTimeStampAsksBeforeThePcsFileIsReplaced) {
     const QString tag = f->state().exportCount() >= 1 ? f->state().mExports[1].ImpTag : QString();
     EXPECT_EQ(tag, answer == ui::Answer::Yes ? QStringLiteral("AP TANK") : QStringLiteral("PC FLOW"));
     messages->queueAnswer(ui::Answer::No);
-    ASSERT_TRUE(f->Unload());
+    ASSERT_TRUE(testnet::closes(*f));
     messages->answers.clear();
     flushDeletes();
     EXPECT_EQ(pcTimeStamp(), answer == ui::Answer::Yes ? 200 : 100);
@@ -374,7 +375,7 @@ TEST_F(RtuNetCfg, AFileThatDoesNotAddUpLeavesThePcsDesign) {
     EXPECT_EQ(f->state().mExports[1].ImpTag, QStringLiteral("PC FLOW")) << c.what;
     EXPECT_EQ(site->files.openFiles(), 0) << c.what;
     messages->queueAnswer(ui::Answer::No);
-    ASSERT_TRUE(f->Unload());
+    ASSERT_TRUE(testnet::closes(*f));
     messages->answers.clear();
     flushDeletes();
     EXPECT_EQ(pcTimeStamp(), 100) << c.what;
@@ -418,7 +419,7 @@ TEST_F(RtuNetCfg, TheAccessPointsDesignReplacesThePcsFileOnOneQuestion) {
       EXPECT_EQ(pcFileBytes(), before);
     }
     messages->queueAnswer(ui::Answer::No);
-    ASSERT_TRUE(f->Unload());
+    ASSERT_TRUE(testnet::closes(*f));
     messages->answers.clear();
     flushDeletes();
     if (!yes) {
@@ -444,7 +445,7 @@ TEST_F(RtuNetCfg, AReadOnlyOpeningLeavesThePcsFileAsItWas) {
   EXPECT_EQ(messages->texts(),
             QStringList{QStringLiteral("This window is read-only: the network configuration was not saved.")});
   messages->queueAnswer(ui::Answer::No);
-  ASSERT_TRUE(f->Unload());
+  ASSERT_TRUE(testnet::closes(*f));
   messages->answers.clear();
   flushDeletes();
   EXPECT_EQ(pcFileBytes(), before);
@@ -538,7 +539,7 @@ TEST_F(RtuNetCfg, TheCloseGivesBackOnlyThisHostsLock) {
   runOut();
   ASSERT_FALSE(f->state().mPassthruLocked);
   messages->queueAnswer(ui::Answer::No);
-  ASSERT_TRUE(f->Unload());
+  ASSERT_TRUE(testnet::closes(*f));
   flushDeletes();
   EXPECT_EQ(lock(), 0) << "this host's value is given back at the close";
 
@@ -548,7 +549,7 @@ TEST_F(RtuNetCfg, TheCloseGivesBackOnlyThisHostsLock) {
   setLock(9 * 256 + 2);
   g->PassthruLockCheck();
   messages->queueAnswer(ui::Answer::No);
-  ASSERT_TRUE(g->Unload());
+  ASSERT_TRUE(testnet::closes(*g));
   flushDeletes();
   EXPECT_EQ(lock(), 9 * 256 + 2);
 }
@@ -590,7 +591,7 @@ TEST_P(RtuNetLockPersona, TheExchangesClaimRenewAndGiveBackThisHostsLock) {
   ASSERT_TRUE(f->ReadNetworkDevice(2)) << shown();
   EXPECT_TRUE(f->state().mPassthruLocked) << "this host's own value is renewed";
   messages->queueAnswer(ui::Answer::No);
-  ASSERT_TRUE(f->Unload());
+  ASSERT_TRUE(testnet::closes(*f));
   flushDeletes();
   EXPECT_EQ(lock(), 0) << "this host's value is given back at the close";
 }
@@ -720,7 +721,7 @@ TEST_F(RtuRemoteViews, OnlineOnlyTheCurrentDeviceCarriesItsUserDataPoints) {
   // The window's close releases the views it made, and no other.
   const int views = gViews().Count();
   messages->queueAnswer(ui::Answer::No);
-  ASSERT_TRUE(f->Unload());
+  ASSERT_TRUE(testnet::closes(*f));
   flushDeletes();
   EXPECT_EQ(gViews().Count(), views);
 }

@@ -185,6 +185,26 @@ class RtuNetUserPoints : public NetworkWindowFixture {
 
   std::string shown() const { return messages->texts().join(QStringLiteral(" | ")).toStdString(); }
 
+  // On the flagship access point: device 2 dropped on the design, the design
+  // downloaded (kept in the network file) and the window closed; with
+  // `forgetUserPointNames` the file then knows device 2's user point types
+  // by number only, so the next opening names them from the device.
+  void designWithDeviceTwo(bool forgetUserPointNames) {
+    connect("rtunet-ap-960-3.70");
+    frmRtuNetwork* f = openNetwork();
+    ASSERT_TRUE(f) << shown();
+    drop(*f, 2);
+    ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << shown();
+    messages->queueAnswer(ui::Answer::Yes);
+    testui::press(*f, 12);
+    testwait::settle(50);
+    ASSERT_TRUE(testnet::closes(*f));
+    flushDeletes();
+    if (!forgetUserPointNames) return;
+    db::Connection cn(networkFile);
+    cn.execute(QStringLiteral("DELETE FROM tConfigData WHERE ConfigHeaderID = 2 AND PointType = 21"));
+  }
+
   kivsim::RtuNetRemotes* net = nullptr;
 };
 
@@ -419,7 +439,7 @@ TEST_F(RtuNetUserPoints, TheNextOpeningTakesProgramsAndOwnersFromTheFile) {
   messages->queueAnswer(ui::Answer::Yes);
   testui::press(*f, 12);
   testwait::settle(50);
-  ASSERT_TRUE(f->Unload());
+  ASSERT_TRUE(testnet::closes(*f));
   flushDeletes();
   {
     db::Connection cn(networkFile);
@@ -462,16 +482,9 @@ TEST_F(RtuNetUserPoints, TheNextOpeningTakesProgramsAndOwnersFromTheFile) {
 // device (a row of the program with a wrong list would stay for good),
 // while its user point types are still named and read from the device.
 TEST_F(RtuNetUserPoints, AFileWithAnUnknownOwnerKeepsNothingInTheProgramDatabase) {
-  connect("rtunet-ap-960-3.70");
-  frmRtuNetwork* f = openNetwork();
-  ASSERT_TRUE(f) << shown();
-  drop(*f, 2);
-  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << shown();
-  messages->queueAnswer(ui::Answer::Yes);
-  testui::press(*f, 12);
-  testwait::settle(50);
-  ASSERT_TRUE(f->Unload());
-  flushDeletes();
+  designWithDeviceTwo(false);
+  if (HasFatalFailure()) return;
+  frmRtuNetwork* f = nullptr;
   const QString programDb = QDir(folder).filePath(QStringLiteral("kiv_user_program.mdb"));
   const auto programRows = [&programDb]() {
     db::Connection cn(programDb);
@@ -504,7 +517,7 @@ TEST_F(RtuNetUserPoints, AFileWithAnUnknownOwnerKeepsNothingInTheProgramDatabase
     EXPECT_EQ(definitionsOf(*f, 2, 61), 40) << c.value << ": read from the device";
     EXPECT_EQ(programRows(), kept) << c.value;
     messages->queueAnswer(ui::Answer::No);
-    ASSERT_TRUE(f->Unload());
+    ASSERT_TRUE(testnet::closes(*f));
     flushDeletes();
   }
 }
@@ -678,80 +691,62 @@ TEST_F(RtuNetUserPoints, EachDeviceReadsIntoItsOwnViewWhenItIsCurrent) {
 // point lists without a radio is not asked at all, one that is silent is
 // waited for once, named in one message, and not asked again; the window
 // is up either way with the device's node and picture.
-TEST_F(RtuNetUserPoints, TheOpeningNeverWaitsOnADeviceThatCannotAnswer) {
-  connect("rtunet-ap-960-3.70");
+struct Unanswering {
+  const char* name;
+  bool radio;   // the access point lists device 2 in use
+  bool silent;  // device 2 answers nothing
+};
+void PrintTo(const Unanswering& c, std::ostream* os) { *os << c.name; }
+
+class RtuNetUserPointsOpening : public RtuNetUserPoints, public ::testing::WithParamInterface<Unanswering> {};
+
+TEST_P(RtuNetUserPointsOpening, NeverWaitsOnADeviceThatCannotAnswer) {
+  const Unanswering& c = GetParam();
+  designWithDeviceTwo(true);
+  if (HasFatalFailure()) return;
+  store->setValue(173, 1, 14, kivsim::numberBytes(c.radio ? 1 : 0, 1));
+  net->clearFaults();
+  if (c.silent) net->silent.insert(2);
+  net->clearFrames();
+  messages->clear();
   frmRtuNetwork* f = openNetwork();
   ASSERT_TRUE(f) << shown();
-  drop(*f, 2);
-  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << shown();
-  messages->queueAnswer(ui::Answer::Yes);
-  testui::press(*f, 12);
-  testwait::settle(50);
-  testnet::closeBox(*f);
-  flushDeletes();
-  // The network file knows device 2's user point types by number only:
-  // an opening names them from the device.
-  {
-    db::Connection cn(networkFile);
-    cn.execute(QStringLiteral("DELETE FROM tConfigData WHERE ConfigHeaderID = 2 AND PointType = 21"));
-  }
-  struct Case {
-    const char* what;
-    bool radio;   // the access point lists device 2 in use
-    bool silent;  // device 2 answers nothing
-  } const cases[] = {{"without a radio", false, false}, {"silent", true, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    store->setValue(173, 1, 14, kivsim::numberBytes(c.radio ? 1 : 0, 1));
-    net->clearFaults();
-    if (c.silent) net->silent.insert(2);
-    net->clearFrames();
-    messages->clear();
-    f = openNetwork();
-    ASSERT_TRUE(f) << shown();
-    // The frames to device 2: one request's, its retries alike.
-    int toTwo = 0;
-    QSet<QByteArray> requests;
-    for (const kivsim::NetworkFrame& fr : net->frames())
-      if (fr.device == 2) {
-        ++toTwo;
-        requests.insert(QByteArray::number(fr.opcode) + ':' + fr.data);
-      }
-    const QString said = messages->texts().join(QLatin1Char('|'));
-    if (!c.radio) {
-      EXPECT_EQ(toTwo, 0) << "a device without a radio is not asked";
-      EXPECT_FALSE(said.contains(QStringLiteral("2 - RTU 2"))) << said.toStdString();
-    } else {
-      EXPECT_GE(toTwo, 1);
-      EXPECT_EQ(requests.size(), 1) << "a silent device is waited for once";
-      EXPECT_EQ(messages->texts().filter(QStringLiteral("2 - RTU 2 did not answer while the window opened")).size(), 1)
-          << said.toStdString();
+  // The frames to device 2: one request's, its retries alike.
+  int toTwo = 0;
+  QSet<QByteArray> requests;
+  for (const kivsim::NetworkFrame& fr : net->frames())
+    if (fr.device == 2) {
+      ++toTwo;
+      requests.insert(QByteArray::number(fr.opcode) + ':' + fr.data);
     }
-    EXPECT_TRUE(deviceNode(*f, 2)) << "its node is there";
-    EXPECT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << "its picture is placed";
-    testnet::closeBox(*f);
-    flushDeletes();
-    ASSERT_TRUE(testnet::openNetworkWindows().empty());
+  const QString said = messages->texts().join(QLatin1Char('|'));
+  if (!c.radio) {
+    EXPECT_EQ(toTwo, 0) << "a device without a radio is not asked";
+    EXPECT_FALSE(said.contains(QStringLiteral("2 - RTU 2"))) << said.toStdString();
+  } else {
+    EXPECT_GE(toTwo, 1);
+    EXPECT_EQ(requests.size(), 1) << "a silent device is waited for once";
+    EXPECT_EQ(messages->texts().filter(QStringLiteral("2 - RTU 2 did not answer while the window opened")).size(), 1)
+        << said.toStdString();
   }
+  EXPECT_TRUE(deviceNode(*f, 2)) << "its node is there";
+  EXPECT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << "its picture is placed";
+  EXPECT_TRUE(testnet::closes(*f));
+  flushDeletes();
+  EXPECT_TRUE(testnet::openNetworkWindows().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, RtuNetUserPointsOpening,
+                         ::testing::Values(Unanswering{"WithoutARadio", false, false},
+                                           Unanswering{"Silent", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The opening's waits show the device waited for, and its Cancel ends them:
 // the device is not asked again after it, and the window opens.
 TEST_F(RtuNetUserPoints, TheOpeningsCancelEndsItsWaits) {
-  connect("rtunet-ap-960-3.70");
-  frmRtuNetwork* f = openNetwork();
-  ASSERT_TRUE(f) << shown();
-  drop(*f, 2);
-  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << shown();
-  messages->queueAnswer(ui::Answer::Yes);
-  testui::press(*f, 12);
-  testwait::settle(50);
-  testnet::closeBox(*f);
-  flushDeletes();
-  {
-    db::Connection cn(networkFile);
-    cn.execute(QStringLiteral("DELETE FROM tConfigData WHERE ConfigHeaderID = 2 AND PointType = 21"));
-  }
+  designWithDeviceTwo(true);
+  if (HasFatalFailure()) return;
+  frmRtuNetwork* f = nullptr;
   net->clearFrames();
   messages->clear();
   // The person presses the panel's Cancel while the first wait names its device.

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QIcon>
 #include <QImage>
 #include <QMap>
@@ -226,13 +227,18 @@ TEST(ProgramInstall, PutsTheProgramItsDatabasesDesktopEntryIconAndIconNoticeInPl
   EXPECT_TRUE(own.contains(QStringLiteral("ICONS.md"))) << "the icons' notice stays their own";
   EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("share/doc/Vantrel"))));
 
-  // The converters lie in the plug-in folder the installed program looks in,
-  // share/vantrel/plugins beside its installed databases, with their lookup
+  // The converters, built for this machine, lie in the plug-in folder the
+  // installed program looks in, under the multiarch library folder (never
+  // under share, which holds what every machine shares), with their lookup
   // databases beside kiv.mdb; each loads from there by its identifier.
   const QDir installedData(root.filePath(QStringLiteral("share/vantrel")));
   for (const char* name : {"Dorvex.mdb", "rozo.mdb"})
     EXPECT_TRUE(QFileInfo(installedData.filePath(QString::fromLatin1(name))).isFile()) << name;
-  const QString plugins = installedData.filePath(QStringLiteral("plugins"));
+  const QString pluginDir = QStringLiteral(VANTREL_INSTALLED_PLUGIN_DIR);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^lib/[a-z0-9_]+-linux-[a-z0-9_]+/vantrel/plugins$")).match(pluginDir).hasMatch())
+      << pluginDir.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(installedData.filePath(QStringLiteral("plugins"))));
+  const QString plugins = root.filePath(pluginDir);
   EXPECT_EQ(app::installedPluginFolderOf(root.filePath(QStringLiteral("bin"))), plugins);
   {
     testctx::ScopedTestContext context;
@@ -340,7 +346,9 @@ TEST(ProgramInstall, ADamagedInstallationEndsListingConversionsAsItsStartUpDoes)
   ASSERT_TRUE(install.waitForFinished(120000));
   ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
   const QDir installed(QDir(prefix.path()).filePath(QStringLiteral("share/vantrel")));
-  const QString plugins = QDir(installed.filePath(QStringLiteral("plugins"))).canonicalPath();
+  const QString plugins =
+      QDir(QDir(prefix.path()).filePath(QStringLiteral(VANTREL_INSTALLED_PLUGIN_DIR))).canonicalPath();
+  ASSERT_FALSE(plugins.isEmpty());
 
   // Dorvex.so cut to its first 100,000 bytes, as a copy that stopped.
   {

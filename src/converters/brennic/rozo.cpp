@@ -231,6 +231,7 @@ QVariant ROZO::startConv() {
     outputConfirmed_ = true;
   }
   progress(25);
+  shortfall_.clear();
   conv::sql::Database& db = efm_.database();
   history_ = {};
   historyRead_ = false;
@@ -259,6 +260,13 @@ QVariant ROZO::startConv() {
     files.add(outputPath(".vol"), volumes.bytes());
     files.commit();
     progress(100);
+    // Lines of hours whose every item stayed empty are no volumes: the
+    // meter's history logs none of the values the items take.
+    if (volumeLines_ > 0 && volumeValues_ == 0)
+      shortfall_ = QStringLiteral("the volume file's %1 line(s) hold no value: the history segment %2 logs none of the "
+                                  "meter's values that the volume items take (flow time, inputs, factors, volume, energy)")
+                       .arg(volumeLines_)
+                       .arg(historySegment_);
   } catch (const Failure& f) {
     history_ = {};
     historyRead_ = false;

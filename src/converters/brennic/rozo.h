@@ -62,6 +62,7 @@ class ROZO final : public EfmConverter, private conv::MessageSink {
 
   int lastErrorNumber() const override { return errorNumber_; }
   QString lastErrorText() const override { return errorText_; }
+  QString lastRunShortfall() const override { return shortfall_; }
 
 
  private:
@@ -131,6 +132,9 @@ class ROZO final : public EfmConverter, private conv::MessageSink {
   int yieldCount_ = 0;
   int errorNumber_ = 0;
   QString errorText_;
+  // Of the last run: the volume lines written and the items filled in them.
+  int volumeLines_ = 0, volumeValues_ = 0;
+  QString shortfall_;
 };
 
 }  // namespace brennic

@@ -381,6 +381,8 @@ void ROZO::WriteVolumeFile(conv::LineFile& out) {
   const QVector<HistoryRow>& rows = historyRows();
   QVector<QString> items(75);
   QDateTime previous;
+  volumeLines_ = 0;
+  volumeValues_ = 0;
   for (qsizetype i = 0; i < rows.size();) {
     const QDateTime stamp = rows.at(i).stamp;
     for (; i < rows.size() && rows.at(i).stamp == stamp; ++i) {
@@ -394,8 +396,12 @@ void ROZO::WriteVolumeFile(conv::LineFile& out) {
       start = t.minute() == 0 ? stamp.addSecs(-3600) : QDateTime(stamp.date(), QTime(t.hour(), 0), Qt::UTC);
     }
     QStringList fields{meterTag_, start.toString(kStampFormat), stamp.toString(kStampFormat)};
-    for (int k = 4; k <= 74; ++k) fields << items.at(k);
+    for (int k = 4; k <= 74; ++k) {
+      fields << items.at(k);
+      if (!items.at(k).isEmpty()) ++volumeValues_;
+    }
     out.write(fields.join(kComma));
+    ++volumeLines_;
     items.fill(QString());
     previous = stamp;
     yield();

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 
 #include "converters/core/failure.h"
+#include "converters/core/line_writer.h"
 #include "converters/core/lookups.h"
 #include "converters/core/text1252.h"
 
@@ -28,15 +28,11 @@ void ExportFile::write(qint64 position, const char* data, qint64 n) {
 }
 
 void ExportFile::commit(const QString& target) const {
-  QSaveFile out(target);
-  out.setDirectWriteFallback(false);
-  if (!out.open(QIODevice::WriteOnly))
-    throw Failure(kPathAccess, QStringLiteral("Path/File access error: ") + out.errorString());
-  if (out.write(bytes_) != bytes_.size()) {
-    out.cancelWriting();
-    throw Failure(kPathAccess, QStringLiteral("Path/File access error: ") + out.errorString());
-  }
-  if (!out.commit()) throw Failure(kPathAccess, QStringLiteral("Path/File access error: ") + out.errorString());
+  // Written whole beside the target, on the disk, and then renamed over it:
+  // a write that fails part-way (a full disk) leaves the older file.
+  FileSet file;
+  file.add(target, bytes_);
+  file.commit();
 }
 
 namespace {

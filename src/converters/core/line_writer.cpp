@@ -17,6 +17,7 @@
 
 #include "converters/core/failure.h"
 #include "converters/core/text1252.h"
+#include "converters/core/write_call.h"
 
 namespace conv {
 
@@ -36,6 +37,18 @@ void FileSet::add(const QString& path, const QByteArray& bytes) { entries_.push_
 
 namespace {
 
+WriteCall& currentWrite() {
+  static WriteCall call = nullptr;
+  return call;
+}
+
+}  // namespace
+
+WriteCall writeCall() { return currentWrite() ? currentWrite() : &::write; }
+void setWriteCall(WriteCall call) { currentWrite() = call; }
+
+namespace {
+
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A new file beside `base` under a name no file has (O_EXCL, never through a
@@ -50,12 +63,16 @@ int createExclusive(const QByteArray& base, QByteArray& name) {
   return -1;
 }
 
+// Every byte written and on the disk; false with errno set otherwise (a
+// write that takes nothing counts as a full disk).
 bool writeWhole(int fd, const QByteArray& bytes) {
+  const WriteCall write = writeCall();
   const char* at = bytes.constData();
   qsizetype left = bytes.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+    const ssize_t n = write(fd, at, static_cast<size_t>(left));
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     at += n;
     left -= n;
@@ -122,9 +139,12 @@ void FileSet::commit() {
     staged.push_back(s);
     const bool written = writeWhole(fd, e.bytes);
     const int error = errno;
-    if (::close(fd) != 0 || !written) {
+    const bool closed = ::close(fd) == 0;
+    const int closeError = errno;
+    if (!closed || !written) {
       discard();
-      throw Failure(kPermissionDenied, QStringLiteral("Cannot write ") + e.path + QStringLiteral(": ") + systemError(error));
+      throw Failure(kPathAccess, QStringLiteral("Cannot write ") + e.path + QStringLiteral(": ") +
+                                     systemError(written ? closeError : error));
     }
   }
   // The targets that exist keep a second name until every one is replaced.

@@ -108,22 +108,29 @@ qint16 CalibrationRun::write(const std::vector<std::pair<qint16, ParameterValue>
   progress(QStringLiteral("sending to the device..."));
   ParameterList list;
   for (const auto& [parameter, value] : rows) list.push_back({{mPointType, mPointNumber, parameter}, value});
+  qint16 result = -1;
   try {
-    return FormFuncs::tellWriteFailure(config->WriteValues(list));
+    result = FormFuncs::tellWriteFailure(config->WriteValues(list));
   } catch (const rt::Error&) {
-    return -1;
+    result = -1;
   }
+  // The exchange cleared the status line: what the press does shows again.
+  showDoing();
+  return result;
 }
 
 std::optional<double> CalibrationRun::readNumber(qint16 parameter) {
   ConfigSource* config = in_.view && !mLinkLost ? in_.view->Config() : nullptr;
   if (!config) return std::nullopt;
   ParameterList list = parameterList({{mPointType, mPointNumber, parameter}});
+  bool read = false;
   try {
-    if (config->ReadValues(list) != 0 || list.size() != 1) return std::nullopt;
+    read = config->ReadValues(list) == 0 && list.size() == 1;
   } catch (const rt::Error&) {
-    return std::nullopt;
+    read = false;
   }
+  showDoing();
+  if (!read) return std::nullopt;
   return numberIn(list[0].value);
 }
 
@@ -132,11 +139,14 @@ std::optional<std::vector<double>> CalibrationRun::readNumbers(const std::vector
   if (!config) return std::nullopt;
   ParameterList list;
   for (qint16 p : parameters) list.push_back({{mPointType, mPointNumber, p}, {}});
+  bool read = false;
   try {
-    if (config->ReadValues(list) != 0 || list.size() != parameters.size()) return std::nullopt;
+    read = config->ReadValues(list) == 0 && list.size() == parameters.size();
   } catch (const rt::Error&) {
-    return std::nullopt;
+    read = false;
   }
+  showDoing();
+  if (!read) return std::nullopt;
   std::vector<double> out;
   for (const ParameterEntry& row : list) out.push_back(numberIn(row.value).value_or(-1));
   return out;
@@ -247,11 +257,14 @@ QString CalibrationRun::inputName() const {
 }
 
 void CalibrationRun::progress(const QString& what) {
-  if (what == mDoing) return;
   mDoing = what;
-  KivReadWriteSupport::UpdateStatusBar(what.isEmpty() ? QString()
-                                                      : stepName() + QStringLiteral(" - ") + inputName() +
-                                                            QStringLiteral(": ") + what);
+  if (what.isEmpty()) KivReadWriteSupport::UpdateStatusBar(QString());
+  else showDoing();
+}
+
+void CalibrationRun::showDoing() {
+  if (mDoing.isEmpty()) return;
+  KivReadWriteSupport::UpdateStatusBar(stepName() + QStringLiteral(" - ") + inputName() + QStringLiteral(": ") + mDoing);
 }
 
 void CalibrationRun::stepFailed(const QString& text, bool warning) {
@@ -848,7 +861,13 @@ float CalibrationRun::CalScale(qint32 raw) {
 // --- buttons ------------------------------------------------------------------------------
 
 bool CalibrationRun::click(int index) {
-  if (!operation_.begin()) return false;
+  if (!operation_.begin()) {
+    // A Cancel pressed while a press is under way (a step waiting for a
+    // device that stopped answering) is kept: it runs once that press ends.
+    if (index == kCancel && screen.cancelVisible && screen.cancelEnabled) mCancelAsked = true;
+    return false;
+  }
+  mCancelAsked = false;
   if (showBusy) showBusy(true);
   mLiveUpdate = false;
   // The press waits its turn on the link: a live reading under way ends
@@ -892,6 +911,12 @@ bool CalibrationRun::runPress(int index) {
     }
   }
   mCloseAsked = false;
+  // A Cancel kept while the press ran is pressed now, as the person pressed it.
+  if (!isEnded && mCancelAsked && mCalStep != 0 && index != kCancel) {
+    mCancelAsked = false;
+    isEnded = cancelPressed();
+  }
+  mCancelAsked = false;
   progress({});
   app::doEvents();
   operation_.end();
@@ -912,12 +937,14 @@ bool CalibrationRun::actionPressed() {
     warn(QStringLiteral("The live reading is not updating: nothing was sent to the device."));
     return false;
   }
-  // The reference value the step sends is a number a single holds: a blank
-  // box is no zero.
+  // The reference value the step sends is a number within the input's
+  // range: a blank box is no zero.
   if (screen.referenceVisible) {
     double typed = 0;
-    const FieldLimits held = typeLimits(ValueType::ofCode(kDataTypeFL, 4));
-    if (!rt::isNumeric(screen.reference.trimmed(), &typed) || !std::isfinite(typed) || !held.holds(typed)) {
+    const FieldLimits held = referenceLimits();
+    const FieldLimits single = typeLimits(ValueType::ofCode(kDataTypeFL, 4));
+    if (!rt::isNumeric(screen.reference.trimmed(), &typed) || !std::isfinite(typed) || !single.holds(typed) ||
+        !held.holds(typed)) {
       QString label = screen.referenceLabel;
       label.remove(QLatin1Char(':'));
       warn(QStringLiteral("The %1 must be a number %2: nothing was sent to the device.")
@@ -960,6 +987,21 @@ bool CalibrationRun::actionPressed() {
   setReference(mCalPointValues[static_cast<std::size_t>(next - 1)]);
   screen.focusReference = true;
   return false;
+}
+
+FieldLimits CalibrationRun::referenceLimits() const {
+  const FieldLimits single = typeLimits(ValueType::ofCode(kDataTypeFL, 4));
+  // An offset or a bias is no point of the range; an input whose zero and
+  // span were never set has no range to hold to.
+  if (mCalType == kCalZeroShift) return single;
+  // The bounds as the boxes show them: a zero read as 0.1 holds a typed 0.1.
+  const auto shown = [](float v) { return rt::singleText(v).toDouble(); };
+  const double zero = shown(mCalPointValues[0]), span = shown(mCalPointValues[1]);
+  if (!std::isfinite(zero) || !std::isfinite(span) || zero == span) return single;
+  FieldLimits range;
+  range.low = FieldBound{std::min(zero, span), false};
+  range.high = FieldBound{std::max(zero, span), false};
+  return range;
 }
 
 bool CalibrationRun::cancelPressed() {

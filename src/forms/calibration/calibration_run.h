@@ -15,6 +15,7 @@
 #pragma once
 
 #include "app/long_operation.h"
+#include "dictionary/field.h"
 #include "dictionary/parameter_value.h"
 #include "link/link_turn.h"
 
@@ -89,7 +90,8 @@ class CalibrationRun {
   // A press of a button: its action runs in the link's turn, at once when
   // the link is free, otherwise once the exchange under way (a live
   // reading) has ended. True when the action ran and ended the run; an
-  // action that waited for its turn tells its end through `ended`.
+  // action that waited for its turn tells its end through `ended`. A Cancel
+  // pressed while another press is under way runs as soon as that one ends.
   bool click(int index);
   // The window's close box: true when the run took the close on itself
   // (it cancelled or ended the run, or will once the action under way has
@@ -184,6 +186,9 @@ class CalibrationRun {
   qint16 send237(int action, float found, float left, int calibrationPoint);
   qint16 send960(int kind, qint16 parameter, float first, float second);
   void MakeCalibrationReportEntry();
+  // The values a reference may take: the input's range from its zero to its
+  // span as read at the start (an offset run: any a single holds).
+  FieldLimits referenceLimits() const;
   // The actions of the buttons; true when the run ended.
   bool actionPressed();
   bool cancelPressed();
@@ -201,8 +206,10 @@ class CalibrationRun {
   // device given back; `calibrateModeLeft` and `scanLeft` say what could not
   // be given back. Only then the person is told what is left and what to do.
   void tellLeft(const QString& ending, bool calibrateModeLeft, bool scanLeft);
-  // The status line follows the action's waits.
+  // The status line follows the action's waits; each exchange clears the
+  // line, so what the action does shows again after it.
   void progress(const QString& what);
+  void showDoing();
   // Writes `value` to `parameter` of the input, then reads it back once a
   // second until it shows `expected` or five seconds have passed.
   bool writeAndWait(qint16 parameter, const ParameterValue& value, double expected);
@@ -224,6 +231,8 @@ class CalibrationRun {
   bool mLinkLost = false;
   // The close box was pressed while an action ran: the run ends after it.
   bool mCloseAsked = false;
+  // Cancel was pressed while another press ran: it runs after that press.
+  bool mCancelAsked = false;
   // A calibrate mode the device did not take could not be cancelled either.
   bool mModeLeft = false;
   // What the action under way is doing, for the status line.

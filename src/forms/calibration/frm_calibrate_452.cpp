@@ -9,6 +9,7 @@
 #include "dictionary/view_access.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_utils.h"
+#include "link/status_line.h"
 #include "forms/calibration/calibration_report.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -79,6 +80,13 @@ QString frmCalibrate_452::boxText(int index) const { return form_ ? box(index).T
 void frmCalibrate_452::showBusy(bool busy) {
   if (ui::Form* f = form_.get())
     ui::setMousePointer(*f, busy ? ui::MousePointer::Hourglass : ui::MousePointer::Default);
+}
+
+void frmCalibrate_452::progress(const QString& what) {
+  KivReadWriteSupport::UpdateStatusBar(what.isEmpty() ? QString()
+                                                      : (form_ ? form_->Caption().trimmed() : QString()) +
+                                                            QStringLiteral(" - ") + mTextBox2.trimmed() +
+                                                            QStringLiteral(": ") + what);
 }
 
 void frmCalibrate_452::setStepCaptions() {
@@ -159,6 +167,7 @@ void frmCalibrate_452::ShowTheForm(qint16 iRequestType, qint16 iPointType, qint1
       f.Hide();
       return;
   }
+  progress({});
   if (!started || !form_) return;
   timer_.start();
   mLiveReading = true;
@@ -234,12 +243,28 @@ bool frmCalibrate_452::startVerify() {
 // --- buttons --------------------------------------------------------------------------
 
 void frmCalibrate_452::cmdButton_Click(int index) {
-  if (mBusy || !form_) return;
+  if (!form_) return;
+  if (mBusy) {
+    // A Cancel pressed while a press is under way runs once it ends.
+    if (index == kCancel && button(kCancel).Visible()) mCancelAsked = true;
+    return;
+  }
+  mCancelAsked = false;
   mBusy = true;
   showBusy(true);
   mLiveReading = false;
+  // The press waits its turn on the link: a live reading under way ends
+  // first. A link that closed meanwhile fails the press's exchanges at once,
+  // each with its message.
+  progress(QStringLiteral("waiting for the link..."));
+  turn_.whenFree([this, index] { runPress(index); }, [this, index] { runPress(index); });
+}
+
+void frmCalibrate_452::runPress(int index) {
+  progress(QStringLiteral("sending to the device..."));
   app::delay(kPressPauseMs);
   if (!form_) {
+    progress({});
     mBusy = false;
     return;
   }
@@ -279,9 +304,14 @@ void frmCalibrate_452::cmdButton_Click(int index) {
     if (mCalStep != 7 && !(mCalStep == 6 && isSensor())) leaveCalibrateMode(5);
     endRun();
   }
+  progress({});
   app::doEvents();
   mBusy = false;
   showBusy(false);
+  // A Cancel kept while the press ran is pressed now, as the person pressed it.
+  const bool cancelAsked = mCancelAsked && index != kCancel && mCalStep != 0 && form_ && form_->isVisible();
+  mCancelAsked = false;
+  if (cancelAsked) cmdButton_Click(kCancel);
 }
 
 void frmCalibrate_452::cancelPressed() {

@@ -17,6 +17,7 @@
 
 #include "forms/calibration/calibration_dialog_window.h"
 #include "forms/calibration/sensor_calibration_commands.h"
+#include "link/link_turn.h"
 #include "ui/form.h"
 
 class frmCalibrate_452 : public CalibrationDialogWindow, public SensorCalibrationCommands {
@@ -36,6 +37,8 @@ class frmCalibrate_452 : public CalibrationDialogWindow, public SensorCalibratio
   void unloadDialog() override;
 
   bool InitCalibrate();
+  // A press: its work runs in the link's turn, at once when the link is
+  // free, otherwise once the exchange under way (a live reading) has ended.
   void cmdButton_Click(int index);
   // One tick of the live reading.
   void Timer1_Timer() override;
@@ -47,6 +50,7 @@ class frmCalibrate_452 : public CalibrationDialogWindow, public SensorCalibratio
   ViewAccess* calibrationView() const override;
   QString boxText(int index) const override;
   void showBusy(bool busy) override;
+  void progress(const QString& what) override;
 
  private:
   void buildWindow() override;
@@ -64,11 +68,17 @@ class frmCalibrate_452 : public CalibrationDialogWindow, public SensorCalibratio
   // A mode command that leaves the device in calibrate mode when it fails.
   void leaveCalibrateMode(int mode);
   void queryUnload(bool& cancel, int unloadMode);
+  // The press's work, in the link's turn.
+  void runPress(int index);
 
   qint16 mKeyFilterMode = 1;
   qint16 mCalParamBase = 0;
   int mResultRows = 0;
+  // Set from a press until its work is done, the wait for the link included.
   bool mBusy = false;
+  LinkTurn turn_;
+  // Cancel was pressed while another press ran: it runs after that press.
+  bool mCancelAsked = false;
   // The run's input as the caller named it, for the snapshot.
   qint16 inputType_ = 0, inputNumber_ = 0;
 };

@@ -129,9 +129,10 @@ void InputFreeze::restore(ViewAccess& view, const std::vector<InputPointRecord>&
 QStringList InputFreeze::frozenInputs(const std::vector<InputPointRecord>& inputs) const {
   QStringList names;
   if (!inputsInManual_) return names;
-  for (size_t i = 0; i < inputs.size(); ++i) {
-    const InputPointRecord& in = inputs[i];
-    if (!in.Defined || !in.InManual || pointWrittenBefore(inputs, i) || !ruleOf(in.PointType)) continue;
+  // Every input of a frozen point is named: a sensor's pressures and its
+  // temperature are frozen together, by the one row of their point.
+  for (const InputPointRecord& in : inputs) {
+    if (!in.Defined || !in.InManual || !ruleOf(in.PointType) || names.contains(in.Description)) continue;
     names << in.Description;
   }
   return names;

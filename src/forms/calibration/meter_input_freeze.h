@@ -78,7 +78,8 @@ class InputFreeze {
   void restore(ViewAccess& view, const std::vector<InputPointRecord>& inputs,
                const std::function<bool(const QString&)>& askOnScan, const std::function<void()>& failed);
 
-  // The descriptions of the inputs whose points are (or may be) frozen, one per point.
+  // The descriptions of the inputs whose points are (or may be) frozen:
+  // every input of such a point, each named once.
   QStringList frozenInputs(const std::vector<InputPointRecord>& inputs) const;
 
   bool inputsInManual() const { return inputsInManual_; }

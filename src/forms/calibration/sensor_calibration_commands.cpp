@@ -90,12 +90,25 @@ bool SensorCalibrationCommands::read(const std::initializer_list<qint16>& parame
   return true;
 }
 
+bool SensorCalibrationCommands::readWaiting(const std::initializer_list<qint16>& parameters,
+                                            std::array<float, 11>& values, qint64 since) {
+  waiting(since);
+  const bool ok = read(parameters, values);
+  // The exchange cleared the status line: the wait shows again until the next read.
+  waiting(since);
+  return ok;
+}
+
+void SensorCalibrationCommands::waiting(qint64 since) {
+  progress(QStringLiteral("waiting for the device (%1 s)...").arg((app::msecs() - since) / 1000));
+}
+
 bool SensorCalibrationCommands::sensorCommandDone(qint64 timeoutMs) {
   // The sensor clears both command parameters when it has done the command.
   return app::pollEverySecond(
-      [&] {
+      [&, since = app::msecs()] {
         std::array<float, 11> v{};
-        return read({kSensorSelector, kSensorCommand}, v) && v[0] == 0 && v[1] == 0 ? app::Poll::Done
+        return readWaiting({kSensorSelector, kSensorCommand}, v, since) && v[0] == 0 && v[1] == 0 ? app::Poll::Done
                                                                                      : app::Poll::Again;
       },
       timeoutMs, true, kPollMs);
@@ -162,9 +175,9 @@ bool SensorCalibrationCommands::CalSetMode_AI(int mode) {
     return false;
   }
   const bool confirmed = app::pollEverySecond(
-      [&] {
+      [&, since = app::msecs()] {
         std::array<float, 11> v{};
-        if (!read({kAiMode}, v)) {
+        if (!readWaiting({kAiMode}, v, since)) {
           // A failed read ends the wait, after the pause.
           app::delay(kPollMs);
           return app::Poll::GiveUp;
@@ -239,10 +252,10 @@ bool SensorCalibrationCommands::CalSetValue_AI(int step) {
     return false;
   }
   const bool done = app::pollEverySecond(
-      [&] {
+      [&, since = app::msecs()] {
         std::array<float, 11> v{};
         // A failed read is asked again.
-        return read({kAiCommand}, v) && v[0] == 0 ? app::Poll::Done : app::Poll::Again;
+        return readWaiting({kAiCommand}, v, since) && v[0] == 0 ? app::Poll::Done : app::Poll::Again;
       },
       kAiWaitMs, false, kPollMs);
   if (!done) {

@@ -87,9 +87,15 @@ class SensorCalibrationCommands {
   virtual QString boxText(int index) const = 0;
   // The wait pointer on or off while a sensor's mode command runs.
   virtual void showBusy(bool busy) { (void)busy; }
+  // What a press is doing, for the status line ("waiting for the device (3 s)...").
+  virtual void progress(const QString& what) { (void)what; }
   bool isSensor() const { return mPointType == kSensorType; }
 
  private:
+  // A wait for the device begun at `since`: its seconds on the status line.
+  void waiting(qint64 since);
+  // A read of a wait begun at `since`, the wait shown before and after it.
+  bool readWaiting(const std::initializer_list<qint16>& parameters, std::array<float, 11>& values, qint64 since);
   bool CalSetMode_AI(int mode);
   bool CalSetMode_MVS(int mode);
   bool CalSetValue_AI(int step);

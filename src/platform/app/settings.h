@@ -29,8 +29,9 @@ QString programFolderOf(const QString& executableFolder);
 
 // The folder of the program's plug-ins (the converters). In a build it lies
 // beside the databases, "plugins" of `databaseFolder`; an installed program
-// finds them where they are installed, in "share/vantrel/plugins" beside its
-// installed databases, whatever folder its databases are used in.
+// finds them where they are installed, in the multiarch library folder of
+// its prefix ("lib/<triplet>/vantrel/plugins"), whatever folder its
+// databases are used in.
 QString pluginFolderFor(const QString& databaseFolder);
 // The same for a program whose executable lies in `executableFolder` (none
 // known when empty: a build's choice).

@@ -22,9 +22,9 @@ inline constexpr const char* kFactorySymbol = "vantrel_create_component";
 using Factory = void* (*)(const char* identifier, const char* interfaceName);
 
 // The program's plug-in folder ("plugins" beside the program's databases
-// in a build, "share/vantrel/plugins" beside an installed program's
-// installed databases, never in the per-user data folder; empty before the
-// databases' folder is known).
+// in a build, "lib/<triplet>/vantrel/plugins" of an installed program's
+// prefix, never in the per-user data folder; empty before the databases'
+// folder is known).
 QString pluginFolder();
 // Whether the library of that plain file name lies in the plug-in folder.
 bool libraryExists(const QString& fileName);

@@ -18,6 +18,46 @@ using Shdr = ElfW(Shdr);
 constexpr unsigned char kClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
 constexpr unsigned char kByteOrder = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
 
+// The processor a library's header names, in words ("x86-64", "ARM 64-bit").
+QString machineName(quint16 machine) {
+  switch (machine) {
+    case EM_386: return QStringLiteral("x86 (32-bit)");
+    case EM_X86_64: return QStringLiteral("x86-64");
+    case EM_ARM: return QStringLiteral("ARM (32-bit)");
+    case EM_AARCH64: return QStringLiteral("ARM 64-bit (aarch64)");
+    case EM_PPC: return QStringLiteral("PowerPC (32-bit)");
+    case EM_PPC64: return QStringLiteral("PowerPC 64-bit");
+    case EM_S390: return QStringLiteral("IBM Z (s390)");
+    case EM_MIPS: return QStringLiteral("MIPS");
+    case EM_RISCV: return QStringLiteral("RISC-V");
+    case EM_SPARCV9: return QStringLiteral("SPARC 64-bit");
+    case EM_LOONGARCH: return QStringLiteral("LoongArch");
+    default: return QStringLiteral("processor %1").arg(machine);
+  }
+}
+
+// The processor this program runs on: what its own executable's header names.
+quint16 thisMachine() {
+  static const quint16 machine = [] {
+    QFile self(QStringLiteral("/proc/self/exe"));
+    Ehdr header{};
+    if (self.open(QIODevice::ReadOnly) &&
+        self.read(reinterpret_cast<char*>(&header), sizeof header) == static_cast<qint64>(sizeof header))
+      return static_cast<quint16>(header.e_machine);
+    return static_cast<quint16>(EM_NONE);
+  }();
+  return machine;
+}
+
+QString wordSize(unsigned char elfClass) {
+  return elfClass == ELFCLASS32 ? QStringLiteral("32-bit") : elfClass == ELFCLASS64 ? QStringLiteral("64-bit")
+                                                                                     : QStringLiteral("unknown");
+}
+QString byteOrder(unsigned char data) {
+  return data == ELFDATA2LSB ? QStringLiteral("little-endian") : data == ELFDATA2MSB ? QStringLiteral("big-endian")
+                                                                                      : QStringLiteral("unknown");
+}
+
 // The end of [offset, offset + length), the largest number when it overflows.
 quint64 endOf(quint64 offset, quint64 length) {
   constexpr quint64 top = std::numeric_limits<quint64>::max();
@@ -61,12 +101,21 @@ QString libraryFileProblem(const QString& path) {
   if (!image.read(0, ident)) return unreadable();
   if (ident[EI_MAG0] != ELFMAG0 || ident[EI_MAG1] != ELFMAG1 || ident[EI_MAG2] != ELFMAG2 || ident[EI_MAG3] != ELFMAG3)
     return QStringLiteral("the file is no shared library");
-  if (ident[EI_CLASS] != kClass || ident[EI_DATA] != kByteOrder)
-    return QStringLiteral("the library is built for another kind of machine");
+  // The machine a library is built for: its word size, its byte order and
+  // its processor, each named where it differs from this program's.
+  if (ident[EI_CLASS] != kClass)
+    return QStringLiteral("the library is built for another word size (%1; this program is %2)")
+        .arg(wordSize(ident[EI_CLASS]), wordSize(kClass));
+  if (ident[EI_DATA] != kByteOrder)
+    return QStringLiteral("the library is built for another byte order (%1; this machine is %2)")
+        .arg(byteOrder(ident[EI_DATA]), byteOrder(kByteOrder));
   Ehdr header{};
   if (!image.holds(0, sizeof header)) return image.cutShort(QStringLiteral("its header"), 0, sizeof header);
   if (!image.read(0, header)) return unreadable();
   if (header.e_type != ET_DYN) return QStringLiteral("the file is no shared library");
+  if (const quint16 own = thisMachine(); own != EM_NONE && header.e_machine != own)
+    return QStringLiteral("the library is built for another processor (%1; this machine is %2)")
+        .arg(machineName(header.e_machine), machineName(own));
 
   // Counts from the file may be anything: a table larger than the file is
   // cut short whatever its entries hold.

@@ -11,8 +11,8 @@
 
 namespace plugin {
 
-// Empty when the file at `path` is a whole ELF file of this machine's class
-// and byte order: its header, its program header and section header tables,
+// Empty when the file at `path` is a whole ELF file of this machine's word
+// size, byte order and processor: its header, its program header and section header tables,
 // every loadable segment and every section with contents lie within the
 // file. Otherwise what is wrong, in words for the person who installed it.
 QString libraryFileProblem(const QString& path);

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace report {
 
@@ -491,6 +492,46 @@ Cell cellOf(const Printed& p) {
   return cell;
 }
 
+// Where a text of the line above stands and the column it took.
+struct PlacedColumn {
+  int left = 0, right = 0;
+  lxw_col_t col = 0;
+};
+
+// The columns of a line's texts. A line with as many texts as the reference
+// line above, or more, sets them from the left and becomes the reference. A
+// shorter one (a totals row whose averages print nothing, a "Total" under
+// the time stamps) puts each text under the reference text it overlaps most,
+// or next to the text before it when it overlaps none; columns still rise
+// from left to right.
+std::vector<lxw_col_t> lineColumns(const Line& line, std::vector<PlacedColumn>& above) {
+  std::vector<lxw_col_t> columns(line.items.size(), 0);
+  const bool shorter = !line.items.empty() && line.items.size() < above.size();
+  if (!shorter) {
+    if (!line.items.empty()) above.clear();
+    for (std::size_t i = 0; i < line.items.size(); ++i) {
+      columns[i] = static_cast<lxw_col_t>(i);
+      above.push_back({line.items[i]->box.left(), line.items[i]->box.right(), columns[i]});
+    }
+    return columns;
+  }
+  for (std::size_t i = 0; i < line.items.size(); ++i) {
+    const QRect& box = line.items[i]->box;
+    const lxw_col_t next = i == 0 ? 0 : static_cast<lxw_col_t>(columns[i - 1] + 1);
+    lxw_col_t col = next;
+    int best = 0;
+    for (const PlacedColumn& c : above) {
+      const int overlap = std::min(box.right(), c.right) - std::max(box.left(), c.left);
+      if (overlap > best) {
+        best = overlap;
+        col = c.col;
+      }
+    }
+    columns[i] = std::max(col, next);
+  }
+  return columns;
+}
+
 }  // namespace
 
 void writeXlsx(const Document& doc, const QString& path) {
@@ -511,13 +552,19 @@ void writeXlsx(const Document& doc, const QString& path) {
     return f;
   };
   lxw_row_t row = 0;
+  // The last line whose texts took the columns from the left: a shorter line
+  // after it (a totals row under its table) puts each text in the column of
+  // the text above that it stands under.
+  std::vector<PlacedColumn> above;
   for (const Page& page : doc.pages)
     for (const Band& b : page.bands) {
       // A sheet has no pages: what each page heads or foots again is there once.
       if (b.repeated) continue;
       for (const Line& line : bandLines(b)) {
-        lxw_col_t col = 0;
-        for (const Printed* p : line.items) {
+        const std::vector<lxw_col_t> columns = lineColumns(line, above);
+        for (std::size_t i = 0; i < line.items.size(); ++i) {
+          const Printed* p = line.items[i];
+          const lxw_col_t col = columns[i];
           const Cell cell = cellOf(*p);
           lxw_format* format = formatOf(cell.format, p->font.bold);
           switch (cell.type) {
@@ -533,7 +580,6 @@ void writeXlsx(const Document& doc, const QString& path) {
               break;
             }
           }
-          ++col;
         }
         ++row;
       }

@@ -4,9 +4,12 @@
 #include "report/render.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "ui/main_area.h"
 
 #include <QAction>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QMdiArea>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -26,6 +29,18 @@ namespace {
 constexpr double kZoomStep = 1.25;
 constexpr double kZoomMin = 0.25;
 constexpr double kZoomMax = 4.0;
+
+// The room a preview opens in: the main window's frame (less the frame the
+// preview's own window takes) or, without a main window, 1000x700; never
+// more than the screen offers.
+QSize previewRoom() {
+  constexpr int kFrameWidth = 16, kFrameHeight = 40;
+  QSize room(1000, 700);
+  if (QMdiArea* area = ui::mainArea()) room = area->window()->frameGeometry().size();
+  room -= QSize(kFrameWidth, kFrameHeight);
+  if (const QScreen* s = QGuiApplication::primaryScreen()) room = room.boundedTo(s->availableSize() * 9 / 10);
+  return room.expandedTo(QSize(320, 240));
+}
 
 }  // namespace
 
@@ -97,14 +112,15 @@ ReportPreview::ReportPreview(Document pages, const QString& caption)
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(0, 1);
 
-  // The whole width of a page and most of its height, on a screen that has room.
+  // The whole width of a page and most of its height, within the main
+  // window it opens over (without one, within the smallest main window the
+  // program is laid out for) and the screen.
   const double dpi = logicalDpiX();
   const QSize paper(qRound(pages_.paper.width() * dpi / kTwipsPerInch),
                     qRound(pages_.paper.height() * dpi / kTwipsPerInch));
   QSize wanted(paper.width() + 60, paper.height() * 3 / 4);
   wanted = wanted.expandedTo(QSize(bar->sizeHint().width() + 200, 0));
-  if (const QScreen* s = screen()) wanted = wanted.boundedTo(s->availableSize() * 9 / 10);
-  resize(wanted);
+  resize(wanted.boundedTo(previewRoom()));
   render();
 }
 

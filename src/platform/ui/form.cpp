@@ -258,6 +258,9 @@ void Form::finishUnload() {
   if (state_ == State::Loaded) markFormUnloaded(name_, this);
   state_ = State::Unloaded;
   hide();
+  // A child window of the main window leaves with its form, not when the
+  // form is deleted later: no empty frame stays on screen meanwhile.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->hide();
   deleteLater();
 }
 
