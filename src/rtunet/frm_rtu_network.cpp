@@ -68,6 +68,7 @@
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
+#include "ui/notice_box.h"
 #include "ui/percent_scroll_area.h"
 #include "ui/splitter_bar.h"
 #include "ui/tab_strip.h"
@@ -1511,16 +1512,15 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
         // A download is never cut off between its devices' batches: the window closes after it.
         closeAfterCommand_ = true;
         state_.mUnloadPending = true;
-        ui::msgBox(QStringLiteral("The network configuration is being downloaded: the window closes when the "
-                                  "download has ended."),
-                   ui::Buttons::OK, ui::Icon::Information);
+        // The box waits for no answer: a modal one would hold the download's waits under it.
+        ui::showNotice(this, QStringLiteral("The network configuration is being downloaded: the window closes when "
+                                            "the download has ended."));
       } else if (designCanvas_->readingDroppedDevice()) {
         // Nor is the read of a device dropped on the design: its picture is placed or taken back first.
         closeAfterCommand_ = true;
         state_.mUnloadPending = true;
-        ui::msgBox(QStringLiteral("The device dropped on the design is being read: the window closes when the "
-                                  "read has ended."),
-                   ui::Buttons::OK, ui::Icon::Information);
+        ui::showNotice(this, QStringLiteral("The device dropped on the design is being read: the window closes "
+                                            "when the read has ended."));
       }
       return;
     }

@@ -554,6 +554,8 @@ class frmRtuNetwork : public BoundForm {
   // A device of a design picture identifies itself (the picture popup's item 2 reads "Stop Identifying").
   bool identifyingFromDesign() const { return identifyingDesign_; }
   bool operationRunning() const { return operation_->busy(); }
+  // Download Changes runs (its button stays disabled meanwhile).
+  bool downloadRunning() const { return downloading_; }
   // A close asked for while a long operation ran, and told it would wait:
   // the window closes now that the operation has ended.
   void closeIfAsked();
