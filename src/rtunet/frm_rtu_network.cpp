@@ -1639,6 +1639,7 @@ void frmRtuNetwork::openNetworkDesign() {
   if (state_.mOnline && netConfig_->fileFound() && !useAnotherAccessPoints()) {
     // Declined, the file stays as it is: the window starts this access
     // point's own design, and a save asks before it replaces the file.
+    anotherAccessPointsFile_ = true;
     try {
       netConfig_ = std::make_unique<rtunet::NetConfigFile>(target, templatePath, true);
     } catch (const rt::Error& again) {
@@ -1832,8 +1833,11 @@ bool frmRtuNetwork::SaveConfiguration(bool showProgress, bool copyToFile) {
   if (copyToFile && netConfig_->replacesFile()) {
     const QString question = QStringLiteral("The network configuration file ") +
                              QDir::toNativeSeparators(netConfig_->filePath()) +
-                             QStringLiteral(" could not be read when the window opened.\r\nDo you want to replace it "
-                                            "with this design?");
+                             (anotherAccessPointsFile_
+                                  ? QStringLiteral(" holds another access point's design.\r\nDo you want to replace "
+                                                   "it with this design?")
+                                  : QStringLiteral(" could not be read when the window opened.\r\nDo you want to "
+                                                   "replace it with this design?"));
     if (ui::askBeforeDestroying(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return false;
   }
   if (!self) return false;

@@ -797,6 +797,7 @@ class frmRtuNetwork : public BoundForm {
   QStringList missingPointsSaid_;   // the missing points the Import-Export List named last
   bool openingCancelled_ = false;   // the person cancelled the opening's requests to the devices
   std::vector<qint16> silentDevices_;  // the devices that did not answer while the window opened
+  bool anotherAccessPointsFile_ = false;  // the PC's file, declined, holds another access point's design
   std::vector<qint16> unanswered_;      // those kept from later requests while the window is open
   std::vector<qint16> unansweredTold_;  // those whose skipped request was said
   // The progress panel names the device a request of the opening waits for, with its Cancel.
