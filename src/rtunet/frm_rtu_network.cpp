@@ -653,6 +653,10 @@ void frmRtuNetwork::endOpeningRequests() {
     }
   }
   KivReadWriteSupport::UpdateStatusBar(QString());
+  // The focus a box gives back when it closes is the network window's: its
+  // frame, not the one in front before the window opened, comes forward again.
+  ui::bringToFront(this);
+  if (!isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
   ui::msgBox((names.size() == 1 ? QStringLiteral("Device ") + names.front() + QStringLiteral(" did not answer")
                                 : QStringLiteral("Devices ") + names.join(QStringLiteral(", ")) +
                                       QStringLiteral(" did not answer")) +

@@ -280,7 +280,8 @@ TEST_F(RtuNetworkDownloadProgram, AClosePressedDuringTheDownloadWaitsForItsEnd) 
 // end, its progress moving and its button disabled the while; then the
 // window closes.
 TEST_F(RtuNetworkDownloadProgram, TheCloseBoxLeftOpenHoldsNoDownload) {
-  const std::shared_ptr<clsView> online = connectTo("rtunet-ap-960-3.70", {QStringLiteral("--reply-delay"), QStringLiteral("200")});
+  const std::shared_ptr<clsView> online =
+      connectTo("rtunet-ap-960-3.70", {QStringLiteral("--reply-delay"), QStringLiteral("200")});
   ASSERT_TRUE(online) << shown().toStdString();
   const QString file = saveDesign(online->ConfigData()->StationName().trimmed());
   frmRtuNetwork* f = openNetwork();
@@ -303,15 +304,16 @@ TEST_F(RtuNetworkDownloadProgram, TheCloseBoxLeftOpenHoldsNoDownload) {
     if (!held || !held->downloadRunning()) return;
     if (held->cmdButton(12).Enabled()) buttonEnabledMeanwhile = true;
     auto* bar = held->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+    if (!bar || !bar->isVisible()) return;
     if (!closePressed) {
       closePressed = true;
       frame->close();
       notice = held->findChild<QMessageBox*>(QStringLiteral("noticeBox"));
-      if (notice && bar) progressAtNotice = bar->value();
+      if (notice && notice->isVisible()) progressAtNotice = bar->value();
       noticeUp.start();
       return;
     }
-    if (notice && notice->isVisible() && bar) {
+    if (notice && notice->isVisible()) {
       progressUnderNotice = bar->value();
       noticeUpFor = noticeUp.elapsed();
     }
