@@ -4,7 +4,7 @@
 
 #include "shell/registry.h"
 
-// Utilities > Read File From Device opens the file browser; Device > Collect
+// Utilities > Read File From Device opens the file browser; KIV > Collect
 // Data on a Lattor device (types 12 and 13) opens the Lattor data collection
 // for the active view; the Meter menu opens the Lattor application forms;
 // screen slot 66 is the programming-suite resource status; screen function

@@ -163,7 +163,7 @@ QString frmDataLogger::addressesClash() {
                         "timer and reset.") +
          rt::kCrLf +
          QStringLiteral("The device's own IP address, subnet mask and gateway are on the Internet tab of "
-                        "Device > Information.");
+                        "KIV > Information.");
 }
 QString frmDataLogger::addressesMissing() {
   return QStringLiteral("The data logger's addresses cannot be read or set on this device: it has no Internet "

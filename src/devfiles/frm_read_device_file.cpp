@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSizePolicy>
 #include <QStyle>
 #include <QUrl>
 
@@ -141,8 +142,14 @@ frmReadDeviceFile::frmReadDeviceFile() : ui::Form(kFormName) {
   addLabel(QStringLiteral("lblProgress"), -1, QString());
   addProgressBar(QStringLiteral("ProgressBar1"));
   end();
-  control(QStringLiteral("lblProgress")).setVisible(false);
-  control(QStringLiteral("ProgressBar1")).setVisible(false);
+  // The row keeps its room while hidden: the buttons below stay where they are.
+  for (const char* name : {"lblProgress", "ProgressBar1"}) {
+    QWidget* w = control(QString::fromLatin1(name)).widget();
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+    control(QString::fromLatin1(name)).setVisible(false);
+  }
   beginRow(true);
   addCommandButton(QStringLiteral("cmdButton"), kReadAll, QStringLiteral("Read All"));
   addCommandButton(QStringLiteral("cmdButton"), kReadFile, QStringLiteral("Read File")).setEnabled(false);
@@ -560,18 +567,28 @@ void frmReadDeviceFile::ReadAllFiles() {
     return;
   control(QStringLiteral("cmdButton"), kReadAll).setEnabled(false);
   QStringList failed, done;
-  for (const QString& name : readable) {
+  // The file under way keeps what the PC held, and so do the files after it;
+  // the files read before stay read.
+  const auto reportCancel = [&](qsizetype at) {
+    QStringList lines{QStringLiteral("Read Device Files CANCELLED."), QString()};
+    for (const QString& d : done) lines << d + QStringLiteral(": read");
+    for (qsizetype i = at; i < readable.size(); ++i) lines << readable.at(i) + QStringLiteral(": not read");
+    lines << failed << skipped;
+    control(QStringLiteral("cmdButton"), kReadAll).setEnabled(true);
+    ui::msgBox(lines.join(kCrLf), ui::Buttons::OK, ui::Icon::Information);
+  };
+  for (qsizetype at = 0; at < readable.size(); ++at) {
+    const QString& name = readable.at(at);
+    // A Cancel pressed as a file ended stops the batch before the next one opens.
+    QCoreApplication::processEvents();
+    if (mCancelRequested) {
+      reportCancel(at);
+      return;
+    }
     bool cancelled = false;
     const QString failure = readInto(folder, name, into.filePath(name), cancelled);
     if (cancelled) {
-      // The file under way keeps what the PC held; the files read before stay read.
-      QStringList lines{QStringLiteral("Read Device Files CANCELLED."), QString()};
-      for (const QString& d : done) lines << d + QStringLiteral(": read");
-      const qsizetype at = readable.indexOf(name);
-      for (qsizetype i = at; i < readable.size(); ++i) lines << readable.at(i) + QStringLiteral(": not read");
-      lines << failed << skipped;
-      control(QStringLiteral("cmdButton"), kReadAll).setEnabled(true);
-      ui::msgBox(lines.join(kCrLf), ui::Buttons::OK, ui::Icon::Information);
+      reportCancel(at);
       return;
     }
     if (failure.isEmpty()) {
@@ -581,7 +598,6 @@ void frmReadDeviceFile::ReadAllFiles() {
     failed << name + QStringLiteral(": ") + QString(failure).replace(kCrLf, QStringLiteral(" "));
     // A failed block read or close ends the batch; a file that does not open is passed by.
     if (!failure.startsWith(kOpenFailed)) {
-      const qsizetype at = readable.indexOf(name);
       for (qsizetype i = at + 1; i < readable.size(); ++i) failed << readable.at(i) + QStringLiteral(": not read");
       break;
     }

@@ -1144,7 +1144,13 @@ void frmWiHart::pointListClick(int index) {
   // A change the form makes itself inside a button's save leaves that save's note alone.
   const bool outer = networkSaved_;
   networkSaved_ = false;
-  BoundForm::pointListClick(index);
+  {
+    // A change left on the form is saved first, the join key with it: the
+    // monitor masks it as it does on the buttons' road.
+    std::optional<SecretExchange> secret;
+    if (m_KivType != kMarlix237 && m_ModulePoint > 0 && mDataChanged) secret.emplace();
+    BoundForm::pointListClick(index);
+  }
   if (!self) return;
   // A save that failed or was refused keeps the edits (and the changed state);
   // a No to the question saves nothing and notes no network change.

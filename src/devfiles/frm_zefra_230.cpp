@@ -586,15 +586,24 @@ void frmZefra_230::DownloadResources() {
   beginDownload();
   firmware::UpdateHost host;
   fillHost(host);
-  bool written = false;
+  zefra::DownloadOutcome outcome;
   try {
-    written = zefra::downloadResources(host, TextBox(kBoxResourcePath).Text());
+    outcome = zefra::downloadResources(host, TextBox(kBoxResourcePath).Text());
   } catch (const rt::Error& e) {
     if (!self) return;
     ui::reportError(Name() + QStringLiteral(":ZefraResourceDownload Error "), e, ui::Icon::Warning);
-    written = false;
+    outcome.kind = zefra::DownloadOutcome::Failed;
   }
   if (!self) return;
+  if (outcome.kind == zefra::DownloadOutcome::Cancelled) {
+    // Nothing is restarted: the person decides what to do with what the device holds.
+    setStatus(QStringLiteral("Download Zefra Resources CANCELLED."));
+    warn(QStringLiteral("Download Zefra Resources CANCELLED.") +
+         (outcome.left.isEmpty() ? QString() : QStringLiteral("\n\n") + outcome.left));
+    if (self) endDownload();
+    return;
+  }
+  const bool written = outcome.kind == zefra::DownloadOutcome::Completed;
   bool done = written && PerformWarmStart();
   if (self && done) FormFuncs::Delay(3000);
   done = self && done && PerformReconnect();

@@ -2,7 +2,9 @@
 #include "devfiles/zefra_downloads.h"
 
 #include <QFile>
+#include <QStringList>
 #include <algorithm>
+#include <limits>
 #include <span>
 
 #include "app/clock.h"
@@ -151,26 +153,36 @@ DownloadOutcome downloadKernel(firmware::UpdateHost& host, const QString& given)
   return outcome;
 }
 
-bool downloadResources(firmware::UpdateHost& host, const QString& given) {
+QString partWritten(const QString& name, qint64 written, qint64 total) {
+  if (written <= 0)
+    return QStringLiteral("The device file %1 was opened for writing and holds none of its %2 bytes.").arg(name).arg(total);
+  return QStringLiteral("The device file %1 holds %2 of its %3 bytes: it was written part-way.")
+      .arg(name)
+      .arg(written)
+      .arg(total);
+}
+
+DownloadOutcome downloadResources(firmware::UpdateHost& host, const QString& given) {
+  DownloadOutcome outcome;
   const QString path = given.trimmed();
   if (path.isEmpty()) {
     warn(host, kSelectImage);
-    return false;
+    return outcome;
   }
   QFile file(path);
   bool read = file.open(QIODevice::ReadOnly);
-  if (!read) return false;
+  if (!read) return outcome;
   const QByteArray head = bytesAt(file, 0, kResourceHeaderBytes, read);
   const std::optional<ResourceFileHeader> header =
       read && head.size() >= kResourceHeaderBytes ? readResourceHeader(head) : std::nullopt;
   if (!header || !header->isResource()) {
     warn(host, QStringLiteral("Please select a valid resource file."));
-    return false;
+    return outcome;
   }
   // An entry the device cannot take as a file of its name is refused before anything is written.
   if (const QString problem = resourceEntriesProblem(*header); !problem.isEmpty()) {
     warn(host, problem);
-    return false;
+    return outcome;
   }
   const qint64 total = header->totalBytes();
   // A part the file does not hold whole would go into the device short.
@@ -179,37 +191,74 @@ bool downloadResources(firmware::UpdateHost& host, const QString& given) {
                    .arg(file.size() - kResourceHeaderBytes)
                    .arg(total)
                    .arg(path));
-    return false;
+    return outcome;
   }
   const int maximum = static_cast<int>(std::min<qint64>(total, std::numeric_limits<int>::max()));
   if (host.progress) host.progress(0, maximum);
   bool allWritten = true;
   qint64 done = 0;
   ViewAccess* view = host.view.get();
-  for (const ResourceEntry& entry : header->entries()) {
-    if (host.gone()) return false;
+  QStringList written;
+  const std::vector<ResourceEntry> entries = header->entries();
+  // What a cancel leaves: the files written whole, the one under way, the ones not begun.
+  const auto cancelled = [&](qsizetype at, const QString& partly) {
+    QStringList lines;
+    if (!written.isEmpty()) lines << QStringLiteral("Written: ") + written.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!partly.isEmpty()) lines << partly;
+    QStringList left;
+    for (std::size_t i = static_cast<std::size_t>(at); i < entries.size(); ++i)
+      if (!entries[i].name.isEmpty()) left << entries[i].name;
+    if (!left.isEmpty()) lines << QStringLiteral("Not written: ") + left.join(QStringLiteral(", ")) + QLatin1Char('.');
+    outcome.kind = DownloadOutcome::Cancelled;
+    outcome.left = lines.join(QLatin1Char('\n'));
+    return outcome;
+  };
+  for (std::size_t at = 0; at < entries.size(); ++at) {
+    const ResourceEntry& entry = entries[at];
+    if (host.gone()) return outcome;
+    if (host.cancelled()) return cancelled(static_cast<qsizetype>(at), QString());
     const QByteArray bytes = bytesAt(file, entry.offset, entry.length, read);
     if (!read || bytes.size() != entry.length) {
       warn(host, QStringLiteral("The resource file could not be read:\n") + path);
-      return false;
+      return outcome;
     }
-    host.setStatus(QStringLiteral("Downloading Resource File ") + entry.name + QStringLiteral("..."));
+    const QString downloading = QStringLiteral("Downloading Resource File ") + entry.name;
+    host.setStatus(downloading + QStringLiteral("..."));
     const QString handle = DeviceFileSupport::DeviceOpenFile(view, QString(), entry.name, kWriteMode);
     if (handle.isEmpty()) {
       warn(host, QStringLiteral("Open device file ") + entry.name + QStringLiteral(" FAILED."));
       allWritten = false;
     } else {
       app::delay(1000);
-      if (!DeviceFileSupport::DeviceWriteFile(view, handle, bytes)) {
+      // The line and the bar follow the bytes; a Cancel stops after the block under way.
+      DeviceFileSupport::TransferWatch watch;
+      qint64 sent = 0;
+      watch.progress = [&](qint64 n, qint64 of) {
+        sent = n;
+        host.setStatus(QStringLiteral("%1: %2 of %3 bytes").arg(downloading).arg(n).arg(of));
+        if (host.progress) host.progress(static_cast<int>(std::min<qint64>(done + n, maximum)), maximum);
+      };
+      watch.stop = [&host] { return host.cancelled(); };
+      bool stopped = false;
+      // A Cancel during the wait after the open writes none of it.
+      const bool before = host.cancelled();
+      const bool ok = !before && DeviceFileSupport::DeviceWriteFile(view, handle, bytes, watch, stopped);
+      DeviceFileSupport::DeviceCloseFile(view, handle);
+      if (host.gone()) return outcome;
+      if (before || stopped)
+        return cancelled(static_cast<qsizetype>(at) + 1, partWritten(entry.name, sent, bytes.size()));
+      if (!ok) {
         warn(host, QStringLiteral("Write to device file ") + entry.name + QStringLiteral(" FAILED."));
         allWritten = false;
+      } else if (!entry.name.isEmpty()) {
+        written << entry.name;
       }
-      DeviceFileSupport::DeviceCloseFile(view, handle);
     }
     done += entry.length;
     if (host.progress) host.progress(static_cast<int>(std::min<qint64>(done, maximum)), maximum);
   }
-  return allWritten;
+  outcome.kind = allWritten ? DownloadOutcome::Completed : DownloadOutcome::Failed;
+  return outcome;
 }
 
 }  // namespace zefra

@@ -33,6 +33,9 @@ struct DownloadOutcome {
   // Prepare-For-Update was taken and the download did not complete: the
   // device waits in its update mode.
   bool leftInUpdateMode = false;
+  // A cancelled resource download: the files it wrote whole, the one it
+  // left part-way and the ones it did not begin, one line each.
+  QString left;
 };
 
 // The whole kernel transfer from the kernel image file at `path`. Every
@@ -44,12 +47,19 @@ struct DownloadOutcome {
 DownloadOutcome downloadKernel(firmware::UpdateHost& host, const QString& path);
 
 // Writes the parts of the resource file at `path` into device files of
-// their names, each a second after its open; the progress follows the
-// bytes of the entries handled. True when every entry was written. A file
+// their names, each a second after its open; the status line and the
+// progress follow the bytes written ("Downloading Resource File NAME: N of
+// M bytes"). Completed when every entry was written; Cancelled, with what
+// it left, when the host's cancel came (it takes effect after the block
+// under way); Failed otherwise, each failure's box shown. A file
 // that is no resource file, whose entries the device cannot keep as files
 // of their names (zefra::resourceEntriesProblem), or shorter than its
 // entries, is refused before the first request; each entry is read as it
 // is written.
-bool downloadResources(firmware::UpdateHost& host, const QString& path);
+DownloadOutcome downloadResources(firmware::UpdateHost& host, const QString& path);
+
+// The words of a device file a stopped write left: part-way, or emptied
+// by its open with none of its bytes.
+QString partWritten(const QString& name, qint64 written, qint64 total);
 
 }  // namespace zefra

@@ -62,8 +62,10 @@ inline quint32 get32(const frame::Buffer& rx, int position) {
 // Reads an open file whole: `tx` is the block read request with its handle,
 // `exchange` sends it (with the next offset) and answers the link's result,
 // `progress` (may be empty) hears the bytes read of the file's size after
-// each block and answers whether to go on. Nothing when an exchange fails or
-// the progress said stop; a reply that does not add up is an error.
+// each block, the last one too, and answers whether to go on. Nothing when an
+// exchange fails or the progress said stop (after the last block as well:
+// a stop asked for while the last block came still keeps nothing); a reply
+// that does not add up is an error.
 inline std::optional<QByteArray> readWhole(frame::Buffer& tx,
                                            const std::function<int(frame::Buffer& tx, frame::Buffer& rx, int& rxLen)>& exchange,
                                            const std::function<bool(quint32 read, quint32 size)>& progress = {},
@@ -87,7 +89,7 @@ inline std::optional<QByteArray> readWhole(frame::Buffer& tx,
     whole.append(reinterpret_cast<const char*>(rx.data()) + kReadBytes, n);
     offset += static_cast<quint32>(n);
     if (offset >= size) {
-      if (progress) progress(offset, size);
+      if (progress && !progress(offset, size)) return std::nullopt;
       return whole;
     }
     if (progress && !progress(offset, size)) return std::nullopt;

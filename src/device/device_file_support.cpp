@@ -256,7 +256,7 @@ bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, co
         },
         [&watch, &stopped](quint32 read, quint32 size) {
           if (watch.progress) watch.progress(std::min<qint64>(read, size), size);
-          if (read < size && watch.stop && watch.stop()) stopped = true;
+          if (watch.stop && watch.stop()) stopped = true;
           return !stopped;
         },
         maxSize < 0 ? clsKiv::kMaxDeviceFileSize : maxSize);

@@ -82,8 +82,10 @@ bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui
                     qint64 maxSize = -1);
 
 // A long read or write followed by its caller: `progress` hears the bytes
-// done of the whole after each block, and `stop`, asked after each block
-// that is not the last, ends the transfer when it answers true.
+// done of the whole after each block, and `stop` ends the transfer when it
+// answers true. A read asks `stop` after every block, its last one too (a
+// file as short as one block is stopped as well); a write asks it after
+// every block that is not the last, since the last one leaves the file whole.
 struct TransferWatch {
   std::function<void(qint64 done, qint64 total)> progress;
   std::function<bool()> stop;

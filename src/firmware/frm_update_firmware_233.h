@@ -212,6 +212,8 @@ class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
   bool wiHartConfirmed_ = false;
   // A Cancel came after the module began its upgrade: it goes on by itself.
   bool wiHartLeftRunning_ = false;
+  // ... and had upgraded already: it is rebooting.
+  bool wiHartRebooting_ = false;
   bool mUpgradingHardware = false;
   // The result of a modal showing, kept when the form unloads itself before it returns.
   std::shared_ptr<int> modalResult_;

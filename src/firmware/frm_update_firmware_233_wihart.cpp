@@ -94,13 +94,12 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230_WIHART() {
     timer2_.stop();
     ProgressBar().setVisible(true);
     wiHartLeftRunning_ = end == firmware::IecUpgradeEnd::LeftUpgrading || end == firmware::IecUpgradeEnd::LeftRebooting;
+    wiHartRebooting_ = end == firmware::IecUpgradeEnd::LeftRebooting;
     if (upgraded) GetFirmwareInfo_230();
     if (!self) return upgraded;
     // A module left upgrading keeps the line that says so.
     if (wiHartLeftRunning_)
-      setStatus(end == firmware::IecUpgradeEnd::LeftUpgrading ? WinUtils::leftUpgradingStatus()
-                                                              : WinUtils::leftRebootingStatus(),
-                kYellow);
+      setStatus(WinUtils::leftRunningTexts(end).status, kYellow);
     else
       setStatus(QString(), QColor());
     return upgraded;
@@ -122,10 +121,13 @@ bool frmUpdateFirmware_233::wiHartWithStatusWord() {
   const int tab = SSTab().Tab();
   wiHartConfirmed_ = false;
   wiHartLeftRunning_ = false;
+  wiHartRebooting_ = false;
   const bool done = UpdateModuleFirmware_230_WIHART();
   if (!self || !wiHartConfirmed_) return done;
-  // A Cancel after the module began does not stop it: its row says it goes on.
+  // A Cancel after the module began does not stop it: its row says what it
+  // does, as the status line beside it does.
   const QString word = done                 ? QStringLiteral("UPDATED")
+                       : wiHartRebooting_   ? QStringLiteral("REBOOTING")
                        : wiHartLeftRunning_ ? QStringLiteral("IN PROGRESS")
                        : mCancelRequested   ? QStringLiteral("CANCELLED")
                                             : QStringLiteral("FAILED");

@@ -48,9 +48,7 @@ void frmUpdateFirmware_960::UpdateIEC62591Module() {
     ProgressBar().setVisible(true);
     if (end == firmware::IecUpgradeEnd::LeftUpgrading || end == firmware::IecUpgradeEnd::LeftRebooting) {
       // The module goes on: the line keeps what the upgrade said of it, never "Cancelled".
-      setStatus(end == firmware::IecUpgradeEnd::LeftUpgrading ? WinUtils::leftUpgradingStatus()
-                                                              : WinUtils::leftRebootingStatus(),
-                kYellow);
+      setStatus(WinUtils::leftRunningTexts(end).status, kYellow);
     } else if (end == firmware::IecUpgradeEnd::Cancelled) {
       DownloadCancelled();
     } else if (upgraded) {

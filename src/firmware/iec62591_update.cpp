@@ -260,26 +260,26 @@ class Upgrade {
 
 }  // namespace
 
-QString WinUtils::leftUpgradingStatus() {
-  return QStringLiteral("Cancelled: the module is still upgrading.");
-}
-QString WinUtils::leftUpgradingMessage() {
-  return QStringLiteral("The IEC62591 module had already begun its upgrade: Cancel stopped only the program "
-                        "following it.") +
-         rt::kCrLf +
-         QStringLiteral("The module goes on loading its firmware from the USB flash drive and then reboots. Leave "
-                        "the drive in the module, wait a few minutes until the module has rebooted, then reconnect "
-                        "to the device and look at the module's version again.");
-}
-QString WinUtils::leftRebootingStatus() {
-  return QStringLiteral("Cancelled: the module has upgraded and is rebooting.");
-}
-QString WinUtils::leftRebootingMessage() {
-  return QStringLiteral("The IEC62591 module had finished its upgrade and is rebooting: Cancel stopped only the "
-                        "program waiting for it, and the device was not warm started.") +
-         rt::kCrLf +
-         QStringLiteral("Wait a few minutes until the module has rebooted, then warm start the device (Device > "
-                        "Flags), reconnect to it and look at the module's version again.");
+WinUtils::LeftRunningTexts WinUtils::leftRunningTexts(firmware::IecUpgradeEnd end) {
+  // The module was left loading its firmware, or upgraded and rebooting:
+  // what it does, what the Cancel stopped, and what the person does next.
+  const bool loading = end != firmware::IecUpgradeEnd::LeftRebooting;
+  const auto texts = [](const QString& status, const QString& state, const QString& stopped, const QString& next) {
+    return LeftRunningTexts{status, QStringLiteral("The IEC62591 module ") + state +
+                                        QStringLiteral(": Cancel stopped only the program ") + stopped +
+                                        QStringLiteral(".") + rt::kCrLf + next};
+  };
+  if (loading)
+    return texts(QStringLiteral("The IEC62591 module is still upgrading."),
+                 QStringLiteral("had already begun its upgrade"), QStringLiteral("following it"),
+                 QStringLiteral("The module goes on loading its firmware from the USB flash drive and then reboots. "
+                                "Leave the drive in the module, wait a few minutes until the module has rebooted, "
+                                "then reconnect to the device and look at the module's version again."));
+  return texts(QStringLiteral("The IEC62591 module has upgraded and is rebooting."),
+               QStringLiteral("had finished its upgrade and is rebooting"),
+               QStringLiteral("waiting for it, and the device was not warm started"),
+               QStringLiteral("Wait a few minutes until the module has rebooted, then warm start the device (KIV > "
+                              "Flags), reconnect to it and look at the module's version again."));
 }
 
 bool WinUtils::UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label& status, firmware::IecUpgradeEnd* end) {
@@ -298,8 +298,9 @@ bool WinUtils::UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label&
       if (end) *end = loading ? IecUpgradeEnd::LeftUpgrading : IecUpgradeEnd::LeftRebooting;
       if (!upgrade.formOpen()) return false;
       stopProgress();
-      upgrade.caption(loading ? leftUpgradingStatus() : leftRebootingStatus());
-      warn(loading ? leftUpgradingMessage() : leftRebootingMessage());
+      const LeftRunningTexts left = leftRunningTexts(loading ? IecUpgradeEnd::LeftUpgrading : IecUpgradeEnd::LeftRebooting);
+      upgrade.caption(left.status);
+      warn(left.message);
       return false;
     }
     if (code == kCancelled || !upgrade.formOpen()) return false;

@@ -70,12 +70,14 @@ qint16 FindIEC62591Slot_230(const clsView& view);
 bool UpdateIEC62591Firmware(std::shared_ptr<clsView>& view, ui::Label& status,
                             firmware::IecUpgradeEnd* end = nullptr);
 
-// The texts of a cancel that left the module upgrading or rebooting: the
-// status line and the box.
-QString leftUpgradingStatus();
-QString leftUpgradingMessage();
-QString leftRebootingStatus();
-QString leftRebootingMessage();
+// The texts of a cancel that left the module upgrading (LeftUpgrading) or
+// rebooting (LeftRebooting): the status line, which says what the module
+// does, and the box, which adds what the person does next.
+struct LeftRunningTexts {
+  QString status;
+  QString message;
+};
+LeftRunningTexts leftRunningTexts(firmware::IecUpgradeEnd end);
 
 }  // namespace WinUtils
 

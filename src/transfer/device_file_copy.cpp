@@ -98,6 +98,22 @@ bool writeDeviceFile(ViewAccess* view, const QString& folder, const QString& nam
   return written && closed;
 }
 
+bool writeDeviceFile(ViewAccess* view, const QString& folder, const QString& name, const QByteArray& bytes,
+                     const DeviceFileSupport::TransferWatch& watch, bool& stopped, qint64& written) {
+  stopped = false;
+  written = 0;
+  OpenDeviceFile file(view, folder, name, kWrite);
+  if (!file.isOpen()) return false;
+  DeviceFileSupport::TransferWatch followed = watch;
+  followed.progress = [&written, &watch](qint64 done, qint64 total) {
+    written = done;
+    if (watch.progress) watch.progress(done, total);
+  };
+  const bool whole = DeviceFileSupport::DeviceWriteFile(view, file.handle(), bytes, followed, stopped);
+  const bool closed = file.close();
+  return whole && closed;
+}
+
 namespace {
 
 // Copies every listed file that `keep` takes into the file by `store`; true

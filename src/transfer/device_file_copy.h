@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "device/device_file_support.h"
+
 class ViewAccess;
 
 namespace transfer {
@@ -23,9 +25,13 @@ std::optional<QByteArray> readDeviceFile(ViewAccess* view, const QString& folder
                                          bool* opened = nullptr);
 // Writes a device file whole (opened for writing, every block, closed):
 // false when the device does not open it, refuses a block or the close.
-// `opened` is set when the device opened it.
+// `opened` is set when the device opened it. `watch`, when given, hears the
+// bytes written and may stop the write after a block: false then, with
+// `stopped` set and `written` the bytes the device holds (the file is closed).
 bool writeDeviceFile(ViewAccess* view, const QString& folder, const QString& name, const QByteArray& bytes,
                      bool* opened = nullptr);
+bool writeDeviceFile(ViewAccess* view, const QString& folder, const QString& name, const QByteArray& bytes,
+                     const DeviceFileSupport::TransferWatch& watch, bool& stopped, qint64& written);
 
 // The save's device file steps. Each answers true when every file of its
 // kind that the device lists is in the configuration file; false after a

@@ -34,6 +34,30 @@ void refusedName(const QString& name) {
 
 }  // namespace
 
+bool frmDownloadConfiguration::writeFollowed(const QString& folder, const QString& name, const QByteArray& bytes) {
+  State& s = *state_;
+  label(5, name);
+  if (s.op.cancelled()) return false;
+  DeviceFileSupport::TransferWatch watch;
+  watch.progress = [this, &name](qint64 done, qint64 total) {
+    label(5, QStringLiteral("%1: %2 of %3 bytes").arg(name).arg(done).arg(total));
+  };
+  watch.stop = [&s] { return s.op.cancelled(); };
+  bool stopped = false;
+  qint64 written = 0;
+  const bool whole = transfer::writeDeviceFile(s.view.get(), folder, name, bytes, watch, stopped, written);
+  if (stopped) {
+    ui::msgBox(QStringLiteral("The download was cancelled while the device file %1 was written: the device holds %2 "
+                              "of its %3 bytes, so the file is incomplete. Download the configuration again to "
+                              "write it whole.")
+                   .arg(name)
+                   .arg(written)
+                   .arg(bytes.size()),
+               ui::Buttons::OK, ui::Icon::Warning);
+  }
+  return whole;
+}
+
 bool frmDownloadConfiguration::DownloadKeypadDisplay(QStringList& failed) {
   State& s = *state_;
   if (!s.file || !s.view || !s.view->Config()) return false;
@@ -72,6 +96,8 @@ bool frmDownloadConfiguration::DownloadDeviceFiles(bool resources, QStringList& 
     const std::vector<ConfigFileTables::DeviceFile> files = resources ? tables.resourceFiles() : tables.softPointFiles();
     bool all = true;
     for (const ConfigFileTables::DeviceFile& f : files) {
+      // A Cancel ends the step before the next file opens.
+      if (s.op.cancelled()) return false;
       if (f.bytes.isEmpty()) continue;
       if (!transfer::mayWriteDeviceFile(f.name, kind)) {
         refusedName(f.name);
@@ -79,8 +105,8 @@ bool frmDownloadConfiguration::DownloadDeviceFiles(bool resources, QStringList& 
         all = false;
         continue;
       }
-      label(5, f.name);
-      if (!transfer::writeDeviceFile(s.view.get(), QString(), f.name, f.bytes)) {
+      if (!writeFollowed(QString(), f.name, f.bytes)) {
+        if (s.op.cancelled()) return false;
         failed << f.name;
         all = false;
         continue;
@@ -123,9 +149,8 @@ bool frmDownloadConfiguration::DownloadNetConfigFile(QStringList& failed) {
       failed << transfer::kNetConfigFileName;
       return false;
     }
-    if (transfer::writeDeviceFile(s.view.get(), transfer::netConfigFolder(s.kivType), transfer::kNetConfigFileName,
-                                  *bytes))
-      return true;
+    if (writeFollowed(transfer::netConfigFolder(s.kivType), transfer::kNetConfigFileName, *bytes)) return true;
+    if (s.op.cancelled()) return false;
     failed << transfer::kNetConfigFileName;
     return false;
   } catch (const rt::Error& e) {

@@ -154,6 +154,10 @@ class frmDownloadConfiguration : public ui::Form {
   bool DownloadZefraResourceFiles(QStringList& failed);
   bool DownloadSoftPointFiles(QStringList& failed);
   bool DownloadDeviceFiles(bool resources, QStringList& failed);
+  // One device file of the download, line 5 following its bytes; a Cancel
+  // stops it after the block under way and says what the device holds.
+  // True when it was written whole.
+  bool writeFollowed(const QString& folder, const QString& name, const QByteArray& bytes);
   // "net.cfg" into its folder; false when the file keeps none or the write failed.
   bool DownloadNetConfigFile(QStringList& failed);
   // The network settings of the file's module of the kind into the

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 #include "common/layout_check.h"
@@ -570,6 +571,73 @@ TEST_F(ReadDeviceFileTest, CancelStopsALongReadAndLeavesTheLocalFileAsItWas) {
   testui::press(f, frmReadDeviceFile::kCancel);
   QCoreApplication::processEvents();
   EXPECT_EQ(screen().openForm(), nullptr);
+}
+
+// Read All over files of one block each on a slow device: Cancel, pressed
+// by a person while the second file is on the wire, stops the batch there.
+// The box says which files were read and which were not, the file under way
+// and the ones after it keep what the PC held, and the buttons stay where
+// they were while the progress row comes and goes.
+TEST_F(ReadDeviceFileTest, CancelDuringAShortFileOfReadAllStopsTheBatch) {
+  files.setFile(QString(), QStringLiteral("day01.log"), contents(200));
+  files.setFile(QString(), QStringLiteral("net.cfg"), contents(45));
+  files.setFile(QString(), QStringLiteral("zone.cfg"), contents(60));
+  files.setBlockSize(230);
+  connect("237");
+  frmReadDeviceFile& f = open();
+  ASSERT_EQ(f.fileGrid().TextMatrix(2, 0), QStringLiteral("net.cfg"));
+  const QString target = path(QStringLiteral("out"));
+  ASSERT_TRUE(QDir().mkpath(target));
+  for (const char* name : {"net.cfg", "zone.cfg"}) {
+    QFile old(QDir(target).filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("kept");
+  }
+  QWidget* cancel = f.control(QStringLiteral("cmdButton"), frmReadDeviceFile::kCancel).widget();
+  const QPoint buttonsAt = cancel->mapTo(&f, QPoint());
+  QPoint buttonsWhileReading;
+  sim->setReplyDelay(300);
+  sim->clearRequests();
+  // The press comes from the event loop, as a person's click comes, once the
+  // second file's block read has gone out.
+  bool pressed = false;
+  std::function<void()> watch = [&] {
+    if (!screen().openForm() || pressed) return;
+    if (fileRequests(2).size() >= 2) {
+      pressed = true;
+      buttonsWhileReading = cancel->mapTo(&f, QPoint());
+      testui::press(f, frmReadDeviceFile::kCancel);
+      return;
+    }
+    app::singleShot(10, watch);
+  };
+  app::singleShot(10, watch);
+  messages->queueAnswer(ui::Answer::Yes);  // read all
+  messages->queueAnswer(ui::Answer::Yes);  // replace
+  pickFolder(target);
+  testui::press(f, frmReadDeviceFile::kReadAll);
+  sim->setReplyDelay(0);
+  ASSERT_TRUE(pressed);
+  ASSERT_FALSE(texts().isEmpty());
+  const QString last = texts().last();
+  EXPECT_TRUE(last.startsWith(QStringLiteral("Read Device Files CANCELLED."))) << last.toStdString();
+  EXPECT_TRUE(last.contains(QStringLiteral("day01.log: read"))) << last.toStdString();
+  EXPECT_TRUE(last.contains(QStringLiteral("net.cfg: not read"))) << last.toStdString();
+  EXPECT_TRUE(last.contains(QStringLiteral("zone.cfg: not read"))) << last.toStdString();
+  EXPECT_EQ(fileRequests(2).size(), 2) << "the third file was not read";
+  EXPECT_EQ(files.openFiles(), 0);
+  QFile day(QDir(target).filePath(QStringLiteral("day01.log")));
+  ASSERT_TRUE(day.open(QIODevice::ReadOnly));
+  EXPECT_EQ(day.readAll(), contents(200));
+  for (const char* name : {"net.cfg", "zone.cfg"}) {
+    QFile kept(QDir(target).filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept")) << name;
+  }
+  EXPECT_FALSE(f.busy());
+  EXPECT_TRUE(f.control(QStringLiteral("cmdButton"), frmReadDeviceFile::kReadAll).Enabled());
+  EXPECT_EQ(buttonsWhileReading, buttonsAt);
+  EXPECT_EQ(cancel->mapTo(&f, QPoint()), buttonsAt);
 }
 
 // A failed read on the 237 names the file as the device names it, not by

@@ -10,10 +10,13 @@
 #include "common/press.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
+#include "common/shown_monitor_lines.h"
 #include "common/sim_session.h"
 #include "common/user_input.h"
 
 #include "app/clock.h"
+#include "app/link_state.h"
+#include "link/link_services.h"
 #include "app/timer.h"
 #include "shell/mdi_vantrel.h"
 #include "sim_bytes.h"
@@ -38,6 +41,8 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <array>
 #include <cctype>
@@ -92,6 +97,22 @@ class WiHartForm : public WiHartSession {
     QComboBox* combo = f.ComboBox(0).comboBox();
     combo->setFocus();
     userinput::press(combo, key);
+  }
+  // A person's click on the tab of that caption.
+  static void clickTab(ui::TabStrip& tabs, const QString& caption) {
+    QTabBar* bar = tabs.tabWidget()->tabBar();
+    int tab = -1;
+    for (int i = 0; i < bar->count() && tab < 0; ++i)
+      if (bar->tabText(i).remove(QLatin1Char('&')) == caption) tab = i;
+    ASSERT_GE(tab, 0) << caption.toStdString();
+    const QPoint at = bar->tabRect(tab).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+    testwait::settle(10);
   }
 };
 
@@ -230,37 +251,67 @@ TEST_F(WiHartForm, NetworkIdAndJoinKeyRefusedBeforeAnyWrite) {
   });
 }
 
-// A network change saved by a change of the transmitter picker answered Yes
-// is taken as the buttons' saves take it: written, then the warm start and
-// the reconnect; answered No, nothing is written and the device runs on.
-TEST_F(WiHartForm, ANetworkChangeSavedByThePickerWarmStartsTheDevice) {
+// A network change left on the form when the transmitter picker moves by
+// itself (the shown device decommissioned, the list read again moves it to
+// the first one) is saved as the buttons' saves take it when the question is
+// answered Yes: written with the join key masked in the communications
+// monitor, then the warm start and the reconnect; answered No, nothing is
+// written and the device runs on.
+class WiHartPickerSave : public WiHartForm, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WiHartPickerSave, ANetworkChangeSavedByThePickerWarmStartsTheDevice) {
   connect("wihart-960-3.60");
-  const struct {
+  struct Case {
     ui::Answer answer;
     bool written;
-  } cases[] = {{ui::Answer::Yes, true}, {ui::Answer::No, false}};
-  for (const auto& c : cases) {
+  };
+  const Case c = GetParam() ? Case{ui::Answer::Yes, true} : Case{ui::Answer::No, false};
+  {
     const int restarts = device->restartCount();
     int module = 0;
     qint64 before = 0;
     messages->clear();
-    open(1, [&](frmWiHart& f) {
+    auto monitor = std::make_shared<testmonitor::ShownLines>();
+    setCommMonitor(monitor);
+    app::linkState().setCommMonitorOpen(true);
+    sim->clearRequests();
+    open(frmWiHart::kNetworkTab, [&](frmWiHart& f) {
       module = f.modulePoint() - 1;
       before = kivsim::numberOf(store->value(139, module, 12));
       typeOver(f.TextBox(41), QString::number(before + 7));
+      typeOver(f.TextBox(42), QStringLiteral("A1B2C3D4"));
       ASSERT_EQ(f.ComboBox(0).Text(), QStringLiteral("2 - FT-7"));
+      clickTab(f.SSTab(), QStringLiteral("Commission"));
+      ASSERT_EQ(f.SSTab().Tab(), frmWiHart::kCommissionTab);
       messages->queueAnswer(c.answer);
-      stepPicker(f, Qt::Key_Down);
+      pressRow(f.ComList(), 2);
+      ASSERT_TRUE(f.cmdButton(7).Enabled());
+      testui::press(f, 7);
       ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 5000));
       EXPECT_EQ(f.ComboBox(0).Text(), QStringLiteral("5 - PT-12"));
       EXPECT_EQ(f.TextBox(41).Text(), QString::number(c.written ? before + 7 : before));
     });
+    setCommMonitor(nullptr);
+    app::linkState().setCommMonitorOpen(false);
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")})
         << messages->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(kivsim::numberOf(store->value(139, module, 12)), c.written ? before + 7 : before);
     EXPECT_EQ(device->restartCount(), restarts + (c.written ? 1 : 0));
+    // The key went to the device, and no byte of it to the monitor.
+    const QByteArray key("\xD4\xC3\xB2\xA1", 4);
+    bool sent = false;
+    for (const QByteArray& r : sim->requests()) sent = sent || r.contains(key);
+    EXPECT_EQ(sent, c.written);
+    const QString shown = monitor->lines.join(QLatin1Char('\n'));
+    EXPECT_FALSE(shown.contains(QStringLiteral("D4 C3 B2 A1"))) << shown.toStdString();
+    if (c.written) {
+      EXPECT_TRUE(shown.contains(QStringLiteral("**")));
+    }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, WiHartPickerSave, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Yes" : "No"; });
 
 // The fault-detection boxes follow the mask read.
 struct MaskCase {

@@ -12,6 +12,7 @@
 #include "common/file_view.h"
 #include "common/layout_check.h"
 #include "common/press.h"
+#include "app/timer.h"
 #include "devfiles/frm_zefra_230.h"
 #include "devfiles/zefra_images.h"
 #include "sim_firmware_small.h"
@@ -22,6 +23,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QWindow>
+#include <functional>
 #include "zefra_files.h"
 
 namespace formstest {
@@ -386,6 +388,68 @@ TEST_F(Zefra230, AResourceFileIsWrittenIntoDeviceFiles) {
   EXPECT_EQ(files->contents(QString(), QStringLiteral("ISPPUMP.BIN")), bytes.mid(1664, 400));
   EXPECT_EQ(files->contents(QString(), QStringLiteral("IDSPUMP.TXT")), bytes.mid(2064, 20));
   EXPECT_EQ(maximum, 420);
+}
+
+// A resource download shows the bytes written of the file under way; Cancel,
+// pressed by a person while a file is written, stops after the block under
+// way: the box names the files written whole, the one left part-way with the
+// bytes it holds and the ones not begun, and the device is not restarted.
+TEST_F(Zefra230, CancelDuringAResourceFileSaysWhatTheDeviceHolds) {
+  connectPersona(QStringLiteral("zefra-237"), QString());
+  setValue(122, 1, 9, QByteArray(1, '\0'));
+  setValue(122, 1, 13, QByteArray(1, '\0'));
+  frmZefra_230* f = open<frmZefra_230>();
+  ASSERT_TRUE(f) << said();
+  const QByteArray bytes =
+      zefratest::resourceFile({{"IDSPUMP.TXT", 20}, {"ISPPUMP.BIN", 2300}, {"ISPTANK.BIN", 400}});
+  messages->queueFileName(file(QStringLiteral("res.bin"), bytes));
+  pressOn(*f, B::kResourcesTab, B::kButtonBrowseResources);
+  ASSERT_TRUE(f->cmdButton(B::kButtonDownloadResources).Enabled());
+  // The block writes, counted as they arrive: IDSPUMP.TXT takes one.
+  int blocks = 0;
+  QStringList lines;
+  const kivsim::Device::Handler files203 = device->handler(203);
+  device->setHandler(203, [&, files203](const QByteArray& data) {
+    if (!data.isEmpty() && data[0] == 3) ++blocks;
+    return files203(data);
+  }, kivsim::Access::Write);
+  sim->setReplyDelay(100);
+  bool pressed = false;
+  std::function<void()> watch = [&] {
+    if (pressed || !frmZefra_230::shown()) return;
+    const QString line = f->lblStatus().Caption();
+    if (lines.isEmpty() || lines.last() != line) lines << line;
+    if (blocks >= 4) {
+      pressed = true;
+      testui::press(*f, B::kButtonCancel);
+      return;
+    }
+    app::singleShot(5, watch);
+  };
+  app::singleShot(5, watch);
+  const int restarts = device->restartCount();
+  messages->queueAnswer(ui::Answer::Yes);
+  pressOn(*f, B::kResourcesTab, B::kButtonDownloadResources);
+  sim->setReplyDelay(0);
+  ASSERT_TRUE(pressed) << said();
+  EXPECT_TRUE(lines.contains(QStringLiteral("Downloading Resource File ISPPUMP.BIN: 460 of 2300 bytes")))
+      << lines.join(QStringLiteral(" | ")).toStdString();
+  const QStringList cancelled = shown().filter(QStringLiteral("Download Zefra Resources CANCELLED."));
+  ASSERT_EQ(cancelled.size(), 1) << said();
+  EXPECT_TRUE(cancelled.first().contains(QStringLiteral("Written: IDSPUMP.TXT."))) << said();
+  EXPECT_TRUE(cancelled.first().contains(QStringLiteral("Not written: ISPTANK.BIN."))) << said();
+  const qsizetype held = files->contents(QString(), QStringLiteral("ISPPUMP.BIN")).size();
+  EXPECT_LT(held, 2300);
+  EXPECT_TRUE(cancelled.first().contains(
+      QStringLiteral("The device file ISPPUMP.BIN holds %1 of its 2300 bytes: it was written part-way.").arg(held)))
+      << said();
+  EXPECT_EQ(files->contents(QString(), QStringLiteral("IDSPUMP.TXT")), bytes.mid(1664, 20));
+  EXPECT_TRUE(files->contents(QString(), QStringLiteral("ISPTANK.BIN")).isEmpty());
+  EXPECT_FALSE(shown().contains(QStringLiteral("Download Zefra Resources COMPLETED.")));
+  EXPECT_FALSE(shown().contains(QStringLiteral("Download Zefra Resources FAILED.")));
+  EXPECT_EQ(files->openFiles(), 0);
+  EXPECT_EQ(device->restartCount(), restarts);
+  EXPECT_TRUE(f->cmdButton(B::kButtonDownloadResources).Enabled());
 }
 
 TEST_F(Zefra230, ABadEntryIsSkippedAndTheDownloadFails) {

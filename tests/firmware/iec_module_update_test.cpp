@@ -399,13 +399,19 @@ TEST_F(FlagshipIecTest, CancelAtEachStepSaysWhatItLeft) {
       EXPECT_EQ(form->statusText(), QStringLiteral("Firmware Update Cancelled."));
       EXPECT_EQ(iec->count(kWrite, 1), 0) << "the module was never told to start";
     } else {
-      const QString message =
-          c.left == kUpgrading ? WinUtils::leftUpgradingMessage() : WinUtils::leftRebootingMessage();
-      EXPECT_EQ(texts(), question + QLatin1Char('|') + message);
-      EXPECT_EQ(lastWarning(), message);
-      EXPECT_EQ(form->statusText(),
-                c.left == kUpgrading ? WinUtils::leftUpgradingStatus() : WinUtils::leftRebootingStatus());
-      EXPECT_FALSE(form->statusText().contains(QStringLiteral("Cancelled.")));
+      const WinUtils::LeftRunningTexts left = WinUtils::leftRunningTexts(
+          c.left == kUpgrading ? firmware::IecUpgradeEnd::LeftUpgrading : firmware::IecUpgradeEnd::LeftRebooting);
+      EXPECT_EQ(texts(), question + QLatin1Char('|') + left.message);
+      EXPECT_EQ(lastWarning(), left.message);
+      EXPECT_EQ(form->statusText(), left.status);
+      // The line says what the module does: no cancel is claimed, in any form.
+      EXPECT_FALSE(form->statusText().contains(QStringLiteral("cancel"), Qt::CaseInsensitive)) << form->statusText().toStdString();
+      EXPECT_TRUE(form->statusText().startsWith(QStringLiteral("The IEC62591 module ")));
+      // The warm start the person is sent to is under the menu that holds it.
+      if (c.left == kRebooting) {
+        EXPECT_TRUE(left.message.contains(QStringLiteral("(KIV > Flags)"))) << left.message.toStdString();
+        EXPECT_FALSE(left.message.contains(QStringLiteral("Device >")));
+      }
       EXPECT_EQ(iec->count(kWrite, 1), 1);
     }
     EXPECT_EQ(form->statusColour(), QColor(255, 255, 0));
@@ -561,25 +567,27 @@ TEST_F(SmallIecTest, DeclineCancelFailureAndReadOnly) {
     bool readOnly;
     ui::Answer answer;
     int failure;
-    bool cancel;
+    const char* cancelAt;  // the line at which Cancel is pressed; none: not pressed
     const char* word;
     const char* lastMessage;
   };
   const Case cases[] = {
-      {"declined", false, ui::Answer::No, 0, false, "", "Do you want to start the Firmware Update process?"},
-      {"read-only", true, ui::Answer::Yes, 0, false, "",
+      {"declined", false, ui::Answer::No, 0, nullptr, "", "Do you want to start the Firmware Update process?"},
+      {"read-only", true, ui::Answer::Yes, 0, nullptr, "",
        "You do not have the access needed to update the firmware of this device."},
-      {"USB read error", false, ui::Answer::Yes, 131, false, "FAILED", "USB Read Error"},
-      {"cancelled while upgrading", false, ui::Answer::Yes, 0, true, "IN PROGRESS", nullptr},
+      {"USB read error", false, ui::Answer::Yes, 131, nullptr, "FAILED", "USB Read Error"},
+      {"cancelled while upgrading", false, ui::Answer::Yes, 0, "Upgrade In Progress", "IN PROGRESS", nullptr},
+      {"cancelled while rebooting", false, ui::Answer::Yes, 0, "Waiting for module to reboot", "REBOOTING", nullptr},
   };
   for (const Case& c : cases) {
     connect("fw-237-iec-1.80");
     openForm(c.readOnly);
     iec->failure = c.failure;
+    if (c.cancelAt && QByteArray(c.word) == "REBOOTING") iec->upgradeMs = 1000;
     watch.samples.clear();
     watchStatus();
     watch.act = [this, &c](const QString& caption) {
-      if (c.cancel && caption.startsWith(QStringLiteral("Upgrade In Progress")) && !form->mCancelRequested)
+      if (c.cancelAt && caption.startsWith(QString::fromLatin1(c.cancelAt)) && !form->mCancelRequested)
         form->cmdCancel().pushButton()->click();
     };
     start(c.answer);
@@ -587,11 +595,15 @@ TEST_F(SmallIecTest, DeclineCancelFailureAndReadOnly) {
     watch.act = nullptr;
     EXPECT_EQ(word().toStdString(), c.word) << c.what;
     // A Cancel the module could not obey says what it left, never that the update was cancelled.
-    const QString last = c.lastMessage ? QString::fromLatin1(c.lastMessage) : WinUtils::leftUpgradingMessage();
+    const bool rebooting = QByteArray(c.word) == "REBOOTING";
+    const WinUtils::LeftRunningTexts left = WinUtils::leftRunningTexts(
+        rebooting ? firmware::IecUpgradeEnd::LeftRebooting : firmware::IecUpgradeEnd::LeftUpgrading);
+    const QString last = c.lastMessage ? QString::fromLatin1(c.lastMessage) : left.message;
     EXPECT_EQ(messages->messages.back().text, last) << c.what;
-    if (c.cancel) {
+    if (c.cancelAt) {
       EXPECT_FALSE(texts().contains(QStringLiteral("CANCELLED"))) << c.what;
-      EXPECT_EQ(form->lblStatus().Caption(), WinUtils::leftUpgradingStatus()) << c.what;
+      // The row beside the line says what the line says of the module.
+      EXPECT_EQ(form->lblStatus().Caption(), left.status) << c.what;
     }
     if (c.readOnly || c.answer == ui::Answer::No) {
       EXPECT_TRUE(requestsOf(190).isEmpty()) << c.what;

@@ -21,12 +21,14 @@
 #include "formkit/form_def.h"
 #include "ui/form_registry.h"
 #include "ui/grid.h"
+#include "ui/menu.h"
 #include "ui/tab_strip.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QHeaderView>
@@ -951,6 +953,14 @@ TEST_P(DataLoggerFtp, ShowsNoAddressAndSaysWhy) {
   const ui::Label& note = f->control<ui::Label>(QStringLiteral("Label"), 20);
   EXPECT_TRUE(note.label()->isVisibleTo(f));
   EXPECT_EQ(note.Caption(), c.ethernet ? frmDataLogger::addressesClash() : frmDataLogger::addressesMissing());
+  if (c.ethernet) {
+    // The note sends the person to the menu item as the window shows it.
+    const ui::Menu& kiv = window->menu(QStringLiteral("mnuKiv"));
+    const QString item = ui::withoutAccessKeys(kiv.qmenu()->title()) + QStringLiteral(" > ") +
+                         ui::withoutAccessKeys(kiv.item(9).Caption());
+    EXPECT_EQ(item, QStringLiteral("KIV > Information"));
+    EXPECT_TRUE(note.Caption().contains(item)) << note.Caption().toStdString();
+  }
   // A save of the form writes nothing of point type 137.
   clickTab(pages, 0);
   typeInto(f->control<ui::TextBox>(QStringLiteral("TextBox"), 14), QStringLiteral("120"));

@@ -274,6 +274,56 @@ TEST_F(DeviceFilesTest, AFailedBlockMidwayLeavesNoOpenHandle) {
   EXPECT_TRUE(messages->texts().join('|').contains(QStringLiteral("net.cfg")));
 }
 
+// A long device file of the download shows its bytes written of the whole;
+// Cancel, pressed by a person while it is written, stops after the block
+// under way: a box names the file the device holds part-way and how much of
+// it, the files after it are not opened, and the run ends cancelled.
+TEST_F(DeviceFilesTest, CancelDuringADeviceFileSaysWhatTheDeviceHolds) {
+  prepare237();
+  emptyDeviceFiles();
+  QStringList lines;
+  bool pressed = false;
+  QString last;
+  ui::FormRef<frmDownloadConfiguration> shown;
+  // The file line as the event loop shows it; Cancel pressed once the second file is under way.
+  std::function<void()> watch = [&] {
+    if (!shown || pressed) return;
+    const QString line = shown->control<ui::Label>(QStringLiteral("Label"), 5).Caption();
+    if (lines.isEmpty() || lines.last() != line) lines << line;
+    if (line.startsWith(QStringLiteral("ISPRES01.BIN: "))) {
+      pressed = true;
+      testui::press(*shown, 1);
+      return;
+    }
+    app::singleShot(1, watch);
+  };
+  messages->queueAnswer(ui::Answer::Yes);
+  const qint16 result = download([&](frmDownloadConfiguration& f) {
+    shown = ui::FormRef<frmDownloadConfiguration>(&f);
+    app::singleShot(1, watch);
+    tickAndDownload(f, {kResources237});
+    last = status(f);
+    shown = {};
+  });
+  ASSERT_TRUE(pressed) << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(result, kDownloadCancelled);
+  EXPECT_EQ(last, QStringLiteral("Download Configuration CANCELLED."));
+  const QStringList first = lines.filter(QStringLiteral("IDS3.txt: "));
+  ASSERT_FALSE(first.isEmpty()) << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(first.last(), QStringLiteral("IDS3.txt: 65537 of 65537 bytes"));
+  const qsizetype held = files.contents(QString(), QStringLiteral("ISPRES01.BIN")).size();
+  EXPECT_GT(held, 0);
+  EXPECT_LT(held, 70000);
+  const QString seen = messages->texts().join('|');
+  EXPECT_TRUE(seen.contains(QStringLiteral("The download was cancelled while the device file ISPRES01.BIN was "
+                                           "written: the device holds %1 of its 70000 bytes")
+                                .arg(held)))
+      << seen.toStdString();
+  EXPECT_EQ(files.contents(QString(), QStringLiteral("IDS3.txt")), pattern(65537, 3));
+  EXPECT_FALSE(writeOpens(requestsOf(203)).contains(QStringLiteral("|Isp2.bin")));
+  EXPECT_EQ(files.openFiles(), 0);
+}
+
 TEST_F(DeviceFilesTest, UserDisplaysGoInChunksAndOnlyThoseTheFileOffers) {
   const QByteArray with450 = pattern(450, 200);  // bytes above 127 among them
   const QByteArray big = pattern(70000, 7);
