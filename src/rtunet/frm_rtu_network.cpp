@@ -1741,7 +1741,7 @@ void frmRtuNetwork::openNetworkDesign() {
   for (int e = 1; !pending && e <= state_.exportCount(); ++e) pending = state_.mExports[static_cast<std::size_t>(e)].Modified;
   for (int m = 1; !pending && m <= state_.importCount(); ++m) pending = state_.mImports[static_cast<std::size_t>(m)].Modified;
   cmdButton(12).setVisible(state_.mOnline);
-  cmdButton(12).setEnabled(state_.mOnline && (loaded || fromTemplate) && pending);
+  cmdButton(12).setEnabled(state_.mOnline && (loaded || fromTemplate) && pending && !downloading_);
   cmdButton(21).setEnabled((state_.mOnline && unvouched) || state_.mOffline);
   fitTreeToDevices();
   layOutDesign();

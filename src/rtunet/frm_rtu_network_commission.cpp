@@ -239,7 +239,7 @@ void frmRtuNetwork::MarkDesignChanged() {
   if (state_.mBuildingLayout) return;
   state_.mDesignChanged = true;
   cmdButton(11).setEnabled(true);
-  cmdButton(12).setEnabled(true);
+  cmdButton(12).setEnabled(!downloading_);
 }
 
 void frmRtuNetwork::MarkDataChanged() {

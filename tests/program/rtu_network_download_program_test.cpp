@@ -281,7 +281,7 @@ TEST_F(RtuNetworkDownloadProgram, AClosePressedDuringTheDownloadWaitsForItsEnd) 
 // window closes.
 TEST_F(RtuNetworkDownloadProgram, TheCloseBoxLeftOpenHoldsNoDownload) {
   const std::shared_ptr<clsView> online =
-      connectTo("rtunet-ap-960-3.70", {QStringLiteral("--reply-delay"), QStringLiteral("200")});
+      connectTo("rtunet-ap-960-3.70", {QStringLiteral("--reply-delay"), QStringLiteral("60")});
   ASSERT_TRUE(online) << shown().toStdString();
   const QString file = saveDesign(online->ConfigData()->StationName().trimmed());
   frmRtuNetwork* f = openNetwork();
@@ -326,7 +326,7 @@ TEST_F(RtuNetworkDownloadProgram, TheCloseBoxLeftOpenHoldsNoDownload) {
   ASSERT_TRUE(closePressed) << "the download ran without the event loop";
   ASSERT_GE(progressAtNotice, 0) << "the close showed its box while the download ran";
   EXPECT_GT(progressUnderNotice, progressAtNotice) << "the download moved while the box was up";
-  EXPECT_GT(noticeUpFor, 2000) << "the box stayed up past a reply's time-out";
+  EXPECT_GT(noticeUpFor, 2000) << "the box stayed up past a reply's time-out: " << noticeUpFor;
   EXPECT_FALSE(buttonEnabledMeanwhile) << "Download Changes is disabled while the download runs";
   EXPECT_TRUE(messages->texts().contains(QStringLiteral("The network configuration is being downloaded: the window closes when the download has ended.")))
       << shown().toStdString();
