@@ -47,6 +47,7 @@
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
 #include "dictionary/user_data_points.h"
+#include "link/line_state.h"
 #include "link/status_line.h"
 #include "rtunet/rtu_net_canvas.h"
 #include "rtunet/rtu_net_commission.h"
@@ -68,6 +69,7 @@
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
+#include "ui/notice_box.h"
 #include "ui/percent_scroll_area.h"
 #include "ui/splitter_bar.h"
 #include "ui/tab_strip.h"
@@ -416,8 +418,8 @@ void frmRtuNetwork::buildListTab() {
   // Column 0 numbers the rows; the list is columns 1 to 7.
   grid.setCols(8);
   grid.setFormatString(QStringLiteral(
-      "^      |<Source                                        |^Export TLP     |<Export Tag          "
-      "|<Destination                                 |<Forward TLP                  |^Fault Enable|>Fault Value      "));
+      "^      |<Source                      |^Export TLP     |<Export Tag          "
+      "|<Destination                 |<Forward TLP               |^Fault Enable|>Fault Value      "));
   beginRow(true);
   addOptionButton(controlarray::kOptionButton, 2, {}, QStringLiteral("Sort by Source Device")).setValue(true);
   addOptionButton(controlarray::kOptionButton, 3, {}, QStringLiteral("Sort by Destination Device"));
@@ -609,13 +611,7 @@ void frmRtuNetwork::waitingFor(qint16 device) {
   if (!progress_ || !progress_->isVisible()) ShowProgressPanel();
   // The panel lives on the Design tab: while another tab is shown it comes
   // onto that one, for the person to see the wait and its Cancel.
-  if (!progress_->isVisible())
-    if (QWidget* page = SSTab().page(SSTab().Tab())) {
-      progress_->setParent(page);
-      progress_->move(px(120), px(120));
-      progress_->show();
-      progress_->raise();
-    }
+  if (!progress_->isVisible()) placeProgressPanelOn(SSTab().Tab());
   if (auto* label = progress_->findChild<QLabel*>(QStringLiteral("lbProgress"))) label->setText(text);
   if (auto* cancel = progress_->findChild<QPushButton*>(QStringLiteral("cmdProgressCancel")); cancel && !cancel->isVisible()) {
     cancel->setVisible(true);
@@ -634,10 +630,34 @@ void frmRtuNetwork::endOpeningRequests() {
       KivReadWriteSupport::UpdateStatusBar(QString());
     }
   if (silentDevices_.empty() || !isLoaded()) return;
+  ui::FormRef<frmRtuNetwork> self(this);
   QStringList names;
-  for (qint16 d : std::exchange(silentDevices_, {}))
+  for (qint16 d : silentDevices_) {
+    // Not asked again while the window is open, unless the person asks for it by name.
+    if (std::find(unanswered_.begin(), unanswered_.end(), d) == unanswered_.end()) unanswered_.push_back(d);
     if (state_.hasDevice(d))
       names << QString::number(d) + QStringLiteral(" - ") + state_.mDevices[static_cast<std::size_t>(d)].Tag.trimmed();
+  }
+  silentDevices_.clear();
+  // A device behind the access point that keeps silent leaves the line's
+  // badge at OFF-LINE and its last request on the status line; the access
+  // point itself is asked once, and shows the line as it is.
+  KivReadWriteSupport::UpdateStatusBar(QString());
+  if (!linkstate::lineLost()) {
+    if (ConfigSource* config = mParentView ? mParentView->Config() : nullptr) {
+      ParameterList probe{{{modulePointType(), static_cast<qint16>(state_.mModuleLogical + 1), 0}, {}}};
+      try {
+        config->ReadValues(probe);
+      } catch (const rt::Error&) {
+      }
+      if (!self) return;
+    }
+  }
+  KivReadWriteSupport::UpdateStatusBar(QString());
+  // The focus a box gives back when it closes is the network window's: its
+  // frame, not the one in front before the window opened, comes forward again.
+  ui::bringToFront(this);
+  if (!isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
   ui::msgBox((names.size() == 1 ? QStringLiteral("Device ") + names.front() + QStringLiteral(" did not answer")
                                 : QStringLiteral("Devices ") + names.join(QStringLiteral(", ")) +
                                       QStringLiteral(" did not answer")) +
@@ -647,6 +667,12 @@ void frmRtuNetwork::endOpeningRequests() {
                  (names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")) +
                  QStringLiteral(" may be incomplete."),
              ui::Buttons::OK, ui::Icon::Warning);
+  // The box's close gives the front back to the window shown before it: the network window keeps it.
+  if (!self || !isLoaded()) return;
+  ui::bringToFront(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self && self->isLoaded()) ui::bringToFront(self.get());
+  });
 }
 
 QString frmRtuNetwork::stationName() const {
@@ -1266,6 +1292,7 @@ void frmRtuNetwork::ToggleIdentify() {
     const int row = comRow;
     if (row >= static_cast<int>(state_.mDevices.size())) return;
     id = state_.mDevices[static_cast<size_t>(row)].DeviceId;
+    askedForByName(static_cast<qint16>(row));
     identifyRow_ = row;
     identifySavedText_ = com.Cols() > 8 ? com.TextMatrix(row, 8) : QString();
   } else if (uncomRow > 0 && comRow == 0) {
@@ -1512,16 +1539,15 @@ void frmRtuNetwork::queryUnloadStep(bool& cancel, int) {
         // A download is never cut off between its devices' batches: the window closes after it.
         closeAfterCommand_ = true;
         state_.mUnloadPending = true;
-        ui::msgBox(QStringLiteral("The network configuration is being downloaded: the window closes when the "
-                                  "download has ended."),
-                   ui::Buttons::OK, ui::Icon::Information);
+        // The box waits for no answer: a modal one would hold the download's waits under it.
+        ui::showNotice(this, QStringLiteral("The network configuration is being downloaded: the window closes when "
+                                            "the download has ended."));
       } else if (designCanvas_->readingDroppedDevice()) {
         // Nor is the read of a device dropped on the design: its picture is placed or taken back first.
         closeAfterCommand_ = true;
         state_.mUnloadPending = true;
-        ui::msgBox(QStringLiteral("The device dropped on the design is being read: the window closes when the "
-                                  "read has ended."),
-                   ui::Buttons::OK, ui::Icon::Information);
+        ui::showNotice(this, QStringLiteral("The device dropped on the design is being read: the window closes "
+                                            "when the read has ended."));
       }
       return;
     }
@@ -1619,7 +1645,22 @@ void frmRtuNetwork::openNetworkDesign() {
   }
   state_.mNcfDb = netConfig_->filePath();
   state_.mNcfWorkFile = netConfig_->workPath();
-  if (state_.mOnline && netConfig_->fileFound()) warnIfAnotherAccessPoints();
+  if (state_.mOnline && netConfig_->fileFound() && !useAnotherAccessPoints()) {
+    // Declined, the file stays as it is: the window starts this access
+    // point's own design, and a save asks before it replaces the file.
+    anotherAccessPointsFile_ = true;
+    try {
+      netConfig_ = std::make_unique<rtunet::NetConfigFile>(target, templatePath, true);
+    } catch (const rt::Error& again) {
+      netConfig_.reset();
+      ui::msgBox(QStringLiteral("A new network configuration could not be made from ") +
+                     QDir::toNativeSeparators(templatePath) + QStringLiteral(":\r\n") + again.description(),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return;
+    }
+    state_.mNcfDb = netConfig_->filePath();
+    state_.mNcfWorkFile = netConfig_->workPath();
+  }
   if (state_.mOffline) {
     // Device 1 is the design's own configuration file.
     rtunet::RtuNetDeviceRecord& ap = state_.mDevices.at(1);
@@ -1705,13 +1746,13 @@ void frmRtuNetwork::openNetworkDesign() {
   for (int e = 1; !pending && e <= state_.exportCount(); ++e) pending = state_.mExports[static_cast<std::size_t>(e)].Modified;
   for (int m = 1; !pending && m <= state_.importCount(); ++m) pending = state_.mImports[static_cast<std::size_t>(m)].Modified;
   cmdButton(12).setVisible(state_.mOnline);
-  cmdButton(12).setEnabled(state_.mOnline && (loaded || fromTemplate) && pending);
+  cmdButton(12).setEnabled(state_.mOnline && (loaded || fromTemplate) && pending && !downloading_);
   cmdButton(21).setEnabled((state_.mOnline && unvouched) || state_.mOffline);
   fitTreeToDevices();
   layOutDesign();
 }
 
-void frmRtuNetwork::warnIfAnotherAccessPoints() {
+bool frmRtuNetwork::useAnotherAccessPoints() {
   // The file is found by the network's number and the station's name: two
   // access points of one number without a station name find the same one.
   // The file's device 1 says whose design it is.
@@ -1724,24 +1765,27 @@ void frmRtuNetwork::warnIfAnotherAccessPoints() {
     const double d = v.isNull() ? -1 : v.text().trimmed().toDouble(&ok);
     kept = ok ? d : -1;
   } catch (const rt::Error&) {
-    return;
+    return true;
   }
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
-  if (kept <= 0 || !config) return;
+  if (kept <= 0 || !config) return true;
   ParameterList own{{{rtunet::kComListType, 1, 1}, {}}};
   try {
-    if (config->ReadValues(own) != 0) return;
+    if (config->ReadValues(own) != 0) return true;
   } catch (const rt::Error&) {
-    return;
+    return true;
   }
   const double id = leadingNumberOf(own[0].value);
-  if (id <= 0 || id == kept) return;
-  ui::msgBox(QStringLiteral("The network configuration file ") + QDir::toNativeSeparators(netConfig_->filePath()) +
+  if (id <= 0 || id == kept) return true;
+  // Yes lets a save or a download replace the other access point's file: Enter and nobody present mean No.
+  return ui::askBeforeDestroying(QStringLiteral("The network configuration file ") + QDir::toNativeSeparators(netConfig_->filePath()) +
                  QStringLiteral(" was saved for another access point (device ID ") + QString::number(kept, 'g', 15) +
                  QStringLiteral("); this access point's device ID is ") + QString::number(id, 'g', 15) +
-                 QStringLiteral(".\r\nIts design is shown here, and a save or a download replaces that access point's "
-                                "file. Give each access point its own station name to keep their designs apart."),
-             ui::Buttons::OK, ui::Icon::Warning);
+                 QStringLiteral(".\r\nUse its design here? A save or a download then replaces that access point's "
+                                "file. No starts this access point's own design and keeps the file as it is until a "
+                                "save replaces it. Give each access point its own station name to keep their designs "
+                                "apart."),
+             ui::Buttons::YesNo, ui::Icon::Warning) == ui::Answer::Yes;
 }
 
 void frmRtuNetwork::fitTreeToDevices() {
@@ -1798,8 +1842,11 @@ bool frmRtuNetwork::SaveConfiguration(bool showProgress, bool copyToFile) {
   if (copyToFile && netConfig_->replacesFile()) {
     const QString question = QStringLiteral("The network configuration file ") +
                              QDir::toNativeSeparators(netConfig_->filePath()) +
-                             QStringLiteral(" could not be read when the window opened.\r\nDo you want to replace it "
-                                            "with this design?");
+                             (anotherAccessPointsFile_
+                                  ? QStringLiteral(" holds another access point's design.\r\nDo you want to replace "
+                                                   "it with this design?")
+                                  : QStringLiteral(" could not be read when the window opened.\r\nDo you want to "
+                                                   "replace it with this design?"));
     if (ui::askBeforeDestroying(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return false;
   }
   if (!self) return false;

@@ -187,6 +187,9 @@ class frmRtuNetwork : public BoundForm {
   // The progress panel before a long operation: empty, at 0 of 100, in front.
   void ShowProgressPanel();
   QWidget* progressPanel() const { return progress_; }
+  // The progress panel in a row of its own at the foot of tab `tab`'s
+  // layout, the tab's lists and fields making room for it: it covers none of them.
+  void placeProgressPanelOn(int tab);
 
   // --- design bookkeeping (frm_rtu_network_bookkeeping.cpp) ---------------------------------
   // The device or the import leaves the design (its imports and exports
@@ -252,6 +255,8 @@ class frmRtuNetwork : public BoundForm {
   // device without a radio, nor one that did not answer before, nor any
   // after the person's Cancel; otherwise always.
   bool mayAsk(qint16 device);
+  // The person asked for `device` by name (0: every device): a silence at the opening no longer keeps it unasked.
+  void askedForByName(qint16 device);
   // A request to `device` was answered or not (kept while the window opens).
   void deviceAnswered(qint16 device, bool answered);
   // --- the views of the network's devices (rtu_net_remote_views.cpp) --------------------------
@@ -554,6 +559,8 @@ class frmRtuNetwork : public BoundForm {
   // A device of a design picture identifies itself (the picture popup's item 2 reads "Stop Identifying").
   bool identifyingFromDesign() const { return identifyingDesign_; }
   bool operationRunning() const { return operation_->busy(); }
+  // Download Changes runs (its button stays disabled meanwhile).
+  bool downloadRunning() const { return downloading_; }
   // A close asked for while a long operation ran, and told it would wait:
   // the window closes now that the operation has ended.
   void closeIfAsked();
@@ -790,13 +797,17 @@ class frmRtuNetwork : public BoundForm {
   QStringList missingPointsSaid_;   // the missing points the Import-Export List named last
   bool openingCancelled_ = false;   // the person cancelled the opening's requests to the devices
   std::vector<qint16> silentDevices_;  // the devices that did not answer while the window opened
+  bool anotherAccessPointsFile_ = false;  // the PC's file, declined, holds another access point's design
+  std::vector<qint16> unanswered_;      // those kept from later requests while the window is open
+  std::vector<qint16> unansweredTold_;  // those whose skipped request was said
   // The progress panel names the device a request of the opening waits for, with its Cancel.
   void waitingFor(qint16 device);
   // The Design tab's tree at least as wide as its widest device node.
   void fitTreeToDevices();
-  // Said before the design is used: the PC's network file found for this
-  // access point was saved for another one (its device 1 another radio ID).
-  void warnIfAnotherAccessPoints();
+  // Asked before the design is used when the PC's network file found for
+  // this access point was saved for another one (its device 1 another radio
+  // ID): false when the person declines it. True when the file is its own.
+  bool useAnotherAccessPoints();
   // The panel's Cancel hidden, and the devices that did not answer named once.
   void endOpeningRequests();
   // The commissioned list's row that shows "Identifying" and its text before.

@@ -156,7 +156,7 @@ void frmRtuNetwork::SetModifiedDevices() {
     // A hidden picture's box keeps what it showed.
     if (designCanvas_->DevicePictureVisible(d)) designCanvas_->setNameBoxText(d, text);
   }
-  cmdButton(12).setEnabled(count >= 1);
+  cmdButton(12).setEnabled(count >= 1 && !downloading_);
 }
 
 QString frmRtuNetwork::IoPointName(qint16 importNumber) {

@@ -5,6 +5,8 @@
 #include "rtunet/frm_rtu_network.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -238,7 +240,7 @@ void frmRtuNetwork::MarkDesignChanged() {
   if (state_.mBuildingLayout) return;
   state_.mDesignChanged = true;
   cmdButton(11).setEnabled(true);
-  cmdButton(12).setEnabled(true);
+  cmdButton(12).setEnabled(!downloading_);
 }
 
 void frmRtuNetwork::MarkDataChanged() {
@@ -403,6 +405,7 @@ bool frmRtuNetwork::GetComListFromNcf() {
 // --- commissioning -------------------------------------------------------------------------------
 
 bool frmRtuNetwork::CommissionDevice(qint16 uncomPoint, qint16 entry) {
+  askedForByName(entry);
   if (refusedReadOnly()) return false;
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return false;
@@ -724,6 +727,8 @@ void frmRtuNetwork::ShowProgressPanel() {
     layout->addWidget(cancel, 0, Qt::AlignRight);
     progress_->resize(ui::twipsToPixels(5000), ui::twipsToPixels(900));
   }
+  // Back from another tab's layout, it shows over the Design tab's canvas.
+  if (progress_->parentWidget() != over) progress_->setParent(over);
   progress_->findChild<QLabel*>(QStringLiteral("lbProgress"))->clear();
   progressBar_->setMin(0);
   progressBar_->setMax(100);
@@ -732,6 +737,24 @@ void frmRtuNetwork::ShowProgressPanel() {
   progress_->move(ui::twipsToPixels(120), std::max(0, top));
   progress_->show();
   progress_->raise();
+}
+
+void frmRtuNetwork::placeProgressPanelOn(int tab) {
+  if (!progress_) ShowProgressPanel();
+  QGroupBox* area = control<ui::Frame>(QStringLiteral("frTab"), tab).groupBox();
+  auto* grid = area ? qobject_cast<QGridLayout*>(area->layout()) : nullptr;
+  if (!grid) return;
+  // One row kept for it on each tab, below everything the tab shows.
+  bool known = false;
+  int row = area->property("progressRow").toInt(&known);
+  if (!known) {
+    row = grid->rowCount();
+    area->setProperty("progressRow", row);
+  }
+  progress_->setParent(area);
+  progress_->setMinimumWidth(std::min(ui::twipsToPixels(5000), std::max(0, area->width() - ui::twipsToPixels(240))));
+  grid->addWidget(progress_, row, 0, 1, grid->columnCount(), Qt::AlignLeft);
+  progress_->show();
 }
 
 // --- the close question --------------------------------------------------------------------------

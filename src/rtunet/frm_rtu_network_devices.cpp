@@ -2,6 +2,8 @@
 // writes, by device number.
 #include "rtunet/frm_rtu_network.h"
 
+#include "ui/interaction.h"
+
 #include "rtunet/rtu_net_remote_device.h"
 #include "views/views.h"
 
@@ -57,8 +59,26 @@ rtunet::RtuNetRoute frmRtuNetwork::route() const {
 }
 
 bool frmRtuNetwork::mayAsk(qint16 device) {
-  // Outside the opening and the layout's build every device is asked.
-  if (device < 2 || !state_.mOnline || !(opening_ || state_.mBuildingLayout)) return true;
+  if (device < 2 || !state_.mOnline) return true;
+  // One that did not answer while the window opened is not waited for by
+  // the window's later requests (Update, a scan's ticks) either, until the
+  // person asks for it by name; the first request skipped says so.
+  if (!opening_ && std::find(unanswered_.begin(), unanswered_.end(), device) != unanswered_.end()) {
+    if (std::find(unansweredTold_.begin(), unansweredTold_.end(), device) == unansweredTold_.end()) {
+      unansweredTold_.push_back(device);
+      const QString name = state_.hasDevice(device)
+                               ? QString::number(device) + QStringLiteral(" - ") +
+                                     state_.mDevices[static_cast<std::size_t>(device)].Tag.trimmed()
+                               : QString::number(device);
+      ui::msgBox(QStringLiteral("Device ") + name +
+                     QStringLiteral(" did not answer while the window opened and is not asked again: its values are "
+                                    "not read. Identify it, or discover the devices again, to ask it once more."),
+                 ui::Buttons::OK, ui::Icon::Information);
+    }
+    return false;
+  }
+  // Outside the opening and the layout's build every other device is asked.
+  if (!(opening_ || state_.mBuildingLayout)) return true;
   if (opening_ && openingCancelled_) return false;
   if (!state_.hasDevice(device)) return true;
   const rtunet::RtuNetDeviceRecord& record = state_.mDevices[static_cast<std::size_t>(device)];
@@ -69,6 +89,15 @@ bool frmRtuNetwork::mayAsk(qint16 device) {
   if (std::find(silentDevices_.begin(), silentDevices_.end(), device) != silentDevices_.end()) return false;
   waitingFor(device);
   return true;
+}
+
+void frmRtuNetwork::askedForByName(qint16 device) {
+  // 0: every device (a discovery).
+  const auto drop = [device](std::vector<qint16>& marks) {
+    std::erase_if(marks, [device](qint16 d) { return device == 0 || d == device; });
+  };
+  drop(unanswered_);
+  drop(unansweredTold_);
 }
 
 void frmRtuNetwork::deviceAnswered(qint16 device, bool answered) {

@@ -240,7 +240,6 @@ bool frmRtuNetwork::DownloadNetConfig() {
     if (!self) return false;
   }
   status(QString());
-  cmdButton(12).setEnabled(DesignHasChanges());
   return ok;
 }
 
@@ -282,6 +281,8 @@ bool frmRtuNetwork::DownloadChangesClick() {
   ui::FormRef<frmRtuNetwork> self(this);
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   downloading_ = true;
+  // Pressed again while its batches go, it would start a second download under the first.
+  cmdButton(12).setEnabled(false);
   const bool ok = DownloadNetConfig();
   if (self) downloading_ = false;
   ui::setScreenMousePointer(ui::MousePointer::Default);

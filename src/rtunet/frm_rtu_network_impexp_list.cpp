@@ -29,8 +29,8 @@ constexpr int kListCols = 8;
 
 const QString& listFormat() {
   static const QString format = QStringLiteral(
-      "^      |<Source                                        |^Export TLP     |<Export Tag          "
-      "|<Destination                                 |<Forward TLP                  |^Fault Enable|>Fault Value      ");
+      "^      |<Source                      |^Export TLP     |<Export Tag          "
+      "|<Destination                 |<Forward TLP               |^Fault Enable|>Fault Value      ");
   return format;
 }
 

@@ -142,6 +142,9 @@ std::optional<float> frmRtuNetworkImport::faultValueOf(const QString& text) {
   bool ok = false;
   const double value = text.toDouble(&ok);
   if (!ok || !std::isfinite(value) || std::fabs(value) > FLT_MAX) return std::nullopt;
+  // A number nearer 0 than the smallest float the device keeps whole would
+  // reach it as 0 or as a coarser number.
+  if (value != 0.0 && std::fabs(value) < FLT_MIN) return std::nullopt;
   return static_cast<float>(value);
 }
 
@@ -155,8 +158,14 @@ bool frmRtuNetworkImport::faultValueAccepted() {
   QString text = QStringLiteral("The Fault Value must be a number.");
   if (plain.match(box.Text()).hasMatch()) {
     const bool negative = box.Text().startsWith(QLatin1Char('-'));
-    text = QStringLiteral("The Fault Value is too ") + (negative ? QStringLiteral("small") : QStringLiteral("large")) +
-           QStringLiteral(": it must lie between -3.402823E+38 and 3.402823E+38.");
+    const double value = box.Text().toDouble();
+    if (std::isfinite(value) && std::fabs(value) < FLT_MIN) {
+      text = QStringLiteral("The Fault Value is too small: a number other than 0 must be at least 1.175494E-38 "
+                            "or at most -1.175494E-38.");
+    } else {
+      text = QStringLiteral("The Fault Value is too ") + (negative ? QStringLiteral("small") : QStringLiteral("large")) +
+             QStringLiteral(": it must lie between -3.402823E+38 and 3.402823E+38.");
+    }
   }
   ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
   if (form_ && box.widget()->isVisible()) box.SetFocus();

@@ -5,7 +5,6 @@
 // initialise its imports and exports, and the progress bar's step.
 #include "rtunet/frm_rtu_network.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <algorithm>
 #include <optional>
@@ -39,8 +38,6 @@ constexpr qint16 kNetworkInterfaceModule = 43;
 constexpr int kDiscoveryPolls = 120;
 constexpr int kStopPolls = 3;
 
-int px(double twips) { return ui::twipsToPixels(static_cast<int>(std::lround(twips))); }
-
 bool unread(const QString& text) { return text.trimmed() == kTlpReadFailed; }
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
@@ -48,38 +45,6 @@ void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::War
 // A whole number for a write; the write gives it the parameter's own type.
 ParameterValue wholeValue(qint64 v) { return ParameterValue(ValueType::ofCode(kDataTypeINT32, 4), v); }
 
-// A place in `page` for a panel of `size`, as near `want` as there is room:
-// inside the page and over none of its buttons. `want`, kept inside the page,
-// when no such place exists.
-QPoint panelPlace(QWidget* page, QSize size, QPoint want) {
-  std::vector<QRect> buttons;
-  for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
-    if (b->isVisibleTo(page)) buttons.emplace_back(b->mapTo(page, QPoint(0, 0)), b->size());
-  const QRect area = page->rect();
-  const int maxX = std::max(0, area.width() - size.width());
-  const int maxY = std::max(0, area.height() - size.height());
-  want = QPoint(std::clamp(want.x(), 0, maxX), std::clamp(want.y(), 0, maxY));
-  const auto fits = [&](QPoint p) {
-    const QRect r(p, size);
-    if (!area.contains(r)) return false;
-    for (const QRect& b : buttons)
-      if (r.intersects(b)) return false;
-    return true;
-  };
-  if (fits(want)) return want;
-  std::optional<QPoint> best;
-  int bestDistance = 0;
-  for (int y = 0; y <= maxY; y += 4)
-    for (int x = 0; x <= maxX; x += 4) {
-      const QPoint p(x, y);
-      const int distance = (p - want).manhattanLength();
-      if ((!best || distance < bestDistance) && fits(p)) {
-        best = p;
-        bestDistance = distance;
-      }
-    }
-  return best.value_or(want);
-}
 
 }  // namespace
 
@@ -207,6 +172,7 @@ void frmRtuNetwork::discoverClicked() {
 
 void frmRtuNetwork::DiscoverDevices() {
   ui::FormRef<frmRtuNetwork> self(this);
+  askedForByName(0);
   QWidget* home = viewport_ ? viewport_->viewport() : static_cast<QWidget*>(this);
   const auto hidePanel = [&] {
     if (!self || !progress_) return;
@@ -277,13 +243,8 @@ void frmRtuNetwork::DiscoverDevices() {
     }
     // The progress under the discovered list.
     ShowProgressPanel();
-    QWidget* page = SSTab().page(kCommissionTab);
-    QWidget* list = UncomList().widget();
-    progress_->setParent(page);
-    if (progress_->width() > page->width()) progress_->resize(page->width(), progress_->height());
-    const QPoint below = list->mapTo(page, QPoint(0, list->height()));
-    // Inside the page and clear of its buttons ("&Commission" among them).
-    progress_->move(panelPlace(page, progress_->size(), QPoint(below.x(), below.y() + px(60))));
+    // Below the lists and their buttons, the lists making room for it.
+    placeProgressPanelOn(kCommissionTab);
     if (auto* label = progress_->findChild<QLabel*>(QStringLiteral("lbProgress")))
       label->setText(QStringLiteral("Auto Discovery In Progress"));
     progressBar_->setMin(0);

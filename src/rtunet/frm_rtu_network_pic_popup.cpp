@@ -82,6 +82,7 @@ void frmRtuNetwork::IdentifyFromPopup() {
   }
   const qint16 d = state_.mPopupDevice;
   if (!state_.hasDevice(d)) return;
+  askedForByName(d);
   const rtunet::RtuNetDeviceRecord& record = state_.mDevices[static_cast<size_t>(d)];
   // A designed device without a radio (-1) or an empty entry (0) has nothing to identify.
   if (!rtunet::hasRadio(record.DeviceId)) {
@@ -99,6 +100,7 @@ bool frmRtuNetwork::DeviceAddressUnique(qint16 device) const {
 
 void frmRtuNetwork::ConnectToDevice(qint16 device) {
   if (!state_.hasDevice(device)) return;
+  askedForByName(device);
   const rtunet::RtuNetDeviceRecord record = state_.mDevices[static_cast<size_t>(device)];
   if (!DeviceAddressUnique(device)) {
     ui::msgBox(rtunet::addressNotUniqueText(device, record), ui::Buttons::OK, ui::Icon::Information);

@@ -102,7 +102,7 @@ bool frmRtuNetwork::ClearImportsAndExports() {
       SaveConfiguration(false, false);
       if (!self) return true;
       SetModifiedDevices();
-      if (DesignHasChanges()) cmdButton(12).setEnabled(true);
+      if (DesignHasChanges()) cmdButton(12).setEnabled(!downloading_);
     }
     ui::msgBox(QStringLiteral("Clearing imports and exports successfuly."), ui::Buttons::OK, ui::Icon::Information);
   } catch (const rt::Error& e) {

@@ -87,6 +87,7 @@ bool frmRtuNetwork::RefreshDeviceTree() {
   ui::FormRef<frmRtuNetwork> self(this);
   const auto [key, d] = selectedDevice(*this);
   if (d < 1) return false;
+  askedForByName(d);
   RefreshPointer pointer;
   // The device's view is made again from what is read now; when the read
   // fails it stays closed (the next use makes it again from the record) and

@@ -164,7 +164,7 @@ void DesignCanvas::MarkDesignChanged() {
   if (s.mBuildingLayout) return;
   s.mDesignChanged = true;
   window_.cmdButton(11).setEnabled(true);
-  window_.cmdButton(12).setEnabled(true);
+  if (!window_.downloadRunning()) window_.cmdButton(12).setEnabled(true);
 }
 
 // --- pictures -------------------------------------------------------------------------------

@@ -4,15 +4,20 @@
 // pass-through lock, and "&Download Changes" writes the changed exports and
 // imports of every device (one never read is read first; one that does not
 // answer is named in the failure), and saves what was sent into the file;
-// a close asked for meanwhile waits for the download's end.
+// a close asked for meanwhile waits for the download's end, which goes on
+// while the box that says so is up.
 #include "program_test_support.h"
 #include "persona_program_fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -265,6 +270,68 @@ TEST_F(RtuNetworkDownloadProgram, AClosePressedDuringTheDownloadWaitsForItsEnd) 
       << shown().toStdString();
   EXPECT_TRUE(messages->texts().contains(deviceThreeFailed.last())) << shown().toStdString();
   EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmRtuNetwork")));
+  flushDeletes();
+  EXPECT_EQ(downloadedImports(file), 2);
+}
+
+// The close box pressed as the download begins, on an access point slow to
+// answer: the box that says the window waits is left open, unanswered, for
+// longer than a reply may take, and the download goes on under it to its
+// end, its progress moving and its button disabled the while; then the
+// window closes.
+TEST_F(RtuNetworkDownloadProgram, TheCloseBoxLeftOpenHoldsNoDownload) {
+  const std::shared_ptr<clsView> online =
+      connectTo("rtunet-ap-960-3.70", {QStringLiteral("--reply-delay"), QStringLiteral("60")});
+  ASSERT_TRUE(online) << shown().toStdString();
+  const QString file = saveDesign(online->ConfigData()->StationName().trimmed());
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  settle(50);
+  auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+  ASSERT_TRUE(frame);
+  ui::FormRef<frmRtuNetwork> held(f);
+  bool closePressed = false;
+  bool buttonEnabledMeanwhile = false;
+  QPointer<QMessageBox> notice;
+  int progressAtNotice = -1;
+  int progressUnderNotice = -1;
+  QElapsedTimer noticeUp;
+  qint64 noticeUpFor = 0;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, frame, [&] {
+    if (!held || !held->downloadRunning()) return;
+    if (held->cmdButton(12).Enabled()) buttonEnabledMeanwhile = true;
+    auto* bar = held->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+    if (!bar || !bar->isVisible()) return;
+    if (!closePressed) {
+      closePressed = true;
+      frame->close();
+      notice = held->findChild<QMessageBox*>(QStringLiteral("noticeBox"));
+      if (notice && notice->isVisible()) progressAtNotice = bar->value();
+      noticeUp.start();
+      return;
+    }
+    if (notice && notice->isVisible()) {
+      progressUnderNotice = bar->value();
+      noticeUpFor = noticeUp.elapsed();
+    }
+  });
+  watch.start();
+  messages->clear();
+  testui::press(*f, 12);
+  watch.stop();
+  settle(100);
+  ASSERT_TRUE(closePressed) << "the download ran without the event loop";
+  ASSERT_GE(progressAtNotice, 0) << "the close showed its box while the download ran";
+  EXPECT_GT(progressUnderNotice, progressAtNotice) << "the download moved while the box was up";
+  EXPECT_GT(noticeUpFor, 2000) << "the box stayed up past a reply's time-out: " << noticeUpFor;
+  EXPECT_FALSE(buttonEnabledMeanwhile) << "Download Changes is disabled while the download runs";
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("The network configuration is being downloaded: the window closes when the download has ended.")))
+      << shown().toStdString();
+  EXPECT_TRUE(messages->texts().contains(deviceThreeFailed.last())) << shown().toStdString();
+  EXPECT_FALSE(held) << "the window closed at the download's end";
   flushDeletes();
   EXPECT_EQ(downloadedImports(file), 2);
 }

@@ -232,35 +232,71 @@ TEST_F(RtuCommission, TheTreeAndTheCanvasFollowCommissioningAndDecommissioning) 
 
 // The PC's network file is found by the network's number and the station's
 // name; one saved for another access point (its device 1 another radio) is
-// said before its design is used, naming both; the access point's own is not.
-TEST_F(RtuCommission, AnotherAccessPointsFileIsSaidBeforeItsDesignIsUsed) {
+// asked about before its design is used, naming both, Enter and nobody
+// present meaning No: Yes uses its design, No starts the access point's
+// own and leaves the file as it was. The access point's own is not asked about.
+TEST_F(RtuCommission, AnotherAccessPointsFileIsAskedAboutBeforeItsDesignIsUsed) {
   connect("rtunet-ap-960-3.70");
   const std::shared_ptr<clsView> view = gViews().ActiveView();
   ASSERT_TRUE(view && view->ConfigData());
   const QString station = view->ConfigData()->StationName().trimmed();
   const qint64 own = kivsim::numberOf(store->value(173, 0, 1));
   ASSERT_GT(own, 0);
-  for (const bool another : {true, false}) {
-    SCOPED_TRACE(another ? "another access point's file" : "its own file");
+  struct Case {
+    const char* what;
+    bool another;
+    ui::Answer answer;
+  } const cases[] = {{"another's, used", true, ui::Answer::Yes},
+                     {"another's, declined", true, ui::Answer::No},
+                     {"its own", false, ui::Answer::Yes}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     rtunet::RtuNetDesign design = testnet::designWithAnImport();
-    design.mDevices[1].DeviceId = static_cast<double>(another ? own + 500 : own);
+    design.mDevices[1].DeviceId = static_cast<double>(c.another ? own + 500 : own);
     networkFile = testnet::saveNetworkFile(design, station, false);
+    QFile saved(networkFile);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
     messages->clear();
+    if (c.another) messages->queueAnswer(c.answer);
+    // Declined, a save at the opening that would replace the file is refused too.
+    if (c.answer == ui::Answer::No) messages->queueAnswer(ui::Answer::No);
     frmRtuNetwork* f = openNetwork();
     ASSERT_TRUE(f);
-    const QStringList told = messages->texts().filter(QStringLiteral("was saved for another access point"));
-    if (another) {
-      ASSERT_EQ(told.size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
-      EXPECT_TRUE(told[0].contains(QStringLiteral("(device ID %1); this access point's device ID is %2.")
-                                       .arg(own + 500)
-                                       .arg(own)))
-          << told[0].toStdString();
+    std::vector<ui::Message> asked;
+    for (const ui::Message& m : messages->messages)
+      if (m.text.contains(QStringLiteral("was saved for another access point"))) asked.push_back(m);
+    bool holdsFlow = false;
+    for (int e = 1; e <= f->state().exportCount(); ++e)
+      holdsFlow = holdsFlow || f->state().mExports[static_cast<size_t>(e)].IoTlp == QStringLiteral("101,1,3");
+    if (c.another) {
+      ASSERT_EQ(asked.size(), 1u) << messages->texts().join(QLatin1Char('|')).toStdString();
+      EXPECT_TRUE(asked[0].text.contains(QStringLiteral("(device ID %1); this access point's device ID is %2.")
+                                             .arg(own + 500)
+                                             .arg(own)))
+          << asked[0].text.toStdString();
+      EXPECT_EQ(asked[0].buttons, ui::Buttons::YesNo);
+      EXPECT_TRUE(asked[0].destroysData) << "Enter and nobody present mean No";
+      EXPECT_EQ(holdsFlow, c.answer == ui::Answer::Yes) << "the file's design is used only on Yes";
     } else {
-      EXPECT_TRUE(told.isEmpty());
+      EXPECT_TRUE(asked.empty());
+      EXPECT_TRUE(holdsFlow);
+    }
+    if (c.answer == ui::Answer::No) {
+      // The close's questions: no save, no replace.
+      messages->answers.clear();
+      messages->queueAnswer(ui::Answer::No);
+      messages->queueAnswer(ui::Answer::No);
     }
     testnet::closeBox(*f);
     flushDeletes();
     ASSERT_TRUE(testnet::openNetworkWindows().empty());
+    if (c.answer == ui::Answer::No) {
+      ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+      EXPECT_EQ(saved.readAll(), before) << "the other access point's file is kept as it was";
+    }
+    messages->answers.clear();
   }
 }
 

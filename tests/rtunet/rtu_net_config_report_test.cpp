@@ -29,7 +29,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMdiArea>
+#include <QTableWidget>
 
 namespace shelltest {
 namespace {
@@ -196,6 +198,14 @@ TEST_F(RtuNetConfigReport, TheListFollowsTheWindow) {
     const QRect button(print->mapTo(page, QPoint(0, 0)), print->size());
     EXPECT_TRUE(room.contains(button));
     EXPECT_GE(button.top(), at.bottom());
+    // Every column whole in sight, the last (Fault Value) among them, each heading uncut.
+    const ui::Grid& grid = net->control<ui::Grid>(QStringLiteral("ImportExportGrid"));
+    QTableWidget* table = grid.tableWidget();
+    const int last = grid.Cols() - 1;
+    EXPECT_LE(table->columnViewportPosition(last) + table->columnWidth(last), table->viewport()->width());
+    const QFontMetrics metrics(table->font());
+    for (int c = 0; c < grid.Cols(); ++c)
+      EXPECT_GT(table->columnWidth(c), metrics.horizontalAdvance(grid.TextMatrix(0, c)) + 4) << "column " << c;
     widths.push_back(at.width());
   }
   // The 600 pixels the window grows by are the list's, most of them.

@@ -619,6 +619,11 @@ TEST_F(RtuNetImportDialog, TheFaultValueIsAPlainDecimalAFloatHolds) {
       {"1e39", std::nullopt, "The Fault Value is too large: it must lie between -3.402823E+38 and 3.402823E+38."},
       {"+4e38", std::nullopt, "The Fault Value is too large: it must lie between -3.402823E+38 and 3.402823E+38."},
       {"-1e39", std::nullopt, "The Fault Value is too small: it must lie between -3.402823E+38 and 3.402823E+38."},
+      {"1e-50", std::nullopt,
+       "The Fault Value is too small: a number other than 0 must be at least 1.175494E-38 or at most -1.175494E-38."},
+      {"-1e-40", std::nullopt,
+       "The Fault Value is too small: a number other than 0 must be at least 1.175494E-38 or at most -1.175494E-38."},
+      {"0", 0.0f},            {"-0.0e-60", -0.0f},    {"1.2e-38", 1.2e-38f},
   };
   const rtunet::RtuNetImportRecord& m = f->state().mImports[kIntoKiv960];
   for (const Case& c : cases) {

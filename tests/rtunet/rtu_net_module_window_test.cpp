@@ -368,7 +368,8 @@ TEST_F(RtuModule, DiscoverHearsDevicesOverPollsUntilTheAccessPointEndsIt) {
   // The caption while it runs, seen by a poll of the state.
   QString during;
   bool tabsClosed = false;
-  // At 1000x700 the panel lies inside the Commission page and over none of its buttons.
+  // At 1000x700 the panel lies inside the Commission page, over none of its
+  // buttons and neither list (their last rows among them).
   f->resize(1000, 700);
   testwait::settle(10);
   QStringList placement;
@@ -386,6 +387,9 @@ TEST_F(RtuModule, DiscoverHearsDevicesOverPollsUntilTheAccessPointEndsIt) {
         for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
           if (b->isVisible() && r.intersects(QRect(b->mapTo(page, QPoint(0, 0)), b->size())))
             placement << QStringLiteral("over ") + b->text();
+        for (ui::Grid* list : {&f->UncomList(), &f->ComList()})
+          if (r.intersects(QRect(list->widget()->mapTo(page, QPoint(0, 0)), list->widget()->size())))
+            placement << QStringLiteral("over ") + list->Name();
       }
     }
   }));

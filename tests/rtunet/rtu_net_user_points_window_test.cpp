@@ -29,6 +29,7 @@
 #include "rtunet/rtu_net_canvas.h"
 #include "rtunet/rtu_net_node_key.h"
 #include "rtunet/rtu_network_state.h"
+#include "link/status_line.h"
 #include "shell/mdi_vantrel.h"
 #include "shell/shell_services.h"
 #include "sim_bytes.h"
@@ -39,11 +40,15 @@
 #include "sim_rtunet_remotes.h"
 #include "sim_user_data.h"
 #include "ui/menu.h"
+#include "ui/status_bar.h"
 #include "ui/tab_strip.h"
 #include "ui/tree_view.h"
 #include "views/views.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +57,9 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QLabel>
+#include <QMdiSubWindow>
+#include <QRegion>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include <tuple>
@@ -728,6 +736,33 @@ TEST_P(RtuNetUserPointsOpening, NeverWaitsOnADeviceThatCannotAnswer) {
     EXPECT_EQ(requests.size(), 1) << "a silent device is waited for once";
     EXPECT_EQ(messages->texts().filter(QStringLiteral("2 - RTU 2 did not answer while the window opened")).size(), 1)
         << said.toStdString();
+    // The access point answers: the line stays ON-LINE, the status line
+    // names no request any more, and the network window is in front.
+    testwait::settle(20);
+    EXPECT_EQ(ui::statusBar().panelPicture(KivReadWriteSupport::kIndicatorPanel), ui::kPictureOnLine);
+    EXPECT_EQ(ui::statusBar().panelText(KivReadWriteSupport::kStatusPanel), QString());
+    auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_TRUE(sub && sub->mdiArea());
+    EXPECT_EQ(sub->mdiArea()->activeSubWindow(), sub) << "the network window stays in front";
+    // Afterwards Update and the scan's ticks pass it by, saying so once at most.
+    f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
+    testwait::settle(20);
+    net->clearFrames();
+    messages->clear();
+    testui::press(*f, 8);
+    testwait::settle(20);
+    testui::press(*f, 9);
+    testwait::settle(1500);
+    testui::press(*f, 9);
+    testwait::settle(50);
+    int askedAfter = 0;
+    for (const kivsim::NetworkFrame& fr : net->frames())
+      if (fr.device == 2) ++askedAfter;
+    EXPECT_EQ(askedAfter, 0) << "a device silent at the opening is not waited for again";
+    EXPECT_LE(messages->texts().filter(QStringLiteral("Device 2 - RTU 2 did not answer while the window opened and is "
+                                                      "not asked again")).size(),
+              1)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
   }
   EXPECT_TRUE(deviceNode(*f, 2)) << "its node is there";
   EXPECT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << "its picture is placed";
@@ -751,6 +786,7 @@ TEST_F(RtuNetUserPoints, TheOpeningsCancelEndsItsWaits) {
   messages->clear();
   // The person presses the panel's Cancel while the first wait names its device.
   QString named;
+  QStringList covered;
   bool cancelled = false;
   sim->setFaultChooser(kivsim::watching([&](std::uint8_t opcode, const QByteArray&) {
     if (opcode != 205 || cancelled) return;
@@ -760,6 +796,19 @@ TEST_F(RtuNetUserPoints, TheOpeningsCancelEndsItsWaits) {
       auto* cancel = panel ? panel->findChild<QPushButton*>(QStringLiteral("cmdProgressCancel")) : nullptr;
       if (!label || !cancel || !cancel->isVisible()) continue;  // as the person sees it
       named = label->text();
+      // The panel covers none of the fields and buttons of the tab it is on.
+      QWidget* page = w->SSTab().page(w->SSTab().Tab());
+      const QRect at(panel->mapTo(page, QPoint(0, 0)), panel->size());
+      for (QWidget* field : page->findChildren<QWidget*>()) {
+        if (!field->isVisible() || panel->isAncestorOf(field) || field == panel) continue;
+        if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QAbstractButton*>(field) &&
+            !qobject_cast<QComboBox*>(field) && !qobject_cast<QAbstractItemView*>(field))
+          continue;
+        // What of the field is in sight (a scrolled area clips the rest).
+        const QRegion seen = field->visibleRegion().translated(field->mapTo(page, QPoint(0, 0)));
+        if (seen.intersects(at))
+          covered << field->objectName() + QLatin1Char(' ') + field->property("text").toString();
+      }
       cancelled = true;
       QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
     }
@@ -769,6 +818,7 @@ TEST_F(RtuNetUserPoints, TheOpeningsCancelEndsItsWaits) {
   ASSERT_TRUE(f) << shown();
   ASSERT_TRUE(cancelled) << "no wait showed its Cancel";
   EXPECT_TRUE(named.startsWith(QStringLiteral("Waiting for device 2 - RTU 2"))) << named.toStdString();
+  EXPECT_TRUE(covered.isEmpty()) << covered.join(QStringLiteral(" | ")).toStdString();
   QSet<QByteArray> requests;
   for (const kivsim::NetworkFrame& fr : net->frames())
     if (fr.device == 2) requests.insert(QByteArray::number(fr.opcode) + ':' + fr.data);
