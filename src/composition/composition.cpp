@@ -211,13 +211,22 @@ int writeBindingCheckAnswer(const QString& dictionary, const QString& answerFile
   return status;
 }
 
+namespace {
+
+// Without its databases the program does not start: the start-up's message,
+// also on the error stream; true when one is missing.
+bool saidMissingDatabase(const QString& databaseFolder, const QString& exeName) {
+  const std::optional<ProgramFiles::MissingFile> missing = ProgramFiles::firstMissing(databaseFolder, exeName);
+  if (!missing) return false;
+  ui::msgBox(missing->message, ui::Buttons::OK, ui::Icon::Critical);
+  ui::writeErrorLine(missing->message + QStringLiteral(" (") + missing->path + QStringLiteral(" is missing)."));
+  return true;
+}
+
+}  // namespace
+
 int listConversions(const QString& databaseFolder, const QString& exeName) {
-  // Without its databases the program does not start: the start-up's message and status.
-  if (const std::optional<ProgramFiles::MissingFile> missing = ProgramFiles::firstMissing(databaseFolder, exeName)) {
-    ui::msgBox(missing->message, ui::Buttons::OK, ui::Icon::Critical);
-    ui::writeErrorLine(missing->message + QStringLiteral(" (") + missing->path + QStringLiteral(" is missing)."));
-    return 1;
-  }
+  if (saidMissingDatabase(databaseFolder, exeName)) return 1;
   int status = 0;
   try {
     setProgramDatabaseFolder(databaseFolder);
@@ -254,11 +263,7 @@ int listConversions(const QString& databaseFolder, const QString& exeName) {
 }
 
 int convertEfmFile(const QString& databaseFolder, const QString& exeName, const QString& file, const QString& folder) {
-  if (const std::optional<ProgramFiles::MissingFile> missing = ProgramFiles::firstMissing(databaseFolder, exeName)) {
-    ui::msgBox(missing->message, ui::Buttons::OK, ui::Icon::Critical);
-    ui::writeErrorLine(missing->message + QStringLiteral(" (") + missing->path + QStringLiteral(" is missing)."));
-    return 1;
-  }
+  if (saidMissingDatabase(databaseFolder, exeName)) return 1;
   int status = 0;
   try {
     setProgramDatabaseFolder(databaseFolder);

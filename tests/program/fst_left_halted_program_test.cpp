@@ -67,26 +67,33 @@ class FstLeftHaltedProgram : public ShellFixture, public testsim::SimSession {
     return nullptr;
   }
 
+  // Connects by the directory entry, opens Utilities > FST Editor, its
+  // Monitor command for FST 1 and Trace On: the monitor tracing FST 1.
+  frmFstMonitor* traceFst1() {
+    if (!window->ConnectToKiv(17, 0, 0)) return nullptr;
+    settle(200);
+    testui::choose(window->menu(QStringLiteral("mnuUtilities")), 11);
+    if (!settleUntil([] { return frmFstEditor::loaded() != nullptr; }, 10000)) return nullptr;
+    QAction* monitorFst1 = frmFstEditor::loaded()->menuItem(QStringLiteral("mnuMonitor"), 0);
+    if (!monitorFst1 || !monitorFst1->isEnabled()) return nullptr;
+    monitorFst1->trigger();
+    if (!settleUntil([] { return frmFstMonitor::loaded() != nullptr; }, 10000)) return nullptr;
+    frmFstMonitor* monitor = frmFstMonitor::loaded();
+    QAction* traceOn = action(*monitor, "Tr&ace On");
+    if (!traceOn) return nullptr;
+    traceOn->trigger();
+    settle(300);
+    return monitor;
+  }
+
   std::unique_ptr<kivsim::FstStore> fsts;
   std::unique_ptr<kivsim::FstRegisters> registers;
 };
 
 TEST_F(FstLeftHaltedProgram, AReconnectSaysWhichFstTheLostLineLeftHalted) {
   store->setValue(96, 0, 24, QByteArray(1, char(1)));
-  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
-  settle(200);
-  testui::choose(window->menu(QStringLiteral("mnuUtilities")), 11);
-  ASSERT_TRUE(settleUntil([] { return frmFstEditor::loaded() != nullptr; }, 10000)) << said().toStdString();
-  frmFstEditor* editor = frmFstEditor::loaded();
-  QAction* monitorFst1 = editor->menuItem(QStringLiteral("mnuMonitor"), 0);
-  ASSERT_TRUE(monitorFst1);
-  ASSERT_TRUE(monitorFst1->isEnabled());
-  monitorFst1->trigger();
-  ASSERT_TRUE(settleUntil([] { return frmFstMonitor::loaded() != nullptr; }, 10000)) << said().toStdString();
-  frmFstMonitor* monitor = frmFstMonitor::loaded();
-  ASSERT_TRUE(action(*monitor, "Tr&ace On"));
-  action(*monitor, "Tr&ace On")->trigger();
-  settle(300);
+  frmFstMonitor* monitor = traceFst1();
+  ASSERT_TRUE(monitor) << said().toStdString();
   ASSERT_EQ(store->value(96, 0, 24), QByteArray(1, char(8))) << "the FST runs in trace mode";
 
   // The line is cut; the monitor's Close cannot give the FST back.
@@ -123,18 +130,7 @@ TEST_F(FstLeftHaltedProgram, AReconnectSaysWhichFstTheLostLineLeftHalted) {
 // closes the port, and nothing is said of an FST left halted.
 TEST_F(FstLeftHaltedProgram, ExitWhileTracingGivesTheFstBackFirst) {
   store->setValue(96, 0, 24, QByteArray(1, char(1)));
-  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
-  settle(200);
-  testui::choose(window->menu(QStringLiteral("mnuUtilities")), 11);
-  ASSERT_TRUE(settleUntil([] { return frmFstEditor::loaded() != nullptr; }, 10000)) << said().toStdString();
-  QAction* monitorFst1 = frmFstEditor::loaded()->menuItem(QStringLiteral("mnuMonitor"), 0);
-  ASSERT_TRUE(monitorFst1);
-  monitorFst1->trigger();
-  ASSERT_TRUE(settleUntil([] { return frmFstMonitor::loaded() != nullptr; }, 10000)) << said().toStdString();
-  frmFstMonitor* monitor = frmFstMonitor::loaded();
-  ASSERT_TRUE(action(*monitor, "Tr&ace On"));
-  action(*monitor, "Tr&ace On")->trigger();
-  settle(300);
+  ASSERT_TRUE(traceFst1()) << said().toStdString();
   ASSERT_EQ(store->value(96, 0, 24), QByteArray(1, char(8))) << "the FST runs in trace mode";
 
   messages->clear();
