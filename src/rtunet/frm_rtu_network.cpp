@@ -1617,6 +1617,19 @@ void frmRtuNetwork::openNetworkDesign() {
   // The file a save writes: the one found, or the new design's.
   const QString target =
       found.isEmpty() ? QDir(folder).filePath(rtunet::newNetworkFileName(state_.mNetworkId, station)) : found;
+  // A new design from the template, kept apart from the file found: false,
+  // said, when it cannot be made.
+  const auto startNewDesign = [&]() -> bool {
+    try {
+      netConfig_ = std::make_unique<rtunet::NetConfigFile>(target, templatePath, true);
+      return true;
+    } catch (const rt::Error& again) {
+      ui::msgBox(QStringLiteral("A new network configuration could not be made from ") +
+                     QDir::toNativeSeparators(templatePath) + QStringLiteral(":\r\n") + again.description(),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
+  };
   try {
     netConfig_ = std::make_unique<rtunet::NetConfigFile>(target, templatePath);
   } catch (const db::FileInUse& e) {
@@ -1633,15 +1646,7 @@ void frmRtuNetwork::openNetworkDesign() {
                                             "replaces it.")
                            : QString()),
                ui::Buttons::OK, ui::Icon::Warning);
-    if (!exists) return;
-    try {
-      netConfig_ = std::make_unique<rtunet::NetConfigFile>(target, templatePath, true);
-    } catch (const rt::Error& again) {
-      ui::msgBox(QStringLiteral("A new network configuration could not be made from ") +
-                     QDir::toNativeSeparators(templatePath) + QStringLiteral(":\r\n") + again.description(),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      return;
-    }
+    if (!exists || !startNewDesign()) return;
   }
   state_.mNcfDb = netConfig_->filePath();
   state_.mNcfWorkFile = netConfig_->workPath();
@@ -1649,15 +1654,8 @@ void frmRtuNetwork::openNetworkDesign() {
     // Declined, the file stays as it is: the window starts this access
     // point's own design, and a save asks before it replaces the file.
     anotherAccessPointsFile_ = true;
-    try {
-      netConfig_ = std::make_unique<rtunet::NetConfigFile>(target, templatePath, true);
-    } catch (const rt::Error& again) {
-      netConfig_.reset();
-      ui::msgBox(QStringLiteral("A new network configuration could not be made from ") +
-                     QDir::toNativeSeparators(templatePath) + QStringLiteral(":\r\n") + again.description(),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      return;
-    }
+    netConfig_.reset();
+    if (!startNewDesign()) return;
     state_.mNcfDb = netConfig_->filePath();
     state_.mNcfWorkFile = netConfig_->workPath();
   }
