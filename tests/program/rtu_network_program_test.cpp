@@ -7,6 +7,7 @@
 #include "persona_program_fixture.h"
 #include "save_configuration.h"
 
+#include <QEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
@@ -88,6 +89,19 @@ class RtuNetworkProgram : public PersonaProgramTest {
   }
 
   static std::vector<frmRtuNetwork*> openWindows() { return testnet::openNetworkWindows(); }
+
+  // Calls `seen` when the watched widget is hidden, while its children are still whole.
+  class HideWatch : public QObject {
+   public:
+    HideWatch(QWidget& widget, std::function<void()> seen) : seen_(std::move(seen)) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Hide) seen_();
+      return false;
+    }
+
+   private:
+    std::function<void()> seen_;
+  };
 
  private:
   struct RealClock {
@@ -385,7 +399,12 @@ TEST_F(RtuNetworkProgram, ACloseDuringABusyCommandWaitsForItsEnd) {
   f->SSTab().setTab(frmRtuNetwork::kCommissionTab);
   ui::FormRef<frmRtuNetwork> held(f);
   bool waited = false;
+  // What the list holds as the window goes: the close follows the command's
+  // end at once, so no poll can be sure to see the list in between.
   QString read;
+  HideWatch watch(*f, [&] {
+    if (read.isEmpty()) read = f->control<ui::Grid>(QStringLiteral("ComList")).TextMatrix(2, 1);
+  });
   app::singleShot(0, [f] { testui::press(*f, 8); });
   EXPECT_TRUE(whenThen(
       [f] { return f->operationRunning(); },
@@ -394,17 +413,12 @@ TEST_F(RtuNetworkProgram, ACloseDuringABusyCommandWaitsForItsEnd) {
         else f->close();
         waited = held && f->isLoaded();
       },
-      [&] {
-        if (held && !f->operationRunning() && read.isEmpty())
-          read = f->control<ui::Grid>(QStringLiteral("ComList")).TextMatrix(2, 1);
-        return !held || !f->operationRunning();
-      },
-      10000));
+      [&] { return !held || !f->operationRunning(); }, 10000));
   EXPECT_TRUE(waited) << "the window stays while the command runs";
-  EXPECT_EQ(read, QStringLiteral("RTU 2")) << "the command read the list to its end";
   testwait::settleUntil([&] { return !held; }, 5000);
   flushDeletes();
   EXPECT_FALSE(held) << "the window closed once the command had ended";
+  EXPECT_EQ(read, QStringLiteral("RTU 2")) << "the command read the list to its end";
 }
 
 TEST_F(RtuNetworkProgram, ClosingWhileADeviceIdentifiesItselfStopsItFirst) {
