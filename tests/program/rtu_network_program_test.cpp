@@ -462,6 +462,37 @@ TEST_F(RtuNetworkProgram, ClosingWhileADeviceIdentifiesItselfStopsItFirst) {
   EXPECT_EQ(simulatorSaid().count(QStringLiteral("kivsim: identify 0\n")), stopsBefore + 1);
 }
 
+// --- Download Changes against a slow access point -------------------------------------------------
+
+// Every reply 200 ms late, as a radio network answers: the download reads
+// the devices behind the access point one request after the other and ends
+// "Download COMPLETED.", each reply taken for the request it answers.
+TEST_F(RtuNetworkProgram, DownloadChangesCompletesWhenEveryReplyIsLate) {
+  const std::shared_ptr<clsView> view = connectLate("rtunet-ap-960-3.70", 200);
+  ASSERT_TRUE(view) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  // Device 1 exports a value into device 2, never downloaded.
+  rtunet::RtuNetDesign design = testnet::designOfThreeDevices();
+  for (int d = 1; d <= 3; ++d) design.mDevices[static_cast<size_t>(d)].DeviceId = 100 + d;
+  testnet::addImport(design, testnet::addExport(design, 1, "98,1,1", "FLOW"), 2);
+  const QString file = testnet::saveNetworkFile(design, view->ConfigData()->StationName().trimmed(), false);
+  frmRtuNetwork* f = testnet::openOnDesignTab(*window);
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  ASSERT_TRUE(f->cmdButton(12).Enabled()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);  // the warm-start warning
+  testui::press(*f, 12);
+  const QString completed = QStringLiteral("Download COMPLETED.");
+  testwait::settleUntil([&] { return !messages->texts().isEmpty() && messages->texts().size() > 1; }, 120000);
+  EXPECT_TRUE(messages->texts().contains(completed)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(said(messages->texts(), QStringLiteral("FAILED")), 0)
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  messages->queueAnswer(ui::Answer::No);
+  messages->queueAnswer(ui::Answer::No);
+  testnet::closeBox(*f);
+  flushDeletes();
+  QFile::remove(file);
+}
+
 // --- the pass-through lock -------------------------------------------------------------------------
 
 TEST_F(RtuNetworkProgram, ThePassThroughLockIsClaimedWhenFreeAndGivenBackAtTheClose) {
