@@ -16,6 +16,7 @@
 #include "app/clock.h"
 #include "app/program_session.h"
 #include "db/connection.h"
+#include "link/cls_comm.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
 #include "rtunet/rtu_net_canvas.h"
@@ -657,6 +658,41 @@ TEST_F(RtuNetCfg, TheModuleTabsButtonsLieInsideThePageAt1000x700) {
     for (const QRect& other : placed) EXPECT_FALSE(other.intersects(r)) << "two buttons overlap";
     placed.push_back(r);
   }
+}
+
+// Every reply 200 ms late, and the first attempt of device 2's configuration
+// read answered after the link has given up on it: the retry takes that
+// reply, and the retry's own reply, coming during the wait for the
+// positions, is not taken for theirs (every request through the access
+// point has one opcode): "Refresh Device Tree" reads the device whole.
+TEST_F(RtuNetCfg, AReplyToTheRequestBeforeIsNotTakenForTheNext) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  ASSERT_GE(gComm().NumRetries(), 1);
+  const int waitMs = static_cast<int>(gComm().TotalTimeoutConstant() * 1000);
+  kivsim::RtuNetRemotes* net = kivsim::rtunetRemotes(*device);
+  ASSERT_TRUE(net);
+  bool delayed = false;
+  sim->setReplyDelay(200);
+  sim->setFaultChooser([&](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (delayed || opcode != 205 || data.size() < 3 || static_cast<std::uint8_t>(data[2]) != 6) return std::nullopt;
+    delayed = true;
+    return kivsim::Fault{kivsim::FaultKind::LateReply, 0, waitMs + 100, {}};
+  });
+  net->clearFrames();
+  messages->clear();
+  const bool read = readDevice(*f, 2);
+  sim->setFaultChooser({});
+  sim->setReplyDelay(0);
+  ASSERT_TRUE(delayed);
+  EXPECT_TRUE(read) << shown();
+  EXPECT_TRUE(messages->texts().isEmpty()) << shown();
+  int configurationReads = 0;
+  for (const kivsim::NetworkFrame& frame : net->frames())
+    if (frame.device == 2 && frame.opcode == 6) ++configurationReads;
+  EXPECT_EQ(configurationReads, 2) << "the configuration's read was tried again";
+  EXPECT_EQ(f->state().mDevices[2].FirmwareVersion, QStringLiteral("3.70"));
 }
 
 // An access point that refuses the claim: nothing is held, nothing said,

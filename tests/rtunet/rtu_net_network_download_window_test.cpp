@@ -349,7 +349,7 @@ TEST_F(RtuNetDownload, TheCloseQuestionsFailedDownloadKeepsTheWindow) {
   messages->clear();
   messages->answers.push_back(ui::Answer::Yes);  // download the changes
   messages->answers.push_back(ui::Answer::Yes);  // the warm-start warning
-  f->Unload();
+  testnet::closeBox(*f);
   testwait::settle(20);
   ASSERT_TRUE(window) << shown().toStdString();
   ASSERT_FALSE(messages->texts().isEmpty());
