@@ -19,6 +19,7 @@
 #include "tree/frm_config_tree.h"
 #include "kiv_sim.h"
 #include "link/cls_comm.h"
+#include "link/line_state.h"
 #include "sim_device.h"
 #include "sim_personas.h"
 #include "sim_program_site.h"
@@ -34,6 +35,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -456,6 +458,45 @@ TEST_F(LostLineProgram, APointTheDeviceDoesNotGiveOpensNoFormAndNamesThePoint) {
       << texts.last().toStdString();
   EXPECT_TRUE(texts.last().contains(QLatin1String("error code 3"))) << texts.last().toStdString();
   EXPECT_TRUE(texts.last().contains(QLatin1String("The form is not opened."))) << texts.last().toStdString();
+}
+
+// The line drops at the n-th request of a point form's opening (its point
+// and what the form reads besides): the form opens only when the opening
+// was done before the drop, never on a lost line.
+TEST_F(LostLineProgram, APointFormNeverOpensOnALineLostWhileItOpens) {
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
+    settle(200);
+    messages->clear();
+    auto seen = std::make_shared<std::atomic<int>>(0);
+    sim->setFaultChooser([seen, n](std::uint8_t, const QByteArray&) -> std::optional<kivsim::Fault> {
+      if (++*seen != n) return std::nullopt;
+      return kivsim::Fault{kivsim::FaultKind::LineDrop, 0, 0, {}};
+    });
+    bool shownOnLostLine = false;
+    bool shown = false;
+    std::function<void()> closeWhenShown = [&] {
+      QWidget* f = ui::loadedForm(QStringLiteral("frmAnalogInput_960"));
+      if (f && f->isVisible()) {
+        shown = true;
+        shownOnLostLine = linkstate::lineLost();
+        f->close();
+        return;
+      }
+      if (!shown) app::singleShot(20, closeWhenShown);
+    };
+    app::singleShot(20, closeWhenShown);
+    testui::choose(window->menu(QStringLiteral("mnuConfigureIO")), 1);
+    settle(300);
+    shown = true;  // the poll ends
+    settle(50);
+    sim->setFaultChooser({});
+    EXPECT_FALSE(shownOnLostLine) << "a form opened on a lost line: " << said().toStdString();
+    if (seen->load() < n) {
+      EXPECT_FALSE(linkstate::lineLost()) << "the opening was done before the drop";
+    }
+  }
 }
 
 // A reply that leaves after its request's time-out comes while the retry

@@ -337,6 +337,20 @@ TEST_F(ProgramRun, MenuActionsThatCannotBeDoneEndTheRunWithStatusFour) {
   }
 }
 
+// A form whose point the device will not give whole does not open, and the
+// directive that asked for it fails with the form's reason.
+TEST_F(ProgramRun, AFormThatCannotReadItsPointFailsItsMenuDirective) {
+  startSimulator({QStringLiteral("--short-point-type"), QStringLiteral("103:5")});
+  const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TIMEOUT:2:0"),
+                                 QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort),
+                                 QStringLiteral("/MENU:Configure:I/O:AI Points")});
+  EXPECT_EQ(status, 4) << errors.toStdString();
+  const QString reason = lastErrorLine();
+  EXPECT_TRUE(reason.contains(QLatin1String("MENU directive failed")) && reason.contains(QLatin1String("could not be read")) &&
+              reason.contains(QLatin1String("The form is not opened.")))
+      << errors.toStdString();
+}
+
 // Menu paths by the captions the menus show once the device is connected
 // ("Linear Meter" for the item built as "Turbine Meter"); a window nobody can
 // work in unattended is answered and the run goes on to its end.
