@@ -142,8 +142,7 @@ void mdiVantrel::applyWindowPosition() {
     if (position.isEmpty()) {
       const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                             : QRect(0, 0, 1024, 768);
-      // Centred, and never larger than the screen nor past its top left corner.
-      resize(std::min(width(), screen.width()), std::min(height(), screen.height()));
+      // Centred, and never past the screen's top left corner (its title bar stays on the screen).
       move(std::max(screen.x(), screen.x() + screen.width() / 2 - width() / 2),
            std::max(screen.y(), screen.y() + screen.height() / 2 - height() / 2));
       return;
