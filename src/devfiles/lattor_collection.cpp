@@ -174,7 +174,7 @@ Outcome LattorCollection::CollectLattorData(const QString& base, const Choice& c
   } dropUnfinished{pending_};
   const auto keptEarlier = [this, &base] {
     pending_.clear();
-    tell(QStringLiteral("No file of this collection was written: the files of ") + QDir::toNativeSeparators(base) +
+    warn(QStringLiteral("No file of this collection was written: the files of ") + QDir::toNativeSeparators(base) +
          QStringLiteral(" are kept as they were before it."));
   };
   const auto failed = [this, &keptEarlier] {
@@ -242,39 +242,35 @@ Outcome LattorCollection::CollectLattorData(const QString& base, const Choice& c
 }
 
 void LattorCollection::landSet() {
-  // The earlier file of each target goes aside under an exclusive name
-  // beside it, and comes back when any file of the set cannot be put in place.
-  std::vector<std::shared_ptr<db::WholeFile>> earlier;
+  // The earlier file of each target is kept aside, and comes back when any
+  // file of the set cannot be put in place, or when a signal stops the
+  // program before the set has landed.
+  std::vector<std::unique_ptr<db::EarlierFile>> earlier;
   std::vector<QString> landedNew;  // targets that had no earlier file
-  const auto putBack = [&] {
-    for (const QString& target : landedNew) QFile::remove(target);
-    for (const std::shared_ptr<db::WholeFile>& aside : earlier) {
-      try {
-        aside->commit();
-      } catch (const rt::Error&) {
-      }
-    }
+  const auto forgetNew = [&] {
+    for (const QString& target : landedNew) db::forgetAtSignal(target);
   };
   try {
-    for (const std::shared_ptr<db::WholeFile>& work : pending_) {
-      const QString& target = work->target();
-      if (!QFileInfo(target).isFile()) continue;
-      auto aside = std::make_shared<db::WholeFile>(target);
-      if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(aside->path()).constData()) != 0)
-        throw rt::Error(70, QDir::toNativeSeparators(target) + QStringLiteral(": cannot be replaced."));
-      earlier.push_back(aside);
-    }
+    for (const std::shared_ptr<db::WholeFile>& work : pending_)
+      if (QFileInfo(work->target()).isFile()) earlier.push_back(std::make_unique<db::EarlierFile>(work->target()));
     for (const std::shared_ptr<db::WholeFile>& work : pending_) {
       const bool hadEarlier = std::any_of(earlier.begin(), earlier.end(),
                                           [&](const auto& e) { return e->target() == work->target(); });
+      if (!hadEarlier) {
+        db::removeAtSignal(work->target());
+        landedNew.push_back(work->target());
+      }
       commitNamed(*work);
-      if (!hadEarlier) landedNew.push_back(work->target());
     }
   } catch (const rt::Error&) {
-    putBack();
+    for (const QString& target : landedNew) QFile::remove(target);
+    forgetNew();
+    for (const std::unique_ptr<db::EarlierFile>& aside : earlier) aside->putBack();
     throw;
   }
-  // The earlier files aside go with their writers.
+  forgetNew();
+  // The earlier files go, the new set in their place.
+  earlier.clear();
   pending_.clear();
 }
 

@@ -22,6 +22,7 @@
 #include <QLayout>
 #include <QGroupBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -37,6 +38,7 @@ constexpr qint16 kKeysDecimal = 2;
 constexpr qint16 kKeysDigits = 3;
 
 constexpr int kBackspace = 8;
+constexpr int kEscape = 27;
 
 bool isDigit(int key) { return key >= '0' && key <= '9'; }
 
@@ -441,6 +443,8 @@ void frmKivDirectoryCommSetup::EnableFrames() {
 // --- keys and checks ---------------------------------------------------------------------------
 
 void frmKivDirectoryCommSetup::txtData_KeyPress(int index, int& KeyAscii) {
+  // Escape types nothing: it goes on to the window, whose Cancel leaves.
+  if (KeyAscii == kEscape) return;
   const ui::TextBox& box = *txtData[static_cast<std::size_t>(index)];
   if (index == 5) {
     if (box.Locked() || !isPhoneKey(KeyAscii)) KeyAscii = 0;
@@ -469,14 +473,28 @@ void frmKivDirectoryCommSetup::txtData_Validate(int index, bool& Cancel) {
 
 // --- saving -------------------------------------------------------------------------------------
 
+QString frmKivDirectoryCommSetup::captionOf(int index) const {
+  const QLabel* label = txtData[static_cast<std::size_t>(index)]->captionLabel();
+  QString caption = label ? label->text() : QString();
+  caption.remove(QLatin1Char('&'));
+  caption = caption.trimmed();
+  if (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+  return caption.trimmed();
+}
+
 bool frmKivDirectoryCommSetup::SaveData() {
+  // A box the entry's link (or the direct-connect row) greys is not in use:
+  // it is not checked, and its column keeps the value stored.
+  const auto inUse = [this](int i) { return txtData[static_cast<std::size_t>(i)]->Enabled(); };
   // A box whose text its column cannot hold is refused there, before the row
-  // is touched: the person is told and the box gets the focus.
+  // is touched: the person is told which box, and it gets the focus.
   for (int i = 0; i < static_cast<int>(txtData.size()); ++i) {
-    if (holdsStorableValue(i)) continue;
+    if (!inUse(i) || holdsStorableValue(i)) continue;
     ui::TextBox& box = *txtData[static_cast<std::size_t>(i)];
-    ui::msgBox(QStringLiteral("Value must be between ") + QStringLiteral("0") + QStringLiteral(" and ") +
-                   QString::number(maximumOf(i)) + QStringLiteral("."),
+    SSTab1->setTab(i >= 6 && i <= 9 ? 1 : 0);
+    EnableFrames();
+    ui::msgBox(captionOf(i) + QStringLiteral(": ") + QStringLiteral("Value must be between ") + QStringLiteral("0") +
+                   QStringLiteral(" and ") + QString::number(maximumOf(i)) + QStringLiteral("."),
                ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());
     if (box.lineEdit() && box.lineEdit()->isEnabled()) box.lineEdit()->setFocus();
     box.setSelStart(0);
@@ -486,21 +504,23 @@ bool frmKivDirectoryCommSetup::SaveData() {
   try {
     if (!mrsEntry) throw rt::Error(91);
     db::Recordset& rs = *mrsEntry;
-    const auto setText = [&rs](const char* name, const QString& text) { rs.Fields(QString::fromLatin1(name)) = text; };
+    const auto setText = [&](const char* name, int box) {
+      if (inUse(box)) rs.Fields(QString::fromLatin1(name)) = txtData[static_cast<std::size_t>(box)]->Text();
+    };
     // The database converts each text to its column's type, and refuses one that is no number.
-    setText("Tag", txtData[0]->Text());
-    setText("Kiv_Addr", txtData[1]->Text());
-    setText("Kiv_Group", txtData[2]->Text());
-    setText("App_Addr", txtData[3]->Text());
-    setText("App_Group", txtData[4]->Text());
-    setText("LongerPhoneNumber", txtData[5]->Text());
-    setText("Init_String", txtData[10]->Text());
-    setText("Num_Retries", txtData[6]->Text());
-    setText("Tx_Delay", txtData[7]->Text());
-    setText("Timeout", txtData[8]->Text());
-    setText("Key_Off_Delay", txtData[9]->Text());
-    setText("IP_Address", txtData[11]->Text());
-    setText("IP_PortNumber", txtData[12]->Text());
+    setText("Tag", 0);
+    setText("Kiv_Addr", 1);
+    setText("Kiv_Group", 2);
+    setText("App_Addr", 3);
+    setText("App_Group", 4);
+    setText("LongerPhoneNumber", 5);
+    setText("Init_String", 10);
+    setText("Num_Retries", 6);
+    setText("Tx_Delay", 7);
+    setText("Timeout", 8);
+    setText("Key_Off_Delay", 9);
+    setText("IP_Address", 11);
+    setText("IP_PortNumber", 12);
     // A stored rate that is none of the list's shows no selection: it is kept as it is.
     if (cboBaudRate->ListIndex() >= 0) rs.Fields(QStringLiteral("Baud_Rate")) = rt::cLng(cboBaudRate->Text());
 

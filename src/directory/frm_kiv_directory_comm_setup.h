@@ -34,6 +34,8 @@ class frmKivDirectoryCommSetup : public ui::Form {
   // True when box `index` holds what its column can store (a box without a
   // range always does).
   bool holdsStorableValue(int index) const;
+  // The caption of box `index` as the person reads it ("Port Number").
+  QString captionOf(int index) const;
 
   // --- controls ------------------------------------------------------------------------
   ui::TabStrip* SSTab1 = nullptr;

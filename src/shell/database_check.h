@@ -4,7 +4,8 @@
 // it cannot work without (the dictionary, the user database, the template of
 // every saved file, the security, display, user-program and login databases);
 // the HART catalogue only serves the WirelessHART windows, which then show
-// codes rather than names.
+// codes rather than names; the converters' look-up databases and the list of
+// shipped databases may be missing, and a damaged one is said.
 #pragma once
 
 #include <QString>

@@ -231,6 +231,12 @@ void mdiVantrel::ShowSelectedFile(const QString& sFile, const QString& sType) {
     }
     const QFileInfo info(sFile);
     if (!info.exists()) {
+      // A link whose file is gone is named with where it leads.
+      if (info.isSymLink()) {
+        warn(QStringLiteral("%1 is a link to %2, which does not exist.")
+                 .arg(QDir::toNativeSeparators(sFile), QDir::toNativeSeparators(info.symLinkTarget())));
+        return;
+      }
       KivReadWriteSupport::UpdateStatusBar(QStringLiteral("File does not exist."));
       return;
     }

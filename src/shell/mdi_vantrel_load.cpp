@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <algorithm>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMenu>
@@ -139,9 +140,11 @@ void mdiVantrel::applyWindowPosition() {
   runStep([&] {
     const QString position = app::getSetting(kFormInfo, QStringLiteral("WindowPosition"));
     if (position.isEmpty()) {
-      const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+      const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                             : QRect(0, 0, 1024, 768);
-      move(screen.x() + screen.width() / 2 - width() / 2, screen.y() + screen.height() / 2 - height() / 2);
+      // Centred, and never past the screen's top left corner (its title bar stays on the screen).
+      move(std::max(screen.x(), screen.x() + screen.width() / 2 - width() / 2),
+           std::max(screen.y(), screen.y() + screen.height() / 2 - height() / 2));
       return;
     }
     const QStringList parts = position.split(QLatin1Char(','));

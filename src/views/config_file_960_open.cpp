@@ -30,6 +30,7 @@
 #include "views/config_file_tables.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <array>
 
 namespace {
@@ -116,6 +117,7 @@ class clsConfigFile_960::Opening {
 
   bool validate();
   void readConfig();
+  void deviceHeader();
   void deviceTypeFromProductCode();
   void measurementCanada();
   void versions();
@@ -245,9 +247,16 @@ qint32 clsConfigFile_960::Opening::run() {
     step(QStringLiteral("The file's version table"), [this] {
       const db::Value version = cn_->scalar(QStringLiteral("SELECT version FROM tVersion ORDER BY rowid LIMIT 1"));
       if (version.isNull()) throw rt::Error(3021, QStringLiteral("it holds no version."));
+      // The version chooses how later steps read the file: it must be one.
+      static const QRegularExpression kVersion(QStringLiteral("^[0-9]+(\\.[0-9]+)*[A-Za-z]?$"));
+      if (!kVersion.match(version.text().trimmed()).hasMatch())
+        throw rt::Error(rt::kTypeMismatch, QStringLiteral("its version \"%1\" is not a version number.")
+                                               .arg(version.text().trimmed().left(40)));
       file_.ConfigFileVersion = version.text();
     });
   }
+  if (path_.endsWith(QLatin1String(".960"), Qt::CaseInsensitive))
+    step(QStringLiteral("The file's device header"), [this] { deviceHeader(); });
   step(QStringLiteral("The device's option flags"), [this] { measurementCanada(); });
   step(QStringLiteral("The device's firmware version"), [this] { versions(); });
   step(QStringLiteral("The user point types"), [this] { userPointTypes(); });
@@ -303,6 +312,28 @@ bool clsConfigFile_960::Opening::knownDeviceType() {
   return false;
 }
 
+
+// The device type the file's header names (written with the file) must be
+// one the program knows, or the stored configuration's own.
+void clsConfigFile_960::Opening::deviceHeader() {
+  if (!db::tableExists(*cn_, QStringLiteral("tKivHeader"))) return;
+  db::Statement st(*cn_, QStringLiteral("SELECT KivType FROM tKivHeader ORDER BY rowid LIMIT 1"));
+  if (!st.step() || st.column(0).isNull()) return;
+  const QString text = st.column(0).text().trimmed();
+  static const QRegularExpression kWhole(QStringLiteral("^-?[0-9]{1,9}$"));
+  if (!kWhole.match(text).hasMatch())
+    throw rt::Error(rt::kTypeMismatch, QStringLiteral("its device type \"%1\" is not a number.").arg(text.left(40)));
+  const qint32 type = text.toInt();
+  if (type == rawType_ || type == file_.KivType) return;
+  try {
+    if (!gcnKivDB().scalar(QStringLiteral("SELECT 1 FROM tKivTypes WHERE KivTypeID = ? LIMIT 1"), {type}).isNull())
+      return;
+  } catch (const rt::Error&) {
+    return;  // a dictionary that cannot say is the start-up's to name
+  }
+  throw rt::Error(rt::kTypeMismatch,
+                  QStringLiteral("it names device type %1, which this program does not know.").arg(type));
+}
 
 void clsConfigFile_960::Opening::readConfig() {
   QByteArray config, position;

@@ -4,6 +4,7 @@
 // keeps the window and its edits), and the program-wide Host CRC choice.
 #include "directory_fixture.h"
 #include "common/press.h"
+#include "common/user_input.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -287,7 +288,7 @@ TEST_F(CommSetupTest, AFailedSaveKeepsTheWindowAndItsEdits) {
   e.txtData[12]->setText(QString());  // not a number: refused at its box
   click(*e.cmdButton[2]);
   ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_EQ(messages->messages[0].text, QStringLiteral("Value must be between 0 and 65535."));
+  EXPECT_EQ(messages->messages[0].text, QStringLiteral("Port Number: Value must be between 0 and 65535."));
   EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
   EXPECT_EQ(messages->messages[0].title, "Vantrel");
   EXPECT_TRUE(applyEnabled(e));
@@ -326,7 +327,7 @@ TEST_F(CommSetupTest, APortNumberItsColumnCannotHoldIsRefusedAtTheBox) {
     e.txtData[12]->setText(text);
     testui::press(e, 2);
     ASSERT_EQ(messages->messages.size(), 1u);
-    EXPECT_EQ(messages->messages[0].text, QStringLiteral("Value must be between 0 and 65535."));
+    EXPECT_EQ(messages->messages[0].text, QStringLiteral("Port Number: Value must be between 0 and 65535."));
     EXPECT_TRUE(applyEnabled(e));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT IP_PortNumber FROM tCommDef WHERE KivID = 12")).isNull());
     // OK, Yes: refused the same, the window stays.
@@ -343,7 +344,7 @@ TEST_F(CommSetupTest, APortNumberItsColumnCannotHoldIsRefusedAtTheBox) {
   e.txtData[1]->setText(QString::fromUtf8("\u0661\u0662"));
   testui::press(e, 2);
   ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_EQ(messages->messages[0].text, QStringLiteral("Value must be between 0 and 255."));
+  EXPECT_EQ(messages->messages[0].text, QStringLiteral("Device Address: Value must be between 0 and 255."));
   e.txtData[1]->setText(QStringLiteral("12"));
   messages->clear();
   testui::press(e, 2);
@@ -351,20 +352,65 @@ TEST_F(CommSetupTest, APortNumberItsColumnCannotHoldIsRefusedAtTheBox) {
   EXPECT_EQ(scalar(QStringLiteral("SELECT IP_PortNumber FROM tCommDef WHERE KivID = 12")).toLongLong(), 4000);
 }
 
-// Cancel and Esc leave without saving, whatever a box holds, and without a word.
+// A box the entry's link greys is not in use: a value stored there that the
+// box could not take (a port past the largest on a serial entry) neither
+// blocks the save nor is changed by it; once the link uses the box, it is
+// checked, and the refusal names it.
+TEST_F(CommSetupTest, ABoxTheLinkDoesNotUseIsNeitherCheckedNorWritten) {
+  sql(QStringLiteral("UPDATE tCommDef SET IP_PortNumber = 70000, IP_Address = 'old' WHERE KivID = 10"));
+  frmKivDirectoryCommSetup& e = openEditor(10);
+  ui::FormRef<> ref(&e);
+  ASSERT_FALSE(e.txtData[12]->Enabled());
+  e.txtData[0]->setText(QStringLiteral("Renamed"));
+  testui::press(e, 2);
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(scalar(QStringLiteral("SELECT Tag FROM tCommDef WHERE KivID = 10")).text(), "Renamed");
+  EXPECT_EQ(scalar(QStringLiteral("SELECT IP_PortNumber FROM tCommDef WHERE KivID = 10")).toLongLong(), 70000);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT IP_Address FROM tCommDef WHERE KivID = 10")).text(), "old");
+  // The person switches the entry to TCP/IP: the port is in use now.
+  testui::pick(e, 4);
+  testui::press(e, 2);
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_EQ(messages->messages[0].text, QStringLiteral("Port Number: Value must be between 0 and 65535."));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT Comm_Port FROM tCommDef WHERE KivID = 10")).toLongLong(), 1);
+  // A box of the other tab is shown where it is refused.
+  messages->clear();
+  e.txtData[12]->setText(QStringLiteral("4000"));
+  e.txtData[8]->setText(QStringLiteral("61"));
+  testui::press(e, 2);
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_EQ(messages->messages[0].text, QStringLiteral("Time Out: Value must be between 0 and 60."));
+  EXPECT_EQ(e.SSTab1->Tab(), 1);
+}
+
+// Cancel and Esc leave without saving, whatever a box holds, and without a
+// word: Esc as a person presses it, in the box that has the focus (a number
+// box of each key filter, and the phone number's).
 TEST_F(CommSetupTest, CancelAndEscapeAlwaysLeaveWithoutSaving) {
-  for (const bool escape : {false, true}) {
-    SCOPED_TRACE(escape ? "Esc" : "Cancel");
-    frmKivDirectoryCommSetup& e = openEditor(10);
+  const struct {
+    const char* how;
+    qint32 entry;
+    int box;
+    bool escape;
+  } cases[] = {
+      {"Cancel", 10, 3, false},
+      {"Esc in the Host Address box", 10, 3, true},
+      {"Esc in the Tx Delay box", 10, 7, true},
+      {"Esc in the Phone Number box", 11, 5, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    frmKivDirectoryCommSetup& e = openEditor(c.entry);
     ui::FormRef<> ref(&e);
     messages->clear();
-    ui::TextBox& host = *e.txtData[3];
-    host.SetFocus();
+    if (c.box == 7) e.SSTab1->setTab(1);
+    ui::TextBox& box = *e.txtData[static_cast<std::size_t>(c.box)];
+    box.SetFocus();
     QCoreApplication::processEvents();
-    host.setText(QString());
-    if (escape) {
-      QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-      QApplication::sendEvent(&e, &down);
+    box.setText(QString());
+    if (c.escape) {
+      ASSERT_EQ(QApplication::focusWidget(), box.lineEdit());
+      userinput::press(QApplication::focusWidget(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     } else {
       // The person's click takes the focus to the button first.
       e.cmdButton[1]->pushButton()->setFocus(Qt::MouseFocusReason);
@@ -375,6 +421,9 @@ TEST_F(CommSetupTest, CancelAndEscapeAlwaysLeaveWithoutSaving) {
     EXPECT_FALSE(ref);
     EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT App_Addr FROM tCommDef WHERE KivID = 10")).toLongLong(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongerPhoneNumber FROM tCommDef WHERE KivID = 11")).text(), " 555/123 ");
+    if (ref) ref->Unload();
+    flushDeletes();
   }
 }
 

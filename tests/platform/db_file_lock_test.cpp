@@ -15,6 +15,9 @@
 #include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,8 +48,10 @@ class FileLockTest : public ::testing::Test {
 
   // A second process that takes the lock of `path`, tells the parent, and
   // then either lets it go when told (`release`) or ends without letting go
-  // (as a copy that was killed does).
-  void holdInChild(const QString& path, bool endWithoutRelease) {
+  // (as a copy that was killed does). `prepare` runs in it first (it may
+  // take away what the process may do); `childTookOver_` is whether its
+  // lock was taken over from a copy that ended.
+  void holdInChild(const QString& path, bool endWithoutRelease, const std::function<void()>& prepare = {}) {
     int ready[2], go[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(go), 0);
@@ -55,13 +60,14 @@ class FileLockTest : public ::testing::Test {
     if (child_ == 0) {
       ::close(ready[0]);
       ::close(go[1]);
+      if (prepare) prepare();
       std::shared_ptr<db::FileLock> lock;
       try {
         lock = db::FileLock::take(path);
       } catch (...) {
         ::_exit(3);
       }
-      char c = 'r';
+      char c = lock->takenOver().contains(QLatin1String("taken over")) ? 't' : 'r';
       if (::write(ready[1], &c, 1) != 1) ::_exit(4);
       if (::read(go[0], &c, 1) != 1) ::_exit(5);
       if (endWithoutRelease) ::_exit(0);
@@ -71,9 +77,16 @@ class FileLockTest : public ::testing::Test {
     ::close(ready[1]);
     ::close(go[0]);
     char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const ssize_t got = ::read(ready[0], &c, 1);
     ::close(ready[0]);
     go_ = go[1];
+    if (got != 1) {
+      int status = 0;
+      ::waitpid(child_, &status, 0);
+      child_ = -1;
+      FAIL() << "the second process could not take the lock (status " << WEXITSTATUS(status) << ")";
+    }
+    childTookOver_ = c == 't';
   }
   // Tells the child to go on and waits for its end.
   void endChild() {
@@ -92,7 +105,41 @@ class FileLockTest : public ::testing::Test {
   QString target_;
   pid_t child_ = -1;
   int go_ = -1;
+  bool childTookOver_ = false;
 };
+
+// What a copy of the program run by another user may do here: the file
+// permissions count for it (a process of root, as CI may run the tests,
+// loses the capabilities that pass over them; its files stay its own).
+void asAnotherUser() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct none[2] = {};
+  if (::syscall(SYS_capset, &header, none) != 0) ::_exit(7);
+}
+
+// A lock file of another user: one this user may read, not write.
+void makeAnotherUsers(const QString& lockFile) {
+  ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), 0444), 0);
+}
+
+// Runs `body` in a second process as asAnotherUser() leaves it; its result
+// is the process's exit status.
+int inAnotherUsersProcess(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    asAnotherUser();
+    int result = 9;
+    try {
+      result = body();
+    } catch (...) {
+    }
+    ::_exit(result);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
 
 TEST_F(FileLockTest, AFileAnotherProcessHoldsIsRefusedWithThatProcessNamed) {
   holdInChild(target_, false);
@@ -169,6 +216,97 @@ TEST_F(FileLockTest, TwoProcessesWritingOneNewPathDoNotBothSucceed) {
   EXPECT_THROW(db::WholeFile whole(fresh), db::FileInUse);
   endChild();
   EXPECT_FALSE(QFile::exists(fresh));
+}
+
+// A lock file made by another user's copy, which this user may read but not
+// write: held, it refuses the file (its holder named) for an open and a
+// write alike; left by a copy that ended, it is taken over, and the taker's
+// lock then holds against the others, also where the folder does not let
+// the taker replace the lock file with one of its own.
+TEST_F(FileLockTest, ALockOfAnotherUserIsHonoured) {
+  const QString lockFile = db::FileLock::lockFileOf(target_);
+  holdInChild(target_, false);
+  const QString pid = QString::number(child_);
+  makeAnotherUsers(lockFile);
+  const int refused = inAnotherUsersProcess([&] {
+    try {
+      db::FileLock::take(target_);
+      return 1;
+    } catch (const db::FileInUse& e) {
+      if (!e.holder().startsWith(QStringLiteral("process ") + pid)) return 2;
+    }
+    try {
+      db::WholeFile whole(target_);
+      return 3;
+    } catch (const db::FileInUse&) {
+    }
+    return 0;
+  });
+  EXPECT_EQ(refused, 0) << "1, 3: taken while held; 2: holder not named";
+  endChild();
+  EXPECT_EQ(filesInDir(), QStringList({"site.960"}));
+
+  for (const bool folderWritable : {true, false}) {
+    SCOPED_TRACE(folderWritable ? "the taker may replace the lock file" : "the folder takes no new file");
+    holdInChild(target_, true);
+    endChild();
+    makeAnotherUsers(lockFile);
+    if (!folderWritable) {
+      ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0555), 0);
+    }
+    holdInChild(target_, false, asAnotherUser);
+    EXPECT_TRUE(childTookOver_);
+    EXPECT_THROW(db::FileLock::take(target_), db::FileInUse);
+    endChild();
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0700), 0);
+    QFile::remove(lockFile);
+  }
+}
+
+// A disk too full for the holder's name (here: a process that may write no
+// byte to a file) still gives a lock that holds, and leaves nothing behind
+// when let go.
+TEST_F(FileLockTest, ALockWhoseTextCannotBeWrittenStillHolds) {
+  holdInChild(target_, false, [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(8);
+  });
+  try {
+    db::FileLock::take(target_);
+    ADD_FAILURE() << "the file was taken while another process holds it";
+  } catch (const db::FileInUse& e) {
+    EXPECT_TRUE(e.holder().isEmpty()) << e.holder().toStdString();
+    EXPECT_TRUE(e.description().contains(QLatin1String("open in another copy of the program")));
+  }
+  EXPECT_EQ(QFileInfo(db::FileLock::lockFileOf(target_)).size(), 0);
+  endChild();
+  EXPECT_EQ(filesInDir(), QStringList({"site.960"}));
+}
+
+// A file whose name is about as long as a name may be has a lock and a
+// temporary copy of shortened names: it is locked against the others and
+// saved whole like any other; two such names that differ only at their
+// ends have locks of their own.
+TEST_F(FileLockTest, AFileOfALongNameIsLockedAndSaved) {
+  // 251 bytes: ".<name>.lock" would be 257.
+  const QString head(246, QLatin1Char('n'));
+  const QString longName = dir_.filePath(head + QStringLiteral("a.960"));
+  const QString twin = dir_.filePath(head + QStringLiteral("b.960"));
+  EXPECT_LE(QFileInfo(db::FileLock::lockFileOf(longName)).fileName().size(), 255);
+  EXPECT_NE(db::FileLock::lockFileOf(longName), db::FileLock::lockFileOf(twin));
+  holdInChild(longName, false);
+  EXPECT_THROW(db::FileLock::take(longName), db::FileInUse);
+  EXPECT_NO_THROW(db::FileLock::take(twin));
+  endChild();
+  {
+    db::WholeFile whole(longName);
+    whole.copyDatabase(target_);
+    whole.commit();
+  }
+  db::Connection saved(longName, db::OpenMode::ReadOnly);
+  EXPECT_TRUE(saved.scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'tOld'")).toLongLong() == 1);
+  EXPECT_EQ(filesInDir(), QStringList({head + QStringLiteral("a.960"), "site.960"}));
 }
 
 TEST(FileKindTest, PathsThatAreNoPlainFileAreRefusedByTheirKind) {

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,64 @@ TEST_F(WholeFileDeathTest, ASignalRemovesTheTemporaryAndKeepsTheOlderFile) {
     EXPECT_EQ(tableOf(target_), QStringLiteral("tOld"));
     EXPECT_EQ(filesInDir(), QStringList({"old.960", "template.mdb"}));
   }
+}
+
+// A set of files landing over an earlier set (two earlier files, one new
+// name), stopped by a signal after 0 to 3 of its files have landed: the
+// earlier set is back whole, the new name gone, nothing else left. Landed
+// to its end, the new set is there and nothing of the earlier one.
+TEST_F(WholeFileDeathTest, ASetStoppedWhileItLandsLeavesTheEarlierSetWhole) {
+  const QString second = dir_.filePath(QStringLiteral("old.evt"));
+  const QString fresh = dir_.filePath(QStringLiteral("old.day"));
+  ASSERT_TRUE(QFile::copy(target_, second));
+  const QStringList earlierSet{"old.960", "old.evt", "template.mdb"};
+  // Lands the set; a signal after `landed` files when `landed` is below 3.
+  const auto land = [&](int landed) {
+    std::vector<std::shared_ptr<db::WholeFile>> news;
+    for (const QString& t : {target_, second, fresh}) {
+      news.push_back(std::make_shared<db::WholeFile>(t));
+      news.back()->copyDatabase(source_);
+    }
+    std::vector<std::unique_ptr<db::EarlierFile>> earlier;
+    earlier.push_back(std::make_unique<db::EarlierFile>(target_));
+    earlier.push_back(std::make_unique<db::EarlierFile>(second));
+    db::removeAtSignal(fresh);
+    for (int i = 0; i < 3; ++i) {
+      if (i == landed) std::raise(SIGTERM);
+      news[static_cast<std::size_t>(i)]->commit();
+    }
+    db::forgetAtSignal(fresh);
+  };
+  for (int landed = 0; landed < 3; ++landed) {
+    SCOPED_TRACE(landed);
+    EXPECT_EXIT(
+        {
+          db::installSignalCleanup();
+          land(landed);
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "stopped by signal");
+    EXPECT_EQ(tableOf(target_), QStringLiteral("tOld"));
+    EXPECT_EQ(tableOf(second), QStringLiteral("tOld"));
+    EXPECT_EQ(filesInDir(), earlierSet);
+  }
+  land(3);
+  for (const QString& t : {target_, second, fresh}) EXPECT_EQ(tableOf(t), QStringLiteral("tNew"));
+  EXPECT_EQ(filesInDir(), QStringList({"old.960", "old.day", "old.evt", "template.mdb"}));
+  // Put back by the program itself (a file of the set that could not land).
+  QTemporaryDir elsewhere;
+  const QString other = elsewhere.filePath(QStringLiteral("other.mdb"));
+  db::Connection(other, db::OpenMode::Create).execute(QStringLiteral("CREATE TABLE tOther (x)"));
+  {
+    db::EarlierFile aside(target_);
+    db::WholeFile landing(target_);
+    landing.copyDatabase(other);
+    landing.commit();
+    EXPECT_EQ(tableOf(target_), QStringLiteral("tOther"));
+    EXPECT_TRUE(aside.putBack());
+  }
+  EXPECT_EQ(tableOf(target_), QStringLiteral("tNew"));
+  EXPECT_EQ(filesInDir(), QStringList({"old.960", "old.day", "old.evt", "template.mdb"}));
 }
 
 }  // namespace

@@ -30,8 +30,11 @@ inline bool makeChildFolders(const QString& root) {
 // Runs `program` with these arguments and its private folders in `root`;
 // `during` runs once it has started (to interrupt it, say). `timeoutMs` is a
 // safeguard against a program that never ends, not a measure of its speed.
+// `inChild` runs in the new process before the program starts (only what
+// may run between fork and exec).
 inline ChildRun runChildProgram(const QString& program, const QString& root, const QStringList& arguments,
-                                int timeoutMs, const std::function<void(QProcess&)>& during = {}) {
+                                int timeoutMs, const std::function<void(QProcess&)>& during = {},
+                                const std::function<void()>& inChild = {}) {
   ChildRun run;
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -42,6 +45,7 @@ inline ChildRun runChildProgram(const QString& program, const QString& root, con
   env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(root).filePath(QStringLiteral("data")));
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QDir(root).filePath(QStringLiteral("run")));
   p.setProcessEnvironment(env);
+  if (inChild) p.setChildProcessModifier(inChild);
   p.start(program, arguments);
   if (!p.waitForStarted(30000)) return run;
   if (during) during(p);

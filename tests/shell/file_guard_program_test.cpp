@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 #include "db/connection.h"
@@ -32,6 +33,13 @@ QStringList filesIn(const QString& folder) {
 QByteArray bytesOf(const QString& file) {
   QFile f(file);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A copy of the program as another user runs it: the file permissions count
+// for it. A copy of root (CI may run the tests as root) starts without the
+// capabilities that pass over them; its files stay its own.
+void asAnotherUsersCopy() {
+  for (int capability = 0; capability < 64; ++capability) ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
 }
 
 void writeBytes(const QString& file, const QByteArray& bytes) {
@@ -79,8 +87,9 @@ class FileGuard : public ShellFixture {
   }
 
   // A run of the other copy of the program: its status (-1 when it had to be stopped).
-  int runProgram(const QStringList& arguments, const std::function<void(QProcess&)>& during = {}) {
-    const ChildRun run = runChildProgram(program, root, arguments, 120000, during);
+  int runProgram(const QStringList& arguments, const std::function<void(QProcess&)>& during = {},
+                 const std::function<void()>& inChild = {}) {
+    const ChildRun run = runChildProgram(program, root, arguments, 120000, during, inChild);
     errors = run.standardError;
     return run.status;
   }
@@ -165,6 +174,32 @@ TEST_F(FileGuard, ASaveOfAFileAnotherCopyHasOpenIsRefused) {
   flushDeletes();
   EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("site.960")});
   EXPECT_EQ(runProgram(saveArguments(file)), 0) << errors.toStdString();
+}
+
+// The same when the other copy is another user's, for whom this copy's lock
+// file may be read but not written (its umask made it so).
+TEST_F(FileGuard, ASaveByAnotherUsersCopyOfAFileOpenHereIsRefused) {
+  const QString file = savedFile(QStringLiteral("site.960"));
+  QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                 QFile::WriteOther | QFile::ExeOther | QFile::ReadGroup | QFile::WriteGroup |
+                                 QFile::ExeGroup);
+  std::shared_ptr<clsView> view = openHere(file);
+  ASSERT_NE(view, nullptr) << messages->texts().join(QLatin1Char('|')).toStdString();
+  const QString lockFile = QDir(out).filePath(QStringLiteral(".site.960.lock"));
+  ASSERT_TRUE(QFile::setPermissions(lockFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  const QByteArray before = bytesOf(file);
+  EXPECT_EQ(runProgram(saveArguments(file), {}, asAnotherUsersCopy), 3) << errors.toStdString();
+  EXPECT_TRUE(lastErrorLine().contains(QStringLiteral("because it is open in another copy of the program (process ") +
+                                       QString::number(QCoreApplication::applicationPid())))
+      << errors.toStdString();
+  EXPECT_EQ(bytesOf(file), before);
+  EXPECT_EQ(filesIn(out), QStringList({".site.960.lock", "site.960"}));
+  shellServices().closeTreeWindow(view);
+  view.reset();
+  flushDeletes();
+  // Closed here, the other user's copy saves it.
+  EXPECT_EQ(runProgram(saveArguments(file), {}, asAnotherUsersCopy), 0) << errors.toStdString();
+  EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("site.960")});
 }
 
 // The other copy is saving the file; this copy's open of it is refused with
@@ -288,10 +323,17 @@ TEST_F(FileGuard, OpenConfigOfEachKindOfBadFileEndsWithStatusFourAndItsReason) {
        "could not be read whole, so it is not opened"},
       {"a version table without rows", [&] { edit(QStringLiteral("DELETE FROM tVersion;")); },
        "could not be read whole, so it is not opened"},
+      {"a version that is no number", [&] { edit(QStringLiteral("UPDATE tVersion SET Version = 'zz.yy';")); },
+       "its version \"zz.yy\" is not a version number"},
+      {"a header naming an unknown device type", [&] { edit(QStringLiteral("UPDATE tKivHeader SET KivType = 999;")); },
+       "names device type 999, which this program does not know"},
       {"a folder", [&] { ASSERT_TRUE(QDir(out).mkpath(QStringLiteral("bad.960"))); }, "is a folder, not a file."},
       {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0); }, "is a pipe, not a file"},
       {"a link to a device", [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), bad)); },
        "is a device, not a file"},
+      {"a link to a file that is gone",
+       [&] { ASSERT_TRUE(QFile::link(QDir(out).filePath(QStringLiteral("gone.960")), bad)); },
+       "gone.960, which does not exist."},
       {"no file", [] {}, "does not exist."},
   };
   for (const auto& c : cases) {
@@ -320,9 +362,15 @@ TEST_F(FileGuard, OpenConfigOfEachKindOfBadFileEndsWithStatusFourAndItsReason) {
 // its path with what to do, and the program does not start without it; the
 // HART catalogue alone may be missing, and the program runs on after saying so.
 TEST_F(FileGuard, EachShippedDatabaseEmptyOrDamagedIsNamedOnceAtStartUp) {
-  const QStringList needed{QStringLiteral("kiv.mdb"), QStringLiteral("db960.mdb"), QStringLiteral("vantrel_security.mdb"),
-                           QStringLiteral("display.mdb"), QStringLiteral("kiv_user_program.mdb"),
-                           QStringLiteral("Kiv_Types.mdb")};
+  const QStringList needed{QStringLiteral("kiv.mdb"),       QStringLiteral("kiv_user.mdb"),
+                           QStringLiteral("db960.mdb"),     QStringLiteral("vantrel.mdw"),
+                           QStringLiteral("vantrel_security.mdb"), QStringLiteral("display.mdb"),
+                           QStringLiteral("kiv_user_program.mdb"), QStringLiteral("Kiv_Types.mdb")};
+  // A database of another schema: a table, not the one the program reads.
+  const auto otherSchema = [](const QString& f) {
+    QFile::remove(f);
+    db::Connection(f, db::OpenMode::Create).execute(QStringLiteral("CREATE TABLE tOther (x)"));
+  };
   const struct {
     const char* what;
     std::function<void(const QString&)> spoil;
@@ -331,9 +379,12 @@ TEST_F(FileGuard, EachShippedDatabaseEmptyOrDamagedIsNamedOnceAtStartUp) {
       {"empty", [](const QString& f) { writeBytes(f, {}); }, "is empty."},
       {"garbage", [](const QString& f) { writeBytes(f, QByteArray(8192, 'x')); }, "is damaged"},
       {"cut", [](const QString& f) { QFile(f).resize(QFileInfo(f).size() / 2 / 4096 * 4096 + 100); }, "is damaged"},
+      {"another schema", otherSchema, "is damaged (it has no table"},
   };
   for (const QString& name : needed) {
     for (const auto& d : damages) {
+      // The access file holds no table: any sound database will do.
+      if (name == QLatin1String("vantrel.mdw") && std::string(d.what) == "another schema") continue;
       SCOPED_TRACE(name.toStdString() + " " + d.what);
       const QString db = path(name);
       const QString aside = db + QStringLiteral(".aside");
@@ -358,6 +409,25 @@ TEST_F(FileGuard, EachShippedDatabaseEmptyOrDamagedIsNamedOnceAtStartUp) {
       ASSERT_TRUE(QFile::rename(aside, db));
     }
   }
+  // The converters' look-ups and the list of shipped databases may be
+  // missing; damaged, each is said once, and the program starts.
+  for (const char* name : {"rozo.mdb", "Dorvex.mdb", "vantrel_shipped.mdb"}) {
+    SCOPED_TRACE(name);
+    const QString db = path(QString::fromLatin1(name));
+    writeBytes(db, QByteArray(8192, 'x'));
+    makeWindow();
+    EXPECT_TRUE(window->MDIForm_Load(environment()));
+    const QStringList named = messages->texts().filter(db);
+    ASSERT_EQ(named.size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(named.first().contains(QLatin1String("is damaged")) &&
+                named.first().contains(QLatin1String("reinstall the program to restore it.")))
+        << named.first().toStdString();
+    window.reset();
+    flushDeletes();
+    closeSharedConnections();
+    messages->clear();
+    ASSERT_TRUE(QFile::remove(db));
+  }
   // Without the HART catalogue: said once, by its path, and the program starts.
   ASSERT_TRUE(QFile::remove(path(QStringLiteral("hart.mdb"))));
   makeWindow();
@@ -368,13 +438,32 @@ TEST_F(FileGuard, EachShippedDatabaseEmptyOrDamagedIsNamedOnceAtStartUp) {
       << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
-// A script meets the same: the run ends with status 1 and the database named last.
-TEST_F(FileGuard, AStartUpOnADamagedTemplateEndsTheRunNamingIt) {
-  const QString db = QDir(root).filePath(QStringLiteral("prog/db960.mdb"));
-  writeBytes(db, QByteArray(8192, 'x'));
-  const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/OPENCONFIG:") + db});
-  EXPECT_EQ(status, 1) << errors.toStdString();
-  EXPECT_TRUE(lastErrorLine().contains(QDir::cleanPath(db) + QStringLiteral(" is damaged"))) << errors.toStdString();
+// A script meets the same: the run ends with status 1 and the database named
+// last, with no routine error and no login said to have failed.
+TEST_F(FileGuard, AStartUpOnADamagedDatabaseEndsTheRunNamingIt) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* said;
+  } cases[] = {
+      {"db960.mdb", QByteArray(8192, 'x'), " is damaged"},
+      {"kiv_user.mdb", QByteArray(), " is empty"},
+      {"kiv_user.mdb", QByteArray(8192, 'x'), " is damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.bytes.isEmpty() ? " empty" : " garbage"));
+    const QString db = QDir(root).filePath(QStringLiteral("prog/") + QString::fromLatin1(c.name));
+    const QString aside = db + QStringLiteral(".aside");
+    ASSERT_TRUE(QFile::copy(db, aside));
+    writeBytes(db, c.bytes);
+    const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/OPENCONFIG:") + db});
+    EXPECT_EQ(status, 1) << errors.toStdString();
+    EXPECT_TRUE(lastErrorLine().contains(QDir::cleanPath(db) + QLatin1String(c.said))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QRegularExpression(QStringLiteral("Error \\d+")))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QLatin1String("Password is incorrect"))) << errors.toStdString();
+    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(QFile::rename(aside, db));
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "common/service_fakes.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -203,8 +205,14 @@ TEST_P(StartupGeometry, SavedPlaceAndStateAreRestoredOrReported) {
   if (c.moved) {
     EXPECT_EQ(window->pos(), QPoint(static_cast<int>(1500 / t), static_cast<int>(900 / t)));
     EXPECT_EQ(window->size(), QSize(static_cast<int>(15000 / t), static_cast<int>(9000 / t)));
-  } else {
+  } else if (*c.position) {
     EXPECT_EQ(window->size(), builtIn);
+  } else {
+    // No place saved: centred on the screen, never past its top left corner.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window->size(), builtIn);
+    EXPECT_GE(window->x(), screen.x());
+    EXPECT_GE(window->y(), screen.y());
   }
   EXPECT_EQ(window->windowState().testFlag(Qt::WindowMaximized), c.maximized);
   EXPECT_EQ(window->mWindowState, c.maximized ? 2 : 0);

@@ -22,6 +22,9 @@ namespace db {
 namespace {
 
 constexpr int kPermissionDenied = 70;
+constexpr int kPathFileAccessError = 75;
+// The longest name a folder takes (NAME_MAX of the usual file systems).
+constexpr int kMostNameBytes = 255;
 // The most of a lock file that is read: it holds three short lines.
 constexpr qint64 kMostRead = 1024;
 
@@ -81,7 +84,10 @@ QString FileLock::lockFileOf(const QString& path) {
   }
   const QFileInfo folder(info.absolutePath());
   const QString base = folder.exists() ? folder.canonicalFilePath() : folder.absoluteFilePath();
-  return base + QStringLiteral("/.") + info.fileName() + QStringLiteral(".lock");
+  // A file whose name is nearly as long as a name can be gets a lock of a
+  // shortened name: ".", the name within what is left, ".lock".
+  return base + QStringLiteral("/.") + detail::nameWithin(info.fileName(), kMostNameBytes - 6) +
+         QStringLiteral(".lock");
 }
 
 std::shared_ptr<FileLock> FileLock::take(const QString& path) {
@@ -98,12 +104,33 @@ std::shared_ptr<FileLock> FileLock::take(const QString& path) {
   // A holder that lets go removes its lock file, which may happen between
   // this open and this lock: the file then locked is no longer the named one.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Made so that every user who may write the file may take its lock too
+    // (as the umask allows); a lock file another user made may be ours to
+    // read only, and its advisory lock holds just the same.
+    bool writable = true;
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+      writable = false;
+      fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      if (fd < 0 && errno != ENOENT) {
+        // A lock file that cannot even be read: whether a copy holds it is
+        // unknown, and it is taken as held. A folder that cannot be looked
+        // into is the file's own open to refuse.
+        struct stat there {};
+        if (::lstat(name.constData(), &there) == 0) throw FileInUse(lock->path_, QString());
+        return lock;
+      }
+    }
     if (fd < 0) {
-      // A folder that takes no file: nobody can put a file in its place either.
+      // A folder that takes no file (or is on a read-only disk): nobody can
+      // put a file in its place either.
       if (errno == EACCES || errno == EROFS || errno == ENOENT || errno == EPERM) return lock;
-      throw rt::Error(75, QStringLiteral("Path/File access error: cannot lock %1 (%2)")
-                              .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
+      const int failed = errno;
+      const QString why = failed == ENOSPC   ? QStringLiteral("the disk is full; free some space and try again")
+                          : failed == EDQUOT ? QStringLiteral("the disk quota is used up; free some space and try again")
+                                             : QString::fromLocal8Bit(std::strerror(failed));
+      throw rt::Error(kPathFileAccessError, QStringLiteral("Path/File access error: cannot lock %1 (%2)")
+                                                .arg(QDir::toNativeSeparators(path), why));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const QString holder = holderOf(fd);
@@ -115,16 +142,28 @@ std::shared_ptr<FileLock> FileLock::take(const QString& path) {
       continue;
     }
     // A lock file nobody holds that names a holder was left by a copy that ended.
-    const QString left = holderOf(fd);
-    if (!left.isEmpty())
+    if (const QString left = holderOf(fd); !left.isEmpty() && lock->takenOver_.isEmpty())
       lock->takenOver_ = QStringLiteral("%1 was left locked by a copy of the program that has ended (%2); "
                                         "its lock is taken over.")
                              .arg(QDir::toNativeSeparators(lock->path_), left);
-    const QByteArray mine = QByteArray::number(static_cast<qint64>(::getpid())) + '\n' + userName().toUtf8() + '\n' +
-                            QSysInfo::machineHostName().toUtf8() + '\n';
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, mine.constData(), static_cast<size_t>(mine.size()), 0) != mine.size()) {
-      ::close(fd);
-      throw rt::Error(75, QStringLiteral("Path/File access error: cannot lock %1").arg(QDir::toNativeSeparators(path)));
+    if (!writable) {
+      // Left by another user's copy: replaced by one of this copy's own
+      // where the folder allows, else held as it is (it then names the
+      // copy that left it).
+      if (::unlink(name.constData()) == 0) {
+        ::close(fd);
+        continue;
+      }
+    } else {
+      // The lock is the advisory lock; the text only names its holder. A
+      // disk too full for the text still gives a lock that holds, with
+      // nothing half written in it.
+      const QByteArray mine = QByteArray::number(static_cast<qint64>(::getpid())) + '\n' + userName().toUtf8() +
+                              '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+      if (::ftruncate(fd, 0) != 0 ||
+          ::pwrite(fd, mine.constData(), static_cast<size_t>(mine.size()), 0) != mine.size()) {
+        [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);
+      }
     }
     lock->fd_ = fd;
     detail::rememberForSignal(lockFile);

@@ -33,8 +33,13 @@ class FileInUse : public rt::Error {
 class FileLock {
  public:
   // Takes the lock of `path` (which need not exist yet). Throws FileInUse
-  // when another running copy holds it. A folder that takes no new file
-  // gives a lock that holds nothing: nobody can replace a file there either.
+  // when another running copy holds it, of whichever user: a lock file this
+  // user may not write is still locked (and one that cannot be read is
+  // taken as held). A folder that takes no new file gives a lock that holds
+  // nothing: nobody can replace a file there either. A disk too full for
+  // the holder's name still gives a lock that holds; a name too long for
+  // ".<name>.lock" gets a shortened lock name. Throws rt::Error 75 naming
+  // the file and what failed when no lock file can be made.
   static std::shared_ptr<FileLock> take(const QString& path);
   ~FileLock();
   FileLock(const FileLock&) = delete;

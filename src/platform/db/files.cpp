@@ -1,6 +1,7 @@
 // Exclusive creation of uniquely named files, and removal of database files.
 #include "db/files_p.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -35,6 +36,23 @@ QString createExclusiveFile(const QString& folder, const QString& prefix, const 
   }
   throw rt::Error(kPathFileAccessError, QStringLiteral("Path/File access error: cannot create a file in %1 (%2)")
                                             .arg(folder, QString::fromLocal8Bit(std::strerror(lastErrno))));
+}
+
+QString nameWithin(const QString& name, int mostBytes) {
+  const QByteArray encoded = QFile::encodeName(name);
+  if (encoded.size() <= mostBytes) return name;
+  const QString digest = QString::fromLatin1(
+      QCryptographicHash::hash(encoded, QCryptographicHash::Sha256).toHex().left(16));
+  const int room = mostBytes - 1 - static_cast<int>(digest.size());
+  // Cut between characters, never inside one.
+  QString head;
+  for (int i = 0; i < name.size();) {
+    const int next = (name[i].isHighSurrogate() && i + 1 < name.size()) ? i + 2 : i + 1;
+    if (QFile::encodeName(name.left(next)).size() > room) break;
+    i = next;
+    head = name.left(i);
+  }
+  return head + QLatin1Char('~') + digest;
 }
 
 void removeDatabaseFiles(const QString& path) {

@@ -11,6 +11,12 @@ namespace db::detail {
 // umask) and returns its path. Throws rt::Error 75 when no file can be made.
 QString createExclusiveFile(const QString& folder, const QString& prefix, const QString& suffix, mode_t mode);
 
+// `name` when its encoded form is at most `mostBytes` bytes long; else its
+// first characters, "~" and a digest of the whole name, `mostBytes` long at
+// most: the same name always gives the same short name, so the files beside
+// a file of a long name (its lock, its temporary copy) can still be made.
+QString nameWithin(const QString& name, int mostBytes);
+
 // Removes a database file together with the journal files SQLite may leave beside it.
 void removeDatabaseFiles(const QString& path);
 

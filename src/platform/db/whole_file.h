@@ -51,6 +51,35 @@ class WholeFile {
   std::shared_ptr<FileLock> lock_;
 };
 
+// The earlier file of a target while a set of new files lands over it
+// (each earlier file kept aside, then each new one committed): the set
+// stays a set when a step fails or a signal stops the program midway. The
+// constructor gives the earlier file a second, hidden name beside it (the
+// target keeps its own); until the object ends, SIGINT and SIGTERM put it
+// back over the target. putBack() does so now; the destructor lets the
+// earlier file go (the new one has landed), or leaves the put-back one.
+class EarlierFile {
+ public:
+  // Throws rt::Error 75 when the folder takes no second name.
+  explicit EarlierFile(const QString& target);
+  ~EarlierFile();
+  EarlierFile(const EarlierFile&) = delete;
+  EarlierFile& operator=(const EarlierFile&) = delete;
+
+  const QString& target() const { return target_; }
+  // The earlier file back under the target's name; false when it could not be.
+  bool putBack();
+
+ private:
+  QString target_;
+  QString aside_;
+};
+
+// A new file of such a set landed where no earlier file was: a signal
+// before forgetAtSignal removes it, so the set is the earlier one whole.
+void removeAtSignal(const QString& path);
+void forgetAtSignal(const QString& path);
+
 // SIGINT and SIGTERM remove every uncommitted temporary file (and its
 // journals), write "vantrel: stopped by signal N" to the error stream and end
 // the program with status 128 + N. The program installs it once at start.
