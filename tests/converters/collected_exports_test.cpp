@@ -235,7 +235,6 @@ constexpr int kSlots = 30;
 struct DetCase {
   const char* name;
   const char* persona;
-  int orificeRuns, turbineRuns;  // as the device has them
 };
 void PrintTo(const DetCase& c, std::ostream* os) { *os << c.name; }
 
@@ -252,9 +251,20 @@ TEST_P(DetCollected, EveryLoggedValueOfARunFillsASlotWithItsHistory) {
   QFile det(path(QStringLiteral("out/site.DET")));
   ASSERT_TRUE(det.open(QIODevice::ReadOnly)) << outputs().join(QLatin1Char(',')).toStdString();
   const QByteArray bytes = det.readAll();
-  const int runs = std::min(c.orificeRuns + c.turbineRuns, 5);
-  ASSERT_GE(bytes.size(), 12160 + runs * kBlock);
+  // The runs as the device has them: its orifice runs, then its turbine runs.
   const QString efmFile = path(QStringLiteral("site.efm"));
+  const auto runsOf = [&efmFile](int pointType) {
+    return testdb::rows(efmFile, QStringLiteral("SELECT COUNT(DISTINCT PointNumber) FROM tConfigData WHERE PointType = %1")
+                                     .arg(pointType))
+        .value(0)
+        .value(0)
+        .toInt();
+  };
+  const int orificeRuns = runsOf(113);
+  const int runs = std::min(orificeRuns + runsOf(115), 5);
+  ASSERT_GT(runs, 0);
+  // Each run's block, the last one to its daily history's end (byte 122972).
+  ASSERT_GE(bytes.size(), (runs - 1) * kBlock + 122972);
   db::Connection efm(efmFile, db::OpenMode::ReadOnly);
   const auto floatAt = [&bytes](qint64 at) {
     float v = 0;
@@ -265,8 +275,8 @@ TEST_P(DetCollected, EveryLoggedValueOfARunFillsASlotWithItsHistory) {
     SCOPED_TRACE(testing::Message() << "meter run " << run);
     // The run's own points: an orifice run's 113 and 114, a turbine run's
     // 115 and 116, each at the run's logical number among its kind.
-    const bool orifice = run < c.orificeRuns;
-    const int logical = orifice ? run : run - c.orificeRuns;
+    const bool orifice = run < orificeRuns;
+    const int logical = orifice ? run : run - orificeRuns;
     const qint64 block = run * kBlock;
     std::map<qint64, int> slotOf;  // history point identifier -> slot
     for (int slot = 0; slot < kSlots; ++slot) {
@@ -303,9 +313,9 @@ TEST_P(DetCollected, EveryLoggedValueOfARunFillsASlotWithItsHistory) {
 }
 
 const DetCase kDetCases[] = {
-    {"TwoOrificeRunsAndATurbineRun", "960-efm-turbine", 2, 1},
-    {"TheOrificeSite", "960-efm-orifice", 2, 0},
-    {"TheLiquidVariantsGasRuns", "960l-meter-1.30", 2, 0},
+    {"TwoOrificeRunsAndATurbineRun", "960-efm-turbine"},
+    {"TheOrificeSite", "960-efm-orifice"},
+    {"TheLiquidVariantsGasRuns", "960l-meter-1.30"},
 };
 INSTANTIATE_TEST_SUITE_P(Personas, DetCollected, ::testing::ValuesIn(kDetCases),
                          [](const ::testing::TestParamInfo<DetCase>& info) { return std::string(info.param.name); });
