@@ -6,16 +6,19 @@
 // folder. ROZO: once straight after the collection and once from Utilities
 // > Convert EFM File, every meter's four files with values on every volume
 // line. AGA/DET: every history point a meter run logs is named by a slot of
-// the run's block, and the slot carries the values the run archived.
+// the run's block, and the slot carries the values the run archived. And
+// `vantrel --convert-efm` of the collected file, as a script runs it.
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
 #include "common/test_databases.h"
+#include "shell/child_program.h"
 
 #include <QDir>
 #include <QFile>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -319,6 +322,68 @@ const DetCase kDetCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Personas, DetCollected, ::testing::ValuesIn(kDetCases),
                          [](const ::testing::TestParamInfo<DetCase>& info) { return std::string(info.param.name); });
+
+// --- the command line --------------------------------------------------------------------
+
+// `vantrel --convert-efm FILE FOLDER` on the collected file, run as a script
+// runs the program: a copy of it with its databases and the shipped plug-ins
+// beside it, offscreen, with a fresh home.
+struct CommandLineCase {
+  const char* name;
+  const char* persona;
+  const char* folder;  // FOLDER, in the test's folder ("site.efm" names the collected file itself)
+  int status;
+  const char* standardOutput;  // a pattern of the whole output
+  const char* standardError;   // a pattern the error stream holds
+};
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
+
+class ConvertEfmCommandLine : public CollectedExports, public ::testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(ConvertEfmCommandLine, SaysEachOutcomeAndWhy) {
+  const CommandLineCase& c = GetParam();
+  connect(QString::fromLatin1(c.persona));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(collect(path(QStringLiteral("site.efm"))));
+  const QDir root(folder);
+  ASSERT_TRUE(root.mkpath(QStringLiteral("prog/plugins")));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("out")));
+  ASSERT_TRUE(shelltest::makeChildFolders(root.filePath(QStringLiteral("child"))));
+  const QString program = root.filePath(QStringLiteral("prog/vantrel"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_PROGRAM), program));
+  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(testdb::copyBuiltDatabases(root.filePath(QStringLiteral("prog"))));
+  for (const char* plugin : {"Brennic.so", "Dorvex.so"})
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/") + QString::fromLatin1(plugin),
+                            root.filePath(QStringLiteral("prog/plugins/") + QString::fromLatin1(plugin))));
+  const shelltest::ChildRun r = shelltest::runChildProgram(
+      program, root.filePath(QStringLiteral("child")),
+      {QStringLiteral("--convert-efm"), path(QStringLiteral("site.efm")), path(QString::fromLatin1(c.folder))}, 120000);
+  EXPECT_EQ(r.status, c.status) << r.standardError.toStdString();
+  EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(QString::fromUtf8(c.standardOutput)))
+                  .match(r.standardOutput)
+                  .hasMatch())
+      << r.standardOutput.toStdString();
+  EXPECT_TRUE(QRegularExpression(QString::fromUtf8(c.standardError)).match(r.standardError).hasMatch())
+      << r.standardError.toStdString();
+}
+
+const CommandLineCase kCommandLineCases[] = {
+    {"AFlagshipFileThroughBoth", "960-efm-turbine", "out", 0,
+     "ROZO\tConversion COMPLETED\\.\n\\.AGA/\\.DET\tConversion COMPLETED\\.\n", ""},
+    // ROZO takes no file of the older series: not applicable, no failure.
+    {"AnOlderSeriesFileWithoutRozo", "452-collect", "out", 0,
+     "ROZO\tConversion not applicable: it converts no file of this device type \\(Error 1003: Kiv Type 2 Not "
+     "Supported\\)\\.\n\\.AGA/\\.DET\tConversion COMPLETED\\.\n",
+     ""},
+    // A FOLDER that is a file: each conversion fails, and the error stream
+    // says why, meter by meter.
+    {"IntoAFileSaysWhy", "960-efm-turbine", "site.efm", 4,
+     "ROZO\tConversion FAILED\\.\n\\.AGA/\\.DET\tConversion FAILED\\.\n",
+     "Conversion FAILED\\. site\\.efm: Orifice 1: Error \\d+: [^;]*site\\.efm"},
+};
+INSTANTIATE_TEST_SUITE_P(Runs, ConvertEfmCommandLine, ::testing::ValuesIn(kCommandLineCases),
+                         [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace shelltest

@@ -4,6 +4,7 @@
 // reference or the selector that only says which point feeds an EFM
 // history column. The matching looks a slot's point reference up as it
 // stands, so a slot naming a selector would never find the archived value.
+// The flagship's slots hold every value its meter history templates log.
 #include <gtest/gtest.h>
 
 #include <QSet>
