@@ -137,6 +137,7 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
     }
     // What the device link last said, for a failure that no box names.
     const QString linkBefore = ui::statusBar().panelText(2);
+    const int linesLostBefore = linkstate::linesLost();
     bool done = true;
     const bool ran = runStep([&] {
       if (d.keyword == QLatin1String("TCPIP") || d.keyword == QLatin1String("COMM")) {
@@ -154,7 +155,8 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
     // its command made of the failure.
     const bool deviceJob = d.keyword == QLatin1String("MENU") || d.keyword == QLatin1String("SAVE") ||
                            d.keyword == QLatin1String("TCPIP") || d.keyword == QLatin1String("COMM");
-    const bool lineLost = deviceJob && linkstate::lineLost();
+    // (A connect that failed has closed its link: the count says it was lost.)
+    const bool lineLost = deviceJob && (linkstate::lineLost() || linkstate::linesLost() != linesLostBefore);
     if (ran && done && refused.isEmpty() && errorReport.isEmpty() && !lineLost) continue;
     const int status = failureStatus(d.keyword);
     if (mExitCode == 0) mExitCode = status;

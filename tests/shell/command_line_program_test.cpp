@@ -247,6 +247,11 @@ const FailingRun kFailingRuns[] = {
      [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
      [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 2,
      "TCPIP directive failed: The connection to the device was lost."},
+    // Later in the connect, whose failure closes the link itself.
+    {"a line that drops as the connect reads the point types", {"--line-drop-after", "4"},
+     [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
+     [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 2,
+     "The connection to the device was lost."},
     {"a line that drops halfway through the save", {"--line-drop-after", "30"},
      [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
      [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 3,
