@@ -17,16 +17,18 @@
 // against the wire time of the frames exchanged (10 bits a byte); goals:
 // history requests equal to the minimum, time within 1.05 of the wire time.
 //
-//   bench_collect [--baud RATE] [--persona NAME]
+//   bench_collect [--baud RATE] [--persona NAME [--keep FILE]]
 //
 // With a persona named, the one device collected is that persona's, whole,
 // as the simulator program serves it, every meter checked; the minimum is
-// then counted from the history it holds (archiveMinimum).
+// then counted from the history it holds (archiveMinimum). `--keep FILE`
+// keeps the EFM file collected there (CI's package check converts it).
 //
 // The program's databases are taken from the folder of this executable
 // (copies in a temporary folder are used).
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <cstdio>
 #include <algorithm>
 #include <map>
@@ -234,7 +236,7 @@ int archiveMinimum(const kivsim::HistoryArchive& archive, const std::set<int>& s
 }
 
 // The collection of a named persona's whole device, every meter checked.
-int runPersona(bench::Sandbox& sandbox, int baud, const QString& persona) {
+int runPersona(bench::Sandbox& sandbox, int baud, const QString& persona, const QString& keep) {
   bench::FlagshipSession session("bench_collect");
   if (!session.start(sandbox.databases, baud, 1, persona)) return 1;
   collect::CollectSession run(session.view);
@@ -266,6 +268,14 @@ int runPersona(bench::Sandbox& sandbox, int baud, const QString& persona) {
   session.stop();
   std::printf("goals: history requests equal to the minimum, ratio within 1.05\n");
   sandbox.printMessages();
+  if (done && !keep.isEmpty()) {
+    QFile::remove(keep);
+    if (!QFile::copy(sandbox.file(QStringLiteral("persona.efm")), keep)) {
+      std::fprintf(stderr, "bench_collect: the collected file could not be kept as %s\n", qPrintable(keep));
+      return 1;
+    }
+    std::printf("kept: %s\n", qPrintable(keep));
+  }
   return done ? 0 : 1;
 }
 
@@ -279,7 +289,10 @@ int main(int argc, char** argv) {
   if (!parsed) return 2;
   const int baud = parsed->baud;
   if (!sandbox.copyDeviceDatabases()) return 1;
-  if (!parsed->persona.isEmpty()) return runPersona(sandbox, baud, parsed->persona);
+  const QStringList args = qapp.arguments();
+  const qsizetype keepAt = args.indexOf(QLatin1String("--keep"));
+  const QString keep = keepAt > 0 && keepAt + 1 < args.size() ? args.at(keepAt + 1) : QString();
+  if (!parsed->persona.isEmpty()) return runPersona(sandbox, baud, parsed->persona, keep);
 
   // Two points a point type: two stations and two orifice meters, two segments.
   bench::FlagshipSession session("bench_collect");

@@ -1110,7 +1110,34 @@ Persona withSingleBoxHistory(Persona p) {
 // A site whose station segment logs its meter runs' values, as the EFM
 // personas' do (fillEfmHistorySite): its first station, whose runs those
 // are, logs to segment 1.
+// The device's own count of its meter runs (point type 91, parameters 17
+// and 18): the orifice and the linear runs it has, a whole number on the
+// Kiv960, a float on the Kiv960L and the PV4400.
+Persona withMeterRunCounts(Persona p) {
+  const auto count = [&p](int pointType) {
+    const auto it = p.numPoints.find(pointType);
+    return it == p.numPoints.end() ? 0 : it->second;
+  };
+  for (const auto& [parameter, pointType] : {std::pair{17, 113}, std::pair{18, 115}}) {
+    const int n = count(pointType);
+    QByteArray bytes;
+    if (p.reportedType == 6) {
+      bytes = numberBytes(static_cast<quint32>(n), 2);
+    } else {
+      const float f = static_cast<float>(n);
+      quint32 raw = 0;
+      std::memcpy(&raw, &f, 4);
+      bytes = numberBytes(raw, 4);
+    }
+    p.values.push_back({91, 1, parameter, bytes});
+  }
+  return p;
+}
+
 Persona withEfmHistory(Persona p) {
+  p = withMeterRunCounts(p);
+  // Each turbine run has its point of calculated values, which its history logs.
+  p.numPoints[116] = p.numPoints[115];
   p.efmHistory = true;
   for (Persona::Value& v : p.values)
     if (v.pointType == 112 && v.point == 1 && v.parameter == 12) v.bytes = numberBytes(1, 2);
@@ -1595,7 +1622,9 @@ Persona withEfmTurbine(Persona p) {
 // hourly tables: its station segment logs the eight values each table
 // prints for the first orifice run (fillEfmHistorySite).
 Persona withEfmOrifice(Persona p) {
+  p = withMeterRunCounts(p);
   p.numPoints[114] = p.numPoints[113];
+  p.numPoints[116] = p.numPoints[115];
   p.values.push_back({91, 1, 2, QByteArray("South Pad")});
   p.efmHistory = true;
   return p;

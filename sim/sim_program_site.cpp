@@ -210,10 +210,12 @@ ProgramSite::ProgramSite(Device& device, PointStore& points, const std::optional
   installHistoryPointHandlers(device, points, historyPoints);
   // A flagship site keeps its history segments: hourly and daily logs of its
   // station's meters and analog inputs, read by the data collection.
-  // A persona that brings history segments of its own keeps them as it made them.
+  // A persona that brings history segments of its own keeps them as it made
+  // them, unless its meter runs log their values (its values then stand over
+  // the segments' as every persona value does).
   const bool ownSegments = persona && std::any_of(persona->values.begin(), persona->values.end(),
                                                   [](const Persona::Value& v) { return v.pointType == 124; });
-  if (persona && device.isFlagship() && !ownSegments) {
+  if (persona && device.isFlagship() && (!ownSegments || persona->efmHistory)) {
     const QDateTime now = QDateTime::currentDateTime();
     installHistoryArchive(device, points, historyArchive);
     if (persona->historyView)

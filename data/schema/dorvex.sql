@@ -172,6 +172,12 @@ INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagP
 INSERT INTO tHistPointLocations_230 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
 
 -- Orifice meter runs of device types 6 and 15.
+-- ours: the slots are what a flagship meter run logs, as the meter history
+-- wizard defines it (the templates of kiv.mdb), in the order of the older
+-- series' columns: flow time, differential pressure, static pressure,
+-- temperature, multiplier, pressure extension (hwPf), volume and energy,
+-- then the day's volume and energy rates. Each names a value of the run's
+-- own points: the orifice run (113) and its calculated values (114).
 CREATE TABLE tHistPointLocationsOrifice_971 (
   HistPointType INTEGER NOT NULL,
   Parameter INTEGER NOT NULL,
@@ -179,18 +185,17 @@ CREATE TABLE tHistPointLocationsOrifice_971 (
   TagPointType INTEGER NOT NULL,
   SearchType INTEGER NOT NULL
 ) STRICT;
--- ours: the slot rows.
-INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (112, 25, 0, 113, 1);
-INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (112, 27, 0, 113, 1);
-INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (112, 29, 0, 113, 1);
-INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 10, 0, 113, 0);
-INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 11, 0, 113, 0);
-INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 12, 0, 113, 0);
-INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 13, 0, 113, 0);
-INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 14, 0, 113, 0);
-INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 15, 0, 113, 0);
-INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 16, 0, 113, 0);
-INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 17, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (114, 28, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 26, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 28, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (113, 30, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (114, 12, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (114, 4, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (114, 23, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (114, 33, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (114, 0, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (114, 1, 0, 113, 0);
+INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
 INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
 INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
 INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
@@ -212,6 +217,13 @@ INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointI
 INSERT INTO tHistPointLocationsOrifice_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
 
 -- Turbine meter runs of device types 6 and 15.
+-- ours: in the same order, what the turbine templates log: flow time, the
+-- pulses (where an orifice run has its differential pressure), static
+-- pressure, temperature, multiplier, uncorrected volume (where an orifice
+-- run has its extension), corrected volume, energy, the day's volume and
+-- energy rates, then the K factor, the station's specific gravity and the
+-- mass of the K-factor and mass templates. The turbine run (115) and its
+-- values (116); the station (112) is the run's own.
 CREATE TABLE tHistPointLocationsTurbine_971 (
   HistPointType INTEGER NOT NULL,
   Parameter INTEGER NOT NULL,
@@ -219,20 +231,19 @@ CREATE TABLE tHistPointLocationsTurbine_971 (
   TagPointType INTEGER NOT NULL,
   SearchType INTEGER NOT NULL
 ) STRICT;
--- ours: the slot rows.
-INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (112, 13, 0, 115, 1);
-INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (112, 15, 0, 115, 1);
-INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (112, 17, 0, 115, 1);
-INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 10, 0, 115, 0);
-INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 11, 0, 115, 0);
-INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 12, 0, 115, 0);
-INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 13, 0, 115, 0);
-INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 14, 0, 115, 0);
-INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 15, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (116, 21, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (116, 9, 0, 115, 0);
 INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 16, 0, 115, 0);
-INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 17, 0, 115, 0);
-INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
-INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 18, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (116, 8, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (116, 31, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (116, 16, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (116, 26, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (116, 0, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (116, 1, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (115, 11, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (112, 23, 0, 115, 0);
+INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (116, 40, 0, 115, 0);
 INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
 INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);
 INSERT INTO tHistPointLocationsTurbine_971 (HistPointType, Parameter, HistPointId, TagPointType, SearchType) VALUES (0, 0, 0, 0, 0);

@@ -19,6 +19,10 @@
 #include <QStringList>
 #include <QVariant>
 
+// The number of lastError after EfmFileOpen refused a file only because the
+// component converts no file of its device type ("Kiv Type 4 Not Supported").
+constexpr int kEfmFileOfAnotherDeviceType = 1003;
+
 // What a component asks of the program that holds it: its boxes and file
 // dialogs, the progress of a run and a turn of the program's events.
 class EfmConverterHost {

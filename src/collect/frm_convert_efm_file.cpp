@@ -43,10 +43,14 @@ bool openEfmFile(EfmConverter& converter, const QString& path, QStringList& mete
 }
 
 // Why the component refused or failed a file: its error, when it gave one.
-QString becauseOf(const EfmConverter& converter) {
+QString reasonOf(const EfmConverter& converter) {
   if (converter.lastErrorNumber() == 0) return {};
-  return QStringLiteral(" (Error ") + QString::number(converter.lastErrorNumber()) + QStringLiteral(": ") +
-         converter.lastErrorText() + QLatin1Char(')');
+  return QStringLiteral("Error ") + QString::number(converter.lastErrorNumber()) + QStringLiteral(": ") +
+         converter.lastErrorText();
+}
+QString becauseOf(const EfmConverter& converter) {
+  const QString reason = reasonOf(converter);
+  return reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')');
 }
 
 // The log line of a file that failed.
@@ -294,8 +298,9 @@ QString frmConvertEfmFile::filePath(const QString& folder, const QString& name) 
   return QDir(folder).filePath(name);
 }
 
-void frmConvertEfmFile::fileFailed(const QString& name) {
+void frmConvertEfmFile::fileFailed(const QString& name, const QString& reason) {
   if (!failedFiles_.contains(name)) failedFiles_ << name;
+  if (!reason.isEmpty()) failureReasons_[name] << reason;
 }
 
 void frmConvertEfmFile::setMeterListShown(bool shown) {
@@ -313,8 +318,8 @@ void frmConvertEfmFile::showMeterListByFileCount() {
   for (int i = 0; i < 3; ++i) control(controlarray::kLabel, i).setVisible(n > 1);
 }
 
-// Another device type: the files chosen are of the other series and go;
-// the folder chosen for the converted files stays.
+// Another device type starts the choice again: the files chosen are of the
+// other series and go, and both folders with them.
 void frmConvertEfmFile::clearLists() {
   EfmFileList1().Clear();
   EfmFileList2().Clear();
@@ -322,6 +327,7 @@ void frmConvertEfmFile::clearLists() {
   EfmFileList2().setVisible(false);
   EfmFileList1().setVisible(true);
   TextBox(0).setText(QString());
+  TextBox(1).setText(QString());
   cmdButton(kStart).setEnabled(false);
 }
 
@@ -366,6 +372,9 @@ void frmConvertEfmFile::OptionButton_Click(int index) {
     for (int frame : {1, 7, 2}) control(controlarray::kFrame, frame).setVisible(shown);
   };
   const auto cfxFrame = [this](bool shown) { control(controlarray::kFrame, 6).setVisible(shown); };
+  // The outcome of the last run is not that of another conversion or
+  // device type: the status line starts again (that nothing can convert stays).
+  if (!converting_ && index >= kRozo && index <= kOlderDevices && statusText() != kNoConverter) setStatus(QString());
   switch (index) {
     case kRozo:
       SetFilter();
@@ -457,7 +466,7 @@ void frmConvertEfmFile::ChooseEfmFiles() {
       }
       EfmFileList1().AddItem(name);
     } else {
-      if (!refused)
+      if (!refused && !scripted_)
         ui::msgBox(QStringLiteral("One or more of the selected EFM files is not valid for the selected conversion "
                                   "type.\r\nInvalid files will be removed from the list."),
                    ui::Buttons::OK, ui::Icon::Warning);
@@ -546,6 +555,7 @@ void frmConvertEfmFile::cmdButton_Click(int index) {
         MeterList().setVisible(true);
         cancelRequested_ = false;
         failedFiles_.clear();
+        failureReasons_.clear();
         emptyOutputs_.clear();
         fillingLists_ = true;
         converting_ = true;
@@ -569,7 +579,12 @@ void frmConvertEfmFile::cmdButton_Click(int index) {
           outcome = QStringLiteral("Conversion INCOMPLETE: files without values.");
         setStatus(outcome);
         const bool failed = outcome != QLatin1String("Conversion COMPLETED.");
-        const QStringList named = failedFiles_ + emptyOutputs_;
+        // Each file named with why it failed, where its component said.
+        QStringList named;
+        for (const QString& name : failedFiles_)
+          named << (failureReasons_.contains(name) ? name + QStringLiteral(": ") + failureReasons_.value(name).join(QStringLiteral("; "))
+                                                   : name);
+        named += emptyOutputs_;
         ui::msgBox(named.isEmpty() ? outcome : outcome + QStringLiteral("\r\n\r\n") + named.join(QStringLiteral("\r\n")),
                    ui::Buttons::OK, failed ? ui::Icon::Warning : ui::Icon::Information);
         log(outcome);
@@ -636,7 +651,7 @@ void frmConvertEfmFile::StartConversion_CFX_ROZO() {
       bool refusedStart = false;
       if (!valid) {
         log(failedLine(*filter, name));
-        fileFailed(name);
+        fileFailed(name, reasonOf(*filter));
         if (!singleFile) MeterList().Clear();
       } else {
         QString prefix;
@@ -683,13 +698,11 @@ void frmConvertEfmFile::StartConversion_CFX_ROZO() {
           // A component that answers False did not write this meter's files.
           if (result.typeId() == QMetaType::Bool && !result.toBool()) {
             // Every meter that failed is named, with its own error.
-            QString line = QStringLiteral("FAILED: ") + name + QStringLiteral(" (") + meterName + QStringLiteral(")");
-            if (filter->lastErrorNumber() != 0)
-              line += QStringLiteral(" (Error ") + QString::number(filter->lastErrorNumber()) + QStringLiteral(": ") +
-                      filter->lastErrorText() + QLatin1Char(')');
-            log(line);
+            const QString reason = reasonOf(*filter);
+            log(QStringLiteral("FAILED: ") + name + QStringLiteral(" (") + meterName + QStringLiteral(")") +
+                becauseOf(*filter));
             refusedStart = true;
-            fileFailed(name);
+            fileFailed(name, reason.isEmpty() ? QString() : meterName + QStringLiteral(": ") + reason);
             continue;
           }
           // Written, but without the values its files are for: said, with why.
@@ -728,7 +741,7 @@ void frmConvertEfmFile::StartConversion_Dorvex() {
       current = name;
       if (!openEfmFile(*filter, filePath(sourceFolder(), name), meters)) {
         log(failedLine(*filter, name));
-        fileFailed(name);
+        fileFailed(name, reasonOf(*filter));
         continue;
       }
       const int efm = name.lastIndexOf(QLatin1String(".efm"), -1, Qt::CaseInsensitive);
@@ -741,7 +754,7 @@ void frmConvertEfmFile::StartConversion_Dorvex() {
       // output it could not replace) ends the run with this file failed.
       if (!result.isValid() || !result.toBool()) {
         log(failedLine(*filter, name));
-        fileFailed(name);
+        fileFailed(name, reasonOf(*filter));
         break;
       }
       if (const QString shortfall = filter->lastRunShortfall(); !shortfall.isEmpty()) {
@@ -761,11 +774,17 @@ void frmConvertEfmFile::StartConversion_Dorvex() {
 
 void frmConvertEfmFile::ShowInteractive() { Show(true); }
 
-QString frmConvertEfmFile::convertForScript(const QString& file, int type, const QString& folder) {
+QString frmConvertEfmFile::convertForScript(const QString& file, int type, const QString& folder, bool* applies) {
+  if (applies) *applies = true;
   if (type < kRozo || type > kAgaDet || !OptionButton(type).Visible()) return QStringLiteral("Conversion not offered.");
   // The file is taken as after a collection: no picker. The device type
   // whose files the converter takes it as is the file's.
   afterCollect_ = true;
+  scripted_ = true;
+  // Whether the file was refused only for its device type, by every
+  // device type the conversion is offered for; and the last refusal's why.
+  bool otherTypeOnly = true;
+  QString refusal;
   for (const int device : {kKiv960, kOlderDevices}) {
     OptionButton(device).setValue(true);
     OptionButton_Click(device);
@@ -775,8 +794,20 @@ QString frmConvertEfmFile::convertForScript(const QString& file, int type, const
     TextBox(0).setText(file);
     cmdButton_Click(kBrowseFiles);
     if (EfmFileList1().ListCount() == 1) break;
+    if (filter_) {
+      refusal = reasonOf(*filter_);
+      otherTypeOnly = otherTypeOnly && filter_->lastErrorNumber() == kEfmFileOfAnotherDeviceType;
+    }
   }
-  if (EfmFileList1().ListCount() != 1) return QStringLiteral("Conversion not started: the file is not one it takes.");
+  if (EfmFileList1().ListCount() != 1) {
+    if (otherTypeOnly && !refusal.isEmpty()) {
+      if (applies) *applies = false;
+      return QStringLiteral("Conversion not applicable: it converts no file of this device type (") + refusal +
+             QStringLiteral(").");
+    }
+    return QStringLiteral("Conversion not started: the file is not one it takes") +
+           (refusal.isEmpty() ? QString() : QStringLiteral(" (") + refusal + QLatin1Char(')')) + QLatin1Char('.');
+  }
   TextBox(1).setText(folder);
   cmdButton_Click(kSelectAll);
   cmdButton_Click(kStart);

@@ -5,6 +5,7 @@
 // and right after a collection (ConvertAfterCollectData).
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -32,8 +33,10 @@ class frmConvertEfmFile : public ui::Form {
   // A script's conversion (`vantrel --convert-efm`), the window not shown:
   // `file` converted by the conversion `type` (0 ROZO, 1 Flow-Cal, 2
   // AGA/DET) into `folder`, every meter of it, over the period the window
-  // opens with, as Start converts it. The status it ends with.
-  QString convertForScript(const QString& file, int type, const QString& folder);
+  // opens with, as Start converts it. The status it ends with; `applies`
+  // false when the conversion takes no file of the file's device type (it
+  // then converts nothing and fails nothing).
+  QString convertForScript(const QString& file, int type, const QString& folder, bool* applies = nullptr);
 
   // --- the handlers (the controls call them; tests may too) ---------------------
   void cmdButton_Click(int index);
@@ -99,9 +102,13 @@ class frmConvertEfmFile : public ui::Form {
   bool busy_ = false;
   bool fillingLists_ = false;
   bool afterCollect_ = false;
-  // The files of the run that were refused, failed or whose start refused.
+  // A script's run: what a person would be told in a box goes into the outcome.
+  bool scripted_ = false;
+  // The files of the run that were refused, failed or whose start refused,
+  // and why each failed where the component said.
   QStringList failedFiles_;
+  QMap<QString, QStringList> failureReasons_;
   // Outputs written without the values they are for, each with why.
   QStringList emptyOutputs_;
-  void fileFailed(const QString& name);
+  void fileFailed(const QString& name, const QString& reason = {});
 };

@@ -263,29 +263,51 @@ int listConversions(const QString& databaseFolder, const QString& exeName) {
 }
 
 int convertEfmFile(const QString& databaseFolder, const QString& exeName, const QString& file, const QString& folder) {
+  // A file that is not there is said as such, before anything is made.
+  const QFileInfo sourceFile(file);
+  if (!sourceFile.exists()) {
+    ui::writeErrorLine(QStringLiteral("the EFM file ") + sourceFile.absoluteFilePath() +
+                       QStringLiteral(" does not exist: nothing was converted."));
+    return 2;
+  }
+  if (sourceFile.isDir()) {
+    ui::writeErrorLine(QStringLiteral("the EFM file ") + sourceFile.absoluteFilePath() +
+                       QStringLiteral(" is a folder, not a file: nothing was converted."));
+    return 2;
+  }
   if (saidMissingDatabase(databaseFolder, exeName)) return 1;
   int status = 0;
   try {
     setProgramDatabaseFolder(databaseFolder);
     buildProgramContext();
-    const QString source = QFileInfo(file).absoluteFilePath();
+    const QString source = sourceFile.absoluteFilePath();
     const QString target = QFileInfo(folder).absoluteFilePath();
-    int offered = 0;
+    int offered = 0, completed = 0;
     for (const efmconv::ConversionType type : {efmconv::kRozo, efmconv::kFlowCal, efmconv::kAgaDet}) {
       // A window of its own for each, as a person opens it for each.
       const auto window = std::make_unique<frmConvertEfmFile>();
       if (!window->OptionButton(type).Visible()) continue;
       ++offered;
-      const QString outcome = window->convertForScript(source, type, target);
+      bool applies = true;
+      const QString outcome = window->convertForScript(source, type, target, &applies);
       std::fputs(qPrintable(ui::withoutAccessKeys(window->OptionButton(type).Caption()) + QLatin1Char('\t') + outcome +
                             QLatin1Char('\n')),
                  stdout);
-      if (outcome != QLatin1String("Conversion COMPLETED.")) status = 4;
+      // A conversion that takes no file of this device type fails nothing.
+      if (!applies) continue;
+      if (outcome == QLatin1String("Conversion COMPLETED."))
+        ++completed;
+      else
+        status = 4;
     }
     std::fflush(stdout);
     for (const QString& failure : efmconv::loadFailures()) ui::writeErrorLine(failure);
     if (offered == 0) {
       ui::writeErrorLine(QStringLiteral("No EFM file converter is installed: there is nothing to convert with."));
+      status = 4;
+    } else if (completed == 0 && status == 0) {
+      ui::writeErrorLine(QStringLiteral("No installed converter converts files of the device type of ") + source +
+                         QStringLiteral(": nothing was converted."));
       status = 4;
     }
   } catch (const rt::Error& e) {

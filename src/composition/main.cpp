@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/settings.h"
 #include "composition/composition.h"
@@ -44,15 +46,18 @@ int main(int argc, char** argv) {
   {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const startoptions::Surroundings surroundings{qEnvironmentVariable("DISPLAY"),
-                                                  qEnvironmentVariable("WAYLAND_DISPLAY"),
-                                                  qEnvironmentVariable("QT_QPA_PLATFORM")};
+    const startoptions::Surroundings surroundings = startoptions::reach();
     const startoptions::Decision decision =
         startoptions::decide(arguments, surroundings, QStringLiteral(VANTREL_VERSION_TEXT), userGuidePath());
     if (decision.end) {
       std::fputs(decision.standardOutput.toLocal8Bit().constData(), stdout);
       std::fputs(decision.standardError.toLocal8Bit().constData(), stderr);
-      std::fflush(stdout);
+      // An answer that could not be written is no answer (a full disk, a closed pipe).
+      if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno;
+        std::fprintf(stderr, "vantrel: the standard output could not be written: %s\n", std::strerror(error));
+        return decision.status == 0 ? 1 : decision.status;
+      }
       return decision.status;
     }
     if (decision.offscreen) qputenv("QT_QPA_PLATFORM", "offscreen");

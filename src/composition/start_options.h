@@ -1,8 +1,9 @@
 // The program's own options, read before anything starts: `--help` and
 // `--version` answer and end, an unknown option beginning with "--" is named
 // and ends the program with status 2, and a start that has no display to
-// show a window on runs its directives unattended or, given none, says that
-// it needs one or the other and ends with 2. Qt's own options (-platform,
+// show a window on (none named, or the one named does not answer) runs its
+// directives unattended or, given none, says that it needs one or the other
+// and ends with 2. Qt's own options (-platform,
 // -style, ... also written with "--") and the directives ("/SAVE:...") are
 // left to their readers.
 #pragma once
@@ -17,7 +18,16 @@ struct Surroundings {
   QString display;         // DISPLAY
   QString waylandDisplay;  // WAYLAND_DISPLAY
   QString qpaPlatform;     // QT_QPA_PLATFORM
+  // Whether a display server answers at each (`reach` finds out); a
+  // display that is named but does not answer is as good as none.
+  bool displayAnswers = true;
+  bool waylandDisplayAnswers = true;
 };
+
+// The surroundings of this process: its environment, and whether a display
+// server answers at each display it names (X through libxcb, when the system
+// has it, as Qt's own X platform does; Wayland at its socket).
+Surroundings reach();
 
 struct Decision {
   bool end = false;  // the program ends at once with `status`

@@ -357,9 +357,10 @@ TEST_F(ConvertTest, TheOptionsFollowDeviceTypeAndCfxVersion) {
 }
 
 // The files and the folder chosen stay when another conversion is chosen.
-// Another device type lets the files go, which are of the other series,
-// and keeps the folder for the converted files. After a run, whose source
-// box is empty, the run's list goes with another conversion.
+// Another device type starts the choice again: the files, which are of the
+// other series, go, and both folders with them. After a run, whose source
+// box is empty, the run's list goes with another conversion, and so does
+// the run's outcome on the status line.
 TEST_F(ConvertTest, TheChosenFilesAndFolderStayAcrossAnotherConversion) {
   installPlugins(kAllPlugins);
   frmConvertEfmFile& f = open();
@@ -388,7 +389,9 @@ TEST_F(ConvertTest, TheChosenFilesAndFolderStayAcrossAnotherConversion) {
   }
   testui::press(f, frmConvertEfmFile::kStart);
   EXPECT_TRUE(f.EfmFileList2().Visible());
+  EXPECT_FALSE(f.statusText().isEmpty());
   testui::pick(f, frmConvertEfmFile::kAgaDet);
+  EXPECT_TRUE(f.statusText().isEmpty()) << "the last run's outcome is not the new conversion's";
   EXPECT_FALSE(f.EfmFileList2().Visible()) << "the run's list goes";
   EXPECT_EQ(f.EfmFileList2().ListCount(), 0);
   EXPECT_EQ(f.EfmFileList1().ListCount(), 0);
@@ -398,12 +401,24 @@ TEST_F(ConvertTest, TheChosenFilesAndFolderStayAcrossAnotherConversion) {
   testui::pick(f, frmConvertEfmFile::kOlderDevices);
   EXPECT_EQ(f.EfmFileList1().ListCount(), 0);
   EXPECT_TRUE(f.TextBox(0).Text().isEmpty());
-  EXPECT_EQ(f.TextBox(1).Text().toStdString(), target.toStdString()) << "the folder for the converted files stays";
+  EXPECT_TRUE(f.TextBox(1).Text().isEmpty()) << "another device type clears both folder boxes";
+  EXPECT_FALSE(f.cmdButton(frmConvertEfmFile::kStart).Enabled());
 }
 
 // A ROZO run whose meter's segment logs none of the values the volume items
-// take writes its files, but is reported as such, never as completed.
-TEST_F(ConvertTest, TheShippedRozoConverterReportsAMeterWhoseVolumesStayedEmpty) {
+// take, for every hour or for some, writes its files, but is reported as
+// such, never as completed.
+struct EmptyVolumes {
+  const char* name;
+  int hoursWithARunValue;  // of the three logged hours, the first ones log the run's differential pressure
+  const char* said;        // in the log after "NO VALUES: run.efm (Run A): "
+};
+void PrintTo(const EmptyVolumes& c, std::ostream* os) { *os << c.name; }
+
+class RozoEmptyVolumes : public ConvertTest, public ::testing::WithParamInterface<EmptyVolumes> {};
+
+TEST_P(RozoEmptyVolumes, TheShippedConverterReportsTheMeter) {
+  const EmptyVolumes& c = GetParam();
   QDir(dir.path()).mkpath(QStringLiteral("plugins"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/Brennic.so"),
                           QDir(plugin::pluginFolder()).filePath(QStringLiteral("Brennic.so"))));
@@ -415,19 +430,25 @@ TEST_F(ConvertTest, TheShippedRozoConverterReportsAMeterWhoseVolumesStayedEmpty)
     cn.execute(QStringLiteral("INSERT INTO tConfigData (ConfigHeaderID, PointType, PointNumber, Parameter, Value) VALUES "
                               "(1, 113, 1, 11, '0'), (1, 113, 1, 21, '0'), (1, 113, 1, 25, '103,0,0'), (1, 113, 1, 27, '103,1,0'), "
                               "(1, 113, 1, 29, '106,0,0'), (1, 112, 1, 12, '2')"));
-    // Segment 2 logs two analog inputs, hourly, and no value of the run.
+    // Segment 2 logs two analog inputs, hourly, and the run's differential
+    // pressure in the first hours only.
     cn.execute(QStringLiteral("INSERT INTO tHistorySegmentParameters (HistorySegmentID, SegmentNumber, NumConfiguredPoints, "
-                              "PeriodicEntries, DailyEntries) VALUES (1, 2, 2, 840, 35)"));
+                              "PeriodicEntries, DailyEntries) VALUES (1, 2, 3, 840, 35)"));
     cn.execute(QStringLiteral("INSERT INTO tHistoryDataHeader (HistoryDataHeaderID, HistoryHeaderID, HistorySegmentID, "
                               "HistoryTypeID) VALUES (1, 1, 1, 1)"));
     cn.execute(QStringLiteral("INSERT INTO tHistoryPointParameters (HistoryPointID, HistorySegmentID, PointNumber, TLP, "
-                              "ArchiveType, AvgRateType) VALUES (1, 1, 0, '103, 0, 21', 128, 0), (2, 1, 1, '103, 1, 21', 128, 0)"));
+                              "ArchiveType, AvgRateType) VALUES (1, 1, 0, '103, 0, 21', 128, 0), (2, 1, 1, '103, 1, 21', 128, 0), "
+                              "(3, 1, 2, '113, 0, 26', 128, 3)"));
     for (int hour = 1; hour <= 3; ++hour) {
       cn.execute(QStringLiteral("INSERT INTO tTimeStamps (TimeStampID, TimeStamp) VALUES (?, ?)"),
                  {hour, QDateTime(day, QTime(hour, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
       cn.execute(QStringLiteral("INSERT INTO tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID, Value) "
                                 "VALUES (1, 1, ?, 12.5), (1, 2, ?, 13.5)"),
                  {hour, hour});
+      if (hour <= c.hoursWithARunValue)
+        cn.execute(QStringLiteral("INSERT INTO tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID, Value) "
+                                  "VALUES (1, 3, ?, 42.25)"),
+                   {hour});
     }
   }
   frmConvertEfmFile& f = open();
@@ -440,12 +461,21 @@ TEST_F(ConvertTest, TheShippedRozoConverterReportsAMeterWhoseVolumesStayedEmpty)
   EXPECT_EQ(outputs(), (QStringList{QStringLiteral("Run A.ana"), QStringLiteral("Run A.arm"), QStringLiteral("Run A.evt"),
                                     QStringLiteral("Run A.vol")}));
   EXPECT_EQ(f.statusText(), QStringLiteral("Conversion INCOMPLETE: files without values."));
-  EXPECT_TRUE(f.logText().contains(QStringLiteral("NO VALUES: run.efm (Run A): the volume file's 3 line(s) hold no value: "
-                                                  "the history segment 2 logs none of the meter's values")))
-      << f.logText().toStdString();
+  const QString said = QString::fromLatin1(c.said).arg(day.toString(QStringLiteral("MM/dd/yyyy")));
+  EXPECT_TRUE(f.logText().contains(QStringLiteral("NO VALUES: run.efm (Run A): ") + said)) << f.logText().toStdString();
   EXPECT_TRUE(joined().contains(QStringLiteral("Conversion INCOMPLETE: files without values.\r\n\r\nrun.efm (Run A): ")))
       << joined().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Hours, RozoEmptyVolumes,
+    ::testing::Values(
+        EmptyVolumes{"NoHourHasAValue", 0,
+                     "the volume file's 3 line(s) hold no value: the history segment 2 logs none of the meter's values"},
+        EmptyVolumes{"TheLastTwoHoursHaveNone", 1,
+                     "2 of the volume file's 3 line(s) hold no value, the first the hour ending %1 02:00: for those hours "
+                     "the history segment 2 logs none of the meter's values"}),
+    [](const ::testing::TestParamInfo<EmptyVolumes>& info) { return std::string(info.param.name); });
 
 // The base name made unique among the target folder's files.
 struct Unique {

@@ -538,8 +538,8 @@ TEST_F(FlagshipMeterBlocks, TwoOrificeRunsAndATurbineRun) {
       "INSERT INTO tHistorySegmentParameters (HistorySegmentID, SegmentNumber, NumConfiguredPoints, PeriodicEntries, "
       "DailyEntries) VALUES (1, 1, 2, 840, 35), (2, 2, 3, 840, 35);"
       "INSERT INTO tHistoryPointParameters (HistoryPointID, HistorySegmentID, PointNumber, TLP, ArchiveType) VALUES "
-      "(1, 1, 1, '113, 0, 10', 128), (2, 1, 2, '112, 0, 25', 130), (3, 2, 1, '113, 1, 10', 128), "
-      "(4, 2, 2, '115, 0, 10', 129), (5, 2, 3, '112, 1, 13', 128);"
+      "(1, 1, 1, '113, 0, 26', 128), (2, 1, 2, '114, 0, 28', 134), (3, 2, 1, '113, 1, 26', 128), "
+      "(4, 2, 2, '115, 0, 16', 129), (5, 2, 3, '112, 1, 23', 128);"
       "INSERT INTO tHistoryDataHeader (HistoryDataHeaderID, HistorySegmentID, HistoryTypeID) VALUES "
       "(1, 1, 1), (2, 1, 2), (3, 2, 1), (4, 2, 2);"
       "INSERT INTO tTimeStamps (TimeStampID, TimeStamp) VALUES (1, '2026-03-04 05:00:00'), (2, '2026-03-04 06:00:00'), "
@@ -559,24 +559,24 @@ TEST_F(FlagshipMeterBlocks, TwoOrificeRunsAndATurbineRun) {
     return offsets.at(row - 13).toInt() - 1 + m * 110814;
   };
   ASSERT_EQ(out.size(), at(16, 2) + 35 * 124) << component.deviceValues().mNumMeterRuns;
-  // The orifice slots: station parameters 25, 27, 29, then the run's own
-  // parameters 10 to 17; the turbine slots: station parameters 13, 15, 17,
-  // then its own 10 to 13.
-  EXPECT_EQ(static_cast<int>(out.at(at(13, 0))), 1);      // (112, 0, 25): history point 2
-  EXPECT_EQ(static_cast<int>(out.at(at(13, 0) + 3)), 0);  // (113, 0, 10): history point 1
+  // The orifice slots: the run's flow time (114.28), then its differential
+  // pressure (113.26); the turbine slots: its static pressure (115.16) third,
+  // and the specific gravity of its own station (112.23) twelfth.
+  EXPECT_EQ(static_cast<int>(out.at(at(13, 0))), 1);      // (114, 0, 28): history point 2
+  EXPECT_EQ(static_cast<int>(out.at(at(13, 0) + 1)), 0);  // (113, 0, 26): history point 1
   EXPECT_EQ(static_cast<unsigned char>(out.at(at(13, 1))), 255);
-  EXPECT_EQ(static_cast<int>(out.at(at(13, 1) + 3)), 2);  // (113, 1, 10)
-  EXPECT_EQ(static_cast<int>(out.at(at(13, 2) + 3)), 3);  // (115, 0, 10): the turbine run's own point
-  EXPECT_EQ(static_cast<int>(out.at(at(13, 2))), 4);      // (112, 1, 13): the station of its own
-  EXPECT_EQ(out.mid(at(14, 2) + 60, 20), text("Turbine 1", 10) + "STOFTH,ACC");
+  EXPECT_EQ(static_cast<int>(out.at(at(13, 1) + 1)), 2);   // (113, 1, 26)
+  EXPECT_EQ(static_cast<int>(out.at(at(13, 2) + 2)), 3);   // (115, 0, 16): the turbine run's own point
+  EXPECT_EQ(static_cast<int>(out.at(at(13, 2) + 11)), 4);  // (112, 1, 23): the station of its own
+  EXPECT_EQ(out.mid(at(14, 2) + 40, 20), text("Turbine 1", 10) + "FLRAST,ACC");
   EXPECT_EQ(out.mid(at(14, 0), 10), text("Orifice 1", 10));
   // Each run's records come from its station's segment.
   EXPECT_EQ(out.mid(at(15, 0), 4), bytes({0, 5, 4, 3}));
   EXPECT_EQ(out.mid(at(15, 0) + 4, 4), single(12));
-  EXPECT_EQ(out.mid(at(15, 0) + 16, 4), single(11));
-  EXPECT_EQ(out.mid(at(16, 0) + 16, 4), single(31));
+  EXPECT_EQ(out.mid(at(15, 0) + 8, 4), single(11));
+  EXPECT_EQ(out.mid(at(16, 0) + 8, 4), single(31));
   EXPECT_EQ(out.mid(at(15, 1), 4), bytes({0, 6, 4, 3}));
-  EXPECT_EQ(out.mid(at(15, 1) + 16, 4), single(23));
+  EXPECT_EQ(out.mid(at(15, 1) + 8, 4), single(23));
   EXPECT_TRUE(allZero(out.mid(at(16, 1), 124)));
 }
 

@@ -4,7 +4,11 @@
 // reference or the selector that only says which point feeds an EFM
 // history column. The matching looks a slot's point reference up as it
 // stands, so a slot naming a selector would never find the archived value.
+// The flagship's slots hold every value its meter history templates log.
 #include <gtest/gtest.h>
+
+#include <QSet>
+#include <vector>
 
 #include "common/test_databases.h"
 
@@ -22,6 +26,8 @@ TEST(ShippedSlotRows, EverySlotReadNamesAValueOfItsDeviceType) {
   const SlotTableCase cases[] = {
       {"tHistPointLocations", 2, 30},     {"tHistPointLocations_230", 4, 8},  {"tHistPointLocations_230", 5, 8},
       {"tHistPointLocations_230", 8, 8},  {"tHistPointLocations_230", 10, 30},
+      {"tHistPointLocationsOrifice_971", 6, 30}, {"tHistPointLocationsTurbine_971", 6, 30},
+      {"tHistPointLocationsOrifice_971", 15, 30}, {"tHistPointLocationsTurbine_971", 15, 30},
   };
   for (const SlotTableCase& k : cases) {
     SCOPED_TRACE(std::string(k.table) + " on device type " + std::to_string(k.kivType));
@@ -51,6 +57,37 @@ TEST(ShippedSlotRows, EverySlotReadNamesAValueOfItsDeviceType) {
       }
     }
     EXPECT_GE(named, 8) << "every AGA slot and at least as many DET slots name a value";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A flagship meter run logs what the meter history wizard's templates give
+// it: every value of the templates of a kind of run is a slot of that
+// kind's table, so none of a run's history is left out of its export.
+TEST(ShippedSlotRows, TheFlagshipSlotsHoldEveryValueTheMeterTemplatesLog) {
+  const QString dorvex = testdb::builtDatabase(QStringLiteral("Dorvex.mdb"));
+  const QString kiv = testdb::builtDatabase(QStringLiteral("kiv.mdb"));
+  const struct {
+    const char* slotTable;
+    std::vector<const char*> templates;
+  } kinds[] = {
+      {"tHistPointLocationsOrifice_971", {"tHistoryDefAGA3_960"}},
+      {"tHistPointLocationsTurbine_971", {"tHistoryDefAGA7_960", "tHistoryDefAGA7_Kf_960", "tHistoryDefMass_960"}},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.slotTable);
+    QSet<QString> slotted;
+    for (const QStringList& s :
+         testdb::rows(dorvex, QStringLiteral("SELECT HistPointType || '.' || Parameter FROM %1 ORDER BY rowid LIMIT 30")
+                                  .arg(QString::fromLatin1(kind.slotTable))))
+      slotted.insert(s.at(0));
+    for (const char* t : kind.templates)
+      for (const QStringList& row :
+           testdb::rows(kiv, QStringLiteral("SELECT PointType || '.' || Parameter FROM %1").arg(QString::fromLatin1(t))))
+        EXPECT_TRUE(slotted.contains(row.at(0))) << t << " logs " << row.at(0).toStdString() << ", which no slot names";
   }
 }
 

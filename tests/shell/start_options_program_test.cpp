@@ -19,9 +19,23 @@ namespace {
 
 // How the program finds a display in a case.
 enum class Display {
-  Offscreen,  // QT_QPA_PLATFORM=offscreen, as in CI
-  None,       // no DISPLAY, no WAYLAND_DISPLAY, no platform asked for
+  Offscreen,    // QT_QPA_PLATFORM=offscreen, as in CI
+  None,         // no DISPLAY, no WAYLAND_DISPLAY, no platform asked for
+  Unreachable,  // DISPLAY names a display no X server serves (an ssh session without X forwarding)
+  UnreachableWayland,  // WAYLAND_DISPLAY names a socket no compositor listens at
 };
+
+// A display number no X server on this machine serves: neither its socket
+// file nor its abstract socket is there.
+QString unservedDisplay() {
+  QFile sockets(QStringLiteral("/proc/net/unix"));
+  const QByteArray listening = sockets.open(QIODevice::ReadOnly) ? sockets.readAll() : QByteArray();
+  for (int n = 87;; ++n) {
+    const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(n);
+    if (!QFile::exists(QString::fromLatin1(name)) && !listening.contains("@" + name + "\n"))
+      return QStringLiteral(":%1").arg(n);
+  }
+}
 
 struct OptionCase {
   const char* name;
@@ -30,6 +44,7 @@ struct OptionCase {
   int status;
   const char* standardOutput;  // a pattern of the whole output
   const char* standardError;   // a pattern of the whole error stream
+  const char* outputFile = nullptr;  // the standard output goes there instead
 };
 void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
@@ -54,6 +69,9 @@ class StartOptions : public ::testing::TestWithParam<OptionCase> {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
     if (c.display == Display::Offscreen) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (c.display == Display::Unreachable) env.insert(QStringLiteral("DISPLAY"), unservedDisplay());
+    if (c.display == Display::UnreachableWayland)
+      env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-vantrel-none"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     const QDir root(scratch.path());
     env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
@@ -61,6 +79,7 @@ class StartOptions : public ::testing::TestWithParam<OptionCase> {
     env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
     p.setProcessEnvironment(env);
+    if (c.outputFile) p.setStandardOutputFile(QString::fromLatin1(c.outputFile));
     p.start(program, c.arguments);
     if (!p.waitForStarted(30000)) return out;
     // A safeguard against a program that waits, not a measure of its speed.
@@ -111,6 +130,28 @@ const OptionCase kCases[] = {
     // Runs unattended without a display: no converter beside this copy.
     {"NoDisplayListingConversions", {"--list-conversions"}, Display::None, 4, "",
      "vantrel: .*No EFM file converter is installed: there is nothing to convert with\\.\n"},
+    // A display named that nothing answers at is no display: said in one
+    // sentence, never Qt's abort; what needs none runs offscreen.
+    {"UnreachableDisplayWithoutDirectives", {}, Display::Unreachable, 2, "",
+     "vantrel: the display :\\d+ named by DISPLAY cannot be reached: start the program where it can reach its "
+     "display, or give it directives to run unattended \\(vantrel --help lists them\\)\n"},
+    {"UnreachableWaylandWithoutDirectives", {}, Display::UnreachableWayland, 2, "",
+     "vantrel: the display wayland-vantrel-none named by WAYLAND_DISPLAY cannot be reached: .*\n"},
+    {"UnreachableDisplayVersion", {"--version"}, Display::Unreachable, 0, "vantrel \\d+\\.\\d+(\\.\\d+)?\n", ""},
+    {"UnreachableDisplayListingConversions", {"--list-conversions"}, Display::Unreachable, 4, "",
+     "vantrel: .*No EFM file converter is installed: there is nothing to convert with\\.\n"},
+    {"UnreachableDisplayConvertingAMissingFile", {"--convert-efm", "/nowhere/site.efm", "out"}, Display::Unreachable, 2,
+     "", "vantrel: the EFM file /nowhere/site\\.efm does not exist: nothing was converted\\.\n"},
+    {"UnreachableDisplayWithDirectives", {"/LOGIN:SUK:3846", "/TCPIP:127.0.0.1:abc"}, Display::Unreachable, 2, "",
+     ".+"},
+    // An answer that cannot be written is a failure, said as such.
+    {"VersionOntoAFullDisk", {"--version"}, Display::Offscreen, 1, "",
+     "vantrel: the standard output could not be written: No space left on device\n", "/dev/full"},
+    // --convert-efm's arguments: an empty one would name the working folder.
+    {"ConvertIntoAnEmptyFolderName", {"--convert-efm", "site.efm", ""}, Display::Offscreen, 2, "",
+     "vantrel: --convert-efm: the FOLDER argument is empty: name the folder the converted files go into\n"},
+    {"ConvertAnEmptyFileName", {"--convert-efm", "", "out"}, Display::Offscreen, 2, "",
+     "vantrel: --convert-efm: the FILE argument is empty: name the EFM file to convert\n"},
 };
 
 TEST_P(StartOptions, AnswerAndEndWithTheirStatus) {

@@ -261,11 +261,20 @@ QVariant ROZO::startConv() {
     files.commit();
     progress(100);
     // Lines of hours whose every item stayed empty are no volumes: the
-    // meter's history logs none of the values the items take.
+    // meter's history logs none of the values the items take, for every
+    // hour or for some.
     if (volumeLines_ > 0 && volumeValues_ == 0)
       shortfall_ = QStringLiteral("the volume file's %1 line(s) hold no value: the history segment %2 logs none of the "
                                   "meter's values that the volume items take (flow time, inputs, factors, volume, energy)")
                        .arg(volumeLines_)
+                       .arg(historySegment_);
+    else if (volumeEmptyLines_ > 0)
+      shortfall_ = QStringLiteral("%1 of the volume file's %2 line(s) hold no value, the first the hour ending %3: for "
+                                  "those hours the history segment %4 logs none of the meter's values that the volume "
+                                  "items take (flow time, inputs, factors, volume, energy)")
+                       .arg(volumeEmptyLines_)
+                       .arg(volumeLines_)
+                       .arg(firstEmptyVolumeLine_)
                        .arg(historySegment_);
   } catch (const Failure& f) {
     history_ = {};

@@ -134,6 +134,10 @@ class ROZO final : public EfmConverter, private conv::MessageSink {
   QString errorText_;
   // Of the last run: the volume lines written and the items filled in them.
   int volumeLines_ = 0, volumeValues_ = 0;
+  // The volume lines whose every item stayed empty, and the end of the
+  // first one's hour.
+  int volumeEmptyLines_ = 0;
+  QString firstEmptyVolumeLine_;
   QString shortfall_;
 };
 

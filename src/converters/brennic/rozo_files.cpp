@@ -383,6 +383,8 @@ void ROZO::WriteVolumeFile(conv::LineFile& out) {
   QDateTime previous;
   volumeLines_ = 0;
   volumeValues_ = 0;
+  volumeEmptyLines_ = 0;
+  firstEmptyVolumeLine_.clear();
   for (qsizetype i = 0; i < rows.size();) {
     const QDateTime stamp = rows.at(i).stamp;
     for (; i < rows.size() && rows.at(i).stamp == stamp; ++i) {
@@ -396,12 +398,15 @@ void ROZO::WriteVolumeFile(conv::LineFile& out) {
       start = t.minute() == 0 ? stamp.addSecs(-3600) : QDateTime(stamp.date(), QTime(t.hour(), 0), Qt::UTC);
     }
     QStringList fields{meterTag_, start.toString(kStampFormat), stamp.toString(kStampFormat)};
+    bool anyValue = false;
     for (int k = 4; k <= 74; ++k) {
       fields << items.at(k);
       if (!items.at(k).isEmpty()) ++volumeValues_;
+      anyValue = anyValue || !items.at(k).isEmpty();
     }
     out.write(fields.join(kComma));
     ++volumeLines_;
+    if (!anyValue && volumeEmptyLines_++ == 0) firstEmptyVolumeLine_ = stamp.toString(kStampFormat);
     items.fill(QString());
     previous = stamp;
     yield();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "collect/efm_converter.h"
+
 namespace conv {
 
 enum FailureNumber {
@@ -20,7 +22,7 @@ enum FailureNumber {
   kInvalidUseOfNull = 94,
   kInvalidFile = 1001,
   kInvalidFileType = 1002,
-  kTypeNotSupported = 1003,
+  kTypeNotSupported = kEfmFileOfAnotherDeviceType,  // the program tells it from other refusals
   kNoFileOpen = 1004,
   kNoOutputPath = 1005,
   kCancelled = 1006,

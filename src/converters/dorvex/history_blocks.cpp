@@ -50,9 +50,10 @@ qint64 keyOf(const QString& tlp) {
 
 // The logical number of the run's own point of a point type: a flagship
 // file's turbine runs follow its orifice runs in the run order, while
-// their points are counted among the turbine points alone.
+// their points (the run, 115, and its values, 116) are counted among the
+// turbine points alone.
 int runLogical(ctlDorvex& c, int pointType, qint16 m) {
-  if (c.efm().device().is960() && pointType == 115) return m - c.converted971().gNumOrificeRuns;
+  if (c.efm().device().is960() && (pointType == 115 || pointType == 116)) return m - c.converted971().gNumOrificeRuns;
   return m;
 }
 
