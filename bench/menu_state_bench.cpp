@@ -50,9 +50,9 @@ class Points : public ConfigSource {
   std::shared_ptr<ConfigDataStore> ConfigData() const override { return data; }
   void ConfigData(std::shared_ptr<ConfigDataStore> d) override { data = std::move(d); }
   // The pass reads no values and no numbering.
-  qint16 ReadValues(ParameterList&) override { return -1; }
+  rt::Outcome ReadValues(ParameterList&) override { return -1; }
   rt::Outcome WriteValues(const ParameterList&) override { return qint16(-1); }
-  std::optional<PointValues> GetPointData(qint16, qint16, bool) override { return std::nullopt; }
+  rt::Result<PointValues> GetPointData(qint16, qint16, bool) override { return std::nullopt; }
   qint16 IoPointNumber(qint16, qint16 logical) override { return static_cast<qint16>(logical - 1); }
   qint16 LogicalPointNumber(qint16, qint16 io) override { return static_cast<qint16>(io + 1); }
   QString PhysicalLocation(qint16, qint16, qint16) override { return {}; }

@@ -197,7 +197,7 @@ class Bench {
     const double simCpu0 = simThread_.cpuSeconds();
     t.start();
     for (int i = 0; i < out.runs; ++i) {
-      const qint16 result = read ? kiv_.GetParameterValues(list) : kiv_.SetParameterValues(list).code();
+      const qint16 result = read ? kiv_.GetParameterValues(list).code() : kiv_.SetParameterValues(list).code();
       if (result != 0) out.ok = false;
     }
     out.seconds = t.wallSeconds();

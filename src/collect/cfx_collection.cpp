@@ -114,7 +114,7 @@ bool CfxCollection::read(qint16 meter, qint16 parameter, qint32& value) {
   ConfigSource* config = view_ ? view_->Config() : nullptr;
   if (!config) return false;
   ParameterList list = parameterList({{kLiquidMeterPointType, meter, parameter}});
-  if (config->ReadValues(list) != 0 || list.size() != 1) return false;
+  if (FormFuncs::tellReadFailure(config->ReadValues(list)) != 0 || list.size() != 1) return false;
   value = rt::cLng(leadingNumberOf(list[0].value));
   return true;
 }

@@ -1,6 +1,7 @@
 // The collection of one device into an EFM file: meter data, the tree, and
 // the sequence with its configuration passes and history.
 #include "collect/collect_run.h"
+#include "formkit/write_failure.h"
 
 #include <QDate>
 #include <QDir>
@@ -153,13 +154,13 @@ bool CollectSession::GetMeterData() {
       data.meters.push_back({kLinearMeterPointType, static_cast<qint16>(i), 0, 0, 0});
       list.push_back({{kLinearMeterPointType, static_cast<qint16>(i), 10}, {}});
     }
-    if (config->ReadValues(list) == 0)
+    if (FormFuncs::tellReadFailure(config->ReadValues(list)) == 0)
       for (std::size_t i = 0; i < list.size(); ++i) data.meters[i].StationIndex = numberOf(list[i].value);
     if (stations > 0) {
       data.stationSegments.assign(static_cast<std::size_t>(stations), 0);
       ParameterList segments;
       for (int k = 1; k <= stations; ++k) segments.push_back({{kStationPointType, static_cast<qint16>(k), 12}, {}});
-      if (config->ReadValues(segments) == 0) {
+      if (FormFuncs::tellReadFailure(config->ReadValues(segments)) == 0) {
         for (int k = 0; k < stations; ++k)
           data.stationSegments[static_cast<std::size_t>(k)] = numberOf(segments[static_cast<std::size_t>(k)].value);
         for (MeterRecord& m : data.meters)
@@ -170,7 +171,7 @@ bool CollectSession::GetMeterData() {
     if (linear > 0) {
       ParameterList mass;
       for (int i = 1; i <= linear; ++i) mass.push_back({{kLinearMeterPointType, static_cast<qint16>(i), 49}, {}});
-      if (config->ReadValues(mass) == 0) {
+      if (FormFuncs::tellReadFailure(config->ReadValues(mass)) == 0) {
         for (int i = 0; i < linear; ++i) {
           const std::optional<double> v = heldNumber(mass[static_cast<std::size_t>(i)].value);
           if (v) data.meters[static_cast<std::size_t>(orifice + i)].IsMass = rt::cInt(*v);
@@ -436,7 +437,7 @@ bool CollectSession::readEvents(const QString& path, db::Connection& cn) {
   if (t == 15) {
     if (rt::compareVersionText(view.KivProtocolVersion(), QStringLiteral("1.10")) >= 0) {
       ParameterList list = parameterList({{91, 1, 64}});
-      if (supported(view.Config()).ReadValues(list) != 0) return false;
+      if (FormFuncs::tellReadFailure(supported(view.Config()).ReadValues(list)) != 0) return false;
       if (numberOf(list[0].value) == 1) {
         status(QStringLiteral("Reading W&&M Events ..."));
         weightsAndMeasures = true;
@@ -502,7 +503,7 @@ bool CollectSession::saveConfig(db::Connection& cn, const std::vector<qint16>& p
         if (store && selection.isPointSelected(T, n, userType, collectUserData)) {
           if (onStatus)
             onStatus(QStringLiteral("Reading %1, %2, %3").arg(description).arg(T).arg(n), QColor());
-          const std::optional<PointValues> values = config.GetPointData(T, n, true);
+          const std::optional<PointValues> values = FormFuncs::tellReadFailure(config.GetPointData(T, n, true));
           if (!values) {
             ui::msgBox(QStringLiteral("Read device parameters FAILED for point type ") + QString::number(T) +
                            QStringLiteral(" - ") + description,

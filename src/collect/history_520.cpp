@@ -1,5 +1,6 @@
 // The mid and single-box series' history reads of a collection.
 #include "collect/history_520.h"
+#include "formkit/write_failure.h"
 
 #include "device/history_records.h"
 #include "device/kiv_history_entries.h"
@@ -82,7 +83,7 @@ bool History520::GetHistoryPointers_520() {
   const qint16 t = view_.KivType();
   if (t == 8 || t == 10) {
     // The extended-history interval: the collection only checks that it reads.
-    if (!configOf(view_).GetPointData(kExtendedHistoryPointType, 1, false)) {
+    if (!FormFuncs::tellReadFailure(configOf(view_).GetPointData(kExtendedHistoryPointType, 1, false))) {
       warn("Read extended history point configuration FAILED.");
       return false;
     }
@@ -104,7 +105,7 @@ bool History520::GetHistoryConfiguration_520() {
   const qint16 m = config.NumPoints(kMidHistoryPointType, true);
   const int total = m == 1 ? kPointsPerMidPoint : midSegmentSize(view_);
   for (qint16 k = 1; k <= m; ++k) {
-    const std::optional<PointValues> values = config.GetPointData(kMidHistoryPointType, k, false);
+    const std::optional<PointValues> values = FormFuncs::tellReadFailure(config.GetPointData(kMidHistoryPointType, k, false));
     if (!values) return false;
     for (int j = 0; j < kPointsPerMidPoint; ++j) {
       const int h = (k - 1) * kPointsPerMidPoint + j;
@@ -133,7 +134,7 @@ bool History520::GetHistoryConfiguration_452() {
   ConfigSource& config = configOf(view_);
   const qint16 n = config.NumPoints(kSingleBoxHistoryPointType, true);
   for (qint16 k = 1; k <= n && static_cast<int>(out.size()) < kMaxHistoryPoints; ++k) {
-    const std::optional<PointValues> values = config.GetPointData(kSingleBoxHistoryPointType, k, false);
+    const std::optional<PointValues> values = FormFuncs::tellReadFailure(config.GetPointData(kSingleBoxHistoryPointType, k, false));
     if (!values || values->empty()) continue;
     const qint16 archive = shortOf(*values, kSingleBoxHistoryPointType, 1);
     const QString tlp = QStringLiteral("%1, %2, %3")

@@ -1,6 +1,7 @@
 // The flagship history reads of a collection: segments and log pointers,
 // configured points, time stamps and the index search, and the entry walk.
 #include "collect/history_960.h"
+#include "formkit/write_failure.h"
 
 #include <algorithm>
 #include <cstring>
@@ -171,7 +172,7 @@ bool History960::GetHistoryPointers_960() {
   history.selected.assign(history.segments.size(), false);
   pointers.assign(history.segments.size(), HistoryLogPointers{});
   for (int s = 0; s < count; ++s) {
-    const std::optional<PointValues> values = config->GetPointData(kSegmentPointType, static_cast<qint16>(s + 1));
+    const std::optional<PointValues> values = FormFuncs::tellReadFailure(config->GetPointData(kSegmentPointType, static_cast<qint16>(s + 1)));
     if (!values) continue;
     HistorySegmentRecord& seg = history.segments[static_cast<std::size_t>(s)];
     try {
@@ -226,7 +227,7 @@ bool History960::GetHistoryConfiguration_960(const MeterSelection& selection) {
     std::vector<HistoryPointRecord>& points = history.points[static_cast<std::size_t>(s)];
     for (int a = 1; a <= n; ++a) {
       if (!goOn_()) break;
-      const std::optional<PointValues> values = config->GetPointData(pointType, static_cast<qint16>(list[a] + 1));
+      const std::optional<PointValues> values = FormFuncs::tellReadFailure(config->GetPointData(pointType, static_cast<qint16>(list[a] + 1)));
       if (!values || values->isEmpty()) {
         warn("Read configured point parameters from Device FAILED.");
         warn("Read history segment point configuration - FAILED.");

@@ -204,7 +204,7 @@ bool frmDataLogger::Initialize_HistoryPointCfg(int s) {
   if (s < 0 || s >= mNumSegments) return false;
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   ParameterList list = parameterList({{kSegmentType, static_cast<qint16>(s + 1), 1}});
-  if (!config || config->ReadValues(list) != 0 || list.front().value.isReadFailed()) {
+  if (!config || FormFuncs::tellReadFailure(config->ReadValues(list)) != 0 || list.front().value.isReadFailed()) {
     ui::msgBox(initializeFailed(s), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
@@ -264,7 +264,7 @@ void frmDataLogger::GetPointsData() {
   g.setRedraw(false);
   for (int r = 1; r <= rows && r <= datalogger::kMaxPointsPerSegment; ++r) {
     if (mPointRead[static_cast<size_t>(s)][static_cast<size_t>(r)]) continue;
-    const std::optional<ParameterList> point = config->ReadPoint(type, static_cast<qint16>(r), false);
+    const std::optional<ParameterList> point = FormFuncs::tellReadFailure(config->ReadPoint(type, static_cast<qint16>(r), false));
     if (!point || point->empty()) {
       ui::msgBox(readPointsFailed(), ui::Buttons::OK, ui::Icon::Warning);
       break;

@@ -364,7 +364,7 @@ qint16 frmWiHart::numPoints(qint16 pointType) const {
 qint16 frmWiHart::readList(ParameterList& list) const {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return -1;
-  return config->ReadValues(list);
+  return FormFuncs::tellReadFailure(config->ReadValues(list));
 }
 
 qint16 frmWiHart::writeList(const ParameterList& list) const {

@@ -1,5 +1,6 @@
 // The Lattor data collection's steps.
 #include "devfiles/lattor_collection.h"
+#include "formkit/write_failure.h"
 
 #include <QDir>
 #include <QFile>
@@ -395,7 +396,7 @@ bool LattorCollection::GetHistoryConfiguration_233() {
     }
     for (qint16 g = 0; g < t; ++g) {
       const std::optional<ParameterList> values =
-          config.ReadPoint(kHistoryDefinitionType, static_cast<qint16>(g + 1), true);
+          FormFuncs::tellReadFailure(config.ReadPoint(kHistoryDefinitionType, static_cast<qint16>(g + 1), true));
       if (!values) return false;
       for (int e = 0; e < kDefinitionsPerPoint; ++e) {
         const int number = g * kDefinitionsPerPoint + e;

@@ -77,18 +77,18 @@ std::vector<qint16>& clsKiv::smartModuleTypes() { return hartMap().smartModuleTy
 
 bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) { return KivUserDataRequests(*this).ReadUserDisplayInfo(iKivType); }
 
-qint16 clsKiv::ReadValues(ParameterList& list) { return KivParameterListRequests(*this).ReadValues(list); }
+rt::Outcome clsKiv::ReadValues(ParameterList& list) { return KivParameterListRequests(*this).ReadValues(list); }
 
 rt::Outcome clsKiv::WriteValues(const ParameterList& list) { return KivParameterListRequests(*this).WriteValues(list); }
 
-std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig) {
+rt::Result<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig) {
   return KivPointRequests(*this).GetPointData(iPointType, iPointNumber, bSavingConfig);
 }
 
-std::optional<ParameterList> clsKiv::ReadPoint(qint16 pointType, qint16 pointNumber, bool) {
+rt::Result<ParameterList> clsKiv::ReadPoint(qint16 pointType, qint16 pointNumber, bool) {
   return KivPointRequests(*this).ReadPoint(pointType, pointNumber);
 }
 
-qint16 clsKiv::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) {
+rt::Outcome clsKiv::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) {
   return KivPointRequests(*this).SetPointData(iPointType, iPointNumber, cParameters);
 }

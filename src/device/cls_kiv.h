@@ -77,11 +77,11 @@ class clsKiv : public ConfigSource,
   QString PhysicalLocation(qint16 iKivType, qint16 iPointType, qint16 iLogical) override;
 
   // --- parameter lists and whole points (KivParameterListRequests, KivPointRequests) ---
-  qint16 ReadValues(ParameterList& list) override;
+  rt::Outcome ReadValues(ParameterList& list) override;
   rt::Outcome WriteValues(const ParameterList& list) override;
-  std::optional<ParameterList> ReadPoint(qint16 pointType, qint16 pointNumber, bool keepTlpNumbers) override;
-  std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig = false) override;
-  qint16 SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) override;
+  rt::Result<ParameterList> ReadPoint(qint16 pointType, qint16 pointNumber, bool keepTlpNumbers) override;
+  rt::Result<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig = false) override;
+  rt::Outcome SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) override;
 
   // --- login dispatch and logout ---------------------------------------------------
   qint16 KivLogin(const QString& OperatorId, const QString& Password) override;

@@ -32,7 +32,10 @@ class DeviceSession {
   virtual bool ReadInitialKivInfo(bool bReconnect) = 0;
   virtual qint16 ReadConfig(frame::Buffer& rxbuf, int& rxLen, bool bStoreData) = 0;
   virtual qint16 ReadPointTypePosition(frame::Buffer& rxbuf, int& rxLen) = 0;
-  virtual qint16 SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) = 0;
+  // Writes a whole point; shows nothing: a failure comes back as a value (a
+  // point or parameter the dictionary lacks, one no request can carry, the
+  // device's refusal as its result code). Reads as 0 on success.
+  virtual rt::Outcome SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) = 0;
   virtual qint16 KivLogin(const QString& OperatorId, const QString& Password) = 0;
   virtual qint16 KivLoginShort(const QString& OperatorId, qint16 Password) = 0;
   virtual qint16 KivLoginLong(const QString& OperatorId, const QString& Password) = 0;

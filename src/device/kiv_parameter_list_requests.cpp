@@ -14,7 +14,6 @@
 #include "link/device_text.h"
 #include "link/link_services.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 #include <algorithm>
 #include <optional>
@@ -90,17 +89,19 @@ std::vector<PreparedRow> prepareRows(ConfigSource& kiv, const ParameterList& lis
   return rows;
 }
 
-void showCommunicationError(const QString& what) {
-  ui::msgBox(QStringLiteral("A communication error has occurred:\n") + what +
-                 QStringLiteral("\n\nPlease verify communication timing parameters are configured properly."),
-             ui::Buttons::OK, ui::Icon::Warning);
+// A reply that does not answer the read, in the words a person is shown.
+rt::Failure communicationError(const QString& what) {
+  return {rt::FailureKind::BadReply, 0,
+          QStringLiteral("A communication error has occurred:\n") + what +
+              QStringLiteral("\n\nPlease verify communication timing parameters are configured properly."),
+          0, 0};
 }
 
 }  // namespace
 
 void setPointTagRefresh(std::shared_ptr<PointTagRefresh> refresh) { tagRefresh() = std::move(refresh); }
 
-qint16 KivParameterListRequests::ReadValues(ParameterList& list) {
+rt::Outcome KivParameterListRequests::ReadValues(ParameterList& list) {
   try {
     const std::vector<PreparedRow> rows = prepareRows(device(), list, kLargestReadValue);
     const std::size_t n = list.size();
@@ -111,9 +112,16 @@ qint16 KivParameterListRequests::ReadValues(ParameterList& list) {
     int estimate = kReadEstimateStart;
     int position = kFirstTlp;
 
-    // A refusal while another exchange waits is answered as it came.
+    // A refusal while another exchange waits is answered as it came; a reply
+    // that does not answer the request says so.
     qint16 sent = 0;
-    const auto failure = [&]() -> qint16 { return sent == kExchangeBusy ? sent : qint16(-1); };
+    std::optional<rt::Failure> badReply;
+    std::optional<rt::Failure> decodeFault;  // the first value that would not decode
+    const auto failure = [&]() -> rt::Outcome {
+      const qint16 code = sent == kExchangeBusy ? sent : qint16(-1);
+      if (badReply) return {code, *badReply};
+      return code;
+    };
     // How the TLPs of a reply (its frame up to its CRC) differ from those of
     // the rows taken: a TLP not requested, or a reply too short to hold them.
     enum class Mismatch { None, OtherTlp, Short };
@@ -161,7 +169,7 @@ qint16 KivParameterListRequests::ReadValues(ParameterList& list) {
       // nothing is taken from it. One cut short gives the values it holds.
       const Mismatch mismatch = firstMismatch(reply);
       if (mismatch == Mismatch::OtherTlp) {
-        showCommunicationError(QStringLiteral("TLP received is not the one requested."));
+        badReply = communicationError(QStringLiteral("TLP received is not the one requested."));
         return false;
       }
       int p = kFirstTlp;
@@ -169,11 +177,19 @@ qint16 KivParameterListRequests::ReadValues(ParameterList& list) {
         const PreparedRow& def = rows[index];
         if (p + 3 + def.length > end) break;
         p += 3;
-        list[index].value = FormFuncs::GetParameterValue(def.type, p, reply);
+        try {
+          list[index].value = ParameterValue::decode(def.type, reply, p);
+        } catch (const rt::Error& e) {
+          // The row is given empty and the read ends with the fault.
+          list[index].value = ParameterValue::text(QString());
+          if (!decodeFault)
+            decodeFault = rt::Failure{rt::FailureKind::Program, e.number(),
+                                      rt::errorReportText(QStringLiteral("GetParameterValue Error "), e), index, 1};
+        }
         p += def.length;
       }
       if (mismatch == Mismatch::Short) {
-        showCommunicationError(QStringLiteral("The reply does not hold every TLP requested."));
+        badReply = communicationError(QStringLiteral("The reply does not hold every TLP requested."));
         return false;
       }
       taken.clear();
@@ -212,10 +228,12 @@ qint16 KivParameterListRequests::ReadValues(ParameterList& list) {
     // Rows taken after the last request, also when the list ends with rows
     // the dictionary lacks.
     if (!taken.empty() && !sendAndTake()) return failure();
+    if (decodeFault) return {-1, *decodeFault};
     return 0;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetParameterValues: Error "), e, ui::Icon::Warning);
-    return static_cast<qint16>(e.number());
+    return {static_cast<qint16>(e.number()),
+            rt::Failure{rt::FailureKind::Program, e.number(),
+                        rt::errorReportText(QStringLiteral("GetParameterValues: Error "), e), 0, list.size()}};
   }
 }
 

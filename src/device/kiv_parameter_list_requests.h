@@ -15,7 +15,7 @@ class KivParameterListRequests : private DeviceRequestModule {
 
   // As ConfigSource::ReadValues; a failure is reported here and its number
   // given.
-  qint16 ReadValues(ParameterList& list);
+  rt::Outcome ReadValues(ParameterList& list);
   // As ConfigSource::WriteValues: a failure is returned, never shown.
   rt::Outcome WriteValues(const ParameterList& list);
 };

@@ -12,7 +12,6 @@
 #include "link/device_text.h"
 #include "link/link_services.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 #include <QHash>
 #include <algorithm>
@@ -85,30 +84,43 @@ class PointDefs {
                       .arg(largest));
 }
 
+rt::Failure badReply(const QString& sentence) { return {rt::FailureKind::BadReply, 0, sentence, 0, 0}; }
+rt::Failure missingRow(const QString& sentence) { return {rt::FailureKind::FileRefused, 0, sentence, 0, 0}; }
+rt::Failure programFault(const QString& place, const rt::Error& e) {
+  return {rt::FailureKind::Program, e.number(), rt::errorReportText(place, e), 0, 0};
+}
+
 }  // namespace
 
-std::optional<PointValues> KivPointRequests::GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig) {
-  const std::optional<ParameterList> read = ReadPoint(iPointType, iPointNumber);
-  if (!read) return std::nullopt;
+rt::Result<PointValues> KivPointRequests::GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig) {
+  rt::Result<ParameterList> read = ReadPoint(iPointType, iPointNumber);
+  if (!read) {
+    if (const rt::Failure* failure = read.failure()) return *failure;
+    return std::nullopt;
+  }
   SourceOwnView fallbackView(device());
   ViewAccess* view = kivrequest::ownView(device(), fallbackView);
   PointValues values;
   values.reserve(static_cast<qsizetype>(read->size()));
+  // A value that does not turn into its text is given empty; the first such
+  // fault is told with the point.
+  std::optional<rt::Failure> fault;
+  if (const rt::Failure* failure = read.failure()) fault = *failure;
   for (const ParameterEntry& entry : *read) {
     QString value;
     try {
       value = rt::trimBlanks(entry.value.toText(view, bSavingConfig));
     } catch (const rt::Error& e) {
-      ui::reportError(QStringLiteral("GetParameterValue Error "), e);
+      if (!fault) fault = programFault(QStringLiteral("GetParameterValue Error "), e);
     }
     if (!bSavingConfig && entry.value.type().isTlp())
       value = KivReadWriteSupport::ChangeUndefinedToManual(QStringLiteral("TLP"), iPointType, entry.key.Parameter, value);
     values.append({keyOf(iPointType, entry.key.Parameter), value});
   }
-  return values;
+  return {std::move(values), std::move(fault)};
 }
 
-std::optional<ParameterList> KivPointRequests::ReadPoint(qint16 iPointType, qint16 iPointNumber) {
+rt::Result<ParameterList> KivPointRequests::ReadPoint(qint16 iPointType, qint16 iPointNumber) {
   if (iPointType < 0 || (iPointType == 0 && iPointNumber == 0)) return std::nullopt;
   SourceOwnView fallbackView(device());
   ViewAccess* view = kivrequest::ownView(device(), fallbackView);
@@ -121,6 +133,7 @@ std::optional<ParameterList> KivPointRequests::ReadPoint(qint16 iPointType, qint
     int fruitless = 0;
     ParameterList values;
     values.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    std::optional<rt::Failure> fault;  // the first value that would not decode
 
     while (remaining > 0) {
       // The parameters from `start` whose values fit one reply.
@@ -129,11 +142,9 @@ std::optional<ParameterList> KivPointRequests::ReadPoint(qint16 iPointType, qint
       for (int p = start; p < count; ++p) {
         ParameterDef def;
         if (!defs.lookUp(p, def)) {
-          ui::msgBox(QStringLiteral("Point Type %1, Parameter %2 is not defined in KIV.MDB parameters table.")
-                         .arg(iPointType)
-                         .arg(p),
-                     ui::Buttons::OK, ui::Icon::Warning);
-          return std::nullopt;
+          return missingRow(QStringLiteral("Point Type %1, Parameter %2 is not defined in KIV.MDB parameters table.")
+                                .arg(iPointType)
+                                .arg(p));
         }
         if (def.length + total > kReadValueLimit) {
           if (k == 0) refuseOversizedParameter(iPointType, p, def.length, kReadValueLimit);
@@ -163,27 +174,27 @@ std::optional<ParameterList> KivPointRequests::ReadPoint(qint16 iPointType, qint
           return frame[kPosPointType] == iPointType && frame[kPosPointNumber] == devicePoint && frame[kPosCount] == k &&
                  frame[kPosFirst] == start;
         });
-        if (send(tx, kEchoLength, rx, received) != 0) return std::nullopt;
+        if (send(tx, kEchoLength, rx, received) != 0) return std::nullopt;  // the status line says why
       }
       secret.reset();
 
       const int end = kivrequest::replyDataEnd(rx, received);
-      if (end < kPosValues) {
-        ui::msgBox(QStringLiteral("GetPointData: The reply holds no point (%1 data bytes).").arg(end - frame::kPosData));
-        return std::nullopt;
-      }
+      if (end < kPosValues)
+        return badReply(
+            QStringLiteral("GetPointData: The reply holds no point (%1 data bytes).").arg(end - frame::kPosData));
+      std::optional<rt::Failure> mismatch;
       const auto echoMismatch = [&](int position, int requested, const char* name) {
         if (rx[static_cast<std::size_t>(position)] == requested) return false;
-        ui::msgBox(QStringLiteral("%1 requested: %2, %1 received: %3")
-                       .arg(QLatin1String(name))
-                       .arg(requested)
-                       .arg(rx[static_cast<std::size_t>(position)]));
+        mismatch = badReply(QStringLiteral("%1 requested: %2, %1 received: %3")
+                                .arg(QLatin1String(name))
+                                .arg(requested)
+                                .arg(rx[static_cast<std::size_t>(position)]));
         return true;
       };
       if (echoMismatch(kPosPointType, iPointType, "PointType") ||
           echoMismatch(kPosPointNumber, devicePoint, "PointNumber") ||
           echoMismatch(kPosCount, k, "Parameters") || echoMismatch(kPosFirst, start, "Starting Parameter"))
-        return std::nullopt;
+        return *mismatch;
 
       // The values the reply holds whole; a reply shorter than asked for is no
       // error: the next request starts at the first value not taken.
@@ -199,9 +210,9 @@ std::optional<ParameterList> KivPointRequests::ReadPoint(qint16 iPointType, qint
         try {
           const qint16 given = length;
           const qint16 code = FormFuncs::GetDataTypeCode(def.dataType, length);
-          value = FormFuncs::GetParameterValue(ValueType::ofCode(code, given), offset, reply);
+          value = ParameterValue::decode(ValueType::ofCode(code, given), reply, offset);
         } catch (const rt::Error& e) {
-          ui::reportError(QStringLiteral("GetParameterValue Error "), e);
+          if (!fault) fault = programFault(QStringLiteral("GetParameterValue Error "), e);
           value = ParameterValue::text(QString());
         }
         values.push_back({{iPointType, iPointNumber, static_cast<qint16>(start)}, std::move(value)});
@@ -214,30 +225,25 @@ std::optional<ParameterList> KivPointRequests::ReadPoint(qint16 iPointType, qint
       if (fruitless >= kMaxFruitlessReads) break;
     }
 
-    if (static_cast<int>(values.size()) == count) return values;
-    ui::msgBox(QStringLiteral("GetPointData: Requested %1 parameters.\nReceived %2 parameters.\n"
-                              "You may need to increase the comm port timeout value.")
-                   .arg(count)
-                   .arg(values.size()));
-    return std::nullopt;
+    if (static_cast<int>(values.size()) == count) return {std::move(values), std::move(fault)};
+    return badReply(QStringLiteral("GetPointData: Requested %1 parameters.\nReceived %2 parameters.\n"
+                                   "You may need to increase the comm port timeout value.")
+                        .arg(count)
+                        .arg(values.size()));
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetPointData: Error "), e, ui::Icon::Warning);
-    return std::nullopt;
+    return programFault(QStringLiteral("GetPointData: Error "), e);
   }
 }
 
-qint16 KivPointRequests::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) {
+rt::Outcome KivPointRequests::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) {
   SourceOwnView fallbackView(device());
   ViewAccess* view = kivrequest::ownView(device(), fallbackView);
   qint16 result = -1;
   try {
     ConfigDataStore* data = device().ConfigData().get();
     int count = DbSupport::NumParameters(*view, iPointType);
-    if (count <= 0) {
-      ui::msgBox(QStringLiteral("Point Type %1 is not defined in KIV.MDB parameters table.").arg(iPointType),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      return -1;
-    }
+    if (count <= 0)
+      return {-1, missingRow(QStringLiteral("Point Type %1 is not defined in KIV.MDB parameters table.").arg(iPointType))};
     if (iPointType == 85 && devfamily::isMarlix237(view->KivType()) && count == 256) count = 255;
     if (cParameters.size() < count) count = static_cast<int>(cParameters.size());
 
@@ -253,11 +259,10 @@ qint16 KivPointRequests::SetPointData(qint16 iPointType, qint16 iPointNumber, co
     std::vector<QString> texts(static_cast<std::size_t>(count));
     for (int p = 0; p < count; ++p) {
       ParameterDef& def = defs[static_cast<std::size_t>(p)];
-      if (!pointDefs.lookUp(p, def)) {
-        ui::msgBox(QStringLiteral("Could not find Point Type %1, Parameter %2 in database.").arg(iPointType).arg(p),
-                   ui::Buttons::OK, ui::Icon::Warning);
-        return result;
-      }
+      if (!pointDefs.lookUp(p, def))
+        return {-1, missingRow(QStringLiteral("Could not find Point Type %1, Parameter %2 in database.")
+                                   .arg(iPointType)
+                                   .arg(p))};
       if (kEchoLength + def.length > kWriteDataLimit)
         refuseOversizedParameter(iPointType, p, def.length, kWriteDataLimit - kEchoLength);
       const QString key = keyOf(iPointType, p);
@@ -266,6 +271,29 @@ qint16 KivPointRequests::SetPointData(qint16 iPointType, qint16 iPointNumber, co
         throw rt::Error(rt::kInvalidArgument, QStringLiteral("The list holds no value for %1.").arg(key));
       }
       texts[static_cast<std::size_t>(p)] = found.value();
+    }
+    // Every value becomes its parameter's type before a byte is sent: one
+    // the type cannot hold refuses the whole point, never goes out as 0.
+    std::vector<ParameterValue> values(static_cast<std::size_t>(count));
+    std::vector<int> sizes(static_cast<std::size_t>(count));
+    for (int p = 0; p < count; ++p) {
+      const auto i = static_cast<std::size_t>(p);
+      const ValueType type = ValueType::of(defs[i].dataType, defs[i].length);
+      try {
+        values[i] = ParameterValue::text(texts[i]).convertedTo(view, type);
+      } catch (const rt::Error& e) {
+        if (e.number() != rt::kOverflow && e.number() != rt::kTypeMismatch) throw;
+        return {static_cast<qint16>(e.number()),
+                rt::Failure{rt::FailureKind::ValueRefused, e.number(),
+                            QStringLiteral("Point Type %1, Logical %2, Parameter %3: the value \"%4\" does not fit "
+                                           "its type (%5). Nothing of the point was written.")
+                                .arg(iPointType)
+                                .arg(iPointNumber)
+                                .arg(p)
+                                .arg(texts[i], e.description()),
+                            i, static_cast<std::size_t>(count)}};
+      }
+      sizes[i] = std::max<int>(0, type.size);
     }
     const int devicePoint = device().IoPointNumber(iPointType, iPointNumber);
 
@@ -284,8 +312,8 @@ qint16 KivPointRequests::SetPointData(qint16 iPointType, qint16 iPointNumber, co
       while (start < count) {
         const ParameterDef& def = defs[static_cast<std::size_t>(start)];
         if (dataLength + def.length > kWriteDataLimit) break;
-        qint16 length = def.length;
-        FormFuncs::SetParameterValue(view, def.dataType, length, position, tx, texts[static_cast<std::size_t>(start)]);
+        values[static_cast<std::size_t>(start)].put(tx, position);
+        position += sizes[static_cast<std::size_t>(start)];
         ++start;
         ++k;
         dataLength += def.length;
@@ -302,7 +330,6 @@ qint16 KivPointRequests::SetPointData(qint16 iPointType, qint16 iPointNumber, co
     }
     return result;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("SetPointData: Error "), e, ui::Icon::Warning);
-    return static_cast<qint16>(e.number());
+    return {static_cast<qint16>(e.number()), programFault(QStringLiteral("SetPointData: Error "), e)};
   }
 }

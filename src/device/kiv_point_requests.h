@@ -11,10 +11,10 @@ class KivPointRequests : private DeviceRequestModule {
  public:
   using DeviceRequestModule::DeviceRequestModule;
 
-  // As ConfigSource::GetPointData and DeviceSession::SetPointData; a failure
-  // is reported here.
-  std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig);
+  // As ConfigSource::GetPointData and DeviceSession::SetPointData: a failure
+  // is returned, never shown.
+  rt::Result<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig);
   // The point's parameters as the reply holds them, typed, in order.
-  std::optional<ParameterList> ReadPoint(qint16 iPointType, qint16 iPointNumber);
-  qint16 SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters);
+  rt::Result<ParameterList> ReadPoint(qint16 iPointType, qint16 iPointNumber);
+  rt::Outcome SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters);
 };

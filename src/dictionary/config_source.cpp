@@ -18,9 +18,12 @@ ParameterList entriesOf(const TLP_List& list) {
 
 }  // namespace
 
-std::optional<ParameterList> ConfigSource::ReadPoint(qint16 pointType, qint16 pointNumber, bool keepTlpNumbers) {
-  std::optional<PointValues> texts = GetPointData(pointType, pointNumber, keepTlpNumbers);
-  if (!texts) return std::nullopt;
+rt::Result<ParameterList> ConfigSource::ReadPoint(qint16 pointType, qint16 pointNumber, bool keepTlpNumbers) {
+  rt::Result<PointValues> texts = GetPointData(pointType, pointNumber, keepTlpNumbers);
+  if (!texts) {
+    if (const rt::Failure* failure = texts.failure()) return *failure;
+    return std::nullopt;
+  }
   ParameterList list;
   list.reserve(static_cast<std::size_t>(texts->size()));
   for (const auto& [key, text] : *texts) {
@@ -28,12 +31,14 @@ std::optional<ParameterList> ConfigSource::ReadPoint(qint16 pointType, qint16 po
     const qint16 parameter = static_cast<qint16>(key.mid(dot + 1).toInt());
     list.push_back({{pointType, pointNumber, parameter}, ParameterValue::text(text)});
   }
-  return list;
+  std::optional<rt::Failure> fault;
+  if (const rt::Failure* failure = texts.failure()) fault = *failure;
+  return {std::move(list), std::move(fault)};
 }
 
-qint16 ConfigSource::GetParameterValues(TLP_List& list) {
+rt::Outcome ConfigSource::GetParameterValues(TLP_List& list) {
   ParameterList entries = entriesOf(list);
-  const qint16 result = ReadValues(entries);
+  rt::Outcome result = ReadValues(entries);
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (!entries[i].value.isEmpty()) list[i].Value = ValueText(entries[i]);
   }

@@ -51,8 +51,11 @@ class ConfigSource {
 
   // Reads the value of every entry in its parameter's data type: a parameter
   // the source cannot give gets the read-failed mark, an entry the source
-  // did not answer keeps its value. 0 when every entry was read.
-  virtual qint16 ReadValues(ParameterList& list) = 0;
+  // did not answer keeps its value. Shows nothing: a failure comes back as a
+  // value (a reply that does not answer the request, a file that cannot be
+  // read) for the form or feature that asked to tell once. Reads as 0 when
+  // every entry was read.
+  virtual rt::Outcome ReadValues(ParameterList& list) = 0;
   // Writes the value of every entry; a value of another type than its
   // parameter's (a text form among them) is converted to it first. Shows
   // nothing: a failure comes back as a value (the device's refusal with its
@@ -65,7 +68,7 @@ class ConfigSource {
   // gets its value's text (displayText), a row not answered keeps its Value;
   // every row's Value is written as its text form, the failure as
   // WriteValues gives it.
-  qint16 GetParameterValues(TLP_List& list);
+  rt::Outcome GetParameterValues(TLP_List& list);
   rt::Outcome SetParameterValues(const TLP_List& list);
   // The text the system's text form gives an entry read from this source
   // (displayText, a TLP named by the view that holds this source's
@@ -73,10 +76,12 @@ class ConfigSource {
   QString ValueText(const ParameterEntry& entry);
   // Every parameter of one point, typed as the source keeps it, in order
   // (a source whose rows are texts gives them as texts); none when the read
-  // failed. `keepTlpNumbers` as GetPointData's `bSavingConfig`.
-  virtual std::optional<ParameterList> ReadPoint(qint16 pointType, qint16 pointNumber, bool keepTlpNumbers);
-  // Every parameter of one point, or none when the read failed.
-  virtual std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber,
+  // failed (with its failure when the source said why). `keepTlpNumbers` as
+  // GetPointData's `bSavingConfig`.
+  virtual rt::Result<ParameterList> ReadPoint(qint16 pointType, qint16 pointNumber, bool keepTlpNumbers);
+  // Every parameter of one point, or none when the read failed; shows
+  // nothing, the failure comes with the result.
+  virtual rt::Result<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber,
                                                   bool bSavingConfig = false) = 0;
   // Number of points of the point type (0: none). With the flag, an
   // older-series point type number is first mapped to the 960-family one.

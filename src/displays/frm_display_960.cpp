@@ -914,7 +914,7 @@ bool frmDisplay960::readValues(bool wholeDisplay) {
     qint16 result = 0;
     {
       RaisedFlag waiting(this, mWaitingForValues);
-      result = config->ReadValues(list);
+      result = FormFuncs::tellReadFailure(config->ReadValues(list));
     }
     if (!self) return false;
     // A failed read leaves the values as they were: nothing is shown for them.

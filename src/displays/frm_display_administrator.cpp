@@ -3,6 +3,7 @@
 // the removal of a slot's display, the display flash space, and the refresh
 // of the display table, the tree branch and the menus after each change.
 #include "displays/frm_display_administrator.h"
+#include "formkit/write_failure.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -440,7 +441,7 @@ void frmDisplayAdministrator::ReadFlashSpace() {
   if (!config) return failed();
   if (flagship(t)) {
     ParameterList flash = parameterList({{91, 1, 41}, {91, 1, 42}});
-    if (config->ReadValues(flash) != 0) return failed();
+    if (FormFuncs::tellReadFailure(config->ReadValues(flash)) != 0) return failed();
     // A count that holds no number fails the read.
     const auto count = [](const ParameterValue& value) -> std::optional<double> {
       if (const qint64* whole = value.as<qint64>(); whole && value.type().code != kDataTypeTIME) return static_cast<double>(*whole);

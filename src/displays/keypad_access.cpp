@@ -1,6 +1,7 @@
 // Keypad screen access: the access text's grammar, the group and user grids
 // and the groups and users read from the device or file.
 #include "displays/keypad_access.h"
+#include "formkit/write_failure.h"
 
 #include "dictionary/config_source.h"
 #include "dictionary/view_access.h"
@@ -85,7 +86,7 @@ KeypadAccessModel::KeypadAccessModel(ViewAccess* view) : view_(view) {
 bool KeypadAccessModel::GetGroupNames() {
   try {
     ConfigSource* config = view_ ? view_->Config() : nullptr;
-    const std::optional<PointValues> names = config ? config->GetPointData(kGroupNamesPointType, 1) : std::nullopt;
+    const std::optional<PointValues> names = config ? FormFuncs::tellReadFailure(config->GetPointData(kGroupNamesPointType, 1)) : std::nullopt;
     if (!names) return false;
     for (qsizetype c = 0; c < names->size(); ++c) {
       if (c >= kGroupRows)
@@ -112,7 +113,7 @@ bool KeypadAccessModel::GetGroupDef() {
                      .arg(userRows()),
                  ui::Buttons::OK, ui::Icon::Information);
     for (int b = 0; b < n && b < userRows(); ++b) {
-      const std::optional<PointValues> user = config->GetPointData(kUsersPointType, static_cast<qint16>(b + 1));
+      const std::optional<PointValues> user = FormFuncs::tellReadFailure(config->GetPointData(kUsersPointType, static_cast<qint16>(b + 1)));
       if (!user) continue;
       if (!user->isEmpty()) userNames_[b] = user->at(0).second.trimmed();
       for (int s = 0; s < kGroupRows; ++s) {

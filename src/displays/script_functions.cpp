@@ -1,5 +1,6 @@
 // The display script functions and the value cache they read.
 #include "displays/script_functions.h"
+#include "formkit/write_failure.h"
 
 #include <cmath>
 #include <limits>
@@ -154,7 +155,7 @@ Value clsScriptFunctions::TLP(const Value& vPointType, const Value& vPointNumber
       if (const ParameterDataCache::Row* row = mParameterData->find(text)) return row->Value;
     }
     ParameterList list = parameterList({{T, L, P}});
-    if (config->ReadValues(list) != 0) return result;
+    if (FormFuncs::tellReadFailure(config->ReadValues(list)) != 0) return result;
     // A script takes the value's text, as the display shows it.
     result = Value(config->ValueText(list[0]));
     if (mParameterData) {

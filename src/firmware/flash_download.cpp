@@ -1,6 +1,7 @@
 // The segment download of the single-box series: prepare, block writes,
 // event-log entries and program-flash, with the pacing the device needs.
 #include "firmware/flash_download.h"
+#include "formkit/write_failure.h"
 
 #include <algorithm>
 #include <climits>
@@ -55,7 +56,7 @@ bool readFlashPoint(const UpdateHost& host, std::initializer_list<qint16> parame
   ParameterList rows;
   for (qint16 p : parameters) rows.push_back({{kFlashPoint, 1, p}, {}});
   try {
-    if (config->ReadValues(rows) != 0) return false;
+    if (FormFuncs::tellReadFailure(config->ReadValues(rows)) != 0) return false;
   } catch (const rt::Error&) {
     return false;
   }

@@ -379,7 +379,7 @@ void frmUpdateFirmware_233::saveAppPoints(ModuleUpdateRun& run) {
     const auto it = run.counts.find(p);
     if (it == run.counts.end()) continue;
     for (int k = 1; k <= it->second; ++k) {
-      run.saved.push_back(config->GetPointData(p, static_cast<qint16>(k)));
+      run.saved.push_back(FormFuncs::tellReadFailure(config->GetPointData(p, static_cast<qint16>(k))));
       self.check();
       if (!run.saved.back())
         warn(QStringLiteral("Save configuration point type ") + QString::number(p) + QStringLiteral(", logical ") +
@@ -402,7 +402,7 @@ void frmUpdateFirmware_233::restoreAppPoints(ModuleUpdateRun& run) {
     for (int k = 1; k <= it->second; ++k, ++entry) {
       // A point that could not be saved has nothing to give back.
       if (k > now || entry >= run.saved.size() || !run.saved[entry]) continue;
-      const qint16 result = session->SetPointData(p, static_cast<qint16>(k), *run.saved[entry]);
+      const qint16 result = FormFuncs::tellWriteFailure(session->SetPointData(p, static_cast<qint16>(k), *run.saved[entry]));
       self.check();
       if (result != 0)
         warn(QStringLiteral("Restore point type ") + QString::number(p) + QStringLiteral(", logical ") +

@@ -5,6 +5,7 @@
 // image checks against the tab and the ticked slots; and the dispatch of
 // Start on a module tab.
 #include "firmware/frm_update_firmware_233.h"
+#include "formkit/write_failure.h"
 
 #include <QFont>
 #include <algorithm>
@@ -247,7 +248,7 @@ void frmUpdateFirmware_233::GetModuleFirmwareInfo_233() {
     const int n = config->NumPoints(kModuleInfoPointType, true);
     mModuleInfoText.assign(static_cast<size_t>(std::max(n, 0) + 1), {});
     for (int p = 1; p <= n; ++p) {
-      const std::optional<PointValues> point = config->GetPointData(kModuleInfoPointType, static_cast<qint16>(p));
+      const std::optional<PointValues> point = FormFuncs::tellReadFailure(config->GetPointData(kModuleInfoPointType, static_cast<qint16>(p)));
       if (!point || point->size() < 3) continue;
       std::array<QString, 3>& texts = mModuleInfoText[static_cast<size_t>(p)];
       for (int i = 0; i < 3; ++i) texts[static_cast<size_t>(i)] = (*point)[i].second.trimmed();
@@ -260,7 +261,7 @@ void frmUpdateFirmware_233::GetModuleFirmwareInfo_233() {
                      QString::compare(revision, kTerminationBoardRevision) > 0;
       if (offered) {
         ParameterList termination = parameterList({{13, 1, 24}});
-        const bool read = config->ReadValues(termination) == 0;
+        const bool read = FormFuncs::tellReadFailure(config->ReadValues(termination)) == 0;
         const int value = read ? rt::cInt(leadingNumberOf(termination[0].value)) : 0;
         offered = read && (value == 3 || value == 4);
       }
@@ -394,7 +395,7 @@ bool frmUpdateFirmware_233::IsValidModuleType_230(qint32& moduleType) {
       ParameterList row =
           parameterList({{kModulePointType, static_cast<qint16>(tab.Slots[static_cast<size_t>(r)] + 1), kActualTypeParameter}});
       // A slot whose module cannot be read is not taken for the module the image needs.
-      if (config->ReadValues(row) != 0) return false;
+      if (FormFuncs::tellReadFailure(config->ReadValues(row)) != 0) return false;
       const qint32 g = rt::cLng(leadingNumberOf(row[0].value));
       const bool passes = (h == 23 && g == 24) || g == h ||
                           (h == 50 && (g == 25 || g == 28 || g == 29 || g == 30 || g == 31 || g == 33));

@@ -2,6 +2,7 @@
 // file choices and checks, the lamps, Cancel and Close, and Start's CPU
 // firmware update.
 #include "firmware/frm_update_firmware_960.h"
+#include "formkit/write_failure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -269,7 +270,7 @@ void frmUpdateFirmware_960::checkLock(qint16 kivType, const QString& version) {
   if (!(kivType == 11 && rt::versionAtLeast(version, kLockFromVersion)) && kivType != 15) return;
   ParameterList lock = parameterList({{kSystemPointType, 1, kLockParameter}});
   ConfigSource* source = mParentView->Config();
-  const bool read = source && source->ReadValues(lock) == 0;
+  const bool read = source && FormFuncs::tellReadFailure(source->ReadValues(lock)) == 0;
   // A lock that cannot be read may be set: the update stays refused.
   const ParameterValue& state = lock[0].value;
   const qint64* whole = state.as<qint64>();
@@ -305,7 +306,7 @@ void frmUpdateFirmware_960::CheckNrmFirmwareCompatibility(const qint16& slot) {
   try {
     ParameterList version = parameterList({{kModulePointType, slot, kModuleVersionParameter}});
     ConfigSource* source = mParentView->Config();
-    const QString text = source && source->ReadValues(version) == 0 ? source->ValueText(version[0]) : QStringLiteral("?");
+    const QString text = source && FormFuncs::tellReadFailure(source->ReadValues(version)) == 0 ? source->ValueText(version[0]) : QStringLiteral("?");
     const QString module = radiomodule::moduleVersionOf(text);
     const ConfigDataStore* data = mParentView->ConfigData();
     const QString tested = data ? data->KivProtocolVersion : QString();

@@ -316,7 +316,7 @@ bool frmUpdateFirmware_960::GetDeviceInfoFromKiv(int tab, bool probe) {
         return false;
       }
       ParameterList version = parameterList({{kModulePointType, static_cast<qint16>(slot), 6}});
-      const QString text = source->ReadValues(version) == 0 ? source->ValueText(version[0]).trimmed() : QStringLiteral("?");
+      const QString text = FormFuncs::tellReadFailure(source->ReadValues(version)) == 0 ? source->ValueText(version[0]).trimmed() : QStringLiteral("?");
       layoutGrid(tab, 2);
       MSHFlexGrid(tab - 1).setTextMatrix(1, 1, tab == kIecTab ? QStringLiteral("IEC62591 Module") : QStringLiteral("Rtu Network Module"));
       MSHFlexGrid(tab - 1).setTextMatrix(1, 2, text);
@@ -331,7 +331,7 @@ bool frmUpdateFirmware_960::GetDeviceInfoFromKiv(int tab, bool probe) {
         ParameterList present;
         for (qint16 e = 2; e <= 5; ++e) present.push_back({{kExpansionPointType, e, static_cast<qint16>(seriesOne ? 1 : 6)}, {}});
         expansions = 0;
-        if (source->ReadValues(present) == 0)
+        if (FormFuncs::tellReadFailure(source->ReadValues(present)) == 0)
           for (const ParameterEntry& row : present) {
             const std::optional<qint64> v = firmware::wholeOf(row.value);
             if (v == 1 || (seriesOne && v == 0)) ++expansions;
@@ -341,7 +341,7 @@ bool frmUpdateFirmware_960::GetDeviceInfoFromKiv(int tab, bool probe) {
       ParameterList types;
       for (int s = 1; s <= slotCount; ++s) types.push_back({{kModulePointType, static_cast<qint16>(s), 0}, {}});
       std::vector<int> app;
-      if (source->ReadValues(types) == 0)
+      if (FormFuncs::tellReadFailure(source->ReadValues(types)) == 0)
         for (int s = 0; s < slotCount; ++s)
           if (firmware::wholeOf(types[static_cast<std::size_t>(s)].value) == kApp485Module) app.push_back(s + 1);
       if (app.empty()) return false;
@@ -400,7 +400,7 @@ bool frmUpdateFirmware_960::GetDeviceInfoFromKiv(int tab, bool probe) {
 void frmUpdateFirmware_960::ShowFlashSpaceRemaining() {
   ConfigSource* source = mParentView ? mParentView->Config() : nullptr;
   ParameterList space = parameterList({{kSystemPointType, 1, kFlashSpaceParameter}});
-  if (!source || source->ReadValues(space) != 0) return;
+  if (!source || FormFuncs::tellReadFailure(source->ReadValues(space)) != 0) return;
   const ParameterValue& bytes = space[0].value;
   const qint64* whole = bytes.as<qint64>();
   const double freeBytes = whole ? static_cast<double>(*whole) : bytes.fileRowText().trimmed().toDouble();
@@ -587,7 +587,7 @@ int frmUpdateFirmware_960::runModuleDispatch() {
     }
   } swap{view, static_cast<qint16>(port + 1), {}, false};
   ParameterList owner = parameterList({{kCommPortPointType, swap.point, kPortOwnerParameter}});
-  if (port != 1 && source && source->ReadValues(owner) == 0) {
+  if (port != 1 && source && FormFuncs::tellReadFailure(source->ReadValues(owner)) == 0) {
     swap.remembered = owner[0].value;
     if (firmware::wholeOf(swap.remembered).value_or(0) != kModuleUpdateOwner) {
       const ParameterList set{{{kCommPortPointType, swap.point, kPortOwnerParameter}, firmware::wholeValue(kModuleUpdateOwner)}};

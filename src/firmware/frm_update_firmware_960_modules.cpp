@@ -5,6 +5,7 @@
 // the way out of boot mode (again with a warm start and reconnect), the
 // display data the image carries and the module's sub-type.
 #include "firmware/form_steps.h"
+#include "formkit/write_failure.h"
 #include "firmware/frm_update_firmware_960.h"
 
 #include <QFile>
@@ -311,7 +312,7 @@ bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& pa
   auto readParameter = [&](qint16 parameter) -> std::optional<int> {
     ConfigSource* source = view->Config();
     ParameterList row = parameterList({{kModulePointType, static_cast<qint16>(slot), parameter}});
-    const bool read = source && source->ReadValues(row) == 0;
+    const bool read = source && FormFuncs::tellReadFailure(source->ReadValues(row)) == 0;
     self.check();
     const std::optional<qint64> value = read ? firmware::wholeOf(row[0].value) : std::nullopt;
     if (!value || *value < INT_MIN || *value > INT_MAX) return std::nullopt;

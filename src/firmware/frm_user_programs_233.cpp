@@ -347,7 +347,7 @@ bool frmUserPrograms_233::ReadUserProgramEnable(int slot) {
   ParameterList row = parameterList({{kSystemPointType, 1, static_cast<qint16>(EnableParameterOfSlot(slot))}});
   ConfigSource* source = config();
   try {
-    if (source && source->ReadValues(row) == 0 && !row.empty()) {
+    if (source && FormFuncs::tellReadFailure(source->ReadValues(row)) == 0 && !row.empty()) {
       mSlotInfo[static_cast<std::size_t>(slot)].enable = static_cast<int>(firmware::numberOf(row.front().value));
       return true;
     }
@@ -481,7 +481,7 @@ bool frmUserPrograms_233::WarmStartAndWait() {
     ConfigSource* now = config();
     ParameterList row = parameterList({{kSystemPointType, 1, kWarmStartParameter}});
     try {
-      if (now && now->ReadValues(row) == 0) return true;
+      if (now && FormFuncs::tellReadFailure(now->ReadValues(row)) == 0) return true;
     } catch (const rt::Error&) {
     }
     if (app::msecs() - began >= 20000) break;

@@ -443,7 +443,7 @@ bool frmUserPrograms_452::WarmStartAndWait() {
     ConfigSource* source = config();
     ParameterList row{{{kSystemPointType, 1, kWarmStartParameter}, value}};
     try {
-      return source && (value.isEmpty() ? source->ReadValues(row) : FormFuncs::tellWriteFailure(source->WriteValues(row)).code()) == 0;
+      return source && (value.isEmpty() ? FormFuncs::tellReadFailure(source->ReadValues(row)).code() : FormFuncs::tellWriteFailure(source->WriteValues(row)).code()) == 0;
     } catch (const rt::Error&) {
       return false;
     }
@@ -613,7 +613,7 @@ bool frmUserPrograms_452::waitForRestart() {
     ConfigSource* source = config();
     ParameterList row = parameterList({{kSystemPointType, 1, kRestartPollParameter}});
     try {
-      if (source && source->ReadValues(row) == 0) return true;
+      if (source && FormFuncs::tellReadFailure(source->ReadValues(row)) == 0) return true;
     } catch (const rt::Error&) {
     }
     FormFuncs::Delay(1000);

@@ -260,7 +260,7 @@ bool frmUserPrograms_960::readRows(ParameterList& rows) const {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return false;
   try {
-    return config->ReadValues(rows) == 0;
+    return FormFuncs::tellReadFailure(config->ReadValues(rows)) == 0;
   } catch (const rt::Error&) {
     return false;
   }

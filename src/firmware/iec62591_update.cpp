@@ -1,5 +1,6 @@
 // The IEC 62591 module's firmware upgrade from its USB flash drive.
 #include "firmware/iec62591_update.h"
+#include "formkit/write_failure.h"
 
 #include <QSizePolicy>
 #include <QWidget>
@@ -235,7 +236,7 @@ class Upgrade {
       ParameterList test = parameterList({small_ ? ParameterKey{kSmallModulePointType, static_cast<qint16>(slot_ + 1), kSmallIntegrityParameter}
                                                  : ParameterKey{kModulePointType, slot_, kBoardHealthParameter}});
       ConfigSource* config = view_->Config();
-      if (!config || config->ReadValues(test) != 0) return kModuleReadFailed;
+      if (!config || FormFuncs::tellReadFailure(config->ReadValues(test)) != 0) return kModuleReadFailed;
       if (app::msecs() > deadline) return kRebootTimeout;
       bool ready = false;
       const ParameterValue& health = test[0].value;

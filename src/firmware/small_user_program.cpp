@@ -1,5 +1,6 @@
 // The small series' user program files and their download.
 #include "firmware/small_user_program.h"
+#include "formkit/write_failure.h"
 
 #include <QFile>
 #include <algorithm>
@@ -197,7 +198,7 @@ bool SmallUserProgramDownload::SendUpdateCommand(int code) {
       ConfigSource* config = host_.view ? host_.view->Config() : nullptr;
       ParameterList rows = parameterList({{59, 1, 0}, {59, 1, 1}});
       try {
-        if (config && config->ReadValues(rows) == 0) break;
+        if (config && FormFuncs::tellReadFailure(config->ReadValues(rows)) == 0) break;
       } catch (const rt::Error&) {
       }
       this->wait(1000);
@@ -299,7 +300,7 @@ bool SmallUserProgramDownload::restartAnswered() {
     ConfigSource* config = host_.view ? host_.view->Config() : nullptr;
     ParameterList row = parameterList({{13, 1, 7}});
     try {
-      if (config && config->ReadValues(row) == 0) return true;
+      if (config && FormFuncs::tellReadFailure(config->ReadValues(row)) == 0) return true;
     } catch (const rt::Error&) {
     }
     wait(1000);

@@ -47,7 +47,7 @@ bool readState(UpdateHost& host, int& state, int& status) {
   if (!config) return false;
   ParameterList rows = parameterList({{kUpdatePoint, 1, kStateParameter}, {kUpdatePoint, 1, kStatusParameter}});
   try {
-    if (config->ReadValues(rows) != 0) return false;
+    if (FormFuncs::tellReadFailure(config->ReadValues(rows)) != 0) return false;
   } catch (const rt::Error&) {
     return false;
   }

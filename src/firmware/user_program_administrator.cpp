@@ -1,6 +1,7 @@
 // The controls' wiring, the read-only refusal and the buttons' dispatch of
 // the user program administrators.
 #include "firmware/user_program_administrator.h"
+#include "formkit/write_failure.h"
 
 #include "app/settings.h"
 #include "dictionary/form_funcs_values.h"
@@ -49,7 +50,7 @@ bool UserProgramAdministrator::readEnableFlags(int count, const std::function<in
   ConfigSource* source = config();
   if (!source) return false;
   try {
-    const std::optional<PointValues> values = source->GetPointData(kSystemPointType, 1);
+    const std::optional<PointValues> values = FormFuncs::tellReadFailure(source->GetPointData(kSystemPointType, 1));
     if (!values || values->isEmpty()) return false;
     for (int slot = 0; slot < count; ++slot) {
       const QString key = QStringLiteral("13.") + QString::number(parameterOf(slot));

@@ -2,6 +2,7 @@
 #include "formkit/form_data.h"
 #include "formkit/field_caption.h"
 #include "formkit/read_failure.h"
+#include "formkit/write_failure.h"
 #include "link/line_state.h"
 #include "formkit/control_arrays.h"
 
@@ -241,11 +242,17 @@ ParameterList parametersToRead(ConfigSource& config, const FormDef& formDef, con
 
 // The values the working controls show: the whole point in one request, or
 // the parameters one by one. False when the device refused the parameters.
+// `failure` gets why, when the source said so.
 bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vector<qint16>& working, qint16 request,
-                   bool refresh, bool keepTlpNumbers, bool marksFailure, std::optional<FormPointData>& data) {
+                   bool refresh, bool keepTlpNumbers, bool marksFailure, std::optional<FormPointData>& data,
+                   std::optional<rt::Failure>& failure) {
   if (request == kRequestWholePoint) {
     // A point read as a save reads it gives its TLPs as numbers.
-    if (auto values = config.ReadPoint(formDef.PointType, formDef.PointNumber, keepTlpNumbers)) {
+    auto values = config.ReadPoint(formDef.PointType, formDef.PointNumber, keepTlpNumbers);
+    if (values.failure()) failure = *values.failure();
+    if (values) {
+      // A value that would not decode is told; the point shows all the same.
+      if (failure) FormFuncs::tellReadFailure(&*failure);
       data.emplace();
       for (ParameterEntry& entry : *values) {
         const QString key = pointDataKey(kRequestWholePoint, entry.key.PointType, entry.key.Parameter, 0);
@@ -254,12 +261,16 @@ bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vect
       return true;
     }
     // A point that could not be read shows nothing in place of its values,
-    // unless its window marks the boxes and says so itself.
+    // unless its window marks the boxes and says so itself (why it failed
+    // is said here then).
+    if (marksFailure && failure) FormFuncs::tellReadFailure(&*failure);
     return marksFailure;
   }
   ParameterList list = parametersToRead(config, formDef, working, refresh);
   if (list.empty()) return true;
-  if (config.ReadValues(list) != 0) return false;
+  const rt::Outcome read = config.ReadValues(list);
+  if (read.failure()) failure = *read.failure();
+  if (!read.ok()) return false;
   data.emplace();
   for (ParameterEntry& r : list) {
     const QString key = pointDataKey(kRequestParameterList, r.key.PointType, r.key.Parameter, r.key.PointNumber);
@@ -311,7 +322,7 @@ QString specialText(ViewAccess& view, const ReadData& read, qint16 request, cons
 // Says once which point could not be read and why: the form opens on no
 // point it could not read, and one open keeps the values it showed before.
 // A lost line has been said by the link itself.
-void sayReadFailed(BoundForm& form, ViewAccess& view, const FormDef& formDef) {
+void sayReadFailed(BoundForm& form, ViewAccess& view, const FormDef& formDef, const std::optional<rt::Failure>& failure) {
   const bool opening = form.property(kReadOpening).toBool();
   if (form.property(kReadFailureSaid).toBool()) return;
   form.setProperty(kReadFailureSaid, true);
@@ -326,7 +337,10 @@ void sayReadFailed(BoundForm& form, ViewAccess& view, const FormDef& formDef) {
   if (!what.isEmpty()) text += QStringLiteral(" (") + what + QStringLiteral(")");
   text += QStringLiteral(", Logical %1 could not be read").arg(formDef.PointNumber);
   text += online ? QStringLiteral(" from the device.") : QStringLiteral(" from the file.");
-  const QString why = online ? linkstate::lastFailure() : QString();
+  // Why: the source's own words (a reply that did not answer, a file that
+  // could not be read), else what the link last said.
+  QString why = FormFuncs::readFailureText(failure ? &*failure : nullptr);
+  if (why.isEmpty() && online) why = linkstate::lastFailure();
   if (!why.isEmpty()) text += QStringLiteral("\n\n") + why;
   text += opening ? QStringLiteral("\n\nThe form is not opened.")
                   : QStringLiteral("\n\nThe form keeps the values it showed before.");
@@ -399,9 +413,10 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
     }
 
     std::optional<FormPointData> data;
+    std::optional<rt::Failure> failure;
     if (!readPointData(config, formDef, working, request, refresh, form.steps().keepTlpNumbers,
-                       form.property(kShowsFailedRead).toBool(), data)) {
-      sayReadFailed(form, *view, formDef);
+                       form.property(kShowsFailedRead).toBool(), data, failure)) {
+      sayReadFailed(form, *view, formDef, failure);
       return false;
     }
     form.setProperty(kReadFailureSaid, false);

@@ -1,6 +1,7 @@
 // frmTLP: the "Select TLP" dialog, its handlers and the building of its
 // three lists.
 #include "formkit/frm_tlp.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include "app/clock.h"
@@ -370,7 +371,7 @@ QString frmTLP::GetCurrentTlpValue() {
     ConfigSource& config = *view_->Config();
     ParameterList rows = parameterList(
         {{tlp.PointType, config.LogicalPointNumber(tlp.PointType, tlp.Logical), tlp.Parameter}});
-    if (config.ReadValues(rows) == 0) {
+    if (FormFuncs::tellReadFailure(config.ReadValues(rows)) == 0) {
       lastRead_ = tlp;
       return config.ValueText(rows[0]);
     }

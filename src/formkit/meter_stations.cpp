@@ -1,5 +1,6 @@
 // The stations of the flagship meter run forms and the tree move after a change of station.
 #include "formkit/meter_stations.h"
+#include "formkit/write_failure.h"
 
 #include "dictionary/device_families.h"
 #include "formkit/form_services.h"
@@ -53,7 +54,7 @@ bool readStationList(ConfigSource& config, MeterStations& stations, ui::ComboBox
   count = std::max<qint16>(config.NumPoints(kStationPointType, true), 0);
   ParameterList rows = stations.rows(count);
   // A failed read is said before the form closes: the form cannot caption its values.
-  if (count > 0 && config.ReadValues(rows) != 0) {
+  if (count > 0 && FormFuncs::tellReadFailure(config.ReadValues(rows)) != 0) {
     ui::msgBox(QStringLiteral("Read Station List - FAILED."), ui::Buttons::OK);
     return false;
   }

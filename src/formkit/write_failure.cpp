@@ -1,4 +1,4 @@
-// A failed list write told once, by the caller.
+// A failed list write or read told once, by the caller.
 #include "formkit/write_failure.h"
 
 #include "ui/interaction.h"
@@ -27,6 +27,31 @@ rt::Outcome tellWriteFailure(rt::Outcome outcome) {
     const rt::Failure* failure = outcome.failure();
     ui::msgBox(text, ui::Buttons::OK, failure->kind == rt::FailureKind::Program ? ui::Icon::None : ui::Icon::Warning);
   }
+  return outcome;
+}
+
+QString readFailureText(const rt::Failure* failure) {
+  if (!failure) return QString();
+  switch (failure->kind) {
+    case rt::FailureKind::BadReply:
+    case rt::FailureKind::ValueRefused:
+    case rt::FailureKind::FileRefused:
+    case rt::FailureKind::Program:
+      return failure->sentence;
+    case rt::FailureKind::DeviceRefused:
+    case rt::FailureKind::NoResponse:
+      break;
+  }
+  return QString();
+}
+
+void tellReadFailure(const rt::Failure* failure) {
+  const QString text = readFailureText(failure);
+  if (!text.isEmpty()) ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
+}
+
+rt::Outcome tellReadFailure(rt::Outcome outcome) {
+  if (!outcome.ok()) tellReadFailure(outcome.failure());
   return outcome;
 }
 

@@ -539,7 +539,7 @@ qint16 frmFstMonitor::ReadRunStatus() {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return -1;
   TLP_List list{{mFstPointType, mFstNumber, mRunStatusParameter, {}}};
-  if (config->GetParameterValues(list) != 0) return -1;
+  if (FormFuncs::tellReadFailure(config->GetParameterValues(list)) != 0) return -1;
   return static_cast<qint16>(rt::val(list[0].Value));
 }
 
@@ -595,7 +595,7 @@ void frmFstMonitor::ReadFstParameters() {
   ui::FormRef<frmFstMonitor> self(this);
   setStatusPicture(kPictureReading);
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
-  std::optional<PointValues> values = config ? config->GetPointData(mFstPointType, mFstNumber) : std::nullopt;
+  std::optional<PointValues> values = config ? FormFuncs::tellReadFailure(config->GetPointData(mFstPointType, mFstNumber)) : std::nullopt;
   if (!self) return;
   if (values && !values->isEmpty()) {
     std::map<qint16, QString> byParameter;

@@ -56,7 +56,7 @@ bool ReadFstFromKiv(FstEditorModel& model, int page, const FstTarget& target, Fs
 qint16 ReadFstRunStatus(ViewAccess& view, qint16 n) {
   ParameterList row = parameterList({{KivFstSupport::FstPointType(view.KivType()), n, kRunStatusParameter}});
   ConfigSource* config = view.Config();
-  if (!config || config->ReadValues(row) != 0) {
+  if (!config || FormFuncs::tellReadFailure(config->ReadValues(row)) != 0) {
     warn(QStringLiteral("Read FST run status FAILED."));
     return -1;
   }

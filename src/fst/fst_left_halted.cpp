@@ -1,5 +1,6 @@
 // FSTs left halted by a monitor that could not reach the device at its close.
 #include "fst/fst_left_halted.h"
+#include "formkit/write_failure.h"
 #include "runtime/line_break.h"
 
 #include "app/settings.h"
@@ -134,7 +135,7 @@ void CheckLeftHaltedFsts(const std::shared_ptr<clsView>& view) {
   QStringList said;
   for (const LeftHaltedFst& f : left) {
     ParameterList row = parameterList({{pointType, f.fstNumber, kRunStatusParameter}});
-    if (config->ReadValues(row) != 0) continue;  // not known now: said at a later connect
+    if (FormFuncs::tellReadFailure(config->ReadValues(row)) != 0) continue;  // not known now: said at a later connect
     const qint16 now = wholeNumberOf(row[0].value);
     if (now == f.runStatus) {
       ForgetLeftHalted(key, f.fstNumber);

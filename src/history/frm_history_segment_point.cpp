@@ -239,7 +239,7 @@ void frmHistorySegmentPoint::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
 
     ParameterList captions;
     for (int s = 0; s < mNumSegments; ++s) captions.push_back({{124, static_cast<qint16>(s + 1), 0}, {}});
-    if (config->ReadValues(captions) == 0)
+    if (FormFuncs::tellReadFailure(config->ReadValues(captions)) == 0)
       for (int s = 0; s < mNumSegments; ++s)
         tabs_->setTabText(s, segpoint::tabCaption(config->ValueText(captions[static_cast<size_t>(s)])));
     if (view->KivType() == 11)
@@ -249,7 +249,7 @@ void frmHistorySegmentPoint::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
 
     ParameterList counts;
     for (int s = 0; s < mNumSegments; ++s) counts.push_back({{124, static_cast<qint16>(s + 1), 1}, {}});
-    if (config->ReadValues(counts) != 0) {
+    if (FormFuncs::tellReadFailure(config->ReadValues(counts)) != 0) {
       done();
       if (self) Unload();
       return;
@@ -378,7 +378,7 @@ bool frmHistorySegmentPoint::readRows(bool force) {
   try {
     for (int k = r.first; k <= r.last; ++k) {
       if (mRowRead[s][static_cast<size_t>(k)] && !force) continue;
-      const std::optional<PointValues> data = config->GetPointData(mHistoryPointType, static_cast<qint16>(k));
+      const std::optional<PointValues> data = FormFuncs::tellReadFailure(config->GetPointData(mHistoryPointType, static_cast<qint16>(k)));
       // The read yields: the form may have been closed meanwhile.
       if (!self) return false;
       if (!data || data->isEmpty()) continue;

@@ -441,7 +441,7 @@ bool frmHistorySetup_233::readHistoryPoints(ConfigSource& config, qint16 type, i
   ui::FormRef<frmHistorySetup_233> self(this);
   const qint16 count = config.NumPoints(type, false);
   for (qint16 L = 1; L <= count; ++L) {
-    const std::optional<PointValues> data = config.GetPointData(type, L);
+    const std::optional<PointValues> data = FormFuncs::tellReadFailure(config.GetPointData(type, L));
     if (!self) return false;
     if (!data) {
       ui::msgBox(failed, ui::Buttons::OK, ui::Icon::Warning);
@@ -484,7 +484,7 @@ bool frmHistorySetup_233::GetFormData() {
       if (count >= 1) {
         ParameterList list;
         for (int n = 1; n <= count; ++n) list.push_back({{kUserTextType, static_cast<qint16>(n), kUserTextParameter}, {}});
-        if (config->ReadValues(list) == 0)
+        if (FormFuncs::tellReadFailure(config->ReadValues(list)) == 0)
           for (int n = 1; n <= count; ++n)
             mStandardPoints[static_cast<size_t>(n - 1)].UserText = config->ValueText(list[static_cast<size_t>(n - 1)]).trimmed();
       }
@@ -852,7 +852,7 @@ bool frmHistorySetup_233::writeToFlash(ViewAccess& view) {
       return false;
     }
     ParameterList ask = parameterList({{kFlagsType, 1, kFlashDoneParameter}});
-    if (view.Config()->ReadValues(ask) == 0) done = leadingNumberOf(ask[0].value);
+    if (FormFuncs::tellReadFailure(view.Config()->ReadValues(ask)) == 0) done = leadingNumberOf(ask[0].value);
     if (!self) return false;
   }
   return true;

@@ -158,7 +158,7 @@ bool frmHistorySetup_452::GetFormData() {
   ui::Grid& g = MSHFlexGrid();
   for (int d = 0; d < mNumHistoryPoints; ++d) {
     std::optional<PointValues> data;
-    if (config) data = config->GetPointData(kHistoryPointType, static_cast<qint16>(d + 1));
+    if (config) data = FormFuncs::tellReadFailure(config->GetPointData(kHistoryPointType, static_cast<qint16>(d + 1)));
     if (!data) {
       ui::msgBox(QStringLiteral("Read history point configuration FAILED"), ui::Buttons::OK, ui::Icon::Warning);
       return false;

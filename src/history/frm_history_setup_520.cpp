@@ -84,7 +84,7 @@ void frmHistorySetup_520::ShowTheForm(qint16, qint16 Mode) {
 bool frmHistorySetup_520::GetFormData() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   std::optional<PointValues> data;
-  if (config) data = config->GetPointData(kHistoryPointType, 1);
+  if (config) data = FormFuncs::tellReadFailure(config->GetPointData(kHistoryPointType, 1));
   if (!data) {
     ui::msgBox(QStringLiteral("Read history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return false;

@@ -183,7 +183,7 @@ void frmHistorySetupMeter_452::meterListClick() {
 bool frmHistorySetupMeter_452::GetFormData() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   std::optional<PointValues> data;
-  if (config) data = config->GetPointData(kMeterPointType, mMeterNumber);
+  if (config) data = FormFuncs::tellReadFailure(config->GetPointData(kMeterPointType, mMeterNumber));
   if (!data) {
     ui::msgBox(kReadFailed, ui::Buttons::OK, ui::Icon::Warning);
     return false;

@@ -58,7 +58,7 @@ const Template kTemplates[] = {Template::AGA3, Template::AGA7, Template::AGA7KFa
 std::optional<ParameterList> readEach(ConfigSource& config, qint16 pointType, int n, qint16 parameter) {
   ParameterList list;
   for (int k = 1; k <= n; ++k) list.push_back({{pointType, static_cast<qint16>(k), parameter}, {}});
-  if (config.ReadValues(list) != 0) return std::nullopt;
+  if (FormFuncs::tellReadFailure(config.ReadValues(list)) != 0) return std::nullopt;
   return list;
 }
 
@@ -218,7 +218,7 @@ void frmHistoryWizard::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
     if (ConfigSource* c = config()) {
       ParameterList bound =
           parameterList({{kSizingType, 1, 6}, {kMeterValuesType, std::max<qint16>(1, iPointNumber), 72}});
-      if (c->ReadValues(bound) == 0) {
+      if (FormFuncs::tellReadFailure(c->ReadValues(bound)) == 0) {
         TextBox(0).setText(c->ValueText(bound[0]).trimmed());
         TextBox(1).setText(c->ValueText(bound[1]).trimmed());
       }
@@ -293,7 +293,7 @@ bool frmHistoryWizard::GetMeterData_960() {
     ParameterList stations;
     for (const MeterRecord& m : mMeters)
       stations.push_back({{m.PointType, m.PointNumber, static_cast<qint16>(m.PointType == kOrificeType ? 11 : 10)}, {}});
-    if (c->ReadValues(stations) == 0)
+    if (FormFuncs::tellReadFailure(c->ReadValues(stations)) == 0)
       for (size_t k = 0; k < mMeters.size(); ++k) mMeters[k].Station = numberOf(stations[k].value);
     if (t > 0) {
       mKFactorMeters.assign(static_cast<size_t>(t), 0);
@@ -536,7 +536,7 @@ bool frmHistoryWizard::GetFormData_960() {
       for (int h = 1; h <= n; ++h)
         for (qint16 p : {2, 3, 4}) rows.push_back({{pt, static_cast<qint16>(h), p}, {}});
       ConfigSource* c = config();
-      if (c && c->ReadValues(rows) == 0) {
+      if (c && FormFuncs::tellReadFailure(c->ReadValues(rows)) == 0) {
         ui::Grid& g = *grid_;
         g.setRedraw(false);
         for (int h = 1; h <= n; ++h) {
@@ -573,7 +573,7 @@ bool frmHistoryWizard::GetFormData_230() {
     if (points == 0) points = (n + 14) / 15;
     ui::Grid& g = *grid_;
     for (int p = 1; p <= points; ++p) {
-      const std::optional<PointValues> data = c->GetPointData(kStandardHistoryType, static_cast<qint16>(p));
+      const std::optional<PointValues> data = FormFuncs::tellReadFailure(c->GetPointData(kStandardHistoryType, static_cast<qint16>(p)));
       if (!data || data->isEmpty()) {
         ui::msgBox(QStringLiteral("Read history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
         return false;
@@ -644,7 +644,7 @@ void frmHistoryWizard::meterChanged() {
     // The meter's kind text; the history points are the meter's and the others' alike.
     if (ConfigSource* c = config()) {
       ParameterList bound = parameterList({{kMeterValuesType, static_cast<qint16>(e + 1), 72}});
-      if (c->ReadValues(bound) == 0) TextBox(1).setText(c->ValueText(bound[0]).trimmed());
+      if (FormFuncs::tellReadFailure(c->ReadValues(bound)) == 0) TextBox(1).setText(c->ValueText(bound[0]).trimmed());
     }
     cmdButton(kButtonCreate).setEnabled(false);
     return;
@@ -731,7 +731,7 @@ void frmHistoryWizard::CreateMeterHistory() {
         FormFuncs::Delay(kSettleMs);
         if (!self) return;
         for (ParameterEntry& r : back) r.value = {};
-        if (ConfigSource* now = config()) now->ReadValues(back);
+        if (ConfigSource* now = config()) FormFuncs::tellReadFailure(now->ReadValues(back));
         shown = true;
         // The archive types sent, compared as numbers: one not read back is not shown.
         for (size_t j = 1; j < run.size(); j += 3)

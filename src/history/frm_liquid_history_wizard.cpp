@@ -289,7 +289,7 @@ std::optional<ParameterValue> frmLiquidHistoryWizard::readOne(qint16 pointType, 
   ConfigSource* c = config();
   if (!c) return std::nullopt;
   ParameterList list{row(pointType, point, parameter)};
-  if (c->ReadValues(list) != 0 || list[0].value.isReadFailed()) return std::nullopt;
+  if (FormFuncs::tellReadFailure(c->ReadValues(list)) != 0 || list[0].value.isReadFailed()) return std::nullopt;
   return list[0].value;
 }
 
@@ -485,7 +485,7 @@ void frmLiquidHistoryWizard::UpdateLiquidMeterTags() {
       ParameterList list;
       for (int k = 0; k < n; ++k) list.push_back(row(kMeterType, static_cast<qint16>(k + 1), 0));
       for (int k = 0; k < n; ++k) list.push_back(row(kMeterType, static_cast<qint16>(k + 1), kMeterSegment));
-      if (c->ReadValues(list) == 0) {
+      if (FormFuncs::tellReadFailure(c->ReadValues(list)) == 0) {
         if (!self) return;
         meterSegments_.clear();
         for (int k = 0; k < n; ++k) {
@@ -741,7 +741,7 @@ void frmLiquidHistoryWizard::UpdateSegmentHistoryPointDefinition() {
     const int n = static_cast<int>(std::min<qint64>(*count, numPoints(pointType)));
     ParameterList list;
     for (int i = 0; i < n; ++i) list.push_back(row(pointType, static_cast<qint16>(i + 1), 2));
-    if (n > 0 && c->ReadValues(list) != 0) {
+    if (n > 0 && FormFuncs::tellReadFailure(c->ReadValues(list)) != 0) {
       if (!self) return;
       ui::msgBox(failed);
       if (self) finish();

@@ -195,7 +195,7 @@ bool frmTransPtConfig::LoadPointGrid() {
       // The description's read just brought the whole point: the grid takes
       // its values from there rather than reading the point again.
       std::optional<PointValues> values = lastReadPoint(count);
-      if (!values) values = view->Config()->GetPointData(kPointsPointType, static_cast<qint16>(i + 1));
+      if (!values) values = FormFuncs::tellReadFailure(view->Config()->GetPointData(kPointsPointType, static_cast<qint16>(i + 1)));
       if (!self) return false;
       if (values && !values->isEmpty() && count == values->size()) {
         // Parameters 2 to 201 are the grid's; a point with more does not fit it.
@@ -246,7 +246,7 @@ void frmTransPtConfig::RelabelSetList() {
   if (points < 1) return;
   ParameterList list;
   for (qint16 n = 1; n <= points; ++n) list.push_back({{kPointsPointType, n, 1}, ParameterValue()});
-  if (view->Config()->ReadValues(list) != 0) return;
+  if (FormFuncs::tellReadFailure(view->Config()->ReadValues(list)) != 0) return;
   ui::ComboBox& sets = SetList();
   for (int j = 0; j < sets.ListCount() && j < static_cast<int>(list.size()); ++j)
     sets.setList(j, QString::number(j + 1) + QStringLiteral(" - ") +

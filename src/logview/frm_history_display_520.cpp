@@ -3,6 +3,7 @@
 // and their states, sorting, and the stop and close protocol of a read that
 // yields to the event loop.
 #include "logview/frm_history_display_520.h"
+#include "formkit/write_failure.h"
 
 #include "app/clock.h"
 #include "device/history_requests.h"
@@ -203,11 +204,11 @@ void frmHistoryDisplay_520::applyKFactorRule(HistoryPointSelectionRecord& r) {
   if (count <= 0) return;
   ParameterList tags;
   for (int j = 0; j < count; ++j) tags.push_back({{kMeterPointType, static_cast<qint16>(j + 1), 0}, {}});
-  if (config->ReadValues(tags) != 0) return;
+  if (FormFuncs::tellReadFailure(config->ReadValues(tags)) != 0) return;
   for (const ParameterEntry& t : tags) {
     if (config->ValueText(t).trimmed() != r.PointTag) continue;
     ParameterList options = parameterList({{kMeterPointType, t.key.PointNumber, 2}});
-    if (config->ReadValues(options) == 0 && FormFuncs::IsBitSet(1, leadingNumberOf(options[0].value)))
+    if (FormFuncs::tellReadFailure(config->ReadValues(options)) == 0 && FormFuncs::IsBitSet(1, leadingNumberOf(options[0].value)))
       r.ParameterName = QStringLiteral("K-FACTOR");
     return;
   }

@@ -2,6 +2,7 @@
 // device header, blocks of entries by opcode 139 command 1), the grid and
 // its sorting, the buttons, and the history file save and display.
 #include "logview/frm_history_display_960.h"
+#include "formkit/write_failure.h"
 
 #include "app/clock.h"
 #include "device/device_exchange.h"
@@ -241,7 +242,7 @@ bool frmHistoryDisplay_960::ReadSegmentInfo(int segment, qint16 iHistoryType) {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return false;
   try {
-    const std::optional<PointValues> values = config->GetPointData(kSegmentPointType, static_cast<qint16>(segment + 1));
+    const std::optional<PointValues> values = FormFuncs::tellReadFailure(config->GetPointData(kSegmentPointType, static_cast<qint16>(segment + 1)));
     if (!values || values->isEmpty()) return false;
     HistorySegmentRecord& s = segments_[static_cast<std::size_t>(segment)];
     s.Description = valueOf(*values, QStringLiteral("124.0"));
@@ -255,7 +256,7 @@ bool frmHistoryDisplay_960::ReadSegmentInfo(int segment, qint16 iHistoryType) {
     s.PeriodicSampleRate = static_cast<qint16>(std::clamp<qint32>(numberOf(*values, 7), -32768, 32767));
     s.ContractHour = static_cast<qint16>(std::clamp<qint32>(numberOf(*values, 8), -32768, 32767));
     if (iHistoryType == 0) {
-      if (const std::optional<PointValues> clock = config->GetPointData(kClockPointType, 1)) {
+      if (const std::optional<PointValues> clock = FormFuncs::tellReadFailure(config->GetPointData(kClockPointType, 1))) {
         const int minute = rt::cInt(FormFuncs::StringToDouble(valueOf(*clock, QStringLiteral("136.1")))) + 1;
         s.Index[0] = minute >= kMinuteEntries || minute < 0 ? 0 : minute;
       }

@@ -1,6 +1,7 @@
 // The mid-series history selection: the history point configuration read
 // from the device, the list of one kind of points, and the hand-over.
 #include "logview/frm_history_select_520.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include "device/history_requests.h"
@@ -102,7 +103,7 @@ bool frmHistorySelect_520::readStandardPoints(ConfigSource& config, ConfigReplyC
   auto& standard = handOver_.gHistoryPointSelection[0];
   int i = 0;
   for (int k = 1; k <= m; ++k) {
-    const std::optional<PointValues> values = config.GetPointData(kStandardPointType, static_cast<qint16>(k));
+    const std::optional<PointValues> values = FormFuncs::tellReadFailure(config.GetPointData(kStandardPointType, static_cast<qint16>(k)));
     if (!values || values->isEmpty()) {
       warn("Read history point configuration FAILED.");
       return false;
@@ -152,7 +153,7 @@ bool frmHistorySelect_520::readStandardTags(ConfigSource& config, const std::vec
 }
 
 bool frmHistorySelect_520::readExtendedPoints(ConfigSource& config, ConfigDataStore& data, ConfigReplyCache& reply) {
-  const std::optional<PointValues> values = config.GetPointData(kExtendedPointType, 1);
+  const std::optional<PointValues> values = FormFuncs::tellReadFailure(config.GetPointData(kExtendedPointType, 1));
   if (!values || values->isEmpty()) {
     warn("Read extended history point configuration FAILED.");
     return false;
@@ -190,7 +191,7 @@ void frmHistorySelect_520::nameExtendedPoints(ConfigSource& config, ConfigDataSt
                      tlp.Parameter},
                     {}});
   }
-  if (config.ReadValues(list) != 0) return;
+  if (FormFuncs::tellReadFailure(config.ReadValues(list)) != 0) return;
   for (int k = 0; k < count; ++k) {
     HistoryPointRecord& r = extended[static_cast<std::size_t>(k)];
     const ParameterKey& read = list[static_cast<std::size_t>(k)].key;

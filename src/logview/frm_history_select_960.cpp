@@ -2,6 +2,7 @@
 // (point type 124, opcode 139 command 0, the segments' history point types),
 // the check tree and the hand-over to the display.
 #include "logview/frm_history_select_960.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include "device/kiv_log_pointers.h"
@@ -111,7 +112,7 @@ bool frmHistorySelect_960::ReadHistorySegments() {
   for (int s = 0; s < n; ++s) {
     if (!segmentShown(s)) continue;
     ParameterList one = parameterList({{kSegmentPointType, static_cast<qint16>(s + 1), 0}});
-    if (config->ReadValues(one) == 0) descriptions_[static_cast<std::size_t>(s)] = config->ValueText(one[0]);
+    if (FormFuncs::tellReadFailure(config->ReadValues(one)) == 0) descriptions_[static_cast<std::size_t>(s)] = config->ValueText(one[0]);
     std::vector<std::uint8_t> list;
     if (!KivReadWriteSupport::GetHistorySegmentPoints(s, list, mParentView.get())) {
       warn("Read configured history points from device FAILED.");
@@ -126,7 +127,7 @@ bool frmHistorySelect_960::ReadHistorySegments() {
     const qint16 pt = KivSupport_960::GetHistorySegmentPointType(static_cast<qint16>(s));
     auto& records = handOver_.gHistoryPointSelection[static_cast<std::size_t>(s)];
     for (int p = 1; p <= count; ++p) {
-      const std::optional<PointValues> values = config->GetPointData(pt, static_cast<qint16>(list[p] + 1));
+      const std::optional<PointValues> values = FormFuncs::tellReadFailure(config->GetPointData(pt, static_cast<qint16>(list[p] + 1)));
       if (!values || values->isEmpty()) {
         warn("Read configured point parameters from device FAILED.");
         return false;

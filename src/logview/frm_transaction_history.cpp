@@ -2,6 +2,7 @@
 // from the device, a ".tdb" file read back, the buttons, the save into a new
 // ".tdb" and the print preview.
 #include "logview/frm_transaction_history.h"
+#include "formkit/write_failure.h"
 
 #include "app/clock.h"
 #include "db/connection.h"
@@ -213,7 +214,7 @@ bool frmTransactionHistory::LoadTransactionPointsFromDevice() {
       return false;
     }
     // The set's parameters in the fewest whole-point reads.
-    const std::optional<ParameterList> point = config->ReadPoint(kSetPointType, static_cast<qint16>(set_ + 1), true);
+    const std::optional<ParameterList> point = FormFuncs::tellReadFailure(config->ReadPoint(kSetPointType, static_cast<qint16>(set_ + 1), true));
     app::doEvents();
     if (!self) return false;
     ParameterList list(kSetParameters);

@@ -1,6 +1,7 @@
 // The transaction selection: the sets read as parameters, the transactions
 // of a set page by page, and the hand-over of the chosen key to one viewer.
 #include "logview/frm_transaction_history_select.h"
+#include "formkit/write_failure.h"
 
 #include "device/kiv_file_requests.h"
 #include "dictionary/config_source.h"
@@ -131,7 +132,7 @@ void frmTransactionHistorySelect::ListTransactionSets() {
     const int n = std::max<int>(0, config->NumPoints(kSetPointType, true));
     ParameterList list;
     for (int s = 1; s <= n; ++s) list.push_back({{kSetPointType, static_cast<qint16>(s), kSetDescription}, {}});
-    if (n == 0 || config->ReadValues(list) != 0 || !self) return;
+    if (n == 0 || FormFuncs::tellReadFailure(config->ReadValues(list)) != 0 || !self) return;
     for (int s = 0; s < n; ++s)
       setList().AddItem(QStringLiteral("Transaction Set ") + QString::number(s + 1) + QStringLiteral(", ") +
                         config->ValueText(list[static_cast<std::size_t>(s)]).trimmed());

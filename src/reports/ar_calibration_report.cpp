@@ -2,6 +2,7 @@
 // one line per step, the point headings from the configuration snapshot,
 // the BLM site block from the header row, and the report view's life.
 #include "reports/ar_calibration_report.h"
+#include "formkit/write_failure.h"
 #include "dictionary/read_failed_mark.h"
 
 #include <optional>
@@ -533,7 +534,7 @@ bool arCalibrationReport::read(const std::vector<qint16>& parameters, qint16 poi
   if (!mParentView || !mParentView->Config()) return false;
   TLP_List list;
   for (const qint16 p : parameters) list.push_back({pointType, pointNumber, p, kPlaceholder});
-  if (mParentView->Config()->GetParameterValues(list) != 0) return false;
+  if (FormFuncs::tellReadFailure(mParentView->Config()->GetParameterValues(list)) != 0) return false;
   for (const TLP_Row& r : list) {
     // A parameter the snapshot lacks is no value to print.
     if (r.Value == kPlaceholder) return false;

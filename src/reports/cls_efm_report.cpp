@@ -1,5 +1,6 @@
 // clsEfmReport: the meter's kind from the EFM file, parameter rows and values.
 #include "reports/cls_efm_report.h"
+#include "formkit/write_failure.h"
 #include "dictionary/read_failed_mark.h"
 
 #include <cmath>
@@ -334,7 +335,7 @@ QString clsEfmReport::ParameterValue(qint16 iPointType, qint16 iPointNumber, qin
     if (!mParentView || !mParentView->Config()) throw rt::Error(rt::kObjectNotSet);
     // A row the file does not hold keeps the reader's placeholder.
     TLP_List list{{iPointType, iPointNumber, iParameter, kTlpReadFailed}};
-    if (mParentView->Config()->GetParameterValues(list) != 0) return QStringLiteral("?");
+    if (FormFuncs::tellReadFailure(mParentView->Config()->GetParameterValues(list)) != 0) return QStringLiteral("?");
     QString s = list.front().Value;
     QString dataType;
     qint16 length = 0;

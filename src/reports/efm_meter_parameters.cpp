@@ -2,6 +2,7 @@
 // meter kinds (the first row that matches applies), and the variable
 // K-factor of turbine meter runs.
 #include "reports/efm_meter_parameters.h"
+#include "formkit/write_failure.h"
 
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
@@ -119,7 +120,7 @@ efmreport::MeterKind arEfmMeterParameters::kindOf(const clsEfmReport& m) const {
   if (k.meterPointType == efmreport::kTurbineRun && view->Config()) {
     // A failed read counts as no variable K-factor.
     TLP_List list{{efmreport::kTurbineRun, m.MeterPointNumber(), kVariableKParameter, QString()}};
-    k.variableKFactor = view->Config()->GetParameterValues(list) == 0 &&
+    k.variableKFactor = FormFuncs::tellReadFailure(view->Config()->GetParameterValues(list)) == 0 &&
                         FormFuncs::StringToDouble(list.front().Value) == 1.0;
   }
   return k;

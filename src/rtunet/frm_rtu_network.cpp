@@ -450,7 +450,7 @@ bool frmRtuNetwork::readModuleFacts() {
   const qint16 point = static_cast<qint16>(state_.mModuleLogical + 1);
   ParameterList facts = parameterList({{type, point, small ? qint16(11) : qint16(12)},
                                        {type, point, small ? qint16(12) : qint16(13)}});
-  if (config->ReadValues(facts) != 0) return false;
+  if (FormFuncs::tellReadFailure(config->ReadValues(facts)) != 0) return false;
   state_.mNetworkId = static_cast<qint16>(wholeOf(facts[0].value) & 0xFF);
   state_.mIsAccessPoint = (wholeOf(facts[1].value) & 1) != 0;
   return true;
@@ -647,7 +647,7 @@ void frmRtuNetwork::endOpeningRequests() {
     if (ConfigSource* config = mParentView ? mParentView->Config() : nullptr) {
       ParameterList probe{{{modulePointType(), static_cast<qint16>(state_.mModuleLogical + 1), 0}, {}}};
       try {
-        config->ReadValues(probe);
+        FormFuncs::tellReadFailure(config->ReadValues(probe));
       } catch (const rt::Error&) {
       }
       if (!self) return;
@@ -1009,7 +1009,7 @@ bool frmRtuNetwork::GetComList() {
   if (n > 0) {
     ParameterList states;
     for (qint16 d = 1; d <= n; ++d) states.push_back({{kDeviceListPointType, d, 14}, {}});
-    const qint16 rc = config->ReadValues(states);
+    const qint16 rc = FormFuncs::tellReadFailure(config->ReadValues(states));
     if (!self) return false;
     if (rc != 0) {
       comListFailed({});
@@ -1028,7 +1028,7 @@ bool frmRtuNetwork::GetComList() {
       // A designed device without a radio keeps the state its design gave it.
       if (r.DeviceId != -1) r.Commissioned = static_cast<qint16>(s);
       if (s != 1) continue;
-      std::optional<ParameterList> point = config->ReadPoint(kDeviceListPointType, d, false);
+      std::optional<ParameterList> point = FormFuncs::tellReadFailure(config->ReadPoint(kDeviceListPointType, d, false));
       if (!self) return false;
       if (!point) {
         // The device keeps its row as the last read left it.
@@ -1307,7 +1307,7 @@ qint32 frmRtuNetwork::PassthruLockGet() {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return 0;
   ParameterList list{{passthruLockKey(), {}}};
-  if (config->ReadValues(list) != 0) return 0;
+  if (FormFuncs::tellReadFailure(config->ReadValues(list)) != 0) return 0;
   return static_cast<qint32>(wholeOf(list[0].value));
 }
 
@@ -1742,7 +1742,7 @@ bool frmRtuNetwork::useAnotherAccessPoints() {
   if (kept <= 0 || !config) return true;
   ParameterList own{{{rtunet::kComListType, 1, 1}, {}}};
   try {
-    if (config->ReadValues(own) != 0) return true;
+    if (FormFuncs::tellReadFailure(config->ReadValues(own)) != 0) return true;
   } catch (const rt::Error&) {
     return true;
   }

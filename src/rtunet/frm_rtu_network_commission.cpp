@@ -296,7 +296,7 @@ bool frmRtuNetwork::GetUncomList() {
     for (qint16 i = 0; i < n; ++i) states.push_back({{rtunet::kUncomListType, static_cast<qint16>(i + 1), 3}, {}});
     qint16 rc = -1;
     try {
-      rc = config->ReadValues(states);
+      rc = FormFuncs::tellReadFailure(config->ReadValues(states));
     } catch (const rt::Error&) {
       rc = -1;
     }
@@ -311,7 +311,7 @@ bool frmRtuNetwork::GetUncomList() {
         names.push_back({{rtunet::kUncomListType, static_cast<qint16>(e + 1), 1}, {}});
       }
       try {
-        rc = config->ReadValues(names);
+        rc = FormFuncs::tellReadFailure(config->ReadValues(names));
       } catch (const rt::Error&) {
         rc = -1;
       }
@@ -433,7 +433,7 @@ qint16 frmRtuNetwork::GetComEntryState(qint16 point) {
   if (!config) return 255;
   try {
     ParameterList list{{{rtunet::kComListType, point, 14}, {}}};
-    if (config->ReadValues(list) != 0) return 255;
+    if (FormFuncs::tellReadFailure(config->ReadValues(list)) != 0) return 255;
     const std::optional<double> v = rtunet::numericValueOf(list[0].value);
     return v ? static_cast<qint16>(*v) : qint16(255);
   } catch (const rt::Error&) {
@@ -631,7 +631,7 @@ qint16 frmRtuNetwork::ReadNimNetworkId() {
                        small ? qint16(11) : qint16(12)},
                       {}}};
   try {
-    if (config->ReadValues(list) != 0) return 0;
+    if (FormFuncs::tellReadFailure(config->ReadValues(list)) != 0) return 0;
   } catch (const rt::Error&) {
     return 0;
   }
@@ -647,7 +647,7 @@ bool frmRtuNetwork::ReadNimModeBit() {
                        small ? qint16(12) : qint16(13)},
                       {}}};
   try {
-    if (config->ReadValues(list) != 0) return false;
+    if (FormFuncs::tellReadFailure(config->ReadValues(list)) != 0) return false;
   } catch (const rt::Error&) {
     return false;
   }

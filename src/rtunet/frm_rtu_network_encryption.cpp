@@ -259,7 +259,7 @@ void frmRtuNetwork::GetEncryptionKey(qint16 KeySize) {
     ParameterList list;
     for (int i = 0; i < kKeyWords; ++i)
       list.push_back({{kRadioPointType, nimPoint_, static_cast<qint16>(kFirstKeyParameter + i)}, {}});
-    const qint16 rc = config->ReadValues(list);
+    const qint16 rc = FormFuncs::tellReadFailure(config->ReadValues(list));
     if (!self) return;
     if (rc != 0) {
       ui::msgBox(QStringLiteral("Read Encryption Key FAILED."), ui::Buttons::OK, ui::Icon::Warning);

@@ -5,6 +5,7 @@
 // in use, the imports' data IDs, and the tags, source devices and forward
 // TLPs of those in use.
 #include "rtunet/frm_rtu_network.h"
+#include "formkit/write_failure.h"
 
 #include <QStringList>
 
@@ -91,7 +92,7 @@ void frmRtuNetwork::ImpExpCfgRead(qint16 d) {
   if (n > 0) {
     ParameterList ids;
     for (qint16 i = 0; i < n; ++i) ids.push_back({{kExportTable, static_cast<qint16>(i + 1), 3}, {}});
-    const qint16 rc = config->ReadValues(ids);
+    const qint16 rc = FormFuncs::tellReadFailure(config->ReadValues(ids));
     if (!self) return;
     if (rc != 0 || ids.size() != static_cast<size_t>(n)) {
       warn(QStringLiteral("Read Export DataIDs from device ") + device + QStringLiteral(" FAILED."));
@@ -127,7 +128,7 @@ void frmRtuNetwork::ImpExpCfgRead(qint16 d) {
       texts.push_back({{kExportTable, static_cast<qint16>(x.entry + 1), 0}, {}});
       texts.push_back({{kExportTable, static_cast<qint16>(x.entry + 1), 1}, {}});
     }
-    const qint16 rc = config->ReadValues(texts);
+    const qint16 rc = FormFuncs::tellReadFailure(config->ReadValues(texts));
     if (!self) return;
     if (rc != 0 || texts.size() != 2 * exports.size()) {
       // The exports stay, without their tags and points.
@@ -154,7 +155,7 @@ void frmRtuNetwork::ImpExpCfgRead(qint16 d) {
   if (m > 0) {
     ParameterList ids;
     for (qint16 i = 0; i < m; ++i) ids.push_back({{kImportTable, static_cast<qint16>(i + 1), 2}, {}});
-    const qint16 rc = config->ReadValues(ids);
+    const qint16 rc = FormFuncs::tellReadFailure(config->ReadValues(ids));
     if (!self) return;
     if (rc != 0 || ids.size() != static_cast<size_t>(m)) {
       warn(QStringLiteral("Read Import DataIDs from device ") + device + QStringLiteral(" FAILED."));
@@ -188,7 +189,7 @@ void frmRtuNetwork::ImpExpCfgRead(qint16 d) {
   ParameterList params;
   for (const Entry& x : imports)
     for (qint16 p : {qint16(0), qint16(8), qint16(9)}) params.push_back({{kImportTable, static_cast<qint16>(x.entry + 1), p}, {}});
-  const qint16 rc = config->ReadValues(params);
+  const qint16 rc = FormFuncs::tellReadFailure(config->ReadValues(params));
   if (!self) return;
   if (rc != 0 || params.size() != 3 * imports.size()) {
     warn(QStringLiteral("Read Import parameters from device ") + device + QStringLiteral(" FAILED."));

@@ -191,7 +191,7 @@ void frmRtuNetwork::DiscoverDevices() {
     // The access point's discovery state: 0 idle, 1 running; none when the read failed.
     const auto readState = [&]() -> std::optional<qint64> {
       ParameterList list{{key, {}}};
-      if (config->ReadValues(list) != 0) return std::nullopt;
+      if (FormFuncs::tellReadFailure(config->ReadValues(list)) != 0) return std::nullopt;
       const std::optional<double> v = rtunet::numericValueOf(list[0].value);
       return v ? std::optional<qint64>(std::llround(*v)) : std::optional<qint64>(-1);
     };

@@ -6,6 +6,7 @@
 // commissioned file's export and import tables and its module's network ID,
 // one transaction per file. The rules are rtu_net_offline_design.h's.
 #include "rtunet/frm_rtu_network.h"
+#include "formkit/write_failure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -425,7 +426,7 @@ bool frmRtuNetwork::SaveDeviceExpImp(qint16 device, QString& failure) {
     const rtunet::ModulePoints apModule = rtunet::modulePoints(apView ? apView->KivType() : qint16(0));
     ParameterList id{{{apModule.pointType, static_cast<qint16>(s.mModuleLogical + 1), apModule.networkIdParameter},
                       ParameterValue::readFailed()}};
-    if (apConfig && apConfig->ReadValues(id) == 0) networkId = wholeValue(id[0].value);
+    if (apConfig && FormFuncs::tellReadFailure(apConfig->ReadValues(id)) == 0) networkId = wholeValue(id[0].value);
     if (!networkId) {
       failure = QStringLiteral("the access point's network ID could not be read");
       return false;

@@ -244,16 +244,16 @@ bool saveDeviceFile(clsConfigFile_960& file, const RtuNetDesign& design, qint16 
       const ModulePoints module = modulePoints(data->KivType);
       for (qint16 point : module.candidates) {
         ParameterList type{{{module.pointType, point, 0}, ParameterValue::readFailed()}};
-        if (file.ReadValues(type) != 0 || wholeValue(type[0].value) != kNetworkInterfaceModule) continue;
+        if (FormFuncs::tellReadFailure(file.ReadValues(type)) != 0 || wholeValue(type[0].value) != kNetworkInterfaceModule) continue;
         const ParameterKey key{module.pointType, point, module.networkIdParameter};
         // The access point's network ID and channel (its low 16 bits); the
         // node keeps its own bits from 16 up (the key size among them).
         ParameterList own{{key, ParameterValue::readFailed()}};
-        const std::optional<qint64> nodeWord = file.ReadValues(own) == 0 ? wholeValue(own[0].value) : std::nullopt;
+        const std::optional<qint64> nodeWord = FormFuncs::tellReadFailure(file.ReadValues(own)) == 0 ? wholeValue(own[0].value) : std::nullopt;
         const qint64 word = networkWord(*networkId, nodeWord.value_or(0));
         FormFuncs::tellWriteFailure(file.WriteValues({{key, ParameterValue::text(QString::number(word))}}));
         ParameterList back{{key, ParameterValue::readFailed()}};
-        if (file.ReadValues(back) != 0 || wholeValue(back[0].value) != word) {
+        if (FormFuncs::tellReadFailure(file.ReadValues(back)) != 0 || wholeValue(back[0].value) != word) {
           failure = QStringLiteral("the network ID could not be written into its network interface module (point %1)")
                         .arg(point);
           written = false;

@@ -6,6 +6,7 @@
 // offline only the current one's file stays open. Also the network
 // interface module of the access point and of another device.
 #include "rtunet/frm_rtu_network.h"
+#include "formkit/write_failure.h"
 
 #include "device/kiv_user_program_db.h"
 #include "dictionary/config_data_store.h"
@@ -173,7 +174,7 @@ qint16 frmRtuNetwork::FindAccessPointNim() {
   if (n < 1) return 0;
   ParameterList types;
   for (qint16 i = 1; i <= n; ++i) types.push_back({{type, i, small ? qint16(1) : qint16(0)}, {}});
-  if (config->ReadValues(types) != 0) return 0;
+  if (FormFuncs::tellReadFailure(config->ReadValues(types)) != 0) return 0;
   for (const ParameterEntry& row : types)
     if (std::llround(leadingNumberOf(row.value)) == kNetworkInterfaceModule) return row.key.PointNumber;
   return 0;

@@ -30,8 +30,8 @@ void answered(const RtuNetRoute& route, qint16 device, bool ok) {
 
 std::optional<ParameterList> RtuGetPointData(const RtuNetRoute& route, const ::RtuNetAccessRecord& access,
                                              qint16 pointType, qint16 logicalPoint, const QString& status) {
-  if (access.DeviceNumber == 1) return configOf(route.parentView).ReadPoint(pointType, logicalPoint, false);
-  if (!route.online) return configOf(access.DeviceView).ReadPoint(pointType, logicalPoint, false);
+  if (access.DeviceNumber == 1) return FormFuncs::tellReadFailure(configOf(route.parentView).ReadPoint(pointType, logicalPoint, false));
+  if (!route.online) return FormFuncs::tellReadFailure(configOf(access.DeviceView).ReadPoint(pointType, logicalPoint, false));
   const int point = access.IoPointNumber ? access.IoPointNumber(pointType, logicalPoint) : logicalPoint - 1;
   if (!mayAsk(route, access.DeviceNumber)) return std::nullopt;
   lockCheck(route);
@@ -48,8 +48,8 @@ std::optional<ParameterList> RtuGetPointData(const RtuNetRoute& route, const ::R
 
 qint16 RtuGetParameterValues(const RtuNetRoute& route, const ::RtuNetAccessRecord& access, ParameterList& list,
                              const QString& status) {
-  if (access.DeviceNumber == 1) return configOf(route.parentView).ReadValues(list);
-  if (!route.online) return configOf(access.DeviceView).ReadValues(list);
+  if (access.DeviceNumber == 1) return FormFuncs::tellReadFailure(configOf(route.parentView).ReadValues(list));
+  if (!route.online) return FormFuncs::tellReadFailure(configOf(access.DeviceView).ReadValues(list));
   if (!mayAsk(route, access.DeviceNumber)) return -1;
   lockCheck(route);
   const qint16 r = rtunetaccess::Net_GetParameterValues(access, list, status);

@@ -56,7 +56,7 @@ QList<qint16> GetCommissionedDevices(clsView& view) {
   if (n < 1) return commissioned;
   ParameterList list;
   for (qint16 i = 0; i < n; ++i) list.push_back({{kDeviceListPointType, static_cast<qint16>(i + 1), kCommissionedParameter}, {}});
-  if (config->ReadValues(list) != 0) {
+  if (FormFuncs::tellReadFailure(config->ReadValues(list)) != 0) {
     ui::msgBox(QStringLiteral("Read Commissioned Device List - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return commissioned;
   }

@@ -176,7 +176,7 @@ qint16 KivOperatorsForm::ReadOperatorList() {
     for (qint16 p : parameters_) mOperatorList.push_back({{kOperators, static_cast<qint16>(k), p}, {}});
   if (mOperatorList.empty()) return 0;
   try {
-    return config->ReadValues(mOperatorList);
+    return FormFuncs::tellReadFailure(config->ReadValues(mOperatorList));
   } catch (const rt::Error&) {
     return -1;
   }
@@ -542,7 +542,7 @@ bool frmKivSecurity_230::HasSecurityUserProgram() {
   if (!config) return false;
   ParameterList program = parameterList({{94, 8, 0}});
   try {
-    return config->ReadValues(program) == 0 && program[0].value.toText(nullptr) == kSecurityProgram;
+    return FormFuncs::tellReadFailure(config->ReadValues(program)) == 0 && program[0].value.toText(nullptr) == kSecurityProgram;
   } catch (const rt::Error&) {
     return false;
   }

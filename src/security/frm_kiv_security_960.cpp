@@ -301,7 +301,7 @@ qint16 frmKivSecurity_960::ReadOperatorList() {
     for (int i = 1; i <= n; ++i) mOperatorList.push_back({{kOperators, static_cast<qint16>(i), 28}, {}});
   qint16 result = 0;
   try {
-    result = n > 0 ? config->ReadValues(mOperatorList) : qint16(0);
+    result = n > 0 ? FormFuncs::tellReadFailure(config->ReadValues(mOperatorList)).code() : qint16(0);
   } catch (const rt::Error&) {
     result = -1;
   }
@@ -309,7 +309,7 @@ qint16 frmKivSecurity_960::ReadOperatorList() {
   if (result == 0 && mGroupSecuritySupported)
     for (int i = 1; i <= n; ++i) {
       try {
-        mUserPoints[static_cast<size_t>(i - 1)] = config->GetPointData(kOperators, static_cast<qint16>(i));
+        mUserPoints[static_cast<size_t>(i - 1)] = FormFuncs::tellReadFailure(config->GetPointData(kOperators, static_cast<qint16>(i)));
       } catch (const rt::Error&) {
       }
     }
@@ -466,7 +466,7 @@ bool frmKivSecurity_960::GetGroupDef(qint16 user, std::vector<int>& groups) {
   try {
     ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
     if (!config) return false;
-    const std::optional<PointValues> values = config->GetPointData(kOperators, user);
+    const std::optional<PointValues> values = FormFuncs::tellReadFailure(config->GetPointData(kOperators, user));
     if (!values) return false;
     groups.assign(kGroups, 0);
     for (int s = 0; s < kGroups; ++s) {

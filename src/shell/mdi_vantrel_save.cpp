@@ -3,6 +3,7 @@
 // dialog with its filter, default name and remembered file per kind. The
 // writing and the download are done by the configuration transfer windows.
 #include "shell/mdi_vantrel.h"
+#include "formkit/write_failure.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -108,7 +109,7 @@ bool transactionActive() {
     ConfigSource* source = owner ? owner->Config() : nullptr;
     if (!source) return false;
     TLP_List list{TLP_Row{63, 1, 119, {}}};
-    if (source->GetParameterValues(list) != 0 || list.empty()) return false;
+    if (FormFuncs::tellReadFailure(source->GetParameterValues(list)) != 0 || list.empty()) return false;
     const double value = rt::val(list[0].Value);
     const quint32 bits = static_cast<quint32>(static_cast<qint64>(value));
     return (bits & (1u << 18)) != 0;

@@ -122,9 +122,9 @@ bool frmDownloadConfiguration::DownloadConfigurableIo_233() {
     ConfigSource* config = s.view->Config();
     if (!config) return failure();
     TLP_List fromFile{TLP_Row{kConfigurableIoPointType, 1, kConfigurableIo, {}}};
-    if (s.file->GetParameterValues(fromFile) != 0) return failure();
+    if (FormFuncs::tellReadFailure(s.file->GetParameterValues(fromFile)) != 0) return failure();
     TLP_List fromDevice{TLP_Row{kConfigurableIoPointType, 1, kConfigurableIo, {}}};
-    if (config->GetParameterValues(fromDevice) != 0) return failure();
+    if (FormFuncs::tellReadFailure(config->GetParameterValues(fromDevice)) != 0) return failure();
     bool fileOk = false, deviceOk = false;
     const int f = fromFile[0].Value.trimmed().toInt(&fileOk);
     const int d = fromDevice[0].Value.trimmed().toInt(&deviceOk);

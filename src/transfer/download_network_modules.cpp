@@ -70,13 +70,13 @@ bool frmDownloadConfiguration::DownloadNetworkModule(download::NetworkModule kin
     const qint16 inFile = file.NumPoints(rule.pointType, true);
     for (qint16 m = 1; m <= inFile && filePoint == 0; ++m) {
       TLP_List row{TLP_Row{rule.pointType, m, 0, {}}};
-      if (file.GetParameterValues(row) == 0 && moduleTypeOf(row[0].Value) == rule.moduleType) filePoint = m;
+      if (FormFuncs::tellReadFailure(file.GetParameterValues(row)) == 0 && moduleTypeOf(row[0].Value) == rule.moduleType) filePoint = m;
     }
     if (filePoint == 0) return false;  // the file holds no such module: nothing to carry
 
     TLP_List rows;
     for (qint16 p : rule.parameters) rows.push_back(TLP_Row{rule.pointType, filePoint, p, {}});
-    if (file.GetParameterValues(rows) != 0) {
+    if (FormFuncs::tellReadFailure(file.GetParameterValues(rows)) != 0) {
       ui::msgBox(QLatin1String(texts.readFailed), ui::Buttons::OK, ui::Icon::Warning);
       failed << QLatin1String(texts.readFailed);
       return false;

@@ -62,7 +62,7 @@ bool frmDownloadConfiguration::DownloadCommPortParms_960(qint16 port) {
     clsConfigFile_960& file = *s.file;
 
     TLP_List typeRow{TLP_Row{kCommPorts, port, kCommType, {}}};
-    const int commType = file.GetParameterValues(typeRow) == 0 ? rt::cInt(typeRow[0].Value) : -2;
+    const int commType = FormFuncs::tellReadFailure(file.GetParameterValues(typeRow)) == 0 ? rt::cInt(typeRow[0].Value) : -2;
     const qint16 leftOut = download::commPortParameterLeftOut(commType);
 
     TLP_List rows;
@@ -105,7 +105,7 @@ bool frmDownloadConfiguration::DownloadHistoryParameters_452(qint16 point) {
     DeviceRequests& device = supported(config->as<DeviceRequests>());
     const download::HistoryPointAddress at = download::historyPointAddress(point);
 
-    const std::optional<PointValues> values = s.file->GetPointData(19, point, false);
+    const std::optional<PointValues> values = FormFuncs::tellReadFailure(s.file->GetPointData(19, point, false));
     if (!values) return false;
     std::array<std::uint8_t, 4> bytes{};
     for (int v = 1; v <= 4; ++v) {

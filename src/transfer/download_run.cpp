@@ -6,6 +6,7 @@
 // reconnect. A refused write asks whether to go on; a run that went on past
 // one ends failed, with the refused writes listed.
 #include <QLabel>
+#include "formkit/write_failure.h"
 #include <QPointer>
 #include <map>
 #include <optional>
@@ -269,7 +270,7 @@ struct frmDownloadConfiguration::Run {
     if (pt == 156 && d > 0 && f > 0) {
       TLP_List rows;
       for (int k = 1; k <= n; ++k) rows.push_back(TLP_Row{156, static_cast<qint16>(k), 1, {}});
-      if (file.GetParameterValues(rows) == 0)
+      if (FormFuncs::tellReadFailure(file.GetParameterValues(rows)) == 0)
         for (int k = 1; k <= n && k <= 8; ++k) addCount(156 + k, pointCount(rows[static_cast<std::size_t>(k - 1)].Value));
     }
     for (const download::ExtraCount& extra : download::extraCountsOf(pt, type, version)) {
@@ -331,7 +332,7 @@ struct frmDownloadConfiguration::Run {
   }
   // One point from the file into the device; false when the run stops.
   bool writePoint(qint16 p, int point, PointValues& values) {
-    const qint16 result = session->SetPointData(p, static_cast<qint16>(point), values);
+    const qint16 result = FormFuncs::tellWriteFailure(session->SetPointData(p, static_cast<qint16>(point), values));
     if (result == 0) {
       anyWritten = true;
       s.op.step();
@@ -479,7 +480,7 @@ struct frmDownloadConfiguration::Run {
     showPointNumber(i);
     s.op.yield();
     if (stopNow()) return PointFlow::LastPoint;
-    std::optional<PointValues> values = file.GetPointData(P, static_cast<qint16>(i), true);
+    std::optional<PointValues> values = FormFuncs::tellReadFailure(file.GetPointData(P, static_cast<qint16>(i), true));
     if (!values || values->isEmpty()) return PointFlow::Next;
     if (P == 177) {
       if (!download::writes177(type, fileProtocol)) return PointFlow::Next;
@@ -519,7 +520,7 @@ struct frmDownloadConfiguration::Run {
     if (type == 10) {
       showPointNumber(i);
       s.op.yield();
-      const std::optional<PointValues> values = file.GetPointData(19, static_cast<qint16>(i), true);
+      const std::optional<PointValues> values = FormFuncs::tellReadFailure(file.GetPointData(19, static_cast<qint16>(i), true));
       const int at = values ? indexOfKey(*values, keyOf(19, 7)) : -1;
       if (at >= 0) {
         TLP_List row{TLP_Row{19, static_cast<qint16>(i), 7, values->at(at).second}};
@@ -567,7 +568,7 @@ struct frmDownloadConfiguration::Run {
 
   // Point 137's parameters 18 to 170, after the point type they follow.
   bool writeStation137() {
-    const std::optional<PointValues> values = file.GetPointData(137, 1, true);
+    const std::optional<PointValues> values = FormFuncs::tellReadFailure(file.GetPointData(137, 1, true));
     if (!values || values->size() <= 18) return true;
     // A file whose point holds fewer than the 171 values writes the ones it has.
     TLP_List rows;
@@ -593,7 +594,7 @@ struct frmDownloadConfiguration::Run {
         showPointNumber(k);
         s.op.yield();
         if (stopNow()) break;
-        std::optional<PointValues> values = file.GetPointData(H, static_cast<qint16>(k), true);
+        std::optional<PointValues> values = FormFuncs::tellReadFailure(file.GetPointData(H, static_cast<qint16>(k), true));
         if (!values || values->isEmpty()) continue;
         if (!writePoint(H, k, *values)) return Flow::Stop;
       }
@@ -625,7 +626,7 @@ struct frmDownloadConfiguration::Run {
     for (int k = 1; k <= N; ++k) {
       showPointNumber(k);
       s.op.yield();
-      std::optional<PointValues> values = file.GetPointData(p, static_cast<qint16>(k), true);
+      std::optional<PointValues> values = FormFuncs::tellReadFailure(file.GetPointData(p, static_cast<qint16>(k), true));
       if (!values || values->isEmpty()) continue;
       if (resetsStep) {
         // The FST starts again from its first step.

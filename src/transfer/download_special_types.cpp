@@ -6,6 +6,7 @@
 // factors are off), and the transaction points (145) only while their
 // transaction history is unlocked.
 #include <QColor>
+#include "formkit/write_failure.h"
 
 #include "device/device_session.h"
 #include "dictionary/config_data_store.h"
@@ -45,7 +46,7 @@ TLP_List listOf(qint16 pointType, int point, const std::vector<qint16>& paramete
 // One parameter of the device, read as a number; nothing when the read fails.
 std::optional<double> readNumber(ConfigSource& device, qint16 pointType, int point, qint16 parameter) {
   TLP_List row{TLP_Row{pointType, static_cast<qint16>(point), parameter, {}}};
-  if (device.GetParameterValues(row) != 0) return std::nullopt;
+  if (FormFuncs::tellReadFailure(device.GetParameterValues(row)) != 0) return std::nullopt;
   return rt::val(row[0].Value);
 }
 
@@ -110,7 +111,7 @@ bool frmDownloadConfiguration::WriteSpecialPoint(qint16 P, int i, const PointVal
                         (P == 103 && download::listForm103(s.kivType, s.version)) ||
                         (P == 115 && download::listForm115(s.kivType, s.version));
   if (!listForm) {
-    if (supported(device.as<DeviceSession>()).SetPointData(P, static_cast<qint16>(i), values) == 0) {
+    if (FormFuncs::tellWriteFailure(supported(device.as<DeviceSession>()).SetPointData(P, static_cast<qint16>(i), values)) == 0) {
       run.counted();
       return true;
     }

@@ -100,12 +100,12 @@ frmDownloadConfiguration::SegmentCheck frmDownloadConfiguration::CheckHistorySeg
   for (int k = 1; k <= n; ++k)
     for (qint16 p : kLayout) onDevice.push_back(TLP_Row{kSegments, static_cast<qint16>(k), p, {}});
   if (onDevice.empty()) return SegmentCheck::Go;
-  if (device.GetParameterValues(onDevice) != 0) {
+  if (FormFuncs::tellReadFailure(device.GetParameterValues(onDevice)) != 0) {
     stopFailed(QStringLiteral("Read History Segment configuration from device FAILED."));
     return SegmentCheck::Failed;
   }
   TLP_List inFile = onDevice;
-  if (file.GetParameterValues(inFile) != 0) {
+  if (FormFuncs::tellReadFailure(file.GetParameterValues(inFile)) != 0) {
     stopFailed(QStringLiteral("Read History Segment configuration from File FAILED."));
     return SegmentCheck::Failed;
   }
@@ -135,7 +135,7 @@ frmDownloadConfiguration::SegmentCheck frmDownloadConfiguration::CheckHistorySeg
   int total = 0;
   for (int k = 1; k <= n; ++k) {
     label(5, QStringLiteral("#") + QString::number(k));
-    std::optional<PointValues> values = file.GetPointData(kSegments, static_cast<qint16>(k), true);
+    std::optional<PointValues> values = FormFuncs::tellReadFailure(file.GetPointData(kSegments, static_cast<qint16>(k), true));
     if (!holdsParameters(values)) continue;
     const QString sizeKey = QStringLiteral("124.1");
     int at = -1;
@@ -150,7 +150,7 @@ frmDownloadConfiguration::SegmentCheck frmDownloadConfiguration::CheckHistorySeg
       *values = cut;
     }
     // A segment the device refused would leave its history laid out unlike the file.
-    if (session.SetPointData(kSegments, static_cast<qint16>(k), *values) != 0) {
+    if (FormFuncs::tellWriteFailure(session.SetPointData(kSegments, static_cast<qint16>(k), *values)) != 0) {
       stopFailed(QStringLiteral("Download Configuration FAILED on ") + QString::number(kSegments) + QLatin1Char('.') +
                  QString::number(k) + QStringLiteral(" ."));
       return SegmentCheck::Failed;
@@ -167,12 +167,12 @@ frmDownloadConfiguration::SizingCheck frmDownloadConfiguration::CheckHistorySizi
   TLP_List onDevice{TLP_Row{15, 1, 6, {}}, TLP_Row{15, 1, 7, {}}};
   // A size that cannot be read on either side could differ: the run does
   // not go on to change the device's history without the question.
-  if (s.view->Config()->GetParameterValues(onDevice) != 0) {
+  if (FormFuncs::tellReadFailure(s.view->Config()->GetParameterValues(onDevice)) != 0) {
     stopFailed(QStringLiteral("Read History sizes from device FAILED."));
     return SizingCheck::Failed;
   }
   TLP_List inFile = onDevice;
-  if (s.file->GetParameterValues(inFile) != 0) {
+  if (FormFuncs::tellReadFailure(s.file->GetParameterValues(inFile)) != 0) {
     stopFailed(QStringLiteral("Read History sizes from File FAILED."));
     return SizingCheck::Failed;
   }
@@ -188,7 +188,7 @@ bool frmDownloadConfiguration::SetHistorySizing() {
   State& s = *state_;
   ConfigSource& device = *s.view->Config();
   TLP_List sizes{TLP_Row{15, 1, 6, {}}, TLP_Row{15, 1, 7, {}}};
-  if (s.file->GetParameterValues(sizes) != 0) return false;
+  if (FormFuncs::tellReadFailure(s.file->GetParameterValues(sizes)) != 0) return false;
   if (FormFuncs::tellWriteFailure(device.SetParameterValues(sizes)) != 0) return false;
   TLP_List flash{TLP_Row{kSystemFlags, 1, 18, QStringLiteral("1")}};
   if (FormFuncs::tellWriteFailure(device.SetParameterValues(flash)) != 0) return false;
@@ -199,7 +199,7 @@ bool frmDownloadConfiguration::SetHistorySizing() {
   while (!written && app::msecs() - began < 20000) {
     FormFuncs::Delay(1000);
     TLP_List state{TLP_Row{kSystemFlags, 1, 19, {}}};
-    written = device.GetParameterValues(state) == 0 && wholeNumber(state[0].Value) != 0;
+    written = FormFuncs::tellReadFailure(device.GetParameterValues(state)) == 0 && wholeNumber(state[0].Value) != 0;
   }
   if (!written) return false;
 
@@ -234,14 +234,14 @@ bool frmDownloadConfiguration::DownloadSystemVariables(bool coldStart, bool& wro
   const std::shared_ptr<void> marked = beginStepOfItem(0, QStringLiteral("System Variables"));
   label(5, QStringLiteral("#1"));
 
-  std::optional<PointValues> data = s.file->GetPointData(pt, 1, true);
+  std::optional<PointValues> data = FormFuncs::tellReadFailure(s.file->GetPointData(pt, 1, true));
   if (!holdsParameters(data)) return true;
   // The lock of the device's configuration (the weights-and-measures lock on
   // type 11) would refuse every write after it: it goes to the device open.
   if (type == 11 || type == 15)
     for (QPair<QString, QString>& value : *data)
       if (value.first == QStringLiteral("91.51") && rt::val(value.second) == 1) value.second = QStringLiteral("0");
-  if (session.SetPointData(pt, 1, *data) != 0) {
+  if (FormFuncs::tellWriteFailure(session.SetPointData(pt, 1, *data)) != 0) {
     stopFailed(QStringLiteral("Download 'System Variables' FAILED."));
     return false;
   }
@@ -262,10 +262,10 @@ bool frmDownloadConfiguration::DownloadSystemVariables(bool coldStart, bool& wro
     return true;
   }
 
-  std::optional<PointValues> flags = s.file->GetPointData(kSystemFlags, 1, true);
+  std::optional<PointValues> flags = FormFuncs::tellReadFailure(s.file->GetPointData(kSystemFlags, 1, true));
   if (!holdsParameters(flags)) return true;
   FormFuncs::Delay(1000);
-  if (session.SetPointData(kSystemFlags, 1, *flags) != 0) {
+  if (FormFuncs::tellWriteFailure(session.SetPointData(kSystemFlags, 1, *flags)) != 0) {
     stopFailed(QStringLiteral("Download 'System Flags' FAILED."));
     return false;
   }
@@ -302,9 +302,9 @@ bool frmDownloadConfiguration::DownloadModuleParameters(QStringList& refused, bo
   for (int m = 1; m <= count; ++m) {
     label(5, QStringLiteral("#") + QString::number(m));
     s.op.yield();
-    std::optional<PointValues> data = s.file->GetPointData(kModules, static_cast<qint16>(m), true);
+    std::optional<PointValues> data = FormFuncs::tellReadFailure(s.file->GetPointData(kModules, static_cast<qint16>(m), true));
     if (!holdsParameters(data)) continue;
-    if (session.SetPointData(kModules, static_cast<qint16>(m), *data) != 0) {
+    if (FormFuncs::tellWriteFailure(session.SetPointData(kModules, static_cast<qint16>(m), *data)) != 0) {
       // The next modules are still written; the run ends failed with this one listed.
       setStatus(QStringLiteral("Download Configuration FAILED on ") + QString::number(kModules) + QLatin1Char('.') +
                     QString::number(m) + QStringLiteral(" ."),

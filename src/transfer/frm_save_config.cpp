@@ -2,6 +2,7 @@
 // that starts the run, Start and Close/Cancel, the Weights and Measures check,
 // the run itself (SaveConfig) and the device event-log entries after it.
 #include "transfer/frm_save_config.h"
+#include "formkit/write_failure.h"
 #include "dictionary/device_families.h"
 #include "runtime/line_break.h"
 #include "formkit/control_arrays.h"
@@ -262,7 +263,7 @@ class frmSaveConfig::Run {
       if (!s.op.yield()) break;
       // The point's number shows once its first request is on the wire.
       wirework::queue([this, n] { label(5, QStringLiteral("#") + QString::number(n)); });
-      const std::optional<PointValues> values = config.GetPointData(pointType, n, true);
+      const std::optional<PointValues> values = FormFuncs::tellReadFailure(config.GetPointData(pointType, n, true));
       throwStoreError();
       if (!values) {
         status(QStringLiteral("Read device parameters FAILED.  Save configuration terminated."), kRed);
@@ -760,7 +761,7 @@ void frmSaveConfig::cmdButton_Click(int Index) {
     if (s->view && devfamily::isKiv960L(s->view->KivType())) {
       TLP_List list{TLP_Row{91, 1, 51, {}}};
       ConfigSource* config = s->view->Config();
-      const qint16 read = config ? config->GetParameterValues(list) : qint16(-1);
+      const qint16 read = config ? FormFuncs::tellReadFailure(config->GetParameterValues(list)).code() : qint16(-1);
       if (!self) return;
       if (read != 0 || list.empty()) {
         ui::msgBox(QStringLiteral("Error while checking Weights and Measures Status."), ui::Buttons::OK,

@@ -2,6 +2,7 @@
 // artwork table, the choice of picture, the installed-module discovery of
 // the flagship family and of the Marlix 237, and the scaling.
 #include "tree/device_picture_model.h"
+#include "formkit/write_failure.h"
 
 #include <algorithm>
 
@@ -254,7 +255,7 @@ void FindInstalledModules_971(DevicePictureState& s, qint16 kivType, ConfigSourc
     ParameterList rows;
     const qint16 parameter = seriesOne ? 1 : 6;
     for (qint16 board = 2; board <= 5; ++board) rows.push_back({{kRackPointType, board, parameter}, {}});
-    if (config.ReadValues(rows) == 0) {
+    if (FormFuncs::tellReadFailure(config.ReadValues(rows)) == 0) {
       racks = 0;
       for (const ParameterEntry& row : rows) {
         const qint16 v = valueOf(row);
@@ -285,7 +286,7 @@ void FindInstalledModules_971(DevicePictureState& s, qint16 kivType, ConfigSourc
   ParameterList comm;
   for (qint16 slot = 1; slot <= 3; ++slot)
     if (kind[static_cast<size_t>(slot)] == 0) comm.push_back({{kCommPortPointType, static_cast<qint16>(slot + 3), kCommTypeParameter}, {}});
-  if (!comm.empty() && config.ReadValues(comm) == 0)
+  if (!comm.empty() && FormFuncs::tellReadFailure(config.ReadValues(comm)) == 0)
     for (const ParameterEntry& row : comm) kind[static_cast<size_t>(row.key.PointNumber - 3)] = valueOf(row);
 
   // The smart modules: each slot's module code and description.
@@ -306,10 +307,10 @@ void FindInstalledModules_971(DevicePictureState& s, qint16 kivType, ConfigSourc
     };
     if (identified && identified->IdentifiedModuleCodes(s.mLastSlot, known)) {
       for (size_t k = 0; k < known.size(); ++k) takeCode(k + 1, known[k]);
-    } else if (config.ReadValues(codes) == 0) {
+    } else if (FormFuncs::tellReadFailure(config.ReadValues(codes)) == 0) {
       for (const ParameterEntry& row : codes) takeCode(static_cast<size_t>(row.key.PointNumber), valueOf(row));
     }
-    if (config.ReadValues(names) == 0)
+    if (FormFuncs::tellReadFailure(config.ReadValues(names)) == 0)
       for (const ParameterEntry& row : names)
         table[static_cast<size_t>(row.key.PointNumber)].moduleName = displayText(nullptr, row).trimmed();
   }
@@ -332,7 +333,7 @@ void FindInstalledModules_971(DevicePictureState& s, qint16 kivType, ConfigSourc
     variants.push_back({{kind[k], logical, parameter}, {}});
     variantSlot.push_back(k);
   }
-  if (!variants.empty() && config.ReadValues(variants) == 0)
+  if (!variants.empty() && FormFuncs::tellReadFailure(config.ReadValues(variants)) == 0)
     for (size_t r = 0; r < variants.size(); ++r) variant[variantSlot[r]] = valueOf(variants[r]);
 
   FlagshipPointMap* modules = config.as<FlagshipPointMap>();

@@ -6,6 +6,7 @@
 // type 10 device. Every count, station list, program and display is read
 // from the tree's own view, never from whichever view happens to be active.
 #include "tree/frm_config_tree.h"
+#include "formkit/write_failure.h"
 #include "dictionary/device_families.h"
 
 #include <QDir>
@@ -133,7 +134,7 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
       bool asked = true;
       qint16 result = 0;
       try {
-        result = config.ReadValues(list);
+        result = FormFuncs::tellReadFailure(config.ReadValues(list));
       } catch (const rt::Error&) {
         asked = false;
       }

@@ -222,7 +222,7 @@ void frmConfigTree::GetEncryptionKey(qint16 iEncryptionType) {
     bool read = false;
     {
       const SecretExchange secret;
-      read = view->Config()->ReadValues(list) == 0;
+      read = FormFuncs::tellReadFailure(view->Config()->ReadValues(list)) == 0;
     }
     const int words = iEncryptionType == 1 ? 4 : iEncryptionType == 2 ? 8 : 0;
     // A word the user typed, also while this read waited, stays as typed: it is written with the words read.

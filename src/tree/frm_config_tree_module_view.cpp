@@ -718,7 +718,7 @@ void frmConfigTree::fillPanelPages(qint16 type) {
   // An analog input's value (parameter 14), empty when the read failed.
   auto inputValue = [&view](qint16 point) {
     ParameterList list = parameterList({{3, point, 14}});
-    return view->Config()->ReadValues(list) == 0 ? view->Config()->ValueText(list[0]) : QString();
+    return FormFuncs::tellReadFailure(view->Config()->ReadValues(list)) == 0 ? view->Config()->ValueText(list[0]) : QString();
   };
   if (type == 16) {
     p->frCPU()->show();
@@ -764,7 +764,7 @@ void frmConfigTree::fillPanelPages(qint16 type) {
   } else if (type == kLcdController) {
     // The LCD itself is module point 4, an LCD/touchscreen.
     mInactivityTime.reset();
-    if (const std::optional<PointValues> lcd = view->Config()->GetPointData(pointtype::kModule, kLcdInfoPoint)) {
+    if (const std::optional<PointValues> lcd = FormFuncs::tellReadFailure(view->Config()->GetPointData(pointtype::kModule, kLcdInfoPoint))) {
       QStringList v;
       for (const auto& [key, text] : *lcd) v << text;
       auto item = [&v](int k) { return k < v.size() ? v.at(k).trimmed() : QString(); };
@@ -917,7 +917,7 @@ void frmConfigTree::fillChannelStatus(qint16 type) {
     reach(p->lbIoAlarm(r), bitOf(alarms, static_cast<int>(bit)), t, mRowPointNumber[static_cast<size_t>(r)],
           modulepanel::alarmParameterOf(t));
   }
-  const bool read = !list.empty() && view->Config()->ReadValues(list) == 0;
+  const bool read = !list.empty() && FormFuncs::tellReadFailure(view->Config()->ReadValues(list)) == 0;
   for (const Alarmed& a : alarmed) {
     if (!read || !a.row) {
       a.label->setText(QStringLiteral("Active Alarm"));
@@ -1201,7 +1201,7 @@ void frmConfigTree::applySequence(int button) {
       if (id > modulepanel::kMaxWirelessHartNetworkId) {
         ui::msgBox(QStringLiteral("Network ID value must be between 0-36863."), ui::Buttons::OK, ui::Icon::Warning);
         ParameterList list = parameterList({{pointtype::kModule, mPanelModule, kConfiguration}});
-        if (view->Config()->ReadValues(list) == 0) p->TextBox(49)->setText(view->Config()->ValueText(list[0]));
+        if (FormFuncs::tellReadFailure(view->Config()->ReadValues(list)) == 0) p->TextBox(49)->setText(view->Config()->ValueText(list[0]));
         if (alive.expired()) return;
         if (QWidget* w = window()) w->unsetCursor();
         mModuleBusy = false;

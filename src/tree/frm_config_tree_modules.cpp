@@ -5,6 +5,7 @@
 // picture, the module panel and the application branches read, and hangs
 // under every application module the branch of the application it runs.
 #include "tree/frm_config_tree.h"
+#include "formkit/write_failure.h"
 
 #include <algorithm>
 #include <map>
@@ -108,7 +109,7 @@ int frmConfigTree::FillModuleSlots(clsView& view, ConfigSource& config, const QS
     list.clear();
     for (int slot = 0; slot < slotCount; ++slot)
       list.push_back({{pointtype::kModule, static_cast<qint16>(slot + 1), parameter}, {}});
-    return config.ReadValues(list) == 0;
+    return FormFuncs::tellReadFailure(config.ReadValues(list)) == 0;
   };
   ParameterList list;
   // Slots whose modules cannot be read show as the first slot, empty: an
@@ -345,7 +346,7 @@ void frmConfigTree::buildApplicationModules(ConfigSource& config, const std::vec
   ParameterList rows;
   for (int slot : applicationSlots)
     rows.push_back({{pointtype::kModule, static_cast<qint16>(slot + 1), kApplicationParameter}, {}});
-  if (config.ReadValues(rows) != 0) return;
+  if (FormFuncs::tellReadFailure(config.ReadValues(rows)) != 0) return;
   std::vector<qint16> applications;
   for (const ParameterEntry& row : rows) applications.push_back(static_cast<qint16>(leadingNumberOf(row.value)));
   // The modules of one application together, in the order their application first occurs.

@@ -3,6 +3,7 @@
 // every tag written to the device or file, and the filling of a group's
 // point captions when the user opens the group.
 #include "tree/frm_config_tree.h"
+#include "formkit/write_failure.h"
 #include "dictionary/device_families.h"
 
 #include <QWidget>
@@ -53,7 +54,7 @@ bool frmConfigTree::ReadPointTags(qint16 iPointType, qint16 iNumPoints, QStringL
     mBuildingTree = true;
     qint16 result = -1;
     try {
-      result = view->Config()->ReadValues(list);
+      result = FormFuncs::tellReadFailure(view->Config()->ReadValues(list));
     } catch (...) {
       mBuildingTree = wasBuilding;
       throw;
@@ -167,7 +168,7 @@ void frmConfigTree::fillStationMeters(const clsView& view) {
     if (n <= 0) continue;
     ParameterList list;
     for (qint16 r = 1; r <= n; ++r) list.push_back({{pointType, r, 0}, {}});
-    if (view.Config()->ReadValues(list) != 0) continue;
+    if (FormFuncs::tellReadFailure(view.Config()->ReadValues(list)) != 0) continue;
     for (const ParameterEntry& row : list) {
       ui::Node node = nodes.find(QString::fromLatin1(prefix) + QString::number(row.key.PointNumber));
       if (!node || node.Text().contains(QLatin1Char(','))) continue;

@@ -4,6 +4,7 @@
 // grid's double click that opens the WirelessHART form, the rebuild after
 // that form closed, and the grid's integrity column from the module's bits.
 #include "tree/frm_config_tree.h"
+#include "formkit/write_failure.h"
 
 #include <QTableWidget>
 #include <cmath>
@@ -69,7 +70,7 @@ void frmConfigTree::GetWiHartCommisionedList() {
     if (n < 1) return;
     ParameterList flags;
     for (qint16 p = 1; p <= n; ++p) flags.push_back({{kWirelessHartPointType, p, kCommissionedParameter}, {}});
-    if (config->ReadValues(flags) != 0) {
+    if (FormFuncs::tellReadFailure(config->ReadValues(flags)) != 0) {
       ui::msgBox(QStringLiteral("Read Commissioned Device List - Failed"), ui::Buttons::OK, ui::Icon::Warning);
       return;
     }
@@ -77,7 +78,7 @@ void frmConfigTree::GetWiHartCommisionedList() {
     for (const ParameterEntry& r : flags)
       if (wholeNumber(r.value) == 1) tags.push_back({{kWirelessHartPointType, r.key.PointNumber, kTagParameter}, {}});
     if (tags.empty()) return;
-    if (config->ReadValues(tags) != 0) {
+    if (FormFuncs::tellReadFailure(config->ReadValues(tags)) != 0) {
       ui::msgBox(QStringLiteral("Read Commissioned Device Parameters - Failed"), ui::Buttons::OK, ui::Icon::Warning);
       return;
     }

@@ -1,5 +1,6 @@
 // The module status reads and the texts of the marks.
 #include "tree/module_status.h"
+#include "formkit/write_failure.h"
 
 #include <QStringList>
 #include <initializer_list>
@@ -85,7 +86,7 @@ bool GetOverallModuleStatus(ConfigSource& config, int n, int slotCount, ModuleSl
   ParameterList list = parameterList({{pointtype::kModule, 1, kAlarmMask},
                                       {pointtype::kModule, 1, kIntegrityMask},
                                       {pointtype::kModule, 1, kAlarmBits}});
-  if (config.ReadValues(list) != 0) return false;
+  if (FormFuncs::tellReadFailure(config.ReadValues(list)) != 0) return false;
   takeOverallStatus(word(list[0].value), word(list[1].value), word(list[2].value), n, slotCount, modules, marks);
   return true;
 }
@@ -119,7 +120,7 @@ DetailsRead ReadModuleDetails(ConfigSource& config, int n, ModuleSlotTable& modu
   for (int i = 0; i < count; ++i)
     if (bit(g, i) && i != own && modules[static_cast<size_t>(i)].moduleType == kApplicationModule)
       list.push_back({{pointtype::kModule, pointOf(i), kAppErrorText}, {}});
-  if (!list.empty() && config.ReadValues(list) != 0) return result;
+  if (!list.empty() && FormFuncs::tellReadFailure(config.ReadValues(list)) != 0) return result;
   // The module whose own point was just read takes its values from that read.
   if (own >= 0 && own < count) {
     const auto asRead = [](const QString& text) { return ParameterValue::text(text); };

@@ -177,7 +177,7 @@ std::optional<qint16> clsConfigFile_960::storedPointNumber(qint16 pointType, qin
 
 // ---- values ----------------------------------------------------------------------
 
-std::optional<PointValues> clsConfigFile_960::GetPointData(qint16 iPointType, qint16 iPointNumber,
+rt::Result<PointValues> clsConfigFile_960::GetPointData(qint16 iPointType, qint16 iPointNumber,
                                                            bool bDownloadingConfig) {
   [[maybe_unused]] const std::shared_ptr<clsConfigFile_960> self = weak_from_this().lock();
   [[maybe_unused]] const std::shared_ptr<clsFileData_960> keep = data_;
@@ -202,7 +202,7 @@ std::optional<PointValues> clsConfigFile_960::GetPointData(qint16 iPointType, qi
   return values;
 }
 
-qint16 clsConfigFile_960::ReadValues(ParameterList& list) {
+rt::Outcome clsConfigFile_960::ReadValues(ParameterList& list) {
   // A reported TLP failure waits for the user: hold this reader and its data
   // object in case their view closes meanwhile.
   [[maybe_unused]] const std::shared_ptr<clsConfigFile_960> self = weak_from_this().lock();
@@ -220,8 +220,8 @@ qint16 clsConfigFile_960::ReadValues(ParameterList& list) {
     }
     return 0;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("clsConfigFile_960:GetParameterValues Error "), e, ui::Icon::Warning);
-    return -1;
+    return {-1, rt::failureOfReadError(e, QStringLiteral("clsConfigFile_960:GetParameterValues Error "),
+                                       QStringLiteral("The configuration file \"%1\"").arg(data_ ? data_->FileName : QString()))};
   }
 }
 

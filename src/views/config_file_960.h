@@ -63,10 +63,10 @@ class clsConfigFile_960 : public ConfigSource,
   // Every parameter of the n-th point (from 1), keyed "type.parameter" by the
   // rows' own parameter numbers; none outside the type's count or for a point
   // without rows. bDownloadingConfig keeps TLP values as stored.
-  std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber,
+  rt::Result<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber,
                                           bool bDownloadingConfig = false) override;
   // Entries the file cannot answer keep their value. 0, or -1 after a reported failure.
-  qint16 ReadValues(ParameterList& list) override;
+  rt::Outcome ReadValues(ParameterList& list) override;
   // Writes every entry that the file holds, all or none (a failure rolls the
   // list back and reaches the caller); a file is never extended. A value
   // given as text is kept as written, a TLP as its numbers. Tag writes

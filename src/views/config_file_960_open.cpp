@@ -108,10 +108,13 @@ class clsConfigFile_960::Opening {
   // The device type the stored configuration names, refused when the
   // dictionary knows no such type.
   bool knownDeviceType();
-  // ReadValues, whose own report counts as the open's failure.
+  // ReadValues, whose failure counts as the open's and is named with the
+  // parts that could not be read.
   bool read(ParameterList& list) {
-    if (reader_.ReadValues(list) == 0) return true;
+    const rt::Outcome outcome = reader_.ReadValues(list);
+    if (outcome.ok()) return true;
     failed_ = true;
+    if (const rt::Failure* failure = outcome.failure()) unread_ << failure->sentence;
     return false;
   }
 

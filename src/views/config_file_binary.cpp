@@ -64,6 +64,10 @@ clsFileData& clsConfigFile::data() const {
 
 std::shared_ptr<ConfigDataStore> clsConfigFile::ConfigData() const { return data_; }
 
+QString clsConfigFile::fileNamed() const {
+  return QStringLiteral("The configuration file \"%1\"").arg(data_ ? data_->FileName : QString());
+}
+
 void clsConfigFile::ConfigData(std::shared_ptr<ConfigDataStore> data) {
   if (!data) {
     data_.reset();
@@ -228,21 +232,21 @@ std::optional<clsConfigFile::Record> clsConfigFile::recordOf(qint16 pointType, q
   return record;
 }
 
-std::optional<PointValues> clsConfigFile::GetPointData(qint16 iPointType, qint16 iPointNumber, bool) {
+rt::Result<PointValues> clsConfigFile::GetPointData(qint16 iPointType, qint16 iPointNumber, bool) {
   PointValues values;
+  // What the file lacks, said by the caller; the point is given empty, as
+  // the older series' readers take it.
+  const auto lacks = [&values](const QString& sentence) {
+    return rt::Result<PointValues>(values, rt::Failure{rt::FailureKind::FileRefused, 0, sentence, 0, 0});
+  };
   try {
     clsFileData& d = data();
     const qint16 count = pointsOf(iPointType);
-    if (iPointNumber < 1 || iPointNumber > count) {
-      ui::msgBox(QStringLiteral("Point Type %1 has %2 point(s)").arg(iPointType).arg(count), ui::Buttons::OK);
-      return values;
-    }
+    if (iPointNumber < 1 || iPointNumber > count)
+      return lacks(QStringLiteral("Point Type %1 has %2 point(s)").arg(iPointType).arg(count));
     const bool defined = iPointType >= 0 && iPointType < static_cast<int>(d.vFileOffset.size()) &&
                          d.vFileOffset[static_cast<std::size_t>(iPointType)] > 0;
-    if (!defined) {
-      ui::msgBox(QStringLiteral("Point Type %1 is not defined in Config File").arg(iPointType), ui::Buttons::OK);
-      return values;
-    }
+    if (!defined) return lacks(QStringLiteral("Point Type %1 is not defined in Config File").arg(iPointType));
     const std::optional<Record> record = recordOf(iPointType, iPointNumber);
     if (!record) return values;
     const bool list19 = iPointType == 19 && !devfamily::isMidSeries(d.KivType);
@@ -250,10 +254,8 @@ std::optional<PointValues> clsConfigFile::GetPointData(qint16 iPointType, qint16
     if (list19) {
       firstParameter = 1, lastParameter = 4;
     } else {
-      if (record->bytes[0] != iPointType) {
-        ui::msgBox(QStringLiteral("Data read from config file does not match PointType requested."), ui::Buttons::OK);
-        return values;
-      }
+      if (record->bytes[0] != iPointType)
+        return lacks(QStringLiteral("Data read from config file does not match PointType requested."));
       lastParameter = static_cast<qint16>(record->bytes[2] - 1);
     }
     int offset = record->firstByte;
@@ -269,12 +271,12 @@ std::optional<PointValues> clsConfigFile::GetPointData(qint16 iPointType, qint16
       offset += length;
     }
   } catch (const rt::Error& e) {
-    reportFailure(QStringLiteral("GetPointData Error "), e, ui::Icon::Warning);
+    return {values, rt::failureOfReadError(e, QStringLiteral("GetPointData Error "), fileNamed())};
   }
   return values;
 }
 
-qint16 clsConfigFile::ReadValues(ParameterList& list) {
+rt::Outcome clsConfigFile::ReadValues(ParameterList& list) {
   try {
     clsFileData& d = data();
     for (ParameterEntry& entry : list) {
@@ -303,9 +305,8 @@ qint16 clsConfigFile::ReadValues(ParameterList& list) {
     }
     return 0;
   } catch (const rt::Error& e) {
-    reportFailure(QStringLiteral("GetParameterDef Error "), e, ui::Icon::None);
+    return {-1, rt::failureOfReadError(e, QStringLiteral("GetParameterDef Error "), fileNamed())};
   }
-  return -1;
 }
 
 rt::Outcome clsConfigFile::WriteValues(const ParameterList& list) {

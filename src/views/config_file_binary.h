@@ -61,10 +61,10 @@ class clsConfigFile : public ConfigSource, public FstVersionSource {
 
   // Every parameter of one point, keyed "type.parameter"; an empty list
   // after a refusal (told to the user).
-  std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber,
+  rt::Result<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber,
                                           bool bSavingConfig = false) override;
   // Entries the file cannot answer get the read-failed mark. 0, or -1 after a reported failure.
-  qint16 ReadValues(ParameterList& list) override;
+  rt::Outcome ReadValues(ParameterList& list) override;
   // Refuses: an older file is never written. -1.
   rt::Outcome WriteValues(const ParameterList& list) override;
 
@@ -87,6 +87,8 @@ class clsConfigFile : public ConfigSource, public FstVersionSource {
  private:
   using Buffer = std::array<std::uint8_t, kRecordBuffer>;
   clsFileData& data() const;
+  // "The configuration file \"<path>\"", the subject of a failure it gives.
+  QString fileNamed() const;
   // The 256 bytes from a 0-based file offset; bytes past the end of the
   // file read as 0.
   Buffer readAt(qint64 offset) const;

@@ -12,9 +12,9 @@ namespace testsupport {
 
 class ConfigSourceDouble : public ConfigSource {
  public:
-  qint16 ReadValues(ParameterList&) override { unmodelled(); }
+  rt::Outcome ReadValues(ParameterList&) override { unmodelled(); }
   rt::Outcome WriteValues(const ParameterList&) override { unmodelled(); }
-  std::optional<PointValues> GetPointData(qint16, qint16, bool = false) override { unmodelled(); }
+  rt::Result<PointValues> GetPointData(qint16, qint16, bool = false) override { unmodelled(); }
   qint16 NumPoints(qint16, bool = false) override { unmodelled(); }
   qint16 IoPointNumber(qint16, qint16) override { unmodelled(); }
   qint16 LogicalPointNumber(qint16, qint16) override { unmodelled(); }

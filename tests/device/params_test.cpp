@@ -214,7 +214,7 @@ struct BadReplyCase {
   kivsim::PointFault fault;
   qint16 result;
   int rowsRead;      // rows that hold the device's values afterwards
-  QString message;   // the one message shown, empty: none
+  QString message;   // what the read's failure says, empty: none
 };
 void PrintTo(const BadReplyCase& c, std::ostream* os) { *os << c.name; }
 
@@ -228,16 +228,17 @@ TEST_P(BadListReply, EndsTheReadWhereTheReplyStopsMatching) {
 
   TLP_List read = rows;
   for (auto& r : read) r.Value = QStringLiteral("old");
-  EXPECT_EQ(kiv->GetParameterValues(read), c.result);
+  const rt::Outcome outcome = kiv->GetParameterValues(read);
+  EXPECT_EQ(outcome.code(), c.result);
   for (std::size_t i = 0; i < read.size(); ++i) {
     const QString expected = static_cast<int>(i) < c.rowsRead ? valueFor(rows[i], static_cast<int>(i)) : QStringLiteral("old");
     EXPECT_EQ(read[i].Value, expected) << i;
   }
-  QStringList expectedMessages;
-  if (!c.message.isEmpty()) expectedMessages << c.message;
-  EXPECT_EQ(messages->texts(), expectedMessages);
+  // The device shows nothing: the read gives its failure for the caller to tell.
+  EXPECT_TRUE(messages->messages.empty());
+  EXPECT_EQ(outcome.failure() ? outcome.failure()->sentence : QString(), c.message);
   if (!c.message.isEmpty()) {
-    EXPECT_EQ(messages->messages.front().icon, ui::Icon::Warning);
+    EXPECT_EQ(outcome.failure()->kind, rt::FailureKind::BadReply);
   }
   EXPECT_EQ(sim->requestCount(), 1);
 }
@@ -330,8 +331,8 @@ class LongRow : public PointRequestTest, public ::testing::WithParamInterface<Lo
 TEST_P(LongRow, IsRefusedWhenNoRequestCanCarryIt) {
   const LongRowCase& c = GetParam();
   TLP_List rows{{70, 1, 0, QStringLiteral("1")}, {70, 1, c.parameter, QStringLiteral("text")}};
-  rt::Outcome written;
-  const qint16 result = c.write ? (written = kiv->SetParameterValues(rows)).code() : kiv->GetParameterValues(rows);
+  const rt::Outcome written = c.write ? kiv->SetParameterValues(rows) : kiv->GetParameterValues(rows);
+  const qint16 result = written.code();
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(sim->requestCount(), c.requestsSent);
   if (c.result == 0) {
@@ -341,16 +342,10 @@ TEST_P(LongRow, IsRefusedWhenNoRequestCanCarryIt) {
     }
   } else {
     const int length = store->parameter(70, c.parameter)->length;
-    // A write shows nothing: its failure carries the report for the caller to tell.
-    QString said;
-    if (c.write) {
-      EXPECT_TRUE(messages->messages.empty());
-      ASSERT_NE(written.failure(), nullptr);
-      said = written.failure()->sentence;
-    } else {
-      ASSERT_EQ(messages->messages.size(), 1u);
-      said = messages->messages[0].text;
-    }
+    // A read or write shows nothing: its failure carries the report for the caller to tell.
+    EXPECT_TRUE(messages->messages.empty());
+    ASSERT_NE(written.failure(), nullptr);
+    const QString said = written.failure()->sentence;
     EXPECT_EQ(said,
               QStringLiteral("%1: Error 5\nPoint Type 70, Parameter %2 is %3 bytes long: no request can carry a "
                              "value of more than %4 bytes.")
@@ -507,7 +502,9 @@ TEST_P(SlowDevice, ReadsAListOfSeveralRequestsOrFailsClearly) {
 
   TLP_List read = rows;
   for (auto& r : read) r.Value = QStringLiteral("old");
-  EXPECT_EQ(kiv->GetParameterValues(read), c.result);
+  const rt::Outcome outcome = kiv->GetParameterValues(read);
+  EXPECT_EQ(outcome.code(), c.result);
+  EXPECT_FALSE(outcome.failure() && outcome.failure()->sentence == kMismatchText);
   EXPECT_FALSE(messages->texts().contains(kMismatchText)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_GE(sim->requestCount(), c.leastRequests);
   if (c.result == 0) {

@@ -20,6 +20,12 @@ constexpr qint16 kText240 = 74;        // one AC of 240 bytes
 constexpr qint16 kText241 = 75;        // one AC of 241 bytes
 constexpr qint16 kSoftPoint = 98;      // the dictionary's soft points: 62 parameters of mixed types
 
+// The sentence a failed read gives its caller to tell ("" for none).
+template <class T>
+QString saidOf(const rt::Result<T>& read) {
+  return read.failure() ? read.failure()->sentence : QString();
+}
+
 QString key(int pointType, int parameter) { return QStringLiteral("%1.%2").arg(pointType).arg(parameter); }
 
 // The parameters one request of a whole point carries: the first and how many.
@@ -192,9 +198,12 @@ class WholePointEcho : public WholePointTest, public ::testing::WithParamInterfa
 TEST_P(WholePointEcho, ThatDoesNotMatchGivesNoList) {
   const EchoCase& c = GetParam();
   store->injectFault({c.kind});
-  EXPECT_FALSE(kiv->GetPointData(kThirtyFloats, 2).has_value());
-  EXPECT_EQ(messages->texts(), QStringList{c.message});
-  EXPECT_EQ(messages->messages.front().buttons, ui::Buttons::OK);
+  const rt::Result<PointValues> read = kiv->GetPointData(kThirtyFloats, 2);
+  EXPECT_FALSE(read.has_value());
+  // The device says nothing itself: the failure is the caller's to tell.
+  EXPECT_TRUE(messages->messages.empty());
+  EXPECT_EQ(saidOf(read), c.message);
+  EXPECT_EQ(read.failure()->kind, rt::FailureKind::BadReply);
   EXPECT_EQ(sim->requestCount(), 1);
 }
 
@@ -232,18 +241,18 @@ TEST_P(WholePointPartial, AsksAgainFromTheFirstValueMissing) {
   for (const kivsim::PointFault& f : c.faults) store->injectFault(f);
   if (c.stuckExtraBytes >= 0) store->injectFault({kivsim::PointFaultKind::PartialReply, 0, 0, c.stuckExtraBytes}, -1);
 
-  const std::optional<PointValues> read = kiv->GetPointData(kThirtyFloats, 1);
+  const rt::Result<PointValues> read = kiv->GetPointData(kThirtyFloats, 1);
   EXPECT_EQ(requests(), readFrames(kThirtyFloats, 0, c.reads));
+  EXPECT_TRUE(messages->messages.empty());
   if (c.received == 30) {
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(*read, floatValues(kThirtyFloats, 30));
-    EXPECT_TRUE(messages->messages.empty());
+    EXPECT_EQ(read.failure(), nullptr);
   } else {
     EXPECT_FALSE(read.has_value());
-    EXPECT_EQ(messages->texts(),
-              QStringList{QStringLiteral("GetPointData: Requested 30 parameters.\nReceived %1 parameters.\n"
-                                         "You may need to increase the comm port timeout value.")
-                              .arg(c.received)});
+    EXPECT_EQ(saidOf(read), QStringLiteral("GetPointData: Requested 30 parameters.\nReceived %1 parameters.\n"
+                                           "You may need to increase the comm port timeout value.")
+                                .arg(c.received));
   }
 }
 
@@ -266,15 +275,35 @@ TEST_F(WholePointTest, ParameterNoRequestCanCarryIsRefused) {
   EXPECT_EQ(sim->requestCount(), 1);
 
   sim->clearRequests();
-  EXPECT_EQ(kiv->SetPointData(kText240, 1, *text240), 5);
-  EXPECT_FALSE(kiv->GetPointData(kText241, 1).has_value());
+  const rt::Outcome written = kiv->SetPointData(kText240, 1, *text240);
+  EXPECT_EQ(written.code(), 5);
+  const rt::Result<PointValues> text241 = kiv->GetPointData(kText241, 1);
+  EXPECT_FALSE(text241.has_value());
   EXPECT_EQ(sim->requestCount(), 0);
+  // Neither shows anything: each gives its report for the caller to tell.
+  EXPECT_TRUE(messages->messages.empty());
   const QString tail = QStringLiteral(" bytes long: no request can carry a value of more than ");
-  EXPECT_EQ(messages->texts(),
-            (QStringList{QStringLiteral("SetPointData: Error 5\nPoint Type 74, Parameter 0 is 240") + tail +
-                             QStringLiteral("236 bytes."),
-                         QStringLiteral("GetPointData: Error 5\nPoint Type 75, Parameter 0 is 241") + tail +
-                             QStringLiteral("240 bytes.")}));
+  ASSERT_NE(written.failure(), nullptr);
+  EXPECT_EQ(written.failure()->sentence,
+            QStringLiteral("SetPointData: Error 5\nPoint Type 74, Parameter 0 is 240") + tail + QStringLiteral("236 bytes."));
+  EXPECT_EQ(saidOf(text241),
+            QStringLiteral("GetPointData: Error 5\nPoint Type 75, Parameter 0 is 241") + tail + QStringLiteral("240 bytes."));
+}
+
+// A value its parameter's type cannot hold refuses the whole point before a
+// byte is sent, naming the parameter and the value: it never goes out as 0.
+TEST_F(WholePointTest, ValueItsTypeCannotHoldSendsNothingOfThePoint) {
+  PointValues values = floatValues(kSeventyFloats, 70);
+  values[60].second = QStringLiteral("1e39");
+  const rt::Outcome written = kiv->SetPointData(kSeventyFloats, 1, values);
+  EXPECT_NE(written.code(), 0);
+  EXPECT_EQ(sim->requestCount(), 0);
+  EXPECT_TRUE(messages->messages.empty());
+  ASSERT_NE(written.failure(), nullptr);
+  EXPECT_EQ(written.failure()->kind, rt::FailureKind::ValueRefused);
+  EXPECT_TRUE(written.failure()->sentence.startsWith(
+      QStringLiteral("Point Type 72, Logical 1, Parameter 60: the value \"1e39\" does not fit")))
+      << written.failure()->sentence.toStdString();
 }
 
 TEST_F(WholePointTest, WritesOnlyTheParametersTheListHolds) {
@@ -316,19 +345,31 @@ TEST_F(WholePointTest, GapsInTheDictionaryOrTheListSendNothing) {
                 {p, QStringLiteral("G%1").arg(p)});
   }
   loadDictionary();
-  EXPECT_FALSE(kiv->GetPointData(76, 1).has_value());
-  EXPECT_EQ(kiv->SetPointData(76, 1, floatValues(76, 3)), -1);
+  const rt::Result<PointValues> gap = kiv->GetPointData(76, 1);
+  EXPECT_FALSE(gap.has_value());
+  EXPECT_EQ(saidOf(gap), QStringLiteral("Point Type 76, Parameter 2 is not defined in KIV.MDB parameters table."));
   PointValues missing = floatValues(kThirtyFloats, 30);
   missing.removeAt(5);
-  EXPECT_EQ(kiv->SetPointData(kThirtyFloats, 1, missing), 5);
-  EXPECT_EQ(kiv->SetPointData(200, 1, floatValues(200, 3)), -1);
+  // Each refusal is the caller's to tell: the device shows nothing.
+  struct Case {
+    rt::Outcome written;
+    qint16 code;
+    QString said;
+  };
+  const Case cases[] = {
+      {kiv->SetPointData(76, 1, floatValues(76, 3)), -1,
+       QStringLiteral("Could not find Point Type 76, Parameter 2 in database.")},
+      {kiv->SetPointData(kThirtyFloats, 1, missing), 5,
+       QStringLiteral("SetPointData: Error 5\nThe list holds no value for 71.5.")},
+      {kiv->SetPointData(200, 1, floatValues(200, 3)), -1,
+       QStringLiteral("Point Type 200 is not defined in KIV.MDB parameters table.")}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.written.code(), c.code);
+    ASSERT_NE(c.written.failure(), nullptr);
+    EXPECT_EQ(c.written.failure()->sentence, c.said);
+  }
   EXPECT_EQ(sim->requestCount(), 0);
-  EXPECT_EQ(messages->texts(),
-            (QStringList{QStringLiteral("Point Type 76, Parameter 2 is not defined in KIV.MDB parameters table."),
-                         QStringLiteral("Could not find Point Type 76, Parameter 2 in database."),
-                         QStringLiteral("SetPointData: Error 5\nThe list holds no value for 71.5."),
-                         QStringLiteral("Point Type 200 is not defined in KIV.MDB parameters table.")}));
-  for (const ui::Message& m : messages->messages) EXPECT_EQ(m.icon, ui::Icon::Warning);
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class FakeConfig : public testsupport::ConfigSourceDouble {
     }
     return QString();
   }
-  qint16 ReadValues(ParameterList&) override { return -1; }
+  rt::Outcome ReadValues(ParameterList&) override { return -1; }
   rt::Outcome WriteValues(const ParameterList&) override { return qint16(-1); }
 };
 

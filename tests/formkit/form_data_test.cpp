@@ -226,6 +226,26 @@ TEST_F(FormData, AFailedReadKeepsTheLastValuesAndNamesThePointOnce) {
   EXPECT_TRUE(messages->messages[0].text.contains(QStringLiteral("keeps the values it showed before")));
 }
 
+// A reply that answers another request (its echo names another point):
+// the device says nothing itself, and the form's one message names the point
+// with the device's own words of what came back.
+TEST_F(FormData, AReplyForAnotherPointIsSaidOnceWithThePoint) {
+  BoundForm* f = form();
+  f->addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(200, 2));
+  ASSERT_TRUE(FormFuncs::GetFormDef(*f, f->formDef));
+  ASSERT_TRUE(FormFuncs::GetFormData(*f, f->formDef));
+  messages->clear();
+  store->injectFault({kivsim::PointFaultKind::WrongPointNumber});
+  EXPECT_FALSE(FormFuncs::GetFormData(*f, f->formDef));
+  ASSERT_EQ(messages->messages.size(), 1u) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  const QString& said = messages->messages[0].text;
+  EXPECT_TRUE(said.startsWith(QStringLiteral("Point Type 200"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("could not be read from the device.")));
+  EXPECT_TRUE(said.contains(QStringLiteral("PointNumber requested: 1, PointNumber received: 2"))) << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("Error")));
+  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
+}
+
 TEST_F(FormData, AReadOnlyFormWritesNothing) {
   BoundForm* f = form();
   f->addTextBox(QStringLiteral("TextBox"), 0, ControlBinding::parameter(200, 2));

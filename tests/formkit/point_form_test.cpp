@@ -390,7 +390,7 @@ namespace {
 class HookedConfig : public testsupport::ConfigSourceDouble {
  public:
   explicit HookedConfig(ConfigSource& inner) : inner_(inner) {}
-  std::optional<PointValues> GetPointData(qint16 t, qint16 n, bool saving) override {
+  rt::Result<PointValues> GetPointData(qint16 t, qint16 n, bool saving) override {
     reads << n;
     if (duringRead) {
       auto hook = std::move(duringRead);
@@ -399,7 +399,7 @@ class HookedConfig : public testsupport::ConfigSourceDouble {
     }
     return inner_.GetPointData(t, n, saving);
   }
-  qint16 ReadValues(ParameterList& list) override { return inner_.ReadValues(list); }
+  rt::Outcome ReadValues(ParameterList& list) override { return inner_.ReadValues(list); }
   rt::Outcome WriteValues(const ParameterList& list) override { return inner_.WriteValues(list); }
   qint16 NumPoints(qint16 t, bool convert) override { return inner_.NumPoints(t, convert); }
   qint16 IoPointNumber(qint16 t, qint16 l) override { return inner_.IoPointNumber(t, l); }

@@ -46,7 +46,7 @@ class FakeConfig : public testsupport::ConfigSourceDouble {
   qint16 IoPointNumber(qint16, qint16 logical) override { return static_cast<qint16>(logical - 1); }
   qint16 LogicalPointNumber(qint16, qint16 io) override { return static_cast<qint16>(io + 1); }
   QString PhysicalLocation(qint16, qint16, qint16 logical) override { return QStringLiteral("A%1").arg(logical); }
-  qint16 ReadValues(ParameterList& list) override {
+  rt::Outcome ReadValues(ParameterList& list) override {
     for (ParameterEntry& entry : list) {
       reads.push_back({entry.key.PointType, entry.key.PointNumber, entry.key.Parameter, {}});
       entry.value = ParameterValue::text(QStringLiteral("42.5"));

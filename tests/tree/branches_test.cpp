@@ -31,13 +31,13 @@ class CountsConfig : public testsupport::ConfigSourceDouble {
     const auto it = counts.find(iPointType);
     return it == counts.end() ? qint16(0) : it->second;
   }
-  qint16 ReadValues(ParameterList& list) override {
+  rt::Outcome ReadValues(ParameterList& list) override {
     // A source given no values cannot be asked at all, but for the device
     // picture's module reads and the module view's status reads, which find nothing.
     const bool pictureRead = !list.empty() && std::all_of(list.begin(), list.end(), [](const ParameterEntry& e) {
       return e.key.PointType == 87 || e.key.PointType == 95 || e.key.PointType == 139 || e.key.PointType == 20;
     });
-    if (values.empty()) return pictureRead ? qint16(-1) : ConfigSourceDouble::ReadValues(list);
+    if (values.empty()) return pictureRead ? rt::Outcome(-1) : ConfigSourceDouble::ReadValues(list);
     for (ParameterEntry& entry : list) {
       const auto it = values.find({entry.key.PointType, entry.key.PointNumber, entry.key.Parameter});
       if (it == values.end()) return -1;
@@ -46,7 +46,7 @@ class CountsConfig : public testsupport::ConfigSourceDouble {
     return 0;
   }
   // The module panel's read of its module finds nothing either.
-  std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber, bool saving) override {
+  rt::Result<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber, bool saving) override {
     if (iPointType == 20) return std::nullopt;
     return ConfigSourceDouble::GetPointData(iPointType, iPointNumber, saving);
   }

@@ -289,7 +289,10 @@ TEST_F(BinaryConfigTest, GetPointDataRefusals) {
     const auto values = reader->GetPointData(c.type, c.point);
     ASSERT_TRUE(values.has_value());
     EXPECT_TRUE(values->isEmpty());
-    EXPECT_EQ(messageTexts(), QStringList{QString::fromLatin1(c.message)});
+    // The file says nothing itself: the refusal is the caller's to tell.
+    EXPECT_TRUE(messageTexts().isEmpty());
+    ASSERT_NE(values.failure(), nullptr);
+    EXPECT_EQ(values.failure()->sentence, QString::fromLatin1(c.message));
   }
 }
 
@@ -335,8 +338,10 @@ TEST_F(BinaryConfigTest, MidSeriesFilesKeepHistoryWhereTheListsWouldBe) {
   EXPECT_EQ(reader->fileData()->vDisplayOffset, (std::vector<qint32>{0, 0}));
   EXPECT_EQ(reader->GetPointData(8, 1)->value(0).second, QStringLiteral("Hist One"));
   EXPECT_EQ(reader->GetPointData(45, 1)->size(), 1);
-  EXPECT_TRUE(reader->GetPointData(19, 1)->isEmpty());
-  EXPECT_EQ(messageTexts().last(), QStringLiteral("Point Type 19 has 0 point(s)"));
+  const auto lists = reader->GetPointData(19, 1);
+  EXPECT_TRUE(lists->isEmpty());
+  ASSERT_NE(lists.failure(), nullptr);
+  EXPECT_EQ(lists.failure()->sentence, QStringLiteral("Point Type 19 has 0 point(s)"));
 }
 
 TEST_F(BinaryConfigTest, FirmwareVersionWithoutTheDeviceRecordIsEmpty) {

@@ -56,7 +56,7 @@ std::optional<ParameterEntry> readPointEntry(ViewAccess* view, qint16 pointType,
   if (!view || !view->Config()) return std::nullopt;
   ParameterList list = parameterList({{pointType, point, parameter}});
   try {
-    if (view->Config()->ReadValues(list) != 0 || list.empty()) return std::nullopt;
+    if (FormFuncs::tellReadFailure(view->Config()->ReadValues(list)) != 0 || list.empty()) return std::nullopt;
   } catch (const rt::Error&) {
     return std::nullopt;
   }

@@ -1,5 +1,6 @@
 // The BLM report's history check and values, and the calibration header's columns.
 #include "forms/calibration/blm_report_data.h"
+#include "formkit/write_failure.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ bool read(ViewAccess& view, ParameterList& rows) {
   ConfigSource* config = view.Config();
   if (!config || rows.empty()) return false;
   try {
-    return config->ReadValues(rows) == 0;
+    return FormFuncs::tellReadFailure(config->ReadValues(rows)) == 0;
   } catch (const rt::Error&) {
     return false;
   }

@@ -1,6 +1,7 @@
 // Making a calibration report file: template copy under a temporary name,
 // device header, calibration header row, then the chosen name.
 #include "forms/calibration/calibration_report.h"
+#include "formkit/write_failure.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -280,7 +281,7 @@ bool SaveMeterConfiguration(db::Connection& report, ViewAccess& view, qint16 met
     for (const Point& p : points) {
       if (p.type <= 0 || p.type > 255 || p.number < 0 || p.number > 255) continue;
       const bool existed = tables.pointExists(p.type, p.number);
-      const std::optional<PointValues> values = source->GetPointData(p.type, p.number);
+      const std::optional<PointValues> values = FormFuncs::tellReadFailure(source->GetPointData(p.type, p.number));
       if (!values) continue;
       for (int i = 0; i < values->size(); ++i) {
         QString value = (*values)[i].second;

@@ -125,7 +125,7 @@ std::optional<double> CalibrationRun::readNumber(qint16 parameter) {
   ParameterList list = parameterList({{mPointType, mPointNumber, parameter}});
   bool read = false;
   try {
-    read = config->ReadValues(list) == 0 && list.size() == 1;
+    read = FormFuncs::tellReadFailure(config->ReadValues(list)) == 0 && list.size() == 1;
   } catch (const rt::Error&) {
     read = false;
   }
@@ -141,7 +141,7 @@ std::optional<std::vector<double>> CalibrationRun::readNumbers(const std::vector
   for (qint16 p : parameters) list.push_back({{mPointType, mPointNumber, p}, {}});
   bool read = false;
   try {
-    read = config->ReadValues(list) == 0 && list.size() == parameters.size();
+    read = FormFuncs::tellReadFailure(config->ReadValues(list)) == 0 && list.size() == parameters.size();
   } catch (const rt::Error&) {
     read = false;
   }
@@ -390,7 +390,7 @@ bool CalibrationRun::ReadCurrentCalValues() {
   for (qint16 p : parameters) list.push_back({{mPointType, mPointNumber, p}, {}});
   bool ok = !list.empty() && in_.view && in_.view->Config();
   try {
-    ok = ok && in_.view->Config()->ReadValues(list) == 0 && list.size() == parameters.size();
+    ok = ok && FormFuncs::tellReadFailure(in_.view->Config()->ReadValues(list)) == 0 && list.size() == parameters.size();
   } catch (const rt::Error&) {
     ok = false;
   }
@@ -1106,7 +1106,7 @@ void CalibrationRun::readLive(bool byTimer) {
   const std::size_t asked = list.size();
   bool read = false;
   try {
-    read = in_.view->Config()->ReadValues(list) == 0 && list.size() == asked;
+    read = FormFuncs::tellReadFailure(in_.view->Config()->ReadValues(list)) == 0 && list.size() == asked;
   } catch (const rt::Error&) {
     read = false;
   }

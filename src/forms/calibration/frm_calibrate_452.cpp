@@ -1,6 +1,7 @@
 // The single-box sensor calibration dialog: its window, its modes and steps,
 // the live reading, the result grid and the report rows.
 #include "forms/calibration/frm_calibrate_452.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include "app/clock.h"
@@ -418,7 +419,7 @@ void frmCalibrate_452::Timer1_Timer() {
       ParameterList list = parameterList({{live.pointType, live.pointNumber, live.parameter}});
       if (second != kNoParameter) list.push_back({{mPointType, mPointNumber, second}, {}});
       ViewAccess* view = calibrationView();
-      if (view && view->Config() && view->Config()->ReadValues(list) == 0 && form_ && mLiveReading) {
+      if (view && view->Config() && FormFuncs::tellReadFailure(view->Config()->ReadValues(list)) == 0 && form_ && mLiveReading) {
         const double offset = list.size() > 1 ? numberIn(list[1].value) : 0.0;
         box(kOffsetBox).setText(rt::formatNumber(offset, QStringLiteral("0.000")));
         float value = numberIn(list[0].value);

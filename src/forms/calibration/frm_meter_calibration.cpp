@@ -1,5 +1,6 @@
 // The meter calibration workflow shared by the three meter calibration forms.
 #include "forms/calibration/frm_meter_calibration.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include <QSizePolicy>
@@ -49,7 +50,7 @@ qint16 calibrationKind(int index) {
 bool readRows(ViewAccess& view, ParameterList& rows) {
   ConfigSource* config = view.Config();
   if (!config) throw rt::Error(rt::kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-  return config->ReadValues(rows) == 0;
+  return FormFuncs::tellReadFailure(config->ReadValues(rows)) == 0;
 }
 
 // A number as it is held; a value held otherwise (a date, a file row the

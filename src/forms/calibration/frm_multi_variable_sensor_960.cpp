@@ -2,6 +2,7 @@
 // gates of its opening, the sensor module table, what it derives after
 // every read, its edits and auto scan.
 #include "forms/calibration/frm_multi_variable_sensor_960.h"
+#include "formkit/write_failure.h"
 
 #include <QApplication>
 #include <cmath>
@@ -361,7 +362,7 @@ void frmMultiVariableSensor_960::BuildMvsModuleTable() {
   for (qint16 k : modules) rows.push_back({{kModulePointType, k, kModuleFirmware}, {}});
   for (qint16 k : modules) rows.push_back({{kModulePointType, k, kModulePartNumber}, {}});
   try {
-    if (config->ReadValues(rows) != 0) return;
+    if (FormFuncs::tellReadFailure(config->ReadValues(rows)) != 0) return;
   } catch (const rt::Error&) {
     return;
   }

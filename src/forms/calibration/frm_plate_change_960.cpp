@@ -1,5 +1,6 @@
 // The plate change of a flagship orifice meter run.
 #include "forms/calibration/frm_plate_change_960.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ void frmPlateChange_960::SetStationUnits() {
   ParameterList row = parameterList(
       {{kStationPointType, static_cast<qint16>(rt::cInt(FormFuncs::StringToDouble(TextBox(10).Text())) + 1), 4}});
   try {
-    read = config && config->ReadValues(row) == 0;
+    read = config && FormFuncs::tellReadFailure(config->ReadValues(row)) == 0;
   } catch (const rt::Error&) {
     read = false;
   }
@@ -186,7 +187,7 @@ bool frmPlateChange_960::FreezeInputPoints() {
     }
     freeze_ = InputFreeze(rules);
     if (!status.empty()) {
-      if (config->ReadValues(status) != 0) {
+      if (FormFuncs::tellReadFailure(config->ReadValues(status)) != 0) {
         ui::msgBox(QStringLiteral("Read meter input points status FAILED."), ui::Buttons::OK, ui::Icon::Warning);
         for (InputPointRecord& in : inputs_) in.Defined = false;
         return false;

@@ -1,5 +1,6 @@
 // The plate change of the mid series and of the single-box series.
 #include "forms/calibration/frm_plate_change_small.h"
+#include "formkit/write_failure.h"
 
 #include <QLayout>
 #include <algorithm>
@@ -217,7 +218,7 @@ bool SmallPlateChange::FreezeMeterInputs() {
       inputs_[i] = in;
     }
     if (!status.empty()) {
-      if (config->ReadValues(status) != 0) {
+      if (FormFuncs::tellReadFailure(config->ReadValues(status)) != 0) {
         warn(QStringLiteral("Read meter input points status FAILED."));
         for (InputPointRecord& in : inputs_) in.Defined = false;
         return false;
@@ -394,7 +395,7 @@ void frmPlateChange_520::UpdateUnitLabels() {
   ParameterList row{{{15, 1, 25}, {}}};
   bool read = false;
   try {
-    read = config && config->ReadValues(row) == 0;
+    read = config && FormFuncs::tellReadFailure(config->ReadValues(row)) == 0;
   } catch (const rt::Error&) {
     read = false;
   }

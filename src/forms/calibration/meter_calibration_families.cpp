@@ -1,6 +1,7 @@
 // The three meter calibration families: meter rows, inputs, scan rules and
 // the gates of the calibration buttons.
 #include "forms/calibration/meter_calibration_family.h"
+#include "formkit/write_failure.h"
 
 #include "forms/calibration/blm_report_data.h"
 
@@ -110,7 +111,7 @@ class FlagshipFamily : public MeterCalibrationFamily {
         rows.push_back({{kModule960, static_cast<qint16>(s + 1), 6}, {}});
     if (rows.empty()) return versions;
     try {
-      if (config->ReadValues(rows) != 0) return versions;
+      if (FormFuncs::tellReadFailure(config->ReadValues(rows)) != 0) return versions;
     } catch (const rt::Error&) {
       return versions;
     }
@@ -347,7 +348,7 @@ class MidSeriesFamily : public MeterCalibrationFamily {
         rows.push_back({{kModule237, static_cast<qint16>(i + 1), 3}, {}});
     if (rows.empty()) return std::nullopt;
     try {
-      if (config->ReadValues(rows) != 0) return std::nullopt;
+      if (FormFuncs::tellReadFailure(config->ReadValues(rows)) != 0) return std::nullopt;
     } catch (const rt::Error&) {
       return std::nullopt;
     }

@@ -1,5 +1,6 @@
 // The older series' multivariable sensor gates and shared steps.
 #include "forms/calibration/multi_variable_sensor_gates.h"
+#include "formkit/write_failure.h"
 
 #include "device/kiv_utility_requests.h"
 #include "dictionary/config_source.h"
@@ -62,7 +63,7 @@ SensorModules readSensorModules(ViewAccess& view) {
       rows.push_back({{kModulePointType, static_cast<qint16>(m + 1), kModuleVersionParameter}, {}});
   if (rows.empty()) return found;
   try {
-    if (config->ReadValues(rows) != 0) return found;
+    if (FormFuncs::tellReadFailure(config->ReadValues(rows)) != 0) return found;
   } catch (const rt::Error&) {
     return found;
   }

@@ -58,7 +58,7 @@ bool MvsFactoryDefaults::readSensorConfiguration(qint16 point) {
   const bool read = app::pollEverySecond(
       [&] {
         ParameterList list = parameterList({{p_.pointType, point, p_.pollMode}});
-        if (view_->Config()->ReadValues(list) != 0) return app::Poll::GiveUp;
+        if (FormFuncs::tellReadFailure(view_->Config()->ReadValues(list)) != 0) return app::Poll::GiveUp;
         return leadingNumberOf(list[0].value) != kPollConfiguration ? app::Poll::Done : app::Poll::Again;
       },
       kConfigurationWaitMs, true);
@@ -69,7 +69,7 @@ bool MvsFactoryDefaults::readSensorConfiguration(qint16 point) {
   // The configuration read may have brought the sensor's own tag; a failed read of it is passed over.
   if (rules_.tagRead) {
     ParameterList tag = parameterList({{p_.pointType, point, p_.tag}});
-    if (view_->Config()->ReadValues(tag) == 0) rules_.tagRead(view_->Config()->ValueText(tag[0]).trimmed());
+    if (FormFuncs::tellReadFailure(view_->Config()->ReadValues(tag)) == 0) rules_.tagRead(view_->Config()->ValueText(tag[0]).trimmed());
   }
   return true;
 }
@@ -78,7 +78,7 @@ MvsFactoryDefaults::Outcome MvsFactoryDefaults::setFactoryDefaults(qint16 point)
   int pollBack = kPollNormal;
   if (rules_.keepsOffScan) {
     ParameterList mode = parameterList({{p_.pointType, point, p_.pollMode}});
-    if (view_->Config()->ReadValues(mode) != 0) {
+    if (FormFuncs::tellReadFailure(view_->Config()->ReadValues(mode)) != 0) {
       ui::msgBox(rules_.pollModeReadFailed, ui::Buttons::OK, ui::Icon::Warning);
       return Outcome::PollModeReadFailed;
     }
@@ -95,7 +95,7 @@ MvsFactoryDefaults::Outcome MvsFactoryDefaults::setFactoryDefaults(qint16 point)
       [&] {
         ParameterList list = parameterList(
             {{p_.pointType, point, p_.pollMode}, {p_.pointType, point, p_.sensorCode}, {p_.pointType, point, p_.command}});
-        if (view_->Config()->ReadValues(list) != 0) {
+        if (FormFuncs::tellReadFailure(view_->Config()->ReadValues(list)) != 0) {
           readFailed = true;
           return app::Poll::GiveUp;
         }
@@ -128,7 +128,7 @@ MvsFactoryDefaults::Outcome MvsFactoryDefaults::run(qint16 point, const std::fun
   int code = 0;
   if (rules_.readsConfigurationCode) {
     ParameterList configuration = parameterList({{p_.pointType, point, p_.configuration}});
-    if (view_->Config()->ReadValues(configuration) == 0) code = static_cast<int>(leadingNumberOf(configuration[0].value));
+    if (FormFuncs::tellReadFailure(view_->Config()->ReadValues(configuration)) == 0) code = static_cast<int>(leadingNumberOf(configuration[0].value));
   }
   const QString question = code == kKeepsTagAndAddress
                                ? QStringLiteral("Set Calibration Values to factory defaults?")

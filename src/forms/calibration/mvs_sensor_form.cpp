@@ -1,5 +1,6 @@
 // The multivariable sensor forms' configuration transfer and Calibration page.
 #include "forms/calibration/mvs_sensor_form.h"
+#include "formkit/write_failure.h"
 
 #include <cmath>
 
@@ -314,7 +315,7 @@ void MvsSensorForm::ReadFreezeValues() {
   const qint16 t = layout_.pointType;
   ParameterList list = parameterList({{t, p, layout_.inputs[0]}, {t, p, layout_.inputs[1]}, {t, p, layout_.inputs[2]}});
   try {
-    if (view->Config()->ReadValues(list) != 0 || list.size() != 3) return;
+    if (FormFuncs::tellReadFailure(view->Config()->ReadValues(list)) != 0 || list.size() != 3) return;
   } catch (const rt::Error&) {
     return;
   }

@@ -82,7 +82,7 @@ bool SensorCalibrationCommands::read(const std::initializer_list<qint16>& parame
   ParameterList list;
   for (qint16 parameter : parameters) list.push_back({{mPointType, mPointNumber, parameter}, {}});
   try {
-    if (view->Config()->ReadValues(list) != 0 || list.size() != parameters.size()) return false;
+    if (FormFuncs::tellReadFailure(view->Config()->ReadValues(list)) != 0 || list.size() != parameters.size()) return false;
   } catch (const rt::Error&) {
     return false;
   }
@@ -138,7 +138,7 @@ bool SensorCalibrationCommands::ReadCalibrationValues() {
   }
   bool ok = view && view->Config();
   try {
-    ok = ok && view->Config()->ReadValues(list) == 0 && list.size() == (isSensor() ? 6u : 11u);
+    ok = ok && FormFuncs::tellReadFailure(view->Config()->ReadValues(list)) == 0 && list.size() == (isSensor() ? 6u : 11u);
   } catch (const rt::Error&) {
     ok = false;
   }

@@ -735,7 +735,7 @@ bool frmModbusConfiguration_960::readTable(qint16 pointType, qint16 pointNumber)
     viewClosed_ = true;
     return false;
   }
-  const std::optional<PointValues> values = view->Config()->GetPointData(pointType, pointNumber);
+  const std::optional<PointValues> values = FormFuncs::tellReadFailure(view->Config()->GetPointData(pointType, pointNumber));
   mCurrentPoint(pointType) = pointNumber;
   if (!values) return false;
   for (const auto& [key, value] : *values) mTableData.insert(key, value);
@@ -753,7 +753,7 @@ bool frmModbusConfiguration_960::readTableParameters(qint16 pointType, qint16 po
   list.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int k = 0; k < count; ++k) list.push_back({{pointType, pointNumber, static_cast<qint16>(first + k)}, {}});
   ConfigSource* config = view->Config();
-  const qint16 result = config->ReadValues(list);
+  const qint16 result = FormFuncs::tellReadFailure(config->ReadValues(list));
   mCurrentPoint(pointType) = pointNumber;
   if (result != 0) return false;
   // The grids show each value's text.
@@ -828,7 +828,7 @@ bool frmModbusConfiguration_960::GetFormData_(bool bTablesOnly) {
         viewClosed_ = true;
         return;
       }
-      const qint16 result = view->Config()->ReadValues(list);
+      const qint16 result = FormFuncs::tellReadFailure(view->Config()->ReadValues(list));
       if (!self) return;
       mCurrentPoint(kEthernetSettings) = 1;
       if (result != 0) return;

@@ -3,6 +3,7 @@
 // and the comm port it belongs to, and writing back the cells edited with
 // the network targets of the table, all in one request.
 #include "forms/modbus/frm_modbus_configuration_960.h"
+#include "formkit/write_failure.h"
 #include "forms/modbus/modbus_grid_sizes.h"
 #include "formkit/ip_address.h"
 
@@ -185,7 +186,7 @@ void frmModbusConfiguration_960::BuildMasterTableList() {
     ui::FormRef<frmModbusConfiguration_960> self(this);
     // A tag that was not read leaves its item the point number alone.
     ConfigSource* config = view->Config();
-    (void)config->ReadValues(tags);
+    (void)FormFuncs::tellReadFailure(config->ReadValues(tags));
     if (!self) return;
     const int remembered = std::max(0, tables.ListIndex());
     tables.Clear();

@@ -202,7 +202,7 @@ bool frmModbusConfiguration_960::TestConnection_960() {
         [&] {
           if (!self) return app::Poll::GiveUp;
           ParameterList running = parameterList({{kEthernetSettings, 1, kTestRunning}});
-          if (config->ReadValues(running) != 0) {
+          if (FormFuncs::tellReadFailure(config->ReadValues(running)) != 0) {
             failed = true;
             return app::Poll::GiveUp;
           }
@@ -220,7 +220,7 @@ bool frmModbusConfiguration_960::TestConnection_960() {
       return false;
     }
     ParameterList status = parameterList({{kEthernetSettings, 1, kTestStatus}});
-    if (config->ReadValues(status) != 0) {
+    if (FormFuncs::tellReadFailure(config->ReadValues(status)) != 0) {
       if (self) warn("Get Test Status request FAILED.");
       return false;
     }

@@ -324,7 +324,7 @@ void frmACIOModule_960::faultReset() {
     return;
   }
   ParameterList status = parameterList({{kAcioPointType, point, kRelayStatusParameter}});
-  if (config->ReadValues(status) == 0) TextBox(kRelayBox).setText(config->ValueText(status.front()).trimmed());
+  if (FormFuncs::tellReadFailure(config->ReadValues(status)) == 0) TextBox(kRelayBox).setText(config->ValueText(status.front()).trimmed());
   showRelayStatus();
 }
 

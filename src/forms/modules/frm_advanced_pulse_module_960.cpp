@@ -497,7 +497,7 @@ void frmAdvancedPulseModule_960::swDetectorSwitch() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   // What the device holds decides, not the option shown before Apply.
   ParameterList enabled = parameterList({{kApmPointType, selectedPoint(), kSwSwitchEnabledParameter}});
-  if (!config || config->ReadValues(enabled) != 0) return;
+  if (!config || FormFuncs::tellReadFailure(config->ReadValues(enabled)) != 0) return;
   if (leadingNumberOf(enabled.front().value) != 1) return;
   writeCommand(kSwSwitchParameter);
 }

@@ -2,6 +2,7 @@
 // channel list, the termination resistor, the A/D presets of a file and the
 // calibration of the channel.
 #include "forms/modules/frm_hart_960.h"
+#include "formkit/write_failure.h"
 
 #include "device/flagship_points.h"
 #include "dictionary/config_source.h"
@@ -725,7 +726,7 @@ void frmHart_960::showModuleIntegrity() {
   if (slot >= 0 && slot < 32 && (mask & (1u << slot)) != 0 && config) {
     const qint16 point = static_cast<qint16>(slot + 1);
     ParameterList list = parameterList({{20, point, 10}, {20, point, 20}, {20, point, 21}});
-    if (config->ReadValues(list) == 0) {
+    if (FormFuncs::tellReadFailure(config->ReadValues(list)) == 0) {
       auto bits = [&](size_t i) { return static_cast<quint32>(static_cast<qint64>(leadingNumberOf(list[i].value))); };
       std::array<QString, 5> tags;
       for (int d = 0; d < 5; ++d) tags[static_cast<size_t>(d)] = TextBox(29 + 36 * d).Text();

@@ -3,6 +3,7 @@
 // display-only pages that stay lit while auto scan runs) and each form's
 // binding table and opening rules.
 #include "forms/points/frm_meter_values_960.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include "dictionary/config_source.h"
@@ -157,7 +158,7 @@ bool MeterValuesForm::loadStationUnits() {
   const qint16 stations = std::max<qint16>(config->NumPoints(meterruns::kStationPointType, true), 0);
   ParameterList list = stations_.rows(stations);
   for (qint16 r = 1; r <= runs; ++r) list.push_back({{pointType(), r, design_.stationParameter}, {}});
-  if (config->ReadValues(list) != 0) {
+  if (FormFuncs::tellReadFailure(config->ReadValues(list)) != 0) {
     ui::msgBox(QStringLiteral("Read Station List - FAILED."), ui::Buttons::OK);
     return false;
   }
@@ -201,7 +202,7 @@ void MeterValuesForm::updateCompressibility() {
   }
   try {
     ParameterList list{{{meterruns::kStationPointType, static_cast<qint16>(station + 1), meterruns::kStationZb}, {}}};
-    if (config->ReadValues(list) != 0)
+    if (FormFuncs::tellReadFailure(config->ReadValues(list)) != 0)
       throw rt::Error(0, QStringLiteral("The base compressibility of the station could not be read."));
     zb.setText(QString::number(leadingNumberOf(list[0].value), 'g', 15));
   } catch (const rt::Error& e) {

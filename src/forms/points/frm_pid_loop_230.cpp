@@ -2,6 +2,7 @@
 // the output and setpoint locks by mode and tracking, the EU range gate, the
 // unit labels, the loop status text, the pickers and the trend's sample.
 #include "forms/points/frm_pid_loop_230.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include "dictionary/config_source.h"
@@ -447,7 +448,7 @@ std::optional<PidTrend::Reading> frmPIDLoop_230::readTrendSample() {
   ParameterList list;
   for (qint16 p : {30, 2, 6, 13, 16, 23, 25, 3}) list.push_back({{48, point, p}, {}});
   // A failed read leaves a gap in the trend; the next sample is due a period on.
-  if (parentView()->Config()->ReadValues(list) != 0) return std::nullopt;
+  if (FormFuncs::tellReadFailure(parentView()->Config()->ReadValues(list)) != 0) return std::nullopt;
   PidTrend::Reading r;
   r.status = list[1].value.isEmpty() || list[1].value.isReadFailed() ? -1 : leadingNumberOf(list[1].value);
   r.primarySp = numberOf(list[2].value);

@@ -2,6 +2,7 @@
 // type, output type and mode, the mode check, the status page, the manual
 // output limits, the I/O definition pickers and the live trend.
 #include "forms/points/frm_pid_loop_960.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include "chart/trend_chart.h"
@@ -569,7 +570,7 @@ std::optional<PidTrend::Reading> frmPIDLoop_960::readTrendSample() {
   ParameterList list;
   for (qint16 p : {36, 11, 9, 26, 24, 37, 2}) list.push_back({{110, formDef.PointNumber, p}, {}});
   // A failed read leaves a gap in the trend, which goes on.
-  if (parentView()->Config()->ReadValues(list) != 0) return std::nullopt;
+  if (FormFuncs::tellReadFailure(parentView()->Config()->ReadValues(list)) != 0) return std::nullopt;
   // The numbers as they are held; one held otherwise (a file row the
   // program did not write) by its text.
   const auto number = [&list](std::size_t i) {

@@ -309,7 +309,7 @@ bool frmStationSetup_960::readHistorySegmentInfo() {
   ParameterList list;
   for (qint16 i = 0; i < n; ++i) list.push_back({{kSegmentPointType, static_cast<qint16>(i + 1), 0}, {}});
   for (qint16 i = 0; i < n; ++i) list.push_back({{kSegmentPointType, static_cast<qint16>(i + 1), kSegmentContractHour}, {}});
-  if (n > 0 && config->ReadValues(list) != 0) {
+  if (n > 0 && FormFuncs::tellReadFailure(config->ReadValues(list)) != 0) {
     ui::msgBox(QStringLiteral(" Read History Segment Info - FAILED."), ui::Buttons::OK);
     return false;
   }

@@ -2,6 +2,7 @@
 // device type and version, the module query per slot and the units under
 // the type "10".
 #include "forms/points/frm_thermocouple_960.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include "dictionary/config_source.h"
@@ -153,7 +154,7 @@ void frmThermocouple_960::showTypesOfModule() {
   ConfigSource* config = view ? view->Config() : nullptr;
   if (!config) throw rt::Error(91);
   ParameterList query = parameterList({{pointtype::kSlotModule960, static_cast<qint16>(slot), kModuleCodeParameter}});
-  if (config->ReadValues(query) != 0) {
+  if (FormFuncs::tellReadFailure(config->ReadValues(query)) != 0) {
     // No answer: J and K for now, and the next read asks again.
     ShowThermocoupleTypes(false);
     return;

@@ -311,7 +311,7 @@ bool frmCommPort_960::ReadBaudRateGenerators() {
   ParameterList list;
   for (qint16 k = 0; k < 4; ++k) list.push_back({{kDevice, 1, static_cast<qint16>(31 + k)}, {}});
   for (qint16 p = 1; p <= n; ++p) list.push_back({{kPorts, p, 1}, {}});
-  if (config.ReadValues(list) != 0) return false;
+  if (FormFuncs::tellReadFailure(config.ReadValues(list)) != 0) return false;
   // The numbers as they are held; one held otherwise (a file row the program
   // did not write) by its text.
   const auto number = [&list](std::size_t i) {
@@ -504,7 +504,7 @@ void frmCommPort_960::SaveBaudRateGenerators() {
   ui::FormRef<frmCommPort_960> self(this);
   settingsforms::followConnectedPortRate(mOldBaudRate, mNewBaudRate);
   if (!self || !parentView()) return;
-  if (parentView()->Config()->ReadValues(rows) == 0) ui::statusBar().setPanelPicture(3, ui::kPictureOnLine);
+  if (FormFuncs::tellReadFailure(parentView()->Config()->ReadValues(rows)) == 0) ui::statusBar().setPanelPicture(3, ui::kPictureOnLine);
 }
 
 void frmCommPort_960::SavePortOwner() {

@@ -1,5 +1,6 @@
 // The history point picker of the Marlix 237's chart user list.
 #include "forms/settings/frm_history_select_chart_230.h"
+#include "formkit/write_failure.h"
 
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_reply_cache.h"
@@ -131,7 +132,7 @@ bool frmHistorySelectChart_230::ReadHistoryPoints(ViewAccess* view, int kind) {
   const int bound = reply ? reply->KivConfig(k.boundByte) : 0;
   const qint16 points = config->NumPoints(k.pointType);
   for (int g = 0; g < points; ++g) {
-    const std::optional<ParameterList> values = config->ReadPoint(k.pointType, static_cast<qint16>(g + 1), false);
+    const std::optional<ParameterList> values = FormFuncs::tellReadFailure(config->ReadPoint(k.pointType, static_cast<qint16>(g + 1), false));
     if (!values) {
       ui::msgBox(QStringLiteral("Read history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       // A list that failed is read again at the next use.

@@ -1,6 +1,7 @@
 // The I/O monitor: its grids, the poll, the pauses, and its place among the
 // main window's child windows and its view's windows.
 #include "forms/settings/frm_io_monitor.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include "app/clock.h"
@@ -243,7 +244,7 @@ bool frmIoMonitor::fillGrid(ui::Grid& grid, const IoGridRecord& r, const std::sh
     TLP_List tags;
     for (qint16 n : r.PointNumbers) tags.push_back({tagType, n, 0, {}});
     // A failed read leaves the headers empty.
-    if (view->Config()->GetParameterValues(tags) == 0)
+    if (FormFuncs::tellReadFailure(view->Config()->GetParameterValues(tags)) == 0)
       for (const TLP_Row& t : tags) headers << t.Value.trimmed();
     if (!self) return false;
   } else {
@@ -282,7 +283,7 @@ void frmIoMonitor::UpdateIoValues() {
   if (!view || !view->Config()) return;
   TLP_List list = mTlpList;
   // One call reads every value; the device object splits it into requests.
-  if (view->Config()->GetParameterValues(list) != 0) return;
+  if (FormFuncs::tellReadFailure(view->Config()->GetParameterValues(list)) != 0) return;
   if (!self || list.size() != mTlpList.size()) return;
   size_t j = 0;
   for (size_t g = 0; g < mIoGrids.size(); ++g) {

@@ -1,6 +1,7 @@
 // The device clock form: its layout, the fill step, the date and time
 // editors, the daylight saving lists and the clock's auto scan.
 #include "forms/settings/frm_kiv_clock.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 #include "dictionary/read_failed_mark.h"
 
@@ -460,7 +461,7 @@ void frmKIVClock::ReadCurrentDst() {
   ParameterList list = parameterList({{static_cast<qint16>(flagship ? 136 : 12), 1, static_cast<qint16>(flagship ? 14 : 15)},
                                       {static_cast<qint16>(flagship ? 136 : 12), 1, static_cast<qint16>(flagship ? 19 : 20)}});
   ViewAccess* view = parentView();
-  if (view && view->Config() && view->Config()->ReadValues(list) == 0) {
+  if (view && view->Config() && FormFuncs::tellReadFailure(view->Config()->ReadValues(list)) == 0) {
     TextBox(8).setText(view->Config()->ValueText(list[0]));
     TextBox(9).setText(view->Config()->ValueText(list[1]));
     ShowCurrentDst();

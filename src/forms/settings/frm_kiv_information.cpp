@@ -1,5 +1,6 @@
 // The older device types' device information form.
 #include "forms/settings/frm_kiv_information.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include "device/device_exchange.h"
@@ -271,7 +272,7 @@ bool frmKIVInformation::ShowModuleSlots() {
     slotList.push_back(s);
     for (qint16 parameter : {2, 3, 4, 6}) rows.push_back({{kModules, static_cast<qint16>(s + 1), parameter}, {}});
   }
-  if (rows.empty() || view->Config()->ReadValues(rows) != 0) return false;
+  if (rows.empty() || FormFuncs::tellReadFailure(view->Config()->ReadValues(rows)) != 0) return false;
   QString text;
   for (size_t i = 0; i < slotList.size(); ++i) {
     const qint16 s = slotList[i];

@@ -2,6 +2,7 @@
 // show them, the pinning of its bindings to point 1, and the fill step that
 // turns the codes read into texts.
 #include "forms/settings/frm_kiv_information_960.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include "device/device_exchange.h"
@@ -672,7 +673,7 @@ qint16 frmKIVInformation_960::FindKeypadDisplayProgram() {
   if (n <= 0 || !view || !view->Config()) return 0;
   ParameterList list;
   for (qint16 i = 1; i <= n; ++i) list.push_back({{kUserPrograms, i, 0}, {}});
-  if (view->Config()->ReadValues(list) != 0) return 0;
+  if (FormFuncs::tellReadFailure(view->Config()->ReadValues(list)) != 0) return 0;
   for (size_t i = 0; i < list.size(); ++i)
     if (view->Config()->ValueText(list[i]).contains(QStringLiteral("KeypadDisplay"), Qt::CaseInsensitive))
       return static_cast<qint16>(i + 1);

@@ -2,6 +2,7 @@
 // read and its three panes, the steps round the address space, the panes'
 // linked selections and pointer pick, and the comm buffer entries.
 #include "forms/settings/frm_kiv_memory.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 #include "runtime/line_break.h"
 
@@ -323,7 +324,7 @@ void frmKivMemory::readMarlix237Buffers() {
     ParameterList list;
     for (int k = 1; k <= ports; ++k) list.push_back({{kCommPorts, static_cast<qint16>(k), kReceiveBufferParameter}, {}});
     for (int k = 1; k <= ports; ++k) list.push_back({{kCommPorts, static_cast<qint16>(k), kTransmitBufferParameter}, {}});
-    if (config->ReadValues(list) == 0 && ports <= kMaxPorts) {
+    if (FormFuncs::tellReadFailure(config->ReadValues(list)) == 0 && ports <= kMaxPorts) {
       // An address is a whole number; any other value by its leading number.
       auto hexOf = [](const ParameterValue& value) {
         const qint64* n = value.as<qint64>();

@@ -2,6 +2,7 @@
 // pickers, and the current values of the defined entries with the soft
 // point descriptions of the Marlix 237.
 #include "forms/settings/frm_opcode_table_settings_960.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 #include "dictionary/read_failed_mark.h"
 
@@ -157,7 +158,7 @@ void frmOpcodeTableSettings_960::ShowCurrentValues() {
       list.push_back({{e.pointType, e.logical, 0}, {}});
       list.push_back({{e.pointType, e.logical, e.parameter}, {}});
     }
-    if ((!list.empty() && config->ReadValues(list) != 0) || !self) {
+    if ((!list.empty() && FormFuncs::tellReadFailure(config->ReadValues(list)) != 0) || !self) {
       if (self) gridFilling_ = false;
       return;
     }

@@ -258,7 +258,7 @@ bool frmUtility960L::ReadLockClockValues(quint8& minutes, quint8& clockValue) {
   if (!config) return false;
   for (int wait = 0;; ++wait) {
     ParameterList list = parameterList({{kClockPoint, 1, 0}, {kClockPoint, 1, 1}, {kClockPoint, 1, 6}});
-    if (config->ReadValues(list) != 0) return false;
+    if (FormFuncs::tellReadFailure(config->ReadValues(list)) != 0) return false;
     int seconds = 0, m = 0, v = 0;
     if (!wholeValue(list[0].value, seconds) || !wholeValue(list[1].value, m) || !wholeValue(list[2].value, v))
       return false;
@@ -322,7 +322,7 @@ void frmUtility960L::SendConfigCommand(int button) {
   int status = 0;
   for (int poll = 0;; ++poll) {
     ParameterList read = parameterList({{kSystem, 1, kStatusParameter}});
-    if (config->ReadValues(read) != 0 || !wholeValue(read[0].value, status)) {
+    if (FormFuncs::tellReadFailure(config->ReadValues(read)) != 0 || !wholeValue(read[0].value, status)) {
       warn(caption + QStringLiteral(" - Status Request FAILED."));
       return;
     }

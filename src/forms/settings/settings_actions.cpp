@@ -33,7 +33,7 @@ qint16 writeRow(ViewAccess* view, qint16 pointType, qint16 point, qint16 paramet
 qint16 readRow(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, QString& value) {
   if (!view || !view->Config()) return -1;
   ParameterList list = parameterList({{pointType, point, parameter}});
-  const qint16 result = view->Config()->ReadValues(list);
+  const qint16 result = FormFuncs::tellReadFailure(view->Config()->ReadValues(list));
   if (result == 0) value = view->Config()->ValueText(list[0]);
   return result;
 }
@@ -46,7 +46,7 @@ qint16 writeNumber(ViewAccess* view, const ParameterKey& key, qint64 value) {
 qint16 readValue(ViewAccess* view, const ParameterKey& key, ParameterValue& value) {
   if (!view || !view->Config()) return -1;
   ParameterList list = parameterList({key});
-  const qint16 result = view->Config()->ReadValues(list);
+  const qint16 result = FormFuncs::tellReadFailure(view->Config()->ReadValues(list));
   if (result == 0) value = list[0].value;
   return result;
 }

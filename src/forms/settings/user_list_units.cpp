@@ -1,5 +1,6 @@
 // The units of the Marlix 237's LCD user lists.
 #include "forms/settings/user_list_units.h"
+#include "formkit/write_failure.h"
 
 #include "dictionary/config_source.h"
 #include "dictionary/data_environments.h"
@@ -40,7 +41,7 @@ MeterUnits readMeterUnits(ConfigSource& config) {
   ParameterList list = parameterList({{kSystemPointType, 1, kUnitsParameter}});
   const qint16 meters = config.NumPoints(kMeterRuns);
   for (qint16 m = 1; m <= meters; ++m) list.push_back({{kMeterRuns, m, kMeterFlags}, {}});
-  config.ReadValues(list);
+  FormFuncs::tellReadFailure(config.ReadValues(list));
   units.unitsType = static_cast<qint16>(wholeNumberRead(list.front(), QStringLiteral("units")));
   for (size_t m = 1; m < list.size(); ++m)
     units.turbine.push_back((wholeNumberRead(list[m], QStringLiteral("meter type")) & kTurbineBit) != 0);

@@ -47,4 +47,26 @@ Failure failureOfError(const Error& error, const QString& place, const QString& 
   return Failure{FailureKind::Program, error.number(), errorReportText(place, error), 0, 0};
 }
 
+Failure failureOfReadError(const Error& error, const QString& place, const QString& what) {
+  const auto file = [&](const QString& why) {
+    return Failure{FailureKind::FileRefused, error.number(), QStringLiteral("%1 %2").arg(what, why), 0, 0};
+  };
+  switch (error.number()) {
+    case kCorrupt:
+    case kNotADatabase:
+      return file(QStringLiteral("is damaged and could not be read. Open a copy saved before, or save the device "
+                                 "again."));
+    case kBusy:
+    case kLocked:
+      return file(QStringLiteral("is in use by another program and could not be read. Close it there and try again."));
+    case kInputOutput:
+    case kCannotOpen:
+    case kPermission:
+      return file(QStringLiteral("could not be read (the disk did not give it). Check the disk and the file's "
+                                 "rights, and try again."));
+    default: break;
+  }
+  return Failure{FailureKind::Program, error.number(), errorReportText(place, error), 0, 0};
+}
+
 }  // namespace rt

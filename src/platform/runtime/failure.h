@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace rt {
 
@@ -24,7 +25,8 @@ enum class FailureKind {
   BadReply,
   // A value its parameter's type cannot hold: nothing of it was sent.
   ValueRefused,
-  // A file or database the write could not change: read-only, full, damaged.
+  // A file or database that could not be read or changed (read-only, full,
+  // damaged), or that lacks what was asked of it (a point, a dictionary row).
   FileRefused,
   // A programming fault: the handler's own report text is all there is.
   Program,
@@ -52,6 +54,11 @@ struct Failure {
 // a programming fault reported under `place`.
 Failure failureOfError(const Error& error, const QString& place, const QString& what);
 
+// The failure of a database or run-time error raised by a read: a damaged,
+// busy or unreadable file in words, `what` naming the file; any other number
+// is a programming fault reported under `place`.
+Failure failureOfReadError(const Error& error, const QString& place, const QString& what);
+
 // The result of a request or a write: the exchange's result code (0 when it
 // worked) and, when it failed, its failure. It reads as the code, so callers
 // that only compare the result keep doing so.
@@ -70,6 +77,40 @@ class Outcome {
 
  private:
   qint16 code_ = 0;
+  std::optional<Failure> failure_;
+};
+
+// The result of a read that gives a value: the value, or none and (when the
+// read said why) its failure. It reads as std::optional does, so callers
+// that only test and take the value keep doing so.
+template <class T>
+class Result {
+ public:
+  Result() = default;
+  Result(std::nullopt_t) {}  // NOLINT(google-explicit-constructor): no value, no reason given
+  Result(T value) : value_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+  Result(Failure failure) : failure_(std::move(failure)) {}  // NOLINT(google-explicit-constructor)
+  // A value read with a fault on the way (a value it could not decode): the
+  // value is given, and the failure told.
+  Result(T value, std::optional<Failure> failure) : value_(std::move(value)), failure_(std::move(failure)) {}
+
+  explicit operator bool() const { return value_.has_value(); }
+  bool has_value() const { return value_.has_value(); }
+  T& operator*() { return *value_; }
+  const T& operator*() const { return *value_; }
+  T* operator->() { return &*value_; }
+  const T* operator->() const { return &*value_; }
+  T& value() { return value_.value(); }
+  const T& value() const { return value_.value(); }
+  // The value as an optional, for callers that keep one.
+  const std::optional<T>& optional() const { return value_; }
+  operator std::optional<T>() const& { return value_; }  // NOLINT(google-explicit-constructor)
+  operator std::optional<T>() && { return std::move(value_); }  // NOLINT(google-explicit-constructor)
+  // The failure, when the read failed and said why.
+  const Failure* failure() const { return failure_ ? &*failure_ : nullptr; }
+
+ private:
+  std::optional<T> value_;
   std::optional<Failure> failure_;
 };
 
