@@ -154,13 +154,14 @@ std::optional<ParameterList> KivPointRequests::ReadPoint(qint16 iPointType, qint
       std::optional<SecretExchange> secret;
       if (defs.anySecret(start, k)) secret.emplace();
       {
-        // A reply that echoes another point type, parameter count or first
-        // parameter answers an earlier request that timed out: the link
+        // A reply that echoes another point type, point, parameter count or
+        // first parameter answers an earlier request that timed out: the link
         // drops it and waits on, and it is never taken for this one's.
         const ReplyCheck check([&](std::span<const std::uint8_t> frame) {
           if (frame.size() <= static_cast<std::size_t>(kPosFirst) || frame[frame::kPosDataLength] < kEchoLength)
             return true;
-          return frame[kPosPointType] == iPointType && frame[kPosCount] == k && frame[kPosFirst] == start;
+          return frame[kPosPointType] == iPointType && frame[kPosPointNumber] == devicePoint && frame[kPosCount] == k &&
+                 frame[kPosFirst] == start;
         });
         if (send(tx, kEchoLength, rx, received) != 0) return std::nullopt;
       }

@@ -142,6 +142,25 @@ TEST_F(WholePointTest, CopiesAPointOfMixedTypes) {
   EXPECT_TRUE(messages->messages.empty());
 }
 
+// On a device that answers every request later than the link waits, the
+// late reply to a point's request must never be taken for the next point's:
+// each point of one type reads its own values.
+TEST_F(WholePointTest, ALateReplyIsNeverTakenForAnotherPointsValues) {
+  for (int dp = 0; dp < 3; ++dp)
+    for (int p = 0; p < store->parameterCount(kThirtyFloats); ++p)
+      ASSERT_TRUE(store->setValue(kThirtyFloats, dp, p, floatBytes(100.0f * dp + p + 0.5f)));
+  gComm().TotalTimeoutConstant(0.6f);
+  gComm().NumRetries(2);
+  sim->setReplyDelay(800);
+  for (int point = 1; point <= 3; ++point) {
+    const std::optional<PointValues> read = kiv->GetPointData(kThirtyFloats, point);
+    ASSERT_TRUE(read.has_value()) << point << ": " << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(read->size(), 30);
+    EXPECT_EQ(read->at(7).second.toDouble(), 100.0 * (point - 1) + 7.5) << point;
+  }
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(WholePointTest, WorksBeforeTheDeviceHasAView) {
   // During identification the metadata belongs to no view yet: the device
   // object's own metadata answers for it.
