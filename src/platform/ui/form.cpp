@@ -683,7 +683,10 @@ void Form::placeAs(Control& control, const QString& caption, Placement how) {
   sameRow_ = false;
   if (open.row) {
     if (label) open.row->addWidget(label);
-    open.row->addWidget(w, how == Placement::Expanding ? 1 : 0);
+    // Frames side by side share the row's width, unless the row keeps its
+    // controls to the right.
+    const bool frame = control.Kind() == ControlKind::Frame && !open.alignRight;
+    open.row->addWidget(w, how == Placement::Expanding || frame ? 1 : 0);
     return;
   }
   const int row = beside ? a.lastRow : a.nextRow++;
@@ -861,7 +864,12 @@ void Form::beginIn(Control* frameOrTabs, int tab) {
 void Form::end() {
   if (open_.size() <= 1) throw rt::Error(rt::kInvalidArgument, QStringLiteral("No area is open"));
   const OpenArea top = open_.back();
-  if (top.row && !top.alignRight) top.row->addStretch(1);
+  // A row's controls keep to its left, unless frames in it take its width.
+  bool framesTakeWidth = false;
+  if (top.row)
+    for (int i = 0; i < top.row->count(); ++i)
+      if (qobject_cast<QGroupBox*>(top.row->itemAt(i)->widget()) && top.row->stretch(i) > 0) framesTakeWidth = true;
+  if (top.row && !top.alignRight && !framesTakeWidth) top.row->addStretch(1);
   if (top.parent && top.parentRow >= 0 && top.rows && top.rows->expanding && !top.parent->expanding) {
     top.parent->grid->setRowStretch(top.parentRow, 1);
     top.parent->expanding = true;
