@@ -121,6 +121,7 @@ const FaultToMend kFaultsToMend[] = {
     {"in Device Information", "QGroupBox borderless leaves"},
     {"in Device Information", "Points Per Module\" cuts its caption"},
     {"in Comm Port", "QGroupBox borderless leaves"},
+    // Kept on purpose: the network's rows stand at their own width beside the module's fields.
     {"in RTU Network", "QGroupBox \"Network\" leaves"},
 };
 

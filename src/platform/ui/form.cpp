@@ -591,6 +591,12 @@ Form::Placement Form::placementOf(const Control& control) {
 
 namespace {
 
+// A frame that may take more width than it needs: one the form holds to its
+// own width (a horizontal policy without growth) keeps it.
+bool frameThatGrows(QWidget* w) {
+  return qobject_cast<QGroupBox*>(w) && (w->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag);
+}
+
 // A frame with nothing on its right in its rows reaches the area's last
 // column: it takes the width the area has beyond its fields (a wider page,
 // a wider row of buttons, a window made wider) instead of keeping its own
@@ -602,7 +608,7 @@ void widenLastFrames(QGridLayout& grid) {
     int r = 0, c = 0, rs = 0, cs = 0;
     grid.getItemPosition(i, &r, &c, &rs, &cs);
     QWidget* w = grid.itemAt(i)->widget();
-    if (!qobject_cast<QGroupBox*>(w) || c + cs >= columns) continue;
+    if (!frameThatGrows(w) || c + cs >= columns) continue;
     bool besideIt = false;
     for (int j = 0; j < grid.count() && !besideIt; ++j) {
       if (j == i) continue;
@@ -683,10 +689,7 @@ void Form::placeAs(Control& control, const QString& caption, Placement how) {
   sameRow_ = false;
   if (open.row) {
     if (label) open.row->addWidget(label);
-    // Frames side by side share the row's width, unless the row keeps its
-    // controls to the right.
-    const bool frame = control.Kind() == ControlKind::Frame && !open.alignRight;
-    open.row->addWidget(w, how == Placement::Expanding || frame ? 1 : 0);
+    open.row->addWidget(w, how == Placement::Expanding ? 1 : 0);
     return;
   }
   const int row = beside ? a.lastRow : a.nextRow++;
@@ -864,11 +867,14 @@ void Form::beginIn(Control* frameOrTabs, int tab) {
 void Form::end() {
   if (open_.size() <= 1) throw rt::Error(rt::kInvalidArgument, QStringLiteral("No area is open"));
   const OpenArea top = open_.back();
-  // A row's controls keep to its left, unless frames in it take its width.
+  // A row's controls keep to its left, unless it holds frames: frames side
+  // by side share the row's spare width, each keeping at least the width it
+  // needs (a stretch factor would hold a frame to its share even where its
+  // boxes need more).
   bool framesTakeWidth = false;
   if (top.row)
     for (int i = 0; i < top.row->count(); ++i)
-      if (qobject_cast<QGroupBox*>(top.row->itemAt(i)->widget()) && top.row->stretch(i) > 0) framesTakeWidth = true;
+      if (frameThatGrows(top.row->itemAt(i)->widget())) framesTakeWidth = true;
   if (top.row && !top.alignRight && !framesTakeWidth) top.row->addStretch(1);
   if (top.parent && top.parentRow >= 0 && top.rows && top.rows->expanding && !top.parent->expanding) {
     top.parent->grid->setRowStretch(top.parentRow, 1);
